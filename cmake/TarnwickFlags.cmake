@@ -1,0 +1,12 @@
+# Floating point must stay IEEE: the denormal guard (y + 0.1) - 0.1 and the
+# filter arithmetic rely on it. No fast-math, no contraction into FMA.
+add_compile_options(-ffp-contract=off -fno-fast-math -Wall -Wextra -Wno-unused-parameter)
+# SSE arithmetic only on x86-64 (no x87 excess precision).
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
+  add_compile_options(-msse2 -mfpmath=sse)
+endif()
+
+if(TW_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,70 @@
+# JUCE from Debian, compiled once into one static library (tw_juce) that every
+# target links. Debian strips JUCE's bundled codecs, so the system ones are linked
+# here through pkg-config.
+find_package(JUCE 7.0.5 CONFIG REQUIRED)
+find_package(PkgConfig REQUIRED)
+
+pkg_check_modules(TW_CODECS REQUIRED IMPORTED_TARGET
+  libpng libjpeg flac vorbisenc vorbisfile vorbis ogg zlib)
+pkg_check_modules(TW_LINUX_GUI REQUIRED IMPORTED_TARGET
+  alsa freetype2 fontconfig libcurl gtk+-3.0 webkit2gtk-4.0)
+
+add_library(tw_juce STATIC)
+target_link_libraries(tw_juce
+  PRIVATE
+    juce::juce_core
+    juce::juce_events
+    juce::juce_data_structures
+    juce::juce_graphics
+    juce::juce_gui_basics
+    juce::juce_gui_extra
+    juce::juce_audio_basics
+    juce::juce_audio_devices
+    juce::juce_audio_formats
+    juce::juce_audio_processors
+    juce::juce_audio_utils
+    juce::juce_dsp
+    juce::juce_cryptography
+  PUBLIC
+    PkgConfig::TW_CODECS
+    PkgConfig::TW_LINUX_GUI
+    Threads::Threads
+    ${CMAKE_DL_LIBS}
+    rt)
+find_package(Threads REQUIRED)
+
+target_compile_definitions(tw_juce
+  PUBLIC
+    JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
+    JUCE_STANDALONE_APPLICATION=0
+    JUCE_USE_CURL=1
+    JUCE_WEB_BROWSER=1
+    JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
+    JUCE_USE_FLAC=1
+    JUCE_USE_OGGVORBIS=1
+    JUCE_USE_MP3AUDIOFORMAT=0
+    JUCE_USE_LAME_AUDIO_FORMAT=0
+    JUCE_USE_WINDOWS_MEDIA_FORMAT=0
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_PLUGINHOST_VST=0
+    JUCE_PLUGINHOST_LADSPA=0
+    JUCE_PLUGINHOST_LV2=0
+    JUCE_ALSA=1
+    JUCE_JACK=1
+    JUCE_MODAL_LOOPS_PERMITTED=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_STRICT_REFCOUNTEDPOINTER=1
+    JUCE_USE_XRANDR=1
+    JUCE_USE_XINERAMA=1
+    JUCE_USE_XSHM=1
+    JUCE_USE_XRENDER=1
+    JUCE_USE_XCURSOR=1)
+
+# Consumers see JUCE's headers and settings but do not compile its sources again.
+target_include_directories(tw_juce SYSTEM INTERFACE
+  $<TARGET_PROPERTY:tw_juce,INCLUDE_DIRECTORIES>)
+target_compile_definitions(tw_juce INTERFACE
+  $<TARGET_PROPERTY:tw_juce,COMPILE_DEFINITIONS>)
+# JUCE's own sources warn a lot; they are not ours to fix.
+target_compile_options(tw_juce PRIVATE -w)

@@ -1,0 +1,66 @@
+#pragma once
+#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
+#include <vector>
+
+class II_circuit;
+class jSimpleArchive;
+class jcModule;
+
+using circuitCreateFunction = II_circuit* (*)(const juce::String& typeName, int id, juce::ValueTree parameters,
+                                              jSimpleArchive* archive, jcModule* module);
+
+// Fills keywords, category text, description and version (YYMMDD).
+using circuitDescribeFunction = void (*)(juce::String& keywords, juce::String& categoryText,
+                                         juce::String& description, juce::String& version);
+
+struct circuitRegistration
+{
+    juce::String typeName;
+    juce::String searchText;
+    juce::String description;
+    juce::StringArray categories;
+    juce::String version;
+    circuitCreateFunction createFloat = nullptr;
+    circuitCreateFunction createDouble = nullptr;
+};
+
+circuitRegistration makeCircuitRegistration(const juce::String& typeName, circuitCreateFunction createFloat,
+                                            circuitCreateFunction createDouble, circuitDescribeFunction describe);
+
+// The process-wide list of circuit types, in registration order; filled once, never shrinks.
+class circuitRegistry
+{
+public:
+    static circuitRegistry& instance();
+
+    void add(const circuitRegistration& record) { records.push_back(record); }
+    const std::vector<circuitRegistration>& getRecords() const noexcept { return records; }
+
+    // First record whose type name equals the name exactly; null when none.
+    const circuitRegistration* find(const juce::String& typeName) const;
+
+private:
+    std::vector<circuitRegistration> records;
+};
+
+// Creates a circuit by its exact type name, then runs defineModel and declareParameters.
+// Null when no record has the name.
+II_circuit* createCircuitFloat(const juce::String& typeName, int id, juce::ValueTree parameters,
+                               jSimpleArchive* archive, jcModule* module);
+II_circuit* createCircuitDouble(const juce::String& typeName, int id, juce::ValueTree parameters,
+                                jSimpleArchive* archive, jcModule* module);
+
+// The version of the first record whose name equals typeName ignoring case; "000000" when none.
+juce::String getCircuitVersion(const juce::String& typeName);
+
+// Fills the registry with every circuit type once; later calls return at once.
+void registerAllCircuitTypes();
+
+// Helper for the registration functions: the creator of class C<T>.
+template <typename C>
+II_circuit* createCircuitOf(const juce::String& typeName, int id, juce::ValueTree parameters,
+                            jSimpleArchive* archive, jcModule* module)
+{
+    return new C(typeName, id, parameters, archive, module);
+}

@@ -1,0 +1,194 @@
+#pragma once
+#include "common/circuits/dsp/butterworthPrototype.h"
+#include "common/circuits/dsp/chebyshevPrototype.h"
+#include "common/circuits/dsp/ellipticPrototype.h"
+#include "common/circuits/dsp/poleZeroLayout.h"
+
+// Classical IIR design: an analog low-pass prototype is mapped by the prewarped
+// bilinear transform to a digital low- or high-pass, realised as a cascade of
+// direct-form-II second-order sections with double state, gain-normalised at DC
+// (low-pass) or Nyquist (high-pass).
+
+// Transfer function (b0 + b1 z^-1 + b2 z^-2) / (a0 + a1 z^-1 + a2 z^-2).
+struct iirSection
+{
+    double a0 = 1.0, a1 = 0.0, a2 = 0.0, b1 = 0.0, b2 = 0.0, b0 = 1.0;
+};
+
+struct iirCascade
+{
+    int numSections = 0;
+    int maxSections = 0;
+    iirSection* sections = nullptr;
+
+    // Sections from a digital layout, then the gain normalised at the layout's
+    // normalisation frequency (on the first section's numerator).
+    void setLayout(const poleZeroLayout& digital) noexcept;
+
+    // Complex response at f cycles per sample; NaN parts when not finite.
+    iirComplex response(double cyclesPerSample) const noexcept;
+};
+
+// Bilinear transform with prewarping at the normalised cut-off x = cutoffHz / rate.
+// x is kept inside [1e-6, 0.49]: at or beyond half the rate the prewarp would put
+// the poles on or outside the unit circle.
+void iirLowPassTransform(const poleZeroLayout& analog, poleZeroLayout& digital, double x) noexcept;
+void iirHighPassTransform(const poleZeroLayout& analog, poleZeroLayout& digital, double x) noexcept;
+
+struct iirChannelState
+{
+    double offset = 1e-8;   // denormal offset, sign flipped every sample
+};
+
+// Capacity in poles and number of channels are fixed per instance. The default is
+// the elliptic 16-pole filter of the oversampling wrappers:
+// iirCascadeFilter<1> (mono) and iirCascadeFilter<2> (stereo).
+template <int Channels, class Prototype = ellipticPrototype, int MaxPoles = 16>
+class iirCascadeFilter
+{
+    static_assert(Channels == 1 || Channels == 2, "one or two channels");
+    static_assert(MaxPoles >= 1, "at least one pole");
+
+public:
+    static constexpr int numChannels = Channels;
+    static constexpr int maxPoles = MaxPoles;
+    static constexpr int maxSections = (MaxPoles + 1) / 2;
+
+    iirCascadeFilter() noexcept { bindStorage(); }
+    iirCascadeFilter(const iirCascadeFilter& other) noexcept { copyFrom(other); }
+    iirCascadeFilter& operator=(const iirCascadeFilter& other) noexcept
+    {
+        if (this != &other)
+            copyFrom(other);
+        return *this;
+    }
+
+    // Filters `count` samples of one channel in place.
+    void processBlock(int count, float* samples, int channel = 0) noexcept
+    {
+        iirChannelState& st = state[channel];
+        double* h = history[channel];
+        const iirSection* sec = sectionStorage;
+        // An undesigned cascade still runs its first (pass-through) section.
+        const int n = cascade.numSections > 0 ? cascade.numSections : 1;
+        for (int i = 0; i < count; ++i)
+        {
+            st.offset = -st.offset;
+            double x = samples[i];
+            {
+                const iirSection& s = sec[0];
+                const double w = x - s.a1 * h[0] - s.a2 * h[1] + st.offset;
+                x = s.b0 * w + s.b1 * h[0] + s.b2 * h[1];
+                h[1] = h[0];
+                h[0] = w;
+            }
+            for (int k = 1; k < n; ++k)
+            {
+                const iirSection& s = sec[k];
+                double* hk = h + 2 * k;
+                const double w = x - s.a1 * hk[0] - s.a2 * hk[1];
+                x = s.b0 * w + s.b1 * hk[0] + s.b2 * hk[1];
+                hk[1] = hk[0];
+                hk[0] = w;
+            }
+            samples[i] = static_cast<float>(x);
+        }
+    }
+
+    // Filters every channel in place; samples[c] is channel c.
+    void processBlock(int count, float* const* samples) noexcept
+    {
+        for (int c = 0; c < Channels; ++c)
+            processBlock(count, samples[c], c);
+    }
+
+    // Zero histories and the starting offset, as after construction.
+    void clearState() noexcept
+    {
+        for (int c = 0; c < Channels; ++c)
+        {
+            state[c] = iirChannelState {};
+            for (double& v : history[c])
+                v = 0.0;
+        }
+    }
+
+    iirComplex response(double cyclesPerSample) const noexcept { return cascade.response(cyclesPerSample); }
+
+    iirCascade cascade;
+    poleZeroLayout digital;
+    Prototype prototype;
+    iirSection sectionStorage[maxSections];
+    poleZeroPair analogPairs[maxSections];
+    poleZeroPair digitalPairs[maxSections];
+    iirChannelState state[Channels];
+    double history[Channels][2 * maxSections] {};
+
+private:
+    void bindStorage() noexcept
+    {
+        cascade.sections = sectionStorage;
+        cascade.maxSections = maxSections;
+        digital.bind(digitalPairs, MaxPoles);
+        prototype.bind(analogPairs, MaxPoles);
+    }
+
+    void copyFrom(const iirCascadeFilter& o) noexcept
+    {
+        cascade = o.cascade;
+        digital = o.digital;
+        prototype = o.prototype;
+        for (int i = 0; i < maxSections; ++i)
+        {
+            sectionStorage[i] = o.sectionStorage[i];
+            analogPairs[i] = o.analogPairs[i];
+            digitalPairs[i] = o.digitalPairs[i];
+        }
+        for (int c = 0; c < Channels; ++c)
+        {
+            state[c] = o.state[c];
+            for (int i = 0; i < 2 * maxSections; ++i)
+                history[c][i] = o.history[c][i];
+        }
+        bindStorage();
+    }
+};
+
+// Each set-up designs (or reuses) the prototype, transforms it with
+// cutoffHz / sampleRate and fills the cascade. Orders above the filter's
+// capacity are cut to it. Histories are kept.
+template <int C, int P>
+void butterworthLowPassSetup(iirCascadeFilter<C, butterworthPrototype, P>& f, int order, double sampleRate,
+                             double cutoffHz) noexcept
+{
+    f.prototype.design(order);
+    iirLowPassTransform(f.prototype, f.digital, cutoffHz / sampleRate);
+    f.cascade.setLayout(f.digital);
+}
+
+template <int C, int P>
+void chebyshevLowPassSetup(iirCascadeFilter<C, chebyshevIPrototype, P>& f, int order, double sampleRate,
+                           double cutoffHz, double rippleDb) noexcept
+{
+    f.prototype.design(order, rippleDb);
+    iirLowPassTransform(f.prototype, f.digital, cutoffHz / sampleRate);
+    f.cascade.setLayout(f.digital);
+}
+
+template <int C, int P>
+void chebyshevHighPassSetup(iirCascadeFilter<C, chebyshevIPrototype, P>& f, int order, double sampleRate,
+                            double cutoffHz, double rippleDb) noexcept
+{
+    f.prototype.design(order, rippleDb);
+    iirHighPassTransform(f.prototype, f.digital, cutoffHz / sampleRate);
+    f.cascade.setLayout(f.digital);
+}
+
+template <int C, int P>
+void ellipticLowPassSetup(iirCascadeFilter<C, ellipticPrototype, P>& f, int order, double sampleRate,
+                          double cutoffHz, double rippleDb, double rolloff) noexcept
+{
+    f.prototype.design(order, rippleDb, rolloff);
+    iirLowPassTransform(f.prototype, f.digital, cutoffHz / sampleRate);
+    f.cascade.setLayout(f.digital);
+}

@@ -1,0 +1,844 @@
+#include "common/circuits/jcCircuit.h"
+#include "common/circuits/parametertransformation.h"
+#include "common/circuits/attention_link.h"
+#include "common/engine/alignedbuffer.h"
+#include "common/engine/jcEngine.h"
+#include "common/engine/jcModule.h"
+
+// ---------------------------------------------------------------- test signals
+
+void circuitTestSignal::restartSweep() noexcept
+{
+    if (! active)
+        return;
+    phase = 0.0;
+    counter = 0;
+    step = 2.0 * juce::MathConstants<double>::pi * startHz / sampleRate;
+    ratio = juce::MathConstants<double>::pi / step;
+    factor = std::pow(ratio, 1.0 / sweepLength);
+}
+
+float circuitTestSignal::nextSweepSample() noexcept
+{
+    const double v = gain * std::sin(phase);
+    ++counter;
+    phase += step;
+    step *= factor;
+    if (counter >= sweepLength)
+        restartSweep();
+    return static_cast<float>(v);
+}
+
+float circuitTestSignal::nextTableSample() noexcept
+{
+    double v = 0.0;
+    if (table != nullptr && counter < table->size)
+        v = table->data[counter] * gain;
+    ++counter;
+    return static_cast<float>(v);
+}
+
+// ---------------------------------------------------------------- II_circuit helpers
+
+void II_circuit::forwardMetaDownstream(const juce::var& value)
+{
+    for (int o = 0; o < numPins; ++o)
+    {
+        // copied first: a consumer's reaction may rewire
+        const auto consumers = getOutputPin(o)->consumers;
+        for (auto* c : consumers)
+            if (c != nullptr && c->owner != nullptr)
+                c->owner->parameterChanged("<meta>", value);
+    }
+}
+
+juce::var II_circuit::readParameter(const juce::ValueTree& tree, const juce::Identifier& name)
+{
+    if (! tree.isValid() || ! tree.hasProperty(name))
+        return {};
+    return tree.getProperty(name);
+}
+
+// ---------------------------------------------------------------- construction
+
+template <typename T>
+jcCircuit<T>::jcCircuit(const juce::String& typeName_, int id_, juce::ValueTree parameters_,
+                        jSimpleArchive* archive_, jcModule* module_)
+    : parameters(parameters_), typeName(typeName_), id(id_), archive(archive_), module(module_)
+{
+    if (module != nullptr)
+        lock = module->getEngineLock();
+    for (int i = 0; i < numPins; ++i)
+    {
+        inputs[i].owner = this;
+        inputs[i].index = i;
+        outputs[i].owner = this;
+        outputs[i].index = i;
+    }
+    sampleRate = -1.0;
+    testPin = -1;
+    redirectedCount = 0;
+    doublePrecision = std::is_same_v<T, double>;
+}
+
+template <typename T>
+jcCircuit<T>::~jcCircuit() = default;
+
+// ---------------------------------------------------------------- pins and wiring
+
+template <typename T>
+juce::var jcCircuit<T>::getOutputPinInfoByName(const juce::String& pinName, const juce::String& key)
+{
+    for (int i = 0; i < numPins; ++i)
+        if (outputs[i].name.equalsIgnoreCase(pinName))
+            return getOutputPinInfo(i, key);
+    return {};
+}
+
+template <typename T>
+bool jcCircuit<T>::collectUpstream(juce::Array<II_circuit*>& list)
+{
+    const int r = getSelectedInput();
+    // An index outside the pins covers nothing: the switch outputs silence there.
+    const int first = r < 0 ? 0 : r;
+    const int last = r < 0 ? numPins - 1 : r;
+    bool reachedModuleInput = false, appended = false;
+    if (r < numPins)
+        for (int i = first; i <= last; ++i)
+        {
+            auto* src = inputs[i].source;
+            if (src == nullptr || src->owner == nullptr || src->owner->visited)
+                continue;
+            if (src->owner->getTypeName().containsIgnoreCase("moduleinput"))
+            {
+                reachedModuleInput = true;
+                continue;
+            }
+            src->owner->visited = true;
+            list.add(src->owner);
+            appended = true;
+        }
+    return appended ? false : reachedModuleInput;
+}
+
+template <typename T>
+bool jcCircuit<T>::setPinLabel(const juce::String& pinName, const juce::String& label)
+{
+    for (int i = 0; i < numPins; ++i)
+    {
+        if (inputs[i].name == pinName)
+        {
+            inputs[i].label = label;
+            return true;
+        }
+        if (outputs[i].name == pinName)
+        {
+            outputs[i].label = label;
+            return true;
+        }
+    }
+    return false;
+}
+
+template <typename T>
+void jcCircuit<T>::connectInput(circuitOutputPort* sourcePort, const juce::String& label)
+{
+    // the module wires labelled outputs only; an empty label names no net
+    if (sourcePort == nullptr || label.isEmpty())
+        return;
+    for (auto& port : inputs)
+    {
+        if (port.name.isEmpty() || port.label != label)
+            continue;
+        if (port.name.startsWithIgnoreCase("In") && (oversampled || postLowpassKHz > 0))
+        {
+            port.value = privateInput;
+            ++redirectedCount;
+            wrapperSource = sourcePort;
+            wrapperOutput = outputs[0].value;
+        }
+        else
+            port.value = sourcePort->value;
+        port.source = sourcePort;
+        sourcePort->addConsumer(&port);
+    }
+}
+
+template <typename T>
+bool jcCircuit<T>::isPinOpen(int index, bool output)
+{
+    if (output)
+        return outputs[index].name.isNotEmpty() && outputs[index].consumers.isEmpty();
+    return inputs[index].name.isNotEmpty() && inputs[index].source == nullptr;
+}
+
+template <typename T>
+bool jcCircuit<T>::isPinConnected(const juce::String& pinName)
+{
+    for (int i = 0; i < numPins; ++i)
+    {
+        if (inputs[i].name == pinName)
+            return inputs[i].source != nullptr;
+        if (outputs[i].name == pinName)
+            return ! outputs[i].consumers.isEmpty();
+    }
+    return false;
+}
+
+template <typename T>
+bool jcCircuit<T>::getInputConnection(int index, II_circuit*& circuitOut, juce::String& pinNameOut)
+{
+    auto* src = inputs[index].source;
+    if (src == nullptr)
+        return false;
+    circuitOut = src->owner;
+    pinNameOut = src->name;
+    return true;
+}
+
+template <typename T>
+int jcCircuit<T>::indexOfInputPin(const juce::String& name)
+{
+    if (name.isEmpty())
+        return -1;
+    for (int i = 0; i < numPins; ++i)
+        if (inputs[i].name == name)
+            return i;
+    return -1;
+}
+
+template <typename T>
+int jcCircuit<T>::indexOfOutputPin(const juce::String& name)
+{
+    if (name.isEmpty())
+        return -1;
+    for (int i = 0; i < numPins; ++i)
+        if (outputs[i].name == name)
+            return i;
+    return -1;
+}
+
+template <typename T>
+juce::var jcCircuit<T>::getUpstreamPinInfo(int inputIndex, const juce::String& key)
+{
+    auto* src = inputs[inputIndex].source;
+    if (src == nullptr || src->owner == nullptr)
+        return {};
+    return src->owner->getOutputPinInfo(src->index, key);
+}
+
+template <typename T>
+juce::Array<juce::var> jcCircuit<T>::collectDownstreamInfo(int outputIndex, const juce::String& key)
+{
+    juce::Array<juce::var> result;
+    for (auto* c : outputs[outputIndex].consumers)
+        result.add(c->owner->getInputPinInfo(c->index, key));
+    return result;
+}
+
+// ---------------------------------------------------------------- forwarding
+
+template <typename T>
+void jcCircuit<T>::requestModulePrepare()
+{
+    if (module != nullptr)
+        module->prepare(true, true, true, true);
+}
+
+template <typename T>
+void jcCircuit<T>::refreshModulePanel()
+{
+    if (module != nullptr)
+        module->refreshPanel();
+}
+
+template <typename T>
+juce::Component* jcCircuit<T>::getViewParent()
+{
+    return module != nullptr ? module->getViewParent() : nullptr;
+}
+
+template <typename T>
+void jcCircuit<T>::sendModuleCommand(const juce::String& name, const juce::var& value, bool flag, bool toView)
+{
+    if (module == nullptr)
+        return;
+    if (toView)
+        module->handleGuiMessage(name, value, flag);
+    else
+        module->setParameter(name, value, flag);
+}
+
+template <typename T>
+juce::var jcCircuit<T>::getModuleValue(const juce::String& name)
+{
+    return module != nullptr ? module->getValue(name) : juce::var();
+}
+
+template <typename T>
+void jcCircuit<T>::requestFreeRunning()
+{
+    if (module != nullptr && module->getEngine() != nullptr)
+        module->getEngine()->registerFreeRunning(module);
+}
+
+template <typename T>
+void jcCircuit<T>::cancelFreeRunning()
+{
+    if (module != nullptr && module->getEngine() != nullptr)
+        module->getEngine()->unregisterFreeRunning(module);
+}
+
+template <typename T>
+void jcCircuit<T>::setAuditionTarget(bool on)
+{
+    if (module != nullptr && module->getEngine() != nullptr)
+        module->getEngine()->setAuditionTarget(on ? module : nullptr);
+}
+
+template <typename T>
+juce::var jcCircuit<T>::getEngineValue(const juce::String& name)
+{
+    if (module != nullptr && module->getEngine() != nullptr)
+        return module->getEngine()->getEngineValue(name);
+    return {};
+}
+
+template <typename T>
+void jcCircuit<T>::setEngineValue(const juce::String& name, const juce::var& value)
+{
+    if (module != nullptr && module->getEngine() != nullptr)
+        module->getEngine()->setEngineValue(name, value, true, true);
+}
+
+template <typename T>
+genericlistener* jcCircuit<T>::getEngineListener()
+{
+    return module != nullptr ? module->getEngine() : nullptr;
+}
+
+template <typename T>
+void jcCircuit<T>::customizeBackgroundImage(const juce::var& x)
+{
+    if (module != nullptr)
+        module->customizeBackgroundImage(x);
+}
+
+template <typename T>
+void jcCircuit<T>::customizeKnobs(const juce::var& x)
+{
+    if (module != nullptr)
+        module->customizeKnobs(x);
+}
+
+template <typename T>
+void jcCircuit<T>::customizeKnobsBackground(const juce::var& x)
+{
+    if (module != nullptr)
+        module->customizeKnobsBackground(x);
+}
+
+template <typename T>
+void jcCircuit<T>::setTextColour(juce::uint32 argb)
+{
+    if (module != nullptr)
+        module->setSetting("text_and_vector_colour", juce::String::toHexString((juce::int64) argb));
+}
+
+template <typename T>
+bool jcCircuit<T>::saveModulePresetFile(const juce::String& presetName)
+{
+    if (module == nullptr || module->getEngine() == nullptr)
+        return false;
+    juce::String name = module->getModuleName();
+    if (name.endsWithIgnoreCase(" Player"))
+        name = name.replace(" Player", "", true);
+    const auto folder = juce::File(circuitSharedFolderPath()).getChildFile("module presets").getChildFile(name);
+    if (! folder.isDirectory())
+    {
+        const auto result = folder.createDirectory();
+        if (result.failed())
+        {
+            module->reportError("Could not create folder for module presets.\n" + result.getErrorMessage());
+            return false;
+        }
+    }
+    return module->getEngine()->saveModulePreset(module, folder.getChildFile(presetName + ".q5module"));
+}
+
+template <typename T>
+circuitpanel* jcCircuit<T>::createCircuitPanel(juce::Component* parent, int x, int y, int mode, bool flag)
+{
+    if (flag)
+        panelFlag = true;
+    return createCircuitPanelFor(this, parent, x, y, mode, flag);
+}
+
+template <typename T>
+bool jcCircuit<T>::engineRunsAudio() const
+{
+    return module != nullptr && module->getEngine() != nullptr && module->getEngine()->isAudioRunning();
+}
+
+template <typename T>
+jRtguiReceiver* jcCircuit<T>::getRtguiReceiver() const
+{
+    if (module == nullptr || module->getEngine() == nullptr)
+        return nullptr;
+    return module->getEngine()->getRtguiReceiver();
+}
+
+template <typename T>
+void jcCircuit<T>::reportCircuitError(const juce::String& text)
+{
+    if (module != nullptr)
+        module->reportError(text);
+    else
+        circuitAttentionBox({}, text);
+}
+
+template <typename T>
+void jcCircuit<T>::reportOnce(const juce::String& key, const juce::String& text)
+{
+    if (reportedErrors.contains(key))
+        return;
+    reportedErrors.add(key);
+    circuitAttentionBox({}, text);
+}
+
+// ---------------------------------------------------------------- test signals
+
+template <typename T>
+void jcCircuit<T>::processWithTestTable()
+{
+    monoProcess();
+    if (testPin >= 0 && testPin < numPins)
+    {
+        const float v = outputs[testPin].test.nextTableSample();
+        outputs[testPin].set(v, v);
+    }
+}
+
+template <typename T>
+void jcCircuit<T>::processWithTestSweep()
+{
+    monoProcess();
+    if (testPin >= 0 && testPin < numPins && outputs[testPin].test.active)
+    {
+        const float v = outputs[testPin].test.nextSweepSample();
+        outputs[testPin].set(v, v);
+    }
+}
+
+template <typename T>
+void jcCircuit<T>::configureTestSweep(int pin, double gain, int length, double startHz, double rate)
+{
+    if (pin < 0 || pin >= numPins)
+        return;
+    auto& t = outputs[pin].test;
+    t.gain = gain;
+    t.sweepLength = length;
+    t.startHz = startHz;
+    t.sampleRate = rate;
+    t.table = nullptr;
+    t.active = gain > 0.0 && length > 0;
+    t.restartSweep();
+}
+
+template <typename T>
+void jcCircuit<T>::setTestTable(int pin, const alignedbuffer<double>* table, double gain)
+{
+    if (pin < 0 || pin >= numPins)
+        return;
+    auto& t = outputs[pin].test;
+    t.gain = gain;
+    t.table = table;
+    t.active = true;
+    t.counter = 0;
+}
+
+// ---------------------------------------------------------------- parameters
+
+template <typename T>
+void jcCircuit<T>::applyAllParameters()
+{
+    if (! parameters.isValid())
+        return;
+    for (int i = 0; i < parameters.getNumProperties(); ++i)
+    {
+        const auto name = parameters.getPropertyName(i);
+        const auto s = name.toString();
+        if (s.equalsIgnoreCase("circuitname") || s.equalsIgnoreCase("suid"))
+            continue;
+        parameterChanged(s, parameters.getProperty(name));
+    }
+}
+
+template <typename T>
+juce::ValueTree jcCircuit<T>::resolveParameterTree(const juce::String& path)
+{
+    return resolveParameterPath(path).first;
+}
+
+template <typename T>
+std::pair<juce::ValueTree, juce::Identifier> jcCircuit<T>::resolveParameterPath(const juce::String& path)
+{
+    juce::StringArray parts;
+    parts.addTokens(path, ":|-", {});
+    if (parts.isEmpty() || parts[parts.size() - 1].isEmpty() || ! parameters.isValid())
+        return { juce::ValueTree(), juce::Identifier("invalid") };
+
+    auto tree = parameters;
+    for (int i = 0; i < parts.size() - 1; ++i)
+    {
+        auto child = tree.getChildWithProperty("instname", parts[i]);
+        if (! child.isValid())
+        {
+            child = juce::ValueTree("chicken");
+            child.setProperty("instname", parts[i], nullptr);
+            tree.appendChild(child, nullptr);
+        }
+        tree = child;
+    }
+    return { tree, juce::Identifier(parts[parts.size() - 1]) };
+}
+
+template <typename T>
+void jcCircuit<T>::storeParameter(const juce::String& path, const juce::var& value, bool overwrite)
+{
+    auto [tree, name] = resolveParameterPath(path);
+    if (! tree.isValid())
+        return;
+    if (! overwrite && tree.hasProperty(name))
+        return;
+    tree.setProperty(name, value, nullptr);
+}
+
+template <typename T>
+juce::var jcCircuit<T>::getParameter(const juce::String& path)
+{
+    auto [tree, name] = resolveParameterPath(path);
+    return readParameter(tree, name);
+}
+
+template <typename T>
+juce::var jcCircuit<T>::getParameterTransformed(const juce::String& path)
+{
+    const auto v = getParameter(path);
+    if (v.isVoid())
+        return v;
+    return transformParameterValue(path, v);
+}
+
+template <typename T>
+juce::var jcCircuit<T>::transformParameterValue(const juce::String& path, const juce::var& value)
+{
+    const auto expression = getTransformation(path);
+    if (expression.isEmpty())
+        return value;
+
+    const auto result = evaluateTransformation(expression, value);
+    if (result.parseError.isNotEmpty())
+        reportCircuitError("Equation parse error: " + result.parseError);
+    else if (result.evaluationError.isNotEmpty())
+        reportCircuitError("Equation evaluation error: " + result.evaluationError);
+    if (result.flutError.isNotEmpty())
+        reportOnce(expression + "\n" + result.flutError, result.flutError);
+    return convertTransformedValue(value, result.number);
+}
+
+template <typename T>
+bool jcCircuit<T>::applyMappedParameter(const juce::String& moduleParameter, const juce::var& value)
+{
+    bool anyTrue = false;
+    const bool apply = module != nullptr && (engineRunsAudio() || module->appliesChangesAlways);
+    // copied: a parameter change may edit the map
+    const auto entries = parameterMap;
+    for (const auto& e : entries)
+    {
+        if (e.value.isEmpty() || e.value != moduleParameter)
+            continue;
+        juce::var v = value;
+        if (value.isBool())
+        {
+            int c = static_cast<int>(getParameter(e.circuitPath));
+            if (static_cast<bool>(value))
+                c = c + 1 > 1 ? 0 : c + 1;
+            else
+                c = c - 1 < 0 ? 1 : c - 1;
+            v = c;
+        }
+        storeParameter(e.circuitPath, v, true);
+        if (apply)
+            anyTrue = parameterChanged(e.circuitPath, transformParameterValue(e.circuitPath, v)) || anyTrue;
+    }
+    return anyTrue;
+}
+
+template <typename T>
+juce::var jcCircuit<T>::getMappedParameterValue(const juce::String& moduleParameter)
+{
+    for (const auto& e : parameterMap)
+        if (e.value.isNotEmpty() && e.value == moduleParameter)
+            return getParameter(e.circuitPath);
+    return {};
+}
+
+template <typename T>
+bool jcCircuit<T>::setParameter(const juce::String& path, const juce::var& value, bool transform, bool force)
+{
+    storeParameter(path, value, true);
+    if (engineRunsAudio() || force)
+        return parameterChanged(path, transform ? transformParameterValue(path, value) : value);
+    return true;
+}
+
+template <typename T>
+bool jcCircuit<T>::hasMappedParameter(const juce::String& moduleParameter)
+{
+    for (const auto& e : parameterMap)
+        if (e.value.isNotEmpty() && e.value == moduleParameter)
+            return true;
+    return false;
+}
+
+static void copyNonEmpty(const juce::Array<parameterMapEntry>& from, juce::Array<parameterMapEntry>& out)
+{
+    out.clearQuick();
+    for (const auto& e : from)
+        if (e.value.isNotEmpty())
+            out.add(e);
+}
+
+static void updateEntry(juce::Array<parameterMapEntry>& list, const juce::String& key, const juce::String& value, bool replace)
+{
+    for (int i = 0; i < list.size(); ++i)
+    {
+        if (list.getReference(i).circuitPath != key)
+            continue;
+        if (! replace)
+            return;
+        if (value.isNotEmpty())
+            list.getReference(i).value = value;
+        else
+            list.remove(i);
+        return;
+    }
+    list.add({ key, value });
+}
+
+static juce::String findEntry(const juce::Array<parameterMapEntry>& list, const juce::String& key)
+{
+    for (const auto& e : list)
+        if (e.circuitPath == key)
+            return e.value;
+    return {};
+}
+
+template <typename T>
+void jcCircuit<T>::getParameterMap(juce::Array<parameterMapEntry>& out) { copyNonEmpty(parameterMap, out); }
+
+template <typename T>
+void jcCircuit<T>::setParameterMapEntry(const juce::String& circuitPath, const juce::String& moduleParameter, bool replace)
+{
+    updateEntry(parameterMap, circuitPath, moduleParameter, replace);
+}
+
+template <typename T>
+juce::String jcCircuit<T>::getParameterMapEntry(const juce::String& circuitPath) { return findEntry(parameterMap, circuitPath); }
+
+template <typename T>
+void jcCircuit<T>::getTransformations(juce::Array<parameterMapEntry>& out) { copyNonEmpty(transformations, out); }
+
+template <typename T>
+void jcCircuit<T>::setTransformation(const juce::String& circuitPath, const juce::String& expression, bool replace)
+{
+    updateEntry(transformations, circuitPath, expression, replace);
+}
+
+template <typename T>
+juce::String jcCircuit<T>::getTransformation(const juce::String& circuitPath) { return findEntry(transformations, circuitPath); }
+
+// ---------------------------------------------------------------- real-time GUI
+
+template <typename T>
+void jcCircuit<T>::registerRtgui(const juce::String& name, const juce::String& a, const juce::String& b,
+                                 const juce::String& c, const juce::String& d, const juce::String& e)
+{
+    if (auto* host = rtguiHost.getComponent())
+    {
+        if (d.isNotEmpty())
+            return;
+        rtguiName = name;
+        rtguiKind = b;
+        rtguiX = rtguiY = 0.0;
+        rtguiImage = {};
+        rtguiProgress = 0.0;
+        rtguiText = {};
+        host->postCommandMessage(50);
+        return;
+    }
+    if (auto* r = getRtguiReceiver())
+        r->rtguiRegister(this, name, a, b, c, d, e);
+}
+
+template <typename T>
+void jcCircuit<T>::setRtguiValue(const juce::String& name, const juce::String& text, double x, double y, const juce::String& image)
+{
+    if (auto* host = rtguiHost.getComponent())
+    {
+        rtguiX = x;
+        rtguiY = y;
+        rtguiImage = image;
+        host->postCommandMessage(51);
+        return;
+    }
+    rtguiCounter = 0;
+    rtguiProgressText = text;
+    if (auto* r = getRtguiReceiver())
+        r->rtguiStore(this, name, text, 0.0, x, y, image);
+}
+
+template <typename T>
+void jcCircuit<T>::setRtguiProgress(const juce::String& text, double value, int everyN)
+{
+    ++rtguiCounter;
+    if (rtguiCounter >= 0 && rtguiCounter < everyN)
+        return;
+    rtguiCounter = 0;
+    if (auto* host = rtguiHost.getComponent())
+    {
+        rtguiProgress = value;
+        host->postCommandMessage(52);
+        return;
+    }
+    if (auto* r = getRtguiReceiver())
+        r->rtguiStore(this, text, rtguiProgressText, value, -1.0, -1.0, {});
+}
+
+template <typename T>
+void jcCircuit<T>::setRtguiText(const juce::String& name, const juce::String& text)
+{
+    if (auto* host = rtguiHost.getComponent())
+    {
+        rtguiText = text;
+        rtguiName = name;
+        host->postCommandMessage(53);
+        return;
+    }
+    if (auto* r = getRtguiReceiver())
+        r->rtguiText(this, name, text);
+}
+
+template <typename T>
+void jcCircuit<T>::getPendingRtgui(juce::String& kindOut, juce::String& imageOut, double& xOut, double& yOut, double& progressOut)
+{
+    kindOut = rtguiKind;
+    imageOut = rtguiImage;
+    xOut = rtguiX;
+    yOut = rtguiY;
+    progressOut = rtguiProgress;
+}
+
+template <typename T>
+bool jcCircuit<T>::takePendingRtguiText(juce::String& nameOut, juce::String& textOut)
+{
+    if (rtguiText.isEmpty() || rtguiName.isEmpty())
+        return false;
+    nameOut = rtguiName;
+    textOut = rtguiText;
+    rtguiName = {};
+    rtguiText = {};
+    return true;
+}
+
+// ---------------------------------------------------------------- oversampling wrapper
+
+template <typename T>
+void jcCircuit<T>::prepareOversampling()
+{
+    if (redirectedCount <= 0)
+        return;
+    double fc;
+    if (oversampled && postLowpassKHz == 0)
+        fc = std::min(0.25 * sampleRate, 20000.0);
+    else
+        fc = std::min((oversampled ? 0.25 : 0.5) * sampleRate, 1000.0 * postLowpassKHz);
+    ellipticLowPassSetup(upFilterMono, 6, sampleRate, fc, 0.05, 0.0);
+    ellipticLowPassSetup(downFilterMono, 6, sampleRate, fc, 0.05, 0.0);
+    ellipticLowPassSetup(upFilterStereo, 6, sampleRate, fc, 0.05, 0.0);
+    ellipticLowPassSetup(downFilterStereo, 6, sampleRate, fc, 0.05, 0.0);
+}
+
+template <typename T>
+processFunction jcCircuit<T>::getWrappedProcessFunction(bool mono)
+{
+    innerProcess = getProcessFunction(mono);
+    // Without a redirected input there is nothing to filter: the plain function runs.
+    if (wrapperSource == nullptr)
+        return innerProcess;
+    if (oversampled)
+        return { this, mono ? &jcCircuit::wrapOversampledMono : &jcCircuit::wrapOversampledStereo };
+    return { this, mono ? &jcCircuit::wrapPostMono : &jcCircuit::wrapPostStereo };
+}
+
+template <typename T>
+void jcCircuit<T>::wrapPostMono(void* p)
+{
+    auto& c = *static_cast<jcCircuit*>(p);
+    c.privateInput[0] = c.wrapperSource->value[0];
+    c.innerProcess();
+    c.downFilterMono.processBlock(1, &c.outputs[0].value[0], 0);
+}
+
+template <typename T>
+void jcCircuit<T>::wrapPostStereo(void* p)
+{
+    auto& c = *static_cast<jcCircuit*>(p);
+    c.privateInput[0] = c.wrapperSource->value[0];
+    c.privateInput[1] = c.wrapperSource->value[1];
+    c.innerProcess();
+    c.downFilterStereo.processBlock(1, &c.outputs[0].value[0], 0);
+    c.downFilterStereo.processBlock(1, &c.outputs[0].value[1], 1);
+}
+
+template <typename T>
+void jcCircuit<T>::wrapOversampledMono(void* p)
+{
+    auto& c = *static_cast<jcCircuit*>(p);
+    float s0 = 2.0f * c.wrapperSource->value[0];
+    float s1 = 0.0f;
+    c.upFilterMono.processBlock(1, &s0, 0);
+    c.upFilterMono.processBlock(1, &s1, 0);
+    c.privateInput[0] = s0;
+    c.innerProcess();
+    c.downFilterMono.processBlock(1, &c.outputs[0].value[0], 0);
+    c.privateInput[0] = s1;
+    c.innerProcess();
+    c.downFilterMono.processBlock(1, &c.outputs[0].value[0], 0);
+}
+
+template <typename T>
+void jcCircuit<T>::wrapOversampledStereo(void* p)
+{
+    auto& c = *static_cast<jcCircuit*>(p);
+    float l0 = 2.0f * c.wrapperSource->value[0], l1 = 0.0f;
+    float r0 = 2.0f * c.wrapperSource->value[1], r1 = 0.0f;
+    c.upFilterStereo.processBlock(1, &l0, 0);
+    c.upFilterStereo.processBlock(1, &l1, 0);
+    c.upFilterStereo.processBlock(1, &r0, 1);
+    c.upFilterStereo.processBlock(1, &r1, 1);
+    c.privateInput[0] = l0;
+    c.privateInput[1] = r0;
+    c.innerProcess();
+    c.downFilterStereo.processBlock(1, &c.outputs[0].value[0], 0);
+    c.downFilterStereo.processBlock(1, &c.outputs[0].value[1], 1);
+    c.privateInput[0] = l1;
+    c.privateInput[1] = r1;
+    c.innerProcess();
+    c.downFilterStereo.processBlock(1, &c.outputs[0].value[0], 0);
+    c.downFilterStereo.processBlock(1, &c.outputs[0].value[1], 1);
+}
+
+template class jcCircuit<float>;
+template class jcCircuit<double>;

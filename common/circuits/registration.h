@@ -1,0 +1,8 @@
+#pragma once
+class circuitRegistry;
+
+// One registration function per model source file, called by registerAllCircuitTypes
+// in this order. Families add their function here when they land.
+void registerIOCircuits(circuitRegistry& registry);
+void registerBasicCircuits(circuitRegistry& registry);
+void registerSummationCircuits(circuitRegistry& registry);

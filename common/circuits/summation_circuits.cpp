@@ -1,0 +1,2 @@
+#include "common/circuits/registration.h"
+void registerSummationCircuits(circuitRegistry&) {}
