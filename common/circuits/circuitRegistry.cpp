@@ -82,6 +82,8 @@ void registerAllCircuitTypes()
     auto& registry = circuitRegistry::instance();
     registerIOCircuits(registry);
     registerBasicCircuits(registry);
+    registerIirFilterCircuits(registry);
     registerSummationCircuits(registry);
+    registerZylReverbVORKCircuit(registry);
     registered = true;
 }

@@ -773,10 +773,13 @@ void jcCircuit<T>::prepareOversampling()
 template <typename T>
 processFunction jcCircuit<T>::getWrappedProcessFunction(bool mono)
 {
-    innerProcess = getProcessFunction(mono);
+    // Mono and stereo each keep their own inner function: the module fetches both
+    // pairs, and one shared field would leave the mono wrapper calling the stereo one.
+    auto& inner = mono ? innerProcess : innerProcessStereo;
+    inner = getProcessFunction(mono);
     // Without a redirected input there is nothing to filter: the plain function runs.
     if (wrapperSource == nullptr)
-        return innerProcess;
+        return inner;
     if (oversampled)
         return { this, mono ? &jcCircuit::wrapOversampledMono : &jcCircuit::wrapOversampledStereo };
     return { this, mono ? &jcCircuit::wrapPostMono : &jcCircuit::wrapPostStereo };
@@ -797,7 +800,7 @@ void jcCircuit<T>::wrapPostStereo(void* p)
     auto& c = *static_cast<jcCircuit*>(p);
     c.privateInput[0] = c.wrapperSource->value[0];
     c.privateInput[1] = c.wrapperSource->value[1];
-    c.innerProcess();
+    c.innerProcessStereo();
     c.downFilterStereo.processBlock(1, &c.outputs[0].value[0], 0);
     c.downFilterStereo.processBlock(1, &c.outputs[0].value[1], 1);
 }
@@ -830,12 +833,12 @@ void jcCircuit<T>::wrapOversampledStereo(void* p)
     c.upFilterStereo.processBlock(1, &r1, 1);
     c.privateInput[0] = l0;
     c.privateInput[1] = r0;
-    c.innerProcess();
+    c.innerProcessStereo();
     c.downFilterStereo.processBlock(1, &c.outputs[0].value[0], 0);
     c.downFilterStereo.processBlock(1, &c.outputs[0].value[1], 1);
     c.privateInput[0] = l1;
     c.privateInput[1] = r1;
-    c.innerProcess();
+    c.innerProcessStereo();
     c.downFilterStereo.processBlock(1, &c.outputs[0].value[0], 0);
     c.downFilterStereo.processBlock(1, &c.outputs[0].value[1], 1);
 }

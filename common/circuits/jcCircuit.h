@@ -97,7 +97,8 @@ public:
     jcModule* getModule() const noexcept { return module; }
     juce::CriticalSection* getLock() const noexcept { return lock; }
 
-    processFunction innerProcess;
+    processFunction innerProcess;          // mono
+    processFunction innerProcessStereo;
     juce::Array<parameterMapEntry> parameterMap;
     juce::Array<parameterMapEntry> transformations;
     juce::Point<float> position;

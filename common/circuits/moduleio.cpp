@@ -1,2 +1,190 @@
+#include "common/circuits/moduleio.h"
+#include "common/circuits/circuitRegistry.h"
+#include "common/circuits/decibels.h"
 #include "common/circuits/registration.h"
-void registerIOCircuits(circuitRegistry&) {}
+#include <utility>
+
+namespace
+{
+const char* const gainParameter = "fCircuitGainAdjustDB";
+
+template <typename T>
+T gainFromParameter(jcCircuit<T>& c)
+{
+    return static_cast<T>(jdb::toGain(static_cast<double>(c.getParameterTransformed(gainParameter))));
+}
+} // namespace
+
+// ---------------------------------------------------------------- moduleinput
+
+template <typename T>
+moduleinput<T>::moduleinput(const juce::String& typeName, int id, juce::ValueTree parameters,
+                            jSimpleArchive* archive, jcModule* module)
+    : standard_digital<T>(typeName, id, parameters, archive, module)
+{
+    this->outputs[0].name = "MODULEINPUT";
+}
+
+template <typename T>
+void moduleinput<T>::updateGain()
+{
+    gain = gainFromParameter<T>(*this);
+}
+
+template <typename T>
+bool moduleinput<T>::parameterChanged(const juce::String& name, const juce::var&)
+{
+    if (name.equalsIgnoreCase(gainParameter))
+        this->underLock([this] { updateGain(); });
+    return false;
+}
+
+template <typename T>
+void moduleinput<T>::updateFromParameters()
+{
+    updateGain();
+}
+
+template <typename T>
+processFunction moduleinput<T>::getProcessFunction(bool mono)
+{
+    return mono ? makeProcessFunction<moduleinput, &moduleinput::processMono>(this)
+                : makeProcessFunction<moduleinput, &moduleinput::processStereo>(this);
+}
+
+template <typename T>
+void moduleinput<T>::declareParameters()
+{
+    this->storeParameter(gainParameter, 0.0, false);
+}
+
+template <typename T>
+void moduleinput<T>::processMono()
+{
+    const float v = static_cast<float>(gain * static_cast<T>(*this->streamLeft++));
+    this->outputs[0].set(v, v);
+}
+
+template <typename T>
+void moduleinput<T>::processStereo()
+{
+    this->outputs[0].set(static_cast<float>(gain * static_cast<T>(*this->streamLeft++)),
+                         static_cast<float>(gain * static_cast<T>(*this->streamRight++)));
+}
+
+// ---------------------------------------------------------------- moduleoutput
+
+template <typename T>
+moduleoutput<T>::moduleoutput(const juce::String& typeName, int id, juce::ValueTree parameters,
+                              jSimpleArchive* archive, jcModule* module)
+    : standard_digital<T>(typeName, id, parameters, archive, module)
+{
+    this->inputs[0].name = "MODULEOUTPUT";
+}
+
+template <typename T>
+void moduleoutput<T>::updateGain()
+{
+    gain = gainFromParameter<T>(*this);
+}
+
+template <typename T>
+bool moduleoutput<T>::parameterChanged(const juce::String& name, const juce::var&)
+{
+    if (name.equalsIgnoreCase(gainParameter))
+        this->underLock([this] { updateGain(); });
+    return false;
+}
+
+template <typename T>
+void moduleoutput<T>::updateFromParameters()
+{
+    updateGain();
+}
+
+template <typename T>
+processFunction moduleoutput<T>::getProcessFunction(bool mono)
+{
+    return mono ? makeProcessFunction<moduleoutput, &moduleoutput::processMono>(this)
+                : makeProcessFunction<moduleoutput, &moduleoutput::processStereo>(this);
+}
+
+template <typename T>
+void moduleoutput<T>::declareParameters()
+{
+    this->storeParameter(gainParameter, 0.0, false);
+}
+
+template <typename T>
+void moduleoutput<T>::processMono()
+{
+    *this->streamLeft++ = static_cast<float>(gain * static_cast<T>(this->inputs[0].left()));
+}
+
+template <typename T>
+void moduleoutput<T>::processStereo()
+{
+    const float* in = this->inputs[0].value;
+    *this->streamLeft++ = static_cast<float>(gain * static_cast<T>(in[0]));
+    *this->streamRight++ = static_cast<float>(gain * static_cast<T>(in[1]));
+}
+
+template class moduleinput<float>;
+template class moduleinput<double>;
+template class moduleoutput<float>;
+template class moduleoutput<double>;
+
+// ---------------------------------------------------------------- registration
+
+namespace
+{
+struct ioType
+{
+    const char* typeName;
+    bool input;
+    const char* version;
+    const char* description;
+};
+
+constexpr ioType ioTypes[] = {
+    { "moduleinput", true, "140618", "This represent the input to your schematic. It is mandatory." },
+    { "moduleinput secondary", true, "140618",
+      "This represent a second input to your schematic. It is not needed unless you are building a merger module." },
+    { "moduleinput third", true, "150511",
+      "This represent a third input to your schematic. It is not needed unless you are building a merger module." },
+    { "moduleinput fourth", true, "150511",
+      "This represent a fourth input to your schematic. It is not needed unless you are building a merger module." },
+    { "moduleinput fifth", true, "150511",
+      "This represent a fifth input to your schematic. It is not needed unless you are building a merger module." },
+    { "moduleinput chaininput", true, "150511",
+      "This represent a sidechain input to your schematic. It is not needed unless you are building a merger module." },
+    { "moduleoutput", false, "140618", "This represent the output from your schematic. It is mandatory." },
+    { "moduleoutput secondary", false, "140618",
+      "This represent a second output from your schematic. It is not needed unless you are building a splitter module." },
+};
+
+template <std::size_t I>
+void describeIO(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
+{
+    keywords = ioTypes[I].input ? "io input" : "io output";
+    category = "IO circuits";
+    description = ioTypes[I].description;
+    version = ioTypes[I].version;
+}
+
+template <std::size_t... I>
+void addIOTypes(circuitRegistry& registry, std::index_sequence<I...>)
+{
+    (registry.add(makeCircuitRegistration(
+         ioTypes[I].typeName,
+         ioTypes[I].input ? &createCircuitOf<moduleinput<float>> : &createCircuitOf<moduleoutput<float>>,
+         ioTypes[I].input ? &createCircuitOf<moduleinput<double>> : &createCircuitOf<moduleoutput<double>>,
+         &describeIO<I>)),
+     ...);
+}
+} // namespace
+
+void registerIOCircuits(circuitRegistry& registry)
+{
+    addIOTypes(registry, std::make_index_sequence<std::size(ioTypes)>());
+}

@@ -5,4 +5,6 @@ class circuitRegistry;
 // in this order. Families add their function here when they land.
 void registerIOCircuits(circuitRegistry& registry);
 void registerBasicCircuits(circuitRegistry& registry);
+void registerIirFilterCircuits(circuitRegistry& registry);
 void registerSummationCircuits(circuitRegistry& registry);
+void registerZylReverbVORKCircuit(circuitRegistry& registry);

@@ -1,43 +1,379 @@
 #pragma once
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "common/circuits/dsp/genfilter.h"
+#include "common/circuits/dsp/optoCompressor.h"
 #include "common/circuits/genericlistener.h"
+#include "common/engine/automationlistener.h"
+#include "common/engine/engineBuffers.h"
+#include "common/engine/engineLocks.h"
+#include "common/engine/engineModuleOps.h"
+#include "common/engine/engineModuleSource.h"
+#include "common/engine/engineNeighbours.h"
+#include "common/engine/engineTuner.h"
+#include "common/engine/jFreeRunningSamplePumpThread.h"
+#include "common/engine/jParamThread.h"
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <unordered_map>
 
 class jcModule;
 class jRtguiReceiver;
+class II_circuit;
+class jSimpleArchive;
 
-// The audio engine: chains of modules, the named-value bus, locks and threads.
-// Only the services that circuits and modules use so far stand here.
-class jcEngine : public genericlistener
+// A clip that plays over the output (and over the silence of an engine operation).
+struct auditionPlayer
+{
+    alignedbuffer<float> clip;
+    int length = 0;
+    int position = 0;
+    juce::String path;
+    bool finished = false;
+};
+
+// Engine construction switches; the defaults are those of the programs.
+struct jcEngineConfig
+{
+    jEngineProcessor* processor = nullptr;
+    bool startThreads = true;
+    bool readOptionsFile = true;
+    bool createReverb = true;
+};
+
+// The audio engine of one processor: two chains (A, B) of three sub-chains
+// (stomps, amps, effects) of modules, the engine's own signal path, the named-value
+// bus with the engine settings of the current preset, and the parameter and
+// sample-pump threads.
+//
+// Lock order: engine lock, processing lock, value lock (the statistics lock alone).
+// An operation raises the counter under the engine lock, then holds the processing
+// and value locks; while the counter is above zero the audio thread outputs silence.
+class jcEngine : public automationlistener, public genericlistener
 {
 public:
+    static constexpr int numChains = 2;
+    static constexpr int numSubChains = 3;
+    static constexpr int numGestureFlags = 128;
+    static constexpr int engineBufferCapacity = 2048;
+    static constexpr int bufferSetCapacity = 5000;
+    static constexpr int cpuRingCapacity = 1024;
+    static inline const juce::String externalPluginUuid { "ac200f500ebdd7b5987b2c9f7b2047ef" };
+    static inline const char* speakerUuids[4] = { "4d4c9cd4294a4baf977e00e20d73e094",
+                                                  "c8d5bd11126a4cef8aabd38693eeac72",
+                                                  "9ecf4a05a340c80b1d5aa3c904cfeb76",
+                                                  "241a1f58bd2e875fa6ae034d39e41034" };
+
     jcEngine();
+    explicit jcEngine(const jcEngineConfig& config);
     ~jcEngine() override;
 
+    // automationlistener
+    void beginGesture(int parameterIndex) override;
+    void valueChangedByUser(int parameterIndex, float value) override;
+    void endGesture(int parameterIndex) override;
+    bool isPlugin() override;
+    bool getGestureFlag(int index) const noexcept;
+
+    // genericlistener: a control bound to a key.
     juce::var say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c) override;
 
-    juce::CriticalSection& getProcessingLock() noexcept { return processingLock; }
-    bool isAudioRunning() const noexcept { return audioRunning; }
+    // Locks and the operation counter.
+    juce::CriticalSection& getProcessingLock() noexcept { return locks.processingLock; }
+    juce::CriticalSection& getValueLock() noexcept { return locks.valueLock; }
+    juce::CriticalSection& getEngineLock() noexcept { return locks.engineLock; }
+    engineLockSet& getLocks() noexcept { return locks; }
+    int getOperationCounter() const noexcept { return locks.counter(); }
+
+    // Prepared for playback by the processor (without a processor: the flag set here).
+    bool isAudioRunning() const noexcept;
     void setAudioRunning(bool running) noexcept { audioRunning = running; }
+    jEngineProcessor* getProcessor() const noexcept { return processor; }
+    void openAudioMidiSettings();
+    void releaseModuleResources();
 
+    // Neighbours installed by other layers (none own the engine).
+    void setModuleSource(jEngineModuleSource* source) noexcept { moduleSource = source; }
+    void setModuleOps(jEngineModuleOps* ops) noexcept { moduleOps = ops != nullptr ? ops : &jEngineModuleOps::defaults(); }
+    jEngineModuleOps& ops() noexcept { return *moduleOps; }
+    void setEditor(juce::Component* editor) { editorRef = editor; }
+    juce::Component* getEditorComponent() const { return editorRef.getComponent(); }
+    jEngineEditor* getEngineGUI() const;
+    void setMatchers(std::unique_ptr<jEngineMatcher> output, std::unique_ptr<jEngineMatcher> input);
+    // Loads the preset at a position of the given bank (the preset layer provides it).
+    void setPresetLoader(std::function<void(const juce::String& bankUuid, int position)> loader) { presetLoader = std::move(loader); }
+    // Reads an audio file into one channel at the rate; false on failure (notifies when asked).
+    using audioFileLoader = std::function<bool(const juce::File&, alignedbuffer<float>&, int& length, double rate, bool notify)>;
+    void setAudioFileLoader(audioFileLoader loader) { loadAudio = std::move(loader); }
+
+    // ---- module grid ----
+    jcModule* insertModule(jSimpleArchive* archive, const juce::String& uuid, int chain, int subChain,
+                           const juce::MemoryBlock& state, const juce::MemoryBlock& extra, int index,
+                           bool replace, bool deferEditorRebuild, juce::ValueTree stateTree = {});
+    void deleteModule(jcModule* module, bool refreshEditor);
+    void clearAllModules();
+    bool moveModuleWithinSubChain(int chain, int subChain, int from, int to);
+    void setSpeakerModuleType(jcModule* owner, int type);
+    void reloadModule(jcModule* module);
+    void renumberModules();
+    bool findModule(jcModule* module, int& chain, int& subChain, int& index);
+    jcModule* getModule(int chain, int subChain, int index);
+    int getModuleCount(int chain, int subChain);
+    bool containsModule(jcModule* module);
+    bool canInsertBefore(int chain, int subChain, int index);
+    juce::Component* createModuleView(int chain, int subChain, int index, juce::Component* parent);
+    juce::Component* getModuleView(int chain, int subChain, int index);
+    bool chainHasSpeakerModule(int chain, int subChain);
+    juce::StringArray getModuleUuids();
+    float getAutomationValue(int index);
+    void rebuildActiveLists();
+    void wakeActiveModules();
+    void wakeAllModules();
+    int getLinkGroup(jcModule* module);
+    int getEffectiveLinkKind(jcModule* module);
+    // Copy of a chain's active list (tests, views).
+    juce::Array<jcModule*> getActiveModules(int chain);
+    bool hasChainInputModule() const noexcept { return chainInputFlag; }
+    bool isSubChainEnabled(int chain, int subChain) const noexcept { return chainEnabled[chain * 3 + subChain]; }
+
+    // ---- value bus ----
     juce::var getEngineValue(const juce::String& name);
-    void setEngineValue(const juce::String& name, const juce::var& value, bool store, bool overwrite);
+    bool setEngineValue(const juce::String& name, const juce::var& value, bool store, bool overwrite);
+    void resetEngineValue(const juce::String& name);
+    void applyQueuedChange(jcModule* module, const juce::String& name, const juce::var& value, bool flag);
+    void notifyChainEnableChanged(int chain, int subChain);
+    void resetEngineSettings();
+    juce::ValueTree getSettingsTree() const { return settings; }
+    // The preset reader replaces the tree and then applies its properties.
+    void replaceSettingsTree(juce::ValueTree tree) { settings = tree; }
+    void setApplyingPreset(bool on) noexcept { applyingPreset = on; }
+    bool isApplyingPreset() const noexcept { return applyingPreset.load(); }
+    int getPresetChangeCounter() const noexcept { return presetChangeCounter.load(); }
+    bool isPresetModified() const noexcept { return presetModified.load(); }
+    void setPresetModified(bool modified, const juce::String& caller);
 
-    void registerFreeRunning(jcModule* module);
-    void unregisterFreeRunning(jcModule* module);
+    // ---- signal path ----
+    void setSampleRate(float rate) noexcept { sampleRate = rate; }
+    float getSampleRate() const noexcept { return sampleRate; }
+    // Largest block the host announced; buffers are sized for it at prepare.
+    void setMaximumBlockSize(int samples) noexcept { blockSize = samples; }
+    bool prepareEngine();
+    bool isPrepared() const noexcept { return prepared; }
+    // The audio entry: channel 0 and 1 pointers (null = absent), processed in place.
+    double processEngineBlock(float* const* channels, int numSamples);
+    void renderBlock(int numSamples, int numChannels);
+    void processStages(int numSamples, int numChannels);
+    void applyLimiter(float* left, float* right, int n, int c, float ceiling, float blockPeak) noexcept;
+    static float linearToDb(float x) noexcept;
+
     void setAuditionTarget(jcModule* module);
     jcModule* getAuditionTarget() const noexcept { return auditionTarget; }
-    bool saveModulePreset(jcModule* module, const juce::File& file);
-    void notifyUser(const juce::String& title, const juce::String& text);
+    void replaceAuditionPlayer(std::unique_ptr<auditionPlayer> player);
+    bool hasAuditionPlayer() const noexcept { return audition != nullptr && ! audition->finished; }
+    II_circuit* getReverbCircuit() const noexcept { return reverb.get(); }
+    float getLimiterGain() const noexcept { return limiterGain; }
+    int getRoutingMode() const noexcept { return routingMode; }
+    const chainDelay& getChainDelay(int chain) const noexcept { return delays[chain]; }
+    void setTunerShown(bool shown);
+    engineTuner& getTuner() noexcept { return tuner; }
+    float getTrimGain(bool input) const noexcept { return input ? inputTrim.current : outputTrim.current; }
 
-    // The editor's receiver of real-time GUI requests; null while no editor is showing.
+    // ---- threads ----
+    jParamThread& getParamThread() noexcept { return *paramThread; }
+    jFreeRunningSamplePumpThread& getSamplePump() noexcept { return *pump; }
+    void registerFreeRunning(jcModule* module);
+    void unregisterFreeRunning(jcModule* module);
+    void registerFreeRunningModule(jcModule* module) { registerFreeRunning(module); }
+    void unregisterFreeRunningModule(jcModule* module) { unregisterFreeRunning(module); }
+    void removeQueuedChange(jcModule* module);
+    void pushMidi(const juce::MidiBuffer& buffer) { paramThread->pushMidi(buffer); }
+    void setMidiLearnActive(bool active) noexcept;
+    bool isMidiLearnActive() const noexcept { return midiLearnActive.load(); }
+    bool isMidiLearnCaptured() const noexcept { return midiLearnCaptured.load(); }
+    juce::MidiMessage getCapturedMidi() const;
+    // Audio thread, learn capture: stores the first controller, note or pitch-wheel event once.
+    void captureLearnEvent(const juce::uint8* bytes, int size) noexcept;
+    // Parameter thread: hands the events to every module of chain A's, then chain B's active list.
+    void dispatchMidi(const std::vector<juce::MidiMessage>& events);
+    // Sample pump: one protocol-wrapped block of a registered module.
+    void pumpModule(jcModule* module, engineBufferSet& scratch, int numSamples);
+    // Parameter thread: stores trims that a learn window moved on the audio thread.
+    void flushLearnedTrims();
+
+    // ---- notifications and the rest of the services circuits use ----
+    void notifyUser(const juce::String& title, const juce::String& text);
+    bool saveModulePreset(jcModule* module, const juce::File& file);
     jRtguiReceiver* getRtguiReceiver() const noexcept { return rtguiReceiver; }
     void setRtguiReceiver(jRtguiReceiver* r) noexcept { rtguiReceiver = r; }
 
+    // Process-wide options read from "<prefix>_options.xml".
+    struct options
+    {
+        std::atomic<bool> qualityModeIgnoreSR { false }, ignoreOldKypProfiles { false }, kypComboDemo { false },
+            irNormalization { true };
+    };
+    static options& getOptions();
+    static bool readOptionsFile(const juce::File& file);
+
 private:
-    juce::CriticalSection processingLock;
+    friend class jParamThread;
+    friend class jFreeRunningSamplePumpThread;
+
+    struct linkInfo
+    {
+        int kind = 0;
+        int group = -1;
+    };
+
+    // grid internals (callers hold the right locks)
+    juce::Array<jcModule*>& subChain(int chain, int sub) { return grid[static_cast<size_t>(chain * 3 + sub)]; }
+    static bool validPlace(int chain, int sub) noexcept { return chain >= 0 && chain < 2 && sub >= 0 && sub < 3; }
+    void insertAt(jcModule* module, int chain, int sub, int index, bool refreshEditor);
+    void destroyModule(jcModule* module);
+    void rebuildActiveListsLocked();
+    // All modules, or the pair whose later module is `changed`.
+    void refreshModuleMeta(jcModule* changed = nullptr);
+    void markModified();
+
+    // signal internals
+    void processChains(int n, int c);
+    void processModule(jcModule* m, engineBufferSet& set, engineBufferSet* s1, engineBufferSet* s2,
+                       engineBufferSet* s3, engineBufferSet* s4, int n, int c);
+    void mixChains(int n, int c);
+    void playAudition(float* left, float* right, int n) noexcept;
+    void runNoiseGate(int n, int c) noexcept;
+    void runInputProfileStage(int n, int c) noexcept;
+    void runOutputProfileStage(int n, int c) noexcept;
+    void runOutputEqualiser(int n, int c) noexcept;
+    void runLearn(bool input, int n, int c) noexcept;
+    void pushCpuLoad(float ratio) noexcept;
+    void setNoiseGate(double value);
+    void designOutputFilter(int band);
+    void designProfileEqualisers();
+    void setTrim(bool input, double db);
+    void setChainPan(int chain, double p);
+    void resizeBufferSets(int n);
+    bool outputProfileActive();
+    void makeAuditionPlayer(const juce::File& file);
+
+    // value bus internals
+    bool isCommandKey(const juce::String& name) const;
+    juce::var getReverbParameter(const char* name, const juce::var& fallback);
+    void setReverbParameter(const char* name, const juce::var& value);
+    jEngineMatcher* matcherFor(bool input) const noexcept { return input ? inputMatcher.get() : outputMatcher.get(); }
+    juce::var readSetting(const juce::String& name, const juce::var& fallback);
+
+    engineLockSet locks;
+    jEngineProcessor* processor = nullptr;
+    jEngineModuleOps* moduleOps = &jEngineModuleOps::defaults();
+    jEngineModuleSource* moduleSource = nullptr;
+    juce::Component::SafePointer<juce::Component> editorRef;
+    std::function<void(const juce::String&, int)> presetLoader;
+    audioFileLoader loadAudio;
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
     bool audioRunning = false;
-    juce::ValueTree settings { "enginesettings" };
-    juce::Array<jcModule*> freeRunning;
+
+    // chains
+    chainDelay delays[2];
+    engineBufferSet engineChannels;   // chain A working set (the engine channel buffers)
+    engineBufferSet chainB, splitSet, branchSets[5], chainInputSet;
+    std::array<juce::Array<jcModule*>, 6> grid;
+    juce::Array<jcModule*> activeLists[2];
+    std::unordered_map<const jcModule*, linkInfo> links;
+    bool chainEnabled[6] { true, true, true, true, true, true };   // stomps A, amps A, effects A, stomps B, ...
+    bool chainInputFlag = false;
+    float chainWeight[2] { 0.5f, 0.5f };
+    float panGain[2][2] { { 1.0f, 1.0f }, { 1.0f, 1.0f } };
+    float panValue[2] { 0.5f, 0.5f };
+    bool chainBInverted = false;
+    jcModule* soloModule = nullptr;
+
+    // statistics
+    juce::SpinLock statisticsLock;
+    std::array<float, cpuRingCapacity> cpuRing {};
+    int cpuCount = 0, cpuWrite = 0;
+    juce::int64 blockStart = 0, previousStart = 0, previousEnd = 0;
+
+    std::array<std::atomic<bool>, numGestureFlags> gestureFlags {};
+    std::array<std::atomic<float>, numGestureFlags> automationCache {};
+
+    std::unique_ptr<jFreeRunningSamplePumpThread> pump;
+    std::unique_ptr<jParamThread> paramThread;
+
+    std::unique_ptr<auditionPlayer> audition;
+    float auditionGain = 1.0f;
+    double auditionGainDb = 0.0;
     jcModule* auditionTarget = nullptr;
+
+    engineTuner tuner;
+
+    // noise gate
+    bool gateEnabled = false;
+    double gateThreshold = 0.0, gateFloor = 1.0, gateRelease = 0.0;
+    double gateGain[2] { 1.0, 1.0 };
+    float gatePrevious[2] { 0.0f, 0.0f };
+    genfilter<float> gateShelf, gateLowPass;
+
+    // engine reverb
+    std::unique_ptr<II_circuit> reverb;
+    bool reverbEnabled = false;
+    float reverbMix = 0.3f;
+    juce::NamedValueSet reverbFallback;   // keys held while no reverb circuit exists
+
+    // KYP
+    bool outputProfiling = false, inputProfiling = false;
+    std::unique_ptr<jEngineMatcher> outputMatcher, inputMatcher;
+    genfilter<float> outputEq[5], inputEq[6];   // output: low1, low2, mid, high1, high2; input adds the low-pass
+    double omLow = 0, omMid = 0, omHigh = 0, imLow = 0, imMid = 0, imHigh = 0, imLpf = 15000;
+    double outputProfileAmount = 1.0, inputProfileAmount = 1.0;
+    float pickupGain = 1.0f;
+    bool pickupEnabled = false;
+    bool pickupSaveOffer = false, outputStartedHere = false;
+
+    // output equaliser and compressor
+    genfilter<float> outputFilter[7];
+    bool outputFilterEnabled = false;
+    simpleOptoCompressor compressor;
+    struct compressorSettings
+    {
+        float attackMs = 20, drive = 0.08f, gainDb = 4, bassHz = 85, amount = 0;
+        bool active = false;
+    } compressorValues;
+
+    // engine buffers and state
+    juce::String presetDisplayText;
+    std::atomic<int> presetChangeCounter { 0 };
+    std::atomic<bool> presetModified { false };
+    juce::ValueTree settings;
+    std::atomic<bool> applyingPreset { false };
+    int routingMode = 0;
+    bool monoize = true;
+    bool prepared = false;
+    float sampleRate = -1.0f;
+    int blockSize = 0;            // announced by the host, read at preparation
+    int renderedBlockSize = 0;    // audio thread only
+    int lastBlockSize = 0;
+    std::array<float, 1024> antiDenormal {};
     jRtguiReceiver* rtguiReceiver = nullptr;
+
+    // trims, meters, learn, limiter
+    trimRamp inputTrim, outputTrim;
+    float inputPeakRaw = 0, inputLevel = 0, inputLevelUnsmoothed = 0, outputLevel = 0;
+    int learnCountdown[2] { 0, 0 };
+    float learnPeak[2] { 0, 0 };
+    double trimDb[2] { 0, 0 };
+    std::atomic<bool> learnedPending[2] { false, false };
+    std::atomic<double> learnedDb[2] { 0.0, 0.0 };
+    bool limiterEnabled = true;
+    float limiterGain = 1.0f, limiterDecay = 0.0f, limitingAmount = 0.0f;
+
+    // speaker memory
+    jcModule* speakerOwner[2] { nullptr, nullptr };
+    juce::ValueTree speakerState[2];
+
+    // MIDI learn
+    std::atomic<bool> midiLearnActive { false }, midiLearnCaptured { false };
+    std::atomic<juce::uint32> capturedMidi { 0 };
 };

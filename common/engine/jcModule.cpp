@@ -1,32 +1,205 @@
 #include "common/engine/jcModule.h"
 #include "common/engine/jcEngine.h"
-#include "common/circuits/attention_link.h"
+#include "common/engine/moduleEngineServices.h"
+#include "common/engine/moduleCatalogue.h"
+#include "common/archive/jSimpleArchive.h"
+#include "common/archive/attention.h"
 
-jcModule::jcModule(jcEngine* e) : engine(e) {}
-jcModule::~jcModule() = default;
+std::function<juce::String(const juce::String&)> jcModule::nameLookup;
+
+jcModule::jcModule(jcEngine* e, jSimpleArchive* a, juce::ValueTree state, const juce::MemoryBlock& circuitState,
+                   const juce::String& id, int defaultPreference, int subChain, bool disableWhenKyp)
+    : engine(e), archive(a), uuid(id), subChainKind(subChain), disableWhenOutputKYP(disableWhenKyp),
+      defaultResamplePreference(defaultPreference)
+{
+    order.ensureStorageAllocated(maxCircuits + 1);
+    workList.ensureStorageAllocated(maxCircuits + 1);
+    moduleName = nameLookup ? nameLookup(uuid) : moduleCatalogue::getName(uuid);
+
+    if (subChainKind == 0)
+        skinFileName = "gui_pedal.xml";
+    else if (subChainKind == 1 || subChainKind == 2)
+        skinFileName = "gui_rack.xml";
+
+    if (archive != nullptr)
+    {
+        const auto text = archive->loadText("meta.xml");
+        if (auto xml = juce::parseXML(text); xml != nullptr && xml->hasTagName("module"))
+            for (int i = 0; i < xml->getNumAttributes(); ++i)
+                metaValues.set(xml->getAttributeName(i), xml->getAttributeValue(i));
+    }
+
+    ellipticLowPassSetup(beforeHalvingStereo, 4, 1.0, 0.25, 0.25, -0.8);
+    ellipticLowPassSetup(beforeHalvingMono, 4, 1.0, 0.25, 0.25, -0.8);
+    ellipticLowPassSetup(afterDoublingStereo, 4, 1.0, 0.25, 0.25, -0.8);
+    ellipticLowPassSetup(afterDoublingMono, 4, 1.0, 0.25, 0.25, -0.8);
+
+    adoptState(state, circuitState);
+    enabled = static_cast<bool>(settings.getProperty("bEnabled", true));
+
+    const juce::ScopedLock sl(moduleLock);
+    auto amap = settings.getChildWithName("automationmap");
+    if (amap.isValid())
+    {
+        for (const auto& one : amap)
+            automationMap.push_back(AutomationMapEntry::fromTree(one, this));
+        settings.removeChild(amap, nullptr);
+    }
+    auto mmap = settings.getChildWithName("midimap");
+    if (mmap.isValid())
+    {
+        for (const auto& one : mmap)
+            midiMap.push_back(MidiMapEntry::fromTree(one));
+        settings.removeChild(mmap, nullptr);
+    }
+}
+
+jcModule::~jcModule()
+{
+    for (int i = circuits.size(); --i >= 0;)
+        circuits.remove(i);
+}
+
+void jcModule::adoptState(juce::ValueTree state, const juce::MemoryBlock& circuitState)
+{
+    settings = state.isValid() ? state : juce::ValueTree("settings");
+    resamplePreference = settings.hasProperty("iResamplePreference")
+                           ? static_cast<int>(settings.getProperty("iResamplePreference"))
+                           : defaultResamplePreference;
+    setChannelsInUse(static_cast<int>(settings.getProperty("ChannelsInUse", 1)));
+    fadeArmed[0] = fadeArmed[1] = true;
+    fadePosition[0] = fadePosition[1] = 0.0f;
+    loadCircuitNetwork();
+
+    // records of (id, length, bytes); a record that runs past the block ends the walk
+    const auto* bytes = static_cast<const juce::uint8*>(circuitState.getData());
+    const size_t size = circuitState.getSize();
+    size_t offset = 0;
+    while (offset + 8 <= size)
+    {
+        const auto id = (int) juce::ByteOrder::littleEndianInt(bytes + offset);
+        const auto length = juce::ByteOrder::littleEndianInt(bytes + offset + 4);
+        if (length > size - offset - 8)
+        {
+            reportError("The stored state of module " + moduleName + " is damaged; part of it was skipped.");
+            break;
+        }
+        const juce::MemoryBlock data(bytes + offset + 8, length);
+        for (auto* c : circuits)
+            if (c->getId() == id)
+                c->setStateData(data);
+        offset += 8 + (size_t) length;
+    }
+    if (view != nullptr)
+        view->postCommandMessage(1);
+}
 
 juce::CriticalSection* jcModule::getEngineLock()
 {
     return engine != nullptr ? &engine->getProcessingLock() : nullptr;
 }
 
-void jcModule::prepare(bool, bool, bool, bool) {}
-void jcModule::refreshPanel() {}
-
-juce::Component* jcModule::getViewParent() { return nullptr; }
-
-void jcModule::handleGuiMessage(const juce::String&, const juce::var&, bool) {}
-
-bool jcModule::setParameter(const juce::String&, const juce::var&, bool) { return true; }
-
-juce::var jcModule::getValue(const juce::String&) { return {}; }
-
-void jcModule::reportError(const juce::String& text)
+bool jcModule::allowsGuiCustomization() const
 {
-    if (engine != nullptr)
-        engine->notifyUser({}, text);
+    return moduleCatalogue::allowsGuiCustomization(uuid);
+}
+
+juce::Array<II_circuit*> jcModule::getCircuits() const
+{
+    juce::Array<II_circuit*> copy;
+    for (auto* c : circuits)
+        copy.add(c);
+    return copy;
+}
+
+void jcModule::getStateData(juce::MemoryBlock& out) const
+{
+    out.setSize(0);
+    juce::MemoryOutputStream stream(out, false);
+    for (auto* c : circuits)
+    {
+        if (! c->hasStateData())
+            continue;
+        const auto data = c->getStateData();
+        if (data.getSize() == 0)
+            continue;
+        stream.writeInt(c->getId());
+        stream.writeInt((int) data.getSize());
+        stream.write(data.getData(), data.getSize());
+    }
+    stream.flush();
+    out.setSize(stream.getDataSize());
+}
+
+juce::ValueTree jcModule::buildStateTree(const juce::String& friendlyName)
+{
+    const juce::ScopedLock sl(moduleLock);
+    if (friendlyName.isNotEmpty())
+        settings.setProperty("MODULE_FRIENDLY_NAME", friendlyName, nullptr);
+    auto copy = settings.createCopy();
+    if (! automationMap.empty())
+    {
+        juce::ValueTree amap("automationmap");
+        for (const auto& e : automationMap)
+            amap.appendChild(e.toTree(), nullptr);
+        copy.appendChild(amap, nullptr);
+    }
+    if (! midiMap.empty())
+    {
+        juce::ValueTree mmap("midimap");
+        for (const auto& e : midiMap)
+            mmap.appendChild(e.toTree(), nullptr);
+        copy.appendChild(mmap, nullptr);
+    }
+    return copy;
+}
+
+int jcModule::getResamplePreference() const
+{
+    return static_cast<int>(settings.getProperty("iResamplePreference", -1));
+}
+
+juce::ValueTree jcModule::getCircuitSettings(const juce::String& circuitName, int suid, const juce::ValueTree& defaults)
+{
+    auto own = settings.getChildWithProperty("suid", suid);
+    if (own.isValid())
+        return own;
+    juce::ValueTree node("circuit");
+    const auto fromDefaults = defaults.isValid() ? defaults.getChildWithProperty("suid", suid) : juce::ValueTree();
+    if (fromDefaults.isValid())
+        // a copy inside the settings, so that the user's changes are saved with the state
+        node = fromDefaults.createCopy();
     else
-        circuitAttentionBox({}, text);
+    {
+        node.setProperty("circuitname", circuitName, nullptr);
+        node.setProperty("suid", suid, nullptr);
+    }
+    settings.appendChild(node, nullptr);
+    return node;
+}
+
+juce::StringArray jcModule::getCustomImageNames() const
+{
+    juce::StringArray names;
+    for (int i = 0; i < settings.getNumProperties(); ++i)
+    {
+        const auto name = settings.getPropertyName(i).toString();
+        if (name.matchesWildcard("cb_*", true))
+            names.add(settings.getProperty(settings.getPropertyName(i)).toString());
+    }
+    return names;
+}
+
+void jcModule::removeSettingsMatching(const juce::String& wildcard)
+{
+    for (int i = 0; i < settings.getNumProperties();)
+    {
+        const auto name = settings.getPropertyName(i);
+        if (name.toString().matchesWildcard(wildcard, true))
+            settings.removeProperty(name, nullptr);
+        else
+            ++i;
+    }
 }
 
 void jcModule::setSetting(const juce::String& name, const juce::var& value)
@@ -34,6 +207,146 @@ void jcModule::setSetting(const juce::String& name, const juce::var& value)
     settings.setProperty(juce::Identifier(name), value.toString(), nullptr);
 }
 
+float jcModule::getSampleRate() const
+{
+    return engine != nullptr ? moduleEngine::getSampleRate(*engine) : 0.0f;
+}
+
+bool jcModule::isEnabledFor(bool outputKypActive) const
+{
+    if (outputKypActive && disableWhenOutputKYP)
+        return false;
+    return isEnabled();
+}
+
+int jcModule::getIndexInSubChain() const
+{
+    if (engine == nullptr)
+        return -1;
+    int chain = 0, subChain = 0;
+    return moduleEngine::findModule(*engine, const_cast<jcModule*>(this), chain, subChain);
+}
+
+void jcModule::reportError(const juce::String& text)
+{
+    if (engine != nullptr)
+        engine->notifyUser({}, text);
+    else
+        showAttentionBox(text);
+}
+
+juce::Component* jcModule::getViewParent()
+{
+    if (view != nullptr)
+        return view.get();
+    return engine != nullptr ? moduleEngine::getEditor(*engine) : nullptr;
+}
+
+juce::Component* jcModule::createView(juce::Component*, bool)
+{
+    // The skinned module view comes with the view subsystem.
+    return view.get();
+}
+
+void jcModule::refreshPanel() {}
+
+void jcModule::repaintView()
+{
+    if (view != nullptr)
+        view->postCommandMessage(10);
+}
+
 void jcModule::customizeBackgroundImage(const juce::var&) {}
 void jcModule::customizeKnobs(const juce::var&) {}
 void jcModule::customizeKnobsBackground(const juce::var&) {}
+
+void jcModule::setModuleMeta(const juce::String& name, const juce::var& value)
+{
+    bool found = false;
+    for (auto& p : runtimeMeta)
+        if (p.first == name)
+        {
+            p.second = value;
+            found = true;
+            break;
+        }
+    if (! found)
+        runtimeMeta.add({ name, value });
+    if (engine != nullptr)
+        moduleEngine::queueParameterChange(*engine, this, "modulemetachanged", value, false);
+}
+
+juce::var jcModule::getModuleMeta(const juce::String& name) const
+{
+    for (const auto& p : runtimeMeta)
+        if (p.first == name)
+            return p.second;
+    return {};
+}
+
+void jcModule::notifyCircuits(const juce::String& name, const juce::var& value)
+{
+    for (auto* c : circuits)
+        c->parameterChanged(name, value);
+}
+
+void jcModule::requestModuleMeta()
+{
+    if (engine != nullptr)
+        moduleEngine::queueParameterChange(*engine, this, "modulemetarequest", 0, false);
+}
+
+juce::String jcModule::findSkinVariant(const juce::var& channel, const juce::var& specialisedView) const
+{
+    const int dot = skinFileName.lastIndexOfChar('.');
+    auto base = dot >= 0 ? skinFileName.substring(0, dot) : skinFileName;
+    const auto extension = dot >= 0 ? skinFileName.substring(dot) : juce::String();
+    if (! channel.isVoid())
+        base << "_C" << channel.toString();
+    if (! specialisedView.isVoid())
+        base << "_S" << specialisedView.toString();
+    const auto name = base + extension;
+    return archive != nullptr && archive->exists(name) ? name : juce::String();
+}
+
+juce::String jcModule::getGuiFileName()
+{
+    const auto channel = getValue("CHANNEL");
+    const auto v = getValue("MODULE_SPECIALIZED_VIEW");
+    for (const auto& [c, s] : { std::pair { channel, v }, { juce::var(), v }, { channel, juce::var() }, { juce::var(), juce::var() } })
+    {
+        const auto name = findSkinVariant(c, s);
+        if (name.isNotEmpty())
+            return name;
+    }
+    return {};
+}
+
+void averageToMono(const float* a, const float* b, float* out, int n)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = (a[i] + b[i]) * 0.5f;
+}
+
+void duplicateToStereo(const float* in, float* out1, float* out2, int n)
+{
+    for (int i = 0; i < n; ++i)
+        out1[i] = out2[i] = in[i];
+}
+
+juce::StringPairArray parseSkinDescription(const juce::StringArray& lines)
+{
+    juce::StringPairArray result(false);
+    juce::StringArray seen;
+    for (const auto& line : lines)
+    {
+        const int eq = line.indexOfChar('=');
+        const auto key = (eq >= 0 ? line.substring(0, eq) : line).trim();
+        const auto value = eq >= 0 ? line.substring(eq + 1).trim() : juce::String();
+        if (seen.contains(key))   // exact: keys are case-sensitive
+            continue;
+        seen.add(key);
+        result.set(key, value);
+    }
+    return result;
+}

@@ -1,42 +1,239 @@
 #pragma once
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "common/circuits/II_circuit.h"
+#include "common/circuits/dsp/iirCascade.h"
+#include "common/engine/alignedbuffer.h"
+#include "common/engine/engineBuffers.h"
+#include "common/engine/moduleMaps.h"
+#include <memory>
+#include <vector>
 
 class jcEngine;
 class jSimpleArchive;
 
-// One module of a chain: owns its circuits, archive and maps. This is the part of
-// the module that circuits reach through their forwarding operations.
+// One row of the module's process table: a circuit and its per-sample functions.
+struct ProcessTableEntry
+{
+    II_circuit* circuit = nullptr;
+    processFunction mono, stereo;
+};
+
+// A block of test output that a view collects from a circuit pin.
+struct testCaptureBlock
+{
+    std::vector<double> samples;
+    int count = 0;
+    int blockLength = 0;
+    juce::CriticalSection lock;
+    alignedbuffer<double> output;
+    int completedBlocks = 0;
+};
+
+// One unit of a sub-chain: a network of circuits from a module archive, with its
+// state, maps, meta values and view.
 class jcModule
 {
 public:
-    explicit jcModule(jcEngine* engine);
-    virtual ~jcModule();
+    static constexpr int maxCircuits = 128;
+    static constexpr const char* externalPluginUuid = "ac200f500ebdd7b5987b2c9f7b2047ef";
 
-    jcEngine* getEngine() const noexcept { return engine; }
+    // Takes ownership of the archive. The state tree is shared with the caller.
+    jcModule(jcEngine* engine, jSimpleArchive* archive, juce::ValueTree state, const juce::MemoryBlock& circuitState,
+             const juce::String& uuid, int defaultResamplePreference, int subChainKind, bool disableWhenOutputKYP);
+
+    // In slot order.
+    virtual void applyStartFade(engineBufferSet& stream, int numSamples, int numChannels, bool primary);
+    virtual ~jcModule();
+    virtual void setUp() {}
+    virtual jSimpleArchive* getArchive() const { return archive.get(); }
+    virtual void wireCircuits();
+    virtual void setTestSweep(int circuitIndex, int pin, double level, int kind, double a, double b);
+    virtual void setTestTable(int circuitIndex, int pin, const alignedbuffer<double>* table, double x);
+    virtual void clearTestRequests() { testRequests.clear(); }
+    virtual void queueTestRequest(int circuitIndex, int pin, testCaptureBlock* block);
+    virtual juce::Array<II_circuit*> getCircuits() const;
+    virtual void getStateData(juce::MemoryBlock& out) const;
+    virtual juce::AudioProcessorEditor* createPluginEditor() { return nullptr; }
+    virtual juce::String getPluginName() const { return {}; }
+    virtual void resetModule();
+    virtual void releaseResources() {}
+    virtual void prepare(bool ignored, bool rateChanged, bool reapplyParameters, bool markRebuild);
+    virtual int getChannelsInUse() const { return channelsInUse; }
+    virtual void setChannelsInUse(int n) { channelsInUse = n; }
+    virtual juce::String getModuleName() const { return moduleName; }
+    virtual juce::Component* getView() const { return view.get(); }
+    virtual juce::Component* createView(juce::Component* parent, bool withoutSubChainKind);
+    virtual void process(engineBufferSet* main, engineBufferSet* side1, engineBufferSet* side2, engineBufferSet* side3,
+                         engineBufferSet* side4, int numSamples, int numChannels, bool alwaysProcess);
+    virtual void runTestSignal(int numSamples, bool useTable);
+    virtual bool handleGuiMessage(const juce::String& name, const juce::var& value, bool repaint);
+    virtual bool setParameter(const juce::String& name, const juce::var& value, bool repaint);
+    virtual float getSampleRate() const;
+    virtual bool isEnabledFor(bool outputKypActive) const;
+    virtual bool isEnabled() const { return enabled && ! permanentlyDisabled; }
+    virtual void setEnabled(bool e) { enabled = e; }
+    virtual int getIndexInSubChain() const;
+    virtual void refreshProcessFunction(II_circuit* circuit);
+    virtual void handleMidi(const juce::MidiMessage& message);
+
+    // ---- construction, meta and state
     juce::CriticalSection* getEngineLock();
-    void prepare(bool rateChanged, bool reapplyParameters, bool flag3, bool flag4);
-    void refreshPanel();
-    juce::Component* getViewParent();
-    void handleGuiMessage(const juce::String& name, const juce::var& value, bool flag);
-    bool setParameter(const juce::String& name, const juce::var& value, bool postToView);
-    juce::var getValue(const juce::String& name);
-    juce::String getModuleName() const { return moduleName; }
-    void reportError(const juce::String& text);
-    void setSetting(const juce::String& name, const juce::var& value);
+    jcEngine* getEngine() const noexcept { return engine; }
+    juce::String getUuid() const { return uuid; }
+    juce::String getMetaValue(const juce::String& key) const { return metaValues.getValue(key, {}); }
+    const juce::StringPairArray& getMetaValues() const { return metaValues; }
+    bool allowsGuiCustomization() const;
+    void adoptState(juce::ValueTree state, const juce::MemoryBlock& circuitState);
+    juce::ValueTree buildStateTree(const juce::String& friendlyName);
     juce::ValueTree getSettings() const { return settings; }
-    jSimpleArchive* getArchive() const noexcept { return archive; }
+    int getResamplePreference() const;
+    juce::ValueTree getCircuitSettings(const juce::String& circuitName, int suid, const juce::ValueTree& defaults);
+    juce::StringArray getCustomImageNames() const;
+    void removeSettingsMatching(const juce::String& wildcard);
+    void setSetting(const juce::String& name, const juce::var& value);
+
+    // ---- automation and MIDI maps
+    void setAutomationMapping(const juce::String& param, int automationType, const juce::var& currentValue);
+    void createMidiMapping(const juce::String& param, const juce::MidiMessage& message);
+    int getAutomationType(const juce::String& param) const;
+    bool getAutomationValue(int automationType, float& out);
+    bool applyHostAutomation(int automationType, float x);
+    void setAutomationValue(int automationType, float x);
+    void removeAutomationMapping(const juce::String& name);
+    void removeMidiMapping(const juce::String& name);
+    std::vector<AutomationMapEntry> getAutomationMap() const;
+    std::vector<MidiMapEntry> getMidiMap() const;
+    void addAutomationEntry(const AutomationMapEntry& e);   // the view's mapping, already resolved
+    void addMidiEntry(const MidiMapEntry& e);
+
+    // ---- network, wiring, order
+    void loadCircuitNetwork();
+    bool buildProcessingOrder();
+    const juce::Array<II_circuit*>& getProcessingOrder() const { return order; }
+    int getRoutingKind() const { return routingKind >= 2 && routingKind <= 7 ? routingKind : 0; }
+    int getRawRoutingKind() const { return routingKind; }
+    // Module-input circuits at the end of the processing order (main and side inputs).
+    int getModuleInputCount() const { return trailingInputs; }
+    bool isPermanentlyDisabled() const { return permanentlyDisabled; }
+    void deleteView() { view.reset(); }
+    juce::Component* getViewParent();
+    juce::String getGuiFileName();
+    juce::String findSkinVariant(const juce::var& channel, const juce::var& specialisedView) const;
+    void setModuleMeta(const juce::String& name, const juce::var& value);
+    juce::var getModuleMeta(const juce::String& name) const;
+    void notifyCircuits(const juce::String& name, const juce::var& value);
+    void reportError(const juce::String& text);
+
+    // ---- values and messages
+    juce::var getValue(const juce::String& name);
+    bool sendGuiCommand(const juce::String& name, const juce::var& value) { return handleGuiMessage(name, value, false); }
+    void setCircuitParameter(const juce::String& name, const juce::var& value);
+    juce::var getCircuitParameter(const juce::String& name) const;
+
+    // ---- processing services
+    void fillProcessTableRow(int row);
+    void setPreferedResampling(int preference);
+    void toggleTrueBypass();
+    void refreshPanel();
+    void repaintView();
+    void addRequestedMetaKey(const juce::String& name) { requestedMetaKeys.addIfNotAlreadyThere(name); }
+    const juce::StringArray& getRequestedMetaKeys() const { return requestedMetaKeys; }
+    void requestModuleMeta();
+    int getResamplingMode() const noexcept { return resamplingMode; }
 
     // Commands of the module view's customisation; nothing without a view.
     void customizeBackgroundImage(const juce::var& x);
     void customizeKnobs(const juce::var& x);
     void customizeKnobsBackground(const juce::var& x);
 
+    // The module view hooks this to find a control's mapping attributes by map name.
+    struct controlInfo
+    {
+        bool found = false;
+        bool displayOnly = false;
+        int mappingKind = 0;
+        bool isInteger = false;
+        float fMin = 0, fMax = 0, fTipMin = 0, fTipMax = 0, fLog = -1;
+        int iMin = 0, iMax = 0;
+    };
+    std::function<controlInfo(const juce::String& mapName)> findControl;
+
     bool appliesChangesAlways = false;   // the profiler modules apply parameter changes at all times
-    bool reorderPending = false;         // run the ordering walk before the next block
+    bool reorderPending = false;         // rebuild the processing order before the next block
+    bool wakeFlag = false;
+    bool usesTempo = false;
+    bool enableSchematicView = true;
+    bool enableStereoProcessing = true;
     juce::String moduleName;
+    juce::String skinLocation;
+
+    // When set (tests, tools), used instead of the catalogue for the display name.
+    static std::function<juce::String(const juce::String& uuid)> nameLookup;
 
 protected:
     jcEngine* engine = nullptr;
-    jSimpleArchive* archive = nullptr;
-    juce::ValueTree settings { "settings" };
+    std::unique_ptr<jSimpleArchive> archive;
+    juce::String uuid;
+    int subChainKind = 0;
+    juce::String skinFileName;
+    bool disableWhenOutputKYP = false;
+    juce::ValueTree settings;
+    juce::StringPairArray metaValues { true };
+    juce::Array<std::pair<juce::String, juce::var>> runtimeMeta;
+    juce::StringArray requestedMetaKeys;
+    bool enabled = true;
+    bool permanentlyDisabled = false;
+    int routingKind = 0;
+    int channelsInUse = 1;
+    int resamplePreference = -1;
+    int defaultResamplePreference = 0;
+    int resamplingMode = 0;
+    float lastTempo = 0.0f;
+    mutable juce::CriticalSection moduleLock;
+    std::vector<AutomationMapEntry> automationMap;
+    std::vector<MidiMapEntry> midiMap;
+    juce::OwnedArray<II_circuit> circuits;
+    juce::Array<II_circuit*> order;
+    juce::Array<II_circuit*> workList;
+    ProcessTableEntry processTable[maxCircuits];
+    int processTableRows = 0;
+    int leadingOutputs = 0, trailingInputs = 0;
+    bool fadeArmed[2] { true, true };
+    float fadePosition[2] { 0.0f, 0.0f };
+    iirCascadeFilter<2, ellipticPrototype, 4> beforeHalvingStereo, afterDoublingStereo;
+    iirCascadeFilter<1, ellipticPrototype, 4> beforeHalvingMono, afterDoublingMono;
+    alignedbuffer<float> upBuffer[2], downBuffer[2];
+    float halvingHeld[2] { 0.0f, 0.0f };
+    bool halvingHolding[2] { true, true };
+    float inputLevel = 0.0f, outputLevel = 0.0f;
+    float levelDecay = 0.0f;
+    float levelFloor = 3.0269694e-6f;
+
+    struct testRequest
+    {
+        testCaptureBlock* block = nullptr;
+        int circuitIndex = 0;
+        int pin = 0;
+        bool active = false;
+        II_circuit* circuit = nullptr;
+    };
+    std::vector<testRequest> testRequests;
+    alignedbuffer<float> testScratch;
+    std::unique_ptr<juce::Component> view;
+
+private:
+    void updateLevel(float& level, const float* l, const float* r, int n, int numChannels) const;
+    void enterResampledDomain(float*& l, float*& r, engineBufferSet& s, int numSamples, int numChannels, int& count);
+    void leaveResampledDomain(engineBufferSet& s, int numSamples, int numChannels, int count);
+    bool processingRunsPrepared() const;
+    void withOperation(const std::function<void()>& f);
+
+    JUCE_DECLARE_NON_COPYABLE(jcModule)
 };
+
+// Stream helpers for a module whose channel count differs from the stream's.
+void averageToMono(const float* a, const float* b, float* out, int n);
+void duplicateToStereo(const float* in, float* out1, float* out2, int n);
+// "key = value" lines beside a custom skin image; the first line of a key wins.
+juce::StringPairArray parseSkinDescription(const juce::StringArray& lines);

@@ -201,6 +201,24 @@ TEST(OversamplingWrapper, ConstantSettlesToItselfThroughTheWrapper)
     }
 }
 
+TEST(OversamplingWrapper, MonoAndStereoWrappersKeepTheirOwnInnerFunction)
+{
+    // the module fetches the mono pair and then the stereo pair
+    auto src = makeProbe(), c = makeProbe();
+    c->oversampled = true;
+    c->setPinLabel("In0", "n");
+    wire(*src, 0, "n", { c.get() });
+    c->sampleRate = 96000.0;
+    c->prepareOversampling();
+    const auto mono = c->getWrappedProcessFunction(true);
+    const auto stereo = c->getWrappedProcessFunction(false);
+    mono();
+    EXPECT_EQ(c->monoCalls, 2);
+    stereo();
+    EXPECT_EQ(c->monoCalls, 2);
+    EXPECT_EQ(c->calls, 4);
+}
+
 TEST(OversamplingWrapper, CircuitWithoutRedirectedInputRunsPlain)
 {
     auto c = makeProbe();

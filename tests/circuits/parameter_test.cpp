@@ -3,6 +3,7 @@
 #include "common/circuits/parametertransformation.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/jcModule.h"
+#include "tests/support/attention_capture.h"
 #include <memory>
 
 namespace
@@ -109,9 +110,13 @@ TEST(TransformationLanguage, ErrorsStillGiveAValueOfTheOriginalType)
         EXPECT_EQ(r.parseError.isNotEmpty(), tc.parse);
         EXPECT_EQ(r.flutError.isNotEmpty(), tc.flut);
         if (tc.flut)
+        {
             EXPECT_DOUBLE_EQ(r.number, 0.7);     // a malformed flut gives x
+        }
         if (! tc.parse && ! tc.flut)
+        {
             EXPECT_TRUE(r.evaluationError.isNotEmpty());
+        }
     }
     EXPECT_EQ(evaluateTransformation("flut(x, 0, 0, 1)", 1).flutError,
               "Syntax error in function evaluation of spice circuit transformation.");
@@ -184,7 +189,7 @@ TEST(MappedParameters, BoolSwitchesToggleAndTreeKeepsTheRawValue)
 {
     jcEngine engine;
     engine.setAudioRunning(true);
-    jcModule module(&engine);
+    jcModule module(&engine, nullptr, {}, {}, "test", 0, 0, false);
     auto c = makeProbe(&module);
     EXPECT_EQ(c->getLock(), &engine.getProcessingLock());
     c->setParameterMapEntry("bSwitch", "Switch 1", true);
@@ -211,7 +216,7 @@ TEST(MappedParameters, BoolSwitchesToggleAndTreeKeepsTheRawValue)
 TEST(MappedParameters, StoredOnlyWhileAudioIsNotRunning)
 {
     jcEngine engine;
-    jcModule module(&engine);
+    jcModule module(&engine, nullptr, {}, {}, "test", 0, 0, false);
     auto c = makeProbe(&module);
     c->setParameterMapEntry("fGain", "Amp gain", true);
     c->applyMappedParameter("Amp gain", 0.5);
@@ -232,4 +237,21 @@ TEST(MappedParameters, StoredOnlyWhileAudioIsNotRunning)
     lone->setTransformation("fGain", "x + 1", true);
     lone->setParameter("fGain", 0.5, true, true);
     EXPECT_EQ(lone->changes, juce::StringArray({ "fGain=1.5" }));
+}
+
+TEST(TransformationLanguage, MalformedFlutIsShownOncePerCircuitAndExpression)
+{
+    testAttention::clear();
+    auto a = makeProbe(), b = makeProbe();
+    for (auto* c : { a.get(), b.get() })
+        c->setTransformation("p", "flut(x, 0, 0, 1)", true);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_DOUBLE_EQ(static_cast<double>(a->transformParameterValue("p", 0.25)), 0.25);
+        b->transformParameterValue("p", 0.5);
+    }
+    a->setTransformation("q", "flut(x, 1)", true);
+    a->transformParameterValue("q", 0.5);
+    EXPECT_EQ(testAttention::messages().size(), 3);   // a:p, b:p, a:q
+    EXPECT_EQ(testAttention::messages()[0], "Syntax error in function evaluation of spice circuit transformation.");
 }

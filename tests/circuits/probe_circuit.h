@@ -26,6 +26,7 @@ public:
                     : makeProcessFunction<probe_circuit, &probe_circuit::processStereo>(this);
     }
     int getSelectedInput() override { return selectedInput; }
+    bool defersParameterChanges() override { return defers; }
     bool parameterChanged(const juce::String& name, const juce::var& value) override
     {
         changes.add(name + "=" + value.toString());
@@ -36,6 +37,7 @@ public:
     void processMono()
     {
         ++calls;
+        ++monoCalls;
         const float v = this->inputs[0].left() + this->inputs[1].left();
         this->outputs[0].set(v, v);
         this->outputs[1].set(-v, -v);
@@ -48,7 +50,9 @@ public:
     }
 
     int calls = 0;
+    int monoCalls = 0;
     int selectedInput = -1;
     bool returnFromChange = false;
+    bool defers = false;
     juce::StringArray changes;
 };

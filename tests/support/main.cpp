@@ -1,5 +1,16 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
+#include "common/archive/attention.h"
+#include "tests/support/attention_capture.h"
+
+namespace testAttention
+{
+static juce::StringArray recorded;
+static bool questionAnswer = false;
+juce::StringArray& messages() { return recorded; }
+void clear() { recorded.clear(); }
+void setQuestionAnswer(bool answer) { questionAnswer = answer; }
+} // namespace testAttention
 
 // One JUCE initialiser for the whole test program: message manager, singletons
 // and the deleted-at-shutdown list behave as in the programs.
@@ -7,5 +18,13 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     juce::ScopedJuceInitialiser_GUI juceInit;
-    return RUN_ALL_TESTS();
+    setAttentionTestHook([](const jAttentionRequest& r, std::function<void(bool)> answer)
+    {
+        testAttention::recorded.add(r.message);
+        if (r.isQuestion && answer)
+            answer(testAttention::questionAnswer);
+    });
+    const int result = RUN_ALL_TESTS();
+    setAttentionTestHook({});
+    return result;
 }

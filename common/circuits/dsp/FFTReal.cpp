@@ -150,8 +150,8 @@ FFTReal<T>::FFTReal(long n)
     {
         const double step = (std::numbers::pi / 2.0) / std::ldexp(1.0, tableTopLevel + k);
         oscillator o {};
-        o.stepC = static_cast<T>(std::cos(step));
-        o.stepS = static_cast<T>(std::sin(step));
+        o.stepC = std::cos(step);
+        o.stepS = std::sin(step);
         o.reset();
         oscillators.push_back(o);
     }
@@ -182,8 +182,8 @@ void FFTReal<T>::combinePass(T* dst, const T* src, int level) noexcept
             osc.reset();
             combineBlocks(dst + b, src + b, src + b + L, L, [&osc](int, T& c, T& s) {
                 osc.step();
-                c = osc.c;
-                s = osc.s;
+                c = static_cast<T>(osc.c);
+                s = static_cast<T>(osc.s);
             });
         }
     }
@@ -211,8 +211,8 @@ void FFTReal<T>::splitPass(T* dst, const T* src, int level) noexcept
             osc.reset();
             splitBlocks(dst + b, dst + b + L, src + b, L, [&osc](int, T& c, T& s) {
                 osc.step();
-                c = osc.c;
-                s = osc.s;
+                c = static_cast<T>(osc.c);
+                s = static_cast<T>(osc.s);
             });
         }
     }
@@ -340,8 +340,8 @@ FFTReal16384::FFTReal16384()
     const double steps[2] = { std::numbers::pi / 4096.0, std::numbers::pi / 8192.0 };
     for (int k = 0; k < 2; ++k)
     {
-        oscStepC[k] = static_cast<float>(std::cos(steps[k]));
-        oscStepS[k] = static_cast<float>(std::sin(steps[k]));
+        oscStepC[k] = std::cos(steps[k]);
+        oscStepS[k] = std::sin(steps[k]);
     }
 }
 
@@ -360,20 +360,20 @@ void FFTReal16384::tablePass(float* dst, const float* src) noexcept
 }
 
 template <int Level>
-void FFTReal16384::oscillatorPass(float* dst, const float* src, double) noexcept
+void FFTReal16384::oscillatorPass(float* dst, const float* src) noexcept
 {
     constexpr int L = 1 << Level;
-    const float stepC = oscStepC[Level - 12], stepS = oscStepS[Level - 12];
+    const double stepC = oscStepC[Level - 12], stepS = oscStepS[Level - 12];
     for (int b = 0; b < length; b += 2 * L)
     {
-        float c = 1.0f, s = 0.0f;
+        double c = 1.0, s = 0.0;
         combineBlocks(dst + b, src + b, src + b + L, L, [&c, &s, stepC, stepS](int, float& oc, float& os) {
-            const float nc = c * stepC - s * stepS;
-            const float ns = c * stepS + s * stepC;
+            const double nc = c * stepC - s * stepS;
+            const double ns = c * stepS + s * stepC;
             c = nc;
             s = ns;
-            oc = c;
-            os = s;
+            oc = static_cast<float>(c);
+            os = static_cast<float>(s);
         });
     }
 }
@@ -404,7 +404,7 @@ void FFTReal16384::forwardTransform(float* f, const float* x) noexcept
     tablePass<9>(a, b);
     tablePass<10>(b, a);
     tablePass<11>(a, b);
-    oscillatorPass<12>(b, a, 0.0);
-    oscillatorPass<13>(a, b, 0.0);
+    oscillatorPass<12>(b, a);
+    oscillatorPass<13>(a, b);
 }
 } // namespace ffft

@@ -34,18 +34,20 @@ public:
     void inverseTransform(const T* spectrum, T* samples) noexcept;
 
 private:
+    // Twiddle generator of the passes above 12. Kept in double even for float:
+    // a float recursion drifts by about 1e-4 over the 8192 steps of a 16384 pass.
     struct oscillator
     {
-        T c, s, stepC, stepS;
+        double c, s, stepC, stepS;
         void reset() noexcept
         {
-            c = T(1);
-            s = T(0);
+            c = 1.0;
+            s = 0.0;
         }
         void step() noexcept
         {
-            const T nc = c * stepC - s * stepS;
-            const T ns = c * stepS + s * stepC;
+            const double nc = c * stepC - s * stepS;
+            const double ns = c * stepS + s * stepC;
             c = nc;
             s = ns;
         }
@@ -83,11 +85,11 @@ private:
     template <int Level>
     void tablePass(float* dst, const float* src) noexcept;
     template <int Level>
-    void oscillatorPass(float* dst, const float* src, double stepAngle) noexcept;
+    void oscillatorPass(float* dst, const float* src) noexcept;
 
     std::vector<float> scratch;
     std::vector<int32_t> bitReversal;   // entry i: 14-bit reversal of 4 i
     std::vector<float> cosTable;        // entry i: cos(i pi / 2048)
-    float oscStepC[2] {}, oscStepS[2] {};
+    double oscStepC[2] {}, oscStepS[2] {};
 };
 } // namespace ffft

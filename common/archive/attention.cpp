@@ -1,0 +1,122 @@
+#include "common/archive/attention.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <mutex>
+
+namespace
+{
+std::mutex& hookMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+jAttentionTestHook& hookSlot()
+{
+    static jAttentionTestHook hook;
+    return hook;
+}
+
+jAttentionTestHook currentHook()
+{
+    std::lock_guard<std::mutex> lock(hookMutex());
+    return hookSlot();
+}
+
+juce::String& productNameSlot()
+{
+    static juce::String name("Tarnwick");
+    return name;
+}
+
+juce::String resolveTitle(const juce::String& title)
+{
+    return title.isNotEmpty() ? title : getProductName();
+}
+
+// Boxes belong to the message thread; other threads hand the request over.
+void runOnMessageThread(std::function<void()> fn)
+{
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    if (mm == nullptr)
+        return;
+    if (mm->isThisTheMessageThread())
+        fn();
+    else
+        juce::MessageManager::callAsync(std::move(fn));
+}
+} // namespace
+
+juce::String getProductName()
+{
+    return productNameSlot();
+}
+
+void setProductName(const juce::String& name)
+{
+    productNameSlot() = name;
+}
+
+void setAttentionTestHook(jAttentionTestHook hook)
+{
+    std::lock_guard<std::mutex> lock(hookMutex());
+    hookSlot() = std::move(hook);
+}
+
+void showAttentionBox(const juce::String& message, const juce::String& title)
+{
+    jAttentionRequest req;
+    req.isQuestion = false;
+    req.title = resolveTitle(title);
+    req.message = message;
+    req.firstButton = "OK";
+
+    if (auto hook = currentHook())
+    {
+        hook(req, [](bool) {});
+        return;
+    }
+
+    runOnMessageThread([req] {
+        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::NoIcon, req.title, req.message,
+                                               req.firstButton, nullptr, nullptr);
+    });
+}
+
+void showAttentionQuestion(const juce::String& message, const juce::String& firstButton,
+                           const juce::String& secondButton, const juce::String& title,
+                           std::function<void(bool)> onAnswer)
+{
+    jAttentionRequest req;
+    req.isQuestion = true;
+    req.title = resolveTitle(title);
+    req.message = message;
+    req.firstButton = firstButton.isNotEmpty() ? firstButton : juce::String("OK");
+    req.secondButton = secondButton.isNotEmpty() ? secondButton : juce::String("Cancel");
+
+    auto answer = [cb = std::move(onAnswer)](bool first) {
+        if (cb)
+            cb(first);
+    };
+
+    if (auto hook = currentHook())
+    {
+        hook(req, answer);
+        return;
+    }
+
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+    {
+        // Nobody can answer: closing unanswered counts as the second button.
+        answer(false);
+        return;
+    }
+
+    runOnMessageThread([req, answer] {
+        juce::AlertWindow::showOkCancelBox(juce::MessageBoxIconType::NoIcon, req.title, req.message,
+                                           req.firstButton, req.secondButton, nullptr,
+                                           juce::ModalCallbackFunction::create([answer](int result) {
+                                               answer(result == 1);
+                                           }));
+    });
+}

@@ -1,0 +1,179 @@
+#include "common/archive/fileutil.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+jSafeFileWriter::jSafeFileWriter(const juce::File& t) : target(t)
+{
+    const auto folder = target.getParentDirectory();
+    if (target == juce::File() || ! folder.createDirectory())
+        return;
+
+    // Same folder as the target, so the final rename never crosses file systems.
+    // O_EXCL: a name another writer picked at the same moment is never shared.
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
+    {
+        const auto name = "." + target.getFileName() + ".tmp"
+                          + juce::String::toHexString(juce::Random::getSystemRandom().nextInt());
+        tempPath = folder.getChildFile(name).getFullPathName().toStdString();
+        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+}
+
+jSafeFileWriter::~jSafeFileWriter()
+{
+    if (fd >= 0)
+        ::close(fd);
+    if (! committed && ! tempPath.empty())
+        ::unlink(tempPath.c_str());
+}
+
+bool jSafeFileWriter::write(const void* data, size_t numBytes)
+{
+    if (fd < 0 || failed)
+        return false;
+    const auto* p = static_cast<const char*>(data);
+    while (numBytes > 0)
+    {
+        const auto n = ::write(fd, p, numBytes);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            failed = true;
+            return false;
+        }
+        p += n;
+        numBytes -= (size_t) n;
+    }
+    return true;
+}
+
+bool jSafeFileWriter::commit()
+{
+    if (fd < 0 || failed || committed)
+        return false;
+
+    const bool synced = ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    fd = -1;
+    if (! synced || ! closed)
+        return false;
+
+    // rename() replaces the target in one step; JUCE's moveFileTo deletes it first.
+    if (std::rename(tempPath.c_str(), target.getFullPathName().toRawUTF8()) != 0)
+        return false;
+    committed = true;
+    return true;
+}
+
+juce::File fileFromPath(const juce::String& path)
+{
+    if (path.isEmpty())
+        return {};
+    if (juce::File::isAbsolutePath(path))
+        return juce::File(path);
+    return juce::File::getCurrentWorkingDirectory().getChildFile(path);
+}
+
+bool replaceFileWithData(const juce::File& target, const void* data, size_t numBytes)
+{
+    jSafeFileWriter w(target);
+    return w.openedOk() && w.write(data, numBytes) && w.commit();
+}
+
+bool replaceFileWithText(const juce::File& target, const juce::String& text)
+{
+    const char* utf8 = text.toRawUTF8();
+    return replaceFileWithData(target, utf8, text.getNumBytesAsUTF8());
+}
+
+juce::String decodeTextBytes(const void* data, size_t numBytes)
+{
+    if (data == nullptr || numBytes == 0 || numBytes > (size_t) std::numeric_limits<int>::max() - 8)
+        return {};
+
+    // JUCE's UTF-8 decoder may look up to three bytes past a cut-off sequence;
+    // zero padding stops it inside our own buffer.
+    juce::HeapBlock<char> padded(numBytes + 4, true);
+    memcpy(padded.get(), data, numBytes);
+    return juce::String::createStringFromData(padded.get(), (int) numBytes);
+}
+
+juce::String decodeTextBytes(const juce::MemoryBlock& block)
+{
+    return decodeTextBytes(block.getData(), block.getSize());
+}
+
+bool isStrictUtf8(const char* data, size_t numBytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    size_t i = 0;
+    while (i < numBytes)
+    {
+        const unsigned c = p[i];
+        int extra = 0;
+        uint32_t cp = 0, min = 0;
+        if (c < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        if ((c & 0xE0) == 0xC0)
+        {
+            extra = 1;
+            cp = c & 0x1F;
+            min = 0x80;
+        }
+        else if ((c & 0xF0) == 0xE0)
+        {
+            extra = 2;
+            cp = c & 0x0F;
+            min = 0x800;
+        }
+        else if ((c & 0xF8) == 0xF0)
+        {
+            extra = 3;
+            cp = c & 0x07;
+            min = 0x10000;
+        }
+        else
+        {
+            return false;
+        }
+        if (i + (size_t) extra >= numBytes)
+            return false;
+        for (int k = 1; k <= extra; ++k)
+        {
+            const unsigned b = p[i + (size_t) k];
+            if ((b & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += (size_t) extra + 1;
+    }
+    return true;
+}
+
+juce::String toCrLf(const juce::String& text)
+{
+    juce::String out;
+    out.preallocateBytes(text.getNumBytesAsUTF8() + 16);
+    juce::juce_wchar prev = 0;
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if (c == '\n' && prev != '\r')
+            out << "\r\n";
+        else
+            out += juce::String::charToString(c);
+        prev = c;
+    }
+    return out;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+// File and text plumbing shared by the archive code. Whole-file writes go to a
+// temporary file in the target's folder that is renamed over the target only once
+// everything was written, so a failure never leaves a half-written file behind.
+
+#include <juce_core/juce_core.h>
+#include <string>
+
+class jSafeFileWriter
+{
+public:
+    // Creates missing parent folders and opens a temporary file beside target.
+    explicit jSafeFileWriter(const juce::File& target);
+    ~jSafeFileWriter();   // drops the temporary file unless committed
+
+    bool openedOk() const { return fd >= 0; }
+    bool write(const void* data, size_t numBytes);
+    // Flushes and renames the temporary file over the target; false when any step failed.
+    bool commit();
+
+    jSafeFileWriter(const jSafeFileWriter&) = delete;
+    jSafeFileWriter& operator=(const jSafeFileWriter&) = delete;
+
+private:
+    juce::File target;
+    std::string tempPath;
+    int fd = -1;
+    bool failed = false, committed = false;
+};
+
+// A path as a file; relative paths are taken from the current working folder,
+// an empty path gives File().
+juce::File fileFromPath(const juce::String& path);
+
+// Replaces target by a file holding exactly these bytes.
+bool replaceFileWithData(const juce::File& target, const void* data, size_t numBytes);
+bool replaceFileWithText(const juce::File& target, const juce::String& text);   // UTF-8, no BOM
+
+// Text from bytes of unknown origin: UTF-16 with a byte-order mark, else UTF-8
+// (a UTF-8 byte-order mark is skipped). Never reads past numBytes.
+juce::String decodeTextBytes(const void* data, size_t numBytes);
+juce::String decodeTextBytes(const juce::MemoryBlock& block);
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isStrictUtf8(const char* data, size_t numBytes);
+
+// Line feeds not already preceded by a carriage return become CR LF.
+juce::String toCrLf(const juce::String& text);

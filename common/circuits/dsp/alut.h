@@ -1,0 +1,156 @@
+#pragma once
+#include "common/circuits/dsp/mathkernel.h"
+#include <vector>
+
+// Solves the symmetric tridiagonal system (diagonal, off-diagonal) x = rhs of n
+// equations into `out`. Returns true when a pivot was 0 (or not a number).
+bool solveTridiagonal(const double* diagonal, const double* offDiagonal, const double* rhs, double* out, int n);
+
+// Lookup table for static transfer curves: up to N - 1 points fitted as linear
+// segments, a natural cubic spline or an Akima spline, evaluated per sample with
+// a cached segment. Build under the owner's lock; evaluation writes the cache,
+// so one table serves one thread.
+template <typename T, int N>
+class alut : public mathkernel
+{
+    static_assert(N >= 4, "room for at least three points");
+
+public:
+    // Flags of buildSpline.
+    static constexpr int rescaleInput = 0x01;
+    static constexpr int throughZero = 0x02;
+    static constexpr int extendFlat = 0x04;
+    static constexpr int akima = 0x08;
+    static constexpr int linear = 0x10;      // wins over akima
+    static constexpr int trimFlatStart = 0x20;
+    static constexpr int extendLinear = 0x40;
+    static constexpr int monotone = 0x100;
+
+    alut() = default;
+    alut(const alut&) = default;
+    alut& operator=(const alut&) = default;
+
+    // Empties the table for a new curve.
+    void clear() noexcept;
+
+    // Stores a point while fewer than N - 1 are held; further points are dropped.
+    void addPoint(double x, double y) noexcept;
+
+    // 0 after a normal build, 1 when there are no points (nothing built), 2 when a
+    // curve flat at zero with flag 0x01 and a = 0 was replaced by y = -x.
+    int buildSpline(int flags, float a);
+
+    void fitSpline(bool useLinear, bool useCubic, bool useAkima, double scale, double offset, bool firstSet);
+
+    T evaluate(T x) noexcept
+    {
+        if (knotCount < 2)
+            return first[0][0];
+        int s = cachedSegment;
+        if (!(evalKnots[s] <= x && x < evalKnots[s + 1]))
+        {
+            int lo = 0, hi = knotCount - 1;
+            cachedSegment = 0;
+            while (lo + 1 < hi)
+            {
+                const int mid = (lo + hi) / 2;
+                if (x >= evalKnots[mid])
+                {
+                    lo = mid;
+                    cachedSegment = mid;
+                }
+                else
+                {
+                    hi = mid;
+                }
+            }
+            s = lo;
+        }
+        const T u = x - evalKnots[s];
+        const T* c = first[s];
+        return ((c[3] * u + c[2]) * u + c[1]) * u + c[0];
+    }
+
+    // Segment of x by the same cached search as evaluate (0 .. knots - 2; NaN gives 0).
+    int findSegment(T x) noexcept
+    {
+        if (knotCount < 2)
+            return 0;
+        const int s = cachedSegment;
+        if (evalKnots[s] <= x && !(x >= evalKnots[s + 1]))
+            return s;
+        int lo = 0, hi = knotCount - 1;
+        cachedSegment = 0;
+        while (lo + 1 < hi)
+        {
+            const int mid = (lo + hi) / 2;
+            if (x >= evalKnots[mid])
+            {
+                lo = mid;
+                cachedSegment = mid;
+            }
+            else
+            {
+                hi = mid;
+            }
+        }
+        return lo;
+    }
+
+    // Second curve (fitted by setSecondCurveFrom) times (1 - w) plus the first times w,
+    // on one segment search; w is not clamped.
+    T evaluateBlend(T x, T w) noexcept
+    {
+        const int s = findSegment(x);
+        const T u = x - evalKnots[s];
+        const T* a = first[s];
+        const T* b = second[s];
+        const T ya = ((a[3] * u + a[2]) * u + a[1]) * u + a[0];
+        const T yb = ((b[3] * u + b[2]) * u + b[1]) * u + b[0];
+        return yb * (T(1) - w) + ya * w;
+    }
+
+    // Samples `other` at this table's knots and fits that as the second curve (same kind).
+    void setSecondCurveFrom(alut& other);
+
+    T knotAt(int i) const noexcept { return evalKnots[i]; }
+    const T* coefficientsAt(int segment) const noexcept { return first[segment]; }
+
+    void renderImage(juce::Array<mathkernelImage>& images, int width, int height) override;
+    void getCurve(double& from, double& to, std::vector<double>& values) override;
+
+    int getCount() const noexcept { return count; }
+    int getKnotCount() const noexcept { return knotCount; }
+    double getSlopeAtZero() const noexcept { return slopeAtZero; }
+    double getValueAtZero() const noexcept { return valueAtZero; }
+    double getInputScale() const noexcept { return inputScale; }
+    double getPointX(int i) const noexcept { return xPoints[i]; }
+    double getPointY(int i) const noexcept { return yPoints[i]; }
+
+private:
+    void fitNaturalCubic(int n);
+    void fitAkima(int n);
+    void fitLinear(int n);
+
+    double rangeMin = 0.0, rangeMax = 0.0;
+    double xPoints[N] {}, yPoints[N] {};
+    std::vector<double> knots, values, b, c, d, akimaSlopes;
+    int count = 0;
+    double slopeAtZero = 1.0;
+    double valueAtZero = 0.0;
+    double inputScale = 1.0;
+    bool kindLinear = false, kindAkima = false, kindNatural = false;
+    T first[N][4] {};    // a0 .. a3 of each segment
+    T second[N][4] {};
+    T evalKnots[N] {};
+    int cachedSegment = 0;
+    int knotCount = 0;   // distinct knots of the last fit
+};
+
+extern template class alut<float, 50>;
+extern template class alut<double, 50>;
+extern template class alut<double, 42>;
+extern template class alut<float, 256>;
+extern template class alut<double, 256>;
+extern template class alut<float, 512>;
+extern template class alut<double, 512>;

@@ -1,0 +1,109 @@
+#pragma once
+#include <juce_core/juce_core.h>
+
+// Second-order filter chosen by type name (Audio EQ Cookbook rows), plus a
+// first-order coefficient set for the shelf and pass types. Two channels (0, 1).
+//
+// The owner sets the members and calls design(); the per-sample steps read only
+// the stored coefficients. No locks: the owner serialises design and processing.
+//
+// Type names (long or short, exact case): "Equalizer"/"eq", "Low Shelf"/"ls",
+// "High Shelf"/"hs", "Low Pass"/"lp", "High Pass"/"hp", "Notch"/"n",
+// "Band Pass"/"bp", "None"/"none", "Low Shelf v2"/"lsm", "High Shelf v2"/"hsm",
+// "Low Pass v2"/"lpm", "High Pass v2"/"hpm", "High Shelf v3"/"hsm3" (designs nothing).
+template <typename T>
+class genfilter
+{
+public:
+    genfilter() = default;
+    virtual ~genfilter() = default;
+
+    // Short name of a type ("lp" for "Low Pass" or "lp"), or the text
+    // Unknown filter type "<name>" when no row matches.
+    static juce::String lookupType(const juce::String& name);
+
+    // Recomputes the coefficients from the members. Does nothing until the sample
+    // rate is above 0. An unknown type (or "hsm3") keeps the previous biquad.
+    void design();
+
+    void setEqualizer(double rate, double hz, double db, double qv) { set(rate, hz, db, qv, "eq"); }
+    void setLowShelf(double rate, double hz, double db, double qv) { set(rate, hz, db, qv, "ls"); }
+    void setHighShelf(double rate, double hz, double db, double qv) { set(rate, hz, db, qv, "hs"); }
+    void setLowShelfM(double rate, double hz, double db, double qv) { set(rate, hz, db, qv, "lsm"); }
+    void setLowPass(double rate, double hz, double qv) { set(rate, hz, 0.0, qv, "lp"); }
+    void setHighPass(double rate, double hz, double qv) { set(rate, hz, 0.0, qv, "hp"); }
+
+    // Biquad step, channel 0 or 1.
+    T processSample(T x, int ch) noexcept
+    {
+        T y = nb0 * x + nb1 * x1[ch] + nb2 * x2[ch] - na1 * y1[ch] - na2 * y2[ch];
+        y = denormalGuard(y);
+        x2[ch] = x1[ch];
+        x1[ch] = x;
+        y2[ch] = y1[ch];
+        y1[ch] = y;
+        return y;
+    }
+
+    // First-order step y = fb0 x + fb1 x1 + p y1; shares x1 and y1 with the biquad.
+    T processFirstOrder(T x, int ch) noexcept
+    {
+        T y = fb0 * x + fb1 * x1[ch] + p * y1[ch];
+        y = denormalGuard(y);
+        x1[ch] = x;
+        y1[ch] = y;
+        return y;
+    }
+
+    void clearHistory() noexcept
+    {
+        for (int c = 0; c < 2; ++c)
+            y2[c] = y1[c] = x2[c] = x1[c] = T(0);
+    }
+
+    // Rounds results below the spacing of T near 0.1 to zero (keeps denormals out).
+    static T denormalGuard(T y) noexcept
+    {
+        const T offset = static_cast<T>(0.1);
+        y = y + offset;
+        return y - offset;
+    }
+
+    bool designed = false;
+    double b0 = 1.0, b1 = 0.0, b2 = 0.0, a0 = 1.0, a1 = 0.0, a2 = 0.0;   // last design, unnormalised
+    double sampleRate = -1.0;
+    double frequency = 1000.0;
+    double q = static_cast<double>(0.7f);
+    double gainDb = 0.0;
+    double outputGainDb = 0.0;
+    juce::String type { "none" };
+
+    double outputGain = 1.0, w0 = 0.0, sinW0 = 0.0, cosW0 = 1.0, alpha = 0.0, A = 1.0, shelfRoot = 0.0;
+
+    // First-order set; pass-through until designed.
+    T p = T(0), fb0 = T(1), fb1 = T(0);
+    // Normalised biquad with the output gain; pass-through until designed.
+    T nb0 = T(1), nb1 = T(0), nb2 = T(0), na1 = T(0), na2 = T(0);
+
+    // Coefficient ramp of the ramped steps of some owners (first-order set, then biquad).
+    T rampCurrent[8] {};
+    T rampIncrement[8] {};
+    int rampSamplesLeft = 0;
+
+    T y2[2] {}, y1[2] {}, x2[2] {}, x1[2] {};
+
+private:
+    void set(double rate, double hz, double db, double qv, const char* shortName)
+    {
+        sampleRate = rate;
+        frequency = hz;
+        q = qv;
+        gainDb = db;
+        outputGainDb = 0.0;
+        type = shortName;
+        design();
+    }
+};
+
+extern template class genfilter<float>;
+extern template class genfilter<double>;

@@ -1,0 +1,193 @@
+#include "common/convolution/flipconvolver.h"
+
+#include <algorithm>
+#include <cstring>
+
+int nextPowerOfTwo(int n) noexcept
+{
+    if (n <= 0)
+        return n;
+    int p = 1;
+    while (p < n && p < (1 << 30))
+        p <<= 1;
+    return p;
+}
+
+namespace flipconvolver
+{
+bool fftbuffer::setSizeZeroed(int n)
+{
+    n = std::max(0, n);
+    if (n > capacity)
+    {
+        auto* fresh = static_cast<float*>(fftAlignedMalloc(sizeof(float) * static_cast<std::size_t>(n)));
+        if (fresh == nullptr)
+            return false;
+        fftAlignedFree(data);
+        data = fresh;
+        capacity = n;
+    }
+    size = n;
+    zero();
+    return true;
+}
+
+void fftbuffer::zero() noexcept
+{
+    if (data != nullptr && size > 0)
+        std::memset(data, 0, sizeof(float) * static_cast<std::size_t>(size));
+}
+
+Convolver::~Convolver()
+{
+    fftDestroySetup(setup);
+}
+
+void Convolver::releaseAll() noexcept
+{
+    fftDestroySetup(setup);
+    setup = nullptr;
+    N = N2 = P = 0;
+    position = index = 0;
+}
+
+bool Convolver::init(int blockSize, const float* samples, int length, float gain, bool reset)
+{
+    if (blockSize <= 0 || length < 0 || (length > 0 && samples == nullptr))
+    {
+        clear(true);
+        return false;
+    }
+
+    // The real FFT needs 2N >= 32.
+    const int newN = std::max(16, nextPowerOfTwo(blockSize));
+    const int newP = length == 0 ? 0 : (length + newN - 1) / newN;
+    if (! reset && (newN != N || newP != P))
+        reset = true;
+
+    clear(reset);
+    if (length == 0)
+        return true;
+
+    fftSetup* fresh = fftNewSetup(2 * newN, fftReal);
+    if (fresh == nullptr)
+    {
+        releaseAll();
+        return false;
+    }
+    fftDestroySetup(setup);
+    setup = fresh;
+
+    N = newN;
+    N2 = 2 * newN;
+    P = newP;
+    const int spectrum = N2;
+    bool ok = timeBuffer.setSizeZeroed(N2) && accumulator.setSizeZeroed(spectrum)
+              && impulse.setSizeZeroed(P * spectrum) && (N2 <= 4096 || work.setSizeZeroed(N2));
+    if (ok && reset)
+        ok = history.setSizeZeroed(P * spectrum) && overlap.setSizeZeroed(N) && input.setSizeZeroed(N)
+             && output.setSizeZeroed(N);
+    if (! ok)
+    {
+        clear(true);
+        releaseAll();
+        return false;
+    }
+
+    // Partitions pre-scaled so that the unscaled FFT round trip (a factor 2N)
+    // leaves exactly the gain.
+    const float scale = gain / static_cast<float>(N2);
+    float* w = N2 > 4096 ? work.data : nullptr;
+    for (int j = 0; j < P; ++j)
+    {
+        const int start = j * N;
+        const int count = std::min(length, start + N) - start;
+        for (int i = 0; i < count; ++i)
+            timeBuffer.data[i] = samples[start + i] * scale;
+        std::fill(timeBuffer.data + count, timeBuffer.data + N2, 0.0f);
+        fftTransform(setup, timeBuffer.data, impulse.data + j * spectrum, w, 0);
+    }
+
+    if (reset)
+    {
+        index = 0;
+        position = 0;
+    }
+    return true;
+}
+
+float Convolver::processSample(float x) noexcept
+{
+    // Read before write: the sample returned now belongs to the block that was
+    // completed one block ago, which makes the delay exactly N.
+    const float y = output.data[position];
+    input.data[position] = x;
+    if (++position == N)
+    {
+        blockStep();
+        position = 0;
+    }
+    return y;
+}
+
+void Convolver::blockStep() noexcept
+{
+    if (P == 0)
+    {
+        output.zero();
+        return;
+    }
+    const int spectrum = N2;
+    float* w = N2 > 4096 ? work.data : nullptr;
+    std::memcpy(timeBuffer.data, input.data, sizeof(float) * static_cast<std::size_t>(N));
+    std::fill(timeBuffer.data + N, timeBuffer.data + N2, 0.0f);
+    fftTransform(setup, timeBuffer.data, history.data + index * spectrum, w, 0);
+
+    accumulator.zero();
+    for (int i = 0; i < P; ++i)
+    {
+        int h = i + index;
+        if (h >= P)
+            h -= P;
+        fftZconvolveAccumulate(setup, impulse.data + i * spectrum, history.data + h * spectrum, accumulator.data,
+                               1.0f);
+    }
+    fftTransform(setup, accumulator.data, timeBuffer.data, w, 1);
+
+    for (int k = 0; k < N; ++k)
+    {
+        output.data[k] = timeBuffer.data[k] + overlap.data[k];
+        overlap.data[k] = timeBuffer.data[N + k];
+    }
+    index = (index == 0 ? P : index) - 1;
+}
+
+void Convolver::resetHistory() noexcept
+{
+    // The overlap goes too: left in place it would add the old signal's tail to
+    // the first block after a reset.
+    input.zero();
+    output.zero();
+    history.zero();
+    overlap.zero();
+    position = 0;
+    index = 0;
+}
+
+void Convolver::clear(bool clearHistory) noexcept
+{
+    impulse.zero();
+    if (clearHistory)
+    {
+        history.zero();
+        overlap.zero();
+        input.zero();
+        output.zero();
+        index = 0;
+        position = 0;
+    }
+    N = N2 = P = 0;
+    timeBuffer.zero();
+    accumulator.zero();
+}
+} // namespace flipconvolver

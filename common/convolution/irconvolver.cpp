@@ -1,0 +1,186 @@
+#include "common/convolution/irconvolver.h"
+
+#include <atomic>
+#include <cmath>
+#include <vector>
+#include <xmmintrin.h>
+
+namespace
+{
+std::atomic<bool> irNormalizationOption { false };
+
+// Single-precision dot product in four lanes.
+inline float dot(const float* a, const float* b, int n) noexcept
+{
+    __m128 acc = _mm_setzero_ps();
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        acc = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(a + i), _mm_loadu_ps(b + i)));
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, acc);
+    float s = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+    for (; i < n; ++i)
+        s += a[i] * b[i];
+    return s;
+}
+
+int effectiveHeadLimit(int limit) noexcept
+{
+    if (limit <= 0)
+        return limit;
+    return std::max(16, nextPowerOfTwo(limit));
+}
+} // namespace
+
+void setIRnormalizationOption(bool on) noexcept { irNormalizationOption.store(on); }
+bool getIRnormalizationOption() noexcept { return irNormalizationOption.load(); }
+
+// Members go in reverse order: the tails first, then the kernels and rings.
+irconvolver::~irconvolver() = default;
+
+float irconvolver::loadGain(const float* const* channels, int numChannels, int length, double sampleRate,
+                            bool normalise) noexcept
+{
+    float g = 1.0f;
+    if (normalise && length >= 2 && numChannels > 0)
+    {
+        const int m = length / 2;
+        double sum = 0.0;
+        for (int c = 0; c < numChannels; ++c)
+            for (int i = 0; i < m; ++i)
+                sum += static_cast<double>(channels[c][i]) * channels[c][i];
+        const double rms = std::sqrt(sum / (static_cast<double>(m) * numChannels));
+        // A silent or broken first half has no meaningful level: leave the gain at 1.
+        if (rms > 0.0 && std::isfinite(rms))
+        {
+            const double gain = 0.0008698977035938525 / rms;
+            if (std::isfinite(gain) && gain < 3.0e38)
+                g = static_cast<float>(gain);
+        }
+    }
+    if (getIRnormalizationOption() && sampleRate > 0.0)
+        g = static_cast<float>(g * (44100.0 / sampleRate));
+    return g;
+}
+
+bool irconvolver::loadFromBuffers(const alignedbuffer<float>& left, const alignedbuffer<float>* right,
+                                  double sampleRate, bool mono, int tailBlock, bool normalise, bool reset)
+{
+    const int n = left.size;
+    if (n <= 0 || left.data == nullptr || (right != nullptr && right->size != n))
+    {
+        clear();
+        return false;
+    }
+    const bool stereo = right != nullptr && right->data != nullptr;
+
+    // Monaural: both channels, head and tail, get the average.
+    std::vector<float> average;
+    const float* src[2] = { left.data, stereo ? right->data : left.data };
+    if (stereo && mono)
+    {
+        average.resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            average[static_cast<std::size_t>(i)] = (left.data[i] + right->data[i]) * 0.5f;
+        src[0] = src[1] = average.data();
+    }
+
+    const int limit = effectiveHeadLimit(blockSize);
+    int L = (limit < 0 || 2 * static_cast<long long>(limit) >= n) ? n : limit;
+
+    if (! reset && L != headLength)
+        reset = true;
+
+    const float* rmsChannels[2] = { left.data, stereo ? right->data : nullptr };
+    const float g = loadGain(rmsChannels, stereo ? 2 : 1, n, sampleRate, normalise);
+
+    for (int c = 0; c < 2; ++c)
+    {
+        if (reset)
+        {
+            headRing[c].allocate(std::max(L, 1));
+            ringPosition[c] = 0;
+        }
+        headKernel[c].allocate(std::max(L, 1));
+        for (int k = 0; k < L; ++k)
+            headKernel[c][k] = src[c][L - 1 - k] * g;
+    }
+    headLength = L;
+
+    if (n > L)
+    {
+        const int tb = L >= 1 ? L : std::max(16, nextPowerOfTwo(tailBlock > 0 ? tailBlock : 16));
+        for (int c = 0; c < 2; ++c)
+        {
+            if (! tail[c].init(tb, src[c] + L, n - L, g, reset))
+            {
+                clear();
+                return false;
+            }
+        }
+        hasTail = true;
+    }
+    else
+    {
+        tail[0].clear(true);
+        tail[1].clear(true);
+        hasTail = false;
+    }
+
+    if (reset)
+        this->reset();
+    loaded = true;
+    return true;
+}
+
+void irconvolver::clear()
+{
+    headLength = 1;
+    for (int c = 0; c < 2; ++c)
+    {
+        headRing[c].allocate(2);
+        headKernel[c].allocate(2);
+        headKernel[c][0] = 1.0f;
+        ringPosition[c] = 0;
+        tail[c].clear(true);
+    }
+    hasTail = false;
+    loaded = false;
+    reset();
+}
+
+void irconvolver::reset() noexcept
+{
+    for (int c = 0; c < 2; ++c)
+    {
+        for (int i = 0; i < headRing[c].size; ++i)
+            headRing[c][i] = 0.0f;
+        ringPosition[c] = 0;
+        if (! tail[c].isEmpty())
+            tail[c].resetHistory();
+    }
+}
+
+float irconvolver::processSample(float x, int channel) noexcept
+{
+    const float t = hasTail ? tail[channel].processSample(x) : 0.0f;
+    const int L = headLength;
+    if (L <= 0)
+        return t;
+    float* h = headRing[channel].data;
+    const float* k = headKernel[channel].data;
+    int p = ringPosition[channel];
+    h[p] = x;
+    // The newest input sits at p and meets k[L - 1]; the oldest at p + 1 meets k[0].
+    const float s = dot(h, k + (L - 1 - p), p + 1) + dot(h + p + 1, k, L - 1 - p);
+    if (++p == L)
+        p = 0;
+    ringPosition[channel] = p;
+    return s + t;
+}
+
+void irconvolver::processBlock(float* samples, int count, int channel) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        samples[i] = processSample(samples[i], channel);
+}

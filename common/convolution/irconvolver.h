@@ -1,0 +1,65 @@
+#pragma once
+#include "common/convolution/flipconvolver.h"
+#include "common/engine/alignedbuffer.h"
+
+namespace juce { class Component; class String; }
+
+// Two-channel zero-latency convolver. The first L taps of the response run as a
+// direct FIR over a ring of the last L inputs (the head); the rest runs in one
+// flipconvolver::Convolver per channel with block size L (the tail). The tail's
+// one-block delay puts its first output exactly at response sample L, so head
+// plus tail is the full linear convolution, sample for sample.
+//
+// Loads, clear and reset happen off the audio thread under the owner's lock;
+// processSample / processBlock run on the audio thread without locking.
+struct irconvolver
+{
+    // Largest head the next load may use. Positive values are rounded up to a
+    // power of two of at least 16; negative makes the whole response head; 0 gives
+    // no head (the owner then feeds the tails directly).
+    int blockSize = 256;
+    int headLength = 0;
+    alignedbuffer<float> headRing[2];
+    int ringPosition[2] = { 0, 0 };
+    alignedbuffer<float> headKernel[2];   // response[L - 1 - k] x gain
+    flipconvolver::Convolver tail[2];
+    bool hasTail = false;
+    bool loaded = false;
+
+    irconvolver() = default;
+    ~irconvolver();
+    irconvolver(const irconvolver&) = delete;
+    irconvolver& operator=(const irconvolver&) = delete;
+
+    // From a file through the engine's audio-file loader (maxLengthMs <= 0: whole
+    // file). Defined with the loader (library tw_audiofile).
+    bool loadImpulse(const juce::String& path, double sampleRate, bool mono, int maxLengthMs,
+                     juce::Component* parent, int tailBlock, bool normalise);
+
+    // From samples in memory; right may be null (left serves both channels). With
+    // reset false the running history continues (the head length must stay the
+    // same; if it does not, the state is reset anyway). False, and the cleared
+    // state, for an empty left buffer, a right buffer of another length or when
+    // memory ran out.
+    bool loadFromBuffers(const alignedbuffer<float>& left, const alignedbuffer<float>* right, double sampleRate,
+                         bool mono, int tailBlock, bool normalise, bool reset);
+
+    // Pass-through: a one-tap unit kernel, no tail, not loaded.
+    void clear();
+    // Empties the history, keeps the response.
+    void reset() noexcept;
+    bool isLoaded() const noexcept { return loaded; }
+
+    float processSample(float x, int channel) noexcept;
+    void processBlock(float* samples, int count, int channel) noexcept;
+
+    // The gain a load applies to the response: 1, or the RMS normalisation, times
+    // 44100 / rate when the IR-normalisation option is on.
+    static float loadGain(const float* const* channels, int numChannels, int length, double sampleRate,
+                          bool normalise) noexcept;
+};
+
+// The process-wide option "bIRnormalization": responses are scaled by
+// 44100 / sample rate when they are installed. Set by the options dialog.
+void setIRnormalizationOption(bool on) noexcept;
+bool getIRnormalizationOption() noexcept;

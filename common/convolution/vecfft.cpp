@@ -1,0 +1,825 @@
+#include "common/convolution/vecfft.h"
+
+#include <alloca.h>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <xmmintrin.h>
+
+// Four independent sub-transforms of length N/4 run in the four lanes of each
+// vector (lane j holds samples 4t + j); one radix-4 step across the lanes then
+// combines them. The lane sub-transforms are self-sorting mixed-radix passes
+// (decimation in frequency, radices 2, 3, 4, 5); the real kind gets each lane's
+// real spectrum from a complex transform of half the length plus a split step.
+
+namespace
+{
+using v4 = __m128;
+
+inline v4 vadd(v4 a, v4 b) noexcept { return _mm_add_ps(a, b); }
+inline v4 vsub(v4 a, v4 b) noexcept { return _mm_sub_ps(a, b); }
+inline v4 vmul(v4 a, v4 b) noexcept { return _mm_mul_ps(a, b); }
+inline v4 vset(float x) noexcept { return _mm_set1_ps(x); }
+
+// (ar, ai) *= (br, bi)
+inline void cmul(v4& ar, v4& ai, v4 br, v4 bi) noexcept
+{
+    const v4 t = vmul(ar, bi);
+    ar = vsub(vmul(ar, br), vmul(ai, bi));
+    ai = vadd(vmul(ai, br), t);
+}
+
+// (ar, ai) *= conj(br, bi)
+inline void cmulConj(v4& ar, v4& ai, v4 br, v4 bi) noexcept
+{
+    const v4 t = vmul(ar, bi);
+    ar = vadd(vmul(ar, br), vmul(ai, bi));
+    ai = vsub(vmul(ai, br), t);
+}
+
+constexpr float kTau = 6.2831855f;
+
+// One pass of the self-sorting transform. Element e of a buffer is the split pair
+// (v[2e], v[2e + 1]). Input index i + ido (m + ip k), output index i + ido (k + l1 j);
+// output j >= 1 is rotated by twiddle (j, i) = e^(sign 2 pi i j l1 i / n).
+template <int IP>
+void pass(int ido, int l1, const v4* cc, v4* ch, const float* tw, float sign) noexcept
+{
+    const v4 vsign = vset(sign);
+    const int l1ido = l1 * ido;
+    for (int k = 0; k < l1; ++k)
+    {
+        for (int i = 0; i < ido; ++i)
+        {
+            v4 ur[IP], ui[IP], vr[IP], vi[IP];
+            for (int m = 0; m < IP; ++m)
+            {
+                const int idx = i + ido * (m + IP * k);
+                ur[m] = cc[2 * idx];
+                ui[m] = cc[2 * idx + 1];
+            }
+
+            if constexpr (IP == 2)
+            {
+                vr[0] = vadd(ur[0], ur[1]);
+                vi[0] = vadd(ui[0], ui[1]);
+                vr[1] = vsub(ur[0], ur[1]);
+                vi[1] = vsub(ui[0], ui[1]);
+            }
+            else if constexpr (IP == 3)
+            {
+                const v4 tr = vadd(ur[1], ur[2]);
+                const v4 ti = vadd(ui[1], ui[2]);
+                vr[0] = vadd(ur[0], tr);
+                vi[0] = vadd(ui[0], ti);
+                const v4 ar = vsub(ur[0], vmul(vset(0.5f), tr));
+                const v4 ai = vsub(ui[0], vmul(vset(0.5f), ti));
+                const v4 taui = vmul(vset(0.8660254f), vsign);
+                const v4 br = vmul(taui, vsub(ur[1], ur[2]));
+                const v4 bi = vmul(taui, vsub(ui[1], ui[2]));
+                // a +- i b
+                vr[1] = vsub(ar, bi);
+                vi[1] = vadd(ai, br);
+                vr[2] = vadd(ar, bi);
+                vi[2] = vsub(ai, br);
+            }
+            else if constexpr (IP == 4)
+            {
+                const v4 sr = vadd(ur[0], ur[2]), si = vadd(ui[0], ui[2]);
+                const v4 dr = vsub(ur[0], ur[2]), di = vsub(ui[0], ui[2]);
+                const v4 tr = vadd(ur[1], ur[3]), ti = vadd(ui[1], ui[3]);
+                // sign * i * (u1 - u3)
+                const v4 er = vmul(vsign, vsub(ui[3], ui[1]));
+                const v4 ei = vmul(vsign, vsub(ur[1], ur[3]));
+                vr[0] = vadd(sr, tr);
+                vi[0] = vadd(si, ti);
+                vr[2] = vsub(sr, tr);
+                vi[2] = vsub(si, ti);
+                vr[1] = vadd(dr, er);
+                vi[1] = vadd(di, ei);
+                vr[3] = vsub(dr, er);
+                vi[3] = vsub(di, ei);
+            }
+            else
+            {
+                static_assert(IP == 5);
+                const v4 c1 = vset(0.309017f), c2 = vset(-0.809017f);
+                const v4 s1 = vmul(vset(0.95105654f), vsign), s2 = vmul(vset(0.58778524f), vsign);
+                const v4 t1r = vadd(ur[1], ur[4]), t1i = vadd(ui[1], ui[4]);
+                const v4 t2r = vadd(ur[2], ur[3]), t2i = vadd(ui[2], ui[3]);
+                const v4 d1r = vsub(ur[1], ur[4]), d1i = vsub(ui[1], ui[4]);
+                const v4 d2r = vsub(ur[2], ur[3]), d2i = vsub(ui[2], ui[3]);
+                vr[0] = vadd(ur[0], vadd(t1r, t2r));
+                vi[0] = vadd(ui[0], vadd(t1i, t2i));
+                const v4 a1r = vadd(ur[0], vadd(vmul(c1, t1r), vmul(c2, t2r)));
+                const v4 a1i = vadd(ui[0], vadd(vmul(c1, t1i), vmul(c2, t2i)));
+                const v4 a2r = vadd(ur[0], vadd(vmul(c2, t1r), vmul(c1, t2r)));
+                const v4 a2i = vadd(ui[0], vadd(vmul(c2, t1i), vmul(c1, t2i)));
+                const v4 b1r = vadd(vmul(s1, d1r), vmul(s2, d2r));
+                const v4 b1i = vadd(vmul(s1, d1i), vmul(s2, d2i));
+                const v4 b2r = vsub(vmul(s2, d1r), vmul(s1, d2r));
+                const v4 b2i = vsub(vmul(s2, d1i), vmul(s1, d2i));
+                vr[1] = vsub(a1r, b1i);
+                vi[1] = vadd(a1i, b1r);
+                vr[4] = vadd(a1r, b1i);
+                vi[4] = vsub(a1i, b1r);
+                vr[2] = vsub(a2r, b2i);
+                vi[2] = vadd(a2i, b2r);
+                vr[3] = vadd(a2r, b2i);
+                vi[3] = vsub(a2i, b2r);
+            }
+
+            const int o = i + ido * k;
+            ch[2 * o] = vr[0];
+            ch[2 * o + 1] = vi[0];
+            for (int j = 1; j < IP; ++j)
+            {
+                if (i != 0)
+                {
+                    const float* w = tw + 2 * ((j - 1) * ido + i);
+                    cmul(vr[j], vi[j], vset(w[0]), vset(sign * w[1]));
+                }
+                const int oj = o + j * l1ido;
+                ch[2 * oj] = vr[j];
+                ch[2 * oj + 1] = vi[j];
+            }
+        }
+    }
+}
+
+int factorize(int n, const int* candidates, int* factorsOut, int maxFactors) noexcept
+{
+    int nf = 0;
+    int rem = n;
+    for (int c = 0; c < 4; ++c)
+    {
+        const int f = candidates[c];
+        while (rem % f == 0)
+        {
+            if (nf == maxFactors)
+                return -1;
+            rem /= f;
+            factorsOut[nf++] = f;
+            if (f == 2 && nf > 1)
+            {
+                for (int i = nf - 1; i > 0; --i)
+                    factorsOut[i] = factorsOut[i - 1];
+                factorsOut[0] = 2;
+            }
+        }
+    }
+    return rem == 1 ? nf : -1;
+}
+
+int twiddleFloats(int n, const int* fac, int nf) noexcept
+{
+    int total = 0, l1 = 1;
+    for (int k = 0; k < nf; ++k)
+    {
+        const int ip = fac[k];
+        const int ido = n / (l1 * ip);
+        total += (ip - 1) * ido * 2;
+        l1 *= ip;
+    }
+    return total;
+}
+
+void fillTwiddles(int n, const int* fac, int nf, float* tw) noexcept
+{
+    const float argh = kTau / static_cast<float>(n);
+    int l1 = 1;
+    for (int k = 0; k < nf; ++k)
+    {
+        const int ip = fac[k];
+        const int ido = n / (l1 * ip);
+        for (int j = 1; j < ip; ++j)
+        {
+            const float argld = static_cast<float>(j * l1) * argh;
+            for (int f = 0; f < ido; ++f)
+            {
+                const double a = static_cast<double>(static_cast<float>(f) * argld);
+                *tw++ = f == 0 ? 1.0f : static_cast<float>(std::cos(a));
+                *tw++ = f == 0 ? 0.0f : static_cast<float>(std::sin(a));
+            }
+        }
+        l1 *= ip;
+    }
+}
+
+// Runs the lane sub-transform passes from `in`, writing the passes alternately to
+// `first` and `second`; returns the buffer that holds the result.
+v4* runPasses(const fftSetup* s, const v4* in, v4* first, v4* second, float sign) noexcept
+{
+    const int n = s->subN;
+    const int nf = s->subFactors[1];
+    const float* tw = s->twiddle;
+    const v4* src = in;
+    v4* dst = first;
+    int l1 = 1;
+    for (int k = 0; k < nf; ++k)
+    {
+        const int ip = s->subFactors[2 + k];
+        const int ido = n / (l1 * ip);
+        switch (ip)
+        {
+            case 2: pass<2>(ido, l1, src, dst, tw, sign); break;
+            case 3: pass<3>(ido, l1, src, dst, tw, sign); break;
+            case 4: pass<4>(ido, l1, src, dst, tw, sign); break;
+            default: pass<5>(ido, l1, src, dst, tw, sign); break;
+        }
+        tw += (ip - 1) * ido * 2;
+        l1 *= ip;
+        src = dst;
+        dst = dst == first ? second : first;
+    }
+    return const_cast<v4*>(src);
+}
+
+inline void transpose4(v4& a, v4& b, v4& c, v4& d) noexcept { _MM_TRANSPOSE4_PS(a, b, c, d); }
+
+// Real kind, forward: the half-length complex spectra Zc of the four lanes (in
+// place in buf) become the lanes' real spectra Y[0 .. m - 1]; Y[m] is returned.
+v4 realSplit(const fftSetup* s, v4* z) noexcept
+{
+    const int m = s->subN;
+    const v4 half = vset(0.5f);
+    const v4 z0r = z[0], z0i = z[1];
+    const v4 ym = vsub(z0r, z0i);
+    z[0] = vadd(z0r, z0i);
+    z[1] = _mm_setzero_ps();
+    for (int k = 1; k < m / 2; ++k)
+    {
+        const int kk = m - k;
+        const v4 ar = z[2 * k], ai = z[2 * k + 1];
+        const v4 br = z[2 * kk], bi = z[2 * kk + 1];
+        const v4 pr = vadd(ar, br), pi = vsub(ai, bi);
+        v4 qr = vsub(ar, br), qi = vadd(ai, bi);
+        cmul(qr, qi, vset(s->split[2 * k]), vset(s->split[2 * k + 1]));
+        z[2 * k] = vmul(half, vadd(pr, qi));
+        z[2 * k + 1] = vmul(half, vsub(pi, qr));
+        z[2 * kk] = vmul(half, vsub(pr, qi));
+        z[2 * kk + 1] = vmul(half, vsub(_mm_setzero_ps(), vadd(pi, qr)));
+    }
+    const int h = m / 2;
+    z[2 * h + 1] = vsub(_mm_setzero_ps(), z[2 * h + 1]);
+    return ym;
+}
+
+// Real kind, backward: the lanes' real spectra Y[0 .. m - 1] (Y[m] given apart)
+// become the half-length complex spectra whose inverse gives the samples.
+void realMerge(const fftSetup* s, v4* z, v4 ym) noexcept
+{
+    const int m = s->subN;
+    const v4 y0 = z[0];
+    z[0] = vadd(y0, ym);
+    z[1] = vsub(y0, ym);
+    for (int k = 1; k < m / 2; ++k)
+    {
+        const int kk = m - k;
+        const v4 ar = z[2 * k], ai = z[2 * k + 1];
+        const v4 br = z[2 * kk], bi = z[2 * kk + 1];
+        const v4 pr = vadd(ar, br), pi = vsub(ai, bi);
+        v4 vr = vsub(ar, br), vi = vadd(ai, bi);
+        cmulConj(vr, vi, vset(s->split[2 * k]), vset(s->split[2 * k + 1]));
+        z[2 * k] = vsub(pr, vi);
+        z[2 * k + 1] = vadd(pi, vr);
+        z[2 * kk] = vadd(pr, vi);
+        z[2 * kk + 1] = vsub(vr, pi);
+    }
+    const int h = m / 2;
+    const v4 two = vset(2.0f);
+    z[2 * h] = vmul(two, z[2 * h]);
+    z[2 * h + 1] = vmul(vset(-2.0f), z[2 * h + 1]);
+}
+
+// Real kind, forward combination in place: sub-bin vectors (lanes = the four
+// sub-sequences) to the internal spectrum. d holds the lanes' Y[N/8].
+void realFinalize(const fftSetup* s, v4* buf, v4 d) noexcept
+{
+    const int blocks = s->Ncvec / 4;
+    const v4* e = reinterpret_cast<const v4*>(s->data);
+    for (int K = 0; K < blocks; ++K)
+    {
+        v4* b = buf + 8 * K;
+        v4 r0 = b[0], i0 = b[1], r1 = b[2], i1 = b[3], r2 = b[4], i2 = b[5], r3 = b[6], i3 = b[7];
+        transpose4(r0, r1, r2, r3);
+        transpose4(i0, i1, i2, i3);
+        const v4* t = e + 6 * K;
+        cmul(r1, i1, t[0], t[1]);
+        cmul(r2, i2, t[2], t[3]);
+        cmul(r3, i3, t[4], t[5]);
+        const v4 sr0 = vadd(r0, r2), dr0 = vsub(r0, r2), sr1 = vadd(r1, r3), dr1 = vsub(r1, r3);
+        const v4 si0 = vadd(i0, i2), di0 = vsub(i0, i2), si1 = vadd(i1, i3), di1 = vsub(i1, i3);
+        const v4 zero = _mm_setzero_ps();
+        b[0] = vadd(sr0, sr1);               // X[k]
+        b[1] = vadd(si0, si1);
+        b[2] = vsub(dr0, di1);               // X[N/4 - k] = conj X[k + 3N/4]
+        b[3] = vsub(zero, vadd(di0, dr1));
+        b[4] = vadd(dr0, di1);               // X[N/4 + k]
+        b[5] = vsub(di0, dr1);
+        b[6] = vsub(sr0, sr1);               // X[N/2 - k] = conj X[k + N/2]
+        b[7] = vsub(zero, vsub(si0, si1));
+
+        if (K == 0)
+        {
+            alignas(16) float c[4], dd[4], p0r[4], p0i[4], p1r[4], p1i[4], p3r[4], p3i[4];
+            // lane 0 of each transposed r_j is Y_j[0]
+            c[0] = _mm_cvtss_f32(r0);
+            c[1] = _mm_cvtss_f32(r1);
+            c[2] = _mm_cvtss_f32(r2);
+            c[3] = _mm_cvtss_f32(r3);
+            _mm_store_ps(dd, d);
+            _mm_store_ps(p0r, b[0]);
+            _mm_store_ps(p0i, b[1]);
+            _mm_store_ps(p1r, b[2]);
+            _mm_store_ps(p1i, b[3]);
+            _mm_store_ps(p3r, b[6]);
+            _mm_store_ps(p3i, b[7]);
+            const float sq = 0.70710677f;
+            p0r[0] = (c[0] + c[2]) + (c[1] + c[3]);
+            p0i[0] = (c[0] + c[2]) - (c[1] + c[3]);
+            p1r[0] = dd[0] + sq * (dd[1] - dd[3]);
+            p1i[0] = -dd[2] - sq * (dd[1] + dd[3]);
+            p3r[0] = dd[0] - sq * (dd[1] - dd[3]);
+            p3i[0] = dd[2] - sq * (dd[1] + dd[3]);
+            b[0] = _mm_load_ps(p0r);
+            b[1] = _mm_load_ps(p0i);
+            b[2] = _mm_load_ps(p1r);
+            b[3] = _mm_load_ps(p1i);
+            b[6] = _mm_load_ps(p3r);
+            b[7] = _mm_load_ps(p3i);
+        }
+    }
+}
+
+// Real kind, backward: the internal spectrum (in) to sub-bin vectors (out, may
+// be in); returns the lanes' Y[N/8].
+v4 realPreprocess(const fftSetup* s, const v4* in, v4* out) noexcept
+{
+    const int blocks = s->Ncvec / 4;
+    const v4* e = reinterpret_cast<const v4*>(s->data);
+    v4 ym = _mm_setzero_ps();
+    for (int K = 0; K < blocks; ++K)
+    {
+        const v4* a = in + 8 * K;
+        const v4 zero = _mm_setzero_ps();
+        const v4 a0r = a[0], a0i = a[1];
+        const v4 a1r = a[4], a1i = a[5];
+        const v4 a2r = a[6], a2i = vsub(zero, a[7]);
+        const v4 a3r = a[2], a3i = vsub(zero, a[3]);
+        alignas(16) float x0[4], x0i[4], xq[4], xqi[4], xa[4], xb[4], xc[4], xd[4];
+        if (K == 0)
+        {
+            _mm_store_ps(x0, a[0]);
+            _mm_store_ps(x0i, a[1]);
+            _mm_store_ps(xq, a[4]);
+            _mm_store_ps(xqi, a[5]);
+            _mm_store_ps(xa, a[2]);
+            _mm_store_ps(xb, a[3]);
+            _mm_store_ps(xc, a[6]);
+            _mm_store_ps(xd, a[7]);
+        }
+        const v4 sAr = vadd(a0r, a2r), sAi = vadd(a0i, a2i), dAr = vsub(a0r, a2r), dAi = vsub(a0i, a2i);
+        const v4 sBr = vadd(a1r, a3r), sBi = vadd(a1i, a3i), dBr = vsub(a1r, a3r), dBi = vsub(a1i, a3i);
+        v4 r0 = vadd(sAr, sBr), i0 = vadd(sAi, sBi);
+        v4 r1 = vsub(dAr, dBi), i1 = vadd(dAi, dBr);
+        v4 r2 = vsub(sAr, sBr), i2 = vsub(sAi, sBi);
+        v4 r3 = vadd(dAr, dBi), i3 = vsub(dAi, dBr);
+        const v4* t = e + 6 * K;
+        cmulConj(r1, i1, t[0], t[1]);
+        cmulConj(r2, i2, t[2], t[3]);
+        cmulConj(r3, i3, t[4], t[5]);
+
+        if (K == 0)
+        {
+            const float X0 = x0[0], XN2 = x0i[0], reQ = xq[0], imQ = xqi[0];
+            const float av = xa[0], bv = xb[0], cv = xc[0], dv = xd[0];
+            alignas(16) float lr[4][4], li[4][4];
+            _mm_store_ps(lr[0], r0);
+            _mm_store_ps(lr[1], r1);
+            _mm_store_ps(lr[2], r2);
+            _mm_store_ps(lr[3], r3);
+            _mm_store_ps(li[0], i0);
+            _mm_store_ps(li[1], i1);
+            _mm_store_ps(li[2], i2);
+            _mm_store_ps(li[3], i3);
+            lr[0][0] = X0 + XN2 + 2.0f * reQ;
+            lr[1][0] = X0 - XN2 - 2.0f * imQ;
+            lr[2][0] = X0 + XN2 - 2.0f * reQ;
+            lr[3][0] = X0 - XN2 + 2.0f * imQ;
+            for (int j = 0; j < 4; ++j)
+                li[j][0] = 0.0f;
+            r0 = _mm_load_ps(lr[0]);
+            r1 = _mm_load_ps(lr[1]);
+            r2 = _mm_load_ps(lr[2]);
+            r3 = _mm_load_ps(lr[3]);
+            i0 = _mm_load_ps(li[0]);
+            i1 = _mm_load_ps(li[1]);
+            i2 = _mm_load_ps(li[2]);
+            i3 = _mm_load_ps(li[3]);
+            const float r2c = 1.4142135f;
+            alignas(16) const float d[4] = { 2.0f * (av + cv), r2c * (av - cv) - r2c * (bv + dv), 2.0f * (dv - bv),
+                                             -r2c * (av - cv) - r2c * (bv + dv) };
+            ym = _mm_load_ps(d);
+        }
+        transpose4(r0, r1, r2, r3);
+        transpose4(i0, i1, i2, i3);
+        v4* b = out + 8 * K;
+        b[0] = r0;
+        b[1] = i0;
+        b[2] = r1;
+        b[3] = i1;
+        b[4] = r2;
+        b[5] = i2;
+        b[6] = r3;
+        b[7] = i3;
+    }
+    return ym;
+}
+
+void complexFinalize(const fftSetup* s, v4* buf) noexcept
+{
+    const int blocks = s->Ncvec / 4;
+    const v4* e = reinterpret_cast<const v4*>(s->data);
+    for (int K = 0; K < blocks; ++K)
+    {
+        v4* b = buf + 8 * K;
+        v4 r0 = b[0], i0 = b[1], r1 = b[2], i1 = b[3], r2 = b[4], i2 = b[5], r3 = b[6], i3 = b[7];
+        transpose4(r0, r1, r2, r3);
+        transpose4(i0, i1, i2, i3);
+        const v4* t = e + 6 * K;
+        cmul(r1, i1, t[0], t[1]);
+        cmul(r2, i2, t[2], t[3]);
+        cmul(r3, i3, t[4], t[5]);
+        const v4 sr0 = vadd(r0, r2), dr0 = vsub(r0, r2), sr1 = vadd(r1, r3), dr1 = vsub(r1, r3);
+        const v4 si0 = vadd(i0, i2), di0 = vsub(i0, i2), si1 = vadd(i1, i3), di1 = vsub(i1, i3);
+        b[0] = vadd(sr0, sr1);
+        b[1] = vadd(si0, si1);
+        b[2] = vadd(dr0, di1);
+        b[3] = vsub(di0, dr1);
+        b[4] = vsub(sr0, sr1);
+        b[5] = vsub(si0, si1);
+        b[6] = vsub(dr0, di1);
+        b[7] = vadd(di0, dr1);
+    }
+}
+
+void complexPreprocess(const fftSetup* s, const v4* in, v4* out) noexcept
+{
+    const int blocks = s->Ncvec / 4;
+    const v4* e = reinterpret_cast<const v4*>(s->data);
+    for (int K = 0; K < blocks; ++K)
+    {
+        const v4* a = in + 8 * K;
+        const v4 sAr = vadd(a[0], a[4]), sAi = vadd(a[1], a[5]), dAr = vsub(a[0], a[4]), dAi = vsub(a[1], a[5]);
+        const v4 sBr = vadd(a[2], a[6]), sBi = vadd(a[3], a[7]), dBr = vsub(a[2], a[6]), dBi = vsub(a[3], a[7]);
+        v4 r0 = vadd(sAr, sBr), i0 = vadd(sAi, sBi);
+        v4 r1 = vsub(dAr, dBi), i1 = vadd(dAi, dBr);
+        v4 r2 = vsub(sAr, sBr), i2 = vsub(sAi, sBi);
+        v4 r3 = vadd(dAr, dBi), i3 = vsub(dAi, dBr);
+        const v4* t = e + 6 * K;
+        cmulConj(r1, i1, t[0], t[1]);
+        cmulConj(r2, i2, t[2], t[3]);
+        cmulConj(r3, i3, t[4], t[5]);
+        transpose4(r0, r1, r2, r3);
+        transpose4(i0, i1, i2, i3);
+        v4* b = out + 8 * K;
+        b[0] = r0;
+        b[1] = i0;
+        b[2] = r1;
+        b[3] = i1;
+        b[4] = r2;
+        b[5] = i2;
+        b[6] = r3;
+        b[7] = i3;
+    }
+}
+
+// Interleaved complex values <-> split pairs, pair by pair (in place allowed).
+void deinterleave(const v4* in, v4* out, int pairs) noexcept
+{
+    for (int p = 0; p < pairs; ++p)
+    {
+        const v4 a = in[2 * p], b = in[2 * p + 1];
+        out[2 * p] = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+        out[2 * p + 1] = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+    }
+}
+
+void interleave(const v4* in, v4* out, int pairs) noexcept
+{
+    for (int p = 0; p < pairs; ++p)
+    {
+        const v4 re = in[2 * p], im = in[2 * p + 1];
+        out[2 * p] = _mm_unpacklo_ps(re, im);
+        out[2 * p + 1] = _mm_unpackhi_ps(re, im);
+    }
+}
+
+void transformUnordered(const fftSetup* s, const v4* in, v4* out, v4* scratch, bool forward) noexcept
+{
+    const int p = s->subFactors[1];
+    const int vecs = 2 * s->Ncvec;
+    const bool even = (p % 2) == 0;
+    if (s->kind == fftReal)
+    {
+        if (forward)
+        {
+            // the last pass must land in out: split and combination run in place there
+            v4* first = even ? scratch : out;
+            v4* second = even ? out : scratch;
+            const v4* src = in;
+            if (first == in)
+            {
+                std::memcpy(scratch, in, sizeof(v4) * static_cast<std::size_t>(vecs));
+                src = scratch;
+            }
+            v4* res = runPasses(s, src, first, second, -1.0f);
+            const v4 d = realSplit(s, res);
+            realFinalize(s, res, d);
+        }
+        else
+        {
+            v4* x0 = even ? out : scratch;
+            const v4 ym = realPreprocess(s, in, x0);
+            realMerge(s, x0, ym);
+            runPasses(s, x0, x0 == out ? scratch : out, x0, 1.0f);
+        }
+    }
+    else
+    {
+        v4* x0 = even ? out : scratch;
+        if (forward)
+        {
+            deinterleave(in, x0, s->Ncvec);
+            v4* res = runPasses(s, x0, x0 == out ? scratch : out, x0, -1.0f);
+            complexFinalize(s, res);
+        }
+        else
+        {
+            complexPreprocess(s, in, x0);
+            v4* res = runPasses(s, x0, x0 == out ? scratch : out, x0, 1.0f);
+            interleave(res, res, s->Ncvec);
+        }
+    }
+}
+} // namespace
+
+int fftMinSize(int kind)
+{
+    if (kind == fftReal)
+        return 32;
+    if (kind == fftComplex)
+        return 16;
+    return 1;
+}
+
+void* fftAlignedMalloc(std::size_t bytes)
+{
+    void* base = std::malloc(bytes + 64);
+    if (base == nullptr)
+        return nullptr;
+    auto addr = (reinterpret_cast<std::uintptr_t>(base) + 64) & ~static_cast<std::uintptr_t>(63);
+    reinterpret_cast<void**>(addr)[-1] = base;
+    return reinterpret_cast<void*>(addr);
+}
+
+void fftAlignedFree(void* p)
+{
+    if (p != nullptr)
+        std::free(reinterpret_cast<void**>(p)[-1]);
+}
+
+fftSetup* fftNewSetup(int N, int kind)
+{
+    // Only the two kinds exist; anything else is refused rather than guessed at.
+    if (kind == fftReal)
+    {
+        if (N <= 0 || N % 32 != 0)
+            return nullptr;
+    }
+    else if (kind == fftComplex)
+    {
+        if (N <= 0 || N % 16 != 0)
+            return nullptr;
+    }
+    else
+        return nullptr;
+
+    static const int realOrder[4] = { 4, 2, 3, 5 };
+    static const int complexOrder[4] = { 5, 3, 4, 2 };
+    const int n = N / 4;
+    int factors[13];
+    const int nf = factorize(n, kind == fftReal ? realOrder : complexOrder, factors, 13);
+    if (nf < 0)
+        return nullptr;
+
+    auto* s = static_cast<fftSetup*>(std::calloc(1, sizeof(fftSetup)));
+    if (s == nullptr)
+        return nullptr;
+    s->N = N;
+    s->kind = kind;
+    s->Ncvec = kind == fftReal ? N / 8 : N / 4;
+    s->ifac[0] = n;
+    s->ifac[1] = nf;
+    for (int i = 0; i < nf; ++i)
+        s->ifac[2 + i] = factors[i];
+
+    // Lane sub-transform plan.
+    if (kind == fftReal)
+    {
+        s->subN = n / 2;
+        int sf[13];
+        const int snf = factorize(s->subN, complexOrder, sf, 13);
+        if (snf < 0)
+        {
+            std::free(s);
+            return nullptr;
+        }
+        s->subFactors[0] = s->subN;
+        s->subFactors[1] = snf;
+        for (int i = 0; i < snf; ++i)
+            s->subFactors[2 + i] = sf[i];
+    }
+    else
+    {
+        s->subN = n;
+        for (int i = 0; i < 15; ++i)
+            s->subFactors[i] = s->ifac[i];
+    }
+
+    const int combFloats = 6 * s->Ncvec;   // 1.5 x Ncvec vectors
+    const int twFloats = twiddleFloats(s->subN, s->subFactors + 2, s->subFactors[1]);
+    const int splitFloats = kind == fftReal ? s->subN : 0;   // m / 2 (cos, sin) pairs
+    const int total = (combFloats + twFloats + splitFloats + 3) & ~3;
+    s->data = static_cast<float*>(fftAlignedMalloc(sizeof(float) * static_cast<std::size_t>(total)));
+    if (s->data == nullptr)
+    {
+        std::free(s);
+        return nullptr;
+    }
+
+    for (int k = 0; k < s->Ncvec; ++k)
+    {
+        const int K = k / 4, j = k % 4;
+        for (int m = 1; m <= 3; ++m)
+        {
+            const float A = (1.0f / static_cast<float>(N) * static_cast<float>(k))
+                            * (static_cast<float>(m) * -6.2831855f);
+            s->data[(6 * K + 2 * (m - 1)) * 4 + j] = static_cast<float>(std::cos(static_cast<double>(A)));
+            s->data[(6 * K + 2 * (m - 1) + 1) * 4 + j] = static_cast<float>(std::sin(static_cast<double>(A)));
+        }
+    }
+    s->twiddle = s->data + combFloats;
+    fillTwiddles(s->subN, s->subFactors + 2, s->subFactors[1], s->twiddle);
+    if (kind == fftReal)
+    {
+        s->split = s->twiddle + twFloats;
+        for (int k = 0; k < s->subN / 2; ++k)
+        {
+            const double a = 2.0 * M_PI * k / static_cast<double>(n);
+            s->split[2 * k] = static_cast<float>(std::cos(a));
+            s->split[2 * k + 1] = static_cast<float>(-std::sin(a));
+        }
+    }
+    return s;
+}
+
+void fftDestroySetup(fftSetup* setup)
+{
+    if (setup == nullptr)
+        return;
+    fftAlignedFree(setup->data);
+    std::free(setup);
+}
+
+void fftReorder(const fftSetup* s, const float* input, float* output, int direction)
+{
+    const int N = s->N;
+    const bool forward = direction == 0;
+    if (s->kind == fftReal)
+    {
+        const int blocks = s->Ncvec / 4;
+        for (int K = 0; K < blocks; ++K)
+        {
+            for (int j = 0; j < 4; ++j)
+            {
+                const int k = 4 * K + j;
+                const int bins[4] = { k, k == 0 ? N / 8 : N / 4 - k, N / 4 + k, k == 0 ? 3 * N / 8 : N / 2 - k };
+                for (int q = 0; q < 4; ++q)
+                {
+                    const int re = (8 * K + 2 * q) * 4 + j;
+                    const int im = re + 4;
+                    if (forward)
+                    {
+                        output[2 * bins[q]] = input[re];
+                        output[2 * bins[q] + 1] = input[im];
+                    }
+                    else
+                    {
+                        output[re] = input[2 * bins[q]];
+                        output[im] = input[2 * bins[q] + 1];
+                    }
+                }
+            }
+        }
+    }
+    else
+    {
+        const int nc = s->Ncvec;
+        for (int P = 0; P < nc; ++P)
+        {
+            const int kk = (P % 4) * (nc / 4) + P / 4;
+            for (int j = 0; j < 4; ++j)
+            {
+                const int re = (2 * P) * 4 + j, im = re + 4;
+                const int o = 2 * (4 * kk + j);
+                if (forward)
+                {
+                    output[o] = input[re];
+                    output[o + 1] = input[im];
+                }
+                else
+                {
+                    output[re] = input[o];
+                    output[im] = input[o + 1];
+                }
+            }
+        }
+    }
+}
+
+void fftTransformInternal(const fftSetup* s, const float* input, float* output, float* work, int direction,
+                          bool ordered)
+{
+    const int vecs = 2 * s->Ncvec;
+    const std::size_t bytes = sizeof(v4) * static_cast<std::size_t>(vecs);
+    v4* scratch = work != nullptr ? reinterpret_cast<v4*>(work)
+                                  : reinterpret_cast<v4*>((reinterpret_cast<std::uintptr_t>(alloca(bytes + 16)) + 15)
+                                                          & ~static_cast<std::uintptr_t>(15));
+    auto* out = reinterpret_cast<v4*>(output);
+    const auto* in = reinterpret_cast<const v4*>(input);
+    const bool forward = direction == 0;
+
+    if (forward)
+    {
+        transformUnordered(s, in, out, scratch, true);
+        if (ordered)
+        {
+            fftReorder(s, output, reinterpret_cast<float*>(scratch), 0);
+            std::memcpy(out, scratch, bytes);
+        }
+    }
+    else if (! ordered)
+        transformUnordered(s, in, out, scratch, false);
+    else
+    {
+        if (input != output)
+            fftReorder(s, input, output, 1);
+        else
+        {
+            fftReorder(s, input, reinterpret_cast<float*>(scratch), 1);
+            std::memcpy(out, scratch, bytes);
+        }
+        transformUnordered(s, out, out, scratch, false);
+    }
+}
+
+void fftTransform(const fftSetup* setup, const float* input, float* output, float* work, int direction)
+{
+    fftTransformInternal(setup, input, output, work, direction, false);
+}
+
+void fftZconvolveAccumulate(const fftSetup* s, const float* a, const float* b, float* ab, float scale)
+{
+    const float a0 = a[0], a4 = a[4], b0 = b[0], b4 = b[4], ab0 = ab[0], ab4 = ab[4];
+    const auto* va = reinterpret_cast<const v4*>(a);
+    const auto* vb = reinterpret_cast<const v4*>(b);
+    auto* vab = reinterpret_cast<v4*>(ab);
+    const v4 vs = vset(scale);
+    const int pairs = s->Ncvec;
+    int p = 0;
+    for (; p + 1 < pairs; p += 2)
+    {
+        v4 ar0 = va[2 * p], ai0 = va[2 * p + 1], ar1 = va[2 * p + 2], ai1 = va[2 * p + 3];
+        cmul(ar0, ai0, vb[2 * p], vb[2 * p + 1]);
+        cmul(ar1, ai1, vb[2 * p + 2], vb[2 * p + 3]);
+        vab[2 * p] = vadd(vab[2 * p], vmul(ar0, vs));
+        vab[2 * p + 1] = vadd(vab[2 * p + 1], vmul(ai0, vs));
+        vab[2 * p + 2] = vadd(vab[2 * p + 2], vmul(ar1, vs));
+        vab[2 * p + 3] = vadd(vab[2 * p + 3], vmul(ai1, vs));
+    }
+    for (; p < pairs; ++p)
+    {
+        v4 ar = va[2 * p], ai = va[2 * p + 1];
+        cmul(ar, ai, vb[2 * p], vb[2 * p + 1]);
+        vab[2 * p] = vadd(vab[2 * p], vmul(ar, vs));
+        vab[2 * p + 1] = vadd(vab[2 * p + 1], vmul(ai, vs));
+    }
+    if (s->kind == fftReal)
+    {
+        ab[0] = ab0 + a0 * b0 * scale;
+        ab[4] = ab4 + a4 * b4 * scale;
+    }
+}

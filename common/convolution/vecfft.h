@@ -1,0 +1,50 @@
+#pragma once
+#include <cstddef>
+
+// Single-precision FFT on four-wide SSE vectors: real (N multiple of 32) and
+// complex (N multiple of 16) transforms whose sub-length N/4 factors into 2, 3, 4
+// and 5. Unscaled in both directions: forward then backward multiplies by N.
+//
+// Spectra normally stay in the internal layout (what the transform naturally
+// produces); fftReorder converts to and from the conventional ordered layout.
+// Every buffer handed in must be 16-byte aligned (fftAlignedMalloc gives 64).
+// No global state: a set-up is read-only after creation and may be shared by
+// threads that use their own buffers.
+
+enum fftKind
+{
+    fftReal = 0,
+    fftComplex = 1
+};
+
+struct fftSetup
+{
+    int N = 0;
+    int Ncvec = 0;          // split pairs (four complex values) per spectrum
+    int ifac[15] = {};      // sub-length N/4, number of factors, factors
+    int kind = 0;
+    float* data = nullptr;  // combination table, then pass twiddles (owned)
+    float* twiddle = nullptr;
+
+    // How the lane sub-transforms are actually run: the real kind computes each
+    // lane's length-N/4 real transform through a complex one of half that length.
+    int subN = 0;
+    int subFactors[15] = {};
+    float* split = nullptr; // real kind: e^(-2 pi i k / (N/4)), k < N/8, as (cos, sin)
+};
+
+int fftMinSize(int kind);
+fftSetup* fftNewSetup(int N, int kind);
+void fftDestroySetup(fftSetup* setup);
+
+// direction 0 forward, anything else backward. work is null or 2 x Ncvec vectors.
+void fftTransform(const fftSetup* setup, const float* input, float* output, float* work, int direction);
+void fftTransformInternal(const fftSetup* setup, const float* input, float* output, float* work, int direction,
+                          bool ordered);
+void fftReorder(const fftSetup* setup, const float* input, float* output, int direction);
+
+// ab += scale * a * b, bin by bin (real kind: floats 0 and 4 are real products).
+void fftZconvolveAccumulate(const fftSetup* setup, const float* a, const float* b, float* ab, float scale);
+
+void* fftAlignedMalloc(std::size_t bytes);
+void fftAlignedFree(void* p);

@@ -1,0 +1,109 @@
+#pragma once
+#include "common/circuits/dsp/FFTReal.h"
+#include "common/convolution/irconvolver.h"
+#include "common/engine/alignedbuffer.h"
+#include "common/engine/audiofile/kyptuning.h"
+#include "common/engine/audiofile/spectrumanalyser.h"
+
+#include <memory>
+#include <juce_core/juce_core.h>
+
+// The correction of one KYP match: a curve (output spectrum over input spectrum,
+// blended, damped, clipped, smoothed, normalised), its minimum-phase impulse
+// response and the convolver that runs it.
+class matchfilter
+{
+public:
+    // From stored float samples at sampleRate (a preset's KYP section).
+    matchfilter(double sampleRate, const juce::MemoryBlock& samples, const juce::String& name,
+                const juce::String& sectionName);
+    // From an impulse response at sourceRate (or none) for use at targetRate.
+    matchfilter(double sourceRate, const alignedbuffer<float>* impulse, double targetRate, const juce::String& name,
+                const juce::String& sectionName);
+    ~matchfilter();
+
+    matchfilter(const matchfilter&) = delete;
+    matchfilter& operator=(const matchfilter&) = delete;
+
+    void design(spectrumanalyser& input, spectrumanalyser& output, spectrumanalyser* reference, double amount,
+                double smoothing, double sampleRate, juce::CriticalSection* processingLock);
+    void buildImpulseResponse();
+    // Loads an impulse response that was stored but not yet installed; resets the convolver.
+    void finishInstall();
+    void releaseHighRateCopy();
+
+    // Stores an impulse response (resampled to targetRate when the rates differ).
+    void setImpulse(double sourceRate, const alignedbuffer<float>* samples, double targetRate, const juce::String& name);
+    // Builds the float impulse from impulseDouble (or a unit impulse) and loads it
+    // into the convolver under lock.
+    void trimAndLoad(bool unitImpulse, juce::CriticalSection* lock);
+
+    double sampleRate = 0.0;
+    int fftSize = 0;
+    std::unique_ptr<ffft::FFTReal<double>> fft;
+    alignedbuffer<double> curve, display;
+    alignedbuffer<double> logSpectrum, complexSpectrum, cepstrum, impulseDouble;
+    alignedbuffer<float> impulse;
+    alignedbuffer<float> highRateCopy;
+    double highRate = -1.0;
+    int id = 0;
+    irconvolver convolver;
+    bool installPending = false;
+    juce::String name;
+    juce::String sectionName;
+    kypFilterTuning tuning;
+
+private:
+    void readTuning(const juce::String& section);
+    void loadConvolver();
+};
+
+// KYP matching: an input analyser (material to correct), an output analyser (the
+// target) and an optional reference; computeMatch designs the match filter.
+// The recursive lock guards every member and every call into the analysers and
+// the filter.
+class frequencymatcher
+{
+public:
+    explicit frequencymatcher(const juce::String& name);
+    ~frequencymatcher();
+
+    frequencymatcher(const frequencymatcher&) = delete;
+    frequencymatcher& operator=(const frequencymatcher&) = delete;
+
+    void setInputAnalyser(double sampleRate, double duration, double thresholdDb, const juce::String& sectionName);
+    void setOutputAnalyser(double sampleRate, const juce::String& targetName, const juce::String& sectionName);
+    void computeMatch(double amount, double smoothing, double sampleRate, juce::CriticalSection* processingLock,
+                      juce::Component* parent, bool reportMissing);
+    void clearMatchFilter();
+    void clear();
+    void clearOutputAnalyser();
+    void setMatchEnabled(bool on);
+    void setupMatchFilter(double sampleRate);
+    double getProgress();
+
+    // Audio thread: one block of material for the input analyser. The lock is
+    // tried once per block; while another thread holds it (a match being
+    // computed) the block is skipped rather than waited for.
+    void pushInputBlock(const float* samples, int count) noexcept;
+    // The input analyser's and the match filter's convolver per block; false when
+    // the matcher was busy (nothing processed) or no match is active.
+    bool processMatchBlock(float* samples, int count, int channel) noexcept;
+
+    virtual juce::File getProfileFolder();
+    std::unique_ptr<spectrumanalyser> loadUserProfile(const juce::String& name, juce::Component* parent);
+    bool profileExists(const juce::String& path);
+
+    bool hasInputAnalyser();
+    bool hasOutputAnalyser();
+    bool isMatchActive();
+
+    juce::CriticalSection lock;
+    std::unique_ptr<spectrumanalyser> inputAnalyser;
+    std::unique_ptr<spectrumanalyser> outputAnalyser;
+    std::unique_ptr<spectrumanalyser> referenceAnalyser;
+    std::unique_ptr<matchfilter> matchFilter;
+    bool enabled = false;
+    juce::String name;
+    juce::String profileDescription;
+};

@@ -1,0 +1,107 @@
+#pragma once
+#include "common/engine/alignedbuffer.h"
+
+// A stereo stream of the engine: two channels and the number in use (0, 1 or 2).
+// `length` is the block length; the channels may hold more samples than that.
+struct engineBufferSet
+{
+    alignedbuffer<float> left, right;
+    int channels = 0;
+    int length = 0;
+
+    // Grows both channels to at least n samples (zero-filled growth) and sets the length.
+    void resize(int n)
+    {
+        left.resize(n);
+        right.resize(n);
+        length = n;
+    }
+
+    // Mono <-> stereo conversion in place; then `channels` = k.
+    void convertTo(int k, int n) noexcept
+    {
+        if (channels == 2 && k == 1)
+            for (int i = 0; i < n; ++i)
+                left.data[i] = (left.data[i] + right.data[i]) * 0.5f;
+        else if (channels == 1 && k == 2)
+            for (int i = 0; i < n; ++i)
+                right.data[i] = left.data[i];
+        channels = k;
+    }
+
+    void copyFrom(const engineBufferSet& other, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            left.data[i] = other.left.data[i];
+        if (other.channels == 2)
+            for (int i = 0; i < n; ++i)
+                right.data[i] = other.right.data[i];
+        channels = other.channels;
+    }
+};
+
+// Linear gain ramp of the trims: glides to the target in 50 ms, jumps without a rate.
+struct trimRamp
+{
+    float current = 1.0f, target = 1.0f, increment = 0.0f;
+    bool changed = false;
+
+    void setTarget(float newTarget, double sampleRate) noexcept
+    {
+        if (sampleRate > 0.0)
+            increment = static_cast<float>((newTarget - current) * 20.0 / sampleRate);
+        else
+        {
+            current = newTarget;
+            increment = 0.0f;
+        }
+        target = newTarget;
+        changed = true;
+    }
+
+    void settle() noexcept
+    {
+        current = target;
+        increment = 0.0f;
+    }
+
+    float advance() noexcept
+    {
+        if (increment != 0.0f)
+        {
+            current += increment;
+            if ((increment > 0.0f && current >= target) || (increment < 0.0f && current <= target))
+            {
+                current = target;
+                increment = 0.0f;
+            }
+        }
+        return current;
+    }
+};
+
+// Per-chain delay line with a slewed fractional delay (0.15 samples per sample).
+class chainDelay
+{
+public:
+    // Sizes the line for maxMs + 10 ms (zeroed) and sets the target from delayMs.
+    void prepare(double rate, double maxMs, double delayMs);
+    void setDelayMs(double delayMs) noexcept;
+    void processStereo(float* left, float* right, int count) noexcept;
+    void processMono(float* samples, int count) noexcept;
+
+    int getTarget() const noexcept { return target; }
+    float getCurrentDelay(int channel) const noexcept { return current[channel]; }
+    int getLength() const noexcept { return length; }
+
+private:
+    float step(int channel, float x) noexcept;
+
+    alignedbuffer<float> line[2];
+    int writePos[2] { 0, 0 };
+    float current[2] { 0.0f, 0.0f };
+    int length = 0;
+    int target = 1;
+    float slew = 0.15f;
+    double sampleRate = 44100.0;
+};

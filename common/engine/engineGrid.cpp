@@ -1,0 +1,503 @@
+// Module grid operations of jcEngine: two chains of stomps, amps and effects.
+#include "common/engine/jcEngine.h"
+#include "common/archive/jSimpleArchive.h"
+#include "common/engine/jcModule.h"
+
+namespace
+{
+int speakerTypeOf(const juce::String& uuid)
+{
+    for (int t = 0; t < 4; ++t)
+        if (uuid == jcEngine::speakerUuids[t])
+            return t;
+    return -1;
+}
+} // namespace
+
+jcModule* jcEngine::insertModule(jSimpleArchive* archive, const juce::String& uuid, int chain, int sub,
+                                 const juce::MemoryBlock& state, const juce::MemoryBlock& extra, int index,
+                                 bool replace, bool deferEditorRebuild, juce::ValueTree stateTree)
+{
+    if (uuid.isEmpty())
+        return nullptr;
+    markModified();
+
+    const juce::String resolved = moduleSource != nullptr ? moduleSource->resolveUuid(uuid) : uuid;
+    if (resolved == externalPluginUuid)
+    {
+        notifyUser({}, "External plug-in modules are not available in this version.");
+        return nullptr;
+    }
+    if (moduleSource == nullptr)
+        return nullptr;
+
+    std::unique_ptr<jSimpleArchive> ownedArchive;
+    if (archive == nullptr)
+    {
+        ownedArchive.reset(moduleSource->openArchive(resolved));
+        if (ownedArchive == nullptr)
+            return nullptr;
+    }
+    else
+        ownedArchive.reset(archive);
+
+    bool fromCaller = true;
+    juce::ValueTree tree = stateTree;
+    if (! tree.isValid() && state.getSize() > 0)
+        tree = juce::ValueTree::readFromData(state.getData(), state.getSize());
+    if (tree.isValid() && ! tree.hasType("module"))
+        return nullptr;
+    if (! tree.isValid())
+    {
+        fromCaller = false;
+        tree = moduleSource->readDefaultPreset(*ownedArchive);
+        if (! tree.isValid() || ! tree.hasType("module"))
+        {
+            tree = juce::ValueTree("module");
+            tree.setProperty("UUID", resolved, nullptr);
+        }
+    }
+
+    if (chain < 0)
+        chain = static_cast<int>(tree.getProperty("iChain", -1));
+    if (sub < 0)
+        sub = static_cast<int>(tree.getProperty("iSubChain", -1));
+    // A damaged state may name any number: only the six sub-chains exist.
+    if (! validPlace(chain, sub))
+        return nullptr;
+
+    if (replace)
+    {
+        const juce::ScopedLock sv(locks.valueLock);
+        if (index < 0 || index >= subChain(chain, sub).size())
+            return nullptr;
+    }
+
+    const jModuleCatalogueEntry entry = moduleSource->getEntry(resolved);
+    jcModule* module = moduleSource->createModule(*this, ownedArchive.release(), tree, extra, resolved, entry, sub);
+    if (module == nullptr)
+        return nullptr;
+    ops().setUp(*module);
+    ops().setCatalogueFlags(*module, entry.enableSchematicView, entry.enableStereoProcessing);
+    if (! fromCaller && sub == 2)
+        ops().setChannelsInUse(*module, 2);
+
+    if (replace)
+    {
+        // One grid change: the whole replacement runs under one operation, so no
+        // other grid operation can come between removal and insertion; the nested
+        // operations take the same locks again in the same order.
+        engineOperation op(locks);
+        if (index >= subChain(chain, sub).size())
+        {
+            destroyModule(module);   // the place emptied meanwhile
+            return nullptr;
+        }
+        deleteModule(subChain(chain, sub)[index], false);
+        insertAt(module, chain, sub, index, ! deferEditorRebuild);
+    }
+    else
+        insertAt(module, chain, sub, index, ! deferEditorRebuild);
+
+    if (deferEditorRebuild)
+        if (auto* gui = getEngineGUI())
+            gui->startRebuildTimer();
+    return module;
+}
+
+void jcEngine::insertAt(jcModule* module, int chain, int sub, int index, bool refreshEditor)
+{
+    if (isAudioRunning())
+        ops().resetModule(*module);
+    else
+        ops().prepare(*module, true, false, false, false);
+    {
+        engineOperation op(locks);
+        auto& list = subChain(chain, sub);
+        if (index < 0 || index > list.size())
+            index = list.size();
+        list.insert(index, module);
+        rebuildActiveListsLocked();
+    }
+    refreshModuleMeta();
+    if (refreshEditor)
+        if (auto* gui = getEngineGUI())
+            gui->rebuildChainViews();
+}
+
+void jcEngine::destroyModule(jcModule* module)
+{
+    if (module == nullptr)
+        return;
+    if (auditionTarget == module)
+        auditionTarget = nullptr;
+    if (soloModule == module)
+        soloModule = nullptr;
+    for (int t = 0; t < 2; ++t)
+        if (speakerOwner[t] == module)
+            speakerOwner[t] = nullptr;
+    links.erase(module);
+    pump->unregisterModule(module);
+    paramThread->removeQueuedChanges(module);
+    // A change of this module being applied right now finishes first; the
+    // parameter thread then deletes the module.
+    if (! paramThread->adoptForDeletion(module))
+        delete module;
+}
+
+void jcEngine::deleteModule(jcModule* module, bool refreshEditor)
+{
+    if (module == nullptr)
+        return;
+    markModified();
+    {
+        engineOperation op(locks);
+        int chain, sub, index;
+        if (! findModule(module, chain, sub, index))
+            return;
+        auto& list = subChain(chain, sub);
+        int group = -1;
+        const int kind = ops().linkQuery(*module);
+        ops().deleteView(*module);
+        if (kind != 0)
+        {
+            group = getLinkGroup(module);
+            if (group >= 0)
+                for (int i = list.size(); --i >= 0;)
+                    if (list[i] != module && ops().linkQuery(*list[i]) > 0 && getLinkGroup(list[i]) == group)
+                        ops().deleteView(*list[i]);
+        }
+        list.removeFirstMatchingValue(module);
+        destroyModule(module);
+        if (group >= 0)
+            for (int i = list.size(); --i >= 0;)
+            {
+                jcModule* m = list[i];
+                if (ops().linkQuery(*m) > 0 && getLinkGroup(m) == group)
+                {
+                    list.remove(i);
+                    destroyModule(m);
+                }
+            }
+        rebuildActiveListsLocked();
+    }
+    refreshModuleMeta();
+    if (refreshEditor)
+        if (auto* gui = getEngineGUI())
+            gui->rebuildChainViews();
+}
+
+void jcEngine::clearAllModules()
+{
+    engineOperation op(locks);
+    for (int chain = 0; chain < 2; ++chain)
+        for (int sub = 0; sub < 3; ++sub)
+        {
+            auto& list = subChain(chain, sub);
+            for (int i = list.size(); --i >= 0;)
+            {
+                jcModule* m = list[i];
+                ops().deleteView(*m);
+                list.remove(i);
+                destroyModule(m);
+            }
+        }
+    rebuildActiveListsLocked();
+}
+
+bool jcEngine::moveModuleWithinSubChain(int chain, int sub, int from, int to)
+{
+    if (! validPlace(chain, sub))
+        return false;
+    {
+        engineOperation op(locks);
+        auto& list = subChain(chain, sub);
+        if (from < 0 || from >= list.size())
+            return false;
+        jcModule* moving = list[from];
+        if (to == -1)
+            to = 0;
+        jcModule* target = to >= 0 && to < list.size() ? list[to] : nullptr;
+        if (to != from)
+        {
+            list.remove(from);
+            const int at = target != nullptr ? list.indexOf(target) : -1;
+            if (at >= 0)
+                list.insert(at, moving);
+            else
+                list.add(moving);
+        }
+        rebuildActiveListsLocked();
+    }
+    markModified();
+    refreshModuleMeta();
+    if (auto* gui = getEngineGUI())
+        gui->rebuildChainViews();
+    return true;
+}
+
+void jcEngine::setSpeakerModuleType(jcModule* owner, int type)
+{
+    int chain, sub, index;
+    if (owner == nullptr || ! findModule(owner, chain, sub, index))
+        return;
+    for (int pos = index;; ++pos)
+    {
+        jcModule* m = getModule(chain, sub, pos);
+        if (m == nullptr)
+            break;
+        const int t = speakerTypeOf(ops().getModuleUuid(*m));
+        if (t < 0)
+            continue;
+        if (type < 0 || t == type)
+            return;
+        if (t == 2 || t == 3)
+        {
+            speakerOwner[t - 2] = owner;
+            speakerState[t - 2] = ops().buildStateTree(*m, {});
+        }
+        deleteModule(m, false);
+        // Only the first speaker behind the owner is replaced.
+        break;
+    }
+    if (type < 0 || type > 3)
+        return;
+    juce::ValueTree remembered;
+    if ((type == 2 || type == 3) && speakerOwner[type - 2] == owner && speakerState[type - 2].isValid())
+        remembered = speakerState[type - 2];
+    if (! findModule(owner, chain, sub, index))
+        return;
+    insertModule(nullptr, speakerUuids[type], chain, sub, {}, {}, index + 1, false, true, remembered);
+}
+
+void jcEngine::reloadModule(jcModule* module)
+{
+    int chain, sub, index;
+    if (! findModule(module, chain, sub, index))
+        return;
+    const juce::String uuid = ops().getModuleUuid(*module);
+    insertModule(nullptr, uuid, chain, sub, {}, {}, index, true, false);
+}
+
+void jcEngine::renumberModules()
+{
+    const juce::ScopedLock sv(locks.valueLock);
+    int k = 0, g = -1;
+    for (int chain = 0; chain < 2; ++chain)
+        for (int sub = 0; sub < 3; ++sub)
+            for (auto* m : subChain(chain, sub))
+            {
+                const int q = ops().linkQuery(*m);
+                if (q != 0)
+                    k = q;
+                if (q == 2)
+                    ++g;
+                auto& info = links[m];
+                info.kind = k;
+                info.group = k != 0 ? g : -1;
+                if (k == 7)
+                    k = 0;
+            }
+}
+
+int jcEngine::getLinkGroup(jcModule* module)
+{
+    const juce::ScopedLock sv(locks.valueLock);
+    auto it = links.find(module);
+    return it != links.end() ? it->second.group : -1;
+}
+
+int jcEngine::getEffectiveLinkKind(jcModule* module)
+{
+    const juce::ScopedLock sv(locks.valueLock);
+    auto it = links.find(module);
+    return it != links.end() ? it->second.kind : 0;
+}
+
+bool jcEngine::findModule(jcModule* module, int& chain, int& sub, int& index)
+{
+    const juce::ScopedLock sv(locks.valueLock);
+    for (int c = 0; c < 2; ++c)
+        for (int s = 0; s < 3; ++s)
+        {
+            const int i = subChain(c, s).indexOf(module);
+            if (module != nullptr && i >= 0)
+            {
+                chain = c;
+                sub = s;
+                index = i;
+                return true;
+            }
+        }
+    chain = sub = index = -1;
+    return false;
+}
+
+jcModule* jcEngine::getModule(int chain, int sub, int index)
+{
+    if (! validPlace(chain, sub))
+        return nullptr;
+    const juce::ScopedLock sv(locks.valueLock);
+    auto& list = subChain(chain, sub);
+    return index >= 0 && index < list.size() ? list[index] : nullptr;
+}
+
+int jcEngine::getModuleCount(int chain, int sub)
+{
+    if (! validPlace(chain, sub))
+        return 0;
+    const juce::ScopedLock sv(locks.valueLock);
+    return subChain(chain, sub).size();
+}
+
+bool jcEngine::containsModule(jcModule* module)
+{
+    int c, s, i;
+    return findModule(module, c, s, i);
+}
+
+bool jcEngine::canInsertBefore(int chain, int sub, int index)
+{
+    if (! validPlace(chain, sub))
+        return false;
+    const juce::ScopedLock sv(locks.valueLock);
+    auto& list = subChain(chain, sub);
+    if (index < 0)
+        return false;
+    if (index >= list.size())
+        return true;
+    jcModule* m = list[index];
+    return getLinkGroup(m) < 0 || ops().linkQuery(*m) == 2;
+}
+
+juce::Component* jcEngine::createModuleView(int chain, int sub, int index, juce::Component* parent)
+{
+    const juce::ScopedLock sv(locks.valueLock);
+    jcModule* m = getModule(chain, sub, index);
+    return m != nullptr ? ops().createView(*m, parent) : nullptr;
+}
+
+juce::Component* jcEngine::getModuleView(int chain, int sub, int index)
+{
+    const juce::ScopedLock sv(locks.valueLock);
+    jcModule* m = getModule(chain, sub, index);
+    return m != nullptr ? ops().getView(*m) : nullptr;
+}
+
+bool jcEngine::chainHasSpeakerModule(int chain, int sub)
+{
+    if (! validPlace(chain, sub) || moduleSource == nullptr)
+        return false;
+    const juce::ScopedLock sv(locks.valueLock);
+    for (auto* m : subChain(chain, sub))
+        if (moduleSource->getEntry(ops().getModuleUuid(*m)).categories.contains("Speakers"))
+            return true;
+    return false;
+}
+
+juce::StringArray jcEngine::getModuleUuids()
+{
+    juce::StringArray uuids;
+    const juce::ScopedLock sv(locks.valueLock);
+    for (int c = 0; c < 2; ++c)
+        for (int s = 0; s < 3; ++s)
+            for (auto* m : subChain(c, s))
+                uuids.add(ops().getModuleUuid(*m));
+    return uuids;
+}
+
+float jcEngine::getAutomationValue(int index)
+{
+    // The host may ask on its audio thread: never wait for an operation, answer
+    // the last value instead.
+    const bool cacheable = index >= 0 && index < numGestureFlags;
+    const juce::ScopedTryLock tl(locks.valueLock);
+    if (! tl.isLocked())
+        return cacheable ? automationCache[static_cast<size_t>(index)].load() : 0.0f;
+    float value = 0.0f;
+    bool found = false;
+    for (auto& list : activeLists)
+    {
+        for (auto* m : list)
+            if (ops().getAutomationValue(*m, index, value))
+            {
+                found = true;
+                break;
+            }
+        if (found)
+            break;
+    }
+    if (! found)
+        value = 0.0f;
+    if (cacheable)
+        automationCache[static_cast<size_t>(index)] = value;
+    return value;
+}
+
+void jcEngine::rebuildActiveLists()
+{
+    const juce::ScopedLock sp(locks.processingLock);
+    const juce::ScopedLock sv(locks.valueLock);
+    rebuildActiveListsLocked();
+}
+
+void jcEngine::rebuildActiveListsLocked()
+{
+    const juce::ScopedLock sp(locks.processingLock);
+    const juce::ScopedLock sv(locks.valueLock);
+    bool chainInput = false;
+    for (int c = 0; c < 2; ++c)
+    {
+        auto& list = activeLists[c];
+        list.clearQuick();
+        for (int s = 0; s < 3; ++s)
+            if (chainEnabled[c * 3 + s])
+                for (auto* m : subChain(c, s))
+                {
+                    list.add(m);
+                    if (ops().getLinkKind(*m) == 1)
+                        chainInput = true;
+                }
+    }
+    chainInputFlag = chainInput;
+    // Group membership follows the grid order; keeping it current here lets a
+    // group be removed as one even when no editor ever renumbered the grid.
+    renumberModules();
+}
+
+juce::Array<jcModule*> jcEngine::getActiveModules(int chain)
+{
+    const juce::ScopedLock sv(locks.valueLock);
+    return chain >= 0 && chain < 2 ? activeLists[chain] : juce::Array<jcModule*>();
+}
+
+void jcEngine::wakeActiveModules()
+{
+    const juce::ScopedLock sv(locks.valueLock);
+    for (auto& list : activeLists)
+        for (auto* m : list)
+            ops().setWakeFlag(*m);
+}
+
+void jcEngine::wakeAllModules()
+{
+    const juce::ScopedLock sv(locks.valueLock);
+    for (auto& list : grid)
+        for (auto* m : list)
+            ops().setWakeFlag(*m);
+}
+
+void jcEngine::refreshModuleMeta(jcModule* changed)
+{
+    // Each module's run-time meta values go to the module before it in its
+    // sub-chain (a speaker's impedance to the amplifier in front of it).
+    const juce::ScopedLock sp(locks.processingLock);
+    const juce::ScopedLock sv(locks.valueLock);
+    for (auto& list : grid)
+        for (int i = 0; i < list.size(); ++i)
+        {
+            jcModule* later = i + 1 < list.size() ? list[i + 1] : nullptr;
+            if (changed == nullptr || later == changed)
+                ops().handMetaValues(*list[i], later);
+        }
+}

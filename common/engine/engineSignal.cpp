@@ -1,0 +1,599 @@
+// The engine's own signal path: block entry, input and output stages, limiter,
+// audition playback and preparation.
+#include "common/archive/attention.h"
+#include "common/circuits/II_circuit.h"
+#include "common/circuits/decibels.h"
+#include "common/engine/jcEngine.h"
+#include "common/engine/jcModule.h"
+#include <cmath>
+
+float jcEngine::linearToDb(float x) noexcept
+{
+    return x > 0.0f ? 8.656f * std::log(x) : -3.4028235e38f;
+}
+
+void jcEngine::pushCpuLoad(float ratio) noexcept
+{
+    // A fixed ring: the audio thread never allocates here and never waits (a
+    // reader holding the lock costs one value).
+    const juce::SpinLock::ScopedTryLockType tl(statisticsLock);
+    if (! tl.isLocked())
+        return;
+    cpuRing[static_cast<size_t>(cpuWrite)] = ratio;
+    cpuWrite = (cpuWrite + 1) % cpuRingCapacity;
+    cpuCount = std::min(cpuCount + 1, cpuRingCapacity);
+}
+
+double jcEngine::processEngineBlock(float* const* channels, int numSamples)
+{
+    const juce::int64 now = juce::Time::getHighResolutionTicks();
+    if (previousStart != 0 && now - previousStart > 0 && previousEnd - previousStart > 0)
+        pushCpuLoad(static_cast<float>(static_cast<double>(previousEnd - previousStart)
+                                       / static_cast<double>(now - previousStart)));
+    previousStart = now;
+
+    float* host0 = channels != nullptr ? channels[0] : nullptr;
+    float* host1 = channels != nullptr && host0 != nullptr ? channels[1] : nullptr;
+    const int c = host1 != nullptr ? 2 : (host0 != nullptr ? 1 : 0);
+
+    const juce::ScopedLock el(locks.engineLock);
+    if (locks.operationCounter > 0 || numSamples <= 0)
+    {
+        // An operation is in progress: silence plus the audition clip, without
+        // waiting for the operation's locks.
+        for (float* h : { host0, host1 })
+            if (h != nullptr)
+                std::fill(h, h + std::max(0, numSamples), 0.0f);
+        if (host0 != nullptr && numSamples > 0)
+            playAudition(host0, host1, numSamples);
+        previousEnd = juce::Time::getHighResolutionTicks();
+        return 0.0;
+    }
+
+    const juce::ScopedLock pl(locks.processingLock);
+    // Buffers are sized at preparation; a longer block runs in pieces that fit.
+    const int capacity = std::max(1, std::min({ engineChannels.left.size, engineChannels.right.size,
+                                                chainB.left.size, splitSet.left.size }));
+    for (int offset = 0; offset < numSamples; offset += capacity)
+    {
+        const int n = std::min(capacity, numSamples - offset);
+        if (host0 != nullptr)
+            std::copy(host0 + offset, host0 + offset + n, engineChannels.left.data);
+        if (host1 != nullptr)
+            std::copy(host1 + offset, host1 + offset + n, engineChannels.right.data);
+        renderBlock(n, c);
+        playAudition(engineChannels.left.data, c == 2 ? engineChannels.right.data : nullptr, n);
+        if (host0 != nullptr)
+            std::copy(engineChannels.left.data, engineChannels.left.data + n, host0 + offset);
+        if (host1 != nullptr)
+            std::copy(engineChannels.right.data, engineChannels.right.data + n, host1 + offset);
+    }
+    previousEnd = juce::Time::getHighResolutionTicks();
+    return static_cast<double>(previousEnd - now) / static_cast<double>(juce::Time::getHighResolutionTicksPerSecond());
+}
+
+void jcEngine::renderBlock(int numSamples, int numChannels)
+{
+    renderedBlockSize = numSamples;
+    processStages(numSamples, numChannels);
+}
+
+void jcEngine::resizeBufferSets(int n)
+{
+    // Capacity is set at preparation; the length only names the block.
+    for (auto* s : { &chainB, &splitSet, &chainInputSet, &branchSets[0], &branchSets[1], &branchSets[2],
+                     &branchSets[3], &branchSets[4] })
+    {
+        s->length = n;
+        s->channels = 0;
+    }
+}
+
+void jcEngine::processStages(int n, int c)
+{
+    float* L = engineChannels.left.data;
+    float* R = engineChannels.right.data;
+    const bool target = auditionTarget != nullptr;
+
+    if (n != lastBlockSize)
+    {
+        lastBlockSize = n;
+        limiterDecay = static_cast<float>(std::pow(0.99, n / 64 + 1));
+    }
+
+    if (monoize && c == 2)
+        for (int i = 0; i < n; ++i)
+            L[i] = R[i] = (L[i] + R[i]) * 0.5f;
+
+    runLearn(true, n, c);
+
+    {
+        float w = 0.0f;
+        for (int i = 0; i < n; ++i)
+        {
+            const float g = inputTrim.advance();
+            w = std::max(w, std::abs(L[i]));
+            L[i] *= g;
+            if (c == 2)
+            {
+                w = std::max(w, std::abs(R[i]));
+                R[i] *= g;
+            }
+        }
+        const float g = inputTrim.current;
+        inputPeakRaw = 0.9f * inputPeakRaw + 0.1f * w;
+        inputLevelUnsmoothed = g * w;
+        inputLevel = 0.9f * inputLevel + 0.1f * g * w;
+    }
+
+    engineChannels.channels = c;
+    engineChannels.length = n;
+    resizeBufferSets(n);
+
+    if (! target)
+        tuner.process(L, R, n, c);
+
+    const bool clean = routingMode == 1 && ! target;
+    const bool monitor = routingMode == 3 && ! target;
+    if (! clean)
+    {
+        if (routingMode != 3 && ! target && gateEnabled && c > 0)
+            runNoiseGate(n, c);
+        if (! target)
+            runInputProfileStage(n, c);
+        if (monitor)
+        {
+            for (int i = 0; i < n; ++i)
+                L[i] *= auditionGain;
+            if (c == 2)
+                for (int i = 0; i < n; ++i)
+                    R[i] *= auditionGain;
+        }
+        else
+        {
+            processChains(n, c);
+            mixChains(n, c);
+            const int wc = engineChannels.channels;
+            if (! target)
+            {
+                runOutputProfileStage(n, wc);
+                runOutputEqualiser(n, wc);
+                if (prepared)
+                    compressor.processBlock(L, R, n, wc);
+            }
+            if (reverbEnabled && ! target && reverb != nullptr && wc > 0)
+            {
+                if (wc == 1 && c == 1)
+                    reverb->processBlockMono(L, n, reverbMix);
+                else
+                {
+                    if (wc == 1)
+                    {
+                        std::copy(L, L + n, R);
+                        engineChannels.channels = 2;
+                    }
+                    reverb->processBlockStereo(L, R, n, reverbMix);
+                }
+            }
+        }
+    }
+
+    if (engineChannels.channels == 1 && c == 2)
+        std::copy(L, L + n, R);
+
+    runLearn(false, n, c);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float g = outputTrim.advance();
+        L[i] *= g;
+        if (c == 2)
+            R[i] *= g;
+    }
+
+    float v = 0.0f;
+    for (int i = 0; i < n; ++i)
+        v = std::max(v, std::abs(L[i]));
+    if (c == 2)
+        for (int i = 0; i < n; ++i)
+            v = std::max(v, std::abs(R[i]));
+    outputLevel = 0.1f * v + 0.9f * outputLevel;
+
+    if (! target)
+        applyLimiter(L, R, n, c, 0.75f, v);
+
+    if (routingMode == 2 && ! target)
+    {
+        std::fill(L, L + n, 0.0f);
+        if (c == 2)
+            std::fill(R, R + n, 0.0f);
+    }
+}
+
+void jcEngine::runLearn(bool input, int n, int c) noexcept
+{
+    const int which = input ? 0 : 1;
+    if (learnCountdown[which] <= 0 || auditionTarget != nullptr)
+        return;
+    const float* L = engineChannels.left.data;
+    const float* R = engineChannels.right.data;
+    float& peak = learnPeak[which];
+    for (int i = 0; i < n; ++i)
+        peak = std::max(peak, std::abs(L[i]));
+    if (c == 2)
+        for (int i = 0; i < n; ++i)
+            peak = std::max(peak, std::abs(R[i]));
+    if (peak > 1e-5f)
+    {
+        const double lnPeak = std::log(static_cast<double>(peak));
+        double db = input ? 0.9 * trimDb[0] - 0.8656 * lnPeak : 0.9 * trimDb[1] - (0.8656 * lnPeak + 0.3);
+        db = std::min(db, 32.0);
+        // Applied here without the bus (no allocation on the audio thread); the
+        // parameter thread stores the value in the settings.
+        trimDb[which] = db;
+        (input ? inputTrim : outputTrim).setTarget(static_cast<float>(jdb::toGain(db)), sampleRate);
+        learnedDb[which] = db;
+        learnedPending[which] = true;   // the parameter thread's next pass (at most 1 s) stores it
+    }
+    learnCountdown[which] = std::max(0, learnCountdown[which] - n);
+}
+
+void jcEngine::setNoiseGate(double v)
+{
+    if (sampleRate <= 0.0f)
+    {
+        gateEnabled = false;
+        return;
+    }
+    gateEnabled = v >= 0.005;
+    gateThreshold = std::exp((-64.0 * (1.0 - v) - 92.0) / 8.656);
+    static const double px[5] = { 1.0, 0.44, 0.24, 0.045, 0.0 };
+    static const double py[5] = { -80.0, -24.0, -12.0, -6.0, 0.0 };
+    double db = v >= px[0] ? py[0] : py[4];
+    for (int i = 0; i < 4; ++i)
+        if (v <= px[i] && v >= px[i + 1])
+        {
+            const double t = (v - px[i + 1]) / (px[i] - px[i + 1]);
+            db = py[i + 1] + t * (py[i] - py[i + 1]);
+            break;
+        }
+    gateFloor = std::exp(db / 8.656);
+    gateRelease = std::pow(0.5, (2.0 * v + 1.0) * 15.0 / sampleRate);
+    gateShelf.sampleRate = sampleRate;
+    gateShelf.type = "ls";
+    gateShelf.frequency = 200.0;
+    gateShelf.gainDb = 24.0;
+    gateShelf.q = 0.5;
+    gateShelf.outputGainDb = -16.0 * v;
+    gateShelf.design();
+    gateLowPass.sampleRate = sampleRate;
+    gateLowPass.type = "lp";
+    gateLowPass.frequency = 2000.0;
+    gateLowPass.gainDb = 0.0;
+    gateLowPass.q = 0.5;
+    gateLowPass.outputGainDb = 0.0;
+    gateLowPass.design();
+}
+
+void jcEngine::runNoiseGate(int n, int c) noexcept
+{
+    float* ch[2] = { engineChannels.left.data, engineChannels.right.data };
+    for (int k = 0; k < c; ++k)
+    {
+        float* x = ch[k];
+        double gain = gateGain[k];
+        float prev = gatePrevious[k];
+        for (int i = 0; i < n; ++i)
+        {
+            const float y1 = gateShelf.processFirstOrder(x[i], k);
+            const float y2 = gateLowPass.processFirstOrder(y1, k);
+            const double d = std::abs(static_cast<double>(y2) - prev) - gateThreshold;
+            prev = y2;
+            gain = gateRelease * gain + std::max(d, 0.0);
+            gain = std::min(std::max(gain, gateFloor), 1.0);
+            x[i] = static_cast<float>(x[i] * gain);
+        }
+        gateGain[k] = gain;
+        gatePrevious[k] = prev;
+    }
+}
+
+void jcEngine::runInputProfileStage(int n, int c) noexcept
+{
+    float* L = engineChannels.left.data;
+    float* R = engineChannels.right.data;
+    if (inputProfiling)
+    {
+        if (inputMatcher != nullptr)
+            inputMatcher->feedMeasurement(L, R, n, c);
+        return;
+    }
+    if (pickupGain != 1.0f)
+    {
+        for (int i = 0; i < n; ++i)
+            L[i] *= pickupGain;
+        if (c == 2)
+            for (int i = 0; i < n; ++i)
+                R[i] *= pickupGain;
+    }
+    if (inputMatcher == nullptr || ! inputMatcher->isMatchActive())
+        return;
+    inputMatcher->processMatch(L, R, n, c);
+    float* ch[2] = { L, R };
+    for (int k = 0; k < c; ++k)
+        for (int i = 0; i < n; ++i)
+        {
+            float x = ch[k][i];
+            x = inputEq[0].processFirstOrder(x, k);
+            x = inputEq[1].processFirstOrder(x, k);
+            x = inputEq[2].processSample(x, k);
+            x = inputEq[3].processFirstOrder(x, k);
+            x = inputEq[4].processFirstOrder(x, k);
+            x = inputEq[5].processSample(x, k);
+            ch[k][i] = x;
+        }
+}
+
+void jcEngine::runOutputProfileStage(int n, int c) noexcept
+{
+    float* L = engineChannels.left.data;
+    float* R = engineChannels.right.data;
+    if (outputProfiling)
+    {
+        if (outputMatcher != nullptr)
+            outputMatcher->feedMeasurement(L, R, n, c);
+        return;
+    }
+    if (outputMatcher == nullptr || ! outputMatcher->isMatchActive())
+        return;
+    outputMatcher->processMatch(L, R, n, c);
+    float* ch[2] = { L, R };
+    for (int k = 0; k < c; ++k)
+        for (int i = 0; i < n; ++i)
+        {
+            float x = ch[k][i];
+            x = outputEq[0].processFirstOrder(x, k);
+            x = outputEq[1].processFirstOrder(x, k);
+            x = outputEq[2].processSample(x, k);
+            x = outputEq[3].processFirstOrder(x, k);
+            x = outputEq[4].processFirstOrder(x, k);
+            ch[k][i] = x;
+        }
+}
+
+void jcEngine::runOutputEqualiser(int n, int c) noexcept
+{
+    if (! outputFilterEnabled)
+        return;
+    float* ch[2] = { engineChannels.left.data, engineChannels.right.data };
+    auto* f = outputFilter;
+    for (int k = 0; k < c; ++k)
+        for (int i = 0; i < n; ++i)
+        {
+            float x = ch[k][i];
+            x = f[0].processFirstOrder(x, k);
+            x = f[6].processSample(x, k);
+            x = f[1].processFirstOrder(x, k);
+            x = f[5].processFirstOrder(x, k);
+            x = f[2].processSample(x, k);
+            x = f[3].processSample(x, k);
+            x = f[4].processSample(x, k);
+            ch[k][i] = x;
+        }
+}
+
+void jcEngine::applyLimiter(float* L, float* R, int n, int c, float d, float p) noexcept
+{
+    if (! limiterEnabled)
+    {
+        limitingAmount = 0.0f;
+        limiterGain = 1.0f;
+        return;
+    }
+    if (n <= 0)
+        return;
+    float e = 0.0f;
+    int k = 0;
+    if (p > d)
+    {
+        limitingAmount = 1.0f;
+        for (int i = 0; i < n; ++i)
+        {
+            float a = std::abs(L[i]);
+            if (c > 1)
+                a = std::max(a, std::abs(R[i]));
+            if (a > e)
+            {
+                e = a;
+                k = i;
+            }
+        }
+    }
+    else
+    {
+        limitingAmount *= limiterDecay;
+        if (limiterGain >= 1.0f)
+        {
+            limiterGain = 1.0f;
+            return;
+        }
+        k = n - 1;
+        e = d * 0.99f;
+    }
+    const float g0 = limiterGain;
+    const float h = limiterDecay;
+    if (e < d / g0)
+        e = (1.0f - h) * e + h * d / g0;
+    const float targetGain = std::min(d / e, 1.0f);
+    const double step = k > 0 ? 3.1415 / k : 0.0;
+    float gain = g0;
+    for (int j = 0; j < n; ++j)
+    {
+        if (j < k)
+        {
+            const float t = static_cast<float>((std::cos(j * step) + 1.0) * 0.5);
+            gain = (1.0f - t) * targetGain + t * g0;
+        }
+        else
+            gain = targetGain;
+        L[j] *= gain;
+        if (c > 1)
+            R[j] *= gain;
+    }
+    limiterGain = gain;
+}
+
+void jcEngine::playAudition(float* left, float* right, int n) noexcept
+{
+    auditionPlayer* p = audition.get();
+    if (p == nullptr || p->finished)
+        return;
+    if (p->position >= p->length)
+    {
+        // Freed later off the audio thread, by the next replacement.
+        p->finished = true;
+        return;
+    }
+    const float* clip = p->clip.data;
+    for (int i = 0; i < n && p->position < p->length; ++i)
+    {
+        const float s = clip[p->position++] * auditionGain;
+        left[i] += s;
+        if (right != nullptr)
+            right[i] += s;
+    }
+}
+
+void jcEngine::replaceAuditionPlayer(std::unique_ptr<auditionPlayer> player)
+{
+    // The audio thread reads the player under the engine lock alone (silent
+    // blocks) or with the processing lock: swap under both.
+    {
+        const juce::ScopedLock el(locks.engineLock);
+        const juce::ScopedLock pl(locks.processingLock);
+        std::swap(audition, player);
+    }
+    player.reset();
+}
+
+void jcEngine::makeAuditionPlayer(const juce::File& file)
+{
+    auto player = std::make_unique<auditionPlayer>();
+    player->path = file.getFullPathName();
+    if (loadAudio != nullptr)
+    {
+        int length = 0;
+        const juce::File tagged(file.getFullPathName() + ".audition");
+        if (! loadAudio(tagged, player->clip, length, sampleRate, false) || length <= 0)
+            if (! loadAudio(file, player->clip, length, sampleRate, true))
+                length = 0;
+        player->length = std::max(0, std::min(length, player->clip.size));
+        normaliseBuffer(player->clip, 0.125f, 0, player->length);
+    }
+    replaceAuditionPlayer(std::move(player));
+}
+
+void jcEngine::setAuditionTarget(jcModule* module)
+{
+    replaceAuditionPlayer(nullptr);
+    const juce::ScopedLock sl(locks.processingLock);
+    auditionTarget = module;
+}
+
+bool jcEngine::outputProfileActive()
+{
+    return outputMatcher != nullptr && (outputProfiling || outputMatcher->isMatchActive());
+}
+
+void jcEngine::designProfileEqualisers()
+{
+    struct row
+    {
+        genfilter<float>* f;
+        const char* type;
+        double hz, q, gain;
+    };
+    const row rows[] = {
+        { &inputEq[0], "ls", 80, 0.5, imLow },      { &inputEq[1], "ls", 300, 0.5, imLow },
+        { &inputEq[3], "hs", 5000, 0.5, imHigh },   { &inputEq[4], "hs", 2000, 0.5, imHigh },
+        { &inputEq[2], "eq", 1200, 0.2, imMid },    { &inputEq[5], "lp", imLpf, 0.7, 0 },
+        { &outputEq[0], "ls", 50, 0.5, omLow },     { &outputEq[1], "ls", 250, 0.5, omLow },
+        { &outputEq[3], "hs", 5500, 0.5, omHigh },  { &outputEq[4], "hs", 2500, 0.5, omHigh },
+        { &outputEq[2], "eq", 600, 0.2, omMid },
+    };
+    for (const auto& r : rows)
+    {
+        r.f->sampleRate = sampleRate;
+        r.f->type = r.type;
+        r.f->frequency = r.hz;
+        r.f->q = r.q;
+        r.f->gainDb = r.gain;
+        r.f->outputGainDb = 0.0;
+        r.f->design();
+    }
+}
+
+bool jcEngine::prepareEngine()
+{
+    replaceAuditionPlayer(nullptr);
+    engineOperation op(locks);
+
+    tuner.prepare(sampleRate);
+
+    gatePrevious[0] = gatePrevious[1] = 0.0f;
+    gateGain[0] = gateGain[1] = 1.0;
+    gateShelf.clearHistory();
+    gateLowPass.clearHistory();
+    setNoiseGate(static_cast<double>(settings.getProperty("noisegate", 0.02)));
+
+    if (outputMatcher != nullptr)
+        outputMatcher->setupMatchFilter(sampleRate);
+    if (inputMatcher != nullptr)
+        inputMatcher->setupMatchFilter(sampleRate);
+
+    for (auto& list : grid)
+        for (auto* m : list)
+            ops().resetModule(*m);
+
+    const int engineSize = std::max(engineBufferCapacity, blockSize);
+    const int setSize = std::max(bufferSetCapacity, blockSize);
+    engineChannels.resize(engineSize);
+    for (auto* s : { &chainB, &splitSet, &chainInputSet, &branchSets[0], &branchSets[1], &branchSets[2],
+                     &branchSets[3], &branchSets[4] })
+        s->resize(setSize);
+    inputTrim.settle();
+    outputTrim.settle();
+
+    designProfileEqualisers();
+
+    for (int b = 0; b < 7; ++b)
+    {
+        auto& f = outputFilter[b];
+        f.frequency = static_cast<double>(settings.getProperty(juce::Identifier("outputfilter_" + juce::String(b) + "_hz"),
+                                                               f.frequency));
+        f.gainDb = b >= 1 && b <= 5 ? static_cast<double>(settings.getProperty(
+                                          juce::Identifier("outputfilter_" + juce::String(b) + "_db"), 0.0))
+                                    : 0.0;
+        f.outputGainDb = 0.0;
+        designOutputFilter(b);
+        f.clearHistory();
+    }
+    outputFilterEnabled = static_cast<int>(settings.getProperty("outputfilter_enable", 0)) == 1;
+
+    delays[0].prepare(sampleRate, 50.0, static_cast<double>(settings.getProperty("chain_a_delay_ms", 0.0)));
+    delays[1].prepare(sampleRate, 50.0, static_cast<double>(settings.getProperty("chain_b_delay_ms", 0.0)));
+
+    {
+        const auto& v = compressorValues;
+        compressor.prepare(sampleRate, v.active, v.drive, v.gainDb, v.amount, v.bassHz, v.attackMs);
+    }
+
+    if (reverb != nullptr)
+    {
+        reverb->sampleRate = static_cast<double>(sampleRate) * (reverb->oversampled ? 2.0 : 1.0);
+        reverb->updateFromParameters();
+    }
+
+    prepared = true;
+    return true;
+}

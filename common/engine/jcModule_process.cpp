@@ -1,0 +1,420 @@
+#include "common/engine/jcModule.h"
+#include "common/engine/jcEngine.h"
+#include "common/engine/moduleEngineServices.h"
+
+static float* channelOf(engineBufferSet& s, int c) noexcept { return c == 0 ? s.left.data : s.right.data; }
+
+void jcModule::withOperation(const std::function<void()>& f)
+{
+    if (engine == nullptr)
+    {
+        f();
+        return;
+    }
+    moduleEngine::beginOperation(*engine);
+    {
+        const juce::ScopedLock sl(engine->getProcessingLock());
+        f();
+    }
+    moduleEngine::endOperation(*engine);
+}
+
+void jcModule::prepare(bool, bool rateChanged, bool reapplyParameters, bool markRebuild)
+{
+    withOperation([&]
+    {
+        if (markRebuild)
+            reorderPending = true;
+        for (auto* c : circuits) { c->prepareStage = 1; c->prepareStage1(); }
+        for (auto* c : circuits) { c->prepareStage = 2; c->prepareStage2(); }
+        for (int i = 0; i < circuits.size(); ++i) { circuits[i]->prepareStage = 3; circuits[i]->analyse(i); }
+
+        const double rate = getSampleRate();
+        const bool qualityIgnoresRate = engine != nullptr && moduleEngine::qualityModeIgnoresSampleRate(*engine);
+        resamplingMode = 0;
+        if (qualityIgnoresRate && resamplePreference == 1)
+            resamplingMode = 1;
+        else if (rate < 88000.0 && resamplePreference == 1)
+            resamplingMode = 1;
+        else if (rate > 23000.0 && resamplePreference == 2)
+            resamplingMode = 2;
+        const double moduleRate = rate * (resamplingMode == 1 ? 2.0 : resamplingMode == 2 ? 0.5 : 1.0);
+
+        if (rateChanged)
+        {
+            for (auto* c : circuits)
+                c->prepareStage = 4;
+            for (auto* c : circuits)
+            {
+                c->sampleRate = moduleRate * (c->oversampled ? 2.0 : 1.0);
+                c->prepareAtSampleRate();
+                c->prepareOversampling();
+            }
+        }
+        if (reapplyParameters)
+            for (auto* c : circuits)
+            {
+                c->updateFromParameters();
+                if (c->needsParameterReapply())
+                    c->applyAllParameters();
+            }
+        // the filters may have changed their functions
+        for (int i = 0; i < processTableRows; ++i)
+            fillProcessTableRow(i);
+    });
+}
+
+void jcModule::resetModule()
+{
+    withOperation([&]
+    {
+        prepare(true, true, true, false);
+        for (int c = 0; c < 2; ++c)
+        {
+            halvingHolding[c] = true;
+            halvingHeld[c] = 0.0f;
+            fadeArmed[c] = true;
+            fadePosition[c] = 0.0f;
+        }
+        beforeHalvingMono.clearState();
+        beforeHalvingStereo.clearState();
+        afterDoublingMono.clearState();
+        afterDoublingStereo.clearState();
+        inputLevel = outputLevel = 0.0f;
+        levelFloor = 3.0269694e-6f;
+        const float rate = getSampleRate();
+        levelDecay = rate > 0.0f ? std::pow(0.5f, 10.0f / rate) : 0.0f;
+        if (view != nullptr)
+            view->postCommandMessage(1);
+        for (auto& b : upBuffer)
+            b.resize(8500 * 2 + 8);
+        for (auto& b : downBuffer)
+            b.resize(8500);
+    });
+}
+
+void jcModule::updateLevel(float& level, const float* l, const float* r, int n, int numChannels) const
+{
+    float L = level;
+    const float d = levelDecay;
+    for (int i = 0; i < n; ++i)
+    {
+        float p = std::abs(l[i]);
+        if (numChannels != 1 && r != nullptr)
+            p = std::max(p, std::abs(r[i]));
+        if (! (p > L))
+            p = (1.0f - d) * p + d * L;
+        volatile float guard = p + 0.1f;
+        L = guard - 0.1f;
+    }
+    level = L;
+}
+
+void jcModule::enterResampledDomain(float*& l, float*& r, engineBufferSet& s, int numSamples, int numChannels, int& count)
+{
+    count = numSamples;
+    if (resamplingMode == 1)
+    {
+        count = numSamples * 2;
+        for (int c = 0; c < numChannels && c < 2; ++c)
+        {
+            const float* in = channelOf(s, c);
+            float* out = upBuffer[c].data;
+            for (int i = 0; i < numSamples; ++i)
+                out[2 * i] = out[2 * i + 1] = in[i];
+        }
+        l = upBuffer[0].data;
+        r = numChannels == 2 ? upBuffer[1].data : nullptr;
+        if (numChannels == 2)
+        {
+            float* ch[2] = { l, r };
+            afterDoublingStereo.processBlock(count, ch);
+        }
+        else
+            afterDoublingMono.processBlock(count, l);
+    }
+    else if (resamplingMode == 2)
+    {
+        if (numChannels == 2)
+        {
+            float* ch[2] = { s.left.data, s.right.data };
+            beforeHalvingStereo.processBlock(numSamples, ch);
+        }
+        else
+            beforeHalvingMono.processBlock(numSamples, s.left.data);
+        int produced = 0;
+        for (int c = 0; c < numChannels && c < 2; ++c)
+        {
+            const float* in = channelOf(s, c);
+            float* out = downBuffer[c].data;
+            int i = 0, o = 0;
+            if (halvingHolding[c] && numSamples > 0)
+            {
+                out[o++] = (halvingHeld[c] + in[0]) * 0.5f;
+                i = 1;
+            }
+            for (; i + 1 < numSamples; i += 2)
+                out[o++] = (in[i] + in[i + 1]) * 0.5f;
+            halvingHolding[c] = i < numSamples;
+            if (halvingHolding[c])
+                halvingHeld[c] = in[i];
+            produced = o;
+        }
+        count = produced;
+        l = downBuffer[0].data;
+        r = numChannels == 2 ? downBuffer[1].data : nullptr;
+    }
+}
+
+void jcModule::leaveResampledDomain(engineBufferSet& s, int numSamples, int numChannels, int count)
+{
+    if (resamplingMode == 1)
+    {
+        if (numChannels == 2)
+        {
+            float* ch[2] = { upBuffer[0].data, upBuffer[1].data };
+            beforeHalvingStereo.processBlock(count, ch);
+        }
+        else
+            beforeHalvingMono.processBlock(count, upBuffer[0].data);
+        for (int c = 0; c < numChannels && c < 2; ++c)
+        {
+            const float* in = upBuffer[c].data;
+            float* out = channelOf(s, c);
+            for (int i = 0; i < numSamples; ++i)
+                out[i] = (in[2 * i] + in[2 * i + 1]) * 0.5f;
+        }
+    }
+    else if (resamplingMode == 2)
+    {
+        for (int c = 0; c < numChannels && c < 2; ++c)
+        {
+            const float* in = downBuffer[c].data;
+            float* out = channelOf(s, c);
+            for (int i = 0; i < numSamples; ++i)
+                out[i] = in[std::min(i / 2, std::max(0, count - 1))];
+        }
+        if (numChannels == 2)
+        {
+            float* ch[2] = { s.left.data, s.right.data };
+            afterDoublingStereo.processBlock(numSamples, ch);
+        }
+        else
+            afterDoublingMono.processBlock(numSamples, s.left.data);
+    }
+}
+
+void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBufferSet* side2, engineBufferSet* side3,
+                       engineBufferSet* side4, int numSamples, int numChannels, bool alwaysProcess)
+{
+    if (reorderPending && ! permanentlyDisabled)
+        buildProcessingOrder();
+    if (permanentlyDisabled || order.isEmpty() || main == nullptr || numSamples <= 0)
+        return;
+
+    if (usesTempo && engine != nullptr)
+    {
+        const auto tempo = static_cast<float>(moduleEngine::getTempo(*engine));
+        if (tempo != lastTempo)
+        {
+            for (auto* c : circuits)
+                if (c->tempoSynced && c->applyMappedParameter("TEMPO", (double) tempo))
+                    reorderPending = true;
+            lastTempo = tempo;
+        }
+    }
+
+    const bool stereo = numChannels != 1;
+    updateLevel(inputLevel, main->left.data, stereo ? main->right.data : nullptr, numSamples, numChannels);
+
+    auto zeroMain = [&]
+    {
+        juce::FloatVectorOperations::clear(main->left.data, main->left.size);
+        if (stereo)
+            juce::FloatVectorOperations::clear(main->right.data, main->right.size);
+    };
+    if (! wakeFlag && ! alwaysProcess && side1 == nullptr && levelFloor > inputLevel && levelFloor > outputLevel)
+    {
+        zeroMain();
+        return;
+    }
+
+    if (trailingInputs > 1)
+        resamplingMode = 0;
+    // work buffers are sized at reset; a block beyond them is played at the engine rate
+    if ((resamplingMode == 1 && upBuffer[0].size < 2 * numSamples + 8)
+        || (resamplingMode == 2 && downBuffer[0].size < numSamples / 2 + 8))
+        resamplingMode = 0;
+
+    float* l = main->left.data;
+    float* r = stereo ? main->right.data : nullptr;
+    int count = numSamples;
+    enterResampledDomain(l, r, *main, numSamples, numChannels, count);
+
+    engineBufferSet* sides[] = { side1, side2, side3, side4 };
+    const int rows = processTableRows;
+    if (trailingInputs >= 1)
+        processTable[rows - 1].circuit->setStreamPointers(l, r);
+    for (int k = 0; k < 4; ++k)
+        if (sides[k] != nullptr && trailingInputs >= k + 2)
+            processTable[rows - 2 - k].circuit->setStreamPointers(sides[k]->left.data, stereo ? sides[k]->right.data : nullptr);
+    if (leadingOutputs >= 1)
+        processTable[0].circuit->setStreamPointers(l, r);
+    if (side1 != nullptr && leadingOutputs >= 2)
+        processTable[1].circuit->setStreamPointers(side1->left.data, stereo ? side1->right.data : nullptr);
+
+    for (int n = 0; n < count; ++n)
+        for (int i = rows; --i >= 0;)
+        {
+            const auto& f = stereo ? processTable[i].stereo : processTable[i].mono;
+            f();
+        }
+
+    leaveResampledDomain(*main, numSamples, numChannels, count);
+    updateLevel(outputLevel, main->left.data, stereo ? main->right.data : nullptr, numSamples, numChannels);
+
+    if (wakeFlag)
+    {
+        wakeFlag = false;
+        if (side1 == nullptr && levelFloor > inputLevel && levelFloor > outputLevel)
+            zeroMain();
+    }
+    for (int c = 0; c < (stereo ? 2 : 1); ++c)
+    {
+        float* x = channelOf(*main, c);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            volatile float t = x[i] + 0.1f;
+            x[i] = t - 0.1f;
+        }
+    }
+}
+
+void jcModule::applyStartFade(engineBufferSet& stream, int numSamples, int numChannels, bool primary)
+{
+    const int k = primary ? 0 : 1;
+    if (! fadeArmed[k])
+        return;
+    const float rate = getSampleRate();
+    const float step = rate > 0.0f ? 1000.0f / (rate * 100.0f) : 1.0f;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        fadePosition[k] += step;
+        if (fadePosition[k] >= 1.0f)
+        {
+            fadeArmed[k] = false;
+            break;
+        }
+        if (numChannels == 1 || numChannels == 2)
+            stream.left.data[i] *= fadePosition[k];
+        if (numChannels == 2)
+            stream.right.data[i] *= fadePosition[k];
+    }
+}
+
+void jcModule::setTestSweep(int ci, int pin, double level, int kind, double a, double b)
+{
+    for (int i = 0; i < circuits.size(); ++i)
+    {
+        auto* c = circuits[i];
+        c->setTestSignalPin(i == ci ? pin : -1);
+        for (int j = 0; j < II_circuit::numPins && c->getOutputPinName(j).isNotEmpty(); ++j)
+        {
+            if (i == ci && j == pin)
+                c->configureTestSweep(j, level, kind, a, b);
+            else
+                c->configureTestSweep(j, 0, 0, 0, 0);
+        }
+    }
+}
+
+void jcModule::setTestTable(int ci, int pin, const alignedbuffer<double>* table, double x)
+{
+    for (int i = 0; i < circuits.size(); ++i)
+    {
+        auto* c = circuits[i];
+        c->setTestSignalPin(i == ci ? pin : -1);
+        for (int j = 0; j < II_circuit::numPins && c->getOutputPinName(j).isNotEmpty(); ++j)
+        {
+            if (i == ci && j == pin)
+                c->setTestTable(j, table, x);
+            else
+                c->configureTestSweep(j, 0, 0, 0, 0);
+        }
+    }
+}
+
+void jcModule::queueTestRequest(int ci, int pin, testCaptureBlock* block)
+{
+    testRequests.push_back({ block, ci, pin, false, juce::isPositiveAndBelow(ci, circuits.size()) ? circuits[ci] : nullptr });
+}
+
+void jcModule::runTestSignal(int numSamples, bool useTable)
+{
+    buildProcessingOrder();
+    for (auto& r : testRequests)
+        r.active = r.circuit != nullptr && order.contains(r.circuit);
+    testScratch.allocate(numSamples);
+    if (order.isEmpty())
+        return;
+    order.getFirst()->setStreamPointers(testScratch.data, nullptr);
+    order.getLast()->setStreamPointers(testScratch.data, nullptr);
+    for (int n = 0; n < numSamples; ++n)
+    {
+        for (int i = order.size(); --i >= 0;)
+        {
+            if (useTable)
+                order[i]->processWithTestTable();
+            else
+                order[i]->processWithTestSweep();
+        }
+        for (auto& r : testRequests)
+        {
+            if (! r.active || r.block == nullptr || ! juce::isPositiveAndBelow(r.pin, II_circuit::numPins))
+                continue;
+            auto& b = *r.block;
+            const double v = r.circuit->getOutputPin(r.pin)->value[0];
+            if (b.count < (int) b.samples.size())
+                b.samples[(size_t) b.count] = v;
+            ++b.count;
+            if (b.count >= b.blockLength)
+            {
+                const juce::ScopedLock sl(b.lock);
+                b.output.allocate(b.blockLength);
+                for (int i = 0; i < b.blockLength && i < (int) b.samples.size(); ++i)
+                    b.output[i] = b.samples[(size_t) i];
+                ++b.completedBlocks;
+                b.count = 0;
+            }
+        }
+    }
+}
+
+void jcModule::setPreferedResampling(int preference)
+{
+    if (preference == -1)
+    {
+        settings.removeProperty("iResamplePreference", nullptr);
+        resamplePreference = defaultResamplePreference;
+    }
+    else
+    {
+        settings.setProperty("iResamplePreference", preference, nullptr);
+        resamplePreference = preference;
+    }
+    if (engine != nullptr)
+        moduleEngine::setPresetModified(*engine);
+    resetModule();
+}
+
+void jcModule::toggleTrueBypass()
+{
+    if (engine != nullptr)
+        moduleEngine::wakeAllModules(*engine);
+    for (auto* c : circuits)
+        if (! c->getParameter("iTrueBypassToggle").isVoid())
+        {
+            c->setParameter("iTrueBypassToggle", 1, true, true);
+            return;
+        }
+}

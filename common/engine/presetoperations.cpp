@@ -1,0 +1,119 @@
+#include "common/engine/presetoperations.h"
+#include "common/engine/jcEngine.h"
+#include "common/engine/presetcompose.h"
+
+namespace presetOperations
+{
+namespace
+{
+juce::String setting(jcEngine& engine, const char* key) { return engine.getEngineValue(key).toString(); }
+
+// A preset the manager knows: both identifiers set and named by the manager.
+bool presetKnown(jcEngine& engine, jPresetManagerAccess& manager)
+{
+    const auto bank = setting(engine, "bank_uuid"), preset = setting(engine, "preset_uuid");
+    return bank.isNotEmpty() && preset.isNotEmpty() && manager.getBankName(bank).isNotEmpty()
+           && manager.getPresetName(bank, preset).isNotEmpty();
+}
+} // namespace
+
+bool loadPreset(jcEngine& engine, jPresetManagerAccess& manager, const juce::String& bankUuid,
+                const juce::String& presetUuid, presetKypAccess* kyp)
+{
+    engineOperation op(engine.getLocks());
+    juce::MemoryBlock data;
+    const auto id = manager.findPresetFile(bankUuid, presetUuid, data);
+    if (data.getSize() == 0)
+    {
+        engine.notifyUser({}, notFound);
+        return false;
+    }
+    const bool composed = restorePresetState(engine, data, true, bankUuid, id, kyp);
+    if (composed)
+    {
+        engine.setEngineValue("bank_uuid", bankUuid, true, true);
+        engine.setEngineValue("preset_uuid", id, true, true);
+        engine.setPresetModified(false, "loadPreset");
+    }
+    return composed;
+}
+
+juce::String savePresetToBank(jcEngine& engine, jPresetManagerAccess& manager, const juce::String& bankUuid,
+                              const juce::String& name, bool asNew, const juce::Image& screenshot,
+                              presetKypAccess* kyp)
+{
+    engineOperation op(engine.getLocks());
+    auto id = asNew ? juce::String() : setting(engine, "preset_uuid");
+    if (id.isEmpty())
+        id = juce::Uuid().toString();   // 32 lower-case hexadecimal digits
+    engine.setEngineValue("bank_uuid", bankUuid, true, true);
+    engine.setEngineValue("preset_uuid", id, true, true);
+
+    juce::MemoryBlock data;
+    bool failed = false;
+    getPresetFromEngine(engine, data, failed, kyp);
+    if (failed || data.getSize() == 0)
+        return {};
+
+    juce::StringArray uuids;
+    for (int chain = 0; chain < jcEngine::numChains; ++chain)
+        for (int sub = 0; sub < jcEngine::numSubChains; ++sub)
+            for (int i = 0; i < engine.getModuleCount(chain, sub); ++i)
+                if (auto* m = engine.getModule(chain, sub, i))
+                    uuids.add(engine.ops().getModuleUuid(*m));
+
+    if (! manager.savePreset(bankUuid, id, name, data, screenshot, uuids))
+        return {};
+    return id;
+}
+
+bool saveCurrentPreset(jcEngine& engine, jPresetManagerAccess& manager, presetKypAccess* kyp)
+{
+    const auto bank = setting(engine, "bank_uuid"), preset = setting(engine, "preset_uuid");
+    if (bank.isEmpty() || preset.isEmpty())
+        return false;
+    return savePresetToBank(engine, manager, bank, manager.getPresetName(bank, preset), false, {}, kyp).isNotEmpty();
+}
+
+bool selectAdjacentPreset(jcEngine& engine, jPresetManagerAccess& manager, int steps, presetKypAccess* kyp)
+{
+    if (! presetKnown(engine, manager))
+        return true;
+    const auto bank = setting(engine, "bank_uuid"), preset = setting(engine, "preset_uuid");
+    const auto next = manager.getPresetIdRelative(bank, preset, steps);
+    if (next.isNotEmpty())
+        loadPreset(engine, manager, bank, next, kyp);
+    return true;
+}
+
+void deletePresetLocked(jcEngine& engine, jPresetManagerAccess& manager, const juce::String& a, const juce::String& b)
+{
+    engineOperation op(engine.getLocks());
+    manager.deletePreset(a, b);
+}
+
+void exportBankLocked(jcEngine& engine, jPresetManagerAccess& manager, const juce::String& a, const juce::String& b)
+{
+    engineOperation op(engine.getLocks());
+    manager.exportBank(a, b);
+}
+
+void exportPresetsLocked(jcEngine& engine, jPresetManagerAccess& manager, const juce::String& a, const juce::String& b,
+                         const juce::String& c)
+{
+    engineOperation op(engine.getLocks());
+    manager.exportPreset(a, b, c);
+}
+
+void importBankLocked(jcEngine& engine, jPresetManagerAccess& manager, const juce::String& a)
+{
+    engineOperation op(engine.getLocks());
+    manager.importBank(a);
+}
+
+void importPresetLocked(jcEngine& engine, jPresetManagerAccess& manager, const juce::String& a, const juce::String& b)
+{
+    engineOperation op(engine.getLocks());
+    manager.importPreset(a, b);
+}
+} // namespace presetOperations

@@ -1,0 +1,229 @@
+#include "common/processor/jAudioProcessor.h"
+#include "common/archive/attention.h"
+#include "common/archive/sharedfolder.h"
+#include "common/circuits/genericlistener.h"
+#include "common/engine/jcEngine.h"
+#include "common/engine/presetcompose.h"
+#include "common/processor/AudioProcessorParameterTarnwick.h"
+#include "common/processor/automationtypes.h"
+
+namespace
+{
+juce::Component::SafePointer<singleTooltipWindow>& sharedTooltip()
+{
+    static juce::Component::SafePointer<singleTooltipWindow> window;
+    return window;
+}
+
+std::atomic<bool> platformFlagValue { false };
+} // namespace
+
+void jAudioProcessor::engineSlot::release()
+{
+    if (deleteEditorOnRelease && editor != nullptr)
+        delete editor.getComponent();
+    engine.reset();
+    bankUuid.clear();
+    presetUuid.clear();
+}
+
+jAudioProcessor::jAudioProcessor()
+    : juce::AudioProcessor(BusesProperties()
+                               .withInput("Input", juce::AudioChannelSet::stereo(), true)
+                               .withOutput("Output", juce::AudioChannelSet::stereo(), true))
+{
+    tempo = 120.0f;
+    setupResourceArchive({});
+    sampleRate = -1.0;
+
+    if (sharedTooltip() == nullptr && juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        sharedTooltip() = new singleTooltipWindow();
+
+    fillAutomationTypeTable();
+    automationGate = true;
+    for (int i = 0; i < getNumAutomationTypes(); ++i)
+        addParameter(new AudioProcessorParameterTarnwick(i, this));
+
+    hostListener = nullptr;
+    suspendCount = 0;
+    autosaveBusy = false;
+    streamingMute = false;
+    prepared = false;
+    tempo = 120.0f;
+    lastTempoQueryMs = 0;
+
+    jcEngineConfig config;
+    config.processor = this;
+    slot.engine = std::make_unique<jcEngine>(config);
+    // The catalogue is scanned once the shared data folder is known.
+    moduleSource = std::make_unique<catalogueModuleSource>();
+    slot.engine->setModuleSource(moduleSource.get());
+    automation = std::make_unique<hostAutomationFanOut>(*slot.engine);
+}
+
+jAudioProcessor::~jAudioProcessor()
+{
+    automation.reset();
+    slot.release();
+    moduleSource.reset();
+}
+
+void jAudioProcessor::prepareToPlay(double rate, int maximumBlock)
+{
+    if (prepared.load())
+        return;
+    sampleRate = rate;
+    prepared = true;
+    midiScratch.ensureSize(4096);
+    auto& e = *slot.engine;
+    e.setSampleRate(static_cast<float>(rate));
+    e.setMaximumBlockSize(maximumBlock);
+    e.prepareEngine();
+}
+
+void jAudioProcessor::releaseResources()
+{
+    prepared = false;
+    slot.engine->releaseModuleResources();
+}
+
+bool jAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
+{
+    const auto out = layouts.getMainOutputChannelSet();
+    const auto in = layouts.getMainInputChannelSet();
+    if (out != juce::AudioChannelSet::stereo())
+        return false;
+    return in == juce::AudioChannelSet::stereo() || in == juce::AudioChannelSet::mono();
+}
+
+void jAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedLock sl(getCallbackLock());
+    auto& e = *slot.engine;
+
+    readHostTempo();
+    if (automation->hasPending())
+        automation->flush();
+
+    if (! midi.isEmpty())
+    {
+        removeProgramChanges(midi, midiScratch);
+        if (! midi.isEmpty())
+            e.pushMidi(midi);
+    }
+
+    const int n = buffer.getNumSamples();
+    const int channels = buffer.getNumChannels();
+    // Mono in, stereo out: the second output channel holds no input, so it gets the first.
+    if (channels >= 2 && getTotalNumInputChannels() == 1)
+        buffer.copyFrom(1, 0, buffer, 0, 0, n);
+
+    float* ch[2] = { channels > 0 ? buffer.getWritePointer(0) : nullptr,
+                     channels > 1 ? buffer.getWritePointer(1) : nullptr };
+    e.processEngineBlock(ch, n);
+    for (int c = 2; c < channels; ++c)
+        buffer.clear(c, 0, n);
+}
+
+void jAudioProcessor::readHostTempo()
+{
+    // The play head is only valid inside the audio callback, so the host is asked
+    // here (at most ten times a second) and getTempo answers the stored value.
+    const juce::uint32 now = juce::Time::getMillisecondCounter();
+    if (tempoQueried && now - lastTempoQueryMs <= 100)
+        return;
+    tempoQueried = true;
+    lastTempoQueryMs = now;
+    if (auto* head = getPlayHead())
+        if (const auto position = head->getPosition())
+            tempo = static_cast<float>(position->getBpm().orFallback(120.0));
+}
+
+void jAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
+{
+    bool failed = false;
+    getPresetFromEngine(*slot.engine, destData, failed, kypAccess);
+}
+
+void jAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
+{
+    juce::MemoryBlock block;
+    if (data != nullptr && sizeInBytes > 0)
+        block.append(data, static_cast<size_t>(sizeInBytes));
+    restorePresetState(*slot.engine, block, false, {}, {}, kypAccess);
+}
+
+void jAudioProcessor::setParameterNotifyingHost(int index, float value)
+{
+    const auto& params = getParameters();
+    if (index >= 0 && index < params.size())
+        params[index]->setValueNotifyingHost(value);
+}
+
+void jAudioProcessor::beginParameterGesture(int index)
+{
+    const auto& params = getParameters();
+    if (index >= 0 && index < params.size())
+        params[index]->beginChangeGesture();
+}
+
+void jAudioProcessor::endParameterGesture(int index)
+{
+    const auto& params = getParameters();
+    if (index >= 0 && index < params.size())
+        params[index]->endChangeGesture();
+}
+
+void jAudioProcessor::applyHostAutomation(int index, float value)
+{
+    if (automation != nullptr)
+        automation->apply(index, value);
+}
+
+void jAudioProcessor::requestAutosave()
+{
+    if (autosaveBusy || hostListener == nullptr)
+        return;
+    autosaveBusy = true;
+    hostListener->say("autosave", {}, {}, {});
+    autosaveBusy = false;
+}
+
+int jAudioProcessor::removeProgramChanges(juce::MidiBuffer& midi)
+{
+    juce::MidiBuffer scratch;
+    return removeProgramChanges(midi, scratch);
+}
+
+int jAudioProcessor::removeProgramChanges(juce::MidiBuffer& midi, juce::MidiBuffer& scratch)
+{
+    if (midi.isEmpty())
+        return -1;
+    bool any = false;
+    for (const auto meta : midi)
+        if (meta.numBytes >= 1 && (meta.data[0] & 0xf0) == 0xc0)
+        {
+            any = true;
+            break;
+        }
+    if (! any)
+        return -1;
+
+    int last = -1;
+    scratch.clear();
+    for (const auto meta : midi)
+    {
+        if (meta.numBytes >= 1 && (meta.data[0] & 0xf0) == 0xc0)
+            last = meta.numBytes >= 2 ? meta.data[1] : 0;
+        else
+            scratch.addEvent(meta.data, meta.numBytes, meta.samplePosition);
+    }
+    midi.swapWith(scratch);
+    return last;
+}
+
+juce::String jAudioProcessor::getProductName() { return ::getProductName(); }
+
+singleTooltipWindow* jAudioProcessor::getSharedTooltipWindow() { return sharedTooltip().getComponent(); }
+
+bool jAudioProcessor::platformFlag() { return platformFlagValue.load(); }

@@ -1,0 +1,124 @@
+#pragma once
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+#include "common/engine/engineNeighbours.h"
+#include "common/processor/catalogueModuleSource.h"
+#include "common/processor/hostautomation.h"
+#include <atomic>
+#include <memory>
+
+class jcEngine;
+class genericlistener;
+class presetKypAccess;
+
+// The one tooltip window of the process, shared by every processor.
+class singleTooltipWindow : public juce::TooltipWindow, public juce::DeletedAtShutdown
+{
+public:
+    singleTooltipWindow() : juce::TooltipWindow(nullptr, 250) {}
+};
+
+// What a host (or the standalone holder) sees: the automation parameters, one
+// engine, and the framework's calls forwarded to it.
+class jAudioProcessor : public juce::AudioProcessor, public jEngineProcessor
+{
+public:
+    // Ties one engine to its editor; the standalone shell keeps one per gig slot too.
+    struct engineSlot
+    {
+        std::unique_ptr<jcEngine> engine;
+        juce::Component::SafePointer<juce::Component> editor;
+        bool deleteEditorOnRelease = false;
+        juce::String bankUuid, presetUuid;
+        void release();
+    };
+
+    jAudioProcessor();
+    ~jAudioProcessor() override;
+
+    // juce::AudioProcessor
+    const juce::String getName() const override { return getProductName(); }
+    void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    // No editor until the editor layer provides one.
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 0; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram(int) override {}
+    const juce::String getProgramName(int) override { return {}; }
+    void changeProgramName(int, const juce::String&) override {}
+    void getStateInformation(juce::MemoryBlock& destData) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
+    const juce::String getInputChannelName(int channelIndex) const override { return juce::String(channelIndex + 1); }
+    const juce::String getOutputChannelName(int channelIndex) const override { return juce::String(channelIndex + 1); }
+    bool isInputChannelStereoPair(int) const override { return true; }
+    bool isOutputChannelStereoPair(int) const override { return true; }
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+    // Own operations.
+    virtual void* getCloningInterface() { return nullptr; }
+    float getTempo() const override { return tempo.load(); }
+
+    // jEngineProcessor
+    bool isPreparedForPlayback() const override { return prepared.load(); }
+    genericlistener* getHostCallback() const override { return hostListener; }
+    void setAutomationIntake(bool open) override { automationGate.store(open); }
+    void setParameterNotifyingHost(int index, float value) override;
+    void beginParameterGesture(int index) override;
+    void endParameterGesture(int index) override;
+    void setTempo(float bpm) override { tempo.store(bpm); }
+    void setMuteIndicator(bool muted) override { streamingMute.store(muted); }
+
+    jcEngine* getEngine() const noexcept { return slot.engine.get(); }
+    bool isAutomationGateOpen() const noexcept { return automationGate.load(); }
+    void applyHostAutomation(int index, float value);
+    void setHostListener(genericlistener* listener) noexcept { hostListener = listener; }
+    bool isStreamingMuted() const noexcept { return streamingMute.load(); }
+    double getPreparedSampleRate() const noexcept { return sampleRate; }
+    // The preset's KYP sections go through this (null: not written, not applied).
+    void setKypAccess(presetKypAccess* access) noexcept { kypAccess = access; }
+
+    void requestAutosave();
+    // Removes every program change, keeping the other events in order; the
+    // number of the last one removed, or -1.
+    static int removeProgramChanges(juce::MidiBuffer& midi);
+    // The same with a scratch buffer whose storage is reused (no allocation once
+    // it has grown to the host's block sizes).
+    static int removeProgramChanges(juce::MidiBuffer& midi, juce::MidiBuffer& scratch);
+    static juce::String getProductName();
+    // The process's tooltip window (null before the first processor, or without a message loop).
+    static singleTooltipWindow* getSharedTooltipWindow();
+    static bool platformFlag();
+
+protected:
+    juce::CriticalSection suspendLock;
+    int suspendCount = 0;
+
+private:
+    void readHostTempo();
+
+    engineSlot slot;
+    double sampleRate = -1.0;
+    std::atomic<bool> prepared { false };
+    std::atomic<bool> automationGate { false };
+    genericlistener* hostListener = nullptr;
+    bool autosaveBusy = false;
+    std::atomic<bool> streamingMute { false };
+    std::atomic<float> tempo { 120.0f };
+    juce::uint32 lastTempoQueryMs = 0;
+    bool tempoQueried = false;
+    presetKypAccess* kypAccess = nullptr;
+    std::unique_ptr<catalogueModuleSource> moduleSource;
+    std::unique_ptr<hostAutomationFanOut> automation;
+    juce::MidiBuffer midiScratch;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(jAudioProcessor)
+};

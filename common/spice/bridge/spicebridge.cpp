@@ -1,0 +1,242 @@
+#include "common/spice/bridge/spicebridge.h"
+#include "common/spice/bridge/helperbackend.h"
+#include "common/spice/bridge/spiceanalyses.h"
+#include <dlfcn.h>
+#include <mutex>
+
+namespace
+{
+// The simulator lock: constant-initialised, so it exists before any circuit does.
+std::mutex simulatorLock;
+thread_local bool runOnThisThread = false;
+
+struct bridgestate
+{
+    std::shared_ptr<SimulatorBackend> custom;
+    HelperBackend helper;
+    juce::String helperPath;
+    bool initialised = false;
+    spicebridgestats stats;
+};
+
+// Never destroyed: runs may still happen while static objects of the host go away, and
+// the helper ends by itself when this process does.
+bridgestate& state()
+{
+    static bridgestate* s = new bridgestate;
+    return *s;
+}
+
+juce::String defaultHelperPath()
+{
+    // Beside the binary that holds this code: the program, or the plug-in's shared object.
+    Dl_info info {};
+    juce::File home;
+    if (::dladdr(reinterpret_cast<const void*>(&defaultHelperPath), &info) != 0 && info.dli_fname != nullptr
+        && juce::File::isAbsolutePath(info.dli_fname))
+        home = juce::File(info.dli_fname);
+    else
+        home = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
+    return home.getSiblingFile("tw_spice_helper").getFullPathName();
+}
+
+void ensureConfigured(bridgestate& s)
+{
+    if (s.helperPath.isEmpty())
+        s.helperPath = defaultHelperPath();
+    s.helper.setPath(s.helperPath.toStdString());
+}
+
+struct runguard
+{
+    SimulatorBackend* backend = nullptr;
+    runguard() { runOnThisThread = true; }
+    ~runguard()
+    {
+        if (backend != nullptr)
+            backend->endRun();
+        runOnThisThread = false;
+    }
+};
+}
+
+int runNetlistLocked(const juce::StringArray& lines, const juce::String& inputName,
+                     spiceprobes* probes, spicepolezero* poleZero, spicesweep* sweep, spiceoutz* outz,
+                     spiceoperatingpoint* opList, spicephasersweep* phaser, const spicenodealiases* aliases)
+{
+    if (runOnThisThread)
+    {
+        jassertfalse;   // a run inside a run would deadlock on the simulator lock
+        return SPICE_RUN_NESTED;
+    }
+    std::lock_guard<std::mutex> lock(simulatorLock);
+    runguard guard;
+    auto& s = state();
+    ensureConfigured(s);
+    ++s.stats.runs;
+
+    std::vector<std::string> text;
+    text.reserve(static_cast<size_t>(lines.size()));
+    for (const auto& l : lines)
+        text.push_back(l.toStdString());
+    SpicePreparedDeck deck = prepareSpiceDeck(text, opList != nullptr || sweep != nullptr);
+    if (!deck.refusal.empty())
+    {
+        ++s.stats.refusedDecks;
+        s.stats.lastProblem = "netlist refused: " + juce::String(deck.refusal);
+        return SPICE_RUN_REFUSED;
+    }
+    if (outz != nullptr)
+        deck.ensureAcValue("rout_outz");
+    if (phaser != nullptr)
+        deck.ensureAcValue("rallpassvariable");
+
+    SimulatorBackend* backend = s.custom != nullptr ? s.custom.get() : &s.helper;
+    const int lostBefore = s.helper.lost, timeoutsBefore = s.helper.timeouts;
+    auto noteHelper = [&] {
+        s.stats.helperStarts = s.helper.starts;
+        s.stats.simulatorsLost += s.helper.lost - lostBefore;
+        s.stats.timeouts += s.helper.timeouts - timeoutsBefore;
+    };
+
+    const SimReply loaded = backend->load(deck.cards);
+    guard.backend = backend;
+    if (loaded.status != SimStatus::ok)
+    {
+        noteHelper();
+        if (loaded.status == SimStatus::unavailable)
+        {
+            s.stats.lastProblem = juce::String(s.helper.lastProblem);
+            return SPICE_RUN_NO_SIMULATOR;
+        }
+        if (loaded.lost())
+        {
+            s.stats.lastProblem = "the simulator was lost while reading the netlist";
+            return loaded.status == SimStatus::timedOut ? SPICE_RUN_TIMED_OUT : SPICE_RUN_SIMULATOR_LOST;
+        }
+        juce::String why = "the simulator did not accept the netlist";
+        if (!loaded.errors.empty())
+            why << ": " << juce::String(loaded.errors.back());
+        s.stats.lastProblem = why;
+        return SPICE_RUN_SETUP_FAILED;
+    }
+
+    spicerun run;
+    run.backend = backend;
+    run.deck = &deck;
+    run.inputName = inputName;
+    run.probes = probes;
+    run.poleZero = poleZero;
+    run.sweep = sweep;
+    run.outz = outz;
+    run.opList = opList;
+    run.phaser = phaser;
+    run.aliases = aliases;
+
+    int result = 0;
+    for (SpiceJobKind job : deck.jobs)
+    {
+        switch (job)
+        {
+            case spiceJobAc: result = acAnalysisJob(run); break;
+            case spiceJobDc: result = dcAnalysisJob(run); break;
+            case spiceJobOp: result = opAnalysisJob(run); break;
+            case spiceJobPz: result = pzAnalysisJob(run); break;
+        }
+        if (result != 0)
+            break;
+    }
+    noteHelper();
+    if (result != 0)
+        s.stats.lastProblem = juce::String(run.problem.empty() ? "analysis failed" : run.problem);
+    return result;
+}
+
+int runPoleZeroNetlist(const juce::StringArray& lines, const juce::String& inputName,
+                       spiceprobes& probes, spicepolezero& poleZero, const spicenodealiases& aliases)
+{
+    return runNetlistLocked(lines, inputName, &probes, &poleZero, nullptr, nullptr, nullptr, nullptr, &aliases);
+}
+
+int runPhaserNetlist(const juce::StringArray& lines, spicephasersweep& phaser, const spicenodealiases& aliases)
+{
+    return runNetlistLocked(lines, "InA", nullptr, nullptr, nullptr, nullptr, nullptr, &phaser, &aliases);
+}
+
+int runDcSweepNetlist(const juce::StringArray& lines, spicesweep& sweep, const spicenodealiases& aliases)
+{
+    return runNetlistLocked(lines, {}, nullptr, nullptr, &sweep, nullptr, nullptr, nullptr, &aliases);
+}
+
+int runOperatingPointNetlist(const juce::StringArray& lines, spiceoperatingpoint& opList, const spicenodealiases& aliases)
+{
+    return runNetlistLocked(lines, {}, nullptr, nullptr, nullptr, nullptr, &opList, nullptr, &aliases);
+}
+
+int runOutzNetlist(const juce::StringArray& lines, spiceoutz& outz, const spicenodealiases& aliases)
+{
+    return runNetlistLocked(lines, {}, nullptr, nullptr, nullptr, &outz, nullptr, nullptr, &aliases);
+}
+
+void initSimulatorOnce()
+{
+    std::lock_guard<std::mutex> lock(simulatorLock);
+    auto& s = state();
+    if (s.initialised)
+        return;
+    // The global functions travel with every deck and the helper starts with the first
+    // run, so construction of a processor (also for plug-in scans) starts no process.
+    ensureConfigured(s);
+    s.initialised = true;
+}
+
+void setSimulatorHelperPath(const juce::String& path)
+{
+    std::lock_guard<std::mutex> lock(simulatorLock);
+    auto& s = state();
+    if (s.helperPath == path)
+        return;
+    s.helper.stop();
+    s.helperPath = path;
+    s.helper.setPath(path.toStdString());
+}
+
+juce::String getSimulatorHelperPath()
+{
+    std::lock_guard<std::mutex> lock(simulatorLock);
+    auto& s = state();
+    ensureConfigured(s);
+    return s.helperPath;
+}
+
+void setSimulatorTimeout(int milliseconds)
+{
+    std::lock_guard<std::mutex> lock(simulatorLock);
+    state().helper.setTimeout(milliseconds);
+}
+
+void setSimulatorRunsPerHelper(int runs)
+{
+    std::lock_guard<std::mutex> lock(simulatorLock);
+    state().helper.setRunsPerHelper(runs < 1 ? 1 : runs);
+}
+
+void setSimulatorBackend(std::shared_ptr<SimulatorBackend> backend)
+{
+    std::lock_guard<std::mutex> lock(simulatorLock);
+    state().custom = std::move(backend);
+}
+
+void shutdownSimulator()
+{
+    std::lock_guard<std::mutex> lock(simulatorLock);
+    state().helper.stop();
+}
+
+spicebridgestats getSimulatorStats()
+{
+    std::lock_guard<std::mutex> lock(simulatorLock);
+    auto& s = state();
+    s.stats.helperStarts = s.helper.starts;
+    return s.stats;
+}

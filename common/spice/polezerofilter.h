@@ -1,0 +1,91 @@
+#pragma once
+#include "common/circuits/dsp/polefilter.h"
+#include <vector>
+
+// Poles and zeros of one analysed signal path, rad/s, each complex root given once.
+struct spicepolezero
+{
+    std::vector<pzComplex> poles;
+    std::vector<pzComplex> zeros;
+};
+
+// A signal-path filter of a netlist model: the shared pole/zero filter with the design
+// entry points of the analyses. Its coefficient glide advances once per sample frame (on
+// the channel-0 call), like the crossfade, so a stereo or four-channel kernel glides at
+// the same speed as a mono one.
+class spicepathfilter : public polefilter<double, 24>
+{
+public:
+    using base = polefilter_base<double, 24, 2>;
+    using base::mapToDigital;
+
+    bool accepted = false;          // the last design met the gain-fit tolerance
+    double lastDeviation = 1.0;     // deviation of the last design; 0 without reference points
+
+    // Designs the working set from a pole/zero result and the path's small-signal response
+    // (one complex value per frequency in Hz). True when the design was accepted; a design
+    // with more poles than the sections hold is never accepted, so the running filter stays.
+    bool setFromPoleZero(double sampleRate, const spicepolezero& roots, const std::vector<double>& frequencies,
+                         const std::vector<pzComplex>& responses, int attempt)
+    {
+        accepted = loadFromAnalysis(sampleRate, roots.poles, roots.zeros, frequencies, responses, attempt);
+        lastDeviation = deviation;
+        return accepted;
+    }
+
+    // The design step of one attempt k (the phaser table drives it directly).
+    bool mapToDigital(int k) { return base::setFromPoleZero(k); }
+
+    // Publishes the accepted design: a crossfade over 0.9 s when the structure changed and
+    // rampSamples > 0 (returns true), a glide over rampSamples frames, or at once.
+    bool commitDesign(int rampSamples) { return commitCoefficients(rampSamples); }
+
+    // A transition (crossfade or glide) is under way.
+    bool inTransition() const noexcept { return counter > 0; }
+
+    double process(double x, int ch) noexcept override
+    {
+        if (ch != 0 && rampFlag && counter > 0)
+            return withoutGlideStep([&] { return base::process(x, ch); });
+        return base::process(x, ch);
+    }
+
+    double processBlend(double x, int ch, base& other, double t) noexcept override
+    {
+        if (ch != 0 && rampFlag && counter > 0)
+            return withoutGlideStep([&] { return base::processBlend(x, ch, other, t); });
+        return base::processBlend(x, ch, other, t);
+    }
+
+    // Clears the running histories (the coefficients stay).
+    void clearState() noexcept
+    {
+        for (auto& h : activeHistory)
+            h = {};
+        for (auto& h : incomingHistory)
+            h = {};
+    }
+
+private:
+    // Runs one call with the glide counter hidden, so that the base does not step it.
+    template <typename F>
+    double withoutGlideStep(F&& f) noexcept
+    {
+        const int saved = counter;
+        counter = 0;
+        const double y = f();
+        counter = saved;
+        return y;
+    }
+};
+
+// The pass-through filter of a model that carries the output clamp bound of the clipper
+// and op-amp kernels. It is never designed.
+template <typename T>
+class polefilter_flat
+{
+public:
+    T clampLimit = (T) 4.5;
+
+    double process(double x, int) const noexcept { return x; }
+};

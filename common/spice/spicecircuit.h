@@ -1,0 +1,142 @@
+#pragma once
+#include "common/circuits/jcCircuit.h"
+#include "common/circuits/dsp/genfilter.h"
+#include "common/spice/kernelelements.h"
+#include "common/spice/polezerofilter.h"
+#include "common/spice/slewlimiter.h"
+#include <memory>
+#include "common/spice/spicetypes.h"
+
+// Signal paths of a model, in the order of its path filters.
+enum spicepath
+{
+    SPICE_PATH_FILTER_INA_OUTA = 0,
+    SPICE_PATH_FILTER_INB_OUTA,
+    SPICE_PATH_FILTER_INA_OUTB,
+    SPICE_PATH_FILTER_INB_OUTB,
+    SPICE_PATH_FILTER_OUTA_OUTC,
+    SPICE_PATH_FILTER_OUTB_OUTD,
+    SPICE_PATH_FILTER_OUTA_OUTE,
+    SPICE_PATH_FILTER_OUTB_OUTE,
+    SPICE_PATH_FILTER_INA_DCIN,
+    SPICE_PATH_FILTER_DCIN_DCOUT,
+    SPICE_PATH_FILTER_COUNT
+};
+
+// One analysed state of a netlist circuit: its definition (what the model builder fills),
+// the hashes and results of the analyses and the decks they ran.
+template <typename T>
+struct spicemodel : spicedefinition, spicemodelstate
+{
+    spicepathfilter m_pathFilters[SPICE_PATH_FILTER_COUNT];
+    slewlimiter<T> m_slewA, m_slewB;
+    polefilter_flat<T> m_outputClamp;           // carries half of "fVPeakToPeak"
+    alut<T, 256> m_curveA, m_curveB;            // transfer curves at OutA and OutB
+};
+
+// How a deck build ended.
+enum class netlistBuild
+{
+    nothing,        // no analysis bit in the request: nothing built
+    unchanged,      // the deck equals the one the caller ran last
+    changed,        // a new deck: the caller runs it
+    refused         // the deck held something the simulator must not get; nothing to run
+};
+
+// The base of every netlist-defined circuit. A model class supplies defineModel (fill
+// m_model through its builder, then call finaliseDefinition); the rest lives here.
+template <typename T>
+class spicecircuit : public jcCircuit<T>
+{
+public:
+    spicecircuit(const juce::String& typeName, int id, juce::ValueTree parameters,
+                 jSimpleArchive* archive, jcModule* module);
+    ~spicecircuit() override;
+
+    bool defersParameterChanges() override { return true; }
+    void prepareStage1() override;
+    void analyse(int index) override;
+    void prepareAtSampleRate() override;
+    void resetState() override;
+    juce::var getOutputPinInfo(int index, const juce::String& key) override;
+    juce::var getInputPinInfo(int index, const juce::String& key) override;
+    bool parameterChanged(const juce::String& name, const juce::var& value) override;
+    bool ownsParameter(const juce::String& name) override;
+    void updateFromParameters() override;
+    double getLevelFactor() override { return m_fitDeviation; }
+    double updateLevelFactor() override;
+    processFunction getProcessFunction(bool mono) override;
+    juce::var getParameter(const juce::String& path) override;
+    void declareParameters() override;
+
+    // Speaker-interaction filters of a power stage from a "SpeakerImpedanceGen2" description
+    // (comma list of "t=", "f=", "q=", "db=" entries), gains scaled by "fSpeakerInteraction".
+    void setSpeakerInteraction(const juce::String& description);
+
+    // Clears the running state of one model's signal paths and slew limiters; at a new
+    // sample rate also every stored analysis hash, so the next preparation runs them all.
+    void resetModel(spicemodel<T>& model);
+
+    // Splits the netlist texts into lines, copies m_model into m_altModel and names the pins.
+    void finaliseDefinition();
+
+    // Builds the deck of a request (NETLIST_* bits) into the model's target record.
+    // previousHash is the hash of the deck the caller last ran (0 = never); supplyScale
+    // below 0.99 scales the "V..." expressions of a sagged-supply analysis.
+    netlistBuild buildDeck(spicemodel<T>& model, int flags, std::uint64_t previousHash, T supplyScale = (T) 1);
+    // True when the caller has a new deck to run.
+    bool buildNetlist(spicemodel<T>& model, int flags, std::uint64_t previousHash, T supplyScale = (T) 1)
+    {
+        return buildDeck(model, flags, previousHash, supplyScale) == netlistBuild::changed;
+    }
+
+    // Appends the device model lines of one X line. False when the deck must be refused.
+    bool expandSubcircuit(juce::StringArray& target, const juce::String& line, const juce::String& form,
+                          bool smallSignal);
+
+    // The formula of the meta part called name against the model's operating point. False
+    // when there is no such part or its value cannot be evaluated (not a finite number).
+    bool evaluateMetaPart(const juce::String& name, spicemodel<T>& model, double& result);
+    // Refreshes the model's gain substitutions from its meta parts.
+    void collectMetaValues(spicemodel<T>& model);
+
+    // An expression over the circuit's parts and parameters (and optional lists).
+    double evaluateExpression(const juce::String& text, const std::vector<spicepart>& parts,
+                              const spicenamedvalues* operatingPoint = nullptr,
+                              const spicenamedvalues* sweep = nullptr, bool* finite = nullptr);
+
+    // Where a request's deck goes: text and lines of the model; null for no analysis bit.
+    static juce::String* targetText(spicemodel<T>& model, int flags);
+    static juce::StringArray* targetLines(spicemodel<T>& model, int flags);
+
+    spicemodel<T> m_model;
+    spicemodel<T> m_altModel;
+    double m_outputImpedance[8];
+    bool m_hasOutzMeta = false;
+    irontransformer<T> m_transformer;            // kind 8
+    T m_transformerGain = 1;
+    T m_feedbackGain = 1;
+    genfilter<T> m_speakerFilters[2][4];        // per channel, kind 8
+    bool m_speakerFilterCountAbove2 = false;
+    juce::String m_speakerDescription;          // the last description, for interaction changes
+    bool m_poleZeroBlendStarted = false;
+    genfilter<T> m_postLowpass;
+    double m_fitDeviation = 1.0;
+    double m_smoothedFitDeviation = 1.0;
+    T m_gatePrevious = 0;
+    genfilter<T> m_gateLowpass;                  // 100 Hz, kind 10
+    bool m_gateBypassed = false;
+    bool m_sagActive = false;
+    std::unique_ptr<phaserstate<T>> m_modulation;   // kind 11 only
+
+    // Runs f under the circuit's lock (when it has one).
+    template <typename F>
+    void withLock(F&& f) { this->underLock(std::forward<F>(f)); }
+
+private:
+    juce::String applyOpampProperties(const juce::String& line, const juce::String& modelName);
+    void report(const juce::String& text);
+};
+
+extern template class spicecircuit<float>;
+extern template class spicecircuit<double>;

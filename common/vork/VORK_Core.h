@@ -1,0 +1,121 @@
+#pragma once
+#include <juce_core/juce_core.h>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+// The processing-core contract of the VORK effect models. A core knows nothing of
+// pins, modules or locks; its circuit wrapper (VORK_CircuitWrapper.h) drives it.
+
+// One control of a core: declared by the wrapper with its default.
+struct ParameterInfo
+{
+    juce::String name;
+    juce::var defaultValue;
+    juce::var value;        // equals defaultValue; nothing reads or changes it
+};
+
+// Level-normalisation constants every core carries; no operation uses them.
+template <typename T>
+class MVNormTranslator
+{
+public:
+    MVNormTranslator() = default;
+    virtual ~MVNormTranslator() = default;
+
+    void setConstants(T c1, T c2, T c3, T c4, T c5, T c6, T c7) noexcept
+    {
+        constants[0] = c1; constants[1] = c2; constants[2] = c3; constants[3] = c4;
+        constants[4] = c5; constants[5] = c6; constants[6] = c7;
+    }
+    void reset() noexcept
+    {
+        for (auto& c : constants)
+            c = T(0);
+    }
+
+    T constants[7] {};
+};
+
+// Two settings count as different when they differ by more than this.
+template <typename T> constexpr T vorkEpsilon = std::is_same_v<T, float> ? T(1.1920928955078125e-7)
+                                                                       : T(2.220446049250313e-16);
+
+// Integer and choice controls: the value truncated toward zero, low 8 bits kept.
+// Values that are not numbers or too large for any integer give 0.
+template <typename T>
+inline std::uint8_t vorkModeByte(T v) noexcept
+{
+    if (! (std::fabs(v) < T(4.0e18)))
+        return 0;
+    return static_cast<std::uint8_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(v)) & 0xffu);
+}
+
+// The integer nearest to x, halves away from zero, as an unsigned count; 0 for values
+// that are not positive numbers, saturating at the top.
+inline std::uint64_t vorkNearestCount(double x) noexcept
+{
+    if (! (x > 0.0))
+        return 0;
+    if (x >= 1.8e19)
+        return std::numeric_limits<std::uint64_t>::max();
+    return static_cast<std::uint64_t>(std::round(x));
+}
+
+template <typename T>
+class DigitalFXCore
+{
+public:
+    using sample_type = T;
+
+    virtual ~DigitalFXCore()
+    {
+        translator.reset();
+    }
+
+    virtual void prepare(T newSampleRate) = 0;
+    virtual void reset() = 0;
+    virtual void processMono(T& sample) = 0;
+    virtual void processStereo(T& left, T& right) = 0;
+    virtual void setParameter(const juce::String& name, T value) = 0;
+
+    // True on every fourth call: the control period of the VORK models.
+    virtual bool controlTick()
+    {
+        if (controlCounter-- == 1)
+        {
+            controlCounter = 4;
+            return true;
+        }
+        return false;
+    }
+
+    virtual std::vector<ParameterInfo> getParameters() { return parameters; }
+    virtual bool getValue(const juce::String& name, float& value) { return false; }
+    virtual bool getText(const juce::String& name, juce::String& text) { return false; }
+
+    T sampleRate = T(44100);
+    std::vector<ParameterInfo> parameters;
+    std::int32_t controlCounter = 4;
+    MVNormTranslator<T> translator;
+
+protected:
+    // What every core constructor does first.
+    void initialiseBase()
+    {
+        sampleRate = T(44100);
+        parameters.clear();
+        controlCounter = 4;
+        if constexpr (std::is_same_v<T, float>)
+            translator.setConstants(4.515f, 0.044282302f, -14.0f, 0.19952624f, 0.25f, -18.666668f, 0.79810494f);
+        else
+            translator.setConstants(4.515, 0.044282303954338874, -14.0, 0.19952623546123505, 0.25,
+                                    -18.666666666666664, 0.7981049418449402);
+    }
+
+    void addParameter(const juce::String& name, const juce::var& defaultValue)
+    {
+        parameters.push_back({ name, defaultValue, defaultValue });
+    }
+};

@@ -1,0 +1,314 @@
+#include "common/convolution/vecfft.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace
+{
+using cd = std::complex<double>;
+
+struct AlignedFloats
+{
+    explicit AlignedFloats(int n) : size(n), data(static_cast<float*>(fftAlignedMalloc(sizeof(float) * n)))
+    {
+        for (int i = 0; i < n; ++i)
+            data[i] = 0.0f;
+    }
+    ~AlignedFloats() { fftAlignedFree(data); }
+    float& operator[](int i) { return data[i]; }
+    int size;
+    float* data;
+};
+
+struct SetupDeleter
+{
+    void operator()(fftSetup* s) const { fftDestroySetup(s); }
+};
+using SetupPtr = std::unique_ptr<fftSetup, SetupDeleter>;
+
+// Signal length in floats for a kind.
+int floatsFor(int N, int kind) { return kind == fftReal ? N : 2 * N; }
+
+std::vector<cd> directDft(const std::vector<cd>& x, int sign)
+{
+    const int n = static_cast<int>(x.size());
+    std::vector<cd> X(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k)
+    {
+        cd acc = 0;
+        for (int t = 0; t < n; ++t)
+        {
+            const double a = sign * 2.0 * M_PI * static_cast<double>((static_cast<long long>(k) * t) % n) / n;
+            acc += x[static_cast<std::size_t>(t)] * cd(std::cos(a), std::sin(a));
+        }
+        X[static_cast<std::size_t>(k)] = acc;
+    }
+    return X;
+}
+
+void fillRandom(AlignedFloats& b, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
+    for (int i = 0; i < b.size; ++i)
+        b[i] = d(rng);
+}
+
+// The signal as complex values (real kind: imaginary parts 0).
+std::vector<cd> asComplex(const AlignedFloats& b, int N, int kind)
+{
+    std::vector<cd> x(static_cast<std::size_t>(N));
+    for (int i = 0; i < N; ++i)
+        x[static_cast<std::size_t>(i)] = kind == fftReal ? cd(b.data[i], 0) : cd(b.data[2 * i], b.data[2 * i + 1]);
+    return x;
+}
+
+// The ordered spectrum as N/2 + 1 (real) or N (complex) bins.
+std::vector<cd> orderedBins(const AlignedFloats& o, int N, int kind)
+{
+    std::vector<cd> X;
+    if (kind == fftReal)
+    {
+        X.resize(static_cast<std::size_t>(N / 2 + 1));
+        X[0] = o.data[0];
+        X[static_cast<std::size_t>(N / 2)] = o.data[1];
+        for (int k = 1; k < N / 2; ++k)
+            X[static_cast<std::size_t>(k)] = cd(o.data[2 * k], o.data[2 * k + 1]);
+    }
+    else
+    {
+        X.resize(static_cast<std::size_t>(N));
+        for (int k = 0; k < N; ++k)
+            X[static_cast<std::size_t>(k)] = cd(o.data[2 * k], o.data[2 * k + 1]);
+    }
+    return X;
+}
+
+double maxAbs(const std::vector<cd>& v)
+{
+    double m = 0;
+    for (auto& c : v)
+        m = std::max(m, std::abs(c));
+    return m;
+}
+
+struct SizeCase
+{
+    int N;
+    int kind;
+    bool valid;
+    std::vector<int> factors;
+};
+
+// Sizes and their factorisations; refused sizes give null.
+const SizeCase sizeCases[] = {
+    { 0, fftReal, false, {} },       { 16, fftReal, false, {} },      { 48, fftReal, false, {} },
+    { -32, fftReal, false, {} },     { 224, fftReal, false, {} },     { 32, fftReal, true, { 2, 4 } },
+    { 96, fftReal, true, { 2, 4, 3 } }, { 256, fftReal, true, { 4, 4, 4 } },
+    { 160, fftReal, true, { 2, 4, 5 } }, { 480, fftReal, true, { 2, 4, 3, 5 } },
+    { 8, fftComplex, false, {} },    { 0, fftComplex, false, {} },    { 112, fftComplex, false, {} },
+    { 16, fftComplex, true, { 4 } }, { 80, fftComplex, true, { 5, 4 } }, { 48, fftComplex, true, { 3, 4 } },
+    { 32, fftComplex, true, { 2, 4 } }, { 240, fftComplex, true, { 5, 3, 4 } },
+    { 64, 2, false, {} },
+};
+} // namespace
+
+TEST(VecFft, MinSizeByKind)
+{
+    EXPECT_EQ(fftMinSize(fftReal), 32);
+    EXPECT_EQ(fftMinSize(fftComplex), 16);
+    EXPECT_EQ(fftMinSize(7), 1);
+    EXPECT_EQ(fftMinSize(-1), 1);
+}
+
+TEST(VecFft, SizeRulesAndFactorisation)
+{
+    for (const auto& c : sizeCases)
+    {
+        SCOPED_TRACE("N=" + std::to_string(c.N) + " kind=" + std::to_string(c.kind));
+        SetupPtr s(fftNewSetup(c.N, c.kind));
+        ASSERT_EQ(s != nullptr, c.valid);
+        if (! c.valid)
+            continue;
+        EXPECT_EQ(s->ifac[0], c.N / 4);
+        ASSERT_EQ(s->ifac[1], static_cast<int>(c.factors.size()));
+        for (std::size_t i = 0; i < c.factors.size(); ++i)
+            EXPECT_EQ(s->ifac[2 + i], c.factors[i]);
+        EXPECT_EQ(s->Ncvec, c.kind == fftReal ? c.N / 8 : c.N / 4);
+    }
+    fftDestroySetup(nullptr);   // ignored
+}
+
+// Forward, ordered and unordered, round trips and circular convolution against
+// double-precision direct transforms, for real and complex sizes of every radix.
+struct TransformCase
+{
+    int N;
+    int kind;
+};
+
+class VecFftTransform : public ::testing::TestWithParam<TransformCase>
+{
+};
+
+TEST_P(VecFftTransform, ForwardMatchesDirectDft)
+{
+    const auto [N, kind] = GetParam();
+    SetupPtr s(fftNewSetup(N, kind));
+    ASSERT_TRUE(s);
+    const int F = floatsFor(N, kind);
+    AlignedFloats x(F), ordered(F), internal(F), reordered(F), work(F);
+    fillRandom(x, static_cast<unsigned>(N + kind));
+    const AlignedFloats* in = &x;
+
+    fftTransformInternal(s.get(), in->data, ordered.data, nullptr, 0, true);
+    const auto X = directDft(asComplex(x, N, kind), -1);
+    const auto got = orderedBins(ordered, N, kind);
+    double err = 0;
+    for (std::size_t k = 0; k < got.size(); ++k)
+        err = std::max(err, std::abs(got[k] - X[k]));
+    EXPECT_LT(err / maxAbs(X), 2e-6);
+
+    // The ordered transform is the internal one followed by a forward reorder,
+    // and a backward reorder undoes it exactly.
+    fftTransform(s.get(), x.data, internal.data, work.data, 0);
+    fftReorder(s.get(), internal.data, reordered.data, 0);
+    for (int i = 0; i < F; ++i)
+        ASSERT_EQ(reordered[i], ordered[i]) << i;
+    AlignedFloats back(F);
+    fftReorder(s.get(), reordered.data, back.data, 1);
+    for (int i = 0; i < F; ++i)
+        ASSERT_EQ(back[i], internal[i]) << i;
+}
+
+TEST_P(VecFftTransform, RoundTripScalesByN)
+{
+    const auto [N, kind] = GetParam();
+    SetupPtr s(fftNewSetup(N, kind));
+    ASSERT_TRUE(s);
+    const int F = floatsFor(N, kind);
+    AlignedFloats x(F), spec(F), y(F), work(F), inplace(F);
+    fillRandom(x, 99u + static_cast<unsigned>(N));
+
+    for (bool ordered : { false, true })
+        for (bool useWork : { false, true })
+        {
+            SCOPED_TRACE(std::string(ordered ? "ordered" : "internal") + (useWork ? " work" : " stack"));
+            float* w = useWork ? work.data : nullptr;
+            fftTransformInternal(s.get(), x.data, spec.data, w, 0, ordered);
+            fftTransformInternal(s.get(), spec.data, y.data, w, 1, ordered);
+            double err = 0;
+            for (int i = 0; i < F; ++i)
+                err = std::max(err, std::abs(static_cast<double>(y[i]) / N - x[i]));
+            EXPECT_LT(err, 2e-6);
+
+            // Same buffer for input and output.
+            for (int i = 0; i < F; ++i)
+                inplace[i] = x[i];
+            fftTransformInternal(s.get(), inplace.data, inplace.data, w, 0, ordered);
+            for (int i = 0; i < F; ++i)
+                ASSERT_EQ(inplace[i], spec[i]) << i;
+            fftTransformInternal(s.get(), inplace.data, inplace.data, w, 1, ordered);
+            for (int i = 0; i < F; ++i)
+                ASSERT_EQ(inplace[i], y[i]) << i;
+        }
+}
+
+TEST_P(VecFftTransform, MultiplyAccumulateGivesCircularConvolution)
+{
+    const auto [N, kind] = GetParam();
+    SetupPtr s(fftNewSetup(N, kind));
+    ASSERT_TRUE(s);
+    const int F = floatsFor(N, kind);
+    AlignedFloats a(F), b(F), A(F), B(F), AB(F), AB2(F), y(F);
+    fillRandom(a, 5u);
+    fillRandom(b, 6u);
+    fftTransform(s.get(), a.data, A.data, nullptr, 0);
+    fftTransform(s.get(), b.data, B.data, nullptr, 0);
+    fftZconvolveAccumulate(s.get(), A.data, B.data, AB.data, 1.0f);
+    fftZconvolveAccumulate(s.get(), A.data, B.data, AB2.data, 0.5f);
+    fftZconvolveAccumulate(s.get(), A.data, B.data, AB2.data, 0.5f);
+    for (int i = 0; i < F; ++i)
+        ASSERT_NEAR(AB2[i], AB[i], 1e-6 * std::abs(AB[i]) + 1e-6) << i;
+    if (kind == fftReal)
+    {
+        // X[0] and X[N/2] are real: plain products, not a complex one.
+        EXPECT_FLOAT_EQ(AB[0], A[0] * B[0]);
+        EXPECT_FLOAT_EQ(AB[4], A[4] * B[4]);
+    }
+    else
+    {
+        EXPECT_FLOAT_EQ(AB[0], A[0] * B[0] - A[4] * B[4]);
+        EXPECT_FLOAT_EQ(AB[4], A[0] * B[4] + A[4] * B[0]);
+    }
+    fftTransform(s.get(), AB.data, y.data, nullptr, 1);
+
+    const auto xa = asComplex(a, N, kind), xb = asComplex(b, N, kind);
+    double err = 0, peak = 0;
+    for (int t = 0; t < N; ++t)
+    {
+        cd acc = 0;
+        for (int m = 0; m < N; ++m)
+            acc += xa[static_cast<std::size_t>(m)] * xb[static_cast<std::size_t>((t - m + N) % N)];
+        acc *= N;
+        const cd got = kind == fftReal ? cd(y[t], 0) : cd(y[2 * t], y[2 * t + 1]);
+        err = std::max(err, std::abs(got - acc));
+        peak = std::max(peak, std::abs(acc));
+    }
+    EXPECT_LT(err / peak, 5e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, VecFftTransform,
+    ::testing::Values(TransformCase { 32, fftReal }, TransformCase { 64, fftReal }, TransformCase { 96, fftReal },
+                      TransformCase { 160, fftReal }, TransformCase { 480, fftReal }, TransformCase { 512, fftReal },
+                      TransformCase { 960, fftReal }, TransformCase { 2048, fftReal },
+                      TransformCase { 3840, fftReal }, TransformCase { 16, fftComplex },
+                      TransformCase { 32, fftComplex }, TransformCase { 48, fftComplex },
+                      TransformCase { 80, fftComplex }, TransformCase { 240, fftComplex },
+                      TransformCase { 1024, fftComplex }, TransformCase { 1920, fftComplex }),
+    [](const auto& info)
+    { return std::string(info.param.kind == fftReal ? "real" : "complex") + std::to_string(info.param.N); });
+
+TEST(VecFft, ImpulseAndConstantInInternalLayout)
+{
+    const int N = 128;
+    SetupPtr s(fftNewSetup(N, fftReal));
+    AlignedFloats x(N), X(N);
+    x[0] = 1.0f;
+    fftTransform(s.get(), x.data, X.data, nullptr, 0);
+    // Each split pair: four real parts then four imaginary parts.
+    for (int v = 0; v < N / 4; ++v)
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            const float value = X[4 * v + lane];
+            const bool realSlot = v % 2 == 0;
+            const bool nyquistSlot = v == 1 && lane == 0;   // float 4 holds X[N/2]
+            EXPECT_NEAR(value, realSlot || nyquistSlot ? 1.0f : 0.0f, 1e-6) << v << "/" << lane;
+        }
+
+    for (int i = 0; i < N; ++i)
+        x[i] = 1.0f;
+    fftTransform(s.get(), x.data, X.data, nullptr, 0);
+    EXPECT_NEAR(X[0], static_cast<float>(N), 1e-4);
+    for (int i = 1; i < N; ++i)
+        EXPECT_NEAR(X[i], 0.0f, 1e-4) << i;
+}
+
+TEST(VecFft, AlignedAllocation)
+{
+    for (std::size_t bytes : { 1u, 63u, 64u, 4097u })
+    {
+        void* p = fftAlignedMalloc(bytes);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 64, 0u);
+        static_cast<char*>(p)[bytes - 1] = 1;
+        fftAlignedFree(p);
+    }
+    fftAlignedFree(nullptr);
+}

@@ -1,0 +1,291 @@
+#include "common/circuits/dsp/alut.h"
+#include <gtest/gtest.h>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+using lutD = alut<double, 50>;
+using lutF = alut<float, 50>;
+
+template <class L>
+void fill(L& t, const std::vector<std::pair<double, double>>& pts)
+{
+    t.clear();
+    for (const auto& [x, y] : pts)
+        t.addPoint(x, y);
+}
+
+TEST(solveTridiagonal, SolvesAndFlagsZeroPivots)
+{
+    const double diag[] = { 4, 4, 4 }, off[] = { 1, 1 }, rhs[] = { 5, 6, 5 };
+    double out[3];
+    EXPECT_FALSE(solveTridiagonal(diag, off, rhs, out, 3));
+    for (double v : out)
+        EXPECT_NEAR(v, 1.0, 1e-15);
+
+    // A larger system against a direct check of A x = rhs.
+    const int n = 12;
+    std::vector<double> d(n), o(n - 1), r(n), x(n);
+    for (int i = 0; i < n; ++i)
+    {
+        d[i] = 3.0 + 0.1 * i;
+        r[i] = std::sin(i + 1.0);
+        if (i < n - 1)
+            o[i] = 0.5 + 0.05 * i;
+    }
+    EXPECT_FALSE(solveTridiagonal(d.data(), o.data(), r.data(), x.data(), n));
+    for (int i = 0; i < n; ++i)
+    {
+        double lhs = d[i] * x[i];
+        if (i > 0)
+            lhs += o[i - 1] * x[i - 1];
+        if (i < n - 1)
+            lhs += o[i] * x[i + 1];
+        EXPECT_NEAR(lhs, r[i], 1e-13) << i;
+    }
+
+    const double zeroDiag[] = { 0, 4 }, off1[] = { 1 }, rhs2[] = { 1, 1 };
+    double out2[2];
+    EXPECT_TRUE(solveTridiagonal(zeroDiag, off1, rhs2, out2, 2));
+}
+
+TEST(alut, FitsPassThroughTheirPointsAndFollowTheirKind)
+{
+    const std::vector<std::pair<double, double>> pts = { { -2, -1.5 }, { -1, -0.9 }, { 0, 0 }, { 0.5, 0.4 },
+                                                         { 1, 0.8 },   { 2, 1.0 },   { 3, 1.05 } };
+    for (int flags : { 0, lutD::akima, lutD::linear })
+    {
+        SCOPED_TRACE(flags);
+        lutD t;
+        fill(t, pts);
+        EXPECT_EQ(t.buildSpline(flags, 0.0f), 0);
+        for (const auto& [x, y] : pts)
+            EXPECT_NEAR(t.evaluate(x), y, 1e-12) << x;
+    }
+
+    // Natural cubic through (0,0), (1,1), (2,0): c1 = -1.5, S0(u) = 1.5 u - 0.5 u^3.
+    lutD nat;
+    fill(nat, { { 0, 0 }, { 1, 1 }, { 2, 0 } });
+    nat.buildSpline(0, 0.0f);
+    EXPECT_NEAR(nat.evaluate(0.5), 0.6875, 1e-12);
+    EXPECT_NEAR(nat.evaluate(1.5), 0.6875, 1e-12);
+
+    // Natural ends: zero curvature at both end knots.
+    lutD ends;
+    fill(ends, { { 0, 0 }, { 1, 2 }, { 2, 1 }, { 3, 3 }, { 4, 0 } });
+    ends.buildSpline(0, 0.0f);
+    const double h = 1e-4;
+    for (double x : { 0.0 + h, 4.0 - h })
+    {
+        const double curvature = (ends.evaluate(x + h) - 2.0 * ends.evaluate(x) + ends.evaluate(x - h)) / (h * h);
+        EXPECT_NEAR(curvature, 0.0, 1e-2) << x;
+    }
+
+    // Linear segments interpolate linearly.
+    lutD lin;
+    fill(lin, { { 0, 0 }, { 1, 2 }, { 3, 3 } });
+    lin.buildSpline(lutD::linear, 0.0f);
+    EXPECT_NEAR(lin.evaluate(0.25), 0.5, 1e-15);
+    EXPECT_NEAR(lin.evaluate(2.0), 2.5, 1e-15);
+
+    // Akima reproduces a straight line exactly and does not overshoot a step.
+    lutD line;
+    fill(line, { { 0, 1 }, { 1, 3 }, { 2, 5 }, { 4, 9 }, { 5, 11 } });
+    line.buildSpline(lutD::akima, 0.0f);
+    for (double x : { 0.3, 1.7, 3.1, 4.9 })
+        EXPECT_NEAR(line.evaluate(x), 1.0 + 2.0 * x, 1e-12);
+    lutD step;
+    fill(step, { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 1 }, { 4, 1 }, { 5, 1 } });
+    step.buildSpline(lutD::akima, 0.0f);
+    for (double x = 0.0; x <= 5.0; x += 0.05)
+    {
+        EXPECT_GE(step.evaluate(x), -1e-12) << x;
+        EXPECT_LE(step.evaluate(x), 1.0 + 1e-12) << x;
+    }
+}
+
+TEST(alut, InputScaleAndThroughZero)
+{
+    lutF t;
+    fill(t, { { -1, -1 }, { 0, 0 }, { 1, 1 } });
+    EXPECT_EQ(t.buildSpline(0x11, 2.0f), 0);
+    EXPECT_NEAR(t.evaluate(0.25f), 0.5f, 1e-7f);
+    EXPECT_NEAR(t.getSlopeAtZero(), 2.0, 1e-4);
+
+    // A negative scale mirrors the curve: evaluate(v) = curve(-5 v).
+    lutD curve, mirrored;
+    const std::vector<std::pair<double, double>> pts = { { -2, -3 }, { -1, -1.5 }, { 0, 0.2 }, { 1, 1 }, { 2, 1.4 } };
+    fill(curve, pts);
+    fill(mirrored, pts);
+    curve.buildSpline(lutD::akima, 0.0f);
+    mirrored.buildSpline(lutD::akima | lutD::rescaleInput, -5.0f);
+    for (double v : { -0.35, -0.1, 0.0, 0.15, 0.3 })
+        EXPECT_NEAR(mirrored.evaluate(v), curve.evaluate(-5.0 * v), 1e-12) << v;
+
+    // Slope at zero as the scale: a = 0 rescales the curve to slope 1 at zero.
+    lutD unit;
+    fill(unit, { { -1, -3 }, { 0, 0 }, { 1, 3 } });
+    unit.buildSpline(lutD::linear | lutD::rescaleInput, 0.0f);
+    EXPECT_NEAR(unit.getSlopeAtZero(), 1.0, 1e-9);
+
+    // Through zero: a curve worth 0.3 at zero is shifted down by 0.3.
+    lutD shifted, plain;
+    const std::vector<std::pair<double, double>> up = { { -1, -0.5 }, { 0, 0.3 }, { 1, 0.9 }, { 2, 1.2 } };
+    fill(shifted, up);
+    fill(plain, up);
+    shifted.buildSpline(lutD::throughZero, 0.0f);
+    plain.buildSpline(0, 0.0f);
+    EXPECT_NEAR(shifted.evaluate(0.0), 0.0, 1e-15);
+    for (double x : { -0.7, 0.4, 1.6 })
+        EXPECT_NEAR(shifted.evaluate(x), plain.evaluate(x) - 0.3, 1e-12);
+}
+
+TEST(alut, FlatCurveAtZeroFallsBackToMinusX)
+{
+    lutD t;
+    fill(t, { { -1, 0.5 }, { 0, 0.5 }, { 1, 0.5 } });
+    EXPECT_EQ(t.buildSpline(lutD::rescaleInput | lutD::linear, 0.0f), 2);
+    EXPECT_NEAR(t.evaluate(3.0), -3.0, 1e-12);
+    EXPECT_NEAR(t.evaluate(-500.0), 500.0, 1e-9);
+    EXPECT_NEAR(t.getSlopeAtZero(), -1.0, 1e-9);
+
+    lutD empty;
+    EXPECT_EQ(empty.buildSpline(0, 0.0f), 1);
+}
+
+TEST(alut, MonotoneTrimAndExtensions)
+{
+    lutD mono;
+    fill(mono, { { 0, 0 }, { 1, 1 }, { 2, 0.5 }, { 3, 2 } });
+    mono.buildSpline(lutD::monotone | lutD::linear, 0.0f);
+    EXPECT_EQ(mono.getPointY(2), 1.0);
+    EXPECT_NEAR(mono.evaluate(2.5), 1.5, 1e-15);
+
+    lutD falling;
+    fill(falling, { { 0, 3 }, { 1, 1 }, { 2, 2 }, { 3, 0 } });
+    falling.buildSpline(lutD::monotone | lutD::linear, 0.0f);
+    EXPECT_EQ(falling.getPointY(2), 1.0);
+
+    // Trim: points 0..9 equal, point 10 the first to differ, falling from there.
+    lutD trim;
+    trim.clear();
+    for (int i = 0; i < 20; ++i)
+        trim.addPoint(i, i < 10 ? 1.0 : 1.0 - 0.1 * (i - 9));
+    trim.buildSpline(lutD::trimFlatStart | lutD::linear, 0.0f);
+    EXPECT_EQ(trim.getCount(), 13);
+    EXPECT_EQ(trim.getPointX(0), 7.0);
+
+    // A rising curve is never trimmed.
+    lutD rising;
+    rising.clear();
+    for (int i = 0; i < 20; ++i)
+        rising.addPoint(i, i < 10 ? 0.0 : 0.1 * (i - 9));
+    rising.buildSpline(lutD::trimFlatStart | lutD::linear, 0.0f);
+    EXPECT_EQ(rising.getCount(), 20);
+
+    // The compensator's 43 points with 0x49 get four linear extension points;
+    // 48 points get only one (appends stop at 49).
+    for (const auto& [points, expected] : { std::pair { 43, 47 }, std::pair { 48, 49 } })
+    {
+        lutD t;
+        t.clear();
+        for (int i = 0; i < points; ++i)
+            t.addPoint(-1.0 + 2.0 * i / (points - 1), std::tanh(3.0 * (-1.0 + 2.0 * i / (points - 1))));
+        t.buildSpline(0x49, 1.0f);
+        EXPECT_EQ(t.getCount(), expected) << points;
+    }
+
+    // Linear extension continues the end slopes beyond the points.
+    lutD ext;
+    fill(ext, { { 0, 0 }, { 1, 1 }, { 2, 1.5 }, { 3, 1.75 } });
+    ext.buildSpline(lutD::extendLinear | lutD::akima, 0.0f);
+    EXPECT_NEAR(ext.evaluate(5.0), 1.75 + 2.0 * 0.25, 1e-9);
+    EXPECT_NEAR(ext.evaluate(-2.0), -2.0, 1e-9);
+
+    // Flat extension holds the end values.
+    lutD flat;
+    fill(flat, { { 0, 0 }, { 1, 1 }, { 2, 1.5 }, { 3, 1.75 } });
+    flat.buildSpline(lutD::extendFlat | lutD::linear, 0.0f);
+    EXPECT_NEAR(flat.evaluate(4.0), 1.75, 1e-12);
+    EXPECT_NEAR(flat.evaluate(-1.5), 0.0, 1e-12);
+}
+
+TEST(alut, CapacityDropsPointsBeyondFortyNine)
+{
+    lutD t;
+    t.clear();
+    for (int i = 0; i < 60; ++i)
+        t.addPoint(i, i);
+    EXPECT_EQ(t.getCount(), 49);
+    t.buildSpline(lutD::extendFlat | lutD::extendLinear, 0.0f);
+    EXPECT_EQ(t.getCount(), 49);
+    EXPECT_NEAR(t.evaluate(10.5), 10.5, 1e-9);
+}
+
+TEST(alut, FewerThanThreePointsGiveAConstantOrALine)
+{
+    for (int flags : { 0, lutD::akima, lutD::linear, lutD::akima | lutD::monotone | lutD::trimFlatStart,
+                       lutD::extendFlat, lutD::extendLinear })
+    {
+        SCOPED_TRACE(flags);
+        lutF one;
+        fill(one, { { 0.5, 0.25 } });
+        one.buildSpline(flags, 0.0f);
+        for (float x : { -10.0f, 0.5f, 3.0f })
+            EXPECT_FLOAT_EQ(one.evaluate(x), 0.25f);
+
+        lutF two;
+        fill(two, { { 0, 1 }, { 2, 3 } });
+        two.buildSpline(flags, 0.0f);
+        EXPECT_FLOAT_EQ(two.evaluate(1.0f), 2.0f);
+        EXPECT_FLOAT_EQ(two.evaluate(0.0f), 1.0f);
+    }
+}
+
+TEST(alut, CachedSegmentGivesTheSameValuesInAnyOrder)
+{
+    lutD t;
+    t.clear();
+    for (int i = 0; i < 30; ++i)
+        t.addPoint(i * 0.1, std::sin(i * 0.1));
+    t.buildSpline(0, 0.0f);
+    std::vector<double> forward, scattered;
+    for (int i = 0; i < 300; ++i)
+        forward.push_back(t.evaluate(i * 0.01));
+    for (int i = 0; i < 300; ++i)
+    {
+        t.evaluate(((i * 37) % 300) * 0.01);
+        scattered.push_back(t.evaluate(i * 0.01));
+    }
+    EXPECT_EQ(forward, scattered);
+    EXPECT_NEAR(t.evaluate(1.234), std::sin(1.234), 1e-4);
+}
+
+TEST(alut, CurveAndImageForTheEditor)
+{
+    lutF t;
+    fill(t, { { -1, -1 }, { 0, 0 }, { 1, 0.5 }, { 3, 1 } });
+    t.buildSpline(lutD::akima, 0.0f);
+    double from = 0.0, to = 0.0;
+    std::vector<double> values { 1.0, 2.0 };
+    t.getCurve(from, to, values);
+    EXPECT_DOUBLE_EQ(from, -2.0);
+    EXPECT_DOUBLE_EQ(to, 4.0);
+    ASSERT_EQ(values.size(), 15000u);
+    EXPECT_NEAR(values[5000], t.evaluate(0.0f), 1e-3);
+
+    juce::Array<mathkernelImage> images;
+    t.renderImage(images, 120, 80);
+    ASSERT_EQ(images.size(), 1);
+    EXPECT_EQ(images[0].image.getWidth(), 120);
+    EXPECT_EQ(images[0].image.getHeight(), 80);
+    EXPECT_TRUE(images[0].text1.isEmpty());
+    // Something white was drawn over the black background.
+    bool white = false;
+    for (int y = 0; y < 80 && !white; ++y)
+        for (int x = 0; x < 120 && !white; ++x)
+            white = images[0].image.getPixelAt(x, y).getBrightness() > 0.5f;
+    EXPECT_TRUE(white);
+}
+} // namespace

@@ -1,0 +1,422 @@
+#include "common/circuits/dsp/iirCascade.h"
+#include <gtest/gtest.h>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace
+{
+constexpr double pi = std::numbers::pi;
+
+// Magnitude of an analog prototype at s = j omega, scaled to its normalisation
+// gain at DC.
+double prototypeMagnitude(const poleZeroLayout& p, double omega)
+{
+    const iirComplex s(0.0, omega);
+    iirComplex h(p.normalGain, 0.0);
+    auto apply = [&](iirComplex pole, iirComplex zero) {
+        if (std::isfinite(zero.real()))
+            h *= (s - zero) / (-zero);
+        h *= (-pole) / (s - pole);
+    };
+    for (int i = 0; i < p.numPairs(); ++i)
+    {
+        const poleZeroPair& pr = p.pairs[i];
+        const bool single = (p.numPoles % 2 != 0) && i == p.numPairs() - 1;
+        apply(pr.pole1, pr.zero1);
+        if (!single)
+            apply(pr.pole2, pr.zero2);
+    }
+    return std::abs(h);
+}
+
+double chebyshevT(int n, double x)
+{
+    if (std::abs(x) <= 1.0)
+        return std::cos(n * std::acos(x));
+    return std::cosh(n * std::acosh(std::abs(x))) * ((x < 0.0 && n % 2 != 0) ? -1.0 : 1.0);
+}
+
+// Analog frequency that the prewarped bilinear transform puts at `hz`.
+double warpedLowPass(double hz, double fs, double fc)
+{
+    return std::tan(pi * hz / fs) / std::tan(pi * fc / fs);
+}
+double warpedHighPass(double hz, double fs, double fc)
+{
+    return std::tan(pi * fc / fs) / std::tan(pi * hz / fs);
+}
+
+template <class F>
+double digitalMagnitude(const F& f, double hz, double fs)
+{
+    return std::abs(f.response(hz / fs));
+}
+
+template <class F>
+void expectMatchesPrototype(const F& f, double fs, double fc, bool highPass)
+{
+    for (double ratio : { 0.05, 0.3, 0.7, 0.95, 1.0, 1.05, 1.3, 1.7, 2.5, 4.0 })
+    {
+        const double hz = fc * ratio;
+        if (hz >= 0.499 * fs)
+            continue;
+        const double omega = highPass ? warpedHighPass(hz, fs, fc) : warpedLowPass(hz, fs, fc);
+        const double expected = prototypeMagnitude(f.prototype, omega);
+        EXPECT_NEAR(digitalMagnitude(f, hz, fs), expected, 1e-9 * expected + 1e-12) << hz << " Hz";
+    }
+}
+
+template <class F>
+bool polesInsideUnitCircle(const F& f)
+{
+    for (int i = 0; i < f.digital.numPairs(); ++i)
+        if (std::abs(f.digital.pairs[i].pole1) >= 1.0 || std::abs(f.digital.pairs[i].pole2) >= 1.0)
+            return false;
+    return true;
+}
+
+TEST(butterworthPrototype, PolesOnTheUnitCircleAndCachedByOrder)
+{
+    poleZeroPair storage[8];
+    butterworthPrototype p;
+    p.bind(storage, 16);
+
+    p.design(1);
+    EXPECT_EQ(p.numPoles, 1);
+    EXPECT_EQ(p.pairs[0].pole1, iirComplex(-1.0, 0.0));
+    EXPECT_TRUE(std::isinf(p.pairs[0].zero1.real()));
+    EXPECT_EQ(p.pairs[0].pole2, iirComplex(0.0, 0.0));
+
+    p.design(2);
+    EXPECT_EQ(p.numPoles, 2);
+    EXPECT_NEAR(p.pairs[0].pole1.real(), -std::sqrt(0.5), 1e-15);
+    EXPECT_NEAR(std::abs(p.pairs[0].pole1.imag()), std::sqrt(0.5), 1e-15);
+    EXPECT_EQ(p.pairs[0].pole2, std::conj(p.pairs[0].pole1));
+
+    p.design(3);
+    EXPECT_EQ(p.numPoles, 3);
+    EXPECT_NEAR(std::arg(p.pairs[0].pole1), 2.0 * pi / 3.0, 1e-15);
+    EXPECT_EQ(p.pairs[1].pole1, iirComplex(-1.0, 0.0));
+
+    // Same order again: the stored values are not touched.
+    p.pairs[0].pole1 = iirComplex(42.0, 0.0);
+    p.design(3);
+    EXPECT_EQ(p.pairs[0].pole1, iirComplex(42.0, 0.0));
+}
+
+TEST(iirCascade, ButterworthLowPassFollowsItsClosedForm)
+{
+    for (int order = 1; order <= 4; ++order)
+        for (double fc : { 100.0, 1000.0, 15000.0 })
+        {
+            SCOPED_TRACE(testing::Message() << "order " << order << " fc " << fc);
+            iirCascadeFilter<1, butterworthPrototype, 4> f;
+            butterworthLowPassSetup(f, order, 48000.0, fc);
+            EXPECT_EQ(f.cascade.numSections, (order + 1) / 2);
+            EXPECT_TRUE(polesInsideUnitCircle(f));
+            expectMatchesPrototype(f, 48000.0, fc, false);
+            for (double omega : { 0.5, 1.0, 2.0 })
+                EXPECT_NEAR(prototypeMagnitude(f.prototype, omega), 1.0 / std::sqrt(1.0 + std::pow(omega, 2 * order)), 1e-12);
+        }
+}
+
+struct chebyshevCase
+{
+    int order;
+    double rippleDb, fs, fc;
+    bool highPass;
+};
+
+TEST(iirCascade, ChebyshevFollowsItsClosedFormAndRippleBounds)
+{
+    const chebyshevCase cases[] = {
+        { 4, 0.25, 48000.0, 600.0, false },  { 4, 0.25, 48000.0, 10.0, false }, { 8, 1.0, 96000.0, 24000.0, false },
+        { 3, 0.5, 44100.0, 5000.0, false },  { 5, 2.0, 44100.0, 2000.0, false }, { 4, 0.25, 48000.0, 30.0, true },
+        { 3, 1.0, 48000.0, 1000.0, true },   { 8, 0.1, 48000.0, 4000.0, true },
+    };
+    for (const chebyshevCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "order " << c.order << " ripple " << c.rippleDb << " fc " << c.fc
+                                        << (c.highPass ? " high-pass" : " low-pass"));
+        iirCascadeFilter<1, chebyshevIPrototype, 8> f;
+        if (c.highPass)
+            chebyshevHighPassSetup(f, c.order, c.fs, c.fc, c.rippleDb);
+        else
+            chebyshevLowPassSetup(f, c.order, c.fs, c.fc, c.rippleDb);
+        EXPECT_TRUE(polesInsideUnitCircle(f));
+        expectMatchesPrototype(f, c.fs, c.fc, c.highPass);
+
+        // |H|^2 = 1 / (1 + eps^2 T_n(omega)^2): ripple in the pass band, falling beyond it.
+        const double eps2 = std::pow(10.0, c.rippleDb / 10.0) - 1.0;
+        for (double omega : { 0.0, 0.3, 0.8, 1.0, 1.5, 3.0 })
+            EXPECT_NEAR(prototypeMagnitude(f.prototype, omega),
+                        1.0 / std::sqrt(1.0 + eps2 * std::pow(chebyshevT(c.order, omega), 2)), 1e-10)
+                << omega;
+
+        const double trough = std::pow(10.0, -c.rippleDb / 20.0);
+        const double normHz = c.highPass ? 0.5 * c.fs : 0.0;
+        EXPECT_NEAR(digitalMagnitude(f, normHz, c.fs), c.order % 2 == 0 ? trough : 1.0, 1e-12);
+    }
+}
+
+struct ellipticCase
+{
+    int order;
+    double rippleDb, rolloff, fs, fc;
+    double stopDb;   // largest magnitude beyond the stop-band edge, dB (prototype property)
+};
+
+TEST(iirCascade, EllipticMatchesItsPrototypeWithRippleAndStopBand)
+{
+    const ellipticCase cases[] = {
+        { 6, 0.05, 0.0, 88200.0, 20000.0, -92.0 },   // oversampling anti-aliasing filters
+        { 4, 0.25, -0.8, 1.0, 0.25, -41.0 },          // resampling filters
+        { 8, 1.0, -2.0, 48000.0, 10000.0, -77.0 },
+        { 6, 0.01, 0.0, 48000.0, 5000.0, -85.0 },
+        { 16, 0.05, 0.0, 96000.0, 20000.0, -250.0 },
+        { 3, 0.5, 0.0, 48000.0, 3000.0, -40.0 },
+        { 5, 0.1, 0.5, 48000.0, 3000.0, -90.0 },
+        { 1, 1.0, 0.0, 48000.0, 3000.0, -4.5 },
+        { 2, 0.5, 0.0, 48000.0, 3000.0, -20.0 },
+    };
+    for (const ellipticCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "order " << c.order << " ripple " << c.rippleDb << " roll-off " << c.rolloff);
+        iirCascadeFilter<1> f;
+        ellipticLowPassSetup(f, c.order, c.fs, c.fc, c.rippleDb, c.rolloff);
+        EXPECT_EQ(f.prototype.numPoles, c.order);
+        EXPECT_TRUE(polesInsideUnitCircle(f));
+        expectMatchesPrototype(f, c.fs, c.fc, false);
+
+        const double trough = std::pow(10.0, -c.rippleDb / 20.0);
+        for (int i = 0; i <= 200; ++i)
+        {
+            const double omega = i / 200.0;
+            const double m = prototypeMagnitude(f.prototype, omega);
+            EXPECT_LE(m, 1.0 + 1e-9) << omega;
+            EXPECT_GE(m, trough - 1e-9) << omega;
+        }
+        EXPECT_NEAR(prototypeMagnitude(f.prototype, 1.0), trough, 1e-7);
+
+        const double xi = 5.0 * std::exp(c.rolloff - 1.0) + 1.0;
+        double worstStop = 0.0;
+        for (int i = 0; i <= 400; ++i)
+            worstStop = std::max(worstStop, prototypeMagnitude(f.prototype, xi * std::pow(50.0, i / 400.0)));
+        EXPECT_LT(20.0 * std::log10(worstStop), c.stopDb);
+
+        // Every finite zero is a transmission zero of the digital filter.
+        for (int i = 0; i < f.prototype.numPoles / 2; ++i)
+        {
+            const double zeroOmega = f.prototype.pairs[i].zero1.imag();
+            const double hz = c.fs / pi * std::atan(zeroOmega * std::tan(pi * c.fc / c.fs));
+            EXPECT_LT(digitalMagnitude(f, hz, c.fs), 1e-6) << hz;
+        }
+    }
+
+    // The published landmarks of the resampling design.
+    iirCascadeFilter<1, ellipticPrototype, 4> r;
+    ellipticLowPassSetup(r, 4, 1.0, 0.25, 0.25, -0.8);
+    EXPECT_NEAR(20.0 * std::log10(prototypeMagnitude(r.prototype, 1.5)), -22.0, 1.0);
+    EXPECT_NEAR(20.0 * std::log10(prototypeMagnitude(r.prototype, 2.0)), -54.0, 1.0);
+
+    // Order 1 with ripple r: the pole sits at -1/e.
+    iirCascadeFilter<1, ellipticPrototype, 2> one;
+    ellipticLowPassSetup(one, 1, 48000.0, 1000.0, 1.0, 0.0);
+    EXPECT_NEAR(one.prototype.pairs[0].pole1.real(), -1.0 / std::sqrt(std::pow(10.0, 0.1) - 1.0), 1e-9);
+}
+
+TEST(iirCascade, SectionsFollowTheOrder)
+{
+    struct row
+    {
+        int order, sections;
+        bool lastIsOnePole;
+    };
+    for (const row r : { row { 1, 1, true }, row { 4, 2, false }, row { 5, 3, true }, row { 6, 3, false } })
+    {
+        SCOPED_TRACE(r.order);
+        iirCascadeFilter<1, chebyshevIPrototype, 8> f;
+        chebyshevLowPassSetup(f, r.order, 48000.0, 1000.0, 0.5);
+        ASSERT_EQ(f.cascade.numSections, r.sections);
+        for (int i = 0; i < r.sections; ++i)
+        {
+            const iirSection& s = f.sectionStorage[i];
+            EXPECT_EQ(s.a0, 1.0);
+            const bool onePole = s.a2 == 0.0 && s.b2 == 0.0;
+            EXPECT_EQ(onePole, r.lastIsOnePole && i == r.sections - 1) << i;
+        }
+    }
+}
+
+TEST(iirCascade, RepeatedDesignsReuseTheCachedPrototype)
+{
+    iirCascadeFilter<1> a;
+    ellipticLowPassSetup(a, 6, 48000.0, 12000.0, 0.05, 0.0);
+    std::vector<double> first;
+    for (int i = 0; i < a.cascade.numSections; ++i)
+        for (double v : { a.sectionStorage[i].a1, a.sectionStorage[i].a2, a.sectionStorage[i].b0, a.sectionStorage[i].b1 })
+            first.push_back(v);
+    ellipticLowPassSetup(a, 6, 48000.0, 12000.0, 0.05, 0.0);
+    std::vector<double> second;
+    for (int i = 0; i < a.cascade.numSections; ++i)
+        for (double v : { a.sectionStorage[i].a1, a.sectionStorage[i].a2, a.sectionStorage[i].b0, a.sectionStorage[i].b1 })
+            second.push_back(v);
+    EXPECT_EQ(first, second);
+
+    // A design with equal parameters does not rebuild the prototype, even when
+    // its layout was changed in between.
+    const iirComplex marker(-0.125, 0.5);
+    a.prototype.pairs[0].pole1 = marker;
+    ellipticLowPassSetup(a, 6, 44100.0, 8000.0, 0.05, 0.0);
+    EXPECT_EQ(a.prototype.pairs[0].pole1, marker);
+    ellipticLowPassSetup(a, 6, 44100.0, 8000.0, 0.06, 0.0);
+    EXPECT_NE(a.prototype.pairs[0].pole1, marker);
+
+    iirCascadeFilter<1, chebyshevIPrototype, 4> c;
+    chebyshevLowPassSetup(c, 4, 48000.0, 600.0, 0.25);
+    c.prototype.pairs[1].pole1 = marker;
+    chebyshevHighPassSetup(c, 4, 48000.0, 30.0, 0.25);
+    EXPECT_EQ(c.prototype.pairs[1].pole1, marker);
+}
+
+TEST(iirCascade, OrdersBeyondTheCapacityAreCut)
+{
+    iirCascadeFilter<1, butterworthPrototype, 4> big, four;
+    butterworthLowPassSetup(big, 11, 48000.0, 2000.0);
+    butterworthLowPassSetup(four, 4, 48000.0, 2000.0);
+    EXPECT_EQ(big.prototype.numPoles, 4);
+    EXPECT_EQ(big.cascade.numSections, 2);
+    for (double hz : { 100.0, 2000.0, 9000.0 })
+        EXPECT_EQ(digitalMagnitude(big, hz, 48000.0), digitalMagnitude(four, hz, 48000.0));
+
+    iirCascadeFilter<2, ellipticPrototype, 4> e;
+    ellipticLowPassSetup(e, 9, 48000.0, 5000.0, 0.1, 0.0);
+    EXPECT_EQ(e.prototype.numPoles, 4);
+    EXPECT_TRUE(polesInsideUnitCircle(e));
+}
+
+TEST(iirCascade, CutoffAtHalfTheRateDesignsJustBelowIt)
+{
+    iirCascadeFilter<1> atHalf, below;
+    ellipticLowPassSetup(atHalf, 6, 48000.0, 24000.0, 0.05, 0.0);
+    ellipticLowPassSetup(below, 6, 48000.0, 0.49 * 48000.0, 0.05, 0.0);
+    EXPECT_TRUE(polesInsideUnitCircle(atHalf));
+    for (int i = 0; i < atHalf.cascade.numSections; ++i)
+    {
+        EXPECT_EQ(atHalf.sectionStorage[i].a1, below.sectionStorage[i].a1);
+        EXPECT_EQ(atHalf.sectionStorage[i].b0, below.sectionStorage[i].b0);
+    }
+    float x[64];
+    for (float& v : x)
+        v = 1.0f;
+    atHalf.processBlock(64, x);
+    for (float v : x)
+        EXPECT_TRUE(std::isfinite(v));
+}
+
+template <class F>
+double measuredGain(F& f, double hz, double fs)
+{
+    const int settle = 20000, count = 40000;
+    std::vector<float> x(settle + count);
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = static_cast<float>(std::sin(2.0 * pi * hz * static_cast<double>(i) / fs));
+    f.processBlock(static_cast<int>(x.size()), x.data());
+    // Least-squares fit of a sin + b cos to the settled output.
+    double ss = 0.0, cc = 0.0, sc = 0.0, ys = 0.0, yc = 0.0;
+    for (int i = settle; i < settle + count; ++i)
+    {
+        const double s = std::sin(2.0 * pi * hz * i / fs), c = std::cos(2.0 * pi * hz * i / fs);
+        const double y = x[static_cast<size_t>(i)];
+        ss += s * s;
+        cc += c * c;
+        sc += s * c;
+        ys += y * s;
+        yc += y * c;
+    }
+    const double det = ss * cc - sc * sc;
+    return std::hypot((ys * cc - yc * sc) / det, (yc * ss - ys * sc) / det);
+}
+
+TEST(iirCascade, BlockProcessingRealisesTheDesignedResponse)
+{
+    for (double hz : { 1000.0, 15000.0, 19500.0, 30000.0 })
+    {
+        SCOPED_TRACE(hz);
+        iirCascadeFilter<1> f;
+        ellipticLowPassSetup(f, 6, 88200.0, 20000.0, 0.05, 0.0);
+        EXPECT_NEAR(measuredGain(f, hz, 88200.0), digitalMagnitude(f, hz, 88200.0), 1e-5);
+    }
+}
+
+TEST(iirCascade, TwoChannelsRunIndependentStates)
+{
+    iirCascadeFilter<2> stereo;
+    iirCascadeFilter<1> mono;
+    ellipticLowPassSetup(stereo, 6, 48000.0, 8000.0, 0.05, 0.0);
+    ellipticLowPassSetup(mono, 6, 48000.0, 8000.0, 0.05, 0.0);
+    std::vector<float> l(512), r(512), m(512);
+    for (size_t i = 0; i < l.size(); ++i)
+    {
+        l[i] = m[i] = static_cast<float>(std::sin(0.05 * static_cast<double>(i)));
+        r[i] = (i == 3) ? 1.0f : 0.0f;
+    }
+    float* both[2] = { l.data(), r.data() };
+    stereo.processBlock(256, both);
+    stereo.processBlock(256, l.data() + 256, 0);
+    stereo.processBlock(256, r.data() + 256, 1);
+    mono.processBlock(512, m.data());
+    EXPECT_EQ(l, m);
+
+    iirCascadeFilter<1> impulse;
+    ellipticLowPassSetup(impulse, 6, 48000.0, 8000.0, 0.05, 0.0);
+    std::vector<float> ir(512, 0.0f);
+    ir[3] = 1.0f;
+    impulse.processBlock(512, ir.data());
+    for (size_t i = 0; i < ir.size(); ++i)
+        EXPECT_NEAR(r[i], ir[i], 1e-7f) << i;
+}
+
+TEST(iirCascade, DenormalOffsetReachesTheOutputAtTheNyquistGain)
+{
+    // Low-pass (zeros at -1) cancels the alternating offset; a high-pass passes it
+    // at its normalisation gain.
+    iirCascadeFilter<1, chebyshevIPrototype, 4> lp, hp;
+    chebyshevLowPassSetup(lp, 4, 48000.0, 600.0, 0.25);
+    chebyshevHighPassSetup(hp, 4, 48000.0, 30.0, 0.25);
+    std::vector<float> a(20000, 0.0f), b(20000, 0.0f);
+    lp.processBlock(20000, a.data());
+    hp.processBlock(20000, b.data());
+    EXPECT_LT(std::abs(a.back()), 1e-13f);
+    const double expected = 1e-8 * std::pow(10.0, -0.25 / 20.0);
+    EXPECT_NEAR(std::abs(b.back()), expected, 1e-3 * expected);
+    EXPECT_LT(b.back() * b[b.size() - 2], 0.0f);
+
+    lp.clearState();
+    EXPECT_EQ(lp.state[0].offset, 1e-8);
+    EXPECT_EQ(lp.history[0][0], 0.0);
+}
+
+TEST(iirCascade, UndesignedFilterPassesItsInput)
+{
+    iirCascadeFilter<2> f;
+    float x[4] = { 0.5f, -1.0f, 0.25f, 0.0f };
+    f.processBlock(4, x, 1);
+    EXPECT_NEAR(x[0], 0.5f, 1e-7f);
+    EXPECT_NEAR(x[1], -1.0f, 1e-7f);
+    EXPECT_NEAR(x[3], 0.0f, 1e-7f);
+}
+
+TEST(iirCascade, CopiesOwnTheirStorage)
+{
+    iirCascadeFilter<1> a;
+    ellipticLowPassSetup(a, 6, 48000.0, 5000.0, 0.05, 0.0);
+    iirCascadeFilter<1> b = a;
+    EXPECT_EQ(b.cascade.sections, b.sectionStorage);
+    EXPECT_EQ(b.prototype.pairs, b.analogPairs);
+    ellipticLowPassSetup(a, 4, 48000.0, 1000.0, 0.5, 0.0);
+    EXPECT_EQ(b.cascade.numSections, 3);
+    EXPECT_NEAR(digitalMagnitude(b, 1000.0, 48000.0), 1.0, 0.01);
+}
+} // namespace

@@ -1,0 +1,392 @@
+#include "common/circuits/dsp/polefilter.h"
+#include <gtest/gtest.h>
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+namespace
+{
+using pf = polefilter<double, 24>;
+constexpr double pi = std::numbers::pi;
+constexpr double fs = 48000.0;
+
+pzComplex rootAt(double hz, double damping)
+{
+    const double w = 2.0 * pi * hz;
+    return pzComplex(-damping * w, w * std::sqrt(std::max(0.0, 1.0 - damping * damping)));
+}
+
+// Analog response K prod(s - z) / prod(s - p), conjugates of non-real roots included.
+pzComplex analogResponse(const std::vector<pzComplex>& poles, const std::vector<pzComplex>& zeros, double gain,
+                         double hz)
+{
+    const pzComplex s(0.0, 2.0 * pi * hz);
+    pzComplex h(gain, 0.0);
+    for (const pzComplex& z : zeros)
+    {
+        h *= s - z;
+        if (z.imag() != 0.0)
+            h *= s - std::conj(z);
+    }
+    for (const pzComplex& p : poles)
+    {
+        h /= s - p;
+        if (p.imag() != 0.0)
+            h /= s - std::conj(p);
+    }
+    return h;
+}
+
+std::vector<double> logFrequencies(double lo, double hi, int n)
+{
+    std::vector<double> f;
+    for (int i = 0; i < n; ++i)
+        f.push_back(lo * std::pow(hi / lo, i / (n - 1.0)));
+    return f;
+}
+
+// Gain of the running filter for a sine at digital angle theta (rad/sample):
+// least-squares fit of a sin + b cos to the settled output.
+double measuredGain(pf& f, double theta)
+{
+    const int settle = 30000, count = 20000;
+    double ss = 0.0, cc = 0.0, sc = 0.0, ys = 0.0, yc = 0.0;
+    for (int i = 0; i < settle + count; ++i)
+    {
+        const double s = std::sin(theta * i), c = std::cos(theta * i);
+        const double y = f.process(s, 0);
+        if (i >= settle)
+        {
+            ss += s * s;
+            cc += c * c;
+            sc += s * c;
+            ys += y * s;
+            yc += y * c;
+        }
+    }
+    const double det = ss * cc - sc * sc;
+    const double a = (ys * cc - yc * sc) / det, b = (yc * ss - ys * sc) / det;
+    return std::hypot(a, b);
+}
+
+// |gain prod(z - zk) / prod(z - pk)| of the digital lists at angle theta.
+double digitalListMagnitude(const pf& f, double theta)
+{
+    const pzComplex z = std::polar(1.0, theta);
+    pzComplex h(f.blocks[pf::activeBlock].gain, 0.0);
+    for (const pzComplex& p : f.digitalPoles)
+        h /= z - p;
+    for (const pzComplex& q : f.digitalZeros)
+        h *= z - q;
+    return std::abs(h);
+}
+
+TEST(polefilter, FreshFilterPassesItsInput)
+{
+    auto f = std::make_unique<pf>();
+    for (double x : { 0.5, -1.0, 0.25 })
+        EXPECT_EQ(f->process(x, 0), x);
+    double from = 1.0, to = 1.0;
+    std::vector<double> v { 3.0 };
+    f->getCurve(from, to, v);
+    EXPECT_EQ(from, 0.0);
+    EXPECT_EQ(to, 0.0);
+    EXPECT_TRUE(v.empty());
+}
+
+TEST(polefilter, PolesAndZerosCancelByAbsoluteOrRelativeDistance)
+{
+    struct row
+    {
+        double pole, zero;
+        bool cancels;
+    };
+    for (const row& r : { row { 5.0, 6.0, true }, row { -50.0, -50.001, true }, row { -50.0, -53.0, false },
+                          row { -1000.0, -1000.05, true }, row { -1000.0, -1001.0, false } })
+    {
+        SCOPED_TRACE(testing::Message() << r.pole << " / " << r.zero);
+        auto f = std::make_unique<pf>();
+        f->sampleRate = fs;
+        f->analysedPoles = { pzComplex(r.pole, 0.0) };
+        f->analysedZeros = { pzComplex(r.zero, 0.0) };
+        f->cancelPoleZeroPairs();
+        EXPECT_EQ(f->orderedPoles.size(), r.cancels ? 0u : 1u);
+        EXPECT_EQ(f->orderedZeros.size(), r.cancels ? 0u : 1u);
+        EXPECT_TRUE(f->analysedPoles.empty());
+        EXPECT_TRUE(f->analysedZeros.empty());
+    }
+}
+
+TEST(polefilter, OutOfRangeRootsAreIgnored)
+{
+    auto f = std::make_unique<pf>();
+    f->loadFromAnalysis(fs, { pzComplex(-1000.0, 0.0), pzComplex(-1e16, 0.0) },
+                        { pzComplex(2e6, 0.0), pzComplex(-3000.0, 0.0) }, {}, {}, 0);
+    ASSERT_EQ(f->orderedPoles.size(), 1u);
+    ASSERT_EQ(f->orderedZeros.size(), 1u);
+    EXPECT_EQ(f->orderedPoles[0], pzComplex(-1000.0, 0.0));
+    EXPECT_EQ(f->orderedZeros[0], pzComplex(-3000.0, 0.0));
+}
+
+TEST(polefilter, OddPoleCountsEndInAFirstOrderSection)
+{
+    auto f = std::make_unique<pf>();
+    EXPECT_TRUE(f->loadFromAnalysis(fs, { rootAt(1000.0, 0.3), pzComplex(-2.0 * pi * 200.0, 0.0) },
+                                    { pzComplex(-2.0 * pi * 5000.0, 0.0) }, {}, {}, 0));
+    EXPECT_EQ(f->orderedPoles.size(), 3u);
+    EXPECT_EQ(f->digitalPoles.size(), 3u);
+    EXPECT_EQ(f->digitalZeros.size(), 3u);   // one zero padded with two at the origin
+    const auto& w = f->blocks[pf::workingBlock];
+    EXPECT_EQ(w.numPoles, 3);
+    EXPECT_EQ(w.numSections, 2);
+    // The first-order section uses k0 and k2 only: k0 = -zero, k2 = pole.
+    EXPECT_EQ(w.k[1][1], 0.0);
+    EXPECT_EQ(w.k[1][3], 0.0);
+    EXPECT_NEAR(w.k[1][2], f->digitalPoles[2].real(), 1e-15);
+}
+
+struct analogCase
+{
+    std::vector<pzComplex> poles, zeros;
+    double gain;
+};
+
+TEST(polefilter, DigitalResponseFollowsTheAnalysedPathWithinTheFitBound)
+{
+    const analogCase cases[] = {
+        // shelf-like: equal pole and zero counts
+        { { pzComplex(-2.0 * pi * 300.0, 0.0), rootAt(1500.0, 0.5) },
+          { pzComplex(-2.0 * pi * 100.0, 0.0), rootAt(3000.0, 0.3) }, 1.0 },
+        // band emphasis with a resonant pair
+        { { rootAt(700.0, 0.2), rootAt(4000.0, 0.7) }, { rootAt(900.0, 0.6), rootAt(3500.0, 0.9) }, 2.5 },
+        // inverting stage
+        { { pzComplex(-2.0 * pi * 20.0, 0.0), pzComplex(-2.0 * pi * 2000.0, 0.0) },
+          { pzComplex(-2.0 * pi * 40.0, 0.0), pzComplex(-2.0 * pi * 1200.0, 0.0) }, -8.0 },
+    };
+    for (const analogCase& c : cases)
+    {
+        SCOPED_TRACE(c.gain);
+        const std::vector<double> freqs = logFrequencies(20.0, 10000.0, 24);
+        std::vector<pzComplex> response;
+        for (double hz : freqs)
+            response.push_back(analogResponse(c.poles, c.zeros, c.gain, hz));
+
+        auto f = std::make_unique<pf>();
+        ASSERT_TRUE(f->loadFromAnalysis(fs, c.poles, c.zeros, freqs, response, 0));
+        EXPECT_LE(f->deviation, 1.05);
+        EXPECT_EQ(f->blocks[pf::workingBlock].gain < 0.0, c.gain < 0.0);
+        EXPECT_FALSE(f->commitCoefficients(0));
+
+        // The running filter at the mapped angle pi tanh(2 f / fs) has the analog
+        // magnitude within the bound.
+        for (double hz : { 60.0, 500.0, 2000.0, 8000.0 })
+        {
+            const double theta = pi * std::tanh(2.0 * hz / fs);
+            const double measured = measuredGain(*f, theta);
+            const double analog = std::abs(analogResponse(c.poles, c.zeros, c.gain, hz));
+            EXPECT_NEAR(measured, digitalListMagnitude(*f, theta), 1e-6 * measured) << hz;
+            EXPECT_LE(std::max(measured / analog, analog / measured), 1.05 * 1.05) << hz;
+        }
+    }
+}
+
+TEST(polefilter, GainFitAndToleranceSteps)
+{
+    const std::vector<pzComplex> poles = { rootAt(800.0, 0.4) };
+    const std::vector<pzComplex> zeros = { pzComplex(-2.0 * pi * 100.0, 0.0) };
+    auto f = std::make_unique<pf>();
+    f->loadFromAnalysis(fs, poles, zeros, {}, {}, 0);
+    const pzComplex m1 = f->modelResponse(200.0), m2 = f->modelResponse(3000.0);
+
+    struct row
+    {
+        double r1, r2;
+        int step;
+        bool valid;
+        double gain;
+    };
+    for (const row& r : { row { 3.0, 3.0, 0, true, 3.0 }, row { -3.0, -3.0, 0, true, -3.0 },
+                          row { 1.0, 1.12, 0, false, 1.06 }, row { 1.0, 1.12, 1, true, 1.06 } })
+    {
+        SCOPED_TRACE(testing::Message() << r.r1 << " " << r.r2 << " step " << r.step);
+        const bool ok = f->loadFromAnalysis(fs, poles, zeros, { 200.0, 3000.0 }, { m1 * r.r1, m2 * r.r2 }, r.step);
+        EXPECT_EQ(ok, r.valid);
+        EXPECT_EQ(f->valid, r.valid);
+        if (r.valid)
+        {
+            EXPECT_NEAR(f->blocks[pf::workingBlock].gain, r.gain, 1e-9);
+        }
+        EXPECT_NEAR(f->deviation, std::abs(r.r1) == std::abs(r.r2) ? 1.0 : 1.06, 1e-9);
+    }
+}
+
+TEST(polefilter, ReferencePointsAboveAQuarterOfTheRateAreLeftOut)
+{
+    auto f = std::make_unique<pf>();
+    f->loadFromAnalysis(fs, { rootAt(800.0, 0.4) }, {}, { 100.0, 12000.0, 12001.0, 20000.0 },
+                        { pzComplex(1, 0), pzComplex(1, 0), pzComplex(1, 0), pzComplex(1, 0) }, 0);
+    EXPECT_EQ(f->referenceFrequencies, (std::vector<double> { 100.0, 12000.0 }));
+}
+
+TEST(polefilter, InstallRampAndCrossfadeTiming)
+{
+    auto f = std::make_unique<pf>();
+    // Gain-only filter, installed at once.
+    ASSERT_TRUE(f->loadFromAnalysis(fs, {}, {}, { 100.0 }, { pzComplex(1.0, 0.0) }, 0));
+    EXPECT_FALSE(f->commitCoefficients(0));
+    EXPECT_EQ(f->process(1.0, 0), 1.0);
+
+    // Same structure, new gain: a linear ramp over 100 calls.
+    ASSERT_TRUE(f->loadFromAnalysis(fs, {}, {}, { 100.0 }, { pzComplex(2.0, 0.0) }, 0));
+    EXPECT_FALSE(f->commitCoefficients(100));
+    for (int call = 1; call <= 100; ++call)
+        ASSERT_NEAR(f->process(1.0, 0), 1.0 + (call - 1) / 100.0, 1e-12) << call;
+    EXPECT_EQ(f->counter, 0);
+    EXPECT_EQ(f->process(1.0, 0), 2.0);
+
+    // New structure: 0.9 s crossfade; the old filter alone during the first half.
+    const std::vector<pzComplex> onePole = { pzComplex(-2.0 * pi * 100.0, 0.0) };
+    ASSERT_TRUE(f->loadFromAnalysis(fs, onePole, {}, { 50.0 }, { pzComplex(0.5, 0.0) }, 0));
+    EXPECT_TRUE(f->commitCoefficients(1000));
+    const int total = static_cast<int>(0.9 * fs);
+    EXPECT_EQ(f->counter, total);
+
+    auto incoming = std::make_unique<pf>(*f);   // to follow the new filter alone
+    incoming->blocks[pf::activeBlock] = incoming->blocks[pf::incomingBlock];
+    incoming->counter = 0;
+    for (int s = 0; s < pf::maxSections; ++s)
+        incoming->activeHistory[s] = incoming->incomingHistory[s];
+
+    double y = 0.0, yNew = 0.0;
+    for (int call = 1; call <= total; ++call)
+    {
+        y = f->process(1.0, 0);
+        yNew = incoming->process(1.0, 0);
+        if (call < total / 2)
+        {
+            ASSERT_EQ(y, 2.0) << call;
+        }
+        // Channel 1 does not advance the crossfade.
+        f->process(0.0, 1);
+    }
+    EXPECT_EQ(f->counter, 0);
+    EXPECT_NEAR(y, yNew, 1e-12);
+    EXPECT_EQ(f->blocks[pf::activeBlock].numPoles, 1);
+    EXPECT_NEAR(f->process(1.0, 0), incoming->process(1.0, 0), 1e-12);
+
+    // A structural change without a ramp switches at once and clears the history.
+    ASSERT_TRUE(f->loadFromAnalysis(fs, { rootAt(300.0, 0.5) }, {}, { 50.0 }, { pzComplex(1.0, 0.0) }, 0));
+    EXPECT_FALSE(f->commitCoefficients(0));
+    EXPECT_EQ(f->blocks[pf::activeBlock].numPoles, 2);
+    EXPECT_EQ(f->counter, 0);
+    EXPECT_EQ(f->activeHistory[0].out[0][1], 0.0);
+}
+
+TEST(polefilter, FailedLoadsKeepThePlayingFilter)
+{
+    auto f = std::make_unique<pf>();
+    const std::vector<pzComplex> poles = { rootAt(500.0, 0.5) };
+    ASSERT_TRUE(f->loadFromAnalysis(fs, poles, {}, { 100.0 }, { pzComplex(1.0, 0.0) }, 0));
+    f->commitCoefficients(0);
+    auto reference = std::make_unique<pf>(*f);
+
+    // 25 resonances need 50 poles: more than the 24 sections hold.
+    std::vector<pzComplex> many;
+    for (int i = 0; i < 25; ++i)
+        many.push_back(rootAt(100.0 + 150.0 * i, 0.3));
+    EXPECT_FALSE(f->loadFromAnalysis(fs, many, {}, { 100.0 }, { pzComplex(1.0, 0.0) }, 0));
+    EXPECT_FALSE(f->commitCoefficients(1000));
+
+    // A reference the model cannot follow fails the check at this step.
+    EXPECT_FALSE(f->loadFromAnalysis(fs, poles, {}, { 100.0, 1000.0 }, { pzComplex(1.0, 0.0), pzComplex(100.0, 0.0) }, 0));
+    EXPECT_FALSE(f->commitCoefficients(0));
+
+    for (int i = 0; i < 200; ++i)
+    {
+        const double x = std::sin(0.01 * i);
+        EXPECT_EQ(f->process(x, 0), reference->process(x, 0)) << i;
+    }
+}
+
+TEST(polefilter, LargeStructuresRunThroughTheSectionLoop)
+{
+    for (int pairs : { 6, 7, 10, 24 })
+    {
+        SCOPED_TRACE(pairs);
+        std::vector<pzComplex> poles, zeros;
+        for (int i = 0; i < pairs; ++i)
+        {
+            poles.push_back(rootAt(150.0 * (i + 1), 0.35));
+            zeros.push_back(rootAt(150.0 * (i + 1) + 70.0, 0.5));
+        }
+        auto f = std::make_unique<pf>();
+        ASSERT_TRUE(f->loadFromAnalysis(fs, poles, zeros, {}, {}, 0));
+        f->commitCoefficients(0);
+        ASSERT_EQ(f->blocks[pf::activeBlock].numPoles, 2 * pairs);
+        for (double theta : { 0.02, 0.1, 0.4 })
+        {
+            const double expected = digitalListMagnitude(*f, theta);
+            EXPECT_NEAR(measuredGain(*f, theta), expected, 1e-6 * expected + 1e-9) << theta;
+        }
+    }
+}
+
+TEST(polefilter, BlendMixesCoefficientsAndGains)
+{
+    const std::vector<pzComplex> poles = { rootAt(600.0, 0.3), pzComplex(-2.0 * pi * 90.0, 0.0) };
+    const std::vector<pzComplex> zeros = { rootAt(2000.0, 0.5) };
+    auto a = std::make_unique<pf>();
+    a->loadFromAnalysis(fs, poles, zeros, { 100.0 }, { pzComplex(2.5, 0.0) }, 0);
+    a->commitCoefficients(0);
+    auto same = std::make_unique<pf>(*a);
+    auto plain = std::make_unique<pf>(*a);
+    // Blending a filter with its equal gives that filter, at any weight.
+    for (int i = 0; i < 500; ++i)
+    {
+        const double x = std::sin(0.037 * i) + 0.3 * std::cos(0.2 * i);
+        EXPECT_NEAR(a->processBlend(x, 0, *same, 0.3), plain->process(x, 0), 1e-12) << i;
+    }
+
+    auto g1 = std::make_unique<pf>();
+    auto g3 = std::make_unique<pf>();
+    g1->loadFromAnalysis(fs, {}, {}, { 100.0 }, { pzComplex(1.0, 0.0) }, 0);
+    g3->loadFromAnalysis(fs, {}, {}, { 100.0 }, { pzComplex(3.0, 0.0) }, 0);
+    g1->commitCoefficients(0);
+    g3->commitCoefficients(0);
+    EXPECT_DOUBLE_EQ(g1->processBlend(1.0, 0, *g3, 0.5), 2.0);
+    EXPECT_DOUBLE_EQ(g1->processBlend(1.0, 0, *g3, 1.0), 3.0);
+}
+
+TEST(polefilter, PolynomialHelpers)
+{
+    const std::vector<pzComplex> roots = { pzComplex(1, 0), pzComplex(-2, 0), pzComplex(0, 1) };
+    const std::vector<pzComplex> c = polynomialFromRoots(roots);
+    ASSERT_EQ(c.size(), 4u);
+    for (const pzComplex& r : roots)
+        EXPECT_LT(std::abs(evaluatePolynomial(c, r)), 1e-14);
+    EXPECT_EQ(c[3], pzComplex(1, 0));
+    EXPECT_EQ(evaluatePolynomial(c, pzComplex(0, 0)), -roots[0] * -roots[1] * -roots[2]);
+
+    std::vector<pzComplex> list = roots;
+    const std::vector<pzComplex> two = polynomialFromFirstTwoRoots(list);
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(two, (std::vector<pzComplex> { pzComplex(-2, 0), pzComplex(1, 0), pzComplex(1, 0) }));
+
+    EXPECT_EQ(rootSetDistance({ pzComplex(2, 4) }, { pzComplex(3, 4) }), 0.5);
+    EXPECT_EQ(rootSetDistance({ pzComplex(0, 0) }, { pzComplex(0.25, 0) }), 0.25);
+    EXPECT_TRUE(std::isinf(rootSetDistance({ pzComplex(1, 0) }, {})));
+}
+
+TEST(polefilter, DiagramForTheEditor)
+{
+    auto f = std::make_unique<pf>();
+    f->loadFromAnalysis(fs, { rootAt(3000.0, 0.3) }, { rootAt(6000.0, 0.1) }, {}, {}, 0);
+    juce::Array<mathkernelImage> images;
+    f->renderImage(images, 100, 100);
+    ASSERT_EQ(images.size(), 1);
+    EXPECT_EQ(images[0].image.getWidth(), 100);
+    // The unit circle passes through the middle of the left edge, inset by 10 pixels.
+    EXPECT_LT(images[0].image.getPixelAt(10, 50).getBrightness(), 0.9f);
+    EXPECT_GT(images[0].image.getPixelAt(50, 50).getBrightness(), 0.9f);
+}
+} // namespace

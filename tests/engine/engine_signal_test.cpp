@@ -1,0 +1,491 @@
+// The engine signal path: chain routing and mix, trims, learn, limiter, routing modes.
+#include "engineTestSupport.h"
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <cmath>
+#include <thread>
+
+namespace
+{
+// A module that scales its main stream's channels.
+fakeModule* scaler(engineFixture& f, const juce::String& uuid, int chain, int sub, float factor)
+{
+    auto* m = f.add(uuid, chain, sub);
+    m->onProcess = [factor](engineBufferSet& s, auto*, auto*, auto*, auto*, int n, int c) {
+        for (int i = 0; i < n; ++i)
+        {
+            s.left.data[i] *= factor;
+            if (c == 2)
+                s.right.data[i] *= factor;
+        }
+    };
+    return m;
+}
+
+// Quiet prepared engine: the limiter stays out of the way below 0.75.
+void quiet(engineFixture& f) { f.prepare(48000.0f); }
+} // namespace
+
+TEST(EngineSignal, EmptyChainsPassTheInputUnchanged)
+{
+    engineFixture f;
+    quiet(f);
+    f.engine->setEngineValue("monoize", 0, true, true);
+    std::vector<float> l(256), r(256);
+    for (int i = 0; i < 256; ++i)
+    {
+        l[i] = 0.5f * std::sin(0.05f * i);
+        r[i] = 0.3f * std::cos(0.03f * i);
+    }
+    auto l0 = l, r0 = r;
+    runBlock(*f.engine, l, r);
+    for (int i = 0; i < 256; ++i)
+    {
+        ASSERT_FLOAT_EQ(l[i], l0[i]);
+        ASSERT_FLOAT_EQ(r[i], r0[i]);
+    }
+}
+
+TEST(EngineSignal, MonoizeAveragesTheChannels)
+{
+    engineFixture f;
+    quiet(f);
+    std::vector<float> l(16, 0.6f), r(16, 0.2f);
+    runBlock(*f.engine, l, r);
+    EXPECT_FLOAT_EQ(l[5], 0.4f);
+    EXPECT_FLOAT_EQ(r[5], 0.4f);
+}
+
+TEST(EngineSignal, OnlyChainBGivesChainBsOutput)
+{
+    engineFixture f;
+    quiet(f);
+    scaler(f, "b", 1, 0, 0.5f);
+    std::vector<float> l(64, 0.4f), r(64, 0.4f);
+    runBlock(*f.engine, l, r);
+    EXPECT_FLOAT_EQ(l[10], 0.2f);
+    EXPECT_FLOAT_EQ(r[10], 0.2f);
+}
+
+TEST(EngineSignal, ChainMixAveragesBothChainsAfterTheSameDelay)
+{
+    engineFixture f;
+    quiet(f);
+    scaler(f, "a", 0, 0, 1.0f);
+    scaler(f, "b", 1, 0, 0.5f);
+    std::vector<float> l(4096), r(4096);
+    for (int i = 0; i < 4096; ++i)
+        l[i] = r[i] = 0.5f * std::sin(0.01f * i);
+    auto in = l;
+    runBlock(*f.engine, l, r);
+    // weights 0.5 each, pans centred (gain 1): 0.5 x + 0.25 x, both delayed 2 samples
+    for (int i = 100; i < 4096; ++i)
+        ASSERT_NEAR(l[i], 0.75f * in[i - 2], 1e-5f) << i;
+    EXPECT_EQ(f.engine->getChainDelay(0).getTarget(), 1);
+}
+
+TEST(EngineSignal, PolarityCancelsIdenticalChains)
+{
+    engineFixture f;
+    quiet(f);
+    scaler(f, "a", 0, 1, 1.0f);
+    scaler(f, "b", 1, 1, 1.0f);
+    f.engine->setEngineValue("chain_b_invert", 1, true, true);
+    std::vector<float> l(1024), r(1024);
+    for (int i = 0; i < 1024; ++i)
+        l[i] = r[i] = 0.5f * std::sin(0.02f * i);
+    runBlock(*f.engine, l, r);
+    for (int i = 0; i < 1024; ++i)
+        ASSERT_NEAR(l[i], 0.0f, 1e-6f);
+}
+
+TEST(EngineSignal, PanMakesBothChainsStereoOnlyBeyondTheDeadZone)
+{
+    struct row
+    {
+        double pan;
+        bool stereo;
+    };
+    for (const row r : { row { 0.52, true }, row { 0.505, false } })
+    {
+        engineFixture f;
+        quiet(f);
+        auto* a = scaler(f, "a", 0, 0, 1.0f);
+        scaler(f, "b", 1, 0, 1.0f);
+        f.engine->setEngineValue("chain_a_pan", r.pan, true, true);
+        std::vector<float> l(512, 0.2f), rr(512, 0.2f);
+        runBlock(*f.engine, l, rr);
+        EXPECT_EQ(a->lastChannels, 1);   // modules of one channel stay mono
+        if (r.stereo)
+        {
+            // A: left 2 (1 - p), right 2 p; B centred; weights 0.5
+            EXPECT_NEAR(l[400], 0.2f * (0.5f * 2.0f * (1.0f - 0.52f) + 0.5f), 1e-5f);
+            EXPECT_NEAR(rr[400], 0.2f * (0.5f * 2.0f * 0.52f + 0.5f), 1e-5f);
+        }
+        else
+        {
+            // mono mix: only the left pan gain 2 (1 - p) applies, copied to the right
+            EXPECT_NEAR(l[400], rr[400], 1e-7f);
+            EXPECT_NEAR(l[400], 0.2f * (0.5f * 2.0f * (1.0f - 0.505f) + 0.5f), 1e-5f);
+        }
+    }
+}
+
+TEST(EngineSignal, ChainDelayGlidesToItsTarget)
+{
+    chainDelay d;
+    d.prepare(48000.0, 50.0, 0.0);
+    EXPECT_EQ(d.getLength(), 2880);
+    EXPECT_EQ(d.getTarget(), 1);
+    d.setDelayMs(10.0);
+    EXPECT_EQ(d.getTarget(), 480);
+    std::vector<float> x(3200, 0.0f);
+    d.processMono(x.data(), 3199);
+    EXPECT_LT(d.getCurrentDelay(0), 480.0f);
+    d.processMono(x.data(), 10);
+    EXPECT_FLOAT_EQ(d.getCurrentDelay(0), 480.0f);
+    d.setDelayMs(1000.0);   // beyond the line: at most length - 1
+    EXPECT_EQ(d.getTarget(), 2879);
+
+    // a settled target t delays by t + 1 samples
+    chainDelay e;
+    e.prepare(48000.0, 50.0, 0.1);   // 4.8 -> 4
+    std::vector<float> imp(200, 0.0f);
+    e.processMono(imp.data(), 100);   // let the glide finish on silence
+    imp.assign(200, 0.0f);
+    imp[0] = 1.0f;
+    e.processMono(imp.data(), 200);
+    EXPECT_FLOAT_EQ(imp[5], 1.0f);
+}
+
+TEST(EngineSignal, BranchesStartFromTheSplitAndMergeGetsThemAll)
+{
+    engineFixture f;
+    quiet(f);
+    f.engine->setEngineValue("monoize", 0, true, true);
+    auto* b1 = scaler(f, "b1", 0, 0, 0.5f);
+    b1->setKind(2);
+    auto* b2 = scaler(f, "b2", 0, 0, 0.25f);
+    b2->setKind(3);
+    auto* mg = f.add("mg", 0, 0);
+    mg->setKind(7);
+    float seenMain = 0, seenSecond = 0;
+    mg->onProcess = [&](engineBufferSet& s, engineBufferSet* s1, auto*, auto*, auto*, int n, int) {
+        seenMain = s.left.data[0];
+        seenSecond = s1 != nullptr ? s1->left.data[0] : -1.0f;
+        for (int i = 0; i < n; ++i)
+            s.left.data[i] += s1->left.data[i];
+    };
+    f.engine->rebuildActiveLists();
+    std::vector<float> l(32, 0.4f), r(32, 0.4f);
+    runBlock(*f.engine, l, r);
+    EXPECT_FLOAT_EQ(seenMain, 0.2f);     // branch 1: 0.5 of the split
+    EXPECT_FLOAT_EQ(seenSecond, 0.1f);   // branch 2: 0.25 of the same split
+    EXPECT_FLOAT_EQ(l[3], 0.3f);         // the merge result is the chain's signal
+}
+
+TEST(EngineSignal, ABranchAtTheEndLeavesTheWorkingSetAsSplit)
+{
+    engineFixture f;
+    quiet(f);
+    auto* b1 = scaler(f, "b1", 0, 0, 0.5f);
+    b1->setKind(2);
+    std::vector<float> l(32, 0.4f), r(32, 0.4f);
+    runBlock(*f.engine, l, r);
+    EXPECT_FLOAT_EQ(l[3], 0.4f);
+    EXPECT_EQ(b1->blocks.load(), 1);
+}
+
+TEST(EngineSignal, ChainInputModuleGetsTheMonoChainInput)
+{
+    engineFixture f;
+    quiet(f);
+    f.engine->setEngineValue("monoize", 0, true, true);
+    scaler(f, "pre", 0, 0, 0.1f);
+    auto* ci = f.add("ci", 0, 1);
+    ci->setKind(1);
+    f.engine->rebuildActiveLists();
+    EXPECT_TRUE(f.engine->hasChainInputModule());
+    float side = -1;
+    ci->onProcess = [&](engineBufferSet&, engineBufferSet* s1, auto*, auto*, auto*, int, int) {
+        side = s1 != nullptr ? s1->right.data[0] : -2.0f;
+    };
+    std::vector<float> l(8, 0.6f), r(8, 0.2f);
+    runBlock(*f.engine, l, r);
+    EXPECT_FLOAT_EQ(side, 0.4f);   // (L + R) / 2 of the chain input, in both channels
+}
+
+TEST(EngineSignal, MonoHostNeverRunsAModuleStereo)
+{
+    engineFixture f;
+    quiet(f);
+    auto* m = f.add("fx", 0, 2);   // effects default to two channels
+    EXPECT_EQ(m->getChannelsInUse(), 2);
+    std::vector<float> l(32, 0.1f);
+    float* ch[2] = { l.data(), nullptr };
+    f.engine->processEngineBlock(ch, 32);
+    EXPECT_EQ(m->lastChannels, 1);
+    std::vector<float> a(32, 0.1f), b(32, 0.1f);
+    runBlock(*f.engine, a, b);
+    EXPECT_EQ(m->lastChannels, 2);
+}
+
+TEST(EngineSignal, DisabledModulesAndTheAuditionTarget)
+{
+    engineFixture f;
+    quiet(f);
+    auto* a = scaler(f, "a", 0, 0, 0.5f);
+    auto* b = scaler(f, "b", 0, 1, 0.5f);
+    a->setEnabled(false);
+    std::vector<float> l(16, 0.4f), r(16, 0.4f);
+    runBlock(*f.engine, l, r);
+    EXPECT_EQ(a->blocks.load(), 0);
+    EXPECT_FLOAT_EQ(l[0], 0.2f);
+    a->setEnabled(true);
+    f.engine->setAuditionTarget(a);
+    std::fill(l.begin(), l.end(), 0.4f);
+    std::fill(r.begin(), r.end(), 0.4f);
+    runBlock(*f.engine, l, r);
+    EXPECT_EQ(a->blocks.load(), 1);
+    EXPECT_EQ(b->blocks.load(), 1);   // only the target ran this time
+}
+
+TEST(EngineSignal, InputTrimGlidesLinearlyIn50ms)
+{
+    engineFixture f;
+    quiet(f);
+    f.engine->setEngineValue("inputadjustdb", -6.0, true, true);
+    const float target = static_cast<float>(std::exp(-6.0 / 8.656));
+    std::vector<float> l(1200, 0.5f), r(1200, 0.5f);
+    runBlock(*f.engine, l, r);
+    // 2400 samples for the glide at 48 kHz: halfway after 1200
+    EXPECT_NEAR(l[1199], 0.5f * (1.0f + (target - 1.0f) * 0.5f), 1e-4f);
+    std::fill(l.begin(), l.end(), 0.5f);
+    std::fill(r.begin(), r.end(), 0.5f);
+    runBlock(*f.engine, l, r);
+    runBlock(*f.engine, l, r);
+    EXPECT_FLOAT_EQ(f.engine->getTrimGain(true), target);
+}
+
+TEST(EngineSignal, InputLearnMovesTheTrimTowardZeroDb)
+{
+    engineFixture f;
+    quiet(f);
+    f.engine->setEngineValue("input_learn", 1, true, true);
+    EXPECT_EQ(static_cast<int>(f.engine->getEngineValue("input_learn")), 1);
+    std::vector<float> l(480), r(480);
+    for (int block = 0; block < 500; ++block)
+    {
+        for (int i = 0; i < 480; ++i)
+            l[i] = r[i] = 0.5f * std::sin(0.1f * (block * 480 + i));
+        runBlock(*f.engine, l, r);
+    }
+    EXPECT_EQ(static_cast<int>(f.engine->getEngineValue("input_learn")), 0);   // 5 s window ended
+    f.engine->flushLearnedTrims();
+    EXPECT_NEAR(static_cast<double>(f.engine->getEngineValue("inputadjustdb")), 8.656 * std::log(2.0), 0.05);
+
+    // silence changes nothing
+    engineFixture g;
+    quiet(g);
+    g.engine->setEngineValue("input_learn", 1, true, true);
+    std::vector<float> z(480, 0.0f), z2(480, 0.0f);
+    for (int block = 0; block < 20; ++block)
+        runBlock(*g.engine, z, z2);
+    g.engine->flushLearnedTrims();
+    EXPECT_DOUBLE_EQ(static_cast<double>(g.engine->getEngineValue("inputadjustdb")), 0.0);
+}
+
+TEST(EngineSignal, LearnDoesNothingWithoutAudio)
+{
+    engineFixture f;
+    f.engine->setEngineValue("output_learn", 1, true, true);
+    EXPECT_EQ(static_cast<int>(f.engine->getEngineValue("output_learn")), 0);
+}
+
+TEST(EngineLimiter, NeverAboveTheCeilingOnceTheGlideReachesThePeak)
+{
+    engineFixture f;
+    quiet(f);
+    // the peak in the first sample: the target gain at once
+    std::vector<float> l(128, 0.2f), r(128, 0.2f);
+    l[0] = 2.0f;
+    runBlock(*f.engine, l, r);
+    EXPECT_NEAR(l[0], 0.75f, 1e-6f);
+    for (float v : l)
+        EXPECT_LE(std::abs(v), 0.75f + 1e-6f);
+
+    // a loud steady tone over many blocks: after the first glide, never above 0.75
+    engineFixture g;
+    quiet(g);
+    double worst = 0;
+    std::vector<float> a(128), b(128);
+    for (int block = 0; block < 200; ++block)
+    {
+        for (int i = 0; i < 128; ++i)
+            a[i] = b[i] = 3.0f * std::sin(0.05f * (block * 128 + i));
+        runBlock(*g.engine, a, b);
+        if (block > 0)
+            for (int i = 0; i < 128; ++i)
+                worst = std::max(worst, static_cast<double>(std::abs(a[i])));
+    }
+    EXPECT_LE(worst, 0.75 + 1e-4);
+    EXPECT_GT(worst, 0.7);
+    EXPECT_EQ(static_cast<float>(g.engine->getEngineValue("limitingamount")), 1.0f);
+}
+
+TEST(EngineLimiter, ReleaseRecoversTowardUnity)
+{
+    engineFixture f;
+    quiet(f);
+    std::vector<float> l(64, 1.5f), r(64, 1.5f);
+    runBlock(*f.engine, l, r);
+    const float afterLoud = f.engine->getLimiterGain();
+    EXPECT_LT(afterLoud, 0.6f);
+    for (int block = 0; block < 2000; ++block)
+    {
+        std::fill(l.begin(), l.end(), 0.1f);
+        std::fill(r.begin(), r.end(), 0.1f);
+        runBlock(*f.engine, l, r);
+    }
+    EXPECT_FLOAT_EQ(f.engine->getLimiterGain(), 1.0f);
+    EXPECT_FLOAT_EQ(l[10], 0.1f);
+}
+
+TEST(EngineRouting, MutedCleanAndMonitorModes)
+{
+    engineFixture f;
+    quiet(f);
+    auto* m = scaler(f, "a", 0, 0, 0.5f);
+    std::vector<float> l(32, 0.4f), r(32, 0.4f);
+
+    f.engine->setEngineValue("global_streaming_routing", 2, true, true);
+    runBlock(*f.engine, l, r);
+    EXPECT_EQ(l[5], 0.0f);
+    EXPECT_EQ(m->blocks.load(), 1);   // everything runs, the output is zeroed
+    EXPECT_GT(static_cast<float>(f.engine->getEngineValue("outputlevel")), 0.0f);
+
+    f.engine->setEngineValue("global_streaming_routing", 1, true, true);
+    std::fill(l.begin(), l.end(), 0.4f);
+    std::fill(r.begin(), r.end(), 0.4f);
+    runBlock(*f.engine, l, r);
+    EXPECT_FLOAT_EQ(l[5], 0.4f);   // clean: no chains
+    EXPECT_EQ(m->blocks.load(), 1);
+
+    f.engine->setEngineValue("global_streaming_routing", 3, true, true);
+    f.engine->setEngineValue("audition_gain", -8.656, true, true);
+    std::fill(l.begin(), l.end(), 0.4f);
+    std::fill(r.begin(), r.end(), 0.4f);
+    runBlock(*f.engine, l, r);
+    EXPECT_NEAR(l[5], 0.4f * std::exp(-1.0f), 1e-6f);   // input monitor: the audition gain
+    EXPECT_EQ(m->blocks.load(), 1);
+}
+
+TEST(EngineSignal, NoiseGateClosesOnQuietInput)
+{
+    engineFixture f;
+    quiet(f);
+    f.engine->setEngineValue("noisegate", 0.8, true, true);
+    std::vector<float> l(4800), r(4800);
+    for (int block = 0; block < 10; ++block)
+    {
+        for (int i = 0; i < 4800; ++i)
+            l[i] = r[i] = 1e-4f * std::sin(0.07f * i);
+        runBlock(*f.engine, l, r);
+    }
+    EXPECT_LT(static_cast<double>(f.engine->getEngineValue("noisegate_opened_coeff")), 0.01);
+    EXPECT_LT(std::abs(l[4000]), 1e-5f);
+}
+
+TEST(EngineSignal, LongBlocksRunInPiecesWithoutLosingSamples)
+{
+    engineFixture f;
+    quiet(f);
+    scaler(f, "a", 0, 0, 0.5f);
+    std::vector<float> l(5000, 0.4f), r(5000, 0.4f);
+    runBlock(*f.engine, l, r);
+    for (float v : l)
+        ASSERT_FLOAT_EQ(v, 0.2f);
+}
+
+TEST(EngineSignal, CpuUsageHoldsTheBlocksSinceTheLastRead)
+{
+    engineFixture f;
+    quiet(f);
+    // each block takes measurable time, so every ratio has a positive span
+    f.add("slow", 0, 0)->onProcess = [](engineBufferSet&, auto*, auto*, auto*, auto*, int, int) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    };
+    std::vector<float> l(64), r(64);
+    for (int i = 0; i < 5; ++i)
+        runBlock(*f.engine, l, r);
+    auto first = f.engine->getEngineValue("cpuusage");
+    ASSERT_NE(first.getBinaryData(), nullptr);
+    EXPECT_EQ(first.getBinaryData()->getSize(), 4 * sizeof(float));
+    runBlock(*f.engine, l, r);
+    runBlock(*f.engine, l, r);
+    auto second = f.engine->getEngineValue("cpuusage");
+    EXPECT_EQ(second.getBinaryData()->getSize(), 2 * sizeof(float));
+}
+
+TEST(EngineAudition, ClipFromAFileIsNormalisedAndPlaysOverTheOutput)
+{
+    const juce::File dir = juce::File::createTempFile("audition");
+    dir.createDirectory();
+    const juce::File wav = dir.getChildFile("clip.wav");
+    {
+        juce::AudioBuffer<float> clip(1, 4800);
+        for (int i = 0; i < 4800; ++i)
+            clip.setSample(0, i, 0.5f * std::sin(0.05f * i));
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatWriter> writer(
+            format.createWriterFor(new juce::FileOutputStream(wav), 48000.0, 1, 24, {}, 0));
+        ASSERT_NE(writer, nullptr);
+        writer->writeFromAudioSampleBuffer(clip, 0, 4800);
+    }
+    engineFixture f;
+    quiet(f);
+    f.engine->setEngineValue("audition_absolute_path", wav.getFullPathName(), true, true);
+    if (! f.engine->hasAuditionPlayer())
+    {
+        dir.deleteRecursively();
+        GTEST_SKIP() << "no audio-file loader in this build";
+    }
+    std::vector<float> l(4800, 0.0f), r(4800, 0.0f);
+    runBlock(*f.engine, l, r);
+    float peak = 0.0f;
+    for (float v : l)
+        peak = std::max(peak, std::abs(v));
+    EXPECT_NEAR(peak, 0.125f, 0.002f);
+    // the same path again stops it
+    f.engine->setEngineValue("audition_absolute_path", wav.getFullPathName(), true, true);
+    EXPECT_FALSE(f.engine->hasAuditionPlayer());
+    dir.deleteRecursively();
+}
+
+TEST(EngineKyp, MeasuringTheInputFeedsItsAnalyserAndReportsProgress)
+{
+    engineFixture f;
+    quiet(f);
+    EXPECT_EQ(static_cast<int>(f.engine->getEngineValue("pickupprofilenowquickenabled")), 0);
+    f.engine->setEngineValue("pickupprofilenow", 1, true, true);
+    if (static_cast<int>(f.engine->getEngineValue("pickupprofilenowquickenabled")) == 0)
+        GTEST_SKIP() << "no KYP matchers in this build";
+    EXPECT_FALSE(f.engine->getSettingsTree().hasProperty("pickupprofilenow"));
+    EXPECT_DOUBLE_EQ(static_cast<double>(f.engine->getEngineValue("pickupprofileprogress")), 0.0);
+
+    juce::Random rng(7);
+    std::vector<float> l(4800), r(4800);
+    for (int block = 0; block < 20; ++block)   // 2 s of 10
+    {
+        for (int i = 0; i < 4800; ++i)
+            l[static_cast<size_t>(i)] = r[static_cast<size_t>(i)] = 0.3f * (rng.nextFloat() - 0.5f);
+        const float first = l[0];
+        runBlock(*f.engine, l, r);
+        ASSERT_FLOAT_EQ(l[0], first);   // measuring only listens
+    }
+    const double progress = static_cast<double>(f.engine->getEngineValue("pickupprofileprogress"));
+    EXPECT_GT(progress, 0.1);
+    EXPECT_LT(progress, 0.3);
+    EXPECT_EQ(static_cast<int>(f.engine->getEngineValue("pickupprofileprogress_status")), 2);
+    EXPECT_EQ(static_cast<int>(f.engine->getEngineValue("pickupprofileenable")), 0);
+    EXPECT_EQ(static_cast<int>(f.engine->getEngineValue("profilenowquickenabled")), 0);   // the output matcher is apart
+}

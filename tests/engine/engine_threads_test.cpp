@@ -1,0 +1,212 @@
+// The parameter queue with MIDI hand-over, and the free-running sample pump.
+#include "engineTestSupport.h"
+#include <thread>
+
+TEST(EngineParamQueue, CoalescesPerModuleAndName)
+{
+    engineFixture f;
+    auto* a = f.add("a", 0, 0);
+    auto* b = f.add("b", 0, 1);
+    auto& pt = f.engine->getParamThread();
+    pt.queueParameterChange(a, "gain", 1, true);
+    pt.queueParameterChange(b, "gain", 5, false);
+    pt.queueParameterChange(a, "gain", 2, false);
+    pt.queueParameterChange(a, "tone", 9, false);
+    pt.queueParameterChange(a, "gain", 3, false);
+    EXPECT_EQ(pt.getQueueSize(), 3);
+    EXPECT_EQ(static_cast<int>(pt.getQueuedValue(a, "gain")), 3);
+    EXPECT_TRUE(pt.getQueuedValue(a, "other").isVoid());
+    pt.processPending();
+    EXPECT_EQ(a->applied, juce::StringArray({ "gain=3", "tone=9" }));
+    EXPECT_EQ(b->applied, juce::StringArray({ "gain=5" }));
+    EXPECT_EQ(pt.getQueueSize(), 0);
+}
+
+TEST(EngineParamQueue, InFlightValueAndNewerQueuedValue)
+{
+    engineFixture f;
+    auto* a = f.add("a", 0, 0);
+    auto& pt = f.engine->getParamThread();
+    juce::var during, queuedDuring;
+    a->onSetParameter = [&](const juce::String& name, const juce::var&) {
+        if (name != "gain" || ! during.isVoid())
+            return;
+        during = pt.getInFlightValue(a, "gain");
+        pt.queueParameterChange(a, "gain", 8, false);   // queued while applying: joins the same pass
+        queuedDuring = pt.getQueuedValue(a, "gain");
+    };
+    pt.queueParameterChange(a, "gain", 4, false);
+    pt.processPending();
+    EXPECT_EQ(static_cast<int>(during), 4);
+    EXPECT_EQ(static_cast<int>(queuedDuring), 8);
+    EXPECT_EQ(a->applied, juce::StringArray({ "gain=4", "gain=8" }));
+    EXPECT_TRUE(pt.getInFlightValue(a, "gain").isVoid());
+}
+
+TEST(EngineParamQueue, ChangesForModulesThatLeftTheGridAreDropped)
+{
+    engineFixture f;
+    auto* a = f.add("a", 0, 0);
+    auto& pt = f.engine->getParamThread();
+    auto* stranger = new fakeModule(f.engine.get(), "s", "s", 0, 0, {});
+    pt.queueParameterChange(stranger, "gain", 1, false);
+    pt.queueParameterChange(a, "gain", 2, false);
+    pt.processPending();
+    EXPECT_TRUE(stranger->applied.isEmpty());
+    EXPECT_EQ(a->applied.size(), 1);
+    delete stranger;
+}
+
+TEST(EngineParamQueue, ModuleDeletedWhileItsChangeIsAppliedIsFreedAfterIt)
+{
+    engineFixture f;
+    auto* a = f.add("a", 0, 0);
+    auto& pt = f.engine->getParamThread();
+    bool deleted = false, deletedDuringApply = false;
+    a->onDelete = [&](fakeModule*) { deleted = true; };
+    a->onSetParameter = [&](const juce::String&, const juce::var&) {
+        f.engine->deleteModule(a, false);   // the change itself removes its module
+        deletedDuringApply = deleted;
+    };
+    pt.queueParameterChange(a, "gain", 1, false);
+    pt.processPending();
+    EXPECT_FALSE(deletedDuringApply);
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(f.engine->getModuleCount(0, 0), 0);
+}
+
+TEST(EngineMidi, ControllersNotesAndPitchWheelReachChainAThenB)
+{
+    engineFixture f;
+    auto* b = f.add("b", 1, 0);
+    auto* a = f.add("a", 0, 2);
+    juce::MidiBuffer buffer;
+    buffer.addEvent(juce::MidiMessage::programChange(1, 5), 0);
+    buffer.addEvent(juce::MidiMessage::controllerEvent(1, 7, 100), 1);
+    buffer.addEvent(juce::MidiMessage::channelPressureChange(1, 20), 2);
+    buffer.addEvent(juce::MidiMessage::noteOn(1, 60, 0.5f), 3);
+    buffer.addEvent(juce::MidiMessage::pitchWheel(1, 9000), 4);
+    buffer.addEvent(juce::MidiMessage::noteOff(1, 60), 5);
+    f.engine->pushMidi(buffer);
+    f.engine->getParamThread().processPending();
+    ASSERT_EQ(a->midi.size(), 4);
+    EXPECT_TRUE(a->midi[0].isController());
+    EXPECT_TRUE(a->midi[1].isNoteOn());
+    EXPECT_TRUE(a->midi[2].isPitchWheel());
+    EXPECT_TRUE(a->midi[3].isNoteOff());
+    EXPECT_EQ(b->midi.size(), 4);
+}
+
+TEST(EngineMidi, LearnCapturesTheFirstEventAndDispatchesNothing)
+{
+    engineFixture f;
+    auto* a = f.add("a", 0, 0);
+    f.engine->setMidiLearnActive(true);
+    juce::MidiBuffer onlyProgram;
+    onlyProgram.addEvent(juce::MidiMessage::programChange(1, 3), 0);
+    f.engine->pushMidi(onlyProgram);
+    EXPECT_FALSE(f.engine->isMidiLearnCaptured());
+
+    juce::MidiBuffer buffer;
+    buffer.addEvent(juce::MidiMessage::programChange(1, 5), 0);
+    buffer.addEvent(juce::MidiMessage::controllerEvent(2, 11, 64), 1);
+    buffer.addEvent(juce::MidiMessage::noteOn(1, 61, 0.5f), 2);
+    f.engine->pushMidi(buffer);
+    ASSERT_TRUE(f.engine->isMidiLearnCaptured());
+    const auto m = f.engine->getCapturedMidi();
+    EXPECT_TRUE(m.isController());
+    EXPECT_EQ(m.getControllerNumber(), 11);
+    EXPECT_EQ(m.getChannel(), 2);
+
+    juce::MidiBuffer later;
+    later.addEvent(juce::MidiMessage::controllerEvent(1, 12, 1), 0);
+    f.engine->pushMidi(later);
+    EXPECT_EQ(f.engine->getCapturedMidi().getControllerNumber(), 11);
+    f.engine->getParamThread().processPending();
+    EXPECT_TRUE(a->midi.isEmpty());
+    f.engine->setMidiLearnActive(false);
+}
+
+TEST(EngineMidi, HandOverDoesNotWaitForARunningOperation)
+{
+    engineFixture f;
+    auto* a = f.add("a", 0, 0);
+    engineOperation op(f.engine->getLocks());   // as a preset load would
+    std::atomic<bool> done { false };
+    std::thread audio([&] {
+        juce::MidiBuffer buffer;
+        buffer.addEvent(juce::MidiMessage::controllerEvent(1, 1, 1), 0);
+        f.engine->pushMidi(buffer);
+        done = true;
+    });
+    audio.join();
+    EXPECT_TRUE(done.load());
+    (void) a;
+}
+
+TEST(EngineMidi, RealThreadDispatchesAndApplies)
+{
+    engineFixture f(true);
+    auto* a = f.add("a", 0, 0);
+    f.engine->getParamThread().queueParameterChange(a, "gain", 2, false);
+    juce::MidiBuffer buffer;
+    buffer.addEvent(juce::MidiMessage::controllerEvent(1, 1, 1), 0);
+    f.engine->pushMidi(buffer);
+    for (int i = 0; i < 400 && (a->appliedCount.load() == 0 || a->midiCount.load() == 0); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(a->appliedCount.load(), 1);   // the counts publish the lists the thread filled
+    ASSERT_EQ(a->midiCount.load(), 1);
+    EXPECT_EQ(a->applied, juce::StringArray({ "gain=2" }));
+    EXPECT_EQ(a->midi.size(), 1);
+}
+
+TEST(EnginePump, RegistrationIsOnceAndRemovalComplete)
+{
+    engineFixture f;
+    auto* a = f.add("a", 0, 0);
+    auto& pump = f.engine->getSamplePump();
+    f.engine->registerFreeRunningModule(a);
+    f.engine->registerFreeRunningModule(a);
+    EXPECT_EQ(pump.getRegisteredCount(), 1);
+    EXPECT_TRUE(pump.pumpOnce());
+    EXPECT_EQ(a->blocks.load(), 1);
+    EXPECT_TRUE(a->lastAlways);
+    EXPECT_EQ(a->lastChannels, 1);
+    f.engine->unregisterFreeRunningModule(a);
+    EXPECT_EQ(pump.getRegisteredCount(), 0);
+    EXPECT_FALSE(pump.pumpOnce());
+
+    // a registered module that leaves the grid is no longer pumped
+    f.engine->registerFreeRunningModule(a);
+    f.engine->deleteModule(a, false);
+    EXPECT_EQ(pump.getRegisteredCount(), 0);
+}
+
+TEST(EnginePump, RegistrationWakesThePumpAndPumpedBlocksSilenceTheOutput)
+{
+    engineFixture f(true);
+    f.prepare();
+    auto* a = f.add("a", 0, 0);
+    std::atomic<bool> inside { false };
+    std::atomic<int> silentBlocks { 0 };
+    a->onProcess = [&](engineBufferSet&, auto*, auto*, auto*, auto*, int n, int) {
+        if (n != 1024)
+            return;   // the audio block of the test below
+        inside = true;
+        std::vector<float> l(32, 0.3f), r(32, 0.3f);
+        std::thread audio([&] {
+            runBlock(*f.engine, l, r);
+            if (l[0] == 0.0f)
+                ++silentBlocks;
+        });
+        audio.join();
+    };
+    const auto t0 = juce::Time::getMillisecondCounterHiRes();
+    f.engine->registerFreeRunningModule(a);
+    while (! inside && juce::Time::getMillisecondCounterHiRes() - t0 < 3000.0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(inside.load());   // well before the 5 s first wait
+    f.engine->unregisterFreeRunningModule(a);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(silentBlocks.load(), 1);
+}

@@ -1,0 +1,527 @@
+#include <gtest/gtest.h>
+#include "tests/modules/module_fixture.h"
+#include "common/engine/moduleCatalogue.h"
+#include "common/engine/jcEngine.h"
+#include "common/engine/engineModuleSource.h"
+
+namespace
+{
+struct ModuleTest : ::testing::Test
+{
+    void SetUp() override
+    {
+        registerAllCircuitTypes();
+        testAttention::clear();
+    }
+
+    std::unique_ptr<jcModule> make(moduleFixture& f, juce::ValueTree state = {}, int subChain = 1,
+                                   const juce::MemoryBlock& circuitState = {})
+    {
+        auto m = std::make_unique<jcModule>(nullptr, f.makeFolderArchive(), state, circuitState, "uuid", 0, subChain, false);
+        m->prepare(true, true, true, false);
+        return m;
+    }
+
+    static void fill(engineBufferSet& s, int n, float l, float r)
+    {
+        s.resize(n);
+        for (int i = 0; i < n; ++i)
+        {
+            s.left.data[i] = l;
+            s.right.data[i] = r;
+        }
+    }
+};
+
+const juce::String gainNetwork =
+    circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"") + circuitXml("simplegainDb", 2, "In=\"a\" Out=\"b\"")
+    + circuitXml("moduleoutput", 3, "MODULEOUTPUT=\"b\"");
+
+juce::ValueTree gainState(double db)
+{
+    juce::ValueTree state("settings");
+    juce::ValueTree node("circuit");
+    node.setProperty("circuitname", "simplegainDb", nullptr).setProperty("suid", 2, nullptr).setProperty("m_fGainDb", db, nullptr);
+    state.appendChild(node, nullptr);
+    return state;
+}
+} // namespace
+
+TEST_F(ModuleTest, InputGainOutputNetworkAppliesTheGain)
+{
+    moduleFixture f;
+    f.meta("uuid", "Gain").network(gainNetwork);
+    auto m = make(f, gainState(-6.0));
+    ASSERT_FALSE(m->isPermanentlyDisabled()) << testAttention::messages().joinIntoString("\n");
+    const auto& order = m->getProcessingOrder();
+    ASSERT_EQ(order.size(), 3);
+    EXPECT_EQ(order[0]->getTypeName(), "moduleoutput");
+    EXPECT_EQ(order[1]->getTypeName(), "simplegainDb");
+    EXPECT_EQ(order[2]->getTypeName(), "moduleinput");
+
+    const float g = static_cast<float>(std::exp(-6.0 / 8.656));
+    for (int channels : { 1, 2 })
+    {
+        engineBufferSet s;
+        fill(s, 64, 0.5f, -0.25f);
+        m->process(&s, nullptr, nullptr, nullptr, nullptr, 64, channels, true);
+        EXPECT_NEAR(s.left.data[63], 0.5f * g, 1e-6f) << channels;
+        EXPECT_NEAR(s.right.data[63], channels == 2 ? -0.25f * g : -0.25f, 1e-6f) << channels;
+    }
+}
+
+TEST_F(ModuleTest, SilentModuleSkipsItsCircuitsUntilWoken)
+{
+    moduleFixture f;
+    f.meta("uuid", "Gain").network(gainNetwork);
+    auto m = make(f, gainState(0.0));
+    m->resetModule();
+    engineBufferSet s;
+    fill(s, 32, 1e-7f, 1e-7f);
+    m->process(&s, nullptr, nullptr, nullptr, nullptr, 32, 1, false);
+    EXPECT_EQ(s.left.data[0], 0.0f);   // below -110 dB: zeroed without running the circuits
+    m->wakeFlag = true;
+    fill(s, 32, 0.5f, 0.5f);
+    m->process(&s, nullptr, nullptr, nullptr, nullptr, 32, 1, false);
+    EXPECT_NEAR(s.left.data[31], 0.5f, 1e-6f);
+    EXPECT_FALSE(m->wakeFlag);
+}
+
+TEST_F(ModuleTest, SwitchDropsItsUnselectedBranchFromTheOrder)
+{
+    moduleFixture f;
+    f.meta("uuid", "Switch").network(
+        circuitXml("moduleinput", 1, "MODULEINPUT=\"in\"") + circuitXml("simplegain", 2, "In=\"in\" Out=\"a\"")
+        + circuitXml("simplegainDb", 3, "In=\"in\" Out=\"b\"") + circuitXml("switch_2", 4, "In_0=\"a\" In_1=\"b\" Out=\"o\"")
+        + circuitXml("moduleoutput", 5, "MODULEOUTPUT=\"o\""));
+    auto m = make(f);
+    auto typesInOrder = [&]
+    {
+        juce::StringArray t;
+        for (auto* c : m->getProcessingOrder())
+            t.add(c->getTypeName());
+        return t;
+    };
+    EXPECT_EQ(typesInOrder(), juce::StringArray({ "moduleoutput", "switch_2", "simplegain", "moduleinput" }));
+    m->getCircuits()[3]->storeParameter("iSwitchIndex", 1, true);
+    m->prepare(true, true, true, true);
+    m->buildProcessingOrder();
+    EXPECT_EQ(typesInOrder(), juce::StringArray({ "moduleoutput", "switch_2", "simplegainDb", "moduleinput" }));
+}
+
+TEST_F(ModuleTest, RoutingKindFromInputsAndName)
+{
+    struct row { const char* secondInput; const char* name; int raw; };
+    const row rows[] = {
+        { nullptr, "Plain", 0 },
+        { "moduleinput secondary", "Merger", 7 },
+        { "moduleinput chaininput", "Sidechain", 1 },
+        { nullptr, "Branch [2]", 3 },
+        { nullptr, "Both [1] [4]", 5 },
+    };
+    for (const auto& r : rows)
+    {
+        moduleFixture f;
+        juce::String net = circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"") + circuitXml("moduleoutput", 3, "MODULEOUTPUT=\"a\"");
+        if (r.secondInput != nullptr)
+            net += circuitXml(r.secondInput, 2, "MODULEINPUT=\"x\"");
+        f.meta("uuid", r.name).network(net);
+        const juce::String name = r.name;
+        jcModule::nameLookup = [name](const juce::String&) { return name; };
+        auto m = make(f);
+        jcModule::nameLookup = {};
+        EXPECT_EQ(m->getRawRoutingKind(), r.raw) << r.name;
+        EXPECT_EQ(m->getRoutingKind(), r.raw >= 2 ? r.raw : 0) << r.name;
+    }
+}
+
+TEST_F(ModuleTest, NetworkProblemsAreReportedAndLeaveNoHalfModule)
+{
+    struct row { juce::String network; const char* message; bool disabled; int circuits; };
+    const row rows[] = {
+        { "<notanetwork/>", "The module has no circuits!", false, 0 },
+        { "<circuitnetwork>" + circuitXml("moduleinput", 3, "MODULEINPUT=\"a\"") + circuitXml("moduleoutput", 3, "MODULEOUTPUT=\"a\"") + "</circuitnetwork>",
+          "The module has circuits with non-unique SUID's", true, 1 },
+        { "<circuitnetwork>" + circuitXml("nosuch_a", 1, "") + circuitXml("moduleoutput", 2, "MODULEOUTPUT=\"a\"") + circuitXml("nosuch_b", 3, "") + "</circuitnetwork>",
+          "Failed to load module 'Bad' because it refers to circuit(s): nosuch_a, nosuch_b not available in this program.", false, 0 },
+        { "<circuitnetwork>" + circuitXml("simplegain", 1, "In=\"a\" Out=\"b\"") + circuitXml("moduleoutput", 2, "MODULEOUTPUT=\"b\"") + "</circuitnetwork>",
+          "The module Bad is broken or incompatible and will be permanently disabled.", true, 2 },
+        { "<circuitnetwork><circuit", "Error loading circuitnetwork.xml: ", false, 0 },
+    };
+    for (const auto& r : rows)
+    {
+        testAttention::clear();
+        moduleFixture f;
+        f.meta("uuid", "Bad").text("circuitnetwork.xml", r.network);
+        jcModule::nameLookup = [](const juce::String&) { return juce::String("Bad"); };
+        auto m = make(f);
+        jcModule::nameLookup = {};
+        ASSERT_FALSE(testAttention::messages().isEmpty()) << r.message;
+        EXPECT_TRUE(testAttention::messages()[0].startsWith(r.message)) << testAttention::messages()[0];
+        EXPECT_EQ(m->isPermanentlyDisabled(), r.disabled) << r.message;
+        EXPECT_EQ(m->getCircuits().size(), r.circuits) << r.message;
+        engineBufferSet s;
+        fill(s, 16, 0.5f, 0.5f);
+        m->process(&s, nullptr, nullptr, nullptr, nullptr, 16, 2, true);
+        EXPECT_EQ(s.left.data[15], 0.5f);   // a module that cannot play leaves the stream as it came
+    }
+}
+
+TEST_F(ModuleTest, SkinVariantsAreTriedInOrder)
+{
+    struct row { std::vector<const char*> files; const char* expected; };
+    const row rows[] = {
+        { { "gui_rack_C2_S1.xml", "gui_rack_S1.xml", "gui_rack_C2.xml", "gui_rack.xml" }, "gui_rack_C2_S1.xml" },
+        { { "gui_rack_S1.xml", "gui_rack_C2.xml", "gui_rack.xml" }, "gui_rack_S1.xml" },
+        { { "gui_rack_C2.xml", "gui_rack.xml" }, "gui_rack_C2.xml" },
+        { { "gui_rack.xml" }, "gui_rack.xml" },
+        { {}, "" },
+    };
+    for (const auto& r : rows)
+    {
+        moduleFixture f;
+        f.meta("uuid", "Skins").network(gainNetwork);
+        for (auto* name : r.files)
+            f.text(name, "<skin/>");
+        juce::ValueTree state("settings");
+        state.setProperty("CHANNEL", 2, nullptr).setProperty("MODULE_SPECIALIZED_VIEW", 1, nullptr);
+        auto m = make(f, state);
+        EXPECT_EQ(m->getGuiFileName(), juce::String(r.expected));
+    }
+}
+
+TEST_F(ModuleTest, StateRoundTripKeepsMapsSettingsAndDefaultTreeValues)
+{
+    moduleFixture f;
+    juce::ValueTree defaults("settings");
+    defaults.appendChild(juce::ValueTree("circuit").setProperty("circuitname", "simplegainDb", nullptr)
+                             .setProperty("suid", 2, nullptr).setProperty("m_fGainDb", -3.0, nullptr), nullptr);
+    f.meta("uuid", "State").network(gainNetwork).tree("default_preset.vt", defaults);
+
+    juce::ValueTree state("settings");
+    state.setProperty("ChannelsInUse", 2, nullptr).setProperty("bEnabled", false, nullptr);
+    auto m = make(f, state);
+    EXPECT_EQ(m->getChannelsInUse(), 2);
+    EXPECT_FALSE(m->isEnabled());
+
+    AutomationMapEntry a;
+    a.param_map = "Gain";
+    a.automation_type = 3;
+    a.iTargetType = 0;
+    a.fMin = 0; a.fMax = 10; a.fTipMin = 0; a.fTipMax = 100; a.fLog = -1;
+    m->addAutomationEntry(a);
+    AutomationMapEntry b;
+    b.param_map = "Mode";
+    b.automation_type = 5;
+    b.iTargetType = 1;
+    b.iMin = 0; b.iMax = 4;
+    m->addAutomationEntry(b);
+    MidiMapEntry c;
+    c.param_map = "Gain";
+    c.bIsCC = true;
+    c.iWhichNoteOrCC = 7;
+    m->addMidiEntry(c);
+
+    // the user changes a value that came from the archive's defaults
+    m->getCircuits()[1]->storeParameter("m_fGainDb", -9.0, true);
+    const auto written = m->buildStateTree("My gain");
+    ASSERT_EQ(written.getChildWithName("automationmap").getNumChildren(), 2);
+    EXPECT_FALSE(written.getChildWithName("automationmap").getChild(1).hasProperty("fMin"));
+    EXPECT_EQ(written.getChildWithName("midimap").getNumChildren(), 1);
+    EXPECT_DOUBLE_EQ(static_cast<double>(written.getChildWithProperty("suid", 2).getProperty("m_fGainDb")), -9.0);
+
+    auto again = make(f, written.createCopy());
+    const auto map = again->getAutomationMap();
+    ASSERT_EQ(map.size(), 2u);
+    EXPECT_EQ(map[0].param_map, "Gain");
+    EXPECT_FLOAT_EQ(map[0].fTipMax, 100.0f);
+    EXPECT_EQ(map[1].iMax, 4);
+    EXPECT_TRUE(map[1].needsRefresh);
+    EXPECT_EQ(map[1].valueText, "Unknown value");
+    EXPECT_EQ(again->getMidiMap().size(), 1u);
+    EXPECT_EQ(again->getValue("MODULE_FRIENDLY_NAME").toString(), "My gain");
+    EXPECT_DOUBLE_EQ(static_cast<double>(again->getCircuits()[1]->getParameter("m_fGainDb")), -9.0);
+}
+
+TEST_F(ModuleTest, DamagedCircuitStateBlockIsSkippedWithAMessage)
+{
+    moduleFixture f;
+    f.meta("uuid", "State").network(gainNetwork);
+    juce::MemoryOutputStream block;
+    block.writeInt(2);
+    block.writeInt(1000);   // claims more bytes than follow
+    block.writeInt(0);
+    auto m = make(f, {}, 1, block.getMemoryBlock());
+    EXPECT_TRUE(testAttention::messages().joinIntoString("\n").contains("damaged"));
+    juce::MemoryBlock out;
+    m->getStateData(out);
+    EXPECT_EQ(out.getSize(), 0u);
+}
+
+TEST_F(ModuleTest, MidiAndHostAutomationMapping)
+{
+    moduleFixture f;
+    f.meta("uuid", "Midi").network(
+        circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"")
+        + circuitXml("simplegain", 2, "In=\"a\" Out=\"b\"", {}, "<parametermap m_fGainCoeff=\"Knob\" iStep=\"Step\"/>")
+        + circuitXml("moduleoutput", 3, "MODULEOUTPUT=\"b\""));
+    auto m = make(f);
+    auto* gain = m->getCircuits()[1];
+
+    MidiMapEntry cc;
+    cc.param_map = "Knob"; cc.bIsCC = true; cc.iWhichNoteOrCC = 7; cc.iTargetType = 0; cc.fMin = 0; cc.fMax = 10;
+    MidiMapEntry steps;
+    steps.param_map = "Step"; steps.bIsCC = true; steps.iWhichNoteOrCC = 8; steps.iTargetType = 1; steps.iMin = 0; steps.iMax = 3;
+    MidiMapEntry note;
+    note.param_map = "Step"; note.bIsNote = true; note.iWhichNoteOrCC = 60; note.iTargetType = 1; note.iMin = 1; note.iMax = 3;
+    m->addMidiEntry(cc);
+    m->addMidiEntry(steps);
+    m->addMidiEntry(note);
+
+    struct row { juce::MidiMessage message; const char* param; juce::var expected; };
+    const row rows[] = {
+        { juce::MidiMessage::controllerEvent(1, 7, 127), "m_fGainCoeff", 10.0 },
+        { juce::MidiMessage::controllerEvent(1, 7, 0), "m_fGainCoeff", 0.0 },
+        { juce::MidiMessage::controllerEvent(1, 8, 64), "iStep", 2 },
+        { juce::MidiMessage::controllerEvent(1, 8, 127), "iStep", 3 },     // the top stays on the last step
+        { juce::MidiMessage::noteOn(1, 60, (juce::uint8) 100), "iStep", 1 }, // 3 wraps to iMin
+        { juce::MidiMessage::noteOn(1, 60, (juce::uint8) 100), "iStep", 2 },
+        { juce::MidiMessage::noteOn(1, 60, (juce::uint8) 0), "iStep", 2 },   // velocity 0 is no note
+        { juce::MidiMessage::noteOn(1, 60, (juce::uint8) 100), "iStep", 3 },
+    };
+    for (const auto& r : rows)
+    {
+        m->handleMidi(r.message);
+        const auto v = gain->getParameter(r.param);
+        EXPECT_EQ(v.toString(), r.expected.toString()) << r.message.getDescription();
+    }
+
+    AutomationMapEntry enable;
+    enable.param_map = "MODULE_ENABLE"; enable.automation_type = 30; enable.iTargetType = 0;
+    enable.fMin = 0; enable.fMax = 1; enable.fLog = 0;
+    m->addAutomationEntry(enable);
+    m->setEnabled(false);
+    EXPECT_TRUE(m->applyHostAutomation(30, 0.7f));
+    EXPECT_TRUE(m->isEnabled());
+    EXPECT_FALSE(m->applyHostAutomation(12, 0.5f));
+
+    AutomationMapEntry freq;
+    freq.param_map = "Knob"; freq.automation_type = 4; freq.iTargetType = 0; freq.fMin = 20; freq.fMax = 20000;
+    freq.fTipMin = 20; freq.fTipMax = 20000;
+    m->addAutomationEntry(freq);
+    m->applyHostAutomation(4, 0.5f);
+    float value = -1;
+    ASSERT_TRUE(m->getAutomationValue(4, value));
+    EXPECT_FLOAT_EQ(value, 0.5f);
+    EXPECT_EQ(m->getAutomationMap().back().valueText, "Pos 10010.00");
+}
+
+TEST(MappingRules, CurvesAndSteppedText)
+{
+    EXPECT_FLOAT_EQ(applyMappingCurve(0.5f, 0.005f), 0.5f);
+    EXPECT_NEAR(applyMappingCurve(0.5f, 2.0f), (std::exp(1.0f) - 1.0f) / (std::exp(2.0f) - 1.0f), 1e-6f);
+    AutomationMapEntry e;
+    e.iTargetType = 1; e.iMin = 0; e.iMax = 4;
+    AutomationMapEntry::setValue(e, 0.5f);
+    EXPECT_EQ(e.valueText, "Pos \"2\"");
+    AutomationMapEntry c;
+    c.iTargetType = 0; c.fTipMin = 0; c.fTipMax = 10;
+    AutomationMapEntry::setValue(c, 0.25f);
+    EXPECT_EQ(c.valueText, "Pos 2.50");
+    AutomationMapEntry same;
+    same.iTargetType = 0; same.fMin = 3; same.fMax = 3;
+    EXPECT_EQ(AutomationMapEntry::normaliseValue(same, 3.0), 0.0f);   // equal bounds: no NaN
+}
+
+TEST(ModuleCatalogue, ScansPackedModulesFiltersAndResolves)
+{
+    registerAllCircuitTypes();
+    juce::TemporaryFile dir;
+    const auto modules = dir.getFile();
+    modules.createDirectory();
+    const juce::String net = "<circuitnetwork>" + circuitXml("simplegain", 1, "") + "</circuitnetwork>";
+    struct spec { const char* file; const char* uuid; const char* name; const char* extra; const char* bdr; const char* network; };
+    const spec specs[] = {
+        { "b.sa", "BBBB", "bass", "PresetFamilyUUID=\"FAM\" categories=\"Amps|&quot;A|B&quot;\"", nullptr, nullptr },
+        { "a.sa", "AAAA", "Amp", "PresetFamilyUUID=\"FAM\"", "25.05.16 ", nullptr },
+        { "new.sa", "NNNN", "Newer", "", "250616", nullptr },
+        { "hidden.sa", "HHHH", "Hidden", "bVisibleInsideQ5=\"false\"", nullptr, nullptr },
+        { "unknown.sa", "UUUU", "Unknown", "", nullptr, "<circuitnetwork><circuit stockname=\"nosuch\"/></circuitnetwork>" },
+        { "empty.sa", "EEEE", "Empty", "", nullptr, "<circuitnetwork/>" },
+    };
+    for (const auto& s : specs)
+    {
+        moduleFixture f;
+        f.meta(s.uuid, s.name, s.extra).text("circuitnetwork.xml", s.network != nullptr ? juce::String(s.network) : net);
+        if (s.bdr != nullptr)
+            f.text("bdr.txt", s.bdr);
+        ASSERT_TRUE(f.writePacked(modules.getChildFile(s.file)));
+    }
+    moduleCatalogue::scanFolder(modules);
+    juce::StringArray names;
+    for (int i = 0; moduleCatalogue::getByIndex(i) != nullptr; ++i)
+        names.add(moduleCatalogue::getByIndex(i)->name);
+    EXPECT_EQ(names, juce::StringArray({ "Amp", "bass", "Empty" }));
+    EXPECT_EQ(moduleCatalogue::getByIndex(-1), nullptr);
+
+    EXPECT_EQ(moduleCatalogue::resolveUuid("fam"), "AAAA");   // the family member that sorts first
+    EXPECT_EQ(moduleCatalogue::resolveUuid("ZZZZ"), "ZZZZ");
+    EXPECT_EQ(moduleCatalogue::getPresetFamilyUuid("EEEE"), "EEEE");
+    EXPECT_EQ(moduleCatalogue::getPresetFamilyUuid("bbbb"), "FAM");
+    EXPECT_FALSE(moduleCatalogue::isKnownModule("aaaa"));
+    EXPECT_NE(moduleCatalogue::findByUuid("aaaa"), nullptr);
+    EXPECT_TRUE(moduleCatalogue::hasCategory("BBBB", "a|b"));
+    EXPECT_EQ(moduleCatalogue::getName(""), "");
+    EXPECT_EQ(moduleCatalogue::openModuleArchive("", nullptr), nullptr);
+    auto archive = moduleCatalogue::openModuleArchive("AAAA", nullptr);
+    ASSERT_NE(archive, nullptr);
+    EXPECT_TRUE(archive->exists("meta.xml"));
+}
+
+#include "tests/circuits/probe_circuit.h"
+
+namespace
+{
+void registerModuleProbe()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    circuitRegistry::instance().add(makeCircuitRegistration("module_probe", &createCircuitOf<probe_circuit<float>>,
+        &createCircuitOf<probe_circuit<double>>,
+        [](juce::String&, juce::String&, juce::String&, juce::String& v) { v = "140618"; }));
+}
+} // namespace
+
+TEST_F(ModuleTest, ResamplingModeSetsTheCircuitSampleCount)
+{
+    registerModuleProbe();
+    struct row { int preference; bool secondInput; int mode; int callsPerBlock; };
+    // without an engine the rate is 0: halving needs more than 23 kHz
+    const row rows[] = { { -1, false, 0, 512 }, { 1, false, 1, 1024 }, { 2, false, 0, 512 }, { 1, true, 0, 512 } };
+    for (const auto& r : rows)
+    {
+        moduleFixture f;
+        juce::String net = circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"") + circuitXml("module_probe", 2, "In0=\"a\" In1=\"s\" Out=\"b\"")
+                           + circuitXml("moduleoutput", 3, "MODULEOUTPUT=\"b\"");
+        if (r.secondInput)
+            net += circuitXml("moduleinput secondary", 4, "MODULEINPUT=\"s\"");
+        f.meta("uuid", "Rates").network(net);
+        juce::ValueTree state("settings");
+        if (r.preference >= 0)
+            state.setProperty("iResamplePreference", r.preference, nullptr);
+        auto m = make(f, state);
+        m->resetModule();
+        auto* probe = dynamic_cast<probe_circuit<float>*>(m->getCircuits()[1]);
+        ASSERT_NE(probe, nullptr);
+        engineBufferSet s, side;
+        fill(s, 512, 0.5f, 0.5f);
+        fill(side, 512, 0.0f, 0.0f);
+        m->process(&s, r.secondInput ? &side : nullptr, nullptr, nullptr, nullptr, 512, 2, true);
+        EXPECT_EQ(probe->calls, r.callsPerBlock) << r.preference;
+        EXPECT_EQ(m->getResamplingMode(), r.mode) << r.preference;   // side inputs force the engine rate
+        // a constant passes the rate conversion at its level once the filters settled, within
+        // the two elliptic filters' 0.25 dB ripple each
+        for (int i = 0; i < 8; ++i)
+        {
+            fill(s, 512, 0.5f, 0.5f);
+            m->process(&s, r.secondInput ? &side : nullptr, nullptr, nullptr, nullptr, 512, 2, true);
+        }
+        EXPECT_NEAR(s.left.data[500], 0.5f, 0.5f * (1.0f - std::pow(10.0f, -0.5f / 20.0f)) + 1e-4f) << r.preference;
+    }
+}
+
+namespace
+{
+std::unique_ptr<jcEngine> makeEngine(bool threads, float rate)
+{
+    jcEngineConfig cfg;
+    cfg.startThreads = threads;
+    cfg.readOptionsFile = false;
+    cfg.createReverb = false;
+    auto e = std::make_unique<jcEngine>(cfg);
+    e->setAudioRunning(true);
+    e->setSampleRate(rate);
+    return e;
+}
+} // namespace
+
+TEST_F(ModuleTest, HalvingRunsAtHalfTheEngineRate)
+{
+    registerModuleProbe();
+    auto engine = makeEngine(false, 44100.0f);
+    for (const auto& [rate, mode, calls] : { std::tuple { 44100.0f, 2, 256 }, std::tuple { 22050.0f, 0, 512 } })
+    {
+        engine->setSampleRate(rate);
+        moduleFixture f;
+        f.meta("uuid", "Half").network(circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"")
+                                       + circuitXml("module_probe", 2, "In0=\"a\" Out=\"b\"")
+                                       + circuitXml("moduleoutput", 3, "MODULEOUTPUT=\"b\""));
+        juce::ValueTree state("settings");
+        state.setProperty("iResamplePreference", 2, nullptr);
+        jcModule m(engine.get(), f.makeFolderArchive(), state, {}, "uuid", 0, 1, false);
+        m.resetModule();
+        EXPECT_EQ(m.getResamplingMode(), mode) << rate;
+        EXPECT_DOUBLE_EQ(m.getCircuits()[1]->sampleRate, mode == 2 ? rate / 2 : rate);
+        engineBufferSet s;
+        fill(s, 512, 0.25f, 0.25f);
+        m.process(&s, nullptr, nullptr, nullptr, nullptr, 512, 2, true);
+        EXPECT_EQ(dynamic_cast<probe_circuit<float>*>(m.getCircuits()[1])->calls, calls) << rate;
+    }
+}
+
+namespace
+{
+// Inserts modules built from one fixture archive.
+struct fixtureSource : jEngineModuleSource
+{
+    moduleFixture* fixture = nullptr;
+    juce::String resolveUuid(const juce::String& uuid) override { return uuid; }
+    jSimpleArchive* openArchive(const juce::String&) override { return fixture->makeFolderArchive(); }
+    juce::ValueTree readDefaultPreset(jSimpleArchive&) override { return {}; }
+    jModuleCatalogueEntry getEntry(const juce::String&) override { return {}; }
+    jcModule* createModule(jcEngine& engine, jSimpleArchive* archive, const juce::ValueTree& state,
+                           const juce::MemoryBlock& extra, const juce::String& uuid, const jModuleCatalogueEntry&,
+                           int subChain) override
+    {
+        return new jcModule(&engine, archive, state, extra, uuid, 0, subChain, false);
+    }
+    juce::String getPresetFamilyUuid(const juce::String& uuid) override { return uuid; }
+};
+} // namespace
+
+TEST_F(ModuleTest, DeferredChangeTravelsThroughTheParameterThread)
+{
+    registerModuleProbe();
+    auto engine = makeEngine(true, 48000.0f);
+    fixtureSource source;
+    engine->setModuleSource(&source);
+    moduleFixture f;
+    source.fixture = &f;
+    f.meta("uuid", "Deferred").network(circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"")
+                                       + circuitXml("module_probe", 2, "In0=\"a\" Out=\"b\"", {}, "<parametermap fDrive=\"Drive\"/>")
+                                       + circuitXml("moduleoutput", 3, "MODULEOUTPUT=\"b\""));
+    auto* inserted = engine->insertModule(nullptr, "uuid", 0, 1, {}, {}, -1, false, false);
+    ASSERT_NE(inserted, nullptr);
+    auto& m = *inserted;
+    auto* probe = dynamic_cast<probe_circuit<float>*>(m.getCircuits()[1]);
+    ASSERT_NE(probe, nullptr);
+    probe->defers = true;
+
+    m.handleGuiMessage("Drive", 0.75, false);
+    EXPECT_TRUE(probe->changes.isEmpty());                       // not applied on the caller's thread
+    EXPECT_DOUBLE_EQ(static_cast<double>(m.getValue("Drive")), 0.75);   // the queued value shows at once
+    for (int i = 0; i < 300 && probe->changes.isEmpty(); ++i)
+        juce::Thread::sleep(10);
+    {
+        // applied under the processing lock, so never inside a block
+        const juce::ScopedLock sl(engine->getProcessingLock());
+        EXPECT_EQ(probe->changes, juce::StringArray({ "fDrive=0.75" }));
+    }
+
+    probe->defers = false;
+    probe->changes.clear();
+    m.handleGuiMessage("Drive", 0.5, false);                     // no deferring circuit: applied at once
+    EXPECT_EQ(probe->changes, juce::StringArray({ "fDrive=0.5" }));
+}

@@ -1,0 +1,236 @@
+// Loads the built Tarnwick.vst3 the way a host does, through the framework's own
+// VST3 hosting, and plays audio through it.
+#include "common/engine/presetstream.h"
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <cmath>
+
+#ifndef TW_VST3_BINARY_DIR
+#error "TW_VST3_BINARY_DIR names the folder of the built plug-in binary"
+#endif
+
+namespace
+{
+// Tarnwick.vst3, two levels above its binary's folder.
+const juce::String bundlePath = juce::File(TW_VST3_BINARY_DIR).getParentDirectory().getParentDirectory().getFullPathName();
+
+// A module that the build writes into its shared data folder: a 6 dB boost.
+constexpr const char* builtBoost = "5a1c0e7b8d4f4c2e9b1a7d3e6f2c8b01";
+
+struct Vst3Host : ::testing::Test
+{
+    static std::unique_ptr<juce::PluginDescription> describe()
+    {
+        juce::VST3PluginFormat format;
+        juce::OwnedArray<juce::PluginDescription> found;
+        format.findAllTypesForFile(found, bundlePath);
+        if (found.size() != 1)
+            return nullptr;
+        return std::make_unique<juce::PluginDescription>(*found[0]);
+    }
+
+    static std::unique_ptr<juce::AudioPluginInstance> load(const juce::PluginDescription& d, double rate, int block)
+    {
+        juce::VST3PluginFormat format;
+        juce::String error;
+        auto instance = format.createInstanceFromDescription(d, rate, block, error);
+        EXPECT_TRUE(error.isEmpty()) << error;
+        return instance;
+    }
+
+    // The framework's VST3 host keeps a plug-in's state as XML around the
+    // plug-in's own bytes (base64); these put our stream in and take it out.
+    static juce::MemoryBlock wrapState(const juce::MemoryBlock& stream)
+    {
+        juce::XmlElement state("VST3PluginState");
+        state.createNewChildElement("IComponent")->addTextElement(stream.toBase64Encoding());
+        juce::MemoryBlock out;
+        juce::AudioProcessor::copyXmlToBinary(state, out);
+        return out;
+    }
+
+    // The plug-in's own bytes, without the framework's private trailer
+    // (zero, private data, its size, "JUCEPrivateData").
+    static juce::MemoryBlock unwrapState(const juce::MemoryBlock& hostState)
+    {
+        auto xml = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
+        if (xml == nullptr || xml->getChildByName("IComponent") == nullptr)
+            return {};
+        juce::MemoryBlock mem;
+        mem.fromBase64Encoding(xml->getChildByName("IComponent")->getAllSubText());
+        const juce::String magic("JUCEPrivateData");
+        const size_t m = static_cast<size_t>(magic.length());
+        if (mem.getSize() >= m + 16
+            && juce::String(static_cast<const char*>(mem.getData()) + mem.getSize() - m, m) == magic)
+        {
+            juce::uint64 privateSize = 0;
+            std::memcpy(&privateSize, static_cast<const char*>(mem.getData()) + mem.getSize() - m - 8, 8);
+            const size_t cut = m + 8 + static_cast<size_t>(privateSize) + 8;
+            if (cut <= mem.getSize())
+                mem.setSize(mem.getSize() - cut);
+        }
+        return mem;
+    }
+
+    static void setState(juce::AudioPluginInstance& p, const juce::MemoryBlock& stream)
+    {
+        const auto wrapped = wrapState(stream);
+        p.setStateInformation(wrapped.getData(), static_cast<int>(wrapped.getSize()));
+    }
+
+    static juce::MemoryBlock getState(juce::AudioPluginInstance& p)
+    {
+        juce::MemoryBlock hostState;
+        p.getStateInformation(hostState);
+        return unwrapState(hostState);
+    }
+
+    // A preset of the built boost module in chain A's stomps, written with the
+    // project's own stream code.
+    static juce::MemoryBlock boostPreset()
+    {
+        juce::MemoryBlock b;
+        juce::MemoryOutputStream out(b, false);
+        juce::ValueTree settings("preset");
+        settings.setProperty("noisegate", 0.0, nullptr);
+        presetStream::writeChunk(out, presetStream::engineSettingsId, settings, {});
+        juce::ValueTree module("module");
+        module.setProperty("iChain", 0, nullptr).setProperty("iSubChain", 0, nullptr);
+        module.setProperty("bEnabled", true, nullptr).setProperty("ChannelsInUse", 1, nullptr);
+        presetStream::writeChunk(out, builtBoost, module, {});
+        out.flush();
+        return b;
+    }
+
+    enum class signal { sine, silence, denormal, fullScale };
+
+    static void fill(juce::AudioBuffer<float>& buffer, signal s, int& phase)
+    {
+        for (int i = 0; i < buffer.getNumSamples(); ++i, ++phase)
+        {
+            float v = 0.0f;
+            switch (s)
+            {
+                case signal::sine: v = 0.1f * std::sin(0.031f * static_cast<float>(phase)); break;
+                case signal::silence: v = 0.0f; break;
+                case signal::denormal: v = ((phase & 1) != 0 ? 1.0f : -1.0f) * 1.0e-39f; break;
+                case signal::fullScale: v = (phase / 50) % 2 == 0 ? 1.0f : -1.0f; break;
+            }
+            for (int c = 0; c < buffer.getNumChannels(); ++c)
+                buffer.setSample(c, i, v);
+        }
+    }
+
+    // Every output sample finite, normal or zero, and within full scale.
+    static bool clean(const juce::AudioBuffer<float>& buffer)
+    {
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+            {
+                const float v = buffer.getSample(c, i);
+                if (! std::isfinite(v) || std::fpclassify(v) == FP_SUBNORMAL || std::abs(v) > 1.0f)
+                    return false;
+            }
+        return true;
+    }
+};
+} // namespace
+
+TEST_F(Vst3Host, TheBundleDescribesTarnwick)
+{
+    const juce::File bundle(bundlePath);
+    EXPECT_EQ(bundle.getFileName(), "Tarnwick.vst3");
+    ASSERT_TRUE(bundle.getChildFile("Contents/x86_64-linux/Tarnwick.so").existsAsFile());
+    auto d = describe();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->name, "Tarnwick");
+    EXPECT_EQ(d->manufacturerName, "Moldaven");
+    EXPECT_EQ(d->pluginFormatName, "VST3");
+    EXPECT_EQ(d->numInputChannels, 2);
+    EXPECT_EQ(d->numOutputChannels, 2);
+    EXPECT_FALSE(d->isInstrument);
+}
+
+TEST_F(Vst3Host, PlaysAPresetAtEveryRateAndBlockSize)
+{
+    auto d = describe();
+    ASSERT_NE(d, nullptr);
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+        for (const int block : { 32, 256, 1000 })
+        {
+            SCOPED_TRACE(juce::String(rate) + " Hz, " + juce::String(block) + " samples");
+            auto plugin = load(*d, rate, block);
+            ASSERT_NE(plugin, nullptr);
+            // the 31 automation parameters come first (the wrapper adds its own
+            // parameters behind them, such as MIDI controllers)
+            const auto& params = plugin->getParameters();
+            ASSERT_GE(params.size(), 31);
+            EXPECT_EQ(params[0]->getName(100), "Amp gain");
+            EXPECT_EQ(params[30]->getName(100), "Enable 5");
+            setState(*plugin, boostPreset());
+            plugin->prepareToPlay(rate, block);
+
+            juce::AudioBuffer<float> buffer(2, block);
+            juce::MidiBuffer midi;
+            int phase = 0;
+            double in2 = 0.0, out2 = 0.0;
+            const int blocks = static_cast<int>(rate * 0.3) / block + 1;
+            for (int b = 0; b < blocks; ++b)
+            {
+                fill(buffer, signal::sine, phase);
+                const bool measure = b > blocks / 2;
+                if (measure)
+                    in2 += buffer.getRMSLevel(0, 0, block) * buffer.getRMSLevel(0, 0, block);
+                plugin->processBlock(buffer, midi);
+                ASSERT_TRUE(clean(buffer));
+                if (measure)
+                    out2 += buffer.getRMSLevel(0, 0, block) * buffer.getRMSLevel(0, 0, block);
+            }
+            // the preset's 6 dB boost: exp(6 / 8.656) = 2.0
+            EXPECT_NEAR(std::sqrt(out2 / in2), std::exp(6.0 / 8.656), 0.02);
+
+            for (const auto s : { signal::silence, signal::denormal, signal::fullScale })
+                for (int b = 0; b < 40; ++b)
+                {
+                    fill(buffer, s, phase);
+                    plugin->processBlock(buffer, midi);
+                    ASSERT_TRUE(clean(buffer)) << "signal " << static_cast<int>(s) << " peak "
+                                               << buffer.getMagnitude(0, buffer.getNumSamples());
+                }
+            plugin->releaseResources();
+        }
+}
+
+TEST_F(Vst3Host, StateSavedByOneInstanceRestoresInAnother)
+{
+    auto d = describe();
+    ASSERT_NE(d, nullptr);
+    juce::MemoryBlock saved;
+    {
+        auto first = load(*d, 48000.0, 512);
+        ASSERT_NE(first, nullptr);
+        setState(*first, boostPreset());
+        saved = getState(*first);
+    }
+    std::vector<presetStream::chunk> chunks;
+    ASSERT_EQ(presetStream::readAll(saved, chunks), presetStream::reader::status::end);
+    ASSERT_EQ(chunks.size(), 2u);
+    EXPECT_EQ(chunks[1].idText(), juce::String(builtBoost));
+
+    auto second = load(*d, 48000.0, 512);
+    ASSERT_NE(second, nullptr);
+    setState(*second, saved);
+    EXPECT_EQ(getState(*second), saved);
+
+    // A damaged state leaves the plug-in running on an empty preset. The plug-in
+    // tells the user in a message box, which needs a display to open on.
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        return;
+    juce::MemoryBlock junk(700);
+    juce::Random(11).fillBitsRandomly(junk.getData(), junk.getSize());
+    setState(*second, junk);
+    const auto empty = getState(*second);
+    chunks.clear();
+    EXPECT_EQ(presetStream::readAll(empty, chunks), presetStream::reader::status::end);
+    EXPECT_EQ(chunks.size(), 1u);
+}

@@ -1,0 +1,283 @@
+#include "bridgefixture.h"
+#include "common/spice/bridge/simbackend.h"
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+namespace
+{
+juce::StringArray divider(double r2)
+{
+    return juce::StringArray { "* divider", "V1 a 0 10", "R1 a OutA 1k", "R2 OutA 0 " + juce::String(r2, 6), ".op" };
+}
+
+double dividerOutput(double r2) { return 10.0 * r2 / (1e3 + r2); }
+
+// Records what reaches the simulator and answers like one that solved nothing.
+class SpyBackend : public SimulatorBackend
+{
+public:
+    std::vector<std::vector<std::string>> loads;
+    std::function<void()> onRun;
+    SimReply load(const std::vector<std::string>& cards) override
+    {
+        loads.push_back(cards);
+        SimReply r;
+        r.status = SimStatus::ok;
+        return r;
+    }
+    SimReply run(const std::vector<std::string>&) override
+    {
+        if (onRun)
+            onRun();
+        SimReply r;
+        r.status = SimStatus::ok;
+        return r;
+    }
+    SimReply listing() override { SimReply r; r.status = SimStatus::ok; return r; }
+    void endRun() override {}
+};
+}
+
+TEST_F(SpiceBridgeTest, FatalModelLineRestartsTheSimulator)
+{
+    spiceoperatingpoint op;
+    ASSERT_EQ(runOperatingPointNetlist(divider(1e3), op, {}), 0);
+    const auto before = getSimulatorStats();
+
+    // This model line makes ngspice give up for good ("cannot recover").
+    spiceoperatingpoint bad { { "Vouta", 123.0 } };
+    const int code = runOperatingPointNetlist(
+        juce::StringArray { "* fatal", "V1 a 0 1", "R1 a OutA 1k", "D1 OutA 0 DMOD", ".model DMOD D(IS=)", ".op" }, bad, {});
+    EXPECT_NE(code, 0);
+    EXPECT_EQ(bad.size(), 1u);   // set-up failed: the record is untouched
+    EXPECT_EQ(getSimulatorStats().simulatorsLost, before.simulatorsLost + 1);
+
+    ASSERT_EQ(runOperatingPointNetlist(divider(3e3), op, {}), 0) << getSimulatorStats().lastProblem;
+    EXPECT_NEAR(valueOf(op, "Vouta"), dividerOutput(3e3), 1e-9);
+    EXPECT_EQ(getSimulatorStats().helperStarts, before.helperStarts + 1);
+}
+
+TEST_F(SpiceBridgeTest, SimulatorCrashIsSurvived)
+{
+    // A bare ".model" card crashes ngspice 39 outright.
+    spiceoperatingpoint op;
+    const int code = runOperatingPointNetlist(juce::StringArray { "* crash", "V1 a 0 1", "R1 a 0 1k", ".model", ".op" }, op, {});
+    EXPECT_EQ(code, SPICE_RUN_SIMULATOR_LOST);
+    ASSERT_EQ(runOperatingPointNetlist(divider(2e3), op, {}), 0);
+    EXPECT_NEAR(valueOf(op, "Vouta"), dividerOutput(2e3), 1e-9);
+}
+
+TEST_F(SpiceBridgeTest, FailedRunNeverReportsAnEarlierRunsResults)
+{
+    spiceoperatingpoint op;
+    ASSERT_EQ(runOperatingPointNetlist(divider(1e3), op, {}), 0);
+    // Loads but has no solution (a loop of voltage sources): the old plot must not answer.
+    const int code = runOperatingPointNetlist(
+        juce::StringArray { "* loop", "V1 OutA 0 1", "V2 OutA 0 2", "R1 OutA 0 1k", ".op" }, op, {});
+    EXPECT_NE(code, 0);
+    EXPECT_TRUE(op.empty());
+}
+
+TEST_F(SpiceBridgeTest, HungRunIsEndedAfterItsTimeout)
+{
+    setSimulatorHelperPath(TW_SPICE_FAULT_HELPER_PATH);
+    setSimulatorTimeout(1500);
+    spiceprobes probes;
+    spicepolezero pz;
+    probes.paths[0].wanted = pz.paths[0].wanted = true;
+    const auto before = getSimulatorStats();
+    const int code = runPoleZeroNetlist(juce::StringArray { "* tw_fault_hang", "VA InA 0 AC 1", "R1 InA OutA 1k",
+                                                            "C1 OutA 0 1u", ".ac lin 3 250 750", ".pz 0 0 0 0 vol pz" },
+                                        "InA", probes, pz, {});
+    EXPECT_EQ(code, SPICE_RUN_TIMED_OUT);
+    EXPECT_EQ(getSimulatorStats().timeouts, before.timeouts + 1);
+    EXPECT_TRUE(getSimulatorStats().lastProblem.isNotEmpty());
+
+    spiceoperatingpoint op;
+    ASSERT_EQ(runOperatingPointNetlist(divider(500), op, {}), 0);
+    EXPECT_NEAR(valueOf(op, "Vouta"), dividerOutput(500), 1e-9);
+}
+
+TEST_F(SpiceBridgeTest, RunsFromTwoThreadsAreSerialisedAndKeepTheirOwnResults)
+{
+    // The slow helper widens the window in which the two threads' requests could mix.
+    setSimulatorHelperPath(TW_SPICE_FAULT_HELPER_PATH);
+    auto worker = [](double r2, int& failures) {
+        for (int i = 0; i < 6; ++i)
+        {
+            spiceoperatingpoint op;
+            auto lines = divider(r2 + i);
+            lines.set(0, "* tw_fault_slow");
+            if (runOperatingPointNetlist(lines, op, {}) != 0)
+                ++failures;
+            else
+                for (const auto& [name, value] : op)
+                    if (name == "Vouta" && std::abs(value - dividerOutput(r2 + i)) > 1e-9)
+                        ++failures;
+        }
+    };
+    int failuresA = 0, failuresB = 0;
+    std::thread a(worker, 1000.0, std::ref(failuresA));
+    std::thread b(worker, 5000.0, std::ref(failuresB));
+    a.join();
+    b.join();
+    EXPECT_EQ(failuresA, 0);
+    EXPECT_EQ(failuresB, 0);
+}
+
+TEST_F(SpiceBridgeTest, RefusedDeckNeverReachesTheSimulator)
+{
+    auto spy = std::make_shared<SpyBackend>();
+    setSimulatorBackend(spy);
+    const char* const bad[] = { ".control", ".include /etc/passwd", ".lib x.lib tt", "shell touch /tmp/tw_spice_pwned", ".endc" };
+    for (const char* line : bad)
+    {
+        spiceoperatingpoint op { { "keep", 1.0 } };
+        EXPECT_EQ(runOperatingPointNetlist(juce::StringArray { "* t", "R1 a 0 1k", line, ".op" }, op, {}), SPICE_RUN_REFUSED) << line;
+        EXPECT_EQ(op.size(), 1u);
+    }
+    EXPECT_TRUE(spy->loads.empty());
+    EXPECT_TRUE(getSimulatorStats().lastProblem.contains("refused"));
+}
+
+#if !JUCE_DEBUG
+TEST_F(SpiceBridgeTest, RunInsideARunIsRefusedInsteadOfDeadlocking)
+{
+    auto spy = std::make_shared<SpyBackend>();
+    int inner = -1;
+    spy->onRun = [&] {
+        spiceoperatingpoint nested;
+        inner = runOperatingPointNetlist(divider(1e3), nested, {});
+    };
+    setSimulatorBackend(spy);
+    spiceoperatingpoint op;
+    runOperatingPointNetlist(divider(1e3), op, {});
+    EXPECT_EQ(inner, SPICE_RUN_NESTED);
+}
+#endif
+
+TEST_F(SpiceBridgeTest, HelperIsReplacedAfterItsRunCount)
+{
+    setSimulatorRunsPerHelper(2);
+    const int startsBefore = getSimulatorStats().helperStarts;
+    for (int i = 0; i < 7; ++i)
+    {
+        spiceoperatingpoint op;
+        ASSERT_EQ(runOperatingPointNetlist(divider(1e3 + i), op, {}), 0);
+        EXPECT_NEAR(valueOf(op, "Vouta"), dividerOutput(1e3 + i), 1e-9);
+    }
+    // Runs 1-2, 3-4, 5-6 and 7 each on their own helper (the first may be an earlier one).
+    EXPECT_GE(getSimulatorStats().helperStarts - startsBefore, 3);
+}
+
+TEST_F(SpiceBridgeTest, StartupFilesOfTheHostAreNotExecuted)
+{
+    // ngspice executes .spiceinit from its working folder and HOME at start.
+    const juce::File dir = juce::File::createTempFile("tw_spiceinit");
+    ASSERT_TRUE(dir.createDirectory());
+    const juce::File marker = dir.getChildFile("executed");
+    dir.getChildFile(".spiceinit").replaceWithText("shell touch " + marker.getFullPathName() + "\n");
+    const juce::File previousDir = juce::File::getCurrentWorkingDirectory();
+    const char* previousHome = std::getenv("HOME");
+    const std::string savedHome = previousHome != nullptr ? previousHome : "";
+    dir.setAsCurrentWorkingDirectory();
+    ::setenv("HOME", dir.getFullPathName().toRawUTF8(), 1);
+
+    shutdownSimulator();
+    spiceoperatingpoint op;
+    const int code = runOperatingPointNetlist(divider(1e3), op, {});
+
+    previousDir.setAsCurrentWorkingDirectory();
+    ::setenv("HOME", savedHome.c_str(), 1);
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(marker.exists());
+    dir.deleteRecursively();
+}
+
+TEST_F(SpiceBridgeTest, MissingHelperReportsNoSimulator)
+{
+    setSimulatorHelperPath("/nonexistent/tw_spice_helper");
+    spiceoperatingpoint op;
+    EXPECT_EQ(runOperatingPointNetlist(divider(1e3), op, {}), SPICE_RUN_NO_SIMULATOR);
+    EXPECT_TRUE(getSimulatorStats().lastProblem.contains("not found"));
+}
+
+namespace
+{
+// Answers like the simulator would for a one-pole RC low-pass InA -> OutA, with the
+// pole-zero search reporting its iteration-limit warning alongside the root.
+class ScriptedSimulator : public SimulatorBackend
+{
+public:
+    int runs = 0;
+    SimReply load(const std::vector<std::string>&) override { SimReply r; r.status = SimStatus::ok; return r; }
+    SimReply run(const std::vector<std::string>& commands) override
+    {
+        ++runs;
+        SimReply r;
+        r.status = SimStatus::ok;
+        const std::string& c = commands.back();
+        auto real = [&](const char* name, double v) { r.vectors.push_back({ name, false, { v }, {} }); };
+        auto cplx = [&](const char* name, double re, double im) { r.vectors.push_back({ name, true, { re }, { im } }); };
+        if (c.rfind("ac", 0) == 0)
+        {
+            r.plot = "ac1";
+            cplx("frequency", 100, 0);
+            cplx("ina", 1, 0);
+            cplx("outa", 0.5, -0.5);
+        }
+        else if (c == "op")
+        {
+            r.plot = "op1";
+            real("ina", 0);
+            real("outa", 0);
+        }
+        else if (c.rfind("pz", 0) == 0)
+        {
+            r.plot = "pz1";
+            cplx("pole(1)", -1000, 0);
+            r.errors.push_back("Pole-zero iteration limit reached; giving up after 200 trials");
+        }
+        return r;
+    }
+    SimReply listing() override
+    {
+        SimReply r;
+        r.status = SimStatus::ok;
+        r.lines = { "r1 ina outa 1k", "c1 outa 0 1u" };
+        return r;
+    }
+    void endRun() override {}
+};
+}
+
+TEST_F(SpiceBridgeTest, RootsDeliveredWithAWarningAreResults)
+{
+    auto sim = std::make_shared<ScriptedSimulator>();
+    setSimulatorBackend(sim);
+    spiceprobes probes;
+    spicepolezero pz;
+    probes.paths[SPICE_PATH_INA_OUTA].wanted = pz.paths[SPICE_PATH_INA_OUTA].wanted = true;
+    ASSERT_EQ(runPoleZeroNetlist(juce::StringArray { "* rc", "VA InA 0 AC 1", "R1 InA OutA 1k", "C1 OutA 0 1u",
+                                                     ".ac lin 3 250 750", ".pz 0 0 0 0 vol pz" },
+                                 "InA", probes, pz, {}), 0);
+    EXPECT_EQ(probes.paths[SPICE_PATH_INA_OUTA].responses.size(), 5u);
+    EXPECT_EQ(pz.paths[SPICE_PATH_INA_OUTA].poles, (std::vector<std::complex<double>> { { -1000, 0 } }));
+}
+
+TEST_F(SpiceBridgeTest, FirstFailingJobEndsTheRun)
+{
+    auto sim = std::make_shared<ScriptedSimulator>();
+    setSimulatorBackend(sim);
+    spicesweep sweep;
+    sweep.mode = 9;
+    spiceoperatingpoint op { { "untouched", 1.0 } };
+    const int code = runNetlistLocked(juce::StringArray { "* two dc", "VDCINPUT dcinput 0 0", "R1 dcinput 0 1k",
+                                                          ".op", ".dc VDCINPUT 0 1 0.1", ".dc VDCINPUT 0 1 0.1" },
+                                      {}, nullptr, nullptr, &sweep, nullptr, &op, nullptr, nullptr);
+    EXPECT_EQ(code, SPICE_RUN_UNKNOWN_SWEEP_MODE);
+    // DC jobs run before OP jobs; after the failure nothing else ran.
+    EXPECT_EQ(sim->runs, 0);
+    EXPECT_EQ(op.size(), 1u);
+}

@@ -1,0 +1,279 @@
+// The battery every VORK circuit type passes. A model joins by one line in vorkModels:
+// its type name, the ranges of the parameters that are not 0..1, and how long its
+// tail may ring after a burst.
+#include "common/vork/VORK_CircuitWrapper.h"
+#include "tests/vork/alloc_counter.h"
+#include "tests/vork/vork_test_support.h"
+#include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+struct sweepRange
+{
+    const char* name;
+    double lo, hi;
+    int steps;          // intervals between lo and hi (integers: hi - lo)
+};
+
+struct vorkModelRow
+{
+    const char* typeName;
+    std::vector<sweepRange> ranges;   // parameters not listed sweep 0..1 in 4 steps
+    double tailSeconds;               // silence after a burst until below -120 dBFS
+};
+
+const vorkModelRow vorkModels[] = {
+    { "zylReverbVORK_circuit", { { "fColor", 20, 20000, 6 }, { "iMode", 0, 7, 7 }, { "iTails", 0, 1, 1 } }, 12.0 },
+};
+
+void PrintTo(const vorkModelRow& row, std::ostream* os) { *os << row.typeName; }
+
+constexpr double rate = 48000.0;
+constexpr float belowMinus120dB = 1.0e-6f;
+
+struct battery : ::testing::TestWithParam<std::tuple<vorkModelRow, bool>>
+{
+    const vorkModelRow& row() const { return std::get<0>(GetParam()); }
+    bool doublePrecision() const { return std::get<1>(GetParam()); }
+
+    std::unique_ptr<II_circuit> make() const
+    {
+        auto c = rig::make(row().typeName, doublePrecision());
+        EXPECT_NE(c, nullptr) << row().typeName;
+        return c;
+    }
+
+    std::vector<ParameterInfo> coreList(II_circuit& c) const
+    {
+        auto* w = dynamic_cast<VORK_WrappedCore*>(&c);
+        EXPECT_NE(w, nullptr);
+        return w != nullptr ? w->getCoreParameters() : std::vector<ParameterInfo> {};
+    }
+
+    sweepRange rangeOf(const juce::String& name) const
+    {
+        for (const auto& r : row().ranges)
+            if (name == r.name)
+                return r;
+        return { nullptr, 0.0, 1.0, 4 };
+    }
+
+    // Every value of the range, then the values beyond it.
+    std::vector<double> sweepValues(const juce::String& name) const
+    {
+        const auto r = rangeOf(name);
+        std::vector<double> v;
+        for (int i = 0; i <= r.steps; ++i)
+            v.push_back(r.lo + (r.hi - r.lo) * i / r.steps);
+        for (double x : { -1.0, 0.0, 1.0, 1.0e6, std::numeric_limits<double>::quiet_NaN() })
+            v.push_back(x);
+        return v;
+    }
+
+    // A value a fraction of the way through a parameter's range.
+    juce::var within(const ParameterInfo& p, double fraction) const
+    {
+        const auto r = rangeOf(p.name);
+        const double v = r.lo + (r.hi - r.lo) * fraction;
+        if (p.name.startsWith("i") || p.name.startsWith("b"))
+            return juce::var(static_cast<int>(std::round(v)));
+        return juce::var(v);
+    }
+
+    void setAll(II_circuit& c, double fraction) const
+    {
+        for (const auto& p : coreList(c))
+            rig::change(c, p.name, within(p, fraction));
+    }
+};
+
+void expectSane(const vt::stereo& out, const char* what)
+{
+    for (std::size_t i = 0; i < out.left.size(); ++i)
+        for (float y : { out.left[i], out.right[i] })
+        {
+            ASSERT_TRUE(std::isfinite(y)) << what << " sample " << i;
+            ASSERT_LT(std::fabs(y), 32.0f) << what << " sample " << i;
+            ASSERT_NE(std::fpclassify(y), FP_SUBNORMAL) << what << " sample " << i;
+        }
+}
+
+bool identical(const vt::stereo& a, const vt::stereo& b)
+{
+    return a.left == b.left && a.right == b.right;
+}
+} // namespace
+
+TEST_P(battery, IsCreatedByNameInItsPrecisionWithPinsInAndOut)
+{
+    auto c = make();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->getTypeName(), row().typeName);
+    EXPECT_EQ(c->doublePrecision, doublePrecision());
+    EXPECT_EQ(c->getInputPinName(0), "In");
+    EXPECT_EQ(c->getOutputPinName(0), "Out");
+    EXPECT_TRUE(c->needsParameterReapply());
+}
+
+TEST_P(battery, DeclaresExactlyTheCoresParametersWithTheirDefaults)
+{
+    auto c = make();
+    ASSERT_NE(c, nullptr);
+    const auto list = coreList(*c);
+    ASSERT_FALSE(list.empty());
+    const auto tree = c->getParameters();
+    EXPECT_EQ(tree.getNumProperties(), static_cast<int>(list.size()));
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        EXPECT_EQ(tree.getPropertyName(static_cast<int>(i)).toString(), list[i].name);
+        EXPECT_EQ(tree.getProperty(juce::Identifier(list[i].name)), list[i].defaultValue) << list[i].name;
+    }
+}
+
+TEST_P(battery, SilenceGivesSilenceAndABurstDecaysBelowMinus120dB)
+{
+    auto c = make();
+    ASSERT_NE(c, nullptr);
+    vt::prepareLikeModule(*c, rate);
+    vt::runner r(*c);
+    const auto quiet = r.run(vt::constant(static_cast<int>(rate), 0.0f));
+    EXPECT_LT(vt::peak(quiet.left), belowMinus120dB);
+    EXPECT_LT(vt::peak(quiet.right), belowMinus120dB);
+
+    r.run(vt::noise(static_cast<int>(rate / 2)), vt::noise(static_cast<int>(rate / 2), 777u));
+    const auto tail = r.run(vt::constant(static_cast<int>(rate * row().tailSeconds), 0.0f));
+    const auto lastTenth = tail.left.size() - static_cast<std::size_t>(rate / 10);
+    EXPECT_LT(vt::peak(tail.left, lastTenth), belowMinus120dB);
+    EXPECT_LT(vt::peak(tail.right, lastTenth), belowMinus120dB);
+}
+
+TEST_P(battery, ImpulseDcFullScaleAndNoiseStayFiniteBoundedAndFreeOfSubnormals)
+{
+    const int n = static_cast<int>(rate * 2);
+    const std::pair<const char*, std::vector<float>> inputs[] = {
+        { "impulse", vt::impulse(n) }, { "dc", vt::constant(n, 1.0f) }, { "full scale", vt::square(n) },
+        { "noise", vt::noise(n) },
+    };
+    for (bool mono : { false, true })
+        for (const auto& [what, x] : inputs)
+        {
+            auto c = make();
+            ASSERT_NE(c, nullptr);
+            vt::prepareLikeModule(*c, rate);
+            vt::runner r(*c);
+            expectSane(r.run(x, mono), what);
+            // and the silence after it
+            expectSane(r.run(vt::constant(n, 0.0f), mono), what);
+        }
+}
+
+TEST_P(battery, EveryParameterSweptOverItsRangeAndBeyondKeepsTheOutputFinite)
+{
+    auto c = make();
+    ASSERT_NE(c, nullptr);
+    vt::prepareLikeModule(*c, rate);
+    vt::runner r(*c);
+    const auto x = vt::noise(1024);
+    for (const auto& p : coreList(*c))
+    {
+        for (double v : sweepValues(p.name))
+        {
+            rig::change(*c, p.name, v);
+            const auto out = r.run(x, p.name.hashCode() % 2 == 0);
+            for (std::size_t i = 0; i < out.left.size(); ++i)
+                ASSERT_TRUE(std::isfinite(out.left[i]) && std::isfinite(out.right[i]))
+                    << p.name << " = " << v << " sample " << i;
+        }
+        rig::change(*c, p.name, p.defaultValue);
+    }
+    // back at the defaults after a prepare the circuit plays as a new one
+    vt::prepareLikeModule(*c, rate);
+    auto fresh = make();
+    vt::prepareLikeModule(*fresh, rate);
+    vt::runner rf(*fresh);
+    EXPECT_TRUE(identical(r.run(x), rf.run(x)));
+}
+
+TEST_P(battery, ResendingTheValuesAfterPrepareLeavesTheOutputBitIdentical)
+{
+    auto a = make();
+    auto b = make();
+    ASSERT_TRUE(a != nullptr && b != nullptr);
+    setAll(*a, 0.37);
+    setAll(*b, 0.37);
+    vt::prepareLikeModule(*a, rate);
+    vt::prepareLikeModule(*b, rate);
+    b->applyAllParameters();
+    setAll(*b, 0.37);
+    vt::runner ra(*a), rb(*b);
+    const auto x = vt::noise(static_cast<int>(rate / 2));
+    EXPECT_TRUE(identical(ra.run(x), rb.run(x)));
+    // and while it plays
+    b->applyAllParameters();
+    EXPECT_TRUE(identical(ra.run(x), rb.run(x)));
+}
+
+TEST_P(battery, AUsedInstancePreparedWithTheSameValuesPlaysAsANewOne)
+{
+    const auto x = vt::noise(static_cast<int>(rate / 2), 99u);
+    for (double firstRate : { rate, 44100.0 })
+    {
+        auto used = make();
+        ASSERT_NE(used, nullptr);
+        setAll(*used, 0.37);
+        vt::prepareLikeModule(*used, firstRate);
+        vt::runner ru(*used);
+        ru.run(x);
+        setAll(*used, 0.81);
+        ru.run(vt::noise(4000, 5u));   // in the middle of its glides
+        setAll(*used, 0.37);
+        vt::prepareLikeModule(*used, rate);
+
+        auto fresh = make();
+        setAll(*fresh, 0.37);
+        vt::prepareLikeModule(*fresh, rate);
+        vt::runner rf(*fresh);
+        EXPECT_TRUE(identical(ru.run(x), rf.run(x))) << "first prepared at " << firstRate;
+    }
+}
+
+TEST_P(battery, NothingAllocatesOnTheProcessingThreadAfterPrepare)
+{
+    auto c = make();
+    ASSERT_NE(c, nullptr);
+    vt::prepareLikeModule(*c, rate);
+    vt::runner r(*c);
+    const auto x = vt::noise(2048);
+    auto stereoFn = c->getProcessFunction(false);
+    auto monoFn = c->getProcessFunction(true);
+    auto play = [&](int n) {
+        allocCounter::scope count;
+        for (int i = 0; i < n; ++i)
+        {
+            r.src.set(x[static_cast<std::size_t>(i) % x.size()], -x[static_cast<std::size_t>(i) % x.size()]);
+            (i % 3 == 0 ? monoFn : stereoFn)();
+        }
+        return count.allocations();
+    };
+    EXPECT_EQ(play(static_cast<int>(rate)), 0);
+    for (const auto& p : coreList(*c))
+        for (double v : sweepValues(p.name))
+        {
+            rig::change(*c, p.name, v);   // the control thread's part
+            EXPECT_EQ(play(512), 0) << p.name << " = " << v;
+        }
+    for (double other : { 96000.0, 44100.0, 22050.0 })
+    {
+        vt::prepareLikeModule(*c, other);
+        EXPECT_EQ(play(4096), 0) << other;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(vorkCircuits, battery,
+                         ::testing::Combine(::testing::ValuesIn(vorkModels), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).typeName)
+                                    + (std::get<1>(info.param) ? "_double" : "_float");
+                         });

@@ -1,0 +1,174 @@
+// Lookup tables, breakpoint curves, the oversampler sets and the oversampled-rate rule.
+#include "common/vork/VORK_Tables.h"
+#include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace
+{
+template <typename T>
+std::vector<T> linearSource(int n)
+{
+    std::vector<T> s(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        s[static_cast<std::size_t>(i)] = static_cast<T>(i);
+    return s;
+}
+} // namespace
+
+TEST(VorkTables, ATableOf1024PointsClampsItsIndex)
+{
+    const auto src = linearSource<float>(1024);
+    const auto t = VORK_Table1024<float>::build(src.data(), -1.0f, 1.0f, 0.0f, false, 1.0f, 1.0f, 1);
+    EXPECT_EQ(t.pointCount, 1025u);
+    EXPECT_EQ(t.lastIndex, 1023.0f);
+    EXPECT_EQ(lookupInterpolated(1.0f, t), 1023.0f);
+    EXPECT_EQ(lookupInterpolated(5.0f, t), 1023.0f);
+    EXPECT_EQ(lookupInterpolated(-5.0f, t), 0.0f);
+    EXPECT_EQ(lookupInterpolated(std::numeric_limits<float>::quiet_NaN(), t), 0.0f);
+    EXPECT_EQ(lookupInterpolated(std::numeric_limits<float>::infinity(), t), 1023.0f);
+    EXPECT_EQ(lookupInterpolated(-std::numeric_limits<float>::infinity(), t), 0.0f);
+    EXPECT_NEAR(lookupInterpolated(0.0f, t), 511.5f, 1e-3);
+}
+
+TEST(VorkTables, RemovingTheOffsetMakesInputZeroReadZero)
+{
+    std::vector<double> src(1024);
+    for (int i = 0; i < 1024; ++i)
+        src[static_cast<std::size_t>(i)] = std::tanh((i - 400) / 200.0) + 3.0;
+    const auto t = VORK_Table1024<double>::build(src.data(), -2.0, 2.0, 0.3, true, 1.5, 2.0, 1);
+    EXPECT_NEAR(lookupInterpolated(0.0, t), 0.0, 1e-12);
+}
+
+TEST(VorkTables, AnInputGainOfTwoReachesTheLastSampleAtOne)
+{
+    const auto src = linearSource<float>(1024);
+    const auto t = VORK_Table1024<float>::build(src.data(), -2.0f, 2.0f, 0.0f, false, 2.0f, 1.0f, 1);
+    EXPECT_EQ(lookupInterpolated(1.0f, t), 1023.0f);
+    EXPECT_LT(lookupInterpolated(0.9f, t), 1023.0f);
+}
+
+TEST(VorkTables, StepsAndTheShortSource)
+{
+    const auto src = linearSource<float>(1024);
+    const auto t = VORK_Table1024<float>::build(src.data(), 0.0f, 1.0f, 0.0f, false, 1.0f, 1.0f, 4);
+    EXPECT_EQ(t.pointCount, 257u);
+    EXPECT_EQ(t.samples[1], 4.0f);
+    EXPECT_EQ(t.samples[256], t.samples[255]);
+    const auto s256 = linearSource<float>(256);
+    const auto u = VORK_Table1024<float>::build256(s256.data(), 0.0f, 1.0f, 0.0f, false, 1.0f, 1.0f, 1);
+    EXPECT_EQ(u.pointCount, 257u);
+    EXPECT_EQ(lookupInterpolated(1.0f, u), 255.0f);
+    // a step of 0 is taken as 1, a table of one point still reads inside
+    const auto one = VORK_Table1024<float>::build256(s256.data(), 0.0f, 1.0f, 0.0f, false, 1.0f, 1.0f, 0);
+    EXPECT_EQ(one.pointCount, 257u);
+    const auto single = VORK_Table1024<float>::build256(s256.data(), 0.0f, 1.0f, 0.0f, false, 1.0f, 1.0f, 256);
+    EXPECT_EQ(single.pointCount, 2u);
+    EXPECT_EQ(lookupInterpolated(0.7f, single), 0.0f);
+}
+
+TEST(VorkTables, BreakpointCurveLookups)
+{
+    VORK_BreakpointCurve<float> c;
+    VORK_BreakpointCurve<float>::insert(c, 1.0f, 0.87f);
+    VORK_BreakpointCurve<float>::insert(c, 0.0f, 1.0f);
+    VORK_BreakpointCurve<float>::insert(c, 0.5f, 0.87f);
+    VORK_BreakpointCurve<float>::insert(c, 0.5f, 0.1f);   // the first y stays
+    ASSERT_EQ(c.points.size(), 3u);
+    EXPECT_EQ(c.points[1].second, 0.87f);
+    EXPECT_EQ(VORK_BreakpointCurve<float>::lookup(-3.0f, c), 1.0f);
+    EXPECT_EQ(VORK_BreakpointCurve<float>::lookup(0.0f, c), 1.0f);
+    EXPECT_NEAR(VORK_BreakpointCurve<float>::lookup(0.25f, c), 0.935f, 1e-6);
+    EXPECT_EQ(VORK_BreakpointCurve<float>::lookup(2.0f, c), 0.87f);
+    EXPECT_EQ(VORK_BreakpointCurve<float>::lookup(std::numeric_limits<float>::quiet_NaN(), c), 1.0f);
+}
+
+TEST(VorkTables, OversampledRateRule)
+{
+    struct row { float in, out; } rows[] = { { 44100, 176400 }, { 48000, 192000 }, { 88200, 176400 }, { 96000, 192000 },
+                                             { 176400, 176400 }, { 192000, 192000 }, { 32000, 128000 },
+                                             { 384000, 192000 }, { 22050, 88200 } };
+    for (const auto& r : rows)
+        EXPECT_EQ(oversampledRateFor(r.in), r.out) << r.in;
+    EXPECT_EQ(oversampledRateFor(-5.0f), 0.0f);
+}
+
+template <typename T>
+class VorkOversampler : public ::testing::Test {};
+using precisions = ::testing::Types<float, double>;
+TYPED_TEST_SUITE(VorkOversampler, precisions);
+
+TYPED_TEST(VorkOversampler, SetsForTheRatePairs)
+{
+    using T = TypeParam;
+    VORK_Oversampler<T> os;
+    VORK_OversamplerRates<T> r;
+    r.baseTarget = T(44100);
+    r.oversampledTarget = T(176400);
+    VORK_Oversampler<T>::prepare(os, r);
+    ASSERT_EQ(os.phaseCount(), 4u);
+    ASSERT_EQ(os.downSet.size(), 4u);
+    for (const auto& p : os.upSet)
+        EXPECT_EQ(p.size(), 6u);
+    EXPECT_EQ(os.upSet[0][1], T(0.934128225));
+    // the down form: phases reversed, taps divided by the factor
+    EXPECT_EQ(os.downSet[0][0], T(0.758834839) / T(4));
+    EXPECT_EQ(os.downSet[3][1], T(0.934128225) / T(4));
+    EXPECT_EQ(os.phaseValues.size(), 4u);
+    EXPECT_EQ(r.oversampledCurrent, T(176400));
+    EXPECT_FALSE(r.baseChanged || r.oversampledChanged);
+
+    r.baseTarget = T(192000);
+    r.oversampledTarget = T(192000);
+    VORK_Oversampler<T>::prepare(os, r);
+    ASSERT_EQ(os.phaseCount(), 1u);
+    EXPECT_EQ(os.upSet[0], std::vector<T>(1, T(1)));
+    EXPECT_EQ(os.downSet[0], std::vector<T>(1, T(1)));
+
+    r.baseTarget = T(44100);
+    r.oversampledTarget = T(88200);
+    VORK_Oversampler<T>::prepare(os, r);
+    ASSERT_EQ(os.phaseCount(), 2u);
+    EXPECT_EQ(os.upSet[0].size(), 8u);
+    EXPECT_EQ(os.downSet[0][0], T(0.43864423) / T(2));   // P2's down form
+}
+
+// A rate without coefficients (32000 -> 128000, 22050, 384000 -> 192000) runs the stage
+// at the base rate with one unity phase, instead of silencing it.
+TYPED_TEST(VorkOversampler, RatesWithoutCoefficientsFallBackToTheBaseRate)
+{
+    using T = TypeParam;
+    for (T base : { T(32000), T(22050), T(384000) })
+    {
+        VORK_Oversampler<T> os;
+        VORK_OversamplerRates<T> r;
+        r.baseTarget = base;
+        r.oversampledTarget = oversampledRateFor(base);
+        VORK_Oversampler<T>::prepare(os, r);
+        ASSERT_EQ(os.phaseCount(), 1u) << base;
+        EXPECT_EQ(r.oversampledCurrent, base);
+        int calls = 0;
+        const T y = os.process(T(0.25), [&](T u) { ++calls; return u * T(2); });
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(y, T(0.5));
+    }
+}
+
+TYPED_TEST(VorkOversampler, AnIdentityStageAtFourTimesKeepsTheLevel)
+{
+    using T = TypeParam;
+    for (T base : { T(44100), T(48000) })
+    {
+        VORK_Oversampler<T> os;
+        VORK_OversamplerRates<T> r;
+        r.baseTarget = base;
+        r.oversampledTarget = oversampledRateFor(base);
+        VORK_Oversampler<T>::prepare(os, r);
+        int calls = 0;
+        const T y = os.process(T(1), [&](T u) { ++calls; return u; });
+        EXPECT_EQ(calls, 4);
+        EXPECT_NEAR(y, T(1), 0.05) << base;
+        EXPECT_EQ(os.phaseValues.size(), 4u);
+    }
+}
