@@ -35,20 +35,20 @@ void BM_Fft_Vec(benchmark::State& state)
     const int N = static_cast<int>(state.range(0));
     fftSetup* s = fftNewSetup(N, fftReal);
     auto* in = static_cast<float*>(fftAlignedMalloc(sizeof(float) * N));
-    auto* spec = static_cast<float*>(fftAlignedMalloc(sizeof(float) * N));
+    auto* bins = static_cast<float*>(fftAlignedMalloc(sizeof(float) * N));
     auto* work = static_cast<float*>(fftAlignedMalloc(sizeof(float) * N));
     const auto x = noise(N, 1);
     std::copy(x.begin(), x.end(), in);
     for (auto _ : state)
     {
-        fftTransform(s, in, spec, work, 0);
-        fftTransform(s, spec, in, work, 1);
+        fftTransform(s, in, bins, work, 0);
+        fftTransform(s, bins, in, work, 1);
         for (int i = 0; i < 4; ++i)
             in[i] *= 1.0f / static_cast<float>(N);
         benchmark::DoNotOptimize(in);
     }
     fftAlignedFree(in);
-    fftAlignedFree(spec);
+    fftAlignedFree(bins);
     fftAlignedFree(work);
     fftDestroySetup(s);
 }
@@ -57,9 +57,9 @@ void BM_Fft_Fftw(benchmark::State& state)
 {
     const int N = static_cast<int>(state.range(0));
     auto* in = fftwf_alloc_real(static_cast<std::size_t>(N));
-    auto* spec = fftwf_alloc_complex(static_cast<std::size_t>(N / 2 + 1));
-    fftwf_plan fwd = fftwf_plan_dft_r2c_1d(N, in, spec, FFTW_MEASURE);
-    fftwf_plan bwd = fftwf_plan_dft_c2r_1d(N, spec, in, FFTW_MEASURE);
+    auto* bins = fftwf_alloc_complex(static_cast<std::size_t>(N / 2 + 1));
+    fftwf_plan fwd = fftwf_plan_dft_r2c_1d(N, in, bins, FFTW_MEASURE);
+    fftwf_plan bwd = fftwf_plan_dft_c2r_1d(N, bins, in, FFTW_MEASURE);
     const auto x = noise(N, 1);
     std::copy(x.begin(), x.end(), in);
     for (auto _ : state)
@@ -73,7 +73,7 @@ void BM_Fft_Fftw(benchmark::State& state)
     fftwf_destroy_plan(fwd);
     fftwf_destroy_plan(bwd);
     fftwf_free(in);
-    fftwf_free(spec);
+    fftwf_free(bins);
 }
 
 void BM_Fft_Juce(benchmark::State& state)

@@ -45,6 +45,10 @@ void runOnMessageThread(std::function<void()> fn)
     else
         juce::MessageManager::callAsync(std::move(fn));
 }
+bool hasDisplay()
+{
+    return ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
+}
 } // namespace
 
 juce::String getProductName()
@@ -78,6 +82,9 @@ void showAttentionBox(const juce::String& message, const juce::String& title)
     }
 
     runOnMessageThread([req] {
+        // A host without a display (a headless scan or render) cannot show a window.
+        if (! hasDisplay())
+            return;
         juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::NoIcon, req.title, req.message,
                                                req.firstButton, nullptr, nullptr);
     });
@@ -113,6 +120,11 @@ void showAttentionQuestion(const juce::String& message, const juce::String& firs
     }
 
     runOnMessageThread([req, answer] {
+        if (! hasDisplay())
+        {
+            answer(false);
+            return;
+        }
         juce::AlertWindow::showOkCancelBox(juce::MessageBoxIconType::NoIcon, req.title, req.message,
                                            req.firstButton, req.secondButton, nullptr,
                                            juce::ModalCallbackFunction::create([answer](int result) {

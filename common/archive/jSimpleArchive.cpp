@@ -1,4 +1,5 @@
 #include "common/archive/jSimpleArchive.h"
+#include "common/archive/safevaluetree.h"
 
 #include "common/archive/attention.h"
 #include "common/archive/fileutil.h"
@@ -340,9 +341,11 @@ juce::StringArray jSimpleArchive::loadLines(const juce::String& name) const
 
 juce::ValueTree jSimpleArchive::loadValueTree(const juce::String& name) const
 {
+    // entries are outside data: the framework's reader trusts the counts inside
     juce::ValueTree tree;
-    if (auto s = createInputStream(name))
-        tree = juce::ValueTree::readFromStream(*s);
+    juce::MemoryBlock data;
+    if (loadEntryData(name, data))
+        tree = readCheckedValueTree(data.getData(), data.getSize());
     if (tree.isValid() || fallback == nullptr)
         return tree;
     return fallback->loadValueTree(name);

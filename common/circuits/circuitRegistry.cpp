@@ -84,6 +84,8 @@ void registerAllCircuitTypes()
     registerBasicCircuits(registry);
     registerIirFilterCircuits(registry);
     registerSummationCircuits(registry);
+    registerToneStackCircuits(registry);
+    registerTubeStageCircuits(registry);
     registerZylReverbVORKCircuit(registry);
     registered = true;
 }

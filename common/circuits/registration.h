@@ -7,4 +7,6 @@ void registerIOCircuits(circuitRegistry& registry);
 void registerBasicCircuits(circuitRegistry& registry);
 void registerIirFilterCircuits(circuitRegistry& registry);
 void registerSummationCircuits(circuitRegistry& registry);
+void registerToneStackCircuits(circuitRegistry& registry);
+void registerTubeStageCircuits(circuitRegistry& registry);
 void registerZylReverbVORKCircuit(circuitRegistry& registry);

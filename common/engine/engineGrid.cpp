@@ -1,6 +1,7 @@
 // Module grid operations of jcEngine: two chains of stomps, amps and effects.
 #include "common/engine/jcEngine.h"
 #include "common/archive/jSimpleArchive.h"
+#include "common/archive/safevaluetree.h"
 #include "common/engine/jcModule.h"
 
 namespace
@@ -44,7 +45,7 @@ jcModule* jcEngine::insertModule(jSimpleArchive* archive, const juce::String& uu
     bool fromCaller = true;
     juce::ValueTree tree = stateTree;
     if (! tree.isValid() && state.getSize() > 0)
-        tree = juce::ValueTree::readFromData(state.getData(), state.getSize());
+        tree = readCheckedValueTree(state.getData(), state.getSize());
     if (tree.isValid() && ! tree.hasType("module"))
         return nullptr;
     if (! tree.isValid())

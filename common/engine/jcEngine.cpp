@@ -1,4 +1,5 @@
 #include "common/engine/jcEngine.h"
+#include "common/engine/modulepreset.h"
 #include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
 #include "common/circuits/II_circuit.h"
@@ -312,7 +313,10 @@ void jcEngine::notifyUser(const juce::String& title, const juce::String& text)
         juce::MessageManager::callAsync([text] { showAttentionBox(text, {}); });
 }
 
-bool jcEngine::saveModulePreset(jcModule*, const juce::File&) { return false; }
+bool jcEngine::saveModulePreset(jcModule* module, const juce::File& file)
+{
+    return module != nullptr && modulePresets::saveModulePreset(*this, *module, file);
+}
 
 void jcEngine::setPresetModified(bool modified, const juce::String&)
 {

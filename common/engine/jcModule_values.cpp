@@ -228,6 +228,26 @@ void jcModule::removeMidiMapping(const juce::String& name)
     removeFirstNamed(midiMap, name);
 }
 
+// The range of a mapped control, as its skin gives it: continuous or stepped.
+template <typename Entry>
+static void takeControlRange(Entry& e, const jcModule::controlInfo& info)
+{
+    if (e.iTargetType == 0)
+    {
+        e.fMin = info.fMin;
+        e.fMax = info.fMax;
+        const bool tips = info.fTipMin != info.fTipMax;
+        e.fTipMin = tips ? info.fTipMin : info.fMin;
+        e.fTipMax = tips ? info.fTipMax : info.fMax;
+        e.fLog = info.isInteger ? -1.0f : info.fLog;
+    }
+    else if (e.iTargetType == 1)
+    {
+        e.iMin = info.iMin;
+        e.iMax = info.iMax;
+    }
+}
+
 void jcModule::setAutomationMapping(const juce::String& param, int automationType, const juce::var& currentValue)
 {
     juce::CriticalSection none;
@@ -257,20 +277,9 @@ void jcModule::setAutomationMapping(const juce::String& param, int automationTyp
     else
     {
         e.iTargetType = info.mappingKind;
-        if (e.iTargetType == 0)
+        if (e.iTargetType == 0 || e.iTargetType == 1)
         {
-            e.fMin = info.fMin;
-            e.fMax = info.fMax;
-            const bool tips = info.fTipMin != info.fTipMax;
-            e.fTipMin = tips ? info.fTipMin : info.fMin;
-            e.fTipMax = tips ? info.fTipMax : info.fMax;
-            e.fLog = info.isInteger ? -1.0f : info.fLog;
-            e.value = AutomationMapEntry::normaliseValue(e, currentValue);
-        }
-        else if (e.iTargetType == 1)
-        {
-            e.iMin = info.iMin;
-            e.iMax = info.iMax;
+            takeControlRange(e, info);
             e.value = AutomationMapEntry::normaliseValue(e, currentValue);
         }
         else if (e.iTargetType == 2 || e.iTargetType == 3)
@@ -307,20 +316,7 @@ void jcModule::createMidiMapping(const juce::String& param, const juce::MidiMess
     else
     {
         e.iTargetType = info.mappingKind;
-        if (e.iTargetType == 1)
-        {
-            e.iMin = info.iMin;
-            e.iMax = info.iMax;
-        }
-        else if (e.iTargetType == 0)
-        {
-            e.fMin = info.fMin;
-            e.fMax = info.fMax;
-            const bool tips = info.fTipMin != info.fTipMax;
-            e.fTipMin = tips ? info.fTipMin : info.fMin;
-            e.fTipMax = tips ? info.fTipMax : info.fMax;
-            e.fLog = info.isInteger ? -1.0f : info.fLog;
-        }
+        takeControlRange(e, info);
     }
     midiMap.push_back(e);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/archive/safevaluetree.h"
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
 #include <array>
@@ -41,12 +42,7 @@ bool writeChunk(juce::OutputStream& out, const juce::String& uuid, const juce::V
                 const juce::MemoryBlock& optional);
 
 juce::MemoryBlock serialiseTree(const juce::ValueTree& tree);
-// True when the bytes are one serialised ValueTree that the framework's reader can
-// read without running past them: every count and length fits the bytes left and
-// nesting stays below maxTreeDepth. The framework's reader trusts its counts, so
-// outside data must pass this first.
-constexpr int maxTreeDepth = 64;
-bool isWellFormedTree(const void* data, size_t size);
+using ::isWellFormedTree;
 // Invalid for an empty, damaged or foreign block.
 juce::ValueTree parseTree(const juce::MemoryBlock& block);
 

@@ -5,6 +5,7 @@
 #include "common/spice/seriesvalue.h"
 #include "common/spice/spiceanalysis.h"
 #include "common/spice/variablescope.h"
+#include "common/spice/kernels/kernelselect.h"
 #include <atomic>
 
 // ---------------------------------------------------------------- helpers
@@ -106,18 +107,21 @@ template <typename T>
 spicecircuit<T>::~spicecircuit() = default;
 
 template <typename T>
-void spicecircuit<T>::silence(void* self)
+processFunction spicecircuit<T>::getProcessFunction(bool mono)
 {
-    auto& c = *static_cast<spicecircuit*>(self);
-    for (auto& o : c.outputs)
-        o.set(0.0f, 0.0f);
+    return resolveKernel<T>(*this, chooseKernel(readKernelKeys<T>(*this, mono)));
 }
 
 template <typename T>
-processFunction spicecircuit<T>::getProcessFunction(bool)
+bool spicecircuit<T>::runPoleZero(spicemodel<T>&, bool, const juce::String&)
 {
-    // the kernels of the netlist kinds take over once they are selected by kind
-    return { this, &spicecircuit::silence };
+    return false;
+}
+
+template <typename T>
+double spicecircuit<T>::measureOutputImpedance(spicemodel<T>&)
+{
+    return 0.0;
 }
 
 template <typename T>
@@ -165,6 +169,8 @@ void spicecircuit<T>::finaliseDefinition()
         if (i < m_model.m_outputPins.size())
             this->outputs[i].name = m_model.m_outputPins[i];
     }
+    if (m_model.m_kind == SPICE_KIND_PHASER)
+        m_modulation = std::make_unique<phaserstate<T>>();
 }
 
 template <typename T>

@@ -77,6 +77,14 @@ public:
     // sample rate also every stored analysis hash, so the next preparation runs them all.
     void resetModel(spicemodel<T>& model);
 
+    // The pole/zero pass of one model (the analyses install it); true when a path filter
+    // changed. blend cross-fades, pin restricts the pass to the paths from that input.
+    virtual bool runPoleZero(spicemodel<T>& model, bool blend, const juce::String& pin);
+    // The output impedance (ohms) of the deck just built for the model; 0 without a result.
+    virtual double measureOutputImpedance(spicemodel<T>& model);
+    // Centre and depth of the phaser sweep from "fSweepFromHz" and "fSweepToHz".
+    void setPhaserSweepRange();
+
     // Splits the netlist texts into lines, copies m_model into m_altModel and names the pins.
     void finaliseDefinition();
 

@@ -192,7 +192,7 @@ TEST_P(VecFftTransform, RoundTripScalesByN)
     SetupPtr s(fftNewSetup(N, kind));
     ASSERT_TRUE(s);
     const int F = floatsFor(N, kind);
-    AlignedFloats x(F), spec(F), y(F), work(F), inplace(F);
+    AlignedFloats x(F), freq(F), y(F), work(F), inplace(F);
     fillRandom(x, 99u + static_cast<unsigned>(N));
 
     for (bool ordered : { false, true })
@@ -200,8 +200,8 @@ TEST_P(VecFftTransform, RoundTripScalesByN)
         {
             SCOPED_TRACE(std::string(ordered ? "ordered" : "internal") + (useWork ? " work" : " stack"));
             float* w = useWork ? work.data : nullptr;
-            fftTransformInternal(s.get(), x.data, spec.data, w, 0, ordered);
-            fftTransformInternal(s.get(), spec.data, y.data, w, 1, ordered);
+            fftTransformInternal(s.get(), x.data, freq.data, w, 0, ordered);
+            fftTransformInternal(s.get(), freq.data, y.data, w, 1, ordered);
             double err = 0;
             for (int i = 0; i < F; ++i)
                 err = std::max(err, std::abs(static_cast<double>(y[i]) / N - x[i]));
@@ -212,7 +212,7 @@ TEST_P(VecFftTransform, RoundTripScalesByN)
                 inplace[i] = x[i];
             fftTransformInternal(s.get(), inplace.data, inplace.data, w, 0, ordered);
             for (int i = 0; i < F; ++i)
-                ASSERT_EQ(inplace[i], spec[i]) << i;
+                ASSERT_EQ(inplace[i], freq[i]) << i;
             fftTransformInternal(s.get(), inplace.data, inplace.data, w, 1, ordered);
             for (int i = 0; i < F; ++i)
                 ASSERT_EQ(inplace[i], y[i]) << i;

@@ -340,8 +340,8 @@ TEST(ModuleCatalogue, ScansPackedModulesFiltersAndResolves)
     const auto modules = dir.getFile();
     modules.createDirectory();
     const juce::String net = "<circuitnetwork>" + circuitXml("simplegain", 1, "") + "</circuitnetwork>";
-    struct spec { const char* file; const char* uuid; const char* name; const char* extra; const char* bdr; const char* network; };
-    const spec specs[] = {
+    struct archiveRow { const char* file; const char* uuid; const char* name; const char* extra; const char* bdr; const char* network; };
+    const archiveRow specs[] = {
         { "b.sa", "BBBB", "bass", "PresetFamilyUUID=\"FAM\" categories=\"Amps|&quot;A|B&quot;\"", nullptr, nullptr },
         { "a.sa", "AAAA", "Amp", "PresetFamilyUUID=\"FAM\"", "25.05.16 ", nullptr },
         { "new.sa", "NNNN", "Newer", "", "250616", nullptr },
@@ -524,4 +524,57 @@ TEST_F(ModuleTest, DeferredChangeTravelsThroughTheParameterThread)
     probe->changes.clear();
     m.handleGuiMessage("Drive", 0.5, false);                     // no deferring circuit: applied at once
     EXPECT_EQ(probe->changes, juce::StringArray({ "fDrive=0.5" }));
+}
+
+TEST_F(ModuleTest, MappingsTakeTheControlsRange)
+{
+    moduleFixture f;
+    f.meta("uuid", "Map").network(gainNetwork);
+    auto m = make(f);
+    m->findControl = [](const juce::String& name)
+    {
+        jcModule::controlInfo c;
+        c.found = name != "Nothing";
+        if (name == "Drive") { c.mappingKind = 0; c.fMin = 0; c.fMax = 10; c.fTipMin = 0; c.fTipMax = 0; c.fLog = 2; }
+        if (name == "Mode") { c.mappingKind = 1; c.iMin = 0; c.iMax = 4; }
+        if (name == "Meter") c.displayOnly = true;
+        return c;
+    };
+    m->setAutomationMapping("Drive", 1, 2.5);
+    m->setAutomationMapping("Mode", 2, 2);
+    m->setAutomationMapping("Meter", 3, 0);
+    m->setAutomationMapping("MODULE_ENABLE", 4, 0);
+    m->setAutomationMapping("Nothing", 5, 0);
+    auto map = m->getAutomationMap();
+    ASSERT_EQ(map.size(), 4u);
+    EXPECT_EQ(map[0].iTargetType, 0);
+    EXPECT_FLOAT_EQ(map[0].fTipMax, 10.0f);      // equal tips fall back to the range
+    EXPECT_FLOAT_EQ(map[0].value, 0.25f);
+    EXPECT_EQ(map[0].valueText, "Pos 2.50");
+    EXPECT_EQ(map[1].valueText, "Pos \"2\"");
+    EXPECT_FLOAT_EQ(map[1].value, 0.4f);
+    EXPECT_EQ(map[2].iTargetType, 4);
+    EXPECT_EQ(map[3].valueText, "Enabled");
+    EXPECT_EQ(m->getAutomationType("Mode"), 2);
+    EXPECT_EQ(m->getAutomationType("Nothing"), -1);
+
+    m->setAutomationMapping("Drive", 9, 5.0);    // a new mapping replaces the old entry
+    map = m->getAutomationMap();
+    EXPECT_EQ(map.size(), 4u);
+    EXPECT_EQ(map.back().automation_type, 9);
+
+    m->createMidiMapping("Mode", juce::MidiMessage::controllerEvent(1, 21, 3));
+    m->createMidiMapping("Drive", juce::MidiMessage::noteOn(1, 64, (juce::uint8) 90));
+    m->createMidiMapping("Nothing", juce::MidiMessage::pitchWheel(1, 100));
+    const auto midi = m->getMidiMap();
+    ASSERT_EQ(midi.size(), 2u);
+    EXPECT_TRUE(midi[0].bIsCC);
+    EXPECT_EQ(midi[0].iWhichNoteOrCC, 21);
+    EXPECT_EQ(midi[0].iMax, 4);
+    EXPECT_TRUE(midi[1].bIsNote);
+    EXPECT_EQ(midi[1].iWhichNoteOrCC, 64);
+    EXPECT_FLOAT_EQ(midi[1].fLog, 2.0f);
+    m->removeMidiMapping("Mode");
+    m->removeMidiMapping("Absent");
+    EXPECT_EQ(m->getMidiMap().size(), 1u);
 }

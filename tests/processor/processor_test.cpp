@@ -40,6 +40,15 @@ struct Processor : ::testing::Test
         float v = -1.0f;
         return m->getAutomationValue(type, v) ? v : -1.0f;
     }
+
+    // The change reaches the circuit through the parameter thread; while it is on
+    // its way, further host values for the control are ignored.
+    static double settledGain(jcModule* m, double expected)
+    {
+        for (int i = 0; i < 400 && gainOf(m) != expected; ++i)
+            juce::Thread::sleep(5);
+        return gainOf(m);
+    }
 };
 } // namespace
 
@@ -174,6 +183,8 @@ TEST_F(Processor, AutomationFansOutToEveryModuleThatMapsTheType)
     knob2->setValue(0.75f);
     EXPECT_FLOAT_EQ(mapped(a, 12), 0.75f);
     EXPECT_FLOAT_EQ(mapped(b, 12), 0.75f);
+    EXPECT_DOUBLE_EQ(settledGain(a, 10.0), 10.0);   // -20 + 40 * 0.75
+    EXPECT_DOUBLE_EQ(settledGain(b, 10.0), 10.0);
     EXPECT_FLOAT_EQ(mapped(other, 13), otherBefore);
     EXPECT_FLOAT_EQ(mapped(other, 12), -1.0f);
     EXPECT_NEAR(knob2->getValue(), 0.75f, 1e-6f);
@@ -187,6 +198,7 @@ TEST_F(Processor, AutomationFansOutToEveryModuleThatMapsTheType)
     knob2->setValue(0.25f);
     EXPECT_FLOAT_EQ(mapped(a, 12), 0.25f);
     EXPECT_FLOAT_EQ(mapped(b, 12), 0.25f);
+    EXPECT_DOUBLE_EQ(settledGain(a, -10.0), -10.0);
 
     // a closed gate drops host values
     p.setAutomationIntake(false);
@@ -213,7 +225,9 @@ TEST_F(Processor, AutomationDuringAnEngineOperationIsAppliedAfterIt)
         });
         while (! held)
             juce::Thread::sleep(1);
-        knob4->setValue(0.9f);
+        // as from the host's audio thread, which may not wait
+        std::thread audio([&] { knob4->setValue(0.9f); });
+        audio.join();
         EXPECT_FLOAT_EQ(mapped(a, 14), before);
         release = true;
         holder.join();
@@ -224,6 +238,7 @@ TEST_F(Processor, AutomationDuringAnEngineOperationIsAppliedAfterIt)
     juce::MidiBuffer midi;
     p.processBlock(buffer, midi);
     EXPECT_FLOAT_EQ(mapped(a, 14), 0.9f);
+    EXPECT_NEAR(settledGain(a, -20.0 + 40.0 * 0.9f), -20.0 + 40.0 * 0.9f, 1e-5);
     p.releaseResources();
 }
 

@@ -234,3 +234,36 @@ TEST_F(Vst3Host, StateSavedByOneInstanceRestoresInAnother)
     EXPECT_EQ(presetStream::readAll(empty, chunks), presetStream::reader::status::end);
     EXPECT_EQ(chunks.size(), 1u);
 }
+
+TEST_F(Vst3Host, MonoInStereoOutIsOffered)
+{
+    auto d = describe();
+    ASSERT_NE(d, nullptr);
+    auto plugin = load(*d, 48000.0, 256);
+    ASSERT_NE(plugin, nullptr);
+    juce::AudioProcessor::BusesLayout l;
+    l.inputBuses.add(juce::AudioChannelSet::mono());
+    l.outputBuses.add(juce::AudioChannelSet::stereo());
+    ASSERT_TRUE(plugin->setBusesLayout(l));
+    juce::AudioProcessor::BusesLayout monoOut;
+    monoOut.inputBuses.add(juce::AudioChannelSet::mono());
+    monoOut.outputBuses.add(juce::AudioChannelSet::mono());
+    EXPECT_FALSE(plugin->checkBusesLayoutSupported(monoOut));
+
+    setState(*plugin, boostPreset());
+    plugin->prepareToPlay(48000.0, 256);
+    juce::AudioBuffer<float> buffer(2, 256);
+    juce::MidiBuffer midi;
+    int phase = 0;
+    for (int b = 0; b < 50; ++b)
+    {
+        fill(buffer, signal::sine, phase);
+        buffer.clear(1, 0, 256);
+        plugin->processBlock(buffer, midi);
+        ASSERT_TRUE(clean(buffer));
+    }
+    // the one input reaches both outputs, boosted
+    EXPECT_GT(buffer.getRMSLevel(1, 0, 256), 0.1f);
+    EXPECT_NEAR(buffer.getRMSLevel(0, 0, 256), buffer.getRMSLevel(1, 0, 256), 1e-6f);
+    plugin->releaseResources();
+}

@@ -1,4 +1,5 @@
 #include "common/engine/audiofile/kyptuning.h"
+#include "common/archive/safevaluetree.h"
 
 #include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
@@ -139,7 +140,7 @@ bool loadProfile(juce::InputStream& stream, double& sampleRate, alignedbuffer<do
     juce::MemoryBlock meta;
     if (stream.readIntoMemoryBlock(meta, static_cast<size_t>(M)) != M)
         return false;
-    const juce::ValueTree tree = juce::ValueTree::readFromData(meta.getData(), meta.getSize());
+    const juce::ValueTree tree = readCheckedValueTree(meta.getData(), meta.getSize());
     if (! tree.isValid())
         return false;
 

@@ -239,18 +239,18 @@ void spectrumanalyser::processChunks()
     const int H = N / 2;
     if (fft == nullptr || H <= 0)
         return;
-    alignedbuffer<double> q(N), spec(N);
+    alignedbuffer<double> q(N), spectrum(N);
     for (auto& e : chunks)
     {
         for (int i = 0; i < N; ++i)
             q[i] = (*e.chunk)[i] * window[i];
-        fft->forwardTransform(spec.data, q.data);
+        fft->forwardTransform(spectrum.data, q.data);
         auto mag = std::make_unique<alignedbuffer<double>>(H);
         auto db = std::make_unique<alignedbuffer<double>>(H);
         for (int k = 0; k < H; ++k)
         {
-            const double re = spec[k];
-            const double im = k == 0 ? 0.0 : spec[H + k];
+            const double re = spectrum[k];
+            const double im = k == 0 ? 0.0 : spectrum[H + k];
             (*mag)[k] = std::sqrt(re * re + im * im);
         }
         if (tuning.PerChunkSmoothing)

@@ -1,0 +1,504 @@
+#pragma once
+// The per-sample kernels of the netlist circuits. Every member is one instantiation of a
+// template over its keys, so its sample step is straight-line code: the loops below run
+// over compile-time bounds and every `if constexpr` is resolved when the member is built.
+// Included by the two precision units only.
+#include "common/spice/kernels/kernelselect.h"
+#include "common/spice/spicecircuit.h"
+#include <array>
+#include <utility>
+
+namespace spicekernels
+{
+using kernelFn = void (*)(void*);
+
+template <typename T>
+inline T guard(T v) noexcept
+{
+    const T offset = static_cast<T>(0.1);
+    v = v + offset;
+    return v - offset;
+}
+
+template <typename T>
+inline T clampTo(T v, T limit) noexcept
+{
+    if (v < -limit || v != v)
+        return -limit;
+    return limit < v ? limit : v;
+}
+
+inline void writeOut(circuitOutputPort& o, int ch, bool mono, float v) noexcept
+{
+    if (mono)
+        o.set(v, v);
+    else
+        o.value[ch] = v;
+}
+
+// ---------------------------------------------------------------- defaults
+
+template <typename T>
+void processBypass(void* self)
+{
+    auto& c = *static_cast<spicecircuit<T>*>(self);
+    const float* in = c.inputs[0].value;
+    c.outputs[0].set(in[0], in[1]);
+}
+
+// ---------------------------------------------------------------- phaser
+
+template <typename T, bool Sine, bool Mono>
+void phaserKernel(void* self)
+{
+    auto& c = *static_cast<spicecircuit<T>*>(self);
+    const float* in = c.inputs[0].value;
+    T l = (T) in[0];
+    T r = Mono ? T(0) : (T) in[1];
+    c.m_modulation->process(l, r, Sine, Mono ? 1 : 2);
+    if constexpr (Mono)
+        c.outputs[0].set((float) l, (float) l);
+    else
+        c.outputs[0].set((float) l, (float) r);
+}
+
+// ---------------------------------------------------------------- single path
+
+template <typename T, bool Mono>
+void singlePathKernel(void* self)
+{
+    auto& c = *static_cast<spicecircuit<T>*>(self);
+    auto& f = c.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
+    const float* in = c.inputs[0].value;
+    for (int ch = 0; ch < (Mono ? 1 : 2); ++ch)
+    {
+        const T a = (T) f.process((double) in[ch], ch);
+        writeOut(c.outputs[0], ch, Mono, (float) a);
+    }
+}
+
+// ---------------------------------------------------------------- path networks
+
+struct shapeInfo
+{
+    bool inB, outB, outC, outD, outE;
+};
+
+constexpr shapeInfo shapeInfos[SHAPE_COUNT] = {
+    { false, false, false, false, false }, { false, false, true, false, false }, { false, true, false, false, false },
+    { false, true, false, true, false },   { false, true, true, true, false },   { true, false, false, false, false },
+    { true, false, true, false, false },   { true, true, false, false, false },  { true, true, true, true, false },
+    { true, true, false, false, true },
+};
+
+template <typename T, int Shape, bool Direct, bool Mono, int Variant>
+void stageKernel(void* self)
+{
+    constexpr shapeInfo s = shapeInfos[Shape];
+    constexpr bool pathOnly = Variant == STAGE_PATH_ONLY;
+    constexpr bool slew = Variant == STAGE_SLEW_CURVE || Variant == STAGE_SLEW_SAG_CURVE;
+    constexpr bool sag = Variant == STAGE_SAG_CURVE || Variant == STAGE_SLEW_SAG_CURVE;
+    constexpr bool guarded = s.inB && s.outB;
+
+    auto& c = *static_cast<spicecircuit<T>*>(self);
+    auto& m = c.m_model;
+    auto* f = m.m_pathFilters;
+    const float* inA = c.inputs[0].value;
+    const float* inB = c.inputs[1].value;
+    T w = 0;
+    if constexpr (sag)
+        w = (T) c.inputs[s.inB ? 2 : 1].value[1];
+
+    for (int ch = 0; ch < (Mono ? 1 : 2); ++ch)
+    {
+        const double a = (double) inA[ch];
+        double b = 0.0;
+        if constexpr (s.inB)
+        {
+            if constexpr (guarded)
+                b = (double) guard<T>((T) inB[ch]);
+            else
+                b = (double) inB[ch];
+        }
+
+        T A;
+        if constexpr (! s.inB)
+            A = (T) f[SPICE_PATH_FILTER_INA_OUTA].process(a, ch);
+        else if constexpr (! s.outB)
+            A = (T) f[SPICE_PATH_FILTER_INA_OUTA].process(a, ch) + (T) f[SPICE_PATH_FILTER_INB_OUTA].process(b, ch);
+        else
+            A = (T) (f[SPICE_PATH_FILTER_INA_OUTA].process(a, ch) + f[SPICE_PATH_FILTER_INB_OUTA].process(b, ch));
+        if constexpr (Direct)
+            A = A + (T) c.inputs[3].value[ch];
+
+        T B = 0;
+        if constexpr (s.outB)
+        {
+            if constexpr (s.inB)
+                B = (T) (f[SPICE_PATH_FILTER_INA_OUTB].process(a, ch) + f[SPICE_PATH_FILTER_INB_OUTB].process(b, ch));
+            else
+                B = (T) f[SPICE_PATH_FILTER_INA_OUTB].process(a, ch);
+            if constexpr (Direct)
+                B = B + (T) c.inputs[4].value[ch];
+        }
+
+        if constexpr (! pathOnly)
+        {
+            if constexpr (slew)
+            {
+                A = m.m_slewA.process(A, ch);
+                if constexpr (s.outB)
+                    B = m.m_slewB.process(B, ch);
+            }
+            if constexpr (sag)
+            {
+                A = m.m_curveA.evaluateBlend(A, w);
+                if constexpr (s.outB)
+                    B = m.m_curveB.evaluateBlend(B, w);
+            }
+            else
+            {
+                A = m.m_curveA.evaluate(A);
+                if constexpr (s.outB)
+                    B = m.m_curveB.evaluate(B);
+            }
+        }
+
+        if constexpr (s.outE)
+        {
+            const double E = f[SPICE_PATH_FILTER_OUTA_OUTE].process((double) A, ch)
+                           + f[SPICE_PATH_FILTER_OUTB_OUTE].process((double) B, ch);
+            writeOut(c.outputs[0], ch, Mono, (float) E);
+        }
+        else
+        {
+            if constexpr (s.outC)
+            {
+                const T C = (T) f[SPICE_PATH_FILTER_OUTA_OUTC].process((double) A, ch);
+                writeOut(c.outputs[0], ch, Mono, (float) C);
+            }
+            else
+                writeOut(c.outputs[0], ch, Mono, (float) A);
+            if constexpr (s.outB)
+            {
+                if constexpr (s.outD)
+                {
+                    const T D = (T) f[SPICE_PATH_FILTER_OUTB_OUTD].process((double) B, ch);
+                    writeOut(c.outputs[1], ch, Mono, (float) D);
+                }
+                else
+                    writeOut(c.outputs[1], ch, Mono, (float) B);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- power stages
+
+// The speaker chain: filters 2, 1, 0, 3 (long) or 0, 1.
+template <bool Long>
+constexpr int chainLength = Long ? 4 : 2;
+
+constexpr int chainFilter(bool longChain, int i) { return longChain ? (i == 0 ? 2 : (i == 1 ? 1 : (i == 2 ? 0 : 3))) : i; }
+
+template <typename T, int Alg, bool Long, int Curve, bool Mono>
+void powerStageKernel(void* self)
+{
+    constexpr int n = chainLength<Long>;
+    constexpr int before = Alg == 1 ? n - 1 : (Alg == 2 ? n : 0);      // leading filters of F
+    constexpr int betweenFrom = Alg == 0 ? 0 : (Alg == 1 ? n - 1 : n); // F[betweenFrom .. n)
+    constexpr bool after = Alg == 3;
+
+    auto& c = *static_cast<spicecircuit<T>*>(self);
+    auto& m = c.m_model;
+    auto& path = m.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
+    const float* inA = c.inputs[0].value;
+    const float* inNeg = c.inputs[3].value;
+    T w = 0;
+    if constexpr (Curve == POWER_SAG_CURVE)
+        w = (T) c.inputs[1].value[1];
+
+    // path calls: channel 0 first (0, 1 mono; 0, 2, 1, 3 stereo)
+    T a[2], b[2];
+    a[0] = (T) path.process((double) inA[0], 0);
+    if constexpr (! Mono)
+        a[1] = (T) path.process((double) inA[1], 2);
+    b[0] = (T) path.process((double) inNeg[0], 1);
+    if constexpr (! Mono)
+        b[1] = (T) path.process((double) inNeg[1], 3);
+
+    for (int ch = 0; ch < (Mono ? 1 : 2); ++ch)
+    {
+        T x = a[ch], y = b[ch];
+        auto* bank = c.m_speakerFilters[ch];
+        for (int i = 0; i < before; ++i)
+        {
+            auto& flt = bank[chainFilter(Long, i)];
+            x = flt.processSample(x, 0);
+            y = flt.processSample(y, 1);
+        }
+        if constexpr (Curve == POWER_CURVE)
+        {
+            x = m.m_curveA.evaluate(x);
+            y = m.m_curveA.evaluate(y);
+        }
+        else if constexpr (Curve == POWER_SAG_CURVE)
+        {
+            x = m.m_curveA.evaluateBlend(x, w);
+            y = m.m_curveA.evaluateBlend(y, w);
+        }
+        T t = c.m_transformer.process(y - x, ch);
+        for (int i = betweenFrom; i < n; ++i)
+            t = c.m_speakerFilters[0][chainFilter(Long, i)].processSample(t, ch);
+        const T out = c.m_postLowpass.processFirstOrder(t, ch);
+        const T feedback = out * c.m_transformerGain * c.m_feedbackGain;
+        T first = out;
+        if constexpr (after)
+            for (int i = 0; i < n; ++i)
+                first = c.m_speakerFilters[0][chainFilter(Long, i)].processSample(first, ch);
+        writeOut(c.outputs[0], ch, Mono, (float) first);
+        writeOut(c.outputs[1], ch, Mono, (float) feedback);
+    }
+}
+
+// ---------------------------------------------------------------- clippers
+
+template <typename T, bool Slew, bool Mono>
+void clipperKernel(void* self)
+{
+    auto& c = *static_cast<spicecircuit<T>*>(self);
+    auto& m = c.m_model;
+    auto& path = m.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
+    const float* in = c.inputs[0].value;
+    const T limit = m.m_outputClamp.clampLimit;
+    for (int ch = 0; ch < (Mono ? 1 : 2); ++ch)
+    {
+        const T x = (T) in[ch];
+        T p = (T) path.process((double) x, ch);
+        if constexpr (Slew)
+            p = m.m_slewA.process(p, ch);
+        const int k = m.m_curveA.findSegment(p);
+        const T d = p - m.m_curveA.knotAt(k);
+        const T* a = m.m_curveA.coefficientsAt(k);
+        const T y = ((d * a[3] + a[2]) * d + a[1]) * d + a[0];
+        const T v = y + x;
+        writeOut(c.outputs[0], ch, Mono, (float) clampTo(v, limit));
+    }
+}
+
+template <typename T, bool InB, bool AcOnly, bool Slew, bool Mono>
+void clampedStageKernel(void* self)
+{
+    auto& c = *static_cast<spicecircuit<T>*>(self);
+    auto& m = c.m_model;
+    auto& pathA = m.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
+    auto& pathB = m.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA];
+    const float* inA = c.inputs[0].value;
+    const float* inB = c.inputs[1].value;
+    constexpr int channels = Mono ? 1 : 2;
+    const T limit = m.m_outputClamp.clampLimit;
+
+    // in the stereo order: InA_OutA 0, 1; InB_OutA 0, 1; limiter 0, 1
+    T s[2];
+    for (int ch = 0; ch < channels; ++ch)
+        s[ch] = (T) pathA.process((double) inA[ch], ch);
+    if constexpr (InB)
+        for (int ch = 0; ch < channels; ++ch)
+            s[ch] = (T) ((double) s[ch] + pathB.process((double) inB[ch], ch));
+    if constexpr (AcOnly)
+    {
+        for (int ch = 0; ch < channels; ++ch)
+            writeOut(c.outputs[0], ch, Mono, (float) s[ch]);
+        return;
+    }
+    if constexpr (Slew)
+        for (int ch = 0; ch < channels; ++ch)
+            s[ch] = m.m_slewA.process(s[ch], ch);
+    for (int ch = 0; ch < channels; ++ch)
+        writeOut(c.outputs[0], ch, Mono, (float) clampTo(s[ch], limit));
+}
+
+// ---------------------------------------------------------------- linear networks
+
+template <typename T, bool InB, bool OutB, bool Mono>
+void networkKernel(void* self)
+{
+    auto& c = *static_cast<spicecircuit<T>*>(self);
+    auto* f = c.m_model.m_pathFilters;
+    const float* inA = c.inputs[0].value;
+    const float* inB = c.inputs[1].value;
+
+    auto output = [&](int pathA, int pathB, circuitOutputPort& o) {
+        if constexpr (Mono)
+        {
+            double v = f[pathA].process((double) inA[0], 0);
+            if constexpr (InB)
+                v += f[pathB].process((double) inB[0], 0);
+            o.set((float) v, (float) v);
+        }
+        else
+        {
+            // channel 1 before channel 0, path by path
+            double r = f[pathA].process((double) inA[1], 1);
+            double rb = 0.0;
+            if constexpr (InB)
+                rb = f[pathB].process((double) inB[1], 1);
+            double l = f[pathA].process((double) inA[0], 0);
+            if constexpr (InB)
+            {
+                l += f[pathB].process((double) inB[0], 0);
+                r += rb;
+            }
+            o.set((float) l, (float) r);
+        }
+    };
+    output(SPICE_PATH_FILTER_INA_OUTA, SPICE_PATH_FILTER_INB_OUTA, c.outputs[0]);
+    if constexpr (OutB)
+        output(SPICE_PATH_FILTER_INA_OUTB, SPICE_PATH_FILTER_INB_OUTB, c.outputs[1]);
+}
+
+// ---------------------------------------------------------------- diode gate
+
+template <typename T, bool Mono>
+void diodeGateKernel(void* self)
+{
+    auto& c = *static_cast<spicecircuit<T>*>(self);
+    auto& open = c.m_model;
+    auto& closed = c.m_altModel;
+    const double x = (double) c.inputs[0].value[0];
+    const T c2 = (T) closed.m_pathFilters[SPICE_PATH_FILTER_INA_DCIN].process(x, 0);
+    const T c1 = (T) open.m_pathFilters[SPICE_PATH_FILTER_INA_DCIN].process(x, 0);
+    const T w = c.m_gatePrevious;
+    const T e = (T(1) - w) * c2 + w * c1;
+    auto& curve = open.m_curveA;
+    const int k = curve.findSegment(e);
+    T g = 1;
+    if (! c.m_gateBypassed)
+    {
+        const T d = e - curve.knotAt(k);
+        const T* a = curve.coefficientsAt(k);
+        g = ((d * a[3] + a[2]) * d + a[1]) * d + a[0];
+    }
+    const T h = c.m_gateLowpass.processSample(g, 0);
+    const T l = (T) closed.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA].process(x, 0);
+    const T mo = (T) open.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA].process(x, 0);
+    c.m_gatePrevious = h;
+    const T out = (T(1) - h) * mo + h * l;
+    c.outputs[0].set((float) out, (float) out);
+}
+
+// ---------------------------------------------------------------- tables
+
+template <typename T, int Shape, bool Direct, bool Mono, int... V>
+constexpr std::array<kernelFn, sizeof...(V)> stageRow(std::integer_sequence<int, V...>)
+{
+    return { { &stageKernel<T, Shape, Direct, Mono, V>... } };
+}
+
+template <typename T, int Shape, bool Direct>
+kernelFn stageMember(bool mono, int variant)
+{
+    static constexpr auto seq = std::make_integer_sequence<int, STAGE_VARIANTS>();
+    static constexpr auto monoRow = stageRow<T, Shape, Direct, true>(seq);
+    static constexpr auto stereoRow = stageRow<T, Shape, Direct, false>(seq);
+    if (variant < 0 || variant >= STAGE_VARIANTS)
+        return nullptr;
+    return mono ? monoRow[(size_t) variant] : stereoRow[(size_t) variant];
+}
+
+template <typename T, int... S>
+kernelFn stageLookup(int shape, bool direct, bool mono, int variant, std::integer_sequence<int, S...>)
+{
+    kernelFn result = nullptr;
+    ((shape == S ? (result = (S == SHAPE_IB_A_B_E && direct) ? stageMember<T, S, true>(mono, variant)
+                                                               : stageMember<T, S, false>(mono, variant),
+                    0)
+                 : 0),
+     ...);
+    return result;
+}
+
+template <typename T, int Alg, bool Long, bool Mono>
+kernelFn powerMember(int curve)
+{
+    switch (curve)
+    {
+        case POWER_NO_CURVE: return &powerStageKernel<T, Alg, Long, POWER_NO_CURVE, Mono>;
+        case POWER_CURVE: return &powerStageKernel<T, Alg, Long, POWER_CURVE, Mono>;
+        case POWER_SAG_CURVE: return &powerStageKernel<T, Alg, Long, POWER_SAG_CURVE, Mono>;
+        default: return nullptr;
+    }
+}
+
+template <typename T, int... A>
+kernelFn powerLookup(int alg, bool longChain, bool mono, int curve, std::integer_sequence<int, A...>)
+{
+    kernelFn result = nullptr;
+    ((alg == A ? (result = longChain ? (mono ? powerMember<T, A, true, true>(curve) : powerMember<T, A, true, false>(curve))
+                                     : (mono ? powerMember<T, A, false, true>(curve) : powerMember<T, A, false, false>(curve)),
+                  0)
+               : 0),
+     ...);
+    return result;
+}
+
+template <typename T>
+kernelFn clampedMember(bool inB, bool acOnly, bool slew, bool mono)
+{
+    if (acOnly)
+        return inB ? (mono ? &clampedStageKernel<T, true, true, false, true> : &clampedStageKernel<T, true, true, false, false>)
+                   : nullptr;
+    if (inB)
+        return slew ? (mono ? &clampedStageKernel<T, true, false, true, true> : &clampedStageKernel<T, true, false, true, false>)
+                    : (mono ? &clampedStageKernel<T, true, false, false, true> : &clampedStageKernel<T, true, false, false, false>);
+    return slew ? (mono ? &clampedStageKernel<T, false, false, true, true> : &clampedStageKernel<T, false, false, true, false>)
+                : (mono ? &clampedStageKernel<T, false, false, false, true> : &clampedStageKernel<T, false, false, false, false>);
+}
+
+template <typename T>
+kernelFn networkMember(int shape, bool mono)
+{
+    switch (shape)
+    {
+        case 0: return mono ? &singlePathKernel<T, true> : &networkKernel<T, false, false, false>;
+        case 1: return mono ? &networkKernel<T, false, true, true> : &networkKernel<T, false, true, false>;
+        case 2: return mono ? &networkKernel<T, true, false, true> : &networkKernel<T, true, false, false>;
+        case 3: return mono ? &networkKernel<T, true, true, true> : &networkKernel<T, true, true, false>;
+        default: return nullptr;
+    }
+}
+
+template <typename T>
+processFunction resolve(spicecircuit<T>& circuit, const kernelChoice& k)
+{
+    kernelFn fn = nullptr;
+    switch (k.family)
+    {
+        case kernelFamily::passThrough: break;
+        case kernelFamily::phaser:
+            if (circuit.m_modulation != nullptr)
+                fn = k.sine ? (k.mono ? &phaserKernel<T, true, true> : &phaserKernel<T, true, false>)
+                            : (k.mono ? &phaserKernel<T, false, true> : &phaserKernel<T, false, false>);
+            break;
+        case kernelFamily::powerStage:
+            fn = powerLookup<T>(k.algorithm, k.longChain, k.mono, k.variant, std::make_integer_sequence<int, 4>());
+            break;
+        case kernelFamily::stage:
+            fn = stageLookup<T>(k.shape, k.direct, k.mono, k.variant, std::make_integer_sequence<int, SHAPE_COUNT>());
+            break;
+        case kernelFamily::singlePath: fn = k.mono ? &singlePathKernel<T, true> : &singlePathKernel<T, false>; break;
+        case kernelFamily::clipper:
+            fn = k.slew ? (k.mono ? &clipperKernel<T, true, true> : &clipperKernel<T, true, false>)
+                        : (k.mono ? &clipperKernel<T, false, true> : &clipperKernel<T, false, false>);
+            break;
+        case kernelFamily::clampedStage: fn = clampedMember<T>(k.inB, k.acOnly, k.slew, k.mono); break;
+        case kernelFamily::network: fn = networkMember<T>(k.shape, k.mono); break;
+        case kernelFamily::diodeGate: fn = k.mono ? &diodeGateKernel<T, true> : &diodeGateKernel<T, false>; break;
+    }
+    if (fn != nullptr)
+        return { static_cast<void*>(&circuit), fn };
+    if (k.mono)
+        return { static_cast<void*>(static_cast<II_circuit*>(&circuit)), &monoPassThroughKernel };
+    return { static_cast<void*>(&circuit), &processBypass<T> };
+}
+} // namespace spicekernels

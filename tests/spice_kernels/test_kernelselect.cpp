@@ -1,0 +1,321 @@
+#include "kerneltesthelpers.h"
+#include <set>
+
+namespace
+{
+// Keys of a definition that has InA and the given outputs.
+kernelKeys keysOf(int kind, const char* pins, bool mono = true)
+{
+    kernelKeys k;
+    k.kind = kind;
+    k.mono = mono;
+    const juce::String p(pins);
+    k.inA = ! p.contains("-A");
+    k.inB = p.contains("i");
+    k.outA = p.contains("A") && ! p.contains("-A");
+    k.outB = p.contains("B");
+    k.outC = p.contains("C");
+    k.outD = p.contains("D");
+    k.outE = p.contains("E");
+    return k;
+}
+
+kernelChoice expect(kernelFamily f, bool mono)
+{
+    kernelChoice c;
+    c.family = f;
+    c.mono = mono;
+    return c;
+}
+
+kernelChoice stage(int shape, int variant, bool mono, bool direct = false)
+{
+    auto c = expect(kernelFamily::stage, mono);
+    c.shape = shape;
+    c.variant = variant;
+    c.direct = direct;
+    return c;
+}
+
+kernelChoice network(int shape, bool mono)
+{
+    auto c = expect(kernelFamily::network, mono);
+    c.shape = shape;
+    return c;
+}
+
+kernelChoice power(int alg, bool longChain, int curve, bool mono)
+{
+    auto c = expect(kernelFamily::powerStage, mono);
+    c.algorithm = alg;
+    c.longChain = longChain;
+    c.variant = curve;
+    return c;
+}
+
+template <typename F>
+kernelKeys with(kernelKeys k, F&& f)
+{
+    f(k);
+    return k;
+}
+} // namespace
+
+TEST(KernelSelection, OneTableOverTheKeys)
+{
+    const auto none = expect(kernelFamily::passThrough, true);
+    const auto noneStereo = expect(kernelFamily::passThrough, false);
+    auto clipper = [](bool slew, bool mono) { auto c = expect(kernelFamily::clipper, mono); c.slew = slew; return c; };
+    auto clamped = [](bool inB, bool ac, bool slew, bool mono) {
+        auto c = expect(kernelFamily::clampedStage, mono);
+        c.inB = inB;
+        c.acOnly = ac;
+        c.slew = slew;
+        return c;
+    };
+    auto phaser = [](bool sine, bool mono) { auto c = expect(kernelFamily::phaser, mono); c.sine = sine; return c; };
+
+    struct row
+    {
+        const char* what;
+        kernelKeys keys;
+        kernelChoice expected;
+    };
+    const row rows[] = {
+        // kinds without a family
+        { "kind 0", keysOf(0, "A"), none },
+        { "kind 6", keysOf(6, "AB", false), noneStereo },
+        { "kind 9", keysOf(9, "A"), none },
+        { "kind 13", keysOf(13, "A"), none },
+        { "kind -1", keysOf(-1, "A", false), noneStereo },
+        // linear networks, kinds 1 and 7
+        { "kind 1 A mono: single path", keysOf(1, "A"), expect(kernelFamily::singlePath, true) },
+        { "kind 1 A stereo", keysOf(1, "A", false), network(0, false) },
+        { "kind 7 AB", keysOf(7, "AB"), network(1, true) },
+        { "kind 1 iB A", keysOf(1, "iA", false), network(2, false) },
+        { "kind 1 iB A B", keysOf(1, "iAB"), network(3, true) },
+        { "kind 1 with OutC", keysOf(1, "iAC"), none },
+        { "kind 7 without InA", keysOf(7, "-"), none },
+        { "kind 1 slew and sag do not matter", with(keysOf(1, "AB"), [](auto& k) { k.slew = k.sag = k.acOnly = true; }),
+          network(1, true) },
+        // path networks, kinds 2, 4, 12
+        { "kind 2 A curve", keysOf(2, "A"), stage(SHAPE_A, STAGE_CURVE, true) },
+        { "kind 2 A acOnly: single path", with(keysOf(2, "A"), [](auto& k) { k.acOnly = k.slew = k.sag = true; }),
+          expect(kernelFamily::singlePath, true) },
+        { "kind 2 AC slew", with(keysOf(2, "AC", false), [](auto& k) { k.slew = true; }),
+          stage(SHAPE_A_C, STAGE_SLEW_CURVE, false) },
+        { "kind 2 AB sag", with(keysOf(2, "AB"), [](auto& k) { k.sag = true; }), stage(SHAPE_A_B, STAGE_SAG_CURVE, true) },
+        { "kind 4 ABD slew sag", with(keysOf(4, "ABD"), [](auto& k) { k.slew = k.sag = true; }),
+          stage(SHAPE_A_B_D, STAGE_SLEW_SAG_CURVE, true) },
+        { "kind 12 ABCD acOnly overrides", with(keysOf(12, "ABCD"), [](auto& k) { k.acOnly = k.slew = k.sag = true; }),
+          stage(SHAPE_A_B_C_D, STAGE_PATH_ONLY, true) },
+        { "kind 2 iB A", keysOf(2, "iA"), stage(SHAPE_IB_A, STAGE_CURVE, true) },
+        { "kind 2 iB AC", keysOf(2, "iAC"), stage(SHAPE_IB_A_C, STAGE_CURVE, true) },
+        { "kind 2 iB AB", keysOf(2, "iAB"), stage(SHAPE_IB_A_B, STAGE_CURVE, true) },
+        { "kind 2 iB ABCD", keysOf(2, "iABCD"), stage(SHAPE_IB_A_B_C_D, STAGE_CURVE, true) },
+        { "kind 2 iB ABE", keysOf(2, "iABE"), stage(SHAPE_IB_A_B_E, STAGE_CURVE, true) },
+        { "kind 2 iB ABE direct", with(keysOf(2, "iABE", false), [](auto& k) { k.directInputs = true; }),
+          stage(SHAPE_IB_A_B_E, STAGE_CURVE, false, true) },
+        { "kind 2 direct elsewhere ignored", with(keysOf(2, "iAB"), [](auto& k) { k.directInputs = true; }),
+          stage(SHAPE_IB_A_B, STAGE_CURVE, true) },
+        { "kind 2 OutC without OutA", keysOf(2, "C"), none },
+        { "kind 2 OutE without OutB", keysOf(2, "iAE"), none },
+        { "kind 2 iB with OutD but no OutC", keysOf(2, "iABD", false), noneStereo },
+        { "kind 2 without InA", keysOf(2, "-"), none },
+        // clippers, kind 3: flags not consulted
+        { "kind 3", keysOf(3, "iABC"), clipper(false, true) },
+        { "kind 3 slew stereo", with(keysOf(3, "-", false), [](auto& k) { k.slew = k.acOnly = k.sag = true; }),
+          clipper(true, false) },
+        // op-amp stages, kind 5
+        { "kind 5", keysOf(5, "A"), clamped(false, false, false, true) },
+        { "kind 5 slew", with(keysOf(5, "A"), [](auto& k) { k.slew = true; }), clamped(false, false, true, true) },
+        { "kind 5 InB slew", with(keysOf(5, "iA", false), [](auto& k) { k.slew = true; }),
+          clamped(true, false, true, false) },
+        { "kind 5 acOnly InB", with(keysOf(5, "iA"), [](auto& k) { k.acOnly = k.slew = true; }),
+          clamped(true, true, false, true) },
+        { "kind 5 acOnly", with(keysOf(5, "A", false), [](auto& k) { k.acOnly = true; }),
+          expect(kernelFamily::singlePath, false) },
+        // power stages, kind 8
+        { "kind 8 alg 2", with(keysOf(8, "A"), [](auto& k) { k.impedanceAlgorithm = 2; }), power(2, false, POWER_CURVE, true) },
+        { "kind 8 alg 0 sag long", with(keysOf(8, "-", false), [](auto& k) { k.sag = k.longSpeakerFilter = true; }),
+          power(0, true, POWER_SAG_CURVE, false) },
+        { "kind 8 alg 3 acOnly", with(keysOf(8, "A"), [](auto& k) { k.impedanceAlgorithm = 3; k.acOnly = k.sag = true; }),
+          power(3, false, POWER_NO_CURVE, true) },
+        { "kind 8 alg 4", with(keysOf(8, "A"), [](auto& k) { k.impedanceAlgorithm = 4; }), none },
+        { "kind 8 alg -1", with(keysOf(8, "A", false), [](auto& k) { k.impedanceAlgorithm = -1; }), noneStereo },
+        // gate and phaser
+        { "kind 10", keysOf(10, "A", false), expect(kernelFamily::diodeGate, false) },
+        { "kind 11 triangle", keysOf(11, "A"), phaser(false, true) },
+        { "kind 11 sine", with(keysOf(11, "A", false), [](auto& k) { k.oscillatorType = 1; }), phaser(true, false) },
+        { "kind 11 type 2", with(keysOf(11, "A"), [](auto& k) { k.oscillatorType = 2; }), phaser(false, true) },
+        { "kind 11 type -1", with(keysOf(11, "A"), [](auto& k) { k.oscillatorType = -1; }), phaser(false, true) },
+    };
+    for (const auto& r : rows)
+    {
+        EXPECT_EQ(chooseKernel(r.keys), r.expected)
+            << r.what << ": got " << chooseKernel(r.keys).describe() << ", want " << r.expected.describe();
+        auto simplified = r.keys;
+        simplified.simplified = ! simplified.simplified;
+        EXPECT_EQ(chooseKernel(simplified), r.expected) << r.what << " with bSimplified toggled";
+    }
+}
+
+namespace
+{
+// Every member of a family as choices.
+std::vector<kernelChoice> allMembers()
+{
+    std::vector<kernelChoice> out;
+    for (bool mono : { true, false })
+    {
+        for (int shape = 0; shape < SHAPE_COUNT; ++shape)
+            for (bool direct : { false, true })
+            {
+                if (direct && shape != SHAPE_IB_A_B_E)
+                    continue;
+                for (int v = 0; v < STAGE_VARIANTS; ++v)
+                    out.push_back(stage(shape, v, mono, direct));
+            }
+        for (int alg = 0; alg < 4; ++alg)
+            for (bool longChain : { false, true })
+                for (int curve = 0; curve < 3; ++curve)
+                    out.push_back(power(alg, longChain, curve, mono));
+        for (int shape = mono ? 1 : 0; shape < 4; ++shape)
+            out.push_back(network(shape, mono));
+        out.push_back(expect(kernelFamily::singlePath, mono));
+        for (bool slew : { false, true })
+        {
+            auto c = expect(kernelFamily::clipper, mono);
+            c.slew = slew;
+            out.push_back(c);
+        }
+        for (bool sine : { false, true })
+        {
+            auto c = expect(kernelFamily::phaser, mono);
+            c.sine = sine;
+            out.push_back(c);
+        }
+        out.push_back(expect(kernelFamily::diodeGate, mono));
+        for (bool inB : { false, true })
+            for (bool ac : { false, true })
+                for (bool slew : { false, true })
+                {
+                    if ((ac && ! inB) || (ac && slew))
+                        continue;
+                    auto c = expect(kernelFamily::clampedStage, mono);
+                    c.inB = inB;
+                    c.acOnly = ac;
+                    c.slew = slew;
+                    out.push_back(c);
+                }
+    }
+    return out;
+}
+
+template <typename T>
+std::unique_ptr<builtModel<T>> phaserCircuit()
+{
+    return makeModel<T>("phaseshift", [](spicedefinition& d) {
+        d.m_kind = SPICE_KIND_PHASER;
+        d.m_hasInA = d.m_hasOutA = true;
+        d.m_inputPins.add("InA");
+        d.m_outputPins.add("OutA");
+    });
+}
+} // namespace
+
+TEST(KernelSelection, EveryMemberIsItsOwnFunctionInEachPrecision)
+{
+    auto f = phaserCircuit<float>();
+    auto d = phaserCircuit<double>();
+    std::set<void (*)(void*)> floats, doubles;
+    const auto members = allMembers();
+    for (const auto& m : members)
+    {
+        const auto pf = resolveKernel<float>(*f, m);
+        const auto pd = resolveKernel<double>(*d, m);
+        EXPECT_NE(pf.function, &monoPassThroughKernel) << m.describe();
+        EXPECT_TRUE(floats.insert(pf.function).second) << "float member shared: " << m.describe();
+        EXPECT_TRUE(doubles.insert(pd.function).second) << "double member shared: " << m.describe();
+        EXPECT_EQ(pf.object, f.get());
+    }
+    // 110 path-network members, 48 power stages, 7 networks, 2 single paths, 4 clippers,
+    // 4 phasers, 2 gate entries, 10 clamped stages
+    EXPECT_EQ(members.size(), 110u + 48u + 7u + 2u + 4u + 4u + 2u + 10u);
+}
+
+TEST(KernelSelection, CircuitsOfBothPrecisionsPickTheSameMember)
+{
+    juce::ValueTree state("circuit");
+    state.setProperty("iImpedanceAlgorithm", 3, nullptr);
+    auto powerDef = [](spicedefinition& d) {
+        d.m_kind = SPICE_KIND_POWERSTAGE;
+        d.m_hasInA = d.m_hasOutA = true;
+        d.m_inputPins.addArray({ "InA", "HT", "HT2", "InA_neg" });
+        d.m_outputPins.addArray({ "OutA", "Feedback" });
+    };
+    auto pf = makeModel<float>("standard_powerstage_01", powerDef, state.createCopy());
+    auto pd = makeModel<double>("standard_powerstage_01", powerDef, state.createCopy());
+    pf->m_sagActive = pd->m_sagActive = true;
+    for (bool mono : { true, false })
+    {
+        const auto kf = readKernelKeys<float>(*pf, mono);
+        const auto kd = readKernelKeys<double>(*pd, mono);
+        EXPECT_EQ(chooseKernel(kf), chooseKernel(kd));
+        EXPECT_EQ(chooseKernel(kf), power(3, false, POWER_SAG_CURVE, mono));
+        EXPECT_EQ(pf->getProcessFunction(mono).function, resolveKernel<float>(*pf, chooseKernel(kf)).function);
+    }
+    // sag needs "bIsSaggy" too
+    pf->saggy = false;
+    EXPECT_EQ(chooseKernel(readKernelKeys<float>(*pf, true)).variant, POWER_CURVE);
+
+    // the defaults: one mono function for both precisions, a stereo bypass each
+    auto kf = makeModel<float>("k0", shapeDefinition(0, false, false, false, false, false));
+    auto kd = makeModel<double>("k0", shapeDefinition(0, false, false, false, false, false));
+    EXPECT_EQ(kf->getProcessFunction(true).function, &monoPassThroughKernel);
+    EXPECT_EQ(kd->getProcessFunction(true).function, &monoPassThroughKernel);
+    EXPECT_NE(kf->getProcessFunction(false).function, &monoPassThroughKernel);
+    EXPECT_NE((void*) kf->getProcessFunction(false).function, (void*) kd->getProcessFunction(false).function);
+}
+
+TEST(KernelSelection, KeysComeFromTheAnalysedState)
+{
+    auto c = makeModel<float>("tube", shapeDefinition(SPICE_KIND_TUBE, false, true, false, false, false));
+    EXPECT_EQ(chooseKernel(readKernelKeys<float>(*c, true)), stage(SHAPE_A_B, STAGE_CURVE, true));
+    c->m_model.m_slewB.setRate(48000.0, 1e6, false);   // only limiter B: slew is on
+    EXPECT_EQ(chooseKernel(readKernelKeys<float>(*c, true)), stage(SHAPE_A_B, STAGE_SLEW_CURVE, true));
+    c->m_sagActive = true;
+    EXPECT_EQ(chooseKernel(readKernelKeys<float>(*c, false)), stage(SHAPE_A_B, STAGE_SLEW_SAG_CURVE, false));
+    c->acOnly = true;
+    EXPECT_EQ(chooseKernel(readKernelKeys<float>(*c, false)), stage(SHAPE_A_B, STAGE_PATH_ONLY, false));
+
+    // oscillator type read through the parameters; a text reads as 0
+    auto p = phaserCircuit<double>();
+    EXPECT_FALSE(chooseKernel(readKernelKeys<double>(*p, true)).sine);
+    p->storeParameter("iOscillatorType", 1, true);
+    EXPECT_TRUE(chooseKernel(readKernelKeys<double>(*p, true)).sine);
+    p->storeParameter("iOscillatorType", "sine", true);
+    EXPECT_FALSE(chooseKernel(readKernelKeys<double>(*p, true)).sine);
+}
+
+TEST(KernelSelection, PassThroughDefaultsCopyInputPinZero)
+{
+    auto c = makeModel<double>("k9", shapeDefinition(SPICE_KIND_SUPPLY, false, false, false, false, false));
+    testInputs in;
+    in.wire(*c);
+    in.pins[0][0] = 0.25f;
+    in.pins[0][1] = -0.75f;
+    runOnce(*c, true);
+    EXPECT_EQ(c->outputs[0].value[0], 0.25f);
+    EXPECT_EQ(c->outputs[0].value[1], 0.25f);
+    runOnce(*c, false);
+    EXPECT_EQ(c->outputs[0].value[0], 0.25f);
+    EXPECT_EQ(c->outputs[0].value[1], -0.75f);
+
+    // an unwired input reads silence
+    auto u = makeModel<float>("k0", shapeDefinition(0, false, false, false, false, false));
+    u->outputs[0].set(1.0f, 1.0f);
+    runOnce(*u, false);
+    EXPECT_EQ(u->outputs[0].value[0], 0.0f);
+    EXPECT_EQ(u->outputs[0].value[1], 0.0f);
+}

@@ -1,0 +1,118 @@
+#include "kerneltesthelpers.h"
+#include <numbers>
+
+namespace
+{
+constexpr double pi = std::numbers::pi;
+}
+
+TEST(SpicePathFilter, RootsMapThroughTheBoundedMatchedTransform)
+{
+    const double fs = 96000.0;
+    spicepathfilter f;
+    const pzComplex pole(-2.0 * pi * 1000.0, 2.0 * pi * 30000.0), zero(-2.0 * pi * 50.0, 0.0);
+    ASSERT_TRUE(f.setFromPoleZero(fs, { { pole }, { zero } }, {}, {}, 0));
+    EXPECT_EQ(f.lastDeviation, 0.0) << "no reference points";
+    ASSERT_EQ(f.digitalPoles.size(), 2u);
+    const double r = std::exp(pi * std::tanh(pole.real() / (pi * fs)));
+    const double theta = pi * std::tanh(pole.imag() / (pi * fs));
+    EXPECT_NEAR(std::abs(f.digitalPoles[0]), r, 1e-12);
+    EXPECT_NEAR(std::abs(std::arg(f.digitalPoles[0])), theta, 1e-12);
+    // near DC the image is e^(s / fs)
+    EXPECT_NEAR(f.digitalZeros[0].real(), std::exp(zero.real() / fs), 1e-7);
+    // an angle far beyond Nyquist still lands below pi
+    EXPECT_LT(std::abs(std::arg(spicepathfilter::mapToDigital(pzComplex(-10.0, 1e9), fs))), pi);
+}
+
+TEST(SpicePathFilter, TheGainFitFollowsTheReferenceResponse)
+{
+    const double fs = 48000.0;
+    spicepathfilter f;
+    const pzComplex pole(-2.0 * pi * 500.0, 0.0);
+    // analog response of 1 / (1 + s / w) times 4, inverted
+    std::vector<double> hz { 50.0, 200.0, 1000.0 };
+    std::vector<pzComplex> h;
+    for (double v : hz)
+        h.push_back(-4.0 / (1.0 + pzComplex(0.0, 2.0 * pi * v) / (2.0 * pi * 500.0)));
+    ASSERT_TRUE(f.setFromPoleZero(fs, { { pole }, {} }, hz, h, 0));
+    f.commitDesign(0);
+    EXPECT_LT(f.blocks[spicepathfilter::activeBlock].gain, 0.0) << "inverted response, negative gain";
+    EXPECT_LT(f.lastDeviation, 1.05);
+    // DC gain of the running filter is -4 within the fit
+    double y = 0.0;
+    for (int n = 0; n < 20000; ++n)
+        y = f.process(1.0, 0);
+    EXPECT_NEAR(y, -4.0, 0.05);
+}
+
+TEST(SpicePathFilter, DesignsBeyondTheUnrolledChainsStillPlay)
+{
+    const double fs = 48000.0;
+    spicepathfilter f;
+    spicepolezero roots;
+    for (int i = 0; i < 14; ++i)
+        roots.poles.push_back(pzComplex(-2.0 * pi * (2000.0 + 500.0 * i), 0.0));
+    ASSERT_TRUE(f.setFromPoleZero(fs, roots, {}, {}, 0));
+    f.commitDesign(0);
+    ASSERT_EQ(f.blocks[spicepathfilter::activeBlock].numPoles, 14);
+    double energy = 0.0;
+    for (int n = 0; n < 2000; ++n)
+    {
+        const double y = f.process(n == 0 ? 1.0 : 0.0, 0);
+        energy += y * y;
+        if (n == 0)
+            EXPECT_EQ(y, 1.0) << "gain times the impulse";
+    }
+    EXPECT_GT(energy, 0.0);
+
+    // more poles than the sections hold: not accepted, the running design stays
+    spicepolezero tooMany;
+    for (int i = 0; i < 50; ++i)
+        tooMany.poles.push_back(pzComplex(-1000.0 - i, 0.0));
+    EXPECT_FALSE(f.setFromPoleZero(fs, tooMany, {}, {}, 0));
+    f.commitDesign(0);
+    EXPECT_EQ(f.blocks[spicepathfilter::activeBlock].numPoles, 14);
+}
+
+TEST(SpicePathFilter, GlideAdvancesOncePerSampleFrame)
+{
+    for (int channels : { 1, 2, 4 })
+    {
+        spicepathfilter f;
+        setGain(f, 1.0);
+        ASSERT_TRUE(f.setFromPoleZero(48000.0, {}, { 100.0 }, { pzComplex(3.0, 0.0) }, 0));
+        EXPECT_FALSE(f.commitDesign(100)) << "same structure: a glide, no crossfade";
+        double mid = 0.0;
+        for (int n = 0; n < 100; ++n)
+        {
+            ASSERT_TRUE(f.inTransition()) << channels << " channels, frame " << n;
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                const double y = f.process(1.0, ch);
+                if (n == 49 && ch == channels - 1)
+                    mid = y;
+            }
+        }
+        EXPECT_FALSE(f.inTransition()) << channels << " channels";
+        EXPECT_NEAR(mid, 2.0, 0.03) << "halfway through the glide with " << channels << " channels";
+        EXPECT_EQ(f.process(1.0, 0), 3.0);
+    }
+}
+
+TEST(SpicePathFilter, StructuralChangeCrossfadesOverPointNineSeconds)
+{
+    spicepathfilter f;
+    setGain(f, 1.0);
+    ASSERT_TRUE(f.setFromPoleZero(48000.0, { { pzComplex(-2.0 * pi * 100.0, 0.0) }, {} }, {}, {}, 0));
+    EXPECT_TRUE(f.commitDesign(43200));
+    EXPECT_EQ(f.counter, 43200);
+    int n = 0;
+    for (; n < 21601; ++n)
+        ASSERT_EQ(f.process(0.5, 0), 0.5) << "the old filter alone at " << n;
+    while (f.inTransition())
+    {
+        f.process(0.5, 0);
+        ++n;
+    }
+    EXPECT_EQ(n, 43200);
+}

@@ -1,0 +1,192 @@
+#include "kerneltesthelpers.h"
+#include <numbers>
+
+namespace
+{
+auto powerDefinition = [](spicedefinition& d) {
+    d.m_kind = SPICE_KIND_POWERSTAGE;
+    d.m_hasInA = d.m_hasOutA = true;
+    d.m_inputPins.addArray({ "InA", "HT", "HT2", "InA_neg" });
+    d.m_outputPins.addArray({ "OutA", "Feedback" });
+};
+
+template <typename T>
+std::unique_ptr<builtModel<T>> powerStage(int algorithm, bool longChain)
+{
+    juce::ValueTree state("circuit");
+    state.setProperty("iImpedanceAlgorithm", algorithm, nullptr);
+    auto c = makeModel<T>("standard_powerstage_01", powerDefinition, state);
+    c->sampleRate = 48000.0;
+    auto& m = c->m_model;
+    // a path with a real pole so that the histories matter
+    EXPECT_TRUE(m.m_pathFilters[0].setFromPoleZero(48000.0, { { pzComplex(-2.0 * std::numbers::pi * 3000.0, 0.0) }, {} },
+                                                   { 100.0 }, { pzComplex(1.5, 0.0) }, 0));
+    m.m_pathFilters[0].commitDesign(0);
+    setSoftCurve(m.m_curveA);
+    alut<T, 256> sagged;
+    setLine(sagged, 0.5, 0.0);
+    mergeSaggedCurve(m.m_curveA, sagged, nullptr);
+    c->m_transformer.setup(48000.0, 1.0, 1.0);
+    c->setSpeakerInteraction(longChain ? "t=eq f=200 q=1 db=6,t=eq f=1000 q=2 db=-4,t=hs f=3000 q=0.7 db=3,t=ls f=100 q=0.7 db=5"
+                                       : "t=eq f=200 q=1 db=6,t=hs f=3000 q=0.7 db=-4");
+    c->m_postLowpass.setLowPass(48000.0, 5000.0, 0.5);
+    c->m_transformerGain = (T) 0.5;
+    c->m_feedbackGain = (T) 2.0;
+    return c;
+}
+
+// The dataflow as the placement table states it, on copies of the circuit's objects.
+template <typename T>
+struct reference
+{
+    spicepathfilter path;
+    alut<T, 256> curve;
+    irontransformer<T> transformer;
+    genfilter<T> speaker[2][4];
+    genfilter<T> post;
+    T tg, fg;
+
+    explicit reference(spicecircuit<T>& c)
+        : path(c.m_model.m_pathFilters[0]), curve(c.m_model.m_curveA), transformer(c.m_transformer), post(c.m_postLowpass),
+          tg(c.m_transformerGain), fg(c.m_feedbackGain)
+    {
+        for (int b = 0; b < 2; ++b)
+            for (int i = 0; i < 4; ++i)
+                speaker[b][i] = c.m_speakerFilters[b][i];
+    }
+
+    void step(const float* inA, const float* inNeg, float w, bool mono, int alg, bool longChain, int curveMode,
+              float out[2], float feedback[2])
+    {
+        const std::vector<int> F = longChain ? std::vector<int> { 2, 1, 0, 3 } : std::vector<int> { 0, 1 };
+        std::vector<int> before, between, after;
+        if (alg == 0)
+            between = F;
+        if (alg == 1)
+        {
+            before.assign(F.begin(), F.end() - 1);
+            between = { F.back() };
+        }
+        if (alg == 2)
+            before = F;
+        if (alg == 3)
+            after = F;
+        T a[2], b[2];
+        a[0] = (T) path.process(inA[0], 0);
+        if (! mono)
+            a[1] = (T) path.process(inA[1], 2);
+        b[0] = (T) path.process(inNeg[0], 1);
+        if (! mono)
+            b[1] = (T) path.process(inNeg[1], 3);
+        for (int c = 0; c < (mono ? 1 : 2); ++c)
+        {
+            for (int k : before)
+            {
+                a[c] = speaker[c][k].processSample(a[c], 0);
+                b[c] = speaker[c][k].processSample(b[c], 1);
+            }
+            if (curveMode == POWER_CURVE)
+            {
+                a[c] = curve.evaluate(a[c]);
+                b[c] = curve.evaluate(b[c]);
+            }
+            if (curveMode == POWER_SAG_CURVE)
+            {
+                a[c] = curve.evaluateBlend(a[c], (T) w);
+                b[c] = curve.evaluateBlend(b[c], (T) w);
+            }
+            T t = transformer.process(b[c] - a[c], c);
+            for (int k : between)
+                t = speaker[0][k].processSample(t, c);
+            const T y = post.processFirstOrder(t, c);
+            T o = y;
+            for (int k : after)
+                o = speaker[0][k].processSample(o, c);
+            out[c] = (float) o;
+            feedback[c] = (float) (y * tg * fg);
+        }
+        if (mono)
+        {
+            out[1] = out[0];
+            feedback[1] = feedback[0];
+        }
+    }
+};
+
+template <typename T>
+void checkPlacement(double tolerance)
+{
+    for (int alg = 0; alg < 4; ++alg)
+        for (bool longChain : { false, true })
+            for (int curveMode = 0; curveMode < 3; ++curveMode)
+                for (bool mono : { true, false })
+                {
+                    auto c = powerStage<T>(alg, longChain);
+                    c->acOnly = curveMode == POWER_NO_CURVE;
+                    c->m_sagActive = curveMode == POWER_SAG_CURVE;
+                    const auto choice = chooseKernel(readKernelKeys<T>(*c, mono));
+                    ASSERT_EQ(choice.family, kernelFamily::powerStage);
+                    ASSERT_EQ(choice.algorithm, alg);
+                    ASSERT_EQ(choice.longChain, longChain);
+                    ASSERT_EQ(choice.variant, curveMode);
+                    reference<T> ref(*c);
+                    testInputs in;
+                    in.wire(*c);
+                    const auto f = c->getProcessFunction(mono);
+                    const auto what = choice.describe();
+                    for (int n = 0; n < 300; ++n)
+                    {
+                        const float s = 2.0f * (float) std::sin(n * 0.05);
+                        in.pins[0][0] = s;
+                        in.pins[0][1] = 0.5f * s;
+                        in.pins[3][0] = -s;
+                        in.pins[3][1] = -0.7f * s;
+                        in.pins[1][0] = 0.3f;       // HT left: not the weight
+                        in.pins[1][1] = 0.6f;
+                        f();
+                        float out[2], feedback[2];
+                        ref.step(in.pins[0], in.pins[3], in.pins[1][1], mono, alg, longChain, curveMode, out, feedback);
+                        for (int ch = 0; ch < 2; ++ch)
+                        {
+                            ASSERT_NEAR(c->outputs[0].value[ch], out[ch], tolerance) << what << " n " << n << " ch " << ch;
+                            ASSERT_NEAR(c->outputs[1].value[ch], feedback[ch], tolerance) << what << " n " << n << " ch " << ch;
+                        }
+                        if (alg < 3 && std::is_same_v<T, float>)
+                            ASSERT_EQ(c->outputs[1].value[0], c->outputs[0].value[0] * (float) c->m_transformerGain
+                                                                  * (float) c->m_feedbackGain)
+                                << what;
+                    }
+                    if (alg == 3)
+                        EXPECT_NE(c->outputs[1].value[0], c->outputs[0].value[0]) << "algorithm 3 filters OutA only";
+                }
+}
+} // namespace
+
+TEST(PowerStageKernels, PlacementOfTheSpeakerFiltersFloat) { checkPlacement<float>(0.0); }
+TEST(PowerStageKernels, PlacementOfTheSpeakerFiltersDouble) { checkPlacement<double>(1e-9); }
+
+TEST(PowerStageKernels, EqualHalvesGiveSilenceAndBadAlgorithmsPassThrough)
+{
+    auto c = powerStage<float>(1, true);
+    testInputs in;
+    in.wire(*c);
+    const auto f = c->getProcessFunction(false);
+    for (int n = 0; n < 100; ++n)
+    {
+        in.pins[0][0] = in.pins[3][0] = (float) std::sin(n * 0.1);
+        f();
+        EXPECT_EQ(c->outputs[0].value[0], 0.0f);
+    }
+
+    for (int alg : { 4, -1 })
+    {
+        auto p = powerStage<double>(alg, false);
+        testInputs pin;
+        pin.wire(*p);
+        pin.pins[0][0] = 0.5f;
+        pin.pins[0][1] = -0.5f;
+        runOnce(*p, false);
+        EXPECT_EQ(p->outputs[0].value[0], 0.5f);
+        EXPECT_EQ(p->outputs[0].value[1], -0.5f);
+    }
+}
