@@ -83,6 +83,7 @@ void registerAllCircuitTypes()
     registerIOCircuits(registry);
     registerBasicCircuits(registry);
     registerIirFilterCircuits(registry);
+    registerConvolutionCircuits(registry);
     registerSummationCircuits(registry);
     registerToneStackCircuits(registry);
     registerTubeStageCircuits(registry);

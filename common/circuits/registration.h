@@ -6,6 +6,7 @@ class circuitRegistry;
 void registerIOCircuits(circuitRegistry& registry);
 void registerBasicCircuits(circuitRegistry& registry);
 void registerIirFilterCircuits(circuitRegistry& registry);
+void registerConvolutionCircuits(circuitRegistry& registry);
 void registerSummationCircuits(circuitRegistry& registry);
 void registerToneStackCircuits(circuitRegistry& registry);
 void registerTubeStageCircuits(circuitRegistry& registry);

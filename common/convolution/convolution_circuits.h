@@ -5,6 +5,7 @@
 #include "common/convolution/irmixer.h"
 #include "common/convolution/rateconverter.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -164,13 +165,15 @@ public:
     T fadeGain = T(1);
     T fadeStep = T(0);
     juce::String contentsRoot;
-    bool hornAvailable = false, portAvailable = false, hornEnabled = false;
+    // Read-outs; written by builds, read from any thread.
+    std::atomic<bool> hornAvailable { false }, portAvailable { false }, hornEnabled { false };
+    std::atomic<bool> directionalMicrophone { false };
 
 private:
     // Filter and fade settings made by a build, swapped in by the commit.
     struct settings
     {
-        bool filters = false;
+        bool shelfSet = false, postSet = false;
         genfilter<T> shelf, post1, post2;
         bool proximity = false;
         genfilter<T> proximityFilter;

@@ -3,7 +3,9 @@
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 namespace ircontent

@@ -1,4 +1,5 @@
 #include "common/processor/jAudioProcessor.h"
+#include "common/spice/bridge/spicebridge.h"
 #include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
 #include "common/circuits/genericlistener.h"
@@ -38,6 +39,9 @@ jAudioProcessor::jAudioProcessor()
 
     if (sharedTooltip() == nullptr && juce::MessageManager::getInstanceWithoutCreating() != nullptr)
         sharedTooltip() = new singleTooltipWindow();
+
+    // the simulator's set-up, once per process (it starts no process itself)
+    initSimulatorOnce();
 
     fillAutomationTypeTable();
     automationGate = true;

@@ -3,7 +3,7 @@
 #include <vector>
 
 // Poles and zeros of one analysed signal path, rad/s, each complex root given once.
-struct spicepolezero
+struct spiceroots
 {
     std::vector<pzComplex> poles;
     std::vector<pzComplex> zeros;
@@ -25,7 +25,7 @@ public:
     // Designs the working set from a pole/zero result and the path's small-signal response
     // (one complex value per frequency in Hz). True when the design was accepted; a design
     // with more poles than the sections hold is never accepted, so the running filter stays.
-    bool setFromPoleZero(double sampleRate, const spicepolezero& roots, const std::vector<double>& frequencies,
+    bool setFromPoleZero(double sampleRate, const spiceroots& roots, const std::vector<double>& frequencies,
                          const std::vector<pzComplex>& responses, int attempt)
     {
         accepted = loadFromAnalysis(sampleRate, roots.poles, roots.zeros, frequencies, responses, attempt);

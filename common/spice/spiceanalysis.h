@@ -19,6 +19,14 @@ public:
     virtual void analyse(spicecircuit<double>& circuit, int index) = 0;
     virtual void prepareAtSampleRate(spicecircuit<float>& circuit) = 0;
     virtual void prepareAtSampleRate(spicecircuit<double>& circuit) = 0;
+
+    // The pole/zero pass of one model (blend cross-fades, pin restricts the paths); true
+    // when a path filter changed.
+    virtual bool runPoleZero(spicecircuit<float>&, spicemodel<float>&, bool, const juce::String&) { return false; }
+    virtual bool runPoleZero(spicecircuit<double>&, spicemodel<double>&, bool, const juce::String&) { return false; }
+    // Output impedance (ohms) of the output-impedance deck just built for the model; 0 without a result.
+    virtual double measureOutputImpedance(spicecircuit<float>&, spicemodel<float>&) { return 0.0; }
+    virtual double measureOutputImpedance(spicecircuit<double>&, spicemodel<double>&) { return 0.0; }
 };
 
 // The process-wide provider; null until the bridge sets it. The pointer is not owned.

@@ -113,14 +113,18 @@ processFunction spicecircuit<T>::getProcessFunction(bool mono)
 }
 
 template <typename T>
-bool spicecircuit<T>::runPoleZero(spicemodel<T>&, bool, const juce::String&)
+bool spicecircuit<T>::runPoleZero(spicemodel<T>& model, bool blend, const juce::String& pin)
 {
+    if (auto* p = getSpiceAnalysisProvider())
+        return p->runPoleZero(*this, model, blend, pin);
     return false;
 }
 
 template <typename T>
-double spicecircuit<T>::measureOutputImpedance(spicemodel<T>&)
+double spicecircuit<T>::measureOutputImpedance(spicemodel<T>& model)
 {
+    if (auto* p = getSpiceAnalysisProvider())
+        return p->measureOutputImpedance(*this, model);
     return 0.0;
 }
 
@@ -134,6 +138,7 @@ void spicecircuit<T>::prepareStage1()
 template <typename T>
 void spicecircuit<T>::analyse(int index)
 {
+    updateOutputClamp();
     if (auto* p = getSpiceAnalysisProvider())
         p->analyse(*this, index);
 }
@@ -143,6 +148,8 @@ void spicecircuit<T>::prepareAtSampleRate()
 {
     if (auto* p = getSpiceAnalysisProvider())
         p->prepareAtSampleRate(*this);
+    // after the passes: the phaser's LFO range reads the sweep table they built
+    prepareKernelState();
 }
 
 template <typename T>

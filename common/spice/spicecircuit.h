@@ -85,6 +85,14 @@ public:
     // Centre and depth of the phaser sweep from "fSweepFromHz" and "fSweepToHz".
     void setPhaserSweepRange();
 
+    // The kernel-family part of the preparation at the circuit's sample rate, without the
+    // pole/zero passes and the phaser sweep analysis: kind 8 transformer, gains, speaker
+    // filters (reset; the module is asked for "SpeakerImpedanceGen2") and post low-pass;
+    // kind 10 gate weight and smoother; kind 11 LFO, feedback, sweep range and stages.
+    void prepareKernelState();
+    // Clamp bound of the clipper and op-amp kernels: "fVPeakToPeak" / 2, else 4.5.
+    void updateOutputClamp();
+
     // Splits the netlist texts into lines, copies m_model into m_altModel and names the pins.
     void finaliseDefinition();
 

@@ -1,5 +1,6 @@
 // Parameter handling and read-outs of the netlist circuits.
 #include "common/spice/spicecircuit.h"
+#include "common/engine/jcModule.h"
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -292,6 +293,97 @@ void spicecircuit<T>::setPhaserSweepRange()
                            position((double) this->getParameterTransformed("fSweepToHz")));
 }
 
+template <typename T>
+void spicecircuit<T>::updateOutputClamp()
+{
+    const auto v = this->getParameterTransformed("fVPeakToPeak");
+    double limit = 4.5;
+    if (v.isDouble() || v.isInt() || v.isInt64())
+    {
+        const double pp = (double) v;
+        if (std::isfinite(pp))
+            limit = pp * 0.5;
+    }
+    m_model.m_outputClamp.clampLimit = (T) limit;
+    m_altModel.m_outputClamp.clampLimit = (T) limit;
+}
+
+template <typename T>
+void spicecircuit<T>::prepareKernelState()
+{
+    const double fs = this->sampleRate > 0.0 ? this->sampleRate : 44100.0;
+    auto number = [this](const char* name, double fallback) {
+        const auto v = this->getParameterTransformed(name);
+        const double d = v.isVoid() ? fallback : (double) v;
+        return std::isfinite(d) ? d : fallback;
+    };
+    switch (m_model.m_kind)
+    {
+        case SPICE_KIND_POWERSTAGE:
+        {
+            double tg = 1.0;
+            if (const auto* part = m_model.findPart("<TransformerGain>"))
+            {
+                bool finite = true;
+                const auto text = part->m_text.trim().removeCharacters("{}");
+                const double v = evaluateExpression(text, m_model.m_parts, nullptr, nullptr, &finite);
+                tg = finite && std::isfinite(v) ? v : 1.0;
+            }
+            m_transformerGain = (T) tg;
+            m_feedbackGain = (T) (float) number("fFeedbackGain", 1.0);
+            m_transformer.setup(fs, number("fTransformerSaturation", 1.0), number("fTransformerLeakage", 1.0));
+            for (auto& bank : m_speakerFilters)
+                for (auto& f : bank)
+                {
+                    resetToNone(f);
+                    f.clearHistory();
+                }
+            m_speakerFilterCountAbove2 = false;
+            if (auto* module = this->getModule())
+            {
+                module->addRequestedMetaKey("SpeakerImpedanceGen2");
+                module->requestModuleMeta();
+            }
+            double lp = 0.0;
+            if (const auto* part = m_model.findPart("<postlphz>"))
+            {
+                bool finite = true;
+                lp = evaluateExpression(part->m_text.trim().removeCharacters("{}"), m_model.m_parts, nullptr, nullptr, &finite);
+                if (! finite)
+                    lp = 0.0;
+            }
+            if (lp > 1.0 && lp < 20000.0)
+                m_postLowpass.setLowPass(fs, lp, 0.5);
+            else
+            {
+                m_postLowpass.type = "none";
+                m_postLowpass.sampleRate = fs;
+                m_postLowpass.design();
+            }
+            m_postLowpass.clearHistory();
+            break;
+        }
+        case SPICE_KIND_NOISEGATE:
+            m_gatePrevious = 0;
+            m_gateLowpass.setLowPass(fs, 100.0, 0.7);
+            m_gateLowpass.clearHistory();
+            break;
+        case SPICE_KIND_PHASER:
+            if (m_modulation != nullptr)
+            {
+                auto& p = *m_modulation;
+                p.phase = 0.0;
+                p.triangle = 0.5f;
+                p.setRate(number("fHz", 1.0), fs);
+                p.setFeedback((int) number("iFeedbackToStage", 1.0), (T) (float) number("fFeedback", -0.33));
+                setPhaserSweepRange();
+                p.setStages((int) number("iAllPassStages", 4.0));
+            }
+            break;
+        default: break;
+    }
+}
+
 #define TW_SPICE_PARAMETER_MEMBERS(T)                                                                        \
     template void spicecircuit<T>::resetModel(spicemodel<T>&);                                               \
     template void spicecircuit<T>::resetState();                                                             \
@@ -303,7 +395,9 @@ void spicecircuit<T>::setPhaserSweepRange()
     template void spicecircuit<T>::updateFromParameters();                                                   \
     template double spicecircuit<T>::updateLevelFactor();                                                    \
     template juce::var spicecircuit<T>::getParameter(const juce::String&);                                   \
-    template void spicecircuit<T>::setPhaserSweepRange();
+    template void spicecircuit<T>::setPhaserSweepRange();                                                    \
+    template void spicecircuit<T>::prepareKernelState();                                                     \
+    template void spicecircuit<T>::updateOutputClamp();
 
 TW_SPICE_PARAMETER_MEMBERS(float)
 TW_SPICE_PARAMETER_MEMBERS(double)

@@ -21,7 +21,7 @@ TEST(TransferCurves, FullMeasurementsKeepTheirExtension)
     alut<float, 256> flat;
     fitTransferCurve(flat, x, y, 0x04, 0.0f, nullptr);
     EXPECT_EQ(flat.getCount(), 255);
-    EXPECT_NEAR(flat.evaluate(30.0f), 2.0f, 1e-3f);
+    EXPECT_NEAR(flat.evaluate(41.0f), 2.0f, 1e-3f) << "the farthest flat point";
     EXPECT_EQ(pickCurvePoints(10, 4), (std::vector<int> { 0, 3, 6, 9 }));
 }
 
@@ -76,7 +76,8 @@ TEST(KernelElements, OutputTransformerStaysFiniteAtEverySetting)
     irontransformer<float> t;
     t.setup(48000.0, 1.0, 1.0);
     EXPECT_EQ(t.curve.getCount(), 104 + 4) << "104 curve points and the straight extension";
-    EXPECT_NEAR(t.curve.getSlopeAtZero(), 1.0, 0.01);
+    // unity slope at 0 (the transformer reads only x >= 0: odd symmetry)
+    EXPECT_NEAR(t.curve.evaluate(0.01f) / 0.01f, 1.0f, 1e-2f);
     // odd symmetry and a silent start
     irontransformer<float> u = t;
     EXPECT_EQ(t.process(0.0f, 0), 0.0f);

@@ -101,3 +101,46 @@ TEST(NetlistParameters, ReadOutsAndLevelFactor)
     EXPECT_EQ(c->m_model.m_poleZeroHashA, 0u) << "a new rate forgets the analyses";
     EXPECT_EQ(c->m_model.m_pathFilters[0].process(1.0, 0), 2.0);
 }
+
+TEST(NetlistParameters, ClampBoundAndKernelStatePreparation)
+{
+    auto c = makeModel<float>("ts_clipping", shapeDefinition(SPICE_KIND_CLIPPER, false, false, false, false, false));
+    c->updateOutputClamp();
+    EXPECT_EQ(c->m_model.m_outputClamp.clampLimit, 4.5f) << "no parameter";
+    for (const auto& [pp, limit] : { std::pair { 9.0, 4.5f }, std::pair { 20.0, 10.0f }, std::pair { 0.3, (float) 0.15 } })
+    {
+        c->storeParameter("fVPeakToPeak", pp, true);
+        c->updateOutputClamp();
+        EXPECT_EQ(c->m_model.m_outputClamp.clampLimit, limit) << pp;
+    }
+    c->storeParameter("fVPeakToPeak", "loud", true);
+    c->updateOutputClamp();
+    EXPECT_EQ(c->m_model.m_outputClamp.clampLimit, 4.5f);
+
+    auto p = makeModel<double>("standard_powerstage_01", [](spicedefinition& d) {
+        d.m_kind = SPICE_KIND_POWERSTAGE;
+        d.m_hasInA = d.m_hasOutA = true;
+        d.m_inputPins.addArray({ "InA", "HT", "HT2", "InA_neg" });
+        d.m_outputPins.addArray({ "OutA", "Feedback" });
+        d.m_parts = { part("<TransformerGain>", 0, "{RA/RB}"), part("RA", 30000), part("RB", 1000),
+                      part("<postlphz>", 0, "{12000}") };
+    });
+    p->sampleRate = 96000.0;
+    p->storeParameter("fFeedbackGain", 0.5, true);
+    p->storeParameter("fTransformerSaturation", 0.0, true);     // held to a safe value
+    p->prepareKernelState();
+    EXPECT_EQ(p->m_transformerGain, 30.0);
+    EXPECT_EQ(p->m_feedbackGain, 0.5);
+    EXPECT_TRUE(std::isfinite(p->m_transformer.outputGain));
+    EXPECT_EQ(p->m_postLowpass.type, "lp");
+    EXPECT_EQ(p->m_postLowpass.frequency, 12000.0);
+    EXPECT_EQ(p->m_speakerFilters[1][3].type, "none");
+
+    auto ph = makeModel<float>("phaseshift", shapeDefinition(SPICE_KIND_PHASER, false, false, false, false, false));
+    ph->sampleRate = 48000.0;
+    ph->prepareKernelState();
+    EXPECT_EQ(ph->m_modulation->triangle, 0.5f);
+    EXPECT_GT(ph->m_modulation->triangleStep, 0.0f) << "upwards at first";
+    EXPECT_EQ(ph->m_modulation->stages, 4);
+    EXPECT_EQ(ph->m_modulation->feedbackStage, 1);
+}

@@ -152,12 +152,16 @@ void checkPlacement(double tolerance)
                             ASSERT_NEAR(c->outputs[1].value[ch], feedback[ch], tolerance) << what << " n " << n << " ch " << ch;
                         }
                         if (alg < 3 && std::is_same_v<T, float>)
+                        {
                             ASSERT_EQ(c->outputs[1].value[0], c->outputs[0].value[0] * (float) c->m_transformerGain
                                                                   * (float) c->m_feedbackGain)
                                 << what;
+                        }
                     }
                     if (alg == 3)
+                    {
                         EXPECT_NE(c->outputs[1].value[0], c->outputs[0].value[0]) << "algorithm 3 filters OutA only";
+                    }
                 }
 }
 } // namespace

@@ -1,0 +1,597 @@
+#include "common/convolution/convolution_circuits.h"
+
+#include "common/archive/jSimpleArchive.h"
+#include "common/convolution/ircontent.h"
+#include "common/engine/jcModule.h"
+
+#include <cmath>
+
+namespace
+{
+// The design of src into dst; dst keeps its running history.
+template <typename T>
+void adoptDesign(genfilter<T>& dst, const genfilter<T>& src)
+{
+    T y2[2], y1[2], x2[2], x1[2];
+    for (int c = 0; c < 2; ++c)
+        y2[c] = dst.y2[c], y1[c] = dst.y1[c], x2[c] = dst.x2[c], x1[c] = dst.x1[c];
+    dst = src;
+    for (int c = 0; c < 2; ++c)
+        dst.y2[c] = y2[c], dst.y1[c] = y1[c], dst.x2[c] = x2[c], dst.x1[c] = x1[c];
+}
+
+template <typename T>
+bool isFiltering(const genfilter<T>& f)
+{
+    return genfilter<T>::lookupType(f.type) != "none";
+}
+
+std::unique_ptr<juce::InputStream> streamOf(const jSimpleArchive& archive, const juce::String& name)
+{
+    const auto entry = ircontent::findEntry(archive, name);
+    return entry.isNotEmpty() ? archive.createInputStream(entry) : nullptr;
+}
+
+std::unique_ptr<juce::XmlElement> descriptionOf(const jSimpleArchive& archive)
+{
+    const auto entry = ircontent::findEntry(archive, "meta.xml");
+    if (entry.isEmpty())
+        return nullptr;
+    const auto text = archive.loadText(entry);
+    if (text.isEmpty())
+        return nullptr;
+    return juce::parseXML(text);
+}
+
+// The held archive when its own path is the item path; else the item opened
+// afresh, else under its legacy name.
+void openHeld(std::unique_ptr<jSimpleArchive>& held, const juce::String& base, const juce::String& relative,
+              juce::String (*rewrite)(const juce::String&))
+{
+    const auto path = base + "/" + relative;
+    if (held != nullptr && held->getPath() == path)
+        return;
+    held = ircontent::openItem(path);
+    if (held == nullptr)
+        held = ircontent::openItem(base + "/" + rewrite(relative));
+}
+} // namespace
+
+template <typename T>
+convolution_circuit_ext<T>::convolution_circuit_ext(const juce::String& typeName, int id, juce::ValueTree parameters,
+                                                    jSimpleArchive* archive, jcModule* module)
+    : standard_digital<T>(typeName, id, parameters, archive, module)
+{
+    this->inputs[0].name = "In";
+    this->outputs[0].name = "Out";
+    mixer.lock = this->lock;
+    for (auto* f : { &proximity, &shelf, &post1, &post2 })
+        ircontent::resetToNone(*f);
+}
+
+template <typename T>
+convolution_circuit_ext<T>::~convolution_circuit_ext() = default;
+
+template <typename T>
+void convolution_circuit_ext<T>::declareParameters()
+{
+    this->storeParameter("threshold_ms", 15, false);
+    this->storeParameter("cab_name", "KR77 2x12 Combo", false);
+    this->storeParameter("mike_name", "R121", false);
+    this->storeParameter("cab_recording", 0, false);
+    this->storeParameter("mike_gain_db", 0.0, false);
+    this->storeParameter("mike_inches", 2.0, false);
+    this->storeParameter("mike_offaxis", 0, false);
+    this->storeParameter("cContentsRoot", "composite ir", false);
+    this->storeParameter("iCabStep", 0, false);
+    this->storeParameter("iMikeStep", 0, false);
+    this->storeParameter("iDoEnableHorn", 1, false);
+    this->storeParameter("fHornGainDb", -10.0, false);
+    this->storeParameter("fPortAmount", 0.0, false);
+}
+
+template <typename T>
+void convolution_circuit_ext<T>::resetState()
+{
+    mixer.convolver->reset();
+    for (auto* f : { &shelf, &proximity, &post1, &post2 })
+        f->clearHistory();
+}
+
+template <typename T>
+void convolution_circuit_ext<T>::updateFromParameters()
+{
+    mixer.convolver->reset();
+    fadeGain = T(1);
+    fadeStep = T(0);
+}
+
+template <typename T>
+void convolution_circuit_ext<T>::prepareAtSampleRate()
+{
+    rebuildImpulseResponses(false);
+}
+
+template <typename T>
+void convolution_circuit_ext<T>::queueSettings(const settings& s)
+{
+    const juce::ScopedLock sl(settingsLock);
+    auto& p = pendingSettings;
+    if (s.shelfSet)
+    {
+        p.shelfSet = true;
+        p.shelf = s.shelf;
+    }
+    if (s.postSet)
+    {
+        p.postSet = true;
+        p.post1 = s.post1;
+        p.post2 = s.post2;
+    }
+    if (s.proximity)
+    {
+        p.proximity = true;
+        p.proximityFilter = s.proximityFilter;
+        p.c = s.c;
+        p.g = s.g;
+    }
+    if (s.fade)
+    {
+        p.fade = true;
+        p.fadeGain = s.fadeGain;
+        p.fadeStep = s.fadeStep;
+    }
+    if (s.publish)
+    {
+        p.publish = true;
+        p.impedance = s.impedance;
+    }
+}
+
+template <typename T>
+void convolution_circuit_ext<T>::commit(bool raiseCounter)
+{
+    std::vector<std::unique_ptr<irconvolver>> retired;
+    {
+        convolutionOperation op(this->module, this->lock, raiseCounter);
+        mixer.installPending(retired);
+        settings s;
+        {
+            const juce::ScopedLock sl(settingsLock);
+            s = pendingSettings;
+            pendingSettings = settings {};
+        }
+        if (s.shelfSet)
+            adoptDesign(shelf, s.shelf);
+        if (s.postSet)
+        {
+            adoptDesign(post1, s.post1);
+            adoptDesign(post2, s.post2);
+        }
+        if (s.proximity)
+        {
+            adoptDesign(proximity, s.proximityFilter);
+            c = s.c;
+            g = s.g;
+        }
+        if (s.fade)
+        {
+            fadeGain = s.fadeGain;
+            fadeStep = s.fadeStep;
+        }
+        if (this->module != nullptr)
+        {
+            this->module->refreshProcessFunction(this);
+            if (s.publish)
+                this->module->setModuleMeta("SpeakerImpedanceGen2", s.impedance);
+        }
+    }
+    retired.clear();   // old responses are freed outside the lock
+}
+
+template <typename T>
+void convolution_circuit_ext<T>::computeProximity(settings& s)
+{
+    float cm = static_cast<float>(static_cast<double>(II_circuit::readParameter(this->parameters, "mike_inches")) * 2.54);
+    if (positionSuffix.containsIgnoreCase("onaxis"))
+    {
+    }
+    else if (positionSuffix.containsIgnoreCase("offaxis"))
+        cm = cm * 1.4f;
+    else
+        cm = 1000000.0f;
+    if (recordingDistance > 0.0)
+        cm = static_cast<float>(recordingDistance * 2.54 + static_cast<double>(cm));
+    cm = std::max(cm, 0.1f);
+    s.proximity = true;
+    auto& f = s.proximityFilter;
+    f.type = "lp";
+    f.frequency = 12.5;
+    f.q = 0.5;
+    f.gainDb = 0.0;
+    f.outputGainDb = 0.0;
+    f.sampleRate = this->sampleRate;
+    f.design();
+    s.c = static_cast<T>(162.0f / cm);
+    s.g = T(1) / (s.c * T(0.015625) + T(1));
+}
+
+template <typename T>
+void convolution_circuit_ext<T>::updateProximity()
+{
+    {
+        const juce::ScopedLock bl(buildLock);
+        settings s;
+        computeProximity(s);
+        queueSettings(s);
+    }
+    commit(false);
+}
+
+template <typename T>
+void convolution_circuit_ext<T>::rebuildImpulseResponses(bool fadeIn)
+{
+    {
+        const juce::ScopedLock bl(buildLock);
+        rebuildLocked(fadeIn);
+    }
+    commit(true);
+}
+
+template <typename T>
+void convolution_circuit_ext<T>::rebuildLocked(bool fadeIn)
+{
+    const double fs = this->sampleRate;
+    settings s;
+    s.fade = true;
+    s.fadeGain = fadeIn ? T(0) : T(1);
+    s.fadeStep = fadeIn ? T(0.001) : T(0);
+
+    auto read = [this](const char* name) { return II_circuit::readParameter(this->parameters, name); };
+    contentsRoot = ircontent::trimSlashes(read("cContentsRoot").toString(), true);
+    const auto base = ircontent::getContentFolder();
+    const auto cabinetItem = contentsRoot + "/cabs/" + ircontent::trimSlashes(read("cab_name").toString(), false);
+    const auto microphoneItem = contentsRoot + "/mikes/" + ircontent::trimSlashes(read("mike_name").toString(), false);
+
+    mixer.resetComponents(static_cast<float>(fs), 500.0f, true);
+    impedance = {};
+    recordingDistance = -1.0;
+
+    openHeld(cabinetArchive, base, cabinetItem, &ircontent::rewriteLegacyCabinet);
+    openHeld(microphoneArchive, base, microphoneItem, &ircontent::rewriteLegacyMicrophone);
+
+    if (cabinetArchive != nullptr && microphoneArchive != nullptr)
+    {
+        const auto& cab = *cabinetArchive;
+        const auto& mic = *microphoneArchive;
+
+        if (auto micMeta = descriptionOf(mic))
+        {
+            const int offAxisChoice = static_cast<int>(this->getParameterTransformed("mike_offaxis"));
+            const auto type = micMeta->getStringAttribute("type");
+            if (type.equalsIgnoreCase("omni"))
+                positionSuffix = " omni";
+            else if (type.equalsIgnoreCase("directional"))
+                positionSuffix = offAxisChoice == 0 ? " onaxis" : " offaxis";
+        }
+
+        const bool horn = ircontent::findEntry(cab, "horn.opus").isNotEmpty();
+        const bool hornOn = horn && static_cast<int>(read("iDoEnableHorn")) == 1;
+
+        const int n = static_cast<int>(read("cab_recording"));
+        juce::String recording;
+        for (const auto& candidate : { juce::String(n) + positionSuffix + ".wav", juce::String(n) + positionSuffix + ".ogg",
+                                       juce::String(n) + positionSuffix + ".opus", juce::String(n) + ".wav",
+                                       juce::String(n) + ".ogg", juce::String(n) + ".opus" })
+        {
+            recording = ircontent::findEntry(cab, candidate);
+            if (recording.isNotEmpty())
+                break;
+        }
+
+        const float inches = static_cast<float>(static_cast<double>(read("mike_inches")));
+        mixer.loadComponent(0, recording.isNotEmpty() ? cab.createInputStream(recording) : nullptr,
+                            streamOf(mic, "mike.wav"), inches, static_cast<float>(static_cast<double>(read("mike_gain_db"))));
+        if (hornOn)
+            mixer.loadComponent(1, streamOf(cab, "horn.opus"), streamOf(mic, "mike.wav"), inches,
+                                static_cast<float>(static_cast<double>(this->getParameterTransformed("fHornGainDb"))));
+        else
+            mixer.clearComponent(1);
+
+        const bool port = ircontent::findEntry(cab, "port.opus").isNotEmpty();
+        if (port)
+        {
+            const double amount = static_cast<double>(this->getParameterTransformed("fPortAmount"));
+            const double db = amount > 0.0 ? 8.656 * std::log(amount) : -192.0;
+            mixer.loadComponent(2, streamOf(cab, "port.opus"), streamOf(mic, "mike.wav"), inches, static_cast<float>(db));
+        }
+        else
+            mixer.clearComponent(2);
+
+        hornAvailable = horn;
+        hornEnabled = hornOn;
+        portAvailable = port;
+
+        s.shelfSet = true;
+        ircontent::resetToNone(s.shelf);
+        if (auto cabMeta = descriptionOf(cab))
+        {
+            impedance = cabMeta->getStringAttribute(hornOn ? "SpeakerImpedanceGen2_horn" : "SpeakerImpedanceGen2");
+
+            juce::StringArray descriptors;
+            descriptors.addTokens(cabMeta->getStringAttribute("postfilters"), ",", "");
+            s.postSet = true;
+            genfilter<T>* posts[2] = { &s.post1, &s.post2 };
+            for (int i = 0; i < 2; ++i)
+            {
+                if (i < descriptors.size())
+                    ircontent::setFromDescriptor(*posts[i], fs, descriptors[i], 1.0);
+                else
+                    ircontent::resetToNone(*posts[i]);
+            }
+
+            for (auto* e : cabMeta->getChildIterator())
+            {
+                if (! e->getTagName().equalsIgnoreCase("recording") || e->getIntAttribute("number", -1) != n)
+                    continue;
+                double distance = -1.0;
+                if (e->hasAttribute("pos"))
+                {
+                    distance = ircontent::distanceFromPos(e->getStringAttribute("pos"));
+                    if (e->hasAttribute("distance"))
+                        distance += e->getDoubleAttribute("distance");
+                }
+                double d;
+                if (positionSuffix.containsIgnoreCase("offaxis"))
+                    d = distance * 1.41;
+                else if (positionSuffix.containsIgnoreCase("onaxis"))
+                    d = distance;
+                else
+                    d = 1000000.0;
+                recordingDistance = d;
+                if (d > 0.0)
+                    s.shelf.setLowShelf(fs, 12.0, -8.656 * std::log(1.0 + 63.77952755905511 / d), 0.5);
+                break;
+            }
+        }
+    }
+    directionalMicrophone = positionSuffix.containsIgnoreCase("onaxis") || positionSuffix.containsIgnoreCase("offaxis");
+
+    computeProximity(s);
+    mixer.rebuild(true);
+    s.publish = true;
+    s.impedance = impedance;
+    queueSettings(s);
+}
+
+template <typename T>
+juce::String convolution_circuit_ext<T>::stepContentItem(const juce::String& parameter, const juce::String& subfolder,
+                                                          int step)
+{
+    const auto current = ircontent::trimSlashes(this->getParameterTransformed(parameter).toString(), false);
+    const auto root = ircontent::trimSlashes(this->getParameterTransformed("cContentsRoot").toString(), true);
+    {
+        const juce::ScopedLock bl(buildLock);
+        contentsRoot = root;
+    }
+    const juce::File folder(ircontent::resolvePath(ircontent::getContentFolder(), root + subfolder));
+
+    struct entry
+    {
+        juce::File file;
+        bool hasKey = false;
+        juce::String key;
+    };
+    std::vector<entry> entries;
+    for (const auto& f : ircontent::listFiles(folder))
+    {
+        if (! f.getFileName().endsWithIgnoreCase(".sa"))
+            continue;
+        auto archive = openResourceArchive(f.getFullPathName(), nullptr);
+        if (archive == nullptr || ! archive->isValid())
+            continue;
+        juce::String key;
+        const auto metaName = ircontent::findEntry(*archive, "meta.xml");
+        if (metaName.isNotEmpty())
+            if (auto xml = archive->loadXml(metaName, true))
+                key = xml->getStringAttribute("sort");
+        entries.push_back({ f, key.isNotEmpty(), key });
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const entry& a, const entry& b) {
+        if (a.hasKey != b.hasKey)
+            return a.hasKey;
+        if (a.key != b.key)
+            return a.key.compare(b.key) < 0;
+        return a.file.getFileNameWithoutExtension().compare(b.file.getFileNameWithoutExtension()) < 0;
+    });
+
+    int found = -1;
+    for (int i = 0; i < (int) entries.size(); ++i)
+        if (entries[(size_t) i].file.getFileNameWithoutExtension().equalsIgnoreCase(current))
+        {
+            found = i;
+            break;
+        }
+    if (found < 0)
+        return {};
+    const long long target = std::min<long long>(std::max<long long>(static_cast<long long>(found) + step, 0),
+                                                 (long long) entries.size() - 1);
+    return entries[(size_t) target].file.getFileNameWithoutExtension();
+}
+
+template <typename T>
+bool convolution_circuit_ext<T>::parameterChanged(const juce::String& name, const juce::var& value)
+{
+    if (name == "iCabStep")
+    {
+        const auto next = stepContentItem("cab_name", "/cabs", static_cast<int>(value));
+        if (next.isNotEmpty())
+        {
+            this->storeParameter("cab_name", next, true);
+            this->storeParameter("cab_recording", 0, true);
+            rebuildImpulseResponses(true);
+        }
+    }
+    else if (name == "iMikeStep")
+    {
+        const auto next = stepContentItem("mike_name", "/mikes", static_cast<int>(value));
+        if (next.isNotEmpty())
+        {
+            this->storeParameter("mike_name", next, true);
+            rebuildImpulseResponses(true);
+        }
+    }
+    else if (name == "mike_inches")
+        updateProximity();
+    else if (name == "mike_gain_db")
+    {
+        {
+            const juce::ScopedLock bl(buildLock);
+            settings s;
+            s.fade = true;
+            s.fadeGain = T(0);
+            s.fadeStep = T(0.001);
+            queueSettings(s);
+            mixer.setComponentGainDb(0, static_cast<float>(static_cast<double>(value)));
+        }
+        commit(false);
+    }
+    else if (name == "fHornGainDb")
+    {
+        bool changed;
+        {
+            const juce::ScopedLock bl(buildLock);
+            changed = mixer.setComponentGainDb(1, static_cast<float>(static_cast<double>(value)));
+        }
+        if (changed)
+            commit(false);
+    }
+    else if (name == "fPortAmount")
+    {
+        bool changed = false;
+        {
+            const juce::ScopedLock bl(buildLock);
+            const float x = static_cast<float>(static_cast<double>(value));
+            if (static_cast<double>(x) != static_cast<double>(mixer.rows[2].gain))
+            {
+                mixer.rows[2].gain = x;
+                mixer.rebuild(false);
+                changed = true;
+            }
+        }
+        if (changed)
+            commit(false);
+    }
+    else if (name == "iDoEnableHorn")
+        rebuildImpulseResponses(true);
+    else if (name == "threshold_ms")
+    {
+        {
+            const juce::ScopedLock bl(buildLock);
+            mixer.truncationMs = static_cast<float>(static_cast<double>(value));
+            mixer.rebuild(true);
+        }
+        commit(false);
+    }
+    else
+    {
+        if (name == "cab_name")
+            this->storeParameter("cab_recording", 0, true);
+        rebuildImpulseResponses(true);
+    }
+    return false;
+}
+
+template <typename T>
+juce::var convolution_circuit_ext<T>::getParameter(const juce::String& path)
+{
+    if (path == "HAS_DIRECTIONAL_MIKE")
+        return directionalMicrophone.load() ? 1 : 0;
+    if (path == "iHornIsAvailable")
+        return hornAvailable.load() ? 1 : 0;
+    if (path == "iPortIsAvailable")
+        return portAvailable.load() ? 1 : 0;
+    if (path == "iHornIsEnabled")
+        return hornAvailable.load() && hornEnabled.load() ? 1 : 0;
+    if (path == "mike_name")
+    {
+        const auto v = standard_digital<T>::getParameter(path);
+        if (v.toString() == "No Mike")
+            return juce::String("No Mic");
+        return v;
+    }
+    return standard_digital<T>::getParameter(path);
+}
+
+template <typename T>
+processFunction convolution_circuit_ext<T>::getProcessFunction(bool mono)
+{
+    using self = convolution_circuit_ext<T>;
+    if (! mixer.convolver->isLoaded())
+        return mono ? makeProcessFunction<self, &self::processMono>(this)
+                    : makeProcessFunction<self, &self::processStereo>(this);
+    // Either post-filter being set takes the post-filter path.
+    const bool post = isFiltering(post1) || isFiltering(post2);
+    if (mono)
+        return post ? makeProcessFunction<self, &self::template processConvolved<true, true>>(this)
+                    : makeProcessFunction<self, &self::template processConvolved<true, false>>(this);
+    return post ? makeProcessFunction<self, &self::template processConvolved<false, true>>(this)
+                : makeProcessFunction<self, &self::template processConvolved<false, false>>(this);
+}
+
+template <typename T>
+void convolution_circuit_ext<T>::processMono()
+{
+    this->outputs[0].set(this->inputs[0].left(), this->inputs[0].right());
+}
+
+template <typename T>
+void convolution_circuit_ext<T>::processStereo()
+{
+    this->outputs[0].set(this->inputs[0].left(), this->inputs[0].right());
+}
+
+template <typename T>
+template <bool Mono, bool Post>
+void convolution_circuit_ext<T>::processConvolved()
+{
+    irconvolver& ir = *mixer.convolver;
+    auto chain = [&](float x, int ch) noexcept -> T {
+        T s = static_cast<T>(ir.processSample(x, ch));
+        s = shelf.processFirstOrder(s, ch);
+        const T a = g * s;
+        return a + c * proximity.processFirstOrder(a, ch);
+    };
+    auto finish = [&](T y, int ch) noexcept -> float {
+        y = fadeGain * y;
+        if constexpr (Post)
+            y = post1.processFirstOrder(post2.processFirstOrder(y, ch), ch);
+        return static_cast<float>(y);
+    };
+    // The fade rises to exactly 1 and stays there.
+    auto advanceFade = [&]() noexcept {
+        if (fadeGain < T(1))
+        {
+            fadeGain = fadeGain + fadeStep;
+            if (fadeGain > T(1))
+                fadeGain = T(1);
+        }
+    };
+    if constexpr (Mono)
+    {
+        const T y = chain(this->inputs[0].left(), 0);
+        advanceFade();
+        const float out = finish(y, 0);
+        this->outputs[0].set(out, out);
+    }
+    else
+    {
+        const T l = chain(this->inputs[0].left(), 0);
+        const T r = chain(this->inputs[0].right(), 1);
+        advanceFade();
+        this->outputs[0].set(finish(l, 0), finish(r, 1));
+    }
+}
+
+template class convolution_circuit_ext<float>;
+template class convolution_circuit_ext<double>;

@@ -1,0 +1,78 @@
+#pragma once
+#include <gtest/gtest.h>
+#include "common/circuits/circuitRegistry.h"
+#include "common/netlists/netlistdata.h"
+#include "common/spice/netlistreport.h"
+#include "common/spice/spicecircuit.h"
+#include <memory>
+
+// Collects what the netlist code reports while it is alive.
+class reportedMessages
+{
+public:
+    reportedMessages()
+    {
+        list().clear();
+        setNetlistMessageSink(&reportedMessages::store);
+    }
+    ~reportedMessages() { setNetlistMessageSink(nullptr); }
+    const juce::StringArray& messages() const { return list(); }
+
+private:
+    static juce::StringArray& list()
+    {
+        static juce::StringArray messages;
+        return messages;
+    }
+    static void store(const juce::String& text) { list().add(text); }
+};
+
+// A circuit of the named type made through the registry, as a module makes it.
+template <typename T>
+std::unique_ptr<spicecircuit<T>> makeNetlistCircuit(const juce::String& typeName,
+                                                    juce::ValueTree parameters = juce::ValueTree("circuit"))
+{
+    registerAllCircuitTypes();
+    II_circuit* c = std::is_same_v<T, double> ? createCircuitDouble(typeName, 1, parameters, nullptr, nullptr)
+                                              : createCircuitFloat(typeName, 1, parameters, nullptr, nullptr);
+    auto* typed = dynamic_cast<spicecircuit<T>*>(c);
+    if (typed == nullptr)
+        delete c;
+    return std::unique_ptr<spicecircuit<T>>(typed);
+}
+
+// Lines of a text that ends with a line feed.
+inline juce::StringArray textLines(const juce::String& text)
+{
+    juce::StringArray lines;
+    lines.addTokens(text.upToLastOccurrenceOf("\n", false, false), "\n", "");
+    return lines;
+}
+
+inline juce::String elementOf(const juce::String& line)
+{
+    return line.upToFirstOccurrenceOf(" ", false, false);
+}
+
+// The lines of a built deck joined with "|".
+template <typename T>
+juce::String buildLines(spicecircuit<T>& c, int flags)
+{
+    const auto result = c.buildDeck(c.m_model, flags, 0);
+    if (result != netlistBuild::changed)
+        return "<" + juce::String((int) result) + ">";
+    return spicecircuit<T>::targetLines(c.m_model, flags)->joinIntoString("|");
+}
+
+// The line of an element in a built deck, or "" when it is not there.
+template <typename T>
+juce::String deckLine(spicecircuit<T>& c, int flags, const juce::String& element)
+{
+    c.buildDeck(c.m_model, flags, 0);
+    for (const auto& l : *spicecircuit<T>::targetLines(c.m_model, flags))
+        if (elementOf(l) == element)
+            return l;
+    return {};
+}
+
+constexpr int smallSignalDeck = NETLIST_POLE_ZERO | NETLIST_AC;
