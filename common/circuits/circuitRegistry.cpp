@@ -87,6 +87,11 @@ void registerAllCircuitTypes()
     registerSummationCircuits(registry);
     registerToneStackCircuits(registry);
     registerTubeStageCircuits(registry);
+    registerGuvCircuits(registry);
+    registerChorusAndSoftClipCircuits(registry);
+    registerWahAndBbdCircuits(registry);
+    registerPedalStageCircuits(registry);
+    registerDiodeGateAndPhaserCircuits(registry);
     registerZylReverbVORKCircuit(registry);
     registered = true;
 }

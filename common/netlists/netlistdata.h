@@ -62,6 +62,8 @@ struct netlistModelData
     std::span<const netlistAliasData> nodeAliases;
     std::span<const char* const> analysisOptions;
     bool notifyOutputImpedance;
+    // (parameter, path selector): a change of the parameter re-solves only those paths
+    std::span<const netlistAliasData> liveUpdateRestrictions = {};
 };
 
 // The models of the tone-stack family, in registration order.

@@ -59,6 +59,8 @@ void buildNetlistDefinition(const netlistModelData& data, spicedefinition& d, II
 
     d.m_jitterAlways = false;
     d.m_remeasureOutz = data.notifyOutputImpedance;
+    for (const auto& r : data.liveUpdateRestrictions)
+        d.m_liveUpdateRestrictions.emplace_back(r.first, r.second);
 }
 
 std::span<const netlistModelData* const> allNetlistModels()

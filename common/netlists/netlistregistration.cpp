@@ -1,6 +1,7 @@
 #include "common/circuits/circuitRegistry.h"
 #include "common/circuits/registration.h"
 #include "common/netlists/netlistmodel.h"
+#include "common/netlists/ampstages/ampstagemodels.h"
 #include "common/netlists/tube_tremolo.h"
 
 #define TW_REGISTER_NETLIST_MODEL(key)                                                                \
@@ -16,7 +17,7 @@ void registerToneStackCircuits(circuitRegistry& registry)
 void registerTubeStageCircuits(circuitRegistry& registry)
 {
     TW_STANDARD_TUBE_MODELS(TW_REGISTER_NETLIST_MODEL)
-    // TODO: the amplifier-specific stages from amp_ordov_ltp to jcm_ltp are entered here
+    TW_AMP_STAGE_MODELS_BEFORE_TREMOLO(TW_REGISTER_NETLIST_MODEL)
     TW_REGISTER_NETLIST_MODEL(tube_tremolo)
-    // TODO: the amplifier-specific stages from os45_a to lh1000_tube1 are entered here
+    TW_AMP_STAGE_MODELS_AFTER_TREMOLO(TW_REGISTER_NETLIST_MODEL)
 }

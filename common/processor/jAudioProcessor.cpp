@@ -1,5 +1,6 @@
 #include "common/processor/jAudioProcessor.h"
 #include "common/spice/bridge/spicebridge.h"
+#include "common/spice/analysis/netlistanalyses.h"
 #include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
 #include "common/circuits/genericlistener.h"
@@ -42,6 +43,7 @@ jAudioProcessor::jAudioProcessor()
 
     // the simulator's set-up, once per process (it starts no process itself)
     initSimulatorOnce();
+    installSpiceAnalyses();
 
     fillAutomationTypeTable();
     automationGate = true;

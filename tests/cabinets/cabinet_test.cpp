@@ -4,7 +4,11 @@
 #include "common/circuits/circuitRegistry.h"
 #include "common/convolution/convolution_circuits.h"
 #include "common/convolution/ircontent.h"
+#include "common/engine/jcEngine.h"
 #include "common/engine/jcModule.h"
+
+#include <chrono>
+#include <thread>
 
 #include <cmath>
 
@@ -382,4 +386,62 @@ TEST_F(CabinetContent, ItemStepWalksEveryFileOfTheFolder)
     c->setParameter("iItemStep", 1, true, true);
     EXPECT_EQ(c->getParameter("cFileName").toString(), "impulses/set/B.wav");
     EXPECT_TRUE(e.convolver->isLoaded());
+}
+
+// ---------------------------------------------------------------- locking
+
+TEST_F(CabinetContent, RebuildWorksOutsideTheProcessingLockAndSwapsUnderIt)
+{
+    jcEngineConfig cfg;
+    cfg.startThreads = false;
+    cfg.readOptionsFile = false;
+    cfg.createReverb = false;
+    jcEngine engine(cfg);
+    engine.setSampleRate((float) rate);
+
+    const juce::TemporaryFile moduleFolder;
+    const auto dir = moduleFolder.getFile();
+    ASSERT_TRUE(dir.getChildFile("meta.xml").create().ok());
+    ASSERT_TRUE(dir.getChildFile("meta.xml").replaceWithText("<module UUID=\"uuid\" name=\"Cab\"/>"));
+    ASSERT_TRUE(dir.getChildFile("circuitnetwork.xml")
+                    .replaceWithText("<circuitnetwork>"
+                                     "<circuit stockname=\"moduleinput\" SUID=\"1\"><nodemap MODULEINPUT=\"a\"/></circuit>"
+                                     "<circuit stockname=\"convolution_circuit_ext\" SUID=\"2\"><nodemap In=\"a\" Out=\"b\"/></circuit>"
+                                     "<circuit stockname=\"moduleoutput\" SUID=\"3\"><nodemap MODULEOUTPUT=\"b\"/></circuit>"
+                                     "</circuitnetwork>"));
+    registerAllCircuitTypes();
+    auto m = std::make_unique<jcModule>(&engine, new jSimpleArchiveDirectory(dir.getFullPathName()), juce::ValueTree(),
+                                        juce::MemoryBlock(), "uuid", 0, 1, false);
+    m->prepare(true, true, true, false);
+    convolution_circuit_ext<float>* cab = nullptr;
+    for (auto* c : m->getCircuits())
+        if (auto* e = dynamic_cast<convolution_circuit_ext<float>*>(c))
+            cab = e;
+    ASSERT_NE(cab, nullptr);
+    ASSERT_TRUE(cab->mixer.convolver->isLoaded());
+    EXPECT_EQ(cab->mixer.rows[0].samples.size, 350);
+    const auto* before = cab->mixer.convolver.get();
+
+    // The test holds the processing lock as a running block would. The rebuild
+    // (decode, mix, partition spectra) must get through to its commit, which
+    // raises the operation counter and then waits for the lock.
+    engine.getProcessingLock().enter();
+    std::thread worker([cab] { cab->setParameter("cab_recording", 1, true, true); });
+    for (int i = 0; i < 20000 && engine.getOperationCounter() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const int counterWhileHeld = engine.getOperationCounter();
+    // The counter was raised after the build: what the build wrote is visible.
+    const int rowWhileHeld = cab->mixer.rows[0].samples.size;
+    const auto* duringCommit = cab->mixer.convolver.get();
+    engine.getProcessingLock().exit();
+    worker.join();
+
+    EXPECT_EQ(counterWhileHeld, 1);
+    EXPECT_EQ(rowWhileHeld, 0);   // the rows were rebuilt meanwhile (recording 1 has no on-axis file)
+    EXPECT_EQ(duringCommit, before);                    // not swapped before the lock was free
+    EXPECT_NE(cab->mixer.convolver.get(), before);      // swapped under it
+    EXPECT_TRUE(cab->mixer.convolver->isLoaded());
+    EXPECT_EQ(engine.getOperationCounter(), 0);
+    m.reset();
+    dir.deleteRecursively();
 }

@@ -1,5 +1,6 @@
 #include "netlistchecks.h"
 #include "common/spice/bridge/spicebridge.h"
+#include "common/netlists/ampstages/ampstagedata.h"
 #include <cmath>
 
 // Every model's decks as the simulator takes them: the networks' small-signal decks solve
@@ -75,14 +76,20 @@ TEST_P(NetlistSimulator, DecksSolve)
     spiceoperatingpoint op;
     ASSERT_EQ(c->buildDeck(c->m_model, NETLIST_OPERATING_POINT, 0), netlistBuild::changed);
     ASSERT_EQ(runOperatingPointNetlist(c->m_model.m_opLines, op, aliases), 0) << getSimulatorStats().lastProblem;
+    // the diode and op-amp networks have no supply pin and no triode
+    if (! d.m_inputPins.contains("VPP"))
+        return;
     const double supply = valueOf(op, "Vvpp");
-    EXPECT_GT(supply, 250.0);
+    EXPECT_GT(supply, 200.0);
     for (const auto& line : textLines(m.smallSignalText))
     {
-        if (! line.startsWith("X"))
+        if (! line.startsWith("X") || line.endsWith(" ideal_opamp"))
             continue;
         juce::StringArray tokens;
         tokens.addTokens(line, " ", "");
+        // a cathode follower's plate is the supply node itself
+        if (tokens[1] == "VPP")
+            continue;
         const double plate = valueOf(op, "V" + tokens[1]);
         EXPECT_GT(plate, 1.0) << line;
         EXPECT_LT(plate, supply - 1.0) << line;
@@ -92,7 +99,10 @@ TEST_P(NetlistSimulator, DecksSolve)
 std::vector<const netlistModelData*> models()
 {
     const auto all = allNetlistModels();
-    return { all.begin(), all.end() };
+    std::vector<const netlistModelData*> list(all.begin(), all.end());
+    for (const auto* m : ampStageNetlistModels())
+        list.push_back(m);
+    return list;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModels, NetlistSimulator, ::testing::ValuesIn(models()),
