@@ -19,12 +19,13 @@ struct bridgestate
     spicebridgestats stats;
 };
 
-// Never destroyed: runs may still happen while static objects of the host go away, and
-// the helper ends by itself when this process does.
+// Destroyed with the binary that holds it: at exit, or when a host unloads the
+// plug-in, which then also ends the helper instead of leaving it behind. Every owner
+// of circuits (processor, engine, modules) is gone before then.
 bridgestate& state()
 {
-    static bridgestate* s = new bridgestate;
-    return *s;
+    static bridgestate s;
+    return s;
 }
 
 juce::String defaultHelperPath()
