@@ -1,7 +1,7 @@
 #include "common/engine/audiofile/frequencymatcher.h"
 #include "common/engine/audiofile/audiofileloader.h"
 #include "common/engine/audiofile/kyptuning.h"
-#include "common/engine/audiofile/spectrumanalyser.h"
+#include "common/engine/audiofile/kypanalyser.h"
 #include "tests/support/attention_capture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "common/convolution/irconvolver.h"
 #include "common/engine/alignedbuffer.h"
 #include "common/engine/audiofile/kyptuning.h"
-#include "common/engine/audiofile/spectrumanalyser.h"
+#include "common/engine/audiofile/kypanalyser.h"
 
 #include <memory>
 #include <juce_core/juce_core.h>

@@ -1,4 +1,4 @@
-#include "common/engine/audiofile/spectrumanalyser.h"
+#include "common/engine/audiofile/kypanalyser.h"
 
 #include "common/archive/sharedfolder.h"
 #include "common/engine/audiofile/audiofileloader.h"
