@@ -3,38 +3,6 @@
 
 #include <type_traits>
 
-// The double-sample form of iirCascadeFilter<1>::processBlock: n samples in
-// place through the filter's sections, with its channel-0 state and guard.
-template <class Filter>
-void processBiquadCascade(Filter& filter, int n, double* samples, double* state) noexcept
-{
-    iirChannelState& st = filter.state[0];
-    const iirSection* sec = filter.sectionStorage;
-    const int sections = filter.cascade.numSections > 0 ? filter.cascade.numSections : 1;
-    for (int i = 0; i < n; ++i)
-    {
-        st.offset = -st.offset;
-        double x = samples[i];
-        {
-            const iirSection& s = sec[0];
-            const double w = x - s.a1 * state[0] - s.a2 * state[1] + st.offset;
-            x = s.b0 * w + s.b1 * state[0] + s.b2 * state[1];
-            state[1] = state[0];
-            state[0] = w;
-        }
-        for (int k = 1; k < sections; ++k)
-        {
-            const iirSection& s = sec[k];
-            double* h = state + 2 * k;
-            const double w = x - s.a1 * h[0] - s.a2 * h[1];
-            x = s.b0 * w + s.b1 * h[0] + s.b2 * h[1];
-            h[1] = h[0];
-            h[0] = w;
-        }
-        samples[i] = x;
-    }
-}
-
 // Wraps a convolution that runs at 1/N of the circuit's rate: the mean of each
 // group of N inputs goes to the convolution, its results are ramped linearly
 // back over N samples and smoothed by an 8th-order Chebyshev low-pass at the
@@ -98,7 +66,7 @@ public:
         else
         {
             double s = queue[0];
-            processBiquadCascade(lowpass, 1, &s, lowpass.history[0]);
+            lowpass.processBlock(1, &s, 0);
             y = s;
         }
         for (int k = 0; k < N - 1; ++k)

@@ -1,4 +1,5 @@
 #pragma once
+#include <type_traits>
 #include "common/circuits/dsp/butterworthPrototype.h"
 #include "common/circuits/dsp/chebyshevPrototype.h"
 #include "common/circuits/dsp/ellipticPrototype.h"
@@ -63,8 +64,11 @@ public:
         return *this;
     }
 
-    // Filters `count` samples of one channel in place.
-    void processBlock(int count, float* samples, int channel = 0) noexcept
+    // Filters `count` samples of one channel in place (float or double samples; the
+    // sections always compute in double).
+    template <typename Sample>
+        requires std::is_floating_point_v<Sample>
+    void processBlock(int count, Sample* samples, int channel = 0) noexcept
     {
         iirChannelState& st = state[channel];
         double* h = history[channel];
@@ -91,7 +95,7 @@ public:
                 hk[1] = hk[0];
                 hk[0] = w;
             }
-            samples[i] = static_cast<float>(x);
+            samples[i] = static_cast<Sample>(x);
         }
     }
 

@@ -5,15 +5,16 @@
 #include "common/engine/audiofile/audiofileloader.h"
 #include "common/engine/audiofile/jsimpleresample.h"
 
+#include "common/circuits/decibels.h"
 #include <cmath>
 #include <limits>
 
 namespace
 {
-constexpr double dbFactor = 8.656;
-constexpr double lowestFloat = -3.4028234663852886e38;
-
-double toDb(double x) { return x > 0.0 ? dbFactor * std::log(x) : lowestFloat; }
+// the program's decibel law
+constexpr double dbFactor = jdb::gainToDbFactor;
+constexpr double lowestFloat = jdb::lowestFloat;
+using jdb::toDb;
 
 // Mean of dB(curve[k]) over [from, to) with weight r^(k - 1); false when the range
 // holds no bin or the weights vanish (the term then corrects nothing).
@@ -212,32 +213,7 @@ void matchfilter::design(spectrumanalyser& input, spectrumanalyser& output, spec
             double w = smoothing * 5.0 * 0.5;
             const double W = std::pow(100.0 * smoothing / (5.0 * smoothing), 1.0 / f);
             const double X = n > f ? std::pow(5000.0 * smoothing / (100.0 * smoothing), 1.0 / (n - f)) : 1.0;
-            std::vector<double> out(static_cast<std::size_t>(H));
-            for (int k = 0; k < H; ++k)
-            {
-                const int lo = std::max(0, static_cast<int>(k - w));
-                const int hi = std::min(H, static_cast<int>(k + w));
-                double mean;
-                if (lo >= hi)
-                    mean = toDb(curve[std::min(lo, H - 1)]);
-                else
-                {
-                    double sum = 0.0;
-                    bool silent = false;
-                    for (int j = lo; j < hi; ++j)
-                    {
-                        const double d = toDb(curve[j]);
-                        silent = silent || d == lowestFloat;
-                        sum += d;
-                    }
-                    mean = silent ? lowestFloat : sum / (hi - lo);
-                }
-                out[static_cast<std::size_t>(k)] = mean == lowestFloat ? 0.0 : std::exp(mean / dbFactor);
-                if (k <= n)
-                    w *= k <= f ? W : X;
-            }
-            for (int k = 0; k < H; ++k)
-                curve[k] = out[static_cast<std::size_t>(k)];
+            smoothSpectrumDb(curve, H, w, f, W, n, X);
         }
         normaliseBuffer(curve, 1.0, 0, -1);
         flat = false;

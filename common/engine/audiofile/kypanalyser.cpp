@@ -4,15 +4,16 @@
 #include "common/engine/audiofile/audiofileloader.h"
 #include "common/engine/audiofile/jsimpleresample.h"
 
+#include "common/circuits/decibels.h"
 #include <cmath>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace
 {
-constexpr double dbFactor = 8.656;
-constexpr double lowestFloat = -3.4028234663852886e38;
-
-double toDb(double x) { return x > 0.0 ? dbFactor * std::log(x) : lowestFloat; }
+// the program's decibel law
+constexpr double dbFactor = jdb::gainToDbFactor;
+constexpr double lowestFloat = jdb::lowestFloat;
+using jdb::toDb;
 
 struct WaitCursor
 {
@@ -39,6 +40,36 @@ juce::String withoutExtension(const juce::String& t)
     return dot >= 0 ? t.substring(0, dot) : t;
 }
 } // namespace
+
+void smoothSpectrumDb(alignedbuffer<double>& values, int H, double w, int b1, double grow1, int b2, double grow2)
+{
+    std::vector<double> out(static_cast<std::size_t>(H));
+    for (int k = 0; k < H; ++k)
+    {
+        const int lo = std::max(0, static_cast<int>(k - w));
+        const int hi = std::min(H, static_cast<int>(k + w));
+        double mean;
+        if (lo >= hi)
+            mean = toDb(values[std::min(lo, H - 1)]);
+        else
+        {
+            double sum = 0.0;
+            bool silent = false;
+            for (int j = lo; j < hi; ++j)
+            {
+                const double d = toDb(values[j]);
+                silent = silent || d == lowestFloat;
+                sum += d;
+            }
+            mean = silent ? lowestFloat : sum / (hi - lo);
+        }
+        out[static_cast<std::size_t>(k)] = mean == lowestFloat ? 0.0 : std::exp(mean / dbFactor);
+        if (k <= b2)
+            w *= k <= b1 ? grow1 : grow2;
+    }
+    for (int k = 0; k < H; ++k)
+        values[k] = out[static_cast<std::size_t>(k)];
+}
 
 spectrumanalyser::spectrumanalyser(const juce::String& section, double rate, const juce::String& target)
     : sampleRate(rate), threshold(0.015623721982074816), sectionName(section)
@@ -297,33 +328,7 @@ void spectrumanalyser::smoothAverageLog()
     const double t = std::pow(tuning.m_fSmoothing100Hz / tuning.m_fSmoothing5Hz, 1.0 / b100);
     // Equal bins leave no range to grow over: no growth above 100 Hz then.
     const double u = b5k > b100 ? std::pow(tuning.m_fSmoothing5kHz / tuning.m_fSmoothing100Hz, 1.0 / (b5k - b100)) : 1.0;
-    std::vector<double> out(static_cast<std::size_t>(H));
-    for (int k = 0; k < H; ++k)
-    {
-        const int lo = std::max(0, static_cast<int>(k - w));
-        const int hi = std::min(H, static_cast<int>(k + w));
-        double mean;
-        if (lo >= hi)
-            mean = toDb(average[std::min(lo, H - 1)]);
-        else
-        {
-            double sum = 0.0;
-            bool silent = false;
-            for (int j = lo; j < hi; ++j)
-            {
-                const double d = toDb(average[j]);
-                if (d == lowestFloat)
-                    silent = true;
-                sum += d;
-            }
-            mean = silent ? lowestFloat : sum / (hi - lo);
-        }
-        out[static_cast<std::size_t>(k)] = mean == lowestFloat ? 0.0 : std::exp(mean / dbFactor);
-        if (k <= b5k)
-            w *= k <= b100 ? t : u;
-    }
-    for (int k = 0; k < H; ++k)
-        average[k] = out[static_cast<std::size_t>(k)];
+    smoothSpectrumDb(average, H, w, b100, t, b5k, u);
 }
 
 void spectrumanalyser::analyseFile(juce::Component* parent, double fillValue, bool reportMissing)

@@ -9,6 +9,11 @@
 
 namespace juce { class Component; }
 
+// Replaces the first H bins by their mean in dB over a window of +-w bins that grows by
+// grow1 per bin up to bin b1 and by grow2 up to bin b2; a silent bin in the window makes
+// the mean silent. The analyser's average and the match filter's curve share it.
+void smoothSpectrumDb(alignedbuffer<double>& values, int H, double w, int b1, double grow1, int b2, double grow2);
+
 // Turns audio into one average magnitude spectrum (N/2 linear bins, bin k at
 // k x sampleRate / N): chunks of N samples whose mean level reaches the
 // threshold are windowed, transformed and averaged. Material comes from pushed
