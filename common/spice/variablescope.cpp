@@ -26,7 +26,7 @@ bool findValue(const spicenamedvalues* list, const juce::String& name, double& o
     if (list == nullptr)
         return false;
     for (const auto& [n, v] : *list)
-        if (n == name)
+        if (n.equalsIgnoreCase(name))
         {
             out = v;
             return true;
