@@ -6,10 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 
-// The plug-in is loaded the way a headless host (a render farm, a scanner) loads it.
-// Under an X display a second instance in this JUCE host dies with BadAtom: that is
-// still open, so the test keeps the display away from both JUCE copies.
-[[maybe_unused]] static const bool displayHidden = (unsetenv("DISPLAY"), true);
+// Xvfb runs without a window manager; the plug-in's message boxes need the atoms one provides.
+void provideWindowManagerAtoms();
+[[maybe_unused]] static const bool atomsProvided = (provideWindowManagerAtoms(), true);
 
 #ifndef TW_VST3_BINARY_DIR
 #error "TW_VST3_BINARY_DIR names the folder of the built plug-in binary"
