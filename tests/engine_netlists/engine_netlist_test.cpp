@@ -38,22 +38,6 @@ private:
     HelperBackend helper;
 };
 
-struct fixtureSource : jEngineModuleSource
-{
-    moduleFixture* fixture = nullptr;
-    juce::String resolveUuid(const juce::String& uuid) override { return uuid; }
-    jSimpleArchive* openArchive(const juce::String&) override { return fixture->makeFolderArchive(); }
-    juce::ValueTree readDefaultPreset(jSimpleArchive&) override { return {}; }
-    jModuleCatalogueEntry getEntry(const juce::String&) override { return {}; }
-    jcModule* createModule(jcEngine& engine, jSimpleArchive* archive, const juce::ValueTree& state,
-                           const juce::MemoryBlock& extra, const juce::String& uuid, const jModuleCatalogueEntry&,
-                           int subChain) override
-    {
-        return new jcModule(&engine, archive, state, extra, uuid, 0, subChain, false);
-    }
-    juce::String getPresetFamilyUuid(const juce::String& uuid) override { return uuid; }
-};
-
 // The audio thread: blocks of a 220 Hz sine, counting blocks and the loud ones.
 struct audioThread
 {

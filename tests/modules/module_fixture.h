@@ -2,6 +2,7 @@
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/jSimpleArchiveCreate.h"
 #include "common/circuits/circuitRegistry.h"
+#include "common/engine/engineModuleSource.h"
 #include "common/engine/jcModule.h"
 #include "tests/support/attention_capture.h"
 #include "tests/support/juce_printers.h"
@@ -68,3 +69,20 @@ inline juce::String circuitXml(const juce::String& type, int suid, const juce::S
     return "<circuit stockname=\"" + type + "\" SUID=\"" + juce::String(suid) + "\" " + attributes + "><nodemap "
            + nodemap + "/>" + children + "</circuit>";
 }
+
+// Inserts modules built from one fixture archive.
+struct fixtureSource : jEngineModuleSource
+{
+    moduleFixture* fixture = nullptr;
+    juce::String resolveUuid(const juce::String& uuid) override { return uuid; }
+    jSimpleArchive* openArchive(const juce::String&) override { return fixture->makeFolderArchive(); }
+    juce::ValueTree readDefaultPreset(jSimpleArchive&) override { return {}; }
+    jModuleCatalogueEntry getEntry(const juce::String&) override { return {}; }
+    jcModule* createModule(jcEngine& engine, jSimpleArchive* archive, const juce::ValueTree& state,
+                           const juce::MemoryBlock& extra, const juce::String& uuid, const jModuleCatalogueEntry&,
+                           int subChain) override
+    {
+        return new jcModule(&engine, archive, state, extra, uuid, 0, subChain, false);
+    }
+    juce::String getPresetFamilyUuid(const juce::String& uuid) override { return uuid; }
+};
