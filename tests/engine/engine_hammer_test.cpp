@@ -1,8 +1,8 @@
 // Grid changes, automation reads, meter reads, parameter changes, MIDI and the
 // sample pump against block processing, all at once. Its own program, so that a
-// ThreadSanitizer build can run it alone:
-//   cmake -S . -B build-engine-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_BENCH=OFF \
-//     -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_C_FLAGS=-fsanitize=thread \
+// ThreadSanitizer build can run it alone (one cmake command over three lines):
+//   cmake -S . -B build-engine-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_BENCH=OFF
+//     -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_C_FLAGS=-fsanitize=thread
 //     -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DTW_ONLY_AREAS=engine
 //   ninja -C build-engine-tsan tw_tests_engine_tsan && build-engine-tsan/tests/engine/tw_tests_engine_tsan
 #include "engineTestSupport.h"
