@@ -1,0 +1,201 @@
+#include "tests/modules/module_fixture.h"
+#include "common/archive/attention.h"
+#include "common/engine/jParamThread.h"
+#include "common/engine/jcEngine.h"
+#include "common/spice/analysis/netlistanalyses.h"
+#include "common/spice/bridge/spicebridge.h"
+#include <gtest/gtest.h>
+#include <cmath>
+#include <thread>
+
+// Every module the build writes into its shared data folder loads, plays a guitar-level
+// sine bounded and audible, and each of its controls changes what it plays.
+#ifndef TW_BUILT_MODULES_DIR
+#error "TW_BUILT_MODULES_DIR names the build's modules folder"
+#endif
+
+namespace
+{
+struct archiveSource : jEngineModuleSource
+{
+    juce::File file;
+    juce::String resolveUuid(const juce::String& uuid) override { return uuid; }
+    jSimpleArchive* openArchive(const juce::String&) override { return new jSimpleArchive(file.getFullPathName()); }
+    juce::ValueTree readDefaultPreset(jSimpleArchive& a) override { return a.loadValueTree("default_preset.vt"); }
+    jModuleCatalogueEntry getEntry(const juce::String&) override { return {}; }
+    jcModule* createModule(jcEngine& engine, jSimpleArchive* archive, const juce::ValueTree& state,
+                           const juce::MemoryBlock& extra, const juce::String& uuid, const jModuleCatalogueEntry&,
+                           int subChain) override
+    {
+        return new jcModule(&engine, archive, state, extra, uuid, 0, subChain, false);
+    }
+    juce::String getPresetFamilyUuid(const juce::String& uuid) override { return uuid; }
+};
+
+struct played
+{
+    double rms = 0.0, peak = 0.0;
+    bool finite = true;
+    std::vector<float> samples;
+};
+
+// How far apart two recordings are in shape, each scaled to unit RMS: 0 for the same
+// waveform at any level.
+double shapeDifference(const played& a, const played& b)
+{
+    double sum = 0.0;
+    for (size_t n = 0; n < a.samples.size() && n < b.samples.size(); ++n)
+    {
+        const double d = a.samples[n] / std::max(a.rms, 1e-12) - b.samples[n] / std::max(b.rms, 1e-12);
+        sum += d * d;
+    }
+    return std::sqrt(sum / (double) std::max<size_t>(a.samples.size(), 1));
+}
+
+// Half a second of a 0.2 full-scale 440 Hz sine after settling, measured at the end.
+played play(jcEngine& engine, double settleSeconds)
+{
+    const int settleBlocks = (int) (settleSeconds * 48000.0) / 256;
+    constexpr int block = 256;
+    std::vector<float> left(block), right(block);
+    float* channels[] = { left.data(), right.data() };
+    played p;
+    double sum = 0.0, phase = 0.0;
+    int counted = 0;
+    for (int b = 0; b < settleBlocks + 48000 / (2 * block); ++b)
+    {
+        for (int n = 0; n < block; ++n)
+        {
+            left[(size_t) n] = right[(size_t) n] = (float) (0.2 * std::sin(phase));
+            phase += 2.0 * juce::MathConstants<double>::pi * 440.0 / 48000.0;
+        }
+        engine.processEngineBlock(channels, block);
+        if (b < settleBlocks)
+            continue;
+        for (int n = 0; n < block; ++n)
+        {
+            const double y = left[(size_t) n];
+            p.finite = p.finite && std::isfinite(y);
+            p.peak = std::max(p.peak, std::abs(y));
+            p.samples.push_back((float) y);
+            sum += y * y;
+            ++counted;
+        }
+    }
+    p.rms = std::sqrt(sum / std::max(counted, 1));
+    return p;
+}
+
+double dB(double v)
+{
+    return 20.0 * std::log10(std::max(v, 1e-12));
+}
+
+// The module controls of a circuitnetwork.xml (the values of its parametermap attributes),
+// each with a low and a high setting in the range of the circuit parameter it drives.
+struct control
+{
+    juce::String name;
+    double low, high;
+};
+
+std::vector<control> controlsOf(jSimpleArchive& archive)
+{
+    std::vector<control> controls;
+    if (auto xml = archive.loadXml("circuitnetwork.xml"))
+        for (auto* circuit : xml->getChildIterator())
+            if (auto* map = circuit->getChildByName("parametermap"))
+                for (int i = 0; i < map->getNumAttributes(); ++i)
+                {
+                    const auto parameter = map->getAttributeName(i);
+                    if (parameter.startsWith("POSITION_"))
+                        controls.push_back({ map->getAttributeValue(i), 0.0, 1.0 });
+                    else if (parameter.endsWith("Db"))
+                        controls.push_back({ map->getAttributeValue(i), -52.0, -40.0 });
+                    else
+                        controls.push_back({ map->getAttributeValue(i), 0.25, 1.0 });
+                }
+    return controls;
+}
+
+class BuiltInModule : public ::testing::TestWithParam<juce::String>
+{
+protected:
+    void SetUp() override
+    {
+        setAttentionTestHook([this](const jAttentionRequest& r, std::function<void(bool)>) { messages.add(r.message); });
+        registerAllCircuitTypes();
+        setSimulatorBackend(nullptr);
+        setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
+        installSpiceAnalyses();
+    }
+    juce::StringArray messages;
+};
+
+TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
+{
+    archiveSource source;
+    source.file = juce::File(TW_BUILT_MODULES_DIR).getChildFile(GetParam());
+    ASSERT_TRUE(source.file.existsAsFile()) << source.file.getFullPathName();
+    jSimpleArchive archive(source.file.getFullPathName());
+    auto meta = archive.loadXml("meta.xml");
+    ASSERT_NE(meta, nullptr);
+    const auto uuid = meta->getStringAttribute("UUID");
+
+    jcEngineConfig cfg;
+    cfg.startThreads = true;
+    cfg.readOptionsFile = false;
+    cfg.createReverb = false;
+    jcEngine engine(cfg);
+    engine.setAudioRunning(true);
+    engine.setSampleRate(48000.0f);
+    engine.setMaximumBlockSize(256);
+    ASSERT_TRUE(engine.prepareEngine());
+    engine.setModuleSource(&source);
+    auto* module = engine.insertModule(nullptr, uuid, 0, 1, {}, {}, -1, false, false);
+    ASSERT_NE(module, nullptr);
+
+    const auto first = play(engine, 0.25);
+    EXPECT_TRUE(first.finite);
+    EXPECT_GT(dB(first.rms), -40.0) << "barely audible";
+    EXPECT_LE(first.peak, 1.0);
+    EXPECT_TRUE(messages.isEmpty()) << messages.joinIntoString("\n");
+
+    for (const auto& c : controlsOf(archive))
+    {
+        double levels[2] {};
+        played takes[2];
+        for (int k = 0; k < 2; ++k)
+        {
+            ASSERT_TRUE(module->handleGuiMessage(c.name, k == 0 ? c.low : c.high, false)) << c.name;
+            // netlist stages re-analyse on the parameter thread, then glide over 0.9 s of samples
+            auto& queue = engine.getParamThread();
+            for (int i = 0; i < 1000 && (queue.getQueueSize() > 0 || ! queue.getInFlightValue(module, c.name).isVoid()); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const auto p = play(engine, 1.0);
+            EXPECT_TRUE(p.finite) << c.name;
+            levels[k] = dB(p.rms);
+            takes[k] = p;
+            EXPECT_LT(p.peak, 0.75) << c.name << ": at the output limiter, where no control shows";
+        }
+        // a control changes the level, or the shape where the stage limits the level
+        const double shape = shapeDifference(takes[0], takes[1]);
+        EXPECT_TRUE(std::abs(levels[1] - levels[0]) > 0.5 || shape > 0.05)
+            << c.name << " changes nothing: " << levels[0] << " dB, " << levels[1] << " dB, shape " << shape;
+    }
+}
+
+std::vector<juce::String> builtModules()
+{
+    std::vector<juce::String> names;
+    for (const auto& f : juce::File(TW_BUILT_MODULES_DIR).findChildFiles(juce::File::findFiles, false, "*.sa"))
+        names.push_back(f.getFileName());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedFolder, BuiltInModule, ::testing::ValuesIn(builtModules()),
+                         [](const ::testing::TestParamInfo<juce::String>& info) {
+                             return info.param.upToLastOccurrenceOf(".", false, false).removeCharacters(" ").toStdString();
+                         });
+} // namespace
