@@ -85,10 +85,14 @@ juce::var spicecircuit<T>::getInputPinInfo(int index, const juce::String& key)
     if (! inz && ! inzMin)
         return {};
     const auto pin = index >= 0 && index < m_model.m_inputPins.size() ? m_model.m_inputPins[index] : juce::String();
+    const auto name = "<" + pin + (inz ? "InZ>" : "InZmin>");
+    if (m_model.findPart(name) == nullptr)
+        return 1.0;
     double v = 1.0;
-    if (! evaluateMetaPart("<" + pin + (inz ? "InZ>" : "InZmin>"), m_model, v))
-        v = 1.0;
-    return v;
+    if (evaluateMetaPart(name, m_model, v))
+        return v;
+    // not finite: a stage cut off draws no current, and the supply leaves it out of its load
+    return std::numeric_limits<double>::infinity();
 }
 
 template <typename T>

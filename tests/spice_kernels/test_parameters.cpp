@@ -87,6 +87,17 @@ TEST(NetlistParameters, ReadOutsAndLevelFactor)
     });
     EXPECT_EQ((double) c->getInputPinInfo(1, "InZ"), 47000.0);
     EXPECT_EQ((double) c->getInputPinInfo(0, "InZmin"), 1.0);
+
+    // a stage cut off (no current at its operating point) is an open circuit to its supply,
+    // never a 1 ohm load
+    auto cut = makeModel<double>("cutoff", [](spicedefinition& d) {
+        shapeDefinition(SPICE_KIND_TUBE, false, false, false, false, false)(d);
+        d.m_parts = { part("<VPPInZ>", 0, "{VVPP/IR4}") };
+    });
+    cut->m_model.m_operatingPoint = { { "Vvpp", 300.0 }, { "Ir4", 0.0 } };
+    EXPECT_TRUE(std::isinf((double) cut->getInputPinInfo(1, "InZ")));
+    cut->m_model.m_operatingPoint = { { "Vvpp", 300.0 }, { "Ir4", 0.001 } };
+    EXPECT_DOUBLE_EQ((double) cut->getInputPinInfo(1, "InZ"), 300000.0);
     EXPECT_EQ(c->getParameter("textStats").toString(), "HT voltage: 250.0V");
     EXPECT_EQ(c->getLevelFactor(), 1.0);
     c->m_fitDeviation = 2.0;
