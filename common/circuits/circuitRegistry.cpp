@@ -74,6 +74,10 @@ juce::String getCircuitVersion(const juce::String& typeName)
     return "000000";
 }
 
+// the power stages and the power supplies (common/netlists/power)
+void registerPowerStageCircuits(circuitRegistry& registry);
+void registerPowerSupplyCircuits(circuitRegistry& registry);
+
 void registerAllCircuitTypes()
 {
     static bool registered = false;
@@ -87,6 +91,8 @@ void registerAllCircuitTypes()
     registerSummationCircuits(registry);
     registerToneStackCircuits(registry);
     registerTubeStageCircuits(registry);
+    registerPowerStageCircuits(registry);
+    registerPowerSupplyCircuits(registry);
     registerGuvCircuits(registry);
     registerChorusAndSoftClipCircuits(registry);
     registerWahAndBbdCircuits(registry);

@@ -1,0 +1,61 @@
+#include "alloc_count.h"
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+thread_local bool counting = false;
+thread_local long counted = 0;
+
+void* allocate(std::size_t n)
+{
+    if (counting)
+        ++counted;
+    if (void* p = std::malloc(n == 0 ? 1 : n))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* allocateAligned(std::size_t n, std::align_val_t a)
+{
+    if (counting)
+        ++counted;
+    const std::size_t al = static_cast<std::size_t>(a);
+    const std::size_t size = (n + al - 1) / al * al;
+    if (void* p = std::aligned_alloc(al, size == 0 ? al : size))
+        return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+namespace supplyAllocations
+{
+scope::scope()
+{
+    counted = 0;
+    counting = true;
+}
+scope::~scope() { counting = false; }
+long scope::count() const { return counted; }
+} // namespace supplyAllocations
+
+void* operator new(std::size_t n) { return allocate(n); }
+void* operator new[](std::size_t n) { return allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept
+{
+    try { return allocate(n); } catch (...) { return nullptr; }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept
+{
+    try { return allocate(n); } catch (...) { return nullptr; }
+}
+void* operator new(std::size_t n, std::align_val_t a) { return allocateAligned(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a) { return allocateAligned(n, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }

@@ -1,0 +1,303 @@
+#include "supply_fixture.h"
+#include "alloc_count.h"
+#include <cmath>
+#include <complex>
+#include <functional>
+#include <numeric>
+
+// The supply per sample: levels, ripple and sag positions on the pins.
+namespace
+{
+constexpr double rate = 48000.0;
+
+const char* const allSupplies[] = { "powersupply_orangead30tc", "powersupply_KR77",     "powersupply_orvund_qx14",
+                                    "powersupply_b100",         "powersupply_flathill_dual", "powersupply_cindral",
+                                    "powersupply_ostrel45",     "powersupply_f",        "powersupply_qnt" };
+
+// A supply prepared with one stage on HT whose smallest impedance sets the drop, and a
+// drain source wired to its input.
+template <typename T>
+struct drainedSupply
+{
+    // the supply goes first: its pins refer to the stage and the drain
+    loadStub stage;
+    circuitOutputPort drain;
+    std::unique_ptr<spicecircuit<T>> circuit;
+    processFunction process;
+
+    drainedSupply(const juce::String& name, double inzMin, double gridHz = 60.0)
+        : stage(4000.0, inzMin), circuit(makeRegistryCircuit<T>(name))
+    {
+        if (circuit == nullptr)
+            return;
+        circuit->storeParameter("fGridHz", gridHz, true);
+        wireTo(*circuit, 0, stage, "VPP");
+        circuit->setPinLabel("Drain", "drain");
+        circuit->connectInput(&drain, "drain");
+        withSupply(*circuit, [&](auto& s) { process = prepareSupply(s, rate); });
+    }
+
+    int nodes() const
+    {
+        int n = 0;
+        while (n < 8 && circuit->getOutputPinName(n).isNotEmpty())
+            ++n;
+        return n;
+    }
+    float left(int pin) const { return circuit->outputs[pin].value[0]; }
+    float right(int pin) const { return circuit->outputs[pin].value[1]; }
+    void run(int samples, const std::function<float(int)>& signal)
+    {
+        for (int k = 0; k < samples; ++k)
+        {
+            const float x = signal(k);
+            drain.set(x, x);
+            process();
+        }
+    }
+};
+
+// The drain that gives a smoothed load of about m for this supply.
+template <typename T>
+float drainFor(drainedSupply<T>& d, double m)
+{
+    double scale = 0.0;
+    withSupply(*d.circuit, [&](auto& s) { scale = (double) s.loadScale; });
+    return (float) (m / (scale * 0.25 * 0.71));
+}
+
+template <typename T>
+bool isProcessing(drainedSupply<T>& d)
+{
+    bool yes = false;
+    withSupply(*d.circuit, [&](auto& s) {
+        yes = d.process.function == &std::decay_t<decltype(s)>::processSupplySample;
+    });
+    return yes;
+}
+
+class SupplyProcessing : public simulatorTest
+{
+};
+
+template <typename T>
+void zeroDrainStaysSteady(const char* name)
+{
+    drainedSupply<T> d(name, 100.0);
+    ASSERT_NE(d.circuit, nullptr);
+    ASSERT_TRUE(isProcessing(d)) << name;
+    std::vector<double> volts;
+    for (int i = 0; i < d.nodes(); ++i)
+    {
+        volts.push_back(d.left(i));
+        EXPECT_GT(volts.back(), 10.0) << name << " pin " << i;
+        EXPECT_EQ(d.right(i), 1.0f);
+    }
+    double worst = 0.0;
+    for (int k = 0; k < (int) rate; ++k)
+    {
+        d.run(1, [](int) { return 0.0f; });
+        for (int i = 0; i < d.nodes(); ++i)
+        {
+            worst = std::max(worst, std::abs(d.left(i) / volts[(size_t) i] - 1.0));
+            worst = std::max(worst, std::abs((double) d.right(i) - 1.0));
+        }
+    }
+    const double bound = std::is_same_v<T, float> ? 1e-5 : 1e-9;
+    EXPECT_LT(worst, bound) << name;
+}
+
+TEST_F(SupplyProcessing, ZeroDrainKeepsEveryNodeAtItsOperatingPoint)
+{
+    for (const auto* name : allSupplies)
+    {
+        zeroDrainStaysSteady<double>(name);
+        zeroDrainStaysSteady<float>(name);
+    }
+}
+
+std::complex<double> component(const std::vector<double>& x, double hz)
+{
+    std::complex<double> sum = 0.0;
+    const double mean = std::accumulate(x.begin(), x.end(), 0.0) / (double) x.size();
+    for (size_t n = 0; n < x.size(); ++n)
+        sum += (x[n] - mean) * std::polar(1.0, -2.0 * juce::MathConstants<double>::pi * hz * (double) n / rate);
+    return sum * (2.0 / (double) x.size());
+}
+
+TEST_F(SupplyProcessing, ConstantDrainRipplesAtTwiceTheMains)
+{
+    for (double grid : { 60.0, 50.0 })
+    {
+        drainedSupply<double> d("powersupply_KR77", 100.0, grid);
+        ASSERT_TRUE(isProcessing(d));
+        const float x = drainFor(d, 0.5);
+        d.run((int) (30 * rate), [&](int) { return x; });
+
+        std::vector<double> ht, ht2, a;
+        double highest = 0.0, m = 0.0, depth = 0.0;
+        withSupply(*d.circuit, [&](auto& s) {
+            m = (double) s.drainFilter.y1[0];
+            depth = (double) s.dropDepth;
+        });
+        for (int k = 0; k < (int) rate; ++k)
+        {
+            d.run(1, [&](int) { return x; });
+            withSupply(*d.circuit, [&](auto& s) {
+                ht.push_back((double) s.nodeLevel[0]);
+                ht2.push_back((double) s.nodeLevel[1]);
+                a.push_back((double) s.nodeLevel[2]);
+            });
+            highest = std::max(highest, ht.back());
+        }
+        EXPECT_NEAR(m, 0.5, 0.05);
+        // the level falls between the peaks of the rectified mains and never rises above
+        // the charge less the drain
+        EXPECT_LE(highest, 1.0 - m * depth + 1e-6) << grid;
+        const double twice = std::abs(component(ht, 2.0 * grid));
+        EXPECT_GT(twice, 1e-4) << grid;
+        EXPECT_GT(twice, 20.0 * std::abs(component(ht, grid))) << grid;
+        EXPECT_GT(twice, 20.0 * std::abs(component(ht, 3.0 * grid))) << grid;
+        // further down the ladder the ripple is smoothed, but there
+        const double onHt2 = std::abs(component(ht2, 2.0 * grid)), onA = std::abs(component(a, 2.0 * grid));
+        EXPECT_GT(onHt2, 0.0);
+        EXPECT_LT(onHt2, twice);
+        EXPECT_GT(onA, 0.0);
+        EXPECT_LT(onA, onHt2);
+    }
+}
+
+template <typename T>
+void sagPositionInRange(const char* name)
+{
+    // RINPUT is 10 ohms or more: the drop is at least a half
+    drainedSupply<T> d(name, 10.0);
+    ASSERT_TRUE(isProcessing(d)) << name;
+    const float full = drainFor(d, 1.0);
+    const std::function<float(int)> signals[] = {
+        [&](int) { return 1e6f; },
+        [&](int k) { return (k / 2400) % 2 == 0 ? 50.0f * full : 0.0f; },       // 10 Hz bursts
+        [&](int k) { return (k % 7 == 0 ? -1.0f : 1.0f) * 3.0f * full; },
+        [&](int k) { return k % 1000 == 0 ? std::nanf("") : (k % 999 == 0 ? INFINITY : full); },
+    };
+    for (const auto& signal : signals)
+    {
+        for (int k = 0; k < (int) (3 * rate); ++k)
+        {
+            d.run(1, [&](int) { return signal(k); });
+            for (int i = 0; i < d.nodes(); ++i)
+            {
+                ASSERT_GE(d.right(i), 0.0f) << name << " pin " << i << " sample " << k;
+                ASSERT_LE(d.right(i), 1.0f) << name << " pin " << i << " sample " << k;
+                ASSERT_TRUE(std::isfinite(d.left(i))) << name << " pin " << i << " sample " << k;
+            }
+            withSupply(*d.circuit, [&](auto& s) { ASSERT_GE((double) s.nodeLevel[0], 0.0); });
+        }
+    }
+    // after the load is gone the reservoir charges again
+    d.run((int) (20 * rate), [](int) { return 0.0f; });
+    EXPECT_GT(d.right(0), 0.99f) << name;
+}
+
+TEST_F(SupplyProcessing, SagPositionStaysWithinZeroAndOne)
+{
+    for (const auto* name : allSupplies)
+    {
+        sagPositionInRange<double>(name);
+        sagPositionInRange<float>(name);
+    }
+}
+
+TEST_F(SupplyProcessing, FullLoadDrivesTheSagPositionOfHtToZero)
+{
+    // RINPUT 10 ohms, smallest load 10 ohms: the drop is one half
+    drainedSupply<double> d("powersupply_KR77", 10.0);
+    auto& s = dynamic_cast<standard_powersupply<double, 5, 0>&>(*d.circuit);
+    ASSERT_NEAR((double) s.dropDepth, 0.5, 1e-12);
+    s.sourceFilter.frequency = 17.68;
+    s.sourceFilter.design();
+    d.run((int) (3 * rate), [](int) { return 1e6f; });
+    double low = 1.0, high = 0.0, position = 1.0;
+    for (int k = 0; k < (int) rate; ++k)
+    {
+        d.run(1, [](int) { return 1e6f; });
+        low = std::min(low, (double) s.nodeLevel[0]);
+        high = std::max(high, (double) s.nodeLevel[0]);
+        position = std::min(position, (double) d.right(0));
+    }
+    EXPECT_NEAR(low, 0.08, 0.02);
+    EXPECT_NEAR(high, 0.20, 0.02);
+    EXPECT_EQ(position, 0.0);
+}
+
+TEST_F(SupplyProcessing, MainsStepPerSample)
+{
+    drainedSupply<double> d("powersupply_KR77", 100.0, 50.0);
+    drainedSupply<float> f("powersupply_KR77", 100.0, 50.0);
+    auto& sd = dynamic_cast<standard_powersupply<double, 5, 0>&>(*d.circuit);
+    auto& sf = dynamic_cast<standard_powersupply<float, 5, 0>&>(*f.circuit);
+    EXPECT_NEAR(sd.mainsStep, 0.006545, 1e-6);
+    EXPECT_DOUBLE_EQ(sd.mainsStep, 6.28318 * 50.0 / 48000.0);
+    EXPECT_EQ(sf.mainsStep, (double) (float) (6.28318 * 50.0 / 48000.0));
+    d.run(100, [](int) { return 0.0f; });
+    EXPECT_DOUBLE_EQ(sd.mainsPhase, 100.0 * sd.mainsStep);
+}
+
+TEST_F(SupplyProcessing, ChokeFeedsHt2OfTheThreeNodeSupply)
+{
+    drainedSupply<double> d("powersupply_f", 100.0);
+    auto& s = dynamic_cast<standard_powersupply<double, 3, 1>&>(*d.circuit);
+    ASSERT_TRUE(isProcessing(d));
+    EXPECT_EQ(d.nodes(), 3);
+    EXPECT_EQ(s.chokeFilter.type, "lp");
+    EXPECT_EQ(s.chokeFilter.q, 2.0);
+    EXPECT_EQ(s.nodeFilters[1].type, "lp");     // designed, never run
+    d.run((int) rate, [&](int) { return drainFor(d, 0.5); });
+    EXPECT_NE(s.chokeFilter.y2[0], 1.0);
+    EXPECT_EQ(s.nodeFilters[1].y1[0], 1.0);
+    EXPECT_EQ(s.nodeFilters[1].x1[0], 1.0);
+    EXPECT_LT(s.nodeFilters[2].y1[0], 1.0);
+    EXPECT_EQ(s.nodeLevel[1], s.chokeFilter.y1[0]);
+    EXPECT_EQ(s.nodeLevel[2], s.nodeFilters[2].y1[0]);
+}
+
+TEST_F(SupplyProcessing, FloatFollowsDouble)
+{
+    drainedSupply<double> d("powersupply_flathill_dual", 30.0);
+    drainedSupply<float> f("powersupply_flathill_dual", 30.0);
+    const float x = drainFor(d, 0.8);
+    double worst = 0.0;
+    for (int k = 0; k < (int) (5 * rate); ++k)
+    {
+        const float v = (k / 4800) % 2 == 0 ? x : 0.0f;
+        d.run(1, [&](int) { return v; });
+        f.run(1, [&](int) { return v; });
+        for (int i = 0; i < d.nodes(); ++i)
+            worst = std::max(worst, (double) std::abs(d.right(i) - f.right(i)));
+    }
+    // the slow drain smoothing (a corner below 0.1 Hz) has its pole rounded to single
+    // precision: a time constant off by about one percent, no more
+    EXPECT_LT(worst, 0.03);
+}
+
+TEST_F(SupplyProcessing, ProcessingAllocatesNothing)
+{
+    drainedSupply<double> d("powersupply_qnt", 30.0);
+    drainedSupply<float> f("powersupply_b100", 30.0);
+    ASSERT_TRUE(isProcessing(d));
+    ASSERT_TRUE(isProcessing(f));
+    long count = -1;
+    {
+        supplyAllocations::scope scope;
+        for (int k = 0; k < 48000; ++k)
+        {
+            d.drain.set(1000.0f, 1000.0f);
+            d.process();
+            f.drain.set(1000.0f, 1000.0f);
+            f.process();
+        }
+        count = scope.count();
+    }
+    EXPECT_EQ(count, 0);
+}
+} // namespace
