@@ -74,6 +74,8 @@ juce::String getCircuitVersion(const juce::String& typeName)
     return "000000";
 }
 
+// the Greener overdrive stages (common/netlists)
+void registerOverdrivePedalCircuits(circuitRegistry& registry);
 // the power stages and the power supplies (common/netlists/power)
 void registerPowerStageCircuits(circuitRegistry& registry);
 void registerPowerSupplyCircuits(circuitRegistry& registry);
@@ -87,6 +89,7 @@ void registerAllCircuitTypes()
     registerIOCircuits(registry);
     registerBasicCircuits(registry);
     registerIirFilterCircuits(registry);
+    registerOverdrivePedalCircuits(registry);
     registerConvolutionCircuits(registry);
     registerSummationCircuits(registry);
     registerToneStackCircuits(registry);

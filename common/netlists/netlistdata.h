@@ -39,7 +39,8 @@ enum netlistPresence : unsigned
     netlistHasOutD = 1u << 5,
     netlistHasOutE = 1u << 6,
     netlistHasDirectInA = 1u << 7,
-    netlistHasDirectInB = 1u << 8
+    netlistHasDirectInB = 1u << 8,
+    netlistNonlinear = 1u << 9      // analysed for a transfer curve besides the tube and driver kinds
 };
 
 struct netlistModelData

@@ -35,7 +35,7 @@ void buildNetlistDefinition(const netlistModelData& data, spicedefinition& d, II
     d.m_hasDirectInB = has(netlistHasDirectInB);
     d.m_kind = data.kind;
     // stages analysed for a transfer curve
-    d.m_nonlinear = data.kind == SPICE_KIND_TUBE || data.kind == SPICE_KIND_DRIVER;
+    d.m_nonlinear = data.kind == SPICE_KIND_TUBE || data.kind == SPICE_KIND_DRIVER || has(netlistNonlinear);
 
     for (const auto* pin : data.outputPins)
         d.m_outputPins.add(pin);

@@ -48,6 +48,14 @@ const builtInModule modules[] = {
           "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_MID=Middle POSITION_RPOT_BASS=Bass",
           "POSITION_RPOT_TREBLE=0.5 POSITION_RPOT_MID=0.5 POSITION_RPOT_BASS=0.5" },
         { "simplegainDb", "In=tone Out=out", "m_fGainDb=Level", "m_fGainDb=-46" } } },
+    // The Greener: transistor buffer, op-amp clipping with the diodes in its feedback, tone
+    // stage and output buffer with the level pot.
+    { "Greener Overdrive.sa", "d62f1a8c4b7e4c5d9a3e2f1b0c8d7e65", "Greener Overdrive", "Overdrives",
+      "Op-amp overdrive with soft diode clipping, a tone control and a level control.",
+      { { "ts_input", "InA=in OutA=buffer" },
+        { "ts_clipping", "InA=buffer OutA=clip", "POSITION_RPOT=Drive", "POSITION_RPOT=0.5" },
+        { "ts_filter", "InA=clip OutA=tone", "POSITION_RPOT=Tone", "POSITION_RPOT=0.5" },
+        { "ts_output", "InA=tone OutA=out", "POSITION_RPOT=Level", "POSITION_RPOT=0.5" } } },
     // Op-amp gain with its diode pair, the tone filter and the volume network.
     { "Rat Distortion.sa", "8b2d4f6a0c1e4a3b9d7f5e1c3a8b6d24", "Rat Distortion", "Distortions",
       "Op-amp distortion with hard diode clipping, a tone filter and a volume control.",
