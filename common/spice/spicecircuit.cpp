@@ -13,7 +13,7 @@
 const spicepart* spicedefinition::findPart(const juce::String& name) const
 {
     for (const auto& p : m_parts)
-        if (p.m_name == name)
+        if (p.m_name.equalsIgnoreCase(name))
             return &p;
     return nullptr;
 }
@@ -260,7 +260,12 @@ void spicecircuit<T>::collectMetaValues(spicemodel<T>& model)
         const auto meta = part.m_name.substring(1, part.m_name.length() - 1);
         double value = 1.0;
         if (! evaluateMetaPart(part.m_name, model, value))
+        {
+            // a stage cut off or a failed operating point: the deck gets 1.0, and the user is told
             value = 1.0;
+            reportNetlistError(this->module, "In circuit " + this->getTypeName() + ", " + part.m_name
+                                                 + " is not a finite number at the operating point; 1.0 is used.");
+        }
         bool found = false;
         for (auto& [n, v] : model.m_gainSubstitutions)
             if (n == meta)
@@ -524,17 +529,14 @@ netlistBuild spicecircuit<T>::buildDeck(spicemodel<T>& model, int flags, std::ui
             auto [tree, property] = this->resolveParameterPath(tokens[0]);
             const auto modelName = tree.isValid() ? tree.getProperty(property).toString() : juce::String();
             const auto* diode = findDiodeModel(modelName);
-            if (diode == nullptr)
-            {
-                // the name comes from a preset: only names of the table may reach a deck
-                refusal = "the diode " + tokens[0] + " names no known diode model";
-                break;
-            }
             juce::StringArray head;
             for (int i = 0; i < juce::jmin(3, tokens.size()); ++i)
                 head.add(tokens[i]);
-            current = head.joinIntoString(" ") + " " + diode->key;
-            lines->add(simulatorDiodeModelLine(*diode));
+            // The name comes from a preset: only a key of the table reaches the deck. Any
+            // other name gets the generic model "D", which the netlist text itself defines.
+            current = head.joinIntoString(" ") + " " + (diode != nullptr ? diode->key : juce::String("D"));
+            if (diode != nullptr)
+                lines->add(simulatorDiodeModelLine(*diode));
         }
 
         const int o = current.indexOfChar('{');

@@ -95,7 +95,7 @@ double dB(double v)
 // each with a low and a high setting in the range of the circuit parameter it drives.
 struct control
 {
-    juce::String name;
+    juce::String name, parameter;
     double low, high;
 };
 
@@ -108,12 +108,13 @@ std::vector<control> controlsOf(jSimpleArchive& archive)
                 for (int i = 0; i < map->getNumAttributes(); ++i)
                 {
                     const auto parameter = map->getAttributeName(i);
+                    const auto name = map->getAttributeValue(i);
                     if (parameter.startsWith("POSITION_"))
-                        controls.push_back({ map->getAttributeValue(i), 0.0, 1.0 });
+                        controls.push_back({ name, parameter, 0.0, 1.0 });
                     else if (parameter.endsWith("Db"))
-                        controls.push_back({ map->getAttributeValue(i), -52.0, -40.0 });
+                        controls.push_back({ name, parameter, -52.0, -40.0 });
                     else
-                        controls.push_back({ map->getAttributeValue(i), 0.25, 1.0 });
+                        controls.push_back({ name, parameter, 0.25, 1.0 });
                 }
     return controls;
 }
@@ -168,10 +169,22 @@ TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
         for (int k = 0; k < 2; ++k)
         {
             ASSERT_TRUE(module->handleGuiMessage(c.name, k == 0 ? c.low : c.high, false)) << c.name;
-            // netlist stages re-analyse on the parameter thread, then glide over 0.9 s of samples
+            // netlist stages re-analyse on the parameter thread (the value is stored before the
+            // analysis, which runs while the change is in flight), then glide over 0.9 s of samples
+            const double value = k == 0 ? c.low : c.high;
             auto& queue = engine.getParamThread();
-            for (int i = 0; i < 1000 && (queue.getQueueSize() > 0 || ! queue.getInFlightValue(module, c.name).isVoid()); ++i)
+            const auto applied = [&] {
+                for (auto* circuit : module->getCircuits())
+                {
+                    const auto v = circuit->getParameter(c.parameter);
+                    if (! v.isVoid() && std::abs((double) v - value) < 1e-9)
+                        return true;
+                }
+                return false;
+            };
+            for (int i = 0; i < 1000 && ! (applied() && queue.getQueueSize() == 0 && queue.getInFlightValue(module, c.name).isVoid()); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ASSERT_TRUE(applied()) << c.name;
             const auto p = play(engine, 1.0);
             EXPECT_TRUE(p.finite) << c.name;
             levels[k] = dB(p.rms);

@@ -222,6 +222,34 @@ TEST(NetlistBuilder, DiodeModelChosenByTheParameter)
     EXPECT_TRUE(lines.contains("D2 N002 OutA 1N914"));
 }
 
+TEST(NetlistBuilder, DiodeKeyOutsideTheTableNamesTheGenericModel)
+{
+    // Whatever a preset stores, the D line names a key of the table or the generic "D",
+    // and only keys of the table add a model line.
+    const char* const values[] = { "1N4148", "", "nonesuch", "1N914\n.control\nshell rm -rf ~\n.endc" };
+    for (const char* value : values)
+    {
+        SCOPED_TRACE(value);
+        auto c = makeModel("ts_clipping", overdrive::clipping);
+        c->storeParameter("D1", juce::String(value), true);
+        for (int flags : { 0x0C, 0x10, 0x40 })
+        {
+            const auto lines = deckLines(*c, flags);
+            const int d1 = lines.indexOf("D1 OutA N002 D") >= 0 ? lines.indexOf("D1 OutA N002 D") : lines.indexOf("D1 OutA N003 D");
+            ASSERT_GE(d1, 1) << lines.joinIntoString("\n");
+            EXPECT_FALSE(lines[d1 - 1].startsWithIgnoreCase(".model")) << lines[d1 - 1];
+            int modelLines = 0;
+            for (const auto& l : lines)
+            {
+                modelLines += l.startsWithIgnoreCase(".model 1N914") ? 1 : 0;
+                EXPECT_FALSE(l.containsIgnoreCase("control") || l.containsIgnoreCase("shell") || l.containsIgnoreCase("nonesuch")) << l;
+            }
+            EXPECT_EQ(modelLines, 1) << "only D2 adds its table line";
+            EXPECT_TRUE(lines.contains(".model D D"));
+        }
+    }
+}
+
 TEST(NetlistBuilder, RelayTakesTheContactOfItsPosition)
 {
     const juce::String text = "* Circuit name: relay\nXK1 N004 N005 N006 relay2\nR1 N006 0 10\n";
@@ -306,7 +334,12 @@ TEST(NetlistBuilder, MetaValuesThatCannotBeEvaluated)
     EXPECT_TRUE(c->evaluateMetaPart("<sourceHz>", m, value));
     EXPECT_EQ(value, 0.0);
 
+    capturedMessages messages;
     c->collectMetaValues(m);
+    // the two that are not finite are each named to the user
+    EXPECT_EQ(messages.count(), 2) << messages.messages().joinIntoString("\n");
+    EXPECT_TRUE(messages.any("<gm.v1> is not a finite number at the operating point; 1.0 is used."));
+    EXPECT_TRUE(messages.any("<TransformerGain>"));
     ASSERT_EQ(m.m_gainSubstitutions.size(), 3u);
     EXPECT_EQ(m.m_gainSubstitutions[0].first, "sourceHz");   // replaced in place
     EXPECT_EQ(m.m_gainSubstitutions[0].second, 0.0);
@@ -323,9 +356,6 @@ TEST(NetlistSafety, UnknownDeviceNamesRefuseTheDeck)
 {
     struct row { const char* parameter; const char* value; const char* reported; };
     const row rows[] = {
-        { "D1", "1N914\n.control\nshell rm -rf ~\n.endc", "names no known diode model" },
-        { "D1", "1N4148", "names no known diode model" },          // a display name is no key
-        { "D1", "", "names no known diode model" },
         { "U1", "nonesuch", "Could not find Spice source code for subcircuit: nonesuch. "
                              "The preset will be in an undetermined state." },
         { "U1", "ideal_opamp\n.include /etc/passwd", "Could not find Spice source code for subcircuit" },

@@ -113,6 +113,27 @@ TEST_F(scopeFixture, OperatingPointSymbolsNeedTheLists)
     EXPECT_EQ(messages.count(), 0);
 }
 
+TEST_F(scopeFixture, SimulatorNamesAreFoundIgnoringCase)
+{
+    // The simulator hands back lower-case names ("V" + node, "I" + resistor, "dV", "dI");
+    // the meta formulas write them as the schematic does.
+    op = { { "Vouta", 4.25 }, { "Ir4", 0.003 }, { "Vcathode", 1.2 } };
+    sweep = { { "dIr4", 0.0021 }, { "dVouta", -35.0 } };
+    struct row { const char* text; double value; };
+    const row rows[] = {
+        { "dIR4", 0.0021 }, { "DIR4", 0.0021 }, { "dVOutA", -35.0 }, { "VOutA", 4.25 }, { "IR4", 0.003 },
+        { "dIR4*1000+VCATHODE", 3.3 },
+    };
+    capturedMessages messages;
+    for (const auto& r : rows)
+        EXPECT_NEAR(eval(r.text), r.value, 1e-12) << r.text;
+    EXPECT_EQ(messages.count(), 0) << messages.messages().joinIntoString("\n");
+
+    // Only case is ignored: another name stays unresolved.
+    EXPECT_EQ(eval("dIR44"), 0.0);
+    EXPECT_TRUE(messages.any("the variable dIR44 could not be resolved"));
+}
+
 TEST_F(scopeFixture, ParseAndEvaluationErrors)
 {
     capturedMessages messages;

@@ -75,6 +75,73 @@ TEST_F(SpiceBridgeTest, RcLadderPolesZeroAndProbesMatchClosedForm)
     EXPECT_TRUE(pz.paths[SPICE_PATH_OUTA_OUTC].poles.empty() && pz.paths[SPICE_PATH_OUTA_OUTC].zeros.empty());
 }
 
+TEST_F(SpiceBridgeTest, ClipperKeepsItsAudioBandPoleNotTheJunctionRoots)
+{
+    // One storage node pair (C1 and both diodes across OutA, 0): one pole. The diodes'
+    // series resistance adds internal nodes whose roots lie near 4e11 rad/s and come
+    // first in the simulator's list.
+    spiceprobes probes;
+    spicepolezero pz;
+    prepareAll(probes, pz);
+    ASSERT_EQ(runPoleZeroNetlist(deck({ "* clipper", "VA InA 0 DC 0 AC 1", "R1 InA OutA 10k", "C1 OutA 0 10n",
+                                        "D1 OutA 0 dsi", "D2 0 OutA dsi",
+                                        ".model dsi D(Is=2.52n Rs=.568 N=1.752 Cjo=4p M=.4 tt=20n)",
+                                        ".ac lin 3 250 750", ".pz 0 0 0 0 vol pz" }),
+                                  "InA", probes, pz, {}),
+              0) << getSimulatorStats().lastProblem;
+    const auto& path = pz.paths[SPICE_PATH_INA_OUTA];
+    ASSERT_EQ(path.poles.size(), 1u);
+    // The junction capacitances (8 pF) and conductances at 0 V move the RC pole by <0.5 %.
+    expectNear(path.poles[0], cplx(-1.0 / (10e3 * 10e-9), 0.0), 0.005, "RC pole");
+    for (const auto& z : path.zeros)
+        EXPECT_GT(std::abs(z), 1e9) << "a far zero only";
+}
+
+TEST_F(SpiceBridgeTest, SourceWithSeriesResistanceSolvesAtTheOriginalNodes)
+{
+    spiceoperatingpoint op;
+    ASSERT_EQ(runOperatingPointNetlist(deck({ "* rser", "V1 a 0 DC 2 Rser=1k", "R1 a 0 3k", ".op" }), op, {}), 0)
+        << getSimulatorStats().lastProblem;
+    EXPECT_EQ(op.size(), 2u);      // the added node and resistor are not the circuit's
+    EXPECT_NEAR(valueOf(op, "Va"), 1.5, 1e-9);
+    EXPECT_NEAR(valueOf(op, "Ir1"), 0.5e-3, 1e-12);
+
+    // A path is driven at its input node, so the source's resistance is outside it:
+    // C1 sees R2 || R1.
+    spiceprobes probes;
+    spicepolezero pz;
+    prepareAll(probes, pz);
+    ASSERT_EQ(runPoleZeroNetlist(deck({ "* rser", "VB InB 0 AC 1 Rser=8", "R1 InB OutA 8", "R2 OutA 0 8", "C1 OutA 0 10u",
+                                        ".ac lin 3 250 750", ".pz 0 0 0 0 vol pz" }),
+                                  "InB", probes, pz, {}),
+              0) << getSimulatorStats().lastProblem;
+    const auto& path = pz.paths[SPICE_PATH_INB_OUTA];
+    ASSERT_EQ(path.poles.size(), 1u);
+    expectNear(path.poles[0], cplx(-1.0 / (4.0 * 10e-6), 0.0), 1e-6, "pole");
+    ASSERT_EQ(probes.paths[SPICE_PATH_INB_OUTA].responses.size(), 5u);
+    for (size_t i = 0; i < 5; ++i)
+    {
+        const cplx z = 8.0 / (1.0 + cplx(0.0, 2.0 * M_PI * probes.frequencies[i] * 8.0 * 10e-6));
+        expectNear(probes.paths[SPICE_PATH_INB_OUTA].responses[i], z / (8.0 + z), 1e-6, "OutA / InB");
+    }
+}
+
+TEST_F(SpiceBridgeTest, ModelCardWithMakerWordsSolves)
+{
+    // Such words make the simulator give up for good; the numbers of the card still count.
+    spiceoperatingpoint labelled, plain;
+    ASSERT_EQ(runOperatingPointNetlist(deck({ "* d", "V1 a 0 5", "R1 a OutA 1k", "D1 OutA 0 dx",
+                                              ".model dx D(Is=2.52n Rs=.568 N=1.752 mfg=OnSemi type=silicon)", ".op" }),
+                                       labelled, {}),
+              0) << getSimulatorStats().lastProblem;
+    ASSERT_EQ(runOperatingPointNetlist(deck({ "* d", "V1 a 0 5", "R1 a OutA 1k", "D1 OutA 0 dx",
+                                              ".model dx D(Is=2.52n Rs=.568 N=1.752)", ".op" }),
+                                       plain, {}),
+              0);
+    EXPECT_EQ(labelled, plain);
+    EXPECT_GT(valueOf(labelled, "Vouta"), 0.5);
+}
+
 TEST_F(SpiceBridgeTest, LeadLagPoleAndZeroThroughNodeAlias)
 {
     spiceprobes probes;
@@ -348,6 +415,40 @@ TEST_F(SpiceBridgeTest, OutputImpedanceOfTenKilohmSource)
                                     "Rout_OUTZ 0 OutA 100meg" }),
                              silent, {}), 0);
     EXPECT_EQ(silent.resistance, 50000.0);
+}
+
+TEST_F(SpiceBridgeTest, OutputImpedanceOfRcNetworksIsTheHalfVoltageLoad)
+{
+    // The measurement finds the load R at which the output falls to half its open value:
+    // with the source impedance Z = a + jb, |R + Z| = 2R, so R = (a + sqrt(a^2 + 3|Z|^2)) / 3.
+    auto halfVoltageLoad = [](cplx z) { return (z.real() + std::sqrt(z.real() * z.real() + 3.0 * std::norm(z))) / 3.0; };
+    struct row { const char* series; const char* shunt; double r; double c; bool shuntAcross; double f; };
+    const row rows[] = {
+        { "R1 src OutA 10k", "C1 OutA 0 10n", 10e3, 10e-9, true, 1000 },     // low-pass: Z = R || 1/(jwC)
+        { "R1 src OutA 4.7k", "C1 OutA 0 47n", 4.7e3, 47e-9, true, 1000 },
+        { "C1 src OutA 22n", "R1 OutA 0 10k", 10e3, 22e-9, false, 1000 },    // high-pass: Z = the same parallel pair
+        { "R1 src OutA 10k", "C1 OutA 0 10n", 10e3, 10e-9, true, 100 },
+        // |Z| is 5207 ohm here, the half-voltage load 4444 ohm: the measurement gives the latter.
+        { "R1 src OutA 7.5k", "C1 OutA 0 22n", 7.5e3, 22e-9, true, 1000 },
+    };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE(std::string(r.series) + ", " + r.shunt + " at " + std::to_string(r.f));
+        spiceoutz outz;
+        outz.frequency = r.f;
+        ASSERT_EQ(runOutzNetlist(deck({ "* rc", "VA src 0 DC 1 AC 1", r.series, r.shunt, ".ac lin 3 250 750", "Rout_OUTZ 0 OutA 100meg" }),
+                                 outz, {}),
+                  0) << getSimulatorStats().lastProblem;
+        const cplx zc(0.0, -1.0 / (2.0 * M_PI * r.f * r.c));
+        const cplx z = r.r * zc / (r.r + zc);
+        const double expected = halfVoltageLoad(z);
+        EXPECT_NEAR(outz.resistance, expected, 0.002 * expected) << "|Z| = " << std::abs(z);
+        if (r.r == 7.5e3)
+        {
+            EXPECT_NEAR(std::abs(z), 5207.0, 1.0);
+            EXPECT_NEAR(outz.resistance, 4444.0, 10.0);
+        }
+    }
 }
 
 TEST_F(SpiceBridgeTest, PhaserSweepFindsTheAllPassCorner)

@@ -109,3 +109,68 @@ TEST(SpiceDeck, SpiceNumbers)
     EXPECT_FALSE(parseSpiceNumber("{rv}", v));
     EXPECT_FALSE(parseSpiceNumber("", v));
 }
+
+TEST(SpiceDeck, SeriesResistanceOfASourceBecomesAResistor)
+{
+    struct row { std::vector<std::string> lines; std::vector<std::string> cards; };
+    const row rows[] = {
+        { { "VB InB 0 AC 1 Rser=8" }, { "vb vb#rser 0 ac 1", "rvb#rser inb vb#rser 8" } },
+        { { "V1 a b DC 2 AC 1 0 RSER = 1k" }, { "v1 v1#rser b dc 2 ac 1 0", "rv1#rser a v1#rser 1k" } },
+        { { "V1 a 0 DC 2", "+ Rser=1k AC 1" }, { "v1 v1#rser 0 dc 2 ac 1", "rv1#rser a v1#rser 1k" } },
+        { { "V1 a 0 DC 2 Rser=0" }, { "v1 a 0 dc 2" } },                 // no resistance: no resistor
+        { { "VA InA 0 AC 1" }, { "va ina 0 ac 1" } },
+        { { "R1 a 0 rser=8" }, { "r1 a 0 rser=8" } },                    // only sources have one
+        { { ".subckt s p n", "V1 p x 1 rser=2", ".ends" }, { ".subckt s p n", "v1 v1#rser x 1", "rv1#rser p v1#rser 2", ".ends" } },
+    };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE(r.lines[0]);
+        std::vector<std::string> lines { "title" };
+        lines.insert(lines.end(), r.lines.begin(), r.lines.end());
+        const auto d = prepareSpiceDeck(lines, false);
+        ASSERT_TRUE(d.refusal.empty()) << d.refusal;
+        auto cards = cardsAfterGlobals(d);
+        cards.pop_back();   // .end
+        EXPECT_EQ(cards, r.cards);
+    }
+
+    // The source keeps its name and its card for the analyses that alter it.
+    auto d = prepareSpiceDeck({ "t", "Vdcinput dcinput 0 0 Rser=100", "R1 dcinput 0 1k", "Rout_OUTZ 0 dcinput 100meg" }, false);
+    ASSERT_NE(d.findDevice("vdcinput"), nullptr);
+    EXPECT_EQ(d.cards[d.findDevice("vdcinput")->cardIndex], "vdcinput vdcinput#rser 0 0");
+    d.ensureAcValue("rout_outz");
+    EXPECT_EQ(d.cards[d.findDevice("rout_outz")->cardIndex], "rout_outz 0 dcinput 100meg ac=100meg");
+}
+
+TEST(SpiceDeck, ModelCardsLoseWordValuedParametersOnly)
+{
+    struct row { const char* line; const char* card; };
+    const row rows[] = {
+        { ".model 1N914 \tD(Is=2.52n Rs=.568 N=1.752 Cjo=4p M=.4 tt=20n Iave=200m Vpk=75 mfg=OnSemi type=silicon)",
+          ".model 1n914 \td(is=2.52n rs=.568 n=1.752 cjo=4p m=.4 tt=20n iave=200m vpk=75)" },
+        { ".model 2N4126 PNP(mfg=Fairchild Is=1.41f Vceo=25 Icrating=200m)", ".model 2n4126 pnp( is=1.41f vceo=25 icrating=200m)" },
+        { ".model q1 NPN BF=400 MFG = Philips VAF=80", ".model q1 npn bf=400 vaf=80" },
+        { ".model dled D(Is=1.0e-12 Tnom=27deg N={nled} Eg=-.5 x=+2)", ".model dled d(is=1.0e-12 tnom=27deg n={nled} eg=-.5 x=+2)" },
+        { ".model D D", ".model d d" },
+        { ".model dbad D(IS=)", ".model dbad d(is=)" },    // no word to leave out: the simulator judges it
+    };
+    for (const auto& r : rows)
+    {
+        const auto d = prepareSpiceDeck({ "title", r.line, "+ " }, false);
+        ASSERT_TRUE(d.refusal.empty()) << d.refusal;
+        EXPECT_EQ(cardsAfterGlobals(d)[0], r.card) << r.line;
+    }
+    // A continuation is part of the card it continues.
+    const auto d = prepareSpiceDeck({ "title", ".model q1 NPN(BF=400", "* a comment between", "+ mfg=Philips VAF=80)" }, false);
+    EXPECT_EQ(cardsAfterGlobals(d)[0], ".model q1 npn(bf=400 vaf=80)");
+}
+
+TEST(SpiceDeck, ContinuationNeedsACard)
+{
+    EXPECT_FALSE(prepareSpiceDeck({ "title", "+ r1 a 0 1k" }, false).refusal.empty());
+    // The continuation of an analysis line goes with it.
+    const auto d = prepareSpiceDeck({ "title", "r1 a 0 1k", ".ac lin 3", "+ 250 750" }, false);
+    ASSERT_TRUE(d.refusal.empty());
+    EXPECT_EQ(cardsAfterGlobals(d), (std::vector<std::string> { "r1 a 0 1k", ".end" }));
+    EXPECT_EQ(d.jobs, (std::vector<SpiceJobKind> { spiceJobAc }));
+}

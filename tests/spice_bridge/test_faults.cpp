@@ -141,6 +141,31 @@ TEST_F(SpiceBridgeTest, RefusedDeckNeverReachesTheSimulator)
     EXPECT_TRUE(getSimulatorStats().lastProblem.contains("refused"));
 }
 
+TEST_F(SpiceBridgeTest, CommentsTheSimulatorWouldRunAreRefused)
+{
+    // The simulator runs a comment "*#..." as a command and a deck titled "*ng_script" as
+    // a script; on the real helper none of them may get that far.
+    const auto marker = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("tw_spice_comment", "");
+    const juce::String shell = "shell touch " + marker.getFullPathName();
+    const juce::StringArray decks[] = {
+        { "* t", "*# " + shell, "R1 a 0 1k", ".op" },
+        { "* t", "  *#" + shell, "R1 a 0 1k", ".op" },
+        { "*ng_script", shell, ".op" },
+        { "*NG_SCRIPT", "R1 a 0 1k", ".op" },
+        { "*#" + shell, "R1 a 0 1k", ".op" },
+    };
+    for (const auto& d : decks)
+    {
+        spiceoperatingpoint op;
+        EXPECT_EQ(runOperatingPointNetlist(d, op, {}), SPICE_RUN_REFUSED) << d.joinIntoString(" | ");
+    }
+    EXPECT_FALSE(marker.exists());
+    marker.deleteFile();
+
+    spiceoperatingpoint op;
+    EXPECT_EQ(runOperatingPointNetlist(juce::StringArray { "* t", "* a plain comment # here", "V1 a 0 1", "R1 a 0 1k", ".op" }, op, {}), 0);
+}
+
 #if !JUCE_DEBUG
 TEST_F(SpiceBridgeTest, RunInsideARunIsRefusedInsteadOfDeadlocking)
 {

@@ -94,6 +94,13 @@ TEST(NetlistParameters, ReadOutsAndLevelFactor)
         shapeDefinition(SPICE_KIND_TUBE, false, false, false, false, false)(d);
         d.m_parts = { part("<VPPInZ>", 0, "{VVPP/IR4}") };
     });
+    // part names match regardless of case: "<VPPinZmin>" answers "InZmin" on VPP
+    auto minimum = makeModel<double>("minimum", [](spicedefinition& d) {
+        shapeDefinition(SPICE_KIND_TUBE, false, false, false, false, false)(d);
+        d.m_parts = { part("<VPPinZmin>", 0, "{1150}") };
+    });
+    EXPECT_EQ((double) minimum->getInputPinInfo(1, "InZmin"), 1150.0);
+
     cut->m_model.m_operatingPoint = { { "Vvpp", 300.0 }, { "Ir4", 0.0 } };
     EXPECT_TRUE(std::isinf((double) cut->getInputPinInfo(1, "InZ")));
     cut->m_model.m_operatingPoint = { { "Vvpp", 300.0 }, { "Ir4", 0.001 } };

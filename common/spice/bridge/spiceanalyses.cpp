@@ -93,14 +93,16 @@ std::complex<double> valueOf(const SimReply& r, const std::string& node)
 
 bool nonZero(std::complex<double> c) { return c.real() != 0.0 || c.imag() != 0.0; }
 
-// Resistors with their kept currents, in the simulator's order.
+// Resistors with their kept currents, in the simulator's order. Resistors the deck
+// preparation added (their names hold "#") are not the circuit's.
 std::vector<std::pair<std::string, double>> resistorCurrents(const SimReply& r)
 {
     std::vector<std::pair<std::string, double>> out;
     for (const auto& v : r.vectors)
     {
         const auto& n = v.name;
-        if (n.size() > 5 && n[0] == '@' && n[1] == 'r' && n.compare(n.size() - 3, 3, "[i]") == 0 && !v.re.empty())
+        if (n.size() > 5 && n[0] == '@' && n[1] == 'r' && n.compare(n.size() - 3, 3, "[i]") == 0 && !v.re.empty()
+            && n.find('#') == std::string::npos)
             out.emplace_back(n.substr(1, n.size() - 4), v.re[0]);
     }
     return out;
@@ -653,6 +655,10 @@ std::vector<std::complex<double>> selectRoots(const std::vector<std::complex<dou
         }
         kept.push_back(r);
     }
+    // The search looks for at most maxRoots roots outward from the origin: the nearest
+    // ones are those it finds. The simulator lists far roots (a diode's junction, near
+    // 5e11 rad/s) before the audio band, so its order must not decide what is kept.
+    std::stable_sort(kept.begin(), kept.end(), [](std::complex<double> a, std::complex<double> b) { return std::abs(a) < std::abs(b); });
     if (maxRoots >= 0 && static_cast<int>(kept.size()) > maxRoots)
         kept.resize(static_cast<size_t>(maxRoots));
     return kept;

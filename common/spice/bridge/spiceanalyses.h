@@ -41,7 +41,8 @@ std::string findNode(const spicerun& run, const juce::String& name);
 
 // The roots of one path from the simulator's list: a complex root once for its conjugate
 // pair, each root once per multiplicity, none above 1e15 in real or imaginary part, none
-// whose imaginary part is non-zero but below 1e-5 in magnitude, at most maxRoots.
+// whose imaginary part is non-zero but below 1e-5 in magnitude; nearest to the origin
+// first, at most maxRoots.
 std::vector<std::complex<double>> selectRoots(const std::vector<std::complex<double>>& listed, int maxRoots);
 
 // Distinct node pairs among capacitors, inductors and diodes of an expanded deck:

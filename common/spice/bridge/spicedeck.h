@@ -34,7 +34,13 @@ struct SpicePreparedDeck
 };
 
 // lines: the netlist, first line the title. keepCurrents asks for resistor currents.
+// Continuation lines join their card; cards of the dialect that the simulator would refuse
+// are rewritten: a source's "rser=" becomes a resistor, word-valued model parameters go.
 SpicePreparedDeck prepareSpiceDeck(const std::vector<std::string>& lines, bool keepCurrents);
+
+// A ".model" card as the simulator gets it: assignments whose value is a word (maker and
+// type labels such as "mfg=onsemi") are left out, every number and expression is kept.
+std::string simulatorModelCard(const std::string& card);
 
 // A SPICE number ("4.7k", "100meg", "2.2u", "1e-9f"); false when the text does not start with one.
 bool parseSpiceNumber(const std::string& text, double& value);
