@@ -63,6 +63,17 @@ struct alignedbuffer
         owns = true;
     }
 
+    // Sets [start, end) to value; end -1 means the whole buffer. The range is
+    // limited to the samples present.
+    void fill(T value, int start = 0, int end = -1) noexcept requires std::is_same_v<T, double>
+    {
+        if (end < 0 || end > size)
+            end = size;
+        start = std::max(0, start);
+        for (int i = start; i < end; ++i)
+            data[i] = value;
+    }
+
     T getPeak(int start, int end = -1) const
     {
         if (end < 0)

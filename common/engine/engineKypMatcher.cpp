@@ -117,10 +117,13 @@ juce::String engineKypMatcher::getDescription()
     return matcher.profileDescription;
 }
 
-bool engineKypMatcher::saveUserProfile(const juce::String&, const juce::String&)
+bool engineKypMatcher::saveUserProfile(const juce::String& name, const juce::String& description)
 {
-    // The profile writer comes with the profile files; nothing is written yet.
-    return false;
+    {
+        const juce::ScopedLock sl(matcher.lock);
+        matcher.profileDescription = description;
+    }
+    return matcher.saveProfile(matcher.inputAnalyser.get(), name, {});
 }
 
 bool engineKypMatcher::loadUserProfile(const juce::String& name)
@@ -131,4 +134,19 @@ bool engineKypMatcher::loadUserProfile(const juce::String& name)
     const juce::ScopedLock sl(matcher.lock);
     matcher.inputAnalyser = std::move(analyser);
     return true;
+}
+
+bool engineKypMatcher::profileExists(const juce::String& source) { return matcher.profileExists(source); }
+
+bool engineKypMatcher::getStoredResponse(double& storedRate, juce::String& source, juce::MemoryBlock& floats)
+{
+    return matcher.getStoredResponse(storedRate, source, floats);
+}
+
+bool engineKypMatcher::applyStoredResponse(double storedRate, const juce::String& source,
+                                           const juce::MemoryBlock& floats, bool enable, double engineRate)
+{
+    if (engineRate > 0.0)
+        rate = engineRate;
+    return matcher.applyStoredResponse(storedRate, source, floats, enable, engineRate);
 }

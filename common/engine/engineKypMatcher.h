@@ -29,6 +29,10 @@ public:
     juce::String getDescription() override;
     bool saveUserProfile(const juce::String& name, const juce::String& description) override;
     bool loadUserProfile(const juce::String& name) override;
+    bool profileExists(const juce::String& source) override;
+    bool getStoredResponse(double& rate, juce::String& source, juce::MemoryBlock& floats) override;
+    bool applyStoredResponse(double rate, const juce::String& source, const juce::MemoryBlock& floats, bool enable,
+                             double engineRate) override;
 
     frequencymatcher matcher;
 

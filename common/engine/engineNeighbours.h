@@ -20,6 +20,8 @@ public:
     virtual float getTempo() const = 0;
     virtual void setTempo(float bpm) = 0;
     virtual void setMuteIndicator(bool muted) = 0;
+    // After a preset was saved to a bank: the standalone shell saves its live preset.
+    virtual void requestAutosave() {}
 };
 
 // What the engine asks of its editor (the main window's engine view implements it).
@@ -34,6 +36,14 @@ public:
     virtual int getGigModeState() = 0;
     virtual void openProfilingProgress(const juce::String& text, const juce::String& cancelKey,
                                        const juce::String& progressKey, bool input) = 0;
+    // A loaded preset names an input profile that exists: the editor offers to
+    // apply it or to record a new one.
+    virtual void offerInputProfileReset(const juce::String& source) { juce::ignoreUnused(source); }
+    // A finished output measurement: the output profile browser opens.
+    virtual void openOutputProfileBrowser() {}
+    // A finished instrument measurement started with the save offer: the editor
+    // offers to save the new profile.
+    virtual void offerInputProfileSave() {}
 };
 
 // One KYP frequency matcher as the engine's stages and bus keys use it. Every
@@ -68,6 +78,16 @@ public:
     virtual void loadTarget(const juce::String& profileName, double sampleRate) = 0;
     virtual juce::String getFilterName() = 0;
     virtual juce::String getDescription() = 0;
+    // The input analyser written as the user profile `name` (false when nothing
+    // was written, also while the overwrite question is open).
     virtual bool saveUserProfile(const juce::String& name, const juce::String& description) = 0;
     virtual bool loadUserProfile(const juce::String& name) = 0;
+    virtual bool profileExists(const juce::String& source) = 0;
+
+    // The preset's KYP section: the match filter's response (false: nothing to store)...
+    virtual bool getStoredResponse(double& rate, juce::String& source, juce::MemoryBlock& floats) = 0;
+    // ...and back: replaces the match filter, sets the enable flag, and sets the
+    // filter up at engineRate when that is above 0. False for unusable data.
+    virtual bool applyStoredResponse(double rate, const juce::String& source, const juce::MemoryBlock& floats,
+                                     bool enable, double engineRate) = 0;
 };

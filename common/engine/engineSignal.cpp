@@ -131,7 +131,7 @@ void jcEngine::processStages(int n, int c)
     resizeBufferSets(n);
 
     if (! target)
-        tuner.process(L, R, n, c);
+        tuner.tunerFeed(L, R, n, c);
 
     const bool clean = routingMode == 1 && ! target;
     const bool monitor = routingMode == 3 && ! target;

@@ -138,12 +138,40 @@ void jcEngine::notifyChainEnableChanged(int chain, int sub)
             gui->rebuildChainViews();
 }
 
+void jcEngine::finishOutputProfiling(bool openBrowser)
+{
+    if (! outputStartedHere)
+        return;
+    {
+        const juce::ScopedLock sp(locks.processingLock);
+        outputStartedHere = false;
+        outputProfiling = false;
+    }
+    if (openBrowser)
+        if (auto* gui = getEngineGUI())
+            gui->openOutputProfileBrowser();
+}
+
+void jcEngine::finishInputProfiling(bool offerSave)
+{
+    if (! pickupSaveOffer)
+        return;
+    {
+        const juce::ScopedLock sp(locks.processingLock);
+        pickupSaveOffer = false;
+        inputProfiling = false;
+    }
+    if (offerSave)
+        if (auto* gui = getEngineGUI())
+            gui->offerInputProfileSave();
+}
+
 void jcEngine::setTunerShown(bool shown)
 {
     const juce::ScopedLock sp(locks.processingLock);
-    if (shown && ! tuner.shown)
-        tuner.buildNoteTable(tuner.reference);
-    tuner.shown = shown;
+    if (shown && ! tuner.tunerActive)
+        tuner.buildTunerNoteTable(tuner.reference);
+    tuner.tunerActive = shown;
 }
 
 void jcEngine::flushLearnedTrims()
@@ -322,7 +350,7 @@ juce::var jcEngine::getEngineValue(const juce::String& name)
     if (name.startsWith("tuner_"))
     {
         const juce::ScopedLock tunerLock(locks.processingLock);
-        const bool tunerLive = tuner.shown && isAudioRunning();
+        const bool tunerLive = tuner.tunerActive && isAudioRunning();
         if (name == "tuner_frequency")
             return tunerLive ? tuner.getFrequency() : 1.0;
         if (name == "tuner_cents")
@@ -330,7 +358,7 @@ juce::var jcEngine::getEngineValue(const juce::String& name)
         if (name == "tuner_note")
             return tunerLive ? tuner.getNoteName() : juce::String("...");
         if (name == "tuner_lock" || name == "tuner_cents_visibility")
-            return tuner.shown ? tuner.getLock() : 0.0;
+            return tuner.tunerActive ? tuner.getLock() : 0.0;
     }
 
     // audition
@@ -423,9 +451,8 @@ bool jcEngine::setEngineValue(const juce::String& name, const juce::var& value, 
         const int position = static_cast<int>(value);
         auto flag = alive;
         juce::MessageManager::callAsync([this, flag, position] {
-            if (! flag->load() || presetLoader == nullptr)
-                return;
-            presetLoader(readSetting("bank_uuid", {}).toString(), position);
+            if (flag->load())
+                loadPresetFromCurrentBank(position);
         });
         return true;
     }
@@ -640,7 +667,7 @@ bool jcEngine::setEngineValue(const juce::String& name, const juce::var& value, 
     else if (name == "a_reference")
     {
         const juce::ScopedLock sp(locks.processingLock);
-        tuner.buildNoteTable(v);
+        tuner.buildTunerNoteTable(v);
     }
     else if (name == "audition" || name == "audition_absolute_path")
     {
@@ -857,8 +884,8 @@ void jcEngine::resetEngineSettings()
 {
     {
         const juce::ScopedLock sp(locks.processingLock);
-        tuner.shown = false;
-        tuner.buildNoteTable(tuner.reference);
+        tuner.tunerActive = false;
+        tuner.buildTunerNoteTable(tuner.reference);
         gateEnabled = false;
         outputProfiling = inputProfiling = false;
         inputProfileAmount = outputProfileAmount = 1.0;
@@ -866,7 +893,11 @@ void jcEngine::resetEngineSettings()
         auditionGain = 1.0f;
         settings = juce::ValueTree("preset");
         settings.setProperty("version", 402, nullptr);
-        presetDisplayText = "New preset^Not yet saved to Preset Manager";
+        {
+            const juce::ScopedLock st(presetTextLock);
+            presetDisplayText = "New preset^Not yet saved to Preset Manager";
+        }
+        presetKnown = false;
         omLow = omMid = omHigh = imLow = imMid = imHigh = 0.0;
         imLpf = 15000.0;
         for (auto& e : chainEnabled)

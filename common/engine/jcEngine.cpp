@@ -1,5 +1,6 @@
 #include "common/engine/jcEngine.h"
 #include "common/engine/modulepreset.h"
+#include "common/engine/enginePresetKyp.h"
 #include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
 #include "common/circuits/II_circuit.h"
@@ -7,7 +8,9 @@
 #include "common/engine/jcModule.h"
 #include "common/engine/notifications.h"
 #if TW_ENGINE_HAS_AUDIOFILE
+#include "common/convolution/irconvolver.h"
 #include "common/engine/audiofile/audiofileloader.h"
+#include "common/engine/audiofile/kyptuning.h"
 #include "common/engine/engineKypMatcher.h"
 #endif
 
@@ -26,6 +29,7 @@ jcEngine::jcEngine(const jcEngineConfig& config) : processor(config.processor)
 
     presetChangeCounter = 0;
     presetModified = false;
+    presetKyp = std::make_unique<enginePresetKyp>(*this);
 
 #if TW_ENGINE_HAS_AUDIOFILE
     outputMatcher = std::make_unique<engineKypMatcher>("output_options");
@@ -58,10 +62,15 @@ jcEngine::jcEngine(const jcEngineConfig& config) : processor(config.processor)
         v = static_cast<float>(random.nextInt(1 << 30) % 1024) * 1e-20f;
 
 #if TW_ENGINE_HAS_AUDIOFILE
+    // The loaders' messages (audio files, KYP profiles) become in-window
+    // notifications, from whatever thread they come.
+    setAudioFileMessageSink([](juce::Component* parent, const juce::String& text, const juce::String& title) {
+        showNotificationMessage(parent, text, title, nullptr);
+    });
     // Clips for the audition player: one channel at the engine rate, the whole file.
     loadAudio = [](const juce::File& file, alignedbuffer<float>& clip, int& length, double rate, bool notify) {
         alignedbuffer<float> unused;
-        length = loadAudioFile(file.getFullPathName(), clip, unused, rate, true, 0, nullptr, notify, true);
+        length = jcEngine::loadAudioFile(file.getFullPathName(), clip, unused, rate, true, 0, nullptr, notify, true);
         return length > 0;
     };
 #endif
@@ -91,6 +100,8 @@ jcEngine::jcEngine(const jcEngineConfig& config) : processor(config.processor)
         if (folder.isNotEmpty())
             readOptionsFile(juce::File(folder + "/" + getSettingsPrefix() + "_options.xml"));
     }
+    // Without a file the process defaults hold (IR normalisation on).
+    publishOptions();
 
     clearAllModules();
     ++presetChangeCounter;
@@ -138,7 +149,31 @@ bool jcEngine::readOptionsFile(const juce::File& file)
     o.ignoreOldKypProfiles = xml->getBoolAttribute("bIgnoreOldKypProfiles", false);
     o.kypComboDemo = xml->getBoolAttribute("bKYPcomboDemo", false);
     o.irNormalization = xml->getBoolAttribute("bIRnormalization", true);
+    publishOptions();
     return true;
+}
+
+void jcEngine::publishOptions()
+{
+#if TW_ENGINE_HAS_AUDIOFILE
+    const auto& o = getOptions();
+    setIRnormalizationOption(o.irNormalization.load());
+    setIgnoreOldKypProfilesOption(o.ignoreOldKypProfiles.load());
+#endif
+}
+
+int jcEngine::loadAudioFile(const juce::String& path, alignedbuffer<float>& left, alignedbuffer<float>& right,
+                            double rate, bool mono, int maxMs, juce::Component* parent, bool reportMissing,
+                            bool filter)
+{
+#if TW_ENGINE_HAS_AUDIOFILE
+    return ::loadAudioFile(path, left, right, rate, mono, maxMs, parent, reportMissing, filter);
+#else
+    juce::ignoreUnused(path, rate, mono, maxMs, parent, reportMissing, filter);
+    std::fill(left.data, left.data + left.size, 0.0f);
+    std::fill(right.data, right.data + right.size, 0.0f);
+    return 0;
+#endif
 }
 
 // ---- automation ----

@@ -23,6 +23,8 @@ class jcModule;
 class jRtguiReceiver;
 class II_circuit;
 class jSimpleArchive;
+class presetKypAccess;
+class jPresetManagerAccess;
 
 // A clip that plays over the output (and over the silence of an engine operation).
 struct auditionPlayer
@@ -89,6 +91,8 @@ public:
 
     // Prepared for playback by the processor (without a processor: the flag set here).
     bool isAudioRunning() const noexcept;
+    // False once the engine is being destroyed (for answers that arrive later).
+    std::shared_ptr<std::atomic<bool>> getAliveFlag() const noexcept { return alive; }
     void setAudioRunning(bool running) noexcept { audioRunning = running; }
     jEngineProcessor* getProcessor() const noexcept { return processor; }
     void openAudioMidiSettings();
@@ -102,6 +106,10 @@ public:
     juce::Component* getEditorComponent() const { return editorRef.getComponent(); }
     jEngineEditor* getEngineGUI() const;
     void setMatchers(std::unique_ptr<jEngineMatcher> output, std::unique_ptr<jEngineMatcher> input);
+    jEngineMatcher* getMatcher(bool input) const noexcept { return matcherFor(input); }
+    // The preset's KYP profile sections over these matchers (the preset code and
+    // the processor hand it to the composition).
+    presetKypAccess& getPresetKyp() noexcept { return *presetKyp; }
     // Loads the preset at a position of the given bank (the preset layer provides it).
     void setPresetLoader(std::function<void(const juce::String& bankUuid, int position)> loader) { presetLoader = std::move(loader); }
     // Reads an audio file into one channel at the rate; false on failure (notifies when asked).
@@ -154,6 +162,25 @@ public:
     bool isPresetModified() const noexcept { return presetModified.load(); }
     void setPresetModified(bool modified, const juce::String& caller);
 
+    // ---- preset bookkeeping ----
+    // The banks of presets (the preset layer installs them; none own the engine).
+    void setPresetManager(jPresetManagerAccess* manager) noexcept { presetManager = manager; }
+    jPresetManagerAccess* getPresetManager() const noexcept { return presetManager; }
+    void getCurrentPresetUuids(juce::String& bankUuid, juce::String& presetUuid);
+    // Rebuilds the display text and the preset-known flag from the identifiers;
+    // false when the preset manager does not know a preset that has identifiers.
+    bool getPresetOriginText();
+    // The display text, with " *" before every "^" (or at the end) while modified.
+    juce::String getPresetDisplayName() const;
+    // "\"<preset>\" (Bank: \"<bank>\")" for a preset the manager names, else empty.
+    juce::String getPresetBankText();
+    bool isPresetKnown() const noexcept { return presetKnown.load(); }
+    // Leaves an empty preset: no modules, default settings, both matchers cleared.
+    void clearEverythingRelatedToPreset();
+    // "LOAD_PRESET_FROM_CURRENT_BANK" on the message thread: the preset at that
+    // position of the current bank, through the preset loader or the manager.
+    void loadPresetFromCurrentBank(int position);
+
     // ---- signal path ----
     void setSampleRate(float rate) noexcept { sampleRate = rate; }
     float getSampleRate() const noexcept { return sampleRate; }
@@ -177,6 +204,12 @@ public:
     int getRoutingMode() const noexcept { return routingMode; }
     const chainDelay& getChainDelay(int chain) const noexcept { return delays[chain]; }
     void setTunerShown(bool shown);
+    // The end of a measurement run started by "profilenow" / "pickupprofilenow"
+    // (the progress dialog calls them): the run's flags are cleared, and the
+    // browser opens or the save is offered when asked and the run asked for it.
+    void finishOutputProfiling(bool openBrowser);
+    void finishInputProfiling(bool offerSave);
+    bool isProfiling(bool input) const noexcept { return input ? inputProfiling : outputProfiling; }
     engineTuner& getTuner() noexcept { return tuner; }
     float getTrimGain(bool input) const noexcept { return input ? inputTrim.current : outputTrim.current; }
 
@@ -215,7 +248,16 @@ public:
             irNormalization { true };
     };
     static options& getOptions();
+    // Reads the file into the options and hands them to their users (the
+    // convolvers' IR normalisation, the KYP profile reader's notice).
     static bool readOptionsFile(const juce::File& file);
+    static void publishOptions();
+
+    // Reads an audio file into one or two buffers at sampleRate (see
+    // audiofileloader.h); 0 samples on failure, which the user is told of.
+    static int loadAudioFile(const juce::String& path, alignedbuffer<float>& left, alignedbuffer<float>& right,
+                             double sampleRate, bool mono, int maxMs, juce::Component* parent, bool reportMissing,
+                             bool filter);
 
 private:
     friend class jParamThread;
@@ -271,6 +313,7 @@ private:
     jEngineModuleSource* moduleSource = nullptr;
     juce::Component::SafePointer<juce::Component> editorRef;
     std::function<void(const juce::String&, int)> presetLoader;
+    jPresetManagerAccess* presetManager = nullptr;
     audioFileLoader loadAudio;
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
     bool audioRunning = false;
@@ -325,6 +368,7 @@ private:
     // KYP
     bool outputProfiling = false, inputProfiling = false;
     std::unique_ptr<jEngineMatcher> outputMatcher, inputMatcher;
+    std::unique_ptr<presetKypAccess> presetKyp;
     genfilter<float> outputEq[5], inputEq[6];   // output: low1, low2, mid, high1, high2; input adds the low-pass
     double omLow = 0, omMid = 0, omHigh = 0, imLow = 0, imMid = 0, imHigh = 0, imLpf = 15000;
     double outputProfileAmount = 1.0, inputProfileAmount = 1.0;
@@ -343,7 +387,9 @@ private:
     } compressorValues;
 
     // engine buffers and state
-    juce::String presetDisplayText;
+    juce::String presetDisplayText;   // under presetTextLock
+    juce::CriticalSection presetTextLock;
+    std::atomic<bool> presetKnown { false };
     std::atomic<int> presetChangeCounter { 0 };
     std::atomic<bool> presetModified { false };
     juce::ValueTree settings;

@@ -1,4 +1,5 @@
 #include "common/engine/jcModule.h"
+#include "common/engine/userImpulseImport.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/moduleEngineServices.h"
 #include "common/archive/jSimpleArchive.h"
@@ -127,6 +128,13 @@ bool jcModule::handleGuiMessage(const juce::String& name, const juce::var& value
     {
         settings.setProperty("MODULE_SPECIALIZED_VIEW", value, nullptr);
         return finish();
+    }
+    else if (name == "import_user_irs")
+    {
+        // Cancelled (or still choosing): on to the parameter dispatch.
+        const auto result = userImpulseImport::run(*this);
+        if (result != userImpulseImport::outcome::cancelled)
+            return result == userImpulseImport::outcome::imported;
     }
 
     bool mapped = false, defers = false;

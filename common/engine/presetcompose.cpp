@@ -39,7 +39,7 @@ juce::ValueTree profileTree(bool input, const presetKypAccess::section& s)
 }
 
 void applyProfileChunk(jcEngine& engine, const presetStream::chunk& c, bool input, presetKypAccess* kyp,
-                       presetComposeReport& report)
+                       presetComposeReport& report, bool setIdentifiers)
 {
     const auto tree = presetStream::parseTree(c.payload);
     if (! tree.isValid())
@@ -53,8 +53,22 @@ void applyProfileChunk(jcEngine& engine, const presetStream::chunk& c, bool inpu
     s.samples.setSize(s.samples.getSize() / 4 * 4);
     if (input)
         report.profileSource = s.source;
-    if (kyp != nullptr)
-        kyp->applySection(input, s, engine.isAudioRunning(), static_cast<double>(engine.getSampleRate()));
+    if (kyp == nullptr)
+        return;
+    kyp->applySection(input, s, engine.isAudioRunning(), static_cast<double>(engine.getSampleRate()));
+
+    // A bank preset made with someone else's instrument: offer the user's own
+    // profile of that name, or say that the preset's one stays in use.
+    if (! input || ! setIdentifiers || static_cast<int>(engine.getEngineValue("reset_input_kyp_on_reload")) != 1)
+        return;
+    if (auto* gui = engine.getEngineGUI())
+    {
+        if (kyp->profileExists(true, s.source))
+            gui->offerInputProfileReset(s.source);
+        else
+            engine.notifyUser({}, juce::String(presetMessages::inputProfileMissingIntro) + s.source
+                                      + presetMessages::inputProfileMissingEnd);
+    }
 }
 
 void applySettingsChunk(jcEngine& engine, const presetStream::chunk& c, bool setIdentifiers,
@@ -171,11 +185,14 @@ bool setPresetToEngineCompose(jcEngine& engine, const juce::MemoryBlock& data, b
     {
         const auto id = c.idText();
         if (id == engineSettingsId)
+        {
             applySettingsChunk(engine, c, setIdentifiers, bankUuid, presetUuid);
+            engine.getPresetOriginText();
+        }
         else if (id == outputProfileId)
-            applyProfileChunk(engine, c, false, kyp, r);
+            applyProfileChunk(engine, c, false, kyp, r, setIdentifiers);
         else if (id == inputProfileId)
-            applyProfileChunk(engine, c, true, kyp, r);
+            applyProfileChunk(engine, c, true, kyp, r, setIdentifiers);
         else if (id == customImageId)
             continue;   // images travel in module preset files only
         else
@@ -201,6 +218,7 @@ bool setPresetToEngineCompose(jcEngine& engine, const juce::MemoryBlock& data, b
     {
         engine.setEngineValue("bank_uuid", juce::String(), true, true);
         engine.setEngineValue("preset_uuid", juce::String(), true, true);
+        engine.getPresetOriginText();
     }
     engine.setPresetModified(false, "setPresetToEngineCompose");
     rebuildViews(engine);

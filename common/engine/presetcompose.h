@@ -28,6 +28,9 @@ public:
     virtual void applySection(bool input, const section& s, bool prepared, double engineRate) = 0;
     // Deletes analysers and match filter, matching off.
     virtual void clear(bool input) = 0;
+    // Whether the profile a section names can be found (a file, or a stored
+    // profile of that base name in the shared data folder).
+    virtual bool profileExists(bool input, const juce::String& source) = 0;
 };
 
 // What a composition met, for callers that report more than the result.
@@ -68,6 +71,9 @@ namespace presetMessages
 constexpr const char* wrongVersion = "Incorrect preset version.";
 constexpr const char* damaged = "The preset data are damaged or incomplete. The preset was not loaded.";
 constexpr const char* issuesIntro = "There were issues with this preset and it may not sound as expected.\n";
+constexpr const char* inputProfileMissingIntro = "This preset requires your instrument to use Input KYP profile:\n";
+constexpr const char* inputProfileMissingEnd =
+    "\nbut it couldn't be found.\nThe original authors guitar profile will be used instead.";
 constexpr const char* missingModules =
     "The preset contain references to one or more modules not compatible with, or installed in, ";
 } // namespace presetMessages

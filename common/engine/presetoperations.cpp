@@ -8,6 +8,9 @@ namespace
 {
 juce::String setting(jcEngine& engine, const char* key) { return engine.getEngineValue(key).toString(); }
 
+// Bank presets carry the engine's own KYP sections unless the caller names others.
+presetKypAccess* sections(jcEngine& engine, presetKypAccess* kyp) { return kyp != nullptr ? kyp : &engine.getPresetKyp(); }
+
 // A preset the manager knows: both identifiers set and named by the manager.
 bool presetKnown(jcEngine& engine, jPresetManagerAccess& manager)
 {
@@ -28,12 +31,13 @@ bool loadPreset(jcEngine& engine, jPresetManagerAccess& manager, const juce::Str
         engine.notifyUser({}, notFound);
         return false;
     }
-    const bool composed = restorePresetState(engine, data, true, bankUuid, id, kyp);
+    const bool composed = restorePresetState(engine, data, true, bankUuid, id, sections(engine, kyp));
     if (composed)
     {
         engine.setEngineValue("bank_uuid", bankUuid, true, true);
         engine.setEngineValue("preset_uuid", id, true, true);
         engine.setPresetModified(false, "loadPreset");
+        engine.getPresetOriginText();
     }
     return composed;
 }
@@ -48,10 +52,11 @@ juce::String savePresetToBank(jcEngine& engine, jPresetManagerAccess& manager, c
         id = juce::Uuid().toString();   // 32 lower-case hexadecimal digits
     engine.setEngineValue("bank_uuid", bankUuid, true, true);
     engine.setEngineValue("preset_uuid", id, true, true);
+    engine.getPresetOriginText();
 
     juce::MemoryBlock data;
     bool failed = false;
-    getPresetFromEngine(engine, data, failed, kyp);
+    getPresetFromEngine(engine, data, failed, sections(engine, kyp));
     if (failed || data.getSize() == 0)
         return {};
 
@@ -64,6 +69,10 @@ juce::String savePresetToBank(jcEngine& engine, jPresetManagerAccess& manager, c
 
     if (! manager.savePreset(bankUuid, id, name, data, screenshot, uuids))
         return {};
+    // The manager knows the preset now (its name may be new).
+    engine.getPresetOriginText();
+    if (auto* processor = engine.getProcessor())
+        processor->requestAutosave();
     return id;
 }
 

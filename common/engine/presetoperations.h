@@ -17,6 +17,8 @@ public:
                                         juce::MemoryBlock& data) = 0;
     virtual juce::String getPresetName(const juce::String& bankUuid, const juce::String& presetUuid) = 0;
     virtual juce::String getBankName(const juce::String& bankUuid) = 0;
+    // The preset at a position of the bank's sorted order; empty when there is none.
+    virtual juce::String getPresetIdAt(const juce::String& bankUuid, int position) = 0;
     // The preset `steps` places further in the bank's order; empty at the ends.
     virtual juce::String getPresetIdRelative(const juce::String& bankUuid, const juce::String& presetUuid,
                                              int steps) = 0;
@@ -30,7 +32,8 @@ public:
     virtual void importPreset(const juce::String& a, const juce::String& b) = 0;
 };
 
-// The engine's preset operations, each under the operation protocol.
+// The engine's preset operations, each under the operation protocol. Without a
+// `kyp` the engine's own matchers supply and take the KYP profile sections.
 namespace presetOperations
 {
 constexpr const char* notFound = "Error loading preset. File probably not found.";

@@ -64,12 +64,14 @@ jAudioProcessor::jAudioProcessor()
     // The catalogue is scanned once the shared data folder is known.
     moduleSource = std::make_unique<catalogueModuleSource>();
     slot.engine->setModuleSource(moduleSource.get());
+    kypAccess = &slot.engine->getPresetKyp();
     automation = std::make_unique<hostAutomationFanOut>(*slot.engine);
 }
 
 jAudioProcessor::~jAudioProcessor()
 {
     automation.reset();
+    kypAccess = nullptr;
     slot.release();
     moduleSource.reset();
 }

@@ -86,7 +86,7 @@ public:
     // The preset's KYP sections go through this (null: not written, not applied).
     void setKypAccess(presetKypAccess* access) noexcept { kypAccess = access; }
 
-    void requestAutosave();
+    void requestAutosave() override;
     // Removes every program change, keeping the other events in order; the
     // number of the last one removed, or -1.
     static int removeProgramChanges(juce::MidiBuffer& midi);

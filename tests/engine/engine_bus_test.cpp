@@ -79,7 +79,7 @@ TEST(EngineValueBus, StageKeysReachTheEngine)
     f.engine->setEngineValue("audition_gain", -6.0, true, true);
     EXPECT_DOUBLE_EQ(static_cast<double>(f.engine->getEngineValue("audition_gain")), -6.0);
     f.engine->setEngineValue("a_reference", 432.0, true, true);
-    EXPECT_DOUBLE_EQ(f.engine->getTuner().getNoteFrequency(57), 432.0);
+    EXPECT_NEAR(f.engine->getTuner().getNoteFrequency(57), 432.0, 1e-9);   // semitone ratio to the 60th power
     EXPECT_EQ(f.engine->getTuner().getNoteNameAt(9), "A 0");
     EXPECT_EQ(f.engine->getTuner().getNoteNameAt(97), "60Hz");
 

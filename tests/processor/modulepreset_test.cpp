@@ -1,6 +1,6 @@
 #include "tests/processor/processorFixture.h"
 #include "common/engine/audiofile/kyptuning.h"
-#include "common/engine/kypprofilefile.h"
+#include "common/engine/audiofile/kypprofilefile.h"
 #include "common/engine/modulepreset.h"
 
 using namespace presetStream;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string_view>
 
 namespace
 {
@@ -47,6 +48,16 @@ T corner(double factor, double v, double rate) noexcept
 }
 } // namespace
 
+// The short name of a row, "" for none; allocates nothing, so a design may run
+// on the audio thread (the tuner's tracking filter follows the pitch there).
+static std::string_view shortTypeOf(const juce::String& name) noexcept
+{
+    for (const auto& row : typeTable)
+        if (name == row.longName || name == row.shortName)
+            return row.shortName;
+    return {};
+}
+
 template <typename T>
 juce::String genfilter<T>::lookupType(const juce::String& name)
 {
@@ -89,7 +100,7 @@ void genfilter<T>::design()
     const double slope = (std::isfinite(q) && q > 0.0) ? q : qc;
     shelfRoot = std::sqrt(std::max(0.0, (A * A + 1.0) / slope - (A - 1.0) * (A - 1.0)));
 
-    const juce::String kind = lookupType(type);
+    const std::string_view kind = shortTypeOf(type);
     const double cs = cosW0;
     const double sn = sinW0;
 

@@ -4,6 +4,7 @@
 #include "common/archive/sharedfolder.h"
 #include "common/engine/audiofile/audiofileloader.h"
 #include "common/engine/audiofile/jsimpleresample.h"
+#include "common/engine/audiofile/kypprofilefile.h"
 
 #include "common/circuits/decibels.h"
 #include <cmath>
@@ -530,4 +531,89 @@ bool frequencymatcher::isMatchActive()
 {
     const juce::ScopedLock sl(lock);
     return enabled && matchFilter != nullptr && matchFilter->convolver.isLoaded();
+}
+
+bool frequencymatcher::saveProfile(spectrumanalyser* analyser, const juce::String& profileName,
+                                   const juce::String& path, std::function<void(bool)> done)
+{
+    std::vector<float> values;
+    double rate = 0.0;
+    juce::File file;
+    {
+        const juce::ScopedLock sl(lock);
+        if (path.isNotEmpty())
+            file = juce::File::isAbsolutePath(path) ? juce::File(path)
+                                                    : juce::File::getCurrentWorkingDirectory().getChildFile(path);
+        else if (getSharedFolderPath().isNotEmpty() && profileName.isNotEmpty())
+            file = getProfileFolder().getChildFile(profileName + ".kypprofile");
+        if (analyser == nullptr || file == juce::File())
+        {
+            if (done)
+                done(false);
+            return false;
+        }
+        // The spectrum is copied under the lock, so no learning feed changes it
+        // while the user is asked about an existing file.
+        analyser->analyseFile(nullptr, 1.0, true);
+        if (analyser->analysed)
+        {
+            values.resize(static_cast<std::size_t>(std::max(0, analyser->average.size)));
+            for (std::size_t i = 0; i < values.size(); ++i)
+                values[i] = static_cast<float>(analyser->average[static_cast<int>(i)]);
+        }
+        rate = analyser->sampleRate;
+    }
+    auto answer = std::make_shared<int>(-1);
+    kypProfileFile::save(file, profileName, rate, std::move(values), [answer, done](bool ok) {
+        *answer = ok ? 1 : 0;
+        if (done)
+            done(ok);
+    });
+    return *answer == 1;
+}
+
+bool frequencymatcher::getStoredResponse(double& rate, juce::String& source, juce::MemoryBlock& floats)
+{
+    const juce::ScopedLock sl(lock);
+    // A response still waiting for the first preparation counts too: a host
+    // saves its state before it ever prepares, and the section must survive that.
+    if (! enabled || matchFilter == nullptr || matchFilter->impulse.size <= 0)
+        return false;
+    const auto& f = *matchFilter;
+    const bool high = f.highRate > f.sampleRate && f.highRateCopy.size > 0;
+    const auto& b = high ? f.highRateCopy : f.impulse;
+    rate = high ? f.highRate : f.sampleRate;
+    source = f.name;
+    floats.replaceAll(b.data, static_cast<std::size_t>(b.size) * sizeof(float));
+    return true;
+}
+
+bool frequencymatcher::applyStoredResponse(double rate, const juce::String& source, const juce::MemoryBlock& floats,
+                                           bool enable, double engineRate)
+{
+    bool usable = std::isfinite(rate) && rate > 0.0 && floats.getSize() >= sizeof(float);
+    const auto count = floats.getSize() / sizeof(float);
+    const auto* samples = static_cast<const float*>(floats.getData());
+    for (std::size_t i = 0; usable && i < count; ++i)
+    {
+        float v = 0.0f;
+        std::memcpy(&v, samples + i, sizeof(float));
+        usable = std::isfinite(v);
+    }
+
+    const juce::ScopedLock sl(lock);
+    if (! usable)
+    {
+        // Stored data that would play noise or NaN: the preset plays uncorrected.
+        matchFilter.reset();
+        enabled = false;
+        return false;
+    }
+    matchFilter = std::make_unique<matchfilter>(rate, floats, source, name);
+    if (enabled != enable)
+        matchFilter->convolver.reset();
+    enabled = enable;
+    if (engineRate > 0.0)
+        setupMatchFilter(engineRate);
+    return true;
 }

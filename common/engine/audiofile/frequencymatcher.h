@@ -5,6 +5,7 @@
 #include "common/engine/audiofile/kyptuning.h"
 #include "common/engine/audiofile/kypanalyser.h"
 
+#include <functional>
 #include <memory>
 #include <juce_core/juce_core.h>
 
@@ -93,6 +94,26 @@ public:
     virtual juce::File getProfileFolder();
     std::unique_ptr<spectrumanalyser> loadUserProfile(const juce::String& name, juce::Component* parent);
     bool profileExists(const juce::String& path);
+
+    // Writes the analyser's profile (its average made final first; an analyser
+    // that found no material gives an empty spectrum) to path, or when path is
+    // empty to getProfileFolder() / name + ".kypprofile". An existing file is
+    // replaced only after the user chose "Overwrite". The result is known at
+    // return unless the question is still open: then false is returned and
+    // `done` brings the answer (it is called in every case where it is given).
+    bool saveProfile(spectrumanalyser* analyser, const juce::String& name, const juce::String& path,
+                     std::function<void(bool)> done = {});
+
+    // The match filter's response as a preset stores it: the samples at the
+    // higher of the rates the filter keeps. False unless matching is enabled and
+    // a filter with a loaded response exists.
+    bool getStoredResponse(double& rate, juce::String& source, juce::MemoryBlock& floats);
+    // Replaces the match filter by a stored response (32-bit floats at rate) and
+    // sets the enable flag; the filter is set up at engineRate when that is above
+    // 0. A response with a rate that is not a positive number or with samples
+    // that are not finite is refused (no filter is kept): false.
+    bool applyStoredResponse(double rate, const juce::String& source, const juce::MemoryBlock& floats, bool enable,
+                             double engineRate);
 
     bool hasInputAnalyser();
     bool hasOutputAnalyser();

@@ -411,8 +411,7 @@ void spectrumanalyser::analyseFile(juce::Component* parent, double fillValue, bo
         return;
     }
     id = nextUniqueId();
-    for (int k = 0; k < average.size; ++k)
-        average[k] = fillValue;
+    average.fill(fillValue);
 }
 
 std::unique_ptr<spectrumanalyser> spectrumanalyser::resampledCopy(double newSampleRate, int newFftSize) const

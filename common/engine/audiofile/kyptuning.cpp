@@ -148,7 +148,8 @@ bool loadProfile(juce::InputStream& stream, double& sampleRate, alignedbuffer<do
     if (! readHeader(0x15583726u, B) || ! fits(B))
         return false;
     const int count = static_cast<int>(B / 4);
-    if (B % 4 != 0 || count < 1 || ! juce::isPowerOfTwo(count))
+    // An analyser that found no material writes an empty spectrum; it still loads.
+    if (B % 4 != 0 || (count > 0 && ! juce::isPowerOfTwo(count)))
         return false;
     juce::MemoryBlock data;
     if (stream.readIntoMemoryBlock(data, static_cast<size_t>(B)) != B)

@@ -53,7 +53,7 @@ void readKypFilterTuning(const juce::XmlElement& section, kypFilterTuning& t);
 // A ".kypprofile" stream: sample rate and linear magnitude spectrum. False (the
 // stream set back) for a wrong magic; false for a block that claims more bytes
 // than the stream holds, a broken metadata tree or a spectrum whose length is
-// not a power of two. An outdated profile is used but noticed (see below).
+// neither 0 nor a power of two. An outdated profile is used but noticed (see below).
 bool loadProfile(juce::InputStream& stream, double& sampleRate, alignedbuffer<double>& spectrum,
                  juce::Component* parent, const juce::String& name);
 

@@ -1,4 +1,4 @@
-#include "common/engine/kypprofilefile.h"
+#include "common/engine/audiofile/kypprofilefile.h"
 #include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
 #include <juce_data_structures/juce_data_structures.h>
