@@ -1,5 +1,5 @@
 #include "supply_fixture.h"
-#include "alloc_count.h"
+#include "tests/support/alloc_counter.h"
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -288,7 +288,7 @@ TEST_F(SupplyProcessing, ProcessingAllocatesNothing)
     ASSERT_TRUE(isProcessing(f));
     long count = -1;
     {
-        supplyAllocations::scope scope;
+        allocCounter::scope scope;
         for (int k = 0; k < 48000; ++k)
         {
             d.drain.set(1000.0f, 1000.0f);
@@ -296,7 +296,7 @@ TEST_F(SupplyProcessing, ProcessingAllocatesNothing)
             f.drain.set(1000.0f, 1000.0f);
             f.process();
         }
-        count = scope.count();
+        count = scope.allocations();
     }
     EXPECT_EQ(count, 0);
 }

@@ -2,7 +2,7 @@
 // its type name, the ranges of the parameters that are not 0..1, and how long its
 // tail may ring after a burst.
 #include "common/vork/VORK_CircuitWrapper.h"
-#include "tests/vork/alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "common/vork/VORK_ZylReverb.h"
 #include "common/circuits/circuitRegistry.h"
 #include "tests/engine/engineTestSupport.h"
-#include "tests/vork/alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "alloc_count.h"
+#include "tests/support/alloc_counter.h"
 #include <cstdlib>
 #include <new>
 
@@ -28,7 +28,7 @@ void* allocateAligned(std::size_t n, std::align_val_t a)
 }
 } // namespace
 
-namespace supplyAllocations
+namespace allocCounter
 {
 scope::scope()
 {
@@ -36,8 +36,8 @@ scope::scope()
     counting = true;
 }
 scope::~scope() { counting = false; }
-long scope::count() const { return counted; }
-} // namespace supplyAllocations
+long scope::allocations() const { return counted; }
+} // namespace allocCounter
 
 void* operator new(std::size_t n) { return allocate(n); }
 void* operator new[](std::size_t n) { return allocate(n); }
