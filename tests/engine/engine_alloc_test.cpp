@@ -1,66 +1,13 @@
 // Heap allocations on the audio thread during steady-state blocks: none.
 #include "engineTestSupport.h"
+#include "tests/support/alloc_counter.h"
 #include <cstdlib>
 #include <new>
 
 namespace
 {
-thread_local bool counting = false;
-thread_local long allocations = 0;
 void* volatile sink = nullptr;
 } // namespace
-
-// JUCE's containers allocate through malloc and realloc, not operator new: count
-// those too (glibc's own entry points underneath; sanitizer builds keep their own
-// allocator and count operator new only).
-#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
-extern "C"
-{
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-
-void* malloc(std::size_t n)
-{
-    if (counting)
-        ++allocations;
-    return __libc_malloc(n);
-}
-void* calloc(std::size_t n, std::size_t size)
-{
-    if (counting)
-        ++allocations;
-    return __libc_calloc(n, size);
-}
-void* realloc(void* p, std::size_t n)
-{
-    if (counting)
-        ++allocations;
-    return __libc_realloc(p, n);
-}
-}
-#endif
-
-void* operator new(std::size_t size)
-{
-    if (counting)
-        ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    if (counting)
-        ++allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 TEST(EngineAudioThread, SteadyStateBlocksAllocateNothing)
 {
@@ -95,12 +42,12 @@ TEST(EngineAudioThread, SteadyStateBlocksAllocateNothing)
     f.engine->replaceAuditionPlayer(std::move(clip));
 
     // the counter sees an allocation on this thread
-    allocations = 0;
-    counting = true;
-    sink = new int(1);
-    counting = false;
+    {
+        allocCounter::scope counter;
+        sink = new int(1);
+        ASSERT_GE(counter.allocations(), 1);
+    }
     delete static_cast<int*>(sink);
-    ASSERT_GE(allocations, 1);
 
     for (int n : { 32, 128, 512 })
     {
@@ -115,11 +62,9 @@ TEST(EngineAudioThread, SteadyStateBlocksAllocateNothing)
         for (int block = 0; block < 50; ++block)
         {
             fillIn();
-            allocations = 0;
-            counting = true;
+            allocCounter::scope counter;
             runBlock(*f.engine, l, r);
-            counting = false;
-            total += allocations;
+            total += counter.allocations();
         }
         EXPECT_EQ(total, 0) << "block size " << n;
     }
@@ -128,9 +73,7 @@ TEST(EngineAudioThread, SteadyStateBlocksAllocateNothing)
     juce::MidiBuffer midi;
     midi.ensureSize(256);
     midi.addEvent(juce::MidiMessage::controllerEvent(1, 7, 1), 0);
-    allocations = 0;
-    counting = true;
+    allocCounter::scope counter;
     f.engine->pushMidi(midi);
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(counter.allocations(), 0);
 }

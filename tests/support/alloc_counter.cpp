@@ -9,8 +9,10 @@ thread_local long counted = 0;
 
 void* allocate(std::size_t n)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     if (counting)
-        ++counted;
+        ++counted;   // elsewhere malloc counts it
+#endif
     if (void* p = std::malloc(n == 0 ? 1 : n))
         return p;
     throw std::bad_alloc();
@@ -38,6 +40,37 @@ scope::scope()
 scope::~scope() { counting = false; }
 long scope::allocations() const { return counted; }
 } // namespace allocCounter
+
+// JUCE's containers allocate through malloc and realloc, not operator new: count those
+// too (glibc's own entry points underneath; sanitizer builds keep their own allocator and
+// count operator new only).
+#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
+extern "C"
+{
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+
+void* malloc(std::size_t n)
+{
+    if (counting)
+        ++counted;
+    return __libc_malloc(n);
+}
+void* calloc(std::size_t n, std::size_t size)
+{
+    if (counting)
+        ++counted;
+    return __libc_calloc(n, size);
+}
+void* realloc(void* p, std::size_t n)
+{
+    if (counting)
+        ++counted;
+    return __libc_realloc(p, n);
+}
+}
+#endif
 
 void* operator new(std::size_t n) { return allocate(n); }
 void* operator new[](std::size_t n) { return allocate(n); }
