@@ -66,23 +66,6 @@ inline void registerSentinel()
                                              [](juce::String&, juce::String&, juce::String&, juce::String& v) { v = "140618"; }));
 }
 
-// Inserts modules built from one fixture archive.
-struct fixtureSource : jEngineModuleSource
-{
-    moduleFixture* fixture = nullptr;
-    juce::String resolveUuid(const juce::String& uuid) override { return uuid; }
-    jSimpleArchive* openArchive(const juce::String&) override { return fixture->makeFolderArchive(); }
-    juce::ValueTree readDefaultPreset(jSimpleArchive&) override { return {}; }
-    jModuleCatalogueEntry getEntry(const juce::String&) override { return {}; }
-    jcModule* createModule(jcEngine& engine, jSimpleArchive* archive, const juce::ValueTree& state,
-                           const juce::MemoryBlock& extra, const juce::String& uuid, const jModuleCatalogueEntry&,
-                           int subChain) override
-    {
-        return new jcModule(&engine, archive, state, extra, uuid, 0, subChain, false);
-    }
-    juce::String getPresetFamilyUuid(const juce::String& uuid) override { return uuid; }
-};
-
 // One stage of a chain from the module input to the module output: InA in, outputPin out.
 struct chainStage
 {
