@@ -183,7 +183,9 @@ private:
             st.olderOut = st.lastOut;
             st.lastIn = u;
             st.lastOut = y;
-            s = y;
+            // the table holds the section without its gain: (1 - z^-1 / p) / (1 - p z^-1) has
+            // gain 1 / p, so the section's output is scaled by p (= B) to stay an all-pass
+            s = B * y;
         }
         feedbackIn[ch][feedbackStage] = s * feedback;
     }

@@ -2,6 +2,7 @@
 #include "common/circuits/dsp/alut.h"
 #include <juce_core/juce_core.h>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -45,19 +46,32 @@ inline std::vector<int> pickCurvePoints(int n, int limit)
     return picked;
 }
 
-// Fits the measured points (x ascending or not, distinct) into `live` with buildSpline's
-// flags and gain. More points than the table holds together with its extension are thinned
-// evenly, so the extension points always fit. Returns buildSpline's result (1: no points,
-// `live` untouched).
+// Fits the measured points (distinct x, in any order) into `live` with buildSpline's flags
+// and gain. More points than the table holds together with its extension are thinned evenly,
+// so the extension points always fit. Returns buildSpline's result (1: no points, `live`
+// untouched).
+//
+// The points go in sorted by x: buildSpline continues the curve from the first and the last
+// point it holds, and an adaptive sweep that steps back and retries ends somewhere inside its
+// range. Continued from there, the true end segment keeps its slope and the end cubic runs off
+// without bound, so an overdriven stage would play far beyond its supply. Points that are not
+// numbers are left out; they would spoil the whole fit.
 template <typename T, int N>
 int fitTransferCurve(alut<T, N>& live, const std::vector<double>& x, const std::vector<double>& y, int flags,
                      float gain, juce::CriticalSection* lock)
 {
-    const int n = (int) std::min(x.size(), y.size());
+    const size_t n = std::min(x.size(), y.size());
+    std::vector<size_t> order;
+    order.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        if (std::isfinite(x[i]) && std::isfinite(y[i]))
+            order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return x[a] < x[b]; });
+
     const int room = (N - 1) - curveExtensionPoints(flags);
     auto fresh = std::make_unique<alut<T, N>>();
-    for (int i : pickCurvePoints(n, room))
-        fresh->addPoint(x[(size_t) i], y[(size_t) i]);
+    for (int k : pickCurvePoints((int) order.size(), room))
+        fresh->addPoint(x[order[(size_t) k]], y[order[(size_t) k]]);
     const int result = fresh->buildSpline(flags, gain);
     if (result == 1)
         return result;

@@ -3,6 +3,7 @@
 #include "common/circuits/circuitRegistry.h"
 #include "common/netlists/netlistdata.h"
 #include "common/spice/netlistreport.h"
+#include "common/spice/kernels/kernelselect.h"
 #include "common/spice/spicecircuit.h"
 #include <memory>
 
@@ -76,3 +77,21 @@ juce::String deckLine(spicecircuit<T>& c, int flags, const juce::String& element
 }
 
 constexpr int smallSignalDeck = NETLIST_POLE_ZERO | NETLIST_AC;
+
+// The kernel family a kind plays with (a single-path network may take the cheaper member).
+inline bool kernelFitsKind(kernelFamily f, int kind)
+{
+    switch (kind)
+    {
+        case SPICE_KIND_LINEAR:
+        case SPICE_KIND_DRIVER: return f == kernelFamily::network || f == kernelFamily::singlePath;
+        case SPICE_KIND_TUBE:
+        case SPICE_KIND_DIODE_NETWORK:
+        case SPICE_KIND_CATHODE_RELATIVE: return f == kernelFamily::stage || f == kernelFamily::singlePath;
+        case SPICE_KIND_CLIPPER: return f == kernelFamily::clipper;
+        case SPICE_KIND_OPAMP: return f == kernelFamily::clampedStage || f == kernelFamily::singlePath;
+        case SPICE_KIND_NOISEGATE: return f == kernelFamily::diodeGate;
+        case SPICE_KIND_PHASER: return f == kernelFamily::phaser;
+        default: return false;
+    }
+}

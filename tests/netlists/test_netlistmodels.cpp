@@ -195,9 +195,18 @@ void NetlistModelTable::checkCircuit()
     EXPECT_EQ(c->buildDeck(c->m_model, NETLIST_DC_SWEEP, 0), netlistBuild::changed);
     EXPECT_EQ(messages.messages().joinIntoString("\n"), "");
 
-    // TODO: once the kernels land, check that getProcessFunction picks a kernel of the
-    // model's kind and pin pattern (never the pass-through) for every model here
-    // (chooseKernel over readKernelKeys, mono and stereo; the tremolo keeps its own).
+    // the flags select a kernel of the model's kind (never the pass-through), mono and
+    // stereo; the tremolo plays its own
+    if (key != "tube_tremolo")
+        for (bool mono : { true, false })
+        {
+            const auto choice = chooseKernel(readKernelKeys<T>(*c, mono));
+            EXPECT_TRUE(kernelFitsKind(choice.family, m.kind)) << key << ": " << choice.describe();
+            kernelChoice none;
+            none.mono = mono;
+            EXPECT_NE(resolveKernel<T>(*c, choice).function, resolveKernel<T>(*c, none).function)
+                << key << (mono ? " mono" : " stereo");
+        }
 }
 
 TEST_P(NetlistModelTable, IsRegisteredWithItsCatalogueTexts)

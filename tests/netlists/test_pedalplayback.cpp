@@ -87,8 +87,8 @@ TEST_P(PedalPlayback, PathFiltersMatchTheSimulator)
 std::vector<const netlistModelData*> linearPedalModels()
 {
     std::vector<const netlistModelData*> list;
-    // TODO: the wah's resonant filter plays up to 2 dB off the simulator between 250 and
-    // 750 Hz; left out until the pole-zero fit of that deck is understood
+    // the wah is left out: ngspice's pole/zero search gives up on its deck and lists a
+    // single pole, so no design fits it (see the preparation table's known failures)
     for (const auto* m : allPedalNetlistModels())
         if (m->kind == SPICE_KIND_LINEAR && juce::String(m->typeName) != "orvwah_wah")
             list.push_back(m);

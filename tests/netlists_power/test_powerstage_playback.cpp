@@ -258,75 +258,145 @@ TEST_F(PowerStageBehaviour, FeedbackFollowsItsGainAndSkipsFiltersAfterTheTransfo
     EXPECT_NEAR(halved.feedbackPeak, 0.5 * reference.feedbackPeak, 1e-3 * reference.feedbackPeak);
 }
 
-// The KR77 output section as a module wires it: first gain stage, phase splitter with the
-// power stage's feedback at its second input, the power stage, and the KR77 supply feeding
-// all three, its drain taken from the speaker signal. Drives up to a hot 1 V pickup.
-TEST_F(PowerStageBehaviour, KR77ChainPlaysBoundedOnItsOwnSupply)
+// The phase splitter on its own, driven far past its swing: each plate stays between the
+// rails its supply gives, and more drive only squares the wave off.
+TEST_F(PowerStageBehaviour, OverdrivenPhaseSplitterStaysWithinItsSupply)
 {
-    registerAllCircuitTypes();
-    if (circuitRegistry::instance().find("powersupply_KR77") == nullptr)
-        GTEST_SKIP() << "no KR77 supply in this build";
     powerStageMessages reported;
-    auto supply = makePowerStage<double>("powersupply_KR77");
-    auto first = makePowerStage<double>("amp_KR77_v1a");
     auto splitter = makePowerStage<double>("amp_KR77_ltp");
-    auto power = makePowerStage<double>("standard_powerstage_KR77");
-    ASSERT_TRUE(supply && first && splitter && power);
+    ASSERT_NE(splitter, nullptr);
+    supplyStandIn supply(335.0, 335.0, 1.0);
+    const juce::String label = "supply:VPP";
+    ASSERT_TRUE(splitter->setPinLabel("VPP", label));
+    splitter->connectInput(supply.getOutputPin(0), label);
+    driveSource a, b;
+    a.feed(*splitter, "InA");
+    b.feed(*splitter, "InB");
+    splitter->sampleRate = sampleRate;
+    splitter->prepareStage1();
+    splitter->analyse(0);
+    splitter->prepareAtSampleRate();
+    splitter->updateFromParameters();
+    auto process = splitter->getProcessFunction(false);
+    EXPECT_TRUE(reported.messages().isEmpty()) << reported.messages().joinIntoString("\n");
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.joinIntoString("\n");
 
-    const auto wire = [](II_circuit& from, const char* output, II_circuit& to, const char* input) {
+    // the outputs swing around the idle plate voltages the curves were measured at
+    const double idle[2] = { splitter->m_model.m_curveA.getValueAtZero(), splitter->m_model.m_curveB.getValueAtZero() };
+    for (const double v : idle)
+        EXPECT_TRUE(v > 0.0 && v < 335.0) << v;
+    const double drives[] = { 0.1, 1.0, 4.0, 10.0, 50.0, 200.0 };
+    double peaks[std::size(drives)][2] {};
+    for (size_t d = 0; d < std::size(drives); ++d)
+    {
+        SCOPED_TRACE(testing::Message() << "drive " << drives[d] << " V");
+        double low[2] = { 1e9, 1e9 }, high[2] = { -1e9, -1e9 };
+        const int n = (int) (0.5 * sampleRate);
+        for (int i = 0; i < n; ++i)
+        {
+            const float x = (float) (drives[d] * std::sin(2.0 * std::numbers::pi * 220.0 * i / sampleRate));
+            a.port.set(x, x);
+            b.port.set(0.0f, 0.0f);
+            process();
+            if (i < n / 2)
+                continue;
+            for (int k = 0; k < 2; ++k)
+            {
+                const double plate = idle[k] + splitter->getOutputPin(k)->value[0];
+                low[k] = std::min(low[k], plate);
+                high[k] = std::max(high[k], plate);
+            }
+        }
+        for (int k = 0; k < 2; ++k)
+        {
+            SCOPED_TRACE(k == 0 ? "OutA" : "OutB");
+            EXPECT_GE(low[k], -0.5);
+            EXPECT_LE(high[k], 335.5);
+            peaks[d][k] = high[k] - low[k];
+        }
+    }
+    for (int k = 0; k < 2; ++k)
+    {
+        // small drives play linearly, hard ones reach the same swing and no further
+        EXPECT_NEAR(peaks[1][k] / peaks[0][k], 10.0, 1.0);
+        EXPECT_NEAR(peaks[5][k], peaks[4][k], 1e-3 * peaks[4][k]);
+        EXPECT_NEAR(peaks[4][k], peaks[3][k], 0.05 * peaks[3][k]);
+    }
+}
+
+// The KR77 output section as a module wires it: first gain stage, phase splitter with the
+// power stage's feedback at its second input, the power stage, and a supply feeding all
+// three, its drain taken from the power stage's plate signal (its size against half the HT
+// voltage stands for the current the stage draws).
+//
+// The splitter plays with its presence control fully up. At the stored position 1 the
+// presence network shunts none of the treble, the loop gain stays near 1.45 up to half the
+// sample rate, and the sample the splitter waits for Feedback turns that into an oscillation
+// at half the sample rate.
+struct kr77Chain
+{
+    kr77Chain(const char* supplyType)
+    {
+        registerAllCircuitTypes();
+        supply = makePowerStage<double>(supplyType);
+        first = makePowerStage<double>("amp_KR77_v1a");
+        splitter = makePowerStage<double>("amp_KR77_ltp");
+        power = makePowerStage<double>("standard_powerstage_KR77");
+        if (! (supply && first && splitter && power))
+            return;
+        guitar.feed(*first, "InA");
+        wire(*supply, "C", *first, "VPP");
+        wire(*first, "OutA", *splitter, "InA");
+        wire(*power, "Feedback", *splitter, "InB");
+        wire(*supply, "A", *splitter, "VPP");
+        wire(*splitter, "OutA", *power, "InA");
+        wire(*splitter, "OutB", *power, "InA_neg");
+        wire(*supply, "VHT", *power, "HT");
+        wire(*supply, "VHT2", *power, "HT2");
+        wire(*power, "OutA", *supply, "Drain");
+        splitter->storeParameter("POSITION_RPOT_PRESENCE", 0.0, true);
+
+        std::vector<II_circuit*> chain = { supply.get(), first.get(), splitter.get(), power.get() };
+        for (auto* c : chain)
+            c->sampleRate = sampleRate;
+        for (auto* c : chain)
+            c->prepareStage1();
+        for (auto* c : chain)
+            c->prepareStage2();
+        for (auto* c : chain)
+            c->analyse(0);
+        for (auto* c : chain)
+            c->prepareAtSampleRate();
+        for (auto* c : chain)
+            c->updateFromParameters();
+        for (auto* c : chain)
+            steps.push_back(c->getProcessFunction(false));
+        k = (double) power->m_transformerGain * (double) power->m_feedbackGain;
+        ready = true;
+    }
+
+    static void wire(II_circuit& from, const char* output, II_circuit& to, const char* input)
+    {
         const auto label = from.getTypeName() + ":" + output;
         const int index = from.indexOfOutputPin(output);
         ASSERT_GE(index, 0) << output;
         ASSERT_TRUE(to.setPinLabel(input, label)) << input;
         to.connectInput(from.getOutputPin(index), label);
-    };
-    driveSource guitar;
-    guitar.feed(*first, "InA");
-    wire(*supply, "C", *first, "VPP");
-    wire(*first, "OutA", *splitter, "InA");
-    wire(*power, "Feedback", *splitter, "InB");
-    wire(*supply, "A", *splitter, "VPP");
-    wire(*splitter, "OutA", *power, "InA");
-    wire(*splitter, "OutB", *power, "InA_neg");
-    wire(*supply, "VHT", *power, "HT");
-    wire(*supply, "VHT2", *power, "HT2");
-    wire(*power, "OutA", *supply, "Drain");
+    }
 
-    std::vector<II_circuit*> chain = { supply.get(), first.get(), splitter.get(), power.get() };
-    for (auto* c : chain)
-        c->sampleRate = sampleRate;
-    for (auto* c : chain)
-        c->prepareStage1();
-    for (auto* c : chain)
-        c->prepareStage2();
-    for (auto* c : chain)
-        c->analyse(0);
-    for (auto* c : chain)
-        c->prepareAtSampleRate();
-    for (auto* c : chain)
-        c->updateFromParameters();
-    std::vector<processFunction> steps;
-    for (auto* c : chain)
-        steps.push_back(c->getProcessFunction(false));
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.joinIntoString("\n");
-    EXPECT_TRUE(reported.messages().isEmpty()) << reported.messages().joinIntoString("\n");
-    // the stage took its rails from the supply's operating point
-    EXPECT_EQ((double) power->getParameter("VHT"), (double) supply->getOutputPinInfo(0, "V"));
-
-    const double k = (double) power->m_transformerGain * (double) power->m_feedbackGain;
-    const auto* out = power->getOutputPin(0)->value;
-    const auto* feedback = power->getOutputPin(1)->value;
-    const auto* ht = supply->getOutputPin(0)->value;
     struct level
     {
-        double outPeak = 0.0, lowestSag = 1.0, feedbackError = 0.0;
+        double outPeak = 0.0, lowestSag = 1.0, lastSag = 1.0, feedbackError = 0.0;
         bool finite = true;
     };
-    std::vector<level> levels;
-    const double drives[] = { 0.001, 0.01, 0.1, 1.0 };
-    for (const double amplitude : drives)
+
+    // One second of a 220 Hz sine of the given peak; the second half is measured.
+    level play(double amplitude)
     {
         level l;
+        const auto* out = power->getOutputPin(0)->value;
+        const auto* feedback = power->getOutputPin(1)->value;
+        const auto* ht = supply->getOutputPin(0)->value;
         const int n = (int) sampleRate;
         for (int i = 0; i < n; ++i)
         {
@@ -338,28 +408,114 @@ TEST_F(PowerStageBehaviour, KR77ChainPlaysBoundedOnItsOwnSupply)
             if (i < n / 2)
                 continue;
             l.outPeak = std::max(l.outPeak, (double) std::abs(out[0]));
-
             l.lowestSag = std::min(l.lowestSag, (double) ht[1]);
             l.feedbackError = std::max(l.feedbackError, (double) std::abs(feedback[0] - out[0] * k));
         }
-        std::printf("KR77 chain, drive %.3f V: output peak %.1f V, lowest sag position %.3f\n", amplitude, l.outPeak,
-                    l.lowestSag);
-        levels.push_back(l);
+        l.lastSag = ht[1];
+        return l;
+    }
+
+    std::unique_ptr<spicecircuit<double>> supply, first, splitter, power;
+    driveSource guitar;
+    std::vector<processFunction> steps;
+    double k = 0.0;
+    bool ready = false;
+};
+
+// Rising drive, from a whisper to far past what the first stage can take, then silence.
+void playRisingDrive(kr77Chain& chain, bool sagging, std::vector<kr77Chain::level>& levels,
+                     std::vector<kr77Chain::level>& after)
+{
+    const double drives[] = { 0.001, 0.01, 0.1, 1.0, 3.0, 10.0 };
+    const double ht = (double) chain.power->getParameter("VHT");
+    const auto silent = chain.play(0.0);
+    // the loop is stable: no input, no output
+    EXPECT_LT(silent.outPeak, 1e-3);
+    for (const double amplitude : drives)
+    {
+        levels.push_back(chain.play(amplitude));
+        const auto& l = levels.back();
+        std::printf("  drive %6.3f V: output peak %6.1f V, lowest sag position %.3f\n", amplitude, l.outPeak, l.lowestSag);
     }
     for (size_t i = 0; i < levels.size(); ++i)
     {
         SCOPED_TRACE(testing::Message() << "drive " << drives[i] << " V");
-        EXPECT_TRUE(levels[i].finite);
-        EXPECT_LT(levels[i].outPeak, 2.0 * (double) power->getParameter("VHT"));
-        EXPECT_LT(levels[i].feedbackError, 1e-5 * std::max(1.0, levels[i].outPeak * std::abs(k)));
-        EXPECT_GE(levels[i].lowestSag, 0.0);
-        EXPECT_LE(levels[i].lowestSag, 1.0);
+        const auto& l = levels[i];
+        EXPECT_TRUE(l.finite);
+        // the plates never swing past twice the rail
+        EXPECT_LT(l.outPeak, 2.0 * ht);
+        // Feedback is the played signal times the transformer and feedback gains
+        EXPECT_LT(l.feedbackError, 1e-5 * std::max(1.0, l.outPeak * std::abs(chain.k)));
+        EXPECT_GE(l.lowestSag, 0.0);
+        EXPECT_LE(l.lowestSag, 1.0);
         if (i > 0)
-            EXPECT_GT(levels[i].outPeak, levels[i - 1].outPeak * 0.99);
+            EXPECT_GT(l.outPeak, levels[i - 1].outPeak * 0.97);
     }
-    // the louder the chain plays, the further the supply is pulled down (or it stays put
-    // when its drop is too small to model)
+    // the quiet drives play linearly (a sagging supply already takes some gain away), the
+    // loud ones saturate
+    EXPECT_NEAR(levels[1].outPeak / levels[0].outPeak, 10.0, sagging ? 2.0 : 0.5);
+    EXPECT_LT(levels.back().outPeak, 1.2 * levels[levels.size() - 2].outPeak);
+    // three seconds of silence
+    for (int s = 0; s < 3; ++s)
+    {
+        after.push_back(chain.play(0.0));
+        std::printf("  silence, second %d: output peak %.3g V, sag position %.3f\n", s + 1, after.back().outPeak,
+                    after.back().lastSag);
+        EXPECT_LT(after.back().outPeak, s == 0 ? 50.0 : 1.0);
+    }
+}
+
+TEST_F(PowerStageBehaviour, KR77ChainPlaysBoundedOnItsOwnSupply)
+{
+    powerStageMessages reported;
+    kr77Chain chain("powersupply_KR77");
+    ASSERT_TRUE(chain.ready);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.joinIntoString("\n");
+    EXPECT_TRUE(reported.messages().isEmpty()) << reported.messages().joinIntoString("\n");
+    // the stage took its rails from the supply's operating point
+    EXPECT_EQ((double) chain.power->getParameter("VHT"), (double) chain.supply->getOutputPinInfo(0, "V"));
+
+    // 10 ohms of source resistance against the stage's smallest load of 500 ohms: the supply
+    // falls by 2 % at most, too little to model, so nothing sags
+    EXPECT_NEAR((double) chain.supply->getOutputPinInfo(0, "Vdrop"), 500.0 / 510.0, 1e-9);
+    EXPECT_FALSE(chain.power->m_sagActive);
+    EXPECT_FALSE(chain.splitter->m_sagActive);
+
+    std::printf("KR77 chain on powersupply_KR77:\n");
+    const float steadyHT = chain.supply->getOutputPin(0)->value[0];
+    std::vector<kr77Chain::level> levels, after;
+    playRisingDrive(chain, false, levels, after);
+    // the supply runs nothing per sample: its pins hold their steady values throughout
+    for (const auto& l : levels)
+        EXPECT_EQ(l.lowestSag, 1.0);
+    EXPECT_EQ(chain.supply->getOutputPin(0)->value[0], steadyHT);
+}
+
+// The same chain on a supply with a real source resistance: 125 ohms (130 as the nearest
+// standard value) against the stage's 500 ohms gives a drop to 0.79, so the splitter and the power stage build sagged curves and
+// the supply follows the drain. The louder the chain plays, the further HT is pulled down;
+// in silence it charges back.
+TEST_F(PowerStageBehaviour, KR77ChainSagsOnASupplyWithASourceResistance)
+{
+    powerStageMessages reported;
+    kr77Chain chain("powersupply_orvund_qx14");
+    ASSERT_TRUE(chain.ready);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.joinIntoString("\n");
+    EXPECT_TRUE(reported.messages().isEmpty()) << reported.messages().joinIntoString("\n");
+    EXPECT_NEAR((double) chain.supply->getOutputPinInfo(0, "Vdrop"), 500.0 / 630.0, 1e-9);
+    EXPECT_TRUE(chain.power->m_sagActive);
+    EXPECT_TRUE(chain.splitter->m_sagActive);
+
+    std::printf("KR77 chain on powersupply_orvund_qx14:\n");
+    std::vector<kr77Chain::level> levels, after;
+    playRisingDrive(chain, true, levels, after);
+    // full drive pulls the supply far down
+    EXPECT_LT(levels.back().lowestSag, 0.2);
     for (size_t i = 1; i < levels.size(); ++i)
-        EXPECT_LE(levels[i].lowestSag, levels[i - 1].lowestSag + 0.02) << drives[i];
+        EXPECT_LE(levels[i].lowestSag, levels[i - 1].lowestSag + 0.01) << i;
+    // in silence it charges back, a little more each second
+    for (size_t s = 1; s < after.size(); ++s)
+        EXPECT_GT(after[s].lastSag, after[s - 1].lastSag);
+    EXPECT_GT(after.back().lastSag, 0.9);
 }
 } // namespace

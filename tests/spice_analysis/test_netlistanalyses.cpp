@@ -387,6 +387,19 @@ TEST(SpiceAnalysisHelpers, JitterMovesValuesOnlyWithinTheBound)
         }
 }
 
+// A preparation repeats: the same deck detunes the same way on the same attempt.
+TEST(SpiceAnalysisHelpers, JitterRepeatsForTheSameLinesAndAttempt)
+{
+    const juce::StringArray lines { "r1 a b 10000", "c1 a 0 2.2e-08", "r2 b 0 4700", "c2 b 0 1e-09" };
+    auto first = lines, second = lines, other = lines;
+    jitterPassiveValues(first, 3, false);
+    jitterPassiveValues(second, 3, false);
+    jitterPassiveValues(other, 4, false);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, lines);
+    EXPECT_NE(first, other);
+}
+
 TEST(SpiceAnalysisHelpers, OperatingPointLookupPrefixes)
 {
     const spicenamedvalues list { { "Vouta", 1.5 }, { "Ir1", 2e-3 }, { "dvx", 0.25 } };

@@ -300,7 +300,9 @@ void jitterPassiveValues(juce::StringArray& lines, int attempt, bool jitterAlway
     const int j = attempt + (jitterAlways ? 1 : 0);
     if (j == 0)
         return;
-    juce::Random random;
+    // seeded by the lines and the attempt: the same deck detunes the same way in every
+    // run, so a preparation (and what it plays) can be repeated
+    juce::Random random(lines.joinIntoString("\n").hashCode64() + j);
     for (auto& line : lines)
     {
         if (! (line.startsWithIgnoreCase("R") || line.startsWithIgnoreCase("C")))

@@ -26,7 +26,8 @@ template <typename T> void runPhaserSweep(spicecircuit<T>& circuit, spicemodel<T
 template <typename T> double measureOutputImpedance(spicecircuit<T>& circuit, spicemodel<T>& model);
 
 // Detunes every R and C value of the lines by at most +-0.5 % times attempt (plus one
-// with jitterAlways); attempt 0 without jitterAlways leaves them as they are.
+// with jitterAlways); attempt 0 without jitterAlways leaves them as they are. The same
+// lines and attempt always give the same values.
 void jitterPassiveValues(juce::StringArray& lines, int attempt, bool jitterAlways);
 
 // Value of a name in an operating-point list ("V" prefixed unless it starts with v, i,
