@@ -5,8 +5,8 @@
 namespace
 {
 // ---------------------------------------------------------------- diodenoisegate_a
-// The gates' diodes are meant to run on the simulator's default diode; the simulator refuses
-// an undefined model name, so they name the generic model D that their texts define.
+// The gates' 1N4148 is not in the diode table: the deck names the generic model D that the
+// texts define, so the simulator runs its default diode.
 const char* const diodenoisegate_a_smallSignal =
     "* Circuit name: diodenoisegate_a\n"
     "C19 dcinput N001 {C19}\n"
@@ -60,8 +60,8 @@ const netlistPartData diodenoisegate_a_parts[] = {
     { "R32", 1000000, "", 0 },
     { "Rdiodeshunt", 1, "", 0 },
     { "META_OUTZ_RInA", 33000, "", 0 },
-    { "D1", 0, "D", 0 },
-    { "D2", 0, "D", 0 },
+    { "D1", 0, "1N4148", 0 },
+    { "D2", 0, "1N4148", 0 },
 };
 const netlistSwitchData diodenoisegate_a_switches[] = {
     { "SWITCH_DIODE_OPENED_CLOSED", 1, { "d1 d2 rdiodeshunt", "d1 d2", "rdiodeshunt", "" } },
@@ -123,8 +123,8 @@ const netlistPartData diodenoisegate_b_parts[] = {
     { "R31", 1000000, "", 0 },
     { "Rdiodeshunt", 1, "", 0 },
     { "META_OUTZ_RInA", 33000, "", 0 },
-    { "D1", 0, "D", 0 },
-    { "D2", 0, "D", 0 },
+    { "D1", 0, "1N4148", 0 },
+    { "D2", 0, "1N4148", 0 },
     { "POSITION_RPOT_AMOUNT", 0.5, "", 0 },
     { "RPOT_AMOUNT", 1000000, "", 7 },
 };

@@ -615,7 +615,6 @@ const char* const p90input_b_outputs[] = { "OutA" };
 const char* const p90input_b_inputs[] = { "InA", "v3" };
 
 // ---------------------------------------------------------------- p90output_b
-// The simulator rejects a manufacturer label in a model card, so the two cards carry none.
 const char* const p90output_b_smallSignal =
     "* Circuit name: p90output_b\n"
     "VA dcinput 0 SINE(0 4 200) AC 1\n"
@@ -632,8 +631,8 @@ const char* const p90output_b_smallSignal =
     ";ac oct 40 4 40k\n"
     ";dc va -9 9 0.01\n"
     ";_port_alias InA dcinput\n"
-    ".model 2N4126   PNP(Is=1.41f Xti=3 Eg=1.11 Vaf=18.7 Bf=203.7 Ne=1.5 Ise=0 Ikf=80m Xtb=1.5 Br=4.924 Nc=2 Isc=0 Ikr=0 Rc=2.5 Cjc=9.728p Mjc=.5776 Vjc=.75 Fc=.5 Cje=8.063p Mje=.3677 Vje=.75 Tr=33.23n Tf=179.3p Itf=.4 Vtf=4 Xtf=6 Rb=10 Rb=10 Vceo=25 Icrating=200m)\n"
-    ".MODEL 2N4125 PNP(IS=1.41E-15 ISE=0 ISC=0 XTI=3 BF=85.04 BR=5.576 IKF=80E-3 IKR=0 XTB=1.5  VAF=18.7 VAR=6.5 VJE=0.65 VJC=0.65 RE=0.15 RC=2.5 RB=10 CJE=8.063E-12 CJC=9.728E-12 XCJC=0.75 FC=0.5 NF=1 NR=1 NE=1.5 NC=2 MJE=0.3677 MJC=0.5776 TF=179.3E-12 TR=35.25E-9 ITF=0.4 VTF=4 XTF=6 EG=1.11 KF=1E-9 AF=1 VCEO=30 ICRATING=200M)\n";
+    ".model 2N4126   PNP(Is=1.41f Xti=3 Eg=1.11 Vaf=18.7 Bf=203.7 Ne=1.5 Ise=0 Ikf=80m Xtb=1.5 Br=4.924 Nc=2 Isc=0 Ikr=0 Rc=2.5 Cjc=9.728p Mjc=.5776 Vjc=.75 Fc=.5 Cje=8.063p Mje=.3677 Vje=.75 Tr=33.23n Tf=179.3p Itf=.4 Vtf=4 Xtf=6 Rb=10 Rb=10 Vceo=25 Icrating=200m mfg=Fairchild)\n"
+    ".MODEL 2N4125 PNP(IS=1.41E-15 ISE=0 ISC=0 XTI=3 BF=85.04 BR=5.576 IKF=80E-3 IKR=0 XTB=1.5  VAF=18.7 VAR=6.5 VJE=0.65 VJC=0.65 RE=0.15 RC=2.5 RB=10 CJE=8.063E-12 CJC=9.728E-12 XCJC=0.75 FC=0.5 NF=1 NR=1 NE=1.5 NC=2 MJE=0.3677 MJC=0.5776 TF=179.3E-12 TR=35.25E-9 ITF=0.4 VTF=4 XTF=6 EG=1.11 KF=1E-9 AF=1 VCEO=30 ICRATING=200M MFG=NSC)\n";
 const char* const p90output_b_withoutCapacitors =
     "* Circuit name: p90output_b\n"
     "VA dcinput 0 SINE(0 4 200) AC 1\n"
@@ -648,8 +647,8 @@ const char* const p90output_b_withoutCapacitors =
     ";ac oct 40 4 40k\n"
     ";dc va -9 9 0.01\n"
     ";_port_alias InA dcinput\n"
-    ".model 2N4126   PNP(Is=1.41f Xti=3 Eg=1.11 Vaf=18.7 Bf=203.7 Ne=1.5 Ise=0 Ikf=80m Xtb=1.5 Br=4.924 Nc=2 Isc=0 Ikr=0 Rc=2.5 Cjc=9.728p Mjc=.5776 Vjc=.75 Fc=.5 Cje=8.063p Mje=.3677 Vje=.75 Tr=33.23n Tf=179.3p Itf=.4 Vtf=4 Xtf=6 Rb=10 Rb=10 Vceo=25 Icrating=200m)\n"
-    ".MODEL 2N4125 PNP(IS=1.41E-15 ISE=0 ISC=0 XTI=3 BF=85.04 BR=5.576 IKF=80E-3 IKR=0 XTB=1.5  VAF=18.7 VAR=6.5 VJE=0.65 VJC=0.65 RE=0.15 RC=2.5 RB=10 CJE=8.063E-12 CJC=9.728E-12 XCJC=0.75 FC=0.5 NF=1 NR=1 NE=1.5 NC=2 MJE=0.3677 MJC=0.5776 TF=179.3E-12 TR=35.25E-9 ITF=0.4 VTF=4 XTF=6 EG=1.11 KF=1E-9 AF=1 VCEO=30 ICRATING=200M)\n";
+    ".model 2N4126   PNP(Is=1.41f Xti=3 Eg=1.11 Vaf=18.7 Bf=203.7 Ne=1.5 Ise=0 Ikf=80m Xtb=1.5 Br=4.924 Nc=2 Isc=0 Ikr=0 Rc=2.5 Cjc=9.728p Mjc=.5776 Vjc=.75 Fc=.5 Cje=8.063p Mje=.3677 Vje=.75 Tr=33.23n Tf=179.3p Itf=.4 Vtf=4 Xtf=6 Rb=10 Rb=10 Vceo=25 Icrating=200m mfg=Fairchild)\n"
+    ".MODEL 2N4125 PNP(IS=1.41E-15 ISE=0 ISC=0 XTI=3 BF=85.04 BR=5.576 IKF=80E-3 IKR=0 XTB=1.5  VAF=18.7 VAR=6.5 VJE=0.65 VJC=0.65 RE=0.15 RC=2.5 RB=10 CJE=8.063E-12 CJC=9.728E-12 XCJC=0.75 FC=0.5 NF=1 NR=1 NE=1.5 NC=2 MJE=0.3677 MJC=0.5776 TF=179.3E-12 TR=35.25E-9 ITF=0.4 VTF=4 XTF=6 EG=1.11 KF=1E-9 AF=1 VCEO=30 ICRATING=200M MFG=NSC)\n";
 const char* const p90output_b_dcSweep =
     "* Circuit name: p90output_b\n"
     "v90 N001 0 {v90}\n"
@@ -662,8 +661,8 @@ const char* const p90output_b_dcSweep =
     ";ac oct 40 4 40k\n"
     ";dc va -9 9 0.01\n"
     ";_port_alias InA dcinput\n"
-    ".model 2N4126   PNP(Is=1.41f Xti=3 Eg=1.11 Vaf=18.7 Bf=203.7 Ne=1.5 Ise=0 Ikf=80m Xtb=1.5 Br=4.924 Nc=2 Isc=0 Ikr=0 Rc=2.5 Cjc=9.728p Mjc=.5776 Vjc=.75 Fc=.5 Cje=8.063p Mje=.3677 Vje=.75 Tr=33.23n Tf=179.3p Itf=.4 Vtf=4 Xtf=6 Rb=10 Rb=10 Vceo=25 Icrating=200m)\n"
-    ".MODEL 2N4125 PNP(IS=1.41E-15 ISE=0 ISC=0 XTI=3 BF=85.04 BR=5.576 IKF=80E-3 IKR=0 XTB=1.5  VAF=18.7 VAR=6.5 VJE=0.65 VJC=0.65 RE=0.15 RC=2.5 RB=10 CJE=8.063E-12 CJC=9.728E-12 XCJC=0.75 FC=0.5 NF=1 NR=1 NE=1.5 NC=2 MJE=0.3677 MJC=0.5776 TF=179.3E-12 TR=35.25E-9 ITF=0.4 VTF=4 XTF=6 EG=1.11 KF=1E-9 AF=1 VCEO=30 ICRATING=200M)\n"
+    ".model 2N4126   PNP(Is=1.41f Xti=3 Eg=1.11 Vaf=18.7 Bf=203.7 Ne=1.5 Ise=0 Ikf=80m Xtb=1.5 Br=4.924 Nc=2 Isc=0 Ikr=0 Rc=2.5 Cjc=9.728p Mjc=.5776 Vjc=.75 Fc=.5 Cje=8.063p Mje=.3677 Vje=.75 Tr=33.23n Tf=179.3p Itf=.4 Vtf=4 Xtf=6 Rb=10 Rb=10 Vceo=25 Icrating=200m mfg=Fairchild)\n"
+    ".MODEL 2N4125 PNP(IS=1.41E-15 ISE=0 ISC=0 XTI=3 BF=85.04 BR=5.576 IKF=80E-3 IKR=0 XTB=1.5  VAF=18.7 VAR=6.5 VJE=0.65 VJC=0.65 RE=0.15 RC=2.5 RB=10 CJE=8.063E-12 CJC=9.728E-12 XCJC=0.75 FC=0.5 NF=1 NR=1 NE=1.5 NC=2 MJE=0.3677 MJC=0.5776 TF=179.3E-12 TR=35.25E-9 ITF=0.4 VTF=4 XTF=6 EG=1.11 KF=1E-9 AF=1 VCEO=30 ICRATING=200M MFG=NSC)\n"
     "VDCINPUT dcinput 0 0\n"
     ".dc VDCINPUT 0 1 0.1\n";
 const netlistPartData p90output_b_parts[] = {

@@ -314,6 +314,32 @@ TEST(PedalSwitches, GateSwitchesDropDiodesShuntAndPreDiodeResistor)
     EXPECT_EQ(deckLine(*c, NETLIST_OPERATING_POINT, "R28"), "");
 }
 
+// The gates' 1N4148 is not in the diode table: the simulator runs the generic diode D of their
+// texts, exactly as if the parts named D.
+TEST(PedalDiodes, UnlistedDiodeRunsAsTheGenericModel)
+{
+    for (const char* type : { "diodenoisegate_a", "diodenoisegate_b" })
+    {
+        auto listed = makeNetlistCircuit<double>(type);
+        ASSERT_NE(listed, nullptr);
+        EXPECT_EQ(listed->getParameter("D1").toString(), "1N4148");
+        juce::ValueTree generic("circuit");
+        generic.setProperty("D1", "D", nullptr);
+        generic.setProperty("D2", "D", nullptr);
+        auto plain = makeNetlistCircuit<double>(type, generic);
+        ASSERT_NE(plain, nullptr);
+        for (int flags : { smallSignalDeck, (int) NETLIST_DC_SWEEP, (int) NETLIST_OPERATING_POINT })
+        {
+            ASSERT_NE(listed->buildDeck(listed->m_model, flags, 0), netlistBuild::refused) << type;
+            ASSERT_NE(plain->buildDeck(plain->m_model, flags, 0), netlistBuild::refused) << type;
+            const auto a = *spicecircuit<double>::targetLines(listed->m_model, flags);
+            const auto b = *spicecircuit<double>::targetLines(plain->m_model, flags);
+            EXPECT_EQ(a, b) << type << " flags " << flags;
+            EXPECT_FALSE(a.joinIntoString("\n").containsIgnoreCase("1N4148")) << type;
+        }
+    }
+}
+
 TEST(PedalSwitches, DezedoFatSwitchKeepsC1OnlyWhenOn)
 {
     auto c = makeNetlistCircuit<double>("dezedo_dist");
