@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include "tests/modules/module_fixture.h"
+#include "tests/support/ngspice_reference.h"
 #include "common/circuits/standard_digital.h"
 #include "common/engine/engineModuleSource.h"
 #include "common/engine/jcEngine.h"
@@ -291,52 +292,7 @@ inline double dB(double ratio)
 
 inline bool haveCommandLineSimulator()
 {
-    return std::system("command -v ngspice > /dev/null 2>&1") == 0;
-}
-
-// The deck through the ngspice command-line program in batch mode (in a fresh folder, so no
-// start-up file is read): its elements and models with the control lines; the printed
-// "name = value" pairs.
-inline std::map<std::string, double> runCommandLine(const juce::StringArray& deck, const juce::StringArray& control)
-{
-    std::map<std::string, double> values;
-    const juce::File dir = juce::File::createTempFile("tw_netlist_modules");
-    if (! dir.createDirectory())
-        return values;
-    juce::StringArray text;
-    text.add(deck[0]);
-    for (int i = 1; i < deck.size(); ++i)
-    {
-        const auto& l = deck[i];
-        // the deck's own analyses stay out; models and functions stay in
-        if (l.startsWithChar('.') && ! (l.startsWithIgnoreCase(".model") || l.startsWithIgnoreCase(".func")
-                                        || l.startsWithIgnoreCase(".param") || l.startsWithIgnoreCase(".subckt")
-                                        || l.startsWithIgnoreCase(".ends")))
-            continue;
-        text.add(l);
-    }
-    text.add(".control");
-    text.add("set numdgt=15");
-    text.addArray(control);
-    text.add(".endc");
-    text.add(".end");
-    dir.getChildFile("deck.cir").replaceWithText(text.joinIntoString("\n") + "\n");
-    const juce::String command = "cd '" + dir.getFullPathName() + "' && HOME='" + dir.getFullPathName()
-                                 + "' ngspice -b deck.cir 2>/dev/null";
-    if (FILE* p = ::popen(command.toRawUTF8(), "r"))
-    {
-        char line[512];
-        while (std::fgets(line, sizeof line, p) != nullptr)
-        {
-            const juce::String l = juce::String(line).trim();
-            if (l.contains(" = "))
-                values[l.upToFirstOccurrenceOf(" = ", false, false).trim().toStdString()]
-                    = l.fromFirstOccurrenceOf(" = ", false, false).trim().getDoubleValue();
-        }
-        ::pclose(p);
-    }
-    dir.deleteRecursively();
-    return values;
+    return ngspiceReference::available();
 }
 
 // The small-signal response InA -> outNode of a stage as it now stands in its module (its
@@ -359,7 +315,7 @@ std::vector<std::complex<double>> simulatorResponse(spicecircuit<T>& c, const st
         control.add("let im" + k + " = imag(v(" + outNode + ")/v(ina))");
         control.add("print re" + k + " im" + k);
     }
-    const auto values = runCommandLine(copy->m_poleZeroLinesA, control);
+    const auto values = ngspiceReference::run(copy->m_poleZeroLinesA, control);
     std::vector<std::complex<double>> out;
     for (size_t i = 0; i < hz.size(); ++i)
     {

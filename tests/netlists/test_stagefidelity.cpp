@@ -1,5 +1,5 @@
 #include "netlistchecks.h"
-#include "ngspicereference.h"
+#include "tests/support/ngspice_reference.h"
 #include "common/netlists/ampstages/ampstagedata.h"
 #include "common/netlists/pedaldata.h"
 #include "common/spice/analysis/netlistanalyses.h"
