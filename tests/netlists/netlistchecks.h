@@ -5,42 +5,10 @@
 #include "common/spice/netlistreport.h"
 #include "common/spice/kernels/kernelselect.h"
 #include "common/spice/spicecircuit.h"
+#include "tests/support/netlist_messages.h"
 #include <memory>
 
-// Collects what the netlist code reports while it is alive.
-class reportedMessages
-{
-public:
-    reportedMessages()
-    {
-        list().clear();
-        setNetlistMessageSink(&reportedMessages::store);
-    }
-    ~reportedMessages() { setNetlistMessageSink(nullptr); }
-    const juce::StringArray& messages() const { return list(); }
-
-private:
-    static juce::StringArray& list()
-    {
-        static juce::StringArray messages;
-        return messages;
-    }
-    static void store(const juce::String& text) { list().add(text); }
-};
-
-// A circuit of the named type made through the registry, as a module makes it.
-template <typename T>
-std::unique_ptr<spicecircuit<T>> makeNetlistCircuit(const juce::String& typeName,
-                                                    juce::ValueTree parameters = juce::ValueTree("circuit"))
-{
-    registerAllCircuitTypes();
-    II_circuit* c = std::is_same_v<T, double> ? createCircuitDouble(typeName, 1, parameters, nullptr, nullptr)
-                                              : createCircuitFloat(typeName, 1, parameters, nullptr, nullptr);
-    auto* typed = dynamic_cast<spicecircuit<T>*>(c);
-    if (typed == nullptr)
-        delete c;
-    return std::unique_ptr<spicecircuit<T>>(typed);
-}
+using reportedMessages = netlistMessages;
 
 // Lines of a text that ends with a line feed.
 inline juce::StringArray textLines(const juce::String& text)

@@ -5,42 +5,10 @@
 #include "common/netlists/power/powerstagedata.h"
 #include "common/spice/netlistreport.h"
 #include "common/spice/spicecircuit.h"
+#include "tests/support/netlist_messages.h"
 #include <memory>
 
-// A power stage of the named type made through the registry, as a module makes it.
-template <typename T>
-std::unique_ptr<spicecircuit<T>> makePowerStage(const juce::String& typeName,
-                                                juce::ValueTree parameters = juce::ValueTree("circuit"))
-{
-    registerAllCircuitTypes();
-    II_circuit* c = std::is_same_v<T, double> ? createCircuitDouble(typeName, 1, parameters, nullptr, nullptr)
-                                              : createCircuitFloat(typeName, 1, parameters, nullptr, nullptr);
-    auto* typed = dynamic_cast<spicecircuit<T>*>(c);
-    if (typed == nullptr)
-        delete c;
-    return std::unique_ptr<spicecircuit<T>>(typed);
-}
-
-// Collects what the netlist code reports while it is alive.
-class powerStageMessages
-{
-public:
-    powerStageMessages()
-    {
-        list().clear();
-        setNetlistMessageSink(&powerStageMessages::store);
-    }
-    ~powerStageMessages() { setNetlistMessageSink(nullptr); }
-    const juce::StringArray& messages() const { return list(); }
-
-private:
-    static juce::StringArray& list()
-    {
-        static juce::StringArray messages;
-        return messages;
-    }
-    static void store(const juce::String& text) { list().add(text); }
-};
+using powerStageMessages = netlistMessages;
 
 // Stands in for a power supply: answers "V" on its two rails and "Vdrop", and carries the
 // sag weight in the right sample of its pins as a real supply does.

@@ -96,8 +96,8 @@ TEST(PowerStageCatalogue, CreatedByNameInBothPrecisions)
 {
     for (const auto& row : catalogue)
     {
-        auto f = makePowerStage<float>(row.typeName);
-        auto d = makePowerStage<double>(row.typeName);
+        auto f = makeNetlistCircuit<float>(row.typeName);
+        auto d = makeNetlistCircuit<double>(row.typeName);
         ASSERT_NE(f, nullptr) << row.typeName;
         ASSERT_NE(d, nullptr) << row.typeName;
         EXPECT_EQ(f->getTypeName(), row.typeName);
@@ -106,8 +106,8 @@ TEST(PowerStageCatalogue, CreatedByNameInBothPrecisions)
         EXPECT_EQ(d->m_model.m_kind, SPICE_KIND_POWERSTAGE) << row.typeName;
     }
     // the class of the name, in the precision asked for
-    auto ordovF = makePowerStage<float>("standard_powerstage_ordov");
-    auto ordovD = makePowerStage<double>("standard_powerstage_ordov");
+    auto ordovF = makeNetlistCircuit<float>("standard_powerstage_ordov");
+    auto ordovD = makeNetlistCircuit<double>("standard_powerstage_ordov");
     EXPECT_NE(dynamic_cast<standard_powerstage_ordov<float>*>(ordovF.get()), nullptr);
     EXPECT_NE(dynamic_cast<standard_powerstage_ordov<double>*>(ordovD.get()), nullptr);
     EXPECT_EQ(dynamic_cast<standard_powerstage_KR77<double>*>(ordovD.get()), nullptr);

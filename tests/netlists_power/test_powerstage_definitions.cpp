@@ -65,14 +65,14 @@ TEST_P(PowerStageDefinition, KindFlagsAndPins)
         const spicedefinition* d = nullptr;
         if (doublePrecision)
         {
-            auto c = makePowerStage<double>(GetParam());
+            auto c = makeNetlistCircuit<double>(GetParam());
             ASSERT_NE(c, nullptr);
             d = &c->m_model;
             owner = std::move(c);
         }
         else
         {
-            auto c = makePowerStage<float>(GetParam());
+            auto c = makeNetlistCircuit<float>(GetParam());
             ASSERT_NE(c, nullptr);
             d = &c->m_model;
             owner = std::move(c);
@@ -99,7 +99,7 @@ TEST_P(PowerStageDefinition, KindFlagsAndPins)
 
 TEST_P(PowerStageDefinition, CathodeAliasExactlyWhereNoCathodeNodeIsDrawn)
 {
-    auto c = makePowerStage<double>(GetParam());
+    auto c = makeNetlistCircuit<double>(GetParam());
     ASSERT_NE(c, nullptr);
     const auto& d = c->m_model;
     const bool grounded = groundedCathodes.count(GetParam()) != 0;
@@ -114,7 +114,7 @@ TEST_P(PowerStageDefinition, CathodeAliasExactlyWhereNoCathodeNodeIsDrawn)
 
 TEST_P(PowerStageDefinition, ThreeTextsOfOneStage)
 {
-    auto c = makePowerStage<double>(GetParam());
+    auto c = makeNetlistCircuit<double>(GetParam());
     ASSERT_NE(c, nullptr);
     const auto& d = c->m_model;
     const auto header = "* Circuit name: " + juce::String(GetParam());
@@ -165,7 +165,7 @@ TEST_P(PowerStageDefinition, ThreeTextsOfOneStage)
 TEST_P(PowerStageDefinition, EveryDeckBuildsWithEverySymbolResolved)
 {
     powerStageMessages reported;
-    auto c = makePowerStage<double>(GetParam());
+    auto c = makeNetlistCircuit<double>(GetParam());
     ASSERT_NE(c, nullptr);
     // the small-signal deck reads the transconductances the analysis will have measured
     for (const auto& p : c->m_model.m_parts)
@@ -191,7 +191,7 @@ TEST_P(PowerStageDefinition, EveryDeckBuildsWithEverySymbolResolved)
 
 TEST_P(PowerStageDefinition, PartsBecomeParameters)
 {
-    auto c = makePowerStage<double>(GetParam());
+    auto c = makeNetlistCircuit<double>(GetParam());
     ASSERT_NE(c, nullptr);
     const auto state = c->getParameters();
     EXPECT_EQ((double) c->getParameter("fTransformerSaturation"), 1.0);
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(AllPowerStages, PowerStageDefinition, ::testing::Values
 
 double metaValue(const char* type, const char* meta)
 {
-    auto c = makePowerStage<double>(type);
+    auto c = makeNetlistCircuit<double>(type);
     double v = std::numeric_limits<double>::quiet_NaN();
     if (c == nullptr || ! c->evaluateMetaPart(meta, c->m_model, v))
         return std::numeric_limits<double>::quiet_NaN();
@@ -287,7 +287,7 @@ TEST(PowerStageParts, ValuesActAtTheirNearestPreferredValue)
     };
     for (const auto& k : cases)
     {
-        auto c = makePowerStage<double>(k.type);
+        auto c = makeNetlistCircuit<double>(k.type);
         ASSERT_NE(c, nullptr);
         EXPECT_NEAR(lastNumberOf(deckLine(*c, c->m_model, NETLIST_OPERATING_POINT, k.element)), k.ohms, 1e-6)
             << k.type << " " << k.element;
@@ -303,7 +303,7 @@ TEST(PowerStageParts, ToneCutPotSpansItsTrack)
         double above = 220001.0 * 1.0001;
         for (const double position : { 1.0, 0.5, 0.0 })
         {
-            auto c = makePowerStage<double>(type);
+            auto c = makeNetlistCircuit<double>(type);
             ASSERT_NE(c, nullptr);
             c->storeParameter("POSITION_RPOT_TONECUT", position, true);
             const double a = lastNumberOf(deckLine(*c, c->m_model, NETLIST_AC | NETLIST_POLE_ZERO, "R1.XU3"));
@@ -332,7 +332,7 @@ TEST(PowerStageParts, SaggedSupplyDropsTheRailsButNotTheBias)
     };
     for (const auto& k : cases)
     {
-        auto c = makePowerStage<double>(k.type);
+        auto c = makeNetlistCircuit<double>(k.type);
         ASSERT_NE(c, nullptr);
         const double ht = c->m_model.findPart("VHT")->m_value, ht2 = c->m_model.findPart("VHT2")->m_value;
         for (const int flags : { (int) NETLIST_OPERATING_POINT, (int) NETLIST_DC_SWEEP })

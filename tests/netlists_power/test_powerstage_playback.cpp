@@ -25,7 +25,7 @@ public:
     // The supply gives railScale times the stage's design voltages and answers drop for "Vdrop".
     explicit stageRig(const std::string& type, double drop = 1.0, double railScale = 1.0)
     {
-        stage = makePowerStage<T>(type);
+        stage = makeNetlistCircuit<T>(type);
         if (stage == nullptr)
             return;
         const auto& d = stage->m_model;
@@ -175,7 +175,7 @@ class PowerStageBehaviour : public PowerStagePlayback
 TEST_F(PowerStageBehaviour, SupplyRailsComeFromTheSupplyAnswers)
 {
     // unwired: the part values stand
-    auto alone = makePowerStage<double>("standard_powerstage_01");
+    auto alone = makeNetlistCircuit<double>("standard_powerstage_01");
     ASSERT_NE(alone, nullptr);
     alone->prepareStage1();
     EXPECT_EQ((double) alone->getParameter("VHT"), 335.0);
@@ -263,7 +263,7 @@ TEST_F(PowerStageBehaviour, FeedbackFollowsItsGainAndSkipsFiltersAfterTheTransfo
 TEST_F(PowerStageBehaviour, OverdrivenPhaseSplitterStaysWithinItsSupply)
 {
     powerStageMessages reported;
-    auto splitter = makePowerStage<double>("amp_KR77_ltp");
+    auto splitter = makeNetlistCircuit<double>("amp_KR77_ltp");
     ASSERT_NE(splitter, nullptr);
     supplyStandIn supply(335.0, 335.0, 1.0);
     const juce::String label = "supply:VPP";
@@ -338,10 +338,10 @@ struct kr77Chain
     kr77Chain(const char* supplyType)
     {
         registerAllCircuitTypes();
-        supply = makePowerStage<double>(supplyType);
-        first = makePowerStage<double>("amp_KR77_v1a");
-        splitter = makePowerStage<double>("amp_KR77_ltp");
-        power = makePowerStage<double>("standard_powerstage_KR77");
+        supply = makeNetlistCircuit<double>(supplyType);
+        first = makeNetlistCircuit<double>("amp_KR77_v1a");
+        splitter = makeNetlistCircuit<double>("amp_KR77_ltp");
+        power = makeNetlistCircuit<double>("standard_powerstage_KR77");
         if (! (supply && first && splitter && power))
             return;
         guitar.feed(*first, "InA");

@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/support/netlist_messages.h"
 #include <gtest/gtest.h>
 #include "common/circuits/circuitRegistry.h"
 #include "common/circuits/standard_digital.h"
@@ -31,48 +32,7 @@ public:
     juce::var inz, inzMin;
 };
 
-// Collects what the netlist code reports while it is alive.
-class supplyMessages
-{
-public:
-    supplyMessages()
-    {
-        list().clear();
-        setNetlistMessageSink(&supplyMessages::store);
-    }
-    ~supplyMessages() { setNetlistMessageSink(nullptr); }
-    const juce::StringArray& messages() const { return list(); }
-    void clear() { list().clear(); }
-    bool mention(const juce::String& text) const
-    {
-        for (const auto& m : list())
-            if (m.contains(text))
-                return true;
-        return false;
-    }
-
-private:
-    static juce::StringArray& list()
-    {
-        static juce::StringArray messages;
-        return messages;
-    }
-    static void store(const juce::String& text) { list().add(text); }
-};
-
-// A netlist circuit made through the registry by type name, as a module makes it.
-template <typename T>
-std::unique_ptr<spicecircuit<T>> makeRegistryCircuit(const juce::String& typeName,
-                                                   juce::ValueTree parameters = juce::ValueTree("circuit"))
-{
-    registerAllCircuitTypes();
-    II_circuit* c = std::is_same_v<T, double> ? createCircuitDouble(typeName, 1, parameters, nullptr, nullptr)
-                                              : createCircuitFloat(typeName, 1, parameters, nullptr, nullptr);
-    auto* typed = dynamic_cast<spicecircuit<T>*>(c);
-    if (typed == nullptr)
-        delete c;
-    return std::unique_ptr<spicecircuit<T>>(typed);
-}
+using supplyMessages = netlistMessages;
 
 // Calls f with the supply as its own variant; false when it is none of them.
 template <typename T, typename F>

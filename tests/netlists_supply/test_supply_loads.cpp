@@ -47,7 +47,7 @@ TEST(SupplyLoad, ParallelCombinationOfTheAnswers)
 
 TEST(SupplyLoad, StoredPerNodeFromTheWiredStages)
 {
-    auto c = makeRegistryCircuit<double>("powersupply_KR77");
+    auto c = makeNetlistCircuit<double>("powersupply_KR77");
     auto& s = dynamic_cast<kr77&>(*c);
     loadStub a(4000.0, 1.0), b(4000.0, juce::var()), v { juce::var(), juce::var() }, onA(inf, 50.0), onB(juce::var(0.0));
     wireTo(s, 0, a, "VPP");
@@ -88,7 +88,7 @@ TEST_F(SupplyDrop, DividerOfTheSmallestLoad)
     const row rows[] = { { 1.0, 1.0 / 11.0 }, { 90.0, 0.9 }, { 990.0, 0.99 }, { juce::var(), 1.0 / 11.0 } };
     for (const auto& r : rows)
     {
-        auto c = makeRegistryCircuit<double>("powersupply_KR77");
+        auto c = makeNetlistCircuit<double>("powersupply_KR77");
         auto& s = dynamic_cast<kr77&>(*c);
         loadStub stage(4000.0, r.inzMin);
         wireTo(s, 0, stage, "VPP");
@@ -106,7 +106,7 @@ TEST_F(SupplyDrop, DividerOfTheSmallestLoad)
 
 TEST_F(SupplyDrop, FirstStageAndNotSaggyAnswerOne)
 {
-    auto c = makeRegistryCircuit<double>("powersupply_KR77");
+    auto c = makeNetlistCircuit<double>("powersupply_KR77");
     auto& s = dynamic_cast<kr77&>(*c);
     s.storeParameter("RLOADHTmin", 1.0, true);
     s.prepareStage = 1;
@@ -126,7 +126,7 @@ TEST_F(SupplyDrop, FirstStageAndNotSaggyAnswerOne)
 
 TEST(SupplyProcessChoice, ThresholdAtNinetySevenPercent)
 {
-    auto c = makeRegistryCircuit<double>("powersupply_KR77");
+    auto c = makeNetlistCircuit<double>("powersupply_KR77");
     auto& s = dynamic_cast<kr77&>(*c);
     s.dropPending = false;
     const struct
@@ -141,7 +141,7 @@ TEST(SupplyProcessChoice, ThresholdAtNinetySevenPercent)
             EXPECT_EQ(s.getProcessFunction(mono).function == &kr77::processSupplySample, r.runs) << r.vdrop;
     }
     using kr77f = standard_powersupply<float, 5, 0>;
-    auto f = makeRegistryCircuit<float>("powersupply_KR77");
+    auto f = makeNetlistCircuit<float>("powersupply_KR77");
     auto& sf = dynamic_cast<kr77f&>(*f);
     sf.vdrop = 0.97f;
     EXPECT_EQ(sf.getProcessFunction(false).function, &kr77f::processNothing);
@@ -155,7 +155,7 @@ class SupplyVoltage : public simulatorTest
 
 TEST_F(SupplyVoltage, OperatingPointOfTheLoadedLadder)
 {
-    auto c = makeRegistryCircuit<double>("powersupply_KR77");
+    auto c = makeNetlistCircuit<double>("powersupply_KR77");
     auto& s = dynamic_cast<kr77&>(*c);
     loadStub a(4000.0), b(4000.0);
     wireTo(s, 0, a, "VPP");
@@ -188,7 +188,7 @@ TEST_F(SupplyVoltage, OperatingPointOfTheLoadedLadder)
 
 TEST_F(SupplyVoltage, MissingOrLowNodesAnswer350)
 {
-    auto c = makeRegistryCircuit<double>("powersupply_orangead30tc");
+    auto c = makeNetlistCircuit<double>("powersupply_orangead30tc");
     auto& s = dynamic_cast<standard_powersupply<double, 4, 0>&>(*c);
     s.prepareStage = 2;
     s.prepareStage2();
@@ -206,7 +206,7 @@ TEST_F(SupplyVoltage, MissingOrLowNodesAnswer350)
 
 TEST_F(SupplyVoltage, NoUsableHtVoltageGivesNoLoadScale)
 {
-    auto c = makeRegistryCircuit<double>("powersupply_KR77");
+    auto c = makeNetlistCircuit<double>("powersupply_KR77");
     auto& s = dynamic_cast<kr77&>(*c);
     loadStub stage(4000.0, 100.0);
     wireTo(s, 0, stage, "VPP");
@@ -234,7 +234,7 @@ TEST_F(SupplyVoltage, NoUsableHtVoltageGivesNoLoadScale)
 
 TEST_F(SupplyVoltage, SampleRatePreparationRecomputesTheDropWithoutANewRun)
 {
-    auto c = makeRegistryCircuit<double>("powersupply_KR77");
+    auto c = makeNetlistCircuit<double>("powersupply_KR77");
     auto& s = dynamic_cast<kr77&>(*c);
     loadStub stage(4000.0, 100.0);
     wireTo(s, 0, stage, "VPP");
@@ -253,7 +253,7 @@ TEST_F(SupplyVoltage, SampleRatePreparationRecomputesTheDropWithoutANewRun)
 TEST_F(SupplyVoltage, NonFiniteFormulaBecomesOneWithAMessage)
 {
     supplyMessages messages;
-    auto c = makeRegistryCircuit<double>("powersupply_b100");
+    auto c = makeNetlistCircuit<double>("powersupply_b100");
     auto& s = dynamic_cast<standard_powersupply<double, 4, 1>&>(*c);
     s.storeParameter("RINPUT", 0.0, true);     // 1 / (2 pi 0 C) is no number
     s.sampleRate = 48000.0;
@@ -285,8 +285,8 @@ class SupplyWithStage : public simulatorTest
 // its sagged model at the supply's drop.
 TEST_F(SupplyWithStage, StageAndSupplyMeetThroughThePin)
 {
-    auto supply = makeRegistryCircuit<double>("powersupply_KR77");
-    auto stage = makeRegistryCircuit<double>("lh1000_tube1");
+    auto supply = makeNetlistCircuit<double>("powersupply_KR77");
+    auto stage = makeNetlistCircuit<double>("lh1000_tube1");
     ASSERT_NE(supply, nullptr);
     ASSERT_NE(stage, nullptr);
     auto& s = dynamic_cast<kr77&>(*supply);

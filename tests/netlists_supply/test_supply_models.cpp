@@ -55,7 +55,7 @@ class SupplyModels : public ::testing::TestWithParam<supplyRow>
 template <typename T>
 void checkCreated(const supplyRow& row)
 {
-    auto c = makeRegistryCircuit<T>(row.name);
+    auto c = makeNetlistCircuit<T>(row.name);
     ASSERT_NE(c, nullptr) << row.name;
     EXPECT_EQ(c->getTypeName(), row.name);
     EXPECT_EQ(c->m_model.m_kind, SPICE_KIND_SUPPLY);
@@ -164,7 +164,7 @@ TEST_P(SupplyModels, TextsDrawOneLadder)
 TEST_P(SupplyModels, SectionFormulasFollowTheLadder)
 {
     const auto& row = GetParam();
-    auto c = makeRegistryCircuit<double>(row.name);
+    auto c = makeNetlistCircuit<double>(row.name);
     ASSERT_NE(c, nullptr);
     auto& model = c->m_model;
     for (int i = 1; i <= 6; ++i)
@@ -212,7 +212,7 @@ TEST(SupplyRegistration, NineInOrderRightAfterThePowerStages)
 TEST(SupplyFormulas, CornersFromTheDeclaredValues)
 {
     // flathill: node C hangs on A through R4 (22 kOhm) with C5 (30 uF)
-    auto flathill = makeRegistryCircuit<double>("powersupply_flathill_dual");
+    auto flathill = makeNetlistCircuit<double>("powersupply_flathill_dual");
     ASSERT_NE(flathill, nullptr);
     EXPECT_TRUE(linesOf(dataOf("powersupply_flathill_dual")->withoutCapacitorsText).contains("R4 C A {R4}"));
     double hz = 0.0;
@@ -221,7 +221,7 @@ TEST(SupplyFormulas, CornersFromTheDeclaredValues)
     EXPECT_NEAR(hz, 0.2411, 1e-4);
 
     // b100: RINPUT 10 Ohm into C1 + C2 = 220 uF
-    auto b100 = makeRegistryCircuit<double>("powersupply_b100");
+    auto b100 = makeNetlistCircuit<double>("powersupply_b100");
     ASSERT_TRUE(b100->evaluateMetaPart("<sourceHz>", b100->m_model, hz));
     EXPECT_NEAR(hz, 1.0 / (2.0 * juce::MathConstants<double>::pi * 10.0 * 2.2e-4), 1e-6);
 
@@ -236,7 +236,7 @@ TEST(SupplyParameters, StoredValuesStay)
     juce::ValueTree state("circuit");
     state.setProperty("fReferenceVolt", 123.0, nullptr);
     state.setProperty("fGridHz", 50.0, nullptr);
-    auto c = makeRegistryCircuit<double>("powersupply_KR77", state);
+    auto c = makeNetlistCircuit<double>("powersupply_KR77", state);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ((double) c->getParameter("fReferenceVolt"), 123.0);
     EXPECT_EQ((double) c->getParameter("fGridHz"), 50.0);

@@ -26,7 +26,7 @@ struct drainedSupply
     processFunction process;
 
     drainedSupply(const juce::String& name, double inzMin, double gridHz = 60.0)
-        : stage(4000.0, inzMin), circuit(makeRegistryCircuit<T>(name))
+        : stage(4000.0, inzMin), circuit(makeNetlistCircuit<T>(name))
     {
         if (circuit == nullptr)
             return;

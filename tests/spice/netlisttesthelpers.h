@@ -2,39 +2,11 @@
 #include <gtest/gtest.h>
 #include "common/spice/netlistreport.h"
 #include "common/spice/spicecircuit.h"
+#include "tests/support/netlist_messages.h"
 #include <functional>
 #include <memory>
 
-// Collects what the netlist code reports while it is alive.
-class capturedMessages
-{
-public:
-    capturedMessages()
-    {
-        list().clear();
-        setNetlistMessageSink(&capturedMessages::store);
-    }
-    ~capturedMessages() { setNetlistMessageSink(nullptr); }
-
-    const juce::StringArray& messages() const { return list(); }
-    int count() const { return list().size(); }
-    bool any(const juce::String& fragment) const
-    {
-        for (const auto& m : list())
-            if (m.contains(fragment))
-                return true;
-        return false;
-    }
-    void clear() { list().clear(); }
-
-private:
-    static juce::StringArray& list()
-    {
-        static juce::StringArray messages;
-        return messages;
-    }
-    static void store(const juce::String& text) { list().add(text); }
-};
+using capturedMessages = netlistMessages;
 
 using definitionBuilder = std::function<void(spicedefinition&)>;
 
