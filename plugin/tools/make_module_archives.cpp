@@ -12,7 +12,7 @@ namespace
 // One circuit of a module's network. The lists are blank-separated "key=value" words:
 // the pins and their nets, the circuit parameters that module controls drive, and the
 // circuit's default settings.
-struct circuitSpec
+struct circuitEntry
 {
     const char* type;
     const char* nodes;
@@ -27,7 +27,7 @@ struct builtInModule
     const char* name;
     const char* categories;
     const char* description;
-    std::vector<circuitSpec> circuits;   // between the module input (net "in") and output (net "out")
+    std::vector<circuitEntry> circuits;   // between the module input (net "in") and output (net "out")
 };
 
 const builtInModule modules[] = {
@@ -104,22 +104,22 @@ std::vector<jSimpleArchiveCreate::Entry> entriesFor(const builtInModule& m)
 
     addCircuit(network, "moduleinput", 1)->createNewChildElement("nodemap")->setAttribute("MODULEINPUT", "in");
     int suid = 2;
-    for (const auto& spec : m.circuits)
+    for (const auto& entry : m.circuits)
     {
-        auto* c = addCircuit(network, spec.type, suid);
+        auto* c = addCircuit(network, entry.type, suid);
         auto* nodes = c->createNewChildElement("nodemap");
-        for (const auto& [pin, net] : pairs(spec.nodes))
+        for (const auto& [pin, net] : pairs(entry.nodes))
             nodes->setAttribute(pin, net);
-        if (const auto controls = pairs(spec.controls); ! controls.empty())
+        if (const auto controls = pairs(entry.controls); ! controls.empty())
         {
             auto* map = c->createNewChildElement("parametermap");
             for (const auto& [parameter, control] : controls)
                 map->setAttribute(parameter, control);
         }
-        if (const auto defaults = pairs(spec.defaults); ! defaults.empty())
+        if (const auto defaults = pairs(entry.defaults); ! defaults.empty())
         {
             juce::ValueTree node("circuit");
-            node.setProperty("circuitname", spec.type, nullptr);
+            node.setProperty("circuitname", entry.type, nullptr);
             node.setProperty("suid", suid, nullptr);
             for (const auto& [parameter, value] : defaults)
                 node.setProperty(parameter, value.getDoubleValue(), nullptr);
