@@ -1,6 +1,19 @@
 #pragma once
 #include "common/engine/alignedbuffer.h"
 
+// Stream helpers for a module or stream whose channel count differs from its source's.
+inline void averageToMono(const float* a, const float* b, float* out, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = (a[i] + b[i]) * 0.5f;
+}
+
+inline void duplicateToStereo(const float* in, float* out1, float* out2, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        out1[i] = out2[i] = in[i];
+}
+
 // A stereo stream of the engine: two channels and the number in use (0, 1 or 2).
 // `length` is the block length; the channels may hold more samples than that.
 struct engineBufferSet
@@ -21,11 +34,9 @@ struct engineBufferSet
     void convertTo(int k, int n) noexcept
     {
         if (channels == 2 && k == 1)
-            for (int i = 0; i < n; ++i)
-                left.data[i] = (left.data[i] + right.data[i]) * 0.5f;
+            averageToMono(left.data, right.data, left.data, n);
         else if (channels == 1 && k == 2)
-            for (int i = 0; i < n; ++i)
-                right.data[i] = left.data[i];
+            duplicateToStereo(left.data, left.data, right.data, n);
         channels = k;
     }
 

@@ -322,18 +322,6 @@ juce::String jcModule::getGuiFileName()
     return {};
 }
 
-void averageToMono(const float* a, const float* b, float* out, int n)
-{
-    for (int i = 0; i < n; ++i)
-        out[i] = (a[i] + b[i]) * 0.5f;
-}
-
-void duplicateToStereo(const float* in, float* out1, float* out2, int n)
-{
-    for (int i = 0; i < n; ++i)
-        out1[i] = out2[i] = in[i];
-}
-
 juce::StringPairArray parseSkinDescription(const juce::StringArray& lines)
 {
     juce::StringPairArray result(false);

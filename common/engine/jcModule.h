@@ -232,8 +232,5 @@ private:
     JUCE_DECLARE_NON_COPYABLE(jcModule)
 };
 
-// Stream helpers for a module whose channel count differs from the stream's.
-void averageToMono(const float* a, const float* b, float* out, int n);
-void duplicateToStereo(const float* in, float* out1, float* out2, int n);
 // "key = value" lines beside a custom skin image; the first line of a key wins.
 juce::StringPairArray parseSkinDescription(const juce::StringArray& lines);
