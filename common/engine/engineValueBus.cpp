@@ -166,6 +166,21 @@ void jcEngine::finishInputProfiling(bool offerSave)
             gui->offerInputProfileSave();
 }
 
+void jcEngine::cancelProfiling(bool input)
+{
+    const juce::ScopedLock sp(locks.processingLock);
+    if (input)
+    {
+        pickupSaveOffer = false;
+        inputProfiling = false;
+    }
+    else
+    {
+        outputStartedHere = false;
+        outputProfiling = false;
+    }
+}
+
 void jcEngine::setTunerShown(bool shown)
 {
     const juce::ScopedLock sp(locks.processingLock);

@@ -209,6 +209,8 @@ public:
     // browser opens or the save is offered when asked and the run asked for it.
     void finishOutputProfiling(bool openBrowser);
     void finishInputProfiling(bool offerSave);
+    // The progress dialog closed by the user: the run stops without finishing.
+    void cancelProfiling(bool input);
     bool isProfiling(bool input) const noexcept { return input ? inputProfiling : outputProfiling; }
     engineTuner& getTuner() noexcept { return tuner; }
     float getTrimGain(bool input) const noexcept { return input ? inputTrim.current : outputTrim.current; }

@@ -1,5 +1,6 @@
 #include "common/engine/notifications.h"
 #include "common/archive/attention.h"
+#include "common/engine/mindlessMessageDialog.h"
 #include <mutex>
 
 namespace
@@ -16,32 +17,18 @@ juce::StringArray& pendingTexts()
     return texts;
 }
 
-notificationDialogFactory& dialogFactory()
-{
-    static notificationDialogFactory f;
-    return f;
-}
-
 void showOnMessageThread(juce::Component* parent, const juce::String& text, const juce::String& title,
                          jSimpleArchive* archive)
 {
     if (parent != nullptr)
     {
-        const juce::String t = title.isEmpty() ? juce::String("Notification message") : title;
-        if (auto& f = dialogFactory())
-            f(*parent, text, t, archive);
-        else
-            showAttentionBox(text, t);
+        // Adds itself to the parent and deletes itself when closed.
+        new mindlessMessageDialog(parent, archive, text, title.isEmpty() ? juce::String("Notification message") : title);
     }
     else
         showAttentionBox(text, {});
 }
 } // namespace
-
-void setNotificationDialogFactory(notificationDialogFactory factory)
-{
-    dialogFactory() = std::move(factory);
-}
 
 void showNotificationMessage(juce::Component* parent, const juce::String& text, const juce::String& title,
                              jSimpleArchive* archive)
@@ -61,6 +48,24 @@ void showNotificationMessage(juce::Component* parent, const juce::String& text, 
         return;
     }
     juce::MessageManager::callAsync([text] { showAttentionBox(text, {}); });
+}
+
+bool showPendingNotification(juce::Component& editor)
+{
+    juce::String text;
+    bool more = false;
+    {
+        const std::lock_guard<std::mutex> g(pendingMutex());
+        if (pendingTexts().isEmpty())
+            return false;
+        text = pendingTexts()[0];
+        pendingTexts().remove(0);
+        more = ! pendingTexts().isEmpty();
+    }
+    showOnMessageThread(&editor, text, "Notification message", nullptr);
+    if (more)
+        editor.postCommandMessage(notificationCommandId);
+    return true;
 }
 
 bool takePendingNotification(juce::String& text)

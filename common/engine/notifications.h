@@ -1,6 +1,5 @@
 #pragma once
 #include <juce_gui_basics/juce_gui_basics.h>
-#include <functional>
 
 class jSimpleArchive;
 
@@ -14,11 +13,12 @@ constexpr int notificationCommandId = 998;
 void showNotificationMessage(juce::Component* parent, const juce::String& text, const juce::String& title,
                              jSimpleArchive* archive);
 
-// The editor's handling of command message 998: takes the oldest text.
+// The editor's handling of command message 998 (message thread): shows the
+// oldest pending text in a dialog titled "Notification message" and, while
+// texts remain, posts 998 to the editor again, so each text gets its own dialog.
+// False when nothing was pending.
+bool showPendingNotification(juce::Component& editor);
+
+// Takes the oldest pending text.
 bool takePendingNotification(juce::String& text);
 int getPendingNotificationCount();
-
-// The in-window dialog (the UI layer installs it); without one, a message box is shown.
-using notificationDialogFactory =
-    std::function<void(juce::Component& parent, const juce::String& text, const juce::String& title, jSimpleArchive*)>;
-void setNotificationDialogFactory(notificationDialogFactory factory);
