@@ -17,29 +17,6 @@ constexpr double sampleRate = 96000.0;
 constexpr double sineLevel = 0.3;
 constexpr double silentDb = -80.0;
 
-struct knownFailure
-{
-    const char* typeName;
-    const char* reason;
-};
-
-// Models whose small-signal deck ngspice's pole/zero search gives up on ("iteration limit
-// reached"): it lists a single pole, so no attempt yields a design that fits. (The
-// tone stacks tonestack_DN58 and tonestack_ordov share the trouble: one of their detuned
-// retries happens to converge; the retries are seeded by the deck, so that holds until the
-// deck text changes.)
-const knownFailure simulatorGivesUp[] = {
-    { "orvwah_wah", "the pole/zero search gives up and lists a single pole" },
-};
-
-const char* knownFailureReason(const juce::String& type)
-{
-    for (const auto& k : simulatorGivesUp)
-        if (type == k.typeName)
-            return k.reason;
-    return nullptr;
-}
-
 // Models whose default switch positions leave input A unconnected (the lead/clean merge
 // plays its lead input B by default).
 bool inputAOpenByDefault(const juce::String& type)
@@ -195,15 +172,6 @@ void EveryNetlistModel::prepareAndPlay()
     const auto sineB = playSine(*c, "InB");
     EXPECT_TRUE(sineA.finite && sineB.finite) << type;
 
-    const bool plays = inputAOpenByDefault(type) ? sineB.gainDb > silentDb : sineA.gainDb > silentDb;
-    if (const char* reason = knownFailureReason(type))
-    {
-        if (unaccepted.isEmpty() && plays)
-            std::printf("%s is listed as a known failure (%s) but prepares and plays now\n", type.toRawUTF8(), reason);
-        else
-            GTEST_SKIP() << "known failure: " << reason << " (" << unaccepted.joinIntoString(", ") << ")";
-        return;
-    }
     EXPECT_EQ(unaccepted.joinIntoString(", "), "") << type << " has paths without a design";
     EXPECT_GT(inputAOpenByDefault(type) ? sineB.gainDb : sineA.gainDb, silentDb) << type << " plays silence";
 }

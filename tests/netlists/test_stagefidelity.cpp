@@ -56,45 +56,6 @@ void prepare(spicecircuit<T>& c)
 
 // ---------------------------------------------------------------- linear networks
 
-// Paths whose poles and zeros come from a pole/zero search that ngspice gave up on
-// ("iteration limit reached"): the roots it lists leave out zeros (or poles), and a
-// retry's widened tolerance at the probes (up to 750 Hz) lets a design through that is
-// far off above them. The bridge hands such roots on as results.
-struct incompleteRoots
-{
-    const char* typeName;
-    int filter;
-    const char* pot;        // "" at the defaults
-    double position;
-};
-const incompleteRoots searchGivesUp[] = {
-    { "orvwah_wah", SPICE_PATH_FILTER_INA_OUTA, "", 0 },
-    { "tonestack_passive_flathill_dual", SPICE_PATH_FILTER_INA_OUTA, "*", 0 },
-    { "tonestack_clean_DN58", SPICE_PATH_FILTER_INA_OUTA, "*", 0 },
-    { "tonestack_ordov", SPICE_PATH_FILTER_INA_OUTA, "*", 0 },
-    { "charma_output", SPICE_PATH_FILTER_INA_OUTA, "", 0 },
-    { "tonestack_passive_b100_guitar", SPICE_PATH_FILTER_INA_OUTA, "POSITION_RPOT_BASS", 0 },
-    { "tonestack_passive_b100_guitar", SPICE_PATH_FILTER_INA_OUTA, "POSITION_RPOT_BASS", 1 },
-    { "tonestack_DN58", SPICE_PATH_FILTER_INA_OUTA, "POSITION_RPOT_CRUNCH_VOLUME", 0 },
-    { "tonestack_DN58", SPICE_PATH_FILTER_INA_OUTA, "POSITION_RPOT_CRUNCH_BASS", 0 },
-    { "tonestack_DN58", SPICE_PATH_FILTER_INA_OUTA, "POSITION_RPOT_CRUNCH_BASS", 1 },
-    { "tonestack_DN58", SPICE_PATH_FILTER_INA_OUTA, "POSITION_RPOT_CRUNCH_MID", 0 },
-    { "tonestack_DN58", SPICE_PATH_FILTER_INA_OUTA, "POSITION_RPOT_CRUNCH_MID", 1 },
-    { "tonestack_DN58", SPICE_PATH_FILTER_INA_OUTA, "POSITION_RPOT_CRUNCH_TREBLE", 0 },
-    { "tonestack_DN58", SPICE_PATH_FILTER_INA_OUTA, "POSITION_RPOT_CRUNCH_TREBLE", 1 },
-    { "tonestack_clean_ordov", SPICE_PATH_FILTER_INA_OUTA, "POSITION_RPOT_CLEAN_BASS", 1 },
-};
-
-// "*" stands for every setting of the model.
-bool searchGaveUp(const juce::String& type, int filter, const juce::String& pot, double position)
-{
-    for (const auto& k : searchGivesUp)
-        if (type == k.typeName && filter == k.filter
-            && (juce::String(k.pot) == "*" || (pot == k.pot && (pot.isEmpty() || position == k.position))))
-            return true;
-    return false;
-}
-
 // The node a pin name stands for in a deck (through the model's aliases).
 juce::String deckNode(const spicemodel<double>& model, const juce::StringArray& deck, const juce::String& pin)
 {
@@ -148,12 +109,6 @@ void expectPathsFollowTheSimulator(const netlistModelData& m, const juce::String
     const std::vector<double> hz { 50, 100, 250, 500, 1000, 2000, 3000, 4000, 5000, 7000, 9000, 12000 };
     for (const auto& p : paths)
     {
-        if (searchGaveUp(type, p.filter, pot, position))
-        {
-            std::printf("%s%s, path %d: known failure (the pole/zero search gives up on the deck)\n",
-                        type.toRawUTF8(), setting.toRawUTF8(), p.filter);
-            continue;
-        }
         const auto& f = c->m_model.m_pathFilters[p.filter];
         ASSERT_TRUE(f.accepted) << type << setting << ", path " << p.filter;
         // the unjittered deck

@@ -1,5 +1,6 @@
 #include "bridgefixture.h"
 #include "common/spice/bridge/helper/ngspicebackend.h"
+#include <algorithm>
 #include <cmath>
 
 using cplx = std::complex<double>;
@@ -557,4 +558,50 @@ TEST_F(SpiceBridgeTest, GridSweepOfTriodeRecordsSolvedPointsAndBiasDerivatives)
     // The sweep reaches the flat end of the curve.
     EXPECT_LT(sweep.output.back(), plate(-1.0) - 20.0);
     EXPECT_NEAR(valueOf(sweep.derivatives, "dVouta"), (plate(-0.99) - plate(-1.01)) / 0.02, 1e-3);
+}
+
+TEST_F(SpiceBridgeTest, PathWhoseSearchGivesUpGetsTheRootsOfItsResponse)
+{
+    // A tone stack on which ngspice 39's search stops at its iteration limit and lists
+    // no finite zero but the origin: its roots come from a fit of the AC response instead.
+    const juce::StringArray toneStack {
+        "* Circuit name: tone_stack_search_gives_up", "VA InA 0 DC 0 AC 1", "R2 n004 InA 1", "C1 n001 n004 47n",
+        "R1 n001 0 220k", "R8 n001 n010 68k", "C5 n006 n001 270p", "C6 n011 n010 100n", "C7 n012 n010 47n",
+        "C8 n009 n008 180p", "R9 n011 n013 10k", "R13 OutA n009 1", "C9 n012 0 15n", "R14 n008 n007 470k",
+        "R15 0 n013 240001", "R16 n011 n007 36001", "R17 n006 n007 204001", "R18 0 n009 150001",
+        "R19 n007 n009 850001", "R20 n012 0 1501", ".ac lin 3 250 750", ".pz 0 0 0 0 vol pz",
+    };
+    spiceprobes probes;
+    spicepolezero pz;
+    probes.paths[SPICE_PATH_INA_OUTA].wanted = pz.paths[SPICE_PATH_INA_OUTA].wanted = true;
+    ASSERT_EQ(runPoleZeroNetlist(toneStack, "InA", probes, pz, {}), 0) << getSimulatorStats().lastProblem;
+    const auto& path = pz.paths[SPICE_PATH_INA_OUTA];
+    const auto& responses = probes.paths[SPICE_PATH_INA_OUTA].responses;
+    ASSERT_EQ(responses.size(), 5u);
+
+    // six storage node pairs: six poles, all stable; two zeros at DC among the zeros
+    int poleCount = 0, zeroCount = 0;
+    for (const auto& p : path.poles)
+    {
+        EXPECT_LT(p.real(), 0.0) << p;
+        poleCount += p.imag() != 0.0 ? 2 : 1;
+    }
+    for (const auto& z : path.zeros)
+        zeroCount += z.imag() != 0.0 ? 2 : 1;
+    EXPECT_EQ(poleCount, 6);
+    EXPECT_EQ(zeroCount, 6);
+    EXPECT_EQ(std::count(path.zeros.begin(), path.zeros.end(), cplx(0.0, 0.0)), 2);
+
+    // The roots give the simulator's response at the probes up to one complex gain.
+    auto rational = [&](cplx s) {
+        cplx h = 1.0;
+        for (const auto& z : path.zeros)
+            h *= z.imag() != 0.0 ? (s - z) * (s - std::conj(z)) : s - z;
+        for (const auto& p : path.poles)
+            h /= p.imag() != 0.0 ? (s - p) * (s - std::conj(p)) : s - p;
+        return h;
+    };
+    const cplx gain = responses[0] / rational(cplx(0.0, 2.0 * M_PI * probes.frequencies[0]));
+    for (size_t i = 1; i < responses.size(); ++i)
+        expectNear(gain * rational(cplx(0.0, 2.0 * M_PI * probes.frequencies[i])), responses[i], 1e-4, "probe response");
 }

@@ -1,4 +1,5 @@
 #include "common/spice/bridge/spiceanalyses.h"
+#include "common/spice/bridge/rationalfit.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -531,11 +532,19 @@ std::vector<std::complex<double>> listedRoots(const SimReply& r, const char* kin
     return out;
 }
 
+bool gaveUp(const SimReply& r)
+{
+    for (const auto& e : r.errors)
+        if (e.find("iteration limit") != std::string::npos)
+            return true;
+    return false;
+}
+
 // Searches one path's poles and zeros. False with `code` when the simulator was lost;
 // a path the simulator refuses just stays empty.
 bool searchPath(spicerun& run, const std::string& inP, const std::string& inN, const std::string& outP,
                 const std::string& outN, int maxRoots, std::vector<std::complex<double>>& poles,
-                std::vector<std::complex<double>>& zeros, int& code, bool& delivered)
+                std::vector<std::complex<double>>& zeros, int& code, bool& delivered, bool* searchGaveUp = nullptr)
 {
     SimReply r;
     if (!simulate(run, { "pz " + inP + " " + inN + " " + outP + " " + outN + " vol pz" }, r, code))
@@ -551,6 +560,76 @@ bool searchPath(spicerun& run, const std::string& inP, const std::string& inN, c
     delivered = !listedPoles.empty() || !listedZeros.empty() || !aborted(r);
     poles = selectRoots(listedPoles, maxRoots);
     zeros = selectRoots(listedZeros, maxRoots);
+    if (searchGaveUp != nullptr)
+        *searchGaveUp = gaveUp(r);
+    return true;
+}
+
+// The dense sweep a path is checked and, when needed, fitted against: ngspice's AC
+// solution is exact, its root search is not.
+constexpr const char* pathSweep = "ac dec 40 0.1 1e6";
+// The band whose shape must hold, and how far the listed roots may miss it.
+constexpr double checkedHz = 20000.0;
+constexpr double acceptedDeviationDb = 0.05;
+
+std::complex<double> sampleOf(const SimReply& r, const std::string& node, size_t k)
+{
+    if (node.empty() || node == "0")
+        return {};
+    const SimVector* v = r.find(node);
+    if (v == nullptr || k >= v->re.size())
+        return {};
+    return { v->re[k], v->isComplex && k < v->im.size() ? v->im[k] : 0.0 };
+}
+
+// The path's response over the dense sweep; empty when the sweep gave nothing usable.
+bool sweepPath(spicerun& run, const std::string& inP, const std::string& inN, const std::string& outP,
+               const std::string& outN, std::vector<double>& hz, std::vector<std::complex<double>>& response, int& code,
+               bool& lost)
+{
+    hz.clear();
+    response.clear();
+    SimReply r;
+    if (!simulate(run, { pathSweep }, r, code))
+    {
+        lost = true;
+        return false;
+    }
+    const SimVector* f = r.find("frequency");
+    if (!solved(r) || f == nullptr)
+        return false;
+    for (size_t k = 0; k < f->re.size(); ++k)
+    {
+        const auto in = sampleOf(r, inP, k) - sampleOf(r, inN, k);
+        const auto out = sampleOf(r, outP, k) - sampleOf(r, outN, k);
+        if (!nonZero(in) || !nonZero(out))
+            return false;   // no signal somewhere on the path: nothing to fit
+        hz.push_back(f->re[k]);
+        response.push_back(out / in);
+    }
+    return hz.size() > 10;
+}
+
+// When the search gave up, or its roots miss the path's shape, the roots of a rational
+// fit of the sweep take their place, if they follow it better. False (with `code`) when
+// the simulator was lost.
+bool mendPath(spicerun& run, const std::string& inP, const std::string& inN, const std::string& outP,
+              const std::string& outN, int maxRoots, bool searchGaveUp, std::vector<std::complex<double>>& poles,
+              std::vector<std::complex<double>>& zeros, int& code)
+{
+    std::vector<double> hz;
+    std::vector<std::complex<double>> response;
+    bool lost = false;
+    if (!sweepPath(run, inP, inN, outP, outN, hz, response, code, lost))
+        return !lost;
+    const double listed = rootsDeviationDb(poles, zeros, hz, response, checkedHz, true);
+    if (!searchGaveUp && listed <= acceptedDeviationDb)
+        return true;
+    const auto fit = fitRationalResponse(hz, response, maxRoots, checkedHz);
+    if (!fit.ok || !(fit.deviationDb < listed))
+        return true;
+    poles = selectRoots(fit.poles, maxRoots);
+    zeros = selectRoots(fit.zeros, maxRoots);
     return true;
 }
 
@@ -787,8 +866,13 @@ int pzAnalysisJob(spicerun& run)
         const std::string outN = findNode(run, p.outN);
         if (inN.empty() || outN.empty())
             return true;
-        bool delivered = false;
-        return searchPath(run, inP, inN, outP, outN, maxRoots, path.poles, path.zeros, code, delivered);
+        bool delivered = false, searchGaveUp = false;
+        if (!searchPath(run, inP, inN, outP, outN, maxRoots, path.poles, path.zeros, code, delivered, &searchGaveUp))
+            return false;
+        // The sweep's ratio is the path's transfer only when the path starts at the driven input.
+        if (!delivered || inP != findNode(run, run.inputName) || inN != "0")
+            return true;
+        return mendPath(run, inP, inN, outP, outN, maxRoots, searchGaveUp, path.poles, path.zeros, code);
     };
     auto visit = [&](int slot) -> bool {
         if (!pz.paths[slot].wanted || run.probes->paths[slot].responses.size() != run.probes->frequencies.size())

@@ -33,6 +33,8 @@ struct spicerun
 int acAnalysisJob(spicerun& run);
 int dcAnalysisJob(spicerun& run);
 int opAnalysisJob(spicerun& run);
+// Where the simulator's root search gives up (or its roots miss the path's AC response),
+// a path from the driven input gets the roots of a rational fit of a dense AC sweep.
 int pzAnalysisJob(spicerun& run);
 
 // The node's name in the simulator ("0" for ground), through the alias list when needed;
