@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include "tests/support/simulator_helper.h"
 #include "tests/modules/module_fixture.h"
 #include "tests/support/ngspice_reference.h"
 #include "common/circuits/standard_digital.h"
@@ -117,9 +118,7 @@ class harness
 public:
     harness()
     {
-        setSimulatorBackend(nullptr);
-        setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
-        setSimulatorTimeout(5000);
+        useSimulatorHelper();
         installSpiceAnalyses();
         registerSentinel();
         jcEngineConfig cfg;

@@ -1,4 +1,5 @@
 #include "netlistchecks.h"
+#include "tests/support/simulator_helper.h"
 #include "common/netlists/ampstages/ampstagedata.h"
 #include "common/spice/analysis/netlistanalyses.h"
 #include "common/spice/bridge/spicebridge.h"
@@ -52,9 +53,7 @@ class AmpStageNetworks : public ::testing::TestWithParam<const netlistModelData*
 protected:
     void SetUp() override
     {
-        setSimulatorBackend(nullptr);
-        setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
-        setSimulatorTimeout(5000);
+        useSimulatorHelper();
         installSpiceAnalyses();
     }
 };

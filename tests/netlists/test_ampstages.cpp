@@ -1,4 +1,5 @@
 #include "netlistchecks.h"
+#include "tests/support/simulator_helper.h"
 #include "common/netlists/ampstages/ampstagedata.h"
 #include "common/spice/bridge/spicebridge.h"
 #include <cmath>
@@ -44,9 +45,7 @@ class AmpStageSimulator : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setSimulatorBackend(nullptr);
-        setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
-        setSimulatorTimeout(5000);
+        useSimulatorHelper();
     }
 };
 } // namespace

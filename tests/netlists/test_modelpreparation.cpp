@@ -1,4 +1,5 @@
 #include "netlistchecks.h"
+#include "tests/support/simulator_helper.h"
 #include "common/netlists/ampstages/ampstagedata.h"
 #include "common/netlists/pedaldata.h"
 #include "common/spice/analysis/netlistanalyses.h"
@@ -106,9 +107,7 @@ class EveryNetlistModel : public ::testing::TestWithParam<preparationCase>
 protected:
     void SetUp() override
     {
-        setSimulatorBackend(nullptr);
-        setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
-        setSimulatorTimeout(5000);
+        useSimulatorHelper();
         installSpiceAnalyses();
         testAttention::clear();
     }
@@ -203,9 +202,7 @@ INSTANTIATE_TEST_SUITE_P(AllModels, EveryNetlistModel, ::testing::ValuesIn(every
 // The lead/clean merge stage of the Dorid design plays the input its channel switch keeps.
 TEST(NetlistMergeStage, DoridChannelSwitchChoosesTheInputThatPlays)
 {
-    setSimulatorBackend(nullptr);
-    setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
-    setSimulatorTimeout(5000);
+    useSimulatorHelper();
     installSpiceAnalyses();
     for (int position : { 0, 1 })
     {

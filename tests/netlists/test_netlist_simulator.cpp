@@ -1,4 +1,5 @@
 #include "netlistchecks.h"
+#include "tests/support/simulator_helper.h"
 #include "common/spice/bridge/spicebridge.h"
 #include "common/netlists/ampstages/ampstagedata.h"
 #include <cmath>
@@ -13,9 +14,7 @@ class NetlistSimulator : public ::testing::TestWithParam<const netlistModelData*
 protected:
     void SetUp() override
     {
-        setSimulatorBackend(nullptr);
-        setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
-        setSimulatorTimeout(5000);
+        useSimulatorHelper();
     }
 };
 

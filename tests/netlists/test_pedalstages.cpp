@@ -1,4 +1,5 @@
 #include "netlistchecks.h"
+#include "tests/support/simulator_helper.h"
 #include "common/netlists/pedaldata.h"
 #include "common/spice/bridge/spicebridge.h"
 #include <cmath>
@@ -12,9 +13,7 @@ class PedalSimulator : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setSimulatorBackend(nullptr);
-        setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
-        setSimulatorTimeout(5000);
+        useSimulatorHelper();
     }
 };
 
@@ -23,9 +22,7 @@ class PedalDecks : public ::testing::TestWithParam<const netlistModelData*>
 protected:
     void SetUp() override
     {
-        setSimulatorBackend(nullptr);
-        setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
-        setSimulatorTimeout(5000);
+        useSimulatorHelper();
     }
 };
 

@@ -1,4 +1,5 @@
 #include "netlistchecks.h"
+#include "tests/support/simulator_helper.h"
 #include "tests/support/ngspice_reference.h"
 #include "common/netlists/ampstages/ampstagedata.h"
 #include "common/netlists/pedaldata.h"
@@ -38,9 +39,7 @@ class SimulatorFixture
 public:
     static void setUpSimulator()
     {
-        setSimulatorBackend(nullptr);
-        setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
-        setSimulatorTimeout(5000);
+        useSimulatorHelper();
         installSpiceAnalyses();
     }
 };

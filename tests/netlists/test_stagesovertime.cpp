@@ -1,4 +1,5 @@
 #include "netlistchecks.h"
+#include "tests/support/simulator_helper.h"
 #include "common/netlists/tube_tremolo.h"
 #include "common/spice/analysis/netlistanalyses.h"
 #include "common/spice/bridge/spicebridge.h"
@@ -20,9 +21,7 @@ class StagesOverTime : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setSimulatorBackend(nullptr);
-        setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
-        setSimulatorTimeout(5000);
+        useSimulatorHelper();
         installSpiceAnalyses();
     }
 

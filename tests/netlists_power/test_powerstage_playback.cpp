@@ -1,4 +1,5 @@
 #include "powerstagechecks.h"
+#include "tests/support/simulator_helper.h"
 #include "common/archive/attention.h"
 #include "common/spice/analysis/netlistanalyses.h"
 #include "common/spice/bridge/spicebridge.h"
@@ -86,9 +87,7 @@ class PowerStagePlayback : public ::testing::TestWithParam<std::string>
 protected:
     void SetUp() override
     {
-        setSimulatorBackend(nullptr);
-        setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
-        setSimulatorTimeout(5000);
+        useSimulatorHelper();
         installSpiceAnalyses();
         setAttentionTestHook([this](const jAttentionRequest& r, std::function<void(bool)>) { boxes.add(r.message); });
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "tests/support/netlist_messages.h"
+#include "tests/support/simulator_helper.h"
 #include <gtest/gtest.h>
 #include "common/circuits/circuitRegistry.h"
 #include "common/circuits/standard_digital.h"
@@ -63,9 +64,7 @@ class simulatorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setSimulatorBackend(nullptr);
-        setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
-        setSimulatorTimeout(5000);
+        useSimulatorHelper();
         installSpiceAnalyses();
     }
 };

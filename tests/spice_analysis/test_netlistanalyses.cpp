@@ -1,4 +1,5 @@
 #include "common/archive/attention.h"
+#include "tests/support/simulator_helper.h"
 #include "common/spice/analysis/netlistanalyses.h"
 #include "common/spice/bridge/helperbackend.h"
 #include "common/spice/bridge/spicebridge.h"
@@ -58,9 +59,7 @@ class SpiceAnalysisTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setSimulatorBackend(nullptr);
-        setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
-        setSimulatorTimeout(5000);
+        useSimulatorHelper();
         installSpiceAnalyses();
         setAttentionTestHook([this](const jAttentionRequest& r, std::function<void(bool)>) { boxes.add(r.message); });
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/spice/bridge/spicebridge.h"
+#include "tests/support/simulator_helper.h"
 #include <gtest/gtest.h>
 
 // Every test starts on the real helper program with default limits.
@@ -8,9 +9,7 @@ class SpiceBridgeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setSimulatorBackend(nullptr);
-        setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
-        setSimulatorTimeout(5000);
+        useSimulatorHelper();
         setSimulatorRunsPerHelper(200);
     }
     void TearDown() override { setSimulatorBackend(nullptr); }

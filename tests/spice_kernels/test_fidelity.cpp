@@ -2,6 +2,7 @@
 // by its kernel: against the digital image of the simulator's roots and against the
 // simulator's own AC analysis (the ngspice command-line program).
 #include "kerneltesthelpers.h"
+#include "tests/support/simulator_helper.h"
 #include "common/spice/bridge/spicebridge.h"
 #include <map>
 #include <numbers>
@@ -97,9 +98,7 @@ double dB(double v) { return 20.0 * std::log10(v); }
 
 TEST(KernelFidelity, PassiveToneStackFollowsTheSimulator)
 {
-    setSimulatorBackend(nullptr);
-    setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
-    setSimulatorTimeout(5000);
+    useSimulatorHelper();
     juce::StringArray deck;
     for (const char* l : toneStack)
         deck.add(l);
