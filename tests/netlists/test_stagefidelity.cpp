@@ -97,13 +97,13 @@ void expectPathsFollowTheSimulator(const netlistModelData& m, const juce::String
     {
         bool second;
         const char* out;
-        int filter;
+        int filter, slot;
     };
-    std::vector<path> paths { { false, "OutA", SPICE_PATH_FILTER_INA_OUTA } };
+    std::vector<path> paths { { false, "OutA", SPICE_PATH_FILTER_INA_OUTA, SPICE_PATH_INA_OUTA } };
     if (c->m_model.m_hasOutB)
-        paths.push_back({ false, "OutB", SPICE_PATH_FILTER_INA_OUTB });
+        paths.push_back({ false, "OutB", SPICE_PATH_FILTER_INA_OUTB, SPICE_PATH_INA_OUTB });
     if (c->m_model.m_hasInB)
-        paths.push_back({ true, "OutA", SPICE_PATH_FILTER_INB_OUTA });
+        paths.push_back({ true, "OutA", SPICE_PATH_FILTER_INB_OUTA, SPICE_PATH_INB_OUTA });
 
     const std::vector<double> hz { 50, 100, 250, 500, 1000, 2000, 3000, 4000, 5000, 7000, 9000, 12000 };
     for (const auto& p : paths)
@@ -127,6 +127,23 @@ void expectPathsFollowTheSimulator(const netlistModelData& m, const juce::String
                     << type << setting << ", path " << p.filter << " at " << f0 << " Hz";
             continue;
         }
+        // the filter the analyses published is the plain mapping of the simulator's roots of this deck
+        spiceprobes probes;
+        spicepolezero pz;
+        probes.paths[p.slot].wanted = pz.paths[p.slot].wanted = true;
+        const spicenodealiases aliases(c->m_model.m_nodeAliases.begin(), c->m_model.m_nodeAliases.end());
+        ASSERT_EQ(runPoleZeroNetlist(lines, p.second ? "InB" : "InA", probes, pz, aliases), SPICE_RUN_OK)
+            << type << setting << ": " << getSimulatorStats().lastProblem;
+        spicepathfilter mapped;
+        mapped.setFromPoleZero(sampleRate, spiceroots { pz.paths[p.slot].poles, pz.paths[p.slot].zeros },
+                               probes.frequencies, probes.paths[p.slot].responses, 0);
+        ASSERT_TRUE(mapped.accepted) << type << setting << ", path " << p.filter;
+        mapped.commitDesign(0);
+        for (double f0 : hz)
+            if (f0 <= 5000.0)
+                EXPECT_NEAR(dB(playedResponse(f, f0)), dB(playedResponse(mapped, f0)), 0.01)
+                    << type << setting << ", path " << p.filter << " at " << f0 << " Hz: not the mapping of the roots";
+
         double upTo5k = 0.0, upToEighth = 0.0;
         for (size_t k = 0; k < hz.size(); ++k)
         {
