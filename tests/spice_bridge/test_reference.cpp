@@ -1,5 +1,5 @@
 #include "bridgefixture.h"
-#include <cstdio>
+#include "tests/support/ngspice_reference.h"
 #include <map>
 
 // The same decks through the bridge and through the ngspice command-line program in batch
@@ -12,49 +12,14 @@ const char* const globalFunctions[] = {
     ".func pwrs(x,a) {sgn(x) * pwr(x,a)}",
 };
 
-// Runs the circuit with the control lines in the command-line program (in a fresh folder,
-// so no start-up file of ours is read) and returns the printed "name = value" pairs.
+// The circuit with the bridge's global functions after its title line, through the
+// command-line program; the printed "name = value" pairs.
 std::map<std::string, double> runCommandLine(const juce::StringArray& circuit, const juce::StringArray& control)
 {
-    std::map<std::string, double> values;
-    const juce::File dir = juce::File::createTempFile("tw_spice_ref");
-    if (!dir.createDirectory())
-        return values;
-    juce::StringArray text;
-    text.add(circuit[0]);
-    for (const char* f : globalFunctions)
-        text.add(f);
-    for (int i = 1; i < circuit.size(); ++i)
-        if (!circuit[i].startsWithChar('.'))
-            text.add(circuit[i]);
-    text.add(".control");
-    text.add("set numdgt=15");
-    text.addArray(control);
-    text.add(".endc");
-    text.add(".end");
-    const juce::File deck = dir.getChildFile("deck.cir");
-    deck.replaceWithText(text.joinIntoString("\n") + "\n");
-    const juce::String command = "cd '" + dir.getFullPathName() + "' && HOME='" + dir.getFullPathName()
-                               + "' ngspice -b deck.cir 2>/dev/null";
-    if (FILE* p = ::popen(command.toRawUTF8(), "r"))
-    {
-        char line[512];
-        while (std::fgets(line, sizeof line, p) != nullptr)
-        {
-            const juce::String l = juce::String(line).trim();
-            if (l.contains(" = "))
-                values[l.upToFirstOccurrenceOf(" = ", false, false).trim().toStdString()]
-                    = l.fromFirstOccurrenceOf(" = ", false, false).trim().getDoubleValue();
-        }
-        ::pclose(p);
-    }
-    dir.deleteRecursively();
-    return values;
-}
-
-bool haveCommandLineProgram()
-{
-    return std::system("command -v ngspice > /dev/null 2>&1") == 0;
+    juce::StringArray deck(circuit);
+    for (int i = 0; i < (int) std::size(globalFunctions); ++i)
+        deck.insert(1 + i, globalFunctions[i]);
+    return ngspiceReference::run(deck, control);
 }
 
 const juce::StringArray triodeStage {
@@ -93,7 +58,7 @@ protected:
     void SetUp() override
     {
         SpiceBridgeTest::SetUp();
-        if (!haveCommandLineProgram())
+        if (!ngspiceReference::available())
             GTEST_SKIP() << "the ngspice command-line program is not installed";
     }
 

@@ -3,6 +3,7 @@
 // simulator's own AC analysis (the ngspice command-line program).
 #include "kerneltesthelpers.h"
 #include "tests/support/simulator_helper.h"
+#include "tests/support/ngspice_reference.h"
 #include "common/spice/bridge/spicebridge.h"
 #include <map>
 #include <numbers>
@@ -21,44 +22,21 @@ const char* const toneStack[] = {
 std::map<double, double> commandLineMagnitudes(const std::vector<double>& hz)
 {
     std::map<double, double> out;
-    if (std::system("command -v ngspice > /dev/null 2>&1") != 0)
+    if (! ngspiceReference::available())
         return out;
-    const juce::File dir = juce::File::createTempFile("tw_kern_ref");
-    if (! dir.createDirectory())
-        return out;
-    juce::StringArray text;
+    juce::StringArray deck, control;
     for (const char* l : toneStack)
-        if (l[0] != '.')
-            text.add(l);
-    text.add(".control");
-    text.add("set numdgt=15");
+        deck.add(l);
     for (size_t i = 0; i < hz.size(); ++i)
     {
-        text.add("ac lin 1 " + juce::String(hz[i]) + " " + juce::String(hz[i]));
-        text.add("let g" + juce::String((int) i) + " = mag(v(outa))");
-        text.add("print g" + juce::String((int) i));
+        control.add("ac lin 1 " + juce::String(hz[i]) + " " + juce::String(hz[i]));
+        control.add("let g" + juce::String((int) i) + " = mag(v(outa))");
+        control.add("print g" + juce::String((int) i));
     }
-    text.add(".endc");
-    text.add(".end");
-    dir.getChildFile("deck.cir").replaceWithText(text.joinIntoString("\n") + "\n");
-    const juce::String command = "cd '" + dir.getFullPathName() + "' && HOME='" + dir.getFullPathName()
-                               + "' ngspice -b deck.cir 2>/dev/null";
-    if (FILE* p = ::popen(command.toRawUTF8(), "r"))
-    {
-        char line[512];
-        while (std::fgets(line, sizeof line, p) != nullptr)
-        {
-            const juce::String l = juce::String(line).trim();
-            if (l.startsWith("g") && l.contains(" = "))
-            {
-                const int i = l.substring(1).getIntValue();
-                if (i >= 0 && i < (int) hz.size())
-                    out[hz[(size_t) i]] = l.fromFirstOccurrenceOf(" = ", false, false).trim().getDoubleValue();
-            }
-        }
-        ::pclose(p);
-    }
-    dir.deleteRecursively();
+    const auto values = ngspiceReference::run(deck, control);
+    for (size_t i = 0; i < hz.size(); ++i)
+        if (const auto v = values.find("g" + std::to_string(i)); v != values.end())
+            out[hz[i]] = v->second;
     return out;
 }
 
