@@ -1,6 +1,7 @@
 #include "common/circuits/circuitRegistry.h"
 #include "common/spice/spicecircuit.h"
 #include "tests/spice/overdrivefixtures.h"
+#include "tests/support/netlist_messages.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -63,10 +64,7 @@ TEST(OverdriveStages, RegisteredInOrderWithTheirTexts)
     int previous = -1;
     for (const auto& e : stages)
     {
-        int at = -1;
-        for (int i = 0; i < (int) records.size(); ++i)
-            if (records[(size_t) i].typeName == e.typeName)
-                at = i;
+        const int at = registryIndexOf(e.typeName);
         ASSERT_GE(at, 0) << e.typeName;
         EXPECT_EQ(at, previous < 0 ? at : previous + 1) << e.typeName << " follows the one before";
         previous = at;

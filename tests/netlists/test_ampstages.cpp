@@ -9,14 +9,6 @@
 // of the KR77 do to the sound.
 namespace
 {
-int indexOf(const juce::String& typeName)
-{
-    const auto& records = circuitRegistry::instance().getRecords();
-    for (size_t i = 0; i < records.size(); ++i)
-        if (records[i].typeName == typeName)
-            return (int) i;
-    return -1;
-}
 
 // Response magnitudes of the small-signal deck of input A at the probe frequencies, with
 // the triode's transconductance fixed (negative, as the stages' formulas give it) so that
@@ -67,14 +59,14 @@ TEST(AmpStageRegistration, SixtyStagesAroundTheTremoloInTheirOrder)
         "amp_f_ltp", "amp_flathill_dual_ltp", "amp_flathill_dual_driver", "cindral_ltp", "amp_mp_ltp",
         "lh1000_tube1"
     };
-    const int first = indexOf("tubecircuit_standard_35") + 1;
+    const int first = registryIndexOf("tubecircuit_standard_35") + 1;
     ASSERT_GT(first, 0);
     int at = first;
     for (auto* name : beforeTremolo)
-        EXPECT_EQ(indexOf(name), at++) << name;
-    EXPECT_EQ(indexOf("tube_tremolo"), at++);
+        EXPECT_EQ(registryIndexOf(name), at++) << name;
+    EXPECT_EQ(registryIndexOf("tube_tremolo"), at++);
     for (auto* name : afterTremolo)
-        EXPECT_EQ(indexOf(name), at++) << name;
+        EXPECT_EQ(registryIndexOf(name), at++) << name;
 
     // the list the checks run over is the same sixty in the same order
     const auto models = ampStageNetlistModels();

@@ -5,17 +5,6 @@
 // What particular models make of their definitions: registration order and metadata,
 // preferred values, switches, source-impedance names and inputs.
 
-namespace
-{
-int indexOf(const juce::String& typeName)
-{
-    const auto& records = circuitRegistry::instance().getRecords();
-    for (size_t i = 0; i < records.size(); ++i)
-        if (records[i].typeName == typeName)
-            return (int) i;
-    return -1;
-}
-} // namespace
 
 TEST(NetlistRegistration, ToneStacksInTableOrderThenTheTubeStages)
 {
@@ -30,14 +19,14 @@ TEST(NetlistRegistration, ToneStacksInTableOrderThenTheTubeStages)
         "tonestack_ordov", "tonestack_DN58", "tonestack_clean_ordov", "tonestack_clean_DN58",
         "tonestack_KR77plus_clean", "dorid_tonestack", "tonestack_passive_lh1000"
     };
-    const int first = indexOf(toneStacks[0]);
+    const int first = registryIndexOf(toneStacks[0]);
     ASSERT_GT(first, 0);
     for (int i = 0; i < 28; ++i)
-        EXPECT_EQ(indexOf(toneStacks[i]), first + i) << toneStacks[i];
+        EXPECT_EQ(registryIndexOf(toneStacks[i]), first + i) << toneStacks[i];
     // the tube stages follow: the 29th record of the two families is the first standard stage
     for (int n = 1; n <= 35; ++n)
-        EXPECT_EQ(indexOf(juce::String("tubecircuit_standard_") + juce::String(n).paddedLeft('0', 2)), first + 27 + n);
-    EXPECT_GT(indexOf("tube_tremolo"), indexOf("tubecircuit_standard_35"));
+        EXPECT_EQ(registryIndexOf(juce::String("tubecircuit_standard_") + juce::String(n).paddedLeft('0', 2)), first + 27 + n);
+    EXPECT_GT(registryIndexOf("tube_tremolo"), registryIndexOf("tubecircuit_standard_35"));
     // registering again adds nothing
     const auto count = circuitRegistry::instance().getRecords().size();
     registerAllCircuitTypes();

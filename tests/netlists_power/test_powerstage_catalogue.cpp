@@ -32,27 +32,19 @@ const catalogueRow catalogue[] = {
     { "dorid_power", "tube power pentode tetrode angel", "Dorid", "141114" },
 };
 
-int indexOf(const juce::String& typeName)
-{
-    const auto& records = circuitRegistry::instance().getRecords();
-    for (size_t i = 0; i < records.size(); ++i)
-        if (records[i].typeName == typeName)
-            return (int) i;
-    return -1;
-}
 } // namespace
 
 TEST(PowerStageCatalogue, FifteenRecordsRightAfterTheTubeStages)
 {
     registerAllCircuitTypes();
-    const int first = indexOf("lh1000_tube1") + 1;
+    const int first = registryIndexOf("lh1000_tube1") + 1;
     ASSERT_GT(first, 0);
     int at = first;
     for (const auto& row : catalogue)
-        EXPECT_EQ(indexOf(row.typeName), at++) << row.typeName;
+        EXPECT_EQ(registryIndexOf(row.typeName), at++) << row.typeName;
     // the supplies follow the stages
-    if (indexOf("powersupply_orangead30tc") >= 0)
-        EXPECT_EQ(indexOf("powersupply_orangead30tc"), at);
+    if (registryIndexOf("powersupply_orangead30tc") >= 0)
+        EXPECT_EQ(registryIndexOf("powersupply_orangead30tc"), at);
 
     // the list the other checks run over is the same fifteen in the same order
     const auto models = powerStageNetlistModels();

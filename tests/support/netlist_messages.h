@@ -36,6 +36,16 @@ private:
     static void store(const juce::String& text) { list().add(text); }
 };
 
+// Where a type stands in the registration order; -1 when it is not registered.
+inline int registryIndexOf(const juce::String& typeName)
+{
+    const auto& records = circuitRegistry::instance().getRecords();
+    for (size_t i = 0; i < records.size(); ++i)
+        if (records[i].typeName == typeName)
+            return (int) i;
+    return -1;
+}
+
 // A netlist circuit of the named type made through the registry, as a module makes it.
 template <typename T>
 std::unique_ptr<spicecircuit<T>> makeNetlistCircuit(const juce::String& typeName,
