@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the deliverables in Release and runs every test
-# there and in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is needed, checks the format of the changed lines, builds the deliverables
+# in Release and runs every test there, runs each benchmark once briefly, and runs every
+# test again in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+bash scripts/check-format.sh
 
 jobs=$(nproc)
 export CTEST_OUTPUT_ON_FAILURE=1
@@ -20,6 +22,7 @@ run_headless() {
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j "$jobs"
 run_headless ctest --test-dir build/release -j "$jobs" --timeout 600
+bash scripts/run-benchmarks.sh build/release
 
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON -DTW_BUILD_BENCH=OFF
 cmake --build build/sanitize -j "$jobs"
