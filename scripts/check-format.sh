@@ -19,6 +19,11 @@ if ! command -v clang-format >/dev/null 2>&1 || ! command -v git-clang-format >/
   exit 2
 fi
 
+if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  echo "check-format: $(pwd) is not a git clone; the check needs the history to know what changed" >&2
+  exit 2
+fi
+
 base=$(tr -d '[:space:]' < .ci/format-base)
 if ! git cat-file -e "${base}^{commit}" 2>/dev/null; then
   # A shallow clone lacks the base: check what the last commit changed instead.
