@@ -60,6 +60,20 @@ inline std::string recordListing(const netlistModelData& m)
         out += std::to_string(n);
         out += '\n';
     };
+    const auto texts = [&](const char* field, const char* item, std::span<const char* const> values) {
+        count(field, values.size());
+        for (const auto* value : values)
+            text(item, value);
+    };
+    const auto pairs = [&](const char* field, const char* first, const char* second,
+                           std::span<const netlistAliasData> values) {
+        count(field, values.size());
+        for (const auto& value : values)
+        {
+            text(first, value.first);
+            text(second, value.second);
+        }
+    };
 
     text("typeName", m.typeName);
     text("description", m.description);
@@ -87,28 +101,12 @@ inline std::string recordListing(const netlistModelData& m)
             text("switch.remove", list);
     }
     number("presence", m.presence);
-    count("outputPins", m.outputPins.size());
-    for (const auto* pin : m.outputPins)
-        text("pin", pin);
-    count("inputPins", m.inputPins.size());
-    for (const auto* pin : m.inputPins)
-        text("pin", pin);
-    count("nodeAliases", m.nodeAliases.size());
-    for (const auto& a : m.nodeAliases)
-    {
-        text("alias.first", a.first);
-        text("alias.second", a.second);
-    }
-    count("analysisOptions", m.analysisOptions.size());
-    for (const auto* option : m.analysisOptions)
-        text("option", option);
+    texts("outputPins", "pin", m.outputPins);
+    texts("inputPins", "pin", m.inputPins);
+    pairs("nodeAliases", "alias.first", "alias.second", m.nodeAliases);
+    texts("analysisOptions", "option", m.analysisOptions);
     number("notifyOutputImpedance", m.notifyOutputImpedance ? 1 : 0);
-    count("liveUpdateRestrictions", m.liveUpdateRestrictions.size());
-    for (const auto& r : m.liveUpdateRestrictions)
-    {
-        text("restriction.first", r.first);
-        text("restriction.second", r.second);
-    }
+    pairs("liveUpdateRestrictions", "restriction.first", "restriction.second", m.liveUpdateRestrictions);
     return out;
 }
 
