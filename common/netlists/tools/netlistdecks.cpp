@@ -9,7 +9,9 @@
 //   DC sweep: the deck without its voltage sources, then the sweep source and the .dc line.
 // --root shortens the paths in the stamp.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -117,9 +119,10 @@ std::string unescape(const std::string& s, const std::string& where)
     return out;
 }
 
+// A decimal literal C++ reads as the same double (no nan, inf or hex forms).
 bool isNumber(const std::string& s)
 {
-    if (s.empty())
+    if (s.empty() || s.find_first_not_of("0123456789+-.eE") != std::string::npos)
         return false;
     char* end = nullptr;
     std::strtod(s.c_str(), &end);
@@ -288,8 +291,17 @@ std::string dcSweepByRule(const std::string& smallSignal)
     return out + dcSweepTail;
 }
 
+bool isIdentifier(const std::string& s)
+{
+    return ! s.empty() && ! std::isdigit(static_cast<unsigned char>(s[0]))
+           && s.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos;
+}
+
 model readModel(const fs::path& folder, const std::string& name)
 {
+    // the name is the record's C++ name and its type name
+    if (! isIdentifier(name))
+        throw failure((folder / name).string() + ": a model name is a C++ identifier");
     model m;
     m.name = name;
     readData(m, folder / (name + ".txt"));
@@ -452,9 +464,12 @@ std::string emit(const std::vector<model>& models, const std::string& ns, const 
     return o.str();
 }
 
-// Through a temporary file and a rename, so a failed run leaves no half-written source.
+// Through a temporary file and a rename, so a failed run leaves no half-written source; an
+// unchanged source is left alone, so that nothing built from it is built again.
 void writeFile(const fs::path& path, const std::string& text)
 {
+    if (fs::exists(path) && readFile(path) == text)
+        return;
     const fs::path temporary = path.string() + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
