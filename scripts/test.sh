@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
+# The layer order and the CMake target graph, before anything is built.
+python3 scripts/check-layers.py
+
 jobs=$(nproc)
 export CTEST_OUTPUT_ON_FAILURE=1
 # Windows of the GUI tests go to a virtual display.
