@@ -4,7 +4,7 @@
 A file of a layer includes only files of its own layer or of lower ones; a library
 links only libraries of its own layer or lower ones; the link graph of the CMake
 targets has no cycle. Tests (tests/) and benchmarks (bench/) may include and link
-anything. Run from anywhere: python3 scripts/check-layers.py [source tree]
+anything. Run from anywhere: python3 scripts/check-layers.py [source tree | --self-test]
 
 The layer table, lowest first. An entry is a path prefix; the longest matching prefix
 places a file. Every source folder under the roots below must be placed: a new folder
@@ -217,9 +217,70 @@ def check_links(top):
     return problems, cycle
 
 
+def self_test():
+    """The check on small trees: a sound one passes, each kind of fault is named."""
+    import contextlib
+    import io
+    import shutil
+    import tempfile
+
+    def tree(files):
+        top = tempfile.mkdtemp(prefix="check-layers-")
+        for path, text in files.items():
+            full = os.path.join(top, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w", encoding="utf-8") as f:
+                f.write(text)
+        return top
+
+    def run(top):
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out):
+            rc = check(top)
+        return rc, out.getvalue()
+
+    sound = {
+        "common/circuits/a.h": "#pragma once\n",
+        "common/circuits/CMakeLists.txt": "tw_add_library(tw_circuits SOURCES a.cpp DEPS tw_juce)\n",
+        "common/circuits/a.cpp": '#include "common/circuits/a.h"\n#include <vector>\n',
+        "common/engine/e.cpp": '#include "common/circuits/a.h"\n#include "e.h"\n',
+        "common/engine/e.h": "#pragma once\n",
+        "common/engine/CMakeLists.txt": "tw_add_library(tw_engine SOURCES e.cpp DEPS tw_circuits)\n",
+        "tests/t.cpp": '#include "common/engine/e.h"\n',
+    }
+    cases = [
+        ({}, 0, "sound"),
+        ({"common/circuits/b.cpp": '#include "common/engine/e.h"\n'}, 1,
+         "common/circuits/b.cpp:1: includes common/engine/e.h"),
+        ({"common/newfolder/n.cpp": "\n"}, 1, "common/newfolder/"),
+        ({"common/circuits/CMakeLists.txt": "tw_add_library(tw_circuits SOURCES a.cpp DEPS tw_juce)\n"
+                                            "if(TARGET tw_engine)\n  target_link_libraries(tw_circuits PUBLIC tw_engine)\nendif()\n"},
+         1, "tw_circuits -> tw_engine -> tw_circuits"),
+        ({"common/circuits/CMakeLists.txt": "tw_add_library(tw_circuits SOURCES a.cpp DEPS tw_engine) # up\n"},
+         1, "tw_circuits (layer 1 circuits) links tw_engine (layer 3 engine)"),
+    ]
+    ok = True
+    for change, want_rc, want_text in cases:
+        files = dict(sound)
+        files.update(change)
+        top = tree(files)
+        rc, out = run(top)
+        shutil.rmtree(top, ignore_errors=True)
+        if rc != want_rc or want_text not in out:
+            ok = False
+            print("check-layers self-test: expected %d and %r, got %d:\n%s" % (want_rc, want_text, rc, out))
+    return 0 if ok else 1
+
+
 def main():
+    if sys.argv[1:] == ["--self-test"]:
+        return self_test()
     # the source tree: this script's own, or the one named
-    top = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
+    return check(os.path.abspath(sys.argv[1] if len(sys.argv) > 1
+                                 else os.path.join(os.path.dirname(__file__), "..")))
+
+
+def check(top):
     failed = False
     includes, unplaced = check_includes(top)
     if unplaced:

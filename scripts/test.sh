@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 # The layer order and the CMake target graph, before anything is built.
+python3 scripts/check-layers.py --self-test
 python3 scripts/check-layers.py
 
 jobs=$(nproc)
