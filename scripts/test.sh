@@ -8,6 +8,10 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/check-format.sh
 
+# The layer order and the CMake target graph, before anything is built.
+python3 scripts/check-layers.py --self-test
+python3 scripts/check-layers.py
+
 jobs=$(nproc)
 export CTEST_OUTPUT_ON_FAILURE=1
 # Windows of the GUI tests go to a virtual display.

@@ -1,6 +1,6 @@
 #pragma once
 #include "common/circuits/dsp/genfilter.h"
-#include "common/engine/alignedbuffer.h"
+#include "common/circuits/dsp/alignedbuffer.h"
 
 #include <juce_core/juce_core.h>
 #include <memory>

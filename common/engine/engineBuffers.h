@@ -1,5 +1,5 @@
 #pragma once
-#include "common/engine/alignedbuffer.h"
+#include "common/circuits/dsp/alignedbuffer.h"
 
 // Stream helpers for a module or stream whose channel count differs from its source's.
 inline void averageToMono(const float* a, const float* b, float* out, int n) noexcept

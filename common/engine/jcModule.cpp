@@ -12,6 +12,7 @@ jcModule::jcModule(jcEngine* e, jSimpleArchive* a, juce::ValueTree state, const 
     : engine(e), archive(a), uuid(id), subChainKind(subChain), disableWhenOutputKYP(disableWhenKyp),
       defaultResamplePreference(defaultPreference)
 {
+    installCircuitHostCast();
     order.ensureStorageAllocated(maxCircuits + 1);
     workList.ensureStorageAllocated(maxCircuits + 1);
     moduleName = nameLookup ? nameLookup(uuid) : moduleCatalogue::getName(uuid);
