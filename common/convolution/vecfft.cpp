@@ -208,7 +208,8 @@ void fillTwiddles(int n, const int* fac, int nf, float* tw) noexcept
 }
 
 // Real passes: for every factor but the last, multiplier j = 1 .. ip - 1 and
-// f = 1 .. (ido - 1) / 2, (cos, sin) of f j l1 2 pi / n at (j - 1) (ido - 1) + 2 (f - 1).
+// f = 1 .. (ido - 1) / 2, (cos, sin) of f j l1 2 pi / n at vectors (j - 1) (ido - 1) + 2 (f - 1),
+// each value in all four lanes.
 void fillRealTwiddles(int n, const int* fac, int nf, float* tw) noexcept
 {
     int l1 = 1;
@@ -220,10 +221,14 @@ void fillRealTwiddles(int n, const int* fac, int nf, float* tw) noexcept
             for (int f = 1; f <= (ido - 1) / 2; ++f)
             {
                 const double a = 2.0 * M_PI * static_cast<double>(f * j * l1) / static_cast<double>(n);
-                tw[(j - 1) * (ido - 1) + 2 * (f - 1)] = static_cast<float>(std::cos(a));
-                tw[(j - 1) * (ido - 1) + 2 * (f - 1) + 1] = static_cast<float>(std::sin(a));
+                const int at = 4 * ((j - 1) * (ido - 1) + 2 * (f - 1));
+                for (int lane = 0; lane < 4; ++lane)
+                {
+                    tw[at + lane] = static_cast<float>(std::cos(a));
+                    tw[at + 4 + lane] = static_cast<float>(std::sin(a));
+                }
             }
-        tw += (ip - 1) * (ido - 1);
+        tw += 4 * (ip - 1) * (ido - 1);
         l1 *= ip;
     }
 }
@@ -315,15 +320,28 @@ void realMerge(const fftSetup* s, v4* z, v4 ym) noexcept
 }
 
 // Real kind, forward combination in place: sub-bin vectors (lanes = the four
-// sub-sequences) to the internal spectrum. d holds the lanes' Y[N/8].
+// sub-sequences) to the internal spectrum. d holds the lanes' Y[N/8]. The sub-bins
+// are (re, im) pairs, or with halfComplex the real passes' Y0, Re Y1, Im Y1, ...
+// (each pair one vector earlier; Y0 has no imaginary part).
+template <bool halfComplex>
 void realFinalize(const fftSetup* s, v4* buf, v4 d) noexcept
 {
     const int blocks = s->Ncvec / 4;
     const v4* e = reinterpret_cast<const v4*>(s->data);
+    v4 carry = buf[0];
     for (int K = 0; K < blocks; ++K)
     {
         v4* b = buf + 8 * K;
-        v4 r0 = b[0], i0 = b[1], r1 = b[2], i1 = b[3], r2 = b[4], i2 = b[5], r3 = b[6], i3 = b[7];
+        v4 r0, i0, r1, i1, r2, i2, r3, i3;
+        if constexpr (halfComplex)
+        {
+            r0 = K == 0 ? b[0] : carry;
+            i0 = K == 0 ? _mm_setzero_ps() : b[0];
+            r1 = b[1], i1 = b[2], r2 = b[3], i2 = b[4], r3 = b[5], i3 = b[6];
+            carry = b[7];
+        }
+        else
+            r0 = b[0], i0 = b[1], r1 = b[2], i1 = b[3], r2 = b[4], i2 = b[5], r3 = b[6], i3 = b[7];
         transpose4(r0, r1, r2, r3);
         transpose4(i0, i1, i2, i3);
         const v4* t = e + 6 * K;
@@ -375,7 +393,8 @@ void realFinalize(const fftSetup* s, v4* buf, v4 d) noexcept
 }
 
 // Real kind, backward: the internal spectrum (in) to sub-bin vectors (out, may
-// be in); returns the lanes' Y[N/8].
+// be in), laid out as realFinalize reads them; returns the lanes' Y[N/8].
+template <bool halfComplex>
 v4 realPreprocess(const fftSetup* s, const v4* in, v4* out) noexcept
 {
     const int blocks = s->Ncvec / 4;
@@ -446,15 +465,36 @@ v4 realPreprocess(const fftSetup* s, const v4* in, v4* out) noexcept
         }
         transpose4(r0, r1, r2, r3);
         transpose4(i0, i1, i2, i3);
-        v4* b = out + 8 * K;
-        b[0] = r0;
-        b[1] = i0;
-        b[2] = r1;
-        b[3] = i1;
-        b[4] = r2;
-        b[5] = i2;
-        b[6] = r3;
-        b[7] = i3;
+        if constexpr (halfComplex)
+        {
+            // the lanes' Z0 has no imaginary part: it is left out
+            v4* b = out + 8 * K - 1;
+            if (K == 0)
+                out[0] = r0;
+            else
+            {
+                b[0] = r0;
+                b[1] = i0;
+            }
+            b[2] = r1;
+            b[3] = i1;
+            b[4] = r2;
+            b[5] = i2;
+            b[6] = r3;
+            b[7] = i3;
+        }
+        else
+        {
+            v4* b = out + 8 * K;
+            b[0] = r0;
+            b[1] = i0;
+            b[2] = r1;
+            b[3] = i1;
+            b[4] = r2;
+            b[5] = i2;
+            b[6] = r3;
+            b[7] = i3;
+        }
     }
     return ym;
 }
@@ -541,7 +581,8 @@ void interleave(const v4* in, v4* out, int pairs) noexcept
 // ---- Real radix passes (radices 2 and 4), four lanes at once ----
 // Forward: cc holds l1 groups of ip sub-sequences of ido, ch gets the half-complex
 // spectra (r0, r1, i1, ..., r(ido/2)) of each group; backward is the reverse. The
-// twiddles of multiplier j sit at wa[(j - 1) (ido - 1) + 2 (f - 1)] (cos, sin).
+// twiddles of multiplier j sit at wa[(j - 1) (ido - 1) + 2 (f - 1)] (cos, sin),
+// each in all four lanes.
 struct realPassIndex
 {
     int ido, l1, ip;
@@ -551,7 +592,7 @@ struct realPassIndex
     int spread(int a, int b, int c) const noexcept { return a + ido * (b + ip * c); }
 };
 
-void radf2(int ido, int l1, const v4* cc, v4* ch, const float* wa) noexcept
+void radf2(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
 {
     const realPassIndex x { ido, l1, 2 };
     for (int k = 0; k < l1; ++k)
@@ -572,7 +613,7 @@ void radf2(int ido, int l1, const v4* cc, v4* ch, const float* wa) noexcept
         for (int i = 2; i < ido; i += 2)
         {
             const int ic = ido - i;
-            const v4 wr = vset(wa[i - 2]), wi = vset(wa[i - 1]);
+            const v4 wr = wa[i - 2], wi = wa[i - 1];
             const v4 cr = cc[x.grouped(i - 1, k, 1)], ci = cc[x.grouped(i, k, 1)];
             const v4 tr2 = vadd(vmul(wr, cr), vmul(wi, ci));
             const v4 ti2 = vsub(vmul(wr, ci), vmul(wi, cr));
@@ -584,7 +625,7 @@ void radf2(int ido, int l1, const v4* cc, v4* ch, const float* wa) noexcept
         }
 }
 
-void radb2(int ido, int l1, const v4* cc, v4* ch, const float* wa) noexcept
+void radb2(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
 {
     const realPassIndex x { ido, l1, 2 };
     for (int k = 0; k < l1; ++k)
@@ -611,13 +652,13 @@ void radb2(int ido, int l1, const v4* cc, v4* ch, const float* wa) noexcept
             const v4 tr2 = vsub(a, b);
             ch[x.grouped(i, k, 0)] = vsub(c, d);
             const v4 ti2 = vadd(c, d);
-            const v4 wr = vset(wa[i - 2]), wi = vset(wa[i - 1]);
+            const v4 wr = wa[i - 2], wi = wa[i - 1];
             ch[x.grouped(i, k, 1)] = vadd(vmul(wr, ti2), vmul(wi, tr2));
             ch[x.grouped(i - 1, k, 1)] = vsub(vmul(wr, tr2), vmul(wi, ti2));
         }
 }
 
-void radf4(int ido, int l1, const v4* cc, v4* ch, const float* wa) noexcept
+void radf4(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
 {
     const realPassIndex x { ido, l1, 4 };
     for (int k = 0; k < l1; ++k)
@@ -648,15 +689,15 @@ void radf4(int ido, int l1, const v4* cc, v4* ch, const float* wa) noexcept
     }
     if (ido <= 2)
         return;
-    const float* wa2 = wa + (ido - 1);
-    const float* wa3 = wa2 + (ido - 1);
+    const v4* wa2 = wa + (ido - 1);
+    const v4* wa3 = wa2 + (ido - 1);
     for (int k = 0; k < l1; ++k)
         for (int i = 2; i < ido; i += 2)
         {
             const int ic = ido - i;
             // c_j times the conjugate twiddle
-            auto twiddled = [&](int j, const float* w, v4& re, v4& im) {
-                const v4 wr = vset(w[i - 2]), wi = vset(w[i - 1]);
+            auto twiddled = [&](int j, const v4* w, v4& re, v4& im) {
+                const v4 wr = w[i - 2], wi = w[i - 1];
                 const v4 a = cc[x.grouped(i - 1, k, j)], b = cc[x.grouped(i, k, j)];
                 re = vadd(vmul(wr, a), vmul(wi, b));
                 im = vsub(vmul(wr, b), vmul(wi, a));
@@ -681,7 +722,7 @@ void radf4(int ido, int l1, const v4* cc, v4* ch, const float* wa) noexcept
         }
 }
 
-void radb4(int ido, int l1, const v4* cc, v4* ch, const float* wa) noexcept
+void radb4(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
 {
     const realPassIndex x { ido, l1, 4 };
     const v4 two = vset(2.0f);
@@ -713,8 +754,8 @@ void radb4(int ido, int l1, const v4* cc, v4* ch, const float* wa) noexcept
     }
     if (ido <= 2)
         return;
-    const float* wa2 = wa + (ido - 1);
-    const float* wa3 = wa2 + (ido - 1);
+    const v4* wa2 = wa + (ido - 1);
+    const v4* wa3 = wa2 + (ido - 1);
     for (int k = 0; k < l1; ++k)
         for (int i = 2; i < ido; i += 2)
         {
@@ -734,8 +775,8 @@ void radb4(int ido, int l1, const v4* cc, v4* ch, const float* wa) noexcept
             const v4 cr4 = vadd(tr1, tr4), cr2 = vsub(tr1, tr4);
             const v4 ci2 = vadd(ti1, ti4), ci4 = vsub(ti1, ti4);
             // (cr + i ci) times the twiddle
-            auto store = [&](int j, const float* w, v4 cr, v4 ci) {
-                const v4 wr = vset(w[i - 2]), wi = vset(w[i - 1]);
+            auto store = [&](int j, const v4* w, v4 cr, v4 ci) {
+                const v4 wr = w[i - 2], wi = w[i - 1];
                 ch[x.grouped(i, k, j)] = vadd(vmul(wr, ci), vmul(wi, cr));
                 ch[x.grouped(i - 1, k, j)] = vsub(vmul(wr, cr), vmul(wi, ci));
             };
@@ -776,7 +817,7 @@ v4* realForwardPasses(const fftSetup* s, const v4* in, v4* first, v4* second) no
         const int ip = s->ifac[2 + k];
         const int ido = n / l1;
         l1 /= ip;
-        const float* wa = s->realTwiddle + offsets[k];
+        const v4* wa = reinterpret_cast<const v4*>(s->realTwiddle) + offsets[k];
         if (ip == 4)
             radf4(ido, l1, src, dst, wa);
         else
@@ -799,7 +840,7 @@ v4* realBackwardPasses(const fftSetup* s, const v4* in, v4* first, v4* second) n
     {
         const int ip = s->ifac[2 + k];
         const int ido = n / (ip * l1);
-        const float* wa = s->realTwiddle + offsets[k];
+        const v4* wa = reinterpret_cast<const v4*>(s->realTwiddle) + offsets[k];
         if (ip == 4)
             radb4(ido, l1, src, dst, wa);
         else
@@ -820,7 +861,6 @@ void transformUnordered(const fftSetup* s, const v4* in, v4* out, v4* scratch, b
     {
         const int n = s->ifac[0];
         const bool evenPasses = (s->ifac[1] % 2) == 0;
-        const std::size_t shifted = sizeof(v4) * static_cast<std::size_t>(n - 2);
         if (forward)
         {
             // the last pass must land in out; the combination runs in place there
@@ -833,18 +873,12 @@ void transformUnordered(const fftSetup* s, const v4* in, v4* out, v4* scratch, b
                 src = scratch;
             }
             v4* res = realForwardPasses(s, src, first, second);
-            // half-complex (Y0, Re Y1, Im Y1, ..., Y[n/2]) to bin pairs with Y[n/2] apart
-            const v4 d = res[n - 1];
-            std::memmove(res + 2, res + 1, shifted);
-            res[1] = _mm_setzero_ps();
-            realFinalize(s, res, d);
+            realFinalize<true>(s, res, res[n - 1]);
         }
         else
         {
             v4* x0 = evenPasses ? out : scratch;
-            const v4 ym = realPreprocess(s, in, x0);
-            std::memmove(x0 + 1, x0 + 2, shifted);
-            x0[n - 1] = ym;
+            x0[n - 1] = realPreprocess<true>(s, in, x0);
             realBackwardPasses(s, x0, x0 == out ? scratch : out, x0);
         }
     }
@@ -863,12 +897,12 @@ void transformUnordered(const fftSetup* s, const v4* in, v4* out, v4* scratch, b
             }
             v4* res = runPasses(s, src, first, second, -1.0f);
             const v4 d = realSplit(s, res);
-            realFinalize(s, res, d);
+            realFinalize<false>(s, res, d);
         }
         else
         {
             v4* x0 = even ? out : scratch;
-            const v4 ym = realPreprocess(s, in, x0);
+            const v4 ym = realPreprocess<false>(s, in, x0);
             realMerge(s, x0, ym);
             runPasses(s, x0, x0 == out ? scratch : out, x0, 1.0f);
         }
@@ -985,8 +1019,8 @@ fftSetup* fftNewSetup(int N, int kind)
     const int combFloats = 6 * s->Ncvec;   // 1.5 x Ncvec vectors
     const int twFloats = twiddleFloats(s->subN, s->subFactors + 2, s->subFactors[1]);
     const int splitFloats = kind == fftReal ? s->subN : 0;   // m / 2 (cos, sin) pairs
-    const int realFloats = s->realPasses ? n : 0;
-    const int total = (combFloats + twFloats + splitFloats + realFloats + 3) & ~3;
+    const int realFloats = s->realPasses ? 4 * n : 0;   // one vector per value
+    const int total = combFloats + ((twFloats + splitFloats + 3) & ~3) + realFloats;
     s->data = static_cast<float*>(fftAlignedMalloc(sizeof(float) * static_cast<std::size_t>(total)));
     if (s->data == nullptr)
     {
@@ -1019,7 +1053,7 @@ fftSetup* fftNewSetup(int N, int kind)
     }
     if (s->realPasses)
     {
-        s->realTwiddle = s->twiddle + twFloats + splitFloats;
+        s->realTwiddle = s->twiddle + ((twFloats + splitFloats + 3) & ~3);
         fillRealTwiddles(n, s->ifac + 2, nf, s->realTwiddle);
     }
     return s;
