@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config git python3
+  build-essential cmake ninja-build ccache pkg-config git python3 patch
   juce-modules-source
   libngspice0-dev ngspice libopusfile-dev libopus-dev libcurl4-openssl-dev
   libcereal-dev libeigen3-dev libtcc-dev
