@@ -22,6 +22,7 @@ struct ampDesign
     const char* supply;
     double trimDb;           // brings the speaker voltage to the level of the others
     double masterDb = 0.0;   // the master's default: how hard the preamp drives the power stage
+    double drivenMasterDb = 0.0;   // master change where a preset drives the amp harder (clean amps grow most)
 };
 
 const char* const presenceSafe = "POSITION_RPOT_PRESENCE=0.5";
@@ -115,6 +116,72 @@ const ampDesign designs[] = {
           "POSITION_RPOT_TREBLE=0.6 POSITION_RPOT_BASS=0.4 POSITION_RPOT_MID=0.6" } },
       { "cindral_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_PRESENCE=Presence", presenceSafe },
       "standard_powerstage_cindral", "", "powersupply_cindral", -55.5, -6.0 },
+    // The Ostrel 45's nine stages: its two-way second stage feeds the gain branch and,
+    // at OutB, the merge of the sixth; the ninth is its phase splitter.
+    { "Ostrel 45", "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f07", "crunch",
+      "The Ostrel 45's preamp stages with their gain and tone controls, its phase inverter and the EL34 power "
+      "stage on the Ostrel 45 supply.",
+      "2x12_Open_Back", "Ribbon_121",
+      { { "os45_a", "InA=in OutA=a" },
+        { "os45_b", "InA=a OutA=b1 OutB=b2", "POSITION_RPOT_A=Volume", "POSITION_RPOT_A=0.6 POSITION_RPOT_B=0.5" },
+        { "os45_c", "InA=b1 OutA=c" },
+        { "os45_d", "InA=c OutA=d" },
+        { "os45_e", "InA=d OutA=e", "POSITION_RPOT_GAIN=Gain", "POSITION_RPOT_GAIN=0.5" },
+        { "os45_f", "InA=e InB=b2 OutC=f" },
+        { "os45_g", "InA=f OutA=g", "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass POSITION_RPOT_MID=Mid SWITCH_BOOST=Boost",
+          "POSITION_RPOT_TREBLE=0.5 POSITION_RPOT_BASS=0.5 POSITION_RPOT_MID=0.5" },
+        { "os45_h", "InA=g OutA=pre" } },
+      { "os45_i", "InA=master OutA=p OutB=n" },
+      "standard_powerstage_03", "", "powersupply_ostrel45", -50.0 },
+    // The ACM 900: two triodes (the second takes the negative feedback), the diode
+    // clipper with the gain, a third triode and the tone stack with its driver.
+    { "ACM 900", "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f08", "high gain",
+      "The ACM 900: triode stages with the diode clipper, the British tone stack with its cathode follower, the "
+      "splitter with presence and the EL34 power stage. No supply of its own: it runs on the Basic 100's.",
+      "4x12_Closed", "Dynamic_57",
+      { { "jcm_a", "InA=in OutA=a" },
+        { "jcm_b", "InA=a InB=fb OutA=b", "POSITION_RPOT_SENS=Sensitivity", "POSITION_RPOT_SENS=0.5" },
+        { "jcm_c", "InA=b OutA=c", "POSITION_RPOT_GAIN=Gain", "POSITION_RPOT_GAIN=0.6" },
+        { "jcm_d", "InA=c OutA=d" },
+        { "jcm_e", "InA=d OutA=pre", "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass POSITION_RPOT_MID=Mid",
+          "POSITION_RPOT_TREBLE=0.6 POSITION_RPOT_BASS=0.5 POSITION_RPOT_MID=0.5" } },
+      { "jcm_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_PRESENCE=Presence", presenceSafe },
+      "standard_powerstage_jcm900", "", "powersupply_b100", -47.5 },
+    // The Demon's input stage, its three gain stages, the mid cut, the last triode and
+    // the first channel of its triple tone stack. Its own three-tube power stage plays
+    // silence inside a module on either supply, so the ACM 900's stands in for it.
+    { "Demon", "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f09", "high gain",
+      "The Demon's lead channel: input stage, three gain stages, mid cut, recovery stage, the tone "
+      "stack and the splitter with presence and deep, into an EL34 push-pull stage on the Basic 100's supply.",
+      "4x12_Closed", "Condenser_87",
+      { { "amp_h1", "InA=in OutC=h1" },
+        { "amp_h3", "InA=h1 OutC=h3", "POSITION_RPOT_GAIN=Gain", "POSITION_RPOT_GAIN=0.6" },
+        { "amp_h4", "InA=h3 OutA=h4" },
+        { "amp_h5", "InA=h4 OutC=h5" },
+        { "amp_h6", "InA=h5 OutA=h6", "SWITCH_MIDCUT=MidCut" },
+        { "amp_h7", "InA=h6 OutA=h7" },
+        { "amp_h_tonestack", "InA=h7 OutA=pre",
+          "POSITION_RPOT_TREBLE_CH1=Treble POSITION_RPOT_BASS_CH1=Bass POSITION_RPOT_MID_CH1=Mid",
+          "POSITION_RPOT_TREBLE_CH1=0.5 POSITION_RPOT_BASS_CH1=0.5 POSITION_RPOT_MID_CH1=0.5" } },
+      { "amp_h_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_PRESENCE=Presence POSITION_RPOT_DEEP=Deep",
+        "POSITION_RPOT_PRESENCE=0.5 POSITION_RPOT_DEEP=0.5" },
+      "standard_powerstage_jcm900", "", "powersupply_b100", -42.0 },
+    // The KR77+ clean channel: V1A, the clean tone stack, the clean gain stage and the
+    // cathode follower into the dual-presence splitter on its clean side.
+    { "KR77 Plus Clean", "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f0b", "clean",
+      "The KR77+ clean channel: input stage, clean tone stack, clean gain stage, cathode follower, the "
+      "dual-presence splitter and the KR77 power stage on its supply.",
+      "1x12_Open_Back", "Condenser_87",
+      { { "amp_KR77_v1a", "InA=in OutA=v1a" },
+        { "tonestack_KR77plus_clean", "InA=v1a OutA=ts",
+          "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass POSITION_RPOT_MID=Mid POSITION_RPOT_VOLUME=Volume "
+          "SWITCH_BRIGHT=Bright",
+          "POSITION_RPOT_TREBLE=0.6 POSITION_RPOT_BASS=0.4 POSITION_RPOT_MID=0.5 POSITION_RPOT_VOLUME=0.8" },
+        { "amp_KR77plus_clean", "InA=ts OutA=cl", "POSITION_RPOT_GAIN=Gain", "POSITION_RPOT_GAIN=0.7" },
+        { "amp_KR77_v3b", "InA=cl OutA=pre" } },
+      { "amp_KR77plus_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_CLEAN_PRESENCE=Presence",
+        "POSITION_RPOT_CLEAN_PRESENCE=0.5 POSITION_RPOT_RYTHM_PRESENCE=0.5" },
+      "standard_powerstage_KR77", "", "powersupply_KR77", -11.5, 0.0, -14.0 },
 };
 
 moduleSpec ampModule(const ampDesign& d)
@@ -164,7 +231,7 @@ std::vector<ampSound> ampSounds()
     std::vector<ampSound> out;
     for (const auto& d : designs)
         out.push_back({ d.uuid, d.name, d.style, juce::String(d.cabinet).replace("_", " "),
-                        juce::String(d.microphone).replace("_", " ") });
+                        juce::String(d.microphone).replace("_", " "), d.drivenMasterDb });
     return out;
 }
 } // namespace rig

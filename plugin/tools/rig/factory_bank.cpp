@@ -182,7 +182,8 @@ std::vector<preset> factoryPresets(const juce::File& modulesFolder)
             for (const auto& [control, value] : tone)
                 if (const auto parameter = parameterFor(amp, control); parameter.isNotEmpty() && value >= 0.0)
                     changes.emplace_back(parameter, value);
-            changes.emplace_back("m_fGainDb", masterDefault(modulesFolder, amp) + v.masterDb);
+            const bool driven = juce::String(v.pedal).isNotEmpty();
+            changes.emplace_back("m_fGainDb", masterDefault(modulesFolder, amp) + v.masterDb + (driven ? sound.drivenMasterDb : 0.0));
             p.modules.push_back({ moduleState(modulesFolder, amp.file, changes), ampChain });
             p.modules.push_back({ cabinetState(modulesFolder, sound.cabinet, sound.microphone, juce::String(v.suffix) == " Bright" ? 1 : 0),
                                   ampChain });

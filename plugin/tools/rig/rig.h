@@ -49,6 +49,7 @@ struct ampSound
 {
     juce::String uuid, name, style;   // style: "clean", "crunch", "lead", "high gain", "bass"
     juce::String cabinet, microphone;
+    double drivenMasterDb = 0.0;   // master change for the presets that drive the amp harder
 };
 std::vector<moduleSpec> ampModules();
 std::vector<ampSound> ampSounds();
