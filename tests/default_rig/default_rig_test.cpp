@@ -33,6 +33,14 @@ ampInfo readAmp(const juce::String& file)
     return a;
 }
 
+// Module changes run on the parameter thread: play once it has none left.
+void settle(rigEngine& e)
+{
+    auto& queue = e->getParamThread();
+    for (int i = 0; i < 500 && queue.getQueueSize() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 // The editor's cabinet rule: the amplifier, then the cabinet module with the
 // amplifier's recommended cabinet and microphone.
 take playAmp(const juce::String& file, int block, juce::StringArray& messages)
@@ -47,10 +55,7 @@ take playAmp(const juce::String& file, int block, juce::StringArray& messages)
         return {};
     cab->setCircuitParameter("cab_name", m->getMetaValue("rir2cab"));
     cab->setCircuitParameter("mike_name", m->getMetaValue("rir2mike"));
-    // the cabinet loads its responses on the parameter thread: play once they are in
-    auto& queue = e->getParamThread();
-    for (int i = 0; i < 500 && queue.getQueueSize() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    settle(e);
     if (cab->getCircuitParameter("cab_name").toString() != m->getMetaValue("rir2cab"))
         messages.add("the cabinet did not take " + m->getMetaValue("rir2cab"));
     auto t = e.play(guitarSignal(seconds), measured);
@@ -62,6 +67,7 @@ take playPreset(const factoryPreset& p, int block)
     rigEngine e(block);
     if (! restorePresetState(*e, p.data, true, "Factory.sa", p.id))
         return {};
+    settle(e);
     return e.play(guitarSignal(seconds), measured);
 }
 

@@ -20,6 +20,9 @@ jEngineModuleSource& moduleSource()
         registerAllCircuitTypes();
         setSimulatorBackend(nullptr);
         setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
+        // a simulator request that runs past the bridge's 5 s on a loaded machine ends
+        // without its answer and the stage plays another analysis: give it time
+        setSimulatorTimeout(60000);
         installSpiceAnalyses();
         return true;
     }();
