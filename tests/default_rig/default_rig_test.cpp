@@ -109,6 +109,50 @@ TEST_P(AmpModule, PlaysWithItsRecommendedCabinet)
     std::cout << GetParam() << ": " << dB(large.rms) << " dB RMS, peak " << dB(large.peak) << " dB\n";
 }
 
+// The host's amp gain, bass, mid, treble and volume reach the amp's own controls: each
+// mapped type moves its control, and the gain and treble change what the amp plays.
+TEST_P(AmpModule, HostAutomationTypesDriveItsControls)
+{
+    const auto amp = readAmp(GetParam());
+    rigEngine e(512);
+    auto* m = e->insertModule(nullptr, amp.uuid, 0, 1, {}, {}, -1, false, false);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->getAutomationType("Master"), 4) << "every amp maps its master to the host's volume";
+    const auto signal = guitarSignal(0.5);
+    int changed = 0;
+    for (int type = 0; type < 5; ++type)
+    {
+        float before = -1.0f;
+        if (! m->getAutomationValue(type, before))
+            continue;   // the amp has no such control
+        take takes[2];
+        for (int k = 0; k < 2; ++k)
+        {
+            EXPECT_TRUE(m->applyHostAutomation(type, k == 0 ? 0.1f : 0.9f)) << type;
+            settle(e);
+            float now = -1.0f;
+            EXPECT_TRUE(m->getAutomationValue(type, now));
+            EXPECT_NEAR(now, k == 0 ? 0.1f : 0.9f, 1e-3f) << type;
+            e.play(signal, 0.25);   // past the glide
+            takes[k] = e.play(signal, 0.25);
+            EXPECT_TRUE(takes[k].finite) << type;
+        }
+        // the level moves, or the shape where the amp limits the level
+        double shape = 0.0;
+        const size_t n = std::min(takes[0].samples.size(), takes[1].samples.size());
+        for (size_t i = n / 2; i < n; ++i)
+        {
+            const double d = takes[0].samples[i] / std::max(takes[0].rms, 1e-12) - takes[1].samples[i] / std::max(takes[1].rms, 1e-12);
+            shape += d * d;
+        }
+        shape = std::sqrt(shape / (double) std::max<size_t>(n - n / 2, 1));
+        if (std::abs(dB(takes[0].rms) - dB(takes[1].rms)) > 0.5 || shape > 0.05)
+            ++changed;
+    }
+    EXPECT_GE(changed, 2) << "the host's types barely change the sound";
+    EXPECT_TRUE(messages.isEmpty()) << messages.joinIntoString("\n");
+}
+
 // The amplifiers' default sounds stand within 6 dB of each other.
 TEST_F(RigTest, AmpLevelsStayWithinSixDecibels)
 {

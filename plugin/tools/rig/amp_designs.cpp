@@ -95,15 +95,16 @@ const ampDesign designs[] = {
       "splitter with optional feedback and its power stage on its supply.",
       "2x12_Closed", "Dynamic_57",
       { { "tubecircuit_standard_01", "InA=in OutA=v1" },
-        { "flathill_gain_a", "InA=v1 OutA=g", "POSITION_RPOT_ORANGE=Gain", "POSITION_RPOT_ORANGE=0.75" },
+        { "flathill_gain_a", "InA=v1 OutA=g", "POSITION_RPOT_RED=Gain", "POSITION_RPOT_RED=0.75" },
         { "tubecircuit_standard_01", "InA=g OutA=v2" },
         { "amp_flathill_dual_driver", "InA=v2 OutA=drv" },
+        // the red (lead) channel, which both switches select by default
         { "tonestack_passive_flathill_dual", "InA=drv OutA=pre",
-          "POSITION_RPOT_ORANGE_TREBLE=Treble POSITION_RPOT_ORANGE_BASS=Bass POSITION_RPOT_ORANGE_MID=Mid",
-          "POSITION_RPOT_ORANGE_TREBLE=0.5 POSITION_RPOT_ORANGE_BASS=0.5 POSITION_RPOT_ORANGE_MID=0.5 "
-          "POSITION_RPOT_ORANGE_VOLUME=0.6" } },
+          "POSITION_RPOT_RED_TREBLE=Treble POSITION_RPOT_RED_BASS=Bass POSITION_RPOT_RED_MID=Mid",
+          "POSITION_RPOT_RED_TREBLE=0.5 POSITION_RPOT_RED_BASS=0.5 POSITION_RPOT_RED_MID=0.5 "
+          "POSITION_RPOT_RED_VOLUME=0.6" } },
       { "amp_flathill_dual_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_PRESENCE=Presence", presenceSafe },
-      "standard_powerstage_flathill_dual", "", "powersupply_flathill_dual", -46.0 },
+      "standard_powerstage_flathill_dual", "", "powersupply_flathill_dual", -48.5 },
     // Two triode stages into a British tone stack and the Cindral's splitter.
     { "Cindral Plexi", "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f06", "crunch",
       "Two triode gain stages, a British tone stack, the Cindral splitter with presence and its power stage on "
