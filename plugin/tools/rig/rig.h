@@ -10,7 +10,8 @@ namespace rig
 {
 // One circuit of a module's network. The lists are blank-separated "key=value" words:
 // the pins and their nets, the circuit parameters that module controls drive, the
-// circuit's default settings and its network attributes (bIsOversampled, ...).
+// circuit's default settings and its network attributes (bIsOversampled, ...). A default
+// that is not a number is text, with "_" standing for a blank ("cab_name=4x12_Closed").
 struct circuitEntry
 {
     juce::String type;
