@@ -2,45 +2,23 @@
 // basic circuits and of the netlist stages, so that a fresh shared data folder runs
 // something real.
 // Usage: tw_make_module_archives <modules folder>
-#include "common/archive/jSimpleArchiveCreate.h"
-#include <juce_data_structures/juce_data_structures.h>
+#include "plugin/tools/rig/rig.h"
 #include <iostream>
-#include <vector>
 
 namespace
 {
-// One circuit of a module's network. The lists are blank-separated "key=value" words:
-// the pins and their nets, the circuit parameters that module controls drive, and the
-// circuit's default settings.
-struct circuitEntry
-{
-    const char* type;
-    const char* nodes;
-    const char* controls = "";
-    const char* defaults = "";
-};
-
-struct builtInModule
-{
-    const char* file;
-    const char* uuid;
-    const char* name;
-    const char* categories;
-    const char* description;
-    std::vector<circuitEntry> circuits;   // between the module input (net "in") and output (net "out")
-};
-
-const builtInModule modules[] = {
-    { "Clean Boost.sa", "5a1c0e7b8d4f4c2e9b1a7d3e6f2c8b01", "Clean Boost", "Boosts", "A clean level boost in dB.",
+// Each module's network runs between the module input (net "in") and output (net "out").
+const rig::moduleSpec modules[] = {
+    { "Clean Boost.sa", "5a1c0e7b8d4f4c2e9b1a7d3e6f2c8b01", "Clean Boost", "Boosts", "A clean level boost in dB.", {},
       { { "simplegainDb", "In=in Out=out", "m_fGainDb=Gain", "m_fGainDb=6" } } },
-    { "Level Trim.sa", "9e3b7a15c2d84f60a1e5b9c73d4f2a18", "Level Trim", "Utilities", "A plain level trim in dB.",
+    { "Level Trim.sa", "9e3b7a15c2d84f60a1e5b9c73d4f2a18", "Level Trim", "Utilities", "A plain level trim in dB.", {},
       { { "simplegainDb", "In=in Out=out", "m_fGainDb=Gain", "m_fGainDb=0" } } },
-    { "Gain Stage.sa", "c47d2e9a0b5f4e13b8a6d1f0e29c7b35", "Gain Stage", "Utilities", "A plain gain factor.",
+    { "Gain Stage.sa", "c47d2e9a0b5f4e13b8a6d1f0e29c7b35", "Gain Stage", "Utilities", "A plain gain factor.", {},
       { { "simplegain", "In=in Out=out", "m_fGainCoeff=Gain", "m_fGainCoeff=1" } } },
     // Two 12AX7 gain stages into a British passive tone stack; the trim brings the plate
     // swing back to line level.
     { "Tube Preamp.sa", "3f6a9c2e71d04b8a9e5c1d7f2b6a4e90", "Tube Preamp", "Preamps",
-      "Two triode gain stages and a passive treble, middle and bass tone stack.",
+      "Two triode gain stages and a passive treble, middle and bass tone stack.", {},
       { { "simplegainDb", "In=in Out=drive", "m_fGainDb=Drive", "m_fGainDb=0" },
         { "tubecircuit_standard_01", "InA=drive OutA=v1" },
         { "tubecircuit_standard_01", "InA=v1 OutA=v2" },
@@ -51,90 +29,18 @@ const builtInModule modules[] = {
     // The Greener: transistor buffer, op-amp clipping with the diodes in its feedback, tone
     // stage and output buffer with the level pot.
     { "Greener Overdrive.sa", "d62f1a8c4b7e4c5d9a3e2f1b0c8d7e65", "Greener Overdrive", "Overdrives",
-      "Op-amp overdrive with soft diode clipping, a tone control and a level control.",
+      "Op-amp overdrive with soft diode clipping, a tone control and a level control.", {},
       { { "ts_input", "InA=in OutA=buffer" },
         { "ts_clipping", "InA=buffer OutA=clip", "POSITION_RPOT=Drive", "POSITION_RPOT=0.5" },
         { "ts_filter", "InA=clip OutA=tone", "POSITION_RPOT=Tone", "POSITION_RPOT=0.5" },
         { "ts_output", "InA=tone OutA=out", "POSITION_RPOT=Level", "POSITION_RPOT=0.5" } } },
     // Op-amp gain with its diode pair, the tone filter and the volume network.
     { "Rat Distortion.sa", "8b2d4f6a0c1e4a3b9d7f5e1c3a8b6d24", "Rat Distortion", "Distortions",
-      "Op-amp distortion with hard diode clipping, a tone filter and a volume control.",
+      "Op-amp distortion with hard diode clipping, a tone filter and a volume control.", {},
       { { "ratop", "InA=in OutA=gain", "POSITION_RPOT_GAIN=Distortion", "POSITION_RPOT_GAIN=0.5" },
         { "ratdiode", "InA=gain OutC=clip", "POSITION_RPOT_TONE=Filter", "POSITION_RPOT_TONE=0.5" },
         { "ratvolume", "InA=clip OutA=out", "POSITION_RPOT_VOLUME=Volume", "POSITION_RPOT_VOLUME=0.5" } } },
 };
-
-juce::MemoryBlock textBlock(const juce::String& text)
-{
-    return juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8());
-}
-
-// "a=b c=d" -> (a, b), (c, d)
-std::vector<std::pair<juce::String, juce::String>> pairs(const char* words)
-{
-    std::vector<std::pair<juce::String, juce::String>> out;
-    for (const auto& w : juce::StringArray::fromTokens(words, " ", ""))
-        if (w.contains("="))
-            out.emplace_back(w.upToFirstOccurrenceOf("=", false, false), w.fromFirstOccurrenceOf("=", false, false));
-    return out;
-}
-
-juce::XmlElement* addCircuit(juce::XmlElement& network, const juce::String& type, int suid)
-{
-    auto* c = network.createNewChildElement("circuit");
-    c->setAttribute("stockname", type);
-    c->setAttribute("SUID", suid);
-    return c;
-}
-
-std::vector<jSimpleArchiveCreate::Entry> entriesFor(const builtInModule& m)
-{
-    std::vector<jSimpleArchiveCreate::Entry> entries;
-    juce::XmlElement meta("module");
-    meta.setAttribute("UUID", m.uuid);
-    meta.setAttribute("name", m.name);
-    meta.setAttribute("description", m.description);
-    meta.setAttribute("categories", m.categories);
-    meta.setAttribute("type", "digital");
-    entries.push_back({ "meta.xml", textBlock(meta.toString()) });
-
-    juce::XmlElement network("circuitnetwork");
-    juce::ValueTree preset("module");
-    preset.setProperty("UUID", m.uuid, nullptr);
-
-    addCircuit(network, "moduleinput", 1)->createNewChildElement("nodemap")->setAttribute("MODULEINPUT", "in");
-    int suid = 2;
-    for (const auto& entry : m.circuits)
-    {
-        auto* c = addCircuit(network, entry.type, suid);
-        auto* nodes = c->createNewChildElement("nodemap");
-        for (const auto& [pin, net] : pairs(entry.nodes))
-            nodes->setAttribute(pin, net);
-        if (const auto controls = pairs(entry.controls); ! controls.empty())
-        {
-            auto* map = c->createNewChildElement("parametermap");
-            for (const auto& [parameter, control] : controls)
-                map->setAttribute(parameter, control);
-        }
-        if (const auto defaults = pairs(entry.defaults); ! defaults.empty())
-        {
-            juce::ValueTree node("circuit");
-            node.setProperty("circuitname", entry.type, nullptr);
-            node.setProperty("suid", suid, nullptr);
-            for (const auto& [parameter, value] : defaults)
-                node.setProperty(parameter, value.getDoubleValue(), nullptr);
-            preset.appendChild(node, nullptr);
-        }
-        ++suid;
-    }
-    addCircuit(network, "moduleoutput", suid)->createNewChildElement("nodemap")->setAttribute("MODULEOUTPUT", "out");
-    entries.push_back({ "circuitnetwork.xml", textBlock(network.toString()) });
-
-    juce::MemoryOutputStream out;
-    preset.writeToStream(out);
-    entries.push_back({ "default_preset.vt", out.getMemoryBlock() });
-    return entries;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -151,13 +57,7 @@ int main(int argc, char** argv)
         return 1;
     }
     for (const auto& m : modules)
-    {
-        const auto path = folder.getChildFile(m.file).getFullPathName();
-        if (! jSimpleArchiveCreate::writeArchive(path, entriesFor(m)))
-        {
-            std::cerr << "cannot write " << path << "\n";
+        if (! rig::writeModule(folder, m))
             return 1;
-        }
-    }
     return 0;
 }
