@@ -120,11 +120,13 @@ uint32_t readLe32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) |
 // A WAV file's own header, walked before JUCE's reader sees it: an extensible
 // format whose channel mask has bit 31 set sends that reader into undefined
 // behaviour. Other streams pass; the stream is back at its start afterwards.
-bool wavHeaderIsUsable(juce::InputStream& in)
+// dataStart is set to where a WAV file's sample data begins.
+bool wavHeaderIsUsable(juce::InputStream& in, juce::int64& dataStart)
 {
     const auto start = in.getPosition();
     uint8_t head[12] = {};
     bool usable = true;
+    dataStart = 0;
     if (in.read(head, 12) == 12 && (memcmp(head, "RIFF", 4) == 0 || memcmp(head, "RF64", 4) == 0)
         && memcmp(head + 8, "WAVE", 4) == 0)
     {
@@ -135,18 +137,24 @@ bool wavHeaderIsUsable(juce::InputStream& in)
             if (in.read(hdr, 8) != 8)
                 break;
             const juce::int64 size = readLe32(hdr + 4);
+            const auto body = in.getPosition();
             if (memcmp(hdr, "fmt ", 4) == 0)
             {
                 uint8_t fmt[24] = {};
                 const int n = in.read(fmt, 24);
                 const int tag = fmt[0] | (fmt[1] << 8);
                 if (tag == 0xFFFE && n >= 24 && size >= 24 && (readLe32(fmt + 20) & 0x80000000u) != 0)
+                {
                     usable = false;
+                    break;
+                }
+            }
+            else if (memcmp(hdr, "data", 4) == 0)
+            {
+                dataStart = body;
                 break;
             }
-            if (memcmp(hdr, "data", 4) == 0)
-                break;
-            if (! in.setPosition(in.getPosition() + size + (size & 1)))
+            if (! in.setPosition(body + size + (size & 1)))
                 break;
         }
     }
@@ -156,10 +164,11 @@ bool wavHeaderIsUsable(juce::InputStream& in)
 
 // Frames the file can really hold: uncompressed data by its size, compressed
 // data by a bound no codec we read comes near (1,024 frames per byte).
-juce::int64 framesTheFileCanHold(const juce::AudioFormatReader& reader, juce::int64 fileBytes)
+juce::int64 framesTheFileCanHold(const juce::AudioFormatReader& reader, juce::int64 fileBytes, juce::int64 dataStart)
 {
-    if (fileBytes <= 0)
+    if (fileBytes < 0)   // a stream of unknown length: the claim is all there is
         return reader.lengthInSamples;
+    fileBytes = std::max<juce::int64>(0, fileBytes - std::max<juce::int64>(0, dataStart));
     const auto format = reader.getFormatName();
     if (format.containsIgnoreCase("WAV") || format.containsIgnoreCase("AIFF"))
     {
@@ -191,7 +200,8 @@ int loadAudioFile(const juce::String& path, alignedbuffer<float>& left, alignedb
     // The stream belongs to us until a reader takes it.
     std::unique_ptr<juce::InputStream> stream(source.releaseStream());
     const juce::int64 fileBytes = stream->getTotalLength();
-    if (! wavHeaderIsUsable(*stream))
+    juce::int64 dataStart = 0;
+    if (! wavHeaderIsUsable(*stream, dataStart))
     {
         notify(parent, "Unsupported WAV header (channel mask) in " + path);
         return 0;
@@ -216,7 +226,7 @@ int loadAudioFile(const juce::String& path, alignedbuffer<float>& left, alignedb
     }
 
     // The header's length is a claim: never more than the file holds.
-    juce::int64 length = juce::jmin(reader->lengthInSamples, framesTheFileCanHold(*reader, fileBytes));
+    juce::int64 length = juce::jmin(reader->lengthInSamples, framesTheFileCanHold(*reader, fileBytes, dataStart));
     if (maxMs > 0)
         length = juce::jmin(length, static_cast<juce::int64>(maxMs * 0.001 * reader->sampleRate));
     if (length < 0 || length > maxAudioFileFrames)
