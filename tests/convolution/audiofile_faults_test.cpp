@@ -98,6 +98,17 @@ TEST_F(AudioFileFaults, LengthClaimsBeyondTheFileAreCutToWhatItHolds)
         EXPECT_LE(left.size, 64) << f.getFileName();
     }
     EXPECT_LE(maxAudioFileFrames, 1 << 26);
+
+    // 2,000 honest frames at 1 Hz would grow to 88 million at 44.1 kHz: refused
+    auto slow = wav(4000);
+    slow.resize(slow.size() + 3996, 0);
+    slow[24] = 1;
+    slow[25] = slow[26] = slow[27] = 0;
+    alignedbuffer<float> left, right;
+    said.clear();
+    EXPECT_EQ(loadAudioFile(write("slow.wav", slow).getFullPathName(), left, right, 44100.0, true, 0, nullptr, true, false), 0);
+    EXPECT_LE(left.size, maxAudioFileFrames);
+    EXPECT_EQ(said.size(), 1);
 }
 
 TEST_F(AudioFileFaults, ExtensibleHeaderWithTheTopChannelMaskBitIsRefused)

@@ -229,7 +229,9 @@ int loadAudioFile(const juce::String& path, alignedbuffer<float>& left, alignedb
     juce::int64 length = juce::jmin(reader->lengthInSamples, framesTheFileCanHold(*reader, fileBytes, dataStart));
     if (maxMs > 0)
         length = juce::jmin(length, static_cast<juce::int64>(maxMs * 0.001 * reader->sampleRate));
-    if (length < 0 || length > maxAudioFileFrames)
+    // the rate change must not grow it past the cap either (a header may claim 1 Hz)
+    const double grown = sampleRate > 0.0 ? static_cast<double>(length) * sampleRate / reader->sampleRate : 0.0;
+    if (length < 0 || length > maxAudioFileFrames || grown > maxAudioFileFrames)
     {
         notify(parent, "Read error: " + path);
         return 0;
