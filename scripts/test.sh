@@ -32,3 +32,13 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SAN
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_headless ctest --test-dir build/sanitize -j "$jobs" --timeout 900
+
+# ---- Fuzzing (bounded): the mutation driver over every parser of outside data, on the
+# sanitizer build, a few seconds per target; a fault stops the script with the input
+# saved as build/sanitize/fuzz-crash-<target>.bin.
+fuzz_driver=build/sanitize/tests/fuzz/tw_fuzz
+for target in $(run_headless "$fuzz_driver" --list); do
+  ( cd build/sanitize && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      run_headless timeout 60 tests/fuzz/tw_fuzz "$target" --seconds 8 --regressions ../../tests/fuzz/regressions )
+done
+# ---- end of fuzzing
