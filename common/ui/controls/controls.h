@@ -44,6 +44,7 @@ public:
     bool buttonHeld = false;
 
 private:
+    bool storingDragValue = false;
     void renderLabels();
     void retintBackground();
     juce::Image strip, backgroundSource, backgroundImage, topLabelImage, bottomLabelImage;

@@ -19,7 +19,9 @@ int jControlFilmstrip::getMappingKind()
 void jControlFilmstrip::valueChanged()
 {
     auto& e = getEntries()[0];
-    if (e.isInteger && (e.value.isInt() || e.value.isInt64()))
+    // The drag keeps its own continuous position; snapping it to each value the drag
+    // stores would make a step take half the pixels.
+    if (e.isInteger && ! storingDragValue && (e.value.isInt() || e.value.isInt64()))
         dragPosition = (int) e.value;
 }
 
@@ -217,7 +219,11 @@ void jControlFilmstrip::dragStep()
         else if (e.value.isInt() && (int) e.value == v)
             send = false;
         else
+        {
+            storingDragValue = true;
             setMappedValue(e.mapName, v);
+            storingDragValue = false;
+        }
     }
     else
     {

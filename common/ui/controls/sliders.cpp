@@ -59,7 +59,8 @@ void jControlHSlider::setValueLabel(const juce::String& format, double height, j
     labelTypeface = tf;
     hasLabel = format.isNotEmpty();
     labelHeight = hasLabel ? (int) height : 0;
-    travel = getWidth() - frameWidth;
+    // Along the slider's own direction (a vertical slider would otherwise lose its travel).
+    travel = horizontal ? getWidth() - frameWidth : getHeight() - frameHeight;
     markChanged();
 }
 
@@ -175,9 +176,9 @@ jControl* readSlider(jControlPanel* panel, jSimpleArchive* archive, juce::XmlEle
     juce::Typeface::Ptr tf;
     if (horizontal && panel != nullptr && e->hasAttribute("typeface"))
         tf = panel->loadTypeface(e->getStringAttribute("typeface"), false, archive);
-    setControlBounds(c, *e, fw, fh);
     c->setValueLabel(e->getStringAttribute("cTopLabel"), e->getDoubleAttribute("fLabelSize", 12.0),
                      readSkinColour(e->getStringAttribute("colLabel", "0xff000000")), tf);
+    setControlBounds(c, *e, fw, fh);
     return c;
 }
 
