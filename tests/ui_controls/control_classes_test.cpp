@@ -146,6 +146,24 @@ TEST_F(classTest, ImageButtonsFlashThenSendAndDecorationsHitOnlyOpaquePixels)
     EXPECT_EQ(f.panel->said[2], "jControl|DC|4|");
 }
 
+TEST_F(classTest, SvgButtonRecoloursItsBlackForEachLook)
+{
+    f.files.addText("icon.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\">"
+                                "<rect x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"#000000\"/></svg>");
+    auto* b = dynamic_cast<jControlImageButton*>(one("<jControlImageButton bg=\"icon.svg\" cx=\"20\" cy=\"20\" MapName=\"S\" "
+                                                     "svgNormalColour=\"ff0000ff\" svgHoverColour=\"ff00ff00\" "
+                                                     "svgFocusColour=\"ffff0000\"/>"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->usesDrawable);
+    EXPECT_TRUE(near(rendered(*b).getPixelAt(10, 10), juce::Colours::blue));
+    b->mouseMove(mouseEvent(*b, { 10, 10 }, {}));
+    EXPECT_TRUE(near(rendered(*b).getPixelAt(10, 10), juce::Colour(0xff00ff00u)));
+    b->mouseDown(mouseEvent(*b, { 10, 10 }, leftButton()));
+    EXPECT_TRUE(near(rendered(*b).getPixelAt(10, 10), juce::Colours::red));
+    b->timerCallback(jControlImageButton::flashTimerId);
+    EXPECT_TRUE(near(rendered(*b).getPixelAt(10, 10), juce::Colour(0xff00ff00u)));
+}
+
 TEST_F(classTest, SlidersFollowTheMouseWithinTheirTravel)
 {
     f.files.addColourStrip("fad_E.h.filmstrip", 20, 16, 5);

@@ -181,3 +181,22 @@ TEST_F(factoryTest, AMissingTypefaceIsToldOnceAndGivesTheDefaultFont)
     EXPECT_EQ(p.loadTypeface("Inter Bold", true, nullptr), nullptr);
     EXPECT_EQ(testAttention::messages(), juce::StringArray({ "Could not load typeface Inter" }));
 }
+
+TEST_F(factoryTest, TypefacesComeFromTheArchiveInNameOrderAndAreCached)
+{
+    juce::CustomTypeface face;
+    face.addGlyphsFromOtherTypeface(*juce::Font(12.0f).getTypefacePtr(), 'A', 26);
+    juce::MemoryOutputStream stream;
+    ASSERT_TRUE(face.writeToStream(stream));
+    f.files.add("Inter Variable.ctf", stream.getMemoryBlock());
+    f.files.add("Serif Bold.ctf", stream.getMemoryBlock());
+    testAttention::clear();
+    auto& p = f.build(panelSkin(""));
+    auto first = p.loadTypeface("", true, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(p.loadTypeface("Inter Regular", true, nullptr), first);
+    // Not bold: the bold file is not tried.
+    EXPECT_EQ(p.loadTypeface("Serif Bold", false, nullptr), nullptr);
+    EXPECT_NE(p.loadTypeface("Serif", true, nullptr), nullptr);
+    EXPECT_EQ(testAttention::messages(), juce::StringArray({ "Could not load typeface Serif" }));
+}
