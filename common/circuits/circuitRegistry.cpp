@@ -79,6 +79,8 @@ void registerOverdrivePedalCircuits(circuitRegistry& registry);
 // the power stages and the power supplies (common/netlists/power)
 void registerPowerStageCircuits(circuitRegistry& registry);
 void registerPowerSupplyCircuits(circuitRegistry& registry);
+// the digital utility, modulation and dynamics circuits (common/digital)
+void registerDigitalCircuits(circuitRegistry& registry);
 
 void registerAllCircuitTypes()
 {
@@ -101,6 +103,7 @@ void registerAllCircuitTypes()
     registerWahAndBbdCircuits(registry);
     registerPedalStageCircuits(registry);
     registerDiodeGateAndPhaserCircuits(registry);
+    registerDigitalCircuits(registry);
     registerZylReverbVORKCircuit(registry);
     registered = true;
 }
