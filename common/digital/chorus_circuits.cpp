@@ -66,7 +66,6 @@ void chorus_circuit<T>::updateModulation(double depth, double delayDepth, bool g
         // the table's last row has no period: it leaves the base delay alone
         if (digital::syncBeatFactors[k] > 0.0f)
         {
-            const double tempo = tempo;
             const double v = 60000.0 / tempo * digital::syncBeatFactors[k] / ((1.0 - A) * lineMs);
             delayDepth = v == v ? std::clamp(v, 0.0, 1.0) : 0.0;
         }
