@@ -28,6 +28,7 @@ struct builtInModule
     const char* categories;
     const char* description;
     std::vector<circuitEntry> circuits;   // between the module input (net "in") and output (net "out")
+    int channels = 1;                     // 2: the module works on both channels
 };
 
 const builtInModule modules[] = {
@@ -62,6 +63,55 @@ const builtInModule modules[] = {
       { { "ratop", "InA=in OutA=gain", "POSITION_RPOT_GAIN=Distortion", "POSITION_RPOT_GAIN=0.5" },
         { "ratdiode", "InA=gain OutC=clip", "POSITION_RPOT_TONE=Filter", "POSITION_RPOT_TONE=0.5" },
         { "ratvolume", "InA=clip OutA=out", "POSITION_RPOT_VOLUME=Volume", "POSITION_RPOT_VOLUME=0.5" } } },
+};
+
+// The digital utility, modulation and dynamics effects; the envelope followers and the
+// true bypass ship inside the modules that use them.
+const builtInModule digitalModules[] = {
+    { "Chorus.sa", "2f64d8962f174f30a592b9ee1afaad07", "Chorus", "Modulation",
+      "A modulated delay line mixed with the dry signal.",
+      { { "chorus_circuit", "In=in Out=wet", "fChorusRate=Rate fChorusDepth=Depth",
+          "fDelayLineMS=30 fDelayDepth=0.3 fChorusAllowance=0.5 fChorusDepth=0.5 fChorusRate=0.2 fChorusRateHz=5 "
+          "fStereoDiffRadians=1.5" },
+        { "summation_2", "In0=in In1=wet Out=out", "weight1=Mix", "weight0=1 weight1=0.7" } } },
+    { "Delay.sa", "91008d0f93a1405ab274a630683faf7c", "Delay", "Delays", "A single slewed echo mixed with the dry signal.",
+      { { "delay_circuit", "In=in Out=wet", "fDelayLineCurrentMS=Time", "fDelayLineAllocateMS=2000 fDelayLineCurrentMS=350" },
+        { "summation_2", "In0=in In1=wet Out=out", "weight1=Mix", "weight0=1 weight1=0.5" } } },
+    { "Super Pan.sa", "59c85a1030b84b8e98cb17645fb1be2b", "Super Pan", "Utilities",
+      "Places the signal by level, Haas delay and tone at once.",
+      { { "super_pan", "In=in Out=out", "fPanHaas=Haas fPanFilter=Tone fPanVolume=Pan", "fPanVolume=0.3 fPanHaas=0.3" } },
+      2 },
+    { "Wah.sa", "e122689ce071463780bb0992438905a0", "Wah", "Filters",
+      "A wah pedal whose toe switch turns the effect on and off.",
+      { { "wah_circuit", "In=in Out=wah", "POT_POSITION=Pedal", "POT_POSITION=0.5 POT_CURVE=0.5" },
+        // the resonant peak stands about 12 dB above the dry level
+        { "simplegainDb", "In=wah Out=trim", "", "m_fGainDb=-12" },
+        { "true_bypass", "InDry=in InEffect=trim Out=out" } } },
+    { "Noise Gate.sa", "6131dfe530a94c72bd68af5048088740", "Noise Gate", "Dynamics",
+      "A gain gate opened by an envelope with separate attack and release.",
+      { { "envelope_follower_3", "In=in Out=env", "", "fAttackMs=1 fReleaseMs=80" },
+        { "noisegate_1", "In=in InEnvelope=env Out=out", "fThresoldDB=Threshold", "fThresoldDB=-60" } } },
+    { "Filter Gate.sa", "ed5b1431deeb4302827601bc29dbb759", "Filter Gate", "Dynamics",
+      "A gate that closes a low-pass filter as the level falls.",
+      { { "envelope_follower2", "In=in Out=env", "", "fLowpassHz=30" },
+        { "noisegate_lp", "In=in InEnvelope=env Out=gated", "", "fThresoldDB=-40 fFreqLow=800" },
+        { "simplegainDb", "In=gated Out=out", "m_fGainDb=Level", "m_fGainDb=0" } } },
+    { "Envelope Gate.sa", "3f52010ae09743c79a4b864052988a12", "Envelope Gate", "Dynamics",
+      "A low-pass gate driven by a smooth envelope.",
+      { { "envelope_follower", "In=in Out=env", "", "f4thOrderLowpassHz=40" },
+        { "noisegate_nine", "In=in InControl=env Out=gated", "", "fThresoldDB=-45" },
+        { "simplegainDb", "In=gated Out=out", "m_fGainDb=Level", "m_fGainDb=0" } } },
+    { "Compander.sa", "daa912b9641a47e9aef348d0ee0bff6f", "Compander", "Dynamics",
+      "A compressor (ratio above 1) or expander (below 1) above a threshold.",
+      { { "envelope_follower4", "In=in Out=env", "", "fLowpassHz=33" },
+        { "compander", "InAudio=in InControl=env Out=compressed", "", "fThresholdDB=-30 fRatio=4" },
+        { "simplegainDb", "In=compressed Out=out", "m_fGainDb=Level", "m_fGainDb=6" } } },
+    { "Limiter.sa", "15f4bb8cd7e64cf4b5485f1a6c3b26c1", "Limiter", "Dynamics", "A peak limiter.",
+      { { "limiter", "In=in Out=out", "fThresholdDb=Threshold", "fThresholdDb=-12 fReleaseHz=4" } } },
+    { "Tremolo.sa", "ad379d9007ef4310830eced1e7b46ffe", "Tremolo", "Modulation",
+      "A sine tremolo, or a ring modulator with no offset.",
+      { { "frequencymodulator", "In=in Out=out", "fFrequency=Speed fAmplitude=Depth fOffset=Offset",
+          "fFrequency=5 fAmplitude=0.5 fOffset=0.5" } } },
 };
 
 juce::MemoryBlock textBlock(const juce::String& text)
@@ -101,6 +151,8 @@ std::vector<jSimpleArchiveCreate::Entry> entriesFor(const builtInModule& m)
     juce::XmlElement network("circuitnetwork");
     juce::ValueTree preset("module");
     preset.setProperty("UUID", m.uuid, nullptr);
+    if (m.channels == 2)
+        preset.setProperty("ChannelsInUse", 2, nullptr);
 
     addCircuit(network, "moduleinput", 1)->createNewChildElement("nodemap")->setAttribute("MODULEINPUT", "in");
     int suid = 2;
@@ -135,6 +187,20 @@ std::vector<jSimpleArchiveCreate::Entry> entriesFor(const builtInModule& m)
     entries.push_back({ "default_preset.vt", out.getMemoryBlock() });
     return entries;
 }
+template <std::size_t N>
+bool writeAll(const juce::File& folder, const builtInModule (&table)[N])
+{
+    for (const auto& m : table)
+    {
+        const auto path = folder.getChildFile(m.file).getFullPathName();
+        if (! jSimpleArchiveCreate::writeArchive(path, entriesFor(m)))
+        {
+            std::cerr << "cannot write " << path << "\n";
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -150,14 +216,7 @@ int main(int argc, char** argv)
         std::cerr << "cannot create " << folder.getFullPathName() << "\n";
         return 1;
     }
-    for (const auto& m : modules)
-    {
-        const auto path = folder.getChildFile(m.file).getFullPathName();
-        if (! jSimpleArchiveCreate::writeArchive(path, entriesFor(m)))
-        {
-            std::cerr << "cannot write " << path << "\n";
-            return 1;
-        }
-    }
+    if (! writeAll(folder, modules) || ! writeAll(folder, digitalModules))
+        return 1;
     return 0;
 }
