@@ -22,6 +22,8 @@ struct benchRow
 };
 
 const benchRow digitalTypes[] = {
+    { "simplified_optical_compressor", "In", nullptr },  { "simplified_optical_compressor2", "In", nullptr },
+    { "simplified_optical_compressor3", "In", nullptr },  { "simplified_optical_compressor4", "InAudio", "InControl" },
     { "chorus_circuit", "In", "InModulation" }, { "wah_circuit", "In", nullptr },
     { "true_bypass", "InDry", "InEffect" },     { "delay_circuit", "In", nullptr },
     { "super_pan", "In", nullptr },             { "envelope_follower", "In", nullptr },

@@ -1,6 +1,7 @@
 #include "common/digital/dynamics_circuits.h"
 #include "common/circuits/decibels.h"
 #include "common/digital/digital_registration.h"
+#include "common/digital/opto_circuits.h"
 
 using digital::parameterDef;
 
@@ -857,4 +858,8 @@ constexpr digital::circuitRecord dynamicsRecords[] = {
 };
 } // namespace
 
-void registerOptoCompressionCircuits(circuitRegistry& registry) { digital::addRecords<dynamicsRecords>(registry); }
+void registerOptoCompressionCircuits(circuitRegistry& registry)
+{
+    registerSimplifiedOptoCircuits(registry);
+    digital::addRecords<dynamicsRecords>(registry);
+}

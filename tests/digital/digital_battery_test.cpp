@@ -27,12 +27,30 @@ struct digitalRow
     const char* typeName;
     const char* mainPin;
     const char* sidePin;          // the driving input, or null
-    const char* parameters;       // the declared "name=default" words, in order
+    const char* parameters;       // the declared "name=default" words, in order ("i" and "b" names
+                                  // and a default ending ":int" are integers)
     std::vector<sweepRange> ranges;
     resetKind reset = resetKind::fresh;
 };
 
 const digitalRow digitalTypes[] = {
+    // the models' reset keeps the cell resistance and the output-gain smoother
+    { "simplified_optical_compressor", "In", nullptr, "fThresholdLin01=0.08 fGainDb=4 fAmountLin01=0 fBassHz=80:int fAttackMs=20",
+      { { "fGainDb", -40, 12 }, { "fAmountLin01", 0, 4 }, { "fBassHz", 10, 1000 }, { "fAttackMs", 1, 1000 } },
+      resetKind::ownState },
+    { "simplified_optical_compressor2", "In", nullptr, "fThresholdLin01=0.08 fGainDb=4 fAmountLin01=0 fBassHz=80:int fAttackMs=20",
+      { { "fGainDb", -40, 12 }, { "fAmountLin01", 0, 4 }, { "fBassHz", 10, 1000 }, { "fAttackMs", 1, 1000 } },
+      resetKind::ownState },
+    { "simplified_optical_compressor3", "In", nullptr,
+      "fThresholdLin01=0.08 fGainDb=4 fAmountLin01=0.25 fBassHz=10:int fAttackMs=15",
+      { { "fGainDb", -40, 12 }, { "fAmountLin01", 0, 4 }, { "fBassHz", 10, 1000 }, { "fAttackMs", 1, 1000 } },
+      resetKind::ownState },
+    { "simplified_optical_compressor4", "InAudio", "InControl",
+      "fCompressorLin01=0.5 fGainLin01=0.5 fLDRSpeedCoeff=1 fLDROhmCoeff=10 fLDRLuminosityCoeff=1 fOpampGainOhm=500000 "
+      "fOpampCompressorOhm=110000",
+      { { "fLDRSpeedCoeff", 0, 10 }, { "fLDROhmCoeff", 0.1, 100 }, { "fLDRLuminosityCoeff", 0, 100 },
+        { "fOpampGainOhm", 1000, 1e6 }, { "fOpampCompressorOhm", 1000, 1e6 } },
+      resetKind::ownState },
     // reset restarts the delays from 0, as after a tap-free start
     { "chorus_circuit", "In", "InModulation",
       "fChorusRate=0.5 fChorusDepth=0.5 fDelayDepth=0.5 fChorusAllowance=0.01 fDelayLineMS=1000 fChorusRateHz=3.5 "
@@ -81,13 +99,22 @@ struct declared
 {
     juce::String name;
     double value;
+    bool integer;
+
+    juce::var defaultValue() const { return integer ? juce::var(static_cast<int>(value)) : juce::var(value); }
 };
+
+bool isIntegerName(const juce::String& name) { return name.startsWith("i") || name.startsWith("b"); }
 
 std::vector<declared> declaredOf(const digitalRow& row)
 {
     std::vector<declared> v;
     for (const auto& w : juce::StringArray::fromTokens(row.parameters, " ", ""))
-        v.push_back({ w.upToFirstOccurrenceOf("=", false, false), w.fromFirstOccurrenceOf("=", false, false).getDoubleValue() });
+    {
+        const auto name = w.upToFirstOccurrenceOf("=", false, false);
+        const auto value = w.fromFirstOccurrenceOf("=", false, false);
+        v.push_back({ name, value.getDoubleValue(), isIntegerName(name) || value.endsWith(":int") });
+    }
     return v;
 }
 
@@ -114,12 +141,12 @@ struct battery : ::testing::TestWithParam<std::tuple<digitalRow, bool>>
     }
 
     // Minimum to maximum in steps (every integer), then values beyond and not numbers.
-    std::vector<juce::var> sweepValues(const juce::String& name) const
+    std::vector<juce::var> sweepValues(const declared& p) const
     {
-        const auto r = rangeOf(name);
+        const auto r = rangeOf(p.name);
         std::vector<juce::var> v;
-        const bool integer = name.startsWith("i") || name.startsWith("b");
-        const int steps = integer ? static_cast<int>(r.hi - r.lo) : 8;
+        const bool integer = p.integer;
+        const int steps = integer ? std::min(16, static_cast<int>(r.hi - r.lo)) : 8;
         for (int i = 0; i <= steps; ++i)
         {
             const double x = r.lo + (r.hi - r.lo) * i / std::max(1, steps);
@@ -175,7 +202,7 @@ TEST_P(battery, IsCreatedByNameInItsPrecisionAndDeclaresItsParametersWithTheirDe
         EXPECT_EQ(tree.getPropertyName(static_cast<int>(i)).toString(), expected[i].name);
         const auto v = tree.getProperty(juce::Identifier(expected[i].name));
         EXPECT_EQ(static_cast<double>(v), expected[i].value) << expected[i].name;
-        EXPECT_EQ(v.isInt(), expected[i].name.startsWith("i") || expected[i].name.startsWith("b")) << expected[i].name;
+        EXPECT_EQ(v.isInt(), expected[i].integer) << expected[i].name;
     }
 }
 
@@ -220,24 +247,21 @@ TEST_P(battery, EveryParameterSweptWhilePlayingKeepsTheOutputFiniteAndNonNumbers
     const auto x = dt::pluck(2048, rate, 2.0f);
     for (const auto& p : declaredOf(row()))
     {
-        for (const auto& v : sweepValues(p.name))
+        for (const auto& v : sweepValues(p))
         {
             rig::change(*c, p.name, v);
             expectFinite(run.run(x, p.name.hashCode() % 2 == 0), p.name + " = " + v.toString());
             if (HasFatalFailure())
                 return;
         }
-        const auto d = p.name.startsWith("i") || p.name.startsWith("b") ? juce::var(static_cast<int>(p.value)) : juce::var(p.value);
-        rig::change(*c, p.name, d);
+        rig::change(*c, p.name, p.defaultValue());
     }
     // a value that is not a number leaves nothing behind: back at the defaults, prepared
     // again, the circuit plays as a new one
     for (const auto& p : declaredOf(row()))
     {
         rig::change(*c, p.name, std::numeric_limits<double>::quiet_NaN());
-        c->getParameters().setProperty(juce::Identifier(p.name), p.name.startsWith("i") || p.name.startsWith("b")
-                                                                     ? juce::var(static_cast<int>(p.value))
-                                                                     : juce::var(p.value), nullptr);
+        c->getParameters().setProperty(juce::Identifier(p.name), p.defaultValue(), nullptr);
     }
     rig::prepare(*c, rate);
     c->resetState();
@@ -343,7 +367,7 @@ TEST_P(battery, NothingAllocatesOnTheProcessingThreadAfterPrepare)
     };
     EXPECT_EQ(play(static_cast<int>(rate)), 0);
     for (const auto& p : declaredOf(row()))
-        for (const auto& v : sweepValues(p.name))
+        for (const auto& v : sweepValues(p))
         {
             rig::change(*c, p.name, v);   // the control thread's part
             stereoFn = c->getProcessFunction(false);

@@ -1,6 +1,7 @@
 // What the envelope followers, gates, compander and limiter are for: their curves,
 // thresholds and time constants against the formulas they are built on.
 #include "common/digital/dynamics_circuits.h"
+#include "common/digital/opto_circuits.h"
 #include "tests/digital/digital_test_support.h"
 #include <gtest/gtest.h>
 
@@ -246,4 +247,57 @@ TEST(envelopeFollowers, TheFourthOrderFollowerSettlesAtTheMeanOfTheRectifiedSine
     dt::runner run(*c, "In", nullptr);
     const auto y = run.run(dt::sine(static_cast<int>(rate), 1000.0, rate, 1.0f), true).left;
     EXPECT_NEAR(y.back(), 2.0 / M_PI, 0.01);
+}
+
+TEST(simplifiedOptoCompressors, WithoutDriveTheDarkCellPassesTheInputAtItsLastPointGainTimesTheOutputGain)
+{
+    // D(resistance_23) about 0.9888, times 4 dB
+    for (const char* type : { "simplified_optical_compressor", "simplified_optical_compressor3" })
+    {
+        auto c = prepared(type, { { "fThresholdLin01", 0.0 }, { "fAmountLin01", 0.0 } });
+        dt::runner run(*c, "In", nullptr);
+        const auto y = run.run(dt::constant(4800, 0.1f), true).left;
+        if (juce::String(type).endsWith("3"))
+            EXPECT_NEAR(y.back() / 0.1f, 0.9888 * gainOf(4.0), 0.02) << type;   // the shelf passes DC
+        else
+            EXPECT_NEAR(y.back() / 0.1f, 0.9888 * gainOf(4.0), 0.002) << type;
+    }
+}
+
+TEST(simplifiedOptoCompressors, TheColourModelsMakeupFollowsTheDrive)
+{
+    auto c = prepared("simplified_optical_compressor2", {});
+    EXPECT_NEAR(as<simplified_optical_compressor2<float>>(*c).model.driveFactor, std::exp((1.28 - 6.0) / 8.656), 1e-3);
+}
+
+TEST(simplifiedOptoCompressors, TheFlatStageWithADarkCellGainsAbout5p4)
+{
+    auto c = prepared("simplified_optical_compressor4", {});
+    rig::source audio, control;
+    audio.feed(*c, "InAudio");
+    control.feed(*c, "InControl");
+    const float* y = frame(*c, audio, control, 0.1f, 0.0f);
+    EXPECT_NEAR(y[0] / 0.1f, 1.0 + (250000.0 * 1e7 / (250000.0 + 1e7)) / 55000.0, 0.01);
+    // a light on the cell lowers the gain towards 1
+    for (int i = 0; i < 48000; ++i)
+        y = frame(*c, audio, control, 0.1f, 100.0f);
+    EXPECT_LT(y[0] / 0.1f, 2.0f);
+}
+
+TEST(simplifiedOptoCompressors, BothPrecisionsPlayIdenticallyAndCompressALoudSignal)
+{
+    for (const char* type : { "simplified_optical_compressor", "simplified_optical_compressor2", "simplified_optical_compressor3" })
+    {
+        auto f = prepared(type, { { "fThresholdLin01", 0.5 } }, false);
+        auto d = prepared(type, { { "fThresholdLin01", 0.5 } }, true);
+        dt::runner rf(*f, "In", nullptr), rd(*d, "In", nullptr);
+        const auto quiet = dt::sine(24000, 440.0, rate, 0.01f);
+        const auto loud = dt::sine(24000, 440.0, rate, 0.5f);
+        const auto yq = rf.run(quiet);
+        EXPECT_EQ(yq.left, rd.run(quiet).left) << type;
+        const auto yl = rf.run(loud);
+        EXPECT_EQ(yl.left, rd.run(loud).left) << type;
+        // the loud sine comes out with less gain than the quiet one
+        EXPECT_LT(dt::peak(yl.left, 12000) / 0.5f, dt::peak(yq.left, 12000) / 0.01f * 0.9f) << type;
+    }
 }
