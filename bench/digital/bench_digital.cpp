@@ -22,6 +22,7 @@ struct benchRow
 };
 
 const benchRow digitalTypes[] = {
+    { "stft_pitchshifter", "In", nullptr },
     { "simplified_optical_compressor", "In", nullptr },  { "simplified_optical_compressor2", "In", nullptr },
     { "simplified_optical_compressor3", "In", nullptr },  { "simplified_optical_compressor4", "InAudio", "InControl" },
     { "chorus_circuit", "In", "InModulation" }, { "wah_circuit", "In", nullptr },

@@ -1,9 +1,11 @@
 #include "common/digital/digital.h"
 #include "common/digital/chorus_circuits.h"
 #include "common/digital/dynamics_circuits.h"
+#include "common/digital/stft_pitchshifter.h"
 
 void registerDigitalCircuits(circuitRegistry& registry)
 {
+    registerStftPitchshifterCircuits(registry);
     registerChorusCircuits(registry);
     registerOptoCompressionCircuits(registry);
 }

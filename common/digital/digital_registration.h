@@ -3,7 +3,7 @@
 #include <utility>
 
 // The registry records of a source file as one table: type, creators and texts
-// (category "Misc" for every circuit of this folder).
+// (category "Misc" unless the record names another).
 namespace digital
 {
 struct circuitRecord
@@ -14,6 +14,7 @@ struct circuitRecord
     const char* keywords;
     const char* description;
     const char* version;
+    const char* category = "Misc";
 };
 
 template <class C>
@@ -27,7 +28,7 @@ template <const auto& Table, std::size_t I>
 void describeRecord(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
 {
     keywords = Table[I].keywords;
-    category = "Misc";
+    category = Table[I].category;
     description = Table[I].description;
     version = Table[I].version;
 }
@@ -50,3 +51,7 @@ void addRecords(circuitRegistry& registry)
 #define TW_DIGITAL_RECORD(name, cls, keywords, description, version)                                  \
     digital::circuitRecord { name, &digital::createCircuit<cls<float>>, &digital::createCircuit<cls<double>>, \
                              keywords, description, version }
+
+#define TW_DIGITAL_RECORD_IN(category, name, cls, keywords, description, version)                                     \
+    digital::circuitRecord { name, &digital::createCircuit<cls<float>>, &digital::createCircuit<cls<double>>, \
+                             keywords, description, version, category }

@@ -34,6 +34,14 @@ struct digitalRow
 };
 
 const digitalRow digitalTypes[] = {
+    // no reset of its own: the frames carry on
+    { "stft_pitchshifter", "In", nullptr,
+      "fPitchFactor=1 iNominalFFTlength=1024 fNominalOversampling=8 iEnvelopeMatching=1 fEnvelopeMatchingAttackMs=1 "
+      "fEnvelopeMatchingReleaseMs=10 iTargetMaxSampleRate=14700",
+      { { "fPitchFactor", 0.25, 4 }, { "iNominalFFTlength", 0, 65536 }, { "fNominalOversampling", 1, 10 },
+        { "fEnvelopeMatchingAttackMs", 0, 1000 }, { "fEnvelopeMatchingReleaseMs", 0, 10000 },
+        { "iTargetMaxSampleRate", 0, 96000 } },
+      resetKind::ownState },
     // the models' reset keeps the cell resistance and the output-gain smoother
     { "simplified_optical_compressor", "In", nullptr, "fThresholdLin01=0.08 fGainDb=4 fAmountLin01=0 fBassHz=80:int fAttackMs=20",
       { { "fGainDb", -40, 12 }, { "fAmountLin01", 0, 4 }, { "fBassHz", 10, 1000 }, { "fAttackMs", 1, 1000 } },
