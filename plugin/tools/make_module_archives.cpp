@@ -68,6 +68,11 @@ const builtInModule modules[] = {
 // The digital utility, modulation and dynamics effects; the envelope followers and the
 // true bypass ship inside the modules that use them.
 const builtInModule digitalModules[] = {
+    { "Pitch Shifter.sa", "0e288711970c4f4c9555fa5dd3939f11", "Pitch Shifter", "Pitch",
+      "A phase-vocoder pitch shifter.",
+      { { "stft_pitchshifter", "In=in Out=shifted", "fPitchFactor=Pitch", "fPitchFactor=1.5" },
+        // the vocoder plays about three times as loud as its input
+        { "simplegainDb", "In=shifted Out=out", "", "m_fGainDb=-9.5" } } },
     { "Chorus.sa", "2f64d8962f174f30a592b9ee1afaad07", "Chorus", "Modulation",
       "A modulated delay line mixed with the dry signal.",
       { { "chorus_circuit", "In=in Out=wet", "fChorusRate=Rate fChorusDepth=Depth",
