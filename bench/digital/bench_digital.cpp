@@ -22,7 +22,8 @@ struct benchRow
 };
 
 const benchRow digitalTypes[] = {
-    { "stft_pitchshifter", "In", nullptr },
+    { "stft_pitchshifter", "In", nullptr },         { "envelopematcher", "In", "InSideChain" },
+    { "envelopematcher_stereo", "In", "InSideChain" }, { "anti_aliasing", "In", nullptr },
     { "simplified_optical_compressor", "In", nullptr },  { "simplified_optical_compressor2", "In", nullptr },
     { "simplified_optical_compressor3", "In", nullptr },  { "simplified_optical_compressor4", "InAudio", "InControl" },
     { "chorus_circuit", "In", "InModulation" }, { "wah_circuit", "In", nullptr },

@@ -247,6 +247,161 @@ processFunction stft_pitchshifter<T>::getProcessFunction(bool)
     }
 }
 
+// ---------------------------------------------------------------- anti_aliasing
+
+namespace
+{
+const parameterDef aliasingParameters[] = { { "iExternalEnable", 0, true }, { "iOrder", 6, true }, { "fRippleDB", 0.05 },
+                                            { "fW", -0.8 },                { "fCutoffHz", 20000.0 } };
+const parameterDef matcherParameters[] = { { "fEnvelopeMatchingAttackMs", 1.0 }, { "fEnvelopeMatchingReleaseMs", 10.0 } };
+
+// Below lo or not a number gives lo; above hi gives hi.
+double limited(double v, double lo, double hi) { return v >= lo ? std::min(v, hi) : lo; }
+} // namespace
+
+template <typename T>
+anti_aliasing<T>::anti_aliasing(const juce::String& typeName, int id, juce::ValueTree parameters,
+                                jSimpleArchive* archive, jcModule* module)
+    : digital::digitalCircuit<T>(typeName, id, parameters, archive, module, aliasingParameters,
+                                 static_cast<int>(std::size(aliasingParameters)))
+{
+    this->inputs[0].name = "In";
+    this->outputs[0].name = "Out";
+}
+
+template <typename T>
+void anti_aliasing<T>::updateFromParameters()
+{
+    const float cutoff = static_cast<float>(limited(static_cast<double>(this->getParameterTransformed("fCutoffHz")), 5000.0, 40000.0));
+    const float ratio = static_cast<float>(cutoff / this->sampleRate);
+    if (! (ratio < 0.4f) || this->readInteger("iExternalEnable") != 1)
+        enabled = false;
+    else
+    {
+        enabled = true;
+        const int order = std::clamp(this->readInteger("iOrder"), 2, 16);
+        const double ripple = limited(static_cast<double>(this->getParameterTransformed("fRippleDB")), 0.0, 2.0);
+        const double rolloff = limited(static_cast<double>(this->getParameterTransformed("fW")), -10.0, 10.0);
+        ellipticLowPassSetup(monoFilter, order, this->sampleRate, cutoff, ripple, rolloff);
+        ellipticLowPassSetup(stereoFilter, order, this->sampleRate, cutoff, ripple, rolloff);
+    }
+    this->underLock([this] {
+        if (auto* m = this->getModule())
+            m->refreshProcessFunction(this);
+    });
+}
+
+template <typename T>
+bool anti_aliasing<T>::parameterChanged(const juce::String& name, const juce::var&)
+{
+    for (const char* n : { "iOrder", "fRippleDB", "fW", "iExternalEnable", "fCutoffHz" })
+        if (name.equalsIgnoreCase(n))
+        {
+            this->underLock([this] { updateFromParameters(); });
+            break;
+        }
+    return false;
+}
+
+template <typename T>
+void anti_aliasing<T>::processMono()
+{
+    T x = static_cast<T>(this->inputs[0].left());
+    monoFilter.processBlock(1, &x, 0);
+    this->outputs[0].set(static_cast<float>(x), static_cast<float>(x));
+}
+
+template <typename T>
+void anti_aliasing<T>::processStereo()
+{
+    T l = static_cast<T>(this->inputs[0].left());
+    T r = static_cast<T>(this->inputs[0].right());
+    stereoFilter.processBlock(1, &l, 0);
+    stereoFilter.processBlock(1, &r, 1);
+    this->outputs[0].set(static_cast<float>(l), static_cast<float>(r));
+}
+
+template <typename T>
+void anti_aliasing<T>::passThrough()
+{
+    this->outputs[0].set(this->inputs[0].left(), this->inputs[0].right());
+}
+
+template <typename T>
+processFunction anti_aliasing<T>::getProcessFunction(bool mono)
+{
+    using C = anti_aliasing<T>;
+    if (! enabled)
+        return makeProcessFunction<C, &C::passThrough>(this);
+    return mono ? makeProcessFunction<C, &C::processMono>(this) : makeProcessFunction<C, &C::processStereo>(this);
+}
+
+// ---------------------------------------------------------------- envelopematcher
+
+template <typename T>
+envelopematcher<T>::envelopematcher(const juce::String& typeName, int id, juce::ValueTree parameters,
+                                    jSimpleArchive* archive, jcModule* module)
+    : digital::digitalCircuit<T>(typeName, id, parameters, archive, module, matcherParameters,
+                                 static_cast<int>(std::size(matcherParameters)))
+{
+    this->inputs[0].name = "In";
+    this->inputs[1].name = "InSideChain";
+    this->outputs[0].name = "Out";
+}
+
+template <typename T>
+void envelopematcher<T>::updateFromParameters()
+{
+    for (auto& f : followers)
+        f.configure(0, static_cast<float>(this->readNumber("fEnvelopeMatchingAttackMs")),
+                    static_cast<float>(this->readNumber("fEnvelopeMatchingReleaseMs")), static_cast<float>(this->sampleRate));
+}
+
+template <typename T>
+bool envelopematcher<T>::parameterChanged(const juce::String&, const juce::var&)
+{
+    // waits for the current block; the new times apply at the next preparation
+    this->underLock([] {});
+    return false;
+}
+
+template <typename T>
+T envelopematcher<T>::matchSample(envelopeMatchFollower<T>& f, T s, T x) noexcept
+{
+    f.envelopeA = envelopeMatchFollower<T>::step(f.envelopeA, std::fabs(s), f.attack, f.release);
+    f.envelopeB = envelopeMatchFollower<T>::step(f.envelopeB, std::fabs(x), f.attack, f.release);
+    if (f.envelopeB == T(0))
+        return T(0);
+    return (f.envelopeA / f.envelopeB) * x;
+}
+
+template <typename T>
+void envelopematcher<T>::processMono()
+{
+    const float y = static_cast<float>(
+        matchSample(followers[0], static_cast<T>(this->inputs[1].left()), static_cast<T>(this->inputs[0].left())));
+    this->outputs[0].set(y, y);
+}
+
+template <typename T>
+void envelopematcher<T>::processStereo()
+{
+    const T l = matchSample(followers[0], static_cast<T>(this->inputs[1].left()), static_cast<T>(this->inputs[0].left()));
+    const T r = matchSample(followers[1], static_cast<T>(this->inputs[1].right()), static_cast<T>(this->inputs[0].right()));
+    this->outputs[0].set(static_cast<float>(l), static_cast<float>(r));
+}
+
+template <typename T>
+processFunction envelopematcher<T>::getProcessFunction(bool mono)
+{
+    using C = envelopematcher<T>;
+    return mono ? makeProcessFunction<C, &C::processMono>(this) : makeProcessFunction<C, &C::processStereo>(this);
+}
+
+template class anti_aliasing<float>;
+template class anti_aliasing<double>;
+template class envelopematcher<float>;
+template class envelopematcher<double>;
 template struct envelopeMatchFollower<float>;
 template struct envelopeMatchFollower<double>;
 template class stft_pitchshift_engine<float>;
@@ -259,6 +414,12 @@ namespace
 constexpr digital::circuitRecord stftRecords[] = {
     TW_DIGITAL_RECORD_IN("Pitch", "stft_pitchshifter", stft_pitchshifter, "pitch shift stft whammy",
                          "Old style FFT pitch shifter", "140618"),
+    TW_DIGITAL_RECORD("envelopematcher", envelopematcher, "envelope matcher sidechain",
+                      "Applies the envelope of a side chain, to the audio stream", "140618"),
+    TW_DIGITAL_RECORD("envelopematcher_stereo", envelopematcher, "envelope matcher sidechain stereo",
+                      "Applies the envelope of a side chain, to the audio stream", "160206"),
+    TW_DIGITAL_RECORD_IN("Filters", "anti_aliasing", anti_aliasing, "anti aliasing filter", "Anti Aliasing filter",
+                         "160217"),
 };
 } // namespace
 

@@ -78,3 +78,42 @@ public:
 private:
     template <int F> integerRateBlock<T, F>& blockOf() noexcept;
 };
+
+// A switchable elliptic low-pass: it filters only when enabled from outside and its
+// cut-off lies below 0.4 of the rate; otherwise it passes both channels.
+template <typename T>
+class anti_aliasing final : public digital::digitalCircuit<T>
+{
+public:
+    anti_aliasing(const juce::String& typeName, int id, juce::ValueTree parameters, jSimpleArchive* archive,
+                  jcModule* module);
+    bool parameterChanged(const juce::String& name, const juce::var& value) override;
+    void updateFromParameters() override;
+    processFunction getProcessFunction(bool mono) override;
+    void processMono();
+    void processStereo();
+    void passThrough();
+
+    bool enabled = false;
+    iirCascadeFilter<1> monoFilter;
+    iirCascadeFilter<2> stereoFilter;
+};
+
+// The side chain's envelope on the audio: input / own envelope x side-chain envelope.
+// The two type names share this class.
+template <typename T>
+class envelopematcher final : public digital::digitalCircuit<T>
+{
+public:
+    envelopematcher(const juce::String& typeName, int id, juce::ValueTree parameters, jSimpleArchive* archive,
+                    jcModule* module);
+    bool parameterChanged(const juce::String& name, const juce::var& value) override;
+    void updateFromParameters() override;
+    processFunction getProcessFunction(bool mono) override;
+    void processMono();
+    void processStereo();
+
+    static T matchSample(envelopeMatchFollower<T>& f, T sideChain, T x) noexcept;
+
+    envelopeMatchFollower<T> followers[2];
+};

@@ -34,6 +34,13 @@ struct digitalRow
 };
 
 const digitalRow digitalTypes[] = {
+    { "envelopematcher", "In", "InSideChain", "fEnvelopeMatchingAttackMs=1 fEnvelopeMatchingReleaseMs=10",
+      { { "fEnvelopeMatchingAttackMs", 0, 1000 }, { "fEnvelopeMatchingReleaseMs", 0, 10000 } }, resetKind::ownState },
+    { "envelopematcher_stereo", "In", "InSideChain", "fEnvelopeMatchingAttackMs=1 fEnvelopeMatchingReleaseMs=10",
+      { { "fEnvelopeMatchingAttackMs", 0, 1000 }, { "fEnvelopeMatchingReleaseMs", 0, 10000 } }, resetKind::ownState },
+    { "anti_aliasing", "In", nullptr, "iExternalEnable=0 iOrder=6 fRippleDB=0.05 fW=-0.8 fCutoffHz=20000",
+      { { "iOrder", 0, 20 }, { "fRippleDB", -1, 5 }, { "fW", -20, 20 }, { "fCutoffHz", 1000, 50000 } },
+      resetKind::guardOffset },
     // no reset of its own: the frames carry on
     { "stft_pitchshifter", "In", nullptr,
       "fPitchFactor=1 iNominalFFTlength=1024 fNominalOversampling=8 iEnvelopeMatching=1 fEnvelopeMatchingAttackMs=1 "

@@ -143,3 +143,90 @@ TEST(integerRateBlock, RampsFromTheHeldValueToTheNewOneInEqualSteps)
     EXPECT_DOUBLE_EQ(b.v[1], 3.0);
     EXPECT_DOUBLE_EQ(b.v[2], 3.0);
 }
+
+namespace
+{
+std::unique_ptr<II_circuit> preparedType(const char* type, std::initializer_list<std::pair<const char*, juce::var>> values,
+                                         double rate, bool doublePrecision = false)
+{
+    juce::ValueTree tree("circuit");
+    for (const auto& [name, v] : values)
+        tree.setProperty(name, v, nullptr);
+    auto c = rig::make(type, doublePrecision, tree);
+    rig::prepare(*c, rate);
+    return c;
+}
+} // namespace
+
+TEST(antiAliasing, FiltersOnlyWhenEnabledAndTheCutOffIsBelow0p4OfTheRate)
+{
+    struct row
+    {
+        double rate;
+        int enable;
+        double cutoff;
+        bool filters;
+    };
+    const row rows[] = { { 44100, 1, 20000, false }, { 96000, 1, 20000, true }, { 96000, 0, 20000, false },
+                         { 96000, 2, 20000, false }, { 88200, 1, 50000, false }, { 48000, 1, 1000, true } };
+    for (bool dbl : { false, true })
+        for (const auto& r : rows)
+        {
+            auto c = preparedType("anti_aliasing", { { "iExternalEnable", r.enable }, { "fCutoffHz", r.cutoff } }, r.rate, dbl);
+            dt::runner run(*c, "In", nullptr);
+            const auto high = dt::sine(8192, 0.45 * r.rate, r.rate, 0.5f);
+            const auto out = run.run(high);
+            if (r.filters)
+                EXPECT_LT(dt::peak(out.left, 4096), 0.01f) << r.rate << " " << r.enable << " " << r.cutoff;
+            else
+            {
+                EXPECT_EQ(out.left, high) << r.rate << " " << r.enable << " " << r.cutoff;
+                for (std::size_t i = 0; i < high.size(); ++i)
+                    ASSERT_EQ(out.right[i], -0.5f * high[i]);   // the right input passes too
+            }
+        }
+}
+
+TEST(antiAliasing, OrderAndCutOffAreLimitedAndNamesMatchInAnyCase)
+{
+    // 1000 Hz counts as 5000: a 3 kHz tone passes
+    auto c = preparedType("anti_aliasing", { { "iExternalEnable", 1 }, { "fCutoffHz", 1000.0 }, { "iOrder", 0 } }, 48000.0);
+    dt::runner run(*c, "In", nullptr);
+    EXPECT_GT(dt::peak(run.run(dt::sine(8192, 3000.0, 48000.0, 0.5f), true).left, 4096), 0.4f);
+    c->getParameters().setProperty("fCutoffHz", 20000.0, nullptr);
+    c->getParameters().setProperty("iExternalEnable", 0, nullptr);
+    c->parameterChanged("FCUTOFFHZ", 20000.0);
+    EXPECT_FALSE(dynamic_cast<anti_aliasing<float>&>(*c).enabled);
+}
+
+TEST(envelopeMatcher, ImposesTheSideChainsEnvelopeOnTheAudio)
+{
+    for (const char* type : { "envelopematcher", "envelopematcher_stereo" })
+        for (bool dbl : { false, true })
+        {
+            const auto x = dt::pluck(9600, 48000.0);
+            auto same = preparedType(type, {}, 48000.0, dbl);
+            dt::runner r1(*same, "In", "InSideChain");
+            EXPECT_EQ(r1.run(x, false, 64, 0, &x).left, x) << type;
+
+            std::vector<float> twice(x.size());
+            for (std::size_t i = 0; i < x.size(); ++i)
+                twice[i] = 2.0f * x[i];
+            auto doubled = preparedType(type, {}, 48000.0, dbl);
+            dt::runner r2(*doubled, "In", "InSideChain");
+            const auto y = r2.run(x, true, 64, 0, &twice).left;
+            for (std::size_t i = 0; i < x.size(); ++i)
+                ASSERT_FLOAT_EQ(y[i], twice[i]) << type << " " << i;
+
+            // the first sample: the sign of the input, the size of the side chain; silence stays silent
+            auto first = preparedType(type, {}, 48000.0, dbl);
+            rig::source in, side;
+            in.feed(*first, "In");
+            side.feed(*first, "InSideChain");
+            in.set(-0.2f, 0.0f);
+            side.set(0.7f, 0.9f);
+            const float* out = rig::step(first->getProcessFunction(false), *first);
+            EXPECT_FLOAT_EQ(out[0], -0.7f);
+            EXPECT_EQ(out[1], 0.0f);
+        }
+}
