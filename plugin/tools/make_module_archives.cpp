@@ -68,11 +68,16 @@ const builtInModule modules[] = {
 // The digital utility, modulation and dynamics effects; the envelope followers and the
 // true bypass ship inside the modules that use them.
 const builtInModule digitalModules[] = {
+    // the shifted signal takes the envelope of the dry one, then a guard against aliases
     { "Pitch Shifter.sa", "0e288711970c4f4c9555fa5dd3939f11", "Pitch Shifter", "Pitch",
       "A phase-vocoder pitch shifter.",
-      { { "stft_pitchshifter", "In=in Out=shifted", "fPitchFactor=Pitch", "fPitchFactor=1.5" },
-        // the vocoder plays about three times as loud as its input
-        { "simplegainDb", "In=shifted Out=out", "", "m_fGainDb=-9.5" } } },
+      { { "stft_pitchshifter", "In=in Out=shifted", "fPitchFactor=Pitch", "fPitchFactor=1.5 iEnvelopeMatching=0" },
+        { "envelopematcher", "In=shifted InSideChain=in Out=matched", "", "fEnvelopeMatchingReleaseMs=20" },
+        { "anti_aliasing", "In=matched Out=out", "", "iExternalEnable=1 fCutoffHz=16000" } } },
+    { "Octaver.sa", "1c6dc2503adf4fc6897aee5e1e7b2cb3", "Octaver", "Pitch", "The signal an octave down, mixed with the dry signal.",
+      { { "stft_pitchshifter", "In=in Out=low", "", "fPitchFactor=0.5 iEnvelopeMatching=0" },
+        { "envelopematcher_stereo", "In=low InSideChain=in Out=matched", "", "fEnvelopeMatchingReleaseMs=20" },
+        { "summation_2", "In0=in In1=matched Out=out", "weight1=Mix", "weight0=1 weight1=0.8" } } },
     { "Chorus.sa", "2f64d8962f174f30a592b9ee1afaad07", "Chorus", "Modulation",
       "A modulated delay line mixed with the dry signal.",
       { { "chorus_circuit", "In=in Out=wet", "fChorusRate=Rate fChorusDepth=Depth",
