@@ -22,7 +22,7 @@ struct benchRow
 };
 
 const benchRow digitalTypes[] = {
-    { "stft_pitchshifter", "In", nullptr },         { "envelopematcher", "In", "InSideChain" },
+    { "reverb_ambience_a", "In", nullptr },         { "stft_pitchshifter", "In", nullptr },         { "envelopematcher", "In", "InSideChain" },
     { "envelopematcher_stereo", "In", "InSideChain" }, { "anti_aliasing", "In", nullptr },
     { "simplified_optical_compressor", "In", nullptr },  { "simplified_optical_compressor2", "In", nullptr },
     { "simplified_optical_compressor3", "In", nullptr },  { "simplified_optical_compressor4", "InAudio", "InControl" },
@@ -54,6 +54,11 @@ void BM_DigitalCircuit(benchmark::State& state, const benchRow* row, bool double
                                       ? createCircuitDouble(row->typeName, 1, juce::ValueTree("circuit"), nullptr, nullptr)
                                       : createCircuitFloat(row->typeName, 1, juce::ValueTree("circuit"), nullptr, nullptr));
     c->sampleRate = rate;
+    // switched on where a type can pass through
+    if (c->getParameters().hasProperty("bEnable"))
+        c->getParameters().setProperty("bEnable", 1, nullptr);
+    if (c->getParameters().hasProperty("iExternalEnable"))
+        c->getParameters().setProperty("iExternalEnable", 1, nullptr);
     c->updateFromParameters();
     circuitOutputPort mainSource, sideSource;
     c->setPinLabel(row->mainPin, "main");

@@ -1,4 +1,5 @@
 #include "common/digital/digital.h"
+#include "common/digital/ambience_reverb.h"
 #include "common/digital/chorus_circuits.h"
 #include "common/digital/dynamics_circuits.h"
 #include "common/digital/stft_pitchshifter.h"
@@ -6,6 +7,7 @@
 void registerDigitalCircuits(circuitRegistry& registry)
 {
     registerStftPitchshifterCircuits(registry);
+    registerReverbAmbienceACircuits(registry);
     registerChorusCircuits(registry);
     registerOptoCompressionCircuits(registry);
 }

@@ -34,6 +34,8 @@ struct digitalRow
 };
 
 const digitalRow digitalTypes[] = {
+    { "reverb_ambience_a", "In", nullptr, "fAmountDB=-6 fSizeMS=150 bEnable=0 iEnablementForcesChannelUsage=1",
+      { { "fAmountDB", -60, 6 }, { "fSizeMS", -10, 400 } } },
     { "envelopematcher", "In", "InSideChain", "fEnvelopeMatchingAttackMs=1 fEnvelopeMatchingReleaseMs=10",
       { { "fEnvelopeMatchingAttackMs", 0, 1000 }, { "fEnvelopeMatchingReleaseMs", 0, 10000 } }, resetKind::ownState },
     { "envelopematcher_stereo", "In", "InSideChain", "fEnvelopeMatchingAttackMs=1 fEnvelopeMatchingReleaseMs=10",
