@@ -22,7 +22,7 @@ struct benchRow
 };
 
 const benchRow digitalTypes[] = {
-    { "reverb_ambience_a", "In", nullptr },         { "stft_pitchshifter", "In", nullptr },         { "envelopematcher", "In", "InSideChain" },
+    { "opto_compression_circuit", "InAudio", "InControl" }, { "reverb_ambience_a", "In", nullptr },         { "stft_pitchshifter", "In", nullptr },         { "envelopematcher", "In", "InSideChain" },
     { "envelopematcher_stereo", "In", "InSideChain" }, { "anti_aliasing", "In", nullptr },
     { "simplified_optical_compressor", "In", nullptr },  { "simplified_optical_compressor2", "In", nullptr },
     { "simplified_optical_compressor3", "In", nullptr },  { "simplified_optical_compressor4", "InAudio", "InControl" },

@@ -1,6 +1,7 @@
 #include "common/digital/dynamics_circuits.h"
 #include "common/circuits/decibels.h"
 #include "common/digital/digital_registration.h"
+#include "common/digital/opto_cell.h"
 #include "common/digital/opto_circuits.h"
 
 using digital::parameterDef;
@@ -860,6 +861,7 @@ constexpr digital::circuitRecord dynamicsRecords[] = {
 
 void registerOptoCompressionCircuits(circuitRegistry& registry)
 {
+    registerOptoCellCircuit(registry);
     registerSimplifiedOptoCircuits(registry);
     digital::addRecords<dynamicsRecords>(registry);
 }

@@ -31,9 +31,15 @@ struct digitalRow
                                   // and a default ending ":int" are integers)
     std::vector<sweepRange> ranges;
     resetKind reset = resetKind::fresh;
+    const char* outputPin = "Out";
 };
 
 const digitalRow digitalTypes[] = {
+    // value codes of 68k, 1k, 4.7k and of 100k pots with taper 7; the cell keeps its resistance
+    { "opto_compression_circuit", "InAudio", "InControl",
+      "R1=267266:int R2=196610:int R3=200706:int RPOT_REDUCE_LEFT=30065098754:int RPOT_GAIN_LEFT=30065098754:int "
+      "RPOT_REDUCE_RIGHT=30065098754:int RPOT_GAIN_RIGHT=30065098754:int iIsCompressor_left=1 iIsCompressor_right=1",
+      {}, resetKind::ownState, "OutAudio" },
     { "reverb_ambience_a", "In", nullptr, "fAmountDB=-6 fSizeMS=150 bEnable=0 iEnablementForcesChannelUsage=1",
       { { "fAmountDB", -60, 6 }, { "fSizeMS", -10, 400 } } },
     { "envelopematcher", "In", "InSideChain", "fEnvelopeMatchingAttackMs=1 fEnvelopeMatchingReleaseMs=10",
@@ -210,7 +216,7 @@ TEST_P(battery, IsCreatedByNameInItsPrecisionAndDeclaresItsParametersWithTheirDe
     EXPECT_TRUE(c->hasInputPin(row().mainPin));
     if (row().sidePin != nullptr)
         EXPECT_TRUE(c->hasInputPin(row().sidePin));
-    EXPECT_TRUE(c->hasOutputPin("Out"));
+    EXPECT_TRUE(c->hasOutputPin(row().outputPin));
     const auto expected = declaredOf(row());
     const auto tree = c->getParameters();
     ASSERT_EQ(tree.getNumProperties(), static_cast<int>(expected.size()));
@@ -219,7 +225,7 @@ TEST_P(battery, IsCreatedByNameInItsPrecisionAndDeclaresItsParametersWithTheirDe
         EXPECT_EQ(tree.getPropertyName(static_cast<int>(i)).toString(), expected[i].name);
         const auto v = tree.getProperty(juce::Identifier(expected[i].name));
         EXPECT_EQ(static_cast<double>(v), expected[i].value) << expected[i].name;
-        EXPECT_EQ(v.isInt(), expected[i].integer) << expected[i].name;
+        EXPECT_EQ(v.isInt() || v.isInt64(), expected[i].integer) << expected[i].name;
     }
 }
 

@@ -1,6 +1,7 @@
 // What the envelope followers, gates, compander and limiter are for: their curves,
 // thresholds and time constants against the formulas they are built on.
 #include "common/digital/dynamics_circuits.h"
+#include "common/digital/opto_cell.h"
 #include "common/digital/opto_circuits.h"
 #include "tests/digital/digital_test_support.h"
 #include <gtest/gtest.h>
@@ -300,4 +301,44 @@ TEST(simplifiedOptoCompressors, BothPrecisionsPlayIdenticallyAndCompressALoudSig
         // the loud sine comes out with less gain than the quiet one
         EXPECT_LT(dt::peak(yl.left, 12000) / 0.5f, dt::peak(yq.left, 12000) / 0.01f * 0.9f) << type;
     }
+}
+
+TEST(optoCell, TheDarkCellPassesAtTheLastPointsGainAndALitCellFallsToTheFirstPoints)
+{
+    for (bool dbl : { false, true })
+    {
+        auto c = prepared("opto_compression_circuit", { { "POSITION_RPOT_GAIN_LEFT", 1.0 }, { "POSITION_RPOT_REDUCE_LEFT", 1.0 },
+                                                        { "iIsCompressor_left", 0 } },
+                          dbl);
+        rig::source audio, control;
+        audio.feed(*c, "InAudio");
+        control.feed(*c, "InControl");
+        const float* y = frame(*c, audio, control, 0.5f, 0.0f);
+        // gain pot at 1: the cell gain of the dark cell, about 0.9888
+        EXPECT_NEAR(y[0] / 0.5f, 0.9888f, 2e-3f);
+        for (int i = 0; i < 4800; ++i)
+            frame(*c, audio, control, 0.5f, 1.0e6f);
+        y = frame(*c, audio, control, 0.5f, 1.0e6f);
+        EXPECT_NEAR(y[0] / 0.5f, 0.0130f, 1e-3f);
+        // limit mode: the side chain takes the series gain
+        EXPECT_NEAR(rig::out(*c, 1).value[0] / 0.5f, 0.1499f, 2e-3f);
+    }
+}
+
+TEST(optoCell, ItsPartsAreDeclaredAsValueCodesAndTheGainPotSpansOneFiftyFirstToOne)
+{
+    auto c = prepared("opto_compression_circuit", {});
+    const auto tree = c->getParameters();
+    EXPECT_EQ(static_cast<juce::int64>(tree.getProperty("R1")), 267266);
+    EXPECT_EQ(static_cast<juce::int64>(tree.getProperty("RPOT_GAIN_RIGHT")), 30065098754LL);
+    auto& cell = as<opto_compression_circuit<float>>(*c);
+    EXPECT_NEAR(cell.gainPot[0], 1.0f / 51.0f, 1e-6f);   // an unset position reads 0
+    rig::change(*c, "POSITION_RPOT_GAIN_RIGHT", 1.0);
+    EXPECT_NEAR(cell.gainPot[1], 1.0f, 1e-6f);
+    EXPECT_NEAR(cell.gainPot[0], 1.0f / 51.0f, 1e-6f);
+    // the name of a change is matched in any letter case
+    c->getParameters().setProperty("POSITION_RPOT_REDUCE_LEFT", 1.0, nullptr);
+    EXPECT_EQ(cell.reduce[0], 0.0f);
+    c->parameterChanged("position_rpot_reduce_left", 1.0);
+    EXPECT_NEAR(cell.reduce[0], 1.0f, 1e-6f);
 }
