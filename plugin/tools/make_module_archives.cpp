@@ -140,6 +140,14 @@ const builtInModule digitalModules[] = {
           "fCompressorLin01=0.5 fLDRLuminosityCoeff=20" },
         // the stage's gain of about 5.4 back to unity
         { "simplegainDb", "In=lifted Out=out", "m_fGainDb=Level", "m_fGainDb=-14" } } },
+    // the panel lit by the input's envelope, raised by the drive trim
+    { "Opto Cell Leveler.sa", "403c4def1eda4ed1873b5ddf4a4d252a", "Opto Cell Leveler", "Dynamics",
+      "An electroluminescent panel and light-dependent resistor in a gain divider.",
+      { { "envelope_follower4", "In=in Out=env", "", "fLowpassHz=20" },
+        { "simplegainDb", "In=env Out=drive", "", "m_fGainDb=20" },
+        { "opto_compression_circuit", "InAudio=in InControl=drive OutAudio=levelled", "POSITION_RPOT_GAIN_LEFT=Gain",
+          "POSITION_RPOT_GAIN_LEFT=0.9 POSITION_RPOT_REDUCE_LEFT=0.5" },
+        { "simplegainDb", "In=levelled Out=out", "", "m_fGainDb=6" } } },
     { "Tremolo.sa", "ad379d9007ef4310830eced1e7b46ffe", "Tremolo", "Modulation",
       "A sine tremolo, or a ring modulator with no offset.",
       { { "frequencymodulator", "In=in Out=out", "fFrequency=Speed fAmplitude=Depth fOffset=Offset",
