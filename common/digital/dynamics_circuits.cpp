@@ -3,6 +3,7 @@
 #include "common/digital/digital_registration.h"
 #include "common/digital/opto_cell.h"
 #include "common/digital/opto_circuits.h"
+#include "common/digital/zob6_driver.h"
 
 using digital::parameterDef;
 
@@ -862,6 +863,7 @@ constexpr digital::circuitRecord dynamicsRecords[] = {
 void registerOptoCompressionCircuits(circuitRegistry& registry)
 {
     registerOptoCellCircuit(registry);
+    registerZob6DriverCircuit(registry);
     registerSimplifiedOptoCircuits(registry);
     digital::addRecords<dynamicsRecords>(registry);
 }
