@@ -58,7 +58,10 @@ void BM_DigitalCircuit(benchmark::State& state, const benchRow* row, bool double
     if (c->getParameters().hasProperty("bEnable"))
         c->getParameters().setProperty("bEnable", 1, nullptr);
     if (c->getParameters().hasProperty("iExternalEnable"))
+    {
         c->getParameters().setProperty("iExternalEnable", 1, nullptr);
+        c->getParameters().setProperty("fCutoffHz", 16000.0, nullptr);   // below 0.4 of 48 kHz: it filters
+    }
     c->updateFromParameters();
     circuitOutputPort mainSource, sideSource;
     c->setPinLabel(row->mainPin, "main");
