@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache pkg-config git python3 patch
   juce-modules-source
   libngspice0-dev ngspice libopusfile-dev libopus-dev libcurl4-openssl-dev
   libcereal-dev libeigen3-dev libtcc-dev
@@ -15,6 +15,7 @@ PACKAGES=(
   libxcursor-dev libxext-dev libxcomposite-dev libxrender-dev libgl-dev
   libgtk-3-dev libwebkit2gtk-4.0-dev
   xvfb xauth
+  clang-format
   ardour
 )
 

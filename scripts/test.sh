@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the deliverables in Release and runs every test
-# there and in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is needed, checks the format of the changed lines, builds the deliverables
+# in Release and runs every test there, runs each benchmark once briefly, and runs every
+# test again in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+bash scripts/check-format.sh
+
+# The layer order and the CMake target graph, before anything is built.
+python3 scripts/check-layers.py --self-test
+python3 scripts/check-layers.py
 
 jobs=$(nproc)
 export CTEST_OUTPUT_ON_FAILURE=1
@@ -20,8 +26,19 @@ run_headless() {
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j "$jobs"
 run_headless ctest --test-dir build/release -j "$jobs" --timeout 600
+bash scripts/run-benchmarks.sh build/release
 
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON -DTW_BUILD_BENCH=OFF
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_headless ctest --test-dir build/sanitize -j "$jobs" --timeout 900
+
+# ---- Fuzzing (bounded): the mutation driver over every parser of outside data, on the
+# sanitizer build, a few seconds per target; a fault stops the script with the input
+# saved as build/sanitize/fuzz-crash-<target>.bin.
+fuzz_driver=build/sanitize/tests/fuzz/tw_fuzz
+for target in $(run_headless "$fuzz_driver" --list); do
+  ( cd build/sanitize && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      run_headless timeout 60 tests/fuzz/tw_fuzz "$target" --seconds 8 --regressions ../../tests/fuzz/regressions )
+done
+# ---- end of fuzzing

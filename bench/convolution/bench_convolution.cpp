@@ -76,6 +76,60 @@ void BM_Fft_Fftw(benchmark::State& state)
     fftwf_free(bins);
 }
 
+// Both transforms in turn within each iteration, each timed on its own, so that a
+// changing load on the machine weighs on both alike: the robust ratio.
+void BM_Fft_Interleaved(benchmark::State& state)
+{
+    const int N = static_cast<int>(state.range(0));
+    fftSetup* s = fftNewSetup(N, fftReal);
+    auto* in = static_cast<float*>(fftAlignedMalloc(sizeof(float) * N));
+    auto* bins = static_cast<float*>(fftAlignedMalloc(sizeof(float) * N));
+    auto* work = static_cast<float*>(fftAlignedMalloc(sizeof(float) * N));
+    auto* win = fftwf_alloc_real(static_cast<std::size_t>(N));
+    auto* wbins = fftwf_alloc_complex(static_cast<std::size_t>(N / 2 + 1));
+    fftwf_plan fwd = fftwf_plan_dft_r2c_1d(N, win, wbins, FFTW_MEASURE);
+    fftwf_plan bwd = fftwf_plan_dft_c2r_1d(N, wbins, win, FFTW_MEASURE);
+    const auto x = noise(N, 1);
+    std::copy(x.begin(), x.end(), in);
+    std::copy(x.begin(), x.end(), win);
+    constexpr int rounds = 8;
+    using clock = std::chrono::steady_clock;
+    clock::duration ours {}, peer {};
+    for (auto _ : state)
+    {
+        const auto t0 = clock::now();
+        for (int r = 0; r < rounds; ++r)
+        {
+            fftTransform(s, in, bins, work, 0);
+            fftTransform(s, bins, in, work, 1);
+            for (int i = 0; i < 4; ++i)
+                in[i] *= 1.0f / static_cast<float>(N);
+        }
+        benchmark::DoNotOptimize(in);
+        const auto t1 = clock::now();
+        for (int r = 0; r < rounds; ++r)
+        {
+            fftwf_execute(fwd);
+            fftwf_execute(bwd);
+            for (int i = 0; i < 4; ++i)
+                win[i] *= 1.0f / static_cast<float>(N);
+        }
+        benchmark::DoNotOptimize(win);
+        const auto t2 = clock::now();
+        ours += t1 - t0;
+        peer += t2 - t1;
+    }
+    state.counters["vec_over_fftw"] = peer.count() > 0 ? static_cast<double>(ours.count()) / static_cast<double>(peer.count()) : 0.0;
+    fftwf_destroy_plan(fwd);
+    fftwf_destroy_plan(bwd);
+    fftwf_free(win);
+    fftwf_free(wbins);
+    fftAlignedFree(in);
+    fftAlignedFree(bins);
+    fftAlignedFree(work);
+    fftDestroySetup(s);
+}
+
 void BM_Fft_Juce(benchmark::State& state)
 {
     const int N = static_cast<int>(state.range(0));
@@ -184,6 +238,7 @@ void BM_Conv_Juce(benchmark::State& state)
 BENCHMARK(BM_Fft_Vec)->RangeMultiplier(2)->Range(256, 8192);
 BENCHMARK(BM_Fft_Fftw)->RangeMultiplier(2)->Range(256, 8192);
 BENCHMARK(BM_Fft_Juce)->RangeMultiplier(2)->Range(256, 8192);
+BENCHMARK(BM_Fft_Interleaved)->RangeMultiplier(2)->Range(256, 8192);
 BENCHMARK(BM_Conv_Ir)->Arg(64)->Arg(128)->Arg(512)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Conv_Juce)->Arg(64)->Arg(128)->Arg(512)->Unit(benchmark::kMillisecond);
 
@@ -195,6 +250,7 @@ public:
     {
         double cpuNs = 0;
         double worstUs = 0;
+        double interleavedRatio = 0;
     };
     std::map<std::string, Result> results;
 
@@ -209,6 +265,9 @@ public:
             auto it = run.counters.find("worst_block_us");
             if (it != run.counters.end())
                 r.worstUs = it->second.value;
+            it = run.counters.find("vec_over_fftw");
+            if (it != run.counters.end())
+                r.interleavedRatio = it->second.value;
             results[run.benchmark_name()] = r;
         }
         ConsoleReporter::ReportRuns(runs);
@@ -240,8 +299,9 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\nFFT (forward + backward, real), time ratio ours / peer:\n");
-    std::printf("%8s %12s %12s %10s %12s %10s\n", "N", "vec ns", "fftw ns", "vec/fftw", "juce ns", "vec/juce");
+    std::printf("\nFFT (forward + backward, real), time ratio ours / peer (interleaved: both timed in turn in one loop):\n");
+    std::printf("%8s %12s %12s %10s %12s %10s %14s\n", "N", "vec ns", "fftw ns", "vec/fftw", "juce ns", "vec/juce",
+                "interleaved");
     for (int N = 256; N <= 8192; N *= 2)
     {
         const auto* v = reporter.find("BM_Fft_Vec/" + std::to_string(N));
@@ -249,8 +309,9 @@ int main(int argc, char** argv)
         const auto* j = reporter.find("BM_Fft_Juce/" + std::to_string(N));
         if (v == nullptr || f == nullptr || j == nullptr)
             continue;
-        std::printf("%8d %12.1f %12.1f %10.2f %12.1f %10.2f\n", N, v->cpuNs, f->cpuNs, v->cpuNs / f->cpuNs, j->cpuNs,
-                    v->cpuNs / j->cpuNs);
+        const auto* both = reporter.find("BM_Fft_Interleaved/" + std::to_string(N));
+        std::printf("%8d %12.1f %12.1f %10.2f %12.1f %10.2f %14.2f\n", N, v->cpuNs, f->cpuNs, v->cpuNs / f->cpuNs,
+                    j->cpuNs, v->cpuNs / j->cpuNs, both != nullptr ? both->interleavedRatio : 0.0);
     }
 
     std::printf("\nConvolution, 0.5 s stereo response at 48 kHz: CPU per second of audio and worst block\n");

@@ -2,6 +2,9 @@
 // basic gain and series filter circuits, at 48 kHz. The "rt_factor" counter is
 // the real-time factor on one core: seconds of audio per second of processing.
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include "common/archive/jSimpleArchiveCreate.h"
 #include "common/circuits/circuitRegistry.h"
 #include "common/engine/jcEngine.h"
@@ -96,6 +99,47 @@ void processorBlocks(benchmark::State& state)
     p.releaseResources();
 }
 BENCHMARK(processorBlocks)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond);
+
+// The fixed cost of the processor around an empty chain: what a host pays per block
+// and per sample before any module runs.
+double emptyChainNs[2] = { 0, 0 };
+constexpr int emptyBlocks[2] = { 64, 512 };
+
+void emptyChainBlocks(benchmark::State& state)
+{
+    const int block = static_cast<int>(state.range(0));
+    jAudioProcessor p;
+    p.prepareToPlay(rate, block);
+    juce::AudioBuffer<float> buffer(2, block);
+    juce::MidiBuffer midi;
+    buffer.clear();
+    for (auto _ : state)
+    {
+        p.processBlock(buffer, midi);
+        benchmark::DoNotOptimize(buffer.getReadPointer(0));
+    }
+    p.releaseResources();
+}
+BENCHMARK(emptyChainBlocks)->Arg(emptyBlocks[0])->Arg(emptyBlocks[1])->Unit(benchmark::kNanosecond);
+
+// Keeps the empty-chain times for the per-block / per-sample split.
+struct emptyChainReporter : benchmark::ConsoleReporter
+{
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs)
+        {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration
+                || run.benchmark_name().rfind("emptyChainBlocks/", 0) != 0)
+                continue;
+            const int arg = std::atoi(run.benchmark_name().c_str() + std::strlen("emptyChainBlocks/"));
+            for (int i = 0; i < 2; ++i)
+                if (arg == emptyBlocks[i])
+                    emptyChainNs[i] = run.GetAdjustedCPUTime();
+        }
+    }
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -103,7 +147,15 @@ int main(int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juce;
     installModules();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    emptyChainReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    if (emptyChainNs[0] > 0 && emptyChainNs[1] > 0)
+    {
+        // t(block) = fixed + block * perSample, from the two block sizes
+        const double perSample = (emptyChainNs[1] - emptyChainNs[0]) / (emptyBlocks[1] - emptyBlocks[0]);
+        const double fixed = emptyChainNs[0] - emptyBlocks[0] * perSample;
+        std::printf("empty chain: %.1f ns per block + %.2f ns per sample\n", fixed, perSample);
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -84,6 +85,28 @@ bool replaceFileWithData(const juce::File& target, const void* data, size_t numB
 {
     jSafeFileWriter w(target);
     return w.openedOk() && w.write(data, numBytes) && w.commit();
+}
+
+bool copyFileSafely(const juce::File& source, const juce::File& target)
+{
+    juce::FileInputStream in(source);
+    if (! in.openedOk())
+        return false;
+    jSafeFileWriter w(target);
+    if (! w.openedOk())
+        return false;
+    juce::HeapBlock<char> buffer(1 << 16);
+    for (;;)
+    {
+        const int n = in.read(buffer.get(), 1 << 16);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (! w.write(buffer.get(), static_cast<size_t>(n)))
+            return false;
+    }
+    return ! in.getStatus().failed() && w.commit();
 }
 
 bool replaceFileWithText(const juce::File& target, const juce::String& text)
@@ -176,4 +199,92 @@ juce::String toCrLf(const juce::String& text)
         prev = c;
     }
     return out;
+}
+
+int xmlNestingDepth(const juce::String& text)
+{
+    const char* p = text.toRawUTF8();
+    const char* const end = p + text.getNumBytesAsUTF8();
+    auto skipPast = [&](const char* marker) {
+        const auto* found = std::strstr(p, marker);
+        p = found != nullptr ? found + std::strlen(marker) : end;
+    };
+    int depth = 0, deepest = 0;
+    while (p < end)
+    {
+        if (*p != '<')
+        {
+            ++p;
+            continue;
+        }
+        if (std::strncmp(p, "<!--", 4) == 0)
+            skipPast("-->");
+        else if (std::strncmp(p, "<![CDATA[", 9) == 0)
+            skipPast("]]>");
+        else if (p[1] == '?')
+            skipPast("?>");
+        else if (p[1] == '!')
+        {
+            // declarations may hold a bracketed internal subset
+            int brackets = 0;
+            for (++p; p < end && (*p != '>' || brackets > 0); ++p)
+                brackets += *p == '[' ? 1 : (*p == ']' ? -1 : 0);
+            ++p;
+        }
+        else if (p[1] == '/')
+        {
+            depth = std::max(0, depth - 1);
+            skipPast(">");
+        }
+        else
+        {
+            // a start tag: quoted attribute values may hold '>' and "/>"
+            char quote = 0, last = 0;
+            for (++p; p < end; ++p)
+            {
+                if (quote != 0)
+                {
+                    if (*p == quote)
+                        quote = 0;
+                }
+                else if (*p == '"' || *p == '\'')
+                    quote = *p;
+                else if (*p == '>')
+                    break;
+                if (! juce::CharacterFunctions::isWhitespace(*p))
+                    last = *p;
+            }
+            ++p;
+            // an empty element is one level deep without opening one
+            deepest = std::max(deepest, last == '/' ? depth + 1 : ++depth);
+        }
+    }
+    return deepest;
+}
+
+std::unique_ptr<juce::XmlElement> parseBoundedXml(const juce::String& text, juce::String* error)
+{
+    if (xmlNestingDepth(text) > maxXmlDepth)
+    {
+        if (error != nullptr)
+            *error = "elements nested deeper than " + juce::String(maxXmlDepth) + " levels";
+        return nullptr;
+    }
+    juce::XmlDocument document(text);
+    auto root = document.getDocumentElement();
+    if (root == nullptr && error != nullptr)
+        *error = document.getLastParseError();
+    return root;
+}
+
+std::unique_ptr<juce::XmlElement> parseBoundedXml(const juce::File& file, juce::String* error)
+{
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData(bytes))
+    {
+        if (error != nullptr)
+            *error = "cannot read " + file.getFullPathName();
+        return nullptr;
+    }
+    return parseBoundedXml(decodeTextBytes(bytes), error);
 }

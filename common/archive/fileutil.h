@@ -5,6 +5,7 @@
 // everything was written, so a failure never leaves a half-written file behind.
 
 #include <juce_core/juce_core.h>
+#include <memory>
 #include <string>
 
 class jSafeFileWriter
@@ -35,6 +36,8 @@ juce::File fileFromPath(const juce::String& path);
 
 // Replaces target by a file holding exactly these bytes.
 bool replaceFileWithData(const juce::File& target, const void* data, size_t numBytes);
+// Replaces target by a copy of source, read and written in pieces.
+bool copyFileSafely(const juce::File& source, const juce::File& target);
 bool replaceFileWithText(const juce::File& target, const juce::String& text);   // UTF-8, no BOM
 
 // Text from bytes of unknown origin: UTF-16 with a byte-order mark, else UTF-8
@@ -47,3 +50,11 @@ bool isStrictUtf8(const char* data, size_t numBytes);
 
 // Line feeds not already preceded by a carriage return become CR LF.
 juce::String toCrLf(const juce::String& text);
+
+// XML from outside data. JUCE's parser recurses once per nesting level, so text
+// nested deeper than maxXmlDepth is refused before it is parsed (a stack overflow
+// otherwise); error, when given, says why a parse gave nothing.
+constexpr int maxXmlDepth = 256;
+int xmlNestingDepth(const juce::String& text);   // deepest element nesting, a cheap scan
+std::unique_ptr<juce::XmlElement> parseBoundedXml(const juce::String& text, juce::String* error = nullptr);
+std::unique_ptr<juce::XmlElement> parseBoundedXml(const juce::File& file, juce::String* error = nullptr);

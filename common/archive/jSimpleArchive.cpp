@@ -1,4 +1,5 @@
 #include "common/archive/jSimpleArchive.h"
+#include <cstdio>
 #include "common/archive/safevaluetree.h"
 
 #include "common/archive/attention.h"
@@ -389,7 +390,24 @@ bool jSimpleArchive::extractFolderTo(const juce::String& destination, const juce
         plan.emplace_back(&e, target);
     }
 
-    bool ok = true;
+    // All or nothing: every entry is written into a staging folder beside the
+    // destination first; only a complete set is moved into place.
+    for (const auto& [e, target] : plan)
+        if (pathHasLinkBelow(target, root) || target.isDirectory())
+            return false;
+    const auto parent = root.getParentDirectory();
+    if (! parent.createDirectory())
+        return false;
+    const auto staging = parent.getNonexistentChildFile("." + root.getFileName() + ".extract", "", false);
+    if (! staging.createDirectory())
+        return false;
+    struct dropStaging
+    {
+        juce::File folder;
+        ~dropStaging() { folder.deleteRecursively(); }
+    } drop { staging };
+
+    std::vector<std::pair<juce::File, juce::File>> moves;   // staged file, target
     for (const auto& [e, target] : plan)
     {
         juce::MemoryBlock data;
@@ -397,12 +415,19 @@ bool jSimpleArchive::extractFolderTo(const juce::String& destination, const juce
             s->readIntoMemoryBlock(data);
         else if (fallback == nullptr || ! fallback->loadEntryData(e->name, data))
             continue;
-
-        if (pathHasLinkBelow(target, root) || ! target.getParentDirectory().createDirectory()
-            || ! replaceFileWithData(target, data.getData(), data.getSize()))
-            ok = false;
+        const auto staged = staging.getChildFile(target.getRelativePathFrom(root));
+        if (! staged.getParentDirectory().createDirectory() || ! replaceFileWithData(staged, data.getData(), data.getSize()))
+            return false;
+        moves.emplace_back(staged, target);
     }
-    return ok;
+
+    if (! root.exists())
+        return staging.moveFileTo(root);
+    for (const auto& [staged, target] : moves)
+        if (! target.getParentDirectory().createDirectory()
+            || std::rename(staged.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+            return false;
+    return true;
 }
 
 //==============================================================================

@@ -66,7 +66,9 @@ public:
     // folder level topToRename (every first level when empty) becomes newTop.
     // Refuses the whole archive, writing nothing, when any resulting name would
     // leave the destination (".." or "." levels, absolute paths, drive prefixes,
-    // empty levels). False when anything was refused or could not be written.
+    // empty levels, folders linked elsewhere). Entries are staged beside the
+    // destination and moved in only once all were written: false, and nothing
+    // written, when anything was refused or could not be written.
     bool extractFolderTo(const juce::String& destination, const juce::String& newTop,
                          const juce::String& topToRename) const;
 

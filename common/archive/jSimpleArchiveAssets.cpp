@@ -28,7 +28,7 @@ juce::Image renderSvg(juce::InputStream& in, float scale)
 {
     juce::MemoryBlock bytes;
     in.readIntoMemoryBlock(bytes);
-    auto xml = juce::XmlDocument::parse(decodeTextBytes(bytes));
+    auto xml = parseBoundedXml(decodeTextBytes(bytes));
     if (xml == nullptr || ! xml->hasTagName("svg"))
         return {};
     auto drawable = juce::Drawable::createFromSVG(*xml);
@@ -176,7 +176,7 @@ std::unique_ptr<juce::XmlElement> jSimpleArchive::loadXml(const juce::String& na
 
     juce::MemoryBlock bytes;
     in->readIntoMemoryBlock(bytes);
-    auto xml = juce::XmlDocument::parse(decodeTextBytes(bytes));
+    auto xml = parseBoundedXml(decodeTextBytes(bytes));
     if (xml == nullptr || noScaling)
         return xml;
     scaleSkinXmlGeometry(this, getGuiScale(), xml.get(), xOffset, yOffset);

@@ -4,7 +4,7 @@
 #include "common/circuits/decibels.h"
 #include "common/circuits/registration.h"
 #include "common/circuits/signal_conditioning.h"
-#include "common/engine/jcModule.h"
+#include "common/circuits/circuitHost.h"
 #include <cmath>
 #include <utility>
 
@@ -549,8 +549,8 @@ void switch_N_smooth_digital<T, N>::advanceFade() noexcept
             fadeGain = T(0);
             fadingIn = false;
             switchPending = false;
-            if (this->module != nullptr)
-                this->module->reorderPending = true;
+            if (this->host != nullptr)
+                this->host->hostRequestReorder();
         }
     }
     else if (fadingIn.load(std::memory_order_relaxed))

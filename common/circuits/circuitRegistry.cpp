@@ -1,6 +1,6 @@
 #include "common/circuits/circuitRegistry.h"
 #include "common/circuits/II_circuit.h"
-#include "common/circuits/registration.h"
+#include <atomic>
 
 circuitRegistration makeCircuitRegistration(const juce::String& typeName, circuitCreateFunction createFloat,
                                             circuitCreateFunction createDouble, circuitDescribeFunction describe)
@@ -74,36 +74,25 @@ juce::String getCircuitVersion(const juce::String& typeName)
     return "000000";
 }
 
-// the Greener overdrive stages (common/netlists)
-void registerOverdrivePedalCircuits(circuitRegistry& registry);
-// the power stages and the power supplies (common/netlists/power)
-void registerPowerStageCircuits(circuitRegistry& registry);
-void registerPowerSupplyCircuits(circuitRegistry& registry);
-// the digital utility, modulation and dynamics circuits (common/digital)
-void registerDigitalCircuits(circuitRegistry& registry);
+namespace
+{
+std::atomic<circuitCatalogueFunction> installedCatalogue { nullptr };
+}
+
+void installCircuitCatalogue(circuitCatalogueFunction catalogue)
+{
+    installedCatalogue.store(catalogue, std::memory_order_release);
+}
 
 void registerAllCircuitTypes()
 {
     static bool registered = false;
     if (registered)
         return;
-    auto& registry = circuitRegistry::instance();
-    registerIOCircuits(registry);
-    registerBasicCircuits(registry);
-    registerIirFilterCircuits(registry);
-    registerOverdrivePedalCircuits(registry);
-    registerConvolutionCircuits(registry);
-    registerSummationCircuits(registry);
-    registerToneStackCircuits(registry);
-    registerTubeStageCircuits(registry);
-    registerPowerStageCircuits(registry);
-    registerPowerSupplyCircuits(registry);
-    registerGuvCircuits(registry);
-    registerChorusAndSoftClipCircuits(registry);
-    registerWahAndBbdCircuits(registry);
-    registerPedalStageCircuits(registry);
-    registerDiodeGateAndPhaserCircuits(registry);
-    registerDigitalCircuits(registry);
-    registerZylReverbVORKCircuit(registry);
+    const auto catalogue = installedCatalogue.load(std::memory_order_acquire);
+    // without a catalogue in the program there is nothing to register yet
+    if (catalogue == nullptr)
+        return;
+    catalogue(circuitRegistry::instance());
     registered = true;
 }

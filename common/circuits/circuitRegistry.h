@@ -54,7 +54,13 @@ II_circuit* createCircuitDouble(const juce::String& typeName, int id, juce::Valu
 // The version of the first record whose name equals typeName ignoring case; "000000" when none.
 juce::String getCircuitVersion(const juce::String& typeName);
 
-// Fills the registry with every circuit type once; later calls return at once.
+// The registration of every circuit family, in order. The families sit above the
+// framework, so the catalogue above them (common/catalogue) installs it.
+using circuitCatalogueFunction = void (*)(circuitRegistry& registry);
+void installCircuitCatalogue(circuitCatalogueFunction catalogue);
+
+// Fills the registry with every circuit type once, through the installed catalogue;
+// later calls return at once. Does nothing while no catalogue is installed.
 void registerAllCircuitTypes();
 
 // Helper for the registration functions: the creator of class C<T>.

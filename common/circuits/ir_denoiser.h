@@ -1,7 +1,7 @@
 #pragma once
 #include "common/circuits/standard_digital.h"
 #include "common/circuits/dsp/FFTReal.h"
-#include "common/engine/alignedbuffer.h"
+#include "common/circuits/dsp/alignedbuffer.h"
 #include <memory>
 
 // Spectral-subtraction denoiser: every chunk of N samples gives a gain per bin

@@ -1,9 +1,8 @@
 #include "common/circuits/jcCircuit.h"
 #include "common/circuits/parametertransformation.h"
 #include "common/circuits/attention_link.h"
-#include "common/engine/alignedbuffer.h"
-#include "common/engine/jcEngine.h"
-#include "common/engine/jcModule.h"
+#include "common/circuits/circuitHost.h"
+#include "common/circuits/dsp/alignedbuffer.h"
 
 // ---------------------------------------------------------------- test signals
 
@@ -64,10 +63,11 @@ juce::var II_circuit::readParameter(const juce::ValueTree& tree, const juce::Ide
 template <typename T>
 jcCircuit<T>::jcCircuit(const juce::String& typeName_, int id_, juce::ValueTree parameters_,
                         jSimpleArchive* archive_, jcModule* module_)
-    : parameters(parameters_), typeName(typeName_), id(id_), archive(archive_), module(module_)
+    : parameters(parameters_), typeName(typeName_), id(id_), archive(archive_), module(module_),
+      host(circuitHost::of(module_))
 {
-    if (module != nullptr)
-        lock = module->getEngineLock();
+    if (host != nullptr)
+        lock = host->hostLock();
     for (int i = 0; i < numPins; ++i)
     {
         inputs[i].owner = this;
@@ -241,116 +241,114 @@ juce::Array<juce::var> jcCircuit<T>::collectDownstreamInfo(int outputIndex, cons
 template <typename T>
 void jcCircuit<T>::requestModulePrepare()
 {
-    if (module != nullptr)
-        module->prepare(true, true, true, true);
+    if (host != nullptr)
+        host->hostPrepare();
 }
 
 template <typename T>
 void jcCircuit<T>::refreshModulePanel()
 {
-    if (module != nullptr)
-        module->refreshPanel();
+    if (host != nullptr)
+        host->hostRefreshPanel();
 }
 
 template <typename T>
 juce::Component* jcCircuit<T>::getViewParent()
 {
-    return module != nullptr ? module->getViewParent() : nullptr;
+    return host != nullptr ? host->hostViewParent() : nullptr;
 }
 
 template <typename T>
 void jcCircuit<T>::sendModuleCommand(const juce::String& name, const juce::var& value, bool flag, bool toView)
 {
-    if (module == nullptr)
+    if (host == nullptr)
         return;
     if (toView)
-        module->handleGuiMessage(name, value, flag);
+        host->hostGuiMessage(name, value, flag);
     else
-        module->setParameter(name, value, flag);
+        host->hostSetParameter(name, value, flag);
 }
 
 template <typename T>
 juce::var jcCircuit<T>::getModuleValue(const juce::String& name)
 {
-    return module != nullptr ? module->getValue(name) : juce::var();
+    return host != nullptr ? host->hostValue(name) : juce::var();
 }
 
 template <typename T>
 void jcCircuit<T>::requestFreeRunning()
 {
-    if (module != nullptr && module->getEngine() != nullptr)
-        module->getEngine()->registerFreeRunning(module);
+    if (host != nullptr)
+        host->hostRegisterFreeRunning();
 }
 
 template <typename T>
 void jcCircuit<T>::cancelFreeRunning()
 {
-    if (module != nullptr && module->getEngine() != nullptr)
-        module->getEngine()->unregisterFreeRunning(module);
+    if (host != nullptr)
+        host->hostUnregisterFreeRunning();
 }
 
 template <typename T>
 void jcCircuit<T>::setAuditionTarget(bool on)
 {
-    if (module != nullptr && module->getEngine() != nullptr)
-        module->getEngine()->setAuditionTarget(on ? module : nullptr);
+    if (host != nullptr)
+        host->hostSetAuditionTarget(on);
 }
 
 template <typename T>
 juce::var jcCircuit<T>::getEngineValue(const juce::String& name)
 {
-    if (module != nullptr && module->getEngine() != nullptr)
-        return module->getEngine()->getEngineValue(name);
-    return {};
+    return host != nullptr ? host->hostEngineValue(name) : juce::var();
 }
 
 template <typename T>
 void jcCircuit<T>::setEngineValue(const juce::String& name, const juce::var& value)
 {
-    if (module != nullptr && module->getEngine() != nullptr)
-        module->getEngine()->setEngineValue(name, value, true, true);
+    if (host != nullptr)
+        host->hostSetEngineValue(name, value);
 }
 
 template <typename T>
 genericlistener* jcCircuit<T>::getEngineListener()
 {
-    return module != nullptr ? module->getEngine() : nullptr;
+    return host != nullptr ? host->hostEngineListener() : nullptr;
 }
 
 template <typename T>
 void jcCircuit<T>::customizeBackgroundImage(const juce::var& x)
 {
-    if (module != nullptr)
-        module->customizeBackgroundImage(x);
+    if (host != nullptr)
+        host->hostCustomizeBackgroundImage(x);
 }
 
 template <typename T>
 void jcCircuit<T>::customizeKnobs(const juce::var& x)
 {
-    if (module != nullptr)
-        module->customizeKnobs(x);
+    if (host != nullptr)
+        host->hostCustomizeKnobs(x);
 }
 
 template <typename T>
 void jcCircuit<T>::customizeKnobsBackground(const juce::var& x)
 {
-    if (module != nullptr)
-        module->customizeKnobsBackground(x);
+    if (host != nullptr)
+        host->hostCustomizeKnobsBackground(x);
 }
 
 template <typename T>
 void jcCircuit<T>::setTextColour(juce::uint32 argb)
 {
-    if (module != nullptr)
-        module->setSetting("text_and_vector_colour", juce::String::toHexString((juce::int64) argb));
+    if (host != nullptr)
+        host->hostSetSetting("text_and_vector_colour", juce::String::toHexString((juce::int64) argb));
 }
 
 template <typename T>
 bool jcCircuit<T>::saveModulePresetFile(const juce::String& presetName)
 {
-    if (module == nullptr || module->getEngine() == nullptr)
+    if (host == nullptr || ! host->hostHasEngine())
         return false;
-    juce::String name = module->getModuleName();
+    juce::String name = host->hostModuleName();
     if (name.endsWithIgnoreCase(" Player"))
         name = name.replace(" Player", "", true);
     const auto folder = juce::File(circuitSharedFolderPath()).getChildFile("module presets").getChildFile(name);
@@ -359,11 +357,11 @@ bool jcCircuit<T>::saveModulePresetFile(const juce::String& presetName)
         const auto result = folder.createDirectory();
         if (result.failed())
         {
-            module->reportError("Could not create folder for module presets.\n" + result.getErrorMessage());
+            host->hostReportError("Could not create folder for module presets.\n" + result.getErrorMessage());
             return false;
         }
     }
-    return module->getEngine()->saveModulePreset(module, folder.getChildFile(presetName + ".q5module"));
+    return host->hostSaveModulePreset(folder.getChildFile(presetName + ".q5module"));
 }
 
 template <typename T>
@@ -377,22 +375,20 @@ circuitpanel* jcCircuit<T>::createCircuitPanel(juce::Component* parent, int x, i
 template <typename T>
 bool jcCircuit<T>::engineRunsAudio() const
 {
-    return module != nullptr && module->getEngine() != nullptr && module->getEngine()->isAudioRunning();
+    return host != nullptr && host->hostRunsAudio();
 }
 
 template <typename T>
 jRtguiReceiver* jcCircuit<T>::getRtguiReceiver() const
 {
-    if (module == nullptr || module->getEngine() == nullptr)
-        return nullptr;
-    return module->getEngine()->getRtguiReceiver();
+    return host != nullptr ? host->hostRtguiReceiver() : nullptr;
 }
 
 template <typename T>
 void jcCircuit<T>::reportCircuitError(const juce::String& text)
 {
-    if (module != nullptr)
-        module->reportError(text);
+    if (host != nullptr)
+        host->hostReportError(text);
     else
         circuitAttentionBox({}, text);
 }
@@ -551,7 +547,7 @@ template <typename T>
 bool jcCircuit<T>::applyMappedParameter(const juce::String& moduleParameter, const juce::var& value)
 {
     bool anyTrue = false;
-    const bool apply = module != nullptr && (engineRunsAudio() || module->appliesChangesAlways);
+    const bool apply = host != nullptr && (engineRunsAudio() || host->hostAppliesChangesAlways());
     // copied: a parameter change may edit the map
     const auto entries = parameterMap;
     for (const auto& e : entries)

@@ -2,6 +2,8 @@
 #include "common/circuits/II_circuit.h"
 #include "common/circuits/dsp/iirCascade.h"
 
+class circuitHost;
+
 // The implementation of II_circuit shared by every circuit, for T = float or double.
 // T is the arithmetic inside a circuit; pins always carry pairs of 32-bit floats.
 template <typename T>
@@ -95,6 +97,8 @@ public:
     void reportCircuitError(const juce::String& text);
 
     jcModule* getModule() const noexcept { return module; }
+    // The module and its engine as the framework sees them; null without a module.
+    circuitHost* getHost() const noexcept { return host; }
     juce::CriticalSection* getLock() const noexcept { return lock; }
 
     processFunction innerProcess;          // mono
@@ -109,6 +113,7 @@ public:
     float* streamRight = nullptr;
     jSimpleArchive* archive = nullptr;
     jcModule* module = nullptr;
+    circuitHost* host = nullptr;   // the module, through the interface the framework declares
     circuitPort inputs[numPins];
     circuitOutputPort outputs[numPins];
     float privateInput[2] { 0.0f, 0.0f };

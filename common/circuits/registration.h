@@ -1,8 +1,9 @@
 #pragma once
 class circuitRegistry;
 
-// One registration function per model source file, called by registerAllCircuitTypes
-// in this order. Families add their function here when they land.
+// One registration function per model source file. The catalogue (common/catalogue/
+// circuitCatalogue.cpp) calls them in its order; a family declares its function here
+// and adds the call there when it lands.
 void registerIOCircuits(circuitRegistry& registry);
 void registerBasicCircuits(circuitRegistry& registry);
 void registerIirFilterCircuits(circuitRegistry& registry);

@@ -82,9 +82,11 @@ std::unique_ptr<typename composite_convolution<T>::product> composite_convolutio
     const double reducedRate = static_cast<float>(fs / p->factor);
     p->convolver = std::make_unique<irconvolver>();
     p->convolver->blockSize = p->usesHead ? (ch > 0 ? nextPowerOfTwo(ch) : -1) : 0;
-    const auto path = ircontent::resolvePath(ircontent::getContentFolder(), this->getParameterTransformed("cFileName").toString());
+    const auto name = this->getParameterTransformed("cFileName").toString();
+    const auto path = ircontent::resolvePath(ircontent::getContentFolder(), name);
     const bool normalise = static_cast<int>(this->getParameterTransformed("iNormalizeAgainstRMS")) == 1;
-    p->loaded = p->convolver->loadImpulse(path, reducedRate, false, -1, nullptr, ch, normalise);
+    p->loaded = ! ircontent::refusedOutsideContent(name, path)
+                && p->convolver->loadImpulse(path, reducedRate, false, -1, nullptr, ch, normalise);
     return p;
 }
 

@@ -53,7 +53,10 @@ void convolution_circuit<T>::prepareAtSampleRate()
         const auto path = ircontent::resolvePath(ircontent::getContentFolder(), name);
         offAxisFile = path.containsIgnoreCase("off axis") || path.containsIgnoreCase("offaxis");
         fresh->blockSize = 256;
-        fresh->loadImpulse(path, this->sampleRate, true, -1, nullptr, 1024, false);
+        if (ircontent::refusedOutsideContent(name, path))
+            fresh->clear();
+        else
+            fresh->loadImpulse(path, this->sampleRate, true, -1, nullptr, 1024, false);
     }
     {
         convolutionOperation op(this->module, this->lock, true);

@@ -1,4 +1,5 @@
 #include "common/convolution/convolution_circuits.h"
+#include "common/archive/fileutil.h"
 
 #include "common/archive/jSimpleArchive.h"
 #include "common/convolution/ircontent.h"
@@ -40,7 +41,7 @@ std::unique_ptr<juce::XmlElement> descriptionOf(const jSimpleArchive& archive)
     const auto text = archive.loadText(entry);
     if (text.isEmpty())
         return nullptr;
-    return juce::parseXML(text);
+    return parseBoundedXml(text);
 }
 
 // The held archive when its own path is the item path; else the item opened

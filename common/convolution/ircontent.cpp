@@ -2,6 +2,7 @@
 
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"
+#include "common/engine/audiofile/audiofileloader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,6 +90,17 @@ juce::String resolvePath(const juce::String& base, const juce::String& relative)
     levels.addTokens(rel, "/", "");
     levels.removeEmptyStrings();
 
+    // A name from a preset never climbs above the content folder it is read under.
+    int depth = 0;
+    for (const auto& level : levels)
+        if (level == "..")
+        {
+            if (--depth < 0)
+                return {};
+        }
+        else if (level != ".")
+            ++depth;
+
     juce::File current(base);
     for (int i = 0; i < levels.size(); ++i)
     {
@@ -116,6 +128,15 @@ juce::String resolvePath(const juce::String& base, const juce::String& relative)
         current = next;
     }
     return current.getFullPathName();
+}
+
+bool refusedOutsideContent(const juce::String& name, const juce::String& path)
+{
+    if (path.isNotEmpty() || name.trim().isEmpty())
+        return false;
+    audioFileNotify(nullptr, "The impulse response \"" + name + "\" lies outside the content folders and was not loaded.",
+                    "Impulse response");
+    return true;
 }
 
 std::unique_ptr<jSimpleArchive> openItem(const juce::String& path)

@@ -1,6 +1,6 @@
 #pragma once
 #include "common/circuits/dsp/genfilter.h"
-#include "common/engine/alignedbuffer.h"
+#include "common/circuits/dsp/alignedbuffer.h"
 
 #include <juce_core/juce_core.h>
 #include <memory>
@@ -25,8 +25,13 @@ juce::String trimSlashes(const juce::String& name, bool bothEnds);
 // The existing file or folder base/relative, each path level matched exactly
 // or else ignoring case; an entry inside a packed archive level is kept as
 // "<archive path>/<entry name>" with the entry's own spelling. Without a match
-// the plain joined path is returned.
+// the plain joined path is returned. A relative path whose ".." levels climb
+// above base gives an empty path.
 juce::String resolvePath(const juce::String& base, const juce::String& relative);
+
+// True when resolvePath refused name (path empty for a non-empty name); the user
+// is told which file was refused.
+bool refusedOutsideContent(const juce::String& name, const juce::String& path);
 
 // An item (folder, else packed "<path>.sa", else a valid packed file): exactly,
 // then with its last levels matched ignoring case. Null when missing.

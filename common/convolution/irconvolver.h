@@ -1,6 +1,6 @@
 #pragma once
 #include "common/convolution/flipconvolver.h"
-#include "common/engine/alignedbuffer.h"
+#include "common/circuits/dsp/alignedbuffer.h"
 
 namespace juce { class Component; class String; }
 

@@ -207,6 +207,32 @@ void fillTwiddles(int n, const int* fac, int nf, float* tw) noexcept
     }
 }
 
+// Real passes: for every factor but the last, multiplier j = 1 .. ip - 1 and
+// f = 1 .. (ido - 1) / 2, (cos, sin) of f j l1 2 pi / n at vectors (j - 1) (ido - 1) + 2 (f - 1),
+// each value in all four lanes.
+void fillRealTwiddles(int n, const int* fac, int nf, float* tw) noexcept
+{
+    int l1 = 1;
+    for (int k = 0; k < nf - 1; ++k)
+    {
+        const int ip = fac[k];
+        const int ido = n / (l1 * ip);
+        for (int j = 1; j < ip; ++j)
+            for (int f = 1; f <= (ido - 1) / 2; ++f)
+            {
+                const double a = 2.0 * M_PI * static_cast<double>(f * j * l1) / static_cast<double>(n);
+                const int at = 4 * ((j - 1) * (ido - 1) + 2 * (f - 1));
+                for (int lane = 0; lane < 4; ++lane)
+                {
+                    tw[at + lane] = static_cast<float>(std::cos(a));
+                    tw[at + 4 + lane] = static_cast<float>(std::sin(a));
+                }
+            }
+        tw += 4 * (ip - 1) * (ido - 1);
+        l1 *= ip;
+    }
+}
+
 // Runs the lane sub-transform passes from `in`, writing the passes alternately to
 // `first` and `second`; returns the buffer that holds the result.
 v4* runPasses(const fftSetup* s, const v4* in, v4* first, v4* second, float sign) noexcept
@@ -294,15 +320,28 @@ void realMerge(const fftSetup* s, v4* z, v4 ym) noexcept
 }
 
 // Real kind, forward combination in place: sub-bin vectors (lanes = the four
-// sub-sequences) to the internal spectrum. d holds the lanes' Y[N/8].
+// sub-sequences) to the internal spectrum. d holds the lanes' Y[N/8]. The sub-bins
+// are (re, im) pairs, or with halfComplex the real passes' Y0, Re Y1, Im Y1, ...
+// (each pair one vector earlier; Y0 has no imaginary part).
+template <bool halfComplex>
 void realFinalize(const fftSetup* s, v4* buf, v4 d) noexcept
 {
     const int blocks = s->Ncvec / 4;
     const v4* e = reinterpret_cast<const v4*>(s->data);
+    v4 carry = buf[0];
     for (int K = 0; K < blocks; ++K)
     {
         v4* b = buf + 8 * K;
-        v4 r0 = b[0], i0 = b[1], r1 = b[2], i1 = b[3], r2 = b[4], i2 = b[5], r3 = b[6], i3 = b[7];
+        v4 r0, i0, r1, i1, r2, i2, r3, i3;
+        if constexpr (halfComplex)
+        {
+            r0 = K == 0 ? b[0] : carry;
+            i0 = K == 0 ? _mm_setzero_ps() : b[0];
+            r1 = b[1], i1 = b[2], r2 = b[3], i2 = b[4], r3 = b[5], i3 = b[6];
+            carry = b[7];
+        }
+        else
+            r0 = b[0], i0 = b[1], r1 = b[2], i1 = b[3], r2 = b[4], i2 = b[5], r3 = b[6], i3 = b[7];
         transpose4(r0, r1, r2, r3);
         transpose4(i0, i1, i2, i3);
         const v4* t = e + 6 * K;
@@ -354,7 +393,8 @@ void realFinalize(const fftSetup* s, v4* buf, v4 d) noexcept
 }
 
 // Real kind, backward: the internal spectrum (in) to sub-bin vectors (out, may
-// be in); returns the lanes' Y[N/8].
+// be in), laid out as realFinalize reads them; returns the lanes' Y[N/8].
+template <bool halfComplex>
 v4 realPreprocess(const fftSetup* s, const v4* in, v4* out) noexcept
 {
     const int blocks = s->Ncvec / 4;
@@ -425,15 +465,36 @@ v4 realPreprocess(const fftSetup* s, const v4* in, v4* out) noexcept
         }
         transpose4(r0, r1, r2, r3);
         transpose4(i0, i1, i2, i3);
-        v4* b = out + 8 * K;
-        b[0] = r0;
-        b[1] = i0;
-        b[2] = r1;
-        b[3] = i1;
-        b[4] = r2;
-        b[5] = i2;
-        b[6] = r3;
-        b[7] = i3;
+        if constexpr (halfComplex)
+        {
+            // the lanes' Z0 has no imaginary part: it is left out
+            v4* b = out + 8 * K - 1;
+            if (K == 0)
+                out[0] = r0;
+            else
+            {
+                b[0] = r0;
+                b[1] = i0;
+            }
+            b[2] = r1;
+            b[3] = i1;
+            b[4] = r2;
+            b[5] = i2;
+            b[6] = r3;
+            b[7] = i3;
+        }
+        else
+        {
+            v4* b = out + 8 * K;
+            b[0] = r0;
+            b[1] = i0;
+            b[2] = r1;
+            b[3] = i1;
+            b[4] = r2;
+            b[5] = i2;
+            b[6] = r3;
+            b[7] = i3;
+        }
     }
     return ym;
 }
@@ -517,12 +578,311 @@ void interleave(const v4* in, v4* out, int pairs) noexcept
     }
 }
 
+// ---- Real radix passes (radices 2 and 4), four lanes at once ----
+// Forward: cc holds l1 groups of ip sub-sequences of ido, ch gets the half-complex
+// spectra (r0, r1, i1, ..., r(ido/2)) of each group; backward is the reverse. The
+// twiddles of multiplier j sit at wa[(j - 1) (ido - 1) + 2 (f - 1)] (cos, sin),
+// each in all four lanes.
+struct realPassIndex
+{
+    int ido, l1, ip;
+    // forward input / backward output: element a of sub-sequence c of group b
+    int grouped(int a, int b, int c) const noexcept { return a + ido * (b + l1 * c); }
+    // forward output / backward input: element a of part b of group c
+    int spread(int a, int b, int c) const noexcept { return a + ido * (b + ip * c); }
+};
+
+void radf2(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
+{
+    const realPassIndex x { ido, l1, 2 };
+    for (int k = 0; k < l1; ++k)
+    {
+        const v4 a = cc[x.grouped(0, k, 0)], b = cc[x.grouped(0, k, 1)];
+        ch[x.spread(0, 0, k)] = vadd(a, b);
+        ch[x.spread(ido - 1, 1, k)] = vsub(a, b);
+    }
+    if ((ido & 1) == 0)
+        for (int k = 0; k < l1; ++k)
+        {
+            ch[x.spread(0, 1, k)] = vsub(_mm_setzero_ps(), cc[x.grouped(ido - 1, k, 1)]);
+            ch[x.spread(ido - 1, 0, k)] = cc[x.grouped(ido - 1, k, 0)];
+        }
+    if (ido <= 2)
+        return;
+    for (int k = 0; k < l1; ++k)
+        for (int i = 2; i < ido; i += 2)
+        {
+            const int ic = ido - i;
+            const v4 wr = wa[i - 2], wi = wa[i - 1];
+            const v4 cr = cc[x.grouped(i - 1, k, 1)], ci = cc[x.grouped(i, k, 1)];
+            const v4 tr2 = vadd(vmul(wr, cr), vmul(wi, ci));
+            const v4 ti2 = vsub(vmul(wr, ci), vmul(wi, cr));
+            const v4 ar = cc[x.grouped(i - 1, k, 0)], ai = cc[x.grouped(i, k, 0)];
+            ch[x.spread(i - 1, 0, k)] = vadd(ar, tr2);
+            ch[x.spread(ic - 1, 1, k)] = vsub(ar, tr2);
+            ch[x.spread(i, 0, k)] = vadd(ti2, ai);
+            ch[x.spread(ic, 1, k)] = vsub(ti2, ai);
+        }
+}
+
+void radb2(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
+{
+    const realPassIndex x { ido, l1, 2 };
+    for (int k = 0; k < l1; ++k)
+    {
+        const v4 a = cc[x.spread(0, 0, k)], b = cc[x.spread(ido - 1, 1, k)];
+        ch[x.grouped(0, k, 0)] = vadd(a, b);
+        ch[x.grouped(0, k, 1)] = vsub(a, b);
+    }
+    if ((ido & 1) == 0)
+        for (int k = 0; k < l1; ++k)
+        {
+            ch[x.grouped(ido - 1, k, 0)] = vmul(vset(2.0f), cc[x.spread(ido - 1, 0, k)]);
+            ch[x.grouped(ido - 1, k, 1)] = vmul(vset(-2.0f), cc[x.spread(0, 1, k)]);
+        }
+    if (ido <= 2)
+        return;
+    for (int k = 0; k < l1; ++k)
+        for (int i = 2; i < ido; i += 2)
+        {
+            const int ic = ido - i;
+            const v4 a = cc[x.spread(i - 1, 0, k)], b = cc[x.spread(ic - 1, 1, k)];
+            const v4 c = cc[x.spread(i, 0, k)], d = cc[x.spread(ic, 1, k)];
+            ch[x.grouped(i - 1, k, 0)] = vadd(a, b);
+            const v4 tr2 = vsub(a, b);
+            ch[x.grouped(i, k, 0)] = vsub(c, d);
+            const v4 ti2 = vadd(c, d);
+            const v4 wr = wa[i - 2], wi = wa[i - 1];
+            ch[x.grouped(i, k, 1)] = vadd(vmul(wr, ti2), vmul(wi, tr2));
+            ch[x.grouped(i - 1, k, 1)] = vsub(vmul(wr, tr2), vmul(wi, ti2));
+        }
+}
+
+void radf4(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
+{
+    const realPassIndex x { ido, l1, 4 };
+    for (int k = 0; k < l1; ++k)
+    {
+        const v4 c0 = cc[x.grouped(0, k, 0)], c1 = cc[x.grouped(0, k, 1)];
+        const v4 c2 = cc[x.grouped(0, k, 2)], c3 = cc[x.grouped(0, k, 3)];
+        const v4 tr1 = vadd(c3, c1);
+        ch[x.spread(0, 2, k)] = vsub(c3, c1);
+        const v4 tr2 = vadd(c0, c2);
+        ch[x.spread(ido - 1, 1, k)] = vsub(c0, c2);
+        ch[x.spread(0, 0, k)] = vadd(tr2, tr1);
+        ch[x.spread(ido - 1, 3, k)] = vsub(tr2, tr1);
+    }
+    if ((ido & 1) == 0)
+    {
+        const v4 h = vset(0.70710677f);
+        for (int k = 0; k < l1; ++k)
+        {
+            const v4 c0 = cc[x.grouped(ido - 1, k, 0)], c1 = cc[x.grouped(ido - 1, k, 1)];
+            const v4 c2 = cc[x.grouped(ido - 1, k, 2)], c3 = cc[x.grouped(ido - 1, k, 3)];
+            const v4 ti1 = vmul(vset(-0.70710677f), vadd(c1, c3));
+            const v4 tr1 = vmul(h, vsub(c1, c3));
+            ch[x.spread(ido - 1, 0, k)] = vadd(c0, tr1);
+            ch[x.spread(ido - 1, 2, k)] = vsub(c0, tr1);
+            ch[x.spread(0, 3, k)] = vadd(ti1, c2);
+            ch[x.spread(0, 1, k)] = vsub(ti1, c2);
+        }
+    }
+    if (ido <= 2)
+        return;
+    const v4* wa2 = wa + (ido - 1);
+    const v4* wa3 = wa2 + (ido - 1);
+    for (int k = 0; k < l1; ++k)
+        for (int i = 2; i < ido; i += 2)
+        {
+            const int ic = ido - i;
+            // c_j times the conjugate twiddle
+            auto twiddled = [&](int j, const v4* w, v4& re, v4& im) {
+                const v4 wr = w[i - 2], wi = w[i - 1];
+                const v4 a = cc[x.grouped(i - 1, k, j)], b = cc[x.grouped(i, k, j)];
+                re = vadd(vmul(wr, a), vmul(wi, b));
+                im = vsub(vmul(wr, b), vmul(wi, a));
+            };
+            v4 cr2, ci2, cr3, ci3, cr4, ci4;
+            twiddled(1, wa, cr2, ci2);
+            twiddled(2, wa2, cr3, ci3);
+            twiddled(3, wa3, cr4, ci4);
+            const v4 tr1 = vadd(cr4, cr2), tr4 = vsub(cr4, cr2);
+            const v4 ti1 = vadd(ci2, ci4), ti4 = vsub(ci2, ci4);
+            const v4 c0r = cc[x.grouped(i - 1, k, 0)], c0i = cc[x.grouped(i, k, 0)];
+            const v4 tr2 = vadd(c0r, cr3), tr3 = vsub(c0r, cr3);
+            const v4 ti2 = vadd(c0i, ci3), ti3 = vsub(c0i, ci3);
+            ch[x.spread(i - 1, 0, k)] = vadd(tr2, tr1);
+            ch[x.spread(ic - 1, 3, k)] = vsub(tr2, tr1);
+            ch[x.spread(i, 0, k)] = vadd(ti1, ti2);
+            ch[x.spread(ic, 3, k)] = vsub(ti1, ti2);
+            ch[x.spread(i - 1, 2, k)] = vadd(tr3, ti4);
+            ch[x.spread(ic - 1, 1, k)] = vsub(tr3, ti4);
+            ch[x.spread(i, 2, k)] = vadd(tr4, ti3);
+            ch[x.spread(ic, 1, k)] = vsub(tr4, ti3);
+        }
+}
+
+void radb4(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
+{
+    const realPassIndex x { ido, l1, 4 };
+    const v4 two = vset(2.0f);
+    for (int k = 0; k < l1; ++k)
+    {
+        const v4 a = cc[x.spread(0, 0, k)], b = cc[x.spread(ido - 1, 3, k)];
+        const v4 tr2 = vadd(a, b), tr1 = vsub(a, b);
+        const v4 tr3 = vmul(two, cc[x.spread(ido - 1, 1, k)]);
+        const v4 tr4 = vmul(two, cc[x.spread(0, 2, k)]);
+        ch[x.grouped(0, k, 0)] = vadd(tr2, tr3);
+        ch[x.grouped(0, k, 2)] = vsub(tr2, tr3);
+        ch[x.grouped(0, k, 3)] = vadd(tr1, tr4);
+        ch[x.grouped(0, k, 1)] = vsub(tr1, tr4);
+    }
+    if ((ido & 1) == 0)
+    {
+        const v4 r2 = vset(1.4142135f), mr2 = vset(-1.4142135f);
+        for (int k = 0; k < l1; ++k)
+        {
+            const v4 a = cc[x.spread(0, 3, k)], b = cc[x.spread(0, 1, k)];
+            const v4 ti1 = vadd(a, b), ti2 = vsub(a, b);
+            const v4 c = cc[x.spread(ido - 1, 0, k)], d = cc[x.spread(ido - 1, 2, k)];
+            const v4 tr2 = vadd(c, d), tr1 = vsub(c, d);
+            ch[x.grouped(ido - 1, k, 0)] = vadd(tr2, tr2);
+            ch[x.grouped(ido - 1, k, 1)] = vmul(r2, vsub(tr1, ti1));
+            ch[x.grouped(ido - 1, k, 2)] = vadd(ti2, ti2);
+            ch[x.grouped(ido - 1, k, 3)] = vmul(mr2, vadd(tr1, ti1));
+        }
+    }
+    if (ido <= 2)
+        return;
+    const v4* wa2 = wa + (ido - 1);
+    const v4* wa3 = wa2 + (ido - 1);
+    for (int k = 0; k < l1; ++k)
+        for (int i = 2; i < ido; i += 2)
+        {
+            const int ic = ido - i;
+            const v4 p0r = cc[x.spread(i - 1, 0, k)], p0i = cc[x.spread(i, 0, k)];
+            const v4 p1r = cc[x.spread(ic - 1, 1, k)], p1i = cc[x.spread(ic, 1, k)];
+            const v4 p2r = cc[x.spread(i - 1, 2, k)], p2i = cc[x.spread(i, 2, k)];
+            const v4 p3r = cc[x.spread(ic - 1, 3, k)], p3i = cc[x.spread(ic, 3, k)];
+            const v4 tr2 = vadd(p0r, p3r), tr1 = vsub(p0r, p3r);
+            const v4 ti1 = vadd(p0i, p3i), ti2 = vsub(p0i, p3i);
+            const v4 tr4 = vadd(p2i, p1i), ti3 = vsub(p2i, p1i);
+            const v4 tr3 = vadd(p2r, p1r), ti4 = vsub(p2r, p1r);
+            ch[x.grouped(i - 1, k, 0)] = vadd(tr2, tr3);
+            const v4 cr3 = vsub(tr2, tr3);
+            ch[x.grouped(i, k, 0)] = vadd(ti2, ti3);
+            const v4 ci3 = vsub(ti2, ti3);
+            const v4 cr4 = vadd(tr1, tr4), cr2 = vsub(tr1, tr4);
+            const v4 ci2 = vadd(ti1, ti4), ci4 = vsub(ti1, ti4);
+            // (cr + i ci) times the twiddle
+            auto store = [&](int j, const v4* w, v4 cr, v4 ci) {
+                const v4 wr = w[i - 2], wi = w[i - 1];
+                ch[x.grouped(i, k, j)] = vadd(vmul(wr, ci), vmul(wi, cr));
+                ch[x.grouped(i - 1, k, j)] = vsub(vmul(wr, cr), vmul(wi, ci));
+            };
+            store(1, wa, cr2, ci2);
+            store(2, wa2, cr3, ci3);
+            store(3, wa3, cr4, ci4);
+        }
+}
+
+// Offsets of each factor's twiddles in the real twiddle table (the last has none).
+void realTwiddleOffsets(const fftSetup* s, int* offsets) noexcept
+{
+    const int n = s->ifac[0], nf = s->ifac[1];
+    int l1 = 1, at = 0;
+    for (int k = 0; k < nf; ++k)
+    {
+        const int ip = s->ifac[2 + k], ido = n / (l1 * ip);
+        offsets[k] = at;
+        if (k < nf - 1)
+            at += (ip - 1) * (ido - 1);
+        l1 *= ip;
+    }
+}
+
+// Forward real passes, last factor first; returns the buffer holding the lanes'
+// half-complex spectra.
+v4* realForwardPasses(const fftSetup* s, const v4* in, v4* first, v4* second) noexcept
+{
+    const int n = s->ifac[0], nf = s->ifac[1];
+    int offsets[13];
+    realTwiddleOffsets(s, offsets);
+    const v4* src = in;
+    v4* dst = first;
+    int l1 = n;
+    for (int k1 = 0; k1 < nf; ++k1)
+    {
+        const int k = nf - 1 - k1;
+        const int ip = s->ifac[2 + k];
+        const int ido = n / l1;
+        l1 /= ip;
+        const v4* wa = reinterpret_cast<const v4*>(s->realTwiddle) + offsets[k];
+        if (ip == 4)
+            radf4(ido, l1, src, dst, wa);
+        else
+            radf2(ido, l1, src, dst, wa);
+        src = dst;
+        dst = dst == first ? second : first;
+    }
+    return const_cast<v4*>(src);
+}
+
+v4* realBackwardPasses(const fftSetup* s, const v4* in, v4* first, v4* second) noexcept
+{
+    const int n = s->ifac[0], nf = s->ifac[1];
+    int offsets[13];
+    realTwiddleOffsets(s, offsets);
+    const v4* src = in;
+    v4* dst = first;
+    int l1 = 1;
+    for (int k = 0; k < nf; ++k)
+    {
+        const int ip = s->ifac[2 + k];
+        const int ido = n / (ip * l1);
+        const v4* wa = reinterpret_cast<const v4*>(s->realTwiddle) + offsets[k];
+        if (ip == 4)
+            radb4(ido, l1, src, dst, wa);
+        else
+            radb2(ido, l1, src, dst, wa);
+        l1 *= ip;
+        src = dst;
+        dst = dst == first ? second : first;
+    }
+    return const_cast<v4*>(src);
+}
+
 void transformUnordered(const fftSetup* s, const v4* in, v4* out, v4* scratch, bool forward) noexcept
 {
     const int p = s->subFactors[1];
     const int vecs = 2 * s->Ncvec;
     const bool even = (p % 2) == 0;
-    if (s->kind == fftReal)
+    if (s->kind == fftReal && s->realPasses)
+    {
+        const int n = s->ifac[0];
+        const bool evenPasses = (s->ifac[1] % 2) == 0;
+        if (forward)
+        {
+            // the last pass must land in out; the combination runs in place there
+            v4* first = evenPasses ? scratch : out;
+            v4* second = evenPasses ? out : scratch;
+            const v4* src = in;
+            if (first == in)
+            {
+                std::memcpy(scratch, in, sizeof(v4) * static_cast<std::size_t>(vecs));
+                src = scratch;
+            }
+            v4* res = realForwardPasses(s, src, first, second);
+            realFinalize<true>(s, res, res[n - 1]);
+        }
+        else
+        {
+            v4* x0 = evenPasses ? out : scratch;
+            x0[n - 1] = realPreprocess<true>(s, in, x0);
+            realBackwardPasses(s, x0, x0 == out ? scratch : out, x0);
+        }
+    }
+    else if (s->kind == fftReal)
     {
         if (forward)
         {
@@ -537,12 +897,12 @@ void transformUnordered(const fftSetup* s, const v4* in, v4* out, v4* scratch, b
             }
             v4* res = runPasses(s, src, first, second, -1.0f);
             const v4 d = realSplit(s, res);
-            realFinalize(s, res, d);
+            realFinalize<false>(s, res, d);
         }
         else
         {
             v4* x0 = even ? out : scratch;
-            const v4 ym = realPreprocess(s, in, x0);
+            const v4 ym = realPreprocess<false>(s, in, x0);
             realMerge(s, x0, ym);
             runPasses(s, x0, x0 == out ? scratch : out, x0, 1.0f);
         }
@@ -649,10 +1009,18 @@ fftSetup* fftNewSetup(int N, int kind)
             s->subFactors[i] = s->ifac[i];
     }
 
+    // The real passes cover radices 2 and 4; other real sizes take the half-length
+    // complex transform.
+    s->realPasses = kind == fftReal;
+    for (int i = 0; i < nf; ++i)
+        if (factors[i] != 2 && factors[i] != 4)
+            s->realPasses = false;
+
     const int combFloats = 6 * s->Ncvec;   // 1.5 x Ncvec vectors
     const int twFloats = twiddleFloats(s->subN, s->subFactors + 2, s->subFactors[1]);
     const int splitFloats = kind == fftReal ? s->subN : 0;   // m / 2 (cos, sin) pairs
-    const int total = (combFloats + twFloats + splitFloats + 3) & ~3;
+    const int realFloats = s->realPasses ? 4 * n : 0;   // one vector per value
+    const int total = combFloats + ((twFloats + splitFloats + 3) & ~3) + realFloats;
     s->data = static_cast<float*>(fftAlignedMalloc(sizeof(float) * static_cast<std::size_t>(total)));
     if (s->data == nullptr)
     {
@@ -682,6 +1050,11 @@ fftSetup* fftNewSetup(int N, int kind)
             s->split[2 * k] = static_cast<float>(std::cos(a));
             s->split[2 * k + 1] = static_cast<float>(-std::sin(a));
         }
+    }
+    if (s->realPasses)
+    {
+        s->realTwiddle = s->twiddle + ((twFloats + splitFloats + 3) & ~3);
+        fillRealTwiddles(n, s->ifac + 2, nf, s->realTwiddle);
     }
     return s;
 }

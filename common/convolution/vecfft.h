@@ -31,6 +31,10 @@ struct fftSetup
     int subN = 0;
     int subFactors[15] = {};
     float* split = nullptr; // real kind: e^(-2 pi i k / (N/4)), k < N/8, as (cos, sin)
+    // Real kind whose N/4 factors into 2 and 4: the lanes run real radix passes on
+    // these twiddles instead (faster than the half-length complex transform).
+    bool realPasses = false;
+    float* realTwiddle = nullptr;
 };
 
 int fftMinSize(int kind);

@@ -1,5 +1,6 @@
 #include "common/engine/engineBuffers.h"
 #include <cmath>
+#include <limits>
 
 void chainDelay::prepare(double rate, double maxMs, double delayMs)
 {
@@ -17,7 +18,11 @@ void chainDelay::prepare(double rate, double maxMs, double delayMs)
 
 void chainDelay::setDelayMs(double delayMs) noexcept
 {
-    int t = static_cast<int>(delayMs * sampleRate * 0.001);
+    // clamped in double first: NaN or a huge delay converted to int is undefined
+    double samples = delayMs * sampleRate * 0.001;
+    if (! std::isfinite(samples) || samples < 1.0)
+        samples = 1.0;
+    int t = static_cast<int>(std::min(samples, static_cast<double>(std::numeric_limits<int>::max())));
     if (length > 0)
         t = std::min(t, length - 1);
     target = t > 0 ? t : 1;

@@ -1,5 +1,6 @@
 #pragma once
-#include "common/engine/alignedbuffer.h"
+#include "common/circuits/dsp/alignedbuffer.h"
+#include <cmath>
 
 // Stream helpers for a module or stream whose channel count differs from its source's.
 inline void averageToMono(const float* a, const float* b, float* out, int n) noexcept
@@ -59,7 +60,15 @@ struct trimRamp
 
     void setTarget(float newTarget, double sampleRate) noexcept
     {
-        if (sampleRate > 0.0)
+        if (! std::isfinite(newTarget))
+            return;
+        // a state that went non-finite jumps to the new target instead of gliding from it
+        if (! std::isfinite(current) || ! std::isfinite(increment))
+        {
+            current = newTarget;
+            increment = 0.0f;
+        }
+        else if (sampleRate > 0.0)
             increment = static_cast<float>((newTarget - current) * 20.0 / sampleRate);
         else
         {

@@ -7,6 +7,43 @@
 #include "common/engine/jcModule.h"
 #include <cmath>
 
+namespace
+{
+using fvo = juce::FloatVectorOperations;
+
+// Largest magnitude of n samples, vectorised: these run on every block.
+float peakOf(const float* x, int n) noexcept
+{
+    if (n <= 0)
+        return 0.0f;
+    const auto range = fvo::findMinAndMax(x, n);
+    return std::max(-range.getStart(), range.getEnd());
+}
+
+// A trim's gain on the block: sample by sample while it glides, one vector multiply
+// (or nothing at unity) once it has settled.
+void applyTrim(trimRamp& trim, float* L, float* R, int n, int c) noexcept
+{
+    if (trim.increment == 0.0f)
+    {
+        if (trim.current != 1.0f)
+        {
+            fvo::multiply(L, trim.current, n);
+            if (c == 2)
+                fvo::multiply(R, trim.current, n);
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+    {
+        const float g = trim.advance();
+        L[i] *= g;
+        if (c == 2)
+            R[i] *= g;
+    }
+}
+} // namespace
+
 float jcEngine::linearToDb(float x) noexcept
 {
     return x > 0.0f ? 8.656f * std::log(x) : -3.4028235e38f;
@@ -102,24 +139,17 @@ void jcEngine::processStages(int n, int c)
     }
 
     if (monoize && c == 2)
-        for (int i = 0; i < n; ++i)
-            L[i] = R[i] = (L[i] + R[i]) * 0.5f;
+    {
+        fvo::add(L, R, n);
+        fvo::multiply(L, 0.5f, n);
+        fvo::copy(R, L, n);
+    }
 
     runLearn(true, n, c);
 
     {
-        float w = 0.0f;
-        for (int i = 0; i < n; ++i)
-        {
-            const float g = inputTrim.advance();
-            w = std::max(w, std::abs(L[i]));
-            L[i] *= g;
-            if (c == 2)
-            {
-                w = std::max(w, std::abs(R[i]));
-                R[i] *= g;
-            }
-        }
+        const float w = c == 2 ? std::max(peakOf(L, n), peakOf(R, n)) : peakOf(L, n);
+        applyTrim(inputTrim, L, R, n, c);
         const float g = inputTrim.current;
         inputPeakRaw = 0.9f * inputPeakRaw + 0.1f * w;
         inputLevelUnsmoothed = g * w;
@@ -183,20 +213,9 @@ void jcEngine::processStages(int n, int c)
 
     runLearn(false, n, c);
 
-    for (int i = 0; i < n; ++i)
-    {
-        const float g = outputTrim.advance();
-        L[i] *= g;
-        if (c == 2)
-            R[i] *= g;
-    }
+    applyTrim(outputTrim, L, R, n, c);
 
-    float v = 0.0f;
-    for (int i = 0; i < n; ++i)
-        v = std::max(v, std::abs(L[i]));
-    if (c == 2)
-        for (int i = 0; i < n; ++i)
-            v = std::max(v, std::abs(R[i]));
+    const float v = c == 2 ? std::max(peakOf(L, n), peakOf(R, n)) : peakOf(L, n);
     outputLevel = 0.1f * v + 0.9f * outputLevel;
 
     if (! target)

@@ -2,7 +2,7 @@
 #include "common/circuits/dsp/FFTReal.h"
 #include "common/circuits/dsp/genfilter.h"
 #include "common/circuits/dsp/iirCascade.h"
-#include "common/engine/alignedbuffer.h"
+#include "common/circuits/dsp/alignedbuffer.h"
 #include <juce_core/juce_core.h>
 #include <array>
 #include <atomic>

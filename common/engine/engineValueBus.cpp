@@ -4,6 +4,7 @@
 #include "common/circuits/decibels.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/jcModule.h"
+#include <cmath>
 
 namespace
 {
@@ -29,6 +30,43 @@ const reverbKey reverbKeys[6] = { { "global_reverb_time", "fTime", 0.5, false },
                                   { "global_reverb_mix", "fMix", 0.3, false },
                                   { "global_reverb_mode", "iMode", 0.0, true },
                                   { "global_reverb_tails", "iTails", 0.0, true } };
+
+// Ranges of the engine values that reach a gain, a ramp, a delay length or an
+// integer: a preset, host state or settings file may hold anything.
+struct valueRange
+{
+    const char* key;
+    double lo, hi;
+};
+constexpr double lowestFloat = -3.4028234663852886e38;   // the trims' "off": gain 0
+const valueRange valueRanges[] = {
+    { "inputadjustdb", lowestFloat, 48.0 }, { "outputadjustdb", lowestFloat, 48.0 },
+    { "chain_mix", 0.0, 1.0 },              { "chain_a_pan", 0.0, 1.0 },
+    { "chain_b_pan", 0.0, 1.0 },            { "chain_a_delay_ms", 0.0, 50.0 },
+    { "chain_b_delay_ms", 0.0, 50.0 },      { "noisegate", -200.0, 200.0 },
+    { "pickup_rms", 0.0, 100.0 },           { "audition_gain", -200.0, 48.0 },
+    { "a_reference", 100.0, 1000.0 },       { "global_reverb_mix", 0.0, 1.0 },
+    { "global_reverb_mode", 0.0, 255.0 },   { "global_reverb_tails", 0.0, 1.0 },
+    { "global_streaming_routing", 0.0, 3.0 },
+};
+
+const valueRange* findValueRange(const juce::String& name)
+{
+    for (const auto& r : valueRanges)
+        if (name == r.key)
+            return &r;
+    if (name.startsWith("outputfilter_") && name.endsWith("_hz"))
+    {
+        static const valueRange hz { "", 1.0, 100000.0 };
+        return &hz;
+    }
+    if (name.startsWith("outputfilter_") && name.endsWith("_db"))
+    {
+        static const valueRange db { "", -60.0, 60.0 };
+        return &db;
+    }
+    return nullptr;
+}
 
 // Keys whose writes never reach the store step: commands, one-shot actions and
 // values that belong to the session, not to the preset.
@@ -472,6 +510,27 @@ bool jcEngine::setEngineValue(const juce::String& name, const juce::var& value, 
         return true;
     }
 
+    // A number that is not finite is refused whole; a ranged key is clamped.
+    juce::var checked = value;
+    if (value.isDouble() || value.isInt() || value.isInt64() || value.isString())
+    {
+        const auto* range = findValueRange(name);
+        if (value.isDouble() || range != nullptr)
+        {
+            const double d = static_cast<double>(value);
+            if (! std::isfinite(d))
+                return false;
+            if (range != nullptr && (d < range->lo || d > range->hi))
+                checked = juce::jlimit(range->lo, range->hi, d);
+        }
+    }
+    return applyEngineValue(name, checked, store, overwrite, command);
+}
+
+bool jcEngine::applyEngineValue(const juce::String& name, const juce::var& value, bool store, bool overwrite,
+                                bool command)
+{
+    const juce::Identifier id(name);
     wakeActiveModules();
 
     bool result = true;

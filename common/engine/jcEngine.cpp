@@ -1,4 +1,5 @@
 #include "common/engine/jcEngine.h"
+#include "common/archive/fileutil.h"
 #include "common/engine/modulepreset.h"
 #include "common/engine/enginePresetKyp.h"
 #include "common/archive/attention.h"
@@ -141,7 +142,7 @@ bool jcEngine::readOptionsFile(const juce::File& file)
 {
     if (! file.existsAsFile())
         return false;
-    auto xml = juce::parseXML(file);
+    auto xml = parseBoundedXml(file);
     if (xml == nullptr || ! xml->hasTagName("options"))
         return false;
     auto& o = getOptions();

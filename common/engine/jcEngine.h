@@ -265,6 +265,9 @@ private:
     friend class jParamThread;
     friend class jFreeRunningSamplePumpThread;
 
+    // setEngineValue after the value passed its range check
+    bool applyEngineValue(const juce::String& name, const juce::var& value, bool store, bool overwrite, bool command);
+
     struct linkInfo
     {
         int kind = 0;

@@ -1,4 +1,5 @@
 #include "common/engine/jcModule.h"
+#include "common/archive/fileutil.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/moduleEngineServices.h"
 #include "common/engine/moduleCatalogue.h"
@@ -12,6 +13,7 @@ jcModule::jcModule(jcEngine* e, jSimpleArchive* a, juce::ValueTree state, const 
     : engine(e), archive(a), uuid(id), subChainKind(subChain), disableWhenOutputKYP(disableWhenKyp),
       defaultResamplePreference(defaultPreference)
 {
+    installCircuitHostCast();
     order.ensureStorageAllocated(maxCircuits + 1);
     workList.ensureStorageAllocated(maxCircuits + 1);
     moduleName = nameLookup ? nameLookup(uuid) : moduleCatalogue::getName(uuid);
@@ -24,7 +26,7 @@ jcModule::jcModule(jcEngine* e, jSimpleArchive* a, juce::ValueTree state, const 
     if (archive != nullptr)
     {
         const auto text = archive->loadText("meta.xml");
-        if (auto xml = juce::parseXML(text); xml != nullptr && xml->hasTagName("module"))
+        if (auto xml = parseBoundedXml(text); xml != nullptr && xml->hasTagName("module"))
             for (int i = 0; i < xml->getNumAttributes(); ++i)
                 metaValues.set(xml->getAttributeName(i), xml->getAttributeValue(i));
     }

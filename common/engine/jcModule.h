@@ -2,8 +2,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "common/circuits/II_circuit.h"
+#include "common/circuits/circuitHost.h"
 #include "common/circuits/dsp/iirCascade.h"
-#include "common/engine/alignedbuffer.h"
+#include "common/circuits/dsp/alignedbuffer.h"
 #include "common/engine/engineBuffers.h"
 #include "common/engine/moduleMaps.h"
 #include <memory>
@@ -31,8 +32,9 @@ struct testCaptureBlock
 };
 
 // One unit of a sub-chain: a network of circuits from a module archive, with its
-// state, maps, meta values and view.
-class jcModule
+// state, maps, meta values and view. Its circuits reach it and its engine through
+// circuitHost (moduleCircuitHost.cpp).
+class jcModule : public circuitHost
 {
 public:
     static constexpr int maxCircuits = 128;
@@ -161,6 +163,35 @@ public:
 
     bool appliesChangesAlways = false;   // the profiler modules apply parameter changes at all times
     bool reorderPending = false;         // rebuild the processing order before the next block
+
+    // ---- circuitHost (moduleCircuitHost.cpp)
+    // Lets the framework convert a module pointer to its host; run before circuits are created.
+    static void installCircuitHostCast();
+    juce::CriticalSection* hostLock() override { return getEngineLock(); }
+    void hostPrepare() override;
+    void hostRefreshPanel() override { refreshPanel(); }
+    juce::Component* hostViewParent() override { return getViewParent(); }
+    void hostGuiMessage(const juce::String& name, const juce::var& value, bool flag) override;
+    void hostSetParameter(const juce::String& name, const juce::var& value, bool flag) override;
+    juce::var hostValue(const juce::String& name) override { return getValue(name); }
+    void hostRequestReorder() override { reorderPending = true; }
+    bool hostAppliesChangesAlways() const override { return appliesChangesAlways; }
+    juce::String hostModuleName() override { return getModuleName(); }
+    void hostCustomizeBackgroundImage(const juce::var& x) override { customizeBackgroundImage(x); }
+    void hostCustomizeKnobs(const juce::var& x) override { customizeKnobs(x); }
+    void hostCustomizeKnobsBackground(const juce::var& x) override { customizeKnobsBackground(x); }
+    void hostSetSetting(const juce::String& name, const juce::var& value) override { setSetting(name, value); }
+    void hostReportError(const juce::String& text) override { reportError(text); }
+    bool hostHasEngine() override { return engine != nullptr; }
+    juce::var hostEngineValue(const juce::String& name) override;
+    void hostSetEngineValue(const juce::String& name, const juce::var& value) override;
+    void hostRegisterFreeRunning() override;
+    void hostUnregisterFreeRunning() override;
+    void hostSetAuditionTarget(bool on) override;
+    bool hostSaveModulePreset(const juce::File& file) override;
+    bool hostRunsAudio() override;
+    jRtguiReceiver* hostRtguiReceiver() override;
+    genericlistener* hostEngineListener() override;
     bool wakeFlag = false;
     bool usesTempo = false;
     bool enableSchematicView = true;

@@ -1,4 +1,5 @@
 #include "common/engine/jcModule.h"
+#include "common/archive/fileutil.h"
 #include "common/engine/jcEngine.h"
 #include "common/circuits/circuitRegistry.h"
 #include "common/archive/jSimpleArchive.h"
@@ -32,11 +33,11 @@ void jcModule::loadCircuitNetwork()
     auto warn = [this](const juce::String& text) { reportError(text); };
 
     const auto text = archive != nullptr ? archive->loadText("circuitnetwork.xml") : juce::String();
-    juce::XmlDocument document(text);
-    const auto root = document.getDocumentElement();
+    juce::String parseError;
+    const auto root = parseBoundedXml(text, &parseError);
     if (root == nullptr)
     {
-        warn("Error loading circuitnetwork.xml: " + document.getLastParseError());
+        warn("Error loading circuitnetwork.xml: " + parseError);
         return;
     }
 

@@ -1,4 +1,6 @@
 #include "common/engine/moduleCatalogue.h"
+#include "common/archive/attention.h"
+#include "common/archive/fileutil.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"
 #include "common/circuits/circuitRegistry.h"
@@ -13,6 +15,13 @@ std::vector<std::unique_ptr<moduleCatalogueEntry>>& entries()
 }
 
 bool built = false;
+
+// One damaged archive must not stop the scan: it is left out and named to the user.
+void refuseArchive(const juce::File& file, const juce::String& why)
+{
+    showAttentionBox("The module archive " + file.getFileName() + " is damaged and was not loaded (" + why + ").",
+                     "Module archive");
+}
 
 bool attributeFlag(const juce::XmlElement& e, const char* name, bool fallback)
 {
@@ -89,10 +98,16 @@ void moduleCatalogue::scanFolder(const juce::File& folder, const juce::String& w
         entry->hasPedalSkin = archive.exists("gui_pedal.xml");
         entry->hasRackSkin = archive.exists("gui_rack.xml");
 
-        const auto meta = juce::parseXML(archive.loadText("meta.xml"));
+        juce::String error;
+        const auto metaText = archive.loadText("meta.xml");
+        const auto meta = parseBoundedXml(metaText, &error);
         // a meta.xml that is not a module description is not a module
         if (meta == nullptr || ! meta->getTagName().equalsIgnoreCase("module"))
+        {
+            if (meta == nullptr && metaText.trim().isNotEmpty())
+                refuseArchive(file, "meta.xml: " + error);
             continue;
+        }
         entry->uuid = meta->getStringAttribute("UUID");
         entry->presetFamilyUuid = meta->getStringAttribute("PresetFamilyUUID");
         entry->presetFamilyMerit = meta->getStringAttribute("PresetFamilyMerit", "100").getIntValue();
@@ -106,8 +121,14 @@ void moduleCatalogue::scanFolder(const juce::File& folder, const juce::String& w
         entry->visibleInsideQ5 = attributeFlag(*meta, "bVisibleInsideQ5", true);
         entry->enableSchematicView = attributeFlag(*meta, "bEnableSchematicView", true);
         entry->enableStereoProcessing = attributeFlag(*meta, "bEnableStereoProcessing", true);
-        if (! entry->visibleInsideQ5 || ! isCompatible(archive))
+        if (! entry->visibleInsideQ5)
             continue;
+        if (! isCompatible(archive, &error))
+        {
+            if (error.isNotEmpty())
+                refuseArchive(file, "circuitnetwork.xml: " + error);
+            continue;
+        }
         entries().push_back(std::move(entry));
     }
     std::stable_sort(entries().begin(), entries().end(),
@@ -115,10 +136,10 @@ void moduleCatalogue::scanFolder(const juce::File& folder, const juce::String& w
     built = true;
 }
 
-bool moduleCatalogue::isCompatible(const jSimpleArchive& archive)
+bool moduleCatalogue::isCompatible(const jSimpleArchive& archive, juce::String* error)
 {
-    juce::XmlDocument document(archive.loadText("circuitnetwork.xml"));
-    const auto root = document.getDocumentElement();
+    const auto text = archive.loadText("circuitnetwork.xml");
+    const auto root = parseBoundedXml(text, text.trim().isNotEmpty() ? error : nullptr);
     if (root == nullptr || root->getTagName() != "circuitnetwork")
         return false;
     for (auto* c : root->getChildWithTagNameIterator("circuit"))

@@ -37,7 +37,8 @@ public:
     // The scan of one folder; scan() runs it once on the shared folder's "modules".
     // Tests call it directly to build the catalogue from a fixture folder.
     static void scanFolder(const juce::File& modulesFolder, const juce::String& wildcard = "*.sa");
-    static bool isCompatible(const jSimpleArchive& archive);
+    // error, when given, is set when circuitnetwork.xml could not be parsed.
+    static bool isCompatible(const jSimpleArchive& archive, juce::String* error = nullptr);
     static bool isKnownModule(const juce::String& uuid);
     static bool hasCategory(const juce::String& id, const juce::String& category);
     static std::unique_ptr<jSimpleArchive> openModuleArchive(const juce::String& id, jSimpleArchive* fallback);

@@ -10,17 +10,21 @@ float applyMappingCurve(float x, float fLog)
 
 int steppedPosition(float x, int iMin, int iMax)
 {
-    const int position = static_cast<int>(std::floor(static_cast<float>(iMax + 1 - iMin) * x + static_cast<float>(iMin) + 0.01f));
+    // 64-bit span and a clamp before the cast: INT_MIN..INT_MAX from a preset stays defined
+    const auto top = std::max(iMin, iMax);
+    const double span = static_cast<double>(static_cast<juce::int64>(iMax) + 1 - iMin);
+    const double at = std::floor(span * static_cast<double>(std::isfinite(x) ? x : 0.0f) + iMin + 0.01);
     // the top of the range (1.0, controller 127) stays on the last step
-    return juce::jlimit(iMin, std::max(iMin, iMax), position);
+    return static_cast<int>(juce::jlimit<double>(iMin, top, at));
 }
 
 static float stepsNormalised(int v, int iMin, int iMax)
 {
-    const int span = iMax - iMin + 1;
+    const auto span = static_cast<juce::int64>(iMax) - iMin + 1;
     if (span <= 0)
         return 0.0f;
-    return juce::jlimit(0.0f, 1.0f, static_cast<float>(v - iMin) / static_cast<float>(span));
+    return juce::jlimit(0.0f, 1.0f, static_cast<float>(static_cast<double>(static_cast<juce::int64>(v) - iMin)
+                                                       / static_cast<double>(span)));
 }
 
 float AutomationMapEntry::normaliseValue(const AutomationMapEntry& e, const juce::var& v)

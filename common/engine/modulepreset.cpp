@@ -1,4 +1,5 @@
 #include "common/engine/modulepreset.h"
+#include "common/archive/fileutil.h"
 #include "common/archive/sharedfolder.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/jcModule.h"
@@ -11,12 +12,7 @@ namespace
 {
 bool writeWhole(const juce::File& file, const juce::MemoryBlock& data)
 {
-    if (! file.getParentDirectory().createDirectory())
-        return false;
-    juce::TemporaryFile temp(file);
-    if (! temp.getFile().replaceWithData(data.getData(), data.getSize()))
-        return false;
-    return temp.overwriteTargetFileWithTemporary();
+    return replaceFileWithData(file, data.getData(), data.getSize());
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "common/engine/userImpulseImport.h"
 #include "common/archive/attention.h"
+#include "common/archive/fileutil.h"
 #include "common/archive/sharedfolder.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/jcModule.h"
@@ -75,8 +76,7 @@ outcome importFiles(const juce::Array<juce::File>& files, const juce::File& fold
         if (ok)
         {
             // An existing file of that name is replaced only by a complete copy.
-            juce::TemporaryFile temp(target);
-            ok = f.copyFileTo(temp.getFile()) && temp.overwriteTargetFileWithTemporary();
+            ok = copyFileSafely(f, target);
         }
         if (! ok)
             failed.add(name.isNotEmpty() ? name : f.getFullPathName());

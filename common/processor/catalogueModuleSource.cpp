@@ -1,5 +1,6 @@
 #include "common/processor/catalogueModuleSource.h"
 #include "common/archive/jSimpleArchive.h"
+#include "common/catalogue/circuitCatalogue.h"
 #include "common/circuits/circuitRegistry.h"
 #include "common/engine/jcModule.h"
 #include "common/engine/moduleCatalogue.h"
@@ -7,7 +8,9 @@
 
 catalogueModuleSource::catalogueModuleSource()
 {
-    // The scan checks every circuit type an archive names against the registry.
+    // The scan checks every circuit type an archive names against the registry. Naming
+    // the catalogue here also keeps it in every program built on the processor.
+    installCircuitCatalogue(&registerCatalogueCircuits);
     registerAllCircuitTypes();
     moduleCatalogue::scan();
 }

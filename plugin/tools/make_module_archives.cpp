@@ -2,46 +2,23 @@
 // basic circuits and of the netlist stages, so that a fresh shared data folder runs
 // something real.
 // Usage: tw_make_module_archives <modules folder>
-#include "common/archive/jSimpleArchiveCreate.h"
-#include <juce_data_structures/juce_data_structures.h>
+#include "plugin/tools/rig/rig.h"
 #include <iostream>
-#include <vector>
 
 namespace
 {
-// One circuit of a module's network. The lists are blank-separated "key=value" words:
-// the pins and their nets, the circuit parameters that module controls drive, and the
-// circuit's default settings.
-struct circuitEntry
-{
-    const char* type;
-    const char* nodes;
-    const char* controls = "";
-    const char* defaults = "";
-};
-
-struct builtInModule
-{
-    const char* file;
-    const char* uuid;
-    const char* name;
-    const char* categories;
-    const char* description;
-    std::vector<circuitEntry> circuits;   // between the module input (net "in") and output (net "out")
-    int channels = 1;                     // 2: the module works on both channels
-};
-
-const builtInModule modules[] = {
-    { "Clean Boost.sa", "5a1c0e7b8d4f4c2e9b1a7d3e6f2c8b01", "Clean Boost", "Boosts", "A clean level boost in dB.",
+// Each module's network runs between the module input (net "in") and output (net "out").
+const rig::moduleSpec modules[] = {
+    { "Clean Boost.sa", "5a1c0e7b8d4f4c2e9b1a7d3e6f2c8b01", "Clean Boost", "Boosts", "A clean level boost in dB.", {},
       { { "simplegainDb", "In=in Out=out", "m_fGainDb=Gain", "m_fGainDb=6" } } },
-    { "Level Trim.sa", "9e3b7a15c2d84f60a1e5b9c73d4f2a18", "Level Trim", "Utilities", "A plain level trim in dB.",
+    { "Level Trim.sa", "9e3b7a15c2d84f60a1e5b9c73d4f2a18", "Level Trim", "Utilities", "A plain level trim in dB.", {},
       { { "simplegainDb", "In=in Out=out", "m_fGainDb=Gain", "m_fGainDb=0" } } },
-    { "Gain Stage.sa", "c47d2e9a0b5f4e13b8a6d1f0e29c7b35", "Gain Stage", "Utilities", "A plain gain factor.",
+    { "Gain Stage.sa", "c47d2e9a0b5f4e13b8a6d1f0e29c7b35", "Gain Stage", "Utilities", "A plain gain factor.", {},
       { { "simplegain", "In=in Out=out", "m_fGainCoeff=Gain", "m_fGainCoeff=1" } } },
     // Two 12AX7 gain stages into a British passive tone stack; the trim brings the plate
     // swing back to line level.
     { "Tube Preamp.sa", "3f6a9c2e71d04b8a9e5c1d7f2b6a4e90", "Tube Preamp", "Preamps",
-      "Two triode gain stages and a passive treble, middle and bass tone stack.",
+      "Two triode gain stages and a passive treble, middle and bass tone stack.", {},
       { { "simplegainDb", "In=in Out=drive", "m_fGainDb=Drive", "m_fGainDb=0" },
         { "tubecircuit_standard_01", "InA=drive OutA=v1" },
         { "tubecircuit_standard_01", "InA=v1 OutA=v2" },
@@ -52,89 +29,88 @@ const builtInModule modules[] = {
     // The Greener: transistor buffer, op-amp clipping with the diodes in its feedback, tone
     // stage and output buffer with the level pot.
     { "Greener Overdrive.sa", "d62f1a8c4b7e4c5d9a3e2f1b0c8d7e65", "Greener Overdrive", "Overdrives",
-      "Op-amp overdrive with soft diode clipping, a tone control and a level control.",
+      "Op-amp overdrive with soft diode clipping, a tone control and a level control.", {},
       { { "ts_input", "InA=in OutA=buffer" },
         { "ts_clipping", "InA=buffer OutA=clip", "POSITION_RPOT=Drive", "POSITION_RPOT=0.5" },
         { "ts_filter", "InA=clip OutA=tone", "POSITION_RPOT=Tone", "POSITION_RPOT=0.5" },
         { "ts_output", "InA=tone OutA=out", "POSITION_RPOT=Level", "POSITION_RPOT=0.5" } } },
     // Op-amp gain with its diode pair, the tone filter and the volume network.
     { "Rat Distortion.sa", "8b2d4f6a0c1e4a3b9d7f5e1c3a8b6d24", "Rat Distortion", "Distortions",
-      "Op-amp distortion with hard diode clipping, a tone filter and a volume control.",
+      "Op-amp distortion with hard diode clipping, a tone filter and a volume control.", {},
       { { "ratop", "InA=in OutA=gain", "POSITION_RPOT_GAIN=Distortion", "POSITION_RPOT_GAIN=0.5" },
         { "ratdiode", "InA=gain OutC=clip", "POSITION_RPOT_TONE=Filter", "POSITION_RPOT_TONE=0.5" },
         { "ratvolume", "InA=clip OutA=out", "POSITION_RPOT_VOLUME=Volume", "POSITION_RPOT_VOLUME=0.5" } } },
 };
-
 // The digital utility, modulation and dynamics effects; the envelope followers and the
 // true bypass ship inside the modules that use them.
-const builtInModule digitalModules[] = {
+const rig::moduleSpec digitalModules[] = {
     // the shifted signal takes the envelope of the dry one, then a guard against aliases
     { "Pitch Shifter.sa", "0e288711970c4f4c9555fa5dd3939f11", "Pitch Shifter", "Pitch",
-      "A phase-vocoder pitch shifter.",
+      "A phase-vocoder pitch shifter.", {},
       { { "stft_pitchshifter", "In=in Out=shifted", "fPitchFactor=Pitch", "fPitchFactor=1.5 iEnvelopeMatching=0" },
         { "envelopematcher", "In=shifted InSideChain=in Out=matched", "", "fEnvelopeMatchingReleaseMs=20" },
         { "anti_aliasing", "In=matched Out=out", "", "iExternalEnable=1 fCutoffHz=16000" } } },
-    { "Octaver.sa", "1c6dc2503adf4fc6897aee5e1e7b2cb3", "Octaver", "Pitch", "The signal an octave down, mixed with the dry signal.",
+    { "Octaver.sa", "1c6dc2503adf4fc6897aee5e1e7b2cb3", "Octaver", "Pitch", "The signal an octave down, mixed with the dry signal.", {},
       { { "stft_pitchshifter", "In=in Out=low", "", "fPitchFactor=0.5 iEnvelopeMatching=0" },
         { "envelopematcher_stereo", "In=low InSideChain=in Out=matched", "", "fEnvelopeMatchingReleaseMs=20" },
         { "summation_2", "In0=in In1=matched Out=out", "weight1=Mix", "weight0=1 weight1=0.8" } } },
-    { "Ambience.sa", "df493cfa246a496186789bbfec07f799", "Ambience", "Reverbs", "A small room ambience added to the dry signal.",
+    { "Ambience.sa", "df493cfa246a496186789bbfec07f799", "Ambience", "Reverbs", "A small room ambience added to the dry signal.", {},
       { { "reverb_ambience_a", "In=in Out=out", "fSizeMS=Size", "bEnable=1 fAmountDB=-6 fSizeMS=150" } },
-      2 },
+      {}, 2 },
     { "Chorus.sa", "2f64d8962f174f30a592b9ee1afaad07", "Chorus", "Modulation",
-      "A modulated delay line mixed with the dry signal.",
+      "A modulated delay line mixed with the dry signal.", {},
       { { "chorus_circuit", "In=in Out=wet", "fChorusRate=Rate fChorusDepth=Depth",
           "fDelayLineMS=30 fDelayDepth=0.3 fChorusAllowance=0.5 fChorusDepth=0.5 fChorusRate=0.2 fChorusRateHz=5 "
           "fStereoDiffRadians=1.5" },
         { "summation_2", "In0=in In1=wet Out=out", "weight1=Mix", "weight0=1 weight1=0.7" } } },
-    { "Delay.sa", "91008d0f93a1405ab274a630683faf7c", "Delay", "Delays", "A single slewed echo mixed with the dry signal.",
+    { "Delay.sa", "91008d0f93a1405ab274a630683faf7c", "Delay", "Delays", "A single slewed echo mixed with the dry signal.", {},
       { { "delay_circuit", "In=in Out=wet", "fDelayLineCurrentMS=Time", "fDelayLineAllocateMS=2000 fDelayLineCurrentMS=350" },
         { "summation_2", "In0=in In1=wet Out=out", "weight1=Mix", "weight0=1 weight1=0.5" } } },
     { "Super Pan.sa", "59c85a1030b84b8e98cb17645fb1be2b", "Super Pan", "Utilities",
-      "Places the signal by level, Haas delay and tone at once.",
+      "Places the signal by level, Haas delay and tone at once.", {},
       { { "super_pan", "In=in Out=out", "fPanHaas=Haas fPanFilter=Tone fPanVolume=Pan", "fPanVolume=0.3 fPanHaas=0.3" } },
-      2 },
+      {}, 2 },
     { "Wah.sa", "e122689ce071463780bb0992438905a0", "Wah", "Filters",
-      "A wah pedal whose toe switch turns the effect on and off.",
+      "A wah pedal whose toe switch turns the effect on and off.", {},
       { { "wah_circuit", "In=in Out=wah", "POT_POSITION=Pedal", "POT_POSITION=0.5 POT_CURVE=0.5" },
         // the resonant peak stands about 12 dB above the dry level
         { "simplegainDb", "In=wah Out=trim", "", "m_fGainDb=-12" },
         { "true_bypass", "InDry=in InEffect=trim Out=out" } } },
     { "Noise Gate.sa", "6131dfe530a94c72bd68af5048088740", "Noise Gate", "Dynamics",
-      "A gain gate opened by an envelope with separate attack and release.",
+      "A gain gate opened by an envelope with separate attack and release.", {},
       { { "envelope_follower_3", "In=in Out=env", "", "fAttackMs=1 fReleaseMs=80" },
         { "noisegate_1", "In=in InEnvelope=env Out=out", "fThresoldDB=Threshold", "fThresoldDB=-60" } } },
     { "Filter Gate.sa", "ed5b1431deeb4302827601bc29dbb759", "Filter Gate", "Dynamics",
-      "A gate that closes a low-pass filter as the level falls.",
+      "A gate that closes a low-pass filter as the level falls.", {},
       { { "envelope_follower2", "In=in Out=env", "", "fLowpassHz=30" },
         { "noisegate_lp", "In=in InEnvelope=env Out=gated", "", "fThresoldDB=-40 fFreqLow=800" },
         { "simplegainDb", "In=gated Out=out", "m_fGainDb=Level", "m_fGainDb=0" } } },
     { "Envelope Gate.sa", "3f52010ae09743c79a4b864052988a12", "Envelope Gate", "Dynamics",
-      "A low-pass gate driven by a smooth envelope.",
+      "A low-pass gate driven by a smooth envelope.", {},
       { { "envelope_follower", "In=in Out=env", "", "f4thOrderLowpassHz=40" },
         { "noisegate_nine", "In=in InControl=env Out=gated", "", "fThresoldDB=-45" },
         { "simplegainDb", "In=gated Out=out", "m_fGainDb=Level", "m_fGainDb=0" } } },
     { "Compander.sa", "daa912b9641a47e9aef348d0ee0bff6f", "Compander", "Dynamics",
-      "A compressor (ratio above 1) or expander (below 1) above a threshold.",
+      "A compressor (ratio above 1) or expander (below 1) above a threshold.", {},
       { { "envelope_follower4", "In=in Out=env", "", "fLowpassHz=33" },
         { "compander", "InAudio=in InControl=env Out=compressed", "", "fThresholdDB=-30 fRatio=4" },
         { "simplegainDb", "In=compressed Out=out", "m_fGainDb=Level", "m_fGainDb=6" } } },
-    { "Limiter.sa", "15f4bb8cd7e64cf4b5485f1a6c3b26c1", "Limiter", "Dynamics", "A peak limiter.",
+    { "Limiter.sa", "15f4bb8cd7e64cf4b5485f1a6c3b26c1", "Limiter", "Dynamics", "A peak limiter.", {},
       { { "limiter", "In=in Out=out", "fThresholdDb=Threshold", "fThresholdDb=-12 fReleaseHz=4" } } },
     { "Opto Compressor.sa", "42138da9437f4a22a68888bffb9d53b4", "Opto Compressor", "Dynamics",
-      "A feedback optical compressor.",
+      "A feedback optical compressor.", {},
       { { "simplified_optical_compressor", "In=in Out=out", "fThresholdLin01=Drive fGainDb=Gain",
           "fThresholdLin01=0.08 fGainDb=4" } } },
     { "Opto Colour Compressor.sa", "7154b9eed1e1411ca0b2b9399fa39b42", "Opto Colour Compressor", "Dynamics",
-      "A feedback optical compressor whose tone follows the gain reduction.",
+      "A feedback optical compressor whose tone follows the gain reduction.", {},
       { { "simplified_optical_compressor2", "In=in Out=out", "fGainDb=Gain",
           "fThresholdLin01=0.08 fGainDb=4" } } },
     { "Opto Warm Compressor.sa", "7af187a4e1e3463a8c43a997b6ca7734", "Opto Warm Compressor", "Dynamics",
-      "A feedback optical compressor with a gentle drive-dependent colour.",
+      "A feedback optical compressor with a gentle drive-dependent colour.", {},
       { { "simplified_optical_compressor3", "In=in Out=out", "fThresholdLin01=Drive fGainDb=Gain",
           "fThresholdLin01=0.08 fGainDb=4" } } },
     { "Opto Leveler.sa", "cdc07ddb208243eaa406efff45eace96", "Opto Leveler", "Dynamics",
-      "An op-amp stage whose gain an optical cell lit by the signal's envelope lowers.",
+      "An op-amp stage whose gain an optical cell lit by the signal's envelope lowers.", {},
       { { "envelope_follower4", "In=in Out=env", "", "fLowpassHz=33" },
         { "simplified_optical_compressor4", "InAudio=in InControl=env Out=lifted", "fCompressorLin01=Amount",
           "fCompressorLin01=0.5 fLDRLuminosityCoeff=20" },
@@ -142,7 +118,7 @@ const builtInModule digitalModules[] = {
         { "simplegainDb", "In=lifted Out=out", "m_fGainDb=Level", "m_fGainDb=-14" } } },
     // the panel lit by the input's envelope, raised by the drive trim
     { "Opto Cell Leveler.sa", "403c4def1eda4ed1873b5ddf4a4d252a", "Opto Cell Leveler", "Dynamics",
-      "An electroluminescent panel and light-dependent resistor in a gain divider.",
+      "An electroluminescent panel and light-dependent resistor in a gain divider.", {},
       { { "envelope_follower4", "In=in Out=env", "", "fLowpassHz=20" },
         { "simplegainDb", "In=env Out=drive", "", "m_fGainDb=20" },
         { "opto_compression_circuit", "InAudio=in InControl=drive OutAudio=levelled", "POSITION_RPOT_GAIN_LEFT=Gain",
@@ -150,7 +126,7 @@ const builtInModule digitalModules[] = {
         { "simplegainDb", "In=levelled Out=out", "", "m_fGainDb=6" } } },
     // the opto cell levelling into the EL84 driver stage
     { "ZOB6 Compressor.sa", "83b22a714345406cbc7ac75340742309", "ZOB6 Compressor", "Dynamics",
-      "An optical cell gain stage into an EL84 driver stage.",
+      "An optical cell gain stage into an EL84 driver stage.", {},
       { { "envelope_follower4", "In=in Out=env", "", "fLowpassHz=20" },
         { "simplegainDb", "In=env Out=drive", "", "m_fGainDb=20" },
         { "opto_compression_circuit", "InAudio=in InControl=drive OutAudio=levelled", "POSITION_RPOT_GAIN_LEFT=Gain",
@@ -158,98 +134,10 @@ const builtInModule digitalModules[] = {
         { "zob6_driver", "InA=levelled OutA=tube" },
         { "simplegainDb", "In=tube Out=out", "m_fGainDb=Level", "m_fGainDb=-30" } } },
     { "Tremolo.sa", "ad379d9007ef4310830eced1e7b46ffe", "Tremolo", "Modulation",
-      "A sine tremolo, or a ring modulator with no offset.",
+      "A sine tremolo, or a ring modulator with no offset.", {},
       { { "frequencymodulator", "In=in Out=out", "fFrequency=Speed fAmplitude=Depth fOffset=Offset",
           "fFrequency=5 fAmplitude=0.5 fOffset=0.5" } } },
 };
-
-juce::MemoryBlock textBlock(const juce::String& text)
-{
-    return juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8());
-}
-
-// "a=b c=d" -> (a, b), (c, d)
-std::vector<std::pair<juce::String, juce::String>> pairs(const char* words)
-{
-    std::vector<std::pair<juce::String, juce::String>> out;
-    for (const auto& w : juce::StringArray::fromTokens(words, " ", ""))
-        if (w.contains("="))
-            out.emplace_back(w.upToFirstOccurrenceOf("=", false, false), w.fromFirstOccurrenceOf("=", false, false));
-    return out;
-}
-
-juce::XmlElement* addCircuit(juce::XmlElement& network, const juce::String& type, int suid)
-{
-    auto* c = network.createNewChildElement("circuit");
-    c->setAttribute("stockname", type);
-    c->setAttribute("SUID", suid);
-    return c;
-}
-
-std::vector<jSimpleArchiveCreate::Entry> entriesFor(const builtInModule& m)
-{
-    std::vector<jSimpleArchiveCreate::Entry> entries;
-    juce::XmlElement meta("module");
-    meta.setAttribute("UUID", m.uuid);
-    meta.setAttribute("name", m.name);
-    meta.setAttribute("description", m.description);
-    meta.setAttribute("categories", m.categories);
-    meta.setAttribute("type", "digital");
-    entries.push_back({ "meta.xml", textBlock(meta.toString()) });
-
-    juce::XmlElement network("circuitnetwork");
-    juce::ValueTree preset("module");
-    preset.setProperty("UUID", m.uuid, nullptr);
-    if (m.channels == 2)
-        preset.setProperty("ChannelsInUse", 2, nullptr);
-
-    addCircuit(network, "moduleinput", 1)->createNewChildElement("nodemap")->setAttribute("MODULEINPUT", "in");
-    int suid = 2;
-    for (const auto& entry : m.circuits)
-    {
-        auto* c = addCircuit(network, entry.type, suid);
-        auto* nodes = c->createNewChildElement("nodemap");
-        for (const auto& [pin, net] : pairs(entry.nodes))
-            nodes->setAttribute(pin, net);
-        if (const auto controls = pairs(entry.controls); ! controls.empty())
-        {
-            auto* map = c->createNewChildElement("parametermap");
-            for (const auto& [parameter, control] : controls)
-                map->setAttribute(parameter, control);
-        }
-        if (const auto defaults = pairs(entry.defaults); ! defaults.empty())
-        {
-            juce::ValueTree node("circuit");
-            node.setProperty("circuitname", entry.type, nullptr);
-            node.setProperty("suid", suid, nullptr);
-            for (const auto& [parameter, value] : defaults)
-                node.setProperty(parameter, value.getDoubleValue(), nullptr);
-            preset.appendChild(node, nullptr);
-        }
-        ++suid;
-    }
-    addCircuit(network, "moduleoutput", suid)->createNewChildElement("nodemap")->setAttribute("MODULEOUTPUT", "out");
-    entries.push_back({ "circuitnetwork.xml", textBlock(network.toString()) });
-
-    juce::MemoryOutputStream out;
-    preset.writeToStream(out);
-    entries.push_back({ "default_preset.vt", out.getMemoryBlock() });
-    return entries;
-}
-template <std::size_t N>
-bool writeAll(const juce::File& folder, const builtInModule (&table)[N])
-{
-    for (const auto& m : table)
-    {
-        const auto path = folder.getChildFile(m.file).getFullPathName();
-        if (! jSimpleArchiveCreate::writeArchive(path, entriesFor(m)))
-        {
-            std::cerr << "cannot write " << path << "\n";
-            return false;
-        }
-    }
-    return true;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -265,7 +153,11 @@ int main(int argc, char** argv)
         std::cerr << "cannot create " << folder.getFullPathName() << "\n";
         return 1;
     }
-    if (! writeAll(folder, modules) || ! writeAll(folder, digitalModules))
-        return 1;
+    for (const auto& m : modules)
+        if (! rig::writeModule(folder, m))
+            return 1;
+    for (const auto& m : digitalModules)
+        if (! rig::writeModule(folder, m))
+            return 1;
     return 0;
 }

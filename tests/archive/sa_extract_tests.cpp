@@ -96,5 +96,28 @@ TEST(SaExtract, DoesNotWriteThroughLinksBelowTheDestination)
     auto a = archiveOf(tmp, { { "link/planted.txt", "x" }, { "fine.txt", "f" } });
     EXPECT_FALSE(a->extractFolderTo(dest.getFullPathName(), {}, {}));
     EXPECT_FALSE((outside / "planted.txt").exists());
-    EXPECT_TRUE((dest / "fine.txt").existsAsFile());
+    // all or nothing: the harmless entry is not written either, and no staging is left
+    EXPECT_FALSE((dest / "fine.txt").exists());
+    EXPECT_EQ(filesBelow(tmp.get()), juce::StringArray("import.sa"));
+}
+
+TEST(SaExtract, AFailedWriteLeavesNothingBehind)
+{
+    TempFolder tmp;
+    const auto dest = tmp / "dest";
+    writeText(dest / "keep.txt", "old");
+    // a folder where the last entry's file should go: that entry cannot be written
+    (dest / "b/c.txt").createDirectory();
+    auto a = archiveOf(tmp, { { "keep.txt", "new" }, { "a/new.txt", "n" }, { "b/c.txt", "x" } });
+    EXPECT_FALSE(a->extractFolderTo(dest.getFullPathName(), {}, {}));
+    EXPECT_EQ((dest / "keep.txt").loadFileAsString(), "old");
+    EXPECT_FALSE((dest / "a").exists());
+    EXPECT_EQ(filesBelow(tmp.get()), juce::StringArray({ "dest/keep.txt", "import.sa" }));
+
+    // into a destination that does not exist yet: moved in as one folder
+    const auto fresh = tmp / "fresh/dest";
+    auto b = archiveOf(tmp, { { "x/y.txt", "y" }, { "z.txt", "z" } });
+    ASSERT_TRUE(b->extractFolderTo(fresh.getFullPathName(), {}, {}));
+    EXPECT_EQ(filesBelow(fresh), juce::StringArray({ "x/y.txt", "z.txt" }));
+    EXPECT_EQ(filesBelow(tmp / "fresh"), juce::StringArray({ "dest/x/y.txt", "dest/z.txt" }));
 }

@@ -143,3 +143,21 @@ TEST_F(UserImpulseImport, TheModuleCommandAsksAndReportsThroughTheModule)
     later({ a });
     EXPECT_EQ(testAttention::messages(), juce::StringArray(userImpulseImport::noFolder));
 }
+
+#include "tests/support/full_disk.h"
+
+// The room check passed, then the disk filled up during the copy: the old file stays
+// and the copy is listed as failed.
+TEST_F(UserImpulseImport, CopyOntoAFullDiskIsListedAndKeepsTheOldFile)
+{
+    fullDisk disk;
+    folder = disk.folder;
+    ASSERT_TRUE(folder.getChildFile("cab.wav").replaceWithText("old"));
+    const auto a = pick("cab.wav", juce::String::repeatedString("n", 20000));
+    userImpulseImport::setFreeSpaceQuery([](const juce::File&) { return juce::int64(1) << 40; });
+    disk.fill();
+    EXPECT_EQ(import({ a }), userImpulseImport::outcome::imported);
+    disk.release();
+    EXPECT_EQ(folder.getChildFile("cab.wav").loadFileAsString(), "old");
+    EXPECT_EQ(reported, juce::StringArray("Some files failed import\nThe following files failed to import:\n- cab.wav\n"));
+}

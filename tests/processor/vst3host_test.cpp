@@ -1,6 +1,7 @@
 // Loads the built Tarnwick.vst3 the way a host does, through the framework's own
 // VST3 hosting, and plays audio through it.
 #include "common/engine/presetstream.h"
+#include "tests/support/alloc_counter.h"
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <cmath>
@@ -21,6 +22,9 @@ const juce::String bundlePath = juce::File(TW_VST3_BINARY_DIR).getParentDirector
 
 // A module that the build writes into its shared data folder: a 6 dB boost.
 constexpr const char* builtBoost = "5a1c0e7b8d4f4c2e9b1a7d3e6f2c8b01";
+// Netlist modules of the same folder, run through the circuit simulator's set-up.
+constexpr const char* builtOverdrive = "d62f1a8c4b7e4c5d9a3e2f1b0c8d7e65";
+constexpr const char* builtTubePreamp = "3f6a9c2e71d04b8a9e5c1d7f2b6a4e90";
 
 struct Vst3Host : ::testing::Test
 {
@@ -103,6 +107,25 @@ struct Vst3Host : ::testing::Test
         module.setProperty("iChain", 0, nullptr).setProperty("iSubChain", 0, nullptr);
         module.setProperty("bEnabled", true, nullptr).setProperty("ChannelsInUse", 1, nullptr);
         presetStream::writeChunk(out, builtBoost, module, {});
+        out.flush();
+        return b;
+    }
+
+    // Chain A's stomps in order, with the noise gate open.
+    static juce::MemoryBlock presetOf(std::initializer_list<const char*> modules)
+    {
+        juce::MemoryBlock b;
+        juce::MemoryOutputStream out(b, false);
+        juce::ValueTree settings("preset");
+        settings.setProperty("noisegate", 0.0, nullptr);
+        presetStream::writeChunk(out, presetStream::engineSettingsId, settings, {});
+        for (const char* id : modules)
+        {
+            juce::ValueTree module("module");
+            module.setProperty("iChain", 0, nullptr).setProperty("iSubChain", 0, nullptr);
+            module.setProperty("bEnabled", true, nullptr).setProperty("ChannelsInUse", 1, nullptr);
+            presetStream::writeChunk(out, id, module, {});
+        }
         out.flush();
         return b;
     }
@@ -271,4 +294,54 @@ TEST_F(Vst3Host, MonoInStereoOutIsOffered)
     EXPECT_GT(buffer.getRMSLevel(1, 0, 256), 0.1f);
     EXPECT_NEAR(buffer.getRMSLevel(0, 0, 256), buffer.getRMSLevel(1, 0, 256), 1e-6f);
     plugin->releaseResources();
+}
+
+// The wrapper, the engine and the modules together allocate nothing on the thread that
+// calls process, block after block, with netlist modules playing.
+TEST_F(Vst3Host, ProcessingAllocatesNothingOnTheAudioThread)
+{
+    auto d = describe();
+    ASSERT_NE(d, nullptr);
+    for (const int block : { 64, 256 })
+    {
+        SCOPED_TRACE(juce::String(block) + " samples");
+        auto plugin = load(*d, 48000.0, block);
+        ASSERT_NE(plugin, nullptr);
+        setState(*plugin, presetOf({ builtOverdrive, builtTubePreamp }));
+        std::vector<presetStream::chunk> chunks;
+        ASSERT_EQ(presetStream::readAll(getState(*plugin), chunks), presetStream::reader::status::end);
+        ASSERT_EQ(chunks.size(), 3u) << "both netlist modules load";
+        plugin->prepareToPlay(48000.0, block);
+
+        juce::AudioBuffer<float> buffer(2, block);
+        juce::MidiBuffer midi;
+        int phase = 0;
+        for (int b = 0; b < 20; ++b)   // first blocks settle
+        {
+            fill(buffer, signal::sine, phase);
+            plugin->processBlock(buffer, midi);
+        }
+        {
+            allocCounter::scope counter;
+            auto* probe = new int(1);   // the counter sees this thread's allocations
+            EXPECT_GE(counter.allocations(), 1);
+            delete probe;
+        }
+        long allocations = 0;
+        double out2 = 0.0;
+        for (int b = 0; b < 1000; ++b)
+        {
+            fill(buffer, signal::sine, phase);
+            {
+                allocCounter::scope counter;
+                plugin->processBlock(buffer, midi);
+                allocations += counter.allocations();
+            }
+            out2 += buffer.getRMSLevel(0, 0, block);
+            ASSERT_TRUE(clean(buffer));
+        }
+        EXPECT_EQ(allocations, 0);
+        EXPECT_GT(out2, 0.0) << "the modules play";
+        plugin->releaseResources();
+    }
 }

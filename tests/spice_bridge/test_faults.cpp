@@ -1,8 +1,10 @@
 #include "bridgefixture.h"
 #include "common/spice/bridge/simbackend.h"
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -305,4 +307,66 @@ TEST_F(SpiceBridgeTest, FirstFailingJobEndsTheRun)
     // DC jobs run before OP jobs; after the failure nothing else ran.
     EXPECT_EQ(sim->runs, 0);
     EXPECT_EQ(op.size(), 1u);
+}
+
+namespace
+{
+// The simulator helpers this process started (children named tw_spice_*).
+std::vector<pid_t> helperChildren()
+{
+    std::vector<pid_t> found;
+    for (const auto& entry : juce::RangedDirectoryIterator(juce::File("/proc"), false, "*", juce::File::findDirectories))
+    {
+        const auto name = entry.getFile().getFileName();
+        if (! name.containsOnly("0123456789"))
+            continue;
+        const auto stat = entry.getFile().getChildFile("stat").loadFileAsString();
+        // "pid (comm) state ppid ..."
+        const auto comm = stat.fromFirstOccurrenceOf("(", false, false).upToLastOccurrenceOf(")", false, false);
+        const auto rest = juce::StringArray::fromTokens(stat.fromLastOccurrenceOf(")", false, false), true);
+        if (rest.size() > 2 && rest[2].getIntValue() == ::getpid() && comm.startsWith("tw_spice_"))
+            found.push_back(name.getIntValue());
+    }
+    return found;
+}
+
+void signalHelpers(int sig)
+{
+    const auto helpers = helperChildren();
+    ASSERT_FALSE(helpers.empty());
+    for (const auto p : helpers)
+        ::kill(p, sig);
+}
+}
+
+TEST_F(SpiceBridgeTest, HelperThatDiedWhileIdleIsReplacedBeforeTheNextRun)
+{
+    spiceoperatingpoint op;
+    ASSERT_EQ(runOperatingPointNetlist(divider(1e3), op, {}), 0);
+    for (int round = 0; round < 2; ++round)
+    {
+        signalHelpers(SIGKILL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto before = getSimulatorStats();
+        ASSERT_EQ(runOperatingPointNetlist(divider(2e3 + round), op, {}), 0) << getSimulatorStats().lastProblem;
+        EXPECT_NEAR(valueOf(op, "Vouta"), dividerOutput(2e3 + round), 1e-9);
+        EXPECT_EQ(getSimulatorStats().helperStarts, before.helperStarts + 1);
+    }
+}
+
+TEST_F(SpiceBridgeTest, StoppedHelperTimesOutEachTimeAndNeverAnswersWithZeros)
+{
+    setSimulatorTimeout(1500);
+    spiceoperatingpoint op;
+    ASSERT_EQ(runOperatingPointNetlist(divider(1e3), op, {}), 0);
+    for (int round = 0; round < 2; ++round)
+    {
+        signalHelpers(SIGSTOP);
+        op = { { "Vouta", 123.0 } };
+        EXPECT_EQ(runOperatingPointNetlist(divider(4e3), op, {}), SPICE_RUN_TIMED_OUT) << round;
+        for (const auto& [n, v] : op)
+            EXPECT_NE(v, 0.0) << n << " in round " << round;   // a failed run never reports zeros as results
+        ASSERT_EQ(runOperatingPointNetlist(divider(5e3 + round), op, {}), 0) << getSimulatorStats().lastProblem;
+        EXPECT_NEAR(valueOf(op, "Vouta"), dividerOutput(5e3 + round), 1e-9);
+    }
 }

@@ -6,6 +6,7 @@
 #include "common/engine/audiofile/jsimpleresample.h"
 
 #include <climits>
+#include <cstring>
 #include <mutex>
 
 namespace
@@ -112,6 +113,73 @@ bool openAudioStream(audiostreamsource& source, const juce::String& path, bool o
     return true;
 }
 
+namespace
+{
+uint32_t readLe32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+
+// A WAV file's own header, walked before JUCE's reader sees it: an extensible
+// format whose channel mask has bit 31 set sends that reader into undefined
+// behaviour. Other streams pass; the stream is back at its start afterwards.
+// dataStart is set to where a WAV file's sample data begins.
+bool wavHeaderIsUsable(juce::InputStream& in, juce::int64& dataStart)
+{
+    const auto start = in.getPosition();
+    uint8_t head[12] = {};
+    bool usable = true;
+    dataStart = 0;
+    if (in.read(head, 12) == 12 && (memcmp(head, "RIFF", 4) == 0 || memcmp(head, "RF64", 4) == 0)
+        && memcmp(head + 8, "WAVE", 4) == 0)
+    {
+        // A handful of chunks precede "fmt " in any file we read.
+        for (int chunk = 0; chunk < 64; ++chunk)
+        {
+            uint8_t hdr[8];
+            if (in.read(hdr, 8) != 8)
+                break;
+            const juce::int64 size = readLe32(hdr + 4);
+            const auto body = in.getPosition();
+            if (memcmp(hdr, "fmt ", 4) == 0)
+            {
+                uint8_t fmt[24] = {};
+                const int n = in.read(fmt, 24);
+                const int tag = fmt[0] | (fmt[1] << 8);
+                if (tag == 0xFFFE && n >= 24 && size >= 24 && (readLe32(fmt + 20) & 0x80000000u) != 0)
+                {
+                    usable = false;
+                    break;
+                }
+            }
+            else if (memcmp(hdr, "data", 4) == 0)
+            {
+                dataStart = body;
+                break;
+            }
+            if (! in.setPosition(body + size + (size & 1)))
+                break;
+        }
+    }
+    in.setPosition(start);
+    return usable;
+}
+
+// Frames the file can really hold: uncompressed data by its size, compressed
+// data by a bound no codec we read comes near (1,024 frames per byte).
+juce::int64 framesTheFileCanHold(const juce::AudioFormatReader& reader, juce::int64 fileBytes, juce::int64 dataStart)
+{
+    if (fileBytes < 0)   // a stream of unknown length: the claim is all there is
+        return reader.lengthInSamples;
+    fileBytes = std::max<juce::int64>(0, fileBytes - std::max<juce::int64>(0, dataStart));
+    const auto format = reader.getFormatName();
+    if (format.containsIgnoreCase("WAV") || format.containsIgnoreCase("AIFF"))
+    {
+        const juce::int64 frameBytes = std::max<juce::int64>(1, static_cast<juce::int64>(reader.numChannels)
+                                                                    * std::max(1u, reader.bitsPerSample / 8));
+        return fileBytes / frameBytes;
+    }
+    return fileBytes * 1024;
+}
+} // namespace
+
 int loadAudioFile(const juce::String& path, alignedbuffer<float>& left, alignedbuffer<float>& right,
                   double sampleRate, bool mono, int maxMs, juce::Component* parent, bool reportMissing,
                   bool filter)
@@ -131,6 +199,13 @@ int loadAudioFile(const juce::String& path, alignedbuffer<float>& left, alignedb
 
     // The stream belongs to us until a reader takes it.
     std::unique_ptr<juce::InputStream> stream(source.releaseStream());
+    const juce::int64 fileBytes = stream->getTotalLength();
+    juce::int64 dataStart = 0;
+    if (! wavHeaderIsUsable(*stream, dataStart))
+    {
+        notify(parent, "Unsupported WAV header (channel mask) in " + path);
+        return 0;
+    }
     juce::AudioFormatManager& formats = jAudioFormatManager::getInstance();
     std::unique_ptr<juce::AudioFormatReader> reader;
     const int dot = path.lastIndexOfChar('.');
@@ -150,11 +225,13 @@ int loadAudioFile(const juce::String& path, alignedbuffer<float>& left, alignedb
         return 0;
     }
 
-    juce::int64 length = reader->lengthInSamples;
+    // The header's length is a claim: never more than the file holds.
+    juce::int64 length = juce::jmin(reader->lengthInSamples, framesTheFileCanHold(*reader, fileBytes, dataStart));
     if (maxMs > 0)
         length = juce::jmin(length, static_cast<juce::int64>(maxMs * 0.001 * reader->sampleRate));
-    // Buffers hold int lengths; a file that claims more is not a sound we can use.
-    if (length < 0 || length > INT_MAX / 2)
+    // the rate change must not grow it past the cap either (a header may claim 1 Hz)
+    const double grown = sampleRate > 0.0 ? static_cast<double>(length) * sampleRate / reader->sampleRate : 0.0;
+    if (length < 0 || length > maxAudioFileFrames || grown > maxAudioFileFrames)
     {
         notify(parent, "Read error: " + path);
         return 0;

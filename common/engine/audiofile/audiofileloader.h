@@ -1,5 +1,5 @@
 #pragma once
-#include "common/engine/alignedbuffer.h"
+#include "common/circuits/dsp/alignedbuffer.h"
 
 #include <functional>
 #include <memory>
@@ -28,10 +28,15 @@ struct audiostreamsource
 // "<archive file path>/<entry name>".
 bool openAudioStream(audiostreamsource& source, const juce::String& path, bool ownsStream);
 
+// The most frames one load reads (2^26, the convolution's cap on audio parts;
+// about 23 minutes at 48 kHz): audition clips and impulse responses alike.
+constexpr int maxAudioFileFrames = 1 << 26;
+
 // Reads an audio file (WAV, AIFF, Ogg Vorbis, Ogg Opus, ...) into one buffer, or
 // two for a stereo file unless mono is set (then the channels are averaged),
 // cut to maxMs (> 0) and resampled to sampleRate, with the anti-alias low-pass
-// around the rate change when filter is set. Returns the number of samples per
+// around the rate change when filter is set. Refused: WAV headers JUCE's reader
+// cannot take safely and files longer than maxAudioFileFrames. Returns the number of samples per
 // channel after resampling, 0 on any failure (reported to the user as told by
 // reportMissing and the message sink). Runs on the calling thread, no locks.
 int loadAudioFile(const juce::String& path, alignedbuffer<float>& left, alignedbuffer<float>& right,

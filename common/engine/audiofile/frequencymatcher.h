@@ -1,7 +1,7 @@
 #pragma once
 #include "common/circuits/dsp/FFTReal.h"
 #include "common/convolution/irconvolver.h"
-#include "common/engine/alignedbuffer.h"
+#include "common/circuits/dsp/alignedbuffer.h"
 #include "common/engine/audiofile/kyptuning.h"
 #include "common/engine/audiofile/kypanalyser.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "common/circuits/dsp/FFTReal.h"
-#include "common/engine/alignedbuffer.h"
+#include "common/circuits/dsp/alignedbuffer.h"
 #include "common/engine/audiofile/kyptuning.h"
 
 #include <memory>

@@ -1,5 +1,6 @@
 #include "common/engine/audiofile/kypprofilefile.h"
 #include "common/archive/attention.h"
+#include "common/archive/fileutil.h"
 #include "common/archive/sharedfolder.h"
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -40,10 +41,7 @@ bool write(const juce::File& file, double sampleRate, const float* spectrum, int
     if (file == juce::File() || ! file.getParentDirectory().createDirectory())
         return false;
     const auto bytes = build(sampleRate, spectrum, count);
-    juce::TemporaryFile temp(file);
-    if (! temp.getFile().replaceWithData(bytes.getData(), bytes.getSize()))
-        return false;
-    return temp.overwriteTargetFileWithTemporary();
+    return replaceFileWithData(file, bytes.getData(), bytes.getSize());
 }
 
 void save(const juce::File& file, const juce::String& name, double sampleRate, std::vector<float> spectrum,

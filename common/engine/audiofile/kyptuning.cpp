@@ -1,4 +1,5 @@
 #include "common/engine/audiofile/kyptuning.h"
+#include "common/archive/fileutil.h"
 #include "common/archive/safevaluetree.h"
 
 #include "common/archive/attention.h"
@@ -20,7 +21,7 @@ std::unique_ptr<juce::XmlElement> parseTuningFile()
     const juce::File f = getKypTuningFile();
     if (! f.existsAsFile())
         return nullptr;
-    auto xml = juce::parseXML(f);
+    auto xml = parseBoundedXml(f);
     if (xml == nullptr || ! xml->hasTagName("kyp"))
         return nullptr;
     return xml;

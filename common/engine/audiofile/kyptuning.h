@@ -1,5 +1,5 @@
 #pragma once
-#include "common/engine/alignedbuffer.h"
+#include "common/circuits/dsp/alignedbuffer.h"
 
 #include <juce_core/juce_core.h>
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -16,6 +17,14 @@ namespace
 {
 // The simulator needs a moment to initialise; allow for a loaded machine.
 constexpr int startTimeoutMs = 20000;
+
+// An idle helper never writes: a closed, failed or readable socket means it
+// died (or went astray) while waiting for work.
+bool idleSocketIsBroken(int fd)
+{
+    pollfd p { fd, POLLIN, 0 };
+    return ::poll(&p, 1, 0) != 0;
+}
 
 bool waitForExit(pid_t pid, int ms)
 {
@@ -172,6 +181,11 @@ bool HelperBackend::start()
 SimReply HelperBackend::request(std::uint32_t kind, const std::string& payload)
 {
     SimReply reply;
+    // A helper that died while idle is replaced before anything is sent to it.
+    if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) != 0)
+        forget();
+    else if (pid > 0 && idleSocketIsBroken(fd))
+        kill();
     if (pid <= 0 && !start())
     {
         reply.status = SimStatus::unavailable;
@@ -222,7 +236,12 @@ SimReply HelperBackend::load(const std::vector<std::string>& cards)
 {
     if (pid > 0 && runsServed >= runsPerHelper)
         stop();
-    return request(spicehelper::kindLoad, spicehelper::encodeStrings(cards));
+    const auto payload = spicehelper::encodeStrings(cards);
+    const auto reply = request(spicehelper::kindLoad, payload);
+    // A helper lost under the first request of a run gets one fresh successor.
+    if (reply.status == SimStatus::crashed)
+        return request(spicehelper::kindLoad, payload);
+    return reply;
 }
 
 SimReply HelperBackend::run(const std::vector<std::string>& commands)

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace spicehelper
@@ -64,19 +66,36 @@ struct Reader
     }
 };
 
-bool writeAll(int fd, const char* data, size_t n)
+// Header and payload leave in one call, so the peer wakes once per message.
+bool writeAll(int fd, const char* head, size_t headBytes, const char* data, size_t n)
 {
-    while (n > 0)
+    iovec parts[2] = { { const_cast<char*>(head), headBytes }, { const_cast<char*>(data), n } };
+    iovec* next = parts;
+    int count = n > 0 ? 2 : 1;
+    while (count > 0)
     {
-        const ssize_t w = ::send(fd, data, n, MSG_NOSIGNAL);
+        msghdr m {};
+        m.msg_iov = next;
+        m.msg_iovlen = static_cast<size_t>(count);
+        const ssize_t w = ::sendmsg(fd, &m, MSG_NOSIGNAL);
         if (w < 0)
         {
             if (errno == EINTR)
                 continue;
             return false;
         }
-        data += w;
-        n -= static_cast<size_t>(w);
+        auto sent = static_cast<size_t>(w);
+        while (count > 0 && sent >= next->iov_len)
+        {
+            sent -= next->iov_len;
+            ++next;
+            --count;
+        }
+        if (count > 0)
+        {
+            next->iov_base = static_cast<char*>(next->iov_base) + sent;
+            next->iov_len -= sent;
+        }
     }
     return true;
 }
@@ -94,6 +113,19 @@ ReadResult readAll(int fd, char* data, size_t n, const std::chrono::steady_clock
                 return ReadResult::timedOut;
             waitMs = static_cast<int>(left);
         }
+        // What has arrived already is taken without waiting (the payload follows its
+        // header in the same message).
+        const ssize_t ready = ::recv(fd, data, n, MSG_DONTWAIT);
+        if (ready > 0)
+        {
+            data += ready;
+            n -= static_cast<size_t>(ready);
+            continue;
+        }
+        if (ready == 0)
+            return ReadResult::closed;
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ENOTSOCK)
+            return ReadResult::closed;
         pollfd p { fd, POLLIN, 0 };
         const int r = ::poll(&p, 1, waitMs);
         if (r < 0)
@@ -125,8 +157,7 @@ bool writeFrame(int fd, std::uint32_t kind, const std::string& payload)
     if (payload.size() > maxFrameBytes)
         return false;
     std::uint32_t head[2] = { kind, static_cast<std::uint32_t>(payload.size()) };
-    return writeAll(fd, reinterpret_cast<const char*>(head), sizeof head)
-        && writeAll(fd, payload.data(), payload.size());
+    return writeAll(fd, reinterpret_cast<const char*>(head), sizeof head, payload.data(), payload.size());
 }
 
 ReadResult readFrame(int fd, std::uint32_t& kind, std::string& payload, int timeoutMs)

@@ -12,6 +12,12 @@ namespace spicekernels
 {
 using kernelFn = void (*)(void*);
 
+// Flushes an input too small to hear to exactly zero, so the path filters it feeds never
+// run on subnormal numbers (many times slower on x86): adding and removing 0.1 rounds
+// away everything below half a step of 0.1's last digit (about 4e-9 in float, 7e-18 in
+// double). It works only with IEEE arithmetic in T's own precision: fast-math folds it
+// to v and x87 excess precision keeps the small part, hence -fno-fast-math and
+// -mfpmath=sse in cmake/TarnwickFlags.cmake.
 template <typename T>
 inline T guard(T v) noexcept
 {

@@ -1,0 +1,39 @@
+#include "common/catalogue/circuitCatalogue.h"
+#include "common/circuits/circuitRegistry.h"
+#include "common/circuits/registration.h"
+
+// the Greener overdrive stages (common/netlists)
+void registerOverdrivePedalCircuits(circuitRegistry& registry);
+// the power stages and the power supplies (common/netlists/power)
+void registerPowerStageCircuits(circuitRegistry& registry);
+void registerPowerSupplyCircuits(circuitRegistry& registry);
+// the digital utility, modulation and dynamics circuits (common/digital)
+void registerDigitalCircuits(circuitRegistry& registry);
+
+void registerCatalogueCircuits(circuitRegistry& registry)
+{
+    registerIOCircuits(registry);
+    registerBasicCircuits(registry);
+    registerIirFilterCircuits(registry);
+    registerOverdrivePedalCircuits(registry);
+    registerConvolutionCircuits(registry);
+    registerSummationCircuits(registry);
+    registerToneStackCircuits(registry);
+    registerTubeStageCircuits(registry);
+    registerPowerStageCircuits(registry);
+    registerPowerSupplyCircuits(registry);
+    registerGuvCircuits(registry);
+    registerChorusAndSoftClipCircuits(registry);
+    registerWahAndBbdCircuits(registry);
+    registerPedalStageCircuits(registry);
+    registerDiodeGateAndPhaserCircuits(registry);
+    registerDigitalCircuits(registry);
+    registerZylReverbVORKCircuit(registry);
+}
+
+namespace
+{
+// The engine constructor fills the registry; linking the catalogue is enough for it
+// to find every family (an object library, so this always runs).
+[[maybe_unused]] const bool catalogueInstalled = (installCircuitCatalogue(&registerCatalogueCircuits), true);
+}

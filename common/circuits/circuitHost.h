@@ -1,0 +1,54 @@
+#pragma once
+#include <juce_core/juce_core.h>
+
+class genericlistener;
+class jRtguiReceiver;
+class jcModule;
+namespace juce { class Component; class CriticalSection; }
+
+// What a circuit needs of its module and the module's engine. The framework declares
+// it and the engine's module implements it, so the framework never includes or links
+// the engine. Every operation answers "nothing" (null, void, false) when the module has
+// no engine, as a circuit without a module does.
+class circuitHost
+{
+public:
+    virtual ~circuitHost() = default;
+
+    // module commands
+    virtual juce::CriticalSection* hostLock() = 0;   // the engine's processing lock
+    virtual void hostPrepare() = 0;                  // re-prepare the module, rate and parameters
+    virtual void hostRefreshPanel() = 0;
+    virtual juce::Component* hostViewParent() = 0;
+    virtual void hostGuiMessage(const juce::String& name, const juce::var& value, bool flag) = 0;
+    virtual void hostSetParameter(const juce::String& name, const juce::var& value, bool flag) = 0;
+    virtual juce::var hostValue(const juce::String& name) = 0;
+    virtual void hostRequestReorder() = 0;           // rebuild the processing order before the next block
+    virtual bool hostAppliesChangesAlways() const = 0;
+    virtual juce::String hostModuleName() = 0;
+    virtual void hostCustomizeBackgroundImage(const juce::var& x) = 0;
+    virtual void hostCustomizeKnobs(const juce::var& x) = 0;
+    virtual void hostCustomizeKnobsBackground(const juce::var& x) = 0;
+
+    // settings and error reports
+    virtual void hostSetSetting(const juce::String& name, const juce::var& value) = 0;
+    virtual void hostReportError(const juce::String& text) = 0;
+
+    // the engine
+    virtual bool hostHasEngine() = 0;
+    virtual juce::var hostEngineValue(const juce::String& name) = 0;
+    virtual void hostSetEngineValue(const juce::String& name, const juce::var& value) = 0;
+    virtual void hostRegisterFreeRunning() = 0;
+    virtual void hostUnregisterFreeRunning() = 0;
+    virtual void hostSetAuditionTarget(bool on) = 0;
+    virtual bool hostSaveModulePreset(const juce::File& file) = 0;
+    virtual bool hostRunsAudio() = 0;
+    virtual jRtguiReceiver* hostRtguiReceiver() = 0;
+    virtual genericlistener* hostEngineListener() = 0;
+
+    // The host behind a module pointer: null for a null module. The framework only knows
+    // jcModule by name, so the engine installs the conversion before it creates a module.
+    using moduleCast = circuitHost* (*)(jcModule* module);
+    static circuitHost* of(jcModule* module) noexcept;
+    static void installModuleCast(moduleCast cast) noexcept;
+};

@@ -1,0 +1,268 @@
+#include "plugin/tools/rig/rig.h"
+#include "common/archive/jSimpleArchive.h"
+#include "common/archive/jSimpleArchiveCreate.h"
+#include "common/engine/jcEngine.h"
+#include "common/engine/presetstream.h"
+#include <iostream>
+
+// The factory bank: presets made from the amplifier sounds, the cabinet and the
+// shipped pedals, each written as the engine writes its own presets (the settings
+// chunk, then one chunk per module, stomps before amps) and packed as a bank.
+namespace rig
+{
+namespace
+{
+constexpr int stompChain = 0, ampChain = 1;
+
+struct placed
+{
+    juce::ValueTree state;   // a module state; its "UUID" is the module
+    int subChain;
+};
+
+struct preset
+{
+    juce::String name, description;
+    std::vector<placed> modules;
+    juce::StringPairArray settings;
+};
+
+// Identifiers that stay the same from build to build: 16 bytes hashed from the name,
+// with the bits of a version-4 UUID as the store makes its own.
+juce::String stableUuid(const juce::String& name)
+{
+    juce::uint8 b[16];
+    for (int half = 0; half < 2; ++half)
+    {
+        auto h = (juce::uint64) (juce::String("tarnwick factory ") + juce::String(half) + " " + name).hashCode64();
+        for (int k = 0; k < 8; ++k, h >>= 8)
+            b[half * 8 + k] = (juce::uint8) (h & 0xff);
+    }
+    b[6] = (juce::uint8) ((b[6] & 0x0f) | 0x40);
+    b[8] = (juce::uint8) ((b[8] & 0x3f) | 0x80);
+    return juce::String::toHexString(b, 16, 0).toLowerCase();
+}
+
+// The default state of a shipped module, with circuit settings changed.
+juce::ValueTree moduleState(const juce::File& modulesFolder, const juce::String& file,
+                            const std::vector<std::pair<juce::String, juce::var>>& changes)
+{
+    jSimpleArchive archive(modulesFolder.getChildFile(file).getFullPathName());
+    auto state = archive.loadValueTree("default_preset.vt");
+    if (! state.isValid())
+        return {};
+    state = state.createCopy();
+    for (const auto& [parameter, value] : changes)
+    {
+        // "name@suid" names the parameter of one circuit, a plain name the first circuit that has it
+        const auto name = parameter.upToFirstOccurrenceOf("@", false, false);
+        const int suid = parameter.contains("@") ? parameter.fromFirstOccurrenceOf("@", false, false).getIntValue() : -1;
+        bool found = false;
+        for (auto c : state)
+            if (c.hasType("circuit") && c.hasProperty(name) && (suid < 0 || (int) c["suid"] == suid))
+            {
+                c.setProperty(name, value, nullptr);
+                found = true;
+                break;
+            }
+        if (! found)
+            std::cerr << "warning: " << file << " has no default " << parameter << "\n";
+    }
+    return state;
+}
+
+juce::ValueTree cabinetState(const juce::File& modulesFolder, const juce::String& cab, const juce::String& mike, int position)
+{
+    return moduleState(modulesFolder, cabinetModule().file,
+                       { { "cab_name", cab }, { "mike_name", mike }, { "cab_recording", position } });
+}
+
+juce::MemoryBlock presetData(const juce::ValueTree& settingsDefaults, const preset& p)
+{
+    using namespace presetStream;
+    juce::MemoryBlock data;
+    juce::MemoryOutputStream out(data, false);
+    auto settings = settingsDefaults.createCopy();
+    for (const auto& key : p.settings.getAllKeys())
+        settings.setProperty(key, p.settings[key], nullptr);
+    writeChunk(out, engineSettingsId, settings, {});
+    for (const int sub : { stompChain, ampChain })
+        for (const auto& m : p.modules)
+            if (m.subChain == sub)
+            {
+                auto tree = m.state.createCopy();
+                tree.setProperty("iChain", 0, nullptr);
+                tree.setProperty("iSubChain", sub, nullptr);
+                tree.setProperty("bEnabled", true, nullptr);
+                tree.setProperty("ChannelsInUse", 1, nullptr);
+                writeChunk(out, m.state["UUID"].toString(), tree, {});
+            }
+    out.flush();
+    return data;
+}
+
+juce::MemoryBlock treeBlock(const juce::ValueTree& t)
+{
+    juce::MemoryOutputStream out;
+    t.writeToStream(out);
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock textBlock(const juce::String& text)
+{
+    return juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+// Each amplifier in the styles it plays well: (name suffix, style, gain, bass, mid,
+// treble, pedal). Gain is the amp's own gain control where it has one.
+struct variation
+{
+    const char* suffix;
+    const char* style;
+    double gain, bass, mid, treble;
+    double masterDb;     // added to the amp's master, so louder pedals and gains stay level
+    const char* pedal;   // "" none, else a shipped pedal module file
+};
+
+const variation variations[] = {
+    { "", "", -1, 0.5, 0.5, 0.6, 0, "" },
+    { " Bright", "clean", 0.25, 0.4, 0.5, 0.8, 0, "" },
+    { " Pushed", "crunch", 0.8, 0.5, 0.6, 0.6, -6, "Clean Boost.sa" },
+    { " Lead", "lead", 0.9, 0.45, 0.7, 0.55, 0, "Greener Overdrive.sa" },
+    { " Ambient", "ambient", 0.3, 0.5, 0.4, 0.5, -8, "" },
+};
+
+juce::String parameterFor(const moduleSpec& amp, const juce::String& control)
+{
+    for (const auto& c : amp.circuits)
+        for (const auto& w : juce::StringArray::fromTokens(c.controls, " ", ""))
+            if (w.endsWith("=" + control))
+                return w.upToFirstOccurrenceOf("=", false, false);
+    return {};
+}
+
+// The pedals in front of an amp: a moderate drive with the level up, so the pedal
+// pushes the amp instead of sitting below it.
+std::vector<std::pair<juce::String, juce::var>> pedalSettings(const juce::String& file)
+{
+    if (file == "Greener Overdrive.sa")
+        return { { "POSITION_RPOT@3", 0.3 }, { "POSITION_RPOT@5", 1.0 } };
+    return {};
+}
+
+// The amp's master setting as its module ships it: the first gain in dB of its state.
+double masterDefault(const juce::File& modulesFolder, const moduleSpec& amp)
+{
+    jSimpleArchive archive(modulesFolder.getChildFile(amp.file).getFullPathName());
+    for (const auto& c : archive.loadValueTree("default_preset.vt"))
+        if (c.hasProperty("m_fGainDb"))
+            return (double) c["m_fGainDb"];
+    return 0.0;
+}
+
+std::vector<preset> factoryPresets(const juce::File& modulesFolder)
+{
+    std::vector<preset> out;
+    const auto amps = ampModules();
+    const auto sounds = ampSounds();
+    for (size_t i = 0; i < amps.size(); ++i)
+    {
+        const auto& amp = amps[i];
+        const auto& sound = sounds[i];
+        for (const auto& v : variations)
+        {
+            preset p;
+            const juce::String style = *v.style != 0 ? juce::String(v.style) : sound.style;
+            p.name = sound.name + v.suffix;
+            p.description = "Factory " + style + " sound: " + sound.name + " into a " + sound.cabinet + " through a "
+                            + sound.microphone + ".";
+            std::vector<std::pair<juce::String, juce::var>> changes;
+            const std::pair<const char*, double> tone[] = { { "Bass", v.bass }, { "Mid", v.mid }, { "Treble", v.treble },
+                                                            { "Gain", v.gain } };
+            for (const auto& [control, value] : tone)
+                if (const auto parameter = parameterFor(amp, control); parameter.isNotEmpty() && value >= 0.0)
+                    changes.emplace_back(parameter, value);
+            const bool driven = juce::String(v.pedal).isNotEmpty();
+            changes.emplace_back("m_fGainDb", masterDefault(modulesFolder, amp) + v.masterDb + (driven ? sound.drivenMasterDb : 0.0));
+            p.modules.push_back({ moduleState(modulesFolder, amp.file, changes), ampChain });
+            p.modules.push_back({ cabinetState(modulesFolder, sound.cabinet, sound.microphone, juce::String(v.suffix) == " Bright" ? 1 : 0),
+                                  ampChain });
+            if (*v.pedal != 0)
+                p.modules.push_back({ moduleState(modulesFolder, v.pedal, pedalSettings(v.pedal)), stompChain });
+            if (style == "ambient")
+            {
+                p.settings.set("global_reverb_enable", "1");
+                p.settings.set("global_reverb_mix", "0.35");
+                p.settings.set("global_reverb_time", "0.7");
+            }
+            out.push_back(p);
+        }
+    }
+    // bass: the bass amp into the bass cabinets
+    for (const auto& [cab, mike] : { std::pair<const char*, const char*> { "1x15 Bass", "Dynamic 57" },
+                                     { "4x10 Bass", "Condenser 87" } })
+    {
+        const auto& amp = amps[3];
+        preset p;
+        p.name = juce::String("Bass ") + cab;
+        p.description = juce::String("Factory bass sound: ") + amp.name + " into a " + cab + " through a " + mike + ".";
+        p.modules.push_back({ moduleState(modulesFolder, amp.file, { { parameterFor(amp, "Bass"), 0.7 }, { parameterFor(amp, "Treble"), 0.4 },
+                                                                     { "m_fGainDb", masterDefault(modulesFolder, amp) - 6.0 } }),
+                              ampChain });
+        p.modules.push_back({ cabinetState(modulesFolder, cab, mike, 2), ampChain });
+        out.push_back(p);
+    }
+    return out;
+}
+} // namespace
+
+bool writeFactoryBank(const juce::File& packedBanksFolder, const juce::File& modulesFolder)
+{
+    // The settings every preset starts from are the engine's own defaults.
+    jcEngineConfig cfg;
+    cfg.startThreads = false;
+    cfg.readOptionsFile = false;
+    cfg.createReverb = false;
+    const auto settingsDefaults = jcEngine(cfg).getSettingsTree().createCopy();
+
+    std::vector<jSimpleArchiveCreate::Entry> entries;
+    juce::ValueTree bank("bank");
+    bank.setProperty("name", "Factory", nullptr);
+    entries.push_back({ "meta.vt", treeBlock(bank) });
+
+    juce::StringArray order, modules;
+    for (const auto& p : factoryPresets(modulesFolder))
+    {
+        for (const auto& m : p.modules)
+            if (! m.state.isValid())
+            {
+                std::cerr << "a module of preset " << p.name << " is missing\n";
+                return false;
+            }
+        const auto id = stableUuid(p.name);
+        order.add(id);
+        juce::ValueTree meta("preset");
+        meta.setProperty("name", p.name, nullptr);
+        meta.setProperty("description", p.description, nullptr);
+        juce::StringArray used;
+        for (const auto& m : p.modules)
+        {
+            used.addIfNotAlreadyThere(m.state["UUID"].toString());
+            modules.addIfNotAlreadyThere(m.state["UUID"].toString());
+        }
+        entries.push_back({ id + "/meta.vt", treeBlock(meta) });
+        entries.push_back({ id + "/modules.txt", textBlock(used.joinIntoString("\r\n")) });
+        entries.push_back({ id + "/preset.dat", presetData(settingsDefaults, p) });
+    }
+    entries.push_back({ "modules.txt", textBlock(modules.joinIntoString("\r\n")) });
+    entries.push_back({ "Q6_sort.txt", textBlock(order.joinIntoString("\r\n") + "\r\n") });
+
+    const auto file = packedBanksFolder.getChildFile("Factory.sa");
+    if (! packedBanksFolder.createDirectory() || ! jSimpleArchiveCreate::writeArchive(file.getFullPathName(), entries))
+    {
+        std::cerr << "cannot write " << file.getFullPathName() << "\n";
+        return false;
+    }
+    return true;
+}
+} // namespace rig

@@ -1,0 +1,135 @@
+#include "plugin/tools/rig/rig.h"
+#include "common/archive/jSimpleArchiveCreate.h"
+#include <iostream>
+
+namespace rig
+{
+namespace
+{
+juce::MemoryBlock textBlock(const juce::String& text)
+{
+    return juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+// "a=b c=d" -> (a, b), (c, d)
+std::vector<std::pair<juce::String, juce::String>> pairs(const juce::String& words)
+{
+    std::vector<std::pair<juce::String, juce::String>> out;
+    for (const auto& w : juce::StringArray::fromTokens(words, " ", ""))
+        if (w.contains("="))
+            out.emplace_back(w.upToFirstOccurrenceOf("=", false, false), w.fromFirstOccurrenceOf("=", false, false));
+    return out;
+}
+
+juce::XmlElement* addCircuit(juce::XmlElement& network, const juce::String& type, int suid)
+{
+    auto* c = network.createNewChildElement("circuit");
+    c->setAttribute("stockname", type);
+    c->setAttribute("SUID", suid);
+    return c;
+}
+
+// Numbers are stored as numbers, anything else as text (file and item names).
+juce::var valueOf(const juce::String& text)
+{
+    return text.containsOnly("-+.0123456789eE") && text.isNotEmpty() ? juce::var(text.getDoubleValue()) : juce::var(text.replace("_", " "));
+}
+
+// The circuit parameter a module control drives, and the range the automation map spans.
+void addAutomation(juce::ValueTree& map, const moduleSpec& m, const automationEntry& a)
+{
+    for (const auto& c : m.circuits)
+        for (const auto& [parameter, control] : pairs(c.controls))
+            if (control == a.control)
+            {
+                const bool decibels = parameter.endsWith("Db");
+                juce::ValueTree one("one");
+                one.setProperty("param_map", control, nullptr);
+                one.setProperty("automation_type", a.type, nullptr);
+                one.setProperty("iTargetType", 0, nullptr);
+                one.setProperty("fMin", decibels ? -30.0 : 0.0, nullptr);
+                one.setProperty("fMax", decibels ? 6.0 : 1.0, nullptr);
+                one.setProperty("fLog", -1.0, nullptr);
+                map.appendChild(one, nullptr);
+                return;
+            }
+}
+} // namespace
+
+juce::ValueTree defaultState(const moduleSpec& m)
+{
+    juce::ValueTree preset("module");
+    preset.setProperty("UUID", m.uuid, nullptr);
+    if (m.channels == 2)
+        preset.setProperty("ChannelsInUse", 2, nullptr);
+    int suid = 2;
+    for (const auto& entry : m.circuits)
+    {
+        if (const auto defaults = pairs(entry.defaults); ! defaults.empty())
+        {
+            juce::ValueTree node("circuit");
+            node.setProperty("circuitname", entry.type, nullptr);
+            node.setProperty("suid", suid, nullptr);
+            for (const auto& [parameter, value] : defaults)
+                node.setProperty(parameter, valueOf(value), nullptr);
+            preset.appendChild(node, nullptr);
+        }
+        ++suid;
+    }
+    if (! m.automation.empty())
+    {
+        juce::ValueTree map("automationmap");
+        for (const auto& a : m.automation)
+            addAutomation(map, m, a);
+        preset.appendChild(map, nullptr);
+    }
+    return preset;
+}
+
+bool writeModule(const juce::File& modulesFolder, const moduleSpec& m)
+{
+    std::vector<jSimpleArchiveCreate::Entry> entries;
+    juce::XmlElement meta("module");
+    meta.setAttribute("UUID", m.uuid);
+    meta.setAttribute("name", m.name);
+    meta.setAttribute("description", m.description);
+    meta.setAttribute("categories", m.categories);
+    meta.setAttribute("type", "digital");
+    for (const auto& key : m.meta.getAllKeys())
+        meta.setAttribute(key, m.meta[key]);
+    entries.push_back({ "meta.xml", textBlock(meta.toString()) });
+
+    juce::XmlElement network("circuitnetwork");
+    addCircuit(network, "moduleinput", 1)->createNewChildElement("nodemap")->setAttribute("MODULEINPUT", "in");
+    int suid = 2;
+    for (const auto& entry : m.circuits)
+    {
+        auto* c = addCircuit(network, entry.type, suid++);
+        for (const auto& [attribute, value] : pairs(entry.attributes))
+            c->setAttribute(attribute, value);
+        auto* nodes = c->createNewChildElement("nodemap");
+        for (const auto& [pin, net] : pairs(entry.nodes))
+            nodes->setAttribute(pin, net);
+        if (const auto controls = pairs(entry.controls); ! controls.empty())
+        {
+            auto* map = c->createNewChildElement("parametermap");
+            for (const auto& [parameter, control] : controls)
+                map->setAttribute(parameter, control);
+        }
+    }
+    addCircuit(network, "moduleoutput", suid)->createNewChildElement("nodemap")->setAttribute("MODULEOUTPUT", "out");
+    entries.push_back({ "circuitnetwork.xml", textBlock(network.toString()) });
+
+    juce::MemoryOutputStream out;
+    defaultState(m).writeToStream(out);
+    entries.push_back({ "default_preset.vt", out.getMemoryBlock() });
+
+    const auto file = modulesFolder.getChildFile(m.file);
+    if (! file.getParentDirectory().createDirectory() || ! jSimpleArchiveCreate::writeArchive(file.getFullPathName(), entries))
+    {
+        std::cerr << "cannot write " << file.getFullPathName() << "\n";
+        return false;
+    }
+    return true;
+}
+} // namespace rig

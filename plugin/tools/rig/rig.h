@@ -1,0 +1,69 @@
+#pragma once
+// The default rig of the shared data folder: amplifier modules, a cabinet module,
+// the cabinet and microphone content it plays, and the factory bank. Everything is
+// computed here at build time from tables and models, nothing is copied in.
+#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
+#include <vector>
+
+namespace rig
+{
+// One circuit of a module's network. The lists are blank-separated "key=value" words:
+// the pins and their nets, the circuit parameters that module controls drive, the
+// circuit's default settings and its network attributes (bIsOversampled, ...). A default
+// that is not a number is text, with "_" standing for a blank ("cab_name=4x12_Closed").
+struct circuitEntry
+{
+    juce::String type;
+    juce::String nodes;
+    juce::String controls = {};
+    juce::String defaults = {};
+    juce::String attributes = {};
+};
+
+// A module control tied to a host automation type (index into the host's list).
+struct automationEntry
+{
+    juce::String control;
+    int type;
+};
+
+struct moduleSpec
+{
+    juce::String file;        // relative to the modules folder
+    juce::String uuid, name, categories, description;
+    juce::StringPairArray meta;   // further meta.xml attributes
+    std::vector<circuitEntry> circuits;   // between the module input (net "in") and output (net "out")
+    std::vector<automationEntry> automation;
+    int channels = 1;   // 2: the module's default state works on both channels
+};
+
+// The module's default state: one "circuit" child per circuit with defaults, and
+// the automation map.
+juce::ValueTree defaultState(const moduleSpec& m);
+bool writeModule(const juce::File& modulesFolder, const moduleSpec& m);
+
+// Host automation types (their index in the host's fixed list).
+enum automationType { ampGain = 0, ampBass = 1, ampMid = 2, ampTreble = 3, ampVolume = 4 };
+
+// ---------------------------------------------------------------- amplifiers
+struct ampSound
+{
+    juce::String uuid, name, style;   // style: "clean", "crunch", "lead", "high gain", "bass"
+    juce::String cabinet, microphone;
+    double drivenMasterDb = 0.0;   // master change for the presets that drive the amp harder
+};
+std::vector<moduleSpec> ampModules();
+std::vector<ampSound> ampSounds();
+
+// ---------------------------------------------------------------- cabinets
+extern const char* const cabinetModuleUuid;
+std::vector<juce::String> cabinetNames();
+std::vector<juce::String> microphoneNames();
+moduleSpec cabinetModule();
+// cabs/ and mikes/ below the content root; false with a message on stderr.
+bool writeCabinetContent(const juce::File& contentRoot);
+
+// ---------------------------------------------------------------- factory bank
+bool writeFactoryBank(const juce::File& packedBanksFolder, const juce::File& modulesFolder);
+} // namespace rig

@@ -1,0 +1,145 @@
+#include "tests/default_rig/rig_fixture.h"
+#include "common/archive/jSimpleArchive.h"
+#include "common/archive/sharedfolder.h"
+#include "common/circuits/circuitRegistry.h"
+#include "common/processor/catalogueModuleSource.h"
+#include "common/spice/analysis/netlistanalyses.h"
+#include "common/spice/bridge/spicebridge.h"
+#include "tests/support/alloc_counter.h"
+#include <cmath>
+
+namespace rigtest
+{
+namespace
+{
+jEngineModuleSource& moduleSource()
+{
+    static const bool simulator = [] {
+        // the catalogue and the cabinets read the shared data folder the build wrote
+        setupResourceArchive({});
+        registerAllCircuitTypes();
+        setSimulatorBackend(nullptr);
+        setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
+        // a simulator request that runs past the bridge's 5 s on a loaded machine ends
+        // without its answer and the stage plays another analysis: give it time
+        setSimulatorTimeout(60000);
+        installSpiceAnalyses();
+        return true;
+    }();
+    juce::ignoreUnused(simulator);
+    static catalogueModuleSource source;
+    return source;
+}
+} // namespace
+
+juce::File sharedFolder()
+{
+    return juce::File(TW_SHARED_FOLDER_DIR);
+}
+
+double dB(double v)
+{
+    return 20.0 * std::log10(std::max(v, 1e-12));
+}
+
+std::vector<float> guitarSignal(double seconds, double rms)
+{
+    const int n = (int) (seconds * rate);
+    std::vector<float> x((size_t) n);
+    const double notes[] = { 82.41, 110.0, 146.83, 196.0 };
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i)
+    {
+        const int strike = i / (int) (0.5 * rate);
+        const double t = (i % (int) (0.5 * rate)) / rate, f = notes[strike % 4];
+        double v = 0.0;
+        for (int h = 1; h <= 12; ++h)   // a string plucked near the bridge: harmonics falling as 1/h, the high ones die first
+            v += std::sin(2.0 * juce::MathConstants<double>::pi * f * h * t) / h * std::exp(-t * (3.0 + 1.5 * h));
+        x[(size_t) i] = (float) v;
+        sum += v * v;
+    }
+    const double k = rms / std::sqrt(sum / std::max(n, 1));
+    for (auto& v : x)
+        v = (float) (v * k);
+    return x;
+}
+
+rigEngine::rigEngine(int blockSize) : block(blockSize)
+{
+    auto& source = moduleSource();
+    jcEngineConfig cfg;
+    cfg.startThreads = true;
+    cfg.readOptionsFile = false;
+    engine = std::make_unique<jcEngine>(cfg);
+    engine->setAudioRunning(true);
+    engine->setSampleRate((float) rate);
+    engine->setMaximumBlockSize(blockSize);
+    engine->prepareEngine();
+    engine->setModuleSource(&source);
+}
+
+rigEngine::~rigEngine() = default;
+
+take rigEngine::play(const std::vector<float>& input, double measuredSeconds)
+{
+    take t;
+    std::vector<float> left((size_t) block), right((size_t) block);
+    float* channels[] = { left.data(), right.data() };
+    const size_t measuredFrom = input.size() - std::min(input.size(), (size_t) (measuredSeconds * rate));
+    double sum = 0.0;
+    size_t counted = 0;
+    for (size_t start = 0; start + (size_t) block <= input.size(); start += (size_t) block)
+    {
+        std::copy_n(input.begin() + (long) start, block, left.begin());
+        std::copy_n(input.begin() + (long) start, block, right.begin());
+        {
+            allocCounter::scope allocations;
+            engine->processEngineBlock(channels, block);
+            if (start > 0)
+                t.allocations += allocations.allocations();
+        }
+        for (int n = 0; n < block; ++n)
+        {
+            const float y = left[(size_t) n];
+            t.samples.push_back(y);
+            t.finite = t.finite && std::isfinite(y);
+            t.subnormals += std::fpclassify(y) == FP_SUBNORMAL ? 1 : 0;
+            if (start + (size_t) n >= measuredFrom)
+            {
+                t.peak = std::max(t.peak, (double) std::abs(y));
+                sum += (double) y * y;
+                ++counted;
+            }
+        }
+    }
+    t.rms = std::sqrt(sum / (double) std::max<size_t>(counted, 1));
+    return t;
+}
+
+std::vector<juce::String> ampModuleFiles()
+{
+    std::vector<juce::String> names;
+    for (const auto& f : sharedFolder().getChildFile("modules/Amplifiers").findChildFiles(juce::File::findFiles, false, "*.sa"))
+        names.push_back(f.getFileName());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<factoryPreset> factoryPresets()
+{
+    std::vector<factoryPreset> out;
+    jSimpleArchive bank(sharedFolder().getChildFile("presets_packed/Factory.sa").getFullPathName());
+    for (const auto& line : juce::StringArray::fromLines(bank.loadText("Q6_sort.txt")))
+    {
+        const auto id = line.trim();
+        if (id.isEmpty())
+            continue;
+        factoryPreset p;
+        p.id = id;
+        p.name = bank.loadValueTree(id + "/meta.vt")["name"].toString();
+        bank.loadEntryData(id + "/preset.dat", p.data);
+        out.push_back(p);
+    }
+    return out;
+}
+} // namespace rigtest

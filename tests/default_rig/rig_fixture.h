@@ -1,0 +1,54 @@
+#pragma once
+#include "common/engine/jcEngine.h"
+#include <memory>
+#include <ostream>
+#include <vector>
+
+// An engine at 48 kHz on the build's shared data folder, and a guitar-like test signal.
+namespace rigtest
+{
+constexpr double rate = 48000.0;
+
+// Plucked notes (a decaying string spectrum, re-struck every half second) at the RMS
+// of a pickup into the engine's input.
+std::vector<float> guitarSignal(double seconds, double rms = 0.1);
+
+struct take
+{
+    std::vector<float> samples;
+    double rms = 0.0, peak = 0.0;
+    bool finite = true;
+    long subnormals = 0;
+    long allocations = 0;   // on the audio thread, after the first block
+};
+
+struct rigEngine
+{
+    explicit rigEngine(int blockSize);
+    ~rigEngine();
+    jcEngine& operator*() { return *engine; }
+    jcEngine* operator->() { return engine.get(); }
+    // Plays the signal in blocks of the engine's block size; the level is measured
+    // over the last `measuredSeconds`.
+    take play(const std::vector<float>& input, double measuredSeconds);
+
+    int block;
+    std::unique_ptr<jcEngine> engine;
+};
+
+// Amplifier module files below "modules/Amplifiers", and the factory presets
+// (identifier, name, data) of "presets_packed/Factory.sa".
+std::vector<juce::String> ampModuleFiles();
+struct factoryPreset
+{
+    juce::String id, name;
+    juce::MemoryBlock data;
+};
+std::vector<factoryPreset> factoryPresets();
+inline void PrintTo(const factoryPreset& p, std::ostream* os)
+{
+    *os << p.name;
+}
+juce::File sharedFolder();
+double dB(double v);
+} // namespace rigtest
