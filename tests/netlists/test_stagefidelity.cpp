@@ -371,6 +371,7 @@ const char* const gainStages[] = {
     "os45_a",                  // Ostrel 45
     "jcm_a",                   // JCM
     "lh1000_tube1",            // LH1000
+    "zob6_driver",             // the EL84 driver of the ZOB6 compressor
 };
 
 const char* const curveStages[] = { "tubecircuit_standard_01", "tubecircuit_standard_13", "tubecircuit_standard_25" };
