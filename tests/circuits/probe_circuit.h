@@ -3,6 +3,8 @@
 #include "common/circuits/circuitRegistry.h"
 #include "tests/support/juce_printers.h"
 
+#include <functional>
+
 // A small digital circuit for framework tests: Out = In0 + In1, counting its calls.
 // selectedInput lets a test stand in for a switch in the upstream walk.
 template <typename T>
@@ -31,6 +33,8 @@ public:
     {
         changes.add(name + "=" + value.toString());
         standard_digital<T>::parameterChanged(name, value);
+        if (onParameterChanged)
+            onParameterChanged(name, value);
         return returnFromChange;
     }
 
@@ -55,4 +59,6 @@ public:
     bool returnFromChange = false;
     bool defers = false;
     juce::StringArray changes;
+    // Called on the thread that applies a change (after it is recorded in changes).
+    std::function<void(const juce::String&, const juce::var&)> onParameterChanged;
 };

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "tests/modules/module_fixture.h"
 #include "common/engine/moduleCatalogue.h"
 #include "common/engine/jcEngine.h"
@@ -490,21 +495,54 @@ TEST_F(ModuleTest, DeferredChangeTravelsThroughTheParameterThread)
     ASSERT_NE(probe, nullptr);
     probe->defers = true;
 
-    m.handleGuiMessage("Drive", 0.75, false);
-    EXPECT_TRUE(probe->changes.isEmpty());                       // not applied on the caller's thread
-    EXPECT_DOUBLE_EQ(static_cast<double>(m.getValue("Drive")), 0.75);   // the queued value shows at once
-    for (int i = 0; i < 300 && probe->changes.isEmpty(); ++i)
-        juce::Thread::sleep(10);
+    // What the parameter thread applies, and whether the processing lock was held meanwhile:
+    // a second thread cannot take that lock while the applying thread holds it.
+    std::mutex seenLock;
+    std::condition_variable seenSignal;
+    juce::StringArray seen;
+    bool heldWhileApplied = false;
+    std::thread::id appliedOn;
+    juce::CriticalSection& processing = engine->getProcessingLock();
+    probe->onParameterChanged = [&](const juce::String& name, const juce::var& value)
     {
-        // applied under the processing lock, so never inside a block
-        const juce::ScopedLock sl(engine->getProcessingLock());
-        EXPECT_EQ(probe->changes, juce::StringArray({ "fDrive=0.75" }));
+        bool otherThreadGotTheLock = true;
+        std::thread([&] {
+            otherThreadGotTheLock = processing.tryEnter();
+            if (otherThreadGotTheLock)
+                processing.exit();
+        }).join();
+        const std::lock_guard<std::mutex> g(seenLock);
+        seen.add(name + "=" + value.toString());
+        heldWhileApplied = ! otherThreadGotTheLock;
+        appliedOn = std::this_thread::get_id();
+        seenSignal.notify_all();
+    };
+    const auto seenNow = [&] {
+        const std::lock_guard<std::mutex> g(seenLock);
+        return seen;
+    };
+
+    {
+        // While a block holds the processing lock, the change waits for it.
+        const juce::ScopedLock sl(processing);
+        m.handleGuiMessage("Drive", 0.75, false);
+        EXPECT_TRUE(seenNow().isEmpty());                                   // not applied on the caller's thread
+        EXPECT_DOUBLE_EQ(static_cast<double>(m.getValue("Drive")), 0.75);  // the queued value shows at once
+        juce::Thread::sleep(50);
+        EXPECT_TRUE(seenNow().isEmpty());                                   // nor inside the held block
+    }
+    {
+        std::unique_lock<std::mutex> g(seenLock);
+        ASSERT_TRUE(seenSignal.wait_for(g, std::chrono::seconds(10), [&] { return ! seen.isEmpty(); }));
+        EXPECT_EQ(seen, juce::StringArray({ "fDrive=0.75" }));
+        EXPECT_TRUE(heldWhileApplied);
+        EXPECT_NE(appliedOn, std::this_thread::get_id());
     }
 
     probe->defers = false;
-    probe->changes.clear();
     m.handleGuiMessage("Drive", 0.5, false);                     // no deferring circuit: applied at once
-    EXPECT_EQ(probe->changes, juce::StringArray({ "fDrive=0.5" }));
+    EXPECT_EQ(seenNow(), juce::StringArray({ "fDrive=0.75", "fDrive=0.5" }));
+    probe->onParameterChanged = nullptr;
 }
 
 TEST_F(ModuleTest, MappingsTakeTheControlsRange)

@@ -1,3 +1,4 @@
+#include "tests/support/ci_prerequisite.h"
 #include "netlistchecks.h"
 #include "tests/support/simulator_helper.h"
 #include "tests/support/ngspice_reference.h"
@@ -74,7 +75,7 @@ protected:
     {
         SimulatorFixture::setUpSimulator();
         if (! ngspiceReference::available())
-            GTEST_SKIP() << "the ngspice command-line program is not installed";
+            TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
     }
 };
 
@@ -190,7 +191,7 @@ protected:
     {
         SimulatorFixture::setUpSimulator();
         if (! ngspiceReference::available())
-            GTEST_SKIP() << "the ngspice command-line program is not installed";
+            TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
     }
 };
 
@@ -254,7 +255,7 @@ protected:
     {
         SimulatorFixture::setUpSimulator();
         if (! ngspiceReference::available())
-            GTEST_SKIP() << "the ngspice command-line program is not installed";
+            TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
     }
 };
 

@@ -1,6 +1,7 @@
 // A passive tone stack analysed by the simulator, designed into a path filter and played
 // by its kernel: against the digital image of the simulator's roots and against the
 // simulator's own AC analysis (the ngspice command-line program).
+#include "tests/support/ci_prerequisite.h"
 #include "kerneltesthelpers.h"
 #include "tests/support/simulator_helper.h"
 #include "tests/support/ngspice_reference.h"
@@ -118,5 +119,5 @@ TEST(KernelFidelity, PassiveToneStackFollowsTheSimulator)
         }
     }
     if (reference.empty())
-        GTEST_SKIP() << "the ngspice command-line program is not installed";
+        TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
 }
