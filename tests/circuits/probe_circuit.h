@@ -31,10 +31,13 @@ public:
     bool defersParameterChanges() override { return defers; }
     bool parameterChanged(const juce::String& name, const juce::var& value) override
     {
-        changes.add(name + "=" + value.toString());
         standard_digital<T>::parameterChanged(name, value);
-        if (onParameterChanged)
-            onParameterChanged(name, value);
+        // as the real circuits do: the new state goes in under the circuit's lock
+        this->underLock([&] {
+            changes.add(name + "=" + value.toString());
+            if (onParameterChanged)
+                onParameterChanged(name, value);
+        });
         return returnFromChange;
     }
 
@@ -59,6 +62,6 @@ public:
     bool returnFromChange = false;
     bool defers = false;
     juce::StringArray changes;
-    // Called on the thread that applies a change (after it is recorded in changes).
+    // Called where a change is applied, under the circuit's lock (after it is recorded in changes).
     std::function<void(const juce::String&, const juce::var&)> onParameterChanged;
 };

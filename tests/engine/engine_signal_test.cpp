@@ -469,7 +469,9 @@ TEST(EngineKyp, MeasuringTheInputFeedsItsAnalyserAndReportsProgress)
     EXPECT_EQ(static_cast<int>(f.engine->getEngineValue("pickupprofilenowquickenabled")), 0);
     f.engine->setEngineValue("pickupprofilenow", 1, true, true);
     if (static_cast<int>(f.engine->getEngineValue("pickupprofilenowquickenabled")) == 0)
+    {
         TW_SKIP_UNLESS_CI("no KYP matchers in this build");
+    }
     EXPECT_FALSE(f.engine->getSettingsTree().hasProperty("pickupprofilenow"));
     EXPECT_DOUBLE_EQ(static_cast<double>(f.engine->getEngineValue("pickupprofileprogress")), 0.0);
 

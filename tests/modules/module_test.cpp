@@ -362,11 +362,23 @@ TEST(ModuleCatalogue, ScansPackedModulesFiltersAndResolves)
             f.text("bdr.txt", s.bdr);
         ASSERT_TRUE(f.writePacked(modules.getChildFile(s.file)));
     }
+    // a meta.xml with another root element keeps its archive with empty fields; one that is
+    // not XML drops it
+    for (const char* meta : { "<description UUID=\"OOOO\" name=\"Other\"/>", "not a document" })
+    {
+        moduleFixture f;
+        f.text("meta.xml", meta).text("circuitnetwork.xml", net);
+        ASSERT_TRUE(f.writePacked(modules.getChildFile(juce::String(meta).startsWith("<d") ? "other.sa" : "broken.sa")));
+    }
     moduleCatalogue::scanFolder(modules);
     juce::StringArray names;
     for (int i = 0; moduleCatalogue::getByIndex(i) != nullptr; ++i)
         names.add(moduleCatalogue::getByIndex(i)->name);
-    EXPECT_EQ(names, juce::StringArray({ "Amp", "bass", "Empty" }));
+    EXPECT_EQ(names, juce::StringArray({ "", "Amp", "bass", "Empty" }));
+    ASSERT_NE(moduleCatalogue::getByIndex(0), nullptr);
+    EXPECT_EQ(moduleCatalogue::getByIndex(0)->uuid, "");
+    EXPECT_TRUE(moduleCatalogue::getByIndex(0)->archivePath.endsWith("other.sa"));
+    EXPECT_EQ(moduleCatalogue::findByUuid("OOOO"), nullptr);
     EXPECT_EQ(moduleCatalogue::getByIndex(-1), nullptr);
 
     EXPECT_EQ(moduleCatalogue::resolveUuid("fam"), "AAAA");   // the family member that sorts first
@@ -496,7 +508,8 @@ TEST_F(ModuleTest, DeferredChangeTravelsThroughTheParameterThread)
     probe->defers = true;
 
     // What the parameter thread applies, and whether the processing lock was held meanwhile:
-    // a second thread cannot take that lock while the applying thread holds it.
+    // a second thread cannot take that lock while the applying thread holds it. The circuit's
+    // lock is the engine's processing lock, so a deferred change never lands inside a block.
     std::mutex seenLock;
     std::condition_variable seenSignal;
     juce::StringArray seen;

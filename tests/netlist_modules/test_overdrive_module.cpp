@@ -53,7 +53,9 @@ TEST(OverdriveModule, StagesPlayTheSimulatorsGainAtEachPotPosition)
 {
     registerAllCircuitTypes();
     if (! haveCommandLineSimulator())
+    {
         TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
+    }
     // At full drive the clipping curve is linear over only a few millivolts at its input; the
     // table's slope at zero, taken between -1 and +1 mV, is then already 6 % below the
     // small-signal slope, and normalising by it plays about 0.57 dB more than the simulator.

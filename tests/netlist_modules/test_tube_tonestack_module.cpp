@@ -10,7 +10,9 @@ using namespace netlistmodules;
 TEST(TubeModules, TriodeStageGainAt1kHzMatchesTheSimulator)
 {
     if (! haveCommandLineSimulator())
+    {
         TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
+    }
     for (bool doublePrecision : { false, true })
         for (const char* type : { "tubecircuit_standard_01", "tubecircuit_standard_13", "tubecircuit_standard_25" })
         {
@@ -34,7 +36,9 @@ TEST(TubeModules, TriodeStageGainAt1kHzMatchesTheSimulator)
 TEST(TubeModules, TubeStageAndToneStackFollowTheirPots)
 {
     if (! haveCommandLineSimulator())
+    {
         TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
+    }
     for (bool doublePrecision : { false, true })
     {
         const juce::String precision = doublePrecision ? " (double)" : " (float)";

@@ -60,7 +60,9 @@ protected:
     {
         SpiceBridgeTest::SetUp();
         if (!ngspiceReference::available())
+        {
             TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
+        }
     }
 
     void expectResponsesMatch(const juce::StringArray& lines)

@@ -36,7 +36,7 @@ std::map<double, double> commandLineMagnitudes(const std::vector<double>& hz)
     }
     const auto values = ngspiceReference::run(deck, control);
     for (size_t i = 0; i < hz.size(); ++i)
-        if (const auto v = values.find("g" + std::to_string(i)); v != values.end())
+        if (const auto v = values.find(("g" + juce::String((int) i)).toStdString()); v != values.end())
             out[hz[i]] = v->second;
     return out;
 }
@@ -119,5 +119,7 @@ TEST(KernelFidelity, PassiveToneStackFollowsTheSimulator)
         }
     }
     if (reference.empty())
+    {
         TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
+    }
 }
