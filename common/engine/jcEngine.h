@@ -277,8 +277,10 @@ private:
     void insertAt(jcModule* module, int chain, int sub, int index, bool refreshEditor);
     void destroyModule(jcModule* module);
     void rebuildActiveListsLocked();
-    // All modules, or the pair whose later module is `changed`.
-    void refreshModuleMeta(jcModule* changed = nullptr);
+    // Hands run-time meta values up the sub-chain: the pairs whose later module is `module`
+    // in its sub-chain, or (null, or not in the grid) every pair of the stomp and amp sub-chains.
+    void relinkModuleValues(jcModule* module);
+    void relinkSubChain(jcModule* module, int chain, int sub);
     void markModified();
 
     // signal internals

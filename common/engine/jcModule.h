@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "common/circuits/II_circuit.h"
@@ -161,7 +162,7 @@ public:
 
     bool appliesChangesAlways = false;   // the profiler modules apply parameter changes at all times
     bool reorderPending = false;         // rebuild the processing order before the next block
-    bool wakeFlag = false;
+    std::atomic<bool> wakeFlag { false };   // set by any thread that changes a value, taken by the audio thread
     bool usesTempo = false;
     bool enableSchematicView = true;
     bool enableStereoProcessing = true;
