@@ -272,6 +272,26 @@ void jcEngine::setSpeakerModuleType(jcModule* owner, int type)
     insertModule(nullptr, speakerUuids[type], chain, sub, {}, {}, index + 1, false, true, remembered);
 }
 
+void jcEngine::enforceTrailingCabinets(jcModule* only)
+{
+    std::vector<jcModule*> owners;
+    {
+        const juce::ScopedLock sv(locks.valueLock);
+        for (auto& list : grid)
+            for (auto* m : list)
+                if (only == nullptr || m == only)
+                    owners.push_back(m);
+    }
+    for (auto* m : owners)
+    {
+        if (! containsModule(m))
+            continue;   // a speaker another owner just replaced
+        const auto type = ops().getEnforcedCabType(*m);
+        if (! type.isVoid())
+            setSpeakerModuleType(m, static_cast<int>(type));
+    }
+}
+
 void jcEngine::reloadModule(jcModule* module)
 {
     int chain, sub, index;

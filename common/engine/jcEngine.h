@@ -124,6 +124,9 @@ public:
     void clearAllModules();
     bool moveModuleWithinSubChain(int chain, int subChain, int from, int to);
     void setSpeakerModuleType(jcModule* owner, int type);
+    // The speaker type each module's circuits ask for behind it ("ENFORCED_TRAILING_CAB_TYPE"),
+    // put in place after a preset load; only that module when one is given.
+    void enforceTrailingCabinets(jcModule* only = nullptr);
     void reloadModule(jcModule* module);
     void renumberModules();
     bool findModule(jcModule* module, int& chain, int& subChain, int& index);

@@ -158,6 +158,17 @@ bool jcModule::setParameter(const juce::String& name, const juce::var& value, bo
     for (auto* c : circuits)
         if (c->applyMappedParameter(name, value))
             reorderPending = true;
+    // Automation and MIDI reach the circuits here, not through the view message: the speaker
+    // type the circuits now ask for is enforced the same way.
+    if (name == "ENFORCED_TRAILING_CAB_TYPE" && engine != nullptr)
+    {
+        const auto type = getValue(name);
+        if (! type.isVoid())
+        {
+            settings.setProperty("ENFORCED_TRAILING_CAB_TYPE", type, nullptr);
+            moduleEngine::setSpeakerModuleType(*engine, this, static_cast<int>(type));
+        }
+    }
     if (repaint && view != nullptr)
         view->postCommandMessage(10);
     return true;

@@ -8,6 +8,7 @@
 #include "common/engine/moduleCatalogue.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/engineModuleSource.h"
+#include "common/engine/presetcompose.h"
 
 namespace
 {
@@ -609,4 +610,84 @@ TEST_F(ModuleTest, MappingsTakeTheControlsRange)
     m->removeMidiMapping("Mode");
     m->removeMidiMapping("Absent");
     EXPECT_EQ(m->getMidiMap().size(), 1u);
+}
+
+// An amplifier's circuit asks for the speaker module behind it ("ENFORCED_TRAILING_CAB_TYPE"):
+// the host's automation, a MIDI controller and a loaded preset all put that speaker in place.
+TEST_F(ModuleTest, TrailingCabinetFollowsAutomationMidiAndPresets)
+{
+    registerModuleProbe();
+    auto engine = makeEngine(true, 48000.0f);
+    fixtureSource source;
+    engine->setModuleSource(&source);
+    moduleFixture f;
+    source.fixture = &f;
+    const juce::String ampUuid = "0123456789abcdef0123456789abcdef";   // preset chunks carry 32-digit ids
+    f.meta(ampUuid, "Amp").network(circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"")
+                                 + circuitXml("module_probe", 2, "In0=\"a\" Out=\"b\"", {},
+                                              "<parametermap iCab=\"ENFORCED_TRAILING_CAB_TYPE\"/>")
+                                 + circuitXml("moduleoutput", 3, "MODULEOUTPUT=\"b\""));
+    auto* amp = engine->insertModule(nullptr, ampUuid, 0, 1, {}, {}, -1, false, false);
+    ASSERT_NE(amp, nullptr);
+    auto speakerBehind = [&](jcModule* owner) -> juce::String {
+        int c, s, i;
+        if (! engine->findModule(owner, c, s, i))
+            return "(owner gone)";
+        auto* next = engine->getModule(c, s, i + 1);
+        return next != nullptr ? next->getUuid() : juce::String();
+    };
+    auto waitForSpeaker = [&](jcModule* owner, int type) {
+        for (int i = 0; i < 500 && speakerBehind(owner) != jcEngine::speakerUuids[type]; ++i)
+            juce::Thread::sleep(10);
+        return speakerBehind(owner);
+    };
+    EXPECT_EQ(speakerBehind(amp), "");
+
+    // host automation: queued, applied by the parameter thread
+    AutomationMapEntry cab;
+    cab.param_map = "ENFORCED_TRAILING_CAB_TYPE";
+    cab.automation_type = 7;
+    cab.iTargetType = 1;
+    cab.iMin = 0;
+    cab.iMax = 3;
+    amp->addAutomationEntry(cab);
+    ASSERT_TRUE(amp->applyHostAutomation(7, 0.67f));
+    EXPECT_EQ(waitForSpeaker(amp, 2), jcEngine::speakerUuids[2]);
+
+    // a MIDI controller mapped to the same value
+    MidiMapEntry cc;
+    cc.param_map = "ENFORCED_TRAILING_CAB_TYPE";
+    cc.bIsCC = true;
+    cc.iWhichNoteOrCC = 20;
+    cc.iTargetType = 1;
+    cc.iMin = 0;
+    cc.iMax = 3;
+    amp->addMidiEntry(cc);
+    amp->handleMidi(juce::MidiMessage::controllerEvent(1, 20, 127));
+    EXPECT_EQ(waitForSpeaker(amp, 3), jcEngine::speakerUuids[3]);
+    EXPECT_EQ(engine->getModuleCount(0, 1), 2);   // the speaker was replaced, not added
+
+    // a preset whose amplifier asks for type 1 while it carries no speaker
+    auto* speaker = engine->getModule(0, 1, 1);
+    engine->deleteModule(speaker, false);
+    amp->setCircuitParameter("iCab", 1);   // the stored value, as a preset holds it
+    juce::MemoryBlock preset;
+    bool failed = false;
+    ASSERT_TRUE(getPresetFromEngine(*engine, preset, failed));
+    ASSERT_FALSE(failed);
+    engine->clearAllModules();
+    ASSERT_TRUE(restorePresetState(*engine, preset, false, {}, {}));
+    auto* loaded = engine->getModule(0, 1, 0);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getUuid(), ampUuid);
+    EXPECT_EQ(speakerBehind(loaded), jcEngine::speakerUuids[1]);
+
+    // loading the same preset again keeps its speaker: nothing is added
+    preset.reset();
+    ASSERT_TRUE(getPresetFromEngine(*engine, preset, failed));
+    engine->clearAllModules();
+    ASSERT_TRUE(restorePresetState(*engine, preset, false, {}, {}));
+    EXPECT_EQ(engine->getModuleCount(0, 1), 2);
+    EXPECT_EQ(speakerBehind(engine->getModule(0, 1, 0)), jcEngine::speakerUuids[1]);
+    engine->clearAllModules();
 }
