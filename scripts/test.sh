@@ -25,3 +25,15 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SAN
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_headless ctest --test-dir build/sanitize -j "$jobs" --timeout 900
+
+# --- ThreadSanitizer: the engine's, the modules' and the processor's test programs -------
+# Only those areas and no benchmarks, so the build stays small; a reported race fails the run.
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_C_FLAGS=-fsanitize=thread \
+  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DTW_ONLY_AREAS="engine;modules;processor"
+cmake --build build/tsan -j "$jobs" --target tw_tests_engine tw_tests_engine_tsan tw_tests_modules tw_tests_processor
+for program in engine/tw_tests_engine engine/tw_tests_engine_tsan modules/tw_tests_modules processor/tw_tests_processor; do
+  echo "ThreadSanitizer: $program"
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_headless "build/tsan/tests/$program"
+done
+# --- end of ThreadSanitizer ----------------------------------------------------------------
