@@ -146,6 +146,8 @@ public:
     int getEffectiveLinkKind(jcModule* module);
     // Copy of a chain's active list (tests, views).
     juce::Array<jcModule*> getActiveModules(int chain);
+    // The active list itself, no copy (the audio thread's automation): the caller holds the value lock.
+    const juce::Array<jcModule*>& getActiveModulesLocked(int chain) const { return activeLists[chain]; }
     bool hasChainInputModule() const noexcept { return chainInputFlag; }
     bool isSubChainEnabled(int chain, int subChain) const noexcept { return chainEnabled[chain * 3 + subChain]; }
 

@@ -201,8 +201,18 @@ juce::var jcModule::getCircuitParameter(const juce::String& name) const
 
 std::vector<AutomationMapEntry> jcModule::getAutomationMap() const
 {
-    const juce::ScopedLock sl(moduleLock);
-    return automationMap;
+    std::vector<AutomationMapEntry> copy;
+    {
+        const juce::ScopedLock sl(moduleLock);
+        copy = automationMap;
+    }
+    for (auto& e : copy)
+        if (e.textStale)
+        {
+            e.updateValueText();
+            e.textStale = false;
+        }
+    return copy;
 }
 
 std::vector<MidiMapEntry> jcModule::getMidiMap() const
@@ -390,19 +400,16 @@ bool jcModule::applyHostAutomation(int automationType, float x)
     if (entry == nullptr)
         return false;
     auto& e = *entry;
-    if (e.needsRefresh)
-    {
-        e.value = AutomationMapEntry::normaliseValue(e, getValue(e.param_map));
-        e.needsRefresh = false;
-        e.updateValueText();
-    }
-    if (std::abs(x - e.value) < 0.001f)
+    // An entry not read yet has no known value; reading the circuit's value here would
+    // allocate on the host's audio thread, so the host's first value is simply applied.
+    const bool known = ! e.needsRefresh;
+    if (known && std::abs(x - e.value) < 0.001f)
         return true;
     juce::var queued;
     if (engine != nullptr && moduleEngine::getQueuedValue(*engine, this, e.param_map, queued)
         && std::abs(AutomationMapEntry::normaliseValue(e, queued) - e.value) < 0.001f)
         return true;
-    AutomationMapEntry::setValue(e, x);
+    AutomationMapEntry::setValue(e, x, false);   // the host's audio thread: no text formatting
     juce::var target;
     if (e.iTargetType == 1)
         target = steppedPosition(e.value, e.iMin, e.iMax);
