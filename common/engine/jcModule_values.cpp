@@ -428,50 +428,61 @@ bool jcModule::applyHostAutomation(int automationType, float x)
 
 void jcModule::handleMidi(const juce::MidiMessage& message)
 {
-    const juce::ScopedLock sl(moduleLock);
-    auto valueFor = [](const MidiMapEntry& e, float d) -> juce::var
+    // The entry is found under the module's lock; the change runs after it is released, since
+    // a change may take the engine's locks (a speaker swap), which come first in the lock order.
+    juce::String target;
+    juce::var targetValue;
     {
-        if (e.iTargetType == 0)
-            return (double) e.fMin + ((double) e.fMax - (double) e.fMin) * (double) applyMappingCurve(d, e.fLog);
-        return steppedPosition(d, e.iMin, e.iMax);
-    };
-    for (const auto& e : midiMap)
-    {
-        if (e.bIsCC && message.isController() && message.getControllerNumber() == e.iWhichNoteOrCC)
+        const juce::ScopedLock sl(moduleLock);
+        auto valueFor = [](const MidiMapEntry& e, float d) -> juce::var
         {
-            const float d = (float) message.getControllerValue() * 0.007874016f;
-            juce::var v;
-            switch (e.iTargetType)
+            if (e.iTargetType == 0)
+                return (double) e.fMin + ((double) e.fMax - (double) e.fMin) * (double) applyMappingCurve(d, e.fLog);
+            return steppedPosition(d, e.iMin, e.iMax);
+        };
+        for (const auto& e : midiMap)
+        {
+            if (e.bIsCC && message.isController() && message.getControllerNumber() == e.iWhichNoteOrCC)
             {
-                case 0: case 1: v = valueFor(e, d); break;
-                case 2: v = 1; break;
-                case 3: v = d >= 0.5f ? 1 : 0; break;
-                default: return;
+                const float d = (float) message.getControllerValue() * 0.007874016f;
+                juce::var v;
+                switch (e.iTargetType)
+                {
+                    case 0: case 1: v = valueFor(e, d); break;
+                    case 2: v = 1; break;
+                    case 3: v = d >= 0.5f ? 1 : 0; break;
+                    default: return;
+                }
+                target = e.param_map;
+                targetValue = v;
+                break;
             }
-            handleGuiMessage(e.param_map, v, true);
-            return;
-        }
-        if (e.bIsNote && message.isNoteOn(false) && message.getNoteNumber() == e.iWhichNoteOrCC)
-        {
-            juce::var v;
-            const int current = static_cast<int>(getValue(e.param_map));
-            switch (e.iTargetType)
+            if (e.bIsNote && message.isNoteOn(false) && message.getNoteNumber() == e.iWhichNoteOrCC)
             {
-                case 2: v = 1; break;
-                case 3: v = current == 0 ? 1 : 0; break;
-                case 1: v = current + 1 > e.iMax ? e.iMin : current + 1; break;
-                default: return;
+                juce::var v;
+                const int current = static_cast<int>(getValue(e.param_map));
+                switch (e.iTargetType)
+                {
+                    case 2: v = 1; break;
+                    case 3: v = current == 0 ? 1 : 0; break;
+                    case 1: v = current + 1 > e.iMax ? e.iMin : current + 1; break;
+                    default: return;
+                }
+                target = e.param_map;
+                targetValue = v;
+                break;
             }
-            handleGuiMessage(e.param_map, v, true);
-            return;
-        }
-        if (e.bIsPitchWheel && message.isPitchWheel())
-        {
-            if (e.iTargetType != 0 && e.iTargetType != 1)
-                return;
-            const float d = (float) message.getPitchWheelValue() * 6.1038881e-5f;
-            handleGuiMessage(e.param_map, valueFor(e, d), true);
-            return;
+            if (e.bIsPitchWheel && message.isPitchWheel())
+            {
+                if (e.iTargetType != 0 && e.iTargetType != 1)
+                    return;
+                const float d = (float) message.getPitchWheelValue() * 6.1038881e-5f;
+                target = e.param_map;
+                targetValue = valueFor(e, d);
+                break;
+            }
         }
     }
+    if (target.isNotEmpty())
+        handleGuiMessage(target, targetValue, true);
 }

@@ -555,9 +555,12 @@ bool runPoleZero(spicecircuit<T>& circuit, spicemodel<T>& model, bool blend, con
             auto* engine = module->getEngine();
             if (engine == nullptr || ! engine->isAudioRunning())
                 break;
+            // the audio thread advances the transition: read it under the circuit's lock
             bool moving = false;
-            for (const auto& f : model.m_pathFilters)
-                moving = moving || f.inTransition();
+            circuit.withLock([&] {
+                for (const auto& f : model.m_pathFilters)
+                    moving = moving || f.inTransition();
+            });
             if (! moving)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
