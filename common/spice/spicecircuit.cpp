@@ -551,7 +551,14 @@ netlistBuild spicecircuit<T>::buildDeck(spicemodel<T>& model, int flags, std::ui
             if (diode != nullptr)
                 lines->add(simulatorDiodeModelLine(*diode));
             else if (tree.isValid())
-                reportUnknownDiode(tokens[0], modelName);
+            {
+                // only a name the user's preset chose is told: the model's own default is not theirs
+                bool ownDefault = tokens.size() > 3 && modelName.equalsIgnoreCase(tokens[3]);
+                for (const auto& part : model.m_parts)
+                    ownDefault = ownDefault || (part.m_name.equalsIgnoreCase(tokens[0]) && modelName.equalsIgnoreCase(part.m_text));
+                if (! ownDefault)
+                    reportUnknownDiode(tokens[0], modelName);
+            }
         }
 
         const int o = current.indexOfChar('{');
