@@ -1,0 +1,9 @@
+#include "common/vork/drive/VORK_DriveRegistration.h"
+#include "common/vork/drive/VORK_TriFuzz.h"
+#include "common/vork/drive/VORK_WhiteBoost.h"
+
+void registerVorkDriveCircuits(circuitRegistry& registry)
+{
+    registerWhiteBoostCircuit(registry);
+    registerTriFuzzCircuit(registry);
+}
