@@ -171,6 +171,34 @@ TEST_P(battery, ImpulseDcFullScaleAndNoiseStayFiniteBoundedAndFreeOfSubnormals)
         }
 }
 
+// A plucked low string: decaying harmonics of 82.4 Hz, peaking near the given level.
+std::vector<float> pluck(int n, float peakLevel)
+{
+    std::vector<float> v(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+    {
+        const double t = i / rate;
+        double x = 0.0;
+        for (int h = 1; h <= 8; ++h)
+            x += std::sin(2.0 * M_PI * 82.4 * h * t) * std::exp(-t * (1.5 + h)) / h;
+        v[static_cast<std::size_t>(i)] = static_cast<float>(peakLevel * 0.6 * x);
+    }
+    return v;
+}
+
+TEST_P(battery, AGuitarSignalAtNominalAndEightTimesNominalLevelStaysFiniteAndBounded)
+{
+    for (float level : { 0.25f, 2.0f })
+    {
+        auto c = make();
+        ASSERT_NE(c, nullptr);
+        vt::prepareLikeModule(*c, rate);
+        vt::runner r(*c);
+        const auto x = pluck(static_cast<int>(rate), level);
+        expectSane(r.run(x), level > 1.0f ? "8x nominal" : "nominal");
+    }
+}
+
 TEST_P(battery, EveryParameterSweptOverItsRangeAndBeyondKeepsTheOutputFinite)
 {
     auto c = make();

@@ -1,0 +1,291 @@
+// The drive pedals beyond the battery: the shaper bank, the knob curves in both
+// precisions, each pedal's harmonic signature and aliasing, and the numbers of their
+// control sections.
+#include "common/vork/drive/VORK_TriFuzz.h"
+#include "common/vork/drive/VORK_WhiteBoost.h"
+#include "tests/vork/vork_test_support.h"
+#include <gtest/gtest.h>
+#include <cmath>
+#include <map>
+
+namespace
+{
+template <typename T>
+VORK_Table1024<T> shaper(std::int32_t curve, T bias, bool removeDC, T drive, T gain)
+{
+    VORK_Table1024<T> t;
+    VORK_ShaperSelect<T> s;
+    s.assign(T(48000), curve, bias, removeDC, drive, gain);
+    VORK_ShaperSelect<T>::update(t, s);
+    return t;
+}
+
+double G(double x, double p)
+{
+    const double m = std::pow(std::tanh(std::pow(std::fabs(x), p)), 1.0 / p);
+    return x < 0 ? -m : m;
+}
+} // namespace
+
+TEST(vorkShaperBank, CurvesAreTheHyperbolicFamilyAtTheCellCentres)
+{
+    const double hardness[] = { 0.5, 0.75, 1, 1.5, 2, 3, 4, 8, 16 };
+    const auto& bank = vorkShaperBank<double>();
+    for (int c = 0; c <= 8; ++c)
+        for (int k : { 0, 300, 511, 512, 700, 1023 })
+        {
+            const auto& e = bank[static_cast<std::size_t>(c)];
+            const double x = e.xMin + (k + 0.5) * (e.xMax - e.xMin) / 1024.0;
+            EXPECT_NEAR(e.samples[k], G(x, hardness[c]), 1e-12) << "curve " << c << " sample " << k;
+            EXPECT_EQ(vorkShaperBank<float>()[static_cast<std::size_t>(c)].samples[k], static_cast<float>(e.samples[k]));
+        }
+    EXPECT_EQ(bank[0].xMax, 16.0);
+    EXPECT_EQ(bank[1].xMax, 8.0);
+    EXPECT_EQ(bank[4].xMax, 2.0);
+}
+
+TEST(vorkShaperBank, TabulatedCurvesHoldTheirRowsAndKeepTheirDirection)
+{
+    struct row
+    {
+        int curve, k;
+        double y;
+    };
+    const row rows[] = { { 10, 0, -0.50471 },  { 10, 511, -2.56e-05 }, { 10, 640, 0.80418 },    { 10, 1023, 0.9999 },
+                         { 11, 480, -0.9999996 }, { 11, 896, -0.005859375 }, { 11, 1023, 0.4900982 },
+                         { 12, 0, 8.824524 },  { 12, 512, 4.500038 },    { 12, 1023, 0.1756805 } };
+    const auto& bank = vorkShaperBank<double>();
+    for (const auto& r : rows)
+        EXPECT_DOUBLE_EQ(bank[static_cast<std::size_t>(r.curve)].samples[r.k], r.y) << r.curve << "/" << r.k;
+    for (int k = 1; k < 1024; ++k)
+    {
+        EXPECT_GE(bank[10].samples[k], bank[10].samples[k - 1]) << k;
+        EXPECT_GE(bank[11].samples[k], bank[11].samples[k - 1]) << k;
+        EXPECT_LE(bank[12].samples[k], bank[12].samples[k - 1]) << k;
+    }
+    // curve 12 is point-symmetric about 4.5 at sample 512
+    for (int k : { 64, 256, 500, 508 })
+        EXPECT_NEAR(bank[12].samples[k] + bank[12].samples[1024 - k], 9.0, 1e-4) << k;
+}
+
+TEST(vorkShaperSelect, BuildsTheTableAsTheSettingsSay)
+{
+    // an index outside 1..12 reads curve 0 (range -16..16, G_0.5)
+    for (int c : { 13, -1, 0 })
+    {
+        const auto t = shaper<double>(c, 0.0, false, 1.0, 1.0);
+        EXPECT_NEAR(lookupInterpolated(8.0, t), G(8.0 * 1023 / 1024, 0.5), 1e-3) << c;
+    }
+    // odd curves with the offset removed give exactly 0 at 0
+    for (int c = 0; c <= 8; ++c)
+        EXPECT_EQ(lookupInterpolated(0.0, shaper<double>(c, 0.0, true, 1.0, 1.0)), 0.0) << c;
+    // curve 8: linear middle at 1023/1024, hard limit beyond about 1.156
+    const auto hard = shaper<double>(8, 0.0, true, 1.0, 1.0);
+    for (double x : { -0.5, -0.1, 0.25, 0.57 })
+        EXPECT_NEAR(lookupInterpolated(x, hard), x * 1023.0 / 1024.0, 1e-9) << x;
+    for (double x : { 1.2, 5.0 })
+    {
+        EXPECT_EQ(lookupInterpolated(x, hard), 1.0);
+        EXPECT_EQ(lookupInterpolated(-x, hard), -1.0);
+    }
+    // curve 9: tanh below 0, G_2 above
+    const auto mixed = shaper<double>(9, 0.0, false, 1.0, 1.0);
+    EXPECT_NEAR(lookupInterpolated(-1.0, mixed), -0.7612, 1e-3);
+    EXPECT_NEAR(lookupInterpolated(1.0, mixed), 0.8722, 1e-3);
+    // bias, drive and gain: (C(d x + b) - C(b)) g
+    const auto driven = shaper<double>(4, 0.2, true, 5.0, 0.2);
+    const auto plain = shaper<double>(4, 0.0, false, 1.0, 1.0);
+    EXPECT_NEAR(lookupInterpolated(0.05, driven),
+                (lookupInterpolated(0.45, plain) - lookupInterpolated(0.2, plain)) * 0.2, 1e-12);
+}
+
+TEST(vorkShaperSelect, WithoutAFlagTheTableStaysAsItWas)
+{
+    VORK_Table1024<float> t;
+    VORK_ShaperSelect<float> s;
+    s.assign(48000.0f, 4, 0.0f, true, 1.0f, 1.0f);
+    VORK_ShaperSelect<float>::update(t, s);
+    const float before = lookupInterpolated(0.7f, t);
+    s.outputGain.target = 3.0f;           // edited without the mark
+    s.outputGain.changed = false;
+    VORK_ShaperSelect<float>::update(t, s);
+    EXPECT_EQ(lookupInterpolated(0.7f, t), before);
+    s.outputGain.set(3.0f);
+    VORK_ShaperSelect<float>::update(t, s);
+    EXPECT_FLOAT_EQ(lookupInterpolated(0.7f, t), 3.0f * before);
+}
+
+// Every knob curve: the listed points in double, float equal to double within 1e-6,
+// flat beyond the ends.
+TEST(vorkDriveCurves, BothPrecisionsFollowTheListedPoints)
+{
+    for (const auto& spec : vorkDriveCurveSpecs())
+    {
+        const auto& d = vorkDriveCurve<double>(spec.model, spec.name);
+        const auto& f = vorkDriveCurve<float>(spec.model, spec.name);
+        ASSERT_EQ(d.points.size(), spec.points.size()) << spec.name;
+        ASSERT_EQ(f.points.size(), spec.points.size()) << spec.name;
+        for (const auto& p : spec.points)
+            EXPECT_NEAR(VORK_BreakpointCurve<double>::lookup(p.x, d), p.y, 1e-12 * std::max(1.0, std::fabs(p.y)))
+                << spec.model << " " << spec.name << " at " << p.x;
+        for (double x = -0.2; x <= 1.2; x += 0.025)
+        {
+            const double yd = VORK_BreakpointCurve<double>::lookup(x, d);
+            const double yf = VORK_BreakpointCurve<float>::lookup(static_cast<float>(x), f);
+            EXPECT_NEAR(yf, yd, 1e-6 * std::max(1.0, std::fabs(yd))) << spec.model << " " << spec.name << " at " << x;
+        }
+        EXPECT_EQ(VORK_BreakpointCurve<double>::lookup(-5.0, d), d.points.front().second);
+        EXPECT_EQ(VORK_BreakpointCurve<double>::lookup(5.0, d), d.points.back().second);
+    }
+    // halfway between two points
+    const auto& corner = vorkDriveCurve<double>("WhiteBoost", "gainCornerFreqCurve");
+    EXPECT_DOUBLE_EQ(VORK_BreakpointCurve<double>::lookup(0.7, corner), (7600.0 + 4600.0) / 2);
+}
+
+// ---------------------------------------------------------------- pedals
+
+namespace
+{
+struct pedalRow
+{
+    const char* typeName;
+    const char* driveKnob;            // set to 1 for the aliasing check
+    double harmonics[4];              // 2nd..5th harmonic in dB against the fundamental
+    double aliasCeiling;              // dB: the worst non-harmonic line at full drive
+};
+
+// Regression levels at 1 kHz, -12 dBFS, default knobs, 48 kHz. The alias ceilings are
+// today's levels: the oversampler runs the stage on the held input and weights its
+// phases by their tap sums, which filters nothing, so these sit far above -60 dB.
+const pedalRow pedals[] = {
+    { "WhiteBoost_circuit", "fGain", { -32.14, -12.09, -63.41, -17.95 }, -17.0 },
+    { "TriFuzz_circuit", "fSustain", { -15.54, -13.08, -12.33, -21.97 }, -14.0 },
+};
+
+void PrintTo(const pedalRow& row, std::ostream* os) { *os << row.typeName; }
+
+constexpr double rate = 48000.0;
+
+std::vector<float> sine(double f, double amplitude, int n)
+{
+    std::vector<float> v(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        v[static_cast<std::size_t>(i)] = static_cast<float>(amplitude * std::sin(2.0 * M_PI * f * i / rate));
+    return v;
+}
+
+// Level of the component at f over a whole number of its periods.
+double level(const std::vector<float>& x, double f)
+{
+    std::complex<double> acc = 0;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        acc += static_cast<double>(x[i]) * std::polar(1.0, -2.0 * M_PI * f * static_cast<double>(i) / rate);
+    return 2.0 * std::abs(acc) / static_cast<double>(x.size());
+}
+
+double dB(double ratio) { return 20.0 * std::log10(std::max(ratio, 1e-30)); }
+
+struct pedal : ::testing::TestWithParam<std::tuple<pedalRow, bool>>
+{
+    const pedalRow& row() const { return std::get<0>(GetParam()); }
+
+    // One second of output after half a second of settling.
+    std::vector<float> play(double f, double amplitude, bool fullDrive) const
+    {
+        auto c = rig::make(row().typeName, std::get<1>(GetParam()));
+        if (fullDrive)
+            rig::change(*c, row().driveKnob, 1.0);
+        vt::prepareLikeModule(*c, rate);
+        vt::runner r(*c);
+        r.run(sine(f, amplitude, static_cast<int>(rate / 2)));
+        const auto out = r.run(sine(f, amplitude, static_cast<int>(rate)), true);
+        return out.left;
+    }
+};
+} // namespace
+
+TEST_P(pedal, HarmonicSignatureAtOneKilohertzMatchesTheRegressionTable)
+{
+    const auto y = play(1000.0, std::pow(10.0, -12.0 / 20.0), false);
+    const double h1 = level(y, 1000.0);
+    ASSERT_GT(h1, 1e-3);
+    for (int h = 2; h <= 5; ++h)
+    {
+        const double rel = dB(level(y, 1000.0 * h) / h1);
+        EXPECT_NEAR(rel, row().harmonics[h - 2], 0.5) << "harmonic " << h;
+    }
+}
+
+TEST_P(pedal, AtFullDriveAFiveKilohertzSineAliasesNoMoreThanItsCeiling)
+{
+    const auto y = play(5000.0, 0.5, true);
+    const double h1 = level(y, 5000.0);
+    ASSERT_GT(h1, 1e-3);
+    double worst = -300.0;
+    // the output repeats every 48 samples: every component sits on a multiple of 1 kHz
+    for (int k = 1; k < 24; ++k)
+        if (k % 5 != 0)
+            worst = std::max(worst, dB(level(y, 1000.0 * k) / h1));
+    EXPECT_LT(worst, row().aliasCeiling);
+}
+
+INSTANTIATE_TEST_SUITE_P(vorkDrive, pedal, ::testing::Combine(::testing::ValuesIn(pedals), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).typeName)
+                                    + (std::get<1>(info.param) ? "_double" : "_float");
+                         });
+
+// The numbers of the control sections after a prepare, with the default knobs.
+TEST(vorkWhiteBoost, DefaultsGiveTheGainStageShelvesAndVolumeOfTheirCurves)
+{
+    VORK_WHITE_BOOST<double> core;
+    core.prepare(44100.0);
+    const auto& c = core.channel;
+    EXPECT_EQ(c.oversampledRate, 176400.0);
+    const double w = M_PI * 12000.0 / 176400.0;
+    const double k = std::sin(M_PI / 4 - w) / std::sin(M_PI / 4 + w);
+    EXPECT_NEAR(c.cA, 1.0, 1e-12);
+    EXPECT_NEAR(c.cB, -(1.0 + k), 1e-12);
+    EXPECT_NEAR(core.controls.preGain.outputGain.current, 25.11886431509581 * (1.0 - k) / 2.0, 1e-9);
+    EXPECT_EQ(core.controls.treble.frequency.current, 1900.0);
+    EXPECT_EQ(core.controls.treble.shelfGain.current, 1.0);
+    EXPECT_EQ(core.controls.bass.frequency.current, 100.0);
+    EXPECT_EQ(c.volumeGain, 0.5);
+    // volume 0 is silence once its glide ends
+    core.setParameter("fVolume", 0.0);
+    double y = 0;
+    for (int i = 0; i < 44100; ++i)
+    {
+        double x = std::sin(i * 0.1);
+        core.processMono(x);
+        y = x;
+    }
+    EXPECT_EQ(y, 0.0);
+}
+
+TEST(vorkDriveOversampling, TheStageRunsAtTheRateItsOversamplerHoldsASetFor)
+{
+    struct rateCase
+    {
+        double fs, fos;
+        std::size_t phases;
+    };
+    // 32 kHz asks for 128 kHz, for which there is no set: the stage runs at the host rate
+    const rateCase cases[] = { { 44100, 176400, 4 }, { 48000, 192000, 4 }, { 88200, 176400, 2 },
+                               { 96000, 192000, 2 }, { 192000, 192000, 1 }, { 32000, 32000, 1 } };
+    for (const auto& rc : cases)
+    {
+        VORK_Tri_Fuzz<float> fuzz;
+        fuzz.prepare(static_cast<float>(rc.fs));
+        EXPECT_EQ(fuzz.channel.oversampledRate, static_cast<float>(rc.fos)) << rc.fs;
+        EXPECT_EQ(fuzz.channel.oversampler.phaseCount(), rc.phases) << rc.fs;
+        VORK_WHITE_BOOST<double> boost;
+        boost.prepare(rc.fs);
+        EXPECT_EQ(boost.channel.oversampledRate, rc.fos) << rc.fs;
+        // and it plays
+        double x = 0.5;
+        for (int i = 0; i < 64; ++i)
+            boost.processMono(x = 0.5);
+        EXPECT_NE(x, 0.0) << rc.fs;
+    }
+}
