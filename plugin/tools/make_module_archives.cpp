@@ -64,6 +64,8 @@ const builtInModule modules[] = {
         { "ratvolume", "InA=clip OutA=out", "POSITION_RPOT_VOLUME=Volume", "POSITION_RPOT_VOLUME=0.5" } } },
 };
 
+#include "plugin/tools/vork_drive_modules.h"
+
 juce::MemoryBlock textBlock(const juce::String& text)
 {
     return juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8());
@@ -150,14 +152,18 @@ int main(int argc, char** argv)
         std::cerr << "cannot create " << folder.getFullPathName() << "\n";
         return 1;
     }
-    for (const auto& m : modules)
-    {
+    auto write = [&folder](const builtInModule& m) {
         const auto path = folder.getChildFile(m.file).getFullPathName();
-        if (! jSimpleArchiveCreate::writeArchive(path, entriesFor(m)))
-        {
-            std::cerr << "cannot write " << path << "\n";
+        if (jSimpleArchiveCreate::writeArchive(path, entriesFor(m)))
+            return true;
+        std::cerr << "cannot write " << path << "\n";
+        return false;
+    };
+    for (const auto& m : modules)
+        if (! write(m))
             return 1;
-        }
-    }
+    for (const auto& m : vorkDriveModules)
+        if (! write(m))
+            return 1;
     return 0;
 }

@@ -1,0 +1,14 @@
+// The modules of the VORK drive pedals, one pedal each; included by
+// make_module_archives.cpp inside its namespace, after builtInModule.
+const builtInModule vorkDriveModules[] = {
+    { "White Boost.sa", "352a93a797c840218c2359b286e70c3f", "White Boost", "Boosts",
+      "A treble-rich boost and overdrive with gain, treble, bass and volume controls.",
+      // the trim keeps the full treble and bass boosts at full volume off the output limiter
+      { { "WhiteBoost_circuit", "In=in Out=pedal", "fGain=Gain fTreble=Treble fBass=Bass fVolume=Volume",
+          "fGain=0.5 fTreble=0.5 fBass=0.5 fVolume=0.5" },
+        { "simplegainDb", "In=pedal Out=out", "", "m_fGainDb=-10" } } },
+    { "Tri Fuzz.sa", "7a466b98f71e456385c1c6324477b3dc", "Tri Fuzz", "Fuzz",
+      "A three-knob transistor fuzz with volume, sustain and tone controls.",
+      { { "TriFuzz_circuit", "In=in Out=out", "fVolume=Volume fSustain=Sustain fTone=Tone",
+          "fVolume=0.5 fSustain=0.5 fTone=0.5" } } },
+};
