@@ -1,6 +1,9 @@
 // The modules of the VORK drive pedals, one pedal each; included by
 // make_module_archives.cpp inside its namespace, after builtInModule.
 const builtInModule vorkDriveModules[] = {
+    { "MXR Dist Plus Distortion.sa", "0ea4cd2005b24e72aceeaa81f35c6bbf", "MXR Dist+ Distortion", "Distortions",
+      "A two-knob op-amp distortion with hard diode clipping: drive and level.",
+      { { "MXRDistPlus_circuit", "In=in Out=out", "fLevel=Level fDrive=Drive", "fLevel=0.5 fDrive=0.5" } } },
     { "White Boost.sa", "352a93a797c840218c2359b286e70c3f", "White Boost", "Boosts",
       "A treble-rich boost and overdrive with gain, treble, bass and volume controls.",
       // the trim keeps the full treble and bass boosts at full volume off the output limiter

@@ -1,6 +1,7 @@
 // The drive pedals beyond the battery: the shaper bank, the knob curves in both
 // precisions, each pedal's harmonic signature and aliasing, and the numbers of their
 // control sections.
+#include "common/vork/drive/VORK_MXRDistPlus.h"
 #include "common/vork/drive/VORK_TriFuzz.h"
 #include "common/vork/drive/VORK_WhiteBoost.h"
 #include "tests/vork/vork_test_support.h"
@@ -158,6 +159,7 @@ struct pedalRow
 // today's levels: the oversampler runs the stage on the held input and weights its
 // phases by their tap sums, which filters nothing, so these sit far above -60 dB.
 const pedalRow pedals[] = {
+    { "MXRDistPlus_circuit", "fDrive", { -17.96, -12.74, -21.21, -21.55 }, -16.0 },
     { "WhiteBoost_circuit", "fGain", { -32.14, -12.09, -63.41, -17.95 }, -17.0 },
     { "TriFuzz_circuit", "fSustain", { -15.54, -13.08, -12.33, -21.97 }, -14.0 },
 };
@@ -288,4 +290,34 @@ TEST(vorkDriveOversampling, TheStageRunsAtTheRateItsOversamplerHoldsASetFor)
             boost.processMono(x = 0.5);
         EXPECT_NE(x, 0.0) << rc.fs;
     }
+}
+
+TEST(vorkMXRDistPlus, DriveAndLevelGainsFollowTheirFormulas)
+{
+    struct gainCase
+    {
+        double knob, driveGain, levelGain;
+    };
+    const gainCase cases[] = { { 0.0, -0.50000805, 0.0 }, { 0.5, -4.2170, 0.15 }, { 1.0, -35.6, 0.6 } };
+    for (const auto& gc : cases)
+    {
+        VORK_MXR_DISTPLUS<float> core;
+        core.setParameter("fDrive", static_cast<float>(gc.knob));
+        core.setParameter("fLevel", static_cast<float>(gc.knob));
+        core.prepare(44100.0f);
+        EXPECT_NEAR(core.channel.driveGain, gc.driveGain, 2e-3 * std::fabs(gc.driveGain)) << gc.knob;
+        EXPECT_NEAR(core.channel.levelGain, gc.levelGain, 1e-6) << gc.knob;
+        EXPECT_NEAR(core.channel.mix, 0.11 * (1 - gc.knob) + 0.18, 1e-6);
+    }
+    // silence after reset stays silent: the loop and its offset start at their rest point
+    VORK_MXR_DISTPLUS<double> core;
+    core.prepare(48000.0);
+    double peak = 0.0;
+    for (int i = 0; i < 4800; ++i)
+    {
+        double x = 0.0;
+        core.processMono(x);
+        peak = std::max(peak, std::fabs(x));
+    }
+    EXPECT_LT(peak, 1e-9);
 }

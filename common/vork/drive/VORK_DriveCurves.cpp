@@ -5,6 +5,19 @@
 const std::vector<VORK_CurveSpec>& vorkDriveCurveSpecs()
 {
     static const std::vector<VORK_CurveSpec> specs = {
+        // MXR Dist+
+        { "MXRDistPlus", "driveHighpassFreqCurve",
+          { { 0, 3.65 }, { 0.1, 5.8 }, { 0.2, 9.3 }, { 0.3, 14.8 }, { 0.4, 23.5 }, { 0.5, 36.58 }, { 0.6, 57.33 },
+            { 0.7, 89.85 }, { 0.8, 141 }, { 0.9, 220 }, { 1, 374 } } },
+        { "MXRDistPlus", "drivePeakGainCurve",
+          { { 0, 1.259 }, { 0.1, 1.365 }, { 0.2, 1.479 }, { 0.3, 1.585 }, { 0.4, 1.698 }, { 0.5, 1.906 }, { 0.6, 1.995 },
+            { 0.7, 2.089 }, { 0.8, 2.188 }, { 0.9, 2.265 }, { 1, 2.371 } } },
+        { "MXRDistPlus", "driveStage1CutoffCurve", { { 0, 4500 }, { 1, 4500 } } },
+        { "MXRDistPlus", "driveBiasCurve", { { 0, 0.56 }, { 0.2, 0.6 }, { 0.5, 0.6 }, { 0.8, 0.68 }, { 1, 0.82 } } },
+        { "MXRDistPlus", "driveOffsetCurve",
+          { { 0, 0.0131002367 }, { 0.2, 0.015703426 }, { 0.5, 0.0137690557 }, { 0.8, 0.0183843039 },
+            { 1, 0.0293440223 } } },
+
         // White Boost
         { "WhiteBoost", "gainCornerFreqCurve",
           { { 0, 20000 }, { 0.2, 18000 }, { 0.4, 15000 }, { 0.5, 12000 }, { 0.6, 7600 }, { 0.8, 4600 }, { 1, 3200 } } },

@@ -1,9 +1,11 @@
 #include "common/vork/drive/VORK_DriveRegistration.h"
+#include "common/vork/drive/VORK_MXRDistPlus.h"
 #include "common/vork/drive/VORK_TriFuzz.h"
 #include "common/vork/drive/VORK_WhiteBoost.h"
 
 void registerVorkDriveCircuits(circuitRegistry& registry)
 {
+    registerMXRDistPlusCircuit(registry);
     registerWhiteBoostCircuit(registry);
     registerTriFuzzCircuit(registry);
 }

@@ -131,6 +131,25 @@ inline void vorkFirstOrder(VORK_FirstOrderSection<T>& section, T fs, std::uint8_
     vorkFirstOrder(section, block, fs, mode, f, T(1), T(1));
 }
 
+// A biquad designed at once (state cleared) from the given settings.
+template <typename T>
+inline void vorkBiquad(VORK_BiquadSection<T>& section, VORK_FilterBlock<T>& block, T fs, std::uint8_t mode, T f, T gain,
+                       T q, T outputGain)
+{
+    block = VORK_FilterBlock<T>(fs, mode, f, gain, q, outputGain);
+    section.w1 = section.w2 = T(0);
+    VORK_FilterBlock<T>::update(section, block, 1);
+}
+
+// A setting moved without a glide: replaced and marked only when it differs from the
+// stored target, or the stored target from the stored current value.
+template <typename Setting, typename T>
+inline void vorkRetune(Setting& setting, T v) noexcept
+{
+    if (vorkDiffers(v, setting.target) || vorkDiffers(setting.target, setting.current))
+        setting = Setting(v);
+}
+
 // One-pole y = b0 x - a1 y with b0 = gain (1 - e), a1 = -e, e = exp(-2 pi f / fs).
 template <typename T>
 inline void vorkOnePole(VORK_OnePoleSection<T>& s, T f, T fs, T gain) noexcept

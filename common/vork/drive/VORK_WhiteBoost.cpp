@@ -24,10 +24,8 @@ struct whiteBoostCurves
 template <typename T>
 void retune(VORK_FirstOrderSection<T>& section, VORK_FirstOrderBlock<T>& block, T corner, T gain, std::uint64_t period)
 {
-    if (vorkDiffers(corner, block.frequency.target) || vorkDiffers(corner, block.frequency.current))
-        block.frequency = VORK_WatchedValue<T>(corner);
-    if (vorkDiffers(gain, block.shelfGain.target) || vorkDiffers(gain, block.shelfGain.current))
-        block.shelfGain = VORK_WatchedValue<T>(gain);
+    vorkRetune(block.frequency, corner);
+    vorkRetune(block.shelfGain, gain);
     VORK_FirstOrderBlock<T>::update(section, block, period);
 }
 } // namespace
@@ -154,8 +152,7 @@ void VORK_WHITE_BOOST<T>::update(std::uint64_t period) noexcept
         c.cA = loop.a1;
         c.cB = (T(1) / loop.b0) * loop.b1 - loop.a1;
         const T P = VORK_BreakpointCurve<T>::lookup(g, curves.gain) * (T(1) / loop.b0);
-        if (vorkDiffers(P, k.preGain.outputGain.target) || vorkDiffers(P, k.preGain.outputGain.current))
-            k.preGain.outputGain = VORK_WatchedValue<T>(P);
+        vorkRetune(k.preGain.outputGain, P);
         VORK_FirstOrderBlock<T>::update(c.preGain, k.preGain, period);
     }
     if (k.trebleKnob.changed)
