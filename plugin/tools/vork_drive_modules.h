@@ -14,4 +14,9 @@ const builtInModule vorkDriveModules[] = {
       "A three-knob transistor fuzz with volume, sustain and tone controls.",
       { { "TriFuzz_circuit", "In=in Out=out", "fVolume=Volume fSustain=Sustain fTone=Tone",
           "fVolume=0.5 fSustain=0.5 fTone=0.5" } } },
+    // bit-mode preset 2 (three bits inverted, one forced positive), so the bit weight is heard
+    { "Eight Bit Crusher.sa", "6f32dccca2e84c7caca563521a40ffd3", "8-Bit Crusher", "Lo-Fi",
+      "Bit and sample-rate reduction with per-bit modes, drive and mix.",
+      { { "eightBitCrushVORK_circuit", "In=in Out=out", "fDrive=Drive fMix=Mix fReSample=Resample fBitPower=Bits",
+          "fDrive=1.9952623 fMix=1 fReSample=1 fBitPower=0.7 fQ=0 iBitModePreset=2" } } },
 };

@@ -1,6 +1,7 @@
 // The drive pedals beyond the battery: the shaper bank, the knob curves in both
 // precisions, each pedal's harmonic signature and aliasing, and the numbers of their
 // control sections.
+#include "common/vork/drive/VORK_EightBitCrush.h"
 #include "common/vork/drive/VORK_MXRDistPlus.h"
 #include "common/vork/drive/VORK_TriFuzz.h"
 #include "common/vork/drive/VORK_WhiteBoost.h"
@@ -162,7 +163,17 @@ const pedalRow pedals[] = {
     { "MXRDistPlus_circuit", "fDrive", { -17.96, -12.74, -21.21, -21.55 }, -16.0 },
     { "WhiteBoost_circuit", "fGain", { -32.14, -12.09, -63.41, -17.95 }, -17.0 },
     { "TriFuzz_circuit", "fSustain", { -15.54, -13.08, -12.33, -21.97 }, -14.0 },
+    { "eightBitCrushVORK_circuit", "fDrive", { -13.92, -46.44, -32.50, -37.06 }, 0.0 },   // not oversampled: no alias ceiling
 };
+
+std::vector<pedalRow> oversampledPedals()
+{
+    std::vector<pedalRow> v;
+    for (const auto& p : pedals)
+        if (p.aliasCeiling < 0.0)
+            v.push_back(p);
+    return v;
+}
 
 void PrintTo(const pedalRow& row, std::ostream* os) { *os << row.typeName; }
 
@@ -218,7 +229,11 @@ TEST_P(pedal, HarmonicSignatureAtOneKilohertzMatchesTheRegressionTable)
     }
 }
 
-TEST_P(pedal, AtFullDriveAFiveKilohertzSineAliasesNoMoreThanItsCeiling)
+struct oversampledPedal : pedal
+{
+};
+
+TEST_P(oversampledPedal, AtFullDriveAFiveKilohertzSineAliasesNoMoreThanItsCeiling)
 {
     const auto y = play(5000.0, 0.5, true);
     const double h1 = level(y, 5000.0);
@@ -231,11 +246,13 @@ TEST_P(pedal, AtFullDriveAFiveKilohertzSineAliasesNoMoreThanItsCeiling)
     EXPECT_LT(worst, row().aliasCeiling);
 }
 
+const auto pedalName = [](const auto& info) {
+    return std::string(std::get<0>(info.param).typeName) + (std::get<1>(info.param) ? "_double" : "_float");
+};
 INSTANTIATE_TEST_SUITE_P(vorkDrive, pedal, ::testing::Combine(::testing::ValuesIn(pedals), ::testing::Bool()),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).typeName)
-                                    + (std::get<1>(info.param) ? "_double" : "_float");
-                         });
+                         pedalName);
+INSTANTIATE_TEST_SUITE_P(vorkDrive, oversampledPedal,
+                         ::testing::Combine(::testing::ValuesIn(oversampledPedals()), ::testing::Bool()), pedalName);
 
 // The numbers of the control sections after a prepare, with the default knobs.
 TEST(vorkWhiteBoost, DefaultsGiveTheGainStageShelvesAndVolumeOfTheirCurves)
@@ -320,4 +337,79 @@ TEST(vorkMXRDistPlus, DriveAndLevelGainsFollowTheirFormulas)
         peak = std::max(peak, std::fabs(x));
     }
     EXPECT_LT(peak, 1e-9);
+}
+
+TEST(vorkEightBitCrush, BitModesPresetsAndTheirClampedInputs)
+{
+    VORK_EightBitCrush core;
+    auto tick = [&core] {
+        for (int i = 0; i < 8; ++i)
+        {
+            float x = 0.0f;
+            core.processMono(x);
+        }
+    };
+    // defaults: no hold, every filter at 20 kHz, every bit through
+    EXPECT_EQ(core.channel.holdCount, 0u);
+    EXPECT_EQ(core.controls.antiAliasA.frequency.current, 20000.0f);
+    EXPECT_EQ(core.channel.bitChange(200, false), 0);
+    // strongest resample with full anti-alias: held for 301 samples, corners 58.8 and 99.96 Hz
+    core.setParameter("fReSample", 0.0f);
+    core.setParameter("fAntiAlias", 1.0f);
+    core.prepare(44100.0f);
+    EXPECT_EQ(core.channel.holdCount, 300u);
+    EXPECT_NEAR(core.controls.antiAliasA.frequency.current, 58.8f, 1e-3f);
+    EXPECT_NEAR(core.controls.antiAliasB.frequency.current, 99.96f, 1e-2f);
+    // preset 10 with equal weights mirrors a negative value
+    core.setParameter("fBitPower", 0.0f);
+    core.setParameter("iBitModePreset", 10.0f);
+    tick();
+    EXPECT_EQ(core.channel.bitChange(77, true), 2 * 77);
+    EXPECT_EQ(core.channel.bitChange(77, false), 0);
+    // preset 2 reads back per bit; a name of no slot answers false
+    float v = -1.0f;
+    core.setParameter("iBitModePreset", 2.0f);
+    EXPECT_TRUE(core.getValue("iBit_3_Mode", v));
+    EXPECT_EQ(v, 2.0f);
+    EXPECT_FALSE(core.getValue("iBit_9_Mode", v));
+    EXPECT_EQ(v, 0.0f);
+    // custom modes: only under preset 11, the value sent is the mode, sending it again keeps it
+    core.setParameter("iBit_4_Mode", 3.0f);
+    EXPECT_TRUE(core.getValue("iBit_4_Mode", v));
+    EXPECT_EQ(v, 2.0f);   // preset 2's mode: ignored outside preset 11
+    core.setParameter("iBitModePreset", 11.0f);
+    for (int i = 0; i < 3; ++i)
+        core.setParameter("iBit_4_Mode", 3.0f);
+    core.getValue("iBit_4_Mode", v);
+    EXPECT_EQ(v, 3.0f);
+    core.setParameter("iBitModePreset", 0.0f);
+    core.setParameter("iBitModePreset", 11.0f);
+    core.getValue("iBit_4_Mode", v);
+    EXPECT_EQ(v, 3.0f);
+    // out-of-range inputs are clamped
+    core.setParameter("iBitModePreset", 99.0f);
+    EXPECT_TRUE(core.custom);
+    core.setParameter("iBitModePreset", -4.0f);
+    EXPECT_FALSE(core.custom);
+    core.setParameter("fBitPower", 1.0e6f);
+    core.setParameter("fThreshExp", -1.0f);
+    core.setParameter("fThreshComp", 0.0f);
+    tick();
+    EXPECT_EQ(core.channel.Y, 100);
+    EXPECT_GT(core.channel.gate.upper, 0.0f);
+    EXPECT_GT(core.channel.compressor.threshold, 0.0f);
+}
+
+TEST(vorkEightBitCrush, AMixOfZeroPassesTheDryInput)
+{
+    VORK_EightBitCrush core;
+    core.setParameter("fMix", 0.0f);
+    core.prepare(48000.0f);
+    for (int i = 0; i < 4800; ++i)
+    {
+        const float in = 0.3f * std::sin(0.05f * static_cast<float>(i));
+        float x = in;
+        core.processMono(x);
+        ASSERT_EQ(x, in) << i;
+    }
 }

@@ -1,4 +1,5 @@
 #include "common/vork/drive/VORK_DriveRegistration.h"
+#include "common/vork/drive/VORK_EightBitCrush.h"
 #include "common/vork/drive/VORK_MXRDistPlus.h"
 #include "common/vork/drive/VORK_TriFuzz.h"
 #include "common/vork/drive/VORK_WhiteBoost.h"
@@ -8,4 +9,5 @@ void registerVorkDriveCircuits(circuitRegistry& registry)
     registerMXRDistPlusCircuit(registry);
     registerWhiteBoostCircuit(registry);
     registerTriFuzzCircuit(registry);
+    registerEightBitCrushVORKCircuit(registry);
 }
