@@ -14,6 +14,9 @@ const builtInModule vorkDriveModules[] = {
       "A three-knob transistor fuzz with volume, sustain and tone controls.",
       { { "TriFuzz_circuit", "In=in Out=out", "fVolume=Volume fSustain=Sustain fTone=Tone",
           "fVolume=0.5 fSustain=0.5 fTone=0.5" } } },
+    { "Round Fuzz.sa", "2a1bd930990d44df9b0bcd2b09ff1b13", "Round Fuzz", "Fuzz",
+      "A two-knob germanium-style fuzz: volume and fuzz.",
+      { { "RoundFuzz_circuit", "In=in Out=out", "fVolume=Volume fFuzz=Fuzz", "fVolume=0.5 fFuzz=0.5" } } },
     // bit-mode preset 2 (three bits inverted, one forced positive), so the bit weight is heard
     { "Eight Bit Crusher.sa", "6f32dccca2e84c7caca563521a40ffd3", "8-Bit Crusher", "Lo-Fi",
       "Bit and sample-rate reduction with per-bit modes, drive and mix.",

@@ -3,6 +3,7 @@
 // control sections.
 #include "common/vork/drive/VORK_EightBitCrush.h"
 #include "common/vork/drive/VORK_MXRDistPlus.h"
+#include "common/vork/drive/VORK_RoundFuzz.h"
 #include "common/vork/drive/VORK_TriFuzz.h"
 #include "common/vork/drive/VORK_WhiteBoost.h"
 #include "tests/vork/vork_test_support.h"
@@ -163,6 +164,7 @@ const pedalRow pedals[] = {
     { "MXRDistPlus_circuit", "fDrive", { -17.96, -12.74, -21.21, -21.55 }, -16.0 },
     { "WhiteBoost_circuit", "fGain", { -32.14, -12.09, -63.41, -17.95 }, -17.0 },
     { "TriFuzz_circuit", "fSustain", { -15.54, -13.08, -12.33, -21.97 }, -14.0 },
+    { "RoundFuzz_circuit", "fFuzz", { -5.03, -20.66, -14.42, -13.21 }, -16.5 },
     { "eightBitCrushVORK_circuit", "fDrive", { -13.92, -46.44, -32.50, -37.06 }, 0.0 },   // not oversampled: no alias ceiling
 };
 
@@ -411,5 +413,26 @@ TEST(vorkEightBitCrush, AMixOfZeroPassesTheDryInput)
         float x = in;
         core.processMono(x);
         ASSERT_EQ(x, in) << i;
+    }
+}
+
+TEST(vorkRoundFuzz, DriveVolumeGainAndHighPassFollowTheirKnobs)
+{
+    struct knobCase
+    {
+        double knob, drive, outputGain, highPass;
+    };
+    const knobCase cases[] = { { 0.0, 485.8, 0.0, 1.0 }, { 0.5, 869.6, 0.125, 35.75 }, { 1.0, 2920.1, 0.5, 140.0 },
+                               { 1.5, 2920.1, 1.125, 313.75 } };
+    for (const auto& kc : cases)
+    {
+        VORK_Round_Fuzz<double> core;
+        core.setParameter("fFuzz", kc.knob);
+        core.setParameter("fVolume", kc.knob);
+        core.prepare(44100.0);
+        EXPECT_NEAR(core.channel.drive, kc.drive, 0.1) << kc.knob;
+        EXPECT_NEAR(core.channel.outputGain, kc.outputGain, 1e-12) << kc.knob;
+        EXPECT_NEAR(core.controls.volumeHighPass.frequency.current, kc.highPass, 1e-9) << kc.knob;
+        EXPECT_EQ(core.channel.oversampler.phaseCount(), 4u);
     }
 }

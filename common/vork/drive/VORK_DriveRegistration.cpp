@@ -1,6 +1,7 @@
 #include "common/vork/drive/VORK_DriveRegistration.h"
 #include "common/vork/drive/VORK_EightBitCrush.h"
 #include "common/vork/drive/VORK_MXRDistPlus.h"
+#include "common/vork/drive/VORK_RoundFuzz.h"
 #include "common/vork/drive/VORK_TriFuzz.h"
 #include "common/vork/drive/VORK_WhiteBoost.h"
 
@@ -9,5 +10,6 @@ void registerVorkDriveCircuits(circuitRegistry& registry)
     registerMXRDistPlusCircuit(registry);
     registerWhiteBoostCircuit(registry);
     registerTriFuzzCircuit(registry);
+    registerRoundFuzzCircuit(registry);
     registerEightBitCrushVORKCircuit(registry);
 }

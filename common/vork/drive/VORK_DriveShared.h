@@ -150,6 +150,13 @@ inline void vorkRetune(Setting& setting, T v) noexcept
         setting = Setting(v);
 }
 
+// A first-order high-pass at rest on a constant input x: its output is 0.
+template <typename T>
+inline void vorkRestHighPass(VORK_FirstOrderSection<T>& s, T x) noexcept
+{
+    s.s = x / (T(1) + s.a1);
+}
+
 // One-pole y = b0 x - a1 y with b0 = gain (1 - e), a1 = -e, e = exp(-2 pi f / fs).
 template <typename T>
 inline void vorkOnePole(VORK_OnePoleSection<T>& s, T f, T fs, T gain) noexcept

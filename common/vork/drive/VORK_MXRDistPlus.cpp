@@ -91,7 +91,7 @@ void VORK_MXR_DISTPLUS<T>::settle() noexcept
         c.s1 = a * c.loopFeedback;
     }
     const T v0 = a * c.mix + c.offset;
-    c.stageHighPass.s = v0 / (T(1) + c.stageHighPass.a1);
+    vorkRestHighPass(c.stageHighPass, v0);
 }
 
 template <typename T>
