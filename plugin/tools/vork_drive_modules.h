@@ -1,6 +1,9 @@
 // The modules of the VORK drive pedals, one pedal each; included by
 // make_module_archives.cpp inside its namespace, after builtInModule.
 const builtInModule vorkDriveModules[] = {
+    { "OD250 Overdrive.sa", "6bba924a11fb4b64b57b25755c6973ec", "OD250 Overdrive", "Overdrives",
+      "A two-knob op-amp overdrive with diode clipping: gain and level.",
+      { { "DOD250VORK_circuit", "In=in Out=out", "fLevel=Level fGain=Gain", "fLevel=0.5 fGain=0.5" } } },
     { "MXR Dist Plus Distortion.sa", "0ea4cd2005b24e72aceeaa81f35c6bbf", "MXR Dist+ Distortion", "Distortions",
       "A two-knob op-amp distortion with hard diode clipping: drive and level.",
       { { "MXRDistPlus_circuit", "In=in Out=out", "fLevel=Level fDrive=Drive", "fLevel=0.5 fDrive=0.5" } } },

@@ -26,6 +26,7 @@ struct vorkModelRow
 
 const vorkModelRow vorkModels[] = {
     { "zylReverbVORK_circuit", { { "fColor", 20, 20000, 6 }, { "iMode", 0, 7, 7 }, { "iTails", 0, 1, 1 } }, 12.0 },
+    { "DOD250VORK_circuit", {}, 4.0 },
     { "MXRDistPlus_circuit", {}, 4.0 },
     { "WhiteBoost_circuit", {}, 2.0 },
     { "TriFuzz_circuit", {}, 4.0 },

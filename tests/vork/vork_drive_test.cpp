@@ -1,6 +1,7 @@
 // The drive pedals beyond the battery: the shaper bank, the knob curves in both
 // precisions, each pedal's harmonic signature and aliasing, and the numbers of their
 // control sections.
+#include "common/vork/drive/VORK_DOD250.h"
 #include "common/vork/drive/VORK_EightBitCrush.h"
 #include "common/vork/drive/VORK_MXRDistPlus.h"
 #include "common/vork/drive/VORK_RoundFuzz.h"
@@ -161,6 +162,7 @@ struct pedalRow
 // today's levels: the oversampler runs the stage on the held input and weights its
 // phases by their tap sums, which filters nothing, so these sit far above -60 dB.
 const pedalRow pedals[] = {
+    { "DOD250VORK_circuit", "fGain", { -10.08, -13.15, -11.00, -55.62 }, -18.5 },
     { "MXRDistPlus_circuit", "fDrive", { -17.96, -12.74, -21.21, -21.55 }, -16.0 },
     { "WhiteBoost_circuit", "fGain", { -32.14, -12.09, -63.41, -17.95 }, -17.0 },
     { "TriFuzz_circuit", "fSustain", { -15.54, -13.08, -12.33, -21.97 }, -14.0 },
@@ -435,4 +437,22 @@ TEST(vorkRoundFuzz, DriveVolumeGainAndHighPassFollowTheirKnobs)
         EXPECT_NEAR(core.controls.volumeHighPass.frequency.current, kc.highPass, 1e-9) << kc.knob;
         EXPECT_EQ(core.channel.oversampler.phaseCount(), 4u);
     }
+}
+
+TEST(vorkDOD250, TheDriveHighPassCornerRisesWithTheGainAndStaysBounded)
+{
+    struct cornerCase
+    {
+        double gain, hz;
+    };
+    // below its minimum near 0.06 and above the knob's end the polynomial is held
+    const cornerCase cases[] = { { -1.0, 1.19066 }, { 0.0, 1.19066 }, { 0.0604819, 1.19066 }, { 0.5, 33.45876 },
+                                 { 0.8, 138.17414 }, { 1.0, 359.7216 }, { 5.0, 359.7216 } };
+    for (const auto& cc : cases)
+    {
+        EXPECT_NEAR(VORK_DOD250<double>::driveCorner(cc.gain), cc.hz, 1e-4) << cc.gain;
+        EXPECT_NEAR(VORK_DOD250<float>::driveCorner(static_cast<float>(cc.gain)), cc.hz, 1e-3) << cc.gain;
+    }
+    for (double g = 0.07; g < 1.0; g += 0.01)
+        EXPECT_LT(VORK_DOD250<double>::driveCorner(g), VORK_DOD250<double>::driveCorner(g + 0.01)) << g;
 }

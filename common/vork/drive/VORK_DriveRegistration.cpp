@@ -1,4 +1,5 @@
 #include "common/vork/drive/VORK_DriveRegistration.h"
+#include "common/vork/drive/VORK_DOD250.h"
 #include "common/vork/drive/VORK_EightBitCrush.h"
 #include "common/vork/drive/VORK_MXRDistPlus.h"
 #include "common/vork/drive/VORK_RoundFuzz.h"
@@ -7,6 +8,7 @@
 
 void registerVorkDriveCircuits(circuitRegistry& registry)
 {
+    registerDOD250VORKCircuit(registry);
     registerMXRDistPlusCircuit(registry);
     registerWhiteBoostCircuit(registry);
     registerTriFuzzCircuit(registry);

@@ -43,25 +43,6 @@ void designTone(VORK_BiquadSection<T>& s, T p, T fos, T gain) noexcept
 } // namespace
 
 template <typename T>
-T TriFuzzChannel<T>::processOversampled(T u) noexcept
-{
-    const T a = lookupInterpolated(u - s1 + bias, TA) - TAatBias;
-    s1 = denormalGuard(a * loopAFeedback);
-    const T c = highPass10Hz.process(a) * stageGain;
-    const T d = (c + s3) * T(1.0 / 3.0) + T(1.2);
-    const T e = d > T(1) ? T(0) : (T(3.6) - T(1.2) * d * d) * d - T(1.0 / 3.0);
-    const T g = highPass2Hz.process(e);
-    s3 = biasFeedback.process(g);
-    const T l = lookupInterpolated(c * loopBInput + s2, TB);
-    s2 = denormalGuard(l * loopBFeedback);
-    const T m = highPass28Hz.process(g - s3 + l);
-    const T o = outputLowPass.process(m);
-    const T w = lookupInterpolated(m - s4, TC);
-    s4 = denormalGuard(w * loopCFeedback);
-    return tone.process(o + w);
-}
-
-template <typename T>
 VORK_Tri_Fuzz<T>::VORK_Tri_Fuzz()
 {
     this->initialiseBase();
@@ -87,12 +68,10 @@ template <typename T>
 void VORK_Tri_Fuzz<T>::reset()
 {
     auto& c = channel;
-    for (auto* s : { &c.inputHighPass, &c.highPass2Hz, &c.highPass10Hz, &c.highPass28Hz, &c.outputHighPass })
-        s->s = T(0);
-    for (auto* s : { &c.biasFollower, &c.biasFeedback, &c.outputLowPass, &c.lowPassA, &c.lowPassB, &c.lowPass1400 })
-        s->s = T(0);
+    c.inputHighPass.s = c.outputHighPass.s = T(0);
+    c.biasFollower.s = T(0);
+    c.loops.clear();
     c.tone.w1 = c.tone.w2 = T(0);
-    c.s1 = c.s2 = c.s3 = c.s4 = T(0);
 }
 
 template <typename T>
@@ -137,21 +116,8 @@ void VORK_Tri_Fuzz<T>::rebuild()
     c.oversampledRate = fos;
     vorkFirstOrder(c.inputHighPass, fs, 1, T(5));
     vorkOnePole(c.biasFollower, T(4), fs, T(1.4));
-    vorkOnePole(c.biasFeedback, T(6), fos, T(3.981072));
-    vorkFirstOrder(c.highPass2Hz, fos, 1, T(2));
-    vorkOnePole(c.outputLowPass, T(35), fos, T(-0.4466836));
-    vorkFirstOrder(c.highPass10Hz, fos, 1, T(10));
-    vorkFirstOrder(c.highPass28Hz, fos, 1, T(28));
     vorkFirstOrder(c.outputHighPass, fs, 1, T(4));
-    vorkOnePole(c.lowPassA, T(1), fos, T(1));
-    vorkOnePole(c.lowPassB, T(1), fos, T(1));
-    vorkOnePole(c.lowPass1400, T(1400), fos, T(1));
-    const T Q = -c.lowPass1400.a1;
-    c.gC = T(-14.125375) * (T(1) - Q);
-    c.loopCFeedback = -Q / c.gC;
-    vorkBuildShaper(c.TA, fs, 8, T(0), T(1), T(1));
-    vorkBuildShaper(c.TB, fs, 4, T(0.02), T(-6.309574) / T(0.16), T(0.16));
-    vorkBuildShaper(c.TC, fs, 4, T(0.1), c.gC / T(0.16), T(0.16));
+    c.loops.build(fs, fos, 8, 4, T(6.309574));
     k.glide.period = 0;
 }
 
@@ -173,15 +139,11 @@ void VORK_Tri_Fuzz<T>::update(std::uint64_t period) noexcept
     {
         k.sustain.takeOver();
         const T x = k.sustain.current;
-        c.stageGain = VORK_BreakpointCurve<T>::lookup(x, curves.gain);
-        vorkOnePole(c.lowPassA, VORK_BreakpointCurve<T>::lookup(x, curves.cornerA), c.oversampledRate, T(1));
-        vorkOnePole(c.lowPassB, VORK_BreakpointCurve<T>::lookup(x, curves.cornerB), c.oversampledRate, T(1));
-        c.preGain = T(-5.956621) * c.lowPassA.b0;
-        c.loopAFeedback = c.lowPassA.a1;
-        c.loopBInput = c.lowPassB.b0;
-        c.loopBFeedback = c.lowPassB.a1 / T(6.309574);
-        c.bias = VORK_BreakpointCurve<T>::lookup(x, curves.bias);
-        c.TAatBias = lookupInterpolated(c.bias, c.TA);
+        c.loops.setDrive(VORK_BreakpointCurve<T>::lookup(x, curves.gain),
+                         VORK_BreakpointCurve<T>::lookup(x, curves.cornerA),
+                         VORK_BreakpointCurve<T>::lookup(x, curves.cornerB),
+                         VORK_BreakpointCurve<T>::lookup(x, curves.bias), c.oversampledRate);
+        c.preGain = T(-5.956621) * c.loops.lowPassA.b0;
     }
     if (k.tone.changed)
     {

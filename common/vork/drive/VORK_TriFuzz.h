@@ -1,6 +1,6 @@
 #pragma once
 #include "common/vork/VORK_CircuitWrapper.h"
-#include "common/vork/drive/VORK_DriveShared.h"
+#include "common/vork/drive/VORK_DriveStages.h"
 
 // The Tri Fuzz: input conditioning with a bias shift at the host rate; oversampled three
 // table-driven feedback loops, a cubic bias stage with its own slow feedback, fixed
@@ -9,30 +9,17 @@ template <typename T>
 struct TriFuzzChannel
 {
     VORK_Oversampler<T> oversampler;
-    VORK_FirstOrderSection<T> inputHighPass;
-    VORK_OnePoleSection<T> biasFollower, biasFeedback;
-    VORK_FirstOrderSection<T> highPass2Hz;
-    VORK_OnePoleSection<T> outputLowPass;
-    VORK_FirstOrderSection<T> highPass10Hz, highPass28Hz, outputHighPass;
+    VORK_FirstOrderSection<T> inputHighPass, outputHighPass;
+    VORK_OnePoleSection<T> biasFollower;
+    VORK_ThreeLoopStage<T> loops;
     VORK_BiquadSection<T> tone;
-    VORK_OnePoleSection<T> lowPassA, lowPassB, lowPass1400;
-    VORK_Table1024<T> TA, TB, TC;
 
     T volumeGain = T(0.5);
     T preGain = T(0);
-    T loopAFeedback = T(0);
-    T bias = T(0);
-    T TAatBias = T(0);
-    T loopBFeedback = T(0);
-    T loopBInput = T(0);
-    T gC = T(0);
-    T loopCFeedback = T(0);
-    T stageGain = T(0);
     T biasShiftThreshold = T(0.1);
     T oversampledRate = T(176400);
-    T s1 = T(0), s2 = T(0), s3 = T(0), s4 = T(0);
 
-    T processOversampled(T u) noexcept;
+    T processOversampled(T u) noexcept { return tone.process(loops.process(u)); }
 };
 
 template <typename T>
