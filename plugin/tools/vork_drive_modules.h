@@ -1,6 +1,9 @@
 // The modules of the VORK drive pedals, one pedal each; included by
 // make_module_archives.cpp inside its namespace, after builtInModule.
 const builtInModule vorkDriveModules[] = {
+    { "Octave Distortion.sa", "ff9e35e960424ac5a8b7fc3a0c3f2a41", "Octave Distortion", "Fuzz",
+      "An octave-up fuzz: a rectifier folds the lower half-wave upwards. Drive and volume.",
+      { { "octaviaVORK_circuit", "In=in Out=out", "fVolume=Volume fDrive=Drive", "fVolume=0.5 fDrive=0.5" } } },
     { "OD250 Overdrive.sa", "6bba924a11fb4b64b57b25755c6973ec", "OD250 Overdrive", "Overdrives",
       "A two-knob op-amp overdrive with diode clipping: gain and level.",
       { { "DOD250VORK_circuit", "In=in Out=out", "fLevel=Level fGain=Gain", "fLevel=0.5 fGain=0.5" } } },

@@ -4,13 +4,16 @@
 #include "common/vork/drive/VORK_DOD250.h"
 #include "common/vork/drive/VORK_EightBitCrush.h"
 #include "common/vork/drive/VORK_MXRDistPlus.h"
+#include "common/vork/drive/VORK_OctaveDist.h"
 #include "common/vork/drive/VORK_RoundFuzz.h"
 #include "common/vork/drive/VORK_TriFuzz.h"
 #include "common/vork/drive/VORK_WhiteBoost.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>
 #include <cmath>
+#include <array>
 #include <map>
+#include <optional>
 
 namespace
 {
@@ -156,12 +159,17 @@ struct pedalRow
     const char* driveKnob;            // set to 1 for the aliasing check
     double harmonics[4];              // 2nd..5th harmonic in dB against the fundamental
     double aliasCeiling;              // dB: the worst non-harmonic line at full drive
+    // where the precisions part (a model with thresholds that flip on rounding): the
+    // double core's levels
+    std::optional<std::array<double, 4>> doubleHarmonics = std::nullopt;
 };
 
 // Regression levels at 1 kHz, -12 dBFS, default knobs, 48 kHz. The alias ceilings are
 // today's levels: the oversampler runs the stage on the held input and weights its
 // phases by their tap sums, which filters nothing, so these sit far above -60 dB.
 const pedalRow pedals[] = {
+    { "octaviaVORK_circuit", "fDrive", { 3.23, 1.01, -3.06, 2.03 }, -4.0,
+      std::array<double, 4> { 3.97, 1.82, -1.99, 3.02 } },
     { "DOD250VORK_circuit", "fGain", { -10.08, -13.15, -11.00, -55.62 }, -18.5 },
     { "MXRDistPlus_circuit", "fDrive", { -17.96, -12.74, -21.21, -21.55 }, -16.0 },
     { "WhiteBoost_circuit", "fGain", { -32.14, -12.09, -63.41, -17.95 }, -17.0 },
@@ -229,7 +237,8 @@ TEST_P(pedal, HarmonicSignatureAtOneKilohertzMatchesTheRegressionTable)
     for (int h = 2; h <= 5; ++h)
     {
         const double rel = dB(level(y, 1000.0 * h) / h1);
-        EXPECT_NEAR(rel, row().harmonics[h - 2], 0.5) << "harmonic " << h;
+        const bool inDouble = std::get<1>(GetParam()) && row().doubleHarmonics.has_value();
+        EXPECT_NEAR(rel, inDouble ? (*row().doubleHarmonics)[h - 2] : row().harmonics[h - 2], 0.5) << "harmonic " << h;
     }
 }
 

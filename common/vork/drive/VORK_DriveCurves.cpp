@@ -5,6 +5,18 @@
 const std::vector<VORK_CurveSpec>& vorkDriveCurveSpecs()
 {
     static const std::vector<VORK_CurveSpec> specs = {
+        // Octave Distortion
+        { "OctaveDist", "driveGainCurve",
+          { { 0, 0.005623413251903491, -45 }, { 0.2, 0.05011872336272722, -26 }, { 0.4, 0.07943282347242814, -22 },
+            { 0.5, 0.11220184543019633, -19 }, { 0.6, 0.22387211385683395, -13 }, { 0.8, 0.3981071705534972, -8 },
+            { 1, 0.6309573444801932, -4 } } },
+        { "OctaveDist", "driveStage1CutoffCurve", { { 0, 2400 }, { 0.2, 2800 }, { 0.5, 2950 }, { 0.8, 3200 }, { 1, 4500 } } },
+        { "OctaveDist", "driveStage2CutoffCurve", { { 0, 2800 }, { 1, 3200 } } },
+        { "OctaveDist", "driveShelfGainCurve",
+          { { 0, 0.25118864315095796, -12 }, { 0.5, 1, 0 }, { 1, 1.4125375446227544, 3 } } },
+        { "OctaveDist", "driveShelfOutputGainCurve", { { 0, 3.1622776601683795, 10 }, { 0.5, 1, 0 }, { 1, 1, 0 } } },
+        { "OctaveDist", "driveBiasCurve", { { 0, 0.67 }, { 0.2, 0.67 }, { 0.5, 0.67 }, { 0.8, 0.67 }, { 1, 0.67 } } },
+
         // OD250
         { "DOD250", "gainDriveCurve",
           { { 0, 0.01122018454301963, -39 }, { 0.2, 0.1, -20 }, { 0.4, 0.1412537544622754, -17 },

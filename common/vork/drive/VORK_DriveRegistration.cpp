@@ -2,12 +2,14 @@
 #include "common/vork/drive/VORK_DOD250.h"
 #include "common/vork/drive/VORK_EightBitCrush.h"
 #include "common/vork/drive/VORK_MXRDistPlus.h"
+#include "common/vork/drive/VORK_OctaveDist.h"
 #include "common/vork/drive/VORK_RoundFuzz.h"
 #include "common/vork/drive/VORK_TriFuzz.h"
 #include "common/vork/drive/VORK_WhiteBoost.h"
 
 void registerVorkDriveCircuits(circuitRegistry& registry)
 {
+    registerOctaviaVORKCircuit(registry);
     registerDOD250VORKCircuit(registry);
     registerMXRDistPlusCircuit(registry);
     registerWhiteBoostCircuit(registry);
