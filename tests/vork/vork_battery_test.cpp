@@ -28,6 +28,7 @@ const vorkModelRow vorkModels[] = {
     { "zylReverbVORK_circuit", { { "fColor", 20, 20000, 6 }, { "iMode", 0, 7, 7 }, { "iTails", 0, 1, 1 } }, 12.0 },
     { "octaviaVORK_circuit", { { "fRelease_time", 1, 1000, 4 }, { "fAttack_time", 0.1, 100, 4 } }, 4.0 },
     { "DOD250VORK_circuit", {}, 4.0 },
+    { "BossSD1_circuit", {}, 4.0 },
     { "MXRDistPlus_circuit", {}, 4.0 },
     { "WhiteBoost_circuit", {}, 2.0 },
     { "TriFuzz_circuit", {}, 4.0 },

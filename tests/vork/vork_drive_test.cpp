@@ -1,6 +1,7 @@
 // The drive pedals beyond the battery: the shaper bank, the knob curves in both
 // precisions, each pedal's harmonic signature and aliasing, and the numbers of their
 // control sections.
+#include "common/vork/drive/VORK_BossSD1.h"
 #include "common/vork/drive/VORK_DOD250.h"
 #include "common/vork/drive/VORK_EightBitCrush.h"
 #include "common/vork/drive/VORK_MXRDistPlus.h"
@@ -171,6 +172,7 @@ const pedalRow pedals[] = {
     { "octaviaVORK_circuit", "fDrive", { 3.23, 1.01, -3.06, 2.03 }, -4.0,
       std::array<double, 4> { 3.97, 1.82, -1.99, 3.02 } },
     { "DOD250VORK_circuit", "fGain", { -10.08, -13.15, -11.00, -55.62 }, -18.5 },
+    { "BossSD1_circuit", "fDrive", { -37.59, -16.51, -43.09, -25.44 }, -11.5 },
     { "MXRDistPlus_circuit", "fDrive", { -17.96, -12.74, -21.21, -21.55 }, -16.0 },
     { "WhiteBoost_circuit", "fGain", { -32.14, -12.09, -63.41, -17.95 }, -17.0 },
     { "TriFuzz_circuit", "fSustain", { -15.54, -13.08, -12.33, -21.97 }, -14.0 },
@@ -464,4 +466,28 @@ TEST(vorkDOD250, TheDriveHighPassCornerRisesWithTheGainAndStaysBounded)
     }
     for (double g = 0.07; g < 1.0; g += 0.01)
         EXPECT_LT(VORK_DOD250<double>::driveCorner(g), VORK_DOD250<double>::driveCorner(g + 0.01)) << g;
+}
+
+TEST(vorkBossSD1, DriveGainCornerAndToneShelfFollowTheKnobs)
+{
+    struct knobCase
+    {
+        double drive, gain, corner, tone, shelfHz, shelfGain, shelfQ;
+    };
+    const knobCase cases[] = { { 0.0, -2.347, 130.0, 0.75, 433.0, 3.98, 0.6 },
+                               { 0.5, -9.42, 325.0, 0.875, 493.5, 6.55, 0.61 },
+                               { 1.0, -142.89, 400.0, 1.0, 554.0, 9.12, 0.62 },
+                               { 1.0, -142.89, 400.0, 0.5, 537.0, 3.02, 0.6 } };
+    for (const auto& kc : cases)
+    {
+        VORK_BOSS_SD1<double> core;
+        core.setParameter("fDrive", kc.drive);
+        core.setParameter("fTone", kc.tone);
+        core.prepare(44100.0);
+        EXPECT_NEAR(core.channel.driveGain, kc.gain, 5e-3 * std::fabs(kc.gain)) << kc.drive;
+        EXPECT_NEAR(core.controls.driveHighPass.frequency.current, kc.corner, 1e-9) << kc.drive;
+        EXPECT_NEAR(core.controls.toneShelf.frequency.current, kc.shelfHz, 1e-9) << kc.tone;
+        EXPECT_NEAR(core.controls.toneShelf.gain.current, kc.shelfGain, 1e-9) << kc.tone;
+        EXPECT_NEAR(core.controls.toneShelf.q.current, kc.shelfQ, 1e-9) << kc.tone;
+    }
 }

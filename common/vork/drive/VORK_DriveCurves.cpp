@@ -26,6 +26,18 @@ const std::vector<VORK_CurveSpec>& vorkDriveCurveSpecs()
         { "DOD250", "gainStage2CutoffCurve", { { 0, 2800 }, { 1, 3200 } } },
         { "DOD250", "gainBiasCurve", { { 0, 0.56 }, { 0.2, 0.6 }, { 0.5, 0.6 }, { 0.8, 0.68 }, { 1, 0.82 } } },
 
+        // Boss SD1 (the tone shelf table as three curves over the tone position)
+        { "BossSD1", "driveTaperCurve",
+          { { 0, 0.025118864315095794, -32 }, { 0.2, 0.19952623149688792, -14 }, { 0.4, 0.28183829312644537, -11 },
+            { 0.5, 0.35481338923357547, -9 }, { 0.6, 0.5623413251903491, -5 }, { 0.8, 0.7943282347242815, -2 },
+            { 1, 1, 0 } } },
+        { "BossSD1", "toneClampCurve", { { 0, 0 }, { 0.5, 0.5 }, { 1, 1 } } },
+        { "BossSD1", "toneShelfFreqTable",
+          { { 0, 10000 }, { 0.12, 1212 }, { 0.25, 909 }, { 0.5, 537 }, { 0.75, 433 }, { 1, 554 } } },
+        { "BossSD1", "toneShelfGainTable",
+          { { 0, 2.51 }, { 0.12, 1.88 }, { 0.25, 2.51 }, { 0.5, 3.02 }, { 0.75, 3.98 }, { 1, 9.12 } } },
+        { "BossSD1", "toneShelfQTable", { { 0, 0.5 }, { 0.12, 0.6 }, { 0.25, 0.5 }, { 0.5, 0.6 }, { 0.75, 0.6 }, { 1, 0.62 } } },
+
         // MXR Dist+
         { "MXRDistPlus", "driveHighpassFreqCurve",
           { { 0, 3.65 }, { 0.1, 5.8 }, { 0.2, 9.3 }, { 0.3, 14.8 }, { 0.4, 23.5 }, { 0.5, 36.58 }, { 0.6, 57.33 },

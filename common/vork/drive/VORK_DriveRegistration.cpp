@@ -1,4 +1,5 @@
 #include "common/vork/drive/VORK_DriveRegistration.h"
+#include "common/vork/drive/VORK_BossSD1.h"
 #include "common/vork/drive/VORK_DOD250.h"
 #include "common/vork/drive/VORK_EightBitCrush.h"
 #include "common/vork/drive/VORK_MXRDistPlus.h"
@@ -11,6 +12,7 @@ void registerVorkDriveCircuits(circuitRegistry& registry)
 {
     registerOctaviaVORKCircuit(registry);
     registerDOD250VORKCircuit(registry);
+    registerBossSD1Circuit(registry);
     registerMXRDistPlusCircuit(registry);
     registerWhiteBoostCircuit(registry);
     registerTriFuzzCircuit(registry);
