@@ -29,6 +29,7 @@ const vorkModelRow vorkModels[] = {
     { "octaviaVORK_circuit", { { "fRelease_time", 1, 1000, 4 }, { "fAttack_time", 0.1, 100, 4 } }, 4.0 },
     { "DOD250VORK_circuit", {}, 4.0 },
     { "BossSD1_circuit", {}, 4.0 },
+    { "BossDS1_circuit", {}, 4.0 },
     { "MXRDistPlus_circuit", {}, 4.0 },
     { "WhiteBoost_circuit", {}, 2.0 },
     { "TriFuzz_circuit", {}, 4.0 },

@@ -1,6 +1,7 @@
 // The drive pedals beyond the battery: the shaper bank, the knob curves in both
 // precisions, each pedal's harmonic signature and aliasing, and the numbers of their
 // control sections.
+#include "common/vork/drive/VORK_BossDS1.h"
 #include "common/vork/drive/VORK_BossSD1.h"
 #include "common/vork/drive/VORK_DOD250.h"
 #include "common/vork/drive/VORK_EightBitCrush.h"
@@ -173,6 +174,7 @@ const pedalRow pedals[] = {
       std::array<double, 4> { 3.97, 1.82, -1.99, 3.02 } },
     { "DOD250VORK_circuit", "fGain", { -10.08, -13.15, -11.00, -55.62 }, -18.5 },
     { "BossSD1_circuit", "fDrive", { -37.59, -16.51, -43.09, -25.44 }, -11.5 },
+    { "BossDS1_circuit", "fDrive", { -5.48, -15.99, -8.42, -16.77 }, -6.5 },
     { "MXRDistPlus_circuit", "fDrive", { -17.96, -12.74, -21.21, -21.55 }, -16.0 },
     { "WhiteBoost_circuit", "fGain", { -32.14, -12.09, -63.41, -17.95 }, -17.0 },
     { "TriFuzz_circuit", "fSustain", { -15.54, -13.08, -12.33, -21.97 }, -14.0 },
@@ -489,5 +491,37 @@ TEST(vorkBossSD1, DriveGainCornerAndToneShelfFollowTheKnobs)
         EXPECT_NEAR(core.controls.toneShelf.frequency.current, kc.shelfHz, 1e-9) << kc.tone;
         EXPECT_NEAR(core.controls.toneShelf.gain.current, kc.shelfGain, 1e-9) << kc.tone;
         EXPECT_NEAR(core.controls.toneShelf.q.current, kc.shelfQ, 1e-9) << kc.tone;
+    }
+}
+
+TEST(vorkBossDS1, PresenceAndMidCutFollowTheProductOfDriveAndTone)
+{
+    struct productCase
+    {
+        double drive, tone, presence, midCut, midPeak;
+    };
+    const productCase cases[] = { { 1.0, 0.0, 0.13489628825916536, 1.0, 4.0 },
+                                  { 1.0, 1.0, 1.0, 0.19498445997580455, 4.0 },
+                                  { 0.5, 0.5, 1.0 - 0.25 * (1.0 - 0.13489628825916536),
+                                    1.0 - 0.25 * (1.0 - 0.19498445997580455), 1.4 },
+                                  { 0.0, 0.3, 1.0, 1.0, 1.4 } };
+    for (const auto& pc : cases)
+    {
+        VORK_BOSS_DS1<double> core;
+        core.setParameter("fDrive", pc.drive);
+        core.setParameter("fTone", pc.tone);
+        core.prepare(48000.0);
+        EXPECT_NEAR(core.controls.presence.gain.current, pc.presence, 1e-12) << pc.drive << "/" << pc.tone;
+        EXPECT_NEAR(core.controls.midCut.gain.current, pc.midCut, 1e-12) << pc.drive << "/" << pc.tone;
+        EXPECT_NEAR(core.controls.midPeak.gain.current, pc.midPeak, 1e-12) << pc.drive;
+        // and again after the tone alone moved (glided to its end)
+        core.setParameter("fTone", 1.0 - pc.tone);
+        for (int i = 0; i < 48000; ++i)
+        {
+            double x = 0.0;
+            core.processMono(x);
+        }
+        EXPECT_NEAR(core.controls.midCut.gain.current,
+                    1.0 - pc.drive * (1.0 - pc.tone) * (1.0 - 0.19498445997580455), 1e-9);
     }
 }

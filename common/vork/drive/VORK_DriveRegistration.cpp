@@ -1,4 +1,5 @@
 #include "common/vork/drive/VORK_DriveRegistration.h"
+#include "common/vork/drive/VORK_BossDS1.h"
 #include "common/vork/drive/VORK_BossSD1.h"
 #include "common/vork/drive/VORK_DOD250.h"
 #include "common/vork/drive/VORK_EightBitCrush.h"
@@ -13,6 +14,7 @@ void registerVorkDriveCircuits(circuitRegistry& registry)
     registerOctaviaVORKCircuit(registry);
     registerDOD250VORKCircuit(registry);
     registerBossSD1Circuit(registry);
+    registerBossDS1Circuit(registry);
     registerMXRDistPlusCircuit(registry);
     registerWhiteBoostCircuit(registry);
     registerTriFuzzCircuit(registry);
