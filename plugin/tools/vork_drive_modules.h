@@ -15,6 +15,12 @@ const builtInModule vorkDriveModules[] = {
       "A hard-clipping distortion with a two-branch tone control: distortion, tone and level.",
       { { "BossDS1_circuit", "In=in Out=out", "fLevel=Level fDrive=Distortion fTone=Tone",
           "fLevel=0.5 fDrive=0.5 fTone=0.5" } } },
+    { "Klon Centaur Overdrive.sa", "cd4780ea327c41fa9b182d5c2e8b5dce", "Klon Centaur Overdrive", "Overdrives",
+      "A transparent overdrive that blends its clean path with the clipped one: gain, treble and output.",
+      // the trim keeps full treble at full output off the output limiter
+      { { "KlonCentaur_circuit", "In=in Out=pedal", "fLevel=Output fDrive=Gain fTone=Treble",
+          "fLevel=0.5 fDrive=0.5 fTone=0.5" },
+        { "simplegainDb", "In=pedal Out=out", "", "m_fGainDb=-8" } } },
     { "MXR Dist Plus Distortion.sa", "0ea4cd2005b24e72aceeaa81f35c6bbf", "MXR Dist+ Distortion", "Distortions",
       "A two-knob op-amp distortion with hard diode clipping: drive and level.",
       { { "MXRDistPlus_circuit", "In=in Out=out", "fLevel=Level fDrive=Drive", "fLevel=0.5 fDrive=0.5" } } },

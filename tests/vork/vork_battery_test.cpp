@@ -30,6 +30,7 @@ const vorkModelRow vorkModels[] = {
     { "DOD250VORK_circuit", {}, 4.0 },
     { "BossSD1_circuit", {}, 4.0 },
     { "BossDS1_circuit", {}, 4.0 },
+    { "KlonCentaur_circuit", {}, 4.0 },
     { "MXRDistPlus_circuit", {}, 4.0 },
     { "WhiteBoost_circuit", {}, 2.0 },
     { "TriFuzz_circuit", {}, 4.0 },

@@ -5,6 +5,7 @@
 #include "common/vork/drive/VORK_BossSD1.h"
 #include "common/vork/drive/VORK_DOD250.h"
 #include "common/vork/drive/VORK_EightBitCrush.h"
+#include "common/vork/drive/VORK_KlonCentaur.h"
 #include "common/vork/drive/VORK_MXRDistPlus.h"
 #include "common/vork/drive/VORK_OctaveDist.h"
 #include "common/vork/drive/VORK_RoundFuzz.h"
@@ -146,7 +147,17 @@ TEST(vorkDriveCurves, BothPrecisionsFollowTheListedPoints)
         EXPECT_EQ(VORK_BreakpointCurve<double>::lookup(-5.0, d), d.points.front().second);
         EXPECT_EQ(VORK_BreakpointCurve<double>::lookup(5.0, d), d.points.back().second);
     }
-    // halfway between two points
+    // halfway between two points, and the points held beyond the ends
+    const auto& klon = vorkDriveCurve<double>("KlonCentaur", "driveShelfGainCurve");
+    EXPECT_NEAR(VORK_BreakpointCurve<double>::lookup(0.65, klon), (1.6032453906900415 + 4.330120677380042) / 2, 1e-12);
+    const auto& clean = vorkDriveCurve<double>("KlonCentaur", "driveCleanGainCurve");
+    EXPECT_EQ(VORK_BreakpointCurve<double>::lookup(0.5, clean), 0.4841723675840993);
+    EXPECT_EQ(VORK_BreakpointCurve<double>::lookup(1.2, clean), 0.06165950018614822);
+    EXPECT_EQ(VORK_BreakpointCurve<double>::lookup(-0.1, clean), 0.9627200129733199);
+    const auto& octave = vorkDriveCurve<double>("OctaveDist", "driveGainCurve");
+    EXPECT_NEAR(VORK_BreakpointCurve<double>::lookup(0.7, octave), 0.31098964220516556, 1e-15);
+    const auto& excess = vorkDriveCurve<double>("BossDS1", "driveExcessGainCurve");
+    EXPECT_NEAR(VORK_BreakpointCurve<double>::lookup(0.95, excess), 0.7, 1e-12);
     const auto& corner = vorkDriveCurve<double>("WhiteBoost", "gainCornerFreqCurve");
     EXPECT_DOUBLE_EQ(VORK_BreakpointCurve<double>::lookup(0.7, corner), (7600.0 + 4600.0) / 2);
 }
@@ -166,6 +177,9 @@ struct pedalRow
     std::optional<std::array<double, 4>> doubleHarmonics = std::nullopt;
 };
 
+// A harmonic the model does not make: only rounding noise, held below -100 dB.
+constexpr double belowFloor = -1000.0;
+
 // Regression levels at 1 kHz, -12 dBFS, default knobs, 48 kHz. The alias ceilings are
 // today's levels: the oversampler runs the stage on the held input and weights its
 // phases by their tap sums, which filters nothing, so these sit far above -60 dB.
@@ -175,6 +189,7 @@ const pedalRow pedals[] = {
     { "DOD250VORK_circuit", "fGain", { -10.08, -13.15, -11.00, -55.62 }, -18.5 },
     { "BossSD1_circuit", "fDrive", { -37.59, -16.51, -43.09, -25.44 }, -11.5 },
     { "BossDS1_circuit", "fDrive", { -5.48, -15.99, -8.42, -16.77 }, -6.5 },
+    { "KlonCentaur_circuit", "fDrive", { belowFloor, -9.75, belowFloor, -14.35 }, -3.5 },
     { "MXRDistPlus_circuit", "fDrive", { -17.96, -12.74, -21.21, -21.55 }, -16.0 },
     { "WhiteBoost_circuit", "fGain", { -32.14, -12.09, -63.41, -17.95 }, -17.0 },
     { "TriFuzz_circuit", "fSustain", { -15.54, -13.08, -12.33, -21.97 }, -14.0 },
@@ -242,7 +257,11 @@ TEST_P(pedal, HarmonicSignatureAtOneKilohertzMatchesTheRegressionTable)
     {
         const double rel = dB(level(y, 1000.0 * h) / h1);
         const bool inDouble = std::get<1>(GetParam()) && row().doubleHarmonics.has_value();
-        EXPECT_NEAR(rel, inDouble ? (*row().doubleHarmonics)[h - 2] : row().harmonics[h - 2], 0.5) << "harmonic " << h;
+        const double expected = inDouble ? (*row().doubleHarmonics)[h - 2] : row().harmonics[h - 2];
+        if (expected == belowFloor)
+            EXPECT_LT(rel, -100.0) << "harmonic " << h;
+        else
+            EXPECT_NEAR(rel, expected, 0.5) << "harmonic " << h;
     }
 }
 

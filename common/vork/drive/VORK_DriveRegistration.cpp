@@ -3,6 +3,7 @@
 #include "common/vork/drive/VORK_BossSD1.h"
 #include "common/vork/drive/VORK_DOD250.h"
 #include "common/vork/drive/VORK_EightBitCrush.h"
+#include "common/vork/drive/VORK_KlonCentaur.h"
 #include "common/vork/drive/VORK_MXRDistPlus.h"
 #include "common/vork/drive/VORK_OctaveDist.h"
 #include "common/vork/drive/VORK_RoundFuzz.h"
@@ -15,6 +16,7 @@ void registerVorkDriveCircuits(circuitRegistry& registry)
     registerDOD250VORKCircuit(registry);
     registerBossSD1Circuit(registry);
     registerBossDS1Circuit(registry);
+    registerKlonCentaurCircuit(registry);
     registerMXRDistPlusCircuit(registry);
     registerWhiteBoostCircuit(registry);
     registerTriFuzzCircuit(registry);
