@@ -35,6 +35,8 @@ const vorkModelRow vorkModels[] = {
     { "WhiteBoost_circuit", {}, 2.0 },
     { "TriFuzz_circuit", {}, 4.0 },
     { "RoundFuzz_circuit", {}, 2.0 },
+    { "FulltoneOCD_circuit", {}, 2.0 },
+    { "FulltoneOCDV2_circuit", {}, 2.0 },
     { "eightBitCrushVORK_circuit",
       { { "fDrive", 0, 4, 4 }, { "fFreq", 20, 20000, 6 }, { "iBitModePreset", 0, 11, 11 }, { "iBit_1_Mode", 0, 3, 3 },
         { "iBit_2_Mode", 0, 3, 3 }, { "iBit_3_Mode", 0, 3, 3 }, { "iBit_4_Mode", 0, 3, 3 }, { "iBit_5_Mode", 0, 3, 3 },

@@ -5,6 +5,7 @@
 #include "common/vork/drive/VORK_BossSD1.h"
 #include "common/vork/drive/VORK_DOD250.h"
 #include "common/vork/drive/VORK_EightBitCrush.h"
+#include "common/vork/drive/VORK_FulltoneOCD.h"
 #include "common/vork/drive/VORK_KlonCentaur.h"
 #include "common/vork/drive/VORK_MXRDistPlus.h"
 #include "common/vork/drive/VORK_OctaveDist.h"
@@ -194,6 +195,8 @@ const pedalRow pedals[] = {
     { "WhiteBoost_circuit", "fGain", { -32.14, -12.09, -63.41, -17.95 }, -17.0 },
     { "TriFuzz_circuit", "fSustain", { -15.54, -13.08, -12.33, -21.97 }, -14.0 },
     { "RoundFuzz_circuit", "fFuzz", { -5.03, -20.66, -14.42, -13.21 }, -16.5 },
+    { "FulltoneOCD_circuit", "fDrive", { -34.90, -11.34, -35.55, -16.54 }, -17.5 },
+    { "FulltoneOCDV2_circuit", "fDrive", { -38.67, -11.26, -39.32, -16.31 }, -17.5 },
     { "eightBitCrushVORK_circuit", "fDrive", { -13.92, -46.44, -32.50, -37.06 }, 0.0 },   // not oversampled: no alias ceiling
 };
 
@@ -543,4 +546,56 @@ TEST(vorkBossDS1, PresenceAndMidCutFollowTheProductOfDriveAndTone)
         EXPECT_NEAR(core.controls.midCut.gain.current,
                     1.0 - pc.drive * (1.0 - pc.tone) * (1.0 - 0.19498445997580455), 1e-9);
     }
+}
+
+TEST(vorkFulltoneOCD, DriveGainLowPassToneAndClipperFollowThePart)
+{
+    struct knobCase
+    {
+        double drive, gain, corner;
+    };
+    const knobCase cases[] = { { 0.0, 2.42, 15923.0 }, { 0.5, 50.1, 12377.25 }, { 1.0, 802.0, 870.0 } };
+    for (const auto& kc : cases)
+    {
+        VORK_Fulltone_OCD<double> core;
+        core.setParameter("fDrive", kc.drive);
+        core.setParameter("fTone", 1.0);
+        core.prepare(48000.0);
+        EXPECT_NEAR(core.channel.driveGain, kc.gain, 0.01 * kc.gain) << kc.drive;
+        EXPECT_NEAR(core.settings.driveLowPass.frequency.current, kc.corner, 1e-9) << kc.drive;
+        EXPECT_NEAR(core.channel.toneBlend, 0.17, 1e-12);
+        EXPECT_FALSE(core.settings.hiGain.current);
+    }
+    VORK_Fulltone_OCDV2<float> hot;
+    EXPECT_TRUE(hot.settings.hiGain.current);
+    EXPECT_FLOAT_EQ(hot.channel.inputHighPass.b0, 4.0f * VORK_Fulltone_OCD<float>().channel.inputHighPass.b0);
+    // the clipper B(A(u)) at the points of its table
+    VORK_Fulltone_OCD<double> core;
+    const double u[] = { -1.5, -1.0, -0.5, -0.25, -0.1, 0.0, 0.1, 0.25, 0.5, 1.0, 1.5 };
+    const double f[] = { -0.4902, -0.4897, -0.4672, -0.4148, -0.1796, 0.0, 0.1756, 0.4261, 0.7976, 0.9446, 0.9462 };
+    for (int i = 0; i < 11; ++i)
+        EXPECT_NEAR(lookupInterpolated(lookupInterpolated(u[i], core.channel.tableA), core.channel.tableB), f[i], 2e-3)
+            << u[i];
+    // a NaN switch counts as off, any other non-zero value as on
+    core.setParameter("iHiLo", std::numeric_limits<double>::quiet_NaN());
+    EXPECT_FALSE(core.settings.hiLo.target);
+    core.setParameter("iHiLo", 0.5);
+    EXPECT_TRUE(core.settings.hiLo.target);
+}
+
+TEST(vorkOversampler, CubicClipHoldsEachPhaseWithinAThird)
+{
+    VORK_Oversampler<float> os;
+    vorkPrepareOversampler(os, 48000.0f);
+    for (float x : { -100.0f, -2.0f, -0.3f, 0.0f, 0.3f, 2.0f, 100.0f })
+    {
+        const float y = os.processCubicClip(x);
+        for (float v : os.phaseValues)
+            EXPECT_LE(std::fabs(v), 0.3334f) << x;
+        EXPECT_TRUE(std::isfinite(y));
+    }
+    VORK_Oversampler<double> one;
+    vorkPrepareOversampler(one, 192000.0);
+    EXPECT_NEAR(one.processCubicClip(1.0), (1.0 - 0.0833330005) * 0.25, 1e-9);
+    EXPECT_NEAR(one.processCubicClip(5.0), (2.0 - 0.0833330005 * 8.0) * 0.25, 1e-9);
 }

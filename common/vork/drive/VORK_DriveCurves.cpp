@@ -142,6 +142,10 @@ const std::vector<VORK_CurveSpec>& vorkDriveCurveSpecs()
             { 0.8, 0.4466836 }, { 1, 0.56234133 } } },
         { "RoundFuzz", "roundFuzzCornerCurve", { { 0, 4500 }, { 1, 4500 } } },
         { "RoundFuzz", "roundFuzzBiasCurve", { { 0, 0.56 }, { 0.2, 0.6 }, { 0.5, 0.6 }, { 0.8, 0.68 }, { 1, 0.82 } } },
+
+        // Anxiety distortions (both models)
+        { "FulltoneOCD", "driveCurve", { { 0, 0.03 }, { 0.5, 0.5 }, { 1, 0.93 } } },
+        { "FulltoneOCD", "toneCurve", { { 0, 0 }, { 0.5, 0.54 }, { 1, 1 } } },
     };
     return specs;
 }

@@ -3,6 +3,7 @@
 #include "common/vork/drive/VORK_BossSD1.h"
 #include "common/vork/drive/VORK_DOD250.h"
 #include "common/vork/drive/VORK_EightBitCrush.h"
+#include "common/vork/drive/VORK_FulltoneOCD.h"
 #include "common/vork/drive/VORK_KlonCentaur.h"
 #include "common/vork/drive/VORK_MXRDistPlus.h"
 #include "common/vork/drive/VORK_OctaveDist.h"
@@ -22,4 +23,6 @@ void registerVorkDriveCircuits(circuitRegistry& registry)
     registerTriFuzzCircuit(registry);
     registerRoundFuzzCircuit(registry);
     registerEightBitCrushVORKCircuit(registry);
+    registerFulltoneOCDCircuit(registry);
+    registerFulltoneOCDV2Circuit(registry);
 }
