@@ -28,6 +28,8 @@ const vorkModelRow vorkModels[] = {
     { "zylReverbVORK_circuit", { { "fColor", 20, 20000, 6 }, { "iMode", 0, 7, 7 }, { "iTails", 0, 1, 1 } }, 12.0 },
     { "octaviaVORK_circuit", { { "fRelease_time", 1, 1000, 4 }, { "fAttack_time", 0.1, 100, 4 } }, 4.0 },
     { "DOD250VORK_circuit", {}, 4.0 },
+    { "darkDistVORK_circuit",
+      { { "fLoMid_Freq", 0, 2, 4 }, { "fHiMid_Freq", 0, 2, 4 }, { "iBite", 0, 2, 2 }, { "iGrowl", 0, 2, 2 } }, 4.0 },
     { "BossSD1_circuit", {}, 4.0 },
     { "BossDS1_circuit", {}, 4.0 },
     { "KlonCentaur_circuit", {}, 4.0 },

@@ -10,6 +10,7 @@
 #include "common/vork/drive/VORK_MXRDistPlus.h"
 #include "common/vork/drive/VORK_OctaveDist.h"
 #include "common/vork/drive/VORK_RoundFuzz.h"
+#include "common/vork/drive/VORK_S7000BassPreamp.h"
 #include "common/vork/drive/VORK_TriFuzz.h"
 #include "common/vork/drive/VORK_WhiteBoost.h"
 #include "tests/vork/vork_test_support.h"
@@ -139,7 +140,7 @@ TEST(vorkDriveCurves, BothPrecisionsFollowTheListedPoints)
         for (const auto& p : spec.points)
             EXPECT_NEAR(VORK_BreakpointCurve<double>::lookup(p.x, d), p.y, 1e-12 * std::max(1.0, std::fabs(p.y)))
                 << spec.model << " " << spec.name << " at " << p.x;
-        for (double x = -0.2; x <= 1.2; x += 0.025)
+        for (double x = -0.2; x <= 2.2; x += 0.025)   // selectors and switches reach 2
         {
             const double yd = VORK_BreakpointCurve<double>::lookup(x, d);
             const double yf = VORK_BreakpointCurve<float>::lookup(static_cast<float>(x), f);
@@ -188,6 +189,7 @@ const pedalRow pedals[] = {
     { "octaviaVORK_circuit", "fDrive", { 3.23, 1.01, -3.06, 2.03 }, -4.0,
       std::array<double, 4> { 3.97, 1.82, -1.99, 3.02 } },
     { "DOD250VORK_circuit", "fGain", { -10.08, -13.15, -11.00, -55.62 }, -18.5 },
+    { "darkDistVORK_circuit", "fDrive", { -42.62, -12.31, -48.12, -25.53 }, -27.5 },
     { "BossSD1_circuit", "fDrive", { -37.59, -16.51, -43.09, -25.44 }, -11.5 },
     { "BossDS1_circuit", "fDrive", { -5.48, -15.99, -8.42, -16.77 }, -6.5 },
     { "KlonCentaur_circuit", "fDrive", { belowFloor, -9.75, belowFloor, -14.35 }, -3.5 },

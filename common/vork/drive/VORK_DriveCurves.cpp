@@ -1,4 +1,11 @@
 #include "common/vork/drive/VORK_DriveShared.h"
+#include <cmath>
+
+namespace
+{
+// A point given only by its level in dB.
+VORK_CurvePoint dB(double x, double level) { return { x, std::pow(10.0, level / 20.0), level }; }
+} // namespace
 
 // The knob curves of the drive pedals: (knob position, value) points, a gain given with
 // its dB figure held as 10^(dB/20) in each precision.
@@ -16,6 +23,26 @@ const std::vector<VORK_CurveSpec>& vorkDriveCurveSpecs()
           { { 0, 0.25118864315095796, -12 }, { 0.5, 1, 0 }, { 1, 1.4125375446227544, 3 } } },
         { "OctaveDist", "driveShelfOutputGainCurve", { { 0, 3.1622776601683795, 10 }, { 0.5, 1, 0 }, { 1, 1, 0 } } },
         { "OctaveDist", "driveBiasCurve", { { 0, 0.67 }, { 0.2, 0.67 }, { 0.5, 0.67 }, { 0.8, 0.67 }, { 1, 0.67 } } },
+
+        // Dark Bass Distortion 7000 (the selectors and switches have points at 0, 1 and 2)
+        { "S7000", "driveGainCurve", { { 0, 0.001995262314968879, -54 }, { 1, 0.19952623149688792, -14 } } },
+        { "S7000", "bassGainCurve", { dB(0, -13), dB(0.25, -6.5), dB(0.5, 0), dB(0.75, 6.5), dB(1, 13) } },
+        { "S7000", "loMidsGainCurve", { dB(0, -12), dB(0.25, -6), dB(0.5, 0), dB(0.75, 6), dB(1, 12) } },
+        { "S7000", "hiMidsGainCurve", { dB(0, -12), dB(0.25, -6), dB(0.5, 0), dB(0.75, 6), dB(1, 12) } },
+        { "S7000", "trebleGainCurve", { dB(0, -18.9), dB(0.25, -10), dB(0.5, 0), dB(0.75, 10), dB(1, 18.9) } },
+        { "S7000", "loMidFreqCurve", { { 0, 537 }, { 1, 1098 }, { 2, 346 } } },
+        { "S7000", "loMidQCurve", { { 0, 0.489 }, { 1, 0.469 }, { 2, 0.485 } } },
+        { "S7000", "hiMidFreqCurve", { { 0, 780 }, { 1, 2516 }, { 2, 1577 } } },
+        { "S7000", "hiMidQCurve", { { 0, 0.538 }, { 1, 0.526 }, { 2, 0.508 } } },
+        { "S7000", "biteBandGainCurve", { dB(0, 0), dB(1, 9), dB(2, 7) } },
+        { "S7000", "biteBandOutputCurve", { dB(0, -10), dB(1, -5), dB(2, -10) } },
+        { "S7000", "bitePreGainCurve", { dB(0, 11), dB(1, 16), dB(2, 11) } },
+        { "S7000", "biteShelfGainCurve", { dB(0, 0), dB(1, 0), dB(2, -7.25) } },
+        { "S7000", "bitePostGainCurve", { dB(0, 0), dB(1, -6), dB(2, 0) } },
+        { "S7000", "growlBandGainCurve", { dB(0, 0), dB(1, 6), dB(2, 0) } },
+        { "S7000", "growlBandOutputCurve", { dB(0, 3), dB(1, 0), dB(2, 5) } },
+        { "S7000", "growlPreGainCurve", { dB(0, 12), dB(1, -6), dB(2, 18) } },
+        { "S7000", "growlPostGainCurve", { dB(0, -10), dB(1, 0), dB(2, -15) } },
 
         // OD250
         { "DOD250", "gainDriveCurve",

@@ -8,6 +8,7 @@
 #include "common/vork/drive/VORK_MXRDistPlus.h"
 #include "common/vork/drive/VORK_OctaveDist.h"
 #include "common/vork/drive/VORK_RoundFuzz.h"
+#include "common/vork/drive/VORK_S7000BassPreamp.h"
 #include "common/vork/drive/VORK_TriFuzz.h"
 #include "common/vork/drive/VORK_WhiteBoost.h"
 
@@ -15,6 +16,7 @@ void registerVorkDriveCircuits(circuitRegistry& registry)
 {
     registerOctaviaVORKCircuit(registry);
     registerDOD250VORKCircuit(registry);
+    registerDarkDistVORKCircuit(registry);
     registerBossSD1Circuit(registry);
     registerBossDS1Circuit(registry);
     registerKlonCentaurCircuit(registry);
