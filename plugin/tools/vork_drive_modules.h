@@ -7,6 +7,11 @@ const builtInModule vorkDriveModules[] = {
     { "OD250 Overdrive.sa", "6bba924a11fb4b64b57b25755c6973ec", "OD250 Overdrive", "Overdrives",
       "A two-knob op-amp overdrive with diode clipping: gain and level.",
       { { "DOD250VORK_circuit", "In=in Out=out", "fLevel=Level fGain=Gain", "fLevel=0.5 fGain=0.5" } } },
+    { "Dark Bass Distortion 7000.sa", "b906818707ec4b56a6a33576f680ddbc", "Dark Bass Distortion 7000", "Bass",
+      "A bass distortion preamp: drive, blend with the clean signal, four-band EQ, Bite and Growl voicings.",
+      { { "darkDistVORK_circuit", "In=in Out=out", "fDrive=Drive fBlend=Blend fMaster=Master",
+          "fDistLev=0.5 fDrive=0.5 fBlend=0.5 fMaster=0.5 fBass=0.5 fLoMids=0.5 fHiMids=0.5 fTreble=0.5 fLoMid_Freq=0.5 "
+          "fHiMid_Freq=0.5 iBite=1 iGrowl=1" } } },
     { "SD1 Overdrive.sa", "591c76bb3f744dcda408c3d7f825e6c9", "SD1 Overdrive", "Overdrives",
       "An asymmetric-clipping overdrive with drive, tone and level.",
       { { "BossSD1_circuit", "In=in Out=out", "fLevel=Level fDrive=Drive fTone=Tone",
