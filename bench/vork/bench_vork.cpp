@@ -134,7 +134,7 @@ void BM_ZylReverbRatioToJuceReverb(benchmark::State& state)
 // knobs; "ns_per_sample" against the budget of 400 ns per mono sample.
 const char* const drivePedals[] = { "octaviaVORK_circuit", "DOD250VORK_circuit", "darkDistVORK_circuit",
                                     "BossSD1_circuit", "BossDS1_circuit",
-                                    "KlonCentaur_circuit", "MXRDistPlus_circuit", "WhiteBoost_circuit", "TriFuzz_circuit", "RoundFuzz_circuit",
+                                    "KlonCentaur_circuit", "MXRDistPlus_circuit", "WhiteBoost_circuit", "DcDistortion_circuit", "TriFuzz_circuit", "RoundFuzz_circuit",
                                     "eightBitCrushVORK_circuit", "FulltoneOCD_circuit",
                                     "FulltoneOCDV2_circuit" };
 

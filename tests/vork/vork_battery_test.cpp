@@ -35,6 +35,7 @@ const vorkModelRow vorkModels[] = {
     { "KlonCentaur_circuit", {}, 4.0 },
     { "MXRDistPlus_circuit", {}, 4.0 },
     { "WhiteBoost_circuit", {}, 2.0 },
+    { "DcDistortion_circuit", {}, 4.0 },
     { "TriFuzz_circuit", {}, 4.0 },
     { "RoundFuzz_circuit", {}, 2.0 },
     { "FulltoneOCD_circuit", {}, 2.0 },

@@ -4,6 +4,7 @@
 #include "common/vork/drive/VORK_BossDS1.h"
 #include "common/vork/drive/VORK_BossSD1.h"
 #include "common/vork/drive/VORK_DOD250.h"
+#include "common/vork/drive/VORK_DcDistortion.h"
 #include "common/vork/drive/VORK_EightBitCrush.h"
 #include "common/vork/drive/VORK_FulltoneOCD.h"
 #include "common/vork/drive/VORK_KlonCentaur.h"
@@ -195,6 +196,8 @@ const pedalRow pedals[] = {
     { "KlonCentaur_circuit", "fDrive", { belowFloor, -9.75, belowFloor, -14.35 }, -3.5 },
     { "MXRDistPlus_circuit", "fDrive", { -17.96, -12.74, -21.21, -21.55 }, -16.0 },
     { "WhiteBoost_circuit", "fGain", { -32.14, -12.09, -63.41, -17.95 }, -17.0 },
+    { "DcDistortion_circuit", "fGain", { -43.52, -12.72, -47.40, -21.22 }, -27.0,
+      std::array<double, 4> { -50.62, -12.72, -54.50, -21.21 } },
     { "TriFuzz_circuit", "fSustain", { -15.54, -13.08, -12.33, -21.97 }, -14.0 },
     { "RoundFuzz_circuit", "fFuzz", { -5.03, -20.66, -14.42, -13.21 }, -16.5 },
     { "FulltoneOCD_circuit", "fDrive", { -34.90, -11.34, -35.55, -16.54 }, -17.5 },
@@ -600,4 +603,26 @@ TEST(vorkOversampler, CubicClipHoldsEachPhaseWithinAThird)
     vorkPrepareOversampler(one, 192000.0);
     EXPECT_NEAR(one.processCubicClip(1.0), (1.0 - 0.0833330005) * 0.25, 1e-9);
     EXPECT_NEAR(one.processCubicClip(5.0), (2.0 - 0.0833330005 * 8.0) * 0.25, 1e-9);
+}
+
+TEST(vorkDcDistortion, TheShaperCurveHoldsItsRowsAndRisesAndTheVoicingFollowsTheGain)
+{
+    const double* curve = VORK_DC_Distortion<double>::shaperCurve();
+    const std::pair<int, double> rows[] = { { 0, -1.46414795 }, { 511, 0.132340845 }, { 512, 0.141307792 },
+                                            { 768, 1.15701749 }, { 1023, 1.48878245 } };
+    for (const auto& [k, y] : rows)
+        EXPECT_DOUBLE_EQ(curve[k], y) << k;
+    for (int k = 1; k < 1024; ++k)
+        EXPECT_GT(curve[k], curve[k - 1]) << k;
+    // the rows of the level tables blend by the row position: X = 0.95 sits halfway
+    // between rows 8 and 9 (fraction 0.5 of dcDistortionRowCurve's 8.4999995)
+    VORK_DC_Distortion<double> core;
+    core.setParameter("fGain", 0.95);
+    core.prepare(48000.0);
+    EXPECT_NEAR(lookupInterpolated(0.0, core.channel.T1), 0.5 * 0.6 + 0.5 * 0.75, 1e-6);
+    EXPECT_NEAR(core.channel.inputGain, (8.884 + 16.917) / 2, 1e-9);
+    EXPECT_NEAR(core.channel.driveGain, 79432.82347242821, 1e-6);
+    // the level table: value k at envelope k/254
+    EXPECT_NEAR(lookupInterpolated(0.0, core.channel.TL), 0.887784091, 1e-9);
+    EXPECT_NEAR(lookupInterpolated(0.5, core.channel.TL), 9.99242975, 1e-9);
 }

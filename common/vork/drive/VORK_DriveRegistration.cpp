@@ -2,6 +2,7 @@
 #include "common/vork/drive/VORK_BossDS1.h"
 #include "common/vork/drive/VORK_BossSD1.h"
 #include "common/vork/drive/VORK_DOD250.h"
+#include "common/vork/drive/VORK_DcDistortion.h"
 #include "common/vork/drive/VORK_EightBitCrush.h"
 #include "common/vork/drive/VORK_FulltoneOCD.h"
 #include "common/vork/drive/VORK_KlonCentaur.h"
@@ -22,6 +23,7 @@ void registerVorkDriveCircuits(circuitRegistry& registry)
     registerKlonCentaurCircuit(registry);
     registerMXRDistPlusCircuit(registry);
     registerWhiteBoostCircuit(registry);
+    registerDcDistortionCircuit(registry);
     registerTriFuzzCircuit(registry);
     registerRoundFuzzCircuit(registry);
     registerEightBitCrushVORKCircuit(registry);
