@@ -129,10 +129,52 @@ void BM_ZylReverbRatioToJuceReverb(benchmark::State& state)
     state.counters["juce_ns_per_sample"] = juce::Time::highResolutionTicksToSeconds(juceTicks) * toNs;
     state.counters["ratio_zyl_to_juce"] = static_cast<double>(zylTicks) / static_cast<double>(std::max<juce::int64>(1, juceTicks));
 }
+
+// The drive pedals, one mono sample per call as a module runs them, at their default
+// knobs; "ns_per_sample" against the budget of 400 ns per mono sample.
+const char* const drivePedals[] = { "octaviaVORK_circuit", "DOD250VORK_circuit", "darkDistVORK_circuit",
+                                    "BossSD1_circuit", "BossDS1_circuit",
+                                    "KlonCentaur_circuit", "MXRDistPlus_circuit", "WhiteBoost_circuit", "DcDistortion_circuit", "TriFuzz_circuit", "RoundFuzz_circuit",
+                                    "eightBitCrushVORK_circuit", "FulltoneOCD_circuit",
+                                    "FulltoneOCDV2_circuit" };
+
+void BM_VorkDrivePedalMono48k(benchmark::State& state)
+{
+    registerAllCircuitTypes();
+    const char* type = drivePedals[state.range(0)];
+    state.SetLabel(type);
+    std::unique_ptr<II_circuit> c(createCircuitFloat(type, 1, juce::ValueTree("circuit"), nullptr, nullptr));
+    c->sampleRate = rate;
+    c->updateFromParameters();
+    c->applyAllParameters();
+    circuitOutputPort source;
+    c->setPinLabel("In", "src");
+    c->connectInput(&source, "src");
+    const auto f = c->getProcessFunction(true);
+    blocks b;
+    juce::int64 ticks = 0, count = 0;
+    for (auto _ : state)
+    {
+        const auto t0 = juce::Time::getHighResolutionTicks();
+        for (int i = 0; i < blockSize; ++i)
+        {
+            source.set(b.inL[static_cast<std::size_t>(i)], b.inL[static_cast<std::size_t>(i)]);
+            f();
+            benchmark::DoNotOptimize(c->getOutputPin(0)->value[0]);
+        }
+        ticks += juce::Time::getHighResolutionTicks() - t0;
+        count += blockSize;
+    }
+    perSample(state);
+    const double ns = juce::Time::highResolutionTicksToSeconds(ticks) * 1.0e9 / static_cast<double>(std::max<juce::int64>(1, count));
+    state.counters["ns_per_sample"] = ns;
+    state.counters["ratio_to_400ns_budget"] = ns / 400.0;
+}
 } // namespace
 
 BENCHMARK(BM_JuceReverbStereo48k);
 BENCHMARK(BM_ZylReverbBlockStereo48k)->Arg(0)->Arg(4)->Arg(7);
 BENCHMARK(BM_ZylReverbPerSampleStereo48k);
 BENCHMARK(BM_ZylReverbRatioToJuceReverb);
+BENCHMARK(BM_VorkDrivePedalMono48k)->DenseRange(0, static_cast<int>(std::size(drivePedals)) - 1);
 BENCHMARK_MAIN();

@@ -63,6 +63,20 @@ struct VORK_Oversampler
 
     std::size_t phaseCount() const noexcept { return upSet.size(); }
 
+    // A cubic soft clip of x over the phases, each phase's output within about +-1/3.
+    T processCubicClip(T x) noexcept
+    {
+        T y = T(0);
+        for (std::size_t k = 0; k < upGains.size(); ++k)
+        {
+            const T c = x * upGains[k] < T(-2) ? T(-2) : (x * upGains[k] > T(2) ? T(2) : x * upGains[k]);
+            const T g = (c - T(0.0833330005f) * c * c * c) * T(0.25);
+            phaseValues[k] = g;
+            y += g * downGains[k];
+        }
+        return y;
+    }
+
     // One input sample through a stateful stage, once per phase.
     template <typename Stage>
     T process(T x, Stage&& stage)

@@ -1,5 +1,6 @@
 #include "common/vork/VORK_ZylReverb.h"
 #include "common/circuits/circuitRegistry.h"
+#include "common/vork/drive/VORK_DriveRegistration.h"
 #include <algorithm>
 #include <cmath>
 
@@ -704,4 +705,6 @@ void registerZylReverbVORKCircuit(circuitRegistry& registry)
 {
     registry.add(makeCircuitRegistration("zylReverbVORK_circuit", &createCircuitOf<zylReverbVORK_circuit<float>>,
                                          &createCircuitOf<zylReverbVORK_circuit<double>>, &describeZylReverb));
+    // the VORK pedals enter the registry with the family's registration
+    registerVorkDriveCircuits(registry);
 }

@@ -138,6 +138,8 @@ const rig::moduleSpec digitalModules[] = {
       { { "frequencymodulator", "In=in Out=out", "fFrequency=Speed fAmplitude=Depth fOffset=Offset",
           "fFrequency=5 fAmplitude=0.5 fOffset=0.5" } } },
 };
+
+#include "plugin/tools/vork_drive_modules.h"
 } // namespace
 
 int main(int argc, char** argv)
@@ -157,6 +159,9 @@ int main(int argc, char** argv)
         if (! rig::writeModule(folder, m))
             return 1;
     for (const auto& m : digitalModules)
+        if (! rig::writeModule(folder, m))
+            return 1;
+    for (const auto& m : vorkDriveModules)
         if (! rig::writeModule(folder, m))
             return 1;
     return 0;

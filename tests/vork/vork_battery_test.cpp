@@ -26,6 +26,25 @@ struct vorkModelRow
 
 const vorkModelRow vorkModels[] = {
     { "zylReverbVORK_circuit", { { "fColor", 20, 20000, 6 }, { "iMode", 0, 7, 7 }, { "iTails", 0, 1, 1 } }, 12.0 },
+    { "octaviaVORK_circuit", { { "fRelease_time", 1, 1000, 4 }, { "fAttack_time", 0.1, 100, 4 } }, 4.0 },
+    { "DOD250VORK_circuit", {}, 4.0 },
+    { "darkDistVORK_circuit",
+      { { "fLoMid_Freq", 0, 2, 4 }, { "fHiMid_Freq", 0, 2, 4 }, { "iBite", 0, 2, 2 }, { "iGrowl", 0, 2, 2 } }, 4.0 },
+    { "BossSD1_circuit", {}, 4.0 },
+    { "BossDS1_circuit", {}, 4.0 },
+    { "KlonCentaur_circuit", {}, 4.0 },
+    { "MXRDistPlus_circuit", {}, 4.0 },
+    { "WhiteBoost_circuit", {}, 2.0 },
+    { "DcDistortion_circuit", {}, 4.0 },
+    { "TriFuzz_circuit", {}, 4.0 },
+    { "RoundFuzz_circuit", {}, 2.0 },
+    { "FulltoneOCD_circuit", {}, 2.0 },
+    { "FulltoneOCDV2_circuit", {}, 2.0 },
+    { "eightBitCrushVORK_circuit",
+      { { "fDrive", 0, 4, 4 }, { "fFreq", 20, 20000, 6 }, { "iBitModePreset", 0, 11, 11 }, { "iBit_1_Mode", 0, 3, 3 },
+        { "iBit_2_Mode", 0, 3, 3 }, { "iBit_3_Mode", 0, 3, 3 }, { "iBit_4_Mode", 0, 3, 3 }, { "iBit_5_Mode", 0, 3, 3 },
+        { "iBit_6_Mode", 0, 3, 3 }, { "iBit_7_Mode", 0, 3, 3 }, { "iBit_8_Mode", 0, 3, 3 } },
+      2.0 },
 };
 
 void PrintTo(const vorkModelRow& row, std::ostream* os) { *os << row.typeName; }
@@ -167,6 +186,34 @@ TEST_P(battery, ImpulseDcFullScaleAndNoiseStayFiniteBoundedAndFreeOfSubnormals)
             // and the silence after it
             expectSane(r.run(vt::constant(n, 0.0f), mono), what);
         }
+}
+
+// A plucked low string: decaying harmonics of 82.4 Hz, peaking near the given level.
+std::vector<float> pluck(int n, float peakLevel)
+{
+    std::vector<float> v(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+    {
+        const double t = i / rate;
+        double x = 0.0;
+        for (int h = 1; h <= 8; ++h)
+            x += std::sin(2.0 * M_PI * 82.4 * h * t) * std::exp(-t * (1.5 + h)) / h;
+        v[static_cast<std::size_t>(i)] = static_cast<float>(peakLevel * 0.6 * x);
+    }
+    return v;
+}
+
+TEST_P(battery, AGuitarSignalAtNominalAndEightTimesNominalLevelStaysFiniteAndBounded)
+{
+    for (float level : { 0.25f, 2.0f })
+    {
+        auto c = make();
+        ASSERT_NE(c, nullptr);
+        vt::prepareLikeModule(*c, rate);
+        vt::runner r(*c);
+        const auto x = pluck(static_cast<int>(rate), level);
+        expectSane(r.run(x), level > 1.0f ? "8x nominal" : "nominal");
+    }
 }
 
 TEST_P(battery, EveryParameterSweptOverItsRangeAndBeyondKeepsTheOutputFinite)

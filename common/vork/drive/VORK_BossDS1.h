@@ -1,0 +1,84 @@
+#pragma once
+#include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/drive/VORK_DriveShared.h"
+
+// The DS1 distortion: input gain and band-limiting filters, a bias shift and the
+// inverting drive gain; oversampled a near-hard clipper inside a one-pole loop, the
+// two-branch tone stage and the mid peak and cut; presence peak, two shelves and level.
+// Mono.
+template <typename T>
+struct DS1Channel
+{
+    VORK_Oversampler<T> oversampler;
+    VORK_FirstOrderSection<T> inputHighPass, driveHighPass, inputLowPass, toneHighPass;
+    VORK_BiquadSection<T> toneLowPass, midPeak, midCut, presence, trebleShelf, upperShelf;
+    VORK_OnePoleSection<T> follower;
+    VORK_FirstOrderSection<T> dcHighPass;
+    VORK_OnePoleSection<T> loopLowPass;   // never run: lends the pre-gain and the loop feedback
+    VORK_Table1024<T> tableA, tableB;
+
+    T levelGain = T(0.5);
+    T preGain = T(0), loopFeedback = T(0), bias = T(0), rest = T(0), driveGain = T(0);
+    T followerThreshold = T(0.1);
+    T wHP = T(1), wLP = T(1);
+    T lastDrive = T(0), lastTone = T(0);
+    T oversampledRate = T(176400);
+    T fb = T(0);
+
+    T processOversampled(T u) noexcept
+    {
+        const T v = lookupInterpolated(u - fb + bias, tableA) - rest;
+        fb = denormalGuard(v * loopFeedback);
+        const T y = dcHighPass.process(v);
+        const T m = wLP * toneLowPass.process(y) + wHP * toneHighPass.process(y);
+        return midCut.process(midPeak.process(m));
+    }
+};
+
+template <typename T>
+struct DS1Controls
+{
+    VORK_SmoothingCoefs<T> glide;
+    VORK_FirstOrderBlock<T> driveHighPass, inputLowPass, toneHighPass;
+    VORK_FilterBlock<T> toneLowPass, midPeak, midCut, presence, trebleShelf, upperShelf;
+    VORK_WatchedValue<T> sampleRate { T(44100) };
+    VORK_SmoothedParam<T> level { T(0.5) };
+    VORK_WatchedValue<T> drive { T(0.5) };
+    VORK_SmoothedParam<T> tone { T(0.5) };
+};
+
+template <typename T>
+class VORK_BOSS_DS1 : public DigitalFXCore<T>
+{
+public:
+    VORK_BOSS_DS1();
+
+    void prepare(T newSampleRate) override;
+    void reset() override;
+    void processMono(T& sample) override;
+    void processStereo(T& left, T& right) override;
+    void setParameter(const juce::String& name, T value) override;
+
+    DS1Channel<T> channel;
+    DS1Controls<T> controls;
+
+private:
+    void controlStep() noexcept;
+    void update(std::uint64_t period) noexcept;
+    void rebuild();
+    void retuneProducts() noexcept;
+    T processSample(T x) noexcept;
+};
+
+template <typename T>
+class BossDS1_circuit final : public VORK_CircuitWrapper<T, VORK_BOSS_DS1<T>>
+{
+public:
+    using VORK_CircuitWrapper<T, VORK_BOSS_DS1<T>>::VORK_CircuitWrapper;
+};
+
+class circuitRegistry;
+void registerBossDS1Circuit(circuitRegistry& registry);
+
+extern template class VORK_BOSS_DS1<float>;
+extern template class VORK_BOSS_DS1<double>;

@@ -1,0 +1,184 @@
+#include "common/vork/drive/VORK_BossSD1.h"
+#include "common/vork/drive/VORK_DriveRegistration.h"
+
+namespace
+{
+template <typename T>
+struct sd1Curves
+{
+    const VORK_BreakpointCurve<T>& taper = vorkDriveCurve<T>("BossSD1", "driveTaperCurve");
+    const VORK_BreakpointCurve<T>& tone = vorkDriveCurve<T>("BossSD1", "toneClampCurve");
+    const VORK_BreakpointCurve<T>& shelfFreq = vorkDriveCurve<T>("BossSD1", "toneShelfFreqTable");
+    const VORK_BreakpointCurve<T>& shelfGain = vorkDriveCurve<T>("BossSD1", "toneShelfGainTable");
+    const VORK_BreakpointCurve<T>& shelfQ = vorkDriveCurve<T>("BossSD1", "toneShelfQTable");
+
+    static const sd1Curves& get()
+    {
+        static const sd1Curves c;
+        return c;
+    }
+};
+
+template <typename T>
+T driveCornerFor(T d) noexcept
+{
+    return T(130) + T(510) * d - T(240) * d * d;
+}
+} // namespace
+
+template <typename T>
+VORK_BOSS_SD1<T>::VORK_BOSS_SD1()
+{
+    this->initialiseBase();
+    for (const char* name : { "fLevel", "fDrive", "fTone" })
+        this->addParameter(name, 0.5);
+    sd1Curves<T>::get();
+    prepare(T(44100));
+}
+
+template <typename T>
+void VORK_BOSS_SD1<T>::prepare(T newSampleRate)
+{
+    // applied here, under the caller's lock: the oversampler's rebuild allocates
+    controls.sampleRate.set(newSampleRate);
+    reset();
+    this->sampleRate = newSampleRate;
+    this->controlCounter = 4;
+    rebuild();
+    update(4);
+}
+
+template <typename T>
+void VORK_BOSS_SD1<T>::reset()
+{
+    auto& c = channel;
+    for (auto* s : { &c.inputHighPass, &c.driveHighPass, &c.inputLowPass, &c.postLowPass, &c.dcHighPass })
+        s->s = T(0);
+    c.toneShelf.w1 = c.toneShelf.w2 = c.bodyShelf.w1 = c.bodyShelf.w2 = T(0);
+}
+
+template <typename T>
+void VORK_BOSS_SD1<T>::setParameter(const juce::String& name, T value)
+{
+    if (! vorkUsable(value))
+        return;
+    if (name == "fLevel")
+        controls.level.set(value);
+    else if (name == "fDrive")
+        controls.drive.set(value);
+    else if (name == "fTone")
+        controls.tone.set(value);
+}
+
+template <typename T>
+void VORK_BOSS_SD1<T>::controlStep() noexcept
+{
+    if (! this->controlTick())
+        return;
+    auto& k = controls;
+    if (vorkCheckPending(k.sampleRate) || vorkCheckGlide(k.level) || vorkCheckPending(k.drive)
+        || vorkCheckGlide(k.tone))
+        update(4);
+}
+
+template <typename T>
+void VORK_BOSS_SD1<T>::rebuild()
+{
+    auto& k = controls;
+    auto& c = channel;
+    const auto& curves = sd1Curves<T>::get();
+    k.sampleRate.takeOver();
+    const T fs = k.sampleRate.current;
+    for (auto* p : { &k.level, &k.tone })
+    {
+        vorkSettle(*p);
+        p->changed = true;
+    }
+    k.drive.current = k.drive.target;
+    k.drive.changed = true;
+    const T fos = vorkPrepareOversampler(c.oversampler, fs);
+    c.oversampledRate = fos;
+    VORK_FirstOrderBlock<T> scratch;
+    vorkFirstOrder(c.inputHighPass, scratch, fs, 1, T(290), T(1), T(1));
+    vorkFirstOrder(c.inputLowPass, k.inputLowPass, fs, 0, T(10000), T(1), T(1));
+    vorkFirstOrder(c.driveHighPass, k.driveHighPass, fs, 1, driveCornerFor(k.drive.current), T(1), T(1));
+    vorkFirstOrder(c.postLowPass, k.postLowPass, fos, 0, T(240), T(1), T(1));
+    const T tc = VORK_BreakpointCurve<T>::lookup(k.tone.current, curves.tone);
+    vorkBiquad(c.toneShelf, k.toneShelf, fos, 6, VORK_BreakpointCurve<T>::lookup(tc, curves.shelfFreq),
+               VORK_BreakpointCurve<T>::lookup(tc, curves.shelfGain), VORK_BreakpointCurve<T>::lookup(tc, curves.shelfQ),
+               T(1));
+    vorkBiquad(c.bodyShelf, k.bodyShelf, fos, 5, T(197.2), T(0.507), T(0.2), T(1));
+    vorkFirstOrder(c.dcHighPass, scratch, fos, 1, T(5), T(1), T(1));
+    vorkBuildShaper(c.tableA, fs, 10, T(0), T(1), T(1));
+    vorkBuildShaper(c.tableB, fs, 4, T(0), T(1), T(1));
+    k.glide.period = 0;
+}
+
+template <typename T>
+void VORK_BOSS_SD1<T>::update(std::uint64_t period) noexcept
+{
+    auto& k = controls;
+    auto& c = channel;
+    const auto& curves = sd1Curves<T>::get();
+    if (k.sampleRate.changed)
+        rebuild();   // not reached after prepare, which applies the rate itself
+    vorkGlideCoefficients(k.glide, k.sampleRate.current, period, T(0.125));
+    if (k.level.changed)
+    {
+        VORK_SmoothedParam<T>::step(k.glide, k.level);
+        c.levelGain = k.level.current;
+    }
+    if (k.drive.changed)
+    {
+        k.drive.takeOver();
+        const T d = k.drive.current;
+        const T w = VORK_BreakpointCurve<T>::lookup(d, curves.taper);
+        c.driveGain = -std::pow(T(10), T(0.3245) * (T(1) - w) + T(2.155) * w);
+        vorkRetune(k.driveHighPass.frequency, driveCornerFor(d));
+        VORK_FirstOrderBlock<T>::update(c.driveHighPass, k.driveHighPass, period);
+    }
+    if (k.tone.changed)
+    {
+        VORK_SmoothedParam<T>::step(k.glide, k.tone);
+        const T tc = VORK_BreakpointCurve<T>::lookup(k.tone.current, curves.tone);
+        vorkRetune(k.toneShelf.frequency, VORK_BreakpointCurve<T>::lookup(tc, curves.shelfFreq));
+        vorkRetune(k.toneShelf.gain, VORK_BreakpointCurve<T>::lookup(tc, curves.shelfGain));
+        vorkRetune(k.toneShelf.q, VORK_BreakpointCurve<T>::lookup(tc, curves.shelfQ));
+        VORK_FilterBlock<T>::update(c.toneShelf, k.toneShelf, 1);
+    }
+}
+
+template <typename T>
+T VORK_BOSS_SD1<T>::processSample(T x) noexcept
+{
+    auto& c = channel;
+    T y = c.inputLowPass.process(c.driveHighPass.process(c.inputHighPass.process(T(8) * x)));
+    y *= c.driveGain;
+    const T acc = c.oversampler.process(y, [&c](T u) { return c.processOversampled(u); });
+    return acc * c.levelGain;
+}
+
+template <typename T>
+void VORK_BOSS_SD1<T>::processMono(T& sample)
+{
+    controlStep();
+    sample = processSample(sample);
+}
+
+template <typename T>
+void VORK_BOSS_SD1<T>::processStereo(T& left, T& right)
+{
+    const T m = (left + right) * T(0.5);
+    controlStep();
+    left = right = processSample(m);
+}
+
+template class VORK_BOSS_SD1<float>;
+template class VORK_BOSS_SD1<double>;
+template class BossSD1_circuit<float>;
+template class BossSD1_circuit<double>;
+
+void registerBossSD1Circuit(circuitRegistry& registry)
+{
+    vorkRegisterDrive<BossSD1_circuit>(registry, "BossSD1_circuit", "Boss SD1 Distortion", "220422");
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/drive/VORK_DriveShared.h"
+
+// The SD1 overdrive: input gain, band-limiting filters and the inverting drive gain;
+// oversampled a soft symmetric clipper into an asymmetric one, a 240 Hz low-pass, the
+// tone shelf and a body shelf; level. Mono.
+template <typename T>
+struct SD1Channel
+{
+    VORK_Oversampler<T> oversampler;
+    VORK_FirstOrderSection<T> inputHighPass, driveHighPass, inputLowPass, postLowPass;
+    VORK_BiquadSection<T> toneShelf, bodyShelf;
+    VORK_FirstOrderSection<T> dcHighPass;
+    VORK_Table1024<T> tableA, tableB;
+    T levelGain = T(0.5);
+    T driveGain = T(0);
+    T oversampledRate = T(176400);
+
+    T processOversampled(T u) noexcept
+    {
+        const T a = lookupInterpolated(lookupInterpolated(u, tableB), tableA);
+        const T b = postLowPass.process(dcHighPass.process(a));
+        return T(0.4) * bodyShelf.process(toneShelf.process(b));
+    }
+};
+
+template <typename T>
+struct SD1Controls
+{
+    VORK_SmoothingCoefs<T> glide;
+    VORK_FirstOrderBlock<T> inputLowPass, driveHighPass, postLowPass;
+    VORK_FilterBlock<T> toneShelf, bodyShelf;
+    VORK_WatchedValue<T> sampleRate { T(44100) };
+    VORK_SmoothedParam<T> level { T(0.5) };
+    VORK_WatchedValue<T> drive { T(0.5) };
+    VORK_SmoothedParam<T> tone { T(0.5) };
+};
+
+template <typename T>
+class VORK_BOSS_SD1 : public DigitalFXCore<T>
+{
+public:
+    VORK_BOSS_SD1();
+
+    void prepare(T newSampleRate) override;
+    void reset() override;
+    void processMono(T& sample) override;
+    void processStereo(T& left, T& right) override;
+    void setParameter(const juce::String& name, T value) override;
+
+    SD1Channel<T> channel;
+    SD1Controls<T> controls;
+
+private:
+    void controlStep() noexcept;
+    void update(std::uint64_t period) noexcept;
+    void rebuild();
+    T processSample(T x) noexcept;
+};
+
+template <typename T>
+class BossSD1_circuit final : public VORK_CircuitWrapper<T, VORK_BOSS_SD1<T>>
+{
+public:
+    using VORK_CircuitWrapper<T, VORK_BOSS_SD1<T>>::VORK_CircuitWrapper;
+};
+
+class circuitRegistry;
+void registerBossSD1Circuit(circuitRegistry& registry);
+
+extern template class VORK_BOSS_SD1<float>;
+extern template class VORK_BOSS_SD1<double>;

@@ -1,0 +1,172 @@
+#include "common/vork/drive/VORK_DOD250.h"
+#include "common/vork/drive/VORK_DriveRegistration.h"
+#include <algorithm>
+
+namespace
+{
+template <typename T>
+struct dod250Curves
+{
+    const VORK_BreakpointCurve<T>& gain = vorkDriveCurve<T>("DOD250", "gainDriveCurve");
+    const VORK_BreakpointCurve<T>& cornerA = vorkDriveCurve<T>("DOD250", "gainStage1CutoffCurve");
+    const VORK_BreakpointCurve<T>& cornerB = vorkDriveCurve<T>("DOD250", "gainStage2CutoffCurve");
+    const VORK_BreakpointCurve<T>& bias = vorkDriveCurve<T>("DOD250", "gainBiasCurve");
+
+    static const dod250Curves& get()
+    {
+        static const dod250Curves c;
+        return c;
+    }
+};
+} // namespace
+
+template <typename T>
+T VORK_DOD250<T>::driveCorner(T g) noexcept
+{
+    // the quartic has its minimum at g = 0.0604819 and grows without bound beyond the
+    // knob's end: held to where it rises, within the knob's range
+    g = std::clamp(g, T(0.0604819), T(1));
+    return (((T(1000.7349569) * g - T(1143.8788431)) * g + T(555.6548431)) * g - T(55.5466569)) * g + T(2.7573);
+}
+
+template <typename T>
+VORK_DOD250<T>::VORK_DOD250()
+{
+    this->initialiseBase();
+    for (const char* name : { "fLevel", "fGain" })
+        this->addParameter(name, 0.5);
+    dod250Curves<T>::get();
+    prepare(T(44100));
+}
+
+template <typename T>
+void VORK_DOD250<T>::prepare(T newSampleRate)
+{
+    // applied here, under the caller's lock: the oversampler's rebuild allocates
+    controls.sampleRate.set(newSampleRate);
+    reset();
+    this->sampleRate = newSampleRate;
+    this->controlCounter = 4;
+    rebuild();
+    update(4);
+}
+
+template <typename T>
+void VORK_DOD250<T>::reset()
+{
+    auto& c = channel;
+    c.inputHighPass.s = c.driveHighPass.s = c.highPass15.s = T(0);
+    c.outputShelf.w1 = c.outputShelf.w2 = T(0);
+    c.biasFollower.s = T(0);
+    c.loops.clear();
+}
+
+template <typename T>
+void VORK_DOD250<T>::setParameter(const juce::String& name, T value)
+{
+    if (! vorkUsable(value))
+        return;
+    if (name == "fLevel")
+        controls.level.set(value);
+    else if (name == "fGain")
+        controls.gain.set(value);
+}
+
+template <typename T>
+void VORK_DOD250<T>::controlStep() noexcept
+{
+    if (! this->controlTick())
+        return;
+    auto& k = controls;
+    if (vorkCheckPending(k.sampleRate) || vorkCheckGlide(k.level) || vorkCheckGlide(k.gain))
+        update(4);
+}
+
+template <typename T>
+void VORK_DOD250<T>::rebuild()
+{
+    auto& k = controls;
+    auto& c = channel;
+    k.sampleRate.takeOver();
+    const T fs = k.sampleRate.current;
+    c.biasShiftThreshold = T(0.1);
+    for (auto* p : { &k.level, &k.gain })
+    {
+        vorkSettle(*p);
+        p->changed = true;
+    }
+    const T fos = vorkPrepareOversampler(c.oversampler, fs);
+    c.oversampledRate = fos;
+    vorkFirstOrder(c.highPass15, fs, 1, T(15));
+    vorkFirstOrder(c.inputHighPass, fs, 1, T(5));
+    vorkFirstOrder(c.driveHighPass, k.driveHighPass, fs, 1, T(200), T(1), T(1));
+    VORK_FilterBlock<T> shelf;
+    vorkBiquad(c.outputShelf, shelf, fs, 6, T(3500), T(1.3), T(0.7), T(-2.15));
+    vorkOnePole(c.biasFollower, T(4), fs, T(1.4));
+    c.loops.build(fs, fos, 7, 6, T(3.1622777));
+    k.glide.period = 0;
+}
+
+template <typename T>
+void VORK_DOD250<T>::update(std::uint64_t period) noexcept
+{
+    auto& k = controls;
+    auto& c = channel;
+    const auto& curves = dod250Curves<T>::get();
+    if (k.sampleRate.changed)
+        rebuild();   // not reached after prepare, which applies the rate itself
+    vorkGlideCoefficients(k.glide, k.sampleRate.current, period, T(0.125));
+    if (k.level.changed)
+    {
+        VORK_SmoothedParam<T>::step(k.glide, k.level);
+        c.outputGain = T(0.4) * k.level.current * k.level.current;
+    }
+    if (k.gain.changed)
+    {
+        VORK_SmoothedParam<T>::step(k.glide, k.gain);
+        const T g = k.gain.current;
+        vorkRetune(k.driveHighPass.frequency, driveCorner(g));
+        VORK_FirstOrderBlock<T>::update(c.driveHighPass, k.driveHighPass, period);
+        c.loops.setDrive(VORK_BreakpointCurve<T>::lookup(g, curves.gain),
+                         VORK_BreakpointCurve<T>::lookup(g, curves.cornerA),
+                         VORK_BreakpointCurve<T>::lookup(g, curves.cornerB),
+                         VORK_BreakpointCurve<T>::lookup(g, curves.bias), c.oversampledRate);
+        c.preGain = T(-5.9566214) * c.loops.lowPassA.b0;
+    }
+}
+
+template <typename T>
+T VORK_DOD250<T>::processSample(T x) noexcept
+{
+    auto& c = channel;
+    T y = c.highPass15.process(c.driveHighPass.process(c.inputHighPass.process(T(1.57) * x)));
+    const T q = c.biasFollower.process(std::max(T(0), y - c.biasShiftThreshold));
+    y = (y - q) * c.preGain;
+    const T acc = c.oversampler.process(y, [&c](T u) { return c.loops.process(u); });
+    return c.outputShelf.process(acc) * c.outputGain;
+}
+
+template <typename T>
+void VORK_DOD250<T>::processMono(T& sample)
+{
+    controlStep();
+    sample = processSample(sample);
+}
+
+template <typename T>
+void VORK_DOD250<T>::processStereo(T& left, T& right)
+{
+    const T m = (left + right) * T(0.5);
+    controlStep();
+    left = right = processSample(m);
+}
+
+template class VORK_DOD250<float>;
+template class VORK_DOD250<double>;
+template class DOD250VORK_circuit<float>;
+template class DOD250VORK_circuit<double>;
+
+void registerDOD250VORKCircuit(circuitRegistry& registry)
+{
+    vorkRegisterDrive<DOD250VORK_circuit>(registry, "DOD250VORK_circuit", "OD250 Overdrive", "220422");
+}

@@ -1,0 +1,68 @@
+#pragma once
+#include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/drive/VORK_DriveStages.h"
+
+// The OD250: input scaling and three high-passes (one following the gain knob), a bias
+// shift; oversampled the three table loops round the cubic bias stage; an inverting
+// high shelf and the level law. Mono.
+template <typename T>
+struct DOD250Channel
+{
+    VORK_Oversampler<T> oversampler;
+    VORK_FirstOrderSection<T> inputHighPass, driveHighPass, highPass15;
+    VORK_BiquadSection<T> outputShelf;
+    VORK_OnePoleSection<T> biasFollower;
+    VORK_ThreeLoopStage<T> loops;
+
+    T outputGain = T(0.1);
+    T preGain = T(0);
+    T biasShiftThreshold = T(0.1);
+    T oversampledRate = T(176400);
+};
+
+template <typename T>
+struct DOD250Controls
+{
+    VORK_SmoothingCoefs<T> glide;
+    VORK_FirstOrderBlock<T> driveHighPass;
+    VORK_WatchedValue<T> sampleRate { T(44100) };
+    VORK_SmoothedParam<T> level { T(0.5) }, gain { T(0.5) };
+};
+
+template <typename T>
+class VORK_DOD250 : public DigitalFXCore<T>
+{
+public:
+    VORK_DOD250();
+
+    void prepare(T newSampleRate) override;
+    void reset() override;
+    void processMono(T& sample) override;
+    void processStereo(T& left, T& right) override;
+    void setParameter(const juce::String& name, T value) override;
+
+    // The drive high-pass corner for a gain g, g held where the polynomial rises.
+    static T driveCorner(T g) noexcept;
+
+    DOD250Channel<T> channel;
+    DOD250Controls<T> controls;
+
+private:
+    void controlStep() noexcept;
+    void update(std::uint64_t period) noexcept;
+    void rebuild();
+    T processSample(T x) noexcept;
+};
+
+template <typename T>
+class DOD250VORK_circuit final : public VORK_CircuitWrapper<T, VORK_DOD250<T>>
+{
+public:
+    using VORK_CircuitWrapper<T, VORK_DOD250<T>>::VORK_CircuitWrapper;
+};
+
+class circuitRegistry;
+void registerDOD250VORKCircuit(circuitRegistry& registry);
+
+extern template class VORK_DOD250<float>;
+extern template class VORK_DOD250<double>;

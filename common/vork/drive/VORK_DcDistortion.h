@@ -1,0 +1,77 @@
+#pragma once
+#include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/drive/VORK_DriveShared.h"
+
+// The DC Distortion: an envelope-driven level sets three loop gains from row tables;
+// oversampled a high-gain low-pass loop with shelving feedback, two shapers and a treble
+// low-pass; output filters and volume. Mono.
+template <typename T>
+struct DcDistortionChannel
+{
+    VORK_Oversampler<T> oversampler;
+    T inputGain = T(1), driveGain = T(0), feedbackProduct = T(0), outputGain = T(0);
+    T loopOutput = T(0);
+    VORK_OnePoleSection<T> envelope;
+    VORK_Table1024<T> TL, T1, T2, T3;
+    VORK_OnePoleSection<T> L1, L2, L3;
+    VORK_FirstOrderSection<T> inputHighPass, inverseShelf, loopShelf, loopLowPass, trebleLowPass;
+    VORK_FirstOrderSection<T> outputHighPass1, outputHighPass2, outputLowPass;
+    VORK_Table1024<T> S4, S5;
+    T oversampledRate = T(176400);
+
+    T processOversampled(T u, T l1, T l2) noexcept
+    {
+        const T m = loopShelf.process(inverseShelf.process(loopOutput));
+        const T y = loopLowPass.process(u - l2 * loopOutput - l1 * m);
+        loopOutput = y;
+        return trebleLowPass.process(lookupInterpolated(lookupInterpolated(y * driveGain, S4), S5));
+    }
+};
+
+template <typename T>
+struct DcDistortionControls
+{
+    VORK_SmoothingCoefs<T> glideA, glideB;
+    VORK_WatchedValue<T> sampleRate { T(44100) };
+    VORK_SmoothedParam<T> gain { T(0.5) }, treble { T(0.5) }, bass { T(0.5) }, volume { T(0.5) };
+    T X = T(0.5);   // the gain position
+};
+
+template <typename T>
+class VORK_DC_Distortion : public DigitalFXCore<T>
+{
+public:
+    VORK_DC_Distortion();
+
+    void prepare(T newSampleRate) override;
+    void reset() override;
+    void processMono(T& sample) override;
+    void processStereo(T& left, T& right) override;
+    void setParameter(const juce::String& name, T value) override;
+
+    // The shaper curve from its rows: 1024 samples over [-6, 6].
+    static const T* shaperCurve();
+
+    DcDistortionChannel<T> channel;
+    DcDistortionControls<T> controls;
+
+private:
+    void controlStep() noexcept;
+    void update(std::uint64_t period) noexcept;
+    void rebuild();
+    void voicing() noexcept;
+    T processSample(T x) noexcept;
+};
+
+template <typename T>
+class DcDistortion_circuit final : public VORK_CircuitWrapper<T, VORK_DC_Distortion<T>>
+{
+public:
+    using VORK_CircuitWrapper<T, VORK_DC_Distortion<T>>::VORK_CircuitWrapper;
+};
+
+class circuitRegistry;
+void registerDcDistortionCircuit(circuitRegistry& registry);
+
+extern template class VORK_DC_Distortion<float>;
+extern template class VORK_DC_Distortion<double>;

@@ -1,0 +1,22 @@
+#pragma once
+#include "common/circuits/circuitRegistry.h"
+
+// One registry record of a drive pedal: search text "<type> <display name>",
+// description "<display name> Circuit" unless given, category "VORKFXModels".
+template <template <typename> class Circuit>
+void vorkRegisterDrive(circuitRegistry& registry, const char* typeName, const char* displayName, const char* version,
+                       const char* description = nullptr)
+{
+    circuitRegistration r;
+    r.typeName = typeName;
+    r.searchText = juce::String(typeName) + " " + displayName;
+    r.description = description != nullptr ? juce::String(description) : juce::String(displayName) + " Circuit";
+    r.categories.add("VORKFXModels");
+    r.version = version;
+    r.createFloat = &createCircuitOf<Circuit<float>>;
+    r.createDouble = &createCircuitOf<Circuit<double>>;
+    registry.add(r);
+}
+
+// Every drive, boost, fuzz and crusher pedal, in the order of their models.
+void registerVorkDriveCircuits(circuitRegistry& registry);

@@ -1,0 +1,183 @@
+#pragma once
+#include "common/vork/VORK_Filters.h"
+#include "common/vork/VORK_Smoothing.h"
+#include "common/vork/VORK_Tables.h"
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+// What the VORK drive, boost and fuzz pedals share: the bank of thirteen transfer
+// curves with its selection record, the knob curves held as data, and the small
+// control-step helpers every pedal runs.
+
+// ---------------------------------------------------------------- transfer curves
+
+template <typename T>
+struct VORK_ShaperCurve
+{
+    T samples[1024] {};
+    T xMin = T(-1);
+    T xMax = T(1);
+};
+
+constexpr int vorkShaperCurveCount = 13;
+
+// The bank of one precision, built once on first use (the float bank holds the double
+// values rounded).
+template <typename T>
+const std::array<VORK_ShaperCurve<T>, vorkShaperCurveCount>& vorkShaperBank();
+
+// Which bank curve fills a table and how it is driven.
+template <typename T>
+struct VORK_ShaperSelect
+{
+    VORK_WatchedValue<T> sampleRate { T(44100) };
+    VORK_WatchedValue<std::int32_t> curve { 0 };
+    VORK_WatchedValue<T> bias { T(0) };
+    VORK_WatchedValue<bool> removeDC { false };
+    VORK_WatchedValue<T> drive { T(1) };
+    VORK_WatchedValue<T> outputGain { T(1) };
+
+    // Value and current of every entry, every flag raised.
+    void assign(T fs, std::int32_t c, T b, bool dc, T d, T g) noexcept;
+
+    // Rebuilds the table when any entry is flagged; an index outside 1..12 selects curve 0.
+    static void update(VORK_Table1024<T>& table, VORK_ShaperSelect& settings, std::uint64_t period = 1) noexcept;
+};
+
+// A table built at once from a bank curve with its offset at the bias removed.
+template <typename T>
+void vorkBuildShaper(VORK_Table1024<T>& table, T fs, std::int32_t curve, T bias, T drive, T outputGain) noexcept;
+
+// ---------------------------------------------------------------- knob curves
+
+// One point of a knob curve; a point given in dB holds 10^(dB/20) evaluated in the
+// precision of the curve, the others the value rounded to it.
+struct VORK_CurvePoint
+{
+    double x;
+    double y;
+    double dB = std::numeric_limits<double>::quiet_NaN();
+};
+
+struct VORK_CurveSpec
+{
+    const char* model;
+    const char* name;
+    std::vector<VORK_CurvePoint> points;
+};
+
+template <typename T>
+VORK_BreakpointCurve<T> vorkMakeCurve(const VORK_CurveSpec& spec);
+
+// Every knob curve of the pedals, as data (VORK_DriveCurves.cpp).
+const std::vector<VORK_CurveSpec>& vorkDriveCurveSpecs();
+
+// The curve of a model by name, in precision T; built on first use, read-only after.
+// An unknown name is a programming error and gives a flat curve at 0.
+template <typename T>
+const VORK_BreakpointCurve<T>& vorkDriveCurve(const char* model, const char* name);
+
+// ---------------------------------------------------------------- control helpers
+
+template <typename T>
+inline bool vorkDiffers(T a, T b) noexcept
+{
+    return std::fabs(a - b) > vorkEpsilon<T>;
+}
+
+// The checks of a control step: a running glide counts as a change; a check that finds
+// no change clears the mark.
+template <typename T>
+inline bool vorkCheckGlide(VORK_SmoothedParam<T>& p) noexcept
+{
+    p.changed = p.stepsLeft != 0 || vorkDiffers(p.target, p.current);
+    return p.changed;
+}
+
+template <typename T>
+inline bool vorkCheckPending(VORK_WatchedValue<T>& v) noexcept
+{
+    v.changed = vorkDiffers(v.target, v.current);
+    return v.changed;
+}
+
+// A glided control jumps onto its target (a rate change takes the knobs over whole).
+template <typename T>
+inline void vorkSettle(VORK_SmoothedParam<T>& p) noexcept
+{
+    p.takeOver();
+}
+
+// The glide coefficients for control period P, recomputed when P changed.
+template <typename T>
+inline void vorkGlideCoefficients(VORK_SmoothingCoefs<T>& c, T fs, std::uint64_t period, T seconds) noexcept
+{
+    if (c.period != period)
+        VORK_SmoothingCoefs<T>::compute(c, fs, period, seconds);
+}
+
+// A first-order section designed at once (state cleared) from the given settings.
+template <typename T>
+void vorkFirstOrder(VORK_FirstOrderSection<T>& section, VORK_FirstOrderBlock<T>& block, T fs, std::uint8_t mode, T f,
+                    T shelfGain, T outputGain);
+
+template <typename T>
+inline void vorkFirstOrder(VORK_FirstOrderSection<T>& section, T fs, std::uint8_t mode, T f)
+{
+    VORK_FirstOrderBlock<T> block;
+    vorkFirstOrder(section, block, fs, mode, f, T(1), T(1));
+}
+
+// A biquad designed at once (state cleared) from the given settings.
+template <typename T>
+inline void vorkBiquad(VORK_BiquadSection<T>& section, VORK_FilterBlock<T>& block, T fs, std::uint8_t mode, T f, T gain,
+                       T q, T outputGain)
+{
+    block = VORK_FilterBlock<T>(fs, mode, f, gain, q, outputGain);
+    section.w1 = section.w2 = T(0);
+    VORK_FilterBlock<T>::update(section, block, 1);
+}
+
+// A setting moved without a glide: replaced and marked only when it differs from the
+// stored target, or the stored target from the stored current value.
+template <typename Setting, typename T>
+inline void vorkRetune(Setting& setting, T v) noexcept
+{
+    if (vorkDiffers(v, setting.target) || vorkDiffers(setting.target, setting.current))
+        setting = Setting(v);
+}
+
+// A first-order high-pass at rest on a constant input x: its output is 0.
+template <typename T>
+inline void vorkRestHighPass(VORK_FirstOrderSection<T>& s, T x) noexcept
+{
+    s.s = x / (T(1) + s.a1);
+}
+
+// One-pole y = b0 x - a1 y with b0 = gain (1 - e), a1 = -e, e = exp(-2 pi f / fs).
+template <typename T>
+inline void vorkOnePole(VORK_OnePoleSection<T>& s, T f, T fs, T gain) noexcept
+{
+    const T e = std::exp(T(-2) * juce::MathConstants<T>::pi * f / fs);
+    s.s = T(0);
+    s.b0 = gain * (T(1) - e);
+    s.a1 = -e;
+}
+
+// Sets the oversampler for fs and returns the rate its stage really runs at (the host
+// rate when the pair of rates has no coefficient set).
+template <typename T>
+T vorkPrepareOversampler(VORK_Oversampler<T>& os, T fs);
+
+// Refuses values that are not numbers: they would stay in the filter states.
+template <typename T>
+inline bool vorkUsable(T v) noexcept
+{
+    return std::isfinite(v);
+}
+
+extern template struct VORK_ShaperSelect<float>;
+extern template struct VORK_ShaperSelect<double>;

@@ -1,0 +1,56 @@
+#pragma once
+#include "common/vork/drive/VORK_DriveShared.h"
+
+// Oversampled stages that several drive pedals share.
+
+// The cubic bias stage: silent while (c + s3)/3 + 1.2 stays above 1.
+template <typename T>
+inline T vorkBiasStage(T c, T s3) noexcept
+{
+    const T h = (c + s3) * T(1.0 / 3.0) + T(1.2);
+    return h > T(1) ? T(0) : (T(3.6) - T(1.2) * h * h) * h - T(1.0 / 3.0);
+}
+
+// Three table loops round the cubic bias stage (the Tri Fuzz and the OD250): loop A
+// saturates the input, the bias stage with its slow feedback and loop B follow, then
+// loop C and a slow output low-pass in parallel.
+template <typename T>
+struct VORK_ThreeLoopStage
+{
+    VORK_FirstOrderSection<T> highPass2Hz, highPass10Hz, highPass28Hz;
+    VORK_OnePoleSection<T> biasFeedback, outputLowPass, lowPassA, lowPassB, lowPass1400;
+    VORK_Table1024<T> TA, TB, TC;
+
+    T loopAFeedback = T(0), bias = T(0), TAatBias = T(0);
+    T loopBFeedback = T(0), loopBInput = T(0), loopBGain = T(1);
+    T gC = T(0), loopCFeedback = T(0);
+    T stageGain = T(0);
+    T s1 = T(0), s2 = T(0), s3 = T(0), s4 = T(0);
+
+    // Filters and tables for the rates; loop A reads curve curveA, loops B and C curveBC,
+    // loop B with the input gain -loopGain/0.16.
+    void build(T fs, T fos, std::int32_t curveA, std::int32_t curveBC, T loopGain);
+    // What the drive knob sets: the stage gain, the corners of low-passes A and B at fos
+    // and the bias of loop A.
+    void setDrive(T G, T cornerA, T cornerB, T biasValue, T fos) noexcept;
+    void clear() noexcept;
+
+    T process(T u) noexcept
+    {
+        const T a = lookupInterpolated(u - s1 + bias, TA) - TAatBias;
+        s1 = denormalGuard(a * loopAFeedback);
+        const T c = highPass10Hz.process(a) * stageGain;
+        const T g = highPass2Hz.process(vorkBiasStage(c, s3));
+        s3 = biasFeedback.process(g);
+        const T l = lookupInterpolated(c * loopBInput + s2, TB);
+        s2 = denormalGuard(l * loopBFeedback);
+        const T m = highPass28Hz.process(g - s3 + l);
+        const T o = outputLowPass.process(m);
+        const T w = lookupInterpolated(m - s4, TC);
+        s4 = denormalGuard(w * loopCFeedback);
+        return o + w;
+    }
+};
+
+extern template struct VORK_ThreeLoopStage<float>;
+extern template struct VORK_ThreeLoopStage<double>;

@@ -1,0 +1,80 @@
+#pragma once
+#include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/drive/VORK_DriveShared.h"
+
+// The Klon Centaur: an unclipped path and a clipping branch fed from the input section,
+// blended in as the drive rises past half, and a tone stage after their sum; the
+// clipping branch runs two tables at the oversampled rate. Mono.
+template <typename T>
+struct KlonCentaurChannel
+{
+    VORK_FirstOrderSection<T> inputHighPass;
+    VORK_BiquadSection<T> cleanShelf;
+    T cleanGain = T(0.5);
+    VORK_BiquadSection<T> cleanHighShelf, blendShelf;
+    VORK_FirstOrderSection<T> lowPass106;
+    VORK_Oversampler<T> oversampler;
+    VORK_BiquadSection<T> bodyShelf;
+    VORK_Table1024<T> tableA;
+    VORK_BiquadSection<T> driveShelf, drivePeak, dirtyLowPass, subBassShelf;
+    VORK_FirstOrderSection<T> presenceShelf;
+    VORK_Table1024<T> tableB;
+    VORK_FirstOrderSection<T> stageHighPass;
+    VORK_BiquadSection<T> outputLowPass, toneShelf, trebleShelf, lowPeak;
+    VORK_FirstOrderSection<T> outputHighPass;
+
+    T levelGain = T(0.16), toneFactor = T(0.8), blend = T(0), preGain = T(1);
+    T oversampledRate = T(176400);
+
+    T processOversampled(T u) noexcept
+    {
+        const T a = lookupInterpolated(u, tableA);
+        const T sub = subBassShelf.process(a);
+        const T c = presenceShelf.process(blend * sub + (T(1) - blend) * a);
+        return stageHighPass.process(lookupInterpolated(T(1.4) * c, tableB));
+    }
+};
+
+template <typename T>
+struct KlonCentaurControls
+{
+    VORK_SmoothingCoefs<T> glide;
+    VORK_FilterBlock<T> bodyShelf, driveShelf, drivePeak, dirtyLowPass, blendShelf, toneShelf, trebleShelf;
+    VORK_WatchedValue<T> sampleRate { T(44100) };
+    VORK_SmoothedParam<T> level { T(0.5) }, drive { T(0.5) }, tone { T(0.5) };
+};
+
+template <typename T>
+class VORK_Klon_Centaur : public DigitalFXCore<T>
+{
+public:
+    VORK_Klon_Centaur();
+
+    void prepare(T newSampleRate) override;
+    void reset() override;
+    void processMono(T& sample) override;
+    void processStereo(T& left, T& right) override;
+    void setParameter(const juce::String& name, T value) override;
+
+    KlonCentaurChannel<T> channel;
+    KlonCentaurControls<T> controls;
+
+private:
+    void controlStep() noexcept;
+    void update(std::uint64_t period) noexcept;
+    void rebuild();
+    T processSample(T x) noexcept;
+};
+
+template <typename T>
+class KlonCentaur_circuit final : public VORK_CircuitWrapper<T, VORK_Klon_Centaur<T>>
+{
+public:
+    using VORK_CircuitWrapper<T, VORK_Klon_Centaur<T>>::VORK_CircuitWrapper;
+};
+
+class circuitRegistry;
+void registerKlonCentaurCircuit(circuitRegistry& registry);
+
+extern template class VORK_Klon_Centaur<float>;
+extern template class VORK_Klon_Centaur<double>;

@@ -1,0 +1,79 @@
+#pragma once
+#include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/drive/VORK_DriveShared.h"
+
+// The MXR Dist+: two high-passes (the second rising with the drive), a 250 Hz peak and
+// a bias shift; oversampled a table inside a one-pole feedback loop, a drive-dependent
+// mix and offset, a 1 Hz high-pass, an 884 Hz peak and a presence shelf; level. Mono.
+template <typename T>
+struct MXRDistPlusChannel
+{
+    VORK_Oversampler<T> oversampler;
+    VORK_FirstOrderSection<T> inputHighPass, driveHighPass;
+    VORK_BiquadSection<T> lowPeak, stagePeak;
+    VORK_FirstOrderSection<T> presence;
+    VORK_OnePoleSection<T> biasFollower;
+    VORK_FirstOrderSection<T> stageHighPass;
+    VORK_OnePoleSection<T> lowPassA;   // never run: its b0 scales the pre-gain, its a1 closes the loop
+    VORK_Table1024<T> tableA, tableB;
+
+    T levelGain = T(0.15);
+    T preGain = T(0);
+    T loopFeedback = T(0);
+    T bias = T(0);
+    T rest = T(0);                     // R: table B at the bias
+    T driveGain = T(0);
+    T biasShiftThreshold = T(0.1);
+    T offset = T(0);
+    T mix = T(0);
+    T oversampledRate = T(176400);
+    T s1 = T(0);
+
+    T processOversampled(T u) noexcept;
+};
+
+template <typename T>
+struct MXRDistPlusControls
+{
+    VORK_SmoothingCoefs<T> glide;
+    VORK_FirstOrderBlock<T> driveHighPass, presence;
+    VORK_FilterBlock<T> lowPeak, stagePeak;
+    VORK_WatchedValue<T> sampleRate { T(44100) };
+    VORK_SmoothedParam<T> level { T(0.5) }, drive { T(0.5) };
+};
+
+template <typename T>
+class VORK_MXR_DISTPLUS : public DigitalFXCore<T>
+{
+public:
+    VORK_MXR_DISTPLUS();
+
+    void prepare(T newSampleRate) override;
+    void reset() override;
+    void processMono(T& sample) override;
+    void processStereo(T& left, T& right) override;
+    void setParameter(const juce::String& name, T value) override;
+
+    MXRDistPlusChannel<T> channel;
+    MXRDistPlusControls<T> controls;
+
+private:
+    void controlStep() noexcept;
+    void update(std::uint64_t period) noexcept;
+    void rebuild();
+    void settle() noexcept;
+    T processSample(T x) noexcept;
+};
+
+template <typename T>
+class MXRDistPlus_circuit final : public VORK_CircuitWrapper<T, VORK_MXR_DISTPLUS<T>>
+{
+public:
+    using VORK_CircuitWrapper<T, VORK_MXR_DISTPLUS<T>>::VORK_CircuitWrapper;
+};
+
+class circuitRegistry;
+void registerMXRDistPlusCircuit(circuitRegistry& registry);
+
+extern template class VORK_MXR_DISTPLUS<float>;
+extern template class VORK_MXR_DISTPLUS<double>;

@@ -1,0 +1,76 @@
+#pragma once
+#include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/drive/VORK_DriveStages.h"
+
+// The Octave Distortion: input clip, high-pass and bias shift; oversampled two table
+// loops round the cubic bias stage, an envelope-relative gate and a rectifier folding
+// the lower half-wave upwards (the octave), and a high shelf; volume. Mono.
+template <typename T>
+struct OctaveDistChannel
+{
+    VORK_Oversampler<T> oversampler;
+    VORK_FirstOrderSection<T> inputHighPass;
+    VORK_OnePoleSection<T> biasFollower, biasFeedback;
+    VORK_FirstOrderSection<T> biasHighPass2Hz, highPass1Hz, signalHighPass2Hz, highPass8Hz;
+    VORK_BiquadSection<T> outputShelf;
+    VORK_OnePoleSection<T> lowPassA, lowPassB;
+    VORK_Table1024<T> TA, TB;
+    T volumeGain = T(0.5);
+    VORK_EnvelopeCoefs<T> envelope;
+
+    T preGain = T(0), loopAFeedback = T(0), bias = T(0), TAatBias = T(0);
+    T loopBFeedback = T(0), loopBInput = T(0), stageGain = T(0);
+    T biasShiftThreshold = T(0.1);
+    // The floor in front of the shelf: the rectifier's own lowest output, so it never
+    // cuts and the shelf input stays within [-0.35, 0.51].
+    T lowerLimit = T(-0.35);
+    T oversampledRate = T(176400);
+    T s1 = T(0), s2 = T(0), s3 = T(0), m = T(0);
+
+    T processOversampled(T u) noexcept;
+};
+
+template <typename T>
+struct OctaveDistControls
+{
+    VORK_SmoothingCoefs<T> glide;
+    VORK_FilterBlock<T> shelf;
+    VORK_WatchedValue<T> sampleRate { T(44100) };
+    VORK_SmoothedParam<T> volume { T(0.5) };
+    VORK_WatchedValue<T> drive { T(0.5) };
+};
+
+template <typename T>
+class VORK_OctaveDist : public DigitalFXCore<T>
+{
+public:
+    VORK_OctaveDist();
+
+    void prepare(T newSampleRate) override;
+    void reset() override;
+    void processMono(T& sample) override;
+    void processStereo(T& left, T& right) override;
+    void setParameter(const juce::String& name, T value) override;
+
+    OctaveDistChannel<T> channel;
+    OctaveDistControls<T> controls;
+
+private:
+    void controlStep() noexcept;
+    void update(std::uint64_t period) noexcept;
+    void rebuild();
+    T processSample(T x) noexcept;
+};
+
+template <typename T>
+class octaviaVORK_circuit final : public VORK_CircuitWrapper<T, VORK_OctaveDist<T>>
+{
+public:
+    using VORK_CircuitWrapper<T, VORK_OctaveDist<T>>::VORK_CircuitWrapper;
+};
+
+class circuitRegistry;
+void registerOctaviaVORKCircuit(circuitRegistry& registry);
+
+extern template class VORK_OctaveDist<float>;
+extern template class VORK_OctaveDist<double>;

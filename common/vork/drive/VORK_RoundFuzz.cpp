@@ -1,0 +1,202 @@
+#include "common/vork/drive/VORK_RoundFuzz.h"
+#include "common/vork/drive/VORK_DriveRegistration.h"
+#include <algorithm>
+
+namespace
+{
+template <typename T>
+struct roundFuzzCurves
+{
+    const VORK_BreakpointCurve<T>& drive = vorkDriveCurve<T>("RoundFuzz", "roundFuzzDriveCurve");
+    const VORK_BreakpointCurve<T>& corner = vorkDriveCurve<T>("RoundFuzz", "roundFuzzCornerCurve");
+    const VORK_BreakpointCurve<T>& bias = vorkDriveCurve<T>("RoundFuzz", "roundFuzzBiasCurve");
+
+    static const roundFuzzCurves& get()
+    {
+        static const roundFuzzCurves c;
+        return c;
+    }
+};
+} // namespace
+
+template <typename T>
+T RoundFuzzChannel<T>::processOversampled(T u) noexcept
+{
+    T h = std::clamp(u - s1 + bias - TAatBias, T(-1), T(1));
+    s1 = denormalGuard(h * loopFeedback);
+    h = highPass25.process(h);
+    h = volumeHighPass.process(h);
+    return outputLowPass.process(h);
+}
+
+template <typename T>
+VORK_Round_Fuzz<T>::VORK_Round_Fuzz()
+{
+    this->initialiseBase();
+    for (const char* name : { "fVolume", "fFuzz" })
+        this->addParameter(name, 0.5);
+    roundFuzzCurves<T>::get();
+    prepare(T(44100));
+}
+
+template <typename T>
+void VORK_Round_Fuzz<T>::prepare(T newSampleRate)
+{
+    // applied here, under the caller's lock: the oversampler's rebuild allocates
+    controls.sampleRate.set(newSampleRate);
+    reset();
+    this->sampleRate = newSampleRate;
+    this->controlCounter = 4;
+    rebuild();
+    update(4);
+    settle();
+}
+
+template <typename T>
+void VORK_Round_Fuzz<T>::reset()
+{
+    auto& c = channel;
+    for (auto* s : { &c.inputHighPass, &c.volumeHighPass, &c.highPass25, &c.outputLowPass })
+        s->s = T(0);
+    c.biasFollower.s = T(0);
+    c.peak.level = T(0);
+    settle();
+}
+
+// On silence the clipping loop rests at the small offset bias - TA(bias); the loop and
+// the first high-pass start there, so that silence after reset stays silent.
+template <typename T>
+void VORK_Round_Fuzz<T>::settle() noexcept
+{
+    auto& c = channel;
+    T h = T(0);
+    c.s1 = T(0);
+    for (int i = 0; i < 200; ++i)
+    {
+        h = std::clamp(c.bias - c.TAatBias - c.s1, T(-1), T(1));
+        c.s1 = h * c.loopFeedback;
+    }
+    vorkRestHighPass(c.highPass25, h);
+}
+
+template <typename T>
+void VORK_Round_Fuzz<T>::setParameter(const juce::String& name, T value)
+{
+    if (! vorkUsable(value))
+        return;
+    if (name == "fVolume")
+        controls.volume.set(value);
+    else if (name == "fFuzz")
+        controls.fuzz.set(value);
+}
+
+template <typename T>
+void VORK_Round_Fuzz<T>::controlStep() noexcept
+{
+    if (! this->controlTick())
+        return;
+    auto& k = controls;
+    if (vorkCheckPending(k.sampleRate) || vorkCheckGlide(k.volume) || vorkCheckGlide(k.fuzz))
+        update(4);
+}
+
+template <typename T>
+void VORK_Round_Fuzz<T>::rebuild()
+{
+    auto& k = controls;
+    auto& c = channel;
+    k.sampleRate.takeOver();
+    const T fs = k.sampleRate.current;
+    c.biasShiftThreshold = T(0.1);
+    for (auto* p : { &k.volume, &k.fuzz })
+    {
+        vorkSettle(*p);
+        p->changed = true;
+    }
+    const T fos = vorkPrepareOversampler(c.oversampler, fs);
+    c.oversampledRate = fos;
+    VORK_FirstOrderBlock<T> scratch;
+    vorkFirstOrder(c.inputHighPass, scratch, fs, 1, T(98.7), T(1), T(0.12));
+    vorkOnePole(c.biasFollower, T(4), fs, T(1.4));
+    vorkFirstOrder(c.highPass25, scratch, fos, 1, T(25.42), T(1), T(1));
+    vorkFirstOrder(c.volumeHighPass, k.volumeHighPass, fos, 1, T(25.42), T(1), T(1));
+    vorkFirstOrder(c.outputLowPass, scratch, fos, 0, T(12200), T(1), T(0.32));
+    vorkOnePole(c.lowPassA, T(1), fos, T(1));
+    VORK_EnvelopeSettings<T> times;
+    times.sampleRate = VORK_WatchedValue<T>(fs);
+    times.attackMs = VORK_WatchedValue<T>(T(1));
+    times.releaseMs = VORK_WatchedValue<T>(T(10));
+    VORK_EnvelopeCoefs<T>::compute(c.peak, times);
+    vorkBuildShaper(c.TA, fs, 8, T(0), T(1), T(1));
+    k.glide.period = 0;
+}
+
+template <typename T>
+void VORK_Round_Fuzz<T>::update(std::uint64_t period) noexcept
+{
+    auto& k = controls;
+    auto& c = channel;
+    const auto& curves = roundFuzzCurves<T>::get();
+    if (k.sampleRate.changed)
+        rebuild();   // not reached after prepare, which applies the rate itself
+    vorkGlideCoefficients(k.glide, k.sampleRate.current, period, T(0.125));
+    if (k.volume.changed)
+    {
+        VORK_SmoothedParam<T>::step(k.glide, k.volume);
+        const T v = k.volume.current;
+        c.outputGain = T(0.5) * v * v;
+        vorkRetune(k.volumeHighPass.frequency, T(139) * v * v + T(1));
+        VORK_FirstOrderBlock<T>::update(c.volumeHighPass, k.volumeHighPass, period);
+    }
+    if (k.fuzz.changed)
+    {
+        VORK_SmoothedParam<T>::step(k.glide, k.fuzz);
+        const T z = k.fuzz.current;
+        const T w = VORK_BreakpointCurve<T>::lookup(z, curves.drive);
+        c.drive = std::pow(T(10), (T(1) - w) * T(2.65) + w * T(4.1));
+        const T state = c.lowPassA.s;
+        vorkOnePole(c.lowPassA, VORK_BreakpointCurve<T>::lookup(z, curves.corner), c.oversampledRate, T(1));
+        c.lowPassA.s = state;
+        c.preGain = T(-5.956621) * c.lowPassA.b0;
+        c.loopFeedback = c.lowPassA.a1;
+        c.bias = VORK_BreakpointCurve<T>::lookup(z, curves.bias);
+        c.TAatBias = lookupInterpolated(c.bias, c.TA);
+    }
+}
+
+template <typename T>
+T VORK_Round_Fuzz<T>::processSample(T x) noexcept
+{
+    auto& c = channel;
+    T y = c.inputHighPass.process(x);
+    const T d = c.biasFollower.process(std::max(T(0), y - c.biasShiftThreshold));
+    const T b = (y - d) * c.preGain * c.drive;
+    const T u0 = b + T(0.65) * c.peak.follow(b);
+    const T acc = c.oversampler.process(u0, [&c](T u) { return c.processOversampled(u); });
+    return acc * c.outputGain;
+}
+
+template <typename T>
+void VORK_Round_Fuzz<T>::processMono(T& sample)
+{
+    controlStep();
+    sample = processSample(sample);
+}
+
+template <typename T>
+void VORK_Round_Fuzz<T>::processStereo(T& left, T& right)
+{
+    const T m = (left + right) * T(0.5);
+    controlStep();
+    left = right = processSample(m);
+}
+
+template class VORK_Round_Fuzz<float>;
+template class VORK_Round_Fuzz<double>;
+template class RoundFuzz_circuit<float>;
+template class RoundFuzz_circuit<double>;
+
+void registerRoundFuzzCircuit(circuitRegistry& registry)
+{
+    vorkRegisterDrive<RoundFuzz_circuit>(registry, "RoundFuzz_circuit", "Round Fuzz Distortion", "220704");
+}

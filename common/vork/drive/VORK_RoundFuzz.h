@@ -1,0 +1,75 @@
+#pragma once
+#include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/drive/VORK_DriveShared.h"
+
+// The Round Fuzz: input high-pass, bias shift, fuzz drive and a peak-follower offset at
+// the host rate; oversampled a hard-clipping loop with one-pole feedback, two high-passes
+// and a low-pass; a volume law. Mono.
+template <typename T>
+struct RoundFuzzChannel
+{
+    VORK_Oversampler<T> oversampler;
+    VORK_FirstOrderSection<T> inputHighPass, volumeHighPass;
+    VORK_OnePoleSection<T> biasFollower;
+    VORK_FirstOrderSection<T> highPass25, outputLowPass;
+    VORK_OnePoleSection<T> lowPassA;   // never run: its b0 scales the pre-gain, its a1 closes the loop
+    VORK_EnvelopeCoefs<T> peak;
+    VORK_Table1024<T> TA;
+
+    T outputGain = T(0.125);
+    T preGain = T(0);
+    T loopFeedback = T(0);
+    T bias = T(0);
+    T TAatBias = T(0);
+    T drive = T(1);
+    T biasShiftThreshold = T(0.1);
+    T oversampledRate = T(176400);
+    T s1 = T(0);
+
+    T processOversampled(T u) noexcept;
+};
+
+template <typename T>
+struct RoundFuzzControls
+{
+    VORK_SmoothingCoefs<T> glide;
+    VORK_FirstOrderBlock<T> volumeHighPass;
+    VORK_WatchedValue<T> sampleRate { T(44100) };
+    VORK_SmoothedParam<T> volume { T(0.5) }, fuzz { T(0.5) };
+};
+
+template <typename T>
+class VORK_Round_Fuzz : public DigitalFXCore<T>
+{
+public:
+    VORK_Round_Fuzz();
+
+    void prepare(T newSampleRate) override;
+    void reset() override;
+    void processMono(T& sample) override;
+    void processStereo(T& left, T& right) override;
+    void setParameter(const juce::String& name, T value) override;
+
+    RoundFuzzChannel<T> channel;
+    RoundFuzzControls<T> controls;
+
+private:
+    void controlStep() noexcept;
+    void update(std::uint64_t period) noexcept;
+    void rebuild();
+    void settle() noexcept;
+    T processSample(T x) noexcept;
+};
+
+template <typename T>
+class RoundFuzz_circuit final : public VORK_CircuitWrapper<T, VORK_Round_Fuzz<T>>
+{
+public:
+    using VORK_CircuitWrapper<T, VORK_Round_Fuzz<T>>::VORK_CircuitWrapper;
+};
+
+class circuitRegistry;
+void registerRoundFuzzCircuit(circuitRegistry& registry);
+
+extern template class VORK_Round_Fuzz<float>;
+extern template class VORK_Round_Fuzz<double>;

@@ -1,0 +1,191 @@
+#include "common/vork/drive/VORK_TriFuzz.h"
+#include "common/vork/drive/VORK_DriveRegistration.h"
+
+namespace
+{
+template <typename T>
+struct triFuzzCurves
+{
+    const VORK_BreakpointCurve<T>& cornerA = vorkDriveCurve<T>("TriFuzz", "sustainStage1CutoffCurve");
+    const VORK_BreakpointCurve<T>& cornerB = vorkDriveCurve<T>("TriFuzz", "sustainStage2CutoffCurve");
+    const VORK_BreakpointCurve<T>& bias = vorkDriveCurve<T>("TriFuzz", "sustainBiasCurve");
+    const VORK_BreakpointCurve<T>& gain = vorkDriveCurve<T>("TriFuzz", "sustainGainCurve");
+    const VORK_BreakpointCurve<T>& taper = vorkDriveCurve<T>("TriFuzz", "toneTaperCurve");
+    const VORK_BreakpointCurve<T>& toneGain = vorkDriveCurve<T>("TriFuzz", "toneGainCurve");
+
+    static const triFuzzCurves& get()
+    {
+        static const triFuzzCurves c;
+        return c;
+    }
+};
+
+// The tone network at position p, by the bilinear transform at 2 fos, feed-forward terms
+// scaled by the gain correction.
+template <typename T>
+void designTone(VORK_BiquadSection<T>& s, T p, T fos, T gain) noexcept
+{
+    const T K = T(2) * fos;
+    const T N2 = T(6.3295556e-5) * (p - T(1));
+    const T N1 = T(-0.35803545);
+    const T N0 = T(-1420.7756) - T(5812.2637) * p;
+    const T D2 = T(0.00018125545) * p * p - T(0.00018085985) * p - T(6.498263e-5);
+    const T D1 = T(4.4455647) * p * p - T(3.7580645) * p - T(2.8563595);
+    const T D0 = T(16346.992) * p * p - T(16383.318) * p - T(13648.326);
+    const T A = D2 * K * K + D1 * K + D0;
+    const T g = T(-1.9952623) * gain;
+    s.b0 = (N2 * K * K + N1 * K + N0) / A * g;
+    s.b1 = (T(2) * N0 - T(2) * N2 * K * K) / A * g;
+    s.b2 = (N2 * K * K - N1 * K + N0) / A * g;
+    s.a1 = (T(2) * D0 - T(2) * D2 * K * K) / A;
+    s.a2 = (D2 * K * K - D1 * K + D0) / A;
+}
+} // namespace
+
+template <typename T>
+VORK_Tri_Fuzz<T>::VORK_Tri_Fuzz()
+{
+    this->initialiseBase();
+    for (const char* name : { "fVolume", "fSustain", "fTone" })
+        this->addParameter(name, 0.5);
+    triFuzzCurves<T>::get();
+    prepare(T(44100));
+}
+
+template <typename T>
+void VORK_Tri_Fuzz<T>::prepare(T newSampleRate)
+{
+    // applied here, under the caller's lock: the oversampler's rebuild allocates
+    controls.sampleRate.set(newSampleRate);
+    reset();
+    this->sampleRate = newSampleRate;
+    this->controlCounter = 4;
+    rebuild();
+    update(4);
+}
+
+template <typename T>
+void VORK_Tri_Fuzz<T>::reset()
+{
+    auto& c = channel;
+    c.inputHighPass.s = c.outputHighPass.s = T(0);
+    c.biasFollower.s = T(0);
+    c.loops.clear();
+    c.tone.w1 = c.tone.w2 = T(0);
+}
+
+template <typename T>
+void VORK_Tri_Fuzz<T>::setParameter(const juce::String& name, T value)
+{
+    if (! vorkUsable(value))
+        return;
+    if (name == "fVolume")
+        controls.volume.set(value);
+    else if (name == "fSustain")
+        controls.sustain.set(value);
+    else if (name == "fTone")
+        controls.tone.set(value);
+}
+
+template <typename T>
+void VORK_Tri_Fuzz<T>::controlStep() noexcept
+{
+    if (! this->controlTick())
+        return;
+    auto& k = controls;
+    if (vorkCheckPending(k.sampleRate) || vorkCheckGlide(k.volume) || vorkCheckPending(k.sustain)
+        || vorkCheckPending(k.tone))
+        update(4);
+}
+
+template <typename T>
+void VORK_Tri_Fuzz<T>::rebuild()
+{
+    auto& k = controls;
+    auto& c = channel;
+    k.sampleRate.takeOver();
+    const T fs = k.sampleRate.current;
+    c.biasShiftThreshold = T(0.1);
+    vorkSettle(k.volume);
+    k.volume.changed = true;
+    k.sustain.current = k.sustain.target;
+    k.sustain.changed = true;
+    k.tone.current = k.tone.target;
+    k.tone.changed = true;
+    const T fos = vorkPrepareOversampler(c.oversampler, fs);
+    c.oversampledRate = fos;
+    vorkFirstOrder(c.inputHighPass, fs, 1, T(5));
+    vorkOnePole(c.biasFollower, T(4), fs, T(1.4));
+    vorkFirstOrder(c.outputHighPass, fs, 1, T(4));
+    c.loops.build(fs, fos, 8, 4, T(6.309574));
+    k.glide.period = 0;
+}
+
+template <typename T>
+void VORK_Tri_Fuzz<T>::update(std::uint64_t period) noexcept
+{
+    auto& k = controls;
+    auto& c = channel;
+    const auto& curves = triFuzzCurves<T>::get();
+    if (k.sampleRate.changed)
+        rebuild();   // not reached after prepare, which applies the rate itself
+    vorkGlideCoefficients(k.glide, k.sampleRate.current, period, T(0.125));
+    if (k.volume.changed)
+    {
+        VORK_SmoothedParam<T>::step(k.glide, k.volume);
+        c.volumeGain = k.volume.current;
+    }
+    if (k.sustain.changed)
+    {
+        k.sustain.takeOver();
+        const T x = k.sustain.current;
+        c.loops.setDrive(VORK_BreakpointCurve<T>::lookup(x, curves.gain),
+                         VORK_BreakpointCurve<T>::lookup(x, curves.cornerA),
+                         VORK_BreakpointCurve<T>::lookup(x, curves.cornerB),
+                         VORK_BreakpointCurve<T>::lookup(x, curves.bias), c.oversampledRate);
+        c.preGain = T(-5.956621) * c.loops.lowPassA.b0;
+    }
+    if (k.tone.changed)
+    {
+        k.tone.takeOver();
+        const T x = k.tone.current;
+        designTone(c.tone, VORK_BreakpointCurve<T>::lookup(x, curves.taper), c.oversampledRate,
+                   VORK_BreakpointCurve<T>::lookup(x, curves.toneGain));
+    }
+}
+
+template <typename T>
+T VORK_Tri_Fuzz<T>::processSample(T x) noexcept
+{
+    auto& c = channel;
+    T y = c.inputHighPass.process(x);
+    const T d = c.biasFollower.process(std::max(T(0), y - c.biasShiftThreshold));
+    y = (y - d) * c.preGain;
+    const T acc = c.oversampler.process(y, [&c](T u) { return c.processOversampled(u); });
+    return c.outputHighPass.process(acc) * c.volumeGain;
+}
+
+template <typename T>
+void VORK_Tri_Fuzz<T>::processMono(T& sample)
+{
+    controlStep();
+    sample = processSample(sample);
+}
+
+template <typename T>
+void VORK_Tri_Fuzz<T>::processStereo(T& left, T& right)
+{
+    const T m = (left + right) * T(0.5);
+    controlStep();
+    left = right = processSample(m);
+}
+
+template class VORK_Tri_Fuzz<float>;
+template class VORK_Tri_Fuzz<double>;
+template class TriFuzz_circuit<float>;
+template class TriFuzz_circuit<double>;
+
+void registerTriFuzzCircuit(circuitRegistry& registry)
+{
+    vorkRegisterDrive<TriFuzz_circuit>(registry, "TriFuzz_circuit", "Tri Fuzz", "220704");
+}

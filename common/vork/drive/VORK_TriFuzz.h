@@ -1,0 +1,68 @@
+#pragma once
+#include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/drive/VORK_DriveStages.h"
+
+// The Tri Fuzz: input conditioning with a bias shift at the host rate; oversampled three
+// table-driven feedback loops, a cubic bias stage with its own slow feedback, fixed
+// filters and an analog-modelled tone network; output high-pass and volume. Mono.
+template <typename T>
+struct TriFuzzChannel
+{
+    VORK_Oversampler<T> oversampler;
+    VORK_FirstOrderSection<T> inputHighPass, outputHighPass;
+    VORK_OnePoleSection<T> biasFollower;
+    VORK_ThreeLoopStage<T> loops;
+    VORK_BiquadSection<T> tone;
+
+    T volumeGain = T(0.5);
+    T preGain = T(0);
+    T biasShiftThreshold = T(0.1);
+    T oversampledRate = T(176400);
+
+    T processOversampled(T u) noexcept { return tone.process(loops.process(u)); }
+};
+
+template <typename T>
+struct TriFuzzControls
+{
+    VORK_SmoothingCoefs<T> glide;
+    VORK_WatchedValue<T> sampleRate { T(44100) };
+    VORK_SmoothedParam<T> volume { T(0.5) };
+    VORK_WatchedValue<T> sustain { T(0.5) };
+    VORK_WatchedValue<T> tone { T(0.5) };
+};
+
+template <typename T>
+class VORK_Tri_Fuzz : public DigitalFXCore<T>
+{
+public:
+    VORK_Tri_Fuzz();
+
+    void prepare(T newSampleRate) override;
+    void reset() override;
+    void processMono(T& sample) override;
+    void processStereo(T& left, T& right) override;
+    void setParameter(const juce::String& name, T value) override;
+
+    TriFuzzChannel<T> channel;
+    TriFuzzControls<T> controls;
+
+private:
+    void controlStep() noexcept;
+    void update(std::uint64_t period) noexcept;
+    void rebuild();
+    T processSample(T x) noexcept;
+};
+
+template <typename T>
+class TriFuzz_circuit final : public VORK_CircuitWrapper<T, VORK_Tri_Fuzz<T>>
+{
+public:
+    using VORK_CircuitWrapper<T, VORK_Tri_Fuzz<T>>::VORK_CircuitWrapper;
+};
+
+class circuitRegistry;
+void registerTriFuzzCircuit(circuitRegistry& registry);
+
+extern template class VORK_Tri_Fuzz<float>;
+extern template class VORK_Tri_Fuzz<double>;

@@ -1,0 +1,211 @@
+#include "common/vork/drive/VORK_WhiteBoost.h"
+#include "common/vork/drive/VORK_DriveRegistration.h"
+
+namespace
+{
+template <typename T>
+struct whiteBoostCurves
+{
+    const VORK_BreakpointCurve<T>& corner = vorkDriveCurve<T>("WhiteBoost", "gainCornerFreqCurve");
+    const VORK_BreakpointCurve<T>& gain = vorkDriveCurve<T>("WhiteBoost", "gainShelfGainCurve");
+    const VORK_BreakpointCurve<T>& trebleFreq = vorkDriveCurve<T>("WhiteBoost", "trebleFreqCurve");
+    const VORK_BreakpointCurve<T>& trebleGain = vorkDriveCurve<T>("WhiteBoost", "trebleGainCurve");
+    const VORK_BreakpointCurve<T>& bassFreq = vorkDriveCurve<T>("WhiteBoost", "bassFreqCurve");
+    const VORK_BreakpointCurve<T>& bassGain = vorkDriveCurve<T>("WhiteBoost", "bassGainCurve");
+
+    static const whiteBoostCurves& get()
+    {
+        static const whiteBoostCurves c;
+        return c;
+    }
+};
+
+// A shelf moved to a new corner and gain; only what changed is marked.
+template <typename T>
+void retune(VORK_FirstOrderSection<T>& section, VORK_FirstOrderBlock<T>& block, T corner, T gain, std::uint64_t period)
+{
+    vorkRetune(block.frequency, corner);
+    vorkRetune(block.shelfGain, gain);
+    VORK_FirstOrderBlock<T>::update(section, block, period);
+}
+} // namespace
+
+template <typename T>
+T WhiteBoostChannel<T>::processOversampled(T u) noexcept
+{
+    const T t1 = lookupInterpolated(u, SA);
+    const T y1 = postShaperHighPass.process(t1);
+    const T v = preGain.process(y1) - bias;
+    const T t2 = lookupInterpolated(v, SB);
+    const T t3 = lookupInterpolated(y1, SC);
+    loopState = denormalGuard(cB * t2 - cA * loopState);
+    bias = loopState;
+    return bass.process(treble.process(t2 + t3));
+}
+
+template <typename T>
+VORK_WHITE_BOOST<T>::VORK_WHITE_BOOST()
+{
+    this->initialiseBase();
+    for (const char* name : { "fGain", "fTreble", "fBass", "fVolume" })
+        this->addParameter(name, 0.5);
+    whiteBoostCurves<T>::get();
+    prepare(T(44100));
+}
+
+template <typename T>
+void VORK_WHITE_BOOST<T>::prepare(T newSampleRate)
+{
+    // The rate is applied here, under the caller's lock, rather than at the next control
+    // tick: rebuilding the oversampler allocates, which the audio thread must not.
+    controls.sampleRate.set(newSampleRate);
+    reset();
+    this->sampleRate = newSampleRate;
+    this->controlCounter = 4;
+    rebuild();
+    update(4);
+}
+
+template <typename T>
+void VORK_WHITE_BOOST<T>::reset()
+{
+    auto& c = channel;
+    for (auto* s : { &c.inputHighPass, &c.postShaperHighPass, &c.outputHighPass, &c.preGain, &c.treble, &c.bass })
+        s->s = T(0);
+    c.loopState = T(0);
+    c.bias = T(0);
+}
+
+template <typename T>
+void VORK_WHITE_BOOST<T>::setParameter(const juce::String& name, T value)
+{
+    if (! vorkUsable(value))
+        return;
+    if (name == "fGain")
+        controls.gain.set(value);
+    else if (name == "fTreble")
+        controls.trebleKnob.set(value);
+    else if (name == "fBass")
+        controls.bassKnob.set(value);
+    else if (name == "fVolume")
+        controls.volume.set(value);
+}
+
+template <typename T>
+void VORK_WHITE_BOOST<T>::controlStep() noexcept
+{
+    if (! this->controlTick())
+        return;
+    auto& k = controls;
+    if (vorkCheckPending(k.sampleRate) || vorkCheckGlide(k.gain) || vorkCheckGlide(k.trebleKnob)
+        || vorkCheckGlide(k.bassKnob) || vorkCheckGlide(k.volume))
+        update(4);
+}
+
+template <typename T>
+void VORK_WHITE_BOOST<T>::rebuild()
+{
+    auto& k = controls;
+    auto& c = channel;
+    const auto& curves = whiteBoostCurves<T>::get();
+    k.sampleRate.takeOver();
+    const T fs = k.sampleRate.current;
+    for (auto* p : { &k.gain, &k.trebleKnob, &k.bassKnob, &k.volume })
+        vorkSettle(*p);
+    const T fos = vorkPrepareOversampler(c.oversampler, fs);
+    c.oversampledRate = fos;
+    VORK_FirstOrderBlock<T> scratch;
+    vorkFirstOrder(c.inputHighPass, scratch, fs, 1, T(12), T(1), T(1));
+    vorkFirstOrder(c.postShaperHighPass, scratch, fos, 1, T(10), T(1), T(1));
+    vorkFirstOrder(c.preGain, k.preGain, fos, 2, T(820), T(1), T(1));
+    vorkFirstOrder(c.outputHighPass, scratch, fs, 1, T(8), T(1), T(1));
+    vorkBuildShaper(c.SA, fs, 8, T(0.1), T(1), T(1));
+    vorkBuildShaper(c.SB, fs, 4, T(-0.01), T(1) / T(0.36), T(0.36));
+    vorkBuildShaper(c.SC, fs, 4, T(0.2), T(1) / T(0.2), T(0.2));
+    const T t = k.trebleKnob.current, b = k.bassKnob.current;
+    vorkFirstOrder(c.treble, k.treble, fos, 3, VORK_BreakpointCurve<T>::lookup(t, curves.trebleFreq),
+                   VORK_BreakpointCurve<T>::lookup(t, curves.trebleGain), T(1));
+    vorkFirstOrder(c.bass, k.bass, fos, 2, VORK_BreakpointCurve<T>::lookup(b, curves.bassFreq),
+                   VORK_BreakpointCurve<T>::lookup(b, curves.bassGain), T(1));
+    c.volumeGain = k.volume.current;
+    k.gain.changed = true;
+    k.glide.period = 0;
+}
+
+template <typename T>
+void VORK_WHITE_BOOST<T>::update(std::uint64_t period) noexcept
+{
+    auto& k = controls;
+    auto& c = channel;
+    const auto& curves = whiteBoostCurves<T>::get();
+    if (k.sampleRate.changed)
+        rebuild();   // not reached after prepare, which applies the rate itself
+    vorkGlideCoefficients(k.glide, k.sampleRate.current, period, T(0.125));
+    if (k.gain.changed)
+    {
+        VORK_SmoothedParam<T>::step(k.glide, k.gain);
+        const T g = k.gain.current;
+        VORK_FirstOrderSection<T> loop;
+        VORK_FirstOrderBlock<T> design;
+        vorkFirstOrder(loop, design, c.oversampledRate, 6, VORK_BreakpointCurve<T>::lookup(g, curves.corner), T(1),
+                       T(1));
+        c.cA = loop.a1;
+        c.cB = (T(1) / loop.b0) * loop.b1 - loop.a1;
+        const T P = VORK_BreakpointCurve<T>::lookup(g, curves.gain) * (T(1) / loop.b0);
+        vorkRetune(k.preGain.outputGain, P);
+        VORK_FirstOrderBlock<T>::update(c.preGain, k.preGain, period);
+    }
+    if (k.trebleKnob.changed)
+    {
+        VORK_SmoothedParam<T>::step(k.glide, k.trebleKnob);
+        const T t = k.trebleKnob.current;
+        retune(c.treble, k.treble, VORK_BreakpointCurve<T>::lookup(t, curves.trebleFreq),
+               VORK_BreakpointCurve<T>::lookup(t, curves.trebleGain), period);
+    }
+    if (k.bassKnob.changed)
+    {
+        VORK_SmoothedParam<T>::step(k.glide, k.bassKnob);
+        const T b = k.bassKnob.current;
+        retune(c.bass, k.bass, VORK_BreakpointCurve<T>::lookup(b, curves.bassFreq),
+               VORK_BreakpointCurve<T>::lookup(b, curves.bassGain), period);
+    }
+    if (k.volume.changed)
+    {
+        VORK_SmoothedParam<T>::step(k.glide, k.volume);
+        c.volumeGain = k.volume.current;
+    }
+}
+
+template <typename T>
+T VORK_WHITE_BOOST<T>::processSample(T x) noexcept
+{
+    auto& c = channel;
+    const T h = c.inputHighPass.process(x);
+    const T acc = c.oversampler.process(h, [&c](T u) { return c.processOversampled(u); });
+    return c.outputHighPass.process(acc) * c.volumeGain;
+}
+
+template <typename T>
+void VORK_WHITE_BOOST<T>::processMono(T& sample)
+{
+    controlStep();
+    sample = processSample(sample);
+}
+
+template <typename T>
+void VORK_WHITE_BOOST<T>::processStereo(T& left, T& right)
+{
+    const T m = (left + right) * T(0.5);
+    controlStep();
+    left = right = processSample(m);
+}
+
+template class VORK_WHITE_BOOST<float>;
+template class VORK_WHITE_BOOST<double>;
+template class WhiteBoost_circuit<float>;
+template class WhiteBoost_circuit<double>;
+
+void registerWhiteBoostCircuit(circuitRegistry& registry)
+{
+    vorkRegisterDrive<WhiteBoost_circuit>(registry, "WhiteBoost_circuit", "White Boost", "220704");
+}

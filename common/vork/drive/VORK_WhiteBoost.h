@@ -1,0 +1,68 @@
+#pragma once
+#include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/drive/VORK_DriveShared.h"
+
+// The White Boost: input high-pass, then oversampled a soft input shaper, a gain stage
+// whose bandwidth narrows as the gain rises (a low-pass made of a feedback loop round a
+// second shaper), a parallel third shaper and treble and bass shelves; output high-pass
+// and volume. Mono.
+template <typename T>
+struct WhiteBoostChannel
+{
+    VORK_FirstOrderSection<T> inputHighPass, postShaperHighPass, outputHighPass;
+    T loopState = T(0);              // A
+    T cB = T(0), cA = T(0);
+    VORK_FirstOrderSection<T> preGain;
+    T bias = T(0);
+    T volumeGain = T(0.5);
+    VORK_Table1024<T> SA, SB, SC;
+    VORK_Oversampler<T> oversampler;
+    VORK_FirstOrderSection<T> treble, bass;
+    T oversampledRate = T(176400);
+
+    T processOversampled(T u) noexcept;
+};
+
+template <typename T>
+struct WhiteBoostControls
+{
+    VORK_SmoothingCoefs<T> glide;
+    VORK_FirstOrderBlock<T> preGain, treble, bass;
+    VORK_WatchedValue<T> sampleRate { T(44100) };
+    VORK_SmoothedParam<T> gain { T(0.5) }, trebleKnob { T(0.5) }, bassKnob { T(0.5) }, volume { T(0.5) };
+};
+
+template <typename T>
+class VORK_WHITE_BOOST : public DigitalFXCore<T>
+{
+public:
+    VORK_WHITE_BOOST();
+
+    void prepare(T newSampleRate) override;
+    void reset() override;
+    void processMono(T& sample) override;
+    void processStereo(T& left, T& right) override;
+    void setParameter(const juce::String& name, T value) override;
+
+    WhiteBoostChannel<T> channel;
+    WhiteBoostControls<T> controls;
+
+private:
+    void controlStep() noexcept;
+    void update(std::uint64_t period) noexcept;
+    void rebuild();
+    T processSample(T x) noexcept;
+};
+
+template <typename T>
+class WhiteBoost_circuit final : public VORK_CircuitWrapper<T, VORK_WHITE_BOOST<T>>
+{
+public:
+    using VORK_CircuitWrapper<T, VORK_WHITE_BOOST<T>>::VORK_CircuitWrapper;
+};
+
+class circuitRegistry;
+void registerWhiteBoostCircuit(circuitRegistry& registry);
+
+extern template class VORK_WHITE_BOOST<float>;
+extern template class VORK_WHITE_BOOST<double>;
