@@ -149,11 +149,12 @@ const ampDesign designs[] = {
       { "jcm_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_PRESENCE=Presence", presenceSafe },
       "standard_powerstage_jcm900", "", "powersupply_b100", -47.5 },
     // The Demon's input stage, its three gain stages, the mid cut, the last triode and
-    // the first channel of its triple tone stack, into its own three-tube power stage.
-    // No supply of its own: it runs on the Basic 100's.
+    // the first channel of its triple tone stack. Its own three-tube power stage plays
+    // at the module's defaults but falls silent when driven harder (a clean boost in
+    // front), so the ACM 900's stands in for it.
     { "Demon", "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f09", "high gain",
       "The Demon's lead channel: input stage, three gain stages, mid cut, recovery stage, the tone "
-      "stack and the splitter with presence and deep, into its three-tube 6L6 power stage on the Basic 100's supply.",
+      "stack and the splitter with presence and deep, into an EL34 push-pull stage on the Basic 100's supply.",
       "4x12_Closed", "Condenser_87",
       { { "amp_h1", "InA=in OutC=h1" },
         { "amp_h3", "InA=h1 OutC=h3", "POSITION_RPOT_GAIN=Gain", "POSITION_RPOT_GAIN=0.6" },
@@ -166,7 +167,7 @@ const ampDesign designs[] = {
           "POSITION_RPOT_TREBLE_CH1=0.5 POSITION_RPOT_BASS_CH1=0.5 POSITION_RPOT_MID_CH1=0.5" } },
       { "amp_h_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_PRESENCE=Presence POSITION_RPOT_DEEP=Deep",
         "POSITION_RPOT_PRESENCE=0.5 POSITION_RPOT_DEEP=0.5" },
-      "standard_powerstage_h", "", "powersupply_b100", -32.5 },
+      "standard_powerstage_jcm900", "", "powersupply_b100", -42.0 },
     // The KR77+ clean channel: V1A, the clean tone stack, the clean gain stage and the
     // cathode follower into the dual-presence splitter on its clean side.
     { "KR77 Plus Clean", "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f0b", "clean",
