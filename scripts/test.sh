@@ -42,3 +42,15 @@ for target in $(run_headless "$fuzz_driver" --list); do
       run_headless timeout 60 tests/fuzz/tw_fuzz "$target" --seconds 8 --regressions ../../tests/fuzz/regressions )
 done
 # ---- end of fuzzing
+
+# --- ThreadSanitizer: the engine's, the modules' and the processor's test programs -------
+# Only those areas and no benchmarks, so the build stays small; a reported race fails the run.
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_C_FLAGS=-fsanitize=thread \
+  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DTW_ONLY_AREAS="engine;modules;processor"
+cmake --build build/tsan -j "$jobs" --target tw_tests_engine tw_tests_engine_tsan tw_tests_modules tw_tests_processor
+for program in engine/tw_tests_engine engine/tw_tests_engine_tsan modules/tw_tests_modules processor/tw_tests_processor; do
+  echo "ThreadSanitizer: $program"
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_headless "build/tsan/tests/$program"
+done
+# --- end of ThreadSanitizer ----------------------------------------------------------------

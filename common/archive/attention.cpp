@@ -1,4 +1,6 @@
 #include "common/archive/attention.h"
+#include "common/archive/x11windowatoms.h"
+#include <cstdio>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <mutex>
@@ -45,6 +47,15 @@ void runOnMessageThread(std::function<void()> fn)
     else
         juce::MessageManager::callAsync(std::move(fn));
 }
+// Where a box cannot be shown safely, the message goes to the standard error stream.
+bool reportWithoutWindow(const jAttentionRequest& req)
+{
+    if (prepareDisplayForWindows())
+        return false;
+    std::fprintf(stderr, "%s: %s\n", req.title.toRawUTF8(), req.message.toRawUTF8());
+    return true;
+}
+
 bool hasDisplay()
 {
     return ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
@@ -83,7 +94,7 @@ void showAttentionBox(const juce::String& message, const juce::String& title)
 
     runOnMessageThread([req] {
         // A host without a display (a headless scan or render) cannot show a window.
-        if (! hasDisplay())
+        if (reportWithoutWindow(req) || ! hasDisplay())
             return;
         juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::NoIcon, req.title, req.message,
                                                req.firstButton, nullptr, nullptr);
@@ -120,7 +131,7 @@ void showAttentionQuestion(const juce::String& message, const juce::String& firs
     }
 
     runOnMessageThread([req, answer] {
-        if (! hasDisplay())
+        if (reportWithoutWindow(req) || ! hasDisplay())
         {
             answer(false);
             return;

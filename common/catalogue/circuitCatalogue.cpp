@@ -7,6 +7,8 @@ void registerOverdrivePedalCircuits(circuitRegistry& registry);
 // the power stages and the power supplies (common/netlists/power)
 void registerPowerStageCircuits(circuitRegistry& registry);
 void registerPowerSupplyCircuits(circuitRegistry& registry);
+// the digital utility, modulation and dynamics circuits (common/digital)
+void registerDigitalCircuits(circuitRegistry& registry);
 
 void registerCatalogueCircuits(circuitRegistry& registry)
 {
@@ -25,6 +27,7 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerWahAndBbdCircuits(registry);
     registerPedalStageCircuits(registry);
     registerDiodeGateAndPhaserCircuits(registry);
+    registerDigitalCircuits(registry);
     registerZylReverbVORKCircuit(registry);
 }
 

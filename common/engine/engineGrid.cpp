@@ -120,7 +120,7 @@ void jcEngine::insertAt(jcModule* module, int chain, int sub, int index, bool re
         list.insert(index, module);
         rebuildActiveListsLocked();
     }
-    refreshModuleMeta();
+    relinkModuleValues(module);
     if (refreshEditor)
         if (auto* gui = getEngineGUI())
             gui->rebuildChainViews();
@@ -182,7 +182,7 @@ void jcEngine::deleteModule(jcModule* module, bool refreshEditor)
             }
         rebuildActiveListsLocked();
     }
-    refreshModuleMeta();
+    relinkModuleValues(module);
     if (refreshEditor)
         if (auto* gui = getEngineGUI())
             gui->rebuildChainViews();
@@ -210,12 +210,13 @@ bool jcEngine::moveModuleWithinSubChain(int chain, int sub, int from, int to)
 {
     if (! validPlace(chain, sub))
         return false;
+    jcModule* moving = nullptr;
     {
         engineOperation op(locks);
         auto& list = subChain(chain, sub);
         if (from < 0 || from >= list.size())
             return false;
-        jcModule* moving = list[from];
+        moving = list[from];
         if (to == -1)
             to = 0;
         jcModule* target = to >= 0 && to < list.size() ? list[to] : nullptr;
@@ -231,7 +232,7 @@ bool jcEngine::moveModuleWithinSubChain(int chain, int sub, int from, int to)
         rebuildActiveListsLocked();
     }
     markModified();
-    refreshModuleMeta();
+    relinkModuleValues(moving);
     if (auto* gui = getEngineGUI())
         gui->rebuildChainViews();
     return true;
@@ -269,6 +270,26 @@ void jcEngine::setSpeakerModuleType(jcModule* owner, int type)
     if (! findModule(owner, chain, sub, index))
         return;
     insertModule(nullptr, speakerUuids[type], chain, sub, {}, {}, index + 1, false, true, remembered);
+}
+
+void jcEngine::enforceTrailingCabinets(jcModule* only)
+{
+    std::vector<jcModule*> owners;
+    {
+        const juce::ScopedLock sv(locks.valueLock);
+        for (auto& list : grid)
+            for (auto* m : list)
+                if (only == nullptr || m == only)
+                    owners.push_back(m);
+    }
+    for (auto* m : owners)
+    {
+        if (! containsModule(m))
+            continue;   // a speaker another owner just replaced
+        const auto type = ops().getEnforcedCabType(*m);
+        if (! type.isVoid())
+            setSpeakerModuleType(m, static_cast<int>(type));
+    }
 }
 
 void jcEngine::reloadModule(jcModule* module)
@@ -488,17 +509,29 @@ void jcEngine::wakeAllModules()
             ops().setWakeFlag(*m);
 }
 
-void jcEngine::refreshModuleMeta(jcModule* changed)
+void jcEngine::relinkModuleValues(jcModule* module)
 {
-    // Each module's run-time meta values go to the module before it in its
-    // sub-chain (a speaker's impedance to the amplifier in front of it).
-    const juce::ScopedLock sp(locks.processingLock);
-    const juce::ScopedLock sv(locks.valueLock);
-    for (auto& list : grid)
-        for (int i = 0; i < list.size(); ++i)
-        {
-            jcModule* later = i + 1 < list.size() ? list[i + 1] : nullptr;
-            if (changed == nullptr || later == changed)
-                ops().handMetaValues(*list[i], later);
-        }
+    int chain = -1, sub = -1, index = -1;
+    if (findModule(module, chain, sub, index))
+    {
+        relinkSubChain(module, chain, sub);
+        return;
+    }
+    // null, or a module no longer in the grid: the stomp and amp sub-chains of both chains
+    for (int c = 0; c < 2; ++c)
+        for (int s = 0; s < 2; ++s)
+            relinkSubChain(module, c, s);
+}
+
+void jcEngine::relinkSubChain(jcModule* module, int chain, int sub)
+{
+    // Each module's run-time meta values go to the module before it in its sub-chain (a
+    // speaker's impedance to the amplifier in front of it); a key it lacks goes as void.
+    if (! validPlace(chain, sub))
+        return;
+    engineOperation op(locks);
+    auto& list = subChain(chain, sub);
+    for (int i = 1; i < list.size(); ++i)
+        if (module == nullptr || list[i] == module)
+            ops().handMetaValues(*list[i - 1], list[i]);
 }

@@ -30,6 +30,7 @@ public:
     virtual int getModuleInputCount(jcModule& m);
     virtual void setWakeFlag(jcModule& m);
     virtual juce::String getModuleUuid(jcModule& m);
+    virtual juce::var getEnforcedCabType(jcModule& m);
     virtual juce::String getModuleName(jcModule& m);
     virtual juce::ValueTree buildStateTree(jcModule& m, const juce::String& friendlyName);
     virtual juce::Component* createView(jcModule& m, juce::Component* parent);

@@ -947,9 +947,9 @@ void jcEngine::applyQueuedChange(jcModule* module, const juce::String& name, con
     if (! containsModule(module))
         return;
     if (name == "modulemetachanged")
-        refreshModuleMeta(module);
+        relinkModuleValues(module);
     else if (name == "modulemetarequest")
-        refreshModuleMeta();
+        relinkModuleValues(nullptr);
     else
         ops().setParameter(*module, name, value, flag);
 }

@@ -124,6 +124,9 @@ public:
     void clearAllModules();
     bool moveModuleWithinSubChain(int chain, int subChain, int from, int to);
     void setSpeakerModuleType(jcModule* owner, int type);
+    // The speaker type each module's circuits ask for behind it ("ENFORCED_TRAILING_CAB_TYPE"),
+    // put in place after a preset load; only that module when one is given.
+    void enforceTrailingCabinets(jcModule* only = nullptr);
     void reloadModule(jcModule* module);
     void renumberModules();
     bool findModule(jcModule* module, int& chain, int& subChain, int& index);
@@ -143,6 +146,8 @@ public:
     int getEffectiveLinkKind(jcModule* module);
     // Copy of a chain's active list (tests, views).
     juce::Array<jcModule*> getActiveModules(int chain);
+    // The active list itself, no copy (the audio thread's automation): the caller holds the value lock.
+    const juce::Array<jcModule*>& getActiveModulesLocked(int chain) const { return activeLists[chain]; }
     bool hasChainInputModule() const noexcept { return chainInputFlag; }
     bool isSubChainEnabled(int chain, int subChain) const noexcept { return chainEnabled[chain * 3 + subChain]; }
 
@@ -280,8 +285,10 @@ private:
     void insertAt(jcModule* module, int chain, int sub, int index, bool refreshEditor);
     void destroyModule(jcModule* module);
     void rebuildActiveListsLocked();
-    // All modules, or the pair whose later module is `changed`.
-    void refreshModuleMeta(jcModule* changed = nullptr);
+    // Hands run-time meta values up the sub-chain: the pairs whose later module is `module`
+    // in its sub-chain, or (null, or not in the grid) every pair of the stomp and amp sub-chains.
+    void relinkModuleValues(jcModule* module);
+    void relinkSubChain(jcModule* module, int chain, int sub);
     void markModified();
 
     // signal internals

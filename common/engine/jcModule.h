@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "common/circuits/II_circuit.h"
@@ -192,7 +193,7 @@ public:
     bool hostRunsAudio() override;
     jRtguiReceiver* hostRtguiReceiver() override;
     genericlistener* hostEngineListener() override;
-    bool wakeFlag = false;
+    std::atomic<bool> wakeFlag { false };   // set by any thread that changes a value, taken by the audio thread
     bool usesTempo = false;
     bool enableSchematicView = true;
     bool enableStereoProcessing = true;

@@ -273,9 +273,8 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
     leaveResampledDomain(*main, numSamples, numChannels, count);
     updateLevel(outputLevel, main->left.data, stereo ? main->right.data : nullptr, numSamples, numChannels);
 
-    if (wakeFlag)
+    if (wakeFlag.exchange(false))
     {
-        wakeFlag = false;
         if (side1 == nullptr && levelFloor > inputLevel && levelFloor > outputLevel)
             zeroMain();
     }

@@ -158,6 +158,17 @@ bool jcModule::setParameter(const juce::String& name, const juce::var& value, bo
     for (auto* c : circuits)
         if (c->applyMappedParameter(name, value))
             reorderPending = true;
+    // Automation and MIDI reach the circuits here, not through the view message: the speaker
+    // type the circuits now ask for is enforced the same way.
+    if (name == "ENFORCED_TRAILING_CAB_TYPE" && engine != nullptr)
+    {
+        const auto type = getValue(name);
+        if (! type.isVoid())
+        {
+            settings.setProperty("ENFORCED_TRAILING_CAB_TYPE", type, nullptr);
+            moduleEngine::setSpeakerModuleType(*engine, this, static_cast<int>(type));
+        }
+    }
     if (repaint && view != nullptr)
         view->postCommandMessage(10);
     return true;
@@ -190,8 +201,18 @@ juce::var jcModule::getCircuitParameter(const juce::String& name) const
 
 std::vector<AutomationMapEntry> jcModule::getAutomationMap() const
 {
-    const juce::ScopedLock sl(moduleLock);
-    return automationMap;
+    std::vector<AutomationMapEntry> copy;
+    {
+        const juce::ScopedLock sl(moduleLock);
+        copy = automationMap;
+    }
+    for (auto& e : copy)
+        if (e.textStale)
+        {
+            e.updateValueText();
+            e.textStale = false;
+        }
+    return copy;
 }
 
 std::vector<MidiMapEntry> jcModule::getMidiMap() const
@@ -379,19 +400,16 @@ bool jcModule::applyHostAutomation(int automationType, float x)
     if (entry == nullptr)
         return false;
     auto& e = *entry;
-    if (e.needsRefresh)
-    {
-        e.value = AutomationMapEntry::normaliseValue(e, getValue(e.param_map));
-        e.needsRefresh = false;
-        e.updateValueText();
-    }
-    if (std::abs(x - e.value) < 0.001f)
+    // An entry not read yet has no known value; reading the circuit's value here would
+    // allocate on the host's audio thread, so the host's first value is simply applied.
+    const bool known = ! e.needsRefresh;
+    if (known && std::abs(x - e.value) < 0.001f)
         return true;
     juce::var queued;
     if (engine != nullptr && moduleEngine::getQueuedValue(*engine, this, e.param_map, queued)
         && std::abs(AutomationMapEntry::normaliseValue(e, queued) - e.value) < 0.001f)
         return true;
-    AutomationMapEntry::setValue(e, x);
+    AutomationMapEntry::setValue(e, x, false);   // the host's audio thread: no text formatting
     juce::var target;
     if (e.iTargetType == 1)
         target = steppedPosition(e.value, e.iMin, e.iMax);
@@ -410,50 +428,61 @@ bool jcModule::applyHostAutomation(int automationType, float x)
 
 void jcModule::handleMidi(const juce::MidiMessage& message)
 {
-    const juce::ScopedLock sl(moduleLock);
-    auto valueFor = [](const MidiMapEntry& e, float d) -> juce::var
+    // The entry is found under the module's lock; the change runs after it is released, since
+    // a change may take the engine's locks (a speaker swap), which come first in the lock order.
+    juce::String target;
+    juce::var targetValue;
     {
-        if (e.iTargetType == 0)
-            return (double) e.fMin + ((double) e.fMax - (double) e.fMin) * (double) applyMappingCurve(d, e.fLog);
-        return steppedPosition(d, e.iMin, e.iMax);
-    };
-    for (const auto& e : midiMap)
-    {
-        if (e.bIsCC && message.isController() && message.getControllerNumber() == e.iWhichNoteOrCC)
+        const juce::ScopedLock sl(moduleLock);
+        auto valueFor = [](const MidiMapEntry& e, float d) -> juce::var
         {
-            const float d = (float) message.getControllerValue() * 0.007874016f;
-            juce::var v;
-            switch (e.iTargetType)
+            if (e.iTargetType == 0)
+                return (double) e.fMin + ((double) e.fMax - (double) e.fMin) * (double) applyMappingCurve(d, e.fLog);
+            return steppedPosition(d, e.iMin, e.iMax);
+        };
+        for (const auto& e : midiMap)
+        {
+            if (e.bIsCC && message.isController() && message.getControllerNumber() == e.iWhichNoteOrCC)
             {
-                case 0: case 1: v = valueFor(e, d); break;
-                case 2: v = 1; break;
-                case 3: v = d >= 0.5f ? 1 : 0; break;
-                default: return;
+                const float d = (float) message.getControllerValue() * 0.007874016f;
+                juce::var v;
+                switch (e.iTargetType)
+                {
+                    case 0: case 1: v = valueFor(e, d); break;
+                    case 2: v = 1; break;
+                    case 3: v = d >= 0.5f ? 1 : 0; break;
+                    default: return;
+                }
+                target = e.param_map;
+                targetValue = v;
+                break;
             }
-            handleGuiMessage(e.param_map, v, true);
-            return;
-        }
-        if (e.bIsNote && message.isNoteOn(false) && message.getNoteNumber() == e.iWhichNoteOrCC)
-        {
-            juce::var v;
-            const int current = static_cast<int>(getValue(e.param_map));
-            switch (e.iTargetType)
+            if (e.bIsNote && message.isNoteOn(false) && message.getNoteNumber() == e.iWhichNoteOrCC)
             {
-                case 2: v = 1; break;
-                case 3: v = current == 0 ? 1 : 0; break;
-                case 1: v = current + 1 > e.iMax ? e.iMin : current + 1; break;
-                default: return;
+                juce::var v;
+                const int current = static_cast<int>(getValue(e.param_map));
+                switch (e.iTargetType)
+                {
+                    case 2: v = 1; break;
+                    case 3: v = current == 0 ? 1 : 0; break;
+                    case 1: v = current + 1 > e.iMax ? e.iMin : current + 1; break;
+                    default: return;
+                }
+                target = e.param_map;
+                targetValue = v;
+                break;
             }
-            handleGuiMessage(e.param_map, v, true);
-            return;
-        }
-        if (e.bIsPitchWheel && message.isPitchWheel())
-        {
-            if (e.iTargetType != 0 && e.iTargetType != 1)
-                return;
-            const float d = (float) message.getPitchWheelValue() * 6.1038881e-5f;
-            handleGuiMessage(e.param_map, valueFor(e, d), true);
-            return;
+            if (e.bIsPitchWheel && message.isPitchWheel())
+            {
+                if (e.iTargetType != 0 && e.iTargetType != 1)
+                    return;
+                const float d = (float) message.getPitchWheelValue() * 6.1038881e-5f;
+                target = e.param_map;
+                targetValue = valueFor(e, d);
+                break;
+            }
         }
     }
+    if (target.isNotEmpty())
+        handleGuiMessage(target, targetValue, true);
 }

@@ -101,26 +101,29 @@ void moduleCatalogue::scanFolder(const juce::File& folder, const juce::String& w
         juce::String error;
         const auto metaText = archive.loadText("meta.xml");
         const auto meta = parseBoundedXml(metaText, &error);
-        // a meta.xml that is not a module description is not a module
-        if (meta == nullptr || ! meta->getTagName().equalsIgnoreCase("module"))
+        if (meta == nullptr)
         {
-            if (meta == nullptr && metaText.trim().isNotEmpty())
+            if (metaText.trim().isNotEmpty())
                 refuseArchive(file, "meta.xml: " + error);
             continue;
         }
-        entry->uuid = meta->getStringAttribute("UUID");
-        entry->presetFamilyUuid = meta->getStringAttribute("PresetFamilyUUID");
-        entry->presetFamilyMerit = meta->getStringAttribute("PresetFamilyMerit", "100").getIntValue();
-        entry->name = meta->getStringAttribute("name");
-        entry->description = meta->getStringAttribute("description");
-        entry->categories = splitCategories(meta->getStringAttribute("categories"));
-        entry->type = meta->getStringAttribute("type");
-        entry->resamplePreference = meta->getStringAttribute("resample_preference", "0").getIntValue();
-        entry->disableWhenOutputKYP = attributeFlag(*meta, "bDisableWhenOutputKYP", false);
-        entry->allowUserCustomizationOfGUI = attributeFlag(*meta, "bAllowUserCustomizationOfGUI", false);
-        entry->visibleInsideQ5 = attributeFlag(*meta, "bVisibleInsideQ5", true);
-        entry->enableSchematicView = attributeFlag(*meta, "bEnableSchematicView", true);
-        entry->enableStereoProcessing = attributeFlag(*meta, "bEnableStereoProcessing", true);
+        // another root element leaves the entry with its empty fields
+        if (meta->getTagName().equalsIgnoreCase("module"))
+        {
+            entry->uuid = meta->getStringAttribute("UUID");
+            entry->presetFamilyUuid = meta->getStringAttribute("PresetFamilyUUID");
+            entry->presetFamilyMerit = meta->getStringAttribute("PresetFamilyMerit", "100").getIntValue();
+            entry->name = meta->getStringAttribute("name");
+            entry->description = meta->getStringAttribute("description");
+            entry->categories = splitCategories(meta->getStringAttribute("categories"));
+            entry->type = meta->getStringAttribute("type");
+            entry->resamplePreference = meta->getStringAttribute("resample_preference", "0").getIntValue();
+            entry->disableWhenOutputKYP = attributeFlag(*meta, "bDisableWhenOutputKYP", false);
+            entry->allowUserCustomizationOfGUI = attributeFlag(*meta, "bAllowUserCustomizationOfGUI", false);
+            entry->visibleInsideQ5 = attributeFlag(*meta, "bVisibleInsideQ5", true);
+            entry->enableSchematicView = attributeFlag(*meta, "bEnableSchematicView", true);
+            entry->enableStereoProcessing = attributeFlag(*meta, "bEnableStereoProcessing", true);
+        }
         if (! entry->visibleInsideQ5)
             continue;
         if (! isCompatible(archive, &error))

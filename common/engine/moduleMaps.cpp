@@ -41,13 +41,15 @@ float AutomationMapEntry::normaliseValue(const AutomationMapEntry& e, const juce
     return 0.0f;
 }
 
-void AutomationMapEntry::setValue(AutomationMapEntry& e, float x)
+void AutomationMapEntry::setValue(AutomationMapEntry& e, float x, bool withText)
 {
     if (e.iTargetType == 1)
         x = stepsNormalised(steppedPosition(x, e.iMin, e.iMax), e.iMin, e.iMax);
     e.value = x;
     e.needsRefresh = false;
-    e.updateValueText();
+    e.textStale = ! withText;
+    if (withText)
+        e.updateValueText();
 }
 
 void AutomationMapEntry::updateValueText()

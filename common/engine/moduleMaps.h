@@ -16,10 +16,12 @@ struct AutomationMapEntry
     bool needsRefresh = true;
     float value = -1.0f;
     juce::String valueText { "Unknown value" };
+    bool textStale = false;   // value changed on the audio thread: the text is made when read
 
     void updateValueText();
     static float normaliseValue(const AutomationMapEntry& entry, const juce::var& v);
-    static void setValue(AutomationMapEntry& entry, float x);
+    // withText false (the audio thread): no text is formatted, it is made when the map is read.
+    static void setValue(AutomationMapEntry& entry, float x, bool withText = true);
 
     static AutomationMapEntry fromTree(const juce::ValueTree& one, jcModule* module);
     juce::ValueTree toTree() const;

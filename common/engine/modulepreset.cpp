@@ -130,8 +130,10 @@ bool loadModulePreset(jcEngine& engine, jcModule* target, const juce::File& file
         return false;
 
     engineOperation op(engine.getLocks());
-    return engine.insertModule(nullptr, first.idText(), chain, sub, first.payload, first.optional, index, true, false,
-                               state)
-           != nullptr;
+    auto* loaded = engine.insertModule(nullptr, first.idText(), chain, sub, first.payload, first.optional, index, true,
+                                       false, state);
+    if (loaded != nullptr)
+        engine.enforceTrailingCabinets(loaded);
+    return loaded != nullptr;
 }
 } // namespace modulePresets

@@ -207,6 +207,8 @@ bool setPresetToEngineCompose(jcEngine& engine, const juce::MemoryBlock& data, b
                 ++r.failedModules;
         }
     }
+    // with every module in place, so a preset's own speaker modules count
+    engine.enforceTrailingCabinets();
 
     juce::StringArray issues;
     if (r.failedModules >= 1)

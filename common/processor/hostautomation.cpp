@@ -14,7 +14,7 @@ bool hostAutomationFanOut::fanOut(int index, float v)
     else if (! lock.tryEnter())
         return false;
     for (int chain = 0; chain < jcEngine::numChains; ++chain)
-        for (auto* m : engine.getActiveModules(chain))
+        for (auto* m : engine.getActiveModulesLocked(chain))
             m->applyHostAutomation(index, v);
     lock.exit();
     return true;

@@ -1,4 +1,5 @@
 #include "common/processor/jAudioProcessor.h"
+#include "common/archive/x11windowatoms.h"
 #include "common/spice/bridge/spicebridge.h"
 #include "common/spice/analysis/netlistanalyses.h"
 #include "common/archive/attention.h"
@@ -39,7 +40,11 @@ jAudioProcessor::jAudioProcessor()
     sampleRate = -1.0;
 
     if (sharedTooltip() == nullptr && juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+    {
+        // the tooltip window is the product's first window: the display gets its atoms first
+        prepareDisplayForWindows();
         sharedTooltip() = new singleTooltipWindow();
+    }
 
     // the simulator's set-up, once per process (it starts no process itself)
     initSimulatorOnce();

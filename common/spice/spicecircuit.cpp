@@ -158,6 +158,19 @@ void spicecircuit<T>::report(const juce::String& text)
     reportNetlistError(this->module, text);
 }
 
+template <typename T>
+void spicecircuit<T>::reportUnknownDiode(const juce::String& part, const juce::String& name)
+{
+    const auto shown = name.replaceCharacters("\r\n\t", "   ").trim();
+    {
+        const std::lock_guard<std::mutex> g(m_reportedDiodesLock);
+        if (! m_reportedDiodes.addIfNotAlreadyThere(part + "=" + name))
+            return;
+    }
+    report("In circuit " + this->getTypeName() + ", diode " + part + ": the device library has no diode named \""
+           + shown + "\"; the generic diode D plays in its place.");
+}
+
 // ---------------------------------------------------------------- definition
 
 template <typename T>
@@ -537,6 +550,15 @@ netlistBuild spicecircuit<T>::buildDeck(spicemodel<T>& model, int flags, std::ui
             current = head.joinIntoString(" ") + " " + (diode != nullptr ? diode->key : juce::String("D"));
             if (diode != nullptr)
                 lines->add(simulatorDiodeModelLine(*diode));
+            else if (tree.isValid())
+            {
+                // only a name the user's preset chose is told: the model's own default is not theirs
+                bool ownDefault = tokens.size() > 3 && modelName.equalsIgnoreCase(tokens[3]);
+                for (const auto& part : model.m_parts)
+                    ownDefault = ownDefault || (part.m_name.equalsIgnoreCase(tokens[0]) && modelName.equalsIgnoreCase(part.m_text));
+                if (! ownDefault)
+                    reportUnknownDiode(tokens[0], modelName);
+            }
         }
 
         const int o = current.indexOfChar('{');

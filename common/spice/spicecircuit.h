@@ -5,6 +5,7 @@
 #include "common/spice/polezerofilter.h"
 #include "common/spice/slewlimiter.h"
 #include <memory>
+#include <mutex>
 #include "common/spice/spicetypes.h"
 
 // Signal paths of a model, in the order of its path filters.
@@ -144,6 +145,9 @@ public:
     bool m_gateBypassed = false;
     bool m_sagActive = false;
     std::unique_ptr<phaserstate<T>> m_modulation;   // kind 11 only
+    // Diode names the library did not know, as "part=name", each told to the user once.
+    juce::StringArray m_reportedDiodes;
+    std::mutex m_reportedDiodesLock;
 
     // Runs f under the circuit's lock (when it has one).
     template <typename F>
@@ -152,6 +156,7 @@ public:
 private:
     juce::String applyOpampProperties(const juce::String& line, const juce::String& modelName);
     void report(const juce::String& text);
+    void reportUnknownDiode(const juce::String& part, const juce::String& name);
 };
 
 extern template class spicecircuit<float>;

@@ -41,6 +41,103 @@ const rig::moduleSpec modules[] = {
         { "ratdiode", "InA=gain OutC=clip", "POSITION_RPOT_TONE=Filter", "POSITION_RPOT_TONE=0.5" },
         { "ratvolume", "InA=clip OutA=out", "POSITION_RPOT_VOLUME=Volume", "POSITION_RPOT_VOLUME=0.5" } } },
 };
+// The digital utility, modulation and dynamics effects; the envelope followers and the
+// true bypass ship inside the modules that use them.
+const rig::moduleSpec digitalModules[] = {
+    // the shifted signal takes the envelope of the dry one, then a guard against aliases
+    { "Pitch Shifter.sa", "0e288711970c4f4c9555fa5dd3939f11", "Pitch Shifter", "Pitch",
+      "A phase-vocoder pitch shifter.", {},
+      { { "stft_pitchshifter", "In=in Out=shifted", "fPitchFactor=Pitch", "fPitchFactor=1.5 iEnvelopeMatching=0" },
+        { "envelopematcher", "In=shifted InSideChain=in Out=matched", "", "fEnvelopeMatchingReleaseMs=20" },
+        { "anti_aliasing", "In=matched Out=out", "", "iExternalEnable=1 fCutoffHz=16000" } } },
+    { "Octaver.sa", "1c6dc2503adf4fc6897aee5e1e7b2cb3", "Octaver", "Pitch", "The signal an octave down, mixed with the dry signal.", {},
+      { { "stft_pitchshifter", "In=in Out=low", "", "fPitchFactor=0.5 iEnvelopeMatching=0" },
+        { "envelopematcher_stereo", "In=low InSideChain=in Out=matched", "", "fEnvelopeMatchingReleaseMs=20" },
+        { "summation_2", "In0=in In1=matched Out=out", "weight1=Mix", "weight0=1 weight1=0.8" } } },
+    { "Ambience.sa", "df493cfa246a496186789bbfec07f799", "Ambience", "Reverbs", "A small room ambience added to the dry signal.", {},
+      { { "reverb_ambience_a", "In=in Out=out", "fSizeMS=Size", "bEnable=1 fAmountDB=-6 fSizeMS=150" } },
+      {}, 2 },
+    { "Chorus.sa", "2f64d8962f174f30a592b9ee1afaad07", "Chorus", "Modulation",
+      "A modulated delay line mixed with the dry signal.", {},
+      { { "chorus_circuit", "In=in Out=wet", "fChorusRate=Rate fChorusDepth=Depth",
+          "fDelayLineMS=30 fDelayDepth=0.3 fChorusAllowance=0.5 fChorusDepth=0.5 fChorusRate=0.2 fChorusRateHz=5 "
+          "fStereoDiffRadians=1.5" },
+        { "summation_2", "In0=in In1=wet Out=out", "weight1=Mix", "weight0=1 weight1=0.7" } } },
+    { "Delay.sa", "91008d0f93a1405ab274a630683faf7c", "Delay", "Delays", "A single slewed echo mixed with the dry signal.", {},
+      { { "delay_circuit", "In=in Out=wet", "fDelayLineCurrentMS=Time", "fDelayLineAllocateMS=2000 fDelayLineCurrentMS=350" },
+        { "summation_2", "In0=in In1=wet Out=out", "weight1=Mix", "weight0=1 weight1=0.5" } } },
+    { "Super Pan.sa", "59c85a1030b84b8e98cb17645fb1be2b", "Super Pan", "Utilities",
+      "Places the signal by level, Haas delay and tone at once.", {},
+      { { "super_pan", "In=in Out=out", "fPanHaas=Haas fPanFilter=Tone fPanVolume=Pan", "fPanVolume=0.3 fPanHaas=0.3" } },
+      {}, 2 },
+    { "Wah.sa", "e122689ce071463780bb0992438905a0", "Wah", "Filters",
+      "A wah pedal whose toe switch turns the effect on and off.", {},
+      { { "wah_circuit", "In=in Out=wah", "POT_POSITION=Pedal", "POT_POSITION=0.5 POT_CURVE=0.5" },
+        // the resonant peak stands about 12 dB above the dry level
+        { "simplegainDb", "In=wah Out=trim", "", "m_fGainDb=-12" },
+        { "true_bypass", "InDry=in InEffect=trim Out=out" } } },
+    { "Noise Gate.sa", "6131dfe530a94c72bd68af5048088740", "Noise Gate", "Dynamics",
+      "A gain gate opened by an envelope with separate attack and release.", {},
+      { { "envelope_follower_3", "In=in Out=env", "", "fAttackMs=1 fReleaseMs=80" },
+        { "noisegate_1", "In=in InEnvelope=env Out=out", "fThresoldDB=Threshold", "fThresoldDB=-60" } } },
+    { "Filter Gate.sa", "ed5b1431deeb4302827601bc29dbb759", "Filter Gate", "Dynamics",
+      "A gate that closes a low-pass filter as the level falls.", {},
+      { { "envelope_follower2", "In=in Out=env", "", "fLowpassHz=30" },
+        { "noisegate_lp", "In=in InEnvelope=env Out=gated", "", "fThresoldDB=-40 fFreqLow=800" },
+        { "simplegainDb", "In=gated Out=out", "m_fGainDb=Level", "m_fGainDb=0" } } },
+    { "Envelope Gate.sa", "3f52010ae09743c79a4b864052988a12", "Envelope Gate", "Dynamics",
+      "A low-pass gate driven by a smooth envelope.", {},
+      { { "envelope_follower", "In=in Out=env", "", "f4thOrderLowpassHz=40" },
+        { "noisegate_nine", "In=in InControl=env Out=gated", "", "fThresoldDB=-45" },
+        { "simplegainDb", "In=gated Out=out", "m_fGainDb=Level", "m_fGainDb=0" } } },
+    { "Compander.sa", "daa912b9641a47e9aef348d0ee0bff6f", "Compander", "Dynamics",
+      "A compressor (ratio above 1) or expander (below 1) above a threshold.", {},
+      { { "envelope_follower4", "In=in Out=env", "", "fLowpassHz=33" },
+        { "compander", "InAudio=in InControl=env Out=compressed", "", "fThresholdDB=-30 fRatio=4" },
+        { "simplegainDb", "In=compressed Out=out", "m_fGainDb=Level", "m_fGainDb=6" } } },
+    { "Limiter.sa", "15f4bb8cd7e64cf4b5485f1a6c3b26c1", "Limiter", "Dynamics", "A peak limiter.", {},
+      { { "limiter", "In=in Out=out", "fThresholdDb=Threshold", "fThresholdDb=-12 fReleaseHz=4" } } },
+    { "Opto Compressor.sa", "42138da9437f4a22a68888bffb9d53b4", "Opto Compressor", "Dynamics",
+      "A feedback optical compressor.", {},
+      { { "simplified_optical_compressor", "In=in Out=out", "fThresholdLin01=Drive fGainDb=Gain",
+          "fThresholdLin01=0.08 fGainDb=4" } } },
+    { "Opto Colour Compressor.sa", "7154b9eed1e1411ca0b2b9399fa39b42", "Opto Colour Compressor", "Dynamics",
+      "A feedback optical compressor whose tone follows the gain reduction.", {},
+      { { "simplified_optical_compressor2", "In=in Out=out", "fGainDb=Gain",
+          "fThresholdLin01=0.08 fGainDb=4" } } },
+    { "Opto Warm Compressor.sa", "7af187a4e1e3463a8c43a997b6ca7734", "Opto Warm Compressor", "Dynamics",
+      "A feedback optical compressor with a gentle drive-dependent colour.", {},
+      { { "simplified_optical_compressor3", "In=in Out=out", "fThresholdLin01=Drive fGainDb=Gain",
+          "fThresholdLin01=0.08 fGainDb=4" } } },
+    { "Opto Leveler.sa", "cdc07ddb208243eaa406efff45eace96", "Opto Leveler", "Dynamics",
+      "An op-amp stage whose gain an optical cell lit by the signal's envelope lowers.", {},
+      { { "envelope_follower4", "In=in Out=env", "", "fLowpassHz=33" },
+        { "simplified_optical_compressor4", "InAudio=in InControl=env Out=lifted", "fCompressorLin01=Amount",
+          "fCompressorLin01=0.5 fLDRLuminosityCoeff=20" },
+        // the stage's gain of about 5.4 back to unity
+        { "simplegainDb", "In=lifted Out=out", "m_fGainDb=Level", "m_fGainDb=-14" } } },
+    // the panel lit by the input's envelope, raised by the drive trim
+    { "Opto Cell Leveler.sa", "403c4def1eda4ed1873b5ddf4a4d252a", "Opto Cell Leveler", "Dynamics",
+      "An electroluminescent panel and light-dependent resistor in a gain divider.", {},
+      { { "envelope_follower4", "In=in Out=env", "", "fLowpassHz=20" },
+        { "simplegainDb", "In=env Out=drive", "", "m_fGainDb=20" },
+        { "opto_compression_circuit", "InAudio=in InControl=drive OutAudio=levelled", "POSITION_RPOT_GAIN_LEFT=Gain",
+          "POSITION_RPOT_GAIN_LEFT=0.9 POSITION_RPOT_REDUCE_LEFT=0.5" },
+        { "simplegainDb", "In=levelled Out=out", "", "m_fGainDb=6" } } },
+    // the opto cell levelling into the EL84 driver stage
+    { "ZOB6 Compressor.sa", "83b22a714345406cbc7ac75340742309", "ZOB6 Compressor", "Dynamics",
+      "An optical cell gain stage into an EL84 driver stage.", {},
+      { { "envelope_follower4", "In=in Out=env", "", "fLowpassHz=20" },
+        { "simplegainDb", "In=env Out=drive", "", "m_fGainDb=20" },
+        { "opto_compression_circuit", "InAudio=in InControl=drive OutAudio=levelled", "POSITION_RPOT_GAIN_LEFT=Gain",
+          "POSITION_RPOT_GAIN_LEFT=0.9" },
+        { "zob6_driver", "InA=levelled OutA=tube" },
+        { "simplegainDb", "In=tube Out=out", "m_fGainDb=Level", "m_fGainDb=-30" } } },
+    { "Tremolo.sa", "ad379d9007ef4310830eced1e7b46ffe", "Tremolo", "Modulation",
+      "A sine tremolo, or a ring modulator with no offset.", {},
+      { { "frequencymodulator", "In=in Out=out", "fFrequency=Speed fAmplitude=Depth fOffset=Offset",
+          "fFrequency=5 fAmplitude=0.5 fOffset=0.5" } } },
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -57,6 +154,9 @@ int main(int argc, char** argv)
         return 1;
     }
     for (const auto& m : modules)
+        if (! rig::writeModule(folder, m))
+            return 1;
+    for (const auto& m : digitalModules)
         if (! rig::writeModule(folder, m))
             return 1;
     return 0;

@@ -3,6 +3,8 @@
 #include "common/circuits/circuitRegistry.h"
 #include "tests/support/juce_printers.h"
 
+#include <functional>
+
 // A small digital circuit for framework tests: Out = In0 + In1, counting its calls.
 // selectedInput lets a test stand in for a switch in the upstream walk.
 template <typename T>
@@ -29,8 +31,13 @@ public:
     bool defersParameterChanges() override { return defers; }
     bool parameterChanged(const juce::String& name, const juce::var& value) override
     {
-        changes.add(name + "=" + value.toString());
         standard_digital<T>::parameterChanged(name, value);
+        // as the real circuits do: the new state goes in under the circuit's lock
+        this->underLock([&] {
+            changes.add(name + "=" + value.toString());
+            if (onParameterChanged)
+                onParameterChanged(name, value);
+        });
         return returnFromChange;
     }
 
@@ -55,4 +62,6 @@ public:
     bool returnFromChange = false;
     bool defers = false;
     juce::StringArray changes;
+    // Called where a change is applied, under the circuit's lock (after it is recorded in changes).
+    std::function<void(const juce::String&, const juce::var&)> onParameterChanged;
 };

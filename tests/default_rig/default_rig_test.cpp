@@ -128,9 +128,13 @@ TEST_P(AmpModule, HostAutomationTypesDriveItsControls)
         take takes[2];
         for (int k = 0; k < 2; ++k)
         {
-            EXPECT_TRUE(m->applyHostAutomation(type, k == 0 ? 0.1f : 0.9f)) << type;
+            const float target = k == 0 ? 0.1f : 0.9f;
+            EXPECT_TRUE(m->applyHostAutomation(type, target)) << type;
             settle(e);
+            // the queue empties before the parameter thread has finished applying a change that re-analyses
             float now = -1.0f;
+            for (int i = 0; i < 6000 && ! (m->getAutomationValue(type, now) && std::abs(now - target) <= 1e-3f); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             EXPECT_TRUE(m->getAutomationValue(type, now));
             EXPECT_NEAR(now, k == 0 ? 0.1f : 0.9f, 1e-3f) << type;
             e.play(signal, 0.25);   // past the glide

@@ -279,7 +279,9 @@ TEST(EngineReverb, KeysReachTheCircuitOrAreHeldWithoutIt)
         e.setEngineValue("global_reverb_size", 0.4, true, true);
         EXPECT_DOUBLE_EQ(static_cast<double>(e.getEngineValue("global_reverb_size")), 0.4);
         if (withCircuit)
+        {
             EXPECT_DOUBLE_EQ(static_cast<double>(e.getReverbCircuit()->getParameter("fSize")), 0.4);
+        }
 
         e.setAudioRunning(true);
         e.setSampleRate(48000.0f);

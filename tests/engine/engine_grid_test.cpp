@@ -1,6 +1,8 @@
 // Grid operations against the expected grid.
 #include "engineTestSupport.h"
 
+#include <thread>
+
 namespace
 {
 // Fills stomps A with the given module names (UUID = name).
@@ -305,30 +307,58 @@ TEST(EngineGrid, AutomationValueFromTheFirstAnsweringModule)
     }
 }
 
-TEST(EngineGrid, MetaValuesGoToTheModuleBefore)
+TEST(EngineGrid, MetaValuesGoToTheModuleBeforeInsideAnOperation)
 {
+    // Records each hand-over, with whether it ran as an engine operation: the counter raised
+    // and the processing lock held (a second thread cannot take it).
     struct recordingOps : jEngineModuleOps
     {
+        engineLockSet* locks = nullptr;
         std::vector<std::pair<jcModule*, jcModule*>> pairs;
-        void handMetaValues(jcModule& earlier, jcModule* later) override { pairs.emplace_back(&earlier, later); }
+        bool allInsideOperations = true;
+        void handMetaValues(jcModule& earlier, jcModule* later) override
+        {
+            pairs.emplace_back(&earlier, later);
+            bool otherGotTheLock = true;
+            std::thread([&] {
+                otherGotTheLock = locks->processingLock.tryEnter();
+                if (otherGotTheLock)
+                    locks->processingLock.exit();
+            }).join();
+            allInsideOperations = allInsideOperations && locks->counter() > 0 && ! otherGotTheLock;
+        }
     };
+    using pairList = std::vector<std::pair<jcModule*, jcModule*>>;
     engineFixture f;
     recordingOps ops;
+    ops.locks = &f.engine->getLocks();
     f.engine->setModuleOps(&ops);
     auto* amp = f.add("amp", 0, 1);
     auto* cab = f.add("cab", 0, 1);
-    f.add("lone", 1, 0);
+    auto* fx1 = f.add("fx1", 0, 2);
     ops.pairs.clear();
+    auto* fx2 = f.add("fx2", 0, 2);   // inserting relinks the pairs it is the later module of
+    EXPECT_EQ(ops.pairs, pairList({ { fx1, fx2 } }));
+    auto* lone = f.add("lone", 1, 0);
+    ops.pairs.clear();
+
     f.engine->applyQueuedChange(cab, "modulemetachanged", {}, false);
-    ASSERT_EQ(ops.pairs.size(), 1u);
-    EXPECT_EQ(ops.pairs[0], std::make_pair(static_cast<jcModule*>(amp), static_cast<jcModule*>(cab)));
+    EXPECT_EQ(ops.pairs, pairList({ { amp, cab } }));
     ops.pairs.clear();
-    f.engine->applyQueuedChange(amp, "modulemetarequest", {}, false);
-    EXPECT_EQ(ops.pairs.size(), 3u);   // amp <- cab, cab <- none, lone <- none
+    f.engine->applyQueuedChange(fx2, "modulemetachanged", {}, false);   // its own sub-chain, also the effects
+    EXPECT_EQ(ops.pairs, pairList({ { fx1, fx2 } }));
     ops.pairs.clear();
-    f.engine->deleteModule(cab, false);   // the amplifier now hears that nothing follows
-    ASSERT_FALSE(ops.pairs.empty());
-    EXPECT_EQ(ops.pairs[0], std::make_pair(static_cast<jcModule*>(amp), static_cast<jcModule*>(nullptr)));
+    // every pair of the stomp and amp sub-chains; no void hand-over to the last module of a
+    // sub-chain, and the effect sub-chains are left alone
+    f.engine->applyQueuedChange(lone, "modulemetarequest", {}, false);
+    EXPECT_EQ(ops.pairs, pairList({ { amp, cab } }));
+    ops.pairs.clear();
+    f.engine->moveModuleWithinSubChain(0, 1, 0, 2);   // amp moves behind cab: cab hears of it
+    EXPECT_EQ(ops.pairs, pairList({ { cab, amp } }));
+    ops.pairs.clear();
+    f.engine->deleteModule(amp, false);   // a module no longer in the grid is no later module
+    EXPECT_TRUE(ops.pairs.empty());
+    EXPECT_TRUE(ops.allInsideOperations);
     f.engine->clearAllModules();
     f.engine->setModuleOps(nullptr);
 }

@@ -1,4 +1,5 @@
 // The engine signal path: chain routing and mix, trims, learn, limiter, routing modes.
+#include "tests/support/ci_prerequisite.h"
 #include "engineTestSupport.h"
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <cmath>
@@ -493,7 +494,7 @@ TEST(EngineAudition, ClipFromAFileIsNormalisedAndPlaysOverTheOutput)
     if (! f.engine->hasAuditionPlayer())
     {
         dir.deleteRecursively();
-        GTEST_SKIP() << "no audio-file loader in this build";
+        TW_SKIP_UNLESS_CI("no audio-file loader in this build");
     }
     std::vector<float> l(4800, 0.0f), r(4800, 0.0f);
     runBlock(*f.engine, l, r);
@@ -514,7 +515,9 @@ TEST(EngineKyp, MeasuringTheInputFeedsItsAnalyserAndReportsProgress)
     EXPECT_EQ(static_cast<int>(f.engine->getEngineValue("pickupprofilenowquickenabled")), 0);
     f.engine->setEngineValue("pickupprofilenow", 1, true, true);
     if (static_cast<int>(f.engine->getEngineValue("pickupprofilenowquickenabled")) == 0)
-        GTEST_SKIP() << "no KYP matchers in this build";
+    {
+        TW_SKIP_UNLESS_CI("no KYP matchers in this build");
+    }
     EXPECT_FALSE(f.engine->getSettingsTree().hasProperty("pickupprofilenow"));
     EXPECT_DOUBLE_EQ(static_cast<double>(f.engine->getEngineValue("pickupprofileprogress")), 0.0);
 

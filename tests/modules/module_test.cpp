@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "tests/modules/module_fixture.h"
 #include "common/engine/moduleCatalogue.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/engineModuleSource.h"
+#include "common/engine/presetcompose.h"
 
 namespace
 {
@@ -357,11 +363,23 @@ TEST(ModuleCatalogue, ScansPackedModulesFiltersAndResolves)
             f.text("bdr.txt", s.bdr);
         ASSERT_TRUE(f.writePacked(modules.getChildFile(s.file)));
     }
+    // a meta.xml with another root element keeps its archive with empty fields; one that is
+    // not XML drops it
+    for (const char* meta : { "<description UUID=\"OOOO\" name=\"Other\"/>", "not a document" })
+    {
+        moduleFixture f;
+        f.text("meta.xml", meta).text("circuitnetwork.xml", net);
+        ASSERT_TRUE(f.writePacked(modules.getChildFile(juce::String(meta).startsWith("<d") ? "other.sa" : "broken.sa")));
+    }
     moduleCatalogue::scanFolder(modules);
     juce::StringArray names;
     for (int i = 0; moduleCatalogue::getByIndex(i) != nullptr; ++i)
         names.add(moduleCatalogue::getByIndex(i)->name);
-    EXPECT_EQ(names, juce::StringArray({ "Amp", "bass", "Empty" }));
+    EXPECT_EQ(names, juce::StringArray({ "", "Amp", "bass", "Empty" }));
+    ASSERT_NE(moduleCatalogue::getByIndex(0), nullptr);
+    EXPECT_EQ(moduleCatalogue::getByIndex(0)->uuid, "");
+    EXPECT_TRUE(moduleCatalogue::getByIndex(0)->archivePath.endsWith("other.sa"));
+    EXPECT_EQ(moduleCatalogue::findByUuid("OOOO"), nullptr);
     EXPECT_EQ(moduleCatalogue::getByIndex(-1), nullptr);
 
     EXPECT_EQ(moduleCatalogue::resolveUuid("fam"), "AAAA");   // the family member that sorts first
@@ -490,21 +508,55 @@ TEST_F(ModuleTest, DeferredChangeTravelsThroughTheParameterThread)
     ASSERT_NE(probe, nullptr);
     probe->defers = true;
 
-    m.handleGuiMessage("Drive", 0.75, false);
-    EXPECT_TRUE(probe->changes.isEmpty());                       // not applied on the caller's thread
-    EXPECT_DOUBLE_EQ(static_cast<double>(m.getValue("Drive")), 0.75);   // the queued value shows at once
-    for (int i = 0; i < 300 && probe->changes.isEmpty(); ++i)
-        juce::Thread::sleep(10);
+    // What the parameter thread applies, and whether the processing lock was held meanwhile:
+    // a second thread cannot take that lock while the applying thread holds it. The circuit's
+    // lock is the engine's processing lock, so a deferred change never lands inside a block.
+    std::mutex seenLock;
+    std::condition_variable seenSignal;
+    juce::StringArray seen;
+    bool heldWhileApplied = false;
+    std::thread::id appliedOn;
+    juce::CriticalSection& processing = engine->getProcessingLock();
+    probe->onParameterChanged = [&](const juce::String& name, const juce::var& value)
     {
-        // applied under the processing lock, so never inside a block
-        const juce::ScopedLock sl(engine->getProcessingLock());
-        EXPECT_EQ(probe->changes, juce::StringArray({ "fDrive=0.75" }));
+        bool otherThreadGotTheLock = true;
+        std::thread([&] {
+            otherThreadGotTheLock = processing.tryEnter();
+            if (otherThreadGotTheLock)
+                processing.exit();
+        }).join();
+        const std::lock_guard<std::mutex> g(seenLock);
+        seen.add(name + "=" + value.toString());
+        heldWhileApplied = ! otherThreadGotTheLock;
+        appliedOn = std::this_thread::get_id();
+        seenSignal.notify_all();
+    };
+    const auto seenNow = [&] {
+        const std::lock_guard<std::mutex> g(seenLock);
+        return seen;
+    };
+
+    {
+        // While a block holds the processing lock, the change waits for it.
+        const juce::ScopedLock sl(processing);
+        m.handleGuiMessage("Drive", 0.75, false);
+        EXPECT_TRUE(seenNow().isEmpty());                                   // not applied on the caller's thread
+        EXPECT_DOUBLE_EQ(static_cast<double>(m.getValue("Drive")), 0.75);  // the queued value shows at once
+        juce::Thread::sleep(50);
+        EXPECT_TRUE(seenNow().isEmpty());                                   // nor inside the held block
+    }
+    {
+        std::unique_lock<std::mutex> g(seenLock);
+        ASSERT_TRUE(seenSignal.wait_for(g, std::chrono::seconds(10), [&] { return ! seen.isEmpty(); }));
+        EXPECT_EQ(seen, juce::StringArray({ "fDrive=0.75" }));
+        EXPECT_TRUE(heldWhileApplied);
+        EXPECT_NE(appliedOn, std::this_thread::get_id());
     }
 
     probe->defers = false;
-    probe->changes.clear();
     m.handleGuiMessage("Drive", 0.5, false);                     // no deferring circuit: applied at once
-    EXPECT_EQ(probe->changes, juce::StringArray({ "fDrive=0.5" }));
+    EXPECT_EQ(seenNow(), juce::StringArray({ "fDrive=0.75", "fDrive=0.5" }));
+    probe->onParameterChanged = nullptr;
 }
 
 TEST_F(ModuleTest, MappingsTakeTheControlsRange)
@@ -558,4 +610,84 @@ TEST_F(ModuleTest, MappingsTakeTheControlsRange)
     m->removeMidiMapping("Mode");
     m->removeMidiMapping("Absent");
     EXPECT_EQ(m->getMidiMap().size(), 1u);
+}
+
+// An amplifier's circuit asks for the speaker module behind it ("ENFORCED_TRAILING_CAB_TYPE"):
+// the host's automation, a MIDI controller and a loaded preset all put that speaker in place.
+TEST_F(ModuleTest, TrailingCabinetFollowsAutomationMidiAndPresets)
+{
+    registerModuleProbe();
+    auto engine = makeEngine(true, 48000.0f);
+    fixtureSource source;
+    engine->setModuleSource(&source);
+    moduleFixture f;
+    source.fixture = &f;
+    const juce::String ampUuid = "0123456789abcdef0123456789abcdef";   // preset chunks carry 32-digit ids
+    f.meta(ampUuid, "Amp").network(circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"")
+                                 + circuitXml("module_probe", 2, "In0=\"a\" Out=\"b\"", {},
+                                              "<parametermap iCab=\"ENFORCED_TRAILING_CAB_TYPE\"/>")
+                                 + circuitXml("moduleoutput", 3, "MODULEOUTPUT=\"b\""));
+    auto* amp = engine->insertModule(nullptr, ampUuid, 0, 1, {}, {}, -1, false, false);
+    ASSERT_NE(amp, nullptr);
+    auto speakerBehind = [&](jcModule* owner) -> juce::String {
+        int c, s, i;
+        if (! engine->findModule(owner, c, s, i))
+            return "(owner gone)";
+        auto* next = engine->getModule(c, s, i + 1);
+        return next != nullptr ? next->getUuid() : juce::String();
+    };
+    auto waitForSpeaker = [&](jcModule* owner, int type) {
+        for (int i = 0; i < 500 && speakerBehind(owner) != jcEngine::speakerUuids[type]; ++i)
+            juce::Thread::sleep(10);
+        return speakerBehind(owner);
+    };
+    EXPECT_EQ(speakerBehind(amp), "");
+
+    // host automation: queued, applied by the parameter thread
+    AutomationMapEntry cab;
+    cab.param_map = "ENFORCED_TRAILING_CAB_TYPE";
+    cab.automation_type = 7;
+    cab.iTargetType = 1;
+    cab.iMin = 0;
+    cab.iMax = 3;
+    amp->addAutomationEntry(cab);
+    ASSERT_TRUE(amp->applyHostAutomation(7, 0.67f));
+    EXPECT_EQ(waitForSpeaker(amp, 2), jcEngine::speakerUuids[2]);
+
+    // a MIDI controller mapped to the same value
+    MidiMapEntry cc;
+    cc.param_map = "ENFORCED_TRAILING_CAB_TYPE";
+    cc.bIsCC = true;
+    cc.iWhichNoteOrCC = 20;
+    cc.iTargetType = 1;
+    cc.iMin = 0;
+    cc.iMax = 3;
+    amp->addMidiEntry(cc);
+    amp->handleMidi(juce::MidiMessage::controllerEvent(1, 20, 127));
+    EXPECT_EQ(waitForSpeaker(amp, 3), jcEngine::speakerUuids[3]);
+    EXPECT_EQ(engine->getModuleCount(0, 1), 2);   // the speaker was replaced, not added
+
+    // a preset whose amplifier asks for type 1 while it carries no speaker
+    auto* speaker = engine->getModule(0, 1, 1);
+    engine->deleteModule(speaker, false);
+    amp->setCircuitParameter("iCab", 1);   // the stored value, as a preset holds it
+    juce::MemoryBlock preset;
+    bool failed = false;
+    ASSERT_TRUE(getPresetFromEngine(*engine, preset, failed));
+    ASSERT_FALSE(failed);
+    engine->clearAllModules();
+    ASSERT_TRUE(restorePresetState(*engine, preset, false, {}, {}));
+    auto* loaded = engine->getModule(0, 1, 0);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getUuid(), ampUuid);
+    EXPECT_EQ(speakerBehind(loaded), jcEngine::speakerUuids[1]);
+
+    // loading the same preset again keeps its speaker: nothing is added
+    preset.reset();
+    ASSERT_TRUE(getPresetFromEngine(*engine, preset, failed));
+    engine->clearAllModules();
+    ASSERT_TRUE(restorePresetState(*engine, preset, false, {}, {}));
+    EXPECT_EQ(engine->getModuleCount(0, 1), 2);
+    EXPECT_EQ(speakerBehind(engine->getModule(0, 1, 0)), jcEngine::speakerUuids[1]);
+    engine->clearAllModules();
 }

@@ -1,3 +1,4 @@
+#include "tests/support/ci_prerequisite.h"
 #include "tests/netlist_modules/netlist_module_harness.h"
 
 // The KR77 preamp stages and its phase splitter in one module at 96 kHz.
@@ -41,7 +42,9 @@ TEST(KR77Module, PreampStagesAndPhaseSplitterPlay)
 TEST(KR77Module, PhaseSplitterOutputsAreInOppositePhase)
 {
     if (! haveCommandLineSimulator())
-        GTEST_SKIP() << "the ngspice command-line program is not installed";
+    {
+        TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
+    }
     constexpr double hz = 1000.0, amplitude = 1e-3;
     std::complex<double> played[2], sim[2];
     for (int out = 0; out < 2; ++out)
@@ -69,7 +72,9 @@ TEST(KR77Module, PhaseSplitterOutputsAreInOppositePhase)
 TEST(KR77Module, SwitchesChangeTheResponseAsTheSimulatorSays)
 {
     if (! haveCommandLineSimulator())
-        GTEST_SKIP() << "the ngspice command-line program is not installed";
+    {
+        TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
+    }
     harness h;
     ASSERT_NE(h.insertChain({ { "amp_KR77_v1a" }, { "amp_KR77_v1b", v1bSwitches }, { "amp_KR77_v2a" }, { "amp_KR77_ltp" } }),
               nullptr);
@@ -149,7 +154,9 @@ TEST(KR77Module, PreampSplitterAndPowerStageOnTheirSupplyPlay)
     registerAllCircuitTypes();
     if (circuitRegistry::instance().find("standard_powerstage_KR77") == nullptr
         || circuitRegistry::instance().find("powersupply_KR77") == nullptr)
-        GTEST_SKIP() << "the KR77 power stage or supply is not registered";
+    {
+        TW_SKIP_UNLESS_CI("the KR77 power stage or supply is not registered");
+    }
     harness h;
     const juce::String network =
         circuitXml("moduleinput", 1, "MODULEINPUT=\"in\"") + circuitXml("amp_KR77_v1a", 2, "InA=\"in\" OutA=\"a\"")

@@ -1,3 +1,4 @@
+#include "tests/support/ci_prerequisite.h"
 #include "tests/netlist_modules/netlist_module_harness.h"
 
 // The four stages of the op-amp overdrive pedal in modules, as the engine prepares and plays
@@ -8,7 +9,7 @@ namespace
 {
 const std::vector<double> probeHz = { 250.0, 1000.0, 3000.0 };
 
-// The gain the Part's kernel plays for a stage whose simulator response is h: the clipping
+// The gain the stage's kernel plays for a simulator response h: the clipping
 // stage adds its input to the curve of its filtered input.
 double expectedGain(const juce::String& type, std::complex<double> h)
 {
@@ -52,7 +53,9 @@ TEST(OverdriveModule, StagesPlayTheSimulatorsGainAtEachPotPosition)
 {
     registerAllCircuitTypes();
     if (! haveCommandLineSimulator())
-        GTEST_SKIP() << "the ngspice command-line program is not installed";
+    {
+        TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
+    }
     // At full drive the clipping curve is linear over only a few millivolts at its input; the
     // table's slope at zero, taken between -1 and +1 mV, is then already 6 % below the
     // small-signal slope, and normalising by it plays about 0.57 dB more than the simulator.

@@ -1,3 +1,4 @@
+#include "tests/support/ci_prerequisite.h"
 #include "tests/netlist_modules/netlist_module_harness.h"
 
 // Tube stages and a passive tone stack in modules at 96 kHz against the simulator's .ac
@@ -9,7 +10,9 @@ using namespace netlistmodules;
 TEST(TubeModules, TriodeStageGainAt1kHzMatchesTheSimulator)
 {
     if (! haveCommandLineSimulator())
-        GTEST_SKIP() << "the ngspice command-line program is not installed";
+    {
+        TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
+    }
     for (bool doublePrecision : { false, true })
         for (const char* type : { "tubecircuit_standard_01", "tubecircuit_standard_13", "tubecircuit_standard_25" })
         {
@@ -33,7 +36,9 @@ TEST(TubeModules, TriodeStageGainAt1kHzMatchesTheSimulator)
 TEST(TubeModules, TubeStageAndToneStackFollowTheirPots)
 {
     if (! haveCommandLineSimulator())
-        GTEST_SKIP() << "the ngspice command-line program is not installed";
+    {
+        TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
+    }
     for (bool doublePrecision : { false, true })
     {
         const juce::String precision = doublePrecision ? " (double)" : " (float)";

@@ -348,8 +348,10 @@ TEST_P(NetlistModelTable, EverySymbolResolvesAndEveryPartIsUsed)
         const bool unusedSource = name == "META_OUTZ_RIn";
         // a diode's model part may stand in braces on its own line ("D1 a b {D1}")
         if (! device)
+        {
             EXPECT_EQ(used.count(name.toUpperCase()) == 0, meta || unusedSource || isDeclaredButUnread(m, name))
                 << name;
+        }
     }
 }
 

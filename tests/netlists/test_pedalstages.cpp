@@ -133,7 +133,9 @@ TEST_F(PedalSimulator, PassiveDiodeClipperCurveIsOddSymmetric)
         const double x = sweep.x[k];
         largest = std::max(largest, std::abs(sweep.output[k]));
         if (std::abs(x) <= 8.9)
+        {
             EXPECT_NEAR(sweep.output[k], -outputAt(sweep, -x), 0.02) << "at " << x << " V";
+        }
     }
     // it clips: three diode drops, far below the 9 V that drive it
     EXPECT_GT(largest, 1.0);
@@ -384,7 +386,9 @@ TEST_F(PedalSimulator, PhaseShiftStageSweepsItsAllPassCorner)
     for (size_t k = 1; k < sweep.points.size(); ++k)
     {
         if (sweep.points[k].resistance > sweep.points[k - 1].resistance)
+        {
             EXPECT_LT(sweep.points[k].angularFrequency, sweep.points[k - 1].angularFrequency) << k;
+        }
     }
     const auto& last = sweep.points.back();
     EXPECT_NEAR(last.resistance, 200000.0, 200.0);

@@ -1,3 +1,4 @@
+#include "tests/support/ci_prerequisite.h"
 #include "netlistchecks.h"
 #include "tests/support/simulator_helper.h"
 #include "tests/support/ngspice_reference.h"
@@ -74,7 +75,9 @@ protected:
     {
         SimulatorFixture::setUpSimulator();
         if (! ngspiceReference::available())
-            GTEST_SKIP() << "the ngspice command-line program is not installed";
+        {
+            TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
+        }
     }
 };
 
@@ -141,8 +144,10 @@ void expectPathsFollowTheSimulator(const netlistModelData& m, const juce::String
         mapped.commitDesign(0);
         for (double f0 : hz)
             if (f0 <= 5000.0)
+            {
                 EXPECT_NEAR(dB(playedResponse(f, f0)), dB(playedResponse(mapped, f0)), 0.01)
                     << type << setting << ", path " << p.filter << " at " << f0 << " Hz: not the mapping of the roots";
+            }
 
         double upTo5k = 0.0, upToEighth = 0.0;
         for (size_t k = 0; k < hz.size(); ++k)
@@ -190,7 +195,9 @@ protected:
     {
         SimulatorFixture::setUpSimulator();
         if (! ngspiceReference::available())
-            GTEST_SKIP() << "the ngspice command-line program is not installed";
+        {
+            TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
+        }
     }
 };
 
@@ -254,7 +261,9 @@ protected:
     {
         SimulatorFixture::setUpSimulator();
         if (! ngspiceReference::available())
-            GTEST_SKIP() << "the ngspice command-line program is not installed";
+        {
+            TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
+        }
     }
 };
 
@@ -371,6 +380,7 @@ const char* const gainStages[] = {
     "os45_a",                  // Ostrel 45
     "jcm_a",                   // JCM
     "lh1000_tube1",            // LH1000
+    "zob6_driver",             // the EL84 driver of the ZOB6 compressor
 };
 
 const char* const curveStages[] = { "tubecircuit_standard_01", "tubecircuit_standard_13", "tubecircuit_standard_25" };

@@ -44,7 +44,9 @@ TEST(PowerStageCatalogue, FifteenRecordsRightAfterTheTubeStages)
         EXPECT_EQ(registryIndexOf(row.typeName), at++) << row.typeName;
     // the supplies follow the stages
     if (registryIndexOf("powersupply_orangead30tc") >= 0)
+    {
         EXPECT_EQ(registryIndexOf("powersupply_orangead30tc"), at);
+    }
 
     // the list the other checks run over is the same fifteen in the same order
     const auto models = powerStageNetlistModels();

@@ -204,7 +204,9 @@ TEST_P(PowerStageDefinition, PartsBecomeParameters)
         const bool meta = p.m_name.containsAnyOf("<>");
         EXPECT_EQ(state.hasProperty(p.m_name), ! meta) << p.m_name;
         if (! meta && p.m_text.isNotEmpty())
+        {
             EXPECT_EQ(c->getParameter(p.m_name).toString(), p.m_text) << p.m_name;
+        }
     }
     // the supplies and the plate load are plain numbers
     for (const char* name : { "VHT", "VHT2", "TRANNY_IMPEDANCE_OHM" })
@@ -267,7 +269,9 @@ TEST(PowerStageParts, PostLowpassOnlyInTheSingleEndedStages)
     {
         const juce::String type = m->typeName;
         if (! type.startsWith("standard_powerstage_02"))
+        {
             EXPECT_TRUE(std::isnan(metaValue(m->typeName, "<postlphz>"))) << type;
+        }
     }
 }
 
@@ -310,7 +314,9 @@ TEST(PowerStageParts, ToneCutPotSpansItsTrack)
             const double b = lastNumberOf(deckLine(*c, c->m_model, NETLIST_AC | NETLIST_POLE_ZERO, "R1.XU4"));
             EXPECT_EQ(a, b) << type << " at " << position;
             if (position == 1.0)
+            {
                 EXPECT_NEAR(a, 220001.0, 1e-6) << type;
+            }
             EXPECT_LT(a, above) << type << " at " << position;
             EXPECT_GE(a, 1.0) << type << " at " << position;
             above = a;

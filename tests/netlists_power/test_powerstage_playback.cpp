@@ -142,7 +142,9 @@ void playRisingDrive(const std::string& type, const juce::StringArray& boxes)
         EXPECT_LT(r.worstFeedbackError, 1e-5);
         // more drive never gives less output, and the plates never swing beyond twice the rail
         if (i > 0)
+        {
             EXPECT_GE(r.outPeak, runs[i - 1].outPeak * 0.999);
+        }
         EXPECT_LT(r.outPeak, 2.0 * ht);
     }
     // small drives play nearly linearly (the Dorid pair idles close to cut-off and bends
@@ -448,7 +450,9 @@ void playRisingDrive(kr77Chain& chain, bool sagging, std::vector<kr77Chain::leve
         EXPECT_GE(l.lowestSag, 0.0);
         EXPECT_LE(l.lowestSag, 1.0);
         if (i > 0)
+        {
             EXPECT_GT(l.outPeak, levels[i - 1].outPeak * 0.97);
+        }
     }
     // the quiet drives play linearly (a sagging supply already takes some gain away), the
     // loud ones saturate

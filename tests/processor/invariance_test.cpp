@@ -3,6 +3,7 @@
 // and the input stays far above the silence threshold of the modules, so the two
 // stages that do depend on the block are not engaged.
 #include "tests/processor/processorFixture.h"
+#include "tests/processor/realmodules.h"
 #include "common/processor/jAudioProcessor.h"
 #include <cmath>
 
@@ -33,12 +34,18 @@ juce::MemoryBlock invariancePreset()
     return b;
 }
 
-// Renders the same noise through a fresh processor in blocks of `block` samples.
-std::vector<float> render(double rate, int block, int total)
+// Renders the same noise through a fresh processor in blocks of `block` samples: the gain
+// modules of the preset, or the real modules (netlist stages, cabinet, reverb).
+std::vector<float> render(double rate, int block, int total, bool real = false)
 {
     jAudioProcessor p;
-    const auto preset = invariancePreset();
-    p.setStateInformation(preset.getData(), static_cast<int>(preset.getSize()));
+    if (real)
+        EXPECT_TRUE(realModules::build(*p.getEngine()));
+    else
+    {
+        const auto preset = invariancePreset();
+        p.setStateInformation(preset.getData(), static_cast<int>(preset.getSize()));
+    }
     EXPECT_EQ(p.getEngine()->getModuleCount(0, 0), 1);
     p.prepareToPlay(rate, block);
     juce::Random noise(42);
@@ -88,6 +95,32 @@ TEST(Invariance, BlockSizeDoesNotChangeTheOutput)
                 worst = std::max(worst, static_cast<double>(std::abs(out[i] - reference[i])));
             EXPECT_LT(worst, peak * 1e-5) << rate << " Hz, blocks of " << block;   // -100 dB
         }
+    }
+}
+
+TEST(Invariance, RealModulesPlayTheSameInEveryBlockSize)
+{
+    constexpr double rate = 48000.0;
+    constexpr int total = 12000;
+    const auto reference = render(rate, 512, total, true);
+    float peak = 0.0f;
+    for (float v : reference)
+        peak = std::max(peak, std::abs(v));
+    ASSERT_GT(peak, 0.001f);   // the chain plays
+    ASSERT_LT(peak, 0.75f);    // clear of the limiter
+    for (const int block : { 1, 31, 64, 4096 })
+    {
+        const auto out = render(rate, block, total, true);
+        ASSERT_EQ(out.size(), reference.size());
+        double worst = 0.0;
+        size_t at = 0;
+        for (size_t i = 0; i < out.size(); ++i)
+            if (const double d = std::abs(out[i] - reference[i]); d > worst)
+            {
+                worst = d;
+                at = i;
+            }
+        EXPECT_LT(worst, peak * 1e-5) << "blocks of " << block << ", first worst at frame " << at / 2;
     }
 }
 

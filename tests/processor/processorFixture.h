@@ -8,6 +8,8 @@
 #include "common/engine/presetcompose.h"
 #include "common/engine/presetstream.h"
 #include "common/processor/catalogueModuleSource.h"
+#include "common/convolution/ircontent.h"
+#include <juce_audio_formats/juce_audio_formats.h>
 #include "tests/support/attention_capture.h"
 #include "tests/support/juce_printers.h"
 #include <gtest/gtest.h>
@@ -23,6 +25,10 @@ constexpr const char* family = "aaaaaaaabbbbccccddddeeeeeeeeee03";
 constexpr const char* notInstalled = "deadbeefdeadbeefdeadbeefdeadbeef";
 constexpr const char* withDefaults = "11111111222233334444555555555504";
 constexpr const char* damagedDefaults = "11111111222233334444555555555505";
+// Modules of real circuits: netlist stages on the simulator and an impulse-response cabinet.
+constexpr const char* tubePreamp = "11111111222233334444555555555506";
+constexpr const char* overdrive = "11111111222233334444555555555507";
+constexpr const char* cabinet = "11111111222233334444555555555508";
 
 inline juce::MemoryBlock text(const juce::String& s) { return juce::MemoryBlock(s.toRawUTF8(), s.getNumBytesAsUTF8()); }
 
@@ -42,6 +48,59 @@ inline bool writeGainModule(const juce::File& folder, const juce::String& uuid, 
         entries.push_back({ "default_preset.vt", defaultPreset });
     return jSimpleArchiveCreate::writeArchive(folder.getChildFile(name + ".sa").getFullPathName(), entries);
 }
+
+inline bool writeModule(const juce::File& folder, const juce::String& uuid, const juce::String& name,
+                        const juce::String& circuits)
+{
+    std::vector<jSimpleArchiveCreate::Entry> entries;
+    entries.push_back({ "meta.xml", text("<module UUID=\"" + uuid + "\" name=\"" + name + "\"/>") });
+    entries.push_back({ "circuitnetwork.xml",
+                        text("<circuitnetwork>"
+                             "<circuit stockname=\"moduleinput\" SUID=\"1\"><nodemap MODULEINPUT=\"in\"/></circuit>"
+                             + circuits
+                             + "<circuit stockname=\"moduleoutput\" SUID=\"99\"><nodemap MODULEOUTPUT=\"out\"/></circuit>"
+                               "</circuitnetwork>") });
+    return jSimpleArchiveCreate::writeArchive(folder.getChildFile(name + ".sa").getFullPathName(), entries);
+}
+
+inline juce::String stageXml(const char* type, int suid, const char* nodes, const char* map = "")
+{
+    return juce::String("<circuit stockname=\"") + type + "\" SUID=\"" + juce::String(suid) + "\"><nodemap " + nodes
+           + "/>" + (*map != 0 ? juce::String("<parametermap ") + map + "/>" : juce::String()) + "</circuit>";
+}
+
+// The real modules; the cabinet plays a short decaying response that this writes.
+inline void writeRealModules(const juce::File& dir)
+{
+    writeModule(dir, tubePreamp, "Test Tube Preamp",
+                stageXml("tubecircuit_standard_01", 2, "InA=\"in\" OutA=\"v1\"")
+                    + stageXml("tonestack_passive_british", 3, "InA=\"v1\" OutA=\"tone\"",
+                               "POSITION_RPOT_TREBLE=\"Treble\" POSITION_RPOT_BASS=\"Bass\"")
+                    + stageXml("simplegainDb", 4, "In=\"tone\" Out=\"out\"", "m_fGainDb=\"Level\""));
+    writeModule(dir, overdrive, "Test Overdrive",
+                stageXml("ts_input", 2, "InA=\"in\" OutA=\"buffer\"")
+                    + stageXml("ts_clipping", 3, "InA=\"buffer\" OutA=\"clip\"", "POSITION_RPOT=\"Drive\"")
+                    + stageXml("ts_filter", 4, "InA=\"clip\" OutA=\"tone\"", "POSITION_RPOT=\"Tone\"")
+                    + stageXml("ts_output", 5, "InA=\"tone\" OutA=\"out\"", "POSITION_RPOT=\"Level\""));
+    writeModule(dir, cabinet, "Test Cabinet",
+                stageXml("convolution_circuit", 2, "In=\"in\" Out=\"out\"", "cFileName=\"Speaker\""));
+
+    // the cabinet's response, in the content folder the convolution circuits read
+    const auto content = dir.getChildFile("content");
+    const auto ir = content.getChildFile("impulses/Test/cab.wav");
+    ir.getParentDirectory().createDirectory();
+    juce::AudioBuffer<float> response(1, 2048);
+    juce::Random rng(3);
+    for (int i = 0; i < response.getNumSamples(); ++i)
+        response.setSample(0, i, i == 0 ? 1.0f : 0.5f * std::exp(-i / 300.0f) * (2.0f * rng.nextFloat() - 1.0f));
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer(
+        wav.createWriterFor(new juce::FileOutputStream(ir), 48000.0, 1, 32, {}, 0));
+    if (writer != nullptr)
+        writer->writeFromAudioSampleBuffer(response, 0, response.getNumSamples());
+    ircontent::setContentFolder(content.getFullPathName());
+}
+constexpr const char* cabinetResponse = "impulses/Test/cab.wav";
 
 // Once per test program.
 inline void install()
@@ -68,6 +127,7 @@ inline void install()
     // a child count of 2^31 - 1 after the type: the framework's reader would reserve for it
     const unsigned char damaged[] = { 'm', 'o', 'd', 'u', 'l', 'e', 0, 0, 4, 0xff, 0xff, 0xff, 0x7f };
     writeGainModule(dir, damagedDefaults, "Test Damaged Defaults", {}, juce::MemoryBlock(damaged, sizeof(damaged)));
+    writeRealModules(dir);
     moduleCatalogue::scanFolder(dir);
 }
 } // namespace testModules

@@ -213,6 +213,7 @@ TEST(NetlistBuilder, DeviceModelChosenByTheParameter)
 
 TEST(NetlistBuilder, DiodeModelChosenByTheParameter)
 {
+    capturedMessages messages;
     auto c = makeModel("ts_clipping", overdrive::clipping);
     c->storeParameter("D1", "1n4007", true);
     const auto lines = deckLines(*c, 0x40);
@@ -220,6 +221,7 @@ TEST(NetlistBuilder, DiodeModelChosenByTheParameter)
     ASSERT_GE(d1, 1);
     EXPECT_EQ(lines[d1 - 1], ".model 1N4007  D(Is=76.9p N=1.45 Rs=42.0m BV=1.00k IBV=5.00u CJO=26.5p M=0.333 TT=4.32u)");
     EXPECT_TRUE(lines.contains("D2 N002 OutA 1N914"));
+    EXPECT_EQ(messages.count(), 0) << "known diodes are not reported";
 }
 
 TEST(NetlistBuilder, DiodeKeyOutsideTheTableNamesTheGenericModel)
@@ -230,6 +232,7 @@ TEST(NetlistBuilder, DiodeKeyOutsideTheTableNamesTheGenericModel)
     for (const char* value : values)
     {
         SCOPED_TRACE(value);
+        capturedMessages messages;
         auto c = makeModel("ts_clipping", overdrive::clipping);
         c->storeParameter("D1", juce::String(value), true);
         for (int flags : { 0x0C, 0x10, 0x40 })
@@ -247,6 +250,13 @@ TEST(NetlistBuilder, DiodeKeyOutsideTheTableNamesTheGenericModel)
             EXPECT_EQ(modelLines, 1) << "only D2 adds its table line";
             EXPECT_TRUE(lines.contains(".model D D"));
         }
+        // the user is told once, with the circuit and the diode, however often the deck is built
+        ASSERT_EQ(messages.count(), 1) << messages.messages().joinIntoString("\n");
+        const auto told = messages.messages()[0];
+        EXPECT_TRUE(told.contains("ts_clipping") && told.contains("diode D1")) << told;
+        EXPECT_TRUE(told.contains("generic diode D")) << told;
+        EXPECT_FALSE(told.containsAnyOf("\r\n")) << told;
+        EXPECT_TRUE(told.contains("\"" + juce::String(value).upToFirstOccurrenceOf("\n", false, false))) << told;
     }
 }
 
@@ -262,7 +272,9 @@ TEST(NetlistBuilder, RelayTakesTheContactOfItsPosition)
         const auto lines = deckLines(*c, 0x40);
         EXPECT_EQ(lines.size(), r.line != nullptr ? 4 : 3) << lines.joinIntoString("\n");
         if (r.line != nullptr)
+        {
             EXPECT_EQ(lines[1], r.line);
+        }
     }
 }
 

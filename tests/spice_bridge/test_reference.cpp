@@ -1,3 +1,4 @@
+#include "tests/support/ci_prerequisite.h"
 #include "bridgefixture.h"
 #include "tests/support/ngspice_reference.h"
 #include <map>
@@ -59,7 +60,9 @@ protected:
     {
         SpiceBridgeTest::SetUp();
         if (!ngspiceReference::available())
-            GTEST_SKIP() << "the ngspice command-line program is not installed";
+        {
+            TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
+        }
     }
 
     void expectResponsesMatch(const juce::StringArray& lines)

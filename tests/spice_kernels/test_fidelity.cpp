@@ -1,6 +1,7 @@
 // A passive tone stack analysed by the simulator, designed into a path filter and played
 // by its kernel: against the digital image of the simulator's roots and against the
 // simulator's own AC analysis (the ngspice command-line program).
+#include "tests/support/ci_prerequisite.h"
 #include "kerneltesthelpers.h"
 #include "tests/support/simulator_helper.h"
 #include "tests/support/ngspice_reference.h"
@@ -35,7 +36,7 @@ std::map<double, double> commandLineMagnitudes(const std::vector<double>& hz)
     }
     const auto values = ngspiceReference::run(deck, control);
     for (size_t i = 0; i < hz.size(); ++i)
-        if (const auto v = values.find("g" + std::to_string(i)); v != values.end())
+        if (const auto v = values.find(("g" + juce::String((int) i)).toStdString()); v != values.end())
             out[hz[i]] = v->second;
     return out;
 }
@@ -118,5 +119,7 @@ TEST(KernelFidelity, PassiveToneStackFollowsTheSimulator)
         }
     }
     if (reference.empty())
-        GTEST_SKIP() << "the ngspice command-line program is not installed";
+    {
+        TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
+    }
 }

@@ -608,9 +608,12 @@ bool runPoleZero(spicecircuit<T>& circuit, spicemodel<T>& model, bool blend, con
             auto* engine = module->getEngine();
             if (engine == nullptr || ! engine->isAudioRunning())
                 break;
+            // the audio thread advances the transition: read it under the circuit's lock
             bool moving = false;
-            for (const auto& f : model.m_pathFilters)
-                moving = moving || f.inTransition();
+            circuit.withLock([&] {
+                for (const auto& f : model.m_pathFilters)
+                    moving = moving || f.inTransition();
+            });
             if (! moving)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -808,22 +811,50 @@ void prepareAtSampleRate(spicecircuit<T>& c)
     }
 }
 
+// A simulator that cannot start leaves the circuit silent: the user is told once, through
+// the module that asked first, why it does not play.
+template <typename T, typename F>
+auto tellingWhyNoSimulator(spicecircuit<T>& c, F&& step)
+{
+    struct teller
+    {
+        spicecircuit<T>& c;
+        ~teller()
+        {
+            const auto notice = takeSimulatorUnavailableNotice();
+            if (notice.isEmpty())
+                return;
+            auto* module = c.getModule();
+            const auto who = module != nullptr && module->getModuleName().isNotEmpty() ? module->getModuleName()
+                                                                                       : c.getTypeName();
+            reportNetlistError(module, who + " does not play. " + notice);
+        }
+    } tell { c };
+    return step();
+}
+
 class netlistAnalysisProvider final : public spiceAnalysisProvider
 {
 public:
-    void prepareStage1(spicecircuit<float>& c) override { netlistanalysis::prepareStage1(c); }
-    void prepareStage1(spicecircuit<double>& c) override { netlistanalysis::prepareStage1(c); }
-    void analyse(spicecircuit<float>& c, int) override { netlistanalysis::analyse(c); }
-    void analyse(spicecircuit<double>& c, int) override { netlistanalysis::analyse(c); }
-    void prepareAtSampleRate(spicecircuit<float>& c) override { netlistanalysis::prepareAtSampleRate(c); }
-    void prepareAtSampleRate(spicecircuit<double>& c) override { netlistanalysis::prepareAtSampleRate(c); }
+    void prepareStage1(spicecircuit<float>& c) override { tellingWhyNoSimulator(c, [&] { netlistanalysis::prepareStage1(c); }); }
+    void prepareStage1(spicecircuit<double>& c) override { tellingWhyNoSimulator(c, [&] { netlistanalysis::prepareStage1(c); }); }
+    void analyse(spicecircuit<float>& c, int) override { tellingWhyNoSimulator(c, [&] { netlistanalysis::analyse(c); }); }
+    void analyse(spicecircuit<double>& c, int) override { tellingWhyNoSimulator(c, [&] { netlistanalysis::analyse(c); }); }
+    void prepareAtSampleRate(spicecircuit<float>& c) override
+    {
+        tellingWhyNoSimulator(c, [&] { netlistanalysis::prepareAtSampleRate(c); });
+    }
+    void prepareAtSampleRate(spicecircuit<double>& c) override
+    {
+        tellingWhyNoSimulator(c, [&] { netlistanalysis::prepareAtSampleRate(c); });
+    }
     bool runPoleZero(spicecircuit<float>& c, spicemodel<float>& m, bool blend, const juce::String& pin) override
     {
-        return netlistanalysis::runPoleZero(c, m, blend, pin);
+        return tellingWhyNoSimulator(c, [&] { return netlistanalysis::runPoleZero(c, m, blend, pin); });
     }
     bool runPoleZero(spicecircuit<double>& c, spicemodel<double>& m, bool blend, const juce::String& pin) override
     {
-        return netlistanalysis::runPoleZero(c, m, blend, pin);
+        return tellingWhyNoSimulator(c, [&] { return netlistanalysis::runPoleZero(c, m, blend, pin); });
     }
     double measureOutputImpedance(spicecircuit<float>& c, spicemodel<float>& m) override
     {

@@ -2,6 +2,7 @@
 #include "common/spice/bridge/helperbackend.h"
 #include "common/spice/bridge/spiceanalyses.h"
 #include <dlfcn.h>
+#include <unistd.h>
 #include <mutex>
 
 namespace
@@ -17,6 +18,8 @@ struct bridgestate
     juce::String helperPath;
     bool initialised = false;
     spicebridgestats stats;
+    juce::String toldUnavailablePath;   // the helper path whose failure to start was told
+    juce::String unavailableNotice;     // told once, then taken by the netlist layer
 };
 
 // Destroyed with the binary that holds it: at exit, or when a host unloads the
@@ -46,6 +49,17 @@ void ensureConfigured(bridgestate& s)
     if (s.helperPath.isEmpty())
         s.helperPath = defaultHelperPath();
     s.helper.setPath(s.helperPath.toStdString());
+}
+
+juce::String describeUnavailableHelper(const juce::String& path)
+{
+    const juce::File helper(path);
+    const juce::String why = ! helper.existsAsFile() ? "it is missing"
+                             : ! helper.hasReadAccess() || ::access(path.toRawUTF8(), X_OK) != 0
+                                 ? "it is not executable"
+                                 : "it does not start";
+    return "The circuit simulator program " + helper.getFileName().quoted() + " at " + path.quoted()
+           + " cannot run: " + why + ". Modules built on netlist circuits play nothing until it is installed.";
 }
 
 struct runguard
@@ -108,6 +122,11 @@ int runNetlistLocked(const juce::StringArray& lines, const juce::String& inputNa
         if (loaded.status == SimStatus::unavailable)
         {
             s.stats.lastProblem = juce::String(s.helper.lastProblem);
+            if (s.custom == nullptr && s.toldUnavailablePath != s.helperPath)
+            {
+                s.toldUnavailablePath = s.helperPath;
+                s.unavailableNotice = describeUnavailableHelper(s.helperPath);
+            }
             return SPICE_RUN_NO_SIMULATOR;
         }
         if (loaded.lost())
@@ -121,6 +140,8 @@ int runNetlistLocked(const juce::StringArray& lines, const juce::String& inputNa
         s.stats.lastProblem = why;
         return SPICE_RUN_SETUP_FAILED;
     }
+
+    s.toldUnavailablePath = {};   // it runs again: a later failure is told anew
 
     spicerun run;
     run.backend = backend;
@@ -200,6 +221,15 @@ void setSimulatorHelperPath(const juce::String& path)
     s.helper.stop();
     s.helperPath = path;
     s.helper.setPath(path.toStdString());
+}
+
+juce::String takeSimulatorUnavailableNotice()
+{
+    std::lock_guard<std::mutex> lock(simulatorLock);
+    auto& s = state();
+    const auto notice = s.unavailableNotice;
+    s.unavailableNotice = {};
+    return notice;
 }
 
 juce::String getSimulatorHelperPath()

@@ -126,6 +126,9 @@ void initSimulatorOnce();
 // binary (executable or shared object) that holds this code.
 void setSimulatorHelperPath(const juce::String& path);
 juce::String getSimulatorHelperPath();
+// When the helper could not be started (missing, not executable), the text that tells the
+// user so, naming the program and its path: given once per helper path, then empty.
+juce::String takeSimulatorUnavailableNotice();
 // Longest time one simulator request may take before the helper is ended (default 5 s;
 // a request is one analysis command, which takes milliseconds on the system's circuits).
 void setSimulatorTimeout(int milliseconds);

@@ -60,6 +60,8 @@ juce::ValueTree defaultState(const moduleSpec& m)
 {
     juce::ValueTree preset("module");
     preset.setProperty("UUID", m.uuid, nullptr);
+    if (m.channels == 2)
+        preset.setProperty("ChannelsInUse", 2, nullptr);
     int suid = 2;
     for (const auto& entry : m.circuits)
     {

@@ -35,6 +35,7 @@ struct moduleSpec
     juce::StringPairArray meta;   // further meta.xml attributes
     std::vector<circuitEntry> circuits;   // between the module input (net "in") and output (net "out")
     std::vector<automationEntry> automation;
+    int channels = 1;   // 2: the module's default state works on both channels
 };
 
 // The module's default state: one "circuit" child per circuit with defaults, and

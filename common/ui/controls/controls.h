@@ -1,0 +1,376 @@
+#pragma once
+// The skinned control classes: knob, buttons, image buttons and decorations,
+// sliders, text label and read-out, meters and the file selector.
+#include "common/ui/controls/jControlPanel.h"
+
+// Filmstrip knob and rotary switch.
+class jControlFilmstrip : public jControl
+{
+public:
+    static constexpr int dragTimerId = 436;
+    jControlFilmstrip();
+    void renderImage() override;
+    int getMappingKind() override;
+    int getTooltipDelayMs() override { return 250; }
+    bool isButtonLike() override { return true; }
+    bool isContinuous() override { return true; }
+    bool acceptsPanelRefresh(jControl*) override { return getEntries()[0].isInteger; }
+    void valueChanged() override;
+    void fontChanged() override;
+    bool hitTest(int x, int y) override;
+    void onMouseDown(const juce::MouseEvent& e) override;
+    void onMouseUp(const juce::MouseEvent& e) override;
+    void onDoubleClick(const juce::MouseEvent& e) override;
+    void onMouseWheel(const juce::MouseEvent& e, float dx, float dy) override;
+    void onTimer(int id) override;
+    void setStrip(const juce::Image& image, int frameCount);
+    void setBackground(const juce::Image& image, double percent);
+    void setReversed(bool r);
+    // One drag step (timer 436), public for tools and tests.
+    void dragStep();
+    // The frames and the weight of the upper one drawn last.
+    int getCurrentFrame() const { return currentFrame; }
+    float getUpperWeight() const { return upperWeight; }
+    int getFrameCount() const { return frameCount; }
+
+    float sensitivity = 1.0f;
+    bool reversed = false, clickToActivate = false, activateOnRelease = false;
+    std::optional<int> pendingValue;
+    juce::Point<int> dragReference;
+    float velocity = 0.0f;
+    const float inertia = 0.69f;
+    int coastTicks = 100;
+    double dragPosition = 0.0;
+    bool buttonHeld = false;
+
+private:
+    bool storingDragValue = false;
+    void renderLabels();
+    void retintBackground();
+    juce::Image strip, backgroundSource, backgroundImage, topLabelImage, bottomLabelImage;
+    double backgroundPercent = 100.0;
+    int frameCount = 0, currentFrame = 0;
+    float upperWeight = 0.0f;
+};
+
+// State shared by the two push buttons.
+struct jButtonState
+{
+    bool isToggle = false, isMomentary = false, isGroup = false, isStateReflection = false;
+    bool momentaryPressed = false, sendAfterPaint = false, refreshFlag = false;
+    int momentaryValue = 1;
+};
+
+// A push button of one of the four types; the strip or text look is the subclass's.
+class jControlButtonBase : public jControl
+{
+public:
+    static constexpr int releaseTimerId = 5;
+    jControlButtonBase();
+    void setButtonType(const juce::String& type);
+    void setMomentaryValue(int v);
+    int getMappingKind() override;
+    bool isButtonLike() override { return true; }
+    void onMouseEnter(const juce::MouseEvent&) override;
+    void onMouseExit(const juce::MouseEvent&) override;
+    void onMouseDown(const juce::MouseEvent& e) override;
+    void onTimer(int id) override;
+    void handleCommandMessage(int id) override;
+    bool isOn();
+    jButtonState state;
+
+protected:
+    void afterRender();
+    void sendButton(bool flag);
+};
+
+class jControlButton : public jControlButtonBase
+{
+public:
+    jControlButton();
+    void setImage(const juce::Image& strip, int frameCount, const juce::String& typeText);
+    void renderImage() override;
+    bool hitTest(int x, int y) override;
+    int getDrawnFrame() const { return drawnFrame; }
+    bool hitAnywhere = false;
+
+private:
+    juce::Image strip;
+    int frameCount = 0, drawnFrame = 0;
+};
+
+// Text properties shared by the text label and the text button.
+class textproperties_jcontrol
+{
+public:
+    virtual ~textproperties_jcontrol() = default;
+    void setTextProperties(const juce::String& text, double fontHeight, juce::Colour colour,
+                           juce::Typeface::Ptr typeface, double horizontalScale, double guiScale);
+    virtual void propertiesChanged() {}
+    double tpFontHeight = 0.0;
+    juce::Colour tpColour;
+    juce::Typeface::Ptr tpTypeface;
+    double tpHorizontalScale = 1.0, tpGuiScale = 1.0;
+    float tpWidth = 0.0f, tpHeight = 0.0f;
+    juce::Font tpFont;
+    juce::String tpText;
+    int fixedWidth = 0, fixedHeight = 0;
+};
+
+class jControlButtonText : public jControlButtonBase, public textproperties_jcontrol
+{
+public:
+    jControlButtonText();
+    void setFrameStyle(float thickness, float corner);
+    void renderImage() override;
+    bool hitTest(int, int) override { return isEnabled(); }
+    void propertiesChanged() override;
+    float frameThickness = 2.0f, cornerSize = 5.0f;
+
+private:
+    juce::Image normalImage, hoverImage, downImage;
+};
+
+class jControlImageButton : public jControl
+{
+public:
+    static constexpr int flashTimerId = 999;
+    jControlImageButton();
+    void setImages(const juce::Image& normal, const juce::Image& hover, const juce::Image& down,
+                   const juce::Image& disabled);
+    void setDrawable(const juce::String& svgText, juce::Colour normal, juce::Colour hover, juce::Colour focus,
+                     int width, int height);
+    void setOpacity(float o);
+    void setToggle(bool t);
+    void setMomentaryValue(int v);
+    void renderImage() override;
+    void onMouseMove(const juce::MouseEvent&, bool) override;
+    void onMouseExit(const juce::MouseEvent&) override;
+    void onMouseDown(const juce::MouseEvent&) override;
+    void onTimer(int id) override;
+    void releasePress() override { hoveringButton = false; }
+    bool usesDrawable = false, hoveringButton = false, flashing = false, isToggle = false;
+    float opacity = 1.0f;
+    int momentaryValue = 1;
+    juce::Colour currentColour { 0xff000000u }, normalColour, hoverColour, focusColour;
+
+private:
+    juce::Image normalImage, hoverImage, downImage, disabledImage;
+    std::unique_ptr<juce::Drawable> drawable;
+};
+
+class jControlDecoration : public jControl
+{
+public:
+    jControlDecoration();
+    void setImage(const juce::Image& image);
+    void setOpacity(float o);
+    void setMomentaryValue(int v);
+    void renderImage() override;
+    bool hitTest(int x, int y) override;
+    void onMouseMove(const juce::MouseEvent&, bool) override;
+    void onMouseExit(const juce::MouseEvent&) override;
+    void onMouseDown(const juce::MouseEvent&) override;
+    void onTimer(int id) override;
+    bool hoveringDecoration = false, flashing = false, hitAnywhere = true;
+    float opacity = 1.0f;
+    int clickValue = 1;
+
+private:
+    juce::Image image;
+};
+
+// Filmstrip faders; the vertical one is the same class turned.
+class jControlHSlider : public jControl
+{
+public:
+    explicit jControlHSlider(bool horizontal = true);
+    void setStrip(const juce::Image& image, int frameCount, int frameWidth, int frameHeight);
+    void setValueLabel(const juce::String& format, double fontHeight, juce::Colour colour, juce::Typeface::Ptr tf);
+    void renderImage() override;
+    void resized() override;
+    int getTooltipDelayMs() override { return 250; }
+    bool isContinuous() override { return true; }
+    bool hitTest(int x, int y) override;
+    void onMouseDown(const juce::MouseEvent& e) override;
+    void onMouseDrag(const juce::MouseEvent& e, juce::Point<int>) override;
+    void onDoubleClick(const juce::MouseEvent& e) override;
+    double position();
+    void dragBy(int along, bool shift);
+    int getTravel() const { return travel; }
+    int getCurrentFrame() const { return currentFrame; }
+    juce::Point<int> dragReference;
+    bool horizontal;
+
+private:
+    juce::Image strip;
+    int frameCount = 0, frameWidth = 0, frameHeight = 0, currentFrame = 0;
+    juce::String labelFormat;
+    double labelFontHeight = 0.0;
+    juce::Colour sliderLabelColour;
+    juce::Typeface::Ptr labelTypeface;
+    bool hasLabel = false;
+    int labelHeight = 0, travel = 0;
+    bool resizing = false;
+};
+
+class jControlVSlider : public jControlHSlider
+{
+public:
+    jControlVSlider() : jControlHSlider(false) {}
+};
+
+class jControlImageSlider : public jControl
+{
+public:
+    jControlImageSlider();
+    void setThumb(const juce::Image& image, int orientation, float length);
+    void renderImage() override;
+    int getTooltipDelayMs() override { return 250; }
+    bool isContinuous() override { return true; }
+    void onMouseDown(const juce::MouseEvent& e) override;
+    void onMouseDrag(const juce::MouseEvent& e, juce::Point<int>) override;
+    void onDoubleClick(const juce::MouseEvent& e) override;
+    void dragBy(int along, bool shift);
+    juce::Point<int> dragReference;
+    int orientation = 0;
+    int getTravel() const { return travel; }
+
+private:
+    juce::Image thumb;
+    float length = 0.0f;
+    int travel = 0;
+};
+
+class jControlTextLabel : public jControl, public textproperties_jcontrol
+{
+public:
+    jControlTextLabel();
+    void propertiesChanged() override;
+    void valueChanged() override;
+    void renderImage() override;
+    bool isDisplayOnly() override { return true; }
+    bool hitTest(int, int) override { return false; }
+    juce::String shownText() const;
+
+private:
+    juce::Image cachedImage;
+    juce::String cachedText;
+    juce::Colour cachedColour;
+    double cachedHeight = -1.0;
+    bool useCache = false;
+};
+
+class jControlTextDisplay : public jControl
+{
+public:
+    static constexpr int scrollTimerId = 7444;
+    jControlTextDisplay();
+    void setFont(double height, juce::Typeface::Ptr tf, double horizontalScale);
+    void setTextColour(juce::Colour c) { textColour = c; markChanged(); }
+    void setBackgroundColour(juce::Colour c) { backgroundColour = c; markChanged(); }
+    void setFrameColour(juce::Colour c) { frameColour = c; markChanged(); }
+    void setCentreText(bool c);
+    void setClickMessage(const juce::String& name, bool onDoubleClick);
+    bool isDisplayOnly() override { return clickMessage.isEmpty(); }
+    bool acceptsPanelRefresh(jControl*) override { return true; }
+    void valueChanged() override;
+    void renderImage() override;
+    void onMouseMove(const juce::MouseEvent&, bool) override;
+    void onMouseDown(const juce::MouseEvent&) override;
+    void onDoubleClick(const juce::MouseEvent&) override;
+    void onTimer(int id) override;
+    // Display form, or with asTooltip the tooltip form, of a value's text.
+    static juce::String formatForDisplay(const juce::String& text, bool asTooltip);
+    const juce::String& getShownText() const { return shownText; }
+    bool isScrolling() const { return scrolling; }
+    juce::int64 getScrollStart() const { return scrollStart; }
+    juce::StringArray items;
+    bool clickOnDoubleClick = true;
+    juce::String clickMessage;
+
+private:
+    juce::Font displayFont;
+    juce::Colour textColour, backgroundColour, frameColour;
+    juce::String shownText, previousText;
+    int textWidth = 0, availableWidth = 0;
+    float margin = 0.0f, scrollOffset = 0.0f;
+    juce::Rectangle<float> textArea, clipArea;
+    bool scrolling = false;
+    juce::int64 scrollStart = 0;
+};
+
+class jControlMeters : public jControl
+{
+public:
+    jControlMeters();
+    void setImages(const juce::Image& minImage, const juce::Image& maxImage, bool fade);
+    void renderImage() override;
+    int getTooltipDelayMs() override { return 250; }
+    bool isDisplayOnly() override { return true; }
+    virtual float meterLength() { return (float) juce::jmax(getWidth(), getHeight()); }
+
+private:
+    juce::Image minImage, maxImage;
+    bool fade = false;
+};
+
+class jControlNeedleDisplay : public jControl
+{
+public:
+    jControlNeedleDisplay();
+    void setImages(const juce::Image& l0, const juce::Image& l1, const juce::Image& l2, const juce::Image& l3,
+                   const juce::Image& l4, const juce::Image& panelBackground);
+    void setGeometry(float originX, float originY, float needleLength, float minDegree, float maxDegree);
+    void setBallistics(float speed, float damping);
+    void renderImage() override;
+    void moved() override;
+    bool isDisplayOnly() override { return true; }
+    bool repaintsOnUnchangedValue() override { return true; }
+    // One ballistic step of dt milliseconds towards the current value.
+    void stepBallistics(double dtMs);
+    float getPosition() const { return position; }
+    // Test seam: the clock of the ballistics, in ms.
+    std::function<double()> clock;
+
+private:
+    juce::Image layers[5], panelBackground, baseImage, overlayImage, backgroundLayer;
+    float originX = 0, originY = 0, needleLength = 0, minDegree = 0, maxDegree = 0;
+    float previousTipX = 0, previousTipY = 0, velocity = 0, position = 0;
+    double lastPaintMs = -1.0;
+    float speed = 1.0f, damping = 0.99f;
+};
+
+class jControlFileSelector : public jControl
+{
+public:
+    jControlFileSelector();
+    void setBackgroundImage(const juce::Image& image);
+    void resized() override;
+    void renderImage() override;
+    void onMouseDown(const juce::MouseEvent& e) override;
+    juce::var say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c);
+    juce::var query(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c);
+    juce::String folder, wildcard;
+    bool closeOnChoice = true, kypMode = false;
+    int browserGroup = -1;
+    juce::Component::SafePointer<juce::Component> expandedSelector, kypBrowser;
+    jControlListener* asDialogListener() { return &dialogListener; }
+
+private:
+    struct relay : jControlListener
+    {
+        jControlFileSelector* owner = nullptr;
+        juce::var say(const juce::String& n, const juce::var& a, const juce::var& b, const juce::var& c) override
+        {
+            return owner->say(n, a, b, c);
+        }
+        juce::var ask(const juce::String& n) override { return owner->query(n, {}, {}, {}); }
+        juce::var query(const juce::String& n, const juce::var& a, const juce::var& b, const juce::var& c) override
+        {
+            return owner->query(n, a, b, c);
+        }
+    } dialogListener;
+    void storeAndSend(const juce::var& value);
+    juce::Image backgroundSource, backgroundCache;
+};

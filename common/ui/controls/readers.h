@@ -1,0 +1,21 @@
+#pragma once
+// The per-class skin readers of the control factory (internal to the toolkit).
+#include "common/ui/controls/jControlPanel.h"
+
+jControl* readFilmstrip(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readButton(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readButtonText(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readImageButton(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readDecoration(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readSlider(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e, bool horizontal);
+jControl* readImageSlider(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readTextLabel(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readTextDisplay(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readMeters(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readNeedleDisplay(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readFileSelector(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+
+// Destroys a control whose assets are missing and cleans the panel's list.
+jControl* discardControl(jControlPanel* panel, jControl* control);
+// x, y and cx, cy with the fallback size for values of 0 or less.
+void setControlBounds(jControl* control, const juce::XmlElement& e, int fallbackWidth, int fallbackHeight);

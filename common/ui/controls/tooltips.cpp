@@ -1,0 +1,326 @@
+// Value tooltips and bubble messages of the skinned controls.
+#include "common/archive/guiscale.h"
+#include "common/ui/controls/jBubbleMessageComponent.h"
+#include "common/ui/controls/jControl.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+juce::Colour tooltipTextColour(juce::Component* c)
+{
+    return c->getLookAndFeel().findColour(juce::TooltipWindow::textColourId);
+}
+
+// Formats one double through a printf-style format taken from a skin. Only one
+// floating-point conversion (flags, width and precision allowed) is given the
+// value; "%%" is a percent sign; any other conversion is written as it stands,
+// so a skin text can never make the formatter read arguments it was not given.
+juce::String formatSkinDouble(const juce::String& format, double value)
+{
+    juce::String out;
+    bool used = false;
+    const auto text = format.toStdString();
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != '%')
+        {
+            out += juce::String::charToString((juce::juce_wchar) (unsigned char) text[i]);
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == '%')
+        {
+            out += "%";
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        while (j < text.size() && std::strchr("-+ #0", text[j]) != nullptr)
+            ++j;
+        while (j < text.size() && std::isdigit((unsigned char) text[j]) && j - i < 6)
+            ++j;
+        if (j < text.size() && text[j] == '.')
+        {
+            ++j;
+            while (j < text.size() && std::isdigit((unsigned char) text[j]) && j - i < 9)
+                ++j;
+        }
+        if (! used && j < text.size() && std::strchr("fFeEgG", text[j]) != nullptr)
+        {
+            char buffer[512];
+            const auto spec = text.substr(i, j - i + 1);
+            std::snprintf(buffer, sizeof(buffer), spec.c_str(), value);
+            out += juce::String(buffer);
+            used = true;
+            i = j;
+            continue;
+        }
+        out += "%";
+    }
+    return juce::String(juce::CharPointer_UTF8(out.toRawUTF8()));
+}
+} // namespace
+
+// jBubbleMessageComponent
+
+jBubbleMessageComponent::jBubbleMessageComponent(juce::Component* p)
+    : createdAt(juce::Time::currentTimeMillis()), parent(p)
+{
+    setInterceptsMouseClicks(false, false);
+    setAlwaysOnTop(true);
+    setAlpha(0.0f);
+    if (parent != nullptr)
+        parent->addAndMakeVisible(this);
+    startTimer(100);
+}
+
+void jBubbleMessageComponent::showAt(juce::Rectangle<int> anchor, const juce::AttributedString& t, int, int delay,
+                                     int place)
+{
+    text = t;
+    anchorX = anchor.getX();
+    anchorY = anchor.getY();
+    delayMs = delay;
+    placement = place;
+    if (positioned)
+        layoutAndPlace();
+}
+
+void jBubbleMessageComponent::showText(const juce::String& t, int x, int y, int place)
+{
+    juce::AttributedString s;
+    s.append(t, juce::Font(13.0f * (float) getGuiScaling(parent)), tooltipTextColour(this));
+    showAt({ x, y, 0, 0 }, s, 0, 100, place + 1);
+}
+
+void jBubbleMessageComponent::showNow()
+{
+    showNowFlag = true;
+    step();
+}
+
+void jBubbleMessageComponent::layoutAndPlace()
+{
+    const float scale = (float) getGuiScaling(parent);
+    layout.createLayout(text, 256.0f * scale);
+    textWidth = (int) std::ceil(layout.getWidth());
+    textHeight = (int) std::ceil(layout.getHeight());
+    bubbleWidth = textWidth + 20;
+    bubbleHeight = textHeight + 14;
+    anchorY = juce::jmax(anchorY, bubbleHeight / 2);
+    int x;
+    const int parentWidth = parent != nullptr ? parent->getWidth() : 0;
+    if (placement == 1)
+        x = juce::jmax(5, anchorX - bubbleWidth);
+    else
+        x = anchorX + bubbleWidth >= parentWidth ? parentWidth - bubbleWidth - 5 : anchorX;
+    setBounds(x, anchorY, bubbleWidth, bubbleHeight);
+    positioned = true;
+    repaint();
+}
+
+void jBubbleMessageComponent::step()
+{
+    if (! showNowFlag && (delayMs < 0 || juce::Time::currentTimeMillis() - createdAt < delayMs))
+        return;
+    if (! positioned)
+        layoutAndPlace();
+    ramp += showNowFlag ? 5.0f : 0.5f;
+    setAlpha(juce::jlimit(0.0f, 1.0f, ramp));
+    if (ramp >= 1.0f)
+        stopTimer();
+}
+
+void jBubbleMessageComponent::paint(juce::Graphics& g)
+{
+    g.setOpacity(0.95f);
+    g.setColour(getLookAndFeel().findColour(juce::TooltipWindow::backgroundColourId).withMultipliedAlpha(0.95f));
+    g.fillRoundedRectangle(getLocalBounds().toFloat(), 5.0f);
+    layout.draw(g, { 10.0f, 7.0f, (float) textWidth, (float) bubbleHeight });
+}
+
+jBubbleMessageComponent* showBubbleMessage(const juce::String& text, int x, int y, juce::Component* parent,
+                                           bool placementRight)
+{
+    auto* b = new jBubbleMessageComponent(parent);
+    b->showText(text, x, y, placementRight ? 1 : 0);
+    return b;
+}
+
+void dismissBubbleMessage(juce::Component* component)
+{
+    if (dynamic_cast<jBubbleMessageComponent*>(component) != nullptr)
+        delete component;
+}
+
+juce::Component* findTopLevelPanel(juce::Component* component)
+{
+    if (component == nullptr)
+        return nullptr;
+    juce::Component* outermost = component;
+    for (auto* c = component; c != nullptr; c = c->getParentComponent())
+    {
+        if (c->getProperties().contains("QEVTLW"))
+            return c;
+        outermost = c;
+    }
+    return outermost;
+}
+
+ScopedMouseExitEnforcer::ScopedMouseExitEnforcer(juce::Component* c, std::function<void()> cb)
+    : control(c), callback(std::move(cb))
+{
+    startTimer(30);
+}
+
+void ScopedMouseExitEnforcer::timerCallback()
+{
+    if (control != nullptr && (control->isMouseOver(true) || control->isMouseButtonDown(true)))
+        return;
+    stopTimer();
+    if (callback)
+        callback();
+}
+
+// jControl's tooltip operations
+
+jBubbleMessageComponent* jControl::getBubble() const
+{
+    return dynamic_cast<jBubbleMessageComponent*>(bubble.getComponent());
+}
+
+void jControl::dismissBubble()
+{
+    if (auto* b = bubble.getComponent())
+        delete b;
+    bubble = nullptr;
+}
+
+double jControl::tooltipDisplayValue() const
+{
+    const auto& e = entries[0];
+    double lo = e.min, hi = e.max;
+    if (e.tipMin != e.tipMax)
+    {
+        lo = e.tipMin;
+        hi = e.tipMax;
+    }
+    double n = getNormalisedValue(0);
+    if (! floatTooltipIsLog)
+        n = logCurve(n, e.logCoeff);
+    return lo + (hi - lo) * n;
+}
+
+juce::String jControl::computeTooltipText()
+{
+    const auto& v = entries[0].value;
+    if ((tipFormat.isEmpty() && tipTexts.isEmpty()) || v.isUndefined() || v.isVoid())
+        return {};
+    juce::String text;
+    if (v.isInt() || v.isInt64())
+    {
+        const int i = (int) v;
+        if (tipTexts.isEmpty())
+            text = tipFormat;
+        else if (i >= 0 && i < tipTexts.size())
+            text = tipTexts[i];
+        else if (tipTexts.size() == 1 && isButtonLike())
+            text = tipTexts[0];
+    }
+    else if (v.isDouble())
+    {
+        double d = tooltipDisplayValue();
+        if (tipFormat.containsIgnoreCase("jGain2Db"))
+        {
+            d = juce::jmax(-120.0, 8.656 * std::log(d > 0.0 ? d : (double) FLT_MIN));
+            text = formatSkinDouble(tipFormat.replace("jGain2Db", "", true), d);
+        }
+        else
+        {
+            text = formatSkinDouble(tipFormat, d);
+        }
+    }
+    else if (v.isString() && tipFormat.containsIgnoreCase("%s"))
+    {
+        text = tipFormat.replace("%s", v.toString(), true);
+    }
+    else
+    {
+        text = tipFormat;
+    }
+    if (text.isEmpty())
+        return {};
+    text = text.replace("<BETA>", "", true);
+    juce::String head = text.upToFirstOccurrenceOf("^", false, false);
+    juce::String detail = text.contains("^") ? text.fromFirstOccurrenceOf("^", false, false) : juce::String();
+    if (notificationText.isNotEmpty())
+        detail = detail.isEmpty() ? notificationText : detail + "\n\n" + notificationText;
+    return detail.isEmpty() ? head : head + "^" + detail;
+}
+
+void jControl::showValueTooltip()
+{
+    if (! tooltipsEnabled)
+        return;
+    mouseExitWatcher = std::make_unique<ScopedMouseExitEnforcer>(this, [this] { dismissBubble(); });
+    const auto text = computeTooltipText();
+    if (text.isEmpty())
+    {
+        dismissBubble();
+        return;
+    }
+    const float scale = (float) getGuiScale();
+    const auto colour = tooltipTextColour(this);
+    juce::AttributedString s;
+    s.append(text.upToFirstOccurrenceOf("^", false, false), juce::Font(13.0f * scale, juce::Font::bold), colour);
+    if (text.contains("^"))
+        s.append("\n\n" + text.fromFirstOccurrenceOf("^", false, false), juce::Font(13.0f * scale),
+                 colour.withMultipliedAlpha(0.75f));
+
+    auto* top = findTopLevelPanel(this);
+    if (top == nullptr)
+        return;
+    const auto box = top->getLocalArea(getParentComponent(), getBounds());
+    const int px = top->getLocalPoint(this, lastMousePosition).x;
+    juce::Point<int> anchor;
+    int placement;
+    if (px >= box.getX() && px >= 270.0f * scale)
+    {
+        anchor = { box.getX() - 16, box.getY() + box.getHeight() / 2 };
+        placement = 1;
+    }
+    else
+    {
+        anchor = { box.getRight() + 16, box.getY() + box.getHeight() / 2 };
+        placement = 2;
+    }
+    if (auto* b = getBubble(); b != nullptr && findTopLevelPanel(b) != top)
+        dismissBubble();
+    if (bubble == nullptr && top != this)
+        bubble = new jBubbleMessageComponent(top);
+    if (auto* b = getBubble())
+        b->showAt({ anchor.x, anchor.y, 0, 0 }, s, 0, getTooltipDelayMs(), placement);
+}
+
+void jControl::showHelpBubble(const juce::String& text, juce::Point<int> point)
+{
+    auto* top = findTopLevelPanel(this);
+    if (top == nullptr || top == this)
+        return;
+    if (auto* b = getBubble(); b != nullptr && findTopLevelPanel(b) != top)
+        dismissBubble();
+    if (bubble == nullptr)
+        bubble = new jBubbleMessageComponent(top);
+    juce::AttributedString s;
+    s.append(text, juce::Font(13.0f * (float) getGuiScale()), tooltipTextColour(this));
+    const auto p = top->getLocalPoint(this, point) + juce::Point<int>(20, 20);
+    getBubble()->showAt({ p.x, p.y, 0, 0 }, s, 0, getTooltipDelayMs(), 2);
+}
+
+void jControl::refreshTooltip()
+{
+    if (bubble != nullptr)
+        showValueTooltip();
+}

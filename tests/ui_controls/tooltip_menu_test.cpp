@@ -1,0 +1,223 @@
+#include "tests/ui_controls/controlTestSupport.h"
+#include "common/ui/controls/contextmenu.h"
+#include "common/ui/controls/jBubbleMessageComponent.h"
+
+namespace
+{
+struct tipTest : ::testing::Test
+{
+    void SetUp() override
+    {
+        ensureSharedFolder();
+        f.files.addColourStrip("k_E.r.filmstrip", 32, 32, 5);
+        f.files.addColourStrip("b_E.b.filmstrip", 20, 20, 2);
+    }
+    jControl* build(const juce::String& element)
+    {
+        f.build(panelSkin(element, "cx=\"1200\" cy=\"400\""));
+        return f.panel->getControls().empty() ? nullptr : f.panel->getControls()[0];
+    }
+    skinFixture f;
+};
+
+juce::String head(const juce::String& t) { return t.upToFirstOccurrenceOf("^", false, false); }
+
+// The items of a menu and its submenus as "id:text[:disabled][:ticked]".
+void listItems(const juce::PopupMenu& menu, juce::StringArray& out, const juce::String& prefix = {})
+{
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        if (item.isSeparator)
+            continue;
+        juce::String s = prefix + juce::String(item.itemID) + ":" + item.text;
+        if (! item.isEnabled)
+            s << ":disabled";
+        if (item.isTicked)
+            s << ":ticked";
+        out.add(s);
+        if (item.subMenu != nullptr)
+            listItems(*item.subMenu, out, prefix + "  ");
+    }
+}
+} // namespace
+
+TEST_F(tipTest, TipformatCases)
+{
+    struct tipCase
+    {
+        const char* attributes;
+        juce::var value;
+        const char* expected;
+    };
+    const tipCase cases[] = {
+        { "fMin=\"20\" fMax=\"20000\" tipformat=\"%.0f Hz\"", 440.0, "440 Hz" },
+        { "fMin=\"0\" fMax=\"1\" tipformat=\"%.1f dBjGain2Db\"", 0.5, "-6.0 dB" },
+        { "fMin=\"0\" fMax=\"1\" tipformat=\"%.1f dBjgain2db\"", 0.0, "-120.0 dB" },
+        { "fMin=\"0\" fMax=\"10\" fTipMin=\"-60\" fTipMax=\"0\" tipformat=\"%.1f dB\"", 5.0, "-30.0 dB" },
+        { "fMin=\"0\" fMax=\"1\" tipformat=\"Drive^Sets the amount of clipping\"", 0.5,
+          "Drive^Sets the amount of clipping" },
+        { "fMin=\"0\" fMax=\"1\" tipformat=\"&lt;BETA&gt;Mix %.0f%%\"", 0.25, "Mix 0%" },
+        // A skin's format reaches the formatter only as one number: other conversions stay text.
+        { "fMin=\"0\" fMax=\"1\" tipformat=\"%s %n %d %.2f %f\"", 0.5, "%s %n %d 0.50 %f" },
+        { "iMin=\"0\" iMax=\"3\" tipformat_integer=\"Off&#10;On\"", 1, "On" },
+        { "iMin=\"0\" iMax=\"3\" tipformat_integer=\"Off&#10;On\"", 2, "" },
+        { "iMin=\"0\" iMax=\"3\" tipformat=\"Mode\"", 2, "Mode" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        skinFixture local;
+        local.files.addColourStrip("k_E.r.filmstrip", 32, 32, 5);
+        local.build(panelSkin(juce::String("<jControlFilmstrip filmstrip_p=\"k\" MapName=\"K\" ") + c.attributes + "/>"));
+        auto* k = local.control<jControlFilmstrip>(0);
+        ASSERT_NE(k, nullptr);
+        k->setMappedValue("K", c.value);
+        EXPECT_EQ(k->computeTooltipText(), juce::String(c.expected));
+    }
+}
+
+TEST_F(tipTest, SingleTextForButtonsAndNotificationsAsDetail)
+{
+    auto* k = build("<jControlFilmstrip filmstrip_p=\"k\" MapName=\"K\" iMin=\"0\" iMax=\"9\" tipformat_integer=\"Bypass\" "
+                    "tipformat=\"x\" cMapNameNotifications=\"N\"/>");
+    ASSERT_NE(k, nullptr);
+    k->setMappedValue("K", 7);
+    EXPECT_EQ(k->computeTooltipText(), "Bypass");
+    f.panel->answers["jControl|N"] = "New version";
+    k->timerCallback(jControl::notificationTimerId);
+    EXPECT_EQ(k->computeTooltipText(), "Bypass^New version");
+}
+
+TEST_F(tipTest, BubbleOpensBesideTheControlAndClosesWithoutText)
+{
+    f.build(panelSkin("<jControlFilmstrip x=\"10\" y=\"100\" filmstrip_p=\"k\" MapName=\"L\" fMin=\"0\" fMax=\"1\" tipformat=\"%.2f\"/>"
+                      "<jControlFilmstrip x=\"800\" y=\"100\" filmstrip_p=\"k\" MapName=\"R\" fMin=\"0\" fMax=\"1\" tipformat=\"%.2f\"/>"
+                      "<jControlButton x=\"400\" y=\"100\" filmstrip_p=\"b\" MapName=\"B\" tipformat_integer=\"Off&#10;On\"/>",
+                      "cx=\"1200\" cy=\"400\""));
+    auto* left = dynamic_cast<jControl*>(f.panel->findControl("L"));
+    auto* right = dynamic_cast<jControl*>(f.panel->findControl("R"));
+    auto* button = dynamic_cast<jControl*>(f.panel->findControl("B"));
+    left->mouseMove(mouseEvent(*left, { 16, 16 }, {}));
+    right->mouseMove(mouseEvent(*right, { 16, 16 }, {}));
+    ASSERT_NE(left->getBubble(), nullptr);
+    ASSERT_NE(right->getBubble(), nullptr);
+    // Near the left edge the bubble opens to the right of the control, elsewhere to its left.
+    EXPECT_EQ(left->getBubble()->getPlacement(), 2);
+    EXPECT_EQ(left->getBubble()->getAnchor(), juce::Point<int>(10 + 32 + 16, 116));
+    EXPECT_EQ(right->getBubble()->getPlacement(), 1);
+    EXPECT_EQ(right->getBubble()->getAnchor(), juce::Point<int>(800 - 16, 116));
+    EXPECT_EQ(left->getBubble()->getDelayMs(), 250);
+    EXPECT_EQ(left->getBubble()->getParentComponent(), &f.host);
+    EXPECT_EQ(head(left->getBubble()->getText().getText()), "0.50");
+
+    // The bubble shows after its delay and fades in over two more steps.
+    auto* b = left->getBubble();
+    b->setCreatedAt(juce::Time::currentTimeMillis() - 300);
+    b->step();
+    EXPECT_TRUE(b->isPositioned());
+    EXPECT_FLOAT_EQ(b->getAlpha(), 0.0f);
+    b->step();
+    b->step();
+    EXPECT_NEAR(b->getAlpha(), 0.5f, 0.01f);
+    b->step();
+    EXPECT_FLOAT_EQ(b->getAlpha(), 1.0f);
+    EXPECT_LE(b->getRight(), f.host.getWidth());
+
+    button->mouseMove(mouseEvent(*button, { 5, 5 }, {}));
+    ASSERT_NE(button->getBubble(), nullptr);
+    EXPECT_EQ(button->getBubble()->getDelayMs(), 1000);
+    button->setMappedValue("B", 5);   // "Off", "On" and no line 5: the bubble closes
+    button->mouseMove(mouseEvent(*button, { 5, 5 }, {}));
+    EXPECT_EQ(button->getBubble(), nullptr);
+    left->mouseExit(mouseEvent(*left, { 40, 40 }, {}));
+    EXPECT_EQ(left->getBubble(), nullptr);
+}
+
+TEST_F(tipTest, ContextMenuOffersValueAutomationAndMidiEntries)
+{
+    auto* k = build("<jControlFilmstrip filmstrip_p=\"k\" MapName=\"K\" fMin=\"0\" fMax=\"10\" fTipMin=\"-60\" fTipMax=\"0\"/>");
+    ASSERT_NE(k, nullptr);
+    auto& p = *f.panel;
+    p.hostAutomation = true;
+    p.automationNames = { "Param 1", "Param 2", "Param 3", "Param 4" };
+    p.answers["get automation type|K"] = 3;
+    p.answers["jControl|midi_mapping_enabled"] = 1;
+    p.answers["get midi automation string|K"] = "CC 7 ch 1";
+    k->setMappedValue("K", 2.5);
+
+    juce::StringArray items;
+    listItems(k->buildContextMenu(), items);
+    EXPECT_EQ(items, juce::StringArray({ "5:Set value", "0:Host automation mapping...",
+                                         "  1:Remove automation name mapping", "  1000:\"Param 1\"",
+                                         "  1001:\"Param 2\"", "  1002:\"Param 3\"", "  1003:\"Param 4\":ticked",
+                                         "0:MIDI mapping...", "  2:Remove midi mapping for this control: CC 7 ch 1",
+                                         "  3:Create midi mapping for this control:disabled" }));
+
+    // The value row works in the tooltip range; the value stored is in the full range.
+    ASSERT_NE(k->getMenuValueTarget(), nullptr);
+    EXPECT_FLOAT_EQ(*k->getMenuValueTarget(), -45.0f);
+    float target = *k->getMenuValueTarget();
+    TEcustomcomponent row(-60.0f, 0.0f, &target, 1.0f);
+    EXPECT_EQ(row.label, "Set value (-60 - 0):");
+    row.editor.setText("-30", false);
+    row.textEditorTextChanged(row.editor);
+    row.textEditorReturnKeyPressed(row.editor);
+    EXPECT_FLOAT_EQ(target, -30.0f);
+    *k->getMenuValueTarget() = target;
+    k->applyContextMenuResult(5);
+    EXPECT_DOUBLE_EQ((double) k->getEntries()[0].value, 5.0);
+    EXPECT_EQ(p.said.size(), 1);
+
+    k->applyContextMenuResult(1000);
+    k->applyContextMenuResult(1);
+    k->applyContextMenuResult(2);
+    k->applyContextMenuResult(0);
+    EXPECT_EQ(p.said, juce::StringArray({ "jControl|K|5.0|", "set automation type|K|0|5.0", "remove automation type|K||",
+                                          "remove midi mapping|K||" }));
+}
+
+TEST_F(tipTest, ValueRowClampsAndTheMenuLacksWhatTheListenerDoesNotOffer)
+{
+    float target = 4.0f;
+    TEcustomcomponent row(0.0f, 10.0f, &target, 1.0f);
+    row.editor.setText("99", false);
+    row.textEditorTextChanged(row.editor);
+    row.textEditorReturnKeyPressed(row.editor);
+    EXPECT_EQ(row.editor.getText(), "10");
+    EXPECT_FLOAT_EQ(target, 10.0f);
+    row.editor.setText("abc", false);
+    row.textEditorTextChanged(row.editor);
+    row.textEditorReturnKeyPressed(row.editor);
+    EXPECT_FLOAT_EQ(target, 0.0f);
+    row.textEditorEscapeKeyPressed(row.editor);
+    EXPECT_FLOAT_EQ(target, 4.0f);
+
+    auto* k = build("<jControlButton filmstrip_p=\"b\" MapName=\"B\"/>");
+    ASSERT_NE(k, nullptr);
+    f.panel->answers["jControl|midi_mapping_enabled"] = 1;
+    juce::StringArray items;
+    listItems(k->buildContextMenu(), items);
+    EXPECT_EQ(items, juce::StringArray({ "0:MIDI mapping...", "  2:Remove midi mapping for this control:disabled",
+                                         "  3:Create midi mapping for this control" }));
+    k->applyContextMenuResult(3);
+    EXPECT_EQ(f.panel->said, juce::StringArray({ "create midi mapping|B|3|" }));
+}
+
+TEST_F(tipTest, OneContextMenuAtATime)
+{
+    f.build(panelSkin("<jControlFilmstrip filmstrip_p=\"k\" MapName=\"A\" fMin=\"0\" fMax=\"1\"/>"
+                      "<jControlFilmstrip x=\"50\" filmstrip_p=\"k\" MapName=\"B\" fMin=\"0\" fMax=\"1\"/>"));
+    auto* a = f.panel->findControl("A");
+    auto* b = f.panel->findControl("B");
+    a->mouseDown(mouseEvent(*a, { 16, 16 }, rightButton()));
+    EXPECT_TRUE(jControl::isContextMenuOpen());
+    EXPECT_NE(a->getBubble(), nullptr);
+    b->mouseDown(mouseEvent(*b, { 16, 16 }, rightButton()));
+    EXPECT_EQ(b->getBubble(), nullptr);
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpMessages();
+    EXPECT_FALSE(jControl::isContextMenuOpen());
+    EXPECT_EQ(a->getBubble(), nullptr);
+    EXPECT_TRUE(f.panel->said.isEmpty());
+}
