@@ -135,7 +135,8 @@ void jcEngine::processStages(int n, int c)
     if (n != lastBlockSize)
     {
         lastBlockSize = n;
-        limiterDecay = static_cast<float>(std::pow(0.99, n / 64 + 1));
+        // per sample: 0.99 squared per 64 samples
+        limiterDecay = static_cast<float>(std::pow(0.99, 2.0 / 64.0));
     }
 
     if (monoize && c == 2)
@@ -401,65 +402,56 @@ void jcEngine::runOutputEqualiser(int n, int c) noexcept
         }
 }
 
+// Per sample, so the output does not depend on how the host cuts the stream into blocks: a
+// rising peak takes the gain that puts it on the ceiling at once (no look-ahead, no latency);
+// released, the reciprocal of the gain moves toward 0.99 by the decay factor per sample (the
+// rate the 64-sample block form had), capped at unity gain.
 void jcEngine::applyLimiter(float* L, float* R, int n, int c, float d, float p) noexcept
 {
     if (! limiterEnabled)
     {
         limitingAmount = 0.0f;
         limiterGain = 1.0f;
+        limiterLevel = 1.0f;
         return;
     }
     if (n <= 0)
         return;
-    float e = 0.0f;
-    int k = 0;
-    if (p > d)
-    {
-        limitingAmount = 1.0f;
-        for (int i = 0; i < n; ++i)
-        {
-            float a = std::abs(L[i]);
-            if (c > 1)
-                a = std::max(a, std::abs(R[i]));
-            if (a > e)
-            {
-                e = a;
-                k = i;
-            }
-        }
-    }
-    else
-    {
-        limitingAmount *= limiterDecay;
-        if (limiterGain >= 1.0f)
-        {
-            limiterGain = 1.0f;
-            return;
-        }
-        k = n - 1;
-        e = d * 0.99f;
-    }
-    const float g0 = limiterGain;
     const float h = limiterDecay;
-    if (e < d / g0)
-        e = (1.0f - h) * e + h * d / g0;
-    const float targetGain = std::min(d / e, 1.0f);
-    const double step = k > 0 ? 3.1415 / k : 0.0;
-    float gain = g0;
+    if (p <= d && limiterGain >= 1.0f)
+    {
+        limiterGain = 1.0f;
+        limiterLevel = 1.0f;
+        limitingAmount *= static_cast<float>(std::pow(static_cast<double>(h), n));
+        return;
+    }
+    const float invD = 1.0f / d;
+    float r = limiterLevel;
+    float amount = limitingAmount;
     for (int j = 0; j < n; ++j)
     {
-        if (j < k)
+        float a = std::abs(L[j]);
+        if (c > 1)
+            a = std::max(a, std::abs(R[j]));
+        float q = 0.99f;
+        if (a > d)
         {
-            const float t = static_cast<float>((std::cos(j * step) + 1.0) * 0.5);
-            gain = (1.0f - t) * targetGain + t * g0;
+            amount = 1.0f;
+            q = a * invD;
         }
         else
-            gain = targetGain;
+            amount *= h;
+        r = q >= r ? q : (1.0f - h) * q + h * r;
+        if (r < 1.0f)
+            r = 1.0f;
+        const float gain = 1.0f / r;
         L[j] *= gain;
         if (c > 1)
             R[j] *= gain;
     }
-    limiterGain = gain;
+    limiterLevel = r;
+    limiterGain = 1.0f / r;
+    limitingAmount = amount;
 }
 
 void jcEngine::playAudition(float* left, float* right, int n) noexcept

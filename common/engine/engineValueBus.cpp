@@ -1007,6 +1007,7 @@ void jcEngine::resetEngineSettings()
         learnCountdown[0] = learnCountdown[1] = 0;
         limiterEnabled = true;
         limiterGain = 1.0f;
+        limiterLevel = 1.0f;
         limiterDecay = 0.0f;
         limitingAmount = 0.0f;
         lastBlockSize = 0;

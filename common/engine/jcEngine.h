@@ -426,6 +426,7 @@ private:
     std::atomic<double> learnedDb[2] { 0.0, 0.0 };
     bool limiterEnabled = true;
     float limiterGain = 1.0f, limiterDecay = 0.0f, limitingAmount = 0.0f;
+    float limiterLevel = 1.0f;   // reciprocal of the gain, kept as such between blocks
 
     // speaker memory
     jcModule* speakerOwner[2] { nullptr, nullptr };

@@ -351,6 +351,52 @@ TEST(EngineLimiter, ReleaseRecoversTowardUnity)
     EXPECT_FLOAT_EQ(l[10], 0.1f);
 }
 
+// Hosts choose the block size: a signal that drives the limiter in bursts, loud onsets and
+// releases plays the same in any cutting of the stream.
+TEST(EngineLimiter, OutputDoesNotDependOnTheBlockSize)
+{
+    const int total = 48000;
+    std::vector<float> in(total);
+    for (int i = 0; i < total; ++i)
+    {
+        const int burst = i / 6000;
+        const float level = burst % 2 == 0 ? 0.3f + 0.6f * burst : 0.2f;
+        in[i] = level * std::sin(0.07f * i) + (i % 9000 == 4500 ? 1.5f : 0.0f);
+    }
+    auto play = [&](int block) {
+        engineFixture f;
+        quiet(f);
+        std::vector<float> out(total), l, r;
+        for (int at = 0; at < total; at += block)
+        {
+            const int n = std::min(block, total - at);
+            l.assign(in.begin() + at, in.begin() + at + n);
+            r = l;
+            runBlock(*f.engine, l, r);
+            std::copy(l.begin(), l.end(), out.begin() + at);
+        }
+        return out;
+    };
+    const auto reference = play(512);
+    float peak = 0.0f, least = 1.0f;
+    for (int i = 0; i < total; ++i)
+    {
+        peak = std::max(peak, std::abs(reference[i]));
+        if (std::abs(in[i]) > 0.8f)
+            least = std::min(least, std::abs(reference[i] / in[i]));
+    }
+    ASSERT_LE(peak, 0.75f + 1e-6f);
+    ASSERT_LT(least, 0.5f) << "the signal does not drive the limiter";
+    for (int block : { 1, 31, 64, 4096 })
+    {
+        const auto out = play(block);
+        float worst = 0.0f;
+        for (int i = 0; i < total; ++i)
+            worst = std::max(worst, std::abs(out[i] - reference[i]));
+        EXPECT_LE(worst, 1e-6f) << "block " << block;
+    }
+}
+
 TEST(EngineRouting, MutedCleanAndMonitorModes)
 {
     engineFixture f;

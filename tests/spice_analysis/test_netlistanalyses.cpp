@@ -3,6 +3,7 @@
 #include "common/spice/analysis/netlistanalyses.h"
 #include "common/spice/bridge/helperbackend.h"
 #include "common/spice/bridge/spicebridge.h"
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include "tests/spice/netlisttesthelpers.h"
@@ -164,6 +165,102 @@ TEST_F(SpiceAnalysisTest, FailedRunKeepsThePreviousDesign)
     const int after = simulatorRuns();
     prepare(*c);
     EXPECT_EQ(simulatorRuns(), after);
+}
+
+// The helper on which every deck's first request times out, as on a loaded machine.
+class stallingBackend : public SimulatorBackend
+{
+public:
+    stallingBackend() { helper.setPath(TW_SPICE_HELPER_PATH); }
+
+    SimReply load(const std::vector<std::string>& cards) override
+    {
+        fresh = std::find(seen.begin(), seen.end(), cards) == seen.end();
+        if (fresh)
+            seen.push_back(cards);
+        return helper.load(cards);
+    }
+    SimReply run(const std::vector<std::string>& commands) override
+    {
+        if (fresh)
+        {
+            fresh = false;
+            ++stalls;
+            helper.stop();
+            SimReply r;
+            r.status = SimStatus::timedOut;
+            return r;
+        }
+        return helper.run(commands);
+    }
+    SimReply listing() override { return helper.listing(); }
+    void endRun() override { helper.endRun(); }
+
+    int stalls = 0;
+
+private:
+    std::vector<std::vector<std::string>> seen;
+    bool fresh = false;
+    HelperBackend helper;
+};
+
+// The lowpass with the word that makes the fault helper hang on its pole-zero command.
+void hangingLowpass(spicedefinition& d)
+{
+    rcLowpass(d);
+    for (auto& n : d.m_netlists)
+        n.m_text = "* tw_fault_hang\n" + n.m_text;
+}
+
+TEST_F(SpiceAnalysisTest, TimedOutRunIsRunAgainAsItWasAndPlaysTheCircuitsOwnAnalysis)
+{
+    auto reference = makeModel<double>("rc", rcLowpass);
+    prepare(*reference);
+    const auto wanted = playedResponse(reference->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], 3000.0, 44100.0);
+
+    // every analysis (operating point, pole-zero) meets one time-out first
+    auto c = makeModel<double>("rc", rcLowpass);
+    auto backend = std::make_shared<stallingBackend>();
+    setSimulatorBackend(backend);
+    prepare(*c);
+    setSimulatorBackend(nullptr);
+    EXPECT_GE(backend->stalls, 2);
+    auto& f = c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
+    ASSERT_TRUE(f.accepted);
+    // the same deck, not a jittered one
+    EXPECT_NEAR(std::abs(playedResponse(f, 3000.0, 44100.0) - wanted), 0.0, 1e-12);
+    EXPECT_EQ(c->m_model.m_poleZeroHashA, reference->m_model.m_poleZeroHashA);
+    EXPECT_NEAR(findOperatingPointValue(c->m_model.m_operatingPoint, "OutA"), 4.5 * 10000.0 / 40000.0, 1e-6);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.joinIntoString("; ");
+}
+
+TEST_F(SpiceAnalysisTest, SimulatorThatKeepsTimingOutIsReportedAndTheCircuitKeepsItsSound)
+{
+    auto c = makeModel<double>("rc", hangingLowpass);
+    prepare(*c);   // the real helper does not hang
+    auto& f = c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
+    ASSERT_TRUE(f.accepted);
+    const auto before = playedResponse(f, 1000.0, 44100.0);
+
+    setSimulatorHelperPath(TW_SPICE_FAULT_HELPER_PATH);
+    setSimulatorTimeout(300);
+    c->storeParameter("R1", 22000.0, true);
+    const auto stats = getSimulatorStats();
+    prepare(*c);
+    const int timeouts = getSimulatorStats().timeouts - stats.timeouts;
+    useSimulatorHelper();
+
+    // one run and one retry of the same deck, then no jittered substitutes
+    EXPECT_EQ(timeouts, 2);
+    EXPECT_NEAR(std::abs(playedResponse(f, 1000.0, 44100.0) - before), 0.0, 1e-12);
+    ASSERT_EQ(boxes.size(), 1) << boxes.joinIntoString("; ");
+    EXPECT_TRUE(boxes[0].contains("did not finish the pole-zero analysis of rc in time")) << boxes[0];
+
+    // not remembered as done: with a simulator that answers, the new divider plays
+    boxes.clear();
+    prepare(*c);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.joinIntoString("; ");
+    EXPECT_GT(std::abs(playedResponse(f, 1000.0, 44100.0) - before), 1e-3);
 }
 
 TEST_F(SpiceAnalysisTest, DiodeClipperTransferCurve)

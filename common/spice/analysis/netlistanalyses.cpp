@@ -43,6 +43,28 @@ void removeParameter(jcCircuit<double>& c, const juce::String& name)
         tree.removeProperty(property, nullptr);
 }
 
+// A run that timed out says nothing about the circuit (a loaded machine): it is run once more
+// as it was. When that fails too the user is told, and the circuit keeps what it played
+// instead of taking another analysis's answer.
+template <typename Run>
+int runRetryingTimeout(Run&& run)
+{
+    const int code = run();
+    return code == SPICE_RUN_TIMED_OUT ? run() : code;
+}
+
+template <typename T>
+bool reportTimeout(spicecircuit<T>& circuit, int code, const char* analysis)
+{
+    if (code != SPICE_RUN_TIMED_OUT)
+        return false;
+    auto* module = circuit.getModule();
+    reportNetlistError(module, (module != nullptr ? module->getModuleName() + ": " : juce::String())
+                                   + "the circuit simulator did not finish the " + analysis + " of "
+                                   + circuit.getTypeName() + " in time; the circuit keeps its previous sound.");
+    return true;
+}
+
 // Collects curve points: at most 255, none within |x| * 1e-8 of a stored x (in T).
 template <typename T>
 struct curvePoints
@@ -161,9 +183,19 @@ void runOperatingPoint(spicecircuit<T>& circuit, spicemodel<T>& model, double su
     if (! circuit.buildNetlist(model, NETLIST_OPERATING_POINT, model.m_opHash, (T) supplyFactor))
         return;
     // recorded before the run: a failing deck is not run again until it changes
+    const auto previousHash = model.m_opHash;
     model.m_opHash = model.m_lastHash;
     spiceoperatingpoint list;
-    runOperatingPointNetlist(model.m_opLines, list, model.m_nodeAliases);
+    const int code = runRetryingTimeout([&] {
+        list.clear();
+        return runOperatingPointNetlist(model.m_opLines, list, model.m_nodeAliases);
+    });
+    // a time-out is no verdict on the deck: the old point stays and the next preparation tries again
+    if (reportTimeout(circuit, code, "operating point"))
+    {
+        model.m_opHash = previousHash;
+        return;
+    }
     model.m_operatingPoint = std::move(list);
 }
 
@@ -187,7 +219,12 @@ bool runTransferCurve(spicecircuit<T>& circuit, spicemodel<T>& model, double sup
         sweep.mode = 2;
         sweep.start = -250.0;
     }
-    const int code = runDcSweepNetlist(model.m_dcLines, sweep, model.m_nodeAliases);
+    const spicesweep request = sweep;
+    const int code = runRetryingTimeout([&] {
+        sweep = request;
+        return runDcSweepNetlist(model.m_dcLines, sweep, model.m_nodeAliases);
+    });
+    reportTimeout(circuit, code, "transfer curve");
     // a failed run leaves the old curve and hash: the next preparation tries again
     if (code != SPICE_RUN_OK || sweep.x.empty())
         return true;
@@ -247,7 +284,12 @@ void runDcSweep(spicecircuit<T>& circuit, spicemodel<T>& model, int mode)
         default: sweep.start = -4.5; sweep.stop = 4.5; sweep.slopeFactor = 1; break;
     }
     const double b = findOperatingPointValue2(model.m_operatingPoint, "Vgridu2", "Vdcinput");
-    const int code = runDcSweepNetlist(model.m_dcLines, sweep, model.m_nodeAliases);
+    const spicesweep request = sweep;
+    const int code = runRetryingTimeout([&] {
+        sweep = request;
+        return runDcSweepNetlist(model.m_dcLines, sweep, model.m_nodeAliases);
+    });
+    reportTimeout(circuit, code, "DC sweep");
     if (code != SPICE_RUN_OK || sweep.x.empty())
         return;
 
@@ -434,10 +476,21 @@ passResult runPass(spicecircuit<T>& circuit, spicemodel<T>& model, bool blend, b
     // the probes of the last run that delivered; a failed run's record is never read
     spiceprobes delivered;
     bool anyRun = false;
+    const spiceprobes probeRequest = probes;
+    const spicepolezero poleZeroRequest = pz;
     for (int i = 0; i < 10; ++i)
     {
         jitterPassiveValues(lines, i, model.m_jitterAlways);
-        const int code = runPoleZeroNetlist(lines, inputB ? "InB" : "InA", probes, pz, model.m_nodeAliases);
+        const int code = runRetryingTimeout([&] {
+            probes = probeRequest;
+            pz = poleZeroRequest;
+            return runPoleZeroNetlist(lines, inputB ? "InB" : "InA", probes, pz, model.m_nodeAliases);
+        });
+        // the jittered attempts are for decks the fit cannot use, not for a simulator that is
+        // too slow: they would play a different circuit; the hash stays, so the next
+        // preparation runs the deck again
+        if (reportTimeout(circuit, code, "pole-zero analysis"))
+            break;
         bool failedPath = false;
         if (code == SPICE_RUN_OK)
         {
@@ -581,7 +634,12 @@ void runPhaserSweep(spicecircuit<T>& circuit, spicemodel<T>& model)
     spicephasersweep sweep;
     sweep.steps = 40;
     sweep.taper = 1.0;
-    if (runPhaserNetlist(model.m_poleZeroLinesA, sweep, model.m_nodeAliases) != SPICE_RUN_OK)
+    const int code = runRetryingTimeout([&] {
+        sweep.points.clear();
+        return runPhaserNetlist(model.m_poleZeroLinesA, sweep, model.m_nodeAliases);
+    });
+    reportTimeout(circuit, code, "phaser sweep");
+    if (code != SPICE_RUN_OK)
         return;
     if (sweep.points.size() <= 5)
         return;
@@ -649,11 +707,13 @@ void runPhaserSweep(spicecircuit<T>& circuit, spicemodel<T>& model)
 // ---------------------------------------------------------------- output impedance
 
 template <typename T>
-double measureOutputImpedance(spicecircuit<T>&, spicemodel<T>& model)
+double measureOutputImpedance(spicecircuit<T>& circuit, spicemodel<T>& model)
 {
     spiceoutz outz;
     outz.frequency = 1000.0;
-    if (runOutzNetlist(model.m_outzLines, outz, model.m_nodeAliases) != SPICE_RUN_OK)
+    const int code = runRetryingTimeout([&] { return runOutzNetlist(model.m_outzLines, outz, model.m_nodeAliases); });
+    reportTimeout(circuit, code, "output impedance");
+    if (code != SPICE_RUN_OK)
         return 0.0;
     return std::isfinite(outz.resistance) ? outz.resistance : 0.0;
 }

@@ -150,7 +150,8 @@ const ampDesign designs[] = {
       "standard_powerstage_jcm900", "", "powersupply_b100", -47.5 },
     // The Demon's input stage, its three gain stages, the mid cut, the last triode and
     // the first channel of its triple tone stack. Its own three-tube power stage plays
-    // silence inside a module on either supply, so the ACM 900's stands in for it.
+    // at the module's defaults but falls silent when driven harder (a clean boost in
+    // front), so the ACM 900's stands in for it.
     { "Demon", "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f09", "high gain",
       "The Demon's lead channel: input stage, three gain stages, mid cut, recovery stage, the tone "
       "stack and the splitter with presence and deep, into an EL34 push-pull stage on the Basic 100's supply.",
