@@ -119,7 +119,8 @@ void BM_Fft_Interleaved(benchmark::State& state)
         ours += t1 - t0;
         peer += t2 - t1;
     }
-    state.counters["vec_over_fftw"] = peer.count() > 0 ? static_cast<double>(ours.count()) / static_cast<double>(peer.count()) : 0.0;
+    state.counters["vec_over_fftw"] =
+        peer.count() > 0 ? static_cast<double>(ours.count()) / static_cast<double>(peer.count()) : 0.0;
     fftwf_destroy_plan(fwd);
     fftwf_destroy_plan(bwd);
     fftwf_free(win);
@@ -299,7 +300,8 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\nFFT (forward + backward, real), time ratio ours / peer (interleaved: both timed in turn in one loop):\n");
+    std::printf(
+        "\nFFT (forward + backward, real), time ratio ours / peer (interleaved: both timed in turn in one loop):\n");
     std::printf("%8s %12s %12s %10s %12s %10s %14s\n", "N", "vec ns", "fftw ns", "vec/fftw", "juce ns", "vec/juce",
                 "interleaved");
     for (int N = 256; N <= 8192; N *= 2)

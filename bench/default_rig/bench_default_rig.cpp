@@ -45,9 +45,12 @@ void playRig(benchmark::State& state, const juce::String& ampFile)
     juce::String cab = "4x12 Closed", mike = "Dynamic 57";
     if (ampFile.isNotEmpty())
     {
-        jSimpleArchive archive(juce::File(getSharedFolderPath()).getChildFile("modules/Amplifiers/" + ampFile).getFullPathName());
+        jSimpleArchive archive(
+            juce::File(getSharedFolderPath()).getChildFile("modules/Amplifiers/" + ampFile).getFullPathName());
         const auto meta = archive.loadXml("meta.xml");
-        auto* amp = meta == nullptr ? nullptr : engine.insertModule(nullptr, meta->getStringAttribute("UUID"), 0, 1, {}, {}, -1, false, false);
+        auto* amp = meta == nullptr ? nullptr
+                                    : engine.insertModule(nullptr, meta->getStringAttribute("UUID"), 0, 1, {}, {}, -1,
+                                                          false, false);
         if (amp == nullptr)
         {
             state.SkipWithError("the amplifier does not load");
@@ -101,10 +104,11 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const auto& r : runs)
             if (r.iterations > 0)
-                results[r.benchmark_name()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9 / block;
+                results[r.benchmark_name()] =
+                    r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9 / block;
     }
 };
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -116,14 +120,19 @@ int main(int argc, char** argv)
     installSpiceAnalyses();
 
     const juce::String peer = "Cabinet alone";
-    benchmark::RegisterBenchmark(peer.toRawUTF8(), [](benchmark::State& s) { playRig(s, {}); })->Unit(benchmark::kMicrosecond);
-    auto files = juce::File(getSharedFolderPath()).getChildFile("modules/Amplifiers").findChildFiles(juce::File::findFiles, false, "*.sa");
+    benchmark::RegisterBenchmark(peer.toRawUTF8(), [](benchmark::State& s) {
+        playRig(s, {});
+    })->Unit(benchmark::kMicrosecond);
+    auto files = juce::File(getSharedFolderPath())
+                     .getChildFile("modules/Amplifiers")
+                     .findChildFiles(juce::File::findFiles, false, "*.sa");
     files.sort();
     for (const auto& f : files)
     {
         const auto name = f.getFileNameWithoutExtension();
-        benchmark::RegisterBenchmark(name.toRawUTF8(), [file = f.getFileName()](benchmark::State& s) { playRig(s, file); })
-            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(name.toRawUTF8(), [file = f.getFileName()](benchmark::State& s) {
+            playRig(s, file);
+        })->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
     tableReporter reporter;

@@ -22,17 +22,30 @@ struct benchRow
 };
 
 const benchRow digitalTypes[] = {
-    { "opto_compression_circuit", "InAudio", "InControl" }, { "reverb_ambience_a", "In", nullptr },         { "stft_pitchshifter", "In", nullptr },         { "envelopematcher", "In", "InSideChain" },
-    { "envelopematcher_stereo", "In", "InSideChain" }, { "anti_aliasing", "In", nullptr },
-    { "simplified_optical_compressor", "In", nullptr },  { "simplified_optical_compressor2", "In", nullptr },
-    { "simplified_optical_compressor3", "In", nullptr },  { "simplified_optical_compressor4", "InAudio", "InControl" },
-    { "chorus_circuit", "In", "InModulation" }, { "wah_circuit", "In", nullptr },
-    { "true_bypass", "InDry", "InEffect" },     { "delay_circuit", "In", nullptr },
-    { "super_pan", "In", nullptr },             { "envelope_follower", "In", nullptr },
-    { "envelope_follower2", "In", nullptr },    { "envelope_follower_3", "In", nullptr },
-    { "envelope_follower4", "In", nullptr },    { "noisegate_1", "In", "InEnvelope" },
-    { "noisegate_lp", "In", "InEnvelope" },     { "frequencymodulator", "In", nullptr },
-    { "noisegate_nine", "In", "InControl" },    { "compander", "InAudio", "InControl" },
+    { "opto_compression_circuit", "InAudio", "InControl" },
+    { "reverb_ambience_a", "In", nullptr },
+    { "stft_pitchshifter", "In", nullptr },
+    { "envelopematcher", "In", "InSideChain" },
+    { "envelopematcher_stereo", "In", "InSideChain" },
+    { "anti_aliasing", "In", nullptr },
+    { "simplified_optical_compressor", "In", nullptr },
+    { "simplified_optical_compressor2", "In", nullptr },
+    { "simplified_optical_compressor3", "In", nullptr },
+    { "simplified_optical_compressor4", "InAudio", "InControl" },
+    { "chorus_circuit", "In", "InModulation" },
+    { "wah_circuit", "In", nullptr },
+    { "true_bypass", "InDry", "InEffect" },
+    { "delay_circuit", "In", nullptr },
+    { "super_pan", "In", nullptr },
+    { "envelope_follower", "In", nullptr },
+    { "envelope_follower2", "In", nullptr },
+    { "envelope_follower_3", "In", nullptr },
+    { "envelope_follower4", "In", nullptr },
+    { "noisegate_1", "In", "InEnvelope" },
+    { "noisegate_lp", "In", "InEnvelope" },
+    { "frequencymodulator", "In", nullptr },
+    { "noisegate_nine", "In", "InControl" },
+    { "compander", "InAudio", "InControl" },
     { "limiter", "In", nullptr },
 };
 
@@ -50,9 +63,9 @@ std::vector<float> noise(int n, unsigned seed)
 void BM_DigitalCircuit(benchmark::State& state, const benchRow* row, bool doublePrecision, bool mono)
 {
     registerAllCircuitTypes();
-    std::unique_ptr<II_circuit> c(doublePrecision
-                                      ? createCircuitDouble(row->typeName, 1, juce::ValueTree("circuit"), nullptr, nullptr)
-                                      : createCircuitFloat(row->typeName, 1, juce::ValueTree("circuit"), nullptr, nullptr));
+    std::unique_ptr<II_circuit> c(
+        doublePrecision ? createCircuitDouble(row->typeName, 1, juce::ValueTree("circuit"), nullptr, nullptr)
+                        : createCircuitFloat(row->typeName, 1, juce::ValueTree("circuit"), nullptr, nullptr));
     c->sampleRate = rate;
     // switched on where a type can pass through
     if (c->getParameters().hasProperty("bEnable"))
@@ -90,12 +103,12 @@ const int registered = [] {
     for (const auto& row : digitalTypes)
         for (bool dbl : { false, true })
             for (bool mono : { true, false })
-                benchmark::RegisterBenchmark((std::string(row.typeName) + (dbl ? "/double" : "/float")
-                                              + (mono ? "/mono48k" : "/stereo48k"))
-                                                 .c_str(),
-                                             BM_DigitalCircuit, &row, dbl, mono);
+                benchmark::RegisterBenchmark(
+                    (std::string(row.typeName) + (dbl ? "/double" : "/float") + (mono ? "/mono48k" : "/stereo48k"))
+                        .c_str(),
+                    BM_DigitalCircuit, &row, dbl, mono);
     return 0;
 }();
-} // namespace
+}   // namespace
 
 BENCHMARK_MAIN();

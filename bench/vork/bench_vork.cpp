@@ -132,11 +132,11 @@ void BM_ZylReverbRatioToJuceReverb(benchmark::State& state)
 
 // The drive pedals, one mono sample per call as a module runs them, at their default
 // knobs; "ns_per_sample" against the budget of 400 ns per mono sample.
-const char* const drivePedals[] = { "octaviaVORK_circuit", "DOD250VORK_circuit", "darkDistVORK_circuit",
-                                    "BossSD1_circuit", "BossDS1_circuit",
-                                    "KlonCentaur_circuit", "MXRDistPlus_circuit", "WhiteBoost_circuit", "DcDistortion_circuit", "TriFuzz_circuit", "RoundFuzz_circuit",
-                                    "eightBitCrushVORK_circuit", "FulltoneOCD_circuit",
-                                    "FulltoneOCDV2_circuit" };
+const char* const drivePedals[] = { "octaviaVORK_circuit", "DOD250VORK_circuit",   "darkDistVORK_circuit",
+                                    "BossSD1_circuit",     "BossDS1_circuit",      "KlonCentaur_circuit",
+                                    "MXRDistPlus_circuit", "WhiteBoost_circuit",   "DcDistortion_circuit",
+                                    "TriFuzz_circuit",     "RoundFuzz_circuit",    "eightBitCrushVORK_circuit",
+                                    "FulltoneOCD_circuit", "FulltoneOCDV2_circuit" };
 
 void BM_VorkDrivePedalMono48k(benchmark::State& state)
 {
@@ -166,7 +166,8 @@ void BM_VorkDrivePedalMono48k(benchmark::State& state)
         count += blockSize;
     }
     perSample(state);
-    const double ns = juce::Time::highResolutionTicksToSeconds(ticks) * 1.0e9 / static_cast<double>(std::max<juce::int64>(1, count));
+    const double ns =
+        juce::Time::highResolutionTicksToSeconds(ticks) * 1.0e9 / static_cast<double>(std::max<juce::int64>(1, count));
     state.counters["ns_per_sample"] = ns;
     state.counters["ratio_to_400ns_budget"] = ns / 400.0;
 }

@@ -416,7 +416,8 @@ bool jSimpleArchive::extractFolderTo(const juce::String& destination, const juce
         else if (fallback == nullptr || ! fallback->loadEntryData(e->name, data))
             continue;
         const auto staged = staging.getChildFile(target.getRelativePathFrom(root));
-        if (! staged.getParentDirectory().createDirectory() || ! replaceFileWithData(staged, data.getData(), data.getSize()))
+        if (! staged.getParentDirectory().createDirectory()
+            || ! replaceFileWithData(staged, data.getData(), data.getSize()))
             return false;
         moves.emplace_back(staged, target);
     }

@@ -11,12 +11,21 @@ namespace
 // The atoms the framework's top-level windows and message boxes use, which a window manager
 // would create.
 constexpr const char* windowManagerAtoms[] = {
-    "WM_PROTOCOLS",        "WM_TAKE_FOCUS",         "WM_DELETE_WINDOW",        "WM_CHANGE_STATE",
-    "WM_STATE",            "_NET_WM_PING",          "_NET_WM_STATE",           "_NET_WM_STATE_HIDDEN",
-    "_NET_WM_STATE_FULLSCREEN", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_ALLOWED_ACTIONS",
+    "WM_PROTOCOLS",
+    "WM_TAKE_FOCUS",
+    "WM_DELETE_WINDOW",
+    "WM_CHANGE_STATE",
+    "WM_STATE",
+    "_NET_WM_PING",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_HIDDEN",
+    "_NET_WM_STATE_FULLSCREEN",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_NORMAL",
+    "_NET_WM_ALLOWED_ACTIONS",
     "_NET_FRAME_EXTENTS",
 };
-} // namespace
+}   // namespace
 
 bool prepareDisplayForWindows()
 {

@@ -36,4 +36,4 @@ namespace
 // The engine constructor fills the registry; linking the catalogue is enough for it
 // to find every family (an object library, so this always runs).
 [[maybe_unused]] const bool catalogueInstalled = (installCircuitCatalogue(&registerCatalogueCircuits), true);
-}
+}   // namespace

@@ -4,7 +4,11 @@
 class genericlistener;
 class jRtguiReceiver;
 class jcModule;
-namespace juce { class Component; class CriticalSection; }
+namespace juce
+{
+class Component;
+class CriticalSection;
+}   // namespace juce
 
 // What a circuit needs of its module and the module's engine. The framework declares
 // it and the engine's module implements it, so the framework never includes or links
@@ -23,7 +27,7 @@ public:
     virtual void hostGuiMessage(const juce::String& name, const juce::var& value, bool flag) = 0;
     virtual void hostSetParameter(const juce::String& name, const juce::var& value, bool flag) = 0;
     virtual juce::var hostValue(const juce::String& name) = 0;
-    virtual void hostRequestReorder() = 0;           // rebuild the processing order before the next block
+    virtual void hostRequestReorder() = 0;   // rebuild the processing order before the next block
     virtual bool hostAppliesChangesAlways() const = 0;
     virtual juce::String hostModuleName() = 0;
     virtual void hostCustomizeBackgroundImage(const juce::var& x) = 0;
@@ -48,7 +52,7 @@ public:
 
     // The host behind a module pointer: null for a null module. The framework only knows
     // jcModule by name, so the engine installs the conversion before it creates a module.
-    using moduleCast = circuitHost* (*)(jcModule* module);
+    using moduleCast = circuitHost* (*) (jcModule* module);
     static circuitHost* of(jcModule* module) noexcept;
     static void installModuleCast(moduleCast cast) noexcept;
 };

@@ -61,8 +61,8 @@ juce::var II_circuit::readParameter(const juce::ValueTree& tree, const juce::Ide
 // ---------------------------------------------------------------- construction
 
 template <typename T>
-jcCircuit<T>::jcCircuit(const juce::String& typeName_, int id_, juce::ValueTree parameters_,
-                        jSimpleArchive* archive_, jcModule* module_)
+jcCircuit<T>::jcCircuit(const juce::String& typeName_, int id_, juce::ValueTree parameters_, jSimpleArchive* archive_,
+                        jcModule* module_)
     : parameters(parameters_), typeName(typeName_), id(id_), archive(archive_), module(module_),
       host(circuitHost::of(module_))
 {

@@ -134,7 +134,8 @@ bool refusedOutsideContent(const juce::String& name, const juce::String& path)
 {
     if (path.isNotEmpty() || name.trim().isEmpty())
         return false;
-    audioFileNotify(nullptr, "The impulse response \"" + name + "\" lies outside the content folders and was not loaded.",
+    audioFileNotify(nullptr,
+                    "The impulse response \"" + name + "\" lies outside the content folders and was not loaded.",
                     "Impulse response");
     return true;
 }

@@ -1019,7 +1019,7 @@ fftSetup* fftNewSetup(int N, int kind)
     const int combFloats = 6 * s->Ncvec;   // 1.5 x Ncvec vectors
     const int twFloats = twiddleFloats(s->subN, s->subFactors + 2, s->subFactors[1]);
     const int splitFloats = kind == fftReal ? s->subN : 0;   // m / 2 (cos, sin) pairs
-    const int realFloats = s->realPasses ? 4 * n : 0;   // one vector per value
+    const int realFloats = s->realPasses ? 4 * n : 0;        // one vector per value
     const int total = combFloats + ((twFloats + splitFloats + 3) & ~3) + realFloats;
     s->data = static_cast<float*>(fftAlignedMalloc(sizeof(float) * static_cast<std::size_t>(total)));
     if (s->data == nullptr)

@@ -8,10 +8,9 @@ using digital::parameterDef;
 
 namespace
 {
-const parameterDef ambienceParameters[] = { { "fAmountDB", -6.0 },
-                                            { "fSizeMS", 150.0 },
-                                            { "bEnable", 0, true },
-                                            { "iEnablementForcesChannelUsage", 1, true } };
+const parameterDef ambienceParameters[] = {
+    { "fAmountDB", -6.0 }, { "fSizeMS", 150.0 }, { "bEnable", 0, true }, { "iEnablementForcesChannelUsage", 1, true }
+};
 
 // Draws of 0..9999 for the taps: seeded from the clock once per process, and restarted
 // from that seed at every update, so a session redraws the same room (a new instance
@@ -30,7 +29,7 @@ struct tapDraws
         return static_cast<int>((state >> 16) % 10000u);
     }
 };
-} // namespace
+}   // namespace
 
 template <typename T>
 reverb_ambience_a<T>::reverb_ambience_a(const juce::String& typeName, int id, juce::ValueTree parameters,
@@ -296,7 +295,8 @@ processFunction reverb_ambience_a<T>::getProcessFunction(bool mono)
 {
     using C = reverb_ambience_a<T>;
     if (! enabled)
-        return mono ? makeProcessFunction<C, &C::passThroughMono>(this) : makeProcessFunction<C, &C::passThroughStereo>(this);
+        return mono ? makeProcessFunction<C, &C::passThroughMono>(this)
+                    : makeProcessFunction<C, &C::passThroughStereo>(this);
     return mono ? makeProcessFunction<C, &C::processMono>(this) : makeProcessFunction<C, &C::processStereo>(this);
 }
 
@@ -309,6 +309,9 @@ constexpr digital::circuitRecord reverbRecords[] = {
     TW_DIGITAL_RECORD_IN("Reverbs", "reverb_ambience_a", reverb_ambience_a, "reverb ambience",
                          "Simple ambience type reverb.", "140618"),
 };
-} // namespace
+}   // namespace
 
-void registerReverbAmbienceACircuits(circuitRegistry& registry) { digital::addRecords<reverbRecords>(registry); }
+void registerReverbAmbienceACircuits(circuitRegistry& registry)
+{
+    digital::addRecords<reverbRecords>(registry);
+}

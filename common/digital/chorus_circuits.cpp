@@ -11,34 +11,47 @@ namespace
 // The longest line any control can ask for, so a change never allocates.
 constexpr double longestLineMs = 5000.0;
 
-int samplesFor(double ms, double rate) { return static_cast<int>(std::trunc(ms * rate * 0.001)); }
+int samplesFor(double ms, double rate)
+{
+    return static_cast<int>(std::trunc(ms * rate * 0.001));
+}
 
-int longestLine(double rate) { return std::max(1, samplesFor(longestLineMs, rate)); }
+int longestLine(double rate)
+{
+    return std::max(1, samplesFor(longestLineMs, rate));
+}
 
 const parameterDef chorusParameters[] = {
-    { "fChorusRate", 0.5 },       { "fChorusDepth", 0.5 },   { "fDelayDepth", 0.5 },
-    { "fChorusAllowance", 0.01 }, { "fDelayLineMS", 1000 },  { "fChorusRateHz", 3.5 },
-    { "fSlewRateLimit", 0.5 },    { "iTapTempo", 0, true },  { "fStereoDiffRadians", 0 },
-    { "iModulationMode", 0, true }, { "iSync", 0, true },    { "iSyncIndex", 5, true },
+    { "fChorusRate", 0.5 },         { "fChorusDepth", 0.5 },  { "fDelayDepth", 0.5 },
+    { "fChorusAllowance", 0.01 },   { "fDelayLineMS", 1000 }, { "fChorusRateHz", 3.5 },
+    { "fSlewRateLimit", 0.5 },      { "iTapTempo", 0, true }, { "fStereoDiffRadians", 0 },
+    { "iModulationMode", 0, true }, { "iSync", 0, true },     { "iSyncIndex", 5, true },
 };
 const parameterDef delayParameters[] = {
-    { "fDelayLineAllocateMS", 100 }, { "fDelayLineCurrentMS", 0 }, { "iPhaseInvert", 0, true },
-    { "iSync", 0, true },            { "iSyncIndex", 0, true },
+    { "fDelayLineAllocateMS", 100 }, { "fDelayLineCurrentMS", 0 }, { "iPhaseInvert", 0, true }, { "iSync", 0, true },
+    { "iSyncIndex", 0, true },
 };
 const parameterDef panParameters[] = {
-    { "fPanVolume", 0 }, { "fPanHaas", 0 }, { "fPanFilter", 0 }, { "iPhaseInvert", 0, true },
+    { "fPanVolume", 0 },
+    { "fPanHaas", 0 },
+    { "fPanFilter", 0 },
+    { "iPhaseInvert", 0, true },
 };
 const parameterDef bypassParameters[] = { { "iMode", 1, true }, { "fWetGain", 1 } };
 const parameterDef wahParameters[] = { { "iToeOnOff", 1, true }, { "POT_POSITION", 0 }, { "POT_CURVE", 0.5 } };
 
-template <typename T> T clampT(double v, double lo, double hi) { return static_cast<T>(std::clamp(v, lo, hi)); }
-} // namespace
+template <typename T>
+T clampT(double v, double lo, double hi)
+{
+    return static_cast<T>(std::clamp(v, lo, hi));
+}
+}   // namespace
 
-#define TW_DIGITAL_BASE(table) \
+#define TW_DIGITAL_BASE(table)                                                                                         \
     digital::digitalCircuit<T>(typeName, id, parameters, archive, module, table, static_cast<int>(std::size(table)))
 
-#define TW_PROCESS_PAIR(cls)                                                                   \
-    return mono ? makeProcessFunction<cls, &cls::processMono>(this)                            \
+#define TW_PROCESS_PAIR(cls)                                                                                           \
+    return mono ? makeProcessFunction<cls, &cls::processMono>(this)                                                    \
                 : makeProcessFunction<cls, &cls::processStereo>(this)
 
 // ---------------------------------------------------------------- chorus_circuit
@@ -153,11 +166,13 @@ bool chorus_circuit<T>::parameterChanged(const juce::String& name, const juce::v
         if (tapTimes.size() >= 4)
         {
             const double interval = (tapTimes.back() - tapTimes[tapTimes.size() - 4]) / 3.0;
-            const double depth = std::clamp(interval / ((1.0 - this->readNumber("fChorusAllowance")) * lineMs), 0.0, 1.0);
+            const double depth =
+                std::clamp(interval / ((1.0 - this->readNumber("fChorusAllowance")) * lineMs), 0.0, 1.0);
             this->setParameter("fDelayDepth", std::isfinite(depth) ? depth : 0.0, false, false);
             if (this->getTransformation("fDelayDepth").isNotEmpty())
-                this->reportCircuitError("The 'fDelayDepth' parameter may not have a transformation equation if the "
-                                         "Tap Tempo is to be used. The result will be unpredictable.");
+                this->reportCircuitError(
+                    "The 'fDelayDepth' parameter may not have a transformation equation if the "
+                    "Tap Tempo is to be used. The result will be unpredictable.");
             this->refreshModulePanel();
         }
         return false;
@@ -171,7 +186,8 @@ bool chorus_circuit<T>::parameterChanged(const juce::String& name, const juce::v
         tempo = std::isfinite(newTempo) ? newTempo : 0.0;
         if (name == "fChorusRate")
             phaseIncrement = std::clamp(this->value("fChorusRate"), 0.0, 1.0) * rateCeiling * (6.28 / this->sampleRate);
-        if (name == "fChorusDepth" || name == "fDelayDepth" || name == "iSync" || name == "iSyncIndex" || name == "fTempo")
+        if (name == "fChorusDepth" || name == "fDelayDepth" || name == "iSync" || name == "iSyncIndex"
+            || name == "fTempo")
             updateModulation(this->value("fChorusDepth"), this->value("fDelayDepth"), true);
         if (name == "fStereoDiffRadians")
             stereoOffset = this->value("fStereoDiffRadians");
@@ -273,7 +289,8 @@ delay_circuit<T>::delay_circuit(const juce::String& typeName, int id, juce::Valu
 template <typename T>
 int delay_circuit<T>::lineLength()
 {
-    return std::max(1, samplesFor(std::clamp(this->readNumber("fDelayLineAllocateMS"), 1.0, longestLineMs), this->sampleRate));
+    return std::max(
+        1, samplesFor(std::clamp(this->readNumber("fDelayLineAllocateMS"), 1.0, longestLineMs), this->sampleRate));
 }
 
 template <typename T>
@@ -354,7 +371,10 @@ void delay_circuit<T>::processStereo()
 }
 
 template <typename T>
-processFunction delay_circuit<T>::getProcessFunction(bool mono) { TW_PROCESS_PAIR(delay_circuit); }
+processFunction delay_circuit<T>::getProcessFunction(bool mono)
+{
+    TW_PROCESS_PAIR(delay_circuit);
+}
 
 // ---------------------------------------------------------------- super_pan
 
@@ -379,7 +399,7 @@ void setAndDesign(F& f, double& field, double value)
         f.design();
     }
 }
-} // namespace
+}   // namespace
 
 template <typename T>
 void super_pan<T>::updateHaas()
@@ -483,20 +503,25 @@ template <typename T>
 void super_pan<T>::processStereo()
 {
     const T l = filters[0].processSample(
-        static_cast<T>(lines[0].process(static_cast<T>(this->inputs[0].left()), static_cast<T>(targets[0]), slewLimit)), 0);
-    const T r = filters[1].processSample(
-        static_cast<T>(lines[1].process(static_cast<T>(this->inputs[0].right()), static_cast<T>(targets[1]), slewLimit)), 1);
+        static_cast<T>(lines[0].process(static_cast<T>(this->inputs[0].left()), static_cast<T>(targets[0]), slewLimit)),
+        0);
+    const T r = filters[1].processSample(static_cast<T>(lines[1].process(static_cast<T>(this->inputs[0].right()),
+                                                                         static_cast<T>(targets[1]), slewLimit)),
+                                         1);
     this->outputs[0].set(static_cast<float>(l * sign), static_cast<float>(r * sign));
 }
 
 template <typename T>
-processFunction super_pan<T>::getProcessFunction(bool mono) { TW_PROCESS_PAIR(super_pan); }
+processFunction super_pan<T>::getProcessFunction(bool mono)
+{
+    TW_PROCESS_PAIR(super_pan);
+}
 
 // ---------------------------------------------------------------- true_bypass
 
 template <typename T>
-true_bypass<T>::true_bypass(const juce::String& typeName, int id, juce::ValueTree parameters,
-                            jSimpleArchive* archive, jcModule* module)
+true_bypass<T>::true_bypass(const juce::String& typeName, int id, juce::ValueTree parameters, jSimpleArchive* archive,
+                            jcModule* module)
     : TW_DIGITAL_BASE(bypassParameters)
 {
     this->inputs[0].name = "InDry";
@@ -587,7 +612,10 @@ void true_bypass<T>::processStereo()
 }
 
 template <typename T>
-processFunction true_bypass<T>::getProcessFunction(bool mono) { TW_PROCESS_PAIR(true_bypass); }
+processFunction true_bypass<T>::getProcessFunction(bool mono)
+{
+    TW_PROCESS_PAIR(true_bypass);
+}
 
 // ---------------------------------------------------------------- wah_circuit
 
@@ -611,11 +639,11 @@ double lookup(const double (&table)[N], double x)
 {
     return lookupPiecewiseLinear(table, static_cast<int>(N / 2), x);
 }
-} // namespace
+}   // namespace
 
 template <typename T>
-wah_circuit<T>::wah_circuit(const juce::String& typeName, int id, juce::ValueTree parameters,
-                            jSimpleArchive* archive, jcModule* module)
+wah_circuit<T>::wah_circuit(const juce::String& typeName, int id, juce::ValueTree parameters, jSimpleArchive* archive,
+                            jcModule* module)
     : TW_DIGITAL_BASE(wahParameters)
 {
     this->inputs[0].name = "In";
@@ -727,7 +755,10 @@ void wah_circuit<T>::processStereo()
 }
 
 template <typename T>
-processFunction wah_circuit<T>::getProcessFunction(bool mono) { TW_PROCESS_PAIR(wah_circuit); }
+processFunction wah_circuit<T>::getProcessFunction(bool mono)
+{
+    TW_PROCESS_PAIR(wah_circuit);
+}
 
 template class chorus_circuit<float>;
 template class chorus_circuit<double>;
@@ -753,6 +784,9 @@ constexpr digital::circuitRecord chorusRecords[] = {
     TW_DIGITAL_RECORD("delay_circuit", delay_circuit, "delay", "A delay line.", "140904"),
     TW_DIGITAL_RECORD("super_pan", super_pan, "pan haas delay filter", "Tripple panning.", "150512"),
 };
-} // namespace
+}   // namespace
 
-void registerChorusCircuits(circuitRegistry& registry) { digital::addRecords<chorusRecords>(registry); }
+void registerChorusCircuits(circuitRegistry& registry)
+{
+    digital::addRecords<chorusRecords>(registry);
+}

@@ -8,7 +8,7 @@ class circuitRegistry;
 // and the wah of one source file.
 void registerChorusCircuits(circuitRegistry& registry);
 
-#define TW_DIGITAL_CONSTRUCTOR(cls) \
+#define TW_DIGITAL_CONSTRUCTOR(cls)                                                                                    \
     cls(const juce::String& typeName, int id, juce::ValueTree parameters, jSimpleArchive* archive, jcModule* module)
 
 // A delay line whose delay swings sinusoidally around a base delay (knob, tap tempo or
@@ -26,8 +26,10 @@ public:
 
     void updateModulation(double depth, double delayDepth, bool glide);
     float processChannel(T x, int channel) noexcept;
-    template <int Mode> void processMonoMode() noexcept;
-    template <int Mode> void processStereoMode() noexcept;
+    template <int Mode>
+    void processMonoMode() noexcept;
+    template <int Mode>
+    void processStereoMode() noexcept;
     double rateMultiplierOf(float m) const noexcept;
 
     digital::slewedDelayLine<T> lines[2];

@@ -109,7 +109,8 @@ struct slewedDelayLine
     void restart(int n) noexcept
     {
         length = std::clamp(n, 1, std::max(1, static_cast<int>(line.size())));
-        std::fill(line.begin(), line.begin() + std::min<std::size_t>(line.size(), static_cast<std::size_t>(length)), T(0));
+        std::fill(line.begin(), line.begin() + std::min<std::size_t>(line.size(), static_cast<std::size_t>(length)),
+                  T(0));
         write = 0;
         current = T(0);
     }
@@ -153,7 +154,10 @@ struct slewedDelayLine
 inline constexpr double largestCurveGainDb = 128.0;
 
 // A low-pass cut-off kept below the Nyquist frequency.
-inline double belowNyquist(double hz, double sampleRate) { return std::min(hz, 0.49 * sampleRate); }
+inline double belowNyquist(double hz, double sampleRate)
+{
+    return std::min(hz, 0.49 * sampleRate);
+}
 
 // A linear glide of a float value that snaps to its target.
 struct linearGlide
@@ -259,4 +263,4 @@ V glidedBiquad(F& f, V x, int ch) noexcept
     }
     return y;
 }
-} // namespace digital
+}   // namespace digital

@@ -46,12 +46,18 @@ void addRecords(circuitRegistry& registry)
 {
     addRecords<Table>(registry, std::make_index_sequence<std::size(Table)>());
 }
-} // namespace digital
+}   // namespace digital
 
-#define TW_DIGITAL_RECORD(name, cls, keywords, description, version)                                  \
-    digital::circuitRecord { name, &digital::createCircuit<cls<float>>, &digital::createCircuit<cls<double>>, \
-                             keywords, description, version }
+#define TW_DIGITAL_RECORD(name, cls, keywords, description, version)                                                   \
+    digital::circuitRecord                                                                                             \
+    {                                                                                                                  \
+        name, &digital::createCircuit<cls<float>>, &digital::createCircuit<cls<double>>, keywords, description,        \
+            version                                                                                                    \
+    }
 
-#define TW_DIGITAL_RECORD_IN(category, name, cls, keywords, description, version)                                     \
-    digital::circuitRecord { name, &digital::createCircuit<cls<float>>, &digital::createCircuit<cls<double>>, \
-                             keywords, description, version, category }
+#define TW_DIGITAL_RECORD_IN(category, name, cls, keywords, description, version)                                      \
+    digital::circuitRecord                                                                                             \
+    {                                                                                                                  \
+        name, &digital::createCircuit<cls<float>>, &digital::createCircuit<cls<double>>, keywords, description,        \
+            version, category                                                                                          \
+    }

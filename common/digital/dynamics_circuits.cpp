@@ -12,18 +12,28 @@ namespace
 const parameterDef follower1Parameters[] = { { "f4thOrderLowpassHz", 50.0 } };
 const parameterDef follower2Parameters[] = { { "fLowpassHz", 50.0 } };
 const parameterDef follower3Parameters[] = {
-    { "fAttackMs", 5.0 }, { "fReleaseMs", 100.0 }, { "fHighpassHz", 1.0 }, { "fSpeedCoeff", 1.0 } };
+    { "fAttackMs", 5.0 }, { "fReleaseMs", 100.0 }, { "fHighpassHz", 1.0 }, { "fSpeedCoeff", 1.0 }
+};
 const parameterDef follower4Parameters[] = { { "fLowpassHz", 33.0 } };
 const parameterDef gate1Parameters[] = { { "fThresoldDB", -71.0 }, { "bLink", 0, true } };
-const parameterDef gateLpParameters[] = {
-    { "fThresoldDB", -71.0 }, { "bLink", 0, true }, { "iSteps", 512, true }, { "fFreqHigh", 15000.0 }, { "fFreqLow", 1000.0 } };
-const parameterDef gateNineParameters[] = { { "fThresoldDB", -71.0 }, { "bLink", 0, true },     { "iSteps", 512, true },
-                                            { "fFreqHigh", 15000.0 }, { "fFreqLow", 1000.0 }, { "fDiffComponent", 1.0 } };
+const parameterDef gateLpParameters[] = { { "fThresoldDB", -71.0 },
+                                          { "bLink", 0, true },
+                                          { "iSteps", 512, true },
+                                          { "fFreqHigh", 15000.0 },
+                                          { "fFreqLow", 1000.0 } };
+const parameterDef gateNineParameters[] = {
+    { "fThresoldDB", -71.0 }, { "bLink", 0, true },   { "iSteps", 512, true },
+    { "fFreqHigh", 15000.0 }, { "fFreqLow", 1000.0 }, { "fDiffComponent", 1.0 }
+};
 const parameterDef companderParameters[] = { { "fThresholdDB", -80.0 }, { "fRatio", 2.0 } };
-const parameterDef limiterParameters[] = { { "fThresholdDb", -20.0 }, { "fAttackHz", 5000.0 }, { "fReleaseHz", 1.0 },
-                                           { "fRatio", 100.0 },       { "iEnable", 1, true } };
-const parameterDef modulatorParameters[] = { { "fFrequency", 10.0 }, { "fAmplitude", 1.0 }, { "fOffset", 0.0 },
-                                             { "iSync", 0, true },   { "iSyncIndex", 5, true } };
+const parameterDef limiterParameters[] = { { "fThresholdDb", -20.0 },
+                                           { "fAttackHz", 5000.0 },
+                                           { "fReleaseHz", 1.0 },
+                                           { "fRatio", 100.0 },
+                                           { "iEnable", 1, true } };
+const parameterDef modulatorParameters[] = {
+    { "fFrequency", 10.0 }, { "fAmplitude", 1.0 }, { "fOffset", 0.0 }, { "iSync", 0, true }, { "iSyncIndex", 5, true }
+};
 
 template <typename T>
 T rectify(float x) noexcept
@@ -62,23 +72,23 @@ void lowpassGateStereo(G& g) noexcept
     g.outputs[0].set(static_cast<float>(l), static_cast<float>(r));
     g.gating = T(1) - (uL + uR) / T(2);
 }
-} // namespace
+}   // namespace
 
-#define TW_DIGITAL_BASE(table) \
+#define TW_DIGITAL_BASE(table)                                                                                         \
     digital::digitalCircuit<T>(typeName, id, parameters, archive, module, table, static_cast<int>(std::size(table)))
 
-#define TW_DIGITAL_CONSTRUCTOR_OF(cls, table)                                                                     \
-    template <typename T>                                                                                         \
-    cls<T>::cls(const juce::String& typeName, int id, juce::ValueTree parameters, jSimpleArchive* archive,        \
-                jcModule* module)                                                                                 \
+#define TW_DIGITAL_CONSTRUCTOR_OF(cls, table)                                                                          \
+    template <typename T>                                                                                              \
+    cls<T>::cls(const juce::String& typeName, int id, juce::ValueTree parameters, jSimpleArchive* archive,             \
+                jcModule* module)                                                                                      \
         : TW_DIGITAL_BASE(table)
 
-#define TW_PROCESS_PAIR_OF(cls)                                                                                   \
-    template <typename T>                                                                                         \
-    processFunction cls<T>::getProcessFunction(bool mono)                                                         \
-    {                                                                                                             \
-        return mono ? makeProcessFunction<cls, &cls::processMono>(this)                                           \
-                    : makeProcessFunction<cls, &cls::processStereo>(this);                                        \
+#define TW_PROCESS_PAIR_OF(cls)                                                                                        \
+    template <typename T>                                                                                              \
+    processFunction cls<T>::getProcessFunction(bool mono)                                                              \
+    {                                                                                                                  \
+        return mono ? makeProcessFunction<cls, &cls::processMono>(this)                                                \
+                    : makeProcessFunction<cls, &cls::processStereo>(this);                                             \
     }
 
 // ---------------------------------------------------------------- envelope_follower
@@ -101,7 +111,10 @@ void envelope_follower<T>::design()
 }
 
 template <typename T>
-void envelope_follower<T>::updateFromParameters() { design(); }
+void envelope_follower<T>::updateFromParameters()
+{
+    design();
+}
 
 template <typename T>
 bool envelope_follower<T>::parameterChanged(const juce::String& name, const juce::var&)
@@ -163,7 +176,10 @@ void envelope_follower2<T>::design()
 }
 
 template <typename T>
-void envelope_follower2<T>::updateFromParameters() { design(); }
+void envelope_follower2<T>::updateFromParameters()
+{
+    design();
+}
 
 template <typename T>
 bool envelope_follower2<T>::parameterChanged(const juce::String& name, const juce::var&)
@@ -419,7 +435,7 @@ T gateGain(T g, T u) noexcept
     const T v = (T(1) - u) * g + u * u;
     return v == v ? std::clamp(v, T(0), T(1)) : T(0);
 }
-} // namespace
+}   // namespace
 
 template <typename T>
 void noisegate_1<T>::processMono()
@@ -482,7 +498,10 @@ bool noisegate_lp<T>::parameterChanged(const juce::String& name, const juce::var
 }
 
 template <typename T>
-void noisegate_lp<T>::resetState() { history.clearHistory(); }
+void noisegate_lp<T>::resetState()
+{
+    history.clearHistory();
+}
 
 template <typename T>
 juce::var noisegate_lp<T>::getParameter(const juce::String& name)
@@ -816,8 +835,8 @@ void frequencymodulator<T>::processStereo()
 
 TW_PROCESS_PAIR_OF(frequencymodulator)
 
-#define TW_BOTH(cls)           \
-    template class cls<float>; \
+#define TW_BOTH(cls)                                                                                                   \
+    template class cls<float>;                                                                                         \
     template class cls<double>;
 TW_BOTH(envelope_follower)
 TW_BOTH(envelope_follower2)
@@ -858,7 +877,7 @@ constexpr digital::circuitRecord dynamicsRecords[] = {
     TW_DIGITAL_RECORD("compander", compander, "simplified compander", "A simple compander.", "141218"),
     TW_DIGITAL_RECORD("limiter", limiter, "simplified limiter compressor", "A simple limiter.", "150204"),
 };
-} // namespace
+}   // namespace
 
 void registerOptoCompressionCircuits(circuitRegistry& registry)
 {

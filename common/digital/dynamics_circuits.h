@@ -11,12 +11,12 @@ class circuitRegistry;
 // frequency modulator of one source file.
 void registerOptoCompressionCircuits(circuitRegistry& registry);
 
-#define TW_DYNAMICS_CIRCUIT(cls)                                                                               \
-    cls(const juce::String& typeName, int id, juce::ValueTree parameters, jSimpleArchive* archive, jcModule* module); \
-    bool parameterChanged(const juce::String& name, const juce::var& value) override;                          \
-    void updateFromParameters() override;                                                                      \
-    processFunction getProcessFunction(bool mono) override;                                                    \
-    void processMono();                                                                                        \
+#define TW_DYNAMICS_CIRCUIT(cls)                                                                                       \
+    cls(const juce::String& typeName, int id, juce::ValueTree parameters, jSimpleArchive* archive, jcModule* module);  \
+    bool parameterChanged(const juce::String& name, const juce::var& value) override;                                  \
+    void updateFromParameters() override;                                                                              \
+    processFunction getProcessFunction(bool mono) override;                                                            \
+    void processMono();                                                                                                \
     void processStereo()
 
 // Full-wave rectifier into a 4th-order Butterworth low-pass; mono and stereo keep

@@ -64,4 +64,3 @@ T integerRateBlock<T, F>::process(T x, Kernel&& kernel) noexcept
         v[k] = v[k + 1];
     return y;
 }
-

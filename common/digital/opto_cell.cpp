@@ -35,7 +35,7 @@ void designLowPass(genfilter<T>& f, double hz, double rate)
     f.sampleRate = rate;
     f.design();
 }
-} // namespace
+}   // namespace
 
 template <typename T>
 opto_compression_circuit<T>::opto_compression_circuit(const juce::String& typeName, int id, juce::ValueTree parameters,
@@ -83,8 +83,10 @@ void opto_compression_circuit<T>::updateReducePots()
 template <typename T>
 void opto_compression_circuit<T>::updateGainPots()
 {
-    gainPot[0] = static_cast<T>(taperAt("RPOT_GAIN_LEFT", "POSITION_RPOT_GAIN_LEFT") * 0.9803921568627451 + 0.0196078431372549);
-    gainPot[1] = static_cast<T>(taperAt("RPOT_GAIN_LEFT", "POSITION_RPOT_GAIN_RIGHT") * 0.9803921568627451 + 0.0196078431372549);
+    gainPot[0] =
+        static_cast<T>(taperAt("RPOT_GAIN_LEFT", "POSITION_RPOT_GAIN_LEFT") * 0.9803921568627451 + 0.0196078431372549);
+    gainPot[1] =
+        static_cast<T>(taperAt("RPOT_GAIN_LEFT", "POSITION_RPOT_GAIN_RIGHT") * 0.9803921568627451 + 0.0196078431372549);
 }
 
 template <typename T>
@@ -155,7 +157,8 @@ void opto_compression_circuit<T>::processStereo()
     const T uR = gainSmoother.processFirstOrder(gainPot[1], 1);
     const T uL = gainSmoother.processFirstOrder(gainPot[0], 0);
     this->outputs[0].set(static_cast<float>(xl * audioGain[0] * uL), static_cast<float>(xr * audioGain[1] * uR));
-    this->outputs[1].set(static_cast<float>(xl * controlGain[0] * reduce[0]), static_cast<float>(xr * controlGain[1] * reduce[1]));
+    this->outputs[1].set(static_cast<float>(xl * controlGain[0] * reduce[0]),
+                         static_cast<float>(xr * controlGain[1] * reduce[1]));
 }
 
 template <typename T>
@@ -174,6 +177,9 @@ constexpr digital::circuitRecord cellRecords[] = {
     TW_DIGITAL_RECORD("opto_compression_circuit", opto_compression_circuit, "opto LDR EL light",
                       "The optical circuit in an opto compressor.", "140618"),
 };
-} // namespace
+}   // namespace
 
-void registerOptoCellCircuit(circuitRegistry& registry) { digital::addRecords<cellRecords>(registry); }
+void registerOptoCellCircuit(circuitRegistry& registry)
+{
+    digital::addRecords<cellRecords>(registry);
+}

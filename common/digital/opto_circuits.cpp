@@ -5,13 +5,19 @@ using digital::parameterDef;
 
 namespace
 {
-const parameterDef feedbackParameters[] = { { "fThresholdLin01", 0.08 }, { "fGainDb", 4.0 }, { "fAmountLin01", 0.0 },
-                                            { "fBassHz", 80, true },     { "fAttackMs", 20.0 } };
-const parameterDef colouredParameters[] = { { "fThresholdLin01", 0.08 }, { "fGainDb", 4.0 }, { "fAmountLin01", 0.25 },
-                                            { "fBassHz", 10, true },     { "fAttackMs", 15.0 } };
-const parameterDef flatParameters[] = { { "fCompressorLin01", 0.5 },     { "fGainLin01", 0.5 },
-                                        { "fLDRSpeedCoeff", 1.0 },       { "fLDROhmCoeff", 10.0 },
-                                        { "fLDRLuminosityCoeff", 1.0 },  { "fOpampGainOhm", 500000.0 },
+const parameterDef feedbackParameters[] = { { "fThresholdLin01", 0.08 },
+                                            { "fGainDb", 4.0 },
+                                            { "fAmountLin01", 0.0 },
+                                            { "fBassHz", 80, true },
+                                            { "fAttackMs", 20.0 } };
+const parameterDef colouredParameters[] = { { "fThresholdLin01", 0.08 },
+                                            { "fGainDb", 4.0 },
+                                            { "fAmountLin01", 0.25 },
+                                            { "fBassHz", 10, true },
+                                            { "fAttackMs", 15.0 } };
+const parameterDef flatParameters[] = { { "fCompressorLin01", 0.5 },        { "fGainLin01", 0.5 },
+                                        { "fLDRSpeedCoeff", 1.0 },          { "fLDROhmCoeff", 10.0 },
+                                        { "fLDRLuminosityCoeff", 1.0 },     { "fOpampGainOhm", 500000.0 },
                                         { "fOpampCompressorOhm", 110000.0 } };
 
 template <int Kind>
@@ -27,10 +33,19 @@ constexpr int countOf()
 
 // Limits on values the models take unguarded, where a far-off value would overflow the
 // output or turn a resistance negative.
-float drive(double v) { return static_cast<float>(std::clamp(v, 0.0, 2.0)); }
-float gainDb(double v) { return static_cast<float>(std::clamp(v, -128.0, 128.0)); }
-float atLeast(double v, double lo, double hi) { return static_cast<float>(std::clamp(v, lo, hi)); }
-} // namespace
+float drive(double v)
+{
+    return static_cast<float>(std::clamp(v, 0.0, 2.0));
+}
+float gainDb(double v)
+{
+    return static_cast<float>(std::clamp(v, -128.0, 128.0));
+}
+float atLeast(double v, double lo, double hi)
+{
+    return static_cast<float>(std::clamp(v, lo, hi));
+}
+}   // namespace
 
 template <typename T, class Model, int Kind>
 simplifiedOpto<T, Model, Kind>::simplifiedOpto(const juce::String& typeName, int id, juce::ValueTree parameters,
@@ -55,9 +70,10 @@ void simplifiedOpto<T, Model, Kind>::updateFromParameters()
                       atLeast(this->readNumber("fOpampGainOhm"), 1.0, 1.0e9),
                       atLeast(this->readNumber("fOpampCompressorOhm"), 1.0, 1.0e9));
     else
-        model.prepare(this->sampleRate, true, drive(this->readNumber("fThresholdLin01")), gainDb(this->readNumber("fGainDb")),
-                      atLeast(this->readNumber("fAmountLin01"), 0.0, 1.0e3),
-                      static_cast<float>(this->readNumber("fBassHz")), static_cast<float>(this->readNumber("fAttackMs")));
+        model.prepare(this->sampleRate, true, drive(this->readNumber("fThresholdLin01")),
+                      gainDb(this->readNumber("fGainDb")), atLeast(this->readNumber("fAmountLin01"), 0.0, 1.0e3),
+                      static_cast<float>(this->readNumber("fBassHz")),
+                      static_cast<float>(this->readNumber("fAttackMs")));
 }
 
 template <typename T, class Model, int Kind>
@@ -158,6 +174,9 @@ constexpr digital::circuitRecord optoRecords[] = {
                       "A simplified model of an optical compressor with no coloration. Requires input from rectifier",
                       "141219"),
 };
-} // namespace
+}   // namespace
 
-void registerSimplifiedOptoCircuits(circuitRegistry& registry) { digital::addRecords<optoRecords>(registry); }
+void registerSimplifiedOptoCircuits(circuitRegistry& registry)
+{
+    digital::addRecords<optoRecords>(registry);
+}

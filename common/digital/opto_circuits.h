@@ -24,10 +24,14 @@ public:
     Model model;
 };
 
-template <typename T> using simplified_optical_compressor = simplifiedOpto<T, simpleOptoCompressor, 1>;
-template <typename T> using simplified_optical_compressor2 = simplifiedOpto<T, simpleOptoCompressor2, 2>;
-template <typename T> using simplified_optical_compressor3 = simplifiedOpto<T, simpleOptoCompressor3, 3>;
-template <typename T> using simplified_optical_compressor4 = simplifiedOpto<T, flatOptoCompressor, 4>;
+template <typename T>
+using simplified_optical_compressor = simplifiedOpto<T, simpleOptoCompressor, 1>;
+template <typename T>
+using simplified_optical_compressor2 = simplifiedOpto<T, simpleOptoCompressor2, 2>;
+template <typename T>
+using simplified_optical_compressor3 = simplifiedOpto<T, simpleOptoCompressor3, 3>;
+template <typename T>
+using simplified_optical_compressor4 = simplifiedOpto<T, flatOptoCompressor, 4>;
 
 // The records of the optical compressors, in registration order.
 void registerSimplifiedOptoCircuits(circuitRegistry& registry);

@@ -13,7 +13,7 @@ double halfLifeCoefficient(double ms, double lo, double hi, float sampleRate)
     const double t = ms >= lo ? std::min(ms, hi) : lo;   // below lo or not a number gives lo
     return std::pow(0.5, 1.0 / (t * 0.001 * static_cast<double>(sampleRate)));
 }
-} // namespace
+}   // namespace
 
 template <typename T>
 void envelopeMatchFollower<T>::configure(int delayLength, double attackMs, double releaseMs, float sampleRate)
@@ -49,7 +49,8 @@ void stft_pitchshift_engine<T>::configure(int length, double sampleRate, double 
     for (int t = 0; t < N; ++t)
         window[static_cast<std::size_t>(t)] = static_cast<T>((0.5 - 0.5 * std::cos(twoPi * t / N)) * scale);
     const auto half = static_cast<std::size_t>(N / 2), n = static_cast<std::size_t>(N);
-    for (auto* b : { &lastPhase, &phaseSum, &analysisFrequency, &analysisMagnitude, &synthesisFrequency, &synthesisMagnitude })
+    for (auto* b :
+         { &lastPhase, &phaseSum, &analysisFrequency, &analysisMagnitude, &synthesisFrequency, &synthesisMagnitude })
         b->assign(half, T(0));
     accumulator.assign(2 * n, T(0));
     timeFrame.assign(n, T(0));
@@ -91,7 +92,8 @@ void stft_pitchshift_engine<T>::frame() noexcept
 {
     const int half = N / 2;
     for (int k = 0; k < N; ++k)
-        timeFrame[static_cast<std::size_t>(k)] = window[static_cast<std::size_t>(k)] * inputFifo[static_cast<std::size_t>(k)];
+        timeFrame[static_cast<std::size_t>(k)] =
+            window[static_cast<std::size_t>(k)] * inputFifo[static_cast<std::size_t>(k)];
     fft->transformAnyLength(spectrum.data(), timeFrame.data());
     const T pi = static_cast<T>(M_PI);
     for (int k = 0; k < half; ++k)
@@ -135,7 +137,8 @@ void stft_pitchshift_engine<T>::frame() noexcept
     }
     fft->inverseTransformAnyLength(spectrum.data(), timeFrame.data());
     for (int k = 0; k < N; ++k)
-        accumulator[static_cast<std::size_t>(k)] += window[static_cast<std::size_t>(k)] * timeFrame[static_cast<std::size_t>(k)];
+        accumulator[static_cast<std::size_t>(k)] +=
+            window[static_cast<std::size_t>(k)] * timeFrame[static_cast<std::size_t>(k)];
     std::copy(accumulator.begin(), accumulator.begin() + hop, outputFifo.begin());
     std::copy(accumulator.begin() + hop, accumulator.end(), accumulator.begin());
     std::fill(accumulator.end() - hop, accumulator.end(), T(0));
@@ -147,11 +150,15 @@ void stft_pitchshift_engine<T>::frame() noexcept
 namespace
 {
 const parameterDef stftParameters[] = {
-    { "fPitchFactor", 1.0 },           { "iNominalFFTlength", 1024, true },        { "fNominalOversampling", 8.0 },
-    { "iEnvelopeMatching", 1, true },  { "fEnvelopeMatchingAttackMs", 1.0 },       { "fEnvelopeMatchingReleaseMs", 10.0 },
+    { "fPitchFactor", 1.0 },
+    { "iNominalFFTlength", 1024, true },
+    { "fNominalOversampling", 8.0 },
+    { "iEnvelopeMatching", 1, true },
+    { "fEnvelopeMatchingAttackMs", 1.0 },
+    { "fEnvelopeMatchingReleaseMs", 10.0 },
     { "iTargetMaxSampleRate", 14700, true },
 };
-} // namespace
+}   // namespace
 
 template <typename T>
 stft_pitchshifter<T>::stft_pitchshifter(const juce::String& typeName, int id, juce::ValueTree parameters,
@@ -175,9 +182,10 @@ void stft_pitchshifter<T>::updateFromParameters()
         {
         }
     const long length = rateFactor == 1 ? L : rateFactor <= 3 ? L / 2 : L / 4;
-    engine.configure(static_cast<int>(std::clamp(length, -1L, 1L << 20)), this->sampleRate, this->readNumber("fPitchFactor"),
-                     this->readNumber("fNominalOversampling"), this->readInteger("iEnvelopeMatching"),
-                     this->readNumber("fEnvelopeMatchingAttackMs"), this->readNumber("fEnvelopeMatchingReleaseMs"));
+    engine.configure(static_cast<int>(std::clamp(length, -1L, 1L << 20)), this->sampleRate,
+                     this->readNumber("fPitchFactor"), this->readNumber("fNominalOversampling"),
+                     this->readInteger("iEnvelopeMatching"), this->readNumber("fEnvelopeMatchingAttackMs"),
+                     this->readNumber("fEnvelopeMatchingReleaseMs"));
     block2.reset();
     block3.reset();
     block4.reset();
@@ -209,11 +217,16 @@ template <typename T>
 template <int F>
 integerRateBlock<T, F>& stft_pitchshifter<T>::blockOf() noexcept
 {
-    if constexpr (F == 2) return block2;
-    else if constexpr (F == 3) return block3;
-    else if constexpr (F == 4) return block4;
-    else if constexpr (F == 5) return block5;
-    else return block6;
+    if constexpr (F == 2)
+        return block2;
+    else if constexpr (F == 3)
+        return block3;
+    else if constexpr (F == 4)
+        return block4;
+    else if constexpr (F == 5)
+        return block5;
+    else
+        return block6;
 }
 
 template <typename T>
@@ -251,13 +264,20 @@ processFunction stft_pitchshifter<T>::getProcessFunction(bool)
 
 namespace
 {
-const parameterDef aliasingParameters[] = { { "iExternalEnable", 0, true }, { "iOrder", 6, true }, { "fRippleDB", 0.05 },
-                                            { "fW", -0.8 },                { "fCutoffHz", 20000.0 } };
-const parameterDef matcherParameters[] = { { "fEnvelopeMatchingAttackMs", 1.0 }, { "fEnvelopeMatchingReleaseMs", 10.0 } };
+const parameterDef aliasingParameters[] = { { "iExternalEnable", 0, true },
+                                            { "iOrder", 6, true },
+                                            { "fRippleDB", 0.05 },
+                                            { "fW", -0.8 },
+                                            { "fCutoffHz", 20000.0 } };
+const parameterDef matcherParameters[] = { { "fEnvelopeMatchingAttackMs", 1.0 },
+                                           { "fEnvelopeMatchingReleaseMs", 10.0 } };
 
 // Below lo or not a number gives lo; above hi gives hi.
-double limited(double v, double lo, double hi) { return v >= lo ? std::min(v, hi) : lo; }
-} // namespace
+double limited(double v, double lo, double hi)
+{
+    return v >= lo ? std::min(v, hi) : lo;
+}
+}   // namespace
 
 template <typename T>
 anti_aliasing<T>::anti_aliasing(const juce::String& typeName, int id, juce::ValueTree parameters,
@@ -272,7 +292,8 @@ anti_aliasing<T>::anti_aliasing(const juce::String& typeName, int id, juce::Valu
 template <typename T>
 void anti_aliasing<T>::updateFromParameters()
 {
-    const float cutoff = static_cast<float>(limited(static_cast<double>(this->getParameterTransformed("fCutoffHz")), 5000.0, 40000.0));
+    const float cutoff =
+        static_cast<float>(limited(static_cast<double>(this->getParameterTransformed("fCutoffHz")), 5000.0, 40000.0));
     const float ratio = static_cast<float>(cutoff / this->sampleRate);
     if (! (ratio < 0.4f) || this->readInteger("iExternalEnable") != 1)
         enabled = false;
@@ -354,7 +375,8 @@ void envelopematcher<T>::updateFromParameters()
 {
     for (auto& f : followers)
         f.configure(0, static_cast<float>(this->readNumber("fEnvelopeMatchingAttackMs")),
-                    static_cast<float>(this->readNumber("fEnvelopeMatchingReleaseMs")), static_cast<float>(this->sampleRate));
+                    static_cast<float>(this->readNumber("fEnvelopeMatchingReleaseMs")),
+                    static_cast<float>(this->sampleRate));
 }
 
 template <typename T>
@@ -386,8 +408,10 @@ void envelopematcher<T>::processMono()
 template <typename T>
 void envelopematcher<T>::processStereo()
 {
-    const T l = matchSample(followers[0], static_cast<T>(this->inputs[1].left()), static_cast<T>(this->inputs[0].left()));
-    const T r = matchSample(followers[1], static_cast<T>(this->inputs[1].right()), static_cast<T>(this->inputs[0].right()));
+    const T l =
+        matchSample(followers[0], static_cast<T>(this->inputs[1].left()), static_cast<T>(this->inputs[0].left()));
+    const T r =
+        matchSample(followers[1], static_cast<T>(this->inputs[1].right()), static_cast<T>(this->inputs[0].right()));
     this->outputs[0].set(static_cast<float>(l), static_cast<float>(r));
 }
 
@@ -421,6 +445,9 @@ constexpr digital::circuitRecord stftRecords[] = {
     TW_DIGITAL_RECORD_IN("Filters", "anti_aliasing", anti_aliasing, "anti aliasing filter", "Anti Aliasing filter",
                          "160217"),
 };
-} // namespace
+}   // namespace
 
-void registerStftPitchshifterCircuits(circuitRegistry& registry) { digital::addRecords<stftRecords>(registry); }
+void registerStftPitchshifterCircuits(circuitRegistry& registry)
+{
+    digital::addRecords<stftRecords>(registry);
+}

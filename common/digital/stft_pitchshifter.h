@@ -65,7 +65,8 @@ public:
     int getLatencyInEngineSamples() const noexcept { return engine.latency; }
 
     void processFullRate();
-    template <int F> void processDecimated();
+    template <int F>
+    void processDecimated();
 
     stft_pitchshift_engine<T> engine;
     integerRateBlock<T, 2> block2;
@@ -76,7 +77,8 @@ public:
     int rateFactor = 1;
 
 private:
-    template <int F> integerRateBlock<T, F>& blockOf() noexcept;
+    template <int F>
+    integerRateBlock<T, F>& blockOf() noexcept;
 };
 
 // A switchable elliptic low-pass: it filters only when enabled from outside and its

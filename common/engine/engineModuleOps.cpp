@@ -24,7 +24,10 @@ int jEngineModuleOps::getLinkKind(jcModule& m) { return m.getRawRoutingKind(); }
 int jEngineModuleOps::getModuleInputCount(jcModule& m) { return m.getModuleInputCount(); }
 void jEngineModuleOps::setWakeFlag(jcModule& m) { m.wakeFlag = true; }
 juce::String jEngineModuleOps::getModuleUuid(jcModule& m) { return m.getUuid(); }
-juce::var jEngineModuleOps::getEnforcedCabType(jcModule& m) { return m.getValue("ENFORCED_TRAILING_CAB_TYPE"); }
+juce::var jEngineModuleOps::getEnforcedCabType(jcModule& m)
+{
+    return m.getValue("ENFORCED_TRAILING_CAB_TYPE");
+}
 juce::String jEngineModuleOps::getModuleName(jcModule& m) { return m.getModuleName(); }
 juce::ValueTree jEngineModuleOps::buildStateTree(jcModule& m, const juce::String& friendlyName)
 {

@@ -42,7 +42,7 @@ void applyTrim(trimRamp& trim, float* L, float* R, int n, int c) noexcept
             R[i] *= g;
     }
 }
-} // namespace
+}   // namespace
 
 float jcEngine::linearToDb(float x) noexcept
 {

@@ -40,13 +40,20 @@ struct valueRange
 };
 constexpr double lowestFloat = -3.4028234663852886e38;   // the trims' "off": gain 0
 const valueRange valueRanges[] = {
-    { "inputadjustdb", lowestFloat, 48.0 }, { "outputadjustdb", lowestFloat, 48.0 },
-    { "chain_mix", 0.0, 1.0 },              { "chain_a_pan", 0.0, 1.0 },
-    { "chain_b_pan", 0.0, 1.0 },            { "chain_a_delay_ms", 0.0, 50.0 },
-    { "chain_b_delay_ms", 0.0, 50.0 },      { "noisegate", -200.0, 200.0 },
-    { "pickup_rms", 0.0, 100.0 },           { "audition_gain", -200.0, 48.0 },
-    { "a_reference", 100.0, 1000.0 },       { "global_reverb_mix", 0.0, 1.0 },
-    { "global_reverb_mode", 0.0, 255.0 },   { "global_reverb_tails", 0.0, 1.0 },
+    { "inputadjustdb", lowestFloat, 48.0 },
+    { "outputadjustdb", lowestFloat, 48.0 },
+    { "chain_mix", 0.0, 1.0 },
+    { "chain_a_pan", 0.0, 1.0 },
+    { "chain_b_pan", 0.0, 1.0 },
+    { "chain_a_delay_ms", 0.0, 50.0 },
+    { "chain_b_delay_ms", 0.0, 50.0 },
+    { "noisegate", -200.0, 200.0 },
+    { "pickup_rms", 0.0, 100.0 },
+    { "audition_gain", -200.0, 48.0 },
+    { "a_reference", 100.0, 1000.0 },
+    { "global_reverb_mix", 0.0, 1.0 },
+    { "global_reverb_mode", 0.0, 255.0 },
+    { "global_reverb_tails", 0.0, 1.0 },
     { "global_streaming_routing", 0.0, 3.0 },
 };
 

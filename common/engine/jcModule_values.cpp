@@ -434,8 +434,7 @@ void jcModule::handleMidi(const juce::MidiMessage& message)
     juce::var targetValue;
     {
         const juce::ScopedLock sl(moduleLock);
-        auto valueFor = [](const MidiMapEntry& e, float d) -> juce::var
-        {
+        auto valueFor = [](const MidiMapEntry& e, float d) -> juce::var {
             if (e.iTargetType == 0)
                 return (double) e.fMin + ((double) e.fMax - (double) e.fMin) * (double) applyMappingCurve(d, e.fLog);
             return steppedPosition(d, e.iMin, e.iMax);
@@ -448,7 +447,8 @@ void jcModule::handleMidi(const juce::MidiMessage& message)
                 juce::var v;
                 switch (e.iTargetType)
                 {
-                    case 0: case 1: v = valueFor(e, d); break;
+                    case 0:
+                    case 1: v = valueFor(e, d); break;
                     case 2: v = 1; break;
                     case 3: v = d >= 0.5f ? 1 : 0; break;
                     default: return;

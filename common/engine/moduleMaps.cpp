@@ -23,8 +23,9 @@ static float stepsNormalised(int v, int iMin, int iMax)
     const auto span = static_cast<juce::int64>(iMax) - iMin + 1;
     if (span <= 0)
         return 0.0f;
-    return juce::jlimit(0.0f, 1.0f, static_cast<float>(static_cast<double>(static_cast<juce::int64>(v) - iMin)
-                                                       / static_cast<double>(span)));
+    return juce::jlimit(
+        0.0f, 1.0f,
+        static_cast<float>(static_cast<double>(static_cast<juce::int64>(v) - iMin) / static_cast<double>(span)));
 }
 
 float AutomationMapEntry::normaliseValue(const AutomationMapEntry& e, const juce::var& v)

@@ -555,7 +555,9 @@ netlistBuild spicecircuit<T>::buildDeck(spicemodel<T>& model, int flags, std::ui
                 // only a name the user's preset chose is told: the model's own default is not theirs
                 bool ownDefault = tokens.size() > 3 && modelName.equalsIgnoreCase(tokens[3]);
                 for (const auto& part : model.m_parts)
-                    ownDefault = ownDefault || (part.m_name.equalsIgnoreCase(tokens[0]) && modelName.equalsIgnoreCase(part.m_text));
+                    ownDefault =
+                        ownDefault
+                        || (part.m_name.equalsIgnoreCase(tokens[0]) && modelName.equalsIgnoreCase(part.m_text));
                 if (! ownDefault)
                     reportUnknownDiode(tokens[0], modelName);
             }

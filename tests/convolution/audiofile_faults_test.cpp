@@ -15,7 +15,8 @@ struct AudioFileFaults : ::testing::Test
         dir = juce::File::getSpecialLocation(juce::File::tempDirectory)
                   .getChildFile("tw_audiofaults_" + juce::String(juce::Random::getSystemRandom().nextInt64()));
         ASSERT_TRUE(dir.createDirectory());
-        setAudioFileMessageSink([this](juce::Component*, const juce::String& text, const juce::String&) { said.add(text); });
+        setAudioFileMessageSink(
+            [this](juce::Component*, const juce::String& text, const juce::String&) { said.add(text); });
     }
     void TearDown() override
     {
@@ -84,7 +85,7 @@ struct AudioFileFaults : ::testing::Test
     juce::File dir;
     juce::StringArray said;
 };
-} // namespace
+}   // namespace
 
 TEST_F(AudioFileFaults, LengthClaimsBeyondTheFileAreCutToWhatItHolds)
 {
@@ -106,7 +107,9 @@ TEST_F(AudioFileFaults, LengthClaimsBeyondTheFileAreCutToWhatItHolds)
     slow[25] = slow[26] = slow[27] = 0;
     alignedbuffer<float> left, right;
     said.clear();
-    EXPECT_EQ(loadAudioFile(write("slow.wav", slow).getFullPathName(), left, right, 44100.0, true, 0, nullptr, true, false), 0);
+    EXPECT_EQ(
+        loadAudioFile(write("slow.wav", slow).getFullPathName(), left, right, 44100.0, true, 0, nullptr, true, false),
+        0);
     EXPECT_LE(left.size, maxAudioFileFrames);
     EXPECT_EQ(said.size(), 1);
 }
@@ -129,8 +132,8 @@ TEST_F(AudioFileFaults, ImpulseNamesNeverLeaveTheContentFolder)
     const auto base = content.getFullPathName();
     EXPECT_EQ(ircontent::resolvePath(base, "cabs/A.WAV"), content.getChildFile("Cabs/a.wav").getFullPathName());
     EXPECT_EQ(ircontent::resolvePath(base, "Cabs/../Cabs/a.wav"), content.getChildFile("Cabs/a.wav").getFullPathName());
-    for (const char* escaping : { "../secret.wav", "Cabs/../../secret.wav", "..\\secret.wav", "/../secret.wav",
-                                  "./Cabs/../../../etc/passwd" })
+    for (const char* escaping :
+         { "../secret.wav", "Cabs/../../secret.wav", "..\\secret.wav", "/../secret.wav", "./Cabs/../../../etc/passwd" })
     {
         SCOPED_TRACE(escaping);
         const auto path = ircontent::resolvePath(base, escaping);

@@ -121,7 +121,8 @@ TEST(CabinetContent, SixCabinetsAndThreeMicrophonesWithTheirDescriptions)
         {
             ++recordings;
             const auto n = r->getStringAttribute("number");
-            EXPECT_TRUE(c.getChildFile(n + " onaxis.wav").existsAsFile() && c.getChildFile(n + " offaxis.wav").existsAsFile())
+            EXPECT_TRUE(c.getChildFile(n + " onaxis.wav").existsAsFile()
+                        && c.getChildFile(n + " offaxis.wav").existsAsFile())
                 << c.getFileName() << " " << n;
         }
         EXPECT_GE(recordings, 3) << c.getFileName();
@@ -167,4 +168,4 @@ TEST(CabinetContent, ResponsesAreNormalisedAndMinimumPhase)
         EXPECT_LT(worst, 0.03) << f.getFullPathName();
     }
 }
-} // namespace
+}   // namespace

@@ -29,7 +29,8 @@ ampInfo readAmp(const juce::String& file)
     jSimpleArchive archive(sharedFolder().getChildFile("modules/Amplifiers/" + file).getFullPathName());
     ampInfo a;
     if (auto meta = archive.loadXml("meta.xml"))
-        a = { meta->getStringAttribute("UUID"), meta->getStringAttribute("rir2cab"), meta->getStringAttribute("rir2mike") };
+        a = { meta->getStringAttribute("UUID"), meta->getStringAttribute("rir2cab"),
+              meta->getStringAttribute("rir2mike") };
     return a;
 }
 
@@ -91,7 +92,8 @@ class RigTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setAttentionTestHook([this](const jAttentionRequest& r, std::function<void(bool)>) { messages.add(r.message); });
+        setAttentionTestHook(
+            [this](const jAttentionRequest& r, std::function<void(bool)>) { messages.add(r.message); });
     }
     void TearDown() override { setAttentionTestHook({}); }
     juce::StringArray messages;
@@ -146,7 +148,8 @@ TEST_P(AmpModule, HostAutomationTypesDriveItsControls)
         const size_t n = std::min(takes[0].samples.size(), takes[1].samples.size());
         for (size_t i = n / 2; i < n; ++i)
         {
-            const double d = takes[0].samples[i] / std::max(takes[0].rms, 1e-12) - takes[1].samples[i] / std::max(takes[1].rms, 1e-12);
+            const double d = takes[0].samples[i] / std::max(takes[0].rms, 1e-12)
+                             - takes[1].samples[i] / std::max(takes[1].rms, 1e-12);
             shape += d * d;
         }
         shape = std::sqrt(shape / (double) std::max<size_t>(n - n / 2, 1));
@@ -204,8 +207,9 @@ juce::String testName(const juce::String& text)
     return text.retainCharacters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedFolder, AmpModule, ::testing::ValuesIn(ampModuleFiles()),
-                         [](const auto& info) { return testName(info.param.upToLastOccurrenceOf(".", false, false)).toStdString(); });
+INSTANTIATE_TEST_SUITE_P(SharedFolder, AmpModule, ::testing::ValuesIn(ampModuleFiles()), [](const auto& info) {
+    return testName(info.param.upToLastOccurrenceOf(".", false, false)).toStdString();
+});
 INSTANTIATE_TEST_SUITE_P(SharedFolder, FactoryPreset, ::testing::ValuesIn(factoryPresets()),
                          [](const auto& info) { return testName(info.param.name).toStdString(); });
-} // namespace
+}   // namespace

@@ -30,7 +30,7 @@ jEngineModuleSource& moduleSource()
     static catalogueModuleSource source;
     return source;
 }
-} // namespace
+}   // namespace
 
 juce::File sharedFolder()
 {
@@ -53,7 +53,8 @@ std::vector<float> guitarSignal(double seconds, double rms)
         const int strike = i / (int) (0.5 * rate);
         const double t = (i % (int) (0.5 * rate)) / rate, f = notes[strike % 4];
         double v = 0.0;
-        for (int h = 1; h <= 12; ++h)   // a string plucked near the bridge: harmonics falling as 1/h, the high ones die first
+        for (int h = 1; h <= 12;
+             ++h)   // a string plucked near the bridge: harmonics falling as 1/h, the high ones die first
             v += std::sin(2.0 * juce::MathConstants<double>::pi * f * h * t) / h * std::exp(-t * (3.0 + 1.5 * h));
         x[(size_t) i] = (float) v;
         sum += v * v;
@@ -119,7 +120,8 @@ take rigEngine::play(const std::vector<float>& input, double measuredSeconds)
 std::vector<juce::String> ampModuleFiles()
 {
     std::vector<juce::String> names;
-    for (const auto& f : sharedFolder().getChildFile("modules/Amplifiers").findChildFiles(juce::File::findFiles, false, "*.sa"))
+    for (const auto& f :
+         sharedFolder().getChildFile("modules/Amplifiers").findChildFiles(juce::File::findFiles, false, "*.sa"))
         names.push_back(f.getFileName());
     std::sort(names.begin(), names.end());
     return names;
@@ -142,4 +144,4 @@ std::vector<factoryPreset> factoryPresets()
     }
     return out;
 }
-} // namespace rigtest
+}   // namespace rigtest

@@ -51,4 +51,4 @@ inline void PrintTo(const factoryPreset& p, std::ostream* os)
 }
 juce::File sharedFolder();
 double dB(double v);
-} // namespace rigtest
+}   // namespace rigtest

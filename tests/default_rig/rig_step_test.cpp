@@ -13,8 +13,8 @@ int runRigTool(const juce::File& shared, const juce::File& stamp)
 {
     const std::string tool = TW_MAKE_DEFAULT_RIG_PATH, folder = shared.getFullPathName().toStdString(),
                       flag = "--stamp", stampPath = stamp.getFullPathName().toStdString();
-    char* argv[] = { const_cast<char*>(tool.c_str()), const_cast<char*>(folder.c_str()), const_cast<char*>(flag.c_str()),
-                     const_cast<char*>(stampPath.c_str()), nullptr };
+    char* argv[] = { const_cast<char*>(tool.c_str()), const_cast<char*>(folder.c_str()),
+                     const_cast<char*>(flag.c_str()), const_cast<char*>(stampPath.c_str()), nullptr };
     pid_t pid = -1;
     if (::posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv, environ) != 0)
         return -1;
@@ -23,7 +23,7 @@ int runRigTool(const juce::File& shared, const juce::File& stamp)
         return -1;
     return WEXITSTATUS(status);
 }
-} // namespace
+}   // namespace
 
 TEST(DefaultRigStep, AFileThatIsGoneIsWrittenAgainAndNothingElseIs)
 {
@@ -31,7 +31,8 @@ TEST(DefaultRigStep, AFileThatIsGoneIsWrittenAgainAndNothingElseIs)
     ASSERT_TRUE(root.createDirectory());
     const auto shared = root.getChildFile("shared"), stamp = root.getChildFile("rig.stamp");
     // the built-in pedal archives, which the factory bank reads
-    ASSERT_TRUE(juce::File(TW_SHARED_FOLDER_DIR).getChildFile("modules").copyDirectoryTo(shared.getChildFile("modules")));
+    ASSERT_TRUE(
+        juce::File(TW_SHARED_FOLDER_DIR).getChildFile("modules").copyDirectoryTo(shared.getChildFile("modules")));
     ASSERT_EQ(runRigTool(shared, stamp), 0);
 
     juce::StringArray listed;

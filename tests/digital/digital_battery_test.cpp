@@ -17,18 +17,18 @@ struct sweepRange
 
 enum class resetKind
 {
-    fresh,        // reset plays as a freshly prepared instance
-    guardOffset,  // as fresh within the cascade's sign-alternating guard (1e-6)
-    ownState      // the type's reset keeps or restarts state of its own (see its row)
+    fresh,         // reset plays as a freshly prepared instance
+    guardOffset,   // as fresh within the cascade's sign-alternating guard (1e-6)
+    ownState       // the type's reset keeps or restarts state of its own (see its row)
 };
 
 struct digitalRow
 {
     const char* typeName;
     const char* mainPin;
-    const char* sidePin;          // the driving input, or null
-    const char* parameters;       // the declared "name=default" words, in order ("i" and "b" names
-                                  // and a default ending ":int" are integers)
+    const char* sidePin;      // the driving input, or null
+    const char* parameters;   // the declared "name=default" words, in order ("i" and "b" names
+                              // and a default ending ":int" are integers)
     std::vector<sweepRange> ranges;
     resetKind reset = resetKind::fresh;
     const char* outputPin = "Out";
@@ -36,85 +36,169 @@ struct digitalRow
 
 const digitalRow digitalTypes[] = {
     // value codes of 68k, 1k, 4.7k and of 100k pots with taper 7; the cell keeps its resistance
-    { "opto_compression_circuit", "InAudio", "InControl",
+    { "opto_compression_circuit",
+      "InAudio",
+      "InControl",
       "R1=267266:int R2=196610:int R3=200706:int RPOT_REDUCE_LEFT=30065098754:int RPOT_GAIN_LEFT=30065098754:int "
       "RPOT_REDUCE_RIGHT=30065098754:int RPOT_GAIN_RIGHT=30065098754:int iIsCompressor_left=1 iIsCompressor_right=1",
-      {}, resetKind::ownState, "OutAudio" },
-    { "reverb_ambience_a", "In", nullptr, "fAmountDB=-6 fSizeMS=150 bEnable=0 iEnablementForcesChannelUsage=1",
+      {},
+      resetKind::ownState,
+      "OutAudio" },
+    { "reverb_ambience_a",
+      "In",
+      nullptr,
+      "fAmountDB=-6 fSizeMS=150 bEnable=0 iEnablementForcesChannelUsage=1",
       { { "fAmountDB", -60, 6 }, { "fSizeMS", -10, 400 } } },
-    { "envelopematcher", "In", "InSideChain", "fEnvelopeMatchingAttackMs=1 fEnvelopeMatchingReleaseMs=10",
-      { { "fEnvelopeMatchingAttackMs", 0, 1000 }, { "fEnvelopeMatchingReleaseMs", 0, 10000 } }, resetKind::ownState },
-    { "envelopematcher_stereo", "In", "InSideChain", "fEnvelopeMatchingAttackMs=1 fEnvelopeMatchingReleaseMs=10",
-      { { "fEnvelopeMatchingAttackMs", 0, 1000 }, { "fEnvelopeMatchingReleaseMs", 0, 10000 } }, resetKind::ownState },
-    { "anti_aliasing", "In", nullptr, "iExternalEnable=0 iOrder=6 fRippleDB=0.05 fW=-0.8 fCutoffHz=20000",
+    { "envelopematcher",
+      "In",
+      "InSideChain",
+      "fEnvelopeMatchingAttackMs=1 fEnvelopeMatchingReleaseMs=10",
+      { { "fEnvelopeMatchingAttackMs", 0, 1000 }, { "fEnvelopeMatchingReleaseMs", 0, 10000 } },
+      resetKind::ownState },
+    { "envelopematcher_stereo",
+      "In",
+      "InSideChain",
+      "fEnvelopeMatchingAttackMs=1 fEnvelopeMatchingReleaseMs=10",
+      { { "fEnvelopeMatchingAttackMs", 0, 1000 }, { "fEnvelopeMatchingReleaseMs", 0, 10000 } },
+      resetKind::ownState },
+    { "anti_aliasing",
+      "In",
+      nullptr,
+      "iExternalEnable=0 iOrder=6 fRippleDB=0.05 fW=-0.8 fCutoffHz=20000",
       { { "iOrder", 0, 20 }, { "fRippleDB", -1, 5 }, { "fW", -20, 20 }, { "fCutoffHz", 1000, 50000 } },
       resetKind::guardOffset },
     // no reset of its own: the frames carry on
-    { "stft_pitchshifter", "In", nullptr,
+    { "stft_pitchshifter",
+      "In",
+      nullptr,
       "fPitchFactor=1 iNominalFFTlength=1024 fNominalOversampling=8 iEnvelopeMatching=1 fEnvelopeMatchingAttackMs=1 "
       "fEnvelopeMatchingReleaseMs=10 iTargetMaxSampleRate=14700",
-      { { "fPitchFactor", 0.25, 4 }, { "iNominalFFTlength", 0, 65536 }, { "fNominalOversampling", 1, 10 },
-        { "fEnvelopeMatchingAttackMs", 0, 1000 }, { "fEnvelopeMatchingReleaseMs", 0, 10000 },
+      { { "fPitchFactor", 0.25, 4 },
+        { "iNominalFFTlength", 0, 65536 },
+        { "fNominalOversampling", 1, 10 },
+        { "fEnvelopeMatchingAttackMs", 0, 1000 },
+        { "fEnvelopeMatchingReleaseMs", 0, 10000 },
         { "iTargetMaxSampleRate", 0, 96000 } },
       resetKind::ownState },
     // the models' reset keeps the cell resistance and the output-gain smoother
-    { "simplified_optical_compressor", "In", nullptr, "fThresholdLin01=0.08 fGainDb=4 fAmountLin01=0 fBassHz=80:int fAttackMs=20",
+    { "simplified_optical_compressor",
+      "In",
+      nullptr,
+      "fThresholdLin01=0.08 fGainDb=4 fAmountLin01=0 fBassHz=80:int fAttackMs=20",
       { { "fGainDb", -40, 12 }, { "fAmountLin01", 0, 4 }, { "fBassHz", 10, 1000 }, { "fAttackMs", 1, 1000 } },
       resetKind::ownState },
-    { "simplified_optical_compressor2", "In", nullptr, "fThresholdLin01=0.08 fGainDb=4 fAmountLin01=0 fBassHz=80:int fAttackMs=20",
+    { "simplified_optical_compressor2",
+      "In",
+      nullptr,
+      "fThresholdLin01=0.08 fGainDb=4 fAmountLin01=0 fBassHz=80:int fAttackMs=20",
       { { "fGainDb", -40, 12 }, { "fAmountLin01", 0, 4 }, { "fBassHz", 10, 1000 }, { "fAttackMs", 1, 1000 } },
       resetKind::ownState },
-    { "simplified_optical_compressor3", "In", nullptr,
+    { "simplified_optical_compressor3",
+      "In",
+      nullptr,
       "fThresholdLin01=0.08 fGainDb=4 fAmountLin01=0.25 fBassHz=10:int fAttackMs=15",
       { { "fGainDb", -40, 12 }, { "fAmountLin01", 0, 4 }, { "fBassHz", 10, 1000 }, { "fAttackMs", 1, 1000 } },
       resetKind::ownState },
-    { "simplified_optical_compressor4", "InAudio", "InControl",
+    { "simplified_optical_compressor4",
+      "InAudio",
+      "InControl",
       "fCompressorLin01=0.5 fGainLin01=0.5 fLDRSpeedCoeff=1 fLDROhmCoeff=10 fLDRLuminosityCoeff=1 fOpampGainOhm=500000 "
       "fOpampCompressorOhm=110000",
-      { { "fLDRSpeedCoeff", 0, 10 }, { "fLDROhmCoeff", 0.1, 100 }, { "fLDRLuminosityCoeff", 0, 100 },
-        { "fOpampGainOhm", 1000, 1e6 }, { "fOpampCompressorOhm", 1000, 1e6 } },
+      { { "fLDRSpeedCoeff", 0, 10 },
+        { "fLDROhmCoeff", 0.1, 100 },
+        { "fLDRLuminosityCoeff", 0, 100 },
+        { "fOpampGainOhm", 1000, 1e6 },
+        { "fOpampCompressorOhm", 1000, 1e6 } },
       resetKind::ownState },
     // reset restarts the delays from 0, as after a tap-free start
-    { "chorus_circuit", "In", "InModulation",
+    { "chorus_circuit",
+      "In",
+      "InModulation",
       "fChorusRate=0.5 fChorusDepth=0.5 fDelayDepth=0.5 fChorusAllowance=0.01 fDelayLineMS=1000 fChorusRateHz=3.5 "
       "fSlewRateLimit=0.5 iTapTempo=0 fStereoDiffRadians=0 iModulationMode=0 iSync=0 iSyncIndex=5",
-      { { "fChorusAllowance", 0, 0.5 }, { "fDelayLineMS", 1, 5000 }, { "fChorusRateHz", 0.01, 200 },
-        { "fSlewRateLimit", 0, 4 }, { "fStereoDiffRadians", -3.2, 3.2 }, { "iModulationMode", 0, 2 },
-        { "iSync", 0, 1 }, { "iSyncIndex", 0, 17 } },
+      { { "fChorusAllowance", 0, 0.5 },
+        { "fDelayLineMS", 1, 5000 },
+        { "fChorusRateHz", 0.01, 200 },
+        { "fSlewRateLimit", 0, 4 },
+        { "fStereoDiffRadians", -3.2, 3.2 },
+        { "iModulationMode", 0, 2 },
+        { "iSync", 0, 1 },
+        { "iSyncIndex", 0, 17 } },
       resetKind::ownState },
     { "wah_circuit", "In", nullptr, "iToeOnOff=1 POT_POSITION=0 POT_CURVE=0.5", { { "iToeOnOff", 0, 1 } } },
     { "true_bypass", "InDry", "InEffect", "iMode=1 fWetGain=1", { { "fWetGain", 0, 2 } } },
-    { "delay_circuit", "In", nullptr,
+    { "delay_circuit",
+      "In",
+      nullptr,
       "fDelayLineAllocateMS=100 fDelayLineCurrentMS=0 iPhaseInvert=0 iSync=0 iSyncIndex=0",
       { { "fDelayLineAllocateMS", 1, 5000 }, { "fDelayLineCurrentMS", 0, 5000 }, { "iSyncIndex", 0, 17 } } },
-    { "super_pan", "In", nullptr, "fPanVolume=0 fPanHaas=0 fPanFilter=0 iPhaseInvert=0",
+    { "super_pan",
+      "In",
+      nullptr,
+      "fPanVolume=0 fPanHaas=0 fPanFilter=0 iPhaseInvert=0",
       { { "fPanVolume", -1, 1 }, { "fPanHaas", -1, 1 }, { "fPanFilter", -1, 1 } } },
-    { "envelope_follower", "In", nullptr, "f4thOrderLowpassHz=50", { { "f4thOrderLowpassHz", 1, 20000 } },
+    { "envelope_follower",
+      "In",
+      nullptr,
+      "f4thOrderLowpassHz=50",
+      { { "f4thOrderLowpassHz", 1, 20000 } },
       resetKind::guardOffset },
     { "envelope_follower2", "In", nullptr, "fLowpassHz=50", { { "fLowpassHz", 1, 20000 } } },
-    { "envelope_follower_3", "In", nullptr, "fAttackMs=5 fReleaseMs=100 fHighpassHz=1 fSpeedCoeff=1",
-      { { "fAttackMs", 0, 1000 }, { "fReleaseMs", 0, 10000 }, { "fHighpassHz", 1, 10000 }, { "fSpeedCoeff", 0.01, 100 } } },
+    { "envelope_follower_3",
+      "In",
+      nullptr,
+      "fAttackMs=5 fReleaseMs=100 fHighpassHz=1 fSpeedCoeff=1",
+      { { "fAttackMs", 0, 1000 },
+        { "fReleaseMs", 0, 10000 },
+        { "fHighpassHz", 1, 10000 },
+        { "fSpeedCoeff", 0.01, 100 } } },
     // a reset keeps the envelope
     { "envelope_follower4", "In", nullptr, "fLowpassHz=33", { { "fLowpassHz", 1, 20000 } }, resetKind::ownState },
     { "noisegate_1", "In", "InEnvelope", "fThresoldDB=-71 bLink=0", { { "fThresoldDB", -120, 16 } } },
-    { "noisegate_lp", "In", "InEnvelope", "fThresoldDB=-71 bLink=0 iSteps=512 fFreqHigh=15000 fFreqLow=1000",
+    { "noisegate_lp",
+      "In",
+      "InEnvelope",
+      "fThresoldDB=-71 bLink=0 iSteps=512 fFreqHigh=15000 fFreqLow=1000",
       { { "fThresoldDB", -120, 16 }, { "iSteps", 2, 1024 }, { "fFreqHigh", 1, 20000 }, { "fFreqLow", 1, 20000 } } },
-    { "frequencymodulator", "In", nullptr, "fFrequency=10 fAmplitude=1 fOffset=0 iSync=0 iSyncIndex=5",
-      { { "fFrequency", 0, 2000 }, { "fAmplitude", -2, 2 }, { "fOffset", -1, 1 }, { "iSync", 0, 1 },
+    { "frequencymodulator",
+      "In",
+      nullptr,
+      "fFrequency=10 fAmplitude=1 fOffset=0 iSync=0 iSyncIndex=5",
+      { { "fFrequency", 0, 2000 },
+        { "fAmplitude", -2, 2 },
+        { "fOffset", -1, 1 },
+        { "iSync", 0, 1 },
         { "iSyncIndex", 0, 17 } } },
-    { "noisegate_nine", "In", "InControl",
+    { "noisegate_nine",
+      "In",
+      "InControl",
       "fThresoldDB=-71 bLink=0 iSteps=512 fFreqHigh=15000 fFreqLow=1000 fDiffComponent=1",
-      { { "fThresoldDB", -120, 16 }, { "iSteps", 2, 1024 }, { "fFreqHigh", 1, 20000 }, { "fFreqLow", 1, 20000 },
+      { { "fThresoldDB", -120, 16 },
+        { "iSteps", 2, 1024 },
+        { "fFreqHigh", 1, 20000 },
+        { "fFreqLow", 1, 20000 },
         { "fDiffComponent", 0, 10 } } },
-    { "compander", "InAudio", "InControl", "fThresholdDB=-80 fRatio=2",
+    { "compander",
+      "InAudio",
+      "InControl",
+      "fThresholdDB=-80 fRatio=2",
       { { "fThresholdDB", -128, 128 }, { "fRatio", 0.01, 100 } } },
-    { "limiter", "In", nullptr, "fThresholdDb=-20 fAttackHz=5000 fReleaseHz=1 fRatio=100 iEnable=1",
-      { { "fThresholdDb", -128, 128 }, { "fAttackHz", 0, 48000 }, { "fReleaseHz", 0, 1000 }, { "fRatio", 0.01, 1000 },
+    { "limiter",
+      "In",
+      nullptr,
+      "fThresholdDb=-20 fAttackHz=5000 fReleaseHz=1 fRatio=100 iEnable=1",
+      { { "fThresholdDb", -128, 128 },
+        { "fAttackHz", 0, 48000 },
+        { "fReleaseHz", 0, 1000 },
+        { "fRatio", 0.01, 1000 },
         { "iEnable", 0, 1 } },
       resetKind::ownState },   // no reset: the envelopes carry on
 };
 
-void PrintTo(const digitalRow& row, std::ostream* os) { *os << row.typeName; }
+void PrintTo(const digitalRow& row, std::ostream* os)
+{
+    *os << row.typeName;
+}
 
 constexpr double rate = 48000.0;
 
@@ -127,7 +211,10 @@ struct declared
     juce::var defaultValue() const { return integer ? juce::var(static_cast<int>(value)) : juce::var(value); }
 };
 
-bool isIntegerName(const juce::String& name) { return name.startsWith("i") || name.startsWith("b"); }
+bool isIntegerName(const juce::String& name)
+{
+    return name.startsWith("i") || name.startsWith("b");
+}
 
 std::vector<declared> declaredOf(const digitalRow& row)
 {
@@ -175,8 +262,8 @@ struct battery : ::testing::TestWithParam<std::tuple<digitalRow, bool>>
             const double x = r.lo + (r.hi - r.lo) * i / std::max(1, steps);
             v.push_back(integer ? juce::var(static_cast<int>(std::round(x))) : juce::var(x));
         }
-        for (double x : { -1.0e6, 1.0e6, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                          -std::numeric_limits<double>::infinity() })
+        for (double x : { -1.0e6, 1.0e6, std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity() })
             v.push_back(x);
         return v;
     }
@@ -204,8 +291,11 @@ double worstDifference(const dt::stereo& a, const dt::stereo& b)
     return d;
 }
 
-bool identical(const dt::stereo& a, const dt::stereo& b) { return a.left == b.left && a.right == b.right; }
-} // namespace
+bool identical(const dt::stereo& a, const dt::stereo& b)
+{
+    return a.left == b.left && a.right == b.right;
+}
+}   // namespace
 
 TEST_P(battery, IsCreatedByNameInItsPrecisionAndDeclaresItsParametersWithTheirDefaults)
 {

@@ -29,8 +29,14 @@ std::unique_ptr<II_circuit> prepared(const char* type, std::initializer_list<std
     return c;
 }
 
-double dB(double gain) { return 8.656 * std::log(gain); }
-double gainOf(double db) { return std::exp(db / 8.656); }
+double dB(double gain)
+{
+    return 8.656 * std::log(gain);
+}
+double gainOf(double db)
+{
+    return std::exp(db / 8.656);
+}
 
 // One frame of a two-input circuit: audio and driving sample on both channels.
 const float* frame(II_circuit& c, rig::source& audio, rig::source& drive, float x, float k, bool mono = true)
@@ -39,7 +45,7 @@ const float* frame(II_circuit& c, rig::source& audio, rig::source& drive, float 
     drive.set(k, k);
     return rig::step(c.getProcessFunction(mono), c);
 }
-} // namespace
+}   // namespace
 
 TEST(compander, TheStaticCurveMatchesItsFormulaWithin0p1dB)
 {
@@ -47,7 +53,8 @@ TEST(compander, TheStaticCurveMatchesItsFormulaWithin0p1dB)
     {
         double thresholdDb, ratio, overDb;
     };
-    const row rows[] = { { -80, 2, 20 }, { -80, 0.5, 6 }, { -40, 4, 30 }, { -20, 1, 15 }, { -60, 100, 40 }, { -30, 2, -5 } };
+    const row rows[] = { { -80, 2, 20 }, { -80, 0.5, 6 },  { -40, 4, 30 },
+                         { -20, 1, 15 }, { -60, 100, 40 }, { -30, 2, -5 } };
     for (bool dbl : { false, true })
         for (const auto& r : rows)
         {
@@ -117,8 +124,10 @@ TEST(noiseGate, ThresholdsBeyondTheRangeAreLimitedTo120And16dB)
     {
         double db, expected;
     };
-    const row rows[] = { { -3.4028234663852886e38, 9.534143278047036e-7 }, { -200, 9.534143278047036e-7 },
-                         { 30, 6.349835045558785 }, { -71, gainOf(-71) } };
+    const row rows[] = { { -3.4028234663852886e38, 9.534143278047036e-7 },
+                         { -200, 9.534143278047036e-7 },
+                         { 30, 6.349835045558785 },
+                         { -71, gainOf(-71) } };
     for (const auto& r : rows)
         EXPECT_NEAR(gateThresholdGain(r.db), r.expected, r.expected * 1e-9) << r.db;
 }
@@ -131,7 +140,8 @@ TEST(noiseGate, TheLowPassGatePicksItsCutOffFromTheEnvelope)
         int entry;
         double hz;
     };
-    const row rows[] = { { 1.0f, 511, 1000.0 * std::pow(15.0, 511.0 / 512.0) }, { 0.50001f, 256, 1000.0 * std::pow(15.0, 0.5) },
+    const row rows[] = { { 1.0f, 511, 1000.0 * std::pow(15.0, 511.0 / 512.0) },
+                         { 0.50001f, 256, 1000.0 * std::pow(15.0, 0.5) },
                          { 0.0f, 0, 1000.0 } };
     for (bool dbl : { false, true })
         for (const auto& r : rows)
@@ -207,7 +217,8 @@ TEST(envelopeFollowers, AttackAndReleaseFollowTheirTimesScaledBySpeed)
     EXPECT_FLOAT_EQ(f.attack, static_cast<float>(std::pow(0.5, 1000.0 / (10.0 * rate))));
     EXPECT_FLOAT_EQ(f.release, static_cast<float>(std::pow(0.5, 1.0 / (200.0 * 0.001 * rate))));
     auto z = prepared("envelope_follower_3", { { "fAttackMs", 0.0 } });
-    EXPECT_FLOAT_EQ(as<envelope_follower_3<float>>(*z).attack, static_cast<float>(std::pow(0.5, 1000.0 / (0.001 * rate))));
+    EXPECT_FLOAT_EQ(as<envelope_follower_3<float>>(*z).attack,
+                    static_cast<float>(std::pow(0.5, 1000.0 / (0.001 * rate))));
 }
 
 TEST(envelopeFollowers, EachReadsOnlyTheLeftInputInMono)
@@ -287,7 +298,8 @@ TEST(simplifiedOptoCompressors, TheFlatStageWithADarkCellGainsAbout5p4)
 
 TEST(simplifiedOptoCompressors, BothPrecisionsPlayIdenticallyAndCompressALoudSignal)
 {
-    for (const char* type : { "simplified_optical_compressor", "simplified_optical_compressor2", "simplified_optical_compressor3" })
+    for (const char* type :
+         { "simplified_optical_compressor", "simplified_optical_compressor2", "simplified_optical_compressor3" })
     {
         auto f = prepared(type, { { "fThresholdLin01", 0.5 } }, false);
         auto d = prepared(type, { { "fThresholdLin01", 0.5 } }, true);
@@ -307,9 +319,10 @@ TEST(optoCell, TheDarkCellPassesAtTheLastPointsGainAndALitCellFallsToTheFirstPoi
 {
     for (bool dbl : { false, true })
     {
-        auto c = prepared("opto_compression_circuit", { { "POSITION_RPOT_GAIN_LEFT", 1.0 }, { "POSITION_RPOT_REDUCE_LEFT", 1.0 },
-                                                        { "iIsCompressor_left", 0 } },
-                          dbl);
+        auto c = prepared(
+            "opto_compression_circuit",
+            { { "POSITION_RPOT_GAIN_LEFT", 1.0 }, { "POSITION_RPOT_REDUCE_LEFT", 1.0 }, { "iIsCompressor_left", 0 } },
+            dbl);
         rig::source audio, control;
         audio.feed(*c, "InAudio");
         control.feed(*c, "InControl");

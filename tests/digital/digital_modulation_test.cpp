@@ -61,7 +61,7 @@ int bestLag(const std::vector<float>& x, const std::vector<float>& y, int maxLag
     }
     return best;
 }
-} // namespace
+}   // namespace
 
 TEST(wahCircuit, ThePeakFollowsItsBreakpointTableAtHeelMiddleAndToe)
 {
@@ -69,7 +69,9 @@ TEST(wahCircuit, ThePeakFollowsItsBreakpointTableAtHeelMiddleAndToe)
     {
         double position, hz, db, q;
     };
-    const row rows[] = { { 0.0, 457.655, 24.174, 2.004 }, { 0.5, 603.071, 21.509, 2.004 }, { 0.99, 6000.451, 12.312, 0.514 } };
+    const row rows[] = { { 0.0, 457.655, 24.174, 2.004 },
+                         { 0.5, 603.071, 21.509, 2.004 },
+                         { 0.99, 6000.451, 12.312, 0.514 } };
     for (bool dbl : { false, true })
         for (const auto& r : rows)
         {
@@ -174,8 +176,9 @@ TEST(delayCircuit, DelaysBySettledTimeLimitsToTheLineAndInverts)
     const row rows[] = { { 100, 0, 0, 2 }, { 100, -5, 0, 2 }, { 100, 1, 0, 49 }, { 1, 10, 0, 48 }, { 100, 1, 1, 49 } };
     for (const auto& r : rows)
     {
-        auto c = prepared("delay_circuit",
-                          { { "fDelayLineAllocateMS", r.allocateMs }, { "fDelayLineCurrentMS", r.currentMs }, { "iPhaseInvert", r.invert } });
+        auto c = prepared("delay_circuit", { { "fDelayLineAllocateMS", r.allocateMs },
+                                             { "fDelayLineCurrentMS", r.currentMs },
+                                             { "iPhaseInvert", r.invert } });
         dt::runner run(*c, "In", nullptr);
         const auto x = dt::sine(4000, 431.0, rate);
         auto y = run.run(x, true).left;
@@ -192,7 +195,8 @@ TEST(delayCircuit, DelaysBySettledTimeLimitsToTheLineAndInverts)
 TEST(chorusCircuit, DepthZeroIsAPlainDelayAtTheCentreAndSyncSetsTheBase)
 {
     // depth 0: centre = 0.5 x L x (1 - A) with L = 100 ms
-    auto c = prepared("chorus_circuit", { { "fChorusDepth", 0.0 }, { "fDelayLineMS", 100.0 }, { "fSlewRateLimit", 1000.0 } });
+    auto c = prepared("chorus_circuit",
+                      { { "fChorusDepth", 0.0 }, { "fDelayLineMS", 100.0 }, { "fSlewRateLimit", 1000.0 } });
     auto& ch = as<chorus_circuit<float>>(*c);
     EXPECT_NEAR(ch.centre, 0.5 * 4800 * 0.99, 1e-3);
     EXPECT_EQ(ch.amplitude, 0.0f);
@@ -205,17 +209,23 @@ TEST(chorusCircuit, DepthZeroIsAPlainDelayAtTheCentreAndSyncSetsTheBase)
     EXPECT_NEAR(static_cast<double>(c->getParameter("fActualDelayCoeff")), d / 4800, 1e-6);
 
     // 120 bpm, row 10 (one beat): 500 ms base in a 1000 ms line
-    auto s = prepared("chorus_circuit", { { "fChorusDepth", 0.0 }, { "iSync", 1 }, { "iSyncIndex", 10 }, { "fTempo", 120.0 } });
+    auto s = prepared("chorus_circuit",
+                      { { "fChorusDepth", 0.0 }, { "iSync", 1 }, { "iSyncIndex", 10 }, { "fTempo", 120.0 } });
     EXPECT_NEAR(as<chorus_circuit<float>>(*s).centre, 0.5 * rate, 1.0);
     // row 17 has no period: the knob's depth stays
-    auto z = prepared("chorus_circuit", { { "fChorusDepth", 0.0 }, { "iSync", 1 }, { "iSyncIndex", 17 }, { "fTempo", 120.0 } });
+    auto z = prepared("chorus_circuit",
+                      { { "fChorusDepth", 0.0 }, { "iSync", 1 }, { "iSyncIndex", 17 }, { "fTempo", 120.0 } });
     EXPECT_NEAR(as<chorus_circuit<float>>(*z).centre, 0.5 * rate * 0.99, 1.0);
 }
 
 TEST(chorusCircuit, TheSwingNeverReadsOutsideTheLineAndDepthChangesGlideOverATenthOfASecond)
 {
-    auto c = prepared("chorus_circuit", { { "fChorusAllowance", 0.5 }, { "fChorusDepth", 1.0 }, { "fDelayDepth", 1.0 },
-                                          { "fDelayLineMS", 50.0 }, { "fChorusRate", 1.0 }, { "fSlewRateLimit", 100.0 } });
+    auto c = prepared("chorus_circuit", { { "fChorusAllowance", 0.5 },
+                                          { "fChorusDepth", 1.0 },
+                                          { "fDelayDepth", 1.0 },
+                                          { "fDelayLineMS", 50.0 },
+                                          { "fChorusRate", 1.0 },
+                                          { "fSlewRateLimit", 100.0 } });
     auto& ch = as<chorus_circuit<float>>(*c);
     dt::runner run(*c, "In", nullptr);
     run.run(dt::sine(20000, 200.0, rate));
@@ -294,9 +304,11 @@ TEST(frequencyModulator, RingsAtItsFrequencyOrInTempoAndGlidesItsAmplitude)
     const row rows[] = { { 1, 5, 8.0 }, { 1, -3, 64.0 }, { 2, 5, 10.0 }, { 1, 17, 0.0 } };
     for (const auto& r : rows)
     {
-        auto s = prepared("frequencymodulator", { { "iSync", r.sync }, { "iSyncIndex", r.index }, { "fTempo", 120.0 } });
+        auto s =
+            prepared("frequencymodulator", { { "iSync", r.sync }, { "iSyncIndex", r.index }, { "fTempo", 120.0 } });
         rig::change(*s, "iSync", r.sync);
-        EXPECT_NEAR(as<frequencymodulator<float>>(*s).phaseStep, r.hz * 6.28318 / rate, 1e-9) << r.sync << " " << r.index;
+        EXPECT_NEAR(as<frequencymodulator<float>>(*s).phaseStep, r.hz * 6.28318 / rate, 1e-9)
+            << r.sync << " " << r.index;
     }
 
     auto g = prepared("frequencymodulator", { { "fAmplitude", 0.0 } });

@@ -36,8 +36,11 @@ double measuredHz(const std::vector<float>& y, double rate)
     return (crossings.size() - 1) / ((crossings.back() - crossings.front()) / rate);
 }
 
-double cents(double f, double reference) { return 1200.0 * std::log2(f / reference); }
-} // namespace
+double cents(double f, double reference)
+{
+    return 1200.0 * std::log2(f / reference);
+}
+}   // namespace
 
 TEST(stftPitchShifter, MovesA440HzSineByItsFactorWithin5Cents)
 {
@@ -73,9 +76,9 @@ TEST(stftPitchShifter, TheRateFactorFollowsTheTargetRate)
         double rate;
         int target, factor, frame;
     };
-    const row rows[] = { { 44100, 14700, 3, 512 }, { 48000, 14700, 3, 512 }, { 96000, 14700, 6, 256 },
+    const row rows[] = { { 44100, 14700, 3, 512 }, { 48000, 14700, 3, 512 },  { 96000, 14700, 6, 256 },
                          { 88200, 14700, 6, 256 }, { 22050, 14700, 1, 1024 }, { 48000, 0, 1, 1024 },
-                         { 48000, -5, 1, 1024 }, { 48000, 24000, 2, 512 } };
+                         { 48000, -5, 1, 1024 },   { 48000, 24000, 2, 512 } };
     for (const auto& r : rows)
     {
         auto c = prepared({ { "iTargetMaxSampleRate", r.target } }, r.rate);
@@ -92,11 +95,18 @@ TEST(stftPitchShifter, FrameAndHopComeFromTheNominalLengthAndOversampling)
         double oversampling;
         int frame, hop;
     };
-    const row rows[] = { { 1000, 8, 1024, 128 }, { 3, 8, 4, 1 }, { 0, 8, 4, 1 }, { -7, 8, 4, 1 }, { 100000, 8, 65536, 8192 },
-                         { 1024, 3, 1024, 341 }, { 1024, 0.2, 1024, 1024 }, { 1024, 40, 1024, 102 } };
+    const row rows[] = { { 1000, 8, 1024, 128 },
+                         { 3, 8, 4, 1 },
+                         { 0, 8, 4, 1 },
+                         { -7, 8, 4, 1 },
+                         { 100000, 8, 65536, 8192 },
+                         { 1024, 3, 1024, 341 },
+                         { 1024, 0.2, 1024, 1024 },
+                         { 1024, 40, 1024, 102 } };
     for (const auto& r : rows)
     {
-        auto c = prepared({ { "iNominalFFTlength", r.nominal }, { "fNominalOversampling", r.oversampling },
+        auto c = prepared({ { "iNominalFFTlength", r.nominal },
+                            { "fNominalOversampling", r.oversampling },
                             { "iTargetMaxSampleRate", 48000 } },
                           48000.0);
         const auto& e = as<float>(*c).engine;
@@ -146,8 +156,9 @@ TEST(integerRateBlock, RampsFromTheHeldValueToTheNewOneInEqualSteps)
 
 namespace
 {
-std::unique_ptr<II_circuit> preparedType(const char* type, std::initializer_list<std::pair<const char*, juce::var>> values,
-                                         double rate, bool doublePrecision = false)
+std::unique_ptr<II_circuit> preparedType(const char* type,
+                                         std::initializer_list<std::pair<const char*, juce::var>> values, double rate,
+                                         bool doublePrecision = false)
 {
     juce::ValueTree tree("circuit");
     for (const auto& [name, v] : values)
@@ -156,7 +167,7 @@ std::unique_ptr<II_circuit> preparedType(const char* type, std::initializer_list
     rig::prepare(*c, rate);
     return c;
 }
-} // namespace
+}   // namespace
 
 TEST(antiAliasing, FiltersOnlyWhenEnabledAndTheCutOffIsBelow0p4OfTheRate)
 {
@@ -167,12 +178,13 @@ TEST(antiAliasing, FiltersOnlyWhenEnabledAndTheCutOffIsBelow0p4OfTheRate)
         double cutoff;
         bool filters;
     };
-    const row rows[] = { { 44100, 1, 20000, false }, { 96000, 1, 20000, true }, { 96000, 0, 20000, false },
+    const row rows[] = { { 44100, 1, 20000, false }, { 96000, 1, 20000, true },  { 96000, 0, 20000, false },
                          { 96000, 2, 20000, false }, { 88200, 1, 50000, false }, { 48000, 1, 1000, true } };
     for (bool dbl : { false, true })
         for (const auto& r : rows)
         {
-            auto c = preparedType("anti_aliasing", { { "iExternalEnable", r.enable }, { "fCutoffHz", r.cutoff } }, r.rate, dbl);
+            auto c = preparedType("anti_aliasing", { { "iExternalEnable", r.enable }, { "fCutoffHz", r.cutoff } },
+                                  r.rate, dbl);
             dt::runner run(*c, "In", nullptr);
             const auto high = dt::sine(8192, 0.45 * r.rate, r.rate, 0.5f);
             const auto out = run.run(high);
@@ -190,7 +202,8 @@ TEST(antiAliasing, FiltersOnlyWhenEnabledAndTheCutOffIsBelow0p4OfTheRate)
 TEST(antiAliasing, OrderAndCutOffAreLimitedAndNamesMatchInAnyCase)
 {
     // 1000 Hz counts as 5000: a 3 kHz tone passes
-    auto c = preparedType("anti_aliasing", { { "iExternalEnable", 1 }, { "fCutoffHz", 1000.0 }, { "iOrder", 0 } }, 48000.0);
+    auto c =
+        preparedType("anti_aliasing", { { "iExternalEnable", 1 }, { "fCutoffHz", 1000.0 }, { "iOrder", 0 } }, 48000.0);
     dt::runner run(*c, "In", nullptr);
     EXPECT_GT(dt::peak(run.run(dt::sine(8192, 3000.0, 48000.0, 0.5f), true).left, 4096), 0.4f);
     c->getParameters().setProperty("fCutoffHz", 20000.0, nullptr);

@@ -23,7 +23,7 @@ reverb_ambience_a<T>& as(II_circuit& c)
 {
     return dynamic_cast<reverb_ambience_a<T>&>(c);
 }
-} // namespace
+}   // namespace
 
 TEST(rateReducer, TheFactorAndKernelRateFollowTheMaximumRate)
 {
@@ -95,7 +95,8 @@ TEST(ambienceReverb, LevelAndSizeStartAtTheirValuesAndGlideTo)
     // every accepted tap is louder than -24 dB on one side
     ASSERT_GT(r.tapCount, 0);
     for (int i = 0; i < r.tapCount; ++i)
-        EXPECT_TRUE(r.leftDelay[i] <= static_cast<int>(0.35 * 16000) && r.rightDelay[i] <= static_cast<int>(0.35 * 16000));
+        EXPECT_TRUE(r.leftDelay[i] <= static_cast<int>(0.35 * 16000)
+                    && r.rightDelay[i] <= static_cast<int>(0.35 * 16000));
     rig::change(*c, "fSizeMS", 700.0);
     EXPECT_EQ(r.sizeTarget, 1.0f);
     rig::change(*c, "fSizeMS", -50.0);

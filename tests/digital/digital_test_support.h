@@ -32,7 +32,10 @@ inline std::vector<float> sine(int n, double hz, double rate, float level = 0.5f
     return v;
 }
 
-inline std::vector<float> constant(int n, float level) { return std::vector<float>(static_cast<std::size_t>(n), level); }
+inline std::vector<float> constant(int n, float level)
+{
+    return std::vector<float>(static_cast<std::size_t>(n), level);
+}
 
 struct stereo
 {
@@ -91,4 +94,4 @@ inline float peak(const std::vector<float>& v, std::size_t from = 0, std::size_t
         p = std::max(p, std::fabs(v[i]));
     return p;
 }
-} // namespace dt
+}   // namespace dt

@@ -42,7 +42,7 @@ public:
 private:
     std::optional<std::string> saved;
 };
-} // namespace
+}   // namespace
 
 TEST(CiPrerequisite, AMissingPrerequisiteSkipsOnlyOutsideCi)
 {

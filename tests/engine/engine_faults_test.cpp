@@ -15,7 +15,7 @@ bool allFinite(const std::vector<float>& v)
 {
     return std::all_of(v.begin(), v.end(), [](float x) { return std::isfinite(x); });
 }
-} // namespace
+}   // namespace
 
 TEST(EngineFaults, BadTrimValuesNeverMakeTheOutputNonFinite)
 {
@@ -47,7 +47,7 @@ TEST(EngineFaults, NonFiniteValuesAreRefusedAndRangedOnesClamped)
     {
         const char* key;
         double written, stored;
-    } cases[] = { { "chain_mix", 7.0, 1.0 },          { "chain_a_pan", -3.0, 0.0 },
+    } cases[] = { { "chain_mix", 7.0, 1.0 },           { "chain_a_pan", -3.0, 0.0 },
                   { "chain_b_delay_ms", 1e300, 50.0 }, { "outputadjustdb", 1e9, 48.0 },
                   { "outputfilter_2_hz", -5.0, 1.0 },  { "global_reverb_mode", 1e12, 255.0 } };
     for (const auto& c : cases)

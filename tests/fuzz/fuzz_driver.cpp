@@ -39,8 +39,8 @@ void onFatalSignal(int sig)
 }
 
 // Values that sit on the edges of lengths, counts and signed ranges.
-const uint32_t interesting[] = { 0u, 1u, 0x7Fu, 0x80u, 0xFFu, 0x7FFFu, 0x8000u, 0xFFFFu,
-                                 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0x10000u, 100000000u };
+const uint32_t interesting[] = { 0u,      1u,          0x7Fu,       0x80u,       0xFFu,    0x7FFFu,   0x8000u,
+                                 0xFFFFu, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0x10000u, 100000000u };
 
 fuzzBytes mutate(const fuzzBytes& seed, const std::vector<fuzzBytes>& all, std::mt19937_64& rng)
 {
@@ -78,7 +78,8 @@ fuzzBytes mutate(const fuzzBytes& seed, const std::vector<fuzzBytes>& all, std::
                 if (b.size() > 1)
                 {
                     const size_t at = pick(b.size()), n = 1 + pick(std::min<size_t>(64, b.size() - at));
-                    b.erase(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(std::min(b.size(), at + n)));
+                    b.erase(b.begin() + static_cast<long>(at),
+                            b.begin() + static_cast<long>(std::min(b.size(), at + n)));
                 }
                 break;
             case 5:   // insert random bytes
@@ -94,7 +95,8 @@ fuzzBytes mutate(const fuzzBytes& seed, const std::vector<fuzzBytes>& all, std::
                 if (! b.empty() && b.size() < (1u << 20))
                 {
                     const size_t at = pick(b.size()), n = 1 + pick(std::min<size_t>(32, b.size() - at));
-                    const fuzzBytes run(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(std::min(b.size(), at + n)));
+                    const fuzzBytes run(b.begin() + static_cast<long>(at),
+                                        b.begin() + static_cast<long>(std::min(b.size(), at + n)));
                     const int times = 1 + static_cast<int>(rng() % 64);
                     for (int t = 0; t < times; ++t)
                         b.insert(b.begin() + static_cast<long>(at), run.begin(), run.end());
@@ -124,12 +126,13 @@ fuzzBytes mutate(const fuzzBytes& seed, const std::vector<fuzzBytes>& all, std::
 
 int usage()
 {
-    std::fprintf(stderr, "tw_fuzz TARGET [--seconds S] [--runs N] [--seed K] [--replay]\n"
-                         "  --replay: only the seeds and the kept reproducers, once each\n"
-                         "tw_fuzz --list\ntw_fuzz --write-regressions FOLDER\n");
+    std::fprintf(stderr,
+                 "tw_fuzz TARGET [--seconds S] [--runs N] [--seed K] [--replay]\n"
+                 "  --replay: only the seeds and the kept reproducers, once each\n"
+                 "tw_fuzz --list\ntw_fuzz --write-regressions FOLDER\n");
     return 2;
 }
-} // namespace
+}   // namespace
 
 [[noreturn]] void fuzzFail(const char* what)
 {
@@ -207,11 +210,13 @@ int main(int argc, char** argv)
     std::vector<fuzzBytes> kept;
     if (! regressionFolder.empty())
     {
-        for (const auto& f : juce::File(regressionFolder).getChildFile(target->name).findChildFiles(juce::File::findFiles, false))
+        for (const auto& f :
+             juce::File(regressionFolder).getChildFile(target->name).findChildFiles(juce::File::findFiles, false))
         {
             juce::MemoryBlock m;
             if (f.loadFileAsData(m))
-                kept.emplace_back(static_cast<const uint8_t*>(m.getData()), static_cast<const uint8_t*>(m.getData()) + m.getSize());
+                kept.emplace_back(static_cast<const uint8_t*>(m.getData()),
+                                  static_cast<const uint8_t*>(m.getData()) + m.getSize());
         }
     }
     else

@@ -29,9 +29,15 @@ fuzzBytes bytesOf(const juce::MemoryBlock& m)
     return fuzzBytes(p, p + m.getSize());
 }
 
-fuzzBytes bytesOf(const std::string& s) { return fuzzBytes(s.begin(), s.end()); }
+fuzzBytes bytesOf(const std::string& s)
+{
+    return fuzzBytes(s.begin(), s.end());
+}
 
-juce::MemoryBlock blockOf(const uint8_t* data, size_t size) { return juce::MemoryBlock(data, size); }
+juce::MemoryBlock blockOf(const uint8_t* data, size_t size)
+{
+    return juce::MemoryBlock(data, size);
+}
 
 // Scratch files of this run, removed at exit.
 juce::File scratch(const juce::String& name)
@@ -72,7 +78,10 @@ juce::ValueTree sampleTree()
     return t;
 }
 
-fuzzBytes serialisedTree(const juce::ValueTree& t) { return bytesOf(presetStream::serialiseTree(t)); }
+fuzzBytes serialisedTree(const juce::ValueTree& t)
+{
+    return bytesOf(presetStream::serialiseTree(t));
+}
 
 // ---- .sa archives
 std::vector<fuzzBytes> archiveSeeds()
@@ -80,7 +89,8 @@ std::vector<fuzzBytes> archiveSeeds()
     std::vector<fuzzBytes> out;
     const std::vector<std::vector<jSimpleArchiveCreate::Entry>> sets = {
         { { "meta.xml", juce::MemoryBlock("<module UUID=\"A\"/>", 18) } },
-        { { "a/b.txt", juce::MemoryBlock("hello", 5) }, { "c.bin", juce::MemoryBlock(300, true) },
+        { { "a/b.txt", juce::MemoryBlock("hello", 5) },
+          { "c.bin", juce::MemoryBlock(300, true) },
           { "d/e/f.xml", juce::MemoryBlock("<x/>", 4) } },
     };
     for (size_t i = 0; i < sets.size(); ++i)
@@ -111,7 +121,10 @@ void feedArchive(const uint8_t* data, size_t size)
 }
 
 // ---- ValueTree check
-std::vector<fuzzBytes> treeSeeds() { return { serialisedTree(sampleTree()), serialisedTree(juce::ValueTree("x")) }; }
+std::vector<fuzzBytes> treeSeeds()
+{
+    return { serialisedTree(sampleTree()), serialisedTree(juce::ValueTree("x")) };
+}
 
 void feedTree(const uint8_t* data, size_t size)
 {
@@ -249,7 +262,10 @@ fuzzBytes moduleInput(const std::string& meta, const std::string& network)
     return b;
 }
 
-std::vector<fuzzBytes> moduleSeeds() { return { moduleInput(sampleMeta, sampleNetwork) }; }
+std::vector<fuzzBytes> moduleSeeds()
+{
+    return { moduleInput(sampleMeta, sampleNetwork) };
+}
 
 void feedModule(const uint8_t* data, size_t size)
 {
@@ -268,8 +284,8 @@ void feedModule(const uint8_t* data, size_t size)
         folder.getChildFile("circuitnetwork.xml").replaceWithData(zero + 1, size - metaSize - 1);
     jSimpleArchiveDirectory archive(folder.getFullPathName());
     moduleCatalogue::isCompatible(archive);
-    auto m = std::make_unique<jcModule>(nullptr, new jSimpleArchiveDirectory(folder.getFullPathName()), juce::ValueTree(),
-                                        juce::MemoryBlock(), "uuid", 0, 1, false);
+    auto m = std::make_unique<jcModule>(nullptr, new jSimpleArchiveDirectory(folder.getFullPathName()),
+                                        juce::ValueTree(), juce::MemoryBlock(), "uuid", 0, 1, false);
     m->prepare(true, true, true, false);
 }
 
@@ -277,7 +293,8 @@ void feedModule(const uint8_t* data, size_t size)
 std::vector<fuzzBytes> kypSeeds()
 {
     const float spectrum[8] = { 1, 0.5f, 0.25f, 2, 1, 1, 0.1f, 3 };
-    return { bytesOf(kypProfileFile::build(48000.0, spectrum, 8)), bytesOf(kypProfileFile::build(44100.0, nullptr, 0)) };
+    return { bytesOf(kypProfileFile::build(48000.0, spectrum, 8)),
+             bytesOf(kypProfileFile::build(44100.0, nullptr, 0)) };
 }
 
 void feedKyp(const uint8_t* data, size_t size)
@@ -295,7 +312,7 @@ fuzzBytes wavOf(int channels, int bits, bool floating, int frames)
     {
         juce::WavAudioFormat wav;
         std::unique_ptr<juce::AudioFormatWriter> w(wav.createWriterFor(new juce::MemoryOutputStream(m, false), 44100.0,
-                                                                        static_cast<unsigned>(channels), bits, {}, 0));
+                                                                       static_cast<unsigned>(channels), bits, {}, 0));
         if (w == nullptr)
             return {};
         juce::AudioBuffer<float> b(channels, frames);
@@ -403,7 +420,7 @@ std::string openTags(const char* outer, int levels)
         s += "<a>";
     return s;
 }
-} // namespace
+}   // namespace
 
 const std::vector<fuzzTarget>& fuzzTargets()
 {
@@ -430,7 +447,7 @@ std::vector<std::pair<std::string, fuzzBytes>> fuzzRegressions(const std::string
         return { { "nan_trim.bin", stateWithDoubleReplaced(5.5, std::nan("")) },
                  { "huge_trim.bin", stateWithDoubleReplaced(5.5, 1e300) } };
     if (target == "audio_file")
-        {
+    {
         // 2,000 frames at 1 Hz: grown 44,100 times over by the rate change
         auto slow = handWav(4000, false, 0);
         slow.resize(slow.size() + 3996, 0);

@@ -20,7 +20,7 @@ juce::String nested(const juce::String& outer, int levels)
     return juce::String(s);
 }
 constexpr int deep = 1000000;
-} // namespace
+}   // namespace
 
 TEST(ModuleFaults, CatalogueScanRefusesDeeplyNestedArchivesAndKeepsTheRest)
 {

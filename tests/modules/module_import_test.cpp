@@ -159,5 +159,6 @@ TEST_F(UserImpulseImport, CopyOntoAFullDiskIsListedAndKeepsTheOldFile)
     EXPECT_EQ(import({ a }), userImpulseImport::outcome::imported);
     disk.release();
     EXPECT_EQ(folder.getChildFile("cab.wav").loadFileAsString(), "old");
-    EXPECT_EQ(reported, juce::StringArray("Some files failed import\nThe following files failed to import:\n- cab.wav\n"));
+    EXPECT_EQ(reported,
+              juce::StringArray("Some files failed import\nThe following files failed to import:\n- cab.wav\n"));
 }

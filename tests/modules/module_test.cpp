@@ -369,7 +369,8 @@ TEST(ModuleCatalogue, ScansPackedModulesFiltersAndResolves)
     {
         moduleFixture f;
         f.text("meta.xml", meta).text("circuitnetwork.xml", net);
-        ASSERT_TRUE(f.writePacked(modules.getChildFile(juce::String(meta).startsWith("<d") ? "other.sa" : "broken.sa")));
+        ASSERT_TRUE(
+            f.writePacked(modules.getChildFile(juce::String(meta).startsWith("<d") ? "other.sa" : "broken.sa")));
     }
     moduleCatalogue::scanFolder(modules);
     juce::StringArray names;
@@ -517,8 +518,7 @@ TEST_F(ModuleTest, DeferredChangeTravelsThroughTheParameterThread)
     bool heldWhileApplied = false;
     std::thread::id appliedOn;
     juce::CriticalSection& processing = engine->getProcessingLock();
-    probe->onParameterChanged = [&](const juce::String& name, const juce::var& value)
-    {
+    probe->onParameterChanged = [&](const juce::String& name, const juce::var& value) {
         bool otherThreadGotTheLock = true;
         std::thread([&] {
             otherThreadGotTheLock = processing.tryEnter();
@@ -541,9 +541,9 @@ TEST_F(ModuleTest, DeferredChangeTravelsThroughTheParameterThread)
         const juce::ScopedLock sl(processing);
         m.handleGuiMessage("Drive", 0.75, false);
         EXPECT_TRUE(seenNow().isEmpty());                                   // not applied on the caller's thread
-        EXPECT_DOUBLE_EQ(static_cast<double>(m.getValue("Drive")), 0.75);  // the queued value shows at once
+        EXPECT_DOUBLE_EQ(static_cast<double>(m.getValue("Drive")), 0.75);   // the queued value shows at once
         juce::Thread::sleep(50);
-        EXPECT_TRUE(seenNow().isEmpty());                                   // nor inside the held block
+        EXPECT_TRUE(seenNow().isEmpty());   // nor inside the held block
     }
     {
         std::unique_lock<std::mutex> g(seenLock);
@@ -623,10 +623,11 @@ TEST_F(ModuleTest, TrailingCabinetFollowsAutomationMidiAndPresets)
     moduleFixture f;
     source.fixture = &f;
     const juce::String ampUuid = "0123456789abcdef0123456789abcdef";   // preset chunks carry 32-digit ids
-    f.meta(ampUuid, "Amp").network(circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"")
-                                 + circuitXml("module_probe", 2, "In0=\"a\" Out=\"b\"", {},
-                                              "<parametermap iCab=\"ENFORCED_TRAILING_CAB_TYPE\"/>")
-                                 + circuitXml("moduleoutput", 3, "MODULEOUTPUT=\"b\""));
+    f.meta(ampUuid, "Amp")
+        .network(circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"")
+                 + circuitXml("module_probe", 2, "In0=\"a\" Out=\"b\"", {},
+                              "<parametermap iCab=\"ENFORCED_TRAILING_CAB_TYPE\"/>")
+                 + circuitXml("moduleoutput", 3, "MODULEOUTPUT=\"b\""));
     auto* amp = engine->insertModule(nullptr, ampUuid, 0, 1, {}, {}, -1, false, false);
     ASSERT_NE(amp, nullptr);
     auto speakerBehind = [&](jcModule* owner) -> juce::String {

@@ -47,7 +47,8 @@ juce::StringArray joinedStage(const juce::StringArray& deck, int index, const ju
         const auto name = t[0];
         const juce::juce_wchar kind = juce::CharacterFunctions::toUpperCase(name[0]);
         // the deck's own test source: the previous stage drives this input now
-        if (kind == 'V' && (t[1].equalsIgnoreCase("InA") || t[2].equalsIgnoreCase("InA")) && name.equalsIgnoreCase("VA"))
+        if (kind == 'V' && (t[1].equalsIgnoreCase("InA") || t[2].equalsIgnoreCase("InA"))
+            && name.equalsIgnoreCase("VA"))
         {
             if (index == 0)
                 lines.add("VA " + in + " 0 0 AC 1");
@@ -93,7 +94,7 @@ struct ampChain
 };
 
 const std::vector<double> frequencies = { 40.0, 100.0, 250.0, 1000.0, 3000.0, 8000.0 };
-} // namespace
+}   // namespace
 
 class AmpFidelity : public ::testing::TestWithParam<int>
 {
@@ -105,11 +106,16 @@ TEST_P(AmpFidelity, PreampToneStackAndSplitterFollowTheJoinedNetlist)
         GTEST_SKIP() << "the ngspice command-line program is not installed";
     static const ampChain chains[] = {
         { "F30 Top Boost (clean)",
-          { { "tubecircuit_standard_01" }, { "tubecircuit_standard_02" }, { "tonestack_passive_fox" }, { "amp_f_ltp" } } },
+          { { "tubecircuit_standard_01" },
+            { "tubecircuit_standard_02" },
+            { "tonestack_passive_fox" },
+            { "amp_f_ltp" } } },
         { "Cindral Plexi (crunch)",
-          { { "tubecircuit_standard_01" }, { "tubecircuit_standard_01" }, { "tonestack_passive_british" }, { "cindral_ltp" } } },
-        { "ACM 900 (high gain)",
-          { { "jcm_a" }, { "jcm_b" }, { "jcm_c" }, { "jcm_d" }, { "jcm_e" }, { "jcm_ltp" } } },
+          { { "tubecircuit_standard_01" },
+            { "tubecircuit_standard_01" },
+            { "tonestack_passive_british" },
+            { "cindral_ltp" } } },
+        { "ACM 900 (high gain)", { { "jcm_a" }, { "jcm_b" }, { "jcm_c" }, { "jcm_d" }, { "jcm_e" }, { "jcm_ltp" } } },
     };
     const auto& chain = chains[GetParam()];
     harness h;

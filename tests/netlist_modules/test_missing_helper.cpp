@@ -5,7 +5,10 @@
 // mistake) leaves the netlist modules silent: the user hears why, once.
 using namespace netlistmodules;
 
-namespace juce { bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages); }
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+}
 
 namespace
 {
@@ -21,7 +24,7 @@ juce::StringArray toldAboutHelper()
             told.add(m);
     return told;
 }
-} // namespace
+}   // namespace
 
 TEST(MissingSimulatorHelper, TheUserIsToldOnceNamingTheProgramAndItsPath)
 {
@@ -33,7 +36,7 @@ TEST(MissingSimulatorHelper, TheUserIsToldOnceNamingTheProgramAndItsPath)
     } restore;
     struct row
     {
-        bool present;      // a copy without its execute bit, else no file at all
+        bool present;   // a copy without its execute bit, else no file at all
         const char* why;
     };
     for (const row r : { row { false, "it is missing" }, row { true, "it is not executable" } })

@@ -363,7 +363,9 @@ TEST_P(TubeStageCurve, TransferCurveIsTheSimulatorsDcSweepAtItsPoints)
 
 // Generic stages 01, 13 and 25, and one stage of each amplifier design.
 const char* const gainStages[] = {
-    "tubecircuit_standard_01", "tubecircuit_standard_13", "tubecircuit_standard_25",
+    "tubecircuit_standard_01",
+    "tubecircuit_standard_13",
+    "tubecircuit_standard_25",
     "amp_KR77_v1a",            // KR77
     "amp_DN58_ltp",            // DN58
     "amp_orvund_qx14_v1",      // Orvund

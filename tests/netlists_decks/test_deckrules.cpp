@@ -70,7 +70,7 @@ std::vector<const netlistModelData*> everyRecord()
         out.insert(out.end(), family.models.begin(), family.models.end());
     return out;
 }
-} // namespace
+}   // namespace
 
 TEST(NetlistDecks, EveryRecordHasOneDeckAndEveryDeckOneRecord)
 {
@@ -166,10 +166,9 @@ TEST(NetlistDecks, EveryFamilyMatchesTheListingTakenBeforeTheDecks)
             ASSERT_LT(row, golden.size());
             EXPECT_EQ(golden[row].first, m->typeName);
             char hash[32];
-            std::snprintf(hash, sizeof hash, "%llx",
-                          static_cast<unsigned long long>(listingHash(recordListing(*m))));
-            EXPECT_EQ(golden[row].second, hash) << "if the change of " << m->typeName
-                                                << " is meant, its row in records.golden becomes " << hash;
+            std::snprintf(hash, sizeof hash, "%llx", static_cast<unsigned long long>(listingHash(recordListing(*m))));
+            EXPECT_EQ(golden[row].second, hash)
+                << "if the change of " << m->typeName << " is meant, its row in records.golden becomes " << hash;
             ++row;
         }
     }

@@ -14,7 +14,10 @@
 #include <unistd.h>
 
 extern char** environ;
-namespace juce { bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages); }
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+}
 
 namespace
 {
@@ -37,7 +40,9 @@ bool startBareServer()
     if (::pipe(fds) != 0)
         return false;
     const std::string fd = std::to_string(fds[1]);
-    const char* argv[] = { "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "800x600x24", nullptr };
+    const char* argv[] = {
+        "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "800x600x24", nullptr
+    };
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -68,7 +73,7 @@ void pump()
     {
     }
 }
-} // namespace
+}   // namespace
 
 TEST(BareDisplay, AMessageBoxDoesNotEndAHostWithoutAnXErrorHandler)
 {
@@ -94,6 +99,7 @@ TEST(BareDisplay, AMessageBoxDoesNotEndAHostWithoutAnXErrorHandler)
         juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
         pump();
     }
-    setAttentionTestHook([](const jAttentionRequest& r, std::function<void(bool)>) { testAttention::messages().add(r.message); });
+    setAttentionTestHook(
+        [](const jAttentionRequest& r, std::function<void(bool)>) { testAttention::messages().add(r.message); });
     XCloseDisplay(probe);
 }

@@ -24,7 +24,7 @@ void expectUnchanged(const fullDisk& disk, const juce::File& f, const juce::Memo
     disk.folder.findChildFiles(leftovers, juce::File::findFiles, false, "*.tmp*");
     EXPECT_TRUE(leftovers.isEmpty());
 }
-} // namespace
+}   // namespace
 
 TEST(FullDisk, ProfileSaveFailsAndKeepsTheOldProfile)
 {

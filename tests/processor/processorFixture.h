@@ -54,12 +54,13 @@ inline bool writeModule(const juce::File& folder, const juce::String& uuid, cons
 {
     std::vector<jSimpleArchiveCreate::Entry> entries;
     entries.push_back({ "meta.xml", text("<module UUID=\"" + uuid + "\" name=\"" + name + "\"/>") });
-    entries.push_back({ "circuitnetwork.xml",
-                        text("<circuitnetwork>"
-                             "<circuit stockname=\"moduleinput\" SUID=\"1\"><nodemap MODULEINPUT=\"in\"/></circuit>"
-                             + circuits
-                             + "<circuit stockname=\"moduleoutput\" SUID=\"99\"><nodemap MODULEOUTPUT=\"out\"/></circuit>"
-                               "</circuitnetwork>") });
+    entries.push_back(
+        { "circuitnetwork.xml",
+          text("<circuitnetwork>"
+               "<circuit stockname=\"moduleinput\" SUID=\"1\"><nodemap MODULEINPUT=\"in\"/></circuit>"
+               + circuits
+               + "<circuit stockname=\"moduleoutput\" SUID=\"99\"><nodemap MODULEOUTPUT=\"out\"/></circuit>"
+                 "</circuitnetwork>") });
     return jSimpleArchiveCreate::writeArchive(folder.getChildFile(name + ".sa").getFullPathName(), entries);
 }
 

@@ -61,4 +61,4 @@ bool settle(jcEngine& e, F&& process)
     }
     return false;
 }
-} // namespace realModules
+}   // namespace realModules

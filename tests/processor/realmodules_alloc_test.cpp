@@ -12,7 +12,7 @@ void fill(juce::AudioBuffer<float>& b, juce::Random& noise)
         for (int i = 0; i < b.getNumSamples(); ++i)
             b.setSample(c, i, 0.1f * (2.0f * noise.nextFloat() - 1.0f));
 }
-} // namespace
+}   // namespace
 
 TEST(RealModulesAudioThread, ProcessBlockAllocatesNothing)
 {

@@ -315,7 +315,8 @@ namespace
 std::vector<pid_t> helperChildren()
 {
     std::vector<pid_t> found;
-    for (const auto& entry : juce::RangedDirectoryIterator(juce::File("/proc"), false, "*", juce::File::findDirectories))
+    for (const auto& entry :
+         juce::RangedDirectoryIterator(juce::File("/proc"), false, "*", juce::File::findDirectories))
     {
         const auto name = entry.getFile().getFileName();
         if (! name.containsOnly("0123456789"))
@@ -337,7 +338,7 @@ void signalHelpers(int sig)
     for (const auto p : helpers)
         ::kill(p, sig);
 }
-}
+}   // namespace
 
 TEST_F(SpiceBridgeTest, HelperThatDiedWhileIdleIsReplacedBeforeTheNextRun)
 {

@@ -17,8 +17,11 @@ inline void PrintTo(const StringArray& a, std::ostream* os)
 {
     *os << "[" << a.joinIntoString(" / ") << "]";
 }
-} // namespace juce
-namespace juce { bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages); }
+}   // namespace juce
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+}
 
 inline void pumpMessages()
 {
@@ -30,7 +33,7 @@ inline void pumpMessages()
 // The colour of frame i of a test strip: unique per frame, opaque.
 inline juce::Colour frameColour(int i)
 {
-    return juce::Colour((juce::uint8) (20 + 23 * i), (juce::uint8) (240 - 17 * i), (juce::uint8) (60 + 11 * i));
+    return juce::Colour((juce::uint8)(20 + 23 * i), (juce::uint8)(240 - 17 * i), (juce::uint8)(60 + 11 * i));
 }
 
 // A strip of count frames of w x h, frame i filled with frameColour(i).
@@ -111,7 +114,10 @@ struct recordingPanel : jControlPanel
         return it != answers.end() ? it->second : juce::var();
     }
     void beginGesture(int t) override { gestures.add("begin " + juce::String(t)); }
-    void valueChangedByUser(int t, float v) override { gestures.add("value " + juce::String(t) + " " + juce::String(v, 3)); }
+    void valueChangedByUser(int t, float v) override
+    {
+        gestures.add("value " + juce::String(t) + " " + juce::String(v, 3));
+    }
     void endGesture(int t) override { gestures.add("end " + juce::String(t)); }
     bool offersHostAutomation() override { return hostAutomation; }
     juce::StringArray getAutomationTypeNames() override { return automationNames; }
@@ -151,7 +157,8 @@ struct skinFixture
     }
 };
 
-inline juce::String panelSkin(const juce::String& children, const juce::String& rootAttributes = "cx=\"400\" cy=\"300\"")
+inline juce::String panelSkin(const juce::String& children,
+                              const juce::String& rootAttributes = "cx=\"400\" cy=\"300\"")
 {
     return "<jControlPanel " + rootAttributes + ">" + children + "</jControlPanel>";
 }
@@ -168,13 +175,19 @@ inline juce::ModifierKeys leftButton(bool shift = false)
 {
     return juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | (shift ? juce::ModifierKeys::shiftModifier : 0));
 }
-inline juce::ModifierKeys rightButton() { return juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier); }
+inline juce::ModifierKeys rightButton()
+{
+    return juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier);
+}
 
 // A pointer the test moves by hand.
 struct fakePointer
 {
     jPointerState state;
-    jPointerSource source() { return [this] { return state; }; }
+    jPointerSource source()
+    {
+        return [this] { return state; };
+    }
 };
 
 // Renders a control as its paint would and returns its picture.

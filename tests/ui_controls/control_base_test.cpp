@@ -40,7 +40,7 @@ struct baseTest : ::testing::Test
     juce::Component host;
     std::unique_ptr<recordingPanel> panel;
 };
-} // namespace
+}   // namespace
 
 TEST_F(baseTest, ArrivingValuesAreClampedStoredOrIgnoredByKind)
 {
@@ -57,7 +57,7 @@ TEST_F(baseTest, ArrivingValuesAreClampedStoredOrIgnoredByKind)
         int stored;
     };
     const intCase ints[] = {
-        { "<k MapName=\"I\"/>", 5, 0 },                                  // no integer range: 0..0
+        { "<k MapName=\"I\"/>", 5, 0 },   // no integer range: 0..0
         { "<k MapName=\"I\" iMin=\"0\" iMax=\"10\"/>", 5, 5 },
         { "<k MapName=\"I\" iMin=\"0\" iMax=\"10\"/>", 12, 10 },
         { "<k MapName=\"I\" iMin=\"0\" iMax=\"10\"/>", -3, 0 },

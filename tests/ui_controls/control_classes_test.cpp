@@ -18,16 +18,17 @@ struct classTest : ::testing::Test
     }
     skinFixture f;
 };
-} // namespace
+}   // namespace
 
 TEST_F(classTest, ButtonTypesDecideWhatAClickDoesAndSends)
 {
     f.files.addColourStrip("b_E.b.filmstrip", 20, 10, 2);
-    f.build(panelSkin("<jControlButton filmstrip_p=\"b\" MapName=\"T\" bUseInfo1=\"1\"/>"
-                      "<jControlButton filmstrip_p=\"b\" MapName=\"M\" bToggle=\"0\" iMomentaryButtonValue=\"3\" bUseInfo1=\"1\"/>"
-                      "<jControlButton filmstrip_p=\"b\" MapName=\"S\" cTopLabel=\"State reflection\" bUseInfo1=\"1\"/>"
-                      "<jControlButton filmstrip_p=\"b\" MapName=\"G\" bToggle=\"0\" bUseInfo3=\"1\" bUseInfo1=\"1\"/>"
-                      "<jControlButton filmstrip_p=\"b\" MapName=\"X\" cTopLabel=\"Sometimes\" bUseInfo1=\"1\"/>"));
+    f.build(panelSkin(
+        "<jControlButton filmstrip_p=\"b\" MapName=\"T\" bUseInfo1=\"1\"/>"
+        "<jControlButton filmstrip_p=\"b\" MapName=\"M\" bToggle=\"0\" iMomentaryButtonValue=\"3\" bUseInfo1=\"1\"/>"
+        "<jControlButton filmstrip_p=\"b\" MapName=\"S\" cTopLabel=\"State reflection\" bUseInfo1=\"1\"/>"
+        "<jControlButton filmstrip_p=\"b\" MapName=\"G\" bToggle=\"0\" bUseInfo3=\"1\" bUseInfo1=\"1\"/>"
+        "<jControlButton filmstrip_p=\"b\" MapName=\"X\" cTopLabel=\"Sometimes\" bUseInfo1=\"1\"/>"));
     auto& p = *f.panel;
     auto* toggle = dynamic_cast<jControlButton*>(p.findControl("T"));
     auto* momentary = dynamic_cast<jControlButton*>(p.findControl("M"));
@@ -72,9 +73,10 @@ TEST_F(classTest, HoverFrameOnlyForThreeFrameStripsAndPerspectiveFallback)
     f.files.addColourStrip("two_E.b.filmstrip", 20, 10, 2);
     f.files.addColourStrip("side_C.b.filmstrip", 20, 10, 4);
     // On a perspective panel of 1000 pixels, x = 150 wants "_I"; it is missing, "_C" exists.
-    f.build(panelSkin("<jControlButton filmstrip_p=\"three\" MapName=\"A\"/><jControlButton filmstrip_p=\"two\" MapName=\"B\"/>"
-                      "<jControlButton x=\"150\" filmstrip_p=\"side\" MapName=\"C\"/>",
-                      "cx=\"1000\" cy=\"100\" bPanelUsesPerspective=\"1\""));
+    f.build(panelSkin(
+        "<jControlButton filmstrip_p=\"three\" MapName=\"A\"/><jControlButton filmstrip_p=\"two\" MapName=\"B\"/>"
+        "<jControlButton x=\"150\" filmstrip_p=\"side\" MapName=\"C\"/>",
+        "cx=\"1000\" cy=\"100\" bPanelUsesPerspective=\"1\""));
     auto* three = dynamic_cast<jControlButton*>(f.panel->findControl("A"));
     auto* two = dynamic_cast<jControlButton*>(f.panel->findControl("B"));
     ASSERT_TRUE(three && two);
@@ -89,8 +91,9 @@ TEST_F(classTest, HoverFrameOnlyForThreeFrameStripsAndPerspectiveFallback)
 
 TEST_F(classTest, TextButtonRebuildsItsImagesForANewSize)
 {
-    auto* b = dynamic_cast<jControlButtonText*>(one("<jControlButtonText x=\"5\" y=\"5\" cx=\"80\" cy=\"24\" MapName=\"TB\" "
-                                                     "colLabel=\"ffff0000\" cBottomLabel=\"Apply\"/>"));
+    auto* b =
+        dynamic_cast<jControlButtonText*>(one("<jControlButtonText x=\"5\" y=\"5\" cx=\"80\" cy=\"24\" MapName=\"TB\" "
+                                              "colLabel=\"ffff0000\" cBottomLabel=\"Apply\"/>"));
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->getBounds(), juce::Rectangle<int>(5, 5, 80, 24));
     // The frame's edge is drawn in the text colour.
@@ -109,10 +112,12 @@ TEST_F(classTest, ImageButtonsFlashThenSendAndDecorationsHitOnlyOpaquePixels)
     juce::Image half(juce::Image::ARGB, 20, 20, true, juce::SoftwareImageType());
     half.clear({ 0, 0, 10, 20 }, juce::Colours::white);
     f.files.addPng("half.png", half);
-    f.build(panelSkin("<jControlImageButton bg=\"n.png\" bgHover=\"h.png\" bgFocused=\"d.png\" MapName=\"MV\" iMomentaryButtonValue=\"7\"/>"
-                      "<jControlImageButton x=\"40\" bg=\"n.png\" bToggle=\"1\" MapName=\"TG\"/>"
-                      "<jControlImageButton x=\"80\" bg=\"n.png\" bgHover=\"h.png\"/>"
-                      "<jControlDecoration x=\"120\" bg=\"half.png\" MapName=\"DC\" bUseInfo1=\"0\" iMomentaryButtonValue=\"4\"/>"));
+    f.build(panelSkin(
+        "<jControlImageButton bg=\"n.png\" bgHover=\"h.png\" bgFocused=\"d.png\" MapName=\"MV\" "
+        "iMomentaryButtonValue=\"7\"/>"
+        "<jControlImageButton x=\"40\" bg=\"n.png\" bToggle=\"1\" MapName=\"TG\"/>"
+        "<jControlImageButton x=\"80\" bg=\"n.png\" bgHover=\"h.png\"/>"
+        "<jControlDecoration x=\"120\" bg=\"half.png\" MapName=\"DC\" bUseInfo1=\"0\" iMomentaryButtonValue=\"4\"/>"));
     auto controls = f.panel->getControls();
     ASSERT_EQ(controls.size(), 4u);
     auto* momentary = controls[0];
@@ -148,11 +153,13 @@ TEST_F(classTest, ImageButtonsFlashThenSendAndDecorationsHitOnlyOpaquePixels)
 
 TEST_F(classTest, SvgButtonRecoloursItsBlackForEachLook)
 {
-    f.files.addText("icon.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\">"
-                                "<rect x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"#000000\"/></svg>");
-    auto* b = dynamic_cast<jControlImageButton*>(one("<jControlImageButton bg=\"icon.svg\" cx=\"20\" cy=\"20\" MapName=\"S\" "
-                                                     "svgNormalColour=\"ff0000ff\" svgHoverColour=\"ff00ff00\" "
-                                                     "svgFocusColour=\"ffff0000\"/>"));
+    f.files.addText("icon.svg",
+                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\">"
+                    "<rect x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"#000000\"/></svg>");
+    auto* b =
+        dynamic_cast<jControlImageButton*>(one("<jControlImageButton bg=\"icon.svg\" cx=\"20\" cy=\"20\" MapName=\"S\" "
+                                               "svgNormalColour=\"ff0000ff\" svgHoverColour=\"ff00ff00\" "
+                                               "svgFocusColour=\"ffff0000\"/>"));
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(b->usesDrawable);
     EXPECT_TRUE(near(rendered(*b).getPixelAt(10, 10), juce::Colours::blue));
@@ -168,9 +175,10 @@ TEST_F(classTest, SlidersFollowTheMouseWithinTheirTravel)
 {
     f.files.addColourStrip("fad_E.h.filmstrip", 20, 16, 5);
     f.files.addColourStrip("fad_E.v.filmstrip", 16, 20, 9);
-    f.build(panelSkin("<jControlHSlider cx=\"220\" filmstrip_p=\"fad\" MapName=\"H\" fMin=\"0\" fMax=\"1\" fInitialValue=\"0\" "
-                      "cTopLabel=\"%1 dB\" fLabelSize=\"10\"/>"
-                      "<jControlVSlider x=\"300\" cy=\"55\" filmstrip_p=\"fad\" MapName=\"V\" fMin=\"0\" fMax=\"1\"/>"));
+    f.build(panelSkin(
+        "<jControlHSlider cx=\"220\" filmstrip_p=\"fad\" MapName=\"H\" fMin=\"0\" fMax=\"1\" fInitialValue=\"0\" "
+        "cTopLabel=\"%1 dB\" fLabelSize=\"10\"/>"
+        "<jControlVSlider x=\"300\" cy=\"55\" filmstrip_p=\"fad\" MapName=\"V\" fMin=\"0\" fMax=\"1\"/>"));
     auto* h = dynamic_cast<jControlHSlider*>(f.panel->findControl("H"));
     auto* v = dynamic_cast<jControlHSlider*>(f.panel->findControl("V"));
     ASSERT_TRUE(h && v);
@@ -204,8 +212,9 @@ TEST_F(classTest, SlidersFollowTheMouseWithinTheirTravel)
 TEST_F(classTest, SliderLabelShowsTheValueWithTwoDecimals)
 {
     f.files.addColourStrip("fad_E.h.filmstrip", 20, 16, 5);
-    auto* h = dynamic_cast<jControlHSlider*>(one("<jControlHSlider cx=\"220\" filmstrip_p=\"fad\" MapName=\"H\" fMin=\"0\" fMax=\"10\" "
-                                                  "cTopLabel=\"%1 dB\" colLabel=\"ff00ff00\" fLabelSize=\"12\"/>"));
+    auto* h = dynamic_cast<jControlHSlider*>(
+        one("<jControlHSlider cx=\"220\" filmstrip_p=\"fad\" MapName=\"H\" fMin=\"0\" fMax=\"10\" "
+            "cTopLabel=\"%1 dB\" colLabel=\"ff00ff00\" fLabelSize=\"12\"/>"));
     ASSERT_NE(h, nullptr);
     h->setMappedValue("H", 3.0);
     // The label "3.00 dB" sits in the top rows left of the fader cap (which lies at x = 60 .. 80).
@@ -223,17 +232,17 @@ TEST_F(classTest, BarMetersSplitBetweenTheirImages)
     f.files.addPng("vm_max.png", solidImage(10, 100, juce::Colours::red));
     f.files.addPng("hm_min.png", solidImage(100, 10, juce::Colours::blue));
     f.files.addPng("hm_max.png", solidImage(100, 10, juce::Colours::red));
-    f.build(panelSkin("<jControlMeters bg=\"vm\" MapName=\"V\" fMin=\"0\" fMax=\"1\"/>"
-                      "<jControlMeters x=\"20\" bg=\"hm\" MapName=\"H\" fMin=\"0\" fMax=\"1\"/>"
-                      "<jControlMeters x=\"200\" bg=\"vm\" MapName=\"F\" fMin=\"0\" fMax=\"1\" bFader=\"1\"/>"));
+    f.build(
+        panelSkin("<jControlMeters bg=\"vm\" MapName=\"V\" fMin=\"0\" fMax=\"1\"/>"
+                  "<jControlMeters x=\"20\" bg=\"hm\" MapName=\"H\" fMin=\"0\" fMax=\"1\"/>"
+                  "<jControlMeters x=\"200\" bg=\"vm\" MapName=\"F\" fMin=\"0\" fMax=\"1\" bFader=\"1\"/>"));
     auto* v = f.panel->findControl("V");
     auto* h = f.panel->findControl("H");
     auto* fade = f.panel->findControl("F");
     ASSERT_TRUE(v && h && fade);
     EXPECT_EQ(v->getPollInterval(), 25);
     EXPECT_EQ(v->getTooltipDelayMs(), 250);
-    auto count = [](const juce::Image& img, juce::Colour c)
-    {
+    auto count = [](const juce::Image& img, juce::Colour c) {
         int n = 0;
         for (int y = 0; y < img.getHeight(); ++y)
             for (int x = 0; x < img.getWidth(); ++x)
@@ -265,8 +274,7 @@ TEST_F(classTest, BarMetersSplitBetweenTheirImages)
 
 TEST_F(classTest, NeedleSwingsWithDampedBallistics)
 {
-    auto peakOf = [](float damping)
-    {
+    auto peakOf = [](float damping) {
         jControlNeedleDisplay n;
         n.getEntries()[0].min = 0.0;
         n.getEntries()[0].max = 1.0;
@@ -288,7 +296,8 @@ TEST_F(classTest, NeedleSwingsWithDampedBallistics)
 
     // The first paint after a long pause advances one millisecond only.
     f.files.addPng("nd_0.png", solidImage(120, 100, juce::Colours::white));
-    auto* n = dynamic_cast<jControlNeedleDisplay*>(one("<jControlNeedleDisplay bg=\"nd\" MapName=\"N\" fMin=\"0\" fMax=\"1\"/>"));
+    auto* n = dynamic_cast<jControlNeedleDisplay*>(
+        one("<jControlNeedleDisplay bg=\"nd\" MapName=\"N\" fMin=\"0\" fMax=\"1\"/>"));
     ASSERT_NE(n, nullptr);
     double now = 1000000.0;
     n->clock = [&now] { return now; };
@@ -301,8 +310,9 @@ TEST_F(classTest, NeedleSwingsWithDampedBallistics)
 
 TEST_F(classTest, ReadOutShowsItemsAndLibraryNames)
 {
-    auto* d = dynamic_cast<jControlTextDisplay*>(one("<jControlTextDisplay cx=\"200\" cy=\"20\" MapName=\"T\" "
-                                                      "textDisplay=\"Clean&#10;Crunch\"/>"));
+    auto* d =
+        dynamic_cast<jControlTextDisplay*>(one("<jControlTextDisplay cx=\"200\" cy=\"20\" MapName=\"T\" "
+                                               "textDisplay=\"Clean&#10;Crunch\"/>"));
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->getShownText(), "Clean");
     d->setMappedValue("T", 1);
@@ -310,7 +320,8 @@ TEST_F(classTest, ReadOutShowsItemsAndLibraryNames)
     d->getEntries()[0].iMax = 5;
     d->setMappedValue("T", 2);
     EXPECT_EQ(d->getShownText(), "...");
-    EXPECT_EQ(jControlTextDisplay::formatForDisplay("C:\\libs\\Amp Cabs.sa/Room/Close.wav", false), "Amp Cabs: Room/Close");
+    EXPECT_EQ(jControlTextDisplay::formatForDisplay("C:\\libs\\Amp Cabs.sa/Room/Close.wav", false),
+              "Amp Cabs: Room/Close");
     EXPECT_EQ(jControlTextDisplay::formatForDisplay("C:\\libs\\Amp Cabs.sa/Room/Close.wav", true),
               "Room/Close^Part of the \"Amp Cabs\" library.");
     EXPECT_EQ(jControlTextDisplay::formatForDisplay("irs/Big Hall.WAV", false), "irs/Big Hall");
@@ -319,7 +330,8 @@ TEST_F(classTest, ReadOutShowsItemsAndLibraryNames)
 
 TEST_F(classTest, ReadOutScrollsOnlyTextsWiderThanItsRoom)
 {
-    auto* d = dynamic_cast<jControlTextDisplay*>(one("<jControlTextDisplay cx=\"60\" cy=\"20\" MapName=\"T\" MapName2nd=\"open\" bToggle=\"0\"/>"));
+    auto* d = dynamic_cast<jControlTextDisplay*>(
+        one("<jControlTextDisplay cx=\"60\" cy=\"20\" MapName=\"T\" MapName2nd=\"open\" bToggle=\"0\"/>"));
     ASSERT_NE(d, nullptr);
     d->setMappedValue("T", "ab");
     EXPECT_FALSE(d->isScrolling());
@@ -333,9 +345,10 @@ TEST_F(classTest, ReadOutScrollsOnlyTextsWiderThanItsRoom)
 
 TEST_F(classTest, LabelsSizeToTheirTextUnlessGivenAWidth)
 {
-    f.build(panelSkin("<jControlTextLabel MapName=\"A\" cTopLabel=\"Gain\" fLabelSize=\"12\"/>"
-                      "<jControlTextLabel MapName=\"B\" cTopLabel=\"Gain\" fLabelSize=\"12\" cx=\"120\"/>"
-                      "<jControlTextLabel MapName=\"C\" cTopLabel=\"x\" fLabelSize=\"12\" iTimer=\"50\"/>"));
+    f.build(
+        panelSkin("<jControlTextLabel MapName=\"A\" cTopLabel=\"Gain\" fLabelSize=\"12\"/>"
+                  "<jControlTextLabel MapName=\"B\" cTopLabel=\"Gain\" fLabelSize=\"12\" cx=\"120\"/>"
+                  "<jControlTextLabel MapName=\"C\" cTopLabel=\"x\" fLabelSize=\"12\" iTimer=\"50\"/>"));
     auto* a = dynamic_cast<jControlTextLabel*>(f.panel->findControl("A"));
     auto* b = f.panel->findControl("B");
     auto* c = dynamic_cast<jControlTextLabel*>(f.panel->findControl("C"));
@@ -355,14 +368,14 @@ TEST_F(classTest, FileSelectorTakesTheChoiceAndPassesTheRestOn)
 {
     juce::Array<jFileDialogRequest> requests;
     juce::Component::SafePointer<jpseudomodaldialog> opened;
-    setExpandedFileSelectorOpener([&](const jFileDialogRequest& r)
-    {
+    setExpandedFileSelectorOpener([&](const jFileDialogRequest& r) {
         requests.add(r);
         auto* d = new jpseudomodaldialog(r.host, r.listener, r.archive, "Please select a file");
         opened = d;
         return d;
     });
-    auto* s = dynamic_cast<jControlFileSelector*>(one("<jControlFileSelector cx=\"30\" cy=\"20\" MapName=\"IR\" cTopLabel=\"irs\"/>"));
+    auto* s = dynamic_cast<jControlFileSelector*>(
+        one("<jControlFileSelector cx=\"30\" cy=\"20\" MapName=\"IR\" cTopLabel=\"irs\"/>"));
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->wildcard, "*");
     s->mouseDown(mouseEvent(*s, { 3, 3 }, leftButton()));

@@ -12,18 +12,18 @@ struct factoryTest : ::testing::Test
 };
 
 const char* knob = "<jControlFilmstrip x=\"10\" y=\"10\" filmstrip_p=\"knob\" MapName=\"GAIN\"/>";
-} // namespace
+}   // namespace
 
 TEST_F(factoryTest, ExactClassNamesMakeControlsAndOthersAreSkipped)
 {
     f.files.addColourStrip("knob_E.r.filmstrip", 32, 32, 5);
     f.files.addColourStrip("btn_E.b.filmstrip", 20, 10, 2);
-    auto& p = f.build(panelSkin(juce::String(knob)
-                                + "<jcontrolbutton x=\"0\" y=\"0\" filmstrip_p=\"btn\" MapName=\"LOWER\"/>"
-                                + "<jControlWidgetThatDoesNotExist MapName=\"NONE\"/>"
-                                + "<JCONTROLFILMSTRIP filmstrip_p=\"knob\" MapName=\"UPPER\"/>"
-                                + "<jControlButton x=\"50\" y=\"60\" filmstrip_p=\"btn\" MapName=\"BTN\"/>"
-                                + "<TextButton x=\"5\" y=\"6\" cx=\"70\" cy=\"20\" label=\"Go\"/>"));
+    auto& p =
+        f.build(panelSkin(juce::String(knob) + "<jcontrolbutton x=\"0\" y=\"0\" filmstrip_p=\"btn\" MapName=\"LOWER\"/>"
+                          + "<jControlWidgetThatDoesNotExist MapName=\"NONE\"/>"
+                          + "<JCONTROLFILMSTRIP filmstrip_p=\"knob\" MapName=\"UPPER\"/>"
+                          + "<jControlButton x=\"50\" y=\"60\" filmstrip_p=\"btn\" MapName=\"BTN\"/>"
+                          + "<TextButton x=\"5\" y=\"6\" cx=\"70\" cy=\"20\" label=\"Go\"/>"));
     EXPECT_TRUE(f.built);
     ASSERT_EQ(p.getControls().size(), 2u);
     EXPECT_NE(f.control<jControlFilmstrip>(0), nullptr);
@@ -117,8 +117,9 @@ TEST_F(factoryTest, RangeAttributesReachTheFirstEntry)
 
 TEST_F(factoryTest, TooltipLinesTipRangeAndLabelColourOverride)
 {
-    auto& p = f.build(panelSkin("<jControlTextLabel MapName=\"a\" fTipMin=\"-60\" tipformat_integer=\"Off&#10;On&#10;Auto\" "
-                                "colLabel=\"80ffffff\"/>"));
+    auto& p =
+        f.build(panelSkin("<jControlTextLabel MapName=\"a\" fTipMin=\"-60\" tipformat_integer=\"Off&#10;On&#10;Auto\" "
+                          "colLabel=\"80ffffff\"/>"));
     auto* c = p.findControl("a");
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->tipTexts, juce::StringArray({ "Off", "On", "Auto" }));
@@ -137,8 +138,8 @@ TEST_F(factoryTest, TooltipLinesTipRangeAndLabelColourOverride)
 TEST_F(factoryTest, AFileThatIsNoPanelOrASkinWithoutSizeIsReported)
 {
     f.files.addText("other.xml", "<somethingElse cx=\"10\" cy=\"10\"/>");
-    auto& p = f.build(panelSkin("<jControlTextLabel x=\"30\" y=\"20\" cx=\"50\" cy=\"10\" cTopLabel=\"Hi\" fLabelSize=\"9\"/>",
-                                ""));
+    auto& p = f.build(
+        panelSkin("<jControlTextLabel x=\"30\" y=\"20\" cx=\"50\" cy=\"10\" cTopLabel=\"Hi\" fLabelSize=\"9\"/>", ""));
     // Sized around the controls with the left and top margins repeated.
     EXPECT_FALSE(f.built);
     EXPECT_EQ(p.getWidth(), 30 + 80);
@@ -151,8 +152,9 @@ TEST_F(factoryTest, AFileThatIsNoPanelOrASkinWithoutSizeIsReported)
 
 TEST_F(factoryTest, PanelRoutesValuesLastCreatedFirst)
 {
-    auto& p = f.build(panelSkin("<jControlTextLabel MapName=\"X\" cTopLabel=\"a\"/><jControlTextLabel MapName=\"X\" cTopLabel=\"b\"/>"
-                                "<jControlTextLabel MapName=\"Y\" cTopLabel=\"c\"/>"));
+    auto& p = f.build(
+        panelSkin("<jControlTextLabel MapName=\"X\" cTopLabel=\"a\"/><jControlTextLabel MapName=\"X\" cTopLabel=\"b\"/>"
+                  "<jControlTextLabel MapName=\"Y\" cTopLabel=\"c\"/>"));
     auto controls = p.getControls();
     ASSERT_EQ(controls.size(), 3u);
     p.setMappedValue("X", juce::var("v"));

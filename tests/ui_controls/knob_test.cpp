@@ -40,7 +40,7 @@ struct knobTest : ::testing::Test
     skinFixture f;
     fakePointer pointer;
 };
-} // namespace
+}   // namespace
 
 TEST_F(knobTest, ValueSelectsTheFrameAndTheWeightOfItsNeighbour)
 {
@@ -177,9 +177,10 @@ TEST_F(knobTest, PerspectivePanelsPickTheColumnVariant)
     f.files.addColourStrip("p_E.r.filmstrip", 20, 20, 3);
     f.files.addColourStrip("q_E.r.filmstrip", 20, 20, 4);
     // Panel 1000 wide: a knob centred at 250 lies in the third tenth.
-    f.build(panelSkin("<jControlFilmstrip x=\"240\" y=\"0\" filmstrip_p=\"p\" MapName=\"P\"/>"
-                      "<jControlFilmstrip x=\"240\" y=\"0\" filmstrip_p=\"q\" MapName=\"Q\"/>",
-                      "cx=\"1000\" cy=\"100\" bPanelUsesPerspective=\"1\""));
+    f.build(
+        panelSkin("<jControlFilmstrip x=\"240\" y=\"0\" filmstrip_p=\"p\" MapName=\"P\"/>"
+                  "<jControlFilmstrip x=\"240\" y=\"0\" filmstrip_p=\"q\" MapName=\"Q\"/>",
+                  "cx=\"1000\" cy=\"100\" bPanelUsesPerspective=\"1\""));
     auto* p = dynamic_cast<jControlFilmstrip*>(f.panel->findControl("P"));
     auto* q = dynamic_cast<jControlFilmstrip*>(f.panel->findControl("Q"));
     ASSERT_NE(p, nullptr);

@@ -5,7 +5,7 @@ namespace
 // The high-resolution strips get colours of their own, so a probe tells which was drawn.
 juce::Colour variantColour(int i)
 {
-    return juce::Colour((juce::uint8) (200 - 13 * i), (juce::uint8) (30 + 9 * i), (juce::uint8) (210 - 5 * i));
+    return juce::Colour((juce::uint8)(200 - 13 * i), (juce::uint8)(30 + 9 * i), (juce::uint8)(210 - 5 * i));
 }
 
 juce::Image variantStrip(int w, int h, int count)
@@ -37,13 +37,14 @@ void addPedalAssets(testArchive& files)
 
 const char* pedalSkin =
     "<jControlPanel background=\"pedal\">"
-    "<jControlFilmstrip x=\"20\" y=\"30\" filmstrip_p=\"knob\" MapName=\"DRIVE\" fMin=\"0\" fMax=\"10\" fInitialValue=\"7\"/>"
+    "<jControlFilmstrip x=\"20\" y=\"30\" filmstrip_p=\"knob\" MapName=\"DRIVE\" fMin=\"0\" fMax=\"10\" "
+    "fInitialValue=\"7\"/>"
     "<jControlButton x=\"100\" y=\"40\" filmstrip_p=\"sw\" MapName=\"ON\"/>"
     "<jControlFilmstrip x=\"100\" y=\"90\" filmstrip_p=\"bad\" MapName=\"BAD\"/>"
     "<jControlMeters x=\"170\" y=\"40\" bg=\"lvl\" MapName=\"LEVEL\" fMin=\"0\" fMax=\"1\"/>"
     "<jControlTextLabel x=\"20\" y=\"120\" cTopLabel=\"DRIVE\" fLabelSize=\"10\" colLabel=\"ffffffff\"/>"
     "</jControlPanel>";
-} // namespace
+}   // namespace
 
 TEST(renderedPanels, PedalSkinAtGuiScalesOneToFour)
 {
@@ -74,17 +75,21 @@ TEST(renderedPanels, PedalSkinAtGuiScalesOneToFour)
         button->setMappedValue("ON", 1);
         meter->setMappedValue("LEVEL", 0.5);
         const auto shot = p.createComponentSnapshot(p.getLocalBounds(), true, 1.0f);
-        EXPECT_TRUE(saveImageToFile(shot, folder.getChildFile("pedal_x" + juce::String(scale) + ".png").getFullPathName()));
+        EXPECT_TRUE(
+            saveImageToFile(shot, folder.getChildFile("pedal_x" + juce::String(scale) + ".png").getFullPathName()));
 
         // Frame 7 of the knob: the plain strip at scale 1, the high-resolution one above.
         const auto knobCentre = knob->getBounds().getCentre();
-        EXPECT_TRUE(near(shot.getPixelAt(knobCentre.x, knobCentre.y), scale == 1 ? frameColour(7) : variantColour(7), 4));
+        EXPECT_TRUE(
+            near(shot.getPixelAt(knobCentre.x, knobCentre.y), scale == 1 ? frameColour(7) : variantColour(7), 4));
         const auto buttonCentre = button->getBounds().getCentre();
         EXPECT_TRUE(near(shot.getPixelAt(buttonCentre.x, buttonCentre.y), frameColour(1), 4));
         // The meter takes its images' scaled size: red above the half, blue below.
         EXPECT_EQ(meter->getHeight(), 60 * scale);
-        EXPECT_TRUE(near(shot.getPixelAt(meter->getX() + 4, meter->getY() + meter->getHeight() / 4), juce::Colours::red));
-        EXPECT_TRUE(near(shot.getPixelAt(meter->getX() + 4, meter->getY() + meter->getHeight() * 3 / 4), juce::Colours::blue));
+        EXPECT_TRUE(
+            near(shot.getPixelAt(meter->getX() + 4, meter->getY() + meter->getHeight() / 4), juce::Colours::red));
+        EXPECT_TRUE(
+            near(shot.getPixelAt(meter->getX() + 4, meter->getY() + meter->getHeight() * 3 / 4), juce::Colours::blue));
         // The background shows between the controls.
         EXPECT_TRUE(near(shot.getPixelAt(5 * scale, 5 * scale), juce::Colour(0xff303030u)));
         // Some white text in the label's place.

@@ -20,7 +20,10 @@ struct tipTest : ::testing::Test
     skinFixture f;
 };
 
-juce::String head(const juce::String& t) { return t.upToFirstOccurrenceOf("^", false, false); }
+juce::String head(const juce::String& t)
+{
+    return t.upToFirstOccurrenceOf("^", false, false);
+}
 
 // The items of a menu and its submenus as "id:text[:disabled][:ticked]".
 void listItems(const juce::PopupMenu& menu, juce::StringArray& out, const juce::String& prefix = {})
@@ -40,7 +43,7 @@ void listItems(const juce::PopupMenu& menu, juce::StringArray& out, const juce::
             listItems(*item.subMenu, out, prefix + "  ");
     }
 }
-} // namespace
+}   // namespace
 
 TEST_F(tipTest, TipformatCases)
 {
@@ -69,7 +72,8 @@ TEST_F(tipTest, TipformatCases)
         SCOPED_TRACE(c.attributes);
         skinFixture local;
         local.files.addColourStrip("k_E.r.filmstrip", 32, 32, 5);
-        local.build(panelSkin(juce::String("<jControlFilmstrip filmstrip_p=\"k\" MapName=\"K\" ") + c.attributes + "/>"));
+        local.build(
+            panelSkin(juce::String("<jControlFilmstrip filmstrip_p=\"k\" MapName=\"K\" ") + c.attributes + "/>"));
         auto* k = local.control<jControlFilmstrip>(0);
         ASSERT_NE(k, nullptr);
         k->setMappedValue("K", c.value);
@@ -79,8 +83,9 @@ TEST_F(tipTest, TipformatCases)
 
 TEST_F(tipTest, SingleTextForButtonsAndNotificationsAsDetail)
 {
-    auto* k = build("<jControlFilmstrip filmstrip_p=\"k\" MapName=\"K\" iMin=\"0\" iMax=\"9\" tipformat_integer=\"Bypass\" "
-                    "tipformat=\"x\" cMapNameNotifications=\"N\"/>");
+    auto* k = build(
+        "<jControlFilmstrip filmstrip_p=\"k\" MapName=\"K\" iMin=\"0\" iMax=\"9\" tipformat_integer=\"Bypass\" "
+        "tipformat=\"x\" cMapNameNotifications=\"N\"/>");
     ASSERT_NE(k, nullptr);
     k->setMappedValue("K", 7);
     EXPECT_EQ(k->computeTooltipText(), "Bypass");
@@ -91,10 +96,13 @@ TEST_F(tipTest, SingleTextForButtonsAndNotificationsAsDetail)
 
 TEST_F(tipTest, BubbleOpensBesideTheControlAndClosesWithoutText)
 {
-    f.build(panelSkin("<jControlFilmstrip x=\"10\" y=\"100\" filmstrip_p=\"k\" MapName=\"L\" fMin=\"0\" fMax=\"1\" tipformat=\"%.2f\"/>"
-                      "<jControlFilmstrip x=\"800\" y=\"100\" filmstrip_p=\"k\" MapName=\"R\" fMin=\"0\" fMax=\"1\" tipformat=\"%.2f\"/>"
-                      "<jControlButton x=\"400\" y=\"100\" filmstrip_p=\"b\" MapName=\"B\" tipformat_integer=\"Off&#10;On\"/>",
-                      "cx=\"1200\" cy=\"400\""));
+    f.build(panelSkin(
+        "<jControlFilmstrip x=\"10\" y=\"100\" filmstrip_p=\"k\" MapName=\"L\" fMin=\"0\" fMax=\"1\" "
+        "tipformat=\"%.2f\"/>"
+        "<jControlFilmstrip x=\"800\" y=\"100\" filmstrip_p=\"k\" MapName=\"R\" fMin=\"0\" fMax=\"1\" "
+        "tipformat=\"%.2f\"/>"
+        "<jControlButton x=\"400\" y=\"100\" filmstrip_p=\"b\" MapName=\"B\" tipformat_integer=\"Off&#10;On\"/>",
+        "cx=\"1200\" cy=\"400\""));
     auto* left = dynamic_cast<jControl*>(f.panel->findControl("L"));
     auto* right = dynamic_cast<jControl*>(f.panel->findControl("R"));
     auto* button = dynamic_cast<jControl*>(f.panel->findControl("B"));
@@ -136,7 +144,8 @@ TEST_F(tipTest, BubbleOpensBesideTheControlAndClosesWithoutText)
 
 TEST_F(tipTest, ContextMenuOffersValueAutomationAndMidiEntries)
 {
-    auto* k = build("<jControlFilmstrip filmstrip_p=\"k\" MapName=\"K\" fMin=\"0\" fMax=\"10\" fTipMin=\"-60\" fTipMax=\"0\"/>");
+    auto* k = build(
+        "<jControlFilmstrip filmstrip_p=\"k\" MapName=\"K\" fMin=\"0\" fMax=\"10\" fTipMin=\"-60\" fTipMax=\"0\"/>");
     ASSERT_NE(k, nullptr);
     auto& p = *f.panel;
     p.hostAutomation = true;
@@ -173,8 +182,8 @@ TEST_F(tipTest, ContextMenuOffersValueAutomationAndMidiEntries)
     k->applyContextMenuResult(1);
     k->applyContextMenuResult(2);
     k->applyContextMenuResult(0);
-    EXPECT_EQ(p.said, juce::StringArray({ "jControl|K|5.0|", "set automation type|K|0|5.0", "remove automation type|K||",
-                                          "remove midi mapping|K||" }));
+    EXPECT_EQ(p.said, juce::StringArray({ "jControl|K|5.0|", "set automation type|K|0|5.0",
+                                          "remove automation type|K||", "remove midi mapping|K||" }));
 }
 
 TEST_F(tipTest, ValueRowClampsAndTheMenuLacksWhatTheListenerDoesNotOffer)
@@ -206,8 +215,9 @@ TEST_F(tipTest, ValueRowClampsAndTheMenuLacksWhatTheListenerDoesNotOffer)
 
 TEST_F(tipTest, OneContextMenuAtATime)
 {
-    f.build(panelSkin("<jControlFilmstrip filmstrip_p=\"k\" MapName=\"A\" fMin=\"0\" fMax=\"1\"/>"
-                      "<jControlFilmstrip x=\"50\" filmstrip_p=\"k\" MapName=\"B\" fMin=\"0\" fMax=\"1\"/>"));
+    f.build(
+        panelSkin("<jControlFilmstrip filmstrip_p=\"k\" MapName=\"A\" fMin=\"0\" fMax=\"1\"/>"
+                  "<jControlFilmstrip x=\"50\" filmstrip_p=\"k\" MapName=\"B\" fMin=\"0\" fMax=\"1\"/>"));
     auto* a = f.panel->findControl("A");
     auto* b = f.panel->findControl("B");
     a->mouseDown(mouseEvent(*a, { 16, 16 }, rightButton()));

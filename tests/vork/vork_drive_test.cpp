@@ -38,7 +38,7 @@ double G(double x, double p)
     const double m = std::pow(std::tanh(std::pow(std::fabs(x), p)), 1.0 / p);
     return x < 0 ? -m : m;
 }
-} // namespace
+}   // namespace
 
 TEST(vorkShaperBank, CurvesAreTheHyperbolicFamilyAtTheCellCentres)
 {
@@ -50,7 +50,8 @@ TEST(vorkShaperBank, CurvesAreTheHyperbolicFamilyAtTheCellCentres)
             const auto& e = bank[static_cast<std::size_t>(c)];
             const double x = e.xMin + (k + 0.5) * (e.xMax - e.xMin) / 1024.0;
             EXPECT_NEAR(e.samples[k], G(x, hardness[c]), 1e-12) << "curve " << c << " sample " << k;
-            EXPECT_EQ(vorkShaperBank<float>()[static_cast<std::size_t>(c)].samples[k], static_cast<float>(e.samples[k]));
+            EXPECT_EQ(vorkShaperBank<float>()[static_cast<std::size_t>(c)].samples[k],
+                      static_cast<float>(e.samples[k]));
         }
     EXPECT_EQ(bank[0].xMax, 16.0);
     EXPECT_EQ(bank[1].xMax, 8.0);
@@ -64,9 +65,10 @@ TEST(vorkShaperBank, TabulatedCurvesHoldTheirRowsAndKeepTheirDirection)
         int curve, k;
         double y;
     };
-    const row rows[] = { { 10, 0, -0.50471 },  { 10, 511, -2.56e-05 }, { 10, 640, 0.80418 },    { 10, 1023, 0.9999 },
-                         { 11, 480, -0.9999996 }, { 11, 896, -0.005859375 }, { 11, 1023, 0.4900982 },
-                         { 12, 0, 8.824524 },  { 12, 512, 4.500038 },    { 12, 1023, 0.1756805 } };
+    const row rows[] = { { 10, 0, -0.50471 },     { 10, 511, -2.56e-05 },  { 10, 640, 0.80418 },
+                         { 10, 1023, 0.9999 },    { 11, 480, -0.9999996 }, { 11, 896, -0.005859375 },
+                         { 11, 1023, 0.4900982 }, { 12, 0, 8.824524 },     { 12, 512, 4.500038 },
+                         { 12, 1023, 0.1756805 } };
     const auto& bank = vorkShaperBank<double>();
     for (const auto& r : rows)
         EXPECT_DOUBLE_EQ(bank[static_cast<std::size_t>(r.curve)].samples[r.k], r.y) << r.curve << "/" << r.k;
@@ -119,7 +121,7 @@ TEST(vorkShaperSelect, WithoutAFlagTheTableStaysAsItWas)
     s.assign(48000.0f, 4, 0.0f, true, 1.0f, 1.0f);
     VORK_ShaperSelect<float>::update(t, s);
     const float before = lookupInterpolated(0.7f, t);
-    s.outputGain.target = 3.0f;           // edited without the mark
+    s.outputGain.target = 3.0f;   // edited without the mark
     s.outputGain.changed = false;
     VORK_ShaperSelect<float>::update(t, s);
     EXPECT_EQ(lookupInterpolated(0.7f, t), before);
@@ -172,9 +174,9 @@ namespace
 struct pedalRow
 {
     const char* typeName;
-    const char* driveKnob;            // set to 1 for the aliasing check
-    double harmonics[4];              // 2nd..5th harmonic in dB against the fundamental
-    double aliasCeiling;              // dB: the worst non-harmonic line at full drive
+    const char* driveKnob;   // set to 1 for the aliasing check
+    double harmonics[4];     // 2nd..5th harmonic in dB against the fundamental
+    double aliasCeiling;     // dB: the worst non-harmonic line at full drive
     // where the precisions part (a model with thresholds that flip on rounding): the
     // double core's levels
     std::optional<std::array<double, 4>> doubleHarmonics = std::nullopt;
@@ -187,7 +189,10 @@ constexpr double belowFloor = -1000.0;
 // today's levels: the oversampler runs the stage on the held input and weights its
 // phases by their tap sums, which filters nothing, so these sit far above -60 dB.
 const pedalRow pedals[] = {
-    { "octaviaVORK_circuit", "fDrive", { 3.23, 1.01, -3.06, 2.03 }, -4.0,
+    { "octaviaVORK_circuit",
+      "fDrive",
+      { 3.23, 1.01, -3.06, 2.03 },
+      -4.0,
       std::array<double, 4> { 3.97, 1.82, -1.99, 3.02 } },
     { "DOD250VORK_circuit", "fGain", { -10.08, -13.15, -11.00, -55.62 }, -18.5 },
     { "darkDistVORK_circuit", "fDrive", { -42.62, -12.31, -48.12, -25.53 }, -27.5 },
@@ -196,13 +201,19 @@ const pedalRow pedals[] = {
     { "KlonCentaur_circuit", "fDrive", { belowFloor, -9.75, belowFloor, -14.35 }, -3.5 },
     { "MXRDistPlus_circuit", "fDrive", { -17.96, -12.74, -21.21, -21.55 }, -16.0 },
     { "WhiteBoost_circuit", "fGain", { -32.14, -12.09, -63.41, -17.95 }, -17.0 },
-    { "DcDistortion_circuit", "fGain", { -43.52, -12.72, -47.40, -21.22 }, -27.0,
+    { "DcDistortion_circuit",
+      "fGain",
+      { -43.52, -12.72, -47.40, -21.22 },
+      -27.0,
       std::array<double, 4> { -50.62, -12.72, -54.50, -21.21 } },
     { "TriFuzz_circuit", "fSustain", { -15.54, -13.08, -12.33, -21.97 }, -14.0 },
     { "RoundFuzz_circuit", "fFuzz", { -5.03, -20.66, -14.42, -13.21 }, -16.5 },
     { "FulltoneOCD_circuit", "fDrive", { -34.90, -11.34, -35.55, -16.54 }, -17.5 },
     { "FulltoneOCDV2_circuit", "fDrive", { -38.67, -11.26, -39.32, -16.31 }, -17.5 },
-    { "eightBitCrushVORK_circuit", "fDrive", { -13.92, -46.44, -32.50, -37.06 }, 0.0 },   // not oversampled: no alias ceiling
+    { "eightBitCrushVORK_circuit",
+      "fDrive",
+      { -13.92, -46.44, -32.50, -37.06 },
+      0.0 },   // not oversampled: no alias ceiling
 };
 
 std::vector<pedalRow> oversampledPedals()
@@ -214,7 +225,10 @@ std::vector<pedalRow> oversampledPedals()
     return v;
 }
 
-void PrintTo(const pedalRow& row, std::ostream* os) { *os << row.typeName; }
+void PrintTo(const pedalRow& row, std::ostream* os)
+{
+    *os << row.typeName;
+}
 
 constexpr double rate = 48000.0;
 
@@ -235,7 +249,10 @@ double level(const std::vector<float>& x, double f)
     return 2.0 * std::abs(acc) / static_cast<double>(x.size());
 }
 
-double dB(double ratio) { return 20.0 * std::log10(std::max(ratio, 1e-30)); }
+double dB(double ratio)
+{
+    return 20.0 * std::log10(std::max(ratio, 1e-30));
+}
 
 struct pedal : ::testing::TestWithParam<std::tuple<pedalRow, bool>>
 {
@@ -254,7 +271,7 @@ struct pedal : ::testing::TestWithParam<std::tuple<pedalRow, bool>>
         return out.left;
     }
 };
-} // namespace
+}   // namespace
 
 TEST_P(pedal, HarmonicSignatureAtOneKilohertzMatchesTheRegressionTable)
 {
@@ -334,7 +351,7 @@ TEST(vorkDriveOversampling, TheStageRunsAtTheRateItsOversamplerHoldsASetFor)
         std::size_t phases;
     };
     // 32 kHz asks for 128 kHz, for which there is no set: the stage runs at the host rate
-    const rateCase cases[] = { { 44100, 176400, 4 }, { 48000, 192000, 4 }, { 88200, 176400, 2 },
+    const rateCase cases[] = { { 44100, 176400, 4 }, { 48000, 192000, 4 },  { 88200, 176400, 2 },
                                { 96000, 192000, 2 }, { 192000, 192000, 1 }, { 32000, 32000, 1 } };
     for (const auto& rc : cases)
     {
@@ -464,7 +481,9 @@ TEST(vorkRoundFuzz, DriveVolumeGainAndHighPassFollowTheirKnobs)
     {
         double knob, drive, outputGain, highPass;
     };
-    const knobCase cases[] = { { 0.0, 485.8, 0.0, 1.0 }, { 0.5, 869.6, 0.125, 35.75 }, { 1.0, 2920.1, 0.5, 140.0 },
+    const knobCase cases[] = { { 0.0, 485.8, 0.0, 1.0 },
+                               { 0.5, 869.6, 0.125, 35.75 },
+                               { 1.0, 2920.1, 0.5, 140.0 },
                                { 1.5, 2920.1, 1.125, 313.75 } };
     for (const auto& kc : cases)
     {
@@ -486,7 +505,7 @@ TEST(vorkDOD250, TheDriveHighPassCornerRisesWithTheGainAndStaysBounded)
         double gain, hz;
     };
     // below its minimum near 0.06 and above the knob's end the polynomial is held
-    const cornerCase cases[] = { { -1.0, 1.19066 }, { 0.0, 1.19066 }, { 0.0604819, 1.19066 }, { 0.5, 33.45876 },
+    const cornerCase cases[] = { { -1.0, 1.19066 },  { 0.0, 1.19066 },  { 0.0604819, 1.19066 }, { 0.5, 33.45876 },
                                  { 0.8, 138.17414 }, { 1.0, 359.7216 }, { 5.0, 359.7216 } };
     for (const auto& cc : cases)
     {
@@ -548,8 +567,8 @@ TEST(vorkBossDS1, PresenceAndMidCutFollowTheProductOfDriveAndTone)
             double x = 0.0;
             core.processMono(x);
         }
-        EXPECT_NEAR(core.controls.midCut.gain.current,
-                    1.0 - pc.drive * (1.0 - pc.tone) * (1.0 - 0.19498445997580455), 1e-9);
+        EXPECT_NEAR(core.controls.midCut.gain.current, 1.0 - pc.drive * (1.0 - pc.tone) * (1.0 - 0.19498445997580455),
+                    1e-9);
     }
 }
 
@@ -608,8 +627,9 @@ TEST(vorkOversampler, CubicClipHoldsEachPhaseWithinAThird)
 TEST(vorkDcDistortion, TheShaperCurveHoldsItsRowsAndRisesAndTheVoicingFollowsTheGain)
 {
     const double* curve = VORK_DC_Distortion<double>::shaperCurve();
-    const std::pair<int, double> rows[] = { { 0, -1.46414795 }, { 511, 0.132340845 }, { 512, 0.141307792 },
-                                            { 768, 1.15701749 }, { 1023, 1.48878245 } };
+    const std::pair<int, double> rows[] = {
+        { 0, -1.46414795 }, { 511, 0.132340845 }, { 512, 0.141307792 }, { 768, 1.15701749 }, { 1023, 1.48878245 }
+    };
     for (const auto& [k, y] : rows)
         EXPECT_DOUBLE_EQ(curve[k], y) << k;
     for (int k = 1; k < 1024; ++k)

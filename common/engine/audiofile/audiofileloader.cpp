@@ -115,7 +115,10 @@ bool openAudioStream(audiostreamsource& source, const juce::String& path, bool o
 
 namespace
 {
-uint32_t readLe32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint32_t readLe32(const uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
 
 // A WAV file's own header, walked before JUCE's reader sees it: an extensible
 // format whose channel mask has bit 31 set sends that reader into undefined
@@ -178,7 +181,7 @@ juce::int64 framesTheFileCanHold(const juce::AudioFormatReader& reader, juce::in
     }
     return fileBytes * 1024;
 }
-} // namespace
+}   // namespace
 
 int loadAudioFile(const juce::String& path, alignedbuffer<float>& left, alignedbuffer<float>& right,
                   double sampleRate, bool mono, int maxMs, juce::Component* parent, bool reportMissing,

@@ -56,7 +56,7 @@ struct model
     bool notifyOutputImpedance = false;
     bool dcSweepStored = false;
     std::string smallSignal, withoutCapacitors, dcSweep;
-    std::vector<std::string> sources;       // file names, for the stamp
+    std::vector<std::string> sources;   // file names, for the stamp
 };
 
 std::string readFile(const fs::path& path)
@@ -134,16 +134,21 @@ bool isInteger(const std::string& s)
     return ! s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
-const std::map<std::string, std::string> presenceFlags = {
-    { "InA", "netlistHasInA" },         { "InB", "netlistHasInB" },           { "OutA", "netlistHasOutA" },
-    { "OutB", "netlistHasOutB" },       { "OutC", "netlistHasOutC" },         { "OutD", "netlistHasOutD" },
-    { "OutE", "netlistHasOutE" },       { "DirectInA", "netlistHasDirectInA" }, { "DirectInB", "netlistHasDirectInB" },
-    { "nonlinear", "netlistNonlinear" }
-};
+const std::map<std::string, std::string> presenceFlags = { { "InA", "netlistHasInA" },
+                                                           { "InB", "netlistHasInB" },
+                                                           { "OutA", "netlistHasOutA" },
+                                                           { "OutB", "netlistHasOutB" },
+                                                           { "OutC", "netlistHasOutC" },
+                                                           { "OutD", "netlistHasOutD" },
+                                                           { "OutE", "netlistHasOutE" },
+                                                           { "DirectInA", "netlistHasDirectInA" },
+                                                           { "DirectInB", "netlistHasDirectInB" },
+                                                           { "nonlinear", "netlistNonlinear" } };
 
-const std::set<std::string> kinds = { "NONE",   "LINEAR",     "TUBE",   "CLIPPER",   "DIODE_NETWORK",
-                                      "OPAMP",  "DIODE_NETWORK_B", "DRIVER", "POWERSTAGE", "SUPPLY",
-                                      "NOISEGATE", "PHASER", "CATHODE_RELATIVE" };
+const std::set<std::string> kinds = {
+    "NONE",   "LINEAR",     "TUBE",   "CLIPPER",   "DIODE_NETWORK", "OPAMP",           "DIODE_NETWORK_B",
+    "DRIVER", "POWERSTAGE", "SUPPLY", "NOISEGATE", "PHASER",        "CATHODE_RELATIVE"
+};
 
 void readData(model& m, const fs::path& path)
 {
@@ -294,7 +299,8 @@ std::string dcSweepByRule(const std::string& smallSignal)
 bool isIdentifier(const std::string& s)
 {
     return ! s.empty() && ! std::isdigit(static_cast<unsigned char>(s[0]))
-           && s.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos;
+           && s.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_")
+                  == std::string::npos;
 }
 
 model readModel(const fs::path& folder, const std::string& name)
@@ -320,8 +326,9 @@ model readModel(const fs::path& folder, const std::string& name)
     }
     m.withoutCapacitors = withoutCapacitors(m);
     if (m.dcSweepStored != fs::exists(dcDeck))
-        throw failure(dcDeck.string() + (m.dcSweepStored ? ": missing (the data file says dcSweep stored)"
-                                                          : ": present, but the data file does not say dcSweep stored"));
+        throw failure(dcDeck.string()
+                      + (m.dcSweepStored ? ": missing (the data file says dcSweep stored)"
+                                         : ": present, but the data file does not say dcSweep stored"));
     if (m.dcSweepStored)
     {
         m.dcSweep = readFile(dcDeck);
@@ -480,7 +487,7 @@ void writeFile(const fs::path& path, const std::string& text)
     }
     fs::rename(temporary, path);
 }
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -825,8 +825,8 @@ auto tellingWhyNoSimulator(spicecircuit<T>& c, F&& step)
             if (notice.isEmpty())
                 return;
             auto* module = c.getModule();
-            const auto who = module != nullptr && module->getModuleName().isNotEmpty() ? module->getModuleName()
-                                                                                       : c.getTypeName();
+            const auto who =
+                module != nullptr && module->getModuleName().isNotEmpty() ? module->getModuleName() : c.getTypeName();
             reportNetlistError(module, who + " does not play. " + notice);
         }
     } tell { c };
@@ -836,10 +836,22 @@ auto tellingWhyNoSimulator(spicecircuit<T>& c, F&& step)
 class netlistAnalysisProvider final : public spiceAnalysisProvider
 {
 public:
-    void prepareStage1(spicecircuit<float>& c) override { tellingWhyNoSimulator(c, [&] { netlistanalysis::prepareStage1(c); }); }
-    void prepareStage1(spicecircuit<double>& c) override { tellingWhyNoSimulator(c, [&] { netlistanalysis::prepareStage1(c); }); }
-    void analyse(spicecircuit<float>& c, int) override { tellingWhyNoSimulator(c, [&] { netlistanalysis::analyse(c); }); }
-    void analyse(spicecircuit<double>& c, int) override { tellingWhyNoSimulator(c, [&] { netlistanalysis::analyse(c); }); }
+    void prepareStage1(spicecircuit<float>& c) override
+    {
+        tellingWhyNoSimulator(c, [&] { netlistanalysis::prepareStage1(c); });
+    }
+    void prepareStage1(spicecircuit<double>& c) override
+    {
+        tellingWhyNoSimulator(c, [&] { netlistanalysis::prepareStage1(c); });
+    }
+    void analyse(spicecircuit<float>& c, int) override
+    {
+        tellingWhyNoSimulator(c, [&] { netlistanalysis::analyse(c); });
+    }
+    void analyse(spicecircuit<double>& c, int) override
+    {
+        tellingWhyNoSimulator(c, [&] { netlistanalysis::analyse(c); });
+    }
     void prepareAtSampleRate(spicecircuit<float>& c) override
     {
         tellingWhyNoSimulator(c, [&] { netlistanalysis::prepareAtSampleRate(c); });

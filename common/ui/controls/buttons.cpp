@@ -26,7 +26,7 @@ juce::String buttonTypeText(const juce::XmlElement& e)
         return "Toggle";
     return e.getBoolAttribute("bUseInfo3") ? "Group button" : "Momentary";
 }
-} // namespace
+}   // namespace
 
 jControlButtonBase::jControlButtonBase()
 {
@@ -310,7 +310,8 @@ jControl* readButtonText(jControlPanel* panel, jSimpleArchive* archive, juce::Xm
     if (panel != nullptr)
         tf = panel->loadTypeface(e->getStringAttribute("typeface"), e->getBoolAttribute("bUseInfo1"), archive);
     const double scale = archive != nullptr ? archive->getGuiScale() : 1.0;
-    c->setTextProperties(e->getStringAttribute("cBottomLabel", "Text Button"), e->getDoubleAttribute("fLabelSize", 12.0),
+    c->setTextProperties(e->getStringAttribute("cBottomLabel", "Text Button"),
+                         e->getDoubleAttribute("fLabelSize", 12.0),
                          readSkinColour(e->getStringAttribute("colLabel", "0xff000000")), tf,
                          e->getDoubleAttribute("fLabelSizeHorizScale", 1.0), scale);
     return c;

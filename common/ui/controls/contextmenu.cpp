@@ -14,7 +14,7 @@ const char* const helpText =
     "To enable host automation of a GUI control, please associate it with any of the predefined \"names\", and use "
     "the same automation name inside the host.\n\nTo enable midi automation, select \"Create...\" and follow the "
     "instructions.";
-} // namespace
+}   // namespace
 
 TEcustomcomponent::TEcustomcomponent(float l, float h, float* t, float guiScale)
     : juce::PopupMenu::CustomComponent(false), lo(l), hi(h), pending(*t), initial(*t), target(t)
@@ -98,8 +98,8 @@ juce::PopupMenu jControl::buildContextMenu()
         menuLo = (float) (e.tipMin != e.tipMax ? e.tipMin : e.min);
         menuHi = (float) (e.tipMin != e.tipMax ? e.tipMax : e.max);
         menuValue = std::make_shared<float>((float) tooltipDisplayValue());
-        menu.addCustomItem(5, std::make_unique<TEcustomcomponent>(menuLo, menuHi, menuValue.get(),
-                                                                  (float) getGuiScale()),
+        menu.addCustomItem(5,
+                           std::make_unique<TEcustomcomponent>(menuLo, menuHi, menuValue.get(), (float) getGuiScale()),
                            nullptr, "Set value");
         menu.addSeparator();
     }
@@ -147,16 +147,14 @@ void jControl::openContextMenu(juce::Point<int> at)
     auto menu = buildContextMenu();
     juce::Component::SafePointer<jControl> self(this);
     // The row writes through its pointer while the menu is up, also if the control goes.
-    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),
-                       [self, keep = menuValue](int result)
-                       {
-                           menuOpen = false;
-                           if (self != nullptr)
-                           {
-                               self->dismissBubble();
-                               self->applyContextMenuResult(result);
-                           }
-                       });
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this), [self, keep = menuValue](int result) {
+        menuOpen = false;
+        if (self != nullptr)
+        {
+            self->dismissBubble();
+            self->applyContextMenuResult(result);
+        }
+    });
 }
 
 void jControl::applyContextMenuResult(int result)

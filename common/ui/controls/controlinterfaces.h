@@ -65,7 +65,8 @@ jpseudomodaldialog* openKypBrowser(const jFileDialogRequest& request);
 // installs its in-window message dialog; without one the text goes to the
 // attention box. Off the message thread texts are queued and the host is sent
 // command 998.
-using jNotificationShower = std::function<void(juce::Component* host, jSimpleArchive* archive, const juce::String& text)>;
+using jNotificationShower =
+    std::function<void(juce::Component* host, jSimpleArchive* archive, const juce::String& text)>;
 void setNotificationShower(jNotificationShower shower);
 void showControlNotification(juce::Component* host, jSimpleArchive* archive, const juce::String& text);
 // Takes the queued texts (the host calls this on command 998).

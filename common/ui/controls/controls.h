@@ -267,9 +267,21 @@ public:
     static constexpr int scrollTimerId = 7444;
     jControlTextDisplay();
     void setFont(double height, juce::Typeface::Ptr tf, double horizontalScale);
-    void setTextColour(juce::Colour c) { textColour = c; markChanged(); }
-    void setBackgroundColour(juce::Colour c) { backgroundColour = c; markChanged(); }
-    void setFrameColour(juce::Colour c) { frameColour = c; markChanged(); }
+    void setTextColour(juce::Colour c)
+    {
+        textColour = c;
+        markChanged();
+    }
+    void setBackgroundColour(juce::Colour c)
+    {
+        backgroundColour = c;
+        markChanged();
+    }
+    void setFrameColour(juce::Colour c)
+    {
+        frameColour = c;
+        markChanged();
+    }
     void setCentreText(bool c);
     void setClickMessage(const juce::String& name, bool onDoubleClick);
     bool isDisplayOnly() override { return clickMessage.isEmpty(); }

@@ -72,8 +72,7 @@ void jControlFilmstrip::renderLabels()
     topLabelImage = bottomLabelImage = {};
     if (getWidth() < 1 || ! fontReady)
         return;
-    auto make = [this](const juce::String& text)
-    {
+    auto make = [this](const juce::String& text) {
         if (text.isEmpty())
             return juce::Image();
         const int h = (int) std::ceil(2.0 * fontHeight);
@@ -107,8 +106,8 @@ void jControlFilmstrip::renderImage()
                            topLabelImage.getWidth(), topLabelImage.getHeight(), 0, 0);
     if (bottomLabelImage.isValid())
         compositeImageOver(renderedImage, bottomLabelImage, (w - bottomLabelImage.getWidth()) / 2,
-                           h - bottomLabelImage.getHeight(), bottomLabelImage.getWidth(),
-                           bottomLabelImage.getHeight(), 0, 0);
+                           h - bottomLabelImage.getHeight(), bottomLabelImage.getWidth(), bottomLabelImage.getHeight(),
+                           0, 0);
     if (! strip.isValid() || frameCount < 1)
         return;
 
@@ -117,8 +116,8 @@ void jControlFilmstrip::renderImage()
     if (e.isInteger)
     {
         const double range = (double) (e.iMax - e.iMin);
-        const double v = juce::jlimit((double) juce::jmin(e.iMin, e.iMax), (double) juce::jmax(e.iMin, e.iMax),
-                                      dragPosition);
+        const double v =
+            juce::jlimit((double) juce::jmin(e.iMin, e.iMax), (double) juce::jmax(e.iMin, e.iMax), dragPosition);
         const int n = nearestEven(v);
         p = range != 0.0 ? (n - e.iMin) / range * (2.0 / 3.0) + (v - e.iMin) / range * (1.0 / 3.0) : 0.5;
     }
@@ -354,8 +353,8 @@ jControl* readFilmstrip(jControlPanel* panel, jSimpleArchive* archive, juce::Xml
     c->setBackground(bg, e->getDoubleAttribute("bgscale", 100.0));
     if (panel != nullptr)
     {
-        c->setTypeface(panel->loadTypeface(e->getStringAttribute("typeface"), e->getBoolAttribute("bBoldFont"),
-                                           archive));
+        c->setTypeface(
+            panel->loadTypeface(e->getStringAttribute("typeface"), e->getBoolAttribute("bBoldFont"), archive));
         const int width = (int) (fw / imageScaling);
         if (width > panel->widestKnobWidth)
         {

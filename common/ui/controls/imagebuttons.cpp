@@ -21,7 +21,7 @@ juce::Image emptyOfSize(juce::Component* c)
     return juce::Image(juce::Image::ARGB, juce::jmax(1, c->getWidth()), juce::jmax(1, c->getHeight()), true,
                        juce::SoftwareImageType());
 }
-} // namespace
+}   // namespace
 
 jControlImageButton::jControlImageButton()
 {
@@ -56,9 +56,22 @@ void jControlImageButton::setDrawable(const juce::String& svgText, juce::Colour 
     markChanged();
 }
 
-void jControlImageButton::setOpacity(float o) { opacity = o; markChanged(); }
-void jControlImageButton::setToggle(bool t) { isToggle = t; markChanged(); }
-void jControlImageButton::setMomentaryValue(int v) { momentaryValue = v; setClickRange(this); markChanged(); }
+void jControlImageButton::setOpacity(float o)
+{
+    opacity = o;
+    markChanged();
+}
+void jControlImageButton::setToggle(bool t)
+{
+    isToggle = t;
+    markChanged();
+}
+void jControlImageButton::setMomentaryValue(int v)
+{
+    momentaryValue = v;
+    setClickRange(this);
+    markChanged();
+}
 
 void jControlImageButton::renderImage()
 {
@@ -139,8 +152,9 @@ jControl* readImageButton(jControlPanel* panel, jSimpleArchive* archive, juce::X
     applyCommonAttributes(panel, c, e);
     const float scale = (float) (e->getDoubleAttribute("bgscale", 100.0) * 0.01);
     const auto bg = e->getStringAttribute("bg");
-    auto load = [&](const char* attr)
-    { return archive != nullptr ? archive->loadImage(e->getStringAttribute(attr), false, scale) : juce::Image(); };
+    auto load = [&](const char* attr) {
+        return archive != nullptr ? archive->loadImage(e->getStringAttribute(attr), false, scale) : juce::Image();
+    };
     if (bg.endsWithIgnoreCase(".svg"))
         c->setDrawable(archive != nullptr ? archive->loadText(bg) : juce::String(),
                        readSkinColour(e->getStringAttribute("svgNormalColour")),
@@ -171,8 +185,16 @@ void jControlDecoration::setImage(const juce::Image& i)
     markChanged();
 }
 
-void jControlDecoration::setOpacity(float o) { opacity = o; markChanged(); }
-void jControlDecoration::setMomentaryValue(int v) { clickValue = v; setClickRange(this); }
+void jControlDecoration::setOpacity(float o)
+{
+    opacity = o;
+    markChanged();
+}
+void jControlDecoration::setMomentaryValue(int v)
+{
+    clickValue = v;
+    setClickRange(this);
+}
 
 void jControlDecoration::renderImage()
 {

@@ -94,8 +94,7 @@ private:
 class jControl : public juce::Component, public juce::MultiTimer, public touchResponse
 {
 public:
-    static constexpr int pollTimerId = 7438, notificationTimerId = 7439, enablementTimerId = 7441,
-                         pulseTimerId = 7442;
+    static constexpr int pollTimerId = 7438, notificationTimerId = 7439, enablementTimerId = 7441, pulseTimerId = 7442;
 
     jControl();
     ~jControl() override;

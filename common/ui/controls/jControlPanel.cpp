@@ -17,13 +17,28 @@ jFileDialogOpener expandedOpener, kypOpener;
 jNotificationShower notificationShower;
 std::mutex pendingLock;
 juce::StringArray pendingTexts;
-} // namespace
+}   // namespace
 
-void setExpandedFileSelectorOpener(jFileDialogOpener opener) { expandedOpener = std::move(opener); }
-void setKypBrowserOpener(jFileDialogOpener opener) { kypOpener = std::move(opener); }
-jpseudomodaldialog* openExpandedFileSelector(const jFileDialogRequest& r) { return expandedOpener ? expandedOpener(r) : nullptr; }
-jpseudomodaldialog* openKypBrowser(const jFileDialogRequest& r) { return kypOpener ? kypOpener(r) : nullptr; }
-void setNotificationShower(jNotificationShower shower) { notificationShower = std::move(shower); }
+void setExpandedFileSelectorOpener(jFileDialogOpener opener)
+{
+    expandedOpener = std::move(opener);
+}
+void setKypBrowserOpener(jFileDialogOpener opener)
+{
+    kypOpener = std::move(opener);
+}
+jpseudomodaldialog* openExpandedFileSelector(const jFileDialogRequest& r)
+{
+    return expandedOpener ? expandedOpener(r) : nullptr;
+}
+jpseudomodaldialog* openKypBrowser(const jFileDialogRequest& r)
+{
+    return kypOpener ? kypOpener(r) : nullptr;
+}
+void setNotificationShower(jNotificationShower shower)
+{
+    notificationShower = std::move(shower);
+}
 
 void showControlNotification(juce::Component* host, jSimpleArchive* archive, const juce::String& text)
 {
@@ -135,8 +150,8 @@ bool jControlPanel::buildFromElement(juce::XmlElement& root, const juce::String&
     labelColourOverride = labelColourText.isEmpty() ? juce::Colour() : readSkinColour(labelColourText);
     const bool sizeKnown = cx >= 1 && cy >= 1;
     if (root.getBoolAttribute("background_look_and_feel"))
-        renderGlossImage(lookAndFeelBackground, findColour(juce::AlertWindow::backgroundColourId), cx, cy, -1.0f,
-                         0.25f, 2.0f);
+        renderGlossImage(lookAndFeelBackground, findColour(juce::AlertWindow::backgroundColourId), cx, cy, -1.0f, 0.25f,
+                         2.0f);
     if (cx > 0 && cy > 0)
         setSize(cx, cy);
 

@@ -79,7 +79,11 @@ jControlNeedleDisplay::jControlNeedleDisplay()
 void jControlNeedleDisplay::setImages(const juce::Image& l0, const juce::Image& l1, const juce::Image& l2,
                                       const juce::Image& l3, const juce::Image& l4, const juce::Image& bg)
 {
-    layers[0] = l0; layers[1] = l1; layers[2] = l2; layers[3] = l3; layers[4] = l4;
+    layers[0] = l0;
+    layers[1] = l1;
+    layers[2] = l2;
+    layers[3] = l3;
+    layers[4] = l4;
     panelBackground = bg;
     baseImage = overlayImage = backgroundLayer = {};
     setPollInterval(25);

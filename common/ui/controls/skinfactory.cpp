@@ -17,51 +17,78 @@ jControlAttributes parseControlAttributes(const juce::XmlElement& e)
     auto dbl = [&](const char* n, double& v) { v = e.getDoubleAttribute(n, v); };
     auto num = [&](const char* n, int& v) { v = e.getIntAttribute(n, v); };
     auto flag = [&](const char* n, bool& v) { v = e.getBoolAttribute(n, v); };
-    auto col = [&](const char* n, juce::Colour& v)
-    {
+    auto col = [&](const char* n, juce::Colour& v) {
         if (e.hasAttribute(n))
             v = readSkinColour(e.getStringAttribute(n));
     };
     a.className = e.getTagName();
-    num("x", a.x); num("y", a.y); num("cx", a.cx); num("cy", a.cy);
-    str("cTopLabel", a.topLabel); str("cBottomLabel", a.bottomLabel);
-    dbl("fLabelSize", a.labelSize); dbl("fLabelSizeHorizScale", a.labelSizeHorizScale);
+    num("x", a.x);
+    num("y", a.y);
+    num("cx", a.cx);
+    num("cy", a.cy);
+    str("cTopLabel", a.topLabel);
+    str("cBottomLabel", a.bottomLabel);
+    dbl("fLabelSize", a.labelSize);
+    dbl("fLabelSizeHorizScale", a.labelSizeHorizScale);
     col("colLabel", a.labelColour);
-    flag("bBoldFont", a.boldFont); flag("bForceColourTheme", a.forceColourTheme);
-    dbl("fMovedOnScreenCoeff", a.movedOnScreenCoeff); num("iEnforceGSR", a.enforceGSR);
+    flag("bBoldFont", a.boldFont);
+    flag("bForceColourTheme", a.forceColourTheme);
+    dbl("fMovedOnScreenCoeff", a.movedOnScreenCoeff);
+    num("iEnforceGSR", a.enforceGSR);
     flag("bFloatTooltipIsLog", a.floatTooltipIsLog);
-    str("typeface", a.typeface); str("MapName", a.mapName); str("MapName2nd", a.mapName2nd);
-    str("cMapNameNotifications", a.notificationMapName); str("filmstrip_p", a.filmstrip);
+    str("typeface", a.typeface);
+    str("MapName", a.mapName);
+    str("MapName2nd", a.mapName2nd);
+    str("cMapNameNotifications", a.notificationMapName);
+    str("filmstrip_p", a.filmstrip);
     str("textdisplay", a.textDisplay);
-    str("bg", a.bg); str("bgHover", a.bgHover); str("bgFocused", a.bgFocused); str("bgDisabled", a.bgDisabled);
+    str("bg", a.bg);
+    str("bgHover", a.bgHover);
+    str("bgFocused", a.bgFocused);
+    str("bgDisabled", a.bgDisabled);
     str("bgError", a.bgError);
-    str("svgNormalColour", a.svgNormalColour); str("svgHoverColour", a.svgHoverColour);
+    str("svgNormalColour", a.svgNormalColour);
+    str("svgHoverColour", a.svgHoverColour);
     str("svgFocusColour", a.svgFocusColour);
-    dbl("bgscale", a.bgScale); dbl("fHz", a.hz);
-    str("tipformat", a.tipFormat); str("tipformat_integer", a.tipFormatInteger);
+    dbl("bgscale", a.bgScale);
+    dbl("fHz", a.hz);
+    str("tipformat", a.tipFormat);
+    str("tipformat_integer", a.tipFormatInteger);
     a.floatRange = ! e.hasAttribute("iMax");
     if (a.floatRange)
     {
-        dbl("fMin", a.fMin); dbl("fMax", a.fMax);
+        dbl("fMin", a.fMin);
+        dbl("fMax", a.fMax);
     }
-    dbl("mindegree", a.minDegree); dbl("maxdegree", a.maxDegree);
-    dbl("fTipMin", a.tipMin); dbl("fTipMax", a.tipMax);
+    dbl("mindegree", a.minDegree);
+    dbl("maxdegree", a.maxDegree);
+    dbl("fTipMin", a.tipMin);
+    dbl("fTipMax", a.tipMax);
     if (! a.floatRange)
     {
-        num("iMin", a.iMin); num("iMax", a.iMax);
+        num("iMin", a.iMin);
+        num("iMax", a.iMax);
     }
     else
     {
         dbl("fLog", a.fLog);
     }
-    num("origox", a.origoX); num("origoy", a.origoY); num("needlelength", a.needleLength);
-    dbl("fAmount", a.amount); dbl("fAmount2", a.amount2);
+    num("origox", a.origoX);
+    num("origoy", a.origoY);
+    num("needlelength", a.needleLength);
+    dbl("fAmount", a.amount);
+    dbl("fAmount2", a.amount2);
     num("iTimer", a.timerMs);
-    flag("bToggle", a.toggle); flag("bFader", a.fader); flag("bCentreText", a.centreText);
+    flag("bToggle", a.toggle);
+    flag("bFader", a.fader);
+    flag("bCentreText", a.centreText);
     flag("bGlassyHighlight", a.glassyHighlight);
-    flag("bUseInfo1", a.useInfo1); flag("bUseInfo2", a.useInfo2); flag("bUseInfo3", a.useInfo3);
+    flag("bUseInfo1", a.useInfo1);
+    flag("bUseInfo2", a.useInfo2);
+    flag("bUseInfo3", a.useInfo3);
     flag("bUseInfo4", a.useInfo4);
-    flag("bForceSiblingRefresh", a.forceSiblingRefresh); num("iCondition1", a.condition1);
+    flag("bForceSiblingRefresh", a.forceSiblingRefresh);
+    num("iCondition1", a.condition1);
     str("cEnablementMapName", a.enablementMapName);
     num("iEnablementRequiredValue", a.enablementRequiredValue);
     num("iMomentaryButtonValue", a.momentaryButtonValue);
@@ -69,19 +96,28 @@ jControlAttributes parseControlAttributes(const juce::XmlElement& e)
     a.hueModifiersPresent = e.hasAttribute("bSAVE_HUE_MODIFIERS");
     if (a.hueModifiersPresent)
     {
-        flag("bEnableNewHue", a.enableNewHue); col("cColNewHue", a.newHueColour);
+        flag("bEnableNewHue", a.enableNewHue);
+        col("cColNewHue", a.newHueColour);
         dbl("fBlendNewHue", a.blendNewHue);
-        flag("bEnableSaturation", a.enableSaturation); dbl("fSaturation", a.saturation);
-        flag("bEnableColouredExposure", a.enableColouredExposure); dbl("fColouredExposure", a.colouredExposure);
-        flag("bEnableOverallExposure", a.enableOverallExposure); dbl("fOverallExposure", a.overallExposure);
+        flag("bEnableSaturation", a.enableSaturation);
+        dbl("fSaturation", a.saturation);
+        flag("bEnableColouredExposure", a.enableColouredExposure);
+        dbl("fColouredExposure", a.colouredExposure);
+        flag("bEnableOverallExposure", a.enableOverallExposure);
+        dbl("fOverallExposure", a.overallExposure);
         flag("bEnableTransparencyAdjust", a.enableTransparencyAdjust);
         dbl("fTransparencyAdjustFactor", a.transparencyAdjustFactor);
     }
-    flag("bOversample", a.oversample); dbl("fHoverEmphasis", a.hoverEmphasis);
-    dbl("fImageScaling", a.imageScaling); dbl("fSensitivity", a.sensitivity);
-    flag("bListAmps", a.listAmps); flag("bListPreamps", a.listPreamps); flag("bListStomps", a.listStomps);
+    flag("bOversample", a.oversample);
+    dbl("fHoverEmphasis", a.hoverEmphasis);
+    dbl("fImageScaling", a.imageScaling);
+    dbl("fSensitivity", a.sensitivity);
+    flag("bListAmps", a.listAmps);
+    flag("bListPreamps", a.listPreamps);
+    flag("bListStomps", a.listStomps);
     flag("bIndexBased", a.indexBased);
-    flag("bClickToActivate", a.clickToActivate); flag("bActivateOnRelease", a.activateOnRelease);
+    flag("bClickToActivate", a.clickToActivate);
+    flag("bActivateOnRelease", a.activateOnRelease);
     return a;
 }
 
@@ -219,8 +255,10 @@ jControl* createControlFromXml(jControlPanel* panel, const juce::String& classNa
         { "jControlDecoration", readDecoration },
         { "jControlImageButton", readImageButton },
         { "jControlImageSlider", readImageSlider },
-        { "jControlHSlider", [](jControlPanel* p, jSimpleArchive* a, juce::XmlElement* x) { return readSlider(p, a, x, true); } },
-        { "jControlVSlider", [](jControlPanel* p, jSimpleArchive* a, juce::XmlElement* x) { return readSlider(p, a, x, false); } },
+        { "jControlHSlider",
+          [](jControlPanel* p, jSimpleArchive* a, juce::XmlElement* x) { return readSlider(p, a, x, true); } },
+        { "jControlVSlider",
+          [](jControlPanel* p, jSimpleArchive* a, juce::XmlElement* x) { return readSlider(p, a, x, false); } },
     };
     for (const auto& r : table)
         if (className == r.name)

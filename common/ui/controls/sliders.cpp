@@ -37,7 +37,7 @@ void centreSlider(jControl& c)
     c.markChanged();
     c.sendMappedValue(true, 0);
 }
-} // namespace
+}   // namespace
 
 jControlHSlider::jControlHSlider(bool h) : horizontal(h) {}
 
@@ -129,8 +129,8 @@ void jControlHSlider::renderImage()
     const int a = juce::jlimit(0, frameCount - 1, (int) std::floor(o));
     const int b = juce::jlimit(0, frameCount - 1, a + 1);
     const int d = (int) (travel * p);
-    drawCrossfadedImagesOver(renderedImage, strip, strip, 1.0f - (o - std::floor(o)), horizontal ? d : 0, horizontal ? 0 : d,
-                             frameWidth, frameHeight, 0, a * frameHeight, 0, b * frameHeight);
+    drawCrossfadedImagesOver(renderedImage, strip, strip, 1.0f - (o - std::floor(o)), horizontal ? d : 0,
+                             horizontal ? 0 : d, frameWidth, frameHeight, 0, a * frameHeight, 0, b * frameHeight);
     currentFrame = a;
 }
 
@@ -147,7 +147,10 @@ bool jControlHSlider::hitTest(int x, int y)
     return strip.getPixelAt(sx, sy).getAlpha() > 160;
 }
 
-void jControlHSlider::onMouseDown(const juce::MouseEvent& e) { dragReference = e.getPosition(); }
+void jControlHSlider::onMouseDown(const juce::MouseEvent& e)
+{
+    dragReference = e.getPosition();
+}
 
 void jControlHSlider::onMouseDrag(const juce::MouseEvent& e, juce::Point<int>)
 {
@@ -157,8 +160,14 @@ void jControlHSlider::onMouseDrag(const juce::MouseEvent& e, juce::Point<int>)
     dragBy(m, shiftHeld);
 }
 
-void jControlHSlider::dragBy(int along, bool shift) { dragSlider(*this, travel, along, shift); }
-void jControlHSlider::onDoubleClick(const juce::MouseEvent&) { centreSlider(*this); }
+void jControlHSlider::dragBy(int along, bool shift)
+{
+    dragSlider(*this, travel, along, shift);
+}
+void jControlHSlider::onDoubleClick(const juce::MouseEvent&)
+{
+    centreSlider(*this);
+}
 
 jControl* readSlider(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e, bool horizontal)
 {
@@ -168,7 +177,8 @@ jControl* readSlider(jControlPanel* panel, jSimpleArchive* archive, juce::XmlEle
     int count = 0, fw = 0, fh = 0;
     juce::Image img;
     if (archive != nullptr)
-        img = archive->loadFilmstrip(e->getStringAttribute("filmstrip_p") + letter + (horizontal ? ".h.filmstrip" : ".v.filmstrip"),
+        img = archive->loadFilmstrip(e->getStringAttribute("filmstrip_p") + letter
+                                         + (horizontal ? ".h.filmstrip" : ".v.filmstrip"),
                                      count, fw, fh, 1.0);
     if (! img.isValid() || count <= 0 || fw <= 0 || fh <= 0 || img.getHeight() < count * fh || img.getWidth() < fw)
         return discardControl(panel, c);
@@ -218,7 +228,10 @@ void jControlImageSlider::renderImage()
         g.drawImageAt(thumb, 0, (int) ((getHeight() - thumb.getHeight()) * p));
 }
 
-void jControlImageSlider::onMouseDown(const juce::MouseEvent& e) { dragReference = e.getPosition(); }
+void jControlImageSlider::onMouseDown(const juce::MouseEvent& e)
+{
+    dragReference = e.getPosition();
+}
 
 void jControlImageSlider::onMouseDrag(const juce::MouseEvent& e, juce::Point<int>)
 {
@@ -228,8 +241,14 @@ void jControlImageSlider::onMouseDrag(const juce::MouseEvent& e, juce::Point<int
     dragBy(m, shiftHeld);
 }
 
-void jControlImageSlider::dragBy(int along, bool shift) { dragSlider(*this, travel, along, shift); }
-void jControlImageSlider::onDoubleClick(const juce::MouseEvent&) { centreSlider(*this); }
+void jControlImageSlider::dragBy(int along, bool shift)
+{
+    dragSlider(*this, travel, along, shift);
+}
+void jControlImageSlider::onDoubleClick(const juce::MouseEvent&)
+{
+    centreSlider(*this);
+}
 
 jControl* readImageSlider(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e)
 {

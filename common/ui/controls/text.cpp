@@ -58,15 +58,13 @@ void jControlTextLabel::renderImage()
     const int w = getWidth(), h = getHeight();
     if (w < 1 || h < 1)
         return;
-    auto draw = [&](juce::Image& target, int k)
-    {
+    auto draw = [&](juce::Image& target, int k) {
         juce::Graphics g(target);
         g.setColour(tpColour);
         g.setFont(tpFont.withHeight(tpFont.getHeight() * (float) k));
         g.drawFittedText(text, 0, 0, w * k, h * k, juce::Justification::topLeft, 1);
     };
-    auto renderText = [&]
-    {
+    auto renderText = [&] {
         if (! oversample)
         {
             juce::Image img(juce::Image::ARGB, w, h, true, juce::SoftwareImageType());

@@ -27,7 +27,7 @@ juce::String formatSkinDouble(const juce::String& format, double value)
     {
         if (text[i] != '%')
         {
-            out += juce::String::charToString((juce::juce_wchar) (unsigned char) text[i]);
+            out += juce::String::charToString((juce::juce_wchar)(unsigned char) text[i]);
             continue;
         }
         if (i + 1 < text.size() && text[i + 1] == '%')
@@ -61,7 +61,7 @@ juce::String formatSkinDouble(const juce::String& format, double value)
     }
     return juce::String(juce::CharPointer_UTF8(out.toRawUTF8()));
 }
-} // namespace
+}   // namespace
 
 // jBubbleMessageComponent
 

@@ -46,8 +46,8 @@ int main(int argc, char** argv)
     }
 
     // A command-line tool: notices (a missing typeface, say) go to the error output.
-    setNotificationShower([](juce::Component*, jSimpleArchive*, const juce::String& text)
-                          { std::cerr << "notice: " << text << "\n"; });
+    setNotificationShower(
+        [](juce::Component*, jSimpleArchive*, const juce::String& text) { std::cerr << "notice: " << text << "\n"; });
     juce::Component host;
     setGuiScaling(&host, scale);
     jControlPanel panel(&host, archive.get());

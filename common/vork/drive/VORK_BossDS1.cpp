@@ -35,7 +35,7 @@ T midPeakGainFor(T d) noexcept
 {
     return d <= T(0.5) ? T(1.4) : T(1.4) + T(5.2) * (d - T(0.5));
 }
-} // namespace
+}   // namespace
 
 template <typename T>
 VORK_BOSS_DS1<T>::VORK_BOSS_DS1()

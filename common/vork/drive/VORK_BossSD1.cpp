@@ -24,7 +24,7 @@ T driveCornerFor(T d) noexcept
 {
     return T(130) + T(510) * d - T(240) * d * d;
 }
-} // namespace
+}   // namespace
 
 template <typename T>
 VORK_BOSS_SD1<T>::VORK_BOSS_SD1()
@@ -105,8 +105,8 @@ void VORK_BOSS_SD1<T>::rebuild()
     vorkFirstOrder(c.postLowPass, k.postLowPass, fos, 0, T(240), T(1), T(1));
     const T tc = VORK_BreakpointCurve<T>::lookup(k.tone.current, curves.tone);
     vorkBiquad(c.toneShelf, k.toneShelf, fos, 6, VORK_BreakpointCurve<T>::lookup(tc, curves.shelfFreq),
-               VORK_BreakpointCurve<T>::lookup(tc, curves.shelfGain), VORK_BreakpointCurve<T>::lookup(tc, curves.shelfQ),
-               T(1));
+               VORK_BreakpointCurve<T>::lookup(tc, curves.shelfGain),
+               VORK_BreakpointCurve<T>::lookup(tc, curves.shelfQ), T(1));
     vorkBiquad(c.bodyShelf, k.bodyShelf, fos, 5, T(197.2), T(0.507), T(0.2), T(1));
     vorkFirstOrder(c.dcHighPass, scratch, fos, 1, T(5), T(1), T(1));
     vorkBuildShaper(c.tableA, fs, 10, T(0), T(1), T(1));

@@ -18,7 +18,7 @@ struct dod250Curves
         return c;
     }
 };
-} // namespace
+}   // namespace
 
 template <typename T>
 T VORK_DOD250<T>::driveCorner(T g) noexcept

@@ -13,7 +13,10 @@ constexpr float qLow = 0.7073f, qHigh = 10.0f;
 // The gate and the compressor divide by their thresholds: below this they would not.
 constexpr float lowestThreshold = 1.0e-6f;
 
-float dBToGain(float dB) { return std::pow(10.0f, dB / 20.0f); }
+float dBToGain(float dB)
+{
+    return std::pow(10.0f, dB / 20.0f);
+}
 
 // The hold count for a glided resample value, saturating instead of overflowing.
 std::uint64_t holdCountFor(float r) noexcept
@@ -21,7 +24,7 @@ std::uint64_t holdCountFor(float r) noexcept
     const double n = std::fabs(static_cast<double>(r) - 1.0) * 300.0;
     return n < 1.0e15 ? static_cast<std::uint64_t>(n) : std::uint64_t(1.0e15);
 }
-} // namespace
+}   // namespace
 
 std::int64_t EightBitCrushChannel::bitChange(std::int64_t mag, bool neg) const noexcept
 {
@@ -298,8 +301,7 @@ void VORK_EightBitCrush::antiAliasRedesign(std::uint64_t period) noexcept
     auto& c = channel;
     const float a = k.antiAlias.current;
     const float K = 2.0f * k.sampleRate.current / static_cast<float>(c.holdCount);
-    float f1 = a < 0.25f ? 20000.0f - 4.0f * a * (20000.0f - K)
-                         : K * (1.0f - 1.4222222f * (a - 0.25f) * (a - 0.25f));
+    float f1 = a < 0.25f ? 20000.0f - 4.0f * a * (20000.0f - K) : K * (1.0f - 1.4222222f * (a - 0.25f) * (a - 0.25f));
     f1 = std::min(f1, 20000.0f);
     if (std::isnan(f1))
         f1 = 20000.0f;
@@ -388,8 +390,14 @@ void VORK_EightBitCrush::update(std::uint64_t period) noexcept
             switch (k.bits[i].current)
             {
                 case 0: c.m0 |= v; break;
-                case 2: c.m0 |= v; c.m1 |= v; break;
-                case 3: c.m0 |= v; c.m2 |= v; break;
+                case 2:
+                    c.m0 |= v;
+                    c.m1 |= v;
+                    break;
+                case 3:
+                    c.m0 |= v;
+                    c.m2 |= v;
+                    break;
                 default: break;
             }
         }

@@ -45,8 +45,8 @@ struct EightBitCrushControls
     VORK_SmoothingCoefs<float> glide;
     VORK_FilterBlock<float> postFilter, antiAliasA, antiAliasB;
     VORK_WatchedValue<float> sampleRate { 44100.0f };
-    VORK_SmoothedParam<float> drive { 1.9952623f }, crushGain { 1.0f }, mix { 1.0f }, freq { 20000.0f },
-        q { 0.7073f }, reSample { 1.0f }, antiAlias { 0.5f };
+    VORK_SmoothedParam<float> drive { 1.9952623f }, crushGain { 1.0f }, mix { 1.0f }, freq { 20000.0f }, q { 0.7073f },
+        reSample { 1.0f }, antiAlias { 0.5f };
     VORK_WatchedValue<float> threshExp { 0.031622777f }, threshComp { 0.1f }, bitPower { 0.7f };
     VORK_WatchedValue<std::uint8_t> bits[8];   // bit 8 (least significant) first
 };

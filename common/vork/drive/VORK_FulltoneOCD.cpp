@@ -15,7 +15,7 @@ struct ocdCurves
         return c;
     }
 };
-} // namespace
+}   // namespace
 
 template <typename T>
 VORK_Fulltone_OCD<T>::VORK_Fulltone_OCD(bool hiGainModel)
@@ -166,8 +166,8 @@ T VORK_Fulltone_OCD<T>::processChannel(T x) noexcept
     T y = c.driveLowPass.process(c.highPass38.process(c.highPass20.process(c.inputHighPass.process(x))));
     const T u = y * c.driveGain;
     // the clipper keeps no history: every phase sees the same held input
-    const T v = c.oversampler.process(
-        u, [&c](T ui) { return lookupInterpolated(lookupInterpolated(ui, c.tableA), c.tableB); });
+    const T v =
+        c.oversampler.process(u, [&c](T ui) { return lookupInterpolated(lookupInterpolated(ui, c.tableA), c.tableB); });
     const T P = c.presence.process(v);
     const T L = c.toneLowPass.process(v);
     y = (T(1.77) * c.toneBlend * P + (T(1) - c.toneBlend) * L) * c.levelFactor * T(0.3);

@@ -31,7 +31,7 @@ T look(T x, const VORK_BreakpointCurve<T>& c) noexcept
 {
     return VORK_BreakpointCurve<T>::lookup(x, c);
 }
-} // namespace
+}   // namespace
 
 template <typename T>
 VORK_Klon_Centaur<T>::VORK_Klon_Centaur()
@@ -85,8 +85,7 @@ void VORK_Klon_Centaur<T>::controlStep() noexcept
     if (! this->controlTick())
         return;
     auto& k = controls;
-    if (vorkCheckPending(k.sampleRate) || vorkCheckGlide(k.level) || vorkCheckGlide(k.drive)
-        || vorkCheckGlide(k.tone))
+    if (vorkCheckPending(k.sampleRate) || vorkCheckGlide(k.level) || vorkCheckGlide(k.drive) || vorkCheckGlide(k.tone))
         update(4);
 }
 

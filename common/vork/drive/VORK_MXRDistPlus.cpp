@@ -27,7 +27,7 @@ T driveGainFor(T d) noexcept
     const T e = T(1.55145f) * d - T(0.301023f) * (T(1) - d);
     return static_cast<T>(-std::pow(10.0, static_cast<double>(e)));
 }
-} // namespace
+}   // namespace
 
 template <typename T>
 T MXRDistPlusChannel<T>::processOversampled(T u) noexcept

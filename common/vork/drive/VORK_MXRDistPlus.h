@@ -21,7 +21,7 @@ struct MXRDistPlusChannel
     T preGain = T(0);
     T loopFeedback = T(0);
     T bias = T(0);
-    T rest = T(0);                     // R: table B at the bias
+    T rest = T(0);   // R: table B at the bias
     T driveGain = T(0);
     T biasShiftThreshold = T(0.1);
     T offset = T(0);

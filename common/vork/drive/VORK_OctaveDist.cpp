@@ -20,7 +20,7 @@ struct octaveCurves
         return c;
     }
 };
-} // namespace
+}   // namespace
 
 template <typename T>
 T OctaveDistChannel<T>::processOversampled(T u) noexcept

@@ -17,7 +17,7 @@ struct roundFuzzCurves
         return c;
     }
 };
-} // namespace
+}   // namespace
 
 template <typename T>
 T RoundFuzzChannel<T>::processOversampled(T u) noexcept

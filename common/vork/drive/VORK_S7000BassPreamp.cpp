@@ -13,10 +13,12 @@ struct bandDesign
 };
 
 const bandDesign designs[] = {
-    { false, 6, 1190, -9.5, 0.7 }, { true, 6, 1550, 21, 0.5 },   { true, 4, 164, 1.86, 0.61 }, { true, 4, 333, -24, 10 },
-    { false, 4, 694, -18, 0.6 },   { false, 0, 4000, 0, 1.0 },   { false, 4, 1784, 6.4, 0.3 }, { false, 4, 159, 12, 0.5 },
-    { false, 6, 3614, 0, 0.5 },    { false, 4, 1190, 8.6, 0.6 }, { false, 4, 55, 0, 0.8 },     { false, 4, 404, 0, 0.8 },
-    { false, 4, 974, 0, 0.8 },     { false, 6, 1500, 0, 0.5 },   { true, 4, 1263, 0, 0.5 },    { true, 4, 2450, 0, 0.5 },
+    { false, 6, 1190, -9.5, 0.7 }, { true, 6, 1550, 21, 0.5 },  { true, 4, 164, 1.86, 0.61 },
+    { true, 4, 333, -24, 10 },     { false, 4, 694, -18, 0.6 }, { false, 0, 4000, 0, 1.0 },
+    { false, 4, 1784, 6.4, 0.3 },  { false, 4, 159, 12, 0.5 },  { false, 6, 3614, 0, 0.5 },
+    { false, 4, 1190, 8.6, 0.6 },  { false, 4, 55, 0, 0.8 },    { false, 4, 404, 0, 0.8 },
+    { false, 4, 974, 0, 0.8 },     { false, 6, 1500, 0, 0.5 },  { true, 4, 1263, 0, 0.5 },
+    { true, 4, 2450, 0, 0.5 },
 };
 static_assert(std::size(designs) == static_cast<std::size_t>(S7000Band::count));
 
@@ -56,7 +58,7 @@ T look(T x, const VORK_BreakpointCurve<T>& c) noexcept
 {
     return VORK_BreakpointCurve<T>::lookup(x, c);
 }
-} // namespace
+}   // namespace
 
 template <typename T>
 T S7000Channel<T>::processOversampled(T u) noexcept
@@ -107,18 +109,30 @@ void VORK_S7000BassPreamp<T>::setParameter(const juce::String& name, T value)
     if (! vorkUsable(value))
         return;
     auto& k = controls;
-    if (name == "fDistLev") k.distLevel.set(value);
-    else if (name == "fDrive") k.drive.set(value);
-    else if (name == "fBlend") k.blend.set(value);
-    else if (name == "fMaster") k.master.set(value);
-    else if (name == "fBass") k.bass.set(value);
-    else if (name == "fLoMids") k.loMids.set(value);
-    else if (name == "fHiMids") k.hiMids.set(value);
-    else if (name == "fTreble") k.treble.set(value);
-    else if (name == "fLoMid_Freq") k.loMidFreq.set(value);
-    else if (name == "fHiMid_Freq") k.hiMidFreq.set(value);
-    else if (name == "iBite") k.bite.set(vorkModeByte(value));
-    else if (name == "iGrowl") k.growl.set(vorkModeByte(value));
+    if (name == "fDistLev")
+        k.distLevel.set(value);
+    else if (name == "fDrive")
+        k.drive.set(value);
+    else if (name == "fBlend")
+        k.blend.set(value);
+    else if (name == "fMaster")
+        k.master.set(value);
+    else if (name == "fBass")
+        k.bass.set(value);
+    else if (name == "fLoMids")
+        k.loMids.set(value);
+    else if (name == "fHiMids")
+        k.hiMids.set(value);
+    else if (name == "fTreble")
+        k.treble.set(value);
+    else if (name == "fLoMid_Freq")
+        k.loMidFreq.set(value);
+    else if (name == "fHiMid_Freq")
+        k.hiMidFreq.set(value);
+    else if (name == "iBite")
+        k.bite.set(vorkModeByte(value));
+    else if (name == "iGrowl")
+        k.growl.set(vorkModeByte(value));
 }
 
 template <typename T>

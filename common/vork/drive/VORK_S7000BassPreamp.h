@@ -7,8 +7,23 @@
 // with the clean input and a four-band equaliser. Mono.
 enum class S7000Band : int
 {
-    inputShelf, stageShelf, band164, band333, cut694, lowPass4k, band1784, band159, biteShelf, band1190, bass, loMid,
-    hiMid, treble, biteBand, growlBand, count
+    inputShelf,
+    stageShelf,
+    band164,
+    band333,
+    cut694,
+    lowPass4k,
+    band1784,
+    band159,
+    biteShelf,
+    band1190,
+    bass,
+    loMid,
+    hiMid,
+    treble,
+    biteBand,
+    growlBand,
+    count
 };
 
 template <typename T>

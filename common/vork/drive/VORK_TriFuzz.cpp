@@ -40,7 +40,7 @@ void designTone(VORK_BiquadSection<T>& s, T p, T fos, T gain) noexcept
     s.a1 = (T(2) * D0 - T(2) * D2 * K * K) / A;
     s.a2 = (D2 * K * K - D1 * K + D0) / A;
 }
-} // namespace
+}   // namespace
 
 template <typename T>
 VORK_Tri_Fuzz<T>::VORK_Tri_Fuzz()

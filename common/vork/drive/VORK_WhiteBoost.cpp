@@ -28,7 +28,7 @@ void retune(VORK_FirstOrderSection<T>& section, VORK_FirstOrderBlock<T>& block, 
     vorkRetune(block.shelfGain, gain);
     VORK_FirstOrderBlock<T>::update(section, block, period);
 }
-} // namespace
+}   // namespace
 
 template <typename T>
 T WhiteBoostChannel<T>::processOversampled(T u) noexcept

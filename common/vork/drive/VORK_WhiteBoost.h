@@ -10,7 +10,7 @@ template <typename T>
 struct WhiteBoostChannel
 {
     VORK_FirstOrderSection<T> inputHighPass, postShaperHighPass, outputHighPass;
-    T loopState = T(0);              // A
+    T loopState = T(0);   // A
     T cB = T(0), cA = T(0);
     VORK_FirstOrderSection<T> preGain;
     T bias = T(0);

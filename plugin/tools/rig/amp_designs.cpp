@@ -20,8 +20,8 @@ struct ampDesign
     const char* power;
     const char* powerControls;
     const char* supply;
-    double trimDb;           // brings the speaker voltage to the level of the others
-    double masterDb = 0.0;   // the master's default: how hard the preamp drives the power stage
+    double trimDb;                 // brings the speaker voltage to the level of the others
+    double masterDb = 0.0;         // the master's default: how hard the preamp drives the power stage
     double drivenMasterDb = 0.0;   // master change where a preset drives the amp harder (clean amps grow most)
 };
 
@@ -30,20 +30,30 @@ const char* const presenceSafe = "POSITION_RPOT_PRESENCE=0.5";
 const ampDesign designs[] = {
     // Two 12AX7 stages, the cut-and-boost tone stack and the long-tailed pair: a
     // bright, open clean sound of the early combos.
-    { "F30 Top Boost", "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f01", "clean",
+    { "F30 Top Boost",
+      "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f01",
+      "clean",
       "Two triode gain stages, a treble and bass tone stack, cathode-biased EL84 power stage with tone cut.",
-      "2x12_Open_Back", "Condenser_87",
+      "2x12_Open_Back",
+      "Condenser_87",
       { { "tubecircuit_standard_01", "InA=in OutA=v1" },
         { "tubecircuit_standard_02", "InA=v1 OutA=v2", "", "" },
         { "tonestack_passive_fox", "InA=v2 OutA=pre", "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass",
           "POSITION_RPOT_TREBLE=0.6 POSITION_RPOT_BASS=0.5" } },
       { "amp_f_ltp", "InA=master OutA=p OutB=n" },
-      "standard_powerstage_f", "POSITION_RPOT_TONECUT=Cut", "powersupply_f", -48.5, -18.0 },
+      "standard_powerstage_f",
+      "POSITION_RPOT_TONECUT=Cut",
+      "powersupply_f",
+      -48.5,
+      -18.0 },
     // The KR77's V1A, its tone stack, the channel-switched V1B and the lead cascade.
-    { "KR77 Lead", "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f02", "high gain",
+    { "KR77 Lead",
+      "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f02",
+      "high gain",
       "The KR77 preamp: input stage, tone stack, switched rhythm and lead stage, the lead cascade, presence and "
       "resonance splitter and the KR77 power stage on its supply.",
-      "4x12_Closed", "Dynamic_57",
+      "4x12_Closed",
+      "Dynamic_57",
       { { "amp_KR77_v1a", "InA=in OutA=v1a" },
         { "tonestack_KR77", "InA=v1a OutA=ts",
           "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass POSITION_RPOT_MID=Mid POSITION_RPOT_LEAD=Volume",
@@ -58,13 +68,19 @@ const ampDesign designs[] = {
         { "amp_KR77_v3b", "InA=v5a OutA=v3b" },
         { "amp_KR77_v3a", "InA=v3b OutA=pre" } },
       { "amp_KR77_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_PRESENCE=Presence", presenceSafe },
-      "standard_powerstage_KR77", "", "powersupply_KR77", -53.5 },
+      "standard_powerstage_KR77",
+      "",
+      "powersupply_KR77",
+      -53.5 },
     // The Orvund's gain stage, its dual-drive second stage (the drive channel plays
     // from InB), the tone stack driver and the tone stack with its master.
-    { "Orvund QX14", "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f03", "crunch",
+    { "Orvund QX14",
+      "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f03",
+      "crunch",
       "The Orvund QX14: gain stage, dual-drive stage, tone stack driver and tone stack, splitter with presence "
       "and the EL34 power stage on the QX14 supply.",
-      "4x12_Closed", "Ribbon_121",
+      "4x12_Closed",
+      "Ribbon_121",
       { { "amp_orvund_qx14_v1", "InA=in OutA=v1", "POSITION_RPOT_GAIN=Gain", "POSITION_RPOT_GAIN=0.6" },
         { "amp_orvund_qx14_v2", "InA=v1 InB=v1 OutA=v2", "POSITION_RPOT_DRIVE=Drive SWITCH_CHANNEL_IS_DRIVE=Channel",
           "POSITION_RPOT_DRIVE=0.5 SWITCH_CHANNEL_IS_DRIVE=1" },
@@ -73,13 +89,19 @@ const ampDesign designs[] = {
           "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass POSITION_RPOT_MID=Mid",
           "POSITION_RPOT_TREBLE=0.5 POSITION_RPOT_BASS=0.5 POSITION_RPOT_MID=0.5 POSITION_RPOT_MASTER=0.7" } },
       { "amp_orvund_qx14_ltp", "InA=master InB=fb OutC=p OutD=n", "POSITION_RPOT_PRESENCE=Presence", presenceSafe },
-      "standard_powerstage_01", "", "powersupply_orvund_qx14", -49.5 },
+      "standard_powerstage_01",
+      "",
+      "powersupply_orvund_qx14",
+      -49.5 },
     // A triode gain stage into the guitar channel's tone stack and the merging
     // section with its volume.
-    { "Basic 100", "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f04", "clean",
+    { "Basic 100",
+      "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f04",
+      "clean",
       "Triode gain stage, the guitar channel tone stack with bright switch, the merging section and the "
       "fixed-bias 100 watt power stage on its supply.",
-      "2x12_Closed", "Dynamic_57",
+      "2x12_Closed",
+      "Dynamic_57",
       { { "tubecircuit_standard_01", "InA=in OutA=v1" },
         { "tonestack_passive_b100_guitar", "InA=v1 OutA=ts",
           "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass POSITION_RPOT_MID=Mid POSITION_RPOT_VOLUME=Gain "
@@ -87,13 +109,19 @@ const ampDesign designs[] = {
           "POSITION_RPOT_TREBLE=0.5 POSITION_RPOT_BASS=0.6 POSITION_RPOT_MID=0.5 POSITION_RPOT_VOLUME=0.8" },
         { "b100_merger_stage", "InA=ts OutE=pre", "", "POSITION_RPOT_VOLUME=0.6" } },
       { "b100_ltp", "InA=master InB=fb OutA=p OutB=n" },
-      "standard_powerstage_b100", "", "powersupply_b100", -47.0 },
+      "standard_powerstage_b100",
+      "",
+      "powersupply_b100",
+      -47.0 },
     // Triode stage, the dual passive gain network, a second triode, the cathode
     // follower and the dual tone stack.
-    { "Flathill Dual", "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f05", "lead",
+    { "Flathill Dual",
+      "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f05",
+      "lead",
       "The Flathill Dual: triode stage, passive dual gain network, triode, cathode follower, dual tone stack, "
       "splitter with optional feedback and its power stage on its supply.",
-      "2x12_Closed", "Dynamic_57",
+      "2x12_Closed",
+      "Dynamic_57",
       { { "tubecircuit_standard_01", "InA=in OutA=v1" },
         { "flathill_gain_a", "InA=v1 OutA=g", "POSITION_RPOT_RED=Gain", "POSITION_RPOT_RED=0.75" },
         { "tubecircuit_standard_01", "InA=g OutA=v2" },
@@ -104,42 +132,62 @@ const ampDesign designs[] = {
           "POSITION_RPOT_RED_TREBLE=0.5 POSITION_RPOT_RED_BASS=0.5 POSITION_RPOT_RED_MID=0.5 "
           "POSITION_RPOT_RED_VOLUME=0.6" } },
       { "amp_flathill_dual_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_PRESENCE=Presence", presenceSafe },
-      "standard_powerstage_flathill_dual", "", "powersupply_flathill_dual", -48.5 },
+      "standard_powerstage_flathill_dual",
+      "",
+      "powersupply_flathill_dual",
+      -48.5 },
     // Two triode stages into a British tone stack and the Cindral's splitter.
-    { "Cindral Plexi", "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f06", "crunch",
+    { "Cindral Plexi",
+      "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f06",
+      "crunch",
       "Two triode gain stages, a British tone stack, the Cindral splitter with presence and its power stage on "
       "its supply.",
-      "4x12_Closed", "Condenser_87",
+      "4x12_Closed",
+      "Condenser_87",
       { { "tubecircuit_standard_01", "InA=in OutA=v1" },
         { "tubecircuit_standard_01", "InA=v1 OutA=v2" },
         { "tonestack_passive_british", "InA=v2 OutA=pre",
           "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass POSITION_RPOT_MID=Mid",
           "POSITION_RPOT_TREBLE=0.6 POSITION_RPOT_BASS=0.4 POSITION_RPOT_MID=0.6" } },
       { "cindral_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_PRESENCE=Presence", presenceSafe },
-      "standard_powerstage_cindral", "", "powersupply_cindral", -55.5, -6.0 },
+      "standard_powerstage_cindral",
+      "",
+      "powersupply_cindral",
+      -55.5,
+      -6.0 },
     // The Ostrel 45's nine stages: its two-way second stage feeds the gain branch and,
     // at OutB, the merge of the sixth; the ninth is its phase splitter.
-    { "Ostrel 45", "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f07", "crunch",
+    { "Ostrel 45",
+      "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f07",
+      "crunch",
       "The Ostrel 45's preamp stages with their gain and tone controls, its phase inverter and the EL34 power "
       "stage on the Ostrel 45 supply.",
-      "2x12_Open_Back", "Ribbon_121",
+      "2x12_Open_Back",
+      "Ribbon_121",
       { { "os45_a", "InA=in OutA=a" },
         { "os45_b", "InA=a OutA=b1 OutB=b2", "POSITION_RPOT_A=Volume", "POSITION_RPOT_A=0.6 POSITION_RPOT_B=0.5" },
         { "os45_c", "InA=b1 OutA=c" },
         { "os45_d", "InA=c OutA=d" },
         { "os45_e", "InA=d OutA=e", "POSITION_RPOT_GAIN=Gain", "POSITION_RPOT_GAIN=0.5" },
         { "os45_f", "InA=e InB=b2 OutC=f" },
-        { "os45_g", "InA=f OutA=g", "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass POSITION_RPOT_MID=Mid SWITCH_BOOST=Boost",
+        { "os45_g", "InA=f OutA=g",
+          "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass POSITION_RPOT_MID=Mid SWITCH_BOOST=Boost",
           "POSITION_RPOT_TREBLE=0.5 POSITION_RPOT_BASS=0.5 POSITION_RPOT_MID=0.5" },
         { "os45_h", "InA=g OutA=pre" } },
       { "os45_i", "InA=master OutA=p OutB=n" },
-      "standard_powerstage_03", "", "powersupply_ostrel45", -50.0 },
+      "standard_powerstage_03",
+      "",
+      "powersupply_ostrel45",
+      -50.0 },
     // The ACM 900: two triodes (the second takes the negative feedback), the diode
     // clipper with the gain, a third triode and the tone stack with its driver.
-    { "ACM 900", "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f08", "high gain",
+    { "ACM 900",
+      "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f08",
+      "high gain",
       "The ACM 900: triode stages with the diode clipper, the British tone stack with its cathode follower, the "
       "splitter with presence and the EL34 power stage. No supply of its own: it runs on the Basic 100's.",
-      "4x12_Closed", "Dynamic_57",
+      "4x12_Closed",
+      "Dynamic_57",
       { { "jcm_a", "InA=in OutA=a" },
         { "jcm_b", "InA=a InB=fb OutA=b", "POSITION_RPOT_SENS=Sensitivity", "POSITION_RPOT_SENS=0.5" },
         { "jcm_c", "InA=b OutA=c", "POSITION_RPOT_GAIN=Gain", "POSITION_RPOT_GAIN=0.6" },
@@ -147,15 +195,21 @@ const ampDesign designs[] = {
         { "jcm_e", "InA=d OutA=pre", "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass POSITION_RPOT_MID=Mid",
           "POSITION_RPOT_TREBLE=0.6 POSITION_RPOT_BASS=0.5 POSITION_RPOT_MID=0.5" } },
       { "jcm_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_PRESENCE=Presence", presenceSafe },
-      "standard_powerstage_jcm900", "", "powersupply_b100", -47.5 },
+      "standard_powerstage_jcm900",
+      "",
+      "powersupply_b100",
+      -47.5 },
     // The Demon's input stage, its three gain stages, the mid cut, the last triode and
     // the first channel of its triple tone stack. Its own three-tube power stage plays
     // at the module's defaults but falls silent when driven harder (a clean boost in
     // front), so the ACM 900's stands in for it.
-    { "Demon", "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f09", "high gain",
+    { "Demon",
+      "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f09",
+      "high gain",
       "The Demon's lead channel: input stage, three gain stages, mid cut, recovery stage, the tone "
       "stack and the splitter with presence and deep, into an EL34 push-pull stage on the Basic 100's supply.",
-      "4x12_Closed", "Condenser_87",
+      "4x12_Closed",
+      "Condenser_87",
       { { "amp_h1", "InA=in OutC=h1" },
         { "amp_h3", "InA=h1 OutC=h3", "POSITION_RPOT_GAIN=Gain", "POSITION_RPOT_GAIN=0.6" },
         { "amp_h4", "InA=h3 OutA=h4" },
@@ -167,13 +221,19 @@ const ampDesign designs[] = {
           "POSITION_RPOT_TREBLE_CH1=0.5 POSITION_RPOT_BASS_CH1=0.5 POSITION_RPOT_MID_CH1=0.5" } },
       { "amp_h_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_PRESENCE=Presence POSITION_RPOT_DEEP=Deep",
         "POSITION_RPOT_PRESENCE=0.5 POSITION_RPOT_DEEP=0.5" },
-      "standard_powerstage_jcm900", "", "powersupply_b100", -42.0 },
+      "standard_powerstage_jcm900",
+      "",
+      "powersupply_b100",
+      -42.0 },
     // The KR77+ clean channel: V1A, the clean tone stack, the clean gain stage and the
     // cathode follower into the dual-presence splitter on its clean side.
-    { "KR77 Plus Clean", "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f0b", "clean",
+    { "KR77 Plus Clean",
+      "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f0b",
+      "clean",
       "The KR77+ clean channel: input stage, clean tone stack, clean gain stage, cathode follower, the "
       "dual-presence splitter and the KR77 power stage on its supply.",
-      "1x12_Open_Back", "Condenser_87",
+      "1x12_Open_Back",
+      "Condenser_87",
       { { "amp_KR77_v1a", "InA=in OutA=v1a" },
         { "tonestack_KR77plus_clean", "InA=v1a OutA=ts",
           "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass POSITION_RPOT_MID=Mid POSITION_RPOT_VOLUME=Volume "
@@ -183,7 +243,12 @@ const ampDesign designs[] = {
         { "amp_KR77_v3b", "InA=cl OutA=pre" } },
       { "amp_KR77plus_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_CLEAN_PRESENCE=Presence",
         "POSITION_RPOT_CLEAN_PRESENCE=0.5 POSITION_RPOT_RYTHM_PRESENCE=0.5" },
-      "standard_powerstage_KR77", "", "powersupply_KR77", -11.5, 0.0, -14.0 },
+      "standard_powerstage_KR77",
+      "",
+      "powersupply_KR77",
+      -11.5,
+      0.0,
+      -14.0 },
 };
 
 moduleSpec ampModule(const ampDesign& d)
@@ -201,14 +266,16 @@ moduleSpec ampModule(const ampDesign& d)
     m.meta.set("rir2mike", juce::String(d.microphone).replace("_", " "));
     m.meta.set("style", d.style);
     m.circuits = d.preamp;
-    m.circuits.push_back({ "simplegainDb", "In=pre Out=master", "m_fGainDb=Master", "m_fGainDb=" + juce::String(d.masterDb) });
+    m.circuits.push_back(
+        { "simplegainDb", "In=pre Out=master", "m_fGainDb=Master", "m_fGainDb=" + juce::String(d.masterDb) });
     m.circuits.push_back(d.splitter);
     m.circuits.push_back({ d.power, "InA=p InA_neg=n HT=ht HT2=ht2 OutA=spk Feedback=fb", d.powerControls });
     m.circuits.push_back({ d.supply, "VHT=ht VHT2=ht2 Drain=spk" });
     m.circuits.push_back({ "simplegainDb", "In=spk Out=out", "", "m_fGainDb=" + juce::String(d.trimDb) });
 
-    const std::pair<const char*, int> automatable[] = { { "Gain", ampGain }, { "Bass", ampBass }, { "Mid", ampMid },
-                                                        { "Treble", ampTreble }, { "Master", ampVolume } };
+    const std::pair<const char*, int> automatable[] = {
+        { "Gain", ampGain }, { "Bass", ampBass }, { "Mid", ampMid }, { "Treble", ampTreble }, { "Master", ampVolume }
+    };
     for (const auto& [control, type] : automatable)
         for (const auto& c : m.circuits)
             if (c.controls.contains("=" + juce::String(control)))
@@ -218,7 +285,7 @@ moduleSpec ampModule(const ampDesign& d)
             }
     return m;
 }
-} // namespace
+}   // namespace
 
 std::vector<moduleSpec> ampModules()
 {
@@ -236,4 +303,4 @@ std::vector<ampSound> ampSounds()
                         juce::String(d.microphone).replace("_", " "), d.drivenMasterDb });
     return out;
 }
-} // namespace rig
+}   // namespace rig

@@ -39,7 +39,14 @@ struct biquad
     }
 };
 
-enum class kind { lowpass, highpass, peak, highShelf, lowShelf };
+enum class kind
+{
+    lowpass,
+    highpass,
+    peak,
+    highShelf,
+    lowShelf
+};
 
 // The audio-EQ cookbook forms.
 biquad design(kind k, double f, double q, double gainDb = 0.0)
@@ -49,10 +56,29 @@ biquad design(kind k, double f, double q, double gainDb = 0.0)
     double b0, b1, b2, a0, a1, a2;
     switch (k)
     {
-        case kind::lowpass: b0 = (1 - cw) / 2; b1 = 1 - cw; b2 = b0; a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha; break;
-        case kind::highpass: b0 = (1 + cw) / 2; b1 = -(1 + cw); b2 = b0; a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha; break;
+        case kind::lowpass:
+            b0 = (1 - cw) / 2;
+            b1 = 1 - cw;
+            b2 = b0;
+            a0 = 1 + alpha;
+            a1 = -2 * cw;
+            a2 = 1 - alpha;
+            break;
+        case kind::highpass:
+            b0 = (1 + cw) / 2;
+            b1 = -(1 + cw);
+            b2 = b0;
+            a0 = 1 + alpha;
+            a1 = -2 * cw;
+            a2 = 1 - alpha;
+            break;
         case kind::peak:
-            b0 = 1 + alpha * A; b1 = -2 * cw; b2 = 1 - alpha * A; a0 = 1 + alpha / A; a1 = -2 * cw; a2 = 1 - alpha / A;
+            b0 = 1 + alpha * A;
+            b1 = -2 * cw;
+            b2 = 1 - alpha * A;
+            a0 = 1 + alpha / A;
+            a1 = -2 * cw;
+            a2 = 1 - alpha / A;
             break;
         case kind::highShelf:
         case kind::lowShelf:
@@ -85,7 +111,9 @@ std::vector<float> response(std::vector<biquad> sections, int length)
     }
     // a short raised-cosine fade over the last eighth keeps the cut silent
     for (int n = length - length / 8; n < length; ++n)
-        out[(size_t) n] *= (float) (0.5 + 0.5 * std::cos(juce::MathConstants<double>::pi * (n - (length - length / 8)) / (length / 8)));
+        out[(size_t) n] *=
+            (float) (0.5
+                     + 0.5 * std::cos(juce::MathConstants<double>::pi * (n - (length - length / 8)) / (length / 8)));
     for (auto& v : out)
         v = (float) (v * 0.5 / std::max(peak, 1e-12));
     return out;
@@ -98,8 +126,8 @@ struct cabinet
     double diameterInches;
     double resonanceHz, speakerQ;
     bool openBack;
-    double boxHz, boxDb;        // closed back: box resonance; open back: cancellation frequency
-    const char* impedance;      // the speaker's impedance curve, for the power stages
+    double boxHz, boxDb;     // closed back: box resonance; open back: cancellation frequency
+    const char* impedance;   // the speaker's impedance curve, for the power stages
 };
 
 const cabinet cabinets[] = {
@@ -120,14 +148,20 @@ struct microphone
 
 const microphone microphones[] = {
     { "Dynamic 57", "directional",
-      [] { return std::vector<biquad> { design(kind::highpass, 90, 0.6), design(kind::peak, 5500, 1.2, 5.0),
-                                        design(kind::peak, 2200, 1.5, 1.5), design(kind::lowpass, 14000, 0.7) }; } },
+      [] {
+          return std::vector<biquad> { design(kind::highpass, 90, 0.6), design(kind::peak, 5500, 1.2, 5.0),
+                                       design(kind::peak, 2200, 1.5, 1.5), design(kind::lowpass, 14000, 0.7) };
+      } },
     { "Condenser 87", "directional",
-      [] { return std::vector<biquad> { design(kind::highpass, 30, 0.7), design(kind::peak, 9000, 1.0, 2.0),
-                                        design(kind::lowpass, 19000, 0.7) }; } },
+      [] {
+          return std::vector<biquad> { design(kind::highpass, 30, 0.7), design(kind::peak, 9000, 1.0, 2.0),
+                                       design(kind::lowpass, 19000, 0.7) };
+      } },
     { "Ribbon 121", "directional",
-      [] { return std::vector<biquad> { design(kind::highpass, 30, 0.7), design(kind::lowShelf, 200, 0.7, 2.0),
-                                        design(kind::lowpass, 8000, 0.6), design(kind::lowpass, 12000, 0.7) }; } },
+      [] {
+          return std::vector<biquad> { design(kind::highpass, 30, 0.7), design(kind::lowShelf, 200, 0.7, 2.0),
+                                       design(kind::lowpass, 8000, 0.6), design(kind::lowpass, 12000, 0.7) };
+      } },
 };
 
 // Recording positions: distance of the microphone from the cone's centre, on the
@@ -194,7 +228,7 @@ bool putText(const juce::File& file, const juce::String& text)
     std::cerr << "cannot write " << file.getFullPathName() << "\n";
     return false;
 }
-} // namespace
+}   // namespace
 
 const char* const cabinetModuleUuid = "241a1f58bd2e875fa6ae034d39e41034";
 
@@ -257,11 +291,14 @@ moduleSpec cabinetModule()
     m.uuid = cabinetModuleUuid;
     m.name = "Cabinet";
     m.categories = "Cabinets";
-    m.description = "A speaker cabinet recorded through a microphone: choose the cabinet, the microphone and its position.";
-    m.circuits = { { "convolution_circuit_ext", "In=in Out=out",
-                     "cab_name=Cabinet mike_name=Microphone cab_recording=Position mike_offaxis=OffAxis mike_inches=Distance",
-                     "cab_name=4x12_Closed mike_name=Dynamic_57 cab_recording=0 mike_offaxis=0 mike_inches=2 "
-                     "iDoEnableHorn=0" } };
+    m.description =
+        "A speaker cabinet recorded through a microphone: choose the cabinet, the microphone and its position.";
+    m.circuits = {
+        { "convolution_circuit_ext", "In=in Out=out",
+          "cab_name=Cabinet mike_name=Microphone cab_recording=Position mike_offaxis=OffAxis mike_inches=Distance",
+          "cab_name=4x12_Closed mike_name=Dynamic_57 cab_recording=0 mike_offaxis=0 mike_inches=2 "
+          "iDoEnableHorn=0" }
+    };
     return m;
 }
-} // namespace rig
+}   // namespace rig

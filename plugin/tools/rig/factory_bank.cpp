@@ -34,12 +34,12 @@ juce::String stableUuid(const juce::String& name)
     juce::uint8 b[16];
     for (int half = 0; half < 2; ++half)
     {
-        auto h = (juce::uint64) (juce::String("tarnwick factory ") + juce::String(half) + " " + name).hashCode64();
+        auto h = (juce::uint64)(juce::String("tarnwick factory ") + juce::String(half) + " " + name).hashCode64();
         for (int k = 0; k < 8; ++k, h >>= 8)
-            b[half * 8 + k] = (juce::uint8) (h & 0xff);
+            b[half * 8 + k] = (juce::uint8)(h & 0xff);
     }
-    b[6] = (juce::uint8) ((b[6] & 0x0f) | 0x40);
-    b[8] = (juce::uint8) ((b[8] & 0x3f) | 0x80);
+    b[6] = (juce::uint8)((b[6] & 0x0f) | 0x40);
+    b[8] = (juce::uint8)((b[8] & 0x3f) | 0x80);
     return juce::String::toHexString(b, 16, 0).toLowerCase();
 }
 
@@ -56,7 +56,8 @@ juce::ValueTree moduleState(const juce::File& modulesFolder, const juce::String&
     {
         // "name@suid" names the parameter of one circuit, a plain name the first circuit that has it
         const auto name = parameter.upToFirstOccurrenceOf("@", false, false);
-        const int suid = parameter.contains("@") ? parameter.fromFirstOccurrenceOf("@", false, false).getIntValue() : -1;
+        const int suid =
+            parameter.contains("@") ? parameter.fromFirstOccurrenceOf("@", false, false).getIntValue() : -1;
         bool found = false;
         for (auto c : state)
             if (c.hasType("circuit") && c.hasProperty(name) && (suid < 0 || (int) c["suid"] == suid))
@@ -71,7 +72,8 @@ juce::ValueTree moduleState(const juce::File& modulesFolder, const juce::String&
     return state;
 }
 
-juce::ValueTree cabinetState(const juce::File& modulesFolder, const juce::String& cab, const juce::String& mike, int position)
+juce::ValueTree cabinetState(const juce::File& modulesFolder, const juce::String& cab, const juce::String& mike,
+                             int position)
 {
     return moduleState(modulesFolder, cabinetModule().file,
                        { { "cab_name", cab }, { "mike_name", mike }, { "cab_recording", position } });
@@ -177,15 +179,18 @@ std::vector<preset> factoryPresets(const juce::File& modulesFolder)
             p.description = "Factory " + style + " sound: " + sound.name + " into a " + sound.cabinet + " through a "
                             + sound.microphone + ".";
             std::vector<std::pair<juce::String, juce::var>> changes;
-            const std::pair<const char*, double> tone[] = { { "Bass", v.bass }, { "Mid", v.mid }, { "Treble", v.treble },
-                                                            { "Gain", v.gain } };
+            const std::pair<const char*, double> tone[] = {
+                { "Bass", v.bass }, { "Mid", v.mid }, { "Treble", v.treble }, { "Gain", v.gain }
+            };
             for (const auto& [control, value] : tone)
                 if (const auto parameter = parameterFor(amp, control); parameter.isNotEmpty() && value >= 0.0)
                     changes.emplace_back(parameter, value);
             const bool driven = juce::String(v.pedal).isNotEmpty();
-            changes.emplace_back("m_fGainDb", masterDefault(modulesFolder, amp) + v.masterDb + (driven ? sound.drivenMasterDb : 0.0));
+            changes.emplace_back("m_fGainDb", masterDefault(modulesFolder, amp) + v.masterDb
+                                                  + (driven ? sound.drivenMasterDb : 0.0));
             p.modules.push_back({ moduleState(modulesFolder, amp.file, changes), ampChain });
-            p.modules.push_back({ cabinetState(modulesFolder, sound.cabinet, sound.microphone, juce::String(v.suffix) == " Bright" ? 1 : 0),
+            p.modules.push_back({ cabinetState(modulesFolder, sound.cabinet, sound.microphone,
+                                               juce::String(v.suffix) == " Bright" ? 1 : 0),
                                   ampChain });
             if (*v.pedal != 0)
                 p.modules.push_back({ moduleState(modulesFolder, v.pedal, pedalSettings(v.pedal)), stompChain });
@@ -199,22 +204,24 @@ std::vector<preset> factoryPresets(const juce::File& modulesFolder)
         }
     }
     // bass: the bass amp into the bass cabinets
-    for (const auto& [cab, mike] : { std::pair<const char*, const char*> { "1x15 Bass", "Dynamic 57" },
-                                     { "4x10 Bass", "Condenser 87" } })
+    for (const auto& [cab, mike] :
+         { std::pair<const char*, const char*> { "1x15 Bass", "Dynamic 57" }, { "4x10 Bass", "Condenser 87" } })
     {
         const auto& amp = amps[3];
         preset p;
         p.name = juce::String("Bass ") + cab;
         p.description = juce::String("Factory bass sound: ") + amp.name + " into a " + cab + " through a " + mike + ".";
-        p.modules.push_back({ moduleState(modulesFolder, amp.file, { { parameterFor(amp, "Bass"), 0.7 }, { parameterFor(amp, "Treble"), 0.4 },
-                                                                     { "m_fGainDb", masterDefault(modulesFolder, amp) - 6.0 } }),
+        p.modules.push_back({ moduleState(modulesFolder, amp.file,
+                                          { { parameterFor(amp, "Bass"), 0.7 },
+                                            { parameterFor(amp, "Treble"), 0.4 },
+                                            { "m_fGainDb", masterDefault(modulesFolder, amp) - 6.0 } }),
                               ampChain });
         p.modules.push_back({ cabinetState(modulesFolder, cab, mike, 2), ampChain });
         out.push_back(p);
     }
     return out;
 }
-} // namespace
+}   // namespace
 
 bool writeFactoryBank(const juce::File& packedBanksFolder, const juce::File& modulesFolder)
 {
@@ -265,4 +272,4 @@ bool writeFactoryBank(const juce::File& packedBanksFolder, const juce::File& mod
     }
     return true;
 }
-} // namespace rig
+}   // namespace rig

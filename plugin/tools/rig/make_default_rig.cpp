@@ -36,7 +36,7 @@ bool upToDate(const juce::File& stamp, const juce::File& shared, const juce::Fil
             return false;
     return true;
 }
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

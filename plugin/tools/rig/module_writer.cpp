@@ -32,7 +32,8 @@ juce::XmlElement* addCircuit(juce::XmlElement& network, const juce::String& type
 // Numbers are stored as numbers, anything else as text (file and item names).
 juce::var valueOf(const juce::String& text)
 {
-    return text.containsOnly("-+.0123456789eE") && text.isNotEmpty() ? juce::var(text.getDoubleValue()) : juce::var(text.replace("_", " "));
+    return text.containsOnly("-+.0123456789eE") && text.isNotEmpty() ? juce::var(text.getDoubleValue())
+                                                                     : juce::var(text.replace("_", " "));
 }
 
 // The circuit parameter a module control drives, and the range the automation map spans.
@@ -54,7 +55,7 @@ void addAutomation(juce::ValueTree& map, const moduleSpec& m, const automationEn
                 return;
             }
 }
-} // namespace
+}   // namespace
 
 juce::ValueTree defaultState(const moduleSpec& m)
 {
@@ -125,11 +126,12 @@ bool writeModule(const juce::File& modulesFolder, const moduleSpec& m)
     entries.push_back({ "default_preset.vt", out.getMemoryBlock() });
 
     const auto file = modulesFolder.getChildFile(m.file);
-    if (! file.getParentDirectory().createDirectory() || ! jSimpleArchiveCreate::writeArchive(file.getFullPathName(), entries))
+    if (! file.getParentDirectory().createDirectory()
+        || ! jSimpleArchiveCreate::writeArchive(file.getFullPathName(), entries))
     {
         std::cerr << "cannot write " << file.getFullPathName() << "\n";
         return false;
     }
     return true;
 }
-} // namespace rig
+}   // namespace rig

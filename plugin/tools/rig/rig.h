@@ -30,9 +30,9 @@ struct automationEntry
 
 struct moduleSpec
 {
-    juce::String file;        // relative to the modules folder
+    juce::String file;   // relative to the modules folder
     juce::String uuid, name, categories, description;
-    juce::StringPairArray meta;   // further meta.xml attributes
+    juce::StringPairArray meta;           // further meta.xml attributes
     std::vector<circuitEntry> circuits;   // between the module input (net "in") and output (net "out")
     std::vector<automationEntry> automation;
     int channels = 1;   // 2: the module's default state works on both channels
@@ -44,7 +44,14 @@ juce::ValueTree defaultState(const moduleSpec& m);
 bool writeModule(const juce::File& modulesFolder, const moduleSpec& m);
 
 // Host automation types (their index in the host's fixed list).
-enum automationType { ampGain = 0, ampBass = 1, ampMid = 2, ampTreble = 3, ampVolume = 4 };
+enum automationType
+{
+    ampGain = 0,
+    ampBass = 1,
+    ampMid = 2,
+    ampTreble = 3,
+    ampVolume = 4
+};
 
 // ---------------------------------------------------------------- amplifiers
 struct ampSound
@@ -66,4 +73,4 @@ bool writeCabinetContent(const juce::File& contentRoot);
 
 // ---------------------------------------------------------------- factory bank
 bool writeFactoryBank(const juce::File& packedBanksFolder, const juce::File& modulesFolder);
-} // namespace rig
+}   // namespace rig
