@@ -26,6 +26,14 @@ struct vorkModelRow
 
 const vorkModelRow vorkModels[] = {
     { "zylReverbVORK_circuit", { { "fColor", 20, 20000, 6 }, { "iMode", 0, 7, 7 }, { "iTails", 0, 1, 1 } }, 12.0 },
+    // the modulation models
+    { "stone_phaser_VORK_circuit", { { "fLFORate", 0.1, 10, 4 }, { "iSync", 0, 1, 1 }, { "iStereo", 0, 1, 1 },
+                                     { "fTempo", 40, 240, 4 }, { "iSyncIndex", 0, 16, 16 } }, 1.0 },
+    { "mutron_phaser_VORK_circuit", { { "fLFORate", 0.1, 10, 4 }, { "iSync", 0, 1, 1 }, { "iStereo", 0, 1, 1 },
+                                      { "fTempo", 40, 240, 4 }, { "iSyncIndex", 0, 16, 16 } }, 1.0 },
+    { "univibe_phaser_VORK_circuit", { { "fVolume", 0, 2, 4 }, { "fLFORate", 1, 8.6, 4 }, { "iMode", 0, 4, 4 },
+                                       { "iSync", 0, 1, 1 }, { "fTempo", 40, 240, 4 }, { "iSyncIndex", 0, 16, 16 } },
+      1.0 },
 };
 
 void PrintTo(const vorkModelRow& row, std::ostream* os) { *os << row.typeName; }

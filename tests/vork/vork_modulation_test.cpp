@@ -1,0 +1,357 @@
+// What the modulation models are for: the LFO's waveforms, periods and tempo sync, and
+// the notch sweeps of the phasers and the UniVibe measured on white noise.
+#include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/VORK_Lfo.h"
+#include "common/vork/VORK_ModPhasers.h"
+#include "tests/vork/vork_test_support.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+VORK_Lfo lfoOf(std::uint8_t type, float rate, float fs, float width = 0.5f, float shape = 0.5f)
+{
+    VORK_Lfo lfo;
+    VORK_LfoSettings s;
+    s.sampleRate = fs;
+    s.type = type;
+    s.rate = rate;
+    s.width = width;
+    s.shape = shape;
+    familyLfo(lfo, s);
+    return lfo;
+}
+
+struct lfoCase
+{
+    std::uint8_t type;
+    float width, shape;
+    float lo, hi;        // the extremes over one cycle
+};
+
+// Extremes the waveforms reach over a cycle with the shape values given.
+const lfoCase lfoCases[] = {
+    { 0, 0.5f, 0.5f, -1.0f, 1.0f },   { 1, 0.5f, 0.5f, -1.0f, 1.0f },  { 2, 0.5f, 0.5f, -1.0f, 1.0f },
+    { 3, 0.3f, 0.5f, -1.0f, 1.0f },   { 4, 0.5f, 1.0f, -1.0f, 1.0f },  { 4, 0.5f, 0.0f, -1.0f, 1.0f },
+    { 5, 0.5f, 1.0f, -1.0f, 1.0f },   { 5, 0.5f, 0.5f, -1.125f, 1.125f }, { 6, 0.5f, 1.0f, -1.0f, 1.0f },
+    { 6, 0.3f, 0.4f, -1.0f, 1.0f },   { 6, 0.5f, 0.0f, -1.0f, 1.0f },  { 7, 0.5f, 2.0f, -1.0f, 1.0f },
+    { 9, 0.5f, 0.5f, -1.0f, 1.0f },
+};
+} // namespace
+
+// Each waveform's period is the rate's, and its peak-to-peak over one cycle is its
+// span, at a slow and a faster rate.
+TEST(vorkLfo, EveryWaveformRepeatsAtTheRateWithItsPeakToPeak)
+{
+    constexpr float fs = 48000.0f;
+    for (float rate : { 1.0f, 7.0f })
+        for (const auto& c : lfoCases)
+        {
+            auto lfo = lfoOf(c.type, rate, fs, c.width, c.shape);
+            const int period = static_cast<int>(std::lround(fs / rate));
+            std::vector<float> v(static_cast<std::size_t>(period * 3));
+            for (auto& x : v)
+                x = lfo.tick();
+            const auto [mn, mx] = std::minmax_element(v.begin(), v.begin() + period);
+            EXPECT_NEAR(*mn, c.lo, 0.01f) << int(c.type) << " at " << rate << " Hz";
+            EXPECT_NEAR(*mx, c.hi, 0.01f) << int(c.type) << " at " << rate << " Hz";
+            // ten seconds hold ten times the rate's cycles: count the rises through the middle
+            auto counter = lfoOf(c.type, rate, fs, c.width, c.shape);
+            const float mid = (c.lo + c.hi) * 0.5f;
+            int rises = 0;
+            float last = counter.tick();
+            for (int i = 1; i < static_cast<int>(fs) * 10; ++i)
+            {
+                const float y = counter.tick();
+                rises += last <= mid && y > mid;
+                last = y;
+            }
+            EXPECT_NEAR(rises, 10.0 * rate, 1.0) << int(c.type) << " at " << rate << " Hz";
+            EXPECT_NEAR(lfo.increment * period, 1.0, 1e-3);
+        }
+}
+
+TEST(vorkLfo, WaveformsHaveTheirShapesAtTheQuarterPoints)
+{
+    struct point { std::uint8_t type; float width, shape, phase, value; };
+    const point points[] = {
+        { 0, 0.5f, 0.f, 0.25f, 1.0f }, { 0, 0.5f, 0.f, 0.75f, -1.0f }, { 1, 0.5f, 0.f, 0.25f, 1.0f },
+        { 1, 0.5f, 0.f, 0.5f, 0.0f },  { 1, 0.5f, 0.f, 0.75f, -1.0f }, { 2, 0.5f, 0.f, 0.25f, 0.5f },
+        { 2, 0.5f, 0.f, 1.0f, 0.0f },  { 3, 0.25f, 0.f, 0.2f, 1.0f },  { 3, 0.25f, 0.f, 0.3f, -1.0f },
+        { 3, 1.0f, 0.f, 1.0f, -1.0f }, { 4, 0.5f, 1.f, 0.25f, 1.0f },  { 4, 0.5f, 0.f, 0.25f, 0.5f },
+        { 5, 0.5f, 1.f, 0.25f, 1.0f }, { 5, 0.5f, 0.f, 0.25f, 0.5f },  { 6, 0.5f, 1.f, 0.25f, 1.0f },
+        { 6, 0.5f, 1.f, 0.125f, 0.5f }, { 6, 0.25f, 0.f, 0.0f, 1.0f }, { 6, 0.25f, 0.f, 0.2f, 1.0f },
+        { 6, 0.25f, 0.f, 0.3f, -1.0f }, { 7, 0.5f, 0.f, 0.125f, 0.5f }, { 200, 0.5f, 0.f, 0.25f, 1.0f },
+    };
+    for (const auto& p : points)
+    {
+        VORK_Lfo lfo = lfoOf(p.type, 0.0f, 48000.0f, p.width, p.shape);
+        lfo.phase = p.phase;
+        EXPECT_NEAR(lfo.waveform(lfo), p.value, 1e-5f) << int(p.type) << " at " << p.phase;
+    }
+}
+
+TEST(vorkLfo, TheTrapezoidWithoutSlopeIsAFinitePulse)
+{
+    auto lfo = lfoOf(6, 1.0f, 1000.0f, 0.4f, 0.0f);
+    int high = 0;
+    for (int i = 0; i < 1000; ++i)
+    {
+        const float y = lfo.tick();
+        ASSERT_TRUE(y == 1.0f || y == -1.0f) << i;
+        high += y > 0.0f;
+    }
+    EXPECT_NEAR(high, 400, 2);
+}
+
+TEST(vorkLfo, SettingsChangesKeepThePhaseAndASampleRateChangeRecomputesTheIncrement)
+{
+    VORK_Lfo lfo;
+    VORK_LfoSettings s;
+    s.sampleRate = 1000.0f;
+    s.rate = 2.0f;
+    s.type = 1;
+    familyLfo(lfo, s);
+    for (int i = 0; i < 100; ++i)
+        lfo.tick();
+    const float phase = lfo.phase;
+    s.type.set(2);
+    s.shape.set(0.7f);
+    familyLfo(lfo, s);
+    EXPECT_EQ(lfo.phase, phase);
+    EXPECT_EQ(lfo.waveform, &lfoRamp);
+    EXPECT_EQ(lfo.shape, 0.7f);
+    s.sampleRate.set(4000.0f);
+    familyLfo(lfo, s);
+    EXPECT_FLOAT_EQ(lfo.increment, 2.0f / 4000.0f);
+    EXPECT_EQ(lfo.phase, phase);
+}
+
+TEST(vorkLfo, TempoSyncGivesOneCyclePerNoteLength)
+{
+    struct syncCase { float tempo; std::int32_t index; float lo, hi, hz; };
+    const syncCase cases[] = {
+        { 120, 10, 0.1f, 10, 2.0f },   { 120, 13, 0.1f, 10, 1.0f },  { 120, 16, 0.f, 100, 0.5f },
+        { 120, 17, 0.f, 100, 0.5f },   { 120, 100, 0.f, 100, 0.5f }, { 120, -1, 0.f, 100, 0.5f },
+        { 120, 0, 0.f, 100, 64.0f },   { 120, 0, 0.1f, 10, 10.0f },  { 120, 16, 1, 8.6f, 1.0f },
+        { 120, 7, 3.2f, 12, 4.0f },    { 90, 10, 0.1f, 10, 1.5f },
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(syncedLfoRate(c.tempo, c.index, c.lo, c.hi), c.hz, 1e-4f) << c.tempo << " / " << c.index;
+
+    // at 120 BPM one beat is 0.5 s: the ramp runs one cycle in 24000 ticks at 48 kHz
+    auto lfo = lfoOf(2, syncedLfoRate(120.0f, 10, 0.1f, 10.0f), 48000.0f);
+    int wraps = 0;
+    float last = 0.0f;
+    for (int i = 0; i < 24000 * 4 + 10; ++i)
+    {
+        const float y = lfo.tick();
+        wraps += last > 0.9f && y < -0.9f;
+        last = y;
+    }
+    EXPECT_EQ(wraps, 4);
+}
+
+// ---------------------------------------------------------------- phaser sweeps
+
+namespace
+{
+constexpr double fs = 48000.0;
+
+// The lowest deep dip of |out / in| between lo and hi Hz over a short window, on a grid of
+// log-spaced frequencies (Hann-windowed cross spectra of input and output).
+double notchIn(const std::vector<float>& x, const std::vector<float>& y, std::size_t from, std::size_t n, double lo,
+               double hi)
+{
+    std::vector<std::pair<double, double>> gains;
+    for (double f = lo; f <= hi; f *= 1.01)
+    {
+        std::complex<double> sxy = 0, sxx = 0;
+        const double w = 2.0 * M_PI * f / fs;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const double win = 0.5 - 0.5 * std::cos(2.0 * M_PI * double(i) / double(n));
+            const auto e = std::polar(win, -w * double(i));
+            sxx += double(x[from + i]) * e;
+            sxy += double(y[from + i]) * e;
+        }
+        gains.emplace_back(f, std::abs(sxy) / std::max(1e-12, std::abs(sxx)));
+    }
+    // the first deep dip from below: the lowest gain inside the first run under 0.25
+    double best = 0.0, bestGain = 1e9;
+    for (const auto& [f, g] : gains)
+    {
+        if (g < 0.25 && g < bestGain)
+        {
+            bestGain = g;
+            best = f;
+        }
+        else if (g >= 0.25 && bestGain < 0.25)
+            break;
+    }
+    return best;
+}
+
+struct sweepCase
+{
+    const char* type;
+    std::vector<std::pair<const char*, double>> settings;
+    double lo, hi;               // the limits of the break frequency the sweep gives, Hz
+    double searchLo, searchHi;
+};
+} // namespace
+
+// The lowest notch of each model follows its sweep: at the bottom of the sweep (break
+// frequency 256 Hz for the Small Stone, 1236 Hz for the MuTron at the default depth)
+// each of the four or six stages gives -pi / stages at the notch.
+TEST(vorkPhaserSweep, TheLowestNotchSweepsBetweenItsLimits)
+{
+    const sweepCase cases[] = {
+        { "stone_phaser_VORK_circuit", { { "fLFORate", 0.5 }, { "fMix", 0.5 } }, 256, 1393, 60, 1500 },
+        { "mutron_phaser_VORK_circuit", { { "fLFORate", 0.5 }, { "fMix", 0.5 } }, 1236, 5237, 150,
+          3000 },
+    };
+    for (const auto& c : cases)
+    {
+        auto circuit = rig::make(c.type, false);
+        ASSERT_NE(circuit, nullptr);
+        for (const auto& [name, value] : c.settings)
+            rig::change(*circuit, name, value);
+        vt::prepareLikeModule(*circuit, fs);
+        auto* core = dynamic_cast<VORK_WrappedCore*>(circuit.get());
+        ASSERT_NE(core, nullptr);
+        VORK_PhaserChannel* channel = nullptr;
+        if (auto* s = dynamic_cast<VORK_CircuitWrapper<float, VORK_SmallStonePhaser>*>(circuit.get()))
+            channel = &s->core.channel;
+        else if (auto* m = dynamic_cast<VORK_CircuitWrapper<float, VORK_MuTronPhaser>*>(circuit.get()))
+            channel = &m->core.channel;
+        ASSERT_NE(channel, nullptr);
+        vt::runner r(*circuit);
+        const int n = static_cast<int>(fs * 2.5);   // a whole cycle and a quarter at 0.5 Hz
+        const auto x = vt::noise(n);
+        std::vector<float> out(static_cast<std::size_t>(n)), coef(static_cast<std::size_t>(n));
+        const auto process = circuit->getProcessFunction(true);
+        for (int i = 0; i < n; ++i)
+        {
+            r.src.set(x[static_cast<std::size_t>(i)], x[static_cast<std::size_t>(i)]);
+            process();
+            out[static_cast<std::size_t>(i)] = circuit->getOutputPin(0)->value[0];
+            coef[static_cast<std::size_t>(i)] = channel->left.coef;
+        }
+        // the stages' total phase is -pi where each gives -pi / stages:
+        // -2 atan((1 - c) / (1 + c) tan(w / 2)) for (c + z^-1) / (1 + c z^-1)
+        const double stages = channel->variant == 3 ? 6.0 : 4.0;
+        auto predicted = [&](double c) {
+            return 2.0 * std::atan(std::tan(M_PI / (2.0 * stages)) * (1.0 + c) / (1.0 - c)) * fs / (2.0 * M_PI);
+        };
+        double lo = 1e9, hi = 0;
+        constexpr std::size_t window = 1024;
+        for (std::size_t at = 4800; at + window < static_cast<std::size_t>(n); at += 2400)
+        {
+            const double f = notchIn(x, out, at, window, c.searchLo, c.searchHi);
+            ASSERT_GT(f, 0.0) << c.type << " no notch at " << at;
+            lo = std::min(lo, f);
+            hi = std::max(hi, f);
+        }
+        // the lowest notch at the bottom of the sweep, where the coefficient is lowest
+        const double cLowest = *std::min_element(coef.begin() + 4800, coef.end());
+        EXPECT_NEAR(lo, predicted(cLowest), predicted(cLowest) * 0.15) << c.type;
+        // the sweep's bottom break frequency, (1 + c) fs / 2 pi
+        EXPECT_NEAR((1.0 + cLowest) * fs / (2.0 * M_PI), c.lo, c.lo * 0.1) << c.type;
+        // and it sweeps well above it
+        EXPECT_GT(hi, lo * 3.0) << c.type;
+        std::printf("%s lowest notch %.0f..%.0f Hz\n", c.type, lo, hi);
+    }
+}
+
+TEST(vorkPhaserSweep, ADepthOfZeroHoldsTheBreakFrequency)
+{
+    struct fixed { const char* type; double breakHz; };
+    for (const auto& c : { fixed { "stone_phaser_VORK_circuit", 479 }, fixed { "mutron_phaser_VORK_circuit", 3466 } })
+    {
+        auto circuit = rig::make(c.type, false);
+        rig::change(*circuit, "fDepth", 0.0);
+        vt::prepareLikeModule(*circuit, 44100.0);
+        vt::runner r(*circuit);
+        r.run(vt::noise(8192));
+        auto* core = dynamic_cast<VORK_CircuitWrapper<float, VORK_SmallStonePhaser>*>(circuit.get());
+        float coef;
+        if (core != nullptr)
+            coef = core->core.channel.left.coef;
+        else
+            coef = dynamic_cast<VORK_CircuitWrapper<float, VORK_MuTronPhaser>*>(circuit.get())->core.channel.left.coef;
+        // the sweep's own measure of the break: (1 + a) fs / 2 pi
+        EXPECT_NEAR((1.0 + coef) * 44100.0 / (2.0 * M_PI), c.breakHz, c.breakHz * 0.02) << c.type;
+    }
+}
+
+TEST(vorkPhaserSweep, MixZeroPassesTheInputAndStereoSpreadSeparatesTheSides)
+{
+    auto dry = rig::make("stone_phaser_VORK_circuit", false);
+    rig::change(*dry, "fMix", 0.0);
+    vt::prepareLikeModule(*dry, fs);
+    vt::runner rd(*dry);
+    const auto x = vt::noise(4800);
+    const auto out = rd.run(x);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        ASSERT_EQ(out.left[i], x[i]) << i;
+
+    auto spread = rig::make("stone_phaser_VORK_circuit", false);
+    rig::change(*spread, "iStereo", 1);
+    vt::prepareLikeModule(*spread, fs);
+    vt::runner rs(*spread);
+    const auto o = rs.run(vt::noise(48000));
+    double diff = 0;
+    for (std::size_t i = 24000; i < o.left.size(); ++i)
+        diff += std::fabs(o.left[i] - o.right[i]);
+    EXPECT_GT(diff / 24000.0, 0.05);
+}
+
+// The UniVibe's lamp swings between lampOffset and lampOffset + lampGain and the
+// all-pass coefficients follow the photocell curves of the lamp. (Its dips on white
+// noise are too shallow to locate: the dry path, 0.63, outweighs the phased one, 0.18.)
+TEST(vorkUniVibe, TheLampAndTheStagesSweepBetweenTheCurvesLimits)
+{
+    auto circuit = rig::make("univibe_phaser_VORK_circuit", false);
+    rig::change(*circuit, "fLFORate", 1.0);
+    rig::change(*circuit, "fDepth", 0.5);
+    vt::prepareLikeModule(*circuit, fs);
+    auto* w = dynamic_cast<VORK_CircuitWrapper<float, VORK_UniVibePhaser>*>(circuit.get());
+    ASSERT_NE(w, nullptr);
+    vt::runner r(*circuit);
+    const int n = static_cast<int>(fs * 3);
+    const auto x = vt::noise(n);
+    std::vector<float> lamp(static_cast<std::size_t>(n));
+    vt::stereo out;
+    const auto f = circuit->getProcessFunction(true);
+    for (int i = 0; i < n; ++i)
+    {
+        r.src.set(x[i], x[i]);
+        f();
+        out.left.push_back(circuit->getOutputPin(0)->value[0]);
+        lamp[static_cast<std::size_t>(i)] = w->core.channel.lampValue;
+    }
+    // depth 0.5, rate 1 Hz (q = 0): lamp gain 5, offset 9.3 - 2.5
+    EXPECT_FLOAT_EQ(w->core.channel.lampGain, 5.0f);
+    EXPECT_FLOAT_EQ(w->core.channel.lampOffset, 6.8f);
+    const auto [mn, mx] = std::minmax_element(lamp.begin() + n / 3, lamp.end());
+    // the 15 Hz lamp low-pass barely narrows a 1 Hz swing
+    EXPECT_NEAR(*mn, 6.8f, 0.3f);
+    EXPECT_NEAR(*mx, 11.8f, 0.3f);
+
+    // the stage coefficients follow the photocell curves over the lamp's swing
+    float cMin = 1e9f, cMax = 0.0f;
+    for (int i = 0; i < 48000; ++i)
+    {
+        r.src.set(x[i], x[i]);
+        f();
+        cMin = std::min(cMin, w->core.channel.stages[3].coef);
+        cMax = std::max(cMax, w->core.channel.stages[3].coef);
+    }
+    EXPECT_NEAR(cMin, uniVibeCellCurve(3, *mn), 0.02f);
+    EXPECT_NEAR(cMax, uniVibeCellCurve(3, *mx), 0.02f);
+    std::printf("UniVibe lamp %.2f..%.2f, stage-4 break %.0f..%.0f Hz\n", *mn, *mx, cMin * fs / (2 * M_PI),
+                cMax * fs / (2 * M_PI));
+}
