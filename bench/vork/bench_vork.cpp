@@ -129,8 +129,44 @@ void BM_ZylReverbRatioToJuceReverb(benchmark::State& state)
     state.counters["juce_ns_per_sample"] = juce::Time::highResolutionTicksToSeconds(juceTicks) * toNs;
     state.counters["ratio_zyl_to_juce"] = static_cast<double>(zylTicks) / static_cast<double>(std::max<juce::int64>(1, juceTicks));
 }
+// The modulation models, one row each: ns per stereo sample at 48 kHz, run per sample
+// as a module runs them.
+const char* const modulationTypes[] = {
+    "stone_phaser_VORK_circuit",
+    "mutron_phaser_VORK_circuit",
+    "univibe_phaser_VORK_circuit",
+    "rotary_VORK_circuit",
+    "MorleyWah_circuit",
+    "VoxWah_circuit",
+};
+
+void BM_VorkModulationPerSample48k(benchmark::State& state)
+{
+    const char* type = modulationTypes[state.range(0)];
+    state.SetLabel(type);
+    registerAllCircuitTypes();
+    std::unique_ptr<II_circuit> c(createCircuitFloat(type, 1, juce::ValueTree("circuit"), nullptr, nullptr));
+    c->sampleRate = rate;
+    c->updateFromParameters();
+    c->applyAllParameters();
+    circuitOutputPort source;
+    c->setPinLabel("In", "src");
+    c->connectInput(&source, "src");
+    const auto f = c->getProcessFunction(false);
+    blocks b;
+    for (auto _ : state)
+        for (int i = 0; i < blockSize; ++i)
+        {
+            source.set(b.inL[static_cast<std::size_t>(i)], b.inR[static_cast<std::size_t>(i)]);
+            f();
+            benchmark::DoNotOptimize(c->getOutputPin(0)->value[0]);
+        }
+    state.counters["ns_per_sample"] = benchmark::Counter(static_cast<double>(state.iterations()) * blockSize * 1.0e-9,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
 } // namespace
 
+BENCHMARK(BM_VorkModulationPerSample48k)->DenseRange(0, static_cast<int>(std::size(modulationTypes)) - 1);
 BENCHMARK(BM_JuceReverbStereo48k);
 BENCHMARK(BM_ZylReverbBlockStereo48k)->Arg(0)->Arg(4)->Arg(7);
 BENCHMARK(BM_ZylReverbPerSampleStereo48k);

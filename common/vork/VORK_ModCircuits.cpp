@@ -1,6 +1,8 @@
 #include "common/circuits/circuitRegistry.h"
 #include "common/vork/VORK_CircuitWrapper.h"
 #include "common/vork/VORK_ModPhasers.h"
+#include "common/vork/VORK_ModWah.h"
+#include "common/vork/VORK_ModRotary.h"
 
 // The circuits of the VORK modulation models: the shared wrapper around each float core,
 // in both circuit precisions, registered in the order of the family.
@@ -10,6 +12,31 @@ template class VORK_CircuitWrapper<float, VORK_MuTronPhaser>;
 template class VORK_CircuitWrapper<double, VORK_MuTronPhaser>;
 template class VORK_CircuitWrapper<float, VORK_UniVibePhaser>;
 template class VORK_CircuitWrapper<double, VORK_UniVibePhaser>;
+template class VORK_CircuitWrapper<float, VORK_Morley_Wah<float>>;
+template class VORK_CircuitWrapper<double, VORK_Morley_Wah<double>>;
+template class VORK_CircuitWrapper<float, VORK_Vox_Wah<float>>;
+template class VORK_CircuitWrapper<double, VORK_Vox_Wah<double>>;
+
+// The rotary's circuit answers the core's texts (the speed-list entries follow iMove).
+template <typename T>
+class rotary_VORK_circuit final : public VORK_CircuitWrapper<T, VORK_Rotary>
+{
+public:
+    using VORK_CircuitWrapper<T, VORK_Rotary>::VORK_CircuitWrapper;
+
+    juce::var getParameter(const juce::String& path) override
+    {
+        float value = 0.0f;
+        if (this->core.getValue(path, value))
+            return value;
+        juce::String text;
+        if (this->core.getText(path, text))
+            return text;
+        return VORK_CircuitWrapper<T, VORK_Rotary>::getParameter(path);
+    }
+};
+template class rotary_VORK_circuit<float>;
+template class rotary_VORK_circuit<double>;
 
 namespace
 {
@@ -22,17 +49,19 @@ struct modulationType
     circuitCreateFunction createFloat, createDouble;
 };
 
-template <typename Core>
-constexpr circuitCreateFunction creatorOf(bool doublePrecision)
-{
-    return doublePrecision ? &createCircuitOf<VORK_CircuitWrapper<double, Core>>
-                           : &createCircuitOf<VORK_CircuitWrapper<float, Core>>;
-}
-
-template <typename Core>
+// A float-only core serves both precisions; a core template has one per precision.
+template <typename FloatCore, typename DoubleCore = FloatCore>
 modulationType typeOf(const char* typeName, const char* displayName, const char* description, const char* version)
 {
-    return { typeName, displayName, description, version, creatorOf<Core>(false), creatorOf<Core>(true) };
+    return { typeName, displayName, description, version, &createCircuitOf<VORK_CircuitWrapper<float, FloatCore>>,
+             &createCircuitOf<VORK_CircuitWrapper<double, DoubleCore>> };
+}
+
+template <template <typename> class Circuit>
+modulationType circuitOf(const char* typeName, const char* displayName, const char* description, const char* version)
+{
+    return { typeName, displayName, description, version, &createCircuitOf<Circuit<float>>,
+             &createCircuitOf<Circuit<double>> };
 }
 
 const std::vector<modulationType>& modulationTypes()
@@ -43,6 +72,10 @@ const std::vector<modulationType>& modulationTypes()
         typeOf<VORK_MuTronPhaser>("mutron_phaser_VORK_circuit", "MuTron Phaser", "Small Stone Phaser Circuit",
                                   "220620"),
         typeOf<VORK_UniVibePhaser>("univibe_phaser_VORK_circuit", "UniVibe Phaser", "UniVibe Phaser Circuit", "220620"),
+        circuitOf<rotary_VORK_circuit>("rotary_VORK_circuit", "Rotary Speaker", "Rotary Speaker Circuit", "220623"),
+        typeOf<VORK_Morley_Wah<float>, VORK_Morley_Wah<double>>("MorleyWah_circuit", "MoreWah", "Morley Wah Circuit",
+                                                                "220607"),
+        typeOf<VORK_Vox_Wah<float>, VORK_Vox_Wah<double>>("VoxWah_circuit", "Shine Wah", "Shine Wah Circuit", "220706"),
     };
     return types;
 }

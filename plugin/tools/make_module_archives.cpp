@@ -64,6 +64,30 @@ const builtInModule modules[] = {
         { "ratvolume", "InA=clip OutA=out", "POSITION_RPOT_VOLUME=Volume", "POSITION_RPOT_VOLUME=0.5" } } },
 };
 
+// The VORK modulation models, one module each, with a usable default sound.
+const builtInModule vorkModulationModules[] = {
+    { "Small Stone Phaser.sa", "7c1e4a9d2b6f4e38a5d0c3b8e1f7a260", "Small Stone Phaser", "Modulation",
+      "Four-stage phaser with feedback into the middle of the chain.",
+      { { "stone_phaser_VORK_circuit", "In=in Out=out",
+          "fLFORate=Rate fDepth=Depth fFeedback=Feedback fMix=Mix",
+          "fLFORate=0.6 fDepth=0.6 fFeedback=0.3 fMix=0.5 iStereo=0" } } },
+    { "MuTron Phaser.sa", "2f8b6d1a4c9e4b70b3e5a7d2c6f1e894", "MuTron Phaser", "Modulation",
+      "Six-stage phaser with high-passed feedback into the chain input.",
+      { { "mutron_phaser_VORK_circuit", "In=in Out=out",
+          "fLFORate=Rate fDepth=Depth fFeedback=Feedback fMix=Mix",
+          "fLFORate=0.4 fDepth=0.5 fFeedback=0.4 fMix=0.5 iStereo=0" } } },
+    { "UniVibe.sa", "a94d3e7b1c5f4a26b8e0d6c2f3a7b159", "UniVibe", "Modulation",
+      "Lamp-and-photocell phaser with chorus and vibrato modes.",
+      { { "univibe_phaser_VORK_circuit", "In=in Out=out", "fLFORate=Speed fDepth=Intensity fVolume=Volume iMode=Mode",
+          "fLFORate=3.5 fDepth=0.5 fVolume=1 iMode=0" } } },
+    { "MoreWah.sa", "5d2a8f0c6e1b4d93a7c4e9f3b2d8a615", "MoreWah", "Wahs",
+      "Wah pedal with a wide sweep and a level boost.",
+      { { "MorleyWah_circuit", "In=in Out=out", "fPedalWah=Pedal fOutputGain=Level", "fPedalWah=0.5 fOutputGain=0.2" } } },
+    { "Shine Wah.sa", "e3b9c1d74a2f4e08b6d5a0c8f7e2b493", "Shine Wah", "Wahs",
+      "Classic wah pedal with a vocal sweep.",
+      { { "VoxWah_circuit", "In=in Out=out", "fPedalWah=Pedal fOutputGain=Level", "fPedalWah=0.5 fOutputGain=0" } } },
+};
+
 juce::MemoryBlock textBlock(const juce::String& text)
 {
     return juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8());
@@ -135,6 +159,14 @@ std::vector<jSimpleArchiveCreate::Entry> entriesFor(const builtInModule& m)
     entries.push_back({ "default_preset.vt", out.getMemoryBlock() });
     return entries;
 }
+bool writeModule(const juce::File& folder, const builtInModule& m)
+{
+    const auto path = folder.getChildFile(m.file).getFullPathName();
+    if (jSimpleArchiveCreate::writeArchive(path, entriesFor(m)))
+        return true;
+    std::cerr << "cannot write " << path << "\n";
+    return false;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -151,13 +183,10 @@ int main(int argc, char** argv)
         return 1;
     }
     for (const auto& m : modules)
-    {
-        const auto path = folder.getChildFile(m.file).getFullPathName();
-        if (! jSimpleArchiveCreate::writeArchive(path, entriesFor(m)))
-        {
-            std::cerr << "cannot write " << path << "\n";
+        if (! writeModule(folder, m))
             return 1;
-        }
-    }
+    for (const auto& m : vorkModulationModules)
+        if (! writeModule(folder, m))
+            return 1;
     return 0;
 }

@@ -34,6 +34,10 @@ const vorkModelRow vorkModels[] = {
     { "univibe_phaser_VORK_circuit", { { "fVolume", 0, 2, 4 }, { "fLFORate", 1, 8.6, 4 }, { "iMode", 0, 4, 4 },
                                        { "iSync", 0, 1, 1 }, { "fTempo", 40, 240, 4 }, { "iSyncIndex", 0, 16, 16 } },
       1.0 },
+    { "rotary_VORK_circuit", { { "fBalance", -100, 100, 4 }, { "iCabinet", 0, 12, 12 }, { "iSpeedKind", 0, 1, 1 },
+                               { "iMove", 0, 1, 1 } }, 1.0 },
+    { "MorleyWah_circuit", {}, 1.0 },
+    { "VoxWah_circuit", { { "fOutputGain", -200, 12, 4 } }, 1.0 },
 };
 
 void PrintTo(const vorkModelRow& row, std::ostream* os) { *os << row.typeName; }

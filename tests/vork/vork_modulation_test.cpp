@@ -3,6 +3,7 @@
 #include "common/vork/VORK_CircuitWrapper.h"
 #include "common/vork/VORK_Lfo.h"
 #include "common/vork/VORK_ModPhasers.h"
+#include "common/vork/VORK_ModWah.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -354,4 +355,118 @@ TEST(vorkUniVibe, TheLampAndTheStagesSweepBetweenTheCurvesLimits)
     EXPECT_NEAR(cMax, uniVibeCellCurve(3, *mx), 0.02f);
     std::printf("UniVibe lamp %.2f..%.2f, stage-4 break %.0f..%.0f Hz\n", *mn, *mx, cMin * fs / (2 * M_PI),
                 cMax * fs / (2 * M_PI));
+}
+
+// ---------------------------------------------------------------- wahs
+
+namespace
+{
+template <typename Core>
+Core* coreOf(II_circuit& c)
+{
+    if (auto* w = dynamic_cast<VORK_CircuitWrapper<float, Core>*>(&c))
+        return &w->core;
+    return nullptr;
+}
+
+// The frequency where |out / in| of a low-level noise run peaks, between lo and hi.
+double peakOf(const std::vector<float>& x, const std::vector<float>& y, double rate, double lo, double hi)
+{
+    double best = lo, bestGain = 0;
+    const std::size_t n = x.size();
+    for (double f = lo; f <= hi; f *= 1.01)
+    {
+        std::complex<double> sxy = 0, sxx = 0;
+        const double w = 2.0 * M_PI * f / rate;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const double win = 0.5 - 0.5 * std::cos(2.0 * M_PI * double(i) / double(n));
+            const auto e = std::polar(win, -w * double(i));
+            sxx += double(x[i]) * e;
+            sxy += double(y[i]) * e;
+        }
+        const double g = std::abs(sxy) / std::max(1e-12, std::abs(sxx));
+        if (g > bestGain)
+        {
+            bestGain = g;
+            best = f;
+        }
+    }
+    return best;
+}
+} // namespace
+
+TEST(vorkWah, AMoreWahWithItsDefaultsSettlesOnItsFirstCurvePoints)
+{
+    auto c = rig::make("MorleyWah_circuit", false);
+    vt::prepareLikeModule(*c, 44100.0);
+    vt::runner r(*c);
+    r.run(vt::constant(44100, 0.0f));
+    auto* core = coreOf<VORK_Morley_Wah<float>>(*c);
+    ASSERT_NE(core, nullptr);
+    const auto& ch = core->channels[0];
+    EXPECT_NEAR(ch.g * 44100.0 / (2.0 * M_PI), 219.0, 1e-3);
+    EXPECT_FLOAT_EQ(ch.k, 2.0931449502878077f);
+    EXPECT_EQ(ch.lpMix, 0.0f);
+    EXPECT_EQ(ch.bpMix, 1.0f);
+    EXPECT_EQ(ch.hpMix, 0.0f);
+    EXPECT_FLOAT_EQ(ch.gain, 1.9952623149688797f * 0.4731f);
+    EXPECT_EQ(ch.oversampler.phaseCount(), 2u);   // 88200 Hz
+}
+
+TEST(vorkWah, ThePedalSetsTheCurvesAndTheFilterPeaksAtTheCurvesFrequency)
+{
+    struct wahCase { const char* type; double pedal, hz; };
+    const wahCase cases[] = {
+        { "VoxWah_circuit", 0.25, 456.507500624 }, { "VoxWah_circuit", 0.7, 1002.6506 },
+        { "VoxWah_circuit", 1.0, 2225 },           { "VoxWah_circuit", 2.0, 2225 },
+        { "MorleyWah_circuit", 0.5, 1231 },        { "MorleyWah_circuit", 0.9, 2360 },
+        { "MorleyWah_circuit", -1.0, 219 },
+    };
+    for (const auto& w : cases)
+    {
+        for (bool dbl : { false, true })
+        {
+            auto c = rig::make(w.type, dbl);
+            rig::change(*c, "fPedalWah", w.pedal);
+            vt::prepareLikeModule(*c, 48000.0);
+            vt::runner r(*c);
+            // low level: the shaper is nearly linear there
+            auto x = vt::noise(8192, 4321u);
+            for (auto& v : x)
+                v *= 0.02f;
+            r.run(x);
+            const auto y = r.run(x);
+            const double f = peakOf(x, y.left, 48000.0, 100.0, 5000.0);
+            // the undamped filter peaks near its frequency; the heavily damped low MoreWah
+            // setting (k = 2.09) only below 400 Hz
+            if (w.hz < 300)
+                EXPECT_LT(f, 400.0) << w.type << " pedal " << w.pedal;
+            else
+                EXPECT_NEAR(f, w.hz, w.hz * 0.1) << w.type << " pedal " << w.pedal << (dbl ? " double" : " float");
+        }
+    }
+}
+
+TEST(vorkWah, AShineWahAtMinus200dBGivesExactZeroAndAnyWahAfterResetIsSilentOnSilence)
+{
+    auto c = rig::make("VoxWah_circuit", false);
+    rig::change(*c, "fOutputGain", -200.0);
+    vt::prepareLikeModule(*c, 48000.0);
+    vt::runner r(*c);
+    const auto y = r.run(vt::noise(4800));
+    for (std::size_t i = 8; i < y.left.size(); ++i)
+        ASSERT_EQ(y.left[i], 0.0f) << i;
+
+    for (const char* type : { "VoxWah_circuit", "MorleyWah_circuit" })
+    {
+        auto w = rig::make(type, false);
+        vt::prepareLikeModule(*w, 48000.0);
+        vt::runner rw(*w);
+        rw.run(vt::noise(4800));
+        vt::prepareLikeModule(*w, 48000.0);
+        const auto z = rw.run(vt::constant(4800, 0.0f));
+        // T(0) is 0 up to the rounding of the table's offset removal
+        EXPECT_LT(vt::peak(z.left), 1.0e-9f) << type;
+    }
 }
