@@ -339,12 +339,18 @@ float VORK_RotaryChannel::rotor(float x) noexcept
     h = denormalGuard((u - h) * c3 + h);
     r3 = denormalGuard((r2 - r3) * c2 + r3);
 
+    // a glide step below the float resolution of the speed (small coefficients at high
+    // rates) would stall the rotor short of its target: it lands there instead
+    auto approach = [](float& speed, float target, float coef) {
+        const float next = speed + (target - speed) * coef;
+        speed = next == speed ? target : next;
+    };
     for (auto* p : { &horn, &drum })
     {
         if (p->speed < p->target)
-            p->speed += (p->target - p->speed) * p->accel;
+            approach(p->speed, p->target, p->accel);
         if (p->speed > p->target)
-            p->speed += (p->target - p->speed) * p->decel;
+            approach(p->speed, p->target, p->decel);
     }
     if (drum.phase > 1.0f)
         drum.phase -= 1.0f;

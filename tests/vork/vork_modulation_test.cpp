@@ -4,6 +4,7 @@
 #include "common/vork/VORK_Lfo.h"
 #include "common/vork/VORK_ModPhasers.h"
 #include "common/vork/VORK_ModWah.h"
+#include "common/vork/VORK_ModRotary.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -469,4 +470,134 @@ TEST(vorkWah, AShineWahAtMinus200dBGivesExactZeroAndAnyWahAfterResetIsSilentOnSi
         // T(0) is 0 up to the rounding of the table's offset removal
         EXPECT_LT(vt::peak(z.left), 1.0e-9f) << type;
     }
+}
+
+// ---------------------------------------------------------------- rotary
+
+namespace
+{
+// Instantaneous frequencies of a signal from the intervals between rising zero crossings
+// (linearly interpolated), over the samples from..to.
+std::pair<double, double> frequencyRange(const std::vector<float>& v, std::size_t from, double rate)
+{
+    double lo = 1e9, hi = 0, last = -1;
+    for (std::size_t i = from + 1; i < v.size(); ++i)
+        if (v[i - 1] <= 0.0f && v[i] > 0.0f)
+        {
+            const double t = double(i - 1) + double(v[i - 1]) / double(v[i - 1] - v[i]);
+            if (last >= 0)
+            {
+                const double f = rate / (t - last);
+                lo = std::min(lo, f);
+                hi = std::max(hi, f);
+            }
+            last = t;
+        }
+    return { lo, hi };
+}
+} // namespace
+
+// The horn's Doppler tap swings its delay over 0..2 D samples at the rotor speed, so a
+// 1 kHz tone is shifted by up to f x 2 pi x speed x D / fs: the rotor's radius is D
+// samples of sound travel.
+TEST(vorkRotary, TheHornsDopplerShiftAtFastSpeedFollowsItsSpeedAndRadius)
+{
+    for (double fs : { 44100.0, 48000.0, 96000.0 })
+    {
+        auto c = rig::make("rotary_VORK_circuit", false);
+        rig::change(*c, "iSpeedKind", 1);   // fast
+        vt::prepareLikeModule(*c, fs);
+        auto* w = dynamic_cast<VORK_CircuitWrapper<float, VORK_Rotary>*>(c.get());
+        ASSERT_NE(w, nullptr);
+        const int n = static_cast<int>(fs * 6);
+        std::vector<float> tap(static_cast<std::size_t>(n));
+        rig::source src;
+        src.feed(*c, "In");
+        const auto f = c->getProcessFunction(true);
+        for (int i = 0; i < n; ++i)
+        {
+            src.set(static_cast<float>(0.5 * std::sin(2.0 * M_PI * 1000.0 * i / fs)), 0.0f);
+            f();
+            tap[static_cast<std::size_t>(i)] = w->core.channels[0].lastHornTap;
+        }
+        const auto& horn = w->core.channels[0].horn;
+        EXPECT_NEAR(horn.speed, 6.5f, 0.01f);
+        EXPECT_EQ(horn.depth, static_cast<int>(78.8614f * 3.2908e-6f * static_cast<float>(fs)));
+        const double expected = 1000.0 * 2.0 * M_PI * 6.5 * horn.depth / fs;
+        const auto [lo, hi] = frequencyRange(tap, static_cast<std::size_t>(fs * 4), fs);
+        EXPECT_NEAR((hi - lo) / 2.0, expected, expected * 0.1) << fs;
+        EXPECT_NEAR((hi + lo) / 2.0, 1000.0, 1.0) << fs;
+        std::printf("rotary at %.0f Hz: 1 kHz swings %.1f..%.1f Hz (shift %.2f, from speed and radius %.2f)\n", fs, lo, hi,
+                    (hi - lo) / 2.0, expected);
+    }
+}
+
+TEST(vorkRotary, SpeedStatesTextsCabinetsAndBalance)
+{
+    auto c = rig::make("rotary_VORK_circuit", false);
+    vt::prepareLikeModule(*c, 44100.0);
+    auto* w = dynamic_cast<VORK_CircuitWrapper<float, VORK_Rotary>*>(c.get());
+    ASSERT_NE(w, nullptr);
+    vt::runner r(*c);
+    EXPECT_EQ(c->getParameter("iSpeedList_0").toString(), "Slow");
+    EXPECT_EQ(c->getParameter("iSpeedList_1").toString(), "Fast");
+    // cabinet row 1 at 44.1 kHz: a horn depth of 11 samples, slow 0.6 Hz
+    r.run(vt::noise(44100));
+    EXPECT_EQ(w->core.channels[0].horn.depth, 11);
+    EXPECT_FLOAT_EQ(w->core.channels[0].horn.target, 0.6f);
+
+    struct stateCase { int move, kind; std::uint8_t state; const char* text0; const char* text1; };
+    for (const auto& s : { stateCase { 0, 0, 0, "Thru", "Brake" }, stateCase { 0, 1, 1, "Thru", "Brake" },
+                           stateCase { 1, 1, 3, "Slow", "Fast" }, stateCase { 1, 0, 2, "Slow", "Fast" } })
+    {
+        rig::change(*c, "iMove", s.move);
+        rig::change(*c, "iSpeedKind", s.kind);
+        r.run(vt::noise(4410));   // past any fade
+        EXPECT_EQ(w->core.settings.speedState.current, s.state) << s.move << "/" << s.kind;
+        EXPECT_EQ(c->getParameter("iSpeedList_0").toString(), s.text0);
+        EXPECT_EQ(c->getParameter("iSpeedList_1").toString(), s.text1);
+        EXPECT_EQ(w->core.channels[0].fade, 1.0f);
+    }
+
+    for (auto [balance, hornWeight, drumWeight] : { std::tuple { 100.0, -1.0f, 0.0f }, std::tuple { -100.0, 0.0f, 1.0f } })
+    {
+        rig::change(*c, "fBalance", balance);
+        r.run(vt::noise(44100));
+        EXPECT_NEAR(w->core.channels[0].horn.weight, hornWeight, 1e-4f);
+        EXPECT_NEAR(w->core.channels[0].drum.weight, drumWeight, 1e-4f);
+    }
+    for (int cabinet : { 0, 12, 200 })
+    {
+        rig::change(*c, "iCabinet", cabinet);
+        r.run(vt::noise(441));
+        EXPECT_FLOAT_EQ(w->core.channels[0].drum.slow, 0.5f) << cabinet;   // row 0
+        EXPECT_FLOAT_EQ(w->core.channels[0].horn.slow, 0.5f) << cabinet;
+    }
+}
+
+TEST(vorkRotary, ToThruTheOutputFadesOutAndBackInOver12Point5Milliseconds)
+{
+    auto c = rig::make("rotary_VORK_circuit", false);
+    rig::change(*c, "iSpeedKind", 1);
+    vt::prepareLikeModule(*c, 48000.0);
+    auto* w = dynamic_cast<VORK_CircuitWrapper<float, VORK_Rotary>*>(c.get());
+    vt::runner r(*c);
+    r.run(vt::noise(48000));
+    rig::change(*c, "iMove", 0);
+    rig::change(*c, "iSpeedKind", 0);
+    float lowest = 1.0f;
+    int belowOne = 0;
+    const auto f = c->getProcessFunction(true);
+    for (int i = 0; i < 4800; ++i)
+    {
+        r.src.set(0.1f, 0.1f);
+        f();
+        lowest = std::min(lowest, w->core.channels[0].fade);
+        belowOne += w->core.channels[0].fade < 1.0f;
+    }
+    EXPECT_EQ(lowest, 0.0f);
+    // out over 600 samples, in over 600, a tick's wait between
+    EXPECT_NEAR(belowOne, 1200, 16);
+    EXPECT_EQ(w->core.channels[0].horn.speed, 0.0f);
+    EXPECT_EQ(w->core.settings.speedState.current, 0);
 }
