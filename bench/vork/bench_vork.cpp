@@ -138,6 +138,7 @@ const char* const modulationTypes[] = {
     "rotary_VORK_circuit",
     "MorleyWah_circuit",
     "VoxWah_circuit",
+    "GonkRingmod_circuit",
 };
 
 void BM_VorkModulationPerSample48k(benchmark::State& state)

@@ -3,6 +3,7 @@
 #include "common/vork/VORK_ModPhasers.h"
 #include "common/vork/VORK_ModWah.h"
 #include "common/vork/VORK_ModRotary.h"
+#include "common/vork/VORK_ModRingmod.h"
 
 // The circuits of the VORK modulation models: the shared wrapper around each float core,
 // in both circuit precisions, registered in the order of the family.
@@ -16,6 +17,8 @@ template class VORK_CircuitWrapper<float, VORK_Morley_Wah<float>>;
 template class VORK_CircuitWrapper<double, VORK_Morley_Wah<double>>;
 template class VORK_CircuitWrapper<float, VORK_Vox_Wah<float>>;
 template class VORK_CircuitWrapper<double, VORK_Vox_Wah<double>>;
+template class VORK_CircuitWrapper<float, VORK_GonkRingmod<float>>;
+template class VORK_CircuitWrapper<double, VORK_GonkRingmod<double>>;
 
 // The rotary's circuit answers the core's texts (the speed-list entries follow iMove).
 template <typename T>
@@ -76,6 +79,8 @@ const std::vector<modulationType>& modulationTypes()
         typeOf<VORK_Morley_Wah<float>, VORK_Morley_Wah<double>>("MorleyWah_circuit", "MoreWah", "Morley Wah Circuit",
                                                                 "220607"),
         typeOf<VORK_Vox_Wah<float>, VORK_Vox_Wah<double>>("VoxWah_circuit", "Shine Wah", "Shine Wah Circuit", "220706"),
+        typeOf<VORK_GonkRingmod<float>, VORK_GonkRingmod<double>>("GonkRingmod_circuit", "Vizizuzezo RingMod",
+                                                                  "Vizizuzezo RingMod Circuit", "220816"),
     };
     return types;
 }

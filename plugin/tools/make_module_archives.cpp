@@ -90,6 +90,9 @@ const builtInModule vorkModulationModules[] = {
     { "Shine Wah.sa", "e3b9c1d74a2f4e08b6d5a0c8f7e2b493", "Shine Wah", "Wahs",
       "Classic wah pedal with a vocal sweep.",
       { { "VoxWah_circuit", "In=in Out=out", "fPedalWah=Pedal fOutputGain=Level", "fPedalWah=0.5 fOutputGain=0" } } },
+    { "Vizizuzezo RingMod.sa", "0c7f3b5e9a2d4c61b8e4f6a1d3c9e572", "Vizizuzezo RingMod", "Modulation",
+      "Ring modulator with a carrier from rounded triangle to square and a tone filter.",
+      { { "GonkRingmod_circuit", "In=in Out=out", "fRate=Rate fMix=Mix fTone=Tone", "fRate=220 fMix=0.6 fTone=0.3" } } },
 };
 
 juce::MemoryBlock textBlock(const juce::String& text)

@@ -38,6 +38,7 @@ const vorkModelRow vorkModels[] = {
                                { "iMove", 0, 1, 1 } }, 1.0 },
     { "MorleyWah_circuit", {}, 1.0 },
     { "VoxWah_circuit", { { "fOutputGain", -200, 12, 4 } }, 1.0 },
+    { "GonkRingmod_circuit", { { "fRate", 0, 2000, 4 } }, 1.0 },
 };
 
 void PrintTo(const vorkModelRow& row, std::ostream* os) { *os << row.typeName; }

@@ -5,6 +5,7 @@
 #include "common/vork/VORK_ModPhasers.h"
 #include "common/vork/VORK_ModWah.h"
 #include "common/vork/VORK_ModRotary.h"
+#include "common/vork/VORK_ModRingmod.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -600,4 +601,78 @@ TEST(vorkRotary, ToThruTheOutputFadesOutAndBackInOver12Point5Milliseconds)
     EXPECT_NEAR(belowOne, 1200, 16);
     EXPECT_EQ(w->core.channels[0].horn.speed, 0.0f);
     EXPECT_EQ(w->core.settings.speedState.current, 0);
+}
+
+// ---------------------------------------------------------------- ring modulator
+
+namespace
+{
+// Amplitude of the component at f over a whole number of its cycles.
+double amplitudeAt(const std::vector<float>& v, std::size_t from, std::size_t n, double f, double rate)
+{
+    std::complex<double> s = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        s += double(v[from + i]) * std::polar(1.0, -2.0 * M_PI * f * double(i) / rate);
+    return 2.0 * std::abs(s) / double(n);
+}
+} // namespace
+
+// A 1 kHz input and a 300 Hz carrier give the sum and difference tones and cancel the
+// input, at every rate (the carrier's frequency in Hz does not follow the oversampling).
+TEST(vorkRingmod, SumAndDifferenceTonesWithTheInputSuppressedAtEveryRate)
+{
+    for (double fs : { 44100.0, 48000.0, 96000.0 })
+        for (bool dbl : { false, true })
+        {
+            auto c = rig::make("GonkRingmod_circuit", dbl);
+            rig::change(*c, "fRate", 150.0);   // a 300 Hz carrier
+            rig::change(*c, "fMix", 1.0);
+            rig::change(*c, "fTone", 0.0);
+            vt::prepareLikeModule(*c, fs);
+            vt::runner r(*c);
+            const int n = static_cast<int>(fs * 1.1);
+            std::vector<float> x(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i)
+                x[static_cast<std::size_t>(i)] = static_cast<float>(0.5 * std::sin(2.0 * M_PI * 1000.0 * i / fs));
+            const auto y = r.run(x);
+            const auto from = static_cast<std::size_t>(fs * 0.1);
+            const auto len = static_cast<std::size_t>(fs);
+            const double input = amplitudeAt(y.left, from, len, 1000.0, fs);
+            const double low = amplitudeAt(y.left, from, len, 700.0, fs);
+            const double high = amplitudeAt(y.left, from, len, 1300.0, fs);
+            EXPECT_GT(low, 0.1) << fs;
+            EXPECT_GT(high, 0.1) << fs;
+            EXPECT_LT(20.0 * std::log10(input / 0.5), -40.0) << fs << (dbl ? " double" : " float");
+            if (! dbl)
+                std::printf("ring mod at %.0f Hz: 700 Hz %.3f, 1300 Hz %.3f, 1 kHz %.1f dB below the input\n", fs, low,
+                            high, -20.0 * std::log10(input / 0.5));
+        }
+}
+
+TEST(vorkRingmod, MixZeroPassesTheInputAndTheCarrierEndsAreFixed)
+{
+    using ch = RingmodChannel<double>;
+    for (double tone : { 0.0, 0.3, 1.0 })
+    {
+        EXPECT_DOUBLE_EQ(ch::carrier(0.0, tone), -1.0) << tone;
+        EXPECT_DOUBLE_EQ(ch::carrier(1.0, tone), 1.0) << tone;
+        EXPECT_DOUBLE_EQ(ch::carrier(-1.0, tone), 1.0) << tone;
+    }
+    auto c = rig::make("GonkRingmod_circuit", false);
+    rig::change(*c, "fMix", 0.0);
+    vt::prepareLikeModule(*c, 48000.0);
+    vt::runner r(*c);
+    const auto x = vt::noise(48000);
+    const auto y = r.run(x);
+    // the dry path weighed by the oversampler's phase sums
+    auto* w = dynamic_cast<VORK_CircuitWrapper<float, VORK_GonkRingmod<float>>*>(c.get());
+    ASSERT_NE(w, nullptr);
+    const auto& os = w->core.channels[0].oversampler;
+    EXPECT_EQ(os.phaseCount(), 4u);   // 192 kHz
+    double weight = 0;
+    for (std::size_t p = 0; p < os.upGains.size(); ++p)
+        weight += double(os.upGains[p]) * double(os.downGains[p]);
+    EXPECT_NEAR(weight, 1.0, 0.05);
+    for (std::size_t i = 24000; i < x.size(); ++i)
+        ASSERT_NEAR(y.left[i], x[i] * weight, 1e-5) << i;
 }
