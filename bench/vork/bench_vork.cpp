@@ -139,6 +139,7 @@ const char* const modulationTypes[] = {
     "MorleyWah_circuit",
     "VoxWah_circuit",
     "GonkRingmod_circuit",
+    "vibratoVORK_circuit",
 };
 
 void BM_VorkModulationPerSample48k(benchmark::State& state)

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/VORK_Smoothing.h"
+#include <cmath>
 #include <cstdint>
 
 // The low-frequency oscillator of the VORK modulation models: a phase accumulator with
@@ -21,7 +22,14 @@ struct VORK_Lfo
     {
         phase += increment;
         if (phase > 1.0f)
+        {
             phase -= 1.0f;
+            // steps of a cycle or more, which one wrap does not bring back
+            if (phase > 1.0f)
+                phase -= std::floor(phase);
+        }
+        else if (phase < 0.0f)   // negative rates run the cycle backwards
+            phase -= std::floor(phase);
         return waveform != nullptr ? waveform(*this) : 0.0f;
     }
 

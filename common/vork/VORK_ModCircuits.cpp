@@ -4,6 +4,7 @@
 #include "common/vork/VORK_ModWah.h"
 #include "common/vork/VORK_ModRotary.h"
 #include "common/vork/VORK_ModRingmod.h"
+#include "common/vork/VORK_ModVibrato.h"
 
 // The circuits of the VORK modulation models: the shared wrapper around each float core,
 // in both circuit precisions, registered in the order of the family.
@@ -19,6 +20,8 @@ template class VORK_CircuitWrapper<float, VORK_Vox_Wah<float>>;
 template class VORK_CircuitWrapper<double, VORK_Vox_Wah<double>>;
 template class VORK_CircuitWrapper<float, VORK_GonkRingmod<float>>;
 template class VORK_CircuitWrapper<double, VORK_GonkRingmod<double>>;
+template class VORK_CircuitWrapper<float, VORK_VibratoCE1>;
+template class VORK_CircuitWrapper<double, VORK_VibratoCE1>;
 
 // The rotary's circuit answers the core's texts (the speed-list entries follow iMove).
 template <typename T>
@@ -81,6 +84,7 @@ const std::vector<modulationType>& modulationTypes()
         typeOf<VORK_Vox_Wah<float>, VORK_Vox_Wah<double>>("VoxWah_circuit", "Shine Wah", "Shine Wah Circuit", "220706"),
         typeOf<VORK_GonkRingmod<float>, VORK_GonkRingmod<double>>("GonkRingmod_circuit", "Vizizuzezo RingMod",
                                                                   "Vizizuzezo RingMod Circuit", "220816"),
+        typeOf<VORK_VibratoCE1>("vibratoVORK_circuit", "Vibrato CE1", "Vibrato CE1 Circuit", "220814"),
     };
     return types;
 }

@@ -93,6 +93,10 @@ const builtInModule vorkModulationModules[] = {
     { "Vizizuzezo RingMod.sa", "0c7f3b5e9a2d4c61b8e4f6a1d3c9e572", "Vizizuzezo RingMod", "Modulation",
       "Ring modulator with a carrier from rounded triangle to square and a tone filter.",
       { { "GonkRingmod_circuit", "In=in Out=out", "fRate=Rate fMix=Mix fTone=Tone", "fRate=220 fMix=0.6 fTone=0.3" } } },
+    { "Vibrato CE1.sa", "4e8a2c6f0b3d4a95b1e7c9d5f2a0e863", "Vibrato CE1", "Modulation",
+      "Stereo pitch vibrato, free or synced to the tempo.",
+      { { "vibratoVORK_circuit", "In=in Out=out", "fLFORate=Rate fLFODepth=Depth fWidth=Width",
+          "fLFORate=5 fLFODepth=0.5 fWidth=0.25" } } },
 };
 
 juce::MemoryBlock textBlock(const juce::String& text)

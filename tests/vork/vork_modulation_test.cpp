@@ -6,6 +6,7 @@
 #include "common/vork/VORK_ModWah.h"
 #include "common/vork/VORK_ModRotary.h"
 #include "common/vork/VORK_ModRingmod.h"
+#include "common/vork/VORK_ModVibrato.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -675,4 +676,79 @@ TEST(vorkRingmod, MixZeroPassesTheInputAndTheCarrierEndsAreFixed)
     EXPECT_NEAR(weight, 1.0, 0.05);
     for (std::size_t i = 24000; i < x.size(); ++i)
         ASSERT_NEAR(y.left[i], x[i] * weight, 1e-5) << i;
+}
+
+// ---------------------------------------------------------------- vibrato
+
+TEST(vorkVibrato, DefaultsDepthsAndSyncedRates)
+{
+    auto c = rig::make("vibratoVORK_circuit", true);
+    vt::prepareLikeModule(*c, 44100.0);
+    auto* w = dynamic_cast<VORK_CircuitWrapper<double, VORK_VibratoCE1>*>(c.get());
+    ASSERT_NE(w, nullptr);
+    vt::runner r(*c);
+    r.run(vt::noise(4410));
+    const auto& ch = w->core.channels[0];
+    EXPECT_FLOAT_EQ(ch.baseDelay, 77.175f);
+    EXPECT_EQ(ch.left.length(), 530u);
+    EXPECT_NEAR(ch.sweepTime, 36.75f, 1e-3f);
+    EXPECT_EQ(ch.modulation, 1.0f);
+    EXPECT_NEAR(ch.lfo.increment * 44100.0f, 8.0f, 1e-4f);
+
+    rig::change(*c, "fLFODepth", 0.05);
+    r.run(vt::noise(44100));
+    EXPECT_NEAR(ch.modulation, 0.5f, 1e-4f);
+
+    struct syncCase { int index; float hz; };
+    rig::change(*c, "iSync", 1);
+    for (const auto& s : { syncCase { 7, 4.0f }, syncCase { 10, 3.2f }, syncCase { 0, 12.0f }, syncCase { 20, 3.2f } })
+    {
+        rig::change(*c, "iSyncIndex", s.index);
+        r.run(vt::noise(44100));   // the rate glides there over 0.125 s
+        EXPECT_NEAR(ch.lfo.increment * 44100.0f, s.hz, 1e-3f) << s.index;
+    }
+    // while synced a free rate waits; switching sync off glides to it
+    rig::change(*c, "fLFORate", 6.0);
+    r.run(vt::noise(4410));
+    EXPECT_NEAR(ch.lfo.increment * 44100.0f, 3.2f, 1e-3f);
+    rig::change(*c, "iSync", 0);
+    r.run(vt::noise(44100));
+    EXPECT_NEAR(ch.lfo.increment * 44100.0f, 6.0f, 1e-3f);
+}
+
+// A sine's pitch swings at the LFO rate: the instantaneous frequency of the left output
+// repeats at 8 Hz with the swing the sweep gives.
+TEST(vorkVibrato, ASinesPitchSwingsAtTheLfoRate)
+{
+    constexpr double fs = 48000.0;
+    auto c = rig::make("vibratoVORK_circuit", false);
+    vt::prepareLikeModule(*c, fs);
+    vt::runner r(*c);
+    std::vector<float> x(static_cast<std::size_t>(fs * 2));
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = static_cast<float>(0.5 * std::sin(2.0 * M_PI * 1000.0 * double(i) / fs));
+    const auto y = r.run(x, vt::constant(static_cast<int>(x.size()), 0.0f));
+    // frequency per crossing, then its maxima a cycle of the LFO apart
+    std::vector<std::pair<double, double>> f;   // (time, frequency)
+    double last = -1;
+    for (std::size_t i = static_cast<std::size_t>(fs / 2); i < y.left.size(); ++i)
+        if (y.left[i - 1] <= 0.0f && y.left[i] > 0.0f)
+        {
+            const double t = double(i - 1) + double(y.left[i - 1]) / double(y.left[i - 1] - y.left[i]);
+            if (last >= 0)
+                f.emplace_back(t, fs / (t - last));
+            last = t;
+        }
+    ASSERT_GT(f.size(), 100u);
+    double lo = 1e9, hi = 0;
+    for (const auto& [t, v] : f)
+    {
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    EXPECT_GT(hi - lo, 20.0);   // a swing of several cents around 1 kHz
+    int peaks = 0;
+    for (std::size_t i = 1; i + 1 < f.size(); ++i)
+        peaks += f[i].second > f[i - 1].second && f[i].second >= f[i + 1].second && f[i].second > (hi + lo) / 2 + (hi - lo) / 4;
+    EXPECT_NEAR(peaks, 12, 1);   // 1.5 s at 8 Hz
 }
