@@ -140,6 +140,7 @@ const char* const modulationTypes[] = {
     "VoxWah_circuit",
     "GonkRingmod_circuit",
     "vibratoVORK_circuit",
+    "StDoubler_circuit",
 };
 
 void BM_VorkModulationPerSample48k(benchmark::State& state)

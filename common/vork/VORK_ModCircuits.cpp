@@ -5,6 +5,7 @@
 #include "common/vork/VORK_ModRotary.h"
 #include "common/vork/VORK_ModRingmod.h"
 #include "common/vork/VORK_ModVibrato.h"
+#include "common/vork/VORK_ModDoubler.h"
 
 // The circuits of the VORK modulation models: the shared wrapper around each float core,
 // in both circuit precisions, registered in the order of the family.
@@ -22,6 +23,8 @@ template class VORK_CircuitWrapper<float, VORK_GonkRingmod<float>>;
 template class VORK_CircuitWrapper<double, VORK_GonkRingmod<double>>;
 template class VORK_CircuitWrapper<float, VORK_VibratoCE1>;
 template class VORK_CircuitWrapper<double, VORK_VibratoCE1>;
+template class VORK_CircuitWrapper<float, VORK_StereoDoubler<float>>;
+template class VORK_CircuitWrapper<double, VORK_StereoDoubler<double>>;
 
 // The rotary's circuit answers the core's texts (the speed-list entries follow iMove).
 template <typename T>
@@ -85,6 +88,8 @@ const std::vector<modulationType>& modulationTypes()
         typeOf<VORK_GonkRingmod<float>, VORK_GonkRingmod<double>>("GonkRingmod_circuit", "Vizizuzezo RingMod",
                                                                   "Vizizuzezo RingMod Circuit", "220816"),
         typeOf<VORK_VibratoCE1>("vibratoVORK_circuit", "Vibrato CE1", "Vibrato CE1 Circuit", "220814"),
+        typeOf<VORK_StereoDoubler<float>, VORK_StereoDoubler<double>>("StDoubler_circuit", "Stereo Doubler",
+                                                                      "Stereo Doubler Circuit", "220906"),
     };
     return types;
 }

@@ -97,6 +97,10 @@ const builtInModule vorkModulationModules[] = {
       "Stereo pitch vibrato, free or synced to the tempo.",
       { { "vibratoVORK_circuit", "In=in Out=out", "fLFORate=Rate fLFODepth=Depth fWidth=Width",
           "fLFORate=5 fLFODepth=0.5 fWidth=0.25" } } },
+    { "Stereo Doubler.sa", "9a5c1e3f7b2d4e86a0c8d4b6f1e3a972", "Stereo Doubler", "Modulation",
+      "Doubles the signal with a delay that moves at random, crossfaded.",
+      { { "StDoubler_circuit", "In=in Out=out", "fIntensity=Intensity fSeparation=Separation fWidth=Width",
+          "fIntensity=0.8 fSeparation=30 fWidth=0.6" } } },
 };
 
 juce::MemoryBlock textBlock(const juce::String& text)

@@ -41,6 +41,7 @@ const vorkModelRow vorkModels[] = {
     { "GonkRingmod_circuit", { { "fRate", 0, 2000, 4 } }, 1.0 },
     { "vibratoVORK_circuit", { { "fLFORate", 0, 24, 4 }, { "iSync", 0, 1, 1 }, { "fTempo", 40, 240, 4 },
                                { "iSyncIndex", 0, 16, 16 } }, 1.0 },
+    { "StDoubler_circuit", { { "fSeparation", 1, 200, 4 } }, 1.0 },
 };
 
 void PrintTo(const vorkModelRow& row, std::ostream* os) { *os << row.typeName; }

@@ -7,6 +7,7 @@
 #include "common/vork/VORK_ModRotary.h"
 #include "common/vork/VORK_ModRingmod.h"
 #include "common/vork/VORK_ModVibrato.h"
+#include "common/vork/VORK_ModDoubler.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -751,4 +752,77 @@ TEST(vorkVibrato, ASinesPitchSwingsAtTheLfoRate)
     for (std::size_t i = 1; i + 1 < f.size(); ++i)
         peaks += f[i].second > f[i - 1].second && f[i].second >= f[i + 1].second && f[i].second > (hi + lo) / 2 + (hi - lo) / 4;
     EXPECT_NEAR(peaks, 12, 1);   // 1.5 s at 8 Hz
+}
+
+// ---------------------------------------------------------------- doubler
+
+TEST(vorkDoubler, DefaultsEventsAndTheFirstSampleAfterReset)
+{
+    for (bool dbl : { false, true })
+    {
+        auto c = rig::make("StDoubler_circuit", dbl);
+        vt::prepareLikeModule(*c, 44100.0);
+        vt::runner r(*c);
+        const auto first = r.run(vt::constant(1, 0.5f));
+        DoublerChannel<double> const* d = nullptr;
+        DoublerChannel<float> const* f = nullptr;
+        if (dbl)
+            d = &dynamic_cast<VORK_CircuitWrapper<double, VORK_StereoDoubler<double>>*>(c.get())->core.channels[0];
+        else
+            f = &dynamic_cast<VORK_CircuitWrapper<float, VORK_StereoDoubler<float>>*>(c.get())->core.channels[0];
+        const double dry = dbl ? d->gains.dry : f->gains.dry, wet = dbl ? d->gains.wet : f->gains.wet;
+        EXPECT_NEAR(dry, 0.38268, 1e-4);
+        EXPECT_NEAR(wet, 0.92388, 1e-4);
+        // the old tap is delay 0, the crossfade starts at theta 0
+        EXPECT_NEAR(first.left[0], (dry + wet) * 0.5, 1e-6);
+        EXPECT_EQ(dbl ? d->fadeLength : f->fadeLength, 5512);
+        EXPECT_EQ(dbl ? d->buffer.size() : f->buffer.size(), 8821u);
+        EXPECT_NEAR(dbl ? d->largestDelay : f->largestDelay, 1323.0, 1e-3);
+        EXPECT_NEAR(dbl ? d->exponent : f->exponent, 1.000102, 2e-6);   // the unmapped default 0.8
+
+        // events come L to 2 L samples apart and the delays stay below Dmax
+        std::vector<int> gaps;
+        int last = 0;
+        std::int32_t prev = dbl ? d->countdown : f->countdown;
+        const auto fn = c->getProcessFunction(true);
+        for (int i = 1; i < 44100 * 20; ++i)
+        {
+            r.src.set(0.1f, 0.1f);
+            fn();
+            const std::int32_t now = dbl ? d->countdown : f->countdown;
+            if (now > prev)
+            {
+                gaps.push_back(i - last);
+                last = i;
+                EXPECT_LT(dbl ? d->nextDelay : f->nextDelay, 1323u);
+            }
+            prev = now;
+        }
+        ASSERT_GT(gaps.size(), 60u);
+        for (std::size_t k = 1; k < gaps.size(); ++k)
+        {
+            EXPECT_GE(gaps[k], 5512);
+            EXPECT_LE(gaps[k], 2 * 5512 + 1);
+        }
+    }
+}
+
+TEST(vorkDoubler, IntensityShapesTheDrawAndSeparationIsHeldInsideTheLine)
+{
+    auto c = rig::make("StDoubler_circuit", false);
+    auto* w = dynamic_cast<VORK_CircuitWrapper<float, VORK_StereoDoubler<float>>*>(c.get());
+    struct knob { double value, exponent; };
+    for (const auto& k : { knob { 0.8, 1.0000925 }, knob { 1.0, 1.0 }, knob { 0.5, 1.88 }, knob { 0.2, 98.0 }, knob { 0.0, 904.5 } })
+    {
+        rig::change(*c, "fIntensity", k.value);
+        vt::prepareLikeModule(*c, 44100.0);
+        vt::runner r(*c);
+        r.run(vt::noise(64));
+        EXPECT_NEAR(w->core.channels[0].exponent, k.exponent, (k.exponent - 0.9999) * 0.01) << k.value;
+    }
+    rig::change(*c, "fSeparation", 1000.0);
+    vt::prepareLikeModule(*c, 44100.0);
+    vt::runner r(*c);
+    r.run(vt::noise(44100));
+    EXPECT_EQ(w->core.channels[0].largestDelay, 8820.0f);
 }
