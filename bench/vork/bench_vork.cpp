@@ -135,6 +135,8 @@ const char* const modulationTypes[] = {
     "stone_phaser_VORK_circuit",
     "mutron_phaser_VORK_circuit",
     "univibe_phaser_VORK_circuit",
+    "zyl_modfilter_VORK_circuit",
+    "zyl_autowah_VORK_circuit",
     "rotary_VORK_circuit",
     "MorleyWah_circuit",
     "VoxWah_circuit",

@@ -6,6 +6,7 @@
 #include "common/vork/VORK_ModRingmod.h"
 #include "common/vork/VORK_ModVibrato.h"
 #include "common/vork/VORK_ModDoubler.h"
+#include "common/vork/VORK_ModZylFilter.h"
 
 // The circuits of the VORK modulation models: the shared wrapper around each float core,
 // in both circuit precisions, registered in the order of the family.
@@ -15,6 +16,10 @@ template class VORK_CircuitWrapper<float, VORK_MuTronPhaser>;
 template class VORK_CircuitWrapper<double, VORK_MuTronPhaser>;
 template class VORK_CircuitWrapper<float, VORK_UniVibePhaser>;
 template class VORK_CircuitWrapper<double, VORK_UniVibePhaser>;
+template class VORK_CircuitWrapper<float, VORK_ZylModFilter>;
+template class VORK_CircuitWrapper<double, VORK_ZylModFilter>;
+template class VORK_CircuitWrapper<float, VORK_ZylAutoWah>;
+template class VORK_CircuitWrapper<double, VORK_ZylAutoWah>;
 template class VORK_CircuitWrapper<float, VORK_Morley_Wah<float>>;
 template class VORK_CircuitWrapper<double, VORK_Morley_Wah<double>>;
 template class VORK_CircuitWrapper<float, VORK_Vox_Wah<float>>;
@@ -81,6 +86,9 @@ const std::vector<modulationType>& modulationTypes()
         typeOf<VORK_MuTronPhaser>("mutron_phaser_VORK_circuit", "MuTron Phaser", "Small Stone Phaser Circuit",
                                   "220620"),
         typeOf<VORK_UniVibePhaser>("univibe_phaser_VORK_circuit", "UniVibe Phaser", "UniVibe Phaser Circuit", "220620"),
+        typeOf<VORK_ZylModFilter>("zyl_modfilter_VORK_circuit", "Zyl Modulated Filter", "Zyl ModFilter Circuit",
+                                  "220621"),
+        typeOf<VORK_ZylAutoWah>("zyl_autowah_VORK_circuit", "Zyl Autowah Filter", "Zyl Autowah Circuit", "220622"),
         circuitOf<rotary_VORK_circuit>("rotary_VORK_circuit", "Rotary Speaker", "Rotary Speaker Circuit", "220623"),
         typeOf<VORK_Morley_Wah<float>, VORK_Morley_Wah<double>>("MorleyWah_circuit", "MoreWah", "Morley Wah Circuit",
                                                                 "220607"),

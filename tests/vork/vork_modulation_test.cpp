@@ -8,6 +8,7 @@
 #include "common/vork/VORK_ModRingmod.h"
 #include "common/vork/VORK_ModVibrato.h"
 #include "common/vork/VORK_ModDoubler.h"
+#include "common/vork/VORK_ModZylFilter.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -825,4 +826,95 @@ TEST(vorkDoubler, IntensityShapesTheDrawAndSeparationIsHeldInsideTheLine)
     vt::runner r(*c);
     r.run(vt::noise(44100));
     EXPECT_EQ(w->core.channels[0].largestDelay, 8820.0f);
+}
+
+// ---------------------------------------------------------------- Zyl filters
+
+namespace
+{
+template <typename Core>
+Core* zylOf(II_circuit& c)
+{
+    auto* w = dynamic_cast<VORK_CircuitWrapper<float, Core>*>(&c);
+    return w != nullptr ? &w->core : nullptr;
+}
+
+double baseCoefOf(double hz, double fs)
+{
+    const double e = hz * 0.87271 / fs;
+    return (e * 0.426 + 1.0) * e;
+}
+} // namespace
+
+TEST(vorkZylFilter, TheLfoSwingsTheCutoffByItsDepthAndTheDefaultsSitAtTheLimit)
+{
+    auto c = rig::make("zyl_modfilter_VORK_circuit", false);
+    vt::prepareLikeModule(*c, 44100.0);
+    vt::runner r(*c);
+    r.run(vt::noise(4410));
+    auto* z = zylOf<VORK_ZylModFilter>(*c);
+    ASSERT_NE(z, nullptr);
+    EXPECT_FLOAT_EQ(z->channel.coef, 40000.0f / 88200.0f);
+
+    rig::change(*c, "fFrequency", 1000.0);
+    rig::change(*c, "fLFODepth", 0.5);
+    rig::change(*c, "fLFORate", 2.0);
+    r.run(vt::noise(44100));
+    float lo = 1e9f, hi = 0.0f;
+    const auto f = c->getProcessFunction(true);
+    for (int i = 0; i < 44100; ++i)
+    {
+        r.src.set(0.1f, 0.1f);
+        f();
+        lo = std::min(lo, z->channel.coef);
+        hi = std::max(hi, z->channel.coef);
+    }
+    // exp(+-4 d^2) around the set frequency's coefficient
+    const double base = baseCoefOf(1000.0, 44100.0);
+    EXPECT_NEAR(hi / base, std::exp(1.0), 0.02);
+    EXPECT_NEAR(lo / base, std::exp(-1.0), 0.01);
+}
+
+TEST(vorkZylFilter, AModeChangeFadesOver20000SamplesAndModesAbove4TakeTheLast)
+{
+    auto c = rig::make("zyl_modfilter_VORK_circuit", false);
+    vt::prepareLikeModule(*c, 48000.0);
+    vt::runner r(*c);
+    auto* z = zylOf<VORK_ZylModFilter>(*c);
+    r.run(vt::noise(4800));
+    rig::change(*c, "iMode", 2);   // its present value: no fade
+    r.run(vt::noise(480));
+    EXPECT_EQ(z->channel.fade, 1.0f);
+    rig::change(*c, "iMode", 9);
+    r.run(vt::noise(8));
+    EXPECT_EQ(z->channel.toOutput, 4u);
+    EXPECT_EQ(z->channel.fromOutput, 2u);
+    int n = 0;
+    const auto f = c->getProcessFunction(true);
+    while (z->channel.fade < 1.0f && n < 100000)
+    {
+        r.src.set(0.1f, 0.1f);
+        f();
+        ++n;
+    }
+    EXPECT_NEAR(n, 20000, 40);
+}
+
+TEST(vorkZylAutowah, TheCutoffRestsAtTheFrequencyInSilenceAndOpensWithTheLevel)
+{
+    auto c = rig::make("zyl_autowah_VORK_circuit", false);
+    vt::prepareLikeModule(*c, 44100.0);
+    vt::runner r(*c);
+    auto* z = zylOf<VORK_ZylAutoWah>(*c);
+    ASSERT_NE(z, nullptr);
+    r.run(vt::constant(44100, 0.0f));
+    EXPECT_NEAR(z->channel.coef, baseCoefOf(300.0, 44100.0), 1e-6);
+    r.run(vt::square(44100));   // an envelope near 1: the exponent is limited, the cutoff at its top
+    EXPECT_NEAR(z->channel.coef, 40000.0f / 88200.0f, 1e-5f);
+    r.run(vt::constant(44100 * 2, 0.0f));
+    EXPECT_NEAR(z->channel.coef, baseCoefOf(300.0, 44100.0), 1e-5);
+
+    rig::change(*c, "fLFODepth", 0.0);
+    r.run(vt::square(44100));
+    EXPECT_NEAR(z->channel.coef, baseCoefOf(300.0, 44100.0), 1e-6);
 }
