@@ -9,6 +9,7 @@
 #include "common/vork/VORK_ModVibrato.h"
 #include "common/vork/VORK_ModDoubler.h"
 #include "common/vork/VORK_ModZylFilter.h"
+#include "common/vork/VORK_ModStartupTables.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -917,4 +918,26 @@ TEST(vorkZylAutowah, TheCutoffRestsAtTheFrequencyInSilenceAndOpensWithTheLevel)
     rig::change(*c, "fLFODepth", 0.0);
     r.run(vt::square(44100));
     EXPECT_NEAR(z->channel.coef, baseCoefOf(300.0, 44100.0), 1e-6);
+}
+
+// ---------------------------------------------------------------- start-up tables
+
+TEST(vorkStartupTables, CurvesPositionsAndNames)
+{
+    using curve = VORK_BreakpointCurve<float>;
+    EXPECT_FLOAT_EQ(curve::lookup(0.5f, bbdDelayMixCurve()), 0.526f);
+    EXPECT_FLOAT_EQ(curve::lookup(0.5f, warpDelayMixCurve()), 0.4f);
+    EXPECT_FLOAT_EQ(curve::lookup(0.9f, warpDelayMixCurve()), 1.0f);
+    EXPECT_FLOAT_EQ(curve::lookup(2.0f, bbdDelayTimeWarpCurve()), 1.0f);
+    EXPECT_EQ(bbdDelayMixCurve().points.size(), 12u);
+    EXPECT_EQ(warpDelayMixCurve().points.size(), 11u);
+    EXPECT_NEAR(bbdDelayTimePosition(360.0f), 0.94252874f, 1e-5f);
+    EXPECT_NEAR(bbdDelayTimePosition(380.0f), 0.59051724f, 1e-5f);
+    EXPECT_NEAR(bbdDelayTimePosition(400.0f), 0.19540229f, 1e-5f);
+    EXPECT_STREQ(smartHarmKeyName(3), "G");
+    EXPECT_STREQ(smartHarmKeyName(0), "E");
+    EXPECT_STREQ(smartHarmScaleName(11), "Dom 7");
+    EXPECT_STREQ(smartHarmScaleName(0), "Maj");
+    EXPECT_STREQ(smartHarmKeyName(12), "");
+    EXPECT_STREQ(smartHarmScaleName(-1), "");
 }
