@@ -87,7 +87,7 @@ const builtInModule vorkModulationModules[] = {
           "fFrequency=900 fResonance=0.6 fLFORate=0.5 fLFODepth=0.6 fMix=1 iMode=2 fGain_dB=0" } } },
     { "Zyl Autowah Filter.sa", "d8c2e6a0f4b14d7e9a3c5f1b7e2d4a06", "Zyl Autowah Filter", "Filters",
       "Resonant four-stage filter that opens with the playing level.",
-      { { "zyl_autowah_VORK_circuit", "In=in Out=out", "fFrequency=Frequency fResonance=Resonance fLFODepth=Sensitivity fMix=Mix",
+      { { "zyl_autowah_VORK_circuit", "In=in Out=out", "fResonance=Resonance fFatness=Fatness fMix=Mix",
           "fFrequency=300 fResonance=0.85 fFatness=0.4 fLFODepth=0.5 fMix=1 iMode=2 fGain_dB=0" } } },
     { "Rotary Speaker.sa", "b6e0f2a84d1c4f57a9b3c7e5d0f1a328", "Rotary Speaker", "Modulation",
       "Rotating horn and drum cabinet with slow and fast speeds.",
