@@ -129,8 +129,8 @@ void BM_ZylReverbRatioToJuceReverb(benchmark::State& state)
     state.counters["juce_ns_per_sample"] = juce::Time::highResolutionTicksToSeconds(juceTicks) * toNs;
     state.counters["ratio_zyl_to_juce"] = static_cast<double>(zylTicks) / static_cast<double>(std::max<juce::int64>(1, juceTicks));
 }
-// The modulation models, one row each: ns per stereo sample at 48 kHz, run per sample
-// as a module runs them.
+// The modulation models, one row each: time per stereo sample at 48 kHz
+// ("sec_per_sample"), run per sample as a module runs them.
 const char* const modulationTypes[] = {
     "stone_phaser_VORK_circuit",
     "mutron_phaser_VORK_circuit",
@@ -166,8 +166,7 @@ void BM_VorkModulationPerSample48k(benchmark::State& state)
             f();
             benchmark::DoNotOptimize(c->getOutputPin(0)->value[0]);
         }
-    state.counters["ns_per_sample"] = benchmark::Counter(static_cast<double>(state.iterations()) * blockSize * 1.0e-9,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    perSample(state);
 }
 } // namespace
 
