@@ -8,7 +8,7 @@ inline float bipolar(float p) noexcept
 {
     return p <= 0.5f ? p + p : (p - 1.0f) + (p - 1.0f);
 }
-} // namespace
+}   // namespace
 
 float lfoParabolicSine(const VORK_Lfo& lfo) noexcept
 {
@@ -23,9 +23,15 @@ float lfoTriangle(const VORK_Lfo& lfo) noexcept
     return (t - 0.5f) + (t - 0.5f);
 }
 
-float lfoRamp(const VORK_Lfo& lfo) noexcept { return bipolar(lfo.phase); }
+float lfoRamp(const VORK_Lfo& lfo) noexcept
+{
+    return bipolar(lfo.phase);
+}
 
-float lfoPulse(const VORK_Lfo& lfo) noexcept { return lfo.width > lfo.phase ? 1.0f : -1.0f; }
+float lfoPulse(const VORK_Lfo& lfo) noexcept
+{
+    return lfo.width > lfo.phase ? 1.0f : -1.0f;
+}
 
 float lfoPowerRamp(const VORK_Lfo& lfo) noexcept
 {
@@ -128,8 +134,8 @@ void familyLfo(VORK_Lfo& lfo, VORK_LfoSettings& s) noexcept
 }
 
 const float VORK_SyncDivisions[17] = { 1.0f / 32.0f, 1.0f / 16.0f, 1.0f / 12.0f, 1.0f / 8.0f, 1.0f / 6.0f, 0.25f,
-                                       1.0f / 3.0f,  0.5f,         2.0f / 3.0f,  0.75f,        1.0f,        4.0f / 3.0f,
-                                       1.5f,         2.0f,         2.5f,         3.0f,         4.0f };
+                                       1.0f / 3.0f,  0.5f,         2.0f / 3.0f,  0.75f,       1.0f,        4.0f / 3.0f,
+                                       1.5f,         2.0f,         2.5f,         3.0f,        4.0f };
 
 float syncedLfoRate(float tempo, std::int32_t index, float lowest, float highest) noexcept
 {

@@ -11,8 +11,8 @@ struct VORK_Lfo
 {
     using waveformFunction = float (*)(const VORK_Lfo&);
 
-    float phase = 0.0f;            // 0..1
-    float increment = 0.0f;        // per tick: rate / sample rate
+    float phase = 0.0f;       // 0..1
+    float increment = 0.0f;   // per tick: rate / sample rate
     float width = 0.0f;
     float shape = 0.0f;
     waveformFunction waveform = nullptr;
@@ -44,10 +44,7 @@ struct VORK_LfoSettings
     VORK_WatchedValue<float> width { 0.5f };
     VORK_WatchedValue<float> shape { 0.0f };
 
-    void markAll() noexcept
-    {
-        sampleRate.changed = type.changed = rate.changed = width.changed = shape.changed = true;
-    }
+    void markAll() noexcept { sampleRate.changed = type.changed = rate.changed = width.changed = shape.changed = true; }
 };
 
 // Takes over the changed settings; never touches the phase.
@@ -78,5 +75,6 @@ struct VORK_TempoSync
     float freeRate = 0.0f;
     float tempo = 120.0f;
 
-    bool apply(const juce::String& name, float value, float lowest, float highest, VORK_WatchedValue<float>& rate) noexcept;
+    bool apply(const juce::String& name, float value, float lowest, float highest,
+               VORK_WatchedValue<float>& rate) noexcept;
 };

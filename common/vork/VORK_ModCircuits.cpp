@@ -67,15 +67,20 @@ struct modulationType
 template <typename FloatCore, typename DoubleCore = FloatCore>
 modulationType typeOf(const char* typeName, const char* displayName, const char* description, const char* version)
 {
-    return { typeName, displayName, description, version, &createCircuitOf<VORK_CircuitWrapper<float, FloatCore>>,
+    return { typeName,
+             displayName,
+             description,
+             version,
+             &createCircuitOf<VORK_CircuitWrapper<float, FloatCore>>,
              &createCircuitOf<VORK_CircuitWrapper<double, DoubleCore>> };
 }
 
 template <template <typename> class Circuit>
 modulationType circuitOf(const char* typeName, const char* displayName, const char* description, const char* version)
 {
-    return { typeName, displayName, description, version, &createCircuitOf<Circuit<float>>,
-             &createCircuitOf<Circuit<double>> };
+    return {
+        typeName, displayName, description, version, &createCircuitOf<Circuit<float>>, &createCircuitOf<Circuit<double>>
+    };
 }
 
 const std::vector<modulationType>& modulationTypes()
@@ -102,7 +107,7 @@ const std::vector<modulationType>& modulationTypes()
     return types;
 }
 
-} // namespace
+}   // namespace
 
 void registerVorkModulationCircuits(circuitRegistry& registry)
 {

@@ -29,16 +29,17 @@ T uniform(std::mt19937& g) noexcept
         return (static_cast<double>(r3) * 2097152.0 + static_cast<double>(r2 >> 11)) * 1.1102230246251565e-16;
     }
 }
-} // namespace
+}   // namespace
 
 template <typename T>
 bool DoublerControls<T>::anyChanged() noexcept
 {
-    if ((sampleRate.changed = sampleRate.changed || std::fabs(sampleRate.target - sampleRate.current) > vorkEpsilon<T>))
+    if ((sampleRate.changed =
+             sampleRate.changed || std::fabs(sampleRate.target - sampleRate.current) > vorkEpsilon<T>) )
         return true;
     if ((separation.changed = glideRunning(separation)))
         return true;
-    if ((intensity.changed = std::fabs(intensity.target - intensity.current) > vorkEpsilon<T>))
+    if ((intensity.changed = std::fabs(intensity.target - intensity.current) > vorkEpsilon<T>) )
         return true;
     return (width.changed = glideRunning(width));
 }
@@ -112,14 +113,16 @@ T DoublerChannel<T>::process(T x, std::mt19937& generator) noexcept
         countdown = static_cast<std::int32_t>(L + ((r1 * (L + 1)) >> 32));
         const T u = uniform<T>(generator);
         const T d = largestDelay * std::pow((u * largestDelay) / largestDelay, exponent);
-        nextDelay = d > T(0) ? std::min(static_cast<std::uint64_t>(d), static_cast<std::uint64_t>(buffer.size() - 1)) : 0;
+        nextDelay =
+            d > T(0) ? std::min(static_cast<std::uint64_t>(d), static_cast<std::uint64_t>(buffer.size() - 1)) : 0;
         crossfade = fadeLength;
     }
     --countdown;
     T y = tap(currentDelay);
     if (crossfade > 0)
     {
-        const T theta = (T(1) - static_cast<T>(crossfade) / static_cast<T>(fadeLength)) * static_cast<T>(1.5707963267948966);
+        const T theta =
+            (T(1) - static_cast<T>(crossfade) / static_cast<T>(fadeLength)) * static_cast<T>(1.5707963267948966);
         y = std::cos(theta) * y + std::sin(theta) * tap(nextDelay);
         if (--crossfade == 0)
             currentDelay = nextDelay;
@@ -150,7 +153,7 @@ template <typename T>
 void VORK_StereoDoubler<T>::prepare(T newSampleRate)
 {
     const T fs = newSampleRate > T(0) && std::isfinite(newSampleRate) && newSampleRate < T(1.0e7) ? newSampleRate
-                                                                                                   : this->sampleRate;
+                                                                                                  : this->sampleRate;
     controls.sampleRate.set(fs);
     // the lines are rebuilt here, where allocation is allowed; the tick keeps their room
     for (auto& c : channels)

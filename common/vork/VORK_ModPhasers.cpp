@@ -16,7 +16,10 @@ inline float wrapBipolar(float p) noexcept
 }
 
 // A value that is not a number never reaches the state.
-inline bool usable(float v) noexcept { return std::isfinite(v); }
+inline bool usable(float v) noexcept
+{
+    return std::isfinite(v);
+}
 
 inline float allpass(float& s, float c, float u) noexcept
 {
@@ -29,7 +32,7 @@ inline bool glideRunning(const VORK_SmoothedParam<float>& p) noexcept
 {
     return p.changed || std::fabs(p.target - p.current) > vorkEpsilon<float>;
 }
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- Small Stone and MuTron
 
@@ -216,7 +219,10 @@ void VORK_SmallStonePhaser::prepare(float newSampleRate)
     controlCounter = 4;
 }
 
-void VORK_SmallStonePhaser::reset() { channel.reset(); }
+void VORK_SmallStonePhaser::reset()
+{
+    channel.reset();
+}
 
 void VORK_SmallStonePhaser::processStereo(float& left, float& right)
 {
@@ -265,8 +271,8 @@ constexpr float cellRows[4][7] = {
 struct uniVibeData
 {
     float cells[4][256];
-    VORK_BreakpointCurve<float> rateCurve, lampDepthGain, lampRateGain, lampDepthOffset, lampRateOffset,
-        swingRateWidth, skewDepth, skewRate;
+    VORK_BreakpointCurve<float> rateCurve, lampDepthGain, lampRateGain, lampDepthOffset, lampRateOffset, swingRateWidth,
+        skewDepth, skewRate;
 
     static VORK_BreakpointCurve<float> curve(std::initializer_list<std::pair<float, float>> points)
     {
@@ -284,14 +290,14 @@ struct uniVibeData
                 int r = 0;
                 while (r < 5 && i > cellRowIndex[r + 1])
                     ++r;
-                const float t = static_cast<float>(i - cellRowIndex[r])
-                                / static_cast<float>(cellRowIndex[r + 1] - cellRowIndex[r]);
+                const float t =
+                    static_cast<float>(i - cellRowIndex[r]) / static_cast<float>(cellRowIndex[r + 1] - cellRowIndex[r]);
                 cells[k][i] = std::exp(std::log(cellRows[k][r]) * (1.0f - t) + std::log(cellRows[k][r + 1]) * t);
             }
         rateCurve = curve({ { 0.0f, 0.0f }, { 0.092f, 0.2f }, { 0.184f, 0.5f }, { 0.368f, 0.8f }, { 1.0f, 1.0f } });
         lampDepthGain = curve({ { 0.0f, 0.0f }, { 0.5f, 2.5f }, { 0.8f, 4.4f }, { 1.0f, 5.2f } });
-        lampRateGain = curve({ { 0.0f, 1.0f }, { 0.2f, 1.49f }, { 0.5f, 1.74f }, { 0.6f, 1.8f }, { 0.8f, 1.73f },
-                               { 1.0f, 1.15f } });
+        lampRateGain = curve(
+            { { 0.0f, 1.0f }, { 0.2f, 1.49f }, { 0.5f, 1.74f }, { 0.6f, 1.8f }, { 0.8f, 1.73f }, { 1.0f, 1.15f } });
         lampDepthOffset = curve({ { 0.0f, 9.8f }, { 0.2f, 9.8f }, { 0.5f, 9.8f }, { 0.8f, 9.0f }, { 1.0f, 9.0f } });
         lampRateOffset = curve({ { 0.0f, -0.5f }, { 0.5f, -0.2f }, { 0.8f, 0.2f }, { 1.0f, 1.0f } });
         swingRateWidth = curve({ { 0.0f, 1.0f }, { 0.2f, 1.4f }, { 0.5f, 1.4f }, { 0.8f, 1.4f }, { 1.0f, 1.4f } });
@@ -307,7 +313,10 @@ const uniVibeData& vibeData()
     return data;
 }
 
-float curveAt(const VORK_BreakpointCurve<float>& c, float x) noexcept { return VORK_BreakpointCurve<float>::lookup(x, c); }
+float curveAt(const VORK_BreakpointCurve<float>& c, float x) noexcept
+{
+    return VORK_BreakpointCurve<float>::lookup(x, c);
+}
 
 template <typename V>
 void setBoth(VORK_WatchedValue<V>& v, V x) noexcept
@@ -318,7 +327,7 @@ void setBoth(VORK_WatchedValue<V>& v, V x) noexcept
         v.changed = true;
     }
 }
-} // namespace
+}   // namespace
 
 float uniVibeCellCurve(int stage, float lamp) noexcept
 {
@@ -522,7 +531,10 @@ void VORK_UniVibePhaser::prepare(float newSampleRate)
     controlCounter = 4;
 }
 
-void VORK_UniVibePhaser::reset() { channel.reset(); }
+void VORK_UniVibePhaser::reset()
+{
+    channel.reset();
+}
 
 void VORK_UniVibePhaser::processMono(float& sample)
 {

@@ -19,14 +19,15 @@ void designLowpass(RingmodChannel<T>& c, RingmodControls<T>& s) noexcept
     c.a1 = -e;
     c.b0 = (T(1) - e) * s.lowpassGain.current;
 }
-} // namespace
+}   // namespace
 
 template <typename T>
 bool RingmodControls<T>::anyChanged() noexcept
 {
-    if ((sampleRate.changed = sampleRate.changed || std::fabs(sampleRate.target - sampleRate.current) > vorkEpsilon<T>))
+    if ((sampleRate.changed =
+             sampleRate.changed || std::fabs(sampleRate.target - sampleRate.current) > vorkEpsilon<T>) )
         return true;
-    if ((rate.changed = std::fabs(rate.target - rate.current) > vorkEpsilon<T>))
+    if ((rate.changed = std::fabs(rate.target - rate.current) > vorkEpsilon<T>) )
         return true;
     if ((mix.changed = glideRunning(mix)))
         return true;

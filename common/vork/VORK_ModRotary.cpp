@@ -22,8 +22,19 @@ namespace
 {
 enum column
 {
-    levelCol = 0, hornFast = 2, hornSlow = 3, hornAcc = 4, hornDec = 5, hornDepth = 6, hornAm = 7,
-    drumFast = 9, drumSlow = 10, drumAcc = 11, drumDec = 12, drumDepth = 13, drumAm = 14
+    levelCol = 0,
+    hornFast = 2,
+    hornSlow = 3,
+    hornAcc = 4,
+    hornDec = 5,
+    hornDepth = 6,
+    hornAm = 7,
+    drumFast = 9,
+    drumSlow = 10,
+    drumAcc = 11,
+    drumDec = 12,
+    drumDepth = 13,
+    drumAm = 14
 };
 
 constexpr float tapOffset = 0.66796875f;
@@ -62,7 +73,10 @@ inline float readCycle(float position) noexcept
     return t[k] + (t[k + 1] - t[k]) * f;
 }
 
-inline std::int32_t fixedOf(float T) noexcept { return static_cast<std::int32_t>(2.0f * T * one24); }
+inline std::int32_t fixedOf(float T) noexcept
+{
+    return static_cast<std::int32_t>(2.0f * T * one24);
+}
 
 inline float tap(const float* line, std::uint32_t w, std::int32_t m, std::int32_t depth) noexcept
 {
@@ -79,8 +93,11 @@ inline bool glideRunning(const VORK_SmoothedParam<float>& p) noexcept
     return p.changed || std::fabs(p.target - p.current) > vorkEpsilon<float>;
 }
 
-const float* rowOf(std::uint8_t cabinet) noexcept { return rotaryCabinets[cabinet >= 1 && cabinet <= 11 ? cabinet : 0]; }
-} // namespace
+const float* rowOf(std::uint8_t cabinet) noexcept
+{
+    return rotaryCabinets[cabinet >= 1 && cabinet <= 11 ? cabinet : 0];
+}
+}   // namespace
 
 std::uint64_t samplesFromTime(float a, float b, std::uint64_t c) noexcept
 {
@@ -183,9 +200,20 @@ void VORK_RotaryChannel::updateRotors(VORK_RotorSettings& s, std::uint64_t block
         s.speedState.takeOver();
         switch (s.speedState.current)
         {
-            case 1: horn.target = drum.target = 0.0f; depths = true; break;
-            case 2: horn.target = horn.slow; drum.target = drum.slow; depths = true; break;
-            case 3: horn.target = horn.fast; drum.target = drum.fast; depths = true; break;
+            case 1:
+                horn.target = drum.target = 0.0f;
+                depths = true;
+                break;
+            case 2:
+                horn.target = horn.slow;
+                drum.target = drum.slow;
+                depths = true;
+                break;
+            case 3:
+                horn.target = horn.fast;
+                drum.target = drum.fast;
+                depths = true;
+                break;
             default:
                 horn.target = drum.target = horn.speed = drum.speed = 0.0f;
                 horn.depth = drum.depth = 0;
@@ -233,11 +261,11 @@ void VORK_RotaryChannel::speedChange(VORK_RotarySettings& s, std::uint64_t block
         return;
     }
     if (fading && fadeStep < 0.0f)
-        return;                                   // a fade-in runs: the change waits
+        return;   // a fade-in runs: the change waits
     if (next == now)
     {
         if (fading)
-            fadeStep = -1.0f / n;                 // back up to full gain
+            fadeStep = -1.0f / n;   // back up to full gain
         else
             s.speedState.changed = false;
         return;
@@ -245,7 +273,7 @@ void VORK_RotaryChannel::speedChange(VORK_RotarySettings& s, std::uint64_t block
     if (! fading)
     {
         fading = true;
-        fadeStep = 1.0f / n;                      // fade out first
+        fadeStep = 1.0f / n;   // fade out first
         return;
     }
     if (fade <= 0.0f)
@@ -306,7 +334,9 @@ void VORK_RotaryChannel::update(VORK_RotarySettings& s, std::uint64_t blockLengt
 
 void VORK_RotaryChannel::copySettingsFrom(const VORK_RotaryChannel& o) noexcept
 {
-    c1 = o.c1; c2 = o.c2; c3 = o.c3;
+    c1 = o.c1;
+    c2 = o.c2;
+    c3 = o.c3;
     inverseRate = o.inverseRate;
     inputGain = o.inputGain;
     for (auto [mine, theirs] : { std::pair { &horn, &o.horn }, std::pair { &drum, &o.drum } })
@@ -375,8 +405,9 @@ float VORK_RotaryChannel::rotor(float x) noexcept
     const float th1 = tap(horn.line, writeIndex, mh1, horn.depth);
     lastHornTap = th1;
     const float H = (th1 + tap(horn.line, writeIndex, mh2, horn.depth) - 0.25f * h) * horn.weight;
-    const float Z = (tap(drum.line, writeIndex, md1, drum.depth) + tap(drum.line, writeIndex, md2, drum.depth) + 0.25f * d)
-                    * drum.weight;
+    const float Z =
+        (tap(drum.line, writeIndex, md1, drum.depth) + tap(drum.line, writeIndex, md2, drum.depth) + 0.25f * d)
+        * drum.weight;
     return (1.0f - static_cast<float>(mh1) * horn.modScale) * H + (1.0f - static_cast<float>(md1) * drum.modScale) * Z;
 }
 

@@ -40,7 +40,7 @@ struct VORK_RotarySettings
 struct VORK_RotaryChannel
 {
     static constexpr int lineLength = 128;
-    static constexpr int maxDepth = 63;        // 2 D stays inside the line
+    static constexpr int maxDepth = 63;   // 2 D stays inside the line
 
     struct rotorPath
     {

@@ -10,12 +10,16 @@ bool glideRunning(const VORK_SmoothedParam<float>& p) noexcept
 }
 
 // The line of a rate: 12 ms and one sample.
-std::uint64_t lineLength(float fs) noexcept { return static_cast<std::uint64_t>(std::lround(fs * 0.012f)) + 1; }
-} // namespace
+std::uint64_t lineLength(float fs) noexcept
+{
+    return static_cast<std::uint64_t>(std::lround(fs * 0.012f)) + 1;
+}
+}   // namespace
 
 bool VibratoCE1Controls::anyChanged() noexcept
 {
-    if ((sampleRate.changed = sampleRate.changed || std::fabs(sampleRate.target - sampleRate.current) > vorkEpsilon<float>))
+    if ((sampleRate.changed =
+             sampleRate.changed || std::fabs(sampleRate.target - sampleRate.current) > vorkEpsilon<float>) )
         return true;
     if ((rate.changed = glideRunning(rate)))
         return true;

@@ -14,15 +14,32 @@ struct shaperPoint
     double a, b;
 };
 constexpr shaperPoint shaperPoints[] = {
-    { 0, -0.8, -0.819046046 },          { 64, -0.8, -0.819046046 },         { 72, -0.8, -0.819046046 },
-    { 73, -0.8, -0.818906019 },         { 75, -0.8, -0.816135954 },         { 76, -0.799998816, -0.814760443 },
-    { 128, -0.776895351, -0.749902194 }, { 192, -0.685930196, -0.642215302 }, { 256, -0.5376359, -0.512946865 },
-    { 320, -0.391804633, -0.375314491 }, { 384, -0.254576415, -0.246489367 }, { 400, -0.221393194, -0.213865576 },
-    { 401, -0.219332509, -0.211835506 }, { 448, -0.124090104, -0.121041521 }, { 511, -0.00105171233, -0.00108713508 },
-    { 512, 0.000860708158, 0.000867874836 }, { 576, 0.120686899, 0.122671379 }, { 640, 0.234875658, 0.248284582 },
-    { 704, 0.341796203, 0.377087396 },   { 768, 0.438651394, 0.51482672 },   { 832, 0.521409097, 0.643938915 },
-    { 896, 0.584941391, 0.75073055 },    { 950, 0.619833885, 0.818709213 },  { 951, 0.620304905, 0.818974637 },
-    { 960, 0.624275285, 0.818974637 },   { 1023, 0.639550203, 0.818974637 },
+    { 0, -0.8, -0.819046046 },
+    { 64, -0.8, -0.819046046 },
+    { 72, -0.8, -0.819046046 },
+    { 73, -0.8, -0.818906019 },
+    { 75, -0.8, -0.816135954 },
+    { 76, -0.799998816, -0.814760443 },
+    { 128, -0.776895351, -0.749902194 },
+    { 192, -0.685930196, -0.642215302 },
+    { 256, -0.5376359, -0.512946865 },
+    { 320, -0.391804633, -0.375314491 },
+    { 384, -0.254576415, -0.246489367 },
+    { 400, -0.221393194, -0.213865576 },
+    { 401, -0.219332509, -0.211835506 },
+    { 448, -0.124090104, -0.121041521 },
+    { 511, -0.00105171233, -0.00108713508 },
+    { 512, 0.000860708158, 0.000867874836 },
+    { 576, 0.120686899, 0.122671379 },
+    { 640, 0.234875658, 0.248284582 },
+    { 704, 0.341796203, 0.377087396 },
+    { 768, 0.438651394, 0.51482672 },
+    { 832, 0.521409097, 0.643938915 },
+    { 896, 0.584941391, 0.75073055 },
+    { 950, 0.619833885, 0.818709213 },
+    { 951, 0.620304905, 0.818974637 },
+    { 960, 0.624275285, 0.818974637 },
+    { 1023, 0.639550203, 0.818974637 },
 };
 
 template <typename T>
@@ -56,9 +73,21 @@ const shaperCurves<T>& curvesOf()
 // The voicing curves, eleven points at x = 0, 0.1, .. 1 (the output-gain curve three).
 enum curveId
 {
-    shineGain, shineFrequency, shineDamping, shineLowpass, shineHighpass,
-    blackGain, blackFrequency, blackDamping, blackLowpass, blackHighpass,
-    moreGain, moreFrequency, moreDamping, moreLowpass, curveCount
+    shineGain,
+    shineFrequency,
+    shineDamping,
+    shineLowpass,
+    shineHighpass,
+    blackGain,
+    blackFrequency,
+    blackDamping,
+    blackLowpass,
+    blackHighpass,
+    moreGain,
+    moreFrequency,
+    moreDamping,
+    moreLowpass,
+    curveCount
 };
 
 constexpr double curveY[curveCount][11] = {
@@ -115,15 +144,22 @@ bool glideRunning(const VORK_SmoothedParam<T>& p) noexcept
 {
     return p.stepsLeft != 0 || std::fabs(p.target - p.current) > vorkEpsilon<T>;
 }
-} // namespace
+}   // namespace
 
-const float* wahShaperCurveA() noexcept { return curvesOf<float>().a; }
-const float* wahShaperCurveB() noexcept { return curvesOf<float>().b; }
+const float* wahShaperCurveA() noexcept
+{
+    return curvesOf<float>().a;
+}
+const float* wahShaperCurveB() noexcept
+{
+    return curvesOf<float>().b;
+}
 
 template <typename T>
 bool WahControls<T>::anyChanged() noexcept
 {
-    if ((sampleRate.changed = sampleRate.changed || std::fabs(sampleRate.target - sampleRate.current) > vorkEpsilon<T>))
+    if ((sampleRate.changed =
+             sampleRate.changed || std::fabs(sampleRate.target - sampleRate.current) > vorkEpsilon<T>) )
         return true;
     if ((voicing.changed = voicing.target != voicing.current))
         return true;
@@ -179,9 +215,9 @@ void WahChannel<T>::update(WahChannel& c, WahControls<T>& s, std::uint64_t perio
     {
         s.voicing.takeOver();
         const bool b = s.voicing.current == 2;
-        c.shaper = VORK_Table1024<T>::build(b ? curvesOf<T>().b : curvesOf<T>().a, static_cast<T>(shaperXMin),
-                                            static_cast<T>(shaperXMax), b ? T(0) : static_cast<T>(-0.2), true, T(1),
-                                            T(1), 1);
+        c.shaper =
+            VORK_Table1024<T>::build(b ? curvesOf<T>().b : curvesOf<T>().a, static_cast<T>(shaperXMin),
+                                     static_cast<T>(shaperXMax), b ? T(0) : static_cast<T>(-0.2), true, T(1), T(1), 1);
         voicingRan = true;
     }
     if (s.pedal.changed || s.outputGain.changed || voicingRan)
@@ -217,8 +253,7 @@ void WahChannel<T>::update(WahChannel& c, WahControls<T>& s, std::uint64_t perio
                 c.bpMix = T(1) - c.lpMix;
                 c.hpMix = T(0);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 }

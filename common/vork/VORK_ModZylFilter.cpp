@@ -16,16 +16,17 @@ float limitedCoef(float exponent, const VORK_ZylFilterChannel& c) noexcept
     const float e = std::clamp(exponent, -64.0f, 64.0f);
     return std::clamp(std::exp(e) * c.baseCoef, 0.0f, c.maxCoef);
 }
-} // namespace
+}   // namespace
 
 bool VORK_ZylFilterSettings::anyChanged() noexcept
 {
-    if ((sampleRate.changed = sampleRate.changed || std::fabs(sampleRate.target - sampleRate.current) > vorkEpsilon<float>))
+    if ((sampleRate.changed =
+             sampleRate.changed || std::fabs(sampleRate.target - sampleRate.current) > vorkEpsilon<float>) )
         return true;
     for (auto* p : { &frequency, &resonance, &fatness, &gain })
         if ((p->changed = glideRunning(*p)))
             return true;
-    if ((lfoRate.changed = std::fabs(lfoRate.target - lfoRate.current) > vorkEpsilon<float>))
+    if ((lfoRate.changed = std::fabs(lfoRate.target - lfoRate.current) > vorkEpsilon<float>) )
         return true;
     for (auto* p : { &depth, &mix })
         if ((p->changed = glideRunning(*p)))
@@ -289,7 +290,10 @@ void VORK_ZylFilterCore::prepare(float newSampleRate)
     controlCounter = 4;
 }
 
-void VORK_ZylFilterCore::reset() { channel.reset(); }
+void VORK_ZylFilterCore::reset()
+{
+    channel.reset();
+}
 
 void VORK_ZylFilterCore::processMono(float& sample)
 {

@@ -35,18 +35,18 @@ struct lfoCase
 {
     std::uint8_t type;
     float width, shape;
-    float lo, hi;        // the extremes over one cycle
+    float lo, hi;   // the extremes over one cycle
 };
 
 // Extremes the waveforms reach over a cycle with the shape values given.
 const lfoCase lfoCases[] = {
-    { 0, 0.5f, 0.5f, -1.0f, 1.0f },   { 1, 0.5f, 0.5f, -1.0f, 1.0f },  { 2, 0.5f, 0.5f, -1.0f, 1.0f },
-    { 3, 0.3f, 0.5f, -1.0f, 1.0f },   { 4, 0.5f, 1.0f, -1.0f, 1.0f },  { 4, 0.5f, 0.0f, -1.0f, 1.0f },
-    { 5, 0.5f, 1.0f, -1.0f, 1.0f },   { 5, 0.5f, 0.5f, -1.125f, 1.125f }, { 6, 0.5f, 1.0f, -1.0f, 1.0f },
-    { 6, 0.3f, 0.4f, -1.0f, 1.0f },   { 6, 0.5f, 0.0f, -1.0f, 1.0f },  { 7, 0.5f, 2.0f, -1.0f, 1.0f },
+    { 0, 0.5f, 0.5f, -1.0f, 1.0f }, { 1, 0.5f, 0.5f, -1.0f, 1.0f },     { 2, 0.5f, 0.5f, -1.0f, 1.0f },
+    { 3, 0.3f, 0.5f, -1.0f, 1.0f }, { 4, 0.5f, 1.0f, -1.0f, 1.0f },     { 4, 0.5f, 0.0f, -1.0f, 1.0f },
+    { 5, 0.5f, 1.0f, -1.0f, 1.0f }, { 5, 0.5f, 0.5f, -1.125f, 1.125f }, { 6, 0.5f, 1.0f, -1.0f, 1.0f },
+    { 6, 0.3f, 0.4f, -1.0f, 1.0f }, { 6, 0.5f, 0.0f, -1.0f, 1.0f },     { 7, 0.5f, 2.0f, -1.0f, 1.0f },
     { 9, 0.5f, 0.5f, -1.0f, 1.0f },
 };
-} // namespace
+}   // namespace
 
 // Each waveform's period is the rate's, and its peak-to-peak over one cycle is its
 // span, at a slow and a faster rate.
@@ -82,14 +82,18 @@ TEST(vorkLfo, EveryWaveformRepeatsAtTheRateWithItsPeakToPeak)
 
 TEST(vorkLfo, WaveformsHaveTheirShapesAtTheQuarterPoints)
 {
-    struct point { std::uint8_t type; float width, shape, phase, value; };
+    struct point
+    {
+        std::uint8_t type;
+        float width, shape, phase, value;
+    };
     const point points[] = {
-        { 0, 0.5f, 0.f, 0.25f, 1.0f }, { 0, 0.5f, 0.f, 0.75f, -1.0f }, { 1, 0.5f, 0.f, 0.25f, 1.0f },
-        { 1, 0.5f, 0.f, 0.5f, 0.0f },  { 1, 0.5f, 0.f, 0.75f, -1.0f }, { 2, 0.5f, 0.f, 0.25f, 0.5f },
-        { 2, 0.5f, 0.f, 1.0f, 0.0f },  { 3, 0.25f, 0.f, 0.2f, 1.0f },  { 3, 0.25f, 0.f, 0.3f, -1.0f },
-        { 3, 1.0f, 0.f, 1.0f, -1.0f }, { 4, 0.5f, 1.f, 0.25f, 1.0f },  { 4, 0.5f, 0.f, 0.25f, 0.5f },
-        { 5, 0.5f, 1.f, 0.25f, 1.0f }, { 5, 0.5f, 0.f, 0.25f, 0.5f },  { 6, 0.5f, 1.f, 0.25f, 1.0f },
-        { 6, 0.5f, 1.f, 0.125f, 0.5f }, { 6, 0.25f, 0.f, 0.0f, 1.0f }, { 6, 0.25f, 0.f, 0.2f, 1.0f },
+        { 0, 0.5f, 0.f, 0.25f, 1.0f },  { 0, 0.5f, 0.f, 0.75f, -1.0f }, { 1, 0.5f, 0.f, 0.25f, 1.0f },
+        { 1, 0.5f, 0.f, 0.5f, 0.0f },   { 1, 0.5f, 0.f, 0.75f, -1.0f }, { 2, 0.5f, 0.f, 0.25f, 0.5f },
+        { 2, 0.5f, 0.f, 1.0f, 0.0f },   { 3, 0.25f, 0.f, 0.2f, 1.0f },  { 3, 0.25f, 0.f, 0.3f, -1.0f },
+        { 3, 1.0f, 0.f, 1.0f, -1.0f },  { 4, 0.5f, 1.f, 0.25f, 1.0f },  { 4, 0.5f, 0.f, 0.25f, 0.5f },
+        { 5, 0.5f, 1.f, 0.25f, 1.0f },  { 5, 0.5f, 0.f, 0.25f, 0.5f },  { 6, 0.5f, 1.f, 0.25f, 1.0f },
+        { 6, 0.5f, 1.f, 0.125f, 0.5f }, { 6, 0.25f, 0.f, 0.0f, 1.0f },  { 6, 0.25f, 0.f, 0.2f, 1.0f },
         { 6, 0.25f, 0.f, 0.3f, -1.0f }, { 7, 0.5f, 0.f, 0.125f, 0.5f }, { 200, 0.5f, 0.f, 0.25f, 1.0f },
     };
     for (const auto& p : points)
@@ -138,12 +142,17 @@ TEST(vorkLfo, SettingsChangesKeepThePhaseAndASampleRateChangeRecomputesTheIncrem
 
 TEST(vorkLfo, TempoSyncGivesOneCyclePerNoteLength)
 {
-    struct syncCase { float tempo; std::int32_t index; float lo, hi, hz; };
+    struct syncCase
+    {
+        float tempo;
+        std::int32_t index;
+        float lo, hi, hz;
+    };
     const syncCase cases[] = {
-        { 120, 10, 0.1f, 10, 2.0f },   { 120, 13, 0.1f, 10, 1.0f },  { 120, 16, 0.f, 100, 0.5f },
-        { 120, 17, 0.f, 100, 0.5f },   { 120, 100, 0.f, 100, 0.5f }, { 120, -1, 0.f, 100, 0.5f },
-        { 120, 0, 0.f, 100, 64.0f },   { 120, 0, 0.1f, 10, 10.0f },  { 120, 16, 1, 8.6f, 1.0f },
-        { 120, 7, 3.2f, 12, 4.0f },    { 90, 10, 0.1f, 10, 1.5f },
+        { 120, 10, 0.1f, 10, 2.0f }, { 120, 13, 0.1f, 10, 1.0f },  { 120, 16, 0.f, 100, 0.5f },
+        { 120, 17, 0.f, 100, 0.5f }, { 120, 100, 0.f, 100, 0.5f }, { 120, -1, 0.f, 100, 0.5f },
+        { 120, 0, 0.f, 100, 64.0f }, { 120, 0, 0.1f, 10, 10.0f },  { 120, 16, 1, 8.6f, 1.0f },
+        { 120, 7, 3.2f, 12, 4.0f },  { 90, 10, 0.1f, 10, 1.5f },
     };
     for (const auto& c : cases)
         EXPECT_NEAR(syncedLfoRate(c.tempo, c.index, c.lo, c.hi), c.hz, 1e-4f) << c.tempo << " / " << c.index;
@@ -205,10 +214,10 @@ struct sweepCase
 {
     const char* type;
     std::vector<std::pair<const char*, double>> settings;
-    double lo, hi;               // the limits of the break frequency the sweep gives, Hz
+    double lo, hi;   // the limits of the break frequency the sweep gives, Hz
     double searchLo, searchHi;
 };
-} // namespace
+}   // namespace
 
 // The lowest notch of each model follows its sweep: at the bottom of the sweep (break
 // frequency 256 Hz for the Small Stone, 1236 Hz for the MuTron at the default depth)
@@ -217,8 +226,7 @@ TEST(vorkPhaserSweep, TheLowestNotchSweepsBetweenItsLimits)
 {
     const sweepCase cases[] = {
         { "stone_phaser_VORK_circuit", { { "fLFORate", 0.5 }, { "fMix", 0.5 } }, 256, 1393, 60, 1500 },
-        { "mutron_phaser_VORK_circuit", { { "fLFORate", 0.5 }, { "fMix", 0.5 } }, 1236, 5237, 150,
-          3000 },
+        { "mutron_phaser_VORK_circuit", { { "fLFORate", 0.5 }, { "fMix", 0.5 } }, 1236, 5237, 150, 3000 },
     };
     for (const auto& c : cases)
     {
@@ -275,7 +283,11 @@ TEST(vorkPhaserSweep, TheLowestNotchSweepsBetweenItsLimits)
 
 TEST(vorkPhaserSweep, ADepthOfZeroHoldsTheBreakFrequency)
 {
-    struct fixed { const char* type; double breakHz; };
+    struct fixed
+    {
+        const char* type;
+        double breakHz;
+    };
     for (const auto& c : { fixed { "stone_phaser_VORK_circuit", 479 }, fixed { "mutron_phaser_VORK_circuit", 3466 } })
     {
         auto circuit = rig::make(c.type, false);
@@ -400,7 +412,7 @@ double peakOf(const std::vector<float>& x, const std::vector<float>& y, double r
     }
     return best;
 }
-} // namespace
+}   // namespace
 
 TEST(vorkWah, AMoreWahWithItsDefaultsSettlesOnItsFirstCurvePoints)
 {
@@ -422,7 +434,11 @@ TEST(vorkWah, AMoreWahWithItsDefaultsSettlesOnItsFirstCurvePoints)
 
 TEST(vorkWah, ThePedalSetsTheCurvesAndTheFilterPeaksAtTheCurvesFrequency)
 {
-    struct wahCase { const char* type; double pedal, hz; };
+    struct wahCase
+    {
+        const char* type;
+        double pedal, hz;
+    };
     const wahCase cases[] = {
         { "VoxWah_circuit", 0.25, 456.507500624 }, { "VoxWah_circuit", 0.7, 1002.6506 },
         { "VoxWah_circuit", 1.0, 2225 },           { "VoxWah_circuit", 2.0, 2225 },
@@ -500,7 +516,7 @@ std::pair<double, double> frequencyRange(const std::vector<float>& v, std::size_
         }
     return { lo, hi };
 }
-} // namespace
+}   // namespace
 
 // The horn's Doppler tap swings its delay over 0..2 D samples at the rotor speed, so a
 // 1 kHz tone is shifted by up to f x 2 pi x speed x D / fs: the rotor's radius is D
@@ -532,8 +548,8 @@ TEST(vorkRotary, TheHornsDopplerShiftAtFastSpeedFollowsItsSpeedAndRadius)
         const auto [lo, hi] = frequencyRange(tap, static_cast<std::size_t>(fs * 4), fs);
         EXPECT_NEAR((hi - lo) / 2.0, expected, expected * 0.1) << fs;
         EXPECT_NEAR((hi + lo) / 2.0, 1000.0, 1.0) << fs;
-        std::printf("rotary at %.0f Hz: 1 kHz swings %.1f..%.1f Hz (shift %.2f, from speed and radius %.2f)\n", fs, lo, hi,
-                    (hi - lo) / 2.0, expected);
+        std::printf("rotary at %.0f Hz: 1 kHz swings %.1f..%.1f Hz (shift %.2f, from speed and radius %.2f)\n", fs, lo,
+                    hi, (hi - lo) / 2.0, expected);
     }
 }
 
@@ -551,7 +567,13 @@ TEST(vorkRotary, SpeedStatesTextsCabinetsAndBalance)
     EXPECT_EQ(w->core.channels[0].horn.depth, 11);
     EXPECT_FLOAT_EQ(w->core.channels[0].horn.target, 0.6f);
 
-    struct stateCase { int move, kind; std::uint8_t state; const char* text0; const char* text1; };
+    struct stateCase
+    {
+        int move, kind;
+        std::uint8_t state;
+        const char* text0;
+        const char* text1;
+    };
     for (const auto& s : { stateCase { 0, 0, 0, "Thru", "Brake" }, stateCase { 0, 1, 1, "Thru", "Brake" },
                            stateCase { 1, 1, 3, "Slow", "Fast" }, stateCase { 1, 0, 2, "Slow", "Fast" } })
     {
@@ -564,7 +586,8 @@ TEST(vorkRotary, SpeedStatesTextsCabinetsAndBalance)
         EXPECT_EQ(w->core.channels[0].fade, 1.0f);
     }
 
-    for (auto [balance, hornWeight, drumWeight] : { std::tuple { 100.0, -1.0f, 0.0f }, std::tuple { -100.0, 0.0f, 1.0f } })
+    for (auto [balance, hornWeight, drumWeight] :
+         { std::tuple { 100.0, -1.0f, 0.0f }, std::tuple { -100.0, 0.0f, 1.0f } })
     {
         rig::change(*c, "fBalance", balance);
         r.run(vt::noise(44100));
@@ -619,7 +642,7 @@ double amplitudeAt(const std::vector<float>& v, std::size_t from, std::size_t n,
         s += double(v[from + i]) * std::polar(1.0, -2.0 * M_PI * f * double(i) / rate);
     return 2.0 * std::abs(s) / double(n);
 }
-} // namespace
+}   // namespace
 
 // A 1 kHz input and a 300 Hz carrier give the sum and difference tones and cancel the
 // input, at every rate (the carrier's frequency in Hz does not follow the oversampling).
@@ -702,7 +725,11 @@ TEST(vorkVibrato, DefaultsDepthsAndSyncedRates)
     r.run(vt::noise(44100));
     EXPECT_NEAR(ch.modulation, 0.5f, 1e-4f);
 
-    struct syncCase { int index; float hz; };
+    struct syncCase
+    {
+        int index;
+        float hz;
+    };
     rig::change(*c, "iSync", 1);
     for (const auto& s : { syncCase { 7, 4.0f }, syncCase { 10, 3.2f }, syncCase { 0, 12.0f }, syncCase { 20, 3.2f } })
     {
@@ -752,7 +779,8 @@ TEST(vorkVibrato, ASinesPitchSwingsAtTheLfoRate)
     EXPECT_GT(hi - lo, 20.0);   // a swing of several cents around 1 kHz
     int peaks = 0;
     for (std::size_t i = 1; i + 1 < f.size(); ++i)
-        peaks += f[i].second > f[i - 1].second && f[i].second >= f[i + 1].second && f[i].second > (hi + lo) / 2 + (hi - lo) / 4;
+        peaks += f[i].second > f[i - 1].second && f[i].second >= f[i + 1].second
+                 && f[i].second > (hi + lo) / 2 + (hi - lo) / 4;
     EXPECT_NEAR(peaks, 12, 1);   // 1.5 s at 8 Hz
 }
 
@@ -813,8 +841,12 @@ TEST(vorkDoubler, IntensityShapesTheDrawAndSeparationIsHeldInsideTheLine)
 {
     auto c = rig::make("StDoubler_circuit", false);
     auto* w = dynamic_cast<VORK_CircuitWrapper<float, VORK_StereoDoubler<float>>*>(c.get());
-    struct knob { double value, exponent; };
-    for (const auto& k : { knob { 0.8, 1.0000925 }, knob { 1.0, 1.0 }, knob { 0.5, 1.88 }, knob { 0.2, 98.0 }, knob { 0.0, 904.5 } })
+    struct knob
+    {
+        double value, exponent;
+    };
+    for (const auto& k :
+         { knob { 0.8, 1.0000925 }, knob { 1.0, 1.0 }, knob { 0.5, 1.88 }, knob { 0.2, 98.0 }, knob { 0.0, 904.5 } })
     {
         rig::change(*c, "fIntensity", k.value);
         vt::prepareLikeModule(*c, 44100.0);
@@ -845,7 +877,7 @@ double baseCoefOf(double hz, double fs)
     const double e = hz * 0.87271 / fs;
     return (e * 0.426 + 1.0) * e;
 }
-} // namespace
+}   // namespace
 
 TEST(vorkZylFilter, TheLfoSwingsTheCutoffByItsDepthAndTheDefaultsSitAtTheLimit)
 {
