@@ -171,6 +171,40 @@ void BM_VorkDrivePedalMono48k(benchmark::State& state)
     state.counters["ns_per_sample"] = ns;
     state.counters["ratio_to_400ns_budget"] = ns / 400.0;
 }
+// The modulation models, one row each: time per stereo sample at 48 kHz
+// ("sec_per_sample"), run per sample as a module runs them.
+const char* const modulationTypes[] = {
+    "stone_phaser_VORK_circuit",   "mutron_phaser_VORK_circuit",
+    "univibe_phaser_VORK_circuit", "zyl_modfilter_VORK_circuit",
+    "zyl_autowah_VORK_circuit",    "rotary_VORK_circuit",
+    "MorleyWah_circuit",           "VoxWah_circuit",
+    "GonkRingmod_circuit",         "vibratoVORK_circuit",
+    "StDoubler_circuit",
+};
+
+void BM_VorkModulationPerSample48k(benchmark::State& state)
+{
+    const char* type = modulationTypes[state.range(0)];
+    state.SetLabel(type);
+    registerAllCircuitTypes();
+    std::unique_ptr<II_circuit> c(createCircuitFloat(type, 1, juce::ValueTree("circuit"), nullptr, nullptr));
+    c->sampleRate = rate;
+    c->updateFromParameters();
+    c->applyAllParameters();
+    circuitOutputPort source;
+    c->setPinLabel("In", "src");
+    c->connectInput(&source, "src");
+    const auto f = c->getProcessFunction(false);
+    blocks b;
+    for (auto _ : state)
+        for (int i = 0; i < blockSize; ++i)
+        {
+            source.set(b.inL[static_cast<std::size_t>(i)], b.inR[static_cast<std::size_t>(i)]);
+            f();
+            benchmark::DoNotOptimize(c->getOutputPin(0)->value[0]);
+        }
+    perSample(state);
+}
 } // namespace
 
 BENCHMARK(BM_JuceReverbStereo48k);
@@ -178,4 +212,5 @@ BENCHMARK(BM_ZylReverbBlockStereo48k)->Arg(0)->Arg(4)->Arg(7);
 BENCHMARK(BM_ZylReverbPerSampleStereo48k);
 BENCHMARK(BM_ZylReverbRatioToJuceReverb);
 BENCHMARK(BM_VorkDrivePedalMono48k)->DenseRange(0, static_cast<int>(std::size(drivePedals)) - 1);
+BENCHMARK(BM_VorkModulationPerSample48k)->DenseRange(0, static_cast<int>(std::size(modulationTypes)) - 1);
 BENCHMARK_MAIN();

@@ -29,6 +29,7 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerDiodeGateAndPhaserCircuits(registry);
     registerDigitalCircuits(registry);
     registerZylReverbVORKCircuit(registry);
+    registerVorkModulationCircuits(registry);
 }
 
 namespace

@@ -1,0 +1,123 @@
+#include "common/circuits/circuitRegistry.h"
+#include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/VORK_ModPhasers.h"
+#include "common/vork/VORK_ModWah.h"
+#include "common/vork/VORK_ModRotary.h"
+#include "common/vork/VORK_ModRingmod.h"
+#include "common/vork/VORK_ModVibrato.h"
+#include "common/vork/VORK_ModDoubler.h"
+#include "common/vork/VORK_ModZylFilter.h"
+
+// The circuits of the VORK modulation models: the shared wrapper around each float core,
+// in both circuit precisions, registered in the order of the family.
+template class VORK_CircuitWrapper<float, VORK_SmallStonePhaser>;
+template class VORK_CircuitWrapper<double, VORK_SmallStonePhaser>;
+template class VORK_CircuitWrapper<float, VORK_MuTronPhaser>;
+template class VORK_CircuitWrapper<double, VORK_MuTronPhaser>;
+template class VORK_CircuitWrapper<float, VORK_UniVibePhaser>;
+template class VORK_CircuitWrapper<double, VORK_UniVibePhaser>;
+template class VORK_CircuitWrapper<float, VORK_ZylModFilter>;
+template class VORK_CircuitWrapper<double, VORK_ZylModFilter>;
+template class VORK_CircuitWrapper<float, VORK_ZylAutoWah>;
+template class VORK_CircuitWrapper<double, VORK_ZylAutoWah>;
+template class VORK_CircuitWrapper<float, VORK_Morley_Wah<float>>;
+template class VORK_CircuitWrapper<double, VORK_Morley_Wah<double>>;
+template class VORK_CircuitWrapper<float, VORK_Vox_Wah<float>>;
+template class VORK_CircuitWrapper<double, VORK_Vox_Wah<double>>;
+template class VORK_CircuitWrapper<float, VORK_GonkRingmod<float>>;
+template class VORK_CircuitWrapper<double, VORK_GonkRingmod<double>>;
+template class VORK_CircuitWrapper<float, VORK_VibratoCE1>;
+template class VORK_CircuitWrapper<double, VORK_VibratoCE1>;
+template class VORK_CircuitWrapper<float, VORK_StereoDoubler<float>>;
+template class VORK_CircuitWrapper<double, VORK_StereoDoubler<double>>;
+
+// The rotary's circuit answers the core's texts (the speed-list entries follow iMove).
+template <typename T>
+class rotary_VORK_circuit final : public VORK_CircuitWrapper<T, VORK_Rotary>
+{
+public:
+    using VORK_CircuitWrapper<T, VORK_Rotary>::VORK_CircuitWrapper;
+
+    juce::var getParameter(const juce::String& path) override
+    {
+        float value = 0.0f;
+        if (this->core.getValue(path, value))
+            return value;
+        juce::String text;
+        if (this->core.getText(path, text))
+            return text;
+        return VORK_CircuitWrapper<T, VORK_Rotary>::getParameter(path);
+    }
+};
+template class rotary_VORK_circuit<float>;
+template class rotary_VORK_circuit<double>;
+
+namespace
+{
+struct modulationType
+{
+    const char* typeName;
+    const char* displayName;
+    const char* description;
+    const char* version;
+    circuitCreateFunction createFloat, createDouble;
+};
+
+// A float-only core serves both precisions; a core template has one per precision.
+template <typename FloatCore, typename DoubleCore = FloatCore>
+modulationType typeOf(const char* typeName, const char* displayName, const char* description, const char* version)
+{
+    return { typeName,
+             displayName,
+             description,
+             version,
+             &createCircuitOf<VORK_CircuitWrapper<float, FloatCore>>,
+             &createCircuitOf<VORK_CircuitWrapper<double, DoubleCore>> };
+}
+
+template <template <typename> class Circuit>
+modulationType circuitOf(const char* typeName, const char* displayName, const char* description, const char* version)
+{
+    return {
+        typeName, displayName, description, version, &createCircuitOf<Circuit<float>>, &createCircuitOf<Circuit<double>>
+    };
+}
+
+const std::vector<modulationType>& modulationTypes()
+{
+    static const std::vector<modulationType> types = {
+        typeOf<VORK_SmallStonePhaser>("stone_phaser_VORK_circuit", "Small Stone Phaser", "Small Stone Phaser Circuit",
+                                      "220509"),
+        typeOf<VORK_MuTronPhaser>("mutron_phaser_VORK_circuit", "MuTron Phaser", "Small Stone Phaser Circuit",
+                                  "220620"),
+        typeOf<VORK_UniVibePhaser>("univibe_phaser_VORK_circuit", "UniVibe Phaser", "UniVibe Phaser Circuit", "220620"),
+        typeOf<VORK_ZylModFilter>("zyl_modfilter_VORK_circuit", "Zyl Modulated Filter", "Zyl ModFilter Circuit",
+                                  "220621"),
+        typeOf<VORK_ZylAutoWah>("zyl_autowah_VORK_circuit", "Zyl Autowah Filter", "Zyl Autowah Circuit", "220622"),
+        circuitOf<rotary_VORK_circuit>("rotary_VORK_circuit", "Rotary Speaker", "Rotary Speaker Circuit", "220623"),
+        typeOf<VORK_Morley_Wah<float>, VORK_Morley_Wah<double>>("MorleyWah_circuit", "MoreWah", "Morley Wah Circuit",
+                                                                "220607"),
+        typeOf<VORK_Vox_Wah<float>, VORK_Vox_Wah<double>>("VoxWah_circuit", "Shine Wah", "Shine Wah Circuit", "220706"),
+        typeOf<VORK_GonkRingmod<float>, VORK_GonkRingmod<double>>("GonkRingmod_circuit", "Vizizuzezo RingMod",
+                                                                  "Vizizuzezo RingMod Circuit", "220816"),
+        typeOf<VORK_VibratoCE1>("vibratoVORK_circuit", "Vibrato CE1", "Vibrato CE1 Circuit", "220814"),
+        typeOf<VORK_StereoDoubler<float>, VORK_StereoDoubler<double>>("StDoubler_circuit", "Stereo Doubler",
+                                                                      "Stereo Doubler Circuit", "220906"),
+    };
+    return types;
+}
+
+}   // namespace
+
+void registerVorkModulationCircuits(circuitRegistry& registry)
+{
+    for (const auto& t : modulationTypes())
+    {
+        auto r = makeCircuitRegistration(t.typeName, t.createFloat, t.createDouble, nullptr);
+        r.searchText = juce::String(t.typeName) + " " + t.displayName;
+        r.categories = juce::StringArray("VORKFXModels");
+        r.description = t.description;
+        r.version = t.version;
+        registry.add(r);
+    }
+}
