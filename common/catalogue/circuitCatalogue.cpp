@@ -26,6 +26,7 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerPedalStageCircuits(registry);
     registerDiodeGateAndPhaserCircuits(registry);
     registerZylReverbVORKCircuit(registry);
+    registerTapeDelayVORKCircuit(registry);
 }
 
 namespace

@@ -17,3 +17,5 @@ void registerWahAndBbdCircuits(circuitRegistry& registry);
 void registerPedalStageCircuits(circuitRegistry& registry);
 void registerDiodeGateAndPhaserCircuits(circuitRegistry& registry);
 void registerZylReverbVORKCircuit(circuitRegistry& registry);
+// the VORK delays and reverbs (common/vork)
+void registerTapeDelayVORKCircuit(circuitRegistry& registry);

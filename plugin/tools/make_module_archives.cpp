@@ -64,6 +64,15 @@ const builtInModule modules[] = {
         { "ratvolume", "InA=clip OutA=out", "POSITION_RPOT_VOLUME=Volume", "POSITION_RPOT_VOLUME=0.5" } } },
 };
 
+// The VORK delays and reverbs, one module each; the defaults are the circuit's own.
+const builtInModule vorkDelayModules[] = {
+    { "Tape Delay.sa", "7c3e91a4d2b84f0e8a6c5b1d9e2f4a73", "Tape Delay", "Delays",
+      "Tape echo with wow and flutter, tape saturation, head tilt and hiss.",
+      { { "TapeDelayVORK_circuit", "In=in Out=out",
+          "fDelay=Time fFeedback=Repeats fRecordLevel=Record fMix=Mix fHeadTilt=Tilt fWow=Wow iHiss=Hiss",
+          "fDelay=300 fFeedback=0.5 fRecordLevel=0.5 fMix=0.5 fHeadTilt=0.5 fWow=0.175 iHiss=0" } } },
+};
+
 juce::MemoryBlock textBlock(const juce::String& text)
 {
     return juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8());
@@ -150,14 +159,19 @@ int main(int argc, char** argv)
         std::cerr << "cannot create " << folder.getFullPathName() << "\n";
         return 1;
     }
-    for (const auto& m : modules)
-    {
-        const auto path = folder.getChildFile(m.file).getFullPathName();
-        if (! jSimpleArchiveCreate::writeArchive(path, entriesFor(m)))
+    auto writeAll = [&folder](const auto& table) {
+        for (const auto& m : table)
         {
-            std::cerr << "cannot write " << path << "\n";
-            return 1;
+            const auto path = folder.getChildFile(m.file).getFullPathName();
+            if (! jSimpleArchiveCreate::writeArchive(path, entriesFor(m)))
+            {
+                std::cerr << "cannot write " << path << "\n";
+                return false;
+            }
         }
-    }
+        return true;
+    };
+    if (! writeAll(modules) || ! writeAll(vorkDelayModules))
+        return 1;
     return 0;
 }
