@@ -27,6 +27,7 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerDiodeGateAndPhaserCircuits(registry);
     registerZylReverbVORKCircuit(registry);
     registerTapeDelayVORKCircuit(registry);
+    registerZylDelayVORKCircuit(registry);
 }
 
 namespace

@@ -19,3 +19,4 @@ void registerDiodeGateAndPhaserCircuits(circuitRegistry& registry);
 void registerZylReverbVORKCircuit(circuitRegistry& registry);
 // the VORK delays and reverbs (common/vork)
 void registerTapeDelayVORKCircuit(circuitRegistry& registry);
+void registerZylDelayVORKCircuit(circuitRegistry& registry);

@@ -99,9 +99,6 @@ const std::array<float, 1024>& tapeCurve()
     return c;
 }
 
-const float beats[17] = { 1.0f / 32, 1.0f / 16, 1.0f / 12, 1.0f / 8, 1.0f / 6, 1.0f / 4, 1.0f / 3, 1.0f / 2, 2.0f / 3,
-                          3.0f / 4, 1.0f, 4.0f / 3, 3.0f / 2, 2.0f, 5.0f / 2, 3.0f, 4.0f };
-
 float dbToGain(float dB) noexcept { return dB >= -199.9f ? std::pow(10.0f, dB / 20.0f) : 0.0f; }
 
 bool differs(float a, float b) noexcept { return std::fabs(a - b) > epsilon; }
@@ -332,26 +329,14 @@ void VORK_TapeDelay::processStereo(float& left, float& right)
     right = static_cast<float>(static_cast<double>(right) * 1.41254);
 }
 
-float VORK_TapeDelay::syncedDelayMs() const noexcept
-{
-    const auto index = static_cast<std::uint32_t>(syncIndex);
-    const float b = beats[index > 16u ? 16u : index];
-    const float ms = 60000.0f / tempo * b;
-    return std::min(std::max(ms, 20.0f), 2400.0f);
-}
-
 void VORK_TapeDelay::setParameter(const juce::String& name, float value)
 {
     // a value that is not a number would reach the tape loop and stay there
     if (! std::isfinite(value))
         return;
-    if (name == "fDelay")
-    {
-        manualDelayMs = value;
-        if (! synced)
-            controls.delayMs.set(value);
-    }
-    else if (name == "fFeedback")
+    if (sync.take(name, value, controls.delayMs))
+        return;
+    if (name == "fFeedback")
         controls.feedback.set(value);
     else if (name == "fRecordLevel")
         controls.recordLevel.set(value);
@@ -363,23 +348,6 @@ void VORK_TapeDelay::setParameter(const juce::String& name, float value)
         controls.wow.set(value);
     else if (name == "iHiss")
         controls.hiss.set(value != 0.0f);
-    else if (name == "iSync")
-    {
-        synced = value != 0.0f;
-        controls.delayMs.set(synced ? syncedDelayMs() : manualDelayMs);
-    }
-    else if (name == "iSyncIndex_1")
-    {
-        syncIndex = std::fabs(value) < 2.0e9f ? static_cast<std::int32_t>(value) : 16;
-        if (synced)
-            controls.delayMs.set(syncedDelayMs());
-    }
-    else if (name == "fTempo")
-    {
-        tempo = value;
-        if (synced)
-            controls.delayMs.set(syncedDelayMs());
-    }
 }
 
 void VORK_TapeDelay::prepareForRate(float fs, std::uint64_t period)

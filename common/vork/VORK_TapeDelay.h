@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/VORK_DelaySync.h"
 #include "common/vork/VORK_DelayLine.h"
 #include "common/vork/VORK_Filters.h"
 #include "common/vork/VORK_Smoothing.h"
@@ -87,17 +88,11 @@ public:
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
 
-    // Sync state.
-    bool synced = false;
-    std::int32_t syncIndex = 10;
-    float manualDelayMs = 300.0f;
-    float tempo = 120.0f;
+    VORK_DelaySync sync;   // held within 20 .. 2400 ms
 
     VORK_TapeControls controls;
     VORK_TapeChannel channel;
 
-    // 60000 / tempo x beats, held within 20 .. 2400 ms.
-    float syncedDelayMs() const noexcept;
     // The wow depth in samples per unit of fWow, after a rebuild and after a change.
     static constexpr float wowSamplesPerUnit = 339.68f;
 

@@ -71,6 +71,12 @@ const builtInModule vorkDelayModules[] = {
       { { "TapeDelayVORK_circuit", "In=in Out=out",
           "fDelay=Time fFeedback=Repeats fRecordLevel=Record fMix=Mix fHeadTilt=Tilt fWow=Wow iHiss=Hiss",
           "fDelay=300 fFeedback=0.5 fRecordLevel=0.5 fMix=0.5 fHeadTilt=0.5 fWow=0.175 iHiss=0" } } },
+    { "ZYL Delay.sa", "2b8f4d61e9a347c5b0d3a7e19c5f8a26", "ZYL Delay", "Delays",
+      "Clean stereo delay with a time ratio, a resonant feedback filter, width and low cut.",
+      { { "ZylDelayVORK_circuit", "In=in Out=out",
+          "fDelay=Time fRatio=Ratio fFeedback=Feedback fFeedbackLPF=Damping fFdbkFilterReso=Resonance fWidth=Width "
+          "fLowCuth=LowCut fMix=Mix",
+          "fDelay=300 fRatio=0.5 fFeedback=0.3 fFeedbackLPF=14300 fFdbkFilterReso=0.5 fWidth=1 fLowCuth=200 fMix=0.35" } } },
 };
 
 juce::MemoryBlock textBlock(const juce::String& text)

@@ -31,6 +31,12 @@ const vorkModelRow vorkModels[] = {
       { { "fDelay", 20, 2400, 4 }, { "fWow", 0, 1, 4 }, { "iHiss", 0, 1, 1 }, { "iSync", 0, 1, 1 },
         { "iSyncIndex_1", 0, 16, 16 }, { "iTails", 0, 1, 1 }, { "fTempo", 40, 240, 4 } },
       10.0 },
+    { "ZylDelayVORK_circuit",
+      { { "fDelay", 1, 5000, 4 }, { "fFeedbackLPF", 20, 20000, 4 }, { "fFdbkResFreq", 20, 20000, 4 },
+        { "fLowCuth", 20, 2000, 4 }, { "fFdbkComp", -40, 0, 2 }, { "fLFORate", 0, 10, 2 }, { "iLowCutFB", 0, 1, 1 },
+        { "iFBClip", 0, 1, 1 }, { "iSync", 0, 1, 1 }, { "iSyncIndex_1", 0, 16, 16 }, { "iTails", 0, 1, 1 },
+        { "fTempo", 40, 240, 4 } },
+      8.0 },
 };
 
 void PrintTo(const vorkModelRow& row, std::ostream* os) { *os << row.typeName; }
