@@ -18,5 +18,6 @@ void registerPedalStageCircuits(circuitRegistry& registry);
 void registerDiodeGateAndPhaserCircuits(circuitRegistry& registry);
 void registerZylReverbVORKCircuit(circuitRegistry& registry);
 // the VORK delays and reverbs (common/vork)
+void registerBbdDelayVORKCircuit(circuitRegistry& registry);
 void registerTapeDelayVORKCircuit(circuitRegistry& registry);
 void registerZylDelayVORKCircuit(circuitRegistry& registry);

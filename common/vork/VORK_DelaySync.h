@@ -12,6 +12,7 @@ struct VORK_DelaySync
     float manualMs = 300.0f;
     float tempo = 120.0f;
     float lowestMs = 20.0f, highestMs = 2400.0f;
+    const char* indexName = "iSyncIndex_1";
 
     float syncedMs() const noexcept
     {
@@ -23,7 +24,7 @@ struct VORK_DelaySync
         return std::min(std::max(ms, lowestMs), highestMs);
     }
 
-    // Takes "fDelay", "iSync", "iSyncIndex_1" and "fTempo" (true when the name is one of
+    // Takes "fDelay", "iSync", the index (indexName) and "fTempo" (true when the name is one of
     // them) and sets the delay target when the time in use changes.
     template <typename Target>
     bool take(const juce::String& name, float value, Target& delay)
@@ -39,7 +40,7 @@ struct VORK_DelaySync
             synced = value != 0.0f;
             delay.set(synced ? syncedMs() : manualMs);
         }
-        else if (name == "iSyncIndex_1")
+        else if (name == indexName)
         {
             // truncated toward zero; beyond any index reads the last entry
             index = std::fabs(value) < 2.0e9f ? static_cast<std::int32_t>(value) : 16;

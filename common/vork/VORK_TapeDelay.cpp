@@ -1,4 +1,6 @@
 #include "common/vork/VORK_TapeDelay.h"
+#include "common/vork/VORK_CurveRows.h"
+#include "common/vork/VORK_SectionSetup.h"
 #include "common/circuits/circuitRegistry.h"
 #include <algorithm>
 #include <array>
@@ -57,43 +59,18 @@ const tapeCurves& curves()
 
 float at(const curve& c, float x) noexcept { return curve::lookup(x, c); }
 
-// The tape transfer curve over -1.3774049 .. 1.3774049: a natural cubic spline through
-// the machine's measured points (index, value).
-std::array<float, 1024> makeTapeCurve()
+// The tape transfer curve over -1.3774049 .. 1.3774049, through the machine's measured
+// points (index: value), with its turning points at 42 and 992.
+std::vector<float> makeTapeCurve()
 {
-    constexpr int n = 13;
-    const double xs[n] = { 0, 42, 128, 256, 384, 448, 512, 576, 640, 768, 896, 992, 1023 };
-    const double ys[n] = { -0.9638314, -0.9808032, -0.9251450, -0.6828500, -0.3459363, -0.1721628, 0.0006810,
-                           0.1726460, 0.3444252, 0.6791365, 0.9291509, 0.9989977, 0.9906283 };
-    double m[n] {}, c[n] {}, d[n] {};
-    // tridiagonal system for the second derivatives, natural ends
-    for (int i = 1; i < n - 1; ++i)
-    {
-        const double h0 = xs[i] - xs[i - 1], h1 = xs[i + 1] - xs[i];
-        const double a = h0, b = 2.0 * (h0 + h1), cc = h1;
-        const double r = 6.0 * ((ys[i + 1] - ys[i]) / h1 - (ys[i] - ys[i - 1]) / h0);
-        const double w = b - a * c[i - 1];
-        c[i] = cc / w;
-        d[i] = (r - a * d[i - 1]) / w;
-    }
-    for (int i = n - 2; i >= 1; --i)
-        m[i] = d[i] - c[i] * m[i + 1];
-    std::array<float, 1024> out {};
-    int seg = 0;
-    for (int k = 0; k < 1024; ++k)
-    {
-        while (seg < n - 2 && k > xs[seg + 1])
-            ++seg;
-        const double h = xs[seg + 1] - xs[seg];
-        const double t0 = xs[seg + 1] - k, t1 = k - xs[seg];
-        out[static_cast<std::size_t>(k)] = static_cast<float>(
-            m[seg] * t0 * t0 * t0 / (6 * h) + m[seg + 1] * t1 * t1 * t1 / (6 * h) + (ys[seg] / h - m[seg] * h / 6) * t0
-            + (ys[seg + 1] / h - m[seg + 1] * h / 6) * t1);
-    }
-    return out;
+    return curveThroughRows({ { 0, -0.9638314 }, { 42, -0.9808032 }, { 128, -0.9251450 }, { 256, -0.6828500 },
+                              { 384, -0.3459363 }, { 448, -0.1721628 }, { 512, 0.0006810 }, { 576, 0.1726460 },
+                              { 640, 0.3444252 }, { 768, 0.6791365 }, { 896, 0.9291509 }, { 992, 0.9989977 },
+                              { 1023, 0.9906283 } },
+                            1024);
 }
 
-const std::array<float, 1024>& tapeCurve()
+const std::vector<float>& tapeCurve()
 {
     static const auto c = makeTapeCurve();
     return c;
@@ -103,56 +80,10 @@ float dbToGain(float dB) noexcept { return dB >= -199.9f ? std::pow(10.0f, dB / 
 
 bool differs(float a, float b) noexcept { return std::fabs(a - b) > epsilon; }
 
-// A value handed to a settings block as target and current at once: no glide.
-void handTo(VORK_WatchedValue<float>& v, float x) noexcept
-{
-    if (v.target != x || v.current != x)
-        v.changed = true;
-    v.target = v.current = x;
-}
-void handTo(VORK_SmoothedParam<float>& v, float x) noexcept
-{
-    if (v.target != x || v.current != x)
-        v.changed = true;
-    v.target = v.current = x;
-}
-
 std::uint64_t tapeLength(float fs) noexcept { return vorkNearestCount(2.96 * static_cast<double>(fs)) + 1; }
 
-VORK_FirstOrderBlock<float> firstOrder(float fs, std::uint8_t mode, float f, float out)
-{
-    VORK_FirstOrderBlock<float> b;
-    b.sampleRate = VORK_WatchedValue<float>(fs);
-    b.mode = VORK_WatchedValue<std::uint8_t>(mode);
-    b.frequency = VORK_WatchedValue<float>(f);
-    b.outputGain = VORK_WatchedValue<float>(out);
-    b.shelfGain = VORK_WatchedValue<float>(1.0f);
-    return b;
-}
-
-void setFirstOrder(VORK_FirstOrderSection<float>& s, float fs, std::uint8_t mode, float f, float out = 1.0f)
-{
-    auto b = firstOrder(fs, mode, f, out);
-    VORK_FirstOrderBlock<float>::init(s, b);
-}
-
-void setOnePole(VORK_OnePoleSection<float>& s, VORK_OnePoleLowpass<float>& b, float fs, float f)
-{
-    b.sampleRateTarget = fs;
-    b.cutoffTarget = f;
-    b.gainTarget = 1.0f;
-    b.reset = true;
-    s.s = 0.0f;
-    VORK_OnePoleLowpass<float>::update(s, b);
-}
-
-void setPeak(VORK_BiquadSection<float>& s, VORK_FilterBlock<float>& b, float fs, float f, float g, float q,
-             std::uint64_t period)
-{
-    b = VORK_FilterBlock<float>(fs, 4, f, g, q, 1.0f);
-    s.w1 = s.w2 = 0.0f;
-    VORK_FilterBlock<float>::update(s, b, period);
-}
+using vorkSetup::handTo;
+using vorkSetup::firstOrder;
 } // namespace
 
 // ---------------------------------------------------------------- machine
@@ -391,33 +322,29 @@ void VORK_TapeDelay::prepareForRate(float fs, std::uint64_t period)
 
     m.saturation = VORK_Table1024<float>::build(tapeCurve().data(), -tapeRange, tapeRange, 0.0f, true, 1.0f, 1.0f, 1);
 
-    setFirstOrder(m.dcLeft, fs, 1, 8.0f);
-    setFirstOrder(m.dcRight, fs, 1, 8.0f);
+    firstOrder(m.dcLeft, fs, 1, 8.0f);
+    firstOrder(m.dcRight, fs, 1, 8.0f);
     VORK_OnePoleLowpass<float> inputLow;
-    setOnePole(m.inputLowLeft, inputLow, fs, 13500.0f);
-    setOnePole(m.inputLowRight, inputLow, fs, 13500.0f);
-    setPeak(m.recordEq, c.recordEq, fs, 6000.0f, 1.9952623f, 1.0f, period);
-    setFirstOrder(m.recordShelf, fs, 2, 250.0f);
-    setPeak(m.playbackEq[0], c.playbackEq1, fs, 5200.0f, 1.0f, 0.6f, period);
+    vorkSetup::onePole(m.inputLowLeft, inputLow, fs, 13500.0f);
+    vorkSetup::onePole(m.inputLowRight, inputLow, fs, 13500.0f);
+    vorkSetup::biquad(m.recordEq, c.recordEq, fs, 4, 6000.0f, 1.9952623f, 1.0f, period);
+    firstOrder(m.recordShelf, fs, 2, 250.0f);
+    vorkSetup::biquad(m.playbackEq[0], c.playbackEq1, fs, 4, 5200.0f, 1.0f, 0.6f, period);
     const float eqF[8] = { 70, 270, 490, 180, 410, 590, 890, 1310 };
     const float eqQ[8] = { 1.2f, 1.8f, 2.2f, 1.6f, 2.5f, 2.5f, 2.2f, 2.2f };
     for (int i = 0; i < 8; ++i)
-        setPeak(m.playbackEq[i + 1], c.playbackEq[i], fs, eqF[i], 1.0f, eqQ[i], period);
-    setFirstOrder(m.hissA, fs, 3, 14000.0f, 0.5f);
-    setFirstOrder(m.hissB, fs, 2, 50.0f, 12.0f);
-    setFirstOrder(m.playbackShelf, fs, 7, 250.0f);
-    setFirstOrder(m.playbackHighPass, fs, 1, 35.0f);
-    c.wetLowA = firstOrder(fs, 0, 8000.0f, 1.0f);
-    VORK_FirstOrderBlock<float>::init(m.wetLowA, c.wetLowA);
-    setFirstOrder(m.wetHighPass, fs, 1, 35.0f);
-    setOnePole(m.wetOnePole, c.wetOnePole, fs, 2900.0f);
-    c.wetLowB = firstOrder(fs, 0, 17000.0f, 1.0f);
-    VORK_FirstOrderBlock<float>::init(m.wetLowB, c.wetLowB);
-    c.feedbackHighPass = firstOrder(fs, 1, 101.0f, 1.0f);
-    VORK_FirstOrderBlock<float>::init(m.feedbackHighPass, c.feedbackHighPass);
-    setPeak(m.feedbackPeak, c.feedbackPeak, fs, 714.0f, 1.0f, 2.2f, period);
-    c.feedbackLowPass = firstOrder(fs, 0, 17000.0f, 1.0f);
-    VORK_FirstOrderBlock<float>::init(m.feedbackLowPass, c.feedbackLowPass);
+        vorkSetup::biquad(m.playbackEq[i + 1], c.playbackEq[i], fs, 4, eqF[i], 1.0f, eqQ[i], period);
+    firstOrder(m.hissA, fs, 3, 14000.0f, 0.5f);
+    firstOrder(m.hissB, fs, 2, 50.0f, 12.0f);
+    firstOrder(m.playbackShelf, fs, 7, 250.0f);
+    firstOrder(m.playbackHighPass, fs, 1, 35.0f);
+    firstOrder(m.wetLowA, c.wetLowA, fs, 0, 8000.0f);
+    firstOrder(m.wetHighPass, fs, 1, 35.0f);
+    vorkSetup::onePole(m.wetOnePole, c.wetOnePole, fs, 2900.0f);
+    firstOrder(m.wetLowB, c.wetLowB, fs, 0, 17000.0f);
+    firstOrder(m.feedbackHighPass, c.feedbackHighPass, fs, 1, 101.0f);
+    vorkSetup::biquad(m.feedbackPeak, c.feedbackPeak, fs, 4, 714.0f, 1.0f, 2.2f, period);
+    firstOrder(m.feedbackLowPass, c.feedbackLowPass, fs, 0, 17000.0f);
 
     const float w[4] = { 7.853982f, 16.33628f, 23.404865f, 30.47345f };
     for (int i = 0; i < 4; ++i)

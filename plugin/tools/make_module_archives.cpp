@@ -66,6 +66,11 @@ const builtInModule modules[] = {
 
 // The VORK delays and reverbs, one module each; the defaults are the circuit's own.
 const builtInModule vorkDelayModules[] = {
+    { "Memory Man BBD Delay.sa", "e4a7c2915b3d4f86a0c9d1e5f7b3a248", "Memory Man BBD Delay", "Delays",
+      "Analog bucket-brigade delay with compander, clock modulation and the pedal's filters.",
+      { { "bbdDelayVORK_circuit", "In=in Out=out",
+          "fDelay=Time fFeedback=Feedback fMix=Blend fInGain=Level fLFOSpeed=Speed fLFODepth=Depth iHiss=Hiss",
+          "fDelay=335 fFeedback=0.4 fMix=0.45 fInGain=0.707 fLFOSpeed=3.31 fLFODepth=0.3 iHiss=0" } } },
     { "Tape Delay.sa", "7c3e91a4d2b84f0e8a6c5b1d9e2f4a73", "Tape Delay", "Delays",
       "Tape echo with wow and flutter, tape saturation, head tilt and hiss.",
       { { "TapeDelayVORK_circuit", "In=in Out=out",

@@ -27,6 +27,10 @@ struct vorkModelRow
 const vorkModelRow vorkModels[] = {
     { "zylReverbVORK_circuit", { { "fColor", 20, 20000, 6 }, { "iMode", 0, 7, 7 }, { "iTails", 0, 1, 1 } }, 12.0 },
     // the VORK delays and reverbs
+    { "bbdDelayVORK_circuit",
+      { { "fDelay", 32, 1520, 4 }, { "fLFOSpeed", 0, 10, 4 }, { "iSync", 0, 1, 1 }, { "iHiss", 0, 1, 1 },
+        { "iTails", 0, 1, 1 }, { "fTempo", 40, 240, 4 }, { "iSyncIndex", 0, 16, 16 } },
+      10.0 },
     { "TapeDelayVORK_circuit",
       { { "fDelay", 20, 2400, 4 }, { "fWow", 0, 1, 4 }, { "iHiss", 0, 1, 1 }, { "iSync", 0, 1, 1 },
         { "iSyncIndex_1", 0, 16, 16 }, { "iTails", 0, 1, 1 }, { "fTempo", 40, 240, 4 } },
