@@ -17,6 +17,7 @@ constexpr double rate = 48000.0;
 constexpr int block = 64;
 
 const char* const delayTypes[] = {
+    "springReverbVORK_circuit",
     "bbdDelayVORK_circuit",
     "TapeDelayVORK_circuit",
     "ZylDelayVORK_circuit",

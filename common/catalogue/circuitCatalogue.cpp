@@ -25,6 +25,7 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerWahAndBbdCircuits(registry);
     registerPedalStageCircuits(registry);
     registerDiodeGateAndPhaserCircuits(registry);
+    registerSpringReverbVORKCircuit(registry);
     registerBbdDelayVORKCircuit(registry);
     registerZylReverbVORKCircuit(registry);
     registerTapeDelayVORKCircuit(registry);

@@ -18,6 +18,7 @@ void registerPedalStageCircuits(circuitRegistry& registry);
 void registerDiodeGateAndPhaserCircuits(circuitRegistry& registry);
 void registerZylReverbVORKCircuit(circuitRegistry& registry);
 // the VORK delays and reverbs (common/vork)
+void registerSpringReverbVORKCircuit(circuitRegistry& registry);
 void registerBbdDelayVORKCircuit(circuitRegistry& registry);
 void registerTapeDelayVORKCircuit(circuitRegistry& registry);
 void registerZylDelayVORKCircuit(circuitRegistry& registry);

@@ -66,6 +66,11 @@ const builtInModule modules[] = {
 
 // The VORK delays and reverbs, one module each; the defaults are the circuit's own.
 const builtInModule vorkDelayModules[] = {
+    { "Spring Reverb Pedal.sa", "91d5e3b7a2c84f1e9b6d0a4c8e2f7b35", "Spring Reverb Pedal", "Reverbs",
+      "Spring tank reverb with dispersion, damping and width.",
+      { { "springReverbVORK_circuit", "In=in Out=out",
+          "fDecay=Decay fDampingFreq=Damping fDryWet=Mix iDiffusion=Drip fWidth=Width",
+          "fDecay=0.5 fDampingFreq=9800 fDryWet=0.35 iDiffusion=1 fWidth=1" } } },
     { "Memory Man BBD Delay.sa", "e4a7c2915b3d4f86a0c9d1e5f7b3a248", "Memory Man BBD Delay", "Delays",
       "Analog bucket-brigade delay with compander, clock modulation and the pedal's filters.",
       { { "bbdDelayVORK_circuit", "In=in Out=out",
