@@ -181,12 +181,12 @@ void VORK_SpringTank<T>::process(T& left, T& right) noexcept
     for (int i = 4; i < 8; ++i)
         v = preFilter[i].process(v);
 
-    const T s = (x[4] + x[5] + x[6] + x[7]) * T(0.5);
+    const T reflectLow = (x[4] + x[5] + x[6] + x[7]) * T(0.5);
     for (int k = 4; k < 8; ++k)
-        x[k] -= s;
-    const T s2 = (x[12] + x[13] + x[14] + x[15]) * T(0.5);
+        x[k] -= reflectLow;
+    const T reflectHigh = (x[12] + x[13] + x[14] + x[15]) * T(0.5);
     for (int k = 12; k < 16; ++k)
-        x[k] -= s2;
+        x[k] -= reflectHigh;
 
     T u[4] = { c3 * x[7] - s3 * x[1] + v, c2 * x[4] - s2 * x[2], c3 * x[15] - s3 * x[9] + v, c2 * x[12] - s2 * x[10] };
     T z[4];
