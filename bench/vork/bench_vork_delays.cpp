@@ -21,6 +21,7 @@ const char* const delayTypes[] = {
     "bbdDelayVORK_circuit",
     "TapeDelayVORK_circuit",
     "ZylDelayVORK_circuit",
+    "reverseVORK_circuit",
 };
 
 std::vector<float> noise(int n, unsigned seed)

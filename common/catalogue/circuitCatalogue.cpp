@@ -30,6 +30,7 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerZylReverbVORKCircuit(registry);
     registerTapeDelayVORKCircuit(registry);
     registerZylDelayVORKCircuit(registry);
+    registerReverseVORKCircuit(registry);
 }
 
 namespace

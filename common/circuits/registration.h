@@ -22,3 +22,4 @@ void registerSpringReverbVORKCircuit(circuitRegistry& registry);
 void registerBbdDelayVORKCircuit(circuitRegistry& registry);
 void registerTapeDelayVORKCircuit(circuitRegistry& registry);
 void registerZylDelayVORKCircuit(circuitRegistry& registry);
+void registerReverseVORKCircuit(circuitRegistry& registry);

@@ -1,5 +1,6 @@
 #include "common/vork/VORK_ZylDelay.h"
 #include "common/circuits/circuitRegistry.h"
+#include "common/vork/VORK_SectionSetup.h"
 #include <algorithm>
 #include <cmath>
 
@@ -218,15 +219,8 @@ void VORK_ZylDelay::setParameter(const juce::String& name, float value)
 void VORK_ZylDelay::copyPeaks() noexcept
 {
     // coefficients only: the states run on
-    const auto& from = channel.feedbackPeakLeft;
     for (auto* b : { &channel.feedbackPeakRight, &channel.inputPeakLeft, &channel.inputPeakRight })
-    {
-        b->a1 = from.a1;
-        b->a2 = from.a2;
-        b->b0 = from.b0;
-        b->b1 = from.b1;
-        b->b2 = from.b2;
-    }
+        vorkSetup::copyCoefficients(*b, channel.feedbackPeakLeft);
 }
 
 void VORK_ZylDelay::prepareForRate(float fs)

@@ -87,6 +87,10 @@ const builtInModule vorkDelayModules[] = {
           "fDelay=Time fRatio=Ratio fFeedback=Feedback fFeedbackLPF=Damping fFdbkFilterReso=Resonance fWidth=Width "
           "fLowCuth=LowCut fMix=Mix",
           "fDelay=300 fRatio=0.5 fFeedback=0.3 fFeedbackLPF=14300 fFdbkFilterReso=0.5 fWidth=1 fLowCuth=200 fMix=0.35" } } },
+    { "Reverse Effect.sa", "5f2c8e17b4a94d3c8e6a1b7d0c9f3e52", "Reverse Effect", "Delays",
+      "Reversed chunks of the input with repeats, low cut and high cut.",
+      { { "reverseVORK_circuit", "In=in Out=out", "fDelay=Time fFeedback=Feedback fMix=Mix fLowCut=LowCut fHighCut=HighCut",
+          "fDelay=400 fFeedback=0.3 fMix=0.5 fLowCut=80 fHighCut=8000" } } },
 };
 
 juce::MemoryBlock textBlock(const juce::String& text)

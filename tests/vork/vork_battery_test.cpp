@@ -43,6 +43,10 @@ const vorkModelRow vorkModels[] = {
         { "iFBClip", 0, 1, 1 }, { "iSync", 0, 1, 1 }, { "iSyncIndex_1", 0, 16, 16 }, { "iTails", 0, 1, 1 },
         { "fTempo", 40, 240, 4 } },
       8.0 },
+    { "reverseVORK_circuit",
+      { { "fDelay", 0, 5000, 4 }, { "fLowCut", 20, 2000, 4 }, { "fHighCut", 200, 20000, 4 }, { "iSync", 0, 1, 1 },
+        { "iTails", 0, 1, 1 }, { "iSyncIndex", 0, 16, 16 }, { "fTempo", 40, 240, 4 } },
+      10.0 },
 };
 
 void PrintTo(const vorkModelRow& row, std::ostream* os) { *os << row.typeName; }
