@@ -210,16 +210,19 @@ void VORK_Reverse::controlUpdate(std::uint64_t period)
         VORK_SmoothingCoefs<float>::compute(c.glide125, fs, period, 0.125f);
         VORK_SmoothingCoefs<float>::compute(c.glide425, fs, period, 0.425f);
     }
-    if (c.delayMs.changed)
+    // what this update applies (the steps below clear the flags)
+    const bool delayMoved = c.delayMs.changed, feedbackMoved = c.feedback.changed, mixMoved = c.mix.changed;
+    const bool lowCutMoved = c.lowCutHz.changed, highCutMoved = c.highCutHz.changed;
+    if (delayMoved)
         VORK_SmoothedParam<float>::step(c.glide425, c.delayMs);
-    if (c.feedback.changed)
+    if (feedbackMoved)
         c.feedback.takeOver();
-    if (c.lowCutHz.changed)
+    if (lowCutMoved)
         VORK_SmoothedParam<float>::step(c.glide125, c.lowCutHz);
-    if (c.highCutHz.changed)
+    if (highCutMoved)
         VORK_SmoothedParam<float>::step(c.glide125, c.highCutHz);
     VORK_MixGains<float> gains;
-    if (c.mix.changed)
+    if (mixMoved)
     {
         c.mix.takeOver();
         c.mixLaw.mix.set(VORK_BreakpointCurve<float>::lookup(c.mix.current, mixCurve()));
@@ -229,7 +232,6 @@ void VORK_Reverse::controlUpdate(std::uint64_t period)
 
     // a hand-set delay beyond the lines is held inside them
     const float ms = std::min(std::max(c.delayMs.current, 0.0f), longestMs);
-    const bool lowCutMoved = c.lowCutHz.changed || rebuild, highCutMoved = c.highCutHz.changed || rebuild;
     bool designed = false;
     for (auto& ch : channels)
     {
@@ -248,13 +250,13 @@ void VORK_Reverse::controlUpdate(std::uint64_t period)
         }
         // the partner read stays inside the line
         ch.partnerLimit = std::min(ch.partnerLimit, static_cast<float>(ch.input.length() - 1));
-        if (c.delayMs.changed || rebuild)
+        if (delayMoved)
         {
             ch.span = ms * 0.002f * fs;
             ch.fade = ch.span > 6000.0f ? 0.05f * fs : ch.span;
             ch.repeatDelay = std::min<std::uint64_t>(static_cast<std::uint64_t>(ch.span * 0.5f), ch.repeat.length() - 1);
         }
-        if (c.feedback.changed || rebuild)
+        if (feedbackMoved)
             ch.feedback = c.feedback.current;
         auto design = [&](VORK_BiquadSection<float>& s, VORK_FilterBlock<float>& b, std::uint8_t mode, float hz) {
             if (rebuild)
@@ -279,7 +281,7 @@ void VORK_Reverse::controlUpdate(std::uint64_t period)
             else
                 vorkSetup::copyCoefficients(ch.highCut, channels[0].highCut);
         }
-        if (c.mix.changed)
+        if (mixMoved)
         {
             ch.dry = gains.dry;
             ch.wet = gains.wet;
