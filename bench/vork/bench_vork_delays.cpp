@@ -22,6 +22,7 @@ const char* const delayTypes[] = {
     "TapeDelayVORK_circuit",
     "ZylDelayVORK_circuit",
     "reverseVORK_circuit",
+    "DynDelayVORK_circuit",
 };
 
 std::vector<float> noise(int n, unsigned seed)

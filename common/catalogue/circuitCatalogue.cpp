@@ -31,6 +31,7 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerTapeDelayVORKCircuit(registry);
     registerZylDelayVORKCircuit(registry);
     registerReverseVORKCircuit(registry);
+    registerDynDelayVORKCircuit(registry);
 }
 
 namespace

@@ -23,3 +23,4 @@ void registerBbdDelayVORKCircuit(circuitRegistry& registry);
 void registerTapeDelayVORKCircuit(circuitRegistry& registry);
 void registerZylDelayVORKCircuit(circuitRegistry& registry);
 void registerReverseVORKCircuit(circuitRegistry& registry);
+void registerDynDelayVORKCircuit(circuitRegistry& registry);

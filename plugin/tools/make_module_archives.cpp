@@ -18,6 +18,7 @@ struct circuitEntry
     const char* nodes;
     const char* controls = "";
     const char* defaults = "";
+    const char* transforms = "";   // "parameter=expression in x" words: a control position to the parameter's unit
 };
 
 struct builtInModule
@@ -64,33 +65,45 @@ const builtInModule modules[] = {
         { "ratvolume", "InA=clip OutA=out", "POSITION_RPOT_VOLUME=Volume", "POSITION_RPOT_VOLUME=0.5" } } },
 };
 
-// The VORK delays and reverbs, one module each; the defaults are the circuit's own.
+// The VORK delays and reverbs, one module each. Every control is a position 0 .. 1; the
+// transformations turn it into the parameter's unit (ms, Hz), and the defaults are the
+// positions of each circuit's own default sound. Switches stay at their preset values, as
+// do controls a steady note cannot show (the dynamic delay's envelope feedback and rate).
 const builtInModule vorkDelayModules[] = {
     { "Spring Reverb Pedal.sa", "91d5e3b7a2c84f1e9b6d0a4c8e2f7b35", "Spring Reverb Pedal", "Reverbs",
       "Spring tank reverb with dispersion, damping and width.",
-      { { "springReverbVORK_circuit", "In=in Out=out",
-          "fDecay=Decay fDampingFreq=Damping fDryWet=Mix iDiffusion=Drip fWidth=Width",
-          "fDecay=0.5 fDampingFreq=9800 fDryWet=0.35 iDiffusion=1 fWidth=1" } } },
+      { { "springReverbVORK_circuit", "In=in Out=out", "fDecay=Decay fDampingFreq=Damping fDryWet=Mix fWidth=Width",
+          "fDecay=0.5 fDampingFreq=0.8 fDryWet=0.5 fWidth=0.5 iDiffusion=1", "fDampingFreq=x*9000+500 fWidth=x*2" } } },
     { "Memory Man BBD Delay.sa", "e4a7c2915b3d4f86a0c9d1e5f7b3a248", "Memory Man BBD Delay", "Delays",
       "Analog bucket-brigade delay with compander, clock modulation and the pedal's filters.",
       { { "bbdDelayVORK_circuit", "In=in Out=out",
-          "fDelay=Time fFeedback=Feedback fMix=Blend fInGain=Level fLFOSpeed=Speed fLFODepth=Depth iHiss=Hiss",
-          "fDelay=335 fFeedback=0.4 fMix=0.45 fInGain=0.707 fLFOSpeed=3.31 fLFODepth=0.3 iHiss=0" } } },
+          "fDelay=Time fFeedback=Feedback fMix=Blend fInGain=Level fLFOSpeed=Speed fLFODepth=Depth",
+          "fDelay=0.2036 fFeedback=0.4 fMix=0.45 fInGain=0.9427 fLFOSpeed=0.3567 fLFODepth=0.3",
+          "fDelay=x*1488+32 fInGain=x*0.75 fLFOSpeed=x*9+0.1" } } },
     { "Tape Delay.sa", "7c3e91a4d2b84f0e8a6c5b1d9e2f4a73", "Tape Delay", "Delays",
-      "Tape echo with wow and flutter, tape saturation, head tilt and hiss.",
+      "Tape echo with wow and flutter, tape saturation and head tilt.",
       { { "TapeDelayVORK_circuit", "In=in Out=out",
-          "fDelay=Time fFeedback=Repeats fRecordLevel=Record fMix=Mix fHeadTilt=Tilt fWow=Wow iHiss=Hiss",
-          "fDelay=300 fFeedback=0.5 fRecordLevel=0.5 fMix=0.5 fHeadTilt=0.5 fWow=0.175 iHiss=0" } } },
+          "fDelay=Time fFeedback=Repeats fRecordLevel=Record fMix=Mix fHeadTilt=Tilt fWow=Wow",
+          "fDelay=0.1176 fFeedback=0.5 fRecordLevel=0.5 fMix=0.5 fHeadTilt=0.5 fWow=0.175", "fDelay=x*2380+20" } } },
     { "ZYL Delay.sa", "2b8f4d61e9a347c5b0d3a7e19c5f8a26", "ZYL Delay", "Delays",
-      "Clean stereo delay with a time ratio, a resonant feedback filter, width and low cut.",
+      "Clean stereo delay with a time ratio, a resonant feedback filter and a low cut.",
       { { "ZylDelayVORK_circuit", "In=in Out=out",
-          "fDelay=Time fRatio=Ratio fFeedback=Feedback fFeedbackLPF=Damping fFdbkFilterReso=Resonance fWidth=Width "
-          "fLowCuth=LowCut fMix=Mix",
-          "fDelay=300 fRatio=0.5 fFeedback=0.3 fFeedbackLPF=14300 fFdbkFilterReso=0.5 fWidth=1 fLowCuth=200 fMix=0.35" } } },
+          "fDelay=Time fRatio=Ratio fFeedback=Feedback fFeedbackLPF=Damping fFdbkFilterReso=Resonance fLowCuth=LowCut "
+          "fMix=Mix",
+          "fDelay=0.1414 fRatio=0.5 fFeedback=0.4286 fFeedbackLPF=0.7389 fFdbkFilterReso=0.5 fLowCuth=0.1837 fMix=0.35",
+          "fDelay=x*1980+20 fFeedback=x*0.7 fFeedbackLPF=x*18000+1000 fLowCuth=x*980+20" } } },
     { "Reverse Effect.sa", "5f2c8e17b4a94d3c8e6a1b7d0c9f3e52", "Reverse Effect", "Delays",
       "Reversed chunks of the input with repeats, low cut and high cut.",
       { { "reverseVORK_circuit", "In=in Out=out", "fDelay=Time fFeedback=Feedback fMix=Mix fLowCut=LowCut fHighCut=HighCut",
-          "fDelay=400 fFeedback=0.3 fMix=0.5 fLowCut=80 fHighCut=8000" } } },
+          "fDelay=0.1919 fFeedback=0.5 fMix=0.5 fLowCut=0.0612 fHighCut=0.3333",
+          "fDelay=x*1980+20 fFeedback=x*0.6 fLowCut=x*980+20 fHighCut=x*18000+2000" } } },
+    { "Dynamic Delay.sa", "c83a5e09d17b4f2a96e4b0d8a1c7f365", "Dynamic Delay", "Delays",
+      "Delay whose repeats and wet level follow the playing: they swell with it or duck under it.",
+      { { "DynDelayVORK_circuit", "In=in Out=out",
+          "fDelay=Time fFeedback=Feedback fRatio=Ratio fLowCut=LowCut fHighCut=HighCut fEnvMix=EnvMix fMix=Mix",
+          "fDelay=0.1414 fFeedback=0.5 fRatio=0.5 fLowCut=0.0612 fHighCut=0.3333 fEnvFbk=0.75 fEnvMix=0.55 "
+          "fEnvRate=0.3 fMix=0.3",
+          "fDelay=x*1980+20 fFeedback=x*0.9 fLowCut=x*980+20 fHighCut=x*18000+2000 fEnvFbk=x*2-1 fEnvMix=x*2-1" } } },
 };
 
 juce::MemoryBlock textBlock(const juce::String& text)
@@ -144,6 +157,12 @@ std::vector<jSimpleArchiveCreate::Entry> entriesFor(const builtInModule& m)
             auto* map = c->createNewChildElement("parametermap");
             for (const auto& [parameter, control] : controls)
                 map->setAttribute(parameter, control);
+        }
+        if (const auto transforms = pairs(entry.transforms); ! transforms.empty())
+        {
+            auto* map = c->createNewChildElement("parametertransformation");
+            for (const auto& [parameter, expression] : transforms)
+                map->setAttribute(parameter, expression);
         }
         if (const auto defaults = pairs(entry.defaults); ! defaults.empty())
         {

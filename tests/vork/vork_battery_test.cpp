@@ -47,6 +47,11 @@ const vorkModelRow vorkModels[] = {
       { { "fDelay", 0, 5000, 4 }, { "fLowCut", 20, 2000, 4 }, { "fHighCut", 200, 20000, 4 }, { "iSync", 0, 1, 1 },
         { "iTails", 0, 1, 1 }, { "iSyncIndex", 0, 16, 16 }, { "fTempo", 40, 240, 4 } },
       10.0 },
+    { "DynDelayVORK_circuit",
+      { { "fDelay", 1, 5000, 4 }, { "fLowCut", 20, 2000, 4 }, { "fHighCut", 200, 20000, 4 }, { "fEnvFbk", -1, 1, 4 },
+        { "fEnvMix", -1, 1, 4 }, { "iMode", 0, 3, 3 }, { "iSync", 0, 1, 1 }, { "iTails", 0, 1, 1 },
+        { "iSyncIndex", 0, 16, 16 }, { "fTempo", 40, 240, 4 } },
+      10.0 },
 };
 
 void PrintTo(const vorkModelRow& row, std::ostream* os) { *os << row.typeName; }
