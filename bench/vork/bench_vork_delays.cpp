@@ -18,6 +18,7 @@ constexpr int block = 64;
 
 const char* const delayTypes[] = {
     "springReverbVORK_circuit",
+    "warpDelayVORK_circuit",
     "bbdDelayVORK_circuit",
     "TapeDelayVORK_circuit",
     "ZylDelayVORK_circuit",

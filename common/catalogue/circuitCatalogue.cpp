@@ -26,6 +26,7 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerPedalStageCircuits(registry);
     registerDiodeGateAndPhaserCircuits(registry);
     registerSpringReverbVORKCircuit(registry);
+    registerWarpDelayVORKCircuit(registry);
     registerBbdDelayVORKCircuit(registry);
     registerZylReverbVORKCircuit(registry);
     registerTapeDelayVORKCircuit(registry);

@@ -19,6 +19,7 @@ void registerDiodeGateAndPhaserCircuits(circuitRegistry& registry);
 void registerZylReverbVORKCircuit(circuitRegistry& registry);
 // the VORK delays and reverbs (common/vork)
 void registerSpringReverbVORKCircuit(circuitRegistry& registry);
+void registerWarpDelayVORKCircuit(circuitRegistry& registry);
 void registerBbdDelayVORKCircuit(circuitRegistry& registry);
 void registerTapeDelayVORKCircuit(circuitRegistry& registry);
 void registerZylDelayVORKCircuit(circuitRegistry& registry);

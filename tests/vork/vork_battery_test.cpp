@@ -29,6 +29,10 @@ const vorkModelRow vorkModels[] = {
     // the VORK delays and reverbs
     { "springReverbVORK_circuit", { { "fDampingFreq", 200, 20000, 4 }, { "iDiffusion", 0, 1, 1 }, { "fWidth", 0, 2, 4 } },
       12.0 },
+    { "warpDelayVORK_circuit",
+      { { "fDelay", 0, 2600, 4 }, { "iSync", 0, 1, 1 }, { "iTails", 0, 1, 1 }, { "iSyncIndex", 0, 16, 16 },
+        { "fTempo", 40, 240, 4 } },
+      10.0 },
     { "bbdDelayVORK_circuit",
       { { "fDelay", 32, 1520, 4 }, { "fLFOSpeed", 0, 10, 4 }, { "iSync", 0, 1, 1 }, { "iHiss", 0, 1, 1 },
         { "iTails", 0, 1, 1 }, { "fTempo", 40, 240, 4 }, { "iSyncIndex", 0, 16, 16 } },
