@@ -77,7 +77,7 @@ const builtInModule vorkDelayModules[] = {
     { "Warp Delay.sa", "3d9b6f21c8e54a07b2f4e8c1a5d7b960", "Warp Delay", "Delays",
       "Varispeed delay: the echoes slow down, stand still or run backwards with the warp.",
       { { "warpDelayVORK_circuit", "In=in Out=out", "fDelay=Time fFeedback=Feedback fMix=Mix fWarp=Warp",
-          "fDelay=0.2 fFeedback=0.3 fMix=0.5 fWarp=0.25", "fDelay=x*2200+200" } } },
+          "fDelay=0.2 fFeedback=0.6 fMix=0.5 fWarp=0.25", "fDelay=x*2200+200 fFeedback=x*0.5" } } },
     { "Memory Man BBD Delay.sa", "e4a7c2915b3d4f86a0c9d1e5f7b3a248", "Memory Man BBD Delay", "Delays",
       "Analog bucket-brigade delay with compander, clock modulation and the pedal's filters.",
       { { "bbdDelayVORK_circuit", "In=in Out=out",
