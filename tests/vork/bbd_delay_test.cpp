@@ -1,5 +1,5 @@
 // The bucket-brigade delay: registration, parameters, knob laws, the delay ranges,
-// tempo sync, the echo position and what full regeneration does.
+// tempo sync and the echo position (full regeneration: vork_feedback_test.cpp).
 #include "common/vork/VORK_BbdDelay.h"
 #include "common/circuits/circuitRegistry.h"
 #include "tests/vork/vork_test_support.h"
@@ -24,13 +24,6 @@ std::size_t onset(const std::vector<float>& y, std::size_t skip, float fraction)
     return y.size();
 }
 
-double energy(const std::vector<float>& v, std::size_t from, std::size_t to)
-{
-    double e = 0.0;
-    for (std::size_t i = from; i < to && i < v.size(); ++i)
-        e += static_cast<double>(v[i]) * v[i];
-    return e;
-}
 } // namespace
 
 TEST(BbdDelay, IsRegisteredUnderItsTypeNameWithItsRecord)
@@ -171,35 +164,5 @@ TEST(BbdDelay, TheFirstEchoComesAtTheSetTimePlusTheClockOffset)
         synced.setParameter("iSync", 1.0f);   // a quarter note: 500 ms
         const double D = 0.5 * fs;
         EXPECT_NEAR(echoAt(synced, fs, 0.6f) - (D + 16384.0 / D), latency, 1.5) << fs << " Hz synced";
-    }
-}
-
-TEST(BbdDelay, FullRegenerationStaysBoundedAndTheDefaultTailDiesAway)
-{
-    const struct
-    {
-        float feedback;
-        bool decays;
-    } cases[] = { { 1.0f, false }, { 0.4f, true } };
-    for (const auto& k : cases)
-    {
-        VORK_BBDDelay core;
-        core.setParameter("fFeedback", k.feedback);
-        core.setParameter("fMix", 1.0f);
-        core.setParameter("fDelay", 100.0f);
-        core.prepare(48000.0f);
-        const auto burst = vt::noise(48000);
-        auto x = burst;
-        for (auto& s : x)
-            core.processMono(s);
-        auto tail = vt::constant(48000 * 31, 0.0f);
-        for (auto& s : tail)
-            core.processMono(s);
-        for (float s : tail)
-            ASSERT_TRUE(std::isfinite(s) && std::fabs(s) < 4.0f) << k.feedback;
-        const double dB = 10.0 * std::log10(energy(tail, 48000 * 30, tail.size()) / energy(burst, 0, burst.size()) + 1e-300);
-        std::printf("BBD delay, feedback %.2f: energy after 30 s %.1f dB of the input\n", k.feedback, dB);
-        if (k.decays)
-            EXPECT_LT(dB, -60.0);
     }
 }

@@ -1,5 +1,5 @@
 // The tape delay: registration, the control laws the knobs follow, tempo sync, the
-// first echo's position, the wow depth, hiss and the runaway feedback.
+// first echo position, the wow depth and hiss (full feedback: vork_feedback_test.cpp).
 #include "common/vork/VORK_TapeDelay.h"
 #include "common/circuits/circuitRegistry.h"
 #include "tests/vork/vork_test_support.h"
@@ -212,28 +212,3 @@ TEST(TapeDelay, HissFollowsTheHeadTiltAndSilenceStaysSilentWithoutIt)
     EXPECT_GT(vt::peak(x, 24000), 1e-6f);
     EXPECT_LT(vt::peak(x, 24000), 0.05f);
 }
-
-TEST(TapeDelay, AtFullFeedbackTheMachineRunsAwayButStaysBounded)
-{
-    VORK_TapeDelay core;
-    core.setParameter("fFeedback", 1.0f);
-    core.setParameter("fRecordLevel", 1.0f);
-    core.setParameter("fDelay", 100.0f);
-    core.prepare(48000.0f);
-    auto x = vt::noise(48000);
-    for (auto& s : x)
-        core.processMono(s);
-    float late = 0.0f;
-    for (int second = 0; second < 30; ++second)
-    {
-        auto y = vt::constant(48000, 0.0f);
-        for (auto& s : y)
-            core.processMono(s);
-        for (float s : y)
-            ASSERT_TRUE(std::isfinite(s));
-        late = vt::peak(y);
-        ASSERT_LT(late, 4.0f) << second;
-    }
-    std::printf("tape delay, full feedback: peak in the 30th second of silence %.4g\n", late);
-}
-

@@ -22,6 +22,7 @@ const feedbackRow feedbackRows[] = {
     { "bbdDelayVORK_circuit", { { "fFeedback", 0.4 }, { "fMix", 1.0 }, { "fDelay", 100.0 } }, true },
     { "TapeDelayVORK_circuit", { { "fFeedback", 1.0 }, { "fRecordLevel", 1.0 }, { "fDelay", 100.0 } }, false },
     { "ZylDelayVORK_circuit", { { "fFeedback", 1.0 }, { "fDelay", 100.0 } }, false },
+    { "ZylDelayVORK_circuit", { { "fFeedback", 1.0 }, { "fFdbkFilterReso", 1.0 }, { "fDelay", 100.0 } }, false },
     { "ZylDelayVORK_circuit", { { "fFeedback", 0.95 }, { "fFdbkFilterReso", 0.0 }, { "fDelay", 100.0 } }, true },
     { "reverseVORK_circuit", { { "fFeedback", 1.0 }, { "fMix", 1.0 } }, false },
     { "reverseVORK_circuit", { { "fFeedback", 0.9 }, { "fMix", 1.0 } }, true },
@@ -70,7 +71,9 @@ TEST_P(largestFeedback, TheTailStaysBoundedAndDiesAwayWhereTheModelDoesNotRunAwa
     const double dB = 10.0 * std::log10(energy(last, 0, last.size()) / energy(burst, 0, burst.size()) + 1e-300);
     std::printf("%s: energy in the 30th second of silence %.1f dB of the input\n", row.typeName, dB);
     if (row.decays)
+    {
         EXPECT_LT(dB, -60.0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(vorkDelays, largestFeedback,

@@ -1,5 +1,5 @@
 // The ZYL delay: registration, the ratio law with its linked feedback and side gains,
-// the mix law, tempo sync, the first echo's position and what full feedback does.
+// the mix law, tempo sync and the first echo position (full feedback: vork_feedback_test.cpp).
 #include "common/vork/VORK_ZylDelay.h"
 #include "common/circuits/circuitRegistry.h"
 #include "tests/vork/vork_test_support.h"
@@ -24,13 +24,6 @@ std::size_t onset(const std::vector<float>& y, std::size_t skip)
     return y.size();
 }
 
-double energy(const std::vector<float>& v, std::size_t from, std::size_t to)
-{
-    double e = 0.0;
-    for (std::size_t i = from; i < to && i < v.size(); ++i)
-        e += static_cast<double>(v[i]) * v[i];
-    return e;
-}
 } // namespace
 
 TEST(ZylDelay, IsRegisteredUnderItsTypeNameWithItsRecord)
@@ -185,36 +178,4 @@ TEST(ZylDelay, AChangedTimeCrossfadesWithoutPitchChange)
     EXPECT_EQ(core.channel.left.currentDelay, 14400u);
     ticks(core, 2400);   // 0.2 s
     EXPECT_EQ(core.channel.left.currentDelay, 28800u);
-}
-
-TEST(ZylDelay, FullFeedbackStaysBoundedAndFeedbackBelowOneDiesAway)
-{
-    const struct
-    {
-        float feedback, resonance;
-        bool decays;
-    } cases[] = { { 1.0f, 0.5f, false }, { 1.0f, 1.0f, false }, { 0.95f, 0.0f, true } };
-    for (const auto& k : cases)
-    {
-        VORK_ZylDelay core;
-        core.setParameter("fFeedback", k.feedback);
-        core.setParameter("fFdbkFilterReso", k.resonance);
-        core.setParameter("fDelay", 100.0f);
-        core.prepare(48000.0f);
-        auto x = vt::noise(48000);
-        for (auto& s : x)
-            core.processMono(s);
-        const double in = energy(vt::noise(48000), 0, 48000);
-        auto tail = vt::constant(48000 * 31, 0.0f);
-        for (auto& s : tail)
-            core.processMono(s);
-        for (float s : tail)
-            ASSERT_TRUE(std::isfinite(s) && std::fabs(s) < 4.0f) << k.feedback;
-        const double late = energy(tail, 48000 * 30, tail.size());
-        const double dB = 10.0 * std::log10(late / in + 1e-300);
-        std::printf("ZYL delay, feedback %.2f resonance %.1f: energy after 30 s %.1f dB of the input\n", k.feedback,
-                    k.resonance, dB);
-        if (k.decays)
-            EXPECT_LT(dB, -60.0);
-    }
 }
