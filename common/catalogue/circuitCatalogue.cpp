@@ -28,8 +28,15 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerPedalStageCircuits(registry);
     registerDiodeGateAndPhaserCircuits(registry);
     registerDigitalCircuits(registry);
+    registerSpringReverbVORKCircuit(registry);
+    registerBbdDelayVORKCircuit(registry);
     registerZylReverbVORKCircuit(registry);
     registerVorkModulationCircuits(registry);
+    registerReverseVORKCircuit(registry);
+    registerWarpDelayVORKCircuit(registry);
+    registerDynDelayVORKCircuit(registry);
+    registerZylDelayVORKCircuit(registry);
+    registerTapeDelayVORKCircuit(registry);
 }
 
 namespace

@@ -19,3 +19,11 @@ void registerDiodeGateAndPhaserCircuits(circuitRegistry& registry);
 void registerZylReverbVORKCircuit(circuitRegistry& registry);
 // the VORK modulation models (common/vork/VORK_ModCircuits.cpp)
 void registerVorkModulationCircuits(circuitRegistry& registry);
+// the VORK delays and reverbs (common/vork)
+void registerSpringReverbVORKCircuit(circuitRegistry& registry);
+void registerWarpDelayVORKCircuit(circuitRegistry& registry);
+void registerBbdDelayVORKCircuit(circuitRegistry& registry);
+void registerTapeDelayVORKCircuit(circuitRegistry& registry);
+void registerZylDelayVORKCircuit(circuitRegistry& registry);
+void registerReverseVORKCircuit(circuitRegistry& registry);
+void registerDynDelayVORKCircuit(circuitRegistry& registry);

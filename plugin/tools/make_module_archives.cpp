@@ -251,6 +251,7 @@ const rig::moduleSpec digitalModules[] = {
 
 #include "plugin/tools/vork_drive_modules.h"
 #include "plugin/tools/vork_modulation_modules.h"
+#include "plugin/tools/vork_delay_modules.h"
 } // namespace
 
 int main(int argc, char** argv)
@@ -276,6 +277,9 @@ int main(int argc, char** argv)
         if (! rig::writeModule(folder, m))
             return 1;
     for (const auto& m : vorkModulationModules)
+        if (! rig::writeModule(folder, m))
+            return 1;
+    for (const auto& m : vorkDelayModules)
         if (! rig::writeModule(folder, m))
             return 1;
     return 0;

@@ -117,6 +117,12 @@ bool writeModule(const juce::File& modulesFolder, const moduleSpec& m)
             for (const auto& [parameter, control] : controls)
                 map->setAttribute(parameter, control);
         }
+        if (const auto transforms = pairs(entry.transforms); ! transforms.empty())
+        {
+            auto* map = c->createNewChildElement("parametertransformation");
+            for (const auto& [parameter, expression] : transforms)
+                map->setAttribute(parameter, expression);
+        }
     }
     addCircuit(network, "moduleoutput", suid)->createNewChildElement("nodemap")->setAttribute("MODULEOUTPUT", "out");
     entries.push_back({ "circuitnetwork.xml", textBlock(network.toString()) });

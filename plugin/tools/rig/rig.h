@@ -19,6 +19,7 @@ struct circuitEntry
     juce::String controls = {};
     juce::String defaults = {};
     juce::String attributes = {};
+    juce::String transforms = {};   // "parameter=expression in x": a control position to the parameter's unit
 };
 
 // A module control tied to a host automation type (index into the host's list).

@@ -1,0 +1,384 @@
+#include "common/vork/VORK_DynDelay.h"
+#include "common/circuits/circuitRegistry.h"
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float epsilon = vorkEpsilon<float>;
+
+bool differs(float a, float b) noexcept { return std::fabs(a - b) > epsilon; }
+bool moving(const VORK_SmoothedParam<float>& p) noexcept { return p.stepsLeft > 0 || differs(p.target, p.current); }
+
+std::uint64_t lineLength(float fs) noexcept { return vorkNearestCount(5.0 * static_cast<double>(fs)) + 1; }
+
+// A one-pole pair: the left computed from its settings, the right a copy.
+void applyOnePole(VORK_OnePoleLowpass<float>& s, float hz, VORK_OnePoleSection<float>& left,
+                  VORK_OnePoleSection<float>& right)
+{
+    // a cutoff below 0 would put the pole outside the unit circle
+    const float f = std::min(std::max(hz, 0.0f), 0.5f * s.sampleRateCurrent);
+    if (f != s.cutoffCurrent)
+        s.cutoffChanged = true;
+    s.cutoffTarget = f;
+    VORK_OnePoleLowpass<float>::update(left, s);
+    right.b0 = left.b0;
+    right.a1 = left.a1;
+}
+
+void envelopeLaw(float value, float& slope, float& offset) noexcept
+{
+    const float v = 0.5f * value;
+    slope = 40.0f * v * std::fabs(v);
+    offset = v > 0.0f ? 1.0f - 2.2f * v : 1.0f;
+}
+} // namespace
+
+void VORK_DynDelayChannel::reset() noexcept
+{
+    for (auto* s : { &lowCutLeft, &highCutLeft, &lowCutRight, &highCutRight })
+        s->s = 0.0f;
+    env1 = env2 = 0.0f;
+    for (auto* line : { &left, &right })
+    {
+        std::fill(line->buffer.begin(), line->buffer.end(), 0.0f);
+        line->position = 0;
+        line->currentDelay = line->targetDelay = 0;
+        line->fadePosition = 1.0f;
+        line->crossfadeReader = &VORK_CrossfadeDelay<float>::readSteady;
+    }
+}
+
+void VORK_DynDelayChannel::process(float& x0, float& x1) noexcept
+{
+    const float a = left.read(delayLeft);
+    const float b = right.read(delayRight);
+    const float aCut = highCutLeft.process(a);
+    const float aO = aCut - lowCutLeft.process(aCut);
+    const float bCut = highCutRight.process(b);
+    const float bO = bCut - lowCutRight.process(bCut);
+
+    const float p = std::max(std::fabs(x0), std::fabs(x1));
+    env1 = p > env1 ? p : denormalGuard(env1 + (p - env1) * k);
+    env2 = denormalGuard(env2 + (env1 - env2) * k);
+    const float hF = std::min(std::max(env2 * fbSlope + fbOffset, 0.0f), 1.0f);
+    const float wE = std::min(std::max(env2 * mixSlope + mixOffset, 0.0f), 1.0f) * wet;
+
+    if (mode == 0)
+    {
+        const float m = gainLeft * hF * (delayLeft > delayRight ? aO : bO) + (x0 + x1) * 0.5f;
+        left.write(m);
+        right.write(m);
+    }
+    else
+    {
+        const float c = (x0 - x1) * cross;
+        left.write(gainLeft * hF * aO + x0 - c);
+        right.write(gainRight * hF * bO + x1 + c);
+    }
+    left.advance();
+    right.advance();
+    const float t = (aO - bO) * widthFactor;
+    x0 = (aO - t) * wE + dry * x0;
+    x1 = (bO + t) * wE + dry * x1;
+}
+
+bool VORK_DynDelay::controlRecord::needsUpdate() noexcept
+{
+    if (differs(sampleRate.target, sampleRate.current))
+        return sampleRate.changed = true;
+    sampleRate.changed = false;
+    if (differs(delayMs.target, delayMs.current))
+        return delayMs.changed = true;
+    delayMs.changed = false;
+    if (mode.target != mode.current)
+        return mode.changed = true;
+    mode.changed = false;
+    for (auto* v : { &feedback, &ratio, &width, &lowCutHz, &highCutHz, &envFeedback, &envMix, &envRate })
+    {
+        if (differs(v->target, v->current))
+            return v->changed = true;
+        v->changed = false;
+    }
+    for (auto* g : { &mix, &gainLeft, &gainRight })
+    {
+        if (moving(*g))
+            return g->changed = true;
+        g->changed = false;
+    }
+    return false;
+}
+
+VORK_DynDelay::VORK_DynDelay()
+{
+    initialiseBase();
+    sync.lowestMs = 1.0f;
+    sync.highestMs = 4000.0f;
+    sync.indexName = "iSyncIndex";
+    addParameter("fDelay", 300.0);
+    addParameter("fFeedback", 0.5);
+    addParameter("fRatio", 0.5);
+    addParameter("fWidth", 1.0);
+    addParameter("fLowCut", 80.0);
+    addParameter("fHighCut", 8000.0);
+    addParameter("fEnvFbk", 0.5);
+    addParameter("fEnvMix", 0.1);
+    addParameter("fEnvRate", 0.3);
+    addParameter("fMix", 0.3);
+    addParameter("iMode", 0);
+    addParameter("iSync", 0);
+    addParameter("iTails", 0);
+    addParameter("iSyncIndex", 10);
+    addParameter("fTempo", 120);
+    controls.sampleRate.current = 0.0f;
+    for (auto* line : { &channel.left, &channel.right })
+        line->reserve(lineLength(44100.0f));
+    controlUpdate(1);
+    controlUpdate(1);
+}
+
+void VORK_DynDelay::prepare(float newSampleRate)
+{
+    if (! (newSampleRate > 0.0f) || ! std::isfinite(newSampleRate))
+        return;
+    // the lines get their room here, off the audio thread, and the channel is built for
+    // the new rate at once
+    for (auto* line : { &channel.left, &channel.right })
+        line->reserve(lineLength(newSampleRate));
+    controls.sampleRate.set(newSampleRate);
+    controls.sampleRate.current = -1.0f;
+    reset();
+    controlUpdate(4);
+    sampleRate = newSampleRate;
+    controlCounter = 4;
+}
+
+void VORK_DynDelay::reset()
+{
+    channel.reset();
+}
+
+void VORK_DynDelay::processMono(float& sample)
+{
+    if (controlTick() && controls.needsUpdate())
+        controlUpdate(4);
+    float l = sample, r = sample;
+    channel.process(l, r);
+    sample = (l + r) * 0.5f;
+}
+
+void VORK_DynDelay::processStereo(float& left, float& right)
+{
+    if (controlTick() && controls.needsUpdate())
+        controlUpdate(4);
+    channel.process(left, right);
+}
+
+void VORK_DynDelay::setParameter(const juce::String& name, float value)
+{
+    if (! std::isfinite(value))
+        return;
+    auto& c = controls;
+    if (sync.take(name, value, c.delayMs))
+        return;
+    if (name == "fFeedback")
+        c.feedback.set(value);
+    else if (name == "fRatio")
+        c.ratio.set(value);
+    else if (name == "fWidth")
+        c.width.set(value);
+    else if (name == "fLowCut")
+        c.lowCutHz.set(value);
+    else if (name == "fHighCut")
+        c.highCutHz.set(value);
+    else if (name == "fEnvFbk")
+        c.envFeedback.set(value);
+    else if (name == "fEnvMix")
+        c.envMix.set(value);
+    else if (name == "fEnvRate")
+        c.envRate.set(value);
+    else if (name == "fMix")
+        c.mix.set(value);
+    else if (name == "iMode")
+        c.mode.set(vorkModeByte(value));
+}
+
+void VORK_DynDelay::controlUpdate(std::uint64_t period)
+{
+    auto& c = controls;
+    auto& m = channel;
+    bool rebuilt = false, timesChanged = false, gainsChanged = false, changed = false;
+    if (c.sampleRate.changed)
+    {
+        c.sampleRate.takeOver();
+        const float fs = c.sampleRate.current;
+        // every control starts at its value: a prepared instance plays as a new one
+        for (auto* v : { &c.delayMs, &c.feedback, &c.ratio, &c.width, &c.lowCutHz, &c.highCutHz, &c.envFeedback,
+                         &c.envMix, &c.envRate })
+        {
+            v->takeOver();
+            v->changed = true;
+        }
+        c.mode.takeOver();
+        c.mode.changed = true;
+        c.mix.takeOver();
+        c.mix.changed = true;
+        for (auto* s : { &c.lowCut, &c.highCut })
+        {
+            s->sampleRateTarget = fs;
+            s->gainTarget = 1.0f;
+            s->reset = true;
+        }
+        c.lowCut.cutoffTarget = 20.0f;
+        c.highCut.cutoffTarget = 20000.0f;
+        for (auto* s : { &m.lowCutLeft, &m.highCutLeft, &m.lowCutRight, &m.highCutRight })
+            s->s = 0.0f;
+        applyOnePole(c.lowCut, 20.0f, m.lowCutLeft, m.lowCutRight);
+        applyOnePole(c.highCut, 20000.0f, m.highCutLeft, m.highCutRight);
+        VORK_CrossfadeDelayConfig<float> line;
+        line.sampleRate = VORK_WatchedValue<float>(fs);
+        line.length = VORK_WatchedValue<std::uint64_t>(lineLength(fs));
+        line.fadeTime = VORK_WatchedValue<float>(0.2f);
+        VORK_CrossfadeDelay<float>::configure(m.left, line);
+        line.sampleRate.changed = line.length.changed = line.fadeTime.changed = true;
+        VORK_CrossfadeDelay<float>::configure(m.right, line);
+        rebuilt = true;
+        c.glide.period = 0;
+    }
+    const float fs = c.sampleRate.current;
+    if (c.glide.period != period)
+        VORK_SmoothingCoefs<float>::compute(c.glide, fs, period, 0.125f);
+    if (c.mode.changed)
+    {
+        changed = c.mode.target != c.mode.current || changed;
+        c.mode.takeOver();
+        m.mode = c.mode.current;
+        gainsChanged = true;
+    }
+    if (c.ratio.changed)
+    {
+        changed = changed || differs(c.ratio.target, c.ratio.current);
+        c.ratio.takeOver();
+        timesChanged = gainsChanged = true;
+    }
+    if (c.delayMs.changed)
+    {
+        c.delayMs.takeOver();
+        timesChanged = true;
+    }
+    if (c.feedback.changed)
+    {
+        changed = changed || differs(c.feedback.target, c.feedback.current);
+        c.feedback.takeOver();
+        gainsChanged = true;
+    }
+    if (c.width.changed)
+    {
+        c.width.takeOver();
+        m.widthFactor = 0.5f - 0.5f * c.width.current * c.width.current;
+    }
+    if (c.lowCutHz.changed)
+    {
+        c.lowCutHz.takeOver();
+        applyOnePole(c.lowCut, c.lowCutHz.current, m.lowCutLeft, m.lowCutRight);
+    }
+    if (c.highCutHz.changed)
+    {
+        c.highCutHz.takeOver();
+        applyOnePole(c.highCut, c.highCutHz.current, m.highCutLeft, m.highCutRight);
+    }
+    if (c.envFeedback.changed)
+    {
+        c.envFeedback.takeOver();
+        envelopeLaw(c.envFeedback.current, m.fbSlope, m.fbOffset);
+    }
+    if (c.envMix.changed)
+    {
+        c.envMix.takeOver();
+        envelopeLaw(c.envMix.current, m.mixSlope, m.mixOffset);
+    }
+    if (c.envRate.changed)
+    {
+        c.envRate.takeOver();
+        m.k = 1.0f - std::exp(-std::exp(5.0f - 4.0f * c.envRate.current) / fs);
+    }
+    if (c.mix.changed)
+    {
+        VORK_SmoothedParam<float>::step(c.glide, c.mix);
+        const float x = c.mix.current;
+        m.dry = 1.0f - x * x;
+        m.wet = 2.0f * x - x * x;
+    }
+    if (timesChanged)
+    {
+        // a hand-set time outside the lines is held inside them
+        const float ms = std::min(std::max(c.delayMs.current, shortestMs), longestMs);
+        const float D = ms * 0.001f * fs;
+        const float r = c.ratio.current;
+        const float x = r < 0.495f ? r * 1.010101f : (r < 0.505f ? 0.5f : 1.0f - (1.0f - r) * 1.010101f);
+        float dL = D, dR = D;
+        if (x > 0.5f)
+            dR = (1.5f - x) * D;
+        else if (x < 0.5f)
+            dL = (x + 0.5f) * D;
+        const auto longest = static_cast<float>(m.left.length() - 1);
+        m.delayLeft = static_cast<std::uint64_t>(std::min(std::max(dL, 1.0f), longest));
+        m.delayRight = static_cast<std::uint64_t>(std::min(std::max(dR, 1.0f), longest));
+    }
+    if (gainsChanged)
+    {
+        const float y = 0.95f * c.feedback.current;
+        float gL = y, gR = y;
+        const float r = c.ratio.current;
+        if (m.mode == 1 && c.feedback.current > 0.05f)
+        {
+            const float z = 1.0f - std::fabs(r - 0.5f);
+            const float shorter = std::pow(std::max(y, 0.0f), z);
+            (r < 0.5f ? gL : gR) = shorter;
+        }
+        for (auto [g, v] : { std::pair { &c.gainLeft, gL }, std::pair { &c.gainRight, gR } })
+        {
+            if (rebuilt || ! changed)
+            {
+                if (g->target != v || g->current != v)
+                    g->changed = true;
+                g->target = g->current = v;
+                g->stepsLeft = 0;
+                g->lastTarget = v;
+            }
+            else
+                g->set(v);
+        }
+        m.cross = m.mode == 2 ? 1.0f : 0.0f;
+    }
+    if (c.gainLeft.changed)
+    {
+        VORK_SmoothedParam<float>::step(c.glide, c.gainLeft);
+        m.gainLeft = c.gainLeft.current;
+    }
+    if (c.gainRight.changed)
+    {
+        VORK_SmoothedParam<float>::step(c.glide, c.gainRight);
+        m.gainRight = c.gainRight.current;
+    }
+}
+
+template class DynDelayVORK_circuit<float>;
+template class DynDelayVORK_circuit<double>;
+
+namespace
+{
+void describeDynDelay(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
+{
+    keywords = "Dynamic Delay";
+    category = "VORKFXModels";
+    description = "Dynamic Delay Circuit";
+    version = "220909";
+}
+} // namespace
+
+void registerDynDelayVORKCircuit(circuitRegistry& registry)
+{
+    registry.add(makeCircuitRegistration("DynDelayVORK_circuit", &createCircuitOf<DynDelayVORK_circuit<float>>,
+                                         &createCircuitOf<DynDelayVORK_circuit<double>>, &describeDynDelay));
+}

@@ -1,0 +1,186 @@
+// The spring reverb: registration, the tank's lengths and loss gains, the dry/wet,
+// width and diffusion laws, the RT60 per decay setting and the left/right decorrelation,
+// in both precisions.
+#include "common/vork/VORK_SpringReverb.h"
+#include "common/circuits/circuitRegistry.h"
+#include "tests/vork/vork_decay_support.h"
+#include "tests/vork/vork_test_support.h"
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace
+{
+template <typename T>
+void ticks(VORK_SpringReverb<T>& core, int n)
+{
+    T l = T(0), r = T(0);
+    for (int i = 0; i < 4 * n; ++i)
+        core.processStereo(l, r);
+}
+
+// The wet impulse response of both sides.
+template <typename T>
+vt::stereo response(VORK_SpringReverb<T>& core, float fs, double seconds)
+{
+    vt::stereo out;
+    const auto n = static_cast<std::size_t>(fs * seconds);
+    out.left.resize(n);
+    out.right.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        T l = i == 0 ? T(1) : T(0), r = l;
+        core.processStereo(l, r);
+        out.left[i] = static_cast<float>(l);
+        out.right[i] = static_cast<float>(r);
+    }
+    return out;
+}
+
+template <typename T>
+struct springReverb : ::testing::Test
+{
+};
+using precisions = ::testing::Types<float, double>;
+TYPED_TEST_SUITE(springReverb, precisions);
+} // namespace
+
+TEST(SpringReverb, IsRegisteredUnderItsTypeNameWithItsRecord)
+{
+    registerAllCircuitTypes();
+    const auto* r = circuitRegistry::instance().find("springReverbVORK_circuit");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->searchText, "springReverbVORK_circuit Spring Reverb Pedal");
+    EXPECT_EQ(r->description, "Spring Reverb Circuit");
+    EXPECT_EQ(r->categories, juce::StringArray("VORKFXModels"));
+    EXPECT_EQ(r->version, "211110");
+    VORK_SpringReverb<float> core;
+    const std::pair<const char*, double> expected[] = {
+        { "fDecay", 0.5 }, { "fDampingFreq", 9800 }, { "fDryWet", 0.5 }, { "iDiffusion", 0 }, { "fWidth", 0 }
+    };
+    const auto list = core.getParameters();
+    ASSERT_EQ(list.size(), std::size(expected));
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        EXPECT_EQ(list[i].name, expected[i].first);
+        EXPECT_DOUBLE_EQ(static_cast<double>(list[i].defaultValue), expected[i].second);
+    }
+    EXPECT_TRUE(list[3].defaultValue.isInt());
+}
+
+TYPED_TEST(springReverb, LineLengthsBuffersAndLossGainsFollowTheRate)
+{
+    const struct
+    {
+        float fs;
+        std::uint64_t lengths[16];
+        std::uint64_t buffers[3];
+    } cases[] = {
+        { 44100.0f, { 590, 635, 679, 654, 1997, 2251, 2683, 3064, 746, 820, 894, 869, 2318, 2646, 3072, 3892 },
+          { 2206, 4411, 6616 } },
+        { 48000.0f, { 642, 691, 739, 711, 2174, 2450, 2921, 3335, 812, 892, 973, 946, 2523, 2880, 3344, 4237 },
+          { 2401, 4801, 7201 } },
+    };
+    for (const auto& k : cases)
+    {
+        VORK_SpringReverb<TypeParam> core;
+        core.prepare(static_cast<TypeParam>(k.fs));
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(core.tank.lengths[i], k.lengths[i]) << k.fs << " line " << i;
+        EXPECT_EQ(core.tank.lines[0].length(), k.buffers[0]);
+        EXPECT_EQ(core.tank.lines[4].length(), k.buffers[1]);
+        EXPECT_EQ(core.tank.lines[15].length(), k.buffers[2]);
+    }
+    VORK_SpringReverb<TypeParam> core;
+    EXPECT_NEAR(core.tank.gains[0], 0.9715, 1e-4);
+    EXPECT_NEAR(core.tank.gains[7], 0.8607, 1e-4);
+    EXPECT_NEAR(core.tank.gains[15], 0.8265, 1e-4);
+}
+
+TYPED_TEST(springReverb, DryWetWidthAndDiffusionLaws)
+{
+    VORK_SpringReverb<TypeParam> dry;
+    dry.setParameter("fDryWet", TypeParam(0));
+    dry.prepare(TypeParam(48000));
+    const auto x = vt::noise(9600);
+    for (float s : x)
+    {
+        TypeParam l = s, r = -s;
+        dry.processStereo(l, r);
+        ASSERT_EQ(l, static_cast<TypeParam>(s));
+        ASSERT_EQ(r, static_cast<TypeParam>(-s));
+    }
+
+    for (TypeParam w : { TypeParam(0), TypeParam(2) })
+    {
+        VORK_SpringReverb<TypeParam> core;
+        core.setParameter("fDryWet", TypeParam(1));
+        core.setParameter("fWidth", w);
+        core.prepare(TypeParam(48000));
+        const auto out = response(core, 48000.0f, 0.5);
+        const double c = vt::correlation(out.left, out.right);
+        if (w == TypeParam(0))
+            EXPECT_EQ(out.left, out.right);
+        else
+            EXPECT_LT(std::fabs(c), 0.3) << "fully separate taps";
+    }
+
+    for (const auto& [value, target] : { std::pair { 0.7, 0.0 }, std::pair { -0.5, 0.0 }, std::pair { 1.0, 1.0 } })
+    {
+        VORK_SpringReverb<TypeParam> core;
+        core.setParameter("iDiffusion", static_cast<TypeParam>(value));
+        EXPECT_EQ(core.controls.diffusion.target, static_cast<TypeParam>(target)) << value;
+    }
+}
+
+// The decay knob sets T60 = 1 + 4.4 x fDecay below the damping; the RT60 read from the
+// energy decay curve of the wet response in the 500 Hz band follows it. Broadband, the
+// bright early response dies first (the damping lowpasses take the treble on every pass).
+TYPED_TEST(springReverb, Rt60FromTheEnergyDecayCurveFollowsTheDecaySetting)
+{
+    for (float fs : { 44100.0f, 96000.0f })
+        for (double decay : { 0.0, 0.5, 1.0 })
+        {
+            VORK_SpringReverb<TypeParam> core;
+            core.setParameter("fDryWet", TypeParam(1));
+            core.setParameter("fDecay", static_cast<TypeParam>(decay));
+            core.setParameter("fWidth", TypeParam(2));
+            core.prepare(static_cast<TypeParam>(fs));
+            const double nominal = 1.0 + 4.4 * decay;
+            const auto out = response(core, fs, nominal * 1.5);
+            const double left = vt::rt60(vt::band(out.left, fs, 500.0), fs);
+            const double right = vt::rt60(vt::band(out.right, fs, 500.0), fs);
+            const double broad = vt::rt60(out.left, fs);
+            const double c = vt::correlation(out.left, out.right, static_cast<std::size_t>(0.05 * fs));
+            std::printf("spring reverb %s, %.0f Hz, fDecay %.1f: RT60 at 500 Hz %.2f s left, %.2f s right "
+                        "(set %.2f s), broadband %.2f s, L/R correlation %.3f\n",
+                        sizeof(TypeParam) == 4 ? "float" : "double", fs, decay, left, right, nominal, broad, c);
+            EXPECT_NEAR(left, nominal, 0.1 * nominal);
+            EXPECT_NEAR(right, nominal, 0.1 * nominal);
+            EXPECT_LT(std::fabs(c), 0.3);
+        }
+}
+
+TYPED_TEST(springReverb, MonoIsTheRightOutputAndSilenceAfterResetIsExact)
+{
+    VORK_SpringReverb<TypeParam> mono, st;
+    for (auto* c : { &mono, &st })
+    {
+        c->setParameter("fWidth", TypeParam(1));
+        c->prepare(TypeParam(44100));
+    }
+    const auto x = vt::noise(4410);
+    for (float s : x)
+    {
+        TypeParam m = s, l = s, r = s;
+        mono.processMono(m);
+        st.processStereo(l, r);
+        ASSERT_EQ(m, r);
+    }
+    mono.reset();
+    for (int i = 0; i < 4410; ++i)
+    {
+        TypeParam m = TypeParam(0);
+        mono.processMono(m);
+        ASSERT_EQ(m, TypeParam(0));
+    }
+}
