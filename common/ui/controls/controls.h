@@ -374,3 +374,197 @@ private:
     void storeAndSend(const juce::var& value);
     juce::Image backgroundSource, backgroundCache;
 };
+
+// LED lamp lit by a condition or an expression in a polled value.
+class jControlLED : public jControl
+{
+public:
+    static constexpr int ledPollTimerId = 7437, ledPulseTimerId = 7443;
+    jControlLED();
+    void setImages(const juce::Image& led, const juce::Image& backing, float strength);
+    void setGlowAmounts(float narrow, float wide);
+    void setExpression(const juce::String& text);
+    void setCondition(int value);
+    void setPulseRate(float hz);
+    void renderImage() override;
+    void onTimer(int id) override;
+    bool hitTest(int x, int y) override;
+    void moved() override;
+    bool isDisplayOnly() override { return true; }
+    // One poll of the value (timer 7437).
+    void poll();
+    double getBrightness() const { return brightness; }
+    double getPulseFactor() const { return pulseFactor; }
+    bool isConditionMode() const { return conditionMode; }
+
+private:
+    double brightness = 0.0;
+    juce::Image wideGlow, narrowGlow, ledImage, litImage, backingImage, litComposite, unlitComposite;
+    float minDegree = 1.0f, maxDegree = 1.0f, amount = 1.0f;
+    int conditionValue = 1;
+    bool conditionMode = true, reportedBadExpression = false;
+    juce::String expression;
+    float pulseHz = 0.0f;
+    double pulsePhase = 0.0, pulseFactor = 1.0;
+};
+
+// Skin picture shown, hidden or faded by a condition or an expression.
+class jControlDecal : public jControl
+{
+public:
+    static constexpr int decalPollTimerId = 7437;
+    jControlDecal();
+    void setImage(const juce::Image& image);
+    void setExpression(const juce::String& text);
+    void setCondition(int value);
+    void renderImage() override;
+    void onTimer(int id) override;
+    bool hitTest(int x, int y) override;
+    void moved() override;
+    bool isDisplayOnly() override { return true; }
+    void poll();
+    bool isShown() const { return shown; }
+    float getOpacity() const { return opacity; }
+
+private:
+    bool shown = false;
+    float opacity = 1.0f;
+    juce::Image image;
+    int conditionValue = 1;
+    bool conditionMode = true, reportedBadExpression = false;
+    juce::String expression;
+};
+
+// The value of an LED or decal expression: every "x" (any case, also inside
+// words) becomes "(value)"; clamped to 0..1, 0 when the text does not parse.
+// error receives the parser's or evaluator's message.
+double evaluateIndicatorExpression(const juce::String& expression, const juce::var& value, juce::String& error);
+
+// Horizontal bar of 20 segments lit by the normalised value.
+class jControlDiscreteMeter : public jControl
+{
+public:
+    static constexpr int segmentCount = 20;
+    jControlDiscreteMeter();
+    void renderImage() override;
+    int getTooltipDelayMs() override { return 250; }
+    bool isDisplayOnly() override { return true; }
+    // How many segments the current value lights.
+    int litSegments() const;
+};
+
+// Vertical bar of the engine's CPU load with a smoothed or averaged tooltip.
+class jControlCPUguage : public jControl
+{
+public:
+    static constexpr int tickTimerId = 999;
+    static const char* const currentFormat;
+    static const char* const averageFormat;
+    jControlCPUguage();
+    void renderImage() override;
+    int getTooltipDelayMs() override { return 250; }
+    bool isDisplayOnly() override { return true; }
+    void onMouseDown(const juce::MouseEvent& e) override;
+    void onMouseUp(const juce::MouseEvent& e) override;
+    void onTimer(int id) override;
+    // Asks for new samples and updates the bins and the shown load.
+    void updateHistogram();
+    float getLatestSample() const { return latest; }
+    double getLoadPercent() const;
+    static juce::Colour barColour(float sample);
+
+private:
+    std::vector<float> histogram, accumulation;
+    float previous = 0.0f, latest = 0.0f;
+};
+
+// Tuner lamps, one per string of the engine's tuning standard.
+class jControlTunerUI : public jControl
+{
+public:
+    static constexpr int tunerTimerId = 1001;
+    struct note
+    {
+        double frequency;
+        juce::String name;
+    };
+    jControlTunerUI();
+    void renderImage() override;
+    void onTimer(int id) override;
+    bool isDisplayOnly() override { return true; }
+    // One tick: the four engine values, then a redraw.
+    void poll();
+    void rebuildNotes(double reference);
+    void setStandard(const juce::String& text);
+    const std::vector<note>& getStrings() const { return strings; }
+    const std::vector<note>& getNotes() const { return notes; }
+    // The lit string (-1 when none) and the mapped x of a frequency.
+    int litString() const;
+    double xOfFrequency(double f) const;
+    // Lamp geometry: diameter, gap, left edge of lamp i.
+    double lampDiameter() const;
+    double lampGap() const;
+    double lampLeft(int i) const { return lampGap() + i * (lampDiameter() + lampGap()); }
+    double getLock() const { return lock; }
+
+private:
+    juce::String standard;
+    double reference = -1.0, frequency = 0.0, lock = 0.0, dotPhase = 0.0;
+    std::vector<note> notes, strings;
+};
+
+// Plot of one or two spectra over a logarithmic frequency axis, with zoom.
+class jGraph : public jControl
+{
+public:
+    struct trace
+    {
+        std::vector<double> samples;
+        int count = 0;
+        juce::Colour colour;
+        bool enabled = false;
+        std::vector<juce::Point<float>> points;
+        bool hasPoints = false;
+    };
+    jGraph();
+    void setTrace(const float* samples, int count, bool repaint, int index, juce::Colour colour);
+    void setTrace(const double* samples, int count, bool repaint, int index, juce::Colour colour);
+    void setMargins(int left, int right, int top, int bottom);
+    void setBackgroundColour(juce::Colour c);
+    double pixelToFrequency(double x) const;
+    double valueToPixelY(double v) const;
+    double pixelYToValue(double y) const;
+    // The plot x (0..pw) of a frequency on the current axis.
+    double frequencyToPixel(double f) const;
+    int sampleIndex(const trace& t, double f) const;
+    static juce::String formatWithPrefix(double x);
+    static juce::String frequencyLabel(double f);
+    void drawGrid();
+    void renderImage() override;
+    void paintOverlay(juce::Graphics& g) override;
+    void onMouseDown(const juce::MouseEvent& e) override;
+    void onMouseDrag(const juce::MouseEvent& e, juce::Point<int> previous) override;
+    void onMouseUp(const juce::MouseEvent& e) override;
+    void onMouseMove(const juce::MouseEvent& e, bool leftButtonHeld) override;
+    // The "Zoom out full" menu result (the menu itself is asynchronous).
+    void zoomOutFull();
+    int plotWidth() const { return getWidth() - left - right; }
+    int plotHeight() const { return getHeight() - top - bottom; }
+    const trace& getTrace(int i) const { return traces[i]; }
+    juce::Image gridImage;
+    bool gridDirty = true, logarithmic = false, autoRange = true;
+    juce::Colour background { 0xFF0A141Eu };
+    int left = 55, right = 55, top = 45, bottom = 45;
+    float levelLo = 0, levelHi = 1, freqLo = 0, freqHi = 1;
+    float zoomFreqLo = 0, zoomFreqHi = 0, zoomLevelLo = 0, zoomLevelHi = 0;
+    float windowLo = -1000000.0f, windowHi = 1000000.0f;
+    juce::Point<int> dragStart, dragEnd;
+
+private:
+    void visibleFrequencies(double& lo, double& hi) const;
+    void visibleLevels(double& lo, double& hi) const;
+    void buildPoints(trace& t);
+    void applyAutoRange();
+    void takeBlock(int entry, int index, juce::Colour colour);
+    trace traces[2];
+};

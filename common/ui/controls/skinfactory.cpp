@@ -221,6 +221,12 @@ jControl* createControlFromXml(jControlPanel* panel, const juce::String& classNa
         { "jControlImageSlider", readImageSlider },
         { "jControlHSlider", [](jControlPanel* p, jSimpleArchive* a, juce::XmlElement* x) { return readSlider(p, a, x, true); } },
         { "jControlVSlider", [](jControlPanel* p, jSimpleArchive* a, juce::XmlElement* x) { return readSlider(p, a, x, false); } },
+        { "jControlLED", readLED },
+        { "jControlDecal", readDecal },
+        { "jControlMetersStandard", readDiscreteMeter },
+        { "jControlCPUguage", readCPUguage },
+        { "jControlTunerUI", readTunerUI },
+        { "jGraph", readGraph },
     };
     for (const auto& r : table)
         if (className == r.name)
