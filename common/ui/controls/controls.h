@@ -3,6 +3,8 @@
 // sliders, text label and read-out, meters and the file selector.
 #include "common/ui/controls/jControlPanel.h"
 
+#include <map>
+
 // Filmstrip knob and rotary switch.
 class jControlFilmstrip : public jControl
 {
@@ -568,3 +570,122 @@ private:
     void takeBlock(int entry, int index, juce::Colour colour);
     trace traces[2];
 };
+
+// Told at the start of every menu build of a ComboBoxWithPopups.
+class ComboBoxSimpleCallback
+{
+public:
+    virtual ~ComboBoxSimpleCallback() = default;
+    virtual void menuAboutToBuild(juce::PopupMenu& menu) = 0;
+};
+
+// A combo box whose menu is rebuilt from its own item list, sorted and grouped
+// into submenus, every time it pops up.
+class ComboBoxWithPopups : public juce::ComboBox
+{
+public:
+    struct item
+    {
+        juce::String text, group;
+        int id = 0;
+        bool enabled = true;
+    };
+    void clearItems(juce::NotificationType notification);
+    void rebuildMenu(juce::PopupMenu& menu);
+    // Builds the box's own menu when it holds no items yet.
+    void ensureMenu();
+    void showPopup() override;
+    std::vector<item> items;
+    ComboBoxSimpleCallback* menuCallback = nullptr;
+};
+
+// A skinned drop-down list of texts; its value is the chosen text or its index.
+class jControlComboBoxText : public jControl, public juce::ComboBox::Listener
+{
+public:
+    jControlComboBoxText();
+    ~jControlComboBoxText() override;
+    void populate();
+    void addItem(const juce::String& text, const juce::String& group, bool enabled);
+    void selectText(const juce::String& text);
+    void comboBoxChanged(juce::ComboBox* box) override;
+    void renderImage() override;
+    void resized() override;
+    ComboBoxWithPopups box;
+    int nextId = 1;
+    juce::StringArray pendingTexts;
+    bool indexBased = false;
+};
+
+// A list of the entries of a folder (or packed archive) below the shared data
+// folder that match a wildcard, optionally grouped by their meta.xml "sort".
+class jControlComboFolderWildcard : public jControlComboBoxText, public ComboBoxSimpleCallback
+{
+public:
+    void setFolder(const juce::String& folder, const juce::String& wildcard, bool stripExtensions, bool readSortGroups);
+    void reload() override;
+    void menuAboutToBuild(juce::PopupMenu& menu) override;
+    juce::String folder, wildcard;
+    bool stripExtensions = true, readSortGroups = false;
+};
+
+// The cabinet picture with its recording positions, from the content tree below
+// the shared data folder.
+class jControlCab : public jControl
+{
+public:
+    struct position
+    {
+        float x = 0, y = 0;
+        juce::String name;
+    };
+    jControlCab();
+    void renderImage() override;
+    void paintOverlay(juce::Graphics& g) override;
+    void onMouseMove(const juce::MouseEvent& e, bool leftButtonHeld) override;
+    void onMouseEnter(const juce::MouseEvent& e) override;
+    void onMouseExit(const juce::MouseEvent& e) override;
+    void onMouseDown(const juce::MouseEvent& e) override;
+    // The name of a position on the generic cone, by its percent co-ordinates.
+    static juce::String coneName(double px, double py);
+    // x and y in percent of a "pos" text ("25, 75").
+    static juce::Point<double> parsePos(const juce::String& pos);
+    // The cabinet folder for a name, with the legacy names rewritten.
+    juce::String cabinetPath(const juce::String& name) const;
+    // The position nearest to a point, when nearer than 9 pixels; -1 otherwise.
+    int positionAt(juce::Point<int> p) const;
+    const std::map<int, position>& getPositions() const { return positions; }
+    const juce::Image& getPicture() const { return picture; }
+    bool genericConeShown() const { return genericCone; }
+    int hovered = -1, selected = -1;
+    bool glassyHighlightOn = false, showPositions = false, useCabinetPicture = false;
+    juce::String root { "composite ir" };
+    int xOffset = 0, yOffset = 0;
+
+private:
+    juce::String bubbleText() const;
+    std::unique_ptr<jSimpleArchive> cabinet;
+    juce::Image picture, dot;
+    bool dotLoaded = false, genericCone = false;
+    std::map<int, position> positions;
+};
+
+// The microphone picture, from the content tree below the shared data folder.
+class jControlMikes : public jControl
+{
+public:
+    void renderImage() override;
+    juce::String microphonePath(const juce::String& name) const;
+    bool glassyHighlightOn = false;
+    juce::String root { "composite ir" };
+    bool pictureShown() const { return shown; }
+
+private:
+    std::unique_ptr<jSimpleArchive> microphone;
+    bool shown = false;
+};
+
+// A picker's root folder: leading and trailing "\" and "/" removed, empty -> "composite ir".
+juce::String contentRootFolder(const juce::String& text);
+// A stand-in picture for cabinets and microphones without one of their own.
+juce::Image drawGenericPicture(int width, int height, bool microphone);

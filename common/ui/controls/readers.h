@@ -20,6 +20,10 @@ jControl* readDiscreteMeter(jControlPanel* panel, jSimpleArchive* archive, juce:
 jControl* readCPUguage(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
 jControl* readTunerUI(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
 jControl* readGraph(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readComboBoxText(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readComboFolderWildcard(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readCab(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readMikes(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
 
 // Destroys a control whose assets are missing and cleans the panel's list.
 jControl* discardControl(jControlPanel* panel, jControl* control);

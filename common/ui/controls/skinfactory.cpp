@@ -227,6 +227,10 @@ jControl* createControlFromXml(jControlPanel* panel, const juce::String& classNa
         { "jControlCPUguage", readCPUguage },
         { "jControlTunerUI", readTunerUI },
         { "jGraph", readGraph },
+        { "jControlComboBoxText", readComboBoxText },
+        { "jControlComboFolderWildcard", readComboFolderWildcard },
+        { "jControlCab", readCab },
+        { "jControlMikes", readMikes },
     };
     for (const auto& r : table)
         if (className == r.name)
