@@ -689,3 +689,85 @@ private:
 juce::String contentRootFolder(const juce::String& text);
 // A stand-in picture for cabinets and microphones without one of their own.
 juce::Image drawGenericPicture(int width, int height, bool microphone);
+
+// Image button that flashes for 50 ms when clicked, then sends its value.
+class jControlDropDown : public jControl
+{
+public:
+    static constexpr int flashTimerId = 999;
+    jControlDropDown();
+    void setLook(int width, int height, juce::Colour colour, bool useInfo, bool forceTheme);
+    void setSourceImage(const juce::Image& image);
+    void renderImage() override;
+    void onMouseMove(const juce::MouseEvent& e, bool leftButtonHeld) override;
+    void onMouseExit(const juce::MouseEvent& e) override;
+    void onMouseDown(const juce::MouseEvent& e) override;
+    void onTimer(int id) override;
+    void resized() override;
+    void moved() override;
+    bool hovered = false, flashing = false, sendPending = false;
+
+private:
+    void rebuildFace();
+    juce::Image face, source, bevel;
+    int width = 22, height = 22;
+    juce::Colour colour { 0x00000000u };
+    bool noImage = true, useInfo = true, forceTheme = false;
+};
+
+// Starts a program with an argument list (no shell); returns "" or the reason it failed.
+using jProgramStarter = std::function<juce::String(const juce::StringArray& arguments)>;
+juce::String startProgram(const juce::StringArray& arguments);
+
+// Bevelled folder button that opens a folder below the shared data folder in the file browser.
+class jControlFSlaunch : public jControl
+{
+public:
+    jControlFSlaunch();
+    void renderImage() override;
+    void onMouseDown(const juce::MouseEvent& e) override;
+    void resized() override;
+    juce::String getFolderPath() const;
+    juce::String folder, explanation;
+    // Test seam: how the file browser is started (default startProgram).
+    jProgramStarter starter;
+
+private:
+    juce::Image face;
+};
+
+// The clone pickers' image button: sends its value when clicked.
+class jControlTQpicker : public jControl, public genericlistener
+{
+public:
+    jControlTQpicker();
+    void setFace(const juce::Image& image, int width, int height);
+    void renderImage() override;
+    void onMouseDown(const juce::MouseEvent& e) override;
+    bool listAmps = false, listPreamps = false, listStomps = false;
+    const juce::Image& getFace() const { return face; }
+
+private:
+    juce::Image face;
+};
+
+// Round badge with the number of modules of a view; a click toggles them all.
+class jControlNumberNotification : public jControl
+{
+public:
+    static constexpr int badgeTimerId = 6000;
+    jControlNumberNotification();
+    void renderImage() override;
+    void onMouseMove(const juce::MouseEvent& e, bool leftButtonHeld) override;
+    void onMouseExit(const juce::MouseEvent& e) override;
+    void onMouseDown(const juce::MouseEvent& e) override;
+    void onTimer(int id) override;
+    bool hitTest(int x, int y) override { return count > 0; }
+    int getMappingKind() override { return 3; }
+    int getTooltipDelayMs() override { return 250; }
+    void poll();
+    bool hovered = false;
+    juce::Colour colour { 0xffff0000u };
+    int count = -1;
+    bool enabled = true;
+};

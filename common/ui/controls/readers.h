@@ -24,6 +24,10 @@ jControl* readComboBoxText(jControlPanel* panel, jSimpleArchive* archive, juce::
 jControl* readComboFolderWildcard(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
 jControl* readCab(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
 jControl* readMikes(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readDropDown(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readFSlaunch(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readTQpicker(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readNumberNotification(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
 
 // Destroys a control whose assets are missing and cleans the panel's list.
 jControl* discardControl(jControlPanel* panel, jControl* control);

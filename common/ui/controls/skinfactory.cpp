@@ -231,6 +231,10 @@ jControl* createControlFromXml(jControlPanel* panel, const juce::String& classNa
         { "jControlComboFolderWildcard", readComboFolderWildcard },
         { "jControlCab", readCab },
         { "jControlMikes", readMikes },
+        { "jControlDropDown", readDropDown },
+        { "jControlFSlaunch", readFSlaunch },
+        { "jControlTQpicker", readTQpicker },
+        { "jControlNumberNotification", readNumberNotification },
     };
     for (const auto& r : table)
         if (className == r.name)
