@@ -771,3 +771,72 @@ public:
     int count = -1;
     bool enabled = true;
 };
+
+// Rounded frame with an optional title set into its top edge; clicks fall through.
+class jControlGroup : public jControl
+{
+public:
+    void setLook(juce::Colour colour, float thickness, float corner, const juce::String& title,
+                 juce::Typeface::Ptr typeface, double titleHeight);
+    void renderImage() override;
+    bool isDisplayOnly() override { return true; }
+    bool hitTest(int, int) override { return false; }
+    float thickness = 2.0f, corner = 5.0f;
+    double titleHeight = 0.0;
+    juce::Colour colour { 0xff000000u };
+    juce::String title;
+
+private:
+    juce::Typeface::Ptr groupTypeface;
+};
+
+// A rectangle of one colour, square or with rounded corners.
+class jControlColouredField : public jControl
+{
+public:
+    void renderImage() override;
+    bool isDisplayOnly() override { return true; }
+    juce::Colour colour { 0xffff0000u };
+    float corner = 0.0f;
+};
+
+// A framed box with three lines about the build; clicks fall through.
+class jControlBuildInfo : public jControl
+{
+public:
+    void renderImage() override;
+    bool isDisplayOnly() override { return true; }
+    bool hitTest(int, int) override { return false; }
+    static juce::StringArray lines();
+};
+
+// Image area that cycles through slides, cross-fading each into the next.
+class jControlSlideshow : public jControl
+{
+public:
+    static constexpr int displayTimerId = 19, fadeTimerId = 20;
+    struct slide
+    {
+        juce::String fileName;
+        int displayMs = 1000, fadeMs = 500;
+    };
+    void setSlideshow(jSimpleArchive* archive, const juce::String& descriptionName);
+    void renderImage() override;
+    void onTimer(int id) override;
+    bool isDisplayOnly() override { return true; }
+    // The eased fade position.
+    float easedPosition() const;
+    const std::vector<slide>& getSlides() const { return slides; }
+    int index = -1;
+    float fadePosition = 0.0f, fadeStep = 0.0f;
+    int currentDisplayMs = -1, currentFadeMs = -1, nextDisplayMs = -1, nextFadeMs = -1;
+    int fadeType = 0, frameInterval = 66;
+    bool restartDisplay = false, restartFade = false;
+
+private:
+    void advance();
+    void takeNext();
+    jSimpleArchive* archive = nullptr;
+    juce::Image current, next;
+    std::vector<slide> slides;
+};

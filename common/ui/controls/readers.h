@@ -28,6 +28,10 @@ jControl* readDropDown(jControlPanel* panel, jSimpleArchive* archive, juce::XmlE
 jControl* readFSlaunch(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
 jControl* readTQpicker(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
 jControl* readNumberNotification(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readGroup(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readColouredField(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readBuildInfo(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readSlideshow(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
 
 // Destroys a control whose assets are missing and cleans the panel's list.
 jControl* discardControl(jControlPanel* panel, jControl* control);

@@ -235,6 +235,10 @@ jControl* createControlFromXml(jControlPanel* panel, const juce::String& classNa
         { "jControlFSlaunch", readFSlaunch },
         { "jControlTQpicker", readTQpicker },
         { "jControlNumberNotification", readNumberNotification },
+        { "jControlGroup", readGroup },
+        { "jControlColouredField", readColouredField },
+        { "jControlBuildInfo", readBuildInfo },
+        { "jControlSlideshow", readSlideshow },
     };
     for (const auto& r : table)
         if (className == r.name)
