@@ -3,6 +3,8 @@
 // sliders, text label and read-out, meters and the file selector.
 #include "common/ui/controls/jControlPanel.h"
 
+#include <map>
+
 // Filmstrip knob and rotary switch.
 class jControlFilmstrip : public jControl
 {
@@ -385,4 +387,468 @@ private:
     } dialogListener;
     void storeAndSend(const juce::var& value);
     juce::Image backgroundSource, backgroundCache;
+};
+
+// LED lamp lit by a condition or an expression in a polled value.
+class jControlLED : public jControl
+{
+public:
+    static constexpr int ledPollTimerId = 7437, ledPulseTimerId = 7443;
+    jControlLED();
+    void setImages(const juce::Image& led, const juce::Image& backing, float strength);
+    void setGlowAmounts(float narrow, float wide);
+    void setExpression(const juce::String& text);
+    void setCondition(int value);
+    void setPulseRate(float hz);
+    void renderImage() override;
+    void onTimer(int id) override;
+    bool hitTest(int x, int y) override;
+    void moved() override;
+    bool isDisplayOnly() override { return true; }
+    // One poll of the value (timer 7437).
+    void poll();
+    double getBrightness() const { return brightness; }
+    double getPulseFactor() const { return pulseFactor; }
+    bool isConditionMode() const { return conditionMode; }
+
+private:
+    double brightness = 0.0;
+    juce::Image wideGlow, narrowGlow, ledImage, litImage, backingImage, litComposite, unlitComposite;
+    float minDegree = 1.0f, maxDegree = 1.0f, amount = 1.0f;
+    int conditionValue = 1;
+    bool conditionMode = true, reportedBadExpression = false;
+    juce::String expression;
+    float pulseHz = 0.0f;
+    double pulsePhase = 0.0, pulseFactor = 1.0;
+};
+
+// Skin picture shown, hidden or faded by a condition or an expression.
+class jControlDecal : public jControl
+{
+public:
+    static constexpr int decalPollTimerId = 7437;
+    jControlDecal();
+    void setImage(const juce::Image& image);
+    void setExpression(const juce::String& text);
+    void setCondition(int value);
+    void renderImage() override;
+    void onTimer(int id) override;
+    bool hitTest(int x, int y) override;
+    void moved() override;
+    bool isDisplayOnly() override { return true; }
+    void poll();
+    bool isShown() const { return shown; }
+    float getOpacity() const { return opacity; }
+
+private:
+    bool shown = false;
+    float opacity = 1.0f;
+    juce::Image image;
+    int conditionValue = 1;
+    bool conditionMode = true, reportedBadExpression = false;
+    juce::String expression;
+};
+
+// The value of an LED or decal expression: every "x" (any case, also inside
+// words) becomes "(value)"; clamped to 0..1, 0 when the text does not parse.
+// error receives the parser's or evaluator's message.
+double evaluateIndicatorExpression(const juce::String& expression, const juce::var& value, juce::String& error);
+
+// Horizontal bar of 20 segments lit by the normalised value.
+class jControlDiscreteMeter : public jControl
+{
+public:
+    static constexpr int segmentCount = 20;
+    jControlDiscreteMeter();
+    void renderImage() override;
+    int getTooltipDelayMs() override { return 250; }
+    bool isDisplayOnly() override { return true; }
+    // How many segments the current value lights.
+    int litSegments() const;
+};
+
+// Vertical bar of the engine's CPU load with a smoothed or averaged tooltip.
+class jControlCPUguage : public jControl
+{
+public:
+    static constexpr int tickTimerId = 999;
+    static const char* const currentFormat;
+    static const char* const averageFormat;
+    jControlCPUguage();
+    void renderImage() override;
+    int getTooltipDelayMs() override { return 250; }
+    bool isDisplayOnly() override { return true; }
+    void onMouseDown(const juce::MouseEvent& e) override;
+    void onMouseUp(const juce::MouseEvent& e) override;
+    void onTimer(int id) override;
+    // Asks for new samples and updates the bins and the shown load.
+    void updateHistogram();
+    float getLatestSample() const { return latest; }
+    double getLoadPercent() const;
+    static juce::Colour barColour(float sample);
+
+private:
+    std::vector<float> histogram, accumulation;
+    float previous = 0.0f, latest = 0.0f;
+};
+
+// Tuner lamps, one per string of the engine's tuning standard.
+class jControlTunerUI : public jControl
+{
+public:
+    static constexpr int tunerTimerId = 1001;
+    struct note
+    {
+        double frequency;
+        juce::String name;
+    };
+    jControlTunerUI();
+    void renderImage() override;
+    void onTimer(int id) override;
+    bool isDisplayOnly() override { return true; }
+    // One tick: the four engine values, then a redraw.
+    void poll();
+    void rebuildNotes(double reference);
+    void setStandard(const juce::String& text);
+    const std::vector<note>& getStrings() const { return strings; }
+    const std::vector<note>& getNotes() const { return notes; }
+    // The lit string (-1 when none) and the mapped x of a frequency.
+    int litString() const;
+    double xOfFrequency(double f) const;
+    // Lamp geometry: diameter, gap, left edge of lamp i.
+    double lampDiameter() const;
+    double lampGap() const;
+    double lampLeft(int i) const { return lampGap() + i * (lampDiameter() + lampGap()); }
+    double getLock() const { return lock; }
+
+private:
+    juce::String standard;
+    double reference = -1.0, frequency = 0.0, lock = 0.0, dotPhase = 0.0;
+    std::vector<note> notes, strings;
+};
+
+// Plot of one or two spectra over a logarithmic frequency axis, with zoom.
+class jGraph : public jControl
+{
+public:
+    struct trace
+    {
+        std::vector<double> samples;
+        int count = 0;
+        juce::Colour colour;
+        bool enabled = false;
+        std::vector<juce::Point<float>> points;
+        bool hasPoints = false;
+    };
+    jGraph();
+    void setTrace(const float* samples, int count, bool repaint, int index, juce::Colour colour);
+    void setTrace(const double* samples, int count, bool repaint, int index, juce::Colour colour);
+    void setMargins(int left, int right, int top, int bottom);
+    void setBackgroundColour(juce::Colour c);
+    double pixelToFrequency(double x) const;
+    double valueToPixelY(double v) const;
+    double pixelYToValue(double y) const;
+    // The plot x (0..pw) of a frequency on the current axis.
+    double frequencyToPixel(double f) const;
+    int sampleIndex(const trace& t, double f) const;
+    static juce::String formatWithPrefix(double x);
+    static juce::String frequencyLabel(double f);
+    void drawGrid();
+    void renderImage() override;
+    void paintOverlay(juce::Graphics& g) override;
+    void onMouseDown(const juce::MouseEvent& e) override;
+    void onMouseDrag(const juce::MouseEvent& e, juce::Point<int> previous) override;
+    void onMouseUp(const juce::MouseEvent& e) override;
+    void onMouseMove(const juce::MouseEvent& e, bool leftButtonHeld) override;
+    // The "Zoom out full" menu result (the menu itself is asynchronous).
+    void zoomOutFull();
+    int plotWidth() const { return getWidth() - left - right; }
+    int plotHeight() const { return getHeight() - top - bottom; }
+    const trace& getTrace(int i) const { return traces[i]; }
+    juce::Image gridImage;
+    bool gridDirty = true, logarithmic = false, autoRange = true;
+    juce::Colour background { 0xFF0A141Eu };
+    int left = 55, right = 55, top = 45, bottom = 45;
+    float levelLo = 0, levelHi = 1, freqLo = 0, freqHi = 1;
+    float zoomFreqLo = 0, zoomFreqHi = 0, zoomLevelLo = 0, zoomLevelHi = 0;
+    float windowLo = -1000000.0f, windowHi = 1000000.0f;
+    juce::Point<int> dragStart, dragEnd;
+
+private:
+    void visibleFrequencies(double& lo, double& hi) const;
+    void visibleLevels(double& lo, double& hi) const;
+    void buildPoints(trace& t);
+    void applyAutoRange();
+    void takeBlock(int entry, int index, juce::Colour colour);
+    trace traces[2];
+};
+
+// Told at the start of every menu build of a ComboBoxWithPopups.
+class ComboBoxSimpleCallback
+{
+public:
+    virtual ~ComboBoxSimpleCallback() = default;
+    virtual void menuAboutToBuild(juce::PopupMenu& menu) = 0;
+};
+
+// A combo box whose menu is rebuilt from its own item list, sorted and grouped
+// into submenus, every time it pops up.
+class ComboBoxWithPopups : public juce::ComboBox
+{
+public:
+    struct item
+    {
+        juce::String text, group;
+        int id = 0;
+        bool enabled = true;
+    };
+    void clearItems(juce::NotificationType notification);
+    void rebuildMenu(juce::PopupMenu& menu);
+    // Builds the box's own menu when it holds no items yet.
+    void ensureMenu();
+    void showPopup() override;
+    std::vector<item> items;
+    ComboBoxSimpleCallback* menuCallback = nullptr;
+};
+
+// A skinned drop-down list of texts; its value is the chosen text or its index.
+class jControlComboBoxText : public jControl, public juce::ComboBox::Listener
+{
+public:
+    jControlComboBoxText();
+    ~jControlComboBoxText() override;
+    void populate();
+    void addItem(const juce::String& text, const juce::String& group, bool enabled);
+    void selectText(const juce::String& text);
+    void comboBoxChanged(juce::ComboBox* box) override;
+    void renderImage() override;
+    void resized() override;
+    ComboBoxWithPopups box;
+    int nextId = 1;
+    juce::StringArray pendingTexts;
+    bool indexBased = false;
+};
+
+// A list of the entries of a folder (or packed archive) below the shared data
+// folder that match a wildcard, optionally grouped by their meta.xml "sort".
+class jControlComboFolderWildcard : public jControlComboBoxText, public ComboBoxSimpleCallback
+{
+public:
+    void setFolder(const juce::String& folder, const juce::String& wildcard, bool stripExtensions, bool readSortGroups);
+    void reload() override;
+    void menuAboutToBuild(juce::PopupMenu& menu) override;
+    juce::String folder, wildcard;
+    bool stripExtensions = true, readSortGroups = false;
+};
+
+// The cabinet picture with its recording positions, from the content tree below
+// the shared data folder.
+class jControlCab : public jControl
+{
+public:
+    struct position
+    {
+        float x = 0, y = 0;
+        juce::String name;
+    };
+    jControlCab();
+    void renderImage() override;
+    void paintOverlay(juce::Graphics& g) override;
+    void onMouseMove(const juce::MouseEvent& e, bool leftButtonHeld) override;
+    void onMouseEnter(const juce::MouseEvent& e) override;
+    void onMouseExit(const juce::MouseEvent& e) override;
+    void onMouseDown(const juce::MouseEvent& e) override;
+    // The name of a position on the generic cone, by its percent co-ordinates.
+    static juce::String coneName(double px, double py);
+    // x and y in percent of a "pos" text ("25, 75").
+    static juce::Point<double> parsePos(const juce::String& pos);
+    // The cabinet folder for a name, with the legacy names rewritten.
+    juce::String cabinetPath(const juce::String& name) const;
+    // The position nearest to a point, when nearer than 9 pixels; -1 otherwise.
+    int positionAt(juce::Point<int> p) const;
+    const std::map<int, position>& getPositions() const { return positions; }
+    const juce::Image& getPicture() const { return picture; }
+    bool genericConeShown() const { return genericCone; }
+    int hovered = -1, selected = -1;
+    bool glassyHighlightOn = false, showPositions = false, useCabinetPicture = false;
+    juce::String root { "composite ir" };
+    int xOffset = 0, yOffset = 0;
+
+private:
+    juce::String bubbleText() const;
+    std::unique_ptr<jSimpleArchive> cabinet;
+    juce::Image picture, dot;
+    bool dotLoaded = false, genericCone = false;
+    std::map<int, position> positions;
+};
+
+// The microphone picture, from the content tree below the shared data folder.
+class jControlMikes : public jControl
+{
+public:
+    void renderImage() override;
+    juce::String microphonePath(const juce::String& name) const;
+    bool glassyHighlightOn = false;
+    juce::String root { "composite ir" };
+    bool pictureShown() const { return shown; }
+
+private:
+    std::unique_ptr<jSimpleArchive> microphone;
+    bool shown = false;
+};
+
+// A picker's root folder: leading and trailing "\" and "/" removed, empty -> "composite ir".
+juce::String contentRootFolder(const juce::String& text);
+// A stand-in picture for cabinets and microphones without one of their own.
+juce::Image drawGenericPicture(int width, int height, bool microphone);
+
+// Image button that flashes for 50 ms when clicked, then sends its value.
+class jControlDropDown : public jControl
+{
+public:
+    static constexpr int flashTimerId = 999;
+    jControlDropDown();
+    void setLook(int width, int height, juce::Colour colour, bool useInfo, bool forceTheme);
+    void setSourceImage(const juce::Image& image);
+    void renderImage() override;
+    void onMouseMove(const juce::MouseEvent& e, bool leftButtonHeld) override;
+    void onMouseExit(const juce::MouseEvent& e) override;
+    void onMouseDown(const juce::MouseEvent& e) override;
+    void onTimer(int id) override;
+    void resized() override;
+    void moved() override;
+    bool hovered = false, flashing = false, sendPending = false;
+
+private:
+    void rebuildFace();
+    juce::Image face, source, bevel;
+    int width = 22, height = 22;
+    juce::Colour colour { 0x00000000u };
+    bool noImage = true, useInfo = true, forceTheme = false;
+};
+
+// Starts a program with an argument list (no shell); returns "" or the reason it failed.
+using jProgramStarter = std::function<juce::String(const juce::StringArray& arguments)>;
+juce::String startProgram(const juce::StringArray& arguments);
+
+// Bevelled folder button that opens a folder below the shared data folder in the file browser.
+class jControlFSlaunch : public jControl
+{
+public:
+    jControlFSlaunch();
+    void renderImage() override;
+    void onMouseDown(const juce::MouseEvent& e) override;
+    void resized() override;
+    juce::String getFolderPath() const;
+    juce::String folder, explanation;
+    // Test seam: how the file browser is started (default startProgram).
+    jProgramStarter starter;
+
+private:
+    juce::Image face;
+};
+
+// The clone pickers' image button: sends its value when clicked.
+class jControlTQpicker : public jControl, public genericlistener
+{
+public:
+    jControlTQpicker();
+    void setFace(const juce::Image& image, int width, int height);
+    void renderImage() override;
+    void onMouseDown(const juce::MouseEvent& e) override;
+    bool listAmps = false, listPreamps = false, listStomps = false;
+    const juce::Image& getFace() const { return face; }
+
+private:
+    juce::Image face;
+};
+
+// Round badge with the number of modules of a view; a click toggles them all.
+class jControlNumberNotification : public jControl
+{
+public:
+    static constexpr int badgeTimerId = 6000;
+    jControlNumberNotification();
+    void renderImage() override;
+    void onMouseMove(const juce::MouseEvent& e, bool leftButtonHeld) override;
+    void onMouseExit(const juce::MouseEvent& e) override;
+    void onMouseDown(const juce::MouseEvent& e) override;
+    void onTimer(int id) override;
+    bool hitTest(int x, int y) override { return count > 0; }
+    int getMappingKind() override { return 3; }
+    int getTooltipDelayMs() override { return 250; }
+    void poll();
+    bool hovered = false;
+    juce::Colour colour { 0xffff0000u };
+    int count = -1;
+    bool enabled = true;
+};
+
+// Rounded frame with an optional title set into its top edge; clicks fall through.
+class jControlGroup : public jControl
+{
+public:
+    void setLook(juce::Colour colour, float thickness, float corner, const juce::String& title,
+                 juce::Typeface::Ptr typeface, double titleHeight);
+    void renderImage() override;
+    bool isDisplayOnly() override { return true; }
+    bool hitTest(int, int) override { return false; }
+    float thickness = 2.0f, corner = 5.0f;
+    double titleHeight = 0.0;
+    juce::Colour colour { 0xff000000u };
+    juce::String title;
+
+private:
+    juce::Typeface::Ptr groupTypeface;
+};
+
+// A rectangle of one colour, square or with rounded corners.
+class jControlColouredField : public jControl
+{
+public:
+    void renderImage() override;
+    bool isDisplayOnly() override { return true; }
+    juce::Colour colour { 0xffff0000u };
+    float corner = 0.0f;
+};
+
+// A framed box with three lines about the build; clicks fall through.
+class jControlBuildInfo : public jControl
+{
+public:
+    void renderImage() override;
+    bool isDisplayOnly() override { return true; }
+    bool hitTest(int, int) override { return false; }
+    static juce::StringArray lines();
+};
+
+// Image area that cycles through slides, cross-fading each into the next.
+class jControlSlideshow : public jControl
+{
+public:
+    static constexpr int displayTimerId = 19, fadeTimerId = 20;
+    struct slide
+    {
+        juce::String fileName;
+        int displayMs = 1000, fadeMs = 500;
+    };
+    void setSlideshow(jSimpleArchive* archive, const juce::String& descriptionName);
+    void renderImage() override;
+    void onTimer(int id) override;
+    bool isDisplayOnly() override { return true; }
+    // The eased fade position.
+    float easedPosition() const;
+    const std::vector<slide>& getSlides() const { return slides; }
+    int index = -1;
+    float fadePosition = 0.0f, fadeStep = 0.0f;
+    int currentDisplayMs = -1, currentFadeMs = -1, nextDisplayMs = -1, nextFadeMs = -1;
+    int fadeType = 0, frameInterval = 66;
+    bool restartDisplay = false, restartFade = false;
+
+private:
+    void advance();
+    void takeNext();
+    jSimpleArchive* archive = nullptr;
+    juce::Image current, next;
+    std::vector<slide> slides;
 };

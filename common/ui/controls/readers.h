@@ -14,6 +14,24 @@ jControl* readTextDisplay(jControlPanel* panel, jSimpleArchive* archive, juce::X
 jControl* readMeters(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
 jControl* readNeedleDisplay(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
 jControl* readFileSelector(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readLED(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readDecal(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readDiscreteMeter(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readCPUguage(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readTunerUI(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readGraph(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readComboBoxText(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readComboFolderWildcard(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readCab(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readMikes(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readDropDown(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readFSlaunch(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readTQpicker(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readNumberNotification(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readGroup(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readColouredField(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readBuildInfo(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readSlideshow(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
 
 // Destroys a control whose assets are missing and cleans the panel's list.
 jControl* discardControl(jControlPanel* panel, jControl* control);

@@ -1,0 +1,45 @@
+#include "common/ui/dialogs/aboutmodal.h"
+#include "common/archive/jSimpleArchive.h"
+
+namespace
+{
+const char* const productName = "Tarnwick";
+const char* const version = "5.1.2";
+const int buildNumber = 578;
+const char* const platform = "64 bit";
+} // namespace
+
+AboutModal::AboutModal(juce::Component* host, jSimpleArchive* a)
+    : jpseudomodaldialog(host, nullptr, a, juce::String("About ") + productName, {}, {}, {}, {}, {}, {}, true),
+      archive(a)
+{
+    scale = archive != nullptr ? (float) archive->getGuiScale() : 1.0f;
+    if (archive != nullptr)
+        splash = archive->loadImage("GUIx2 Q6_splash.png", false, 1.0f);
+    setContentSize((int) (600 * scale), (int) (300 * scale));
+}
+
+juce::String AboutModal::versionLine()
+{
+    return juce::String("Version: ") + version + " [" + platform + "] | Build number : " + juce::String(buildNumber);
+}
+
+juce::Rectangle<int> AboutModal::textArea() const
+{
+    auto area = getLocalBounds();
+    auto bottom = area.removeFromBottom(juce::jmin(area.getHeight(), proportionOfHeight(0.3f)));
+    const int m = proportionOfWidth(0.05f);
+    return { bottom.getX() + m, bottom.getY() + m, juce::jmax(0, bottom.getWidth() - 2 * m),
+             juce::jmax(0, bottom.getHeight() - 2 * m) };
+}
+
+void AboutModal::paint(juce::Graphics& g)
+{
+    if (splash.isValid())
+        g.drawImage(splash, getLocalBounds().toFloat(),
+                    juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid
+                        | juce::RectanglePlacement::fillDestination);
+    g.setColour(findColour(juce::Label::textColourId));
+    g.setFont(juce::Font(textHeight()));
+    g.drawFittedText(versionLine(), textArea(), juce::Justification::centredLeft, 3, 0.0f);
+}
