@@ -17,13 +17,8 @@ constexpr double rate = 48000.0;
 constexpr int block = 64;
 
 const char* const delayTypes[] = {
-    "springReverbVORK_circuit",
-    "warpDelayVORK_circuit",
-    "bbdDelayVORK_circuit",
-    "TapeDelayVORK_circuit",
-    "ZylDelayVORK_circuit",
-    "reverseVORK_circuit",
-    "DynDelayVORK_circuit",
+    "springReverbVORK_circuit", "warpDelayVORK_circuit", "bbdDelayVORK_circuit", "TapeDelayVORK_circuit",
+    "ZylDelayVORK_circuit",     "reverseVORK_circuit",   "DynDelayVORK_circuit",
 };
 
 std::vector<float> noise(int n, unsigned seed)
@@ -92,10 +87,14 @@ void BM_VorkDelayTypePerSample48k(benchmark::State& state)
     }
     state.SetLabel(type);
     state.counters["ns_per_sample"] = totalNs / static_cast<double>(std::max<std::int64_t>(1, samples));
-    state.counters["mean_block64_us"] = totalNs / static_cast<double>(std::max<std::int64_t>(1, samples / block)) / 1000.0;
+    state.counters["mean_block64_us"] =
+        totalNs / static_cast<double>(std::max<std::int64_t>(1, samples / block)) / 1000.0;
     state.counters["worst_block64_us"] = worstNs / 1000.0;
     state.counters["ratio_to_juce_reverb"] = totalNs / std::max(1.0, juceNs);
 }
-} // namespace
+}   // namespace
 
-BENCHMARK(BM_VorkDelayTypePerSample48k)->DenseRange(0, static_cast<int>(std::size(delayTypes)) - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VorkDelayTypePerSample48k)
+    ->DenseRange(0, static_cast<int>(std::size(delayTypes)) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);

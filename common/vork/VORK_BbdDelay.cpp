@@ -21,47 +21,148 @@ curve makeCurve(std::initializer_list<std::pair<float, float>> points)
     return c;
 }
 
-float at(const curve& c, float x) noexcept { return curve::lookup(x, c); }
+float at(const curve& c, float x) noexcept
+{
+    return curve::lookup(x, c);
+}
 
 struct bbdCurves
 {
-    curve mix = makeCurve({ { 0, 0.00027f }, { 0.1f, 0.00072f }, { 0.2f, 0.0195f }, { 0.275f, 0.145f }, { 0.35f, 0.248f },
-                            { 0.425f, 0.376f }, { 0.5f, 0.526f }, { 0.575f, 0.645f }, { 0.65f, 0.754f }, { 0.8f, 0.942f },
-                            { 0.9f, 0.962f }, { 1, 1 } });
-    curve feedback = makeCurve({ { 0, 0.00001f }, { 0.1f, 0.0003f }, { 0.2f, 0.00121f }, { 0.35f, 0.0047f },
-                                 { 0.425f, 0.00631f }, { 0.5f, 0.0806f }, { 0.575f, 0.0985f }, { 0.65f, 0.1274f },
-                                 { 0.725f, 0.22f }, { 0.8f, 0.3686f }, { 0.85f, 0.642f }, { 0.9f, 0.8113f }, { 1, 0.895f } });
-    curve taper = makeCurve({ { 0, 0 }, { 0.009f, 0.05f }, { 0.028f, 0.1f }, { 0.097f, 0.15f }, { 0.167f, 0.2f },
-                              { 0.287f, 0.275f }, { 0.399f, 0.35f }, { 0.58f, 0.5f }, { 0.747f, 0.65f }, { 0.908f, 0.8f },
-                              { 0.985f, 0.9f }, { 1, 1 } });
-    curve depth = makeCurve({ { 0, 5 }, { 0.1f, 12 }, { 0.15f, 520 }, { 0.2f, 6500 }, { 0.275f, 8500 }, { 0.35f, 14300 },
-                              { 0.5f, 18200 }, { 0.65f, 21863 }, { 0.725f, 36900 }, { 0.8f, 54500 }, { 0.85f, 59200 },
-                              { 0.9f, 63200 }, { 0.95f, 65500 }, { 1, 66700 } });
-    curve resistance = makeCurve({ { 0, 25 }, { 0.1f, 550 }, { 0.2f, 13060 }, { 0.3f, 38700 }, { 0.4f, 63670 },
-                                   { 0.5f, 104700 }, { 0.6f, 172000 }, { 0.7f, 268000 }, { 0.8f, 458000 },
-                                   { 0.9f, 706000 }, { 1, 1130000 } });
-    curve highPassFactor = makeCurve({ { 0, 0.985f }, { 0.1f, 0.985f }, { 0.15f, 0.985f }, { 0.2f, 0.985f },
-                                       { 0.275f, 0.98f }, { 0.35f, 0.98f }, { 0.5f, 0.98f }, { 0.65f, 0.97f },
-                                       { 0.8f, 0.95f }, { 0.9f, 0.9f }, { 1, 0.85f } });
-    curve drive = makeCurve({ { 0, 1 }, { 0.1f, 0.89f }, { 0.15f, 0.85f }, { 0.2f, 0.791f }, { 0.275f, 0.791f },
-                              { 0.35f, 0.791f }, { 0.5f, 0.707f }, { 0.65f, 0.707f }, { 0.8f, 0.707f }, { 0.9f, 0.75f },
+    curve mix = makeCurve({ { 0, 0.00027f },
+                            { 0.1f, 0.00072f },
+                            { 0.2f, 0.0195f },
+                            { 0.275f, 0.145f },
+                            { 0.35f, 0.248f },
+                            { 0.425f, 0.376f },
+                            { 0.5f, 0.526f },
+                            { 0.575f, 0.645f },
+                            { 0.65f, 0.754f },
+                            { 0.8f, 0.942f },
+                            { 0.9f, 0.962f },
+                            { 1, 1 } });
+    curve feedback = makeCurve({ { 0, 0.00001f },
+                                 { 0.1f, 0.0003f },
+                                 { 0.2f, 0.00121f },
+                                 { 0.35f, 0.0047f },
+                                 { 0.425f, 0.00631f },
+                                 { 0.5f, 0.0806f },
+                                 { 0.575f, 0.0985f },
+                                 { 0.65f, 0.1274f },
+                                 { 0.725f, 0.22f },
+                                 { 0.8f, 0.3686f },
+                                 { 0.85f, 0.642f },
+                                 { 0.9f, 0.8113f },
+                                 { 1, 0.895f } });
+    curve taper = makeCurve({ { 0, 0 },
+                              { 0.009f, 0.05f },
+                              { 0.028f, 0.1f },
+                              { 0.097f, 0.15f },
+                              { 0.167f, 0.2f },
+                              { 0.287f, 0.275f },
+                              { 0.399f, 0.35f },
+                              { 0.58f, 0.5f },
+                              { 0.747f, 0.65f },
+                              { 0.908f, 0.8f },
+                              { 0.985f, 0.9f },
+                              { 1, 1 } });
+    curve depth = makeCurve({ { 0, 5 },
+                              { 0.1f, 12 },
+                              { 0.15f, 520 },
+                              { 0.2f, 6500 },
+                              { 0.275f, 8500 },
+                              { 0.35f, 14300 },
+                              { 0.5f, 18200 },
+                              { 0.65f, 21863 },
+                              { 0.725f, 36900 },
+                              { 0.8f, 54500 },
+                              { 0.85f, 59200 },
+                              { 0.9f, 63200 },
+                              { 0.95f, 65500 },
+                              { 1, 66700 } });
+    curve resistance = makeCurve({ { 0, 25 },
+                                   { 0.1f, 550 },
+                                   { 0.2f, 13060 },
+                                   { 0.3f, 38700 },
+                                   { 0.4f, 63670 },
+                                   { 0.5f, 104700 },
+                                   { 0.6f, 172000 },
+                                   { 0.7f, 268000 },
+                                   { 0.8f, 458000 },
+                                   { 0.9f, 706000 },
+                                   { 1, 1130000 } });
+    curve highPassFactor = makeCurve({ { 0, 0.985f },
+                                       { 0.1f, 0.985f },
+                                       { 0.15f, 0.985f },
+                                       { 0.2f, 0.985f },
+                                       { 0.275f, 0.98f },
+                                       { 0.35f, 0.98f },
+                                       { 0.5f, 0.98f },
+                                       { 0.65f, 0.97f },
+                                       { 0.8f, 0.95f },
+                                       { 0.9f, 0.9f },
+                                       { 1, 0.85f } });
+    curve drive = makeCurve({ { 0, 1 },
+                              { 0.1f, 0.89f },
+                              { 0.15f, 0.85f },
+                              { 0.2f, 0.791f },
+                              { 0.275f, 0.791f },
+                              { 0.35f, 0.791f },
+                              { 0.5f, 0.707f },
+                              { 0.65f, 0.707f },
+                              { 0.8f, 0.707f },
+                              { 0.9f, 0.75f },
                               { 1, 0.75f } });
-    curve expanderLevel = makeCurve({ { 0, 1.1f }, { 0.1f, 1.05f }, { 0.15f, 1 }, { 0.2f, 1.26f }, { 0.275f, 1.31f },
-                                      { 0.35f, 1.41f }, { 0.5f, 1.124f }, { 0.65f, 0.794f }, { 0.8f, 1 }, { 0.9f, 1.189f },
+    curve expanderLevel = makeCurve({ { 0, 1.1f },
+                                      { 0.1f, 1.05f },
+                                      { 0.15f, 1 },
+                                      { 0.2f, 1.26f },
+                                      { 0.275f, 1.31f },
+                                      { 0.35f, 1.41f },
+                                      { 0.5f, 1.124f },
+                                      { 0.65f, 0.794f },
+                                      { 0.8f, 1 },
+                                      { 0.9f, 1.189f },
                                       { 1, 1.122f } });
-    curve expanderDelay = makeCurve({ { 0, 0.841f }, { 0.1f, 0.841f }, { 0.2f, 0.891f }, { 0.35f, 0.871f }, { 0.5f, 1 },
-                                      { 0.9f, 0.966f }, { 1, 0.933f } });
-    curve filterFrequency = makeCurve({ { 0, 3280 }, { 0.1f, 3280 }, { 0.2f, 3880 }, { 0.275f, 3880 }, { 0.35f, 3850 },
-                                        { 0.5f, 3730 }, { 0.9f, 3780 }, { 1, 3780 } });
-    curve feedThrough = makeCurve({ { 0, 0.085f }, { 0.1f, 0.085f }, { 0.2f, 0.09f }, { 0.35f, 0.1f }, { 0.5f, 0.027f },
-                                    { 0.75f, 0.025f }, { 0.9f, 0.045f }, { 1, 0.05f } });
-    curve filterQ = makeCurve({ { 0, 0.93f }, { 0.1f, 0.93f }, { 0.2f, 0.93f }, { 0.35f, 0.92f }, { 0.5f, 0.825f },
-                                { 0.9f, 0.825f }, { 1, 0.825f } });
-    curve outputPeak = makeCurve({ { 0, 1 }, { 0.1f, 1 }, { 0.2f, 1 }, { 0.275f, 1 }, { 0.5f, 0.8709636f },
-                                   { 0.9f, 0.8709636f }, { 1, 0.8709636f } });
+    curve expanderDelay = makeCurve({ { 0, 0.841f },
+                                      { 0.1f, 0.841f },
+                                      { 0.2f, 0.891f },
+                                      { 0.35f, 0.871f },
+                                      { 0.5f, 1 },
+                                      { 0.9f, 0.966f },
+                                      { 1, 0.933f } });
+    curve filterFrequency = makeCurve({ { 0, 3280 },
+                                        { 0.1f, 3280 },
+                                        { 0.2f, 3880 },
+                                        { 0.275f, 3880 },
+                                        { 0.35f, 3850 },
+                                        { 0.5f, 3730 },
+                                        { 0.9f, 3780 },
+                                        { 1, 3780 } });
+    curve feedThrough = makeCurve({ { 0, 0.085f },
+                                    { 0.1f, 0.085f },
+                                    { 0.2f, 0.09f },
+                                    { 0.35f, 0.1f },
+                                    { 0.5f, 0.027f },
+                                    { 0.75f, 0.025f },
+                                    { 0.9f, 0.045f },
+                                    { 1, 0.05f } });
+    curve filterQ = makeCurve({ { 0, 0.93f },
+                                { 0.1f, 0.93f },
+                                { 0.2f, 0.93f },
+                                { 0.35f, 0.92f },
+                                { 0.5f, 0.825f },
+                                { 0.9f, 0.825f },
+                                { 1, 0.825f } });
+    curve outputPeak = makeCurve({ { 0, 1 },
+                                   { 0.1f, 1 },
+                                   { 0.2f, 1 },
+                                   { 0.275f, 1 },
+                                   { 0.5f, 0.8709636f },
+                                   { 0.9f, 0.8709636f },
+                                   { 1, 0.8709636f } });
     curve outputLowPass = makeCurve({ { 0, 4200 }, { 0.2f, 4200 }, { 0.35f, 4200 }, { 0.5f, 15000 }, { 1, 15000 } });
-    curve feedbackPeak = makeCurve({ { 0, 0.9440609f }, { 0.75f, 0.9440609f }, { 0.85f, 0.9225714f },
-                                     { 0.9f, 0.8413951f }, { 1, 0.8413951f } });
+    curve feedbackPeak = makeCurve(
+        { { 0, 0.9440609f }, { 0.75f, 0.9440609f }, { 0.85f, 0.9225714f }, { 0.9f, 0.8413951f }, { 1, 0.8413951f } });
 };
 
 const bbdCurves& curves()
@@ -73,31 +174,82 @@ const bbdCurves& curves()
 // The pedal's measured transfer curves, filled in between the measured rows.
 struct bbdTables
 {
-    std::vector<float> inputSaturation = oddSymmetric(curveThroughRows(
-        { { 511.5, 0.0 }, { 512, 0.00195312 }, { 640, 0.501953 }, { 704, 0.751951 }, { 736, 0.876681 },
-          { 768, 0.984163 }, { 784, 0.999454 }, { 800, 0.9999998 }, { 803, 1.0 }, { 1023, 1.0 } },
-        1024));
-    std::vector<float> lineSaturation = curveThroughRows(
-        { { 0, -0.969722 }, { 128, -0.943733 }, { 256, -0.8684 }, { 384, -0.624972 }, { 448, -0.487538 },
-          { 480, -0.291857 }, { 511, -0.00568188 }, { 512, 0.00438219 }, { 544, 0.318712 }, { 576, 0.557408 },
-          { 640, 0.730742 }, { 768, 0.925987 }, { 896, 0.97984 }, { 1023, 0.998572 } },
-        1024);
-    std::vector<float> compressorLaw = curveThroughRows(
-        { { 0, 16 }, { 1, 6.34508 }, { 2, 4.55957 }, { 4, 3.25667 }, { 8, 2.29992 }, { 16, 1.61828 }, { 32, 1.14411 },
-          { 64, 0.830879 }, { 96, 0.668 }, { 128, 0.640175 }, { 160, 0.612349 }, { 192, 0.572126 }, { 224, 0.525635 },
-          { 255, 0.481426 } },
-        256);
-    std::vector<float> expanderLaw = curveThroughRows(
-        { { 0, 0.00001 }, { 1, 0.0152413 }, { 2, 0.024305 }, { 4, 0.0471912 }, { 8, 0.106485 }, { 16, 0.242483 },
-          { 32, 0.49 }, { 64, 0.839394 }, { 96, 1.15 }, { 128, 1.37688 }, { 160, 1.60377 }, { 192, 1.80831 },
-          { 224, 2.00079 }, { 255, 2.0969 } },
-        256);
-    std::vector<float> modulationShape = curveThroughRows(
-        { { 0, 0.927277 }, { 3, 0.932465 }, { 16, 0.898285 }, { 32, 0.805817 }, { 48, 0.66391 }, { 64, 0.476685 },
-          { 80, 0.248108 }, { 96, 0.0509644 }, { 112, -0.0289917 }, { 125, -0.048523 }, { 128, -0.0476074 },
-          { 144, -0.0125122 }, { 160, 0.0704956 }, { 176, 0.196838 }, { 192, 0.362091 }, { 208, 0.562134 },
-          { 224, 0.790253 }, { 240, 0.899963 }, { 255, 0.927277 } },
-        256);
+    std::vector<float> inputSaturation = oddSymmetric(curveThroughRows({ { 511.5, 0.0 },
+                                                                         { 512, 0.00195312 },
+                                                                         { 640, 0.501953 },
+                                                                         { 704, 0.751951 },
+                                                                         { 736, 0.876681 },
+                                                                         { 768, 0.984163 },
+                                                                         { 784, 0.999454 },
+                                                                         { 800, 0.9999998 },
+                                                                         { 803, 1.0 },
+                                                                         { 1023, 1.0 } },
+                                                                       1024));
+    std::vector<float> lineSaturation = curveThroughRows({ { 0, -0.969722 },
+                                                           { 128, -0.943733 },
+                                                           { 256, -0.8684 },
+                                                           { 384, -0.624972 },
+                                                           { 448, -0.487538 },
+                                                           { 480, -0.291857 },
+                                                           { 511, -0.00568188 },
+                                                           { 512, 0.00438219 },
+                                                           { 544, 0.318712 },
+                                                           { 576, 0.557408 },
+                                                           { 640, 0.730742 },
+                                                           { 768, 0.925987 },
+                                                           { 896, 0.97984 },
+                                                           { 1023, 0.998572 } },
+                                                         1024);
+    std::vector<float> compressorLaw = curveThroughRows({ { 0, 16 },
+                                                          { 1, 6.34508 },
+                                                          { 2, 4.55957 },
+                                                          { 4, 3.25667 },
+                                                          { 8, 2.29992 },
+                                                          { 16, 1.61828 },
+                                                          { 32, 1.14411 },
+                                                          { 64, 0.830879 },
+                                                          { 96, 0.668 },
+                                                          { 128, 0.640175 },
+                                                          { 160, 0.612349 },
+                                                          { 192, 0.572126 },
+                                                          { 224, 0.525635 },
+                                                          { 255, 0.481426 } },
+                                                        256);
+    std::vector<float> expanderLaw = curveThroughRows({ { 0, 0.00001 },
+                                                        { 1, 0.0152413 },
+                                                        { 2, 0.024305 },
+                                                        { 4, 0.0471912 },
+                                                        { 8, 0.106485 },
+                                                        { 16, 0.242483 },
+                                                        { 32, 0.49 },
+                                                        { 64, 0.839394 },
+                                                        { 96, 1.15 },
+                                                        { 128, 1.37688 },
+                                                        { 160, 1.60377 },
+                                                        { 192, 1.80831 },
+                                                        { 224, 2.00079 },
+                                                        { 255, 2.0969 } },
+                                                      256);
+    std::vector<float> modulationShape = curveThroughRows({ { 0, 0.927277 },
+                                                            { 3, 0.932465 },
+                                                            { 16, 0.898285 },
+                                                            { 32, 0.805817 },
+                                                            { 48, 0.66391 },
+                                                            { 64, 0.476685 },
+                                                            { 80, 0.248108 },
+                                                            { 96, 0.0509644 },
+                                                            { 112, -0.0289917 },
+                                                            { 125, -0.048523 },
+                                                            { 128, -0.0476074 },
+                                                            { 144, -0.0125122 },
+                                                            { 160, 0.0704956 },
+                                                            { 176, 0.196838 },
+                                                            { 192, 0.362091 },
+                                                            { 208, 0.562134 },
+                                                            { 224, 0.790253 },
+                                                            { 240, 0.899963 },
+                                                            { 255, 0.927277 } },
+                                                          256);
 
     // the lower half mirrors the upper one
     static std::vector<float> oddSymmetric(std::vector<float> v)
@@ -114,11 +266,20 @@ const bbdTables& tables()
     return t;
 }
 
-bool differs(float a, float b) noexcept { return std::fabs(a - b) > epsilon; }
-bool moving(const VORK_SmoothedParam<float>& p) noexcept { return p.stepsLeft > 0 || differs(p.target, p.current); }
+bool differs(float a, float b) noexcept
+{
+    return std::fabs(a - b) > epsilon;
+}
+bool moving(const VORK_SmoothedParam<float>& p) noexcept
+{
+    return p.stepsLeft > 0 || differs(p.target, p.current);
+}
 
-std::uint64_t lineLength(float fs) noexcept { return vorkNearestCount(5.0 * static_cast<double>(fs)) + 1; }
-} // namespace
+std::uint64_t lineLength(float fs) noexcept
+{
+    return vorkNearestCount(5.0 * static_cast<double>(fs)) + 1;
+}
+}   // namespace
 
 // ---------------------------------------------------------------- chain
 
@@ -139,8 +300,8 @@ void VORK_BBDChannel::reset() noexcept
 {
     std::fill(line.buffer.begin(), line.buffer.end(), 0.0f);
     line.position = 0;
-    for (auto* s : { &inputHighPass, &preFirstOrder, &lineHighPass, &hissShelf, &outputShelf,
-                     &outputHighPass, &outputLowPass, &feedbackShelf, &feedbackHighPass })
+    for (auto* s : { &inputHighPass, &preFirstOrder, &lineHighPass, &hissShelf, &outputShelf, &outputHighPass,
+                     &outputLowPass, &feedbackShelf, &feedbackHighPass })
         s->s = 0.0f;
     for (auto* b : { &preBiquad, &postA, &postB, &outputPeak, &feedbackPeakA, &feedbackPeakB })
         b->w1 = b->w2 = 0.0f;
@@ -547,7 +708,7 @@ void describeBbdDelay(juce::String& keywords, juce::String& category, juce::Stri
     description = "BBD Delay Circuit";
     version = "211111";
 }
-} // namespace
+}   // namespace
 
 void registerBbdDelayVORKCircuit(circuitRegistry& registry)
 {

@@ -3,8 +3,11 @@
 
 namespace
 {
-float atLeast(float v, float lowest) noexcept { return v > lowest ? v : lowest; }   // NaN gives lowest
-}
+float atLeast(float v, float lowest) noexcept
+{
+    return v > lowest ? v : lowest;
+}   // NaN gives lowest
+}   // namespace
 
 void updateEnvelopeCoefs(VORK_EnvelopeCoefs<float>& e, VORK_EnvelopeSettings<float>& s)
 {

@@ -10,7 +10,7 @@
 struct VORK_CompressorSettings
 {
     VORK_WatchedValue<float> sampleRate { 44100.0f };
-    VORK_WatchedValue<float> threshold { 1.0f };     // linear amplitude
+    VORK_WatchedValue<float> threshold { 1.0f };   // linear amplitude
     VORK_WatchedValue<float> attackMs { 2.0f };
     VORK_WatchedValue<float> releaseMs { 100.0f };
     VORK_WatchedValue<float> ratio { 4.0f };
@@ -25,8 +25,8 @@ void updateEnvelopeCoefs(VORK_EnvelopeCoefs<float>& e, VORK_EnvelopeSettings<flo
 struct VORK_Compressor
 {
     float threshold = 1.0f;
-    float slope = 1.0f;                    // 1 / ratio
-    float gain = 1.0f;                     // last gain applied (read-out)
+    float slope = 1.0f;   // 1 / ratio
+    float gain = 1.0f;    // last gain applied (read-out)
     VORK_EnvelopeCoefs<float> envelope;
 
     void process(float& x) noexcept

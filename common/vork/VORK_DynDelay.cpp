@@ -7,10 +7,19 @@ namespace
 {
 constexpr float epsilon = vorkEpsilon<float>;
 
-bool differs(float a, float b) noexcept { return std::fabs(a - b) > epsilon; }
-bool moving(const VORK_SmoothedParam<float>& p) noexcept { return p.stepsLeft > 0 || differs(p.target, p.current); }
+bool differs(float a, float b) noexcept
+{
+    return std::fabs(a - b) > epsilon;
+}
+bool moving(const VORK_SmoothedParam<float>& p) noexcept
+{
+    return p.stepsLeft > 0 || differs(p.target, p.current);
+}
 
-std::uint64_t lineLength(float fs) noexcept { return vorkNearestCount(5.0 * static_cast<double>(fs)) + 1; }
+std::uint64_t lineLength(float fs) noexcept
+{
+    return vorkNearestCount(5.0 * static_cast<double>(fs)) + 1;
+}
 
 // A one-pole pair: the left computed from its settings, the right a copy.
 void applyOnePole(VORK_OnePoleLowpass<float>& s, float hz, VORK_OnePoleSection<float>& left,
@@ -32,7 +41,7 @@ void envelopeLaw(float value, float& slope, float& offset) noexcept
     slope = 40.0f * v * std::fabs(v);
     offset = v > 0.0f ? 1.0f - 2.2f * v : 1.0f;
 }
-} // namespace
+}   // namespace
 
 void VORK_DynDelayChannel::reset() noexcept
 {
@@ -375,7 +384,7 @@ void describeDynDelay(juce::String& keywords, juce::String& category, juce::Stri
     description = "Dynamic Delay Circuit";
     version = "220909";
 }
-} // namespace
+}   // namespace
 
 void registerDynDelayVORKCircuit(circuitRegistry& registry)
 {

@@ -9,16 +9,22 @@ namespace
 {
 constexpr float epsilon = vorkEpsilon<float>;
 
-bool differs(float a, float b) noexcept { return std::fabs(a - b) > epsilon; }
-bool moving(const VORK_SmoothedParam<float>& p) noexcept { return p.stepsLeft > 0 || differs(p.target, p.current); }
+bool differs(float a, float b) noexcept
+{
+    return std::fabs(a - b) > epsilon;
+}
+bool moving(const VORK_SmoothedParam<float>& p) noexcept
+{
+    return p.stepsLeft > 0 || differs(p.target, p.current);
+}
 
 const VORK_BreakpointCurve<float>& mixCurve()
 {
     static const VORK_BreakpointCurve<float> c = [] {
         VORK_BreakpointCurve<float> k;
         const std::pair<float, float> points[] = { { 0.0f, 0.000117f }, { 0.1f, 0.0002511f }, { 0.2f, 0.0568f },
-                                                   { 0.3f, 0.18f },     { 0.4f, 0.29f },       { 0.5f, 0.4f },
-                                                   { 0.6f, 0.51f },     { 0.7f, 0.68f },       { 0.8f, 0.82f },
+                                                   { 0.3f, 0.18f },     { 0.4f, 0.29f },      { 0.5f, 0.4f },
+                                                   { 0.6f, 0.51f },     { 0.7f, 0.68f },      { 0.8f, 0.82f },
                                                    { 0.9f, 1.0f },      { 1.0f, 1.0f } };
         for (const auto& [x, y] : points)
             VORK_BreakpointCurve<float>::insert(k, x, y);
@@ -27,9 +33,15 @@ const VORK_BreakpointCurve<float>& mixCurve()
     return c;
 }
 
-std::uint64_t inputLength(float fs) noexcept { return vorkNearestCount(10.01 * static_cast<double>(fs)) + 1; }
-std::uint64_t repeatLength(float fs) noexcept { return vorkNearestCount(5.01 * static_cast<double>(fs)) + 1; }
-} // namespace
+std::uint64_t inputLength(float fs) noexcept
+{
+    return vorkNearestCount(10.01 * static_cast<double>(fs)) + 1;
+}
+std::uint64_t repeatLength(float fs) noexcept
+{
+    return vorkNearestCount(5.01 * static_cast<double>(fs)) + 1;
+}
+}   // namespace
 
 // ---------------------------------------------------------------- lines and channel
 
@@ -254,7 +266,8 @@ void VORK_Reverse::controlUpdate(std::uint64_t period)
         {
             ch.span = ms * 0.002f * fs;
             ch.fade = ch.span > 6000.0f ? 0.05f * fs : ch.span;
-            ch.repeatDelay = std::min<std::uint64_t>(static_cast<std::uint64_t>(ch.span * 0.5f), ch.repeat.length() - 1);
+            ch.repeatDelay =
+                std::min<std::uint64_t>(static_cast<std::uint64_t>(ch.span * 0.5f), ch.repeat.length() - 1);
         }
         if (feedbackMoved)
             ch.feedback = c.feedback.current;
@@ -304,7 +317,7 @@ void describeReverse(juce::String& keywords, juce::String& category, juce::Strin
     description = "Reverse Effect Circuit";
     version = "220720";
 }
-} // namespace
+}   // namespace
 
 void registerReverseVORKCircuit(circuitRegistry& registry)
 {

@@ -28,7 +28,11 @@ struct VORK_DelayLine16
     }
     static float decode(std::int16_t s) noexcept { return static_cast<float>(s) * (1.0f / 16384.0f); }
 
-    void configure(std::uint64_t length) { buffer.assign(length, 0); position = 0; }
+    void configure(std::uint64_t length)
+    {
+        buffer.assign(length, 0);
+        position = 0;
+    }
     void clear() noexcept
     {
         std::fill(buffer.begin(), buffer.end(), std::int16_t(0));

@@ -7,7 +7,8 @@
 // settings block for the rate, the section's state cleared, the design applied.
 namespace vorkSetup
 {
-inline VORK_FirstOrderBlock<float> firstOrder(float fs, std::uint8_t mode, float f, float out = 1.0f, float shelf = 1.0f)
+inline VORK_FirstOrderBlock<float> firstOrder(float fs, std::uint8_t mode, float f, float out = 1.0f,
+                                              float shelf = 1.0f)
 {
     VORK_FirstOrderBlock<float> b;
     b.sampleRate = VORK_WatchedValue<float>(fs);
@@ -74,4 +75,4 @@ void handTo(Setting& v, float x) noexcept
         v.changed = true;
     v.target = v.current = x;
 }
-} // namespace vorkSetup
+}   // namespace vorkSetup

@@ -5,8 +5,8 @@
 
 namespace
 {
-const double lengthFactors[16] = { 0.465, 0.5,   0.535, 0.515, 1.573, 1.773, 2.113, 2.413,
-                                   0.455, 0.5,   0.545, 0.53,  1.413, 1.613, 1.873, 2.373 };
+const double lengthFactors[16] = { 0.465, 0.5, 0.535, 0.515, 1.573, 1.773, 2.113, 2.413,
+                                   0.455, 0.5, 0.545, 0.53,  1.413, 1.613, 1.873, 2.373 };
 const double bufferSeconds[16] = { 0.05, 0.05, 0.05, 0.05, 0.1, 0.1, 0.15, 0.15,
                                    0.05, 0.05, 0.05, 0.05, 0.1, 0.1, 0.15, 0.15 };
 // the lines the twelve damping filters belong to; 0, 3, 8 and 11 carry the cascades
@@ -35,13 +35,26 @@ const double c0Allpass[20][2] = {
     { -1.61629912, 0.990311421 }, { -1.60809532, 0.991509973 },
 };
 const double c1Allpass[20][2] = {
-    { 0, 0 }, { 0, 0 }, { 0, 0 },
-    { -1.83166589, 0.95614264 },  { -1.81107215, 0.961355505 }, { -1.79115101, 0.965267246 },
-    { -1.77213567, 0.968342461 }, { -1.75516657, 0.972507448 }, { -1.73861875, 0.975561022 },
-    { -1.72399715, 0.97884506 },  { -1.7100437, 0.980602868 },  { -1.69534166, 0.982011342 },
-    { -1.68209834, 0.983223715 }, { -1.6701404, 0.984692816 },  { -1.65794526, 0.986210791 },
-    { -1.64711013, 0.9879447 },   { -1.63611933, 0.98886305 },  { -1.62647158, 0.989819999 },
-    { -1.61675983, 0.990878747 }, { -1.60844547, 0.99194361 },
+    { 0, 0 },
+    { 0, 0 },
+    { 0, 0 },
+    { -1.83166589, 0.95614264 },
+    { -1.81107215, 0.961355505 },
+    { -1.79115101, 0.965267246 },
+    { -1.77213567, 0.968342461 },
+    { -1.75516657, 0.972507448 },
+    { -1.73861875, 0.975561022 },
+    { -1.72399715, 0.97884506 },
+    { -1.7100437, 0.980602868 },
+    { -1.69534166, 0.982011342 },
+    { -1.68209834, 0.983223715 },
+    { -1.6701404, 0.984692816 },
+    { -1.65794526, 0.986210791 },
+    { -1.64711013, 0.9879447 },
+    { -1.63611933, 0.98886305 },
+    { -1.62647158, 0.989819999 },
+    { -1.61675983, 0.990878747 },
+    { -1.60844547, 0.99194361 },
 };
 const double c2Allpass[20][2] = {
     { -1.9890549, 0.989150758 },  { -1.84214158, 0.891554698 }, { -1.85798301, 0.932617061 },
@@ -95,7 +108,7 @@ void loadSection(S& s, const double (&c)[5])
     s.a1 = static_cast<T>(c[3]);
     s.a2 = static_cast<T>(c[4]);
 }
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- tank
 
@@ -115,7 +128,8 @@ void VORK_SpringTank<T>::rebuild(T fs)
         lengths[k] = static_cast<std::uint64_t>((k < 8 ? A : B) * static_cast<T>(lengthFactors[k]));
         VORK_DelayLineConfig<T> config;
         config.sampleRate = VORK_WatchedValue<T>(fs);
-        config.length = VORK_WatchedValue<std::uint64_t>(vorkNearestCount(static_cast<double>(fs) * bufferSeconds[k]) + 1);
+        config.length =
+            VORK_WatchedValue<std::uint64_t>(vorkNearestCount(static_cast<double>(fs) * bufferSeconds[k]) + 1);
         VORK_DelayLine<T>::configure(lines[k], config);
         // a rate so low that a line would read beyond its buffer reads its whole buffer
         lengths[k] = std::min<std::uint64_t>(std::max<std::uint64_t>(lengths[k], 1), lines[k].length() - 1);
@@ -197,22 +211,10 @@ void VORK_SpringTank<T>::process(T& left, T& right) noexcept
             y = sec.process(y);
         z[k] = diffusion * y + (T(1) - diffusion) * u[k];
     }
-    const T in[16] = { z[0],
-                       c1 * x[3] - s1 * x[0],
-                       c1 * x[0] + s1 * x[3],
-                       z[1],
-                       x[5],
-                       c2 * x[2] + s2 * x[4],
-                       c3 * x[1] + s3 * x[7],
-                       x[6],
-                       z[2],
-                       c1 * x[11] - s1 * x[8],
-                       c1 * x[8] + s1 * x[11],
-                       z[3],
-                       x[13],
-                       s2 * x[12] + c2 * x[10],
-                       s3 * x[15] + c3 * x[9],
-                       x[14] };
+    const T in[16] = { z[0],  c1 * x[3] - s1 * x[0],   c1 * x[0] + s1 * x[3],  z[1],
+                       x[5],  c2 * x[2] + s2 * x[4],   c3 * x[1] + s3 * x[7],  x[6],
+                       z[2],  c1 * x[11] - s1 * x[8],  c1 * x[8] + s1 * x[11], z[3],
+                       x[13], s2 * x[12] + c2 * x[10], s3 * x[15] + c3 * x[9], x[14] };
     for (int k = 0; k < 16; ++k)
     {
         lines[k].write(denormalGuard(in[k]));
@@ -436,7 +438,7 @@ void describeSpringReverb(juce::String& keywords, juce::String& category, juce::
     description = "Spring Reverb Circuit";
     version = "211110";
 }
-} // namespace
+}   // namespace
 
 void registerSpringReverbVORKCircuit(circuitRegistry& registry)
 {

@@ -34,7 +34,7 @@ struct VORK_SpringTank
     T decay = T(0), damping = T(0), wet = T(0.5), dry = T(0.5), halfWidth = T(0), diffusion = T(1);
     VORK_DelayLine<T> lines[16];
     std::uint64_t lengths[16] {};
-    section preFilter[8];     // b0 = 1: the numerators are divided by their b0
+    section preFilter[8];   // b0 = 1: the numerators are divided by their b0
     T groupGain1 = T(1), groupGain2 = T(1);
     section cascades[4][20];
     VORK_OnePoleSection<T> damper[12];

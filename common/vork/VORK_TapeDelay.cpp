@@ -33,9 +33,18 @@ curve elevenPoints(std::initializer_list<float> ys)
 
 struct tapeCurves
 {
-    curve feedback = makeCurve({ { 0.0f, 0.0000842f }, { 0.1f, 0.000257f }, { 0.2f, 0.0153f }, { 0.3f, 0.0305f },
-                                 { 0.4f, 0.0486f }, { 0.5f, 0.0613f }, { 0.6f, 0.094f }, { 0.65f, 0.135f },
-                                 { 0.7f, 0.202f }, { 0.8f, 0.34f }, { 0.9f, 0.36f }, { 1.0f, 0.36f } });
+    curve feedback = makeCurve({ { 0.0f, 0.0000842f },
+                                 { 0.1f, 0.000257f },
+                                 { 0.2f, 0.0153f },
+                                 { 0.3f, 0.0305f },
+                                 { 0.4f, 0.0486f },
+                                 { 0.5f, 0.0613f },
+                                 { 0.6f, 0.094f },
+                                 { 0.65f, 0.135f },
+                                 { 0.7f, 0.202f },
+                                 { 0.8f, 0.34f },
+                                 { 0.9f, 0.36f },
+                                 { 1.0f, 0.36f } });
     curve record = elevenPoints({ 0.011220183f, 0.028183825f, 0.063095726f, 0.11220185f, 0.17782794f, 0.25118864f,
                                   0.35481337f, 0.5011872f, 0.7943282f, 1.0f, 1.1220185f });
     curve mix = elevenPoints({ 0.000117f, 0.0002511f, 0.0568f, 0.18f, 0.29f, 0.4f, 0.51f, 0.68f, 0.82f, 1.0f, 1.0f });
@@ -57,15 +66,27 @@ const tapeCurves& curves()
     return c;
 }
 
-float at(const curve& c, float x) noexcept { return curve::lookup(x, c); }
+float at(const curve& c, float x) noexcept
+{
+    return curve::lookup(x, c);
+}
 
 // The tape transfer curve over -1.3774049 .. 1.3774049, through the machine's measured
 // points (index: value), with its turning points at 42 and 992.
 std::vector<float> makeTapeCurve()
 {
-    return curveThroughRows({ { 0, -0.9638314 }, { 42, -0.9808032 }, { 128, -0.9251450 }, { 256, -0.6828500 },
-                              { 384, -0.3459363 }, { 448, -0.1721628 }, { 512, 0.0006810 }, { 576, 0.1726460 },
-                              { 640, 0.3444252 }, { 768, 0.6791365 }, { 896, 0.9291509 }, { 992, 0.9989977 },
+    return curveThroughRows({ { 0, -0.9638314 },
+                              { 42, -0.9808032 },
+                              { 128, -0.9251450 },
+                              { 256, -0.6828500 },
+                              { 384, -0.3459363 },
+                              { 448, -0.1721628 },
+                              { 512, 0.0006810 },
+                              { 576, 0.1726460 },
+                              { 640, 0.3444252 },
+                              { 768, 0.6791365 },
+                              { 896, 0.9291509 },
+                              { 992, 0.9989977 },
                               { 1023, 0.9906283 } },
                             1024);
 }
@@ -76,15 +97,24 @@ const std::vector<float>& tapeCurve()
     return c;
 }
 
-float dbToGain(float dB) noexcept { return dB >= -199.9f ? std::pow(10.0f, dB / 20.0f) : 0.0f; }
+float dbToGain(float dB) noexcept
+{
+    return dB >= -199.9f ? std::pow(10.0f, dB / 20.0f) : 0.0f;
+}
 
-bool differs(float a, float b) noexcept { return std::fabs(a - b) > epsilon; }
+bool differs(float a, float b) noexcept
+{
+    return std::fabs(a - b) > epsilon;
+}
 
-std::uint64_t tapeLength(float fs) noexcept { return vorkNearestCount(2.96 * static_cast<double>(fs)) + 1; }
+std::uint64_t tapeLength(float fs) noexcept
+{
+    return vorkNearestCount(2.96 * static_cast<double>(fs)) + 1;
+}
 
-using vorkSetup::handTo;
 using vorkSetup::firstOrder;
-} // namespace
+using vorkSetup::handTo;
+}   // namespace
 
 // ---------------------------------------------------------------- machine
 
@@ -458,7 +488,7 @@ void describeTapeDelay(juce::String& keywords, juce::String& category, juce::Str
     description = "Tape Delay";
     version = "220913";
 }
-} // namespace
+}   // namespace
 
 void registerTapeDelayVORKCircuit(circuitRegistry& registry)
 {

@@ -26,7 +26,7 @@ struct VORK_TapeChannel
     float delaySamples = 0.0f;
     VORK_MixGains<float> mix;
     VORK_Oversampler<float> oversampler;
-    float oversamplerRate = 0.0f;        // the base rate its sets were made for
+    float oversamplerRate = 0.0f;   // the base rate its sets were made for
     VORK_Table1024<float> saturation;
     VORK_OnePoleSection<float> inputLowLeft, inputLowRight;
     VORK_FirstOrderSection<float> dcLeft, dcRight;
@@ -63,7 +63,7 @@ struct VORK_TapeControls
     VORK_FirstOrderBlock<float> feedbackLowPass, wetLowB;
     VORK_FilterBlock<float> recordEq;
     VORK_FirstOrderBlock<float> feedbackHighPass;
-    VORK_FilterBlock<float> playbackEq[8];     // EQ 2 to 9
+    VORK_FilterBlock<float> playbackEq[8];   // EQ 2 to 9
     VORK_WatchedValue<float> sampleRate { 44100.0f };
     VORK_SmoothedParam<float> delayMs { 300.0f };
     VORK_WatchedValue<float> feedback { 0.5f };

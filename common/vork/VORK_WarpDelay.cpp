@@ -9,8 +9,14 @@ namespace
 {
 constexpr float epsilon = vorkEpsilon<float>;
 
-bool differs(float a, float b) noexcept { return std::fabs(a - b) > epsilon; }
-bool moving(const VORK_SmoothedParam<float>& p) noexcept { return p.stepsLeft > 0 || differs(p.target, p.current); }
+bool differs(float a, float b) noexcept
+{
+    return std::fabs(a - b) > epsilon;
+}
+bool moving(const VORK_SmoothedParam<float>& p) noexcept
+{
+    return p.stepsLeft > 0 || differs(p.target, p.current);
+}
 
 const VORK_BreakpointCurve<float>& mixCurve()
 {
@@ -24,9 +30,15 @@ const VORK_BreakpointCurve<float>& mixCurve()
     return c;
 }
 
-std::uint64_t lineLength(float fs) noexcept { return vorkNearestCount(5.2 * static_cast<double>(fs)) + 1; }
-float limit(float v, float lo, float hi) noexcept { return std::min(std::max(v, lo), hi); }
-} // namespace
+std::uint64_t lineLength(float fs) noexcept
+{
+    return vorkNearestCount(5.2 * static_cast<double>(fs)) + 1;
+}
+float limit(float v, float lo, float hi) noexcept
+{
+    return std::min(std::max(v, lo), hi);
+}
+}   // namespace
 
 void VORK_WarpChannel::reset() noexcept
 {
@@ -262,7 +274,7 @@ void describeWarpDelay(juce::String& keywords, juce::String& category, juce::Str
     description = "Warp Delay Circuit";
     version = "220814";
 }
-} // namespace
+}   // namespace
 
 void registerWarpDelayVORKCircuit(circuitRegistry& registry)
 {

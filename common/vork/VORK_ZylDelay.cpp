@@ -8,13 +8,25 @@ namespace
 {
 constexpr float epsilon = vorkEpsilon<float>;
 
-bool differs(float a, float b) noexcept { return std::fabs(a - b) > epsilon; }
-bool moving(const VORK_SmoothedParam<float>& p) noexcept { return p.stepsLeft > 0 || differs(p.target, p.current); }
+bool differs(float a, float b) noexcept
+{
+    return std::fabs(a - b) > epsilon;
+}
+bool moving(const VORK_SmoothedParam<float>& p) noexcept
+{
+    return p.stepsLeft > 0 || differs(p.target, p.current);
+}
 
-std::uint64_t lineLength(float fs) noexcept { return vorkNearestCount(5.0 * static_cast<double>(fs)) + 1; }
+std::uint64_t lineLength(float fs) noexcept
+{
+    return vorkNearestCount(5.0 * static_cast<double>(fs)) + 1;
+}
 
 // A cutoff below 0 would put the one-pole's pole outside the unit circle.
-float usableCutoff(float hz, float fs) noexcept { return std::min(std::max(hz, 0.0f), 0.5f * fs); }
+float usableCutoff(float hz, float fs) noexcept
+{
+    return std::min(std::max(hz, 0.0f), 0.5f * fs);
+}
 
 // Sets a one-pole pair from its settings: left computed, right copied.
 void setPair(VORK_OnePoleLowpass<float>& s, float hz, VORK_OnePoleSection<float>& a, VORK_OnePoleSection<float>& b)
@@ -40,7 +52,7 @@ void resetPair(VORK_OnePoleLowpass<float>& s, float fs, float hz, VORK_OnePoleSe
     b.b0 = a.b0;
     b.a1 = a.a1;
 }
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- channel
 
@@ -376,9 +388,7 @@ void VORK_ZylDelay::controlUpdate(std::uint64_t period)
         else if (q < 0.5f)
             dL = (q + 0.5f) * o;
         const auto longest = static_cast<float>(m.left.length() - 1);
-        auto whole = [longest](float d) {
-            return static_cast<std::uint64_t>(std::min(std::max(d, 1.0f), longest));
-        };
+        auto whole = [longest](float d) { return static_cast<std::uint64_t>(std::min(std::max(d, 1.0f), longest)); };
         m.delayLeft = whole(dL);
         m.delayRight = whole(dR);
         gainsDue = true;
@@ -412,7 +422,7 @@ void describeZylDelay(juce::String& keywords, juce::String& category, juce::Stri
     description = "ZYL Delay";
     version = "220913";
 }
-} // namespace
+}   // namespace
 
 void registerZylDelayVORKCircuit(circuitRegistry& registry)
 {

@@ -33,7 +33,7 @@ struct VORK_ZylDelayChannel
     VORK_OnePoleSection<float> inputLowLeft, inputLowRight;
     VORK_BiquadSection<float> feedbackPeakLeft, feedbackPeakRight;
     VORK_BiquadSection<float> inputPeakLeft, inputPeakRight;
-    normaliser normalisers[6];            // left 1, right 1, left 2, right 2, left 3, right 3
+    normaliser normalisers[6];   // left 1, right 1, left 2, right 2, left 3, right 3
     VORK_Compressor compressorLeft, compressorRight;
     VORK_CrossfadeDelay<float> left, right;
 

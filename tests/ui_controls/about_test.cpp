@@ -27,8 +27,9 @@ TEST(aboutModal, SizeTextAndSplashFollowTheGuiScale)
         EXPECT_EQ(about->getHeight(), r.height);
         EXPECT_EQ(about->textHeight(), r.text);
         EXPECT_TRUE(about->hasSplash());
-        EXPECT_EQ(about->textArea(), juce::Rectangle<int>(r.width / 20, r.height - (int) (r.height * 0.3) + r.width / 20,
-                                                          r.width - r.width / 10, (int) (r.height * 0.3) - r.width / 10));
+        EXPECT_EQ(about->textArea(),
+                  juce::Rectangle<int>(r.width / 20, r.height - (int) (r.height * 0.3) + r.width / 20,
+                                       r.width - r.width / 10, (int) (r.height * 0.3) - r.width / 10));
         // The 4:1 picture fills the 2:1 dialog by its height, left-aligned: only its red half shows.
         juce::Image shot(juce::Image::ARGB, about->getWidth(), about->getHeight(), true, juce::SoftwareImageType());
         {

@@ -28,7 +28,7 @@ struct scopedPath
     explicit scopedPath(const juce::String& path) { setenv("PATH", path.toRawUTF8(), 1); }
     ~scopedPath() { setenv("PATH", old.toRawUTF8(), 1); }
 };
-} // namespace
+}   // namespace
 
 TEST_F(actionTest, DropDownFlashesThenSendsOnce)
 {
@@ -54,8 +54,9 @@ TEST_F(actionTest, DropDownFlashesThenSendsOnce)
 
 TEST_F(actionTest, FolderLauncherStartsTheBrowserWithThePathAsOneArgument)
 {
-    f.build(panelSkin("<jControlFSlaunch cx=\"20\" cy=\"20\" cTopLabel=\"/presets\" cBottomLabel=\"Your presets live here.\"/>"
-                      "<jControlFSlaunch x=\"30\" cx=\"20\" cy=\"20\" cTopLabel=\"/a b; touch pwned $(id)\"/>"));
+    f.build(panelSkin(
+        "<jControlFSlaunch cx=\"20\" cy=\"20\" cTopLabel=\"/presets\" cBottomLabel=\"Your presets live here.\"/>"
+        "<jControlFSlaunch x=\"30\" cx=\"20\" cy=\"20\" cTopLabel=\"/a b; touch pwned $(id)\"/>"));
     auto* withText = f.control<jControlFSlaunch>(0);
     auto* odd = f.control<jControlFSlaunch>(1);
     ASSERT_TRUE(withText && odd);
@@ -81,7 +82,9 @@ TEST_F(actionTest, FolderLauncherStartsTheBrowserWithThePathAsOneArgument)
     bin.createDirectory();
     const auto log = bin.getChildFile("args.txt");
     const auto script = bin.getChildFile("xdg-open");
-    script.replaceWithText("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + log.getFullPathName() + "\"\n", false, false, "\n");
+    script.replaceWithText("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + log.getFullPathName()
+                               + "\"\n",
+                           false, false, "\n");
     script.setExecutePermission(true);
     {
         scopedPath path(bin.getFullPathName());
@@ -108,7 +111,9 @@ TEST_F(actionTest, FolderLauncherStartsTheBrowserWithThePathAsOneArgument)
 TEST_F(actionTest, ClonePickerShowsItsFaceOnlyWhenItFits)
 {
     f.files.addPng("open_fs.png", solidImage(20, 20, juce::Colour(0xff808080u)));
-    auto& p = f.build(panelSkin("<jControlTQpicker cx=\"20\" cy=\"20\" MapName=\"Q\"/><jControlTQpicker x=\"30\" cx=\"40\" cy=\"20\" MapName=\"R\"/>"));
+    auto& p =
+        f.build(panelSkin("<jControlTQpicker cx=\"20\" cy=\"20\" MapName=\"Q\"/><jControlTQpicker x=\"30\" cx=\"40\" "
+                          "cy=\"20\" MapName=\"R\"/>"));
     auto* fits = f.control<jControlTQpicker>(0);
     auto* wide = f.control<jControlTQpicker>(1);
     ASSERT_TRUE(fits && wide);
@@ -124,8 +129,9 @@ TEST_F(actionTest, ClonePickerShowsItsFaceOnlyWhenItFits)
 
 TEST_F(actionTest, ModuleBadgeCountsEnablesAndToggles)
 {
-    auto& p = f.build(panelSkin("<jControlNumberNotification cx=\"20\" cy=\"20\" cMapNameNotifications=\"COUNT\"/>"
-                                "<jControlNumberNotification x=\"30\" cx=\"12\" cy=\"12\" MapName=\"E2\" cMapNameNotifications=\"COUNT\"/>"));
+    auto& p = f.build(panelSkin(
+        "<jControlNumberNotification cx=\"20\" cy=\"20\" cMapNameNotifications=\"COUNT\"/>"
+        "<jControlNumberNotification x=\"30\" cx=\"12\" cy=\"12\" MapName=\"E2\" cMapNameNotifications=\"COUNT\"/>"));
     auto* badge = f.control<jControlNumberNotification>(0);
     auto* small = f.control<jControlNumberNotification>(1);
     ASSERT_TRUE(badge && small);

@@ -28,7 +28,7 @@ float brightnessOf(juce::Colour c)
 {
     return (c.getRed() + c.getGreen() + c.getBlue()) / 765.0f;
 }
-} // namespace
+}   // namespace
 
 TEST(indicatorExpression, SubstitutesEveryXAndClamps)
 {
@@ -39,14 +39,11 @@ TEST(indicatorExpression, SubstitutesEveryXAndClamps)
         bool error;
     };
     const row rows[] = {
-        { "x*2", 0.3, 0.6, false },
-        { "X*0.5", 1.0, 0.5, false },       // either case
-        { "x-x+1", 5.0, 1.0, false },
-        { "x*3", 2.0, 1.0, false },         // clamped above
-        { "x-1", 0.2, 0.0, false },         // clamped below
-        { "max(x, 0)", 0.3, 0.0, true },    // "max" is broken by the substitution
-        { "x*", 1.0, 0.0, true },
-        { "", 1.0, 0.0, false },            // an empty expression is 0
+        { "x*2", 0.3, 0.6, false },      { "X*0.5", 1.0, 0.5, false },   // either case
+        { "x-x+1", 5.0, 1.0, false },    { "x*3", 2.0, 1.0, false },     // clamped above
+        { "x-1", 0.2, 0.0, false },                                      // clamped below
+        { "max(x, 0)", 0.3, 0.0, true },                                 // "max" is broken by the substitution
+        { "x*", 1.0, 0.0, true },        { "", 1.0, 0.0, false },        // an empty expression is 0
     };
     for (const auto& r : rows)
     {
@@ -62,10 +59,11 @@ TEST_F(indicatorTest, ConditionsLightLedsAndShowDecals)
     f.files.addPng("led_red.png", solidImage(33, 33, juce::Colour(0xff600000u)));
     f.files.addPng("ledbg_red.png", solidImage(33, 33, juce::Colour(0xff101010u)));
     f.files.addPng("sign.png", solidImage(20, 10, juce::Colours::white));
-    auto& p = f.build(panelSkin("<jControlLED x=\"10\" y=\"10\" bg=\"led_red.png\" MapName=\"A\" iCondition1=\"3\"/>"
-                                "<jControlLED x=\"60\" y=\"10\" bg=\"led_red.png\" MapName=\"UNKNOWN\"/>"
-                                "<jControlDecal x=\"10\" y=\"60\" bg=\"sign.png\" MapName=\"A\" iCondition1=\"3\"/>"
-                                "<jControlDecal x=\"60\" y=\"60\" bg=\"missing.png\" MapName=\"A\"/>"));
+    auto& p =
+        f.build(panelSkin("<jControlLED x=\"10\" y=\"10\" bg=\"led_red.png\" MapName=\"A\" iCondition1=\"3\"/>"
+                          "<jControlLED x=\"60\" y=\"10\" bg=\"led_red.png\" MapName=\"UNKNOWN\"/>"
+                          "<jControlDecal x=\"10\" y=\"60\" bg=\"sign.png\" MapName=\"A\" iCondition1=\"3\"/>"
+                          "<jControlDecal x=\"60\" y=\"60\" bg=\"missing.png\" MapName=\"A\"/>"));
     auto* led = f.control<jControlLED>(0);
     auto* unknown = f.control<jControlLED>(1);
     auto* decal = f.control<jControlDecal>(2);
@@ -114,9 +112,10 @@ TEST_F(indicatorTest, ExpressionsSetBrightnessAndOpacityAndAFaultIsToldOnce)
 {
     f.files.addPng("led_g.png", solidImage(33, 33, juce::Colour(0xff006000u)));
     f.files.addPng("sign.png", solidImage(20, 10, juce::Colours::white));
-    auto& p = f.build(panelSkin("<jControlLED bg=\"led_g.png\" MapName=\"V\" cTopLabel=\"x*2\"/>"
-                                "<jControlDecal y=\"50\" bg=\"sign.png\" MapName=\"V\" cTopLabel=\"x*2\"/>"
-                                "<jControlLED x=\"50\" bg=\"led_g.png\" MapName=\"V\" cTopLabel=\"max(x,1)\"/>"));
+    auto& p =
+        f.build(panelSkin("<jControlLED bg=\"led_g.png\" MapName=\"V\" cTopLabel=\"x*2\"/>"
+                          "<jControlDecal y=\"50\" bg=\"sign.png\" MapName=\"V\" cTopLabel=\"x*2\"/>"
+                          "<jControlLED x=\"50\" bg=\"led_g.png\" MapName=\"V\" cTopLabel=\"max(x,1)\"/>"));
     auto* led = f.control<jControlLED>(0);
     auto* decal = f.control<jControlDecal>(1);
     auto* broken = f.control<jControlLED>(2);
@@ -145,8 +144,9 @@ TEST_F(indicatorTest, ExpressionsSetBrightnessAndOpacityAndAFaultIsToldOnce)
 TEST_F(indicatorTest, LedPulsesOnlyFromAHundredthOfAHertz)
 {
     f.files.addPng("led_r.png", solidImage(33, 33, juce::Colour(0xff600000u)));
-    f.build(panelSkin("<jControlLED bg=\"led_r.png\" MapName=\"A\" fHz=\"1\"/>"
-                      "<jControlLED x=\"50\" bg=\"led_r.png\" MapName=\"A\" fHz=\"0.005\"/>"));
+    f.build(
+        panelSkin("<jControlLED bg=\"led_r.png\" MapName=\"A\" fHz=\"1\"/>"
+                  "<jControlLED x=\"50\" bg=\"led_r.png\" MapName=\"A\" fHz=\"0.005\"/>"));
     auto* pulsing = f.control<jControlLED>(0);
     auto* still = f.control<jControlLED>(1);
     ASSERT_TRUE(pulsing && still);
@@ -169,7 +169,9 @@ TEST_F(indicatorTest, LedPulsesOnlyFromAHundredthOfAHertz)
 
 TEST_F(indicatorTest, SegmentMeterLightsSegmentsByValue)
 {
-    f.build(panelSkin("<jControlMetersStandard x=\"0\" y=\"0\" cx=\"210\" cy=\"20\" MapName=\"L\" fMin=\"0\" fMax=\"1\" iTimer=\"300\"/>"));
+    f.build(
+        panelSkin("<jControlMetersStandard x=\"0\" y=\"0\" cx=\"210\" cy=\"20\" MapName=\"L\" fMin=\"0\" fMax=\"1\" "
+                  "iTimer=\"300\"/>"));
     auto* m = f.control<jControlDiscreteMeter>(0);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->getPollInterval(), 25);
@@ -213,8 +215,8 @@ TEST_F(indicatorTest, CpuGaugeBarColourHeightAndLoad)
         juce::uint32 colour;
         int height;
     };
-    const row rows[] = { { 0.0f, 0xFF08D8B0u, 0 },  { 0.5f, 0xFF08D8B0u, 51 }, { 0.6f, 0xFF08D8B0u, 61 },
-                         { 0.7f, 0xFFFFFF00u, 71 }, { 0.9f, 0xFFFF0000u, 92 }, { 1.0f, 0xFFFF0000u, 102 },
+    const row rows[] = { { 0.0f, 0xFF08D8B0u, 0 },   { 0.5f, 0xFF08D8B0u, 51 }, { 0.6f, 0xFF08D8B0u, 61 },
+                         { 0.7f, 0xFFFFFF00u, 71 },  { 0.9f, 0xFFFF0000u, 92 }, { 1.0f, 0xFFFF0000u, 102 },
                          { 1.5f, 0xFFFF0000u, 102 }, { -0.2f, 0xFF08D8B0u, 0 } };
     for (const auto& r : rows)
     {
@@ -224,7 +226,8 @@ TEST_F(indicatorTest, CpuGaugeBarColourHeightAndLoad)
         const auto& img = rendered(*g);
         EXPECT_EQ(g->getLatestSample(), r.sample);
         if (r.height > 0)
-            EXPECT_TRUE(near(img.getPixelAt(5, 102 - r.height), juce::Colour(r.colour))) << img.getPixelAt(5, 102 - r.height).toString();
+            EXPECT_TRUE(near(img.getPixelAt(5, 102 - r.height), juce::Colour(r.colour)))
+                << img.getPixelAt(5, 102 - r.height).toString();
         if (r.height < 102)
             EXPECT_TRUE(near(img.getPixelAt(5, 101 - r.height), juce::Colour(0xFF808080u)));
     }

@@ -11,7 +11,7 @@ juce::StringArray menuRows(juce::PopupMenu& menu)
     for (juce::PopupMenu::MenuItemIterator it(menu, false); it.next();)
     {
         const auto& item = it.getItem();
-        juce::String row = item.isSeparator ? juce::String("---")
+        juce::String row = item.isSeparator          ? juce::String("---")
                            : item.subMenu != nullptr ? "[" + item.text + "]"
                            : item.isEnabled          ? item.text
                                                      : "(" + item.text + ")";
@@ -59,12 +59,13 @@ struct listTest : ::testing::Test
     void SetUp() override { ensureSharedFolder(); }
     skinFixture f;
 };
-} // namespace
+}   // namespace
 
 TEST_F(listTest, TextListFromLinesIndexAndTextValues)
 {
-    auto& p = f.build(panelSkin("<jControlComboBoxText MapName=\"I\" bIndexBased=\"1\" cTopLabel=\"One&#10;&#10;Two\"/>"
-                                "<jControlComboBoxText y=\"30\" MapName=\"T\" cTopLabel=\"Red&#13;&#10;Green&#13;Blue\"/>"));
+    auto& p =
+        f.build(panelSkin("<jControlComboBoxText MapName=\"I\" bIndexBased=\"1\" cTopLabel=\"One&#10;&#10;Two\"/>"
+                          "<jControlComboBoxText y=\"30\" MapName=\"T\" cTopLabel=\"Red&#13;&#10;Green&#13;Blue\"/>"));
     auto* index = f.control<jControlComboBoxText>(0);
     auto* text = f.control<jControlComboBoxText>(1);
     ASSERT_TRUE(index && text);
@@ -104,8 +105,8 @@ TEST_F(listTest, MenuSortsByCodePointWithGroupsFirst)
     box.rebuildMenu(menu);
     EXPECT_EQ(menuRows(menu), juce::StringArray({ "A", "a", "b" }));
 
-    box.items = { { "zz", {}, 1, true },         { "Marshall", "Zeta", 2, true }, { "-SEPARATOR-", {}, 3, true },
-                  { "Off", {}, 4, false },       { "Bee", "Alpha", 5, true },     { "-SEPARATOR-", "Alpha", 6, true },
+    box.items = { { "zz", {}, 1, true },      { "Marshall", "Zeta", 2, true }, { "-SEPARATOR-", {}, 3, true },
+                  { "Off", {}, 4, false },    { "Bee", "Alpha", 5, true },     { "-SEPARATOR-", "Alpha", 6, true },
                   { "Ant", "Alpha", 7, true } };
     box.rebuildMenu(*box.getRootMenu());
     box.setSelectedId(2, juce::dontSendNotification);
@@ -162,9 +163,10 @@ TEST_F(listTest, FolderListWildcardExtensionsAndSortGroups)
 
 TEST_F(listTest, CabinetListShowsTheShippedCabinets)
 {
-    f.build(panelSkin("<jControlComboFolderWildcard MapName=\"C\" cTopLabel=\"composite ir/cabs\" cBottomLabel=\"*\"/>"
-                      "<jControlComboFolderWildcard MapName=\"S\" cTopLabel=\"composite ir/cabs\" bUseInfo4=\"1\"/>"
-                      "<jControlComboFolderWildcard MapName=\"M\" cTopLabel=\"composite ir/mikes\"/>"));
+    f.build(
+        panelSkin("<jControlComboFolderWildcard MapName=\"C\" cTopLabel=\"composite ir/cabs\" cBottomLabel=\"*\"/>"
+                  "<jControlComboFolderWildcard MapName=\"S\" cTopLabel=\"composite ir/cabs\" bUseInfo4=\"1\"/>"
+                  "<jControlComboFolderWildcard MapName=\"M\" cTopLabel=\"composite ir/mikes\"/>"));
     auto* cabs = f.control<jControlComboFolderWildcard>(0);
     auto* sorted = f.control<jControlComboFolderWildcard>(1);
     auto* mikes = f.control<jControlComboFolderWildcard>(2);
@@ -186,7 +188,7 @@ struct clickCatcher : juce::Component
     void mouseDown(const juce::MouseEvent& e) override { clicks.add(e.getPosition()); }
     juce::Array<juce::Point<int>> clicks;
 };
-} // namespace
+}   // namespace
 
 TEST(coneNames, ByDistanceFromTheCentre)
 {
@@ -195,9 +197,9 @@ TEST(coneNames, ByDistanceFromTheCentre)
         double x, y;
         const char* name;
     };
-    const row rows[] = { { 50, 50, "Cap middle" }, { 51, 50, "Cap middle" }, { 60, 50, "Cap" }, { 64, 50, "Cap" },
-                         { 65, 50, "Cone inner" }, { 70, 50, "Cone inner" }, { 50, 79, "Cone middle" },
-                         { 89, 50, "Cone outer" }, { 90, 50, "Outside cone" } };
+    const row rows[] = { { 50, 50, "Cap middle" },  { 51, 50, "Cap middle" }, { 60, 50, "Cap" },
+                         { 64, 50, "Cap" },         { 65, 50, "Cone inner" }, { 70, 50, "Cone inner" },
+                         { 50, 79, "Cone middle" }, { 89, 50, "Cone outer" }, { 90, 50, "Outside cone" } };
     for (const auto& r : rows)
         EXPECT_EQ(jControlCab::coneName(r.x, r.y), r.name) << r.x << "," << r.y;
     EXPECT_EQ(jControlCab::parsePos("25, 75"), juce::Point<double>(25, 75));
@@ -208,8 +210,9 @@ TEST(coneNames, ByDistanceFromTheCentre)
 
 TEST_F(listTest, CabinetPickerShowsAShippedCabinetOnTheGenericCone)
 {
-    auto& p = f.build(panelSkin("<jControlCab x=\"10\" y=\"10\" MapName=\"CAB\" MapName2nd=\"REC\" bUseInfo2=\"1\"/>"
-                                "<jControlMikes x=\"150\" MapName=\"MIC\" bGlassyHighlight=\"1\"/>"));
+    auto& p =
+        f.build(panelSkin("<jControlCab x=\"10\" y=\"10\" MapName=\"CAB\" MapName2nd=\"REC\" bUseInfo2=\"1\"/>"
+                          "<jControlMikes x=\"150\" MapName=\"MIC\" bGlassyHighlight=\"1\"/>"));
     auto* cab = f.control<jControlCab>(0);
     auto* mic = f.control<jControlMikes>(1);
     ASSERT_TRUE(cab && mic);
@@ -252,8 +255,14 @@ TEST_F(listTest, CabinetPositionsHoverClickAndOwnPicture)
            "<cabinet><recording number=\"1\" pos=\"25, 75\"/><recording number=\"2\" pos=\"25,75\"/>"
            "<recording number=\"3\" percent_x=\"50\" percent_y=\"50\" distance=\"1\"/>"
            "<recording number=\"1\" pos=\"80, 40\"/></cabinet>");
-    auto& p = f.build(panelSkin("<jControlCab MapName=\"CAB\" MapName2nd=\"REC\" bUseInfo2=\"1\" bUseInfo1=\"1\" cx=\"200\" cy=\"200\" cTopLabel=\"/" + d.name + "/\"/>"
-                                "<jControlCab y=\"250\" MapName=\"CAB\" MapName2nd=\"REC\" bUseInfo2=\"1\" cx=\"200\" cy=\"200\" cTopLabel=\"" + d.name + "\"/>"));
+    auto& p =
+        f.build(panelSkin("<jControlCab MapName=\"CAB\" MapName2nd=\"REC\" bUseInfo2=\"1\" bUseInfo1=\"1\" cx=\"200\" "
+                          "cy=\"200\" cTopLabel=\"/"
+                          + d.name
+                          + "/\"/>"
+                            "<jControlCab y=\"250\" MapName=\"CAB\" MapName2nd=\"REC\" bUseInfo2=\"1\" cx=\"200\" "
+                            "cy=\"200\" cTopLabel=\""
+                          + d.name + "\"/>"));
     auto* own = f.control<jControlCab>(0);
     auto* cone = f.control<jControlCab>(1);
     ASSERT_TRUE(own && cone);
@@ -271,7 +280,7 @@ TEST_F(listTest, CabinetPositionsHoverClickAndOwnPicture)
     EXPECT_NEAR(pos.at(1).x, 160.0f, 0.01f);   // the later element of number 1 wins
     EXPECT_NEAR(pos.at(1).y, 90.0f, 0.01f);
     EXPECT_NEAR(pos.at(2).x, 50.0f, 0.01f);
-    EXPECT_NEAR(pos.at(2).y, 75.0f, 0.01f);    // "25,75": y equals x
+    EXPECT_NEAR(pos.at(2).y, 75.0f, 0.01f);   // "25,75": y equals x
     EXPECT_EQ(pos.at(3).name, "");
     EXPECT_EQ(cone->getPositions().at(3).name, "Cap middle (1.0 inches from grill)");
 

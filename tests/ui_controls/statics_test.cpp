@@ -7,12 +7,14 @@ struct staticTest : ::testing::Test
     void SetUp() override { ensureSharedFolder(); }
     skinFixture f;
 };
-} // namespace
+}   // namespace
 
 TEST_F(staticTest, GroupFrameTitleGapAndClickThrough)
 {
-    f.build(panelSkin("<jControlGroup cx=\"200\" cy=\"100\" colLabel=\"ff00ff00\" fAmount=\"2\" fAmount2=\"5\" fLabelSize=\"12\" cTopLabel=\"DRIVE\"/>"
-                      "<jControlGroup y=\"120\" cx=\"200\" cy=\"100\" colLabel=\"ff00ff00\" fLabelSize=\"12\"/>"));
+    f.build(
+        panelSkin("<jControlGroup cx=\"200\" cy=\"100\" colLabel=\"ff00ff00\" fAmount=\"2\" fAmount2=\"5\" "
+                  "fLabelSize=\"12\" cTopLabel=\"DRIVE\"/>"
+                  "<jControlGroup y=\"120\" cx=\"200\" cy=\"100\" colLabel=\"ff00ff00\" fLabelSize=\"12\"/>"));
     auto* titled = f.control<jControlGroup>(0);
     auto* plain = f.control<jControlGroup>(1);
     ASSERT_TRUE(titled && plain);
@@ -39,9 +41,10 @@ TEST_F(staticTest, GroupFrameTitleGapAndClickThrough)
 
 TEST_F(staticTest, ColouredFieldSquareOrRounded)
 {
-    f.build(panelSkin("<jControlColouredField cx=\"40\" cy=\"40\" colLabel=\"800000ff\" fAmount2=\"0.05\"/>"
-                      "<jControlColouredField x=\"50\" cx=\"40\" cy=\"40\" colLabel=\"ff0000ff\" fAmount2=\"8\"/>"
-                      "<jControlColouredField x=\"100\"/>"));
+    f.build(
+        panelSkin("<jControlColouredField cx=\"40\" cy=\"40\" colLabel=\"800000ff\" fAmount2=\"0.05\"/>"
+                  "<jControlColouredField x=\"50\" cx=\"40\" cy=\"40\" colLabel=\"ff0000ff\" fAmount2=\"8\"/>"
+                  "<jControlColouredField x=\"100\"/>"));
     auto* square = f.control<jControlColouredField>(0);
     auto* round = f.control<jControlColouredField>(1);
     auto* plain = f.control<jControlColouredField>(2);
@@ -74,11 +77,13 @@ TEST_F(staticTest, SlideshowShowsFadesAndCycles)
 {
     f.files.addPng("s1.png", solidImage(100, 100, juce::Colours::red));
     f.files.addPng("s2.png", solidImage(100, 100, juce::Colours::blue));
-    f.files.addText("show.xml", "<slideshow fade_type=\"2\"><slide filename=\"s1.png\" display_ms=\"700\" fade_away_ms=\"500\"/>"
-                                "<other/><slide filename=\"s2.png\"/></slideshow>");
+    f.files.addText("show.xml",
+                    "<slideshow fade_type=\"2\"><slide filename=\"s1.png\" display_ms=\"700\" fade_away_ms=\"500\"/>"
+                    "<other/><slide filename=\"s2.png\"/></slideshow>");
     f.files.addText("bad.xml", "<show><slide filename=\"s1.png\"/></show>");
-    f.build(panelSkin("<jControlSlideshow bg=\"show.xml\"/><jControlSlideshow x=\"120\" bg=\"missing.xml\"/>"
-                      "<jControlSlideshow x=\"240\" bg=\"bad.xml\"/>"));
+    f.build(
+        panelSkin("<jControlSlideshow bg=\"show.xml\"/><jControlSlideshow x=\"120\" bg=\"missing.xml\"/>"
+                  "<jControlSlideshow x=\"240\" bg=\"bad.xml\"/>"));
     auto* s = f.control<jControlSlideshow>(0);
     auto* missing = f.control<jControlSlideshow>(1);
     auto* bad = f.control<jControlSlideshow>(2);

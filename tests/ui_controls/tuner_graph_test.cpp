@@ -30,7 +30,7 @@ struct tunerTest : ::testing::Test
 };
 
 const char* standard = "Standard: E2 A2 D3 G3 B3 E4";
-} // namespace
+}   // namespace
 
 TEST_F(tunerTest, NoteTableFollowsTheReference)
 {
@@ -59,8 +59,8 @@ TEST_F(tunerTest, InTuneSharpAndFlatNotes)
         int lit;
     };
     // The window of a string runs from 0.9718 to 1.029 of its frequency.
-    const row rows[] = { { 110.5, 1 }, { 110.0 * 1.028, 1 }, { 110.0 * 0.972, 1 }, { 110.0 * 1.031, -1 },
-                         { 100.0, -1 }, { 82.41, 0 }, { 329.63, 5 }, { 20.0, -1 } };
+    const row rows[] = { { 110.5, 1 },  { 110.0 * 1.028, 1 }, { 110.0 * 0.972, 1 }, { 110.0 * 1.031, -1 },
+                         { 100.0, -1 }, { 82.41, 0 },         { 329.63, 5 },        { 20.0, -1 } };
     for (const auto& r : rows)
     {
         SCOPED_TRACE(r.frequency);
@@ -86,8 +86,9 @@ TEST_F(tunerTest, InTuneSharpAndFlatNotes)
     EXPECT_GT(x, t->lampLeft(0) + d);
     EXPECT_LT(x, t->lampLeft(1));
     const double e2 = 82.4068892282175, a2 = 110.0;
-    const double expected = t->lampLeft(0) + d
-                            + (100.0 - e2 * 1.029) / (a2 * 0.9718172983479106 - e2 * 1.029) * (t->lampLeft(1) - t->lampLeft(0) - d);
+    const double expected =
+        t->lampLeft(0) + d
+        + (100.0 - e2 * 1.029) / (a2 * 0.9718172983479106 - e2 * 1.029) * (t->lampLeft(1) - t->lampLeft(0) - d);
     EXPECT_NEAR(x, expected, 1e-6);
     const auto& dotted = rendered(*t);
     const auto dot = dotted.getPixelAt((int) x, 30);
@@ -122,7 +123,8 @@ struct graphTest : ::testing::Test
     void SetUp() override { ensureSharedFolder(); }
     jGraph* graph(const juce::String& extra = {})
     {
-        f.build(panelSkin("<jGraph x=\"0\" y=\"0\" cx=\"300\" cy=\"200\" MapName=\"S1\" MapName2nd=\"S2\" " + extra + "/>"));
+        f.build(panelSkin("<jGraph x=\"0\" y=\"0\" cx=\"300\" cy=\"200\" MapName=\"S1\" MapName2nd=\"S2\" " + extra
+                          + "/>"));
         return f.control<jGraph>(0);
     }
     static juce::var block(const std::vector<float>& v)
@@ -131,7 +133,7 @@ struct graphTest : ::testing::Test
     }
     skinFixture f;
 };
-} // namespace
+}   // namespace
 
 TEST_F(graphTest, LogFrequencyAxis)
 {
@@ -169,8 +171,8 @@ TEST_F(graphTest, FormatsAndCurvesFromPolledBlocks)
         double x;
         const char* text;
     };
-    const row rows[] = { { 1500.0, "1.500k" }, { 0.5, "500.000m" }, { 0.0, "0.0" }, { 0.0002, "200.000u" },
-                         { -2.5, "-2.500" }, { 3.0e6, "3.000M" }, { 4.0e9, "4.000G" } };
+    const row rows[] = { { 1500.0, "1.500k" }, { 0.5, "500.000m" }, { 0.0, "0.0" },     { 0.0002, "200.000u" },
+                         { -2.5, "-2.500" },   { 3.0e6, "3.000M" }, { 4.0e9, "4.000G" } };
     for (const auto& r : rows)
         EXPECT_EQ(jGraph::formatWithPrefix(r.x), r.text);
 
@@ -259,7 +261,8 @@ TEST_F(graphTest, LevelRangeFromTheSkinOrFixedWithoutAutoRange)
         const char* attributes;
         float lo, hi;
     };
-    const row rows[] = { { "bUseInfo1=\"0\"", 0.0f, 1.0f }, { "bUseInfo1=\"0\" fMin=\"-60\" fMax=\"6\"", -60.0f, 6.0f } };
+    const row rows[] = { { "bUseInfo1=\"0\"", 0.0f, 1.0f },
+                         { "bUseInfo1=\"0\" fMin=\"-60\" fMax=\"6\"", -60.0f, 6.0f } };
     for (const auto& r : rows)
     {
         SCOPED_TRACE(r.attributes);

@@ -24,7 +24,7 @@ std::size_t onset(const std::vector<float>& y, std::size_t skip, float fraction)
     return y.size();
 }
 
-} // namespace
+}   // namespace
 
 TEST(BbdDelay, IsRegisteredUnderItsTypeNameWithItsRecord)
 {
@@ -41,9 +41,9 @@ TEST(BbdDelay, ParametersInOrderWithTheirDefaults)
 {
     VORK_BBDDelay core;
     const std::pair<const char*, double> expected[] = {
-        { "fDelay", 335 },    { "fFeedback", 0.4 }, { "fMix", 0.45 }, { "fInGain", 0.707 }, { "fLFOSpeed", 3.31 },
-        { "fLFODepth", 0 },   { "iSync", 0 },       { "iHiss", 0 },   { "iTails", 0 },      { "fTempo", 120 },
-        { "iSyncIndex", 10 },
+        { "fDelay", 335 },     { "fFeedback", 0.4 }, { "fMix", 0.45 },     { "fInGain", 0.707 },
+        { "fLFOSpeed", 3.31 }, { "fLFODepth", 0 },   { "iSync", 0 },       { "iHiss", 0 },
+        { "iTails", 0 },       { "fTempo", 120 },    { "iSyncIndex", 10 },
     };
     const auto list = core.getParameters();
     ASSERT_EQ(list.size(), std::size(expected));

@@ -29,7 +29,7 @@ float settle(VORK_Compressor& c, float x, int n)
     }
     return y;
 }
-} // namespace
+}   // namespace
 
 TEST(VorkCompressor, CoefficientsCoverNinetyPercentOfAStepInTheGivenTime)
 {
@@ -57,10 +57,10 @@ TEST(VorkCompressor, AboveTheThresholdTheExcessIsDividedByTheRatio)
     {
         float threshold, ratio, input, output;
     } cases[] = {
-        { 0.2f, 20.0f, 1.0f, 0.24f },    // (1 + (5 - 1) / 20) / 5
-        { 0.2f, 20.0f, 0.1f, 0.1f },     // below: gain exactly 1
+        { 0.2f, 20.0f, 1.0f, 0.24f },   // (1 + (5 - 1) / 20) / 5
+        { 0.2f, 20.0f, 0.1f, 0.1f },    // below: gain exactly 1
         { 0.5f, 4.0f, 1.0f, 0.625f },
-        { 0.2f, 20.0f, 0.0f, 0.0f },     // silence
+        { 0.2f, 20.0f, 0.0f, 0.0f },   // silence
     };
     for (const auto& k : cases)
     {

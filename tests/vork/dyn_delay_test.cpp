@@ -32,7 +32,7 @@ double wetLevel(VORK_DynDelay& core)
     }
     return std::sqrt(sum / n);
 }
-} // namespace
+}   // namespace
 
 TEST(DynamicDelay, IsRegisteredWithItsRecord)
 {

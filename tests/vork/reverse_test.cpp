@@ -18,7 +18,7 @@ void passFilters(VORK_Reverse& core)
             b->b1 = b->b2 = b->a1 = b->a2 = 0.0f;
         }
 }
-} // namespace
+}   // namespace
 
 TEST(ReverseEffect, IsRegisteredWithItsRecordAndParameters)
 {
@@ -29,9 +29,9 @@ TEST(ReverseEffect, IsRegisteredWithItsRecordAndParameters)
     EXPECT_EQ(r->description, "Reverse Effect Circuit");
     EXPECT_EQ(r->version, "220720");
     VORK_Reverse core;
-    const std::pair<const char*, double> expected[] = { { "fDelay", 300 },  { "fFeedback", 0.5 }, { "fMix", 0.3 },
-                                                        { "fLowCut", 20 },  { "fHighCut", 20000 }, { "iSync", 0 },
-                                                        { "iTails", 0 },    { "iSyncIndex", 10 }, { "fTempo", 120 } };
+    const std::pair<const char*, double> expected[] = { { "fDelay", 300 }, { "fFeedback", 0.5 },  { "fMix", 0.3 },
+                                                        { "fLowCut", 20 }, { "fHighCut", 20000 }, { "iSync", 0 },
+                                                        { "iTails", 0 },   { "iSyncIndex", 10 },  { "fTempo", 120 } };
     const auto list = core.getParameters();
     ASSERT_EQ(list.size(), std::size(expected));
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -46,7 +46,9 @@ TEST(ReverseEffect, MixCurveAndChunkGeometry)
     const struct
     {
         float mix, dry, wet;
-    } mixes[] = { { 0.3f, 0.9603f, 0.5859f }, { 0.5f, 0.8090f, 1.2343f }, { 1.0f, 0.0f, 2.1f }, { 0.0f, 1.0f, 0.000386f } };
+    } mixes[] = {
+        { 0.3f, 0.9603f, 0.5859f }, { 0.5f, 0.8090f, 1.2343f }, { 1.0f, 0.0f, 2.1f }, { 0.0f, 1.0f, 0.000386f }
+    };
     for (const auto& k : mixes)
     {
         VORK_Reverse core;

@@ -42,7 +42,7 @@ struct springReverb : ::testing::Test
 };
 using precisions = ::testing::Types<float, double>;
 TYPED_TEST_SUITE(springReverb, precisions);
-} // namespace
+}   // namespace
 
 TEST(SpringReverb, IsRegisteredUnderItsTypeNameWithItsRecord)
 {
@@ -75,9 +75,11 @@ TYPED_TEST(springReverb, LineLengthsBuffersAndLossGainsFollowTheRate)
         std::uint64_t lengths[16];
         std::uint64_t buffers[3];
     } cases[] = {
-        { 44100.0f, { 590, 635, 679, 654, 1997, 2251, 2683, 3064, 746, 820, 894, 869, 2318, 2646, 3072, 3892 },
+        { 44100.0f,
+          { 590, 635, 679, 654, 1997, 2251, 2683, 3064, 746, 820, 894, 869, 2318, 2646, 3072, 3892 },
           { 2206, 4411, 6616 } },
-        { 48000.0f, { 642, 691, 739, 711, 2174, 2450, 2921, 3335, 812, 892, 973, 946, 2523, 2880, 3344, 4237 },
+        { 48000.0f,
+          { 642, 691, 739, 711, 2174, 2450, 2921, 3335, 812, 892, 973, 946, 2523, 2880, 3344, 4237 },
           { 2401, 4801, 7201 } },
     };
     for (const auto& k : cases)
@@ -151,9 +153,10 @@ TYPED_TEST(springReverb, Rt60FromTheEnergyDecayCurveFollowsTheDecaySetting)
             const double right = vt::rt60(vt::band(out.right, fs, 500.0), fs);
             const double broad = vt::rt60(out.left, fs);
             const double c = vt::correlation(out.left, out.right, static_cast<std::size_t>(0.05 * fs));
-            std::printf("spring reverb %s, %.0f Hz, fDecay %.1f: RT60 at 500 Hz %.2f s left, %.2f s right "
-                        "(set %.2f s), broadband %.2f s, L/R correlation %.3f\n",
-                        sizeof(TypeParam) == 4 ? "float" : "double", fs, decay, left, right, nominal, broad, c);
+            std::printf(
+                "spring reverb %s, %.0f Hz, fDecay %.1f: RT60 at 500 Hz %.2f s left, %.2f s right "
+                "(set %.2f s), broadband %.2f s, L/R correlation %.3f\n",
+                sizeof(TypeParam) == 4 ? "float" : "double", fs, decay, left, right, nominal, broad, c);
             EXPECT_NEAR(left, nominal, 0.1 * nominal);
             EXPECT_NEAR(right, nominal, 0.1 * nominal);
             EXPECT_LT(std::fabs(c), 0.3);

@@ -38,7 +38,7 @@ std::size_t firstEcho(VORK_TapeDelay& core, float fs, float seconds)
         core.processMono(s);
     return onset(x, 16);
 }
-} // namespace
+}   // namespace
 
 TEST(TapeDelay, IsRegisteredUnderItsTypeNameWithItsRecord)
 {
@@ -54,10 +54,11 @@ TEST(TapeDelay, IsRegisteredUnderItsTypeNameWithItsRecord)
 TEST(TapeDelay, ParametersInOrderWithTheirDefaults)
 {
     VORK_TapeDelay core;
-    const std::pair<const char*, double> expected[] = { { "fDelay", 300 },     { "fFeedback", 0.5 }, { "fRecordLevel", 0.5 },
-                                                        { "fMix", 0.5 },       { "fHeadTilt", 0.5 }, { "fWow", 0.175 },
-                                                        { "iHiss", 0 },        { "iSync", 0 },       { "iSyncIndex_1", 10 },
-                                                        { "iTails", 0 },       { "fTempo", 120 } };
+    const std::pair<const char*, double> expected[] = {
+        { "fDelay", 300 },      { "fFeedback", 0.5 }, { "fRecordLevel", 0.5 }, { "fMix", 0.5 },
+        { "fHeadTilt", 0.5 },   { "fWow", 0.175 },    { "iHiss", 0 },          { "iSync", 0 },
+        { "iSyncIndex_1", 10 }, { "iTails", 0 },      { "fTempo", 120 }
+    };
     const auto list = core.getParameters();
     ASSERT_EQ(list.size(), std::size(expected));
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -136,8 +137,8 @@ TEST(TapeDelay, SyncedDelayFollowsTheTempoWithinItsBounds)
     {
         float tempo, index, ms;
     } cases[] = {
-        { 120, 10, 500 }, { 120, 7, 250 }, { 120, 0, 20 },   // 15.625 raised to 20
-        { 30, 16, 2400 },                                    // 8000 lowered
+        { 120, 10, 500 },  { 120, 7, 250 },   { 120, 0, 20 },   // 15.625 raised to 20
+        { 30, 16, 2400 },                                       // 8000 lowered
         { 120, 17, 2000 }, { 120, -1, 2000 }, { 120, 10.9f, 500 }, { 0, 10, 2400 },
     };
     for (const auto& k : cases)

@@ -62,4 +62,4 @@ inline double correlation(const std::vector<float>& a, const std::vector<float>&
     }
     return aa > 0.0 && bb > 0.0 ? ab / std::sqrt(aa * bb) : 0.0;
 }
-} // namespace vt
+}   // namespace vt

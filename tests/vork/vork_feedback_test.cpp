@@ -29,7 +29,10 @@ const feedbackRow feedbackRows[] = {
     { "DynDelayVORK_circuit", { { "fFeedback", 1.0 }, { "fMix", 1.0 }, { "fDelay", 100.0 } }, true },
 };
 
-void PrintTo(const feedbackRow& row, std::ostream* os) { *os << row.typeName; }
+void PrintTo(const feedbackRow& row, std::ostream* os)
+{
+    *os << row.typeName;
+}
 
 double energy(const std::vector<float>& v, std::size_t from, std::size_t to)
 {
@@ -42,7 +45,7 @@ double energy(const std::vector<float>& v, std::size_t from, std::size_t to)
 struct largestFeedback : ::testing::TestWithParam<std::tuple<feedbackRow, bool>>
 {
 };
-} // namespace
+}   // namespace
 
 TEST_P(largestFeedback, TheTailStaysBoundedAndDiesAwayWhereTheModelDoesNotRunAway)
 {

@@ -17,7 +17,7 @@ double crossingRate(const std::vector<float>& y, std::size_t from, std::size_t t
             ++n;
     return n * fs / static_cast<double>(to - from) / 2.0;
 }
-} // namespace
+}   // namespace
 
 TEST(WarpDelay, IsRegisteredWithItsRecordAndBuiltFor44100)
 {
@@ -63,8 +63,8 @@ TEST(WarpDelay, MixLawAndTheLiveSignalAtWarpZero)
 
 TEST(WarpDelay, SyncedTimesAt120Bpm)
 {
-    const float expected[17] = { 200, 200, 200, 200, 200, 200, 200, 250, 333.33334f, 375, 500, 666.6667f, 750, 1000,
-                                 1250, 1500, 2000 };
+    const float expected[17] = { 200, 200, 200,       200, 200,  200,  200,  250, 333.33334f,
+                                 375, 500, 666.6667f, 750, 1000, 1250, 1500, 2000 };
     for (int i = 0; i < 17; ++i)
     {
         VORK_WarpDelay core;

@@ -24,7 +24,7 @@ std::size_t onset(const std::vector<float>& y, std::size_t skip)
     return y.size();
 }
 
-} // namespace
+}   // namespace
 
 TEST(ZylDelay, IsRegisteredUnderItsTypeNameWithItsRecord)
 {
@@ -41,11 +41,11 @@ TEST(ZylDelay, ParametersInOrderWithTheirDefaults)
 {
     VORK_ZylDelay core;
     const std::pair<const char*, double> expected[] = {
-        { "fDelay", 300 },      { "fRatio", 0.5 },   { "fFeedback", 0.3 },  { "fFeedbackLPF", 14300 },
-        { "fFdbkResFreq", 2575 }, { "fFdbkFilterReso", 0.5 }, { "fWidth", 1 }, { "fLowCuth", 200 },
-        { "fMix", 0.35 },       { "fFdbkComp", -18 }, { "fFdbkIn", 0 },     { "fFdbkOut", 0 },
-        { "fLFODepth", 0 },     { "fLFORate", 0.3 },  { "iLowCutFB", 0 },   { "iFBClip", 0 },
-        { "iSync", 0 },         { "iSyncIndex_1", 10 }, { "iTails", 0 },    { "fTempo", 120 },
+        { "fDelay", 300 },        { "fRatio", 0.5 },          { "fFeedback", 0.3 }, { "fFeedbackLPF", 14300 },
+        { "fFdbkResFreq", 2575 }, { "fFdbkFilterReso", 0.5 }, { "fWidth", 1 },      { "fLowCuth", 200 },
+        { "fMix", 0.35 },         { "fFdbkComp", -18 },       { "fFdbkIn", 0 },     { "fFdbkOut", 0 },
+        { "fLFODepth", 0 },       { "fLFORate", 0.3 },        { "iLowCutFB", 0 },   { "iFBClip", 0 },
+        { "iSync", 0 },           { "iSyncIndex_1", 10 },     { "iTails", 0 },      { "fTempo", 120 },
     };
     const auto list = core.getParameters();
     ASSERT_EQ(list.size(), std::size(expected));
@@ -69,9 +69,9 @@ TEST(ZylDelay, TheRatioShortensOneSideAndLinksTheFeedbackToTheLongerLine)
     } cases[] = {
         { 0.5f, 13230, 13230, false, 1.0f, 1.0f },
         { 0.495f, 13230, 13230, false, 1.0f, 1.0f },
-        { 0.0f, 6615, 13230, true, 1.0f, 0.65f },      // w = 1, P = 0.3
+        { 0.0f, 6615, 13230, true, 1.0f, 0.65f },   // w = 1, P = 0.3
         { 1.0f, 13230, 6615, true, 0.65f, 1.0f },
-        { 0.25f, 9956, 13230, true, 1.0f, 0.0f },      // right gain checked by the law below
+        { 0.25f, 9956, 13230, true, 1.0f, 0.0f },   // right gain checked by the law below
     };
     for (const auto& k : cases)
     {

@@ -34,7 +34,7 @@ void integerEntry(jControl& c, int lo, int hi)
         e.iMax = hi;
     }
 }
-} // namespace
+}   // namespace
 
 juce::String startProgram(const juce::StringArray& arguments)
 {

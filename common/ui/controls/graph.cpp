@@ -80,8 +80,11 @@ juce::String jGraph::formatWithPrefix(double x)
         double below, factor;
         const char* letter;
     };
-    static const step steps[] = { { 0.001, 1000000.0, "u" }, { 1.0, 1000.0, "m" }, { 1000.0, 1.0, "" },
-                                  { 1000000.0, 0.001, "k" }, { 1000000000.0, 0.000001, "M" } };
+    static const step steps[] = { { 0.001, 1000000.0, "u" },
+                                  { 1.0, 1000.0, "m" },
+                                  { 1000.0, 1.0, "" },
+                                  { 1000000.0, 0.001, "k" },
+                                  { 1000000000.0, 0.000001, "M" } };
     for (const auto& s : steps)
         if (a < s.below)
             return juce::String::formatted("%.3f", x * s.factor) + s.letter;
@@ -250,8 +253,8 @@ void jGraph::takeBlock(int entry, int index, juce::Colour colour)
 
 void jGraph::renderImage()
 {
-    if (gridImage.isValid() && (gridImage.getWidth() != renderedImage.getWidth()
-                                || gridImage.getHeight() != renderedImage.getHeight()))
+    if (gridImage.isValid()
+        && (gridImage.getWidth() != renderedImage.getWidth() || gridImage.getHeight() != renderedImage.getHeight()))
         gridDirty = true;
     takeBlock(0, 0, juce::Colour(0xFF22FF44u));
     if (getEntries().size() > 1 && getEntries()[1].mapName.isNotEmpty())
@@ -276,8 +279,8 @@ void jGraph::renderImage()
                 buildPoints(t);
             g.setColour(t.colour);
             for (size_t i = 1; i < t.points.size(); ++i)
-                g.drawLine(t.points[i - 1].x + left, t.points[i - 1].y + top, t.points[i].x + left,
-                           t.points[i].y + top, 0.5f);
+                g.drawLine(t.points[i - 1].x + left, t.points[i - 1].y + top, t.points[i].x + left, t.points[i].y + top,
+                           0.5f);
         }
     }
     drawBevelledFace(renderedImage);
@@ -290,8 +293,10 @@ void jGraph::paintOverlay(juce::Graphics& g)
     const auto r = juce::Rectangle<int>(dragStart, dragEnd).toFloat();
     const float dash[] = { 4.0f, 4.0f };
     g.setColour(juce::Colour(0xC0AAAAFFu));
-    const juce::Line<float> edges[] = { { r.getTopLeft(), r.getTopRight() }, { r.getTopRight(), r.getBottomRight() },
-                                        { r.getBottomRight(), r.getBottomLeft() }, { r.getBottomLeft(), r.getTopLeft() } };
+    const juce::Line<float> edges[] = { { r.getTopLeft(), r.getTopRight() },
+                                        { r.getTopRight(), r.getBottomRight() },
+                                        { r.getBottomRight(), r.getBottomLeft() },
+                                        { r.getBottomLeft(), r.getTopLeft() } };
     for (const auto& l : edges)
         g.drawDashedLine(l, dash, 2, 1.0f);
 }

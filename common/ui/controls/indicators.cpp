@@ -90,7 +90,7 @@ juce::Image clearedImage(int w, int h)
 {
     return juce::Image(juce::Image::ARGB, juce::jmax(1, w), juce::jmax(1, h), true, juce::SoftwareImageType());
 }
-} // namespace
+}   // namespace
 
 double evaluateIndicatorExpression(const juce::String& expression, const juce::var& value, juce::String& error)
 {
@@ -255,8 +255,8 @@ void jControlLED::renderImage()
                     hidden.add(child);
                 }
             }
-            unlitComposite = parent->createComponentSnapshot(getBounds(), false, 1.0f)
-                                 .convertedToFormat(juce::Image::ARGB);
+            unlitComposite =
+                parent->createComponentSnapshot(getBounds(), false, 1.0f).convertedToFormat(juce::Image::ARGB);
         }
         if (! unlitComposite.isValid() || unlitComposite.getWidth() != w || unlitComposite.getHeight() != h)
             unlitComposite = clearedImage(w, h);
@@ -422,8 +422,8 @@ void jControlDiscreteMeter::renderImage()
                 g.fillRoundedRectangle(r, 0.5f * k);
                 if (lit)
                 {
-                    g.setGradientFill(juce::ColourGradient(colour.withAlpha(0.06f), r.getCentre(), colour.withAlpha(0.0f),
-                                                           { 0.0f, 0.0f }, true));
+                    g.setGradientFill(juce::ColourGradient(colour.withAlpha(0.06f), r.getCentre(),
+                                                           colour.withAlpha(0.0f), { 0.0f, 0.0f }, true));
                     g.fillEllipse(r.expanded(m));
                 }
             }

@@ -242,10 +242,10 @@ void readListLook(jControlComboBoxText* c, juce::XmlElement* e)
 {
     c->box.setEditableText(! c->indexBased && e->getBoolAttribute("bUseInfo3", false));
     c->box.setJustificationType(e->getBoolAttribute("bUseInfo2", true) ? juce::Justification::centredLeft
-                                                                        : juce::Justification::centredRight);
+                                                                       : juce::Justification::centredRight);
     setControlBounds(c, *e, 100, 22);
 }
-} // namespace
+}   // namespace
 
 jControl* readComboBoxText(jControlPanel* panel, jSimpleArchive*, juce::XmlElement* e)
 {

@@ -122,7 +122,8 @@ void jControlCab::renderImage()
             if (auto xml = text.isNotEmpty() ? juce::parseXML(text) : nullptr)
                 for (auto* r : xml->getChildWithTagNameIterator("recording"))
                 {
-                    juce::Point<double> p(r->getDoubleAttribute("percent_x", 0.0), r->getDoubleAttribute("percent_y", 0.0));
+                    juce::Point<double> p(r->getDoubleAttribute("percent_x", 0.0),
+                                          r->getDoubleAttribute("percent_y", 0.0));
                     if (r->hasAttribute("pos"))
                         p = parsePos(r->getStringAttribute("pos"));
                     position q;

@@ -53,8 +53,9 @@ jControl* readGroup(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElem
     if (panel != nullptr)
         tf = panel->loadTypeface(e->getStringAttribute("typeface"), true, archive);
     c->setLook(readSkinColour(e->getStringAttribute("colLabel", "0xff000000")),
-               (float) (e->getDoubleAttribute("fAmount", 2.0) * s), (float) (e->getDoubleAttribute("fAmount2", 5.0) * s),
-               e->getStringAttribute("cTopLabel"), tf, e->getDoubleAttribute("fLabelSize", 0.0) * s);
+               (float) (e->getDoubleAttribute("fAmount", 2.0) * s),
+               (float) (e->getDoubleAttribute("fAmount2", 5.0) * s), e->getStringAttribute("cTopLabel"), tf,
+               e->getDoubleAttribute("fLabelSize", 0.0) * s);
     return c;
 }
 

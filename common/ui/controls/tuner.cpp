@@ -23,7 +23,7 @@ double interpolate(const std::vector<juce::Point<double>>& p, double x)
         }
     return p.back().y;
 }
-} // namespace
+}   // namespace
 
 jControlTunerUI::jControlTunerUI() = default;
 
@@ -96,7 +96,8 @@ int jControlTunerUI::litString() const
 {
     int lit = -1;
     for (int i = 0; i < (int) strings.size(); ++i)
-        if (frequency >= strings[(size_t) i].frequency * windowBelow && frequency <= strings[(size_t) i].frequency * windowAbove)
+        if (frequency >= strings[(size_t) i].frequency * windowBelow
+            && frequency <= strings[(size_t) i].frequency * windowAbove)
             lit = i;
     return lit;
 }

@@ -7,7 +7,7 @@ const char* const productName = "Tarnwick";
 const char* const version = "5.1.2";
 const int buildNumber = 578;
 const char* const platform = "64 bit";
-} // namespace
+}   // namespace
 
 AboutModal::AboutModal(juce::Component* host, jSimpleArchive* a)
     : jpseudomodaldialog(host, nullptr, a, juce::String("About ") + productName, {}, {}, {}, {}, {}, {}, true),
