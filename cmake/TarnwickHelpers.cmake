@@ -1,3 +1,66 @@
+# Precompiled headers: the JUCE module headers the project includes, GoogleTest and the
+# standard headers, parsed once per kind of target instead of in every source file.
+option(TW_PCH "Precompile the JUCE, GoogleTest and standard headers" ON)
+set(TW_PCH_HEADERS
+  <juce_core/juce_core.h>
+  <juce_events/juce_events.h>
+  <juce_data_structures/juce_data_structures.h>
+  <juce_graphics/juce_graphics.h>
+  <juce_gui_basics/juce_gui_basics.h>
+  <juce_audio_basics/juce_audio_basics.h>
+  <juce_audio_processors/juce_audio_processors.h>
+  <algorithm> <array> <atomic> <cmath> <complex> <cstdint> <functional> <limits>
+  <map> <memory> <mutex> <numbers> <string> <thread> <utility> <vector>)
+
+# tw_use_pch(name KIND)
+#   KIND is lib (static libraries), test or bench (programs). One header per kind is
+#   compiled by a small object library with the same flags and reused by every target
+#   of that kind: GCC takes a precompiled header only where the code generation flags
+#   (-fPIC for libraries, -fPIE for programs) and the macros it uses are the same,
+#   and otherwise parses the headers as if there were none.
+#   Only targets that see JUCE's headers and settings take part.
+function(tw_use_pch name kind)
+  if(NOT TW_PCH)
+    return()
+  endif()
+  set(owner tw_pch_${kind})
+  if(NOT TARGET ${owner})
+    set(headers ${TW_PCH_HEADERS})
+    set(deps tw_juce)
+    if(kind STREQUAL "test")
+      list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+      list(APPEND deps GTest::gtest GTest::gmock)
+    elseif(kind STREQUAL "bench")
+      list(APPEND headers <benchmark/benchmark.h>)
+      list(APPEND deps benchmark::benchmark)
+    endif()
+    set(stub "${PROJECT_BINARY_DIR}/tw_pch/${kind}.cpp")
+    file(CONFIGURE OUTPUT "${stub}" CONTENT "// Owner of the shared precompiled header.\n")
+    add_library(${owner} OBJECT "${stub}")
+    target_link_libraries(${owner} PRIVATE ${deps})
+    if(NOT kind STREQUAL "lib")
+      # Compiled as the programs are.
+      set_target_properties(${owner} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+      target_compile_options(${owner} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+    endif()
+    target_precompile_headers(${owner} PRIVATE ${headers})
+  endif()
+  target_precompile_headers(${name} REUSE_FROM ${owner})
+endfunction()
+
+# True when name or one of the targets in ARGN is JUCE or a library made with tw_add_library
+# over it.
+function(tw_sees_juce out)
+  get_property(juceTargets GLOBAL PROPERTY TW_JUCE_TARGETS)
+  set(result OFF)
+  foreach(dep IN LISTS ARGN)
+    if(dep STREQUAL "tw_juce" OR dep IN_LIST juceTargets)
+      set(result ON)
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
 # tw_add_library(name SOURCES ... [DEPS ...])
 #   A static library of one subsystem folder; its folder is the public include root
 #   (include as "common/archive/jSimpleArchive.h" from the project root).
@@ -6,6 +69,11 @@ function(tw_add_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  tw_sees_juce(juce ${ARG_DEPS})
+  if(juce)
+    set_property(GLOBAL APPEND PROPERTY TW_JUCE_TARGETS ${name})
+    tw_use_pch(${name} lib)
+  endif()
 endfunction()
 
 # tw_link_catalogue(name DEPS...)
@@ -26,6 +94,8 @@ function(tw_add_test name)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tw_test_main GTest::gtest GTest::gmock)
   tw_link_catalogue(${name} ${ARG_DEPS})
+  # Every test program links tw_test_main and through it JUCE.
+  tw_use_pch(${name} test)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "TW_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
@@ -38,4 +108,8 @@ function(tw_add_bench name)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   tw_link_catalogue(${name} ${ARG_DEPS})
+  tw_sees_juce(juce ${ARG_DEPS})
+  if(juce)
+    tw_use_pch(${name} bench)
+  endif()
 endfunction()

@@ -68,3 +68,8 @@ target_compile_definitions(tw_juce INTERFACE
   $<TARGET_PROPERTY:tw_juce,COMPILE_DEFINITIONS>)
 # JUCE's own sources warn a lot; they are not ours to fix.
 target_compile_options(tw_juce PRIVATE -w)
+# In the sanitizer build JUCE's largest module source is the longest single step of
+# the build; line tables are enough for its frames in a report and cost a fifth less.
+if(TW_SANITIZE)
+  target_compile_options(tw_juce PRIVATE -g1)
+endif()

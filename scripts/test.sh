@@ -4,6 +4,9 @@
 # test again in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# ccache takes the precompiled headers only when it may ignore their macros and
+# time stamps (cmake/TarnwickHelpers.cmake).
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 
 bash scripts/install-deps.sh
 bash scripts/check-format.sh
