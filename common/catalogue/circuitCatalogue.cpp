@@ -9,6 +9,8 @@ void registerPowerStageCircuits(circuitRegistry& registry);
 void registerPowerSupplyCircuits(circuitRegistry& registry);
 // the digital utility, modulation and dynamics circuits (common/digital)
 void registerDigitalCircuits(circuitRegistry& registry);
+// the VORK dynamics, EQ and utility effects (common/vork/VORK_Dyn*)
+void registerVorkDynamicsCircuits(circuitRegistry& registry);
 
 void registerCatalogueCircuits(circuitRegistry& registry)
 {
@@ -29,6 +31,7 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerDiodeGateAndPhaserCircuits(registry);
     registerDigitalCircuits(registry);
     registerZylReverbVORKCircuit(registry);
+    registerVorkDynamicsCircuits(registry);
 }
 
 namespace
