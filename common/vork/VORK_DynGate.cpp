@@ -128,7 +128,8 @@ T VORK_GateChannel<T>::process(T x, T key) noexcept
 
     T target = T(closedTarget);
     for (int b = 0; b < 6; ++b)
-        if (bandEnvelopes[b].follow(bands[b].process(x)) > filterThresholdInUse)
+        if ((bandEnvelopes[b].level = denormalGuard(bandEnvelopes[b].follow(bands[b].process(x))))
+            > filterThresholdInUse)
         {
             target = T(bandTargets[b]);
             break;

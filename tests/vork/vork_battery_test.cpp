@@ -33,6 +33,7 @@ const vorkModelRow vorkModels[] = {
     { "SideComp_circuit",
       { { "fThreshold", -60, 0, 4 }, { "fAttack", 0.1, 500, 4 }, { "fRelease", 1, 3000, 4 }, { "fRatio", 1, 20, 4 },
         { "fKnee", 0, 30, 3 }, { "fGain", -20, 20, 4 }, { "iSwitchIndex", 0, 1, 1 } }, 1.0 },
+    { "AutoSwell_circuit", { { "fThreshold", 0, 1, 4 }, { "fAttack", 0, 1000, 4 }, { "iMode", 0, 1, 1 } }, 1.0 },
     { "Gate_circuit", { { "fThreshold", -120, 0, 4 }, { "fRelease", 0, 3000, 4 }, { "fFilterThreshold", -120, 0, 4 } }, 1.0 },
     { "GraphicEQ_circuit",
       { { "fLoGain", -12, 12, 4 }, { "fLoMidGain", -12, 12, 4 }, { "fMidGain", -12, 12, 4 }, { "fHiMidGain", -12, 12, 4 },
