@@ -205,6 +205,36 @@ void BM_VorkModulationPerSample48k(benchmark::State& state)
         }
     perSample(state);
 }
+// The dynamics, EQ and utility effects, one row each, run as a module runs them (one
+// call per stereo sample) at 48 kHz; "sec_per_sample" is the time per stereo sample.
+const char* const vorkDynamicsTypes[] = { "DynIIICOMP_circuit", "SideComp_circuit", "AutoSwell_circuit",
+                                          "Gate_circuit", "GraphicEQ_circuit", "ParaEQVORK_circuit" };
+
+void BM_VorkDynamicsPerSampleStereo48k(benchmark::State& state)
+{
+    registerAllCircuitTypes();
+    const bool doublePrecision = state.range(1) != 0;
+    const juce::String type = vorkDynamicsTypes[state.range(0)];
+    std::unique_ptr<II_circuit> c(doublePrecision ? createCircuitDouble(type, 1, juce::ValueTree("circuit"), nullptr, nullptr)
+                                                  : createCircuitFloat(type, 1, juce::ValueTree("circuit"), nullptr, nullptr));
+    c->sampleRate = rate;
+    c->updateFromParameters();
+    c->applyAllParameters();
+    circuitOutputPort source;
+    c->setPinLabel("In", "src");
+    c->connectInput(&source, "src");
+    const auto f = c->getProcessFunction(false);
+    blocks b;
+    for (auto _ : state)
+        for (int i = 0; i < blockSize; ++i)
+        {
+            source.set(b.inL[static_cast<std::size_t>(i)], b.inR[static_cast<std::size_t>(i)]);
+            f();
+            benchmark::DoNotOptimize(c->getOutputPin(0)->value[0]);
+        }
+    state.SetLabel((type + (doublePrecision ? " double" : " float")).toStdString());
+    perSample(state);
+}
 } // namespace
 
 BENCHMARK(BM_JuceReverbStereo48k);
@@ -213,4 +243,6 @@ BENCHMARK(BM_ZylReverbPerSampleStereo48k);
 BENCHMARK(BM_ZylReverbRatioToJuceReverb);
 BENCHMARK(BM_VorkDrivePedalMono48k)->DenseRange(0, static_cast<int>(std::size(drivePedals)) - 1);
 BENCHMARK(BM_VorkModulationPerSample48k)->DenseRange(0, static_cast<int>(std::size(modulationTypes)) - 1);
+BENCHMARK(BM_VorkDynamicsPerSampleStereo48k)
+    ->ArgsProduct({ benchmark::CreateDenseRange(0, static_cast<int>(std::size(vorkDynamicsTypes)) - 1, 1), { 0, 1 } });
 BENCHMARK_MAIN();

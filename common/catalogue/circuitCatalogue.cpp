@@ -9,6 +9,8 @@ void registerPowerStageCircuits(circuitRegistry& registry);
 void registerPowerSupplyCircuits(circuitRegistry& registry);
 // the digital utility, modulation and dynamics circuits (common/digital)
 void registerDigitalCircuits(circuitRegistry& registry);
+// the VORK dynamics, EQ and utility effects (common/vork/VORK_Dyn*)
+void registerVorkDynamicsCircuits(circuitRegistry& registry);
 
 void registerCatalogueCircuits(circuitRegistry& registry)
 {
@@ -37,6 +39,7 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerDynDelayVORKCircuit(registry);
     registerZylDelayVORKCircuit(registry);
     registerTapeDelayVORKCircuit(registry);
+    registerVorkDynamicsCircuits(registry);
 }
 
 namespace

@@ -163,6 +163,23 @@ const vorkModelRow vorkModels[] = {
         { "iSyncIndex", 0, 16, 16 },
         { "fTempo", 40, 240, 4 } },
       10.0 },
+    // dynamics, EQ and utility effects
+    { "DynIIICOMP_circuit",
+      { { "fThreshold", -60, 0, 4 }, { "fAttack", 0.1, 500, 4 }, { "fRelease", 1, 3000, 4 }, { "fRatio", 1, 20, 4 },
+        { "fKnee", 0, 30, 3 }, { "fGain", -20, 20, 4 } }, 1.0 },
+    { "SideComp_circuit",
+      { { "fThreshold", -60, 0, 4 }, { "fAttack", 0.1, 500, 4 }, { "fRelease", 1, 3000, 4 }, { "fRatio", 1, 20, 4 },
+        { "fKnee", 0, 30, 3 }, { "fGain", -20, 20, 4 }, { "iSwitchIndex", 0, 1, 1 } }, 1.0 },
+    { "AutoSwell_circuit", { { "fThreshold", 0, 1, 4 }, { "fAttack", 0, 1000, 4 }, { "iMode", 0, 1, 1 } }, 1.0 },
+    { "Gate_circuit", { { "fThreshold", -120, 0, 4 }, { "fRelease", 0, 3000, 4 }, { "fFilterThreshold", -120, 0, 4 } }, 1.0 },
+    { "GraphicEQ_circuit",
+      { { "fLoGain", -12, 12, 4 }, { "fLoMidGain", -12, 12, 4 }, { "fMidGain", -12, 12, 4 }, { "fHiMidGain", -12, 12, 4 },
+        { "fHiGain", -12, 12, 4 }, { "fGain", -12, 12, 4 } }, 1.0 },
+    { "ParaEQVORK_circuit",
+      { { "fGain1", -12, 12, 4 }, { "fFreq1", 20, 20000, 4 }, { "fQ1", 0.3, 10, 4 }, { "fGain2", -12, 12, 4 },
+        { "fFreq2", 20, 20000, 4 }, { "fQ2", 0.3, 10, 4 }, { "fGain3", -12, 12, 4 }, { "fFreq3", 20, 20000, 4 },
+        { "fQ3", 0.3, 10, 4 }, { "fGain4", -12, 12, 4 }, { "fFreq4", 20, 20000, 4 }, { "fQ4", 0.3, 10, 4 },
+        { "iType1", 0, 5, 5 }, { "iType4", 0, 5, 5 } }, 1.0 },
 };
 
 void PrintTo(const vorkModelRow& row, std::ostream* os) { *os << row.typeName; }
