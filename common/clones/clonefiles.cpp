@@ -101,7 +101,10 @@ bool loadCloneData(const juce::String& reference, juce::MemoryBlock& out, const 
             pack = pack.dropLastCharacters(1);
         while (pack.startsWithChar('\\') || pack.startsWithChar('/'))
             pack = pack.substring(1);
-        const auto packFile = sharedFolder.getChildFile("clones").getChildFile(withForwardSlashes(pack));
+        auto packFile = sharedFolder.getChildFile("clones").getChildFile(withForwardSlashes(pack));
+        // The separator's letter case names the pack's extension too; stored packs end in ".sa".
+        if (! packFile.existsAsFile())
+            packFile = packFile.withFileExtension(".sa");
         if (hasParentStep(pack) || isAbsoluteReference(pack) || ! isInsideCloneFolders(packFile, sharedFolder))
             return fail(refused(reference));
         jSimpleArchive archive;
@@ -131,7 +134,7 @@ bool loadCloneData(const juce::String& reference, juce::MemoryBlock& out, juce::
 cloneMetaMap parseCloneMetadata(const juce::String& text, cloneMetaMap into)
 {
     juce::StringArray lines;
-    lines.addLines(text.upToFirstOccurrenceOf(juce::String::charToString(0), false, false));
+    lines.addLines(text);
     for (const auto& line : lines)
     {
         const bool hasEquals = line.containsChar('=');

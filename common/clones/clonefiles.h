@@ -25,6 +25,7 @@ bool loadCloneData(const juce::String& reference, juce::MemoryBlock& out, const 
                    juce::String* error = nullptr);
 bool loadCloneData(const juce::String& reference, juce::MemoryBlock& out, juce::String* error = nullptr);
 
+// Pairs of "key = value" lines (LF, CR LF or CR); a key keeps its first value.
 cloneMetaMap parseCloneMetadata(const juce::String& text, cloneMetaMap into = {});
 juce::String formatCloneMetadata(const cloneMetaMap& meta);   // lines joined by "\n", no final break
 
