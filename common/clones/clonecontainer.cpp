@@ -147,6 +147,23 @@ bool replaceCloneFile(const std::string& path, uint64_t keepBytes, const std::ve
     return writer.commit();
 }
 
+// The size of a clone file that the 32-bit fields can describe; false for larger
+// files, which a rewrite would otherwise cut to their lowest 32 bits.
+bool writableCloneSize(const std::string& path, uint32_t& size)
+{
+    std::error_code ec;
+    if (! std::filesystem::exists(path, ec))
+    {
+        size = 0;
+        return ! ec;
+    }
+    const auto full = std::filesystem::file_size(path, ec);
+    if (ec || full > std::numeric_limits<uint32_t>::max())
+        return false;
+    size = uint32_t(full);
+    return true;
+}
+
 std::string lastPathComponent(const std::string& path)
 {
     const auto cut = path.find_last_of("\\/");
@@ -401,7 +418,9 @@ int appendCloneEntries(const std::string& path, cloneTrailer& trailer, const std
 {
     if (files.empty())
         return 0;
-    const uint32_t size = cloneFileSize(path);
+    uint32_t size = 0;
+    if (! writableCloneSize(path, size))
+        return 0;
     std::vector<uint8_t> blob;
     const int count = collectEntries(files, size, trailer, blob);
     if (count <= 0)
@@ -419,8 +438,9 @@ int appendCloneEntries(const std::string& path, cloneTrailer& trailer, const std
 
 bool writeCloneTrailer(const std::string& path, cloneTrailer& trailer)
 {
-    const uint32_t size = cloneFileSize(path);
-    if (! canAppendToClone(path) || uint64_t(size) + trailerSize > std::numeric_limits<uint32_t>::max())
+    uint32_t size = 0;
+    if (! canAppendToClone(path) || ! writableCloneSize(path, size)
+        || uint64_t(size) + trailerSize > std::numeric_limits<uint32_t>::max())
         return false;
     trailer.fileSize = size + trailerSize;
     const bool written = replaceCloneFile(path, size, encodeCloneTrailer(trailer));
@@ -432,12 +452,13 @@ bool writeCloneTrailer(const std::string& path, cloneTrailer& trailer)
 
 bool rewriteCloneContainer(const std::string& path, const std::vector<std::string>& files)
 {
-    if (! canAppendToClone(path))
+    uint32_t size = 0;
+    if (! canAppendToClone(path) || ! writableCloneSize(path, size))
         return false;
     uint32_t trailerPosition = 0;
     const bool had = findCloneTrailer(path, trailerPosition);
     cloneTrailer trailer;
-    uint64_t keep = cloneFileSize(path);
+    uint64_t keep = size;
     if (had)
     {
         if (! readCloneTrailer(path, trailer))

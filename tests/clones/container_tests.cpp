@@ -3,6 +3,7 @@
 #include "tests/clones/clone_test_folder.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -122,6 +123,8 @@ TEST_F(ContainerTest, RewriteReplacesEntriesAndKeepsPayloadBytes)
         int32_t status;
         std::memcpy(&status, now.data() + now.size() - 1260 + 40, 4);
         EXPECT_EQ(status ^ int32_t(cloneformat::wordMask), 0);
+        for (size_t i = 0; i < 32; ++i)
+            EXPECT_EQ(now[now.size() - 1260 + i], uint8_t(cloneformat::identifier[i]) ^ cloneformat::byteMask);
     }
 }
 
@@ -258,4 +261,19 @@ TEST(CloneMemoryStream, EveryCutOfAContainerIsReadSafely)
         const bool ok = readCloneContainerEntries(in, uint32_t(cut.size()), picture, meta);
         EXPECT_EQ(ok, n == file.size()) << n;
     }
+}
+
+TEST_F(ContainerTest, FilesBeyondThirtyTwoBitSizesAreNeverRewritten)
+{
+    const auto path = pathOf("huge.tq");
+    writeFile(path, bodyOf(1, 64));
+    const uint64_t huge = (uint64_t(1) << 32) + 2000;   // sparse: no real disk use
+    std::filesystem::resize_file(path, huge);
+    const auto metaPath = pathOf("meta.txt");
+    writeFile(metaPath, textBytes("x"));
+    EXPECT_FALSE(rewriteCloneContainer(path, { metaPath }));
+    cloneTrailer t;
+    EXPECT_EQ(appendCloneEntries(path, t, { metaPath }), 0);
+    EXPECT_FALSE(writeCloneTrailer(path, t));
+    EXPECT_EQ(std::filesystem::file_size(path), huge);
 }
