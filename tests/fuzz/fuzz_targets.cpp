@@ -5,6 +5,9 @@
 #include "common/archive/jSimpleArchiveCreate.h"
 #include "common/archive/safevaluetree.h"
 #include "common/circuits/circuitRegistry.h"
+#include "common/clones/clonecontainer.h"
+#include "common/clones/clonefiles.h"
+#include "common/clones/cloneslot.h"
 #include "common/engine/audiofile/audiofileloader.h"
 #include "common/engine/audiofile/kypprofilefile.h"
 #include "common/engine/audiofile/kyptuning.h"
@@ -15,6 +18,7 @@
 #include "common/engine/presetstream.h"
 #include "common/processor/jAudioProcessor.h"
 #include "common/spice/bridge/spicedeck.h"
+#include "tests/clones/clone_fixture.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <cmath>
@@ -420,6 +424,40 @@ std::string openTags(const char* outer, int levels)
         s += "<a>";
     return s;
 }
+// Clone files: payloads of several versions, with and without entries and a trailer.
+std::vector<fuzzBytes> cloneSeeds()
+{
+    clonefixture::Payload morphing;
+    morphing.morphPoints = 2;
+    morphing.state.taps = { 0.5, 0.25, 0.125 };
+    clonefixture::Payload old;
+    old.version = 7;
+    const auto withEntries = clonefixture::container(clonefixture::payload(morphing),
+                                                     { { "meta.txt", bytesOf(std::string("name = A\ndevice = 2")) },
+                                                       { "thumbnail.png", fuzzBytes(64, 0x89) } });
+    return { clonefixture::payload(morphing), clonefixture::payload(old), withEntries };
+}
+
+void feedClone(const uint8_t* data, size_t size)
+{
+    qevTQ::CloneModelSlot<float> single;
+    qevTQ::CloneModelSlot<double> twice;
+    twice.sampleRate = 44100;
+    const bool a = single.load(data, size), b = twice.load(data, size);
+    if (a != b)
+        fuzzFail("the float and double readers disagree");
+    if (a)
+    {
+        qevTQ::imemstream in(data, size);
+        uint64_t end = 0;
+        if (! qevTQ::clonePayloadEnd(in, end) || end > size)
+            fuzzFail("a payload that reads has no end inside the data");
+    }
+    juce::Image image;
+    juce::MemoryBlock picture;
+    cloneMetaMap meta;
+    readCloneInfo(blockOf(data, size), image, picture, meta);
+}
 }   // namespace
 
 const std::vector<fuzzTarget>& fuzzTargets()
@@ -434,6 +472,7 @@ const std::vector<fuzzTarget>& fuzzTargets()
         { "kyp_profile", kypSeeds, feedKyp },
         { "audio_file", audioSeeds, feedAudio },
         { "simulator_deck", deckSeeds, feedDeck },
+        { "clone_file", cloneSeeds, feedClone },
     };
     return targets;
 }
