@@ -207,16 +207,17 @@ void BM_VorkModulationPerSample48k(benchmark::State& state)
 }
 // The dynamics, EQ and utility effects, one row each, run as a module runs them (one
 // call per stereo sample) at 48 kHz; "sec_per_sample" is the time per stereo sample.
-const char* const vorkDynamicsTypes[] = { "DynIIICOMP_circuit", "SideComp_circuit", "AutoSwell_circuit",
-                                          "Gate_circuit", "GraphicEQ_circuit", "ParaEQVORK_circuit" };
+const char* const vorkDynamicsTypes[] = { "DynIIICOMP_circuit", "SideComp_circuit",  "AutoSwell_circuit",
+                                          "Gate_circuit",       "GraphicEQ_circuit", "ParaEQVORK_circuit" };
 
 void BM_VorkDynamicsPerSampleStereo48k(benchmark::State& state)
 {
     registerAllCircuitTypes();
     const bool doublePrecision = state.range(1) != 0;
     const juce::String type = vorkDynamicsTypes[state.range(0)];
-    std::unique_ptr<II_circuit> c(doublePrecision ? createCircuitDouble(type, 1, juce::ValueTree("circuit"), nullptr, nullptr)
-                                                  : createCircuitFloat(type, 1, juce::ValueTree("circuit"), nullptr, nullptr));
+    std::unique_ptr<II_circuit> c(doublePrecision
+                                      ? createCircuitDouble(type, 1, juce::ValueTree("circuit"), nullptr, nullptr)
+                                      : createCircuitFloat(type, 1, juce::ValueTree("circuit"), nullptr, nullptr));
     c->sampleRate = rate;
     c->updateFromParameters();
     c->applyAllParameters();

@@ -16,8 +16,7 @@ using namespace cloneformat;
 
 namespace qevTQ
 {
-membuf::membuf(const char* data, size_t size)
-    : begin(const_cast<char*>(data)), end(const_cast<char*>(data) + size)
+membuf::membuf(const char* data, size_t size) : begin(const_cast<char*>(data)), end(const_cast<char*>(data) + size)
 {
     setg(begin, begin, end);
 }
@@ -47,7 +46,7 @@ imemstream::imemstream(const void* data, size_t size)
     : membuf(static_cast<const char*>(data), size), std::istream(static_cast<std::streambuf*>(this))
 {
 }
-} // namespace qevTQ
+}   // namespace qevTQ
 
 // ---------------------------------------------------------------- records
 
@@ -118,7 +117,10 @@ bool readIdentifier(std::istream& in)
     return identifierMatches(stored);
 }
 
-bool hasTrailerVersion(int32_t v) { return v >= 3 && v <= 16; }
+bool hasTrailerVersion(int32_t v)
+{
+    return v >= 3 && v <= 16;
+}
 
 // Writes the first keepBytes of path followed by extra through a temporary file
 // renamed over path: the clone file is either the old one or the new one.
@@ -202,7 +204,7 @@ int collectEntries(const std::vector<std::string>& files, uint64_t baseOffset, c
     }
     return count;
 }
-} // namespace
+}   // namespace
 
 int32_t readCloneVersion(const std::string& path)
 {

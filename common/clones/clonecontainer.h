@@ -24,7 +24,7 @@ constexpr uint32_t trailerSize = 1260;
 constexpr uint32_t smallestTrailerFile = 1268;   // 1267 bytes or less never have a trailer
 constexpr int entrySlots = 16;
 constexpr int nameBytes = 64;
-} // namespace cloneformat
+}   // namespace cloneformat
 
 struct cloneDirectoryEntry
 {

@@ -10,9 +10,15 @@
 
 namespace
 {
-juce::File sharedFolderFile() { return fileFromPath(getSharedFolderPath()); }
+juce::File sharedFolderFile()
+{
+    return fileFromPath(getSharedFolderPath());
+}
 
-juce::String withForwardSlashes(const juce::String& reference) { return reference.replaceCharacter('\\', '/'); }
+juce::String withForwardSlashes(const juce::String& reference)
+{
+    return reference.replaceCharacter('\\', '/');
+}
 
 bool isAbsoluteReference(const juce::String& reference)
 {
@@ -35,13 +41,16 @@ juce::String refused(const juce::String& reference)
 juce::File packedCloneFolder(const juce::String& clonePath, const juce::File& shared)
 {
     const auto packed = shared.getChildFile("clones_packed");
-    const auto relative = withForwardSlashes(
-        fileFromPath(resolveClonePath(clonePath, shared)).getRelativePathFrom(packed));
+    const auto relative =
+        withForwardSlashes(fileFromPath(resolveClonePath(clonePath, shared)).getRelativePathFrom(packed));
     return packed.getChildFile(relative.upToFirstOccurrenceOf("/", false, false));
 }
 
-bool writeBytes(const juce::File& file, const void* data, size_t size) { return replaceFileWithData(file, data, size); }
-} // namespace
+bool writeBytes(const juce::File& file, const void* data, size_t size)
+{
+    return replaceFileWithData(file, data, size);
+}
+}   // namespace
 
 juce::String resolveClonePath(const juce::String& reference, const juce::File& sharedFolder)
 {
@@ -54,7 +63,10 @@ juce::String resolveClonePath(const juce::String& reference, const juce::File& s
     return sharedFolder.getChildFile("clones").getChildFile(relative).getFullPathName();
 }
 
-juce::String resolveClonePath(const juce::String& reference) { return resolveClonePath(reference, sharedFolderFile()); }
+juce::String resolveClonePath(const juce::String& reference)
+{
+    return resolveClonePath(reference, sharedFolderFile());
+}
 
 juce::String cloneNameFromPath(const juce::String& reference)
 {
@@ -72,7 +84,8 @@ bool isInsideCloneFolders(const juce::File& file, const juce::File& sharedFolder
         return false;
     for (const char* folder : { "clones", "clones_packed" })
     {
-        const auto root = fs::weakly_canonical(fs::path(sharedFolder.getChildFile(folder).getFullPathName().toStdString()), ec);
+        const auto root =
+            fs::weakly_canonical(fs::path(sharedFolder.getChildFile(folder).getFullPathName().toStdString()), ec);
         if (ec)
             continue;
         const auto rel = target.lexically_relative(root);
@@ -189,8 +202,8 @@ bool CloneMetadata::writeToClone(bool update, const juce::File& shared)
     {
         const auto folder = packedCloneFolder(clonePath, shared);
         const bool scene = clonePath.endsWithIgnoreCase(".sc");
-        const juce::StringArray pictures = scene ? juce::StringArray { "sc.jpg", "sc.png" }
-                                                 : juce::StringArray { "tq.jpg", "tq.png" };
+        const juce::StringArray pictures =
+            scene ? juce::StringArray { "sc.jpg", "sc.png" } : juce::StringArray { "tq.jpg", "tq.png" };
         for (const auto& picture : pictures)
             if (folder.getChildFile(picture).existsAsFile())
             {
@@ -237,7 +250,8 @@ bool CloneMetadata::writeToClone(bool update, const juce::File& shared)
             const auto extension = cloneFile.getFileExtension();
             for (int i = 1; i <= 999; ++i)
             {
-                const auto candidate = folder.getChildFile(base + (i >= 2 ? " (" + juce::String(i) + ")" : "") + extension);
+                const auto candidate =
+                    folder.getChildFile(base + (i >= 2 ? " (" + juce::String(i) + ")" : "") + extension);
                 if (candidate.getFullPathName() == cloneFile.getFullPathName())
                     break;
                 if (candidate.exists())
@@ -251,7 +265,10 @@ bool CloneMetadata::writeToClone(bool update, const juce::File& shared)
     return rewritten;
 }
 
-bool CloneMetadata::writeToClone(bool update) { return writeToClone(update, sharedFolderFile()); }
+bool CloneMetadata::writeToClone(bool update)
+{
+    return writeToClone(update, sharedFolderFile());
+}
 
 bool exportCloneFile(const juce::String& reference, const juce::File& destination, const juce::File& shared)
 {

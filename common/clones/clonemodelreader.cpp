@@ -35,11 +35,36 @@ public:
         return here < 0 ? 0 : end - std::min<uint64_t>(end, uint64_t(std::streamoff(here)));
     }
 
-    int32_t i32() { int32_t v; ar(v); return v; }
-    uint32_t u32() { uint32_t v; ar(v); return v; }
-    bool byte() { uint8_t v; ar(v); return v != 0; }
-    T f64() { double v; ar(v); return T(v); }
-    T f32() { float v; ar(v); return T(v); }
+    int32_t i32()
+    {
+        int32_t v;
+        ar(v);
+        return v;
+    }
+    uint32_t u32()
+    {
+        uint32_t v;
+        ar(v);
+        return v;
+    }
+    bool byte()
+    {
+        uint8_t v;
+        ar(v);
+        return v != 0;
+    }
+    T f64()
+    {
+        double v;
+        ar(v);
+        return T(v);
+    }
+    T f32()
+    {
+        float v;
+        ar(v);
+        return T(v);
+    }
 
     size_t count(uint64_t elementBytes)
     {
@@ -108,10 +133,10 @@ public:
     {
         d.distortionVersion = i32();
         d.distortionMode = i32();
-        for (T* v : { &d.distortionValue1, &d.distortionBias, &d.distortionValue4, &d.distortionValue5,
-                      &d.distortionDrive, &d.distortionMix, &d.distortionValue8, &d.distortionValue9,
-                      &d.distortionValue10, &d.distortionValue12, &d.distortionValue13, &d.distortionValue14,
-                      &d.distortionValue15 })
+        for (T* v :
+             { &d.distortionValue1, &d.distortionBias, &d.distortionValue4, &d.distortionValue5, &d.distortionDrive,
+               &d.distortionMix, &d.distortionValue8, &d.distortionValue9, &d.distortionValue10, &d.distortionValue12,
+               &d.distortionValue13, &d.distortionValue14, &d.distortionValue15 })
             *v = f64();
         if (d.distortionVersion >= 1)
             d.distortionAntialiased = byte();
@@ -404,7 +429,7 @@ void postRead(ClonePayload<T>& p, T sampleRate)
         *length = std::isfinite(scaled) && scaled > 0 ? uint32_t(std::min<T>(scaled, T(2048))) : 0;
     }
 }
-} // namespace
+}   // namespace
 
 template <typename T>
 void ClonePayload<T>::resetForRead()
@@ -543,14 +568,14 @@ void sortTransferPoints(TransferCurve<T>& curve)
         pts.back().value = pts[pts.size() - 2].value;
 }
 
-#define TW_CLONE_READER(T)                                                                                        \
-    template struct ClonePayload<T>;                                                                              \
-    template bool readClonePayload<T>(std::istream&, ClonePayload<T>&, T, IMorphingComponent<T>&, std::string*); \
-    template std::vector<T> resampleImpulseResponse<T>(const std::vector<T>&, T);                                 \
-    template void fadeOutTail<T>(std::vector<T>&);                                                                \
-    template std::vector<T> resampleAndFade<T>(const std::vector<T>&, T);                                         \
+#define TW_CLONE_READER(T)                                                                                             \
+    template struct ClonePayload<T>;                                                                                   \
+    template bool readClonePayload<T>(std::istream&, ClonePayload<T>&, T, IMorphingComponent<T>&, std::string*);       \
+    template std::vector<T> resampleImpulseResponse<T>(const std::vector<T>&, T);                                      \
+    template void fadeOutTail<T>(std::vector<T>&);                                                                     \
+    template std::vector<T> resampleAndFade<T>(const std::vector<T>&, T);                                              \
     template void sortTransferPoints<T>(TransferCurve<T>&);
 TW_CLONE_READER(float)
 TW_CLONE_READER(double)
 #undef TW_CLONE_READER
-} // namespace qevTQ
+}   // namespace qevTQ

@@ -130,4 +130,4 @@ std::vector<T> resampleAndFade(const std::vector<T>& taps, T sampleRate);
 // levels, copy the second-to-last value into the last point.
 template <typename T>
 void sortTransferPoints(TransferCurve<T>& curve);
-} // namespace qevTQ
+}   // namespace qevTQ

@@ -32,8 +32,8 @@ struct TransferCurve
 template <typename T>
 struct StateLevels
 {
-    T preDistLevel = 1, auxLevel1 = 1, inputLevel = 1, auxLevel3 = 1, auxLevel4 = 1, postDistLevel = 1,
-      auxLevel6 = 1, postDistLevelEqMatch = 1, minusCabLevel = 1, auxLevel9 = 1;
+    T preDistLevel = 1, auxLevel1 = 1, inputLevel = 1, auxLevel3 = 1, auxLevel4 = 1, postDistLevel = 1, auxLevel6 = 1,
+      postDistLevelEqMatch = 1, minusCabLevel = 1, auxLevel9 = 1;
 };
 
 template <typename T>
@@ -42,8 +42,7 @@ struct DistortionSettings
     int32_t distortionMode = 2;
     T distortionValue1 = 1, distortionBias = 0, distortionValue3 = 0, distortionValue4 = 8, distortionValue5 = 1,
       distortionDrive = 1, distortionMix = 1, distortionValue8 = 1, distortionValue9 = 1, distortionValue10 = 1,
-      distortionValue11 = 0, distortionValue12 = 1, distortionValue13 = 1, distortionValue14 = 1,
-      distortionValue15 = 1;
+      distortionValue11 = 0, distortionValue12 = 1, distortionValue13 = 1, distortionValue14 = 1, distortionValue15 = 1;
     bool distortionAntialiased = true;
     int32_t distortionVersion = 1;
 };
@@ -135,4 +134,4 @@ public:
     const WHModelState<T>* stateA = nullptr;
     const WHModelState<T>* stateB = nullptr;
 };
-} // namespace qevTQ
+}   // namespace qevTQ

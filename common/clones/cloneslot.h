@@ -30,4 +30,4 @@ struct CloneModelSlot : IMorphingComponent<T>
         return false;
     }
 };
-} // namespace qevTQ
+}   // namespace qevTQ

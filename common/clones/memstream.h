@@ -28,4 +28,4 @@ class imemstream : private membuf, public std::istream
 public:
     imemstream(const void* data, size_t size);
 };
-} // namespace qevTQ
+}   // namespace qevTQ

@@ -6,21 +6,28 @@
 namespace
 {
 // log2(10) / 20: decibels to log2 units.
-template <typename T> constexpr T dbToLog2 = std::is_same_v<T, float> ? T(0.1660964f) : T(0.16609640474436813);
-template <typename T> constexpr T tiny = T(1e-14);
+template <typename T>
+constexpr T dbToLog2 = std::is_same_v<T, float> ? T(0.1660964f) : T(0.16609640474436813);
+template <typename T>
+constexpr T tiny = T(1e-14);
 // the detector offset is the single-precision 1e-10 in both builds
-template <typename T> constexpr T detectorOffset = T(1.0e-10f);
-template <typename T> constexpr T ln10 = T(2.302585092994046);
+template <typename T>
+constexpr T detectorOffset = T(1.0e-10f);
+template <typename T>
+constexpr T ln10 = T(2.302585092994046);
 
 template <typename T>
-bool differs(T a, T b) noexcept { return std::fabs(a - b) > vorkEpsilon<T>; }
+bool differs(T a, T b) noexcept
+{
+    return std::fabs(a - b) > vorkEpsilon<T>;
+}
 
 // Controls keep the law in its meaningful range: ratios below 1 would expand without
 // bound, times of 0 or less give coefficients outside (0, 1], and the dB values are
 // bounded so their factors stay finite.
 constexpr double shortestTimeMs = 0.01;
 constexpr double highestDb = 60.0, lowestDb = -200.0;
-} // namespace
+}   // namespace
 
 template <typename T>
 bool VORK_CompressorSettings<T>::changed() noexcept
@@ -318,7 +325,7 @@ void describeSideComp(juce::String& keywords, juce::String& category, juce::Stri
     description = "Side-chain Compressor Circuit";
     version = "220913";
 }
-} // namespace
+}   // namespace
 
 void registerDynIIICOMPCircuit(circuitRegistry& registry)
 {

@@ -19,8 +19,8 @@ struct VORK_CompressorSettings
     VORK_WatchedValue<T> attack { T(0.15) };       // s
     VORK_WatchedValue<T> release { T(2.0025) };    // s
     VORK_WatchedValue<T> ratio { T(4) };
-    VORK_WatchedValue<T> knee { T(15) };           // dB
-    VORK_SmoothedParam<T> makeup { T(1) };         // linear
+    VORK_WatchedValue<T> knee { T(15) };     // dB
+    VORK_SmoothedParam<T> makeup { T(1) };   // linear
 
     // At a control tick: true when an update is due (the first changed setting flagged).
     bool changed() noexcept;
@@ -38,11 +38,11 @@ struct VORK_CompressorChannel
 
     T R = T(4), t2 = T(0), k2 = T(0);
     T lo = T(0), hi = T(0), w = T(0);
-    segment target[3];                    // below, knee, above
+    segment target[3];   // below, knee, above
     T ca = T(0), cr = T(0), e = T(0);
     T M = T(1);
     T E = T(0);
-    T m = T(1), gLo = T(0), gW = T(0);    // glided make-up, lower bound, knee width
+    T m = T(1), gLo = T(0), gW = T(0);   // glided make-up, lower bound, knee width
     segment glided[3];
     int glideCounter = 0;
     bool resetPending = true;

@@ -6,10 +6,16 @@
 namespace
 {
 template <typename T>
-bool differs(T a, T b) noexcept { return std::fabs(a - b) > vorkEpsilon<T>; }
+bool differs(T a, T b) noexcept
+{
+    return std::fabs(a - b) > vorkEpsilon<T>;
+}
 
 template <typename T>
-bool needsWork(const VORK_SmoothedParam<T>& p) noexcept { return p.stepsLeft != 0 || differs(p.target, p.current); }
+bool needsWork(const VORK_SmoothedParam<T>& p) noexcept
+{
+    return p.stepsLeft != 0 || differs(p.target, p.current);
+}
 
 // Band gains are bounded so that their factors and the designs stay finite.
 constexpr float gainLimitDb = 60.0f;
@@ -18,7 +24,8 @@ constexpr float gainLimitDb = 60.0f;
 template <typename T>
 T linearGain(T db) noexcept
 {
-    return static_cast<T>(std::pow(10.0f, 0.05f * std::clamp(static_cast<float>(db), -2.0f * gainLimitDb, gainLimitDb)));
+    return static_cast<T>(
+        std::pow(10.0f, 0.05f * std::clamp(static_cast<float>(db), -2.0f * gainLimitDb, gainLimitDb)));
 }
 
 // A block's field takes a value as current and target, flagged unless it holds it already.
@@ -39,7 +46,7 @@ void rebuild(VORK_BiquadSection<T>& section, VORK_FilterBlock<T>& block, T fs, s
     section.w1 = section.w2 = T(0);
     VORK_FilterBlock<T>::update(section, block, 1);
 }
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- graphic equaliser
 
@@ -178,11 +185,19 @@ template class VORK_Graphic_EQ<double>;
 
 namespace
 {
-enum paraBlock { blockA = 0, blockB, blockC, blockD, blockE, blockF };
+enum paraBlock
+{
+    blockA = 0,
+    blockB,
+    blockC,
+    blockD,
+    blockE,
+    blockF
+};
 constexpr float startFrequencies[4] = { 100.0f, 500.0f, 2000.0f, 5000.0f };
 const char* const gainNames[4] = { "fGain1", "fGain2", "fGain3", "fGain4" };
 const char* const frequencyNames[4] = { "fFreq1", "fFreq2", "fFreq3", "fFreq4" };
-} // namespace
+}   // namespace
 
 VORK_ParaEQ<float>::VORK_ParaEQ()
 {
@@ -350,10 +365,10 @@ void VORK_ParaEQ<float>::updateChannel(std::uint64_t period) noexcept
         s.q2.takeOver();
         s.q3.takeOver();
         s.q4.takeOver();
-        rebuild(channel.sections[blockB], s.blocks[blockB], s.rateInUse, 4, s.frequencies[1].current, s.gains[1].current,
-                s.q2.current);
-        rebuild(channel.sections[blockC], s.blocks[blockC], s.rateInUse, 4, s.frequencies[2].current, s.gains[2].current,
-                s.q3.current);
+        rebuild(channel.sections[blockB], s.blocks[blockB], s.rateInUse, 4, s.frequencies[1].current,
+                s.gains[1].current, s.q2.current);
+        rebuild(channel.sections[blockC], s.blocks[blockC], s.rateInUse, 4, s.frequencies[2].current,
+                s.gains[2].current, s.q3.current);
         for (int band = 0; band < 4; ++band)
             s.gains[band].changed = s.frequencies[band].changed = true;
         s.q1.changed = s.q2.changed = s.q3.changed = s.q4.changed = true;
@@ -439,7 +454,7 @@ void describeParaEQ(juce::String& keywords, juce::String& category, juce::String
     description = "4-band Parameteric EQ Circuit";
     version = "220913";
 }
-} // namespace
+}   // namespace
 
 void registerGraphicEQCircuit(circuitRegistry& registry)
 {

@@ -48,8 +48,9 @@ public:
         std::uint8_t mode;
         double frequency, q;
     };
-    static constexpr band bandTable[5] = { { 5, 100.0, 1.0 }, { 4, 370.0, 1.0 }, { 4, 800.0, 1.0 },
-                                           { 4, 2000.0, 1.0 }, { 6, 3250.0, 1.0 } };
+    static constexpr band bandTable[5] = {
+        { 5, 100.0, 1.0 }, { 4, 370.0, 1.0 }, { 4, 800.0, 1.0 }, { 4, 2000.0, 1.0 }, { 6, 3250.0, 1.0 }
+    };
 
     VORK_Graphic_EQSettings<T> settings;
     VORK_Graphic_EQChannel<T> channel;

@@ -5,14 +5,15 @@
 
 namespace
 {
-template <typename T> constexpr T pi = juce::MathConstants<T>::pi;
+template <typename T>
+constexpr T pi = juce::MathConstants<T>::pi;
 
 // A polynomial that follows 1 - exp(-2 pi f / fs) for small f / fs.
 template <typename T>
 T smootherCoefficient(T f, T fs) noexcept
 {
     const T x = f / fs;
-    return ((x * x - x) * T(17.7) + T(2) * pi<T>) * x;
+    return ((x * x - x) * T(17.7) + T(2) * pi<T>) *x;
 }
 
 template <typename T>
@@ -25,7 +26,7 @@ constexpr double bandFrequencies[6] = { 8000, 4000, 2000, 1000, 500, 250 };
 constexpr double bandTargets[6] = { 22000, 10000, 5000, 2500, 1250, 625 };
 constexpr double bandTimes[6][2] = { { 0.05, 20 }, { 0.1, 30 }, { 0.5, 50 }, { 1, 70 }, { 2, 80 }, { 2, 120 } };
 constexpr double closedTarget = 362;
-} // namespace
+}   // namespace
 
 template <typename T>
 void VORK_GateChannel<T>::clear() noexcept
@@ -237,7 +238,7 @@ void describeGate(juce::String& keywords, juce::String& category, juce::String& 
     description = "Generic Gate Circuit";
     version = "220609";
 }
-} // namespace
+}   // namespace
 
 void registerGateCircuit(circuitRegistry& registry)
 {

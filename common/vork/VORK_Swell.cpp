@@ -6,13 +6,14 @@
 
 namespace
 {
-template <typename T> constexpr T pi = juce::MathConstants<T>::pi;
+template <typename T>
+constexpr T pi = juce::MathConstants<T>::pi;
 
 template <typename T>
 T smootherCoefficient(T f, T fs) noexcept
 {
     const T x = f / fs;
-    return ((x * x - x) * T(17.7) + T(2) * pi<T>) * x;
+    return ((x * x - x) * T(17.7) + T(2) * pi<T>) *x;
 }
 
 template <typename T>
@@ -20,7 +21,7 @@ T envelopeCoefficient(T ms, T fs) noexcept
 {
     return std::pow(T(0.1), T(1) / (ms * T(0.001) * fs));
 }
-} // namespace
+}   // namespace
 
 template <typename T>
 void VORK_SwellDetector<T>::update(VORK_SwellSettings<T>& s, std::uint64_t) noexcept
@@ -37,7 +38,8 @@ void VORK_SwellDetector<T>::update(VORK_SwellSettings<T>& s, std::uint64_t) noex
         fastEnvelope = { T(0), envelopeCoefficient(T(1), fs), envelopeCoefficient(T(30), fs), T(1) };
         VORK_CrossfadeDelayConfig<T> line;
         line.sampleRate = VORK_WatchedValue<T>(fs);
-        line.length = VORK_WatchedValue<std::uint64_t>(static_cast<std::uint64_t>(std::max(0L, std::lround(T(0.5) * fs)) + 1));
+        line.length =
+            VORK_WatchedValue<std::uint64_t>(static_cast<std::uint64_t>(std::max(0L, std::lround(T(0.5) * fs)) + 1));
         line.fadeTime = VORK_WatchedValue<T>(T(0.2));
         VORK_CrossfadeDelay<T>::configure(lookAheadLine, line);
         gapHold = T(0.002) * fs;
@@ -252,7 +254,7 @@ void describeSwell(juce::String& keywords, juce::String& category, juce::String&
     description = "Auto Swell Circuit";
     version = "220706";
 }
-} // namespace
+}   // namespace
 
 void registerAutoSwellCircuit(circuitRegistry& registry)
 {

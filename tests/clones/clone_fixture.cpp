@@ -77,7 +77,7 @@ void snapshot(Writer& w, const Snapshot& s, const std::vector<double>& taps)
     if (s.version >= 3)
         w.f32(s.gainDb);
 }
-} // namespace
+}   // namespace
 
 Bytes payload(const Payload& p)
 {
@@ -259,4 +259,4 @@ Bytes readFile(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-} // namespace clonefixture
+}   // namespace clonefixture

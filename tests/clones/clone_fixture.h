@@ -45,7 +45,7 @@ struct Snapshot
     double drive = 2.5;
     float gainDb = -3.0f;
     int32_t curveVersion = 4;
-    std::vector<double> curve;  // the fitted curve
+    std::vector<double> curve;   // the fitted curve
     std::vector<double> pointLevels { 0.5, 0.1, 0.5, 0.9 };
 };
 
@@ -59,7 +59,7 @@ struct Payload
     int morphPoints = 0;
     std::vector<size_t> morphTapCounts;   // taps per morph point; empty: the snapshot's
     bool lowVoicing = false;
-    int32_t storedModelType = 0;          // version 10 and above
+    int32_t storedModelType = 0;   // version 10 and above
     std::vector<double> variantValues = std::vector<double>(9, 1.0);
     float sag = 0.25f;
 };
@@ -88,4 +88,4 @@ Bytes container(const Bytes& body, const std::vector<Entry>& entries, const Trai
 
 void writeFile(const std::string& path, const Bytes& bytes);
 Bytes readFile(const std::string& path);
-} // namespace clonefixture
+}   // namespace clonefixture

@@ -13,7 +13,10 @@ protected:
         ASSERT_TRUE(folder.createDirectory());
     }
     void TearDown() override { folder.deleteRecursively(); }
-    std::string pathOf(const juce::String& name) const { return folder.getChildFile(name).getFullPathName().toStdString(); }
+    std::string pathOf(const juce::String& name) const
+    {
+        return folder.getChildFile(name).getFullPathName().toStdString();
+    }
 
     juce::File folder;
 };

@@ -18,17 +18,22 @@ Bytes bodyOf(int32_t version, size_t size)
     return b;
 }
 
-Bytes textBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes textBytes(const std::string& s)
+{
+    return Bytes(s.begin(), s.end());
+}
 
 using ContainerTest = CloneFolderTest;
-} // namespace
+}   // namespace
 
 TEST_F(ContainerTest, EntriesRoundTripAndAreFoundBySuffix)
 {
     const auto body = payload({});
     const auto path = pathOf("a.tq");
-    writeFile(path, container(body, { { "notes.PNG", textBytes("upper") }, { "thumbnail.png", textBytes("PNGDATA") },
-                                      { "my meta.txt", textBytes("name = A") }, { "other.png", textBytes("second") } }));
+    writeFile(path, container(body, { { "notes.PNG", textBytes("upper") },
+                                      { "thumbnail.png", textBytes("PNGDATA") },
+                                      { "my meta.txt", textBytes("name = A") },
+                                      { "other.png", textBytes("second") } }));
     cloneTrailer t;
     ASSERT_TRUE(readCloneTrailer(path, t));
     EXPECT_EQ(t.status, cloneStatusOk);
@@ -36,7 +41,12 @@ TEST_F(ContainerTest, EntriesRoundTripAndAreFoundBySuffix)
     EXPECT_EQ(t.entries[1].nameText(), "thumbnail.png");
 
     std::ifstream in(path, std::ios::binary);
-    struct Case { const char* suffix; bool found; const char* data; };
+    struct Case
+    {
+        const char* suffix;
+        bool found;
+        const char* data;
+    };
     for (const Case& c : { Case { ".png", true, "PNGDATA" }, Case { "meta.txt", true, "name = A" },
                            Case { ".PNG", true, "upper" }, Case { ".Png", false, "" }, Case { ".jpg", false, "" } })
     {
@@ -72,8 +82,10 @@ TEST_F(ContainerTest, SizesVersionsAndIdentifiersDecideWhatIsRead)
         { "version 2 with a trailer", container(bodyOf(2, 100), {}), true, cloneStatusNoTrailer, true, false },
         { "version 17", container(bodyOf(17, 100), {}), false, cloneStatusBadVersion, false, false },
         { "version -1", container(bodyOf(-1, 100), {}), false, cloneStatusBadVersion, false, false },
-        { "unscrambled identifier", container(bodyOf(16, 100), {}, { 0, 0, 0, false, 0 }), true, cloneStatusOk, true, true },
-        { "size field too large", container(bodyOf(16, 100), {}, { 0, 0, 0, true, 1 }), false, cloneStatusSizeMismatch, false, true },
+        { "unscrambled identifier", container(bodyOf(16, 100), {}, { 0, 0, 0, false, 0 }), true, cloneStatusOk, true,
+          true },
+        { "size field too large", container(bodyOf(16, 100), {}, { 0, 0, 0, true, 1 }), false, cloneStatusSizeMismatch,
+          false, true },
         { "no trailer", bodyOf(9, 3000), false, cloneStatusUnread, false, false },
     };
     for (const auto& c : cases)
@@ -83,7 +95,11 @@ TEST_F(ContainerTest, SizesVersionsAndIdentifiersDecideWhatIsRead)
         uint32_t version = 12345;
         EXPECT_EQ(validateCloneContainer(path, &version), c.valid) << c.what;
         if (c.file.size() >= 1268)
-            EXPECT_EQ(int32_t(version), [&] { int32_t v; std::memcpy(&v, c.file.data(), 4); return v; }()) << c.what;
+            EXPECT_EQ(int32_t(version), [&] {
+                int32_t v;
+                std::memcpy(&v, c.file.data(), 4);
+                return v;
+            }()) << c.what;
         else
             EXPECT_EQ(version, 12345u) << c.what;
         cloneTrailer t;
@@ -133,7 +149,11 @@ TEST_F(ContainerTest, RewriteRefusesDamagedDirectoriesAndLeavesTheFile)
     const auto body = payload({});
     const auto metaPath = pathOf("meta.txt");
     writeFile(metaPath, textBytes("name = B"));
-    struct Case { const char* what; Bytes file; };
+    struct Case
+    {
+        const char* what;
+        Bytes file;
+    };
     auto withEntry = [&](uint32_t offset, uint32_t size) {
         auto f = container(body, { { "x.bin", Bytes(16, 1) } });
         const size_t slot0 = f.size() - 1260 + 108;

@@ -35,7 +35,8 @@ protected:
         image.setPixelAt(1, 1, juce::Colours::red);
         juce::MemoryOutputStream out;
         juce::PNGImageFormat().writeImageToStream(image, out);
-        return Bytes(static_cast<const uint8_t*>(out.getData()), static_cast<const uint8_t*>(out.getData()) + out.getDataSize());
+        return Bytes(static_cast<const uint8_t*>(out.getData()),
+                     static_cast<const uint8_t*>(out.getData()) + out.getDataSize());
     }
 
     static Bytes metaBytes(const std::string& text)
@@ -47,7 +48,7 @@ protected:
 
     juce::File shared;
 };
-} // namespace
+}   // namespace
 
 TEST_F(CloneFilesTest, ReferencesResolveBelowTheSharedFolders)
 {
@@ -70,13 +71,16 @@ TEST_F(CloneFilesTest, LoadsLooseClonesAndPackEntries)
     put("clones/Amps/Blue.tq", bytes);
     juce::MemoryBlock out;
     ASSERT_TRUE(loadCloneData("Amps/Blue.tq", out, shared));
-    EXPECT_EQ(Bytes(static_cast<const uint8_t*>(out.getData()), static_cast<const uint8_t*>(out.getData()) + out.getSize()), bytes);
+    EXPECT_EQ(
+        Bytes(static_cast<const uint8_t*>(out.getData()), static_cast<const uint8_t*>(out.getData()) + out.getSize()),
+        bytes);
 
     const auto staging = folder.getChildFile("staging");
     put("../staging/Amps/Blue.tq", bytes);
     {
         jSimpleArchiveCreate pack(shared.getChildFile("clones/Factory.sa").getFullPathName());
-        ASSERT_TRUE(pack.addFile(staging.getChildFile("Amps/Blue.tq").getFullPathName(), staging.getFullPathName(), ""));
+        ASSERT_TRUE(
+            pack.addFile(staging.getChildFile("Amps/Blue.tq").getFullPathName(), staging.getFullPathName(), ""));
         ASSERT_TRUE(pack.finish());
     }
     for (const char* ref : { "Factory.sa@Amps/Blue.tq", "Factory.SA@Amps\\Blue.tq", "/Factory.Sa@Amps/Blue.tq" })
@@ -96,8 +100,12 @@ TEST_F(CloneFilesTest, ReferencesLeavingTheCloneFoldersAreRefused)
     const auto outside = put("../outside.tq", payload({}));
     const auto inShared = put("presets/inside.tq", payload({}));
     const auto outsidePack = put("../outside.sa", Bytes(100, 1));
-    const juce::String refs[] = { "../../outside.tq", "..\\..\\outside.tq", outside.getFullPathName(),
-                                  "../presets/inside.tq", "presets/inside.tq", "../../outside.sa@a.tq",
+    const juce::String refs[] = { "../../outside.tq",
+                                  "..\\..\\outside.tq",
+                                  outside.getFullPathName(),
+                                  "../presets/inside.tq",
+                                  "presets/inside.tq",
+                                  "../../outside.sa@a.tq",
                                   outsidePack.getFullPathName() + "@a.tq" };
     for (const auto& ref : refs)
     {
@@ -137,7 +145,8 @@ TEST(CloneMetadataText, LinesSplitIntoTrimmedPairs)
 TEST_F(CloneFilesTest, MetadataWritesRoundTripAndRenameOnlyWhenTheMoveWorked)
 {
     const auto body = payload({});
-    const auto clone = put("clones/Amps/Old.tq", container(body, { { "meta.txt", metaBytes("name = Old\ncaboptions = 1") } }));
+    const auto clone =
+        put("clones/Amps/Old.tq", container(body, { { "meta.txt", metaBytes("name = Old\ncaboptions = 1") } }));
     put("clones/Amps/A_B_.tq", Bytes(10, 1));   // taken: the rename moves on to "(2)"
 
     CloneMetadata md;
@@ -159,8 +168,8 @@ TEST_F(CloneFilesTest, MetadataWritesRoundTripAndRenameOnlyWhenTheMoveWorked)
     cloneMetaMap meta { { "amp", "kept" } };
     ASSERT_TRUE(readCloneInfo(bytes, image, picture, meta));
     EXPECT_EQ(meta.at("name"), "A/B?");
-    EXPECT_EQ(meta.at("amp"), "kept");       // an existing key keeps its value
-    EXPECT_EQ(meta.count("caboptions"), 0u);  // the stored pairs are exactly those given
+    EXPECT_EQ(meta.at("amp"), "kept");         // an existing key keeps its value
+    EXPECT_EQ(meta.count("caboptions"), 0u);   // the stored pairs are exactly those given
     ASSERT_TRUE(image.isValid());
     EXPECT_EQ(image.getFormat(), juce::Image::ARGB);
     EXPECT_EQ(image.getPixelAt(1, 1).getRed(), 255);
@@ -200,13 +209,19 @@ TEST_F(CloneFilesTest, PackedClonesTakeTheirPackPictureAsSkin)
 TEST_F(CloneFilesTest, ExportMakesTheSkinSelfContained)
 {
     const auto png = pngBytes();
-    struct Case { const char* device; const char* skin; const char* exported; };
+    struct Case
+    {
+        const char* device;
+        const char* skin;
+        const char* exported;
+    };
     for (const Case& c : { Case { "2", "%REL%tq.jpg", "tq_stomps/Generic Style Silver [2].png" },
                            Case { "1", "%rel%tq.jpg", "tq_amps/Default V2.jpg" },
                            Case { "2", "tq_amps/Mine.jpg", "tq_amps/Mine.jpg" } })
     {
-        const auto source = container(payload({}), { { "meta.txt", metaBytes(std::string("device = ") + c.device + "\nskin = " + c.skin) },
-                                                     { "thumbnail.png", png } });
+        const auto source = container(
+            payload({}), { { "meta.txt", metaBytes(std::string("device = ") + c.device + "\nskin = " + c.skin) },
+                           { "thumbnail.png", png } });
         put("clones/src.tq", source);
         const auto dest = folder.getChildFile("out/copy.tq");
         ASSERT_TRUE(exportCloneFile("src.tq", dest, shared)) << c.skin;

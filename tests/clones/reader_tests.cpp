@@ -35,7 +35,7 @@ Payload withVersion(uint32_t v)
     p.version = v;
     return p;
 }
-} // namespace
+}   // namespace
 
 TEST(CloneReader, VersionsReadTheirFields)
 {
@@ -52,14 +52,10 @@ TEST(CloneReader, VersionsReadTheirFields)
     };
     // The fixture stores cloneHasCab false, sag 0.25, lowVoicing false, iirOversampling true, speed 0.3.
     const Case cases[] = {
-        { 0, true, 0.0, 0, false, false, false, 0.004 },
-        { 3, false, 0.0, 3, false, false, false, 0.004 },
-        { 7, false, 0.25, 7, true, false, false, 0.004 },
-        { 9, false, 0.25, 9, false, false, false, 0.004 },
-        { 12, false, 0.25, 0, false, false, false, 0.004 },
-        { 15, false, 0.25, 0, false, true, false, 0.004 },
-        { 16, false, 0.25, 0, false, true, true, 0.3 },
-        { 40, false, 0.25, 0, false, true, true, 0.3 },
+        { 0, true, 0.0, 0, false, false, false, 0.004 },    { 3, false, 0.0, 3, false, false, false, 0.004 },
+        { 7, false, 0.25, 7, true, false, false, 0.004 },   { 9, false, 0.25, 9, false, false, false, 0.004 },
+        { 12, false, 0.25, 0, false, false, false, 0.004 }, { 15, false, 0.25, 0, false, true, false, 0.004 },
+        { 16, false, 0.25, 0, false, true, true, 0.3 },     { 40, false, 0.25, 0, false, true, true, 0.3 },
     };
     for (const auto& c : cases)
     {

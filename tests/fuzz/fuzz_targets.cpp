@@ -432,9 +432,9 @@ std::vector<fuzzBytes> cloneSeeds()
     morphing.state.taps = { 0.5, 0.25, 0.125 };
     clonefixture::Payload old;
     old.version = 7;
-    const auto withEntries = clonefixture::container(clonefixture::payload(morphing),
-                                                     { { "meta.txt", bytesOf(std::string("name = A\ndevice = 2")) },
-                                                       { "thumbnail.png", fuzzBytes(64, 0x89) } });
+    const auto withEntries = clonefixture::container(
+        clonefixture::payload(morphing),
+        { { "meta.txt", bytesOf(std::string("name = A\ndevice = 2")) }, { "thumbnail.png", fuzzBytes(64, 0x89) } });
     return { clonefixture::payload(morphing), clonefixture::payload(old), withEntries };
 }
 

@@ -89,7 +89,7 @@ void checkTimes(double attackMs, double releaseMs)
     const int down = samplesUntil(T(0), [&](double e) { return e <= 0.1 * top; });
     EXPECT_NEAR(down / fs * 1000, releaseMs, releaseMs * 0.1) << "release";
 }
-} // namespace
+}   // namespace
 
 TEST(dynIIICompressor, StaticCurveFollowsTheSoftKneeLawFromMinus60To0dBFS)
 {

@@ -45,7 +45,7 @@ void checkGraphicBands()
                 << names[band] << " " << gain;
         }
 }
-} // namespace
+}   // namespace
 
 TEST(graphicEqualiser, EveryBandReachesItsSetGainAtItsCentreOrPlateau)
 {

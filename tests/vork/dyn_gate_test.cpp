@@ -8,7 +8,10 @@ namespace
 {
 constexpr double fs = 48000.0;
 
-double db(double v) { return std::pow(10.0, v / 20); }
+double db(double v)
+{
+    return std::pow(10.0, v / 20);
+}
 
 template <typename T>
 struct gateRun
@@ -49,7 +52,7 @@ void checkHysteresis()
     EXPECT_NEAR(g.core.channel.openLevel, db(-46), 1e-6);
     EXPECT_EQ(g.core.channel.holdLength, static_cast<std::uint64_t>(hold));
 }
-} // namespace
+}   // namespace
 
 TEST(genericGate, OpensAboveTheCloseLevelAndClosesBelowTheOpenLevelAfterTheHold)
 {

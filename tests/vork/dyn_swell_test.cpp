@@ -45,7 +45,7 @@ void checkPluck(double attackMs)
     for (int i = reopen + 1; i < reopen + static_cast<int>(n); ++i)
         ASSERT_LE(g[i] - g[i - 1], 1.0 / n + 1e-6) << i;
 }
-} // namespace
+}   // namespace
 
 TEST(autoSwell, APluckIsMutedAheadAndFadesInOverTheAttack)
 {
