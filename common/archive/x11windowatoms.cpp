@@ -38,9 +38,19 @@ bool prepareDisplayForWindows()
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || *name == 0)
         return safe;
-    // Kept open for the life of the process: a server whose last client leaves resets and
-    // drops its atoms again.
-    static Display* display = XOpenDisplay(nullptr);
+    // Kept open for the life of the process once it made atoms: a server whose last client
+    // leaves resets and drops its atoms again. Closed when the process or the plug-in ends.
+    struct connection
+    {
+        Display* display = XOpenDisplay(nullptr);
+        ~connection()
+        {
+            if (display != nullptr)
+                XCloseDisplay(display);
+        }
+    };
+    static connection kept;
+    Display* display = kept.display;
     if (display == nullptr)
         return safe;
     bool missing = false;

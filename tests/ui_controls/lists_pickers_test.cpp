@@ -293,6 +293,8 @@ TEST_F(listTest, CabinetPositionsHoverClickAndOwnPicture)
     // A click on a position sends its number; a click beside every dot goes to the view below.
     clickCatcher below;
     below.setBounds(0, 0, 400, 400);
+    auto* panelOfOwn = own->getParentComponent();
+    ASSERT_NE(panelOfOwn, nullptr);
     below.addAndMakeVisible(own);
     own->setTopLeftPosition(20, 20);
     own->mouseMove(mouseEvent(*own, centre, {}));
@@ -307,6 +309,7 @@ TEST_F(listTest, CabinetPositionsHoverClickAndOwnPicture)
     EXPECT_EQ(below.clicks[0], juce::Point<int>(25, 210));
     EXPECT_EQ(p.said.size(), 1);
     below.removeChildComponent(own);
+    panelOfOwn->addChildComponent(own);   // back with the panel, which owns and deletes it
 
     // Legacy names are looked up with their new spelling.
     EXPECT_TRUE(own->cabinetPath("80's kr77 Red").endsWith("/cabs/KR77 Prototype Red"));
