@@ -9,4 +9,7 @@ endif()
 if(TW_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # Line tables are all a report needs; full debug information costs a quarter of the
+  # build's compile time and changes no code.
+  add_compile_options(-g1)
 endif()

@@ -96,8 +96,33 @@ function(tw_add_test name)
   tw_link_catalogue(${name} ${ARG_DEPS})
   # Every test program links tw_test_main and through it JUCE.
   tw_use_pch(${name} test)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "TW_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  tw_register_gtests(${name})
+endfunction()
+
+# tw_register_gtests(program [LABELS ...]): one ctest test per test case, or, with
+# TW_TEST_SHARDS=N, N ctest tests per program, each running a gtest shard. Sharding is for
+# the sanitizer build, where starting a test program costs most of a short test's time.
+set(TW_TEST_SHARDS 0 CACHE STRING "Run each test program as this many gtest shards (0: one ctest test per test case)")
+function(tw_register_gtests name)
+  cmake_parse_arguments(ARG "" "" "LABELS" ${ARGN})
+  set(environment "TW_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(TW_TEST_SHARDS GREATER 0)
+    math(EXPR last "${TW_TEST_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}.shard${shard} COMMAND ${name})
+      set_tests_properties(${name}.shard${shard} PROPERTIES
+        ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${TW_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+      if(ARG_LABELS)
+        set_tests_properties(${name}.shard${shard} PROPERTIES LABELS "${ARG_LABELS}")
+      endif()
+    endforeach()
+  elseif(ARG_LABELS)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${environment}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "${environment}")
+  endif()
 endfunction()
 
 # tw_add_bench(name SOURCES ... [DEPS ...])

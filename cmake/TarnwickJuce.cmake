@@ -68,8 +68,9 @@ target_compile_definitions(tw_juce INTERFACE
   $<TARGET_PROPERTY:tw_juce,COMPILE_DEFINITIONS>)
 # JUCE's own sources warn a lot; they are not ours to fix.
 target_compile_options(tw_juce PRIVATE -w)
-# In the sanitizer build JUCE's largest module source is the longest single step of
-# the build; line tables are enough for its frames in a report and cost a fifth less.
+# The sanitizers watch our code: JUCE's module sources are compiled without them, or its
+# largest source alone would hold up every test program's link. Memory calls from JUCE
+# still go through the interceptors.
 if(TW_SANITIZE)
-  target_compile_options(tw_juce PRIVATE -g1)
+  target_compile_options(tw_juce PRIVATE -fno-sanitize=all)
 endif()

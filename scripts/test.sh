@@ -31,7 +31,10 @@ cmake --build build/release -j "$jobs"
 run_headless ctest --test-dir build/release -j "$jobs" --timeout 600
 bash scripts/run-benchmarks.sh build/release
 
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON -DTW_BUILD_BENCH=OFF
+# Each test program runs as a few gtest shards: under ASan, starting a program costs more
+# than most single tests.
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON -DTW_BUILD_BENCH=OFF \
+  -DTW_TEST_SHARDS=8
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_headless ctest --test-dir build/sanitize -j "$jobs" --timeout 900
@@ -49,6 +52,7 @@ done
 # --- ThreadSanitizer: the engine's, the modules' and the processor's test programs -------
 # Only those areas and no benchmarks, so the build stays small; a reported race fails the run.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_BENCH=OFF \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
   -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_C_FLAGS=-fsanitize=thread \
   -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DTW_ONLY_AREAS="engine;modules;processor"
 cmake --build build/tsan -j "$jobs" --target tw_tests_engine tw_tests_engine_tsan tw_tests_modules tw_tests_processor
