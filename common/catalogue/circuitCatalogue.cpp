@@ -35,6 +35,7 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerZylReverbVORKCircuit(registry);
     registerVorkModulationCircuits(registry);
     registerReverseVORKCircuit(registry);
+    registerHoldVORKCircuit(registry);
     registerWarpDelayVORKCircuit(registry);
     registerDynDelayVORKCircuit(registry);
     registerZylDelayVORKCircuit(registry);

@@ -105,7 +105,7 @@ const rig::moduleSpec digitalModules[] = {
       "Misc",
       "A low-frequency all-pass chain at a reduced rate, mixed with the dry signal.",
       {},
-      { { "exciter_circuit", "In=in Out=wet", "fAmount=Amount", "fAmount=1" },
+      { { "exciter_circuit", "In=in Out=wet", "", "fAmount=1" },
         { "summation_2", "In0=in In1=wet Out=out", "weight1=Mix", "weight0=1 weight1=0.5" } },
       {},
       2 },
