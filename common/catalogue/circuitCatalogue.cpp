@@ -36,6 +36,7 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerVorkModulationCircuits(registry);
     registerReverseVORKCircuit(registry);
     registerHoldVORKCircuit(registry);
+    registerResoDelayVORKCircuit(registry);
     registerWarpDelayVORKCircuit(registry);
     registerDynDelayVORKCircuit(registry);
     registerZylDelayVORKCircuit(registry);

@@ -28,3 +28,4 @@ void registerZylDelayVORKCircuit(circuitRegistry& registry);
 void registerReverseVORKCircuit(circuitRegistry& registry);
 void registerDynDelayVORKCircuit(circuitRegistry& registry);
 void registerHoldVORKCircuit(circuitRegistry& registry);
+void registerResoDelayVORKCircuit(circuitRegistry& registry);

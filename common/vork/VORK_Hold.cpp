@@ -304,8 +304,8 @@ float VORK_HoldChannel::freeze(float x) noexcept
         return (h * frame[2 * i] + (1.0f - h) * frame[2 * i + 2]) * window[i];
     };
     const float o = levelGain
-                    * (tap(B[3], d) + tap(B[2], (d + 256) & (frameLength - 1)) + tap(B[1], (d + 512) & (frameLength - 1))
-                       + tap(B[0], (d + 768) & (frameLength - 1)));
+                    * (tap(B[3], d) + tap(B[2], (d + 256) & (frameLength - 1))
+                       + tap(B[1], (d + 512) & (frameLength - 1)) + tap(B[0], (d + 768) & (frameLength - 1)));
 
     if (engaged != 0.0f)
     {

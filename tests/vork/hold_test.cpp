@@ -21,8 +21,7 @@ std::vector<float> sine(int n, double hz, double rate, float level = 0.5f)
 {
     std::vector<float> v(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
-        v[static_cast<std::size_t>(i)] =
-            level * static_cast<float>(std::sin(2.0 * std::numbers::pi * hz * i / rate));
+        v[static_cast<std::size_t>(i)] = level * static_cast<float>(std::sin(2.0 * std::numbers::pi * hz * i / rate));
     return v;
 }
 
