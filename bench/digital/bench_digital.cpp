@@ -24,6 +24,7 @@ struct benchRow
 const benchRow digitalTypes[] = {
     { "opto_compression_circuit", "InAudio", "InControl" },
     { "reverb_ambience_a", "In", nullptr },
+    { "exciter_circuit", "In", nullptr },
     { "stft_pitchshifter", "In", nullptr },
     { "envelopematcher", "In", "InSideChain" },
     { "envelopematcher_stereo", "In", "InSideChain" },

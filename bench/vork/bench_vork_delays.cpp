@@ -17,8 +17,9 @@ constexpr double rate = 48000.0;
 constexpr int block = 64;
 
 const char* const delayTypes[] = {
-    "springReverbVORK_circuit", "warpDelayVORK_circuit", "bbdDelayVORK_circuit", "TapeDelayVORK_circuit",
-    "ZylDelayVORK_circuit",     "reverseVORK_circuit",   "DynDelayVORK_circuit",
+    "springReverbVORK_circuit", "warpDelayVORK_circuit", "bbdDelayVORK_circuit",
+    "TapeDelayVORK_circuit",    "ZylDelayVORK_circuit",  "reverseVORK_circuit",
+    "DynDelayVORK_circuit",     "hold_VORK_circuit",     "reso_delay_VORK_circuit",
 };
 
 std::vector<float> noise(int n, unsigned seed)
@@ -32,11 +33,21 @@ std::vector<float> noise(int n, unsigned seed)
     return v;
 }
 
+// Settings under which a type does its full work: the hold switched on captures, analyses
+// and resynthesises (its transforms each fall on one sample).
+juce::ValueTree settingsFor(const char* type)
+{
+    juce::ValueTree t("circuit");
+    if (juce::String(type) == "hold_VORK_circuit")
+        t.setProperty("iSwitchOn", 1, nullptr);
+    return t;
+}
+
 void BM_VorkDelayTypePerSample48k(benchmark::State& state)
 {
     const char* type = delayTypes[state.range(0)];
     registerAllCircuitTypes();
-    std::unique_ptr<II_circuit> c(createCircuitFloat(type, 1, juce::ValueTree("circuit"), nullptr, nullptr));
+    std::unique_ptr<II_circuit> c(createCircuitFloat(type, 1, settingsFor(type), nullptr, nullptr));
     if (c == nullptr)
     {
         state.SkipWithError("type not registered");

@@ -35,6 +35,8 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerZylReverbVORKCircuit(registry);
     registerVorkModulationCircuits(registry);
     registerReverseVORKCircuit(registry);
+    registerHoldVORKCircuit(registry);
+    registerResoDelayVORKCircuit(registry);
     registerWarpDelayVORKCircuit(registry);
     registerDynDelayVORKCircuit(registry);
     registerZylDelayVORKCircuit(registry);

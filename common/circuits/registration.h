@@ -27,3 +27,5 @@ void registerTapeDelayVORKCircuit(circuitRegistry& registry);
 void registerZylDelayVORKCircuit(circuitRegistry& registry);
 void registerReverseVORKCircuit(circuitRegistry& registry);
 void registerDynDelayVORKCircuit(circuitRegistry& registry);
+void registerHoldVORKCircuit(circuitRegistry& registry);
+void registerResoDelayVORKCircuit(circuitRegistry& registry);

@@ -1,4 +1,5 @@
 #include "common/digital/ambience_reverb.h"
+#include "common/digital/exciter.h"
 #include "common/circuits/decibels.h"
 #include "common/digital/digital_registration.h"
 #include "common/engine/jcModule.h"
@@ -308,6 +309,7 @@ namespace
 constexpr digital::circuitRecord reverbRecords[] = {
     TW_DIGITAL_RECORD_IN("Reverbs", "reverb_ambience_a", reverb_ambience_a, "reverb ambience",
                          "Simple ambience type reverb.", "140618"),
+    TW_DIGITAL_RECORD_IN("Misc", "exciter_circuit", exciter_circuit, "exciter mix ambience", "Exciter.", "140618"),
 };
 }   // namespace
 

@@ -49,6 +49,7 @@ const digitalRow digitalTypes[] = {
       nullptr,
       "fAmountDB=-6 fSizeMS=150 bEnable=0 iEnablementForcesChannelUsage=1",
       { { "fAmountDB", -60, 6 }, { "fSizeMS", -10, 400 } } },
+    { "exciter_circuit", "In", nullptr, "fAmount=1", { { "fAmount", 0, 2 } } },
     { "envelopematcher",
       "In",
       "InSideChain",

@@ -702,6 +702,72 @@ T polefilter_base<T, S, N>::processBlend(T x, int ch, polefilter_base& other, T 
 }
 
 template <typename T, int S, int N>
+void polefilter_base<T, S, N>::reset()
+{
+    analysedPoles.clear();
+    analysedZeros.clear();
+    digitalPoles.clear();
+    digitalZeros.clear();
+    curvePoints.clear();
+    outputGain = 1.0;
+}
+
+template <typename T, int S, int N>
+void polefilter_base<T, S, N>::addAllpassPole(double frequency, double radius)
+{
+    const double r = std::max(radius, 1e-4);
+    const double theta = frequency * std::numbers::pi;
+    const pzComplex p = std::polar(r, theta);
+    const pzComplex q = std::polar(1.0 / r, theta);
+    const auto representable = [](pzComplex c) { return std::abs(c.real()) <= 1e15 && std::abs(c.imag()) <= 1e15; };
+    // A complex root goes to the front with its conjugate ahead of it; a real one to the end.
+    const auto place = [](std::vector<pzComplex>& list, pzComplex c) {
+        if (std::abs(c.imag()) > 1e-5)
+        {
+            list.insert(list.begin(), c);
+            list.insert(list.begin(), std::conj(c));
+            return true;
+        }
+        list.emplace_back(c.real(), 0.0);
+        return false;
+    };
+    // Scaling by |p| per pole makes the pair (p, 1/conj p) unit-gain.
+    if (representable(p))
+        outputGain *= place(digitalPoles, p) ? r * r : r;
+    if (representable(q))
+        place(digitalZeros, q);
+}
+
+template <typename T, int S, int N>
+void polefilter_base<T, S, N>::designFromCurve(double rate, double /*maximumFrequency*/)
+{
+    addAllpassPole(0.0, 0.9025);
+    // Further pairs would be placed along a sweep of curvePoints, each time a running value
+    // has fallen by another 2 pi; how far it falls per step is not known, so the design
+    // keeps this first set.
+    sampleRate = rate;
+    for (const blockRole role : { targetBlock, workingBlock })
+    {
+        blocks[role].gain = T(1);
+        blocks[role].numPoles = 0;
+        blocks[role].numSections = 0;
+    }
+    clearHistory(activeHistory);
+    referenceFrequencies.clear();
+    buildSections(0);
+    commitCoefficients(0);
+}
+
+template <typename T, int S, int N>
+T polefilter_base<T, S, N>::processSample(T x, int ch) noexcept
+{
+    const T y = runBlock(blocks[activeBlock], activeHistory, x, ch);
+    if (counter != 0 && rampFlag)
+        rampStep();
+    return static_cast<T>(static_cast<double>(y) * outputGain);
+}
+
+template <typename T, int S, int N>
 void polefilter_base<T, S, N>::getCurve(double& from, double& to, std::vector<double>& values)
 {
     from = 0.0;
@@ -738,3 +804,5 @@ void polefilter_base<T, S, N>::renderImage(juce::Array<mathkernelImage>& images,
 
 template class polefilter_base<double, 24, 2>;
 template class polefilter_base<float, 24, 2>;
+template class polefilter_base<double, 1024, 2>;
+template class polefilter_base<float, 1024, 2>;

@@ -78,6 +78,24 @@ public:
     // Response of the working block's digital lists at a reference frequency.
     pzComplex modelResponse(double hz) const;
 
+    // All-pass designs placed straight into the section lists (digitalPoles/digitalZeros).
+    // Frequencies are normalised: 1 is half the processing rate.
+    void reset();
+    void addAllpassPole(double frequency, double radius);
+    void addCurvePoint(double hz, double value) { curvePoints.emplace_back(hz, value); }
+    void designFromCurve(double rate, double maximumFrequency);
+    bool commit(int rampSamples) { return commitCoefficients(rampSamples); }
+    // Every section of the playing set (any number), a ramp step, then the output gain.
+    T processSample(T x, int ch) noexcept;
+    void clearState() noexcept
+    {
+        clearHistory(activeHistory);
+        clearHistory(incomingHistory);
+    }
+
+    double outputGain = 1.0;
+    std::vector<std::pair<double, double>> curvePoints;
+
     double sampleRate = 0.0;
     bool changed = true;
     bool valid = false;
@@ -132,3 +150,5 @@ class polefilter : public polefilter_base<T, S, 2>
 
 extern template class polefilter_base<double, 24, 2>;
 extern template class polefilter_base<float, 24, 2>;
+extern template class polefilter_base<double, 1024, 2>;
+extern template class polefilter_base<float, 1024, 2>;
