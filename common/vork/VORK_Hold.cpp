@@ -6,17 +6,7 @@
 
 namespace
 {
-constexpr float epsilon = vorkEpsilon<float>;
 constexpr float twoPi = 2.0f * std::numbers::pi_v<float>;
-
-bool differs(float a, float b) noexcept
-{
-    return std::fabs(a - b) > epsilon;
-}
-bool moving(const VORK_SmoothedParam<float>& p) noexcept
-{
-    return p.stepsLeft > 0 || differs(p.target, p.current);
-}
 
 // The twiddles of the largest transform; smaller ones take every n-th.
 struct fftTwiddles
@@ -334,25 +324,7 @@ float VORK_HoldChannel::freeze(float x) noexcept
 
 bool VORK_Hold::VORK_HoldControls::needsUpdate() noexcept
 {
-    if (differs(sampleRate.target, sampleRate.current))
-        return sampleRate.changed = true;
-    sampleRate.changed = false;
-    if (switchOn.target != switchOn.current)
-        return switchOn.changed = true;
-    switchOn.changed = false;
-    if (moving(mix))
-        return mix.changed = true;
-    mix.changed = false;
-    if (moving(levelDb))
-        return levelDb.changed = true;
-    levelDb.changed = false;
-    if (attack.target != attack.current)
-        return attack.changed = true;
-    attack.changed = false;
-    if (release.target != release.current)
-        return release.changed = true;
-    release.changed = false;
-    return false;
+    return vorkFirstChange(sampleRate, switchOn, mix, levelDb, attack, release);
 }
 
 VORK_Hold::VORK_Hold()

@@ -27,12 +27,14 @@ constexpr std::uint16_t semitones(std::initializer_list<int> list)
 
 // The semitones above the key that each scale row sounds.
 constexpr std::uint16_t scaleRows[16] = {
-    semitones({ 0, 2, 4, 5, 7, 9, 11 }),    semitones({ 0, 2, 3, 5, 7, 8, 10 }),    semitones({ 0, 2, 3, 5, 7, 8, 11 }),
-    semitones({ 0, 2, 3, 5, 7, 9, 11 }),    semitones({ 0, 2, 3, 5, 7, 9, 10 }),    semitones({ 0, 1, 3, 5, 7, 8, 10 }),
-    semitones({ 0, 2, 4, 6, 7, 9, 11 }),    semitones({ 0, 2, 4, 5, 7, 9, 10 }),    semitones({ 0, 1, 3, 5, 6, 8, 10 }),
-    semitones({ 0, 2, 3, 5, 6, 8, 9, 11 }), semitones({ 0, 2, 4, 6, 8, 10 }),       semitones({ 0, 1, 3, 4, 6, 7, 9, 10 }),
-    semitones({ 0, 1, 3, 4, 6, 8, 9, 10 }), semitones({ 0, 2, 4, 7, 9 }),           semitones({ 0, 3, 5, 7, 10 }),
-    semitones({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }),
+    semitones({ 0, 2, 4, 5, 7, 9, 11 }),    semitones({ 0, 2, 3, 5, 7, 8, 10 }),
+    semitones({ 0, 2, 3, 5, 7, 8, 11 }),    semitones({ 0, 2, 3, 5, 7, 9, 11 }),
+    semitones({ 0, 2, 3, 5, 7, 9, 10 }),    semitones({ 0, 1, 3, 5, 7, 8, 10 }),
+    semitones({ 0, 2, 4, 6, 7, 9, 11 }),    semitones({ 0, 2, 4, 5, 7, 9, 10 }),
+    semitones({ 0, 1, 3, 5, 6, 8, 10 }),    semitones({ 0, 2, 3, 5, 6, 8, 9, 11 }),
+    semitones({ 0, 2, 4, 6, 8, 10 }),       semitones({ 0, 1, 3, 4, 6, 7, 9, 10 }),
+    semitones({ 0, 1, 3, 4, 6, 8, 9, 10 }), semitones({ 0, 2, 4, 7, 9 }),
+    semitones({ 0, 3, 5, 7, 10 }),          semitones({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }),
 };
 
 float weightOf(std::uint8_t row, int semitone) noexcept
@@ -251,7 +253,9 @@ void VORK_ResoDelay::setParameter(const juce::String& name, float value)
         return;
     auto& c = controls;
     // the pitch set is held where the scale table has rows and every resonator a length
-    const auto byte = [value](int highest) { return vorkModeByte(std::clamp(value, 0.0f, static_cast<float>(highest))); };
+    const auto byte = [value](int highest) {
+        return vorkModeByte(std::clamp(value, 0.0f, static_cast<float>(highest)));
+    };
     if (name == "fThreshold")
         c.threshold.set(value);
     else if (name == "fMix")
@@ -275,18 +279,8 @@ void VORK_ResoDelay::setParameter(const juce::String& name, float value)
 bool VORK_ResoDelay::needsUpdate() noexcept
 {
     auto& c = controls;
-    const auto check = [](auto& item) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(item.target)>, float>)
-            item.changed = differs(item.target, item.current);
-        else
-            item.changed = item.target != item.current;
-        return item.changed;
-    };
-    if (check(c.sampleRate) || check(c.threshold) || check(c.preDelayMs) || check(c.attackMs) || check(c.scale)
-        || check(c.key) || check(c.feedback) || check(c.width) || check(c.mix))
-        return true;
-    c.lowPass.changed = c.lowPass.stepsLeft > 0 || differs(c.lowPass.target, c.lowPass.current);
-    if (c.lowPass.changed || check(c.octave))
+    if (vorkFirstChange(c.sampleRate, c.threshold, c.preDelayMs, c.attackMs, c.scale, c.key, c.feedback, c.width, c.mix,
+                        c.lowPass, c.octave))
         return true;
     // A pitch-set value that returned while the bank faded out leaves nothing to retune:
     // the bank fades back in instead of staying silent.
@@ -324,7 +318,8 @@ void VORK_ResoDelay::retune()
         };
         for (int k = 0; k < VORK_ResoEngine::notes; ++k)
         {
-            const float step = std::pow(1.0594631f, static_cast<float>(k % 2)) * std::pow(1.122462f, static_cast<float>(k / 2));
+            const float step =
+                std::pow(1.0594631f, static_cast<float>(k % 2)) * std::pow(1.122462f, static_cast<float>(k / 2));
             const float pA = fA * step, pB = fB * step;
             auto& L = e.left[static_cast<std::size_t>(k)];
             auto& R = e.right[static_cast<std::size_t>(k)];
@@ -345,8 +340,8 @@ bool VORK_ResoDelay::fadeItem(VORK_WatchedValue<std::uint8_t>* byteItem, VORK_Wa
     const bool flagged = byteItem != nullptr ? byteItem->changed : floatItem->changed;
     if (! flagged)
         return true;
-    const bool same = byteItem != nullptr ? byteItem->target == byteItem->current
-                                          : ! differs(floatItem->target, floatItem->current);
+    const bool same =
+        byteItem != nullptr ? byteItem->target == byteItem->current : ! differs(floatItem->target, floatItem->current);
     const auto settle = [&] {
         if (byteItem != nullptr)
             byteItem->takeOver();
@@ -425,8 +420,8 @@ void VORK_ResoDelay::update(std::uint64_t period)
         e.smallSignalSlope = lookupInterpolated(VORK_ResoEngine::smallSignal, e.shaper) / VORK_ResoEngine::smallSignal;
         e.holdReload = static_cast<int>(0.002f * fs);
         e.windowReload = static_cast<int>(0.1f * fs);
-        constexpr float trims[VORK_ResoEngine::notes] = { 1.0f,  1.0f, 1.0f,  1.0f,  1.0f,  0.96f,
-                                                         0.96f, 1.0f, 1.0f, 0.96f, 0.96f, 0.94f };
+        constexpr float trims[VORK_ResoEngine::notes] = { 1.0f,  1.0f, 1.0f, 1.0f,  1.0f,  0.96f,
+                                                          0.96f, 1.0f, 1.0f, 0.96f, 0.96f, 0.94f };
         const std::uint64_t capacity = lineLength(fs);
         for (int k = 0; k < VORK_ResoEngine::notes; ++k)
             for (auto* bank : { &e.left, &e.right })
@@ -515,8 +510,7 @@ template class reso_delay_VORK_circuit<double>;
 
 namespace
 {
-void describeResoDelay(juce::String& keywords, juce::String& category, juce::String& description,
-                       juce::String& version)
+void describeResoDelay(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
 {
     keywords = "Reso Delay";
     category = "VORKFXModels";

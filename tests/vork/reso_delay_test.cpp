@@ -59,9 +59,9 @@ TEST(ResoDelay, IsRegisteredWithItsRecordAndParameters)
     EXPECT_EQ(r->description, "Reso Delay Circuit");
     EXPECT_EQ(r->version, "230516");
     VORK_ResoDelay core;
-    const std::pair<const char*, double> expected[] = { { "fThreshold", 0.8 }, { "fMix", 0.5 },    { "fWidth", 0.5 },
-                                                        { "fFeedback", 0.5 },  { "iAttack", 0 },   { "fLPFrequency", 1 },
-                                                        { "iScale", 0 },       { "iKey", 0 },      { "iRange", 1 } };
+    const std::pair<const char*, double> expected[] = { { "fThreshold", 0.8 }, { "fMix", 0.5 },  { "fWidth", 0.5 },
+                                                        { "fFeedback", 0.5 },  { "iAttack", 0 }, { "fLPFrequency", 1 },
+                                                        { "iScale", 0 },       { "iKey", 0 },    { "iRange", 1 } };
     const auto list = core.getParameters();
     ASSERT_EQ(list.size(), std::size(expected));
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -78,10 +78,10 @@ TEST(ResoDelay, TheScaleInTheKeyWeightsTheNotes)
         int scale, key;
         std::vector<int> sounding;   // resonators 0 (E) .. 11 (D#) with weight 1
     } rows[] = {
-        { 0, 0, { 0, 2, 4, 5, 7, 9, 11 } },         // E major
-        { 0, 8, { 0, 1, 3, 5, 7, 8, 10 } },         // C major: E F G A B C D
-        { 13, 5, { 0, 2, 5, 7, 9 } },              // A major pentatonic: A B C# E F#
-        { 14, 0, { 0, 3, 5, 7, 10 } },             // E minor pentatonic
+        { 0, 0, { 0, 2, 4, 5, 7, 9, 11 } },   // E major
+        { 0, 8, { 0, 1, 3, 5, 7, 8, 10 } },   // C major: E F G A B C D
+        { 13, 5, { 0, 2, 5, 7, 9 } },         // A major pentatonic: A B C# E F#
+        { 14, 0, { 0, 3, 5, 7, 10 } },        // E minor pentatonic
         { 15, 3, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 } },
         { 99, 0, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 } },   // held at the last row
     };
