@@ -1,0 +1,487 @@
+// Draws every picture of the skins with the framework's Graphics, converts the Inter
+// typefaces to the framework's custom-typeface streams and writes them, with the GUI
+// archive's skins, into the shared data folder: packed ("gui/shared.sa", "gui/Q6.sa") and
+// as the folder form ("gui/shared", "gui/Q6") that the build tree's folder layout selects.
+// Cabinet and microphone folders of the content tree get their pictures.
+// Usage: tw_bake_gui_assets <shared data folder> <font folder> [--stamp <file>]
+#include "common/archive/fileutil.h"
+#include "common/archive/jSimpleArchiveCreate.h"
+#include "common/ui/skins/skinstyle.h"
+#include <juce_graphics/juce_graphics.h>
+#include <future>
+#include <iostream>
+
+namespace
+{
+using namespace twskin;
+using Entry = jSimpleArchiveCreate::Entry;
+using juce::Colour;
+
+constexpr float pi = juce::MathConstants<float>::pi;
+
+juce::Image blank(int w, int h)
+{
+    return juce::Image(juce::Image::ARGB, juce::jmax(1, w), juce::jmax(1, h), true, juce::SoftwareImageType());
+}
+
+juce::MemoryBlock png(const juce::Image& img)
+{
+    juce::MemoryOutputStream out;
+    juce::PNGImageFormat().writeImageToStream(img, out);
+    return out.getMemoryBlock();
+}
+
+// frame width, height and count, then the PNG of the frames stacked downwards
+juce::MemoryBlock filmstrip(const juce::Image& strip, int fw, int fh, int frames)
+{
+    jassert(fw <= 255 && fh <= 255 && frames <= 255);
+    juce::MemoryBlock block;
+    const uint8_t header[3] = { (uint8_t) fw, (uint8_t) fh, (uint8_t) frames };
+    block.append(header, 3);
+    const auto picture = png(strip);
+    block.append(picture.getData(), picture.getSize());
+    return block;
+}
+
+// One picture drawn at a scale k into a w x h (scale 1) area.
+using drawing = std::function<void(juce::Graphics&, float w, float h, int frame, int frames)>;
+
+juce::Image drawFrames(const drawing& draw, int w, int h, int frames, int k)
+{
+    auto img = blank(w * k, h * k * frames);
+    juce::Graphics g(img);
+    for (int f = 0; f < frames; ++f)
+    {
+        juce::Graphics::ScopedSaveState s(g);
+        g.reduceClipRegion(0, f * h * k, w * k, h * k);
+        g.addTransform(juce::AffineTransform::scale((float) k).translated(0.0f, (float) (f * h * k)));
+        draw(g, (float) w, (float) h, f, frames);
+    }
+    return img;
+}
+
+// ---------------------------------------------------------------- the pictures
+void knob(juce::Graphics& g, float w, float, int frame, int frames)
+{
+    const float c = w / 2, r = w / 2 - 1.5f;
+    const float position = frames > 1 ? (float) frame / (float) (frames - 1) : 0.5f;
+    const float angle = (-135.0f + 270.0f * position) * pi / 180.0f;
+    g.setColour(Colour(palette::edge).withAlpha(0.6f));
+    g.fillEllipse(c - r, c - r + 1.5f, 2 * r, 2 * r);
+    g.setGradientFill(juce::ColourGradient(Colour(palette::knobCap), c - r * 0.4f, c - r * 0.6f,
+                                           Colour(palette::knobCapDark), c + r * 0.5f, c + r, true));
+    g.fillEllipse(c - r, c - r, 2 * r, 2 * r);
+    g.setColour(Colour(palette::edge));
+    g.drawEllipse(c - r, c - r, 2 * r, 2 * r, 1.0f);
+    g.setColour(Colour(palette::bevel).withAlpha(0.5f));
+    g.drawEllipse(c - r * 0.78f, c - r * 0.78f, 1.56f * r, 1.56f * r, 0.75f);
+    const float s = std::sin(angle), co = -std::cos(angle);
+    g.setColour(Colour(palette::accent));
+    g.drawLine(c + s * r * 0.3f, c + co * r * 0.3f, c + s * r * 0.88f, c + co * r * 0.88f, juce::jmax(2.0f, w / 16));
+}
+
+void toggleSwitch(juce::Graphics& g, float w, float h, int frame, int)
+{
+    const float c = w / 2;
+    g.setColour(Colour(palette::edge));
+    g.fillEllipse(c - w * 0.3f, h / 2 - w * 0.3f, w * 0.6f, w * 0.6f);
+    g.setColour(Colour(palette::screw));
+    g.fillEllipse(c - w * 0.22f, h / 2 - w * 0.22f, w * 0.44f, w * 0.44f);
+    const float tip = frame == 1 ? h * 0.12f : h * 0.88f;
+    g.setColour(frame == 1 ? Colour(palette::accent) : Colour(palette::text));
+    g.drawLine(c, h / 2, c, tip, w * 0.2f);
+    g.fillEllipse(c - w * 0.16f, tip - w * 0.16f, w * 0.32f, w * 0.32f);
+}
+
+void button(juce::Graphics& g, float w, float h, int frame, int frames)
+{
+    const bool on = frame == frames - 1, hover = ! on && frame == 1;
+    const juce::Rectangle<float> r(1, 1, w - 2, h - 2);
+    g.setGradientFill(juce::ColourGradient(Colour(on ? palette::accentDim : palette::bevel), 0, 0,
+                                           Colour(palette::knobCapDark), 0, h, false));
+    g.fillRoundedRectangle(r, 3);
+    g.setColour(on ? Colour(palette::accent) : Colour(palette::edge).brighter(hover ? 0.8f : 0.0f));
+    g.drawRoundedRectangle(r, 3, on ? 1.5f : 1.0f);
+}
+
+void footswitch(juce::Graphics& g, float w, float, int frame, int frames)
+{
+    const bool on = frame == frames - 1;
+    const float c = w / 2, r = w / 2 - 2;
+    g.setColour(Colour(palette::edge));
+    g.fillEllipse(c - r, c - r, 2 * r, 2 * r);
+    const float inner = on ? r * 0.78f : r * 0.84f;
+    g.setGradientFill(juce::ColourGradient(Colour(palette::screw).brighter(frame == 1 ? 0.3f : 0.0f), c, c - inner,
+                                           Colour(palette::knobCapDark), c, c + inner, false));
+    g.fillEllipse(c - inner, c - inner, 2 * inner, 2 * inner);
+    if (on)
+    {
+        g.setColour(Colour(palette::accent));
+        g.drawEllipse(c - r + 1, c - r + 1, 2 * r - 2, 2 * r - 2, 1.5f);
+    }
+}
+
+void faderCap(juce::Graphics& g, float w, float h, int frame, int frames, bool vertical)
+{
+    const float tilt = frames > 1 ? (float) frame / (float) (frames - 1) - 0.5f : 0.0f;
+    const juce::Rectangle<float> r(1, 1, w - 2, h - 2);
+    g.setGradientFill(juce::ColourGradient(Colour(palette::knobCap).brighter(0.3f * (0.5f - tilt)), 0, 0,
+                                           Colour(palette::knobCapDark), vertical ? 0 : w, vertical ? h : 0, false));
+    g.fillRoundedRectangle(r, 2);
+    g.setColour(Colour(palette::edge));
+    g.drawRoundedRectangle(r, 2, 1);
+    g.setColour(Colour(palette::accent));
+    if (vertical)
+        g.fillRect(2.0f, h / 2 - 1, w - 4, 2.0f);
+    else
+        g.fillRect(w / 2 - 1, 2.0f, 2.0f, h - 4);
+}
+
+void lamp(juce::Graphics& g, float w, bool lit)
+{
+    const float c = w / 2, r = w / 2 - 1;
+    if (lit)
+    {
+        g.setGradientFill(juce::ColourGradient(Colour(palette::accent).brighter(0.6f), c, c,
+                                               Colour(palette::accent).withAlpha(0.0f), c + r, c, true));
+        g.fillEllipse(c - r, c - r, 2 * r, 2 * r);
+        g.setColour(Colour(palette::accent));
+        g.fillEllipse(c - r * 0.55f, c - r * 0.55f, 1.1f * r, 1.1f * r);
+    }
+    else
+    {
+        g.setColour(Colour(palette::edge));
+        g.fillEllipse(c - r * 0.7f, c - r * 0.7f, 1.4f * r, 1.4f * r);
+        g.setColour(Colour(palette::accentDim));
+        g.fillEllipse(c - r * 0.55f, c - r * 0.55f, 1.1f * r, 1.1f * r);
+    }
+}
+
+void meterBar(juce::Graphics& g, float w, float h, bool lit)
+{
+    if (lit)
+        g.setGradientFill(
+            juce::ColourGradient(Colour(palette::meterLow), 0, 0, Colour(palette::meterHigh), w, 0, false));
+    else
+        g.setColour(Colour(palette::header));
+    g.fillRoundedRectangle(0, 0, w, h, 2);
+}
+
+// layers of the needle meter: face, scale, glass, shadow, pivot
+void needleLayer(juce::Graphics& g, float w, float h, int layer)
+{
+    const float ox = w / 2, oy = h * 0.95f, r = h * 0.8f;
+    switch (layer)
+    {
+        case 0:
+            g.setGradientFill(juce::ColourGradient(Colour(0xfff1e8d0u), ox, 0, Colour(0xffc9bc98u), ox, h, false));
+            g.fillRoundedRectangle(0, 0, w, h, 4);
+            break;
+        case 1:
+            g.setColour(Colour(palette::edge));
+            for (int i = 0; i <= 10; ++i)
+            {
+                const float a = (-50.0f + 10.0f * (float) i) * pi / 180.0f;
+                g.drawLine(ox + std::sin(a) * r * 0.9f, oy - std::cos(a) * r * 0.9f, ox + std::sin(a) * r,
+                           oy - std::cos(a) * r, i % 5 == 0 ? 1.5f : 0.75f);
+            }
+            break;
+        case 2:
+            g.setGradientFill(juce::ColourGradient(juce::Colours::white.withAlpha(0.25f), 0, 0,
+                                                   juce::Colours::white.withAlpha(0.0f), 0, h * 0.5f, false));
+            g.fillRoundedRectangle(0, 0, w, h * 0.5f, 4);
+            break;
+        case 3:
+            g.setColour(Colour(palette::edge));
+            g.drawRoundedRectangle(0.5f, 0.5f, w - 1, h - 1, 4, 1);
+            break;
+        default:
+            g.setColour(Colour(palette::edge));
+            g.fillEllipse(ox - 4, oy - 4, 8, 8);
+            break;
+    }
+}
+
+void speakerCone(juce::Graphics& g, float w)
+{
+    const float c = w / 2;
+    g.setColour(Colour(palette::edge));
+    g.fillEllipse(0, 0, w, w);
+    for (int i = 0; i < 6; ++i)
+    {
+        const float r = c * (0.92f - 0.13f * (float) i);
+        g.setColour(Colour(palette::knobCapDark).brighter(0.15f * (float) (i % 2)));
+        g.fillEllipse(c - r, c - r, 2 * r, 2 * r);
+    }
+    g.setColour(Colour(palette::knobCap));
+    g.fillEllipse(c - c * 0.18f, c - c * 0.18f, c * 0.36f, c * 0.36f);
+}
+
+void selectionDot(juce::Graphics& g, float w)
+{
+    g.setColour(Colour(palette::edge));
+    g.fillEllipse(0, 0, w, w);
+    g.setColour(Colour(palette::accent));
+    g.fillEllipse(2, 2, w - 4, w - 4);
+}
+
+// A brushed grain at the picture's own resolution, one shade a row (rows compress well),
+// from a fixed seed: the same bytes on every build.
+void grain(juce::Image& img, float amount, int seed)
+{
+    juce::Random random(seed);
+    juce::Image::BitmapData data(img, juce::Image::BitmapData::readWrite);
+    for (int y = 0; y < img.getHeight(); ++y)
+    {
+        const float d = (random.nextFloat() - 0.5f) * amount;
+        for (int x = 0; x < img.getWidth(); ++x)
+        {
+            const auto p = data.getPixelColour(x, y);
+            data.setPixelColour(x, y, d > 0 ? p.brighter(d) : p.darker(-d));
+        }
+    }
+}
+
+void panel(juce::Graphics& g, float w, float h, bool rack)
+{
+    g.setGradientFill(juce::ColourGradient(Colour(rack ? palette::rackTop : palette::panelTop), 0, 0,
+                                           Colour(rack ? palette::rackBottom : palette::panelBottom), 0, h, false));
+    g.fillRoundedRectangle(0, 0, w, h, rack ? 2.0f : 8.0f);
+    if (! rack)
+    {
+        g.setColour(Colour(palette::header));
+        g.fillRoundedRectangle(4, 4, w - 8, (float) headerHeight - 6, 5.0f);
+    }
+    else
+    {
+        g.setColour(Colour(palette::header));
+        g.fillRect(4.0f, 4.0f, 120.0f, h - 8);
+    }
+    g.setColour(Colour(palette::bevel));
+    g.drawRoundedRectangle(1, 1, w - 2, h - 2, rack ? 2.0f : 7.0f, 1.0f);
+    g.setColour(Colour(palette::edge));
+    g.drawRoundedRectangle(0.5f, 0.5f, w - 1, h - 1, rack ? 2.0f : 8.0f, 1.0f);
+    // corner screws
+    g.setColour(Colour(palette::screw));
+    const float s = 6;
+    for (const auto& [x, y] : { std::pair { 6.0f, h - 12.0f }, { w - 12.0f, h - 12.0f } })
+        g.fillEllipse(x, y, s, s);
+}
+
+void cabinetPicture(juce::Graphics& g, float w, float h, int speakers)
+{
+    g.setColour(Colour(palette::edge));
+    g.fillRoundedRectangle(0, 0, w, h, 6);
+    g.setColour(Colour(0xff2a2622u));
+    g.fillRoundedRectangle(6, 6, w - 12, h - 12, 4);
+    const int across = speakers >= 2 ? 2 : 1, down = speakers >= 4 ? 2 : 1;
+    const float cw = (w - 12) / (float) across, ch = (h - 12) / (float) down;
+    for (int i = 0; i < across; ++i)
+        for (int j = 0; j < down; ++j)
+        {
+            const float d = juce::jmin(cw, ch) * 0.82f;
+            juce::Graphics::ScopedSaveState s(g);
+            g.addTransform(juce::AffineTransform::translation(6 + cw * ((float) i + 0.5f) - d / 2,
+                                                              6 + ch * ((float) j + 0.5f) - d / 2));
+            speakerCone(g, d);
+        }
+}
+
+void microphonePicture(juce::Graphics& g, float w, float h)
+{
+    const float bw = w * 0.32f;
+    g.setColour(Colour(palette::screw));
+    g.fillRoundedRectangle((w - bw) / 2, h * 0.08f, bw, h * 0.84f, bw / 2);
+    g.setColour(Colour(palette::edge));
+    for (int i = 1; i < 6; ++i)
+        g.drawLine((w - bw) / 2, h * (0.08f + 0.05f * (float) i), (w + bw) / 2, h * (0.08f + 0.05f * (float) i), 1);
+}
+
+// ---------------------------------------------------------------- the archive entries
+struct asset
+{
+    juce::String name;   // entry name at scale 1
+    int w, h, frames;
+    bool strip;
+    drawing draw;
+    float grainAmount = 0.0f;
+};
+
+std::vector<asset> assetTable()
+{
+    std::vector<asset> t;
+    const auto strip = [&](const juce::String& base, const char* ending, int w, int h, int frames, drawing d) {
+        t.push_back({ base + "_E" + ending, w, h, frames, true, std::move(d) });
+    };
+    const auto picture = [&](const juce::String& name, int w, int h, drawing d, float grainAmount = 0.0f) {
+        t.push_back({ name, w, h, 1, false, std::move(d), grainAmount });
+    };
+    strip(assets::knob, ".r.filmstrip", knobSize, knobSize, knobFrames, knob);
+    strip(assets::knobSmall, ".r.filmstrip", knobSmallSize, knobSmallSize, knobFrames, knob);
+    strip(assets::toggle, ".b.filmstrip", toggleWidth, toggleHeight, 2, toggleSwitch);
+    strip(assets::button, ".b.filmstrip", buttonWidth, buttonHeight, 3, button);
+    strip(assets::footswitch, ".b.filmstrip", footswitchSize, footswitchSize, 3, footswitch);
+    strip(assets::faderH, ".h.filmstrip", faderHeight, faderWidth, faderFrames,
+          [](auto& g, float w, float h, int f, int n) { faderCap(g, w, h, f, n, false); });
+    strip(assets::faderV, ".v.filmstrip", faderWidth, faderHeight, faderFrames,
+          [](auto& g, float w, float h, int f, int n) { faderCap(g, w, h, f, n, true); });
+    picture(assets::led, ledSize, ledSize, [](auto& g, float w, float, int, int) { lamp(g, w, true); });
+    picture(assets::ledBacking, ledSize, ledSize, [](auto& g, float w, float, int, int) { lamp(g, w, false); });
+    picture(juce::String(assets::meter) + "_min.png", meterWidth, meterHeight,
+            [](auto& g, float w, float h, int, int) { meterBar(g, w, h, false); });
+    picture(juce::String(assets::meter) + "_max.png", meterWidth, meterHeight,
+            [](auto& g, float w, float h, int, int) { meterBar(g, w, h, true); });
+    for (int layer = 0; layer < 5; ++layer)
+        picture(juce::String(assets::needle) + "_" + juce::String(layer) + ".png", needleWidth, needleHeight,
+                [layer](auto& g, float w, float h, int, int) { needleLayer(g, w, h, layer); });
+    picture(assets::speakerCone, coneSize, coneSize, [](auto& g, float w, float, int, int) { speakerCone(g, w); });
+    picture(assets::selectedDot, dotSize, dotSize, [](auto& g, float w, float, int, int) { selectionDot(g, w); });
+    for (int rows = 1; rows <= pedalMaxRows; ++rows)
+        picture(pedalBackground(rows), pedalWidth, pedalHeight(rows),
+                [](auto& g, float w, float h, int, int) { panel(g, w, h, false); }, 0.05f);
+    for (int rows = 1; rows <= rackMaxRows; ++rows)
+        picture(rackBackground(rows), rackWidth, rackHeight(rows),
+                [](auto& g, float w, float h, int, int) { panel(g, w, h, true); }, 0.05f);
+    return t;
+}
+
+// The picture at scale 1 and its GUIx2..4 variants, each drawn at its own size.
+std::vector<Entry> bake(const asset& a)
+{
+    std::vector<Entry> out;
+    for (const int k : { 1, 2, 3, 4 })
+    {
+        auto img = drawFrames(a.draw, a.w, a.h, a.frames, k);
+        if (a.grainAmount > 0.0f)
+            grain(img, a.grainAmount, 43 + k);
+        const auto name = k == 1 ? a.name : "GUIx" + juce::String(k) + " " + a.name;
+        out.push_back({ name, a.strip ? filmstrip(img, a.w * k, a.h * k, a.frames) : png(img) });
+    }
+    return out;
+}
+
+// Latin-1 and Latin Extended-A, with the punctuation the texts use.
+bool convertTypeface(const juce::File& source, const juce::String& name, bool bold, juce::MemoryBlock& out)
+{
+    juce::MemoryBlock data;
+    if (! source.loadFileAsData(data) || data.getSize() == 0)
+    {
+        std::cerr << "cannot read " << source.getFullPathName() << "\n";
+        return false;
+    }
+    auto original = juce::Typeface::createSystemTypefaceFor(data.getData(), data.getSize());
+    if (original == nullptr)
+    {
+        std::cerr << "not a typeface: " << source.getFullPathName() << "\n";
+        return false;
+    }
+    juce::CustomTypeface custom;
+    custom.setCharacteristics(name, original->getAscent(), bold, false, ' ');
+    custom.addGlyphsFromOtherTypeface(*original, ' ', 0x7f - ' ');
+    custom.addGlyphsFromOtherTypeface(*original, 0xa0, 0x180 - 0xa0);
+    for (const juce::juce_wchar c : { 0x2013, 0x2014, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2026, 0x20ac })
+        custom.addGlyphsFromOtherTypeface(*original, c, 1);
+    custom.setCharacteristics(name, original->getAscent(), bold, false, ' ');
+    juce::MemoryOutputStream stream;
+    if (! custom.writeToStream(stream))
+        return false;
+    out = stream.getMemoryBlock();
+    return true;
+}
+
+bool writeBoth(const juce::File& gui, const juce::String& archive, const std::vector<Entry>& entries)
+{
+    if (! jSimpleArchiveCreate::writeArchive(gui.getChildFile(archive + ".sa").getFullPathName(), entries))
+    {
+        std::cerr << "cannot write " << gui.getChildFile(archive + ".sa").getFullPathName() << "\n";
+        return false;
+    }
+    const auto folder = gui.getChildFile(archive);
+    if (! folder.createDirectory())
+        return false;
+    for (const auto& e : entries)
+        if (! replaceFileWithData(folder.getChildFile(e.name), e.data.getData(), e.data.getSize()))
+        {
+            std::cerr << "cannot write " << folder.getChildFile(e.name).getFullPathName() << "\n";
+            return false;
+        }
+    return true;
+}
+
+// "4x12 Closed" has four speakers; anything else named "1x", "2x" keeps its count.
+int speakerCount(const juce::String& cabinet)
+{
+    const int n = cabinet.initialSectionContainingOnly("0123456789").getIntValue();
+    return juce::jlimit(1, 4, n == 0 ? 1 : n);
+}
+
+bool pictureContent(const juce::File& content)
+{
+    for (const auto& cab : content.getChildFile("cabs").findChildFiles(juce::File::findDirectories, false))
+    {
+        auto img = blank(160, 120);
+        juce::Graphics g(img);
+        cabinetPicture(g, 160, 120, speakerCount(cab.getFileName()));
+        const auto bytes = png(img);
+        if (! replaceFileWithData(cab.getChildFile("cab.png"), bytes.getData(), bytes.getSize()))
+            return false;
+    }
+    for (const auto& mike : content.getChildFile("mikes").findChildFiles(juce::File::findDirectories, false))
+    {
+        auto img = blank(60, 120);
+        juce::Graphics g(img);
+        microphonePicture(g, 60, 120);
+        const auto bytes = png(img);
+        if (! replaceFileWithData(mike.getChildFile("mike.png"), bytes.getData(), bytes.getSize()))
+            return false;
+    }
+    return true;
+}
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3 && ! (argc == 5 && juce::String(argv[3]) == "--stamp"))
+    {
+        std::cerr << "usage: tw_bake_gui_assets <shared data folder> <font folder> [--stamp <file>]\n";
+        return 2;
+    }
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    const juce::File shared(cwd.getChildFile(argv[1])), fonts(cwd.getChildFile(argv[2]));
+    const auto gui = shared.getChildFile("gui");
+    if (! gui.createDirectory())
+    {
+        std::cerr << "cannot create " << gui.getFullPathName() << "\n";
+        return 1;
+    }
+
+    std::vector<std::future<std::vector<Entry>>> work;
+    for (const auto& a : assetTable())
+        work.push_back(std::async(std::launch::async, [a] { return bake(a); }));
+    std::vector<Entry> common;
+    for (const auto& [file, name, bold] : { std::tuple { "Inter-Regular.otf", assets::typefaceRegular, false },
+                                            std::tuple { "Inter-Bold.otf", assets::typefaceBold, true } })
+    {
+        juce::MemoryBlock ctf;
+        if (! convertTypeface(fonts.getChildFile(file), name, bold, ctf))
+            return 1;
+        common.push_back({ juce::String(name) + ".ctf", ctf });
+    }
+    for (auto& w : work)
+        for (auto& e : w.get())
+            common.push_back(std::move(e));
+
+    std::vector<Entry> product;
+    for (const auto& [name, text] : guiSkins())
+        product.push_back({ name, juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8()) });
+
+    if (! writeBoth(gui, "shared", common) || ! writeBoth(gui, "Q6", product)
+        || ! pictureContent(shared.getChildFile("composite ir")))
+        return 1;
+    if (argc == 5 && ! replaceFileWithText(cwd.getChildFile(argv[4]), "baked\n"))
+    {
+        std::cerr << "cannot write " << argv[4] << "\n";
+        return 1;
+    }
+    return 0;
+}
