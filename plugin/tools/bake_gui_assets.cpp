@@ -24,6 +24,15 @@ juce::Image blank(int w, int h)
     return juce::Image(juce::Image::ARGB, juce::jmax(1, w), juce::jmax(1, h), true, juce::SoftwareImageType());
 }
 
+juce::MemoryBlock jpeg(const juce::Image& img)
+{
+    juce::MemoryOutputStream out;
+    juce::JPEGImageFormat format;
+    format.setQuality(0.9f);
+    format.writeImageToStream(img, out);
+    return out.getMemoryBlock();
+}
+
 juce::MemoryBlock png(const juce::Image& img)
 {
     juce::MemoryOutputStream out;
@@ -297,6 +306,99 @@ void microphonePicture(juce::Graphics& g, float w, float h)
         g.drawLine((w - bw) / 2, h * (0.08f + 0.05f * (float) i), (w + bw) / 2, h * (0.08f + 0.05f * (float) i), 1);
 }
 
+// ---------------------------------------------------------------- the editor's chain strips
+void fill(juce::Graphics& g, float w, float h, uint32_t top, uint32_t bottom)
+{
+    g.setGradientFill(juce::ColourGradient(Colour(top), 0, 0, Colour(bottom), 0, h, false));
+    g.fillRect(0.0f, 0.0f, w, h);
+}
+
+// A soft shadow that fades from `dark` at one edge to nothing at the other.
+void shade(juce::Graphics& g, float w, float h, bool horizontal, bool fromStart, float dark)
+{
+    const auto c0 = juce::Colours::black.withAlpha(dark), c1 = juce::Colours::black.withAlpha(0.0f);
+    const float x1 = horizontal ? w : 0, y1 = horizontal ? 0 : h;
+    g.setGradientFill(juce::ColourGradient(fromStart ? c0 : c1, 0, 0, fromStart ? c1 : c0, x1, y1, false));
+    g.fillRect(0.0f, 0.0f, w, h);
+}
+
+void glow(juce::Graphics& g, float w, float h, float alpha)
+{
+    g.setGradientFill(juce::ColourGradient(juce::Colours::white.withAlpha(alpha), w / 2, h / 2,
+                                           juce::Colours::white.withAlpha(0.0f), w / 2, 0, true));
+    g.fillEllipse(0, 0, w, h);
+}
+
+void floor(juce::Graphics& g, float w, float h)
+{
+    fill(g, w, h, 0xff2a2723u, 0xff14120fu);
+    g.setColour(juce::Colours::black.withAlpha(0.25f));
+    for (float y = 0; y < h; y += 42)
+        g.drawLine(0, y, w, y, 1);
+}
+
+void boardRail(juce::Graphics& g, float w, float h, bool left)
+{
+    fill(g, w, h, palette::bevel, palette::edge);
+    g.setColour(Colour(palette::edge));
+    g.drawRect(0.0f, 0.0f, w, h, 1.0f);
+    g.setColour(Colour(palette::screw));
+    const float x = left ? w * 0.4f : w * 0.6f;
+    for (const float y : { h * 0.15f, h * 0.85f })
+        g.fillEllipse(x - 3, y - 3, 6, 6);
+}
+
+void boardTile(juce::Graphics& g, float w, float h, bool lower)
+{
+    fill(g, w, h, lower ? palette::knobCapDark : palette::rackTop, lower ? palette::edge : palette::rackBottom);
+    g.setColour(Colour(palette::edge).withAlpha(0.6f));
+    g.drawLine(0, 1, w, 1, 1);
+}
+
+void rackRail(juce::Graphics& g, float w, float h)
+{
+    fill(g, w, h, palette::screw, palette::knobCapDark);
+    g.setColour(Colour(palette::edge));
+    for (const float y : { h * 0.25f, h * 0.75f })
+        g.fillRoundedRectangle(w * 0.3f, y - 3, w * 0.4f, 6, 2);
+}
+
+void chock(juce::Graphics& g, float w, float h)
+{
+    g.setColour(Colour(0xffd8b400u));
+    g.fillRoundedRectangle(0, 0, w, h, 3);
+    g.setColour(Colour(palette::edge));
+    for (float x = -h; x < w; x += 10)
+        g.drawLine(x, h, x + h, 0, 4);
+}
+
+void addDevice(juce::Graphics& g, float w, float h, uint32_t ring, float fillAlpha)
+{
+    const float d = juce::jmin(w, h) - 4;
+    const float x = (w - d) / 2, y = (h - d) / 2;
+    g.setColour(Colour(ring).withAlpha(fillAlpha));
+    g.fillEllipse(x, y, d, d);
+    g.setColour(Colour(ring));
+    g.drawEllipse(x, y, d, d, 3);
+    g.drawLine(w / 2, y + d * 0.25f, w / 2, y + d * 0.75f, 5);
+    g.drawLine(x + d * 0.25f, h / 2, x + d * 0.75f, h / 2, 5);
+}
+
+void unknownSkin(juce::Graphics& g, float w, float h)
+{
+    panel(g, w, h, w > h);
+    g.setColour(Colour(palette::textDim));
+    const float d = juce::jmin(w, h) * 0.3f;
+    g.drawEllipse(w / 2 - d / 2, h / 2 - d / 2, d, d, 3);
+}
+
+void folderIcon(juce::Graphics& g, float w, float h)
+{
+    g.setColour(Colour(palette::accent));
+    g.fillRoundedRectangle(1, h * 0.2f, w * 0.45f, h * 0.2f, 1.5f);
+    g.fillRoundedRectangle(1, h * 0.3f, w - 2, h * 0.55f, 1.5f);
+}
+
 // ---------------------------------------------------------------- the archive entries
 struct asset
 {
@@ -336,12 +438,64 @@ std::vector<asset> assetTable()
                 [layer](auto& g, float w, float h, int, int) { needleLayer(g, w, h, layer); });
     picture(assets::speakerCone, coneSize, coneSize, [](auto& g, float w, float, int, int) { speakerCone(g, w); });
     picture(assets::selectedDot, dotSize, dotSize, [](auto& g, float w, float, int, int) { selectionDot(g, w); });
+    // the wizard's six-way rotary switch, larger than the knobs
+    strip("DN58 2larger wider brighter", ".r.filmstrip", 60, 60, 6, knob);
+    picture("open_fs.png", 16, 16, [](auto& g, float w, float h, int, int) { folderIcon(g, w, h); });
+    picture("amp_skin_unknown.png", rackWidth, rackHeight(1),
+            [](auto& g, float w, float h, int, int) { unknownSkin(g, w, h); });
+    picture("stomp_skin_unknown.png", pedalWidth, pedalHeight(2),
+            [](auto& g, float w, float h, int, int) { unknownSkin(g, w, h); });
+    // the chain strips of the editor
+    const auto flat = [&](const juce::String& name, int w, int h, uint32_t top, uint32_t bottom) {
+        picture(
+            name, w, h, [top, bottom](auto& g, float w, float h, int, int) { fill(g, w, h, top, bottom); }, 0.04f);
+    };
+    const auto shadow = [&](const juce::String& name, int w, int h, bool horizontal, bool fromStart, float dark) {
+        picture(name, w, h, [=](auto& g, float w, float h, int, int) { shade(g, w, h, horizontal, fromStart, dark); });
+    };
+    const auto highlight = [&](const juce::String& name, int w, int h, float alpha) {
+        picture(name, w, h, [alpha](auto& g, float w, float h, int, int) { glow(g, w, h, alpha); });
+    };
+    flat("amp_back.png", 64, 64, 0xff20242cu, 0xff171a20u);
+    shadow("amp_back_shadow.png", 64, 40, false, true, 0.6f);
+    highlight("amp_back_highlight.png", 600, 200, 0.08f);
+    picture("rack_left_rail.png", 24, 64, [](auto& g, float w, float h, int, int) { rackRail(g, w, h); });
+    picture("rack_right_rail.png", 24, 64, [](auto& g, float w, float h, int, int) { rackRail(g, w, h); });
+    flat("rack_back.png", 64, 64, 0xff1d2026u, 0xff15171cu);
+    shadow("rack_back_shadow.png", 64, 40, false, true, 0.6f);
+    shadow("rack_rail_shadow.png", 16, 64, true, true, 0.5f);
+    highlight("rack_rail_highlight.png", 24, 400, 0.12f);
+    highlight("rack_back_highlight.png", 600, 200, 0.08f);
+    picture(
+        "floor_760x630.jpg", 760, 630, [](auto& g, float w, float h, int, int) { floor(g, w, h); }, 0.06f);
+    shadow("pedal_left_shadow.png", 40, 64, true, true, 0.8f);
+    shadow("pedal_right_shadow.png", 40, 64, true, false, 0.8f);
+    shadow("pedal_top_shadow.png", 64, 40, false, true, 0.8f);
+    shadow("pedal_bottom_shadow.png", 64, 40, false, false, 0.8f);
+    highlight("pedal_highlight.png", 700, 300, 0.15f);
+    picture("pedalboard_left.png", 50, 420, [](auto& g, float w, float h, int, int) { boardRail(g, w, h, true); });
+    picture("pedalboard_right.png", 50, 420, [](auto& g, float w, float h, int, int) { boardRail(g, w, h, false); });
+    picture("pedalboard_tile.png", 64, 360, [](auto& g, float w, float h, int, int) { boardTile(g, w, h, false); });
+    picture("pedalboard_b_tile.png", 64, 60, [](auto& g, float w, float h, int, int) { boardTile(g, w, h, true); });
+    shadow("pedalboard_shadow_left.png", 60, 440, true, false, 0.6f);
+    shadow("pedalboard_shadow_right.png", 60, 440, true, true, 0.6f);
+    shadow("pedalboard_shadow_tile.png", 64, 40, false, true, 0.6f);
+    picture("caution-chock.png", 48, 24, [](auto& g, float w, float h, int, int) { chock(g, w, h); });
+    highlight("rug-highlight.png", 700, 200, 0.1f);
+    for (const auto& [suffix, ring, alpha] : { std::tuple { "", palette::textDim, 0.1f },
+                                               { "_Light", palette::text, 0.15f },
+                                               { "_Hover", palette::accent, 0.15f },
+                                               { "_Focused", palette::accent, 0.35f } })
+        picture(juce::String("ImageButton/ImageButton_add_device") + suffix + ".png", 96, 96,
+                [ring, alpha](auto& g, float w, float h, int, int) { addDevice(g, w, h, ring, alpha); });
     for (int rows = 1; rows <= pedalMaxRows; ++rows)
-        picture(pedalBackground(rows), pedalWidth, pedalHeight(rows),
-                [](auto& g, float w, float h, int, int) { panel(g, w, h, false); }, 0.05f);
+        picture(
+            pedalBackground(rows), pedalWidth, pedalHeight(rows),
+            [](auto& g, float w, float h, int, int) { panel(g, w, h, false); }, 0.05f);
     for (int rows = 1; rows <= rackMaxRows; ++rows)
-        picture(rackBackground(rows), rackWidth, rackHeight(rows),
-                [](auto& g, float w, float h, int, int) { panel(g, w, h, true); }, 0.05f);
+        picture(
+            rackBackground(rows), rackWidth, rackHeight(rows),
+            [](auto& g, float w, float h, int, int) { panel(g, w, h, true); }, 0.05f);
     return t;
 }
 
@@ -355,13 +509,16 @@ std::vector<Entry> bake(const asset& a)
         if (a.grainAmount > 0.0f)
             grain(img, a.grainAmount, 43 + k);
         const auto name = k == 1 ? a.name : "GUIx" + juce::String(k) + " " + a.name;
-        out.push_back({ name, a.strip ? filmstrip(img, a.w * k, a.h * k, a.frames) : png(img) });
+        out.push_back({ name, a.strip                   ? filmstrip(img, a.w * k, a.h * k, a.frames)
+                              : a.name.endsWith(".jpg") ? jpeg(img)
+                                                        : png(img) });
     }
     return out;
 }
 
 // Latin-1 and Latin Extended-A, with the punctuation the texts use.
-bool convertTypeface(const juce::File& source, const juce::String& name, bool bold, juce::MemoryBlock& out)
+bool convertTypeface(const juce::File& source, const juce::String& name, bool bold, juce::MemoryBlock& out,
+                     juce::Typeface::Ptr& original)
 {
     juce::MemoryBlock data;
     if (! source.loadFileAsData(data) || data.getSize() == 0)
@@ -369,7 +526,7 @@ bool convertTypeface(const juce::File& source, const juce::String& name, bool bo
         std::cerr << "cannot read " << source.getFullPathName() << "\n";
         return false;
     }
-    auto original = juce::Typeface::createSystemTypefaceFor(data.getData(), data.getSize());
+    original = juce::Typeface::createSystemTypefaceFor(data.getData(), data.getSize());
     if (original == nullptr)
     {
         std::cerr << "not a typeface: " << source.getFullPathName() << "\n";
@@ -406,6 +563,27 @@ bool writeBoth(const juce::File& gui, const juce::String& archive, const std::ve
             return false;
         }
     return true;
+}
+
+// The product's splash: a panel with the product's name in Inter Bold and a row of knobs.
+void splash(juce::Graphics& g, float w, float h, juce::Typeface::Ptr bold)
+{
+    fill(g, w, h, palette::panelTop, palette::edge);
+    g.setColour(Colour(palette::accent));
+    g.fillRect(0.0f, h * 0.62f, w, 3.0f);
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText(juce::Font(bold).withHeight(h * 0.24f), "Tarnwick", w * 0.08f, h * 0.5f);
+    juce::Path name;
+    glyphs.createPath(name);
+    g.setColour(Colour(palette::text));
+    g.fillPath(name);
+    for (int i = 0; i < 5; ++i)
+    {
+        juce::Graphics::ScopedSaveState s(g);
+        const float d = h * 0.16f;
+        g.addTransform(juce::AffineTransform::translation(w * 0.08f + (float) i * d * 1.5f, h * 0.7f));
+        knob(g, d, d, 2 + 3 * i, 16);
+    }
 }
 
 // "4x12 Closed" has four speakers; anything else named "1x", "2x" keeps its count.
@@ -459,17 +637,33 @@ int main(int argc, char** argv)
     for (const auto& a : assetTable())
         work.push_back(std::async(std::launch::async, [a] { return bake(a); }));
     std::vector<Entry> common;
+    juce::Typeface::Ptr boldFace;
     for (const auto& [file, name, bold] : { std::tuple { "Inter-Regular.otf", assets::typefaceRegular, false },
                                             std::tuple { "Inter-Bold.otf", assets::typefaceBold, true } })
     {
         juce::MemoryBlock ctf;
-        if (! convertTypeface(fonts.getChildFile(file), name, bold, ctf))
+        juce::Typeface::Ptr original;
+        if (! convertTypeface(fonts.getChildFile(file), name, bold, ctf, original))
             return 1;
         common.push_back({ juce::String(name) + ".ctf", ctf });
+        if (bold)
+            boldFace = original;
     }
+    // text is drawn here, on one thread, away from the pictures baked in parallel
+    for (auto& e : bake({ "Q6_splash.png", 600, 300, 1, false,
+                          [boldFace](auto&g, float w, float h, int, int) { splash(g, w, h, boldFace); } }))
+        common.push_back(std::move(e));
     for (auto& w : work)
         for (auto& e : w.get())
             common.push_back(std::move(e));
+
+    // every picture the programs load by name is drawn
+    for (const auto& name : fixedPictureNames())
+        if (std::none_of(common.begin(), common.end(), [&](const Entry& e) { return e.name == name; }))
+        {
+            std::cerr << "no drawing for " << name << "\n";
+            return 1;
+        }
 
     std::vector<Entry> product;
     for (const auto& [name, text] : guiSkins())

@@ -63,6 +63,18 @@ void expectComplete(jSimpleArchive& chain, const juce::XmlElement& tree, const j
         EXPECT_TRUE(chain.exists(name)) << name;
 }
 
+// The module controls the circuit network maps to circuit parameters.
+juce::StringArray moduleControls(jSimpleArchive& module)
+{
+    juce::StringArray names;
+    if (auto network = module.loadXml("circuitnetwork.xml", true, 0, 0))
+        for (const auto* circuit : network->getChildIterator())
+            if (const auto* map = circuit->getChildByName("parametermap"))
+                for (int i = 0; i < map->getNumAttributes(); ++i)
+                    names.addIfNotAlreadyThere(map->getAttributeValue(i));
+    return names;
+}
+
 juce::Array<juce::File> moduleArchives()
 {
     return sharedFolder.getChildFile("modules").findChildFiles(juce::File::findFiles, true, "*.sa");
@@ -104,6 +116,15 @@ TEST(shippedSkins, EveryModuleSkinFindsItsPicturesAndTypefaces)
             ASSERT_NE(tree, nullptr) << file.getFileName() << " " << name;
             EXPECT_TRUE(tree->hasTagName("jControlPanel"));
             expectComplete(c.module, *tree, file.getFileName() + " " + name);
+            // every module control has its control on the skin, bound to its name, and nothing else is
+            juce::StringArray bound;
+            for (const auto* e : tree->getChildIterator())
+                if (e->hasAttribute("MapName") && e->getStringAttribute("MapName") != "MODULE_ENABLE")
+                    bound.add(e->getStringAttribute("MapName"));
+            auto expected = moduleControls(c.module);
+            expected.sort(false);
+            bound.sort(false);
+            EXPECT_EQ(bound, expected) << file.getFileName() << " " << name;
         }
     }
 }
@@ -119,6 +140,14 @@ TEST(shippedSkins, EveryGuiSkinFindsItsPicturesAndTypefaces)
         EXPECT_TRUE(tree->hasTagName("jControlPanel"));
         expectComplete(gui.product, *tree, name);
     }
+    for (const auto& name : twskin::fixedPictureNames())
+    {
+        EXPECT_TRUE(gui.product.exists(name)) << name;
+        EXPECT_TRUE(gui.product.exists("GUIx2 " + name)) << name;
+    }
+    // the about box's splash at twice its size
+    EXPECT_EQ(gui.product.loadImage("GUIx2 Q6_splash.png", true, 1.0f).getWidth(),
+              2 * gui.product.loadImage("Q6_splash.png", true, 1.0f).getWidth());
     // The folder form, which the build tree's layout selects, holds the same entries.
     jSimpleArchiveDirectory folder(sharedFolder.getChildFile("gui/shared").getFullPathName());
     for (const char* name : { "Inter Regular.ctf", "GUIx4 twknob_E.r.filmstrip", "twpedal_1.png" })
@@ -212,8 +241,8 @@ TEST(shippedSkins, ChainOfFivePedalsDrawsWhereItsSkinsSay)
             int knobs = 0, labels = 0;
             for (const auto* e : tree->getChildIterator())
             {
-                const juce::Rectangle<int> placed(e->getIntAttribute("x") * scale, e->getIntAttribute("y") * scale,
-                                                  0, 0);
+                const juce::Rectangle<int> placed(e->getIntAttribute("x") * scale, e->getIntAttribute("y") * scale, 0,
+                                                  0);
                 if (e->hasTagName("jControlFilmstrip"))
                 {
                     // the knob sits where the skin puts it, at its drawn size, its pointer lit

@@ -21,8 +21,7 @@ juce::XmlElement* panelRoot(juce::XmlElement& root, const juce::String& backgrou
 
 // Labels are left-aligned by the control: centre them on an estimate of Inter's
 // average advance (a little over half the font height).
-void addLabel(juce::XmlElement& root, const juce::String& text, int centreX, int y, int size, uint32_t argb,
-              bool bold)
+void addLabel(juce::XmlElement& root, const juce::String& text, int centreX, int y, int size, uint32_t argb, bool bold)
 {
     auto* l = root.createNewChildElement("jControlTextLabel");
     const int width = juce::roundToInt(text.length() * size * 0.56);
@@ -235,20 +234,27 @@ juce::String rackSkin(const juce::String& title, const std::vector<skinControl>&
 
 std::vector<std::pair<juce::String, juce::String>> guiSkins()
 {
-    const std::vector<stripButton> chains = { { "stomps_a", "Stomps A" }, { "amps_a", "Amps A" },
+    const std::vector<stripButton> chains = { { "stomps_a", "Stomps A" },   { "amps_a", "Amps A" },
                                               { "effects_a", "Effects A" }, { "stomps_b", "Stomps B" },
                                               { "amps_b", "Amps B" },       { "effects_b", "Effects B" } };
     auto title = chains;
-    for (const stripButton b : { stripButton { "presetmanager", "Presets" }, { "savecurrentpreset", "Save" },
-                                 { "clearcurrentpreset", "Clear" }, { "modulepicker", "Add" },
-                                 { "mixer_in", "Input" }, { "mixer_out", "Output" },
-                                 { "mixer_instrument_modeler", "Modeler" }, { "gigmode", "Gig" },
-                                 { "options", "Options" }, { "about", "About" }, { "open_user_guide", "Guide" } })
+    for (const stripButton b : { stripButton { "presetmanager", "Presets" },
+                                 { "savecurrentpreset", "Save" },
+                                 { "clearcurrentpreset", "Clear" },
+                                 { "modulepicker", "Add" },
+                                 { "mixer_in", "Input" },
+                                 { "mixer_out", "Output" },
+                                 { "mixer_instrument_modeler", "Modeler" },
+                                 { "gigmode", "Gig" },
+                                 { "options", "Options" },
+                                 { "about", "About" },
+                                 { "open_user_guide", "Guide" } })
         title.push_back(b);
     const std::vector<stripButton> mixer = { { "kyp_input_save_name_description", "Save" },
                                              { "kyp_output_open_browser", "Browse" } };
-    const std::vector<stripButton> bank = { { "unfold", "Open" }, { "delete", "Delete" },
-                                            { "export_bank", "Export" }, { "import_bank", "Import" } };
+    const std::vector<stripButton> bank = {
+        { "unfold", "Open" }, { "delete", "Delete" }, { "export_bank", "Export" }, { "import_bank", "Import" }
+    };
     const std::vector<stripButton> bankReadOnly = { { "unfold", "Open" } };
     return {
         { "titlegui.xml", buttonStrip("Tarnwick", 1200, title, { "current_preset_name" }) },
@@ -263,6 +269,27 @@ std::vector<std::pair<juce::String, juce::String>> guiSkins()
         { "presetstrip_loadonly.xml", buttonStrip("Preset", 640, {}, { "presetname" }) },
         { "presetstrip_salibrary.xml", buttonStrip("Profile", 640, {}, { "presetname" }) },
         { "gigpanel.xml", buttonStrip("Gig", 640, { { "PRESETSTEP", "Next" } }, { "current_preset_name" }) },
+    };
+}
+
+juce::StringArray fixedPictureNames()
+{
+    return { // the chain strips of the editor
+             "amp_back.png", "amp_back_shadow.png", "amp_back_highlight.png", "rack_left_rail.png",
+             "rack_right_rail.png", "rack_back.png", "rack_back_shadow.png", "rack_rail_shadow.png",
+             "rack_rail_highlight.png", "rack_back_highlight.png", "floor_760x630.jpg", "pedal_left_shadow.png",
+             "pedal_right_shadow.png", "pedal_top_shadow.png", "pedal_bottom_shadow.png", "pedal_highlight.png",
+             "pedalboard_left.png", "pedalboard_right.png", "pedalboard_tile.png", "pedalboard_b_tile.png",
+             "pedalboard_shadow_left.png", "pedalboard_shadow_right.png", "pedalboard_shadow_tile.png",
+             "caution-chock.png", "rug-highlight.png", "ImageButton/ImageButton_add_device.png",
+             "ImageButton/ImageButton_add_device_Light.png", "ImageButton/ImageButton_add_device_Hover.png",
+             "ImageButton/ImageButton_add_device_Focused.png",
+             // clones without a skin, the splash, the file selector, the sliders' and pickers' defaults
+             "amp_skin_unknown.png", "stomp_skin_unknown.png", "Q6_splash.png", "open_fs.png",
+             juce::String(assets::faderH) + "_E.h.filmstrip", juce::String(assets::faderV) + "_E.v.filmstrip",
+             assets::speakerCone, assets::selectedDot,
+             // the profiling wizard's rotary switch
+             "DN58 2larger wider brighter_E.r.filmstrip"
     };
 }
 
