@@ -74,9 +74,10 @@ int columnsOf(const skinControl& c)
     return c.type == skinControl::cabinet || c.type == skinControl::microphone ? 2 : 1;
 }
 
-// The controls of a module in a grid of cells of `columns` columns from (x0, y0);
-// returns the number of rows used.
-int countRows(const std::vector<skinControl>& controls, int columns)
+// Walks the controls through a grid of `columns` columns, row by row, a picker taking
+// two cells; calls place(control, column, row, span) and returns the number of rows used.
+template <typename Place>
+int walkGrid(const std::vector<skinControl>& controls, int columns, Place&& place)
 {
     int row = 0, col = 0;
     for (const auto& c : controls)
@@ -87,22 +88,20 @@ int countRows(const std::vector<skinControl>& controls, int columns)
             ++row;
             col = 0;
         }
+        place(c, col, row, span);
         col += span;
     }
     return controls.empty() ? 1 : row + 1;
 }
 
+int countRows(const std::vector<skinControl>& controls, int columns)
+{
+    return walkGrid(controls, columns, [](const skinControl&, int, int, int) {});
+}
+
 void placeControls(juce::XmlElement& root, const std::vector<skinControl>& controls, int columns, int x0, int y0)
 {
-    int row = 0, col = 0;
-    for (const auto& c : controls)
-    {
-        const int span = juce::jmin(columns, columnsOf(c));
-        if (col + span > columns)
-        {
-            ++row;
-            col = 0;
-        }
+    walkGrid(controls, columns, [&](const skinControl& c, int col, int row, int span) {
         const int x = x0 + col * cellWidth, y = y0 + row * cellHeight, w = span * cellWidth;
         const int labelY = y + knobSize + 6;
         switch (c.type)
@@ -138,8 +137,7 @@ void placeControls(juce::XmlElement& root, const std::vector<skinControl>& contr
             }
         }
         addLabel(root, c.mapName, x + w / 2, labelY, labelSize, palette::textDim, false);
-        col += span;
-    }
+    });
 }
 
 juce::String text(const juce::XmlElement& root)
