@@ -7,7 +7,7 @@
 #include "common/archive/fileutil.h"
 #include "common/archive/jSimpleArchiveCreate.h"
 #include "common/ui/skins/skinstyle.h"
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 #include <future>
 #include <iostream>
 
@@ -624,6 +624,8 @@ int main(int argc, char** argv)
         std::cerr << "usage: tw_bake_gui_assets <shared data folder> <font folder> [--stamp <file>]\n";
         return 2;
     }
+    // the framework's singletons (the typeface list among them) are released at exit
+    juce::ScopedJuceInitialiser_GUI framework;
     const auto cwd = juce::File::getCurrentWorkingDirectory();
     const juce::File shared(cwd.getChildFile(argv[1])), fonts(cwd.getChildFile(argv[2]));
     const auto gui = shared.getChildFile("gui");
