@@ -19,12 +19,24 @@ juce::XmlElement* panelRoot(juce::XmlElement& root, const juce::String& backgrou
     return &root;
 }
 
-// Labels are left-aligned by the control: centre them on an estimate of Inter's
-// average advance (a little over half the font height).
+// Labels are left-aligned by the control: centre them on an estimate of Inter's advances
+// (in em; the skin writers have no font metrics). A font height holds ascent and descent,
+// about 1.2 em of Inter.
+double estimatedWidth(const juce::String& text, int size, bool bold)
+{
+    double em = 0.0;
+    for (const auto c : text)
+        em += juce::String("iljtfrI.,:;' ").containsChar(c) ? 0.30
+              : juce::String("mwMW").containsChar(c)        ? 0.86
+              : juce::CharacterFunctions::isUpperCase(c)    ? 0.68
+                                                            : 0.55;
+    return em * size / 1.2 * (bold ? 1.06 : 1.0);
+}
+
 void addLabel(juce::XmlElement& root, const juce::String& text, int centreX, int y, int size, uint32_t argb, bool bold)
 {
     auto* l = root.createNewChildElement("jControlTextLabel");
-    const int width = juce::roundToInt(text.length() * size * 0.56);
+    const int width = juce::roundToInt(estimatedWidth(text, size, bold));
     l->setAttribute("x", juce::jmax(0, centreX - width / 2));
     l->setAttribute("y", y);
     l->setAttribute("cTopLabel", text);
