@@ -110,11 +110,16 @@ TEST(shippedSkins, EveryModuleSkinFindsItsPicturesAndTypefaces)
     for (const auto& file : files)
     {
         moduleChain c(file, 1.0);
-        for (const char* name : { "gui_pedal.xml", "gui_rack.xml" })
+        for (const auto& [name, thumbnail] :
+             { std::pair { "gui_pedal.xml", "pedal_thumb.png" }, std::pair { "gui_rack.xml", "rack_thumb.png" } })
         {
             auto tree = skin(c.module, name);
             ASSERT_NE(tree, nullptr) << file.getFileName() << " " << name;
             EXPECT_TRUE(tree->hasTagName("jControlPanel"));
+            // the module picker's picture of the skin, at half its size
+            const auto thumb = c.module.loadImage(thumbnail, true, 1.0f);
+            EXPECT_EQ(thumb.getWidth(), (tree->getIntAttribute("cx") + 1) / 2)
+                << file.getFileName() << " " << thumbnail;
             expectComplete(c.module, *tree, file.getFileName() + " " + name);
             // every module control has its control on the skin, bound to its name, and nothing else is
             juce::StringArray bound;

@@ -1,6 +1,6 @@
 #include "plugin/tools/rig/rig.h"
 #include "common/archive/jSimpleArchiveCreate.h"
-#include "common/ui/skins/skinstyle.h"
+#include "common/ui/skins/artwork.h"
 #include <iostream>
 
 namespace rig
@@ -177,9 +177,16 @@ bool writeModule(const juce::File& modulesFolder, const moduleSpec& m)
     defaultState(m).writeToStream(out);
     entries.push_back({ "default_preset.vt", out.getMemoryBlock() });
 
+    // the skins, and the module picker's pictures of them
     const auto controls = skinControls(m);
-    entries.push_back({ "gui_pedal.xml", textBlock(twskin::pedalSkin(m.name, controls)) });
-    entries.push_back({ "gui_rack.xml", textBlock(twskin::rackSkin(m.name, controls)) });
+    for (const auto& [name, thumbnail, text] :
+         { std::tuple { "gui_pedal.xml", "pedal_thumb.png", twskin::pedalSkin(m.name, controls) },
+           std::tuple { "gui_rack.xml", "rack_thumb.png", twskin::rackSkin(m.name, controls) } })
+    {
+        entries.push_back({ name, textBlock(text) });
+        if (const auto skin = juce::parseXML(text))
+            entries.push_back({ thumbnail, twskin::art::png(twskin::art::thumbnail(*skin, 0.5f)) });
+    }
 
     const auto file = modulesFolder.getChildFile(m.file);
     if (! file.getParentDirectory().createDirectory()
