@@ -15,6 +15,7 @@ PACKAGES=(
   libxcursor-dev libxext-dev libxcomposite-dev libxrender-dev libgl-dev
   libgtk-3-dev libwebkit2gtk-4.0-dev
   xvfb xauth
+  fonts-inter
   clang-format
   ardour
 )

@@ -13,7 +13,7 @@ int main(int argc, char** argv)
 {
     if (argc < 4)
     {
-        std::cerr << "usage: tw_skinviewer ARCHIVE SKIN OUTPUT.png [SCALE]\n";
+        std::cerr << "usage: tw_skinviewer ARCHIVE SKIN OUTPUT.png [SCALE [FALLBACK...]]\n";
         return 2;
     }
     juce::ScopedJuceInitialiser_GUI gui;
@@ -27,17 +27,25 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    std::unique_ptr<jSimpleArchive> archive;
-    if (juce::File(archivePath).isDirectory())
-        archive = std::make_unique<jSimpleArchiveDirectory>(archivePath);
-    else
-        archive = std::make_unique<jSimpleArchive>(archivePath);
-    if (! archive->isValid())
+    // The skin's archive, then the archives behind it (a module's skin reads the GUI archives).
+    std::vector<std::unique_ptr<jSimpleArchive>> chain;
+    for (int i = 1; i < argc; i = i == 1 ? 5 : i + 1)
     {
-        std::cerr << "cannot open the archive " << archivePath << "\n";
-        return 1;
+        const juce::String path = juce::CharPointer_UTF8(argv[i]);
+        if (juce::File(path).isDirectory())
+            chain.push_back(std::make_unique<jSimpleArchiveDirectory>(path));
+        else
+            chain.push_back(std::make_unique<jSimpleArchive>(path));
+        if (! chain.back()->isValid())
+        {
+            std::cerr << "cannot open the archive " << path << "\n";
+            return 1;
+        }
+        chain.back()->setGuiScale(scale);
+        if (chain.size() > 1)
+            jSimpleArchive::appendFallbackArchive(chain.front().get(), chain.back().get(), false);
     }
-    archive->setGuiScale(scale);
+    auto& archive = chain.front();
     auto root = archive->loadXml(skin);
     if (root == nullptr || ! root->hasTagName("jControlPanel"))
     {

@@ -1,5 +1,6 @@
 #include "plugin/tools/rig/rig.h"
 #include "common/archive/jSimpleArchiveCreate.h"
+#include "common/ui/skins/artwork.h"
 #include <iostream>
 
 namespace rig
@@ -54,6 +55,51 @@ void addAutomation(juce::ValueTree& map, const moduleSpec& m, const automationEn
                 map.appendChild(one, nullptr);
                 return;
             }
+}
+// The controls the skins show: every module control once, in the order the circuits name
+// them, with a range around its default (decibels on a level scale, anything else from 0
+// to twice its default).
+std::vector<twskin::skinControl> skinControls(const moduleSpec& m)
+{
+    std::vector<twskin::skinControl> out;
+    juce::StringArray seen;
+    for (const auto& c : m.circuits)
+    {
+        const auto defaults = pairs(c.defaults);
+        for (const auto& [parameter, control] : pairs(c.controls))
+        {
+            if (seen.contains(control))
+                continue;
+            seen.add(control);
+            juce::String text;
+            for (const auto& [p, v] : defaults)
+                if (p == parameter)
+                    text = v;
+            twskin::skinControl s;
+            s.mapName = control;
+            const auto value = valueOf(text);
+            if (text.isNotEmpty() && value.isString())
+                s.type = parameter.startsWith("mike") ? twskin::skinControl::microphone : twskin::skinControl::cabinet;
+            const double d = text.isEmpty() || value.isString() ? 0.5 : (double) value;
+            if (parameter.endsWithIgnoreCase("db"))
+            {
+                s.min = juce::jmin(-30.0, d - 24.0);
+                s.max = juce::jmax(6.0, d + 6.0);
+            }
+            else if (parameter.startsWith("i") && juce::CharacterFunctions::isUpperCase(parameter[1]))
+            {
+                s.type = twskin::skinControl::toggle;
+            }
+            else
+            {
+                s.min = juce::jmin(0.0, 2.0 * d);
+                s.max = juce::jmax(1.0, 2.0 * d);
+            }
+            s.initial = juce::jlimit(s.min, s.max, d);
+            out.push_back(s);
+        }
+    }
+    return out;
 }
 }   // namespace
 
@@ -130,6 +176,17 @@ bool writeModule(const juce::File& modulesFolder, const moduleSpec& m)
     juce::MemoryOutputStream out;
     defaultState(m).writeToStream(out);
     entries.push_back({ "default_preset.vt", out.getMemoryBlock() });
+
+    // the skins, and the module picker's pictures of them
+    const auto controls = skinControls(m);
+    for (const auto& [name, thumbnail, text] :
+         { std::tuple { "gui_pedal.xml", "pedal_thumb.png", twskin::pedalSkin(m.name, controls) },
+           std::tuple { "gui_rack.xml", "rack_thumb.png", twskin::rackSkin(m.name, controls) } })
+    {
+        entries.push_back({ name, textBlock(text) });
+        if (const auto skin = juce::parseXML(text))
+            entries.push_back({ thumbnail, twskin::art::png(twskin::art::thumbnail(*skin, 0.5f)) });
+    }
 
     const auto file = modulesFolder.getChildFile(m.file);
     if (! file.getParentDirectory().createDirectory()

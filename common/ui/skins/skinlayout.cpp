@@ -1,0 +1,346 @@
+#include "common/ui/skins/skinstyle.h"
+
+namespace twskin
+{
+namespace
+{
+juce::String colour(uint32_t argb)
+{
+    return "0x" + juce::String::toHexString((juce::int64) argb).paddedLeft('0', 8);
+}
+
+juce::XmlElement* panelRoot(juce::XmlElement& root, const juce::String& background, int cx, int cy, uint32_t fill)
+{
+    root.setAttribute("background", background);
+    root.setAttribute("cx", cx);
+    root.setAttribute("cy", cy);
+    // transparent unless the panel has no picture of its size
+    root.setAttribute("col", colour(background.isEmpty() ? fill : 0x00000000u));
+    return &root;
+}
+
+// Labels are left-aligned by the control: centre them on an estimate of Inter's advances
+// (in em; the skin writers have no font metrics). A font height holds ascent and descent,
+// about 1.2 em of Inter.
+double estimatedWidth(const juce::String& text, int size, bool bold)
+{
+    double em = 0.0;
+    for (const auto c : text)
+        em += juce::String("iljtfrI.,:;' ").containsChar(c) ? 0.30
+              : juce::String("mwMW").containsChar(c)        ? 0.86
+              : juce::CharacterFunctions::isUpperCase(c)    ? 0.68
+                                                            : 0.55;
+    return em * size / 1.2 * (bold ? 1.06 : 1.0);
+}
+
+void addLabel(juce::XmlElement& root, const juce::String& text, int centreX, int y, int size, uint32_t argb, bool bold)
+{
+    auto* l = root.createNewChildElement("jControlTextLabel");
+    const int width = juce::roundToInt(estimatedWidth(text, size, bold));
+    l->setAttribute("x", juce::jmax(0, centreX - width / 2));
+    l->setAttribute("y", y);
+    l->setAttribute("cTopLabel", text);
+    l->setAttribute("fLabelSize", size);
+    l->setAttribute("colLabel", colour(argb));
+    l->setAttribute("typeface", bold ? assets::typefaceBold : assets::typefaceRegular);
+    l->setAttribute("bUseInfo1", bold ? 1 : 0);
+}
+
+void addTitle(juce::XmlElement& root, const juce::String& text, int x, int y)
+{
+    auto* l = root.createNewChildElement("jControlTextLabel");
+    l->setAttribute("x", x);
+    l->setAttribute("y", y);
+    l->setAttribute("cTopLabel", text);
+    l->setAttribute("fLabelSize", titleSize);
+    l->setAttribute("colLabel", colour(palette::text));
+    l->setAttribute("typeface", assets::typefaceBold);
+    l->setAttribute("bUseInfo1", 1);
+}
+
+void addButton(juce::XmlElement& root, const char* strip, const juce::String& mapName, int x, int y, bool toggle)
+{
+    auto* b = root.createNewChildElement("jControlButton");
+    b->setAttribute("x", x);
+    b->setAttribute("y", y);
+    b->setAttribute("filmstrip_p", strip);
+    b->setAttribute("MapName", mapName);
+    b->setAttribute("iMin", 0);
+    b->setAttribute("iMax", 1);
+    b->setAttribute("bToggle", toggle ? 1 : 0);
+}
+
+void addLamp(juce::XmlElement& root, const juce::String& mapName, int x, int y)
+{
+    auto* l = root.createNewChildElement("jControlLED");
+    l->setAttribute("x", x);
+    l->setAttribute("y", y);
+    l->setAttribute("bg", assets::led);
+    l->setAttribute("MapName", mapName);
+    l->setAttribute("iCondition1", 1);
+    l->setAttribute("iTimer", 100);
+}
+
+int columnsOf(const skinControl& c)
+{
+    return c.type == skinControl::cabinet || c.type == skinControl::microphone ? 2 : 1;
+}
+
+// Walks the controls through a grid of `columns` columns, row by row, a picker taking
+// two cells; calls place(control, column, row, span) and returns the number of rows used.
+template <typename Place>
+int walkGrid(const std::vector<skinControl>& controls, int columns, Place&& place)
+{
+    int row = 0, col = 0;
+    for (const auto& c : controls)
+    {
+        const int span = juce::jmin(columns, columnsOf(c));
+        if (col + span > columns)
+        {
+            ++row;
+            col = 0;
+        }
+        place(c, col, row, span);
+        col += span;
+    }
+    return controls.empty() ? 1 : row + 1;
+}
+
+int countRows(const std::vector<skinControl>& controls, int columns)
+{
+    return walkGrid(controls, columns, [](const skinControl&, int, int, int) {});
+}
+
+void placeControls(juce::XmlElement& root, const std::vector<skinControl>& controls, int columns, int x0, int y0)
+{
+    walkGrid(controls, columns, [&](const skinControl& c, int col, int row, int span) {
+        const int x = x0 + col * cellWidth, y = y0 + row * cellHeight, w = span * cellWidth;
+        const int labelY = y + knobSize + 6;
+        switch (c.type)
+        {
+            case skinControl::knob:
+            {
+                auto* k = root.createNewChildElement("jControlFilmstrip");
+                k->setAttribute("x", x + (w - knobSize) / 2);
+                k->setAttribute("y", y);
+                k->setAttribute("filmstrip_p", assets::knob);
+                k->setAttribute("MapName", c.mapName);
+                k->setAttribute("fMin", c.min);
+                k->setAttribute("fMax", c.max);
+                k->setAttribute("fInitialValue", c.initial);
+                k->setAttribute("tipformat", c.mapName + "^%.2f");
+                break;
+            }
+            case skinControl::toggle:
+                addButton(root, assets::toggle, c.mapName, x + (w - toggleWidth) / 2, y + (knobSize - toggleHeight) / 2,
+                          true);
+                break;
+            case skinControl::cabinet:
+            case skinControl::microphone:
+            {
+                auto* p = root.createNewChildElement(c.type == skinControl::cabinet ? "jControlCab" : "jControlMikes");
+                p->setAttribute("x", x + 4);
+                p->setAttribute("y", y);
+                p->setAttribute("cx", w - 8);
+                p->setAttribute("cy", knobSize);
+                p->setAttribute("MapName", c.mapName);
+                p->setAttribute("bUseInfo1", 1);
+                break;
+            }
+        }
+        addLabel(root, c.mapName, x + w / 2, labelY, labelSize, palette::textDim, false);
+    });
+}
+
+juce::String text(const juce::XmlElement& root)
+{
+    return root.toString(juce::XmlElement::TextFormat().withoutHeader());
+}
+
+// A panel of the GUI archive: a title and a row of buttons, each labelled.
+struct stripButton
+{
+    const char* mapName;
+    const char* label;
+};
+
+juce::String buttonStrip(const juce::String& title, int width, const std::vector<stripButton>& buttons,
+                         const juce::StringArray& readOuts)
+{
+    juce::XmlElement root("jControlPanel");
+    const int rows = (int) (buttons.size() * (buttonWidth + 8) + 120) / width + 1;
+    const int height = headerHeight + margin + rows * (buttonHeight + labelSize + 14) + readOuts.size() * 22 + margin;
+    panelRoot(root, {}, width, height, palette::panelBottom);
+    root.setAttribute("background_look_and_feel", 0);
+    addTitle(root, title, margin, 8);
+    int x = margin, y = headerHeight + margin;
+    for (const auto& b : buttons)
+    {
+        if (x + buttonWidth > width - margin)
+        {
+            x = margin;
+            y += buttonHeight + labelSize + 14;
+        }
+        addButton(root, assets::button, b.mapName, x, y, false);
+        addLabel(root, b.label, x + buttonWidth / 2, y + buttonHeight + 3, labelSize - 1, palette::textDim, false);
+        x += buttonWidth + 8;
+    }
+    y += buttonHeight + labelSize + 14;
+    for (const auto& name : readOuts)
+    {
+        auto* d = root.createNewChildElement("jControlTextDisplay");
+        d->setAttribute("x", margin);
+        d->setAttribute("y", y);
+        d->setAttribute("cx", width - 2 * margin);
+        d->setAttribute("cy", 18);
+        d->setAttribute("MapName", name);
+        d->setAttribute("iTimer", 250);
+        d->setAttribute("colLabel", colour(palette::text));
+        d->setAttribute("cTopLabel", colour(palette::header));
+        d->setAttribute("typeface", assets::typefaceRegular);
+        d->setAttribute("fLabelSize", labelSize);
+        y += 22;
+    }
+    return text(root);
+}
+}   // namespace
+
+juce::String pedalBackground(int rows)
+{
+    return "twpedal_" + juce::String(rows) + ".png";
+}
+
+juce::String rackBackground(int rows)
+{
+    return "twrack_" + juce::String(rows) + ".png";
+}
+
+juce::String pedalSkin(const juce::String& title, const std::vector<skinControl>& controls)
+{
+    juce::XmlElement root("jControlPanel");
+    const int rows = countRows(controls, pedalColumns);
+    panelRoot(root, rows <= pedalMaxRows ? pedalBackground(rows) : juce::String(), pedalWidth, pedalHeight(rows),
+              palette::panelBottom);
+    addLabel(root, title, pedalWidth / 2, (headerHeight - titleSize) / 2 - 1, titleSize, palette::text, true);
+    placeControls(root, controls, pedalColumns, margin, headerHeight + margin);
+    const int footer = headerHeight + margin + rows * cellHeight;
+    addLamp(root, "MODULE_ENABLE", (pedalWidth - ledSize) / 2, footer);
+    addButton(root, assets::footswitch, "MODULE_ENABLE", (pedalWidth - footswitchSize) / 2, footer + ledSize + 4, true);
+    return text(root);
+}
+
+juce::String rackSkin(const juce::String& title, const std::vector<skinControl>& controls)
+{
+    juce::XmlElement root("jControlPanel");
+    const int rows = countRows(controls, rackColumns);
+    panelRoot(root, rows <= rackMaxRows ? rackBackground(rows) : juce::String(), rackWidth, rackHeight(rows),
+              palette::rackBottom);
+    addTitle(root, title, margin, margin);
+    addLamp(root, "MODULE_ENABLE", margin, margin + titleSize + 14);
+    addButton(root, assets::button, "MODULE_ENABLE", margin + ledSize + 8, margin + titleSize + 10, true);
+    placeControls(root, controls, rackColumns, margin + 120, margin);
+    return text(root);
+}
+
+std::vector<std::pair<juce::String, juce::String>> guiSkins()
+{
+    const std::vector<stripButton> chains = { { "stomps_a", "Stomps A" },   { "amps_a", "Amps A" },
+                                              { "effects_a", "Effects A" }, { "stomps_b", "Stomps B" },
+                                              { "amps_b", "Amps B" },       { "effects_b", "Effects B" } };
+    auto title = chains;
+    for (const stripButton b : { stripButton { "presetmanager", "Presets" },
+                                 { "savecurrentpreset", "Save" },
+                                 { "clearcurrentpreset", "Clear" },
+                                 { "modulepicker", "Add" },
+                                 { "mixer_in", "Input" },
+                                 { "mixer_out", "Output" },
+                                 { "mixer_instrument_modeler", "Modeler" },
+                                 { "gigmode", "Gig" },
+                                 { "options", "Options" },
+                                 { "about", "About" },
+                                 { "open_user_guide", "Guide" } })
+        title.push_back(b);
+    const std::vector<stripButton> mixer = { { "kyp_input_save_name_description", "Save" },
+                                             { "kyp_output_open_browser", "Browse" } };
+    const std::vector<stripButton> bank = {
+        { "unfold", "Open" }, { "delete", "Delete" }, { "export_bank", "Export" }, { "import_bank", "Import" }
+    };
+    const std::vector<stripButton> bankReadOnly = { { "unfold", "Open" } };
+    return {
+        { "titlegui.xml", buttonStrip("Tarnwick", 1200, title, { "current_preset_name" }) },
+        { "mixerio_panel_input.xml", buttonStrip("Input", 480, mixer, {}) },
+        { "mixerio_panel_output.xml", buttonStrip("Output", 480, mixer, {}) },
+        { "mixerio_panel_instrument_modeler.xml", buttonStrip("Instrument modeler", 480, mixer, {}) },
+        { "presetmanager_panel.xml", buttonStrip("Presets", 640, {}, {}) },
+        { "bankstrip.xml", buttonStrip("Bank", 640, bank, { "bankname" }) },
+        { "bankstrip_loadonly.xml", buttonStrip("Bank", 640, bankReadOnly, { "bankname" }) },
+        { "bankstrip_searchfilter.xml", buttonStrip("Search", 640, bankReadOnly, { "bankname" }) },
+        { "presetstrip.xml", buttonStrip("Preset", 640, {}, { "presetname" }) },
+        { "presetstrip_loadonly.xml", buttonStrip("Preset", 640, {}, { "presetname" }) },
+        { "presetstrip_salibrary.xml", buttonStrip("Profile", 640, {}, { "presetname" }) },
+        { "gigpanel.xml", buttonStrip("Gig", 640, { { "PRESETSTEP", "Next" } }, { "current_preset_name" }) },
+    };
+}
+
+juce::StringArray fixedPictureNames()
+{
+    return { // the chain strips of the editor
+             "amp_back.png", "amp_back_shadow.png", "amp_back_highlight.png", "rack_left_rail.png",
+             "rack_right_rail.png", "rack_back.png", "rack_back_shadow.png", "rack_rail_shadow.png",
+             "rack_rail_highlight.png", "rack_back_highlight.png", "floor_760x630.jpg", "pedal_left_shadow.png",
+             "pedal_right_shadow.png", "pedal_top_shadow.png", "pedal_bottom_shadow.png", "pedal_highlight.png",
+             "pedalboard_left.png", "pedalboard_right.png", "pedalboard_tile.png", "pedalboard_b_tile.png",
+             "pedalboard_shadow_left.png", "pedalboard_shadow_right.png", "pedalboard_shadow_tile.png",
+             "caution-chock.png", "rug-highlight.png", "ImageButton/ImageButton_add_device.png",
+             "ImageButton/ImageButton_add_device_Light.png", "ImageButton/ImageButton_add_device_Hover.png",
+             "ImageButton/ImageButton_add_device_Focused.png",
+             // clones without a skin, the splash, the file selector, the sliders' and pickers' defaults
+             "amp_skin_unknown.png", "stomp_skin_unknown.png", "Q6_splash.png", "open_fs.png",
+             juce::String(assets::faderH) + "_E.h.filmstrip", juce::String(assets::faderV) + "_E.v.filmstrip",
+             assets::speakerCone, assets::selectedDot,
+             // the profiling wizard's rotary switch
+             "DN58 2larger wider brighter_E.r.filmstrip"
+    };
+}
+
+juce::StringArray picturesNamedBy(const juce::XmlElement& skin)
+{
+    juce::StringArray names;
+    if (skin.hasTagName("jControlPanel") && skin.getStringAttribute("background").isNotEmpty())
+        names.add(skin.getStringAttribute("background"));
+    for (const auto* e : skin.getChildIterator())
+    {
+        const auto strip = e->getStringAttribute("filmstrip_p");
+        if (e->hasTagName("jControlFilmstrip"))
+            names.add(strip + "_E.r.filmstrip");
+        else if (e->hasTagName("jControlButton"))
+            names.add(strip + "_E.b.filmstrip");
+        else if (e->hasTagName("jControlLED"))
+        {
+            names.add(e->getStringAttribute("bg"));
+            names.add(e->getStringAttribute("bg").replace("led_", "ledbg_"));
+        }
+        else if (e->hasTagName("jControlCab"))
+        {
+            names.add(assets::speakerCone);
+            names.add(assets::selectedDot);
+        }
+        names.addArray(picturesNamedBy(*e));
+    }
+    names.removeDuplicates(false);
+    return names;
+}
+
+juce::StringArray typefacesNamedBy(const juce::XmlElement& skin)
+{
+    juce::StringArray names;
+    for (const auto* e : skin.getChildIterator())
+    {
+        if (e->hasAttribute("typeface"))
+            names.add(e->getStringAttribute("typeface") + ".ctf");
+        names.addArray(typefacesNamedBy(*e));
+    }
+    names.removeDuplicates(false);
+    return names;
+}
+}   // namespace twskin

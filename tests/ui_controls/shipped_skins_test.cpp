@@ -1,0 +1,297 @@
+// The skins, pictures and typefaces the build bakes into its shared data folder.
+#include "common/ui/skins/skinstyle.h"
+#include "tests/ui_controls/controlTestSupport.h"
+
+namespace
+{
+const juce::File sharedFolder(TW_SHARED_FOLDER_DIR);
+
+// The packed GUI archives: the product one in front of the shared one.
+struct guiChain
+{
+    jSimpleArchive shared { sharedFolder.getChildFile("gui/shared.sa").getFullPathName() };
+    jSimpleArchive product { sharedFolder.getChildFile("gui/Q6.sa").getFullPathName() };
+    explicit guiChain(double scale = 1.0)
+    {
+        product.setFallbackArchive(&shared, false);
+        shared.setGuiScale(scale);
+        product.setGuiScale(scale);
+    }
+};
+
+// A module archive in front of the GUI archives.
+struct moduleChain
+{
+    guiChain gui;
+    jSimpleArchive module;
+    moduleChain(const juce::File& file, double scale) : gui(scale), module(file.getFullPathName())
+    {
+        module.setFallbackArchive(&gui.product, false);
+        module.setGuiScale(scale);
+    }
+};
+
+std::unique_ptr<juce::XmlElement> skin(jSimpleArchive& a, const juce::String& name)
+{
+    return a.loadXml(name, true, 0, 0);
+}
+
+// Frame width of a filmstrip entry (its first header byte).
+int frameWidth(jSimpleArchive& a, const juce::String& name)
+{
+    auto in = a.createInputStream(name);
+    return in != nullptr ? (int) (juce::uint8) in->readByte() : 0;
+}
+
+// Every picture and typeface a skin names is in the chain, each picture with GUIx2..4
+// variants drawn at their size.
+void expectComplete(jSimpleArchive& chain, const juce::XmlElement& tree, const juce::String& where)
+{
+    SCOPED_TRACE(where.toStdString());
+    for (const auto& name : twskin::picturesNamedBy(tree))
+    {
+        EXPECT_TRUE(chain.exists(name)) << name;
+        for (const int k : twskin::variantScales)
+        {
+            const auto variant = "GUIx" + juce::String(k) + " " + name;
+            EXPECT_TRUE(chain.exists(variant)) << variant;
+            if (name.endsWith(".filmstrip"))
+                EXPECT_EQ(frameWidth(chain, variant), k * frameWidth(chain, name)) << variant;
+        }
+    }
+    for (const auto& name : twskin::typefacesNamedBy(tree))
+        EXPECT_TRUE(chain.exists(name)) << name;
+}
+
+// The module controls the circuit network maps to circuit parameters.
+juce::StringArray moduleControls(jSimpleArchive& module)
+{
+    juce::StringArray names;
+    if (auto network = module.loadXml("circuitnetwork.xml", true, 0, 0))
+        for (const auto* circuit : network->getChildIterator())
+            if (const auto* map = circuit->getChildByName("parametermap"))
+                for (int i = 0; i < map->getNumAttributes(); ++i)
+                    names.addIfNotAlreadyThere(map->getAttributeValue(i));
+    return names;
+}
+
+juce::Array<juce::File> moduleArchives()
+{
+    return sharedFolder.getChildFile("modules").findChildFiles(juce::File::findFiles, true, "*.sa");
+}
+
+juce::Image snapshot(juce::Component& c)
+{
+    return c.createComponentSnapshot(c.getLocalBounds(), true, 1.0f);
+}
+
+int countPixels(const juce::Image& img, juce::Rectangle<int> area, const std::function<bool(juce::Colour)>& test)
+{
+    int n = 0;
+    area = area.getIntersection(img.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += test(img.getPixelAt(x, y)) ? 1 : 0;
+    return n;
+}
+
+bool isAccent(juce::Colour c)
+{
+    const juce::Colour a(twskin::palette::accent);
+    return std::abs(c.getRed() - a.getRed()) < 40 && std::abs(c.getGreen() - a.getGreen()) < 40
+           && std::abs(c.getBlue() - a.getBlue()) < 40;
+}
+}   // namespace
+
+TEST(shippedSkins, EveryModuleSkinFindsItsPicturesAndTypefaces)
+{
+    const auto files = moduleArchives();
+    ASSERT_FALSE(files.isEmpty()) << sharedFolder.getFullPathName();
+    for (const auto& file : files)
+    {
+        moduleChain c(file, 1.0);
+        for (const auto& [name, thumbnail] :
+             { std::pair { "gui_pedal.xml", "pedal_thumb.png" }, std::pair { "gui_rack.xml", "rack_thumb.png" } })
+        {
+            auto tree = skin(c.module, name);
+            ASSERT_NE(tree, nullptr) << file.getFileName() << " " << name;
+            EXPECT_TRUE(tree->hasTagName("jControlPanel"));
+            // the module picker's picture of the skin, at half its size
+            const auto thumb = c.module.loadImage(thumbnail, true, 1.0f);
+            EXPECT_EQ(thumb.getWidth(), (tree->getIntAttribute("cx") + 1) / 2)
+                << file.getFileName() << " " << thumbnail;
+            expectComplete(c.module, *tree, file.getFileName() + " " + name);
+            // every module control has its control on the skin, bound to its name, and nothing else is
+            juce::StringArray bound;
+            for (const auto* e : tree->getChildIterator())
+                if (e->hasAttribute("MapName") && e->getStringAttribute("MapName") != "MODULE_ENABLE")
+                    bound.add(e->getStringAttribute("MapName"));
+            auto expected = moduleControls(c.module);
+            expected.sort(false);
+            bound.sort(false);
+            EXPECT_EQ(bound, expected) << file.getFileName() << " " << name;
+        }
+    }
+}
+
+TEST(shippedSkins, EveryGuiSkinFindsItsPicturesAndTypefaces)
+{
+    guiChain gui;
+    ASSERT_TRUE(gui.product.isValid() && gui.shared.isValid());
+    for (const auto& [name, text] : twskin::guiSkins())
+    {
+        auto tree = skin(gui.product, name);
+        ASSERT_NE(tree, nullptr) << name;
+        EXPECT_TRUE(tree->hasTagName("jControlPanel"));
+        expectComplete(gui.product, *tree, name);
+    }
+    for (const auto& name : twskin::fixedPictureNames())
+    {
+        EXPECT_TRUE(gui.product.exists(name)) << name;
+        EXPECT_TRUE(gui.product.exists("GUIx2 " + name)) << name;
+    }
+    // the about box's splash at twice its size
+    EXPECT_EQ(gui.product.loadImage("GUIx2 Q6_splash.png", true, 1.0f).getWidth(),
+              2 * gui.product.loadImage("Q6_splash.png", true, 1.0f).getWidth());
+    // The folder form, which the build tree's layout selects, holds the same entries.
+    jSimpleArchiveDirectory folder(sharedFolder.getChildFile("gui/shared").getFullPathName());
+    for (const char* name : { "Inter Regular.ctf", "GUIx4 twknob_E.r.filmstrip", "twpedal_1.png" })
+        EXPECT_TRUE(folder.exists(name)) << name;
+}
+
+TEST(shippedSkins, InterTypefacesLoadAsCustomTypefaces)
+{
+    guiChain gui;
+    float widths[2] = {};
+    int i = 0;
+    for (const juce::String name : { twskin::assets::typefaceRegular, twskin::assets::typefaceBold })
+    {
+        auto in = gui.product.createInputStream(name + ".ctf");
+        ASSERT_NE(in, nullptr) << name;
+        juce::Typeface::Ptr tf = new juce::CustomTypeface(*in);
+        EXPECT_EQ(tf->getName(), name);
+        juce::Path p;
+        tf->getOutlineForGlyph('g', p);
+        EXPECT_FALSE(p.isEmpty()) << name;
+        widths[i++] = juce::Font(tf).withHeight(20.0f).getStringWidthFloat("Tarnwick Gain");
+    }
+    EXPECT_GT(widths[0], 50.0f);
+    EXPECT_GT(widths[1], widths[0]);   // the bold face is the wider one
+}
+
+// Five pedals in a row, as the editor's chain shows them, at 1x and 2x: written for review,
+// then probed where the skins place their parts.
+TEST(shippedSkins, ChainOfFivePedalsDrawsWhereItsSkinsSay)
+{
+    ensureSharedFolder();
+    const auto modules = sharedFolder.getChildFile("modules");
+    const juce::File chain[] = { modules.getChildFile("Greener Overdrive.sa"), modules.getChildFile("Tube Preamp.sa"),
+                                 modules.getChildFile("Chorus.sa"), modules.getChildFile("Delay.sa"),
+                                 modules.getChildFile("Cabinets/Cabinet.sa") };
+    const auto cabinets =
+        sharedFolder.getChildFile("composite ir/cabs").findChildFiles(juce::File::findDirectories, false);
+    ASSERT_FALSE(cabinets.isEmpty());
+    const auto out = juce::File(TW_UI_SCREENSHOT_DIR);
+    out.createDirectory();
+    for (const int scale : { 1, 2 })
+    {
+        SCOPED_TRACE(scale);
+        juce::Component host;
+        setGuiScaling(&host, scale);
+        std::vector<std::unique_ptr<moduleChain>> archives;
+        std::vector<std::unique_ptr<recordingPanel>> panels;
+        int x = 0;
+        const int gap = 8 * scale;
+        for (const auto& file : chain)
+        {
+            ASSERT_TRUE(file.existsAsFile()) << file.getFullPathName();
+            archives.push_back(std::make_unique<moduleChain>(file, scale));
+            auto panel = std::make_unique<recordingPanel>(&host, &archives.back()->module);
+            EXPECT_TRUE(panel->loadSkinFile("gui_pedal.xml")) << file.getFileName();
+            EXPECT_EQ(panel->getWidth(), twskin::pedalWidth * scale);
+            panel->setTopLeftPosition(x + gap, gap);
+            x += panel->getWidth() + gap;
+            host.addAndMakeVisible(*panel);
+            panels.push_back(std::move(panel));
+        }
+        int height = 0;
+        for (const auto& p : panels)
+            height = juce::jmax(height, p->getBottom() + gap);
+        host.setSize(x + gap, height);
+        panels.back()->setMappedValue("Cabinet", cabinets[0].getFileName());
+        const auto microphones =
+            sharedFolder.getChildFile("composite ir/mikes").findChildFiles(juce::File::findDirectories, false);
+        ASSERT_FALSE(microphones.isEmpty());
+        panels.back()->setMappedValue("Microphone", microphones[0].getFileName());
+        for (auto& p : panels)
+            p->setMappedValue("MODULE_ENABLE", 1);
+        const auto shot = snapshot(host);
+        EXPECT_TRUE(saveImageToFile(
+            shot, out.getChildFile("chain_of_five_x" + juce::String(scale) + ".png").getFullPathName()));
+
+        for (size_t i = 0; i < panels.size(); ++i)
+        {
+            SCOPED_TRACE(chain[i].getFileName().toStdString());
+            auto& p = *panels[i];
+            const auto origin = p.getPosition();
+            auto tree = skin(archives[i]->module, "gui_pedal.xml");
+            ASSERT_NE(tree, nullptr);
+            // The background picture shows in the margin, pixel for pixel.
+            const auto bg = archives[i]->module.loadImage(tree->getStringAttribute("background"), false, 1.0f);
+            ASSERT_TRUE(bg.isValid());
+            EXPECT_EQ(bg.getWidth(), p.getWidth());
+            for (const auto& at : { juce::Point<int>(5, twskin::headerHeight + 40), juce::Point<int>(20, 2) })
+                EXPECT_TRUE(near(shot.getPixelAt(origin.x + at.x * scale, origin.y + at.y * scale),
+                                 bg.getPixelAt(at.x * scale, at.y * scale), 3));
+            int knobs = 0, labels = 0;
+            for (const auto* e : tree->getChildIterator())
+            {
+                const juce::Rectangle<int> placed(e->getIntAttribute("x") * scale, e->getIntAttribute("y") * scale, 0,
+                                                  0);
+                if (e->hasTagName("jControlFilmstrip"))
+                {
+                    // the knob sits where the skin puts it, at its drawn size, its pointer lit
+                    auto* k = p.findControl(e->getStringAttribute("MapName"));
+                    ASSERT_NE(k, nullptr);
+                    EXPECT_EQ(k->getBounds(), placed.withSize(twskin::knobSize * scale, twskin::knobSize * scale));
+                    EXPECT_GT(countPixels(shot, k->getBounds() + origin, isAccent), 3 * scale);
+                    ++knobs;
+                }
+                if (e->hasTagName("jControlTextLabel"))
+                {
+                    // the label's text is drawn in light pixels below its top-left corner
+                    const auto area = juce::Rectangle<int>(twskin::cellWidth, twskin::titleSize + 4) * scale;
+                    EXPECT_GT(countPixels(shot, area + placed.getPosition() + origin,
+                                          [](juce::Colour c) { return c.getBrightness() > 0.55f; }),
+                              4 * scale)
+                        << e->getStringAttribute("cTopLabel");
+                    ++labels;
+                }
+            }
+            // a title, and a label under every control (the cabinet's two pickers among them)
+            EXPECT_EQ(labels, knobs + (i == 4 ? 3 : 1));
+            // the lamp of the switched-on module glows
+            auto* lamp = dynamic_cast<jControlLED*>(p.findControl("MODULE_ENABLE"));
+            if (lamp == nullptr)
+                for (auto* c : p.getControls())
+                    if (auto* l = dynamic_cast<jControlLED*>(c))
+                        lamp = l;
+            ASSERT_NE(lamp, nullptr);
+            EXPECT_GT(countPixels(shot, lamp->getBounds() + origin,
+                                  [](juce::Colour c) { return c.getRed() > 200 && c.getBlue() < 120; }),
+                      scale);
+        }
+        // the cabinet's picture fills its picker
+        auto* cab = panels.back()->findControl("Cabinet");
+        ASSERT_NE(cab, nullptr);
+        const auto cabArea = cab->getBounds() + panels.back()->getPosition();
+        EXPECT_GT(countPixels(shot, cabArea, [](juce::Colour c) { return c.getAlpha() == 255; }),
+                  cabArea.getWidth() * cabArea.getHeight() / 3);
+        // and the microphone's its own
+        auto* mike = panels.back()->findControl("Microphone");
+        ASSERT_NE(mike, nullptr);
+        const auto mikeArea = mike->getBounds() + panels.back()->getPosition();
+        const juce::Colour screw(twskin::palette::screw);
+        EXPECT_GT(countPixels(shot, mikeArea, [&](juce::Colour c) { return near(c, screw, 6); }), 10 * scale);
+    }
+}
