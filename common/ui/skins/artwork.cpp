@@ -360,8 +360,8 @@ juce::Image thumbnail(const juce::XmlElement& skin, float scale)
     for (const auto* e : skin.getChildIterator())
     {
         juce::Graphics::ScopedSaveState s(g);
-        g.addTransform(juce::AffineTransform::translation((float) e->getIntAttribute("x"),
-                                                          (float) e->getIntAttribute("y")));
+        g.addTransform(
+            juce::AffineTransform::translation((float) e->getIntAttribute("x"), (float) e->getIntAttribute("y")));
         const auto strip = e->getStringAttribute("filmstrip_p");
         if (e->hasTagName("jControlFilmstrip"))
         {
