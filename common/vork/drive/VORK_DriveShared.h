@@ -80,6 +80,14 @@ const std::vector<VORK_CurveSpec>& vorkDriveCurveSpecs();
 template <typename T>
 const VORK_BreakpointCurve<T>& vorkDriveCurve(const char* model, const char* name);
 
+// A pedal's record of its knob curves, made on first use and shared by every instance.
+template <typename Curves>
+const Curves& vorkCurvesOnce()
+{
+    static const Curves c;
+    return c;
+}
+
 // ---------------------------------------------------------------- control helpers
 
 template <typename T>
