@@ -7,19 +7,10 @@
 
 namespace
 {
-constexpr float epsilon = vorkEpsilon<float>;
 constexpr float modulationOffset = -0.5004824f;
 
 using curve = VORK_BreakpointCurve<float>;
 using vorkSetup::handTo;
-
-curve makeCurve(std::initializer_list<std::pair<float, float>> points)
-{
-    curve c;
-    for (const auto& [x, y] : points)
-        curve::insert(c, x, y);
-    return c;
-}
 
 float at(const curve& c, float x) noexcept
 {
@@ -28,140 +19,141 @@ float at(const curve& c, float x) noexcept
 
 struct bbdCurves
 {
-    curve mix = makeCurve({ { 0, 0.00027f },
-                            { 0.1f, 0.00072f },
-                            { 0.2f, 0.0195f },
-                            { 0.275f, 0.145f },
-                            { 0.35f, 0.248f },
-                            { 0.425f, 0.376f },
-                            { 0.5f, 0.526f },
-                            { 0.575f, 0.645f },
-                            { 0.65f, 0.754f },
-                            { 0.8f, 0.942f },
-                            { 0.9f, 0.962f },
-                            { 1, 1 } });
-    curve feedback = makeCurve({ { 0, 0.00001f },
-                                 { 0.1f, 0.0003f },
-                                 { 0.2f, 0.00121f },
-                                 { 0.35f, 0.0047f },
-                                 { 0.425f, 0.00631f },
-                                 { 0.5f, 0.0806f },
-                                 { 0.575f, 0.0985f },
-                                 { 0.65f, 0.1274f },
-                                 { 0.725f, 0.22f },
-                                 { 0.8f, 0.3686f },
-                                 { 0.85f, 0.642f },
-                                 { 0.9f, 0.8113f },
-                                 { 1, 0.895f } });
-    curve taper = makeCurve({ { 0, 0 },
-                              { 0.009f, 0.05f },
-                              { 0.028f, 0.1f },
-                              { 0.097f, 0.15f },
-                              { 0.167f, 0.2f },
-                              { 0.287f, 0.275f },
-                              { 0.399f, 0.35f },
-                              { 0.58f, 0.5f },
-                              { 0.747f, 0.65f },
-                              { 0.908f, 0.8f },
-                              { 0.985f, 0.9f },
-                              { 1, 1 } });
-    curve depth = makeCurve({ { 0, 5 },
-                              { 0.1f, 12 },
-                              { 0.15f, 520 },
-                              { 0.2f, 6500 },
-                              { 0.275f, 8500 },
-                              { 0.35f, 14300 },
-                              { 0.5f, 18200 },
-                              { 0.65f, 21863 },
-                              { 0.725f, 36900 },
-                              { 0.8f, 54500 },
-                              { 0.85f, 59200 },
-                              { 0.9f, 63200 },
-                              { 0.95f, 65500 },
-                              { 1, 66700 } });
-    curve resistance = makeCurve({ { 0, 25 },
-                                   { 0.1f, 550 },
-                                   { 0.2f, 13060 },
-                                   { 0.3f, 38700 },
-                                   { 0.4f, 63670 },
-                                   { 0.5f, 104700 },
-                                   { 0.6f, 172000 },
-                                   { 0.7f, 268000 },
-                                   { 0.8f, 458000 },
-                                   { 0.9f, 706000 },
-                                   { 1, 1130000 } });
-    curve highPassFactor = makeCurve({ { 0, 0.985f },
-                                       { 0.1f, 0.985f },
-                                       { 0.15f, 0.985f },
-                                       { 0.2f, 0.985f },
-                                       { 0.275f, 0.98f },
-                                       { 0.35f, 0.98f },
-                                       { 0.5f, 0.98f },
-                                       { 0.65f, 0.97f },
-                                       { 0.8f, 0.95f },
-                                       { 0.9f, 0.9f },
-                                       { 1, 0.85f } });
-    curve drive = makeCurve({ { 0, 1 },
-                              { 0.1f, 0.89f },
-                              { 0.15f, 0.85f },
-                              { 0.2f, 0.791f },
-                              { 0.275f, 0.791f },
-                              { 0.35f, 0.791f },
-                              { 0.5f, 0.707f },
-                              { 0.65f, 0.707f },
-                              { 0.8f, 0.707f },
-                              { 0.9f, 0.75f },
-                              { 1, 0.75f } });
-    curve expanderLevel = makeCurve({ { 0, 1.1f },
-                                      { 0.1f, 1.05f },
-                                      { 0.15f, 1 },
-                                      { 0.2f, 1.26f },
-                                      { 0.275f, 1.31f },
-                                      { 0.35f, 1.41f },
-                                      { 0.5f, 1.124f },
-                                      { 0.65f, 0.794f },
-                                      { 0.8f, 1 },
-                                      { 0.9f, 1.189f },
-                                      { 1, 1.122f } });
-    curve expanderDelay = makeCurve({ { 0, 0.841f },
-                                      { 0.1f, 0.841f },
-                                      { 0.2f, 0.891f },
-                                      { 0.35f, 0.871f },
-                                      { 0.5f, 1 },
-                                      { 0.9f, 0.966f },
-                                      { 1, 0.933f } });
-    curve filterFrequency = makeCurve({ { 0, 3280 },
-                                        { 0.1f, 3280 },
-                                        { 0.2f, 3880 },
-                                        { 0.275f, 3880 },
-                                        { 0.35f, 3850 },
-                                        { 0.5f, 3730 },
-                                        { 0.9f, 3780 },
-                                        { 1, 3780 } });
-    curve feedThrough = makeCurve({ { 0, 0.085f },
-                                    { 0.1f, 0.085f },
-                                    { 0.2f, 0.09f },
-                                    { 0.35f, 0.1f },
-                                    { 0.5f, 0.027f },
-                                    { 0.75f, 0.025f },
-                                    { 0.9f, 0.045f },
-                                    { 1, 0.05f } });
-    curve filterQ = makeCurve({ { 0, 0.93f },
-                                { 0.1f, 0.93f },
-                                { 0.2f, 0.93f },
-                                { 0.35f, 0.92f },
-                                { 0.5f, 0.825f },
-                                { 0.9f, 0.825f },
-                                { 1, 0.825f } });
-    curve outputPeak = makeCurve({ { 0, 1 },
-                                   { 0.1f, 1 },
-                                   { 0.2f, 1 },
-                                   { 0.275f, 1 },
-                                   { 0.5f, 0.8709636f },
-                                   { 0.9f, 0.8709636f },
-                                   { 1, 0.8709636f } });
-    curve outputLowPass = makeCurve({ { 0, 4200 }, { 0.2f, 4200 }, { 0.35f, 4200 }, { 0.5f, 15000 }, { 1, 15000 } });
-    curve feedbackPeak = makeCurve(
+    curve mix = vorkCurveThrough({ { 0, 0.00027f },
+                                   { 0.1f, 0.00072f },
+                                   { 0.2f, 0.0195f },
+                                   { 0.275f, 0.145f },
+                                   { 0.35f, 0.248f },
+                                   { 0.425f, 0.376f },
+                                   { 0.5f, 0.526f },
+                                   { 0.575f, 0.645f },
+                                   { 0.65f, 0.754f },
+                                   { 0.8f, 0.942f },
+                                   { 0.9f, 0.962f },
+                                   { 1, 1 } });
+    curve feedback = vorkCurveThrough({ { 0, 0.00001f },
+                                        { 0.1f, 0.0003f },
+                                        { 0.2f, 0.00121f },
+                                        { 0.35f, 0.0047f },
+                                        { 0.425f, 0.00631f },
+                                        { 0.5f, 0.0806f },
+                                        { 0.575f, 0.0985f },
+                                        { 0.65f, 0.1274f },
+                                        { 0.725f, 0.22f },
+                                        { 0.8f, 0.3686f },
+                                        { 0.85f, 0.642f },
+                                        { 0.9f, 0.8113f },
+                                        { 1, 0.895f } });
+    curve taper = vorkCurveThrough({ { 0, 0 },
+                                     { 0.009f, 0.05f },
+                                     { 0.028f, 0.1f },
+                                     { 0.097f, 0.15f },
+                                     { 0.167f, 0.2f },
+                                     { 0.287f, 0.275f },
+                                     { 0.399f, 0.35f },
+                                     { 0.58f, 0.5f },
+                                     { 0.747f, 0.65f },
+                                     { 0.908f, 0.8f },
+                                     { 0.985f, 0.9f },
+                                     { 1, 1 } });
+    curve depth = vorkCurveThrough({ { 0, 5 },
+                                     { 0.1f, 12 },
+                                     { 0.15f, 520 },
+                                     { 0.2f, 6500 },
+                                     { 0.275f, 8500 },
+                                     { 0.35f, 14300 },
+                                     { 0.5f, 18200 },
+                                     { 0.65f, 21863 },
+                                     { 0.725f, 36900 },
+                                     { 0.8f, 54500 },
+                                     { 0.85f, 59200 },
+                                     { 0.9f, 63200 },
+                                     { 0.95f, 65500 },
+                                     { 1, 66700 } });
+    curve resistance = vorkCurveThrough({ { 0, 25 },
+                                          { 0.1f, 550 },
+                                          { 0.2f, 13060 },
+                                          { 0.3f, 38700 },
+                                          { 0.4f, 63670 },
+                                          { 0.5f, 104700 },
+                                          { 0.6f, 172000 },
+                                          { 0.7f, 268000 },
+                                          { 0.8f, 458000 },
+                                          { 0.9f, 706000 },
+                                          { 1, 1130000 } });
+    curve highPassFactor = vorkCurveThrough({ { 0, 0.985f },
+                                              { 0.1f, 0.985f },
+                                              { 0.15f, 0.985f },
+                                              { 0.2f, 0.985f },
+                                              { 0.275f, 0.98f },
+                                              { 0.35f, 0.98f },
+                                              { 0.5f, 0.98f },
+                                              { 0.65f, 0.97f },
+                                              { 0.8f, 0.95f },
+                                              { 0.9f, 0.9f },
+                                              { 1, 0.85f } });
+    curve drive = vorkCurveThrough({ { 0, 1 },
+                                     { 0.1f, 0.89f },
+                                     { 0.15f, 0.85f },
+                                     { 0.2f, 0.791f },
+                                     { 0.275f, 0.791f },
+                                     { 0.35f, 0.791f },
+                                     { 0.5f, 0.707f },
+                                     { 0.65f, 0.707f },
+                                     { 0.8f, 0.707f },
+                                     { 0.9f, 0.75f },
+                                     { 1, 0.75f } });
+    curve expanderLevel = vorkCurveThrough({ { 0, 1.1f },
+                                             { 0.1f, 1.05f },
+                                             { 0.15f, 1 },
+                                             { 0.2f, 1.26f },
+                                             { 0.275f, 1.31f },
+                                             { 0.35f, 1.41f },
+                                             { 0.5f, 1.124f },
+                                             { 0.65f, 0.794f },
+                                             { 0.8f, 1 },
+                                             { 0.9f, 1.189f },
+                                             { 1, 1.122f } });
+    curve expanderDelay = vorkCurveThrough({ { 0, 0.841f },
+                                             { 0.1f, 0.841f },
+                                             { 0.2f, 0.891f },
+                                             { 0.35f, 0.871f },
+                                             { 0.5f, 1 },
+                                             { 0.9f, 0.966f },
+                                             { 1, 0.933f } });
+    curve filterFrequency = vorkCurveThrough({ { 0, 3280 },
+                                               { 0.1f, 3280 },
+                                               { 0.2f, 3880 },
+                                               { 0.275f, 3880 },
+                                               { 0.35f, 3850 },
+                                               { 0.5f, 3730 },
+                                               { 0.9f, 3780 },
+                                               { 1, 3780 } });
+    curve feedThrough = vorkCurveThrough({ { 0, 0.085f },
+                                           { 0.1f, 0.085f },
+                                           { 0.2f, 0.09f },
+                                           { 0.35f, 0.1f },
+                                           { 0.5f, 0.027f },
+                                           { 0.75f, 0.025f },
+                                           { 0.9f, 0.045f },
+                                           { 1, 0.05f } });
+    curve filterQ = vorkCurveThrough({ { 0, 0.93f },
+                                       { 0.1f, 0.93f },
+                                       { 0.2f, 0.93f },
+                                       { 0.35f, 0.92f },
+                                       { 0.5f, 0.825f },
+                                       { 0.9f, 0.825f },
+                                       { 1, 0.825f } });
+    curve outputPeak = vorkCurveThrough({ { 0, 1 },
+                                          { 0.1f, 1 },
+                                          { 0.2f, 1 },
+                                          { 0.275f, 1 },
+                                          { 0.5f, 0.8709636f },
+                                          { 0.9f, 0.8709636f },
+                                          { 1, 0.8709636f } });
+    curve outputLowPass =
+        vorkCurveThrough({ { 0, 4200 }, { 0.2f, 4200 }, { 0.35f, 4200 }, { 0.5f, 15000 }, { 1, 15000 } });
+    curve feedbackPeak = vorkCurveThrough(
         { { 0, 0.9440609f }, { 0.75f, 0.9440609f }, { 0.85f, 0.9225714f }, { 0.9f, 0.8413951f }, { 1, 0.8413951f } });
 };
 
@@ -266,26 +258,13 @@ const bbdTables& tables()
     return t;
 }
 
-bool differs(float a, float b) noexcept
-{
-    return std::fabs(a - b) > epsilon;
-}
-bool moving(const VORK_SmoothedParam<float>& p) noexcept
-{
-    return p.stepsLeft > 0 || differs(p.target, p.current);
-}
-
-std::uint64_t lineLength(float fs) noexcept
-{
-    return vorkNearestCount(5.0 * static_cast<double>(fs)) + 1;
-}
 }   // namespace
 
 // ---------------------------------------------------------------- chain
 
 void VORK_BBDChannel::reserve(float fs)
 {
-    line.reserve(lineLength(fs));
+    line.reserve(vorkLineLength(5.0, fs));
     if (oversamplerRate != fs)
     {
         VORK_OversamplerRates<float> rates;
@@ -383,31 +362,7 @@ void VORK_BBDChannel::process(float x0, float x1, float& out0, float& out1) noex
 
 bool VORK_BBDControls::needsUpdate() noexcept
 {
-    if (differs(sampleRate.target, sampleRate.current))
-        return sampleRate.changed = true;
-    sampleRate.changed = false;
-    if (moving(inputLevel))
-        return inputLevel.changed = true;
-    inputLevel.changed = false;
-    if (moving(delayMs))
-        return delayMs.changed = true;
-    delayMs.changed = false;
-    if (differs(feedback.target, feedback.current))
-        return feedback.changed = true;
-    feedback.changed = false;
-    if (differs(speed.target, speed.current))
-        return speed.changed = true;
-    speed.changed = false;
-    if (moving(depth))
-        return depth.changed = true;
-    depth.changed = false;
-    if (moving(mix))
-        return mix.changed = true;
-    mix.changed = false;
-    if (hiss.target != hiss.current)
-        return hiss.changed = true;
-    hiss.changed = false;
-    return false;
+    return vorkFirstMoved(sampleRate, inputLevel, delayMs, feedback, speed, depth, mix, hiss);
 }
 
 VORK_BBDDelay::VORK_BBDDelay()
@@ -445,17 +400,12 @@ VORK_BBDDelay::VORK_BBDDelay()
 
 void VORK_BBDDelay::prepare(float newSampleRate)
 {
-    if (! (newSampleRate > 0.0f) || ! std::isfinite(newSampleRate))
+    if (! vorkUsableRate(newSampleRate))
         return;
     // the five-second line and the input stage's sets are made here, off the audio
     // thread, and the chain is built for the rate at once
     channel.reserve(newSampleRate);
-    controls.sampleRate.set(newSampleRate);
-    controls.sampleRate.current = -1.0f;
-    reset();
-    controlUpdate(4);
-    sampleRate = newSampleRate;
-    controlCounter = 4;
+    vorkDelayApplyRate(*this, newSampleRate);
 }
 
 void VORK_BBDDelay::reset()
@@ -465,7 +415,7 @@ void VORK_BBDDelay::reset()
 
 void VORK_BBDDelay::processMono(float& sample)
 {
-    controlStep();
+    vorkDelayControlStep(*this);
     float a = 0.0f, b = 0.0f;
     channel.process(sample, sample, a, b);
     sample = (a + b) * 0.5f;
@@ -473,7 +423,7 @@ void VORK_BBDDelay::processMono(float& sample)
 
 void VORK_BBDDelay::processStereo(float& left, float& right)
 {
-    controlStep();
+    vorkDelayControlStep(*this);
     channel.process(left, right, left, right);
 }
 
@@ -484,17 +434,11 @@ void VORK_BBDDelay::setParameter(const juce::String& name, float value)
     auto& c = controls;
     if (sync.take(name, value, c.delayMs))
         return;
-    if (name == "fFeedback")
-        c.feedback.set(value);
-    else if (name == "fMix")
-        c.mix.set(value);
-    else if (name == "fInGain")
-        c.inputLevel.set(value);
-    else if (name == "fLFOSpeed")
-        c.speed.set(value);
-    else if (name == "fLFODepth")
-        c.depth.set(value);
-    else if (name == "iHiss")
+    if (vorkSetNamed(name, value, VORK_Named { "fFeedback", c.feedback }, VORK_Named { "fMix", c.mix },
+                     VORK_Named { "fInGain", c.inputLevel }, VORK_Named { "fLFOSpeed", c.speed },
+                     VORK_Named { "fLFODepth", c.depth }))
+        return;
+    if (name == "iHiss")
         c.hiss.set(std::trunc(value) != 0.0f);
 }
 
@@ -516,13 +460,11 @@ void VORK_BBDDelay::prepareForRate(float fs)
     auto& m = channel;
     const auto& t = tables();
     c.sampleRate.takeOver();
-    c.mixLaw.sampleRate = VORK_WatchedValue<float>(fs);
-    c.mixLaw.mode = VORK_WatchedValue<std::uint8_t>(std::uint8_t(1));
-    c.mixLaw.law = nullptr;
+    vorkRestartMixLaw(c.mixLaw, fs);
 
     VORK_DelayLineConfig<float> line;
     line.sampleRate = VORK_WatchedValue<float>(fs);
-    line.length = VORK_WatchedValue<std::uint64_t>(lineLength(fs));
+    line.length = VORK_WatchedValue<std::uint64_t>(vorkLineLength(5.0, fs));
     line.mode = VORK_WatchedValue<std::uint8_t>(std::uint8_t(1));
     VORK_DelayLine<float>::configure(m.line, line);
     if (m.oversamplerRate != fs)

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/VORK_DelayShared.h"
 #include "common/vork/VORK_DelaySync.h"
 #include "common/vork/VORK_Filters.h"
 #include "common/vork/VORK_Smoothing.h"
@@ -116,13 +117,6 @@ public:
     static constexpr float longestMs = 5000.0f;
 
     void controlUpdate(std::uint64_t period);
-
-private:
-    void controlStep() noexcept
-    {
-        if (controlTick() && controls.needsUpdate())
-            controlUpdate(4);
-    }
 };
 
 template <typename T>

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/VORK_DelayShared.h"
 #include "common/vork/VORK_DelayLine.h"
 #include "common/vork/VORK_DelaySync.h"
 #include "common/vork/VORK_Smoothing.h"

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/VORK_DelayShared.h"
 #include "common/vork/VORK_Compressor.h"
 #include "common/vork/VORK_DelayLine.h"
 #include "common/vork/VORK_DelaySync.h"
@@ -91,11 +92,6 @@ public:
 private:
     void prepareForRate(float fs);
     void copyPeaks() noexcept;
-    void controlStep() noexcept
-    {
-        if (controlTick() && controls.needsUpdate())
-            controlUpdate(4);
-    }
 };
 
 template <typename T>

@@ -17,20 +17,6 @@ struct VORK_Knob
 template <typename Member>
 VORK_Knob(const char*, Member) -> VORK_Knob<Member>;
 
-// The check of one control at a control step: a glide checks its run and target, a
-// watched value its target.
-template <typename T>
-inline bool vorkCheckControl(VORK_SmoothedParam<T>& p) noexcept
-{
-    return vorkCheckGlide(p);
-}
-
-template <typename T>
-inline bool vorkCheckControl(VORK_WatchedValue<T>& v) noexcept
-{
-    return vorkCheckPending(v);
-}
-
 // Derived gives `knobs` (a tuple of VORK_Knob over Controls, in the order they are
 // checked), reset(), rebuild(), update(period) and processSample(x); afterPrepare()
 // runs last in prepare when Derived has one.
@@ -117,10 +103,7 @@ private:
             return;
         auto& k = controls;
         const bool moved = std::apply(
-            [&](const auto&... knob) {
-                return vorkCheckPending(k.sampleRate) || (vorkCheckControl(k.*(knob.member)) || ...);
-            },
-            Derived::knobs);
+            [&](const auto&... knob) { return vorkFirstMoved(k.sampleRate, k.*(knob.member)...); }, Derived::knobs);
         if (moved)
             self().update(4);
     }
