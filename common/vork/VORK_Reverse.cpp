@@ -9,18 +9,16 @@ namespace
 {
 const VORK_BreakpointCurve<float>& mixCurve()
 {
-    // the points as listed: x = 0.9 is not the 9 * 0.1 of the other delays' mix curve
-    static const VORK_BreakpointCurve<float> c = vorkCurveThrough({ { 0.0f, 0.000117f },
-                                                                    { 0.1f, 0.0002511f },
-                                                                    { 0.2f, 0.0568f },
-                                                                    { 0.3f, 0.18f },
-                                                                    { 0.4f, 0.29f },
-                                                                    { 0.5f, 0.4f },
-                                                                    { 0.6f, 0.51f },
-                                                                    { 0.7f, 0.68f },
-                                                                    { 0.8f, 0.82f },
-                                                                    { 0.9f, 1.0f },
-                                                                    { 1.0f, 1.0f } });
+    static const VORK_BreakpointCurve<float> c = [] {
+        VORK_BreakpointCurve<float> k;
+        const std::pair<float, float> points[] = { { 0.0f, 0.000117f }, { 0.1f, 0.0002511f }, { 0.2f, 0.0568f },
+                                                   { 0.3f, 0.18f },     { 0.4f, 0.29f },      { 0.5f, 0.4f },
+                                                   { 0.6f, 0.51f },     { 0.7f, 0.68f },      { 0.8f, 0.82f },
+                                                   { 0.9f, 1.0f },      { 1.0f, 1.0f } };
+        for (const auto& [x, y] : points)
+            VORK_BreakpointCurve<float>::insert(k, x, y);
+        return k;
+    }();
     return c;
 }
 }   // namespace
