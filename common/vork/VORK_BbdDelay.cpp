@@ -405,12 +405,8 @@ VORK_BBDDelay::VORK_BBDDelay()
 
 void VORK_BBDDelay::prepare(float newSampleRate)
 {
-    if (! vorkUsableRate(newSampleRate))
-        return;
-    // the five-second line and the input stage's sets are made here, off the audio
-    // thread, and the chain is built for the rate at once
-    channel.reserve(newSampleRate);
-    vorkDelayApplyRate(*this, newSampleRate);
+    // the five-second line and the input stage's sets are made first
+    vorkDelayPrepare(*this, newSampleRate, [this](float fs) { channel.reserve(fs); });
 }
 
 void VORK_BBDDelay::reset()

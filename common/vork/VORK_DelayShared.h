@@ -77,12 +77,16 @@ inline void vorkDelayControlStep(Core& core) noexcept
         core.controlUpdate(4);
 }
 
-// The rate applied at prepare, off the audio thread, once the lines have their room:
-// the controls are rebuilt for it at once (the same rate again still rebuilds), so that
-// no sample before the first tick runs on the old rate's settings.
-template <typename Core>
-inline void vorkDelayApplyRate(Core& core, float fs)
+// A usable rate applied at prepare, off the audio thread (other rates are ignored):
+// `reserve` gives the lines their room, then the controls are rebuilt for the rate at
+// once (the same rate again still rebuilds), so that no sample before the first tick
+// runs on the old rate's settings.
+template <typename Core, typename Reserve>
+inline void vorkDelayPrepare(Core& core, float fs, Reserve&& reserve)
 {
+    if (! vorkUsableRate(fs))
+        return;
+    reserve(fs);
     core.controls.sampleRate.set(fs);
     core.controls.sampleRate.current = -1.0f;
     core.reset();
@@ -156,3 +160,47 @@ inline void vorkStereoChannelProcess(Core& core, float& left, float& right) noex
     vorkDelayControlStep(core);
     core.channel.process(left, right);
 }
+
+// The frame of a delay with one stereo channel `channel` on two 5 s crossfade lines:
+// Derived has `controls` (sampleRate, needsUpdate) and controlUpdate(period).
+template <typename Derived>
+class VORK_StereoChannelDelay : public DigitalFXCore<float>
+{
+public:
+    void prepare(float newSampleRate) override
+    {
+        vorkDelayPrepare(self(), newSampleRate, [this](float fs) { vorkReserveStereoLines(self().channel, fs); });
+    }
+
+    void reset() override { self().channel.reset(); }
+    void processMono(float& sample) override { vorkStereoChannelProcess(self(), sample); }
+    void processStereo(float& left, float& right) override { vorkStereoChannelProcess(self(), left, right); }
+
+private:
+    Derived& self() noexcept { return static_cast<Derived&>(*this); }
+};
+
+// The frame of a delay with two mono channels `channels`, one a side: Derived has
+// `controls` (sampleRate, needsUpdate) and controlUpdate(period), which makes the lines.
+template <typename Derived>
+class VORK_DualMonoDelay : public DigitalFXCore<float>
+{
+public:
+    // the lines are made by the update at the new rate
+    void prepare(float newSampleRate) override
+    {
+        vorkDelayPrepare(self(), newSampleRate, [](float) {});
+    }
+
+    void reset() override
+    {
+        for (auto& c : self().channels)
+            c.reset();
+    }
+
+    void processMono(float& sample) override { vorkDualMonoProcess(self(), sample); }
+    void processStereo(float& left, float& right) override { vorkDualMonoProcess(self(), left, right); }
+
+private:
+    Derived& self() noexcept { return static_cast<Derived&>(*this); }
+};

@@ -89,31 +89,6 @@ VORK_DynDelay::VORK_DynDelay()
     controlUpdate(1);
 }
 
-void VORK_DynDelay::prepare(float newSampleRate)
-{
-    if (! vorkUsableRate(newSampleRate))
-        return;
-    // the lines get their room here, off the audio thread, and the channel is built for
-    // the new rate at once
-    vorkReserveStereoLines(channel, newSampleRate);
-    vorkDelayApplyRate(*this, newSampleRate);
-}
-
-void VORK_DynDelay::reset()
-{
-    channel.reset();
-}
-
-void VORK_DynDelay::processMono(float& sample)
-{
-    vorkStereoChannelProcess(*this, sample);
-}
-
-void VORK_DynDelay::processStereo(float& left, float& right)
-{
-    vorkStereoChannelProcess(*this, left, right);
-}
-
 void VORK_DynDelay::setParameter(const juce::String& name, float value)
 {
     if (! std::isfinite(value))

@@ -108,31 +108,6 @@ VORK_Reverse::VORK_Reverse()
     controlUpdate(1);
 }
 
-void VORK_Reverse::prepare(float newSampleRate)
-{
-    if (! vorkUsableRate(newSampleRate))
-        return;
-    // the lines are rebuilt here, off the audio thread, and the channels configured for
-    // the rate at once
-    vorkDelayApplyRate(*this, newSampleRate);
-}
-
-void VORK_Reverse::reset()
-{
-    for (auto& c : channels)
-        c.reset();
-}
-
-void VORK_Reverse::processMono(float& sample)
-{
-    vorkDualMonoProcess(*this, sample);
-}
-
-void VORK_Reverse::processStereo(float& left, float& right)
-{
-    vorkDualMonoProcess(*this, left, right);
-}
-
 void VORK_Reverse::setParameter(const juce::String& name, float value)
 {
     if (! std::isfinite(value))

@@ -84,15 +84,11 @@ struct VORK_ReverseChannel
     void reset() noexcept;
 };
 
-class VORK_Reverse : public DigitalFXCore<float>
+class VORK_Reverse : public VORK_DualMonoDelay<VORK_Reverse>
 {
 public:
     VORK_Reverse();
 
-    void prepare(float newSampleRate) override;
-    void reset() override;
-    void processMono(float& sample) override;
-    void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
 
     VORK_DelaySync sync;   // "iSyncIndex", held within 0 .. 4000 ms

@@ -201,13 +201,8 @@ VORK_TapeDelay::VORK_TapeDelay()
 
 void VORK_TapeDelay::prepare(float newSampleRate)
 {
-    if (! vorkUsableRate(newSampleRate))
-        return;
-    // Built for the new rate here, off the audio thread (the lines and the saturation's
-    // sets are made now), and at once, so that the samples before the first tick do not
-    // run on the old rate's settings.
-    channel.reserve(newSampleRate);
-    vorkDelayApplyRate(*this, newSampleRate);
+    // the lines and the saturation's sets are made first
+    vorkDelayPrepare(*this, newSampleRate, [this](float fs) { channel.reserve(fs); });
 }
 
 void VORK_TapeDelay::reset()

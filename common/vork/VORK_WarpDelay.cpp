@@ -88,31 +88,6 @@ VORK_WarpDelay::VORK_WarpDelay()
     controlUpdate(1);
 }
 
-void VORK_WarpDelay::prepare(float newSampleRate)
-{
-    if (! vorkUsableRate(newSampleRate))
-        return;
-    // the 5.2 s lines are made here, off the audio thread, and the channels configured
-    // for the rate at once
-    vorkDelayApplyRate(*this, newSampleRate);
-}
-
-void VORK_WarpDelay::reset()
-{
-    for (auto& c : channels)
-        c.reset();
-}
-
-void VORK_WarpDelay::processMono(float& sample)
-{
-    vorkDualMonoProcess(*this, sample);
-}
-
-void VORK_WarpDelay::processStereo(float& left, float& right)
-{
-    vorkDualMonoProcess(*this, left, right);
-}
-
 void VORK_WarpDelay::setParameter(const juce::String& name, float value)
 {
     if (! std::isfinite(value))

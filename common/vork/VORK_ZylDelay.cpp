@@ -110,31 +110,6 @@ VORK_ZylDelay::VORK_ZylDelay()
     controlUpdate(1);
 }
 
-void VORK_ZylDelay::prepare(float newSampleRate)
-{
-    if (! vorkUsableRate(newSampleRate))
-        return;
-    // the 5 s lines get their room here, off the audio thread, and the channel is built
-    // for the new rate at once, so that no sample runs on the old rate's delays
-    vorkReserveStereoLines(channel, newSampleRate);
-    vorkDelayApplyRate(*this, newSampleRate);
-}
-
-void VORK_ZylDelay::reset()
-{
-    channel.reset();
-}
-
-void VORK_ZylDelay::processMono(float& sample)
-{
-    vorkStereoChannelProcess(*this, sample);
-}
-
-void VORK_ZylDelay::processStereo(float& left, float& right)
-{
-    vorkStereoChannelProcess(*this, left, right);
-}
-
 void VORK_ZylDelay::setParameter(const juce::String& name, float value)
 {
     if (! std::isfinite(value))

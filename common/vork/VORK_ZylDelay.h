@@ -69,15 +69,11 @@ struct VORK_ZylDelayControls
     bool needsUpdate() noexcept;
 };
 
-class VORK_ZylDelay : public DigitalFXCore<float>
+class VORK_ZylDelay : public VORK_StereoChannelDelay<VORK_ZylDelay>
 {
 public:
     VORK_ZylDelay();
 
-    void prepare(float newSampleRate) override;
-    void reset() override;
-    void processMono(float& sample) override;
-    void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
 
     VORK_DelaySync sync;   // held within 1 .. 4000 ms
