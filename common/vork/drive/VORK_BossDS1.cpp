@@ -34,11 +34,7 @@ T midPeakGainFor(T d) noexcept
 template <typename T>
 VORK_BOSS_DS1<T>::VORK_BOSS_DS1()
 {
-    this->initialiseBase();
-    for (const char* name : { "fLevel", "fDrive", "fTone" })
-        this->addParameter(name, 0.5);
-    vorkCurvesOnce<ds1Curves<T>>();
-    this->prepare(T(44100));
+    this->template startPedal<ds1Curves<T>>();
 }
 
 template <typename T>

@@ -23,11 +23,7 @@ T driveCornerFor(T d) noexcept
 template <typename T>
 VORK_BOSS_SD1<T>::VORK_BOSS_SD1()
 {
-    this->initialiseBase();
-    for (const char* name : { "fLevel", "fDrive", "fTone" })
-        this->addParameter(name, 0.5);
-    vorkCurvesOnce<sd1Curves<T>>();
-    this->prepare(T(44100));
+    this->template startPedal<sd1Curves<T>>();
 }
 
 template <typename T>

@@ -26,11 +26,7 @@ T VORK_DOD250<T>::driveCorner(T g) noexcept
 template <typename T>
 VORK_DOD250<T>::VORK_DOD250()
 {
-    this->initialiseBase();
-    for (const char* name : { "fLevel", "fGain" })
-        this->addParameter(name, 0.5);
-    vorkCurvesOnce<dod250Curves<T>>();
-    this->prepare(T(44100));
+    this->template startPedal<dod250Curves<T>>();
 }
 
 template <typename T>

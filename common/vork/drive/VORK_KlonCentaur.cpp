@@ -30,11 +30,7 @@ T look(T x, const VORK_BreakpointCurve<T>& c) noexcept
 template <typename T>
 VORK_Klon_Centaur<T>::VORK_Klon_Centaur()
 {
-    this->initialiseBase();
-    for (const char* name : { "fLevel", "fDrive", "fTone" })
-        this->addParameter(name, 0.5);
-    vorkCurvesOnce<klonCurves<T>>();
-    this->prepare(T(44100));
+    this->template startPedal<klonCurves<T>>();
 }
 
 template <typename T>

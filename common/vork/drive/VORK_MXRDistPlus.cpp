@@ -36,11 +36,7 @@ T MXRDistPlusChannel<T>::processOversampled(T u) noexcept
 template <typename T>
 VORK_MXR_DISTPLUS<T>::VORK_MXR_DISTPLUS()
 {
-    this->initialiseBase();
-    for (const char* name : { "fLevel", "fDrive" })
-        this->addParameter(name, 0.5);
-    vorkCurvesOnce<mxrCurves<T>>();
-    this->prepare(T(44100));
+    this->template startPedal<mxrCurves<T>>();
 }
 
 template <typename T>

@@ -48,13 +48,7 @@ T OctaveDistChannel<T>::processOversampled(T u) noexcept
 template <typename T>
 VORK_OctaveDist<T>::VORK_OctaveDist()
 {
-    this->initialiseBase();
-    this->addParameter("fVolume", 0.5);
-    this->addParameter("fDrive", 0.5);
-    this->addParameter("fAttack_time", 1.0);
-    this->addParameter("fRelease_time", 100.0);
-    vorkCurvesOnce<octaveCurves<T>>();
-    this->prepare(T(44100));
+    this->template startPedal<octaveCurves<T>>({ { "fAttack_time", 1.0 }, { "fRelease_time", 100.0 } });
 }
 
 template <typename T>

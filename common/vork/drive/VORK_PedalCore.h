@@ -1,6 +1,8 @@
 #pragma once
 #include "common/vork/drive/VORK_DriveShared.h"
+#include <initializer_list>
 #include <tuple>
+#include <utility>
 
 // The frame every VORK drive pedal runs in: one mono channel with its controls, the
 // rate applied at prepare, a control step every fourth sample that updates when a knob
@@ -65,6 +67,19 @@ public:
     Controls controls;
 
 protected:
+    // What every pedal's constructor does: the base set up, a parameter at 0.5 for every
+    // knob and then the fixed ones, the knob curves made, the first prepare.
+    template <typename Curves>
+    void startPedal(std::initializer_list<std::pair<const char*, double>> fixed = {})
+    {
+        this->initialiseBase();
+        std::apply([&](const auto&... knob) { (this->addParameter(knob.name, 0.5), ...); }, Derived::knobs);
+        for (const auto& [name, value] : fixed)
+            this->addParameter(name, value);
+        vorkCurvesOnce<Curves>();
+        this->prepare(T(44100));
+    }
+
     void afterPrepare() noexcept {}
 
     // Every knob jumps onto its value (a rate change takes the knobs over whole); marked,

@@ -26,11 +26,7 @@ T RoundFuzzChannel<T>::processOversampled(T u) noexcept
 template <typename T>
 VORK_Round_Fuzz<T>::VORK_Round_Fuzz()
 {
-    this->initialiseBase();
-    for (const char* name : { "fVolume", "fFuzz" })
-        this->addParameter(name, 0.5);
-    vorkCurvesOnce<roundFuzzCurves<T>>();
-    this->prepare(T(44100));
+    this->template startPedal<roundFuzzCurves<T>>();
 }
 
 template <typename T>

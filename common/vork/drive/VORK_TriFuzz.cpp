@@ -39,11 +39,7 @@ void designTone(VORK_BiquadSection<T>& s, T p, T fos, T gain) noexcept
 template <typename T>
 VORK_Tri_Fuzz<T>::VORK_Tri_Fuzz()
 {
-    this->initialiseBase();
-    for (const char* name : { "fVolume", "fSustain", "fTone" })
-        this->addParameter(name, 0.5);
-    vorkCurvesOnce<triFuzzCurves<T>>();
-    this->prepare(T(44100));
+    this->template startPedal<triFuzzCurves<T>>();
 }
 
 template <typename T>

@@ -40,11 +40,7 @@ T WhiteBoostChannel<T>::processOversampled(T u) noexcept
 template <typename T>
 VORK_WHITE_BOOST<T>::VORK_WHITE_BOOST()
 {
-    this->initialiseBase();
-    for (const char* name : { "fGain", "fTreble", "fBass", "fVolume" })
-        this->addParameter(name, 0.5);
-    vorkCurvesOnce<whiteBoostCurves<T>>();
-    this->prepare(T(44100));
+    this->template startPedal<whiteBoostCurves<T>>();
 }
 
 template <typename T>
