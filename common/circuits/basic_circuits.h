@@ -1,5 +1,6 @@
 #pragma once
 #include "common/circuits/standard_digital.h"
+#include "common/circuits/circuit_members.h"
 #include "common/circuits/gainramp.h"
 #include "common/circuits/dsp/genfilter.h"
 #include <atomic>
@@ -10,8 +11,7 @@ class circuitRegistry;
 // generators and test circuits. Pins carry float pairs; T is the arithmetic inside.
 // Every class is created through the registry by its type name.
 
-#define TW_BASIC_CIRCUIT_CONSTRUCTOR(cls) \
-    cls(const juce::String& typeName, int id, juce::ValueTree parameters, jSimpleArchive* archive, jcModule* module)
+#define TW_BASIC_CIRCUIT_CONSTRUCTOR(cls) TW_CIRCUIT_CONSTRUCTOR(cls)
 
 // Output = input x gain; a new "m_fGainCoeff" glides over 1024 frames.
 template <typename T>
@@ -19,12 +19,9 @@ class simplegain final : public standard_digital<T>
 {
 public:
     TW_BASIC_CIRCUIT_CONSTRUCTOR(simplegain);
-    bool parameterChanged(const juce::String& name, const juce::var& value) override;
-    void updateFromParameters() override;
-    processFunction getProcessFunction(bool mono) override;
+    TW_CIRCUIT_SETTINGS_MEMBERS;
+    TW_CIRCUIT_PROCESS_MEMBERS;
     void declareParameters() override;
-    void processMono();
-    void processStereo();
 
     gainRamp<T> gain;
 };
@@ -35,12 +32,9 @@ class simplegainDb final : public standard_digital<T>
 {
 public:
     TW_BASIC_CIRCUIT_CONSTRUCTOR(simplegainDb);
-    bool parameterChanged(const juce::String& name, const juce::var& value) override;
-    void updateFromParameters() override;
-    processFunction getProcessFunction(bool mono) override;
+    TW_CIRCUIT_SETTINGS_MEMBERS;
+    TW_CIRCUIT_PROCESS_MEMBERS;
     void declareParameters() override;
-    void processMono();
-    void processStereo();
 
     gainRamp<T> gain;
 };
@@ -52,12 +46,9 @@ class switchablegain final : public standard_digital<T>
 {
 public:
     TW_BASIC_CIRCUIT_CONSTRUCTOR(switchablegain);
-    bool parameterChanged(const juce::String& name, const juce::var& value) override;
-    void updateFromParameters() override;
-    processFunction getProcessFunction(bool mono) override;
+    TW_CIRCUIT_SETTINGS_MEMBERS;
+    TW_CIRCUIT_PROCESS_MEMBERS;
     void declareParameters() override;
-    void processMono();
-    void processStereo();
 
     T coefficient = T(1);
     bool selected = true;
@@ -70,12 +61,9 @@ class switchablegainDb final : public standard_digital<T>
 {
 public:
     TW_BASIC_CIRCUIT_CONSTRUCTOR(switchablegainDb);
-    bool parameterChanged(const juce::String& name, const juce::var& value) override;
-    void updateFromParameters() override;
-    processFunction getProcessFunction(bool mono) override;
+    TW_CIRCUIT_SETTINGS_MEMBERS;
+    TW_CIRCUIT_PROCESS_MEMBERS;
     void declareParameters() override;
-    void processMono();
-    void processStereo();
 
     T coefficient = T(1);   // linear, converted from dB
     bool selected = true;
@@ -88,12 +76,9 @@ class splitter final : public standard_digital<T>
 {
 public:
     TW_BASIC_CIRCUIT_CONSTRUCTOR(splitter);
-    bool parameterChanged(const juce::String& name, const juce::var& value) override;
-    void updateFromParameters() override;
-    processFunction getProcessFunction(bool mono) override;
+    TW_CIRCUIT_SETTINGS_MEMBERS;
+    TW_CIRCUIT_PROCESS_MEMBERS;
     void declareParameters() override;
-    void processMono();
-    void processStereo();
 
     T gainA = T(0), gainB = T(0);
 
@@ -107,13 +92,10 @@ class splittermerger final : public standard_digital<T>
 {
 public:
     TW_BASIC_CIRCUIT_CONSTRUCTOR(splittermerger);
-    bool parameterChanged(const juce::String& name, const juce::var& value) override;
-    void updateFromParameters() override;
-    processFunction getProcessFunction(bool mono) override;
+    TW_CIRCUIT_SETTINGS_MEMBERS;
+    TW_CIRCUIT_PROCESS_MEMBERS;
     juce::var getParameter(const juce::String& path) override;
     void declareParameters() override;
-    void processMono();
-    void processStereo();
 
     T blend = T(0);
     juce::int32 bInverted = 0;
@@ -134,14 +116,11 @@ class switch_N final : public standard_digital<T>
 
 public:
     TW_BASIC_CIRCUIT_CONSTRUCTOR(switch_N);
-    bool parameterChanged(const juce::String& name, const juce::var& value) override;
-    void updateFromParameters() override;
-    processFunction getProcessFunction(bool mono) override;
+    TW_CIRCUIT_SETTINGS_MEMBERS;
+    TW_CIRCUIT_PROCESS_MEMBERS;
     void declareParameters() override;
     int getSelectedInput() override;
     int getImpedanceSourceInput() override;
-    void processMono();
-    void processStereo();
 
     // Written by parameterChanged without a lock, read by the sample loop.
     std::atomic<juce::int32> selectedIndex { 0 };
@@ -156,14 +135,11 @@ class switch_N_smooth_digital final : public standard_digital<T>
 
 public:
     TW_BASIC_CIRCUIT_CONSTRUCTOR(switch_N_smooth_digital);
-    bool parameterChanged(const juce::String& name, const juce::var& value) override;
-    void updateFromParameters() override;
-    processFunction getProcessFunction(bool mono) override;
+    TW_CIRCUIT_SETTINGS_MEMBERS;
+    TW_CIRCUIT_PROCESS_MEMBERS;
     void declareParameters() override;
     int getSelectedInput() override;
     int getImpedanceSourceInput() override;
-    void processMono();
-    void processStereo();
 
     // The request side is written by parameterChanged without a lock.
     std::atomic<juce::int32> currentIndex { 0 };
@@ -184,12 +160,9 @@ class sine_generator final : public standard_digital<T>
 {
 public:
     TW_BASIC_CIRCUIT_CONSTRUCTOR(sine_generator);
-    bool parameterChanged(const juce::String& name, const juce::var& value) override;
-    void updateFromParameters() override;
-    processFunction getProcessFunction(bool mono) override;
+    TW_CIRCUIT_SETTINGS_MEMBERS;
+    TW_CIRCUIT_PROCESS_MEMBERS;
     void declareParameters() override;
-    void processMono();
-    void processStereo();
 
     double phase = 0.0;
     double phaseDifference = 0.0;
@@ -207,12 +180,9 @@ class white_noise final : public standard_digital<T>
 {
 public:
     TW_BASIC_CIRCUIT_CONSTRUCTOR(white_noise);
-    bool parameterChanged(const juce::String& name, const juce::var& value) override;
-    void updateFromParameters() override;
-    processFunction getProcessFunction(bool mono) override;
+    TW_CIRCUIT_SETTINGS_MEMBERS;
+    TW_CIRCUIT_PROCESS_MEMBERS;
     void declareParameters() override;
-    void processMono();
-    void processStereo();
 
     T gain = T(0);
 
@@ -227,9 +197,7 @@ class test_5 final : public standard_digital<T>
 public:
     TW_BASIC_CIRCUIT_CONSTRUCTOR(test_5);
     void updateFromParameters() override;
-    processFunction getProcessFunction(bool mono) override;
-    void processMono();
-    void processStereo();
+    TW_CIRCUIT_PROCESS_MEMBERS;
 
     genfilter<T> filter;
 
@@ -244,13 +212,10 @@ class simple_level_indicator final : public standard_digital<T>
 {
 public:
     TW_BASIC_CIRCUIT_CONSTRUCTOR(simple_level_indicator);
-    bool parameterChanged(const juce::String& name, const juce::var& value) override;
-    void updateFromParameters() override;
-    processFunction getProcessFunction(bool mono) override;
+    TW_CIRCUIT_SETTINGS_MEMBERS;
+    TW_CIRCUIT_PROCESS_MEMBERS;
     juce::var getParameter(const juce::String& path) override;
     void declareParameters() override;
-    void processMono();
-    void processStereo();
 
     genfilter<T> stage1, stage2;
     T levelLeft = T(0), levelRight = T(0);

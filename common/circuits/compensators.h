@@ -1,5 +1,6 @@
 #pragma once
 #include "common/circuits/standard_digital.h"
+#include "common/circuits/circuit_members.h"
 #include "common/circuits/dsp/alut.h"
 #include "common/circuits/dsp/genfilter.h"
 
@@ -13,17 +14,12 @@ template <typename T>
 class atan_compensator : public standard_digital<T>
 {
 public:
-    atan_compensator(const juce::String& typeName, int id, juce::ValueTree parameters,
-                     jSimpleArchive* archive, jcModule* module);
+    TW_CIRCUIT_CONSTRUCTOR(atan_compensator);
     ~atan_compensator() override = default;
 
-    bool parameterChanged(const juce::String& name, const juce::var& value) override;
-    void updateFromParameters() override;
+    TW_CIRCUIT_SETTINGS_MEMBERS;
     void declareParameters() override;
-    processFunction getProcessFunction(bool mono) override;
-
-    void processMono();
-    void processStereo();
+    TW_CIRCUIT_PROCESS_MEMBERS;
 
     T amount = T(0);
     T reciprocal = T(0);
@@ -40,10 +36,7 @@ public:
     using atan_compensator<T>::atan_compensator;
     ~log_compensator() override = default;
 
-    processFunction getProcessFunction(bool mono) override;
-
-    void processMono();
-    void processStereo();
+    TW_CIRCUIT_PROCESS_MEMBERS;
 
 private:
     T shape(T x) const noexcept;
@@ -54,17 +47,12 @@ template <typename T>
 class vpp_compensator final : public standard_digital<T>
 {
 public:
-    vpp_compensator(const juce::String& typeName, int id, juce::ValueTree parameters,
-                    jSimpleArchive* archive, jcModule* module);
+    TW_CIRCUIT_CONSTRUCTOR(vpp_compensator);
     ~vpp_compensator() override = default;
 
-    bool parameterChanged(const juce::String& name, const juce::var& value) override;
-    void updateFromParameters() override;
+    TW_CIRCUIT_SETTINGS_MEMBERS;
     void declareParameters() override;
-    processFunction getProcessFunction(bool mono) override;
-
-    void processMono();
-    void processStereo();
+    TW_CIRCUIT_PROCESS_MEMBERS;
 
     T upper = T(0);
     T lower = T(0);
@@ -78,18 +66,13 @@ template <typename T>
 class pickup_compensator final : public standard_digital<T>
 {
 public:
-    pickup_compensator(const juce::String& typeName, int id, juce::ValueTree parameters,
-                       jSimpleArchive* archive, jcModule* module);
+    TW_CIRCUIT_CONSTRUCTOR(pickup_compensator);
     ~pickup_compensator() override = default;
 
     void resetState() override;
-    bool parameterChanged(const juce::String& name, const juce::var& value) override;
-    void updateFromParameters() override;
+    TW_CIRCUIT_SETTINGS_MEMBERS;
     void declareParameters() override;
-    processFunction getProcessFunction(bool mono) override;
-
-    void processMono();
-    void processStereo();
+    TW_CIRCUIT_PROCESS_MEMBERS;
 
     genfilter<T> filter;
 };
@@ -99,19 +82,14 @@ template <typename T>
 class j_compensator final : public standard_digital<T>
 {
 public:
-    j_compensator(const juce::String& typeName, int id, juce::ValueTree parameters,
-                  jSimpleArchive* archive, jcModule* module);
+    TW_CIRCUIT_CONSTRUCTOR(j_compensator);
     ~j_compensator() override = default;
 
     void resetState() override;
-    bool parameterChanged(const juce::String& name, const juce::var& value) override;
+    TW_CIRCUIT_SETTINGS_MEMBERS;
     void prepareAtSampleRate() override;
-    void updateFromParameters() override;
     void declareParameters() override;
-    processFunction getProcessFunction(bool mono) override;
-
-    void processMono();
-    void processStereo();
+    TW_CIRCUIT_PROCESS_MEMBERS;
 
     // The 43 curve values before the spline fit, for a knee k (negative reads as 0).
     static void kneeCurve(double knee, float out[43]);
@@ -136,18 +114,13 @@ template <typename T>
 class solidstate_poweramp final : public standard_digital<T>
 {
 public:
-    solidstate_poweramp(const juce::String& typeName, int id, juce::ValueTree parameters,
-                        jSimpleArchive* archive, jcModule* module);
+    TW_CIRCUIT_CONSTRUCTOR(solidstate_poweramp);
     ~solidstate_poweramp() override = default;
 
     void resetState() override;
-    bool parameterChanged(const juce::String& name, const juce::var& value) override;
-    void updateFromParameters() override;
+    TW_CIRCUIT_SETTINGS_MEMBERS;
     void declareParameters() override;
-    processFunction getProcessFunction(bool mono) override;
-
-    void processMono();
-    void processStereo();
+    TW_CIRCUIT_PROCESS_MEMBERS;
 
     genfilter<T> highPass, lowPass;
     T clipLevel = T(0);

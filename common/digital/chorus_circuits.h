@@ -1,5 +1,6 @@
 #pragma once
 #include "common/digital/digital_common.h"
+#include "common/circuits/circuit_members.h"
 #include "common/circuits/dsp/genfilter.h"
 
 class circuitRegistry;
@@ -8,8 +9,7 @@ class circuitRegistry;
 // and the wah of one source file.
 void registerChorusCircuits(circuitRegistry& registry);
 
-#define TW_DIGITAL_CONSTRUCTOR(cls)                                                                                    \
-    cls(const juce::String& typeName, int id, juce::ValueTree parameters, jSimpleArchive* archive, jcModule* module)
+#define TW_DIGITAL_CONSTRUCTOR(cls) TW_CIRCUIT_CONSTRUCTOR(cls)
 
 // A delay line whose delay swings sinusoidally around a base delay (knob, tap tempo or
 // tempo sync); the rate can follow "InModulation".
@@ -19,8 +19,7 @@ class chorus_circuit final : public digital::digitalCircuit<T>
 public:
     TW_DIGITAL_CONSTRUCTOR(chorus_circuit);
     void resetState() override;
-    bool parameterChanged(const juce::String& name, const juce::var& value) override;
-    void updateFromParameters() override;
+    TW_CIRCUIT_SETTINGS_MEMBERS;
     processFunction getProcessFunction(bool mono) override;
     juce::var getParameter(const juce::String& name) override;
 
@@ -54,11 +53,8 @@ class delay_circuit final : public digital::digitalCircuit<T>
 public:
     TW_DIGITAL_CONSTRUCTOR(delay_circuit);
     void resetState() override;
-    bool parameterChanged(const juce::String& name, const juce::var& value) override;
-    void updateFromParameters() override;
-    processFunction getProcessFunction(bool mono) override;
-    void processMono();
-    void processStereo();
+    TW_CIRCUIT_SETTINGS_MEMBERS;
+    TW_CIRCUIT_PROCESS_MEMBERS;
 
     int lineLength();
     void allocateLines();
@@ -79,11 +75,8 @@ class super_pan final : public digital::digitalCircuit<T>
 public:
     TW_DIGITAL_CONSTRUCTOR(super_pan);
     void resetState() override;
-    bool parameterChanged(const juce::String& name, const juce::var& value) override;
-    void updateFromParameters() override;
-    processFunction getProcessFunction(bool mono) override;
-    void processMono();
-    void processStereo();
+    TW_CIRCUIT_SETTINGS_MEMBERS;
+    TW_CIRCUIT_PROCESS_MEMBERS;
 
     void updateVolume();
     void updateHaas();
@@ -104,11 +97,8 @@ class true_bypass final : public digital::digitalCircuit<T>
 public:
     TW_DIGITAL_CONSTRUCTOR(true_bypass);
     void resetState() override;
-    bool parameterChanged(const juce::String& name, const juce::var& value) override;
-    void updateFromParameters() override;
-    processFunction getProcessFunction(bool mono) override;
-    void processMono();
-    void processStereo();
+    TW_CIRCUIT_SETTINGS_MEMBERS;
+    TW_CIRCUIT_PROCESS_MEMBERS;
 
     void startCrossfade();
     void advance() noexcept;
@@ -125,11 +115,8 @@ class wah_circuit final : public digital::digitalCircuit<T>
 public:
     TW_DIGITAL_CONSTRUCTOR(wah_circuit);
     void resetState() override;
-    bool parameterChanged(const juce::String& name, const juce::var& value) override;
-    void updateFromParameters() override;
-    processFunction getProcessFunction(bool mono) override;
-    void processMono();
-    void processStereo();
+    TW_CIRCUIT_SETTINGS_MEMBERS;
+    TW_CIRCUIT_PROCESS_MEMBERS;
 
     // The pedal travel through the arctangent curve, 0..1.
     static double shapedPosition(double position, double curve);

@@ -7,18 +7,15 @@
 
 namespace
 {
-constexpr float epsilon = vorkEpsilon<float>;
 constexpr float modulationOffset = -0.5004824f;
 
 using curve = VORK_BreakpointCurve<float>;
 using vorkSetup::handTo;
 
+// The shared curve builder under the short name of the tables below.
 curve makeCurve(std::initializer_list<std::pair<float, float>> points)
 {
-    curve c;
-    for (const auto& [x, y] : points)
-        curve::insert(c, x, y);
-    return c;
+    return vorkCurveThrough(points);
 }
 
 float at(const curve& c, float x) noexcept
@@ -266,26 +263,13 @@ const bbdTables& tables()
     return t;
 }
 
-bool differs(float a, float b) noexcept
-{
-    return std::fabs(a - b) > epsilon;
-}
-bool moving(const VORK_SmoothedParam<float>& p) noexcept
-{
-    return p.stepsLeft > 0 || differs(p.target, p.current);
-}
-
-std::uint64_t lineLength(float fs) noexcept
-{
-    return vorkNearestCount(5.0 * static_cast<double>(fs)) + 1;
-}
 }   // namespace
 
 // ---------------------------------------------------------------- chain
 
 void VORK_BBDChannel::reserve(float fs)
 {
-    line.reserve(lineLength(fs));
+    line.reserve(vorkLineLength(5.0, fs));
     if (oversamplerRate != fs)
     {
         VORK_OversamplerRates<float> rates;
@@ -383,31 +367,7 @@ void VORK_BBDChannel::process(float x0, float x1, float& out0, float& out1) noex
 
 bool VORK_BBDControls::needsUpdate() noexcept
 {
-    if (differs(sampleRate.target, sampleRate.current))
-        return sampleRate.changed = true;
-    sampleRate.changed = false;
-    if (moving(inputLevel))
-        return inputLevel.changed = true;
-    inputLevel.changed = false;
-    if (moving(delayMs))
-        return delayMs.changed = true;
-    delayMs.changed = false;
-    if (differs(feedback.target, feedback.current))
-        return feedback.changed = true;
-    feedback.changed = false;
-    if (differs(speed.target, speed.current))
-        return speed.changed = true;
-    speed.changed = false;
-    if (moving(depth))
-        return depth.changed = true;
-    depth.changed = false;
-    if (moving(mix))
-        return mix.changed = true;
-    mix.changed = false;
-    if (hiss.target != hiss.current)
-        return hiss.changed = true;
-    hiss.changed = false;
-    return false;
+    return vorkFirstMoved(sampleRate, inputLevel, delayMs, feedback, speed, depth, mix, hiss);
 }
 
 VORK_BBDDelay::VORK_BBDDelay()
@@ -445,17 +405,8 @@ VORK_BBDDelay::VORK_BBDDelay()
 
 void VORK_BBDDelay::prepare(float newSampleRate)
 {
-    if (! (newSampleRate > 0.0f) || ! std::isfinite(newSampleRate))
-        return;
-    // the five-second line and the input stage's sets are made here, off the audio
-    // thread, and the chain is built for the rate at once
-    channel.reserve(newSampleRate);
-    controls.sampleRate.set(newSampleRate);
-    controls.sampleRate.current = -1.0f;
-    reset();
-    controlUpdate(4);
-    sampleRate = newSampleRate;
-    controlCounter = 4;
+    // the five-second line and the input stage's sets are made first
+    vorkDelayPrepare(*this, newSampleRate, [this](float fs) { channel.reserve(fs); });
 }
 
 void VORK_BBDDelay::reset()
@@ -465,7 +416,7 @@ void VORK_BBDDelay::reset()
 
 void VORK_BBDDelay::processMono(float& sample)
 {
-    controlStep();
+    vorkDelayControlStep(*this);
     float a = 0.0f, b = 0.0f;
     channel.process(sample, sample, a, b);
     sample = (a + b) * 0.5f;
@@ -473,7 +424,7 @@ void VORK_BBDDelay::processMono(float& sample)
 
 void VORK_BBDDelay::processStereo(float& left, float& right)
 {
-    controlStep();
+    vorkDelayControlStep(*this);
     channel.process(left, right, left, right);
 }
 
@@ -484,17 +435,11 @@ void VORK_BBDDelay::setParameter(const juce::String& name, float value)
     auto& c = controls;
     if (sync.take(name, value, c.delayMs))
         return;
-    if (name == "fFeedback")
-        c.feedback.set(value);
-    else if (name == "fMix")
-        c.mix.set(value);
-    else if (name == "fInGain")
-        c.inputLevel.set(value);
-    else if (name == "fLFOSpeed")
-        c.speed.set(value);
-    else if (name == "fLFODepth")
-        c.depth.set(value);
-    else if (name == "iHiss")
+    if (vorkSetNamed(name, value, VORK_Named { "fFeedback", c.feedback }, VORK_Named { "fMix", c.mix },
+                     VORK_Named { "fInGain", c.inputLevel }, VORK_Named { "fLFOSpeed", c.speed },
+                     VORK_Named { "fLFODepth", c.depth }))
+        return;
+    if (name == "iHiss")
         c.hiss.set(std::trunc(value) != 0.0f);
 }
 
@@ -516,13 +461,11 @@ void VORK_BBDDelay::prepareForRate(float fs)
     auto& m = channel;
     const auto& t = tables();
     c.sampleRate.takeOver();
-    c.mixLaw.sampleRate = VORK_WatchedValue<float>(fs);
-    c.mixLaw.mode = VORK_WatchedValue<std::uint8_t>(std::uint8_t(1));
-    c.mixLaw.law = nullptr;
+    vorkRestartMixLaw(c.mixLaw, fs);
 
     VORK_DelayLineConfig<float> line;
     line.sampleRate = VORK_WatchedValue<float>(fs);
-    line.length = VORK_WatchedValue<std::uint64_t>(lineLength(fs));
+    line.length = VORK_WatchedValue<std::uint64_t>(vorkLineLength(5.0, fs));
     line.mode = VORK_WatchedValue<std::uint8_t>(std::uint8_t(1));
     VORK_DelayLine<float>::configure(m.line, line);
     if (m.oversamplerRate != fs)

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/VORK_DelayShared.h"
 #include "common/vork/VORK_DelayLine.h"
 #include "common/vork/VORK_DelaySync.h"
 #include "common/vork/VORK_Filters.h"
@@ -98,11 +99,6 @@ public:
 
 private:
     void prepareForRate(float fs);
-    void controlStep() noexcept
-    {
-        if (controlTick() && controls.needsUpdate())
-            controlUpdate(4);
-    }
 };
 
 template <typename T>

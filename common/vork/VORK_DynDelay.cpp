@@ -5,36 +5,6 @@
 
 namespace
 {
-constexpr float epsilon = vorkEpsilon<float>;
-
-bool differs(float a, float b) noexcept
-{
-    return std::fabs(a - b) > epsilon;
-}
-bool moving(const VORK_SmoothedParam<float>& p) noexcept
-{
-    return p.stepsLeft > 0 || differs(p.target, p.current);
-}
-
-std::uint64_t lineLength(float fs) noexcept
-{
-    return vorkNearestCount(5.0 * static_cast<double>(fs)) + 1;
-}
-
-// A one-pole pair: the left computed from its settings, the right a copy.
-void applyOnePole(VORK_OnePoleLowpass<float>& s, float hz, VORK_OnePoleSection<float>& left,
-                  VORK_OnePoleSection<float>& right)
-{
-    // a cutoff below 0 would put the pole outside the unit circle
-    const float f = std::min(std::max(hz, 0.0f), 0.5f * s.sampleRateCurrent);
-    if (f != s.cutoffCurrent)
-        s.cutoffChanged = true;
-    s.cutoffTarget = f;
-    VORK_OnePoleLowpass<float>::update(left, s);
-    right.b0 = left.b0;
-    right.a1 = left.a1;
-}
-
 void envelopeLaw(float value, float& slope, float& offset) noexcept
 {
     const float v = 0.5f * value;
@@ -49,13 +19,7 @@ void VORK_DynDelayChannel::reset() noexcept
         s->s = 0.0f;
     env1 = env2 = 0.0f;
     for (auto* line : { &left, &right })
-    {
-        std::fill(line->buffer.begin(), line->buffer.end(), 0.0f);
-        line->position = 0;
-        line->currentDelay = line->targetDelay = 0;
-        line->fadePosition = 1.0f;
-        line->crossfadeReader = &VORK_CrossfadeDelay<float>::readSteady;
-    }
+        vorkClearCrossfadeLine(*line);
 }
 
 void VORK_DynDelayChannel::process(float& x0, float& x1) noexcept
@@ -94,28 +58,8 @@ void VORK_DynDelayChannel::process(float& x0, float& x1) noexcept
 
 bool VORK_DynDelay::controlRecord::needsUpdate() noexcept
 {
-    if (differs(sampleRate.target, sampleRate.current))
-        return sampleRate.changed = true;
-    sampleRate.changed = false;
-    if (differs(delayMs.target, delayMs.current))
-        return delayMs.changed = true;
-    delayMs.changed = false;
-    if (mode.target != mode.current)
-        return mode.changed = true;
-    mode.changed = false;
-    for (auto* v : { &feedback, &ratio, &width, &lowCutHz, &highCutHz, &envFeedback, &envMix, &envRate })
-    {
-        if (differs(v->target, v->current))
-            return v->changed = true;
-        v->changed = false;
-    }
-    for (auto* g : { &mix, &gainLeft, &gainRight })
-    {
-        if (moving(*g))
-            return g->changed = true;
-        g->changed = false;
-    }
-    return false;
+    return vorkFirstMoved(sampleRate, delayMs, mode, feedback, ratio, width, lowCutHz, highCutHz, envFeedback, envMix,
+                          envRate, mix, gainLeft, gainRight);
 }
 
 VORK_DynDelay::VORK_DynDelay()
@@ -140,47 +84,9 @@ VORK_DynDelay::VORK_DynDelay()
     addParameter("iSyncIndex", 10);
     addParameter("fTempo", 120);
     controls.sampleRate.current = 0.0f;
-    for (auto* line : { &channel.left, &channel.right })
-        line->reserve(lineLength(44100.0f));
+    vorkReserveStereoLines(channel, 44100.0f);
     controlUpdate(1);
     controlUpdate(1);
-}
-
-void VORK_DynDelay::prepare(float newSampleRate)
-{
-    if (! (newSampleRate > 0.0f) || ! std::isfinite(newSampleRate))
-        return;
-    // the lines get their room here, off the audio thread, and the channel is built for
-    // the new rate at once
-    for (auto* line : { &channel.left, &channel.right })
-        line->reserve(lineLength(newSampleRate));
-    controls.sampleRate.set(newSampleRate);
-    controls.sampleRate.current = -1.0f;
-    reset();
-    controlUpdate(4);
-    sampleRate = newSampleRate;
-    controlCounter = 4;
-}
-
-void VORK_DynDelay::reset()
-{
-    channel.reset();
-}
-
-void VORK_DynDelay::processMono(float& sample)
-{
-    if (controlTick() && controls.needsUpdate())
-        controlUpdate(4);
-    float l = sample, r = sample;
-    channel.process(l, r);
-    sample = (l + r) * 0.5f;
-}
-
-void VORK_DynDelay::processStereo(float& left, float& right)
-{
-    if (controlTick() && controls.needsUpdate())
-        controlUpdate(4);
-    channel.process(left, right);
 }
 
 void VORK_DynDelay::setParameter(const juce::String& name, float value)
@@ -190,25 +96,13 @@ void VORK_DynDelay::setParameter(const juce::String& name, float value)
     auto& c = controls;
     if (sync.take(name, value, c.delayMs))
         return;
-    if (name == "fFeedback")
-        c.feedback.set(value);
-    else if (name == "fRatio")
-        c.ratio.set(value);
-    else if (name == "fWidth")
-        c.width.set(value);
-    else if (name == "fLowCut")
-        c.lowCutHz.set(value);
-    else if (name == "fHighCut")
-        c.highCutHz.set(value);
-    else if (name == "fEnvFbk")
-        c.envFeedback.set(value);
-    else if (name == "fEnvMix")
-        c.envMix.set(value);
-    else if (name == "fEnvRate")
-        c.envRate.set(value);
-    else if (name == "fMix")
-        c.mix.set(value);
-    else if (name == "iMode")
+    if (vorkSetNamed(name, value, VORK_Named { "fFeedback", c.feedback }, VORK_Named { "fRatio", c.ratio },
+                     VORK_Named { "fWidth", c.width }, VORK_Named { "fLowCut", c.lowCutHz },
+                     VORK_Named { "fHighCut", c.highCutHz }, VORK_Named { "fEnvFbk", c.envFeedback },
+                     VORK_Named { "fEnvMix", c.envMix }, VORK_Named { "fEnvRate", c.envRate },
+                     VORK_Named { "fMix", c.mix }))
+        return;
+    if (name == "iMode")
         c.mode.set(vorkModeByte(value));
 }
 
@@ -242,11 +136,11 @@ void VORK_DynDelay::controlUpdate(std::uint64_t period)
         c.highCut.cutoffTarget = 20000.0f;
         for (auto* s : { &m.lowCutLeft, &m.highCutLeft, &m.lowCutRight, &m.highCutRight })
             s->s = 0.0f;
-        applyOnePole(c.lowCut, 20.0f, m.lowCutLeft, m.lowCutRight);
-        applyOnePole(c.highCut, 20000.0f, m.highCutLeft, m.highCutRight);
+        vorkSetOnePolePair(c.lowCut, 20.0f, m.lowCutLeft, m.lowCutRight);
+        vorkSetOnePolePair(c.highCut, 20000.0f, m.highCutLeft, m.highCutRight);
         VORK_CrossfadeDelayConfig<float> line;
         line.sampleRate = VORK_WatchedValue<float>(fs);
-        line.length = VORK_WatchedValue<std::uint64_t>(lineLength(fs));
+        line.length = VORK_WatchedValue<std::uint64_t>(vorkLineLength(5.0, fs));
         line.fadeTime = VORK_WatchedValue<float>(0.2f);
         VORK_CrossfadeDelay<float>::configure(m.left, line);
         line.sampleRate.changed = line.length.changed = line.fadeTime.changed = true;
@@ -266,7 +160,7 @@ void VORK_DynDelay::controlUpdate(std::uint64_t period)
     }
     if (c.ratio.changed)
     {
-        changed = changed || differs(c.ratio.target, c.ratio.current);
+        changed = changed || vorkDiffers(c.ratio.target, c.ratio.current);
         c.ratio.takeOver();
         timesChanged = gainsChanged = true;
     }
@@ -277,7 +171,7 @@ void VORK_DynDelay::controlUpdate(std::uint64_t period)
     }
     if (c.feedback.changed)
     {
-        changed = changed || differs(c.feedback.target, c.feedback.current);
+        changed = changed || vorkDiffers(c.feedback.target, c.feedback.current);
         c.feedback.takeOver();
         gainsChanged = true;
     }
@@ -289,12 +183,12 @@ void VORK_DynDelay::controlUpdate(std::uint64_t period)
     if (c.lowCutHz.changed)
     {
         c.lowCutHz.takeOver();
-        applyOnePole(c.lowCut, c.lowCutHz.current, m.lowCutLeft, m.lowCutRight);
+        vorkSetOnePolePair(c.lowCut, c.lowCutHz.current, m.lowCutLeft, m.lowCutRight);
     }
     if (c.highCutHz.changed)
     {
         c.highCutHz.takeOver();
-        applyOnePole(c.highCut, c.highCutHz.current, m.highCutLeft, m.highCutRight);
+        vorkSetOnePolePair(c.highCut, c.highCutHz.current, m.highCutLeft, m.highCutRight);
     }
     if (c.envFeedback.changed)
     {

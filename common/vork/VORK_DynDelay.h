@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/VORK_DelayShared.h"
 #include "common/vork/VORK_DelayLine.h"
 #include "common/vork/VORK_DelaySync.h"
 #include "common/vork/VORK_Filters.h"
@@ -28,15 +29,11 @@ struct VORK_DynDelayChannel
     void reset() noexcept;
 };
 
-class VORK_DynDelay : public DigitalFXCore<float>
+class VORK_DynDelay : public VORK_StereoChannelDelay<VORK_DynDelay>
 {
 public:
     VORK_DynDelay();
 
-    void prepare(float newSampleRate) override;
-    void reset() override;
-    void processMono(float& sample) override;
-    void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
 
     VORK_DelaySync sync;   // "iSyncIndex", held within 1 .. 4000 ms

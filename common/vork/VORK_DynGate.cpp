@@ -1,5 +1,6 @@
 #include "common/vork/VORK_DynGate.h"
 #include "common/circuits/circuitRegistry.h"
+#include "common/vork/VORK_GateShared.h"
 #include <algorithm>
 #include <cmath>
 
@@ -7,20 +8,6 @@ namespace
 {
 template <typename T>
 constexpr T pi = juce::MathConstants<T>::pi;
-
-// A polynomial that follows 1 - exp(-2 pi f / fs) for small f / fs.
-template <typename T>
-T smootherCoefficient(T f, T fs) noexcept
-{
-    const T x = f / fs;
-    return ((x * x - x) * T(17.7) + T(2) * pi<T>) *x;
-}
-
-template <typename T>
-T envelopeCoefficient(T ms, T fs) noexcept
-{
-    return std::pow(T(0.1), T(1) / (ms * T(0.001) * fs));
-}
 
 constexpr double bandFrequencies[6] = { 8000, 4000, 2000, 1000, 500, 250 };
 constexpr double bandTargets[6] = { 22000, 10000, 5000, 2500, 1250, 625 };
@@ -52,7 +39,7 @@ void VORK_GateChannel<T>::update(VORK_GateSettings<T>& s) noexcept
         for (int i = 0; i < 7; ++i)
             e[i].takeOver();
         smoothState1 = smoothState2 = T(0);
-        closedCoefficient = smoothCoefficient = smootherCoefficient(T(1000), fs);
+        closedCoefficient = smoothCoefficient = vorkSmootherCoefficient(T(1000), fs);
         lowpass.s = T(0);
         for (int b = 0; b < 6; ++b)
         {
@@ -60,8 +47,8 @@ void VORK_GateChannel<T>::update(VORK_GateSettings<T>& s) noexcept
             bands[b].w1 = bands[b].w2 = T(0);
             VORK_FilterBlock<T>::update(bands[b], block, 1);
             bandEnvelopes[b].level = T(0);
-            bandEnvelopes[b].attack = envelopeCoefficient(T(bandTimes[b][0]), fs);
-            bandEnvelopes[b].release = envelopeCoefficient(T(bandTimes[b][1]), fs);
+            bandEnvelopes[b].attack = vorkEnvelopeCoefficient(T(bandTimes[b][0]), fs);
+            bandEnvelopes[b].release = vorkEnvelopeCoefficient(T(bandTimes[b][1]), fs);
         }
         sampleRate = fs;
         cutoffLimit = T(0.49) * fs;

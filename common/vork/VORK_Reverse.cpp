@@ -7,17 +7,6 @@
 
 namespace
 {
-constexpr float epsilon = vorkEpsilon<float>;
-
-bool differs(float a, float b) noexcept
-{
-    return std::fabs(a - b) > epsilon;
-}
-bool moving(const VORK_SmoothedParam<float>& p) noexcept
-{
-    return p.stepsLeft > 0 || differs(p.target, p.current);
-}
-
 const VORK_BreakpointCurve<float>& mixCurve()
 {
     static const VORK_BreakpointCurve<float> c = [] {
@@ -31,15 +20,6 @@ const VORK_BreakpointCurve<float>& mixCurve()
         return k;
     }();
     return c;
-}
-
-std::uint64_t inputLength(float fs) noexcept
-{
-    return vorkNearestCount(10.01 * static_cast<double>(fs)) + 1;
-}
-std::uint64_t repeatLength(float fs) noexcept
-{
-    return vorkNearestCount(5.01 * static_cast<double>(fs)) + 1;
 }
 }   // namespace
 
@@ -105,25 +85,7 @@ float VORK_ReverseChannel::process(float x) noexcept
 
 bool VORK_Reverse::controlRecord::needsUpdate() noexcept
 {
-    if (differs(sampleRate.target, sampleRate.current))
-        return sampleRate.changed = true;
-    sampleRate.changed = false;
-    if (moving(delayMs))
-        return delayMs.changed = true;
-    delayMs.changed = false;
-    if (differs(feedback.target, feedback.current))
-        return feedback.changed = true;
-    feedback.changed = false;
-    if (moving(lowCutHz))
-        return lowCutHz.changed = true;
-    lowCutHz.changed = false;
-    if (moving(highCutHz))
-        return highCutHz.changed = true;
-    highCutHz.changed = false;
-    if (differs(mix.target, mix.current))
-        return mix.changed = true;
-    mix.changed = false;
-    return false;
+    return vorkFirstMoved(sampleRate, delayMs, feedback, lowCutHz, highCutHz, mix);
 }
 
 VORK_Reverse::VORK_Reverse()
@@ -146,39 +108,6 @@ VORK_Reverse::VORK_Reverse()
     controlUpdate(1);
 }
 
-void VORK_Reverse::prepare(float newSampleRate)
-{
-    if (! (newSampleRate > 0.0f) || ! std::isfinite(newSampleRate))
-        return;
-    // the lines are rebuilt here, off the audio thread, and the channels configured for
-    // the rate at once
-    controls.sampleRate.set(newSampleRate);
-    controls.sampleRate.current = -1.0f;
-    reset();
-    controlUpdate(4);
-    sampleRate = newSampleRate;
-    controlCounter = 4;
-}
-
-void VORK_Reverse::reset()
-{
-    for (auto& c : channels)
-        c.reset();
-}
-
-void VORK_Reverse::processMono(float& sample)
-{
-    controlStep();
-    sample = channels[0].process(sample);
-}
-
-void VORK_Reverse::processStereo(float& left, float& right)
-{
-    controlStep();
-    left = channels[0].process(left);
-    right = channels[1].process(right);
-}
-
 void VORK_Reverse::setParameter(const juce::String& name, float value)
 {
     if (! std::isfinite(value))
@@ -186,14 +115,8 @@ void VORK_Reverse::setParameter(const juce::String& name, float value)
     auto& c = controls;
     if (sync.take(name, value, c.delayMs))
         return;
-    if (name == "fFeedback")
-        c.feedback.set(value);
-    else if (name == "fMix")
-        c.mix.set(value);
-    else if (name == "fLowCut")
-        c.lowCutHz.set(value);
-    else if (name == "fHighCut")
-        c.highCutHz.set(value);
+    vorkSetNamed(name, value, VORK_Named { "fFeedback", c.feedback }, VORK_Named { "fMix", c.mix },
+                 VORK_Named { "fLowCut", c.lowCutHz }, VORK_Named { "fHighCut", c.highCutHz });
 }
 
 void VORK_Reverse::controlUpdate(std::uint64_t period)
@@ -209,9 +132,7 @@ void VORK_Reverse::controlUpdate(std::uint64_t period)
         c.mix.takeOver();
         c.lowCutHz.takeOver();
         c.highCutHz.takeOver();
-        c.mixLaw.sampleRate = VORK_WatchedValue<float>(c.sampleRate.current);
-        c.mixLaw.mode = VORK_WatchedValue<std::uint8_t>(std::uint8_t(1));
-        c.mixLaw.law = nullptr;
+        vorkRestartMixLaw(c.mixLaw, c.sampleRate.current);
         c.glide125.period = 0;
         c.delayMs.changed = c.feedback.changed = c.mix.changed = true;
         c.lowCutHz.changed = c.highCutHz.changed = true;
@@ -252,8 +173,8 @@ void VORK_Reverse::controlUpdate(std::uint64_t period)
             ch.fade = 0.05f * fs;
             ch.slope = std::min(std::max(1.1f / ch.fade, 0.0f), 1.0f);
             ch.partnerLimit = 16.2f * fs - 1.0f;
-            ch.input.configure(inputLength(fs));
-            ch.repeat.configure(repeatLength(fs));
+            ch.input.configure(vorkLineLength(10.01, fs));
+            ch.repeat.configure(vorkLineLength(5.01, fs));
             ch.repeat.fadeIncrement = 1.0f / (fs * 0.2f);
             ch.repeat.currentDelay = ch.repeat.targetDelay = 0;
             ch.repeat.fading = false;

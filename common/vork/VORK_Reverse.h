@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/VORK_DelayShared.h"
 #include "common/vork/VORK_DelaySync.h"
 #include "common/vork/VORK_Filters.h"
 #include "common/vork/VORK_Smoothing.h"
@@ -83,15 +84,11 @@ struct VORK_ReverseChannel
     void reset() noexcept;
 };
 
-class VORK_Reverse : public DigitalFXCore<float>
+class VORK_Reverse : public VORK_DualMonoDelay<VORK_Reverse>
 {
 public:
     VORK_Reverse();
 
-    void prepare(float newSampleRate) override;
-    void reset() override;
-    void processMono(float& sample) override;
-    void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
 
     VORK_DelaySync sync;   // "iSyncIndex", held within 0 .. 4000 ms
@@ -116,13 +113,6 @@ public:
     static constexpr float longestMs = 5000.0f;
 
     void controlUpdate(std::uint64_t period);
-
-private:
-    void controlStep() noexcept
-    {
-        if (controlTick() && controls.needsUpdate())
-            controlUpdate(4);
-    }
 };
 
 template <typename T>

@@ -1,27 +1,9 @@
 #include "common/vork/VORK_Swell.h"
 #include "common/circuits/circuitRegistry.h"
+#include "common/vork/VORK_GateShared.h"
 #include "common/circuits/dsp/denormal.h"
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-template <typename T>
-constexpr T pi = juce::MathConstants<T>::pi;
-
-template <typename T>
-T smootherCoefficient(T f, T fs) noexcept
-{
-    const T x = f / fs;
-    return ((x * x - x) * T(17.7) + T(2) * pi<T>) *x;
-}
-
-template <typename T>
-T envelopeCoefficient(T ms, T fs) noexcept
-{
-    return std::pow(T(0.1), T(1) / (ms * T(0.001) * fs));
-}
-}   // namespace
 
 template <typename T>
 void VORK_SwellDetector<T>::update(VORK_SwellSettings<T>& s, std::uint64_t) noexcept
@@ -33,9 +15,9 @@ void VORK_SwellDetector<T>::update(VORK_SwellSettings<T>& s, std::uint64_t) noex
             v.takeOver();
         const T fs = e[0].current;
         smoothState1 = smoothState2 = T(0);
-        closedCoefficient = smoothCoefficient = smootherCoefficient(T(20000), fs);
-        slowEnvelope = { T(0), envelopeCoefficient(T(1), fs), envelopeCoefficient(T(400), fs), T(1) };
-        fastEnvelope = { T(0), envelopeCoefficient(T(1), fs), envelopeCoefficient(T(30), fs), T(1) };
+        closedCoefficient = smoothCoefficient = vorkSmootherCoefficient(T(20000), fs);
+        slowEnvelope = { T(0), vorkEnvelopeCoefficient(T(1), fs), vorkEnvelopeCoefficient(T(400), fs), T(1) };
+        fastEnvelope = { T(0), vorkEnvelopeCoefficient(T(1), fs), vorkEnvelopeCoefficient(T(30), fs), T(1) };
         VORK_CrossfadeDelayConfig<T> line;
         line.sampleRate = VORK_WatchedValue<T>(fs);
         line.length =

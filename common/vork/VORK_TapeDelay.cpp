@@ -8,56 +8,39 @@
 
 namespace
 {
-constexpr float epsilon = vorkEpsilon<float>;
 constexpr float tapeRange = 1.3774049f;
 
 using curve = VORK_BreakpointCurve<float>;
 
-curve makeCurve(std::initializer_list<std::pair<float, float>> points)
-{
-    curve c;
-    for (const auto& [x, y] : points)
-        curve::insert(c, x, y);
-    return c;
-}
-
-// Eleven values at x = 0, 0.1, .., 1.
-curve elevenPoints(std::initializer_list<float> ys)
-{
-    curve c;
-    int i = 0;
-    for (float y : ys)
-        curve::insert(c, static_cast<float>(i++) * 0.1f, y);
-    return c;
-}
-
 struct tapeCurves
 {
-    curve feedback = makeCurve({ { 0.0f, 0.0000842f },
-                                 { 0.1f, 0.000257f },
-                                 { 0.2f, 0.0153f },
-                                 { 0.3f, 0.0305f },
-                                 { 0.4f, 0.0486f },
-                                 { 0.5f, 0.0613f },
-                                 { 0.6f, 0.094f },
-                                 { 0.65f, 0.135f },
-                                 { 0.7f, 0.202f },
-                                 { 0.8f, 0.34f },
-                                 { 0.9f, 0.36f },
-                                 { 1.0f, 0.36f } });
-    curve record = elevenPoints({ 0.011220183f, 0.028183825f, 0.063095726f, 0.11220185f, 0.17782794f, 0.25118864f,
-                                  0.35481337f, 0.5011872f, 0.7943282f, 1.0f, 1.1220185f });
-    curve mix = elevenPoints({ 0.000117f, 0.0002511f, 0.0568f, 0.18f, 0.29f, 0.4f, 0.51f, 0.68f, 0.82f, 1.0f, 1.0f });
-    curve tiltB = elevenPoints({ 0.033f, 0.04f, 0.06f, 0.08f, 0.09f, 0.1f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f });
-    curve comb = elevenPoints({ 0.022f, 0.02f, 0.018f, 0.017f, 0.016f, 0.015f, 0.017f, 0.02f, 0.025f, 0.03f, 0.035f });
-    curve wetA = elevenPoints({ 7200, 8400, 10000, 11000, 8200, 6900, 7100, 7300, 7600, 8000, 8200 });
-    curve wetB = elevenPoints({ 3500, 4200, 4500, 4500, 10000, 16000, 16000, 16000, 16000, 16000, 16000 });
-    curve onePole = elevenPoints({ 4800, 6100, 10000, 11000, 7500, 3900, 4800, 5800, 7200, 9100, 14000 });
-    curve feedbackLowPass = elevenPoints({ 6800, 7500, 8000, 9000, 11000, 15000, 16000, 16000, 16000, 16000, 16000 });
-    curve eq1Frequency = elevenPoints({ 2600, 2615, 4740, 2660, 2680, 2700, 3000, 3400, 3900, 4500, 4700 });
-    curve recordEqGain = elevenPoints({ 1.0f, 1.1220185f, 1.4125376f, 1.9952624f, 1.2589254f, 1, 1, 1, 1, 1, 1 });
-    curve eq4Gain = elevenPoints({ 1.2589254f, 1.2589254f, 1.2589254f, 1.2589254f, 1.3335215f, 1.4504408f, 1.4288939f,
-                                   1.3963684f, 1.3645831f, 1.3335215f, 1.3182567f });
+    curve feedback = vorkCurveThrough({ { 0.0f, 0.0000842f },
+                                        { 0.1f, 0.000257f },
+                                        { 0.2f, 0.0153f },
+                                        { 0.3f, 0.0305f },
+                                        { 0.4f, 0.0486f },
+                                        { 0.5f, 0.0613f },
+                                        { 0.6f, 0.094f },
+                                        { 0.65f, 0.135f },
+                                        { 0.7f, 0.202f },
+                                        { 0.8f, 0.34f },
+                                        { 0.9f, 0.36f },
+                                        { 1.0f, 0.36f } });
+    curve record = vorkCurveOnTenths({ 0.011220183f, 0.028183825f, 0.063095726f, 0.11220185f, 0.17782794f, 0.25118864f,
+                                       0.35481337f, 0.5011872f, 0.7943282f, 1.0f, 1.1220185f });
+    curve mix = vorkDelayMixCurve();
+    curve tiltB = vorkCurveOnTenths({ 0.033f, 0.04f, 0.06f, 0.08f, 0.09f, 0.1f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f });
+    curve comb =
+        vorkCurveOnTenths({ 0.022f, 0.02f, 0.018f, 0.017f, 0.016f, 0.015f, 0.017f, 0.02f, 0.025f, 0.03f, 0.035f });
+    curve wetA = vorkCurveOnTenths({ 7200, 8400, 10000, 11000, 8200, 6900, 7100, 7300, 7600, 8000, 8200 });
+    curve wetB = vorkCurveOnTenths({ 3500, 4200, 4500, 4500, 10000, 16000, 16000, 16000, 16000, 16000, 16000 });
+    curve onePole = vorkCurveOnTenths({ 4800, 6100, 10000, 11000, 7500, 3900, 4800, 5800, 7200, 9100, 14000 });
+    curve feedbackLowPass =
+        vorkCurveOnTenths({ 6800, 7500, 8000, 9000, 11000, 15000, 16000, 16000, 16000, 16000, 16000 });
+    curve eq1Frequency = vorkCurveOnTenths({ 2600, 2615, 4740, 2660, 2680, 2700, 3000, 3400, 3900, 4500, 4700 });
+    curve recordEqGain = vorkCurveOnTenths({ 1.0f, 1.1220185f, 1.4125376f, 1.9952624f, 1.2589254f, 1, 1, 1, 1, 1, 1 });
+    curve eq4Gain = vorkCurveOnTenths({ 1.2589254f, 1.2589254f, 1.2589254f, 1.2589254f, 1.3335215f, 1.4504408f,
+                                        1.4288939f, 1.3963684f, 1.3645831f, 1.3335215f, 1.3182567f });
 };
 
 const tapeCurves& curves()
@@ -102,16 +85,6 @@ float dbToGain(float dB) noexcept
     return dB >= -199.9f ? std::pow(10.0f, dB / 20.0f) : 0.0f;
 }
 
-bool differs(float a, float b) noexcept
-{
-    return std::fabs(a - b) > epsilon;
-}
-
-std::uint64_t tapeLength(float fs) noexcept
-{
-    return vorkNearestCount(2.96 * static_cast<double>(fs)) + 1;
-}
-
 using vorkSetup::firstOrder;
 using vorkSetup::handTo;
 }   // namespace
@@ -120,7 +93,7 @@ using vorkSetup::handTo;
 
 void VORK_TapeChannel::reserve(float fs)
 {
-    tape.reserve(tapeLength(fs));
+    tape.reserve(vorkLineLength(2.96, fs));
     comb.reserve(240);
     if (oversamplerRate != fs)
     {
@@ -201,31 +174,7 @@ void VORK_TapeChannel::process(float& left, float& right) noexcept
 
 bool VORK_TapeControls::needsUpdate() noexcept
 {
-    if (differs(sampleRate.target, sampleRate.current))
-        return sampleRate.changed = true;
-    sampleRate.changed = false;
-    if (delayMs.stepsLeft > 0 || differs(delayMs.target, delayMs.current))
-        return delayMs.changed = true;
-    delayMs.changed = false;
-    if (differs(feedback.target, feedback.current))
-        return feedback.changed = true;
-    feedback.changed = false;
-    if (recordLevel.stepsLeft > 0 || differs(recordLevel.target, recordLevel.current))
-        return recordLevel.changed = true;
-    recordLevel.changed = false;
-    if (differs(mix.target, mix.current))
-        return mix.changed = true;
-    mix.changed = false;
-    if (differs(headTilt.target, headTilt.current))
-        return headTilt.changed = true;
-    headTilt.changed = false;
-    if (differs(wow.target, wow.current))
-        return wow.changed = true;
-    wow.changed = false;
-    if (hiss.target != hiss.current)
-        return hiss.changed = true;
-    hiss.changed = false;
-    return false;
+    return vorkFirstMoved(sampleRate, delayMs, feedback, recordLevel, mix, headTilt, wow, hiss);
 }
 
 VORK_TapeDelay::VORK_TapeDelay()
@@ -252,18 +201,8 @@ VORK_TapeDelay::VORK_TapeDelay()
 
 void VORK_TapeDelay::prepare(float newSampleRate)
 {
-    if (! (newSampleRate > 0.0f) || ! std::isfinite(newSampleRate))
-        return;
-    // Built for the new rate here, off the audio thread (the lines and the saturation's
-    // sets are made now), and at once, so that the samples before the first tick do not
-    // run on the old rate's settings.
-    channel.reserve(newSampleRate);
-    controls.sampleRate.set(newSampleRate);
-    controls.sampleRate.current = -1.0f;   // the same rate again still rebuilds
-    reset();
-    controlUpdate(4);
-    sampleRate = newSampleRate;
-    controlCounter = 4;
+    // the lines and the saturation's sets are made first
+    vorkDelayPrepare(*this, newSampleRate, [this](float fs) { channel.reserve(fs); });
 }
 
 void VORK_TapeDelay::reset()
@@ -274,17 +213,16 @@ void VORK_TapeDelay::reset()
 void VORK_TapeDelay::processMono(float& sample)
 {
     float x = static_cast<float>(static_cast<double>(sample) * 0.707946);
-    controlStep();
-    float l = x, r = x;
-    channel.process(l, r);
-    sample = static_cast<float>(static_cast<double>((l + r) * 0.5f) * 1.41254);
+    vorkDelayControlStep(*this);
+    vorkMonoThroughStereo(channel, x);
+    sample = static_cast<float>(static_cast<double>(x) * 1.41254);
 }
 
 void VORK_TapeDelay::processStereo(float& left, float& right)
 {
     left = static_cast<float>(static_cast<double>(left) * 0.707946);
     right = static_cast<float>(static_cast<double>(right) * 0.707946);
-    controlStep();
+    vorkDelayControlStep(*this);
     channel.process(left, right);
     left = static_cast<float>(static_cast<double>(left) * 1.41254);
     right = static_cast<float>(static_cast<double>(right) * 1.41254);
@@ -297,17 +235,11 @@ void VORK_TapeDelay::setParameter(const juce::String& name, float value)
         return;
     if (sync.take(name, value, controls.delayMs))
         return;
-    if (name == "fFeedback")
-        controls.feedback.set(value);
-    else if (name == "fRecordLevel")
-        controls.recordLevel.set(value);
-    else if (name == "fMix")
-        controls.mix.set(value);
-    else if (name == "fHeadTilt")
-        controls.headTilt.set(value);
-    else if (name == "fWow")
-        controls.wow.set(value);
-    else if (name == "iHiss")
+    if (vorkSetNamed(name, value, VORK_Named { "fFeedback", controls.feedback },
+                     VORK_Named { "fRecordLevel", controls.recordLevel }, VORK_Named { "fMix", controls.mix },
+                     VORK_Named { "fHeadTilt", controls.headTilt }, VORK_Named { "fWow", controls.wow }))
+        return;
+    if (name == "iHiss")
         controls.hiss.set(value != 0.0f);
 }
 
@@ -336,7 +268,7 @@ void VORK_TapeDelay::prepareForRate(float fs, std::uint64_t period)
     // room was reserved by prepare (or the constructor): these only re-zero
     VORK_DelayLineConfig<float> tapeConfig;
     tapeConfig.sampleRate = VORK_WatchedValue<float>(fs);
-    tapeConfig.length = VORK_WatchedValue<std::uint64_t>(tapeLength(fs));
+    tapeConfig.length = VORK_WatchedValue<std::uint64_t>(vorkLineLength(2.96, fs));
     tapeConfig.mode = VORK_WatchedValue<std::uint8_t>(std::uint8_t(1));
     VORK_DelayLine<float>::configure(m.tape, tapeConfig);
     VORK_DelayLineConfig<float> combConfig;

@@ -5,41 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-constexpr float epsilon = vorkEpsilon<float>;
-
-bool differs(float a, float b) noexcept
-{
-    return std::fabs(a - b) > epsilon;
-}
-bool moving(const VORK_SmoothedParam<float>& p) noexcept
-{
-    return p.stepsLeft > 0 || differs(p.target, p.current);
-}
-
-const VORK_BreakpointCurve<float>& mixCurve()
-{
-    static const VORK_BreakpointCurve<float> c = [] {
-        VORK_BreakpointCurve<float> k;
-        const float ys[11] = { 0.000117f, 0.0002511f, 0.0568f, 0.18f, 0.29f, 0.4f, 0.51f, 0.68f, 0.82f, 1.0f, 1.0f };
-        for (int i = 0; i < 11; ++i)
-            VORK_BreakpointCurve<float>::insert(k, static_cast<float>(i) * 0.1f, ys[i]);
-        return k;
-    }();
-    return c;
-}
-
-std::uint64_t lineLength(float fs) noexcept
-{
-    return vorkNearestCount(5.2 * static_cast<double>(fs)) + 1;
-}
-float limit(float v, float lo, float hi) noexcept
-{
-    return std::min(std::max(v, lo), hi);
-}
-}   // namespace
-
 void VORK_WarpChannel::reset() noexcept
 {
     y = P = previousOutput = previousInput = X = s = feedbackGain = 0.0f;
@@ -50,7 +15,7 @@ void VORK_WarpChannel::reset() noexcept
 float VORK_WarpChannel::process(float x) noexcept
 {
     const float o = (x + x) * 0.35f;
-    feedbackGain = limit(4.0f * s, 0.0f, 1.0f) * feedback;
+    feedbackGain = vorkLimit(4.0f * s, 0.0f, 1.0f) * feedback;
     line.write(denormalGuard(feedbackGain * y + o));
 
     const float d = s - warp;
@@ -58,12 +23,12 @@ float VORK_WarpChannel::process(float x) noexcept
         s = a * s + (1.0f - a) * warp;
     else
         s += d > 0.0f ? -step : step;
-    s = limit(s, 0.0f, 1.0f);
+    s = vorkLimit(s, 0.0f, 1.0f);
 
     P += 2.0f * s;
     const float T = loop - 1.0f - F;
     if (P > T)
-        X = limit((P - T) * K, 0.0f, 1.0f);
+        X = vorkLimit((P - T) * K, 0.0f, 1.0f);
     if (P > loop - 1.0f)
     {
         P = F;
@@ -83,7 +48,7 @@ float VORK_WarpChannel::process(float x) noexcept
             s = 0.0f;
         }
     }
-    const float fadeRead = limit(std::trunc(P - (loop - 1.0f - F)), 0.0f, largestFadeRead);
+    const float fadeRead = vorkLimit(std::trunc(P - (loop - 1.0f - F)), 0.0f, largestFadeRead);
     const float B = line.at(static_cast<std::uint64_t>(fadeRead));
     y = (1.0f - X) * A + X * B;
     previousOutput = y;
@@ -94,19 +59,7 @@ float VORK_WarpChannel::process(float x) noexcept
 
 bool VORK_WarpDelay::controlRecord::needsUpdate() noexcept
 {
-    if (differs(sampleRate.target, sampleRate.current))
-        return sampleRate.changed = true;
-    sampleRate.changed = false;
-    for (auto* p : { &delayMs, &feedback, &mix })
-    {
-        if (moving(*p))
-            return p->changed = true;
-        p->changed = false;
-    }
-    if (differs(warp.target, warp.current))
-        return warp.changed = true;
-    warp.changed = false;
-    return false;
+    return vorkFirstMoved(sampleRate, delayMs, feedback, mix, warp);
 }
 
 float VORK_WarpDelay::speedCoefficient(float fs) noexcept
@@ -135,41 +88,6 @@ VORK_WarpDelay::VORK_WarpDelay()
     controlUpdate(1);
 }
 
-void VORK_WarpDelay::prepare(float newSampleRate)
-{
-    if (! (newSampleRate > 0.0f) || ! std::isfinite(newSampleRate))
-        return;
-    // the 5.2 s lines are made here, off the audio thread, and the channels configured
-    // for the rate at once
-    controls.sampleRate.set(newSampleRate);
-    controls.sampleRate.current = -1.0f;
-    reset();
-    controlUpdate(4);
-    sampleRate = newSampleRate;
-    controlCounter = 4;
-}
-
-void VORK_WarpDelay::reset()
-{
-    for (auto& c : channels)
-        c.reset();
-}
-
-void VORK_WarpDelay::processMono(float& sample)
-{
-    if (controlTick() && controls.needsUpdate())
-        controlUpdate(4);
-    sample = channels[0].process(sample);
-}
-
-void VORK_WarpDelay::processStereo(float& left, float& right)
-{
-    if (controlTick() && controls.needsUpdate())
-        controlUpdate(4);
-    left = channels[0].process(left);
-    right = channels[1].process(right);
-}
-
 void VORK_WarpDelay::setParameter(const juce::String& name, float value)
 {
     if (! std::isfinite(value))
@@ -177,12 +95,8 @@ void VORK_WarpDelay::setParameter(const juce::String& name, float value)
     auto& c = controls;
     if (sync.take(name, value, c.delayMs))
         return;
-    if (name == "fFeedback")
-        c.feedback.set(value);
-    else if (name == "fMix")
-        c.mix.set(value);
-    else if (name == "fWarp")
-        c.warp.set(value);
+    vorkSetNamed(name, value, VORK_Named { "fFeedback", c.feedback }, VORK_Named { "fMix", c.mix },
+                 VORK_Named { "fWarp", c.warp });
 }
 
 void VORK_WarpDelay::controlUpdate(std::uint64_t period)
@@ -196,9 +110,7 @@ void VORK_WarpDelay::controlUpdate(std::uint64_t period)
         c.feedback.takeOver();
         c.mix.takeOver();
         c.warp.takeOver();
-        c.mixLaw.sampleRate = VORK_WatchedValue<float>(c.sampleRate.current);
-        c.mixLaw.mode = VORK_WatchedValue<std::uint8_t>(std::uint8_t(1));
-        c.mixLaw.law = nullptr;
+        vorkRestartMixLaw(c.mixLaw, c.sampleRate.current);
         c.glide125.period = 0;
     }
     const float fs = c.sampleRate.current;
@@ -224,26 +136,26 @@ void VORK_WarpDelay::controlUpdate(std::uint64_t period)
     {
         if (c.mix.changed)
             VORK_SmoothedParam<float>::step(c.glide125, c.mix);
-        c.mixLaw.mix.set(VORK_BreakpointCurve<float>::lookup(c.mix.current, mixCurve()));
+        c.mixLaw.mix.set(VORK_BreakpointCurve<float>::lookup(c.mix.current, vorkDelayMixCurve()));
         VORK_MixLaw<float>::update(gains, c.mixLaw, period);
         gains.wet *= 2.1f;
     }
     // a free delay time beyond the line is held inside it
-    const float loop = 0.002f * limit(c.delayMs.current, 0.0f, longestMs) * fs;
+    const float loop = 0.002f * vorkLimit(c.delayMs.current, 0.0f, longestMs) * fs;
     for (auto& ch : channels)
     {
         if (rebuild)
         {
             ch.fs = fs;
             ch.F = 0.05f * fs;
-            ch.K = limit(1.1f / ch.F, 0.0f, 1.0f);
+            ch.K = vorkLimit(1.1f / ch.F, 0.0f, 1.0f);
             ch.largestFadeRead = 5.2f * fs - 1.0f;
             ch.loopTarget = ch.loop = loop;
             ch.a = speedCoefficient(fs);
             ch.step = 0.02f / fs;
             VORK_DelayLineConfig<float> config;
             config.sampleRate = VORK_WatchedValue<float>(fs);
-            config.length = VORK_WatchedValue<std::uint64_t>(lineLength(fs));
+            config.length = VORK_WatchedValue<std::uint64_t>(vorkLineLength(5.2, fs));
             config.mode = VORK_WatchedValue<std::uint8_t>(std::uint8_t(1));
             VORK_DelayLine<float>::configure(ch.line, config);
             ch.largestFadeRead = std::min(ch.largestFadeRead, static_cast<float>(ch.line.length() - 1));

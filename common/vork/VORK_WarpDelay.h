@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/VORK_DelayShared.h"
 #include "common/vork/VORK_DelayLine.h"
 #include "common/vork/VORK_DelaySync.h"
 #include "common/vork/VORK_Smoothing.h"
@@ -27,15 +28,11 @@ struct VORK_WarpChannel
     void reset() noexcept;
 };
 
-class VORK_WarpDelay : public DigitalFXCore<float>
+class VORK_WarpDelay : public VORK_DualMonoDelay<VORK_WarpDelay>
 {
 public:
     VORK_WarpDelay();
 
-    void prepare(float newSampleRate) override;
-    void reset() override;
-    void processMono(float& sample) override;
-    void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
 
     VORK_DelaySync sync;   // "iSyncIndex", held within 200 .. 2400 ms

@@ -6,40 +6,6 @@
 
 namespace
 {
-constexpr float epsilon = vorkEpsilon<float>;
-
-bool differs(float a, float b) noexcept
-{
-    return std::fabs(a - b) > epsilon;
-}
-bool moving(const VORK_SmoothedParam<float>& p) noexcept
-{
-    return p.stepsLeft > 0 || differs(p.target, p.current);
-}
-
-std::uint64_t lineLength(float fs) noexcept
-{
-    return vorkNearestCount(5.0 * static_cast<double>(fs)) + 1;
-}
-
-// A cutoff below 0 would put the one-pole's pole outside the unit circle.
-float usableCutoff(float hz, float fs) noexcept
-{
-    return std::min(std::max(hz, 0.0f), 0.5f * fs);
-}
-
-// Sets a one-pole pair from its settings: left computed, right copied.
-void setPair(VORK_OnePoleLowpass<float>& s, float hz, VORK_OnePoleSection<float>& a, VORK_OnePoleSection<float>& b)
-{
-    const float f = usableCutoff(hz, s.sampleRateCurrent);
-    if (f != s.cutoffCurrent)
-        s.cutoffChanged = true;
-    s.cutoffTarget = f;
-    VORK_OnePoleLowpass<float>::update(a, s);
-    b.b0 = a.b0;
-    b.a1 = a.a1;
-}
-
 void resetPair(VORK_OnePoleLowpass<float>& s, float fs, float hz, VORK_OnePoleSection<float>& a,
                VORK_OnePoleSection<float>& b)
 {
@@ -59,13 +25,7 @@ void resetPair(VORK_OnePoleLowpass<float>& s, float fs, float hz, VORK_OnePoleSe
 void VORK_ZylDelayChannel::reset() noexcept
 {
     for (auto* line : { &left, &right })
-    {
-        std::fill(line->buffer.begin(), line->buffer.end(), 0.0f);
-        line->position = 0;
-        line->currentDelay = line->targetDelay = 0;
-        line->fadePosition = 1.0f;
-        line->crossfadeReader = &VORK_CrossfadeDelay<float>::readSteady;
-    }
+        vorkClearCrossfadeLine(*line);
     for (auto* s : { &lowCutLeft, &lowCutRight, &feedbackLowLeft, &feedbackLowRight, &inputLowLeft, &inputLowRight })
         s->s = 0.0f;
     for (auto* b : { &feedbackPeakLeft, &feedbackPeakRight, &inputPeakLeft, &inputPeakRight })
@@ -115,25 +75,8 @@ void VORK_ZylDelayChannel::process(float& l, float& r) noexcept
 
 bool VORK_ZylDelayControls::needsUpdate() noexcept
 {
-    if (differs(sampleRate.target, sampleRate.current))
-        return sampleRate.changed = true;
-    sampleRate.changed = false;
-    if (differs(delayMs.target, delayMs.current))
-        return delayMs.changed = true;
-    delayMs.changed = false;
-    if (moving(feedback))
-        return feedback.changed = true;
-    feedback.changed = false;
-    if (differs(ratio.target, ratio.current))
-        return ratio.changed = true;
-    ratio.changed = false;
-    for (auto* p : { &feedbackLowPassHz, &resonanceHz, &resonance, &width, &lowCutHz, &mix })
-    {
-        if (moving(*p))
-            return p->changed = true;
-        p->changed = false;
-    }
-    return false;
+    return vorkFirstMoved(sampleRate, delayMs, feedback, ratio, feedbackLowPassHz, resonanceHz, resonance, width,
+                          lowCutHz, mix);
 }
 
 VORK_ZylDelay::VORK_ZylDelay()
@@ -162,45 +105,9 @@ VORK_ZylDelay::VORK_ZylDelay()
     addParameter("iTails", 0);
     addParameter("fTempo", 120);
     controls.sampleRate.current = 0.0f;
-    for (auto* line : { &channel.left, &channel.right })
-        line->reserve(lineLength(44100.0f));
+    vorkReserveStereoLines(channel, 44100.0f);
     controlUpdate(1);
     controlUpdate(1);
-}
-
-void VORK_ZylDelay::prepare(float newSampleRate)
-{
-    if (! (newSampleRate > 0.0f) || ! std::isfinite(newSampleRate))
-        return;
-    // the 5 s lines get their room here, off the audio thread, and the channel is built
-    // for the new rate at once, so that no sample runs on the old rate's delays
-    for (auto* line : { &channel.left, &channel.right })
-        line->reserve(lineLength(newSampleRate));
-    controls.sampleRate.set(newSampleRate);
-    controls.sampleRate.current = -1.0f;
-    reset();
-    controlUpdate(4);
-    sampleRate = newSampleRate;
-    controlCounter = 4;
-}
-
-void VORK_ZylDelay::reset()
-{
-    channel.reset();
-}
-
-void VORK_ZylDelay::processMono(float& sample)
-{
-    controlStep();
-    float l = sample, r = sample;
-    channel.process(l, r);
-    sample = (l + r) * 0.5f;
-}
-
-void VORK_ZylDelay::processStereo(float& left, float& right)
-{
-    controlStep();
-    channel.process(left, right);
 }
 
 void VORK_ZylDelay::setParameter(const juce::String& name, float value)
@@ -210,22 +117,10 @@ void VORK_ZylDelay::setParameter(const juce::String& name, float value)
     auto& c = controls;
     if (sync.take(name, value, c.delayMs))
         return;
-    if (name == "fRatio")
-        c.ratio.set(value);
-    else if (name == "fFeedback")
-        c.feedback.set(value);
-    else if (name == "fFeedbackLPF")
-        c.feedbackLowPassHz.set(value);
-    else if (name == "fFdbkResFreq")
-        c.resonanceHz.set(value);
-    else if (name == "fFdbkFilterReso")
-        c.resonance.set(value);
-    else if (name == "fWidth")
-        c.width.set(value);
-    else if (name == "fLowCuth")
-        c.lowCutHz.set(value);
-    else if (name == "fMix")
-        c.mix.set(value);
+    vorkSetNamed(name, value, VORK_Named { "fRatio", c.ratio }, VORK_Named { "fFeedback", c.feedback },
+                 VORK_Named { "fFeedbackLPF", c.feedbackLowPassHz }, VORK_Named { "fFdbkResFreq", c.resonanceHz },
+                 VORK_Named { "fFdbkFilterReso", c.resonance }, VORK_Named { "fWidth", c.width },
+                 VORK_Named { "fLowCuth", c.lowCutHz }, VORK_Named { "fMix", c.mix });
 }
 
 void VORK_ZylDelay::copyPeaks() noexcept
@@ -257,7 +152,7 @@ void VORK_ZylDelay::prepareForRate(float fs)
 
     VORK_CrossfadeDelayConfig<float> line;
     line.sampleRate = VORK_WatchedValue<float>(fs);
-    line.length = VORK_WatchedValue<std::uint64_t>(lineLength(fs));
+    line.length = VORK_WatchedValue<std::uint64_t>(vorkLineLength(5.0, fs));
     line.fadeTime = VORK_WatchedValue<float>(0.2f);
     VORK_CrossfadeDelay<float>::configure(m.left, line);
     line.sampleRate.changed = line.length.changed = line.fadeTime.changed = true;
@@ -322,12 +217,12 @@ void VORK_ZylDelay::controlUpdate(std::uint64_t period)
     if (c.lowCutHz.changed)
     {
         VORK_SmoothedParam<float>::step(c.glide, c.lowCutHz);
-        setPair(c.lowCut, c.lowCutHz.current, m.lowCutLeft, m.lowCutRight);
+        vorkSetOnePolePair(c.lowCut, c.lowCutHz.current, m.lowCutLeft, m.lowCutRight);
     }
     if (c.feedbackLowPassHz.changed)
     {
         c.feedbackLowPassHz.takeOver();
-        setPair(c.feedbackLowPass, c.feedbackLowPassHz.current, m.feedbackLowLeft, m.feedbackLowRight);
+        vorkSetOnePolePair(c.feedbackLowPass, c.feedbackLowPassHz.current, m.feedbackLowLeft, m.feedbackLowRight);
         for (auto* s : { &m.inputLowLeft, &m.inputLowRight })
         {
             s->b0 = m.feedbackLowLeft.b0;

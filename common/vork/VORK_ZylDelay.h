@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/VORK_DelayShared.h"
 #include "common/vork/VORK_Compressor.h"
 #include "common/vork/VORK_DelayLine.h"
 #include "common/vork/VORK_DelaySync.h"
@@ -68,15 +69,11 @@ struct VORK_ZylDelayControls
     bool needsUpdate() noexcept;
 };
 
-class VORK_ZylDelay : public DigitalFXCore<float>
+class VORK_ZylDelay : public VORK_StereoChannelDelay<VORK_ZylDelay>
 {
 public:
     VORK_ZylDelay();
 
-    void prepare(float newSampleRate) override;
-    void reset() override;
-    void processMono(float& sample) override;
-    void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
 
     VORK_DelaySync sync;   // held within 1 .. 4000 ms
@@ -91,11 +88,6 @@ public:
 private:
     void prepareForRate(float fs);
     void copyPeaks() noexcept;
-    void controlStep() noexcept
-    {
-        if (controlTick() && controls.needsUpdate())
-            controlUpdate(4);
-    }
 };
 
 template <typename T>

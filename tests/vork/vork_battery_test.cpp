@@ -24,13 +24,56 @@ struct vorkModelRow
     double tailSeconds;               // silence after a burst until below -120 dBFS
 };
 
+// Ranges several models share, joined to a row's own.
+std::vector<sweepRange> join(std::vector<sweepRange> own, std::initializer_list<std::vector<sweepRange>> shared)
+{
+    for (const auto& group : shared)
+        own.insert(own.end(), group.begin(), group.end());
+    return own;
+}
+
+// Parameters that all sweep the same range.
+std::vector<sweepRange> alike(std::initializer_list<const char*> names, double lo, double hi, int steps)
+{
+    std::vector<sweepRange> v;
+    for (const char* n : names)
+        v.push_back({ n, lo, hi, steps });
+    return v;
+}
+
+std::vector<sweepRange> onOff(std::initializer_list<const char*> names)
+{
+    return alike(names, 0, 1, 1);
+}
+
+// The tempo sync of the modulation models.
+const std::vector<sweepRange> lfoSync = { { "iSync", 0, 1, 1 }, { "fTempo", 40, 240, 4 }, { "iSyncIndex", 0, 16, 16 } };
+
+// The tempo sync and tails of the delays, by the name of their sync index.
+std::vector<sweepRange> delaySync(const char* indexName)
+{
+    return { { "iSync", 0, 1, 1 }, { "iTails", 0, 1, 1 }, { indexName, 0, 16, 16 }, { "fTempo", 40, 240, 4 } };
+}
+
+const std::vector<sweepRange> phaserRanges = join({ { "fLFORate", 0.1, 10, 4 } }, { onOff({ "iStereo" }), lfoSync });
+
+const std::vector<sweepRange> compressorRanges = { { "fThreshold", -60, 0, 4 }, { "fAttack", 0.1, 500, 4 },
+                                                   { "fRelease", 1, 3000, 4 },  { "fRatio", 1, 20, 4 },
+                                                   { "fKnee", 0, 30, 3 },       { "fGain", -20, 20, 4 } };
+
+// One band of the parametric EQ: gain, frequency and Q.
+std::vector<sweepRange> eqBand(const char* gain, const char* frequency, const char* q)
+{
+    return { { gain, -12, 12, 4 }, { frequency, 20, 20000, 4 }, { q, 0.3, 10, 4 } };
+}
+
 const vorkModelRow vorkModels[] = {
-    { "zylReverbVORK_circuit", { { "fColor", 20, 20000, 6 }, { "iMode", 0, 7, 7 }, { "iTails", 0, 1, 1 } }, 12.0 },
+    { "zylReverbVORK_circuit", join({ { "fColor", 20, 20000, 6 }, { "iMode", 0, 7, 7 } }, { onOff({ "iTails" }) }),
+      12.0 },
     { "octaviaVORK_circuit", { { "fRelease_time", 1, 1000, 4 }, { "fAttack_time", 0.1, 100, 4 } }, 4.0 },
     { "DOD250VORK_circuit", {}, 4.0 },
     { "darkDistVORK_circuit",
-      { { "fLoMid_Freq", 0, 2, 4 }, { "fHiMid_Freq", 0, 2, 4 }, { "iBite", 0, 2, 2 }, { "iGrowl", 0, 2, 2 } },
-      4.0 },
+      join(alike({ "fLoMid_Freq", "fHiMid_Freq" }, 0, 2, 4), { alike({ "iBite", "iGrowl" }, 0, 2, 2) }), 4.0 },
     { "BossSD1_circuit", {}, 4.0 },
     { "BossDS1_circuit", {}, 4.0 },
     { "KlonCentaur_circuit", {}, 4.0 },
@@ -42,105 +85,52 @@ const vorkModelRow vorkModels[] = {
     { "FulltoneOCD_circuit", {}, 2.0 },
     { "FulltoneOCDV2_circuit", {}, 2.0 },
     { "eightBitCrushVORK_circuit",
-      { { "fDrive", 0, 4, 4 },
-        { "fFreq", 20, 20000, 6 },
-        { "iBitModePreset", 0, 11, 11 },
-        { "iBit_1_Mode", 0, 3, 3 },
-        { "iBit_2_Mode", 0, 3, 3 },
-        { "iBit_3_Mode", 0, 3, 3 },
-        { "iBit_4_Mode", 0, 3, 3 },
-        { "iBit_5_Mode", 0, 3, 3 },
-        { "iBit_6_Mode", 0, 3, 3 },
-        { "iBit_7_Mode", 0, 3, 3 },
-        { "iBit_8_Mode", 0, 3, 3 } },
+      join({ { "fDrive", 0, 4, 4 }, { "fFreq", 20, 20000, 6 }, { "iBitModePreset", 0, 11, 11 } },
+           { alike({ "iBit_1_Mode", "iBit_2_Mode", "iBit_3_Mode", "iBit_4_Mode", "iBit_5_Mode", "iBit_6_Mode",
+                     "iBit_7_Mode", "iBit_8_Mode" },
+                   0, 3, 3) }),
       2.0 },
     // the modulation models
-    { "stone_phaser_VORK_circuit",
-      { { "fLFORate", 0.1, 10, 4 },
-        { "iSync", 0, 1, 1 },
-        { "iStereo", 0, 1, 1 },
-        { "fTempo", 40, 240, 4 },
-        { "iSyncIndex", 0, 16, 16 } },
-      1.0 },
-    { "mutron_phaser_VORK_circuit",
-      { { "fLFORate", 0.1, 10, 4 },
-        { "iSync", 0, 1, 1 },
-        { "iStereo", 0, 1, 1 },
-        { "fTempo", 40, 240, 4 },
-        { "iSyncIndex", 0, 16, 16 } },
-      1.0 },
+    { "stone_phaser_VORK_circuit", phaserRanges, 1.0 },
+    { "mutron_phaser_VORK_circuit", phaserRanges, 1.0 },
     { "univibe_phaser_VORK_circuit",
-      { { "fVolume", 0, 2, 4 },
-        { "fLFORate", 1, 8.6, 4 },
-        { "iMode", 0, 4, 4 },
-        { "iSync", 0, 1, 1 },
-        { "fTempo", 40, 240, 4 },
-        { "iSyncIndex", 0, 16, 16 } },
-      1.0 },
+      join({ { "fVolume", 0, 2, 4 }, { "fLFORate", 1, 8.6, 4 }, { "iMode", 0, 4, 4 } }, { lfoSync }), 1.0 },
     { "zyl_modfilter_VORK_circuit",
-      { { "fFrequency", 20, 20000, 4 },
-        { "fGain_dB", -200, 12, 4 },
-        { "fLFORate", 0.1, 10, 4 },
-        { "iMode", 0, 6, 6 },
-        { "iSync", 0, 1, 1 },
-        { "iSyncIndex", 0, 16, 16 },
-        { "fTempo", 40, 240, 4 } },
+      join({ { "fFrequency", 20, 20000, 4 },
+             { "fGain_dB", -200, 12, 4 },
+             { "fLFORate", 0.1, 10, 4 },
+             { "iMode", 0, 6, 6 } },
+           { lfoSync }),
       1.0 },
     { "zyl_autowah_VORK_circuit",
       { { "fFrequency", 20, 20000, 4 }, { "fGain_dB", -200, 12, 4 }, { "iMode", 0, 6, 6 } },
       1.0 },
     { "rotary_VORK_circuit",
-      { { "fBalance", -100, 100, 4 }, { "iCabinet", 0, 12, 12 }, { "iSpeedKind", 0, 1, 1 }, { "iMove", 0, 1, 1 } },
-      1.0 },
+      join({ { "fBalance", -100, 100, 4 }, { "iCabinet", 0, 12, 12 } }, { onOff({ "iSpeedKind", "iMove" }) }), 1.0 },
     { "MorleyWah_circuit", {}, 1.0 },
     { "VoxWah_circuit", { { "fOutputGain", -200, 12, 4 } }, 1.0 },
     { "GonkRingmod_circuit", { { "fRate", 0, 2000, 4 } }, 1.0 },
-    { "vibratoVORK_circuit",
-      { { "fLFORate", 0, 24, 4 }, { "iSync", 0, 1, 1 }, { "fTempo", 40, 240, 4 }, { "iSyncIndex", 0, 16, 16 } },
-      1.0 },
+    { "vibratoVORK_circuit", join({ { "fLFORate", 0, 24, 4 } }, { lfoSync }), 1.0 },
     { "StDoubler_circuit", { { "fSeparation", 1, 200, 4 } }, 1.0 },
     // the VORK delays and reverbs
     { "springReverbVORK_circuit",
       { { "fDampingFreq", 200, 20000, 4 }, { "iDiffusion", 0, 1, 1 }, { "fWidth", 0, 2, 4 } },
       12.0 },
-    { "warpDelayVORK_circuit",
-      { { "fDelay", 0, 2600, 4 },
-        { "iSync", 0, 1, 1 },
-        { "iTails", 0, 1, 1 },
-        { "iSyncIndex", 0, 16, 16 },
-        { "fTempo", 40, 240, 4 } },
-      10.0 },
+    { "warpDelayVORK_circuit", join({ { "fDelay", 0, 2600, 4 } }, { delaySync("iSyncIndex") }), 10.0 },
     { "bbdDelayVORK_circuit",
-      { { "fDelay", 32, 1520, 4 },
-        { "fLFOSpeed", 0, 10, 4 },
-        { "iSync", 0, 1, 1 },
-        { "iHiss", 0, 1, 1 },
-        { "iTails", 0, 1, 1 },
-        { "fTempo", 40, 240, 4 },
-        { "iSyncIndex", 0, 16, 16 } },
+      join({ { "fDelay", 32, 1520, 4 }, { "fLFOSpeed", 0, 10, 4 } }, { onOff({ "iHiss" }), delaySync("iSyncIndex") }),
       10.0 },
     { "TapeDelayVORK_circuit",
-      { { "fDelay", 20, 2400, 4 },
-        { "fWow", 0, 1, 4 },
-        { "iHiss", 0, 1, 1 },
-        { "iSync", 0, 1, 1 },
-        { "iSyncIndex_1", 0, 16, 16 },
-        { "iTails", 0, 1, 1 },
-        { "fTempo", 40, 240, 4 } },
+      join({ { "fDelay", 20, 2400, 4 }, { "fWow", 0, 1, 4 } }, { onOff({ "iHiss" }), delaySync("iSyncIndex_1") }),
       10.0 },
     { "ZylDelayVORK_circuit",
-      { { "fDelay", 1, 5000, 4 },
-        { "fFeedbackLPF", 20, 20000, 4 },
-        { "fFdbkResFreq", 20, 20000, 4 },
-        { "fLowCuth", 20, 2000, 4 },
-        { "fFdbkComp", -40, 0, 2 },
-        { "fLFORate", 0, 10, 2 },
-        { "iLowCutFB", 0, 1, 1 },
-        { "iFBClip", 0, 1, 1 },
-        { "iSync", 0, 1, 1 },
-        { "iSyncIndex_1", 0, 16, 16 },
-        { "iTails", 0, 1, 1 },
-        { "fTempo", 40, 240, 4 } },
+      join({ { "fDelay", 1, 5000, 4 },
+             { "fFeedbackLPF", 20, 20000, 4 },
+             { "fFdbkResFreq", 20, 20000, 4 },
+             { "fLowCuth", 20, 2000, 4 },
+             { "fFdbkComp", -40, 0, 2 },
+             { "fLFORate", 0, 10, 2 } },
+           { onOff({ "iLowCutFB", "iFBClip" }), delaySync("iSyncIndex_1") }),
       8.0 },
     { "hold_VORK_circuit",
       { { "iSwitchOn", 0, 1, 1 }, { "fLevel", -200, 12, 4 }, { "iAttack", 0, 2, 2 }, { "iRelease", 0, 3, 3 } },
@@ -149,71 +139,26 @@ const vorkModelRow vorkModels[] = {
       { { "iAttack", 0, 1000, 4 }, { "iScale", 0, 15, 15 }, { "iKey", 0, 11, 11 }, { "iRange", 0, 7, 7 } },
       12.0 },
     { "reverseVORK_circuit",
-      { { "fDelay", 0, 5000, 4 },
-        { "fLowCut", 20, 2000, 4 },
-        { "fHighCut", 200, 20000, 4 },
-        { "iSync", 0, 1, 1 },
-        { "iTails", 0, 1, 1 },
-        { "iSyncIndex", 0, 16, 16 },
-        { "fTempo", 40, 240, 4 } },
+      join({ { "fDelay", 0, 5000, 4 }, { "fLowCut", 20, 2000, 4 }, { "fHighCut", 200, 20000, 4 } },
+           { delaySync("iSyncIndex") }),
       10.0 },
     { "DynDelayVORK_circuit",
-      { { "fDelay", 1, 5000, 4 },
-        { "fLowCut", 20, 2000, 4 },
-        { "fHighCut", 200, 20000, 4 },
-        { "fEnvFbk", -1, 1, 4 },
-        { "fEnvMix", -1, 1, 4 },
-        { "iMode", 0, 3, 3 },
-        { "iSync", 0, 1, 1 },
-        { "iTails", 0, 1, 1 },
-        { "iSyncIndex", 0, 16, 16 },
-        { "fTempo", 40, 240, 4 } },
+      join(
+          { { "fDelay", 1, 5000, 4 }, { "fLowCut", 20, 2000, 4 }, { "fHighCut", 200, 20000, 4 }, { "iMode", 0, 3, 3 } },
+          { alike({ "fEnvFbk", "fEnvMix" }, -1, 1, 4), delaySync("iSyncIndex") }),
       10.0 },
     // dynamics, EQ and utility effects
-    { "DynIIICOMP_circuit",
-      { { "fThreshold", -60, 0, 4 },
-        { "fAttack", 0.1, 500, 4 },
-        { "fRelease", 1, 3000, 4 },
-        { "fRatio", 1, 20, 4 },
-        { "fKnee", 0, 30, 3 },
-        { "fGain", -20, 20, 4 } },
-      1.0 },
-    { "SideComp_circuit",
-      { { "fThreshold", -60, 0, 4 },
-        { "fAttack", 0.1, 500, 4 },
-        { "fRelease", 1, 3000, 4 },
-        { "fRatio", 1, 20, 4 },
-        { "fKnee", 0, 30, 3 },
-        { "fGain", -20, 20, 4 },
-        { "iSwitchIndex", 0, 1, 1 } },
-      1.0 },
+    { "DynIIICOMP_circuit", compressorRanges, 1.0 },
+    { "SideComp_circuit", join(compressorRanges, { onOff({ "iSwitchIndex" }) }), 1.0 },
     { "AutoSwell_circuit", { { "fThreshold", 0, 1, 4 }, { "fAttack", 0, 1000, 4 }, { "iMode", 0, 1, 1 } }, 1.0 },
-    { "Gate_circuit",
-      { { "fThreshold", -120, 0, 4 }, { "fRelease", 0, 3000, 4 }, { "fFilterThreshold", -120, 0, 4 } },
+    { "Gate_circuit", join({ { "fRelease", 0, 3000, 4 } }, { alike({ "fThreshold", "fFilterThreshold" }, -120, 0, 4) }),
       1.0 },
-    { "GraphicEQ_circuit",
-      { { "fLoGain", -12, 12, 4 },
-        { "fLoMidGain", -12, 12, 4 },
-        { "fMidGain", -12, 12, 4 },
-        { "fHiMidGain", -12, 12, 4 },
-        { "fHiGain", -12, 12, 4 },
-        { "fGain", -12, 12, 4 } },
+    { "GraphicEQ_circuit", alike({ "fLoGain", "fLoMidGain", "fMidGain", "fHiMidGain", "fHiGain", "fGain" }, -12, 12, 4),
       1.0 },
     { "ParaEQVORK_circuit",
-      { { "fGain1", -12, 12, 4 },
-        { "fFreq1", 20, 20000, 4 },
-        { "fQ1", 0.3, 10, 4 },
-        { "fGain2", -12, 12, 4 },
-        { "fFreq2", 20, 20000, 4 },
-        { "fQ2", 0.3, 10, 4 },
-        { "fGain3", -12, 12, 4 },
-        { "fFreq3", 20, 20000, 4 },
-        { "fQ3", 0.3, 10, 4 },
-        { "fGain4", -12, 12, 4 },
-        { "fFreq4", 20, 20000, 4 },
-        { "fQ4", 0.3, 10, 4 },
-        { "iType1", 0, 5, 5 },
-        { "iType4", 0, 5, 5 } },
+      join(eqBand("fGain1", "fFreq1", "fQ1"),
+           { eqBand("fGain2", "fFreq2", "fQ2"), eqBand("fGain3", "fFreq3", "fQ3"), eqBand("fGain4", "fFreq4", "fQ4"),
+             alike({ "iType1", "iType4" }, 0, 5, 5) }),
       1.0 },
 };
 

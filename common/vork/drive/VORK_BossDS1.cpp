@@ -16,12 +16,6 @@ struct ds1Curves
     const VORK_BreakpointCurve<T>& lowCorner = vorkDriveCurve<T>("BossDS1", "toneLowPassCutoffCurve");
     const VORK_BreakpointCurve<T>& highGain = vorkDriveCurve<T>("BossDS1", "toneHighBranchGainCurve");
     const VORK_BreakpointCurve<T>& lowGain = vorkDriveCurve<T>("BossDS1", "toneLowBranchGainCurve");
-
-    static const ds1Curves& get()
-    {
-        static const ds1Curves c;
-        return c;
-    }
 };
 
 template <typename T>
@@ -40,23 +34,7 @@ T midPeakGainFor(T d) noexcept
 template <typename T>
 VORK_BOSS_DS1<T>::VORK_BOSS_DS1()
 {
-    this->initialiseBase();
-    for (const char* name : { "fLevel", "fDrive", "fTone" })
-        this->addParameter(name, 0.5);
-    ds1Curves<T>::get();
-    prepare(T(44100));
-}
-
-template <typename T>
-void VORK_BOSS_DS1<T>::prepare(T newSampleRate)
-{
-    // applied here, under the caller's lock: the oversampler's rebuild allocates
-    controls.sampleRate.set(newSampleRate);
-    reset();
-    this->sampleRate = newSampleRate;
-    this->controlCounter = 4;
-    rebuild();
-    update(4);
+    this->template startPedal<ds1Curves<T>>();
 }
 
 template <typename T>
@@ -72,30 +50,6 @@ void VORK_BOSS_DS1<T>::reset()
 }
 
 template <typename T>
-void VORK_BOSS_DS1<T>::setParameter(const juce::String& name, T value)
-{
-    if (! vorkUsable(value))
-        return;
-    if (name == "fLevel")
-        controls.level.set(value);
-    else if (name == "fDrive")
-        controls.drive.set(value);
-    else if (name == "fTone")
-        controls.tone.set(value);
-}
-
-template <typename T>
-void VORK_BOSS_DS1<T>::controlStep() noexcept
-{
-    if (! this->controlTick())
-        return;
-    auto& k = controls;
-    if (vorkCheckPending(k.sampleRate) || vorkCheckGlide(k.level) || vorkCheckPending(k.drive)
-        || vorkCheckGlide(k.tone))
-        update(4);
-}
-
-template <typename T>
 void VORK_BOSS_DS1<T>::rebuild()
 {
     auto& k = controls;
@@ -103,15 +57,8 @@ void VORK_BOSS_DS1<T>::rebuild()
     k.sampleRate.takeOver();
     const T fs = k.sampleRate.current;
     c.followerThreshold = T(0.1);
-    for (auto* p : { &k.level, &k.tone })
-    {
-        vorkSettle(*p);
-        p->changed = true;
-    }
-    k.drive.current = k.drive.target;
-    k.drive.changed = true;
-    const T fos = vorkPrepareOversampler(c.oversampler, fs);
-    c.oversampledRate = fos;
+    this->takeOverKnobs(true);
+    const T fos = this->prepareOversampler(fs);
     // the drive- and tone-dependent sections provisionally: sections D and E follow
     VORK_FirstOrderBlock<T> scratch;
     vorkFirstOrder(c.inputHighPass, scratch, fs, 1, T(336), T(1), T(13.58));
@@ -138,7 +85,7 @@ void VORK_BOSS_DS1<T>::retuneProducts() noexcept
 {
     auto& k = controls;
     auto& c = channel;
-    const auto& curves = ds1Curves<T>::get();
+    const auto& curves = vorkCurvesOnce<ds1Curves<T>>();
     vorkRetune(k.presence.gain, VORK_BreakpointCurve<T>::lookup(c.lastDrive * (T(1) - c.lastTone), curves.presence));
     VORK_FilterBlock<T>::update(c.presence, k.presence, 1);
     vorkRetune(k.midCut.gain, VORK_BreakpointCurve<T>::lookup(c.lastDrive * c.lastTone, curves.midCut));
@@ -150,7 +97,7 @@ void VORK_BOSS_DS1<T>::update(std::uint64_t period) noexcept
 {
     auto& k = controls;
     auto& c = channel;
-    const auto& curves = ds1Curves<T>::get();
+    const auto& curves = vorkCurvesOnce<ds1Curves<T>>();
     if (k.sampleRate.changed)
         rebuild();   // not reached after prepare, which applies the rate itself
     vorkGlideCoefficients(k.glide, k.sampleRate.current, period, T(0.125));
@@ -204,21 +151,6 @@ T VORK_BOSS_DS1<T>::processSample(T x) noexcept
     const T y = (a - h) * c.preGain * c.driveGain;
     const T acc = c.oversampler.process(y, [&c](T u) { return c.processOversampled(u); });
     return c.upperShelf.process(c.trebleShelf.process(c.presence.process(acc))) * c.levelGain;
-}
-
-template <typename T>
-void VORK_BOSS_DS1<T>::processMono(T& sample)
-{
-    controlStep();
-    sample = processSample(sample);
-}
-
-template <typename T>
-void VORK_BOSS_DS1<T>::processStereo(T& left, T& right)
-{
-    const T m = (left + right) * T(0.5);
-    controlStep();
-    left = right = processSample(m);
 }
 
 template class VORK_BOSS_DS1<float>;

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/drive/VORK_PedalCore.h"
 #include "common/vork/drive/VORK_DriveShared.h"
 
 // The DS1 distortion: input gain and band-limiting filters, a bias shift and the
@@ -48,22 +49,24 @@ struct DS1Controls
 };
 
 template <typename T>
-class VORK_BOSS_DS1 : public DigitalFXCore<T>
+class VORK_BOSS_DS1 : public VORK_PedalCore<T, VORK_BOSS_DS1<T>, DS1Channel<T>, DS1Controls<T>>
 {
+    using Core = VORK_PedalCore<T, VORK_BOSS_DS1<T>, DS1Channel<T>, DS1Controls<T>>;
+    friend Core;
+
 public:
     VORK_BOSS_DS1();
 
-    void prepare(T newSampleRate) override;
     void reset() override;
-    void processMono(T& sample) override;
-    void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
 
-    DS1Channel<T> channel;
-    DS1Controls<T> controls;
+    static constexpr auto knobs =
+        std::make_tuple(VORK_Knob { "fLevel", &DS1Controls<T>::level }, VORK_Knob { "fDrive", &DS1Controls<T>::drive },
+                        VORK_Knob { "fTone", &DS1Controls<T>::tone });
+
+    using Core::channel;
+    using Core::controls;
 
 private:
-    void controlStep() noexcept;
     void update(std::uint64_t period) noexcept;
     void rebuild();
     void retuneProducts() noexcept;

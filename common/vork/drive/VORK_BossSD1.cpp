@@ -11,12 +11,6 @@ struct sd1Curves
     const VORK_BreakpointCurve<T>& shelfFreq = vorkDriveCurve<T>("BossSD1", "toneShelfFreqTable");
     const VORK_BreakpointCurve<T>& shelfGain = vorkDriveCurve<T>("BossSD1", "toneShelfGainTable");
     const VORK_BreakpointCurve<T>& shelfQ = vorkDriveCurve<T>("BossSD1", "toneShelfQTable");
-
-    static const sd1Curves& get()
-    {
-        static const sd1Curves c;
-        return c;
-    }
 };
 
 template <typename T>
@@ -29,23 +23,7 @@ T driveCornerFor(T d) noexcept
 template <typename T>
 VORK_BOSS_SD1<T>::VORK_BOSS_SD1()
 {
-    this->initialiseBase();
-    for (const char* name : { "fLevel", "fDrive", "fTone" })
-        this->addParameter(name, 0.5);
-    sd1Curves<T>::get();
-    prepare(T(44100));
-}
-
-template <typename T>
-void VORK_BOSS_SD1<T>::prepare(T newSampleRate)
-{
-    // applied here, under the caller's lock: the oversampler's rebuild allocates
-    controls.sampleRate.set(newSampleRate);
-    reset();
-    this->sampleRate = newSampleRate;
-    this->controlCounter = 4;
-    rebuild();
-    update(4);
+    this->template startPedal<sd1Curves<T>>();
 }
 
 template <typename T>
@@ -58,46 +36,15 @@ void VORK_BOSS_SD1<T>::reset()
 }
 
 template <typename T>
-void VORK_BOSS_SD1<T>::setParameter(const juce::String& name, T value)
-{
-    if (! vorkUsable(value))
-        return;
-    if (name == "fLevel")
-        controls.level.set(value);
-    else if (name == "fDrive")
-        controls.drive.set(value);
-    else if (name == "fTone")
-        controls.tone.set(value);
-}
-
-template <typename T>
-void VORK_BOSS_SD1<T>::controlStep() noexcept
-{
-    if (! this->controlTick())
-        return;
-    auto& k = controls;
-    if (vorkCheckPending(k.sampleRate) || vorkCheckGlide(k.level) || vorkCheckPending(k.drive)
-        || vorkCheckGlide(k.tone))
-        update(4);
-}
-
-template <typename T>
 void VORK_BOSS_SD1<T>::rebuild()
 {
     auto& k = controls;
     auto& c = channel;
-    const auto& curves = sd1Curves<T>::get();
+    const auto& curves = vorkCurvesOnce<sd1Curves<T>>();
     k.sampleRate.takeOver();
     const T fs = k.sampleRate.current;
-    for (auto* p : { &k.level, &k.tone })
-    {
-        vorkSettle(*p);
-        p->changed = true;
-    }
-    k.drive.current = k.drive.target;
-    k.drive.changed = true;
-    const T fos = vorkPrepareOversampler(c.oversampler, fs);
-    c.oversampledRate = fos;
+    this->takeOverKnobs(true);
+    const T fos = this->prepareOversampler(fs);
     VORK_FirstOrderBlock<T> scratch;
     vorkFirstOrder(c.inputHighPass, scratch, fs, 1, T(290), T(1), T(1));
     vorkFirstOrder(c.inputLowPass, k.inputLowPass, fs, 0, T(10000), T(1), T(1));
@@ -119,7 +66,7 @@ void VORK_BOSS_SD1<T>::update(std::uint64_t period) noexcept
 {
     auto& k = controls;
     auto& c = channel;
-    const auto& curves = sd1Curves<T>::get();
+    const auto& curves = vorkCurvesOnce<sd1Curves<T>>();
     if (k.sampleRate.changed)
         rebuild();   // not reached after prepare, which applies the rate itself
     vorkGlideCoefficients(k.glide, k.sampleRate.current, period, T(0.125));
@@ -156,21 +103,6 @@ T VORK_BOSS_SD1<T>::processSample(T x) noexcept
     y *= c.driveGain;
     const T acc = c.oversampler.process(y, [&c](T u) { return c.processOversampled(u); });
     return acc * c.levelGain;
-}
-
-template <typename T>
-void VORK_BOSS_SD1<T>::processMono(T& sample)
-{
-    controlStep();
-    sample = processSample(sample);
-}
-
-template <typename T>
-void VORK_BOSS_SD1<T>::processStereo(T& left, T& right)
-{
-    const T m = (left + right) * T(0.5);
-    controlStep();
-    left = right = processSample(m);
 }
 
 template class VORK_BOSS_SD1<float>;

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/drive/VORK_PedalCore.h"
 #include "common/vork/drive/VORK_DriveShared.h"
 
 // The SD1 overdrive: input gain, band-limiting filters and the inverting drive gain;
@@ -38,22 +39,24 @@ struct SD1Controls
 };
 
 template <typename T>
-class VORK_BOSS_SD1 : public DigitalFXCore<T>
+class VORK_BOSS_SD1 : public VORK_PedalCore<T, VORK_BOSS_SD1<T>, SD1Channel<T>, SD1Controls<T>>
 {
+    using Core = VORK_PedalCore<T, VORK_BOSS_SD1<T>, SD1Channel<T>, SD1Controls<T>>;
+    friend Core;
+
 public:
     VORK_BOSS_SD1();
 
-    void prepare(T newSampleRate) override;
     void reset() override;
-    void processMono(T& sample) override;
-    void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
 
-    SD1Channel<T> channel;
-    SD1Controls<T> controls;
+    static constexpr auto knobs =
+        std::make_tuple(VORK_Knob { "fLevel", &SD1Controls<T>::level }, VORK_Knob { "fDrive", &SD1Controls<T>::drive },
+                        VORK_Knob { "fTone", &SD1Controls<T>::tone });
+
+    using Core::channel;
+    using Core::controls;
 
 private:
-    void controlStep() noexcept;
     void update(std::uint64_t period) noexcept;
     void rebuild();
     T processSample(T x) noexcept;

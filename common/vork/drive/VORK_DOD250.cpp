@@ -11,12 +11,6 @@ struct dod250Curves
     const VORK_BreakpointCurve<T>& cornerA = vorkDriveCurve<T>("DOD250", "gainStage1CutoffCurve");
     const VORK_BreakpointCurve<T>& cornerB = vorkDriveCurve<T>("DOD250", "gainStage2CutoffCurve");
     const VORK_BreakpointCurve<T>& bias = vorkDriveCurve<T>("DOD250", "gainBiasCurve");
-
-    static const dod250Curves& get()
-    {
-        static const dod250Curves c;
-        return c;
-    }
 };
 }   // namespace
 
@@ -32,23 +26,7 @@ T VORK_DOD250<T>::driveCorner(T g) noexcept
 template <typename T>
 VORK_DOD250<T>::VORK_DOD250()
 {
-    this->initialiseBase();
-    for (const char* name : { "fLevel", "fGain" })
-        this->addParameter(name, 0.5);
-    dod250Curves<T>::get();
-    prepare(T(44100));
-}
-
-template <typename T>
-void VORK_DOD250<T>::prepare(T newSampleRate)
-{
-    // applied here, under the caller's lock: the oversampler's rebuild allocates
-    controls.sampleRate.set(newSampleRate);
-    reset();
-    this->sampleRate = newSampleRate;
-    this->controlCounter = 4;
-    rebuild();
-    update(4);
+    this->template startPedal<dod250Curves<T>>();
 }
 
 template <typename T>
@@ -62,27 +40,6 @@ void VORK_DOD250<T>::reset()
 }
 
 template <typename T>
-void VORK_DOD250<T>::setParameter(const juce::String& name, T value)
-{
-    if (! vorkUsable(value))
-        return;
-    if (name == "fLevel")
-        controls.level.set(value);
-    else if (name == "fGain")
-        controls.gain.set(value);
-}
-
-template <typename T>
-void VORK_DOD250<T>::controlStep() noexcept
-{
-    if (! this->controlTick())
-        return;
-    auto& k = controls;
-    if (vorkCheckPending(k.sampleRate) || vorkCheckGlide(k.level) || vorkCheckGlide(k.gain))
-        update(4);
-}
-
-template <typename T>
 void VORK_DOD250<T>::rebuild()
 {
     auto& k = controls;
@@ -90,13 +47,8 @@ void VORK_DOD250<T>::rebuild()
     k.sampleRate.takeOver();
     const T fs = k.sampleRate.current;
     c.biasShiftThreshold = T(0.1);
-    for (auto* p : { &k.level, &k.gain })
-    {
-        vorkSettle(*p);
-        p->changed = true;
-    }
-    const T fos = vorkPrepareOversampler(c.oversampler, fs);
-    c.oversampledRate = fos;
+    this->takeOverKnobs(true);
+    const T fos = this->prepareOversampler(fs);
     vorkFirstOrder(c.highPass15, fs, 1, T(15));
     vorkFirstOrder(c.inputHighPass, fs, 1, T(5));
     vorkFirstOrder(c.driveHighPass, k.driveHighPass, fs, 1, T(200), T(1), T(1));
@@ -112,7 +64,7 @@ void VORK_DOD250<T>::update(std::uint64_t period) noexcept
 {
     auto& k = controls;
     auto& c = channel;
-    const auto& curves = dod250Curves<T>::get();
+    const auto& curves = vorkCurvesOnce<dod250Curves<T>>();
     if (k.sampleRate.changed)
         rebuild();   // not reached after prepare, which applies the rate itself
     vorkGlideCoefficients(k.glide, k.sampleRate.current, period, T(0.125));
@@ -144,21 +96,6 @@ T VORK_DOD250<T>::processSample(T x) noexcept
     y = (y - q) * c.preGain;
     const T acc = c.oversampler.process(y, [&c](T u) { return c.loops.process(u); });
     return c.outputShelf.process(acc) * c.outputGain;
-}
-
-template <typename T>
-void VORK_DOD250<T>::processMono(T& sample)
-{
-    controlStep();
-    sample = processSample(sample);
-}
-
-template <typename T>
-void VORK_DOD250<T>::processStereo(T& left, T& right)
-{
-    const T m = (left + right) * T(0.5);
-    controlStep();
-    left = right = processSample(m);
 }
 
 template class VORK_DOD250<float>;

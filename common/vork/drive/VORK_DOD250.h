@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/drive/VORK_PedalCore.h"
 #include "common/vork/drive/VORK_DriveStages.h"
 
 // The OD250: input scaling and three high-passes (one following the gain knob), a bias
@@ -30,25 +31,26 @@ struct DOD250Controls
 };
 
 template <typename T>
-class VORK_DOD250 : public DigitalFXCore<T>
+class VORK_DOD250 : public VORK_PedalCore<T, VORK_DOD250<T>, DOD250Channel<T>, DOD250Controls<T>>
 {
+    using Core = VORK_PedalCore<T, VORK_DOD250<T>, DOD250Channel<T>, DOD250Controls<T>>;
+    friend Core;
+
 public:
     VORK_DOD250();
 
-    void prepare(T newSampleRate) override;
     void reset() override;
-    void processMono(T& sample) override;
-    void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
+
+    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fLevel", &DOD250Controls<T>::level },
+                                                  VORK_Knob { "fGain", &DOD250Controls<T>::gain });
 
     // The drive high-pass corner for a gain g, g held where the polynomial rises.
     static T driveCorner(T g) noexcept;
 
-    DOD250Channel<T> channel;
-    DOD250Controls<T> controls;
+    using Core::channel;
+    using Core::controls;
 
 private:
-    void controlStep() noexcept;
     void update(std::uint64_t period) noexcept;
     void rebuild();
     T processSample(T x) noexcept;

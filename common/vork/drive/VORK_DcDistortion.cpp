@@ -89,12 +89,6 @@ struct dcCurves
     TW_DC_CURVE(bassScale, "bassScaleCurve");
     TW_DC_CURVE(volume, "volumeCurve");
 #undef TW_DC_CURVE
-
-    static const dcCurves& get()
-    {
-        static const dcCurves c;
-        return c;
-    }
 };
 
 template <typename T>
@@ -131,7 +125,7 @@ VORK_DC_Distortion<T>::VORK_DC_Distortion()
     this->initialiseBase();
     for (const char* name : { "fGain", "fTreble", "fBass", "fVolume" })
         this->addParameter(name, 0.5);
-    dcCurves<T>::get();
+    vorkCurvesOnce<dcCurves<T>>();
     shaperCurve();
     prepare(T(44100));
 }
@@ -189,7 +183,7 @@ template <typename T>
 void VORK_DC_Distortion<T>::voicing() noexcept
 {
     auto& c = channel;
-    const auto& cv = dcCurves<T>::get();
+    const auto& cv = vorkCurvesOnce<dcCurves<T>>();
     const T X = controls.X;
     const T fos = c.oversampledRate;
     c.inputGain = look(X, cv.inputGain);
@@ -251,7 +245,7 @@ void VORK_DC_Distortion<T>::update(std::uint64_t period) noexcept
 {
     auto& k = controls;
     auto& c = channel;
-    const auto& cv = dcCurves<T>::get();
+    const auto& cv = vorkCurvesOnce<dcCurves<T>>();
     if (k.sampleRate.changed)
         rebuild();   // not reached after prepare, which applies the rate itself
     vorkGlideCoefficients(k.glideA, k.sampleRate.current, period, T(0.125));

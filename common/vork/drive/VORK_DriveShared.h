@@ -1,4 +1,5 @@
 #pragma once
+#include "common/vork/VORK_ControlChecks.h"
 #include "common/vork/VORK_Filters.h"
 #include "common/vork/VORK_Smoothing.h"
 #include "common/vork/VORK_Tables.h"
@@ -80,29 +81,15 @@ const std::vector<VORK_CurveSpec>& vorkDriveCurveSpecs();
 template <typename T>
 const VORK_BreakpointCurve<T>& vorkDriveCurve(const char* model, const char* name);
 
+// A pedal's record of its knob curves, made on first use and shared by every instance.
+template <typename Curves>
+const Curves& vorkCurvesOnce()
+{
+    static const Curves c;
+    return c;
+}
+
 // ---------------------------------------------------------------- control helpers
-
-template <typename T>
-inline bool vorkDiffers(T a, T b) noexcept
-{
-    return std::fabs(a - b) > vorkEpsilon<T>;
-}
-
-// The checks of a control step: a running glide counts as a change; a check that finds
-// no change clears the mark.
-template <typename T>
-inline bool vorkCheckGlide(VORK_SmoothedParam<T>& p) noexcept
-{
-    p.changed = p.stepsLeft != 0 || vorkDiffers(p.target, p.current);
-    return p.changed;
-}
-
-template <typename T>
-inline bool vorkCheckPending(VORK_WatchedValue<T>& v) noexcept
-{
-    v.changed = vorkDiffers(v.target, v.current);
-    return v.changed;
-}
 
 // A glided control jumps onto its target (a rate change takes the knobs over whole).
 template <typename T>

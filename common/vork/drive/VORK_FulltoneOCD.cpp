@@ -8,12 +8,6 @@ struct ocdCurves
 {
     const VORK_BreakpointCurve<T>& drive = vorkDriveCurve<T>("FulltoneOCD", "driveCurve");
     const VORK_BreakpointCurve<T>& tone = vorkDriveCurve<T>("FulltoneOCD", "toneCurve");
-
-    static const ocdCurves& get()
-    {
-        static const ocdCurves c;
-        return c;
-    }
 };
 }   // namespace
 
@@ -25,7 +19,7 @@ VORK_Fulltone_OCD<T>::VORK_Fulltone_OCD(bool hiGainModel)
         this->addParameter(name, 0.5);
     this->addParameter("iHiLo", 0);
     settings.hiGain = VORK_WatchedValue<bool>(hiGainModel);
-    ocdCurves<T>::get();
+    vorkCurvesOnce<ocdCurves<T>>();
     prepare(T(44100));
 }
 
@@ -118,7 +112,7 @@ void VORK_Fulltone_OCD<T>::updateChannel(std::uint64_t period) noexcept
 {
     auto& s = settings;
     auto& c = channel;
-    const auto& cv = ocdCurves<T>::get();
+    const auto& cv = vorkCurvesOnce<ocdCurves<T>>();
     if (s.sampleRate.changed)
         rebuild();   // not reached after prepare, which applies the rate itself
     vorkGlideCoefficients(s.glide, s.sampleRate.current, period, T(0.125));

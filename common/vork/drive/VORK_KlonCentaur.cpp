@@ -18,12 +18,6 @@ struct klonCurves
     const VORK_BreakpointCurve<T>& dirty = vorkDriveCurve<T>("KlonCentaur", "drivePostLowpassFreqCurve");
     const VORK_BreakpointCurve<T>& tone = vorkDriveCurve<T>("KlonCentaur", "toneShelfGainCurve");
     const VORK_BreakpointCurve<T>& treble = vorkDriveCurve<T>("KlonCentaur", "toneTopShelfGainCurve");
-
-    static const klonCurves& get()
-    {
-        static const klonCurves c;
-        return c;
-    }
 };
 
 template <typename T>
@@ -36,23 +30,7 @@ T look(T x, const VORK_BreakpointCurve<T>& c) noexcept
 template <typename T>
 VORK_Klon_Centaur<T>::VORK_Klon_Centaur()
 {
-    this->initialiseBase();
-    for (const char* name : { "fLevel", "fDrive", "fTone" })
-        this->addParameter(name, 0.5);
-    klonCurves<T>::get();
-    prepare(T(44100));
-}
-
-template <typename T>
-void VORK_Klon_Centaur<T>::prepare(T newSampleRate)
-{
-    // applied here, under the caller's lock: the oversampler's rebuild allocates
-    controls.sampleRate.set(newSampleRate);
-    reset();
-    this->sampleRate = newSampleRate;
-    this->controlCounter = 4;
-    rebuild();
-    update(4);
+    this->template startPedal<klonCurves<T>>();
 }
 
 template <typename T>
@@ -67,41 +45,16 @@ void VORK_Klon_Centaur<T>::reset()
 }
 
 template <typename T>
-void VORK_Klon_Centaur<T>::setParameter(const juce::String& name, T value)
-{
-    if (! vorkUsable(value))
-        return;
-    if (name == "fLevel")
-        controls.level.set(value);
-    else if (name == "fDrive")
-        controls.drive.set(value);
-    else if (name == "fTone")
-        controls.tone.set(value);
-}
-
-template <typename T>
-void VORK_Klon_Centaur<T>::controlStep() noexcept
-{
-    if (! this->controlTick())
-        return;
-    auto& k = controls;
-    if (vorkCheckPending(k.sampleRate) || vorkCheckGlide(k.level) || vorkCheckGlide(k.drive) || vorkCheckGlide(k.tone))
-        update(4);
-}
-
-template <typename T>
 void VORK_Klon_Centaur<T>::rebuild()
 {
     auto& k = controls;
     auto& c = channel;
-    const auto& cv = klonCurves<T>::get();
+    const auto& cv = vorkCurvesOnce<klonCurves<T>>();
     k.sampleRate.takeOver();
     const T fs = k.sampleRate.current;
-    for (auto* p : { &k.level, &k.drive, &k.tone })
-        vorkSettle(*p);
+    this->takeOverKnobs(false);
     const T d = k.drive.current, t = k.tone.current;
-    const T fos = vorkPrepareOversampler(c.oversampler, fs);
-    c.oversampledRate = fos;
+    const T fos = this->prepareOversampler(fs);
     VORK_FirstOrderBlock<T> first;
     VORK_FilterBlock<T> scratch;
     vorkFirstOrder(c.inputHighPass, first, fs, 1, T(1.6), T(1), T(12));
@@ -135,7 +88,7 @@ void VORK_Klon_Centaur<T>::update(std::uint64_t period) noexcept
 {
     auto& k = controls;
     auto& c = channel;
-    const auto& cv = klonCurves<T>::get();
+    const auto& cv = vorkCurvesOnce<klonCurves<T>>();
     if (k.sampleRate.changed)
         rebuild();   // not reached after prepare, which applies the rate itself
     vorkGlideCoefficients(k.glide, k.sampleRate.current, period, T(0.125));
@@ -189,21 +142,6 @@ T VORK_Klon_Centaur<T>::processSample(T x) noexcept
     T s = c.outputLowPass.process(c.dirtyLowPass.process(acc)) + c.blend * (clean + lo);
     s = c.lowPeak.process(c.trebleShelf.process(c.toneShelf.process(s)));
     return c.outputHighPass.process(s * c.toneFactor) * c.levelGain;
-}
-
-template <typename T>
-void VORK_Klon_Centaur<T>::processMono(T& sample)
-{
-    controlStep();
-    sample = processSample(sample);
-}
-
-template <typename T>
-void VORK_Klon_Centaur<T>::processStereo(T& left, T& right)
-{
-    const T m = (left + right) * T(0.5);
-    controlStep();
-    left = right = processSample(m);
 }
 
 template class VORK_Klon_Centaur<float>;

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/drive/VORK_PedalCore.h"
 #include "common/vork/drive/VORK_DriveShared.h"
 
 // The Klon Centaur: an unclipped path and a clipping branch fed from the input section,
@@ -45,22 +46,24 @@ struct KlonCentaurControls
 };
 
 template <typename T>
-class VORK_Klon_Centaur : public DigitalFXCore<T>
+class VORK_Klon_Centaur : public VORK_PedalCore<T, VORK_Klon_Centaur<T>, KlonCentaurChannel<T>, KlonCentaurControls<T>>
 {
+    using Core = VORK_PedalCore<T, VORK_Klon_Centaur<T>, KlonCentaurChannel<T>, KlonCentaurControls<T>>;
+    friend Core;
+
 public:
     VORK_Klon_Centaur();
 
-    void prepare(T newSampleRate) override;
     void reset() override;
-    void processMono(T& sample) override;
-    void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
 
-    KlonCentaurChannel<T> channel;
-    KlonCentaurControls<T> controls;
+    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fLevel", &KlonCentaurControls<T>::level },
+                                                  VORK_Knob { "fDrive", &KlonCentaurControls<T>::drive },
+                                                  VORK_Knob { "fTone", &KlonCentaurControls<T>::tone });
+
+    using Core::channel;
+    using Core::controls;
 
 private:
-    void controlStep() noexcept;
     void update(std::uint64_t period) noexcept;
     void rebuild();
     T processSample(T x) noexcept;

@@ -11,12 +11,6 @@ struct mxrCurves
     const VORK_BreakpointCurve<T>& lowPass = vorkDriveCurve<T>("MXRDistPlus", "driveStage1CutoffCurve");
     const VORK_BreakpointCurve<T>& bias = vorkDriveCurve<T>("MXRDistPlus", "driveBiasCurve");
     const VORK_BreakpointCurve<T>& offset = vorkDriveCurve<T>("MXRDistPlus", "driveOffsetCurve");
-
-    static const mxrCurves& get()
-    {
-        static const mxrCurves c;
-        return c;
-    }
 };
 
 // The drive gain, linear in dB from -6.02 dB to +31.03 dB and inverted; the exponent
@@ -42,24 +36,7 @@ T MXRDistPlusChannel<T>::processOversampled(T u) noexcept
 template <typename T>
 VORK_MXR_DISTPLUS<T>::VORK_MXR_DISTPLUS()
 {
-    this->initialiseBase();
-    for (const char* name : { "fLevel", "fDrive" })
-        this->addParameter(name, 0.5);
-    mxrCurves<T>::get();
-    prepare(T(44100));
-}
-
-template <typename T>
-void VORK_MXR_DISTPLUS<T>::prepare(T newSampleRate)
-{
-    // applied here, under the caller's lock: the oversampler's rebuild allocates
-    controls.sampleRate.set(newSampleRate);
-    reset();
-    this->sampleRate = newSampleRate;
-    this->controlCounter = 4;
-    rebuild();
-    update(4);
-    settle();
+    this->template startPedal<mxrCurves<T>>();
 }
 
 template <typename T>
@@ -95,27 +72,6 @@ void VORK_MXR_DISTPLUS<T>::settle() noexcept
 }
 
 template <typename T>
-void VORK_MXR_DISTPLUS<T>::setParameter(const juce::String& name, T value)
-{
-    if (! vorkUsable(value))
-        return;
-    if (name == "fLevel")
-        controls.level.set(value);
-    else if (name == "fDrive")
-        controls.drive.set(value);
-}
-
-template <typename T>
-void VORK_MXR_DISTPLUS<T>::controlStep() noexcept
-{
-    if (! this->controlTick())
-        return;
-    auto& k = controls;
-    if (vorkCheckPending(k.sampleRate) || vorkCheckGlide(k.level) || vorkCheckGlide(k.drive))
-        update(4);
-}
-
-template <typename T>
 void VORK_MXR_DISTPLUS<T>::rebuild()
 {
     auto& k = controls;
@@ -123,13 +79,8 @@ void VORK_MXR_DISTPLUS<T>::rebuild()
     k.sampleRate.takeOver();
     const T fs = k.sampleRate.current;
     c.biasShiftThreshold = T(0.1);
-    for (auto* p : { &k.level, &k.drive })
-    {
-        vorkSettle(*p);
-        p->changed = true;
-    }
-    const T fos = vorkPrepareOversampler(c.oversampler, fs);
-    c.oversampledRate = fos;
+    this->takeOverKnobs(true);
+    const T fos = this->prepareOversampler(fs);
     VORK_FirstOrderBlock<T> scratch;
     vorkFirstOrder(c.inputHighPass, scratch, fs, 1, T(5), T(1), T(1.12));
     vorkFirstOrder(c.driveHighPass, k.driveHighPass, fs, 1, T(173.3), T(1), T(1));
@@ -149,7 +100,7 @@ void VORK_MXR_DISTPLUS<T>::update(std::uint64_t period) noexcept
 {
     auto& k = controls;
     auto& c = channel;
-    const auto& curves = mxrCurves<T>::get();
+    const auto& curves = vorkCurvesOnce<mxrCurves<T>>();
     if (k.sampleRate.changed)
         rebuild();   // not reached after prepare, which applies the rate itself
     vorkGlideCoefficients(k.glide, k.sampleRate.current, period, T(0.125));
@@ -190,21 +141,6 @@ T VORK_MXR_DISTPLUS<T>::processSample(T x) noexcept
     y = (y - f) * c.preGain * c.driveGain;
     const T acc = c.oversampler.process(y, [&c](T u) { return c.processOversampled(u); });
     return acc * c.levelGain;
-}
-
-template <typename T>
-void VORK_MXR_DISTPLUS<T>::processMono(T& sample)
-{
-    controlStep();
-    sample = processSample(sample);
-}
-
-template <typename T>
-void VORK_MXR_DISTPLUS<T>::processStereo(T& left, T& right)
-{
-    const T m = (left + right) * T(0.5);
-    controlStep();
-    left = right = processSample(m);
 }
 
 template class VORK_MXR_DISTPLUS<float>;

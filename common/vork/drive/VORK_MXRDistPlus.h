@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/drive/VORK_PedalCore.h"
 #include "common/vork/drive/VORK_DriveShared.h"
 
 // The MXR Dist+: two high-passes (the second rising with the drive), a 250 Hz peak and
@@ -43,25 +44,27 @@ struct MXRDistPlusControls
 };
 
 template <typename T>
-class VORK_MXR_DISTPLUS : public DigitalFXCore<T>
+class VORK_MXR_DISTPLUS : public VORK_PedalCore<T, VORK_MXR_DISTPLUS<T>, MXRDistPlusChannel<T>, MXRDistPlusControls<T>>
 {
+    using Core = VORK_PedalCore<T, VORK_MXR_DISTPLUS<T>, MXRDistPlusChannel<T>, MXRDistPlusControls<T>>;
+    friend Core;
+
 public:
     VORK_MXR_DISTPLUS();
 
-    void prepare(T newSampleRate) override;
     void reset() override;
-    void processMono(T& sample) override;
-    void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
 
-    MXRDistPlusChannel<T> channel;
-    MXRDistPlusControls<T> controls;
+    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fLevel", &MXRDistPlusControls<T>::level },
+                                                  VORK_Knob { "fDrive", &MXRDistPlusControls<T>::drive });
+
+    using Core::channel;
+    using Core::controls;
 
 private:
-    void controlStep() noexcept;
     void update(std::uint64_t period) noexcept;
     void rebuild();
     void settle() noexcept;
+    void afterPrepare() noexcept { settle(); }
     T processSample(T x) noexcept;
 };
 

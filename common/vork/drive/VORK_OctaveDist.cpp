@@ -13,12 +13,6 @@ struct octaveCurves
     const VORK_BreakpointCurve<T>& shelfGain = vorkDriveCurve<T>("OctaveDist", "driveShelfGainCurve");
     const VORK_BreakpointCurve<T>& shelfOutput = vorkDriveCurve<T>("OctaveDist", "driveShelfOutputGainCurve");
     const VORK_BreakpointCurve<T>& bias = vorkDriveCurve<T>("OctaveDist", "driveBiasCurve");
-
-    static const octaveCurves& get()
-    {
-        static const octaveCurves c;
-        return c;
-    }
 };
 }   // namespace
 
@@ -54,25 +48,7 @@ T OctaveDistChannel<T>::processOversampled(T u) noexcept
 template <typename T>
 VORK_OctaveDist<T>::VORK_OctaveDist()
 {
-    this->initialiseBase();
-    this->addParameter("fVolume", 0.5);
-    this->addParameter("fDrive", 0.5);
-    this->addParameter("fAttack_time", 1.0);
-    this->addParameter("fRelease_time", 100.0);
-    octaveCurves<T>::get();
-    prepare(T(44100));
-}
-
-template <typename T>
-void VORK_OctaveDist<T>::prepare(T newSampleRate)
-{
-    // applied here, under the caller's lock: the oversampler's rebuild allocates
-    controls.sampleRate.set(newSampleRate);
-    reset();
-    this->sampleRate = newSampleRate;
-    this->controlCounter = 4;
-    rebuild();
-    update(4);
+    this->template startPedal<octaveCurves<T>>({ { "fAttack_time", 1.0 }, { "fRelease_time", 100.0 } });
 }
 
 template <typename T>
@@ -89,28 +65,6 @@ void VORK_OctaveDist<T>::reset()
 }
 
 template <typename T>
-void VORK_OctaveDist<T>::setParameter(const juce::String& name, T value)
-{
-    // the envelope times are declared but fixed at 1 ms and 100 ms
-    if (! vorkUsable(value))
-        return;
-    if (name == "fVolume")
-        controls.volume.set(value);
-    else if (name == "fDrive")
-        controls.drive.set(value);
-}
-
-template <typename T>
-void VORK_OctaveDist<T>::controlStep() noexcept
-{
-    if (! this->controlTick())
-        return;
-    auto& k = controls;
-    if (vorkCheckPending(k.sampleRate) || vorkCheckGlide(k.volume) || vorkCheckPending(k.drive))
-        update(4);
-}
-
-template <typename T>
 void VORK_OctaveDist<T>::rebuild()
 {
     auto& k = controls;
@@ -118,12 +72,8 @@ void VORK_OctaveDist<T>::rebuild()
     k.sampleRate.takeOver();
     const T fs = k.sampleRate.current;
     c.biasShiftThreshold = T(0.1);
-    vorkSettle(k.volume);
-    k.volume.changed = true;
-    k.drive.current = k.drive.target;
-    k.drive.changed = true;
-    const T fos = vorkPrepareOversampler(c.oversampler, fs);
-    c.oversampledRate = fos;
+    this->takeOverKnobs(true);
+    const T fos = this->prepareOversampler(fs);
     vorkFirstOrder(c.inputHighPass, fs, 1, T(5));
     vorkOnePole(c.biasFollower, T(4), fs, T(1.4));
     vorkOnePole(c.biasFeedback, T(6), fos, T(3.981072));
@@ -149,7 +99,7 @@ void VORK_OctaveDist<T>::update(std::uint64_t period) noexcept
 {
     auto& k = controls;
     auto& c = channel;
-    const auto& curves = octaveCurves<T>::get();
+    const auto& curves = vorkCurvesOnce<octaveCurves<T>>();
     if (k.sampleRate.changed)
         rebuild();   // not reached after prepare, which applies the rate itself
     vorkGlideCoefficients(k.glide, k.sampleRate.current, period, T(0.125));
@@ -186,21 +136,6 @@ T VORK_OctaveDist<T>::processSample(T x) noexcept
     y = (y - q) * c.preGain;
     const T acc = c.oversampler.process(y, [&c](T u) { return c.processOversampled(u); });
     return acc * c.volumeGain;
-}
-
-template <typename T>
-void VORK_OctaveDist<T>::processMono(T& sample)
-{
-    controlStep();
-    sample = processSample(sample);
-}
-
-template <typename T>
-void VORK_OctaveDist<T>::processStereo(T& left, T& right)
-{
-    const T m = (left + right) * T(0.5);
-    controlStep();
-    left = right = processSample(m);
 }
 
 template class VORK_OctaveDist<float>;

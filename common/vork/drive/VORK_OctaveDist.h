@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/drive/VORK_PedalCore.h"
 #include "common/vork/drive/VORK_DriveStages.h"
 
 // The Octave Distortion: input clip, high-pass and bias shift; oversampled two table
@@ -41,22 +42,24 @@ struct OctaveDistControls
 };
 
 template <typename T>
-class VORK_OctaveDist : public DigitalFXCore<T>
+class VORK_OctaveDist : public VORK_PedalCore<T, VORK_OctaveDist<T>, OctaveDistChannel<T>, OctaveDistControls<T>>
 {
+    using Core = VORK_PedalCore<T, VORK_OctaveDist<T>, OctaveDistChannel<T>, OctaveDistControls<T>>;
+    friend Core;
+
 public:
     VORK_OctaveDist();
 
-    void prepare(T newSampleRate) override;
     void reset() override;
-    void processMono(T& sample) override;
-    void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
 
-    OctaveDistChannel<T> channel;
-    OctaveDistControls<T> controls;
+    // the envelope times are declared but fixed at 1 ms and 100 ms
+    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fVolume", &OctaveDistControls<T>::volume },
+                                                  VORK_Knob { "fDrive", &OctaveDistControls<T>::drive });
+
+    using Core::channel;
+    using Core::controls;
 
 private:
-    void controlStep() noexcept;
     void update(std::uint64_t period) noexcept;
     void rebuild();
     T processSample(T x) noexcept;

@@ -10,12 +10,6 @@ struct roundFuzzCurves
     const VORK_BreakpointCurve<T>& drive = vorkDriveCurve<T>("RoundFuzz", "roundFuzzDriveCurve");
     const VORK_BreakpointCurve<T>& corner = vorkDriveCurve<T>("RoundFuzz", "roundFuzzCornerCurve");
     const VORK_BreakpointCurve<T>& bias = vorkDriveCurve<T>("RoundFuzz", "roundFuzzBiasCurve");
-
-    static const roundFuzzCurves& get()
-    {
-        static const roundFuzzCurves c;
-        return c;
-    }
 };
 }   // namespace
 
@@ -32,24 +26,7 @@ T RoundFuzzChannel<T>::processOversampled(T u) noexcept
 template <typename T>
 VORK_Round_Fuzz<T>::VORK_Round_Fuzz()
 {
-    this->initialiseBase();
-    for (const char* name : { "fVolume", "fFuzz" })
-        this->addParameter(name, 0.5);
-    roundFuzzCurves<T>::get();
-    prepare(T(44100));
-}
-
-template <typename T>
-void VORK_Round_Fuzz<T>::prepare(T newSampleRate)
-{
-    // applied here, under the caller's lock: the oversampler's rebuild allocates
-    controls.sampleRate.set(newSampleRate);
-    reset();
-    this->sampleRate = newSampleRate;
-    this->controlCounter = 4;
-    rebuild();
-    update(4);
-    settle();
+    this->template startPedal<roundFuzzCurves<T>>();
 }
 
 template <typename T>
@@ -80,27 +57,6 @@ void VORK_Round_Fuzz<T>::settle() noexcept
 }
 
 template <typename T>
-void VORK_Round_Fuzz<T>::setParameter(const juce::String& name, T value)
-{
-    if (! vorkUsable(value))
-        return;
-    if (name == "fVolume")
-        controls.volume.set(value);
-    else if (name == "fFuzz")
-        controls.fuzz.set(value);
-}
-
-template <typename T>
-void VORK_Round_Fuzz<T>::controlStep() noexcept
-{
-    if (! this->controlTick())
-        return;
-    auto& k = controls;
-    if (vorkCheckPending(k.sampleRate) || vorkCheckGlide(k.volume) || vorkCheckGlide(k.fuzz))
-        update(4);
-}
-
-template <typename T>
 void VORK_Round_Fuzz<T>::rebuild()
 {
     auto& k = controls;
@@ -108,13 +64,8 @@ void VORK_Round_Fuzz<T>::rebuild()
     k.sampleRate.takeOver();
     const T fs = k.sampleRate.current;
     c.biasShiftThreshold = T(0.1);
-    for (auto* p : { &k.volume, &k.fuzz })
-    {
-        vorkSettle(*p);
-        p->changed = true;
-    }
-    const T fos = vorkPrepareOversampler(c.oversampler, fs);
-    c.oversampledRate = fos;
+    this->takeOverKnobs(true);
+    const T fos = this->prepareOversampler(fs);
     VORK_FirstOrderBlock<T> scratch;
     vorkFirstOrder(c.inputHighPass, scratch, fs, 1, T(98.7), T(1), T(0.12));
     vorkOnePole(c.biasFollower, T(4), fs, T(1.4));
@@ -136,7 +87,7 @@ void VORK_Round_Fuzz<T>::update(std::uint64_t period) noexcept
 {
     auto& k = controls;
     auto& c = channel;
-    const auto& curves = roundFuzzCurves<T>::get();
+    const auto& curves = vorkCurvesOnce<roundFuzzCurves<T>>();
     if (k.sampleRate.changed)
         rebuild();   // not reached after prepare, which applies the rate itself
     vorkGlideCoefficients(k.glide, k.sampleRate.current, period, T(0.125));
@@ -174,21 +125,6 @@ T VORK_Round_Fuzz<T>::processSample(T x) noexcept
     const T u0 = b + T(0.65) * c.peak.follow(b);
     const T acc = c.oversampler.process(u0, [&c](T u) { return c.processOversampled(u); });
     return acc * c.outputGain;
-}
-
-template <typename T>
-void VORK_Round_Fuzz<T>::processMono(T& sample)
-{
-    controlStep();
-    sample = processSample(sample);
-}
-
-template <typename T>
-void VORK_Round_Fuzz<T>::processStereo(T& left, T& right)
-{
-    const T m = (left + right) * T(0.5);
-    controlStep();
-    left = right = processSample(m);
 }
 
 template class VORK_Round_Fuzz<float>;

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/drive/VORK_PedalCore.h"
 #include "common/vork/drive/VORK_DriveShared.h"
 
 // The Round Fuzz: input high-pass, bias shift, fuzz drive and a peak-follower offset at
@@ -39,25 +40,27 @@ struct RoundFuzzControls
 };
 
 template <typename T>
-class VORK_Round_Fuzz : public DigitalFXCore<T>
+class VORK_Round_Fuzz : public VORK_PedalCore<T, VORK_Round_Fuzz<T>, RoundFuzzChannel<T>, RoundFuzzControls<T>>
 {
+    using Core = VORK_PedalCore<T, VORK_Round_Fuzz<T>, RoundFuzzChannel<T>, RoundFuzzControls<T>>;
+    friend Core;
+
 public:
     VORK_Round_Fuzz();
 
-    void prepare(T newSampleRate) override;
     void reset() override;
-    void processMono(T& sample) override;
-    void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
 
-    RoundFuzzChannel<T> channel;
-    RoundFuzzControls<T> controls;
+    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fVolume", &RoundFuzzControls<T>::volume },
+                                                  VORK_Knob { "fFuzz", &RoundFuzzControls<T>::fuzz });
+
+    using Core::channel;
+    using Core::controls;
 
 private:
-    void controlStep() noexcept;
     void update(std::uint64_t period) noexcept;
     void rebuild();
     void settle() noexcept;
+    void afterPrepare() noexcept { settle(); }
     T processSample(T x) noexcept;
 };
 

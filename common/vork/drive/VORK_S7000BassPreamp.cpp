@@ -45,12 +45,6 @@ struct s7000Curves
     TW_S7000_CURVE(growlPre, "growlPreGainCurve");
     TW_S7000_CURVE(growlPost, "growlPostGainCurve");
 #undef TW_S7000_CURVE
-
-    static const s7000Curves& get()
-    {
-        static const s7000Curves c;
-        return c;
-    }
 };
 
 template <typename T>
@@ -78,7 +72,7 @@ VORK_S7000BassPreamp<T>::VORK_S7000BassPreamp()
         this->addParameter(name, 0.5);
     this->addParameter("iBite", 1);
     this->addParameter("iGrowl", 1);
-    s7000Curves<T>::get();
+    vorkCurvesOnce<s7000Curves<T>>();
     prepare(T(44100));
 }
 
@@ -205,7 +199,7 @@ void VORK_S7000BassPreamp<T>::update(std::uint64_t period) noexcept
 {
     auto& k = controls;
     auto& c = channel;
-    const auto& cv = s7000Curves<T>::get();
+    const auto& cv = vorkCurvesOnce<s7000Curves<T>>();
     if (k.sampleRate.changed)
         rebuild();   // not reached after prepare, which applies the rate itself
     vorkGlideCoefficients(k.glide, k.sampleRate.current, period, T(0.125));

@@ -12,12 +12,6 @@ struct triFuzzCurves
     const VORK_BreakpointCurve<T>& gain = vorkDriveCurve<T>("TriFuzz", "sustainGainCurve");
     const VORK_BreakpointCurve<T>& taper = vorkDriveCurve<T>("TriFuzz", "toneTaperCurve");
     const VORK_BreakpointCurve<T>& toneGain = vorkDriveCurve<T>("TriFuzz", "toneGainCurve");
-
-    static const triFuzzCurves& get()
-    {
-        static const triFuzzCurves c;
-        return c;
-    }
 };
 
 // The tone network at position p, by the bilinear transform at 2 fos, feed-forward terms
@@ -45,23 +39,7 @@ void designTone(VORK_BiquadSection<T>& s, T p, T fos, T gain) noexcept
 template <typename T>
 VORK_Tri_Fuzz<T>::VORK_Tri_Fuzz()
 {
-    this->initialiseBase();
-    for (const char* name : { "fVolume", "fSustain", "fTone" })
-        this->addParameter(name, 0.5);
-    triFuzzCurves<T>::get();
-    prepare(T(44100));
-}
-
-template <typename T>
-void VORK_Tri_Fuzz<T>::prepare(T newSampleRate)
-{
-    // applied here, under the caller's lock: the oversampler's rebuild allocates
-    controls.sampleRate.set(newSampleRate);
-    reset();
-    this->sampleRate = newSampleRate;
-    this->controlCounter = 4;
-    rebuild();
-    update(4);
+    this->template startPedal<triFuzzCurves<T>>();
 }
 
 template <typename T>
@@ -75,30 +53,6 @@ void VORK_Tri_Fuzz<T>::reset()
 }
 
 template <typename T>
-void VORK_Tri_Fuzz<T>::setParameter(const juce::String& name, T value)
-{
-    if (! vorkUsable(value))
-        return;
-    if (name == "fVolume")
-        controls.volume.set(value);
-    else if (name == "fSustain")
-        controls.sustain.set(value);
-    else if (name == "fTone")
-        controls.tone.set(value);
-}
-
-template <typename T>
-void VORK_Tri_Fuzz<T>::controlStep() noexcept
-{
-    if (! this->controlTick())
-        return;
-    auto& k = controls;
-    if (vorkCheckPending(k.sampleRate) || vorkCheckGlide(k.volume) || vorkCheckPending(k.sustain)
-        || vorkCheckPending(k.tone))
-        update(4);
-}
-
-template <typename T>
 void VORK_Tri_Fuzz<T>::rebuild()
 {
     auto& k = controls;
@@ -106,14 +60,8 @@ void VORK_Tri_Fuzz<T>::rebuild()
     k.sampleRate.takeOver();
     const T fs = k.sampleRate.current;
     c.biasShiftThreshold = T(0.1);
-    vorkSettle(k.volume);
-    k.volume.changed = true;
-    k.sustain.current = k.sustain.target;
-    k.sustain.changed = true;
-    k.tone.current = k.tone.target;
-    k.tone.changed = true;
-    const T fos = vorkPrepareOversampler(c.oversampler, fs);
-    c.oversampledRate = fos;
+    this->takeOverKnobs(true);
+    const T fos = this->prepareOversampler(fs);
     vorkFirstOrder(c.inputHighPass, fs, 1, T(5));
     vorkOnePole(c.biasFollower, T(4), fs, T(1.4));
     vorkFirstOrder(c.outputHighPass, fs, 1, T(4));
@@ -126,7 +74,7 @@ void VORK_Tri_Fuzz<T>::update(std::uint64_t period) noexcept
 {
     auto& k = controls;
     auto& c = channel;
-    const auto& curves = triFuzzCurves<T>::get();
+    const auto& curves = vorkCurvesOnce<triFuzzCurves<T>>();
     if (k.sampleRate.changed)
         rebuild();   // not reached after prepare, which applies the rate itself
     vorkGlideCoefficients(k.glide, k.sampleRate.current, period, T(0.125));
@@ -163,21 +111,6 @@ T VORK_Tri_Fuzz<T>::processSample(T x) noexcept
     y = (y - d) * c.preGain;
     const T acc = c.oversampler.process(y, [&c](T u) { return c.processOversampled(u); });
     return c.outputHighPass.process(acc) * c.volumeGain;
-}
-
-template <typename T>
-void VORK_Tri_Fuzz<T>::processMono(T& sample)
-{
-    controlStep();
-    sample = processSample(sample);
-}
-
-template <typename T>
-void VORK_Tri_Fuzz<T>::processStereo(T& left, T& right)
-{
-    const T m = (left + right) * T(0.5);
-    controlStep();
-    left = right = processSample(m);
 }
 
 template class VORK_Tri_Fuzz<float>;

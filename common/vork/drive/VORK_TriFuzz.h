@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/drive/VORK_PedalCore.h"
 #include "common/vork/drive/VORK_DriveStages.h"
 
 // The Tri Fuzz: input conditioning with a bias shift at the host rate; oversampled three
@@ -33,22 +34,24 @@ struct TriFuzzControls
 };
 
 template <typename T>
-class VORK_Tri_Fuzz : public DigitalFXCore<T>
+class VORK_Tri_Fuzz : public VORK_PedalCore<T, VORK_Tri_Fuzz<T>, TriFuzzChannel<T>, TriFuzzControls<T>>
 {
+    using Core = VORK_PedalCore<T, VORK_Tri_Fuzz<T>, TriFuzzChannel<T>, TriFuzzControls<T>>;
+    friend Core;
+
 public:
     VORK_Tri_Fuzz();
 
-    void prepare(T newSampleRate) override;
     void reset() override;
-    void processMono(T& sample) override;
-    void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
 
-    TriFuzzChannel<T> channel;
-    TriFuzzControls<T> controls;
+    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fVolume", &TriFuzzControls<T>::volume },
+                                                  VORK_Knob { "fSustain", &TriFuzzControls<T>::sustain },
+                                                  VORK_Knob { "fTone", &TriFuzzControls<T>::tone });
+
+    using Core::channel;
+    using Core::controls;
 
 private:
-    void controlStep() noexcept;
     void update(std::uint64_t period) noexcept;
     void rebuild();
     T processSample(T x) noexcept;

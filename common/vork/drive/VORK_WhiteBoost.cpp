@@ -12,12 +12,6 @@ struct whiteBoostCurves
     const VORK_BreakpointCurve<T>& trebleGain = vorkDriveCurve<T>("WhiteBoost", "trebleGainCurve");
     const VORK_BreakpointCurve<T>& bassFreq = vorkDriveCurve<T>("WhiteBoost", "bassFreqCurve");
     const VORK_BreakpointCurve<T>& bassGain = vorkDriveCurve<T>("WhiteBoost", "bassGainCurve");
-
-    static const whiteBoostCurves& get()
-    {
-        static const whiteBoostCurves c;
-        return c;
-    }
 };
 
 // A shelf moved to a new corner and gain; only what changed is marked.
@@ -46,24 +40,7 @@ T WhiteBoostChannel<T>::processOversampled(T u) noexcept
 template <typename T>
 VORK_WHITE_BOOST<T>::VORK_WHITE_BOOST()
 {
-    this->initialiseBase();
-    for (const char* name : { "fGain", "fTreble", "fBass", "fVolume" })
-        this->addParameter(name, 0.5);
-    whiteBoostCurves<T>::get();
-    prepare(T(44100));
-}
-
-template <typename T>
-void VORK_WHITE_BOOST<T>::prepare(T newSampleRate)
-{
-    // The rate is applied here, under the caller's lock, rather than at the next control
-    // tick: rebuilding the oversampler allocates, which the audio thread must not.
-    controls.sampleRate.set(newSampleRate);
-    reset();
-    this->sampleRate = newSampleRate;
-    this->controlCounter = 4;
-    rebuild();
-    update(4);
+    this->template startPedal<whiteBoostCurves<T>>();
 }
 
 template <typename T>
@@ -77,43 +54,15 @@ void VORK_WHITE_BOOST<T>::reset()
 }
 
 template <typename T>
-void VORK_WHITE_BOOST<T>::setParameter(const juce::String& name, T value)
-{
-    if (! vorkUsable(value))
-        return;
-    if (name == "fGain")
-        controls.gain.set(value);
-    else if (name == "fTreble")
-        controls.trebleKnob.set(value);
-    else if (name == "fBass")
-        controls.bassKnob.set(value);
-    else if (name == "fVolume")
-        controls.volume.set(value);
-}
-
-template <typename T>
-void VORK_WHITE_BOOST<T>::controlStep() noexcept
-{
-    if (! this->controlTick())
-        return;
-    auto& k = controls;
-    if (vorkCheckPending(k.sampleRate) || vorkCheckGlide(k.gain) || vorkCheckGlide(k.trebleKnob)
-        || vorkCheckGlide(k.bassKnob) || vorkCheckGlide(k.volume))
-        update(4);
-}
-
-template <typename T>
 void VORK_WHITE_BOOST<T>::rebuild()
 {
     auto& k = controls;
     auto& c = channel;
-    const auto& curves = whiteBoostCurves<T>::get();
+    const auto& curves = vorkCurvesOnce<whiteBoostCurves<T>>();
     k.sampleRate.takeOver();
     const T fs = k.sampleRate.current;
-    for (auto* p : { &k.gain, &k.trebleKnob, &k.bassKnob, &k.volume })
-        vorkSettle(*p);
-    const T fos = vorkPrepareOversampler(c.oversampler, fs);
-    c.oversampledRate = fos;
+    this->takeOverKnobs(false);
+    const T fos = this->prepareOversampler(fs);
     VORK_FirstOrderBlock<T> scratch;
     vorkFirstOrder(c.inputHighPass, scratch, fs, 1, T(12), T(1), T(1));
     vorkFirstOrder(c.postShaperHighPass, scratch, fos, 1, T(10), T(1), T(1));
@@ -137,7 +86,7 @@ void VORK_WHITE_BOOST<T>::update(std::uint64_t period) noexcept
 {
     auto& k = controls;
     auto& c = channel;
-    const auto& curves = whiteBoostCurves<T>::get();
+    const auto& curves = vorkCurvesOnce<whiteBoostCurves<T>>();
     if (k.sampleRate.changed)
         rebuild();   // not reached after prepare, which applies the rate itself
     vorkGlideCoefficients(k.glide, k.sampleRate.current, period, T(0.125));
@@ -183,21 +132,6 @@ T VORK_WHITE_BOOST<T>::processSample(T x) noexcept
     const T h = c.inputHighPass.process(x);
     const T acc = c.oversampler.process(h, [&c](T u) { return c.processOversampled(u); });
     return c.outputHighPass.process(acc) * c.volumeGain;
-}
-
-template <typename T>
-void VORK_WHITE_BOOST<T>::processMono(T& sample)
-{
-    controlStep();
-    sample = processSample(sample);
-}
-
-template <typename T>
-void VORK_WHITE_BOOST<T>::processStereo(T& left, T& right)
-{
-    const T m = (left + right) * T(0.5);
-    controlStep();
-    left = right = processSample(m);
 }
 
 template class VORK_WHITE_BOOST<float>;

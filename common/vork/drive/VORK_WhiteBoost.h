@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/drive/VORK_PedalCore.h"
 #include "common/vork/drive/VORK_DriveShared.h"
 
 // The White Boost: input high-pass, then oversampled a soft input shaper, a gain stage
@@ -33,22 +34,25 @@ struct WhiteBoostControls
 };
 
 template <typename T>
-class VORK_WHITE_BOOST : public DigitalFXCore<T>
+class VORK_WHITE_BOOST : public VORK_PedalCore<T, VORK_WHITE_BOOST<T>, WhiteBoostChannel<T>, WhiteBoostControls<T>>
 {
+    using Core = VORK_PedalCore<T, VORK_WHITE_BOOST<T>, WhiteBoostChannel<T>, WhiteBoostControls<T>>;
+    friend Core;
+
 public:
     VORK_WHITE_BOOST();
 
-    void prepare(T newSampleRate) override;
     void reset() override;
-    void processMono(T& sample) override;
-    void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
 
-    WhiteBoostChannel<T> channel;
-    WhiteBoostControls<T> controls;
+    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fGain", &WhiteBoostControls<T>::gain },
+                                                  VORK_Knob { "fTreble", &WhiteBoostControls<T>::trebleKnob },
+                                                  VORK_Knob { "fBass", &WhiteBoostControls<T>::bassKnob },
+                                                  VORK_Knob { "fVolume", &WhiteBoostControls<T>::volume });
+
+    using Core::channel;
+    using Core::controls;
 
 private:
-    void controlStep() noexcept;
     void update(std::uint64_t period) noexcept;
     void rebuild();
     T processSample(T x) noexcept;
