@@ -1,5 +1,6 @@
 #include "common/vork/VORK_Hold.h"
 #include "common/circuits/circuitRegistry.h"
+#include "common/vork/VORK_ControlChecks.h"
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -324,7 +325,7 @@ float VORK_HoldChannel::freeze(float x) noexcept
 
 bool VORK_Hold::VORK_HoldControls::needsUpdate() noexcept
 {
-    return vorkFirstChange(sampleRate, switchOn, mix, levelDb, attack, release);
+    return vorkFirstMoved(sampleRate, switchOn, mix, levelDb, attack, release);
 }
 
 VORK_Hold::VORK_Hold()

@@ -1,5 +1,6 @@
 #include "common/vork/VORK_ResoDelay.h"
 #include "common/circuits/circuitRegistry.h"
+#include "common/vork/VORK_ControlChecks.h"
 #include "common/vork/VORK_ModRotary.h"
 #include "common/vork/VORK_SectionSetup.h"
 #include "common/vork/drive/VORK_DriveShared.h"
@@ -11,11 +12,6 @@
 namespace
 {
 constexpr float epsilon = vorkEpsilon<float>;
-
-bool differs(float a, float b) noexcept
-{
-    return std::fabs(a - b) > epsilon;
-}
 
 constexpr std::uint16_t semitones(std::initializer_list<int> list)
 {
@@ -279,8 +275,8 @@ void VORK_ResoDelay::setParameter(const juce::String& name, float value)
 bool VORK_ResoDelay::needsUpdate() noexcept
 {
     auto& c = controls;
-    if (vorkFirstChange(c.sampleRate, c.threshold, c.preDelayMs, c.attackMs, c.scale, c.key, c.feedback, c.width, c.mix,
-                        c.lowPass, c.octave))
+    if (vorkFirstMoved(c.sampleRate, c.threshold, c.preDelayMs, c.attackMs, c.scale, c.key, c.feedback, c.width, c.mix,
+                       c.lowPass, c.octave))
         return true;
     // A pitch-set value that returned while the bank faded out leaves nothing to retune:
     // the bank fades back in instead of staying silent.
@@ -340,8 +336,8 @@ bool VORK_ResoDelay::fadeItem(VORK_WatchedValue<std::uint8_t>* byteItem, VORK_Wa
     const bool flagged = byteItem != nullptr ? byteItem->changed : floatItem->changed;
     if (! flagged)
         return true;
-    const bool same =
-        byteItem != nullptr ? byteItem->target == byteItem->current : ! differs(floatItem->target, floatItem->current);
+    const bool same = byteItem != nullptr ? byteItem->target == byteItem->current
+                                          : ! vorkDiffers(floatItem->target, floatItem->current);
     const auto settle = [&] {
         if (byteItem != nullptr)
             byteItem->takeOver();

@@ -1,8 +1,6 @@
 #pragma once
 #include "common/vork/VORK_Core.h"
-#include <cmath>
 #include <cstdint>
-#include <type_traits>
 
 // Watched values, glides, envelope coefficients and dry/wet laws of the VORK models.
 // Setters write a target and raise the flag; the control-rate update takes it over.
@@ -113,32 +111,6 @@ struct VORK_MixLaw
     static void init(VORK_MixGains<T>& g, VORK_MixLaw& s);
     static void update(VORK_MixGains<T>& g, VORK_MixLaw& s, std::uint64_t period);
 };
-
-// The change test of the VORK models, at a control tick: each item's flag is overwritten by
-// whether its target differs from its current value (by more than the precision's epsilon;
-// a running glide counts), and the first changed item ends the test with true.
-template <typename V>
-bool vorkChanged(VORK_WatchedValue<V>& v) noexcept
-{
-    if constexpr (std::is_floating_point_v<V>)
-        v.changed = std::fabs(v.target - v.current) > vorkEpsilon<V>;
-    else
-        v.changed = v.target != v.current;
-    return v.changed;
-}
-
-template <typename T>
-bool vorkChanged(VORK_SmoothedParam<T>& p) noexcept
-{
-    p.changed = p.stepsLeft > 0 || std::fabs(p.target - p.current) > vorkEpsilon<T>;
-    return p.changed;
-}
-
-template <typename... Items>
-bool vorkFirstChange(Items&... items) noexcept
-{
-    return (vorkChanged(items) || ...);
-}
 
 extern template struct VORK_SmoothingCoefs<float>;
 extern template struct VORK_SmoothingCoefs<double>;
