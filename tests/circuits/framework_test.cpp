@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "tests/circuits/probe_circuit.h"
-#include "common/engine/alignedbuffer.h"
+#include "common/circuits/dsp/alignedbuffer.h"
 #include <memory>
 
 namespace
