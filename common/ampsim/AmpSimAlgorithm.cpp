@@ -10,7 +10,10 @@ namespace ampsim
 {
 namespace
 {
-double lin(double db) { return dbToGain(db); }
+double lin(double db)
+{
+    return dbToGain(db);
+}
 
 template <int N>
 void snapIfSmoothing(AmpSimIirSection<N>& s)
@@ -18,7 +21,7 @@ void snapIfSmoothing(AmpSimIirSection<N>& s)
     if (s.smoothingOn)
         s.snapToTargets();
 }
-} // namespace
+}   // namespace
 
 CAmpSimAlgorithmProcess::CAmpSimAlgorithmProcess()
 {
@@ -156,8 +159,8 @@ void CAmpSimAlgorithmProcess::prepare(int rate, int block)
     powerInputFilter.setSmoothing(f80);
     onePoles[0].setSmoothing(f80);
     feedbackShapers[1].head.setSmoothing(f80);
-    for (GainSmoother* g : { &gain1Smoother, &gain2Smoother, &inputGainSmoother, &outputGainSmoother,
-                             &tremoloDepthSmoother })
+    for (GainSmoother* g :
+         { &gain1Smoother, &gain2Smoother, &inputGainSmoother, &outputGainSmoother, &tremoloDepthSmoother })
         g->factor = f80;
     prepared = true;
 }
@@ -298,7 +301,7 @@ void CAmpSimAlgorithmProcess::configureModel(bool restart)
 void CAmpSimAlgorithmProcess::setParameter(int code)
 {
     // Coefficients need the rates of prepare.
-    if (!prepared || code < 0 || code > 18)
+    if (! prepared || code < 0 || code > 18)
         return;
     const bool switched = modelIndex >= 46 && modelIndex <= 49;
     switch (code)
@@ -445,4 +448,4 @@ void CAmpSimAlgorithmProcess::snapSmoothers()
     outputGainSmoother.value = outputGain;
     tremoloDepthSmoother.value = tremoloDepth;
 }
-} // namespace ampsim
+}   // namespace ampsim

@@ -11,18 +11,21 @@ constexpr double kQ23 = 8388608.0;
 constexpr double kRoundingMagic = 6755399441055744.0;
 constexpr double kQ23Hi = 0.9999998807907104;
 
-float factorOrOne(float factor) { return (factor > 0.0f && factor < 1.0f) ? factor : 1.0f; }
+float factorOrOne(float factor)
+{
+    return (factor > 0.0f && factor < 1.0f) ? factor : 1.0f;
+}
 
 void smoothInto(SmootherF& s, float target, float& working)
 {
     s.state += ((double) target - s.state) * (double) s.factor;
     working = (float) s.state;
 }
-} // namespace
+}   // namespace
 
 double dbToGain(double db)
 {
-    if (!(db >= -199.9))
+    if (! (db >= -199.9))
         return 0.0;
     return std::pow(10.0, db * 0.05);
 }
@@ -31,7 +34,7 @@ int32_t toQ23(double x)
 {
     if (x >= 2147483647.0)
         return 0x7FFFFF;
-    if (!(x >= -2147483648.0))
+    if (! (x >= -2147483648.0))
         return -0x800000;
     const double v = std::trunc(x * kQ23);
     // Scaled values past the 32-bit range do not occur (callers apply headroom first).
@@ -46,7 +49,7 @@ int32_t toQ23Rounded(double x, double hi, double lo)
 {
     if (x >= hi)
         return 0x7FFFFF;
-    if (!(x >= lo))
+    if (! (x >= lo))
         return -0x800000;
     const double sum = x * kQ23 + kRoundingMagic;
     uint64_t bits = 0;
@@ -54,7 +57,10 @@ int32_t toQ23Rounded(double x, double hi, double lo)
     return (int32_t) (uint32_t) (bits & 0xFFFFFFFFu);
 }
 
-double fromQ23(int32_t q) { return (double) q / kQ23; }
+double fromQ23(int32_t q)
+{
+    return (double) q / kQ23;
+}
 
 double fromQ23Clamped(int32_t q, int32_t hi, int32_t lo)
 {
@@ -166,10 +172,9 @@ void AmpSimOnePole::design(int type, double f, double gain, bool quantise, int h
             targetA1 = (float) (type == onePoleNegativePoleExact ? p : -p);
             break;
         }
-        default:
-            break;
+        default: break;
     }
-    if (f >= maxFrequency || !(f > 0.0))
+    if (f >= maxFrequency || ! (f > 0.0))
     {
         targetA1 = 0.0f;
         targetB0 = (float) gain;
@@ -208,7 +213,7 @@ void AmpSimOnePole::setSmoothing(float factor)
 
 void AmpSimOnePole::commitTargets()
 {
-    if (!smoothingOn)
+    if (! smoothingOn)
         return;
     b0 = targetB0;
     a1 = targetA1;
@@ -218,7 +223,7 @@ void AmpSimOnePole::commitTargets()
 
 void AmpSimOnePole::smoothCoefficients()
 {
-    if (!smoothingOn)
+    if (! smoothingOn)
         return;
     smoothInto(b0Smoother, targetB0, b0);
     smoothInto(a1Smoother, targetA1, a1);
@@ -291,9 +296,7 @@ void AmpSimFirstOrderSection::design(int type, double f, double B, double g, boo
             nb1 = -g * ((B - 1.0) + k * (B + 1.0)) / 2.0;
             na1 = -k;
             break;
-        case firstOrderGainOnly:
-            nb0 = g;
-            break;
+        case firstOrderGainOnly: nb0 = g; break;
         case firstOrderPlainLowPass:
             nb0 = nb1 = g / 2.0;
             na1 = -k;
@@ -310,8 +313,7 @@ void AmpSimFirstOrderSection::design(int type, double f, double B, double g, boo
             na1 = (u - 1.0) / (1.0 + u);
             break;
         }
-        default:
-            break;
+        default: break;
     }
     if (invert)
     {
@@ -333,8 +335,7 @@ void AmpSimFirstOrderSection::design(int type, double f, double B, double g, boo
     commitUnlessSmoothing();
 }
 
-void AmpSimFirstOrderSection::setCoefficients(float newA1, float newB0, float newB1, bool quantise,
-                                              int headroomBits)
+void AmpSimFirstOrderSection::setCoefficients(float newA1, float newB0, float newB1, bool quantise, int headroomBits)
 {
     targetB0 = newB0;
     targetB1 = newB1;
@@ -380,7 +381,7 @@ void AmpSimFirstOrderSection::appendPolynomials(std::vector<double>& den, std::v
 
 void AmpSimFirstOrderSection::snapToTargets()
 {
-    if (!smoothingOn)
+    if (! smoothingOn)
         return;
     smoothingOn = false;
     commitUnlessSmoothing();
@@ -389,7 +390,7 @@ void AmpSimFirstOrderSection::snapToTargets()
 
 void AmpSimFirstOrderSection::smoothCoefficients()
 {
-    if (!smoothingOn)
+    if (! smoothingOn)
         return;
     smoothInto(b0Smoother, targetB0, b0);
     smoothInto(b1Smoother, targetB1, b1);
@@ -410,8 +411,8 @@ void AmpSimBiquad::setSampleRate(double fs)
     maxFrequency = fs * 0.5;
 }
 
-void AmpSimBiquad::design(double f, double gainDb, double q, int type, double outputGain, double skew,
-                          bool quant, int numeratorBits, int denominatorBits)
+void AmpSimBiquad::design(double f, double gainDb, double q, int type, double outputGain, double skew, bool quant,
+                          int numeratorBits, int denominatorBits)
 {
     double nb0 = 1.0, nb1 = 0.0, nb2 = 0.0, na0 = 1.0, na1 = 0.0, na2 = 0.0;
     if (f < maxFrequency && f > 0.0)
@@ -529,11 +530,8 @@ void AmpSimBiquad::design(double f, double gainDb, double q, int type, double ou
                 nb1 = -(1.0 + k1) / 2.0;
                 na1 = -k1;
                 break;
-            case biquadBypass:
-                break;
-            default:
-                nb0 = nb1 = nb2 = na1 = na2 = 0.0;
-                break;
+            case biquadBypass: break;
+            default: nb0 = nb1 = nb2 = na1 = na2 = 0.0; break;
         }
     }
     targetB0 = (float) (nb0 / na0 * outputGain);
@@ -594,7 +592,7 @@ void AmpSimBiquad::setSmoothing(float factor)
 
 void AmpSimBiquad::commitTargets()
 {
-    if (!smoothingOn)
+    if (! smoothingOn)
         return;
     smoothingOn = false;
     commitUnlessSmoothing();
@@ -603,7 +601,7 @@ void AmpSimBiquad::commitTargets()
 
 void AmpSimBiquad::smoothCoefficients()
 {
-    if (!smoothingOn)
+    if (! smoothingOn)
         return;
     smoothInto(smoothers[0], targetB0, b0);
     smoothInto(smoothers[1], targetB1, b1);
@@ -623,4 +621,4 @@ void AmpSimBiquad::process(const float* src, float* dst, int count)
         dst[i] = y;
     }
 }
-} // namespace ampsim
+}   // namespace ampsim

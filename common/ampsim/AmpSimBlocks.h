@@ -52,7 +52,7 @@ struct AmpSimLookupTable
         float i = (x - lo) * scale;
         if (i > maxIndex)
             i = maxIndex;
-        else if (!(i > 0.0f))
+        else if (! (i > 0.0f))
             i = 0.0f;
         const int k = (int) i;
         if (k >= maxIndexInt)
@@ -167,7 +167,7 @@ enum BiquadType
 
 struct AmpSimBiquad
 {
-    SmootherF smoothers[5];  // b0, b1, b2, a1, a2
+    SmootherF smoothers[5];   // b0, b1, b2, a1, a2
     double sampleRate = 44100.0;
     double maxFrequency = 22050.0;
     bool smoothingOn = false;
@@ -197,7 +197,7 @@ template <int N>
 struct AmpSimIirSection
 {
     static constexpr int S = 2 * N + 2;
-    int targetIndex = 0;  // which inline buffer is published; the other is the spare
+    int targetIndex = 0;   // which inline buffer is published; the other is the spare
     int order = N;
     double state[N + 1] = {};
     double buffers[2][S] = {};
@@ -233,7 +233,7 @@ struct AmpSimIirSection
             sp[N + 1 + i] = denominator[i];
         }
         targetIndex = 1 - targetIndex;
-        if (!smoothingOn)
+        if (! smoothingOn)
             snapToTargets();
     }
     void snapToTargets()
@@ -244,7 +244,7 @@ struct AmpSimIirSection
     }
     void smoothCoefficients()
     {
-        if (!smoothingOn)
+        if (! smoothingOn)
             return;
         const double* t = target();
         for (int i = 0; i < S; ++i)
@@ -299,7 +299,7 @@ struct AmpSimIirSection
 
 struct AmpSimFeedbackShaper
 {
-    AmpSimOnePole head;  // b0 the input gain, a1 the loop gain
+    AmpSimOnePole head;   // b0 the input gain, a1 the loop gain
     AmpSimLookupTable table;
     float lastOutput = 0.0f;
 
@@ -321,7 +321,7 @@ struct AmpSimLfo
         float i = ((float) phase - shape.lo) * shape.endpointScale;
         if (i > shape.maxIndex)
             i = shape.maxIndex;
-        else if (!(i > 0.0f))
+        else if (! (i > 0.0f))
             i = 0.0f;
         const int k = (int) i;
         if (k >= shape.maxIndexInt)
@@ -354,4 +354,4 @@ void publishPrototype(AmpSimIirSection<N>& section, const double* numerator, con
     }
     section.setTargets(num, den);
 }
-} // namespace ampsim
+}   // namespace ampsim

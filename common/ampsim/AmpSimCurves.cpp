@@ -12,7 +12,7 @@ struct StageCurveKnots
 {
     int curve;
     int count;
-    double values[65];  // at evenly spaced points over 0 .. 4095
+    double values[65];   // at evenly spaced points over 0 .. 4095
 };
 
 const StageCurveKnots kStageKnots[] = {
@@ -79,8 +79,8 @@ struct CurveStore
             stage[1][i] = i < 2048 ? tanhPoints[i] : soft4[i];
         }
         const double pos[] = { 0, 32, 63, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 480, 511 };
-        const double a[] = { 0.99863, 0.07947, 0.00505, 0.00507, 0.05723, 0.3481,  0.65935, 0.81079, 0.89625,
-                             0.94035, 0.96242, 0.97475, 0.98152, 0.98585, 0.9894,  0.9928,  0.99616, 0.99767 };
+        const double a[] = { 0.99863, 0.07947, 0.00505, 0.00507, 0.05723, 0.3481, 0.65935, 0.81079, 0.89625,
+                             0.94035, 0.96242, 0.97475, 0.98152, 0.98585, 0.9894, 0.9928,  0.99616, 0.99767 };
         fillMonotoneCurve(pos, a, 18, tremA, kTremoloPoints);
         const double posB[] = { 0, 32, 64, 96, 128, 160, 192, 224, 256, 261, 288, 320, 352, 384, 416, 448, 480, 511 };
         const double b[] = { 0.9999,  0.96482, 0.83494, 0.66601, 0.50485, 0.34687, 0.18605, 0.06045, 0.02035,
@@ -117,7 +117,7 @@ const Instances& instances()
     static const Instances i;
     return i;
 }
-} // namespace
+}   // namespace
 
 void fillMonotoneCurve(const double* x, const double* y, int n, float* out, int points)
 {
@@ -166,10 +166,22 @@ const WaveShaperTableFnStored* stageCurve(int n)
     return &instances().stages[(size_t) n - 1];
 }
 
-const WaveShaperTableFnStored* tanhCurve() { return &instances().tanhC; }
-const WaveShaperTableFnStored* softClipCurve4() { return &instances().soft4; }
-const WaveShaperTableFnStored* softClipCurve2() { return &instances().soft2; }
-const WaveShaperTableFnStored* kneeCurve2() { return &instances().knee2; }
+const WaveShaperTableFnStored* tanhCurve()
+{
+    return &instances().tanhC;
+}
+const WaveShaperTableFnStored* softClipCurve4()
+{
+    return &instances().soft4;
+}
+const WaveShaperTableFnStored* softClipCurve2()
+{
+    return &instances().soft2;
+}
+const WaveShaperTableFnStored* kneeCurve2()
+{
+    return &instances().knee2;
+}
 
 const WaveShaperTableFnStored* genericShaperCurve(int, int type)
 {
@@ -182,7 +194,16 @@ const WaveShaperTableFnStored* genericShaperCurve(int, int type)
     }
 }
 
-const float* tremoloShapeA() { return store().tremA; }
-const float* tremoloShapeB() { return store().tremB; }
-float* unityTable() { return gUnity; }
-} // namespace ampsim
+const float* tremoloShapeA()
+{
+    return store().tremA;
+}
+const float* tremoloShapeB()
+{
+    return store().tremB;
+}
+float* unityTable()
+{
+    return gUnity;
+}
+}   // namespace ampsim

@@ -42,4 +42,4 @@ float* unityTable();
 
 // Monotone cubic (PCHIP) through knots (x ascending) sampled at n points x = 0 .. n-1.
 void fillMonotoneCurve(const double* x, const double* y, int knots, float* out, int n);
-} // namespace ampsim
+}   // namespace ampsim

@@ -33,12 +33,15 @@ const FourthOrder kFourth[4] = {
     { -1.429352941, 9.7196e-05, 0.000111483812, 5006.334678, 7837.993957, 2504.708437, 4.995424987, 5.564335558,
       1.636023995, 0.0003358869129, 0.0003698354189, 5.0250332e-06, 6.902568332e-10, 7.592825165e-10 },
 };
-} // namespace
+}   // namespace
 
-DriveSectionWithMillerRolloff::DriveSectionWithMillerRolloff() { buildTaperTables(); }
+DriveSectionWithMillerRolloff::DriveSectionWithMillerRolloff()
+{
+    buildTaperTables();
+}
 
-int DriveSectionWithMillerRolloff::prototype(double gainPosition, int family, bool bright, bool bottom,
-                                             double B[5], double A[5])
+int DriveSectionWithMillerRolloff::prototype(double gainPosition, int family, bool bright, bool bottom, double B[5],
+                                             double A[5])
 {
     const double t = taperLookup(taper(121), gainPosition);
     const int v = family == 8 ? 8 : family + (bright ? 1 : 0) + (bottom ? 2 : 0);
@@ -72,4 +75,4 @@ void DriveSectionWithMillerRolloff::design(double gainPosition, int family, bool
     variantOrder = prototype(gainPosition, family, bright, bottom, B, A);
     publishPrototype(section, B, A, variantOrder + 1, sampleRate, 1.0);
 }
-} // namespace ampsim
+}   // namespace ampsim

@@ -25,4 +25,4 @@ public:
     AmpSimIirSection<4> section;
     int variantOrder = 0;
 };
-} // namespace ampsim
+}   // namespace ampsim

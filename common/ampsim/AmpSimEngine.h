@@ -189,9 +189,9 @@ public:
     float powerAmpLastInput = 0.0f, driveSignal = 0.0f, gridSignal = 0.0f, powerAmpOutput = 0.0f;
     float powerAmpTargets[15] = {};
     float powerAmpFilterStates[6] = {};
-    float feedbackPole1 = 0, feedbackGain0 = 0, feedbackGain1 = 0, driverPole1 = 0, driverZero1 = 0,
-          driverPole2 = 0, outputPole1 = 0, outputZero1 = 0, outputPole2 = 0, outputZero2 = 0, feedbackPole2 = 0,
-          feedbackZero2 = 0, driverGain0 = 0, driverGain1 = 0, stageOutputGain = 0, biasOffset = 0;
+    float feedbackPole1 = 0, feedbackGain0 = 0, feedbackGain1 = 0, driverPole1 = 0, driverZero1 = 0, driverPole2 = 0,
+          outputPole1 = 0, outputZero1 = 0, outputPole2 = 0, outputZero2 = 0, feedbackPole2 = 0, feedbackZero2 = 0,
+          driverGain0 = 0, driverGain1 = 0, stageOutputGain = 0, biasOffset = 0;
     SmootherF powerAmpSmoothers[15];
 
 private:
@@ -208,4 +208,4 @@ private:
     float* scratchEnd = nullptr;
     void* scratchStorage = nullptr;
 };
-} // namespace ampsim
+}   // namespace ampsim

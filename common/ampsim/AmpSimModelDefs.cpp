@@ -25,7 +25,7 @@ const ModelTable& table()
 
 // Filled during start-up, before any engine exists.
 [[maybe_unused]] const ModelTable& kStartupFill = table();
-} // namespace
+}   // namespace
 
 int clampModelIndex(int index)
 {
@@ -34,5 +34,8 @@ int clampModelIndex(int index)
     return index;
 }
 
-const AmpSimModelDef& ampSimModelDef(int index) { return table().rows[clampModelIndex(index)]; }
-} // namespace ampsim
+const AmpSimModelDef& ampSimModelDef(int index)
+{
+    return table().rows[clampModelIndex(index)];
+}
+}   // namespace ampsim

@@ -67,4 +67,4 @@ constexpr int kAmpSimModelsInUse = 50;
 // Row index of the table; an index outside 0..56 is clamped to 0..49.
 const AmpSimModelDef& ampSimModelDef(int index);
 int clampModelIndex(int index);
-} // namespace ampsim
+}   // namespace ampsim

@@ -6,9 +6,15 @@ namespace ampsim
 {
 namespace
 {
-float gridUpper(float g, float limit) { return g > 1.0f ? 1.0f : std::max(g, -limit); }
-float gridLower(float g, float limit) { return g > limit ? limit : std::max(g, -1.0f); }
-} // namespace
+float gridUpper(float g, float limit)
+{
+    return g > 1.0f ? 1.0f : std::max(g, -limit);
+}
+float gridLower(float g, float limit)
+{
+    return g > limit ? limit : std::max(g, -1.0f);
+}
+}   // namespace
 
 // Variant A: feedback through feedbackIir, one output section, inverted output.
 void CAmpSimProcessASRTAS::runPowerAmpWithFeedbackFilter(const float* in, float* out)
@@ -125,4 +131,4 @@ void CAmpSimProcessASRTAS::runPowerAmpWithRipple(const float* in, float* out)
     powerAmpDownsampler.process(up, out);
     scratchRelease(powerAmpBlockSize);
 }
-} // namespace ampsim
+}   // namespace ampsim

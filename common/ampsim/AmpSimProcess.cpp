@@ -14,7 +14,7 @@ namespace
 enum Op : uint8_t
 {
     opEnd,
-    opGain,       // stageGains[arg] * factor
+    opGain,   // stageGains[arg] * factor
     opGain1s,
     opGain2s,
     opTrim,       // factor
@@ -33,11 +33,11 @@ enum Op : uint8_t
     opTrem,
     opP0,
     opLoop,
-    opSave,       // a := x
-    opSwap,       // x <-> a
-    opAddSaved,   // x += a
-    opAddSavedG2, // x += G2s * a
-    opSubSavedG2, // x -= G2s * a
+    opSave,         // a := x
+    opSwap,         // x <-> a
+    opAddSaved,     // x += a
+    opAddSavedG2,   // x += G2s * a
+    opSubSavedG2,   // x -= G2s * a
     opBq3Bq4,
     opPowerA,
     opPowerB
@@ -57,52 +57,141 @@ struct Chain
     Step steps[kMaxSteps];
 };
 
-#define G(k) { opGain, k, 1.0f }
-#define S(k) { opShaper, k, 1.0f }
-#define FS(k) { opFeedback, k, 1.0f }
-#define OP(k) { opOnePole, k, 1.0f }
-#define F(k) { opSection, k, 1.0f }
-#define BQ(k) { opBiquad, k, 1.0f }
-#define X(o) { o, 0, 1.0f }
+#define G(k)                                                                                                           \
+    {                                                                                                                  \
+        opGain, k, 1.0f                                                                                                \
+    }
+#define S(k)                                                                                                           \
+    {                                                                                                                  \
+        opShaper, k, 1.0f                                                                                              \
+    }
+#define FS(k)                                                                                                          \
+    {                                                                                                                  \
+        opFeedback, k, 1.0f                                                                                            \
+    }
+#define OP(k)                                                                                                          \
+    {                                                                                                                  \
+        opOnePole, k, 1.0f                                                                                             \
+    }
+#define F(k)                                                                                                           \
+    {                                                                                                                  \
+        opSection, k, 1.0f                                                                                             \
+    }
+#define BQ(k)                                                                                                          \
+    {                                                                                                                  \
+        opBiquad, k, 1.0f                                                                                              \
+    }
+#define X(o)                                                                                                           \
+    {                                                                                                                  \
+        o, 0, 1.0f                                                                                                     \
+    }
 
 // The preamp chain of every topology (index = topology; 7 and 9 have none).
 const Chain kChains[18] = {
-    /* 0 */ { true, { G(0), S(0), X(opTone4), F(19), X(opGain1s), FS(1), F(1), F(18), F(13), G(2), X(opBias), S(2), F(2),
-                      X(opTrem), X(opP0), X(opPowerB), X(opEnd) } },
-    /* 1 */ { true, { G(0), S(0), F(0), X(opSave), F(18), X(opTone4), X(opGain1s), X(opAddSavedG2), F(7), X(opBias), FS(1),
-                      X(opTrem), X(opP0), X(opPowerB), X(opEnd) } },
-    /* 2 */ { true, { G(0), S(0), F(0), F(18), OP(1), X(opGain1s), S(1), F(1), F(13), F(8), FS(2), F(2), X(opTone4),
-                      X(opTrem), X(opP0), X(opPowerB), X(opEnd) } },
-    /* 3 */ { true, { G(0), S(0), F(0), F(12), F(18), F(19), F(7), X(opGain1s), FS(1), F(1), G(2), S(2), F(2), F(14), F(9),
-                      FS(3), X(opTone4), X(opTrem), X(opP0), X(opPowerB), X(opEnd) } },
-    /* 4 */ { true, { G(0), S(0), F(0), F(12), F(18), F(19), X(opGain1s), S(1), F(1), F(13), OP(2), G(2), X(opBias), S(2),
-                      X(opTone4), X(opTrem), X(opP0), X(opPowerB), X(opEnd) } },
-    /* 5 */ { true, { X(opSave), F(7), G(0), S(0), F(0), F(12), F(19), X(opGain1s), X(opSwap), OP(1), G(1), S(1), F(1),
-                      F(13), X(opGain2s), X(opAddSaved), F(8), X(opBias), FS(2), X(opTone4), X(opTrem), X(opP0),
-                      X(opPowerB), X(opEnd) } },
-    /* 6 */ { true, { G(0), S(0), F(0), X(opSave), F(18), F(12), F(19), X(opGain1s), X(opBias), FS(1), X(opTone4),
-                      X(opSubSavedG2), X(opTrem), X(opP0), X(opPowerB), X(opEnd) } },
+    /* 0 */ { true,
+              { G(0), S(0), X(opTone4), F(19), X(opGain1s), FS(1), F(1), F(18), F(13), G(2), X(opBias), S(2), F(2),
+                X(opTrem), X(opP0), X(opPowerB), X(opEnd) } },
+    /* 1 */
+    { true,
+      { G(0), S(0), F(0), X(opSave), F(18), X(opTone4), X(opGain1s), X(opAddSavedG2), F(7), X(opBias), FS(1), X(opTrem),
+        X(opP0), X(opPowerB), X(opEnd) } },
+    /* 2 */
+    { true,
+      { G(0), S(0), F(0), F(18), OP(1), X(opGain1s), S(1), F(1), F(13), F(8), FS(2), F(2), X(opTone4), X(opTrem),
+        X(opP0), X(opPowerB), X(opEnd) } },
+    /* 3 */ { true, { G(0), S(0), F(0),  F(12), F(18), F(19),      F(7),      X(opGain1s), FS(1),       F(1),    G(2),
+                      S(2), F(2), F(14), F(9),  FS(3), X(opTone4), X(opTrem), X(opP0),     X(opPowerB), X(opEnd) } },
+    /* 4 */
+    { true,
+      { G(0), S(0), F(0), F(12), F(18), F(19), X(opGain1s), S(1), F(1), F(13), OP(2), G(2), X(opBias), S(2), X(opTone4),
+        X(opTrem), X(opP0), X(opPowerB), X(opEnd) } },
+    /* 5 */ { true, { X(opSave), F(7),      G(0),  S(0),       F(0),      F(12),   F(19),       X(opGain1s),
+                      X(opSwap), OP(1),     G(1),  S(1),       F(1),      F(13),   X(opGain2s), X(opAddSaved),
+                      F(8),      X(opBias), FS(2), X(opTone4), X(opTrem), X(opP0), X(opPowerB), X(opEnd) } },
+    /* 6 */
+    { true,
+      { G(0), S(0), F(0), X(opSave), F(18), F(12), F(19), X(opGain1s), X(opBias), FS(1), X(opTone4), X(opSubSavedG2),
+        X(opTrem), X(opP0), X(opPowerB), X(opEnd) } },
     /* 7 */ { false, { X(opEnd) } },
-    /* 8 */ { false, { X(opTone4), F(19), X(opGain1s), S(0), F(0), X(opGain2s), FS(1), F(1), F(8), FS(2), F(2), G(3), S(3),
-                       F(3), BQ(0), BQ(1), BQ(2), X(opPowerB), X(opEnd) } },
+    /* 8 */
+    { false,
+      { X(opTone4), F(19), X(opGain1s), S(0), F(0), X(opGain2s), FS(1), F(1), F(8), FS(2), F(2), G(3), S(3), F(3),
+        BQ(0), BQ(1), BQ(2), X(opPowerB), X(opEnd) } },
     /* 9 */ { false, { X(opEnd) } },
-    /* 10 */ { true, { BQ(0), F(19), F(18), X(opGain1s), S(0), F(0), X(opTone4), BQ(1), G(1), FS(1), F(1), F(13), G(2),
-                       X(opBias), FS(2), F(2), F(14), X(opTrem), X(opPowerB), X(opEnd) } },
-    /* 11 */ { false, { S(1), F(1), S(2), OP(2), F(2), OP(3), F(9), S(3), F(3), OP(4), S(4), F(4), X(opLoop), F(16),
-                        X(opTone4), F(12), F(17), X(opPowerA), X(opEnd) } },
-    /* 12 */ { false, { G(0), S(0), BQ(4), X(opIirC), F(7), S(1), F(1), OP(2), F(8), G(2), S(2), F(2), F(18), X(opTone4),
-                        F(12), F(17), X(opPowerA), X(opEnd) } },
-    /* 13 */ { false, { G(0), S(0), F(0), BQ(3), BQ(4), OP(1), F(7), G(1), S(1), F(1), OP(2), F(8), G(2), S(2), F(2),
-                        F(14), F(18), X(opTone4), F(15), F(17), X(opPowerA), X(opEnd) } },
-    /* 14 */ { false, { { opTrim, 0, 0.7079f }, { opGain, 0, 0.5f }, S(0), X(opIirD), F(7), S(1), X(opTone4), X(opPowerB),
-                        X(opEnd) } },
-    /* 15 */ { false, { { opTrim, 0, 0.7079f }, G(0), S(0), X(opIirD), F(7), S(1), X(opTone4), X(opPowerB), X(opEnd) } },
-    /* 16 */ { false, { { opGain, 0, 0.25f }, S(0), F(0), X(opDrive), F(7), G(1), S(1), F(1), X(opIirE), OP(2), F(8), G(2),
-                        S(2), F(2), X(opTone4), G(3), F(5), F(9), F(3), OP(4), F(4), X(opP0), F(17), X(opPowerA),
-                        X(opEnd) } },
-    /* 17 */ { false, { { opGain, 0, 0.25f }, S(0), F(0), X(opDrive), F(7), G(1), S(1), F(1), X(opIirE), F(8), G(2), S(2),
-                        F(2), OP(3), F(9), G(3), S(3), F(3), X(opTone5), G(4), F(10), F(4), F(11), F(5), X(opP0), F(17),
-                        X(opPowerA), X(opEnd) } },
+    /* 10 */ { true, { BQ(0), F(19), F(18), X(opGain1s), S(0),  F(0), X(opTone4), BQ(1),     G(1),        FS(1),
+                       F(1),  F(13), G(2),  X(opBias),   FS(2), F(2), F(14),      X(opTrem), X(opPowerB), X(opEnd) } },
+    /* 11 */
+    { false,
+      { S(1), F(1), S(2), OP(2), F(2), OP(3), F(9), S(3), F(3), OP(4), S(4), F(4), X(opLoop), F(16), X(opTone4), F(12),
+        F(17), X(opPowerA), X(opEnd) } },
+    /* 12 */
+    { false,
+      { G(0), S(0), BQ(4), X(opIirC), F(7), S(1), F(1), OP(2), F(8), G(2), S(2), F(2), F(18), X(opTone4), F(12), F(17),
+        X(opPowerA), X(opEnd) } },
+    /* 13 */ { false, { G(0), S(0), F(0), BQ(3), BQ(4), OP(1), F(7),       G(1),  S(1),  F(1),        OP(2),
+                        F(8), G(2), S(2), F(2),  F(14), F(18), X(opTone4), F(15), F(17), X(opPowerA), X(opEnd) } },
+    /* 14 */
+    { false,
+      { { opTrim, 0, 0.7079f }, { opGain, 0, 0.5f }, S(0), X(opIirD), F(7), S(1), X(opTone4), X(opPowerB), X(opEnd) } },
+    /* 15 */
+    { false, { { opTrim, 0, 0.7079f }, G(0), S(0), X(opIirD), F(7), S(1), X(opTone4), X(opPowerB), X(opEnd) } },
+    /* 16 */
+    { false,
+      { { opGain, 0, 0.25f },
+        S(0),
+        F(0),
+        X(opDrive),
+        F(7),
+        G(1),
+        S(1),
+        F(1),
+        X(opIirE),
+        OP(2),
+        F(8),
+        G(2),
+        S(2),
+        F(2),
+        X(opTone4),
+        G(3),
+        F(5),
+        F(9),
+        F(3),
+        OP(4),
+        F(4),
+        X(opP0),
+        F(17),
+        X(opPowerA),
+        X(opEnd) } },
+    /* 17 */
+    { false,
+      { { opGain, 0, 0.25f },
+        S(0),
+        F(0),
+        X(opDrive),
+        F(7),
+        G(1),
+        S(1),
+        F(1),
+        X(opIirE),
+        F(8),
+        G(2),
+        S(2),
+        F(2),
+        OP(3),
+        F(9),
+        G(3),
+        S(3),
+        F(3),
+        X(opTone5),
+        G(4),
+        F(10),
+        F(4),
+        F(11),
+        F(5),
+        X(opP0),
+        F(17),
+        X(opPowerA),
+        X(opEnd) } },
 };
 
 #undef G
@@ -124,7 +213,7 @@ float stepGain(GainSmoother& s, double target)
     s.value += (target - s.value) * (double) s.factor;
     return (float) s.value;
 }
-} // namespace
+}   // namespace
 
 CAmpSimProcessASRTAS::CAmpSimProcessASRTAS()
 {
@@ -132,7 +221,10 @@ CAmpSimProcessASRTAS::CAmpSimProcessASRTAS()
         preSagGains[i] = postSagGains[i] = 1.0f;
 }
 
-CAmpSimProcessASRTAS::~CAmpSimProcessASRTAS() { std::free(scratchStorage); }
+CAmpSimProcessASRTAS::~CAmpSimProcessASRTAS()
+{
+    std::free(scratchStorage);
+}
 
 void CAmpSimProcessASRTAS::allocateScratch()
 {
@@ -179,7 +271,7 @@ void CAmpSimProcessASRTAS::prepare(int rate, int block)
 void CAmpSimProcessASRTAS::setParameter(int code)
 {
     CAmpSimAlgorithmProcess::setParameter(code);
-    if (!prepared)
+    if (! prepared)
         return;
     if (code == apModel)
     {
@@ -204,9 +296,9 @@ void CAmpSimProcessASRTAS::reset()
 
 void CAmpSimProcessASRTAS::snapSmoothers()
 {
-    float* constants[15] = { &feedbackPole1, &feedbackGain0, &feedbackGain1, &driverPole1,  &driverZero1,
+    float* constants[15] = { &feedbackPole1, &feedbackGain0, &feedbackGain1, &driverPole1,     &driverZero1,
                              &driverPole2,   &driverGain0,   &driverGain1,   &stageOutputGain, &outputPole1,
-                             &outputZero1,   &outputPole2,   &outputZero2,   &feedbackPole2, &feedbackZero2 };
+                             &outputZero1,   &outputPole2,   &outputZero2,   &feedbackPole2,   &feedbackZero2 };
     for (int i = 0; i < 15; ++i)
     {
         powerAmpSmoothers[i].state = powerAmpTargets[i];
@@ -448,4 +540,4 @@ void CAmpSimProcessASRTAS::processOversampled(float* x, int n)
     }
     scratchRelease(n);
 }
-} // namespace ampsim
+}   // namespace ampsim

@@ -115,7 +115,7 @@ void decimate(AmpSimResampler& r, const float* in, float* out)
     }
     r.position = pos;
 }
-} // namespace
+}   // namespace
 
 void AlignedBuffer::reserve(void*& slot, const char*, int32_t bytes, int32_t align)
 {
@@ -224,4 +224,4 @@ void AmpSimResampler::reset()
     if (history != nullptr)
         std::memset(history, 0, sizeof(float) * (size_t) historyLength);
 }
-} // namespace ampsim
+}   // namespace ampsim

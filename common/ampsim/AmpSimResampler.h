@@ -48,4 +48,4 @@ public:
     int32_t rateClass = 0;
     int32_t outputBlockSize = 0;
 };
-} // namespace ampsim
+}   // namespace ampsim

@@ -75,4 +75,4 @@ void buildStageShaperTables(AmpSimFeedbackShaper feedbackShapers[6], AmpSimLooku
         feedbackShapers[i].table.configure(t.table, t.maxIndexInt + 1, t.lo, t.hi);
     }
 }
-} // namespace ampsim
+}   // namespace ampsim

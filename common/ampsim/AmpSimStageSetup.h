@@ -15,4 +15,4 @@ void designFeedbackShaperHeads(AmpSimFeedbackShaper shapers[6], const AmpSimMode
 void buildShaperTable(AmpSimLookupTable& table, float* points, const double& bias, const ShaperStageDef& stage);
 void buildStageShaperTables(AmpSimFeedbackShaper feedbackShapers[6], AmpSimLookupTable shapers[6],
                             float* stageCurves[6], const double stageBias[6], const AmpSimModelDef& model);
-} // namespace ampsim
+}   // namespace ampsim

@@ -10,11 +10,11 @@ namespace
 {
 struct TaperSource
 {
-    bool standard11;  // values for the positions 1.0, 0.9 .. 0.0
+    bool standard11;   // values for the positions 1.0, 0.9 .. 0.0
     bool dbMap;
-    int remap;        // taper whose values replace the stored positions, 0 for none
+    int remap;   // taper whose values replace the stored positions, 0 for none
     int count;
-    double data[24];  // standard: 11 values; otherwise count (position, value) pairs
+    double data[24];   // standard: 11 values; otherwise count (position, value) pairs
 };
 
 const TaperSource kSources[kTaperCount] = {
@@ -35,7 +35,7 @@ void buildOne(int n)
     TaperPoint* out = gPoints[n - 1];
     for (int i = 0; i < s.count; ++i)
     {
-        const int stored = s.count - 1 - i;  // stored lists run from position 1.0 down
+        const int stored = s.count - 1 - i;   // stored lists run from position 1.0 down
         double value = s.standard11 ? s.data[stored] : s.data[2 * stored + 1];
         if (s.dbMap)
             value = dbToGain(value);
@@ -47,7 +47,7 @@ void buildOne(int n)
     gTables[n].points = out;
     gTables[n].count = s.count;
 }
-} // namespace
+}   // namespace
 
 void buildTaperTables()
 {
@@ -111,4 +111,4 @@ double taperStepLookup(const TaperTable& t, double key)
         return t.points[t.count - 1].value;
     return t.points[first].value;
 }
-} // namespace ampsim
+}   // namespace ampsim

@@ -14,7 +14,7 @@ struct TaperPoint
 
 struct TaperTable
 {
-    const TaperPoint* points = nullptr;  // ascending positions
+    const TaperPoint* points = nullptr;   // ascending positions
     int32_t count = 0;
 };
 
@@ -27,4 +27,4 @@ const TaperTable& taper(int n);
 
 double taperLookup(const TaperTable& t, double position);
 double taperStepLookup(const TaperTable& t, double key);
-} // namespace ampsim
+}   // namespace ampsim

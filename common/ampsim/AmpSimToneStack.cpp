@@ -34,7 +34,7 @@ double controlFactor(ToneControl c, double T, double M, double B, double P)
 // the output voltage for a 1 V source.
 bool solveNetwork(const ToneNetwork& net, double T, double M, double B, double P, cd s, cd& det, cd& vout)
 {
-    const int n = net.nodes - 2;  // unknown nodes 2..nodes-1
+    const int n = net.nodes - 2;   // unknown nodes 2..nodes-1
     if (n <= 0 || n > kToneMaxNodes)
         return false;
     cd Y[kToneMaxNodes][kToneMaxNodes + 1] = {};
@@ -103,7 +103,10 @@ bool solveNetwork(const ToneNetwork& net, double T, double M, double B, double P
     return std::isfinite(det.real()) && std::isfinite(vout.real());
 }
 
-double clampedBass(double bass) { return bass > 0.03 ? bass : 0.03; }
+double clampedBass(double bass)
+{
+    return bass > 0.03 ? bass : 0.03;
+}
 
 double mapControl(int taperIndex, double value)
 {
@@ -131,13 +134,13 @@ void routineKind10(ToneStackInputs& in)
     a[2] = 2.450980392e-05 + 0.0025 * G + 2.450980392e-05 * T - 0.0025 * G2 + 0.002450980392 * G * T
            - 2.450980392e-05 * T2 - 0.00125 * G2 * T - 0.002450980392 * G * T2 + 0.001225490196 * G2 * T2;
 }
-} // namespace
+}   // namespace
 
 std::complex<double> toneNetworkResponse(const ToneNetwork& net, double T, double M, double B, double P,
                                          std::complex<double> s)
 {
     cd det, v;
-    if (!solveNetwork(net, T, M, B, P, s, det, v))
+    if (! solveNetwork(net, T, M, B, P, s, det, v))
         return 0.0;
     return v;
 }
@@ -154,7 +157,7 @@ bool toneNetworkPolynomials(const ToneNetwork& net, double T, double M, double B
     {
         const cd s = std::polar(w0, 2.0 * kPi * (k + 0.5) / kPoints);
         cd det, v;
-        if (!solveNetwork(net, T, M, B, P, s, det, v))
+        if (! solveNetwork(net, T, M, B, P, s, det, v))
             return false;
         den[k] = det;
         num[k] = v * det;
@@ -174,7 +177,7 @@ bool toneNetworkPolynomials(const ToneNetwork& net, double T, double M, double B
         denominator[j] = sd.real() / kPoints / wj;
         scale = std::max(scale, std::fabs(sd.real()));
     }
-    if (!(scale > 0.0) || !std::isfinite(scale))
+    if (! (scale > 0.0) || ! std::isfinite(scale))
         return false;
     // Scale to a leading denominator coefficient of order one (the ratio is what counts).
     const double d0 = denominator[0] != 0.0 ? denominator[0] : scale;
@@ -198,8 +201,8 @@ bool runToneStackRoutine(ToneStackInputs& in)
         return false;
     in.treble = mapControl(def->trebleTaper, in.trebleIn);
     in.bass = mapControl(def->bassTaper, in.bassIn);
-    in.mid = def->midTaper != 0 ? taperLookup(taper(def->midTaper), in.midIn)
-                                : def->midScale * in.midIn + def->midOffset;
+    in.mid =
+        def->midTaper != 0 ? taperLookup(taper(def->midTaper), in.midIn) : def->midScale * in.midIn + def->midOffset;
     in.presence = in.presenceIn + def->presenceOffset;
     in.trebleSquared = in.treble * in.treble;
     in.midSquared = in.mid * in.mid;
@@ -211,10 +214,13 @@ bool runToneStackRoutine(ToneStackInputs& in)
                                   in.numerator, in.denominator);
 }
 
-CToneStackCoefs::CToneStackCoefs() { buildTaperTables(); }
+CToneStackCoefs::CToneStackCoefs()
+{
+    buildTaperTables();
+}
 
-void CToneStackCoefs::computeCoefficients(double treble, double mid, double bass, double presence,
-                                          double gainControl, int kind)
+void CToneStackCoefs::computeCoefficients(double treble, double mid, double bass, double presence, double gainControl,
+                                          int kind)
 {
     double numerator[6] = {}, denominator[6] = {};
     int order = 3;
@@ -240,14 +246,14 @@ void CToneStackCoefs::computeCoefficients(double treble, double mid, double bass
     in.numerator = numerator;
     in.denominator = denominator;
     // A kind without a routine would divide 0 by 0: the previous coefficients stay.
-    if (!runToneStackRoutine(in))
+    if (! runToneStackRoutine(in))
         return;
     if (order < 1 || order > 5)
         return;
     bilinearTransformPolynomial(numerator, order + 1, sampleRate);
     bilinearTransformPolynomial(denominator, order + 1, sampleRate);
     const double d = denominator[0];
-    if (!(std::fabs(d) > 0.0) || !std::isfinite(d))
+    if (! (std::fabs(d) > 0.0) || ! std::isfinite(d))
         return;
     lastOrder = order;
     for (int j = 0; j <= order; ++j)
@@ -272,4 +278,4 @@ void CToneStackCoefs::smoothCoefficients()
     section4.smoothCoefficients();
     section5.smoothCoefficients();
 }
-} // namespace ampsim
+}   // namespace ampsim

@@ -18,8 +18,8 @@ struct ToneStackInputs
     int* order = nullptr;
     bool* useFifthOrder = nullptr;
     double* gain = nullptr;
-    double* numerator = nullptr;    // b0..b5, coefficient k of s^k
-    double* denominator = nullptr;  // a0..a5
+    double* numerator = nullptr;     // b0..b5, coefficient k of s^k
+    double* denominator = nullptr;   // a0..a5
 };
 
 // One element of a tone-stack network: a resistor or a capacitor between two nodes whose
@@ -28,7 +28,7 @@ enum ToneControl : int8_t
 {
     toneFixed = 0,
     toneTreble,
-    toneTrebleRest,  // 1 - T
+    toneTrebleRest,   // 1 - T
     toneMid,
     toneMidRest,
     toneBass,
@@ -39,7 +39,7 @@ enum ToneControl : int8_t
 
 struct ToneElement
 {
-    char type;  // 'R' (kOhm) or 'C' (nF)
+    char type;   // 'R' (kOhm) or 'C' (nF)
     int8_t a, b;
     ToneControl control;
     double value;
@@ -62,13 +62,13 @@ struct ToneNetwork
 struct ToneKindDef
 {
     int kind = 0;
-    int order = 0;  // 0: no routine
+    int order = 0;   // 0: no routine
     double gain = 1.0;
     bool fifthOrder = false;
     int trebleTaper = 0, midTaper = 0, bassTaper = 0;
     double midScale = 1.0, midOffset = 0.0;
     double presenceOffset = 0.0;
-    int network = -1;  // index into the network table
+    int network = -1;   // index into the network table
 };
 
 const ToneKindDef* toneKindDef(int kind);
@@ -103,4 +103,4 @@ public:
     AmpSimIirSection<5> section5;
     int lastOrder = 0;
 };
-} // namespace ampsim
+}   // namespace ampsim

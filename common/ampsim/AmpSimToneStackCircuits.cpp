@@ -167,7 +167,7 @@ void add(ToneNetwork& n, char type, int a, int b, ToneControl c, double value)
     if (n.elementCount < kToneMaxElements)
         n.elements[n.elementCount++] = { type, (int8_t) a, (int8_t) b, c, value };
 }
-} // namespace
+}   // namespace
 
 const int kFittedToneKinds[] = { 22, 26, 29, 31, 32, 33, 35, 39, 40, 41, 43, 45 };
 const int kFittedToneKindCount = (int) (sizeof(kFittedToneKinds) / sizeof(kFittedToneKinds[0]));
@@ -252,7 +252,10 @@ const ToneNetwork& toneNetwork(int index)
     return tables().networks[index];
 }
 
-int toneNetworkCount() { return 46; }
+int toneNetworkCount()
+{
+    return 46;
+}
 
 const ToneCircuitValues* toneCircuitValues(int kind)
 {
@@ -272,4 +275,4 @@ bool toneResponseColumn(int kind, double out[4])
         }
     return false;
 }
-} // namespace ampsim
+}   // namespace ampsim

@@ -7,12 +7,12 @@ namespace ampsim
 {
 struct ToneCircuitValues
 {
-    char shape;  // 'A', 'B', 'C', 'F', 'G', 'I', 'J', 'M' (see buildToneNetwork)
+    char shape;   // 'A', 'B', 'C', 'F', 'G', 'I', 'J', 'M' (see buildToneNetwork)
     double RT, RB, RM, RSL, CT, CB, CM, RSRC, RSER, RLD;
     double CLD = 0.0;   // F, I, J: load capacitor; M: treble bottom capacitor
     double RZ = 0.0;    // C, J: series branch at the load; G: presence pot
     double CZ = 0.0;
-    double RBOT = 0.0;  // I, J: resistor across the bass capacitor
+    double RBOT = 0.0;   // I, J: resistor across the bass capacitor
 };
 
 // Shapes:
@@ -33,4 +33,4 @@ extern const int kFittedToneKindCount;
 const ToneCircuitValues* toneCircuitValues(int kind);
 // The response column: dB at 100 Hz, 500 Hz, 1 kHz and 3 kHz with every control at 0.5.
 bool toneResponseColumn(int kind, double out[4]);
-} // namespace ampsim
+}   // namespace ampsim

@@ -10,12 +10,24 @@ namespace ampsim
 {
 namespace
 {
-double lin(double db) { return dbToGain(db); }
-double tp(const TaperTable* t, double x) { return taperLookup(*t, x); }
-double tp(int n, double x) { return taperLookup(taper(n), x); }
+double lin(double db)
+{
+    return dbToGain(db);
+}
+double tp(const TaperTable* t, double x)
+{
+    return taperLookup(*t, x);
+}
+double tp(int n, double x)
+{
+    return taperLookup(taper(n), x);
+}
 
-bool oneOf(int m, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), m) != list.end(); }
-} // namespace
+bool oneOf(int m, std::initializer_list<int> list)
+{
+    return std::find(list.begin(), list.end(), m) != list.end();
+}
+}   // namespace
 
 void CAmpSimAlgorithmProcess::updateBright()
 {
@@ -43,8 +55,8 @@ void CAmpSimAlgorithmProcess::updateBright()
         brightLevel = lin(l * r.brightLevelDb);
         sections[18].design(firstOrderLowShelf, r.brightShelfHz, brightGain, brightLevel, false, true, 1);
         if (m == 15 || m == 38)
-            sections[6].design(firstOrderLowShelf, r.stageShelfHz[0], brightSwitch ? lin(r.stageShelfDb[0]) : 1.0,
-                               1.0, false, true, 0);
+            sections[6].design(firstOrderLowShelf, r.stageShelfHz[0], brightSwitch ? lin(r.stageShelfDb[0]) : 1.0, 1.0,
+                               false, true, 0);
     }
 }
 
@@ -92,8 +104,8 @@ void CAmpSimAlgorithmProcess::updateGain1()
         {
             const float u = (float) tp(119, gain1);
             const float U = u * u;
-            const double num[5] = { 0, 0, 0.02300517241 * U - 0.04601034483 * u, 2.300517241e-05 * U - 2.300517241e-05 * u,
-                                    0 };
+            const double num[5] = { 0, 0, 0.02300517241 * U - 0.04601034483 * u,
+                                    2.300517241e-05 * U - 2.300517241e-05 * u, 0 };
             const double den[5] = { 2224.871607 * U - 6674.61482, 54.09323663 * U - 2.053556493 * u - 153.7228537,
                                     0.09341553242 * U - 0.04726569726 * u - 0.08387413004,
                                     3.928275937e-05 * U - 3.573476574e-05 * u - 5.180670716e-06,
@@ -130,7 +142,8 @@ void CAmpSimAlgorithmProcess::updateGain1()
             const float F = std::clamp((float) gain1, 0.0f, 0.99f);
             const float G = F * F;
             const double num[3] = { 0, -868.0555556 * F, 0.02083333333 * (G - F) };
-            const double den[3] = { -1162515.928, 23.6815301 * G - 33.11932561 * F - 886.5248227, 0.0529822695 * (G - F) };
+            const double den[3] = { -1162515.928, 23.6815301 * G - 33.11932561 * F - 886.5248227,
+                                    0.0529822695 * (G - F) };
             publishPrototype(iirD, num, den, 3, 4.0 * fs, g);
         }
         else
@@ -317,7 +330,8 @@ void CAmpSimAlgorithmProcess::updateFeedbackFilterB()
                             5.6164464e-06 * c * d - 8.312796e-07 * e + 2.2011792e-07 * c + 1.44577452e-06 * d,
                             7.633689466e-10 * c * d - 4.389156288e-10 * c * e };
     const double den[5] = { 312.8911139, 1.010106383 * d + 56.68836045 * c + 9.066611389,
-                            0.1653826979 * c * d - 0.0002601 * e + 0.04065231124 * c + 0.02686602957 * d + 0.005248946809,
+                            0.1653826979 * c * d - 0.0002601 * e + 0.04065231124 * c + 0.02686602957 * d
+                                + 0.005248946809,
                             6.054548762e-05 * c * d - 4.25856528e-05 * c * e - 6.8447916e-06 * e + 7.952880715e-06 * c
                                 + 7.47558612e-06 * d + 7.1244756e-07,
                             3.947109471e-09 * c * d - 3.614049965e-09 * c * e + 3.761723117e-10 * c };
@@ -341,8 +355,10 @@ void CAmpSimAlgorithmProcess::configureOutputStage()
         int n;
     };
     static const Row rows[4] = {
-        { { 0, 1.124744376, 0.0001247443763, 0, 0 }, { 35632.3976, 37.6955537, 0.001066555078, 3.398977505e-09, 0 },
-          7.07945784384138, 4 },
+        { { 0, 1.124744376, 0.0001247443763, 0, 0 },
+          { 35632.3976, 37.6955537, 0.001066555078, 3.398977505e-09, 0 },
+          7.07945784384138,
+          4 },
         { { 0, 0, 0.0022, 0, 0 }, { 2520.661157, 13.37959091, 0.005219442, 7.31324e-08, 0 }, 2.23872113856834, 4 },
         { { 0, 0, 0.00022, 0, 0 },
           { 2066.115702, 5.327772727, 0.0021128807, 1.188122518e-07, 1.615494716e-12 },
@@ -369,4 +385,4 @@ void CAmpSimAlgorithmProcess::selectSwitchedToneStack()
         kind = (modelIndex == 48 ? 38 : 42) + (midBoostSwitch ? 2 : 0) + (bottomSwitch ? 1 : 0);
     toneStack.computeCoefficients(treble, mid, bass, presence, gain2, kind);
 }
-} // namespace ampsim
+}   // namespace ampsim

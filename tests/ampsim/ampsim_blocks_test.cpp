@@ -15,7 +15,7 @@ double magnitude(double b0, double b1, double b2, double a1, double a2, double f
     const std::complex<double> z = std::polar(1.0, -2.0 * kPi * f / fs);
     return std::abs((b0 + b1 * z + b2 * z * z) / (1.0 + a1 * z + a2 * z * z));
 }
-} // namespace
+}   // namespace
 
 TEST(AmpSimBlocks, FixedPointConversions)
 {
@@ -62,7 +62,7 @@ TEST(AmpSimBlocks, LookupClampsAndInterpolates)
     EXPECT_EQ(t.lookup(-5.0f), -1.0f);
     EXPECT_EQ(t.lookup(std::nanf("")), -1.0f);
     EXPECT_EQ(t.lookup(5.0f), 1.0f);
-    EXPECT_EQ(t.lookup(1.0f), 1.0f);  // points sit at lo + j (hi - lo) / n
+    EXPECT_EQ(t.lookup(1.0f), 1.0f);   // points sit at lo + j (hi - lo) / n
     EXPECT_FLOAT_EQ(t.lookup(-1.5f), -0.5f);
     // a negative span reads the curve backwards
     AmpSimLookupTable back;
@@ -80,7 +80,9 @@ TEST(AmpSimBlocks, FirstOrderDesignsHaveTheirEndGains)
     {
         int type;
         double dc, nyquist;
-    } cases[] = { { firstOrderLowPass, g, 0.0 }, { firstOrderHighPass, 0.0, g }, { firstOrderLowShelf, g * B, g },
+    } cases[] = { { firstOrderLowPass, g, 0.0 },
+                  { firstOrderHighPass, 0.0, g },
+                  { firstOrderLowShelf, g * B, g },
                   { firstOrderHighShelf, g, g * B } };
     for (const Case& c : cases)
     {
@@ -118,14 +120,14 @@ TEST(AmpSimBlocks, SmoothingFactorsOutsideTheOpenIntervalJump)
         p.setSampleRate(48000.0);
         p.setSmoothing(factor);
         p.design(onePoleLowPass, 1000.0, 1.0, false, 0);
-        EXPECT_EQ(p.b0, 1.0f);  // still the identity until the step
+        EXPECT_EQ(p.b0, 1.0f);   // still the identity until the step
         p.smoothCoefficients();
         EXPECT_FLOAT_EQ(p.b0, p.targetB0);
         EXPECT_FLOAT_EQ(p.a1, p.targetA1);
     }
     AmpSimIirSection<2> s;
     const double num[3] = { 1, 2, 1 }, den[3] = { 1, 0.5, 0.25 };
-    s.setTargets(num, den);  // smoothing off: at once
+    s.setTargets(num, den);   // smoothing off: at once
     EXPECT_EQ(s.working[1], 2.0);
     s.setSmoothing(0.5);
     const double num2[3] = { 3, 2, 1 };

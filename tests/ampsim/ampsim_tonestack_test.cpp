@@ -13,10 +13,13 @@ using cd = std::complex<double>;
 
 namespace
 {
-constexpr double kRate = 176400.0;  // the oversampled rate at 44.1 kHz
+constexpr double kRate = 176400.0;   // the oversampled rate at 44.1 kHz
 const double kFreqs[10] = { 40, 100, 200, 400, 700, 1000, 2000, 3000, 6000, 12000 };
 
-double dB(double x) { return 20.0 * std::log10(x); }
+double dB(double x)
+{
+    return 20.0 * std::log10(x);
+}
 
 // Magnitude of the section's working coefficients at f.
 template <int N>
@@ -39,7 +42,10 @@ double sectionMagnitude(const CToneStackCoefs& t, int kind, double f)
 }
 
 // The analogue frequency the bilinear transform (no prewarping) maps to f.
-cd warped(double f) { return cd(0.0, 2.0 * kRate * std::tan(kPi * f / kRate)); }
+cd warped(double f)
+{
+    return cd(0.0, 2.0 * kRate * std::tan(kPi * f / kRate));
+}
 
 using Poly = std::function<void(double T, double M, double B, double* b, double* a)>;
 
@@ -53,11 +59,11 @@ void kind1(double T, double M, double B, double* b, double* a)
     b[3] = 2.288437864e-05 * M + 3.621433657e-05 * T + 0.0009153751456 * B * M + 0.001448573463 * B * T
            - 2.288437864e-05 * M * M - 3.621433657e-05 * M * T;
     a[0] = 1639399.573 + 1873599.512 * B + 468399.878 * T;
-    a[1] = 4130.695152 + 36389.06932 * B + 819.6997865 * M + 1176.039893 * T + 936.7997561 * B * M
-           + 9147.849618 * B * T - 23.4199939 * M * M + 234.199939 * M * T - 55.03698567 * T * T;
-    a[2] = 1.255119212 + 35.9130964 * B - 0.232454334 * M + 0.3452319918 * T + 17.30236405 * B * M
-           + 9.605846709 * B * T - 0.4325591011 * M * M - 0.08110801515 * M * T - 0.1323485402 * T * T
-           + 4.573924809 * B * M * T - 1.100739713 * B * T * T - 0.1143481202 * M * M * T - 0.02751849283 * M * T * T;
+    a[1] = 4130.695152 + 36389.06932 * B + 819.6997865 * M + 1176.039893 * T + 936.7997561 * B * M + 9147.849618 * B * T
+           - 23.4199939 * M * M + 234.199939 * M * T - 55.03698567 * T * T;
+    a[2] = 1.255119212 + 35.9130964 * B - 0.232454334 * M + 0.3452319918 * T + 17.30236405 * B * M + 9.605846709 * B * T
+           - 0.4325591011 * M * M - 0.08110801515 * M * T - 0.1323485402 * T * T + 4.573924809 * B * M * T
+           - 1.100739713 * B * T * T - 0.1143481202 * M * M * T - 0.02751849283 * M * T * T;
     a[3] = 8.932295042e-05 + 0.003572918017 * B - 3.111945669e-05 * M + 2.627145601e-05 * T + 0.002328139749 * B * M
            + 0.00105085824 * B * T - 5.820349373e-05 * M * M - 1.509894792e-05 * M * T - 2.620751184e-05 * T * T
            + 0.0004469003236 * B * M * T - 0.001048300473 * B * T * T - 1.117250809e-05 * M * M * T
@@ -94,7 +100,7 @@ double polyMagnitude(const Poly& p, double T, double M, double B, double f, doub
     }
     return gain * std::abs(num / den);
 }
-} // namespace
+}   // namespace
 
 // The digital filter of the kinds whose polynomials are published matches a direct
 // evaluation of those polynomials within 0.05 dB at ten frequencies and several settings.
@@ -110,12 +116,22 @@ TEST(AmpSimToneStack, PublishedPolynomialsMatchTheDigitalResponse)
     };
     auto tp = [](int n, double x) { return taperLookup(taper(n), x); };
     const Case cases[] = {
-        { 1, kind1, 2.4, [&](double t, double m, double b, double& T, double& M, double& B) { T = t, M = m, B = tp(9, b); } },
-        { 2, networkB, 1.0, [&](double t, double m, double b, double& T, double& M, double& B) { T = tp(8, t), M = m, B = tp(61, b); } },
-        { 3, networkB, 1.0, [&](double t, double m, double b, double& T, double& M, double& B) { T = tp(8, t), M = 5 * m + 1, B = tp(61, b); } },
-        { 5, networkB, 1.0, [&](double t, double, double b, double& T, double& M, double& B) { T = tp(8, t), M = 0.68, B = tp(61, b); } },
-        { 7, networkB, 1.0, [&](double t, double, double b, double& T, double& M, double& B) { T = tp(8, t), M = 1.5, B = tp(61, b); } },
-        { 30, networkB, 1.0, [&](double t, double m, double b, double& T, double& M, double& B) { T = tp(11, t), M = 2.5 * m, B = tp(10, b); } },
+        { 1, kind1, 2.4,
+          [&](double t, double m, double b, double& T, double& M, double& B) { T = t, M = m, B = tp(9, b); } },
+        { 2, networkB, 1.0,
+          [&](double t, double m, double b, double& T, double& M, double& B) { T = tp(8, t), M = m, B = tp(61, b); } },
+        { 3, networkB, 1.0,
+          [&](double t, double m, double b, double& T, double& M, double& B) {
+              T = tp(8, t), M = 5 * m + 1, B = tp(61, b);
+          } },
+        { 5, networkB, 1.0,
+          [&](double t, double, double b, double& T, double& M, double& B) { T = tp(8, t), M = 0.68, B = tp(61, b); } },
+        { 7, networkB, 1.0,
+          [&](double t, double, double b, double& T, double& M, double& B) { T = tp(8, t), M = 1.5, B = tp(61, b); } },
+        { 30, networkB, 1.0,
+          [&](double t, double m, double b, double& T, double& M, double& B) {
+              T = tp(11, t), M = 2.5 * m, B = tp(10, b);
+          } },
     };
     const double settings[][3] = { { 0.5, 0.5, 0.5 }, { 0.1, 0.9, 0.3 }, { 1.0, 0.0, 1.0 }, { 0.7, 0.3, 0.05 } };
     for (const Case& c : cases)
