@@ -51,6 +51,7 @@ LAYERS = [
     ("common/netlists/", 5, "netlists"),
     ("common/digital/", 5, "netlists"),
     ("common/amps/", 5, "netlists"),
+    ("common/ampsim/generator/", 5, "netlists"),
     ("common/profiler/", 5, "netlists"),
     ("common/clones/", 5, "netlists"),
     ("common/catalogue/", 6, "catalogue"),
