@@ -22,7 +22,7 @@ std::string sourceFile(const char* relative)
     s << in.rdbuf();
     return s.str();
 }
-} // namespace
+}   // namespace
 
 // The committed tone-stack circuits are what the fit gives from its seeds.
 TEST(AmpSimGenerator, ToneStackFitReproducesTheCommittedCircuits)
@@ -33,11 +33,11 @@ TEST(AmpSimGenerator, ToneStackFitReproducesTheCommittedCircuits)
     {
         const ToneCircuitValues* committed = toneCircuitValues(f.kind);
         ASSERT_NE(committed, nullptr) << f.kind;
-        const double got[] = { f.values.RSL, f.values.CT, f.values.CB, f.values.CM, f.values.RSER, f.values.RLD,
+        const double got[] = { f.values.RSL, f.values.CT, f.values.CB, f.values.CM,   f.values.RSER, f.values.RLD,
                                f.values.CLD, f.values.RZ, f.values.CZ, f.values.RBOT, f.values.RSRC };
-        const double want[] = { committed->RSL, committed->CT, committed->CB, committed->CM, committed->RSER,
-                                committed->RLD, committed->CLD, committed->RZ, committed->CZ, committed->RBOT,
-                                committed->RSRC };
+        const double want[] = { committed->RSL,  committed->CT,   committed->CB,  committed->CM,
+                                committed->RSER, committed->RLD,  committed->CLD, committed->RZ,
+                                committed->CZ,   committed->RBOT, committed->RSRC };
         for (int i = 0; i < 11; ++i)
             EXPECT_NEAR(got[i], want[i], 1e-5 * (1.0 + std::fabs(want[i]))) << "kind " << f.kind << " part " << i;
         EXPECT_LT(f.worstErrorDb, 2.7) << f.kind;

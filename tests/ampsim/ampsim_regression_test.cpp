@@ -14,7 +14,7 @@ using namespace ampsim;
 namespace
 {
 constexpr int kRate = 48000;
-constexpr int kLength = 4800 + 1200;  // analyse the last 4800 samples (10 Hz bins)
+constexpr int kLength = 4800 + 1200;   // analyse the last 4800 samples (10 Hz bins)
 constexpr int kSkip = 1200;
 const double kToneFreqs[5] = { 100, 300, 1000, 3000, 8000 };
 
@@ -26,7 +26,10 @@ double amplitudeAt(const std::vector<float>& x, double f)
     return 2.0 * std::abs(acc) / (double) (x.size() - kSkip);
 }
 
-double dB(double x) { return x > 1e-12 ? 20.0 * std::log10(x) : -240.0; }
+double dB(double x)
+{
+    return x > 1e-12 ? 20.0 * std::log10(x) : -240.0;
+}
 
 // One row: the small-signal response at five frequencies (a -50 dBFS multitone) and the
 // output level (RMS, dBFS) of a 1 kHz sine at -20 and 0 dBFS.
@@ -63,7 +66,7 @@ std::string goldenPath()
     const char* root = std::getenv("TW_SOURCE_DIR");
     return std::string(root != nullptr ? root : ".") + "/tests/ampsim/ampsim_regression.golden";
 }
-} // namespace
+}   // namespace
 
 // The regression table of every model in use: responses and levels as the committed golden
 // file holds them (TW_AMPSIM_WRITE_GOLDEN=1 rewrites it after an intended change).

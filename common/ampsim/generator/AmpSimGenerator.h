@@ -15,7 +15,7 @@ struct FittedTone
 {
     int kind;
     ToneCircuitValues values;
-    double worstErrorDb;  // largest miss of the response column
+    double worstErrorDb;   // largest miss of the response column
 };
 
 // Every kind whose components are not given, in kFittedToneKinds order.
@@ -26,11 +26,11 @@ std::string toneFittedText(const std::vector<FittedTone>& fits);
 struct StageCurveBasis
 {
     int curve;
-    const char* device;  // device library model
+    const char* device;   // device library model
     double supply, plateLoad, cathodeResistor;
-    double gridFrom, gridTo;  // sweep of the grid against ground (V)
-    bool rising;              // driver and power curves: output taken inverted
-    const char* basis;        // what the curve stands for
+    double gridFrom, gridTo;   // sweep of the grid against ground (V)
+    bool rising;               // driver and power curves: output taken inverted
+    const char* basis;         // what the curve stands for
 };
 
 const std::vector<StageCurveBasis>& stageCurveBases();
@@ -38,4 +38,4 @@ const std::vector<StageCurveBasis>& stageCurveBases();
 // the simulator gives no answer.
 std::vector<double> measureStageCurve(const StageCurveBasis& b, int knots);
 std::string stageCurveText(int knots, std::string* problems);
-} // namespace ampsim::generator
+}   // namespace ampsim::generator

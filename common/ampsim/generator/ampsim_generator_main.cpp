@@ -30,7 +30,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s --tone-stacks FILE | --stage-curves FILE [--helper PATH]\n", argv[0]);
         return 2;
     }
-    if (!toneFile.empty())
+    if (! toneFile.empty())
     {
         const auto fits = ampsim::generator::fitToneStacks();
         std::ofstream(toneFile + ".tmp") << ampsim::generator::toneFittedText(fits);
@@ -38,13 +38,13 @@ int main(int argc, char** argv)
         for (const auto& f : fits)
             std::printf("kind %d: largest miss %.2f dB\n", f.kind, f.worstErrorDb);
     }
-    if (!curveFile.empty())
+    if (! curveFile.empty())
     {
-        if (!helper.empty())
+        if (! helper.empty())
             setSimulatorHelperPath(helper.c_str());
         std::string problems;
         const std::string text = ampsim::generator::stageCurveText(65, &problems);
-        if (!problems.empty())
+        if (! problems.empty())
         {
             std::fprintf(stderr, "%s", problems.c_str());
             return 1;
