@@ -71,9 +71,18 @@ void runModel(benchmark::State& state, int model)
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_AmpSimClean(benchmark::State& state) { runModel(state, 3); }
-void BM_AmpSimTwoStageCrunch(benchmark::State& state) { runModel(state, 0); }
-void BM_AmpSimHighGain4x(benchmark::State& state) { runModel(state, 41); }
+void BM_AmpSimClean(benchmark::State& state)
+{
+    runModel(state, 3);
+}
+void BM_AmpSimTwoStageCrunch(benchmark::State& state)
+{
+    runModel(state, 0);
+}
+void BM_AmpSimHighGain4x(benchmark::State& state)
+{
+    runModel(state, 41);
+}
 
 void BM_AmpSimBudget(benchmark::State& state)
 {
@@ -84,14 +93,15 @@ void BM_AmpSimBudget(benchmark::State& state)
         crunch = nsPerSample(0);
         heavy = nsPerSample(41);
     }
-    std::printf("ampsim ns per mono sample at 48 kHz: clean %.0f, crunch %.0f, high gain %.0f (budget 1500, "
-                "heaviest at %.2f of it; high gain / clean %.2f)\n",
-                clean, crunch, heavy, heavy / 1500.0, heavy / clean);
+    std::printf(
+        "ampsim ns per mono sample at 48 kHz: clean %.0f, crunch %.0f, high gain %.0f (budget 1500, "
+        "heaviest at %.2f of it; high gain / clean %.2f)\n",
+        clean, crunch, heavy, heavy / 1500.0, heavy / clean);
     state.counters["clean_ns"] = clean;
     state.counters["crunch_ns"] = crunch;
     state.counters["high_gain_ns"] = heavy;
 }
-} // namespace
+}   // namespace
 
 BENCHMARK(BM_AmpSimClean)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AmpSimTwoStageCrunch)->Unit(benchmark::kMillisecond);

@@ -43,6 +43,7 @@ DriveSectionWithMillerRolloff::DriveSectionWithMillerRolloff()
 int DriveSectionWithMillerRolloff::prototype(double gainPosition, int family, bool bright, bool bottom, double B[5],
                                              double A[5])
 {
+    buildTaperTables();
     const double t = taperLookup(taper(121), gainPosition);
     const int v = family == 8 ? 8 : family + (bright ? 1 : 0) + (bottom ? 2 : 0);
     for (int i = 0; i < 5; ++i)

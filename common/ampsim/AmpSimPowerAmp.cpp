@@ -14,6 +14,23 @@ float gridLower(float g, float limit)
 {
     return g > limit ? limit : std::max(g, -1.0f);
 }
+
+// The two output-tube halves on one curve with opposite grid drive and their own bias shift.
+float pushPull(const AmpSimLookupTable& tube, float bias, float biasA, float biasB, float grid)
+{
+    return tube.lookup(bias + biasA + grid) - tube.lookup(bias + biasB - grid);
+}
+
+// The driver's two-section coupling filter to the grids (states d and e).
+float driverCoupling(float P, float& d, float& e, float zero1, float pole1, float pole2, float g0, float g1)
+{
+    const float y1 = P + d;
+    d = P * zero1 - y1 * pole1;
+    const float q = y1 - pole2 * e;
+    const float grid = q * g0 + e * g1;
+    e = q;
+    return grid;
+}
 }   // namespace
 
 // Variant A: feedback through feedbackIir, one output section, inverted output.
@@ -39,14 +56,8 @@ void CAmpSimProcessASRTAS::runPowerAmpWithFeedbackFilter(const float* in, float*
             const float u = powerInputFilter.step(s[j]);
             driveSignal = u - fb;
             const float P = driverTable.lookup(driveSignal - sag);
-            const float y1 = P + d;
-            d = P * driverZero1 - y1 * driverPole1;
-            const float q = y1 - driverPole2 * e;
-            gridSignal = q * driverGain0 + e * driverGain1;
-            e = q;
-            const float T1 = powerTubeTable.lookup(biasLevel + biasB - gridSignal);
-            const float T2 = powerTubeTable.lookup(biasLevel + biasA + gridSignal);
-            const float Z = (T2 - T1) * stageOutputGain;
+            gridSignal = driverCoupling(P, d, e, driverZero1, driverPole1, driverPole2, driverGain0, driverGain1);
+            const float Z = pushPull(powerTubeTable, biasLevel, biasA, biasB, gridSignal) * stageOutputGain;
             const float y = Z + f;
             f = Z * outputZero1 - y * outputPole1;
             powerAmpOutput = y;
@@ -103,16 +114,8 @@ void CAmpSimProcessASRTAS::runPowerAmpWithRipple(const float* in, float* out)
                 gridSignal = g;
             }
             else
-            {
-                const float y1 = P + d;
-                d = P * driverZero1 - y1 * driverPole1;
-                const float q = y1 - driverPole2 * e;
-                gridSignal = q * gD0 + e * gD1;
-                e = q;
-            }
-            const float T1 = powerTubeTable.lookup(biasLevel + biasB - gridSignal);
-            const float T2 = powerTubeTable.lookup(biasLevel + biasA + gridSignal);
-            const float X = (T2 - T1) * gOut;
+                gridSignal = driverCoupling(P, d, e, driverZero1, driverPole1, driverPole2, gD0, gD1);
+            const float X = pushPull(powerTubeTable, biasLevel, biasA, biasB, gridSignal) * gOut;
             const float y1 = X + f1;
             f1 = X * outputZero1 - y1 * outputPole1;
             const float Y = y1 + f2;

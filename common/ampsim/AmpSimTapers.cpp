@@ -66,15 +66,16 @@ const TaperTable& taper(int n)
     return gTables[n];
 }
 
-double taperLookup(const TaperTable& t, double position)
+// The first point for which `before` (key, point position) is false: a binary search
+// over the ascending positions.
+template <typename Before>
+int searchPoints(const TaperTable& t, Before before)
 {
-    if (t.count <= 0)
-        return 0.0;
     int first = 0, len = t.count;
     while (len > 0)
     {
         const int half = len / 2;
-        if (position >= t.points[first + half].position)
+        if (before(t.points[first + half].position))
         {
             first = first + half + 1;
             len = len - half - 1;
@@ -82,6 +83,15 @@ double taperLookup(const TaperTable& t, double position)
         else
             len = half;
     }
+    return first;
+}
+
+double taperLookup(const TaperTable& t, double position)
+{
+    if (t.count <= 0)
+        return 0.0;
+    // first point strictly above the position (a NaN position compares false)
+    const int first = searchPoints(t, [&](double p) { return position >= p; });
     if (first == t.count)
         return t.points[t.count - 1].value;
     if (first == 0)
@@ -95,18 +105,8 @@ double taperStepLookup(const TaperTable& t, double key)
 {
     if (t.count <= 0)
         return 0.0;
-    int first = 0, len = t.count;
-    while (len > 0)
-    {
-        const int half = len / 2;
-        if (key > t.points[first + half].position)
-        {
-            first = first + half + 1;
-            len = len - half - 1;
-        }
-        else
-            len = half;
-    }
+    // first point at or above the key
+    const int first = searchPoints(t, [&](double p) { return key > p; });
     if (first == t.count)
         return t.points[t.count - 1].value;
     return t.points[first].value;
