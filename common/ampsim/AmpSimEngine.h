@@ -200,6 +200,8 @@ private:
     void updatePerBlock();
     void processOversampled(float* buffer, int n);
     void tremoloGains(float* g);
+    float* beginPowerAmp(const float* in);
+    void endPowerAmp(float* up, float* out);
     void runPowerAmpWithFeedbackFilter(const float* in, float* out);
     void runPowerAmpWithRipple(const float* in, float* out);
 

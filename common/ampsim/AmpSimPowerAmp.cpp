@@ -33,15 +33,30 @@ float driverCoupling(float P, float& d, float& e, float zero1, float pole1, floa
 }
 }   // namespace
 
+// The common frame: the oversampled block doubled by linear interpolation into a scratch
+// buffer, and after the inner steps brought back by the 2:1 decimator.
+float* CAmpSimProcessASRTAS::beginPowerAmp(const float* in)
+{
+    float* up = scratchAllocate(powerAmpBlockSize);
+    if (up != nullptr)
+        powerAmpLastInput = upsampleLinear2x(in, up, oversampledBlockSize, powerAmpLastInput, 1.0f);
+    return up;
+}
+
+void CAmpSimProcessASRTAS::endPowerAmp(float* up, float* out)
+{
+    powerAmpDownsampler.process(up, out);
+    scratchRelease(powerAmpBlockSize);
+}
+
 // Variant A: feedback through feedbackIir, one output section, inverted output.
 void CAmpSimProcessASRTAS::runPowerAmpWithFeedbackFilter(const float* in, float* out)
 {
     const int N = blockSize;
     const int steps = powerAmpSteps;
-    float* up = scratchAllocate(powerAmpBlockSize);
+    float* up = beginPowerAmp(in);
     if (up == nullptr)
         return;
-    powerAmpLastInput = upsampleLinear2x(in, up, oversampledBlockSize, powerAmpLastInput, 1.0f);
     float d = powerAmpFilterStates[0], e = powerAmpFilterStates[1], f = powerAmpFilterStates[2];
     for (int i = 0; i < N; ++i)
     {
@@ -67,8 +82,7 @@ void CAmpSimProcessASRTAS::runPowerAmpWithFeedbackFilter(const float* in, float*
     powerAmpFilterStates[0] = d;
     powerAmpFilterStates[1] = e;
     powerAmpFilterStates[2] = f;
-    powerAmpDownsampler.process(up, out);
-    scratchRelease(powerAmpBlockSize);
+    endPowerAmp(up, out);
 }
 
 // Variant B: first-order feedback, 120 Hz supply ripple, two output sections.
@@ -76,10 +90,9 @@ void CAmpSimProcessASRTAS::runPowerAmpWithRipple(const float* in, float* out)
 {
     const int N = blockSize;
     const int steps = powerAmpSteps;
-    float* up = scratchAllocate(powerAmpBlockSize);
+    float* up = beginPowerAmp(in);
     if (up == nullptr)
         return;
-    powerAmpLastInput = upsampleLinear2x(in, up, oversampledBlockSize, powerAmpLastInput, 1.0f);
     const bool driverFilter = topology == 14 || topology == 15;
     AmpSimFirstOrderSection& coupling = powerSections[2];
     float d = powerAmpFilterStates[0], e = powerAmpFilterStates[1];
@@ -131,7 +144,6 @@ void CAmpSimProcessASRTAS::runPowerAmpWithRipple(const float* in, float* out)
     powerAmpFilterStates[3] = f2;
     powerAmpFilterStates[4] = g1;
     powerAmpFilterStates[5] = g2;
-    powerAmpDownsampler.process(up, out);
-    scratchRelease(powerAmpBlockSize);
+    endPowerAmp(up, out);
 }
 }   // namespace ampsim
