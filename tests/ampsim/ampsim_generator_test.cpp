@@ -33,14 +33,15 @@ TEST(AmpSimGenerator, ToneStackFitReproducesTheCommittedCircuits)
     {
         const ToneCircuitValues* committed = toneCircuitValues(f.kind);
         ASSERT_NE(committed, nullptr) << f.kind;
-        const double got[] = { f.values.RSL, f.values.CT, f.values.CB, f.values.CM,   f.values.RSER, f.values.RLD,
-                               f.values.CLD, f.values.RZ, f.values.CZ, f.values.RBOT, f.values.RSRC };
-        const double want[] = { committed->RSL,  committed->CT,   committed->CB,  committed->CM,
-                                committed->RSER, committed->RLD,  committed->CLD, committed->RZ,
-                                committed->CZ,   committed->RBOT, committed->RSRC };
-        for (int i = 0; i < 11; ++i)
+        const double got[] = { f.values.RSL,  f.values.CT,  f.values.CB, f.values.CM, f.values.RSER,
+                               f.values.RLD,  f.values.CLD, f.values.RZ, f.values.CZ, f.values.RBOT,
+                               f.values.RSRC, f.values.RT,  f.values.RB, f.values.RM };
+        const double want[] = { committed->RSL,  committed->CT,  committed->CB, committed->CM, committed->RSER,
+                                committed->RLD,  committed->CLD, committed->RZ, committed->CZ, committed->RBOT,
+                                committed->RSRC, committed->RT,  committed->RB, committed->RM };
+        for (int i = 0; i < 14; ++i)
             EXPECT_NEAR(got[i], want[i], 1e-5 * (1.0 + std::fabs(want[i]))) << "kind " << f.kind << " part " << i;
-        EXPECT_LT(f.worstErrorDb, 2.7) << f.kind;
+        EXPECT_LT(f.worstErrorDb, 1.6) << f.kind;
     }
     EXPECT_EQ(generator::toneFittedText(fits), sourceFile("common/ampsim/AmpSimToneFitted.inc"));
 }

@@ -196,8 +196,8 @@ TEST(AmpSimToneStack, EveryKindFollowsItsNetworkAndItsResponseColumn)
                 }
                 return dB(g * std::abs(n / d));
             }();
-            // fitted kinds: within the miss the generator reports (at most 2.7 dB, kind 33)
-            const double tolerance = fitted ? 2.7 : 0.15;
+            // fitted kinds: within the miss the generator reports (at most 1.52 dB, kind 29)
+            const double tolerance = fitted ? 1.6 : 0.15;
             EXPECT_NEAR(analogue, column[i], tolerance) << "kind " << kind << " at " << columnFreqs[i] << " Hz";
             if (kind != 10)
                 EXPECT_NEAR(got, analogue, 0.05 + 0.02 * (columnFreqs[i] / 1000.0)) << "kind " << kind;

@@ -15,8 +15,8 @@ namespace
 {
 using cd = std::complex<double>;
 
-// The circuit each fitted kind is built on (kOhm, nF), and which of its parts the fit
-// may move (the pots stay as the controls' circuits have them).
+// The circuit each fitted kind is built on (kOhm, nF); the fit moves each part within a
+// decade of it.
 struct ToneSeed
 {
     int kind;
@@ -58,10 +58,12 @@ const ToneSeed kSeeds[] = {
 
 double* part(ToneCircuitValues& v, int i)
 {
-    double* parts[] = { &v.RSL, &v.CT, &v.CB, &v.CM, &v.RSER, &v.RLD, &v.CLD, &v.RZ, &v.CZ, &v.RBOT, &v.RSRC };
+    double* parts[] = { &v.RSL, &v.CT, &v.CB,   &v.CM,   &v.RSER, &v.RLD, &v.CLD,
+                        &v.RZ,  &v.CZ, &v.RBOT, &v.RSRC, &v.RT,   &v.RB,  &v.RM };
     return parts[i];
 }
-constexpr int kParts = 11;
+// every part may move, the pots too: none of these kinds has printed components
+constexpr int kParts = 14;
 
 double columnError(const ToneKindDef& def, const ToneCircuitValues& v, const double column[4])
 {
