@@ -66,9 +66,9 @@ void runModel(benchmark::State& state, int model)
             e->processBlock(&in[i], &out[i]);
         benchmark::DoNotOptimize(out.data());
     }
-    // seconds per processed sample, shown in ns
-    state.counters["ns_per_sample"] = benchmark::Counter((double) state.iterations() * kSamples * 1e-9,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // seconds per processed sample (printed with its SI prefix, "n" for ns)
+    state.counters["sec_per_sample"] = benchmark::Counter((double) state.iterations() * kSamples,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_AmpSimClean(benchmark::State& state)
