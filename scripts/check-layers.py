@@ -13,7 +13,7 @@ adds its row here.
   rank  layer                  paths
   0     archive                common/archive, common/jlog
   1     circuits               common/circuits (the framework, dsp/ = tw_dsp)
-  2     vork/ui                common/vork, common/ui (dialogs/), common/engine/audiofile,
+  2     vork/ui                common/vork, common/ui (dialogs/), common/ampsim, common/engine/audiofile,
                                the convolution core in common/convolution (vecfft,
                                flipconvolver, irconvolver, rateconverter, OggOpusAudioFormat)
   3     engine                 common/engine
@@ -37,6 +37,7 @@ LAYERS = [
     ("common/circuits/", 1, "circuits"),
     ("common/vork/", 2, "vork/ui"),
     ("common/ui/", 2, "vork/ui"),
+    ("common/ampsim/", 2, "vork/ui"),
     ("common/engine/audiofile/", 2, "vork/ui"),
     ("common/convolution/vecfft.", 2, "vork/ui"),
     ("common/convolution/flipconvolver.", 2, "vork/ui"),
@@ -50,6 +51,7 @@ LAYERS = [
     ("common/netlists/", 5, "netlists"),
     ("common/digital/", 5, "netlists"),
     ("common/amps/", 5, "netlists"),
+    ("common/ampsim/generator/", 5, "netlists"),
     ("common/profiler/", 5, "netlists"),
     ("common/clones/", 5, "netlists"),
     ("common/catalogue/", 6, "catalogue"),

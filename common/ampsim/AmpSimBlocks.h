@@ -1,0 +1,357 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Signal blocks of the amp-simulation engine. Everything runs in single precision on
+// buffers and imitates the 24-bit fixed-point coefficients of a signal processor; the
+// designers work in double. No block allocates.
+namespace ampsim
+{
+constexpr double kPi = 3.141592653589793;
+
+// 10^(dB / 20); 0 below -199.9 dB and for a value that is not a number.
+double dbToGain(double db);
+
+// Q1.23 fixed point.
+int32_t toQ23(double x);
+int32_t toQ23Rounded(double x, double hi, double lo);
+double fromQ23(int32_t q);
+double fromQ23Clamped(int32_t q, int32_t hi, int32_t lo);
+// fromQ23(toQ23(2^-bits * c)) * 2^bits, the product formed in single precision.
+float quantiseCoefficient(float c, int bits);
+// The same with rounding to nearest and saturation to [-1, 1 - 2^-23] before scaling back.
+float quantiseCoefficientRounded(float c, int bits);
+
+// Substitutes s = 2K (1 - z^-1) / (1 + z^-1) into c[0..n-1] (ascending powers of s) and
+// multiplies through by (1 + z^-1)^(n-1); the result is in ascending powers of z^-1.
+void bilinearTransformPolynomial(double* c, int n, double K);
+
+struct SmootherF
+{
+    double state = 0.0;
+    float factor = 1.0f;
+};
+
+struct AmpSimLookupTable
+{
+    const float* table = nullptr;
+    float maxIndex = 0.0f;
+    int maxIndexInt = 0;
+    float endpointScale = 0.0f;
+    float lo = 0.0f;
+    float hi = 1.0f;
+    float span = 1.0f;
+    float pointCount = 1.0f;
+    float scale = 1.0f;
+    int mode = 1;
+
+    void configure(const float* points, int n, float low, float high, int tableMode = 1);
+    float lookup(float x) const
+    {
+        float i = (x - lo) * scale;
+        if (i > maxIndex)
+            i = maxIndex;
+        else if (! (i > 0.0f))
+            i = 0.0f;
+        const int k = (int) i;
+        if (k >= maxIndexInt)
+            return table[maxIndexInt];
+        const float f = i - (float) k;
+        return (1.0f - f) * table[k] + f * table[k + 1];
+    }
+    void process(const float* src, float* dst, int count) const;
+};
+
+enum OnePoleType
+{
+    onePoleLowPass = 0,
+    onePoleNegativePole = 1,
+    onePoleLowPassExact = 2,
+    onePoleNegativePoleExact = 3,
+    onePoleLeakyIntegrator = 4
+};
+
+struct AmpSimOnePole
+{
+    double sampleRate = 44100.0;
+    double maxFrequency = 22050.0;
+    double angularScale = -2.0 * kPi / 44100.0;
+    float targetB0 = 1.0f, targetA1 = 0.0f;
+    float b0 = 1.0f, a1 = 0.0f;
+    float y1 = 0.0f;
+    SmootherF b0Smoother, a1Smoother;
+    bool smoothingOn = false;
+
+    void setSampleRate(double fs);
+    void design(int type, double f, double gain, bool quantise, int headroomBits);
+    void setCoefficients(float newA1, float newB0);
+    void setSmoothing(float factor);
+    void commitTargets();
+    void smoothCoefficients();
+    void clearState() { y1 = 0.0f; }
+    float step(float x)
+    {
+        const float y = b0 * x - a1 * y1;
+        y1 = y;
+        return y;
+    }
+    void process(const float* src, float* dst, int count);
+    void processInPlace(float* buffer, int count) { process(buffer, buffer, count); }
+
+private:
+    void commitUnlessSmoothing();
+};
+
+enum FirstOrderType
+{
+    firstOrderLowPass = 0,
+    firstOrderHighPass = 1,
+    firstOrderLowShelf = 2,
+    firstOrderHighShelf = 3,
+    firstOrderGainOnly = 4,
+    firstOrderPlainLowPass = 5,
+    firstOrderPlainHighPass = 6,
+    firstOrderBilinearLowPass = 7
+};
+
+struct AmpSimFirstOrderSection
+{
+    double sampleRate = 44100.0;
+    double maxFrequency = 22050.0;
+    SmootherF b0Smoother, b1Smoother, a1Smoother;
+    bool smoothingOn = false;
+    float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+    float a0 = 1.0f;
+    float targetA1 = 0.0f, targetB0 = 1.0f, targetB1 = 0.0f;
+    float y1 = 0.0f, x1 = 0.0f;
+
+    void init();
+    void setSampleRate(double rate);
+    void setSmoothing(float factor);
+    void design(int type, double f, double shelfGain, double gain, bool invert, bool quantise, int headroomBits);
+    void setCoefficients(float newA1, float newB0, float newB1, bool quantise, int headroomBits);
+    void getTargets(float& outA1, float& outB0, float& outB1) const;
+    void appendPolynomials(std::vector<double>& den, std::vector<double>& num) const;
+    void snapToTargets();
+    void smoothCoefficients();
+    void clearState() { x1 = y1 = 0.0f; }
+    float step(float x)
+    {
+        const float y = b0 * x + b1 * x1 - a1 * y1;
+        x1 = x;
+        y1 = y;
+        return y;
+    }
+    void process(const float* src, float* dst, int count);
+
+private:
+    void commitUnlessSmoothing();
+};
+
+enum BiquadType
+{
+    biquadLowPass = 0,
+    biquadHighPass = 1,
+    biquadBandPass = 2,
+    biquadNotch = 3,
+    biquadPeaking = 4,
+    biquadLowShelf = 5,
+    biquadHighShelf = 6,
+    biquadSkewedPeaking = 7,
+    biquadAllPass = 8,
+    biquadFirstOrderLowPass = 9,
+    biquadFirstOrderHighPass = 10,
+    biquadBypass = 11
+};
+
+struct AmpSimBiquad
+{
+    SmootherF smoothers[5];   // b0, b1, b2, a1, a2
+    double sampleRate = 44100.0;
+    double maxFrequency = 22050.0;
+    bool smoothingOn = false;
+    float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+    float targetA1 = 0.0f, targetA2 = 0.0f, targetB0 = 1.0f, targetB1 = 0.0f, targetB2 = 0.0f;
+    float s2 = 0.0f, s1 = 0.0f;
+
+    void setSampleRate(double fs);
+    void design(double f, double gainDb, double q, int type, double outputGain, double skew, bool quantise,
+                int numeratorBits, int denominatorBits);
+    void setPolynomials(const double den[3], const double num[3], bool quantise, int numeratorBits,
+                        int denominatorBits);
+    void quantise(int numeratorBits, int denominatorBits);
+    void setSmoothing(float factor);
+    void commitTargets();
+    void smoothCoefficients();
+    void clearState() { s1 = s2 = 0.0f; }
+    void process(const float* src, float* dst, int count);
+
+private:
+    void commitUnlessSmoothing();
+};
+
+// Direct-form-II IIR section of order N with a published and a spare coefficient set
+// (b0..bN, a0..aN) and per-coefficient smoothing of the working set.
+template <int N>
+struct AmpSimIirSection
+{
+    static constexpr int S = 2 * N + 2;
+    int targetIndex = 0;   // which inline buffer is published; the other is the spare
+    int order = N;
+    double state[N + 1] = {};
+    double buffers[2][S] = {};
+    double working[S] = {};
+    struct
+    {
+        double value = 0.0;
+        double factor = 1.0;
+    } smoothers[S];
+    bool smoothingOn = false;
+
+    const double* target() const { return buffers[targetIndex]; }
+    const double* spare() const { return buffers[1 - targetIndex]; }
+    void clearState()
+    {
+        for (auto& s : state)
+            s = 0.0;
+    }
+    void setSmoothing(double factor)
+    {
+        const double f = (factor > 0.0 && factor < 1.0) ? factor : 1.0;
+        for (auto& s : smoothers)
+            s.factor = f;
+        smoothingOn = true;
+    }
+    // numerator[0..N], denominator[0..N]
+    void setTargets(const double* numerator, const double* denominator)
+    {
+        double* sp = buffers[1 - targetIndex];
+        for (int i = 0; i <= N; ++i)
+        {
+            sp[i] = numerator[i];
+            sp[N + 1 + i] = denominator[i];
+        }
+        targetIndex = 1 - targetIndex;
+        if (! smoothingOn)
+            snapToTargets();
+    }
+    void snapToTargets()
+    {
+        const double* t = target();
+        for (int i = 0; i < S; ++i)
+            working[i] = smoothers[i].value = t[i];
+    }
+    void smoothCoefficients()
+    {
+        if (! smoothingOn)
+            return;
+        const double* t = target();
+        for (int i = 0; i < S; ++i)
+        {
+            smoothers[i].value += (t[i] - smoothers[i].value) * smoothers[i].factor;
+            working[i] = smoothers[i].value;
+        }
+    }
+    double stepDouble(double x)
+    {
+        const double* b = working;
+        const double* a = working + N + 1;
+        double w = x;
+        for (int k = 1; k <= N; ++k)
+            w -= a[k] * state[k];
+        double y = b[0] * w;
+        for (int k = 1; k <= N; ++k)
+            y += b[k] * state[k];
+        for (int k = N; k > 1; --k)
+            state[k] = state[k - 1];
+        state[1] = w;
+        return y;
+    }
+    void processFixed(const float* src, float* dst, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            dst[i] = (float) stepDouble((double) src[i]);
+    }
+    void processOrder4(const float* src, float* dst, int count) { processFixed(src, dst, count); }
+    void processOrder5(const float* src, float* dst, int count) { processFixed(src, dst, count); }
+    void processOrder6(const float* src, float* dst, int count) { processFixed(src, dst, count); }
+    void processVariableOrder(const float* src, float* dst, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const int n = order < N ? order : N;
+            const double* b = working;
+            const double* a = working + N + 1;
+            double w = (double) src[i];
+            for (int k = 1; k <= n; ++k)
+                w -= a[k] * state[k];
+            double sum = 0.0;
+            for (int k = 1; k <= n; ++k)
+                sum += (double) (float) (b[k] * state[k]);
+            for (int k = n; k > 1; --k)
+                state[k] = state[k - 1];
+            state[1] = w;
+            dst[i] = (float) ((double) (float) (b[0] * w) + sum);
+        }
+    }
+};
+
+struct AmpSimFeedbackShaper
+{
+    AmpSimOnePole head;   // b0 the input gain, a1 the loop gain
+    AmpSimLookupTable table;
+    float lastOutput = 0.0f;
+
+    void process(const float* src, float* dst, int count);
+};
+
+struct AmpSimLfo
+{
+    double blocksPerSecond = 44100.0;
+    double phase = 0.0;
+    double phaseIncrement = 0.0;
+    AmpSimLookupTable shape;
+
+    float next()
+    {
+        phase += phaseIncrement;
+        if (phase > 1.0)
+            phase -= 1.0;
+        float i = ((float) phase - shape.lo) * shape.endpointScale;
+        if (i > shape.maxIndex)
+            i = shape.maxIndex;
+        else if (! (i > 0.0f))
+            i = 0.0f;
+        const int k = (int) i;
+        if (k >= shape.maxIndexInt)
+            return shape.table[shape.maxIndexInt];
+        const float f = i - (float) k;
+        return (1.0f - f) * shape.table[k] + f * shape.table[k + 1];
+    }
+};
+
+// Prototype (ascending powers of s, n coefficients each) to published coefficients:
+// bilinear transform at rate, normalisation by the leading denominator, numerator gain.
+template <int N>
+void publishPrototype(AmpSimIirSection<N>& section, const double* numerator, const double* denominator, int n,
+                      double rate, double gain)
+{
+    double num[N + 1] = {}, den[N + 1] = {};
+    for (int i = 0; i < n && i <= N; ++i)
+    {
+        num[i] = numerator[i];
+        den[i] = denominator[i];
+    }
+    const int m = n < N + 1 ? n : N + 1;
+    bilinearTransformPolynomial(num, m, rate);
+    bilinearTransformPolynomial(den, m, rate);
+    const double d = den[0];
+    for (int i = 0; i < m; ++i)
+    {
+        num[i] = num[i] / d * gain;
+        den[i] /= d;
+    }
+    section.setTargets(num, den);
+}
+}   // namespace ampsim

@@ -1,0 +1,213 @@
+#pragma once
+
+#include "common/ampsim/AmpSimBlocks.h"
+#include "common/ampsim/AmpSimDrive.h"
+#include "common/ampsim/AmpSimModelDefs.h"
+#include "common/ampsim/AmpSimResampler.h"
+#include "common/ampsim/AmpSimToneStack.h"
+
+// The amp-simulation engine: a model from the table run through its preamp chain,
+// tone stack and push-pull power stage, oversampled, in single precision.
+namespace ampsim
+{
+enum AmpSimParameter
+{
+    apInputGain = 0,
+    apModel = 1,
+    apPresence = 2,
+    apMaster = 3,
+    apTremoloRate = 4,
+    apOutputLevel = 5,
+    apGain1 = 6,
+    apGain2 = 7,
+    apTreble = 8,
+    apMid = 9,
+    apBass = 10,
+    apMidFrequency = 11,
+    apBrightSwitch = 12,
+    apBottomSwitch = 13,
+    apMidBoostSwitch = 14,
+    apTremoloDepth = 15,
+    apTremoloOn = 17,
+    apResonance = 18
+};
+
+constexpr int kMaxBlockSize = 16;
+
+struct GainSmoother
+{
+    double value = 0.0;
+    float factor = 1.0f;
+};
+
+class alignas(32) CAmpSimAlgorithmProcess
+{
+public:
+    CAmpSimAlgorithmProcess();
+    virtual ~CAmpSimAlgorithmProcess() = default;
+    CAmpSimAlgorithmProcess(const CAmpSimAlgorithmProcess&) = delete;
+    CAmpSimAlgorithmProcess& operator=(const CAmpSimAlgorithmProcess&) = delete;
+
+    virtual void setParameter(int code);
+    virtual void prepare(int sampleRate, int blockSize);
+    virtual void setLevelTrim(float value) { levelTrim = value; }
+    virtual void reset();
+    virtual void snapSmoothers();
+
+    // Control members (written before the matching setParameter code).
+    int modelIndex = 0;
+    bool bypassed = false;
+    double inputGain = 1.0, outputGain = 1.0;
+    double gain1 = 0.5, gain2 = 0.5, master = 0.5;
+    double midFrequency = 400.0;
+    double presence = 0.5, resonance = 0.5;
+    bool brightSwitch = false, bottomSwitch = false, midBoostSwitch = false;
+    double treble = 0.5, mid = 0.5, bass = 0.5;
+    bool tremoloOn = false;
+    double tremoloRate = 1.0, tremoloDepthSetting = 0.0;
+
+    // Rates and sizes.
+    int sampleRate = 0, blockSize = 1, oversampledBlockSize = 1, powerAmpBlockSize = 2, powerAmpSteps = 2;
+    int oversampling = 1;
+
+    AmpSimResampler upsampler, downsampler, powerAmpDownsampler;
+
+    // Model-derived values.
+    int topology = 18, toneStackKind = 1;
+    double gain1Scale = 1.0, gain2Scale = 1.0, masterScale = 1.0;
+    float levelTrim = 1.0f, masterLevelFactor = 1.0f;
+    const TaperTable* gain1Taper;
+    const TaperTable* gain2Taper;
+    const TaperTable* masterTaper;
+    const TaperTable* gainShelfGainTaper;
+    const TaperTable* gainShelfHzTaper;
+    double gain1Level = 1.0, gain2Level = 1.0, masterLevel = 1.0;
+    double brightGain = 1.0, brightLevel = 1.0, brightAmount = 0.0;
+    double gainShelfHz = 1.0, gainShelfGain = 1.0, gainShelfLevel = 1.0;
+    float biasShiftGain = 1.0f, biasShiftLimit = 1.0f;
+    float stageGains[6] = { 1, 1, 1, 1, 1, 1 };
+    float feedbackGain = 0.0f, powerDriveGain = 1.0f, powerCurveOffset = 0.0f, powerEnvelopeGain = 0.0f;
+    float powerGain = 1.0f;
+    double powerShelfFrequency = 1000.0, powerShelfGain = 1.0;
+    float sagDriveScale = 0.0f, sagLimit = 1.0f, biasLevel = 0.0f, gridClampLimit = 1.0f;
+    float crossShiftGains[4] = {};
+    float sagInputScale = 1.0f, sagOutputScale = 1.0f, envelopeOffset = 0.0f;
+    int envelopeMode = 1;
+    float rippleDepth = 0.0f;
+
+    // Signal blocks.
+    AmpSimFirstOrderSection inputShelf;
+    AmpSimOnePole biasShiftFilter;
+    float xOverTanhTable[512];
+    float tanhOverXTable[512];
+    float curveStorage[16384];
+    float* driverCurve = curveStorage;
+    float* powerTubeCurve = curveStorage;
+    float* stageCurves[6] = {};
+    AmpSimLookupTable shapers[6];
+    AmpSimFeedbackShaper feedbackShapers[6];
+    AmpSimOnePole onePoles[12];
+    AmpSimFirstOrderSection sections[20];
+    CToneStackCoefs toneStack;
+    DriveSectionWithMillerRolloff drive;
+    AmpSimIirSection<4> iirA;
+    AmpSimIirSection<5> iirB;
+    AmpSimIirSection<6> iirC;
+    AmpSimIirSection<4> feedbackIir;
+    AmpSimIirSection<2> driverIir;
+    AmpSimIirSection<2> iirD;
+    AmpSimIirSection<4> iirE;
+    AmpSimBiquad biquads[5];
+    AmpSimFirstOrderSection fixedEqShelves[2];
+    AmpSimOnePole powerInputFilter;
+    AmpSimFirstOrderSection powerSections[10];
+    AmpSimOnePole biasShiftFilters[2];
+    AmpSimOnePole sagFilter, envelopeFilter;
+    AmpSimLookupTable powerTubeTable, driverTable;
+    AmpSimLookupTable sagInputTable, sagOutputTable;
+    float rippleCoefficient = 0.0f;
+    float rippleState[2] = { 1.0f, 0.0f };
+    AmpSimBiquad outputFilter;
+    AmpSimLfo tremoloLfo;
+    AmpSimOnePole tremoloSmoother;
+    float tremoloDepth = 0.0f;
+    double smoothing80ms = 1.0, smoothing150ms = 1.0, toneStackSmoothing = 1.0;
+    GainSmoother gain1Smoother, gain2Smoother, inputGainSmoother, outputGainSmoother, tremoloDepthSmoother;
+    float tremoloRamp = 0.0f;
+
+    // Buffer helpers of the block processor.
+    static void scaleBuffer(const float* in, float* out, int n, float g);
+    static void multiplyBuffers(const float* a, const float* b, int n, float* out);
+    static void scaleBufferInPlace(float* buf, int n, float g);
+    static float upsampleLinear2x(const float* in, float* out, int n, float previous, float g);
+
+protected:
+    void configureModel(bool restart);
+    void computeToneStack(double gainControl);
+    void updateBright();
+    void updateGain1();
+    void updateGain2();
+    void updateMaster();
+    void updateOutputGain();
+    void updatePresence();
+    void updateMidBand();
+    void updateLowBand();
+    void configureFixedEq();
+    void updateFeedbackFilterA();
+    void updateFeedbackFilterB();
+    void updateDriverFilter();
+    void configureOutputStage();
+    void selectSwitchedToneStack();
+    const AmpSimModelDef& record() const { return ampSimModelDef(modelIndex); }
+    bool prepared = false;
+};
+
+class alignas(64) CAmpSimProcessASRTAS : public CAmpSimAlgorithmProcess
+{
+public:
+    CAmpSimProcessASRTAS();
+    ~CAmpSimProcessASRTAS() override;
+
+    void setParameter(int code) override;
+    void prepare(int sampleRate, int blockSize) override;
+    void reset() override;
+    void snapSmoothers() override;
+
+    void allocateScratch();
+    // Reads blockSize samples from in and writes blockSize samples to out (may alias).
+    void processBlock(const float* in, float* out);
+    void process(int inputCount, const float* const* inputs, int outputCount, float* const* outputs, int length,
+                 void* spare, int startOffset);
+
+    void updatePowerAmpConstants();
+
+    float preSagGains[kMaxBlockSize];
+    float postSagGains[kMaxBlockSize];
+    float inputGainSmoothed = 1.0f, outputGainSmoothed = 1.0f, gain1Smoothed = 1.0f, gain2Smoothed = 1.0f;
+    float tremoloDepthSmoothed = 0.0f;
+    float loopStageOutput = 0.0f;
+    float powerAmpLastInput = 0.0f, driveSignal = 0.0f, gridSignal = 0.0f, powerAmpOutput = 0.0f;
+    float powerAmpTargets[15] = {};
+    float powerAmpFilterStates[6] = {};
+    float feedbackPole1 = 0, feedbackGain0 = 0, feedbackGain1 = 0, driverPole1 = 0, driverZero1 = 0, driverPole2 = 0,
+          outputPole1 = 0, outputZero1 = 0, outputPole2 = 0, outputZero2 = 0, feedbackPole2 = 0, feedbackZero2 = 0,
+          driverGain0 = 0, driverGain1 = 0, stageOutputGain = 0, biasOffset = 0;
+    SmootherF powerAmpSmoothers[15];
+
+private:
+    float* scratchAllocate(int n);
+    void scratchRelease(int n);
+    void updatePerBlock();
+    void processOversampled(float* buffer, int n);
+    void tremoloGains(float* g);
+    float* beginPowerAmp(const float* in);
+    void endPowerAmp(float* up, float* out);
+    void runPowerAmpWithFeedbackFilter(const float* in, float* out);
+    void runPowerAmpWithRipple(const float* in, float* out);
+
+    float* scratchCursor = nullptr;
+    float* scratchBase = nullptr;
+    float* scratchEnd = nullptr;
+    void* scratchStorage = nullptr;
+};
+}   // namespace ampsim

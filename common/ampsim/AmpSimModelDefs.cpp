@@ -1,0 +1,41 @@
+#include "common/ampsim/AmpSimModelDefs.h"
+
+#include <algorithm>
+
+namespace ampsim
+{
+namespace
+{
+struct ModelTable
+{
+    AmpSimModelDef rows[kAmpSimModelCount];
+    ModelTable()
+    {
+#define TW_AMP_ROW(index, ...) rows[index] = AmpSimModelDef __VA_ARGS__;
+#include "common/ampsim/AmpSimModelData.inc"
+#undef TW_AMP_ROW
+    }
+};
+
+const ModelTable& table()
+{
+    static const ModelTable t;
+    return t;
+}
+
+// Filled during start-up, before any engine exists.
+[[maybe_unused]] const ModelTable& kStartupFill = table();
+}   // namespace
+
+int clampModelIndex(int index)
+{
+    if (index < 0 || index >= kAmpSimModelCount)
+        return std::clamp(index, 0, kAmpSimModelsInUse - 1);
+    return index;
+}
+
+const AmpSimModelDef& ampSimModelDef(int index)
+{
+    return table().rows[clampModelIndex(index)];
+}
+}   // namespace ampsim

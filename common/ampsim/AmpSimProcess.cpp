@@ -1,0 +1,478 @@
+#include "common/ampsim/AmpSimEngine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace ampsim
+{
+namespace
+{
+enum Op : uint8_t
+{
+    opEnd,
+    opGain,   // stageGains[arg] * factor
+    opGain1s,
+    opGain2s,
+    opTrim,       // factor
+    opShaper,     // shapers[arg]
+    opFeedback,   // feedbackShapers[arg]
+    opOnePole,    // onePoles[arg]
+    opSection,    // sections[arg]
+    opBiquad,     // biquads[arg]
+    opTone4,
+    opTone5,
+    opDrive,
+    opIirC,
+    opIirD,
+    opIirE,
+    opBias,
+    opTrem,
+    opP0,
+    opLoop,
+    opSave,         // a := x
+    opSwap,         // x <-> a
+    opAddSaved,     // x += a
+    opAddSavedG2,   // x += G2s * a
+    opSubSavedG2,   // x -= G2s * a
+    opPowerA,
+    opPowerB
+};
+
+struct Step
+{
+    Op op;
+    int8_t arg;
+    float factor;
+};
+
+constexpr int kMaxSteps = 32;
+struct Chain
+{
+    bool tremolo;
+    Step steps[kMaxSteps];
+};
+
+#define G(k)                                                                                                           \
+    {                                                                                                                  \
+        opGain, k, 1.0f                                                                                                \
+    }
+#define S(k)                                                                                                           \
+    {                                                                                                                  \
+        opShaper, k, 1.0f                                                                                              \
+    }
+#define FS(k)                                                                                                          \
+    {                                                                                                                  \
+        opFeedback, k, 1.0f                                                                                            \
+    }
+#define OP(k)                                                                                                          \
+    {                                                                                                                  \
+        opOnePole, k, 1.0f                                                                                             \
+    }
+#define F(k)                                                                                                           \
+    {                                                                                                                  \
+        opSection, k, 1.0f                                                                                             \
+    }
+#define BQ(k)                                                                                                          \
+    {                                                                                                                  \
+        opBiquad, k, 1.0f                                                                                              \
+    }
+#define X(o)                                                                                                           \
+    {                                                                                                                  \
+        o, 0, 1.0f                                                                                                     \
+    }
+
+// The preamp chain of every topology (index = topology; 7 and 9 have none).
+// clang-format off
+const Chain kChains[18] = {
+    /* 0 */ { true, { G(0), S(0), X(opTone4), F(19), X(opGain1s), FS(1), F(1), F(18), F(13), G(2), X(opBias), S(2),
+                      F(2), X(opTrem), X(opP0), X(opPowerB), X(opEnd) } },
+    /* 1 */ { true, { G(0), S(0), F(0), X(opSave), F(18), X(opTone4), X(opGain1s), X(opAddSavedG2), F(7), X(opBias),
+                      FS(1), X(opTrem), X(opP0), X(opPowerB), X(opEnd) } },
+    /* 2 */ { true, { G(0), S(0), F(0), F(18), OP(1), X(opGain1s), S(1), F(1), F(13), F(8), FS(2), F(2), X(opTone4),
+                      X(opTrem), X(opP0), X(opPowerB), X(opEnd) } },
+    /* 3 */ { true, { G(0), S(0), F(0), F(12), F(18), F(19), F(7), X(opGain1s), FS(1), F(1), G(2), S(2), F(2), F(14),
+                      F(9), FS(3), X(opTone4), X(opTrem), X(opP0), X(opPowerB), X(opEnd) } },
+    /* 4 */ { true, { G(0), S(0), F(0), F(12), F(18), F(19), X(opGain1s), S(1), F(1), F(13), OP(2), G(2), X(opBias),
+                      S(2), X(opTone4), X(opTrem), X(opP0), X(opPowerB), X(opEnd) } },
+    // topology 5: branch 1 kept, branch 2 from the same input, mixed by the two gains
+    /* 5 */ { true, { X(opSave), F(7), G(0), S(0), F(0), F(12), F(19), X(opGain1s), X(opSwap), OP(1), G(1), S(1),
+                      F(1), F(13), X(opGain2s), X(opAddSaved), F(8), X(opBias), FS(2), X(opTone4), X(opTrem), X(opP0),
+                      X(opPowerB), X(opEnd) } },
+    /* 6 */ { true, { G(0), S(0), F(0), X(opSave), F(18), F(12), F(19), X(opGain1s), X(opBias), FS(1), X(opTone4),
+                      X(opSubSavedG2), X(opTrem), X(opP0), X(opPowerB), X(opEnd) } },
+    /* 7 */ { false, { X(opEnd) } },
+    /* 8 */ { false, { X(opTone4), F(19), X(opGain1s), S(0), F(0), X(opGain2s), FS(1), F(1), F(8), FS(2), F(2), G(3),
+                       S(3), F(3), BQ(0), BQ(1), BQ(2), X(opPowerB), X(opEnd) } },
+    /* 9 */ { false, { X(opEnd) } },
+    /* 10 */ { true, { BQ(0), F(19), F(18), X(opGain1s), S(0), F(0), X(opTone4), BQ(1), G(1), FS(1), F(1), F(13), G(2),
+                       X(opBias), FS(2), F(2), F(14), X(opTrem), X(opPowerB), X(opEnd) } },
+    /* 11 */ { false, { S(1), F(1), S(2), OP(2), F(2), OP(3), F(9), S(3), F(3), OP(4), S(4), F(4), X(opLoop), F(16),
+                        X(opTone4), F(12), F(17), X(opPowerA), X(opEnd) } },
+    /* 12 */ { false, { G(0), S(0), BQ(4), X(opIirC), F(7), S(1), F(1), OP(2), F(8), G(2), S(2), F(2), F(18),
+                        X(opTone4), F(12), F(17), X(opPowerA), X(opEnd) } },
+    /* 13 */ { false, { G(0), S(0), F(0), BQ(3), BQ(4), OP(1), F(7), G(1), S(1), F(1), OP(2), F(8), G(2), S(2), F(2),
+                        F(14), F(18), X(opTone4), F(15), F(17), X(opPowerA), X(opEnd) } },
+    /* 14 */ { false, { { opTrim, 0, 0.7079f }, { opGain, 0, 0.5f }, S(0), X(opIirD), F(7), S(1), X(opTone4),
+                        X(opPowerB), X(opEnd) } },
+    /* 15 */ { false, { { opTrim, 0, 0.7079f }, G(0), S(0), X(opIirD), F(7), S(1), X(opTone4), X(opPowerB),
+                        X(opEnd) } },
+    /* 16 */ { false, { { opGain, 0, 0.25f }, S(0), F(0), X(opDrive), F(7), G(1), S(1), F(1), X(opIirE), OP(2), F(8),
+                        G(2), S(2), F(2), X(opTone4), G(3), F(5), F(9), F(3), OP(4), F(4), X(opP0), F(17),
+                        X(opPowerA), X(opEnd) } },
+    /* 17 */ { false, { { opGain, 0, 0.25f }, S(0), F(0), X(opDrive), F(7), G(1), S(1), F(1), X(opIirE), F(8), G(2),
+                        S(2), F(2), OP(3), F(9), G(3), S(3), F(3), X(opTone5), G(4), F(10), F(4), F(11), F(5),
+                        X(opP0), F(17), X(opPowerA), X(opEnd) } },
+};
+// clang-format on
+
+#undef G
+#undef S
+#undef FS
+#undef OP
+#undef F
+#undef BQ
+#undef X
+
+void stepSmoother(SmootherF& s, float target, float& value)
+{
+    s.state += ((double) target - s.state) * (double) s.factor;
+    value = (float) s.state;
+}
+
+float stepGain(GainSmoother& s, double target)
+{
+    s.value += (target - s.value) * (double) s.factor;
+    return (float) s.value;
+}
+}   // namespace
+
+CAmpSimProcessASRTAS::CAmpSimProcessASRTAS()
+{
+    for (int i = 0; i < kMaxBlockSize; ++i)
+        preSagGains[i] = postSagGains[i] = 1.0f;
+}
+
+CAmpSimProcessASRTAS::~CAmpSimProcessASRTAS()
+{
+    std::free(scratchStorage);
+}
+
+void CAmpSimProcessASRTAS::allocateScratch()
+{
+    if (scratchStorage != nullptr)
+        return;
+    scratchStorage = std::malloc(1024 * sizeof(float) + 40);
+    if (scratchStorage == nullptr)
+        return;
+    const uintptr_t raw = reinterpret_cast<uintptr_t>(scratchStorage);
+    const uintptr_t aligned = (raw + 31u) & ~uintptr_t(31u);
+    scratchBase = scratchCursor = reinterpret_cast<float*>(aligned);
+    scratchEnd = scratchBase + 1024;
+}
+
+float* CAmpSimProcessASRTAS::scratchAllocate(int n)
+{
+    if (scratchCursor == nullptr || scratchCursor + n > scratchEnd)
+        return nullptr;
+    float* p = scratchCursor;
+    scratchCursor += n;
+    return p;
+}
+
+void CAmpSimProcessASRTAS::scratchRelease(int n)
+{
+    if (scratchCursor != nullptr && scratchCursor - n >= scratchBase)
+        scratchCursor -= n;
+}
+
+void CAmpSimProcessASRTAS::prepare(int rate, int block)
+{
+    CAmpSimAlgorithmProcess::prepare(rate, block);
+    allocateScratch();
+    tremoloDepthSmoothed = tremoloDepth;
+    gain1Smoothed = (float) gain1Level;
+    gain2Smoothed = (float) gain2Level;
+    inputGainSmoothed = (float) inputGain;
+    outputGainSmoothed = (float) outputGain;
+    for (auto& s : powerAmpSmoothers)
+        s.factor = (float) smoothing80ms;
+    loopStageOutput = 0.0f;
+}
+
+void CAmpSimProcessASRTAS::setParameter(int code)
+{
+    CAmpSimAlgorithmProcess::setParameter(code);
+    if (! prepared)
+        return;
+    if (code == apModel)
+    {
+        outputGainSmoother.value = outputGain;
+        outputGainSmoothed = (float) outputGain;
+        updatePowerAmpConstants();
+    }
+    else if (code == apPresence || code == apMaster || code == apResonance)
+        updatePowerAmpConstants();
+}
+
+void CAmpSimProcessASRTAS::reset()
+{
+    powerAmpLastInput = driveSignal = gridSignal = powerAmpOutput = 0.0f;
+    for (int i = 0; i < kMaxBlockSize; ++i)
+        preSagGains[i] = postSagGains[i] = 0.0f;
+    for (float& s : powerAmpFilterStates)
+        s = 0.0f;
+    loopStageOutput = 0.0f;
+    CAmpSimAlgorithmProcess::reset();
+}
+
+void CAmpSimProcessASRTAS::snapSmoothers()
+{
+    float* constants[15] = { &feedbackPole1, &feedbackGain0, &feedbackGain1, &driverPole1,     &driverZero1,
+                             &driverPole2,   &driverGain0,   &driverGain1,   &stageOutputGain, &outputPole1,
+                             &outputZero1,   &outputPole2,   &outputZero2,   &feedbackPole2,   &feedbackZero2 };
+    for (int i = 0; i < 15; ++i)
+    {
+        powerAmpSmoothers[i].state = powerAmpTargets[i];
+        *constants[i] = powerAmpTargets[i];
+    }
+    CAmpSimAlgorithmProcess::snapSmoothers();
+    gain1Smoothed = (float) gain1Smoother.value;
+    gain2Smoothed = (float) gain2Smoother.value;
+    inputGainSmoothed = (float) inputGainSmoother.value;
+    outputGainSmoothed = (float) outputGainSmoother.value;
+    tremoloDepthSmoothed = (float) tremoloDepthSmoother.value;
+}
+
+void CAmpSimProcessASRTAS::updatePowerAmpConstants()
+{
+    const AmpSimFirstOrderSection& S1 = powerSections[1];
+    const AmpSimFirstOrderSection& S2 = powerSections[3];
+    const AmpSimFirstOrderSection& S3 = powerSections[6];
+    const AmpSimFirstOrderSection& S4 = powerSections[9];
+    const AmpSimFirstOrderSection& S5 = powerSections[4];
+    const AmpSimFirstOrderSection& S6 = powerSections[5];
+    auto ratio = [](float b1, float b0) { return b0 != 0.0f ? b1 / b0 : 0.0f; };
+    float* t = powerAmpTargets;
+    t[0] = S5.targetA1;
+    t[1] = S5.targetB0 * S6.targetB0 * feedbackGain;
+    t[2] = S5.targetB1 * S6.targetB0 * feedbackGain;
+    t[3] = S1.targetA1;
+    t[4] = ratio(S1.targetB1, S1.targetB0);
+    t[5] = S2.targetA1;
+    t[6] = S1.targetB0 * S2.targetB0;
+    t[7] = S1.targetB0 * S2.targetB1;
+    t[8] = S3.targetB0 * S4.targetB0;
+    t[9] = S3.targetA1;
+    t[10] = ratio(S3.targetB1, S3.targetB0);
+    t[11] = S4.targetA1;
+    t[12] = ratio(S4.targetB1, S4.targetB0);
+    t[13] = S6.targetA1;
+    t[14] = ratio(S6.targetB1, S6.targetB0);
+    biasOffset = biasLevel - powerTubeTable.lo;
+}
+
+void CAmpSimProcessASRTAS::updatePerBlock()
+{
+    sections[18].smoothCoefficients();
+    sections[19].smoothCoefficients();
+    biquads[0].smoothCoefficients();
+    biquads[1].smoothCoefficients();
+    biquads[3].smoothCoefficients();
+    feedbackIir.smoothCoefficients();
+    driverIir.smoothCoefficients();
+    iirA.smoothCoefficients();
+    iirB.smoothCoefficients();
+    iirC.smoothCoefficients();
+    drive.smoothCoefficients();
+    iirD.smoothCoefficients();
+    feedbackShapers[1].head.smoothCoefficients();
+    onePoles[0].smoothCoefficients();
+    powerInputFilter.smoothCoefficients();
+    toneStack.smoothCoefficients();
+    gain1Smoothed = stepGain(gain1Smoother, gain1Level);
+    gain2Smoothed = stepGain(gain2Smoother, gain2Level);
+    inputGainSmoothed = stepGain(inputGainSmoother, inputGain);
+    outputGainSmoothed = stepGain(outputGainSmoother, outputGain);
+    tremoloDepthSmoothed = stepGain(tremoloDepthSmoother, tremoloDepth);
+    const float* t = powerAmpTargets;
+    stepSmoother(powerAmpSmoothers[0], t[0], feedbackPole1);
+    stepSmoother(powerAmpSmoothers[1], t[1], feedbackGain0);
+    stepSmoother(powerAmpSmoothers[2], t[2], feedbackGain1);
+    driverPole1 = t[3];
+    driverZero1 = t[4];
+    stepSmoother(powerAmpSmoothers[5], t[5], driverPole2);
+    stepSmoother(powerAmpSmoothers[6], t[6], driverGain0);
+    stepSmoother(powerAmpSmoothers[7], t[7], driverGain1);
+    stepSmoother(powerAmpSmoothers[8], t[8], stageOutputGain);
+    outputPole1 = t[9];
+    outputZero1 = t[10];
+    stepSmoother(powerAmpSmoothers[11], t[11], outputPole2);
+    stepSmoother(powerAmpSmoothers[12], t[12], outputZero2);
+    feedbackPole2 = t[13];
+    feedbackZero2 = t[14];
+}
+
+void CAmpSimProcessASRTAS::process(int, const float* const* inputs, int, float* const* outputs, int, void*,
+                                   int startOffset)
+{
+    processBlock(inputs[0] + startOffset, outputs[0] + startOffset);
+}
+
+void CAmpSimProcessASRTAS::tremoloGains(float* g)
+{
+    const int N = blockSize;
+    const float R = tremoloLfo.next();
+    const float P0 = tremoloRamp;
+    float P = P0;
+    for (int k = 0; k < N; ++k)
+    {
+        const float q = tremoloSmoother.step(P);
+        P = P + (R - P0) / (float) N;
+        tremoloRamp = P;
+        g[k] = 1.0f - tremoloDepthSmoothed + q * tremoloDepthSmoothed;
+    }
+}
+
+void CAmpSimProcessASRTAS::processBlock(const float* in, float* out)
+{
+    const int N = blockSize;
+    assert(N >= 1 && N <= kMaxBlockSize);
+    updatePerBlock();
+    float base[kMaxBlockSize];
+    for (int i = 0; i < N; ++i)
+        base[i] = std::isnan(in[i]) ? 0.0f : in[i];
+    if (bypassed)
+    {
+        std::memmove(out, base, sizeof(float) * (size_t) N);
+        return;
+    }
+    float* x = base;
+    scaleBufferInPlace(x, N, inputGainSmoothed);
+    inputShelf.process(x, x, N);
+    sections[6].process(x, x, N);
+    onePoles[0].processInPlace(x, N);
+    multiplyBuffers(x, preSagGains, N, x);
+    if (topology == 11)
+    {
+        shapers[0].process(x, x, N);
+        iirA.processOrder4(x, x, N);
+        sections[7].process(x, x, N);
+    }
+    float* os = scratchAllocate(oversampledBlockSize);
+    if (os == nullptr)
+    {
+        std::memset(out, 0, sizeof(float) * (size_t) N);
+        return;
+    }
+    upsampler.process(x, os);
+    processOversampled(os, oversampledBlockSize);
+    float y[kMaxBlockSize];
+    downsampler.process(os, y);
+    scratchRelease(oversampledBlockSize);
+    float z[kMaxBlockSize];
+    multiplyBuffers(y, postSagGains, N, z);
+    for (int i = 0; i < N; ++i)
+    {
+        const float input = envelopeMode == 1 ? std::fabs(z[i]) : std::min(y[i] * y[i], 2.0f);
+        const float e = envelopeFilter.step(input);
+        const float u = (e - envelopeOffset) * sagInputScale;
+        const float v = (e - envelopeOffset) * sagOutputScale;
+        preSagGains[i] = sagInputTable.lookup(u);
+        postSagGains[i] = sagOutputTable.lookup(v);
+    }
+    outputFilter.process(z, z, N);
+    scaleBuffer(z, out, N, outputGainSmoothed);
+}
+
+void CAmpSimProcessASRTAS::processOversampled(float* x, int n)
+{
+    if (topology < 0 || topology >= 18)
+        return;
+    const Chain& chain = kChains[topology];
+    if (chain.steps[0].op == opEnd)
+        return;
+    float* a = scratchAllocate(n);
+    if (a == nullptr)
+        return;
+    float trem[kMaxBlockSize];
+    if (chain.tremolo)
+        tremoloGains(trem);
+    const int F = oversampling;
+    for (const Step& s : chain.steps)
+    {
+        if (s.op == opEnd)
+            break;
+        switch (s.op)
+        {
+            case opGain: scaleBufferInPlace(x, n, stageGains[s.arg] * s.factor); break;
+            case opGain1s: scaleBufferInPlace(x, n, gain1Smoothed); break;
+            case opGain2s: scaleBufferInPlace(x, n, gain2Smoothed); break;
+            case opTrim: scaleBufferInPlace(x, n, s.factor); break;
+            case opShaper: shapers[s.arg].process(x, x, n); break;
+            case opFeedback: feedbackShapers[s.arg].process(x, x, n); break;
+            case opOnePole: onePoles[s.arg].processInPlace(x, n); break;
+            case opSection: sections[s.arg].process(x, x, n); break;
+            case opBiquad: biquads[s.arg].process(x, x, n); break;
+            case opTone4: toneStack.section4.processOrder4(x, x, n); break;
+            case opTone5: toneStack.section5.processOrder5(x, x, n); break;
+            case opDrive: drive.section.processOrder4(x, x, n); break;
+            case opIirC: iirC.processOrder6(x, x, n); break;
+            case opIirD: iirD.processVariableOrder(x, x, n); break;
+            case opIirE: iirE.processOrder4(x, x, n); break;
+            case opBias:
+                for (int i = 0; i < n; ++i)
+                {
+                    const float c = biasShiftFilter.step(std::min(biasShiftGain * x[i], biasShiftLimit));
+                    x[i] -= c;
+                }
+                break;
+            case opTrem:
+                for (int k = 0; k < blockSize; ++k)
+                    for (int j = 0; j < F; ++j)
+                        x[F * k + j] *= trem[k];
+                break;
+            case opP0: powerSections[0].process(x, x, n); break;
+            case opLoop:
+            {
+                AmpSimFirstOrderSection& sec = sections[5];
+                float L = loopStageOutput;
+                for (int i = 0; i < n; ++i)
+                {
+                    const float h = onePoles[5].step(x[i] + L);
+                    const float t = shapers[5].lookup(h);
+                    L = sec.b0 * t + sec.y1;
+                    sec.y1 = sec.b1 * t - sec.a1 * L;
+                    x[i] = L;
+                }
+                loopStageOutput = L;
+                break;
+            }
+            case opSave: std::memcpy(a, x, sizeof(float) * (size_t) n); break;
+            case opSwap:
+                for (int i = 0; i < n; ++i)
+                    std::swap(a[i], x[i]);
+                break;
+            case opAddSaved:
+                for (int i = 0; i < n; ++i)
+                    x[i] += a[i];
+                break;
+            case opAddSavedG2:
+                for (int i = 0; i < n; ++i)
+                    x[i] += a[i] * gain2Smoothed;
+                break;
+            case opSubSavedG2:
+                for (int i = 0; i < n; ++i)
+                    x[i] -= gain2Smoothed * a[i];
+                break;
+            case opPowerA: runPowerAmpWithFeedbackFilter(x, x); break;
+            case opPowerB: runPowerAmpWithRipple(x, x); break;
+            default: break;
+        }
+    }
+    scratchRelease(n);
+}
+}   // namespace ampsim

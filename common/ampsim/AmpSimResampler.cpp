@@ -1,0 +1,227 @@
+#include "common/ampsim/AmpSimResampler.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace ampsim
+{
+namespace
+{
+// Phase-major tables: class 0 (44.1 kHz and unlisted rates), 1 (48 kHz), 2 (88.2/96 kHz).
+const float kC0F2Down[2][8] = {
+    { 0.219322115f, 0.390544087f, -0.141169935f, 0.0296768975f, 0.0131121986f, -0.0201215763f, 0.0208609272f,
+      -0.00780596118f },
+    { 0.0549380071f, 0.404073328f, 0.122517399f, -0.141637802f, 0.0988468081f, -0.0546567999f, 0.0279573258f,
+      -0.00445700949f },
+};
+const float kC0F2Up[2][8] = {
+    { 0.113887534f, 0.826710224f, 0.212353259f, -0.264699459f, 0.199146256f, -0.116917357f, 0.0667221397f,
+      -0.022644449f },
+    { 0.453689486f, 0.77727133f, -0.305960804f, 0.0931780189f, 0.00149638881f, -0.0230304375f, 0.0320511758f,
+      -0.0204629358f },
+};
+const float kC1F2Up[2][8] = {
+    { 0.109876014f, 0.808146656f, 0.245034799f, -0.283275604f, 0.197693616f, -0.1093136f, 0.0559146516f,
+      -0.00891401898f },
+    { 0.43864423f, 0.781088173f, -0.282339871f, 0.0593537949f, 0.0262243971f, -0.0402431525f, 0.0417218544f,
+      -0.0156119224f },
+};
+const float kC0F4Down[4][6] = {
+    { 0.18970871f, 0.0999948308f, -0.0702128336f, 0.0390673615f, -0.0197206847f, 0.00897057727f },
+    { 0.125597551f, 0.186481029f, -0.0908080041f, 0.0441486686f, -0.0212776773f, 0.00708628213f },
+    { 0.0649746731f, 0.23513706f, -0.0657870322f, 0.0215018149f, -0.00827715732f, 0.00175177457f },
+    { 0.024108829f, 0.233532056f, 0.0048982189f, -0.0236035772f, 0.0161025021f, -0.00915677566f },
+};
+const float kC0F4Up[4][6] = {
+    { 0.0964353159f, 0.934128225f, 0.0195928756f, -0.0944143087f, 0.0644100085f, -0.0366271026f },
+    { 0.259898692f, 0.940548241f, -0.263148129f, 0.0860072598f, -0.0331086293f, 0.00700709829f },
+    { 0.502390206f, 0.745924115f, -0.363232017f, 0.176594675f, -0.0851107091f, 0.0283451285f },
+    { 0.758834839f, 0.399979323f, -0.280851334f, 0.156269446f, -0.0788827389f, 0.0358823091f },
+};
+const float kC1F4Down[4][6] = {
+    { 0.171476275f, 0.126602694f, -0.0779556632f, 0.0389560089f, -0.0162574351f, 0.00543948077f },
+    { 0.110174522f, 0.199107781f, -0.0804643258f, 0.0308746491f, -0.0103546465f, 0.00101312506f },
+    { 0.0555173233f, 0.231975406f, -0.0398134068f, -0.000271322089f, 0.00620049192f, -0.00485978508f },
+    { 0.0199856386f, 0.219073579f, 0.0370488316f, -0.0437292568f, 0.0268044025f, -0.0125242416f },
+};
+const float kC1F4Up[4][6] = {
+    { 0.0799425542f, 0.876294315f, 0.148195326f, -0.174917027f, 0.10721761f, -0.0500969663f },
+    { 0.222069293f, 0.927901626f, -0.159253627f, -0.00108528836f, 0.0248019677f, -0.0194391403f },
+    { 0.440698087f, 0.796431124f, -0.321857303f, 0.123498596f, -0.0414185859f, 0.00405250024f },
+    { 0.685905099f, 0.506410778f, -0.311822653f, 0.155824035f, -0.0650297403f, 0.0217579231f },
+};
+const float kC2F2Down[2][6] = {
+    { 0.0966523662f, 0.325037718f, 0.152766958f, -0.0774984136f, -0.00413308572f, 0.00597313838f },
+    { 0.0208790023f, 0.224446729f, 0.301577955f, -0.00958135445f, -0.0507274158f, 0.0122037586f },
+};
+const float kC2F2Up[2][6] = {
+    { 0.0417580046f, 0.448893458f, 0.603155911f, -0.0191627089f, -0.101454832f, 0.0244075172f },
+    { 0.193304732f, 0.650075436f, 0.305533916f, -0.154996827f, -0.00826617144f, 0.0119462768f },
+};
+
+void copyBlock(AmpSimResampler& r, const float* in, float* out)
+{
+    if (in != out)
+        std::memmove(out, in, sizeof(float) * (size_t) r.blockSize);
+}
+
+template <int F>
+void interpolate(AmpSimResampler& r, const float* in, float* out)
+{
+    const int T = r.taps;
+    float* ring = r.history;
+    const float* C = r.coefficients;
+    int pos = r.position;
+    for (int i = 0; i < r.blockSize; ++i)
+    {
+        ring[pos] = in[i];
+        pos = pos + 1 == T ? 0 : pos + 1;
+        float acc[F] = {};
+        int idx = pos;
+        for (int j = 0; j < T; ++j)
+        {
+            const float x = ring[idx];
+            for (int p = 0; p < F; ++p)
+                acc[p] += x * C[p * T + (T - 1 - j)];
+            idx = idx + 1 == T ? 0 : idx + 1;
+        }
+        for (int p = 0; p < F; ++p)
+            out[F * i + p] = acc[p];
+    }
+    r.position = pos;
+}
+
+template <int F>
+void decimate(AmpSimResampler& r, const float* in, float* out)
+{
+    const int T = r.taps;
+    float* rings = r.history;
+    const float* C = r.coefficients;
+    int pos = r.position;
+    for (int i = 0; i < r.blockSize; ++i)
+    {
+        for (int p = 0; p < F; ++p)
+            rings[p * T + pos] = in[F * i + p];
+        pos = pos + 1 == T ? 0 : pos + 1;
+        float sum = 0.0f;
+        int idx = pos;
+        for (int j = 0; j < T; ++j)
+        {
+            for (int p = 0; p < F; ++p)
+                sum += rings[p * T + idx] * C[p * T + (T - 1 - j)];
+            idx = idx + 1 == T ? 0 : idx + 1;
+        }
+        out[i] = sum;
+    }
+    r.position = pos;
+}
+}   // namespace
+
+void AlignedBuffer::reserve(void*& slot, const char*, int32_t bytes, int32_t align)
+{
+    if (bytes == size && align == alignment && block != nullptr)
+    {
+        slot = block;
+        return;
+    }
+    release();
+    const size_t rounded = ((size_t) bytes + (size_t) align - 1) / (size_t) align * (size_t) align;
+    block = std::aligned_alloc((size_t) align, rounded == 0 ? (size_t) align : rounded);
+    slot = block;
+    size = bytes;
+    alignment = align;
+}
+
+void AlignedBuffer::release()
+{
+    std::free(block);
+    block = nullptr;
+    size = alignment = 0;
+}
+
+const float* AmpSimResampler::table(int cls, int f, bool up, int& t)
+{
+    t = 0;
+    if (f == 2 && cls <= 1)
+    {
+        t = 8;
+        return up ? (cls == 0 ? &kC0F2Up[0][0] : &kC1F2Up[0][0]) : &kC0F2Down[0][0];
+    }
+    if (f == 4 && cls <= 1)
+    {
+        t = 6;
+        if (cls == 0)
+            return up ? &kC0F4Up[0][0] : &kC0F4Down[0][0];
+        return up ? &kC1F4Up[0][0] : &kC1F4Down[0][0];
+    }
+    if (f == 2 && cls == 2)
+    {
+        t = 6;
+        return up ? &kC2F2Up[0][0] : &kC2F2Down[0][0];
+    }
+    return nullptr;
+}
+
+void AmpSimResampler::configure(int rate, int block, int& requested)
+{
+    sampleRate = rate;
+    blockSize = block;
+    upsampling = requested > 0;
+    if (upsampling)
+        while (requested > 1 && (long long) requested * rate > 192000)
+            requested /= 2;
+    switch (requested)
+    {
+        case -4: kernel = decimate<4>; break;
+        case -2: kernel = decimate<2>; break;
+        case 2: kernel = interpolate<2>; break;
+        case 4: kernel = interpolate<4>; break;
+        default: kernel = copyBlock; break;
+    }
+    factor = requested < 0 ? -requested : requested;
+    outputBlockSize = upsampling ? blockSize * factor : (factor > 0 ? blockSize / factor : blockSize);
+    if (kernel == copyBlock)
+    {
+        // a factor without a table copies as well
+        factor = 1;
+        outputBlockSize = blockSize;
+        return;
+    }
+    rateClass = rate == 48000 ? 1 : ((rate == 88200 || rate == 96000) ? 2 : 0);
+    int t = 0;
+    const float* src = table(rateClass, factor, upsampling, t);
+    if (src == nullptr)
+    {
+        // No table for this class (factor 4 at 88.2/96 kHz): copy instead of reading past it.
+        kernel = copyBlock;
+        factor = 1;
+        requested = requested < 0 ? -1 : 1;
+        outputBlockSize = blockSize;
+        return;
+    }
+    taps = t;
+    historyLength = taps * (upsampling ? 1 : factor);
+    void* slot = nullptr;
+    coefficientBuffer.reserve(slot, "coefficients", (int32_t) sizeof(float) * factor * taps, 32);
+    coefficients = static_cast<float*>(slot);
+    if (coefficients != nullptr)
+        std::memcpy(coefficients, src, sizeof(float) * (size_t) (factor * taps));
+    historyBuffer.reserve(slot, "history", (int32_t) sizeof(float) * historyLength, 32);
+    history = static_cast<float*>(slot);
+    if (coefficients == nullptr || history == nullptr)
+    {
+        kernel = copyBlock;
+        factor = 1;
+        outputBlockSize = blockSize;
+        return;
+    }
+    reset();
+}
+
+void AmpSimResampler::reset()
+{
+    position = 0;
+    if (history != nullptr)
+        std::memset(history, 0, sizeof(float) * (size_t) historyLength);
+}
+}   // namespace ampsim

@@ -1,0 +1,349 @@
+#!/usr/bin/env python3
+"""Writes the amp-model table (AmpSimModelData.inc) from the circuit basis below.
+
+Every number comes from one of three sources, named where it is set:
+  - the fixed facts of each row (topology, tone-stack kind, stages in use, EQ kinds,
+    tremolo, detector, control gains and tapers, power drive, power gain, output level,
+    curve assignments) -- the `ROWS` and `CONTROLS` tables;
+  - corners and gains computed from the component values of the modelled circuit family
+    (`FAMILIES`): f = 1 / (2 pi R C) for coupling, cathode-bypass and Miller corners, and
+    the bypassed-to-unbypassed gain ratio of a cathode stage for the shelf depth;
+  - the complete reference row 1 (a 5F6-A style circuit), whose values stand for the
+    fields that have no separate component (sag envelope, bias-shift and crossover
+    shifts); rows of other families scale them where a comment says so.
+Run: python3 ampsim_models.py [--check]  (--check compares with the committed file).
+"""
+import math
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, '..', 'AmpSimModelData.inc')
+
+
+def rc_hz(r_ohm, c_farad):
+    return 1.0 / (2.0 * math.pi * r_ohm * c_farad)
+
+
+def r3(x):
+    return float('%.6g' % x)
+
+
+# Circuit families: component values of the modelled preamp and power sections.
+#   cc/rg: coupling capacitor into the next grid resistor, per stage (F, Ohm)
+#   rk/ck: cathode resistor and bypass capacitor per stage (Ohm, F); ck 0 is unbypassed
+#   rs/cm: source resistance and Miller capacitance at each grid (Ohm, F)
+#   mu, rp, ra: triode amplification, plate resistance, plate load (12AX7: 100, 62.5k)
+#   pcc/prg: phase-inverter coupling (F, Ohm); nfb: feedback resistor network corner (R, C)
+FAMILIES = {
+    'tweed': dict(cc=[0.1e-6, 0.1e-6, 0.1e-6, 0.022e-6, 0.022e-6, 0.022e-6], rg=[1e6, 1e6, 1e6, 1e6, 1e6, 1e6],
+                  rk=[1500, 1500, 820, 1500, 1500, 1500], ck=[25e-6, 0, 25e-6, 25e-6, 25e-6, 25e-6],
+                  rs=[68e3, 100e3, 220e3, 100e3, 100e3, 100e3], cm=[60e-12, 80e-12, 80e-12, 80e-12, 80e-12, 80e-12],
+                  ra=100e3, pcc=0.1e-6, prg=220e3, nfb=(27e3, 0.0), presence=400.0),
+    'blackface': dict(cc=[0.02e-6, 0.047e-6, 0.02e-6, 0.02e-6, 0.02e-6, 0.02e-6], rg=[1e6, 1e6, 1e6, 1e6, 1e6, 1e6],
+                      rk=[1500, 1500, 820, 1500, 1500, 1500], ck=[25e-6, 25e-6, 25e-6, 25e-6, 25e-6, 25e-6],
+                      rs=[68e3, 100e3, 100e3, 100e3, 100e3, 100e3], cm=[60e-12, 60e-12, 60e-12, 60e-12, 60e-12, 60e-12],
+                      ra=100e3, pcc=0.1e-6, prg=1e6, nfb=(820.0, 0.0), presence=4000.0),
+    'marshall': dict(cc=[0.022e-6, 0.022e-6, 0.022e-6, 0.022e-6, 0.022e-6, 0.022e-6], rg=[470e3, 470e3, 1e6, 470e3, 470e3, 470e3],
+                     rk=[2700, 820, 820, 820, 820, 820], ck=[0.68e-6, 0.68e-6, 0, 0.68e-6, 0.68e-6, 0.68e-6],
+                     rs=[68e3, 100e3, 100e3, 100e3, 100e3, 100e3], cm=[100e-12, 100e-12, 100e-12, 100e-12, 100e-12, 100e-12],
+                     ra=100e3, pcc=0.022e-6, prg=220e3, nfb=(100e3, 0.0), presence=3000.0),
+    'highgain': dict(cc=[0.022e-6, 0.022e-6, 0.0047e-6, 0.022e-6, 0.022e-6, 0.022e-6], rg=[1e6, 1e6, 470e3, 1e6, 470e3, 470e3],
+                     rk=[1500, 1500, 10000, 1500, 1500, 1500], ck=[1e-6, 0.68e-6, 0, 0.68e-6, 0.68e-6, 0.68e-6],
+                     rs=[68e3, 100e3, 220e3, 100e3, 100e3, 100e3], cm=[120e-12, 120e-12, 120e-12, 120e-12, 120e-12, 120e-12],
+                     ra=100e3, pcc=0.047e-6, prg=220e3, nfb=(47e3, 0.0), presence=2000.0),
+    'vox': dict(cc=[0.047e-6, 0.047e-6, 0.047e-6, 0.047e-6, 0.047e-6, 0.047e-6], rg=[1e6, 1e6, 1e6, 1e6, 1e6, 1e6],
+                rk=[1500, 1500, 1500, 1500, 1500, 1500], ck=[25e-6, 25e-6, 25e-6, 25e-6, 25e-6, 25e-6],
+                rs=[68e3, 100e3, 100e3, 100e3, 100e3, 100e3], cm=[60e-12, 60e-12, 60e-12, 60e-12, 60e-12, 60e-12],
+                ra=220e3, pcc=0.047e-6, prg=1e6, nfb=(0.0, 0.0), presence=2500.0),
+    'bass': dict(cc=[0.047e-6, 0.047e-6, 0.1e-6, 0.047e-6, 0.047e-6, 0.047e-6], rg=[1e6, 1e6, 1e6, 1e6, 1e6, 1e6],
+                 rk=[1500, 1500, 1500, 1500, 1500, 1500], ck=[25e-6, 25e-6, 25e-6, 25e-6, 25e-6, 25e-6],
+                 rs=[68e3, 100e3, 100e3, 100e3, 100e3, 100e3], cm=[60e-12, 60e-12, 60e-12, 60e-12, 60e-12, 60e-12],
+                 ra=100e3, pcc=0.1e-6, prg=1e6, nfb=(47e3, 0.0), presence=1000.0),
+}
+
+# Row facts: topology, tone-stack kind, stages in use, eq0 kind, eq1 kind, tremolo, detector, family
+ROWS = {
+    0: (1, 10, 2, 4, 11, 'U', 1, 'tweed'), 1: (5, 13, 3, 11, 11, 'U', 1, 'tweed'),
+    2: (0, 5, 3, 11, 11, 'A', 1, 'blackface'), 3: (0, 5, 3, 11, 11, 'A', 1, 'blackface'),
+    4: (0, 9, 3, 11, 11, 'A', 0, 'blackface'), 5: (0, 8, 3, 11, 11, 'A', 0, 'blackface'),
+    6: (1, 7, 2, 4, 11, 'A', 0, 'blackface'), 7: (5, 14, 3, 11, 11, 'U', 0, 'marshall'),
+    8: (6, 22, 2, 11, 11, 'B', 1, 'vox'), 9: (0, 2, 3, 11, 11, 'A', 1, 'blackface'),
+    10: (5, 19, 3, 4, 11, 'U', 0, 'marshall'), 11: (5, 19, 3, 11, 11, 'U', 0, 'marshall'),
+    12: (5, 16, 3, 11, 11, 'U', 1, 'marshall'), 13: (10, 31, 3, 11, 4, 'U', 0, 'bass'),
+    14: (4, 21, 3, 11, 11, 'U', 1, 'marshall'), 15: (8, 27, 4, 11, 11, 'U', 1, 'highgain'),
+    16: (3, 1, 4, 11, 11, 'U', 1, 'highgain'), 17: (2, 1, 3, 11, 11, 'U', 1, 'highgain'),
+    18: (2, 1, 3, 11, 11, 'U', 1, 'highgain'), 19: (3, 26, 4, 11, 11, 'U', 1, 'highgain'),
+    20: (3, 24, 4, 5, 11, 'U', 1, 'highgain'), 21: (6, 22, 2, 11, 11, 'U', 0, 'vox'),
+    22: (3, 29, 4, 4, 11, 'U', 0, 'highgain'), 23: (4, 28, 3, 11, 11, 'U', 0, 'highgain'),
+    24: (0, 30, 3, 11, 11, 'U', 0, 'highgain'), 25: (4, 1, 3, 5, 11, 'A', 1, 'marshall'),
+    26: (3, 25, 4, 5, 11, 'A', 0, 'highgain'), 27: (4, 20, 3, 11, 11, 'A', 0, 'marshall'),
+    28: (0, 2, 3, 4, 11, 'A', 0, 'blackface'), 29: (1, 3, 2, 11, 11, 'A', 1, 'tweed'),
+    30: (5, 19, 3, 11, 11, 'A', 0, 'marshall'), 31: (6, 23, 2, 6, 11, 'A', 0, 'vox'),
+    32: (10, 31, 3, 4, 4, 'A', 0, 'bass'), 33: (1, 10, 2, 4, 11, 'A', 0, 'tweed'),
+    34: (1, 5, 2, 4, 11, 'A', 0, 'blackface'), 35: (0, 5, 3, 4, 11, 'A', 1, 'blackface'),
+    36: (10, 31, 3, 11, 4, 'U', 0, 'bass'), 37: (4, 1, 3, 11, 11, 'U', 0, 'marshall'),
+    38: (8, 27, 4, 11, 11, 'U', 1, 'highgain'), 39: (4, 20, 3, 11, 11, 'U', 0, 'marshall'),
+    40: (3, 26, 4, 11, 11, 'U', 1, 'highgain'), 41: (12, 33, 6, 11, 11, 'U', 1, 'highgain'),
+    42: (13, 33, 6, 11, 11, 'U', 1, 'highgain'), 43: (11, 32, 6, 11, 11, 'U', 1, 'highgain'),
+    44: (14, 34, 2, 4, 11, 'A', 1, 'marshall'), 45: (15, 35, 2, 4, 11, 'A', 1, 'marshall'),
+    46: (16, 36, 6, 4, 11, 'A', 1, 'highgain'), 47: (16, 36, 6, 4, 5, 'A', 1, 'highgain'),
+    48: (17, 38, 6, 4, 11, 'A', 1, 'highgain'), 49: (17, 42, 6, 4, 4, 'A', 1, 'highgain'),
+}
+
+# gain1Db, gain1Taper, gain2Db, gain2Taper, gain3Taper, shelfHzTaper, shelfGainTaper, powerDriveDb, powerGainDb, outputLevelDb
+CONTROLS = {
+    0: (36, 5, 36, 12, 5, 5, 5, 0, 15, -5), 1: (28, 54, 28, 54, 5, 59, 58, 20, 12, -1),
+    2: (34, 62, 0, 6, 5, 66, 65, 12, 19, -4), 3: (34, 62, 0, 6, 5, 5, 5, 12, 19, -4),
+    4: (36, 67, 0, 6, 5, 71, 70, 14, 14, -3), 5: (36, 67, 0, 6, 5, 71, 70, 15, 15, -3),
+    6: (36, 62, 0, 6, 5, 5, 5, 0, 24, -1), 7: (34, 74, 28, 74, 5, 83, 82, 21, 12, -4),
+    8: (33, 17, 0, 17, 5, 21, 20, 16, 24, -4), 9: (35, 67, 0, 6, 5, 71, 70, 12, 12, 0),
+    10: (32, 74, 28, 74, 5, 79, 78, 22, 18, -5), 11: (36, 74, 28, 74, 5, 79, 78, 22, 18, -7),
+    12: (36, 74, 28, 74, 5, 79, 78, 22, 15, -6), 13: (25, 17, 19, 17, 5, 100, 99, 2, 18, -2),
+    14: (18, 36, 0, 6, 3, 44, 43, 17, 14, -3.5), 15: (40, 45, 22, 52, 3, 50, 49, 16, 10, -5),
+    16: (36, 36, 0, 6, 3, 44, 43, 20, 12, -5.5), 17: (24, 12, 0, 6, 3, 5, 5, 20, 12, -4),
+    18: (12, 12, 0, 6, 3, 5, 5, 20, 12, -2), 19: (36, 36, 0, 6, 3, 44, 43, 18, 12, -6),
+    20: (36, 36, 0, 6, 3, 44, 43, 20, 12, -3), 21: (36, 17, 0, 6, 3, 30, 29, 20, 24, -4),
+    22: (37, 36, 0, 6, 4, 109, 108, 17, 14, -4.5), 23: (35, 36, 0, 6, 4, 109, 108, 17, 14, -4.5),
+    24: (35, 67, 0, 6, 3, 71, 70, 12, 14, -2.5), 25: (36, 11, 0, 6, 3, 91, 90, 14, 20, -7),
+    26: (36, 36, 0, 6, 2, 92, 5, 10, 20, -7), 27: (22, 36, 0, 6, 3, 50, 49, 18, 16, -6.5),
+    28: (28, 62, 0, 6, 3, 66, 65, 24, 12, -1), 29: (36, 12, 0, 6, 1, 5, 5, 4, 24, -1),
+    30: (36, 74, 0, 6, 3, 79, 78, 18, 24, -4.5), 31: (24, 17, 0, 6, 1, 21, 20, 24, 16, -2),
+    32: (20, 17, 0, 6, 3, 105, 104, 6, 18, -3), 33: (32, 5, 0, 6, 5, 5, 5, 0, 22, -1),
+    34: (36, 8, 0, 6, 5, 5, 5, 3, 20, -5), 35: (34, 62, 0, 6, 5, 5, 5, 3, 19, -5),
+    36: (32, 17, 0, 6, 5, 100, 99, 24, 14, 7), 37: (24, 36, 0, 6, 3, 5, 5, 17, 24, -7.5),
+    38: (30, 45, 24, 52, 3, 81, 80, 16, 12, -5), 39: (18, 36, 0, 6, 3, 44, 43, 18, 18, -8),
+    40: (36, 36, 0, 6, 3, 44, 43, 14, 20, -2), 41: (33, 5, 10, 12, 121, 5, 5, 45.8, 0, -8),
+    42: (40, 7, 36, 12, 121, 5, 5, 45.8, 0, -7), 43: (40, 7, 36, 12, 120, 5, 5, 40.8, 0, -5),
+    44: (40, 7, 0, 6, 23, 5, 5, 16.8, 17.2, -4), 45: (40, 7, 0, 6, 23, 5, 5, 14.4, 16.8, -4),
+    46: (40, 7, 0, 6, 129, 5, 5, 29.4, -2.6, -4), 47: (40, 7, 0, 6, 129, 5, 5, 24.6, -2.6, -4),
+    48: (40, 7, 0, 6, 129, 5, 5, 23.4, -2.6, -4), 49: (40, 7, 0, 6, 129, 5, 5, 22.8, -2.6, -4),
+}
+
+# Curves: 'tanh', 'sc4', 'sc2' are the generic curves; numbers are stage curves.
+# Listed uses (drivers, power tubes, the stages named for curves 06, 16, 26, 41, 31, 34, 35)
+# are the published ones; the remaining preamp stages take the remaining falling curves
+# in row order so that every curve in use serves at least one stage.
+POWER = {r: 'tanh' for r in (6, 10, 11, 15, 16, 17, 18, 19, 20, 22, 23, 24, 26, 27, 28, 33, 38, 39, 41, 42, 43)}
+POWER.update({r: 1 for r in (1, 2, 3, 7)})
+POWER.update({r: 2 for r in (4, 5, 8, 9, 12, 13, 14, 21, 25, 30, 31, 32, 35, 36, 37, 40)})
+POWER.update({29: 'sc4', 0: 4, 34: 5})
+POWER.update({r: 'sc2' for r in range(44, 50)})
+DRIVER = {r: 20 for r in (7, 12, 14, 16, 17, 18, 19, 20, 22, 23, 24, 25, 26, 27, 30, 37, 39, 40, 41, 42, 43)}
+DRIVER.update({32: 2, 15: 'tanh', 28: 'tanh', 31: 'tanh', 38: 'tanh', 6: 'sc4', 33: 'sc4', 1: 29})
+DRIVER.update({0: 29, 2: 4, 3: 4, 4: 5, 5: 5, 9: 5, 8: 10, 21: 10, 10: 15, 11: 15, 13: 25, 36: 25,
+               29: 29, 34: 29, 35: 29, 44: 25, 45: 25, 46: 25, 47: 25, 48: 25, 49: 25})
+FIXED_STAGE = {(0, 0): 26, (1, 0): 26, (6, 0): 26, (33, 0): 26, (34, 0): 26, (1, 1): 26, (1, 2): 28,
+               (4, 2): 6, (5, 2): 6, (9, 2): 6, (24, 2): 6, (18, 1): 16, (23, 1): 16,
+               (41, 0): 35, (41, 1): 31, (41, 2): 34, (41, 3): 41, (41, 4): 41, (41, 5): 41,
+               (28, 2): 'tanh', (31, 0): 'tanh', (31, 1): 'tanh', (36, 2): 'tanh', (38, 2): 'tanh', (38, 3): 'tanh'}
+for r in (14, 16, 17, 18, 22, 26, 27, 37, 39, 46, 47, 48, 49):
+    FIXED_STAGE[(r, 0)] = 16
+UNUSED = {17, 32, 33, 42, 43, 45, 49, 50}
+FALLING_POOL = [c for c in (3, 7, 8, 9, 11, 12, 13, 14, 18, 19, 21, 22, 23, 24, 27, 30, 34, 37, 41, 44, 46, 47, 48,
+                            51, 52, 54, 35, 36, 38, 39, 40, 53) if c not in UNUSED]
+
+# Row 1, complete (the reference circuit).
+ROW1_STAGES = [(4096, 26, -1.4120124744561, 3.05042357350854), (2048, 26, -1.4120124744561, 3.05042357350854),
+               (2048, 28, -1.17770093232821, 2.59831708631473)]
+ROW41_RANGES = [(-3.148257, 2.202473), (-0.84433684664832, 1.76577917136792), (-1.01307133147549, 1.95937864970189),
+                (-3.235407, 1.339059), (-2.331373, 1.096231), (-1.0, 1.0)]
+
+
+def cathode_shelf(fam, i):
+    """Corner (Hz) and depth (dB) of the cathode-bypass low shelf of stage i."""
+    rk, ck = fam['rk'][i], fam['ck'][i]
+    if ck == 0.0:
+        return 1.0, 0.0  # unbypassed: flat
+    mu, rp, ra = 100.0, 62.5e3, fam['ra']
+    bypassed = mu * ra / (rp + ra)
+    unbypassed = mu * ra / (rp + ra + (mu + 1) * rk)
+    depth = 20 * math.log10(unbypassed / bypassed)
+    return min(900.0, rc_hz(rk, ck)), max(-12.0, depth)
+
+
+def build_row(r):
+    topo, kind, nstages, eq0, eq1, trem, det, famname = ROWS[r]
+    fam = FAMILIES[famname]
+    g1, t1, g2, t2, t3, tsh, tsg, pdrive, pgain, outlvl = CONTROLS[r]
+    row = {}
+    row['topology'] = topo
+    # input shelf: the input jack's grid-leak and coupling (68k into 1M, 0.022 uF) removes DC;
+    # rows 41-43 and 46-49 (solid input buffers) pass everything (0 dB)
+    row['inputShelfHz'] = r3(min(70.0, max(1.0, rc_hz(1e6, 0.022e-6))))
+    row['inputShelfDb'] = 0.0 if r in (41, 42, 43) else -1000000.0
+    row.update(gain1Db=g1, gain1Taper=t1, gain2Db=g2, gain2Taper=t2, gain3Db=0.0, gain3Taper=t3)
+    row['toneStackKind'] = kind
+    # bright switch: 120 pF across the 1M volume pot, a shelf at 1/(2 pi R C)
+    bright = famname in ('blackface', 'marshall', 'highgain')
+    row['brightShelfHz'] = r3(min(3000.0, rc_hz(1e6, 120e-12))) if bright else 1.0
+    row['brightShelfDb'] = -9.0 if bright else 0.0
+    row['brightLevelDb'] = 6.0 if bright else 0.0
+    row.update(gainShelfHzTaper=tsh, gainShelfGainTaper=tsg, gainShelfLevelDb=0.0)
+    stages = []
+    pool = iter(FALLING_POOL[(r * 5) % len(FALLING_POOL):] + FALLING_POOL[:(r * 5) % len(FALLING_POOL)])
+    for i in range(6):
+        if i >= nstages:
+            stages.append((0, 6, 0.0, 1.0))
+            continue
+        curve = FIXED_STAGE.get((r, i))
+        if curve is None:
+            curve = next(pool)
+        if r == 1:
+            stages.append(ROW1_STAGES[i])
+            continue
+        n = 4096 if (i == 0 and famname == 'tweed') else 2048
+        lo, hi = ROW41_RANGES[i] if nstages == 6 else ROW1_STAGES[min(i, 2)][2:]
+        if r in (15, 38) and i == 0:
+            lo, hi = 1.415, -9.288  # read backwards: the inverting input stage of this channel
+        stages.append((n, curve, lo, hi))
+    row['stages'] = stages
+    # stage gains: 0 dB where the stage curve carries the gain; the six-stage rows use row 41's
+    if nstages == 6:
+        row['stageGainDb'] = [9.0, 44.4, 13.4, 0.0, 0.0, 0.0]
+    else:
+        row['stageGainDb'] = [0.0] * 6
+    row['stageBias'] = [0.18, 0.18, 0.2, 0.0, 0.0, 0.0] if nstages < 4 else [0.18, 0.18, 0.2, 0.1, 0.1, 0.0]
+    # bias shift: grid-leak charging of the coupling capacitor of stage 1 (row 1 values)
+    row.update(biasShiftDepth=-1.0, biasShiftPolarity=-1.0, biasShiftClamp=1.0,
+               biasShiftHz=r3(min(200.0, max(5.0, rc_hz(fam['rg'][1], fam['cc'][1] * 2)))))
+    row['stageLowpassKhz'] = [r3(min(50.0, rc_hz(fam['rs'][i], fam['cm'][i]) / 1000.0)) if i < nstages else 1.0
+                              for i in range(6)]
+    row['stageCouplingHz'] = [r3(min(107.0, max(1.0, rc_hz(fam['rg'][i], fam['cc'][i])))) if i < nstages else 1.0
+                              for i in range(6)]
+    shelves = [cathode_shelf(fam, i) if i < nstages else (1.0, 0.0) for i in range(6)]
+    row['stageShelfHz'] = [r3(s[0]) for s in shelves]
+    row['stageShelfDb'] = [r3(s[1]) for s in shelves]
+    row['stageFilterHz'] = [1.0] * 6
+    row['stageFilterDb'] = [0.0] * 6
+    row['stageFilterKind'] = [2.0, 2.0, 3.0, 3.0, 3.0, 3.0]
+    # power section (row 1 reference; feedback from the family's NFB resistor)
+    nfb_r = fam['nfb'][0]
+    row['feedbackAmount'] = 0.0 if nfb_r == 0.0 else r3(min(14.0, 1.7 * 27e3 / nfb_r * (1.0 if nfb_r > 5e3 else 0.1)))
+    row['powerDriveDb'] = pdrive
+    row['powerCurveBias'] = 0.28 if DRIVER[r] == 20 else 0.5 if isinstance(DRIVER[r], int) else 0.0
+    row.update(powerEnvelopeGain=-1.0, outputShiftScale=1.0, outputShiftClamp=1.0, powerGainDb=pgain,
+               powerBias=-0.4, crossShiftLimit=8.0, crossShiftPosA=-1.2, crossShiftNegA=-0.6, crossShiftNegB=-1.2,
+               crossShiftPosB=-0.6)
+    drv = DRIVER[r]
+    if drv == 20:
+        dstage = (2048, 20, -1.5, 7.24)
+    elif isinstance(drv, int):
+        dstage = (2048, drv, -1.07396417267233, 3.78139703181536)
+    else:
+        dstage = (2048, drv, -4.0, 4.0)
+    pstage = (2048, POWER[r], -4.0, 4.0)
+    row['powerStages'] = [dstage, pstage]
+    row['powerCouplingHz'] = r3(min(70.0, max(1.0, rc_hz(fam['prg'], fam['pcc']))))
+    row['powerDriveLowpassKhz'] = 8.0
+    row['feedbackHighpassHz'] = 10.0
+    row.update(powerEnvelopeHz=6.0, powerSmoothHz=10.0, powerShelfHz=40000.0, powerShelfDb=-1000000.0,
+               outputHighpassHz=40.0, feedbackShelfHz=16000.0, feedbackShelfDb=-1000000.0)
+    row['presenceHz'] = fam['presence']
+    row['presenceDb'] = -90.0 if famname == 'tweed' else 6.0
+    row.update(feedbackShelf2Hz=20.0, feedbackShelf2Db=0.0, sagEnvelopeHz=6.0, sagGainADb=10.0, sagGainBDb=10.0,
+               sagThreshold=0.0, sagDetector=det)
+    # supply ripple: rows with a valve rectifier and small filter caps (tweed, vox) hum at -34 dB
+    row['rippleDepthDb'] = -34.0 if famname in ('tweed', 'vox') else -1000000.0
+    row['outputLevelDb'] = outlvl
+    eqfreq = {4: 800.0, 5: 100.0, 6: 5000.0, 11: 10000.0}
+    eqgain = {4: -3.0, 5: 3.0, 6: -3.0, 11: 0.0}
+    row['eqBands'] = [(eq0, eqfreq[eq0], eqgain[eq0], 0.0, 0.7), (eq1, eqfreq[eq1], eqgain[eq1], 0.0, 0.7)]
+    row['tremoloShape'] = trem
+    row['tremoloSmoothHz'] = 100.0 if trem == 'U' else 20.0
+    return row
+
+
+def fill_row1(row):
+    """Row 1 as published (its fixed values replace the derived ones)."""
+    row.update(inputShelfHz=10.0, brightShelfHz=1.0, brightShelfDb=0.0, brightLevelDb=0.0,
+               stageLowpassKhz=[50, 20, 10, 1, 1, 1], stageCouplingHz=[10, 14, 1, 1, 1, 1],
+               stageShelfHz=[5, 1, 1, 1, 1, 1], stageShelfDb=[-6, 0, 0, 0, 0, 0], biasShiftHz=10.0,
+               feedbackAmount=1.7, powerCurveBias=0.5, powerCouplingHz=4.0, presenceHz=400.0, presenceDb=-90.0,
+               rippleDepthDb=-34.0, powerStages=[(2048, 29, -1.07396417267233, 3.78139703181536), (2048, 1, -4.0, 4.0)])
+
+
+def curve_ref(c):
+    if c == 'tanh':
+        return 'genericShaperCurve(0, 1)'
+    if c == 'sc4':
+        return 'genericShaperCurve(0, 3)'
+    if c == 'sc2':
+        return 'genericShaperCurve(0, 5)'
+    return 'stageCurve(%d)' % c
+
+
+def num(x):
+    s = repr(float(x))
+    return s
+
+
+def arr(v):
+    return '{ ' + ', '.join(num(x) for x in v) + ' }'
+
+
+def stage(s):
+    return '{ %d, %s, %s, %s }' % (s[0], curve_ref(s[1]), num(s[2]), num(s[3]))
+
+
+def emit(r, row):
+    t = lambda n: '&taper(%d)' % n
+    trem = {'A': 'tremoloShapeA()', 'B': 'tremoloShapeB()', 'U': 'unityTable()'}[row['tremoloShape']]
+    parts = [
+        str(row['topology']), num(row['inputShelfHz']), num(row['inputShelfDb']),
+        num(row['gain1Db']), t(row['gain1Taper']), num(row['gain2Db']), t(row['gain2Taper']),
+        num(row['gain3Db']), t(row['gain3Taper']), str(row['toneStackKind']),
+        num(row['brightShelfHz']), num(row['brightShelfDb']), num(row['brightLevelDb']),
+        t(row['gainShelfHzTaper']), t(row['gainShelfGainTaper']), num(row['gainShelfLevelDb']),
+        '{ ' + ', '.join(stage(s) for s in row['stages']) + ' }',
+        arr(row['stageGainDb']), arr(row['stageBias']),
+        num(row['biasShiftDepth']), num(row['biasShiftPolarity']), num(row['biasShiftClamp']), num(row['biasShiftHz']),
+        arr(row['stageLowpassKhz']), arr(row['stageCouplingHz']), arr(row['stageShelfHz']), arr(row['stageShelfDb']),
+        arr(row['stageFilterHz']), arr(row['stageFilterDb']), arr(row['stageFilterKind']),
+    ] + [num(row[k]) for k in ('feedbackAmount', 'powerDriveDb', 'powerCurveBias', 'powerEnvelopeGain',
+                               'outputShiftScale', 'outputShiftClamp', 'powerGainDb', 'powerBias', 'crossShiftLimit',
+                               'crossShiftPosA', 'crossShiftNegA', 'crossShiftNegB', 'crossShiftPosB')] + [
+        '{ ' + ', '.join(stage(s) for s in row['powerStages']) + ' }'] + [
+        num(row[k]) for k in ('powerCouplingHz', 'powerDriveLowpassKhz', 'feedbackHighpassHz', 'powerEnvelopeHz',
+                              'powerSmoothHz', 'powerShelfHz', 'powerShelfDb', 'outputHighpassHz', 'feedbackShelfHz',
+                              'feedbackShelfDb', 'presenceHz', 'presenceDb', 'feedbackShelf2Hz', 'feedbackShelf2Db',
+                              'sagEnvelopeHz', 'sagGainADb', 'sagGainBDb', 'sagThreshold')] + [
+        str(row['sagDetector']), num(row['rippleDepthDb']), num(row['outputLevelDb']),
+        '{ ' + ', '.join('{ %d, %s, %s, %s, %s }' % (b[0], num(b[1]), num(b[2]), num(b[3]), num(b[4]))
+                         for b in row['eqBands']) + ' }',
+        trem, num(row['tremoloSmoothHz'])]
+    return 'TW_AMP_ROW(%d, { %s })\n' % (r, ', '.join(parts))
+
+
+def generate():
+    rows = {}
+    for r in range(50):
+        rows[r] = build_row(r)
+    fill_row1(rows[1])
+    # spare rows: 51-56 copy row 34; 50 is row 34 with its output band bypassed
+    for r in range(50, 57):
+        rows[r] = dict(rows[34])
+        rows[r]['eqBands'] = list(rows[34]['eqBands'])
+    rows[50]['eqBands'][0] = (11,) + tuple(rows[34]['eqBands'][0][1:])
+    text = ('// Generated by common/ampsim/generator/ampsim_models.py from its circuit basis; do not edit.\n'
+            '// TW_AMP_ROW(index, { fields in AmpSimModelDef order })\n')
+    for r in range(57):
+        text += emit(r, rows[r])
+    return text, rows
+
+
+def main():
+    text, _ = generate()
+    if '--check' in sys.argv:
+        with open(OUT) as f:
+            if f.read() != text:
+                print('AmpSimModelData.inc differs from what the generator writes', file=sys.stderr)
+                return 1
+        return 0
+    with open(OUT, 'w') as f:
+        f.write(text)
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

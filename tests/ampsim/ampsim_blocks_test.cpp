@@ -1,0 +1,164 @@
+#include "common/ampsim/AmpSimBlocks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+
+using namespace ampsim;
+
+namespace
+{
+// |H(e^jw)| of b0 + b1 z^-1 + b2 z^-2 over 1 + a1 z^-1 + a2 z^-2
+double magnitude(double b0, double b1, double b2, double a1, double a2, double f, double fs)
+{
+    const std::complex<double> z = std::polar(1.0, -2.0 * kPi * f / fs);
+    return std::abs((b0 + b1 * z + b2 * z * z) / (1.0 + a1 * z + a2 * z * z));
+}
+}   // namespace
+
+TEST(AmpSimBlocks, FixedPointConversions)
+{
+    EXPECT_EQ(toQ23(0.5), 0x400000);
+    EXPECT_EQ(toQ23(-1.0), -0x800000);
+    EXPECT_EQ(toQ23(1.5), 0xC00000);
+    EXPECT_EQ(toQ23(3e9), 0x7FFFFF);
+    EXPECT_EQ(toQ23(std::nan("")), -0x800000);
+    const double hi = 0.9999998807907104;
+    EXPECT_EQ(toQ23Rounded(0.5 + std::ldexp(1.0, -24), hi, -1.0), 0x400000);
+    EXPECT_EQ(toQ23Rounded(1.0, hi, -1.0), 0x7FFFFF);
+    EXPECT_EQ(toQ23Rounded(std::nan(""), hi, -1.0), -0x800000);
+    EXPECT_EQ(fromQ23Clamped(0x7FFFFFF, 0x7FFFFF, -0x800000), 0x7FFFFF / 8388608.0);
+    EXPECT_DOUBLE_EQ(dbToGain(-200.0), 0.0);
+    EXPECT_DOUBLE_EQ(dbToGain(-1000000.0), 0.0);
+    EXPECT_DOUBLE_EQ(dbToGain(std::nan("")), 0.0);
+    EXPECT_NEAR(dbToGain(-199.9), std::pow(10.0, -9.995), 1e-20);
+}
+
+TEST(AmpSimBlocks, BilinearTransformOfShortPolynomials)
+{
+    double a[2] = { 3.0, 2.0 };
+    bilinearTransformPolynomial(a, 2, 10.0);
+    EXPECT_DOUBLE_EQ(a[0], 3.0 + 40.0);
+    EXPECT_DOUBLE_EQ(a[1], 3.0 - 40.0);
+    double b[3] = { 1.0, 0.0, 0.0 };
+    bilinearTransformPolynomial(b, 3, 5.0);
+    EXPECT_DOUBLE_EQ(b[0], 1.0);
+    EXPECT_DOUBLE_EQ(b[1], 2.0);
+    EXPECT_DOUBLE_EQ(b[2], 1.0);
+    // s^2 with K: (2K)^2 (1 - z)^2
+    double c[3] = { 0.0, 0.0, 1.0 };
+    bilinearTransformPolynomial(c, 3, 0.5);
+    EXPECT_DOUBLE_EQ(c[0], 1.0);
+    EXPECT_DOUBLE_EQ(c[1], -2.0);
+    EXPECT_DOUBLE_EQ(c[2], 1.0);
+}
+
+TEST(AmpSimBlocks, LookupClampsAndInterpolates)
+{
+    const float pts[4] = { -1.0f, 0.0f, 0.5f, 1.0f };
+    AmpSimLookupTable t;
+    t.configure(pts, 4, -2.0f, 2.0f);
+    EXPECT_EQ(t.lookup(-5.0f), -1.0f);
+    EXPECT_EQ(t.lookup(std::nanf("")), -1.0f);
+    EXPECT_EQ(t.lookup(5.0f), 1.0f);
+    EXPECT_EQ(t.lookup(1.0f), 1.0f);   // points sit at lo + j (hi - lo) / n
+    EXPECT_FLOAT_EQ(t.lookup(-1.5f), -0.5f);
+    // a negative span reads the curve backwards
+    AmpSimLookupTable back;
+    back.configure(pts, 4, 2.0f, -2.0f);
+    EXPECT_EQ(back.lookup(2.0f), -1.0f);
+    EXPECT_EQ(back.lookup(-3.0f), 1.0f);
+}
+
+TEST(AmpSimBlocks, FirstOrderDesignsHaveTheirEndGains)
+{
+    AmpSimFirstOrderSection s;
+    s.setSampleRate(48000.0);
+    const double g = 0.8, B = 0.25;
+    struct Case
+    {
+        int type;
+        double dc, nyquist;
+    } cases[] = { { firstOrderLowPass, g, 0.0 },
+                  { firstOrderHighPass, 0.0, g },
+                  { firstOrderLowShelf, g * B, g },
+                  { firstOrderHighShelf, g, g * B } };
+    for (const Case& c : cases)
+    {
+        s.design(c.type, 1000.0, B, g, false, false, 0);
+        EXPECT_NEAR(magnitude(s.b0, s.b1, 0, s.a1, 0, 0.0, 48000.0), c.dc, 1e-6) << c.type;
+        EXPECT_NEAR(magnitude(s.b0, s.b1, 0, s.a1, 0, 24000.0, 48000.0), c.nyquist, 1e-6) << c.type;
+    }
+    // the inverted section undoes the plain one
+    AmpSimFirstOrderSection plain, inv;
+    plain.setSampleRate(48000.0);
+    inv.setSampleRate(48000.0);
+    plain.design(firstOrderHighShelf, 2000.0, 3.0, 1.0, false, false, 0);
+    inv.design(firstOrderHighShelf, 2000.0, 3.0, 1.0, true, false, 0);
+    float x[64], y[64];
+    for (int i = 0; i < 64; ++i)
+        x[i] = (float) std::sin(0.3 * i) + (i == 3 ? 1.0f : 0.0f);
+    plain.process(x, y, 64);
+    inv.process(y, y, 64);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_NEAR(y[i], x[i], 1e-4);
+    // quantised design with 0 headroom keeps 1.0, truncates 1.3; the direct set rounds and saturates
+    s.design(firstOrderGainOnly, 1000.0, 1.0, 1.3, false, true, 0);
+    EXPECT_EQ(s.targetB0, (float) (std::floor(1.3f * 8388608.0) / 8388608.0));
+    s.design(firstOrderGainOnly, 1000.0, 1.0, 1.0, false, true, 0);
+    EXPECT_EQ(s.targetB0, 1.0f);
+    s.setCoefficients(0.0f, 1.0f, 0.0f, true, 0);
+    EXPECT_EQ(s.targetB0, (float) (1.0 - std::ldexp(1.0, -23)));
+}
+
+TEST(AmpSimBlocks, SmoothingFactorsOutsideTheOpenIntervalJump)
+{
+    for (float factor : { 0.0f, 1.5f, -1.0f, std::nanf("") })
+    {
+        AmpSimOnePole p;
+        p.setSampleRate(48000.0);
+        p.setSmoothing(factor);
+        p.design(onePoleLowPass, 1000.0, 1.0, false, 0);
+        EXPECT_EQ(p.b0, 1.0f);   // still the identity until the step
+        p.smoothCoefficients();
+        EXPECT_FLOAT_EQ(p.b0, p.targetB0);
+        EXPECT_FLOAT_EQ(p.a1, p.targetA1);
+    }
+    AmpSimIirSection<2> s;
+    const double num[3] = { 1, 2, 1 }, den[3] = { 1, 0.5, 0.25 };
+    s.setTargets(num, den);   // smoothing off: at once
+    EXPECT_EQ(s.working[1], 2.0);
+    s.setSmoothing(0.5);
+    const double num2[3] = { 3, 2, 1 };
+    s.setTargets(num2, den);
+    EXPECT_EQ(s.spare()[0], 1.0);
+    s.smoothCoefficients();
+    EXPECT_DOUBLE_EQ(s.working[0], 2.0);
+}
+
+TEST(AmpSimBlocks, BiquadDesignsAndEdgeFrequencies)
+{
+    AmpSimBiquad b;
+    b.setSampleRate(48000.0);
+    for (double f : { 0.0, 24000.0, 30000.0, std::nan("") })
+    {
+        b.design(f, 6.0, 0.7, biquadPeaking, 0.5, 0.0, false, 0, 0);
+        EXPECT_EQ(b.b0, 0.5f);
+        EXPECT_EQ(b.a1, 0.0f);
+    }
+    for (int type : { 12, -1 })
+    {
+        b.design(1000.0, 6.0, 0.7, type, 1.0, 0.0, false, 0, 0);
+        EXPECT_EQ(b.b0, 0.0f);
+        EXPECT_EQ(b.b1, 0.0f);
+    }
+    b.design(1000.0, 6.0, 0.7, biquadPeaking, 1.0, 0.0, false, 0, 0);
+    EXPECT_NEAR(20 * std::log10(magnitude(b.b0, b.b1, b.b2, b.a1, b.a2, 1000.0, 48000.0)), 6.0, 1e-4);
+    AmpSimBiquad skew = b;
+    skew.design(1000.0, 6.0, 0.7, biquadSkewedPeaking, 1.0, 0.0, false, 0, 0);
+    EXPECT_NEAR(skew.b0, b.b0, 1e-6);
+    EXPECT_NEAR(skew.a2, b.a2, 1e-6);
+    b.design(200.0, -9.0, 0.7, biquadLowShelf, 1.0, 0.0, false, 0, 0);
+    EXPECT_NEAR(20 * std::log10(magnitude(b.b0, b.b1, b.b2, b.a1, b.a2, 5.0, 48000.0)), -9.0, 0.05);
+}

@@ -1,0 +1,81 @@
+#include "tests/ampsim/ampsim_test_support.h"
+#include "tests/support/alloc_counter.h"
+
+#include <gtest/gtest.h>
+
+using namespace ampsim;
+
+// Every row of the table (the spare rows included) configures, prepares and plays a
+// finite, non-silent signal at the three common rates.
+TEST(AmpSimEngine, EveryModelRowPlaysAtCommonRates)
+{
+    for (int rate : { 44100, 48000, 96000 })
+        for (int model = 0; model < kAmpSimModelCount; ++model)
+        {
+            auto e = makeEngine(model, rate);
+            const auto out = playSine(*e, 440.0, 0.3, rate / 20);
+            bool finite = true;
+            for (float v : out)
+                finite = finite && std::isfinite(v);
+            EXPECT_TRUE(finite) << "model " << model << " at " << rate;
+            EXPECT_GT(rmsOf(out, out.size() / 2), 1e-5) << "model " << model << " at " << rate;
+        }
+}
+
+TEST(AmpSimEngine, OversamplingFollowsTheRate)
+{
+    const std::pair<int, int> cases[] = { { 44100, 4 }, { 48000, 4 }, { 88200, 2 }, { 96000, 2 }, { 192000, 1 } };
+    for (auto [rate, factor] : cases)
+    {
+        auto e = makeEngine(11, rate);
+        EXPECT_EQ(e->oversampling, factor) << rate;
+        EXPECT_EQ(e->powerAmpSteps, 2 * factor) << rate;
+    }
+}
+
+TEST(AmpSimEngine, ModelIndexOutsideTheTableIsClamped)
+{
+    EXPECT_EQ(clampModelIndex(-3), 0);
+    EXPECT_EQ(clampModelIndex(57), 49);
+    EXPECT_EQ(clampModelIndex(1000), 49);
+    EXPECT_EQ(clampModelIndex(53), 53);
+    auto e = makeEngine(500, 48000);
+    EXPECT_EQ(e->modelIndex, 49);
+    EXPECT_EQ(e->topology, 17);
+}
+
+// After prepare nothing allocates: parameter changes, model changes and processing at the
+// largest block size.
+TEST(AmpSimEngine, NoAllocationAfterPrepare)
+{
+    auto e = makeEngine(15, 48000, kMaxBlockSize);
+    std::vector<float> in(kMaxBlockSize, 0.1f), out(kMaxBlockSize);
+    allocCounter::scope scope;
+    for (int model : { 1, 20, 41, 43, 44, 46, 48, 13 })
+    {
+        e->modelIndex = model;
+        e->setParameter(apModel);
+        for (int code = 0; code <= 18; ++code)
+            e->setParameter(code);
+        for (int b = 0; b < 8; ++b)
+            e->processBlock(in.data(), out.data());
+    }
+    EXPECT_EQ(scope.allocations(), 0);
+}
+
+TEST(AmpSimEngine, ResetGivesOneSilentBlockAndNaNInputStaysFinite)
+{
+    auto e = makeEngine(12, 48000, 4);
+    std::vector<float> in(4, 0.5f), out(4, 1.0f);
+    e->reset();
+    e->processBlock(in.data(), out.data());
+    for (float v : out)
+        EXPECT_EQ(v, 0.0f);
+    in[1] = std::nanf("");
+    for (int b = 0; b < 200; ++b)
+    {
+        e->processBlock(in.data(), out.data());
+        for (float v : out)
+            ASSERT_TRUE(std::isfinite(v));
+    }
+}

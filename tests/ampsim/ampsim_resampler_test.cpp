@@ -1,0 +1,200 @@
+#include "common/ampsim/AmpSimResampler.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+using namespace ampsim;
+using cd = std::complex<double>;
+
+namespace
+{
+constexpr double kPi = 3.141592653589793;
+
+// Response of the prototype that a table implies, at f (Hz) on the high-rate side:
+// interpolation h[F j + p] = C[p][j] (divided by F), decimation h[F j - p] = C[p][j].
+double impliedGain(const float* C, int F, int T, bool up, double f, double highRate)
+{
+    cd sum = 0.0;
+    for (int p = 0; p < F; ++p)
+        for (int j = 0; j < T; ++j)
+        {
+            const int n = up ? F * j + p : F * j - p;
+            sum += (double) C[p * T + j] * std::polar(1.0, -2.0 * kPi * f * n / highRate);
+        }
+    return std::abs(sum) / (up ? F : 1);
+}
+
+// Amplitude of the component at f in x (sampled at rate), skipping the first samples;
+// the caller picks f and the length so that f falls on a bin.
+double toneAmplitude(const std::vector<float>& x, double f, double rate, size_t skip)
+{
+    cd acc = 0.0;
+    for (size_t n = skip; n < x.size(); ++n)
+        acc += (double) x[n] * std::polar(1.0, -2.0 * kPi * f * (double) n / rate);
+    return 2.0 * std::abs(acc) / (double) (x.size() - skip);
+}
+
+constexpr int kBins = 4096;
+constexpr int kSkip = 64;
+// The bin frequency nearest f for kBins samples at rate.
+double onBin(double f, double rate)
+{
+    return std::round(f * kBins / rate) * rate / kBins;
+}
+
+struct RateCase
+{
+    int rate, factor;
+};
+const RateCase kSetups[] = { { 44100, 2 }, { 44100, 4 }, { 48000, 2 }, { 48000, 4 }, { 96000, 2 } };
+}   // namespace
+
+TEST(AmpSimResampler, ConfigureLimitsTheFactorAndPicksTheTable)
+{
+    AmpSimResampler r;
+    int f = 4;
+    r.configure(96000, 1, f);
+    EXPECT_EQ(f, 2);
+    EXPECT_EQ(r.rateClass, 2);
+    EXPECT_EQ(r.taps, 6);
+    EXPECT_EQ(r.getOutputBlockSize(), 2);
+    for (int rate : { 192000, 352800 })
+    {
+        f = 4;
+        r.configure(rate, 4, f);
+        EXPECT_EQ(f, 1);
+        EXPECT_EQ(r.getOutputBlockSize(), 4);
+    }
+    // an impulse into a fresh factor-2 interpolator returns the taps of both phases
+    AmpSimResampler up;
+    f = 2;
+    up.configure(44100, 1, f);
+    int taps = 0;
+    const float* C = AmpSimResampler::table(0, 2, true, taps);
+    float out[2];
+    for (int k = 0; k < taps; ++k)
+    {
+        const float x = k == 0 ? 1.0f : 0.0f;
+        up.process(&x, out);
+        EXPECT_EQ(out[0], C[k]);
+        EXPECT_EQ(out[1], C[taps + k]);
+    }
+    // a decimator fed a constant settles at the constant times the sum of its taps
+    AmpSimResampler down;
+    f = -2;
+    down.configure(44100, 1, f);
+    const float* D = AmpSimResampler::table(0, 2, false, taps);
+    double sum = 0.0;
+    for (int k = 0; k < 2 * taps; ++k)
+        sum += D[k];
+    const float in[2] = { 0.5f, 0.5f };
+    float y = 0.0f;
+    for (int k = 0; k < taps + 2; ++k)
+        down.process(in, &y);
+    EXPECT_NEAR(y, 0.5 * sum, 1e-6);
+}
+
+// Sines through each interpolator and decimator come out with the gains the tables imply:
+// the passband tone, its first image (interpolation) and an aliasing tone (decimation).
+TEST(AmpSimResampler, MeasuredRippleAndRejectionMatchTheTables)
+{
+    for (const RateCase& s : kSetups)
+        for (bool up : { true, false })
+        {
+            const int F = s.factor;
+            const double high = (double) s.rate * F;
+            AmpSimResampler r;
+            int f = up ? F : -F;
+            r.configure(s.rate, 1, f);
+            ASSERT_EQ(f, up ? F : -F);
+            double ripple = 0.0, worstRejection = -1e9;
+            for (double wanted : { 100.0, 1000.0, 5000.0, 10000.0, 0.4 * s.rate })
+            {
+                const double tone = onBin(wanted, s.rate);
+                const int lowSamples = kBins + kSkip;
+                std::vector<float> in, out;
+                if (up)
+                {
+                    for (int n = 0; n < lowSamples; ++n)
+                        in.push_back((float) std::sin(2 * kPi * tone * n / s.rate));
+                    out.resize((size_t) lowSamples * F);
+                    for (int n = 0; n < lowSamples; ++n)
+                        r.process(&in[(size_t) n], &out[(size_t) n * F]);
+                    const double pass = toneAmplitude(out, tone, high, (size_t) kSkip * F);
+                    const double image = toneAmplitude(out, s.rate - tone, high, (size_t) kSkip * F);
+                    EXPECT_NEAR(pass, impliedGain(r.coefficients, F, r.taps, true, tone, high), 2e-3) << s.rate;
+                    EXPECT_NEAR(image, impliedGain(r.coefficients, F, r.taps, true, s.rate - tone, high), 2e-3);
+                    if (tone <= 10000.0)
+                        ripple = std::max(ripple, std::fabs(20 * std::log10(pass)));
+                    if (tone <= 5000.0)
+                        worstRejection = std::max(worstRejection, 20 * std::log10(image));
+                }
+                else
+                {
+                    const double alias = s.rate - tone;   // folds onto tone
+                    for (double x : { tone, alias })
+                    {
+                        in.clear();
+                        for (int n = 0; n < lowSamples * F; ++n)
+                            in.push_back((float) std::sin(2 * kPi * x * n / high));
+                        out.assign((size_t) lowSamples, 0.0f);
+                        for (int n = 0; n < lowSamples; ++n)
+                            r.process(&in[(size_t) n * F], &out[(size_t) n]);
+                        const double got = toneAmplitude(out, tone, s.rate, kSkip);
+                        EXPECT_NEAR(got, impliedGain(r.coefficients, F, r.taps, false, x, high), 2e-3)
+                            << s.rate << " x" << F << " tone " << x;
+                        if (x == tone && tone <= 10000.0)
+                            ripple = std::max(ripple, std::fabs(20 * std::log10(got)));
+                        else if (tone <= 5000.0)
+                            worstRejection = std::max(worstRejection, 20 * std::log10(got));
+                    }
+                }
+            }
+            // what these short tables buy: a band flat to 10 kHz and the images of the lower
+            // band well down
+            EXPECT_LT(ripple, 1.5) << s.rate << " x" << F << (up ? " up" : " down");
+            EXPECT_LT(worstRejection, -20.0) << s.rate << " x" << F << (up ? " up" : " down");
+        }
+}
+
+// Up then down by 2 and by 4 returns the signal delayed and at unity gain in the band.
+TEST(AmpSimResampler, UpDownRoundTrip)
+{
+    for (const RateCase& s : kSetups)
+    {
+        AmpSimResampler up, down;
+        int f = s.factor;
+        up.configure(s.rate, 1, f);
+        int d = -f;
+        down.configure(s.rate, 1, d);
+        const int n = kBins + kSkip;
+        const double tone = onBin(1000.0, s.rate);
+        std::vector<float> in((size_t) n), out((size_t) n);
+        float mid[4];
+        for (int i = 0; i < n; ++i)
+        {
+            in[(size_t) i] = (float) (0.5 * std::sin(2 * kPi * tone * i / s.rate));
+            up.process(&in[(size_t) i], mid);
+            down.process(mid, &out[(size_t) i]);
+        }
+        const double gain = toneAmplitude(out, tone, s.rate, kSkip) / 0.5;
+        const double high = (double) s.rate * s.factor;
+        const double implied = impliedGain(up.coefficients, s.factor, up.taps, true, tone, high)
+                               * impliedGain(down.coefficients, s.factor, down.taps, false, tone, high);
+        EXPECT_NEAR(gain, implied, 1e-3) << s.rate << " x" << s.factor;
+        EXPECT_NEAR(20 * std::log10(gain), 0.0, 0.25) << s.rate << " x" << s.factor;
+        // the output is the input delayed by a few samples: find the best match
+        double best = 1e9;
+        for (int lag = 0; lag < 16; ++lag)
+        {
+            double err = 0.0;
+            for (int i = 256; i < n; ++i)
+                err += std::fabs(out[(size_t) i] - in[(size_t) (i - lag)] * gain);
+            best = std::min(best, err / (n - 256));
+        }
+        EXPECT_LT(best, 0.02) << s.rate << " x" << s.factor;
+    }
+}
