@@ -40,6 +40,9 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerZylDelayVORKCircuit(registry);
     registerTapeDelayVORKCircuit(registry);
     registerVorkDynamicsCircuits(registry);
+    registerWhammyVORKCircuits(registry);
+    registerHarmonyCircuit(registry);
+    registerOctavesUpCircuit(registry);
 }
 
 namespace

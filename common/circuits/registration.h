@@ -27,3 +27,7 @@ void registerTapeDelayVORKCircuit(circuitRegistry& registry);
 void registerZylDelayVORKCircuit(circuitRegistry& registry);
 void registerReverseVORKCircuit(circuitRegistry& registry);
 void registerDynDelayVORKCircuit(circuitRegistry& registry);
+// the VORK pitch models (common/vork/pitch)
+void registerWhammyVORKCircuits(circuitRegistry& registry);
+void registerHarmonyCircuit(circuitRegistry& registry);
+void registerOctavesUpCircuit(circuitRegistry& registry);

@@ -209,6 +209,10 @@ const vorkModelRow vorkModels[] = {
         { "iType1", 0, 5, 5 },
         { "iType4", 0, 5, 5 } },
       1.0 },
+    // the pitch models
+    { "whammyVORK_circuit", { { "iWhammyKind", 0, 10, 10 } }, 1.0 },
+    { "Harmony_circuit", { { "iMode", 0, 9, 9 } }, 1.0 },
+    { "OctavesUp_circuit", {}, 1.0 },
 };
 
 void PrintTo(const vorkModelRow& row, std::ostream* os) { *os << row.typeName; }

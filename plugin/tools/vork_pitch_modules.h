@@ -1,0 +1,28 @@
+// The modules of the VORK pitch effects; included by make_module_archives.cpp inside its
+// namespace. One module each, with a usable default sound.
+const rig::moduleSpec vorkPitchModules[] = {
+    { "Digital Whammy.sa",
+      "7c8322cd671748a081770191e82f8de8",
+      "Digital Whammy",
+      "Pitch",
+      "Expression-pedal pitch shifter: the pedal bends from unchanged to the chosen interval.",
+      {},
+      { { "whammyVORK_circuit", "In=in Out=out", "fPitchShift=Pedal fOffset=Offset",
+          "fPitchShift=1 fOffset=0 iWhammyKind=1" } } },
+    { "Harmonist.sa",
+      "178b3276de014ef6b11e8440af189ddc",
+      "Harmonist",
+      "Pitch",
+      "One harmony voice swept by the pedal between two intervals, mixed with the dry signal.",
+      {},
+      { { "Harmony_circuit", "In=in Out=out", "fPitch=Pedal fMix=Mix fOffset=Offset",
+          "fPitch=1 fMix=0.5 fOffset=0.5 iMode=5" } } },
+    { "Octaves Up.sa",
+      "10a94d4944c54242aa7632e9dd88f7e3",
+      "Octaves Up",
+      "Pitch",
+      "Voices one and two octaves above the input, each with its own level, mixed with the dry signal.",
+      {},
+      { { "OctavesUp_circuit", "In=in Out=out", "fOctaveA=Octave fOctaveB=TwoOctaves fMix=Mix",
+          "fOctaveA=0.6 fOctaveB=0.3 fMix=0.5 fWidth=0" } } },
+};

@@ -1,0 +1,352 @@
+// The VORK pitch models: the shifter's sizes, the kind-to-interval tables, the pedal
+// mappings and the pitch every shifter really plays.
+#include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/pitch/VORK_Harmonist.h"
+#include "common/vork/pitch/VORK_OctaveVoice.h"
+#include "common/vork/pitch/VORK_PitchShifter.h"
+#include "common/vork/pitch/VORK_Whammy.h"
+#include "tests/vork/vork_test_support.h"
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace
+{
+// The power of a Hann-windowed stretch at one frequency.
+double powerAt(const std::vector<float>& x, std::size_t from, double rate, double f)
+{
+    const std::size_t n = x.size() - from;
+    const std::complex<double> turn = std::polar(1.0, 2.0 * M_PI * f / rate);
+    const std::complex<double> wturn = std::polar(1.0, 2.0 * M_PI / static_cast<double>(n));
+    std::complex<double> ph(1.0, 0.0), wph(1.0, 0.0), acc(0.0, 0.0);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        acc += (0.5 - 0.5 * wph.real()) * static_cast<double>(x[from + i]) * ph;
+        ph *= turn;
+        wph *= wturn;
+    }
+    return std::norm(acc);
+}
+
+// The strongest frequency within +-60 cents of a guess: a scan in cents, then in tenths.
+double fundamentalNear(const std::vector<float>& x, std::size_t from, double rate, double guess)
+{
+    const auto best = [&](double lo, double hi, double step) {
+        double bestC = lo, bestP = -1.0;
+        for (double c = lo; c <= hi + 1e-9; c += step)
+            if (const double p = powerAt(x, from, rate, guess * std::pow(2.0, c / 1200.0)); p > bestP)
+            {
+                bestP = p;
+                bestC = c;
+            }
+        return bestC;
+    };
+    const double coarse = best(-60.0, 60.0, 1.0);
+    return guess * std::pow(2.0, best(coarse - 1.0, coarse + 1.0, 0.1) / 1200.0);
+}
+
+std::vector<float> sine(int n, double f, double rate, float level = 0.5f)
+{
+    std::vector<float> v(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        v[static_cast<std::size_t>(i)] = level * static_cast<float>(std::sin(2.0 * M_PI * f * i / rate));
+    return v;
+}
+
+struct pitchCase
+{
+    const char* typeName;
+    std::vector<std::pair<const char*, double>> settings;
+    double semitones;
+};
+
+const pitchCase pitchCases[] = {
+    { "whammyVORK_circuit", { { "iWhammyKind", 1 }, { "fPitchShift", 1 } }, 12 },
+    { "whammyVORK_circuit", { { "iWhammyKind", 2 }, { "fPitchShift", 1 } }, 7 },
+    { "whammyVORK_circuit", { { "iWhammyKind", 6 }, { "fPitchShift", 1 } }, -7 },
+    { "whammyVORK_circuit", { { "iWhammyKind", 7 }, { "fPitchShift", 1 } }, -12 },
+    { "Harmony_circuit", { { "iMode", 5 }, { "fPitch", 1 }, { "fOffset", 0 }, { "fMix", 1 } }, 7 },
+    { "Harmony_circuit", { { "iMode", 2 }, { "fPitch", 0 }, { "fMix", 1 } }, -5 },
+    { "OctavesUp_circuit", { { "fOctaveA", 1 }, { "fOctaveB", 0 }, { "fMix", 1 } }, 12 },
+    { "OctavesUp_circuit", { { "fOctaveA", 0 }, { "fOctaveB", 1 }, { "fMix", 1 } }, 24 },
+};
+} // namespace
+
+TEST(vorkPitchShifter, ConfigureSizesTheLinesWindowAndSearchForTheRate)
+{
+    struct row
+    {
+        double fs;
+        std::uint64_t length, window;
+        int minDelay, maxDelay, span, match;
+        double base;
+        std::uint64_t step;
+        double tap;
+    };
+    const row rows[] = { { 44100, 5881, 367, 368, 827, 459, 275, 1103, 11, 369 },
+                         { 48000, 6401, 400, 401, 901, 500, 300, 1201, 12, 402 },
+                         { 8000, 1068, 66, 67, 150, 83, 50, 200.33333, 1, 68 } };
+    for (const auto& r : rows)
+    {
+        VORK_PitchShifter<double> s;
+        VORK_PitchShifterConfig<double> config;
+        vorkBuildPitchShifter(s, config, r.fs, 1.0);
+        EXPECT_EQ(s.inputLine.length(), r.length) << r.fs;
+        EXPECT_EQ(s.analysisLine.length(), r.length) << r.fs;
+        EXPECT_EQ(s.windowLength(), r.window) << r.fs;
+        EXPECT_EQ(s.fadeTable.length(), r.window + 1) << r.fs;
+        EXPECT_EQ(s.minDelay, r.minDelay) << r.fs;
+        EXPECT_EQ(s.maxDelay, r.maxDelay) << r.fs;
+        EXPECT_EQ(s.searchSpan, r.span) << r.fs;
+        EXPECT_EQ(s.matchLength, r.match) << r.fs;
+        EXPECT_NEAR(s.searchBase, r.base, 1e-4) << r.fs;
+        EXPECT_EQ(s.searchStep, r.step) << r.fs;
+        EXPECT_EQ(s.tapDelay, r.tap) << r.fs;
+        // the fade curve runs from 0 at the jump to 1 at the window's end
+        EXPECT_EQ(s.fadeTable.read(0.0), 0.0);
+        EXPECT_EQ(s.fadeTable.read(static_cast<double>(r.window)), 1.0);
+        EXPECT_NEAR(s.fadeTable.read(1.0), s.window.table[0], 1e-12);
+    }
+}
+
+TEST(vorkPitchShifter, RatioOneDelaysThePreFilteredInputByTheRestingTap)
+{
+    VORK_PitchShifter<double> s, reference;
+    VORK_PitchShifterConfig<double> config;
+    vorkBuildPitchShifter(s, config, 44100.0, 1.0);
+    const auto x = vt::noise(4000);
+    std::vector<double> filtered;
+    VORK_BiquadSection<double> a = s.preFilter[0], b = s.preFilter[1];
+    for (float v : x)
+        filtered.push_back(b.process(a.process(v)));
+    for (std::size_t i = 0; i < x.size(); ++i)
+    {
+        const double y = s.processSample(x[i]);
+        ASSERT_EQ(s.tapDelay, 369.0);
+        const double expected = i >= 369 ? filtered[i - 369] : 0.0;
+        ASSERT_NEAR(y, expected, 1e-12) << i;
+    }
+}
+
+TEST(vorkPitchShifter, RisingAndFallingTapsJumpOntoTheSearchGridAndResetKeepsTheSettings)
+{
+    VORK_PitchShifter<float> s;
+    VORK_PitchShifterConfig<float> config;
+    vorkBuildPitchShifter(s, config, 44100.0f, 2.0f);
+    const auto x = vt::noise(200);
+    s.processSample(x[0]);
+    // the first sample takes the tap from 369 to 368 and makes it jump onto 644, 655 ... 1095
+    EXPECT_EQ(s.previousTapDelay, 368.0f);
+    EXPECT_GE(s.tapDelay, 644.0f);
+    EXPECT_LE(s.tapDelay, 1095.0f);
+    EXPECT_EQ(std::fmod(s.tapDelay - 644.0f, 11.0f), 0.0f);
+
+    vorkAimPitchShifter(s, config, 0.5f);
+    EXPECT_FLOAT_EQ(s.rateOffset, -0.5f);
+    bool jumped = false;
+    for (int i = 0; i < 4000 && ! jumped; ++i)
+    {
+        const float before = s.tapDelay;
+        s.processSample(x[static_cast<std::size_t>(i) % x.size()]);
+        if (s.tapDelay < before)
+        {
+            jumped = true;
+            EXPECT_GT(before + 0.5f, 827.0f);
+            EXPECT_LE(s.tapDelay, 735.0f);
+            EXPECT_GE(s.tapDelay, 284.0f);
+            EXPECT_EQ(std::fmod(735.0f - s.tapDelay, 11.0f), 0.0f);
+        }
+    }
+    EXPECT_TRUE(jumped);
+
+    const float tap = s.tapDelay;
+    s = s;
+    EXPECT_EQ(s.tapDelay, tap);
+    EXPECT_FLOAT_EQ(s.rateOffset, -0.5f);
+    EXPECT_EQ(s.envelope.level, 0.0f);
+    for (float v : s.inputLine.buffer)
+        ASSERT_EQ(v, 0.0f);
+}
+
+TEST(vorkPitchTables, KindsAndModesGiveTheIntervalsOfTheirTables)
+{
+    const std::pair<int, double> whammy[] = { { 0, 24 },  { 1, 12 },   { 2, 7 },    { 3, 5 },  { 4, -2 },
+                                              { 5, -5 },  { 6, -7 },   { 7, -12 },  { 8, -24 }, { 9, -36 },
+                                              { 10, 24 }, { 255, 24 } };
+    for (const auto& [kind, range] : whammy)
+        EXPECT_EQ(vorkWhammyRange(static_cast<std::uint8_t>(kind)), range) << kind;
+
+    const std::tuple<int, double, double> harmonist[] = { { 0, 12, -12 }, { 1, -5, -7 }, { 2, -3, -5 },
+                                                          { 3, 10, 7 },   { 4, 9, 7 },   { 5, 7, 5 },
+                                                          { 6, 5, 4 },    { 7, 4, 3 },   { 8, 4, 2 } };
+    for (const auto& [mode, upper, lower] : harmonist)
+    {
+        VORK_HarmonistIntervals pair {};
+        ASSERT_TRUE(vorkHarmonistIntervals(static_cast<std::uint8_t>(mode), pair)) << mode;
+        EXPECT_EQ(pair.upper, upper) << mode;
+        EXPECT_EQ(pair.lower, lower) << mode;
+    }
+    VORK_HarmonistIntervals kept { 1, 2 };
+    for (int mode : { 9, 12, 255 })
+        EXPECT_FALSE(vorkHarmonistIntervals(static_cast<std::uint8_t>(mode), kept)) << mode;
+    EXPECT_EQ(kept.upper, 1);
+
+    EXPECT_EQ(vorkOctaveRatios(1).a, 2.0);
+    EXPECT_EQ(vorkOctaveRatios(1).b, 4.0);
+    EXPECT_EQ(vorkOctaveRatios(7).b, 4.0);
+    EXPECT_EQ(vorkOctaveRatios(0).a, 0.5);
+    EXPECT_EQ(vorkOctaveRatios(0).b, 0.25);
+}
+
+// The ratio a core hands its shifter for the controls, read after one control tick.
+TEST(vorkPitchTables, TheCoresTurnTheirControlsIntoTheRatiosOfTheirTables)
+{
+    struct row
+    {
+        const char* what;
+        std::vector<std::pair<const char*, float>> settings;
+        float ratio;
+    };
+    const row whammyRows[] = {
+        { "defaults", {}, 1.0f },
+        { "kind 7 toe", { { "fPitchShift", 1 } }, 0.4999997f },
+        { "kind 9 toe", { { "iWhammyKind", 9 }, { "fPitchShift", 1 } }, 0.1249998f },
+        { "kind 0 toe", { { "iWhammyKind", 0 }, { "fPitchShift", 1 } }, 4.0000043f },
+        { "kind 1 half", { { "iWhammyKind", 1 }, { "fPitchShift", 0.5f } }, 1.4142139f },
+        { "kind 1 toe", { { "iWhammyKind", 1 }, { "fPitchShift", 1 } }, 2.0000012f },
+        { "offset 0.2 at 0.6", { { "iWhammyKind", 1 }, { "fOffset", 0.2f }, { "fPitchShift", 0.6f } }, 1.4142139f },
+        { "below the offset", { { "iWhammyKind", 0 }, { "fOffset", 0.5f }, { "fPitchShift", 0.4f } }, 1.0f },
+        { "kind 3.7 is 3", { { "iWhammyKind", 3.7f }, { "fPitchShift", 1 } }, vorkSemitoneRatio(5.0f) },
+        { "kind 256 is 0", { { "iWhammyKind", 256 }, { "fPitchShift", 1 } }, 4.0000043f },
+        // an offset at the toe counts as 0.99: a full pedal gives the full interval
+        { "offset 1", { { "iWhammyKind", 1 }, { "fOffset", 1 }, { "fPitchShift", 1 } }, 2.0000012f },
+        { "offset 3", { { "iWhammyKind", 1 }, { "fOffset", 3 }, { "fPitchShift", 1 } }, 2.0000012f },
+        { "offset 3, pedal short of 0.99", { { "iWhammyKind", 1 }, { "fOffset", 3 }, { "fPitchShift", 0.9f } }, 1.0f },
+    };
+    for (const auto& r : whammyRows)
+    {
+        VORK_Whammy<float> w;
+        for (const auto& [name, v] : r.settings)
+            w.setParameter(name, v);
+        w.prepare(48000.0f);
+        float x = 0.0f;
+        for (int i = 0; i < 4; ++i)
+            w.processMono(x);
+        EXPECT_NEAR(w.channels[0].rateOffset + 1.0f, r.ratio, 2e-6f) << r.what;
+    }
+
+    const row harmonistRows[] = {
+        { "mode 1 heel", {}, vorkSemitoneRatio(-7.0f) },
+        { "mode 1 toe", { { "fPitch", 1 } }, vorkSemitoneRatio(-5.0f) },
+        { "mode 0 halfway", { { "iMode", 0 }, { "fOffset", 0 }, { "fPitch", 0.5f } }, 1.0f },
+        { "mode 0 toe", { { "iMode", 0 }, { "fOffset", 0 }, { "fPitch", 1 } }, vorkSemitoneRatio(12.0f) },
+        { "mode 3 halfway past the offset", { { "iMode", 3 }, { "fPitch", 0.75f } }, vorkSemitoneRatio(8.5f) },
+        { "offset 1 holds the lower", { { "iMode", 3 }, { "fOffset", 1 }, { "fPitch", 1 } }, vorkSemitoneRatio(7.0f) },
+        // modes outside the table keep the constructor's mode 1
+        { "mode 12 keeps the last pair", { { "iMode", 12 }, { "fPitch", 1 } }, vorkSemitoneRatio(-5.0f) },
+        { "mode -1 is 255", { { "iMode", -1 }, { "fPitch", 1 } }, vorkSemitoneRatio(-5.0f) },
+    };
+    for (const auto& r : harmonistRows)
+    {
+        VORK_Harmonist<float> h;
+        for (const auto& [name, v] : r.settings)
+            h.setParameter(name, v);
+        h.prepare(44100.0f);
+        float x = 0.0f;
+        for (int i = 0; i < 4; ++i)
+            h.processMono(x);
+        EXPECT_NEAR(h.voice.shifter.rateOffset + 1.0f, r.ratio, 2e-6f) << r.what;
+    }
+}
+
+TEST(vorkPitchModels, MixAndLevelsGiveTheirGains)
+{
+    VORK_OctavesUp<double> o;
+    o.prepare(48000.0);
+    EXPECT_NEAR(o.channel.mixGains.dry, std::cos(M_PI / 4), 1e-12);
+    EXPECT_NEAR(o.channel.mixGains.wet, std::sin(M_PI / 4), 1e-12);
+    EXPECT_EQ(o.channel.gainA, 0.5);
+    EXPECT_EQ(o.channel.gainB, 0.5);
+    EXPECT_FLOAT_EQ(static_cast<float>(o.channel.shifterA.rateOffset), 1.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(o.channel.shifterB.rateOffset), 3.0f);
+
+    // a level jump glides over 0.125 s of control ticks, then holds the target
+    o.setParameter("fOctaveA", 1.0);
+    double x = 0.0;
+    for (int i = 0; i < 2000; ++i)
+        o.processMono(x);
+    EXPECT_GT(o.channel.gainA, 0.5);
+    EXPECT_LT(o.channel.gainA, 1.0);
+    for (int i = 0; i < 4200; ++i)
+        o.processMono(x);
+    EXPECT_EQ(o.channel.gainA, 1.0);
+
+    // mix 0 passes the input unchanged; in stereo the average on both sides
+    o.setParameter("fMix", 0.0);
+    o.prepare(48000.0);
+    double l = 0.25, r = -0.75;
+    o.processStereo(l, r);
+    EXPECT_NEAR(l, -0.25, 1e-12);
+    EXPECT_EQ(l, r);
+
+    VORK_Harmonist<float> h;
+    h.setParameter("fMix", 0.0f);
+    h.prepare(44100.0f);
+    float y = 0.3f;
+    h.processMono(y);
+    EXPECT_FLOAT_EQ(y, 0.3f);
+}
+
+TEST(vorkPitchModels, TheWhammyPedalGlidesOverAnEighthOfASecond)
+{
+    VORK_Whammy<double> w;
+    w.setParameter("iWhammyKind", 1);
+    w.prepare(48000.0);
+    w.setParameter("fPitchShift", 1.0);
+    double x = 0.0;
+    for (int i = 0; i < 3000; ++i)
+        w.processMono(x);
+    const double mid = w.channels[0].rateOffset + 1.0;
+    EXPECT_GT(mid, 1.05);
+    EXPECT_LT(mid, 1.999);
+    for (int i = 0; i < 3004; ++i)
+        w.processMono(x);
+    EXPECT_NEAR(w.channels[0].rateOffset + 1.0, 2.0, 1e-12);
+}
+
+TEST(vorkPitchModels, TheStereoWhammyRunsChannelOneOnChannelZerosSettings)
+{
+    auto c = rig::make("whammyVORK_circuit", false);
+    ASSERT_NE(c, nullptr);
+    rig::change(*c, "iWhammyKind", 1);
+    rig::change(*c, "fPitchShift", 1.0);
+    vt::prepareLikeModule(*c, 48000.0);
+    vt::runner r(*c);
+    const auto x = sine(9600, 440.0, 48000.0);
+    const auto out = r.run(x, std::vector<float>(x.size(), 0.0f));
+    EXPECT_GT(vt::peak(out.left, 4800), 0.2f);
+    EXPECT_EQ(vt::peak(out.right), 0.0f);
+    auto* w = dynamic_cast<VORK_CircuitWrapper<float, VORK_Whammy<float>>*>(c.get());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->core.channels[1].rateOffset, w->core.channels[0].rateOffset);
+}
+
+TEST(vorkPitchModels, EveryShifterMovesA220And440HzSineByItsIntervalWithin5Cents)
+{
+    for (const auto& pc : pitchCases)
+        for (double fs : { 44100.0, 48000.0 })
+            for (double f : { 220.0, 440.0 })
+            {
+                auto c = rig::make(pc.typeName, false);
+                ASSERT_NE(c, nullptr);
+                for (const auto& [name, v] : pc.settings)
+                    rig::change(*c, name, v);
+                vt::prepareLikeModule(*c, fs);
+                vt::runner r(*c);
+                const int n = static_cast<int>(fs * 0.6);
+                const auto out = r.run(sine(n, f, fs), true);
+                const double expected = f * std::pow(2.0, pc.semitones / 12.0);
+                const double got = fundamentalNear(out.left, static_cast<std::size_t>(fs * 0.2), fs, expected);
+                EXPECT_NEAR(1200.0 * std::log2(got / expected), 0.0, 5.0)
+                    << pc.typeName << " " << pc.semitones << " st, " << f << " Hz at " << fs;
+            }
+}
