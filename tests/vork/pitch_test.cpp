@@ -1,6 +1,7 @@
 // The VORK pitch models: the shifter's sizes, the kind-to-interval tables, the pedal
 // mappings and the pitch every shifter really plays.
 #include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/pitch/VORK_CapoDropTune.h"
 #include "common/vork/pitch/VORK_Harmonist.h"
 #include "common/vork/pitch/VORK_OctaveVoice.h"
 #include "common/vork/pitch/VORK_PitchShifter.h"
@@ -66,10 +67,15 @@ const pitchCase pitchCases[] = {
     { "whammyVORK_circuit", { { "iWhammyKind", 7 }, { "fPitchShift", 1 } }, -12 },
     { "Harmony_circuit", { { "iMode", 5 }, { "fPitch", 1 }, { "fOffset", 0 }, { "fMix", 1 } }, 7 },
     { "Harmony_circuit", { { "iMode", 2 }, { "fPitch", 0 }, { "fMix", 1 } }, -5 },
+    { "capoVORK_circuit", { { "iCapoKind", 11 }, { "fMix", 1 } }, 12 },
+    { "capoVORK_circuit", { { "iCapoKind", 6 }, { "fMix", 1 } }, 7 },
+    { "capoVORK_circuit", { { "iCapoKind", 1 }, { "fMix", 1 } }, 2 },
+    { "dropTuneVORK_circuit", { { "iDropTuneKind", 6 }, { "fMix", 1 } }, -7 },
+    { "dropTuneVORK_circuit", { { "iDropTuneKind", 0 }, { "fMix", 1 } }, -1 },
     { "OctavesUp_circuit", { { "fOctaveA", 1 }, { "fOctaveB", 0 }, { "fMix", 1 } }, 12 },
     { "OctavesUp_circuit", { { "fOctaveA", 0 }, { "fOctaveB", 1 }, { "fMix", 1 } }, 24 },
 };
-} // namespace
+}   // namespace
 
 TEST(vorkPitchShifter, ConfigureSizesTheLinesWindowAndSearchForTheRate)
 {
@@ -169,9 +175,8 @@ TEST(vorkPitchShifter, RisingAndFallingTapsJumpOntoTheSearchGridAndResetKeepsThe
 
 TEST(vorkPitchTables, KindsAndModesGiveTheIntervalsOfTheirTables)
 {
-    const std::pair<int, double> whammy[] = { { 0, 24 },  { 1, 12 },   { 2, 7 },    { 3, 5 },  { 4, -2 },
-                                              { 5, -5 },  { 6, -7 },   { 7, -12 },  { 8, -24 }, { 9, -36 },
-                                              { 10, 24 }, { 255, 24 } };
+    const std::pair<int, double> whammy[] = { { 0, 24 }, { 1, 12 },  { 2, 7 },   { 3, 5 },   { 4, -2 },  { 5, -5 },
+                                              { 6, -7 }, { 7, -12 }, { 8, -24 }, { 9, -36 }, { 10, 24 }, { 255, 24 } };
     for (const auto& [kind, range] : whammy)
         EXPECT_EQ(vorkWhammyRange(static_cast<std::uint8_t>(kind)), range) << kind;
 
@@ -189,6 +194,35 @@ TEST(vorkPitchTables, KindsAndModesGiveTheIntervalsOfTheirTables)
     for (int mode : { 9, 12, 255 })
         EXPECT_FALSE(vorkHarmonistIntervals(static_cast<std::uint8_t>(mode), kept)) << mode;
     EXPECT_EQ(kept.upper, 1);
+
+    const std::pair<int, int> capo[] = { { 0, 1 }, { 5, 6 }, { 10, 11 }, { 11, 12 }, { 12, 12 }, { 255, 12 } };
+    for (const auto& [kind, st] : capo)
+        EXPECT_EQ(vorkCapoSemitones(static_cast<std::uint8_t>(kind)), st) << kind;
+    const std::pair<int, int> drop[] = { { 0, -1 }, { 1, -2 }, { 2, -3 }, { 3, -4 }, { 4, -5 },
+                                         { 5, -6 }, { 6, -7 }, { 7, -8 }, { 8, -1 }, { 255, -1 } };
+    for (const auto& [kind, st] : drop)
+        EXPECT_EQ(vorkDropTuneSemitones(static_cast<std::uint8_t>(kind)), st) << kind;
+    const std::tuple<int, double, double> bands[] = { { -1, 2360, 2500 }, { -2, 2227, 2500 }, { -3, 2102, 2500 },
+                                                      { -4, 1984, 2500 }, { -5, 1873, 2500 }, { -6, 1414, 2000 },
+                                                      { -7, 1235, 1850 }, { -8, 1071, 1700 } };
+    for (const auto& [st, low, high] : bands)
+    {
+        double l = 0, h = 0;
+        ASSERT_TRUE(vorkDropTuneBands(st, l, h)) << st;
+        EXPECT_EQ(l, low) << st;
+        EXPECT_EQ(h, high) << st;
+    }
+    double l = 0, h = 0;
+    EXPECT_FALSE(vorkDropTuneBands(0, l, h));
+    EXPECT_FALSE(vorkDropTuneBands(-9, l, h));
+    // the capo rows: the first, a middle one, the last, and the fallback to the last
+    EXPECT_EQ(vorkCapoRow(1).highHighPass, 5000);
+    EXPECT_EQ(vorkCapoRow(6).l0, 0.0138);
+    EXPECT_EQ(vorkCapoRow(7).lowLowPass, 2247);
+    EXPECT_EQ(vorkCapoRow(12).outputLowPass, 6000);
+    EXPECT_EQ(vorkCapoRow(12).kMin, 0.75);
+    EXPECT_EQ(&vorkCapoRow(13), &vorkCapoRow(12));
+    EXPECT_EQ(&vorkCapoRow(0), &vorkCapoRow(12));
 
     EXPECT_EQ(vorkOctaveRatios(1).a, 2.0);
     EXPECT_EQ(vorkOctaveRatios(1).b, 4.0);
@@ -349,4 +383,74 @@ TEST(vorkPitchModels, EveryShifterMovesA220And440HzSineByItsIntervalWithin5Cents
                 EXPECT_NEAR(1200.0 * std::log2(got / expected), 0.0, 5.0)
                     << pc.typeName << " " << pc.semitones << " st, " << f << " Hz at " << fs;
             }
+}
+
+TEST(vorkTuneChannel, TheCapoEngineIsSizedForTheRateAndTakesItsRow)
+{
+    VORK_Capo<float> capo;
+    capo.prepare(48000.0f);
+    const auto& c = capo.channel;
+    EXPECT_EQ(c.inputLine.length(), 15361u);
+    EXPECT_EQ(c.k.W, 480.0f);
+    EXPECT_EQ(c.k.searchInterval, 2400);
+    EXPECT_EQ(c.k.D, 4);
+    // row 12 after the rebuild: the low-band filters at 2400 Hz, not the rebuild's 1500 Hz
+    EXPECT_FLOAT_EQ(capo.settings.lowFilterA.frequency.current, 2400.0f);
+    EXPECT_FLOAT_EQ(capo.settings.outputFilter.frequency.current, 6000.0f);
+    EXPECT_FLOAT_EQ(c.rateOffset + 1.0f, 2.0000012f);
+    EXPECT_FLOAT_EQ(capo.outputGain, 1.9952623f);
+    EXPECT_FLOAT_EQ(capo.controls.mixGains.dry, 0.70710677f);
+    capo.prepare(96000.0f);
+    EXPECT_EQ(capo.channel.k.D, 8);
+    EXPECT_EQ(capo.channel.k.averageFactor, 0.125f);
+
+    VORK_DropTune<double> drop;
+    drop.prepare(48000.0);
+    EXPECT_NEAR(drop.channel.rateOffset + 1.0, 0.66741992, 1e-7);
+    EXPECT_NEAR(drop.settings.lowFilterA.frequency.current, 1235.0, 1e-9);
+    EXPECT_NEAR(drop.settings.highFilterA.frequency.current, 1850.0, 1e-9);
+    EXPECT_NEAR(drop.channel.level, 1.9952623149688795, 1e-12);
+    // a new kind changes pitch and band filters at the same control tick
+    drop.setParameter("iDropTuneKind", 0);
+    double x = 0.0;
+    for (int i = 0; i < 4; ++i)
+        drop.processMono(x);
+    EXPECT_NEAR(drop.channel.rateOffset + 1.0, 0.94387430, 1e-7);
+    EXPECT_NEAR(drop.settings.lowFilterA.frequency.current, 2360.0, 1e-9);
+}
+
+TEST(vorkTuneChannel, SilenceGivesThePeriodOfTheLagOffsetAndFeedsNoSignal)
+{
+    VORK_Capo<double> capo;
+    capo.prepare(48000.0);
+    double x = 0.0;
+    capo.processMono(x);
+    EXPECT_NEAR(capo.channel.period, 48000.0 * 0.033, 1e-9);
+    EXPECT_EQ(x, 0.0);
+}
+
+TEST(vorkTuneChannel, TheCapoSumsAStereoPairAndTheDropTuneKeepsTheSidesApart)
+{
+    auto capo = rig::make("capoVORK_circuit", false);
+    auto mono = rig::make("capoVORK_circuit", false);
+    ASSERT_TRUE(capo != nullptr && mono != nullptr);
+    vt::prepareLikeModule(*capo, 48000.0);
+    vt::prepareLikeModule(*mono, 48000.0);
+    vt::runner rs(*capo), rm(*mono);
+    const auto x = sine(4800, 220.0, 48000.0);
+    std::vector<float> half(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i)
+        half[i] = x[i] * 0.5f;
+    const auto stereo = rs.run(x, std::vector<float>(x.size(), 0.0f));
+    const auto single = rm.run(half, true);
+    EXPECT_EQ(stereo.left, single.left);
+    EXPECT_EQ(stereo.right, single.left);
+
+    auto drop = rig::make("dropTuneVORK_circuit", false);
+    ASSERT_NE(drop, nullptr);
+    vt::prepareLikeModule(*drop, 48000.0);
+    vt::runner rd(*drop);
+    const auto out = rd.run(x, std::vector<float>(x.size(), 0.0f));
+    EXPECT_GT(vt::peak(out.left, 2400), 0.1f);
+    EXPECT_EQ(vt::peak(out.right), 0.0f);
 }

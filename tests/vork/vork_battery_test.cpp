@@ -211,6 +211,8 @@ const vorkModelRow vorkModels[] = {
       1.0 },
     // the pitch models
     { "whammyVORK_circuit", { { "iWhammyKind", 0, 10, 10 } }, 1.0 },
+    { "dropTuneVORK_circuit", { { "iDropTuneKind", 0, 8, 8 } }, 1.0 },
+    { "capoVORK_circuit", { { "iCapoKind", 0, 12, 12 } }, 1.0 },
     { "Harmony_circuit", { { "iMode", 0, 9, 9 } }, 1.0 },
     { "OctavesUp_circuit", {}, 1.0 },
 };

@@ -54,7 +54,7 @@ struct VORK_OctaveChannel
     T gainA = T(0.5);
     T gainB = T(0.5);
     VORK_MixGains<T> mixGains;
-    T widthGains[2] { T(1), T(1) };  // derived from the width; no output reads them
+    T widthGains[2] { T(1), T(1) };   // derived from the width; no output reads them
 
     void update(VORK_OctaveControls<T>& controls, std::uint64_t period);
     T process(T x) noexcept

@@ -1,6 +1,7 @@
 #include "common/circuits/circuitRegistry.h"
 #include "common/circuits/registration.h"
 #include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/pitch/VORK_CapoDropTune.h"
 #include "common/vork/pitch/VORK_Harmonist.h"
 #include "common/vork/pitch/VORK_OctaveVoice.h"
 #include "common/vork/pitch/VORK_Whammy.h"
@@ -9,6 +10,10 @@
 // precision.
 template class VORK_CircuitWrapper<float, VORK_Whammy<float>>;
 template class VORK_CircuitWrapper<double, VORK_Whammy<double>>;
+template class VORK_CircuitWrapper<float, VORK_DropTune<float>>;
+template class VORK_CircuitWrapper<double, VORK_DropTune<double>>;
+template class VORK_CircuitWrapper<float, VORK_Capo<float>>;
+template class VORK_CircuitWrapper<double, VORK_Capo<double>>;
 template class VORK_CircuitWrapper<float, VORK_Harmonist<float>>;
 template class VORK_CircuitWrapper<double, VORK_Harmonist<double>>;
 template class VORK_CircuitWrapper<float, VORK_OctavesUp<float>>;
@@ -32,14 +37,16 @@ void addPitchType(circuitRegistry& registry, const char* typeName, const char* d
 
 void registerWhammyVORKCircuits(circuitRegistry& registry)
 {
-    addPitchType<VORK_Whammy>(registry, "whammyVORK_circuit", "Digital Whammy Pedal", "Misc",
-                              "Digital Whammy circuit", "220926");
+    addPitchType<VORK_Whammy>(registry, "whammyVORK_circuit", "Digital Whammy Pedal", "Misc", "Digital Whammy circuit",
+                              "220926");
+    addPitchType<VORK_DropTune>(registry, "dropTuneVORK_circuit", "DropTune Pedal", "Misc", "DropTune Pedal circuit",
+                                "210729");
+    addPitchType<VORK_Capo>(registry, "capoVORK_circuit", "Capo Pedal", "Misc", "Capo Pedal circuit", "210730");
 }
 
 void registerHarmonyCircuit(circuitRegistry& registry)
 {
-    addPitchType<VORK_Harmonist>(registry, "Harmony_circuit", "Harmonist", "VORKFXModels", "Harmony Circuit",
-                                 "220503");
+    addPitchType<VORK_Harmonist>(registry, "Harmony_circuit", "Harmonist", "VORKFXModels", "Harmony Circuit", "220503");
 }
 
 void registerOctavesUpCircuit(circuitRegistry& registry)

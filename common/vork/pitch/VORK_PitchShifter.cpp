@@ -47,8 +47,8 @@ void VORK_PitchShifter<T>::configure(VORK_PitchShifter& s, VORK_PitchShifterConf
         s.preFilter[1].w1 = s.preFilter[1].w2 = T(0);
         VORK_FilterBlock<T>::copyState(s.preFilter[1], s.preFilter[0]);
 
-        const auto W = static_cast<std::uint64_t>(
-            std::max(T(0), std::floor(static_cast<T>(nearestInt(fs / fmin)) * T(0.5))));
+        const auto W =
+            static_cast<std::uint64_t>(std::max(T(0), std::floor(static_cast<T>(nearestInt(fs / fmin)) * T(0.5))));
         VORK_WindowConfig<T> wc(fs, W);
         VORK_Window<T>::init(s.window, wc);
 
@@ -77,8 +77,8 @@ void VORK_PitchShifter<T>::configure(VORK_PitchShifter& s, VORK_PitchShifterConf
         const T F = T(1) / ((T(100) - fmin) * c + fmin);
         s.searchSpan = static_cast<std::int32_t>(F * fs * T(0.625));
         s.matchLength = static_cast<std::int32_t>(F * fs * T(0.375));
-        s.searchStep = fs > T(8000) ? std::max<std::uint64_t>(static_cast<std::uint64_t>(fs / (T(4000) - c * T(3500))), 1)
-                                    : 1;
+        s.searchStep =
+            fs > T(8000) ? std::max<std::uint64_t>(static_cast<std::uint64_t>(fs / (T(4000) - c * T(3500))), 1) : 1;
         s.minDelay = static_cast<std::int32_t>(W + 1);
         s.maxDelay = s.searchSpan + s.minDelay;
         s.searchBase = fs / fmin + static_cast<T>(s.minDelay);
@@ -89,8 +89,8 @@ void VORK_PitchShifter<T>::configure(VORK_PitchShifter& s, VORK_PitchShifterConf
     {
         config.ratio.takeOver();
         // far outside the models' 0.125..4 the taps would outrun the lines
-        const T r = std::isfinite(config.ratio.current) ? std::clamp(config.ratio.current, lowestRatio, highestRatio)
-                                                        : T(1);
+        const T r =
+            std::isfinite(config.ratio.current) ? std::clamp(config.ratio.current, lowestRatio, highestRatio) : T(1);
         s.rateOffset = r - T(1);
     }
 }
@@ -163,10 +163,12 @@ T VORK_PitchShifter<T>::refine(T candidate, T best, T d, std::int32_t length, st
         T sum = T(0);
         if (rising)
             for (std::int32_t j = length; j >= 0; j -= step)
-                sum += std::fabs(analysisLine.read(d - static_cast<T>(j)) - analysisLine.read(target - static_cast<T>(j)));
+                sum +=
+                    std::fabs(analysisLine.read(d - static_cast<T>(j)) - analysisLine.read(target - static_cast<T>(j)));
         else
             for (std::int32_t v = 0; v < length; v += step)
-                sum += std::fabs(analysisLine.read(d - static_cast<T>(v)) - analysisLine.read(target - static_cast<T>(v)));
+                sum +=
+                    std::fabs(analysisLine.read(d - static_cast<T>(v)) - analysisLine.read(target - static_cast<T>(v)));
         return sum;
     };
     const T centre = candidate;
@@ -291,7 +293,8 @@ void VORK_PitchShifter<T>::copyConfiguration(const VORK_PitchShifter& from)
         VORK_FilterBlock<T>::copyState(preFilter[i], from.preFilter[i]);
     analysisFilter.history = from.analysisFilter.history;
     // equal sizes after the shared rebuild: copying into the existing storage
-    analysisFilter.coefficients.assign(from.analysisFilter.coefficients.begin(), from.analysisFilter.coefficients.end());
+    analysisFilter.coefficients.assign(from.analysisFilter.coefficients.begin(),
+                                       from.analysisFilter.coefficients.end());
     envelope.attack = from.envelope.attack;
     envelope.release = from.envelope.release;
     envelope.gain = from.envelope.gain;

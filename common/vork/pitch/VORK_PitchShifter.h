@@ -38,7 +38,7 @@ struct VORK_PitchShifter
     VORK_WindowedSincFilter<T> analysisFilter;
     VORK_EnvelopeCoefs<T> envelope;
     VORK_Window<T> window;
-    VORK_DelayLine<T> fadeTable;      // a read at delay t is the crossfade gain at position t
+    VORK_DelayLine<T> fadeTable;   // a read at delay t is the crossfade gain at position t
 
     T crossfadePosition = T(0);
     T crossfadeStep = T(0);
