@@ -493,7 +493,8 @@ T VORK_TuneChannel<T>::processSample(T x) noexcept
         if (capo)
             lowSpeed = std::clamp(lowSpeed, T(6720) / k.fs, T(168000) / k.fs);
         lowTapOld = std::clamp(lowTapOld, T(0), k.maxP);
-        a = readClamped(inputLine, lowTapOld) * fade(W - T(1) - lowPhase) + readClamped(inputLine, lowTap) * fade(lowPhase);
+        a = readClamped(inputLine, lowTapOld) * fade(W - T(1) - lowPhase)
+            + readClamped(inputLine, lowTap) * fade(lowPhase);
         lowPhase += lowSpeed;
         lowTapOld = std::max(T(0), lowTapOld - r);
     }
@@ -531,7 +532,8 @@ T VORK_TuneChannel<T>::processSample(T x) noexcept
         else
             highSpeed = T(1);
         highTapOld = std::clamp(highTapOld, T(0), k.maxP);
-        b = readClamped(highLine, highTapOld) * fade(W - T(1) - highPhase) + readClamped(highLine, highTap) * fade(highPhase);
+        b = readClamped(highLine, highTapOld) * fade(W - T(1) - highPhase)
+            + readClamped(highLine, highTap) * fade(highPhase);
         highPhase += highSpeed;
         highTapOld = std::max(T(0), highTapOld - r);
     }
