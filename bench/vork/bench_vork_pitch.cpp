@@ -12,7 +12,8 @@
 // - BM_VorkPitchPerSample48k: time per sample of every type ("sec_per_sample");
 // - BM_VorkPitchWorstBlock48k: over 10 s of plucked notes in blocks of 64 samples, the
 //   longest block next to the mean block (the whammy's jump search runs inside one
-//   sample; the capo and drop-tune spread their 596-lag correlation over the samples).
+//   sample; the capo, drop-tune and chord whammy spread their 596-lag correlation over
+//   the samples of each decimation block).
 namespace
 {
 constexpr double rate = 48000.0;
@@ -30,6 +31,7 @@ const pitchSetting pitchSettings[] = {
     { "whammyVORK_circuit", "whammy -12 (jump search)", { { "iWhammyKind", 7 }, { "fPitchShift", 1 } } },
     { "capoVORK_circuit", "capo +12 (596-lag correlation)", { { "iCapoKind", 11 } } },
     { "dropTuneVORK_circuit", "drop-tune -7 (596-lag correlation)", { { "iDropTuneKind", 6 } } },
+    { "ChordWhammycircuit", "chord whammy +12 (596-lag correlation)", { { "iMode", 1 }, { "fMix", 0.5 } } },
     { "Harmony_circuit", "harmonist", { { "iMode", 5 }, { "fPitch", 1 } } },
     { "OctavesUp_circuit", "octaves up", {} },
 };
@@ -82,8 +84,8 @@ void BM_VorkPitchPerSample48k(benchmark::State& state)
         benchmark::DoNotOptimize(c->getOutputPin(0)->value[0]);
         i = (i + 1) % x.size();
     }
-    state.counters["sec_per_sample"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["sec_per_sample"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_VorkPitchWorstBlock48k(benchmark::State& state)

@@ -43,6 +43,7 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerWhammyVORKCircuits(registry);
     registerHarmonyCircuit(registry);
     registerOctavesUpCircuit(registry);
+    registerChordWhammyCircuit(registry);
 }
 
 namespace

@@ -31,3 +31,4 @@ void registerDynDelayVORKCircuit(circuitRegistry& registry);
 void registerWhammyVORKCircuits(circuitRegistry& registry);
 void registerHarmonyCircuit(circuitRegistry& registry);
 void registerOctavesUpCircuit(circuitRegistry& registry);
+void registerChordWhammyCircuit(circuitRegistry& registry);

@@ -2,6 +2,7 @@
 // mappings and the pitch every shifter really plays.
 #include "common/vork/VORK_CircuitWrapper.h"
 #include "common/vork/pitch/VORK_CapoDropTune.h"
+#include "common/vork/pitch/VORK_ChordWhammy.h"
 #include "common/vork/pitch/VORK_Harmonist.h"
 #include "common/vork/pitch/VORK_OctaveVoice.h"
 #include "common/vork/pitch/VORK_PitchShifter.h"
@@ -72,6 +73,9 @@ const pitchCase pitchCases[] = {
     { "capoVORK_circuit", { { "iCapoKind", 1 }, { "fMix", 1 } }, 2 },
     { "dropTuneVORK_circuit", { { "iDropTuneKind", 6 }, { "fMix", 1 } }, -7 },
     { "dropTuneVORK_circuit", { { "iDropTuneKind", 0 }, { "fMix", 1 } }, -1 },
+    { "ChordWhammycircuit", { { "iMode", 1 }, { "fPitch", 1 }, { "fMix", 1 } }, 12 },
+    { "ChordWhammycircuit", { { "iMode", 2 }, { "fPitch", 1 }, { "fMix", 1 } }, 7 },
+    { "ChordWhammycircuit", { { "iMode", 6 }, { "fPitch", 1 }, { "fMix", 1 } }, -7 },
     { "OctavesUp_circuit", { { "fOctaveA", 1 }, { "fOctaveB", 0 }, { "fMix", 1 } }, 12 },
     { "OctavesUp_circuit", { { "fOctaveA", 0 }, { "fOctaveB", 1 }, { "fMix", 1 } }, 24 },
 };
@@ -453,4 +457,101 @@ TEST(vorkTuneChannel, TheCapoSumsAStereoPairAndTheDropTuneKeepsTheSidesApart)
     const auto out = rd.run(x, std::vector<float>(x.size(), 0.0f));
     EXPECT_GT(vt::peak(out.left, 2400), 0.1f);
     EXPECT_EQ(vt::peak(out.right), 0.0f);
+}
+
+TEST(vorkChordWhammy, TheRebuildSizesTheLinesAndTheDelayControlSetsBothDelays)
+{
+    VORK_ChordWhammy<double> cw;
+    cw.prepare(44100.0);
+    const auto& c = cw.channels[0];
+    EXPECT_EQ(c.sourceLine.length(), 14113u);
+    EXPECT_EQ(c.bandLine.length(), 14113u);
+    EXPECT_EQ(c.feedbackDelay.length(), 88642u);
+    EXPECT_EQ(c.dryDelay.length(), 883u);
+    EXPECT_EQ(c.window.table.size(), 441u);
+    EXPECT_EQ(c.maxDelay, 6890.625);
+    EXPECT_EQ(c.spliceLength, 1722.65625);
+    EXPECT_EQ(c.decimationReload, 3);
+
+    const std::tuple<double, std::uint64_t, std::uint64_t> delays[] = {
+        { 0, 1, 749 }, { 500, 21302, 1 }, { 17.9, 1, 749 }, { 2010, 87893, 1 }, { 5000, 87893, 1 }
+    };
+    for (const auto& [ms, feedback, dry] : delays)
+    {
+        cw.setParameter("fDelay", ms);
+        double x = 0.0;
+        for (int i = 0; i < 4; ++i)
+            cw.processMono(x);
+        EXPECT_EQ(cw.channels[0].feedbackDelaySamples, feedback) << ms;
+        EXPECT_EQ(cw.channels[0].dryDelaySamples, dry) << ms;
+    }
+    VORK_ChordWhammy<float> fast;
+    fast.prepare(48001.0f);
+    EXPECT_EQ(fast.channels[0].decimationReload, 7);
+    EXPECT_EQ(fast.channels[0].lagStep, 8.0f);
+}
+
+TEST(vorkChordWhammy, PedalSyncAndIntervalTablesGiveTheirValues)
+{
+    const std::pair<int, float> beats[] = { { 0, 1.0f / 32 }, { 7, 0.5f },  { 10, 1.0f },
+                                            { 16, 4.0f },     { 17, 4.0f }, { -1, 4.0f } };
+    for (const auto& [i, b] : beats)
+        EXPECT_FLOAT_EQ(vorkChordWhammySyncBeats(i), b) << i;
+
+    EXPECT_EQ(vorkChordWhammyInterval(24).minRead, 3.1);
+    EXPECT_EQ(vorkChordWhammyInterval(-2).sumLowPass, 8000);
+    EXPECT_EQ(vorkChordWhammyInterval(-24).fallbackSplice, 0.02435);
+    EXPECT_EQ(vorkChordWhammyInterval(-36).bandGain, 0.5);
+    EXPECT_EQ(&vorkChordWhammyInterval(3), &vorkChordWhammyInterval(-36));
+
+    struct row
+    {
+        const char* what;
+        std::vector<std::pair<const char*, float>> settings;
+        float ratio, amount, delayMs;
+    };
+    const row rows[] = {
+        { "defaults: toe, two octaves up", {}, 4.0f, 1.0f, 0.0f },
+        { "pedal 0.5 offset 0.2 octave",
+          { { "iMode", 1 }, { "fPitch", 0.5f }, { "fOffset", 0.2f } },
+          std::pow(2.0f, 0.375f),
+          0.375f,
+          0.0f },
+        { "at the offset", { { "iMode", 1 }, { "fPitch", 0.2f }, { "fOffset", 0.2f } }, 1.0f, 0.0f, 0.0f },
+        { "offset 1 counts as 0.99", { { "iMode", 1 }, { "fOffset", 1 } }, 2.0f, 1.0f, 0.0f },
+        { "mode 2.9 is +7", { { "iMode", 2.9f } }, std::pow(2.0f, 7.0f / 12), 1.0f, 0.0f },
+        { "mode 256 is +24", { { "iMode", 256 } }, 4.0f, 1.0f, 0.0f },
+        { "sync at 120, index 10", { { "iSync", 1 } }, 4.0f, 1.0f, 500.0f },
+        { "sync index 0", { { "iSyncIndex", 0 }, { "iSync", 1 } }, 4.0f, 1.0f, 15.625f },
+        { "sync index 100", { { "iSyncIndex", 100 }, { "iSync", 1 } }, 4.0f, 1.0f, 2000.0f },
+        { "sync tempo 0", { { "fTempo", 0 }, { "iSync", 1 } }, 4.0f, 1.0f, 2000.0f },
+        { "sync tempo -60", { { "fTempo", -60 }, { "iSync", 1 } }, 4.0f, 1.0f, 0.0f },
+        { "free delay kept while synced", { { "iSync", 1 }, { "fDelay", 300 }, { "iSync", 0 } }, 4.0f, 1.0f, 300.0f },
+    };
+    for (const auto& r : rows)
+    {
+        VORK_ChordWhammy<float> cw;
+        for (const auto& [name, v] : r.settings)
+            cw.setParameter(name, v);
+        cw.prepare(44100.0f);
+        float x = 0.0f;
+        for (int i = 0; i < 4; ++i)
+            cw.processMono(x);
+        EXPECT_NEAR(cw.channels[0].readStep + 1.0f, r.ratio, 1.5e-6f * r.ratio) << r.what;
+        EXPECT_NEAR(cw.channels[0].pedalAmount, r.amount, 1e-6f) << r.what;
+        EXPECT_FLOAT_EQ(cw.controls.delayMs.current, r.delayMs) << r.what;
+    }
+}
+
+TEST(vorkChordWhammy, TheFeedbackStartsAtOneAndGlidesDownToItsTarget)
+{
+    VORK_ChordWhammy<double> cw;
+    cw.prepare(48000.0);
+    double x = 0.0;
+    for (int i = 0; i < 4; ++i)
+        cw.processMono(x);
+    EXPECT_GT(cw.channels[0].feedbackGain, 0.9);
+    for (int i = 0; i < 6100; ++i)
+        cw.processMono(x);
+    EXPECT_EQ(cw.channels[0].feedbackGain, 0.0);
 }

@@ -215,6 +215,16 @@ const vorkModelRow vorkModels[] = {
     { "capoVORK_circuit", { { "iCapoKind", 0, 12, 12 } }, 1.0 },
     { "Harmony_circuit", { { "iMode", 0, 9, 9 } }, 1.0 },
     { "OctavesUp_circuit", {}, 1.0 },
+    { "ChordWhammycircuit",
+      { { "fDelay", 0, 2500, 4 },
+        { "fFdbk", 0, 0.9, 3 },
+        { "fFdbkHighCut", 200, 20000, 4 },
+        { "iMode", 0, 10, 10 },
+        { "iSync", 0, 1, 1 },
+        { "iTails", 0, 1, 1 },
+        { "iSyncIndex", 0, 17, 17 },
+        { "fTempo", 40, 240, 4 } },
+      3.0 },
 };
 
 void PrintTo(const vorkModelRow& row, std::ostream* os) { *os << row.typeName; }

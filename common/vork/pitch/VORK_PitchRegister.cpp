@@ -2,6 +2,7 @@
 #include "common/circuits/registration.h"
 #include "common/vork/VORK_CircuitWrapper.h"
 #include "common/vork/pitch/VORK_CapoDropTune.h"
+#include "common/vork/pitch/VORK_ChordWhammy.h"
 #include "common/vork/pitch/VORK_Harmonist.h"
 #include "common/vork/pitch/VORK_OctaveVoice.h"
 #include "common/vork/pitch/VORK_Whammy.h"
@@ -16,6 +17,8 @@ template class VORK_CircuitWrapper<float, VORK_Capo<float>>;
 template class VORK_CircuitWrapper<double, VORK_Capo<double>>;
 template class VORK_CircuitWrapper<float, VORK_Harmonist<float>>;
 template class VORK_CircuitWrapper<double, VORK_Harmonist<double>>;
+template class VORK_CircuitWrapper<float, VORK_ChordWhammy<float>>;
+template class VORK_CircuitWrapper<double, VORK_ChordWhammy<double>>;
 template class VORK_CircuitWrapper<float, VORK_OctavesUp<float>>;
 template class VORK_CircuitWrapper<double, VORK_OctavesUp<double>>;
 
@@ -53,4 +56,10 @@ void registerOctavesUpCircuit(circuitRegistry& registry)
 {
     addPitchType<VORK_OctavesUp>(registry, "OctavesUp_circuit", "Octaves Up", "VORKFXModels", "Octaves Up Circuit",
                                  "220816");
+}
+
+void registerChordWhammyCircuit(circuitRegistry& registry)
+{
+    addPitchType<VORK_ChordWhammy>(registry, "ChordWhammycircuit", "Chord Whammy", "VORKFXModels",
+                                   "Chord Whammy Circuit", "220607");
 }
