@@ -1,4 +1,5 @@
 #include "common/vork/pitch/VORK_CapoDropTune.h"
+#include "common/vork/pitch/VORK_PitchSections.h"
 #include "common/vork/pitch/VORK_PitchShifter.h"
 #include <algorithm>
 #include <cmath>
@@ -15,20 +16,8 @@ int vorkDropTuneSemitones(std::uint8_t kind) noexcept
 
 namespace
 {
-template <typename T>
-bool gliding(const VORK_SmoothedParam<T>& p) noexcept
-{
-    return p.stepsLeft != 0 || std::fabs(p.target - p.current) > vorkEpsilon<T>;
-}
-
-// A value handed over as target and current at once, marked when it moved.
-template <typename T>
-void hand(VORK_WatchedValue<T>& v, T x) noexcept
-{
-    if (v.target != x || v.current != x)
-        v.changed = true;
-    v.target = v.current = x;
-}
+using vorkPitch::gliding;
+using vorkPitch::hand;
 
 // -60 dB at 0 to +6 dB at 1; beyond the knob's travel the gain would overflow.
 template <typename T>
@@ -53,21 +42,46 @@ bool VORK_TunePedalControls<T>::controlsChanged() noexcept
 template <typename T>
 void VORK_TunePedalControls<T>::configureDry(VORK_CrossfadeDelay<T>& d, T fs)
 {
-    VORK_CrossfadeDelayConfig<T> c;
-    c.sampleRate = VORK_WatchedValue<T>(fs);
-    c.length = VORK_WatchedValue<std::uint64_t>(vorkNearestCount(static_cast<double>(fs * T(0.02))) + 1);
-    c.fadeTime = VORK_WatchedValue<T>(T(0.2));
-    VORK_CrossfadeDelay<T>::configure(d, c);
+    vorkPitch::configureCrossfade(d, fs, T(0.02));
 }
 
 template <typename T>
 void VORK_TunePedalControls<T>::clearDry(VORK_CrossfadeDelay<T>& d) noexcept
 {
-    std::fill(d.buffer.begin(), d.buffer.end(), T(0));
-    d.position = 0;
-    d.targetDelay = d.currentDelay = 0;
-    d.fadePosition = T(1);
-    d.crossfadeReader = &VORK_CrossfadeDelay<T>::readSteady;
+    vorkPitch::clearCrossfade(d);
+}
+
+template <typename T>
+void VORK_TunePedalControls<T>::rebuild(VORK_TuneChannel<T>& channel, VORK_TuneSettings<T>& settings,
+                                        VORK_CrossfadeDelay<T>& dry, std::uint64_t period)
+{
+    rateControl.takeOver();
+    const T fs = rateControl.current;
+    settings = VORK_TuneSettings<T> {};
+    settings.sampleRate = VORK_WatchedValue<T>(fs);
+    channel.configure(settings, period);
+    mixControl.takeOver();
+    levelControl.takeOver();
+    mixLaw.sampleRate = VORK_WatchedValue<T>(fs);
+    mixLaw.mode = VORK_WatchedValue<std::uint8_t>(1);
+    mixLaw.mix = VORK_WatchedValue<T>(mixControl.current);
+    VORK_MixLaw<T>::init(mixGains, mixLaw);
+    configureDry(dry, fs);
+}
+
+template <typename T>
+bool VORK_TunePedalControls<T>::glideMixAndLevel(bool force, std::uint64_t period)
+{
+    if (mixControl.changed || force)
+    {
+        VORK_SmoothedParam<T>::step(glide, mixControl);
+        hand(mixLaw.mix, mixControl.current);
+        VORK_MixLaw<T>::update(mixGains, mixLaw, period);
+    }
+    if (! (levelControl.changed || force))
+        return false;
+    VORK_SmoothedParam<T>::step(glide, levelControl);
+    return true;
 }
 
 template <typename T>
@@ -103,18 +117,7 @@ void VORK_Capo<T>::updateChannel(std::uint64_t period)
     bool force = false;
     if (c.rateControl.changed)
     {
-        c.rateControl.takeOver();
-        const T fs = c.rateControl.current;
-        settings = VORK_TuneSettings<T> {};
-        settings.sampleRate = VORK_WatchedValue<T>(fs);
-        channel.configure(settings, period);
-        c.mixControl.takeOver();
-        c.levelControl.takeOver();
-        c.mixLaw.sampleRate = VORK_WatchedValue<T>(fs);
-        c.mixLaw.mode = VORK_WatchedValue<std::uint8_t>(1);
-        c.mixLaw.mix = VORK_WatchedValue<T>(c.mixControl.current);
-        VORK_MixLaw<T>::init(c.mixGains, c.mixLaw);
-        VORK_TunePedalControls<T>::configureDry(dryDelay, fs);
+        c.rebuild(channel, settings, dryDelay, period);
         dryReadDelay = 1;
         c.glide.period = 0;
         force = true;
@@ -138,15 +141,8 @@ void VORK_Capo<T>::updateChannel(std::uint64_t period)
             channel.configure(settings, period);
         }
     }
-    if (c.mixControl.changed || force)
+    if (c.glideMixAndLevel(force, period))
     {
-        VORK_SmoothedParam<T>::step(c.glide, c.mixControl);
-        hand(c.mixLaw.mix, c.mixControl.current);
-        VORK_MixLaw<T>::update(c.mixGains, c.mixLaw, period);
-    }
-    if (c.levelControl.changed || force)
-    {
-        VORK_SmoothedParam<T>::step(c.glide, c.levelControl);
         outputGain = levelGain(c.levelControl.current);
     }
 }
@@ -233,18 +229,7 @@ void VORK_DropTune<T>::updateChannel(std::uint64_t period)
     bool force = false;
     if (c.rateControl.changed)
     {
-        c.rateControl.takeOver();
-        const T fs = c.rateControl.current;
-        settings = VORK_TuneSettings<T> {};
-        settings.sampleRate = VORK_WatchedValue<T>(fs);
-        channel.configure(settings, period);
-        c.mixControl.takeOver();
-        c.levelControl.takeOver();
-        c.mixLaw.sampleRate = VORK_WatchedValue<T>(fs);
-        c.mixLaw.mode = VORK_WatchedValue<std::uint8_t>(1);
-        c.mixLaw.mix = VORK_WatchedValue<T>(c.mixControl.current);
-        VORK_MixLaw<T>::init(c.mixGains, c.mixLaw);
-        VORK_TunePedalControls<T>::configureDry(dryDelay, fs);
+        c.rebuild(channel, settings, dryDelay, period);
         c.glide.period = 0;
         // a rebuilt channel gets its pitch again, not only its band filters
         c.kindControl.changed = true;
@@ -261,15 +246,8 @@ void VORK_DropTune<T>::updateChannel(std::uint64_t period)
         channel.rowPending = true;
         channel.configure(settings, period);
     }
-    if (c.mixControl.changed || force)
+    if (c.glideMixAndLevel(force, period))
     {
-        VORK_SmoothedParam<T>::step(c.glide, c.mixControl);
-        hand(c.mixLaw.mix, c.mixControl.current);
-        VORK_MixLaw<T>::update(c.mixGains, c.mixLaw, period);
-    }
-    if (c.levelControl.changed || force)
-    {
-        VORK_SmoothedParam<T>::step(c.glide, c.levelControl);
         hand(settings.level, c.levelControl.current);
         settings.level.changed = true;
         channel.configure(settings, period);
@@ -280,10 +258,7 @@ template <typename T>
 void VORK_DropTune<T>::takeOverRight()
 {
     rightChannel.copyConfiguration(channel);
-    rightDryDelay.VORK_DelayLine<T>::operator=(dryDelay);
-    rightDryDelay.fadePosition = dryDelay.fadePosition;
-    rightDryDelay.fadeIncrement = dryDelay.fadeIncrement;
-    rightDryDelay.crossfadeReader = dryDelay.crossfadeReader;
+    vorkPitch::takeCrossfade(rightDryDelay, dryDelay);
 }
 
 template <typename T>

@@ -27,7 +27,12 @@ struct VORK_TunePedalControls
     VORK_MixGains<T> mixGains;
 
     bool controlsChanged() noexcept;
+    // A new rate: the channel rebuilt, the mix taken at once, the dry path sized.
+    void rebuild(VORK_TuneChannel<T>& channel, VORK_TuneSettings<T>& settings, VORK_CrossfadeDelay<T>& dry,
+                 std::uint64_t period);
     // The dry path of a rebuild: 20 ms plus one sample, fading over 0.2 s.
+    // One glide tick of the mix (gains updated) and of the level; true when the level moved.
+    bool glideMixAndLevel(bool force, std::uint64_t period);
     static void configureDry(VORK_CrossfadeDelay<T>& d, T fs);
     static void clearDry(VORK_CrossfadeDelay<T>& d) noexcept;
     static T dryRead(VORK_CrossfadeDelay<T>& d, T m) noexcept;

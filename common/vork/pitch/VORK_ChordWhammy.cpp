@@ -18,7 +18,8 @@ const VORK_ChordWhammyIntervalRow& vorkChordWhammyInterval(double semitones) noe
     static constexpr VORK_ChordWhammyIntervalRow rows[] = {
         { 24, 0.125, 0.25, 0.125, 0.03438, 0.005, 0.02427, -3, 0.994, 3.1, 4000, 2000, 500, vorkPitch::rootHalf, 1 },
         { 12, 0.25, 0.5, 0.25, 0.02083, 0.005, 0.02427, -1, 0.2485, 0.75, 6000, 2400, 1200, vorkPitch::rootHalf, 1 },
-        { 7, 0.25, 0.5, 0.25, 0.01042, 0.005, 0.01603, -0.33333, 0.2485, 0.5, 7000, 2247, 1500, vorkPitch::rootHalf, 1 },
+        { 7, 0.25, 0.5, 0.25, 0.01042, 0.005, 0.01603, -0.33333, 0.2485, 0.5, 7000, 2247, 1500, vorkPitch::rootHalf,
+          1 },
         { 5, 0.25, 0.5, 0.25, 0.01042, 0.005, 0.01603, -0.5, 0.2485, 0.5, 7000, 2000, 1500, vorkPitch::rootHalf, 1 },
         { -2, 0.75, 1, 0.125, 0.005, 0.0025, 0.02427, 0.125, 0.994, 1, 8000, 1336, 1500, vorkPitch::rootHalf, 1 },
         { -5, 0.75, 1, 0.125, 0.005, 0.0025, 0.02427, 0.25, 0.994, 1, 8000, 1124, 1500, vorkPitch::rootHalf, 1 },
@@ -35,32 +36,13 @@ const VORK_ChordWhammyIntervalRow& vorkChordWhammyInterval(double semitones) noe
 
 namespace
 {
-template <typename T>
-bool moved(const VORK_WatchedValue<T>& v) noexcept
-{
-    return std::fabs(v.target - v.current) > vorkEpsilon<T>;
-}
-
-template <typename T>
-bool gliding(const VORK_SmoothedParam<T>& p) noexcept
-{
-    return p.stepsLeft != 0 || std::fabs(p.target - p.current) > vorkEpsilon<T>;
-}
-
-template <typename T>
-void hand(VORK_WatchedValue<T>& v, T x) noexcept
-{
-    if (v.target != x || v.current != x)
-        v.changed = true;
-    v.target = v.current = x;
-}
-
-template <typename T>
-T readClamped(const VORK_DelayLine<T>& line, T d) noexcept
-{
-    const T top = static_cast<T>(line.length()) - T(2);
-    return line.read(d < top ? d : top);
-}
+using vorkPitch::clearCrossfade;
+using vorkPitch::configureCrossfade;
+using vorkPitch::gliding;
+using vorkPitch::hand;
+using vorkPitch::moved;
+using vorkPitch::readClamped;
+using vorkPitch::takeCrossfade;
 
 template <typename T>
 T clampDelay(T v, T top) noexcept
@@ -72,36 +54,6 @@ template <typename T>
 std::int32_t trunc32(T x) noexcept
 {
     return std::isfinite(x) && std::fabs(x) < T(2.0e9) ? static_cast<std::int32_t>(x) : 0;
-}
-
-template <typename T>
-void clearDry(VORK_CrossfadeDelay<T>& d) noexcept
-{
-    std::fill(d.buffer.begin(), d.buffer.end(), T(0));
-    d.position = 0;
-    d.targetDelay = d.currentDelay = 0;
-    d.fadePosition = T(1);
-    d.crossfadeReader = &VORK_CrossfadeDelay<T>::readSteady;
-}
-
-template <typename T>
-void configureCrossfade(VORK_CrossfadeDelay<T>& d, T fs, T seconds)
-{
-    VORK_CrossfadeDelayConfig<T> c;
-    c.sampleRate = VORK_WatchedValue<T>(fs);
-    c.length = VORK_WatchedValue<std::uint64_t>(vorkNearestCount(static_cast<double>(fs * seconds)) + 1);
-    c.fadeTime = VORK_WatchedValue<T>(T(0.2));
-    VORK_CrossfadeDelay<T>::configure(d, c);
-}
-
-// The other crossfade delay's line and fade state; its own read delays stay.
-template <typename T>
-void takeCrossfade(VORK_CrossfadeDelay<T>& to, const VORK_CrossfadeDelay<T>& from)
-{
-    to.VORK_DelayLine<T>::operator=(from);
-    to.fadePosition = from.fadePosition;
-    to.fadeIncrement = from.fadeIncrement;
-    to.crossfadeReader = from.crossfadeReader;
 }
 }   // namespace
 
@@ -157,7 +109,7 @@ void ChordWhammyChannel<T>::clearState() noexcept
         std::fill(line->buffer.begin(), line->buffer.end(), T(0));
         line->position = 0;
     }
-    clearDry(feedbackDelay);
+    clearCrossfade(feedbackDelay);
     for (auto& s : inputFilters)
         s.w1 = s.w2 = T(0);
     for (auto* group : { voiceAFilters, bandFilters })
@@ -188,27 +140,16 @@ void ChordWhammyChannel<T>::copySettingsFrom(const ChordWhammyChannel& o)
     bandLine = o.bandLine;
     detectorLine = o.detectorLine;
     takeCrossfade(feedbackDelay, o.feedbackDelay);
-    const auto coefficients = [](VORK_BiquadSection<T>* to, const VORK_BiquadSection<T>* from, int n) {
-        for (int i = 0; i < n; ++i)
-            VORK_FilterBlock<T>::copyState(to[i], from[i]);
-    };
-    coefficients(inputFilters, o.inputFilters, 2);
-    coefficients(voiceAFilters, o.voiceAFilters, 4);
-    coefficients(bandFilters, o.bandFilters, 4);
-    coefficients(sumFilters, o.sumFilters, 2);
-    coefficients(feedbackFilters, o.feedbackFilters, 3);
+    vorkPitch::copyCoefficients(inputFilters, o.inputFilters, 2);
+    vorkPitch::copyCoefficients(voiceAFilters, o.voiceAFilters, 4);
+    vorkPitch::copyCoefficients(bandFilters, o.bandFilters, 4);
+    vorkPitch::copyCoefficients(sumFilters, o.sumFilters, 2);
+    vorkPitch::copyCoefficients(feedbackFilters, o.feedbackFilters, 3);
     pedalSmoother.a1 = o.pedalSmoother.a1;
     pedalSmoother.b0 = o.pedalSmoother.b0;
     pedalSmoother.b1 = o.pedalSmoother.b1;
-    detectorFir.history = o.detectorFir.history;
-    detectorFir.coefficients.assign(o.detectorFir.coefficients.begin(), o.detectorFir.coefficients.end());
-    detectorEnvelope.attack = o.detectorEnvelope.attack;
-    detectorEnvelope.release = o.detectorEnvelope.release;
-    detectorEnvelope.gain = o.detectorEnvelope.gain;
-    window.table.assign(o.window.table.begin(), o.window.table.end());
-    windowReader.buffer.assign(o.windowReader.buffer.begin(), o.windowReader.buffer.end());
-    windowReader.position = o.windowReader.position;
-    windowReader.reader = o.windowReader.reader;
+    vorkPitch::copyEnvelope(detectorEnvelope, o.detectorEnvelope);
+    vorkPitch::copyTables(detectorFir, window, windowReader, o.detectorFir, o.window, o.windowReader);
     thresholdScale = o.thresholdScale;
     peakWindow = o.peakWindow;
     attackLength = o.attackLength;
@@ -618,8 +559,8 @@ T ChordWhammyChannel<T>::processSample(T m) noexcept
             phaseStepB = T(1);
         readBOld = clampDelay(readBOld, maxDelay);
         readB = clampDelay(readB, maxDelay);
-        voiceBOut = weight(phaseB) * readClamped(bandLine, readB)
-                    + weight(W - T(1) - phaseB) * readClamped(bandLine, readBOld);
+        voiceBOut =
+            weight(phaseB) * readClamped(bandLine, readB) + weight(W - T(1) - phaseB) * readClamped(bandLine, readBOld);
         phaseB += phaseStepB;
         readBOld = std::max(readBOld - s, T(0));
     }
@@ -740,7 +681,7 @@ void VORK_ChordWhammy<T>::reset()
     for (auto& c : channels)
     {
         c.clearState();
-        clearDry(c.dryDelay);
+        clearCrossfade(c.dryDelay);
     }
 }
 

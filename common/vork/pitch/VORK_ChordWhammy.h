@@ -17,8 +17,8 @@ float vorkChordWhammySyncBeats(std::int32_t index) noexcept;
 // The constants of an interval (semitones); the last row serves every other value.
 struct VORK_ChordWhammyIntervalRow
 {
-    double interval, grainFactorHeld, grainFactorFree, grainFactorB, attackReadStart, attackRateScale,
-        fallbackSplice, jumpOffset, jumpBScale, minRead, sumLowPass, voiceALowPass, bandHighPass, bandQ, bandGain;
+    double interval, grainFactorHeld, grainFactorFree, grainFactorB, attackReadStart, attackRateScale, fallbackSplice,
+        jumpOffset, jumpBScale, minRead, sumLowPass, voiceALowPass, bandHighPass, bandQ, bandGain;
 };
 const VORK_ChordWhammyIntervalRow& vorkChordWhammyInterval(double semitones) noexcept;
 

@@ -1,6 +1,9 @@
 #pragma once
 #include "common/vork/VORK_DelayLine.h"
 #include "common/vork/VORK_Filters.h"
+#include "common/vork/VORK_Smoothing.h"
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 // Pieces every VORK pitch engine builds the same way.
@@ -115,5 +118,99 @@ T correlationPeak(const T* c, int count, T lagStep, T minLag) noexcept
     if (den == T(0))
         den = T(1);
     return static_cast<T>(v) * lagStep + minLag + half * lagStep / den;
+}
+}   // namespace vorkPitch
+
+namespace vorkPitch
+{
+template <typename T>
+bool gliding(const VORK_SmoothedParam<T>& p) noexcept
+{
+    return p.stepsLeft != 0 || std::fabs(p.target - p.current) > vorkEpsilon<T>;
+}
+
+template <typename T>
+bool moved(const VORK_WatchedValue<T>& v) noexcept
+{
+    return std::fabs(v.target - v.current) > vorkEpsilon<T>;
+}
+
+// A value handed over as target and current at once, marked when it moved.
+template <typename T>
+void hand(VORK_WatchedValue<T>& v, T x) noexcept
+{
+    if (v.target != x || v.current != x)
+        v.changed = true;
+    v.target = v.current = x;
+}
+
+// A read never past the line's end, whatever the delay.
+template <typename T>
+T readClamped(const VORK_DelayLine<T>& line, T d) noexcept
+{
+    const T top = static_cast<T>(line.length()) - T(2);
+    return line.read(d < top ? d : top);
+}
+
+// A crossfade delay of fs x seconds plus one sample, fading over 0.2 s.
+template <typename T>
+void configureCrossfade(VORK_CrossfadeDelay<T>& d, T fs, T seconds)
+{
+    VORK_CrossfadeDelayConfig<T> c;
+    c.sampleRate = VORK_WatchedValue<T>(fs);
+    c.length = VORK_WatchedValue<std::uint64_t>(vorkNearestCount(static_cast<double>(fs * seconds)) + 1);
+    c.fadeTime = VORK_WatchedValue<T>(T(0.2));
+    VORK_CrossfadeDelay<T>::configure(d, c);
+}
+
+// Silence at the current length; the next read fades in from delay 0.
+template <typename T>
+void clearCrossfade(VORK_CrossfadeDelay<T>& d) noexcept
+{
+    std::fill(d.buffer.begin(), d.buffer.end(), T(0));
+    d.position = 0;
+    d.targetDelay = d.currentDelay = 0;
+    d.fadePosition = T(1);
+    d.crossfadeReader = &VORK_CrossfadeDelay<T>::readSteady;
+}
+
+// The other crossfade delay's line and fade state; its own read delays stay.
+template <typename T>
+void takeCrossfade(VORK_CrossfadeDelay<T>& to, const VORK_CrossfadeDelay<T>& from)
+{
+    to.VORK_DelayLine<T>::operator=(from);
+    to.fadePosition = from.fadePosition;
+    to.fadeIncrement = from.fadeIncrement;
+    to.crossfadeReader = from.crossfadeReader;
+}
+
+// Coefficients of n sections, the destination's histories kept.
+template <typename T>
+void copyCoefficients(VORK_BiquadSection<T>* to, const VORK_BiquadSection<T>* from, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        VORK_FilterBlock<T>::copyState(to[i], from[i]);
+}
+
+template <typename T>
+void copyEnvelope(VORK_EnvelopeCoefs<T>& to, const VORK_EnvelopeCoefs<T>& from) noexcept
+{
+    to.attack = from.attack;
+    to.release = from.release;
+    to.gain = from.gain;
+}
+
+// The other engine's FIR, window and fade reader, in storage of the same size.
+template <typename T>
+void copyTables(VORK_WindowedSincFilter<T>& fir, VORK_Window<T>& window, VORK_DelayLine<T>& reader,
+                const VORK_WindowedSincFilter<T>& fromFir, const VORK_Window<T>& fromWindow,
+                const VORK_DelayLine<T>& fromReader)
+{
+    fir.history = fromFir.history;
+    fir.coefficients.assign(fromFir.coefficients.begin(), fromFir.coefficients.end());
+    window.table.assign(fromWindow.table.begin(), fromWindow.table.end());
+    reader.buffer.assign(fromReader.buffer.begin(), fromReader.buffer.end());
+    reader.position = fromReader.position;
+    reader.reader = fromReader.reader;
 }
 }   // namespace vorkPitch

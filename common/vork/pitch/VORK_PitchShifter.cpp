@@ -1,4 +1,5 @@
 #include "common/vork/pitch/VORK_PitchShifter.h"
+#include "common/vork/pitch/VORK_PitchSections.h"
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -32,47 +33,16 @@ void VORK_PitchShifter<T>::configure(VORK_PitchShifter& s, VORK_PitchShifterConf
         const T c = config.searchCoarseness.current;
 
         const auto length = static_cast<std::uint64_t>(std::max<std::int64_t>(nearestInt(T(8) / fmin * fs), 0) + 1);
-        VORK_DelayLineConfig<T> lc;
-        lc.sampleRate = VORK_WatchedValue<T>(fs);
-        lc.length = VORK_WatchedValue<std::uint64_t>(length);
-        lc.mode = VORK_WatchedValue<std::uint8_t>(1);
-        VORK_DelayLine<T>::configure(s.inputLine, lc);
-        lc.length = VORK_WatchedValue<std::uint64_t>(length);
-        lc.mode = VORK_WatchedValue<std::uint8_t>(0);
-        VORK_DelayLine<T>::configure(s.analysisLine, lc);
+        vorkPitch::configureLine(s.inputLine, fs, length, 1);
+        vorkPitch::configureLine(s.analysisLine, fs, length, 0);
 
-        config.filterConfig = VORK_FilterBlock<T>(fs, 0, T(10000), T(0), T(0.7071067811865476), T(1));
-        s.preFilter[0].w1 = s.preFilter[0].w2 = T(0);
-        VORK_FilterBlock<T>::update(s.preFilter[0], config.filterConfig, 1);
-        s.preFilter[1].w1 = s.preFilter[1].w2 = T(0);
-        VORK_FilterBlock<T>::copyState(s.preFilter[1], s.preFilter[0]);
+        vorkPitch::designPair(s.preFilter, config.filterConfig, fs, 0, T(10000));
 
         const auto W =
             static_cast<std::uint64_t>(std::max(T(0), std::floor(static_cast<T>(nearestInt(fs / fmin)) * T(0.5))));
-        VORK_WindowConfig<T> wc(fs, W);
-        VORK_Window<T>::init(s.window, wc);
-
-        lc.length = VORK_WatchedValue<std::uint64_t>(W + 1);
-        lc.mode = VORK_WatchedValue<std::uint8_t>(1);
-        VORK_DelayLine<T>::configure(s.fadeTable, lc);
-        s.fadeTable.buffer[0] = T(1);
-        for (std::uint64_t k = 1; k < W; ++k)
-            s.fadeTable.buffer[k] = s.window.table[W - 1 - k];
-        s.fadeTable.position = W;
-
-        VORK_WindowedSincFilterConfig<T> sc;
-        sc.sampleRate = VORK_WatchedValue<T>(fs);
-        sc.cutoff = VORK_WatchedValue<T>(T(1000));
-        sc.taps = VORK_WatchedValue<std::uint64_t>(40);
-        VORK_WindowedSincFilter<T>::update(s.analysisFilter, sc);
-
-        VORK_EnvelopeSettings<T> es;
-        es.sampleRate = VORK_WatchedValue<T>(fs);
-        es.attackMs = VORK_WatchedValue<T>(T(10));
-        es.releaseMs = VORK_WatchedValue<T>(T(4500));
-        es.gain = VORK_WatchedValue<T>(T(1));
-        VORK_EnvelopeCoefs<T>::init(s.envelope, es);
-        s.envelope.level = T(0);
+        vorkPitch::buildFade(s.window, s.fadeTable, fs, W);
+        vorkPitch::buildDetectorFir(s.analysisFilter, fs);
+        vorkPitch::buildEnvelope(s.envelope, fs, T(10), T(4500));
 
         const T F = T(1) / ((T(100) - fmin) * c + fmin);
         s.searchSpan = static_cast<std::int32_t>(F * fs * T(0.625));
@@ -110,11 +80,7 @@ T VORK_PitchShifter<T>::processSample(T x) noexcept
     x = preFilter[1].process(preFilter[0].process(x));
     inputLine.write(x);
     const T a = analysisFilter.process(x);
-    const T level = envelope.follow(a);
-    // a level that has died away is dropped before it turns subnormal
-    if (level < T(1.0e-30))
-        envelope.level = T(0);
-    analysisLine.write(envelope.level > T(0) ? a / envelope.level * envelope.gain : T(0));
+    analysisLine.write(vorkPitch::normalised(envelope, a));
 
     const T s = rateOffset;
     const T W = static_cast<T>(windowLength());
@@ -289,20 +255,10 @@ void VORK_PitchShifter<T>::copyConfiguration(const VORK_PitchShifter& from)
         return;
     inputLine = from.inputLine;
     analysisLine = from.analysisLine;
-    for (int i = 0; i < 2; ++i)
-        VORK_FilterBlock<T>::copyState(preFilter[i], from.preFilter[i]);
-    analysisFilter.history = from.analysisFilter.history;
-    // equal sizes after the shared rebuild: copying into the existing storage
-    analysisFilter.coefficients.assign(from.analysisFilter.coefficients.begin(),
-                                       from.analysisFilter.coefficients.end());
-    envelope.attack = from.envelope.attack;
-    envelope.release = from.envelope.release;
-    envelope.gain = from.envelope.gain;
-    window.table.assign(from.window.table.begin(), from.window.table.end());
+    vorkPitch::copyCoefficients(preFilter, from.preFilter, 2);
+    vorkPitch::copyEnvelope(envelope, from.envelope);
+    vorkPitch::copyTables(analysisFilter, window, fadeTable, from.analysisFilter, from.window, from.fadeTable);
     window.position = from.window.position;
-    fadeTable.buffer.assign(from.fadeTable.buffer.begin(), from.fadeTable.buffer.end());
-    fadeTable.position = from.fadeTable.position;
-    fadeTable.reader = from.fadeTable.reader;
     tapDelay = from.tapDelay;
     previousTapDelay = from.previousTapDelay;
     rateOffset = from.rateOffset;

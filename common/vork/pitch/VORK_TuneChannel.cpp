@@ -1,4 +1,5 @@
 #include "common/vork/pitch/VORK_TuneChannel.h"
+#include "common/vork/pitch/VORK_PitchSections.h"
 #include <algorithm>
 #include <cmath>
 
@@ -34,16 +35,7 @@ bool vorkDropTuneBands(int semitones, double& lowLowPass, double& highHighPass) 
 
 namespace
 {
-constexpr double rootHalf = 0.7071067811865476;
-
-// A section pair of one design: the first designed, the second its copy.
-template <typename T>
-void designPair(VORK_BiquadSection<T>* sections, VORK_FilterBlock<T>& block, T fs, std::uint8_t mode, T f)
-{
-    block = VORK_FilterBlock<T>(fs, mode, f, T(0), T(rootHalf), T(1));
-    VORK_FilterBlock<T>::update(sections[0], block, 1);
-    VORK_FilterBlock<T>::copyState(sections[1], sections[0]);
-}
+using vorkPitch::designPair;
 
 template <typename T>
 void clearHistory(VORK_BiquadSection<T>& s) noexcept
@@ -59,13 +51,6 @@ T nearest(T x) noexcept
 }   // namespace
 
 template <typename T>
-T VORK_TuneChannel<T>::readClamped(const VORK_DelayLine<T>& line, T d) const noexcept
-{
-    const T top = static_cast<T>(line.length()) - T(2);
-    return line.read(d < top ? d : top);
-}
-
-template <typename T>
 void VORK_TuneChannel<T>::rebuild(VORK_TuneSettings<T>& s)
 {
     const bool capo = variant == VORK_TuneVariant::capo;
@@ -77,14 +62,9 @@ void VORK_TuneChannel<T>::rebuild(VORK_TuneSettings<T>& s)
     k.W = nearest(fs / fmin);
     k.F = fs / fmin + T(1);
     const auto length = static_cast<std::uint64_t>(std::max(T(0), nearest(T(32) * fs / fmin))) + 1;
-    VORK_DelayLineConfig<T> lc;
-    lc.sampleRate = VORK_WatchedValue<T>(fs);
-    for (auto* line : { &inputLine, &highLine, &detectorLine })
-    {
-        lc.length = VORK_WatchedValue<std::uint64_t>(length);
-        lc.mode = VORK_WatchedValue<std::uint8_t>(line == &detectorLine ? 0 : 1);
-        VORK_DelayLine<T>::configure(*line, lc);
-    }
+    vorkPitch::configureLine(inputLine, fs, length, 1);
+    vorkPitch::configureLine(highLine, fs, length, 1);
+    vorkPitch::configureLine(detectorLine, fs, length, 0);
 
     const T base = capo ? T(1500) : T(2500);
     designPair(preSections, s.preFilter, fs, 0, T(10000));
@@ -104,31 +84,9 @@ void VORK_TuneChannel<T>::rebuild(VORK_TuneSettings<T>& s)
         VORK_FirstOrderBlock<T>::init(weightSection, wb);
     }
 
-    const auto W = static_cast<std::uint64_t>(k.W);
-    VORK_WindowConfig<T> wc(fs, W);
-    VORK_Window<T>::init(window, wc);
-    lc.length = VORK_WatchedValue<std::uint64_t>(W + 1);
-    lc.mode = VORK_WatchedValue<std::uint8_t>(1);
-    VORK_DelayLine<T>::configure(fadeTable, lc);
-    if (W > 0)
-    {
-        fadeTable.buffer[0] = T(1);
-        for (std::uint64_t i = 1; i < W; ++i)
-            fadeTable.buffer[i] = window.table[W - 1 - i];
-    }
-    fadeTable.position = W;
-
-    VORK_WindowedSincFilterConfig<T> sc;
-    sc.sampleRate = VORK_WatchedValue<T>(fs);
-    sc.cutoff = VORK_WatchedValue<T>(T(1000));
-    sc.taps = VORK_WatchedValue<std::uint64_t>(40);
-    VORK_WindowedSincFilter<T>::update(detectorFir, sc);
-    VORK_EnvelopeSettings<T> es;
-    es.sampleRate = VORK_WatchedValue<T>(fs);
-    es.attackMs = VORK_WatchedValue<T>(T(1));
-    es.releaseMs = VORK_WatchedValue<T>(T(500));
-    es.gain = VORK_WatchedValue<T>(T(1));
-    VORK_EnvelopeCoefs<T>::init(detectorFollower, es);
+    vorkPitch::buildFade(window, fadeTable, fs, static_cast<std::uint64_t>(k.W));
+    vorkPitch::buildDetectorFir(detectorFir, fs);
+    vorkPitch::buildEnvelope(detectorFollower, fs, T(1), T(500));
 
     lagRing.assign(lagCount, T(0));
     correlation.assign(lagCount, T(0));
@@ -281,26 +239,15 @@ void VORK_TuneChannel<T>::copyConfiguration(const VORK_TuneChannel& from)
     inputLine = from.inputLine;
     highLine = from.highLine;
     detectorLine = from.detectorLine;
-    const auto coefficients = [](VORK_BiquadSection<T>* to, const VORK_BiquadSection<T>* src, int n) {
-        for (int i = 0; i < n; ++i)
-            VORK_FilterBlock<T>::copyState(to[i], src[i]);
-    };
-    coefficients(preSections, from.preSections, 2);
-    coefficients(highSections, from.highSections, 4);
-    coefficients(lowSections, from.lowSections, 4);
-    coefficients(outputSections, from.outputSections, 2);
+    vorkPitch::copyCoefficients(preSections, from.preSections, 2);
+    vorkPitch::copyCoefficients(highSections, from.highSections, 4);
+    vorkPitch::copyCoefficients(lowSections, from.lowSections, 4);
+    vorkPitch::copyCoefficients(outputSections, from.outputSections, 2);
     weightSection.a1 = from.weightSection.a1;
     weightSection.b0 = from.weightSection.b0;
     weightSection.b1 = from.weightSection.b1;
-    detectorFollower.attack = from.detectorFollower.attack;
-    detectorFollower.release = from.detectorFollower.release;
-    detectorFollower.gain = from.detectorFollower.gain;
-    detectorFir.history = from.detectorFir.history;
-    detectorFir.coefficients.assign(from.detectorFir.coefficients.begin(), from.detectorFir.coefficients.end());
-    window.table.assign(from.window.table.begin(), from.window.table.end());
-    fadeTable.buffer.assign(from.fadeTable.buffer.begin(), from.fadeTable.buffer.end());
-    fadeTable.position = from.fadeTable.position;
-    fadeTable.reader = from.fadeTable.reader;
+    vorkPitch::copyEnvelope(detectorFollower, from.detectorFollower);
+    vorkPitch::copyTables(detectorFir, window, fadeTable, from.detectorFir, from.window, from.fadeTable);
     if (lagRing.size() != from.lagRing.size())
         lagRing.assign(from.lagRing.size(), T(0));
     if (correlation.size() != from.correlation.size())
@@ -338,32 +285,7 @@ void VORK_TuneChannel<T>::correlate() noexcept
 template <typename T>
 void VORK_TuneChannel<T>::searchPeriod() noexcept
 {
-    T top = T(0);
-    int index = 0;
-    for (int i = 0; i < lagCount; ++i)
-        if (correlation[static_cast<std::size_t>(i)] > top)
-        {
-            top = correlation[static_cast<std::size_t>(i)];
-            index = i;
-        }
-    int v = 0;
-    for (int i = 0; i <= index; ++i)
-        if (correlation[static_cast<std::size_t>(i)] > T(0.98) * top)
-        {
-            v = i;
-            break;
-        }
-    while (v < lagCount - 1 && correlation[static_cast<std::size_t>(v + 1)] > correlation[static_cast<std::size_t>(v)])
-        ++v;
-    const T y0 = v > 0 ? correlation[static_cast<std::size_t>(v - 1)] : T(0);
-    const T y1 = correlation[static_cast<std::size_t>(v)];
-    const T y2 = v < lagCount - 1 ? correlation[static_cast<std::size_t>(v + 1)] : T(0);
-    const T E = (y2 - y0) * T(0.5);
-    T L = T(2) * y1 - y0 - y2;
-    if (L == T(0))
-        L = T(1);
-    const T D = static_cast<T>(k.D);
-    const T p = static_cast<T>(v) * D + k.L0 + E * D / L;
+    const T p = vorkPitch::correlationPeak(correlation.data(), lagCount, static_cast<T>(k.D), k.L0);
     period = std::isfinite(p) ? std::clamp(p, T(0), k.maxP) : k.maxP * T(0.25);
     searchCountdown = k.searchInterval;
     std::fill(correlation.begin(), correlation.end(), T(0));
@@ -394,11 +316,7 @@ T VORK_TuneChannel<T>::processSample(T x) noexcept
     for (auto& s : highSections)
         h = s.process(h);
     highLine.write(h);
-    const T f = detectorFir.process(p);
-    const T e = detectorFollower.follow(f);
-    if (e < T(1.0e-30))
-        detectorFollower.level = T(0);
-    detectorLine.write(detectorFollower.level > T(0) ? f / detectorFollower.level * detectorFollower.gain : T(0));
+    detectorLine.write(vorkPitch::normalised(detectorFollower, detectorFir.process(p)));
 
     // transients
     const T d = previousInput - p;
@@ -473,7 +391,7 @@ T VORK_TuneChannel<T>::processSample(T x) noexcept
     if (lowPhase < T(0) || lowPhase >= W)
     {
         lowTap = std::clamp(lowTap, T(0), k.maxP);
-        a = readClamped(inputLine, lowTap);
+        a = vorkPitch::readClamped(inputLine, lowTap);
     }
     else
     {
@@ -493,8 +411,8 @@ T VORK_TuneChannel<T>::processSample(T x) noexcept
         if (capo)
             lowSpeed = std::clamp(lowSpeed, T(6720) / k.fs, T(168000) / k.fs);
         lowTapOld = std::clamp(lowTapOld, T(0), k.maxP);
-        a = readClamped(inputLine, lowTapOld) * fade(W - T(1) - lowPhase)
-            + readClamped(inputLine, lowTap) * fade(lowPhase);
+        a = vorkPitch::readClamped(inputLine, lowTapOld) * fade(W - T(1) - lowPhase)
+            + vorkPitch::readClamped(inputLine, lowTap) * fade(lowPhase);
         lowPhase += lowSpeed;
         lowTapOld = std::max(T(0), lowTapOld - r);
     }
@@ -515,7 +433,7 @@ T VORK_TuneChannel<T>::processSample(T x) noexcept
     if (highPhase < T(0) || highPhase >= W)
     {
         highTap = std::clamp(highTap, T(0), k.maxP);
-        b = readClamped(highLine, highTap);
+        b = vorkPitch::readClamped(highLine, highTap);
     }
     else
     {
@@ -532,8 +450,8 @@ T VORK_TuneChannel<T>::processSample(T x) noexcept
         else
             highSpeed = T(1);
         highTapOld = std::clamp(highTapOld, T(0), k.maxP);
-        b = readClamped(highLine, highTapOld) * fade(W - T(1) - highPhase)
-            + readClamped(highLine, highTap) * fade(highPhase);
+        b = vorkPitch::readClamped(highLine, highTapOld) * fade(W - T(1) - highPhase)
+            + vorkPitch::readClamped(highLine, highTap) * fade(highPhase);
         highPhase += highSpeed;
         highTapOld = std::max(T(0), highTapOld - r);
     }
@@ -573,8 +491,8 @@ T VORK_TuneChannel<T>::processSample(T x) noexcept
         const T u = snapFadeUsed;
         const T gs = capo ? fade(u) : u;
         const T gk = capo ? fade(W - T(1) - u) : T(1) - u;
-        a = a * gk + readClamped(inputLine, snapDelay) * gs;
-        b = b * gk + readClamped(highLine, snapDelay) * gs;
+        a = a * gk + vorkPitch::readClamped(inputLine, snapDelay) * gs;
+        b = b * gk + vorkPitch::readClamped(highLine, snapDelay) * gs;
         snapFadeUsed = snapFade;
     }
     previousGate = gate;

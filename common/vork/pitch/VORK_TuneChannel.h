@@ -104,7 +104,6 @@ private:
     void rebuild(VORK_TuneSettings<T>& settings);
     void applyRow(VORK_TuneSettings<T>& settings);
     T fade(T t) const noexcept { return fadeTable.read(t); }
-    T readClamped(const VORK_DelayLine<T>& line, T d) const noexcept;
     void correlate() noexcept;
     void searchPeriod() noexcept;
 };
