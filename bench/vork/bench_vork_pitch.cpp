@@ -12,7 +12,7 @@
 // - BM_VorkPitchPerSample48k: time per sample of every type ("sec_per_sample");
 // - BM_VorkPitchWorstBlock48k: over 10 s of plucked notes in blocks of 64 samples, the
 //   longest block next to the mean block (the whammy's jump search runs inside one
-//   sample; the capo, drop-tune and chord whammy spread their 596-lag correlation over
+//   sample; the capo, drop-tune, chord whammy and pitch delay spread their 596-lag correlation over
 //   the samples of each decimation block).
 namespace
 {
@@ -32,6 +32,7 @@ const pitchSetting pitchSettings[] = {
     { "capoVORK_circuit", "capo +12 (596-lag correlation)", { { "iCapoKind", 11 } } },
     { "dropTuneVORK_circuit", "drop-tune -7 (596-lag correlation)", { { "iDropTuneKind", 6 } } },
     { "ChordWhammycircuit", "chord whammy +12 (596-lag correlation)", { { "iMode", 1 }, { "fMix", 0.5 } } },
+    { "PitchDelaycircuit", "pitch delay +7 (596-lag correlation)", { { "iMode", 6 }, { "fPitch", 0.5 } } },
     { "Harmony_circuit", "harmonist", { { "iMode", 5 }, { "fPitch", 1 } } },
     { "OctavesUp_circuit", "octaves up", {} },
 };

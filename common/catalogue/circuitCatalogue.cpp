@@ -44,6 +44,7 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerHarmonyCircuit(registry);
     registerOctavesUpCircuit(registry);
     registerChordWhammyCircuit(registry);
+    registerPitchDelayCircuit(registry);
 }
 
 namespace

@@ -32,3 +32,4 @@ void registerWhammyVORKCircuits(circuitRegistry& registry);
 void registerHarmonyCircuit(circuitRegistry& registry);
 void registerOctavesUpCircuit(circuitRegistry& registry);
 void registerChordWhammyCircuit(circuitRegistry& registry);
+void registerPitchDelayCircuit(circuitRegistry& registry);

@@ -41,6 +41,15 @@ const rig::moduleSpec vorkPitchModules[] = {
       { { "ChordWhammycircuit", "In=in Out=out", "fPitch=Pedal fOffset=Offset fMix=Mix fFdbk=Feedback",
           "fPitch=1 fOffset=0 fMix=0.5 fDelay=0 fFdbk=0 fFdbkHighCut=6000 iMode=1 iSync=0 iTails=0 iSyncIndex=10 "
           "fTempo=120" } } },
+    { "Pitch Delay.sa",
+      "7f3e2a91c4d84b6e9a05d1c3b8e6f240",
+      "Pitch Delay",
+      "Delay",
+      "A delay whose every repeat is shifted again by the chosen interval, with low and high cut.",
+      {},
+      { { "PitchDelaycircuit", "In=in Out=out", "fMix=Mix fFdbk=Feedback fLevel=Level fPitch=Fine",
+          "fPitch=0.5 fMix=0.4 fDelay=350 fFdbk=0.45 fLoCut=80 fHiCut=8000 fLevel=0.909 fWidth=1 iMode=6 iSync=0 "
+          "iTails=0 iSyncIndex=10 fTempo=120" } } },
     { "Octaves Up.sa",
       "10a94d4944c54242aa7632e9dd88f7e3",
       "Octaves Up",

@@ -5,6 +5,7 @@
 #include "common/vork/pitch/VORK_ChordWhammy.h"
 #include "common/vork/pitch/VORK_Harmonist.h"
 #include "common/vork/pitch/VORK_OctaveVoice.h"
+#include "common/vork/pitch/VORK_PitchDelay.h"
 #include "common/vork/pitch/VORK_PitchShifter.h"
 #include "common/vork/pitch/VORK_Whammy.h"
 #include "tests/vork/vork_test_support.h"
@@ -76,6 +77,10 @@ const pitchCase pitchCases[] = {
     { "ChordWhammycircuit", { { "iMode", 1 }, { "fPitch", 1 }, { "fMix", 1 } }, 12 },
     { "ChordWhammycircuit", { { "iMode", 2 }, { "fPitch", 1 }, { "fMix", 1 } }, 7 },
     { "ChordWhammycircuit", { { "iMode", 6 }, { "fPitch", 1 }, { "fMix", 1 } }, -7 },
+    { "PitchDelaycircuit", { { "iMode", 1 }, { "fPitch", 0.5 }, { "fMix", 1 }, { "fFdbk", 0 }, { "fDelay", 20 } }, 12 },
+    { "PitchDelaycircuit",
+      { { "iMode", 20 }, { "fPitch", 0.5 }, { "fMix", 1 }, { "fFdbk", 0 }, { "fDelay", 20 } },
+      -7 },
     { "OctavesUp_circuit", { { "fOctaveA", 1 }, { "fOctaveB", 0 }, { "fMix", 1 } }, 12 },
     { "OctavesUp_circuit", { { "fOctaveA", 0 }, { "fOctaveB", 1 }, { "fMix", 1 } }, 24 },
 };
@@ -554,4 +559,81 @@ TEST(vorkChordWhammy, TheFeedbackStartsAtOneAndGlidesDownToItsTarget)
     for (int i = 0; i < 6100; ++i)
         cw.processMono(x);
     EXPECT_EQ(cw.channels[0].feedbackGain, 0.0);
+}
+
+TEST(vorkPitchDelay, ModesIntervalRowsAndTheRebuildGiveTheirValues)
+{
+    const std::pair<int, int> modes[] = { { 0, 13 },   { 1, 12 },  { 13, 0 },  { 25, -12 },
+                                          { 26, -13 }, { 27, 13 }, { 255, 13 } };
+    for (const auto& [mode, st] : modes)
+        EXPECT_EQ(vorkPitchDelaySemitones(static_cast<std::uint8_t>(mode)), st) << mode;
+    const std::tuple<int, double, double> corners[] = { { 13, 1200, 2543 }, { 12, 1200, 2400 }, { 9, 1500, 2523 },
+                                                        { 8, 1500, 2381 },  { 1, 1500, 1589 },  { 0, 1500, 1500 },
+                                                        { -1, 1500, 1416 }, { -8, 1500, 945 },  { -13, 1500, 708 } };
+    for (const auto& [n, split, corner] : corners)
+    {
+        EXPECT_EQ(vorkPitchDelayInterval(n).split, split) << n;
+        EXPECT_EQ(vorkPitchDelayInterval(n).bandALowPass(), corner) << n;
+    }
+    EXPECT_EQ(vorkPitchDelayInterval(-3).resyncStart, 0.0042);
+    EXPECT_EQ(vorkPitchDelayInterval(-6).fadeFactorB, 0.188);
+    EXPECT_EQ(vorkPitchDelayInterval(-12).fadeFactor, 0.3333);
+    EXPECT_EQ(&vorkPitchDelayInterval(14), &vorkPitchDelayInterval(-13));
+
+    VORK_PitchDelay<double> pd;
+    pd.prepare(44100.0);
+    const auto& e = pd.engines[0];
+    EXPECT_EQ(e.rawRingL.length(), 14113u);
+    EXPECT_EQ(e.delayL.length(), 88642u);
+    EXPECT_EQ(e.windowTableA.length(), 442u);
+    EXPECT_EQ(e.maxDelay, 6890.625);
+    EXPECT_NEAR(e.holdSamples, 926.1, 1e-9);
+    EXPECT_NEAR(e.lagOffset, 1455.3, 1e-9);
+    EXPECT_EQ(e.analysisReload, 2205);
+    EXPECT_EQ(e.decimationReload, 3);
+    EXPECT_EQ(e.delaySamples, 12482u);
+    // the defaults: 13 semitones up less 50 cents, mix 0.43, level 0.909
+    EXPECT_NEAR(e.intervalStep, 1.1189, 1e-4);
+    EXPECT_NEAR(e.fineStep, -0.0285, 1e-4);
+    EXPECT_NEAR(e.dryGain, 0.7804, 1e-4);
+    EXPECT_NEAR(e.wetGain, 0.6252, 1e-4);
+    EXPECT_NEAR(e.outputGain, 0.9993, 1e-4);
+    // interval +12: its row at this rate
+    pd.setParameter("iMode", 1);
+    double x = 0.0;
+    for (int i = 0; i < 4; ++i)
+        pd.processMono(x);
+    EXPECT_NEAR(e.minDelay, 331.5, 1e-9);
+    EXPECT_NEAR(e.defaultPeriod, 1070.307, 1e-6);
+    EXPECT_NEAR(e.resyncStart, 1378.125, 1e-9);
+    EXPECT_NEAR(e.intervalStep, 1.0, 1e-12);
+}
+
+TEST(vorkPitchDelay, TheDelayTimeIsWholeMillisecondsLessTheShifterLatencyAndSyncsToTheTempo)
+{
+    struct row
+    {
+        std::vector<std::pair<const char*, double>> settings;
+        double rate;
+        std::uint64_t samples;
+    };
+    const row rows[] = {
+        { {}, 48000, 13585 },
+        { { { "fDelay", 300.9 } }, 44100, 12482 },
+        { { { "fDelay", 17 } }, 44100, 1 },
+        { { { "fDelay", 2010 } }, 44100, 87893 },
+        { { { "fDelay", 9000 } }, 44100, 87893 },   // clamped to the main delays
+        { { { "iSync", 1 } }, 44100, 21302 },       // 500 ms at 120 beats per minute
+        { { { "iSyncIndex", 0 }, { "iSync", 1 } }, 44100, 1 },
+        { { { "fTempo", 30 }, { "iSyncIndex", 16 }, { "iSync", 1 } }, 44100, 87452 },   // limited to 2000 ms
+        { { { "iSync", 1 }, { "fDelay", 100 }, { "iSync", 0 } }, 44100, 3662 },
+    };
+    for (const auto& r : rows)
+    {
+        VORK_PitchDelay<float> pd;
+        for (const auto& [name, v] : r.settings)
+            pd.setParameter(name, static_cast<float>(v));
+        pd.prepare(static_cast<float>(r.rate));
+        EXPECT_EQ(pd.engines[0].delaySamples, r.samples) << (r.settings.empty() ? "default" : r.settings[0].first);
+    }
 }

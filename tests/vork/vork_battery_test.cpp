@@ -225,6 +225,18 @@ const vorkModelRow vorkModels[] = {
         { "iSyncIndex", 0, 17, 17 },
         { "fTempo", 40, 240, 4 } },
       3.0 },
+    { "PitchDelaycircuit",
+      { { "fDelay", 0, 2500, 4 },
+        { "fFdbk", 0, 0.9, 3 },
+        { "fLoCut", 20, 2000, 4 },
+        { "fHiCut", 200, 20000, 4 },
+        { "fWidth", -1, 1, 4 },
+        { "iMode", 0, 27, 27 },
+        { "iSync", 0, 1, 1 },
+        { "iTails", 0, 1, 1 },
+        { "iSyncIndex", 0, 17, 17 },
+        { "fTempo", 40, 240, 4 } },
+      3.0 },
 };
 
 void PrintTo(const vorkModelRow& row, std::ostream* os) { *os << row.typeName; }

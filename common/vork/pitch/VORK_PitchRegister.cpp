@@ -5,6 +5,7 @@
 #include "common/vork/pitch/VORK_ChordWhammy.h"
 #include "common/vork/pitch/VORK_Harmonist.h"
 #include "common/vork/pitch/VORK_OctaveVoice.h"
+#include "common/vork/pitch/VORK_PitchDelay.h"
 #include "common/vork/pitch/VORK_Whammy.h"
 
 // The circuits of the VORK pitch models: each core in the shared wrapper, in its own
@@ -19,6 +20,8 @@ template class VORK_CircuitWrapper<float, VORK_Harmonist<float>>;
 template class VORK_CircuitWrapper<double, VORK_Harmonist<double>>;
 template class VORK_CircuitWrapper<float, VORK_ChordWhammy<float>>;
 template class VORK_CircuitWrapper<double, VORK_ChordWhammy<double>>;
+template class VORK_CircuitWrapper<float, VORK_PitchDelay<float>>;
+template class VORK_CircuitWrapper<double, VORK_PitchDelay<double>>;
 template class VORK_CircuitWrapper<float, VORK_OctavesUp<float>>;
 template class VORK_CircuitWrapper<double, VORK_OctavesUp<double>>;
 
@@ -62,4 +65,10 @@ void registerChordWhammyCircuit(circuitRegistry& registry)
 {
     addPitchType<VORK_ChordWhammy>(registry, "ChordWhammycircuit", "Chord Whammy", "VORKFXModels",
                                    "Chord Whammy Circuit", "220607");
+}
+
+void registerPitchDelayCircuit(circuitRegistry& registry)
+{
+    addPitchType<VORK_PitchDelay>(registry, "PitchDelaycircuit", "PitchDelay", "VORKFXModels", "Pitch Delay Circuit",
+                                  "220608");
 }
