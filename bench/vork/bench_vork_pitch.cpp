@@ -3,7 +3,7 @@
 #include "common/circuits/circuitRegistry.h"
 #include "common/circuits/II_circuit.h"
 #include <algorithm>
-#include <chrono>
+#include <time.h>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -53,6 +53,15 @@ std::vector<float> plucks(int n)
         v[static_cast<std::size_t>(i)] = static_cast<float>(0.3 * x);
     }
     return v;
+}
+
+// The processing thread's own CPU time: the work of a block, without the time the
+// shared machine gave to other programs in between.
+double threadMicroseconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1.0e6 + static_cast<double>(t.tv_nsec) * 1.0e-3;
 }
 
 std::unique_ptr<II_circuit> makePitch(const pitchSetting& s)
@@ -107,14 +116,14 @@ void BM_VorkPitchWorstBlock48k(benchmark::State& state)
         blocks = 0;
         for (std::size_t b = 0; b + blockSize <= x.size(); b += blockSize)
         {
-            const auto t0 = std::chrono::steady_clock::now();
+            const double t0 = threadMicroseconds();
             for (std::size_t i = b; i < b + blockSize; ++i)
             {
                 source.set(x[i], x[i]);
                 f();
                 benchmark::DoNotOptimize(c->getOutputPin(0)->value[0]);
             }
-            const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+            const double us = threadMicroseconds() - t0;
             worst = std::max(worst, us);
             total += us;
             ++blocks;

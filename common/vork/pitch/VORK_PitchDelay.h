@@ -14,8 +14,8 @@
 struct VORK_PitchDelayIntervalRow
 {
     int interval;
-    double split, wetLowPass, k, fadeFactorOnset, fadeFactor, fadeFactorB, resyncStart, resyncRateFactor,
-        defaultPeriod, grainBFactor;
+    double split, wetLowPass, k, fadeFactorOnset, fadeFactor, fadeFactorB, resyncStart, resyncRateFactor, defaultPeriod,
+        grainBFactor;
     double bandALowPass() const noexcept;   // the split moved by the interval, to whole Hz
 };
 const VORK_PitchDelayIntervalRow& vorkPitchDelayInterval(double semitones) noexcept;
