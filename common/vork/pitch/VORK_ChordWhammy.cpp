@@ -122,13 +122,12 @@ void ChordWhammyChannel<T>::clearState() noexcept
     pedalSmoother.s = T(0);
     detectorEnvelope.level = T(0);
     phaseA = jumpA = phaseB = jumpB = T(0);
-    runningPeak = attackThreshold = peakCountdown = prevSample = prevSteady = attackCountdown = T(0);
-    blockSum = blockSumLagged = lastBlockSum = lastBlockSumLagged = T(0);
+    attack.clear();
+    prevSteady = T(0);
+    detector.clear();
     voiceAOut = voiceBOut = attackPhase = prevAttackPhase = feedbackSignal = T(0);
-    std::fill(std::begin(laggedRing), std::end(laggedRing), T(0));
-    std::fill(std::begin(correlation), std::end(correlation), T(0));
-    decimationCountdown = analysisCountdown = jumpsLeft = 0;
-    grainLengthA = grainLengthB = steady = phaseStepB = phaseStepA = T(1);
+    jumpsLeft = 0;
+    grainLengthA = grainLengthB = phaseStepB = phaseStepA = T(1);
 }
 
 template <typename T>
@@ -184,7 +183,7 @@ void ChordWhammyChannel<T>::copySettingsFrom(const ChordWhammyChannel& o)
     defaultReadNew = o.defaultReadNew;
     feedbackDelaySamples = o.feedbackDelaySamples;
     decimationReload = o.decimationReload;
-    ringIndex = o.ringIndex;
+    detector.ringIndex = o.detector.ringIndex;
     analysisReload = o.analysisReload;
 }
 
@@ -258,7 +257,7 @@ void ChordWhammyChannel<T>::applySettings(ChordWhammySettings<T>& s)
         // the attack voice of a new build starts from nothing, as in a new channel
         attackRead = attackRate = T(0);
         analysisReload = trunc32(T(0.05) * fs);
-        ringIndex = lagCount - 1;
+        detector.ringIndex = detector.lagCount - 1;
         const bool high = fs > T(48000);
         decimationReload = high ? 7 : 3;
         decimationWeight = high ? T(0.125) : T(0.25);
@@ -441,65 +440,15 @@ T ChordWhammyChannel<T>::processSample(T m) noexcept
     bandLine.write(z * pedalAmount);
     detectorLine.write(vorkPitch::normalised(detectorEnvelope, detectorFir.process(y)));
 
-    // attacks
-    const T diff = prevSample - y;
-    prevSample = y;
-    const T a4 = T(4) * std::fabs(diff);
-    runningPeak = std::max(runningPeak, a4);
-    peakCountdown -= T(1);
-    if (peakCountdown < T(0))
-    {
-        peakCountdown = peakWindow;
-        attackThreshold = runningPeak * thresholdScale;
-        runningPeak = T(0);
-    }
-    if (a4 > attackThreshold && a4 > T(0.000316228))
-    {
-        steady = T(0);
-        attackCountdown = attackLength;
-        attackThreshold = T(4) * diff;
-    }
-    attackCountdown -= T(1);
-    if (attackCountdown < T(0))
-    {
-        steady = T(1);
-        attackCountdown = T(0);
-    }
-
-    // decimated correlation
-    if (decimationCountdown > 0)
-    {
-        --decimationCountdown;
-        blockSum += detectorLine.read(T(0)) * decimationWeight;
-        blockSumLagged += detectorLine.read(minLag) * decimationWeight;
-        laggedRing[ringIndex] = lastBlockSumLagged;
-    }
-    else
-    {
-        lastBlockSum = blockSum;
-        lastBlockSumLagged = blockSumLagged;
-        decimationCountdown = decimationReload;
-        blockSum = detectorLine.read(T(0)) * decimationWeight;
-        blockSumLagged = detectorLine.read(minLag) * decimationWeight;
-        if (--ringIndex < 0)
-            ringIndex = lagCount - 1;
-    }
-    for (int L = decimationCountdown * 149, end = std::min(L + 149, lagCount); L < end; ++L)
-    {
-        const int r = ringIndex + L;
-        correlation[L] += laggedRing[r < lagCount ? r : r - lagCount] * lastBlockSum;
-    }
-    if (--analysisCountdown < 0)
-    {
-        spliceLength = clampDelay(vorkPitch::correlationPeak(correlation, lagCount, lagStep, minLag), maxDelay);
-        analysisCountdown = analysisReload;
-        std::fill(std::begin(correlation), std::end(correlation), T(0));
-    }
+    attack.step(y, peakWindow, thresholdScale, attackLength);
+    detector.feed(detectorLine, minLag, decimationWeight, decimationReload);
+    if (T lag = T(0); detector.analyse(lagStep, minLag, analysisReload, lag))
+        spliceLength = clampDelay(lag, maxDelay);
 
     // splices
     const T s = readStep;
     T used = spliceLength;
-    if (steady == T(0))
+    if (attack.stable == T(0))
     {
         used = fallbackSplice;
         jumpsLeft = 8;
@@ -552,7 +501,7 @@ T ChordWhammyChannel<T>::processSample(T m) noexcept
     {
         if (s > T(0.1) || s < T(-0.05))
         {
-            grainLengthB = (s > T(0.1) && steady == T(0)) ? jumpB * grainFactorB : T(2) * jumpB * grainFactorB;
+            grainLengthB = (s > T(0.1) && attack.stable == T(0)) ? jumpB * grainFactorB : T(2) * jumpB * grainFactorB;
             phaseStepB = W / grainLengthB;
         }
         else
@@ -580,14 +529,14 @@ T ChordWhammyChannel<T>::processSample(T m) noexcept
     readB = std::max(position - s, T(0));
 
     // the attack voice
-    if (steady < prevSteady)
+    if (attack.stable < prevSteady)
     {
         attackRead = attackReadStart;
         const T rate = T(1) / (std::fabs(s) * attackRateScale);
         attackRate = std::isfinite(rate) ? std::clamp(rate, T(0.002), T(0.01)) : T(0.01);
         attackPhase = T(0);
     }
-    if (steady == T(0))
+    if (attack.stable == T(0))
     {
         attackRead = std::max(attackRead - s, T(0));
         attackPhase += attackRate;
@@ -607,7 +556,7 @@ T ChordWhammyChannel<T>::processSample(T m) noexcept
         voiceBOut = voiceBOut * wOut + readClamped(bandLine, attackRead) * wIn;
         prevAttackPhase = attackPhase;
     }
-    prevSteady = steady;
+    prevSteady = attack.stable;
 
     const T ts = pedalSmoother.process(pedalAmount);
     T f = voiceAOut;

@@ -3,6 +3,7 @@
 #include "common/vork/VORK_DelayLine.h"
 #include "common/vork/VORK_Filters.h"
 #include "common/vork/VORK_Smoothing.h"
+#include "common/vork/pitch/VORK_PitchSections.h"
 #include <cstdint>
 
 // The chord whammy: the dry note plus a copy shifted by the pedal (from none at and below
@@ -55,8 +56,6 @@ struct ChordWhammyControls
 template <typename T>
 struct ChordWhammyChannel
 {
-    static constexpr int lagCount = 596;
-
     VORK_DelayLine<T> sourceLine, bandLine, detectorLine;
     VORK_CrossfadeDelay<T> feedbackDelay;
     VORK_BiquadSection<T> inputFilters[2], voiceAFilters[4], bandFilters[4], sumFilters[2], feedbackFilters[3];
@@ -68,14 +67,12 @@ struct ChordWhammyChannel
 
     // audio state
     T phaseA = T(0), jumpA = T(0), phaseB = T(0), jumpB = T(0);
-    T runningPeak = T(0), attackThreshold = T(0), peakCountdown = T(0), prevSample = T(0), prevSteady = T(0),
-      attackCountdown = T(0);
-    T blockSum = T(0), blockSumLagged = T(0), lastBlockSum = T(0), lastBlockSumLagged = T(0);
+    vorkPitch::VORK_OnsetDetector<T> attack;   // its `stable` is 1 normally, 0 for a while after an attack
+    T prevSteady = T(0);
+    vorkPitch::VORK_LagCorrelator<T> detector;
     T voiceAOut = T(0), voiceBOut = T(0), attackPhase = T(0), prevAttackPhase = T(0), feedbackSignal = T(0);
-    T laggedRing[lagCount] {};
-    T correlation[lagCount] {};
-    std::int32_t decimationCountdown = 0, analysisCountdown = 0, jumpsLeft = 0;
-    T grainLengthA = T(1), grainLengthB = T(1), steady = T(1), phaseStepB = T(1), phaseStepA = T(1);
+    std::int32_t jumpsLeft = 0;
+    T grainLengthA = T(1), grainLengthB = T(1), phaseStepB = T(1), phaseStepA = T(1);
 
     // settings
     T thresholdScale = T(0), peakWindow = T(0), attackLength = T(0);
@@ -88,7 +85,7 @@ struct ChordWhammyChannel
     T feedbackGain = T(0), pedalAmount = T(0), pedalShape = T(0), attackRate = T(0), maxDelay = T(0);
     T defaultReadOld = T(0), defaultReadNew = T(0);
     std::uint64_t feedbackDelaySamples = 1;
-    std::int32_t decimationReload = 3, ringIndex = 0, analysisReload = 0;
+    std::int32_t decimationReload = 3, analysisReload = 0;
 
     // dry path
     T dryGain = T(0), wetGain = T(0);

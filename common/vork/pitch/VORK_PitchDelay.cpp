@@ -111,14 +111,13 @@ void VORK_PitchDelayEngine<T>::clear() noexcept
     agcEnvelope.level = T(0);
     windowA.position = windowB.position = 0;
     fadePosA = grainA = fadePosB = grainB = T(0);
-    slopeMax = onsetThreshold = onsetCountdown = lastDetector = wasStable = holdCountdown = T(0);
-    sumNow = sumDelayed = currentDecimated = delayedDecimated = T(0);
+    onset.clear();
+    wasStable = T(0);
+    detector.clear();
     shiftedAL = shiftedAR = shiftedBL = shiftedBR = wetL = wetR = T(0);
     resyncRamp = resyncWeight = T(0);
-    std::fill(std::begin(history), std::end(history), T(0));
-    std::fill(std::begin(correlation), std::end(correlation), T(0));
-    decimationPhase = analysisCountdown = shortFadeJumps = 0;
-    fadeLenA = fadeLenB = stable = fadeIncB = fadeIncA = T(1);
+    shortFadeJumps = 0;
+    fadeLenA = fadeLenB = fadeIncB = fadeIncA = T(1);
 }
 
 template <typename T>
@@ -176,7 +175,7 @@ void VORK_PitchDelayEngine<T>::copyConfigurationFrom(const VORK_PitchDelayEngine
     fineStep = o.fineStep;
     delaySamples = o.delaySamples;
     decimationReload = o.decimationReload;
-    historyWrite = o.historyWrite;
+    detector.ringIndex = o.detector.ringIndex;
     analysisReload = o.analysisReload;
 }
 
@@ -262,7 +261,7 @@ void VORK_PitchDelayEngine<T>::applySettings(VORK_PitchDelaySettings<T>& s)
         defaultPos = readPosA = readPosB = fs * T(11) / T(120);
         defaultPrevPos = prevReadPosA = prevReadPosB = fs * T(13) / T(240);
         periodEstimate = maxDelay * T(0.25);
-        historyWrite = lagCount - 1;
+        detector.ringIndex = detector.lagCount - 1;
         const bool high = fs > T(48000);
         decimationReload = high ? 7 : 3;
         decimationGain = high ? T(0.125) : T(0.25);
@@ -422,62 +421,11 @@ void VORK_PitchDelayEngine<T>::processSample(T x, T y) noexcept
     bandRingR.write(through(sectionsA, { 14, 15, 16, 17 }, dR));
     detectorRing.write(vorkPitch::normalised(agcEnvelope, detectorLowpass.process(c)));
 
-    // onsets
-    const T diff = lastDetector - c;
-    const T slope = T(4) * std::fabs(diff);
-    lastDetector = c;
-    slopeMax = std::max(slopeMax, slope);
-    onsetCountdown -= T(1);
-    if (onsetCountdown < T(0))
-    {
-        onsetCountdown = onsetPeriod;
-        onsetThreshold = slopeMax * onsetFactor;
-        slopeMax = T(0);
-    }
-    if (slope > onsetThreshold && slope > T(0.000316228))
-    {
-        stable = T(0);
-        holdCountdown = holdSamples;
-        onsetThreshold = T(4) * diff;
-    }
-    holdCountdown -= T(1);
-    if (holdCountdown < T(0))
-    {
-        stable = T(1);
-        holdCountdown = T(0);
-    }
-
-    // decimated correlation
-    if (decimationPhase > 0)
-    {
-        --decimationPhase;
-        sumNow += detectorRing.read(T(0)) * decimationGain;
-        sumDelayed += detectorRing.read(lagOffset) * decimationGain;
-        history[historyWrite] = delayedDecimated;
-    }
-    else
-    {
-        currentDecimated = sumNow;
-        delayedDecimated = sumDelayed;
-        decimationPhase = decimationReload;
-        sumNow = detectorRing.read(T(0)) * decimationGain;
-        sumDelayed = detectorRing.read(lagOffset) * decimationGain;
-        if (--historyWrite < 0)
-            historyWrite = lagCount - 1;
-    }
-    for (int L = decimationPhase * 149, end = std::min(L + 149, lagCount); L < end; ++L)
-    {
-        const int r = historyWrite + L;
-        correlation[L] += history[r < lagCount ? r : r - lagCount] * currentDecimated;
-    }
-    if (--analysisCountdown < 0)
-    {
-        const T p = vorkPitch::correlationPeak(correlation, lagCount, lagStep, lagOffset);
-        periodEstimate = std::isnan(p) ? T(0) : limit(p, maxDelay);
-        analysisCountdown = analysisReload;
-        std::fill(std::begin(correlation), std::end(correlation), T(0));
-    }
-    if (stable != T(0))
+    onset.step(c, onsetPeriod, onsetFactor, holdSamples);
+    detector.feed(detectorRing, lagOffset, decimationGain, decimationReload);
+    if (T lag = T(0); detector.analyse(lagStep, lagOffset, analysisReload, lag))
+        periodEstimate = std::isnan(lag) ? T(0) : limit(lag, maxDelay);
+    if (onset.stable != T(0))
         period = periodEstimate;
     else
     {
@@ -530,7 +478,7 @@ void VORK_PitchDelayEngine<T>::processSample(T x, T y) noexcept
     {
         if (s > T(0.1))
         {
-            fadeLenB = grainB * fadeFactorB * (stable != T(0) ? T(2) : T(1));
+            fadeLenB = grainB * fadeFactorB * (onset.stable != T(0) ? T(2) : T(1));
             fadeIncB = W / fadeLenB;
         }
         else if (s < T(-0.05))
@@ -564,13 +512,13 @@ void VORK_PitchDelayEngine<T>::processSample(T x, T y) noexcept
     readPosB = std::max(readPosB - s, T(0));
 
     // re-synchronisation after an onset
-    if (stable < wasStable)
+    if (onset.stable < wasStable)
     {
         resyncPos = resyncStart;
         resyncRate = T(1) / (std::fabs(s) * resyncRateFactor);
         resyncRamp = T(0);
     }
-    if (stable == T(0))
+    if (onset.stable == T(0))
     {
         // kept inside the shift memories however long the hold lasts
         resyncPos = limit(resyncPos - s, maxDelay);
@@ -593,7 +541,7 @@ void VORK_PitchDelayEngine<T>::processSample(T x, T y) noexcept
         shiftedBR = shiftedBR * (T(1) - w) + readClamped(bandRingR, resyncPos) * w;
         resyncWeight = resyncRamp;
     }
-    wasStable = stable;
+    wasStable = onset.stable;
 
     wetL = through(sectionsB, { 0, 1, 4, 5, 8, 9 }, through(sectionsA, { 2, 3, 10, 11 }, shiftedAL) + shiftedBL);
     wetR = through(sectionsB, { 2, 3, 6, 7, 10, 11 }, through(sectionsA, { 4, 5, 12, 13 }, shiftedAR) + shiftedBR);

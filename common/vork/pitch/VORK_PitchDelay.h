@@ -3,6 +3,7 @@
 #include "common/vork/VORK_DelayLine.h"
 #include "common/vork/VORK_Filters.h"
 #include "common/vork/VORK_Smoothing.h"
+#include "common/vork/pitch/VORK_PitchSections.h"
 #include <cstdint>
 
 // The pitch delay: a feedback delay whose repeats are shifted again on every pass, by an
@@ -45,8 +46,6 @@ struct VORK_PitchDelayControls;
 template <typename T>
 struct VORK_PitchDelayEngine
 {
-    static constexpr int lagCount = 596;
-
     VORK_DelayLine<T> rawRingL, rawRingR, bandRingL, bandRingR, detectorRing;
     VORK_CrossfadeDelay<T> delayL, delayR;
     VORK_BiquadSection<T> sectionsA[18], sectionsB[12];
@@ -57,15 +56,13 @@ struct VORK_PitchDelayEngine
 
     // running state
     T fadePosA = T(0), grainA = T(0), fadePosB = T(0), grainB = T(0);
-    T slopeMax = T(0), onsetThreshold = T(0), onsetCountdown = T(0), lastDetector = T(0), wasStable = T(0),
-      holdCountdown = T(0);
-    T sumNow = T(0), sumDelayed = T(0), currentDecimated = T(0), delayedDecimated = T(0);
+    vorkPitch::VORK_OnsetDetector<T> onset;   // its `stable` is 1 while the detected period is trusted
+    T wasStable = T(0);
+    vorkPitch::VORK_LagCorrelator<T> detector;
     T shiftedAL = T(0), shiftedAR = T(0), shiftedBL = T(0), shiftedBR = T(0), wetL = T(0), wetR = T(0);
     T resyncRamp = T(0), resyncWeight = T(0);
-    T history[lagCount] {};
-    T correlation[lagCount] {};
-    std::int32_t decimationPhase = 0, analysisCountdown = 0, shortFadeJumps = 0;
-    T fadeLenA = T(1), fadeLenB = T(1), stable = T(1), fadeIncB = T(1), fadeIncA = T(1);
+    std::int32_t shortFadeJumps = 0;
+    T fadeLenA = T(1), fadeLenB = T(1), fadeIncB = T(1), fadeIncA = T(1);
 
     // settings, positions and outputs
     T onsetFactor = T(0), onsetPeriod = T(0), holdSamples = T(0);
@@ -78,7 +75,7 @@ struct VORK_PitchDelayEngine
     T defaultPrevPos = T(0), defaultPos = T(0), outputGain = T(0), widthMix = T(0), outL = T(0), outR = T(0);
     T fineStep = T(0);
     std::uint64_t delaySamples = 1;
-    std::int32_t decimationReload = 3, historyWrite = 0, analysisReload = 0;
+    std::int32_t decimationReload = 3, analysisReload = 0;
     T dryGain = T(0), wetGain = T(0);
 
     void processSample(T x, T y) noexcept;

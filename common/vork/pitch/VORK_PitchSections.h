@@ -214,3 +214,124 @@ void copyTables(VORK_WindowedSincFilter<T>& fir, VORK_Window<T>& window, VORK_De
     reader.reader = fromReader.reader;
 }
 }   // namespace vorkPitch
+
+namespace vorkPitch
+{
+// The period detector of the splice shifters: the detector signal is summed over blocks
+// of `reload` + 1 samples, each block sum of now is correlated with a ring of 596 lagged
+// block sums (149 lags per sample, so all 596 once per block of four), and at every
+// analysis the best lag is found and the sums start again.
+template <typename T>
+struct VORK_LagCorrelator
+{
+    static constexpr int lagCount = 596;
+    static constexpr int lagsPerPhase = 149;
+
+    T ring[lagCount] {};
+    T correlation[lagCount] {};
+    T sumNow = T(0), sumLagged = T(0), lastNow = T(0), lastLagged = T(0);
+    std::int32_t phase = 0;                  // samples left in the block
+    std::int32_t ringIndex = lagCount - 1;   // slot of the newest lagged sum
+    std::int32_t countdown = 0;              // samples to the next analysis
+
+    // Silence; the ring position stays.
+    void clear() noexcept
+    {
+        std::fill(std::begin(ring), std::end(ring), T(0));
+        std::fill(std::begin(correlation), std::end(correlation), T(0));
+        sumNow = sumLagged = lastNow = lastLagged = T(0);
+        phase = countdown = 0;
+    }
+
+    void feed(const VORK_DelayLine<T>& detector, T lag, T weight, std::int32_t reload) noexcept
+    {
+        const T now = detector.read(T(0)) * weight;
+        const T lagged = detector.read(lag) * weight;
+        if (phase > 0)
+        {
+            --phase;
+            sumNow += now;
+            sumLagged += lagged;
+            ring[ringIndex] = lastLagged;
+        }
+        else
+        {
+            lastNow = sumNow;
+            lastLagged = sumLagged;
+            phase = reload;
+            sumNow = now;
+            sumLagged = lagged;
+            if (--ringIndex < 0)
+                ringIndex = lagCount - 1;
+        }
+        for (int L = phase * lagsPerPhase, end = std::min(L + lagsPerPhase, lagCount); L < end; ++L)
+        {
+            const int r = ringIndex + L;
+            correlation[L] += ring[r < lagCount ? r : r - lagCount] * lastNow;
+        }
+    }
+
+    // At the end of an analysis period: the best lag in samples into `lag`; true then.
+    bool analyse(T lagStep, T minLag, std::int32_t reload, T& lag) noexcept
+    {
+        if (--countdown >= 0)
+            return false;
+        lag = correlationPeak(correlation, lagCount, lagStep, minLag);
+        countdown = reload;
+        std::fill(std::begin(correlation), std::end(correlation), T(0));
+        return true;
+    }
+};
+
+// The pick-attack detector: a slope (4 |difference|) above the running threshold and
+// above -70 dB makes `stable` 0 for a hold time. The threshold re-arms from the slope's
+// peak over each window; `rearmFromPeak` re-arms it at once from the peak instead of
+// from the signed slope.
+template <typename T>
+struct VORK_OnsetDetector
+{
+    T peak = T(0), threshold = T(0), countdown = T(0), previous = T(0), hold = T(0), stable = T(1);
+
+    void clear() noexcept
+    {
+        peak = threshold = countdown = previous = hold = T(0);
+        stable = T(1);
+    }
+
+    void step(T x, T window, T factor, T holdSamples, bool rearmFromPeak = false) noexcept
+    {
+        const T diff = previous - x;
+        previous = x;
+        const T slope = T(4) * std::fabs(diff);
+        peak = std::max(peak, slope);
+        bool restarted = false;
+        countdown -= T(1);
+        if (countdown < T(0))
+        {
+            countdown = window;
+            threshold = peak * factor;
+            peak = T(0);
+            restarted = true;
+        }
+        if (slope > threshold && slope > T(0.000316228))
+        {
+            stable = T(0);
+            hold = holdSamples;
+            if (! rearmFromPeak)
+                threshold = T(4) * diff;
+            else
+            {
+                threshold = T(7.12) * (restarted ? T(0) : peak);
+                peak = T(0);
+                countdown = window;
+            }
+        }
+        hold -= T(1);
+        if (hold < T(0))
+        {
+            hold = T(0);
+            stable = T(1);
+        }
+    }
+};
+}   // namespace vorkPitch

@@ -88,9 +88,6 @@ void VORK_TuneChannel<T>::rebuild(VORK_TuneSettings<T>& s)
     vorkPitch::buildDetectorFir(detectorFir, fs);
     vorkPitch::buildEnvelope(detectorFollower, fs, T(1), T(500));
 
-    lagRing.assign(lagCount, T(0));
-    correlation.assign(lagCount, T(0));
-
     k.maxP = fs * T(0.15625);
     k.dA = fs * T(0.09166667);
     k.dB = fs * T(0.054166667);
@@ -122,7 +119,7 @@ void VORK_TuneChannel<T>::rebuild(VORK_TuneSettings<T>& s)
     period = k.maxP * T(0.25);
     lowTap = highTap = k.dA;
     lowTapOld = highTapOld = k.dB;
-    ringIndex = lagCount - 1;
+    detector.ringIndex = detector.lagCount - 1;
     rebuiltSinceRow = true;
 }
 
@@ -219,15 +216,13 @@ void VORK_TuneChannel<T>::reset() noexcept
     detectorFollower.level = T(0);
     std::fill(detectorFir.history.buffer.begin(), detectorFir.history.buffer.end(), T(0));
     detectorFir.history.position = 0;
-    std::fill(lagRing.begin(), lagRing.end(), T(0));
-    std::fill(correlation.begin(), correlation.end(), T(0));
-    decimationCount = sumNow = sumLagged = averageNow = averageLagged = T(0);
-    searchCountdown = 0;
-    previousInput = peak = threshold = windowCountdown = holdCountdown = previousGate = T(0);
+    detector.clear();
+    transient.clear();
+    previousGate = T(0);
     jumpsSinceTransient = 0;
     lowPhase = highPhase = lowJump = highJump = T(0);
     snapDelay = snapStep = snapFade = snapFadeUsed = T(0);
-    gate = lowSpeed = highSpeed = lowFadeLength = highFadeLength = T(1);
+    lowSpeed = highSpeed = lowFadeLength = highFadeLength = T(1);
 }
 
 template <typename T>
@@ -248,10 +243,6 @@ void VORK_TuneChannel<T>::copyConfiguration(const VORK_TuneChannel& from)
     weightSection.b1 = from.weightSection.b1;
     vorkPitch::copyEnvelope(detectorFollower, from.detectorFollower);
     vorkPitch::copyTables(detectorFir, window, fadeTable, from.detectorFir, from.window, from.fadeTable);
-    if (lagRing.size() != from.lagRing.size())
-        lagRing.assign(from.lagRing.size(), T(0));
-    if (correlation.size() != from.correlation.size())
-        correlation.assign(from.correlation.size(), T(0));
     k = from.k;
     lowTap = from.lowTap;
     lowTapOld = from.lowTapOld;
@@ -262,39 +253,13 @@ void VORK_TuneChannel<T>::copyConfiguration(const VORK_TuneChannel& from)
     semitones = from.semitones;
     appliedSemitones = from.appliedSemitones;
     level = from.level;
-    ringIndex = from.ringIndex;
-}
-
-template <typename T>
-void VORK_TuneChannel<T>::correlate() noexcept
-{
-    const auto q = static_cast<std::int32_t>(decimationCount);
-    if (q < 0 || q >= 4)
-        return;
-    const T now = averageNow;
-    T* c = correlation.data() + lagsPerSample * q;
-    std::int32_t r = (ringIndex + lagsPerSample * q) % lagCount;
-    for (std::int32_t j = 0; j < lagsPerSample; ++j)
-    {
-        c[j] += now * lagRing[static_cast<std::size_t>(r)];
-        if (++r == lagCount)
-            r = 0;
-    }
-}
-
-template <typename T>
-void VORK_TuneChannel<T>::searchPeriod() noexcept
-{
-    const T p = vorkPitch::correlationPeak(correlation.data(), lagCount, static_cast<T>(k.D), k.L0);
-    period = std::isfinite(p) ? std::clamp(p, T(0), k.maxP) : k.maxP * T(0.25);
-    searchCountdown = k.searchInterval;
-    std::fill(correlation.begin(), correlation.end(), T(0));
+    detector.ringIndex = from.detector.ringIndex;
 }
 
 template <typename T>
 T VORK_TuneChannel<T>::processSample(T x) noexcept
 {
-    if (inputLine.length() < 2 || lagRing.empty())
+    if (inputLine.length() < 2)
         return T(0);
     const bool capo = variant == VORK_TuneVariant::capo;
     const T W = k.W;
@@ -318,62 +283,11 @@ T VORK_TuneChannel<T>::processSample(T x) noexcept
     highLine.write(h);
     detectorLine.write(vorkPitch::normalised(detectorFollower, detectorFir.process(p)));
 
-    // transients
-    const T d = previousInput - p;
-    previousInput = p;
-    const T d4 = T(4) * std::fabs(d);
-    peak = std::max(peak, d4);
-    bool restarted = false;
-    windowCountdown -= T(1);
-    if (windowCountdown < T(0))
-    {
-        windowCountdown = k.transientWindow;
-        threshold = peak * T(1.78);
-        peak = T(0);
-        restarted = true;
-    }
-    if (d4 > threshold && d4 > T(0.000316228))
-    {
-        gate = T(0);
-        holdCountdown = k.transientHold;
-        if (capo)
-            threshold = T(4) * d;
-        else
-        {
-            threshold = T(7.12) * (restarted ? T(0) : peak);
-            peak = T(0);
-            windowCountdown = k.transientWindow;
-        }
-    }
-    holdCountdown -= T(1);
-    if (holdCountdown < T(0))
-    {
-        holdCountdown = T(0);
-        gate = T(1);
-    }
-
-    // decimated correlation feed
-    const T inv = k.averageFactor;
-    if (decimationCount < T(1))
-    {
-        averageNow = sumNow;
-        averageLagged = sumLagged;
-        decimationCount = static_cast<T>(k.D - 1);
-        sumNow = detectorLine.read(T(0)) * inv;
-        sumLagged = detectorLine.read(k.L0) * inv;
-        if (--ringIndex < 0)
-            ringIndex = lagCount - 1;
-    }
-    else
-    {
-        decimationCount -= T(1);
-        sumNow += detectorLine.read(T(0)) * inv;
-        sumLagged += detectorLine.read(k.L0) * inv;
-        lagRing[static_cast<std::size_t>(ringIndex)] = averageLagged;
-    }
-    correlate();
-    if (--searchCountdown < 0)
-        searchPeriod();
+    transient.step(p, k.transientWindow, T(1.78), k.transientHold, ! capo);
+    const T gate = transient.stable;
+    detector.feed(detectorLine, k.L0, k.averageFactor, k.D - 1);
+    if (T lag = T(0); detector.analyse(static_cast<T>(k.D), k.L0, k.searchInterval, lag))
+        period = std::isfinite(lag) ? std::clamp(lag, T(0), k.maxP) : k.maxP * T(0.25);
 
     T pe = period;
     if (gate == T(0))

@@ -2,6 +2,7 @@
 #include "common/vork/VORK_DelayLine.h"
 #include "common/vork/VORK_Filters.h"
 #include "common/vork/VORK_Smoothing.h"
+#include "common/vork/pitch/VORK_PitchSections.h"
 #include <cstdint>
 #include <vector>
 
@@ -55,9 +56,6 @@ struct VORK_TuneConstants
 template <typename T>
 struct VORK_TuneChannel
 {
-    static constexpr int lagCount = 596;
-    static constexpr int lagsPerSample = 149;
-
     VORK_TuneVariant variant = VORK_TuneVariant::capo;
     VORK_DelayLine<T> inputLine, highLine, detectorLine;
     VORK_BiquadSection<T> preSections[2], highSections[4], lowSections[4], outputSections[2];
@@ -66,7 +64,6 @@ struct VORK_TuneChannel
     VORK_WindowedSincFilter<T> detectorFir;
     VORK_Window<T> window;
     VORK_DelayLine<T> fadeTable;
-    std::vector<T> lagRing, correlation;
 
     T lowTap = T(0), lowTapOld = T(0), highTap = T(0), highTapOld = T(0);
     T lowPhase = T(0), highPhase = T(0);
@@ -77,12 +74,9 @@ struct VORK_TuneChannel
     T rateOffset = T(0);
     T semitones = T(0), appliedSemitones = T(0);
     T level = T(1);
-    // detector
-    T decimationCount = T(0), sumNow = T(0), sumLagged = T(0), averageNow = T(0), averageLagged = T(0);
-    std::int32_t ringIndex = 0, searchCountdown = 0;
-    // transients
-    T previousInput = T(0), peak = T(0), threshold = T(0), windowCountdown = T(0), gate = T(1);
-    T holdCountdown = T(0), previousGate = T(0);
+    vorkPitch::VORK_LagCorrelator<T> detector;
+    vorkPitch::VORK_OnsetDetector<T> transient;   // its `stable` is the gate: 1 steady, 0 after a transient
+    T previousGate = T(0);
     std::int32_t jumpsSinceTransient = 0;
     // re-alignment
     T snapDelay = T(0), snapStep = T(0), snapFade = T(0), snapFadeUsed = T(0);
@@ -104,8 +98,6 @@ private:
     void rebuild(VORK_TuneSettings<T>& settings);
     void applyRow(VORK_TuneSettings<T>& settings);
     T fade(T t) const noexcept { return fadeTable.read(t); }
-    void correlate() noexcept;
-    void searchPeriod() noexcept;
 };
 
 extern template struct VORK_TuneChannel<float>;
