@@ -498,11 +498,6 @@ TEST(vorkChordWhammy, TheRebuildSizesTheLinesAndTheDelayControlSetsBothDelays)
 
 TEST(vorkChordWhammy, PedalSyncAndIntervalTablesGiveTheirValues)
 {
-    const std::pair<int, float> beats[] = { { 0, 1.0f / 32 }, { 7, 0.5f },  { 10, 1.0f },
-                                            { 16, 4.0f },     { 17, 4.0f }, { -1, 4.0f } };
-    for (const auto& [i, b] : beats)
-        EXPECT_FLOAT_EQ(vorkChordWhammySyncBeats(i), b) << i;
-
     EXPECT_EQ(vorkChordWhammyInterval(24).minRead, 3.1);
     EXPECT_EQ(vorkChordWhammyInterval(-2).sumLowPass, 8000);
     EXPECT_EQ(vorkChordWhammyInterval(-24).fallbackSplice, 0.02435);
@@ -529,6 +524,8 @@ TEST(vorkChordWhammy, PedalSyncAndIntervalTablesGiveTheirValues)
         { "sync at 120, index 10", { { "iSync", 1 } }, 4.0f, 1.0f, 500.0f },
         { "sync index 0", { { "iSyncIndex", 0 }, { "iSync", 1 } }, 4.0f, 1.0f, 15.625f },
         { "sync index 100", { { "iSyncIndex", 100 }, { "iSync", 1 } }, 4.0f, 1.0f, 2000.0f },
+        { "sync index -1", { { "iSyncIndex", -1 }, { "iSync", 1 } }, 4.0f, 1.0f, 2000.0f },
+        { "sync index 7", { { "iSyncIndex", 7 }, { "iSync", 1 } }, 4.0f, 1.0f, 250.0f },
         { "sync tempo 0", { { "fTempo", 0 }, { "iSync", 1 } }, 4.0f, 1.0f, 2000.0f },
         { "sync tempo -60", { { "fTempo", -60 }, { "iSync", 1 } }, 4.0f, 1.0f, 0.0f },
         { "free delay kept while synced", { { "iSync", 1 }, { "fDelay", 300 }, { "iSync", 0 } }, 4.0f, 1.0f, 300.0f },

@@ -5,14 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-float vorkChordWhammySyncBeats(std::int32_t index) noexcept
-{
-    static constexpr float beats[] = { 1.0f / 32, 1.0f / 16, 1.0f / 12, 1.0f / 8, 1.0f / 6, 1.0f / 4,
-                                       1.0f / 3,  1.0f / 2,  2.0f / 3,  3.0f / 4, 1.0f,     4.0f / 3,
-                                       3.0f / 2,  2.0f,      5.0f / 2,  3.0f,     4.0f };
-    return beats[index >= 0 && index <= 16 ? index : 16];
-}
-
 const VORK_ChordWhammyIntervalRow& vorkChordWhammyInterval(double semitones) noexcept
 {
     static constexpr VORK_ChordWhammyIntervalRow rows[] = {
@@ -592,6 +584,10 @@ VORK_ChordWhammy<T>::VORK_ChordWhammy()
     this->addParameter("iTails", 0);
     this->addParameter("iSyncIndex", 10);
     this->addParameter("fTempo", 120);
+    sync.indexName = "iSyncIndex";
+    sync.manualMs = 0.0f;
+    sync.lowestMs = 0.0f;
+    sync.highestMs = 2000.0f;
     for (auto& c : channels)
     {
         c.initEmpty();
@@ -690,16 +686,9 @@ void VORK_ChordWhammy<T>::processStereo(T& left, T& right)
 }
 
 template <typename T>
-T VORK_ChordWhammy<T>::syncedDelayMs() const noexcept
-{
-    const T ms = T(60000) / tempo * static_cast<T>(vorkChordWhammySyncBeats(syncIndex));
-    return std::isnan(ms) ? T(0) : std::clamp(ms, T(0), T(2000));
-}
-
-template <typename T>
 void VORK_ChordWhammy<T>::setParameter(const juce::String& name, T x)
 {
-    if (! std::isfinite(x))
+    if (! std::isfinite(x) || sync.take(name, static_cast<float>(x), controls.delayMs))
         return;
     if (name == "fPitch")
         pitchGlide.set(x);
@@ -707,35 +696,12 @@ void VORK_ChordWhammy<T>::setParameter(const juce::String& name, T x)
         controls.offset.set(x);
     else if (name == "fMix")
         controls.mix.set(x);
-    else if (name == "fDelay")
-    {
-        freeDelayMs = x;
-        if (! syncOn)
-            controls.delayMs.set(x);
-    }
     else if (name == "fFdbk")
         controls.feedback.set(x);
     else if (name == "fFdbkHighCut")
         controls.highCut.set(x);
     else if (name == "iMode")
         controls.mode.set(vorkModeByte(x));
-    else if (name == "iSync")
-    {
-        syncOn = x != T(0);
-        controls.delayMs.set(syncOn ? syncedDelayMs() : freeDelayMs);
-    }
-    else if (name == "iSyncIndex")
-    {
-        syncIndex = std::fabs(x) < T(2.0e9) ? static_cast<std::int32_t>(x) : 16;
-        if (syncOn)
-            controls.delayMs.set(syncedDelayMs());
-    }
-    else if (name == "fTempo")
-    {
-        tempo = static_cast<T>(static_cast<float>(x));
-        if (syncOn)
-            controls.delayMs.set(syncedDelayMs());
-    }
 }
 
 template struct ChordWhammyControls<float>;

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/VORK_Core.h"
+#include "common/vork/VORK_DelaySync.h"
 #include "common/vork/VORK_DelayLine.h"
 #include "common/vork/VORK_Filters.h"
 #include "common/vork/VORK_Smoothing.h"
@@ -11,9 +12,6 @@
 // shifter so that every repeat is shifted again. The shifter splices by a length that a
 // 596-lag correlation keeps at a whole number of periods; two voices (the whole signal,
 // the pedal-scaled high band) and an attack voice after pick attacks.
-
-// Beats per delay of the tempo sync's note values (indices outside 0..16 use 16).
-float vorkChordWhammySyncBeats(std::int32_t index) noexcept;
 
 // The constants of an interval (semitones); the last row serves every other value.
 struct VORK_ChordWhammyIntervalRow
@@ -123,16 +121,12 @@ public:
 
     ChordWhammyChannel<T> channels[2];
     ChordWhammyControls<T> controls;
-    bool syncOn = false;
-    std::int32_t syncIndex = 10;
-    T freeDelayMs = T(0);
-    T tempo = T(120);
+    VORK_DelaySync sync;   // fDelay, iSync, iSyncIndex and fTempo into the delay time
     VORK_SmoothingCoefs<T> pitchCoefs;
     VORK_SmoothedParam<T> pitchGlide { T(1) };
 
 private:
     bool controlStep();
-    T syncedDelayMs() const noexcept;
     void copyToRight();
 };
 

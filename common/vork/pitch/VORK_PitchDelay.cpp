@@ -1,5 +1,4 @@
 #include "common/vork/pitch/VORK_PitchDelay.h"
-#include "common/vork/pitch/VORK_ChordWhammy.h"
 #include "common/vork/pitch/VORK_PitchSections.h"
 #include "common/vork/pitch/VORK_PitchShifter.h"
 #include <algorithm>
@@ -609,8 +608,10 @@ VORK_PitchDelay<T>::VORK_PitchDelay()
     controls.level.set(T(0.909));
     controls.width.set(T(1));
     controls.mode.set(0);
-    syncIndex = 10;
-    freeDelayMs = T(300);
+    sync.indexName = "iSyncIndex";
+    sync.manualMs = 300.0f;
+    sync.lowestMs = 1.0f;
+    sync.highestMs = 2000.0f;
     for (auto& e : engines)
     {
         controls.sampleRate.changed = true;
@@ -682,27 +683,14 @@ void VORK_PitchDelay<T>::processStereo(T& left, T& right)
 }
 
 template <typename T>
-T VORK_PitchDelay<T>::syncedDelayMs() const noexcept
-{
-    const T ms = T(60000) / tempo * static_cast<T>(vorkChordWhammySyncBeats(syncIndex));
-    return std::isnan(ms) ? T(1) : std::clamp(ms, T(1), T(2000));
-}
-
-template <typename T>
 void VORK_PitchDelay<T>::setParameter(const juce::String& name, T x)
 {
-    if (! std::isfinite(x))
+    if (! std::isfinite(x) || sync.take(name, static_cast<float>(x), controls.delayMs))
         return;
     if (name == "fPitch")
         controls.pitch.set(x);
     else if (name == "fMix")
         controls.mix.set(x);
-    else if (name == "fDelay")
-    {
-        freeDelayMs = x;
-        if (! syncOn)
-            controls.delayMs.set(x);
-    }
     else if (name == "fFdbk")
         controls.feedback.set(x);
     else if (name == "fLoCut")
@@ -715,23 +703,6 @@ void VORK_PitchDelay<T>::setParameter(const juce::String& name, T x)
         controls.width.set(x);
     else if (name == "iMode")
         controls.mode.set(vorkModeByte(x));
-    else if (name == "iSync")
-    {
-        syncOn = x != T(0);
-        controls.delayMs.set(syncOn ? syncedDelayMs() : freeDelayMs);
-    }
-    else if (name == "iSyncIndex")
-    {
-        syncIndex = std::fabs(x) < T(2.0e9) ? static_cast<std::int32_t>(x) : 16;
-        if (syncOn)
-            controls.delayMs.set(syncedDelayMs());
-    }
-    else if (name == "fTempo")
-    {
-        tempo = static_cast<T>(static_cast<float>(x));
-        if (syncOn)
-            controls.delayMs.set(syncedDelayMs());
-    }
 }
 
 template struct VORK_PitchDelaySettings<float>;

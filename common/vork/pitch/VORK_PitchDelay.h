@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/VORK_Core.h"
+#include "common/vork/VORK_DelaySync.h"
 #include "common/vork/VORK_DelayLine.h"
 #include "common/vork/VORK_Filters.h"
 #include "common/vork/VORK_Smoothing.h"
@@ -122,15 +123,11 @@ public:
 
     VORK_PitchDelayEngine<T> engines[2];
     VORK_PitchDelayControls<T> controls;
-    bool syncOn = false;
-    std::int32_t syncIndex = 0;
-    T freeDelayMs = T(0);
-    T tempo = T(120);
+    VORK_DelaySync sync;   // fDelay, iSync, iSyncIndex and fTempo into the delay time
 
 private:
     bool controlStep();
     void copyToRight();
-    T syncedDelayMs() const noexcept;
 };
 
 extern template struct VORK_PitchDelayEngine<float>;
