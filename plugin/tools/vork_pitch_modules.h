@@ -47,8 +47,8 @@ const rig::moduleSpec vorkPitchModules[] = {
       "Delay",
       "A delay whose every repeat is shifted again by the chosen interval, with low and high cut.",
       {},
-      { { "PitchDelaycircuit", "In=in Out=out", "fMix=Mix fFdbk=Feedback fLevel=Level fPitch=Fine",
-          "fPitch=0.5 fMix=0.4 fDelay=350 fFdbk=0.45 fLoCut=80 fHiCut=8000 fLevel=0.909 fWidth=1 iMode=6 iSync=0 "
+      { { "PitchDelaycircuit", "In=in Out=out", "fMix=Mix fFdbk=Feedback",
+          "fPitch=0.5 fMix=0.35 fDelay=350 fFdbk=0.35 fLoCut=80 fHiCut=8000 fLevel=0.85 fWidth=1 iMode=6 iSync=0 "
           "iTails=0 iSyncIndex=10 fTempo=120" } } },
     { "Octaves Up.sa",
       "10a94d4944c54242aa7632e9dd88f7e3",
