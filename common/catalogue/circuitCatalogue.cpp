@@ -42,6 +42,11 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerZylDelayVORKCircuit(registry);
     registerTapeDelayVORKCircuit(registry);
     registerVorkDynamicsCircuits(registry);
+    registerWhammyVORKCircuits(registry);
+    registerHarmonyCircuit(registry);
+    registerOctavesUpCircuit(registry);
+    registerChordWhammyCircuit(registry);
+    registerPitchDelayCircuit(registry);
 }
 
 namespace

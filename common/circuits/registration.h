@@ -29,3 +29,9 @@ void registerReverseVORKCircuit(circuitRegistry& registry);
 void registerDynDelayVORKCircuit(circuitRegistry& registry);
 void registerHoldVORKCircuit(circuitRegistry& registry);
 void registerResoDelayVORKCircuit(circuitRegistry& registry);
+// the VORK pitch models (common/vork/pitch)
+void registerWhammyVORKCircuits(circuitRegistry& registry);
+void registerHarmonyCircuit(circuitRegistry& registry);
+void registerOctavesUpCircuit(circuitRegistry& registry);
+void registerChordWhammyCircuit(circuitRegistry& registry);
+void registerPitchDelayCircuit(circuitRegistry& registry);

@@ -1,0 +1,168 @@
+#include "common/vork/pitch/VORK_Harmonist.h"
+#include <cmath>
+
+bool vorkHarmonistIntervals(std::uint8_t mode, VORK_HarmonistIntervals& pair) noexcept
+{
+    static constexpr VORK_HarmonistIntervals table[] = { { 12, -12 }, { -5, -7 }, { -3, -5 }, { 10, 7 }, { 9, 7 },
+                                                         { 7, 5 },    { 5, 4 },   { 4, 3 },   { 4, 2 } };
+    if (mode >= std::size(table))
+        return false;
+    pair = table[mode];
+    return true;
+}
+
+namespace
+{
+template <typename T>
+bool moved(const VORK_WatchedValue<T>& v) noexcept
+{
+    return std::fabs(v.target - v.current) > vorkEpsilon<T>;
+}
+}   // namespace
+
+template <typename T>
+bool VORK_HarmonistControls<T>::anyChanged() noexcept
+{
+    if ((sampleRate.changed = moved(sampleRate)))
+        return true;
+    if ((mode.changed = mode.target != mode.current))
+        return true;
+    if ((pedal.changed = pedal.stepsLeft != 0 || std::fabs(pedal.target - pedal.current) > vorkEpsilon<T>) )
+        return true;
+    if ((mix.changed = moved(mix)))
+        return true;
+    return (offset.changed = moved(offset));
+}
+
+template <typename T>
+T VORK_HarmonistVoice<T>::semitonesFor(T p, T o, T upper, T lower) noexcept
+{
+    // an offset at or past the toe holds the lower interval over the whole travel
+    if (o >= T(1) || ! (p > o))
+        return lower;
+    return lower + (upper - lower) * (p - o) / (T(1) - o);
+}
+
+template <typename T>
+void VORK_HarmonistVoice<T>::update(VORK_HarmonistVoice& v, VORK_HarmonistControls<T>& c, std::uint64_t period)
+{
+    if (c.sampleRate.changed)
+    {
+        c.sampleRate.takeOver();
+        c.mix.takeOver();
+        c.pedal.takeOver();
+        c.mixLaw.sampleRate = VORK_WatchedValue<T>(c.sampleRate.current);
+        c.mixLaw.mode = VORK_WatchedValue<std::uint8_t>(1);
+        c.mixLaw.mix = VORK_WatchedValue<T>(c.mix.current);
+        VORK_MixLaw<T>::init(v.gains, c.mixLaw);
+        vorkBuildPitchShifter(v.shifter, c.shifterSettings, c.sampleRate.current, T(1));
+        c.mode.changed = true;
+        c.offset.changed = true;
+        c.smoothing.period = 0;
+    }
+    if (c.smoothing.period != period)
+        VORK_SmoothingCoefs<T>::compute(c.smoothing, c.sampleRate.current, period, T(0.125));
+    if (c.mode.changed)
+    {
+        c.mode.takeOver();
+        VORK_HarmonistIntervals pair {};
+        if (vorkHarmonistIntervals(c.mode.current, pair))
+        {
+            c.upper = static_cast<T>(pair.upper);
+            c.lower = static_cast<T>(pair.lower);
+        }
+        c.pedal.changed = true;
+    }
+    if (c.pedal.changed || (c.offset.changed = std::fabs(c.offset.target - c.offset.current) > vorkEpsilon<T>) )
+    {
+        VORK_SmoothedParam<T>::step(c.smoothing, c.pedal);
+        c.offset.takeOver();
+        const T s = semitonesFor(c.pedal.current, c.offset.current, c.upper, c.lower);
+        vorkAimPitchShifter(v.shifter, c.shifterSettings, vorkSemitoneRatio(s));
+    }
+    if (c.mix.changed)
+    {
+        c.mix.takeOver();
+        if (c.mixLaw.mix.target != c.mix.current || c.mixLaw.mix.current != c.mix.current)
+        {
+            c.mixLaw.mix.target = c.mixLaw.mix.current = c.mix.current;
+            c.mixLaw.mix.changed = true;
+        }
+        VORK_MixLaw<T>::update(v.gains, c.mixLaw, period);
+    }
+}
+
+template <typename T>
+VORK_Harmonist<T>::VORK_Harmonist()
+{
+    this->initialiseBase();
+    this->addParameter("fPitch", 0.0);
+    this->addParameter("fMix", 1.0);
+    this->addParameter("fOffset", 0.5);
+    this->addParameter("iMode", 1);
+    controls.sampleRate.changed = true;
+    VORK_HarmonistVoice<T>::update(voice, controls, 1);
+    VORK_HarmonistVoice<T>::update(voice, controls, 1);
+}
+
+template <typename T>
+void VORK_Harmonist<T>::prepare(T newSampleRate)
+{
+    const T fs = newSampleRate > T(0) && std::isfinite(newSampleRate) ? newSampleRate : this->sampleRate;
+    // rebuilt here, where allocating is allowed; the glides restart at the new rate
+    controls.sampleRate.set(fs);
+    VORK_HarmonistVoice<T>::update(voice, controls, 4);
+    this->sampleRate = fs;
+    this->controlCounter = 4;
+}
+
+template <typename T>
+void VORK_Harmonist<T>::reset()
+{
+    voice.shifter = voice.shifter;
+}
+
+template <typename T>
+void VORK_Harmonist<T>::controlStep()
+{
+    if (this->controlTick() && controls.anyChanged())
+        VORK_HarmonistVoice<T>::update(voice, controls, 4);
+}
+
+template <typename T>
+void VORK_Harmonist<T>::processMono(T& sample)
+{
+    controlStep();
+    const T y = voice.shifter.processSample(sample);
+    sample = sample * voice.gains.dry + y * voice.gains.wet;
+}
+
+template <typename T>
+void VORK_Harmonist<T>::processStereo(T& left, T& right)
+{
+    T m = (left + right) * T(0.5);
+    processMono(m);
+    left = right = m;
+}
+
+template <typename T>
+void VORK_Harmonist<T>::setParameter(const juce::String& name, T value)
+{
+    if (! std::isfinite(value))
+        return;
+    if (name == "fPitch")
+        controls.pedal.set(value);
+    else if (name == "fMix")
+        controls.mix.set(value);
+    else if (name == "fOffset")
+        controls.offset.set(value);
+    else if (name == "iMode")
+        controls.mode.set(vorkModeByte(value));
+}
+
+template struct VORK_HarmonistControls<float>;
+template struct VORK_HarmonistControls<double>;
+template struct VORK_HarmonistVoice<float>;
+template struct VORK_HarmonistVoice<double>;
+template class VORK_Harmonist<float>;
+template class VORK_Harmonist<double>;

@@ -1,0 +1,217 @@
+#include "common/vork/pitch/VORK_OctaveVoice.h"
+#include <algorithm>
+#include <cmath>
+
+VORK_OctaveRatios vorkOctaveRatios(std::uint8_t direction) noexcept
+{
+    return direction != 0 ? VORK_OctaveRatios { 2.0, 4.0 } : VORK_OctaveRatios { 0.5, 0.25 };
+}
+
+namespace
+{
+template <typename T>
+bool gliding(const VORK_SmoothedParam<T>& p) noexcept
+{
+    return p.stepsLeft != 0 || std::fabs(p.target - p.current) > vorkEpsilon<T>;
+}
+
+// One glide tick of a level, handed to its follower and on to the voice's gain.
+template <typename T>
+void followLevel(VORK_SmoothedParam<T>& level, VORK_GainFollower<T>& follower, T& gain,
+                 const VORK_SmoothingCoefs<T>& coefs)
+{
+    VORK_SmoothedParam<T>::step(coefs, level);
+    if (follower.gain.target != level.current || follower.gain.current != level.current)
+    {
+        follower.gain.target = follower.gain.current = level.current;
+        follower.gain.changed = true;
+    }
+    if (follower.sampleRate.changed)
+    {
+        follower.sampleRate.takeOver();
+        follower.gain.changed = true;
+    }
+    if (follower.gain.changed)
+    {
+        follower.gain.changed = false;
+        gain = follower.gain.current;
+    }
+}
+
+template <typename T>
+void seed(VORK_GainFollower<T>& follower, T fs, T level, T& gain)
+{
+    follower.sampleRate = VORK_WatchedValue<T>(fs);
+    follower.gain = VORK_WatchedValue<T>(level);
+    follower.sampleRate.changed = follower.gain.changed = false;
+    gain = level;
+}
+}   // namespace
+
+template <typename T>
+VORK_OctaveControls<T>::VORK_OctaveControls()
+{
+    mixLaw.sampleRate = VORK_WatchedValue<T>(T(0));
+    mixLaw.mode = VORK_WatchedValue<std::uint8_t>(1);
+    mixLaw.mix = VORK_WatchedValue<T>(T(0.5));
+}
+
+template <typename T>
+bool VORK_OctaveControls<T>::anyChanged() noexcept
+{
+    if ((sampleRate.changed = std::fabs(sampleRate.target - sampleRate.current) > vorkEpsilon<T>) )
+        return true;
+    if ((levelA.changed = gliding(levelA)))
+        return true;
+    if ((levelB.changed = gliding(levelB)))
+        return true;
+    if ((mix.changed = gliding(mix)))
+        return true;
+    return (direction.changed = direction.target != direction.current);
+}
+
+template <typename T>
+void VORK_OctaveChannel<T>::update(VORK_OctaveControls<T>& c, std::uint64_t period)
+{
+    if (c.sampleRate.changed)
+    {
+        c.sampleRate.takeOver();
+        c.levelA.takeOver();
+        c.levelB.takeOver();
+        c.mix.takeOver();
+        c.direction.takeOver();
+        const T fs = c.sampleRate.current;
+        const auto r = vorkOctaveRatios(c.direction.current);
+        vorkBuildPitchShifter(shifterA, c.settingsA, fs, static_cast<T>(r.a));
+        vorkBuildPitchShifter(shifterB, c.settingsB, fs, static_cast<T>(r.b));
+        seed(c.followerA, fs, c.levelA.current, gainA);
+        seed(c.followerB, fs, c.levelB.current, gainB);
+        c.mixLaw.sampleRate = VORK_WatchedValue<T>(fs);
+        c.mixLaw.mode = VORK_WatchedValue<std::uint8_t>(1);
+        c.mixLaw.mix = VORK_WatchedValue<T>(c.mix.current);
+        VORK_MixLaw<T>::init(mixGains, c.mixLaw);
+        c.width.changed = true;
+        // the glides of a new rate last 0.125 s at that rate
+        c.smoothing.period = 0;
+    }
+    if (c.direction.changed)
+    {
+        c.direction.takeOver();
+        const auto r = vorkOctaveRatios(c.direction.current);
+        vorkAimPitchShifter(shifterA, c.settingsA, static_cast<T>(r.a));
+        vorkAimPitchShifter(shifterB, c.settingsB, static_cast<T>(r.b));
+    }
+    if (c.smoothing.period != period)
+        VORK_SmoothingCoefs<T>::compute(c.smoothing, c.sampleRate.current, period, T(0.125));
+    if (c.levelA.changed)
+        followLevel(c.levelA, c.followerA, gainA, c.smoothing);
+    if (c.levelB.changed)
+        followLevel(c.levelB, c.followerB, gainB, c.smoothing);
+    if (c.mix.changed)
+    {
+        VORK_SmoothedParam<T>::step(c.smoothing, c.mix);
+        if (c.mixLaw.mix.target != c.mix.current || c.mixLaw.mix.current != c.mix.current)
+        {
+            c.mixLaw.mix.target = c.mixLaw.mix.current = c.mix.current;
+            c.mixLaw.mix.changed = true;
+        }
+        VORK_MixLaw<T>::update(mixGains, c.mixLaw, period);
+    }
+    if (c.width.changed)
+    {
+        VORK_SmoothedParam<T>::step(c.smoothing, c.width);
+        const T w = c.width.current;
+        widthGains[0] = std::min(T(1), T(2) - T(2) * w);
+        widthGains[1] = std::min(T(1), T(2) * w);
+    }
+}
+
+template <typename T>
+void VORK_OctaveCore<T>::start(const defaults& d, bool up)
+{
+    controls.sampleRate.set(T(44100));
+    controls.levelA.set(d.levelA);
+    controls.levelB.set(d.levelB);
+    controls.mix.set(d.mix);
+    controls.width.set(d.width);
+    if (up)
+        controls.direction = VORK_WatchedValue<std::uint8_t>(1);
+    controls.sampleRate.changed = true;
+    channel.update(controls, 1);
+    channel.update(controls, 1);
+}
+
+template <typename T>
+void VORK_OctaveCore<T>::prepare(T newSampleRate)
+{
+    const T fs = newSampleRate > T(0) && std::isfinite(newSampleRate) ? newSampleRate : this->sampleRate;
+    // both shifters are rebuilt here, where allocating is allowed
+    controls.sampleRate.set(fs);
+    channel.update(controls, 4);
+    this->sampleRate = fs;
+    this->controlCounter = 4;
+}
+
+template <typename T>
+void VORK_OctaveCore<T>::reset()
+{
+    channel.shifterA = channel.shifterA;
+    channel.shifterB = channel.shifterB;
+}
+
+template <typename T>
+void VORK_OctaveCore<T>::controlStep()
+{
+    if (this->controlTick() && controls.anyChanged())
+        channel.update(controls, 4);
+}
+
+template <typename T>
+void VORK_OctaveCore<T>::processMono(T& sample)
+{
+    controlStep();
+    sample = channel.process(sample);
+}
+
+template <typename T>
+void VORK_OctaveCore<T>::processStereo(T& left, T& right)
+{
+    T m = (left + right) * T(0.5);
+    processMono(m);
+    left = right = m;
+}
+
+template <typename T>
+VORK_OctavesUp<T>::VORK_OctavesUp()
+{
+    this->initialiseBase();
+    this->addParameter("fOctaveA", 0.5);
+    this->addParameter("fOctaveB", 0.5);
+    this->addParameter("fMix", 0.5);
+    this->addParameter("fWidth", 0.0);
+    this->start({ T(0.5), T(0.5), T(0.5), T(0) }, true);
+}
+
+template <typename T>
+void VORK_OctavesUp<T>::setParameter(const juce::String& name, T value)
+{
+    if (! std::isfinite(value))
+        return;
+    if (name == "fOctaveA")
+        this->controls.levelA.set(value);
+    else if (name == "fOctaveB")
+        this->controls.levelB.set(value);
+    else if (name == "fMix")
+        this->controls.mix.set(value);
+    else if (name == "fWidth")
+        this->controls.width.set(value);
+}
+
+template struct VORK_OctaveControls<float>;
+template struct VORK_OctaveControls<double>;
+template struct VORK_OctaveChannel<float>;
+template struct VORK_OctaveChannel<double>;
+template class VORK_OctaveCore<float>;
+template class VORK_OctaveCore<double>;
+template class VORK_OctavesUp<float>;
+template class VORK_OctavesUp<double>;
