@@ -18,7 +18,7 @@ constexpr int block = 64;
 
 const char* const delayTypes[] = {
     "springReverbVORK_circuit", "warpDelayVORK_circuit", "bbdDelayVORK_circuit", "TapeDelayVORK_circuit",
-    "ZylDelayVORK_circuit",     "reverseVORK_circuit",   "DynDelayVORK_circuit",
+    "ZylDelayVORK_circuit",     "reverseVORK_circuit",   "DynDelayVORK_circuit", "reverb11VORK_circuit",
 };
 
 std::vector<float> noise(int n, unsigned seed)

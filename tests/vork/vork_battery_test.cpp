@@ -163,6 +163,9 @@ const vorkModelRow vorkModels[] = {
         { "iSyncIndex", 0, 16, 16 },
         { "fTempo", 40, 240, 4 } },
       10.0 },
+    { "reverb11VORK_circuit",
+      { { "fPreDelay", 0, 300, 4 }, { "iMode", 0, 24, 24 }, { "iTails", 0, 1, 1 }, { "iReverbList", 0, 1, 1 } },
+      4.0 },
     // dynamics, EQ and utility effects
     { "DynIIICOMP_circuit",
       { { "fThreshold", -60, 0, 4 },
