@@ -75,8 +75,8 @@ const rig::moduleSpec vorkDelayModules[] = {
       "6e1d9a43c7b25f08a4d3e9c1b7f2a586",
       "Duzivi Reverb",
       "Reverbs",
-      "Rooms, halls, plates and early reflections in twenty-five modes, with decay, tone and pre-delay.",
+      "Rooms, halls, plates and early reflections in twenty-five modes.",
       {},
-      { { "reverb11VORK_circuit", "In=in Out=out", "fDecay=Decay fTone=Tone fPreDelay=PreDelay fMix=Mix iMode=Mode",
-          "fDecay=0.5 fTone=0.5 fPreDelay=0.0667 fMix=0.3 iMode=0.5", "", "fPreDelay=x*300 iMode=x*24" } } },
+      { { "reverb11VORK_circuit", "In=in Out=out", "fDecay=Decay fMix=Mix iMode=Mode",
+          "fDecay=0.5 fTone=0.5 fPreDelay=20 fMix=0.5 iMode=0.5", "", "iMode=x*24" } } },
 };
