@@ -153,17 +153,21 @@ const float inputGainOffsets[4] = { 0, 0.0007280551f, 0, 0 };
 
 constexpr double pi = 3.14159265358979323846;
 
-std::uint64_t lineLength(double seconds, double fs) noexcept
+// nearest(seconds x fs) + 1 samples, whole-sample reads
+std::uint64_t lineLength(float seconds, float fs)
 {
-    return vorkNearestCount(seconds * fs) + 1;
+    return VORK_DelayLineConfig<float>(fs, seconds).length.target;
 }
 
-void configureLine(VORK_DelayLine<float>& line, float fs, std::uint64_t length)
+// Room for a line of that time, one sample over for a length rounded in double precision.
+void reserveLine(VORK_DelayLine<float>& line, float seconds, float fs)
 {
-    VORK_DelayLineConfig<float> c;
-    c.sampleRate = VORK_WatchedValue<float>(fs);
-    c.length = VORK_WatchedValue<std::uint64_t>(length);
-    c.mode = VORK_WatchedValue<std::uint8_t>(0);
+    line.reserve(lineLength(seconds, fs) + 1);
+}
+
+void configureLine(VORK_DelayLine<float>& line, float fs, float seconds)
+{
+    VORK_DelayLineConfig<float> c(fs, seconds);
     VORK_DelayLine<float>::configure(line, c);
 }
 
@@ -247,9 +251,8 @@ void VORK_Reverb11EarlyReflections::configure(VORK_Reverb11EarlyReflections& er,
     const float fs = s.sampleRate.current;
     if (rebuild)
     {
-        const std::uint64_t n = lineLength(0.75, fs);
-        configureLine(er.left, fs, n);
-        configureLine(er.right, fs, n);
+        configureLine(er.left, fs, 0.75f);
+        configureLine(er.right, fs, 0.75f);
     }
     const float p = s[F::erPattern];
     const int pattern = p >= 1.0f && p < 19.0f ? static_cast<int>(p) : 0;
@@ -382,7 +385,7 @@ void VORK_Reverb11Tank::configure(VORK_Reverb11Tank& t, VORK_Reverb11BlockSettin
             for (int i = 0; i < 3; ++i)
             {
                 x.allpass[i].configure(fs, table.allpassLine[i], S * table.allpassTime[i], 0.0f);
-                configureLine(x.line[i], fs, lineLength(table.delayLine[i], fs));
+                configureLine(x.line[i], fs, table.delayLine[i]);
                 x.stage[i].w1 = x.stage[i].w2 = 0.0f;
             }
             x.cross = 0.0f;
@@ -466,20 +469,19 @@ void VORK_Reverb11OutputEq::design(VORK_BiquadSection<float>& q, const VORK_Reve
 
 void VORK_Reverb11Engine::reserve(float fs)
 {
-    const std::uint64_t n = lineLength(0.75, fs);
-    er.left.reserve(n);
-    er.right.reserve(n);
+    reserveLine(er.left, 0.75f, fs);
+    reserveLine(er.right, 0.75f, fs);
     for (int i = 0; i < 5; ++i)
     {
-        diffuser.left[i].line.reserve(lineLength(diffuserUnits[i].leftTime, fs));
-        diffuser.right[i].line.reserve(lineLength(diffuserUnits[i].rightTime, fs));
+        reserveLine(diffuser.left[i].line, diffuserUnits[i].leftTime, fs);
+        reserveLine(diffuser.right[i].line, diffuserUnits[i].rightTime, fs);
     }
     VORK_Reverb11Tank::half* halves[2] = { &tank.a, &tank.b };
     for (int h = 0; h < 2; ++h)
         for (int i = 0; i < 3; ++i)
         {
-            halves[h]->allpass[i].line.reserve(lineLength(tankTable[h].allpassLine[i], fs));
-            halves[h]->line[i].reserve(lineLength(tankTable[h].delayLine[i], fs));
+            reserveLine(halves[h]->allpass[i].line, tankTable[h].allpassLine[i], fs);
+            reserveLine(halves[h]->line[i], tankTable[h].delayLine[i], fs);
         }
 }
 
