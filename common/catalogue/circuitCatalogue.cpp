@@ -41,6 +41,7 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerDynDelayVORKCircuit(registry);
     registerZylDelayVORKCircuit(registry);
     registerTapeDelayVORKCircuit(registry);
+    registerReverb11VORKCircuit(registry);
     registerVorkDynamicsCircuits(registry);
     registerWhammyVORKCircuits(registry);
     registerHarmonyCircuit(registry);

@@ -35,3 +35,4 @@ void registerHarmonyCircuit(circuitRegistry& registry);
 void registerOctavesUpCircuit(circuitRegistry& registry);
 void registerChordWhammyCircuit(circuitRegistry& registry);
 void registerPitchDelayCircuit(circuitRegistry& registry);
+void registerReverb11VORKCircuit(circuitRegistry& registry);

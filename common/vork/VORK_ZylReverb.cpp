@@ -156,6 +156,13 @@ void VORK_ReverbAllpass::setDelay(float samples) noexcept
     readDelay = readableDelay(samples, line);
 }
 
+void VORK_ReverbAllpass::configure(float sampleRate, float maxTime, float time, float gainValue)
+{
+    configureLine(line, sampleRate, lineLength(maxTime, sampleRate));
+    setDelay(sampleRate * time);
+    gain = gainValue;
+}
+
 void VORK_ZylTank::processFrame(float xL, float xR, float& tL, float& tR) noexcept
 {
     const float s0 = outputs[0], s1 = outputs[1], s2 = outputs[2], s3 = outputs[3];

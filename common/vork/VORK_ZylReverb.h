@@ -30,6 +30,8 @@ struct VORK_ReverbAllpass
     }
 
     void setDelay(float samples) noexcept;
+    // A zeroed line of nearest(maxTime x fs) + 1 samples, the delay and the gain.
+    void configure(float sampleRate, float maxTime, float time, float gainValue);
 };
 
 struct VORK_ZylEarlyReflections

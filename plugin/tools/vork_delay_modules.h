@@ -88,4 +88,12 @@ const rig::moduleSpec vorkDelayModules[] = {
           "fEnvRate=0.3 fMix=0.3",
           "",
           "fDelay=x*1980+20 fFeedback=x*0.9 fLowCut=x*980+20 fHighCut=x*18000+2000 fEnvFbk=x*2-1 fEnvMix=x*2-1" } } },
+    { "Duzivi Reverb.sa",
+      "6e1d9a43c7b25f08a4d3e9c1b7f2a586",
+      "Duzivi Reverb",
+      "Reverbs",
+      "Rooms, halls, plates and early reflections in twenty-five modes.",
+      {},
+      { { "reverb11VORK_circuit", "In=in Out=out", "fDecay=Decay fMix=Mix iMode=Mode",
+          "fDecay=0.5 fTone=0.5 fPreDelay=20 fMix=0.5 iMode=0.5", "", "iMode=x*24" } } },
 };

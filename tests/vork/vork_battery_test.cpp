@@ -147,6 +147,9 @@ const vorkModelRow vorkModels[] = {
           { { "fDelay", 1, 5000, 4 }, { "fLowCut", 20, 2000, 4 }, { "fHighCut", 200, 20000, 4 }, { "iMode", 0, 3, 3 } },
           { alike({ "fEnvFbk", "fEnvMix" }, -1, 1, 4), delaySync("iSyncIndex") }),
       10.0 },
+    { "reverb11VORK_circuit",
+      { { "fPreDelay", 0, 300, 4 }, { "iMode", 0, 24, 24 }, { "iTails", 0, 1, 1 }, { "iReverbList", 0, 1, 1 } },
+      4.0 },
     // dynamics, EQ and utility effects
     { "DynIIICOMP_circuit", compressorRanges, 1.0 },
     { "SideComp_circuit", join(compressorRanges, { onOff({ "iSwitchIndex" }) }), 1.0 },

@@ -27,6 +27,7 @@ const feedbackRow feedbackRows[] = {
     { "reverseVORK_circuit", { { "fFeedback", 1.0 }, { "fMix", 1.0 } }, false },
     { "reverseVORK_circuit", { { "fFeedback", 0.9 }, { "fMix", 1.0 } }, true },
     { "DynDelayVORK_circuit", { { "fFeedback", 1.0 }, { "fMix", 1.0 }, { "fDelay", 100.0 } }, true },
+    { "reverb11VORK_circuit", { { "iMode", 22 }, { "fDecay", 1.0 }, { "fMix", 1.0 } }, true },
 };
 
 void PrintTo(const feedbackRow& row, std::ostream* os)
