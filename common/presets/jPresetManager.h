@@ -66,14 +66,15 @@ constexpr const char* exportBankRefused = "Exporting a Read-Only factory bank no
 constexpr const char* exportPresetRefused = "Exporting from a Read-Only factory bank not permitted.";
 constexpr const char* importPresetRefused = "Importing into a Read-Only factory bank not possible.";
 constexpr const char* couldNotOpen = "Could not open file:\n";
-constexpr const char* unsafeArchive = "This file holds entries whose names lead out of its folder and was not imported:\n";
+constexpr const char* unsafeArchive =
+    "This file holds entries whose names lead out of its folder and was not imported:\n";
 constexpr const char* bankNoId = "Can't import bank. It has no unique ID.";
 constexpr const char* presetNoId = "Can't import preset. It has no unique ID.";
 constexpr const char* factoryClash =
     "A factory bank with the same ID already exist. The imported bank will be loaded with a unique ID.";
 constexpr const char* bankClash = "A bank with the same unique ID already exists. How do you wish to proceed?";
 constexpr const char* presetClash = "A preset with the same unique ID already exists. How do you wish to proceed?";
-} // namespace presetTexts
+}   // namespace presetTexts
 
 // The location is read-only (a factory bank): it does not exist, or is a file.
 bool isReadOnlyLocation(const juce::File& location);
@@ -126,7 +127,10 @@ public:
     void moveBank(const juce::String& bankId, const juce::String& beforeId);
     void reorderInFolder(const juce::File& folder, const juce::String& movedId, const juce::String& beforeId);
     bool setPresetMetaValue(presetinfo& preset, const juce::String& key, const juce::String& value);
-    bool setPresetName(presetinfo& preset, const juce::String& name) { return setPresetMetaValue(preset, "name", name); }
+    bool setPresetName(presetinfo& preset, const juce::String& name)
+    {
+        return setPresetMetaValue(preset, "name", name);
+    }
     bool setPresetDescription(presetinfo& preset, const juce::String& text)
     {
         return setPresetMetaValue(preset, "description", text);

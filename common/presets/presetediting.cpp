@@ -23,7 +23,8 @@ bool copyFolder(const juce::File& source, const juce::File& target)
 {
     if (! source.isDirectory() || ! target.createDirectory())
         return false;
-    for (const auto& f : source.findChildFiles(juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no))
+    for (const auto& f :
+         source.findChildFiles(juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no))
     {
         const auto to = target.getChildFile(f.getFileName());
         if (f.isDirectory() ? ! copyFolder(f, to) : ! copyFileSafely(f, to))
@@ -36,7 +37,7 @@ juce::File childOf(const juce::File& folder, const juce::String& id)
 {
     return isPlainFileName(id) ? folder.getChildFile(id) : juce::File();
 }
-} // namespace
+}   // namespace
 
 juce::String jPresetManager::createBank(const juce::String& name)
 {
@@ -186,7 +187,8 @@ void jPresetManager::moveBank(const juce::String& bankId, const juce::String& be
     reorderInFolder(folder, a->getId(), c->getId());
 }
 
-void jPresetManager::reorderInFolder(const juce::File& folder, const juce::String& movedId, const juce::String& beforeId)
+void jPresetManager::reorderInFolder(const juce::File& folder, const juce::String& movedId,
+                                     const juce::String& beforeId)
 {
     std::scoped_lock l(lock);
     const auto q6 = folder.getChildFile(getSettingsPrefix() + "_sort.txt");

@@ -59,9 +59,10 @@ bool leavesFolder(const juce::String& rawName)
             return true;
     return false;
 }
-} // namespace
+}   // namespace
 
-void jPresetManager::ask(const juce::String& question, const juce::StringArray& buttons, std::function<void(int)> answer)
+void jPresetManager::ask(const juce::String& question, const juce::StringArray& buttons,
+                         std::function<void(int)> answer)
 {
     if (asker)
     {

@@ -117,7 +117,7 @@ juce::File orderFileOf(const juce::File& folder)
     const auto q6 = folder.getChildFile(getSettingsPrefix() + "_sort.txt");
     return q6.existsAsFile() ? q6 : folder.getChildFile("sort.txt");
 }
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- helpers
 
@@ -164,8 +164,8 @@ juce::String makePresetIdentifier()
     juce::Random random;
     for (auto& x : b)
         x = (juce::uint8) random.nextInt(256);
-    b[6] = (juce::uint8) ((b[6] & 0x0f) | 0x40);
-    b[8] = (juce::uint8) ((b[8] & 0x3f) | 0x80);
+    b[6] = (juce::uint8)((b[6] & 0x0f) | 0x40);
+    b[8] = (juce::uint8)((b[8] & 0x3f) | 0x80);
     return juce::String::toHexString(b, 16, 0).toLowerCase();
 }
 
@@ -299,8 +299,8 @@ bool bankinfo::readFolderPresets()
         presets.push_back({ sub.getFileName(), {}, location.getFileName(), false, presetMeta });
     }
     const auto order = orderFileOf(location);
-    const bool changed =
-        orderByLines(readStoreLines(order), presets, true, [](const presetinfo& p) -> const juce::String& { return p.id; });
+    const bool changed = orderByLines(readStoreLines(order), presets, true,
+                                      [](const presetinfo& p) -> const juce::String& { return p.id; });
     if (! changed)
         return false;
     juce::StringArray ids;

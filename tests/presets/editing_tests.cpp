@@ -84,7 +84,8 @@ TEST_F(storeTest, FactoryBanksRefuseEveryChange)
     const auto user = store->createBank("User");
     const auto mine = addPreset(user, "Mine");
     auto banks = store->getBanks();
-    auto factory = *std::find_if(banks.begin(), banks.end(), [](const bankinfo& b) { return b.getId() == "Factory.sa"; });
+    auto factory =
+        *std::find_if(banks.begin(), banks.end(), [](const bankinfo& b) { return b.getId() == "Factory.sa"; });
     const auto factoryPreset = factory.presets[0].id;
     const auto before = root.getChildFile("presets_packed/Factory.sa").getLastModificationTime();
     juce::MemoryBlock data("x", 1);
@@ -100,13 +101,20 @@ TEST_F(storeTest, FactoryBanksRefuseEveryChange)
         { [&] { store->deletePreset("Factory.sa", factoryPreset); }, presetTexts::deletePresetRefused },
         { [&] { store->deleteBank(factory.location, nullptr); }, presetTexts::deleteBankRefused },
         { [&] { store->renameBank(factory, "Mine now"); }, presetTexts::renameRefused },
-        { [&] { store->copyOrMovePreset("Factory.sa", factoryPreset, user, {}, false); }, presetTexts::copyMoveRefused },
+        { [&] { store->copyOrMovePreset("Factory.sa", factoryPreset, user, {}, false); },
+          presetTexts::copyMoveRefused },
         { [&] { store->copyOrMovePreset(user, mine, "Factory.sa", {}, true); }, presetTexts::copyMoveRefused },
         { [&] { store->moveBank(user, "Factory.sa"); }, presetTexts::copyMoveRefused },
-        { [&] { auto p = factory.presets[0]; EXPECT_FALSE(store->setPresetName(p, "other")); }, presetTexts::metaRefused },
+        { [&] {
+             auto p = factory.presets[0];
+             EXPECT_FALSE(store->setPresetName(p, "other"));
+         },
+          presetTexts::metaRefused },
         { [&] { store->exportBank("Factory.sa", root.getChildFile("f.dovbank.sa").getFullPathName()); },
           presetTexts::exportBankRefused },
-        { [&] { store->exportPreset("Factory.sa", factoryPreset, root.getChildFile("p.dovpreset.sa").getFullPathName()); },
+        { [&] {
+             store->exportPreset("Factory.sa", factoryPreset, root.getChildFile("p.dovpreset.sa").getFullPathName());
+         },
           presetTexts::exportPresetRefused },
         { [&] { store->importPreset("Factory.sa", root.getChildFile("p.dovpreset.sa").getFullPathName()); },
           presetTexts::importPresetRefused },

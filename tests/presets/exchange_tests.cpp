@@ -15,7 +15,7 @@ juce::MemoryBlock treeBlock(const juce::ValueTree& t)
     t.writeToStream(out);
     return out.getMemoryBlock();
 }
-} // namespace
+}   // namespace
 
 TEST_F(storeTest, ABankExportedAndImportedElsewhereComesBackWhole)
 {
@@ -57,11 +57,12 @@ TEST_F(storeTest, ImportClashesAreResolvedAsAnswered)
     const auto extra = addPreset(bank, "Added later");
 
     auto answer = [this](int a) {
-        store->setQuestionAsker([a](const juce::String& q, const juce::StringArray& buttons, std::function<void(int)> f) {
-            EXPECT_EQ(q, presetTexts::bankClash);
-            EXPECT_EQ(buttons, juce::StringArray("Merge", "Replace", "Keep both"));
-            f(a);
-        });
+        store->setQuestionAsker(
+            [a](const juce::String& q, const juce::StringArray& buttons, std::function<void(int)> f) {
+                EXPECT_EQ(q, presetTexts::bankClash);
+                EXPECT_EQ(buttons, juce::StringArray("Merge", "Replace", "Keep both"));
+                f(a);
+            });
     };
     answer(1);   // merge: what the archive lacks stays
     store->importBank(file.getFullPathName());
@@ -158,8 +159,9 @@ TEST_F(storeTest, CustomizationPicturesTravelWithTheirBank)
     const auto bank = store->createBank("Pictures");
     const auto shared = root.getChildFile("presets/customizations");
     ASSERT_TRUE(replaceFileWithText(shared.getChildFile("0123abcd"), "picture bytes"));
-    ASSERT_TRUE(replaceFileWithText(root.getChildFile("presets").getChildFile(bank).getChildFile("customization_images.txt"),
-                                    "0123abcd\r\n../../outside"));
+    ASSERT_TRUE(
+        replaceFileWithText(root.getChildFile("presets").getChildFile(bank).getChildFile("customization_images.txt"),
+                            "0123abcd\r\n../../outside"));
     const auto file = root.getChildFile("Pictures.dovbank.sa");
     store->exportBank(bank, file.getFullPathName());
     EXPECT_TRUE(jSimpleArchive(file.getFullPathName()).exists(bank + "/customizations/0123abcd"));

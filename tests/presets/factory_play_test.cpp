@@ -37,7 +37,7 @@ protected:
         addFactoryBank();
     }
 };
-} // namespace
+}   // namespace
 
 TEST_P(FactoryThroughStore, LoadsAndPlays)
 {

@@ -75,4 +75,4 @@ juce::StringArray storeTest::bankNames()
         names.add(b.getDisplayName());
     return names;
 }
-} // namespace presettest
+}   // namespace presettest

@@ -12,7 +12,7 @@ inline void PrintTo(const StringArray& a, std::ostream* os)
 {
     *os << "[" << a.joinIntoString("|") << "]";
 }
-} // namespace juce
+}   // namespace juce
 
 namespace presettest
 {
@@ -35,4 +35,4 @@ protected:
     juce::File root;
     std::unique_ptr<jPresetManager> store;
 };
-} // namespace presettest
+}   // namespace presettest

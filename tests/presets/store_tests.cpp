@@ -34,7 +34,7 @@ juce::File handBank(const juce::File& presets, const juce::String& id, const juc
     }
     return folder;
 }
-} // namespace
+}   // namespace
 
 TEST_F(storeTest, TheFactoryBankIsListedWithEveryPresetInItsOrder)
 {
@@ -128,7 +128,8 @@ TEST_F(storeTest, APresetWithoutModuleListGetsOneFromItsData)
     chunk("00112233445566778899aabbccddeeff");
     ASSERT_TRUE(replaceFileWithData(preset.getChildFile("preset.dat"), data.getData(), data.getDataSize()));
     EXPECT_TRUE(presetIds("b").isEmpty());   // the module is not installed
-    EXPECT_EQ(readStoreLines(preset.getChildFile("modules.txt")), juce::StringArray("00112233445566778899aabbccddeeff"));
+    EXPECT_EQ(readStoreLines(preset.getChildFile("modules.txt")),
+              juce::StringArray("00112233445566778899aabbccddeeff"));
     EXPECT_EQ(readStoreLines(bank.getChildFile("modules.txt")), juce::StringArray("00112233445566778899aabbccddeeff"));
 }
 

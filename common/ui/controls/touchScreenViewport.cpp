@@ -14,7 +14,7 @@ touchResponse* touchOf(const juce::MouseEvent& e)
     auto* t = dynamic_cast<touchResponse*>(e.eventComponent);
     return t != nullptr && t->acceptsTouch() ? t : nullptr;
 }
-} // namespace
+}   // namespace
 
 void touchScreenViewport::OurMouseListenerMouse::mouseDown(const juce::MouseEvent& e)
 {
