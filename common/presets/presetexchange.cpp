@@ -85,16 +85,50 @@ void jPresetManager::ask(const juce::String& question, const juce::StringArray& 
     juce::AlertWindow::showAsync(options, [answer](int result) { answer(result); });
 }
 
-bool jPresetManager::extractChecked(const juce::File& archiveFile, const juce::File& destination,
-                                    const juce::String& newTop, const juce::String& oldTop)
+// Refuses (with the message) an archive that names anything outside its folder;
+// asked before any question, so that "Replace" never removes a bank for an
+// archive that is then refused.
+static bool refusedAsUnsafe(const jSimpleArchive& archive, const juce::File& archiveFile)
 {
-    jSimpleArchive archive(archiveFile.getFullPathName());
     for (const auto& e : archive.getEntries())
         if (leavesFolder(e.name))
         {
             showAttentionBox(presetTexts::unsafeArchive + archiveFile.getFullPathName());
-            return false;
+            return true;
         }
+    return false;
+}
+
+// The archive's bank or preset identifier (its first folder); false, after the
+// message, for an archive that does not open, holds names outside its folder or
+// has no folder.
+static bool openForImport(const juce::File& file, const char* noIdText, juce::String& top)
+{
+    jSimpleArchive archive(file.getFullPathName());
+    if (! archive.isValid())
+    {
+        showAttentionBox(presetTexts::couldNotOpen + file.getFullPathName());
+        return false;
+    }
+    if (refusedAsUnsafe(archive, file))
+        return false;
+    juce::StringArray tops;
+    archive.getTopLevelFolders(tops);
+    if (tops.isEmpty())
+    {
+        showAttentionBox(noIdText);
+        return false;
+    }
+    top = tops[0];
+    return true;
+}
+
+bool jPresetManager::extractChecked(const juce::File& archiveFile, const juce::File& destination,
+                                    const juce::String& newTop, const juce::String& oldTop)
+{
+    jSimpleArchive archive(archiveFile.getFullPathName());
+    if (refusedAsUnsafe(archive, archiveFile))
+        return false;
     if (! archive.extractFolderTo(destination.getFullPathName(), newTop, oldTop))
     {
         showAttentionBox(presetTexts::couldNotOpen + archiveFile.getFullPathName());
@@ -176,22 +210,12 @@ void jPresetManager::importBank(const juce::String& archivePath)
         changed();
         return;
     }
-    jSimpleArchive archive(file.getFullPathName());
-    if (! archive.isValid())
+    juce::String top;
+    if (! openForImport(file, presetTexts::bankNoId, top))
     {
-        showAttentionBox(presetTexts::couldNotOpen + file.getFullPathName());
         changed();
         return;
     }
-    juce::StringArray tops;
-    archive.getTopLevelFolders(tops);
-    if (tops.isEmpty())
-    {
-        showAttentionBox(presetTexts::bankNoId);
-        changed();
-        return;
-    }
-    const auto top = tops[0];
     const auto* existing = findBank(top);
     if (existing == nullptr)
     {
@@ -250,22 +274,12 @@ void jPresetManager::importPreset(const juce::String& bankId, const juce::String
         return;
     }
     const auto b = *bank;
-    jSimpleArchive archive(file.getFullPathName());
-    if (! archive.isValid())
+    juce::String top;
+    if (! openForImport(file, presetTexts::presetNoId, top))
     {
-        showAttentionBox(presetTexts::couldNotOpen + file.getFullPathName());
         changed();
         return;
     }
-    juce::StringArray tops;
-    archive.getTopLevelFolders(tops);
-    if (tops.isEmpty())
-    {
-        showAttentionBox(presetTexts::presetNoId);
-        changed();
-        return;
-    }
-    const auto top = tops[0];
     auto run = [this, file, top, b](const juce::String& newId) {
         std::scoped_lock inner(lock);
         if (extractChecked(file, b.location, newId, newId.isEmpty() ? juce::String() : top))

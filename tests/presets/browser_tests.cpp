@@ -82,7 +82,7 @@ protected:
     std::unique_ptr<presetmanagerPRESETS> browser;
     juce::String live, studio, clean, crunch;
 };
-} // namespace
+}   // namespace
 
 TEST_F(browserTest, TheBrowserShowsTheFactoryBankAndTheUserBanks)
 {
@@ -196,8 +196,8 @@ TEST_F(browserTest, PresetsAreDraggedBetweenBanksToMoveOrCopyThem)
         auto mouse = juce::Desktop::getInstance().getMainMouseSource();
         const juce::Point<float> at(dragged->getWidth() - 3.0f, 3.0f);
         const auto now = juce::Time::getCurrentTime();
-        dragged->mouseDown(juce::MouseEvent(mouse, at, juce::ModifierKeys::leftButtonModifier, 1.0f, 0, 0, 0, 0, dragged,
-                                            dragged, now, at, now, 1, false));
+        dragged->mouseDown(juce::MouseEvent(mouse, at, juce::ModifierKeys::leftButtonModifier, 1.0f, 0, 0, 0, 0,
+                                            dragged, dragged, now, at, now, 1, false));
         pump(550);
         pointer = { over->localPointToGlobal(juce::Point<int>(20, 2)), copy };
         dragged->mouseDrag(juce::MouseEvent(mouse, at, juce::ModifierKeys::leftButtonModifier, 1.0f, 0, 0, 0, 0,
@@ -291,4 +291,45 @@ TEST_F(browserTest, RowsRenameAndCreateBanksAndPresets)
     panel->getMetaInfo()->getDescriptionEditor().setText("glassy", false);
     list.say("recreatebanks", {}, {}, {});
     EXPECT_EQ(store->getPresets(live)[1].meta["description"].toString(), "glassy");
+}
+
+TEST_F(browserTest, TheSearchFieldTakesAtMost28Characters)
+{
+    open();
+    auto& editor = browser->getPanel()->getSearch().getEditor();
+    editor.insertTextAtCaret(juce::String::repeatedString("x", 29));
+    EXPECT_EQ(editor.getText().length(), 28);
+}
+
+// The KYP browser sets the listener's routing while it is open and gives the old
+// one back, and stops the audition, when it closes.
+TEST_F(browserTest, TheKypBrowserSetsAndRestoresTheRouting)
+{
+    struct mixer : jControlListener
+    {
+        juce::var say(const juce::String& n, const juce::var& a, const juce::var& b, const juce::var&) override
+        {
+            heard.add(n + " " + a.toString() + " " + b.toString());
+            return {};
+        }
+        juce::var query(const juce::String& n, const juce::var& a, const juce::var&, const juce::var&) override
+        {
+            return n == "jControl" && a.toString() == "global_streaming_routing" ? juce::var(2) : juce::var();
+        }
+        juce::StringArray heard;
+    } panel;
+    {
+        presetmanagerKYP kyp(&host, nullptr, &panel, "profiles/input", "*", 0, true);
+        EXPECT_EQ(panel.heard, juce::StringArray("jControl global_streaming_routing 0"));
+        EXPECT_TRUE(kyp.getBankList()->isLoadOnly());
+    }
+    EXPECT_EQ(panel.heard,
+              juce::StringArray("jControl global_streaming_routing 0", "jControl global_streaming_routing 2",
+                                "jControl audition_absolute_path "));
+    panel.heard.clear();
+    {
+        presetmanagerKYP kyp(&host, nullptr, &panel, "profiles/input", "*", -1, false);
+    }
+    EXPECT_EQ(panel.heard,
+              juce::StringArray("jControl global_streaming_routing 2", "jControl audition_absolute_path "));
 }

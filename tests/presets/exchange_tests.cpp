@@ -126,14 +126,20 @@ TEST_F(storeTest, ArchivesWithNamesOutsideTheirFolderAreRefusedWhole)
         testAttention::clear();
         const auto file = root.getChildFile("Evil.dovbank.sa");
         std::vector<jSimpleArchiveCreate::Entry> entries;
-        entries.push_back({ "evilbank/meta.vt", treeBlock(meta) });
-        entries.push_back({ "evilbank/modules.txt", {} });
+        // under the identifier of a bank the user has: nothing may even be asked
+        entries.push_back({ bank + "/meta.vt", treeBlock(meta) });
+        entries.push_back({ bank + "/modules.txt", {} });
         entries.push_back({ bad, juce::MemoryBlock("gotcha", 6) });
         ASSERT_TRUE(jSimpleArchiveCreate::writeArchive(file.getFullPathName(), entries));
+        int asked = 0;
+        store->setQuestionAsker([&](const juce::String&, const juce::StringArray&, std::function<void(int)> f) {
+            ++asked;
+            f(2);   // "Replace"
+        });
         store->importBank(file.getFullPathName());
+        EXPECT_EQ(asked, 0);
         ASSERT_EQ(messages().size(), 1) << bad;
         EXPECT_TRUE(messages()[0].endsWith(file.getFullPathName())) << messages()[0];
-        EXPECT_FALSE(root.getChildFile("presets/evilbank").exists()) << bad;
         EXPECT_FALSE(root.getChildFile("escaped.txt").exists()) << bad;
         EXPECT_FALSE(root.getChildFile("presets/escaped.txt").exists()) << bad;
         EXPECT_FALSE(juce::File("/tmp/tw_absolute_escape.txt").exists()) << bad;

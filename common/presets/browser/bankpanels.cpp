@@ -22,13 +22,13 @@ juce::String descriptionOf(const bankinfo& bank, const presetinfo& item, jSimple
         text = xml->getStringAttribute("description");
     return text + library->loadText(item.id + ".txt");
 }
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- bankwithpresetspanel
 
-bankwithpresetspanel::bankwithpresetspanel(const bankinfo& b, genericlistener* p, jcEngine* e, jSimpleArchive* a,
-                                           int w, bool newBank, bool lo, const juce::String& search,
-                                           juce::Component* h, bool, bool profile, genericlistener* outside)
+bankwithpresetspanel::bankwithpresetspanel(const bankinfo& b, genericlistener* p, jcEngine* e, jSimpleArchive* a, int w,
+                                           bool newBank, bool lo, const juce::String& search, juce::Component* h, bool,
+                                           bool profile, genericlistener* outside)
     : bank(b), width(w), parent(p), outsideListener(outside), engine(e), isNewBankPanel(newBank), loadOnly(lo),
       searchText(search), host(h), isProfileLibrary(profile), archive(a)
 {
@@ -130,8 +130,8 @@ void bankwithpresetspanel::rebuildStrips(const juce::String& editorPresetId)
         if (searchText.isNotEmpty() && ! item.getDisplayName().containsIgnoreCase(searchText)
             && ! descriptionOf(bank, item, library.get()).containsIgnoreCase(searchText))
             continue;
-        const bool current = engine != nullptr && currentBank.equalsIgnoreCase(getBankId())
-                             && currentPreset.equalsIgnoreCase(item.id);
+        const bool current =
+            engine != nullptr && currentBank.equalsIgnoreCase(getBankId()) && currentPreset.equalsIgnoreCase(item.id);
         const bool unfolded = item.id.equalsIgnoreCase(unfoldedPresetId);
         auto row = std::make_unique<presetstrip>(bank, item, width, this, loadOnly, unfolded, host, archive, current);
         auto* raw = row.get();
@@ -283,7 +283,8 @@ void bankwithpresetspanel::setDragSource(bool isPreset, const juce::String& id)
         {
             for (const auto& s : presetStrips)
                 if (s->getPresetId() == id)
-                    dragSourceArea = dragSourceArea.isEmpty() ? s->getBounds() : dragSourceArea.getUnion(s->getBounds());
+                    dragSourceArea =
+                        dragSourceArea.isEmpty() ? s->getBounds() : dragSourceArea.getUnion(s->getBounds());
             if (metaInfo != nullptr && unfoldedPresetId == id)
                 dragSourceArea = dragSourceArea.getUnion(metaInfo->getBounds());
         }
@@ -304,7 +305,7 @@ void bankwithpresetspanel::publish(const juce::String& presetTarget, int bubbleO
     drop.copy = copy;
 }
 
-void bankwithpresetspanel::presetHover(int x, int y, bool copyFlag)
+bool bankwithpresetspanel::beginHover(int x, int y, bool copyFlag)
 {
     hoverX = x;
     hoverY = y;
@@ -312,13 +313,20 @@ void bankwithpresetspanel::presetHover(int x, int y, bool copyFlag)
     {
         hoverActive = false;
         repaint();
-        return;
+        return false;
     }
     hoverActive = true;
     overBankStrip = bankStrip->getBounds().contains(x, y);
     hoverTargetId.clear();
     hoverTargetArea = {};
     copy = copyFlag;
+    return true;
+}
+
+void bankwithpresetspanel::presetHover(int x, int y, bool copyFlag)
+{
+    if (! beginHover(x, y, copyFlag))
+        return;
     if (! overBankStrip)
     {
         for (const auto& s : presetStrips)
@@ -344,19 +352,8 @@ void bankwithpresetspanel::presetHover(int x, int y, bool copyFlag)
 
 void bankwithpresetspanel::bankHover(int x, int y, bool copyFlag)
 {
-    hoverX = x;
-    hoverY = y;
-    if (! getLocalBounds().contains(x, y) || isNewBankPanel)
-    {
-        hoverActive = false;
-        repaint();
+    if (! beginHover(x, y, copyFlag))
         return;
-    }
-    hoverActive = true;
-    overBankStrip = bankStrip->getBounds().contains(x, y);
-    hoverTargetId.clear();
-    hoverTargetArea = {};
-    copy = copyFlag;
     if (overBankStrip && dragSourceId.isEmpty())
     {
         hoverTargetArea = bankStrip->getBounds();
@@ -380,7 +377,8 @@ void bankwithpresetspanel::paint(juce::Graphics& g)
     if (! dragIsPreset)
     {
         g.setColour(line);
-        g.drawHorizontalLine(hoverTargetArea.getY(), (float) hoverTargetArea.getX(), (float) hoverTargetArea.getRight());
+        g.drawHorizontalLine(hoverTargetArea.getY(), (float) hoverTargetArea.getX(),
+                             (float) hoverTargetArea.getRight());
         return;
     }
     if (! overBankStrip && hoverTargetId.isEmpty())
@@ -393,8 +391,8 @@ void bankwithpresetspanel::paint(juce::Graphics& g)
     const auto area = hoverTargetArea.toFloat();
     if (overBankStrip)
     {
-        g.setGradientFill(juce::ColourGradient(c.withMultipliedAlpha(0.5f), 0, area.getY(), c.withMultipliedAlpha(0.75f),
-                                               0, area.getBottom(), false));
+        g.setGradientFill(juce::ColourGradient(c.withMultipliedAlpha(0.5f), 0, area.getY(),
+                                               c.withMultipliedAlpha(0.75f), 0, area.getBottom(), false));
         g.fillRect(area);
         return;
     }
@@ -443,9 +441,8 @@ void bankbackgroundpanel::rebuild(const juce::String& select)
     listBanks(banks);
     auto* archive = archiveForRows();
     if (filter.isEmpty() && ! loadOnly)
-        bankPanels.push_back(std::make_unique<bankwithpresetspanel>(bankinfo(), this, engine, archive, width, true,
-                                                                    loadOnly, filter, host, passFlag, false,
-                                                                    outsideListener));
+        bankPanels.push_back(std::make_unique<bankwithpresetspanel>(
+            bankinfo(), this, engine, archive, width, true, loadOnly, filter, host, passFlag, false, outsideListener));
     bankwithpresetspanel* selected = nullptr;
     for (const auto& b : banks)
     {
@@ -528,8 +525,7 @@ void bankbackgroundpanel::handleCommandMessage(int id)
         say("refresh_unfolded_strips", {}, {}, {});
 }
 
-juce::var bankbackgroundpanel::say(const juce::String& name, const juce::var& a, const juce::var& b,
-                                   const juce::var& c)
+juce::var bankbackgroundpanel::say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c)
 {
     auto* manager = engine != nullptr ? engine->getPresetManager() : nullptr;
     if (name == "show preset name")
@@ -616,9 +612,11 @@ juce::var bankbackgroundpanel::say(const juce::String& name, const juce::var& a,
 
 void bankbackgroundpanel::dragFeedback(bool preset)
 {
-    const auto where = pointerSource ? pointerSource()
-                                     : dragPointer { juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt(),
-                                                     juce::ModifierKeys::getCurrentModifiersRealtime().isCtrlDown() };
+    const auto where =
+        pointerSource
+            ? pointerSource()
+            : dragPointer { juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt(),
+                            juce::ModifierKeys::getCurrentModifiersRealtime().isCtrlDown() };
     const auto pointer = where.screenPosition;
     const bool copyIt = preset && where.ctrlDown;
     auto& drop = dropTarget();

@@ -23,7 +23,7 @@ float archiveScale(jSimpleArchive* archive)
     return archive != nullptr ? (float) archive->getGuiScale() : 1.0f;
 }
 
-} // namespace
+}   // namespace
 
 dropTargetState& dropTarget()
 {
@@ -77,7 +77,8 @@ bool browserRow::loadRowSkin(const juce::String& fileName, const juce::String& n
     label->setColour(juce::Label::textColourId, juce::Colour(0xffb7b7b7u));
     label->setFont(juce::Font(14.0f * scale));
     label->setInterceptsMouseClicks(false, false);
-    add(nameMap, std::move(label), { 46, (height - (int) (20 * scale)) / 2, juce::jmax(10, right - 50), (int) (20 * scale) });
+    add(nameMap, std::move(label),
+        { 46, (height - (int) (20 * scale)) / 2, juce::jmax(10, right - 50), (int) (20 * scale) });
     for (int i = 0; i < buttonMaps.size(); ++i)
     {
         auto b = std::make_unique<juce::TextButton>(buttonTexts[i]);
@@ -86,6 +87,40 @@ bool browserRow::loadRowSkin(const juce::String& fileName, const juce::String& n
         add(map, std::move(b), { right + i * (buttonWidth + gap), 5, buttonWidth, juce::jmax(0, height - 10) });
     }
     return false;
+}
+
+std::unique_ptr<jTextEditor> browserRow::openNameField(juce::Component* label, const juce::String& text,
+                                                       juce::Colour focusedOutline)
+{
+    if (label != nullptr)
+        label->setVisible(false);
+    auto field = std::make_unique<jTextEditor>();
+    const auto at = label != nullptr ? label->getBounds() : juce::Rectangle<int>(48, 7, 100, 16);
+    field->setBounds(at.getX(), at.getY() - 2, juce::jmax(0, (int) (scale * 350.0f)),
+                     juce::jmax(0, at.getHeight() + 4));
+    field->setFont(juce::Font(scale * 14.0f));
+    field->setText(text, true);
+    field->setColour(juce::TextEditor::focusedOutlineColourId, focusedOutline);
+    field->setColour(juce::TextEditor::textColourId, juce::Colour(0xff08d8b0u));
+    field->selectAll();
+    if (auto* l = dynamic_cast<juce::TextEditor::Listener*>(this))
+        field->addListener(l);
+    addAndMakeVisible(*field);
+    postCommandMessage(1);
+    return field;
+}
+
+void browserRow::focusNameField(jTextEditor* field, int command)
+{
+    if (field == nullptr)
+        return;
+    if (field->isShowing())
+    {
+        field->setWantsKeyboardFocus(true);
+        field->grabKeyboardFocus();
+    }
+    else if (command == 1)
+        postCommandMessage(2);
 }
 
 juce::Component* browserRow::findPart(const juce::String& mapName) const
@@ -111,7 +146,8 @@ void browserRow::setRowValue(const juce::String& mapName, const juce::var& value
 {
     values.set(mapName, value);
     setMappedValue(mapName, value);
-    if (auto* toggle = dynamic_cast<juce::Button*>(findPart(mapName)); toggle != nullptr && toggle->getClickingTogglesState())
+    if (auto* toggle = dynamic_cast<juce::Button*>(findPart(mapName));
+        toggle != nullptr && toggle->getClickingTogglesState())
         toggle->setToggleState((int) value != 0, juce::dontSendNotification);
 }
 
@@ -161,7 +197,8 @@ void PresetOrBankButton::ButtonLookAndFeel::drawButtonBackground(juce::Graphics&
     g.fillRoundedRectangle(b.getLocalBounds().toFloat(), 4.0f * scale);
     if (icon == nullptr)
         return;
-    const auto colour = down ? juce::Colour(0xff08d8b0u) : (over ? juce::Colour(0xff06725cu) : juce::Colour(0xff808080u));
+    const auto colour =
+        down ? juce::Colour(0xff08d8b0u) : (over ? juce::Colour(0xff06725cu) : juce::Colour(0xff808080u));
     icon->replaceColour(iconColour, colour);
     iconColour = colour;
     const float side = 0.6f * (float) b.getHeight();
@@ -297,7 +334,8 @@ bankstrip::bankstrip(const bankinfo& b, int w, genericlistener* l, bool lo, bool
 {
     const int h = (int) (scale * 30.0f);
     const bool editable = ! loadOnly && isUserFolder();
-    const auto skin = searchMode ? "bankstrip_searchfilter.xml" : (editable ? "bankstrip.xml" : "bankstrip_loadonly.xml");
+    const auto skin =
+        searchMode ? "bankstrip_searchfilter.xml" : (editable ? "bankstrip.xml" : "bankstrip_loadonly.xml");
     setSize(w, h);
     loadRowSkin(skin, "bankname", true,
                 editable && ! searchMode ? juce::StringArray("export_bank", "delete") : juce::StringArray(),
@@ -411,33 +449,12 @@ void bankstrip::startRename()
         listener->say("cancel all editors", {}, {}, {});
     if (loadOnly || ! isUserFolder())
         return;
-    if (nameLabel != nullptr)
-        nameLabel->setVisible(false);
-    renameField = std::make_unique<jTextEditor>();
-    const auto at = nameLabel != nullptr ? nameLabel->getBounds() : juce::Rectangle<int>(48, 7, 100, 16);
-    renameField->setBounds(at.getX(), at.getY() - 2, juce::jmax(0, (int) (scale * 350.0f)),
-                           juce::jmax(0, at.getHeight() + 4));
-    renameField->setFont(juce::Font(scale * 14.0f));
-    renameField->setText(getRowValue("bankname").toString(), true);
-    renameField->setColour(juce::TextEditor::focusedOutlineColourId, juce::Colour(0x11ffffffu));
-    renameField->setColour(juce::TextEditor::textColourId, juce::Colour(0xff08d8b0u));
-    renameField->selectAll();
-    renameField->addListener(this);
-    addAndMakeVisible(*renameField);
-    postCommandMessage(1);
+    renameField = openNameField(nameLabel, getRowValue("bankname").toString(), juce::Colour(0x11ffffffu));
 }
 
 void bankstrip::handleCommandMessage(int id)
 {
-    if (renameField == nullptr)
-        return;
-    if (renameField->isShowing())
-    {
-        renameField->setWantsKeyboardFocus(true);
-        renameField->grabKeyboardFocus();
-    }
-    else if (id == 1)
-        postCommandMessage(2);
+    focusNameField(renameField.get(), id);
 }
 
 void bankstrip::textEditorReturnKeyPressed(juce::TextEditor&)
@@ -568,4 +585,3 @@ void newbankstrip::resized()
     createButton.setBounds(2, 2, juce::jmax(0, a - 4), juce::jmax(0, getHeight() - 4));
     importButton.setBounds(a + 2, 2, juce::jmax(0, getWidth() - a - 4), juce::jmax(0, getHeight() - 4));
 }
-

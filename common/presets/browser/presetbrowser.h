@@ -50,6 +50,12 @@ public:
     // A skin control, or the plain part of that map name.
     juce::Component* findPart(const juce::String& mapName) const;
     void showText(const juce::String& mapName, const juce::String& text);
+    // A name field over the label: 350 x scale wide, 2 pixels above it, all text
+    // selected; command 1 then gives it the focus.
+    std::unique_ptr<jTextEditor> openNameField(juce::Component* label, const juce::String& text,
+                                               juce::Colour focusedOutline);
+    // Commands 1 and 2: the field takes the focus once it shows (one retry).
+    void focusNameField(jTextEditor* field, int command);
     void setRowValue(const juce::String& mapName, const juce::var& value);
     juce::var getRowValue(const juce::String& mapName);
     juce::var query(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c) override;
@@ -333,6 +339,8 @@ public:
     bool isHoverActive() const { return hoverActive; }
 
 private:
+    // The common start of both hover tests; false when the point is no target.
+    bool beginHover(int x, int y, bool copyFlag);
     void presetHover(int x, int y, bool copyFlag);
     void bankHover(int x, int y, bool copyFlag);
     void publish(const juce::String& presetTarget, int bubbleOffset);

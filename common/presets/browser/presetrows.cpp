@@ -25,7 +25,7 @@ bool containsWord(const juce::String& text, const juce::String& word)
     }
     return false;
 }
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- presetstrip
 
@@ -110,10 +110,10 @@ juce::var presetstrip::say(const juce::String& name, const juce::var& a, const j
     {
         const bool save = map.equalsIgnoreCase("export_preset");
         const auto docs = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
-        fileBrowser = std::make_unique<juce::FileChooser>(
-            save ? "Please select a folder" : "Please select a preset file",
-            save ? docs.getChildFile(preset.meta["name"].toString()) : docs,
-            save ? "*.dovpreset.sa" : "*.dov4preset.sa;*.dovpreset.sa");
+        fileBrowser =
+            std::make_unique<juce::FileChooser>(save ? "Please select a folder" : "Please select a preset file",
+                                                save ? docs.getChildFile(preset.meta["name"].toString()) : docs,
+                                                save ? "*.dovpreset.sa" : "*.dov4preset.sa;*.dovpreset.sa");
         const int flags = (save ? juce::FileBrowserComponent::saveMode : juce::FileBrowserComponent::openMode)
                           | juce::FileBrowserComponent::canSelectFiles;
         juce::Component::SafePointer<presetstrip> self(this);
@@ -157,8 +157,8 @@ juce::var presetstrip::say(const juce::String& name, const juce::var& a, const j
              || map.equalsIgnoreCase("audition_absolute_path"))
     {
         removeEditor();
-        const auto path = bank.isPresetBank ? bankId + "/" + preset.id
-                                            : bank.location.getFullPathName() + "/" + preset.id;
+        const auto path =
+            bank.isPresetBank ? bankId + "/" + preset.id : bank.location.getFullPathName() + "/" + preset.id;
         send(map, bankId, preset.id, path);
     }
     else if (map.equalsIgnoreCase("audition_gain") || map.equalsIgnoreCase("kyp_quality"))
@@ -179,20 +179,7 @@ void presetstrip::beginRename()
     send("cancel all editors");
     if (loadOnly)
         return;
-    if (nameLabel != nullptr)
-        nameLabel->setVisible(false);
-    nameEditor = std::make_unique<jTextEditor>();
-    const auto at = nameLabel != nullptr ? nameLabel->getBounds() : juce::Rectangle<int>(48, 7, 100, 16);
-    nameEditor->setBounds(at.getX(), at.getY() - 2, juce::jmax(0, (int) (350.0f * scale)),
-                          juce::jmax(0, at.getHeight() + 4));
-    nameEditor->setFont(juce::Font(14.0f * scale));
-    nameEditor->setText(getRowValue("presetname").toString(), true);
-    nameEditor->setColour(juce::TextEditor::focusedOutlineColourId, juce::Colour(0x1108d8b0u));
-    nameEditor->setColour(juce::TextEditor::textColourId, juce::Colour(0xff08d8b0u));
-    nameEditor->selectAll();
-    nameEditor->addListener(this);
-    addAndMakeVisible(*nameEditor);
-    postCommandMessage(1);
+    nameEditor = openNameField(nameLabel, getRowValue("presetname").toString(), juce::Colour(0x1108d8b0u));
 }
 
 void presetstrip::commitRename()
@@ -219,15 +206,7 @@ void presetstrip::cancelRename()
 
 void presetstrip::handleCommandMessage(int id)
 {
-    if (nameEditor == nullptr)
-        return;
-    if (nameEditor->isShowing())
-    {
-        nameEditor->setWantsKeyboardFocus(true);
-        nameEditor->grabKeyboardFocus();
-    }
-    else if (id == 1)
-        postCommandMessage(2);
+    focusNameField(nameEditor.get(), id);
 }
 
 void presetstrip::setDragging(bool start)
@@ -326,7 +305,8 @@ void presetstrip::paint(juce::Graphics& g)
         tick.lineTo(x + 0.31f * gs, y + gs);
         tick.lineTo(x + gs, y + 0.25f * gs);
         g.setColour(juce::Colour(0xff08d8b0u));
-        g.strokePath(tick, juce::PathStrokeType(2.0f * scale, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.strokePath(tick,
+                     juce::PathStrokeType(2.0f * scale, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
     if (hovered)
     {
@@ -456,7 +436,8 @@ void preset_metainfo::paint(juce::Graphics& g)
     g.fillRoundedRectangle(getLocalBounds().toFloat().reduced(2.0f), 2.0f);
     if (! picture.isValid())
         return;
-    const juce::Rectangle<float> area(10.0f, (float) pictureTop, (float) picture.getWidth(), (float) picture.getHeight());
+    const juce::Rectangle<float> area(10.0f, (float) pictureTop, (float) picture.getWidth(),
+                                      (float) picture.getHeight());
     {
         juce::Graphics::ScopedSaveState save(g);
         juce::Path clip;
@@ -468,8 +449,8 @@ void preset_metainfo::paint(juce::Graphics& g)
     g.drawRoundedRectangle(area, 10.0f * scale, scale);
 }
 
-preset_metainfo_PRESET::preset_metainfo_PRESET(const bankinfo& b, const presetinfo& p, int width,
-                                               genericlistener* r, juce::Component* host, jSimpleArchive* archive)
+preset_metainfo_PRESET::preset_metainfo_PRESET(const bankinfo& b, const presetinfo& p, int width, genericlistener* r,
+                                               juce::Component* host, jSimpleArchive* archive)
     : preset_metainfo(b, p, r, host, archive)
 {
     auto& store = browserPresetStore();
@@ -513,9 +494,10 @@ preset_metainfo_KYP::preset_metainfo_KYP(const bankinfo& b, const presetinfo& p,
             description << "\n\n" << own;
         const auto name = preset.getDisplayName();
         if (containsWord(name, "Example"))
-            description = "This is a fully processed audio example of using this library. You can audition, but not "
-                          "profile it.\n\n"
-                          + description;
+            description =
+                "This is a fully processed audio example of using this library. You can audition, but not "
+                "profile it.\n\n"
+                + description;
         const std::pair<const char*, const char*> words[] = { { "pick", "Played with a pick. " },
                                                               { "finger", "Played with finger. " },
                                                               { "piezo", "Recorded through a piezo pickup. " },

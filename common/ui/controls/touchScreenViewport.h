@@ -31,6 +31,7 @@ public:
     touchScreenViewport(const juce::String& name, bool horizontal, bool vertical);
     ~touchScreenViewport() override;
     void setForwarder(std::unique_ptr<OurMouseListenerMouse> forwarder);
+    OurMouseListenerMouse* getForwarder() const noexcept { return forwarder.get(); }
 
 private:
     std::unique_ptr<OurMouseListenerMouse> forwarder;
