@@ -333,3 +333,23 @@ TEST_F(browserTest, TheKypBrowserSetsAndRestoresTheRouting)
     EXPECT_EQ(panel.heard,
               juce::StringArray("jControl global_streaming_routing 2", "jControl audition_absolute_path "));
 }
+
+TEST(bankRowName, EndingAndEmptyNames)
+{
+    struct nameCase
+    {
+        const char* name;
+        const char* shown;
+    };
+    const nameCase cases[] = {
+        { "Rock.sa", "Rock" }, { "BANK.SA", "BANK.SA" }, { "", "Unnamed bank" }, { "Live", "Live" }
+    };
+    for (const auto& c : cases)
+    {
+        bankinfo b;
+        b.meta = juce::ValueTree("bank");
+        if (*c.name != 0)
+            b.meta.setProperty("name", c.name, nullptr);
+        EXPECT_EQ(bankstrip::rowNameFor(b), c.shown) << c.name;
+    }
+}

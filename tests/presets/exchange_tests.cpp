@@ -180,3 +180,22 @@ TEST_F(storeTest, CustomizationPicturesTravelWithTheirBank)
     EXPECT_FALSE(elsewhere.getChildFile("outside").exists());
     EXPECT_FALSE(root.getChildFile("outside").exists());
 }
+
+// A bank folder placed in presets_packed is a user bank: it exports, and an
+// identifier written with leading slashes is packed under the plain name.
+TEST_F(storeTest, ABankFolderInThePackedFolderExportsUnderItsPlainName)
+{
+    const auto id = store->createBank("Moved");
+    addPreset(id, "Inside");
+    const auto from = root.getChildFile("presets").getChildFile(id);
+    const auto to = root.getChildFile("presets_packed").getChildFile(id);
+    ASSERT_TRUE(from.moveFileTo(to));
+    store->invalidate();
+    EXPECT_EQ(store->getBankName(id), "Moved");
+    const auto file = root.getChildFile("Moved.dovbank.sa");
+    store->exportBank("//" + id, file.getFullPathName());
+    juce::StringArray tops;
+    jSimpleArchive(file.getFullPathName()).getTopLevelFolders(tops);
+    EXPECT_EQ(tops, juce::StringArray(id));
+    EXPECT_TRUE(to.getChildFile("buildnumber.txt").existsAsFile());
+}

@@ -37,7 +37,7 @@ struct scaledWindow
     ~scaledWindow() { window.removeFromDesktop(); }
     juce::Component window, panel;
 };
-} // namespace
+}   // namespace
 
 TEST(focusKeepingField, WithTheOptionOffItStaysInItsParent)
 {
@@ -106,7 +106,7 @@ struct touchCounter : juce::Component, touchResponse
     void touchUp(const juce::MouseEvent&) override { ++ups; }
     int downs = 0, drags = 0, ups = 0;
 };
-} // namespace
+}   // namespace
 
 TEST(touchViewport, PressesDragsAndReleasesReachTheTouchComponentAndTheWheelDoesNot)
 {
