@@ -1,6 +1,7 @@
 #include "tests/presets/store_fixture.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/engine/jParamThread.h"
+#include "common/ui/dialogs/jpseudomodaldialog.h"
 #include "tests/default_rig/rig_fixture.h"
 #include <thread>
 
@@ -99,5 +100,35 @@ TEST_F(storeTest, APresetSavedThroughTheEngineLoadsAgain)
     EXPECT_EQ(e->getModuleCount(0, 1), 0);
     ASSERT_TRUE(presetOperations::loadPreset(*e, *store, user, id));
     EXPECT_EQ(e->getModuleCount(0, 1), modules);
+    e->setPresetManager(nullptr);
+}
+
+// Saving takes the editor's picture at a quarter of its size, without the open
+// in-window dialogs over it, and the dialogs show again afterwards.
+TEST_F(storeTest, ASavedPresetCarriesTheEditorsPictureWithoutItsDialogs)
+{
+    const auto user = store->createBank("Mine");
+    rigtest::rigEngine e(512);
+    e->setPresetManager(store.get());
+    struct redView : juce::Component
+    {
+        void paint(juce::Graphics& g) override { g.fillAll(juce::Colours::red); }
+    } editor;
+    editor.setBounds(0, 0, 400, 200);
+    e->setEditor(&editor);
+    auto* dialog = new jpseudomodaldialog(&editor, nullptr, nullptr, "Over the editor");
+    dialog->setContentSize(300, 150);
+    const auto id = presetOperations::savePresetToBank(*e, *store, user, "Pictured", true);
+    ASSERT_TRUE(id.isNotEmpty());
+    EXPECT_TRUE(dialog->isVisible());
+    const auto shot = store->getPresetScreenshot(store->getBanks()[0], id);
+    ASSERT_TRUE(shot.isValid());
+    EXPECT_EQ(shot.getWidth(), 100);
+    EXPECT_EQ(shot.getHeight(), 50);
+    const auto centre = shot.getPixelAt(50, 25);
+    EXPECT_GT(centre.getRed(), 200);   // not dimmed by the dialog's overlay
+    EXPECT_LT(centre.getGreen(), 60);
+    dialog->dismiss();
+    e->setEditor(nullptr);
     e->setPresetManager(nullptr);
 }
