@@ -6,11 +6,6 @@
 
 namespace
 {
-float archiveScale(jSimpleArchive* archive)
-{
-    return archive != nullptr ? (float) archive->getGuiScale() : 1.0f;
-}
-
 juce::String descriptionOf(const bankinfo& bank, const presetinfo& item, jSimpleArchive* library)
 {
     if (bank.isPresetBank)
@@ -21,6 +16,26 @@ juce::String descriptionOf(const bankinfo& bank, const presetinfo& item, jSimple
     if (auto xml = parseBoundedXml(bank.metaXmlText))
         text = xml->getStringAttribute("description");
     return text + library->loadText(item.id + ".txt");
+}
+
+// The union of the visible children; the children are moved so that it starts at
+// origin. Empty when nothing is visible.
+juce::Rectangle<int> gatherChildrenAt(juce::Component& parent, juce::Point<int> origin)
+{
+    juce::Rectangle<int> u;
+    bool any = false;
+    for (auto* c : parent.getChildren())
+        if (c->isVisible())
+        {
+            u = any ? u.getUnion(c->getBounds()) : c->getBounds();
+            any = true;
+        }
+    if (! any)
+        return {};
+    if (u.getPosition() != origin)
+        for (auto* c : parent.getChildren())
+            c->setTopLeftPosition(c->getPosition() + origin - u.getPosition());
+    return u.withPosition(origin);
 }
 }   // namespace
 
@@ -156,17 +171,7 @@ void bankwithpresetspanel::rebuildStrips(const juce::String& editorPresetId)
 
 void bankwithpresetspanel::sizeToChildren()
 {
-    juce::Rectangle<int> u;
-    bool any = false;
-    for (auto* c : getChildren())
-        if (c->isVisible())
-        {
-            u = any ? u.getUnion(c->getBounds()) : c->getBounds();
-            any = true;
-        }
-    if (any && u.getPosition() != juce::Point<int>())
-        for (auto* c : getChildren())
-            c->setTopLeftPosition(c->getPosition() - u.getPosition());
+    const auto u = gatherChildrenAt(*this, {});
     setSize(juce::jmax(0, u.getWidth()), juce::jmax(0, u.getHeight()));
 }
 
@@ -475,18 +480,8 @@ void bankbackgroundpanel::layoutBanks()
         p->setBounds(5, y, width - 10, p->getHeight());
         y += p->getHeight();
     }
-    juce::Rectangle<int> u;
-    bool any = false;
-    for (auto* c : getChildren())
-        if (c->isVisible())
-        {
-            u = any ? u.getUnion(c->getBounds()) : c->getBounds();
-            any = true;
-        }
-    if (any && u.getPosition() != juce::Point<int>(5, 5))
-        for (auto* c : getChildren())
-            c->setTopLeftPosition(c->getPosition() + juce::Point<int>(5, 5) - u.getPosition());
-    const int height = any ? u.getHeight() + 10 : 10;
+    const auto u = gatherChildrenAt(*this, { 5, 5 });
+    const int height = u.getHeight() + 10;
     setSize(width, juce::jmax(height, viewHeight + 1));
 }
 

@@ -94,7 +94,8 @@ private:
 
 // ---- search field
 
-class PresetSearchTextEditor : public juce::TextEditor, public juce::SettableTooltipClient
+// (The framework's text editor is already a settable tooltip client.)
+class PresetSearchTextEditor : public juce::TextEditor
 {
 public:
     class EditorLookAndFeel : public juce::LookAndFeel_V4
