@@ -110,13 +110,14 @@ struct touchCounter : juce::Component, touchResponse
 
 TEST(touchViewport, PressesDragsAndReleasesReachTheTouchComponentAndTheWheelDoesNot)
 {
+    touchCounter counter;   // outlives the viewport and the content it owns
+    auto* inner = &counter;
     touchScreenViewport viewport("Presets", false, true);
     EXPECT_EQ((int) viewport.getProperties()["touchScreenViewport"], 1);
     EXPECT_FALSE(viewport.isHorizontalScrollBarShown());
     viewport.setBounds(0, 0, 200, 100);
     auto* content = new juce::Component();
     content->setBounds(0, 0, 200, 400);
-    auto* inner = new touchCounter();
     inner->setBounds(0, 0, 200, 40);
     content->addAndMakeVisible(inner);
     viewport.setViewedComponent(content, true);
