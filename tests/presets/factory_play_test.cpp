@@ -1,6 +1,7 @@
 #include "tests/presets/store_fixture.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/engine/jParamThread.h"
+#include "common/processor/jAudioProcessor.h"
 #include "common/ui/dialogs/jpseudomodaldialog.h"
 #include "tests/default_rig/rig_fixture.h"
 #include <thread>
@@ -131,4 +132,12 @@ TEST_F(storeTest, ASavedPresetCarriesTheEditorsPictureWithoutItsDialogs)
     dialog->dismiss();
     e->setEditor(nullptr);
     e->setPresetManager(nullptr);
+}
+
+// The deliverables' engine reaches the banks of the shared data folder.
+TEST(processorStore, TheProcessorsEngineUsesTheProcessWideStore)
+{
+    jAudioProcessor processor;
+    ASSERT_NE(processor.getEngine(), nullptr);
+    EXPECT_EQ(processor.getEngine()->getPresetManager(), &getPresetManager());
 }
