@@ -18,7 +18,8 @@ adds its row here.
                                flipconvolver, irconvolver, rateconverter, OggOpusAudioFormat)
   3     engine                 common/engine
   4     spice/convolution/     common/spice (kernels/, bridge/, analysis/),
-        filters                common/convolution (the circuits), common/filters
+        filters, presets       common/convolution (the circuits), common/filters,
+                               common/presets (the preset store and browser, over the engine)
   5     netlists and families  common/netlists, and the model families that need the
                                circuits, dsp and at most the layers above:
                                common/digital, common/amps, common/profiler, common/clones
@@ -48,6 +49,7 @@ LAYERS = [
     ("common/spice/", 4, "spice/convolution/filters"),
     ("common/convolution/", 4, "spice/convolution/filters"),
     ("common/filters/", 4, "spice/convolution/filters"),
+    ("common/presets/", 4, "presets"),
     ("common/netlists/", 5, "netlists"),
     ("common/digital/", 5, "netlists"),
     ("common/amps/", 5, "netlists"),

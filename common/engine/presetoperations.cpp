@@ -1,6 +1,8 @@
 #include "common/engine/presetoperations.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/presetcompose.h"
+#include "common/archive/imagehelpers.h"
+#include "common/ui/dialogs/jpseudomodaldialog.h"
 
 namespace presetOperations
 {
@@ -19,6 +21,18 @@ bool presetKnown(jcEngine& engine, jPresetManagerAccess& manager)
            && manager.getPresetName(bank, preset).isNotEmpty();
 }
 } // namespace
+
+juce::Image takeEditorScreenshot(jcEngine& engine)
+{
+    auto* editor = engine.getEditorComponent();
+    if (editor == nullptr || editor->getWidth() <= 0 || editor->getHeight() <= 0)
+        return {};
+    // The picture shows the sound's modules, never an open dialog over them.
+    jpseudomodaldialog::setAllVisible(false);
+    const auto shot = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+    jpseudomodaldialog::setAllVisible(true);
+    return scaleImageByFactor(shot, 0.25);
+}
 
 bool loadPreset(jcEngine& engine, jPresetManagerAccess& manager, const juce::String& bankUuid,
                 const juce::String& presetUuid, presetKypAccess* kyp)
@@ -67,7 +81,8 @@ juce::String savePresetToBank(jcEngine& engine, jPresetManagerAccess& manager, c
                 if (auto* m = engine.getModule(chain, sub, i))
                     uuids.add(engine.ops().getModuleUuid(*m));
 
-    if (! manager.savePreset(bankUuid, id, name, data, screenshot, uuids))
+    const auto picture = screenshot.isValid() ? screenshot : takeEditorScreenshot(engine);
+    if (! manager.savePreset(bankUuid, id, name, data, picture, uuids))
         return {};
     // The manager knows the preset now (its name may be new).
     engine.getPresetOriginText();

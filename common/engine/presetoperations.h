@@ -43,7 +43,11 @@ constexpr const char* notFound = "Error loading preset. File probably not found.
 // they were.
 bool loadPreset(jcEngine& engine, jPresetManagerAccess& manager, const juce::String& bankUuid,
                 const juce::String& presetUuid, presetKypAccess* kyp = nullptr);
-// The preset's identifier, empty on failure. `screenshot` may be null.
+// The editor's picture for a saved preset: its whole area without the open
+// in-window dialogs, at a quarter of its size; null without an editor.
+juce::Image takeEditorScreenshot(jcEngine& engine);
+// The preset's identifier, empty on failure. Without a `screenshot` the editor's
+// picture is taken.
 juce::String savePresetToBank(jcEngine& engine, jPresetManagerAccess& manager, const juce::String& bankUuid,
                               const juce::String& name, bool asNew, const juce::Image& screenshot = {},
                               presetKypAccess* kyp = nullptr);

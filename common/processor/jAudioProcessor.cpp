@@ -7,6 +7,7 @@
 #include "common/circuits/genericlistener.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/presetcompose.h"
+#include "common/presets/jPresetManager.h"
 #include "common/processor/AudioProcessorParameterTarnwick.h"
 #include "common/processor/automationtypes.h"
 
@@ -70,6 +71,8 @@ jAudioProcessor::jAudioProcessor()
     moduleSource = std::make_unique<catalogueModuleSource>();
     slot.engine->setModuleSource(moduleSource.get());
     kypAccess = &slot.engine->getPresetKyp();
+    // The banks of the shared data folder: bank loading, saving and program changes.
+    slot.engine->setPresetManager(&getPresetManager());
     automation = std::make_unique<hostAutomationFanOut>(*slot.engine);
 }
 

@@ -1,0 +1,551 @@
+#include "common/presets/jPresetManager.h"
+#include "common/archive/attention.h"
+#include "common/archive/fileutil.h"
+#include "common/archive/jSimpleArchive.h"
+#include "common/archive/safevaluetree.h"
+#include "common/archive/sharedfolder.h"
+#include "common/engine/moduleCatalogue.h"
+#include "common/engine/notifications.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace
+{
+// The engine's own chunks; every other chunk of a preset stream is a module.
+const char* const engineChunks[] = { "84c02dcccd08978e998ada8f57d922d7", "84c02dcccd08444e998ada8f574442d7",
+                                     "841234cccd08444e998ada8f574442d7", "841134cc5d08484e9998da80f27444d7" };
+
+bool allInstalled(const juce::StringArray& modules)
+{
+    for (const auto& m : modules)
+        if (! moduleCatalogue::isKnownModule(m))
+            return false;
+    return true;
+}
+
+juce::ValueTree readTreeFile(const juce::File& file)
+{
+    juce::MemoryBlock data;
+    if (! file.existsAsFile() || ! file.loadFileAsData(data))
+        return {};
+    return readCheckedValueTree(data.getData(), data.getSize());
+}
+
+bool isSkippedFolderName(const juce::String& name, bool alsoGigs)
+{
+    return name.equalsIgnoreCase("customization") || name.equalsIgnoreCase("customizations")
+           || (alsoGigs && name.equalsIgnoreCase("gigs"));
+}
+
+// Folders (or files) directly in a folder, sorted by name so that listings that no
+// order file names come out the same on every system.
+juce::Array<juce::File> listSorted(const juce::File& folder, int what, const juce::String& pattern = "*")
+{
+    auto found = folder.findChildFiles(what, false, pattern);
+    std::sort(found.begin(), found.end(),
+              [](const juce::File& a, const juce::File& b) { return a.getFileName() < b.getFileName(); });
+    return found;
+}
+
+juce::StringArray cleanOrderLines(const juce::StringArray& lines)
+{
+    juce::StringArray out;
+    for (const auto& l : lines)
+        if (l.trim().isNotEmpty() && ! out.contains(l, true))
+            out.add(l);
+    return out;
+}
+
+bool writeOrderFile(const juce::File& file, const juce::StringArray& ids)
+{
+    juce::String text;
+    for (const auto& id : ids)
+        text << id << "\r\n";
+    return replaceFileWithText(file, text);
+}
+
+// The store's order rule (presets and banks alike): the listed ones in file order,
+// the others in front of them (presets) or after them (banks).
+template <typename T, typename IdOf>
+bool orderByLines(const juce::StringArray& rawLines, std::vector<T>& items, bool unlistedFirst, IdOf idOf)
+{
+    const auto lines = cleanOrderLines(rawLines);
+    std::vector<T> result, rest = std::move(items);
+    for (const auto& line : lines)
+        for (auto it = rest.begin(); it != rest.end(); ++it)
+            if (idOf(*it).equalsIgnoreCase(line))
+            {
+                result.push_back(std::move(*it));
+                rest.erase(it);
+                break;
+            }
+    if (unlistedFirst)
+        for (auto& r : rest)
+            result.insert(result.begin(), std::move(r));
+    else
+        for (auto& r : rest)
+            result.push_back(std::move(r));
+    bool same = result.size() == (size_t) lines.size();
+    for (size_t i = 0; same && i < result.size(); ++i)
+        same = idOf(result[i]).equalsIgnoreCase(lines[(int) i]);
+    items = std::move(result);
+    return ! same;
+}
+
+// The marker's time to the millisecond (the framework's file times keep whole
+// seconds, too coarse for two processes that change the store within one second).
+juce::int64 markerTimeMs(const juce::File& file)
+{
+    struct stat info;
+    if (stat(file.getFullPathName().toRawUTF8(), &info) != 0)
+        return 0;
+    return (juce::int64) info.st_mtim.tv_sec * 1000 + (juce::int64) info.st_mtim.tv_nsec / 1000000;
+}
+
+void setMarkerTimeMs(const juce::File& file, juce::int64 ms)
+{
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = (time_t) (ms / 1000);
+    times[0].tv_nsec = times[1].tv_nsec = (long) (ms % 1000) * 1000000;
+    utimensat(AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0);
+}
+
+juce::File orderFileOf(const juce::File& folder)
+{
+    const auto q6 = folder.getChildFile(getSettingsPrefix() + "_sort.txt");
+    return q6.existsAsFile() ? q6 : folder.getChildFile("sort.txt");
+}
+}   // namespace
+
+// ---------------------------------------------------------------- helpers
+
+bool isReadOnlyLocation(const juce::File& location)
+{
+    return location == juce::File() || ! location.isDirectory();
+}
+
+juce::StringArray splitStoreLines(const juce::String& text)
+{
+    juce::StringArray lines;
+    if (text.isEmpty())
+        return lines;
+    auto p = text.getCharPointer();
+    juce::String current;
+    while (! p.isEmpty())
+    {
+        const auto c = p.getAndAdvance();
+        if (c == '\r' || c == '\n')
+        {
+            if (c == '\r' && *p == '\n')
+                ++p;
+            lines.add(current);
+            current.clear();
+        }
+        else
+            current += juce::String::charToString(c);
+    }
+    lines.add(current);
+    return lines;
+}
+
+juce::StringArray readStoreLines(const juce::File& file)
+{
+    juce::MemoryBlock data;
+    if (! file.existsAsFile() || ! file.loadFileAsData(data))
+        return {};
+    return splitStoreLines(decodeTextBytes(data));
+}
+
+juce::String makePresetIdentifier()
+{
+    juce::uint8 b[16];
+    juce::Random random;
+    for (auto& x : b)
+        x = (juce::uint8) random.nextInt(256);
+    b[6] = (juce::uint8)((b[6] & 0x0f) | 0x40);
+    b[8] = (juce::uint8)((b[8] & 0x3f) | 0x80);
+    return juce::String::toHexString(b, 16, 0).toLowerCase();
+}
+
+juce::StringArray writePresetModuleList(const juce::File& presetFolder)
+{
+    juce::StringArray list;
+    juce::MemoryBlock data;
+    const auto file = presetFolder.getChildFile("preset.dat");
+    if (! file.existsAsFile() || ! file.loadFileAsData(data) || data.getSize() == 0)
+        return list;
+    const auto* bytes = static_cast<const juce::uint8*>(data.getData());
+    size_t pos = 0;
+    const size_t size = data.getSize();
+    while (size - pos >= 156)
+    {
+        const auto* h = bytes + pos;
+        if (juce::ByteOrder::littleEndianInt(h) != 0x11618925u)
+            break;
+        const auto id = juce::String::toHexString(h + 12, 16, 0).toLowerCase();
+        if (std::find_if(std::begin(engineChunks), std::end(engineChunks), [&](const char* e) { return id == e; })
+            == std::end(engineChunks))
+            list.add(id);
+        const juce::uint64 skip =
+            (juce::uint64) juce::ByteOrder::littleEndianInt(h + 4) + juce::ByteOrder::littleEndianInt(h + 8);
+        if (skip > size - pos - 156)
+            break;
+        pos += 156 + (size_t) skip;
+    }
+    replaceFileWithText(presetFolder.getChildFile("modules.txt"), list.joinIntoString("\r\n"));
+    return list;
+}
+
+bool removeBankFolder(const juce::File& location)
+{
+    if (location.isDirectory())
+        return location.deleteRecursively();
+    showAttentionBox(presetTexts::removeFolderRefused);
+    return false;
+}
+
+bool isPlainFileName(const juce::String& name)
+{
+    return name.isNotEmpty() && name != "." && name != ".." && ! name.containsAnyOf("/\\:")
+           && juce::File::createLegalFileName(name) == name;
+}
+
+void showPresetMessage(const juce::String& text)
+{
+    showNotificationMessage(nullptr, text, {}, nullptr);
+}
+
+juce::String presetinfo::getDisplayName() const
+{
+    return displayName.isNotEmpty() ? displayName : meta["name"].toString();
+}
+
+juce::String bankinfo::getDisplayName() const
+{
+    return displayName.isNotEmpty() ? displayName : meta["name"].toString();
+}
+
+int bankinfo::indexOfPreset(const juce::String& presetId) const
+{
+    for (size_t i = 0; i < presets.size(); ++i)
+        if (presets[i].id.equalsIgnoreCase(presetId))
+            return (int) i;
+    return -1;
+}
+
+juce::String bankinfo::getPresetIdAt(int position) const
+{
+    return position >= 0 && position < (int) presets.size() ? presets[(size_t) position].id : juce::String();
+}
+
+// ---------------------------------------------------------------- bank readers
+
+bool bankinfo::readFolderBank(const juce::File& folder)
+{
+    meta = readTreeFile(folder.getChildFile("meta.vt"));
+    if (! meta.hasType("bank"))
+        return false;
+    location = folder;
+    isFolderBank = isPresetBank = true;
+    const auto list = folder.getChildFile("modules.txt");
+    return allInstalled(list.existsAsFile() ? readStoreLines(list) : updateModuleList());
+}
+
+bool bankinfo::readPackedBank(const juce::File& archiveFile)
+{
+    jSimpleArchive archive(archiveFile.getFullPathName());
+    if (! archive.isValid())
+        return false;
+    isPacked = true;
+    meta = archive.loadValueTree("meta.vt");
+    if (! meta.hasType("bank"))
+        return false;
+    location = archiveFile;
+    isFolderBank = false;
+    isPresetBank = true;
+    return allInstalled(splitStoreLines(archive.loadText("modules.txt")));
+}
+
+juce::StringArray bankinfo::updateModuleList()
+{
+    juce::StringArray result;
+    if (isPacked)
+        return result;
+    for (const auto& sub : listSorted(location, juce::File::findDirectories))
+    {
+        const auto list = sub.getChildFile("modules.txt");
+        for (const auto& m : list.existsAsFile() ? readStoreLines(list) : writePresetModuleList(sub))
+            result.addIfNotAlreadyThere(m);
+    }
+    replaceFileWithText(location.getChildFile("modules.txt"), result.joinIntoString("\r\n"));
+    return result;
+}
+
+bool bankinfo::readFolderPresets()
+{
+    presets.clear();
+    for (const auto& sub : listSorted(location, juce::File::findDirectories))
+    {
+        if (isSkippedFolderName(sub.getFileName(), false))
+            continue;
+        auto presetMeta = readTreeFile(sub.getChildFile("meta.vt"));
+        if (! presetMeta.isValid())
+            continue;
+        const auto list = sub.getChildFile("modules.txt");
+        if (! allInstalled(list.existsAsFile() ? readStoreLines(list) : updateModuleList()))
+            continue;
+        presets.push_back({ sub.getFileName(), {}, location.getFileName(), false, presetMeta });
+    }
+    const auto order = orderFileOf(location);
+    const bool changed = orderByLines(readStoreLines(order), presets, true,
+                                      [](const presetinfo& p) -> const juce::String& { return p.id; });
+    if (! changed)
+        return false;
+    juce::StringArray ids;
+    for (const auto& p : presets)
+        ids.add(p.id);
+    writeOrderFile(order, ids);
+    return true;
+}
+
+bool bankinfo::readPackedPresets()
+{
+    presets.clear();
+    jSimpleArchive archive(location.getFullPathName());
+    juce::StringArray tops;
+    archive.getTopLevelFolders(tops);
+    for (const auto& top : tops)
+    {
+        if (isSkippedFolderName(top, false) || ! archive.exists(top + "/meta.vt"))
+            continue;
+        presets.push_back({ top, {}, location.getFileName(), true, archive.loadValueTree(top + "/meta.vt") });
+    }
+    juce::StringArray sortEntries;
+    archive.findEntries("*sort.txt", sortEntries, true);
+    const auto lines = sortEntries.isEmpty() ? juce::StringArray() : splitStoreLines(archive.loadText(sortEntries[0]));
+    // Nothing is written for a packed bank, so its order never counts as a change
+    // that other processes must see.
+    orderByLines(lines, presets, true, [](const presetinfo& p) -> const juce::String& { return p.id; });
+    return false;
+}
+
+// ---------------------------------------------------------------- the store
+
+jPresetManager::jPresetManager(juce::String folder) : sharedFolder(std::move(folder)) {}
+
+jPresetManager::~jPresetManager() = default;
+
+juce::File jPresetManager::getSharedFolder() const
+{
+    return fileFromPath(sharedFolder.isNotEmpty() ? sharedFolder : getSharedFolderPath());
+}
+
+juce::File jPresetManager::getSyncMarker() const
+{
+    return getPresetsFolder().getChildFile("sync.txt");
+}
+
+void jPresetManager::ensureSyncMarker()
+{
+    if (! syncMarker.existsAsFile())
+        syncMarker = getSyncMarker();
+    if (! syncMarker.existsAsFile() && getPresetsFolder().createDirectory())
+        replaceFileWithText(syncMarker, {});
+}
+
+void jPresetManager::touchMarker()
+{
+    ensureSyncMarker();
+    // Never the time another process may already have seen: one millisecond on at least.
+    const auto now = std::max(juce::Time::currentTimeMillis(), markerTimeMs(syncMarker) + 1);
+    setMarkerTimeMs(syncMarker, now);
+    lastMarkerTime = markerTimeMs(syncMarker);
+}
+
+void jPresetManager::invalidate()
+{
+    std::scoped_lock l(lock);
+    lastMarkerTime = 0;
+}
+
+void jPresetManager::refresh()
+{
+    std::scoped_lock l(lock);
+    invalidate();
+    rescan();
+}
+
+void jPresetManager::changed()
+{
+    invalidate();
+    rescan();
+}
+
+void jPresetManager::rescan()
+{
+    std::scoped_lock l(lock);
+    ensureSyncMarker();
+    const auto markerTime = syncMarker.existsAsFile() ? markerTimeMs(syncMarker) : 0;
+    // Without a marker (a folder that cannot be written) every lookup scans.
+    if (markerTime != 0 && markerTime == lastMarkerTime)
+        return;
+
+    juce::Array<juce::File> candidates;
+    for (const auto& folder : { getPresetsFolder(), getPackedFolder() })
+        candidates.addArray(listSorted(folder, juce::File::findDirectories));
+    for (const auto& folder : { getPresetsFolder(), getPackedFolder() })
+        candidates.addArray(listSorted(folder, juce::File::findFiles, "*.sa"));
+
+    std::vector<bankinfo> accepted;
+    bool orderChanged = false;
+    for (const auto& c : candidates)
+    {
+        if (isSkippedFolderName(c.getFileName(), true))
+            continue;
+        bankinfo b;
+        const bool packed = c.existsAsFile() && c.getFileExtension().equalsIgnoreCase(".sa");
+        if (! (packed ? b.readPackedBank(c) : (c.isDirectory() && b.readFolderBank(c))))
+            continue;
+        orderChanged = (packed ? b.readPackedPresets() : b.readFolderPresets()) || orderChanged;
+        accepted.push_back(std::move(b));
+    }
+    orderBanks(accepted);
+    if (orderChanged)
+        touchMarker();
+    lastMarkerTime = syncMarker.existsAsFile() ? markerTimeMs(syncMarker) : 0;
+}
+
+void jPresetManager::orderBanks(std::vector<bankinfo>& candidates)
+{
+    banks = std::move(candidates);
+    const auto order = orderFileOf(getPresetsFolder());
+    if (! orderByLines(readStoreLines(order), banks, false, [](const bankinfo& b) { return b.getId(); }))
+        return;
+    juce::StringArray ids;
+    for (const auto& b : banks)
+        ids.add(b.getId());
+    writeOrderFile(getPresetsFolder().getChildFile(getSettingsPrefix() + "_sort.txt"), ids);
+    touchMarker();
+}
+
+const bankinfo* jPresetManager::findBank(const juce::String& bankId)
+{
+    rescan();
+    for (const auto& b : banks)
+        if (b.getId().equalsIgnoreCase(bankId))
+            return &b;
+    return nullptr;
+}
+
+bool jPresetManager::isFolderBankId(const juce::String& bankId)
+{
+    const auto* b = findBank(bankId);
+    return b != nullptr && ! isReadOnlyLocation(b->location);
+}
+
+std::vector<bankinfo> jPresetManager::getBanks()
+{
+    std::scoped_lock l(lock);
+    rescan();
+    return banks;
+}
+
+std::vector<presetinfo> jPresetManager::getPresets(const juce::String& bankId)
+{
+    std::scoped_lock l(lock);
+    const auto* b = findBank(bankId);
+    return b != nullptr ? b->presets : std::vector<presetinfo>();
+}
+
+juce::String jPresetManager::getBankName(const juce::String& bankId)
+{
+    std::scoped_lock l(lock);
+    const auto* b = findBank(bankId);
+    return b != nullptr ? b->getDisplayName() : juce::String();
+}
+
+juce::String jPresetManager::getPresetName(const juce::String& bankId, const juce::String& presetId)
+{
+    std::scoped_lock l(lock);
+    const auto* b = findBank(bankId);
+    const int i = b != nullptr ? b->indexOfPreset(presetId) : -1;
+    return i >= 0 ? b->presets[(size_t) i].getDisplayName() : juce::String();
+}
+
+juce::String jPresetManager::getPresetDescription(const presetinfo& preset)
+{
+    return preset.meta["description"].toString();
+}
+
+juce::String jPresetManager::getPresetIdAt(const juce::String& bankId, int position)
+{
+    std::scoped_lock l(lock);
+    const auto* b = findBank(bankId);
+    return b != nullptr ? b->getPresetIdAt(position) : juce::String();
+}
+
+juce::String jPresetManager::getPresetIdRelative(const juce::String& bankId, const juce::String& presetId, int offset)
+{
+    std::scoped_lock l(lock);
+    const auto* b = findBank(bankId);
+    const int i = b != nullptr ? b->indexOfPreset(presetId) : -1;
+    return i >= 0 ? b->getPresetIdAt(i + offset) : juce::String();
+}
+
+juce::String jPresetManager::loadPresetData(const juce::String& bankId, const juce::String& presetId,
+                                            juce::MemoryBlock& data)
+{
+    std::scoped_lock l(lock);
+    const auto* b = findBank(bankId);
+    if (b == nullptr)
+        return {};
+    auto id = presetId;
+    if (id.isEmpty())
+    {
+        if (b->presets.empty())
+            return {};
+        id = b->presets.front().id;
+    }
+    if (b->isPacked)
+    {
+        jSimpleArchive archive(b->location.getFullPathName());
+        if (archive.isValid())
+            archive.loadEntryData(id + "/preset.dat", data);
+    }
+    else if (isPlainFileName(id))
+    {
+        const auto file = b->location.getChildFile(id).getChildFile("preset.dat");
+        if (file.existsAsFile())
+            file.loadFileAsData(data);
+    }
+    return id;
+}
+
+juce::Image jPresetManager::getPresetScreenshot(const bankinfo& bank, const juce::String& presetId)
+{
+    std::scoped_lock l(lock);
+    if (bank.isPacked)
+    {
+        jSimpleArchive archive(bank.location.getFullPathName());
+        const auto name = presetId + "/screenshot.jpg";
+        return archive.exists(name) ? archive.loadImage(name, false, 1.0f) : juce::Image();
+    }
+    if (! isPlainFileName(presetId))
+        return {};
+    const auto file = bank.location.getChildFile(presetId).getChildFile("screenshot.jpg");
+    return file.existsAsFile() ? juce::ImageFileFormat::loadFrom(file) : juce::Image();
+}
+
+void jPresetManager::setQuestionAsker(questionAsker a)
+{
+    std::scoped_lock l(lock);
+    asker = std::move(a);
+}
+
+jPresetManager& getPresetManager()
+{
+    static jPresetManager store;
+    return store;
+}
