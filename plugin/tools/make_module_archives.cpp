@@ -8,7 +8,7 @@
 namespace
 {
 // Each module's network runs between the module input (net "in") and output (net "out").
-const rig::moduleSpec modules[] = {
+const rig::moduleDefinition modules[] = {
     { "Clean Boost.sa",
       "5a1c0e7b8d4f4c2e9b1a7d3e6f2c8b01",
       "Clean Boost",
@@ -70,7 +70,7 @@ const rig::moduleSpec modules[] = {
 };
 // The digital utility, modulation and dynamics effects; the envelope followers and the
 // true bypass ship inside the modules that use them.
-const rig::moduleSpec digitalModules[] = {
+const rig::moduleDefinition digitalModules[] = {
     // the shifted signal takes the envelope of the dry one, then a guard against aliases
     { "Pitch Shifter.sa",
       "0e288711970c4f4c9555fa5dd3939f11",
@@ -266,7 +266,7 @@ const rig::moduleSpec digitalModules[] = {
 // The VORK dynamics, EQ and utility effects, one module each. Their controls drive the
 // circuit parameters with raw values (no range map yet), so only those whose native
 // range suits a module control are exposed; the rest stay at the preset's settings.
-const rig::moduleSpec vorkDynamicsModules[] = {
+const rig::moduleDefinition vorkDynamicsModules[] = {
     { "Dyn III Compressor.sa",
       "764126b6f81147ba84d50758ce8201ca",
       "Dyn III Compressor",

@@ -1,6 +1,6 @@
 // The modules of the VORK delays and reverbs; included by make_module_archives.cpp inside
 // its namespace. Their knobs run 0 to 1; the transformations give the parameters' units.
-const rig::moduleSpec vorkDelayModules[] = {
+const rig::moduleDefinition vorkDelayModules[] = {
     { "Spring Reverb Pedal.sa",
       "91d5e3b7a2c84f1e9b6d0a4c8e2f7b35",
       "Spring Reverb Pedal",

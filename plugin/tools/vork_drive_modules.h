@@ -1,6 +1,6 @@
 // The modules of the VORK drive pedals, one pedal each; included by
 // make_module_archives.cpp inside its namespace.
-const rig::moduleSpec vorkDriveModules[] = {
+const rig::moduleDefinition vorkDriveModules[] = {
     { "Octave Distortion.sa",
       "ff9e35e960424ac5a8b7fc3a0c3f2a41",
       "Octave Distortion",

@@ -1,7 +1,7 @@
 // The modules of the VORK modulation effects; included by make_module_archives.cpp
 // inside its namespace.
 // The VORK modulation models, one module each, with a usable default sound.
-const rig::moduleSpec vorkModulationModules[] = {
+const rig::moduleDefinition vorkModulationModules[] = {
     { "Small Stone Phaser.sa",
       "7c1e4a9d2b6f4e38a5d0c3b8e1f7a260",
       "Small Stone Phaser",

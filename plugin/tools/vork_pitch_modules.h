@@ -1,6 +1,6 @@
 // The modules of the VORK pitch effects; included by make_module_archives.cpp inside its
 // namespace. One module each, with a usable default sound.
-const rig::moduleSpec vorkPitchModules[] = {
+const rig::moduleDefinition vorkPitchModules[] = {
     { "Digital Whammy.sa",
       "7c8322cd671748a081770191e82f8de8",
       "Digital Whammy",

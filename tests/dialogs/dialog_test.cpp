@@ -161,7 +161,7 @@ TEST(InWindowDialog, ButtonClicksFollowTheRowRules)
     struct clickCase
     {
         const char* name;
-        std::vector<DialogButtonBar::buttonSpec> buttons;
+        std::vector<DialogButtonBar::buttonDefinition> buttons;
         int clicked;
         juce::StringArray expected;
         bool staysOpen;

@@ -347,15 +347,16 @@ TEST(ModuleCatalogue, ScansPackedModulesFiltersAndResolves)
     modules.createDirectory();
     const juce::String net = "<circuitnetwork>" + circuitXml("simplegain", 1, "") + "</circuitnetwork>";
     struct archiveRow { const char* file; const char* uuid; const char* name; const char* extra; const char* bdr; const char* network; };
-    const archiveRow specs[] = {
+    const archiveRow rows[] = {
         { "b.sa", "BBBB", "bass", "PresetFamilyUUID=\"FAM\" categories=\"Amps|&quot;A|B&quot;\"", nullptr, nullptr },
         { "a.sa", "AAAA", "Amp", "PresetFamilyUUID=\"FAM\"", "25.05.16 ", nullptr },
         { "new.sa", "NNNN", "Newer", "", "250616", nullptr },
         { "hidden.sa", "HHHH", "Hidden", "bVisibleInsideQ5=\"false\"", nullptr, nullptr },
-        { "unknown.sa", "UUUU", "Unknown", "", nullptr, "<circuitnetwork><circuit stockname=\"nosuch\"/></circuitnetwork>" },
+        { "unknown.sa", "UUUU", "Unknown", "", nullptr,
+          "<circuitnetwork><circuit stockname=\"nosuch\"/></circuitnetwork>" },
         { "empty.sa", "EEEE", "Empty", "", nullptr, "<circuitnetwork/>" },
     };
-    for (const auto& s : specs)
+    for (const auto& s : rows)
     {
         moduleFixture f;
         f.meta(s.uuid, s.name, s.extra).text("circuitnetwork.xml", s.network != nullptr ? juce::String(s.network) : net);

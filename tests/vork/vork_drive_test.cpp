@@ -134,20 +134,21 @@ TEST(vorkShaperSelect, WithoutAFlagTheTableStaysAsItWas)
 // flat beyond the ends.
 TEST(vorkDriveCurves, BothPrecisionsFollowTheListedPoints)
 {
-    for (const auto& spec : vorkDriveCurveSpecs())
+    for (const auto& definition : vorkDriveCurveDefinitions())
     {
-        const auto& d = vorkDriveCurve<double>(spec.model, spec.name);
-        const auto& f = vorkDriveCurve<float>(spec.model, spec.name);
-        ASSERT_EQ(d.points.size(), spec.points.size()) << spec.name;
-        ASSERT_EQ(f.points.size(), spec.points.size()) << spec.name;
-        for (const auto& p : spec.points)
+        const auto& d = vorkDriveCurve<double>(definition.model, definition.name);
+        const auto& f = vorkDriveCurve<float>(definition.model, definition.name);
+        ASSERT_EQ(d.points.size(), definition.points.size()) << definition.name;
+        ASSERT_EQ(f.points.size(), definition.points.size()) << definition.name;
+        for (const auto& p : definition.points)
             EXPECT_NEAR(VORK_BreakpointCurve<double>::lookup(p.x, d), p.y, 1e-12 * std::max(1.0, std::fabs(p.y)))
-                << spec.model << " " << spec.name << " at " << p.x;
+                << definition.model << " " << definition.name << " at " << p.x;
         for (double x = -0.2; x <= 2.2; x += 0.025)   // selectors and switches reach 2
         {
             const double yd = VORK_BreakpointCurve<double>::lookup(x, d);
             const double yf = VORK_BreakpointCurve<float>::lookup(static_cast<float>(x), f);
-            EXPECT_NEAR(yf, yd, 1e-6 * std::max(1.0, std::fabs(yd))) << spec.model << " " << spec.name << " at " << x;
+            EXPECT_NEAR(yf, yd, 1e-6 * std::max(1.0, std::fabs(yd)))
+                << definition.model << " " << definition.name << " at " << x;
         }
         EXPECT_EQ(VORK_BreakpointCurve<double>::lookup(-5.0, d), d.points.front().second);
         EXPECT_EQ(VORK_BreakpointCurve<double>::lookup(5.0, d), d.points.back().second);

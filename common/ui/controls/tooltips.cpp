@@ -50,8 +50,8 @@ juce::String formatSkinDouble(const juce::String& format, double value)
         if (! used && j < text.size() && std::strchr("fFeEgG", text[j]) != nullptr)
         {
             char buffer[512];
-            const auto spec = text.substr(i, j - i + 1);
-            std::snprintf(buffer, sizeof(buffer), spec.c_str(), value);
+            const auto format = text.substr(i, j - i + 1);
+            std::snprintf(buffer, sizeof(buffer), format.c_str(), value);
             out += juce::String(buffer);
             used = true;
             i = j;

@@ -134,7 +134,7 @@ DialogButtonBar::DialogButtonBar(jpseudomodaldialog* d, genericlistener* l) : di
 
 DialogButtonBar::~DialogButtonBar() { buttons.clear(); }
 
-void DialogButtonBar::reset(const std::vector<buttonSpec>& pairs)
+void DialogButtonBar::reset(const std::vector<buttonDefinition>& pairs)
 {
     buttons.clear();
     commands.clear();

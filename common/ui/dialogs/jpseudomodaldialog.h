@@ -73,7 +73,7 @@ private:
 class DialogButtonBar : public juce::Component, private juce::Button::Listener
 {
 public:
-    struct buttonSpec
+    struct buttonDefinition
     {
         juce::String label, command;
     };
@@ -81,7 +81,7 @@ public:
     DialogButtonBar(jpseudomodaldialog* dialog, genericlistener* listener);
     ~DialogButtonBar() override;
     // One button per pair whose label is not empty.
-    void reset(const std::vector<buttonSpec>& pairs);
+    void reset(const std::vector<buttonDefinition>& pairs);
     void resized() override;
     int getNumButtons() const noexcept { return buttons.size(); }
     juce::TextButton* getButton(int index) const noexcept { return buttons[index]; }

@@ -44,9 +44,9 @@ std::vector<VORK_CurvePoint> levels(grid xs, std::initializer_list<double> level
 
 // The knob curves of the drive pedals: (knob position, value) points, a gain given with
 // its dB figure held as 10^(dB/20) in each precision.
-const std::vector<VORK_CurveSpec>& vorkDriveCurveSpecs()
+const std::vector<VORK_CurveDefinition>& vorkDriveCurveDefinitions()
 {
-    static const std::vector<VORK_CurveSpec> specs = {
+    static const std::vector<VORK_CurveDefinition> definitions = {
         // Octave Distortion
         { "OctaveDist", "driveGainCurve", levels(sevenPoints, { -45, -26, -22, -19, -13, -8, -4 }) },
         { "OctaveDist", "driveStage1CutoffCurve", values(fivePoints, { 2400, 2800, 2950, 3200, 4500 }) },
@@ -265,5 +265,5 @@ const std::vector<VORK_CurveSpec>& vorkDriveCurveSpecs()
         { "FulltoneOCD", "driveCurve", { { 0, 0.03 }, { 0.5, 0.5 }, { 1, 0.93 } } },
         { "FulltoneOCD", "toneCurve", { { 0, 0 }, { 0.5, 0.54 }, { 1, 1 } } },
     };
-    return specs;
+    return definitions;
 }

@@ -179,12 +179,12 @@ void vorkBuildShaper(VORK_Table1024<T>& table, T fs, std::int32_t curve, T bias,
 // ---------------------------------------------------------------- knob curves
 
 template <typename T>
-VORK_BreakpointCurve<T> vorkMakeCurve(const VORK_CurveSpec& spec)
+VORK_BreakpointCurve<T> vorkMakeCurve(const VORK_CurveDefinition& definition)
 {
     VORK_BreakpointCurve<T> c;
-    c.points.reserve(spec.points.size());
+    c.points.reserve(definition.points.size());
     // listed from x = 1 down, as the tables give them; insert sorts and skips repeats
-    for (auto it = spec.points.rbegin(); it != spec.points.rend(); ++it)
+    for (auto it = definition.points.rbegin(); it != definition.points.rend(); ++it)
     {
         const T y = std::isnan(it->dB) ? static_cast<T>(it->y) : std::pow(T(10), T(0.05) * static_cast<T>(it->dB));
         VORK_BreakpointCurve<T>::insert(c, static_cast<T>(it->x), y);
@@ -197,14 +197,14 @@ const VORK_BreakpointCurve<T>& vorkDriveCurve(const char* model, const char* nam
 {
     static const std::vector<VORK_BreakpointCurve<T>> all = [] {
         std::vector<VORK_BreakpointCurve<T>> v;
-        for (const auto& spec : vorkDriveCurveSpecs())
-            v.push_back(vorkMakeCurve<T>(spec));
+        for (const auto& definition : vorkDriveCurveDefinitions())
+            v.push_back(vorkMakeCurve<T>(definition));
         return v;
     }();
     static const VORK_BreakpointCurve<T> none { { { T(0), T(0) } } };
-    const auto& specs = vorkDriveCurveSpecs();
-    for (std::size_t i = 0; i < specs.size(); ++i)
-        if (std::strcmp(specs[i].model, model) == 0 && std::strcmp(specs[i].name, name) == 0)
+    const auto& definitions = vorkDriveCurveDefinitions();
+    for (std::size_t i = 0; i < definitions.size(); ++i)
+        if (std::strcmp(definitions[i].model, model) == 0 && std::strcmp(definitions[i].name, name) == 0)
             return all[i];
     jassertfalse;
     return none;
@@ -238,8 +238,8 @@ template struct VORK_ShaperSelect<float>;
 template struct VORK_ShaperSelect<double>;
 template void vorkBuildShaper<float>(VORK_Table1024<float>&, float, std::int32_t, float, float, float) noexcept;
 template void vorkBuildShaper<double>(VORK_Table1024<double>&, double, std::int32_t, double, double, double) noexcept;
-template VORK_BreakpointCurve<float> vorkMakeCurve<float>(const VORK_CurveSpec&);
-template VORK_BreakpointCurve<double> vorkMakeCurve<double>(const VORK_CurveSpec&);
+template VORK_BreakpointCurve<float> vorkMakeCurve<float>(const VORK_CurveDefinition&);
+template VORK_BreakpointCurve<double> vorkMakeCurve<double>(const VORK_CurveDefinition&);
 template const VORK_BreakpointCurve<float>& vorkDriveCurve<float>(const char*, const char*);
 template const VORK_BreakpointCurve<double>& vorkDriveCurve<double>(const char*, const char*);
 template void vorkFirstOrder<float>(VORK_FirstOrderSection<float>&, VORK_FirstOrderBlock<float>&, float, std::uint8_t,

@@ -63,7 +63,7 @@ struct VORK_CurvePoint
     double dB = std::numeric_limits<double>::quiet_NaN();
 };
 
-struct VORK_CurveSpec
+struct VORK_CurveDefinition
 {
     const char* model;
     const char* name;
@@ -71,10 +71,10 @@ struct VORK_CurveSpec
 };
 
 template <typename T>
-VORK_BreakpointCurve<T> vorkMakeCurve(const VORK_CurveSpec& spec);
+VORK_BreakpointCurve<T> vorkMakeCurve(const VORK_CurveDefinition& definition);
 
 // Every knob curve of the pedals, as data (VORK_DriveCurves.cpp).
-const std::vector<VORK_CurveSpec>& vorkDriveCurveSpecs();
+const std::vector<VORK_CurveDefinition>& vorkDriveCurveDefinitions();
 
 // The curve of a model by name, in precision T; built on first use, read-only after.
 // An unknown name is a programming error and gives a flat curve at 0.

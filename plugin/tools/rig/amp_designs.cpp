@@ -251,9 +251,9 @@ const ampDesign designs[] = {
       -14.0 },
 };
 
-moduleSpec ampModule(const ampDesign& d)
+moduleDefinition ampModule(const ampDesign& d)
 {
-    moduleSpec m;
+    moduleDefinition m;
     m.file = juce::String("Amplifiers/") + d.name + ".sa";
     m.uuid = d.uuid;
     m.name = d.name;
@@ -287,9 +287,9 @@ moduleSpec ampModule(const ampDesign& d)
 }
 }   // namespace
 
-std::vector<moduleSpec> ampModules()
+std::vector<moduleDefinition> ampModules()
 {
-    std::vector<moduleSpec> out;
+    std::vector<moduleDefinition> out;
     for (const auto& d : designs)
         out.push_back(ampModule(d));
     return out;

@@ -284,9 +284,9 @@ bool writeCabinetContent(const juce::File& root)
     return true;
 }
 
-moduleSpec cabinetModule()
+moduleDefinition cabinetModule()
 {
-    moduleSpec m;
+    moduleDefinition m;
     m.file = "Cabinets/Cabinet.sa";
     m.uuid = cabinetModuleUuid;
     m.name = "Cabinet";

@@ -134,7 +134,7 @@ const variation variations[] = {
     { " Ambient", "ambient", 0.3, 0.5, 0.4, 0.5, -8, "" },
 };
 
-juce::String parameterFor(const moduleSpec& amp, const juce::String& control)
+juce::String parameterFor(const moduleDefinition& amp, const juce::String& control)
 {
     for (const auto& c : amp.circuits)
         for (const auto& w : juce::StringArray::fromTokens(c.controls, " ", ""))
@@ -153,7 +153,7 @@ std::vector<std::pair<juce::String, juce::var>> pedalSettings(const juce::String
 }
 
 // The amp's master setting as its module ships it: the first gain in dB of its state.
-double masterDefault(const juce::File& modulesFolder, const moduleSpec& amp)
+double masterDefault(const juce::File& modulesFolder, const moduleDefinition& amp)
 {
     jSimpleArchive archive(modulesFolder.getChildFile(amp.file).getFullPathName());
     for (const auto& c : archive.loadValueTree("default_preset.vt"))

@@ -38,7 +38,7 @@ juce::var valueOf(const juce::String& text)
 }
 
 // The circuit parameter a module control drives, and the range the automation map spans.
-void addAutomation(juce::ValueTree& map, const moduleSpec& m, const automationEntry& a)
+void addAutomation(juce::ValueTree& map, const moduleDefinition& m, const automationEntry& a)
 {
     for (const auto& c : m.circuits)
         for (const auto& [parameter, control] : pairs(c.controls))
@@ -59,7 +59,7 @@ void addAutomation(juce::ValueTree& map, const moduleSpec& m, const automationEn
 // The controls the skins show: every module control once, in the order the circuits name
 // them, with a range around its default (decibels on a level scale, anything else from 0
 // to twice its default).
-std::vector<twskin::skinControl> skinControls(const moduleSpec& m)
+std::vector<twskin::skinControl> skinControls(const moduleDefinition& m)
 {
     std::vector<twskin::skinControl> out;
     juce::StringArray seen;
@@ -103,7 +103,7 @@ std::vector<twskin::skinControl> skinControls(const moduleSpec& m)
 }
 }   // namespace
 
-juce::ValueTree defaultState(const moduleSpec& m)
+juce::ValueTree defaultState(const moduleDefinition& m)
 {
     juce::ValueTree preset("module");
     preset.setProperty("UUID", m.uuid, nullptr);
@@ -133,7 +133,7 @@ juce::ValueTree defaultState(const moduleSpec& m)
     return preset;
 }
 
-bool writeModule(const juce::File& modulesFolder, const moduleSpec& m)
+bool writeModule(const juce::File& modulesFolder, const moduleDefinition& m)
 {
     std::vector<jSimpleArchiveCreate::Entry> entries;
     juce::XmlElement meta("module");

@@ -29,7 +29,7 @@ struct automationEntry
     int type;
 };
 
-struct moduleSpec
+struct moduleDefinition
 {
     juce::String file;   // relative to the modules folder
     juce::String uuid, name, categories, description;
@@ -41,8 +41,8 @@ struct moduleSpec
 
 // The module's default state: one "circuit" child per circuit with defaults, and
 // the automation map.
-juce::ValueTree defaultState(const moduleSpec& m);
-bool writeModule(const juce::File& modulesFolder, const moduleSpec& m);
+juce::ValueTree defaultState(const moduleDefinition& m);
+bool writeModule(const juce::File& modulesFolder, const moduleDefinition& m);
 
 // Host automation types (their index in the host's fixed list).
 enum automationType
@@ -61,14 +61,14 @@ struct ampSound
     juce::String cabinet, microphone;
     double drivenMasterDb = 0.0;   // master change for the presets that drive the amp harder
 };
-std::vector<moduleSpec> ampModules();
+std::vector<moduleDefinition> ampModules();
 std::vector<ampSound> ampSounds();
 
 // ---------------------------------------------------------------- cabinets
 extern const char* const cabinetModuleUuid;
 std::vector<juce::String> cabinetNames();
 std::vector<juce::String> microphoneNames();
-moduleSpec cabinetModule();
+moduleDefinition cabinetModule();
 // cabs/ and mikes/ below the content root; false with a message on stderr.
 bool writeCabinetContent(const juce::File& contentRoot);
 
