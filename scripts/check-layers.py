@@ -13,7 +13,7 @@ adds its row here.
   rank  layer                  paths
   0     archive                common/archive, common/jlog
   1     circuits               common/circuits (the framework, dsp/ = tw_dsp)
-  2     vork/ui                common/vork, common/ui (dialogs/), common/engine/audiofile,
+  2     vork/ui                common/vork, common/ui (dialogs/), common/engine/audiofile, common/pluginhost,
                                the convolution core in common/convolution (vecfft,
                                flipconvolver, irconvolver, rateconverter, OggOpusAudioFormat)
   3     engine                 common/engine
@@ -38,6 +38,7 @@ LAYERS = [
     ("common/vork/", 2, "vork/ui"),
     ("common/ui/", 2, "vork/ui"),
     ("common/engine/audiofile/", 2, "vork/ui"),
+    ("common/pluginhost/", 2, "vork/ui"),
     ("common/convolution/vecfft.", 2, "vork/ui"),
     ("common/convolution/flipconvolver.", 2, "vork/ui"),
     ("common/convolution/irconvolver.", 2, "vork/ui"),

@@ -17,6 +17,7 @@ PACKAGES=(
   xvfb xauth
   clang-format
   ardour
+  zam-plugins
 )
 
 missing=()
