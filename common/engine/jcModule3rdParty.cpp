@@ -9,26 +9,17 @@ namespace
 {
 constexpr int workCapacity = 16384;
 
+// The trims' gain; the lowest float stands for silence.
+float gainFromDb(double dB) noexcept
+{
+    return dB <= -(double) std::numeric_limits<float>::max() ? 0.0f : (float) std::exp(dB / 8.656);
+}
+
 bool isFinite(float x) noexcept
 {
     return std::isfinite(x);
 }
 }   // namespace
-
-void jcModule3rdParty::gainRamp::set(double dB, float sampleRate)
-{
-    const float gain = dB <= -(double) std::numeric_limits<float>::max() ? 0.0f : (float) std::exp(dB / 8.656);
-    if (sampleRate > 0.0f)
-        step = (gain - current) * (20.0f / sampleRate);
-    else
-    {
-        current = gain;
-        step = 0.0f;
-    }
-    target = gain;
-    if (step == 0.0f)
-        current = gain;
-}
 
 jcModule3rdParty::jcModule3rdParty(jcEngine* e, jSimpleArchive* a, juce::ValueTree state,
                                    const juce::MemoryBlock& pluginState, const juce::String& id, int defaultPreference,
@@ -153,7 +144,7 @@ bool jcModule3rdParty::paramToCoreInternal(const juce::String& name, const juce:
     if (name == "INPUTDB" || name == "OUTPUTDB")
     {
         settings.setProperty(juce::Identifier(name), value, nullptr);
-        (name == "INPUTDB" ? inputGain : outputGain).set(static_cast<double>(value), getSampleRate());
+        (name == "INPUTDB" ? inputGain : outputGain).setTarget(gainFromDb(static_cast<double>(value)), getSampleRate());
     }
     else if (name == "LOAD")
     {
@@ -213,7 +204,7 @@ void jcModule3rdParty::process(engineBufferSet* main, engineBufferSet*, engineBu
     float* w1 = channels > 1 ? work.getWritePointer(1) : nullptr;
     for (int i = 0; i < n; ++i)
     {
-        const float g = inputGain.next();
+        const float g = inputGain.advance();
         if (I == 1)
             w0[i] = g * l[i];
         else if (I >= 2)
@@ -227,7 +218,7 @@ void jcModule3rdParty::process(engineBufferSet* main, engineBufferSet*, engineBu
 
     for (int j = 0; j < n; ++j)
     {
-        const float g = outputGain.next();
+        const float g = outputGain.advance();
         if (O == 1)
         {
             float y = g * w0[j];

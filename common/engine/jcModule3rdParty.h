@@ -34,27 +34,6 @@ public:
     int getPreparedBlockSize() const noexcept { return preparedBlock; }
 
 private:
-    struct gainRamp
-    {
-        float current = 0.0f, target = 0.0f, step = 0.0f;
-        void set(double dB, float sampleRate);
-        void settle() noexcept
-        {
-            current = target;
-            step = 0.0f;
-        }
-        float next() noexcept
-        {
-            if (step != 0.0f)
-            {
-                current += step;
-                if ((step > 0.0f && current >= target) || (step < 0.0f && current <= target))
-                    settle();
-            }
-            return current;
-        }
-    };
-
     void replacePluginInstance(std::unique_ptr<juce::AudioPluginInstance> next);
     void deleteEditors();
     void preparePlugin();
@@ -63,6 +42,6 @@ private:
     juce::Component::SafePointer<juce::AudioProcessorEditor> genericEditor;
     juce::AudioBuffer<float> work;
     juce::MidiBuffer midi;
-    gainRamp inputGain, outputGain;
+    trimRamp inputGain, outputGain;
     int preparedBlock = 0;
 };

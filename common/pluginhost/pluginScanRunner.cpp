@@ -1,5 +1,6 @@
 #include "common/pluginhost/pluginScanRunner.h"
 #include "common/archive/sharedfolder.h"
+#include "common/archive/spawnarguments.h"
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -30,17 +31,11 @@ bool startScanner(const juce::File& program, const juce::StringArray& arguments,
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
 
-    const std::string path = program.getFullPathName().toStdString();
-    std::vector<std::string> storage { path };
-    for (const auto& a : arguments)
-        storage.push_back(a.toStdString());
-    std::vector<char*> argv;
-    for (auto& s : storage)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
-
+    juce::StringArray all { program.getFullPathName() };
+    all.addArray(arguments);
+    spawnArguments args(all);
     pid_t pid = -1;
-    const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, args.argv()[0], &actions, nullptr, args.argv(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     if (rc != 0)

@@ -24,6 +24,18 @@ inline juce::File scratchFolder(const juce::String& name)
     return f;
 }
 
+// A program placed into a folder of a test; a hard link keeps its own path in that folder.
+inline juce::File placeProgram(const juce::File& folder, const char* source, const juce::String& name)
+{
+    const auto target = folder.getChildFile(name);
+    if (::link(source, target.getFullPathName().toRawUTF8()) != 0)
+    {
+        EXPECT_TRUE(juce::File(source).copyFileTo(target));
+    }
+    target.setExecutePermission(true);
+    return target;
+}
+
 // A shared data folder for one scan: the scanner beside its own "sharedfolder.txt"
 // naming that folder, a search folder with links to the given bundles, and the
 // folders file the launcher would write.
@@ -41,13 +53,7 @@ struct scanFolder
             EXPECT_TRUE(b.isDirectory()) << b.getFullPathName();
             b.createSymbolicLink(search.getChildFile(b.getFileName()), true);
         }
-        // A hard link keeps the scanner's own path inside this folder.
-        scanner = root.getChildFile(scannerProgramName);
-        if (::link(TW_SCANNER_PATH, scanner.getFullPathName().toRawUTF8()) != 0)
-        {
-            EXPECT_TRUE(juce::File(TW_SCANNER_PATH).copyFileTo(scanner));
-        }
-        scanner.setExecutePermission(true);
+        scanner = placeProgram(root, TW_SCANNER_PATH, scannerProgramName);
         root.getChildFile("sharedfolder.txt").replaceWithText(".");
         juce::PropertiesFile folders(root.getChildFile("VST_folders_64bit.xml"), juce::PropertiesFile::Options());
         folders.setValue("lastPluginScanPath_VST3", search.getFullPathName());

@@ -101,7 +101,8 @@ TEST(scanRuns, EveryRunAfterTheFirstIsSilentUpToTheLimit)
     {
         const auto root = scratchFolder(missing ? "limit-missing" : "limit-crashing");
         scanRunSettings s;
-        s.scannerProgram = missing ? root.getChildFile("absent") : juce::File(TW_CRASHING_SCANNER_PATH);
+        s.scannerProgram =
+            missing ? root.getChildFile("absent") : placeProgram(root, TW_CRASHING_SCANNER_PATH, "crasher");
         s.sharedFolder = root;
         s.clearKnown = s.clearBlacklist = true;
         recordingObserver observer;
@@ -118,6 +119,13 @@ TEST(scanRuns, EveryRunAfterTheFirstIsSilentUpToTheLimit)
             {
                 ASSERT_EQ(run.signal, SIGSEGV);
             }
+        }
+        if (! missing)
+        {
+            juce::StringArray started;
+            root.getChildFile("runs.txt").readLines(started);
+            started.removeEmptyStrings();
+            EXPECT_EQ(started.size(), 100);
         }
     }
 }
