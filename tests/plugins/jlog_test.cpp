@@ -34,12 +34,11 @@ struct received
 
 TEST(jlog, RecordsReachAListeningViewer)
 {
-    // The viewer's fixed port, or a port of our own when something else holds it.
+    // A port of our own: scanners of other tests running beside this one trace to the fixed port.
+    EXPECT_EQ(jlog::viewerAddress().port, 19741);
+    EXPECT_TRUE(jlog::viewerAddress().fallbackHost.isEmpty());
     juce::StreamingSocket listener;
-    if (! listener.createListener(jlog::viewerPort, "127.0.0.1"))
-    {
-        ASSERT_TRUE(listener.createListener(0, "127.0.0.1"));
-    }
+    ASSERT_TRUE(listener.createListener(0, "127.0.0.1"));
     jlog::setViewerAddress({ listener.getBoundPort(), {} });
 
     std::vector<received> records;

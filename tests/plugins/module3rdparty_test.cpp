@@ -14,7 +14,9 @@ const juce::String externalUuid = jcModule::externalPluginUuid;
 // A known-plug-in list that holds ZamComp, as a scan would leave it.
 juce::String listZamComp()
 {
-    const auto folder = scratchFolder("module-list");
+    // A folder per test: the tests of this program run side by side in their own processes.
+    const auto folder =
+        scratchFolder(juce::String("module-list-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     juce::KnownPluginList list;
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;

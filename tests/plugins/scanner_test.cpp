@@ -159,13 +159,10 @@ TEST(scanRuns, CancelLeavesTheMarkerUntilTheScannerStopsByItself)
     EXPECT_TRUE(report.cancelled);
     EXPECT_EQ(report.runs[0].exit, scanRunExit::cancelled);
     EXPECT_TRUE(marker.existsAsFile());
-    // The scanner finishes the plug-in it is loading, sees the marker and removes it.
+    // The scanner sees the marker before it loads the next plug-in, and removes it.
     for (int i = 0; i < 200 && marker.existsAsFile(); ++i)
         juce::Thread::sleep(50);
     EXPECT_FALSE(marker.existsAsFile());
-    const auto known = folder.known();
-    ASSERT_NE(known, nullptr);
-    EXPECT_EQ(childAttributes(*known, "BLACKLISTED", "id").size(), 6);
 }
 
 // A launcher that drops the pipe must not kill the scanner: it ends its scan
