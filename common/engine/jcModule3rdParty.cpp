@@ -116,7 +116,9 @@ void jcModule3rdParty::preparePlugin()
     const int engineBlock = engine != nullptr ? engine->getMaximumModuleBlock() : jcEngine::engineBufferCapacity;
     preparedBlock = engineBlock * (resamplingMode == 1 ? 2 : 1);
     const int channels = std::max({ 2, plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels() });
-    work.setSize(channels, std::max(preparedBlock, workCapacity), false, false, true);
+    workChannels = channels;
+    workSamples = std::max(preparedBlock, workCapacity);
+    work.setSize(workChannels, workSamples, false, false, true);
     plugin->prepareToPlay(pluginRate > 0.0 ? pluginRate : 44100.0, preparedBlock);
 }
 
@@ -191,7 +193,7 @@ void jcModule3rdParty::process(engineBufferSet* main, engineBufferSet*, engineBu
     const int O = plugin->getTotalNumOutputChannels();
     const int channels = std::max(I, O);
     // Not prepared for a block this long (or at all): the stream passes unchanged.
-    if (preparedBlock <= 0 || n > work.getNumSamples() || channels > work.getNumChannels() || n > preparedBlock)
+    if (preparedBlock <= 0 || n > preparedBlock || n > workSamples || channels > workChannels)
     {
         leaveResampledDomain(*main, numSamples, C, n);
         return;

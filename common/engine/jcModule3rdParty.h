@@ -44,4 +44,5 @@ private:
     juce::MidiBuffer midi;
     trimRamp inputGain, outputGain;
     int preparedBlock = 0;
+    int workChannels = 0, workSamples = 0;   // what the work buffer holds without reallocating
 };

@@ -161,6 +161,13 @@ TEST_F(externalModule, OutputGainRampsIn50Milliseconds)
     const std::vector<float> rest(4, 0.0f);
     run(*m, rest, rest);
     EXPECT_EQ(m->getOutputGain(), target);
+    // A longer block after a shorter one still runs through the plug-in (open, so only the trim acts).
+    parameterNamed(*m->getHostedPlugin(), "Threshold")->setValueNotifyingHost(1.0f);
+    parameterNamed(*m->getHostedPlugin(), "Ratio")->setValueNotifyingHost(0.0f);
+    const auto loud = sine(2048, 0.5f);
+    run(*m, loud, loud);
+    const auto [l, r] = run(*m, loud, loud);
+    EXPECT_NEAR(peak(l), 0.5f * target, 0.03f);
 }
 
 // The plug-in is prepared for the longest block the engine hands a module, not a fixed 256.
