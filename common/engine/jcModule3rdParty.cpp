@@ -159,21 +159,26 @@ bool jcModule3rdParty::paramToCoreInternal(const juce::String& name, const juce:
             const double rate = getSampleRate();
             next = jKnownPluginList::createPluginInstance(identifier, rate > 0.0 ? rate : 44100.0);
         }
-        withOperation([&] {
-            if (plugin != nullptr)
-                plugin->releaseResources();
-            if (identifier.isNotEmpty())
-                settings.setProperty("identifier", identifier, nullptr);
-            else
-                settings.removeProperty("identifier", nullptr);
-            replacePluginInstance(std::move(next));
-            if (plugin != nullptr && engine != nullptr && engine->isAudioRunning())
-                preparePlugin();
-        });
+        if (identifier.isNotEmpty())
+            settings.setProperty("identifier", identifier, nullptr);
+        else
+            settings.removeProperty("identifier", nullptr);
+        hostPluginInstance(std::move(next));
     }
     if (engine != nullptr)
         moduleEngine::setPresetModified(*engine);
     return true;
+}
+
+void jcModule3rdParty::hostPluginInstance(std::unique_ptr<juce::AudioPluginInstance> next)
+{
+    withOperation([&] {
+        if (plugin != nullptr)
+            plugin->releaseResources();
+        replacePluginInstance(std::move(next));
+        if (plugin != nullptr && engine != nullptr && engine->isAudioRunning())
+            preparePlugin();
+    });
 }
 
 void jcModule3rdParty::process(engineBufferSet* main, engineBufferSet*, engineBufferSet*, engineBufferSet*,

@@ -26,6 +26,9 @@ public:
     // "INPUTDB", "OUTPUTDB" (dB) and "LOAD" (identifier, empty to unload).
     bool paramToCoreInternal(const juce::String& name, const juce::var& value);
 
+    // Replaces the hosted instance under the operation counter and processing lock, as
+    // "LOAD" does once it has one; also for instances made elsewhere (tests, tools).
+    void hostPluginInstance(std::unique_ptr<juce::AudioPluginInstance> instance);
     juce::AudioPluginInstance* getHostedPlugin() const noexcept { return plugin.get(); }
     float getInputGain() const noexcept { return inputGain.current; }
     float getOutputGain() const noexcept { return outputGain.current; }

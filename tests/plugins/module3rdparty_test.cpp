@@ -300,3 +300,119 @@ TEST_F(externalModule, OurOwnBundleIsNeverLoaded)
     EXPECT_EQ(messages.size(), 1);
 }
 }   // namespace
+
+namespace
+{
+// A plug-in of given channel counts: each output channel is input 0 (or 1) scaled,
+// and one chosen sample of output channel 1 is NaN.
+class shapedPlugin : public juce::AudioPluginInstance
+{
+public:
+    shapedPlugin(int ins, int outs, int nanAt) : juce::AudioPluginInstance(busesFor(ins, outs)), nanSample(nanAt) {}
+
+    static BusesProperties busesFor(int ins, int outs)
+    {
+        BusesProperties b;
+        if (ins > 0)
+            b = b.withInput("in", juce::AudioChannelSet::canonicalChannelSet(ins));
+        if (outs > 0)
+            b = b.withOutput("out", juce::AudioChannelSet::canonicalChannelSet(outs));
+        return b;
+    }
+
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override
+    {
+        seenInputs.clear();
+        const int ins = getTotalNumInputChannels();
+        for (int c = 0; c < ins; ++c)
+            seenInputs.push_back(
+                std::vector<float>(buffer.getReadPointer(c), buffer.getReadPointer(c) + buffer.getNumSamples()));
+        for (int c = 0; c < getTotalNumOutputChannels(); ++c)
+        {
+            auto* out = buffer.getWritePointer(c);
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+            {
+                const float x = ins == 0 ? 0.25f : seenInputs[(size_t) std::min(c, ins - 1)][(size_t) i];
+                out[i] = x * (c == 0 ? 1.0f : 0.5f);
+            }
+        }
+        if (nanSample >= 0 && getTotalNumOutputChannels() > 1 && nanSample < buffer.getNumSamples())
+            buffer.setSample(1, nanSample, std::numeric_limits<float>::quiet_NaN());
+    }
+
+    std::vector<std::vector<float>> seenInputs;
+    const int nanSample;
+
+    const juce::String getName() const override { return "shaped"; }
+    void fillInPluginDescription(juce::PluginDescription& d) const override { d.name = getName(); }
+    void prepareToPlay(double, int) override {}
+    void releaseResources() override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram(int) override {}
+    const juce::String getProgramName(int) override { return {}; }
+    void changeProgramName(int, const juce::String&) override {}
+    void getStateInformation(juce::MemoryBlock&) override {}
+    void setStateInformation(const void*, int) override {}
+};
+
+struct channelCase
+{
+    int ins, outs, streamChannels, nanAt;
+    // expected stream output for input l = 1, r = 3 at every sample (NaN sample: both 0)
+    float left, right;
+    std::vector<float> pluginInputs;   // what the plug-in's input channels saw
+};
+
+class channelMapping : public externalModule, public ::testing::WithParamInterface<channelCase>
+{
+};
+
+TEST_P(channelMapping, StreamAndPluginChannelsMeetAsTheCountsSay)
+{
+    const auto& c = GetParam();
+    f.prepare(48000.0f);
+    auto* m = insert();
+    ASSERT_NE(m, nullptr);
+    auto owned = std::make_unique<shapedPlugin>(c.ins, c.outs, c.nanAt);
+    auto* plugin = owned.get();
+    m->hostPluginInstance(std::move(owned));
+
+    constexpr int n = 64;
+    engineBufferSet s;
+    s.resize(n);
+    std::fill(s.left.data, s.left.data + n, 1.0f);
+    std::fill(s.right.data, s.right.data + n, 3.0f);
+    m->process(&s, nullptr, nullptr, nullptr, nullptr, n, c.streamChannels, false);
+
+    ASSERT_EQ(plugin->seenInputs.size(), c.pluginInputs.size());
+    for (size_t k = 0; k < c.pluginInputs.size(); ++k)
+        EXPECT_EQ(plugin->seenInputs[k][10], c.pluginInputs[k]) << "plug-in input " << k;
+    for (int i = 0; i < n; ++i)
+    {
+        const bool silenced = i == c.nanAt;
+        ASSERT_EQ(s.left.data[i], silenced ? 0.0f : c.left) << i;
+        if (c.streamChannels == 2)
+        {
+            ASSERT_EQ(s.right.data[i], silenced ? 0.0f : c.right) << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    counts, channelMapping,
+    ::testing::Values(
+        // mono plug-in in a stereo stream: it hears the left channel, both channels carry its output
+        channelCase { 1, 1, 2, -1, 1.0f, 1.0f, { 1.0f } },
+        // stereo plug-in in a mono stream: both inputs get the stream, the output is the average
+        channelCase { 2, 2, 1, -1, (1.0f + 1.0f * 0.5f) * 0.5f, 0.0f, { 1.0f, 1.0f } },
+        // stereo in stereo; a NaN on one output channel silences both for that sample
+        channelCase { 2, 2, 2, 7, 1.0f, 1.5f, { 1.0f, 3.0f } },
+        // a generator without inputs: the stream is replaced by its output
+        channelCase { 0, 2, 2, -1, 0.25f, 0.125f, {} }));
+}   // namespace
