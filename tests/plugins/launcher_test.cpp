@@ -1,5 +1,6 @@
 // The scan dialogue under Xvfb: the folder window, the rescan question and the
 // runs it starts (with a stand-in scanner that notes its arguments and crashes).
+#include "common/pluginhost/doNotUseListEditor.h"
 #include "common/pluginhost/pluginScanLauncher.h"
 #include "common/pluginhost/pluginSearchPathList.h"
 #include "tests/plugins/pluginTestSupport.h"
@@ -166,5 +167,54 @@ TEST(searchPathList, DefaultFoldersStayFirstAndFixed)
     EXPECT_EQ(list.getPath()[firstOwn], a);
     EXPECT_EQ(list.getPath()[firstOwn + 1], b);
     EXPECT_EQ(list.getPath().getNumPaths(), firstOwn + 5);
+}
+}   // namespace
+
+namespace
+{
+TEST(doNotUseEditor, HidingInTheDialogReachesTheFileAndTheMenu)
+{
+    const auto folder = scratchFolder("editor");
+    juce::XmlElement root("KNOWNPLUGINS");
+    juce::PluginDescription a, b;
+    a.name = "Comp";
+    a.manufacturerName = "Maker";
+    a.fileOrIdentifier = "/p/comp.vst3";
+    a.pluginFormatName = "VST3";
+    a.uniqueId = a.deprecatedUid = 1;
+    b = a;
+    b.name = "EQ";
+    b.fileOrIdentifier = "/p/eq.vst3";
+    b.uniqueId = b.deprecatedUid = 2;
+    root.addChildElement(a.createXml().release());
+    root.addChildElement(b.createXml().release());
+    root.createNewChildElement("BLACKLISTED")->setAttribute("id", "/p/crashed.vst3");
+    root.writeTo(folder.getChildFile("VST_plugins_64bit.xml"));
+    jKnownPluginList::setFolder(folder);
+    jKnownPluginList::reload();
+
+    juce::Component host;
+    host.setSize(900, 700);
+    auto* editor = jDoNotUseListEditor::show(&host, nullptr);
+    ASSERT_EQ(editor->getRows().size(), 3);
+    EXPECT_EQ(editor->getTable().getHeader().getNumColumns(true), 7);
+    EXPECT_EQ(editor->getTable().getHeader().getColumnName(7), "Full Path");
+    editor->getTable().updateContent();
+    // Sorted by manufacturer: Maker, Maker, Unknown; the blacklisted row has no check box.
+    EXPECT_EQ(editor->getRows()[2].name, "Unknown");
+    EXPECT_EQ(dynamic_cast<juce::ToggleButton*>(editor->getTable().getCellComponent(1, 2)), nullptr);
+    auto* box = dynamic_cast<juce::ToggleButton*>(editor->getTable().getCellComponent(1, 1));
+    ASSERT_NE(box, nullptr);
+    const auto hiddenName = editor->getRows()[1].name;
+    box->setToggleState(true, juce::sendNotificationSync);
+    editor->dismiss();   // deletes the dialog
+
+    const auto written = jKnownPluginList::readIgnoreFile();
+    ASSERT_NE(written, nullptr);
+    ASSERT_EQ(written->getNumChildElements(), 1);
+    EXPECT_EQ(written->getChildElement(0)->getStringAttribute("name"), hiddenName);
+    const auto entries = jKnownPluginList::getMenuEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_FALSE(entries[0].text.startsWith(hiddenName + " "));
 }
 }   // namespace
