@@ -74,3 +74,15 @@ target_compile_options(tw_juce PRIVATE -w)
 if(TW_SANITIZE)
   target_compile_options(tw_juce PRIVATE -fno-sanitize=all)
 endif()
+
+# The framework's VST3 host calls into plug-ins built by others (often without RTTI)
+# through COM-style interfaces: the sanitizer's vptr check cannot know their types and
+# would stop at every foreign plug-in, so that one module source is built without it.
+if(TW_SANITIZE)
+  get_target_property(tw_juce_processor_sources juce::juce_audio_processors INTERFACE_SOURCES)
+  foreach(src IN LISTS tw_juce_processor_sources)
+    if(src MATCHES "juce_audio_processors\\.cpp$")
+      set_source_files_properties("${src}" TARGET_DIRECTORY tw_juce PROPERTIES COMPILE_OPTIONS "-fno-sanitize=vptr")
+    endif()
+  endforeach()
+endif()

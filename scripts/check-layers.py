@@ -14,6 +14,7 @@ adds its row here.
   0     archive                common/archive, common/jlog
   1     circuits               common/circuits (the framework, dsp/ = tw_dsp)
   2     vork/ui                common/vork, common/ui (dialogs/), common/ampsim, common/engine/audiofile,
+                               common/pluginhost,
                                the convolution core in common/convolution (vecfft,
                                flipconvolver, irconvolver, rateconverter, OggOpusAudioFormat)
   3     engine                 common/engine
@@ -40,6 +41,7 @@ LAYERS = [
     ("common/ui/", 2, "vork/ui"),
     ("common/ampsim/", 2, "vork/ui"),
     ("common/engine/audiofile/", 2, "vork/ui"),
+    ("common/pluginhost/", 2, "vork/ui"),
     ("common/convolution/vecfft.", 2, "vork/ui"),
     ("common/convolution/flipconvolver.", 2, "vork/ui"),
     ("common/convolution/irconvolver.", 2, "vork/ui"),

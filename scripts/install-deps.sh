@@ -18,6 +18,7 @@ PACKAGES=(
   fonts-inter
   clang-format
   ardour
+  zam-plugins
 )
 
 missing=()

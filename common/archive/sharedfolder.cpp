@@ -46,6 +46,14 @@ juce::String jSharedResources::findFromSharedFolderFile() const
     return path;
 }
 
+juce::String jSharedResources::locateSharedFolder() const
+{
+    auto path = findFromSharedFolderFile();
+    if (path.isEmpty())
+        path = registry.readString(jRegistryStandIn::sharedKey, "InstallationDir");
+    return path.isNotEmpty() && isExistingFolder(path) ? path : juce::String();
+}
+
 bool jSharedResources::setupResourceArchive(const juce::String& prefix)
 {
     if (sharedFolderPath.isNotEmpty())

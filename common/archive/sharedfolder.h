@@ -27,6 +27,10 @@ public:
     // were found.
     bool setupResourceArchive(const juce::String& prefix);
 
+    // The folder that setupResourceArchive would use, found the same way but
+    // without opening anything or showing a message; empty when unknown.
+    juce::String locateSharedFolder() const;
+
     juce::String getSharedFolderPath() const { return sharedFolderPath; }
     juce::String getSettingsPrefix() const { return settingsPrefix; }
     void setSettingsPrefix(const juce::String& prefix) { settingsPrefix = prefix; }

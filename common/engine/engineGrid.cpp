@@ -3,6 +3,7 @@
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/safevaluetree.h"
 #include "common/engine/jcModule.h"
+#include "common/engine/jcModule3rdParty.h"
 
 namespace
 {
@@ -24,19 +25,17 @@ jcModule* jcEngine::insertModule(jSimpleArchive* archive, const juce::String& uu
     markModified();
 
     const juce::String resolved = moduleSource != nullptr ? moduleSource->resolveUuid(uuid) : uuid;
-    if (resolved == externalPluginUuid)
-    {
-        notifyUser({}, "External plug-in modules are not available in this version.");
-        return nullptr;
-    }
-    if (moduleSource == nullptr)
+    // The external plug-in module needs no archive of its own: the plug-in is its content.
+    const bool external = resolved == externalPluginUuid;
+    if (moduleSource == nullptr && ! external)
         return nullptr;
 
     std::unique_ptr<jSimpleArchive> ownedArchive;
     if (archive == nullptr)
     {
-        ownedArchive.reset(moduleSource->openArchive(resolved));
-        if (ownedArchive == nullptr)
+        if (moduleSource != nullptr)
+            ownedArchive.reset(moduleSource->openArchive(resolved));
+        if (ownedArchive == nullptr && ! external)
             return nullptr;
     }
     else
@@ -51,7 +50,8 @@ jcModule* jcEngine::insertModule(jSimpleArchive* archive, const juce::String& uu
     if (! tree.isValid())
     {
         fromCaller = false;
-        tree = moduleSource->readDefaultPreset(*ownedArchive);
+        if (ownedArchive != nullptr && moduleSource != nullptr)
+            tree = moduleSource->readDefaultPreset(*ownedArchive);
         if (! tree.isValid() || ! tree.hasType("module"))
         {
             tree = juce::ValueTree("module");
@@ -74,8 +74,12 @@ jcModule* jcEngine::insertModule(jSimpleArchive* archive, const juce::String& uu
             return nullptr;
     }
 
-    const jModuleCatalogueEntry entry = moduleSource->getEntry(resolved);
-    jcModule* module = moduleSource->createModule(*this, ownedArchive.release(), tree, extra, resolved, entry, sub);
+    const jModuleCatalogueEntry entry =
+        moduleSource != nullptr ? moduleSource->getEntry(resolved) : jModuleCatalogueEntry();
+    jcModule* module =
+        external ? new jcModule3rdParty(this, ownedArchive.release(), tree, extra, resolved, entry.resamplePreference,
+                                        sub, entry.disableWhenOutputKYP)
+                 : moduleSource->createModule(*this, ownedArchive.release(), tree, extra, resolved, entry, sub);
     if (module == nullptr)
         return nullptr;
     ops().setUp(*module);

@@ -608,3 +608,11 @@ bool jcEngine::prepareEngine()
     prepared = true;
     return true;
 }
+
+int jcEngine::getMaximumModuleBlock() const noexcept
+{
+    // What the buffers hold now, or what preparation is about to give them.
+    const int held =
+        std::min({ engineChannels.left.size, engineChannels.right.size, chainB.left.size, splitSet.left.size });
+    return std::max({ held, engineBufferCapacity, blockSize });
+}

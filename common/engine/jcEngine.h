@@ -191,6 +191,8 @@ public:
     float getSampleRate() const noexcept { return sampleRate; }
     // Largest block the host announced; buffers are sized for it at prepare.
     void setMaximumBlockSize(int samples) noexcept { blockSize = samples; }
+    // The longest block a module is handed (longer host blocks run in pieces).
+    int getMaximumModuleBlock() const noexcept;
     bool prepareEngine();
     bool isPrepared() const noexcept { return prepared; }
     // The audio entry: channel 0 and 1 pointers (null = absent), processed in place.

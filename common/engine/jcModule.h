@@ -254,12 +254,19 @@ protected:
     alignedbuffer<float> testScratch;
     std::unique_ptr<juce::Component> view;
 
-private:
-    void updateLevel(float& level, const float* l, const float* r, int n, int numChannels) const;
     void enterResampledDomain(float*& l, float*& r, engineBufferSet& s, int numSamples, int numChannels, int& count);
     void leaveResampledDomain(engineBufferSet& s, int numSamples, int numChannels, int count);
-    bool processingRunsPrepared() const;
+    // The rate-conversion buffers are sized at reset; a longer block plays at the engine rate.
+    bool resampledBuffersFit(int numSamples) const noexcept
+    {
+        return ! ((resamplingMode == 1 && upBuffer[0].size < 2 * numSamples + 8)
+                  || (resamplingMode == 2 && downBuffer[0].size < numSamples / 2 + 8));
+    }
     void withOperation(const std::function<void()>& f);
+
+private:
+    void updateLevel(float& level, const float* l, const float* r, int n, int numChannels) const;
+    bool processingRunsPrepared() const;
 
     JUCE_DECLARE_NON_COPYABLE(jcModule)
 };

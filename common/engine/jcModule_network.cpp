@@ -27,6 +27,9 @@ void jcModule::loadCircuitNetwork()
     circuits.clear();
     order.clearQuick();
     processTableRows = 0;
+    // The external plug-in module runs its plug-in, not circuits.
+    if (uuid == externalPluginUuid)
+        return;
 
     // Problems reach the user through the engine's notification path (any thread safe),
     // titled with the module's name.

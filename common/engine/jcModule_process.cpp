@@ -241,9 +241,7 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
 
     if (trailingInputs > 1)
         resamplingMode = 0;
-    // work buffers are sized at reset; a block beyond them is played at the engine rate
-    if ((resamplingMode == 1 && upBuffer[0].size < 2 * numSamples + 8)
-        || (resamplingMode == 2 && downBuffer[0].size < numSamples / 2 + 8))
+    if (! resampledBuffersFit(numSamples))
         resamplingMode = 0;
 
     float* l = main->left.data;

@@ -67,13 +67,19 @@ TEST(EngineGrid, InsertRefusals)
     EXPECT_EQ(total, 1);
 }
 
-TEST(EngineGrid, ExternalPluginIsRefusedWithAMessage)
+// The external plug-in module has no archive in the catalogue: the engine makes it itself.
+TEST(EngineGrid, ExternalPluginModuleIsMadeWithoutAnArchive)
 {
     juce::StringArray shown;
     setAttentionTestHook([&](const jAttentionRequest& r, std::function<void(bool)>) { shown.add(r.message); });
     engineFixture f;
-    EXPECT_EQ(f.engine->insertModule(nullptr, jcEngine::externalPluginUuid, 0, 2, {}, {}, -1, false, false), nullptr);
-    EXPECT_EQ(shown.size(), 1);
+    f.source.unopenable.add(jcEngine::externalPluginUuid);
+    auto* m = f.engine->insertModule(nullptr, jcEngine::externalPluginUuid, 0, 2, {}, {}, -1, false, false);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->getUuid(), jcEngine::externalPluginUuid);
+    EXPECT_TRUE(m->getPluginName().isEmpty());
+    EXPECT_EQ(f.engine->getModuleCount(0, 2), 1);
+    EXPECT_TRUE(shown.isEmpty()) << shown.joinIntoString("\n");
     quietAttention();
 }
 

@@ -1,6 +1,7 @@
 // Action buttons: the drop-down button, the folder launcher, the clone picker
 // button and the module badge.
 #include "common/archive/imagehelpers.h"
+#include "common/archive/spawnarguments.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"
 #include "common/ui/controls/controls.h"
@@ -40,15 +41,9 @@ juce::String startProgram(const juce::StringArray& arguments)
 {
     if (arguments.isEmpty())
         return "nothing to start";
-    std::vector<std::string> storage;
-    for (const auto& a : arguments)
-        storage.push_back(a.toStdString());
-    std::vector<char*> argv;
-    for (auto& s : storage)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
+    spawnArguments args(arguments);
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    const int rc = posix_spawnp(&pid, args.argv()[0], nullptr, nullptr, args.argv(), environ);
     if (rc != 0)
         return rc == ENOENT ? arguments[0] + " was not found" : juce::String(std::strerror(rc));
     // Reaped in the background so no zombie is left.
