@@ -3,9 +3,10 @@
 
 namespace
 {
-const char* const explanation = "A plug-in marked as \"hidden\" will not appear in the the drop down menu for selection.\n"
-                                "Old presets refering to the plug-in will still be able to load it.\n"
-                                "The plug-in will be filtered on a file name basis.";
+const char* const explanation =
+    "A plug-in marked as \"hidden\" will not appear in the the drop down menu for selection.\n"
+    "Old presets refering to the plug-in will still be able to load it.\n"
+    "The plug-in will be filtered on a file name basis.";
 
 int compareRows(const jKnownPluginList::doNotUseRow& a, const jKnownPluginList::doNotUseRow& b, int column)
 {
@@ -20,7 +21,7 @@ int compareRows(const jKnownPluginList::doNotUseRow& a, const jKnownPluginList::
         default: return a.file.compareNatural(b.file, false);
     }
 }
-} // namespace
+}   // namespace
 
 jDoNotUseListEditor* jDoNotUseListEditor::show(juce::Component* host, jSimpleArchive* archive)
 {
@@ -45,9 +46,9 @@ jDoNotUseListEditor::jDoNotUseListEditor(juce::Component* host, jSimpleArchive* 
         int width, minimum, maximum;
         bool scaledMinimum;
     };
-    const column columns[] = { { "Hide", 55, 45, 65, false },         { "Manufacturer", 150, 50, 400, false },
-                               { "Name", 190, 50, 400, false },       { "Format", 55, 50, 400, false },
-                               { "ID", 100, 50, 400, false },         { "Blacklisted", 65, 50, 400, false },
+    const column columns[] = { { "Hide", 55, 45, 65, false },       { "Manufacturer", 150, 50, 400, false },
+                               { "Name", 190, 50, 400, false },     { "Format", 55, 50, 400, false },
+                               { "ID", 100, 50, 400, false },       { "Blacklisted", 65, 50, 400, false },
                                { "Full Path", 500, 50, 500, false } };
     int id = 1;
     for (const auto& c : columns)
@@ -83,10 +84,11 @@ void jDoNotUseListEditor::paint(juce::Graphics& g)
 void jDoNotUseListEditor::resized()
 {
     jpseudomodaldialog::resized();
-    checkAll.setBounds(juce::roundToInt(9.0f * scale), juce::roundToInt(84.0f * scale), juce::roundToInt(200.0f * scale),
-                       juce::roundToInt(20.0f * scale));
+    checkAll.setBounds(juce::roundToInt(9.0f * scale), juce::roundToInt(84.0f * scale),
+                       juce::roundToInt(200.0f * scale), juce::roundToInt(20.0f * scale));
     const int top = checkAll.getBottom() + juce::roundToInt(4.0f * scale);
-    table.setBounds(juce::roundToInt(8.0f * scale), top, getWidth() - juce::roundToInt(16.0f * scale), getHeight() - top);
+    table.setBounds(juce::roundToInt(8.0f * scale), top, getWidth() - juce::roundToInt(16.0f * scale),
+                    getHeight() - top);
 }
 
 void jDoNotUseListEditor::paintCell(juce::Graphics& g, int row, int column, int width, int height, bool)
@@ -94,7 +96,9 @@ void jDoNotUseListEditor::paintCell(juce::Graphics& g, int row, int column, int 
     if (row < 0 || row >= rows.size() || column == 1)
         return;
     const auto& r = rows.getReference(row);
-    const juce::String texts[] = { {}, {}, r.manufacturer, r.name, r.format, r.uid, r.blacklisted ? "YES" : "", r.file };
+    const juce::String texts[] = {
+        {}, {}, r.manufacturer, r.name, r.format, r.uid, r.blacklisted ? "YES" : "", r.file
+    };
     auto colour = findColour(juce::Label::textColourId);
     if (r.blacklisted && column != 6)
         colour = colour.withMultipliedAlpha(0.33f);
@@ -126,8 +130,7 @@ void jDoNotUseListEditor::sortOrderChanged(int column, bool forwards)
 {
     if (rows.size() < 2)
         return;
-    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b)
-    {
+    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
         const int c = compareRows(a, b, column);
         return forwards ? c < 0 : c > 0;
     });
