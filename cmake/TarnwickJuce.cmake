@@ -69,20 +69,9 @@ target_compile_definitions(tw_juce INTERFACE
 # JUCE's own sources warn a lot; they are not ours to fix.
 target_compile_options(tw_juce PRIVATE -w)
 # The sanitizers watch our code: JUCE's module sources are compiled without them, or its
-# largest source alone would hold up every test program's link. Memory calls from JUCE
-# still go through the interceptors.
+# largest source alone would hold up every test program's link (and the vptr check would
+# stop in its VST3 host at every plug-in built without RTTI). Memory calls from JUCE still
+# go through the interceptors.
 if(TW_SANITIZE)
   target_compile_options(tw_juce PRIVATE -fno-sanitize=all)
-endif()
-
-# The framework's VST3 host calls into plug-ins built by others (often without RTTI)
-# through COM-style interfaces: the sanitizer's vptr check cannot know their types and
-# would stop at every foreign plug-in, so that one module source is built without it.
-if(TW_SANITIZE)
-  get_target_property(tw_juce_processor_sources juce::juce_audio_processors INTERFACE_SOURCES)
-  foreach(src IN LISTS tw_juce_processor_sources)
-    if(src MATCHES "juce_audio_processors\\.cpp$")
-      set_source_files_properties("${src}" TARGET_DIRECTORY tw_juce PROPERTIES COMPILE_OPTIONS "-fno-sanitize=vptr")
-    endif()
-  endforeach()
 endif()
