@@ -125,3 +125,36 @@ TEST_F(staticTest, SlideshowShowsFadesAndCycles)
     EXPECT_TRUE(near(rendered(*s).getPixelAt(50, 50), juce::Colours::blue));
     EXPECT_TRUE(s->isTimerRunning(jControlSlideshow::displayTimerId));
 }
+
+TEST_F(staticTest, TextEditorShowsArchiveTextOrSkinTextAndEditsItsValue)
+{
+    f.files.addText("about.txt", "Line one\nLine two");
+    f.build(panelSkin("<jControlTextEditor cx=\"300\" cy=\"120\" cTopLabel=\"about.txt\" MapName=\"INFO\"/>"
+                      "<jControlTextEditor y=\"130\" cx=\"300\" cy=\"40\" cBottomLabel=\"From the skin\"/>"
+                      "<jControlTextEditor y=\"180\" cx=\"300\" cy=\"40\" cTopLabel=\"missing.txt\" "
+                      "cTextDisplay=\"Type here\" bUseInfo1=\"0\" MapName=\"NOTE\"/>"),
+            2.0);
+    auto* info = f.control<jcontroltexteditor>(0);
+    auto* skinText = f.control<jcontroltexteditor>(1);
+    auto* field = f.control<jcontroltexteditor>(2);
+    ASSERT_TRUE(info && skinText && field);
+
+    // information text: read-only, no caret, the archive's entry; the skin's own text otherwise
+    EXPECT_EQ(info->getEditor().getText(), "Line one\nLine two");
+    EXPECT_TRUE(info->isDisplayOnly());
+    EXPECT_FALSE(info->getEditor().isCaretVisible());
+    EXPECT_EQ(info->getEditor().getBounds(), info->getLocalBounds());
+    EXPECT_EQ(skinText->getEditor().getText(), "From the skin");
+    EXPECT_FLOAT_EQ(info->getEditor().getFont().getHeight(), 28.0f);   // 14 x the GUI scale
+
+    // a missing entry leaves the field empty with its placeholder; typing is the value at once
+    EXPECT_TRUE(field->getEditor().isEmpty());
+    EXPECT_FALSE(field->isDisplayOnly());
+    EXPECT_EQ(field->getEditor().getTextToShowWhenEmpty(), "Type here");
+    field->getEditor().insertTextAtCaret("abc");
+    pumpMessages();   // the field tells its listeners through the message loop
+    EXPECT_EQ(field->getEntries()[0].value.toString(), "abc");
+    // a value from outside replaces the typed text
+    field->setMappedValue("NOTE", "set elsewhere");
+    EXPECT_EQ(field->getEditor().getText(), "set elsewhere");
+}

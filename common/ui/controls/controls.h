@@ -2,6 +2,7 @@
 // The skinned control classes: knob, buttons, image buttons and decorations,
 // sliders, text label and read-out, meters and the file selector.
 #include "common/ui/controls/jControlPanel.h"
+#include "common/ui/controls/jTextEditor.h"
 
 #include <map>
 
@@ -813,6 +814,26 @@ public:
 };
 
 // A framed box with three lines about the build; clicks fall through.
+// A multi-line text field: read-only information text (from an archive entry or the skin)
+// or, with bUseInfo1 off, an editable field whose text is the control's value.
+class jcontroltexteditor : public jControl, private juce::TextEditor::Listener
+{
+public:
+    jcontroltexteditor();
+    ~jcontroltexteditor() override;
+    void setUp(const juce::String& topLabel, const juce::String& bottomLabel, const juce::String& placeholder,
+               bool information, const jSimpleArchive* archive, double guiScale);
+    void renderImage() override;
+    void valueChanged() override;
+    void resized() override;
+    bool isDisplayOnly() override;
+    jTextEditor& getEditor() { return *editor; }
+
+private:
+    void textEditorTextChanged(juce::TextEditor& e) override;
+    std::unique_ptr<jTextEditor> editor;
+};
+
 class jControlBuildInfo : public jControl
 {
 public:

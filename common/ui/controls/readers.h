@@ -31,6 +31,7 @@ jControl* readNumberNotification(jControlPanel* panel, jSimpleArchive* archive, 
 jControl* readGroup(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
 jControl* readColouredField(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
 jControl* readBuildInfo(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
+jControl* readTextEditor(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
 jControl* readSlideshow(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElement* e);
 
 // Destroys a control whose assets are missing and cleans the panel's list.

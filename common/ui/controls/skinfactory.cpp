@@ -277,6 +277,7 @@ jControl* createControlFromXml(jControlPanel* panel, const juce::String& classNa
         { "jControlColouredField", readColouredField },
         { "jControlBuildInfo", readBuildInfo },
         { "jControlSlideshow", readSlideshow },
+        { "jControlTextEditor", readTextEditor },
     };
     for (const auto& r : table)
         if (className == r.name)
