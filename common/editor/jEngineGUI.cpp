@@ -1,0 +1,412 @@
+#include "common/editor/jEngineGUI.h"
+#include "common/archive/guiscale.h"
+#include "common/archive/jSimpleArchive.h"
+#include "common/archive/sharedfolder.h"
+#include "common/editor/chainstrips.h"
+#include "common/editor/jTitleGUI.h"
+#include "common/engine/jcEngine.h"
+#include "common/engine/jcModule.h"
+
+namespace
+{
+jEngineGUI::presetBrowserFactory& browserFactory()
+{
+    static jEngineGUI::presetBrowserFactory factory;
+    return factory;
+}
+}   // namespace
+
+void jEngineGUI::setPresetBrowserFactory(presetBrowserFactory f)
+{
+    browserFactory() = std::move(f);
+}
+
+const jEngineGUI::presetBrowserFactory& jEngineGUI::getPresetBrowserFactory()
+{
+    return browserFactory();
+}
+
+double jEngineGUI::readUserScale(const juce::File& optionsFile)
+{
+    if (! optionsFile.existsAsFile())
+        return 1.5;
+    auto xml = juce::parseXML(optionsFile);
+    if (xml == nullptr || ! xml->hasTagName("options"))
+        return 1.5;
+    return juce::jlimit(0.5, 2.0, xml->getDoubleAttribute("gui_scaling", 1.5));
+}
+
+juce::Point<int> jEngineGUI::editorSize(double scale, int displayHeight)
+{
+    const int cut = (int) ((float) displayHeight * 0.125f);
+    return { (int) (scale * 750.0), juce::jmin(displayHeight - cut, (int) (scale * 800.0)) };
+}
+
+jEngineGUI::jEngineGUI(jcEngine& e, juce::AudioProcessor& processor, std::optional<double> scaleOverride)
+    : juce::AudioProcessorEditor(processor), engine(e)
+{
+    getProperties().set("GUIPLATFORM", 0);
+    const auto shared = juce::File(getSharedFolderPath());
+    const auto options = getSharedFolderPath().isNotEmpty() ? shared.getChildFile(getSettingsPrefix() + "_options.xml")
+                                                            : juce::File();
+    userScale = scaleOverride.has_value() ? juce::jlimit(0.5, 2.0, *scaleOverride) : readUserScale(options);
+    double scale = userScale;
+    if (scale >= 0.99 && scale <= 1.01)
+        scale = 1.0;
+    int displayHeight = 1080;
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        displayHeight = display->totalArea.getHeight();
+    const auto size = editorSize(scale, displayHeight);
+    double t = size.x * 0.0013333333333333333;
+    if (t > 0.999 && t < 1.001)
+        t = 1.0;
+    if (auto* archive = getArchive())
+        archive->setGuiScale(t);
+    setGuiScaling(this, t);
+    if (auto* archive = getArchive())
+    {
+        insertPedalGlow = archive->loadImage("insertpedal_glow.png");
+        insertRackGlow = archive->loadImage("insertrack_glow.png");
+    }
+    const auto marker = getSharedFolderPath().isNotEmpty() ? shared.getChildFile("keepguisettings") : juce::File();
+    if (marker.existsAsFile() && marker.deleteFile())
+        startTimer(1, 1000);
+    setSize(size.x, size.y);
+    engine.setEditor(this);
+}
+
+jEngineGUI::~jEngineGUI()
+{
+    stopTimer(1);
+    stopTimer(2);
+    stopTimer(3);
+    stopTimer(4);
+    if (engine.getEditorComponent() == this)
+        engine.setEditor(nullptr);
+    // The strips own the module views; the modules forget them first.
+    for (int chain = 0; chain < 2; ++chain)
+        for (int sub = 0; sub < 3; ++sub)
+            for (int i = 0; i < engine.getModuleCount(chain, sub); ++i)
+                if (auto* m = engine.getModule(chain, sub, i))
+                    if (m->getView() != nullptr)
+                    {
+                        if (auto* parent = m->getView()->getParentComponent())
+                            parent->removeChildComponent(m->getView());
+                        m->deleteView();
+                    }
+    titleBar.reset();
+    pedalViewport.reset();
+    ampViewport.reset();
+    effectsViewport.reset();
+    filler.reset();
+    const juce::ScopedLock sl(queueLock);
+    pendingViews.clear();
+}
+
+jSimpleArchive* jEngineGUI::getArchive() const
+{
+    return getGuiArchive();
+}
+
+void jEngineGUI::paint(juce::Graphics& g)
+{
+    g.fillAll(juce::Colour(0xFF333333u));
+}
+
+void jEngineGUI::paintOverChildren(juce::Graphics& g)
+{
+    if (isShownSubChainEnabled() || titleBar == nullptr)
+        return;
+    if (auto* strip = getStrip(shownSubChain))
+    {
+        g.setColour(juce::Colours::black.withAlpha(0.5f));
+        g.fillRect(strip->getBounds().translated(0, titleBar->getHeight()));
+    }
+}
+
+void jEngineGUI::resized()
+{
+    width = getWidth();
+    height = getHeight();
+}
+
+void jEngineGUI::timerCallback(int id)
+{
+    stopTimer(id);
+    if (id == 3)
+        rebuildChainViews();
+    else if (id == 4)
+    {
+        const juce::ScopedLock sl(requestLock);
+        if (trailingCabModule != nullptr)
+            engine.setSpeakerModuleType(trailingCabModule, trailingCabType);
+        trailingCabModule = nullptr;
+    }
+}
+
+void jEngineGUI::handleCommandMessage(int id)
+{
+    if (id >= 1001 && id <= 1003)
+    {
+        auto& viewport = id == 1001 ? pedalViewport : id == 1002 ? ampViewport : effectsViewport;
+        viewport.reset();
+        if (id == 1001)
+            pedalStrip = nullptr, filler.reset();
+        else if (id == 1002)
+            ampStrip = nullptr;
+        else
+            effectsStrip = nullptr;
+        rebuildChainViews();
+    }
+    else if (id == 1004)
+        rebuildChainViews();
+}
+
+juce::var jEngineGUI::say(const juce::String&, const juce::var&, const juce::var&, const juce::var&)
+{
+    return {};
+}
+
+juce::var jEngineGUI::ask(const juce::String& name)
+{
+    if (name == "reset_input_kyp_on_reload" || name == "pickupprofilenowquickenabled")
+        return engine.getEngineValue(name);
+    return {};
+}
+
+void jEngineGUI::showSubChain(int chain, int subChain)
+{
+    shownChain = juce::jlimit(0, 1, chain);
+    shownSubChain = juce::jlimit(0, 2, subChain);
+    rebuildChainViews();
+}
+
+int jEngineGUI::getShownModuleCount()
+{
+    return engine.getModuleCount(shownChain, shownSubChain);
+}
+
+bool jEngineGUI::isShownSubChainEnabled()
+{
+    return engine.isSubChainEnabled(shownChain, shownSubChain);
+}
+
+bool jEngineGUI::isForChain(int chain, int subChain)
+{
+    return (chain == -1 || chain == shownChain) && (subChain == -1 || subChain == shownSubChain);
+}
+
+void jEngineGUI::queueModuleView(jcModule* module)
+{
+    {
+        const juce::ScopedLock sl(queueLock);
+        pendingViews.push_back(module);
+    }
+    postCommandMessage(1004);
+}
+
+void jEngineGUI::scheduleTrailingCabType(jcModule* module, int type)
+{
+    const juce::ScopedLock sl(requestLock);
+    stopTimer(4);
+    trailingCabModule = module;
+    trailingCabType = type;
+    startTimer(4, 100);
+}
+
+juce::Viewport* jEngineGUI::getViewport(int subChain) const
+{
+    return subChain == 0 ? pedalViewport.get() : subChain == 1 ? ampViewport.get() : effectsViewport.get();
+}
+
+juce::Component* jEngineGUI::getStrip(int subChain) const
+{
+    if (subChain == 0)
+        return pedalStrip;
+    return subChain == 1 ? static_cast<juce::Component*>(ampStrip) : effectsStrip;
+}
+
+juce::Component* jEngineGUI::viewOfShown(int index)
+{
+    return engine.getModuleView(shownChain, shownSubChain, index);
+}
+
+void jEngineGUI::rebuildChainViews()
+{
+    auto* archive = getArchive();
+    const double s = archive != nullptr ? archive->getGuiScale() : 1.0;
+    const int W = width, H = height;
+    const int thickness = juce::jmax(W - (int) (s * 750), (int) (s * 10));
+    {
+        std::vector<jcModule*> pending;
+        {
+            const juce::ScopedLock sl(queueLock);
+            pending.swap(pendingViews);
+        }
+        for (auto* m : pending)
+            if (engine.containsModule(m))
+            {
+                if (auto* view = m->getView())
+                    if (auto* parent = view->getParentComponent())
+                        parent->removeChildComponent(view);
+                m->deleteView();
+            }
+    }
+    if (titleBar == nullptr)
+    {
+        titleBar = std::make_unique<jTitleGUI>(*this, this, engine);
+        titleBar->setSize(W, titleBar->getHeight());
+        addAndMakeVisible(*titleBar);
+    }
+    const int titleHeight = titleBar->getHeight();
+    if (pedalViewport == nullptr)
+    {
+        pedalViewport = std::make_unique<touchScreenViewport>("Pedals", false, true);
+        pedalStrip = new jComponentWithPedalBackground(archive, pedalViewport.get(), titleBar.get(), 0, H - titleHeight);
+        pedalViewport->setViewedComponent(pedalStrip, true);
+        pedalViewport->setScrollBarThickness(thickness);
+        pedalViewport->setBounds(0, titleHeight, W, pedalStrip->getBoardHeight() + thickness);
+        addChildComponent(*pedalViewport);
+        filler = std::make_unique<ColouredComponent>(juce::Colour(0xFF000000u));
+        filler->setBounds(0, pedalViewport->getBottom(), W, juce::jmax(0, H - pedalViewport->getBottom()));
+        addChildComponent(*filler);
+    }
+    auto makeRack = [&](std::unique_ptr<juce::Viewport>& viewport, auto*& strip, auto* rack) {
+        if (viewport != nullptr)
+            return;
+        viewport.reset(rack);
+        using stripType = std::remove_pointer_t<std::remove_reference_t<decltype(strip)>>;
+        strip = new stripType(archive, titleBar.get());
+        viewport->setViewedComponent(strip, true);
+        viewport->setScrollBarThickness(thickness);
+        viewport->setBounds(0, titleHeight, W, H - titleHeight);
+        addChildComponent(*viewport);
+    };
+    makeRack(ampViewport, ampStrip, new ViewportAmp("Rack"));
+    makeRack(effectsViewport, effectsStrip, new ViewportRack("Rack"));
+    titleBar->setTopLeftPosition(0, 0);
+    titleBar->setVisible(true);
+
+    pedalViewport->setVisible(shownSubChain == 0);
+    filler->setVisible(shownSubChain == 0);
+    ampViewport->setVisible(shownSubChain == 1);
+    effectsViewport->setVisible(shownSubChain == 2);
+
+    auto* strip = static_cast<jChainStrip*>(getStrip(shownSubChain));
+    for (auto* child : strip->getChildren())
+        child->setVisible(false);
+    strip->getAddButton().setVisible(true);
+
+    engine.renumberModules();
+    strip->totalExtent = 0;
+    strip->resized();
+    const int count = engine.getModuleCount(shownChain, shownSubChain);
+    for (int i = 0; i < count; ++i)
+    {
+        auto* view = engine.createModuleView(shownChain, shownSubChain, i, this);
+        if (view == nullptr)
+            continue;
+        strip->addAndMakeVisible(view);
+        if (shownSubChain == 0)
+        {
+            view->setTopLeftPosition(70 + strip->totalExtent, pedalStrip->getPedalRow());
+            strip->totalExtent += view->getWidth();
+            strip->resized();
+        }
+        else
+        {
+            view->setTopLeftPosition(0, strip->totalExtent);
+            strip->totalExtent += view->getHeight();
+        }
+    }
+    auto* viewport = getViewport(shownSubChain);
+    juce::Rectangle<int> united;
+    for (auto* child : strip->getChildren())
+        if (child->isVisible())
+            united = united.isEmpty() ? child->getBounds() : united.getUnion(child->getBounds());
+    if (shownSubChain == 0)
+    {
+        const int v = juce::jmax(viewport->getHeight(), 620);
+        const int w = juce::jmax(united.getRight(), 1);
+        // The board fills the viewport at least, so no editor background shows under it.
+        strip->setSize(juce::jmax(viewport->getWidth(), w + 200), juce::jmax(v, united.getBottom()));
+    }
+    else
+    {
+        strip->setSize(juce::jmax(W, united.getWidth()), juce::jmax(viewport->getHeight(), united.getHeight()));
+        const int need = (int) (s * 200 + strip->totalExtent);
+        if (need > viewport->getHeight())
+            strip->setSize(strip->getWidth(), need + 64);
+        strip->resized();
+        strip->repaint();
+    }
+    engine.noteEditorRebuilt();
+    repaint();
+}
+
+jcModule* jEngineGUI::findInsertPosition(juce::Component* caller, juce::Point<int> point, int& subChain, int& index,
+                                         bool autoScroll)
+{
+    subChain = shownSubChain;
+    index = -1;
+    const int count = getShownModuleCount();
+    if (count == 0)
+        return nullptr;
+    auto* viewport = getViewport(shownSubChain);
+    if (autoScroll && viewport != nullptr)
+    {
+        const auto inViewport = viewport->getLocalPoint(caller, point);
+        const bool pedals = shownSubChain == 0;
+        const float d = (float) (pedals ? inViewport.x : inViewport.y);
+        const float size = (float) (pedals ? viewport->getWidth() : viewport->getHeight());
+        const float nearEdge = juce::jmax(0.0f, 20.0f - 0.2f * std::abs(d));
+        const float farEdge = juce::jmax(0.0f, 20.0f - 0.2f * std::abs(size - d));
+        const int stepNear = (int) (nearEdge * nearEdge * 0.05f), stepFar = (int) (farEdge * farEdge * 0.05f);
+        auto position = viewport->getViewPosition();
+        const int step = stepFar - stepNear;
+        if (step != 0)
+        {
+            if (pedals)
+                position.x += step;
+            else
+                position.y += step;
+            viewport->setViewPosition(position);
+        }
+    }
+    for (int i = 0; i < count; ++i)
+        if (auto* view = viewOfShown(i))
+            if (view->getLocalBounds().contains(view->getLocalPoint(caller, point)))
+            {
+                index = i;
+                return engine.getModule(shownChain, shownSubChain, i);
+            }
+    index = count;
+    return nullptr;
+}
+
+juce::Rectangle<int> jEngineGUI::getInsertMarkerArea(juce::Component* target, int index, bool overModule)
+{
+    const int count = getShownModuleCount();
+    auto* strip = getStrip(shownSubChain);
+    if (strip == nullptr)
+        return {};
+    auto toTarget = [&](juce::Rectangle<int> r) { return target->getLocalArea(strip, r); };
+    if (overModule)
+    {
+        auto* view = index >= 0 && index < count ? viewOfShown(index) : nullptr;
+        return view != nullptr ? toTarget(view->getBounds()) : juce::Rectangle<int>();
+    }
+    auto* viewAt = index >= 0 && index < count ? viewOfShown(index) : nullptr;
+    auto* last = count > 0 ? viewOfShown(count - 1) : nullptr;
+    if (shownSubChain == 0)
+    {
+        const int x = count == 0 ? 0 : viewAt != nullptr ? viewAt->getX() : last != nullptr ? last->getRight() : 0;
+        const double s = getArchive() != nullptr ? getArchive()->getGuiScale() : 1.0;
+        return toTarget({ x, pedalStrip->getPedalRow(), 2, (int) (s * 288) });
+    }
+    const int y = count == 0 ? 0 : viewAt != nullptr ? viewAt->getY() : last != nullptr ? last->getBottom() : 0;
+    if (auto* viewport = getViewport(shownSubChain))
+        if (y - viewport->getViewPositionY() < 0)
+            return {};
+    return toTarget({ 0, y, strip->getWidth(), 2 });
+}

@@ -1,0 +1,103 @@
+#include "common/editor/jTitleGUI.h"
+#include "common/archive/guiscale.h"
+#include "common/editor/jEngineGUI.h"
+#include "common/engine/jcEngine.h"
+#include "common/ui/dialogs/aboutmodal.h"
+
+namespace
+{
+constexpr const char* selectorNames[] = { "stomps_a", "stomps_b", "amps_a", "amps_b", "effects_a", "effects_b" };
+}
+
+jTitleGUI::jTitleGUI(jEngineGUI& e, genericlistener* listener, jcEngine& en)
+    : jControlPanel(&e, e.getArchive()), editor(e), editorListener(listener), engine(en)
+{
+    buildFromXml(getArchive(), "titlegui.xml", {}, {}, {}, 0, 0);
+    for (const auto* name : selectorNames)
+        chainSelectors.emplace(name, findControl(name));
+    guiScale = getGuiScaling(&editor);
+    // Gig mode lives in the standalone shell only; the plug-ins never show it.
+    if (engine.getProcessor() == nullptr || engine.getProcessor()->getHostCallback() == nullptr)
+        removeControl("gigmode");
+    refreshControls(false);
+}
+
+jTitleGUI::~jTitleGUI()
+{
+    delete presetBrowser.getComponent();
+    delete aboutDialog.getComponent();
+}
+
+bool jTitleGUI::chainOfSelector(const juce::String& name, int& chain, int& subChain)
+{
+    const juce::StringArray kinds { "stomps", "amps", "effects" };
+    const int under = name.lastIndexOfChar('_');
+    const auto side = name.substring(under + 1);
+    subChain = kinds.indexOf(name.substring(0, under));
+    chain = side == "a" ? 0 : side == "b" ? 1 : -1;
+    return under > 0 && subChain >= 0 && chain >= 0;
+}
+
+jControl* jTitleGUI::getChainSelector(const juce::String& name) const
+{
+    const auto it = chainSelectors.find(name);
+    return it != chainSelectors.end() ? it->second : nullptr;
+}
+
+juce::var jTitleGUI::say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c)
+{
+    if (name == "set automation type" || name == "remove automation type" || name == "remove midi mapping"
+        || name == "create midi mapping")
+        return editorListener != nullptr ? editorListener->say(name, a, b, c) : juce::var();
+    if (name != "jControl")
+        return {};
+    const auto command = a.toString();
+    int chain = 0, subChain = 0;
+    if (chainOfSelector(command, chain, subChain))
+    {
+        for (auto& [selectorName, control] : chainSelectors)
+            if (control != nullptr)
+                control->setValue(selectorName == command);
+        editor.showSubChain(chain, subChain);
+    }
+    else if (command == "presetmanager")
+    {
+        if (auto* shown = presetBrowser.getComponent())
+            shown->setVisible(true);
+        else if (const auto& factory = jEngineGUI::getPresetBrowserFactory())
+            presetBrowser = factory(editor);
+    }
+    else if (command == "about")
+    {
+        if (aboutDialog == nullptr)
+            aboutDialog = new AboutModal(&editor, getArchive());
+    }
+    else if (command == "PRESETSTEP" || command == "modulepicker" || command == "replacemodule"
+             || command.startsWith("mixer_") || command == "options" || command == "open_user_guide"
+             || command == "savecurrentpreset" || command == "clearcurrentpreset" || command == "gigmode"
+             || command.startsWith("kyp_"))
+    {
+        // These open views that plug in later; until then the command does nothing.
+    }
+    else
+        engine.setEngineValue(command, b, true, true);
+    return {};
+}
+
+juce::var jTitleGUI::query(const juce::String& name, const juce::var& a, const juce::var&, const juce::var&)
+{
+    if (name != "jControl")
+        return {};
+    const auto key = a.toString();
+    int chain = 0, subChain = 0;
+    if (chainOfSelector(key, chain, subChain))
+        return editor.getShownChain() == chain && editor.getShownSubChain() == subChain ? 1 : 0;
+    if (key == "presetmanager" || key == "savecurrentpreset" || key == "modulepicker" || key == "mixerio"
+        || key == "midi_mapping_enabled")
+        return 0;
+    if (key == "current_preset_name")
+        return engine.getPresetDisplayName();
+    if (key == "PRESETSTEP_ENABLE")
+        return engine.isPresetKnown() ? 1 : 0;
+    return engine.getEngineValue(key);
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include "common/ui/controls/jControlPanel.h"
+#include <map>
+
+class jcEngine;
+class jEngineGUI;
+
+// The strip across the top of the editor, built from "titlegui.xml": picks the shown
+// sub-chain and sends every other command on to the engine's named values.
+class jTitleGUI : public jControlPanel
+{
+public:
+    jTitleGUI(jEngineGUI& editor, genericlistener* editorListener, jcEngine& engine);
+    ~jTitleGUI() override;
+
+    juce::var say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c) override;
+    juce::var query(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c) override;
+
+    // The chain selectors in the order of the skin ("stomps_a" .. "effects_b"); null when missing.
+    jControl* getChainSelector(const juce::String& name) const;
+    // Chain and sub-chain of a selector name; false for other names.
+    static bool chainOfSelector(const juce::String& name, int& chain, int& subChain);
+    juce::Component* getPresetBrowser() const { return presetBrowser.getComponent(); }
+
+private:
+    jEngineGUI& editor;
+    genericlistener* editorListener;
+    jcEngine& engine;
+    std::map<juce::String, jControl*> chainSelectors;
+    juce::Component::SafePointer<juce::Component> presetBrowser, aboutDialog;
+    double guiScale = 1.0;
+};

@@ -1,0 +1,266 @@
+// The main editor over a processor with the build's module archives: title bar, chain
+// strips with the modules' skins, chain selection, insert positions, close and reopen.
+#include "common/archive/guiscale.h"
+#include "common/archive/imagehelpers.h"
+#include "common/archive/sharedfolder.h"
+#include "common/editor/chainstrips.h"
+#include "common/editor/jEngineGUI.h"
+#include "common/editor/jTitleGUI.h"
+#include "common/engine/jcEngine.h"
+#include "common/engine/jcModule.h"
+#include "common/processor/jAudioProcessor.h"
+#include "common/ui/skins/skinstyle.h"
+#include <gtest/gtest.h>
+
+void provideWindowManagerAtoms();
+[[maybe_unused]] static const bool atomsProvided = (provideWindowManagerAtoms(), true);
+
+namespace
+{
+// Modules of the build's shared data folder (plain gain stages: no simulator needed).
+constexpr const char* cleanBoost = "5a1c0e7b8d4f4c2e9b1a7d3e6f2c8b01";
+constexpr const char* levelTrim = "9e3b7a15c2d84f60a1e5b9c73d4f2a18";
+constexpr const char* gainStage = "c47d2e9a0b5f4e13b8a6d1f0e29c7b35";
+
+jcModule* insert(jcEngine& e, const char* uuid, int chain, int sub)
+{
+    return e.insertModule(nullptr, uuid, chain, sub, {}, {}, -1, false, false);
+}
+
+// Chain A: two pedals and two amps; chain B: one effect.
+void buildRig(jcEngine& e)
+{
+    ASSERT_NE(insert(e, cleanBoost, 0, 0), nullptr);
+    ASSERT_NE(insert(e, levelTrim, 0, 0), nullptr);
+    ASSERT_NE(insert(e, levelTrim, 0, 1), nullptr);
+    ASSERT_NE(insert(e, gainStage, 0, 1), nullptr);
+    ASSERT_NE(insert(e, cleanBoost, 1, 2), nullptr);
+}
+
+juce::Colour pixelIn(const juce::Image& shot, juce::Component& editor, juce::Component& c, juce::Point<int> local)
+{
+    const auto p = editor.getLocalPoint(&c, local);
+    return shot.getPixelAt(p.x, p.y);
+}
+
+struct Editor : ::testing::Test
+{
+    jAudioProcessor processor;
+    jcEngine& engine = *processor.getEngine();
+    void SetUp() override
+    {
+        ASSERT_NE(getGuiArchive(), nullptr) << "the build's GUI archives";
+        buildRig(engine);
+    }
+    std::unique_ptr<jEngineGUI> open(std::optional<double> scale = 1.0)
+    {
+        auto editor = std::make_unique<jEngineGUI>(engine, processor, scale);
+        editor->rebuildChainViews();
+        return editor;
+    }
+};
+}   // namespace
+
+TEST(EditorSize, UserScaleComesFromTheOptionsFileWithinItsLimits)
+{
+    juce::TemporaryFile file(".xml");
+    const struct
+    {
+        const char* xml;
+        double scale;
+    } cases[] = { { "<options gui_scaling=\"3.0\"/>", 2.0 }, { "<options gui_scaling=\"0.1\"/>", 0.5 },
+                  { "<options gui_scaling=\"1.25\"/>", 1.25 }, { "<options/>", 1.5 },
+                  { "<settings gui_scaling=\"1.0\"/>", 1.5 }, { "not xml at all", 1.5 } };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(file.getFile().replaceWithText(c.xml));
+        EXPECT_DOUBLE_EQ(jEngineGUI::readUserScale(file.getFile()), c.scale) << c.xml;
+    }
+    EXPECT_DOUBLE_EQ(jEngineGUI::readUserScale(juce::File()), 1.5);
+    EXPECT_EQ(jEngineGUI::editorSize(1.0, 1080), juce::Point<int>(750, 800));
+    EXPECT_EQ(jEngineGUI::editorSize(1.5, 1080), juce::Point<int>(1125, 945));
+}
+
+TEST_F(Editor, TheProcessorOpensItWithTheTitleBarAndTheAmpRack)
+{
+    ASSERT_TRUE(processor.hasEditor());
+    std::unique_ptr<juce::AudioProcessorEditor> base(processor.createEditor());
+    auto* editor = dynamic_cast<jEngineGUI*>(base.get());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(engine.getEditorComponent(), editor);
+    EXPECT_EQ(engine.getEngineGUI(), editor);
+    EXPECT_GT(editor->getWidth(), 0);
+    auto* title = editor->getTitleBar();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getBounds(), juce::Rectangle<int>(0, 0, editor->getWidth(), title->getHeight()));
+    EXPECT_GT(title->getHeight(), 0);
+    for (const auto* name : { "stomps_a", "amps_a", "effects_a", "stomps_b", "amps_b", "effects_b" })
+        EXPECT_NE(title->getChainSelector(name), nullptr) << name;
+    // the plug-in has no gig mode
+    EXPECT_EQ(title->findControl("gigmode"), nullptr);
+    EXPECT_EQ(editor->getShownChain(), 0);
+    EXPECT_EQ(editor->getShownSubChain(), 1);
+    EXPECT_TRUE(editor->getViewport(1)->isVisible());
+    EXPECT_FALSE(editor->getViewport(0)->isVisible());
+    EXPECT_FALSE(editor->getViewport(2)->isVisible());
+    EXPECT_EQ(editor->getViewport(1)->getY(), title->getHeight());
+    EXPECT_GE(engine.getEditorRebuildCount(), 1);
+}
+
+TEST_F(Editor, StripsShowTheModulesSkinsAndTheTitleBarSwitchesThem)
+{
+    auto editor = open(1.0);
+    auto* title = editor->getTitleBar();
+    // amps: the two rack skins, one below the other
+    auto* first = engine.getModuleView(0, 1, 0);
+    auto* second = engine.getModuleView(0, 1, 1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->getParentComponent(), editor->getStrip(1));
+    EXPECT_EQ(first->getPosition(), juce::Point<int>(0, 0));
+    EXPECT_EQ(second->getPosition(), juce::Point<int>(0, first->getHeight()));
+    EXPECT_EQ(first->getWidth(), twskin::rackWidth);
+    EXPECT_TRUE(first->isVisible());
+
+    // stomps of chain A through the title bar's selector
+    title->say("jControl", "stomps_a", 1, {});
+    EXPECT_EQ(editor->getShownSubChain(), 0);
+    EXPECT_TRUE(editor->getViewport(0)->isVisible());
+    EXPECT_TRUE(editor->getFiller()->isVisible());
+    EXPECT_FALSE(editor->getViewport(1)->isVisible());
+    EXPECT_EQ(title->query("jControl", "stomps_a", {}, {}), juce::var(1));
+    EXPECT_EQ(title->query("jControl", "amps_a", {}, {}), juce::var(0));
+    auto* pedals = dynamic_cast<jComponentWithPedalBackground*>(editor->getStrip(0));
+    ASSERT_NE(pedals, nullptr);
+    auto* p0 = engine.getModuleView(0, 0, 0);
+    auto* p1 = engine.getModuleView(0, 0, 1);
+    ASSERT_NE(p0, nullptr);
+    ASSERT_NE(p1, nullptr);
+    EXPECT_EQ(p0->getWidth(), twskin::pedalWidth);
+    EXPECT_EQ(p0->getPosition(), juce::Point<int>(70, pedals->getPedalRow()));
+    EXPECT_EQ(p1->getPosition(), juce::Point<int>(70 + p0->getWidth(), pedals->getPedalRow()));
+    EXPECT_EQ(pedals->totalExtent, p0->getWidth() + p1->getWidth());
+    // the views of the amps stay in their strip, hidden
+    EXPECT_EQ(first->getParentComponent(), editor->getStrip(1));
+
+    // effects of chain B: one pedal-less rack view; the strip's add-device button shows
+    title->say("jControl", "effects_b", 1, {});
+    EXPECT_EQ(editor->getShownChain(), 1);
+    EXPECT_EQ(editor->getShownSubChain(), 2);
+    EXPECT_TRUE(editor->getViewport(2)->isVisible());
+    ASSERT_NE(engine.getModuleView(1, 2, 0), nullptr);
+    auto* effects = dynamic_cast<jChainStrip*>(editor->getStrip(2));
+    ASSERT_NE(effects, nullptr);
+    EXPECT_TRUE(effects->getAddButton().isVisible());
+    EXPECT_EQ(effects->getAddButton().getY(), engine.getModuleView(1, 2, 0)->getHeight() + 100);
+    EXPECT_EQ(title->getChainSelector("effects_b")->getValueForMapName("effects_b"), juce::var(1));
+    EXPECT_NE(title->getChainSelector("stomps_a")->getValueForMapName("stomps_a"), juce::var(1));
+}
+
+TEST_F(Editor, PixelsShowTheRackBackgroundAndTheSkins)
+{
+    auto editor = open(1.0);
+    const auto shot = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+    auto* strip = editor->getStrip(1);
+    auto* view = engine.getModuleView(0, 1, 0);
+    ASSERT_NE(view, nullptr);
+    // the rack's fill well below the views and to the side of the hint
+    const int belowViews = strip->getHeight() > 0 ? 2 * view->getHeight() + 40 : 0;
+    ASSERT_LT(editor->getLocalPoint(strip, juce::Point<int>(4, belowViews)).y, editor->getHeight());
+    EXPECT_EQ(pixelIn(shot, *editor, *strip, { 4, belowViews }), juce::Colour(0xFF13131Bu));
+    // the skin's panel picture, not the rack fill
+    const auto skinPixel = pixelIn(shot, *editor, *view, { view->getWidth() / 2, view->getHeight() - 3 });
+    EXPECT_NE(skinPixel, juce::Colour(0xFF13131Bu));
+    EXPECT_NE(skinPixel, juce::Colour(0xFF333333u));
+    // the title bar's own drawing
+    auto* title = editor->getTitleBar();
+    EXPECT_NE(pixelIn(shot, *editor, *title, { title->getWidth() - 3, title->getHeight() - 3 }), juce::Colour(0xFF333333u));
+}
+
+TEST_F(Editor, InsertPositionsAndMarkers)
+{
+    auto editor = open(1.0);
+    auto* title = editor->getTitleBar();
+    title->say("jControl", "stomps_a", 1, {});
+    auto* strip = editor->getStrip(0);
+    auto* p0 = engine.getModuleView(0, 0, 0);
+    auto* p1 = engine.getModuleView(0, 0, 1);
+    ASSERT_NE(p1, nullptr);
+    const int row = dynamic_cast<jComponentWithPedalBackground*>(strip)->getPedalRow();
+    const struct
+    {
+        int x;
+        int index;
+        bool hit;
+    } cases[] = { { p0->getX(), 0, true },       { p0->getRight() - 1, 0, true }, { p0->getRight(), 1, true },
+                  { p1->getRight() - 1, 1, true }, { p1->getRight(), 2, false },  { 10, 2, false } };
+    for (const auto& c : cases)
+    {
+        int sub = -1, index = -1;
+        auto* m = editor->findInsertPosition(strip, { c.x, row + 5 }, sub, index, false);
+        EXPECT_EQ(sub, 0);
+        EXPECT_EQ(index, c.index) << c.x;
+        EXPECT_EQ(m, c.hit ? engine.getModule(0, 0, c.index) : nullptr) << c.x;
+    }
+    EXPECT_EQ(editor->getInsertMarkerArea(strip, 0, false), juce::Rectangle<int>(p0->getX(), row, 2, 288));
+    EXPECT_EQ(editor->getInsertMarkerArea(strip, 1, false), juce::Rectangle<int>(p1->getX(), row, 2, 288));
+    EXPECT_EQ(editor->getInsertMarkerArea(strip, 5, false), juce::Rectangle<int>(p1->getRight(), row, 2, 288));
+    EXPECT_EQ(editor->getInsertMarkerArea(strip, 1, true), p1->getBounds());
+    EXPECT_TRUE(editor->getInsertMarkerArea(strip, 2, true).isEmpty());
+
+    // racks: a bar across the strip at the top of a view or below the last one
+    title->say("jControl", "amps_a", 1, {});
+    auto* rack = editor->getStrip(1);
+    auto* a1 = engine.getModuleView(0, 1, 1);
+    EXPECT_EQ(editor->getInsertMarkerArea(rack, 1, false), juce::Rectangle<int>(0, a1->getY(), rack->getWidth(), 2));
+    EXPECT_EQ(editor->getInsertMarkerArea(rack, 2, false), juce::Rectangle<int>(0, a1->getBottom(), rack->getWidth(), 2));
+    int sub = -1, index = -1;
+    EXPECT_EQ(editor->findInsertPosition(rack, { 5, a1->getBottom() + 10 }, sub, index, false), nullptr);
+    EXPECT_EQ(index, 2);
+
+    // an empty sub-chain: no index, the marker at the origin
+    title->say("jControl", "stomps_b", 1, {});
+    EXPECT_EQ(editor->findInsertPosition(editor->getStrip(0), { 80, row }, sub, index, false), nullptr);
+    EXPECT_EQ(index, -1);
+    EXPECT_EQ(editor->getInsertMarkerArea(editor->getStrip(0), 0, false).getX(), 0);
+}
+
+TEST_F(Editor, ClosesAndOpensAgain)
+{
+    for (int round = 0; round < 2; ++round)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> base(processor.createEditor());
+        ASSERT_NE(engine.getModuleView(0, 1, 0), nullptr);
+        base.reset();
+        EXPECT_EQ(engine.getEditorComponent(), nullptr);
+        EXPECT_EQ(engine.getEngineGUI(), nullptr);
+        // the views went with the editor
+        for (int sub = 0; sub < 3; ++sub)
+            for (int i = 0; i < engine.getModuleCount(0, sub); ++i)
+                EXPECT_EQ(engine.getModule(0, sub, i)->getView(), nullptr);
+    }
+}
+
+// For review: the editor at 1x and 2x on each of the three strips.
+TEST_F(Editor, ScreenshotsAtOneAndTwoTimes)
+{
+    const juce::File out(TW_EDITOR_SCREENSHOT_DIR);
+    out.createDirectory();
+    for (const int scale : { 1, 2 })
+    {
+        auto editor = open((double) scale);
+        EXPECT_EQ(editor->getWidth(), 750 * scale);
+        EXPECT_DOUBLE_EQ(getGuiScaling(editor.get()), (double) scale);
+        EXPECT_EQ(editor->getTitleBar()->getWidth(), editor->getWidth());
+        for (const auto* which : { "stomps_a", "amps_a" })
+        {
+            editor->getTitleBar()->say("jControl", which, 1, {});
+            const auto shot = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+            EXPECT_TRUE(saveImageToFile(shot, out.getChildFile(juce::String("editor_") + which + "_x"
+                                                               + juce::String(scale) + ".png")
+                                                  .getFullPathName()));
+        }
+        // a pedal's skin is drawn at the scale
+        EXPECT_EQ(engine.getModuleView(0, 0, 0)->getWidth(), twskin::pedalWidth * scale);
+    }
+}
