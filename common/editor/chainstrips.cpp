@@ -3,7 +3,8 @@
 #include "common/archive/jSimpleArchive.h"
 #include "common/circuits/genericlistener.h"
 
-touchScreenViewport::touchScreenViewport(const juce::String& name, bool vertical, bool horizontal) : juce::Viewport(name)
+touchScreenViewport::touchScreenViewport(const juce::String& name, bool vertical, bool horizontal)
+    : juce::Viewport(name)
 {
     setScrollBarsShown(vertical, horizontal);
 }
@@ -68,8 +69,8 @@ jChainStrip::jChainStrip(jSimpleArchive* a, genericlistener* titleListener, bool
 {
     scale = archive != nullptr ? (float) archive->getGuiScale() : 1.0f;
     auto load = [this](const char* name) { return archive != nullptr ? archive->loadImage(name) : juce::Image(); };
-    const auto normal = load(lightButton ? "ImageButton/ImageButton_add_device_Light.png"
-                                         : "ImageButton/ImageButton_add_device.png");
+    const auto normal =
+        load(lightButton ? "ImageButton/ImageButton_add_device_Light.png" : "ImageButton/ImageButton_add_device.png");
     addButton.setImages(true, true, true, normal, 1.0f, {}, load("ImageButton/ImageButton_add_device_Hover.png"), 1.0f,
                         {}, load("ImageButton/ImageButton_add_device_Focused.png"), 1.0f, {});
     addButton.setMouseCursor(juce::MouseCursor::PointingHandCursor);
@@ -169,8 +170,9 @@ void jComponentWithPedalBackground::paint(juce::Graphics& g)
     g.drawImageAt(shadowLeft, 0, top);
     g.drawImageAt(shadowRight, w - shadowRight.getWidth(), top);
     const int shadowY = top + shadowLeft.getHeight() - shadowTile.getHeight();
-    tiled(g, shadowTile, shadowLeft.getWidth(), shadowY,
-          { shadowLeft.getWidth(), shadowY, w - shadowRight.getWidth() - shadowLeft.getWidth(), shadowTile.getHeight() });
+    tiled(
+        g, shadowTile, shadowLeft.getWidth(), shadowY,
+        { shadowLeft.getWidth(), shadowY, w - shadowRight.getWidth() - shadowLeft.getWidth(), shadowTile.getHeight() });
     const int inset = (int) (scale * 50);
     tiled(g, tile, 0, top, { inset, top + 1, w - 2 * inset, tile.getHeight() - 1 });
     tiled(g, bTile, 0, top + tile.getHeight(), { inset, top + tile.getHeight(), w - 2 * inset, bTile.getHeight() });
@@ -178,8 +180,8 @@ void jComponentWithPedalBackground::paint(juce::Graphics& g)
     g.drawImageAt(boardLeft, 0, top);
     g.drawImageAt(boardRight, w - boardRight.getWidth(), top);
     tiled(g, leftShadow, p, 0, { p, 0, leftShadow.getWidth(), h }, 0.25f);
-    tiled(g, rightShadow, n + p - rightShadow.getWidth(), 0, { n + p - rightShadow.getWidth() + 1, 0, rightShadow.getWidth(), h },
-          0.25f);
+    tiled(g, rightShadow, n + p - rightShadow.getWidth(), 0,
+          { n + p - rightShadow.getWidth() + 1, 0, rightShadow.getWidth(), h }, 0.25f);
     tiled(g, topShadow, p, (int) (scale * -10), { p, (int) (scale * -10), n, topShadow.getHeight() }, 0.75f);
     const int bottomY = h - bottomShadow.getHeight() + (int) (scale * 10);
     tiled(g, bottomShadow, p, bottomY,
@@ -191,7 +193,7 @@ void jComponentWithPedalBackground::paint(juce::Graphics& g)
     g.setColour(findColour(juce::Label::textColourId));
     const auto& b = getAddButton();
     drawHint(g,
-             { b.getX() - b.getWidth() / 4, b.getY() + (int) (scale * 60), juce::jmax(0, b.getWidth() + 2 * (b.getWidth() / 4)),
-               juce::jmax(0, b.getHeight()) },
+             { b.getX() - b.getWidth() / 4, b.getY() + (int) (scale * 60),
+               juce::jmax(0, b.getWidth() + 2 * (b.getWidth() / 4)), juce::jmax(0, b.getHeight()) },
              2);
 }

@@ -90,7 +90,7 @@ public:
 
 private:
     juce::Viewport* viewport;
-    juce::Image floor, leftShadow, rightShadow, topShadow, bottomShadow, highlight, boardLeft, boardRight, tile,
-        bTile, shadowLeft, shadowRight, shadowTile, chock, rug;
+    juce::Image floor, leftShadow, rightShadow, topShadow, bottomShadow, highlight, boardLeft, boardRight, tile, bTile,
+        shadowLeft, shadowRight, shadowTile, chock, rug;
     int boardHeight = 0, boardTop = 0, pedalRow = 0;
 };

@@ -47,8 +47,8 @@ jEngineGUI::jEngineGUI(jcEngine& e, juce::AudioProcessor& processor, std::option
 {
     getProperties().set("GUIPLATFORM", 0);
     const auto shared = juce::File(getSharedFolderPath());
-    const auto options = getSharedFolderPath().isNotEmpty() ? shared.getChildFile(getSettingsPrefix() + "_options.xml")
-                                                            : juce::File();
+    const auto options =
+        getSharedFolderPath().isNotEmpty() ? shared.getChildFile(getSettingsPrefix() + "_options.xml") : juce::File();
     userScale = scaleOverride.has_value() ? juce::jlimit(0.5, 2.0, *scaleOverride) : readUserScale(options);
     double scale = userScale;
     if (scale >= 0.99 && scale <= 1.01)
@@ -73,6 +73,7 @@ jEngineGUI::jEngineGUI(jcEngine& e, juce::AudioProcessor& processor, std::option
         startTimer(1, 1000);
     setSize(size.x, size.y);
     engine.setEditor(this);
+    engine.setRtguiReceiver(this);
 }
 
 jEngineGUI::~jEngineGUI()
@@ -83,6 +84,15 @@ jEngineGUI::~jEngineGUI()
     stopTimer(4);
     if (engine.getEditorComponent() == this)
         engine.setEditor(nullptr);
+    if (engine.getRtguiReceiver() == this)
+        engine.setRtguiReceiver(nullptr);
+    {
+        const juce::ScopedLock sl(queueLock);
+        for (auto& entry : rtguiEntries)
+            delete entry.panel.getComponent();
+        rtguiEntries.clear();
+        messageQueue.clear();
+    }
     // The strips own the module views; the modules forget them first.
     for (int chain = 0; chain < 2; ++chain)
         for (int sub = 0; sub < 3; ++sub)
@@ -160,10 +170,175 @@ void jEngineGUI::handleCommandMessage(int id)
     }
     else if (id == 1004)
         rebuildChainViews();
+    else if (id == 999)
+        showRtguiPanels();
+    else if (id == 1000)
+        deliverQueuedMessages();
 }
 
-juce::var jEngineGUI::say(const juce::String&, const juce::var&, const juce::var&, const juce::var&)
+void jEngineGUI::registerRtgui(II_circuit* circuit, const juce::String& name, const juce::String& image,
+                               const juce::String& text, const juce::String& b1, const juce::String& b2,
+                               const juce::String& b3)
 {
+    {
+        const juce::ScopedLock sl(queueLock);
+        auto it = std::find_if(rtguiEntries.begin(), rtguiEntries.end(),
+                               [&](const rtguiEntry& e) { return e.name == name && ! e.closing; });
+        if (it == rtguiEntries.end())
+            it = rtguiEntries.insert(rtguiEntries.end(), rtguiEntry { name });
+        it->panel = nullptr;
+        it->circuit = circuit;
+        it->dirty = true;
+        it->closing = false;
+        it->image = image;
+        it->text = text;
+        it->buttons[0] = b1;
+        it->buttons[1] = b2;
+        it->buttons[2] = b3;
+    }
+    postCommandMessage(999);
+}
+
+void jEngineGUI::setRtguiValue(const juce::String& name, const juce::String& header, double value, double from,
+                               double to, const juce::String& unit)
+{
+    int changed = 0;
+    {
+        const juce::ScopedLock sl(queueLock);
+        for (auto& e : rtguiEntries)
+            if (e.name == name && ! e.closing)
+            {
+                e.progressHeader = header;
+                e.progressValue = value;
+                e.dirty = true;
+                if (unit.isNotEmpty())
+                {
+                    e.progressUnit = unit;
+                    e.progressFrom = from;
+                    e.progressTo = to;
+                }
+                ++changed;
+            }
+    }
+    for (int i = 0; i < changed; ++i)
+        postCommandMessage(999);
+}
+
+void jEngineGUI::finishRtgui(const juce::String& name, const juce::String& text)
+{
+    bool queued = false;
+    {
+        const juce::ScopedLock sl(queueLock);
+        for (auto& e : rtguiEntries)
+            if (e.name == name && ! e.closing)
+            {
+                e.closing = true;
+                if (auto* panel = e.panel.getComponent())
+                    panel->closeAsync(text);
+                else
+                {
+                    messageQueue.push_back({ "RTGUI", name, text, "async" });
+                    queued = true;
+                }
+            }
+    }
+    if (queued)
+        postCommandMessage(1000);
+}
+
+juce::var jEngineGUI::askRtgui(const juce::String& name, const juce::String& field)
+{
+    const juce::ScopedLock sl(queueLock);
+    for (const auto& e : rtguiEntries)
+        if (e.name == name && ! e.closing)
+        {
+            if (field == "TEXT")
+                return e.text;
+            if (field == "IMAGE")
+                return e.image;
+            if (field == "PROGRESS_HEADER")
+                return e.progressHeader;
+            if (field == "PROGRESS_VALUE")
+                return e.progressValue;
+            if (field == "PROGRESS_FROM")
+                return e.progressFrom;
+            if (field == "PROGRESS_TO")
+                return e.progressTo;
+            if (field == "PROGRESS_UNIT")
+                return e.progressUnit;
+            return {};
+        }
+    return {};
+}
+
+std::vector<rtguiEntry> jEngineGUI::getRtguiEntries()
+{
+    const juce::ScopedLock sl(queueLock);
+    return rtguiEntries;
+}
+
+void jEngineGUI::showRtguiPanels()
+{
+    std::vector<rtguiEntry> dirty;
+    {
+        const juce::ScopedLock sl(queueLock);
+        for (auto& e : rtguiEntries)
+            if (e.dirty)
+            {
+                dirty.push_back(e);
+                e.dirty = false;
+            }
+    }
+    for (auto& copy : dirty)
+    {
+        if (copy.panel == nullptr)
+        {
+            auto* panel = new rtgui_generic(*this, this, getArchive(), copy.name, copy.buttons[0], copy.buttons[1],
+                                            copy.buttons[2]);
+            copy.panel = panel;
+            const juce::ScopedLock sl(queueLock);
+            for (auto& e : rtguiEntries)
+                if (e.name == copy.name && ! e.closing)
+                    e.panel = panel;
+        }
+        if (auto* panel = copy.panel.getComponent())
+            panel->postCommandMessage(10);
+    }
+}
+
+void jEngineGUI::deliverQueuedMessages()
+{
+    std::vector<queuedMessage> copy;
+    {
+        const juce::ScopedLock sl(queueLock);
+        copy = messageQueue;
+    }
+    for (auto it = copy.rbegin(); it != copy.rend(); ++it)
+        say(it->name, it->a, it->b, it->c);
+    const juce::ScopedLock sl(queueLock);
+    messageQueue.erase(messageQueue.begin(),
+                       messageQueue.begin() + (std::ptrdiff_t) juce::jmin(copy.size(), messageQueue.size()));
+}
+
+juce::var jEngineGUI::say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c)
+{
+    if (name == "RTGUI")
+    {
+        const juce::ScopedLock sl(queueLock);
+        const bool async = c.toString() == "async";
+        for (auto it = rtguiEntries.begin(); it != rtguiEntries.end(); ++it)
+            if (it->name == a.toString() && it->closing == async)
+            {
+                auto* circuit = it->circuit;
+                const auto entryName = it->name;
+                rtguiEntries.erase(it);
+                // Re-entrant lock: the circuit may register or finish entries from here.
+                if (circuit != nullptr)
+                    circuit->setParameter(entryName, b.toString(), true, true);
+                break;
+            }
+        return {};
+    }
     return {};
 }
 
@@ -262,7 +437,8 @@ void jEngineGUI::rebuildChainViews()
     if (pedalViewport == nullptr)
     {
         pedalViewport = std::make_unique<touchScreenViewport>("Pedals", false, true);
-        pedalStrip = new jComponentWithPedalBackground(archive, pedalViewport.get(), titleBar.get(), 0, H - titleHeight);
+        pedalStrip =
+            new jComponentWithPedalBackground(archive, pedalViewport.get(), titleBar.get(), 0, H - titleHeight);
         pedalViewport->setViewedComponent(pedalStrip, true);
         pedalViewport->setScrollBarThickness(thickness);
         pedalViewport->setBounds(0, titleHeight, W, pedalStrip->getBoardHeight() + thickness);

@@ -1,5 +1,7 @@
 #pragma once
+#include "common/circuits/II_circuit.h"
 #include "common/circuits/genericlistener.h"
+#include "common/editor/rtgui.h"
 #include "common/engine/engineNeighbours.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -20,7 +22,8 @@ class jComponentWithRackBackground;
 class jEngineGUI : public juce::AudioProcessorEditor,
                    public genericlistener,
                    public juce::MultiTimer,
-                   public jEngineEditor
+                   public jEngineEditor,
+                   public jRtguiReceiver
 {
 public:
     // Where the preset browser plugs in: called for "presetmanager" with the editor.
@@ -55,6 +58,33 @@ public:
     bool isForChain(int chain, int subChain) override;
     int getGigModeState() override { return 0; }
     void openProfilingProgress(const juce::String&, const juce::String&, const juce::String&, bool) override {}
+
+    // The real-time GUI registry; any thread (they only post to the editor).
+    void registerRtgui(II_circuit* circuit, const juce::String& name, const juce::String& image,
+                       const juce::String& text, const juce::String& b1, const juce::String& b2,
+                       const juce::String& b3);
+    void setRtguiValue(const juce::String& name, const juce::String& header, double value, double from, double to,
+                       const juce::String& unit);
+    void finishRtgui(const juce::String& name, const juce::String& text);
+    juce::var askRtgui(const juce::String& name, const juce::String& field);
+    // Copies of the entries (tests).
+    std::vector<rtguiEntry> getRtguiEntries();
+
+    // jRtguiReceiver: the circuits' calls.
+    void rtguiRegister(II_circuit* circuit, const juce::String& name, const juce::String& a, const juce::String& b,
+                       const juce::String& c, const juce::String& d, const juce::String& e) override
+    {
+        registerRtgui(circuit, name, a, b, c, d, e);
+    }
+    void rtguiStore(II_circuit*, const juce::String& name, const juce::String& text, double value, double x, double y,
+                    const juce::String& image) override
+    {
+        setRtguiValue(name, text, value, x, y, image);
+    }
+    void rtguiText(II_circuit*, const juce::String& name, const juce::String& text) override
+    {
+        finishRtgui(name, text);
+    }
 
     // Insert position of a point (in caller's co-ordinates) and the marker of an index.
     jcModule* findInsertPosition(juce::Component* caller, juce::Point<int> point, int& subChain, int& index,
@@ -94,7 +124,16 @@ private:
     juce::CriticalSection requestLock;
     jcModule* trailingCabModule = nullptr;
     int trailingCabType = 0;
-    juce::CriticalSection queueLock;
+    juce::CriticalSection queueLock;   // the RTGUI lock: message queue and entries
+    struct queuedMessage
+    {
+        juce::String name;
+        juce::var a, b, c;
+    };
+    std::vector<queuedMessage> messageQueue;
+    std::vector<rtguiEntry> rtguiEntries;
+    void showRtguiPanels();
+    void deliverQueuedMessages();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(jEngineGUI)
 };

@@ -68,9 +68,9 @@ TEST(EditorSize, UserScaleComesFromTheOptionsFileWithinItsLimits)
     {
         const char* xml;
         double scale;
-    } cases[] = { { "<options gui_scaling=\"3.0\"/>", 2.0 }, { "<options gui_scaling=\"0.1\"/>", 0.5 },
+    } cases[] = { { "<options gui_scaling=\"3.0\"/>", 2.0 },   { "<options gui_scaling=\"0.1\"/>", 0.5 },
                   { "<options gui_scaling=\"1.25\"/>", 1.25 }, { "<options/>", 1.5 },
-                  { "<settings gui_scaling=\"1.0\"/>", 1.5 }, { "not xml at all", 1.5 } };
+                  { "<settings gui_scaling=\"1.0\"/>", 1.5 },  { "not xml at all", 1.5 } };
     for (const auto& c : cases)
     {
         ASSERT_TRUE(file.getFile().replaceWithText(c.xml));
@@ -174,7 +174,8 @@ TEST_F(Editor, PixelsShowTheRackBackgroundAndTheSkins)
     EXPECT_NE(skinPixel, juce::Colour(0xFF333333u));
     // the title bar's own drawing
     auto* title = editor->getTitleBar();
-    EXPECT_NE(pixelIn(shot, *editor, *title, { title->getWidth() - 3, title->getHeight() - 3 }), juce::Colour(0xFF333333u));
+    EXPECT_NE(pixelIn(shot, *editor, *title, { title->getWidth() - 3, title->getHeight() - 3 }),
+              juce::Colour(0xFF333333u));
 }
 
 TEST_F(Editor, InsertPositionsAndMarkers)
@@ -192,8 +193,8 @@ TEST_F(Editor, InsertPositionsAndMarkers)
         int x;
         int index;
         bool hit;
-    } cases[] = { { p0->getX(), 0, true },       { p0->getRight() - 1, 0, true }, { p0->getRight(), 1, true },
-                  { p1->getRight() - 1, 1, true }, { p1->getRight(), 2, false },  { 10, 2, false } };
+    } cases[] = { { p0->getX(), 0, true },         { p0->getRight() - 1, 0, true }, { p0->getRight(), 1, true },
+                  { p1->getRight() - 1, 1, true }, { p1->getRight(), 2, false },    { 10, 2, false } };
     for (const auto& c : cases)
     {
         int sub = -1, index = -1;
@@ -213,7 +214,8 @@ TEST_F(Editor, InsertPositionsAndMarkers)
     auto* rack = editor->getStrip(1);
     auto* a1 = engine.getModuleView(0, 1, 1);
     EXPECT_EQ(editor->getInsertMarkerArea(rack, 1, false), juce::Rectangle<int>(0, a1->getY(), rack->getWidth(), 2));
-    EXPECT_EQ(editor->getInsertMarkerArea(rack, 2, false), juce::Rectangle<int>(0, a1->getBottom(), rack->getWidth(), 2));
+    EXPECT_EQ(editor->getInsertMarkerArea(rack, 2, false),
+              juce::Rectangle<int>(0, a1->getBottom(), rack->getWidth(), 2));
     int sub = -1, index = -1;
     EXPECT_EQ(editor->findInsertPosition(rack, { 5, a1->getBottom() + 10 }, sub, index, false), nullptr);
     EXPECT_EQ(index, 2);
@@ -256,9 +258,9 @@ TEST_F(Editor, ScreenshotsAtOneAndTwoTimes)
         {
             editor->getTitleBar()->say("jControl", which, 1, {});
             const auto shot = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
-            EXPECT_TRUE(saveImageToFile(shot, out.getChildFile(juce::String("editor_") + which + "_x"
-                                                               + juce::String(scale) + ".png")
-                                                  .getFullPathName()));
+            EXPECT_TRUE(saveImageToFile(
+                shot, out.getChildFile(juce::String("editor_") + which + "_x" + juce::String(scale) + ".png")
+                          .getFullPathName()));
         }
         // a pedal's skin is drawn at the scale
         EXPECT_EQ(engine.getModuleView(0, 0, 0)->getWidth(), twskin::pedalWidth * scale);
