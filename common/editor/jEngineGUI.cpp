@@ -6,6 +6,7 @@
 #include "common/editor/jTitleGUI.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/jcModule.h"
+#include "common/engine/moduleCatalogue.h"
 
 namespace
 {
@@ -320,9 +321,89 @@ void jEngineGUI::deliverQueuedMessages()
                        messageQueue.begin() + (std::ptrdiff_t) juce::jmin(copy.size(), messageQueue.size()));
 }
 
+namespace
+{
+// Amplifiers that never bring a cabinet along.
+const juce::StringArray ampsWithoutCabinet { "72567205a391445b843917788bd6700e", "9b2d49cca5f74477b7070843faaa2291",
+                                             "f540afd2028f48c39547522e44fb7d31", "8bf2f6542f7e4898a8518f5a012f1ec2",
+                                             "c74895b6d8814906ac9c985b96cd8ed0" };
+constexpr const char* impulseCabinet = "9ecf4a05a340c80b1d5aa3c904cfeb76";
+constexpr const char* compositeCabinet = "241a1f58bd2e875fa6ae034d39e41034";
+
+bool comesInParts(const juce::String& name)
+{
+    return name.isNotEmpty() && moduleCatalogue::findByName(name + " [2]") != nullptr
+           && moduleCatalogue::findByName(name + " [1]") != nullptr;
+}
+}   // namespace
+
+void jEngineGUI::insertModuleGroup(const juce::String& uuid, int index, bool replace)
+{
+    const auto name = moduleCatalogue::getName(uuid);
+    const bool parts = comesInParts(name);
+    // The host's callback lock before the engine's: the audio callback takes them in that order.
+    std::optional<juce::ScopedLock> callback;
+    if (parts)
+        callback.emplace(processor.getCallbackLock());
+    engineOperation op(engine.getLocks(), false);
+    const int c = shownChain, sub = shownSubChain;
+    if (parts)
+    {
+        index = juce::jmax(0, index);
+        engine.insertModule(nullptr, uuid, c, sub, {}, {}, index, replace, false);
+        for (int part = 5; part >= 1; --part)
+        {
+            const auto partUuid = moduleCatalogue::getUuidByName(name + " [" + juce::String(part) + "]");
+            if (partUuid.isNotEmpty())
+                engine.insertModule(nullptr, partUuid, c, sub, {}, {}, index, false, false);
+        }
+        return;
+    }
+    auto* module = engine.insertModule(nullptr, uuid, c, sub, {}, {}, index, replace, false);
+    if (replace || module == nullptr || sub != 1)
+        return;
+    const auto* entry = moduleCatalogue::findByUuid(uuid);
+    if (entry == nullptr || entry->categories.size() != 1 || entry->categories[0] != "Amps"
+        || ampsWithoutCabinet.contains(uuid) || engine.chainHasSpeakerModule(c, sub))
+        return;
+    const auto ir = module->getMetaValue("rir_ir");
+    const auto cab = module->getMetaValue("rir2cab"), mike = module->getMetaValue("rir2mike");
+    if (ir.isNotEmpty())
+    {
+        if (auto* cabinet = engine.insertModule(nullptr, impulseCabinet, c, sub, {}, {}, -1, false, false))
+            cabinet->setCircuitParameter("cFileName", ir);
+    }
+    else if (auto* cabinet = engine.insertModule(nullptr, compositeCabinet, c, sub, {}, {}, -1, false, false))
+    {
+        cabinet->setCircuitParameter("cab_name", cab.isNotEmpty() ? cab : juce::String("Quarnet 4x12 (BL)"));
+        cabinet->setCircuitParameter("mike_name", mike.isNotEmpty() ? mike : juce::String("MD421 (M)"));
+    }
+}
+
 juce::var jEngineGUI::say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c)
 {
-    if (name == "RTGUI")
+    if (name == "reset_input_kyp_on_reload")
+        engine.setEngineValue(name, a, true, true);
+    else if (name == "pickupprofilenow")
+        engine.setEngineValue(name, 1, true, true);
+    else if (name == "user_profile_dropdown_load")
+        engine.setEngineValue(name, a.toString(), true, true);
+    else if (name == "kyp_input_save_name_description" || name == "kyp_output_open_browser")
+    {
+        if (titleBar != nullptr)
+            titleBar->say("jControl", name, a, b);
+    }
+    else if (name == "Insert UUID")
+        insertModuleGroup(a.toString(), (int) b, false);
+    else if (name == "Replace module")
+    {
+        const auto uuid = moduleCatalogue::getUuidByName(a.toString());
+        if (uuid.isNotEmpty())
+            insertModuleGroup(uuid, (int) b, true);
+    }
+    else if (name == "audioMidiSettings")
+        engine.openAudioMidiSettings();
+    else if (name == "RTGUI")
     {
         const juce::ScopedLock sl(queueLock);
         const bool async = c.toString() == "async";
@@ -337,7 +418,6 @@ juce::var jEngineGUI::say(const juce::String& name, const juce::var& a, const ju
                     circuit->setParameter(entryName, b.toString(), true, true);
                 break;
             }
-        return {};
     }
     return {};
 }

@@ -133,6 +133,8 @@ private:
     std::vector<queuedMessage> messageQueue;
     std::vector<rtguiEntry> rtguiEntries;
     void showRtguiPanels();
+    // "Insert UUID" / "Replace module" into the shown sub-chain, with parts and the cabinet rule.
+    void insertModuleGroup(const juce::String& uuid, int index, bool replace);
     void deliverQueuedMessages();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(jEngineGUI)

@@ -81,11 +81,12 @@ void rtgui_generic::paint(juce::Graphics& g)
     if (text.isNotEmpty())
     {
         juce::GlyphArrangement glyphs;
-        glyphs.addFittedText(g.getCurrentFont(), text, 0.0f, 0.0f, (float) c, 1000.0f,
-                             juce::Justification::centredTop, 1000, 0.7f);
+        glyphs.addFittedText(g.getCurrentFont(), text, 0.0f, 0.0f, (float) c, 1000.0f, juce::Justification::centredTop,
+                             1000, 0.7f);
         const auto box = glyphs.getBoundingBox(0, -1, true);
-        glyphs.draw(g, juce::AffineTransform::translation((float) getWidth() / 2.0f - box.getWidth() / 2.0f - box.getX(),
-                                                          (float) y + 15.0f - box.getY()));
+        glyphs.draw(g,
+                    juce::AffineTransform::translation((float) getWidth() / 2.0f - box.getWidth() / 2.0f - box.getX(),
+                                                       (float) y + 15.0f - box.getY()));
         y += (int) box.getHeight() + 15;
     }
     if (progressHeader.isNotEmpty())

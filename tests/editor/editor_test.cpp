@@ -266,3 +266,53 @@ TEST_F(Editor, ScreenshotsAtOneAndTwoTimes)
         EXPECT_EQ(engine.getModuleView(0, 0, 0)->getWidth(), twskin::pedalWidth * scale);
     }
 }
+
+// A module inserted through the editor's message lands where the marker showed it.
+TEST_F(Editor, InsertUuidPutsTheModuleWhereTheMarkerIs)
+{
+    auto editor = open(1.0);
+    editor->getTitleBar()->say("jControl", "stomps_a", 1, {});
+    const struct
+    {
+        int pointInView;   // -1: past the last pedal, which gives the count
+    } cases[] = { { 0 }, { 1 }, { -1 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pointInView);
+        auto* strip = editor->getStrip(0);
+        const int row = dynamic_cast<jComponentWithPedalBackground*>(strip)->getPedalRow();
+        const int count = engine.getModuleCount(0, 0);
+        auto* last = engine.getModuleView(0, 0, count - 1);
+        const juce::Point<int> point = c.pointInView >= 0
+                                           ? engine.getModuleView(0, 0, c.pointInView)->getPosition().translated(1, 5)
+                                           : juce::Point<int>(last->getRight() + 5, row + 5);
+        int sub = -1, index = -1;
+        editor->findInsertPosition(strip, point, sub, index, false);
+        ASSERT_EQ(index, c.pointInView >= 0 ? c.pointInView : count);
+        const auto marker = editor->getInsertMarkerArea(strip, index, false);
+        editor->say("Insert UUID", gainStage, index, {});
+        editor->rebuildChainViews();
+        ASSERT_EQ(engine.getModuleCount(0, 0), count + 1);
+        auto* inserted = engine.getModule(0, 0, index);
+        EXPECT_EQ(engine.ops().getModuleUuid(*inserted), gainStage);
+        EXPECT_EQ(inserted->getView()->getX(), marker.getX());
+    }
+    // a negative or too large index appends; "Replace module" swaps the module at the index
+    editor->say("Insert UUID", cleanBoost, 99, {});
+    EXPECT_EQ(engine.ops().getModuleUuid(*engine.getModule(0, 0, engine.getModuleCount(0, 0) - 1)), cleanBoost);
+    const int before = engine.getModuleCount(0, 0);
+    editor->say("Replace module", "Level Trim", 0, {});
+    EXPECT_EQ(engine.getModuleCount(0, 0), before);
+    EXPECT_EQ(engine.ops().getModuleUuid(*engine.getModule(0, 0, 0)), levelTrim);
+    // a UUID the catalogue does not know inserts nothing
+    editor->say("Insert UUID", "deadbeefdeadbeefdeadbeefdeadbeef", 0, {});
+    EXPECT_EQ(engine.getModuleCount(0, 0), before);
+}
+
+TEST_F(Editor, EngineKeysFromTheProfileDialogs)
+{
+    auto editor = open(1.0);
+    editor->say("reset_input_kyp_on_reload", 1, {}, {});
+    EXPECT_EQ((int) editor->ask("reset_input_kyp_on_reload"), 1);
+    EXPECT_TRUE(editor->ask("anything else").isVoid());
+}

@@ -95,7 +95,7 @@ TEST_F(Rtgui, ProgressKeepsItsRangeWithoutAUnitAndTheBarFollowsIt)
         const char* unit;
         double fraction;
         const char* label;
-    } cases[] = { { 0.5, 0, 1, "%", 0.5, "50%" },  { 2.0, 0, 1, "%", 1.0, "100%" }, { 3.0, 2, 2, "s", 1.0, "3.0 s" },
+    } cases[] = { { 0.5, 0, 1, "%", 0.5, "50%" },   { 2.0, 0, 1, "%", 1.0, "100%" }, { 3.0, 2, 2, "s", 1.0, "3.0 s" },
                   { 2.0, 2, 2, "s", 0.0, "2.0 s" }, { 1.0, 2, 2, "%", 0.0, "0%" },   { -1.0, 0, 1, "%", 0.0, "0%" } };
     for (const auto& c : cases)
     {
@@ -106,7 +106,9 @@ TEST_F(Rtgui, ProgressKeepsItsRangeWithoutAUnitAndTheBarFollowsIt)
     auto* panel = panelOf("P");
     ASSERT_NE(panel, nullptr);
     pump();
-    // the panel grew to hold the text and the bar
+    // painting sizes the panel to hold the text and the bar
+    const auto shot = panel->createComponentSnapshot(panel->getLocalBounds(), true, 1.0f);
+    EXPECT_FALSE(shot.isNull());
     EXPECT_EQ(panel->getWidth(), 600);
     EXPECT_GT(panel->getHeight(), 60);
 }
