@@ -16,8 +16,16 @@ jTitleGUI::jTitleGUI(jEngineGUI& e, genericlistener* listener, jcEngine& en)
     for (const auto* name : selectorNames)
         chainSelectors.emplace(name, findControl(name));
     guiScale = getGuiScaling(&editor);
-    // Gig mode lives in the standalone shell only; the plug-ins never show it.
-    if (engine.getProcessor() == nullptr || engine.getProcessor()->getHostCallback() == nullptr)
+    tempo = std::make_unique<StandaloneTempoController>(this, getArchive());
+    // The host supplies the tempo to the plug-ins; gig mode lives in the standalone shell only.
+    if (editor.processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+    {
+        const auto s = (float) guiScale;
+        addAndMakeVisible(*tempo);
+        tempo->setBounds(
+            juce::Rectangle<float>(140, 8, 79, 20).transformedBy(juce::AffineTransform::scale(s)).toNearestInt());
+    }
+    else
         removeControl("gigmode");
     refreshControls(false);
 }

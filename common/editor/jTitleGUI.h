@@ -1,6 +1,8 @@
 #pragma once
 #include "common/ui/controls/jControlPanel.h"
+#include "common/editor/tempocontroller.h"
 #include <map>
+#include <memory>
 
 class jcEngine;
 class jEngineGUI;
@@ -20,6 +22,7 @@ public:
     jControl* getChainSelector(const juce::String& name) const;
     // Chain and sub-chain of a selector name; false for other names.
     static bool chainOfSelector(const juce::String& name, int& chain, int& subChain);
+    StandaloneTempoController& getTempoController() { return *tempo; }
     juce::Component* getPresetBrowser() const { return presetBrowser.getComponent(); }
 
 private:
@@ -29,4 +32,5 @@ private:
     std::map<juce::String, jControl*> chainSelectors;
     juce::Component::SafePointer<juce::Component> presetBrowser, aboutDialog;
     double guiScale = 1.0;
+    std::unique_ptr<StandaloneTempoController> tempo;
 };

@@ -6,6 +6,7 @@
 #include "common/editor/chainstrips.h"
 #include "common/editor/jEngineGUI.h"
 #include "common/editor/jTitleGUI.h"
+#include "common/editor/tempocontroller.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/jcModule.h"
 #include "common/processor/jAudioProcessor.h"
@@ -315,4 +316,92 @@ TEST_F(Editor, EngineKeysFromTheProfileDialogs)
     editor->say("reset_input_kyp_on_reload", 1, {}, {});
     EXPECT_EQ((int) editor->ask("reset_input_kyp_on_reload"), 1);
     EXPECT_TRUE(editor->ask("anything else").isVoid());
+}
+
+namespace
+{
+// Records the tempo controller's messages.
+struct tempoListener : genericlistener
+{
+    juce::Array<double> tempos;
+    juce::var say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var&) override
+    {
+        if (name == "jControl" && a.toString() == "tempoChanged")
+            tempos.add((double) b);
+        return {};
+    }
+};
+}   // namespace
+
+TEST(TempoController, TapsTypingAndDragsStayWithin40To240)
+{
+    tempoListener listener;
+    StandaloneTempoController tempo(&listener, nullptr);
+    tempo.setSize(79, 20);
+    // constructing reports the initial 120
+    ASSERT_EQ(listener.tempos, juce::Array<double> { 120.0 });
+    auto& slider = tempo.getSlider();
+    const struct
+    {
+        double gapMs;
+        double tempo;   // < 0: no change
+    } taps[] = { { 600, 100.0 }, { 200, 240.0 }, { 1900, 40.0 }, { 2000, 40.0 }, { 2001, -1 }, { 500, 120.0 } };
+    double now = 100000.0;
+    tempo.tap(now);   // the first tap only starts a measurement
+    EXPECT_DOUBLE_EQ(slider.getValue(), 120.0);
+    for (const auto& t : taps)
+    {
+        SCOPED_TRACE(t.gapMs);
+        const double before = slider.getValue();
+        now += t.gapMs;
+        tempo.tap(now);
+        EXPECT_DOUBLE_EQ(slider.getValue(), t.tempo < 0 ? before : t.tempo);
+    }
+    EXPECT_EQ(slider.getLabel().getText(), "120.00");
+    // typed values: the label's editor closes with the text
+    const struct
+    {
+        const char* typed;
+        double tempo;
+        const char* shown;
+    } typed[] = { { "97.5", 97.5, "97.50" }, { "999", 240.0, "240.00" }, { "..", 40.0, "40.00" } };
+    for (const auto& t : typed)
+    {
+        slider.getLabel().showEditor();
+        ASSERT_NE(slider.getLabel().getCurrentTextEditor(), nullptr);
+        slider.getLabel().getCurrentTextEditor()->setText(t.typed, false);
+        slider.getLabel().hideEditor(false);
+        EXPECT_DOUBLE_EQ(slider.getValue(), t.tempo) << t.typed;
+        EXPECT_EQ(slider.getLabel().getText(), t.shown) << t.typed;
+    }
+    // the same value again sends nothing
+    const int sent = listener.tempos.size();
+    slider.setValue(40.0, juce::sendNotificationAsync);
+    EXPECT_EQ(listener.tempos.size(), sent);
+    EXPECT_EQ(listener.tempos.getLast(), 40.0);
+    // a drag upwards raises the value, far drags stop at the range
+    for (const int dy : { -40, -4000, 4000 })
+    {
+        const double before = slider.getValue();
+        const juce::MouseEvent down(juce::Desktop::getInstance().getMainMouseSource(), { 20.0f, 10.0f }, {}, 1.0f, 0.0f,
+                                    0.0f, 0.0f, 0.0f, &slider, &slider, juce::Time::getCurrentTime(), { 20.0f, 10.0f },
+                                    juce::Time::getCurrentTime(), 1, false);
+        slider.mouseDown(down);
+        slider.mouseDrag(down.withNewPosition(juce::Point<float>(20.0f, 10.0f + (float) dy)));
+        slider.mouseUp(down.withNewPosition(juce::Point<float>(20.0f, 10.0f + (float) dy)));
+        if (dy == -40)
+            EXPECT_GT(slider.getValue(), before);
+        EXPECT_GE(slider.getValue(), 40.0);
+        EXPECT_LE(slider.getValue(), 240.0);
+    }
+    EXPECT_DOUBLE_EQ(slider.getValue(), 40.0);
+}
+
+TEST_F(Editor, TheTitleBarsTempoReachesTheEngineOnlyInTheStandalone)
+{
+    auto editor = open(1.0);
+    // a plug-in: the controller exists but is not shown, and gig mode is gone
+    EXPECT_EQ(editor->getTitleBar()->getTempoController().getParentComponent(), nullptr);
+    editor->getTitleBar()->getTempoController().getSlider().setValue(133.0, juce::sendNotificationAsync);
+    EXPECT_FLOAT_EQ(processor.getTempo(), 133.0f);
 }
