@@ -4,6 +4,8 @@
 #include "common/archive/sharedfolder.h"
 #include "common/editor/chainstrips.h"
 #include "common/editor/jTitleGUI.h"
+#include "common/editor/options.h"
+#include "common/archive/attention.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/jcModule.h"
 #include "common/engine/moduleCatalogue.h"
@@ -27,14 +29,35 @@ const jEngineGUI::presetBrowserFactory& jEngineGUI::getPresetBrowserFactory()
     return browserFactory();
 }
 
-double jEngineGUI::readUserScale(const juce::File& optionsFile)
+double jEngineGUI::readUserScale(const juce::File& file)
 {
-    if (! optionsFile.existsAsFile())
+    auto xml = optionsFile::read(file);
+    if (xml == nullptr)
         return 1.5;
-    auto xml = juce::parseXML(optionsFile);
-    if (xml == nullptr || ! xml->hasTagName("options"))
-        return 1.5;
+    optionsdialog::setRetainTextEditorFocus(xml->getBoolAttribute("bRetainTextEditorFocus", false));
+    optionsdialog::setAlwaysOnTopPlugins(xml->getBoolAttribute("bAlwaysOnTopPlugins", false));
     return juce::jlimit(0.5, 2.0, xml->getDoubleAttribute("gui_scaling", 1.5));
+}
+
+void jEngineGUI::askToKeepScale(const juce::File& file)
+{
+    const bool standalone = processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
+    showAttentionQuestion(
+        "You have changed the GUI scale factor.\n\nDo you wish to keep the setting or reset to normal?", "Keep",
+        "Reset", {}, [file, standalone](bool keep) {
+            if (keep || optionsFile::read(file) == nullptr)
+                return;
+            optionsFile::update(file, [](juce::XmlElement& e) { e.setAttribute("gui_scaling", 1.5); });
+            if (standalone)
+            {
+                showAttentionBox("The GUI scaling has been reset.\n\nThe program will now quit.");
+                if (auto* app = juce::JUCEApplicationBase::getInstance())
+                    app->systemRequestedQuit();
+            }
+            else
+                showAttentionBox(
+                    "The GUI scaling has been reset.\n\nIt will be applied the next time you open the GUI.");
+        });
 }
 
 juce::Point<int> jEngineGUI::editorSize(double scale, int displayHeight)
@@ -48,9 +71,8 @@ jEngineGUI::jEngineGUI(jcEngine& e, juce::AudioProcessor& processor, std::option
 {
     getProperties().set("GUIPLATFORM", 0);
     const auto shared = juce::File(getSharedFolderPath());
-    const auto options =
-        getSharedFolderPath().isNotEmpty() ? shared.getChildFile(getSettingsPrefix() + "_options.xml") : juce::File();
-    userScale = scaleOverride.has_value() ? juce::jlimit(0.5, 2.0, *scaleOverride) : readUserScale(options);
+    userScale =
+        scaleOverride.has_value() ? juce::jlimit(0.5, 2.0, *scaleOverride) : readUserScale(optionsFile::location());
     double scale = userScale;
     if (scale >= 0.99 && scale <= 1.01)
         scale = 1.0;
@@ -144,7 +166,9 @@ void jEngineGUI::resized()
 void jEngineGUI::timerCallback(int id)
 {
     stopTimer(id);
-    if (id == 3)
+    if (id == 1)
+        askToKeepScale(optionsFile::location());
+    else if (id == 3)
         rebuildChainViews();
     else if (id == 4)
     {

@@ -104,7 +104,10 @@ public:
     // The editor's size for a user scale and a display height.
     static juce::Point<int> editorSize(double scale, int displayHeight);
     // The options file's user scale: "gui_scaling" limited to [0.5, 2], 1.5 otherwise.
+    // Also sets the two editor options from the file.
     static double readUserScale(const juce::File& optionsFile);
+    // The GUI-scale prompt (timer 1): keep the scale, or write the normal 1.5 back.
+    void askToKeepScale(const juce::File& optionsFile);
 
 private:
     juce::Component* viewOfShown(int index);

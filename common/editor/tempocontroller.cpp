@@ -46,8 +46,10 @@ StandaloneTempoController::TempoButton::TempoButton(float scale)
     setLookAndFeel(&lookAndFeel);
 }
 
-void StandaloneTempoController::TempoButton::TempoButtonLookAndFeel::drawButtonBackground(
-    juce::Graphics& g, juce::Button& b, const juce::Colour&, bool highlighted, bool down)
+void StandaloneTempoController::TempoButton::TempoButtonLookAndFeel::drawButtonBackground(juce::Graphics& g,
+                                                                                          juce::Button& b,
+                                                                                          const juce::Colour&,
+                                                                                          bool highlighted, bool down)
 {
     g.setColour(juce::Colours::white.withAlpha(highlighted || down ? 0.9f : 0.7f));
     const float inset = down ? 1.5f * scale : scale;
@@ -57,8 +59,8 @@ void StandaloneTempoController::TempoButton::TempoButtonLookAndFeel::drawButtonB
 }
 
 void StandaloneTempoController::TempoButton::TempoButtonLookAndFeel::drawButtonText(juce::Graphics& g,
-                                                                                   juce::TextButton& b,
-                                                                                   bool highlighted, bool down)
+                                                                                    juce::TextButton& b,
+                                                                                    bool highlighted, bool down)
 {
     g.setColour(juce::Colours::white.withAlpha(highlighted || down ? 0.9f : 0.7f));
     g.setFont(10.0f * scale - (down ? 0.5f * scale : 0.0f));
@@ -88,8 +90,10 @@ void StandaloneTempoController::tap(double now)
 void StandaloneTempoController::resized()
 {
     const auto s = (float) scale;
-    slider.setBounds(juce::Rectangle<float>(0, 0, 42, 20).transformedBy(juce::AffineTransform::scale(s)).toNearestInt());
-    button.setBounds(juce::Rectangle<float>(44, 3, 32, 14).transformedBy(juce::AffineTransform::scale(s)).toNearestInt());
+    slider.setBounds(
+        juce::Rectangle<float>(0, 0, 42, 20).transformedBy(juce::AffineTransform::scale(s)).toNearestInt());
+    button.setBounds(
+        juce::Rectangle<float>(44, 3, 32, 14).transformedBy(juce::AffineTransform::scale(s)).toNearestInt());
 }
 
 void StandaloneTempoController::paint(juce::Graphics& g)

@@ -7,6 +7,8 @@
 #include "common/editor/jEngineGUI.h"
 #include "common/editor/jTitleGUI.h"
 #include "common/editor/tempocontroller.h"
+#include "common/editor/options.h"
+#include "tests/support/attention_capture.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/jcModule.h"
 #include "common/processor/jAudioProcessor.h"
@@ -404,4 +406,79 @@ TEST_F(Editor, TheTitleBarsTempoReachesTheEngineOnlyInTheStandalone)
     EXPECT_EQ(editor->getTitleBar()->getTempoController().getParentComponent(), nullptr);
     editor->getTitleBar()->getTempoController().getSlider().setValue(133.0, juce::sendNotificationAsync);
     EXPECT_FLOAT_EQ(processor.getTempo(), 133.0f);
+}
+
+TEST(EditorOptions, WritersKeepEachOthersAttributesAndReplaceAForeignRoot)
+{
+    juce::TemporaryFile temp(".xml");
+    const auto file = temp.getFile();
+    ASSERT_TRUE(file.replaceWithText("<options bIRnormalization=\"0\" bQualityModeIgnoreSR=\"1\"/>"));
+    ASSERT_TRUE(optionsFile::update(file, [](juce::XmlElement& e) {
+        e.setAttribute("gui_scaling", 2.0);
+        e.setAttribute("bRetainTextEditorFocus", 1);
+        e.setAttribute("bAlwaysOnTopPlugins", 0);
+    }));
+    auto xml = optionsFile::read(file);
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->getStringAttribute("bIRnormalization"), "0");
+    EXPECT_EQ(xml->getStringAttribute("bQualityModeIgnoreSR"), "1");
+    EXPECT_DOUBLE_EQ(xml->getDoubleAttribute("gui_scaling"), 2.0);
+    // the editor reads its two flags and the scale
+    optionsdialog::setRetainTextEditorFocus(false);
+    EXPECT_DOUBLE_EQ(jEngineGUI::readUserScale(file), 2.0);
+    EXPECT_TRUE(optionsdialog::getRetainTextEditorFocus());
+    EXPECT_FALSE(optionsdialog::getAlwaysOnTopPlugins());
+    optionsdialog::setRetainTextEditorFocus(false);
+    // a foreign root is replaced by one holding only the writer's attributes
+    ASSERT_TRUE(file.replaceWithText("<settings bIRnormalization=\"0\"/>"));
+    EXPECT_EQ(optionsFile::read(file), nullptr);
+    ASSERT_TRUE(optionsFile::update(file, [](juce::XmlElement& e) { e.setAttribute("gui_scaling", 1.0); }));
+    xml = optionsFile::read(file);
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->getNumAttributes(), 1);
+    // no temporary file is left beside it
+    EXPECT_EQ(file.getParentDirectory().findChildFiles(juce::File::findFiles, false, file.getFileName() + "*").size(),
+              1);
+}
+
+TEST_F(Editor, TheScalePromptKeepsOrResetsTheScale)
+{
+    auto editor = open(1.0);
+    juce::TemporaryFile temp(".xml");
+    const auto file = temp.getFile();
+    const struct
+    {
+        bool keep;
+        const char* before;
+        double scaleAfter;   // < 0: no file afterwards
+        int boxes;           // attention boxes after the question
+    } cases[] = { { true, "<options gui_scaling=\"2.0\" bAlwaysOnTopPlugins=\"1\"/>", 2.0, 0 },
+                  { false, "<options gui_scaling=\"2.0\" bAlwaysOnTopPlugins=\"1\"/>", 1.5, 1 },
+                  { false, nullptr, -1, 0 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.keep);
+        file.deleteFile();
+        if (c.before != nullptr)
+            ASSERT_TRUE(file.replaceWithText(c.before));
+        testAttention::clear();
+        testAttention::setQuestionAnswer(c.keep);
+        editor->askToKeepScale(file);
+        ASSERT_EQ(testAttention::messages().size(), 1 + c.boxes);
+        EXPECT_TRUE(testAttention::messages()[0].startsWith("You have changed the GUI scale factor."));
+        if (c.boxes > 0)
+            EXPECT_EQ(testAttention::messages()[1],
+                      "The GUI scaling has been reset.\n\nIt will be applied the next time you open the GUI.");
+        if (c.scaleAfter < 0)
+            EXPECT_FALSE(file.existsAsFile());
+        else
+        {
+            auto xml = optionsFile::read(file);
+            ASSERT_NE(xml, nullptr);
+            EXPECT_DOUBLE_EQ(xml->getDoubleAttribute("gui_scaling"), c.scaleAfter);
+            EXPECT_EQ(xml->getStringAttribute("bAlwaysOnTopPlugins"), "1");
+        }
+    }
+    testAttention::setQuestionAnswer(false);
+    testAttention::clear();
 }
