@@ -5,6 +5,7 @@
 #include "common/editor/chainstrips.h"
 #include "common/editor/jTitleGUI.h"
 #include "common/editor/options.h"
+#include "common/editor/updatecheck.h"
 #include "common/archive/attention.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/jcModule.h"
@@ -94,13 +95,53 @@ jEngineGUI::jEngineGUI(jcEngine& e, juce::AudioProcessor& processor, std::option
     const auto marker = getSharedFolderPath().isNotEmpty() ? shared.getChildFile("keepguisettings") : juce::File();
     if (marker.existsAsFile() && marker.deleteFile())
         startTimer(1, 1000);
+    startTimer(2, 2000);
     setSize(size.x, size.y);
     engine.setEditor(this);
     engine.setRtguiReceiver(this);
 }
 
+namespace
+{
+// Runs one update check and hands a found build to the editor on the message thread.
+class updateCheckThread : public juce::Thread
+{
+public:
+    updateCheckThread(updateCheck c, juce::Component::SafePointer<jEngineGUI> e)
+        : juce::Thread("update check"), check(std::move(c)), editor(e)
+    {
+    }
+    void run() override
+    {
+        const auto found = check.run();
+        if (! found.available || threadShouldExit())
+            return;
+        auto target = editor;
+        juce::MessageManager::callAsync([target, found] {
+            if (auto* e = target.getComponent())
+                new CheckForUpdatesModal(e, e->getArchive(), found.url, found.message);
+        });
+    }
+
+private:
+    updateCheck check;
+    juce::Component::SafePointer<jEngineGUI> editor;
+};
+}   // namespace
+
+void jEngineGUI::startUpdateCheck()
+{
+    auto check = updateCheck::fromSettings();
+    if (check.requestAddress().isEmpty() || updateThread != nullptr)
+        return;
+    updateThread = std::make_unique<updateCheckThread>(std::move(check), this);
+    updateThread->startThread();
+}
+
 jEngineGUI::~jEngineGUI()
 {
+    if (updateThread != nullptr)
+        updateThread->stopThread(updateCheck {}.timeoutMs + 1000);
     stopTimer(1);
     stopTimer(2);
     stopTimer(3);
@@ -168,6 +209,8 @@ void jEngineGUI::timerCallback(int id)
     stopTimer(id);
     if (id == 1)
         askToKeepScale(optionsFile::location());
+    else if (id == 2)
+        startUpdateCheck();
     else if (id == 3)
         rebuildChainViews();
     else if (id == 4)

@@ -108,6 +108,8 @@ public:
     static double readUserScale(const juce::File& optionsFile);
     // The GUI-scale prompt (timer 1): keep the scale, or write the normal 1.5 back.
     void askToKeepScale(const juce::File& optionsFile);
+    // Timer 2: the update check off the message thread; the offer opens when it answers.
+    void startUpdateCheck();
 
 private:
     juce::Component* viewOfShown(int index);
@@ -124,6 +126,7 @@ private:
     jComponentWithPedalBackground* pedalStrip = nullptr;
     jComponentWithAmpBackground* ampStrip = nullptr;
     jComponentWithRackBackground* effectsStrip = nullptr;
+    std::unique_ptr<juce::Thread> updateThread;
     juce::CriticalSection requestLock;
     jcModule* trailingCabModule = nullptr;
     int trailingCabType = 0;

@@ -9,26 +9,56 @@ namespace
 std::atomic<bool> alwaysOnTopPlugins { false }, retainTextEditorFocus { false };
 }
 
-bool optionsdialog::getIRnormalization() { return jcEngine::getOptions().irNormalization.load(); }
+bool optionsdialog::getIRnormalization()
+{
+    return jcEngine::getOptions().irNormalization.load();
+}
 void optionsdialog::setIRnormalization(bool on)
 {
     jcEngine::getOptions().irNormalization = on;
     jcEngine::publishOptions();
 }
-bool optionsdialog::getIgnoreOldKypProfiles() { return jcEngine::getOptions().ignoreOldKypProfiles.load(); }
+bool optionsdialog::getIgnoreOldKypProfiles()
+{
+    return jcEngine::getOptions().ignoreOldKypProfiles.load();
+}
 void optionsdialog::setIgnoreOldKypProfiles(bool on)
 {
     jcEngine::getOptions().ignoreOldKypProfiles = on;
     jcEngine::publishOptions();
 }
-bool optionsdialog::getQualityModeIgnoreSR() { return jcEngine::getOptions().qualityModeIgnoreSR.load(); }
-void optionsdialog::setQualityModeIgnoreSR(bool on) { jcEngine::getOptions().qualityModeIgnoreSR = on; }
-bool optionsdialog::getKypComboDemo() { return jcEngine::getOptions().kypComboDemo.load(); }
-void optionsdialog::setKypComboDemo(bool on) { jcEngine::getOptions().kypComboDemo = on; }
-bool optionsdialog::getAlwaysOnTopPlugins() { return alwaysOnTopPlugins.load(); }
-void optionsdialog::setAlwaysOnTopPlugins(bool on) { alwaysOnTopPlugins = on; }
-bool optionsdialog::getRetainTextEditorFocus() { return retainTextEditorFocus.load(); }
-void optionsdialog::setRetainTextEditorFocus(bool on) { retainTextEditorFocus = on; }
+bool optionsdialog::getQualityModeIgnoreSR()
+{
+    return jcEngine::getOptions().qualityModeIgnoreSR.load();
+}
+void optionsdialog::setQualityModeIgnoreSR(bool on)
+{
+    jcEngine::getOptions().qualityModeIgnoreSR = on;
+}
+bool optionsdialog::getKypComboDemo()
+{
+    return jcEngine::getOptions().kypComboDemo.load();
+}
+void optionsdialog::setKypComboDemo(bool on)
+{
+    jcEngine::getOptions().kypComboDemo = on;
+}
+bool optionsdialog::getAlwaysOnTopPlugins()
+{
+    return alwaysOnTopPlugins.load();
+}
+void optionsdialog::setAlwaysOnTopPlugins(bool on)
+{
+    alwaysOnTopPlugins = on;
+}
+bool optionsdialog::getRetainTextEditorFocus()
+{
+    return retainTextEditorFocus.load();
+}
+void optionsdialog::setRetainTextEditorFocus(bool on)
+{
+    retainTextEditorFocus = on;
+}
 
 juce::File optionsFile::location()
 {
