@@ -148,6 +148,11 @@ jEngineGUI::~jEngineGUI()
     stopTimer(4);
     if (engine.getEditorComponent() == this)
         engine.setEditor(nullptr);
+    // In-window dialogs still open over the editor go with it.
+    for (int i = getNumChildComponents(); --i >= 0;)
+        if (auto* overlay = dynamic_cast<jInvisibleComponent*>(getChildComponent(i)))
+            if (auto* dialog = overlay->getDialog())
+                delete dialog;
     if (engine.getRtguiReceiver() == this)
         engine.setRtguiReceiver(nullptr);
     {
@@ -253,7 +258,11 @@ void jEngineGUI::registerRtgui(II_circuit* circuit, const juce::String& name, co
         auto it = std::find_if(rtguiEntries.begin(), rtguiEntries.end(),
                                [&](const rtguiEntry& e) { return e.name == name && ! e.closing; });
         if (it == rtguiEntries.end())
-            it = rtguiEntries.insert(rtguiEntries.end(), rtguiEntry { name });
+        {
+            rtguiEntry fresh;
+            fresh.name = name;
+            it = rtguiEntries.insert(rtguiEntries.end(), fresh);
+        }
         it->panel = nullptr;
         it->circuit = circuit;
         it->dirty = true;

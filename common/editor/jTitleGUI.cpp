@@ -3,6 +3,9 @@
 #include "common/editor/jEngineGUI.h"
 #include "common/engine/jcEngine.h"
 #include "common/ui/dialogs/aboutmodal.h"
+#include "common/archive/attention.h"
+#include "common/archive/sharedfolder.h"
+#include "common/editor/updatecheck.h"
 
 namespace
 {
@@ -57,6 +60,9 @@ juce::var jTitleGUI::say(const juce::String& name, const juce::var& a, const juc
     if (name == "set automation type" || name == "remove automation type" || name == "remove midi mapping"
         || name == "create midi mapping")
         return editorListener != nullptr ? editorListener->say(name, a, b, c) : juce::var();
+    // The question dialogs report their button's command as the message name.
+    if (name == "clearcurrentpreset_confirm")
+        return say("jControl", name, {}, {});
     if (name != "jControl")
         return {};
     const auto command = a.toString();
@@ -80,10 +86,25 @@ juce::var jTitleGUI::say(const juce::String& name, const juce::var& a, const juc
         if (aboutDialog == nullptr)
             aboutDialog = new AboutModal(&editor, getArchive());
     }
+    else if (command == "open_user_guide")
+    {
+        const auto guide = juce::File(getSharedFolderPath() + "/" + getSettingsPrefix() + "_userguide.pdf");
+        if (getSharedFolderPath().isEmpty() || ! openWithSystem(guide, launcher))
+            showAttentionBox("Could not open user guide. Please make sure you have a PDF viewer installed.", {});
+    }
+    else if (command == "clearcurrentpreset")
+    {
+        if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+            new mindlessQuestionDialog(
+                &editor, this, getArchive(),
+                "This will permanently clear the entire preset.\nAre you sure you wish to continue?",
+                "Clear everything", "Continue", "clearcurrentpreset_confirm", "Cancel", {});
+    }
+    else if (command == "clearcurrentpreset_confirm")
+        engine.clearEverythingRelatedToPreset();
     else if (command == "PRESETSTEP" || command == "modulepicker" || command == "replacemodule"
-             || command.startsWith("mixer_") || command == "options" || command == "open_user_guide"
-             || command == "savecurrentpreset" || command == "clearcurrentpreset" || command == "gigmode"
-             || command.startsWith("kyp_"))
+             || command.startsWith("mixer_") || command == "options" || command == "savecurrentpreset"
+             || command == "gigmode" || command.startsWith("kyp_"))
     {
         // These open views that plug in later; until then the command does nothing.
     }

@@ -23,6 +23,8 @@ public:
     // Chain and sub-chain of a selector name; false for other names.
     static bool chainOfSelector(const juce::String& name, int& chain, int& subChain);
     StandaloneTempoController& getTempoController() { return *tempo; }
+    // Test seam: how files are opened with the system (default xdg-open).
+    std::function<juce::String(const juce::StringArray&)> launcher;
     juce::Component* getPresetBrowser() const { return presetBrowser.getComponent(); }
 
 private:

@@ -99,8 +99,8 @@ updateCheck::result updateCheck::run() const
 
 CheckForUpdatesModal::CheckForUpdatesModal(juce::Component* host, jSimpleArchive* archive, const juce::String& u,
                                            const juce::String& m)
-    : jpseudomodaldialog(host, this, archive, "Checking for updates", "Download", "download", "Close", {}),
-      url(u), message(m)
+    : jpseudomodaldialog(host, this, archive, "Checking for updates", "Download", "download", "Close", {}), url(u),
+      message(m)
 {
     scale = archive != nullptr ? (float) archive->getGuiScale() : 1.0f;
     setContentSize((int) (500 * scale), (int) (100 * scale));

@@ -19,8 +19,8 @@ struct updateCheck
     juce::String baseAddress;
     juce::String platformKey { "linux-x86_64" };
     int timeoutMs = 10000;
-    std::function<int()> today;                       // yymmdd; default: the local date
-    std::function<juce::String()> readLastChecked;    // default: the setting "lastCheckedDate"
+    std::function<int()> today;                      // yymmdd; default: the local date
+    std::function<juce::String()> readLastChecked;   // default: the setting "lastCheckedDate"
     std::function<void(const juce::String&)> writeLastChecked;
 
     struct result

@@ -482,3 +482,30 @@ TEST_F(Editor, TheScalePromptKeepsOrResetsTheScale)
     testAttention::setQuestionAnswer(false);
     testAttention::clear();
 }
+
+TEST_F(Editor, TitleBarGuideAndClearCommands)
+{
+    auto editor = open(1.0);
+    auto* title = editor->getTitleBar();
+    juce::StringArray opened;
+    title->launcher = [&opened](const juce::StringArray& a) {
+        opened = a;
+        return juce::String();
+    };
+    testAttention::clear();
+    const auto guide = juce::File(getSharedFolderPath() + "/Q6_userguide.pdf");
+    if (! guide.existsAsFile())
+    {
+        title->say("jControl", "open_user_guide", 1, {});
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_EQ(testAttention::messages(),
+                  juce::StringArray { "Could not open user guide. Please make sure you have a PDF viewer installed." });
+    }
+    // clearing asks first; "Continue" clears the preset's modules
+    ASSERT_GT(engine.getModuleCount(0, 1), 0);
+    title->say("jControl", "clearcurrentpreset", 1, {});
+    EXPECT_GT(engine.getModuleCount(0, 1), 0);
+    title->say("clearcurrentpreset_confirm", {}, {}, {});
+    EXPECT_EQ(engine.getModuleCount(0, 1), 0);
+    testAttention::clear();
+}
