@@ -603,10 +603,10 @@ void jEngineGUI::rebuildChainViews()
         filler->setBounds(0, pedalViewport->getBottom(), W, juce::jmax(0, H - pedalViewport->getBottom()));
         addChildComponent(*filler);
     }
-    auto makeRack = [&](std::unique_ptr<juce::Viewport>& viewport, auto*& strip, auto* rack) {
+    auto makeRack = [&](std::unique_ptr<juce::Viewport>& viewport, auto*& strip, auto makeViewport) {
         if (viewport != nullptr)
             return;
-        viewport.reset(rack);
+        viewport = makeViewport();
         using stripType = std::remove_pointer_t<std::remove_reference_t<decltype(strip)>>;
         strip = new stripType(archive, titleBar.get());
         viewport->setViewedComponent(strip, true);
@@ -614,8 +614,8 @@ void jEngineGUI::rebuildChainViews()
         viewport->setBounds(0, titleHeight, W, H - titleHeight);
         addChildComponent(*viewport);
     };
-    makeRack(ampViewport, ampStrip, new ViewportAmp("Rack"));
-    makeRack(effectsViewport, effectsStrip, new ViewportRack("Rack"));
+    makeRack(ampViewport, ampStrip, [] { return std::make_unique<ViewportAmp>("Rack"); });
+    makeRack(effectsViewport, effectsStrip, [] { return std::make_unique<ViewportRack>("Rack"); });
     titleBar->setTopLeftPosition(0, 0);
     titleBar->setVisible(true);
 
