@@ -19,6 +19,11 @@ jTitleGUI::jTitleGUI(jEngineGUI& e, genericlistener* listener, jcEngine& en)
     for (const auto* name : selectorNames)
         chainSelectors.emplace(name, findControl(name));
     guiScale = getGuiScaling(&editor);
+    presetField = std::make_unique<PresetManagerComponent>(this, guiScale);
+    addAndMakeVisible(*presetField);
+    presetField->setBounds(juce::Rectangle<float>(240, 3, 280, 30)
+                               .transformedBy(juce::AffineTransform::scale((float) guiScale))
+                               .toNearestInt());
     tempo = std::make_unique<StandaloneTempoController>(this, getArchive());
     // The host supplies the tempo to the plug-ins; gig mode lives in the standalone shell only.
     if (editor.processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
@@ -37,6 +42,34 @@ jTitleGUI::~jTitleGUI()
 {
     delete presetBrowser.getComponent();
     delete aboutDialog.getComponent();
+}
+
+jTitleGUI::PresetManagerComponent::PresetManagerComponent(genericlistener* l, double s) : listener(l), scale((float) s)
+{
+    setTooltip("Preset manager^Load factory presets and save/load user presets.");
+    setMouseCursor(juce::MouseCursor::PointingHandCursor);
+}
+
+bool jTitleGUI::PresetManagerComponent::hitTest(int x, int y)
+{
+    return x >= 0 && x < juce::roundToInt(0.65 * getWidth()) && y >= 0 && y < getHeight();
+}
+
+void jTitleGUI::PresetManagerComponent::mouseDown(const juce::MouseEvent&)
+{
+    if (listener != nullptr)
+        listener->say("jControl", "presetmanager", {}, {});
+}
+
+void jTitleGUI::PresetManagerComponent::paint(juce::Graphics& g)
+{
+    const auto text = findColour(juce::Label::textColourId);
+    g.setColour(isMouseOver() ? findColour(0x1005400).darker(0.4f) : text.withBrightness(0.3f));
+    g.drawRoundedRectangle(juce::Rectangle<float>(2.0f, 2.0f, juce::jmax(0.0f, (float) getWidth() - 4.0f),
+                                                  juce::jmax(0.0f, (float) getHeight() - 4.0f)),
+                           4.0f * scale, 2.0f * scale);
+    g.setColour(text.withBrightness(0.5f));
+    g.drawLine(214.0f * scale, 6.0f * scale, 214.0f * scale, 24.0f * scale, scale);
 }
 
 bool jTitleGUI::chainOfSelector(const juce::String& name, int& chain, int& subChain)

@@ -12,6 +12,22 @@ class jEngineGUI;
 class jTitleGUI : public jControlPanel
 {
 public:
+    // The field that opens the preset browser: the left 65 % takes the mouse.
+    class PresetManagerComponent : public juce::Component, public juce::SettableTooltipClient
+    {
+    public:
+        PresetManagerComponent(genericlistener* listener, double scale);
+        bool hitTest(int x, int y) override;
+        void mouseEnter(const juce::MouseEvent&) override { repaint(); }
+        void mouseExit(const juce::MouseEvent&) override { repaint(); }
+        void mouseDown(const juce::MouseEvent&) override;
+        void paint(juce::Graphics& g) override;
+
+    private:
+        genericlistener* listener;
+        float scale;
+    };
+
     jTitleGUI(jEngineGUI& editor, genericlistener* editorListener, jcEngine& engine);
     ~jTitleGUI() override;
 
@@ -23,6 +39,7 @@ public:
     // Chain and sub-chain of a selector name; false for other names.
     static bool chainOfSelector(const juce::String& name, int& chain, int& subChain);
     StandaloneTempoController& getTempoController() { return *tempo; }
+    PresetManagerComponent& getPresetManagerField() { return *presetField; }
     // Test seam: how files are opened with the system (default xdg-open).
     std::function<juce::String(const juce::StringArray&)> launcher;
     juce::Component* getPresetBrowser() const { return presetBrowser.getComponent(); }
@@ -35,4 +52,5 @@ private:
     juce::Component::SafePointer<juce::Component> presetBrowser, aboutDialog;
     double guiScale = 1.0;
     std::unique_ptr<StandaloneTempoController> tempo;
+    std::unique_ptr<PresetManagerComponent> presetField;
 };

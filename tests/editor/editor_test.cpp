@@ -509,3 +509,34 @@ TEST_F(Editor, TitleBarGuideAndClearCommands)
     EXPECT_EQ(engine.getModuleCount(0, 1), 0);
     testAttention::clear();
 }
+
+// The preset browser plugs in through the editor's hook; the title bar's field opens it once
+// and shows the same browser again.
+TEST_F(Editor, ThePresetFieldOpensThePluggedInBrowser)
+{
+    int made = 0;
+    jEngineGUI::setPresetBrowserFactory([&made](jEngineGUI& e) {
+        ++made;
+        auto* browser = new juce::Component();
+        e.addAndMakeVisible(browser);
+        return browser;
+    });
+    {
+        auto editor = open(1.0);
+        auto& field = editor->getTitleBar()->getPresetManagerField();
+        EXPECT_EQ(field.getBounds(), juce::Rectangle<int>(240, 3, 280, 30));
+        EXPECT_TRUE(field.hitTest(0, 5));
+        EXPECT_TRUE(field.hitTest(181, 5));
+        EXPECT_FALSE(field.hitTest(182, 5));   // round(0.65 x 280) = 182
+        const juce::MouseEvent click(juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f }, {}, 1.0f, 0.0f,
+                                     0.0f, 0.0f, 0.0f, &field, &field, juce::Time::getCurrentTime(), { 5.0f, 5.0f },
+                                     juce::Time::getCurrentTime(), 1, false);
+        field.mouseDown(click);
+        ASSERT_NE(editor->getTitleBar()->getPresetBrowser(), nullptr);
+        editor->getTitleBar()->getPresetBrowser()->setVisible(false);
+        field.mouseDown(click);
+        EXPECT_EQ(made, 1);
+        EXPECT_TRUE(editor->getTitleBar()->getPresetBrowser()->isVisible());
+    }
+    jEngineGUI::setPresetBrowserFactory({});
+}
