@@ -24,7 +24,8 @@ adds its row here.
   5     netlists and families  common/netlists, and the model families that need the
                                circuits, dsp and at most the layers above:
                                common/digital, common/amps, common/profiler, common/clones
-  6     catalogue              common/catalogue (registers every family, in order)
+  6     catalogue/editor       common/catalogue (registers every family, in order),
+                               common/editor (the main editor over the engine and the toolkit)
   7     processor              common/processor
   8     programs               plugin, tools, belvotrix, win
 """
@@ -59,6 +60,7 @@ LAYERS = [
     ("common/profiler/", 5, "netlists"),
     ("common/clones/", 5, "netlists"),
     ("common/catalogue/", 6, "catalogue"),
+    ("common/editor/", 6, "editor"),
     ("common/processor/", 7, "processor"),
     ("plugin/", 8, "programs"),
     ("tools/", 8, "programs"),

@@ -105,6 +105,9 @@ public:
     void setEditor(juce::Component* editor) { editorRef = editor; }
     juce::Component* getEditorComponent() const { return editorRef.getComponent(); }
     jEngineEditor* getEngineGUI() const;
+    // Raised by the editor after each rebuild of its chain views.
+    void noteEditorRebuilt() noexcept { ++editorRebuilds; }
+    int getEditorRebuildCount() const noexcept { return editorRebuilds; }
     void setMatchers(std::unique_ptr<jEngineMatcher> output, std::unique_ptr<jEngineMatcher> input);
     jEngineMatcher* getMatcher(bool input) const noexcept { return matcherFor(input); }
     // The preset's KYP profile sections over these matchers (the preset code and
@@ -326,6 +329,7 @@ private:
     jEngineModuleOps* moduleOps = &jEngineModuleOps::defaults();
     jEngineModuleSource* moduleSource = nullptr;
     juce::Component::SafePointer<juce::Component> editorRef;
+    int editorRebuilds = 0;
     std::function<void(const juce::String&, int)> presetLoader;
     jPresetManagerAccess* presetManager = nullptr;
     audioFileLoader loadAudio;

@@ -5,6 +5,7 @@
 #include "common/engine/moduleCatalogue.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/attention.h"
+#include "common/ui/controls/jControlPanel.h"
 
 std::function<juce::String(const juce::String&)> jcModule::nameLookup;
 
@@ -244,9 +245,42 @@ juce::Component* jcModule::getViewParent()
     return engine != nullptr ? moduleEngine::getEditor(*engine) : nullptr;
 }
 
-juce::Component* jcModule::createView(juce::Component*, bool)
+namespace
 {
-    // The skinned module view comes with the view subsystem.
+// The module's skin panel as the chain strips show it: controls read the module's
+// values and send theirs back as GUI commands.
+class moduleSkinPanel : public jControlPanel
+{
+public:
+    moduleSkinPanel(juce::Component* host, jcModule& m) : jControlPanel(host, m.getArchive()), module(m) {}
+    juce::var say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var&) override
+    {
+        if (name == "jControl")
+            module.sendGuiCommand(a.toString(), b);
+        return {};
+    }
+    juce::var query(const juce::String& name, const juce::var& a, const juce::var&, const juce::var&) override
+    {
+        return name == "jControl" ? module.getValue(a.toString()) : juce::var();
+    }
+
+private:
+    jcModule& module;
+};
+}   // namespace
+
+juce::Component* jcModule::createView(juce::Component* parent, bool)
+{
+    if (view != nullptr || archive == nullptr)
+        return view.get();
+    const auto skin = getGuiFileName();
+    if (skin.isEmpty())
+        return nullptr;
+    auto panel = std::make_unique<moduleSkinPanel>(parent, *this);
+    if (! panel->loadSkinFile(skin))
+        return nullptr;
+    panel->refreshControls(false);
+    view = std::move(panel);
     return view.get();
 }
 

@@ -1,5 +1,6 @@
 #include "common/processor/catalogueModuleSource.h"
 #include "common/archive/jSimpleArchive.h"
+#include "common/archive/sharedfolder.h"
 #include "common/catalogue/circuitCatalogue.h"
 #include "common/circuits/circuitRegistry.h"
 #include "common/engine/jcModule.h"
@@ -19,7 +20,7 @@ juce::String catalogueModuleSource::resolveUuid(const juce::String& uuid) { retu
 
 jSimpleArchive* catalogueModuleSource::openArchive(const juce::String& uuid)
 {
-    return moduleCatalogue::openModuleArchive(uuid, nullptr).release();
+    return moduleCatalogue::openModuleArchive(uuid, getGuiArchive()).release();
 }
 
 juce::ValueTree catalogueModuleSource::readDefaultPreset(jSimpleArchive& archive)

@@ -5,6 +5,7 @@
 #include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
 #include "common/circuits/genericlistener.h"
+#include "common/editor/jEngineGUI.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/presetcompose.h"
 #include "common/presets/jPresetManager.h"
@@ -21,6 +22,15 @@ juce::Component::SafePointer<singleTooltipWindow>& sharedTooltip()
 
 std::atomic<bool> platformFlagValue { false };
 } // namespace
+
+juce::AudioProcessorEditor* jAudioProcessor::createEditor()
+{
+    auto* editor = new jEngineGUI(*slot.engine, *this);
+    slot.editor = editor;
+    // The first layout of the chain views, as the engine asks for it.
+    editor->rebuildChainViews();
+    return editor;
+}
 
 void jAudioProcessor::engineSlot::release()
 {

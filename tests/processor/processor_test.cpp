@@ -90,7 +90,7 @@ TEST_F(Processor, IdentityAndFixedAnswers)
     EXPECT_EQ(p.getProgramName(3), "");
     EXPECT_TRUE(p.acceptsMidi());
     EXPECT_FALSE(p.producesMidi());
-    EXPECT_FALSE(p.hasEditor());
+    EXPECT_TRUE(p.hasEditor());
     EXPECT_EQ(p.getTailLengthSeconds(), 0.0);
     EXPECT_FLOAT_EQ(p.getTempo(), 120.0f);
     EXPECT_EQ(p.getTotalNumInputChannels(), 2);

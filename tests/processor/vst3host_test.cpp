@@ -345,3 +345,39 @@ TEST_F(Vst3Host, ProcessingAllocatesNothingOnTheAudioThread)
         plugin->releaseResources();
     }
 }
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+}
+
+// The host opens the plug-in's editor in a window of its own, lays it out and closes it;
+// a second editor opens after the first was closed.
+TEST_F(Vst3Host, OpensLaysOutAndClosesTheEditor)
+{
+    auto d = describe();
+    ASSERT_NE(d, nullptr);
+    auto instance = load(*d, 48000.0, 256);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_TRUE(instance->hasEditor());
+    for (int round = 0; round < 2; ++round)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor(instance->createEditorIfNeeded());
+        ASSERT_NE(editor, nullptr);
+        juce::Component window;
+        window.setOpaque(true);
+        window.addAndMakeVisible(*editor);
+        window.setSize(juce::jmax(1, editor->getWidth()), juce::jmax(1, editor->getHeight()));
+        window.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        window.setVisible(true);
+        for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue(true); ++i)
+        {
+        }
+        // the plug-in's view reports the editor's own size: 750 wide at scale 1
+        EXPECT_GE(editor->getWidth(), 375);
+        EXPECT_GT(editor->getHeight(), 100);
+        window.removeChildComponent(editor.get());
+        editor.reset();
+        EXPECT_EQ(instance->getActiveEditor(), nullptr);
+    }
+}

@@ -1,0 +1,96 @@
+#pragma once
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class genericlistener;
+class jSimpleArchive;
+
+// A component filled with one colour (the black area below the pedal board).
+class ColouredComponent : public juce::Component
+{
+public:
+    explicit ColouredComponent(juce::Colour c) : colour(c) {}
+    void paint(juce::Graphics& g) override { g.fillAll(colour); }
+
+private:
+    juce::Colour colour;
+};
+
+// The viewports of the strips; the racks' scroll bar fades when the mouse is away.
+class touchScreenViewport : public juce::Viewport
+{
+public:
+    touchScreenViewport(const juce::String& name, bool vertical, bool horizontal);
+};
+
+class ViewportRack : public touchScreenViewport, public juce::MultiTimer
+{
+public:
+    explicit ViewportRack(const juce::String& name);
+    void visibleAreaChanged(const juce::Rectangle<int>& area) override;
+    void scrollBarMoved(juce::ScrollBar* bar, double start) override;
+    void timerCallback(int id) override;
+    void showScrollBars();
+    bool isMouseNear() const;
+    float getScrollBarFactor() const noexcept { return factor; }
+
+private:
+    float factor = 1.0f;
+    bool shown = true;
+};
+
+class ViewportAmp : public ViewportRack
+{
+public:
+    explicit ViewportAmp(const juce::String& name) : ViewportRack(name) {}
+};
+
+// What the three strips share: the add-device button and its hint.
+class jChainStrip : public juce::Component
+{
+public:
+    jChainStrip(jSimpleArchive* archive, genericlistener* titleListener, bool lightButton);
+    juce::ImageButton& getAddButton() { return addButton; }
+    // Sum of the widths (pedals) or heights (racks) of the views; set by the rebuild.
+    int totalExtent = 0;
+
+protected:
+    void drawHint(juce::Graphics& g, juce::Rectangle<int> area, int lines);
+    jSimpleArchive* archive;
+    float scale = 1.0f;
+
+private:
+    juce::ImageButton addButton;
+    genericlistener* listener;
+};
+
+class jComponentWithAmpBackground : public jChainStrip
+{
+public:
+    jComponentWithAmpBackground(jSimpleArchive* archive, genericlistener* titleListener);
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+};
+
+class jComponentWithRackBackground : public jComponentWithAmpBackground
+{
+public:
+    using jComponentWithAmpBackground::jComponentWithAmpBackground;
+};
+
+class jComponentWithPedalBackground : public jChainStrip
+{
+public:
+    jComponentWithPedalBackground(jSimpleArchive* archive, juce::Viewport* viewport, genericlistener* titleListener,
+                                  int platform, int availableHeight);
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+    int getBoardHeight() const noexcept { return boardHeight; }
+    int getBoardTop() const noexcept { return boardTop; }
+    int getPedalRow() const noexcept { return pedalRow; }
+
+private:
+    juce::Viewport* viewport;
+    juce::Image floor, leftShadow, rightShadow, topShadow, bottomShadow, highlight, boardLeft, boardRight, tile, bTile,
+        shadowLeft, shadowRight, shadowTile, chock, rug;
+    int boardHeight = 0, boardTop = 0, pedalRow = 0;
+};

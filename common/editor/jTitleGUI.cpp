@@ -1,0 +1,165 @@
+#include "common/editor/jTitleGUI.h"
+#include "common/archive/guiscale.h"
+#include "common/editor/jEngineGUI.h"
+#include "common/engine/jcEngine.h"
+#include "common/ui/dialogs/aboutmodal.h"
+#include "common/archive/attention.h"
+#include "common/archive/sharedfolder.h"
+#include "common/editor/updatecheck.h"
+
+namespace
+{
+constexpr const char* selectorNames[] = { "stomps_a", "stomps_b", "amps_a", "amps_b", "effects_a", "effects_b" };
+}
+
+jTitleGUI::jTitleGUI(jEngineGUI& e, genericlistener* listener, jcEngine& en)
+    : jControlPanel(&e, e.getArchive()), editor(e), editorListener(listener), engine(en)
+{
+    buildFromXml(getArchive(), "titlegui.xml", {}, {}, {}, 0, 0);
+    for (const auto* name : selectorNames)
+        chainSelectors.emplace(name, findControl(name));
+    guiScale = getGuiScaling(&editor);
+    presetField = std::make_unique<PresetManagerComponent>(this, guiScale);
+    addAndMakeVisible(*presetField);
+    presetField->setBounds(juce::Rectangle<float>(240, 3, 280, 30)
+                               .transformedBy(juce::AffineTransform::scale((float) guiScale))
+                               .toNearestInt());
+    tempo = std::make_unique<StandaloneTempoController>(this, getArchive());
+    // The host supplies the tempo to the plug-ins; gig mode lives in the standalone shell only.
+    if (editor.processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+    {
+        const auto s = (float) guiScale;
+        addAndMakeVisible(*tempo);
+        tempo->setBounds(
+            juce::Rectangle<float>(140, 8, 79, 20).transformedBy(juce::AffineTransform::scale(s)).toNearestInt());
+    }
+    else
+        removeControl("gigmode");
+    refreshControls(false);
+}
+
+jTitleGUI::~jTitleGUI()
+{
+    delete presetBrowser.getComponent();
+    delete aboutDialog.getComponent();
+}
+
+jTitleGUI::PresetManagerComponent::PresetManagerComponent(genericlistener* l, double s) : listener(l), scale((float) s)
+{
+    setTooltip("Preset manager^Load factory presets and save/load user presets.");
+    setMouseCursor(juce::MouseCursor::PointingHandCursor);
+}
+
+bool jTitleGUI::PresetManagerComponent::hitTest(int x, int y)
+{
+    return x >= 0 && x < juce::roundToInt(0.65 * getWidth()) && y >= 0 && y < getHeight();
+}
+
+void jTitleGUI::PresetManagerComponent::mouseDown(const juce::MouseEvent&)
+{
+    if (listener != nullptr)
+        listener->say("jControl", "presetmanager", {}, {});
+}
+
+void jTitleGUI::PresetManagerComponent::paint(juce::Graphics& g)
+{
+    const auto text = findColour(juce::Label::textColourId);
+    g.setColour(isMouseOver() ? findColour(0x1005400).darker(0.4f) : text.withBrightness(0.3f));
+    g.drawRoundedRectangle(juce::Rectangle<float>(2.0f, 2.0f, juce::jmax(0.0f, (float) getWidth() - 4.0f),
+                                                  juce::jmax(0.0f, (float) getHeight() - 4.0f)),
+                           4.0f * scale, 2.0f * scale);
+    g.setColour(text.withBrightness(0.5f));
+    g.drawLine(214.0f * scale, 6.0f * scale, 214.0f * scale, 24.0f * scale, scale);
+}
+
+bool jTitleGUI::chainOfSelector(const juce::String& name, int& chain, int& subChain)
+{
+    const juce::StringArray kinds { "stomps", "amps", "effects" };
+    const int under = name.lastIndexOfChar('_');
+    const auto side = name.substring(under + 1);
+    subChain = kinds.indexOf(name.substring(0, under));
+    chain = side == "a" ? 0 : side == "b" ? 1 : -1;
+    return under > 0 && subChain >= 0 && chain >= 0;
+}
+
+jControl* jTitleGUI::getChainSelector(const juce::String& name) const
+{
+    const auto it = chainSelectors.find(name);
+    return it != chainSelectors.end() ? it->second : nullptr;
+}
+
+juce::var jTitleGUI::say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c)
+{
+    if (name == "set automation type" || name == "remove automation type" || name == "remove midi mapping"
+        || name == "create midi mapping")
+        return editorListener != nullptr ? editorListener->say(name, a, b, c) : juce::var();
+    // The question dialogs report their button's command as the message name.
+    if (name == "clearcurrentpreset_confirm")
+        return say("jControl", name, {}, {});
+    if (name != "jControl")
+        return {};
+    const auto command = a.toString();
+    int chain = 0, subChain = 0;
+    if (chainOfSelector(command, chain, subChain))
+    {
+        for (auto& [selectorName, control] : chainSelectors)
+            if (control != nullptr)
+                control->setValue(selectorName == command);
+        editor.showSubChain(chain, subChain);
+    }
+    else if (command == "presetmanager")
+    {
+        if (auto* shown = presetBrowser.getComponent())
+            shown->setVisible(true);
+        else if (const auto& factory = jEngineGUI::getPresetBrowserFactory())
+            presetBrowser = factory(editor);
+    }
+    else if (command == "about")
+    {
+        if (aboutDialog == nullptr)
+            aboutDialog = new AboutModal(&editor, getArchive());
+    }
+    else if (command == "open_user_guide")
+    {
+        const auto guide = juce::File(getSharedFolderPath() + "/" + getSettingsPrefix() + "_userguide.pdf");
+        if (getSharedFolderPath().isEmpty() || ! openWithSystem(guide, launcher))
+            showAttentionBox("Could not open user guide. Please make sure you have a PDF viewer installed.", {});
+    }
+    else if (command == "clearcurrentpreset")
+    {
+        if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+            new mindlessQuestionDialog(
+                &editor, this, getArchive(),
+                "This will permanently clear the entire preset.\nAre you sure you wish to continue?",
+                "Clear everything", "Continue", "clearcurrentpreset_confirm", "Cancel", {});
+    }
+    else if (command == "clearcurrentpreset_confirm")
+        engine.clearEverythingRelatedToPreset();
+    else if (command == "PRESETSTEP" || command == "modulepicker" || command == "replacemodule"
+             || command.startsWith("mixer_") || command == "options" || command == "savecurrentpreset"
+             || command == "gigmode" || command.startsWith("kyp_"))
+    {
+        // These open views that plug in later; until then the command does nothing.
+    }
+    else
+        engine.setEngineValue(command, b, true, true);
+    return {};
+}
+
+juce::var jTitleGUI::query(const juce::String& name, const juce::var& a, const juce::var&, const juce::var&)
+{
+    if (name != "jControl")
+        return {};
+    const auto key = a.toString();
+    int chain = 0, subChain = 0;
+    if (chainOfSelector(key, chain, subChain))
+        return editor.getShownChain() == chain && editor.getShownSubChain() == subChain ? 1 : 0;
+    if (key == "presetmanager" || key == "savecurrentpreset" || key == "modulepicker" || key == "mixerio"
+        || key == "midi_mapping_enabled")
+        return 0;
+    if (key == "current_preset_name")
+        return engine.getPresetDisplayName();
+    if (key == "PRESETSTEP_ENABLE")
+        return engine.isPresetKnown() ? 1 : 0;
+    return engine.getEngineValue(key);
+}

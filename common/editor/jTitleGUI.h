@@ -1,0 +1,56 @@
+#pragma once
+#include "common/ui/controls/jControlPanel.h"
+#include "common/editor/tempocontroller.h"
+#include <map>
+#include <memory>
+
+class jcEngine;
+class jEngineGUI;
+
+// The strip across the top of the editor, built from "titlegui.xml": picks the shown
+// sub-chain and sends every other command on to the engine's named values.
+class jTitleGUI : public jControlPanel
+{
+public:
+    // The field that opens the preset browser: the left 65 % takes the mouse.
+    class PresetManagerComponent : public juce::Component, public juce::SettableTooltipClient
+    {
+    public:
+        PresetManagerComponent(genericlistener* listener, double scale);
+        bool hitTest(int x, int y) override;
+        void mouseEnter(const juce::MouseEvent&) override { repaint(); }
+        void mouseExit(const juce::MouseEvent&) override { repaint(); }
+        void mouseDown(const juce::MouseEvent&) override;
+        void paint(juce::Graphics& g) override;
+
+    private:
+        genericlistener* listener;
+        float scale;
+    };
+
+    jTitleGUI(jEngineGUI& editor, genericlistener* editorListener, jcEngine& engine);
+    ~jTitleGUI() override;
+
+    juce::var say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c) override;
+    juce::var query(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c) override;
+
+    // The chain selectors in the order of the skin ("stomps_a" .. "effects_b"); null when missing.
+    jControl* getChainSelector(const juce::String& name) const;
+    // Chain and sub-chain of a selector name; false for other names.
+    static bool chainOfSelector(const juce::String& name, int& chain, int& subChain);
+    StandaloneTempoController& getTempoController() { return *tempo; }
+    PresetManagerComponent& getPresetManagerField() { return *presetField; }
+    // Test seam: how files are opened with the system (default xdg-open).
+    std::function<juce::String(const juce::StringArray&)> launcher;
+    juce::Component* getPresetBrowser() const { return presetBrowser.getComponent(); }
+
+private:
+    jEngineGUI& editor;
+    genericlistener* editorListener;
+    jcEngine& engine;
+    std::map<juce::String, jControl*> chainSelectors;
+    juce::Component::SafePointer<juce::Component> presetBrowser, aboutDialog;
+    double guiScale = 1.0;
+    std::unique_ptr<StandaloneTempoController> tempo;
+    std::unique_ptr<PresetManagerComponent> presetField;
+};
