@@ -19,8 +19,8 @@ jcontroltexteditor::jcontroltexteditor() : editor(std::make_unique<jTextEditor>(
     editor->setReadOnly(true);
     editor->setPopupMenuEnabled(false);
     editor->setColour(juce::TextEditor::highlightColourId, invisibleHighlight);
-    for (const int id : { juce::TextEditor::shadowColourId, juce::TextEditor::backgroundColourId,
-                          juce::TextEditor::outlineColourId })
+    for (const int id :
+         { juce::TextEditor::shadowColourId, juce::TextEditor::backgroundColourId, juce::TextEditor::outlineColourId })
         editor->setColour(id, juce::Colours::transparentBlack);
     editor->setColour(juce::TextEditor::textColourId, findColour(juce::ComboBox::textColourId));
     editor->setFont(juce::Font(15.0f).withHorizontalScale(0.85f));
