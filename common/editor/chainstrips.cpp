@@ -3,13 +3,8 @@
 #include "common/archive/jSimpleArchive.h"
 #include "common/circuits/genericlistener.h"
 
-touchScreenViewport::touchScreenViewport(const juce::String& name, bool vertical, bool horizontal)
-    : juce::Viewport(name)
-{
-    setScrollBarsShown(vertical, horizontal);
-}
-
-ViewportRack::ViewportRack(const juce::String& name) : touchScreenViewport(name, true, false) {}
+// vertical scroll bar only
+ViewportRack::ViewportRack(const juce::String& name) : touchScreenViewport(name, false, true) {}
 
 void ViewportRack::visibleAreaChanged(const juce::Rectangle<int>&)
 {

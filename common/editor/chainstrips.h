@@ -1,4 +1,5 @@
 #pragma once
+#include "common/ui/controls/touchScreenViewport.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class genericlistener;
@@ -15,13 +16,8 @@ private:
     juce::Colour colour;
 };
 
-// The viewports of the strips; the racks' scroll bar fades when the mouse is away.
-class touchScreenViewport : public juce::Viewport
-{
-public:
-    touchScreenViewport(const juce::String& name, bool vertical, bool horizontal);
-};
-
+// The viewports of the strips are the toolkit's touch viewports; the racks' scroll bar
+// fades when the mouse is away.
 class ViewportRack : public touchScreenViewport, public juce::MultiTimer
 {
 public:

@@ -592,7 +592,7 @@ void jEngineGUI::rebuildChainViews()
     const int titleHeight = titleBar->getHeight();
     if (pedalViewport == nullptr)
     {
-        pedalViewport = std::make_unique<touchScreenViewport>("Pedals", false, true);
+        pedalViewport = std::make_unique<touchScreenViewport>("Pedals", true, false);   // horizontal only
         pedalStrip =
             new jComponentWithPedalBackground(archive, pedalViewport.get(), titleBar.get(), 0, H - titleHeight);
         pedalViewport->setViewedComponent(pedalStrip, true);

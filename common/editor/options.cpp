@@ -2,11 +2,12 @@
 #include "common/archive/fileutil.h"
 #include "common/archive/sharedfolder.h"
 #include "common/engine/jcEngine.h"
+#include "common/ui/controls/jTextEditor.h"
 #include <atomic>
 
 namespace
 {
-std::atomic<bool> alwaysOnTopPlugins { false }, retainTextEditorFocus { false };
+std::atomic<bool> alwaysOnTopPlugins { false };
 }
 
 bool optionsdialog::getIRnormalization()
@@ -51,13 +52,14 @@ void optionsdialog::setAlwaysOnTopPlugins(bool on)
 {
     alwaysOnTopPlugins = on;
 }
+// The flag is the program's text field's own option.
 bool optionsdialog::getRetainTextEditorFocus()
 {
-    return retainTextEditorFocus.load();
+    return jTextEditor::getRetainFocusOption();
 }
 void optionsdialog::setRetainTextEditorFocus(bool on)
 {
-    retainTextEditorFocus = on;
+    jTextEditor::setRetainFocusOption(on);
 }
 
 juce::File optionsFile::location()

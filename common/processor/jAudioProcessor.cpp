@@ -8,6 +8,7 @@
 #include "common/editor/jEngineGUI.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/presetcompose.h"
+#include "common/presets/browser/presetbrowser.h"
 #include "common/presets/jPresetManager.h"
 #include "common/processor/AudioProcessorParameterTarnwick.h"
 #include "common/processor/automationtypes.h"
@@ -25,6 +26,11 @@ std::atomic<bool> platformFlagValue { false };
 
 juce::AudioProcessorEditor* jAudioProcessor::createEditor()
 {
+    // The title bar's preset field opens the preset manager over the editor.
+    if (! jEngineGUI::getPresetBrowserFactory())
+        jEngineGUI::setPresetBrowserFactory([](jEngineGUI& gui) -> juce::Component* {
+            return new presetmanagerPRESETS(&gui, &gui.getEngine(), nullptr);
+        });
     auto* editor = new jEngineGUI(*slot.engine, *this);
     slot.editor = editor;
     // The first layout of the chain views, as the engine asks for it.

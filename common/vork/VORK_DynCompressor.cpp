@@ -30,7 +30,7 @@ constexpr double highestDb = 60.0, lowestDb = -200.0;
 }   // namespace
 
 template <typename T>
-bool VORK_CompressorSettings<T>::changed() noexcept
+bool VORK_DynCompressorSettings<T>::changed() noexcept
 {
     if (sampleRate.changed)   // raised by prepare: a full take-over is due
         return true;
@@ -50,7 +50,7 @@ bool VORK_CompressorSettings<T>::changed() noexcept
 }
 
 template <typename T>
-bool VORK_CompressorSettings<T>::set(const juce::String& name, T value) noexcept
+bool VORK_DynCompressorSettings<T>::set(const juce::String& name, T value) noexcept
 {
     if (! std::isfinite(value))
         return name == "fThreshold" || name == "fAttack" || name == "fRelease" || name == "fRatio" || name == "fKnee"
@@ -74,7 +74,7 @@ bool VORK_CompressorSettings<T>::set(const juce::String& name, T value) noexcept
 }
 
 template <typename T>
-void VORK_CompressorChannel<T>::update(VORK_CompressorSettings<T>& s, std::uint64_t period) noexcept
+void VORK_CompressorChannel<T>::update(VORK_DynCompressorSettings<T>& s, std::uint64_t period) noexcept
 {
     if (s.sampleRate.changed)
     {
@@ -297,8 +297,8 @@ void VORK_SideComp<T>::processStereo(T& left, T& right)
         this->channels[0].process(left, right, left, right);
 }
 
-template struct VORK_CompressorSettings<float>;
-template struct VORK_CompressorSettings<double>;
+template struct VORK_DynCompressorSettings<float>;
+template struct VORK_DynCompressorSettings<double>;
 template struct VORK_CompressorChannel<float>;
 template struct VORK_CompressorChannel<double>;
 template class VORK_CompressorCoreBase<float>;

@@ -10,8 +10,9 @@ class circuitRegistry;
 // segment coefficients gliding on every ninth sample. The Dyn III compressor runs it on
 // the programme; the side-chain compressor lets the right input drive the left one.
 
+// (Named apart from the wet-signal compressor block's VORK_CompressorSettings.)
 template <typename T>
-struct VORK_CompressorSettings
+struct VORK_DynCompressorSettings
 {
     VORK_SmoothingCoefs<T> smoothing;
     VORK_WatchedValue<T> sampleRate { T(44100) };
@@ -53,7 +54,7 @@ struct VORK_CompressorChannel
         glideCounter = 0;
         resetPending = true;
     }
-    void update(VORK_CompressorSettings<T>& s, std::uint64_t period) noexcept;
+    void update(VORK_DynCompressorSettings<T>& s, std::uint64_t period) noexcept;
     // Both programme samples times the gain the detector pair yields and the make-up.
     void process(T& a, T& b, T k1, T k2Detector) noexcept;
     // The gain the current glided state gives an envelope level E (no make-up).
@@ -69,7 +70,7 @@ public:
     void prepare(T newSampleRate) override;
     void reset() override;
 
-    VORK_CompressorSettings<T> settings;
+    VORK_DynCompressorSettings<T> settings;
     VORK_CompressorChannel<T> channels[2];
 
 protected:

@@ -11,6 +11,7 @@
 #include "tests/support/attention_capture.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/jcModule.h"
+#include "common/presets/browser/presetbrowser.h"
 #include "common/processor/jAudioProcessor.h"
 #include "common/ui/skins/skinstyle.h"
 #include <gtest/gtest.h>
@@ -539,4 +540,27 @@ TEST_F(Editor, ThePresetFieldOpensThePluggedInBrowser)
         EXPECT_TRUE(editor->getTitleBar()->getPresetBrowser()->isVisible());
     }
     jEngineGUI::setPresetBrowserFactory({});
+}
+
+TEST_F(Editor, ThePresetFieldOpensThePresetManagerOverTheEditor)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> base(processor.createEditor());
+    auto* editor = dynamic_cast<jEngineGUI*>(base.get());
+    ASSERT_NE(editor, nullptr);
+    const auto managers = [&] {
+        int n = 0;
+        std::function<void(juce::Component&)> visit = [&](juce::Component& c) {
+            n += dynamic_cast<presetmanager*>(&c) != nullptr ? 1 : 0;
+            for (auto* child : c.getChildren())
+                visit(*child);
+        };
+        visit(*editor);
+        return n;
+    };
+    EXPECT_EQ(managers(), 0);
+    editor->getTitleBar()->say("jControl", "presetmanager", {}, {});
+    EXPECT_EQ(managers(), 1);
+    // a second press shows the same one again
+    editor->getTitleBar()->say("jControl", "presetmanager", {}, {});
+    EXPECT_EQ(managers(), 1);
 }
