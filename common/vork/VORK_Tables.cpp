@@ -243,18 +243,21 @@ void VORK_Oversampler<T>::prepare(VORK_Oversampler& os, VORK_OversamplerRates<T>
     os.inputHistory.clear();
     os.outputHistory.clear();
     os.inputTaps = 0;
-    if (factor > 1)
+    if (factor > 1 && factor <= maxFactor)
     {
         const std::vector<double> h = bandLimit(factor, span);
         os.inputTaps = span + 1;
-        os.upTaps.assign(factor * os.inputTaps, T(0));
-        for (std::size_t k = 0; k < factor; ++k)
-            for (std::size_t i = 0; i < os.inputTaps; ++i)
+        os.upTaps.assign(maxFactor * os.inputTaps, T(0));
+        for (std::size_t i = 0; i < os.inputTaps; ++i)
+            for (std::size_t k = 0; k < factor; ++k)
                 if (k + i * factor < h.size())
-                    os.upTaps[k * os.inputTaps + i] = static_cast<T>(static_cast<double>(factor) * h[k + i * factor]);
-        os.downTaps.assign(h.begin(), h.end());
+                    os.upTaps[i * maxFactor + k] = static_cast<T>(static_cast<double>(factor) * h[k + i * factor]);
+        const std::size_t padded = (h.size() + downLanes - 1) / downLanes * downLanes;
+        os.downTaps.assign(padded, T(0));
+        for (std::size_t j = 0; j < h.size(); ++j)
+            os.downTaps[j] = static_cast<T>(h[j]);
         os.inputHistory.assign(2 * os.inputTaps, T(0));
-        os.outputHistory.assign(2 * (h.size() + factor - 1), T(0));
+        os.outputHistory.assign(2 * (padded + factor - 1), T(0));
     }
     os.clear();
 }

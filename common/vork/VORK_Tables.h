@@ -88,25 +88,30 @@ struct VORK_Oversampler
     T process(T x, Stage&& stage)
     {
         const std::size_t phases = phaseValues.size();
-        if (phases <= 1)
+        if (phases == 0)
+            return T(0);
+        if (phases == 1 || inputTaps == 0)   // no filter: the stage at the base rate
         {
-            const T v = phases == 1 ? stage(x) : T(0);
-            if (phases == 1)
-                phaseValues[0] = v;
+            const T v = stage(x);
+            phaseValues[0] = v;
             return v;
         }
         const std::size_t inLength = inputTaps;
         inPos = inPos == 0 ? inLength - 1 : inPos - 1;
         inputHistory[inPos] = inputHistory[inPos + inLength] = x;
         const T* in = inputHistory.data() + inPos;
+        // every phase at once, one lane each (unused lanes hold zero taps)
+        T u[maxFactor] = {};
+        for (std::size_t i = 0; i < inLength; ++i)
+        {
+            const T* taps = upTaps.data() + i * maxFactor;
+            for (std::size_t k = 0; k < maxFactor; ++k)
+                u[k] += taps[k] * in[i];
+        }
         const std::size_t outLength = outputHistory.size() / 2;
         for (std::size_t k = 0; k < phases; ++k)
         {
-            const T* taps = upTaps.data() + k * inLength;
-            T u = T(0);
-            for (std::size_t i = 0; i < inLength; ++i)
-                u += taps[i] * in[i];
-            const T v = stage(u);
+            const T v = stage(u[k]);
             phaseValues[k] = v;
             outPos = outPos == 0 ? outLength - 1 : outPos - 1;
             outputHistory[outPos] = outputHistory[outPos + outLength] = v;
@@ -114,15 +119,21 @@ struct VORK_Oversampler
         // the output lines up with the first sub-sample of this sample: a whole number
         // of base-rate samples of delay
         const T* out = outputHistory.data() + outPos + (phases - 1);
-        const std::size_t n = downTaps.size();
+        const std::size_t n = downTaps.size();   // a multiple of downLanes, zero-padded
+        T acc[downLanes] = {};
+        for (std::size_t j = 0; j < n; j += downLanes)
+            for (std::size_t r = 0; r < downLanes; ++r)
+                acc[r] += downTaps[j + r] * out[j + r];
         T y = T(0);
-        for (std::size_t j = 0; j < n; ++j)
-            y += downTaps[j] * out[j];
+        for (std::size_t r = 0; r < downLanes; ++r)
+            y += acc[r];
         return y;
     }
 
 private:
     static constexpr std::size_t span = 32;   // base samples the low-pass covers, and its delay up and down
+    static constexpr std::size_t maxFactor = 4;
+    static constexpr std::size_t downLanes = 8;
 
     std::vector<T> upTaps;         // phase-major, inputTaps each, gain of the factor
     std::vector<T> downTaps;       // the low-pass, unity gain

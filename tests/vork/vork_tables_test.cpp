@@ -100,6 +100,17 @@ class VorkOversampler : public ::testing::Test {};
 using precisions = ::testing::Types<float, double>;
 TYPED_TEST_SUITE(VorkOversampler, precisions);
 
+template <typename T>
+VORK_Oversampler<T> preparedFor(T base, T oversampled)
+{
+    VORK_Oversampler<T> os;
+    VORK_OversamplerRates<T> r;
+    r.baseTarget = base;
+    r.oversampledTarget = oversampled;
+    VORK_Oversampler<T>::prepare(os, r);
+    return os;
+}
+
 TYPED_TEST(VorkOversampler, SetsForTheRatePairs)
 {
     using T = TypeParam;
@@ -162,11 +173,7 @@ TYPED_TEST(VorkOversampler, AnIdentityStagePassesTheBandLateByTheLatency)
     using T = TypeParam;
     for (T base : { T(44100), T(48000) })
     {
-        VORK_Oversampler<T> os;
-        VORK_OversamplerRates<T> r;
-        r.baseTarget = base;
-        r.oversampledTarget = oversampledRateFor(base);
-        VORK_Oversampler<T>::prepare(os, r);
+        auto os = preparedFor(base, oversampledRateFor(base));
         const std::size_t latency = os.latencySamples();
         ASSERT_GT(latency, 0u);
         int calls = 0;
@@ -191,11 +198,7 @@ TYPED_TEST(VorkOversampler, AnIdentityStagePassesTheBandLateByTheLatency)
 TYPED_TEST(VorkOversampler, WhatTheStageMakesAboveHalfTheBaseRateIsFilteredOut)
 {
     using T = TypeParam;
-    VORK_Oversampler<T> os;
-    VORK_OversamplerRates<T> r;
-    r.baseTarget = T(48000);
-    r.oversampledTarget = T(192000);
-    VORK_Oversampler<T>::prepare(os, r);
+    auto os = preparedFor(T(48000), T(192000));
     std::size_t m = 0;
     const auto shift = [&m](T u) {
         const double c = std::cos(2.0 * M_PI * 30000.0 * static_cast<double>(m++) / 192000.0);
@@ -219,12 +222,8 @@ TYPED_TEST(VorkOversampler, WhatTheStageMakesAboveHalfTheBaseRateIsFilteredOut)
 TYPED_TEST(VorkOversampler, AfterClearTheOversamplerPlaysAsAFreshOne)
 {
     using T = TypeParam;
-    VORK_OversamplerRates<T> r;
-    r.baseTarget = T(44100);
-    r.oversampledTarget = T(88200);
-    VORK_Oversampler<T> used, fresh;
-    VORK_Oversampler<T>::prepare(used, r);
-    VORK_Oversampler<T>::prepare(fresh, r);
+    auto used = preparedFor(T(44100), T(88200));
+    auto fresh = preparedFor(T(44100), T(88200));
     for (int n = 0; n < 100; ++n)
         used.processCubicClip(static_cast<T>(std::sin(0.3 * n)));
     used.clear();
