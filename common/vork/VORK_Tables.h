@@ -135,7 +135,7 @@ private:
     static constexpr std::size_t maxFactor = 4;
     static constexpr std::size_t downLanes = 8;
 
-    std::vector<T> upTaps;         // phase-major, inputTaps each, gain of the factor
+    std::vector<T> upTaps;         // tap-major: maxFactor phase taps per input tap, gain of the factor
     std::vector<T> downTaps;       // the low-pass, unity gain
     std::vector<T> inputHistory;   // doubled rings: a window is always contiguous
     std::vector<T> outputHistory;
