@@ -470,7 +470,7 @@ void VORK_BBDDelay::prepareForRate(float fs)
     VORK_DelayLine<float>::configure(m.line, line);
     if (m.oversamplerRate != fs)
         m.reserve(fs);   // only a rate never prepared (the constructor's) gets here
-    std::fill(m.oversampler.phaseValues.begin(), m.oversampler.phaseValues.end(), 0.0f);
+    m.oversampler.clear();
 
     using table = VORK_Table1024<float>;
     m.inputSaturation = table::build(t.inputSaturation.data(), -2.0f, 2.0f, 0.0f, true, 1.0f, 1.0f, 1);

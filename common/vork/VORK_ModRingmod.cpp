@@ -111,18 +111,13 @@ T RingmodChannel<T>::carrier(T phase, T tone) noexcept
 template <typename T>
 T RingmodChannel<T>::processSample(RingmodChannel& c, T x) noexcept
 {
-    T acc = T(0);
-    const auto& os = c.oversampler;
-    for (std::size_t p = 0; p < os.upGains.size() && p < os.downGains.size(); ++p)
-    {
-        const T u = x * os.upGains[p];
+    return c.oversampler.process(x, [&c](T u) {
         c.phase += c.inc;
         if (c.phase > T(1) || c.phase < T(-1))   // any step, either way, stays inside -1..1
             c.phase -= T(2) * std::floor((c.phase + T(1)) * T(0.5));
         c.y = denormalGuard(c.b0 * carrier(c.phase, c.tone) * u - c.a1 * c.y);
-        acc += ((T(1) - c.mix) * u + c.mix * c.y) * os.downGains[p];
-    }
-    return acc;
+        return (T(1) - c.mix) * u + c.mix * c.y;
+    });
 }
 
 template <typename T>
@@ -165,7 +160,10 @@ template <typename T>
 void VORK_GonkRingmod<T>::reset()
 {
     for (auto& c : channels)
+    {
         c.y = T(0);
+        c.oversampler.clear();
+    }
 }
 
 template <typename T>

@@ -267,10 +267,8 @@ T WahChannel<T>::processSample(WahChannel& c, T x) noexcept
     const T lp = denormalGuard(c.g * bp + c.s2);
     c.s2 = lp;
     const T y = (c.bpMix * bp + c.lpMix * lp + c.hpMix * hp) * c.preGain;
-    T acc = T(0);
-    const auto& os = c.oversampler;
-    for (std::size_t p = 0; p < os.upGains.size() && p < os.downGains.size(); ++p)
-        acc += lookupInterpolated(y * os.upGains[p], c.shaper) * os.downGains[p];
+    const auto& shaper = c.shaper;
+    const T acc = c.oversampler.process(y, [&shaper](T u) { return lookupInterpolated(u, shaper); });
     return acc * c.postGain * c.gain;
 }
 
@@ -316,7 +314,10 @@ template <typename T>
 void VORK_WahCore<T>::reset()
 {
     for (auto& c : channels)
+    {
         c.s1 = c.s2 = T(0);
+        c.oversampler.clear();
+    }
 }
 
 template <typename T>

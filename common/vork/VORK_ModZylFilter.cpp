@@ -223,6 +223,7 @@ void VORK_ZylFilterChannel::reset() noexcept
     std::fill(std::begin(outputs), std::end(outputs), 0.0f);
     controlCountdown = 0;
     previousInput = stage1 = 0.0f;
+    oversampler.clear();
 }
 
 float VORK_ZylFilterChannel::kernel(float u) noexcept
@@ -262,9 +263,7 @@ float VORK_ZylFilterChannel::process(float x) noexcept
     coef += coefStep;
     const float r = std::fabs(x);
     envelope = denormalGuard((envelope - r) * (r > envelope ? attackCoef : releaseCoef) + r);
-    float acc = 0.0f;
-    for (std::size_t p = 0; p < oversampler.upGains.size() && p < oversampler.downGains.size(); ++p)
-        acc += kernel(x * oversampler.upGains[p]) * oversampler.downGains[p];
+    const float acc = oversampler.process(x, [this](float u) { return kernel(u); });
     const float h = highPass.process(acc);
     return (h * wetGain + x * dryGain) * outputGain;
 }

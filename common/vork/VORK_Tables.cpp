@@ -152,7 +152,51 @@ void phaseSums(const typename VORK_Oversampler<T>::coefficientSet& set, std::vec
         for (T c : set[k])
             sums[k] += c;
 }
+
+double besselI0(double x) noexcept
+{
+    double sum = 1.0, term = 1.0;
+    for (int k = 1; k < 64 && term > 1e-17 * sum; ++k)
+    {
+        term *= (x / (2.0 * k)) * (x / (2.0 * k));
+        sum += term;
+    }
+    return sum;
+}
+
+// Kaiser-windowed sinc over factor x span + 1 taps at the oversampled rate, cut at 0.42
+// of the base rate (beta 8): within 0.01 dB to 0.33 of the base rate, at least 80 dB
+// down from 0.5 of it; normalised to unity gain.
+std::vector<double> bandLimit(std::size_t factor, std::size_t span)
+{
+    const std::size_t n = factor * span + 1;
+    const double centre = static_cast<double>(n - 1) / 2.0;
+    const double cutoff = 0.42 / static_cast<double>(factor);
+    const double beta = 8.0;
+    std::vector<double> h(n);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const double t = static_cast<double>(i) - centre;
+        const double sinc = t == 0.0 ? 2.0 * cutoff : std::sin(2.0 * M_PI * cutoff * t) / (M_PI * t);
+        const double r = t / centre;
+        h[i] = sinc * besselI0(beta * std::sqrt(std::max(0.0, 1.0 - r * r))) / besselI0(beta);
+        sum += h[i];
+    }
+    for (double& v : h)
+        v /= sum;
+    return h;
+}
 } // namespace
+
+template <typename T>
+void VORK_Oversampler<T>::clear() noexcept
+{
+    std::fill(phaseValues.begin(), phaseValues.end(), T(0));
+    std::fill(inputHistory.begin(), inputHistory.end(), T(0));
+    std::fill(outputHistory.begin(), outputHistory.end(), T(0));
+    inPos = outPos = 0;
+}
 
 template <typename T>
 typename VORK_Oversampler<T>::coefficientSet VORK_Oversampler<T>::filterSet(std::uint32_t from, std::uint32_t to)
@@ -192,6 +236,30 @@ void VORK_Oversampler<T>::prepare(VORK_Oversampler& os, VORK_OversamplerRates<T>
     os.phaseValues.assign(os.upSet.size(), T(0));
     phaseSums<T>(os.upSet, os.upGains);
     phaseSums<T>(os.downSet, os.downGains);
+
+    const std::size_t factor = os.upSet.size();
+    os.upTaps.clear();
+    os.downTaps.clear();
+    os.inputHistory.clear();
+    os.outputHistory.clear();
+    os.inputTaps = 0;
+    if (factor > 1 && factor <= maxFactor)
+    {
+        const std::vector<double> h = bandLimit(factor, span);
+        os.inputTaps = span + 1;
+        os.upTaps.assign(maxFactor * os.inputTaps, T(0));
+        for (std::size_t i = 0; i < os.inputTaps; ++i)
+            for (std::size_t k = 0; k < factor; ++k)
+                if (k + i * factor < h.size())
+                    os.upTaps[i * maxFactor + k] = static_cast<T>(static_cast<double>(factor) * h[k + i * factor]);
+        const std::size_t padded = (h.size() + downLanes - 1) / downLanes * downLanes;
+        os.downTaps.assign(padded, T(0));
+        for (std::size_t j = 0; j < h.size(); ++j)
+            os.downTaps[j] = static_cast<T>(h[j]);
+        os.inputHistory.assign(2 * os.inputTaps, T(0));
+        os.outputHistory.assign(2 * (padded + factor - 1), T(0));
+    }
+    os.clear();
 }
 
 template <typename T>

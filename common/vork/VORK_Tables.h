@@ -47,6 +47,12 @@ struct VORK_OversamplerRates
 // A stage run at a multiple of the sample rate. After prepare, rates.oversampledCurrent
 // is the rate the stage really runs at: a pair of rates without a coefficient set
 // falls back to the base rate with one unity phase.
+//
+// upSet/downSet keep the listed coefficient sets (their phase count is the factor).
+// Their 6..8-tap phases stop only 42..50 dB and start to stop above the base Nyquist
+// rate, so the band-limiting itself is a linear-phase low-pass designed in prepare:
+// flat to 0.33 of the base rate, at least 80 dB down from half the base rate. It adds
+// latencySamples() base-rate samples (0 without oversampling).
 template <typename T>
 struct VORK_Oversampler
 {
@@ -56,40 +62,85 @@ struct VORK_Oversampler
     std::vector<T> phaseValues;        // the stage's outputs of the current sample
     coefficientSet upSet;
     coefficientSet downSet;
-    std::vector<T> upGains, downGains; // the per-phase tap sums the models apply
+    std::vector<T> upGains, downGains;   // the per-phase tap sums of the listed sets
 
     static coefficientSet filterSet(std::uint32_t fromRate, std::uint32_t toRate);
     static void prepare(VORK_Oversampler& os, VORK_OversamplerRates<T>& rates);
 
     std::size_t phaseCount() const noexcept { return upSet.size(); }
+    std::size_t latencySamples() const noexcept { return phaseCount() > 1 ? span : 0; }
+
+    // Forgets the filter histories: the next sample plays as in a fresh instance.
+    void clear() noexcept;
 
     // A cubic soft clip of x over the phases, each phase's output within about +-1/3.
     T processCubicClip(T x) noexcept
     {
-        T y = T(0);
-        for (std::size_t k = 0; k < upGains.size(); ++k)
-        {
-            const T c = x * upGains[k] < T(-2) ? T(-2) : (x * upGains[k] > T(2) ? T(2) : x * upGains[k]);
-            const T g = (c - T(0.0833330005f) * c * c * c) * T(0.25);
-            phaseValues[k] = g;
-            y += g * downGains[k];
-        }
-        return y;
+        return process(x, [](T u) {
+            const T c = u < T(-2) ? T(-2) : (u > T(2) ? T(2) : u);
+            return (c - T(0.0833330005f) * c * c * c) * T(0.25);
+        });
     }
 
-    // One input sample through a stateful stage, once per phase.
+    // One input sample: interpolated to the oversampled rate, the stateful stage run once
+    // per sub-sample in time order, the stage's outputs low-passed and decimated.
     template <typename Stage>
     T process(T x, Stage&& stage)
     {
-        T y = T(0);
-        for (std::size_t k = 0; k < upGains.size(); ++k)
+        const std::size_t phases = phaseValues.size();
+        if (phases == 0)
+            return T(0);
+        if (phases == 1 || inputTaps == 0)   // no filter: the stage at the base rate
         {
-            const T v = stage(x * upGains[k]);
-            phaseValues[k] = v;
-            y += v * downGains[k];
+            const T v = stage(x);
+            phaseValues[0] = v;
+            return v;
         }
+        const std::size_t inLength = inputTaps;
+        inPos = inPos == 0 ? inLength - 1 : inPos - 1;
+        inputHistory[inPos] = inputHistory[inPos + inLength] = x;
+        const T* in = inputHistory.data() + inPos;
+        // every phase at once, one lane each (unused lanes hold zero taps)
+        T u[maxFactor] = {};
+        for (std::size_t i = 0; i < inLength; ++i)
+        {
+            const T* taps = upTaps.data() + i * maxFactor;
+            for (std::size_t k = 0; k < maxFactor; ++k)
+                u[k] += taps[k] * in[i];
+        }
+        const std::size_t outLength = outputHistory.size() / 2;
+        for (std::size_t k = 0; k < phases; ++k)
+        {
+            const T v = stage(u[k]);
+            phaseValues[k] = v;
+            outPos = outPos == 0 ? outLength - 1 : outPos - 1;
+            outputHistory[outPos] = outputHistory[outPos + outLength] = v;
+        }
+        // the output lines up with the first sub-sample of this sample: a whole number
+        // of base-rate samples of delay
+        const T* out = outputHistory.data() + outPos + (phases - 1);
+        const std::size_t n = downTaps.size();   // a multiple of downLanes, zero-padded
+        T acc[downLanes] = {};
+        for (std::size_t j = 0; j < n; j += downLanes)
+            for (std::size_t r = 0; r < downLanes; ++r)
+                acc[r] += downTaps[j + r] * out[j + r];
+        T y = T(0);
+        for (std::size_t r = 0; r < downLanes; ++r)
+            y += acc[r];
         return y;
     }
+
+private:
+    static constexpr std::size_t span = 32;   // base samples the low-pass covers, and its delay up and down
+    static constexpr std::size_t maxFactor = 4;
+    static constexpr std::size_t downLanes = 8;
+
+    std::vector<T> upTaps;         // tap-major: maxFactor phase taps per input tap, gain of the factor
+    std::vector<T> downTaps;       // the low-pass, unity gain
+    std::vector<T> inputHistory;   // doubled rings: a window is always contiguous
+    std::vector<T> outputHistory;
+    std::size_t inputTaps = 0;
+    std::size_t inPos = 0, outPos = 0;
 };
 
 // The oversampled rate a model asks for at a sample rate: x4, halved until it is at

@@ -145,7 +145,8 @@ void VORK_TapeChannel::process(float& left, float& right) noexcept
     const float mod = (0.01778f * wow[3].b + 0.01995f * wow[2].b) + (0.025f * wow[1].b + 0.063f * wow[0].b);
     // a delay that would leave the loop is held inside it
     const float longest = static_cast<float>(tape.length()) - 2.0f;
-    float d = mod * wowDepth + delaySamples;
+    // the saturator's filters sit inside the loop: their delay comes off the tape's
+    float d = mod * wowDepth + delaySamples - static_cast<float>(oversampler.latencySamples());
     d = d > 0.0f ? (d < longest ? d : longest) : 0.0f;
     const float tap = VORK_DelayLine<float>::readLinear(d, tape);
     tape.advance();
@@ -280,7 +281,7 @@ void VORK_TapeDelay::prepareForRate(float fs, std::uint64_t period)
     m.lastFeedback = 0.0f;
     if (m.oversamplerRate != fs)
         m.reserve(fs);   // only a rate never prepared (the constructor's) gets here
-    std::fill(m.oversampler.phaseValues.begin(), m.oversampler.phaseValues.end(), 0.0f);
+    m.oversampler.clear();
 
     m.saturation = VORK_Table1024<float>::build(tapeCurve().data(), -tapeRange, tapeRange, 0.0f, true, 1.0f, 1.0f, 1);
 

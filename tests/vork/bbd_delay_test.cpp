@@ -156,7 +156,13 @@ TEST(BbdDelay, TheFirstEchoComesAtTheSetTimePlusTheClockOffset)
     {
         const double latency = lateness(fs, 1000.0f);
         std::printf("BBD delay at %.0f Hz: echoes rise %.2f samples after the read position\n", fs, latency);
-        EXPECT_LT(latency, 0.00015 * fs);
+        // the input saturator's oversampling filters delay the first echo by a whole
+        // number of samples (the repeats do not pass through them)
+        VORK_BBDDelay probe;
+        probe.prepare(fs);
+        const double oversampling = static_cast<double>(probe.channel.oversampler.latencySamples());
+        EXPECT_GT(oversampling, 0.0);
+        EXPECT_LT(latency - oversampling, 0.00015 * fs);
         for (float ms : { 32.0f, 335.0f, 1520.0f })
             EXPECT_NEAR(lateness(fs, ms), latency, 1.5) << fs << " Hz, " << ms << " ms";
         VORK_BBDDelay synced;

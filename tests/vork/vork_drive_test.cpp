@@ -187,30 +187,33 @@ struct pedalRow
 constexpr double belowFloor = -1000.0;
 
 // Regression levels at 1 kHz, -12 dBFS, default knobs, 48 kHz. The alias ceilings are
-// today's levels: the oversampler runs the stage on the held input and weights its
-// phases by their tap sums, which filters nothing, so these sit far above -60 dB.
+// today's levels with a 1.5 dB margin. The band-limiting filters stop everything the
+// stage makes above 24 kHz by 80 dB; what is left is folded inside the stage itself:
+// these near-hard clippers at 4x still make harmonics around 37..41 x 5 kHz at about
+// -30 dB, which fold at 192 kHz straight into the audio band, so -60 dB needs a higher
+// factor or an anti-aliased stage.
 const pedalRow pedals[] = {
     { "octaviaVORK_circuit",
       "fDrive",
-      { 3.23, 1.01, -3.06, 2.03 },
-      -4.0,
-      std::array<double, 4> { 3.97, 1.82, -1.99, 3.02 } },
-    { "DOD250VORK_circuit", "fGain", { -10.08, -13.15, -11.00, -55.62 }, -18.5 },
-    { "darkDistVORK_circuit", "fDrive", { -42.62, -12.31, -48.12, -25.53 }, -27.5 },
-    { "BossSD1_circuit", "fDrive", { -37.59, -16.51, -43.09, -25.44 }, -11.5 },
-    { "BossDS1_circuit", "fDrive", { -5.48, -15.99, -8.42, -16.77 }, -6.5 },
-    { "KlonCentaur_circuit", "fDrive", { belowFloor, -9.75, belowFloor, -14.35 }, -3.5 },
-    { "MXRDistPlus_circuit", "fDrive", { -17.96, -12.74, -21.21, -21.55 }, -16.0 },
-    { "WhiteBoost_circuit", "fGain", { -32.14, -12.09, -63.41, -17.95 }, -17.0 },
+      { 3.13, 1.02, -3.15, 2.12 },
+      -20.5,
+      std::array<double, 4> { 3.91, 1.87, -2.05, 3.16 } },
+    { "DOD250VORK_circuit", "fGain", { -10.06, -13.12, -10.91, -53.30 }, -26.0 },
+    { "darkDistVORK_circuit", "fDrive", { -44.95, -13.96, -49.76, -26.98 }, -45.5 },
+    { "BossSD1_circuit", "fDrive", { -44.31, -16.38, -49.70, -25.02 }, -22.5 },
+    { "BossDS1_circuit", "fDrive", { -5.27, -16.78, -8.39, -15.95 }, -22.5 },
+    { "KlonCentaur_circuit", "fDrive", { belowFloor, -9.75, belowFloor, -14.36 }, -25.0 },
+    { "MXRDistPlus_circuit", "fDrive", { -17.91, -12.69, -21.08, -21.40 }, -44.5 },
+    { "WhiteBoost_circuit", "fGain", { -32.08, -12.04, -64.35, -17.82 }, -38.5 },
     { "DcDistortion_circuit",
       "fGain",
-      { -43.52, -12.72, -47.40, -21.22 },
-      -27.0,
-      std::array<double, 4> { -50.62, -12.72, -54.50, -21.21 } },
-    { "TriFuzz_circuit", "fSustain", { -15.54, -13.08, -12.33, -21.97 }, -14.0 },
-    { "RoundFuzz_circuit", "fFuzz", { -5.03, -20.66, -14.42, -13.21 }, -16.5 },
-    { "FulltoneOCD_circuit", "fDrive", { -34.90, -11.34, -35.55, -16.54 }, -17.5 },
-    { "FulltoneOCDV2_circuit", "fDrive", { -38.67, -11.26, -39.32, -16.31 }, -17.5 },
+      { -81.71, -12.67, -84.94, -21.07 },
+      -25.5,
+      std::array<double, 4> { -63.36, -12.67, -67.12, -21.07 } },
+    { "TriFuzz_circuit", "fSustain", { -15.50, -13.06, -12.25, -21.91 }, -24.0 },
+    { "RoundFuzz_circuit", "fFuzz", { -5.00, -20.57, -14.32, -13.03 }, -30.0 },
+    { "FulltoneOCD_circuit", "fDrive", { -40.34, -11.27, -41.02, -16.33 }, -29.5 },
+    { "FulltoneOCDV2_circuit", "fDrive", { -50.80, -11.25, -51.45, -16.26 }, -29.0 },
     { "eightBitCrushVORK_circuit",
       "fDrive",
       { -13.92, -46.44, -32.50, -37.06 },

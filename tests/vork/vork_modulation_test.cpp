@@ -689,19 +689,21 @@ TEST(vorkRingmod, MixZeroPassesTheInputAndTheCarrierEndsAreFixed)
     rig::change(*c, "fMix", 0.0);
     vt::prepareLikeModule(*c, 48000.0);
     vt::runner r(*c);
-    const auto x = vt::noise(48000);
+    // two tones inside the oversampler's flat band
+    std::vector<float> x(48000);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = static_cast<float>(0.3 * std::sin(2.0 * M_PI * 1000.0 * double(i) / 48000.0)
+                                  + 0.2 * std::sin(2.0 * M_PI * 7000.0 * double(i) / 48000.0));
     const auto y = r.run(x);
-    // the dry path weighed by the oversampler's phase sums
+    // the dry path comes through the band-limiting filters: the same, late by their latency
     auto* w = dynamic_cast<VORK_CircuitWrapper<float, VORK_GonkRingmod<float>>*>(c.get());
     ASSERT_NE(w, nullptr);
     const auto& os = w->core.channels[0].oversampler;
     EXPECT_EQ(os.phaseCount(), 4u);   // 192 kHz
-    double weight = 0;
-    for (std::size_t p = 0; p < os.upGains.size(); ++p)
-        weight += double(os.upGains[p]) * double(os.downGains[p]);
-    EXPECT_NEAR(weight, 1.0, 0.05);
+    const std::size_t latency = os.latencySamples();
+    ASSERT_GT(latency, 0u);
     for (std::size_t i = 24000; i < x.size(); ++i)
-        ASSERT_NEAR(y.left[i], x[i] * weight, 1e-5) << i;
+        ASSERT_NEAR(y.left[i], x[i - latency], 1e-3) << i;
 }
 
 // ---------------------------------------------------------------- vibrato

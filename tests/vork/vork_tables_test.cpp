@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <vector>
 
 namespace
 {
@@ -99,6 +100,17 @@ class VorkOversampler : public ::testing::Test {};
 using precisions = ::testing::Types<float, double>;
 TYPED_TEST_SUITE(VorkOversampler, precisions);
 
+template <typename T>
+VORK_Oversampler<T> preparedFor(T base, T oversampled)
+{
+    VORK_Oversampler<T> os;
+    VORK_OversamplerRates<T> r;
+    r.baseTarget = base;
+    r.oversampledTarget = oversampled;
+    VORK_Oversampler<T>::prepare(os, r);
+    return os;
+}
+
 TYPED_TEST(VorkOversampler, SetsForTheRatePairs)
 {
     using T = TypeParam;
@@ -155,20 +167,69 @@ TYPED_TEST(VorkOversampler, RatesWithoutCoefficientsFallBackToTheBaseRate)
     }
 }
 
-TYPED_TEST(VorkOversampler, AnIdentityStageAtFourTimesKeepsTheLevel)
+// An identity stage gives the input back at unity gain, late by the filters' latency.
+TYPED_TEST(VorkOversampler, AnIdentityStagePassesTheBandLateByTheLatency)
 {
     using T = TypeParam;
     for (T base : { T(44100), T(48000) })
     {
-        VORK_Oversampler<T> os;
-        VORK_OversamplerRates<T> r;
-        r.baseTarget = base;
-        r.oversampledTarget = oversampledRateFor(base);
-        VORK_Oversampler<T>::prepare(os, r);
+        auto os = preparedFor(base, oversampledRateFor(base));
+        const std::size_t latency = os.latencySamples();
+        ASSERT_GT(latency, 0u);
         int calls = 0;
-        const T y = os.process(T(1), [&](T u) { ++calls; return u; });
-        EXPECT_EQ(calls, 4);
-        EXPECT_NEAR(y, T(1), 0.05) << base;
+        std::vector<double> x(2000), y(2000);
+        for (std::size_t n = 0; n < x.size(); ++n)
+        {
+            x[n] = 0.5 * std::sin(2.0 * M_PI * 1000.0 * static_cast<double>(n) / static_cast<double>(base));
+            y[n] = static_cast<double>(os.process(static_cast<T>(x[n]), [&](T u) {
+                ++calls;
+                return u;
+            }));
+        }
+        EXPECT_EQ(calls, 4 * 2000);
+        for (std::size_t n = 200; n < x.size(); ++n)
+            ASSERT_NEAR(y[n], x[n - latency], 1e-3) << base << " Hz, sample " << n;
         EXPECT_EQ(os.phaseValues.size(), 4u);
+    }
+}
+
+// A stage that moves a 1 kHz tone to 29 and 31 kHz (above half the base rate) leaves
+// nothing audible at the base rate: without band-limiting both fold to 17 and 19 kHz.
+TYPED_TEST(VorkOversampler, WhatTheStageMakesAboveHalfTheBaseRateIsFilteredOut)
+{
+    using T = TypeParam;
+    auto os = preparedFor(T(48000), T(192000));
+    std::size_t m = 0;
+    const auto shift = [&m](T u) {
+        const double c = std::cos(2.0 * M_PI * 30000.0 * static_cast<double>(m++) / 192000.0);
+        return static_cast<T>(2.0 * c * static_cast<double>(u));
+    };
+    double in = 0.0, out = 0.0;
+    for (int n = 0; n < 4800; ++n)
+    {
+        const double x = std::sin(2.0 * M_PI * 1000.0 * n / 48000.0);
+        const double y = static_cast<double>(os.process(static_cast<T>(x), shift));
+        if (n >= 200)
+        {
+            in += x * x;
+            out += y * y;
+        }
+    }
+    EXPECT_LT(10.0 * std::log10(out / in), -75.0);
+}
+
+// clear() forgets the histories: what follows plays as in a fresh instance.
+TYPED_TEST(VorkOversampler, AfterClearTheOversamplerPlaysAsAFreshOne)
+{
+    using T = TypeParam;
+    auto used = preparedFor(T(44100), T(88200));
+    auto fresh = preparedFor(T(44100), T(88200));
+    for (int n = 0; n < 100; ++n)
+        used.processCubicClip(static_cast<T>(std::sin(0.3 * n)));
+    used.clear();
+    for (int n = 0; n < 100; ++n)
+    {
+        const T x = static_cast<T>(std::cos(0.1 * n));
+        ASSERT_EQ(used.processCubicClip(x), fresh.processCubicClip(x)) << n;
     }
 }

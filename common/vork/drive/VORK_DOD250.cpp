@@ -33,6 +33,7 @@ template <typename T>
 void VORK_DOD250<T>::reset()
 {
     auto& c = channel;
+    c.oversampler.clear();
     c.inputHighPass.s = c.driveHighPass.s = c.highPass15.s = T(0);
     c.outputShelf.w1 = c.outputShelf.w2 = T(0);
     c.biasFollower.s = T(0);

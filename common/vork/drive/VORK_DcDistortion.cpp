@@ -146,6 +146,7 @@ template <typename T>
 void VORK_DC_Distortion<T>::reset()
 {
     auto& c = channel;
+    c.oversampler.clear();
     c.envelope.s = c.L1.s = c.L2.s = c.L3.s = T(0);
     c.loopOutput = T(0);
     for (auto* s : { &c.inputHighPass, &c.inverseShelf, &c.loopShelf, &c.loopLowPass, &c.trebleLowPass,

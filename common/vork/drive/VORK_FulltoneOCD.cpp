@@ -39,6 +39,7 @@ template <typename T>
 void VORK_Fulltone_OCD<T>::reset()
 {
     auto& c = channel;
+    c.oversampler.clear();
     c.inputHighPass.s = c.highPass38.s = c.driveLowPass.s = T(0);
     for (auto* s : { &c.highPass20, &c.presence, &c.hiLoShelf })
         s->w1 = s->w2 = T(0);

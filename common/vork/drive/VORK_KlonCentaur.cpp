@@ -37,6 +37,7 @@ template <typename T>
 void VORK_Klon_Centaur<T>::reset()
 {
     auto& c = channel;
+    c.oversampler.clear();
     for (auto* s : { &c.inputHighPass, &c.lowPass106, &c.presenceShelf, &c.stageHighPass, &c.outputHighPass })
         s->s = T(0);
     for (auto* s : { &c.cleanShelf, &c.cleanHighShelf, &c.blendShelf, &c.bodyShelf, &c.driveShelf, &c.drivePeak,

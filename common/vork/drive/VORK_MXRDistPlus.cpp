@@ -43,6 +43,7 @@ template <typename T>
 void VORK_MXR_DISTPLUS<T>::reset()
 {
     auto& c = channel;
+    c.oversampler.clear();
     for (auto* s : { &c.inputHighPass, &c.driveHighPass, &c.presence, &c.stageHighPass })
         s->s = T(0);
     for (auto* s : { &c.lowPeak, &c.stagePeak })

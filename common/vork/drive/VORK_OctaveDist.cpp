@@ -55,6 +55,7 @@ template <typename T>
 void VORK_OctaveDist<T>::reset()
 {
     auto& c = channel;
+    c.oversampler.clear();
     for (auto* s : { &c.inputHighPass, &c.biasHighPass2Hz, &c.highPass1Hz, &c.signalHighPass2Hz, &c.highPass8Hz })
         s->s = T(0);
     for (auto* s : { &c.biasFollower, &c.biasFeedback, &c.lowPassA, &c.lowPassB })

@@ -33,6 +33,7 @@ template <typename T>
 void VORK_Round_Fuzz<T>::reset()
 {
     auto& c = channel;
+    c.oversampler.clear();
     for (auto* s : { &c.inputHighPass, &c.volumeHighPass, &c.highPass25, &c.outputLowPass })
         s->s = T(0);
     c.biasFollower.s = T(0);

@@ -92,6 +92,7 @@ template <typename T>
 void VORK_S7000BassPreamp<T>::reset()
 {
     auto& c = channel;
+    c.oversampler.clear();
     c.inputHighPass.s = c.voicingHighPass.s = T(0);
     for (auto& b : c.bands)
         b.w1 = b.w2 = T(0);

@@ -46,6 +46,7 @@ template <typename T>
 void VORK_Tri_Fuzz<T>::reset()
 {
     auto& c = channel;
+    c.oversampler.clear();
     c.inputHighPass.s = c.outputHighPass.s = T(0);
     c.biasFollower.s = T(0);
     c.loops.clear();

@@ -47,6 +47,7 @@ template <typename T>
 void VORK_WHITE_BOOST<T>::reset()
 {
     auto& c = channel;
+    c.oversampler.clear();
     for (auto* s : { &c.inputHighPass, &c.postShaperHighPass, &c.outputHighPass, &c.preGain, &c.treble, &c.bass })
         s->s = T(0);
     c.loopState = T(0);
