@@ -1,14 +1,13 @@
 #include "test_support.h"
 
+#include "tests/support/temp_folder.h"
 #include <array>
 
 namespace twtest
 {
 TempFolder::TempFolder()
 {
-    folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                 .getNonexistentChildFile("tw_archive_test_" + juce::String(juce::Random::getSystemRandom().nextInt64() & 0xffffff), "", false);
-    folder.createDirectory();
+    folder = makeTestFolder("tw_archive_test_");
 }
 
 TempFolder::~TempFolder()

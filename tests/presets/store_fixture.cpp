@@ -1,6 +1,7 @@
 #include "tests/presets/store_fixture.h"
 #include "common/circuits/circuitRegistry.h"
 #include "common/engine/moduleCatalogue.h"
+#include "tests/support/temp_folder.h"
 
 namespace presettest
 {
@@ -24,7 +25,8 @@ void storeTest::SetUp()
     }();
     juce::ignoreUnused(scanned);
     testAttention::clear();
-    root = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("tw_presets_", "");
+    root = makeTestFolder("tw_presets_");
+    ASSERT_TRUE(root.isDirectory());
     ASSERT_TRUE(root.getChildFile("presets").createDirectory());
     ASSERT_TRUE(root.getChildFile("presets_packed").createDirectory());
     store = std::make_unique<jPresetManager>(root.getFullPathName());
