@@ -19,7 +19,7 @@ constexpr int block = 64;
 const char* const delayTypes[] = {
     "springReverbVORK_circuit", "warpDelayVORK_circuit", "bbdDelayVORK_circuit", "TapeDelayVORK_circuit",
     "ZylDelayVORK_circuit",     "reverseVORK_circuit",   "DynDelayVORK_circuit", "hold_VORK_circuit",
-    "reso_delay_VORK_circuit",  "reverb11VORK_circuit",
+    "reso_delay_VORK_circuit",  "reverb11VORK_circuit",  "shimmerVORK_circuit",
 };
 
 std::vector<float> noise(int n, unsigned seed)

@@ -37,6 +37,7 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerReverseVORKCircuit(registry);
     registerHoldVORKCircuit(registry);
     registerResoDelayVORKCircuit(registry);
+    registerShimmerVORKCircuit(registry);
     registerWarpDelayVORKCircuit(registry);
     registerDynDelayVORKCircuit(registry);
     registerZylDelayVORKCircuit(registry);

@@ -29,6 +29,7 @@ void registerReverseVORKCircuit(circuitRegistry& registry);
 void registerDynDelayVORKCircuit(circuitRegistry& registry);
 void registerHoldVORKCircuit(circuitRegistry& registry);
 void registerResoDelayVORKCircuit(circuitRegistry& registry);
+void registerShimmerVORKCircuit(circuitRegistry& registry);
 // the VORK pitch models (common/vork/pitch)
 void registerWhammyVORKCircuits(circuitRegistry& registry);
 void registerHarmonyCircuit(circuitRegistry& registry);
