@@ -38,9 +38,9 @@ TEST(Shimmer, IsRegisteredWithItsRecordAndParameters)
     EXPECT_EQ(r->version, "220720");
     VORK_Shimmer core;
     const std::pair<const char*, double> expected[] = {
-        { "fDelay", 50 },   { "fReverbTime", 0.5 }, { "fMix", 0.4 },   { "fTone", 0.5 },
-        { "fWidth", 1 },    { "fHighCut", 1100 },   { "iInterval", 2 }, { "iSync", 0 },
-        { "iTails", 0 },    { "iSyncIndex", 10 },   { "fTempo", 120 },
+        { "fDelay", 50 }, { "fReverbTime", 0.5 }, { "fMix", 0.4 },    { "fTone", 0.5 },
+        { "fWidth", 1 },  { "fHighCut", 1100 },   { "iInterval", 2 }, { "iSync", 0 },
+        { "iTails", 0 },  { "iSyncIndex", 10 },   { "fTempo", 120 },
     };
     const auto list = core.getParameters();
     ASSERT_EQ(list.size(), std::size(expected));
@@ -90,8 +90,8 @@ TEST(Shimmer, PreDelayFollowsTheTimeOrTheTempoWithinTheLine)
     const struct
     {
         float tempo, index, ms;
-    } rows[] = { { 120, 10, 500 }, { 120, 16, 2000 }, { 120, 0, 15.625f }, { 10, 16, 4000 }, { 120, 17, 2000 },
-                 { 120, -1, 2000 } };
+    } rows[] = { { 120, 10, 500 }, { 120, 16, 2000 }, { 120, 0, 15.625f },
+                 { 10, 16, 4000 }, { 120, 17, 2000 }, { 120, -1, 2000 } };
     for (const auto& r : rows)
     {
         core.setParameter("fTempo", r.tempo);
@@ -122,8 +122,11 @@ TEST(Shimmer, IntervalsAndToneSetTheirFilters)
     {
         float interval;
         float ratio, lowPass;
-    } rows[] = { { 0, 0.24999972f, 12000 }, { 1, 0.49999973f, 12000 }, { 2, 2.0000012f, 6000 },
-                 { 7, 4.0000043f, 3000 },   { 2.9f, 2.0000012f, 6000 } };
+    } rows[] = { { 0, 0.24999972f, 12000 },
+                 { 1, 0.49999973f, 12000 },
+                 { 2, 2.0000012f, 6000 },
+                 { 7, 4.0000043f, 3000 },
+                 { 2.9f, 2.0000012f, 6000 } };
     for (const auto& r : rows)
     {
         VORK_Shimmer core;
