@@ -1,4 +1,5 @@
 #include "common/vork/pitch/VORK_ChordWhammy.h"
+#include "common/vork/VORK_ControlChecks.h"
 #include "common/vork/pitch/VORK_PitchSections.h"
 #include "common/vork/pitch/VORK_PitchShifter.h"
 #include "common/vork/pitch/VORK_Whammy.h"
@@ -68,21 +69,7 @@ ChordWhammyControls<T>::ChordWhammyControls()
 template <typename T>
 bool ChordWhammyControls<T>::anyChanged() noexcept
 {
-    if ((sampleRate.changed = moved(sampleRate)))
-        return true;
-    if ((mode.changed = mode.target != mode.current))
-        return true;
-    if ((pitch.changed = moved(pitch)))
-        return true;
-    if ((mix.changed = gliding(mix)))
-        return true;
-    if ((delayMs.changed = moved(delayMs)))
-        return true;
-    if ((offset.changed = moved(offset)))
-        return true;
-    if ((feedback.changed = gliding(feedback)))
-        return true;
-    return (highCut.changed = gliding(highCut));
+    return vorkFirstMoved(sampleRate, mode, pitch, mix, delayMs, offset, feedback, highCut);
 }
 
 // ---------------------------------------------------------------- channel

@@ -1,4 +1,5 @@
 #include "common/vork/pitch/VORK_PitchDelay.h"
+#include "common/vork/VORK_ControlChecks.h"
 #include "common/vork/pitch/VORK_PitchSections.h"
 #include "common/vork/pitch/VORK_PitchShifter.h"
 #include <algorithm>
@@ -565,20 +566,7 @@ VORK_PitchDelayControls<T>::VORK_PitchDelayControls()
 template <typename T>
 bool VORK_PitchDelayControls<T>::pendingChange() noexcept
 {
-    if ((sampleRate.changed = moved(sampleRate)))
-        return true;
-    if ((mode.changed = mode.target != mode.current))
-        return true;
-    if ((pitch.changed = moved(pitch)))
-        return true;
-    if ((mix.changed = gliding(mix)))
-        return true;
-    if ((delayMs.changed = moved(delayMs)))
-        return true;
-    for (auto* p : { &feedback, &loCut, &hiCut, &level, &width })
-        if ((p->changed = gliding(*p)))
-            return true;
-    return false;
+    return vorkFirstMoved(sampleRate, mode, pitch, mix, delayMs, feedback, loCut, hiCut, level, width);
 }
 
 template <typename T>
