@@ -1,4 +1,5 @@
 #include "common/vork/pitch/VORK_CapoDropTune.h"
+#include "common/vork/VORK_ControlChecks.h"
 #include "common/vork/pitch/VORK_PitchSections.h"
 #include "common/vork/pitch/VORK_PitchShifter.h"
 #include <algorithm>
@@ -16,7 +17,6 @@ int vorkDropTuneSemitones(std::uint8_t kind) noexcept
 
 namespace
 {
-using vorkPitch::gliding;
 using vorkPitch::hand;
 
 // -60 dB at 0 to +6 dB at 1; beyond the knob's travel the gain would overflow.
@@ -30,13 +30,7 @@ T levelGain(T level) noexcept
 template <typename T>
 bool VORK_TunePedalControls<T>::controlsChanged() noexcept
 {
-    if ((rateControl.changed = std::fabs(rateControl.target - rateControl.current) > vorkEpsilon<T>) )
-        return true;
-    if ((kindControl.changed = kindControl.target != kindControl.current))
-        return true;
-    if ((mixControl.changed = gliding(mixControl)))
-        return true;
-    return (levelControl.changed = gliding(levelControl));
+    return vorkFirstMoved(rateControl, kindControl, mixControl, levelControl);
 }
 
 template <typename T>

@@ -31,9 +31,7 @@ namespace
 {
 using vorkPitch::clearCrossfade;
 using vorkPitch::configureCrossfade;
-using vorkPitch::gliding;
 using vorkPitch::hand;
-using vorkPitch::moved;
 using vorkPitch::readClamped;
 using vorkPitch::takeCrossfade;
 

@@ -1,4 +1,5 @@
 #include "common/vork/pitch/VORK_Harmonist.h"
+#include "common/vork/VORK_ControlChecks.h"
 #include <cmath>
 
 bool vorkHarmonistIntervals(std::uint8_t mode, VORK_HarmonistIntervals& pair) noexcept
@@ -11,27 +12,10 @@ bool vorkHarmonistIntervals(std::uint8_t mode, VORK_HarmonistIntervals& pair) no
     return true;
 }
 
-namespace
-{
-template <typename T>
-bool moved(const VORK_WatchedValue<T>& v) noexcept
-{
-    return std::fabs(v.target - v.current) > vorkEpsilon<T>;
-}
-}   // namespace
-
 template <typename T>
 bool VORK_HarmonistControls<T>::anyChanged() noexcept
 {
-    if ((sampleRate.changed = moved(sampleRate)))
-        return true;
-    if ((mode.changed = mode.target != mode.current))
-        return true;
-    if ((pedal.changed = pedal.stepsLeft != 0 || std::fabs(pedal.target - pedal.current) > vorkEpsilon<T>) )
-        return true;
-    if ((mix.changed = moved(mix)))
-        return true;
-    return (offset.changed = moved(offset));
+    return vorkFirstMoved(sampleRate, mode, pedal, mix, offset);
 }
 
 template <typename T>

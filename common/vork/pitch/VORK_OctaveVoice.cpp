@@ -1,4 +1,5 @@
 #include "common/vork/pitch/VORK_OctaveVoice.h"
+#include "common/vork/VORK_ControlChecks.h"
 #include <algorithm>
 #include <cmath>
 
@@ -9,12 +10,6 @@ VORK_OctaveRatios vorkOctaveRatios(std::uint8_t direction) noexcept
 
 namespace
 {
-template <typename T>
-bool gliding(const VORK_SmoothedParam<T>& p) noexcept
-{
-    return p.stepsLeft != 0 || std::fabs(p.target - p.current) > vorkEpsilon<T>;
-}
-
 // One glide tick of a level, handed to its follower and on to the voice's gain.
 template <typename T>
 void followLevel(VORK_SmoothedParam<T>& level, VORK_GainFollower<T>& follower, T& gain,
@@ -59,15 +54,7 @@ VORK_OctaveControls<T>::VORK_OctaveControls()
 template <typename T>
 bool VORK_OctaveControls<T>::anyChanged() noexcept
 {
-    if ((sampleRate.changed = std::fabs(sampleRate.target - sampleRate.current) > vorkEpsilon<T>) )
-        return true;
-    if ((levelA.changed = gliding(levelA)))
-        return true;
-    if ((levelB.changed = gliding(levelB)))
-        return true;
-    if ((mix.changed = gliding(mix)))
-        return true;
-    return (direction.changed = direction.target != direction.current);
+    return vorkFirstMoved(sampleRate, levelA, levelB, mix, direction);
 }
 
 template <typename T>

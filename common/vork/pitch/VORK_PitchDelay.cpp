@@ -56,9 +56,7 @@ int vorkPitchDelaySemitones(std::uint8_t mode) noexcept
 namespace
 {
 using vorkPitch::clearCrossfade;
-using vorkPitch::gliding;
 using vorkPitch::hand;
-using vorkPitch::moved;
 using vorkPitch::readClamped;
 
 template <typename T>

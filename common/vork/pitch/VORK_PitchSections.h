@@ -123,18 +123,6 @@ T correlationPeak(const T* c, int count, T lagStep, T minLag) noexcept
 
 namespace vorkPitch
 {
-template <typename T>
-bool gliding(const VORK_SmoothedParam<T>& p) noexcept
-{
-    return p.stepsLeft != 0 || std::fabs(p.target - p.current) > vorkEpsilon<T>;
-}
-
-template <typename T>
-bool moved(const VORK_WatchedValue<T>& v) noexcept
-{
-    return std::fabs(v.target - v.current) > vorkEpsilon<T>;
-}
-
 // A value handed over as target and current at once, marked when it moved.
 template <typename T>
 void hand(VORK_WatchedValue<T>& v, T x) noexcept
