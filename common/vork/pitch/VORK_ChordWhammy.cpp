@@ -29,23 +29,13 @@ const VORK_ChordWhammyIntervalRow& vorkChordWhammyInterval(double semitones) noe
 
 namespace
 {
+using vorkPitch::clampDelay;
 using vorkPitch::clearCrossfade;
 using vorkPitch::configureCrossfade;
 using vorkPitch::hand;
 using vorkPitch::readClamped;
 using vorkPitch::takeCrossfade;
-
-template <typename T>
-T clampDelay(T v, T top) noexcept
-{
-    return v > T(0) ? (v < top ? v : top) : T(0);
-}
-
-template <typename T>
-std::int32_t trunc32(T x) noexcept
-{
-    return std::isfinite(x) && std::fabs(x) < T(2.0e9) ? static_cast<std::int32_t>(x) : 0;
-}
+using vorkPitch::trunc32;
 }   // namespace
 
 // ---------------------------------------------------------------- controls

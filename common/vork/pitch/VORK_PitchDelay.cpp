@@ -55,21 +55,11 @@ int vorkPitchDelaySemitones(std::uint8_t mode) noexcept
 
 namespace
 {
+using vorkPitch::clampDelay;
 using vorkPitch::clearCrossfade;
 using vorkPitch::hand;
 using vorkPitch::readClamped;
-
-template <typename T>
-T limit(T v, T top) noexcept
-{
-    return v > T(0) ? (v < top ? v : top) : T(0);
-}
-
-template <typename T>
-std::int32_t trunc32(T x) noexcept
-{
-    return std::isfinite(x) && std::fabs(x) < T(2.0e9) ? static_cast<std::int32_t>(x) : 0;
-}
+using vorkPitch::trunc32;
 
 template <typename T>
 T through(VORK_BiquadSection<T>* s, std::initializer_list<int> order, T x) noexcept
@@ -422,7 +412,7 @@ void VORK_PitchDelayEngine<T>::processSample(T x, T y) noexcept
     onset.step(c, onsetPeriod, onsetFactor, holdSamples);
     detector.feed(detectorRing, lagOffset, decimationGain, decimationReload);
     if (T lag = T(0); detector.analyse(lagStep, lagOffset, analysisReload, lag))
-        periodEstimate = std::isnan(lag) ? T(0) : limit(lag, maxDelay);
+        periodEstimate = std::isnan(lag) ? T(0) : clampDelay(lag, maxDelay);
     if (onset.stable != T(0))
         period = periodEstimate;
     else
@@ -449,7 +439,7 @@ void VORK_PitchDelayEngine<T>::processSample(T x, T y) noexcept
         }
         fadeLenA = grainA * f * T(0.5);
         fadeIncA = W / fadeLenA;
-        prevReadPosA = limit(prevReadPosA, maxDelay);
+        prevReadPosA = clampDelay(prevReadPosA, maxDelay);
         const T gNew = win(fadePosA), gOld = win(W - T(1) - fadePosA);
         shiftedAL = gNew * readClamped(rawRingL, readPosA) + gOld * readClamped(rawRingL, prevReadPosA);
         shiftedAR = gNew * readClamped(rawRingR, readPosA) + gOld * readClamped(rawRingR, prevReadPosA);
@@ -458,7 +448,7 @@ void VORK_PitchDelayEngine<T>::processSample(T x, T y) noexcept
     }
     else
     {
-        readPosA = limit(readPosA, maxDelay);
+        readPosA = clampDelay(readPosA, maxDelay);
         shiftedAL = readClamped(rawRingL, readPosA);
         shiftedAR = readClamped(rawRingR, readPosA);
     }
@@ -486,8 +476,8 @@ void VORK_PitchDelayEngine<T>::processSample(T x, T y) noexcept
         }
         else
             fadeIncB = T(1);
-        prevReadPosB = limit(prevReadPosB, maxDelay);
-        readPosB = limit(readPosB, maxDelay);
+        prevReadPosB = clampDelay(prevReadPosB, maxDelay);
+        readPosB = clampDelay(readPosB, maxDelay);
         const T gNew = win(fadePosB), gOld = win(WB - T(1) - fadePosB);
         shiftedBL = gNew * readClamped(bandRingL, readPosB) + gOld * readClamped(bandRingL, prevReadPosB);
         shiftedBR = gNew * readClamped(bandRingR, readPosB) + gOld * readClamped(bandRingR, prevReadPosB);
@@ -496,7 +486,7 @@ void VORK_PitchDelayEngine<T>::processSample(T x, T y) noexcept
     }
     else
     {
-        readPosB = limit(readPosB, maxDelay);
+        readPosB = clampDelay(readPosB, maxDelay);
         shiftedBL = readClamped(bandRingL, readPosB);
         shiftedBR = readClamped(bandRingR, readPosB);
     }
@@ -519,7 +509,7 @@ void VORK_PitchDelayEngine<T>::processSample(T x, T y) noexcept
     if (onset.stable == T(0))
     {
         // kept inside the shift memories however long the hold lasts
-        resyncPos = limit(resyncPos - s, maxDelay);
+        resyncPos = clampDelay(resyncPos - s, maxDelay);
         resyncRamp += resyncRate;
         if (resyncRamp >= T(1))
         {

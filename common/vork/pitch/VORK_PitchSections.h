@@ -123,6 +123,20 @@ T correlationPeak(const T* c, int count, T lagStep, T minLag) noexcept
 
 namespace vorkPitch
 {
+// A delay kept inside 0..top (negative and NaN give 0).
+template <typename T>
+T clampDelay(T v, T top) noexcept
+{
+    return v > T(0) ? (v < top ? v : top) : T(0);
+}
+
+// Truncation to 32 bits that never overflows: non-finite and huge values give 0.
+template <typename T>
+std::int32_t trunc32(T x) noexcept
+{
+    return std::isfinite(x) && std::fabs(x) < T(2.0e9) ? static_cast<std::int32_t>(x) : 0;
+}
+
 // A value handed over as target and current at once, marked when it moved.
 template <typename T>
 void hand(VORK_WatchedValue<T>& v, T x) noexcept
