@@ -115,36 +115,147 @@ std::vector<jKnownPluginList::menuEntry> jKnownPluginList::getMenuEntries()
         const int m = x.manufacturerName.compareNatural(y.manufacturerName, false);
         return m != 0 ? m < 0 : x.name.compareNatural(y.name, false) < 0;
     });
+    // A manufacturer change opens a new heading only once the current one has entries, so
+    // a maker whose plug-ins are all hidden gets none.
     std::vector<menuEntry> entries;
+    juce::String maker;
+    bool headingHasEntries = false;
     for (int i : order)
     {
         const auto& d = types.getReference(i);
         if (isOwnPlugin(d.name) || isOwnPlugin(d.fileOrIdentifier))
             continue;
+        const auto m = d.manufacturerName.trim().isEmpty() ? juce::String("Other") : d.manufacturerName;
+        if (m != maker && headingHasEntries)
+            headingHasEntries = false;
+        maker = m;
         if (list.ignoredFiles.contains(d.fileOrIdentifier) || list.ignoredFiles.contains(d.createIdentifierString()))
             continue;
-        const auto maker = d.manufacturerName.trim().isEmpty() ? juce::String("Other") : d.manufacturerName;
-        entries.push_back({ maker, d.name + " (" + d.pluginFormatName + ")", menuBase + i });
+        entries.push_back({ maker, d.name + " (" + d.pluginFormatName + ")", menuBase + i, ! headingHasEntries });
+        headingHasEntries = true;
     }
     return entries;
 }
 
-void jKnownPluginList::addPluginsToMenu(juce::PopupMenu& menu)
+jKnownPluginList::customMenuText::customMenuText(const juce::String& t, juce::TextEditor* searchField,
+                                                 std::vector<customMenuText*> headingEntries)
+    : juce::PopupMenu::CustomComponent(false), text(t), field(searchField), heading(searchField != nullptr)
 {
-    juce::String maker;
-    juce::PopupMenu sub;
-    for (const auto& e : getMenuEntries())
+    for (auto* e : headingEntries)
+        entries.emplace_back(e);
+    if (field != nullptr)
+        field->addListener(this);
+}
+
+jKnownPluginList::customMenuText::~customMenuText()
+{
+    if (field != nullptr)
+        field->removeListener(this);
+}
+
+void jKnownPluginList::customMenuText::getIdealSize(int& idealWidth, int& idealHeight)
+{
+    idealWidth = idealHeight = 0;
+    if (visible)
+        getLookAndFeel().getIdealPopupMenuItemSize(text, false, 0, idealWidth, idealHeight);
+}
+
+void jKnownPluginList::customMenuText::paint(juce::Graphics& g)
+{
+    const auto colour = findColour(juce::PopupMenu::textColourId).withAlpha(visible ? 1.0f : 0.15f);
+    getLookAndFeel().drawPopupMenuItem(g, getLocalBounds(), false, true, visible && isItemHighlighted(), false,
+                                       heading && visible, text, {}, nullptr, &colour);
+}
+
+void jKnownPluginList::customMenuText::mouseDown(const juce::MouseEvent&)
+{
+    // a heading opens its submenu as menus do
+    if (! heading && visible)
+        triggerMenuItem();
+}
+
+void jKnownPluginList::customMenuText::textEditorTextChanged(juce::TextEditor& editor)
+{
+    searchText = editor.getText();
+    const bool headingMatches = searchText.isEmpty() || text.containsIgnoreCase(searchText);
+    bool anyEntry = false;
+    for (auto& e : entries)
     {
-        if (e.manufacturer != maker && sub.containsAnyActiveItems())
-        {
-            menu.addSubMenu(maker, sub);
-            sub = {};
-        }
-        maker = e.manufacturer;
-        sub.addItem(e.result, e.text);
+        if (e == nullptr)
+            continue;
+        const bool matches = searchText.isEmpty() || e->text.containsIgnoreCase(searchText);
+        e->visible = headingMatches || matches;
+        anyEntry = anyEntry || matches;
+        e->repaint();
     }
-    if (sub.containsAnyActiveItems())
-        menu.addSubMenu(maker, sub);
+    visible = headingMatches || anyEntry;
+    repaint();
+}
+
+namespace
+{
+jSearchFieldStyle pluginSearchStyle()
+{
+    jSearchFieldStyle style;
+    style.background = juce::Colour(0xff393b40u);
+    style.emptyText = "Search for plugins...";
+    style.emptyTextColour = juce::Colours::white.withAlpha(0.5f);
+    style.maxChars = 30;
+    style.icon = jSearchFieldStyle::iconPlace::leftSquare;
+    return style;
+}
+}   // namespace
+
+jKnownPluginList::customMenuFilter::SearchBar::SearchBar(jSimpleArchive* archive)
+    : jSearchField(archive, pluginSearchStyle())
+{
+}
+
+jKnownPluginList::customMenuFilter::customMenuFilter(jSimpleArchive* archive)
+    : juce::PopupMenu::CustomComponent(false), searchBar(archive), scale(searchBar.getGuiScale())
+{
+    addAndMakeVisible(searchBar);
+}
+
+void jKnownPluginList::customMenuFilter::getIdealSize(int& idealWidth, int& idealHeight)
+{
+    idealWidth = juce::roundToInt(100.0f * scale);
+    idealHeight = juce::roundToInt(40.0f * scale);
+}
+
+void jKnownPluginList::customMenuFilter::resized()
+{
+    const int inset = juce::roundToInt(0.2 * getHeight());
+    searchBar.setBounds(getLocalBounds().reduced(inset));
+}
+
+void jKnownPluginList::addPluginsToMenu(juce::PopupMenu& menu, jSimpleArchive* archive)
+{
+    const auto items = getMenuEntries();
+    auto filter = std::make_unique<customMenuFilter>(archive);
+    auto* field = &filter->getSearchBar();
+    menu.addCustomItem(1, std::move(filter), nullptr, "Search for plugins");
+    std::unique_ptr<juce::PopupMenu> sub;
+    std::vector<customMenuText*> subEntries;
+    juce::String maker;
+    auto addHeading = [&] {
+        if (sub != nullptr)
+            menu.addCustomItem(1, std::make_unique<customMenuText>(maker, field, subEntries), std::move(sub), maker);
+        sub.reset();
+        subEntries.clear();
+    };
+    for (const auto& e : items)
+    {
+        if (e.startsHeading)
+            addHeading();
+        if (sub == nullptr)
+            sub = std::make_unique<juce::PopupMenu>();
+        maker = e.manufacturer;
+        auto entry = std::make_unique<customMenuText>(e.text, nullptr, std::vector<customMenuText*> {});
+        subEntries.push_back(entry.get());
+        sub->addCustomItem(e.result, std::move(entry), nullptr, e.text);
+    }
+    addHeading();
 }
 
 juce::String jKnownPluginList::getIdentifierForMenuResult(int result)

@@ -3,8 +3,12 @@
 // shared data folder, filtered by the user's do-not-use list for the menu, and
 // turned into instances from the identifiers that modules store.
 
+#include "common/ui/controls/searchfield.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <memory>
+#include <vector>
+
+class jSimpleArchive;
 
 class jKnownPluginList : public juce::KnownPluginList, private juce::DeletedAtShutdown
 {
@@ -29,11 +33,59 @@ public:
         juce::String manufacturer;   // "Other" when it has none
         juce::String text;           // name and format, "Reverb (VST3)"
         int result = 0;
+        bool startsHeading = false;   // the first entry under a new manufacturer heading
     };
     // Sorted by manufacturer and name, without our own plug-ins and the hidden ones.
     static std::vector<menuEntry> getMenuEntries();
-    // A submenu per manufacturer (a new one at every change of the name's case).
-    static void addPluginsToMenu(juce::PopupMenu& menu);
+
+    class customMenuFilter;
+
+    // A manufacturer heading (it listens to the search field and knows its entries) or a
+    // plug-in entry; a hidden item takes no room when its menu window is laid out.
+    class customMenuText : public juce::PopupMenu::CustomComponent, private juce::TextEditor::Listener
+    {
+    public:
+        customMenuText(const juce::String& text, juce::TextEditor* searchField, std::vector<customMenuText*> entries);
+        ~customMenuText() override;
+        void getIdealSize(int& idealWidth, int& idealHeight) override;
+        void paint(juce::Graphics& g) override;
+        void mouseDown(const juce::MouseEvent&) override;
+        const juce::String& getText() const { return text; }
+        bool isShown() const { return visible; }
+        bool isHeading() const { return heading; }
+
+    private:
+        void textEditorTextChanged(juce::TextEditor& editor) override;
+        juce::String text, searchText;
+        juce::Component::SafePointer<juce::TextEditor> field;
+        // the entries live in the heading's submenu, which can go before the heading
+        std::vector<juce::Component::SafePointer<customMenuText>> entries;
+        bool heading = false, visible = true;
+    };
+
+    // The search item at the top of the menu.
+    class customMenuFilter : public juce::PopupMenu::CustomComponent
+    {
+    public:
+        class SearchBar : public jSearchField
+        {
+        public:
+            using SearchBarLookAndFeel = jSearchFieldLookAndFeel;
+            explicit SearchBar(jSimpleArchive* archive);
+        };
+        explicit customMenuFilter(jSimpleArchive* archive);
+        void getIdealSize(int& idealWidth, int& idealHeight) override;
+        void resized() override;
+        SearchBar& getSearchBar() { return searchBar; }
+
+    private:
+        SearchBar searchBar;
+        float scale = 1.0f;
+    };
+
+    // The search item, then a heading with a submenu per manufacturer (a new one at every
+    // change of the name's case). A null archive takes the program's GUI archive.
+    static void addPluginsToMenu(juce::PopupMenu& menu, jSimpleArchive* archive = nullptr);
     static juce::String getIdentifierForMenuResult(int result);
 
     // Null, after a message to the user, when the identifier names no listed

@@ -1,4 +1,5 @@
 #include "common/pluginhost/pluginSearchPathList.h"
+#include <tuple>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 juce::FileSearchPath PluginSearchPathListComponent::defaultFolders(const juce::String& type)
@@ -27,6 +28,17 @@ PluginSearchPathListComponent::PluginSearchPathListComponent(const juce::String&
     for (juce::Button* b : { (juce::Button*) &addButton, (juce::Button*) &removeButton, (juce::Button*) &changeButton,
                              (juce::Button*) &upButton, (juce::Button*) &downButton })
         addAndMakeVisible(b);
+    // an arrow over a 100 x 100 box, in the list's text colour
+    const auto arrowColour = listBox.findColour(juce::ListBox::textColourId);
+    for (auto [button, from, to] : { std::tuple { &upButton, 100.0f, 0.0f }, std::tuple { &downButton, 0.0f, 100.0f } })
+    {
+        juce::Path arrow;
+        arrow.addArrow({ 50.0f, from, 50.0f, to }, 40.0f, 100.0f, 50.0f);
+        juce::DrawablePath image;
+        image.setFill(arrowColour);
+        image.setPath(arrow);
+        button->setImages(&image);
+    }
     addButton.setConnectedEdges(15);
     removeButton.setConnectedEdges(15);
     addButton.onClick = [this] { chooseAdd(); };

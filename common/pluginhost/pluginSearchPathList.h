@@ -54,7 +54,8 @@ private:
     juce::File defaultBrowseFolder;
     juce::ListBox listBox;
     juce::TextButton addButton { "+" }, removeButton { "-" }, changeButton { "Change..." };
-    juce::ArrowButton upButton { {}, 0.75, juce::Colours::black }, downButton { {}, 0.25, juce::Colours::black };
+    juce::DrawableButton upButton { "up", juce::DrawableButton::ImageOnButtonBackground },
+        downButton { "down", juce::DrawableButton::ImageOnButtonBackground };
     juce::FileSearchPath defaults;
     int lastDefaultRow = -1;
     std::unique_ptr<juce::FileChooser> chooser;

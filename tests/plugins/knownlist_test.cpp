@@ -1,5 +1,6 @@
 // The plug-in menu's order and filters, menu results, and the do-not-use list.
 #include "common/pluginhost/knownPluginList.h"
+#include "tests/engine/engineTestSupport.h"
 #include "tests/plugins/pluginTestSupport.h"
 
 namespace
@@ -56,9 +57,116 @@ TEST(knownPluginList, MenuSortsGroupsAndFilters)
     jKnownPluginList::addPluginsToMenu(menu);
     juce::StringArray headings;
     for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
-        headings.add(it.getItem().text + (it.getItem().subMenu != nullptr ? "" : "?"));
+        if (auto* h = dynamic_cast<jKnownPluginList::customMenuText*>(it.getItem().customComponent.get()))
+            headings.add(h->getText() + (it.getItem().subMenu != nullptr && h->isHeading() ? "" : "?"));
     // A change of case starts a new heading.
     EXPECT_EQ(headings, juce::StringArray({ "Other", "Alpha", "Beta", "beta" })) << headings.joinIntoString(", ");
+}
+
+// The menu as built: its search item first, then the headings and their entries.
+struct builtMenu
+{
+    juce::PopupMenu menu;
+    jKnownPluginList::customMenuFilter* filter = nullptr;
+    std::vector<jKnownPluginList::customMenuText*> headings;
+    std::vector<std::vector<jKnownPluginList::customMenuText*>> entries;
+
+    builtMenu()
+    {
+        jKnownPluginList::addPluginsToMenu(menu);
+        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+        {
+            auto* c = it.getItem().customComponent.get();
+            if (auto* f = dynamic_cast<jKnownPluginList::customMenuFilter*>(c))
+                filter = f;
+            else if (auto* h = dynamic_cast<jKnownPluginList::customMenuText*>(c); h != nullptr && it.getItem().subMenu)
+            {
+                headings.push_back(h);
+                entries.emplace_back();
+                for (juce::PopupMenu::MenuItemIterator sub(*it.getItem().subMenu); sub.next();)
+                    entries.back().push_back(
+                        dynamic_cast<jKnownPluginList::customMenuText*>(sub.getItem().customComponent.get()));
+            }
+        }
+    }
+
+    // Which items show, "heading:entry entry|..." (hidden ones left out).
+    juce::String shown() const
+    {
+        juce::StringArray out;
+        for (size_t i = 0; i < headings.size(); ++i)
+        {
+            if (! headings[i]->isShown())
+                continue;
+            juce::StringArray names;
+            for (auto* e : entries[i])
+                if (e != nullptr && e->isShown())
+                    names.add(e->getText());
+            out.add(headings[i]->getText() + ":" + names.joinIntoString(" "));
+        }
+        return out.joinIntoString("|");
+    }
+};
+
+TEST(knownPluginList, SearchFieldFiltersHeadingsAndEntries)
+{
+    writeList("search",
+              { describe("Plate", "Acme Audio", "/p/plate.vst3", 31),
+                describe("Spring", "Acme Audio", "/p/spring.vst3", 32),
+                describe("Chorus", "Bravo", "/p/chorus.vst3", 33), describe("Acme Comp", "Bravo", "/p/comp.vst3", 34) },
+              {});
+    builtMenu m;
+    ASSERT_NE(m.filter, nullptr);
+    ASSERT_EQ(m.headings.size(), 2u);
+    int w = 0, h = 0;
+    m.filter->getIdealSize(w, h);
+    EXPECT_EQ(w, 100);   // at scale 1
+    EXPECT_EQ(h, 40);
+    m.filter->setSize(w, h);
+    EXPECT_EQ(m.filter->getSearchBar().getBounds(), juce::Rectangle<int>(8, 8, 84, 24));
+    EXPECT_EQ(m.filter->getSearchBar().getTextToShowWhenEmpty(), "Search for plugins...");
+
+    auto& field = m.filter->getSearchBar();
+    const struct
+    {
+        const char* search;
+        const char* shown;
+    } cases[] = {
+        { "", "Acme Audio:Plate (VST3) Spring (VST3)|Bravo:Acme Comp (VST3) Chorus (VST3)" },
+        // a matching heading shows all of its entries; elsewhere only the matching ones show
+        { "acme", "Acme Audio:Plate (VST3) Spring (VST3)|Bravo:Acme Comp (VST3)" },
+        { "SPRING", "Acme Audio:Spring (VST3)" },
+        { "vst3", "Acme Audio:Plate (VST3) Spring (VST3)|Bravo:Acme Comp (VST3) Chorus (VST3)" },
+        { "nothing", "" },
+    };
+    for (const auto& c : cases)
+    {
+        field.setText(c.search, true);
+        pumpMessages();
+        EXPECT_EQ(m.shown(), juce::String(c.shown)) << c.search;
+    }
+    // A hidden item takes no room; the clear button shows every item again.
+    m.entries[0][0]->getIdealSize(w, h);
+    EXPECT_EQ(w + h, 0);
+    field.getClearButton().triggerClick();
+    pumpMessages();
+    EXPECT_EQ(field.getText(), "");
+    EXPECT_EQ(m.shown(), "Acme Audio:Plate (VST3) Spring (VST3)|Bravo:Acme Comp (VST3) Chorus (VST3)");
+    m.entries[0][0]->getIdealSize(w, h);
+    EXPECT_GT(w, 0);
+    EXPECT_GT(h, 0);
+}
+
+// A maker whose plug-ins are all hidden opens no heading, but still ends the heading
+// before it: the next maker's entries (even of the first maker's name) start afresh.
+TEST(knownPluginList, HiddenMakersOpenNoHeading)
+{
+    writeList("hidden-makers",
+              { describe("A", "Beta", "/p/a.vst3", 41), describe("B", "beta", "/p/b.vst3", 42),
+                describe("C", "Beta", "/p/c.vst3", 43), describe("D", "Delta", "/p/d.vst3", 44) },
+              {}, "<IGNOREPLUGINS><PLUGIN file=\"/p/b.vst3\"/><PLUGIN file=\"/p/d.vst3\"/></IGNOREPLUGINS>");
+    builtMenu m;
+    EXPECT_EQ(m.shown(), "Beta:A (VST3)|Beta:C (VST3)");
 }
 
 TEST(knownPluginList, MenuResultsNameListEntries)

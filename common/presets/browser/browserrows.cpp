@@ -8,16 +8,6 @@ namespace
 {
 jPresetManager* storeOverride = nullptr;
 
-std::unique_ptr<juce::Drawable> svgIcon(jSimpleArchive* archive, const juce::String& entry)
-{
-    if (archive == nullptr || entry.isEmpty())
-        return {};
-    auto xml = parseBoundedXml(archive->loadText(entry));
-    if (xml == nullptr || ! xml->hasTagName("svg"))
-        return {};
-    return juce::Drawable::createFromSVG(*xml);
-}
-
 float archiveScale(jSimpleArchive* archive)
 {
     return archive != nullptr ? (float) archive->getGuiScale() : 1.0f;
@@ -183,7 +173,7 @@ PresetOrBankButton::ButtonLookAndFeel::ButtonLookAndFeel(int iconType, jSimpleAr
 {
     const char* names[] = { "SVG/CreateIcon.svg", "SVG/ImportIcon.svg", "SVG/SaveIcon.svg" };
     if (iconType >= 0 && iconType < 3)
-        icon = svgIcon(a != nullptr ? a : getGuiArchive(), names[iconType]);
+        icon = loadArchiveSvg(a != nullptr ? a : getGuiArchive(), names[iconType]);
 }
 
 void PresetOrBankButton::ButtonLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& b,
@@ -228,66 +218,23 @@ PresetOrBankButton::~PresetOrBankButton()
 
 // ---------------------------------------------------------------- search field
 
-PresetSearchTextEditor::EditorLookAndFeel::EditorLookAndFeel(jSimpleArchive* archive)
+namespace
 {
-    icon = svgIcon(archive != nullptr ? archive : getGuiArchive(), "ImageButton/ImageButton_SearchIcon.svg");
-    if (icon != nullptr)
-        icon->replaceColour(juce::Colours::black, juce::Colour(0xff808080u));
-    setColour(juce::TextEditor::textColourId, juce::Colour(0xff08d8b0u));
-    setColour(juce::TextEditor::outlineColourId, juce::Colour(0x00000000u));
-    setColour(juce::TextEditor::backgroundColourId, juce::Colour(0x00000000u));
-    setColour(juce::TextEditor::focusedOutlineColourId, juce::Colour(0x00000000u));
+jSearchFieldStyle presetSearchStyle()
+{
+    jSearchFieldStyle style;
+    style.background = juce::Colours::black;
+    style.emptyText = "Search";
+    style.emptyTextColour = juce::Colour(0xffb7b7b7u);
+    style.maxChars = 28;
+    style.icon = jSearchFieldStyle::iconPlace::leftTenth;
+    return style;
 }
+}   // namespace
 
-void PresetSearchTextEditor::EditorLookAndFeel::fillTextEditorBackground(juce::Graphics& g, int w, int h,
-                                                                         juce::TextEditor&)
+PresetSearchTextEditor::PresetSearchTextEditor(jSimpleArchive* archive) : jSearchField(archive, presetSearchStyle())
 {
-    g.setColour(juce::Colours::black);
-    g.fillRoundedRectangle(0.0f, 0.0f, (float) w, (float) h, (float) h / 2.0f);
-    if (icon == nullptr)
-        return;
-    const float side = (float) h / 2.0f;
-    const float left = (juce::jmax(0.0f, 0.1f * (float) w) - side) / 2.0f;
-    icon->drawWithin(g, { left, (float) h / 4.0f, side, side }, juce::RectanglePlacement::centred, 1.0f);
-}
-
-PresetSearchTextEditor::PresetSearchTextEditor(jSimpleArchive* archive) : lookAndFeel(archive)
-{
-    const float s = archiveScale(archive != nullptr ? archive : getGuiArchive());
-    setTextToShowWhenEmpty("Search", juce::Colour(0xffb7b7b7u));
-    setFont(juce::Font(s * 14.0f));
-    setIndents((int) (s * 24.0f), (int) (s * 4.0f));
-    setInputRestrictions(28);
-    clear.setMouseCursor(juce::MouseCursor::PointingHandCursor);
-    auto* a = archive != nullptr ? archive : getGuiArchive();
-    auto image = [a](const char* name) {
-        auto d = std::make_unique<juce::DrawableImage>();
-        if (a != nullptr)
-            d->setImage(a->loadImage(name, false, 1.0f));
-        return d;
-    };
-    auto normal = image("ImageButton/ImageButton_Cancel.png"), over = image("ImageButton/ImageButton_Cancel_Hover.png"),
-         down = image("ImageButton/ImageButton_Cancel_Focused.png");
-    clear.setImages(normal.get(), over.get(), down.get(), normal.get(), normal.get(), over.get(), down.get(),
-                    normal.get());
-    addAndMakeVisible(clear);
-    clear.onClick = [this] { setText({}, true); };
-    setLookAndFeel(&lookAndFeel);
-}
-
-PresetSearchTextEditor::~PresetSearchTextEditor()
-{
-    setLookAndFeel(nullptr);
-}
-
-void PresetSearchTextEditor::resized()
-{
-    juce::TextEditor::resized();
-    const int c = juce::jmax(12, getHeight() / 2);
-    const int ninety = (int) (0.9 * getWidth());
-    const int strip = getWidth() - ninety;
-    const int left = strip > 0 ? ninety + (strip - c) / 2 : ninety - c / 2;
-    clear.setBounds(left, (getHeight() - c) / 2, c, c);
+    getSearchLookAndFeel().setColour(juce::TextEditor::textColourId, juce::Colour(0xff08d8b0u));
 }
 
 PresetSearchComponent::PresetSearchComponent(jSimpleArchive* a) : archive(a), editor(a)

@@ -12,6 +12,7 @@
 #include "common/ui/controls/controls.h"
 #include "common/ui/controls/jBubbleMessageComponent.h"
 #include "common/ui/controls/jTextEditor.h"
+#include "common/ui/controls/searchfield.h"
 #include "common/ui/controls/touchScreenViewport.h"
 #include "common/ui/dialogs/jpseudomodaldialog.h"
 
@@ -95,25 +96,11 @@ private:
 // ---- search field
 
 // (The framework's text editor is already a settable tooltip client.)
-class PresetSearchTextEditor : public juce::TextEditor
+class PresetSearchTextEditor : public jSearchField
 {
 public:
-    class EditorLookAndFeel : public juce::LookAndFeel_V4
-    {
-    public:
-        explicit EditorLookAndFeel(jSimpleArchive* archive);
-        void fillTextEditorBackground(juce::Graphics& g, int w, int h, juce::TextEditor&) override;
-        void drawTextEditorOutline(juce::Graphics&, int, int, juce::TextEditor&) override {}
-        std::unique_ptr<juce::Drawable> icon;
-    };
+    using EditorLookAndFeel = jSearchFieldLookAndFeel;
     explicit PresetSearchTextEditor(jSimpleArchive* archive);
-    ~PresetSearchTextEditor() override;
-    void resized() override;
-    juce::DrawableButton& getClearButton() { return clear; }
-
-private:
-    EditorLookAndFeel lookAndFeel;
-    juce::DrawableButton clear { "cancelSearch", juce::DrawableButton::ImageFitted };
 };
 
 class PresetSearchComponent : public juce::Component
