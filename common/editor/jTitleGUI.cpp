@@ -1,6 +1,7 @@
 #include "common/editor/jTitleGUI.h"
 #include "common/archive/guiscale.h"
 #include "common/editor/jEngineGUI.h"
+#include "common/editor/optionsdialogs.h"
 #include "common/engine/jcEngine.h"
 #include "common/ui/dialogs/aboutmodal.h"
 #include "common/archive/attention.h"
@@ -42,6 +43,7 @@ jTitleGUI::~jTitleGUI()
 {
     delete presetBrowser.getComponent();
     delete aboutDialog.getComponent();
+    delete optionsDialog.getComponent();
 }
 
 jTitleGUI::PresetManagerComponent::PresetManagerComponent(genericlistener* l, double s) : listener(l), scale((float) s)
@@ -125,6 +127,16 @@ juce::var jTitleGUI::say(const juce::String& name, const juce::var& a, const juc
         if (getSharedFolderPath().isEmpty() || ! openWithSystem(guide, launcher))
             showAttentionBox("Could not open user guide. Please make sure you have a PDF viewer installed.", {});
     }
+    else if (command == "options")
+    {
+        if (optionsDialog == nullptr)
+        {
+            if (getGuiPlatform(&editor) != 0)
+                optionsDialog = new optionsdialog_tablet(&editor, getArchive());
+            else
+                optionsDialog = new OptionsDialogViewport(&editor, editorListener, getArchive());
+        }
+    }
     else if (command == "clearcurrentpreset")
     {
         if (juce::MessageManager::getInstance()->isThisTheMessageThread())
@@ -136,8 +148,8 @@ juce::var jTitleGUI::say(const juce::String& name, const juce::var& a, const juc
     else if (command == "clearcurrentpreset_confirm")
         engine.clearEverythingRelatedToPreset();
     else if (command == "PRESETSTEP" || command == "modulepicker" || command == "replacemodule"
-             || command.startsWith("mixer_") || command == "options" || command == "savecurrentpreset"
-             || command == "gigmode" || command.startsWith("kyp_"))
+             || command.startsWith("mixer_") || command == "savecurrentpreset" || command == "gigmode"
+             || command.startsWith("kyp_"))
     {
         // These open views that plug in later; until then the command does nothing.
     }

@@ -43,13 +43,14 @@ public:
     // Test seam: how files are opened with the system (default xdg-open).
     std::function<juce::String(const juce::StringArray&)> launcher;
     juce::Component* getPresetBrowser() const { return presetBrowser.getComponent(); }
+    juce::Component* getOptionsDialog() const { return optionsDialog.getComponent(); }
 
 private:
     jEngineGUI& editor;
     genericlistener* editorListener;
     jcEngine& engine;
     std::map<juce::String, jControl*> chainSelectors;
-    juce::Component::SafePointer<juce::Component> presetBrowser, aboutDialog;
+    juce::Component::SafePointer<juce::Component> presetBrowser, aboutDialog, optionsDialog;
     double guiScale = 1.0;
     std::unique_ptr<StandaloneTempoController> tempo;
     std::unique_ptr<PresetManagerComponent> presetField;

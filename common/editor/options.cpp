@@ -62,8 +62,20 @@ void optionsdialog::setRetainTextEditorFocus(bool on)
     jTextEditor::setRetainFocusOption(on);
 }
 
+namespace
+{
+juce::File locationOverride;
+}   // namespace
+
+void optionsFile::setLocation(const juce::File& file)
+{
+    locationOverride = file;
+}
+
 juce::File optionsFile::location()
 {
+    if (locationOverride != juce::File())
+        return locationOverride;
     const auto folder = getSharedFolderPath();
     return folder.isNotEmpty() ? juce::File(folder).getChildFile(getSettingsPrefix() + "_options.xml") : juce::File();
 }

@@ -8,6 +8,7 @@
 #include "common/editor/jTitleGUI.h"
 #include "common/editor/tempocontroller.h"
 #include "common/editor/options.h"
+#include "common/editor/optionsdialogs.h"
 #include "tests/support/attention_capture.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/jcModule.h"
@@ -508,6 +509,30 @@ TEST_F(Editor, TitleBarGuideAndClearCommands)
     EXPECT_GT(engine.getModuleCount(0, 1), 0);
     title->say("clearcurrentpreset_confirm", {}, {}, {});
     EXPECT_EQ(engine.getModuleCount(0, 1), 0);
+    testAttention::clear();
+}
+
+// "options" opens the desktop options dialog over the editor once; closed, it is gone and
+// the next "options" opens a new one.
+TEST_F(Editor, TheTitleBarOpensTheOptionsDialogOnce)
+{
+    auto editor = open(1.0);
+    auto* title = editor->getTitleBar();
+    juce::TemporaryFile temp(".xml");
+    optionsFile::setLocation(temp.getFile());
+    title->say("jControl", "options", 1, {});
+    juce::Component::SafePointer<juce::Component> first = title->getOptionsDialog();
+    ASSERT_NE(dynamic_cast<OptionsDialogViewport*>(first.getComponent()), nullptr);
+    title->say("jControl", "options", 1, {});
+    EXPECT_EQ(title->getOptionsDialog(), first.getComponent());
+    static_cast<OptionsDialogViewport*>(first.getComponent())->dismiss();
+    EXPECT_EQ(first, nullptr);
+    EXPECT_EQ(title->getOptionsDialog(), nullptr);
+    EXPECT_TRUE(temp.getFile().existsAsFile());   // closing saved the page
+    title->say("jControl", "options", 1, {});
+    EXPECT_NE(title->getOptionsDialog(), nullptr);
+    editor.reset();   // the title bar deletes an open dialog with itself
+    optionsFile::setLocation({});
     testAttention::clear();
 }
 
