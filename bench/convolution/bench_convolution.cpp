@@ -240,6 +240,8 @@ BENCHMARK(BM_Fft_Vec)->RangeMultiplier(2)->Range(256, 8192);
 BENCHMARK(BM_Fft_Fftw)->RangeMultiplier(2)->Range(256, 8192);
 BENCHMARK(BM_Fft_Juce)->RangeMultiplier(2)->Range(256, 8192);
 BENCHMARK(BM_Fft_Interleaved)->RangeMultiplier(2)->Range(256, 8192);
+// sizes with radices 3 and 5
+BENCHMARK(BM_Fft_Interleaved)->Arg(480)->Arg(960)->Arg(1920)->Arg(3840);
 BENCHMARK(BM_Conv_Ir)->Arg(64)->Arg(128)->Arg(512)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Conv_Juce)->Arg(64)->Arg(128)->Arg(512)->Unit(benchmark::kMillisecond);
 
@@ -315,6 +317,11 @@ int main(int argc, char** argv)
         std::printf("%8d %12.1f %12.1f %10.2f %12.1f %10.2f %14.2f\n", N, v->cpuNs, f->cpuNs, v->cpuNs / f->cpuNs,
                     j->cpuNs, v->cpuNs / j->cpuNs, both != nullptr ? both->interleavedRatio : 0.0);
     }
+
+    std::printf("\nFFT with radices 3 and 5 (real), interleaved time ratio ours / fftw:\n");
+    for (int N : { 480, 960, 1920, 3840 })
+        if (const auto* both = reporter.find("BM_Fft_Interleaved/" + std::to_string(N)))
+            std::printf("%8d %14.2f\n", N, both->interleavedRatio);
 
     std::printf("\nConvolution, 0.5 s stereo response at 48 kHz: CPU per second of audio and worst block\n");
     std::printf("%6s %12s %12s %10s %14s %14s %10s\n", "block", "ours ms", "juce ms", "ours/juce", "ours worst us",

@@ -578,7 +578,7 @@ void interleave(const v4* in, v4* out, int pairs) noexcept
     }
 }
 
-// ---- Real radix passes (radices 2 and 4), four lanes at once ----
+// ---- Real radix passes (radices 2, 3, 4 and 5), four lanes at once ----
 // Forward: cc holds l1 groups of ip sub-sequences of ido, ch gets the half-complex
 // spectra (r0, r1, i1, ..., r(ido/2)) of each group; backward is the reverse. The
 // twiddles of multiplier j sit at wa[(j - 1) (ido - 1) + 2 (f - 1)] (cos, sin),
@@ -786,6 +786,217 @@ void radb4(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
         }
 }
 
+// The odd radices only ever see an odd ido: the real factor order puts every 2 and 4 first.
+void radf3(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
+{
+    const realPassIndex x { ido, l1, 3 };
+    const v4 taur = vset(-0.5f), taui = vset(0.8660254f);
+    for (int k = 0; k < l1; ++k)
+    {
+        const v4 c0 = cc[x.grouped(0, k, 0)], c1 = cc[x.grouped(0, k, 1)], c2 = cc[x.grouped(0, k, 2)];
+        const v4 cr2 = vadd(c1, c2);
+        ch[x.spread(0, 0, k)] = vadd(c0, cr2);
+        ch[x.spread(0, 2, k)] = vmul(taui, vsub(c2, c1));
+        ch[x.spread(ido - 1, 1, k)] = vadd(c0, vmul(taur, cr2));
+    }
+    if (ido == 1)
+        return;
+    const v4* wa2 = wa + (ido - 1);
+    for (int k = 0; k < l1; ++k)
+        for (int i = 2; i < ido; i += 2)
+        {
+            const int ic = ido - i;
+            auto twiddled = [&](int j, const v4* w, v4& re, v4& im) {
+                const v4 wr = w[i - 2], wi = w[i - 1];
+                const v4 a = cc[x.grouped(i - 1, k, j)], b = cc[x.grouped(i, k, j)];
+                re = vadd(vmul(wr, a), vmul(wi, b));
+                im = vsub(vmul(wr, b), vmul(wi, a));
+            };
+            v4 dr2, di2, dr3, di3;
+            twiddled(1, wa, dr2, di2);
+            twiddled(2, wa2, dr3, di3);
+            const v4 cr2 = vadd(dr2, dr3), ci2 = vadd(di2, di3);
+            const v4 c0r = cc[x.grouped(i - 1, k, 0)], c0i = cc[x.grouped(i, k, 0)];
+            ch[x.spread(i - 1, 0, k)] = vadd(c0r, cr2);
+            ch[x.spread(i, 0, k)] = vadd(c0i, ci2);
+            const v4 tr2 = vadd(c0r, vmul(taur, cr2)), ti2 = vadd(c0i, vmul(taur, ci2));
+            const v4 tr3 = vmul(taui, vsub(di2, di3)), ti3 = vmul(taui, vsub(dr3, dr2));
+            ch[x.spread(i - 1, 2, k)] = vadd(tr2, tr3);
+            ch[x.spread(ic - 1, 1, k)] = vsub(tr2, tr3);
+            ch[x.spread(i, 2, k)] = vadd(ti2, ti3);
+            ch[x.spread(ic, 1, k)] = vsub(ti3, ti2);
+        }
+}
+
+void radb3(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
+{
+    const realPassIndex x { ido, l1, 3 };
+    const v4 taur = vset(-0.5f), taui = vset(0.8660254f), two = vset(2.0f);
+    for (int k = 0; k < l1; ++k)
+    {
+        const v4 tr2 = vmul(two, cc[x.spread(ido - 1, 1, k)]);
+        const v4 c0 = cc[x.spread(0, 0, k)];
+        const v4 cr2 = vadd(c0, vmul(taur, tr2));
+        ch[x.grouped(0, k, 0)] = vadd(c0, tr2);
+        const v4 ci3 = vmul(taui, vmul(two, cc[x.spread(0, 2, k)]));
+        ch[x.grouped(0, k, 1)] = vsub(cr2, ci3);
+        ch[x.grouped(0, k, 2)] = vadd(cr2, ci3);
+    }
+    if (ido == 1)
+        return;
+    const v4* wa2 = wa + (ido - 1);
+    for (int k = 0; k < l1; ++k)
+        for (int i = 2; i < ido; i += 2)
+        {
+            const int ic = ido - i;
+            const v4 p2r = cc[x.spread(i - 1, 2, k)], p2i = cc[x.spread(i, 2, k)];
+            const v4 p1r = cc[x.spread(ic - 1, 1, k)], p1i = cc[x.spread(ic, 1, k)];
+            const v4 p0r = cc[x.spread(i - 1, 0, k)], p0i = cc[x.spread(i, 0, k)];
+            const v4 tr2 = vadd(p2r, p1r), ti2 = vsub(p2i, p1i);
+            const v4 cr2 = vadd(p0r, vmul(taur, tr2)), ci2 = vadd(p0i, vmul(taur, ti2));
+            ch[x.grouped(i - 1, k, 0)] = vadd(p0r, tr2);
+            ch[x.grouped(i, k, 0)] = vadd(p0i, ti2);
+            const v4 cr3 = vmul(taui, vsub(p2r, p1r)), ci3 = vmul(taui, vadd(p2i, p1i));
+            const v4 dr2 = vsub(cr2, ci3), dr3 = vadd(cr2, ci3);
+            const v4 di2 = vadd(ci2, cr3), di3 = vsub(ci2, cr3);
+            auto store = [&](int j, const v4* w, v4 dr, v4 di) {
+                const v4 wr = w[i - 2], wi = w[i - 1];
+                ch[x.grouped(i - 1, k, j)] = vsub(vmul(wr, dr), vmul(wi, di));
+                ch[x.grouped(i, k, j)] = vadd(vmul(wr, di), vmul(wi, dr));
+            };
+            store(1, wa, dr2, di2);
+            store(2, wa2, dr3, di3);
+        }
+}
+
+void radf5(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
+{
+    const realPassIndex x { ido, l1, 5 };
+    const v4 tr11 = vset(0.309017f), ti11 = vset(0.95105652f);
+    const v4 tr12 = vset(-0.809017f), ti12 = vset(0.58778525f);
+    for (int k = 0; k < l1; ++k)
+    {
+        const v4 c0 = cc[x.grouped(0, k, 0)], c1 = cc[x.grouped(0, k, 1)], c2 = cc[x.grouped(0, k, 2)];
+        const v4 c3 = cc[x.grouped(0, k, 3)], c4 = cc[x.grouped(0, k, 4)];
+        const v4 cr2 = vadd(c4, c1), ci5 = vsub(c4, c1);
+        const v4 cr3 = vadd(c3, c2), ci4 = vsub(c3, c2);
+        ch[x.spread(0, 0, k)] = vadd(c0, vadd(cr2, cr3));
+        ch[x.spread(ido - 1, 1, k)] = vadd(c0, vadd(vmul(tr11, cr2), vmul(tr12, cr3)));
+        ch[x.spread(0, 2, k)] = vadd(vmul(ti11, ci5), vmul(ti12, ci4));
+        ch[x.spread(ido - 1, 3, k)] = vadd(c0, vadd(vmul(tr12, cr2), vmul(tr11, cr3)));
+        ch[x.spread(0, 4, k)] = vsub(vmul(ti12, ci5), vmul(ti11, ci4));
+    }
+    if (ido == 1)
+        return;
+    const v4* wa2 = wa + (ido - 1);
+    const v4* wa3 = wa2 + (ido - 1);
+    const v4* wa4 = wa3 + (ido - 1);
+    for (int k = 0; k < l1; ++k)
+        for (int i = 2; i < ido; i += 2)
+        {
+            const int ic = ido - i;
+            auto twiddled = [&](int j, const v4* w, v4& re, v4& im) {
+                const v4 wr = w[i - 2], wi = w[i - 1];
+                const v4 a = cc[x.grouped(i - 1, k, j)], b = cc[x.grouped(i, k, j)];
+                re = vadd(vmul(wr, a), vmul(wi, b));
+                im = vsub(vmul(wr, b), vmul(wi, a));
+            };
+            v4 dr2, di2, dr3, di3, dr4, di4, dr5, di5;
+            twiddled(1, wa, dr2, di2);
+            twiddled(2, wa2, dr3, di3);
+            twiddled(3, wa3, dr4, di4);
+            twiddled(4, wa4, dr5, di5);
+            const v4 cr2 = vadd(dr2, dr5), ci5 = vsub(dr5, dr2);
+            const v4 cr5 = vsub(di2, di5), ci2 = vadd(di2, di5);
+            const v4 cr3 = vadd(dr3, dr4), ci4 = vsub(dr4, dr3);
+            const v4 cr4 = vsub(di3, di4), ci3 = vadd(di3, di4);
+            const v4 c0r = cc[x.grouped(i - 1, k, 0)], c0i = cc[x.grouped(i, k, 0)];
+            ch[x.spread(i - 1, 0, k)] = vadd(c0r, vadd(cr2, cr3));
+            ch[x.spread(i, 0, k)] = vadd(c0i, vadd(ci2, ci3));
+            const v4 tr2 = vadd(c0r, vadd(vmul(tr11, cr2), vmul(tr12, cr3)));
+            const v4 ti2 = vadd(c0i, vadd(vmul(tr11, ci2), vmul(tr12, ci3)));
+            const v4 tr3 = vadd(c0r, vadd(vmul(tr12, cr2), vmul(tr11, cr3)));
+            const v4 ti3 = vadd(c0i, vadd(vmul(tr12, ci2), vmul(tr11, ci3)));
+            const v4 tr5 = vadd(vmul(ti11, cr5), vmul(ti12, cr4));
+            const v4 ti5 = vadd(vmul(ti11, ci5), vmul(ti12, ci4));
+            const v4 tr4 = vsub(vmul(ti12, cr5), vmul(ti11, cr4));
+            const v4 ti4 = vsub(vmul(ti12, ci5), vmul(ti11, ci4));
+            ch[x.spread(i - 1, 2, k)] = vadd(tr2, tr5);
+            ch[x.spread(ic - 1, 1, k)] = vsub(tr2, tr5);
+            ch[x.spread(i, 2, k)] = vadd(ti2, ti5);
+            ch[x.spread(ic, 1, k)] = vsub(ti5, ti2);
+            ch[x.spread(i - 1, 4, k)] = vadd(tr3, tr4);
+            ch[x.spread(ic - 1, 3, k)] = vsub(tr3, tr4);
+            ch[x.spread(i, 4, k)] = vadd(ti3, ti4);
+            ch[x.spread(ic, 3, k)] = vsub(ti4, ti3);
+        }
+}
+
+void radb5(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
+{
+    const realPassIndex x { ido, l1, 5 };
+    const v4 tr11 = vset(0.309017f), ti11 = vset(0.95105652f);
+    const v4 tr12 = vset(-0.809017f), ti12 = vset(0.58778525f);
+    const v4 two = vset(2.0f);
+    for (int k = 0; k < l1; ++k)
+    {
+        const v4 ti5 = vmul(two, cc[x.spread(0, 2, k)]), ti4 = vmul(two, cc[x.spread(0, 4, k)]);
+        const v4 tr2 = vmul(two, cc[x.spread(ido - 1, 1, k)]), tr3 = vmul(two, cc[x.spread(ido - 1, 3, k)]);
+        const v4 c0 = cc[x.spread(0, 0, k)];
+        ch[x.grouped(0, k, 0)] = vadd(c0, vadd(tr2, tr3));
+        const v4 cr2 = vadd(c0, vadd(vmul(tr11, tr2), vmul(tr12, tr3)));
+        const v4 cr3 = vadd(c0, vadd(vmul(tr12, tr2), vmul(tr11, tr3)));
+        const v4 ci5 = vadd(vmul(ti11, ti5), vmul(ti12, ti4));
+        const v4 ci4 = vsub(vmul(ti12, ti5), vmul(ti11, ti4));
+        ch[x.grouped(0, k, 1)] = vsub(cr2, ci5);
+        ch[x.grouped(0, k, 2)] = vsub(cr3, ci4);
+        ch[x.grouped(0, k, 3)] = vadd(cr3, ci4);
+        ch[x.grouped(0, k, 4)] = vadd(cr2, ci5);
+    }
+    if (ido == 1)
+        return;
+    const v4* wa2 = wa + (ido - 1);
+    const v4* wa3 = wa2 + (ido - 1);
+    const v4* wa4 = wa3 + (ido - 1);
+    for (int k = 0; k < l1; ++k)
+        for (int i = 2; i < ido; i += 2)
+        {
+            const int ic = ido - i;
+            const v4 p2r = cc[x.spread(i - 1, 2, k)], p2i = cc[x.spread(i, 2, k)];
+            const v4 p1r = cc[x.spread(ic - 1, 1, k)], p1i = cc[x.spread(ic, 1, k)];
+            const v4 p4r = cc[x.spread(i - 1, 4, k)], p4i = cc[x.spread(i, 4, k)];
+            const v4 p3r = cc[x.spread(ic - 1, 3, k)], p3i = cc[x.spread(ic, 3, k)];
+            const v4 p0r = cc[x.spread(i - 1, 0, k)], p0i = cc[x.spread(i, 0, k)];
+            const v4 ti5 = vadd(p2i, p1i), ti2 = vsub(p2i, p1i);
+            const v4 ti4 = vadd(p4i, p3i), ti3 = vsub(p4i, p3i);
+            const v4 tr5 = vsub(p2r, p1r), tr2 = vadd(p2r, p1r);
+            const v4 tr4 = vsub(p4r, p3r), tr3 = vadd(p4r, p3r);
+            ch[x.grouped(i - 1, k, 0)] = vadd(p0r, vadd(tr2, tr3));
+            ch[x.grouped(i, k, 0)] = vadd(p0i, vadd(ti2, ti3));
+            const v4 cr2 = vadd(p0r, vadd(vmul(tr11, tr2), vmul(tr12, tr3)));
+            const v4 ci2 = vadd(p0i, vadd(vmul(tr11, ti2), vmul(tr12, ti3)));
+            const v4 cr3 = vadd(p0r, vadd(vmul(tr12, tr2), vmul(tr11, tr3)));
+            const v4 ci3 = vadd(p0i, vadd(vmul(tr12, ti2), vmul(tr11, ti3)));
+            const v4 cr5 = vadd(vmul(ti11, tr5), vmul(ti12, tr4));
+            const v4 ci5 = vadd(vmul(ti11, ti5), vmul(ti12, ti4));
+            const v4 cr4 = vsub(vmul(ti12, tr5), vmul(ti11, tr4));
+            const v4 ci4 = vsub(vmul(ti12, ti5), vmul(ti11, ti4));
+            const v4 dr3 = vsub(cr3, ci4), dr4 = vadd(cr3, ci4);
+            const v4 di3 = vadd(ci3, cr4), di4 = vsub(ci3, cr4);
+            const v4 dr5 = vadd(cr2, ci5), dr2 = vsub(cr2, ci5);
+            const v4 di5 = vsub(ci2, cr5), di2 = vadd(ci2, cr5);
+            auto store = [&](int j, const v4* w, v4 dr, v4 di) {
+                const v4 wr = w[i - 2], wi = w[i - 1];
+                ch[x.grouped(i - 1, k, j)] = vsub(vmul(wr, dr), vmul(wi, di));
+                ch[x.grouped(i, k, j)] = vadd(vmul(wr, di), vmul(wi, dr));
+            };
+            store(1, wa, dr2, di2);
+            store(2, wa2, dr3, di3);
+            store(3, wa3, dr4, di4);
+            store(4, wa4, dr5, di5);
+        }
+}
+
 // Offsets of each factor's twiddles in the real twiddle table (the last has none).
 void realTwiddleOffsets(const fftSetup* s, int* offsets) noexcept
 {
@@ -818,10 +1029,13 @@ v4* realForwardPasses(const fftSetup* s, const v4* in, v4* first, v4* second) no
         const int ido = n / l1;
         l1 /= ip;
         const v4* wa = reinterpret_cast<const v4*>(s->realTwiddle) + offsets[k];
-        if (ip == 4)
-            radf4(ido, l1, src, dst, wa);
-        else
-            radf2(ido, l1, src, dst, wa);
+        switch (ip)
+        {
+            case 4: radf4(ido, l1, src, dst, wa); break;
+            case 3: radf3(ido, l1, src, dst, wa); break;
+            case 5: radf5(ido, l1, src, dst, wa); break;
+            default: radf2(ido, l1, src, dst, wa); break;
+        }
         src = dst;
         dst = dst == first ? second : first;
     }
@@ -841,10 +1055,13 @@ v4* realBackwardPasses(const fftSetup* s, const v4* in, v4* first, v4* second) n
         const int ip = s->ifac[2 + k];
         const int ido = n / (ip * l1);
         const v4* wa = reinterpret_cast<const v4*>(s->realTwiddle) + offsets[k];
-        if (ip == 4)
-            radb4(ido, l1, src, dst, wa);
-        else
-            radb2(ido, l1, src, dst, wa);
+        switch (ip)
+        {
+            case 4: radb4(ido, l1, src, dst, wa); break;
+            case 3: radb3(ido, l1, src, dst, wa); break;
+            case 5: radb5(ido, l1, src, dst, wa); break;
+            default: radb2(ido, l1, src, dst, wa); break;
+        }
         l1 *= ip;
         src = dst;
         dst = dst == first ? second : first;
@@ -1009,12 +1226,8 @@ fftSetup* fftNewSetup(int N, int kind)
             s->subFactors[i] = s->ifac[i];
     }
 
-    // The real passes cover radices 2 and 4; other real sizes take the half-length
-    // complex transform.
+    // The real passes cover every real size (radices 2, 3, 4 and 5).
     s->realPasses = kind == fftReal;
-    for (int i = 0; i < nf; ++i)
-        if (factors[i] != 2 && factors[i] != 4)
-            s->realPasses = false;
 
     const int combFloats = 6 * s->Ncvec;   // 1.5 x Ncvec vectors
     const int twFloats = twiddleFloats(s->subN, s->subFactors + 2, s->subFactors[1]);

@@ -140,6 +140,7 @@ TEST(VecFft, SizeRulesAndFactorisation)
         for (std::size_t i = 0; i < c.factors.size(); ++i)
             EXPECT_EQ(s->ifac[2 + i], c.factors[i]);
         EXPECT_EQ(s->Ncvec, c.kind == fftReal ? c.N / 8 : c.N / 4);
+        EXPECT_EQ(s->realPasses, c.kind == fftReal);   // real passes for every radix
     }
     fftDestroySetup(nullptr);   // ignored
 }
