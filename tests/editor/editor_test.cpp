@@ -112,6 +112,22 @@ TEST_F(Editor, TheProcessorOpensItWithTheTitleBarAndTheAmpRack)
     EXPECT_GE(engine.getEditorRebuildCount(), 1);
 }
 
+// Every command of the title bar is on screen, at the smallest and the largest scale.
+TEST_F(Editor, TheTitleBarShowsAllItsControls)
+{
+    for (const double scale : { 1.0, 2.0 })
+    {
+        SCOPED_TRACE(scale);
+        auto editor = open(scale);
+        auto* title = editor->getTitleBar();
+        ASSERT_FALSE(title->getControls().empty());
+        for (auto* c : title->getControls())
+            if (c->isVisible())
+                EXPECT_TRUE(title->getLocalBounds().contains(c->getBounds()))
+                    << c->getName() << " at " << c->getBounds().toString();
+    }
+}
+
 TEST_F(Editor, StripsShowTheModulesSkinsAndTheTitleBarSwitchesThem)
 {
     auto editor = open(1.0);

@@ -267,7 +267,8 @@ std::vector<std::pair<juce::String, juce::String>> guiSkins()
     };
     const std::vector<stripButton> bankReadOnly = { { "unfold", "Open" } };
     return {
-        { "titlegui.xml", buttonStrip("Tarnwick", 1200, title, { "current_preset_name" }) },
+        // as wide as the editor at scale 1
+        { "titlegui.xml", buttonStrip("Tarnwick", 750, title, { "current_preset_name" }) },
         { "mixerio_panel_input.xml", buttonStrip("Input", 480, mixer, {}) },
         { "mixerio_panel_output.xml", buttonStrip("Output", 480, mixer, {}) },
         { "mixerio_panel_instrument_modeler.xml", buttonStrip("Instrument modeler", 480, mixer, {}) },
