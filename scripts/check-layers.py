@@ -25,7 +25,8 @@ adds its row here.
                                circuits, dsp and at most the layers above:
                                common/digital, common/amps, common/profiler, common/clones
   6     catalogue/editor       common/catalogue (registers every family, in order),
-                               common/editor (the main editor over the engine and the toolkit)
+                               common/editor (the main editor over the engine and the toolkit),
+                               common/clonelibrary (clone library, browser and clone sharing)
   7     processor              common/processor
   8     programs               plugin, tools, belvotrix, win
 """
@@ -61,6 +62,7 @@ LAYERS = [
     ("common/clones/", 5, "netlists"),
     ("common/catalogue/", 6, "catalogue"),
     ("common/editor/", 6, "editor"),
+    ("common/clonelibrary/", 6, "editor"),
     ("common/processor/", 7, "processor"),
     ("plugin/", 8, "programs"),
     ("tools/", 8, "programs"),

@@ -19,6 +19,7 @@ PACKAGES=(
   clang-format
   ardour
   zam-plugins
+  openssl
 )
 
 missing=()
