@@ -128,7 +128,9 @@ bool loadCloneData(const juce::String& reference, juce::MemoryBlock& out, const 
         return true;
     }
     const auto file = fileFromPath(resolveClonePath(reference, sharedFolder));
-    if (hasParentStep(reference) || ! isInsideCloneFolders(file, sharedFolder))
+    // a parent step may reach "clones_packed" from "clones" (the in-house clones' references),
+    // never further: the resolved file must lie inside the clone folders
+    if (! isInsideCloneFolders(file, sharedFolder))
         return fail(refused(reference));
     // A missing or empty file is reported, never deleted: the reference may come from a preset.
     if (! file.existsAsFile() || file.getSize() == 0)
