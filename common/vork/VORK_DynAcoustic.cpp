@@ -400,12 +400,25 @@ T VORK_AcousticSim<T>::processChannel(T x) noexcept
         const int k = c.refreshPosition;
         c.response[k] = (T(1) - c.weight) * A[k] + c.weight * B[k];
     }
-    T y = T(0);
-    const int first = vorkBodyTaps - c.writePosition;   // taps before the history wraps
-    for (int j = 0; j < first; ++j)
-        y += c.response[j] * c.history[c.writePosition + j];
-    for (int j = first; j < vorkBodyTaps; ++j)
-        y += c.response[j] * c.history[j - first];
+    // the convolution in two runs split where the history wraps, four partial sums each
+    const int first = vorkBodyTaps - c.writePosition;
+    T sums[4] {};
+    const T* newest = c.history + c.writePosition;
+    int j = 0;
+    for (; j + 4 <= first; j += 4)
+        for (int k = 0; k < 4; ++k)
+            sums[k] += c.response[j + k] * newest[j + k];
+    for (; j < first; ++j)
+        sums[0] += c.response[j] * newest[j];
+    const T* wrapped = c.response + first;   // tap first + i meets history sample i
+    const int rest = vorkBodyTaps - first;
+    int i = 0;
+    for (; i + 4 <= rest; i += 4)
+        for (int k = 0; k < 4; ++k)
+            sums[k] += wrapped[i + k] * c.history[i + k];
+    for (; i < rest; ++i)
+        sums[1] += wrapped[i] * c.history[i];
+    const T y = (sums[0] + sums[1]) + (sums[2] + sums[3]);
 
     const T P = c.mid.process(c.dip.process(y));
     return ((P + c.topFactor * H + c.bandFactor * bp) * c.curveFactor + (c.c1 + c.c2) * T(4) * c.combGain * c.body)

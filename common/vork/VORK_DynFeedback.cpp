@@ -159,11 +159,19 @@ void FeedbackChannel<T>::detect(T x) noexcept
         history[historyIndex] = laggedAverage;
     }
     if (const int p = frameCounter; p <= 3)
-        for (int L = 149 * p; L < 149 * p + 149; ++L)
-        {
-            const int k = historyIndex + L;
-            correlation[L] += history[k >= lags ? k - lags : k] * currentAverage;
-        }
+    {
+        // lags 149 p .. 149 p + 148 read the history from historyIndex + L on, in at most
+        // two runs split where the ring wraps
+        const int first = 149 * p;
+        const int start = historyIndex + first >= lags ? historyIndex + first - lags : historyIndex + first;
+        const int run = std::min(149, lags - start);
+        T* out = correlation + first;
+        const T a = currentAverage;
+        for (int i = 0; i < run; ++i)
+            out[i] += history[start + i] * a;
+        for (int i = run; i < 149; ++i)
+            out[i] += history[start + i - lags] * a;
+    }
 
     // analysis: the first strong peak of the correlation, refined by a parabola
     if (--analysisCountdown < 0)
