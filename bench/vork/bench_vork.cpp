@@ -207,8 +207,12 @@ void BM_VorkModulationPerSample48k(benchmark::State& state)
 }
 // The dynamics, EQ and utility effects, one row each, run as a module runs them (one
 // call per stereo sample) at 48 kHz; "sec_per_sample" is the time per stereo sample.
-const char* const vorkDynamicsTypes[] = { "DynIIICOMP_circuit", "SideComp_circuit",  "AutoSwell_circuit",
-                                          "Gate_circuit",       "GraphicEQ_circuit", "ParaEQVORK_circuit" };
+const char* const vorkDynamicsTypes[] = { "DynIIICOMP_circuit", "SideComp_circuit", "AutoSwell_circuit", "Gate_circuit",
+                                          "GraphicEQ_circuit", "ParaEQVORK_circuit",
+                                          // the utility effects, the Ross compressor, the noise and envelope filters
+                                          "FeedbackGen_circuit", "Volume_circuit", "AcousticSimulator_circuit",
+                                          "BassEQ_circuit", "CrybabyWah_circuit", "RossComp_circuit",
+                                          "NoiseFilter_circuit", "DODEnvFilter_circuit" };
 
 void BM_VorkDynamicsPerSampleStereo48k(benchmark::State& state)
 {

@@ -215,3 +215,36 @@ TEST(sideChainCompressor, SwitchedOffItPlaysAsTheDynIIIAndMonoMixesDryAndCompres
     // (1 + G) / 2 with G of a full-scale input: -20 + 20/4 dB
     EXPECT_NEAR(x, (1.0f + std::pow(10.0f, -15.0f / 20)) * 0.5f, 0.02f);
 }
+
+namespace
+{
+// The gain the key's level gives the left input: the law's output less its input.
+template <typename T>
+void checkKeyedStaticCurve(const curveCase& c)
+{
+    VORK_SideComp<T> core;
+    configure(core, c, 1.0, 20.0);
+    const T programme = T(0.01);
+    for (double key = -60; key <= 0.0; key += 3)
+    {
+        T l = 0, r = 0;
+        for (int i = 0; i < static_cast<int>(fs / 2); ++i)
+        {
+            l = programme;
+            r = T(std::pow(10.0, key / 20));
+            core.processStereo(l, r);
+        }
+        EXPECT_NEAR(20 * std::log10(static_cast<double>(l / programme)), softKneeLaw(key, c) - key, 0.25)
+            << "key " << key << " dB, threshold " << c.threshold << ", ratio " << c.ratio << ", knee " << c.knee;
+    }
+}
+}   // namespace
+
+TEST(sideChainCompressor, TheKeysStaticCurveSetsTheLeftGainFromMinus60To0dBFS)
+{
+    for (const curveCase& c : { curveCase { -21.6, 4, 15 }, curveCase { -30, 2, 0 }, curveCase { -12, 10, 6 } })
+    {
+        checkKeyedStaticCurve<float>(c);
+        checkKeyedStaticCurve<double>(c);
+    }
+}
