@@ -104,3 +104,4 @@ BENCHMARK(BM_QevrdAmpPerSample48kMono)
     ->DenseRange(0, static_cast<int>(std::size(amps)) - 1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

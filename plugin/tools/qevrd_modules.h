@@ -15,7 +15,7 @@ const rig::moduleDefinition qevrdModules[] = {
           "fTrebleGain_dB=0.5 fBoostLevel=1 fMasterOutput_dB=0.8333",
           "",
           "fInputGain_dB=x*24-24 fBassGain_dB=x*24-12 fLoMidGain_dB=x*24-12 fHiMidGain_dB=x*24-12 "
-          "fTrebleGain_dB=x*24-12 fBoostLevel=x*9+1 fMasterOutput_dB=x*18-15" } } },
+          "fTrebleGain_dB=x*24-12 fBoostLevel=x*9+1 fMasterOutput_dB=x*18-21" } } },
     { "JC120H Combo Amp.sa",
       "2b3d772a29c54ce3ba51db452041f84e",
       "JC120H Combo Amp",
@@ -44,5 +44,5 @@ const rig::moduleDefinition qevrdModules[] = {
       { { "varnix_mote_circuit", "In=in Out=out",
           "fInputGain=Gain fVolume=Volume fBassEQ=Bass fMidEQ=Middle fTrebleEQ=Treble",
           "fInputGain=0.6 fVolume=0.75 fBassEQ=0.5 fMidEQ=0.5 fTrebleEQ=0.5 iDistOn=0", "",
-          "fVolume=x*24-6 fBassEQ=x*24-12 fMidEQ=x*22-11 fTrebleEQ=x*27.6-13.8" } } },
+          "fVolume=x*24-16 fBassEQ=x*24-12 fMidEQ=x*22-11 fTrebleEQ=x*27.6-13.8" } } },
 };
