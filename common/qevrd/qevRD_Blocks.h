@@ -122,7 +122,6 @@ struct SmoothedParam
     }
 };
 
-template <typename T = bool>
 using SmoothedSwitch = SmoothedParam<bool>;
 
 // A linear crossfade between an effect path and the dry signal.

@@ -45,7 +45,7 @@ TEST(QevrdSmoothedParam, WithoutSmoothingTheValueIsTakenAtOnceAndSettlesInOneSte
     EXPECT_EQ(index.current, 3);
     EXPECT_TRUE(index.step());
     EXPECT_FALSE(index.step());
-    qevRD::SmoothedSwitch<> sw(false, false);
+    qevRD::SmoothedSwitch sw(false, false);
     sw.changed = false;
     sw.setTarget(false);
     EXPECT_FALSE(sw.changed);
