@@ -399,3 +399,33 @@ TEST(QevrdVarnixMote, TheDistortionSwitchFadesOutSwitchesAtZeroAndFadesIn)
     EXPECT_EQ(l, r);
     EXPECT_EQ(l, 0.0);
 }
+
+// ---------------------------------------------------------------- the amp core contract
+TEST(QevrdAmpCore, ControlTicksFallOnEveryFourthCallAndMonoCircuitsWriteBothSides)
+{
+    qevRD::VarnixMote<float> core;
+    const bool ticks[] = { false, false, false, true, false, false, false, true, false };
+    for (bool t : ticks)
+        EXPECT_EQ(core.controlTick(), t);
+
+    for (const char* type : { "gk400rb_circuit", "jc120h_circuit", "jc120chorus_circuit", "varnix_mote_circuit" })
+        for (bool precision : { false, true })
+        {
+            auto c = rig::make(type, precision);
+            ASSERT_NE(c, nullptr) << type;
+            rig::prepare(*c, fs);
+            c->applyAllParameters();
+            rig::source src;
+            src.feed(*c, "In");
+            const auto f = c->getProcessFunction(true);
+            bool heard = false;
+            for (int i = 0; i < 4800; ++i)
+            {
+                src.set(0.1f * std::sin(0.05f * static_cast<float>(i)), 0.0f);
+                const float* y = rig::step(f, *c);
+                ASSERT_EQ(y[0], y[1]) << type << " sample " << i;
+                heard = heard || y[0] != 0.0f;
+            }
+            EXPECT_TRUE(heard) << type;
+        }
+}
