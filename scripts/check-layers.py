@@ -13,7 +13,7 @@ adds its row here.
   rank  layer                  paths
   0     archive                common/archive, common/jlog
   1     circuits               common/circuits (the framework, dsp/ = tw_dsp)
-  2     vork/ui                common/vork, common/ui (dialogs/), common/ampsim, common/engine/audiofile,
+  2     vork/ui                common/vork, common/qevrd, common/ui (dialogs/), common/ampsim, common/engine/audiofile,
                                common/pluginhost,
                                the convolution core in common/convolution (vecfft,
                                flipconvolver, irconvolver, rateconverter, OggOpusAudioFormat)
@@ -40,6 +40,7 @@ LAYERS = [
     ("common/jlog/", 0, "archive"),
     ("common/circuits/", 1, "circuits"),
     ("common/vork/", 2, "vork/ui"),
+    ("common/qevrd/", 2, "vork/ui"),
     ("common/ui/", 2, "vork/ui"),
     ("common/ampsim/", 2, "vork/ui"),
     ("common/engine/audiofile/", 2, "vork/ui"),

@@ -49,6 +49,11 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerOctavesUpCircuit(registry);
     registerChordWhammyCircuit(registry);
     registerPitchDelayCircuit(registry);
+    // the qevRD amplifiers
+    registerGk400rbCircuit(registry);
+    registerJc120hCircuit(registry);
+    registerJc120ChorusCircuit(registry);
+    registerVarnixMoteCircuit(registry);
 }
 
 namespace

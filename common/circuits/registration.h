@@ -37,3 +37,8 @@ void registerOctavesUpCircuit(circuitRegistry& registry);
 void registerChordWhammyCircuit(circuitRegistry& registry);
 void registerPitchDelayCircuit(circuitRegistry& registry);
 void registerReverb11VORKCircuit(circuitRegistry& registry);
+// the qevRD amplifiers and the combo's chorus (common/qevrd)
+void registerGk400rbCircuit(circuitRegistry& registry);
+void registerJc120hCircuit(circuitRegistry& registry);
+void registerJc120ChorusCircuit(circuitRegistry& registry);
+void registerVarnixMoteCircuit(circuitRegistry& registry);

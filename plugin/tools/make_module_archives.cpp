@@ -264,6 +264,7 @@ const rig::moduleDefinition digitalModules[] = {
 #include "plugin/tools/vork_delay_modules.h"
 #include "plugin/tools/vork_pitch_modules.h"
 #include "plugin/tools/vork_utility_modules.h"
+#include "plugin/tools/qevrd_modules.h"
 // The VORK dynamics, EQ and utility effects, one module each. Their controls drive the
 // circuit parameters with raw values (no range map yet), so only those whose native
 // range suits a module control are exposed; the rest stay at the preset's settings.
@@ -356,6 +357,9 @@ int main(int argc, char** argv)
         if (! rig::writeModule(folder, m))
             return 1;
     for (const auto& m : vorkUtilityModules)
+        if (! rig::writeModule(folder, m))
+            return 1;
+    for (const auto& m : qevrdModules)
         if (! rig::writeModule(folder, m))
             return 1;
     return 0;

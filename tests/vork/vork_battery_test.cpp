@@ -214,6 +214,24 @@ const vorkModelRow vorkModels[] = {
         { "iSyncIndex", 0, 17, 17 },
         { "fTempo", 40, 240, 4 } },
       3.0 },
+    // the qevRD amplifiers and the combo's chorus
+    { "gk400rb_circuit",
+      join({ { "iPreampGain", 0, 4, 4 },
+             { "fInputGain_dB", -60, 0, 4 },
+             { "fMasterOutput_dB", -40, 6, 4 },
+             { "fBoostLevel", 1, 10, 4 } },
+           { onOff({ "iEnableLowCut", "iEnableMidContour", "iEnableHighBoost" }),
+             alike({ "fBassGain_dB", "fTrebleGain_dB", "fLoMidGain_dB", "fHiMidGain_dB" }, -15, 15, 4) }),
+      2.0 },
+    { "jc120h_circuit", { { "iChorusMode", 0, 3, 3 }, { "iChorusMonoMode", 0, 1, 1 } }, 4.0 },
+    { "jc120chorus_circuit", onOff({ "iFixedChorusMode", "iJCVoicingMode" }), 1.0 },
+    { "varnix_mote_circuit",
+      { { "fVolume", -60, 12, 4 },
+        { "fBassEQ", -12, 12, 4 },
+        { "fMidEQ", -11, 11, 4 },
+        { "fTrebleEQ", -13.8, 13.8, 4 },
+        { "iDistOn", 0, 1, 1 } },
+      2.0 },
 };
 
 void PrintTo(const vorkModelRow& row, std::ostream* os) { *os << row.typeName; }

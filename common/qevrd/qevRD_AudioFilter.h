@@ -1,0 +1,193 @@
+#pragma once
+#include "common/qevrd/qevRD_Blocks.h"
+#include <memory>
+
+// The one parameterised filter of the qevRD amplifiers: 37 designs from a frequency,
+// a Q and a gain, run in a second-order section (or a fourth-order one for the
+// third- and fourth-order designs), plus an output mix c0 * section + d0 * input.
+namespace qevRD
+{
+template <typename T>
+struct AudioFilterParameters
+{
+    int algorithm = 1;
+    T fc = T(100);
+    T Q = T(0.707);
+    T boostCut_dB = T(0);
+};
+
+template <typename T>
+class Biquad
+{
+public:
+    virtual ~Biquad() = default;
+    virtual bool prepare(T)
+    {
+        reset();
+        return true;
+    }
+    virtual void reset() { s0 = s1 = s2 = s3 = T(0); }
+
+    virtual T processSample(T x) noexcept
+    {
+        switch (structure)
+        {
+            case 0:
+            {
+                const T y = clearTiny(a0 * x + a1 * s0 + a2 * s1 - b1 * s2 - b2 * s3);
+                s1 = s0;
+                s0 = x;
+                s3 = s2;
+                s2 = y;
+                return y;
+            }
+            case 1:
+            {
+                const T w = x - b1 * s0 - b2 * s1;
+                const T y = clearTiny(a0 * w + a1 * s0 + a2 * s1);
+                s1 = s0;
+                s0 = w;
+                return y;
+            }
+            case 2:
+            {
+                const T w = x + s2;
+                const T y = clearTiny(a0 * w + s0);
+                const T o1 = s1, o3 = s3;
+                s2 = o3 - b1 * w;
+                s3 = -b2 * w;
+                s0 = o1 + a1 * w;
+                s1 = a2 * w;
+                return y;
+            }
+            case 3:
+            {
+                const T y = clearTiny(a0 * x + s0);
+                s0 = a1 * x - b1 * y + s1;
+                s1 = a2 * x - b2 * y;
+                return y;
+            }
+            default: return x;
+        }
+    }
+
+    void setCoefficients(const T* c) noexcept
+    {
+        a0 = c[0];
+        a1 = c[1];
+        a2 = c[2];
+        b1 = c[3];
+        b2 = c[4];
+    }
+
+    T a0 = T(0), a1 = T(0), a2 = T(0), b1 = T(0), b2 = T(0), c0 = T(0), d0 = T(0);
+    T s0 = T(0), s1 = T(0), s2 = T(0), s3 = T(0);
+    int structure = 0;
+};
+
+template <typename T>
+class Biquad_DF4
+{
+public:
+    virtual ~Biquad_DF4() = default;
+    virtual bool prepare(T)
+    {
+        reset();
+        return true;
+    }
+    virtual void reset()
+    {
+        for (auto& v : x)
+            v = T(0);
+        for (auto& v : y)
+            v = T(0);
+    }
+
+    virtual T processSample(T in) noexcept
+    {
+        const T out = clearTiny(a[0] * in + a[1] * x[0] + a[2] * x[1] + a[3] * x[2] + a[4] * x[3] - b[0] * y[0]
+                                - b[1] * y[1] - b[2] * y[2] - b[3] * y[3]);
+        x[3] = x[2];
+        x[2] = x[1];
+        x[1] = x[0];
+        x[0] = in;
+        y[3] = y[2];
+        y[2] = y[1];
+        y[1] = y[0];
+        y[0] = out;
+        return out;
+    }
+
+    T a[5] {}, b[4] {};
+    T x[4] {}, y[4] {};
+};
+
+template <typename T>
+class AudioFilter
+{
+public:
+    AudioFilter() : parameters(std::make_shared<AudioFilterParameters<T>>()) {}
+    virtual ~AudioFilter() = default;
+
+    virtual bool prepare(T rate)
+    {
+        biquad.structure = 3;
+        sampleRate = rate;
+        biquad.reset();
+        df4.reset();
+        if (! (parameters->Q > T(0)))
+            parameters->Q = T(0.707);
+        updateCoefficients();
+        return true;
+    }
+    virtual void reset()
+    {
+        biquad.reset();
+        df4.reset();
+    }
+    virtual bool canProcessFrame() { return false; }
+
+    virtual T processSample(T x) noexcept
+    {
+        const T y = fourthOrder ? df4.processSample(x) : biquad.processSample(x);
+        return coeffs[5] * y + coeffs[6] * x;
+    }
+
+    virtual void setSampleRate(T rate)
+    {
+        sampleRate = rate;
+        updateCoefficients();
+    }
+
+    // Designs the section from the shared parameters; false for the fourth-order
+    // designs and for unknown algorithm numbers.
+    bool updateCoefficients();
+
+    // Q fixed (at or below 0 becomes 0.707), then the design: what every owner does.
+    void redesign()
+    {
+        if (! (parameters->Q > T(0)))
+            parameters->Q = T(0.707);
+        updateCoefficients();
+    }
+
+    void set(int algorithm, T fc, T Q, T gain_dB)
+    {
+        parameters->algorithm = algorithm;
+        parameters->fc = fc;
+        parameters->Q = Q;
+        parameters->boostCut_dB = gain_dB;
+    }
+
+    Biquad<T> biquad;
+    Biquad_DF4<T> df4;
+    bool fourthOrder = false;
+    T coeffs4[9] {};
+    T coeffs[7] {};   // a0, a1, a2, b1, b2, c0, d0
+    std::shared_ptr<AudioFilterParameters<T>> parameters;
+    T sampleRate = T(44100);
+};
+
+extern template class AudioFilter<float>;
+extern template class AudioFilter<double>;
+}   // namespace qevRD
