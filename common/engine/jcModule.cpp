@@ -269,10 +269,29 @@ private:
 };
 }   // namespace
 
-juce::Component* jcModule::createView(juce::Component* parent, bool)
+namespace
+{
+jcModule::viewFactoryFunction& viewFactory()
+{
+    static jcModule::viewFactoryFunction f;
+    return f;
+}
+}   // namespace
+
+void jcModule::setViewFactory(viewFactoryFunction factory)
+{
+    viewFactory() = std::move(factory);
+}
+
+juce::Component* jcModule::createView(juce::Component* parent, bool withoutSubChainKind)
 {
     if (view != nullptr || archive == nullptr)
         return view.get();
+    if (const auto& factory = viewFactory())
+    {
+        view = factory(*this, parent, withoutSubChainKind ? -1 : subChainKind);
+        return view.get();
+    }
     const auto skin = getGuiFileName();
     if (skin.isEmpty())
         return nullptr;

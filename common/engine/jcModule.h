@@ -67,6 +67,12 @@ public:
     virtual juce::String getModuleName() const { return moduleName; }
     virtual juce::Component* getView() const { return view.get(); }
     virtual juce::Component* createView(juce::Component* parent, bool withoutSubChainKind);
+    // The editor's module view; without one createView builds a plain skin panel.
+    using viewFactoryFunction =
+        std::function<std::unique_ptr<juce::Component>(jcModule& module, juce::Component* parent, int viewKind)>;
+    static void setViewFactory(viewFactoryFunction factory);
+    int getSubChainKind() const noexcept { return subChainKind; }
+    bool watchesOutputKyp() const noexcept { return disableWhenOutputKYP; }
     virtual void process(engineBufferSet* main, engineBufferSet* side1, engineBufferSet* side2, engineBufferSet* side3,
                          engineBufferSet* side4, int numSamples, int numChannels, bool alwaysProcess);
     virtual void runTestSignal(int numSamples, bool useTable);
