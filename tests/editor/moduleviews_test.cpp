@@ -14,6 +14,7 @@
 #include "common/engine/moduleCatalogue.h"
 #include "common/processor/jAudioProcessor.h"
 #include "tests/support/attention_capture.h"
+#include "tests/support/juce_printers.h"
 #include <gtest/gtest.h>
 
 namespace juce
@@ -46,12 +47,18 @@ jcModule* insert(jcEngine& e, const juce::String& uuid, int chain, int sub)
     return e.insertModule(nullptr, uuid, chain, sub, {}, {}, -1, false, false);
 }
 
-juce::StringArray uuidsOf(jcEngine& e, int chain, int sub)
+// The sub-chain's module UUIDs, joined (readable when a comparison fails).
+juce::String uuidsOf(jcEngine& e, int chain, int sub)
 {
     juce::StringArray out;
     for (int i = 0; i < e.getModuleCount(chain, sub); ++i)
         out.add(e.getModule(chain, sub, i)->getUuid());
-    return out;
+    return out.joinIntoString(" ");
+}
+
+juce::String joined(const juce::StringArray& a)
+{
+    return a.joinIntoString(" ");
 }
 
 // The sub-chain a catalogue entry belongs to: its pedal skin on the board, else amps or effects.
@@ -286,7 +293,7 @@ TEST_F(Views, ContextMenuChoicesChangeTheEnginesChain)
         EXPECT_EQ(first->getResamplePreference(), preference) << item;
     }
 
-    // move: the overlay carries the first pedal behind the third
+    // move: the overlay carries the first pedal in front of the third (the one under the pointer)
     viewAt(0, 0)->carryOutMenuChoice(jModuleGUI::itemMove);
     auto* overlay = dynamic_cast<moduleselectoverlay*>(viewAt(0, 0)->getMoveOverlay());
     ASSERT_NE(overlay, nullptr);
@@ -298,7 +305,7 @@ TEST_F(Views, ContextMenuChoicesChangeTheEnginesChain)
     EXPECT_EQ(overlay->getTargetPosition(), 2);
     overlay->mouseDown(mouseAt(overlay, p));
     pump();
-    EXPECT_EQ(uuidsOf(engine, 0, 0), juce::StringArray(levelTrim, gainStage, cleanBoost));
+    EXPECT_EQ(uuidsOf(engine, 0, 0), joined(juce::StringArray(levelTrim, cleanBoost, gainStage)));
 
     // replace: the title bar's picker opens in replace mode for that position
     viewAt(0, 1)->carryOutMenuChoice(jModuleGUI::itemReplace);
@@ -309,13 +316,13 @@ TEST_F(Views, ContextMenuChoicesChangeTheEnginesChain)
     const auto replacement = moduleCatalogue::getUuidByName(unit->getName());
     unit->touchDown(mouseAt(unit));
     pump();
-    EXPECT_EQ(uuidsOf(engine, 0, 0), juce::StringArray(juce::String(levelTrim), replacement, juce::String(cleanBoost)));
+    EXPECT_EQ(uuidsOf(engine, 0, 0), joined(juce::StringArray(juce::String(levelTrim), replacement, juce::String(gainStage))));
 
     // delete goes through the view's command, after the menu handler
     viewAt(0, 0)->carryOutMenuChoice(jModuleGUI::itemDelete);
     EXPECT_EQ(engine.getModuleCount(0, 0), 3);
     pump();
-    EXPECT_EQ(uuidsOf(engine, 0, 0), juce::StringArray(replacement, juce::String(cleanBoost)));
+    EXPECT_EQ(uuidsOf(engine, 0, 0), joined(juce::StringArray(replacement, juce::String(gainStage))));
 }
 
 TEST_F(Views, ExploreReportsAMissingPresetFolder)
@@ -486,6 +493,7 @@ TEST_F(Views, PickerListsTheSubChainsCategoriesAndSearchFindsSubstrings)
         for (const auto* text : { "de", "OVER", "zzz-no-module" })
         {
             picker.getSearch().getEditor().setText(text, true);
+            pump();   // the editor reports its change asynchronously
             EXPECT_EQ(sorted(shownNames()), expectedFor(text)) << text;
         }
         // the clear button shows every module again
@@ -588,7 +596,7 @@ TEST_F(Views, TitleBarOpensThePickerAndAPickInsertsOrCarries)
     const auto uuid = moduleCatalogue::getUuidByName(unit->getName());
     unit->touchDown(mouseAt(unit));
     pump();
-    EXPECT_EQ(uuidsOf(engine, 0, 0), juce::StringArray(uuid));
+    EXPECT_EQ(uuidsOf(engine, 0, 0), joined(juce::StringArray(uuid)));
     EXPECT_EQ(editor->getPlacementOverlay(), nullptr);
     // with a module there: the same (kept) picker sends "Select a module", which opens the overlay
     title->say("jControl", "modulepicker", {}, {});
@@ -614,8 +622,8 @@ TEST_F(Views, PlacementOverlayInsertPositions)
     const struct
     {
         int overView;   // index of the view under the pointer; -1 past the last one
-        int position;
-    } cases[] = { { 0, 0 }, { 1, 1 }, { -1, 2 } };
+        int position;   // -1: the number of modules
+    } cases[] = { { 0, 0 }, { 1, 1 }, { -1, -1 } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.overView);
@@ -635,18 +643,21 @@ TEST_F(Views, PlacementOverlayInsertPositions)
             p = overlay->getLocalPoint(last, juce::Point<int>(last->getWidth() + 40, last->getHeight() / 2));
         overlay->mouseMove(mouseAt(overlay, p));
         EXPECT_EQ(overlay->getTargetSubChain(), 0);
-        EXPECT_EQ(overlay->getTargetPosition(), c.position);
-        EXPECT_EQ(overlay->getMarker(), editor->getInsertMarkerArea(overlay, c.position, false));
+        const int position = c.position >= 0 ? c.position : count;
+        EXPECT_EQ(overlay->getTargetPosition(), position);
+        EXPECT_EQ(overlay->getMarker(), editor->getInsertMarkerArea(overlay, position, false));
         // the marker blinks on the timer and leaving removes it
         const bool blink = overlay->isBlinkOn();
         overlay->timerCallback();
         EXPECT_NE(overlay->isBlinkOn(), blink);
-        const auto before = uuidsOf(engine, 0, 0);
+        juce::StringArray before;
+        for (int i = 0; i < engine.getModuleCount(0, 0); ++i)
+            before.add(engine.getModule(0, 0, i)->getUuid());
         overlay->mouseDown(mouseAt(overlay, p));
         pump();
         auto expected = before;
-        expected.insert(c.position, gainStage);
-        EXPECT_EQ(uuidsOf(engine, 0, 0), expected);
+        expected.insert(position, gainStage);
+        EXPECT_EQ(uuidsOf(engine, 0, 0), joined(expected));
     }
 
     // a click before any move, and a rack-only module over the pedal board, cancel
