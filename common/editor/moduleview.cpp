@@ -6,11 +6,14 @@
 #include "common/editor/midimapping.h"
 #include "common/editor/modulepicker.h"
 #include "common/editor/options.h"
+#include "common/editor/pluginmoduleview.h"
+#include "common/editor/tweakpage.h"
 #include "common/editor/updatecheck.h"
 #include "common/engine/engineLocks.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/jcModule.h"
 #include "common/engine/moduleCatalogue.h"
+#include "common/presets/jPresetManager.h"
 
 namespace
 {
@@ -50,7 +53,11 @@ std::function<bool(const juce::File&)> jModuleGUI::folderOpener;
 void jModuleGUI::install()
 {
     jcModule::setViewFactory([](jcModule& m, juce::Component* parent, int kind) -> std::unique_ptr<juce::Component> {
-        auto view = std::make_unique<jModuleGUI>(&m, m.getArchive(), kind, parent, m.watchesOutputKyp());
+        std::unique_ptr<jModuleGUI> view;
+        if (m.getUuid() == jcModule::externalPluginUuid)
+            view = std::make_unique<jModuleGUI3rdParty>(&m, m.getArchive(), kind, parent, m.watchesOutputKyp());
+        else
+            view = std::make_unique<jModuleGUI>(&m, m.getArchive(), kind, parent, m.watchesOutputKyp());
         view->refreshControls(false);
         view->postCommandMessage(1);
         return view;
@@ -82,6 +89,9 @@ jModuleGUI::jModuleGUI(jcModule* m, jSimpleArchive* archive, int kind, juce::Com
         customKnob = module->getValue("ck_" + base).toString();
     const double shiftX = (double) module->getValue("fShiftX"), shiftY = (double) module->getValue("fShiftY");
     substitution = { knobSource, customKnob, knobBackground };
+    customizationImageLookup = [](const juce::String& name, int& cx, int& cy) {
+        return getPresetManager().findCustomizationImage(name, cx, cy);
+    };
     buildFromXml(archive, skinFile, backgroundName, colour, module->skinLocation, shiftX, shiftY);
 
     if (auto* cloneFile = findControl("CLONEFILE"))
@@ -106,6 +116,7 @@ jModuleGUI::~jModuleGUI()
     // Dialogs that report to this view go first; so does its menu.
     delete midiDialog.getComponent();
     delete moveOverlay.getComponent();
+    delete tweakPage.getComponent();
     if (menuShownByThisView)
     {
         juce::PopupMenu::dismissAllActiveMenus();
@@ -162,9 +173,7 @@ juce::var jModuleGUI::say(const juce::String& name, const juce::var& a, const ju
         else if (key == "MODULE_PRESET_RESET")
             postCommandMessage(13);
         else if (key == "MODULE_PRESET_SAVE")
-        {
-            // The module-preset browser plugs in with the customisation views.
-        }
+            openModulePresetBrowser(true);
         else if (key == "global_reverb_mix")
         {
             if (engine != nullptr)
@@ -232,6 +241,20 @@ void jModuleGUI::handleCommandMessage(int id)
         if (engine != nullptr)
             engine->deleteModule(module, true);
     }
+    else if (id == 12)
+        openModulePresetBrowser(false);
+    else if (id >= jcModule::viewCustomizeBackground && id <= jcModule::viewCustomizeKnobsBackground + 1)
+    {
+        // A circuit's request: always for all views, refreshing when it asked for that.
+        const bool refresh = (id & 1) != 0;
+        const int which = id & ~1;
+        if (which == jcModule::viewCustomizeBackground)
+            customizeBackgroundImage(true, refresh);
+        else if (which == jcModule::viewCustomizeKnobs)
+            customizeKnobs(true, refresh);
+        else
+            customizeKnobsBackground(true, refresh);
+    }
     else if (id == 13)
     {
         if (engine != nullptr)
@@ -252,7 +275,20 @@ bool jModuleGUI::hitTest(int x, int y)
 
 void jModuleGUI::buttonClicked(juce::Button*)
 {
-    // The tweak page opens from here once it exists.
+    openTweakUI();
+}
+
+void jModuleGUI::openTweakUI()
+{
+    delete tweakPage.getComponent();
+    juce::Component* host = mainEditor != nullptr ? static_cast<juce::Component*>(mainEditor) : parentComponent;
+    tweakPage = new TweakUI(host, this, module->getArchive(), module->getCircuits());
+    markModified();
+}
+
+jpseudomodaldialog* jModuleGUI::getTweakPage() const
+{
+    return dynamic_cast<jpseudomodaldialog*>(tweakPage.getComponent());
 }
 
 void jModuleGUI::mouseDown(const juce::MouseEvent& e)
@@ -353,6 +389,8 @@ juce::PopupMenu jModuleGUI::buildContextMenu()
     menu.addItem(itemDelete, "Delete this module");
     menu.addItem(itemMove, "Move this module...", plain);
     menu.addItem(itemReplace, "Replace this module...", plain);
+    if (module->enableSchematicView)
+        menu.addItem(itemTweak, "Tweak schematic...");
     if (plain)
     {
         juce::PopupMenu presets;
@@ -370,13 +408,14 @@ juce::PopupMenu jModuleGUI::buildContextMenu()
     if (moduleCatalogue::allowsGuiCustomization(module->getUuid()))
     {
         juce::PopupMenu custom;
-        custom.addItem(itemBackground, "Change background image...", false);
-        custom.addItem(itemKnobs, "Change knobs...", false);
-        custom.addItem(itemKnobsBackground, "Change knobs background...", false);
-        custom.addItem(itemColour, "Change text and vector color...", false);
+        custom.addItem(itemBackground, "Change background image...");
+        custom.addItem(itemKnobs, "Change knobs...");
+        custom.addItem(itemKnobsBackground, "Change knobs background...",
+                       knobSource.isNotEmpty() && customKnob.isNotEmpty());
+        custom.addItem(itemColour, "Change text and vector color...");
         custom.addSeparator();
-        custom.addItem(itemRepeatCustomization, "Repeat previous GUI customization", false);
-        custom.addItem(itemForgetCustomization, "Forget previous GUI customization", false);
+        custom.addItem(itemRepeatCustomization, "Repeat previous GUI customization", hasRememberedCustomization());
+        custom.addItem(itemForgetCustomization, "Forget previous GUI customization", hasRememberedCustomization());
         custom.addSeparator();
         custom.addItem(itemRemoveCustomization, "Remove GUI customization");
         menu.addSeparator();
@@ -450,6 +489,7 @@ void jModuleGUI::carryOutMenuChoice(int id)
     switch (id)
     {
         case itemDelete: postCommandMessage(11); break;
+        case itemTweak: openTweakUI(); break;
         case itemMove:
         {
             if (mainEditor == nullptr)
@@ -483,6 +523,13 @@ void jModuleGUI::carryOutMenuChoice(int id)
         case itemMono: module->setChannelsInUse(1); break;
         case itemStereo: module->setChannelsInUse(2); break;
         case itemPresetLoad: postCommandMessage(12); break;
+        case itemPresetSave: openModulePresetBrowser(true); break;
+        case itemBackground: customizeBackgroundImage(true, true); break;
+        case itemKnobs: customizeKnobs(true, true); break;
+        case itemKnobsBackground: customizeKnobsBackground(true, true); break;
+        case itemColour: editTextAndVectorColour(); break;
+        case itemRepeatCustomization: repeatGuiCustomization(); break;
+        case itemForgetCustomization: forgetGuiCustomization(); break;
         case itemPresetReset: postCommandMessage(13); break;
         case itemPresetExplore:
         {

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/editor/filebrowser.h"
 #include "common/ui/controls/jControlPanel.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -77,8 +78,41 @@ public:
     void carryOutMenuChoice(int id);
     static bool isContextMenuOpen();
 
+    // The module's tweak page over the main editor.
+    void openTweakUI();
+    jpseudomodaldialog* getTweakPage() const;
+
     // Removes the background, knob and colour settings; refresh: rebuild the strip.
     void removeGuiCustomization(bool refresh);
+
+    // GUI customisation: each asks the user, stores the choice as a module setting and,
+    // with refresh, has the editor rebuild the strip. forAllViews: the skin family's key.
+    void customizeBackgroundImage(bool forAllViews, bool refresh);
+    void customizeKnobs(bool forAllViews, bool refresh);
+    void customizeKnobsBackground(bool forAllViews, bool refresh);
+    void editTextAndVectorColour();
+    void repeatGuiCustomization();
+    static void forgetGuiCustomization();
+    static bool hasRememberedCustomization();
+    // The module-preset chooser: save or load a module preset file.
+    void openModulePresetBrowser(bool save);
+
+    // The steps after the user's choice.
+    bool applyBackgroundImage(const juce::File& picture, bool forAllViews, bool refresh);
+    void applyKnob(const juce::String& knob, bool forAllViews, bool refresh);
+    void applyKnobBackground(const juce::String& background, bool refresh);
+    void applyColour(juce::Colour start, juce::Colour chosen);
+    static bool backgroundImageFits(int width, int height);
+    static bool knobThumbnailOffered(int width, int height, int knobSize);
+    // Lowercase hexadecimal ARGB without leading zeros.
+    static juce::String colourText(juce::Colour c);
+    static juce::String modulePresetFolderName(const juce::String& displayName);
+    static juce::File modulePresetFolder(const juce::String& displayName);
+    // Copies an accepted picture into the preset store and names it (test seam).
+    static std::function<juce::String(const juce::File& picture)> imageImporter;
+    // Where the knob menus find their pictures (the GUI archive; test seam).
+    static std::function<jSimpleArchive*()> knobArchive;
+    FileBrowser& getFileBrowser() noexcept { return fileBrowser; }
 
     jcModule* getModule() const noexcept { return module; }
     int getViewKind() const noexcept { return viewKind; }
@@ -94,7 +128,10 @@ public:
 
 private:
     void markModified();
+    void requestRebuild();
+    juce::String skinKey(const juce::String& prefix, bool forAllViews) const;
 
+    FileBrowser fileBrowser;
     jEngineGUI* mainEditor = nullptr;
     bool disabledByOutputKyp = false, previousDisabled = false;
     jcModule* module;
@@ -104,6 +141,6 @@ private:
     int viewKind = 0;
     bool watchesKyp = false;
     juce::String knobBackground, knobSource, customKnob, skinFile;
-    juce::Component::SafePointer<juce::Component> midiDialog, moveOverlay;
+    juce::Component::SafePointer<juce::Component> midiDialog, moveOverlay, tweakPage;
     bool menuShownByThisView = false;
 };

@@ -311,9 +311,18 @@ void jcModule::repaintView()
         view->postCommandMessage(10);
 }
 
-void jcModule::customizeBackgroundImage(const juce::var&) {}
-void jcModule::customizeKnobs(const juce::var&) {}
-void jcModule::customizeKnobsBackground(const juce::var&) {}
+namespace
+{
+void postToView(juce::Component* view, int command, const juce::var& refresh)
+{
+    if (view != nullptr)
+        view->postCommandMessage(command + ((bool) refresh ? 1 : 0));
+}
+}   // namespace
+
+void jcModule::customizeBackgroundImage(const juce::var& x) { postToView(view.get(), viewCustomizeBackground, x); }
+void jcModule::customizeKnobs(const juce::var& x) { postToView(view.get(), viewCustomizeKnobs, x); }
+void jcModule::customizeKnobsBackground(const juce::var& x) { postToView(view.get(), viewCustomizeKnobsBackground, x); }
 
 void jcModule::setModuleMeta(const juce::String& name, const juce::var& value)
 {

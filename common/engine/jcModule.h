@@ -151,7 +151,14 @@ public:
     void requestModuleMeta();
     int getResamplingMode() const noexcept { return resamplingMode; }
 
-    // Commands of the module view's customisation; nothing without a view.
+    // Commands of the module view's customisation, posted to the view (nothing without one):
+    // background, knobs, knob background, each for all views; +1 with refresh.
+    enum viewCommand
+    {
+        viewCustomizeBackground = 20,
+        viewCustomizeKnobs = 22,
+        viewCustomizeKnobsBackground = 24
+    };
     void customizeBackgroundImage(const juce::var& x);
     void customizeKnobs(const juce::var& x);
     void customizeKnobsBackground(const juce::var& x);
