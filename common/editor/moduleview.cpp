@@ -79,9 +79,9 @@ jModuleGUI::jModuleGUI(jcModule* m, jSimpleArchive* archive, int kind, juce::Com
     const auto base = baseSkinName(viewKind);
     skinFile = module->getGuiFileName();
     const auto colour = module->getValue("text_and_vector_colour").toString();
-    auto backgroundName = module->getValue("cb_" + skinFile).toString();
-    if (backgroundName.isEmpty())
-        backgroundName = module->getValue("cb_" + base).toString();
+    customBackground = module->getValue("cb_" + skinFile).toString();
+    if (customBackground.isEmpty())
+        customBackground = module->getValue("cb_" + base).toString();
     knobBackground = module->getValue("ck_back").toString();
     knobSource = module->getValue("ck_from").toString();
     customKnob = module->getValue("ck_" + skinFile).toString();
@@ -92,7 +92,7 @@ jModuleGUI::jModuleGUI(jcModule* m, jSimpleArchive* archive, int kind, juce::Com
     customizationImageLookup = [](const juce::String& name, int& cx, int& cy) {
         return getPresetManager().findCustomizationImage(name, cx, cy);
     };
-    buildFromXml(archive, skinFile, backgroundName, colour, module->skinLocation, shiftX, shiftY);
+    buildFromXml(archive, skinFile, customBackground, colour, module->skinLocation, shiftX, shiftY);
 
     if (auto* cloneFile = findControl("CLONEFILE"))
     {

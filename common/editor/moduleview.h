@@ -119,6 +119,8 @@ public:
     bool isDisabledByOutputKyp() const noexcept { return disabledByOutputKyp; }
     juce::Rectangle<int> getCloneNameArea() const noexcept { return cloneNameArea; }
     const juce::String& getBuiltSkinFile() const noexcept { return skinFile; }
+    // The customised background the view asked for ("" for the skin's own).
+    const juce::String& getCustomBackground() const noexcept { return customBackground; }
     // The dialogs this view opened that are still up (tests, and closed with the view).
     jpseudomodaldialog* getMidiMappingDialog() const;
     jpseudomodaldialog* getMoveOverlay() const;
@@ -140,7 +142,7 @@ private:
     juce::Component* parentComponent;
     int viewKind = 0;
     bool watchesKyp = false;
-    juce::String knobBackground, knobSource, customKnob, skinFile;
+    juce::String knobBackground, knobSource, customKnob, skinFile, customBackground;
     juce::Component::SafePointer<juce::Component> midiDialog, moveOverlay, tweakPage;
     bool menuShownByThisView = false;
 };
