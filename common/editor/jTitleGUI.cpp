@@ -166,9 +166,8 @@ juce::var jTitleGUI::say(const juce::String& name, const juce::var& a, const juc
         openModulePicker(-1);
     else if (command == "replacemodule")
         openModulePicker(juce::jmax(0, (int) b));
-    else if (command == "PRESETSTEP"
-             || command.startsWith("mixer_") || command == "options" || command == "savecurrentpreset"
-             || command == "gigmode" || command.startsWith("kyp_"))
+    else if (command == "PRESETSTEP" || command.startsWith("mixer_") || command == "options"
+             || command == "savecurrentpreset" || command == "gigmode" || command.startsWith("kyp_"))
     {
         // These open views that plug in later; until then the command does nothing.
     }

@@ -31,8 +31,12 @@ juce::String midimapping::describeKind(const juce::String& name, int kind)
             return "The " + quoted
                    + " parameter is \"continuous\" (rotary or slider) controller and probably requires a BEND or CC "
                      "type midi control.";
-        case 1: return "The " + quoted + " parameter is a \"switch\" and probably requires a NOTE or CC type of midi control.";
-        case 3: return "The " + quoted + " parameter is a \"toggle\" and probably requires a NOTE or CC type of midi control.";
+        case 1:
+            return "The " + quoted
+                   + " parameter is a \"switch\" and probably requires a NOTE or CC type of midi control.";
+        case 3:
+            return "The " + quoted
+                   + " parameter is a \"toggle\" and probably requires a NOTE or CC type of midi control.";
         case 2:
             return "The " + quoted
                    + " parameter is a \"momentary button\" and probably requires a NOTE or CC type of midi control. "

@@ -342,7 +342,7 @@ void moduleselect::loadModules()
         entries.push_back({ std::move(unit), e->name, e->description, e->type, e->categories });
     }
     static const char* titles[] = { "Select a pedal", "Select an amp, cabinet or utility", "Select a studio effect" };
-    categoryList = kind == 0 ? juce::StringArray { "Pedals" }
+    categoryList = kind == 0   ? juce::StringArray { "Pedals" }
                    : kind == 1 ? juce::StringArray { "Speakers", "Amps" }
                                : juce::StringArray { "Effects" };
     setTitle(titles[juce::jlimit(0, 2, kind)]);

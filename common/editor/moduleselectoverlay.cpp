@@ -122,7 +122,8 @@ void moduleselectoverlay::paint(juce::Graphics& g)
                 shot = shot.convertedToFormat(juce::Image::ARGB);
                 shot.duplicateIfShared();
                 blendImageRegionA(shot, image, vertical ? 1.5f : 0.5f, 0, 0, image.getWidth(), image.getHeight(), 0, 0);
-                blendImageRegionB(shot, image, vertical ? 0.125f : 0.5f, 0, 0, image.getWidth(), image.getHeight(), 0, 0);
+                blendImageRegionB(shot, image, vertical ? 0.125f : 0.5f, 0, 0, image.getWidth(), image.getHeight(), 0,
+                                  0);
                 setVisible(true);
                 cachedMarker = shot;
                 cachedKey = key;

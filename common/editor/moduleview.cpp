@@ -108,7 +108,9 @@ jModuleGUI::jModuleGUI(jcModule* m, jSimpleArchive* archive, int kind, juce::Com
         }
     }
     viewBounds = getBounds();
-    module->findControl = [this](const juce::String& name) { return describeControl(findControlFiltered(name, false)); };
+    module->findControl = [this](const juce::String& name) {
+        return describeControl(findControlFiltered(name, false));
+    };
 }
 
 jModuleGUI::~jModuleGUI()
@@ -157,8 +159,8 @@ juce::var jModuleGUI::say(const juce::String& name, const juce::var& a, const ju
     else if (name == "create midi mapping")
     {
         delete midiDialog.getComponent();
-        midiDialog = new midimapping(module, parentComponent != nullptr ? parentComponent : this, this, a.toString(),
-                                     (int) b);
+        midiDialog =
+            new midimapping(module, parentComponent != nullptr ? parentComponent : this, this, a.toString(), (int) b);
     }
     else if (name == "schedule psr")
     {

@@ -87,11 +87,10 @@ public:
     void mouseDown(const juce::MouseEvent&) override
     {
         juce::PopupMenu menu;
-        auto selector = std::make_shared<juce::ColourSelector>(juce::ColourSelector::showAlphaChannel
-                                                                   | juce::ColourSelector::showColourAtTop
-                                                                   | juce::ColourSelector::showSliders
-                                                                   | juce::ColourSelector::showColourspace,
-                                                               4, 7);
+        auto selector = std::make_shared<juce::ColourSelector>(
+            juce::ColourSelector::showAlphaChannel | juce::ColourSelector::showColourAtTop
+                | juce::ColourSelector::showSliders | juce::ColourSelector::showColourspace,
+            4, 7);
         selector->setName("Colour");
         selector->setCurrentColour(colour);
         selector->addChangeListener(this);
@@ -137,8 +136,9 @@ juce::String jModuleGUI::modulePresetFolderName(const juce::String& name)
 
 juce::File jModuleGUI::modulePresetFolder(const juce::String& displayName)
 {
-    return juce::File(getSharedFolderPath()).getChildFile("module presets").getChildFile(
-        modulePresetFolderName(displayName));
+    return juce::File(getSharedFolderPath())
+        .getChildFile("module presets")
+        .getChildFile(modulePresetFolderName(displayName));
 }
 
 bool jModuleGUI::hasRememberedCustomization()
@@ -241,16 +241,15 @@ void jModuleGUI::customizeKnobs(bool forAllViews, bool refresh)
             menu.addItem(juce::PopupMenu::Item().setID(i + 2).setImage(drawableOf(thumb, 48)));
     }
     juce::Component::SafePointer<jModuleGUI> self(this);
-    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this).withMinimumNumColumns(3)
-                           .withStandardItemHeight(48),
-                       [self, thumbs, forAllViews, refresh](int id) {
-                           if (self == nullptr || id == 0)
-                               return;
-                           const auto knob = id >= 2 ? thumbs[id - 2].upToFirstOccurrenceOf("_jcontrolfilmstrip", false,
-                                                                                             false)
-                                                     : juce::String();
-                           self->applyKnob(knob, forAllViews, refresh);
-                       });
+    menu.showMenuAsync(
+        juce::PopupMenu::Options().withTargetComponent(this).withMinimumNumColumns(3).withStandardItemHeight(48),
+        [self, thumbs, forAllViews, refresh](int id) {
+            if (self == nullptr || id == 0)
+                return;
+            const auto knob =
+                id >= 2 ? thumbs[id - 2].upToFirstOccurrenceOf("_jcontrolfilmstrip", false, false) : juce::String();
+            self->applyKnob(knob, forAllViews, refresh);
+        });
 }
 
 void jModuleGUI::applyKnob(const juce::String& knob, bool forAllViews, bool refresh)
@@ -277,16 +276,16 @@ void jModuleGUI::customizeKnobsBackground(bool, bool refresh)
     juce::PopupMenu menu;
     menu.addItem(juce::PopupMenu::Item().setID(1).setImage(drawableOf(gui->loadImage("icon_delete_discrete.png"), 0)));
     for (int i = 0; i < backgrounds.size(); ++i)
-        menu.addItem(
-            juce::PopupMenu::Item().setID(i + 2).setImage(drawableOf(whiteByAlpha(gui->loadImage(backgrounds[i])), 64)));
+        menu.addItem(juce::PopupMenu::Item().setID(i + 2).setImage(
+            drawableOf(whiteByAlpha(gui->loadImage(backgrounds[i])), 64)));
     juce::Component::SafePointer<jModuleGUI> self(this);
-    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this).withMinimumNumColumns(3)
-                           .withStandardItemHeight(48),
-                       [self, backgrounds, refresh](int id) {
-                           // Dismissing also clears the knob background.
-                           if (self != nullptr)
-                               self->applyKnobBackground(id >= 2 ? backgrounds[id - 2] : juce::String(), refresh);
-                       });
+    menu.showMenuAsync(
+        juce::PopupMenu::Options().withTargetComponent(this).withMinimumNumColumns(3).withStandardItemHeight(48),
+        [self, backgrounds, refresh](int id) {
+            // Dismissing also clears the knob background.
+            if (self != nullptr)
+                self->applyKnobBackground(id >= 2 ? backgrounds[id - 2] : juce::String(), refresh);
+        });
 }
 
 void jModuleGUI::applyKnobBackground(const juce::String& background, bool refresh)

@@ -7,8 +7,7 @@
 
 // ---- the editor window
 
-juce::Point<int> editorProxyPseudoModal::openingPosition(const juce::ValueTree& settings,
-                                                         juce::Rectangle<int> display)
+juce::Point<int> editorProxyPseudoModal::openingPosition(const juce::ValueTree& settings, juce::Rectangle<int> display)
 {
     const int x = settings.hasProperty("gui_x") ? (int) settings["gui_x"] : display.getWidth() / 2 - 250;
     const int y = settings.hasProperty("gui_y") ? (int) settings["gui_y"] : display.getHeight() / 2 - 250;
@@ -97,8 +96,7 @@ editorProxyPseudoModal* jModuleGUI3rdParty::getEditorDialog() const
     return dynamic_cast<editorProxyPseudoModal*>(editorDialog.getComponent());
 }
 
-juce::var jModuleGUI3rdParty::say(const juce::String& name, const juce::var& a, const juce::var& b,
-                                  const juce::var& c)
+juce::var jModuleGUI3rdParty::say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c)
 {
     if (name == "jControl" && a.toString() == "LOAD")
     {
@@ -187,7 +185,7 @@ void jModuleGUI3rdParty::openPluginEditor(bool timerFlag)
     auto* pluginEditor = getModule()->createPluginEditor();
     if (pluginEditor == nullptr)
         return;
-    editorDialog = new editorProxyPseudoModal(pluginEditor, "Tarnwick hosting \"" + pluginEditor->getName() + "\"",
-                                              nullptr, getArchive(), optionsdialog::getAlwaysOnTopPlugins(),
-                                              getModule()->getSettings());
+    editorDialog =
+        new editorProxyPseudoModal(pluginEditor, "Tarnwick hosting \"" + pluginEditor->getName() + "\"", nullptr,
+                                   getArchive(), optionsdialog::getAlwaysOnTopPlugins(), getModule()->getSettings());
 }

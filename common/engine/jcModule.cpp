@@ -320,9 +320,18 @@ void postToView(juce::Component* view, int command, const juce::var& refresh)
 }
 }   // namespace
 
-void jcModule::customizeBackgroundImage(const juce::var& x) { postToView(view.get(), viewCustomizeBackground, x); }
-void jcModule::customizeKnobs(const juce::var& x) { postToView(view.get(), viewCustomizeKnobs, x); }
-void jcModule::customizeKnobsBackground(const juce::var& x) { postToView(view.get(), viewCustomizeKnobsBackground, x); }
+void jcModule::customizeBackgroundImage(const juce::var& x)
+{
+    postToView(view.get(), viewCustomizeBackground, x);
+}
+void jcModule::customizeKnobs(const juce::var& x)
+{
+    postToView(view.get(), viewCustomizeKnobs, x);
+}
+void jcModule::customizeKnobsBackground(const juce::var& x)
+{
+    postToView(view.get(), viewCustomizeKnobsBackground, x);
+}
 
 void jcModule::setModuleMeta(const juce::String& name, const juce::var& value)
 {

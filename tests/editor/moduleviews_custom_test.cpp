@@ -81,8 +81,11 @@ TEST_F(Custom, BackgroundPicturesOfTheRightWidthAreStoredForTheFamilyOrTheView)
     {
         int w, h;
         bool forAll, accepted;
-    } cases[] = { { 750, 400, true, true }, { 749, 400, true, false }, { 1500, 800, false, true },
-                  { 750, 1200, false, true }, { 1501, 800, true, false } };
+    } cases[] = { { 750, 400, true, true },
+                  { 749, 400, true, false },
+                  { 1500, 800, false, true },
+                  { 750, 1200, false, true },
+                  { 1501, 800, true, false } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(juce::String(c.w) + "x" + juce::String(c.h));
@@ -91,8 +94,8 @@ TEST_F(Custom, BackgroundPicturesOfTheRightWidthAreStoredForTheFamilyOrTheView)
         const auto picture = writePicture(folder, c.w, c.h);
         EXPECT_EQ(view()->applyBackgroundImage(picture, c.forAll, false), c.accepted);
         const auto key = c.forAll ? juce::String("cb_gui_pedal.xml") : "cb_" + view()->getBuiltSkinFile();
-        EXPECT_EQ(module->getValue(key).toString(), c.accepted ? "pic_" + picture.getFileNameWithoutExtension() + ".png"
-                                                               : juce::String());
+        EXPECT_EQ(module->getValue(key).toString(),
+                  c.accepted ? "pic_" + picture.getFileNameWithoutExtension() + ".png" : juce::String());
         if (! c.accepted)
             EXPECT_EQ(testAttention::messages().strings.getLast(),
                       "The image dimensions are unsuitable. Please use an image with width 750 pixels.");
@@ -130,8 +133,9 @@ TEST_F(Custom, KnobsKnobBackgroundsAndColourAreStoredRememberedAndRepeated)
     {
         int w, h, knob;
         bool offered;
-    } thumbs[] = { { 49, 49, 48, true }, { 49, 49, 50, true }, { 49, 49, 51, false }, { 48, 50, 48, false },
-                   { 48, 48, 48, true } };
+    } thumbs[] = {
+        { 49, 49, 48, true }, { 49, 49, 50, true }, { 49, 49, 51, false }, { 48, 50, 48, false }, { 48, 48, 48, true }
+    };
     for (const auto& t : thumbs)
         EXPECT_EQ(jModuleGUI::knobThumbnailOffered(t.w, t.h, t.knob), t.offered) << t.w << "x" << t.h << " " << t.knob;
 
@@ -177,16 +181,20 @@ TEST(ModulePresetFiles, FolderNamesAndTheDefaultExtension)
     {
         const char* name;
         const char* folder;
-    } names[] = { { "Moldaven Belvotrix Player", "Moldaven Belvotrix" }, { "Tape player", "Tape" },
-                  { "Player", "Player" }, { "Clean Boost", "Clean Boost" } };
+    } names[] = { { "Moldaven Belvotrix Player", "Moldaven Belvotrix" },
+                  { "Tape player", "Tape" },
+                  { "Player", "Player" },
+                  { "Clean Boost", "Clean Boost" } };
     for (const auto& n : names)
         EXPECT_EQ(jModuleGUI::modulePresetFolderName(n.name), n.folder) << n.name;
     const struct
     {
         const char* typed;
         const char* saved;
-    } paths[] = { { "/p/warm", "/p/warm.dovmodule" }, { "/p/warm.DOVMODULE", "/p/warm.DOVMODULE" },
-                  { "/p/warm.dovmodule", "/p/warm.dovmodule" }, { "/p/warm.txt", "/p/warm.txt.dovmodule" } };
+    } paths[] = { { "/p/warm", "/p/warm.dovmodule" },
+                  { "/p/warm.DOVMODULE", "/p/warm.DOVMODULE" },
+                  { "/p/warm.dovmodule", "/p/warm.dovmodule" },
+                  { "/p/warm.txt", "/p/warm.txt.dovmodule" } };
     for (const auto& p : paths)
         EXPECT_EQ(FileBrowser::withDefaultExtension(p.typed, ".dovmodule"), p.saved) << p.typed;
 }

@@ -37,9 +37,9 @@ void pump()
 
 juce::MouseEvent mouseAt(juce::Component* c, juce::Point<int> p = {})
 {
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), p.toFloat(), {}, 0.0f, 0.0f, 0.0f,
-                            0.0f, 0.0f, c, c, juce::Time::getCurrentTime(), p.toFloat(), juce::Time::getCurrentTime(),
-                            1, false);
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), p.toFloat(), {}, 0.0f, 0.0f, 0.0f, 0.0f,
+                            0.0f, c, c, juce::Time::getCurrentTime(), p.toFloat(), juce::Time::getCurrentTime(), 1,
+                            false);
 }
 
 jcModule* insert(jcEngine& e, const juce::String& uuid, int chain, int sub)
@@ -99,10 +99,7 @@ struct Views : ::testing::Test
         editor->rebuildChainViews();
         return *editor;
     }
-    jModuleGUI* viewAt(int sub, int index)
-    {
-        return dynamic_cast<jModuleGUI*>(engine.getModuleView(0, sub, index));
-    }
+    jModuleGUI* viewAt(int sub, int index) { return dynamic_cast<jModuleGUI*>(engine.getModuleView(0, sub, index)); }
     void show(const char* selector) { editor->getTitleBar()->say("jControl", selector, 1, {}); }
 };
 }   // namespace
@@ -316,7 +313,8 @@ TEST_F(Views, ContextMenuChoicesChangeTheEnginesChain)
     const auto replacement = moduleCatalogue::getUuidByName(unit->getName());
     unit->touchDown(mouseAt(unit));
     pump();
-    EXPECT_EQ(uuidsOf(engine, 0, 0), joined(juce::StringArray(juce::String(levelTrim), replacement, juce::String(gainStage))));
+    EXPECT_EQ(uuidsOf(engine, 0, 0),
+              joined(juce::StringArray(juce::String(levelTrim), replacement, juce::String(gainStage))));
 
     // delete goes through the view's command, after the menu handler
     viewAt(0, 0)->carryOutMenuChoice(jModuleGUI::itemDelete);
@@ -336,7 +334,8 @@ TEST_F(Views, ExploreReportsAMissingPresetFolder)
         opened = f;
         return true;
     };
-    const auto folder = juce::File(getSharedFolderPath() + "/module presets/" + engine.getModule(0, 0, 0)->getModuleName());
+    const auto folder =
+        juce::File(getSharedFolderPath() + "/module presets/" + engine.getModule(0, 0, 0)->getModuleName());
     const bool existed = folder.isDirectory();
     if (existed)
     {
