@@ -108,6 +108,9 @@ jModuleGUI::jModuleGUI(jcModule* m, jSimpleArchive* archive, int kind, juce::Com
         }
     }
     viewBounds = getBounds();
+    // The output-KYP check runs only for views of modules that give way to it.
+    if (watchesKyp)
+        startTimer(1, 500);
     module->findControl = [this](const juce::String& name) {
         return describeControl(findControlFiltered(name, false));
     };
@@ -311,14 +314,78 @@ void jModuleGUI::timerCallback(int id)
 
 void jModuleGUI::paintExtras(juce::Graphics& g)
 {
-    if (! disabledByOutputKyp)
+    if (disabledByOutputKyp)
+    {
+        g.fillAll(juce::Colour(0x88FF0000u));
+        g.setColour(juce::Colours::white);
+        g.setFont(12.0f);
+        g.drawFittedText(module->getModuleName()
+                             + " has been temporarily disabled to save CPU while the Output KYP is running.",
+                         getLocalBounds(), juce::Justification::centred, 3);
+    }
+    const int path = engine != nullptr ? engine->getEffectiveLinkKind(module) : 0;
+    if (path != 2 && path != 3 && path != 7)
         return;
-    g.fillAll(juce::Colour(0x88FF0000u));
-    g.setColour(juce::Colours::white);
-    g.setFont(12.0f);
-    g.drawFittedText(module->getModuleName()
-                         + " has been temporarily disabled to save CPU while the Output KYP is running.",
-                     getLocalBounds(), juce::Justification::centred, 3);
+    const int own = module->getRoutingKind();
+    // Drawn for a pedal (input edge on top); racks swap x and y (input edge on the left).
+    const bool pedal = viewKind == 0;
+    const float w = (float) (pedal ? getWidth() : getHeight()), h = (float) (pedal ? getHeight() : getWidth());
+    juce::Path input, output;
+    if (path == 2)
+    {
+        const float from = own == 2 ? 20.0f : 0.0f;
+        input.addRectangle(from, 4, w - from, 20);
+        output.addRectangle(from, h - 8, w - from, 4);
+        if (own == 2)
+        {
+            input.addEllipse(10, 4, 20, 20);
+            output.addEllipse(18, h - 8, 4, 4);
+        }
+    }
+    else if (path == 3 && own == 3)
+    {
+        input.startNewSubPath(0, 4);
+        input.lineTo(0, 24);
+        input.cubicTo(8, 24, 8, 8, 16, 8);
+        input.lineTo(w, 8);
+        input.lineTo(w, 4);
+        input.closeSubPath();
+        output.startNewSubPath(0, h - 4);
+        output.lineTo(0, h - 8);
+        output.cubicTo(8, h - 8, 8, h - 24, 16, h - 24);
+        output.lineTo(w, h - 24);
+        output.lineTo(w, h - 4);
+        output.closeSubPath();
+    }
+    else if (path == 3)
+    {
+        input.addRectangle(0, 4, w, 4);
+        output.addRectangle(0, h - 24, w, 20);
+    }
+    else
+    {
+        input.startNewSubPath(0, 4);
+        input.lineTo(0, 8);
+        input.cubicTo(8, 8, 8, 24, 16, 24);
+        input.lineTo(w - 60, 24);
+        input.lineTo(w - 60, 4);
+        input.closeSubPath();
+        input.addRectangle(w - 60, 4, 40, 20);
+        input.addEllipse(w - 30, 4, 20, 20);
+        output.addRectangle(0, h - 24, w - 20, 20);
+        output.addEllipse(w - 30, h - 24, 20, 20);
+    }
+    if (! pedal)
+    {
+        // (x, y) -> (y, x): a mirror in the diagonal.
+        const juce::AffineTransform swap(0, 1, 0, 1, 0, 0);
+        input.applyTransform(swap);
+        output.applyTransform(swap);
+    }
+    g.setColour(juce::Colour(0x770000FFu));
+    g.fillPath(input);
+    g.setColour(juce::Colour(0x77FF0000u));
+    g.fillPath(output);
 }
 
 void jModuleGUI::beginGesture(int type)

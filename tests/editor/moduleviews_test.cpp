@@ -734,3 +734,69 @@ TEST_F(Views, ScreenshotOfAChainWithAnAmpTwoPedalsAndACabinet)
     out.createDirectory();
     EXPECT_TRUE(saveImageToFile(both, out.getChildFile("chain_amp_two_pedals_cabinet.png").getFullPathName()));
 }
+
+// Two-path sections: blue along the input edge, red along the output edge, by path state.
+TEST_F(Views, TwoPathSectionsAreMarkedAlongTheEdges)
+{
+    jcModule::nameLookup = [](const juce::String& uuid) -> juce::String {
+        if (uuid == cleanBoost)
+            return "Split [1]";
+        if (uuid == gainStage)
+            return "Split [2]";
+        return moduleCatalogue::getName(uuid);
+    };
+    for (const int sub : { 0, 1 })
+        for (const auto* u : { cleanBoost, levelTrim, gainStage, levelTrim })
+            ASSERT_NE(insert(engine, u, 0, sub), nullptr);
+    jcModule::nameLookup = nullptr;
+    engine.renumberModules();
+    open();
+    const juce::Colour blue(0x770000FFu), red(0x77FF0000u), none(0x00000000u);
+    // along: position along the edge (fraction of its length); across: pixels from the edge
+    const struct
+    {
+        int index;
+        float along;
+        int fromInput, fromOutput;
+        juce::Colour input, output;
+    } cases[] = {
+        { 0, 0.5f, 14, 6, blue, red },    // "[1]": band and line
+        { 0, 0.0f, 14, 6, none, none },   // its start is left open (the band begins at 20)
+        { 1, 0.5f, 14, 6, blue, red },    // inside path 1
+        { 1, 0.0f, 14, 6, blue, red },    // across the whole width
+        { 2, 0.5f, 6, 14, blue, red },    // "[2]": line on the input, band on the output
+        { 2, 0.5f, 14, 6, none, red },    // its input line is only 4 wide
+        { 3, 0.5f, 6, 14, blue, red },    // path 2 goes on
+    };
+    for (const int sub : { 0, 1 })
+    {
+        show(sub == 0 ? "stomps_a" : "amps_a");
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(juce::String(sub) + "/" + juce::String(c.index) + " at " + juce::String(c.along));
+            auto* view = viewAt(sub, c.index);
+            ASSERT_NE(view, nullptr);
+            juce::Image drawn(juce::Image::ARGB, view->getWidth(), view->getHeight(), true);
+            {
+                juce::Graphics g(drawn);
+                view->paint(g);
+            }
+            const bool pedal = sub == 0;
+            const int length = pedal ? view->getWidth() : view->getHeight();
+            const int depth = pedal ? view->getHeight() : view->getWidth();
+            auto at = [&](int across) {
+                const int a = juce::jlimit(0, length - 1, (int) (c.along * (float) length) + (c.along == 0 ? 2 : 0));
+                return pedal ? juce::Point<int>(a, across) : juce::Point<int>(across, a);
+            };
+            for (const auto& [p, colour] :
+                 { std::pair { at(c.fromInput), c.input }, std::pair { at(depth - c.fromOutput), c.output } })
+            {
+                const auto expected = view->background.getPixelAt(p.x, p.y).overlaidWith(colour);
+                const auto got = drawn.getPixelAt(p.x, p.y);
+                EXPECT_NEAR(got.getRed(), expected.getRed(), 3) << p.toString();
+                EXPECT_NEAR(got.getGreen(), expected.getGreen(), 3) << p.toString();
+                EXPECT_NEAR(got.getBlue(), expected.getBlue(), 3) << p.toString();
+            }
+        }
+    }
+}
