@@ -733,6 +733,23 @@ TEST_F(Views, ScreenshotOfAChainWithAnAmpTwoPedalsAndACabinet)
     const juce::File out(TW_EDITOR_SCREENSHOT_DIR);
     out.createDirectory();
     EXPECT_TRUE(saveImageToFile(both, out.getChildFile("chain_amp_two_pedals_cabinet.png").getFullPathName()));
+
+    // the stomp picker over the editor: the search pill, the group headers and the units
+    show("stomps_a");
+    editor->getTitleBar()->say("jControl", "modulepicker", {}, {});
+    auto* picker = editor->getTitleBar()->getModulePicker(0);
+    ASSERT_NE(picker, nullptr);
+    ASSERT_FALSE(picker->getHeaders().empty());
+    const auto withPicker = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+    auto* header = picker->getHeaders().front().get();
+    const auto h = editor->getLocalPoint(header, juce::Point<int>(2, 2));
+    EXPECT_EQ(withPicker.getPixelAt(h.x, h.y), juce::Colour(0xFF232227u));
+    auto* unit = picker->shownUnits().front().second;
+    // between the thumbnail column and the text, below the name: the unit's own fill
+    const auto u =
+        editor->getLocalPoint(unit, juce::Point<int>((int) (unit->getWidth() * 0.4) + 6, unit->getHeight() - 4));
+    EXPECT_EQ(withPicker.getPixelAt(u.x, u.y), juce::Colour(0xFF111111u));
+    EXPECT_TRUE(saveImageToFile(withPicker, out.getChildFile("module_picker_stomps.png").getFullPathName()));
 }
 
 // Two-path sections: blue along the input edge, red along the output edge, by path state.
