@@ -419,16 +419,8 @@ jControl* jModuleGUI::findControlFiltered(const juce::String& mapName, bool skip
 
 void jModuleGUI::removeGuiCustomization(bool refresh)
 {
-    const auto settings = module->getSettings();
-    juce::StringArray names;
-    for (int i = 0; i < settings.getNumProperties(); ++i)
-    {
-        const auto n = settings.getPropertyName(i).toString();
-        if (n.startsWith("cb_") || n.startsWith("ck_") || n == "text_and_vector_colour")
-            names.add(n);
-    }
-    for (const auto& n : names)
-        module->removeSettingsMatching(n);
+    for (const auto* pattern : { "cb_*", "ck_*", "text_and_vector_colour" })
+        module->removeSettingsMatching(pattern);
     if (refresh && mainEditor != nullptr)
         mainEditor->postCommandMessage(1001 + viewKind);
 }

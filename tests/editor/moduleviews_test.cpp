@@ -186,6 +186,8 @@ TEST_F(Views, ViewKindAndCustomisationSettings)
     m->setSetting("cb_gui_rack.xml", "family.png");
     m->setSetting("ck_gui_rack.xml", "knob.png");
     m->setSetting("text_and_vector_colour", "FF102030");
+    m->setSetting("CK_FROM", "any case");
+    ASSERT_EQ(m->getValue("CK_FROM").toString(), "any case");
     m->setSetting("unrelated", 3);
     auto* view = viewAt(1, 0);
     ASSERT_NE(view, nullptr);
@@ -193,6 +195,7 @@ TEST_F(Views, ViewKindAndCustomisationSettings)
     EXPECT_TRUE(m->getValue("cb_gui_rack.xml").toString().isEmpty());
     EXPECT_TRUE(m->getValue("ck_gui_rack.xml").toString().isEmpty());
     EXPECT_TRUE(m->getValue("text_and_vector_colour").toString().isEmpty());
+    EXPECT_TRUE(m->getValue("CK_FROM").toString().isEmpty());
     EXPECT_EQ((int) m->getValue("unrelated"), 3);
 }
 
