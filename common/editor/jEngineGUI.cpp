@@ -4,6 +4,8 @@
 #include "common/archive/sharedfolder.h"
 #include "common/editor/chainstrips.h"
 #include "common/editor/jTitleGUI.h"
+#include "common/editor/modulepicker.h"
+#include "common/editor/moduleview.h"
 #include "common/editor/options.h"
 #include "common/editor/updatecheck.h"
 #include "common/archive/attention.h"
@@ -71,6 +73,7 @@ jEngineGUI::jEngineGUI(jcEngine& e, juce::AudioProcessor& processor, std::option
     : juce::AudioProcessorEditor(processor), engine(e)
 {
     getProperties().set("GUIPLATFORM", 0);
+    jModuleGUI::install();
     const auto shared = juce::File(getSharedFolderPath());
     userScale =
         scaleOverride.has_value() ? juce::jlimit(0.5, 2.0, *scaleOverride) : readUserScale(optionsFile::location());
@@ -413,6 +416,13 @@ bool comesInParts(const juce::String& name)
 }
 }   // namespace
 
+void jEngineGUI::requestReplaceModule(jcModule* module)
+{
+    int chain = 0, sub = 0, index = 0;
+    if (titleBar != nullptr && engine.findModule(module, chain, sub, index))
+        titleBar->say("jControl", "replacemodule", index, {});
+}
+
 void jEngineGUI::insertModuleGroup(const juce::String& uuid, int index, bool replace)
 {
     const auto name = moduleCatalogue::getName(uuid);
@@ -471,6 +481,15 @@ juce::var jEngineGUI::say(const juce::String& name, const juce::var& a, const ju
     }
     else if (name == "Insert UUID")
         insertModuleGroup(a.toString(), (int) b, false);
+    else if (name == "Select a module")
+    {
+        delete placementOverlay.getComponent();
+        auto* overlay = new moduleselectoverlay(this, this, getArchive());
+        const auto* entry = moduleCatalogue::findByName(a.toString());
+        overlay->setModule(this, entry != nullptr ? *entry : moduleCatalogueEntry());
+        overlay->showDialog();
+        placementOverlay = overlay;
+    }
     else if (name == "Replace module")
     {
         const auto uuid = moduleCatalogue::getUuidByName(a.toString());

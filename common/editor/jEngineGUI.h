@@ -91,6 +91,13 @@ public:
                                  bool autoScroll);
     juce::Rectangle<int> getInsertMarkerArea(juce::Component* target, int index, bool overModule);
 
+    // The insert glows of the placement overlay: the pedal glow (vertical) or the rack glow.
+    const juce::Image& getInsertGlow(bool vertical) const { return vertical ? insertPedalGlow : insertRackGlow; }
+    // The context menu's replace entry: the title bar opens the picker in replace mode.
+    void requestReplaceModule(jcModule* module);
+    // The placement overlay opened for "Select a module" (null when none is up).
+    juce::Component* getPlacementOverlay() const { return placementOverlay.getComponent(); }
+
     // Parts, for the views and tests.
     jTitleGUI* getTitleBar() const { return titleBar.get(); }
     juce::Viewport* getViewport(int subChain) const;
@@ -120,6 +127,7 @@ private:
     double userScale = 1.5;
     juce::Image insertPedalGlow, insertRackGlow;
     std::unique_ptr<jTitleGUI> titleBar;
+    juce::Component::SafePointer<juce::Component> placementOverlay;
     std::unique_ptr<juce::Viewport> pedalViewport, ampViewport, effectsViewport;
     std::unique_ptr<juce::Component> filler;
     int shownChain = 0, shownSubChain = 1;

@@ -7,6 +7,7 @@
 #include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
 #include "common/editor/updatecheck.h"
+#include "common/editor/modulepicker.h"
 
 namespace
 {
@@ -44,6 +45,32 @@ jTitleGUI::~jTitleGUI()
     delete presetBrowser.getComponent();
     delete aboutDialog.getComponent();
     delete optionsDialog.getComponent();
+    for (auto& p : pickers)
+        delete p.getComponent();
+}
+
+moduleselect* jTitleGUI::getModulePicker(int kind) const
+{
+    return kind >= 0 && kind < 3 ? dynamic_cast<moduleselect*>(pickers[kind].getComponent()) : nullptr;
+}
+
+void jTitleGUI::openModulePicker(int replaceIndex)
+{
+    const int s = juce::jlimit(0, 2, editor.getShownSubChain());
+    const int n = engine.getModuleCount(editor.getShownChain(), s);
+    if (replaceIndex >= 0 && n == 0)
+        return;
+    const bool direct = replaceIndex < 0 && n == 0;
+    if (auto* picker = getModulePicker(s))
+    {
+        picker->setTarget(replaceIndex, direct);
+        picker->showDialog();
+        return;
+    }
+    auto* picker = new moduleselect(&editor, editorListener, getArchive(), s, direct, replaceIndex);
+    picker->setDeleteContentOnClose(false);
+    picker->showDialog();
+    pickers[s] = picker;
 }
 
 jTitleGUI::PresetManagerComponent::PresetManagerComponent(genericlistener* l, double s) : listener(l), scale((float) s)
@@ -147,9 +174,12 @@ juce::var jTitleGUI::say(const juce::String& name, const juce::var& a, const juc
     }
     else if (command == "clearcurrentpreset_confirm")
         engine.clearEverythingRelatedToPreset();
-    else if (command == "PRESETSTEP" || command == "modulepicker" || command == "replacemodule"
-             || command.startsWith("mixer_") || command == "savecurrentpreset" || command == "gigmode"
-             || command.startsWith("kyp_"))
+    else if (command == "modulepicker")
+        openModulePicker(-1);
+    else if (command == "replacemodule")
+        openModulePicker(juce::jmax(0, (int) b));
+    else if (command == "PRESETSTEP" || command.startsWith("mixer_") || command == "savecurrentpreset"
+             || command == "gigmode" || command.startsWith("kyp_"))
     {
         // These open views that plug in later; until then the command does nothing.
     }

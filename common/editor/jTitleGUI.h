@@ -6,6 +6,7 @@
 
 class jcEngine;
 class jEngineGUI;
+class moduleselect;
 
 // The strip across the top of the editor, built from "titlegui.xml": picks the shown
 // sub-chain and sends every other command on to the engine's named values.
@@ -44,6 +45,8 @@ public:
     std::function<juce::String(const juce::StringArray&)> launcher;
     juce::Component* getPresetBrowser() const { return presetBrowser.getComponent(); }
     juce::Component* getOptionsDialog() const { return optionsDialog.getComponent(); }
+    // The kept module picker of a sub-chain kind (null until first opened).
+    moduleselect* getModulePicker(int kind) const;
 
 private:
     jEngineGUI& editor;
@@ -51,6 +54,8 @@ private:
     jcEngine& engine;
     std::map<juce::String, jControl*> chainSelectors;
     juce::Component::SafePointer<juce::Component> presetBrowser, aboutDialog, optionsDialog;
+    juce::Component::SafePointer<juce::Component> pickers[3];
+    void openModulePicker(int replaceIndex);
     double guiScale = 1.0;
     std::unique_ptr<StandaloneTempoController> tempo;
     std::unique_ptr<PresetManagerComponent> presetField;

@@ -284,7 +284,9 @@ void jcEngine::captureLearnEvent(const juce::uint8* bytes, int size) noexcept
     if (midiLearnCaptured.load() || size <= 0)
         return;
     const juce::uint8 status = bytes[0] & 0xf0;
-    const bool wanted = status == 0xb0 || status == 0x90 || status == 0x80 || status == 0xe0;
+    // Note-offs (also a note-on of velocity 0) are not mappable controls.
+    const bool noteOn = status == 0x90 && size >= 3 && bytes[2] != 0;
+    const bool wanted = status == 0xb0 || noteOn || status == 0xe0;
     if (! wanted)
         return;
     juce::uint32 packed = static_cast<juce::uint32>(size);

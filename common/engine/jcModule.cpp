@@ -269,10 +269,29 @@ private:
 };
 }   // namespace
 
-juce::Component* jcModule::createView(juce::Component* parent, bool)
+namespace
+{
+jcModule::viewFactoryFunction& viewFactory()
+{
+    static jcModule::viewFactoryFunction f;
+    return f;
+}
+}   // namespace
+
+void jcModule::setViewFactory(viewFactoryFunction factory)
+{
+    viewFactory() = std::move(factory);
+}
+
+juce::Component* jcModule::createView(juce::Component* parent, bool withoutSubChainKind)
 {
     if (view != nullptr || archive == nullptr)
         return view.get();
+    if (const auto& factory = viewFactory())
+    {
+        view = factory(*this, parent, withoutSubChainKind ? -1 : subChainKind);
+        return view.get();
+    }
     const auto skin = getGuiFileName();
     if (skin.isEmpty())
         return nullptr;
@@ -292,9 +311,27 @@ void jcModule::repaintView()
         view->postCommandMessage(10);
 }
 
-void jcModule::customizeBackgroundImage(const juce::var&) {}
-void jcModule::customizeKnobs(const juce::var&) {}
-void jcModule::customizeKnobsBackground(const juce::var&) {}
+namespace
+{
+void postToView(juce::Component* view, int command, const juce::var& refresh)
+{
+    if (view != nullptr)
+        view->postCommandMessage(command + ((bool) refresh ? 1 : 0));
+}
+}   // namespace
+
+void jcModule::customizeBackgroundImage(const juce::var& x)
+{
+    postToView(view.get(), viewCustomizeBackground, x);
+}
+void jcModule::customizeKnobs(const juce::var& x)
+{
+    postToView(view.get(), viewCustomizeKnobs, x);
+}
+void jcModule::customizeKnobsBackground(const juce::var& x)
+{
+    postToView(view.get(), viewCustomizeKnobsBackground, x);
+}
 
 void jcModule::setModuleMeta(const juce::String& name, const juce::var& value)
 {

@@ -67,6 +67,12 @@ public:
     virtual juce::String getModuleName() const { return moduleName; }
     virtual juce::Component* getView() const { return view.get(); }
     virtual juce::Component* createView(juce::Component* parent, bool withoutSubChainKind);
+    // The editor's module view; without one createView builds a plain skin panel.
+    using viewFactoryFunction =
+        std::function<std::unique_ptr<juce::Component>(jcModule& module, juce::Component* parent, int viewKind)>;
+    static void setViewFactory(viewFactoryFunction factory);
+    int getSubChainKind() const noexcept { return subChainKind; }
+    bool watchesOutputKyp() const noexcept { return disableWhenOutputKYP; }
     virtual void process(engineBufferSet* main, engineBufferSet* side1, engineBufferSet* side2, engineBufferSet* side3,
                          engineBufferSet* side4, int numSamples, int numChannels, bool alwaysProcess);
     virtual void runTestSignal(int numSamples, bool useTable);
@@ -145,7 +151,14 @@ public:
     void requestModuleMeta();
     int getResamplingMode() const noexcept { return resamplingMode; }
 
-    // Commands of the module view's customisation; nothing without a view.
+    // Commands of the module view's customisation, posted to the view (nothing without one):
+    // background, knobs, knob background, each for all views; +1 with refresh.
+    enum viewCommand
+    {
+        viewCustomizeBackground = 20,
+        viewCustomizeKnobs = 22,
+        viewCustomizeKnobsBackground = 24
+    };
     void customizeBackgroundImage(const juce::var& x);
     void customizeKnobs(const juce::var& x);
     void customizeKnobsBackground(const juce::var& x);

@@ -103,6 +103,18 @@ std::vector<twskin::skinControl> skinControls(const moduleDefinition& m)
 }
 }   // namespace
 
+juce::String pickerCategories(const juce::String& group)
+{
+    if (group == "Amps")
+        return "Amps";
+    if (group == "Cabinets")
+        return "Speakers";
+    // Both skins ship with every module: it fits the board, the amp rack and the effects rack.
+    if (group == "Utilities" || group == "Preamps")
+        return "Amps|Pedals|Effects";
+    return "Pedals|Effects";
+}
+
 juce::ValueTree defaultState(const moduleDefinition& m)
 {
     juce::ValueTree preset("module");
@@ -140,8 +152,9 @@ bool writeModule(const juce::File& modulesFolder, const moduleDefinition& m)
     meta.setAttribute("UUID", m.uuid);
     meta.setAttribute("name", m.name);
     meta.setAttribute("description", m.description);
-    meta.setAttribute("categories", m.categories);
-    meta.setAttribute("type", "digital");
+    // The picker lists a module under its sub-chain categories and groups it by its type.
+    meta.setAttribute("categories", pickerCategories(m.categories));
+    meta.setAttribute("type", m.categories);
     for (const auto& key : m.meta.getAllKeys())
         meta.setAttribute(key, m.meta[key]);
     entries.push_back({ "meta.xml", textBlock(meta.toString()) });

@@ -32,6 +32,8 @@ struct automationEntry
 struct moduleDefinition
 {
     juce::String file;   // relative to the modules folder
+    // categories: the module's group ("Boosts", "Amps", "Cabinets"), its type in meta.xml;
+    // the picker categories follow from it (pickerCategories).
     juce::String uuid, name, categories, description;
     juce::StringPairArray meta;           // further meta.xml attributes
     std::vector<circuitEntry> circuits;   // between the module input (net "in") and output (net "out")
@@ -42,6 +44,8 @@ struct moduleDefinition
 // The module's default state: one "circuit" child per circuit with defaults, and
 // the automation map.
 juce::ValueTree defaultState(const moduleDefinition& m);
+// The sub-chain categories ("Pedals", "Amps", "Speakers", "Effects") of a module group.
+juce::String pickerCategories(const juce::String& group);
 bool writeModule(const juce::File& modulesFolder, const moduleDefinition& m);
 
 // Host automation types (their index in the host's fixed list).
