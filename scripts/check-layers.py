@@ -27,6 +27,7 @@ adds its row here.
   6     catalogue/editor       common/catalogue (registers every family, in order),
                                common/editor (the main editor over the engine and the toolkit)
   7     processor              common/processor
+  8     programs               common/standalone (the standalone program's shell),
   8     programs               plugin, tools, belvotrix, win
 """
 import os
@@ -62,6 +63,7 @@ LAYERS = [
     ("common/catalogue/", 6, "catalogue"),
     ("common/editor/", 6, "editor"),
     ("common/processor/", 7, "processor"),
+    ("common/standalone/", 8, "programs"),
     ("plugin/", 8, "programs"),
     ("tools/", 8, "programs"),
     ("belvotrix/", 8, "programs"),
