@@ -57,14 +57,15 @@ jAudioProcessor::jAudioProcessor()
     setupResourceArchive({});
     sampleRate = -1.0;
 
-    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
-        installTarnwickLookAndFeel();
     if (sharedTooltip() == nullptr && juce::MessageManager::getInstanceWithoutCreating() != nullptr)
     {
         // the tooltip window is the product's first window: the display gets its atoms first
         prepareDisplayForWindows();
         sharedTooltip() = new singleTooltipWindow();
     }
+    // after the display's atoms: the look-and-feel asks the desktop for its scale
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        installTarnwickLookAndFeel();
 
     // the simulator's set-up, once per process (it starts no process itself)
     initSimulatorOnce();

@@ -3,6 +3,7 @@
 #include "common/archive/fileutil.h"
 #include "common/archive/imagehelpers.h"
 #include "common/archive/sharedfolder.h"
+#include "common/archive/x11windowatoms.h"
 #include "common/standalone/gigprocessor.h"
 #include "common/standalone/livestate.h"
 #include "common/standalone/mainwindow.h"
@@ -63,6 +64,8 @@ float splashScale(float desktopScale, float factor)
 theApp::theApp()
 {
     standaloneFlag = true;
+    // the display gets the window manager's atoms before the desktop first opens it
+    prepareDisplayForWindows();
     installTarnwickLookAndFeel();
 }
 

@@ -41,6 +41,11 @@ bool saveLivePreset(jAudioProcessor& processor, const juce::File& folder, juce::
 {
     juce::MemoryBlock state;
     processor.getStateInformation(state);
+    return writeLivePreset(state, folder, error);
+}
+
+bool writeLivePreset(const juce::MemoryBlock& state, const juce::File& folder, juce::String& error)
+{
     const auto file = livePresetFile(folder);
     if (state.isEmpty())
     {

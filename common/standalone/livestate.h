@@ -16,6 +16,7 @@ juce::File restoreLockFile(const juce::File& folder);   // "preset_initializatio
 // or the new file is there whatever happens; an empty state removes the file.
 // False with a reason when the file could not be written.
 bool saveLivePreset(jAudioProcessor& processor, const juce::File& folder, juce::String& error);
+bool writeLivePreset(const juce::MemoryBlock& state, const juce::File& folder, juce::String& error);
 
 // A lock left by a start that died while restoring: the live preset goes with it.
 void applyCrashGuard(const juce::File& folder);
