@@ -8,6 +8,7 @@
 #include "common/editor/updatecheck.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/presetoperations.h"
+#include "common/presets/browser/presetbrowser.h"
 #include "common/standalone/gigprocessor.h"
 #include "common/standalone/livestate.h"
 #include "common/ui/dialogs/aboutmodal.h"
@@ -35,10 +36,37 @@ jEngineGUI* asMainEditor(juce::AudioProcessorEditor& e)
 
 // ---- gig slot views ----
 
-gigSlot::gigSlot(jAudioProcessorGigEnabled& p, int index, theWindow& w) : processor(p), slotIndex(index), window(w)
+gigSlot::gigSlot(jAudioProcessorGigEnabled& p, int index, theWindow& w, juce::Component& h)
+    : processor(p), slotIndex(index), window(w), host(h)
 {
     setMouseCursor(juce::MouseCursor::PointingHandCursor);
     refreshName();
+}
+
+gigSlot::~gigSlot()
+{
+    // the browser reports to this view: it goes first
+    delete browserRef.getComponent();
+}
+
+juce::var gigSlot::say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var&)
+{
+    if (name != "load preset")
+        return {};
+    if (! processor.loadGigSlot(slotIndex, a.toString(), b.toString()))
+        showAttentionBox("The preset could not be loaded into gig slot " + juce::String(slotIndex + 1) + ".");
+    refreshName();
+    window.postCommandMessage(theWindow::refreshSlotsCommand);
+    // the browser is closed once its own message handling has returned
+    postCommandMessage(closeBrowserCommand);
+    return {};
+}
+
+void gigSlot::handleCommandMessage(int commandId)
+{
+    if (commandId == closeBrowserCommand)
+        if (auto* browser = browserRef.getComponent())
+            browser->closeWithMessage({}, {}, {}, {});
 }
 
 void gigSlot::refreshName()
@@ -83,7 +111,11 @@ void gigSlot::paint(juce::Graphics& g)
 void gigSlot::mouseDown(const juce::MouseEvent& e)
 {
     if (! processor.slotHasEngine(slotIndex))
+    {
+        if (browserRef == nullptr)
+            browserRef = new presetmanagerPRESETS(&host, processor.getEngine(), this);
         return;
+    }
     if (deleteIconArea().contains(e.getPosition()))
     {
         processor.clearGigSlot(slotIndex);
@@ -102,12 +134,12 @@ void gigSlot::mouseDown(const juce::MouseEvent& e)
 
 // ---- gig panel ----
 
-gigPanel::gigPanel(jAudioProcessorGigEnabled& processor, theWindow& window)
+gigPanel::gigPanel(jAudioProcessorGigEnabled& processor, theWindow& window, juce::Component& host)
 {
     setOpaque(false);
     for (int i = 0; i < 8; ++i)
     {
-        slots[(size_t) i] = std::make_unique<gigSlot>(processor, i, window);
+        slots[(size_t) i] = std::make_unique<gigSlot>(processor, i, window, host);
         slots[(size_t) i]->setName("slot_" + juce::String(i));
         addAndMakeVisible(*slots[(size_t) i]);
     }
@@ -146,19 +178,42 @@ void gigPanel::resized()
 jAudioDevices::jAudioDevices(juce::Component* host, juce::AudioDeviceManager& m, jSimpleArchive* archive,
                              const juce::File& folder)
     : jpseudomodaldialog(host, nullptr, archive, "Audio & MIDI devices"), manager(m), stateFolder(folder),
-      // two inputs and two outputs at most, MIDI inputs, no MIDI output
-      selector(m, 0, 2, 0, 2, true, false, true, false)
+      selector(m, 1, 2, 1, 2, true, false, false, false)
 {
-    addAndMakeVisible(selector);
-    const float s = getGuiScale();
-    setContentSize((int) (500 * s), (int) (420 * s));
-    selector.setBounds(getLocalBounds());
+    scale = getGuiScale() > 0.0f ? getGuiScale() : 1.0f;
+    selector.setTransform(juce::AffineTransform::scale(scale));
+    wrapper.addAndMakeVisible(selector);
+    viewport.setViewedComponent(&wrapper, false);
+    viewport.setScrollBarsShown(true, false);
+    addAndMakeVisible(viewport);
+    selector.addComponentListener(this);
+    selector.setSize(500, 400);   // the selector sets its own height for its rows
+    fitToSelector();
 }
 
 jAudioDevices::~jAudioDevices()
 {
+    selector.removeComponentListener(this);
     if (! liveState::saveDeviceState(manager, stateFolder))
         showAttentionBox("Could not save the audio device settings.");
+}
+
+void jAudioDevices::componentMovedOrResized(juce::Component&, bool, bool wasResized)
+{
+    if (wasResized)
+        fitToSelector();
+}
+
+void jAudioDevices::fitToSelector()
+{
+    const int w = (int) std::ceil(selector.getWidth() * scale);
+    const int h = (int) std::ceil(selector.getHeight() * scale);
+    wrapper.setSize(w, h);
+    const int limit = (int) (0.65 * getHostHeight());
+    const int shown = limit > 0 ? juce::jmin(h, limit) : h;
+    const int bar = shown < h ? viewport.getScrollBarThickness() : 0;
+    setContentSize(w + bar, shown);
+    viewport.setBounds(0, 0, w + bar, shown);
 }
 
 // ---- main window ----
@@ -174,7 +229,7 @@ theWindow::theWindow(jAudioProcessorGigEnabled& p, juce::AudioProcessorEditor& e
 
     content = new juce::Component();
     content->addAndMakeVisible(editor);
-    panel = std::make_unique<gigPanel>(processor, *this);
+    panel = std::make_unique<gigPanel>(processor, *this, editor);
     panel->setVisible(true);
     editor.addChildComponent(*panel);
     if (auto* main = asMainEditor(editor))

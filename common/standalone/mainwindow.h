@@ -10,11 +10,18 @@ class jSimpleArchive;
 class theWindow;
 
 // One gig slot over the editor: the preset's name; a click plays a filled slot,
-// the cross in its corner empties it.
-class gigSlot : public juce::Component
+// the cross in its corner empties it, and an empty slot opens the preset browser,
+// whose choice is loaded into the slot.
+class gigSlot : public juce::Component, public genericlistener
 {
 public:
-    gigSlot(jAudioProcessorGigEnabled& processor, int index, theWindow& window);
+    static constexpr int closeBrowserCommand = 1;
+
+    gigSlot(jAudioProcessorGigEnabled& processor, int index, theWindow& window, juce::Component& host);
+    ~gigSlot() override;
+    juce::var say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c) override;
+    void handleCommandMessage(int commandId) override;
+    jpseudomodaldialog* getBrowser() const { return browserRef.getComponent(); }
     void paint(juce::Graphics& g) override;
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseEnter(const juce::MouseEvent&) override
@@ -37,13 +44,15 @@ private:
     jAudioProcessorGigEnabled& processor;
     int slotIndex;
     theWindow& window;
+    juce::Component& host;
+    juce::Component::SafePointer<jpseudomodaldialog> browserRef;
 };
 
 // Covers the editor below its title bar while gig mode is on.
 class gigPanel : public juce::Component
 {
 public:
-    gigPanel(jAudioProcessorGigEnabled& processor, theWindow& window);
+    gigPanel(jAudioProcessorGigEnabled& processor, theWindow& window, juce::Component& host);
     void paint(juce::Graphics& g) override;
     void resized() override;
     gigSlot& getSlot(int i) { return *slots[(size_t) i]; }
@@ -54,19 +63,29 @@ private:
     juce::TextButton exitButton { "Exit Gig Mode" };
 };
 
-// The in-window audio and MIDI device dialog; the device state is written when it closes.
-class jAudioDevices : public jpseudomodaldialog
+// The in-window audio and MIDI device dialog: the framework's device selector
+// (1 to 2 inputs and outputs, one per row, MIDI inputs, no MIDI output), 500 pixels
+// wide drawn at the dialog's GUI scale, in a viewport at most 65 % of the host's
+// height. The device state is written when it closes.
+class jAudioDevices : public jpseudomodaldialog, private juce::ComponentListener
 {
 public:
     jAudioDevices(juce::Component* host, juce::AudioDeviceManager& manager, jSimpleArchive* archive,
                   const juce::File& stateFolder);
     ~jAudioDevices() override;
     juce::AudioDeviceSelectorComponent& getSelector() { return selector; }
+    juce::Viewport& getViewport() { return viewport; }
 
 private:
+    void componentMovedOrResized(juce::Component& c, bool wasMoved, bool wasResized) override;
+    void fitToSelector();
+
     juce::AudioDeviceManager& manager;
     juce::File stateFolder;
     juce::AudioDeviceSelectorComponent selector;
+    juce::Component wrapper;
+    juce::Viewport viewport;
+    float scale = 1.0f;
 };
 
 // The standalone program's one top-level window: the editor, the gig panel over

@@ -190,6 +190,37 @@ TEST_F(mainWindow, AutosaveWritesTheLivePresetAndTheDeviceCommandOpensTheDialog)
     find(*window);
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->getSelector().isVisible());
+    EXPECT_EQ(dialog->getSelector().getWidth(), 500);
+    EXPECT_LE(dialog->getViewport().getHeight(), (int) (0.65 * window->getContentComponent()->getHeight()) + 1);
+    EXPECT_GT(dialog->getViewport().getHeight(), 0);
     dialog->closeWithMessage({}, {}, {}, {});
     EXPECT_TRUE(liveState::liveDevicesFile(folder).existsAsFile()) << "closing the dialog writes the device state";
+}
+
+TEST_F(mainWindow, AnEmptySlotOpensThePresetBrowserWhoseChoiceFillsIt)
+{
+    window->setGigMode(true);
+    auto& slot3 = window->getGigPanel().getSlot(3);
+    const auto centre = slot3.getLocalBounds().getCentre().toFloat();
+    const juce::MouseEvent click(juce::Desktop::getInstance().getMainMouseSource(), centre, {}, 1.0f, 0, 0, 0, 0,
+                                 &slot3, &slot3, juce::Time::getCurrentTime(), centre, juce::Time::getCurrentTime(), 1,
+                                 false);
+    slot3.mouseDown(click);
+    auto* browser = slot3.getBrowser();
+    ASSERT_NE(browser, nullptr);
+    slot3.mouseDown(click);
+    EXPECT_EQ(slot3.getBrowser(), browser) << "one browser per slot view";
+
+    slot3.say("load preset", presets[1].bank, presets[1].preset, {});
+    EXPECT_TRUE(processor->slotHasEngine(3));
+    EXPECT_EQ(processor->getSlot(3).presetUuid, presets[1].preset);
+    EXPECT_TRUE(slot3.presetName.isNotEmpty());
+    slot3.handleCommandMessage(gigSlot::closeBrowserCommand);
+    EXPECT_EQ(slot3.getBrowser(), nullptr);
+
+    // a preset that does not load leaves the slot empty and says so
+    auto& slot4 = window->getGigPanel().getSlot(4);
+    slot4.say("load preset", presets[1].bank, "no-such-preset", {});
+    EXPECT_FALSE(processor->slotHasEngine(4));
+    EXPECT_FALSE(testAttention::messages().isEmpty());
 }
