@@ -84,7 +84,7 @@ void jAudioProcessorGigEnabled::releaseResources()
 
 void jAudioProcessorGigEnabled::noteChoice(jcEngine* choice)
 {
-    if (choice == previousEngine)
+    if (choice == previousEngine.load())
         return;
     previousEngine = choice;
     playingGigSlot = choice != nullptr && choice != getEngine();
@@ -93,7 +93,7 @@ void jAudioProcessorGigEnabled::noteChoice(jcEngine* choice)
 
 int jAudioProcessorGigEnabled::getPlayingSlot() const noexcept
 {
-    const auto* e = previousEngine;
+    const auto* e = previousEngine.load();
     for (int i = 0; i < numSlots; ++i)
         if (e != nullptr && gigSlots[(size_t) i].engine.get() == e)
             return i;
@@ -150,7 +150,7 @@ void jAudioProcessorGigEnabled::slotOutputStage(juce::AudioBuffer<float>& buffer
 void jAudioProcessorGigEnabled::clearChoiceIfPlaying(int slot)
 {
     auto* e = gigSlots[(size_t) slot].engine.get();
-    if (e != nullptr && previousEngine == e)
+    if (e != nullptr && previousEngine.load() == e)
     {
         currentEngine = nullptr;
         previousEngine = nullptr;

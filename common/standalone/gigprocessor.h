@@ -99,7 +99,8 @@ private:
     void slotOutputStage(juce::AudioBuffer<float>& buffer);
 
     std::atomic<jcEngine*> currentEngine { nullptr };
-    jcEngine* previousEngine = nullptr;
+    // written by the audio thread (and under the suspension), read by the views
+    std::atomic<jcEngine*> previousEngine { nullptr };
     std::array<gigSlotState, numSlots> gigSlots;
     genfilter<float> slotLowShelf, slotPeak, slotHighShelf;
     // Key order is the gig file's attribute order.
