@@ -81,6 +81,10 @@ float lookAndFeelTarnwick::getDesktopScale()
     return desktopScaleValue.load();
 }
 
+// Never deleted: deleting it at exit would come after the desktop it is registered
+// with. Not static, so the pointer (and with it the object) stays reachable.
+lookAndFeelTarnwick* processLookAndFeel = nullptr;
+
 lookAndFeelTarnwick* getTarnwickLookAndFeel()
 {
     return dynamic_cast<lookAndFeelTarnwick*>(&juce::LookAndFeel::getDefaultLookAndFeel());
@@ -90,9 +94,7 @@ void installTarnwickLookAndFeel()
 {
     if (getTarnwickLookAndFeel() != nullptr)
         return;
-    // Lives as long as the process (views keep pointers to the default); the
-    // static pointer keeps it reachable.
-    static lookAndFeelTarnwick* instance = nullptr;
-    instance = new lookAndFeelTarnwick();
-    juce::LookAndFeel::setDefaultLookAndFeel(instance);
+    // Lives as long as the process (views keep pointers to the default).
+    processLookAndFeel = new lookAndFeelTarnwick();
+    juce::LookAndFeel::setDefaultLookAndFeel(processLookAndFeel);
 }
