@@ -28,6 +28,7 @@ adds its row here.
                                common/editor (the main editor over the engine and the toolkit),
                                common/clonelibrary (clone library, browser and clone sharing)
   7     processor              common/processor
+  8     programs               common/standalone (the standalone program's shell),
   8     programs               plugin, tools, belvotrix, win
 """
 import os
@@ -65,6 +66,7 @@ LAYERS = [
     ("common/editor/", 6, "editor"),
     ("common/clonelibrary/", 6, "editor"),
     ("common/processor/", 7, "processor"),
+    ("common/standalone/", 8, "programs"),
     ("plugin/", 8, "programs"),
     ("tools/", 8, "programs"),
     ("belvotrix/", 8, "programs"),

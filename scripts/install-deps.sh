@@ -10,7 +10,7 @@ PACKAGES=(
   libcereal-dev libeigen3-dev libtcc-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libfftw3-dev
   libpng-dev libjpeg-dev libflac-dev libvorbis-dev libogg-dev zlib1g-dev
-  ladspa-sdk libasound2-dev libjack-jackd2-dev
+  ladspa-sdk libasound2-dev libjack-jackd2-dev jackd2
   libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
   libxcursor-dev libxext-dev libxcomposite-dev libxrender-dev libgl-dev
   libgtk-3-dev libwebkit2gtk-4.0-dev

@@ -49,6 +49,9 @@ public:
     bool isShownSubChainEnabled();
     jSimpleArchive* getArchive() const;
     jcEngine& getEngine() const noexcept { return engine; }
+    // Set by the standalone program's window while its gig panel covers the editor.
+    void setGigMode(bool on) noexcept { gigMode = on; }
+    bool isGigMode() const noexcept { return gigMode; }
     void queueModuleView(jcModule* module);
     void scheduleTrailingCabType(jcModule* module, int type);
 
@@ -150,6 +153,8 @@ private:
     // "Insert UUID" / "Replace module" into the shown sub-chain, with parts and the cabinet rule.
     void insertModuleGroup(const juce::String& uuid, int index, bool replace);
     void deliverQueuedMessages();
+
+    bool gigMode = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(jEngineGUI)
 };

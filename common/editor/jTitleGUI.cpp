@@ -172,6 +172,8 @@ juce::var jTitleGUI::say(const juce::String& name, const juce::var& a, const juc
                 "This will permanently clear the entire preset.\nAre you sure you wish to continue?",
                 "Clear everything", "Continue", "clearcurrentpreset_confirm", "Cancel", {});
     }
+    else if (command == "gigmode")
+        engine.toggleGigMode();
     else if (command == "clearcurrentpreset_confirm")
         engine.clearEverythingRelatedToPreset();
     else if (command == "modulepicker")
@@ -179,7 +181,7 @@ juce::var jTitleGUI::say(const juce::String& name, const juce::var& a, const juc
     else if (command == "replacemodule")
         openModulePicker(juce::jmax(0, (int) b));
     else if (command == "PRESETSTEP" || command.startsWith("mixer_") || command == "savecurrentpreset"
-             || command == "gigmode" || command.startsWith("kyp_"))
+             || command.startsWith("kyp_"))
     {
         // These open views that plug in later; until then the command does nothing.
     }

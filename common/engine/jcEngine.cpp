@@ -234,6 +234,13 @@ void jcEngine::openAudioMidiSettings()
             host->say("audioMidiSettings", {}, {}, {});
 }
 
+void jcEngine::toggleGigMode()
+{
+    if (processor != nullptr)
+        if (auto* host = processor->getHostCallback())
+            host->say("toggle_gigmode", {}, {}, {});
+}
+
 void jcEngine::releaseModuleResources()
 {
     engineOperation op(locks);

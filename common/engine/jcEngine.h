@@ -96,6 +96,8 @@ public:
     void setAudioRunning(bool running) noexcept { audioRunning = running; }
     jEngineProcessor* getProcessor() const noexcept { return processor; }
     void openAudioMidiSettings();
+    // The title bar's gig-mode control: the standalone shell switches it.
+    void toggleGigMode();
     void releaseModuleResources();
 
     // Neighbours installed by other layers (none own the engine).

@@ -12,6 +12,7 @@
 #include "common/presets/jPresetManager.h"
 #include "common/processor/AudioProcessorParameterTarnwick.h"
 #include "common/processor/automationtypes.h"
+#include "common/ui/skins/lookandfeel.h"
 
 namespace
 {
@@ -62,6 +63,9 @@ jAudioProcessor::jAudioProcessor()
         prepareDisplayForWindows();
         sharedTooltip() = new singleTooltipWindow();
     }
+    // after the display's atoms: the look-and-feel asks the desktop for its scale
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        installTarnwickLookAndFeel();
 
     // the simulator's set-up, once per process (it starts no process itself)
     initSimulatorOnce();
@@ -80,15 +84,10 @@ jAudioProcessor::jAudioProcessor()
     tempo = 120.0f;
     lastTempoQueryMs = 0;
 
-    jcEngineConfig config;
-    config.processor = this;
-    slot.engine = std::make_unique<jcEngine>(config);
     // The catalogue is scanned once the shared data folder is known.
     moduleSource = std::make_unique<catalogueModuleSource>();
-    slot.engine->setModuleSource(moduleSource.get());
+    slot.engine = createEngine();
     kypAccess = &slot.engine->getPresetKyp();
-    // The banks of the shared data folder: bank loading, saving and program changes.
-    slot.engine->setPresetManager(&getPresetManager());
     automation = std::make_unique<hostAutomationFanOut>(*slot.engine);
 }
 
@@ -113,6 +112,17 @@ void jAudioProcessor::prepareToPlay(double rate, int maximumBlock)
     e.prepareEngine();
 }
 
+std::unique_ptr<jcEngine> jAudioProcessor::createEngine()
+{
+    jcEngineConfig config;
+    config.processor = this;
+    auto e = std::make_unique<jcEngine>(config);
+    e->setModuleSource(moduleSource.get());
+    // The banks of the shared data folder: bank loading, saving and program changes.
+    e->setPresetManager(&getPresetManager());
+    return e;
+}
+
 void jAudioProcessor::releaseResources()
 {
     prepared = false;
@@ -131,18 +141,23 @@ bool jAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
 void jAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const juce::ScopedLock sl(getCallbackLock());
-    auto& e = *slot.engine;
+    beginBlock(midi, true);
+    runEngineOnBlock(*slot.engine, buffer, midi);
+}
 
-    readHostTempo();
+int jAudioProcessor::beginBlock(juce::MidiBuffer& midi, bool askHostTempo)
+{
+    if (askHostTempo)
+        readHostTempo();
     if (automation->hasPending())
         automation->flush();
+    return midi.isEmpty() ? -1 : removeProgramChanges(midi, midiScratch);
+}
 
+void jAudioProcessor::runEngineOnBlock(jcEngine& e, juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi)
+{
     if (! midi.isEmpty())
-    {
-        removeProgramChanges(midi, midiScratch);
-        if (! midi.isEmpty())
-            e.pushMidi(midi);
-    }
+        e.pushMidi(midi);
 
     const int n = buffer.getNumSamples();
     const int channels = buffer.getNumChannels();

@@ -85,6 +85,10 @@ public:
     // The preset's KYP sections go through this (null: not written, not applied).
     void setKypAccess(presetKypAccess* access) noexcept { kypAccess = access; }
 
+    // A further engine on this processor's module catalogue and banks (the
+    // standalone program's gig slots); not prepared.
+    std::unique_ptr<jcEngine> createEngine();
+
     void requestAutosave() override;
     // Removes every program change, keeping the other events in order; the
     // number of the last one removed, or -1.
@@ -98,6 +102,14 @@ public:
     static bool platformFlag();
 
 protected:
+    // The start of a block under the callback lock: host tempo (when asked),
+    // pending automation, and the program changes taken out of the MIDI stream
+    // (the last number, or -1).
+    int beginBlock(juce::MidiBuffer& midi, bool askHostTempo);
+    // One engine on the block: the MIDI left after beginBlock, mono input spread
+    // to both outputs, channels beyond the second cleared.
+    void runEngineOnBlock(jcEngine& e, juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi);
+
     juce::CriticalSection suspendLock;
     int suspendCount = 0;
 

@@ -1,7 +1,9 @@
-// The standalone program under the test's X display: its window shows the editor and
-// the program ends when asked to.
+// The standalone program under the test's X display, on the build's shared data folder
+// and with no sound card: its window shows the editor, and a termination request ends
+// it cleanly, with the live preset and the device state saved.
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <csignal>
@@ -16,8 +18,8 @@ extern char** environ;
 
 namespace
 {
-// Width of the first mapped top-level window named "Tarnwick" (0: none yet).
-int tarnwickWindowWidth(Display* display)
+// Width of the first mapped top-level window named "Tarnwick" (0: none yet); its id in *found.
+int tarnwickWindowWidth(Display* display, Window* found = nullptr)
 {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
@@ -33,8 +35,12 @@ int tarnwickWindowWidth(Display* display)
         {
             const juce::String text = juce::String::fromUTF8((const char*) name.value, (int) name.nitems);
             if (text == "Tarnwick" && XGetWindowAttributes(display, children[i], &attributes) != 0
-                && attributes.map_state == IsViewable)
+                && attributes.map_state == IsViewable && attributes.width > 600)
+            {
                 width = attributes.width;
+                if (found != nullptr)
+                    *found = children[i];
+            }
             XFree(name.value);
         }
     }
@@ -43,16 +49,42 @@ int tarnwickWindowWidth(Display* display)
     return width;
 }
 
-bool waitForExit(pid_t pid, int milliseconds)
+bool waitForExit(pid_t pid, int milliseconds, int* status = nullptr)
 {
     for (int waited = 0; waited < milliseconds; waited += 50)
     {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
+        int s = 0;
+        if (waitpid(pid, &s, WNOHANG) == pid)
+        {
+            if (status != nullptr)
+                *status = s;
             return true;
+        }
         juce::Thread::sleep(50);
     }
     return false;
+}
+
+// The window's pixels as an image (XGetImage on a 24-bit TrueColor visual).
+juce::Image grabWindow(Display* display, Window window)
+{
+    XWindowAttributes a {};
+    if (XGetWindowAttributes(display, window, &a) == 0)
+        return {};
+    XImage* x = XGetImage(display, window, 0, 0, (unsigned) a.width, (unsigned) a.height, AllPlanes, ZPixmap);
+    if (x == nullptr)
+        return {};
+    juce::Image image(juce::Image::RGB, a.width, a.height, false);
+    for (int y = 0; y < a.height; ++y)
+        for (int px = 0; px < a.width; ++px)
+        {
+            const unsigned long v = XGetPixel(x, px, y);
+            image.setPixelAt(
+                px, y,
+                juce::Colour((juce::uint8)((v >> 16) & 0xff), (juce::uint8)((v >> 8) & 0xff), (juce::uint8)(v & 0xff)));
+        }
+    XDestroyImage(x);
+    return image;
 }
 }   // namespace
 
@@ -77,23 +109,55 @@ TEST(Standalone, ItsWindowShowsTheEditorAndItEndsWhenAsked)
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
 
+    const juce::File shared(TW_SHARED_FOLDER);
+    const auto livePreset = shared.getChildFile("Q6_livepreset.dat");
+    const auto started = juce::Time::getCurrentTime() - juce::RelativeTime::seconds(2);
+
     int width = 0;
+    Window window = 0;
     for (int waited = 0; waited < 30000 && width == 0; waited += 100)
     {
-        width = tarnwickWindowWidth(display);
+        width = tarnwickWindowWidth(display, &window);
         if (width == 0)
             juce::Thread::sleep(100);
     }
-    // the window holds the editor: 375 wide at the smallest user scale, 1125 at the default
-    EXPECT_GE(width, 375);
+    // the window holds the editor: 1125 wide at the default user scale
+    EXPECT_GE(width, 700);
+    if (width > 0)
+    {
+        juce::Thread::sleep(1500);   // the first paint
+        const auto shot = grabWindow(display, window);
+        ASSERT_TRUE(shot.isValid());
+        const auto folder = juce::File(TW_EDITOR_SCREENSHOT_DIR);
+        folder.createDirectory();
+        juce::FileOutputStream out(folder.getChildFile("standalone_window.png"));
+        if (out.openedOk())
+        {
+            out.setPosition(0);
+            out.truncate();
+            juce::PNGImageFormat().writeImageToStream(shot, out);
+        }
+        // pixel probes: the editor is painted (not the window's plain background)
+        // and it is not one flat colour
+        const auto centre = shot.getPixelAt(shot.getWidth() / 2, shot.getHeight() / 2);
+        EXPECT_NE(centre, juce::Colour(0xFFD3D3D3));
+        int differing = 0;
+        for (int i = 1; i < 16; ++i)
+            differing += shot.getPixelAt(i * shot.getWidth() / 16, shot.getHeight() / 3) != centre ? 1 : 0;
+        EXPECT_GT(differing, 0);
+    }
     kill(pid, SIGTERM);
-    const bool ended = waitForExit(pid, 20000);
+    int status = -1;
+    const bool ended = waitForExit(pid, 20000, &status);
     if (! ended)
     {
         kill(pid, SIGKILL);
         waitForExit(pid, 5000);
     }
     EXPECT_TRUE(ended);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "ended by a signal or with an error";
+    EXPECT_TRUE(livePreset.existsAsFile());
+    EXPECT_GE(livePreset.getLastModificationTime(), started) << "the live preset is written at the end";
     XCloseDisplay(display);
     home.getFile().deleteRecursively();
 }

@@ -1,0 +1,132 @@
+#include "common/standalone/livestate.h"
+#include "common/archive/fileutil.h"
+#include "common/archive/sharedfolder.h"
+#include "common/processor/jAudioProcessor.h"
+
+namespace
+{
+std::unique_ptr<juce::AudioDeviceManager>& deviceManagerHolder()
+{
+    static std::unique_ptr<juce::AudioDeviceManager> manager;
+    return manager;
+}
+
+juce::XmlElement::TextFormat liveFileFormat()
+{
+    juce::XmlElement::TextFormat format;
+    format.customEncoding = "UTF-8";
+    format.lineWrapLength = 60;
+    return format;
+}
+}   // namespace
+
+namespace liveState
+{
+juce::File livePresetFile(const juce::File& folder)
+{
+    return folder.getChildFile(getSettingsPrefix() + "_livepreset.dat");
+}
+
+juce::File liveDevicesFile(const juce::File& folder)
+{
+    return folder.getChildFile(getSettingsPrefix() + "_livedevices.xml");
+}
+
+juce::File restoreLockFile(const juce::File& folder)
+{
+    return folder.getChildFile("preset_initialization_lock");
+}
+
+bool saveLivePreset(jAudioProcessor& processor, const juce::File& folder, juce::String& error)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation(state);
+    return writeLivePreset(state, folder, error);
+}
+
+bool writeLivePreset(const juce::MemoryBlock& state, const juce::File& folder, juce::String& error)
+{
+    const auto file = livePresetFile(folder);
+    if (state.isEmpty())
+    {
+        if (file.existsAsFile() && ! file.deleteFile())
+        {
+            error = "Could not remove " + file.getFullPathName();
+            return false;
+        }
+        return true;
+    }
+    if (! replaceFileWithData(file, state.getData(), state.getSize()))
+    {
+        error = "Could not write the live preset " + file.getFullPathName();
+        return false;
+    }
+    return true;
+}
+
+void applyCrashGuard(const juce::File& folder)
+{
+    const auto lock = restoreLockFile(folder);
+    if (! lock.exists())
+        return;
+    livePresetFile(folder).deleteFile();
+    lock.deleteRecursively();
+}
+
+void restoreUnderGuard(jAudioProcessor& processor, const juce::File& folder,
+                       const std::function<void()>& restoreDevices)
+{
+    const auto lock = restoreLockFile(folder);
+    folder.createDirectory();
+    lock.create();
+    const auto file = livePresetFile(folder);
+    juce::MemoryBlock data;
+    if (file.existsAsFile() && file.loadFileAsData(data))
+        processor.setStateInformation(data.getData(), static_cast<int>(data.getSize()));
+    if (restoreDevices)
+        restoreDevices();
+    lock.deleteFile();
+}
+
+bool saveDeviceState(juce::AudioDeviceManager& manager, const juce::File& folder)
+{
+    const auto xml = manager.createStateXml();
+    if (xml == nullptr)
+        return true;   // nothing chosen: the old file stays
+    return replaceFileWithText(liveDevicesFile(folder), xml->toString(liveFileFormat()));
+}
+
+juce::String restoreDeviceState(juce::AudioDeviceManager& manager, const juce::File& folder)
+{
+    const auto file = liveDevicesFile(folder);
+    std::unique_ptr<juce::XmlElement> xml;
+    if (file.existsAsFile())
+        xml = parseBoundedXml(file);
+    if (xml == nullptr)
+        xml = std::make_unique<juce::XmlElement>("DEVICESETUP");
+    return manager.initialise(2, 2, xml.get(), false, {}, nullptr);
+}
+}   // namespace liveState
+
+juce::AudioDeviceManager& getAudioDeviceManager()
+{
+    auto& m = deviceManagerHolder();
+    if (m == nullptr)
+        m = std::make_unique<juce::AudioDeviceManager>();
+    return *m;
+}
+
+void deleteAudioDeviceManager()
+{
+    deviceManagerHolder().reset();
+}
+
+bool hasAudioDeviceManager()
+{
+    return deviceManagerHolder() != nullptr;
+}
+
+void restoreAudioDeviceState()
+{
+    liveState::restoreDeviceState(getAudioDeviceManager(), juce::File(getSharedFolderPath()));
+}

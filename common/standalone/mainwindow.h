@@ -1,0 +1,144 @@
+#pragma once
+#include "common/circuits/genericlistener.h"
+#include "common/ui/dialogs/jpseudomodaldialog.h"
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <array>
+
+class jAudioProcessorGigEnabled;
+class jSimpleArchive;
+class theWindow;
+
+// One gig slot over the editor: the preset's name; a click plays a filled slot,
+// the cross in its corner empties it, and an empty slot opens the preset browser,
+// whose choice is loaded into the slot.
+class gigSlot : public juce::Component, public genericlistener
+{
+public:
+    static constexpr int closeBrowserCommand = 1;
+
+    gigSlot(jAudioProcessorGigEnabled& processor, int index, theWindow& window, juce::Component& host);
+    ~gigSlot() override;
+    juce::var say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c) override;
+    void handleCommandMessage(int commandId) override;
+    jpseudomodaldialog* getBrowser() const { return browserRef.getComponent(); }
+    void paint(juce::Graphics& g) override;
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseEnter(const juce::MouseEvent&) override
+    {
+        hovered = true;
+        repaint();
+    }
+    void mouseExit(const juce::MouseEvent&) override
+    {
+        hovered = false;
+        repaint();
+    }
+    juce::Rectangle<int> deleteIconArea() const;
+    void refreshName();
+
+    bool active = false, hovered = false;
+    juce::String presetName;
+
+private:
+    jAudioProcessorGigEnabled& processor;
+    int slotIndex;
+    theWindow& window;
+    juce::Component& host;
+    juce::Component::SafePointer<jpseudomodaldialog> browserRef;
+};
+
+// Covers the editor below its title bar while gig mode is on.
+class gigPanel : public juce::Component
+{
+public:
+    gigPanel(jAudioProcessorGigEnabled& processor, theWindow& window, juce::Component& host);
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+    gigSlot& getSlot(int i) { return *slots[(size_t) i]; }
+    juce::TextButton& getExitButton() { return exitButton; }
+
+private:
+    std::array<std::unique_ptr<gigSlot>, 8> slots;
+    juce::TextButton exitButton { "Exit Gig Mode" };
+};
+
+// The in-window audio and MIDI device dialog: the framework's device selector
+// (1 to 2 inputs and outputs, one per row, MIDI inputs, no MIDI output), 500 pixels
+// wide drawn at the dialog's GUI scale, in a viewport at most 65 % of the host's
+// height. The device state is written when it closes.
+class jAudioDevices : public jpseudomodaldialog, private juce::ComponentListener
+{
+public:
+    jAudioDevices(juce::Component* host, juce::AudioDeviceManager& manager, jSimpleArchive* archive,
+                  const juce::File& stateFolder);
+    ~jAudioDevices() override;
+    juce::AudioDeviceSelectorComponent& getSelector() { return selector; }
+    juce::Viewport& getViewport() { return viewport; }
+
+private:
+    void componentMovedOrResized(juce::Component& c, bool wasMoved, bool wasResized) override;
+    void fitToSelector();
+
+    juce::AudioDeviceManager& manager;
+    juce::File stateFolder;
+    juce::AudioDeviceSelectorComponent selector;
+    juce::Component wrapper;
+    juce::Viewport viewport;
+    float scale = 1.0f;
+};
+
+// The standalone program's one top-level window: the editor, the gig panel over
+// it, the File and Help menus and the commands of the processor and its engine.
+class theWindow : public juce::DocumentWindow, public juce::MenuBarModel, public genericlistener, private juce::Timer
+{
+public:
+    static constexpr int refreshSlotsCommand = 42;
+    static constexpr int prepareAgainCommand = 43;
+    static constexpr int toggleGigCommand = 44;
+
+    // stateFolder holds the live preset and the device state.
+    theWindow(jAudioProcessorGigEnabled& processor, juce::AudioProcessorEditor& editor,
+              juce::AudioDeviceManager& manager, const juce::File& stateFolder);
+    ~theWindow() override;
+
+    juce::var say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c) override;
+    void handleCommandMessage(int commandId) override;
+    void closeButtonPressed() override;
+
+    juce::StringArray getMenuBarNames() override { return { "File", "Help" }; }
+    juce::PopupMenu getMenuForIndex(int index, const juce::String& name) override;
+    void menuItemSelected(int itemId, int topLevelMenuIndex) override;
+
+    // False with a message shown when the file could not be written.
+    bool saveLivePreset();
+    void toggleGigMode();
+    void setGigMode(bool on);
+    bool isGigMode() const noexcept { return gigMode; }
+    void openAudioMidiSettings();
+    void loadGigFile();
+    void saveGigFile();
+    void refreshSlotHighlights();
+    gigPanel& getGigPanel() { return *panel; }
+    juce::File getGigFolder() const;
+
+private:
+    void timerCallback() override;
+
+    jAudioProcessorGigEnabled& processor;
+    juce::AudioProcessorEditor& editor;
+    juce::AudioDeviceManager& deviceManager;
+    juce::File stateFolder;
+    juce::Component* content = nullptr;
+    std::unique_ptr<gigPanel> panel;
+    bool gigMode = false;
+    int gigTopOffset = 0;
+    std::unique_ptr<juce::FileChooser> chooser;
+    int deviceWaitTicks = 0;
+};
+
+// Reads a gig file into the processor; false with a reason for a file that is
+// missing, not XML or not a gig (the slots are then left empty).
+bool readGigFile(jAudioProcessorGigEnabled& processor, const juce::File& file, juce::String& error);
+// Writes the gig through a temporary file and a rename.
+bool writeGigFile(jAudioProcessorGigEnabled& processor, const juce::File& file);

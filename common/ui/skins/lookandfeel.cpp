@@ -1,0 +1,100 @@
+#include "common/ui/skins/lookandfeel.h"
+#include <atomic>
+
+namespace
+{
+std::atomic<float> desktopScaleValue { 1.0f };
+
+struct colourRow
+{
+    int id;
+    juce::uint32 argb;
+};
+}   // namespace
+
+lookAndFeelTarnwick::lookAndFeelTarnwick() : juce::LookAndFeel_V4(juce::LookAndFeel_V4::getDarkColourScheme())
+{
+    // The first instance records the desktop's factor and then takes it out, so
+    // every view sizes itself by its own GUI scale alone.
+    auto& desktop = juce::Desktop::getInstance();
+    desktopScaleValue = desktop.getGlobalScaleFactor();
+    desktop.setGlobalScaleFactor(1.0f);
+
+    accentSoftColour = accentColour.withMultipliedSaturation(0.8f);
+    accentSoftHalfColour = accentSoftColour.withMultipliedAlpha(0.5f);
+
+    using namespace tarnwickPalette;
+    const juce::Colour t(text), hl(highlight), ctl(control), bg(background);
+    const colourRow rows[] = {
+        { juce::ComboBox::textColourId, text },
+        { juce::ComboBox::backgroundColourId, background },
+        { juce::ComboBox::arrowColourId, highlight },
+        { juce::ComboBox::outlineColourId, 0 },
+        { juce::ComboBox::focusedOutlineColourId, highlightDark },
+        { juce::GroupComponent::outlineColourId, highlight },
+        { juce::GroupComponent::textColourId, text },
+        { juce::TextButton::buttonColourId, overlay },
+        { juce::TextButton::buttonOnColourId, control },
+        { juce::TextButton::textColourOffId, text },
+        { juce::TextButton::textColourOnId, highlight },
+        { juce::TooltipWindow::textColourId, t.withMultipliedBrightness(1.2f).getARGB() },
+        { juce::TooltipWindow::backgroundColourId, ctl.withMultipliedBrightness(1.5f).getARGB() },
+        { juce::ProgressBar::foregroundColourId,
+          hl.withMultipliedBrightness(0.75f).withMultipliedSaturation(0.75f).withMultipliedAlpha(0.75f).getARGB() },
+        { juce::ProgressBar::backgroundColourId, panelColour.withMultipliedAlpha(0.5f).getARGB() },
+        { juce::FileSearchPathListComponent::backgroundColourId, bg.withMultipliedAlpha(0.5f).getARGB() },
+        { juce::ListBox::backgroundColourId, background },
+        { juce::ListBox::textColourId, text },
+        { juce::ToggleButton::textColourId, text },
+        { juce::TextEditor::backgroundColourId, control },
+        { juce::TextEditor::textColourId, text },
+        { juce::TextEditor::highlightColourId, highlightHalf },
+        { juce::TextEditor::highlightedTextColourId, background },
+        { juce::TextEditor::outlineColourId, 0 },
+        { juce::TextEditor::focusedOutlineColourId, highlightDark },
+        { juce::TextEditor::shadowColourId, bg.withMultipliedBrightness(0.33f).getARGB() },
+        { juce::FileChooserDialogBox::titleTextColourId, highlight },
+        { juce::TabbedComponent::backgroundColourId, background },
+        { juce::AlertWindow::backgroundColourId, overlay },
+        { juce::AlertWindow::outlineColourId, t.darker(0.4f).withAlpha((juce::uint8) 102).getARGB() },
+        { juce::AlertWindow::textColourId, text },
+        { juce::Label::textColourId, text },
+        { juce::TreeView::backgroundColourId, background },
+        { juce::TreeView::linesColourId, 0xFFFFFFFF },
+        { juce::DirectoryContentsDisplayComponent::textColourId, text },
+        { juce::PopupMenu::backgroundColourId, background },
+        { juce::PopupMenu::textColourId, text },
+        { juce::PopupMenu::highlightedBackgroundColourId, hl.withMultipliedAlpha(0.5f).getARGB() },
+        { juce::PopupMenu::highlightedTextColourId, background },
+        { juce::FileBrowserComponent::currentPathBoxBackgroundColourId, background },
+        { juce::FileBrowserComponent::currentPathBoxTextColourId, text },
+        { juce::FileBrowserComponent::currentPathBoxArrowColourId, text },
+        { juce::FileBrowserComponent::filenameBoxBackgroundColourId, control },
+        { juce::FileBrowserComponent::filenameBoxTextColourId, text },
+    };
+    for (const auto& row : rows)
+        setColour(row.id, juce::Colour(row.argb));
+}
+
+float lookAndFeelTarnwick::getDesktopScale()
+{
+    return desktopScaleValue.load();
+}
+
+// Never deleted: deleting it at exit would come after the desktop it is registered
+// with. Not static, so the pointer (and with it the object) stays reachable.
+lookAndFeelTarnwick* processLookAndFeel = nullptr;
+
+lookAndFeelTarnwick* getTarnwickLookAndFeel()
+{
+    return dynamic_cast<lookAndFeelTarnwick*>(&juce::LookAndFeel::getDefaultLookAndFeel());
+}
+
+void installTarnwickLookAndFeel()
+{
+    if (getTarnwickLookAndFeel() != nullptr)
+        return;
+    // Lives as long as the process (views keep pointers to the default).
+    processLookAndFeel = new lookAndFeelTarnwick();
+    juce::LookAndFeel::setDefaultLookAndFeel(processLookAndFeel);
+}

@@ -1,0 +1,184 @@
+// The standalone program's files: live preset, crash guard, device state and the
+// splash size from the options file.
+#include "common/archive/sharedfolder.h"
+#include "common/engine/jcEngine.h"
+#include "common/engine/presetoperations.h"
+#include "common/standalone/app.h"
+#include "common/standalone/livestate.h"
+#include "tests/standalone/shellFixture.h"
+#include "tests/support/temp_folder.h"
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+struct scratchFolder
+{
+    juce::File dir = makeTestFolder("tw_live_");
+    ~scratchFolder() { dir.deleteRecursively(); }
+};
+
+juce::MemoryBlock stateOf(jAudioProcessor& p)
+{
+    juce::MemoryBlock m;
+    p.getStateInformation(m);
+    return m;
+}
+}   // namespace
+
+TEST(liveState, TheLivePresetBringsBackTheLastRunsState)
+{
+    scratchFolder f;
+    const auto presets = factoryPresets(1);
+    ASSERT_EQ(presets.size(), 1u);
+    juce::MemoryBlock saved;
+    juce::StringArray savedRig;
+    {
+        jAudioProcessorGigEnabled first;
+        ASSERT_TRUE(
+            presetOperations::loadPreset(*first.getEngine(), getPresetManager(), presets[0].bank, presets[0].preset));
+        juce::String error;
+        ASSERT_TRUE(liveState::saveLivePreset(first, f.dir, error)) << error;
+        saved = stateOf(first);
+        savedRig = rigOf(first);
+    }
+    EXPECT_EQ(liveState::livePresetFile(f.dir).getSize(), (juce::int64) saved.getSize());
+    jAudioProcessorGigEnabled second;
+    const auto fresh = stateOf(second);
+    ASSERT_NE(fresh, saved);
+    liveState::applyCrashGuard(f.dir);
+    bool devicesAsked = false;
+    liveState::restoreUnderGuard(second, f.dir, [&] {
+        devicesAsked = true;
+        EXPECT_TRUE(liveState::restoreLockFile(f.dir).existsAsFile()) << "the guard covers the device restore";
+    });
+    EXPECT_TRUE(devicesAsked);
+    EXPECT_FALSE(liveState::restoreLockFile(f.dir).exists());
+    EXPECT_EQ(rigOf(second), savedRig);
+    EXPECT_TRUE(savedRig[0].endsWith(presets[0].preset));
+    EXPECT_GT(savedRig.size(), 1);
+}
+
+TEST(liveState, ALockLeftByACrashedStartDropsTheLivePreset)
+{
+    for (const bool lockIsFolder : { false, true })
+    {
+        scratchFolder f;
+        ASSERT_TRUE(liveState::livePresetFile(f.dir).replaceWithText("state of a run that crashed"));
+        const auto lock = liveState::restoreLockFile(f.dir);
+        ASSERT_TRUE(lockIsFolder ? lock.createDirectory().wasOk() : lock.create().wasOk());
+        liveState::applyCrashGuard(f.dir);
+        EXPECT_FALSE(liveState::livePresetFile(f.dir).exists());
+        EXPECT_FALSE(lock.exists());
+    }
+    // without a lock nothing is touched
+    scratchFolder f;
+    ASSERT_TRUE(liveState::livePresetFile(f.dir).replaceWithText("kept"));
+    liveState::applyCrashGuard(f.dir);
+    EXPECT_EQ(liveState::livePresetFile(f.dir).loadFileAsString(), "kept");
+}
+
+TEST(liveState, AnEmptyStateRemovesTheFileAndAnUnwritableFolderIsReported)
+{
+    scratchFolder f;
+    ASSERT_TRUE(liveState::livePresetFile(f.dir).replaceWithText("old"));
+    juce::String error;
+    EXPECT_TRUE(liveState::writeLivePreset({}, f.dir, error));
+    EXPECT_FALSE(liveState::livePresetFile(f.dir).exists());
+
+    // a plain file where the folder should be: nothing can be written below it
+    const auto notAFolder = f.dir.getChildFile("plain");
+    ASSERT_TRUE(notAFolder.replaceWithText("x"));
+    const juce::MemoryBlock state("abc", 3);
+    EXPECT_FALSE(liveState::writeLivePreset(state, notAFolder, error));
+    EXPECT_TRUE(error.contains("live preset"));
+}
+
+TEST(liveState, AKilledWriteLeavesTheOldOrTheNewFileNeverAPartOne)
+{
+    scratchFolder f;
+    // large enough that a kill lands inside a write
+    juce::MemoryBlock a(4 << 20), b(4 << 20);
+    a.fillWith('a');
+    b.fillWith('b');
+    juce::String error;
+    ASSERT_TRUE(liveState::writeLivePreset(a, f.dir, error));
+    const auto file = liveState::livePresetFile(f.dir);
+    juce::Random random(47);
+    for (int round = 0; round < 12; ++round)
+    {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            juce::String e;
+            for (int i = 0;; ++i)
+                liveState::writeLivePreset(i % 2 == 0 ? b : a, f.dir, e);
+        }
+        ::usleep((useconds_t) (2000 + random.nextInt(30000)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        juce::MemoryBlock now;
+        ASSERT_TRUE(file.loadFileAsData(now));
+        EXPECT_TRUE(now == a || now == b) << "round " << round << ": " << now.getSize() << " bytes";
+    }
+}
+
+TEST(deviceState, WithoutAStateFileNoDeviceIsOpenedAndANewManagerKeepsTheOldFile)
+{
+    scratchFolder f;
+    {
+        juce::AudioDeviceManager manager;
+        liveState::restoreDeviceState(manager, f.dir);
+        EXPECT_EQ(manager.getCurrentAudioDevice(), nullptr) << "no fallback to a default device";
+        EXPECT_TRUE(liveState::saveDeviceState(manager, f.dir));
+        const auto xml = juce::parseXML(liveState::liveDevicesFile(f.dir));
+        ASSERT_NE(xml, nullptr);
+        EXPECT_TRUE(xml->hasTagName("DEVICESETUP"));
+        EXPECT_TRUE(liveState::liveDevicesFile(f.dir).loadFileAsString().startsWith(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    }
+    // a broken file counts as none
+    ASSERT_TRUE(liveState::liveDevicesFile(f.dir).replaceWithText("<DEVICESETUP deviceType="));
+    juce::AudioDeviceManager again;
+    liveState::restoreDeviceState(again, f.dir);
+    EXPECT_EQ(again.getCurrentAudioDevice(), nullptr);
+
+    // a manager that never restored anything has no state to write
+    ASSERT_TRUE(liveState::liveDevicesFile(f.dir).replaceWithText("previous"));
+    juce::AudioDeviceManager untouched;
+    EXPECT_TRUE(liveState::saveDeviceState(untouched, f.dir));
+    EXPECT_EQ(liveState::liveDevicesFile(f.dir).loadFileAsString(), "previous");
+}
+
+TEST(splash, OptionFactorAndScale)
+{
+    scratchFolder f;
+    const auto options = f.dir.getChildFile("Q6_options.xml");
+    struct row
+    {
+        const char* text;   // null: no file
+        float factor;
+    };
+    const row rows[] = {
+        { nullptr, 1.5f },
+        { "<options gui_scaling=\"3.0\"/>", 2.0f },
+        { "<options gui_scaling=\"0.2\"/>", 0.5f },
+        { "<options gui_scaling=\"1.25\"/>", 1.25f },
+        { "<options/>", 1.5f },
+        { "<settings gui_scaling=\"1.0\"/>", 1.5f },
+        { "<options gui_scaling=", 1.5f },
+    };
+    for (const auto& r : rows)
+    {
+        options.deleteFile();
+        if (r.text != nullptr)
+            ASSERT_TRUE(options.replaceWithText(r.text));
+        EXPECT_FLOAT_EQ(splashOptionFactor(options), r.factor) << (r.text != nullptr ? r.text : "no file");
+    }
+    EXPECT_EQ(splashScale(1.0f, 1.005f), 1.0f);
+    EXPECT_EQ(splashScale(1.0f, 0.985f), 0.985f);
+    EXPECT_FLOAT_EQ(splashScale(1.25f, 2.0f), 2.5f);
+}
