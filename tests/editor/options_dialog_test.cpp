@@ -1,5 +1,6 @@
 // The options dialogs: what they open with from the options file, what closing writes, the
 // relaunch notice and its marker, the page's two layouts and the viewport's height.
+#include "common/archive/sharedfolder.h"
 #include "common/circuits/genericlistener.h"
 #include "common/editor/optionsdialogs.h"
 #include "tests/support/attention_capture.h"
@@ -166,6 +167,8 @@ TEST_F(OptionsDialogs, TheViewportIsAtMostSevenTenthsOfTheHost)
 
 TEST_F(OptionsDialogs, SharedResourcesOpensTheSharedFolderWithTheSystem)
 {
+    ASSERT_TRUE(setupResourceArchive()) << "the build's shared data folder";
+    ASSERT_TRUE(getSharedFolderPath().isNotEmpty());
     optionsdialog page(&host, nullptr);
     juce::StringArray opened;
     page.launcher = [&opened](const juce::StringArray& a) {
