@@ -49,6 +49,8 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerOctavesUpCircuit(registry);
     registerChordWhammyCircuit(registry);
     registerPitchDelayCircuit(registry);
+    // the KYP amp profiler
+    registerKypProfilerCircuits(registry);
 }
 
 namespace

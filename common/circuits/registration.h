@@ -37,3 +37,5 @@ void registerOctavesUpCircuit(circuitRegistry& registry);
 void registerChordWhammyCircuit(circuitRegistry& registry);
 void registerPitchDelayCircuit(circuitRegistry& registry);
 void registerReverb11VORKCircuit(circuitRegistry& registry);
+// the KYP amp profiler's circuits (common/profiler)
+void registerKypProfilerCircuits(circuitRegistry& registry);

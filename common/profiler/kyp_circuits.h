@@ -1,0 +1,190 @@
+#pragma once
+#include "common/archive/sharedfolder.h"
+#include "common/circuits/dsp/FFTReal.h"
+#include "common/circuits/dsp/alignedbuffer.h"
+#include "common/circuits/dsp/iirCascade.h"
+#include "common/circuits/standard_digital.h"
+#include "common/convolution/irconvolver.h"
+#include "common/engine/audiofile/frequencymatcher.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+// The circuits of the KYP amp profiler: the profiler of both generations, the
+// spectrum-matching circuit, the FFT analyser and the parameter holder.
+
+// The profiler's per-sample work, chosen by the processing mode. Mode 1 rests (the
+// profile, or the generic cabinet while no profile is loaded); 6, 11, 12 and 14 are the
+// timed passes, which play their signal and end with a "Next" message; 7 and 8 are silent.
+template <typename T>
+class kyp_profiler : public standard_digital<T>
+{
+public:
+    kyp_profiler(const juce::String& typeName, int id, juce::ValueTree parameters, jSimpleArchive* archive,
+                 jcModule* module);
+    ~kyp_profiler() override;
+
+    void declareParameters() override;
+    void prepareAtSampleRate() override;
+    void updateFromParameters() override;
+    void resetState() override;
+    processFunction getProcessFunction(bool mono) override;
+    juce::var getParameter(const juce::String& path) override;
+    juce::var getMappedParameterValue(const juce::String& moduleParameter) override;
+    bool parameterChanged(const juce::String& name, const juce::var& value) override;
+    bool hasStateData() override;
+    juce::MemoryBlock getStateData() override;
+    void setStateData(const juce::MemoryBlock& data) override;
+
+    // Stores the mode under the circuit's lock and lets the module fetch the function again.
+    void setProcessingMode(int mode);
+    int getProcessingMode() const noexcept { return processingMode; }
+
+    // The pass whose end is waiting for the view ("Next"), or empty; taking it clears it.
+    juce::String takePendingMessage();
+
+    // The channel classes differ between the generations.
+    virtual bool hasSecondaryGain(int channel) const { return channel == 2 || channel == 3; }
+    virtual bool secondaryButtonEnabled(int channel) const { return channel == 2; }
+    virtual bool noiseGateEnabled(int channel) const { return channel == 2 || channel == 3; }
+
+    void processMono();
+    void processStereo();
+    void processThroughGenericCab();
+    void processDemoPlayback();
+    void processWarble();
+    void processTest();
+    void processProfiled();
+    void processDemo();
+
+    irconvolver genericCab;
+    std::unique_ptr<frequencymatcher> matcher;
+    int processingMode = 1;
+    int progressInterval = 2400;
+    int progressCounter = 0;
+    iirCascadeFilter<1> bandLimit;
+    juce::MemoryBlock pendingImpulse;
+    double storedImpulseRate = 0.0;
+
+    // signals of the passes (32-bit samples) and their positions
+    std::vector<float> irTestSignal, dynamicsSignal, demoSignal, dynamicsRecording, modelledDemo, demoClip;
+    int playPosition = 0, testPosition = 0, playbackPosition = 0;
+    std::atomic<double> progress { 0.0 };
+
+protected:
+    int channel();
+    int engaged(const char* name);
+    float profiled(float x) noexcept;
+    void endPass(int key) noexcept;
+    void report(double value) noexcept;
+
+    std::atomic<int> pendingPass { -1 };
+};
+
+template <typename T>
+class kyp_profiler_v3 final : public kyp_profiler<T>
+{
+public:
+    using kyp_profiler<T>::kyp_profiler;
+
+    juce::var getParameter(const juce::String& path) override;
+    bool hasSecondaryGain(int channel) const override { return channel == 2 || channel == 4; }
+    bool secondaryButtonEnabled(int channel) const override { return channel == 2 || channel == 4; }
+    bool noiseGateEnabled(int channel) const override { return channel == 2; }
+
+    int fetchedVersion = nextUniqueId();   // the first fetch always delivers
+};
+
+// Matches the spectral balance of what passes through it to a target: captures the
+// source (mode 0) or the target (mode 2), computes the transform on return to mode 1 and
+// applies it, with a gain, while it is enabled.
+template <typename T>
+class kyp_profiler_v2 final : public standard_digital<T>
+{
+public:
+    kyp_profiler_v2(const juce::String& typeName, int id, juce::ValueTree parameters, jSimpleArchive* archive,
+                    jcModule* module);
+    ~kyp_profiler_v2() override;
+
+    void declareParameters() override;
+    void prepareAtSampleRate() override;
+    void updateFromParameters() override;
+    void resetState() override;
+    processFunction getProcessFunction(bool mono) override;
+    juce::var getParameter(const juce::String& path) override;
+    bool parameterChanged(const juce::String& name, const juce::var& value) override;
+    bool hasStateData() override;
+    juce::MemoryBlock getStateData() override;
+    void setStateData(const juce::MemoryBlock& data) override;
+
+    void setMode(int mode, bool force = false, bool keepEnabled = false);
+    bool hasTransform();
+
+    void processMono();
+    void processStereo();
+    void captureSourceMono();
+    void captureSourceStereo();
+    void captureTargetMono();
+    void captureTargetStereo();
+
+    std::unique_ptr<frequencymatcher> matcher;
+    T gain = T(1);
+    int sourceMark = nextUniqueId(), targetMark = nextUniqueId(), transformMark = nextUniqueId();
+    bool transformEnabled = false;
+    int matchingMode = 1;
+    juce::MemoryBlock storedImpulse;
+    double storedImpulseRate = 0.0;
+
+private:
+    void updateGain();
+    juce::var fetchSpectrum(spectrumanalyser* analyser, int& mark);
+    template <bool Target>
+    void capture(float x) noexcept;
+};
+
+// Passes its mono input on and keeps a smoothed spectrum of it in dB for a view.
+template <typename T>
+class fft_analyzer final : public standard_digital<T>
+{
+public:
+    fft_analyzer(const juce::String& typeName, int id, juce::ValueTree parameters, jSimpleArchive* archive,
+                 jcModule* module);
+
+    static constexpr int maxSize = 65536;
+
+    void declareParameters() override;
+    void updateFromParameters() override;
+    void resetState() override;
+    processFunction getProcessFunction(bool mono) override;
+    juce::var getParameter(const juce::String& path) override;
+    bool parameterChanged(const juce::String& name, const juce::var& value) override;
+
+    void processMono();
+    void processStereo();
+
+    int fftSize = 4096;
+    std::unique_ptr<ffft::FFTReal<T>> fft;
+    std::vector<T> window, frame, transform, display, accumulated;
+    int accumulatedFrames = 0;
+    int writePosition = 0;
+    float keep = 0.0f;
+    int displayMode = 0;
+    bool accumulate = false;
+
+private:
+    int readInteger(const char* name, int fallback);
+    void analyseFrame() noexcept;
+};
+
+// Holds parameters for a module's circuit network; no audio work.
+template <typename T>
+class parameter_matrix final : public standard_digital<T>
+{
+public:
+    using standard_digital<T>::standard_digital;
+
+    void updateFromParameters() override {}
+    processFunction getProcessFunction(bool mono) override;
+    void processNothing() {}
+};

@@ -1,0 +1,416 @@
+#include "common/profiler/kyp_circuits.h"
+#include "common/archive/sharedfolder.h"
+#include "common/engine/jcModule.h"
+#include "common/profiler/kyp_signals.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// The keys of the timed passes, in the order of the pass codes below.
+const char* const passKeys[] = { "kyp_profiler_demo_playback", "kypprofiler_warble_software",
+                                 "kypprofiler_test_software", "kypprofiler_demo_software" };
+enum passCode
+{
+    demoPlaybackPass,
+    warblePass,
+    testPass,
+    demoPass
+};
+
+constexpr float playbackLevel = 0.125f;
+
+bool isOne(const juce::var& v)
+{
+    return static_cast<int>(v) == 1;
+}
+}   // namespace
+
+template <typename T>
+kyp_profiler<T>::kyp_profiler(const juce::String& typeName, int id, juce::ValueTree parameters, jSimpleArchive* archive,
+                              jcModule* module)
+    : standard_digital<T>(typeName, id, parameters, archive, module),
+      matcher(std::make_unique<frequencymatcher>("amp_profiler"))
+{
+    this->inputs[0].name = "In";
+    this->outputs[0].name = "Out";
+    genericCab.blockSize = 256;
+    if (module != nullptr)
+        module->appliesChangesAlways = true;   // commands work with the audio stopped
+}
+
+template <typename T>
+kyp_profiler<T>::~kyp_profiler() = default;
+
+template <typename T>
+void kyp_profiler<T>::declareParameters()
+{
+    const std::pair<const char*, juce::var> kept[] = {
+        { "fZpeakHz", 115.0 },        { "fZpeakDb", 12.0 },           { "fZpeakQ", 2.0 },
+        { "iPrimaryGainEngaged", 0 }, { "iSecondaryGainEngaged", 0 }, { "iMasterEngaged", 0 },
+        { "iNoisegateEngaged", 0 },   { "iBassEngaged", 0 },          { "iMidEngaged", 0 },
+        { "iTrebleEngaged", 0 },
+    };
+    for (const auto& [name, value] : kept)
+        this->storeParameter(name, value, false);
+    // the profile choice is the same in every instance: the settings win over a preset
+    this->storeParameter("cGuitarProfile", readSettingString("KypComboPersistentProfile", {}), true);
+    this->storeParameter("bUsesGuitarProfile", readSettingBool("KypComboPersistentProfileUse", false) ? 1 : 0, true);
+}
+
+template <typename T>
+void kyp_profiler<T>::prepareAtSampleRate()
+{
+    const double rate = this->sampleRate;
+    const auto shared = getSharedFolderPath();
+    if (shared.isNotEmpty() && rate > 0.0)
+    {
+        const auto cab = juce::File(shared + "/profiles/rekyp_templates/generic_cab.opus");
+        if (cab.existsAsFile())
+            genericCab.loadImpulse(cab.getFullPathName(), rate, true, 0, this->getViewParent(), 256, true);
+        else
+            this->reportCircuitError("Could not load file: " + cab.getFullPathName());
+    }
+    if (pendingImpulse.getSize() == 0)
+    {
+        matcher->setupMatchFilter(rate);
+        return;
+    }
+    if (storedImpulseRate > 0.0)
+    {
+        const auto problem = kyp::checkStoredImpulse(pendingImpulse, storedImpulseRate);
+        if (problem.isEmpty())
+        {
+            matcher->name = "amp_profiler";
+            matcher->applyStoredResponse(storedImpulseRate, "KypProfiler", pendingImpulse, true, rate);
+        }
+        else
+            this->reportCircuitError("The stored amp profile was not loaded: " + problem + ".");
+    }
+    pendingImpulse.reset();
+}
+
+template <typename T>
+void kyp_profiler<T>::updateFromParameters()
+{
+    const double rate = this->sampleRate;
+    progressInterval = std::max(1, static_cast<int>(rate * 0.05));
+    if (rate > 0.0)
+        ellipticLowPassSetup(bandLimit, 6, rate, std::min(17000.0, rate * 0.45), 0.01, 0.0);
+    matcher->setupMatchFilter(rate);
+    {
+        const juce::ScopedLock sl(matcher->lock);
+        if (! matcher->enabled && matcher->matchFilter != nullptr)
+            matcher->matchFilter->convolver.reset();
+        matcher->enabled = true;
+    }
+    genericCab.reset();
+}
+
+template <typename T>
+void kyp_profiler<T>::resetState()
+{
+    genericCab.reset();
+    bandLimit.clearState();
+    const juce::ScopedLock sl(matcher->lock);
+    if (matcher->matchFilter != nullptr)
+        matcher->matchFilter->convolver.reset();
+}
+
+template <typename T>
+void kyp_profiler<T>::setProcessingMode(int mode)
+{
+    this->underLock([&] {
+        processingMode = mode;
+        if (this->module != nullptr)
+            this->module->refreshProcessFunction(this);
+    });
+}
+
+template <typename T>
+juce::String kyp_profiler<T>::takePendingMessage()
+{
+    const int pass = pendingPass.exchange(-1);
+    return pass >= 0 && pass < static_cast<int>(std::size(passKeys)) ? juce::String(passKeys[pass]) : juce::String();
+}
+
+template <typename T>
+processFunction kyp_profiler<T>::getProcessFunction(bool)
+{
+    using C = kyp_profiler<T>;
+    switch (processingMode)
+    {
+        case 1:
+        {
+            const juce::ScopedLock sl(matcher->lock);
+            const bool profiled =
+                matcher->enabled && matcher->matchFilter != nullptr && matcher->matchFilter->convolver.isLoaded();
+            return profiled ? makeProcessFunction<C, &C::processProfiled>(this)
+                            : makeProcessFunction<C, &C::processThroughGenericCab>(this);
+        }
+        case 6: return makeProcessFunction<C, &C::processTest>(this);
+        case 7:
+        case 8: return makeProcessFunction<C, &C::processMono>(this);
+        case 11: return makeProcessFunction<C, &C::processDemo>(this);
+        case 12: return makeProcessFunction<C, &C::processDemoPlayback>(this);
+        case 14: return makeProcessFunction<C, &C::processWarble>(this);
+        default: return makeProcessFunction<C, &C::processStereo>(this);
+    }
+}
+
+template <typename T>
+void kyp_profiler<T>::report(double value) noexcept
+{
+    if (++progressCounter >= progressInterval)
+    {
+        progressCounter = 0;
+        progress.store(value, std::memory_order_relaxed);
+    }
+}
+
+template <typename T>
+void kyp_profiler<T>::endPass(int key) noexcept
+{
+    pendingPass.store(key);
+    processingMode = 7;
+    if (this->module != nullptr)
+        this->underLock([this] { this->module->refreshProcessFunction(this); });
+}
+
+template <typename T>
+void kyp_profiler<T>::processMono()
+{
+    this->outputs[0].set(0.0f, 0.0f);
+}
+
+template <typename T>
+void kyp_profiler<T>::processStereo()
+{
+    const float x = this->inputs[0].left();
+    this->outputs[0].set(x, x);
+}
+
+template <typename T>
+void kyp_profiler<T>::processThroughGenericCab()
+{
+    const float x = this->inputs[0].left();
+    const float y = genericCab.isLoaded() ? genericCab.processSample(x, 0) : x;
+    this->outputs[0].set(y, y);
+}
+
+template <typename T>
+float kyp_profiler<T>::profiled(float x) noexcept
+{
+    // The matcher is busy only while a command replaces its filter; the sample passes then.
+    float y = x;
+    matcher->processMatchBlock(&y, 1, 0);
+    if constexpr (std::is_same_v<T, double>)
+    {
+        double d = y;
+        bandLimit.processBlock(1, &d, 0);
+        return static_cast<float>(d);
+    }
+    else
+    {
+        bandLimit.processBlock(1, &y, 0);
+        return y;
+    }
+}
+
+template <typename T>
+void kyp_profiler<T>::processProfiled()
+{
+    const float y = profiled(this->inputs[0].left());
+    this->outputs[0].set(y, y);
+}
+
+template <typename T>
+void kyp_profiler<T>::processDemoPlayback()
+{
+    const int n = static_cast<int>(demoClip.size());
+    report(playbackPosition / std::max(1.0, this->sampleRate));
+    float y = 0.0f;
+    if (playbackPosition < n)
+        y = demoClip[static_cast<std::size_t>(playbackPosition++)];
+    if (playbackPosition >= n)
+        endPass(demoPlaybackPass);
+    this->outputs[0].set(y, y);
+}
+
+template <typename T>
+void kyp_profiler<T>::processWarble()
+{
+    const float x = this->inputs[0].left();
+    const int n = static_cast<int>(dynamicsSignal.size());
+    if (playPosition >= n)
+    {
+        // nothing (more) to play: the pass is over
+        endPass(warblePass);
+        this->outputs[0].set(x, x);
+        return;
+    }
+    if (playPosition < static_cast<int>(dynamicsRecording.size()))
+        dynamicsRecording[static_cast<std::size_t>(playPosition)] = x;
+    const float y = dynamicsSignal[static_cast<std::size_t>(playPosition++)] * playbackLevel;
+    report(100.0 * playPosition / n);
+    if (playPosition == n)
+        endPass(warblePass);
+    this->outputs[0].set(y, y);
+}
+
+template <typename T>
+void kyp_profiler<T>::processTest()
+{
+    const float x = this->inputs[0].left();
+    const juce::ScopedTryLock sl(matcher->lock);
+    if (! sl.isLocked())
+    {
+        this->outputs[0].set(0.0f, 0.0f);
+        return;
+    }
+    const double p = matcher->getProgress();
+    report(p * 100.0);
+    const int n = static_cast<int>(irTestSignal.size());
+    if (p >= 1.0 || n == 0 || matcher->inputAnalyser == nullptr)
+    {
+        endPass(testPass);
+        this->outputs[0].set(x, x);
+        return;
+    }
+    matcher->inputAnalyser->pushSample(x);
+    if (testPosition >= n)
+        testPosition = 0;
+    const float y = irTestSignal[static_cast<std::size_t>(testPosition++)] * playbackLevel;
+    this->outputs[0].set(y, y);
+}
+
+template <typename T>
+void kyp_profiler<T>::processDemo()
+{
+    const float x = this->inputs[0].left();
+    const int n = static_cast<int>(demoSignal.size());
+    const float r = profiled(x);
+    if (playPosition >= n)
+    {
+        endPass(demoPass);
+        this->outputs[0].set(x, x);
+        return;
+    }
+    if (playPosition < static_cast<int>(modelledDemo.size()))
+        modelledDemo[static_cast<std::size_t>(playPosition)] = r;
+    const float y = demoSignal[static_cast<std::size_t>(playPosition++)] * playbackLevel;
+    report((static_cast<double>(playPosition) / n + 1.0) * 50.0);
+    if (playPosition == n)
+        endPass(demoPass);
+    this->outputs[0].set(y, y);
+}
+
+template <typename T>
+int kyp_profiler<T>::channel()
+{
+    const auto v = static_cast<double>(this->getParameterTransformed("CHANNEL"));
+    return std::isfinite(v) ? static_cast<int>(std::clamp(v, -1.0e6, 1.0e6)) : 0;
+}
+
+template <typename T>
+int kyp_profiler<T>::engaged(const char* name)
+{
+    return isOne(this->getParameter(name)) ? 1 : 0;
+}
+
+template <typename T>
+juce::var kyp_profiler<T>::getParameter(const juce::String& path)
+{
+    if (path == "KYP_IS_ENABLED_AND_RUNNING")
+        return hasStateData() && processingMode == 1 ? 1 : 0;
+    if (path == "IS_READY_TO_BEGIN")
+        return engaged("iPrimaryGainEngaged") == 1 || engaged("iMasterEngaged") == 1
+                       || (engaged("iSecondaryGainEngaged") == 1 && hasSecondaryGain(channel()))
+                   ? 1
+                   : 0;
+    if (path == "ENABLE_SEC_ENG_BUTTON")
+        return secondaryButtonEnabled(channel()) ? 1 : 0;
+    if (path == "ENABLE_NOISEGATE_BUTTON")
+        return channel() == 2 ? 1 : 0;
+    if (path == "iCanRefineStatic")
+        return 0;   // no single-file run is remembered by this build
+    return standard_digital<T>::getParameter(path);
+}
+
+template <typename T>
+juce::var kyp_profiler<T>::getMappedParameterValue(const juce::String& moduleParameter)
+{
+    if (moduleParameter == "ENABLE_GAIN_PRIMARY" || moduleParameter == "ENABLE_MASTER")
+        return 1;
+    if (moduleParameter == "ENABLE_GAIN_SECONDARY")
+        return engaged("iSecondaryGainEngaged") == 1 && hasSecondaryGain(channel()) ? 1 : 0;
+    if (moduleParameter == "ENABLE_NOISEGATE")
+        return engaged("iNoisegateEngaged") == 1 && noiseGateEnabled(channel()) ? 1 : 0;
+    return standard_digital<T>::getMappedParameterValue(moduleParameter);
+}
+
+template <typename T>
+bool kyp_profiler<T>::parameterChanged(const juce::String& name, const juce::var& value)
+{
+    if (name == "cGuitarProfile")
+        writeSettingString("KypComboPersistentProfile", value.toString());
+    else if (name == "bUsesGuitarProfile")
+        writeSettingBool("KypComboPersistentProfileUse", isOne(value));
+    return standard_digital<T>::parameterChanged(name, value);
+}
+
+template <typename T>
+bool kyp_profiler<T>::hasStateData()
+{
+    const juce::ScopedLock sl(matcher->lock);
+    return matcher->enabled && matcher->matchFilter != nullptr && matcher->matchFilter->convolver.isLoaded();
+}
+
+template <typename T>
+juce::MemoryBlock kyp_profiler<T>::getStateData()
+{
+    juce::MemoryBlock block;
+    if (! hasStateData())
+        return block;
+    double rate = 0.0;
+    juce::String source;
+    if (matcher->getStoredResponse(rate, source, block))
+        this->storeParameter("StoredIRSR", rate, true);
+    return block;
+}
+
+template <typename T>
+void kyp_profiler<T>::setStateData(const juce::MemoryBlock& data)
+{
+    pendingImpulse = data;
+    const double rate = static_cast<double>(this->getParameter("StoredIRSR"));
+    storedImpulseRate = std::isfinite(rate) ? rate : 0.0;
+}
+
+template <typename T>
+juce::var kyp_profiler_v3<T>::getParameter(const juce::String& path)
+{
+    if (path != "FETCH_TARGET")
+        return kyp_profiler<T>::getParameter(path);
+    const juce::ScopedLock sl(this->matcher->lock);
+    auto* a = this->matcher->outputAnalyser.get();
+    if (a == nullptr || ! a->analysed || a->average.size <= 0)
+        return juce::MemoryBlock();
+    if (a->id == fetchedVersion)
+        return {};
+    fetchedVersion = a->id;
+    juce::MemoryBlock block(static_cast<std::size_t>(a->average.size) * sizeof(float), true);
+    if (a->sampleRate == this->sampleRate)
+    {
+        auto* f = static_cast<float*>(block.getData());
+        for (int i = 0; i < a->average.size; ++i)
+            f[i] = kyp::spectrumDb(a->average.data[i]);
+    }
+    return block;
+}
+
+template class kyp_profiler<float>;
+template class kyp_profiler<double>;
+template class kyp_profiler_v3<float>;
+template class kyp_profiler_v3<double>;
