@@ -1,0 +1,450 @@
+#include "common/circuits/circuitRegistry.h"
+#include "common/profiler/kyp_circuits.h"
+#include "tests/circuits/circuit_rig.h"
+#include "tests/support/attention_capture.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace
+{
+constexpr double rate = 48000.0;
+
+template <typename C>
+C* as(const std::unique_ptr<II_circuit>& c)
+{
+    auto* p = dynamic_cast<C*>(c.get());
+    EXPECT_NE(p, nullptr);
+    return p;
+}
+
+// Plays x through the circuit's current process function, fetched again every sample as
+// a module does after a refresh; returns the left and right outputs.
+struct played
+{
+    std::vector<float> left, right;
+};
+
+played play(II_circuit& c, const std::vector<float>& x, bool mono = true, float right = 0.0f)
+{
+    rig::source src;
+    src.feed(c, "In");
+    played out;
+    for (float v : x)
+    {
+        src.set(v, right);
+        const float* y = rig::step(c.getProcessFunction(mono), c);
+        out.left.push_back(y[0]);
+        out.right.push_back(y[1]);
+    }
+    return out;
+}
+
+std::vector<float> ramp(int n)
+{
+    std::vector<float> v(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        v[static_cast<std::size_t>(i)] = 0.001f * static_cast<float>(i + 1);
+    return v;
+}
+
+juce::MemoryBlock impulseBlock(const std::vector<float>& taps)
+{
+    return juce::MemoryBlock(taps.data(), taps.size() * sizeof(float));
+}
+
+const char* const storingTypes[] = { "kyp_profiler", "kyp_profiler_v3", "kyp_profiler_v2" };
+}   // namespace
+
+TEST(kypRegistration, TheFiveTypesAreListedUnderMiscWithTheirVersionsAndSearchTexts)
+{
+    registerAllCircuitTypes();
+    struct row
+    {
+        const char* type;
+        const char* keywords;
+        const char* version;
+    } rows[] = {
+        { "kyp_profiler", "kyp profiler", "150106" },
+        { "fft_analyzer", "fft analyzer", "150402" },
+        { "parameter_matrix", "internal parameter matrix transform", "150106" },
+        { "kyp_profiler_v2", "kyp eq matching master filter", "150503" },
+        { "kyp_profiler_v3", "kyp profiler", "200828" },
+    };
+    for (const auto& r : rows)
+    {
+        const auto* record = circuitRegistry::instance().find(r.type);
+        ASSERT_NE(record, nullptr) << r.type;
+        EXPECT_EQ(record->searchText, juce::String(r.type) + " " + r.keywords);
+        EXPECT_EQ(record->categories, juce::StringArray("Misc")) << r.type;
+        EXPECT_EQ(getCircuitVersion(r.type), r.version);
+        for (bool d : { false, true })
+            EXPECT_NE(rig::make(r.type, d), nullptr) << r.type;
+    }
+}
+
+TEST(kypState, AStoredImpulseComesBackAsStoredAtItsRateAndBelowIt)
+{
+    const std::vector<float> taps { 0.5f, 0.25f, -0.125f, 0.0625f, 0.01f, 0.0f, 0.0f, 0.003f };
+    for (const char* type : storingTypes)
+        for (double runRate : { 48000.0, 44100.0 })
+        {
+            auto c = rig::make(type, false);
+            ASSERT_NE(c, nullptr);
+            EXPECT_FALSE(c->hasStateData()) << type;
+            EXPECT_EQ(c->getStateData().getSize(), 0u) << type;
+            c->storeParameter("StoredIRSR", 48000.0, true);
+            c->setStateData(impulseBlock(taps));
+            rig::prepare(*c, runRate);
+            EXPECT_TRUE(c->hasStateData()) << type << " at " << runRate;
+            EXPECT_EQ(c->getStateData(), impulseBlock(taps)) << type << " at " << runRate;
+            EXPECT_EQ(static_cast<double>(c->getParameter("StoredIRSR")), 48000.0);
+        }
+}
+
+TEST(kypState, BadBlocksAreRefusedWithAMessageAndThePresetPlaysWithoutAProfile)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct row
+    {
+        const char* what;
+        juce::MemoryBlock block;
+        double storedRate;
+        bool reported;
+    } rows[] = {
+        { "not whole samples", juce::MemoryBlock("abcdefg", 7), 48000.0, true },
+        { "not a number", impulseBlock({ 0.5f, nan }), 48000.0, true },
+        { "a rate beyond any device", impulseBlock({ 0.5f }), 1.0e7, true },
+        { "an infinite rate (discarded quietly)", impulseBlock({ 0.5f }), std::numeric_limits<double>::infinity(),
+          false },
+        { "no rate (discarded quietly)", impulseBlock({ 0.5f }), 0.0, false },
+    };
+    for (const char* type : storingTypes)
+        for (const auto& r : rows)
+        {
+            testAttention::clear();
+            auto c = rig::make(type, true);
+            ASSERT_NE(c, nullptr);
+            c->storeParameter("StoredIRSR", r.storedRate, true);
+            c->setStateData(r.block);
+            rig::prepare(*c, rate);
+            EXPECT_FALSE(c->hasStateData()) << type << ": " << r.what;
+            EXPECT_EQ(testAttention::messages().size(), r.reported ? 1 : 0) << type << ": " << r.what;
+            const auto out = play(*c, ramp(64));
+            for (float y : out.left)
+                ASSERT_TRUE(std::isfinite(y)) << type << ": " << r.what;
+        }
+    testAttention::clear();
+}
+
+TEST(kypProfilerModes, UnlistedModesPassTheLeftInputAndTheSilentModesMute)
+{
+    for (bool v3 : { false, true })
+    {
+        auto c = rig::make(v3 ? "kyp_profiler_v3" : "kyp_profiler", false);
+        auto* p = as<kyp_profiler<float>>(c);
+        ASSERT_NE(p, nullptr);
+        rig::prepare(*c, rate);
+        const auto x = ramp(32);
+        for (int mode : { 0, 1, 2, 3, 4, 5, 9, 10, 13, 15, 1000, -1 })
+        {
+            p->setProcessingMode(mode);
+            const auto out = play(*c, x, mode % 2 == 0, -0.7f);
+            EXPECT_EQ(out.left, x) << "mode " << mode;
+            EXPECT_EQ(out.right, x) << "mode " << mode;   // the left input on both sides
+        }
+        for (int mode : { 7, 8 })
+        {
+            p->setProcessingMode(mode);
+            const auto out = play(*c, x);
+            EXPECT_EQ(out.left, std::vector<float>(x.size(), 0.0f)) << "mode " << mode;
+            EXPECT_EQ(out.right, std::vector<float>(x.size(), 0.0f)) << "mode " << mode;
+        }
+    }
+}
+
+TEST(kypProfilerModes, ARestingProfileRunsTheMatchFilterThenTheBandLimit)
+{
+    auto c = rig::make("kyp_profiler", true);
+    auto* p = as<kyp_profiler<double>>(c);
+    ASSERT_NE(p, nullptr);
+    c->storeParameter("StoredIRSR", rate, true);
+    c->setStateData(impulseBlock({ 0.5f }));
+    rig::prepare(*c, rate);
+    EXPECT_EQ(static_cast<int>(c->getParameter("KYP_IS_ENABLED_AND_RUNNING")), 1);
+    // a low tone passes at the impulse's gain: the band limit leaves it alone
+    std::vector<float> x(4800);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = static_cast<float>(0.5 * std::sin(2.0 * M_PI * 200.0 * static_cast<double>(i) / rate));
+    const auto out = play(*c, x);
+    float peak = 0.0f;
+    for (std::size_t i = 2400; i < out.left.size(); ++i)
+        peak = std::max(peak, std::fabs(out.left[i]));
+    EXPECT_NEAR(peak, 0.25f, 0.01f);
+    EXPECT_EQ(out.left, out.right);
+    // a tone above 17 kHz is cut
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = static_cast<float>(0.5 * std::sin(2.0 * M_PI * 21000.0 * static_cast<double>(i) / rate));
+    const auto high = play(*c, x);
+    peak = 0.0f;
+    for (std::size_t i = 2400; i < high.left.size(); ++i)
+        peak = std::max(peak, std::fabs(high.left[i]));
+    EXPECT_LT(peak, 0.25f * 0.1f);
+}
+
+TEST(kypProfilerPasses, EachTimedPassPlaysItsSignalRecordsAndEndsInTheCallOfItsLastSample)
+{
+    auto c = rig::make("kyp_profiler_v3", false);
+    auto* p = as<kyp_profiler<float>>(c);
+    ASSERT_NE(p, nullptr);
+    rig::prepare(*c, rate);
+    const std::vector<float> signal { 1.0f, -0.5f, 0.25f, 0.75f };
+    const auto x = ramp(4);
+
+    // dynamics pass: the signal at 1/8, the raw input recorded
+    p->dynamicsSignal = signal;
+    p->dynamicsRecording.assign(signal.size(), 0.0f);
+    p->playPosition = 0;
+    p->setProcessingMode(14);
+    auto out = play(*c, x);
+    EXPECT_EQ(out.left, (std::vector<float> { 0.125f, -0.0625f, 0.03125f, 0.09375f }));
+    EXPECT_EQ(p->dynamicsRecording, x);
+    EXPECT_EQ(p->takePendingMessage(), "kypprofiler_warble_software");
+    EXPECT_EQ(p->takePendingMessage(), "");
+    EXPECT_EQ(p->getProcessingMode(), 7);
+
+    // A/B playback: the clip as stored
+    p->demoClip = signal;
+    p->playbackPosition = 0;
+    p->setProcessingMode(12);
+    out = play(*c, x);
+    EXPECT_EQ(out.left, signal);
+    EXPECT_EQ(p->takePendingMessage(), "kyp_profiler_demo_playback");
+
+    // demo pass: the signal played, the processed input recorded
+    p->demoSignal = signal;
+    p->modelledDemo.assign(signal.size(), 0.0f);
+    p->playPosition = 0;
+    p->setProcessingMode(11);
+    out = play(*c, x);
+    EXPECT_EQ(out.left[0], 0.125f);
+    EXPECT_EQ(p->takePendingMessage(), "kypprofiler_demo_software");
+    EXPECT_EQ(p->getProcessingMode(), 7);
+}
+
+TEST(kypProfilerPasses, EmptySignalsAndShortRecordingsEndThePassAtOnceWithoutLeavingTheBuffers)
+{
+    auto c = rig::make("kyp_profiler", false);
+    auto* p = as<kyp_profiler<float>>(c);
+    ASSERT_NE(p, nullptr);
+    rig::prepare(*c, rate);
+    const auto x = ramp(3);
+    struct row
+    {
+        int mode;
+        const char* key;
+    } rows[] = { { 14, "kypprofiler_warble_software" },
+                 { 12, "kyp_profiler_demo_playback" },
+                 { 11, "kypprofiler_demo_software" },
+                 { 6, "kypprofiler_test_software" } };
+    for (const auto& r : rows)
+    {
+        p->setProcessingMode(r.mode);
+        const auto out = play(*c, { x[0] });
+        EXPECT_TRUE(std::isfinite(out.left[0])) << r.mode;
+        EXPECT_EQ(p->takePendingMessage(), r.key) << r.mode;
+        EXPECT_EQ(p->getProcessingMode(), 7) << r.mode;
+    }
+    // a recording shorter than its signal keeps what fits
+    p->dynamicsSignal.assign(8, 0.5f);
+    p->dynamicsRecording.assign(2, 0.0f);
+    p->playPosition = 0;
+    p->setProcessingMode(14);
+    play(*c, ramp(8));
+    EXPECT_EQ(p->dynamicsRecording, (std::vector<float> { 0.001f, 0.002f }));
+}
+
+TEST(kypProfilerReadouts, TheChannelDecidesWhichGainControlsTheGenerationsOffer)
+{
+    struct row
+    {
+        bool v3;
+        int channel, primary, secondary, noisegate;
+        int ready, secondaryButton, gainSecondary, noisegateEnabled;
+    } rows[] = {
+        // only the secondary gain engaged
+        { false, 0, 0, 1, 0, 0, 0, 0, 0 },
+        { false, 3, 0, 1, 0, 1, 0, 1, 0 },
+        { true, 3, 0, 1, 0, 0, 0, 0, 0 },
+        { true, 4, 0, 1, 0, 1, 1, 1, 0 },
+        { false, 2, 0, 1, 1, 1, 1, 1, 1 },
+        { true, 2, 0, 0, 1, 0, 1, 0, 1 },
+        { false, 3, 0, 0, 1, 0, 0, 0, 1 },
+        { true, 3, 0, 0, 1, 0, 0, 0, 0 },
+        // the primary gain alone makes it ready on any channel
+        { true, 0, 1, 0, 0, 1, 0, 0, 0 },
+    };
+    for (const auto& r : rows)
+    {
+        auto c = rig::make(r.v3 ? "kyp_profiler_v3" : "kyp_profiler", false);
+        ASSERT_NE(c, nullptr);
+        c->storeParameter("CHANNEL", r.channel, true);
+        c->storeParameter("iPrimaryGainEngaged", r.primary, true);
+        c->storeParameter("iSecondaryGainEngaged", r.secondary, true);
+        c->storeParameter("iNoisegateEngaged", r.noisegate, true);
+        const auto what = juce::String(r.v3 ? "V3" : "V1") + " channel " + juce::String(r.channel);
+        EXPECT_EQ(static_cast<int>(c->getParameter("IS_READY_TO_BEGIN")), r.ready) << what;
+        EXPECT_EQ(static_cast<int>(c->getParameter("ENABLE_SEC_ENG_BUTTON")), r.secondaryButton) << what;
+        EXPECT_EQ(static_cast<int>(c->getMappedParameterValue("ENABLE_GAIN_SECONDARY")), r.gainSecondary) << what;
+        EXPECT_EQ(static_cast<int>(c->getMappedParameterValue("ENABLE_NOISEGATE")), r.noisegateEnabled) << what;
+        EXPECT_EQ(static_cast<int>(c->getParameter("ENABLE_NOISEGATE_BUTTON")), r.channel == 2 ? 1 : 0) << what;
+        EXPECT_EQ(static_cast<int>(c->getParameter("KYP_IS_ENABLED_AND_RUNNING")), 0) << what;
+    }
+}
+
+TEST(kypEqMatching, TheGainActsOnlyWhileTheTransformIsEnabledAndCaptureNeverChangesTheAudio)
+{
+    auto c = rig::make("kyp_profiler_v2", false);
+    auto* e = as<kyp_profiler_v2<float>>(c);
+    ASSERT_NE(e, nullptr);
+    rig::prepare(*c, rate);
+    const auto x = ramp(16);
+    rig::change(*c, "fGainWhenEnabledDb", 8.656 * std::log(2.0));
+    EXPECT_EQ(play(*c, x).left, x);   // disabled: unity whatever the gain
+    // no transform: enabling is refused
+    rig::change(*c, "iIsTransformEnabled", 1);
+    EXPECT_EQ(static_cast<int>(c->getParameter("iIsTransformEnabled")), 0);
+    // enabled without a match filter: the input times the gain
+    e->transformEnabled = true;
+    const auto doubled = play(*c, x);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        EXPECT_FLOAT_EQ(doubled.left[i], 2.0f * x[i]);
+    rig::change(*c, "fGainWhenEnabledDb", static_cast<double>(std::numeric_limits<float>::lowest()));
+    EXPECT_EQ(play(*c, x).left, std::vector<float>(x.size(), 0.0f));
+
+    for (const char* capture : { "iModeSource", "iModeTarget" })
+    {
+        rig::change(*c, capture, 1);
+        EXPECT_EQ(static_cast<int>(c->getParameter("isProfilingMode")), 1) << capture;
+        const auto mono = play(*c, x);
+        EXPECT_EQ(mono.left, x) << capture;
+        const auto stereo = play(*c, x, false, 0.3f);
+        EXPECT_EQ(stereo.left, x) << capture;
+        EXPECT_EQ(stereo.right, std::vector<float>(x.size(), 0.3f)) << capture;
+        const double progress = static_cast<double>(c->getParameter("fProfilingProgress"));
+        EXPECT_GT(progress, 0.0) << capture;
+        EXPECT_LE(progress, 1.0) << capture;
+        rig::change(*c, capture, 0);
+        EXPECT_EQ(static_cast<int>(c->getParameter("isProfilingMode")), 0) << capture;
+        EXPECT_EQ(static_cast<int>(c->getParameter("iIsTransformEnabled")), 0) << capture;
+    }
+}
+
+TEST(kypEqMatching, ACaptureAskedForWithoutASampleRateSaysSoAndStaysApplying)
+{
+    testAttention::clear();
+    auto c = rig::make("kyp_profiler_v2", true);
+    ASSERT_NE(c, nullptr);
+    rig::change(*c, "iModeSource", 1);
+    EXPECT_EQ(static_cast<int>(c->getParameter("iModeSource")), 0);
+    ASSERT_EQ(testAttention::messages().size(), 1);
+    EXPECT_EQ(testAttention::messages()[0], "Unknown sample rate. Please make sure audio is running.");
+    testAttention::clear();
+}
+
+TEST(fftAnalyzer, TheSizeIsRoundedUpToAPowerOfTwoAndBounded)
+{
+    struct row
+    {
+        juce::var asked;
+        int size;
+    } rows[] = { { 3000, 4096 },
+                 { 4096, 4096 },
+                 { 1, 1 },
+                 { 0, 1 },
+                 { -5, 1 },
+                 { 100000000, fft_analyzer<float>::maxSize },
+                 { std::numeric_limits<double>::quiet_NaN(), 4096 } };
+    for (const auto& r : rows)
+    {
+        auto c = rig::make("fft_analyzer", false);
+        auto* a = as<fft_analyzer<float>>(c);
+        ASSERT_NE(a, nullptr);
+        c->storeParameter("iFFTSIZE", r.asked, true);
+        rig::prepare(*c, rate);
+        EXPECT_EQ(a->fftSize, r.size) << r.asked.toString();
+        const auto block = c->getParameter("FETCH_FFT");
+        ASSERT_NE(block.getBinaryData(), nullptr);
+        EXPECT_EQ(block.getBinaryData()->getSize(), static_cast<std::size_t>(r.size / 2) * sizeof(float));
+        const auto out = play(*c, ramp(8));
+        EXPECT_TRUE(std::isfinite(out.left.back()));
+    }
+}
+
+TEST(fftAnalyzer, AccumulationAveragesTheSmoothedSpectraAndTheTiltSilencesBinZero)
+{
+    auto make = [](int mode, int accumulate) {
+        auto c = rig::make("fft_analyzer", true);
+        c->storeParameter("iFFTSIZE", 64, true);
+        c->storeParameter("iDisplayMode", mode, true);
+        c->storeParameter("iAccumulate", accumulate, true);
+        rig::prepare(*c, rate);
+        return c;
+    };
+    std::vector<float> x(64 * 3);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = static_cast<float>(0.5 * std::sin(0.3 * static_cast<double>(i)) + 0.1);
+    auto plain = make(0, 0);
+    auto averaged = make(0, 1);
+    std::vector<std::vector<float>> shown;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        const std::vector<float> part(x.begin() + frame * 64, x.begin() + (frame + 1) * 64);
+        play(*plain, part);
+        play(*averaged, part);
+        const auto spectrum = plain->getParameter("FETCH_FFT");
+        const auto* f = static_cast<const float*>(spectrum.getBinaryData()->getData());
+        shown.emplace_back(f, f + 32);
+    }
+    const auto averagedSpectrum = averaged->getParameter("FETCH_FFT");
+    const auto* mean = static_cast<const float*>(averagedSpectrum.getBinaryData()->getData());
+    for (int i = 0; i < 32; ++i)
+        EXPECT_NEAR(mean[i], (shown[0][i] + shown[1][i] + shown[2][i]) / 3.0f, 1.0e-3f) << "bin " << i;
+
+    auto tilted = make(1, 0);
+    play(*tilted, std::vector<float>(x.begin(), x.begin() + 64));
+    const auto tiltedSpectrum = tilted->getParameter("FETCH_FFT");
+    const auto* t = static_cast<const float*>(tiltedSpectrum.getBinaryData()->getData());
+    const float o = as<fft_analyzer<double>>(tilted)->keep;
+    EXPECT_NEAR(t[0], (1.0f - o) * -192.0f, 1.0e-3f);   // one frame into the smoothing
+
+    // the stereo path passes audio on and leaves the spectrum alone
+    const auto before = *plain->getParameter("FETCH_FFT").getBinaryData();
+    const auto out = play(*plain, x, false, 0.25f);
+    EXPECT_EQ(out.right, std::vector<float>(x.size(), 0.25f));
+    EXPECT_EQ(*plain->getParameter("FETCH_FFT").getBinaryData(), before);
+    // and the mono path's right output is silent
+    EXPECT_EQ(play(*plain, x).right, std::vector<float>(x.size(), 0.0f));
+}
+
+TEST(parameterMatrix, HoldsItsParametersAndNeverTouchesTheAudio)
+{
+    juce::ValueTree given("circuit");
+    given.setProperty("fSomething", 0.75, nullptr);
+    for (bool d : { false, true })
+    {
+        auto c = rig::make("parameter_matrix", d, given.createCopy());
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->getParameters().getNumProperties(), 1);
+        EXPECT_EQ(static_cast<double>(c->getParameter("fSomething")), 0.75);
+        rig::change(*c, "fSomething", 0.5);
+        EXPECT_EQ(static_cast<double>(c->getParameter("fSomething")), 0.5);
+        rig::prepare(*c, rate);
+        c->getProcessFunction(true)();
+        c->getProcessFunction(false)();
+        EXPECT_EQ(c->getOutputPin(0)->value[0], 0.0f);
+        EXPECT_EQ(c->getOutputPin(0)->value[1], 0.0f);
+    }
+}
