@@ -125,6 +125,12 @@ std::vector<float> playing(instrument which, double seconds, double rate, std::u
         at += hold;
         ++step;
     }
+    // the pickup and the tone control: most of the energy stays below 1 kHz, as in a real
+    // guitar signal, so that the clip's marker tones stand out of the playing
+    const double pole = std::exp(-2.0 * M_PI * 300.0 / rate);
+    double state = 0.0;
+    for (auto& v : out)
+        v = static_cast<float>(state = (1.0 - pole) * v + pole * state);
     float peak = 0.0f;
     for (float v : out)
         peak = std::max(peak, std::fabs(v));
