@@ -6,6 +6,7 @@
 #include "common/circuits/standard_digital.h"
 #include "common/convolution/irconvolver.h"
 #include "common/engine/audiofile/frequencymatcher.h"
+#include "common/profiler/kyp_gainfit.h"
 
 #include <atomic>
 #include <memory>
@@ -44,7 +45,12 @@ public:
     // The pass whose end is waiting for the view ("Next"), or empty; taking it clears it.
     juce::String takePendingMessage();
 
+    // Moves the module's gain controls by the factors (limited to 0.005 .. 1) and sets the
+    // gain-limit flag when they can go no further; false then.
+    bool applyGainFactors(const kyp::gainFactors& factors, double& achievedRatio);
+
     // The channel classes differ between the generations.
+    virtual kyp::generation generationOf() const { return kyp::generation::v1; }
     virtual bool hasSecondaryGain(int channel) const { return channel == 2 || channel == 3; }
     virtual bool secondaryButtonEnabled(int channel) const { return channel == 2; }
     virtual bool noiseGateEnabled(int channel) const { return channel == 2 || channel == 3; }
@@ -70,6 +76,7 @@ public:
     // signals of the passes (32-bit samples) and their positions
     std::vector<float> irTestSignal, dynamicsSignal, demoSignal, dynamicsRecording, modelledDemo, demoClip;
     int playPosition = 0, testPosition = 0, playbackPosition = 0;
+    bool gainLimit = false;
     std::atomic<double> progress { 0.0 };
 
 protected:
@@ -89,6 +96,7 @@ public:
     using kyp_profiler<T>::kyp_profiler;
 
     juce::var getParameter(const juce::String& path) override;
+    kyp::generation generationOf() const override { return kyp::generation::v3; }
     bool hasSecondaryGain(int channel) const override { return channel == 2 || channel == 4; }
     bool secondaryButtonEnabled(int channel) const override { return channel == 2 || channel == 4; }
     bool noiseGateEnabled(int channel) const override { return channel == 2; }

@@ -389,6 +389,21 @@ void kyp_profiler<T>::setStateData(const juce::MemoryBlock& data)
 }
 
 template <typename T>
+bool kyp_profiler<T>::applyGainFactors(const kyp::gainFactors& factors, double& achievedRatio)
+{
+    const auto move = kyp::moveGains(kyp::controlValue(this->getModuleValue("GAIN_PRIMARY")),
+                                     kyp::controlValue(this->getModuleValue("GAIN_SECONDARY")),
+                                     kyp::controlValue(this->getModuleValue("MASTER")), factors);
+    achievedRatio = move.achievedRatio;
+    this->sendModuleCommand("GAIN_PRIMARY", move.primary, false, true);
+    this->sendModuleCommand("GAIN_SECONDARY", move.secondary, false, true);
+    this->sendModuleCommand("MASTER", move.master, false, true);
+    if (move.atLimit)
+        gainLimit = true;
+    return ! move.atLimit;
+}
+
+template <typename T>
 juce::var kyp_profiler_v3<T>::getParameter(const juce::String& path)
 {
     if (path != "FETCH_TARGET")
