@@ -49,6 +49,11 @@ public:
     // gain-limit flag when they can go no further; false then.
     bool applyGainFactors(const kyp::gainFactors& factors, double& achievedRatio);
 
+    // Writes the A/B clip of this pass (the real amplifier, or the source amp, then the
+    // modelled one, each announced) into a private temporary file and keeps its path.
+    // Empty text on success, else why it was not written (also reported to the user).
+    juce::String writeComparisonClip();
+
     // The channel classes differ between the generations.
     virtual kyp::generation generationOf() const { return kyp::generation::v1; }
     virtual bool hasSecondaryGain(int channel) const { return channel == 2 || channel == 3; }
@@ -75,6 +80,11 @@ public:
 
     // signals of the passes (32-bit samples) and their positions
     std::vector<float> irTestSignal, dynamicsSignal, demoSignal, dynamicsRecording, modelledDemo, demoClip;
+    // the amplifier's material: a plain recording, or the sections of a test-tone recording
+    std::vector<float> recording, sourceDemoRecording, demoSource;
+    bool liveRecording = false;   // the recording is of the test-tone clip
+    int passCounter = 1;
+    juce::File demoClipFile;
     int playPosition = 0, testPosition = 0, playbackPosition = 0;
     bool gainLimit = false;
     std::atomic<double> progress { 0.0 };

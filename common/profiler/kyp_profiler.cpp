@@ -1,5 +1,6 @@
 #include "common/profiler/kyp_circuits.h"
 #include "common/archive/sharedfolder.h"
+#include "common/engine/audiofile/audiofileloader.h"
 #include "common/engine/jcModule.h"
 #include "common/profiler/kyp_signals.h"
 
@@ -401,6 +402,49 @@ bool kyp_profiler<T>::applyGainFactors(const kyp::gainFactors& factors, double& 
     if (move.atLimit)
         gainLimit = true;
     return ! move.atLimit;
+}
+
+namespace
+{
+void toBuffer(const std::vector<float>& v, alignedbuffer<float>& b)
+{
+    b.allocate(static_cast<int>(v.size()));
+    std::copy(v.begin(), v.end(), b.data);
+}
+}   // namespace
+
+template <typename T>
+juce::String kyp_profiler<T>::writeComparisonClip()
+{
+    const double rate = this->sampleRate;
+    const auto shared = getSharedFolderPath();
+    alignedbuffer<float> sayOriginal, saySource, sayModelled, spare;
+    const std::pair<const char*, alignedbuffer<float>*> announcements[] = {
+        { "say_original_recording.opus", &sayOriginal },
+        { "say_source_amp.opus", &saySource },
+        { "say_modeled_amp.opus", &sayModelled },
+    };
+    if (shared.isNotEmpty() && rate > 0.0)
+        for (const auto& [name, buffer] : announcements)
+            loadAudioFile(shared + "/profiles/rekyp_templates/" + name, *buffer, spare, rate, true, 0,
+                          this->getViewParent(), true, true);
+    // V3 compares the demo section of a test-tone recording with the modelled amp
+    const bool useDemoSource = generationOf() == kyp::generation::v3 && liveRecording;
+    alignedbuffer<float> real, source, modelled, clip;
+    toBuffer(useDemoSource ? demoSource : recording, real);
+    toBuffer(sourceDemoRecording, source);
+    toBuffer(modelledDemo, modelled);
+    kyp::buildComparisonClip(clip, sayOriginal, saySource, sayModelled, real, source, modelled, rate);
+    // the source and modelled recordings keep their new level
+    sourceDemoRecording.assign(source.data, source.data + source.size);
+    modelledDemo.assign(modelled.data, modelled.data + modelled.size);
+
+    demoClipFile = kyp::comparisonClipFile(passCounter);
+    auto problem = demoClipFile == juce::File() ? juce::String("no private temporary folder could be made")
+                                                : kyp::writeMonoWav(demoClipFile, clip, rate);
+    if (problem.isNotEmpty())
+        this->reportCircuitError("The A/B clip was not written: " + problem + ".");
+    return problem;
 }
 
 template <typename T>

@@ -4,6 +4,7 @@
 #include "tests/support/attention_capture.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -446,5 +447,36 @@ TEST(parameterMatrix, HoldsItsParametersAndNeverTouchesTheAudio)
         c->getProcessFunction(false)();
         EXPECT_EQ(c->getOutputPin(0)->value[0], 0.0f);
         EXPECT_EQ(c->getOutputPin(0)->value[1], 0.0f);
+    }
+}
+
+TEST(kypComparisonClipFile, ThePassWritesItsClipWithTheRecordingCutToTenSecondsAndSilenceStaysSilent)
+{
+    constexpr double clipRate = 8000.0;
+    for (bool silent : { false, true })
+    {
+        auto c = rig::make("kyp_profiler_v3", false);
+        auto* p = as<kyp_profiler<float>>(c);
+        ASSERT_NE(p, nullptr);
+        rig::prepare(*c, clipRate);
+        const float level = silent ? 0.0f : 0.5f;
+        p->recording.assign(static_cast<std::size_t>(clipRate * 25), level);
+        p->modelledDemo.assign(4000, level * 0.1f);
+        p->sourceDemoRecording.assign(4000, level);
+        p->passCounter = 7;
+        testAttention::clear();
+        EXPECT_EQ(p->writeComparisonClip(), "");
+        EXPECT_TRUE(testAttention::messages().isEmpty());
+        EXPECT_EQ(p->demoClipFile.getFileName(), "kyp_profiler_7.wav");
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader(
+            wav.createReaderFor(p->demoClipFile.createInputStream().release(), true));
+        ASSERT_NE(reader, nullptr);
+        // no announcements without the shared data folder: the cut recording, then the model
+        EXPECT_EQ(reader->lengthInSamples, static_cast<juce::int64>(clipRate * 10 + 4000));
+        juce::AudioBuffer<float> b(1, static_cast<int>(reader->lengthInSamples));
+        reader->read(&b, 0, b.getNumSamples(), 0, true, false);
+        EXPECT_NEAR(b.getMagnitude(0, 0, b.getNumSamples()), silent ? 0.0f : 0.9f, 1.0e-3f);
+        p->demoClipFile.deleteFile();
     }
 }
