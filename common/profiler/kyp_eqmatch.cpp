@@ -274,6 +274,23 @@ juce::var kyp_profiler_v2<T>::getParameter(const juce::String& path)
     if (path == "iHasTransform")
         return hasTransform() ? 1 : 0;
 
+    if (path == "fProfilingProgress")
+    {
+        if (matchingMode == 1)
+            return 0.0;
+        if (matchingMode != 0 && matchingMode != 2)
+            return {};
+        double p = 0.0;
+        {
+            const juce::ScopedLock sl(matcher->lock);
+            p = progressOf(matchingMode == 0 ? matcher->inputAnalyser.get() : matcher->outputAnalyser.get());
+        }
+        // outside the matcher's lock: the mode change takes the processing lock first
+        if (p >= 1.1)
+            setMode(1);
+        return std::min(p, 1.0);
+    }
+
     const juce::ScopedLock sl(matcher->lock);
     auto* source = matcher->inputAnalyser.get();
     auto* target = matcher->outputAnalyser.get();
@@ -287,17 +304,6 @@ juce::var kyp_profiler_v2<T>::getParameter(const juce::String& path)
         return matchingMode == 0   ? (waitsForSignal(source) ? 1 : 0)
                : matchingMode == 2 ? (waitsForSignal(target) ? 1 : 0)
                                    : 2;
-    if (path == "fProfilingProgress")
-    {
-        if (matchingMode == 1)
-            return 0.0;
-        if (matchingMode != 0 && matchingMode != 2)
-            return {};
-        const double p = progressOf(matchingMode == 0 ? source : target);
-        if (p >= 1.1)
-            setMode(1);
-        return std::min(p, 1.0);
-    }
     if (path == "FETCH_SOURCE")
         return fetchSpectrum(source, sourceMark);
     if (path == "FETCH_TARGET")

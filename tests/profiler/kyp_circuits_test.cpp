@@ -480,3 +480,37 @@ TEST(kypComparisonClipFile, ThePassWritesItsClipWithTheRecordingCutToTenSecondsA
         p->demoClipFile.deleteFile();
     }
 }
+
+TEST(kypEqMatching, ACaptureEndsWhenThePollSeesElevenSecondsOfMaterialAndKeepsItsProfile)
+{
+    constexpr double captureRate = 8000.0;
+    auto c = rig::make("kyp_profiler_v2", false);
+    ASSERT_NE(c, nullptr);
+    rig::prepare(*c, captureRate);
+    rig::change(*c, "iModeSource", 1);
+    ASSERT_EQ(static_cast<int>(c->getParameter("iModeSource")), 1);
+    std::vector<float> loud(static_cast<std::size_t>(captureRate));
+    std::uint32_t seed = 5u;
+    for (auto& v : loud)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        v = 0.5f * (static_cast<float>(seed >> 8) / 8388608.0f - 1.0f);
+    }
+    double last = 0.0;
+    for (int second = 0; second < 14 && static_cast<int>(c->getParameter("isProfilingMode")) == 1; ++second)
+    {
+        play(*c, loud);
+        const double p = static_cast<double>(c->getParameter("fProfilingProgress"));
+        EXPECT_LE(p, 1.0);
+        EXPECT_GE(p, last);
+        last = p;
+    }
+    EXPECT_EQ(static_cast<int>(c->getParameter("isProfilingMode")), 0);
+    EXPECT_EQ(static_cast<int>(c->getParameter("iHasSourceProfile")), 1);
+    EXPECT_EQ(static_cast<int>(c->getParameter("iHasBothProfiles")), 0);
+    // the first fetch delivers the profile, the next ones nothing new
+    const auto first = c->getParameter("FETCH_SOURCE");
+    ASSERT_NE(first.getBinaryData(), nullptr);
+    EXPECT_GT(first.getBinaryData()->getSize(), 0u);
+    EXPECT_TRUE(c->getParameter("FETCH_SOURCE").isVoid());
+}
