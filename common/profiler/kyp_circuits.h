@@ -6,6 +6,7 @@
 #include "common/circuits/standard_digital.h"
 #include "common/convolution/irconvolver.h"
 #include "common/engine/audiofile/frequencymatcher.h"
+#include "common/profiler/kyp_dynamics.h"
 #include "common/profiler/kyp_gainfit.h"
 
 #include <atomic>
@@ -49,6 +50,14 @@ public:
     // gain-limit flag when they can go no further; false then.
     bool applyGainFactors(const kyp::gainFactors& factors, double& achievedRatio);
 
+    // The level ratio after a dynamics pass: against a recorded test-tone clip's first play,
+    // or against a plain recording (1 when no further pass is wanted).
+    double measureHardwareRatio(std::vector<float>& capture);
+    double measurePrerecordingRatio(std::vector<float>& plainRecording);
+
+    // Sends the speaker-impedance filter to every circuit of the module, unless skip.
+    void applySpeakerImpedance(bool skip);
+
     // Writes the A/B clip of this pass (the real amplifier, or the source amp, then the
     // modelled one, each announced) into a private temporary file and keeps its path.
     // Empty text on success, else why it was not written (also reported to the user).
@@ -87,6 +96,8 @@ public:
     juce::File demoClipFile;
     int playPosition = 0, testPosition = 0, playbackPosition = 0;
     bool gainLimit = false;
+    kyp::hardwareRatioStep ratioStep;
+    std::unique_ptr<kyp::spectraldynamics> recordingAnalysis, simulationAnalysis;
     std::atomic<double> progress { 0.0 };
 
 protected:

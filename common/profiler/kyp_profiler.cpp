@@ -97,6 +97,7 @@ void kyp_profiler<T>::updateFromParameters()
 {
     const double rate = this->sampleRate;
     progressInterval = std::max(1, static_cast<int>(rate * 0.05));
+    applySpeakerImpedance(false);
     if (rate > 0.0)
         ellipticLowPassSetup(bandLimit, 6, rate, std::min(17000.0, rate * 0.45), 0.01, 0.0);
     matcher->setupMatchFilter(rate);
@@ -402,6 +403,58 @@ bool kyp_profiler<T>::applyGainFactors(const kyp::gainFactors& factors, double& 
     if (move.atLimit)
         gainLimit = true;
     return ! move.atLimit;
+}
+
+template <typename T>
+double kyp_profiler<T>::measureHardwareRatio(std::vector<float>& capture)
+{
+    const double rate = this->sampleRate;
+    if (recordingAnalysis == nullptr)
+    {
+        recordingAnalysis = std::make_unique<kyp::spectraldynamics>(rate, 1000.0);
+        recordingAnalysis->analyse(capture);
+    }
+    simulationAnalysis = std::make_unique<kyp::spectraldynamics>(rate, 1000.0);
+    simulationAnalysis->analyse(dynamicsRecording);
+    const float reference = recordingAnalysis->meanUpperRatio();
+    // no measurable dynamics on either side: nothing to correct
+    const float c = reference > 0.0f ? simulationAnalysis->meanUpperRatio() / reference : 1.0f;
+    return ratioStep.next(std::isfinite(c) && c > 0.0f ? c : 1.0f);
+}
+
+template <typename T>
+double kyp_profiler<T>::measurePrerecordingRatio(std::vector<float>& plainRecording)
+{
+    if (kyp::prerecordingDone(generationOf(), channel(), passCounter))
+        return 1.0;
+    const double rate = this->sampleRate;
+    if (recordingAnalysis == nullptr)
+    {
+        recordingAnalysis = std::make_unique<kyp::spectraldynamics>(rate, 6000.0);
+        recordingAnalysis->analyse(plainRecording);
+    }
+    simulationAnalysis = std::make_unique<kyp::spectraldynamics>(rate, 6000.0);
+    simulationAnalysis->analyse(dynamicsRecording);
+    const float reference = recordingAnalysis->meanUpperSpread();
+    const float x = reference > 0.0f ? simulationAnalysis->meanUpperSpread() / reference : 1.0f;
+    const double safe = std::isfinite(x) && x > 0.0f ? x : 1.0;
+    return ratioStep.firstPass ? safe : std::sqrt(safe);
+}
+
+template <typename T>
+void kyp_profiler<T>::applySpeakerImpedance(bool skip)
+{
+    if (skip || this->module == nullptr)
+        return;
+    const auto number = [this](const char* name, double fallback) {
+        const double v = static_cast<double>(this->getParameterTransformed(name));
+        return std::isfinite(v) ? v : fallback;
+    };
+    const juce::var text =
+        kyp::speakerImpedanceText(number("fZpeakHz", 115.0), number("fZpeakDb", 12.0), number("fZpeakQ", 2.0));
+    for (auto* c : this->module->getCircuits())
+        if (c != nullptr && c != this)
+            c->parameterChanged("SpeakerImpedanceGen2", text);
 }
 
 namespace

@@ -134,3 +134,42 @@ TEST(kypGainFit, TheCircuitRaisesItsGainLimitFlagWhenTheControlsStop)
     EXPECT_FALSE(p->applyGainFactors({ 4.0f, 1.0f, 4.0f }, achieved));
     EXPECT_TRUE(p->gainLimit);
 }
+
+TEST(kypGainFit, TheCircuitMeasuresItsDynamicsAgainstTheAmplifiersAndGuardsSilence)
+{
+    constexpr double rate = 48000.0;
+    std::vector<float> moving;
+    for (int i = 0; i < static_cast<int>(rate * 3); ++i)
+        moving.push_back((i / 4096) % 2 == 0 ? std::sin(0.06f * i) : 0.5f * std::sin(0.06f * i));
+    const struct
+    {
+        const char* what;
+        std::vector<float> amp, model;
+        double hardware;
+    } rows[] = {
+        { "the same dynamics", moving, moving, 1.0 },
+        // a silent side has no dynamics to compare: no correction rather than a division by 0
+        { "a silent amplifier", std::vector<float>(moving.size(), 0.0f), moving, 1.0 },
+        { "a silent model", moving, std::vector<float>(moving.size(), 0.0f), 1.0 },
+    };
+    for (const auto& r : rows)
+    {
+        auto c = rig::make("kyp_profiler", false);
+        auto* p = dynamic_cast<kyp_profiler<float>*>(c.get());
+        ASSERT_NE(p, nullptr);
+        rig::prepare(*c, rate);
+        auto amp = r.amp;
+        p->dynamicsRecording = r.model;
+        const double ratio = p->measureHardwareRatio(amp);
+        EXPECT_TRUE(std::isfinite(ratio)) << r.what;
+        EXPECT_NEAR(ratio, r.hardware, 1.0e-4) << r.what;
+    }
+    // channel 0 with a plain recording: no pass beyond the first
+    auto c = rig::make("kyp_profiler", false);
+    auto* p = dynamic_cast<kyp_profiler<float>*>(c.get());
+    rig::prepare(*c, rate);
+    c->storeParameter("CHANNEL", 0, true);
+    auto plain = moving;
+    p->dynamicsRecording = moving;
+    EXPECT_EQ(p->measurePrerecordingRatio(plain), 1.0);
+}
