@@ -55,6 +55,10 @@ public:
     double measureHardwareRatio(std::vector<float>& capture);
     double measurePrerecordingRatio(std::vector<float>& plainRecording);
 
+    // Stores the routing of a test and sends it to the module: the module's output muted,
+    // the profiler's and the module's inputs taken from outside.
+    void setTestRouting(bool muteOutput, bool kypInputExternal, bool moduleInputExternal);
+
     // Sends the speaker-impedance filter to every circuit of the module, unless skip.
     void applySpeakerImpedance(bool skip);
 
@@ -96,6 +100,7 @@ public:
     juce::File demoClipFile;
     int playPosition = 0, testPosition = 0, playbackPosition = 0;
     bool gainLimit = false;
+    bool outputMuted = false, kypInputExternal = false, moduleInputExternal = false;
     kyp::hardwareRatioStep ratioStep;
     std::unique_ptr<kyp::spectraldynamics> recordingAnalysis, simulationAnalysis;
     std::atomic<double> progress { 0.0 };

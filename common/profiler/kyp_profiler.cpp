@@ -108,6 +108,19 @@ void kyp_profiler<T>::updateFromParameters()
         matcher->enabled = true;
     }
     genericCab.reset();
+    if (processingMode == 1)
+        setTestRouting(false, false, true);
+}
+
+template <typename T>
+void kyp_profiler<T>::setTestRouting(bool muteOutput, bool kypExternal, bool moduleExternal)
+{
+    outputMuted = muteOutput;
+    kypInputExternal = kypExternal;
+    moduleInputExternal = moduleExternal;
+    this->sendModuleCommand("MODULE_OUTPUT_GAIN", muteOutput ? 0.0 : 1.0, false, false);
+    this->sendModuleCommand("KYP_INPUT_EXTERNAL", kypExternal ? 1 : 0, false, false);
+    this->sendModuleCommand("MODULE_INPUT_EXTERNAL", moduleExternal ? 1 : 0, false, false);
 }
 
 template <typename T>

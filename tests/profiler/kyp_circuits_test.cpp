@@ -175,6 +175,10 @@ TEST(kypProfilerModes, ARestingProfileRunsTheMatchFilterThenTheBandLimit)
     c->setStateData(impulseBlock({ 0.5f }));
     rig::prepare(*c, rate);
     EXPECT_EQ(static_cast<int>(c->getParameter("KYP_IS_ENABLED_AND_RUNNING")), 1);
+    // at rest the module plays and listens to its own input
+    EXPECT_FALSE(p->outputMuted);
+    EXPECT_FALSE(p->kypInputExternal);
+    EXPECT_TRUE(p->moduleInputExternal);
     // a low tone passes at the impulse's gain: the band limit leaves it alone
     std::vector<float> x(4800);
     for (std::size_t i = 0; i < x.size(); ++i)
@@ -513,4 +517,43 @@ TEST(kypEqMatching, ACaptureEndsWhenThePollSeesElevenSecondsOfMaterialAndKeepsIt
     ASSERT_NE(first.getBinaryData(), nullptr);
     EXPECT_GT(first.getBinaryData()->getSize(), 0u);
     EXPECT_TRUE(c->getParameter("FETCH_SOURCE").isVoid());
+}
+
+TEST(kypProfilerReadouts, TheRecordingsSpectrumIsDeliveredOnceAndAsZerosAtAnotherRate)
+{
+    for (double circuitRate : { 48000.0, 44100.0 })
+    {
+        auto c = rig::make("kyp_profiler_v3", false);
+        auto* p = as<kyp_profiler<float>>(c);
+        ASSERT_NE(p, nullptr);
+        rig::prepare(*c, circuitRate);
+        // no analyser yet: an empty block
+        const auto none = c->getParameter("FETCH_TARGET");
+        ASSERT_NE(none.getBinaryData(), nullptr);
+        EXPECT_EQ(none.getBinaryData()->getSize(), 0u);
+
+        alignedbuffer<double> spectrum;
+        spectrum.allocate(4);
+        const double values[] = { 0.0, 1.0, std::exp(1.0), 1.0e-12 };
+        std::copy(std::begin(values), std::end(values), spectrum.data);
+        {
+            const juce::ScopedLock sl(p->matcher->lock);
+            p->matcher->outputAnalyser = std::make_unique<spectrumanalyser>(48000.0, spectrum);
+        }
+        const auto first = c->getParameter("FETCH_TARGET");
+        ASSERT_NE(first.getBinaryData(), nullptr) << circuitRate;
+        ASSERT_EQ(first.getBinaryData()->getSize(), 4 * sizeof(float));
+        const auto* f = static_cast<const float*>(first.getBinaryData()->getData());
+        if (circuitRate == 48000.0)
+        {
+            EXPECT_EQ(f[0], -192.0f);
+            EXPECT_EQ(f[1], 0.0f);
+            EXPECT_NEAR(f[2], 8.656f, 1.0e-4f);
+            EXPECT_EQ(f[3], -192.0f);
+        }
+        else
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(f[i], 0.0f);
+        EXPECT_TRUE(c->getParameter("FETCH_TARGET").isVoid()) << circuitRate;
+    }
 }
