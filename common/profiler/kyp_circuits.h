@@ -55,6 +55,10 @@ public:
     double measureHardwareRatio(std::vector<float>& capture);
     double measurePrerecordingRatio(std::vector<float>& plainRecording);
 
+    // The test template to play, after the input-option profile choice (which it clears
+    // when the profile is gone); equalised again when rebuild is set.
+    juce::String getTestTemplatePath(bool rebuild);
+
     // Stores the routing of a test and sends it to the module: the module's output muted,
     // the profiler's and the module's inputs taken from outside.
     void setTestRouting(bool muteOutput, bool kypInputExternal, bool moduleInputExternal);

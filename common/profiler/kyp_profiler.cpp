@@ -3,6 +3,7 @@
 #include "common/engine/audiofile/audiofileloader.h"
 #include "common/engine/jcModule.h"
 #include "common/profiler/kyp_signals.h"
+#include "common/profiler/kyp_template_choice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,6 +111,20 @@ void kyp_profiler<T>::updateFromParameters()
     genericCab.reset();
     if (processingMode == 1)
         setTestRouting(false, false, true);
+}
+
+template <typename T>
+juce::String kyp_profiler<T>::getTestTemplatePath(bool rebuild)
+{
+    const bool bass = generationOf() == kyp::generation::v3 && channel() == 3;
+    const auto choice =
+        kyp::chooseTestTemplate(getSharedFolderPath(), bass, engaged("bUsesGuitarProfile") == 1,
+                                this->getParameter("cGuitarProfile").toString(), rebuild, this->getViewParent());
+    if (choice.stopUsingProfile)
+        this->setParameter("bUsesGuitarProfile", 0, false, true);
+    if (choice.clearProfileName)
+        this->setParameter("cGuitarProfile", juce::String(), false, true);
+    return choice.path;
 }
 
 template <typename T>

@@ -148,7 +148,7 @@ void buildComparisonClip(alignedbuffer<float>& clip, const alignedbuffer<float>&
     normaliseBuffer(clip, 0.9f, 0);
 }
 
-juce::String writeMonoWav(const juce::File& target, const alignedbuffer<float>& samples, double sampleRate)
+juce::String writeMonoWav(const juce::File& target, const alignedbuffer<float>& samples, double sampleRate, int bits)
 {
     if (target == juce::File())
         return "no file to write the clip to";
@@ -158,7 +158,7 @@ juce::String writeMonoWav(const juce::File& target, const alignedbuffer<float>& 
     {
         juce::WavAudioFormat wav;
         auto* stream = new juce::MemoryOutputStream(bytes, false);
-        std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(stream, sampleRate, 1, 16, {}, 0));
+        std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(stream, sampleRate, 1, bits, {}, 0));
         if (writer == nullptr)
         {
             delete stream;

@@ -50,9 +50,10 @@ void buildComparisonClip(alignedbuffer<float>& clip, const alignedbuffer<float>&
                          const alignedbuffer<float>& real, alignedbuffer<float>& sourceDemo,
                          alignedbuffer<float>& modelled, double sampleRate);
 
-// Writes mono 16-bit WAV through a temporary file renamed over the target. Empty text on
-// success, else the reason.
-juce::String writeMonoWav(const juce::File& target, const alignedbuffer<float>& samples, double sampleRate);
+// Writes mono WAV (16 or 24 bits) through a temporary file renamed over the target. Empty
+// text on success, else the reason.
+juce::String writeMonoWav(const juce::File& target, const alignedbuffer<float>& samples, double sampleRate,
+                          int bits = 16);
 
 // A private, unique file for the pass's A/B clip in the system's temporary folder:
 // "kyp_profiler_<pass>" in a folder of this process that nobody else can write.
