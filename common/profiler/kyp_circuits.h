@@ -55,6 +55,13 @@ public:
     double measureHardwareRatio(std::vector<float>& capture);
     double measurePrerecordingRatio(std::vector<float>& plainRecording);
 
+    // Prepares and starts a test sequence: routing, analysers, the template's three signals
+    // and the recording buffers. repeat: the same recording again; live: a recorded test-tone
+    // clip (V3). False, with the reason shown, when it cannot start.
+    bool startTestSequence(bool repeat, bool live);
+    // Ends a run (only a running one unless forced) and returns to rest.
+    void stopTest(bool force);
+
     // The test template to play, after the input-option profile choice (which it clears
     // when the profile is gone); equalised again when rebuild is set.
     juce::String getTestTemplatePath(bool rebuild);
@@ -98,12 +105,13 @@ public:
     // signals of the passes (32-bit samples) and their positions
     std::vector<float> irTestSignal, dynamicsSignal, demoSignal, dynamicsRecording, modelledDemo, demoClip;
     // the amplifier's material: a plain recording, or the sections of a test-tone recording
-    std::vector<float> recording, sourceDemoRecording, demoSource;
+    std::vector<float> recording, sourceDynamicsRecording, sourceDemoRecording, demoSource;
     bool liveRecording = false;   // the recording is of the test-tone clip
     int passCounter = 1;
     juce::File demoClipFile;
     int playPosition = 0, testPosition = 0, playbackPosition = 0;
     bool gainLimit = false;
+    bool running = false;
     bool outputMuted = false, kypInputExternal = false, moduleInputExternal = false;
     kyp::hardwareRatioStep ratioStep;
     std::unique_ptr<kyp::spectraldynamics> recordingAnalysis, simulationAnalysis;

@@ -1,4 +1,5 @@
 #include "common/profiler/kyp_circuits.h"
+#include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
 #include "common/engine/audiofile/audiofileloader.h"
 #include "common/engine/jcModule.h"
@@ -111,6 +112,108 @@ void kyp_profiler<T>::updateFromParameters()
     genericCab.reset();
     if (processingMode == 1)
         setTestRouting(false, false, true);
+}
+
+namespace
+{
+std::vector<float> loadSignal(const juce::String& path, double rate, juce::Component* parent)
+{
+    alignedbuffer<float> left, right;
+    const int n = loadAudioFile(path, left, right, rate, true, 0, parent, true, true);
+    normaliseBuffer(left, 1.0f, 0);
+    return std::vector<float>(left.data, left.data + std::max(0, n));
+}
+}   // namespace
+
+template <typename T>
+bool kyp_profiler<T>::startTestSequence(bool repeat, bool live)
+{
+    bool started = false;
+    this->underLock([&] {
+        setTestRouting(true, true, true);
+        this->cancelFreeRunning();
+        this->setAuditionTarget(false);
+        running = false;
+        const double r = this->sampleRate;
+        if (! (r > 0.0))
+        {
+            showAttentionBox("The target sample rate is unknown so the sequence can't start.");
+            return;
+        }
+        const bool v3 = generationOf() == kyp::generation::v3;
+        const bool audio = this->engineRunsAudio();
+        if (! (audio || (v3 ? ! live : ! recording.empty())))
+        {
+            showAttentionBox(
+                "To initiate a test sequence, the audio must stream through Tarnwick. Please enable the "
+                "sound card or the DAW routing through Tarnwick.");
+            return;
+        }
+        running = true;
+        setTestRouting(false, true, true);
+        const auto path = getTestTemplatePath(false);
+        if (! repeat)
+            applySpeakerImpedance(false);
+
+        const bool prerecorded = v3 ? ! live : ! recording.empty();
+        const int ch = channel();
+        const juce::String name = ! prerecorded                ? juce::String()
+                                  : v3 && (ch == 0 || ch == 3) ? juce::String("prerecorded_profile_clean")
+                                                               : juce::String("prerecorded_profile");
+        matcher->setInputAnalyser(r, 10.0, -120.0, name);
+        auto output = std::make_unique<spectrumanalyser>(name.isEmpty() ? matcher->name : name, r, 10.0,
+                                                         prerecorded ? -25.0 : -36.0);
+        auto reference = std::make_unique<spectrumanalyser>(matcher->name, r, 3.0, -200.0);
+        {
+            const juce::ScopedLock sl(matcher->lock);
+            matcher->outputAnalyser = std::move(output);
+            matcher->referenceAnalyser = std::move(reference);
+        }
+
+        irTestSignal = loadSignal(path, r, this->getViewParent());
+        demoSignal = irTestSignal;
+        dynamicsSignal = irTestSignal;
+        const auto keep = kyp::trimSilence(demoSignal.data(), static_cast<int>(demoSignal.size()), 0.0156237185f,
+                                           static_cast<int>(0.2 * r), static_cast<int>(0.2 * r));
+        demoSignal = std::vector<float>(demoSignal.begin() + keep.first, demoSignal.begin() + keep.first + keep.length);
+        sourceDynamicsRecording.assign(dynamicsSignal.size(), 0.0f);
+        dynamicsRecording.assign(dynamicsSignal.size(), 0.0f);
+        sourceDemoRecording.assign(demoSignal.size(), 0.0f);
+        modelledDemo.assign(demoSignal.size(), 0.0f);
+
+        playPosition = testPosition = 0;
+        passCounter = 1;
+        if (! repeat)
+        {
+            gainLimit = false;
+            for (const char* compensator : { "PRIMARY_COMPENSATOR", "SECONDARY_COMPENSATOR", "MASTER_COMPENSATOR" })
+                this->sendModuleCommand(compensator, 1.0, false, false);
+        }
+        ratioStep = {};
+        recordingAnalysis.reset();
+        simulationAnalysis.reset();
+        // a live V1 run plays in the audio stream; every other run on the sample pump
+        if (v3 || ! recording.empty())
+            this->requestFreeRunning();
+        this->setAuditionTarget(true);
+        started = true;
+    });
+    return started;
+}
+
+template <typename T>
+void kyp_profiler<T>::stopTest(bool force)
+{
+    if (! running && ! force)
+        return;
+    recording.clear();
+    recording.shrink_to_fit();
+    setProcessingMode(1);
+    setTestRouting(true, true, true);
+    this->cancelFreeRunning();
+    this->setAuditionTarget(false);
+    running = false;
+    setTestRouting(false, false, true);
 }
 
 template <typename T>

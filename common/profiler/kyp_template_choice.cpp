@@ -11,8 +11,7 @@ constexpr double equalisingRate = 96000.0;
 
 bool isPlainName(const juce::String& name)
 {
-    return ! name.containsChar('/') && ! name.containsChar('\\') && ! name.contains("..")
-           && ! name.containsChar(0);
+    return ! name.containsChar('/') && ! name.containsChar('\\') && ! name.contains("..") && ! name.containsChar(0);
 }
 }   // namespace
 

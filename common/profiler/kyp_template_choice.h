@@ -1,7 +1,10 @@
 #pragma once
 #include <juce_core/juce_core.h>
 
-namespace juce { class Component; }
+namespace juce
+{
+class Component;
+}
 
 // Which test template a profiling run plays: the guitar or bass template of the shared
 // data folder, or a copy of it equalised through the player's input-option profile.
@@ -9,7 +12,7 @@ namespace kyp
 {
 struct templateChoice
 {
-    juce::String path;            // the template to play
+    juce::String path;               // the template to play
     bool clearProfileName = false;   // the profile name is to be stored empty
     bool stopUsingProfile = false;   // and the profile switch turned off
 };

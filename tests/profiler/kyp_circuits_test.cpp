@@ -557,3 +557,74 @@ TEST(kypProfilerReadouts, TheRecordingsSpectrumIsDeliveredOnceAndAsZerosAtAnothe
         EXPECT_TRUE(c->getParameter("FETCH_TARGET").isVoid()) << circuitRate;
     }
 }
+
+TEST(kypSequence, AStartNeedsARateAndAudioOrARecordingAndThenSetsUpTheRun)
+{
+    const char* const noRate = "The target sample rate is unknown so the sequence can't start.";
+    const char* const noAudio =
+        "To initiate a test sequence, the audio must stream through Tarnwick. Please enable "
+        "the sound card or the DAW routing through Tarnwick.";
+    const struct
+    {
+        const char* what;
+        const char* type;
+        bool prepared, withRecording, live;
+        const char* message;   // null: the sequence starts
+    } rows[] = {
+        { "no rate", "kyp_profiler", false, true, false, noRate },
+        { "V1 without audio or recording", "kyp_profiler", true, false, false, noAudio },
+        { "V1 with a recording", "kyp_profiler", true, true, false, nullptr },
+        { "V3 live without audio", "kyp_profiler_v3", true, false, true, noAudio },
+        { "V3 with a file", "kyp_profiler_v3", true, false, false, nullptr },
+    };
+    for (const auto& r : rows)
+    {
+        testAttention::clear();
+        auto c = rig::make(r.type, false);
+        auto* p = as<kyp_profiler<float>>(c);
+        ASSERT_NE(p, nullptr);
+        if (r.prepared)
+            rig::prepare(*c, rate);
+        if (r.withRecording)
+            p->recording.assign(4800, 0.5f);
+        p->gainLimit = true;
+        p->passCounter = 9;
+        const bool started = p->startTestSequence(false, r.live);
+        EXPECT_EQ(started, r.message == nullptr) << r.what;
+        EXPECT_EQ(p->running, started) << r.what;
+        if (r.message != nullptr)
+        {
+            ASSERT_EQ(testAttention::messages().size(), 1) << r.what;
+            EXPECT_EQ(testAttention::messages()[0], r.message) << r.what;
+            EXPECT_TRUE(p->outputMuted) << r.what;
+            continue;
+        }
+        EXPECT_EQ(p->passCounter, 1) << r.what;
+        EXPECT_FALSE(p->gainLimit) << r.what;
+        EXPECT_FALSE(p->outputMuted) << r.what;
+        EXPECT_TRUE(p->kypInputExternal) << r.what;
+        const juce::ScopedLock sl(p->matcher->lock);
+        ASSERT_NE(p->matcher->inputAnalyser, nullptr) << r.what;
+        ASSERT_NE(p->matcher->outputAnalyser, nullptr) << r.what;
+        ASSERT_NE(p->matcher->referenceAnalyser, nullptr) << r.what;
+        // a prerecorded file names both analysers; V3 on a channel without gain adds "clean"
+        const auto named = juce::String(r.type) == "kyp_profiler" ? "prerecorded_profile" : "prerecorded_profile_clean";
+        EXPECT_EQ(p->matcher->inputAnalyser->sectionName, named) << r.what;
+        EXPECT_EQ(p->matcher->outputAnalyser->sectionName, named) << r.what;
+        EXPECT_EQ(p->dynamicsRecording.size(), p->dynamicsSignal.size()) << r.what;
+        EXPECT_EQ(p->modelledDemo.size(), p->demoSignal.size()) << r.what;
+    }
+    // stopping a run frees the recording and returns to rest
+    auto c = rig::make("kyp_profiler", false);
+    auto* p = as<kyp_profiler<float>>(c);
+    rig::prepare(*c, rate);
+    p->recording.assign(4800, 0.5f);
+    ASSERT_TRUE(p->startTestSequence(false, false));
+    p->setProcessingMode(14);
+    p->stopTest(false);
+    EXPECT_FALSE(p->running);
+    EXPECT_TRUE(p->recording.empty());
+    EXPECT_EQ(p->getProcessingMode(), 1);
+    EXPECT_FALSE(p->outputMuted);
+    EXPECT_FALSE(p->kypInputExternal);
+}

@@ -88,7 +88,8 @@ TEST(kypTemplateChoice, AnEqualisedTemplateIsWrittenOnceAndAgainOnlyWhenARebuild
     ASSERT_TRUE(equalised.existsAsFile());
     juce::WavAudioFormat wav;
     {
-        std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(equalised.createInputStream().release(), true));
+        std::unique_ptr<juce::AudioFormatReader> reader(
+            wav.createReaderFor(equalised.createInputStream().release(), true));
         ASSERT_NE(reader, nullptr);
         EXPECT_EQ(reader->sampleRate, 96000.0);
         EXPECT_EQ(reader->bitsPerSample, 24u);
@@ -109,8 +110,9 @@ TEST(kypTemplateChoice, EqualisingSaysWhichFileItCouldNotRead)
 {
     sharedFixture shared;
     const auto out = shared.root.getChildFile("out.wav");
-    EXPECT_EQ(kyp::makeProfiledTestTemplate(shared.path() + "/none.opus", out, shared.path() + "/x.kypprofile", nullptr),
-              "Could not load file: " + shared.path() + "/none.opus");
+    EXPECT_EQ(
+        kyp::makeProfiledTestTemplate(shared.path() + "/none.opus", out, shared.path() + "/x.kypprofile", nullptr),
+        "Could not load file: " + shared.path() + "/none.opus");
     EXPECT_EQ(kyp::makeProfiledTestTemplate(shared.base(), out, shared.path() + "/x.kypprofile", nullptr),
               "Could not load file: " + shared.path() + "/x.kypprofile");
     EXPECT_FALSE(out.exists());
