@@ -8,6 +8,7 @@
 #include "common/engine/audiofile/frequencymatcher.h"
 #include "common/profiler/kyp_dynamics.h"
 #include "common/profiler/kyp_gainfit.h"
+#include "common/profiler/kyp_testtone.h"
 
 #include <atomic>
 #include <memory>
@@ -59,6 +60,11 @@ public:
     // and the recording buffers. repeat: the same recording again; live: a recorded test-tone
     // clip (V3). False, with the reason shown, when it cannot start.
     bool startTestSequence(bool repeat, bool live);
+    // Takes in a loaded recording of the amplifier: a recorded test-tone clip (V3, when its
+    // markers are found) or a plain recording, trimmed and fed to the target analyser.
+    // True when the run goes on (the pending message says with which command).
+    bool analyseRecording(std::vector<float> samples, bool repeat);
+
     // Ends a run (only a running one unless forced) and returns to rest.
     void stopTest(bool force);
 
@@ -112,6 +118,7 @@ public:
     int playPosition = 0, testPosition = 0, playbackPosition = 0;
     bool gainLimit = false;
     bool running = false;
+    juce::String nextCommand;   // the command the run sends itself next ("key=value")
     bool outputMuted = false, kypInputExternal = false, moduleInputExternal = false;
     kyp::hardwareRatioStep ratioStep;
     std::unique_ptr<kyp::spectraldynamics> recordingAnalysis, simulationAnalysis;
@@ -125,6 +132,7 @@ protected:
     void report(double value) noexcept;
 
     std::atomic<int> pendingPass { -1 };
+    bool analyseTestToneRecording(const std::vector<float>& samples, const kyp::toneSections& sections);
 };
 
 template <typename T>

@@ -201,6 +201,131 @@ bool kyp_profiler<T>::startTestSequence(bool repeat, bool live)
     return started;
 }
 
+namespace
+{
+// The mean level of the chunks an analyser accepted, on the 8.656 ln scale; -200 without.
+double acceptedLevelDb(const spectrumanalyser* a)
+{
+    if (a == nullptr || a->acceptedChunks <= 0 || ! (a->levelSum > 0.0))
+        return -200.0;
+    return 8.656 * std::log(a->levelSum / a->acceptedChunks);
+}
+
+// The share of the wanted material in accepted chunks. The chunk still filling does not
+// count: it has not passed the level check, and a long quiet recording would pass on it.
+double acceptedShare(const spectrumanalyser* a)
+{
+    if (a == nullptr || a->fftSize <= 0)
+        return 0.0;
+    const double wanted = std::floor(a->duration * a->sampleRate / a->fftSize) * a->fftSize;
+    return wanted > 0.0 ? static_cast<double>(a->fftSize) * a->acceptedChunks / wanted : 0.0;
+}
+
+std::vector<double> spectrumOf(const spectrumanalyser* a)
+{
+    if (a == nullptr || ! a->analysed)
+        return {};
+    return std::vector<double>(a->average.data, a->average.data + a->average.size);
+}
+}   // namespace
+
+template <typename T>
+bool kyp_profiler<T>::analyseTestToneRecording(const std::vector<float>& samples, const kyp::toneSections& sections)
+{
+    const auto cut = [&](const kyp::span& s) {
+        return std::vector<float>(samples.begin() + s.first, samples.begin() + s.first + s.length);
+    };
+    const auto noise = cut(sections.noise);
+    const auto dynamicsSource = cut(sections.firstPlay);
+    const auto responseSource = cut(sections.secondPlay);
+    demoSource = cut(sections.demo);
+    liveRecording = true;
+    if (! startTestSequence(false, true))
+    {
+        stopTest(true);
+        return false;
+    }
+    const juce::ScopedLock sl(matcher->lock);
+    auto* reference = matcher->referenceAnalyser.get();
+    auto* output = matcher->outputAnalyser.get();
+    if (reference != nullptr)
+        for (float x : noise)
+            reference->pushSample(x);
+    const double noiseDb = acceptedLevelDb(reference);
+    if (output != nullptr)
+        output->threshold = noiseDb + 6.0 <= -192.0 ? 0.0 : std::exp((noiseDb + 6.0) / 8.656);
+    if (reference != nullptr)
+        reference->analyseFile(this->getViewParent(), 0.0, false);
+    double peakHz = 117.5;
+    if (output != nullptr)
+    {
+        for (float x : responseSource)
+            output->pushSample(x);
+        output->analyseFile(this->getViewParent(), 1.0, false);
+        bool local = false;
+        for (double high : { 117.5, 145.0, 200.0 })
+        {
+            peakHz = kyp::findSpeakerPeak(spectrumOf(output), spectrumOf(reference), output->fftSize,
+                                          output->sampleRate, 35.0, high, local);
+            if (local)
+                break;
+        }
+    }
+    this->setParameter("fZpeakHz", peakHz, false, true);
+    applySpeakerImpedance(false);
+    sourceDynamicsRecording = dynamicsSource;
+    sourceDemoRecording = demoSource;
+    nextCommand = "kypprofiler_loaded_files=Next";
+    return true;
+}
+
+template <typename T>
+bool kyp_profiler<T>::analyseRecording(std::vector<float> samples, bool repeat)
+{
+    nextCommand.clear();
+    float peak = 0.0f;
+    for (float x : samples)
+        peak = std::max(peak, std::fabs(x));
+    if (samples.empty() || ! (peak > 0.0f) || ! std::isfinite(peak))
+    {
+        stopTest(true);
+        return false;
+    }
+    for (auto& x : samples)
+        x /= peak;
+    const double r = this->sampleRate;
+    kyp::toneSections sections;
+    if (generationOf() == kyp::generation::v3
+        && kyp::findMarkers(samples.data(), static_cast<int>(samples.size()), r, sections))
+        return analyseTestToneRecording(samples, sections);
+
+    liveRecording = false;
+    const int margin = static_cast<int>(0.05 * std::max(0.0, r));
+    const auto keep =
+        kyp::trimSilence(samples.data(), static_cast<int>(samples.size()), kyp::silenceThreshold, margin, margin);
+    recording.assign(samples.begin() + keep.first, samples.begin() + keep.first + keep.length);
+    if (! startTestSequence(repeat, false))
+        return false;
+    // the material rule: a long recording must bring a hundredth of the wanted material
+    bool enough = true;
+    {
+        const juce::ScopedLock sl(matcher->lock);
+        auto* output = matcher->outputAnalyser.get();
+        if (output != nullptr)
+            for (float x : recording)
+                output->pushSample(x);
+        enough = static_cast<double>(recording.size()) <= 20.0 * r || acceptedShare(output) >= 0.01;
+    }
+    if (! enough)
+    {
+        showAttentionBox("Difficulties reading audio file. Not enough samples above threshold volume.");
+        stopTest(true);
+        return false;
+    }
+    nextCommand = repeat ? "kypprofiler_ask_iterate=Done" : "kypprofiler_loaded_files=Next";
+    return true;
+}
+
 template <typename T>
 void kyp_profiler<T>::stopTest(bool force)
 {

@@ -628,3 +628,96 @@ TEST(kypSequence, AStartNeedsARateAndAudioOrARecordingAndThenSetsUpTheRun)
     EXPECT_FALSE(p->outputMuted);
     EXPECT_FALSE(p->kypInputExternal);
 }
+
+TEST(kypRecordingImport, APlainRecordingIsTrimmedAndAcceptedWhenItBringsEnoughMaterial)
+{
+    constexpr double importRate = 8000.0;
+    const auto noiseOf = [](int n, float level) {
+        std::vector<float> v(static_cast<std::size_t>(n));
+        std::uint32_t seed = 17u;
+        for (auto& x : v)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            x = level * (static_cast<float>(seed >> 8) / 8388608.0f - 1.0f);
+        }
+        return v;
+    };
+    // 25 s of near silence with a click every second: still long after trimming, but quiet
+    auto clicks = std::vector<float>(static_cast<std::size_t>(importRate * 25), 1.0e-4f);
+    for (std::size_t i = 0; i < clicks.size(); i += static_cast<std::size_t>(importRate))
+        clicks[i] = 1.0f;
+    auto padded = std::vector<float>(static_cast<std::size_t>(importRate * 2), 0.0f);
+    const auto loud = noiseOf(static_cast<int>(importRate * 15), 0.5f);
+    padded.insert(padded.end(), loud.begin(), loud.end());
+    const struct
+    {
+        const char* what;
+        std::vector<float> samples;
+        bool repeat, accepted;
+        const char* next;
+        std::size_t trimmedAbout;
+    } rows[] = {
+        { "15 s after 2 s of silence", padded, false, true, "kypprofiler_loaded_files=Next",
+          loud.size() + static_cast<std::size_t>(0.05 * importRate) },
+        { "the same file again", padded, true, true, "kypprofiler_ask_iterate=Done",
+          loud.size() + static_cast<std::size_t>(0.05 * importRate) },
+        { "long and quiet", clicks, false, false, "", 0 },
+        { "empty", {}, false, false, "", 0 },
+        { "silent", std::vector<float>(1000, 0.0f), false, false, "", 0 },
+    };
+    for (const auto& r : rows)
+    {
+        testAttention::clear();
+        auto c = rig::make("kyp_profiler", false);
+        auto* p = as<kyp_profiler<float>>(c);
+        ASSERT_NE(p, nullptr);
+        rig::prepare(*c, importRate);
+        EXPECT_EQ(p->analyseRecording(r.samples, r.repeat), r.accepted) << r.what;
+        EXPECT_EQ(p->nextCommand, r.next) << r.what;
+        EXPECT_EQ(p->running, r.accepted) << r.what;
+        if (r.accepted)
+        {
+            EXPECT_NEAR(static_cast<double>(p->recording.size()), static_cast<double>(r.trimmedAbout), 2.0) << r.what;
+            EXPECT_FALSE(testAttention::messages().contains(
+                "Difficulties reading audio file. Not enough samples above threshold volume."))
+                << r.what;
+        }
+        else if (! r.samples.empty() && r.samples[0] != 0.0f)
+        {
+            EXPECT_TRUE(testAttention::messages().contains(
+                "Difficulties reading audio file. Not enough samples above threshold volume."))
+                << r.what;
+        }
+    }
+    testAttention::clear();
+}
+
+TEST(kypRecordingImport, TheV3ProfilerTakesARecordedTestToneClipAsALiveRunAndV1AsAPlainRecording)
+{
+    std::vector<float> passage(48000 * 3), closing(48000 * 2);
+    for (std::size_t i = 0; i < passage.size(); ++i)
+        passage[i] = 0.25f * std::sin(0.026f * static_cast<float>(i));
+    for (std::size_t i = 0; i < closing.size(); ++i)
+        closing[i] = 0.25f * std::sin(0.014f * static_cast<float>(i));
+    const auto clip = kyp::buildTestToneClip(passage, closing);
+    for (bool v3 : { true, false })
+    {
+        testAttention::clear();
+        auto c = rig::make(v3 ? "kyp_profiler_v3" : "kyp_profiler", false);
+        auto* p = as<kyp_profiler<float>>(c);
+        ASSERT_NE(p, nullptr);
+        rig::prepare(*c, kyp::clipRate);
+        const bool accepted = p->analyseRecording(clip, false);
+        EXPECT_EQ(p->liveRecording, v3);
+        // a live run needs the audio running, which a circuit without an engine never has
+        EXPECT_EQ(accepted, ! v3);
+        if (v3)
+        {
+            ASSERT_EQ(testAttention::messages().size(), 1);
+            EXPECT_TRUE(testAttention::messages()[0].startsWith("To initiate a test sequence"));
+            // the demo section holds the closing passage
+            EXPECT_GE(p->demoSource.size(), closing.size());
+        }
+    }
+    testAttention::clear();
+}
