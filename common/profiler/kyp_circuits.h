@@ -101,7 +101,7 @@ public:
 
     irconvolver genericCab;
     std::unique_ptr<frequencymatcher> matcher;
-    int processingMode = 1;
+    std::atomic<int> processingMode { 1 };   // the audio thread ends a pass by setting 7
     int progressInterval = 2400;
     int progressCounter = 0;
     iirCascadeFilter<1> bandLimit;
@@ -183,9 +183,9 @@ public:
     void captureTargetStereo();
 
     std::unique_ptr<frequencymatcher> matcher;
-    T gain = T(1);
+    std::atomic<T> gain { T(1) };   // set by commands, read per sample
     int sourceMark = nextUniqueId(), targetMark = nextUniqueId(), transformMark = nextUniqueId();
-    bool transformEnabled = false;
+    std::atomic<bool> transformEnabled { false };
     int matchingMode = 1;
     juce::MemoryBlock storedImpulse;
     double storedImpulseRate = 0.0;
