@@ -65,6 +65,16 @@ public:
     // True when the run goes on (the pending message says with which command).
     bool analyseRecording(std::vector<float> samples, bool repeat);
 
+    // The dialog the run asks its view to show (the view answers with parameterChanged of
+    // the key and the chosen button, or "Done").
+    struct dialogRequest
+    {
+        juce::String key, message;
+        juce::StringArray buttons;
+    };
+    dialogRequest lastDialog;
+    void showDialogRequest(const juce::String& key, const juce::String& message, juce::StringArray buttons);
+
     // Ends a run (only a running one unless forced) and returns to rest.
     void stopTest(bool force);
 
@@ -118,6 +128,8 @@ public:
     int playPosition = 0, testPosition = 0, playbackPosition = 0;
     bool gainLimit = false;
     bool running = false;
+    double gainCorrection = 1.0;
+    int batchCount = 0;
     juce::String nextCommand;   // the command the run sends itself next ("key=value")
     bool outputMuted = false, kypInputExternal = false, moduleInputExternal = false;
     kyp::hardwareRatioStep ratioStep;

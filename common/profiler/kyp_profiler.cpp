@@ -609,13 +609,165 @@ juce::var kyp_profiler<T>::getMappedParameterValue(const juce::String& modulePar
 }
 
 template <typename T>
+void kyp_profiler<T>::showDialogRequest(const juce::String& key, const juce::String& message, juce::StringArray buttons)
+{
+    lastDialog = { key, message, std::move(buttons) };
+}
+
+namespace
+{
+juce::String ordinal(int n)
+{
+    return n == 1 ? "1st" : n == 2 ? "2nd" : n == 3 ? "3rd" : juce::String(n) + "th";
+}
+
+double gainToDb(double ratio)
+{
+    return ratio > 0.0 && std::isfinite(ratio) ? 20.0 * std::log10(ratio) : 0.0;
+}
+
+const char* const abTextV1 =
+    "An A/B demo clip was created for you to compare the original with the simulation. Do you wish to play it now? "
+    "You may want to connect your monitors or headphones.\nThe most common differences is due gain. If you are "
+    "not happy with the simulation, most likely you need only adjust the gain & volume of the simulation.";
+const char* const abTextV3 =
+    "An A/B demo clip was created for you to compare the original with the simulation. Do you wish to play it now? "
+    "You may want to connect your monitors or headphones.\nThe most common differences are due to gain. If you "
+    "are not happy with the result, most likely you need only adjust the gain & volume before analysis.";
+}   // namespace
+
+template <typename T>
 bool kyp_profiler<T>::parameterChanged(const juce::String& name, const juce::var& value)
 {
-    if (name == "cGuitarProfile")
-        writeSettingString("KypComboPersistentProfile", value.toString());
-    else if (name == "bUsesGuitarProfile")
-        writeSettingBool("KypComboPersistentProfileUse", isOne(value));
-    return standard_digital<T>::parameterChanged(name, value);
+    const auto text = value.toString();
+    const bool v3 = generationOf() == kyp::generation::v3;
+    bool handled = true;
+    this->underLock([&] {
+        if (name == "cGuitarProfile" || name == "bUsesGuitarProfile")
+        {
+            if (name == "cGuitarProfile")
+                writeSettingString("KypComboPersistentProfile", text);
+            else
+                writeSettingBool("KypComboPersistentProfileUse", isOne(value));
+            getTestTemplatePath(true);
+        }
+        else if (name == "kypprofiler_loaded_files" || name == "kypprofiler_demo_hardware")
+        {
+            if (text != "Next")
+                return stopTest(false);
+            showDialogRequest("kypprofiler_warble_software", "Applying amp dynamics...", { "Cancel" });
+            setTestRouting(true, false, false);
+            playPosition = 0;
+            setProcessingMode(14);
+            this->requestFreeRunning();
+        }
+        else if (name == "kypprofiler_warble_software")
+        {
+            if (text != "Next")
+                return stopTest(false);
+            setProcessingMode(8);
+            const bool hardware = v3 ? liveRecording : recording.empty();
+            gainCorrection =
+                hardware ? measureHardwareRatio(sourceDynamicsRecording) : measurePrerecordingRatio(recording);
+            const auto d = static_cast<float>(gainToDb(gainCorrection));
+            parameterChanged("kypprofiler_ask_iterate", std::fabs(d) >= 0.5f && ! gainLimit ? "Fine Tune" : "Done");
+        }
+        else if (name == "kypprofiler_ask_iterate" && text == "Fine Tune")
+        {
+            const auto number = [this](const char* n) {
+                const double v = static_cast<double>(this->getParameterTransformed(n));
+                return std::isfinite(v) ? v : 0.0;
+            };
+            double achieved = 1.0;
+            if (const auto f = kyp::gainStepFactors(generationOf(), channel(), number("fPrimaryGain"),
+                                                    number("fSecondaryGain"), number("fMaster"), gainCorrection))
+                applyGainFactors(*f, achieved);
+            playPosition = testPosition = 0;
+            ++passCounter;
+            showDialogRequest("kypprofiler_warble_software",
+                              "Tweaking amp dynamics (" + ordinal(passCounter) + " pass)...\n\nThe gain is adjusted "
+                                  + juce::String(gainToDb(achieved), 1) + " dB",
+                              { "Cancel" });
+            setTestRouting(true, false, false);
+            setProcessingMode(14);
+        }
+        else if (name == "kypprofiler_ask_iterate")
+        {
+            showDialogRequest("kypprofiler_test_software", "Applying amp response...", { "Cancel" });
+            double achieved = 1.0;
+            if (const auto f = kyp::responsePassFactors(generationOf(), channel()))
+                applyGainFactors(*f, achieved);
+            setTestRouting(true, false, false);
+            playPosition = 0;
+            setProcessingMode(6);
+        }
+        else if (name == "kypprofiler_test_software")
+        {
+            if (text != "Next")
+                return stopTest(false);
+            setProcessingMode(8);
+            {
+                const juce::ScopedLock sl(matcher->lock);
+                for (auto* a : { matcher->inputAnalyser.get(), matcher->outputAnalyser.get() })
+                    if (a != nullptr)
+                        a->analyseFile(this->getViewParent(), 1.0, true);
+            }
+            matcher->computeMatch(1.0, 0.0, this->sampleRate, this->getLock(), this->getViewParent(), true);
+            {
+                const juce::ScopedLock sl(matcher->lock);
+                matcher->enabled = true;
+            }
+            playPosition = 0;
+            showDialogRequest("kypprofiler_demo_software", batchCount > 1 ? "Post analysis..." : "Post analysis (2/2)",
+                              { "Cancel" });
+            setTestRouting(true, false, false);
+            testPosition = 0;
+            setProcessingMode(11);
+        }
+        else if (name == "kypprofiler_demo_software")
+        {
+            setProcessingMode(8);
+            this->cancelFreeRunning();
+            writeComparisonClip();
+            const bool offer = v3 ? readSettingBool("TQ_demo", true) : readSettingBool("bKYPcomboDemo", true);
+            if (batchCount > 1 || ! offer)
+                parameterChanged("kypprofiler_play_demo", "BatchSkip");
+            else
+                showDialogRequest("kypprofiler_play_demo", v3 ? abTextV3 : abTextV1, { "Skip", "Save...", "Play" });
+        }
+        else if (name == "kypprofiler_play_demo")
+        {
+            if (text == "Play")
+            {
+                alignedbuffer<float> left, right;
+                const int n = loadAudioFile(demoClipFile.getFullPathName(), left, right, this->sampleRate, true, 60000,
+                                            nullptr, true, true);
+                demoClip.assign(left.data, left.data + std::max(0, n));
+                playbackPosition = 0;
+                showDialogRequest("kyp_profiler_demo_playback", "A/B comparison between original and simulated amp",
+                                  { "Done" });
+                setProcessingMode(12);
+                setTestRouting(false, false, false);
+            }
+            else if (text == "BatchSkip" || text == "Skip" || text == "Done" || text == "Save...")
+            {
+                // saving a copy needs the file chooser, which this build does not have yet
+                setProcessingMode(8);
+                stopTest(false);
+            }
+        }
+        else if (name == "kyp_profiler_demo_playback")
+        {
+            setProcessingMode(8);
+            showDialogRequest("kypprofiler_play_demo", v3 ? "Do you wish to play or save this demo clip?" : abTextV1,
+                              { "Skip", "Save...", "Play" });
+        }
+        else
+            handled = false;
+    });
+    if (! handled)
+        return standard_digital<T>::parameterChanged(name, value);
+    return false;
 }
 
 template <typename T>

@@ -721,3 +721,80 @@ TEST(kypRecordingImport, TheV3ProfilerTakesARecordedTestToneClipAsALiveRunAndV1A
     }
     testAttention::clear();
 }
+
+TEST(kypRun, APlainRecordingRunsThroughDynamicsResponseDemoAndPlaybackBackToRest)
+{
+    constexpr double runRate = 8000.0;
+    const auto guitar = [](int n, std::uint32_t seed) {
+        std::vector<float> v(static_cast<std::size_t>(n));
+        float low = 0.0f;
+        for (auto& x : v)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            low += 0.2f * ((static_cast<float>(seed >> 8) / 8388608.0f - 1.0f) - low);
+            x = low;
+        }
+        return v;
+    };
+    for (bool v3 : { false, true })
+    {
+        testAttention::clear();
+        auto c = rig::make(v3 ? "kyp_profiler_v3" : "kyp_profiler", false);
+        auto* p = as<kyp_profiler<float>>(c);
+        ASSERT_NE(p, nullptr);
+        c->storeParameter("CHANNEL", 1, true);
+        c->storeParameter("fPrimaryGain", 1.0, true);
+        c->storeParameter("fMaster", 1.0, true);
+        rig::prepare(*c, runRate);
+        ASSERT_TRUE(p->analyseRecording(guitar(static_cast<int>(runRate * 12), 3u), false));
+        // the template's signals (the shared data folder is not known here)
+        p->dynamicsSignal = p->irTestSignal = guitar(static_cast<int>(runRate * 3), 8u);
+        p->demoSignal = guitar(static_cast<int>(runRate * 2), 9u);
+        p->dynamicsRecording.assign(p->dynamicsSignal.size(), 0.0f);
+        p->modelledDemo.assign(p->demoSignal.size(), 0.0f);
+        ASSERT_EQ(p->nextCommand, "kypprofiler_loaded_files=Next");
+        c->parameterChanged("kypprofiler_loaded_files", "Next");
+
+        // the modelled amplifier is a wire: the circuit hears what it played a sample ago
+        rig::source src;
+        src.feed(*c, "In");
+        juce::StringArray passes, dialogs;
+        float last = 0.0f;
+        for (int block = 0; block < 20000 && p->running; ++block)
+        {
+            const auto f = c->getProcessFunction(true);
+            for (int i = 0; i < 64; ++i)
+            {
+                src.set(last, last);
+                last = rig::step(f, *c)[0];
+                ASSERT_TRUE(std::isfinite(last));
+            }
+            if (dialogs.isEmpty() || dialogs[dialogs.size() - 1] != p->lastDialog.key)
+                dialogs.add(p->lastDialog.key);
+            const auto pass = p->takePendingMessage();
+            if (pass.isNotEmpty())
+            {
+                passes.add(pass);
+                c->parameterChanged(pass, "Next");
+            }
+            else if (p->lastDialog.key == "kypprofiler_play_demo" && p->getProcessingMode() == 8)
+                c->parameterChanged("kypprofiler_play_demo",
+                                    passes.contains("kyp_profiler_demo_playback") ? "Skip" : "Play");
+        }
+        const auto what = v3 ? "V3" : "V1";
+        EXPECT_FALSE(p->running) << what;
+        EXPECT_EQ(p->getProcessingMode(), 1) << what;
+        ASSERT_GE(passes.size(), 4) << what << ": " << passes.joinIntoString(", ");
+        EXPECT_EQ(passes[0], "kypprofiler_warble_software") << what;
+        EXPECT_EQ(passes[passes.size() - 3], "kypprofiler_test_software") << what;
+        EXPECT_EQ(passes[passes.size() - 2], "kypprofiler_demo_software") << what;
+        EXPECT_EQ(passes[passes.size() - 1], "kyp_profiler_demo_playback") << what;
+        EXPECT_TRUE(dialogs.contains("kypprofiler_test_software")) << what;
+        // the run leaves a profile that the preset keeps, and the A/B clip
+        EXPECT_TRUE(c->hasStateData()) << what;
+        EXPECT_TRUE(p->demoClipFile.existsAsFile()) << what;
+        EXPECT_FALSE(p->demoClip.empty()) << what;
+        p->demoClipFile.deleteFile();
+    }
+    testAttention::clear();
+}
