@@ -65,6 +65,12 @@ public:
     // True when the run goes on (the pending message says with which command).
     bool analyseRecording(std::vector<float> samples, bool repeat);
 
+    // Files the user chose: each is analysed in turn, the last first. False when none could
+    // start a run.
+    bool analyseFiles(const juce::StringArray& files);
+    // Takes the next file of the list and analyses it; true when the run goes on.
+    bool analyseNextFile();
+
     // The dialog the run asks its view to show (the view answers with parameterChanged of
     // the key and the chosen button, or "Done").
     struct dialogRequest
@@ -130,6 +136,9 @@ public:
     bool running = false;
     double gainCorrection = 1.0;
     int batchCount = 0;
+    bool refine = false;
+    juce::String rememberedFile, batchFileName;
+    juce::StringArray fileList;
     juce::String nextCommand;   // the command the run sends itself next ("key=value")
     bool outputMuted = false, kypInputExternal = false, moduleInputExternal = false;
     kyp::hardwareRatioStep ratioStep;

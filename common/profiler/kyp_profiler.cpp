@@ -327,6 +327,70 @@ bool kyp_profiler<T>::analyseRecording(std::vector<float> samples, bool repeat)
 }
 
 template <typename T>
+bool kyp_profiler<T>::analyseFiles(const juce::StringArray& files)
+{
+    refine = false;
+    rememberedFile.clear();
+    fileList.clear();
+    batchCount = 0;
+    if (! (this->sampleRate > 0.0))
+    {
+        showAttentionBox("The target sample rate is unknown so the sequence can't start.");
+        return false;
+    }
+    if (files.isEmpty())
+    {
+        stopTest(true);
+        return false;
+    }
+    fileList = files;
+    writeSettingString("rekyp_import_folder", juce::File(files[0]).getParentDirectory().getFullPathName());
+    batchCount = files.size();
+    batchFileName.clear();
+    return analyseNextFile();
+}
+
+template <typename T>
+bool kyp_profiler<T>::analyseNextFile()
+{
+    batchFileName.clear();
+    if (fileList.isEmpty())
+        return false;
+    const auto file = fileList[fileList.size() - 1];
+    fileList.remove(fileList.size() - 1);
+    const bool repeat = rememberedFile.isNotEmpty() && rememberedFile == file;
+    if (! juce::File(file).existsAsFile())
+    {
+        stopTest(true);
+        return false;
+    }
+    alignedbuffer<float> left, right;
+    const int n = loadAudioFile(file, left, right, this->sampleRate, true, 0, this->getViewParent(), true, true);
+    if (n <= 0)
+    {
+        stopTest(true);
+        return false;
+    }
+    if (! analyseRecording(std::vector<float>(left.data, left.data + n), repeat))
+        return false;
+    const auto name = juce::File(file).getFileNameWithoutExtension();
+    if (batchCount == 1)
+        rememberedFile = file;
+    if (! repeat)
+        this->sendModuleCommand("MODULE_FRIENDLY_NAME", name, false, true);
+    if (batchCount > 1)
+    {
+        batchFileName = name;
+        for (const char* control : { "GAIN_PRIMARY", "GAIN_SECONDARY", "MASTER" })
+            this->sendModuleCommand(control, 0.5, false, true);
+    }
+    const auto command = nextCommand;
+    parameterChanged(command.upToFirstOccurrenceOf("=", false, false),
+                     command.fromFirstOccurrenceOf("=", false, false));
+    return true;
+}
+
+template <typename T>
 void kyp_profiler<T>::stopTest(bool force)
 {
     if (! running && ! force)
@@ -592,7 +656,7 @@ juce::var kyp_profiler<T>::getParameter(const juce::String& path)
     if (path == "ENABLE_NOISEGATE_BUTTON")
         return channel() == 2 ? 1 : 0;
     if (path == "iCanRefineStatic")
-        return 0;   // no single-file run is remembered by this build
+        return rememberedFile.isNotEmpty() ? 1 : 0;
     return standard_digital<T>::getParameter(path);
 }
 
@@ -651,6 +715,19 @@ bool kyp_profiler<T>::parameterChanged(const juce::String& name, const juce::var
                 writeSettingBool("KypComboPersistentProfileUse", isOne(value));
             getTestTemplatePath(true);
         }
+        else if (name == "iInitiateStaticTestRefine")
+        {
+            if (rememberedFile.isEmpty())
+                return;
+            refine = true;
+            fileList.clear();
+            batchCount = 0;
+            if (! (this->sampleRate > 0.0))
+                return showAttentionBox("The target sample rate is unknown so the sequence can't start.");
+            fileList.add(rememberedFile);
+            batchCount = 1;
+            analyseNextFile();
+        }
         else if (name == "kypprofiler_loaded_files" || name == "kypprofiler_demo_hardware")
         {
             if (text != "Next")
@@ -695,8 +772,9 @@ bool kyp_profiler<T>::parameterChanged(const juce::String& name, const juce::var
         {
             showDialogRequest("kypprofiler_test_software", "Applying amp response...", { "Cancel" });
             double achieved = 1.0;
-            if (const auto f = kyp::responsePassFactors(generationOf(), channel()))
-                applyGainFactors(*f, achieved);
+            if (! refine)
+                if (const auto f = kyp::responsePassFactors(generationOf(), channel()))
+                    applyGainFactors(*f, achieved);
             setTestRouting(true, false, false);
             playPosition = 0;
             setProcessingMode(6);
@@ -749,7 +827,19 @@ bool kyp_profiler<T>::parameterChanged(const juce::String& name, const juce::var
                 setProcessingMode(12);
                 setTestRouting(false, false, false);
             }
-            else if (text == "BatchSkip" || text == "Skip" || text == "Done" || text == "Save...")
+            else if (text == "BatchSkip")
+            {
+                setProcessingMode(8);
+                stopTest(false);
+                if (batchFileName.isNotEmpty())
+                {
+                    // the finished item of a batch is kept as a module preset of its file's name
+                    this->saveModulePresetFile(batchFileName);
+                    batchFileName.clear();
+                }
+                analyseNextFile();
+            }
+            else if (text == "Skip" || text == "Done" || text == "Save...")
             {
                 // saving a copy needs the file chooser, which this build does not have yet
                 setProcessingMode(8);

@@ -1,7 +1,9 @@
 #include "common/circuits/circuitRegistry.h"
 #include "common/profiler/kyp_circuits.h"
 #include "tests/circuits/circuit_rig.h"
+#include "common/profiler/kyp_signals.h"
 #include "tests/support/attention_capture.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -796,5 +798,50 @@ TEST(kypRun, APlainRecordingRunsThroughDynamicsResponseDemoAndPlaybackBackToRest
         EXPECT_FALSE(p->demoClip.empty()) << what;
         p->demoClipFile.deleteFile();
     }
+    testAttention::clear();
+}
+
+TEST(kypRecordingImport, ChosenFilesAreAnalysedLastFirstAndASingleFileCanBeRefined)
+{
+    constexpr double importRate = 8000.0;
+    const auto folder = makeTestFolder("kyp_import_");
+    ASSERT_TRUE(folder.isDirectory());
+    alignedbuffer<float> take;
+    take.allocate(static_cast<int>(importRate * 15));
+    std::uint32_t seed = 21u;
+    for (int i = 0; i < take.size; ++i)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        take.data[i] = 0.5f * (static_cast<float>(seed >> 8) / 8388608.0f - 1.0f);
+    }
+    const auto first = folder.getChildFile("first.wav"), second = folder.getChildFile("second.wav");
+    ASSERT_EQ(kyp::writeMonoWav(first, take, importRate), "");
+    ASSERT_EQ(kyp::writeMonoWav(second, take, importRate), "");
+
+    auto c = rig::make("kyp_profiler", false);
+    auto* p = as<kyp_profiler<float>>(c);
+    ASSERT_NE(p, nullptr);
+    rig::prepare(*c, importRate);
+    // a batch: the last chosen file first, under its own name; nothing to refine
+    ASSERT_TRUE(p->analyseFiles({ first.getFullPathName(), second.getFullPathName() }));
+    EXPECT_EQ(p->batchFileName, "second");
+    EXPECT_EQ(p->fileList, juce::StringArray(first.getFullPathName()));
+    EXPECT_EQ(static_cast<int>(c->getParameter("iCanRefineStatic")), 0);
+    EXPECT_EQ(p->getProcessingMode(), 14);   // the dynamics pass runs
+
+    // one file: remembered; refining repeats it and goes straight to the response pass
+    ASSERT_TRUE(p->analyseFiles({ first.getFullPathName() }));
+    EXPECT_EQ(static_cast<int>(c->getParameter("iCanRefineStatic")), 1);
+    c->parameterChanged("iInitiateStaticTestRefine", 1);
+    EXPECT_TRUE(p->refine);
+    EXPECT_TRUE(p->running);
+    EXPECT_EQ(p->getProcessingMode(), 6);
+
+    // a file that is gone stops the run
+    EXPECT_FALSE(p->analyseFiles({ folder.getChildFile("gone.wav").getFullPathName() }));
+    EXPECT_FALSE(p->running);
+    EXPECT_EQ(p->getProcessingMode(), 1);
+    EXPECT_FALSE(p->analyseFiles({}));
+    folder.deleteRecursively();
     testAttention::clear();
 }
