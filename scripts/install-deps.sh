@@ -6,7 +6,8 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git python3 patch
   juce-modules-source
-  libngspice0-dev ngspice libopusfile-dev libopus-dev libcurl4-openssl-dev
+  libngspice0-dev ngspice libopusfile-dev libopus-dev libopusenc-dev libcurl4-openssl-dev
+  espeak-ng
   libcereal-dev libeigen3-dev libtcc-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libfftw3-dev
   libpng-dev libjpeg-dev libflac-dev libvorbis-dev libogg-dev zlib1g-dev

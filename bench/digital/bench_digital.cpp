@@ -48,6 +48,11 @@ const benchRow digitalTypes[] = {
     { "noisegate_nine", "In", "InControl" },
     { "compander", "InAudio", "InControl" },
     { "limiter", "In", nullptr },
+    // the KYP amp profiler's circuits (common/profiler), at rest without a profile
+    { "kyp_profiler", "In", nullptr },
+    { "kyp_profiler_v3", "In", nullptr },
+    { "kyp_profiler_v2", "In", nullptr },
+    { "fft_analyzer", "In", nullptr },
 };
 
 std::vector<float> noise(int n, unsigned seed)

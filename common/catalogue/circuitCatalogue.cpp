@@ -54,6 +54,8 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerJc120hCircuit(registry);
     registerJc120ChorusCircuit(registry);
     registerVarnixMoteCircuit(registry);
+    // the KYP amp profiler
+    registerKypProfilerCircuits(registry);
 }
 
 namespace

@@ -42,3 +42,5 @@ void registerGk400rbCircuit(circuitRegistry& registry);
 void registerJc120hCircuit(circuitRegistry& registry);
 void registerJc120ChorusCircuit(circuitRegistry& registry);
 void registerVarnixMoteCircuit(circuitRegistry& registry);
+// the KYP amp profiler's circuits (common/profiler)
+void registerKypProfilerCircuits(circuitRegistry& registry);

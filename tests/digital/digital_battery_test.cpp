@@ -34,6 +34,14 @@ struct digitalRow
     const char* outputPin = "Out";
 };
 
+// both generations of the KYP profiler declare the same parameters
+const char* const kypProfilerParameters =
+    "fZpeakHz=115 fZpeakDb=12 fZpeakQ=2 iPrimaryGainEngaged=0 iSecondaryGainEngaged=0 iMasterEngaged=0 "
+    "iNoisegateEngaged=0 iBassEngaged=0 iMidEngaged=0 iTrebleEngaged=0 cGuitarProfile= bUsesGuitarProfile=0";
+const std::vector<sweepRange> kypProfilerRanges = { { "fZpeakHz", 20, 1000 },
+                                                    { "fZpeakDb", -24, 24 },
+                                                    { "fZpeakQ", 0.1, 10 } };
+
 const digitalRow digitalTypes[] = {
     // value codes of 68k, 1k, 4.7k and of 100k pots with taper 7; the cell keeps its resistance
     { "opto_compression_circuit",
@@ -194,6 +202,19 @@ const digitalRow digitalTypes[] = {
         { "fRatio", 0.01, 1000 },
         { "iEnable", 0, 1 } },
       resetKind::ownState },   // no reset: the envelopes carry on
+    // the KYP amp profiler's circuits (common/profiler); the profile choice is text
+    { "kyp_profiler", "In", nullptr, kypProfilerParameters, kypProfilerRanges },
+    { "kyp_profiler_v3", "In", nullptr, kypProfilerParameters, kypProfilerRanges },
+    { "kyp_profiler_v2",
+      "In",
+      nullptr,
+      "iMode=1 fSmoothingLin01=0 fAmountLin01=1 fGainWhenEnabledDb=0",
+      { { "iMode", 0, 2 }, { "fGainWhenEnabledDb", -60, 24 } } },
+    { "fft_analyzer",
+      "In",
+      nullptr,
+      "iFFTSIZE=4096 iDisplayMode=0 iAccumulate=0",
+      { { "iFFTSIZE", 1, 65536 }, { "iDisplayMode", 0, 1 }, { "iAccumulate", 0, 1 } } },
 };
 
 void PrintTo(const digitalRow& row, std::ostream* os)
