@@ -142,7 +142,18 @@ void quarticRoots(double a1, double a2, double a3, double a4, cplx* out)
     const double q = a3 - 2 * a2 * s + 8 * s * s * s;
     const double e = a4 - a3 * s + a2 * s * s - 3 * s * s * s * s;
     const double scale = std::max({ std::fabs(p), std::sqrt(std::fabs(e)), std::cbrt(std::fabs(q)), 1e-300 });
-    if (std::fabs(q) <= 1e-14 * scale * scale * scale)
+    double Z = 0;
+    if (std::fabs(q) > 1e-14 * scale * scale * scale)
+    {
+        // Largest real root Z of Z^3 + 2p Z^2 + (p^2 - 4e) Z - q^2 (positive since q != 0).
+        cplx r[3];
+        cubicRoots(2 * p, p * p - 4 * e, -q * q, r);
+        for (const auto& x : r)
+            if (x.imag() == 0)
+                Z = std::max(Z, x.real());
+    }
+    // Z near 0 (double roots): the quartic is a biquadratic.
+    if (! (Z > 1e-14 * scale))
     {
         // Biquadratic: z^2 + p z + e with z = y^2.
         cplx z[2];
@@ -155,13 +166,6 @@ void quarticRoots(double a1, double a2, double a3, double a4, cplx* out)
     }
     else
     {
-        // Largest real root Z of Z^3 + 2p Z^2 + (p^2 - 4e) Z - q^2 (positive since q != 0).
-        cplx r[3];
-        cubicRoots(2 * p, p * p - 4 * e, -q * q, r);
-        double Z = 0;
-        for (const auto& x : r)
-            if (x.imag() == 0)
-                Z = std::max(Z, x.real());
         const double sq = std::sqrt(Z);
         const double t1 = 0.5 * (p + Z - q / sq), t2 = 0.5 * (p + Z + q / sq);
         cplx f[2], g[2];
