@@ -1,0 +1,173 @@
+#include "common/clones/memstream.h"
+#include "common/clones/model/whmodel.h"
+#include "tests/clones/clone_fixture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace
+{
+template <typename T>
+std::unique_ptr<qevTQ::WHModelA<T>> loadedModel(const clonefixture::Payload& p, T rate = 48000)
+{
+    auto m = std::make_unique<qevTQ::WHModelA<T>>();
+    m->prepare(rate, false);
+    const auto bytes = clonefixture::payload(p);
+    qevTQ::imemstream in(bytes.data(), bytes.size());
+    std::string error;
+    EXPECT_TRUE(m->readCloneModel(in, &error)) << error;
+    m->applySettings(false);
+    m->loaded = true;
+    return m;
+}
+
+double guitar(int i, double rate)
+{
+    const double t = i / rate;
+    return 0.3 * std::exp(-3 * std::fmod(t, 0.5))
+           * (std::sin(2 * M_PI * 110 * t) + 0.5 * std::sin(2 * M_PI * 220 * t) + 0.25 * std::sin(2 * M_PI * 330 * t));
+}
+}   // namespace
+
+TEST(CloneModel, WithoutAClonePassesItsInput)
+{
+    qevTQ::WHModelA<double> d;
+    qevTQ::WHModelA<float> f;
+    d.prepare(48000, false);
+    f.prepare(44100, false);
+    for (int i = 0; i < 500; ++i)
+    {
+        const double x = guitar(i, 48000) * 3;
+        EXPECT_EQ(d.processSample(x), x);
+        EXPECT_EQ(f.processSample(float(x)), float(x));
+    }
+    // processBlock over no samples writes nothing.
+    float out = 7;
+    EXPECT_TRUE(f.processBlock({ nullptr, &out, 0 }));
+    EXPECT_EQ(out, 7);
+}
+
+TEST(CloneModel, LoadedClonesPlayFiniteChangedAndBounded)
+{
+    for (uint32_t version : { 16u, 12u, 7u })
+        for (double rate : { 44100.0, 48000.0, 96000.0 })
+        {
+            SCOPED_TRACE("version " + std::to_string(version) + " at " + std::to_string(rate));
+            clonefixture::Payload p;
+            p.version = version;
+            auto m = loadedModel<double>(p, rate);
+            auto f = loadedModel<float>(p, float(rate));
+            double diff = 0, peak = 0;
+            for (int i = 0; i < int(rate) / 2; ++i)
+            {
+                const double x = guitar(i, rate);
+                const double y = m->processSample(x);
+                const float yf = f->processSample(float(x));
+                ASSERT_TRUE(std::isfinite(y));
+                ASSERT_TRUE(std::isfinite(yf));
+                diff = std::max(diff, std::fabs(y - x));
+                peak = std::max(peak, std::fabs(y));
+            }
+            EXPECT_GT(diff, 1e-3);
+            EXPECT_LT(peak, 100.0);
+        }
+}
+
+TEST(CloneModel, SignalPathSwitches)
+{
+    // Every stage off, sag and chug at 0: the three 0 dB shelves and the output gain only.
+    clonefixture::Payload p;
+    p.sag = 0;
+    auto m = loadedModel<double>(p);
+    auto& s = m->settings;
+    s.distortionOn = s.preDistStageOn = s.postDistFIROn = s.toneStackOn = false;
+    s.masterDb = -6;
+    s.chug = 0;
+    m->applySettings(true);
+    m->outputSwitch.setState(false);
+    m->inputSwitch.setState(false);
+    for (int i = 0; i < 400; ++i)
+    {
+        const double x = guitar(i, 48000);
+        EXPECT_NEAR(m->processSample(x), double(float(float(x) * float(std::pow(10.0, -0.3)))), 1e-6);
+    }
+    // Raised samples per input sample by rate: four, two, or one (the upsampler only scales).
+    struct RateCase
+    {
+        double rate;
+        int32_t factor;
+    };
+    for (const auto& c :
+         { RateCase { 44100, 4 }, RateCase { 48000, 4 }, RateCase { 96000, 2 }, RateCase { 192000, 1 } })
+    {
+        qevTQ::WHModelA<float> k;
+        k.prepare(float(c.rate), false);
+        EXPECT_EQ(k.upsampler.upsample(0.5f).n, c.factor) << c.rate;
+        EXPECT_EQ(k.oversampler.factor, 4u);
+    }
+}
+
+TEST(CloneModel, ApplyingSettings)
+{
+    clonefixture::Payload p;
+    auto m = loadedModel<double>(p);
+    auto& s = m->settings;
+    s.masterDb = 0;
+    s.inputGainDb = 0;
+    s.gainDb = -6;
+    m->applySettings(true);
+    EXPECT_EQ(m->outputGain, 1.0);
+    EXPECT_NEAR(m->inputGain, std::pow(10.0, -0.3), 1e-12);
+    EXPECT_EQ(s.snapshotGainDb, -6.0);
+    // EQ matching selects the level; a toggle marks the post-distortion FIRs once.
+    s.levels.postDistLevel = 0.5;
+    s.levels.postDistLevelEqMatch = 0.25;
+    s.postDistRebuild = 0;   // keep the group from being designed, so the flag stays visible
+    for (bool eq : { true, false })
+    {
+        s.eqMatchOn = eq;
+        m->applySettings(true);
+        EXPECT_EQ(m->postDistGain, eq ? 0.25 : 0.5);
+        s.eqMatchOn = ! m->lastEqMatchOn;
+        s.postDistFIRsDirty = false;
+        m->applySettings(true);
+        EXPECT_TRUE(s.postDistFIRsDirty);
+        s.postDistFIRsDirty = false;
+        m->applySettings(true);
+        EXPECT_FALSE(s.postDistFIRsDirty);
+    }
+    // Sag switches and chug gains.
+    for (double sag : { 0.0, 0.002 })
+    {
+        s.sag = sag;
+        m->applySettings(true);
+        EXPECT_EQ(m->outputSwitch.bypass, sag == 0.0);
+        EXPECT_FALSE(m->inputSwitch.finished);
+    }
+    s.chug = 0.5;
+    m->applySettings(true);
+    EXPECT_EQ(m->chugLowShelfIn.gainDb, -12.0);
+    EXPECT_EQ(m->chugHighShelfIn.gainDb, 6.0);
+    EXPECT_EQ(m->chugLowShelfOut.gainDb, 4.0);
+    // A pre-distortion length of 0 is never designed and stays dirty.
+    s.preDistFIRLength = 0;
+    s.preDistFIRDirty = true;
+    s.preDistRebuild = 1;
+    m->applySettings(true);
+    EXPECT_TRUE(s.preDistFIRDirty);
+}
+
+TEST(CloneModel, LevelCurveGains)
+{
+    struct Case
+    {
+        int32_t kind;
+        double position, gain;
+    };
+    for (const auto& c :
+         { Case { 9, 0.5, std::pow(10.0, -0.3) }, Case { 0, 0.7, 1.0 }, Case { 3, 1.0, std::pow(10.0, 0.6) },
+           Case { 3, 2.0, std::pow(10.0, 0.6) }, Case { 4, 0.0, std::pow(10.0, -1.5 / 20) }, Case { 10, 0.5, 1.0 },
+           Case { -1, 0.5, 1.0 }, Case { 1000, 0.5, 1.0 } })
+        EXPECT_NEAR(qevTQ::levelCurveGain(c.kind, c.position), c.gain, 1e-12) << c.kind << " at " << c.position;
+}
