@@ -70,6 +70,7 @@ TEST(CloneModel, LoadedClonesPlayFiniteChangedAndBounded)
                 peak = std::max(peak, std::fabs(y));
             }
             EXPECT_GT(diff, 1e-3);
+            EXPECT_GT(peak, 1e-3);
             EXPECT_LT(peak, 100.0);
         }
 }
@@ -170,4 +171,131 @@ TEST(CloneModel, LevelCurveGains)
            Case { 3, 2.0, std::pow(10.0, 0.6) }, Case { 4, 0.0, std::pow(10.0, -1.5 / 20) }, Case { 10, 0.5, 1.0 },
            Case { -1, 0.5, 1.0 }, Case { 1000, 0.5, 1.0 } })
         EXPECT_NEAR(qevTQ::levelCurveGain(c.kind, c.position), c.gain, 1e-12) << c.kind << " at " << c.position;
+}
+
+namespace
+{
+// A loaded model whose two morph points differ in drive and taps.
+std::unique_ptr<qevTQ::WHModelA<double>> morphingModel(int points)
+{
+    clonefixture::Payload p;
+    p.morphPoints = points;
+    p.state.taps = { 1, 0.5, 0.25, 0.1 };
+    auto m = loadedModel<double>(p);
+    for (int i = 0; i < points; ++i)
+    {
+        auto& st = m->morphPoints[size_t(i)].state;
+        st.distortionSettings.distortionDrive = 1 + 4 * i;
+        for (auto* taps : { &st.preDistTaps, &st.postDistTaps, &st.eqTaps, &st.postDistMinusCabTaps })
+            for (size_t k = 0; k < taps->size(); ++k)
+                (*taps)[k] = k == size_t(i) ? 1.0 : 0.2;
+    }
+    m->prepareMorph(false);
+    return m;
+}
+
+std::vector<double> play(qevTQ::WHModelA<double>& m, double morph)
+{
+    m.settings.morphPosition = morph;
+    m.applySettings(true);
+    m.reset();
+    std::vector<double> out;
+    for (int i = 0; i < 4800; ++i)
+        out.push_back(m.processSample(guitar(i, 48000)));
+    return out;
+}
+}   // namespace
+
+TEST(CloneMorphing, PositionsSelectPairsAndWeights)
+{
+    struct Case
+    {
+        int points;
+        double position;
+        int32_t a, b;
+        double weight;
+    };
+    for (const auto& c : { Case { 2, 0, 0, 1, 0 }, Case { 2, 0.3, 0, 1, 0.3 }, Case { 2, 1, 0, 1, 1 },
+                           Case { 2, 1.7, 0, 1, 1 }, Case { 2, -5, 0, 1, 0 }, Case { 3, 0.25, 0, 1, 0.5 },
+                           Case { 3, 0.75, 1, 2, 0.5 }, Case { 3, 1, 1, 2, 1 }, Case { 5, 0.6, 2, 3, 0.4 } })
+    {
+        SCOPED_TRACE(std::to_string(c.points) + " points at " + std::to_string(c.position));
+        auto m = morphingModel(c.points);
+        ASSERT_TRUE(m->morphEnabled);
+        m->setMorphPosition(c.position);
+        EXPECT_EQ(m->indexA, c.a);
+        EXPECT_EQ(m->indexB, c.b);
+        EXPECT_NEAR(m->morphWeight, c.weight, 1e-12);
+        EXPECT_EQ(m->postDistFIR.indexA, c.a);
+        EXPECT_NEAR(m->postDistFIR.convolver.weight, c.weight, 1e-12);
+    }
+    // A NaN changes neither the pair nor the weight.
+    auto m = morphingModel(3);
+    m->setMorphPosition(0.75);
+    m->setMorphPosition(std::nan(""));
+    EXPECT_EQ(m->indexA, 1);
+    EXPECT_NEAR(m->morphWeight, 0.5, 1e-12);
+}
+
+TEST(CloneMorphing, BlendsNeverThrowAndSitBetweenTheClones)
+{
+    auto m = morphingModel(2);
+    for (double position : { -5.0, std::nan(""), 0.0, 0.5, 1.0, 2.0 })
+    {
+        EXPECT_NO_THROW(play(*m, position)) << position;
+    }
+    const auto a = play(*m, 0), mid = play(*m, 0.5), b = play(*m, 1);
+    double dA = 0, dB = 0, peak = 0;
+    for (size_t i = 0; i < mid.size(); ++i)
+    {
+        ASSERT_TRUE(std::isfinite(mid[i]));
+        peak = std::max(peak, std::fabs(mid[i]));
+        dA = std::max(dA, std::fabs(mid[i] - a[i]));
+        dB = std::max(dB, std::fabs(mid[i] - b[i]));
+    }
+    EXPECT_GT(peak, 1e-3);
+    EXPECT_GT(dA, 1e-4);
+    EXPECT_GT(dB, 1e-4);
+    // One morph point: morphing stays off and the model plays as a plain clone.
+    clonefixture::Payload one;
+    one.morphPoints = 1;
+    clonefixture::Payload none;
+    const auto bytes = clonefixture::payload(one);
+    auto single = std::make_unique<qevTQ::WHModelA<double>>();
+    single->prepare(48000, false);
+    qevTQ::imemstream in(bytes.data(), bytes.size());
+    if (single->readCloneModel(in))
+    {
+        EXPECT_FALSE(single->isMorphing());
+        EXPECT_FALSE(single->prepareMorph(false));
+        single->loaded = true;
+        single->applySettings(false);
+        for (int i = 0; i < 480; ++i)
+            EXPECT_TRUE(std::isfinite(single->processSample(guitar(i, 48000))));
+    }
+    auto plain = loadedModel<double>(none);
+    EXPECT_FALSE(plain->prepareMorph(false));
+}
+
+TEST(CloneMorphing, PreparingGivesOneTapCountAndUnitLevels)
+{
+    clonefixture::Payload p;
+    p.morphPoints = 3;
+    p.morphTapCounts = { 100, 120, 90 };
+    auto m = loadedModel<double>(p);
+    const double preLevel = m->morphPoints[0].state.levels.preDistLevel;
+    ASSERT_TRUE(m->prepareMorph(false));
+    for (const auto& point : m->morphPoints)
+    {
+        const auto& st = point.state;
+        for (const auto* v : { &st.preDistTaps, &st.postDistTaps, &st.eqTaps, &st.postDistMinusCabTaps })
+            EXPECT_EQ(v->size(), 120u);
+        EXPECT_EQ(st.tapCount, 120);
+        EXPECT_EQ(st.levels.postDistLevel, 1.0);
+        EXPECT_EQ(st.levels.postDistLevelEqMatch, 1.0);
+        EXPECT_EQ(st.levels.minusCabLevel, 1.0);
+    }
+    EXPECT_EQ(m->morphPoints[0].state.levels.preDistLevel, preLevel);
+    // The padding is zeros at the end.
+    EXPECT_EQ(m->morphPoints[2].state.postDistTaps[95], 0.0);
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <type_traits>
 
 namespace qevTQ
@@ -65,6 +66,7 @@ WHModelA<T>::WHModelA()
     bindStages();
     upsampler.prepare(16, 1, 44100);
     downsampler.prepare(16, 1, 44100);
+    attachMorphPoints(&morphPoints, 4);
 }
 
 template <typename T>
@@ -119,6 +121,7 @@ bool WHModelA<T>::prepare(T rate, bool allocateDesign)
     postDistFIR.setStageIndex(1);
     postDistMinusCabFIR.setStageIndex(2);
     postDistEQMatchFIR.setStageIndex(3);
+    lastMorphWeight = -1;
     sagParams.start(rate);
     sagShaper.clear();
     sagShaper.update(sagParams, 1);
@@ -229,7 +232,7 @@ T WHModelA<T>::processSample(T x)
         if (! s.usesCloneCab && s.cloneHasCab)
         {
             y = narrow(postDistMinusCabFIR.processSample(y) * minusCabGain);
-            if (! this->morphEnabled)
+            if (! isMorphing())
                 y = narrow(y * postDistGain);
         }
         else
@@ -255,7 +258,7 @@ bool WHModelA<T>::applySettings(bool keepToneStack)
     minusCabGain = s.levels.minusCabLevel;
     inputGain = dbToGain(s.inputGainDb);
     outputGain = dbToGain(s.masterDb);
-    const bool morphing = this->morphEnabled && this->stateA != nullptr && this->stateB != nullptr;
+    const bool morphing = isMorphing();
     if (morphing)
     {
         this->setMorphPosition(s.morphPosition);
@@ -346,9 +349,9 @@ bool WHModelA<T>::readCloneModel(std::istream& in, std::string* error)
     IMorphingComponent<T> morph;
     if (! readClonePayload(in, payload, sampleRate, morph, error))
         return false;
+    detachMorphPoints();
     settings = payload.settings;
     morphPoints = std::move(payload.morphPoints);
-    morphAvailable = payload.morphEnabled;
     modelVersion = payload.modelVersion;
     modelType = payload.modelType;
     bindStages();
@@ -393,7 +396,173 @@ bool WHModelA<T>::readCloneModel(std::istream& in, std::string* error)
         lastEqMatchOn = s.eqMatchOn;
         s.postDistFIRsDirty = false;
     }
+    setMorphEnabled(payload.morphEnabled && morphPoints.size() >= 2);
+    attachMorphPoints(&morphPoints, 4);
+    if (morphPoints.size() >= 2)
+        selectMorphPair(0, 1);
     return true;
+}
+
+template <typename T>
+bool WHModelA<T>::readCloneModelFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (! file.good())
+        return false;
+    return readCloneModel(file);
+}
+
+template <typename T>
+std::array<IMorphingComponent<T>*, 6> WHModelA<T>::morphStages()
+{
+    return { &preDistFIR, &postDistFIR, &postDistMinusCabFIR, &postDistEQMatchFIR, &distortion, &dynamicBias };
+}
+
+template <typename T>
+void WHModelA<T>::attachMorphPoints(const std::vector<MorphPoint<T>>* points, int32_t)
+{
+    IMorphingComponent<T>::attachMorphPoints(points, 4);
+    const auto stages = morphStages();
+    const int32_t index[6] = { 0, 1, 2, 3, 5, 6 };
+    for (size_t i = 0; i < stages.size(); ++i)
+        stages[i]->attachMorphPoints(points, index[i]);
+}
+
+template <typename T>
+bool WHModelA<T>::selectMorphPair(uint32_t a, uint32_t b)
+{
+    const size_t n = this->attachedPoints != nullptr ? this->attachedPoints->size() : 0;
+    if (n < 2 || a >= n || b >= n)
+        return false;   // never the base's exception
+    const bool result = IMorphingComponent<T>::selectMorphPair(a, b);
+    for (auto* stage : morphStages())
+        stage->selectMorphPair(a, b);
+    return result;
+}
+
+template <typename T>
+void WHModelA<T>::setMorphEnabled(bool enabled)
+{
+    this->morphEnabled = enabled;
+    settings.useLevelCurves = true;
+    for (auto* stage : morphStages())
+        stage->setMorphEnabled(enabled);
+}
+
+template <typename T>
+void WHModelA<T>::setMorphPosition(T position)
+{
+    const size_t n = this->attachedPoints != nullptr ? this->attachedPoints->size() : 0;
+    if (n < 2 || std::isnan(position))
+        return;
+    const T p = std::fmin(std::fmax(position, T(0)), T(1));
+    uint32_t a, b;
+    T w;
+    if (p >= 1)
+    {
+        a = uint32_t(n - 2);
+        b = uint32_t(n - 1);
+        w = 1;
+    }
+    else
+    {
+        const T v = T(n - 1) * p;
+        a = std::min(uint32_t(v), uint32_t(n - 2));
+        w = v - T(a);
+        b = a + 1;
+    }
+    selectMorphPair(a, b);
+    if (w == lastMorphWeight || std::isnan(w))
+        return;
+    lastMorphWeight = w;
+    this->morphWeight = w;
+    for (auto* fir : { &preDistFIR, &postDistFIR, &postDistMinusCabFIR, &postDistEQMatchFIR })
+        fir->setMorphPosition(w);
+    distortion.setMorphPosition(w);
+    dynamicBias.morphWeight = w;
+}
+
+template <typename T>
+void WHModelA<T>::detachMorphPoints()
+{
+    for (auto* stage : morphStages())
+        stage->detachMorphPoints();
+    lastMorphWeight = -1;
+    IMorphingComponent<T>::detachMorphPoints();
+}
+
+template <typename T>
+bool WHModelA<T>::prepareMorph(bool reload)
+{
+    const size_t n = morphPoints.size();
+    if (n < 2)
+        return false;
+    std::vector<MorphPoint<T>> P = morphPoints;
+    size_t N = 0;
+    for (auto& point : P)
+    {
+        auto& st = point.state;
+        if (reload)
+        {
+            detachMorphPoints();
+            if (! readCloneModelFile(point.path))
+            {
+                IMorphingComponent<T>::setMorphEnabled(false);
+                return false;
+            }
+            applySettings(false);
+            st.levels = settings.levels;
+            st.distortionSettings = settings.distortionSettings;
+            st.transferCurve = settings.transferCurve;
+            st.snapshotGainDb = settings.snapshotGainDb;
+            st.preDistTaps = preDistFIR.getTaps();
+            st.postDistTaps = postDistFIR.getTaps();
+            st.eqTaps = postDistEQMatchFIR.getTaps();
+            st.postDistMinusCabTaps = postDistMinusCabFIR.getTaps();
+        }
+        st.levels.postDistLevel = st.levels.postDistLevelEqMatch = st.levels.minusCabLevel = 1;
+        for (const auto* v : { &st.preDistTaps, &st.postDistTaps, &st.eqTaps, &st.postDistMinusCabTaps })
+            N = std::max(N, v->size());
+    }
+    for (auto& point : P)
+    {
+        auto& st = point.state;
+        for (auto* v : { &st.preDistTaps, &st.postDistTaps, &st.eqTaps, &st.postDistMinusCabTaps })
+            v->resize(N, T(0));
+        st.tapCount = int32_t(N);
+    }
+    if (reload)
+    {
+        detachMorphPoints();
+        readCloneModelFile(settings.morphAnchor == 0 ? P[0].path : P[n - 1].path);
+        setMorphEnabled(true);
+        settings.preDistFIRDirty = settings.postDistFIRsDirty = true;
+    }
+    morphPoints = std::move(P);
+    attachMorphPoints(&morphPoints, 4);
+    setMorphPosition(settings.morphPosition);
+    applySettings(false);
+    return true;
+}
+
+template <typename T>
+void WHModelA<T>::captureState()
+{
+    auto blended = [](const FreqMatchFIR<T>& fir) {
+        uint32_t count = 0;
+        const auto taps = fir.getBlendedTaps(count);
+        return std::vector<T>(taps.get(), taps.get() + count);
+    };
+    auto& s = settings;
+    s.preDistTaps = blended(preDistFIR);
+    s.postDistTaps = blended(postDistFIR);
+    s.postDistMinusCabTaps = blended(postDistMinusCabFIR);
+    s.eqTaps = blended(postDistEQMatchFIR);
+    s.eqReference = s.eqMatchReference;
+    s.levels.preDistLevel = dbToGain(s.preDistGainDb);
+    s.levels.auxLevel1 = dbToGain(s.auxLevelDb1);
+    s.levels.inputLevel = dbToGain(s.inputGainDb);
+    s.levels.auxLevel3 = dbToGain(s.auxLevelDb3);
 }
 
 template class WHModelA<float>;

@@ -11,6 +11,7 @@
 #include "common/clones/model/sag.h"
 #include "common/clones/model/tonestack.h"
 
+#include <array>
 #include <istream>
 #include <string>
 #include <vector>
@@ -45,6 +46,24 @@ public:
     WHModelState<T> getState() const { return settings.state(); }
     // Reads a payload into the settings and sets the FIR stages up from its stored taps.
     bool readCloneModel(std::istream& in, std::string* error = nullptr);
+    bool readCloneModelFile(const std::string& path);
+
+    // Morphing: the model is stage 4 and drives every morph-capable stage.
+    void attachMorphPoints(const std::vector<MorphPoint<T>>* points, int32_t stage) override;
+    bool selectMorphPair(uint32_t a, uint32_t b) override;
+    void setMorphEnabled(bool enabled) override;
+    // Positions are clamped to 0..1 and a NaN is ignored; with fewer than two points
+    // nothing is selected, so this never throws on the audio thread.
+    void setMorphPosition(T position) override;
+    void detachMorphPoints() override;
+    bool prepareMorph(bool reload) override;
+    void captureState();
+    // Morphing runs only with at least two attached points.
+    bool isMorphing() const
+    {
+        return this->morphEnabled && this->attachedPoints != nullptr && this->attachedPoints->size() >= 2
+               && this->stateA != nullptr && this->stateB != nullptr;
+    }
 
     std::vector<MorphPoint<T>> morphPoints;
     WHModelSettings<T> settings;
@@ -67,9 +86,10 @@ public:
     int32_t modelVersion = 16;
     T sampleRate = 0;
     int32_t modelType = 0;
-    bool morphAvailable = false;   // the last read carried morph points
+    T lastMorphWeight = -1;
 
 private:
+    std::array<IMorphingComponent<T>*, 6> morphStages();
     static T sagInput(void* self, T x);
     static T sagOutput(void* self, T x);
     T distortionStep(T y, T biasInput);
