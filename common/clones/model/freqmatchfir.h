@@ -27,7 +27,9 @@ template <typename T>
 struct MorphingFIR
 {
     static constexpr size_t historySize = 2048;
-    std::array<T, historySize> history {};
+    // The history is kept twice, newest sample first, so that the taps always read one
+    // contiguous run: history[writeIndex + i] is the sample i steps old.
+    std::array<T, 2 * historySize> history {};
     int32_t writeIndex = 0, readIndex = 0, mask = int32_t(historySize) - 1;
     uint64_t tapCount = 0;
     std::vector<const T*> sets;
@@ -63,29 +65,39 @@ public:
     virtual T processSample(T x)
     {
         auto& c = convolver;
-        c.history[size_t(c.writeIndex)] = x;
+        c.writeIndex = (c.writeIndex - 1) & c.mask;
         c.readIndex = c.writeIndex;
-        c.writeIndex = (c.writeIndex + 1) & c.mask;
+        const T* h = c.history.data() + c.writeIndex;
+        c.history[size_t(c.writeIndex)] = x;
+        c.history[size_t(c.writeIndex) + MorphingFIR<T>::historySize] = x;
         if (c.tapCount == 0)
             return 0;
-        T sum = 0;
         const T* a = c.setA;
         const T* b = c.setB;
         const T w = c.weight;
-        int32_t r = c.readIndex;
+        const size_t n = size_t(c.tapCount);
+        // Eight partial sums: the loop runs in vector lanes (the order of the additions
+        // differs from a single running sum only by rounding).
+        T acc[8] = {};
+        size_t i = 0;
         if (this->morphEnabled)
-            for (uint64_t i = 0; i < c.tapCount; ++i)
-            {
-                sum += ((1 - w) * a[i] + w * b[i]) * c.history[size_t(r)];
-                r = (r - 1) & c.mask;
-            }
+        {
+            const T v = 1 - w;
+            for (; i + 8 <= n; i += 8)
+                for (size_t k = 0; k < 8; ++k)
+                    acc[k] += (v * a[i + k] + w * b[i + k]) * h[i + k];
+            for (; i < n; ++i)
+                acc[0] += (v * a[i] + w * b[i]) * h[i];
+        }
         else
-            for (uint64_t i = 0; i < c.tapCount; ++i)
-            {
-                sum += a[i] * c.history[size_t(r)];
-                r = (r - 1) & c.mask;
-            }
-        c.readIndex = r;
+        {
+            for (; i + 8 <= n; i += 8)
+                for (size_t k = 0; k < 8; ++k)
+                    acc[k] += a[i + k] * h[i + k];
+            for (; i < n; ++i)
+                acc[0] += a[i] * h[i];
+        }
+        const T sum = ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
         return sum * outputGain;
     }
     virtual bool isSpecial() const { return false; }
