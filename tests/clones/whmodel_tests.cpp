@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 namespace
@@ -298,4 +299,32 @@ TEST(CloneMorphing, PreparingGivesOneTapCountAndUnitLevels)
     EXPECT_EQ(m->morphPoints[0].state.levels.preDistLevel, preLevel);
     // The padding is zeros at the end.
     EXPECT_EQ(m->morphPoints[2].state.postDistTaps[95], 0.0);
+}
+
+TEST(CloneModel, ClonesWithValuesThatAreNotNumbersAreRefused)
+{
+    // Such a clone would play nothing but NaN: it is refused with a message, and the
+    // model keeps default settings (it passes audio through while not loaded).
+    for (int which = 0; which < 4; ++which)
+    {
+        SCOPED_TRACE(which);
+        clonefixture::Payload p;
+        p.morphPoints = which == 3 ? 2 : 0;
+        if (which == 0)
+            p.targetLevels = { 1.0, std::numeric_limits<double>::infinity() };
+        if (which == 1 || which == 3)
+            p.state.taps = { 1.0, std::numeric_limits<double>::infinity(), 0.5, 0.1 };
+        if (which == 2)
+            p.state.drive = std::nan("");
+        const auto bytes = clonefixture::payload(p);
+        qevTQ::WHModelA<double> m;
+        m.prepare(48000, false);
+        qevTQ::imemstream in(bytes.data(), bytes.size());
+        std::string error;
+        EXPECT_FALSE(m.readCloneModel(in, &error));
+        EXPECT_NE(error.find("values that are not numbers"), std::string::npos) << error;
+        EXPECT_TRUE(m.morphPoints.empty());
+        EXPECT_TRUE(m.settings.postDistTaps.empty());
+        EXPECT_FALSE(m.isMorphing());
+    }
 }

@@ -60,6 +60,73 @@ T levelCurveGain(int32_t kind, T position)
     return dbToGain(low + (v / 100) * (high - low));
 }
 
+namespace
+{
+template <typename T>
+bool finite(const std::vector<T>& v)
+{
+    for (const T x : v)
+        if (! std::isfinite(x))
+            return false;
+    return true;
+}
+
+template <typename T>
+bool finite(std::initializer_list<T> values)
+{
+    for (const T x : values)
+        if (! std::isfinite(x))
+            return false;
+    return true;
+}
+
+// Every value of a snapshot that the signal path multiplies the audio by.
+template <typename T>
+bool stateFinite(const WHModelState<T>& s)
+{
+    const auto& l = s.levels;
+    const auto& d = s.distortionSettings;
+    for (const auto& p : s.transferCurve.points)
+        if (! finite({ p.value, p.level }))
+            return false;
+    for (const auto& p : s.transferCurve.linearPoints)
+        if (! finite({ p.value, p.level }))
+            return false;
+    return finite(s.preDistTaps) && finite(s.postDistTaps) && finite(s.postDistMinusCabTaps) && finite(s.eqTaps)
+           && finite(s.eqReference) && finite(s.transferCurve.curve)
+           && finite({ l.preDistLevel, l.inputLevel, l.postDistLevel, l.postDistLevelEqMatch, l.minusCabLevel,
+                       s.snapshotGainDb, d.distortionBias, d.distortionDrive, d.distortionMix, s.transferCurve.depth });
+}
+
+template <typename T>
+bool targetsFinite(const std::vector<ResponsePoint<T>>& points)
+{
+    for (const auto& p : points)
+        if (! finite({ p.frequency, p.levelDb }))
+            return false;
+    return true;
+}
+}   // namespace
+
+// Whether a payload's values can reach the audio as numbers (a NaN or an infinity in
+// taps, levels, gains or targets would make the clone play nothing but NaN).
+template <typename T>
+bool WHModelA<T>::playsFinite(const ClonePayload<T>& payload)
+{
+    const auto& s = payload.settings;
+    if (! stateFinite(s.state()) || ! targetsFinite(s.preDistTarget) || ! targetsFinite(s.postDistTarget)
+        || ! targetsFinite(s.postDistMinusCabTarget) || ! finite(s.eqMatchTaps) || ! finite(s.eqMatchReference)
+        || ! finite(s.osCorrectionTaps) || ! finite(s.osCorrectionReference) || ! finite(s.postDistLevelCurve)
+        || ! finite(s.postDistLevelCurveEqMatch) || ! finite(s.minusCabLevelCurve)
+        || ! finite({ s.preDistGainDb, s.inputGainDb, s.morphPosition, s.gainDb, s.sag, s.chug, s.masterDb, s.tone.bass,
+                      s.tone.mid, s.tone.treble, s.tone.presence, s.tone.toneKnob, s.tone.lowBand, s.tone.highBand }))
+        return false;
+    for (const auto& point : payload.morphPoints)
+        if (! stateFinite(point.state))
+            return false;
+    return true;
+}
+
 template <typename T>
 WHModelA<T>::WHModelA()
 {
@@ -347,9 +414,19 @@ bool WHModelA<T>::readCloneModel(std::istream& in, std::string* error)
 {
     ClonePayload<T> payload;
     IMorphingComponent<T> morph;
-    if (! readClonePayload(in, payload, sampleRate, morph, error))
-        return false;
     detachMorphPoints();
+    const bool read = readClonePayload(in, payload, sampleRate, morph, error);
+    if (! read || ! playsFinite(payload))
+    {
+        // A failed read leaves a model with default settings, safe to apply and to run.
+        if (read && error != nullptr)
+            *error = "the clone holds values that are not numbers";
+        settings = WHModelSettings<T>();
+        morphPoints.clear();
+        bindStages();
+        attachMorphPoints(&morphPoints, 4);
+        return false;
+    }
     settings = payload.settings;
     morphPoints = std::move(payload.morphPoints);
     modelVersion = payload.modelVersion;

@@ -45,6 +45,8 @@ public:
     bool applySettings(bool keepToneStack);
     WHModelState<T> getState() const { return settings.state(); }
     // Reads a payload into the settings and sets the FIR stages up from its stored taps.
+    // A payload that does not read, or whose taps, levels, gains or targets hold a value
+    // that is not a number, is refused and leaves the model with default settings.
     bool readCloneModel(std::istream& in, std::string* error = nullptr);
     bool readCloneModelFile(const std::string& path);
 
@@ -89,6 +91,7 @@ public:
     T lastMorphWeight = -1;
 
 private:
+    static bool playsFinite(const ClonePayload<T>& payload);
     std::array<IMorphingComponent<T>*, 6> morphStages();
     static T sagInput(void* self, T x);
     static T sagOutput(void* self, T x);
