@@ -38,6 +38,13 @@ VORK_Table1024<T> VORK_Table1024<T>::build(const T* source, T xMin, T xMax, T in
 }
 
 template <typename T>
+VORK_Table1024<T> VORK_Table1024<T>::build512(const T* source, T xMin, T xMax, T inputOffset, bool removeOffset,
+                                              T inputGain, T outputGain, std::uint64_t step)
+{
+    return buildFrom(source, 512, xMin, xMax, inputOffset, removeOffset, inputGain, outputGain, step);
+}
+
+template <typename T>
 VORK_Table1024<T> VORK_Table1024<T>::build256(const T* source, T xMin, T xMax, T inputOffset, bool removeOffset,
                                               T inputGain, T outputGain, std::uint64_t step)
 {

@@ -15,10 +15,12 @@ struct VORK_Table1024
     T scale = T(0);
     T offset = T(0);
 
-    // source: 1024 (build) or 256 (build256) values; step at least 1 (0 counts as 1)
+    // source: 1024 (build), 512 (build512) or 256 (build256) values; step at least 1 (0 counts as 1)
     static VORK_Table1024 build(const T* source, T xMin, T xMax, T inputOffset, bool removeOffset, T inputGain,
                                 T outputGain, std::uint64_t step);
     static VORK_Table1024 build256(const T* source, T xMin, T xMax, T inputOffset, bool removeOffset, T inputGain,
+                                   T outputGain, std::uint64_t step);
+    static VORK_Table1024 build512(const T* source, T xMin, T xMax, T inputOffset, bool removeOffset, T inputGain,
                                    T outputGain, std::uint64_t step);
 };
 

@@ -1,0 +1,110 @@
+#pragma once
+
+// The second- and fourth-order sections of the clone model. Outputs pass the guard
+// g(v) = (v + 0.1) - 0.1, which flushes values far below one unit in the last place
+// of 0.1 to zero, so decaying filters never reach subnormal numbers.
+
+#include <array>
+#include <cstdint>
+
+namespace qevTQ
+{
+template <typename T>
+inline T sectionGuard(T v)
+{
+    return (v + T(0.1)) - T(0.1);   // the build never folds this (no fast-math)
+}
+
+template <typename T>
+struct Biquad
+{
+    // a0, a1, a2 feed-forward; b1, b2 feedback; two values the section never reads.
+    std::array<T, 7> coefficients {};
+    std::array<T, 4> state {};
+    int32_t structure = 0;   // 0 direct, 1 canonical, 2 transposed direct, 3 transposed canonical
+    T spare = 0;
+
+    virtual ~Biquad() = default;
+    virtual bool prepare(T /*sampleRate*/)
+    {
+        state = {};
+        return true;
+    }
+    virtual void reset() { state = {}; }
+    virtual T processSample(T x)
+    {
+        const T a0 = coefficients[0], a1 = coefficients[1], a2 = coefficients[2], b1 = coefficients[3],
+                b2 = coefficients[4];
+        auto& s = state;
+        switch (structure)
+        {
+            case 0:
+            {
+                const T y = sectionGuard<T>(a0 * x + a1 * s[0] + a2 * s[1] - b1 * s[2] - b2 * s[3]);
+                s[1] = s[0];
+                s[0] = x;
+                s[3] = s[2];
+                s[2] = y;
+                return y;
+            }
+            case 1:
+            {
+                const T w = x - b1 * s[0] - b2 * s[1];
+                const T y = sectionGuard<T>(a0 * w + a1 * s[0] + a2 * s[1]);
+                s[1] = s[0];
+                s[0] = w;
+                return y;
+            }
+            case 2:
+            {
+                const T w = x + s[2];
+                const T y = sectionGuard<T>(a0 * w + s[0]);
+                s[2] = s[3] - b1 * w;
+                s[3] = -b2 * w;
+                s[0] = s[1] + a1 * w;
+                s[1] = a2 * w;
+                return y;
+            }
+            case 3:
+            {
+                const T y = sectionGuard<T>(a0 * x + s[0]);
+                s[0] = a1 * x - b1 * y + s[1];
+                s[1] = a2 * x - b2 * y;
+                return y;
+            }
+            default: return x;
+        }
+    }
+};
+
+template <typename T>
+struct Biquad_DF4
+{
+    std::array<T, 9> coefficients {};   // a0 .. a4 feed-forward, b1 .. b4 feedback
+    std::array<T, 8> state {};          // x1 .. x4, y1 .. y4
+
+    virtual ~Biquad_DF4() = default;
+    virtual bool prepare(T /*sampleRate*/)
+    {
+        state = {};
+        return true;
+    }
+    virtual void reset() { state = {}; }
+    virtual T processSample(T x)
+    {
+        const auto& c = coefficients;
+        auto& s = state;
+        const T y = sectionGuard<T>(c[0] * x + c[1] * s[0] + c[2] * s[1] + c[3] * s[2] + c[4] * s[3] - c[5] * s[4]
+                                    - c[6] * s[5] - c[7] * s[6] - c[8] * s[7]);
+        s[3] = s[2];
+        s[2] = s[1];
+        s[1] = s[0];
+        s[0] = x;
+        s[7] = s[6];
+        s[6] = s[5];
+        s[5] = s[4];
+        s[4] = y;
+        return y;
+    }
+};
+}   // namespace qevTQ
