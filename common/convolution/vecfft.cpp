@@ -592,6 +592,23 @@ struct realPassIndex
     int spread(int a, int b, int c) const noexcept { return a + ido * (b + ip * c); }
 };
 
+// Element j of the grouped input times the conjugate twiddle (forward passes).
+inline void twiddledIn(const realPassIndex& x, const v4* cc, const v4* w, int i, int k, int j, v4& re, v4& im) noexcept
+{
+    const v4 wr = w[i - 2], wi = w[i - 1];
+    const v4 a = cc[x.grouped(i - 1, k, j)], b = cc[x.grouped(i, k, j)];
+    re = vadd(vmul(wr, a), vmul(wi, b));
+    im = vsub(vmul(wr, b), vmul(wi, a));
+}
+
+// (re + i im) times the twiddle, into element j of the grouped output (backward passes).
+inline void twiddledOut(const realPassIndex& x, v4* ch, const v4* w, int i, int k, int j, v4 re, v4 im) noexcept
+{
+    const v4 wr = w[i - 2], wi = w[i - 1];
+    ch[x.grouped(i - 1, k, j)] = vsub(vmul(wr, re), vmul(wi, im));
+    ch[x.grouped(i, k, j)] = vadd(vmul(wr, im), vmul(wi, re));
+}
+
 void radf2(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
 {
     const realPassIndex x { ido, l1, 2 };
@@ -695,17 +712,10 @@ void radf4(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
         for (int i = 2; i < ido; i += 2)
         {
             const int ic = ido - i;
-            // c_j times the conjugate twiddle
-            auto twiddled = [&](int j, const v4* w, v4& re, v4& im) {
-                const v4 wr = w[i - 2], wi = w[i - 1];
-                const v4 a = cc[x.grouped(i - 1, k, j)], b = cc[x.grouped(i, k, j)];
-                re = vadd(vmul(wr, a), vmul(wi, b));
-                im = vsub(vmul(wr, b), vmul(wi, a));
-            };
             v4 cr2, ci2, cr3, ci3, cr4, ci4;
-            twiddled(1, wa, cr2, ci2);
-            twiddled(2, wa2, cr3, ci3);
-            twiddled(3, wa3, cr4, ci4);
+            twiddledIn(x, cc, wa, i, k, 1, cr2, ci2);
+            twiddledIn(x, cc, wa2, i, k, 2, cr3, ci3);
+            twiddledIn(x, cc, wa3, i, k, 3, cr4, ci4);
             const v4 tr1 = vadd(cr4, cr2), tr4 = vsub(cr4, cr2);
             const v4 ti1 = vadd(ci2, ci4), ti4 = vsub(ci2, ci4);
             const v4 c0r = cc[x.grouped(i - 1, k, 0)], c0i = cc[x.grouped(i, k, 0)];
@@ -774,15 +784,9 @@ void radb4(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
             const v4 ci3 = vsub(ti2, ti3);
             const v4 cr4 = vadd(tr1, tr4), cr2 = vsub(tr1, tr4);
             const v4 ci2 = vadd(ti1, ti4), ci4 = vsub(ti1, ti4);
-            // (cr + i ci) times the twiddle
-            auto store = [&](int j, const v4* w, v4 cr, v4 ci) {
-                const v4 wr = w[i - 2], wi = w[i - 1];
-                ch[x.grouped(i, k, j)] = vadd(vmul(wr, ci), vmul(wi, cr));
-                ch[x.grouped(i - 1, k, j)] = vsub(vmul(wr, cr), vmul(wi, ci));
-            };
-            store(1, wa, cr2, ci2);
-            store(2, wa2, cr3, ci3);
-            store(3, wa3, cr4, ci4);
+            twiddledOut(x, ch, wa, i, k, 1, cr2, ci2);
+            twiddledOut(x, ch, wa2, i, k, 2, cr3, ci3);
+            twiddledOut(x, ch, wa3, i, k, 3, cr4, ci4);
         }
 }
 
@@ -806,15 +810,9 @@ void radf3(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
         for (int i = 2; i < ido; i += 2)
         {
             const int ic = ido - i;
-            auto twiddled = [&](int j, const v4* w, v4& re, v4& im) {
-                const v4 wr = w[i - 2], wi = w[i - 1];
-                const v4 a = cc[x.grouped(i - 1, k, j)], b = cc[x.grouped(i, k, j)];
-                re = vadd(vmul(wr, a), vmul(wi, b));
-                im = vsub(vmul(wr, b), vmul(wi, a));
-            };
             v4 dr2, di2, dr3, di3;
-            twiddled(1, wa, dr2, di2);
-            twiddled(2, wa2, dr3, di3);
+            twiddledIn(x, cc, wa, i, k, 1, dr2, di2);
+            twiddledIn(x, cc, wa2, i, k, 2, dr3, di3);
             const v4 cr2 = vadd(dr2, dr3), ci2 = vadd(di2, di3);
             const v4 c0r = cc[x.grouped(i - 1, k, 0)], c0i = cc[x.grouped(i, k, 0)];
             ch[x.spread(i - 1, 0, k)] = vadd(c0r, cr2);
@@ -859,13 +857,8 @@ void radb3(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
             const v4 cr3 = vmul(taui, vsub(p2r, p1r)), ci3 = vmul(taui, vadd(p2i, p1i));
             const v4 dr2 = vsub(cr2, ci3), dr3 = vadd(cr2, ci3);
             const v4 di2 = vadd(ci2, cr3), di3 = vsub(ci2, cr3);
-            auto store = [&](int j, const v4* w, v4 dr, v4 di) {
-                const v4 wr = w[i - 2], wi = w[i - 1];
-                ch[x.grouped(i - 1, k, j)] = vsub(vmul(wr, dr), vmul(wi, di));
-                ch[x.grouped(i, k, j)] = vadd(vmul(wr, di), vmul(wi, dr));
-            };
-            store(1, wa, dr2, di2);
-            store(2, wa2, dr3, di3);
+            twiddledOut(x, ch, wa, i, k, 1, dr2, di2);
+            twiddledOut(x, ch, wa2, i, k, 2, dr3, di3);
         }
 }
 
@@ -895,17 +888,11 @@ void radf5(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
         for (int i = 2; i < ido; i += 2)
         {
             const int ic = ido - i;
-            auto twiddled = [&](int j, const v4* w, v4& re, v4& im) {
-                const v4 wr = w[i - 2], wi = w[i - 1];
-                const v4 a = cc[x.grouped(i - 1, k, j)], b = cc[x.grouped(i, k, j)];
-                re = vadd(vmul(wr, a), vmul(wi, b));
-                im = vsub(vmul(wr, b), vmul(wi, a));
-            };
             v4 dr2, di2, dr3, di3, dr4, di4, dr5, di5;
-            twiddled(1, wa, dr2, di2);
-            twiddled(2, wa2, dr3, di3);
-            twiddled(3, wa3, dr4, di4);
-            twiddled(4, wa4, dr5, di5);
+            twiddledIn(x, cc, wa, i, k, 1, dr2, di2);
+            twiddledIn(x, cc, wa2, i, k, 2, dr3, di3);
+            twiddledIn(x, cc, wa3, i, k, 3, dr4, di4);
+            twiddledIn(x, cc, wa4, i, k, 4, dr5, di5);
             const v4 cr2 = vadd(dr2, dr5), ci5 = vsub(dr5, dr2);
             const v4 cr5 = vsub(di2, di5), ci2 = vadd(di2, di5);
             const v4 cr3 = vadd(dr3, dr4), ci4 = vsub(dr4, dr3);
@@ -985,15 +972,10 @@ void radb5(int ido, int l1, const v4* cc, v4* ch, const v4* wa) noexcept
             const v4 di3 = vadd(ci3, cr4), di4 = vsub(ci3, cr4);
             const v4 dr5 = vadd(cr2, ci5), dr2 = vsub(cr2, ci5);
             const v4 di5 = vsub(ci2, cr5), di2 = vadd(ci2, cr5);
-            auto store = [&](int j, const v4* w, v4 dr, v4 di) {
-                const v4 wr = w[i - 2], wi = w[i - 1];
-                ch[x.grouped(i - 1, k, j)] = vsub(vmul(wr, dr), vmul(wi, di));
-                ch[x.grouped(i, k, j)] = vadd(vmul(wr, di), vmul(wi, dr));
-            };
-            store(1, wa, dr2, di2);
-            store(2, wa2, dr3, di3);
-            store(3, wa3, dr4, di4);
-            store(4, wa4, dr5, di5);
+            twiddledOut(x, ch, wa, i, k, 1, dr2, di2);
+            twiddledOut(x, ch, wa2, i, k, 2, dr3, di3);
+            twiddledOut(x, ch, wa3, i, k, 3, dr4, di4);
+            twiddledOut(x, ch, wa4, i, k, 4, dr5, di5);
         }
 }
 
