@@ -7,6 +7,11 @@
 #include "common/vork/VORK_ModVibrato.h"
 #include "common/vork/VORK_ModDoubler.h"
 #include "common/vork/VORK_ModZylFilter.h"
+#include "common/vork/VORK_ModPanner.h"
+#include "common/vork/VORK_ModZylVibrato.h"
+#include "common/vork/VORK_ModFlangers.h"
+#include "common/vork/VORK_ModMultiChorus.h"
+#include "common/vork/VORK_ModOctaves.h"
 
 // The circuits of the VORK modulation models: the shared wrapper around each float core,
 // in both circuit precisions, registered in the order of the family.
@@ -30,6 +35,18 @@ template class VORK_CircuitWrapper<float, VORK_VibratoCE1>;
 template class VORK_CircuitWrapper<double, VORK_VibratoCE1>;
 template class VORK_CircuitWrapper<float, VORK_StereoDoubler<float>>;
 template class VORK_CircuitWrapper<double, VORK_StereoDoubler<double>>;
+template class VORK_CircuitWrapper<float, VORK_Panner>;
+template class VORK_CircuitWrapper<double, VORK_Panner>;
+template class VORK_CircuitWrapper<float, VORK_ZylVibrato>;
+template class VORK_CircuitWrapper<double, VORK_ZylVibrato>;
+template class VORK_CircuitWrapper<float, VORK_ZylFlanger>;
+template class VORK_CircuitWrapper<double, VORK_ZylFlanger>;
+template class VORK_CircuitWrapper<float, VORK_Flanger>;
+template class VORK_CircuitWrapper<double, VORK_Flanger>;
+template class VORK_CircuitWrapper<float, VORK_MultiChorus>;
+template class VORK_CircuitWrapper<double, VORK_MultiChorus>;
+template class VORK_CircuitWrapper<float, VORK_Octaves<float>>;
+template class VORK_CircuitWrapper<double, VORK_Octaves<double>>;
 
 // The rotary's circuit answers the core's texts (the speed-list entries follow iMove).
 template <typename T>
@@ -103,6 +120,14 @@ const std::vector<modulationType>& modulationTypes()
         typeOf<VORK_VibratoCE1>("vibratoVORK_circuit", "Vibrato CE1", "Vibrato CE1 Circuit", "220814"),
         typeOf<VORK_StereoDoubler<float>, VORK_StereoDoubler<double>>("StDoubler_circuit", "Stereo Doubler",
                                                                       "Stereo Doubler Circuit", "220906"),
+        // modulation II
+        typeOf<VORK_Panner>("pannerVORK_circuit", "Auto Panner", "Auto Panner Circuit", "220709"),
+        typeOf<VORK_ZylVibrato>("zylVibratoVORK_circuit", "Zyl Vibrato", "Zyl Vibrato Circuit", "220709"),
+        typeOf<VORK_ZylFlanger>("zylFlangerVORK_circuit", "Zyl Flanger", "Zyl Flanger Circuit", "220709"),
+        typeOf<VORK_Flanger>("flangerVORK_circuit", "Zyl Flanger", "Zyl Flanger Circuit", "220709"),
+        typeOf<VORK_MultiChorus>("MultiChorusVORK_circuit", "Multistage Chorus", "Multistage Chorus Circuit", "220912"),
+        typeOf<VORK_Octaves<float>, VORK_Octaves<double>>("Octaves_circuit", "Octaves Effect", "Octaves Circuit",
+                                                          "220709"),
     };
     return types;
 }

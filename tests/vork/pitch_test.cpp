@@ -83,6 +83,8 @@ const pitchCase pitchCases[] = {
       -7 },
     { "OctavesUp_circuit", { { "fOctaveA", 1 }, { "fOctaveB", 0 }, { "fMix", 1 } }, 12 },
     { "OctavesUp_circuit", { { "fOctaveA", 0 }, { "fOctaveB", 1 }, { "fMix", 1 } }, 24 },
+    { "Octaves_circuit", { { "fOct1", 1 }, { "fOct2", 0 }, { "fMix", 1 } }, -12 },
+    { "Octaves_circuit", { { "fOct1", 0 }, { "fOct2", 1 }, { "fMix", 1 } }, -24 },
 };
 }   // namespace
 

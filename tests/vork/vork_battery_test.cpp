@@ -112,6 +112,15 @@ const vorkModelRow vorkModels[] = {
     { "GonkRingmod_circuit", { { "fRate", 0, 2000, 4 } }, 1.0 },
     { "vibratoVORK_circuit", join({ { "fLFORate", 0, 24, 4 } }, { lfoSync }), 1.0 },
     { "StDoubler_circuit", { { "fSeparation", 1, 200, 4 } }, 1.0 },
+    // modulation II
+    { "pannerVORK_circuit",
+      join({ { "fPan", -100, 100, 4 }, { "fRate", 0, 12, 4 }, { "fDelay", -200000, 200000, 4 } }, { lfoSync }), 1.0 },
+    { "zylVibratoVORK_circuit", join({ { "fRate", 0, 12, 4 }, { "fShape", 0, 4, 4 } }, { lfoSync }), 1.0 },
+    { "zylFlangerVORK_circuit", join({ { "fLFORate", 0, 10, 4 } }, { lfoSync }), 2.0 },
+    { "flangerVORK_circuit", join({ { "fLFORate", 0, 10, 4 } }, { lfoSync }), 2.0 },
+    { "MultiChorusVORK_circuit",
+      join({ { "fLFORate", 0, 10, 4 }, { "fLoCut", 0, 20000, 4 }, { "iVoices", 0, 2, 2 } }, { lfoSync }), 1.0 },
+    { "Octaves_circuit", {}, 1.0 },
     // the VORK delays and reverbs
     { "springReverbVORK_circuit",
       { { "fDampingFreq", 200, 20000, 4 }, { "iDiffusion", 0, 1, 1 }, { "fWidth", 0, 2, 4 } },

@@ -1,0 +1,253 @@
+// What the auto panner, the Zyl vibrato, the flangers and the multistage chorus are for:
+// the pan law over an LFO cycle, and the delay sweep ranges measured by the echoes of a
+// pulse train over a whole sweep.
+#include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/VORK_ModFlangers.h"
+#include "common/vork/VORK_ModPanner.h"
+#include "tests/vork/vork_test_support.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double centre = 0.70794576;   // -3 dB on each side
+constexpr double panLevel = centre * 1.4142135;
+
+// ---------------------------------------------------------------- echo positions
+
+struct span
+{
+    double lo = 1e9, hi = -1e9;   // samples
+};
+
+// One pulse every `spacing` samples into both inputs; the echoes of each pulse are the
+// groups of non-zero output samples (groups apart by three silent samples), each placed
+// at its centroid. Interpolating reads keep the centroid at the fractional delay.
+span echoSpan(II_circuit& c, double seconds, int spacing, double fs, bool right)
+{
+    vt::runner r(c);
+    const auto n = static_cast<std::size_t>(seconds * fs);
+    std::vector<float> x(n, 0.0f);
+    for (std::size_t i = 0; i < n; i += static_cast<std::size_t>(spacing))
+        x[i] = 1.0f;
+    const auto y = r.run(x);
+    const auto& out = right ? y.right : y.left;
+    span s;
+    const auto settle = static_cast<std::size_t>(0.5 * fs) / spacing * spacing;
+    for (std::size_t p = settle; p + spacing <= n; p += static_cast<std::size_t>(spacing))
+    {
+        double sum = 0, moment = 0;
+        int quiet = 0;
+        auto close = [&] {
+            const double pos = std::fabs(sum) > 0.05 ? moment / sum : -1.0;
+            if (pos > 2.0)   // the dry pulse itself sits at 0
+            {
+                s.lo = std::min(s.lo, pos);
+                s.hi = std::max(s.hi, pos);
+            }
+            sum = moment = 0;
+        };
+        for (int k = 0; k < spacing; ++k)
+        {
+            const double v = out[p + static_cast<std::size_t>(k)];
+            if (std::fabs(v) < 1e-5)
+            {
+                if (++quiet == 3)
+                    close();
+                continue;
+            }
+            quiet = 0;
+            sum += v;
+            moment += v * k;
+        }
+        close();
+    }
+    return s;
+}
+
+struct sweepCase
+{
+    const char* typeName;
+    std::vector<std::pair<const char*, double>> settings;
+    double loMs, hiMs;     // the sweep's ends
+    double extraSamples;   // cubic reads answer one sample later
+};
+
+// Rates slow enough that the pulses (every 1024 samples) land close to the turning points.
+const sweepCase sweepCases[] = {
+    { "zylFlangerVORK_circuit", { { "fLFODepth", 0.0 }, { "fFeedback", 0.0 }, { "fMix", 1.0 } }, 0.825, 0.875, 0 },
+    { "zylFlangerVORK_circuit", { { "fLFODepth", 0.15 }, { "fFeedback", 0.0 }, { "fMix", 1.0 } }, 1.05, 1.65, 0 },
+    { "zylFlangerVORK_circuit", { { "fLFODepth", 0.5 }, { "fFeedback", 0.0 }, { "fMix", 1.0 } }, 1.78, 4.24, 0 },
+    { "zylFlangerVORK_circuit", { { "fLFODepth", 1.0 }, { "fFeedback", 0.0 }, { "fMix", 1.0 } }, 3.475, 10.225, 0 },
+    { "flangerVORK_circuit", { { "fLFODepth", 0.25 }, { "fPreDelay", 0.5 }, { "fFeedback", 0.5 } }, 3.0, 3.85, 1 },
+    { "flangerVORK_circuit", { { "fLFODepth", 0.5 }, { "fPreDelay", 0.25 }, { "fFeedback", 0.5 } }, 0.85, 3.85, 1 },
+    { "flangerVORK_circuit", { { "fLFODepth", 1.0 }, { "fPreDelay", 0.75 }, { "fFeedback", 0.5 } }, 6.5, 18.5, 1 },
+    // one voice pair, smoothed LFO: every tap sweeps from the base delay over the depth
+    { "MultiChorusVORK_circuit",
+      { { "fLFODepth", 0.5 },
+        { "fPreDelay", 0.5 },
+        { "fMix", 1.0 },
+        { "fLoCut", 0.0 },
+        { "iVoices", 0 },
+        { "iLFOShape", 1 } },
+      6.0,
+      12.0,
+      1 },
+    { "MultiChorusVORK_circuit",
+      { { "fLFODepth", 0.7 },
+        { "fPreDelay", 0.3 },
+        { "fMix", 1.0 },
+        { "fLoCut", 0.0 },
+        { "iVoices", 0 },
+        { "iLFOShape", 1 } },
+      2.16,
+      13.92,
+      1 },
+};
+}   // namespace
+
+TEST(vorkModulationSweeps, FlangerAndChorusDelaysSweepTheirRangesWithin1Percent)
+{
+    for (const auto& sc : sweepCases)
+        for (double fs : { 44100.0, 48000.0 })
+            for (bool right : { false, true })
+            {
+                auto c = rig::make(sc.typeName, false);
+                ASSERT_NE(c, nullptr);
+                for (const auto& [name, v] : sc.settings)
+                    rig::change(*c, name, v);
+                rig::change(*c, "fLFORate", 0.1);
+                vt::prepareLikeModule(*c, fs);
+                const auto s = echoSpan(*c, 10.6, 1024, fs, right);
+                const double lo = sc.loMs * 0.001 * fs + sc.extraSamples;
+                const double hi = sc.hiMs * 0.001 * fs + sc.extraSamples;
+                const auto label = juce::String(sc.typeName) + " " + juce::String(sc.settings[0].second) + " "
+                                   + juce::String(fs) + (right ? " right" : " left");
+                EXPECT_NEAR(s.lo, lo, 0.01 * lo) << label;
+                EXPECT_NEAR(s.hi, hi, 0.01 * hi) << label;
+            }
+}
+
+// The Zyl vibrato sweeps between its base delay nint(2 ms) + 1 and that plus
+// nint(13 ms x depth) + 1 samples.
+TEST(vorkModulationSweeps, ZylVibratoSweepsFromTheBaseDelayOverTheDepth)
+{
+    for (double fs : { 44100.0, 48000.0, 96000.0 })
+        for (double depth : { 0.2, 0.5, 1.0 })
+        {
+            auto c = rig::make("zylVibratoVORK_circuit", true);
+            rig::change(*c, "fDepth", depth);
+            rig::change(*c, "fRate", 0.05);
+            rig::change(*c, "fShape", 0.0);
+            vt::prepareLikeModule(*c, fs);
+            const double base = std::round(0.002 * fs) + 1;
+            const double sweep = std::round(0.013 * depth * fs) + 1;
+            // pulses just further apart than the longest delay
+            const auto s = echoSpan(*c, 20.6, static_cast<int>(0.016 * fs), fs, false);
+            EXPECT_NEAR(s.lo, base, 0.01 * base) << fs << " " << depth;
+            EXPECT_NEAR(s.hi, base + sweep, 0.01 * (base + sweep)) << fs << " " << depth;
+        }
+}
+
+TEST(vorkFlangers, TheTapersFollowTheirBreakpointsAndPassValuesOutsideThem)
+{
+    const std::initializer_list<std::pair<float, float>> time = {
+        { 0.0f, 0.0f }, { 0.25f, 0.85f }, { 0.5f, 3.0f }, { 0.75f, 6.5f }, { 1.0f, 12.0f }
+    };
+    struct row
+    {
+        float in, out;
+    };
+    for (const auto& r : { row { 0.0f, 0.0f }, row { 0.125f, 0.425f }, row { 0.5f, 3.0f }, row { 0.875f, 9.25f },
+                           row { 1.0f, 12.0f }, row { 1.5f, 1.5f }, row { -0.2f, -0.2f } })
+        EXPECT_FLOAT_EQ(zylFlangerTaper(time, r.in), r.out) << r.in;
+    EXPECT_TRUE(std::isnan(zylFlangerTaper(time, std::nanf(""))));
+}
+
+// ---------------------------------------------------------------- auto panner
+
+TEST(vorkPanner, TheStaticPositionFollowsTheEqualPowerLaw)
+{
+    for (double pan : { -100.0, -50.0, 0.0, 30.0, 100.0 })
+    {
+        auto c = rig::make("pannerVORK_circuit", false);
+        rig::change(*c, "fPan", pan);
+        vt::prepareLikeModule(*c, 48000.0);
+        vt::runner r(*c);
+        const auto y = r.run(vt::constant(4800, 0.5f));
+        const double angle = (pan * 0.01 + 1.0) * M_PI / 4.0;
+        EXPECT_NEAR(y.left.back(), 0.5 * std::cos(angle) * panLevel, 1e-5) << pan;
+        EXPECT_NEAR(y.right.back(), 0.5 * std::sin(angle) * panLevel, 1e-5) << pan;
+    }
+}
+
+// Over one LFO cycle at full depth the two sides swap: at every sample the gains sum to
+// the centre level, the left one is silent at a quarter cycle and full at three
+// quarters, and the shape sets how long each side stays at its extreme.
+TEST(vorkPanner, LeftAndRightGainsFollowThePanLawOverOneLfoCycle)
+{
+    constexpr double fs = 48000.0, rate = 2.0;
+    const int period = static_cast<int>(fs / rate);
+    struct shapeCase
+    {
+        double shape;
+        double heldFraction;   // of the cycle with the left side silent
+    };
+    for (const auto& sc : { shapeCase { 1.0, 0.0 }, shapeCase { 0.5, 0.225 }, shapeCase { 0.0, 0.45 } })
+    {
+        auto c = rig::make("pannerVORK_circuit", false);
+        rig::change(*c, "fDepth", 1.0);
+        rig::change(*c, "fRate", rate);
+        rig::change(*c, "fShape", sc.shape);
+        vt::prepareLikeModule(*c, fs);
+        vt::runner r(*c);
+        const auto y = r.run(vt::constant(period * 2, 1.0f));
+        int held = 0, quietest = 0, loudest = 0;
+        for (int i = period; i < 2 * period; ++i)
+        {
+            const auto k = static_cast<std::size_t>(i);
+            ASSERT_NEAR(y.left[k] + y.right[k], centre, 1e-5) << i;
+            held += y.left[k] < 1e-4f;
+            if (y.left[k] < y.left[static_cast<std::size_t>(quietest)])
+                quietest = i;
+            if (y.left[k] > y.left[static_cast<std::size_t>(loudest)])
+                loudest = i;
+        }
+        EXPECT_NEAR(double(held) / period, sc.heldFraction, 0.01) << sc.shape;
+        EXPECT_NEAR(y.left[static_cast<std::size_t>(loudest)], centre, 1e-4);
+        if (sc.shape == 1.0)   // a triangle: one turning point each way, linear between
+        {
+            // the cycle restarts at the first control tick after prepare, the 4th sample
+            EXPECT_NEAR(quietest - period, period / 4 + 4, 1);
+            EXPECT_NEAR(loudest - period, 3 * period / 4 + 4, 1);
+            EXPECT_NEAR(y.left[static_cast<std::size_t>(period + period / 2)], 0.5 * centre, 1e-3);
+        }
+    }
+}
+
+TEST(vorkPanner, TheInterChannelDelayLagsOneSideAndStaysInsideTheLine)
+{
+    struct delayCase
+    {
+        double us;
+        std::size_t left, right;   // where the pulse comes out, samples
+    };
+    for (const auto& d : { delayCase { -500, 22, 0 }, delayCase { 1000, 0, 44 }, delayCase { 5.0e6, 0, 4410 } })
+    {
+        auto c = rig::make("pannerVORK_circuit", false);
+        rig::change(*c, "fDelay", d.us);
+        vt::prepareLikeModule(*c, 44100.0);
+        vt::runner r(*c);
+        // after the 0.1 s crossfade to the new delay
+        const std::size_t start = 8820;
+        auto x = vt::constant(static_cast<int>(start) + 8000, 0.0f);
+        x[start] = 1.0f;
+        const auto y = r.run(x);
+        auto at = [](const std::vector<float>& v) {
+            return static_cast<std::size_t>(std::max_element(v.begin() + start, v.end()) - v.begin()) - start;
+        };
+        EXPECT_EQ(at(y.left), d.left) << d.us;
+        EXPECT_EQ(at(y.right), d.right) << d.us;
+    }
+}
