@@ -192,6 +192,7 @@ const char* const modulationTypes[] = {
     "flangerVORK_circuit",
     "MultiChorusVORK_circuit",
     "Octaves_circuit",
+    "SmartHarmVORK_circuit",
 };
 
 void BM_VorkModulationPerSample48k(benchmark::State& state)

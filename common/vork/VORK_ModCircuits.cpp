@@ -12,6 +12,7 @@
 #include "common/vork/VORK_ModFlangers.h"
 #include "common/vork/VORK_ModMultiChorus.h"
 #include "common/vork/VORK_ModOctaves.h"
+#include "common/vork/VORK_ModHarmonizer.h"
 
 // The circuits of the VORK modulation models: the shared wrapper around each float core,
 // in both circuit precisions, registered in the order of the family.
@@ -48,12 +49,13 @@ template class VORK_CircuitWrapper<double, VORK_MultiChorus>;
 template class VORK_CircuitWrapper<float, VORK_Octaves<float>>;
 template class VORK_CircuitWrapper<double, VORK_Octaves<double>>;
 
-// The rotary's circuit answers the core's texts (the speed-list entries follow iMove).
-template <typename T>
-class rotary_VORK_circuit final : public VORK_CircuitWrapper<T, VORK_Rotary>
+// Circuits whose parameter read-out answers the core's values and texts (the rotary's
+// speed-list entries follow iMove; the harmonizer names its key, scale and intervals).
+template <typename T, typename Core>
+class VORK_ReadoutCircuit final : public VORK_CircuitWrapper<T, Core>
 {
 public:
-    using VORK_CircuitWrapper<T, VORK_Rotary>::VORK_CircuitWrapper;
+    using VORK_CircuitWrapper<T, Core>::VORK_CircuitWrapper;
 
     juce::var getParameter(const juce::String& path) override
     {
@@ -63,11 +65,17 @@ public:
         juce::String text;
         if (this->core.getText(path, text))
             return text;
-        return VORK_CircuitWrapper<T, VORK_Rotary>::getParameter(path);
+        return VORK_CircuitWrapper<T, Core>::getParameter(path);
     }
 };
-template class rotary_VORK_circuit<float>;
-template class rotary_VORK_circuit<double>;
+template <typename T>
+using rotary_VORK_circuit = VORK_ReadoutCircuit<T, VORK_Rotary>;
+template <typename T>
+using SmartHarmVORK_circuit = VORK_ReadoutCircuit<T, VORK_SmartHarm>;
+template class VORK_ReadoutCircuit<float, VORK_Rotary>;
+template class VORK_ReadoutCircuit<double, VORK_Rotary>;
+template class VORK_ReadoutCircuit<float, VORK_SmartHarm>;
+template class VORK_ReadoutCircuit<double, VORK_SmartHarm>;
 
 namespace
 {
@@ -128,6 +136,8 @@ const std::vector<modulationType>& modulationTypes()
         typeOf<VORK_MultiChorus>("MultiChorusVORK_circuit", "Multistage Chorus", "Multistage Chorus Circuit", "220912"),
         typeOf<VORK_Octaves<float>, VORK_Octaves<double>>("Octaves_circuit", "Octaves Effect", "Octaves Circuit",
                                                           "220709"),
+        circuitOf<SmartHarmVORK_circuit>("SmartHarmVORK_circuit", "Intelligent Harmonizer", "Intelligent Harmonizer",
+                                         "220912"),
     };
     return types;
 }

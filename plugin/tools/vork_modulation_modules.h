@@ -139,4 +139,12 @@ const rig::moduleDefinition vorkModulationModules[] = {
       {},
       { { "Octaves_circuit", "In=in Out=out", "fOct1=Octave1 fOct2=Octave2 fMix=Mix",
           "fOct1=0.6 fOct2=0.3 fMix=0.5" } } },
+    { "Intelligent Harmonizer.sa",
+      "7b986cd4fddd4b6195018f6674ffad63",
+      "Intelligent Harmonizer",
+      "Pitch",
+      "Two voices a scale degree from the played note, by key and scale.",
+      {},
+      { { "SmartHarmVORK_circuit", "In=in Out=out", "fMix=Mix fDetune1=Detune",
+          "fMix=0.4 iKey=8 iScale=0 iPitch1=1 iPitch2=3 fPitch2Vol=-6" } } },
 };

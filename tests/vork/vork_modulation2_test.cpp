@@ -1,9 +1,11 @@
-// What the auto panner, the Zyl vibrato, the flangers and the multistage chorus are for:
-// the pan law over an LFO cycle, and the delay sweep ranges measured by the echoes of a
-// pulse train over a whole sweep.
+// What the auto panner, the Zyl vibrato, the flangers, the multistage chorus and the
+// harmonizer are for: the pan law over an LFO cycle, the delay sweep ranges measured by
+// the echoes of a pulse train over a whole sweep, and the harmony of each interval.
 #include "common/vork/VORK_CircuitWrapper.h"
 #include "common/vork/VORK_ModFlangers.h"
+#include "common/vork/VORK_ModHarmonizer.h"
 #include "common/vork/VORK_ModPanner.h"
+#include "tests/vork/vork_pitch_support.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -250,4 +252,64 @@ TEST(vorkPanner, TheInterChannelDelayLagsOneSideAndStaysInsideTheLine)
         EXPECT_EQ(at(y.left), d.left) << d.us;
         EXPECT_EQ(at(y.right), d.right) << d.us;
     }
+}
+
+// ---------------------------------------------------------------- harmonizer
+
+namespace
+{
+// An interval either walks up the C major scale by a number of its notes (an octave lower
+// for the low ones) or is a fixed shift.
+struct harmonyCase
+{
+    int index;
+    int scaleSteps;   // 0: fixed
+    int fixedShift;
+    bool low;
+};
+
+const harmonyCase harmonyCases[] = {
+    { 0, 1, 0, false },   { 1, 2, 0, false },  { 2, 0, 5, false }, { 3, 0, 7, false },    { 4, 5, 0, false },
+    { 5, 6, 0, false },   { 6, 0, 12, false }, { 7, 6, 0, true },  { 8, 5, 0, true },     { 9, 0, -5, false },
+    { 10, 0, -7, false }, { 11, 2, 0, true },  { 12, 1, 0, true }, { 13, 0, -12, false },
+};
+
+constexpr int cMajor[] = { 0, 2, 4, 5, 7, 9, 11 };
+
+int harmonyShift(const harmonyCase& h, int note)
+{
+    if (h.scaleSteps == 0)
+        return h.fixedShift;
+    const int at = static_cast<int>(std::find(std::begin(cMajor), std::end(cMajor), note) - std::begin(cMajor));
+    const int up = at + h.scaleSteps;
+    const int shift = cMajor[up % 7] + 12 * (up / 7) - note;
+    return h.low ? shift - 12 : shift;
+}
+}   // namespace
+
+// Key C, scale major: each scale note from C4 to B4 comes out at the interval the key and
+// scale give it (a major or a minor third, a fourth that stays fixed, ...), within 5 cents.
+TEST(vorkHarmonizer, EachIntervalOfACMajorScaleNoteLandsOnTheScaleWithin5Cents)
+{
+    for (double fs : { 44100.0, 48000.0 })
+        for (const auto& h : harmonyCases)
+            for (int note : cMajor)
+            {
+                auto c = rig::make("SmartHarmVORK_circuit", false);
+                ASSERT_NE(c, nullptr);
+                rig::change(*c, "iKey", 8);   // C
+                rig::change(*c, "iScale", 0);
+                rig::change(*c, "iPitch1", h.index);
+                rig::change(*c, "fPitch2Vol", -200);   // voice 1 alone
+                rig::change(*c, "fMix", 1);
+                vt::prepareLikeModule(*c, fs);
+                vt::runner r(*c);
+                const double f = 261.6255653 * std::pow(2.0, note / 12.0);
+                const auto out = r.run(vt::sine(static_cast<int>(fs * 1.5), f, fs), true);
+                const int shift = harmonyShift(h, note);
+                const double expected = f * std::pow(2.0, shift / 12.0);
+                const double got = vt::fundamentalNear(out.left, static_cast<std::size_t>(fs), fs, expected);
+                EXPECT_NEAR(1200.0 * std::log2(got / expected), 0.0, 5.0)
+                    << vorkHarmIntervals[h.index].text << " from semitone " << note << " (" << shift << ") at " << fs;
+            }
 }
