@@ -2,9 +2,11 @@
 // harmonizer are for: the pan law over an LFO cycle, the delay sweep ranges measured by
 // the echoes of a pulse train over a whole sweep, and the harmony of each interval.
 #include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/VORK_DenseLayer.h"
 #include "common/vork/VORK_ModFlangers.h"
 #include "common/vork/VORK_ModHarmonizer.h"
 #include "common/vork/VORK_ModPanner.h"
+#include "common/vork/VORK_ModRotary.h"
 #include "tests/vork/vork_pitch_support.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>
@@ -312,4 +314,70 @@ TEST(vorkHarmonizer, EachIntervalOfACMajorScaleNoteLandsOnTheScaleWithin5Cents)
                 EXPECT_NEAR(1200.0 * std::log2(got / expected), 0.0, 5.0)
                     << vorkHarmIntervals[h.index].text << " from semitone " << note << " (" << shift << ") at " << fs;
             }
+}
+
+// ---------------------------------------------------------------- shared services
+
+TEST(vorkServices, TimeToSamplesInDoublePrecisionRoundsHalvesUp)
+{
+    struct row
+    {
+        double a, b;
+        std::uint64_t c, samples;
+    };
+    for (const auto& r : { row { 10, 44100, 1000, 441 }, row { 0.5, 3, 1, 2 }, row { 2.5, 1, 1, 3 },
+                           row { 1.0e-3, 96000, 1, 96 }, row { 5, 1, 0, 0 }, row { -3, 1, 1, 0 } })
+        EXPECT_EQ(samplesFromTime(r.a, r.b, r.c), r.samples) << r.a << " " << r.b << " " << r.c;
+    EXPECT_EQ(samplesFromTime(std::nan(""), 1.0, std::uint64_t(1)), 0u);
+}
+
+namespace
+{
+// tanh over -4..4, then the identity over -1..1
+template <typename T>
+VORK_DenseTables<T> denseTables()
+{
+    T tanhRow[1024], line[1024];
+    for (int i = 0; i < 1024; ++i)
+    {
+        tanhRow[i] = std::tanh(T(-4) + T(8) * T(i) / T(1023));
+        line[i] = T(-1) + T(2) * T(i) / T(1023);
+    }
+    VORK_DenseTables<T> t;
+    t.first = VORK_Table1024<T>::build(tanhRow, T(-4), T(4), T(0), false, T(1), T(1), 1);
+    t.second = VORK_Table1024<T>::build(line, T(-1), T(1), T(0), false, T(1), T(1), 1);
+    return t;
+}
+
+template <typename T>
+void checkDenseLayer()
+{
+    const auto tables = denseTables<T>();
+    VORK_DenseLayer<T> empty;
+    T x = T(0.7);
+    VORK_DenseLayer<T>::evaluate(x, empty, tables);
+    EXPECT_EQ(x, T(0));   // no hidden units
+
+    VORK_DenseLayer<T> layer;
+    layer.inputWeights = { { T(0.5) }, { T(-1) } };
+    layer.outputWeights = { { T(2) }, { T(1), T(0.5) } };
+    layer.sized();
+    for (const double in : { -1.0, 0.0, 0.3, 1.0 })
+    {
+        x = T(in);
+        VORK_DenseLayer<T>::evaluate(x, layer, tables);
+        EXPECT_NEAR(double(x), 2.0 * std::tanh(0.5 * in) + 1.5 * std::tanh(-in), 2e-3) << in;
+        EXPECT_NEAR(double(layer.hidden[1]), std::tanh(-in), 2e-3) << in;
+    }
+    // far outside the first table: its end, so the output stays bounded
+    x = T(1.0e6);
+    VORK_DenseLayer<T>::evaluate(x, layer, tables);
+    EXPECT_NEAR(double(x), 2.0 * std::tanh(4.0) - 1.5 * std::tanh(4.0), 2e-3);
+}
+}   // namespace
+
+TEST(vorkServices, TheDenseLayerSumsItsUnitsThroughBothTablesInEitherPrecision)
+{
+    checkDenseLayer<float>();
+    checkDenseLayer<double>();
 }
