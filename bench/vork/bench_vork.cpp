@@ -193,6 +193,7 @@ const char* const modulationTypes[] = {
     "MultiChorusVORK_circuit",
     "Octaves_circuit",
     "SmartHarmVORK_circuit",
+    "dim_chorus_VORK_circuit",
 };
 
 void BM_VorkModulationPerSample48k(benchmark::State& state)

@@ -13,6 +13,7 @@
 #include "common/vork/VORK_ModMultiChorus.h"
 #include "common/vork/VORK_ModOctaves.h"
 #include "common/vork/VORK_ModHarmonizer.h"
+#include "common/vork/VORK_ModDimChorus.h"
 
 // The circuits of the VORK modulation models: the shared wrapper around each float core,
 // in both circuit precisions, registered in the order of the family.
@@ -50,8 +51,9 @@ template class VORK_CircuitWrapper<float, VORK_Octaves<float>>;
 template class VORK_CircuitWrapper<double, VORK_Octaves<double>>;
 
 // Circuits whose parameter read-out answers the core's values and texts (the rotary's
-// speed-list entries follow iMove; the harmonizer names its key, scale and intervals).
-template <typename T, typename Core>
+// speed-list entries follow iMove; the harmonizer names its key, scale and intervals;
+// the dim chorus's buttons read back as whole numbers).
+template <typename T, typename Core, bool wholeNumbers = false>
 class VORK_ReadoutCircuit final : public VORK_CircuitWrapper<T, Core>
 {
 public:
@@ -61,21 +63,32 @@ public:
     {
         float value = 0.0f;
         if (this->core.getValue(path, value))
-            return value;
+            return wholeNumbers ? juce::var(static_cast<int>(value)) : juce::var(value);
         juce::String text;
         if (this->core.getText(path, text))
             return text;
         return VORK_CircuitWrapper<T, Core>::getParameter(path);
+    }
+
+    // What reaches the core is the stored value, not what the core reports back.
+    juce::var getParameterTransformed(const juce::String& path) override
+    {
+        const auto v = VORK_CircuitWrapper<T, Core>::getParameter(path);
+        return v.isVoid() ? v : this->transformParameterValue(path, v);
     }
 };
 template <typename T>
 using rotary_VORK_circuit = VORK_ReadoutCircuit<T, VORK_Rotary>;
 template <typename T>
 using SmartHarmVORK_circuit = VORK_ReadoutCircuit<T, VORK_SmartHarm>;
+template <typename T>
+using dim_chorus_VORK_circuit = VORK_ReadoutCircuit<T, VORK_Dim_Chorus, true>;
 template class VORK_ReadoutCircuit<float, VORK_Rotary>;
 template class VORK_ReadoutCircuit<double, VORK_Rotary>;
 template class VORK_ReadoutCircuit<float, VORK_SmartHarm>;
 template class VORK_ReadoutCircuit<double, VORK_SmartHarm>;
+template class VORK_ReadoutCircuit<float, VORK_Dim_Chorus, true>;
+template class VORK_ReadoutCircuit<double, VORK_Dim_Chorus, true>;
 
 namespace
 {
@@ -138,6 +151,7 @@ const std::vector<modulationType>& modulationTypes()
                                                           "220709"),
         circuitOf<SmartHarmVORK_circuit>("SmartHarmVORK_circuit", "Intelligent Harmonizer", "Intelligent Harmonizer",
                                          "220912"),
+        circuitOf<dim_chorus_VORK_circuit>("dim_chorus_VORK_circuit", "Dim Chorus", "Dim Chorus Circuit", "230504"),
     };
     return types;
 }

@@ -147,4 +147,12 @@ const rig::moduleDefinition vorkModulationModules[] = {
       {},
       { { "SmartHarmVORK_circuit", "In=in Out=out", "fMix=Mix fDetune1=Detune",
           "fMix=0.4 iKey=8 iScale=0 iPitch1=1 iPitch2=3 fPitch2Vol=-6" } } },
+    { "Dim Chorus.sa",
+      "82f328f4de4d497898b25a0bc8968f47",
+      "Dim Chorus",
+      "Modulation",
+      "Stereo chorus of ten push-button modes in two sets.",
+      {},
+      { { "dim_chorus_VORK_circuit", "In=in Out=out", "fMix=Mix fWidth=Width iButton1=Button1",
+          "iButton1=0 iButton2=0 iButton3=1 iButton4=1 iModel=1 fMix=0.6 fWidth=1" } } },
 };

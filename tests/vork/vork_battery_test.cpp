@@ -133,6 +133,7 @@ const vorkModelRow vorkModels[] = {
              { "iSyncIndex_2", 0, 16, 16 } },
            { onOff({ "iLearn", "iSync" }), { { "fTempo", 40, 240, 4 } } }),
       3.0 },
+    { "dim_chorus_VORK_circuit", onOff({ "iButton1", "iButton2", "iButton3", "iButton4", "iModel" }), 1.0 },
     // the VORK delays and reverbs
     { "springReverbVORK_circuit",
       { { "fDampingFreq", 200, 20000, 4 }, { "iDiffusion", 0, 1, 1 }, { "fWidth", 0, 2, 4 } },

@@ -3,6 +3,7 @@
 // the echoes of a pulse train over a whole sweep, and the harmony of each interval.
 #include "common/vork/VORK_CircuitWrapper.h"
 #include "common/vork/VORK_DenseLayer.h"
+#include "common/vork/VORK_ModDimChorus.h"
 #include "common/vork/VORK_ModFlangers.h"
 #include "common/vork/VORK_ModHarmonizer.h"
 #include "common/vork/VORK_ModPanner.h"
@@ -380,4 +381,114 @@ TEST(vorkServices, TheDenseLayerSumsItsUnitsThroughBothTablesInEitherPrecision)
 {
     checkDenseLayer<float>();
     checkDenseLayer<double>();
+}
+
+// The harmonizer names what its controls chose; values outside the lists are held to
+// their ends.
+TEST(vorkHarmonizer, TheTextReadOutsNameTheKeyScaleAndIntervals)
+{
+    struct row
+    {
+        const char* control;
+        double value;
+        const char* readOut;
+        const char* text;
+    };
+    auto c = rig::make("SmartHarmVORK_circuit", true);
+    vt::prepareLikeModule(*c, 48000.0);
+    for (const auto& r : { row { "iKey", 8, "sKey", "C" }, row { "iKey", 20, "sKey", "D#" },
+                           row { "iKey", -3, "sKey", "E" }, row { "iScale", 13, "sScale", "Pent Mj" },
+                           row { "iScale", 99, "sScale", "Pent Mn" }, row { "iPitch1", 7, "sPitch1", "7th Low" },
+                           row { "iPitch2", 13, "sPitch2", "Oct Down" }, row { "iPitch2", 2.9, "sPitch2", "4th" } })
+    {
+        rig::change(*c, r.control, r.value);
+        EXPECT_EQ(c->getParameter(r.readOut).toString(), juce::String(r.text)) << r.control << " " << r.value;
+    }
+}
+
+// ---------------------------------------------------------------- dim chorus
+
+// One or two buttons stay held: a third press lets go of the one held longest, and the
+// last held button cannot be released. The circuit reads the buttons back as held.
+TEST(vorkDimChorus, TheButtonsKeepOneOrTwoHeldAndReadBackAsTheCoreHoldsThem)
+{
+    struct step
+    {
+        int button;
+        int value;
+        int expected[4];
+    };
+    const step steps[] = {
+        { 1, 1, { 1, 0, 0, 1 } },                             // 3 and 4 were held, 3 the longer
+        { 2, 1, { 1, 1, 0, 0 } },                             // then 4 lets go
+        { 1, 0, { 0, 1, 0, 0 } }, { 2, 0, { 0, 1, 0, 0 } },   // the last one stays down
+        { 3, 1, { 0, 1, 1, 0 } },
+    };
+    VORK_Dim_Chorus core;
+    core.prepare(44100.0f);
+    for (const auto& s : steps)
+    {
+        core.setParameter("iButton" + juce::String(s.button), static_cast<float>(s.value));
+        for (int b = 0; b < 4; ++b)
+        {
+            float v = -1.0f;
+            EXPECT_TRUE(core.getValue("iButton" + juce::String(b + 1), v));
+            EXPECT_EQ(v, static_cast<float>(s.expected[b]))
+                << "button " << b + 1 << " after button " << s.button << " = " << s.value;
+        }
+    }
+    // the circuit answers what the core holds, as a whole number
+    auto c = rig::make("dim_chorus_VORK_circuit", false);
+    vt::prepareLikeModule(*c, 44100.0);
+    rig::change(*c, "iButton3", 0);
+    rig::change(*c, "iButton4", 0);
+    const auto held = c->getParameter("iButton4");
+    EXPECT_TRUE(held.isInt());
+    EXPECT_EQ(static_cast<int>(held), 1);
+    EXPECT_EQ(static_cast<int>(c->getParameter("iButton3")), 0);
+}
+
+// Each of the ten held-button patterns names a different mode, the default pair (3 and
+// 4) the first; the model switch picks the set, and the mode's delays and sweep period
+// reach the engine at the next control tick.
+TEST(vorkDimChorus, ButtonPatternsSelectTenModesAndTheModelSwitchTheSet)
+{
+    std::vector<int> modes;
+    for (unsigned mask = 1; mask < 16; ++mask)
+        if (__builtin_popcount(mask) <= 2)
+            modes.push_back(VORK_Dim_Chorus::modeOfButtons(mask));
+    std::sort(modes.begin(), modes.end());
+    EXPECT_EQ(modes, (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }));
+    EXPECT_EQ(VORK_Dim_Chorus::modeOfButtons(0b1100), 0);
+
+    constexpr float fs = 48000.0f;
+    VORK_Dim_Chorus core;
+    core.prepare(fs);
+    float l = 0.0f, r = 0.0f;
+    for (int i = 0; i < 8; ++i)
+        core.processStereo(l, r);
+    EXPECT_NEAR(core.engine.shortest, 0.00762f * fs, 1e-2f);   // set 1, mode 0
+    EXPECT_NEAR(core.engine.depth, (0.01016f - 0.00762f) * fs, 1e-2f);
+    EXPECT_NEAR(core.engine.increment, 2.0f / (fs * 4.19f), 1e-9f);
+    core.setParameter("iModel", 0.0f);
+    for (int i = 0; i < 8; ++i)
+        core.processStereo(l, r);
+    EXPECT_NEAR(core.engine.shortest, 0.00442f * fs, 1e-2f);   // set 0, mode 0
+    EXPECT_NEAR(core.engine.increment, 2.0f / (fs * 3.61f), 1e-9f);
+    EXPECT_NEAR(core.engine.inputCoef, 19051.0f / fs + 0.24f, 1e-6f);
+}
+
+TEST(vorkDimChorus, MixZeroPassesTheDryInputExactly)
+{
+    auto c = rig::make("dim_chorus_VORK_circuit", false);
+    rig::change(*c, "fMix", 0.0);
+    vt::prepareLikeModule(*c, 44100.0);
+    vt::runner r(*c);
+    const auto x = vt::noise(4410);
+    const auto y = r.run(x, vt::constant(4410, 0.25f));
+    for (std::size_t i = 0; i < x.size(); ++i)
+    {
+        ASSERT_EQ(y.left[i], x[i]) << i;
+        ASSERT_EQ(y.right[i], 0.25f) << i;
+    }
 }
