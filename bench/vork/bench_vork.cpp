@@ -194,6 +194,7 @@ const char* const modulationTypes[] = {
     "Octaves_circuit",
     "SmartHarmVORK_circuit",
     "dim_chorus_VORK_circuit",
+    "DetuneVORK_circuit",
 };
 
 void BM_VorkModulationPerSample48k(benchmark::State& state)

@@ -14,6 +14,7 @@
 #include "common/vork/VORK_ModOctaves.h"
 #include "common/vork/VORK_ModHarmonizer.h"
 #include "common/vork/VORK_ModDimChorus.h"
+#include "common/vork/VORK_ModDetune.h"
 
 // The circuits of the VORK modulation models: the shared wrapper around each float core,
 // in both circuit precisions, registered in the order of the family.
@@ -49,6 +50,8 @@ template class VORK_CircuitWrapper<float, VORK_MultiChorus>;
 template class VORK_CircuitWrapper<double, VORK_MultiChorus>;
 template class VORK_CircuitWrapper<float, VORK_Octaves<float>>;
 template class VORK_CircuitWrapper<double, VORK_Octaves<double>>;
+template class VORK_CircuitWrapper<float, VORK_Detune>;
+template class VORK_CircuitWrapper<double, VORK_Detune>;
 
 // Circuits whose parameter read-out answers the core's values and texts (the rotary's
 // speed-list entries follow iMove; the harmonizer names its key, scale and intervals;
@@ -152,6 +155,7 @@ const std::vector<modulationType>& modulationTypes()
         circuitOf<SmartHarmVORK_circuit>("SmartHarmVORK_circuit", "Intelligent Harmonizer", "Intelligent Harmonizer",
                                          "220912"),
         circuitOf<dim_chorus_VORK_circuit>("dim_chorus_VORK_circuit", "Dim Chorus", "Dim Chorus Circuit", "230504"),
+        typeOf<VORK_Detune>("DetuneVORK_circuit", "Detune", "Detune Circuit", "221110"),
     };
     return types;
 }

@@ -155,4 +155,12 @@ const rig::moduleDefinition vorkModulationModules[] = {
       {},
       { { "dim_chorus_VORK_circuit", "In=in Out=out", "fMix=Mix fWidth=Width iButton1=Button1",
           "iButton1=0 iButton2=0 iButton3=1 iButton4=1 iModel=1 fMix=0.6 fWidth=1" } } },
+    { "Detune.sa",
+      "ebf930e242e94b3d8a536254038d0b14",
+      "Detune",
+      "Modulation",
+      "Stereo doubler: each side shifted a little and delayed.",
+      {},
+      { { "DetuneVORK_circuit", "In=in Out=out", "fMix=Mix fDelay1=Delay",
+          "fDetune1=0.35 fDetune2=0.65 fMix=0.5 fDelay1=30 fDelay2=30 fWidth=1 iVoices=1", "", "fDelay1=x*200+20" } } },
 };

@@ -45,6 +45,9 @@ const pitchCase pitchCases[] = {
     { "OctavesUp_circuit", { { "fOctaveA", 0 }, { "fOctaveB", 1 }, { "fMix", 1 } }, 24 },
     { "Octaves_circuit", { { "fOct1", 1 }, { "fOct2", 0 }, { "fMix", 1 } }, -12 },
     { "Octaves_circuit", { { "fOct1", 0 }, { "fOct2", 1 }, { "fMix", 1 } }, -24 },
+    { "DetuneVORK_circuit", { { "fDetune1", 0 }, { "fDetune2", 0 }, { "fMix", 1 } }, -0.5 },
+    { "DetuneVORK_circuit", { { "fDetune1", 0.35 }, { "fDetune2", 0.35 }, { "fMix", 1 } }, -0.15 },
+    { "DetuneVORK_circuit", { { "fDetune1", 1 }, { "fDetune2", 1 }, { "fMix", 1 } }, 0.5 },
 };
 }   // namespace
 

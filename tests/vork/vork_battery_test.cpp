@@ -134,6 +134,13 @@ const vorkModelRow vorkModels[] = {
            { onOff({ "iLearn", "iSync" }), { { "fTempo", 40, 240, 4 } } }),
       3.0 },
     { "dim_chorus_VORK_circuit", onOff({ "iButton1", "iButton2", "iButton3", "iButton4", "iModel" }), 1.0 },
+    { "DetuneVORK_circuit",
+      { { "fDelay1", 0, 1000, 4 },
+        { "fDelay2", 0, 1000, 4 },
+        { "fLowCut", 0, 2000, 4 },
+        { "fHighCut", 0, 20000, 4 },
+        { "iVoices", 0, 1, 1 } },
+      3.0 },
     // the VORK delays and reverbs
     { "springReverbVORK_circuit",
       { { "fDampingFreq", 200, 20000, 4 }, { "iDiffusion", 0, 1, 1 }, { "fWidth", 0, 2, 4 } },
