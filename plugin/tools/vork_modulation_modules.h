@@ -153,7 +153,7 @@ const rig::moduleDefinition vorkModulationModules[] = {
       "Modulation",
       "Stereo chorus of ten push-button modes in two sets.",
       {},
-      { { "dim_chorus_VORK_circuit", "In=in Out=out", "fMix=Mix fWidth=Width iButton1=Button1",
+      { { "dim_chorus_VORK_circuit", "In=in Out=out", "fMix=Mix fWidth=Width",
           "iButton1=0 iButton2=0 iButton3=1 iButton4=1 iModel=1 fMix=0.6 fWidth=1" } } },
     { "Detune.sa",
       "ebf930e242e94b3d8a536254038d0b14",
