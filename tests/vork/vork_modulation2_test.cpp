@@ -492,3 +492,56 @@ TEST(vorkDimChorus, MixZeroPassesTheDryInputExactly)
         ASSERT_EQ(y.right[i], 0.25f) << i;
     }
 }
+
+// A learn request names the key of the note being played; in silence it changes nothing.
+TEST(vorkHarmonizer, LearningTheKeyNamesThePlayedNote)
+{
+    struct row
+    {
+        double hz;
+        const char* key;
+    };
+    for (double fs : { 44100.0, 48000.0 })
+        for (const auto& r : { row { 392.0, "G" }, row { 261.63, "C" }, row { 466.16, "A#" }, row { 329.63, "E" } })
+        {
+            auto c = rig::make("SmartHarmVORK_circuit", false);
+            rig::change(*c, "iKey", 5);   // A
+            vt::prepareLikeModule(*c, fs);
+            vt::runner run(*c);
+            run.run(vt::sine(static_cast<int>(fs), r.hz, fs), true);
+            rig::change(*c, "iLearn", 1);
+            EXPECT_EQ(c->getParameter("sKey").toString(), juce::String(r.key)) << r.hz << " Hz at " << fs;
+            rig::change(*c, "iLearn", 0);
+            run.run(vt::constant(static_cast<int>(fs), 0.0f), true);
+            rig::change(*c, "iLearn", 1);
+            EXPECT_EQ(c->getParameter("sKey").toString(), juce::String(r.key)) << "silence keeps it";
+        }
+}
+
+// Both voice delays at their minimum delay the dry signal by 0.017 s less one sample, so it
+// lines up with the shifted voices; any longer voice delay removes the dry delay.
+TEST(vorkHarmonizer, TheDrySignalLinesUpWithTheVoiceDelays)
+{
+    struct row
+    {
+        double delay1Ms;
+        int sync;
+        std::size_t dryAt;   // samples after the pulse, 48 kHz
+    };
+    for (const auto& r : { row { 0, 0, 815 }, row { 17, 0, 815 }, row { 100, 0, 0 }, row { 0, 1, 0 } })
+    {
+        auto c = rig::make("SmartHarmVORK_circuit", false);
+        rig::change(*c, "fMix", 0);   // dry only
+        rig::change(*c, "fDelay1", r.delay1Ms);
+        rig::change(*c, "iSync", r.sync);   // 120 beats per minute, one beat
+        vt::prepareLikeModule(*c, 48000.0);
+        vt::runner run(*c);
+        const std::size_t start = 12000;   // after the 0.2 s crossfade of a delay change
+        auto x = vt::constant(static_cast<int>(start) + 2000, 0.0f);
+        x[start] = 1.0f;
+        const auto y = run.run(x, true);
+        const auto peakAt =
+            static_cast<std::size_t>(std::max_element(y.left.begin() + start, y.left.end()) - y.left.begin());
+        EXPECT_EQ(peakAt - start, r.dryAt) << r.delay1Ms << " ms, sync " << r.sync;
+    }
+}
