@@ -1,6 +1,7 @@
 #include "common/vork/VORK_ModHarmonizer.h"
 #include "common/vork/VORK_ControlChecks.h"
 #include "common/vork/VORK_Lfo.h"
+#include "common/vork/pitch/VORK_PitchSections.h"
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -223,6 +224,12 @@ void VORK_HarmEngine::reset() noexcept
     inputLevel.level = 0.0f;
 }
 
+float VORK_HarmEngine::analysisAt(float d) const noexcept
+{
+    const auto last = static_cast<float>(analysisRing.length() - 1);
+    return analysisRing.at(static_cast<std::uint64_t>(std::clamp(d, 0.0f, last)));
+}
+
 float VORK_HarmEngine::fade(float t) const noexcept
 {
     const float x = std::clamp(t, 0.0f, static_cast<float>(W));
@@ -246,22 +253,22 @@ float VORK_HarmEngine::processFrame(float x) noexcept
 float VORK_HarmEngine::runVoice(voice& v) noexcept
 {
     const float m = v.multiplier == 0.0f ? 1.0f : v.multiplier;
-    const float det = 0.95f + 0.1f * voices[v.index].detune;
+    // within the knob's travel (0..1): the taps stay inside the ring
+    const float det = 0.95f + 0.1f * std::clamp(voices[v.index].detune, 0.0f, 1.0f);
     const float step = m * v.shift * det;
-    const float longest = static_cast<float>(inputRing.length()) - 2.0f;
     float out;
     if (v.phase >= 0.0f && v.phase < static_cast<float>(W))
     {
         v.increment = (v.shift > 0.1f || v.shift < -0.05f) && v.span > 0.0f
                           ? static_cast<float>(W) * std::fabs(v.shift) / v.span
                           : 1.0f;
-        out = fade(v.phase) * inputRing.read(std::min(v.position, longest))
-              + fade(static_cast<float>(W - 1) - v.phase) * inputRing.read(std::min(v.previous, longest));
+        out = fade(v.phase) * vorkPitch::readClamped(inputRing, v.position)
+              + fade(static_cast<float>(W - 1) - v.phase) * vorkPitch::readClamped(inputRing, v.previous);
         v.phase += v.increment;
         v.previous = std::max(v.previous - step, 0.0f);
     }
     else
-        out = inputRing.read(std::min(v.position, longest));
+        out = vorkPitch::readClamped(inputRing, v.position);
     v.position = std::max(v.position - step, 0.0f);
     return out;
 }
@@ -311,8 +318,7 @@ bool VORK_HarmEngine::splice(voice& v) noexcept
         const float sigma = bestLag([&](float s) {
             float sum = 0.0f;
             for (float kappa = 0.0f; kappa < length; kappa += e)
-                sum += std::fabs(analysisRing.at(static_cast<std::uint64_t>(kappa + from))
-                                 - analysisRing.at(static_cast<std::uint64_t>(base + s + kappa)));
+                sum += std::fabs(analysisAt(kappa + from) - analysisAt(base + s + kappa));
             return sum;
         });
         v.previous = v.position;
@@ -327,8 +333,8 @@ bool VORK_HarmEngine::splice(voice& v) noexcept
         const float sigma = bestLag([&](float s) {
             float sum = 0.0f;
             for (float kappa = 0.0f; kappa < length; kappa += e)
-                sum += std::fabs(inputRing.read(std::max(from - kappa, 0.0f))
-                                 - inputRing.read(std::max(Q + 1.0f - s - kappa, 0.0f)));
+                sum += std::fabs(vorkPitch::readClamped(inputRing, std::max(from - kappa, 0.0f))
+                                 - vorkPitch::readClamped(inputRing, std::max(Q + 1.0f - s - kappa, 0.0f)));
             return sum;
         });
         v.previous = v.position;
@@ -422,7 +428,7 @@ void VORK_HarmEngine::onset(float x) noexcept
 
 void VORK_HarmEngine::track() noexcept
 {
-    const float z = analysisRing.at(100);   // 99 frames before the newest
+    const float z = analysisAt(100.0f);   // 99 frames before the newest
     highest = std::max(highest, z);
     lowest = std::min(lowest, z);
     if (z > 0.9f * highest && crossing != 1)

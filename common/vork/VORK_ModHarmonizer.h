@@ -110,6 +110,7 @@ struct VORK_HarmEngine
 
 private:
     float fade(float t) const noexcept;
+    float analysisAt(float d) const noexcept;   // held inside the ring
     float processVoices(float x) noexcept;
     float runVoice(voice& v) noexcept;
     bool splice(voice& v) noexcept;
