@@ -174,12 +174,27 @@ void BM_VorkDrivePedalMono48k(benchmark::State& state)
 // The modulation models, one row each: time per stereo sample at 48 kHz
 // ("sec_per_sample"), run per sample as a module runs them.
 const char* const modulationTypes[] = {
-    "stone_phaser_VORK_circuit",   "mutron_phaser_VORK_circuit",
-    "univibe_phaser_VORK_circuit", "zyl_modfilter_VORK_circuit",
-    "zyl_autowah_VORK_circuit",    "rotary_VORK_circuit",
-    "MorleyWah_circuit",           "VoxWah_circuit",
-    "GonkRingmod_circuit",         "vibratoVORK_circuit",
+    "stone_phaser_VORK_circuit",
+    "mutron_phaser_VORK_circuit",
+    "univibe_phaser_VORK_circuit",
+    "zyl_modfilter_VORK_circuit",
+    "zyl_autowah_VORK_circuit",
+    "rotary_VORK_circuit",
+    "MorleyWah_circuit",
+    "VoxWah_circuit",
+    "GonkRingmod_circuit",
+    "vibratoVORK_circuit",
     "StDoubler_circuit",
+    // modulation II
+    "pannerVORK_circuit",
+    "zylVibratoVORK_circuit",
+    "zylFlangerVORK_circuit",
+    "flangerVORK_circuit",
+    "MultiChorusVORK_circuit",
+    "Octaves_circuit",
+    "SmartHarmVORK_circuit",
+    "dim_chorus_VORK_circuit",
+    "DetuneVORK_circuit",
 };
 
 void BM_VorkModulationPerSample48k(benchmark::State& state)

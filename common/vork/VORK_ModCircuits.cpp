@@ -7,6 +7,14 @@
 #include "common/vork/VORK_ModVibrato.h"
 #include "common/vork/VORK_ModDoubler.h"
 #include "common/vork/VORK_ModZylFilter.h"
+#include "common/vork/VORK_ModPanner.h"
+#include "common/vork/VORK_ModZylVibrato.h"
+#include "common/vork/VORK_ModFlangers.h"
+#include "common/vork/VORK_ModMultiChorus.h"
+#include "common/vork/VORK_ModOctaves.h"
+#include "common/vork/VORK_ModHarmonizer.h"
+#include "common/vork/VORK_ModDimChorus.h"
+#include "common/vork/VORK_ModDetune.h"
 
 // The circuits of the VORK modulation models: the shared wrapper around each float core,
 // in both circuit precisions, registered in the order of the family.
@@ -30,27 +38,60 @@ template class VORK_CircuitWrapper<float, VORK_VibratoCE1>;
 template class VORK_CircuitWrapper<double, VORK_VibratoCE1>;
 template class VORK_CircuitWrapper<float, VORK_StereoDoubler<float>>;
 template class VORK_CircuitWrapper<double, VORK_StereoDoubler<double>>;
+template class VORK_CircuitWrapper<float, VORK_Panner>;
+template class VORK_CircuitWrapper<double, VORK_Panner>;
+template class VORK_CircuitWrapper<float, VORK_ZylVibrato>;
+template class VORK_CircuitWrapper<double, VORK_ZylVibrato>;
+template class VORK_CircuitWrapper<float, VORK_ZylFlanger>;
+template class VORK_CircuitWrapper<double, VORK_ZylFlanger>;
+template class VORK_CircuitWrapper<float, VORK_Flanger>;
+template class VORK_CircuitWrapper<double, VORK_Flanger>;
+template class VORK_CircuitWrapper<float, VORK_MultiChorus>;
+template class VORK_CircuitWrapper<double, VORK_MultiChorus>;
+template class VORK_CircuitWrapper<float, VORK_Octaves<float>>;
+template class VORK_CircuitWrapper<double, VORK_Octaves<double>>;
+template class VORK_CircuitWrapper<float, VORK_Detune>;
+template class VORK_CircuitWrapper<double, VORK_Detune>;
 
-// The rotary's circuit answers the core's texts (the speed-list entries follow iMove).
-template <typename T>
-class rotary_VORK_circuit final : public VORK_CircuitWrapper<T, VORK_Rotary>
+// Circuits whose parameter read-out answers the core's values and texts (the rotary's
+// speed-list entries follow iMove; the harmonizer names its key, scale and intervals;
+// the dim chorus's buttons read back as whole numbers).
+template <typename T, typename Core, bool wholeNumbers = false>
+class VORK_ReadoutCircuit final : public VORK_CircuitWrapper<T, Core>
 {
 public:
-    using VORK_CircuitWrapper<T, VORK_Rotary>::VORK_CircuitWrapper;
+    using VORK_CircuitWrapper<T, Core>::VORK_CircuitWrapper;
 
     juce::var getParameter(const juce::String& path) override
     {
         float value = 0.0f;
         if (this->core.getValue(path, value))
-            return value;
+            return wholeNumbers ? juce::var(static_cast<int>(value)) : juce::var(value);
         juce::String text;
         if (this->core.getText(path, text))
             return text;
-        return VORK_CircuitWrapper<T, VORK_Rotary>::getParameter(path);
+        return VORK_CircuitWrapper<T, Core>::getParameter(path);
+    }
+
+    // What reaches the core is the stored value, not what the core reports back.
+    juce::var getParameterTransformed(const juce::String& path) override
+    {
+        const auto v = VORK_CircuitWrapper<T, Core>::getParameter(path);
+        return v.isVoid() ? v : this->transformParameterValue(path, v);
     }
 };
-template class rotary_VORK_circuit<float>;
-template class rotary_VORK_circuit<double>;
+template <typename T>
+using rotary_VORK_circuit = VORK_ReadoutCircuit<T, VORK_Rotary>;
+template <typename T>
+using SmartHarmVORK_circuit = VORK_ReadoutCircuit<T, VORK_SmartHarm>;
+template <typename T>
+using dim_chorus_VORK_circuit = VORK_ReadoutCircuit<T, VORK_Dim_Chorus, true>;
+template class VORK_ReadoutCircuit<float, VORK_Rotary>;
+template class VORK_ReadoutCircuit<double, VORK_Rotary>;
+template class VORK_ReadoutCircuit<float, VORK_SmartHarm>;
+template class VORK_ReadoutCircuit<double, VORK_SmartHarm>;
+template class VORK_ReadoutCircuit<float, VORK_Dim_Chorus, true>;
+template class VORK_ReadoutCircuit<double, VORK_Dim_Chorus, true>;
 
 namespace
 {
@@ -103,6 +144,18 @@ const std::vector<modulationType>& modulationTypes()
         typeOf<VORK_VibratoCE1>("vibratoVORK_circuit", "Vibrato CE1", "Vibrato CE1 Circuit", "220814"),
         typeOf<VORK_StereoDoubler<float>, VORK_StereoDoubler<double>>("StDoubler_circuit", "Stereo Doubler",
                                                                       "Stereo Doubler Circuit", "220906"),
+        // modulation II
+        typeOf<VORK_Panner>("pannerVORK_circuit", "Auto Panner", "Auto Panner Circuit", "220709"),
+        typeOf<VORK_ZylVibrato>("zylVibratoVORK_circuit", "Zyl Vibrato", "Zyl Vibrato Circuit", "220709"),
+        typeOf<VORK_ZylFlanger>("zylFlangerVORK_circuit", "Zyl Flanger", "Zyl Flanger Circuit", "220709"),
+        typeOf<VORK_Flanger>("flangerVORK_circuit", "Zyl Flanger", "Zyl Flanger Circuit", "220709"),
+        typeOf<VORK_MultiChorus>("MultiChorusVORK_circuit", "Multistage Chorus", "Multistage Chorus Circuit", "220912"),
+        typeOf<VORK_Octaves<float>, VORK_Octaves<double>>("Octaves_circuit", "Octaves Effect", "Octaves Circuit",
+                                                          "220709"),
+        circuitOf<SmartHarmVORK_circuit>("SmartHarmVORK_circuit", "Intelligent Harmonizer", "Intelligent Harmonizer",
+                                         "220912"),
+        circuitOf<dim_chorus_VORK_circuit>("dim_chorus_VORK_circuit", "Dim Chorus", "Dim Chorus Circuit", "230504"),
+        typeOf<VORK_Detune>("DetuneVORK_circuit", "Detune", "Detune Circuit", "221110"),
     };
     return types;
 }

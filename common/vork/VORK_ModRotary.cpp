@@ -104,6 +104,11 @@ std::uint64_t samplesFromTime(float a, float b, std::uint64_t c) noexcept
     return vorkNearestCount(static_cast<double>((a * b) / static_cast<float>(c)));
 }
 
+std::uint64_t samplesFromTime(double a, double b, std::uint64_t c) noexcept
+{
+    return c == 0 ? 0 : vorkNearestCount((a * b) / static_cast<double>(c));
+}
+
 void VORK_RotorSettings::init(float fs, std::uint8_t state, float balanceValue, const float* row) noexcept
 {
     sampleRate = fs;

@@ -9,6 +9,9 @@
 
 // The nearest count to a x b / c (product and quotient in single precision).
 std::uint64_t samplesFromTime(float a, float b, std::uint64_t c) noexcept;
+// The same in double precision, for models of other families; a count of 0 (c = 0, or a
+// negative or not-a-number quotient) when there is no sensible answer.
+std::uint64_t samplesFromTime(double a, double b, std::uint64_t c) noexcept;
 
 struct VORK_RotorSettings
 {

@@ -8,53 +8,13 @@
 #include "common/vork/pitch/VORK_PitchDelay.h"
 #include "common/vork/pitch/VORK_PitchShifter.h"
 #include "common/vork/pitch/VORK_Whammy.h"
+#include "tests/vork/vork_pitch_support.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>
 #include <cmath>
 
 namespace
 {
-// The power of a Hann-windowed stretch at one frequency.
-double powerAt(const std::vector<float>& x, std::size_t from, double rate, double f)
-{
-    const std::size_t n = x.size() - from;
-    const std::complex<double> turn = std::polar(1.0, 2.0 * M_PI * f / rate);
-    const std::complex<double> wturn = std::polar(1.0, 2.0 * M_PI / static_cast<double>(n));
-    std::complex<double> ph(1.0, 0.0), wph(1.0, 0.0), acc(0.0, 0.0);
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        acc += (0.5 - 0.5 * wph.real()) * static_cast<double>(x[from + i]) * ph;
-        ph *= turn;
-        wph *= wturn;
-    }
-    return std::norm(acc);
-}
-
-// The strongest frequency within +-60 cents of a guess: a scan in cents, then in tenths.
-double fundamentalNear(const std::vector<float>& x, std::size_t from, double rate, double guess)
-{
-    const auto best = [&](double lo, double hi, double step) {
-        double bestC = lo, bestP = -1.0;
-        for (double c = lo; c <= hi + 1e-9; c += step)
-            if (const double p = powerAt(x, from, rate, guess * std::pow(2.0, c / 1200.0)); p > bestP)
-            {
-                bestP = p;
-                bestC = c;
-            }
-        return bestC;
-    };
-    const double coarse = best(-60.0, 60.0, 1.0);
-    return guess * std::pow(2.0, best(coarse - 1.0, coarse + 1.0, 0.1) / 1200.0);
-}
-
-std::vector<float> sine(int n, double f, double rate, float level = 0.5f)
-{
-    std::vector<float> v(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        v[static_cast<std::size_t>(i)] = level * static_cast<float>(std::sin(2.0 * M_PI * f * i / rate));
-    return v;
-}
-
 struct pitchCase
 {
     const char* typeName;
@@ -83,6 +43,11 @@ const pitchCase pitchCases[] = {
       -7 },
     { "OctavesUp_circuit", { { "fOctaveA", 1 }, { "fOctaveB", 0 }, { "fMix", 1 } }, 12 },
     { "OctavesUp_circuit", { { "fOctaveA", 0 }, { "fOctaveB", 1 }, { "fMix", 1 } }, 24 },
+    { "Octaves_circuit", { { "fOct1", 1 }, { "fOct2", 0 }, { "fMix", 1 } }, -12 },
+    { "Octaves_circuit", { { "fOct1", 0 }, { "fOct2", 1 }, { "fMix", 1 } }, -24 },
+    { "DetuneVORK_circuit", { { "fDetune1", 0 }, { "fDetune2", 0 }, { "fMix", 1 } }, -0.5 },
+    { "DetuneVORK_circuit", { { "fDetune1", 0.35 }, { "fDetune2", 0.35 }, { "fMix", 1 } }, -0.15 },
+    { "DetuneVORK_circuit", { { "fDetune1", 1 }, { "fDetune2", 1 }, { "fMix", 1 } }, 0.5 },
 };
 }   // namespace
 
@@ -364,7 +329,7 @@ TEST(vorkPitchModels, TheStereoWhammyRunsChannelOneOnChannelZerosSettings)
     rig::change(*c, "fPitchShift", 1.0);
     vt::prepareLikeModule(*c, 48000.0);
     vt::runner r(*c);
-    const auto x = sine(9600, 440.0, 48000.0);
+    const auto x = vt::sine(9600, 440.0, 48000.0);
     const auto out = r.run(x, std::vector<float>(x.size(), 0.0f));
     EXPECT_GT(vt::peak(out.left, 4800), 0.2f);
     EXPECT_EQ(vt::peak(out.right), 0.0f);
@@ -386,9 +351,9 @@ TEST(vorkPitchModels, EveryShifterMovesA220And440HzSineByItsIntervalWithin5Cents
                 vt::prepareLikeModule(*c, fs);
                 vt::runner r(*c);
                 const int n = static_cast<int>(fs * 0.6);
-                const auto out = r.run(sine(n, f, fs), true);
+                const auto out = r.run(vt::sine(n, f, fs), true);
                 const double expected = f * std::pow(2.0, pc.semitones / 12.0);
-                const double got = fundamentalNear(out.left, static_cast<std::size_t>(fs * 0.2), fs, expected);
+                const double got = vt::fundamentalNear(out.left, static_cast<std::size_t>(fs * 0.2), fs, expected);
                 EXPECT_NEAR(1200.0 * std::log2(got / expected), 0.0, 5.0)
                     << pc.typeName << " " << pc.semitones << " st, " << f << " Hz at " << fs;
             }
@@ -446,7 +411,7 @@ TEST(vorkTuneChannel, TheCapoSumsAStereoPairAndTheDropTuneKeepsTheSidesApart)
     vt::prepareLikeModule(*capo, 48000.0);
     vt::prepareLikeModule(*mono, 48000.0);
     vt::runner rs(*capo), rm(*mono);
-    const auto x = sine(4800, 220.0, 48000.0);
+    const auto x = vt::sine(4800, 220.0, 48000.0);
     std::vector<float> half(x.size());
     for (std::size_t i = 0; i < x.size(); ++i)
         half[i] = x[i] * 0.5f;
