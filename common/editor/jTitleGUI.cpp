@@ -3,6 +3,7 @@
 #include "common/editor/jEngineGUI.h"
 #include "common/editor/optionsdialogs.h"
 #include "common/engine/jcEngine.h"
+#include "common/engine/presetoperations.h"
 #include "common/ui/dialogs/aboutmodal.h"
 #include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
@@ -123,7 +124,7 @@ juce::var jTitleGUI::say(const juce::String& name, const juce::var& a, const juc
         || name == "create midi mapping")
         return editorListener != nullptr ? editorListener->say(name, a, b, c) : juce::var();
     // The question dialogs report their button's command as the message name.
-    if (name == "clearcurrentpreset_confirm")
+    if (name == "clearcurrentpreset_confirm" || name == "savecurrentpreset_confirm")
         return say("jControl", name, {}, {});
     if (name != "jControl")
         return {};
@@ -173,15 +174,49 @@ juce::var jTitleGUI::say(const juce::String& name, const juce::var& a, const juc
                 "Clear everything", "Continue", "clearcurrentpreset_confirm", "Cancel", {});
     }
     else if (command == "gigmode")
-        engine.toggleGigMode();
+    {
+        if ((int) engine.getEngineValue("audio_is_streaming") != 0)
+            engine.toggleGigMode();
+        else
+        {
+            showAttentionBox(
+                "An audio input source must be selected to access Gig mode. Please go to Audio and "
+                "MIDI Devices and select your input.",
+                {});
+            if (auto* control = findControl("gigmode"))
+                control->setValue(0);
+        }
+    }
+    else if (command == "savecurrentpreset")
+    {
+        const auto bankText = engine.getPresetBankText();
+        if (bankText.isNotEmpty())
+            new mindlessQuestionDialog(&editor, this, getArchive(),
+                                       "This will overwrite the preset " + bankText + "\nThere is no way to undo.",
+                                       "Overwrite preset", "Overwrite", "savecurrentpreset_confirm", "Cancel", {});
+        else
+            say("jControl", "savecurrentpreset_confirm", {}, {});
+    }
+    else if (command == "savecurrentpreset_confirm")
+    {
+        auto* manager = engine.getPresetManager();
+        // a preset never saved has no place to go back to: the browser saves it under a name
+        if (manager == nullptr || ! presetOperations::saveCurrentPreset(engine, *manager))
+            if (const auto& factory = jEngineGUI::getPresetBrowserFactory())
+                factory(editor);
+    }
+    else if (command == "PRESETSTEP")
+    {
+        if (auto* manager = engine.getPresetManager())
+            presetOperations::selectAdjacentPreset(engine, *manager, (int) b);
+    }
     else if (command == "clearcurrentpreset_confirm")
         engine.clearEverythingRelatedToPreset();
     else if (command == "modulepicker")
         openModulePicker(-1);
     else if (command == "replacemodule")
         openModulePicker(juce::jmax(0, (int) b));
-    else if (command == "PRESETSTEP" || command.startsWith("mixer_") || command == "savecurrentpreset"
-             || command.startsWith("kyp_"))
+    else if (command.startsWith("mixer_") || command.startsWith("kyp_"))
     {
         // These open views that plug in later; until then the command does nothing.
     }

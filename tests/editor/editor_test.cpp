@@ -15,6 +15,7 @@
 #include "common/presets/browser/presetbrowser.h"
 #include "common/processor/jAudioProcessor.h"
 #include "common/ui/skins/skinstyle.h"
+#include "common/ui/dialogs/jpseudomodaldialog.h"
 #include <gtest/gtest.h>
 
 void provideWindowManagerAtoms();
@@ -579,6 +580,40 @@ TEST_F(Editor, ThePresetFieldOpensThePluggedInBrowser)
         field.mouseDown(click);
         EXPECT_EQ(made, 1);
         EXPECT_TRUE(editor->getTitleBar()->getPresetBrowser()->isVisible());
+    }
+    jEngineGUI::setPresetBrowserFactory({});
+}
+
+// Saving a preset that was never saved opens the browser at once (no overwrite question); a
+// preset step on a preset the store does not know, and gig mode without audio, change nothing.
+TEST_F(Editor, SaveStepAndGigModeCommandsOfTheTitleBar)
+{
+    std::vector<juce::Component*> made;
+    jEngineGUI::setPresetBrowserFactory([&made](jEngineGUI& e) {
+        auto* browser = new juce::Component();
+        e.addAndMakeVisible(browser);
+        made.push_back(browser);
+        return browser;
+    });
+    {
+        auto editor = open(1.0);
+        auto* title = editor->getTitleBar();
+        ASSERT_TRUE(engine.getPresetBankText().isEmpty());
+        const int dialogs = jpseudomodaldialog::getNumOpen();
+        title->say("jControl", "savecurrentpreset", 1, {});
+        EXPECT_EQ(made.size(), 1u);
+        EXPECT_EQ(jpseudomodaldialog::getNumOpen(), dialogs);
+        const int modules = engine.getModuleCount(0, 1);
+        title->say("jControl", "PRESETSTEP", 1, {});
+        EXPECT_EQ(engine.getModuleCount(0, 1), modules);
+        testAttention::clear();
+        title->say("jControl", "gigmode", 1, {});
+        EXPECT_EQ(testAttention::messages(),
+                  juce::StringArray { "An audio input source must be selected to access Gig mode. Please go to Audio "
+                                      "and MIDI Devices and select your input." });
+        testAttention::clear();
+        for (auto* b : made)
+            delete b;
     }
     jEngineGUI::setPresetBrowserFactory({});
 }
