@@ -18,6 +18,27 @@ extern char** environ;
 
 namespace
 {
+// Windows come and go while the test looks (the splash closes itself): a query on one that
+// is gone fails and is skipped, instead of ending the test program.
+int ignoreXErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// Stops the program on every way out of the test, so no copy outlives it.
+struct childGuard
+{
+    pid_t pid = 0;
+    ~childGuard()
+    {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
 // Width of the first mapped top-level window named "Tarnwick" (0: none yet); its id in *found.
 int tarnwickWindowWidth(Display* display, Window* found = nullptr)
 {
@@ -92,6 +113,7 @@ TEST(Standalone, ItsWindowShowsTheEditorAndItEndsWhenAsked)
 {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr) << "needs an X display (run under xvfb-run)";
+    XSetErrorHandler(ignoreXErrors);
     // Its own home, so the framework's settings file lands in a temporary folder.
     const juce::TemporaryFile home;
     ASSERT_TRUE(home.getFile().createDirectory());
@@ -108,6 +130,7 @@ TEST(Standalone, ItsWindowShowsTheEditorAndItEndsWhenAsked)
     char* argv[] = { program.data(), nullptr };
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    childGuard guard { pid };
 
     const juce::File shared(TW_SHARED_FOLDER);
     const auto livePreset = shared.getChildFile("Q6_livepreset.dat");
