@@ -148,8 +148,15 @@ TEST(Standalone, ItsWindowShowsTheEditorAndItEndsWhenAsked)
     EXPECT_GE(width, 700);
     if (width > 0)
     {
-        juce::Thread::sleep(1500);   // the first paint
-        const auto shot = grabWindow(display, window);
+        // the first paint; the window found may be the splash, which goes: look again until
+        // a picture of the main window is taken
+        juce::Image shot;
+        for (int attempt = 0; attempt < 20 && ! shot.isValid(); ++attempt)
+        {
+            juce::Thread::sleep(attempt == 0 ? 1500 : 500);
+            if (tarnwickWindowWidth(display, &window) > 0)
+                shot = grabWindow(display, window);
+        }
         ASSERT_TRUE(shot.isValid());
         const auto folder = juce::File(TW_EDITOR_SCREENSHOT_DIR);
         folder.createDirectory();
