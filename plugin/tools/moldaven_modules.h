@@ -20,7 +20,8 @@ struct take
 
 using settings = std::vector<std::pair<const char*, float>>;
 
-// 0.5 s of settling, then 0.25 s measured, with some knobs moved from their defaults.
+// 1 s of settling (the reverb's build-up included), then 0.25 s measured, with some
+// knobs moved from their defaults.
 take play(int modelId, const settings& knobs, double trimGain)
 {
     auto core = std::make_unique<moldaven::MoldavenAmp<float>>();
@@ -32,7 +33,7 @@ take play(int modelId, const settings& knobs, double trimGain)
         core->setParameter(knob, value);
     take t;
     double sum = 0.0;
-    const int settle = static_cast<int>(rate / 2), measured = static_cast<int>(rate / 4);
+    const int settle = static_cast<int>(rate), measured = static_cast<int>(rate / 4);
     for (int i = 0; i < settle + measured; ++i)
     {
         float x = static_cast<float>(0.2 * std::sin(2.0 * juce::MathConstants<double>::pi * 440.0 * i / rate));
@@ -75,8 +76,10 @@ juce::String uuidOf(const char* typeName)
     return hex;
 }
 
-constexpr float limiterMargin = 0.6f;        // peak a knob may reach, below the 0.75 of the limiter
-constexpr double hottestDefaultDb = -18.0;   // RMS a default preset may play at
+constexpr float limiterMargin = 0.55f;   // peak a knob may reach, below the 0.75 of the limiter
+constexpr float reverbLimiterMargin = 0.45f;
+constexpr double quietestDefaultDb = -32.0;   // RMS below which the preset raises the gain
+constexpr double hottestDefaultDb = -18.0;    // RMS a default preset may play at
 
 rig::moduleDefinition define(const moldaven::catalogueEntry& e)
 {
@@ -91,15 +94,32 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
     for (const auto& p : core->getParameters())
         published.add(p.name);
 
-    const auto atDefaults = play(e.modelId, {}, 1.0);
+    // The default preset: the model's defaults, a little of the built-in spring reverb where
+    // the amplifier has one, and more gain where the defaults leave the test tone below the
+    // stages' bias edge (barely audible).
+    settings preset;
+    if (core->springReverbOn)
+        preset.push_back({ "fQEVReverb", reverbMix });
+    auto atDefaults = play(e.modelId, preset, 1.0);
+    for (float g = 0.6f; atDefaults.rmsDb < quietestDefaultDb && published.contains("fGain1") && g < 1.05f; g += 0.1f)
+    {
+        auto raised = preset;
+        raised.push_back({ "fGain1", g });
+        atDefaults = play(e.modelId, raised, 1.0);
+        if (atDefaults.rmsDb >= quietestDefaultDb || g > 0.95f)
+            preset = raised;
+    }
+    // the spring reverb keeps building up past the measured second
+    const float margin = core->springReverbOn ? reverbLimiterMargin : limiterMargin;
     const double trimDb = std::min(0.0, std::round(2.0 * (hottestDefaultDb - atDefaults.rmsDb)) / 2.0);
     const double trim = std::pow(10.0, trimDb / 20.0);
 
     // Each knob in turn, the ones before it left at the top of their travel (as a player
     // turning everything up would): the longest travel, in tenths, whose top stays below
-    // the limiter.
-    juce::String controls, transforms;
-    settings turnedUp;
+    // the limiter. A shortened travel scales the stored value, so the preset stores the
+    // value that reaches the model.
+    juce::String controls, transforms, defaults;
+    settings turnedUp = preset;
     for (const auto& [parameter, label] : knobs)
     {
         if (! published.contains(parameter))
@@ -109,18 +129,32 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
             s.push_back({ parameter, v });
             return play(e.modelId, s, trim);
         };
+        // both ends of the travel the module check plays (a quarter and the top)
+        auto hottest = [&](float t) { return std::max(with(t).peak, with(0.25f * t).peak); };
         float top = 1.0f;
-        while (top > 0.55f && with(top).peak >= limiterMargin)
+        while (top > 0.55f && hottest(top) >= margin)
             top -= 0.1f;
         const auto low = with(0.25f * top);
         const auto high = with(top);
-        if (high.peak >= limiterMargin || (std::abs(high.rmsDb - low.rmsDb) < 1.0 && shapeDifference(low, high) < 0.1))
+        if (std::max(low.peak, high.peak) >= margin
+            || (std::abs(high.rmsDb - low.rmsDb) < 1.0 && shapeDifference(low, high) < 0.1))
             continue;
         turnedUp.push_back({ parameter, top });
         controls << (controls.isEmpty() ? "" : " ") << parameter << "=" << label;
+        float value = 0.5f;
+        for (const auto& [name, v] : preset)
+            if (juce::String(name) == parameter)
+                value = v;
         if (top < 0.999f)
             transforms << (transforms.isEmpty() ? "" : " ") << parameter << "=x*" << juce::String(top, 1);
+        if (top < 0.999f || value != 0.5f)
+            defaults << (defaults.isEmpty() ? "" : " ") << parameter << "="
+                     << juce::String(std::min(1.0f, value / std::round(top * 10.0f) * 10.0f), 4);
     }
+    // preset values of what no knob shows reach the model as they are
+    for (const auto& [name, v] : preset)
+        if (! controls.contains(juce::String(name) + "="))
+            defaults << (defaults.isEmpty() ? "" : " ") << name << "=" << juce::String(v, 2);
     rig::moduleDefinition m;
     // file names stay letters, digits and blanks (test and tool names are made of them)
     m.file = juce::String(e.displayName).replaceCharacter('-', ' ') + ".sa";
@@ -128,8 +162,6 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
     m.name = e.displayName;
     m.categories = "Amps";
     m.description = juce::String("Moldaven amplifier model: ") + e.description + ".";
-    // a little of the built-in spring reverb where the amplifier has one
-    const juce::String defaults = core->springReverbOn ? "fQEVReverb=" + juce::String(reverbMix, 1) : "";
     if (trimDb < -0.25)
         m.circuits = { { e.typeName, "In=in Out=amp", controls, defaults, "", transforms },
                        { "simplegainDb", "In=amp Out=out", "", "m_fGainDb=" + juce::String(trimDb, 1) } };
