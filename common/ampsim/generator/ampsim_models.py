@@ -155,11 +155,10 @@ ROW41_RANGES = [(-3.148257, 2.202473), (-0.84433684664832, 1.76577917136792), (-
 # have, and by a different amount in every row (curves, ranges and tone stacks differ).
 # What a row lost is given back as make-up gain on its last preamp stages (filled from the
 # last stage backwards, each stage up to the table's limit of 44.4 dB; a negative figure
-# pads the stages instead, see stageFilterDb), so that the row at
-# its default controls, played through its Moldaven channel level, gives a nominal guitar
-# (0.2 full scale) at about -22 dBFS RMS. The figures are measured
-# (tests/moldaven/moldaven_levels_test.cpp prints the level of every row); rows that
-# already play at -30 dBFS or louder keep 0 dB.
+# pads the stages instead, see stageFilterDb), so that the row at its default controls,
+# played through its Moldaven channel level, gives a nominal guitar (0.2 full scale) at
+# about -22 dBFS RMS. The figures are measured (tests/moldaven/moldaven_levels_test.cpp
+# prints the level of every row); rows that already play at -30 dBFS or louder keep 0 dB.
 LEVEL_MAKEUP_DB = {
     0: 14.1,
     2: 42.2,
