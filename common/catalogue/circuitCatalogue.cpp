@@ -11,6 +11,8 @@ void registerPowerSupplyCircuits(circuitRegistry& registry);
 void registerDigitalCircuits(circuitRegistry& registry);
 // the VORK dynamics, EQ and utility effects (common/vork/VORK_Dyn*)
 void registerVorkDynamicsCircuits(circuitRegistry& registry);
+// the Moldaven amplifiers (common/amps/moldaven)
+void registerMoldavenAmpCircuits(circuitRegistry& registry);
 
 void registerCatalogueCircuits(circuitRegistry& registry)
 {
@@ -56,6 +58,8 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerVarnixMoteCircuit(registry);
     // the KYP amp profiler
     registerKypProfilerCircuits(registry);
+    // the Moldaven amplifiers
+    registerMoldavenAmpCircuits(registry);
 }
 
 namespace

@@ -2,7 +2,10 @@
 // basic circuits and of the netlist stages, so that a fresh shared data folder runs
 // something real.
 // Usage: tw_make_module_archives <modules folder>
+#include "common/amps/moldaven/MoldavenAmp.h"
+#include "common/amps/moldaven/MoldavenCatalogue.h"
 #include "plugin/tools/rig/rig.h"
+#include <future>
 #include <iostream>
 
 namespace
@@ -265,6 +268,7 @@ const rig::moduleDefinition digitalModules[] = {
 #include "plugin/tools/vork_pitch_modules.h"
 #include "plugin/tools/vork_utility_modules.h"
 #include "plugin/tools/qevrd_modules.h"
+#include "plugin/tools/moldaven_modules.h"
 // The VORK dynamics, EQ and utility effects, one module each. Their controls drive the
 // circuit parameters with raw values (no range map yet), so only those whose native
 // range suits a module control are exposed; the rest stay at the preset's settings.
@@ -360,6 +364,9 @@ int main(int argc, char** argv)
         if (! rig::writeModule(folder, m))
             return 1;
     for (const auto& m : qevrdModules)
+        if (! rig::writeModule(folder, m))
+            return 1;
+    for (const auto& m : moldavenModules())
         if (! rig::writeModule(folder, m))
             return 1;
     return 0;

@@ -1,6 +1,8 @@
 // The battery every VORK circuit type passes. A model joins by one line in vorkModels:
 // its type name, the ranges of the parameters that are not 0..1, and how long its
 // tail may ring after a burst.
+#include "common/amps/moldaven/MoldavenAmp.h"
+#include "common/amps/moldaven/MoldavenCatalogue.h"
 #include "common/vork/VORK_CircuitWrapper.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/vork/vork_test_support.h"
@@ -262,6 +264,25 @@ const vorkModelRow vorkModels[] = {
         { "iDistOn", 0, 1, 1 } },
       2.0 },
 };
+
+// The Moldaven amplifiers: one row per type of their catalogue; the reverb models ring
+// as long as the spring reverb.
+std::vector<vorkModelRow> moldavenRows()
+{
+    const std::vector<sweepRange> ranges = {
+        { "fMidFrequency", 100, 3000, 4 },  { "fTremoloSpeed", 0.5, 12, 4 }, { "iTremoloSyncIndex", 0, 16, 16 },
+        { "fTempo", 40, 240, 4 },           { "iChannelSwitch", 0, 3, 3 },   { "fQEVReverbDamping", 1000, 16000, 4 },
+        { "fQEVOutputLevelTweak", 0, 1, 2 }
+    };
+    std::vector<vorkModelRow> rows;
+    for (const auto& e : moldaven::catalogue)
+    {
+        auto probe = std::make_unique<moldaven::MoldavenAmp<float>>();
+        probe->selectModel(e.modelId);
+        rows.push_back({ e.typeName, ranges, probe->springReverbOn ? 12.0 : 2.0 });
+    }
+    return rows;
+}
 
 void PrintTo(const vorkModelRow& row, std::ostream* os) { *os << row.typeName; }
 
@@ -536,6 +557,13 @@ TEST_P(battery, NothingAllocatesOnTheProcessingThreadAfterPrepare)
 
 INSTANTIATE_TEST_SUITE_P(vorkCircuits, battery,
                          ::testing::Combine(::testing::ValuesIn(vorkModels), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).typeName)
+                                    + (std::get<1>(info.param) ? "_double" : "_float");
+                         });
+
+INSTANTIATE_TEST_SUITE_P(moldavenCircuits, battery,
+                         ::testing::Combine(::testing::ValuesIn(moldavenRows()), ::testing::Bool()),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).typeName)
                                     + (std::get<1>(info.param) ? "_double" : "_float");

@@ -150,6 +150,69 @@ ROW41_RANGES = [(-3.148257, 2.202473), (-0.84433684664832, 1.76577917136792), (-
                 (-3.235407, 1.339059), (-2.331373, 1.096231), (-1.0, 1.0)]
 
 
+# Level calibration. The measured stage curves map the plate swing of a stage to +-1 over
+# the grid span of the sweep, so a chain of them loses the voltage gain the real stages
+# have, and by a different amount in every row (curves, ranges and tone stacks differ).
+# What a row lost is given back as make-up gain on its last preamp stages (filled from the
+# last stage backwards, each stage up to the table's limit of 44.4 dB; a negative figure
+# pads the stages instead, see stageFilterDb), so that the row at its default controls,
+# played through its Moldaven channel level, gives a nominal guitar (0.2 full scale) at
+# about -22 dBFS RMS. The figures are measured (tests/moldaven/moldaven_levels_test.cpp
+# prints the level of every row); rows that already play at -30 dBFS or louder keep 0 dB.
+LEVEL_MAKEUP_DB = {
+    0: 14.1,
+    2: 42.2,
+    3: 42.6,
+    4: 50.9,
+    5: 34.6,
+    9: 54.8,
+    13: 22.5,
+    14: 34.6,
+    15: 57.0,
+    16: 64.7,
+    17: 110.0,
+    18: 95,
+    19: 34.2,
+    20: 37.9,
+    22: 61.3,
+    23: 37.4,
+    24: 62.6,
+    26: 36.8,
+    27: 31.1,
+    28: 24.8,
+    31: -32,
+    32: 24,
+    34: 17.8,
+    35: 39.6,
+    37: 18.2,
+    38: 80.6,
+    39: 31.9,
+    40: 31.0,
+    41: 51.6,
+    43: 115.0,
+    44: 34.3,
+    45: 49.1,
+    46: 91.5,
+    47: 95.1,
+    48: 130.5,
+    49: 131.0,
+}
+
+
+# Rows whose driver is the exact tanh (it carries the full gain the measured driver curves
+# lose) drive the power tubes into their limit, and the power gain the table publishes for
+# them then sets a level no stage pad can lower: their power-tube curve reads a wider grid
+# span (the factor), so that the same drive reaches a proportionally smaller part of it.
+POWER_SPAN_SCALE = {31: 10.0}
+
+
+# Rows whose power stage, with the family's feedback figure, sustains an oscillation of
+# about 7 kHz with no input (the loop's gain at the phase the oversampling filters add is
+# above 1 there): the figure halved until silence stays silent (the battery in
+# tests/vork).
+FEEDBACK_SCALE = {2: 0.5, 3: 0.5, 6: 0.5, 28: 0.5, 29: 0.125, 35: 0.5}
+
+
 def cathode_shelf(fam, i):
     """Corner (Hz) and depth (dB) of the cathode-bypass low shelf of stage i."""
     rk, ck = fam['rk'][i], fam['ck'][i]
@@ -203,6 +266,17 @@ def build_row(r):
         row['stageGainDb'] = [9.0, 44.4, 13.4, 0.0, 0.0, 0.0]
     else:
         row['stageGainDb'] = [0.0] * 6
+    # level calibration: the make-up gain after the preamp (see LEVEL_MAKEUP_DB)
+    makeup = LEVEL_MAKEUP_DB.get(r, 0.0)
+    # six-stage rows end in a clipped chain, which make-up after it cannot raise: theirs
+    # goes in at the front
+    order = [0, 2, 3, 4, 5, 1] if nstages == 6 else list(reversed(range(nstages)))
+    for i in order:
+        if makeup <= 0.0:
+            break
+        add = min(makeup, 44.4 - row['stageGainDb'][i])
+        row['stageGainDb'][i] = r3(row['stageGainDb'][i] + add)
+        makeup -= add
     row['stageBias'] = [0.18, 0.18, 0.2, 0.0, 0.0, 0.0] if nstages < 4 else [0.18, 0.18, 0.2, 0.1, 0.1, 0.0]
     # bias shift: grid-leak charging of the coupling capacitor of stage 1 (row 1 values)
     row.update(biasShiftDepth=-1.0, biasShiftPolarity=-1.0, biasShiftClamp=1.0,
@@ -217,9 +291,20 @@ def build_row(r):
     row['stageFilterHz'] = [1.0] * 6
     row['stageFilterDb'] = [0.0] * 6
     row['stageFilterKind'] = [2.0, 2.0, 3.0, 3.0, 3.0, 3.0]
+    # a negative make-up is a pad: each stage's extra section as a high shelf from 1 Hz
+    # (a flat gain), filled from the last stage backwards, each down to -16 dB
+    pad = -LEVEL_MAKEUP_DB.get(r, 0.0)
+    for i in reversed(range(nstages)):
+        if pad <= 0.0:
+            break
+        cut = min(pad, 16.0)
+        row['stageFilterKind'][i] = 3.0
+        row['stageFilterDb'][i] = r3(-cut)
+        pad -= cut
     # power section (row 1 reference; feedback from the family's NFB resistor)
     nfb_r = fam['nfb'][0]
-    row['feedbackAmount'] = 0.0 if nfb_r == 0.0 else r3(min(14.0, 1.7 * 27e3 / nfb_r * (1.0 if nfb_r > 5e3 else 0.1)))
+    row['feedbackAmount'] = 0.0 if nfb_r == 0.0 else r3(min(14.0, 1.7 * 27e3 / nfb_r * (1.0 if nfb_r > 5e3 else 0.1))
+                                                        * FEEDBACK_SCALE.get(r, 1.0))
     row['powerDriveDb'] = pdrive
     row['powerCurveBias'] = 0.28 if DRIVER[r] == 20 else 0.5 if isinstance(DRIVER[r], int) else 0.0
     row.update(powerEnvelopeGain=-1.0, outputShiftScale=1.0, outputShiftClamp=1.0, powerGainDb=pgain,
@@ -232,7 +317,8 @@ def build_row(r):
         dstage = (2048, drv, -1.07396417267233, 3.78139703181536)
     else:
         dstage = (2048, drv, -4.0, 4.0)
-    pstage = (2048, POWER[r], -4.0, 4.0)
+    span = 4.0 * POWER_SPAN_SCALE.get(r, 1.0)
+    pstage = (2048, POWER[r], -span, span)
     row['powerStages'] = [dstage, pstage]
     row['powerCouplingHz'] = r3(min(70.0, max(1.0, rc_hz(fam['prg'], fam['pcc']))))
     row['powerDriveLowpassKhz'] = 8.0

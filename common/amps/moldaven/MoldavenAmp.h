@@ -1,0 +1,215 @@
+#pragma once
+#include "common/ampsim/AmpSimEngine.h"
+#include "common/vork/VORK_Core.h"
+#include "common/vork/VORK_SpringReverb.h"
+#include <cstdint>
+#include <functional>
+#include <variant>
+#include <vector>
+
+// The Moldaven amplifier core: the amp-simulation engine run one sample at a time, with
+// 61 named controls for up to four channels, a glided master per channel, the output
+// level, tremolo settings, a built-in spring reverb and the resonance shelf of three
+// models. Built in both precisions; the engine computes in float in both.
+namespace moldaven
+{
+// A control glided at the control rate: round(fs / 32) ticks of a one-pole step that
+// lands exactly on the target at the last tick.
+template <typename T>
+struct Glide
+{
+    bool smoothingOn = true;
+    T current = T(0), target = T(0), lastTarget = T(0);
+    bool changed = true;
+    std::uint64_t stepsLeft = 0, rampSteps = 0;
+    T a = T(0), b = T(0);
+
+    static Glide at(T value)
+    {
+        Glide g;
+        g.current = g.target = g.lastTarget = value;
+        return g;
+    }
+    void prepare(T sampleRate);
+    void setTarget(T value, bool changedFlag);
+    bool step();
+    // Lands on the target at once (a prepared core plays like a new one).
+    void settle()
+    {
+        current = lastTarget = target;
+        stepsLeft = 0;
+        changed = false;
+    }
+};
+
+// A first-order low shelf: x + (10^(dB/20) - 1) x lowpass(x), corner fc.
+template <typename T>
+struct LowShelf
+{
+    T fc = T(180), q = T(0.707), boostCutDb = T(0);
+    T sampleRate = T(44100);
+    T b0 = T(0), b1 = T(0), a1 = T(0), wet = T(0), dry = T(1);
+    T z1 = T(0);
+
+    void prepare(T rate);
+    void updateCoefficients();
+    T process(T x);
+};
+
+// A first-order DC blocker (corner kCornerHz).
+template <typename T>
+struct DcBlocker
+{
+    static constexpr double kCornerHz = 5.0;
+    T pole = T(0), x1 = T(0), y1 = T(0);
+
+    void prepare(T rate);
+    void reset() { x1 = y1 = T(0); }
+    T process(T x);
+};
+
+// What a model shows of the core: its engine model, published bindings, reverb and the
+// output level of each channel.
+struct AmpModelDescriptor
+{
+    std::int32_t modelId = 0;
+    std::vector<std::int32_t> parameterIds;
+    bool hasSpringReverb = false;
+    double channelLevels[4] = { 0.0, 0.0, 0.0, 0.0 };
+    bool fixedChannelLevels = false;
+};
+
+// The descriptors every core carries, in order.
+const std::vector<AmpModelDescriptor>& registeredDescriptors();
+
+template <typename T>
+class MoldavenAmp;
+
+template <typename T>
+struct AmpParameterBinding
+{
+    const char* name = "";
+    std::uint32_t channel = 0;
+    std::variant<double, bool, int, float> defaultValue { 1.0 };
+    void (MoldavenAmp<T>::*setter)(T, unsigned) = nullptr;
+};
+
+constexpr int kBindingCount = 61;
+// Rows of controlValues.
+enum ControlRow
+{
+    rowGain1,
+    rowGain2,
+    rowMaster,
+    rowPresence,
+    rowTreble,
+    rowMid,
+    rowBass,
+    rowMidFrequency,
+    rowResonance,
+    rowBright,
+    rowBottom,
+    rowMidBoost,
+    kControlRows
+};
+
+// The engine model of a channel of a multi-channel amplifier; -1 when the model has no
+// group or the group no such channel.
+int channelGroupModel(int model, int channel) noexcept;
+
+template <typename T>
+class alignas(64) MoldavenAmp : public DigitalFXCore<T>
+{
+public:
+    MoldavenAmp();
+    MoldavenAmp(const MoldavenAmp&) = delete;
+    MoldavenAmp& operator=(const MoldavenAmp&) = delete;
+
+    void prepare(T sampleRate) override;
+    void reset() override;
+    void processMono(T& sample) override;
+    void processStereo(T& left, T& right) override;
+    void setParameter(const juce::String& name, T value) override;
+    bool getValue(const juce::String& name, float& value) override;
+    // The read-out in double ("fQEVOutputLevelTweak" only).
+    bool readValue(const juce::String& name, double& value) const;
+
+    void selectModel(int modelId);
+    void applyModelDescriptor(AmpModelDescriptor descriptor);
+
+    virtual void setModelIndex(int model);
+    virtual void setMaster(T value, unsigned channel);
+    virtual void setGain1(T value, unsigned channel);
+    virtual void setGain2(T value, unsigned channel);
+    virtual void setPresence(T value, unsigned channel);
+    virtual void setTreble(T value, unsigned channel);
+    virtual void setMid(T value, unsigned channel);
+    virtual void setMidFrequency(T value, unsigned channel);
+    virtual void setBass(T value, unsigned channel);
+    virtual void setResonance(T value, unsigned channel);
+    virtual void setMidBoostSwitch(T value, unsigned channel);
+    virtual void setBottomSwitch(T value, unsigned channel);
+    virtual void setBrightSwitch(T value, unsigned channel);
+    virtual void setOutputLevelTweak(T value, unsigned channel);
+    virtual T applyOutputLevel(T knob);
+    virtual void setChannelOutputLevel(T knob, unsigned channel);
+    virtual void setTremoloSpeed(T value, unsigned channel);
+    virtual void setTremoloDepth(T value, unsigned channel);
+    virtual void setTremoloOnOff(T value, unsigned channel);
+    virtual void setInputGain(T value, unsigned channel);
+    virtual void setOutputGain(T value, unsigned channel);
+    virtual void setTremoloSync(T value, unsigned channel);
+    virtual void setTremoloSyncIndex(T value, unsigned channel);
+    virtual void setTempo(T value, unsigned channel);
+    virtual void setReverbMix(T value, unsigned channel);
+    virtual void setReverbDecay(T value, unsigned channel);
+    virtual void setReverbDamping(T value, unsigned channel);
+    virtual void setChannel(T value, unsigned channel);
+
+    static T syncedTremoloRate(T tempo, int index) noexcept;
+
+    ampsim::CAmpSimProcessASRTAS ampSim;
+    Glide<T> masterSmoothers[4];
+    T masterGains[4] = { T(1), T(1), T(1), T(1) };
+    AmpModelDescriptor activeModel;
+    AmpParameterBinding<T> bindings[kBindingCount];
+    VORK_SpringReverb<T> springReverb;
+    bool springReverbOn = false;
+    bool engineReady = false;
+    std::vector<AmpModelDescriptor> models;
+    T outputLevel = T(0);
+    bool tremoloSync = false;
+    int tremoloSyncIndex = 10;
+    T tremoloSpeed = T(5.5);
+    T tremoloDepth = T(0);
+    T tempo = T(120);
+    int currentChannel = 0;
+    T controlValues[kControlRows][4] {};
+    float engineIn = 0.0f, engineOut = 0.0f;
+    float* engineInputs[1] = { &engineIn };
+    float* engineOutputs[1] = { &engineOut };
+    int engineBlockSize = 1, engineOffset = 0;
+    DcBlocker<T> dcBlocker;
+    LowShelf<T> resonanceFilter;
+    bool resonanceShelfReady = false;
+    bool defaultsApplied = false;
+    Glide<T> resonanceSmoother;
+    T preparedSampleRate = T(0);
+
+private:
+    void applyBindingDefaults();
+    void settleEngine();
+    void updateControls();
+    void pushEngineParameters();
+    void applyChannelControls();
+    void switchEngineModel(int model);
+    bool resonanceModel() const noexcept;
+    // Stores x for channel c of a row, copies it to the shared channels; false when x
+    // is the stored value or not a number.
+    bool storeControl(int row, T x, unsigned channel);
+    void sendControl(int row);
+};
+
+extern template class MoldavenAmp<float>;
+extern template class MoldavenAmp<double>;
+}   // namespace moldaven
