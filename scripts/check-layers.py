@@ -65,6 +65,7 @@ LAYERS = [
     ("common/catalogue/", 6, "catalogue"),
     ("common/editor/", 6, "editor"),
     ("common/clonelibrary/", 6, "editor"),
+    ("common/cloneplayer/", 6, "editor"),
     ("common/processor/", 7, "processor"),
     ("common/standalone/", 8, "programs"),
     ("plugin/", 8, "programs"),

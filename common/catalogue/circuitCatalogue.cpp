@@ -60,6 +60,8 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerKypProfilerCircuits(registry);
     // the Moldaven amplifiers
     registerMoldavenAmpCircuits(registry);
+    // the clone player
+    registerBelvotrixPlayerCircuit(registry);
 }
 
 namespace

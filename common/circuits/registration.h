@@ -44,3 +44,5 @@ void registerJc120ChorusCircuit(circuitRegistry& registry);
 void registerVarnixMoteCircuit(circuitRegistry& registry);
 // the KYP amp profiler's circuits (common/profiler)
 void registerKypProfilerCircuits(circuitRegistry& registry);
+// the clone player (common/cloneplayer)
+void registerBelvotrixPlayerCircuit(circuitRegistry& registry);
