@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <tuple>
 
 namespace
@@ -46,7 +47,7 @@ template <typename T>
 constexpr glidedControl<T> glidedControls[] = {
     { "fMorph", &PlayerControlState<T>::morph, T(0), T(1) },
     { "fGain", &PlayerControlState<T>::gain, T(-120), T(60) },
-    { "fSag", &PlayerControlState<T>::sag, T(0), T(10) },
+    { "fSag", &PlayerControlState<T>::sag, T(0), T(1) },
     { "fChug", &PlayerControlState<T>::chug, T(0), T(4) },
     { "fBass", &PlayerControlState<T>::bass, T(0), T(15) },
     { "fMid", &PlayerControlState<T>::mid, T(0), T(15) },
@@ -107,11 +108,24 @@ template <typename T>
 void belvotrix_player<T>::declareParameters()
 {
     const std::pair<const char*, juce::var> controls[] = {
-        { "iCanMorph", 0 },        { "fMorph", 0.0 },       { "fGain", 0.0 },         { "fSag", 0.0 },
-        { "fChug", 0.0 },          { "fBass", 5.0 },        { "fMid", 5.0 },          { "fTreble", 5.0 },
-        { "fPresence", 5.0 },      { "fMaster", 0.0 },      { "iCab4way", 0 },        { "cCloneFile", "default.tq" },
-        { "cCloneName", "Clone Name" }, { "iCloneHasCab", 0 }, { "iUsesCloneCab", 0 }, { "iEnableCabOff", 0 },
-        { "iEnableRIR", 0 },       { "iEnableCabKnob", 0 },
+        { "iCanMorph", 0 },
+        { "fMorph", 0.0 },
+        { "fGain", 0.0 },
+        { "fSag", 0.0 },
+        { "fChug", 0.0 },
+        { "fBass", 5.0 },
+        { "fMid", 5.0 },
+        { "fTreble", 5.0 },
+        { "fPresence", 5.0 },
+        { "fMaster", 0.0 },
+        { "iCab4way", 0 },
+        { "cCloneFile", "default.tq" },
+        { "cCloneName", "Clone Name" },
+        { "iCloneHasCab", 0 },
+        { "iUsesCloneCab", 0 },
+        { "iEnableCabOff", 0 },
+        { "iEnableRIR", 0 },
+        { "iEnableCabKnob", 0 },
     };
     for (const auto& [name, value] : controls)
         this->storeParameter(name, value, false);
@@ -129,6 +143,9 @@ bool belvotrix_player<T>::parameterChanged(const juce::String& name, const juce:
 {
     if (beginsWithCloneFile(name))
     {
+        // a reference is text: a number that is not finite names no clone
+        if ((value.isDouble() || value.isInt() || value.isInt64()) && ! std::isfinite(static_cast<double>(value)))
+            return false;
         bool updateSkin = true;
         if (name.endsWithIgnoreCase("SkipGUI"))
         {
@@ -372,11 +389,9 @@ template <typename T>
 void belvotrix_player<T>::updateFromParameters()
 {
     const bool wasLoaded = cloneLoaded;
-    PlayerControlState<T> saved;
-    if (wasLoaded)
-        saved = slots[static_cast<size_t>(editIndex)].controls;
     const double fs = this->sampleRate;
     const T rate = fs > 0.0 && std::isfinite(fs) ? static_cast<T>(fs) : T(48000);
+    preparedRate = rate;
     for (auto& s : slots)
     {
         setSmoothingTimes(s.controls, rate);
@@ -390,8 +405,11 @@ void belvotrix_player<T>::updateFromParameters()
     PlayerControlState<T> out;
     if (loadClone(false, out, false))
     {
-        if (wasLoaded)
-            storeControlParameters(saved, true, false);
+        // The stored values (a preset's, or the positions before) win over the clone's own.
+        // They are not overwritten by the controls held before: a value written to the
+        // module state without a change message, or one the player refused, would be lost.
+        if (wasLoaded && this->module != nullptr)
+            this->module->repaintView();
         snapControlsToParameters();
     }
     updateCabGain();
@@ -436,6 +454,11 @@ bool belvotrix_player<T>::loadClone(bool crossfade, PlayerControlState<T>& out, 
     const int target = 1 - activeIndex;
     auto& slot = slots[static_cast<size_t>(target)];
     loading.exchange(true);
+    // The spare model starts anew: the model's reset keeps its FIR and filter histories,
+    // and a failed read must leave nothing of an earlier clone behind.
+    slot.model.~WHModelA();
+    new (&slot.model) qevTQ::WHModelA<T>();
+    slot.model.prepare(preparedRate, false);
     const bool ok = slot.model.readCloneModel(stream);
     if (ok)
     {
@@ -462,8 +485,9 @@ bool belvotrix_player<T>::loadClone(bool crossfade, PlayerControlState<T>& out, 
         loading.exchange(false);
         if (! ok)
         {
-            showPlayerMessage("Error. Could not load clone " + ref
-                              + "\nThe file may be corrupt or is no longer compatible with this version of the program.");
+            showPlayerMessage(
+                "Error. Could not load clone " + ref
+                + "\nThe file may be corrupt or is no longer compatible with this version of the program.");
             return false;
         }
         activeIndex = target;

@@ -68,6 +68,7 @@ public:
     std::atomic<bool> canMorph { false };
     bool cloneLoaded = false;
     T cabGainTarget = 1, cabGain = 1;
+    T preparedRate = 48000;
     std::atomic<int32_t> enableCabOff { 0 }, enableRIR { 1 }, enableCabKnob { 1 };
 
     juce::String getCloneName() const;

@@ -277,7 +277,7 @@ TEST_F(player, TheCabinetSwitchAndItsReadOuts)
     c->parameterChanged("cCloneFileSkipGUI", "other.tq");
     EXPECT_EQ(c->getParameter("cCloneFile").toString(), "other.tq");
     EXPECT_EQ(c->getParameter("cCloneName").toString(), "Other");
-    EXPECT_EQ(int(c->getParameter("iEnableCabOff")), 2);   // options 3 keep the read-outs
+    EXPECT_EQ(int(c->getParameter("iEnableCabOff")), 2);             // options 3 keep the read-outs
     EXPECT_EQ(int(c->getParameters().getProperty("iCab4way")), 3);   // a SkipGUI load leaves the switch
 }
 

@@ -1,6 +1,7 @@
 // The battery every digital utility, modulation and dynamics circuit type passes. A type
 // joins by one row: its pins, its declared parameters with their defaults, the ranges
 // of the parameters and what its reset gives.
+#include "tests/cloneplayer/fixture_clones.h"
 #include "tests/digital/digital_test_support.h"
 #include "tests/support/alloc_counter.h"
 #include <gtest/gtest.h>
@@ -210,6 +211,23 @@ const digitalRow digitalTypes[] = {
       nullptr,
       "iMode=1 fSmoothingLin01=0 fAmountLin01=1 fGainWhenEnabledDb=0",
       { { "iMode", 0, 2 }, { "fGainWhenEnabledDb", -60, 24 } } },
+    // the clone player plays the fixture clone that the battery's library serves for every
+    // reference; its text controls (clone file and name) are compared as numbers, i.e. 0
+    { "belvotrix_player",
+      "In",
+      nullptr,
+      "iCanMorph=0 fMorph=0 fGain=0 fSag=0 fChug=0 fBass=5 fMid=5 fTreble=5 fPresence=5 fMaster=0 iCab4way=0 "
+      "cCloneFile= cCloneName= iCloneHasCab=0 iUsesCloneCab=0 iEnableCabOff=0 iEnableRIR=0 iEnableCabKnob=0",
+      { { "fGain", -15, 15 },
+        { "fSag", 0, 1 },
+        { "fChug", 0, 1 },
+        { "fBass", 0, 10 },
+        { "fMid", 0, 10 },
+        { "fTreble", 0, 10 },
+        { "fPresence", 0, 10 },
+        { "fMaster", -24, 12 },
+        { "iCab4way", 0, 3 } },
+      resetKind::ownState },   // the clone model's reset clears its recursive states, not its FIR histories
     { "fft_analyzer",
       "In",
       nullptr,
@@ -223,6 +241,12 @@ void PrintTo(const digitalRow& row, std::ostream* os)
 }
 
 constexpr double rate = 48000.0;
+
+const bool fixtureClonesServed = [] {
+    fixtureclones::add("*", {}, "Fixture");
+    fixtureclones::install();
+    return true;
+}();
 
 struct declared
 {
@@ -454,9 +478,10 @@ TEST_P(battery, ResetAndResendingTheSameValuesBehaveAsTheTypeDefines)
     auto rf = runnerFor(*fresh);
     const auto a = ru.run(x);
     const auto b = rf.run(x);
-    // the same value again changes nothing
+    // the same value again changes nothing (a clone reference sent again reloads the
+    // clone behind a fade, as choosing it again asks)
     for (const auto& p : declaredOf(row()))
-        if (p.name != "iTapTempo")
+        if (p.name != "iTapTempo" && p.name != "cCloneFile")
             rig::change(*used, p.name, used->getParameters().getProperty(juce::Identifier(p.name)));
     EXPECT_TRUE(identical(ru.run(x), rf.run(x)));
 
