@@ -278,9 +278,8 @@ T belvotrix_player<T>::processSample(T x)
 }
 
 template <typename T>
-void belvotrix_player<T>::processMono()
+void belvotrix_player<T>::play(T x)
 {
-    const T x = static_cast<T>(this->inputs[0].left());
     controlTick(false);
     const T y = processSample(x);
     cabGain = static_cast<T>(0.01 * static_cast<double>(cabGainTarget) + 0.99 * static_cast<double>(cabGain));
@@ -289,14 +288,16 @@ void belvotrix_player<T>::processMono()
 }
 
 template <typename T>
+void belvotrix_player<T>::processMono()
+{
+    play(static_cast<T>(this->inputs[0].left()));
+}
+
+// The model is mono: a stereo input is played as its mean.
+template <typename T>
 void belvotrix_player<T>::processStereo()
 {
-    const T x = (static_cast<T>(this->inputs[0].left()) + static_cast<T>(this->inputs[0].right())) * T(0.5);
-    controlTick(false);
-    const T y = processSample(x);
-    cabGain = static_cast<T>(0.01 * static_cast<double>(cabGainTarget) + 0.99 * static_cast<double>(cabGain));
-    const auto out = static_cast<float>(y * cabGain);
-    this->outputs[0].set(out, out);
+    play((static_cast<T>(this->inputs[0].left()) + static_cast<T>(this->inputs[0].right())) * T(0.5));
 }
 
 template <typename T>

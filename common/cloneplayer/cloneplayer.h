@@ -74,6 +74,7 @@ public:
     juce::String getCloneName() const;
 
 private:
+    void play(T x);
     void setCloneName(const juce::String& name);
     static void setGlideTime(qevRD::SmoothedParam<T>& p, T sampleRate, T seconds);
     static void setSmoothingTimes(PlayerControlState<T>& c, T sampleRate);
