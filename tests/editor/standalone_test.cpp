@@ -148,10 +148,19 @@ TEST(Standalone, ItsWindowShowsTheEditorAndItEndsWhenAsked)
     EXPECT_GE(width, 700);
     if (width > 0)
     {
-        // the first paint; the window found may be the splash, which goes: look again until
-        // a picture of the main window is taken
+        // pixel probes: the editor is painted (not the window's plain background) and it is
+        // not one flat colour
+        auto painted = [](const juce::Image& shot) {
+            const auto centre = shot.getPixelAt(shot.getWidth() / 2, shot.getHeight() / 2);
+            int differing = 0;
+            for (int i = 1; i < 16; ++i)
+                differing += shot.getPixelAt(i * shot.getWidth() / 16, shot.getHeight() / 3) != centre ? 1 : 0;
+            return centre != juce::Colour(0xFFD3D3D3) && differing > 0;
+        };
+        // the window found may be the splash, which goes, and a loaded machine paints late:
+        // look again until a picture of the painted main window is taken (at most 10 s)
         juce::Image shot;
-        for (int attempt = 0; attempt < 20 && ! shot.isValid(); ++attempt)
+        for (int attempt = 0; attempt < 20 && ! (shot.isValid() && painted(shot)); ++attempt)
         {
             juce::Thread::sleep(attempt == 0 ? 1500 : 500);
             if (tarnwickWindowWidth(display, &window) > 0)
@@ -167,14 +176,7 @@ TEST(Standalone, ItsWindowShowsTheEditorAndItEndsWhenAsked)
             out.truncate();
             juce::PNGImageFormat().writeImageToStream(shot, out);
         }
-        // pixel probes: the editor is painted (not the window's plain background)
-        // and it is not one flat colour
-        const auto centre = shot.getPixelAt(shot.getWidth() / 2, shot.getHeight() / 2);
-        EXPECT_NE(centre, juce::Colour(0xFFD3D3D3));
-        int differing = 0;
-        for (int i = 1; i < 16; ++i)
-            differing += shot.getPixelAt(i * shot.getWidth() / 16, shot.getHeight() / 3) != centre ? 1 : 0;
-        EXPECT_GT(differing, 0);
+        EXPECT_TRUE(painted(shot));
     }
     kill(pid, SIGTERM);
     int status = -1;

@@ -1,5 +1,6 @@
 #include "common/ui/skins/lookandfeel.h"
 #include <atomic>
+#include <memory>
 
 namespace
 {
@@ -81,9 +82,23 @@ float lookAndFeelTarnwick::getDesktopScale()
     return desktopScaleValue.load();
 }
 
-// Never deleted: deleting it at exit would come after the desktop it is registered
-// with. Not static, so the pointer (and with it the object) stays reachable.
 lookAndFeelTarnwick* processLookAndFeel = nullptr;
+
+namespace
+{
+// Goes with the framework's own shutdown objects, before the desktop (made earlier), so a
+// plug-in that is unloaded, or a program that ends, leaves nothing behind.
+struct lookAndFeelOwner : private juce::DeletedAtShutdown
+{
+    std::unique_ptr<lookAndFeelTarnwick> lookAndFeel = std::make_unique<lookAndFeelTarnwick>();
+    ~lookAndFeelOwner() override
+    {
+        if (&juce::LookAndFeel::getDefaultLookAndFeel() == lookAndFeel.get())
+            juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+        processLookAndFeel = nullptr;
+    }
+};
+}   // namespace
 
 lookAndFeelTarnwick* getTarnwickLookAndFeel()
 {
@@ -94,7 +109,10 @@ void installTarnwickLookAndFeel()
 {
     if (getTarnwickLookAndFeel() != nullptr)
         return;
-    // Lives as long as the process (views keep pointers to the default).
-    processLookAndFeel = new lookAndFeelTarnwick();
+    // Lives until the framework shuts down (views keep pointers to the default).
+    // the desktop first, so that the framework's shutdown deletes the owner before it
+    juce::Desktop::getInstance();
+    auto* owner = new lookAndFeelOwner();
+    processLookAndFeel = owner->lookAndFeel.get();
     juce::LookAndFeel::setDefaultLookAndFeel(processLookAndFeel);
 }

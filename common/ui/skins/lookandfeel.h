@@ -34,7 +34,7 @@ public:
 
 // Makes a lookAndFeelTarnwick the framework's default unless it already is one.
 void installTarnwickLookAndFeel();
-// The instance installTarnwickLookAndFeel made (null before).
+// The instance installTarnwickLookAndFeel made (null before it and after the framework's shutdown).
 extern lookAndFeelTarnwick* processLookAndFeel;
 // The default look-and-feel when it is ours, else null.
 lookAndFeelTarnwick* getTarnwickLookAndFeel();
