@@ -78,6 +78,13 @@ public:
     virtual void reset() = 0;
     virtual void processMono(T& sample) = 0;
     virtual void processStereo(T& left, T& right) = 0;
+    // A mono sample through the stereo path, the two outputs averaged.
+    void processMonoThroughStereo(T& sample)
+    {
+        T l = sample, r = sample;
+        processStereo(l, r);
+        sample = (l + r) * T(0.5);
+    }
     virtual void setParameter(const juce::String& name, T value) = 0;
 
     // True on every fourth call: the control period of the VORK models.

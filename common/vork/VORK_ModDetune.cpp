@@ -453,9 +453,7 @@ void VORK_Detune::processStereo(float& left, float& right)
 
 void VORK_Detune::processMono(float& sample)
 {
-    float l = sample, r = sample;
-    processStereo(l, r);
-    sample = (l + r) * 0.5f;
+    processMonoThroughStereo(sample);
 }
 
 void VORK_Detune::setParameter(const juce::String& name, float value)

@@ -265,9 +265,7 @@ void VORK_Dim_Chorus::processStereo(float& left, float& right)
 
 void VORK_Dim_Chorus::processMono(float& sample)
 {
-    float l = sample, r = sample;
-    processStereo(l, r);
-    sample = (l + r) * 0.5f;
+    processMonoThroughStereo(sample);
 }
 
 void VORK_Dim_Chorus::setParameter(const juce::String& name, float value)

@@ -237,9 +237,7 @@ void VORK_ZylFlanger::processStereo(float& left, float& right)
 
 void VORK_ZylFlanger::processMono(float& sample)
 {
-    float l = sample, r = sample;
-    processStereo(l, r);
-    sample = (l + r) * 0.5f;
+    processMonoThroughStereo(sample);
 }
 
 void VORK_ZylFlanger::setParameter(const juce::String& name, float value)
@@ -432,9 +430,7 @@ void VORK_Flanger::processStereo(float& left, float& right)
 
 void VORK_Flanger::processMono(float& sample)
 {
-    float l = sample, r = sample;
-    processStereo(l, r);
-    sample = (l + r) * 0.5f;
+    processMonoThroughStereo(sample);
 }
 
 void VORK_Flanger::setParameter(const juce::String& name, float value)

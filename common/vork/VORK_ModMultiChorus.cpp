@@ -347,9 +347,7 @@ void VORK_MultiChorus::processStereo(float& left, float& right)
 
 void VORK_MultiChorus::processMono(float& sample)
 {
-    float l = sample, r = sample;
-    processStereo(l, r);
-    sample = (l + r) * 0.5f;
+    processMonoThroughStereo(sample);
 }
 
 void VORK_MultiChorus::setParameter(const juce::String& name, float value)

@@ -157,9 +157,7 @@ void VORK_Panner::processStereo(float& left, float& right)
 
 void VORK_Panner::processMono(float& sample)
 {
-    float l = sample, r = sample;
-    processStereo(l, r);
-    sample = (l + r) * 0.5f;
+    processMonoThroughStereo(sample);
 }
 
 void VORK_Panner::setParameter(const juce::String& name, float value)

@@ -233,9 +233,7 @@ void VORK_SmallStonePhaser::processStereo(float& left, float& right)
 
 void VORK_SmallStonePhaser::processMono(float& sample)
 {
-    float l = sample, r = sample;
-    processStereo(l, r);
-    sample = (l + r) * 0.5f;
+    processMonoThroughStereo(sample);
 }
 
 void VORK_SmallStonePhaser::setParameter(const juce::String& name, float value)

@@ -194,9 +194,7 @@ void VORK_ZylVibrato::processStereo(float& left, float& right)
 
 void VORK_ZylVibrato::processMono(float& sample)
 {
-    float l = sample, r = sample;
-    processStereo(l, r);
-    sample = (l + r) * 0.5f;
+    processMonoThroughStereo(sample);
 }
 
 void VORK_ZylVibrato::setParameter(const juce::String& name, float value)

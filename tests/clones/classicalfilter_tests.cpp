@@ -51,23 +51,23 @@ TEST(CloneClassicalFilter, DigitalDesignsFollowTheirPrototypes)
             {
                 SCOPED_TRACE(std::string(kindNames[prototype]) + " response " + std::to_string(response) + " order "
                              + std::to_string(order));
-                IirDesignSpec spec;
-                spec.prototype = prototype;
-                spec.response = response;
-                spec.order = order;
-                spec.omegaC = 2 * fc / rate;
-                spec.bandwidth = 2 * bw / rate;
-                spec.rippleDb = 0.5;
-                spec.stopBandDb = 50;
-                spec.gamma = 0.3;
-                const IirCoefficientSet set = designIir(spec);
+                IirDesignRequest request;
+                request.prototype = prototype;
+                request.response = response;
+                request.order = order;
+                request.omegaC = 2 * fc / rate;
+                request.bandwidth = 2 * bw / rate;
+                request.rippleDb = 0.5;
+                request.stopBandDb = 50;
+                request.gamma = 0.3;
+                const IirCoefficientSet set = designIir(request);
                 const PrototypeSections proto = designLowPassPrototype(prototype, order, 0.5, 50, 0.3);
                 // Band-stop numerators have double zeros on the unit circle, found to half the digits.
                 const int sections = response >= 2 ? order : (order + 1) / 2;
                 ASSERT_EQ(set.sectionCount, sections);
-                const double T = 2 * std::tan(spec.omegaC * M_PI / 2);
-                const double Q =
-                    spec.omegaC / spec.bandwidth / (0.8 * std::tan(std::min(1 + spec.omegaC, 1.95) * M_PI / 4));
+                const double T = 2 * std::tan(request.omegaC * M_PI / 2);
+                const double Q = request.omegaC / request.bandwidth
+                                 / (0.8 * std::tan(std::min(1 + request.omegaC, 1.95) * M_PI / 4));
                 for (double f = 100; f < 23000; f *= 1.37)
                 {
                     const double w = 2 * M_PI * f / rate;

@@ -404,16 +404,17 @@ void splitQuartic(const std::array<double, 5>& c, bool knownAllPole, std::array<
 }
 }   // namespace
 
-IirCoefficientSet designIir(const IirDesignSpec& spec)
+IirCoefficientSet designIir(const IirDesignRequest& request)
 {
     const PrototypeSections proto =
-        designLowPassPrototype(spec.prototype, spec.order, spec.rippleDb, spec.stopBandDb, spec.gamma);
+        designLowPassPrototype(request.prototype, request.order, request.rippleDb, request.stopBandDb, request.gamma);
     IirCoefficientSet set;
-    const bool band = spec.response == 2 || spec.response == 3;
-    set.sectionCount = std::clamp(band ? spec.order : (spec.order + 1) / 2, 0, IirCoefficientSet::capacity);
-    const double T = 2 * std::tan(spec.omegaC * M_PI / 2);
-    const double Q = spec.omegaC / spec.bandwidth / (0.8 * std::tan(std::min(1 + spec.omegaC, 1.95) * M_PI / 4));
-    const bool allPole = ! (spec.prototype == 5 || spec.prototype == 7);
+    const bool band = request.response == 2 || request.response == 3;
+    set.sectionCount = std::clamp(band ? request.order : (request.order + 1) / 2, 0, IirCoefficientSet::capacity);
+    const double T = 2 * std::tan(request.omegaC * M_PI / 2);
+    const double Q =
+        request.omegaC / request.bandwidth / (0.8 * std::tan(std::min(1 + request.omegaC, 1.95) * M_PI / 4));
+    const bool allPole = ! (request.prototype == 5 || request.prototype == 7);
     int next = 0;
     auto store = [&](int at, const std::array<double, 5>& num, const std::array<double, 5>& den) {
         if (at >= IirCoefficientSet::capacity)
@@ -435,7 +436,7 @@ IirCoefficientSet designIir(const IirDesignSpec& spec)
         // The prototype section in S, ascending: (N0 + N1 S + N2 S^2) / (D0 + D1 S + D2 S^2).
         std::array<double, 5> n {}, d {};
         int degree = 0;
-        switch (spec.response)
+        switch (request.response)
         {
             case 1:   // S = 1/s: reversed
                 if (firstOrder)
@@ -454,7 +455,7 @@ IirCoefficientSet designIir(const IirDesignSpec& spec)
             case 2:   // S = Q (s^2 + 1)/s, multiplied by s^degree
             case 3:   // S = s / (Q (s^2 + 1)), multiplied by (Q (s^2 + 1))^degree
             {
-                const bool pass = spec.response == 2;
+                const bool pass = request.response == 2;
                 auto expand = [&](double c0, double c1, double c2) {
                     // c0 + c1 S + c2 S^2 with S = A/B, times B^k where k = 1 or 2.
                     std::array<double, 5> out {};
@@ -520,13 +521,13 @@ IirCoefficientSet designIir(const IirDesignSpec& spec)
             zn[1] = zn[3] = zd[1] = zd[3] = 0;
         std::array<double, 3> d1, d2, n1, n2;
         splitQuartic(zd, false, d1, d2);
-        splitQuartic(zn, spec.response == 2 && allPole, n1, n2);
+        splitQuartic(zn, request.response == 2 && allPole, n1, n2);
         store(next++, { n1[0], n1[1], n1[2] }, { d1[0], d1[1], d1[2] });
         store(next++, { n2[0], n2[1], n2[2] }, { d2[0], d2[1], d2[2] });
     }
     if (set.sectionCount > 0)
     {
-        const double g = std::pow(std::pow(10.0, spec.gainDb / 20), 1.0 / set.sectionCount);
+        const double g = std::pow(std::pow(10.0, request.gainDb / 20), 1.0 / set.sectionCount);
         for (int i = 0; i < IirCoefficientSet::capacity; ++i)
         {
             set.b0[size_t(i)] *= g;
@@ -556,19 +557,19 @@ void ClassicalFilter::applyDesignIfChanged()
 
 void ClassicalFilter::design()
 {
-    IirDesignSpec spec;
+    IirDesignRequest request;
     // Outside 0 .. 3 the response is a low-pass.
-    spec.response = params.response >= 0 && params.response <= 3 ? params.response : 0;
+    request.response = params.response >= 0 && params.response <= 3 ? params.response : 0;
     static const int32_t prototypeOfKind[7] = { 0, 2, 1, 3, 4, 5, 7 };
-    spec.prototype = params.kind >= 0 && params.kind <= 6 ? prototypeOfKind[params.kind] : 0;
-    spec.omegaC = 2 * params.frequency / sampleRate;
-    spec.bandwidth = 2 * params.bandwidth / sampleRate;
-    spec.gainDb = params.gainDb;
-    spec.order = params.order;
-    spec.rippleDb = params.rippleDb;
-    spec.stopBandDb = params.stopBandDb;
-    spec.gamma = params.gamma;
-    const IirCoefficientSet set = designIir(spec);
+    request.prototype = params.kind >= 0 && params.kind <= 6 ? prototypeOfKind[params.kind] : 0;
+    request.omegaC = 2 * params.frequency / sampleRate;
+    request.bandwidth = 2 * params.bandwidth / sampleRate;
+    request.gainDb = params.gainDb;
+    request.order = params.order;
+    request.rippleDb = params.rippleDb;
+    request.stopBandDb = params.stopBandDb;
+    request.gamma = params.gamma;
+    const IirCoefficientSet set = designIir(request);
     for (size_t i = 0; i < sections.size(); ++i)
         sections[i].coefficients = { set.b0[i], set.b1[i], set.b2[i], set.a1[i], set.a2[i], 1, 0 };
 }

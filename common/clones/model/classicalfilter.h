@@ -12,7 +12,7 @@
 #include <complex>
 #include <cstdint>
 
-struct IirDesignSpec
+struct IirDesignRequest
 {
     int32_t response = 0;   // 0 low-pass, 1 high-pass, 2 band-pass, 3 band-stop
     double omegaC = 0.5;    // fraction of half the sample rate
@@ -38,7 +38,7 @@ struct PrototypeSections
     int32_t sectionCount = 0;
 };
 
-IirCoefficientSet designIir(const IirDesignSpec& spec);
+IirCoefficientSet designIir(const IirDesignRequest& request);
 PrototypeSections designLowPassPrototype(int32_t prototype, int32_t order, double rippleDb, double stopBandDb,
                                          double gamma);
 // Groups roots into s-plane sections (s^2, s, 1 coefficients); returns how many.
