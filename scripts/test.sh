@@ -1,63 +1,106 @@
 #!/usr/bin/env bash
 # Installs what is needed, checks the format of the changed lines, builds the deliverables
 # in Release and runs every test there, runs each benchmark once briefly, and runs every
-# test again in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# test again in a build with AddressSanitizer and UndefinedBehaviorSanitizer, then the
+# bounded fuzzing and the ThreadSanitizer programs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # ccache takes the precompiled headers only when it may ignore their macros and
 # time stamps (cmake/TarnwickHelpers.cmake).
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 
-bash scripts/install-deps.sh
-bash scripts/check-format.sh
+stage() { echo "==== $(date -u +%T) $*"; }
 
-# The layer order and the CMake target graph, before anything is built.
-python3 scripts/check-layers.py --self-test
-python3 scripts/check-layers.py
+if [ "${1:-}" != "--stages" ]; then
+  stage "dependencies"
+  bash scripts/install-deps.sh
+  stage "format and layers"
+  bash scripts/check-format.sh
+  # The layer order and the CMake target graph, before anything is built.
+  python3 scripts/check-layers.py --self-test
+  python3 scripts/check-layers.py
+  # One virtual display for every GUI test and tool of the run.
+  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$PWD/scripts/test.sh" --stages
+  fi
+fi
 
 jobs=$(nproc)
 export CTEST_OUTPUT_ON_FAILURE=1
-# Windows of the GUI tests go to a virtual display.
-run_headless() {
-  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
-  else
-    "$@"
-  fi
+
+# run_parallel_start / run_parallel_add NAME COMMAND... / run_parallel_end: independent
+# commands, at most $jobs at once, each with its own log; the end prints the log of every
+# command that failed and fails then.
+run_parallel_start() { parallel_dir=$(mktemp -d); }
+run_parallel_add() {
+  local name=$1
+  shift
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  ( status=0; "$@" >"$parallel_dir/$name.log" 2>&1 || status=$?; echo "$status" >"$parallel_dir/$name.rc" ) &
+}
+run_parallel_end() {
+  wait
+  local failed=0 rc name
+  for rc in "$parallel_dir"/*.rc; do
+    name=$(basename "$rc" .rc)
+    if [ "$(cat "$rc")" != 0 ]; then
+      cat "$parallel_dir/$name.log"
+      echo "$1: $name failed (status $(cat "$rc"))" >&2
+      failed=1
+    else
+      echo "$1: $name passed"
+    fi
+  done
+  rm -rf "$parallel_dir"
+  [ "$failed" = 0 ]
 }
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
+# Each test program runs as a few gtest shards: starting a program costs more than most
+# single tests (one ctest test per test case is for working on an area).
+stage "Release build"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTW_TEST_SHARDS=8
 cmake --build build/release -j "$jobs"
-run_headless ctest --test-dir build/release -j "$jobs" --timeout 600
+stage "Release tests"
+ctest --test-dir build/release -j "$jobs" --timeout 600
+stage "benchmarks"
 bash scripts/run-benchmarks.sh build/release
 
-# Each test program runs as a few gtest shards: under ASan, starting a program costs more
-# than most single tests.
+stage "sanitizer build"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON -DTW_BUILD_BENCH=OFF \
   -DTW_TEST_SHARDS=8
 cmake --build build/sanitize -j "$jobs"
+stage "sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_headless ctest --test-dir build/sanitize -j "$jobs" --timeout 900
+  ctest --test-dir build/sanitize -j "$jobs" --timeout 900
 
 # ---- Fuzzing (bounded): the mutation driver over every parser of outside data, on the
 # sanitizer build, a few seconds per target; a fault stops the script with the input
 # saved as build/sanitize/fuzz-crash-<target>.bin.
-fuzz_driver=build/sanitize/tests/fuzz/tw_fuzz
-for target in $(run_headless "$fuzz_driver" --list); do
-  ( cd build/sanitize && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      run_headless timeout 60 tests/fuzz/tw_fuzz "$target" --seconds 8 --regressions ../../tests/fuzz/regressions )
+stage "fuzzing"
+fuzz_one() {
+  cd build/sanitize && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    timeout 60 tests/fuzz/tw_fuzz "$1" --seconds 8 --regressions ../../tests/fuzz/regressions
+}
+run_parallel_start
+for target in $(build/sanitize/tests/fuzz/tw_fuzz --list); do
+  run_parallel_add "$target" fuzz_one "$target"
 done
+run_parallel_end fuzz
 # ---- end of fuzzing
 
 # --- ThreadSanitizer: the engine's, the modules' and the processor's test programs -------
 # Only those areas and no benchmarks, so the build stays small; a reported race fails the run.
+stage "ThreadSanitizer"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_BENCH=OFF \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
   -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_C_FLAGS=-fsanitize=thread \
   -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DTW_ONLY_AREAS="engine;modules;processor"
 cmake --build build/tsan -j "$jobs" --target tw_tests_engine tw_tests_engine_tsan tw_tests_modules tw_tests_processor
+run_parallel_start
 for program in engine/tw_tests_engine engine/tw_tests_engine_tsan modules/tw_tests_modules processor/tw_tests_processor; do
-  echo "ThreadSanitizer: $program"
-  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_headless "build/tsan/tests/$program"
+  run_parallel_add "$(basename "$program")" env TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    "build/tsan/tests/$program"
 done
+run_parallel_end ThreadSanitizer
 # --- end of ThreadSanitizer ----------------------------------------------------------------
+stage "done"
