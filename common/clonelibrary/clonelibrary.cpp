@@ -453,15 +453,7 @@ juce::Image cloneLibrary::getThumbnail(const cloneCacheContents& entry, int widt
 
 juce::File cloneLibrary::getPackedClonePath(const juce::String& reference, juce::String& folderName) const
 {
-    const auto packed = shared().getChildFile("clones_packed");
-    const auto path = resolveClonePath(reference, shared());
-    folderName = {};
-    if (path.isEmpty())
-        return packed;
-    const juce::File file(path);
-    const auto relative = file.getRelativePathFrom(packed);
-    folderName = relative.upToFirstOccurrenceOf("\\", false, false).upToFirstOccurrenceOf("/", false, false);
-    return packed.getChildFile(folderName);
+    return packedCloneFolder(reference, shared(), &folderName);
 }
 
 void cloneLibrary::invalidate(bool forced)

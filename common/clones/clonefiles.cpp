@@ -38,19 +38,23 @@ juce::String refused(const juce::String& reference)
     return "The clone reference " + reference + " lies outside the clone folders and was not read.";
 }
 
-juce::File packedCloneFolder(const juce::String& clonePath, const juce::File& shared)
-{
-    const auto packed = shared.getChildFile("clones_packed");
-    const auto relative =
-        withForwardSlashes(fileFromPath(resolveClonePath(clonePath, shared)).getRelativePathFrom(packed));
-    return packed.getChildFile(relative.upToFirstOccurrenceOf("/", false, false));
-}
-
 bool writeBytes(const juce::File& file, const void* data, size_t size)
 {
     return replaceFileWithData(file, data, size);
 }
 }   // namespace
+
+juce::File packedCloneFolder(const juce::String& reference, const juce::File& sharedFolder, juce::String* folderName)
+{
+    const auto packed = sharedFolder.getChildFile("clones_packed");
+    const auto path = resolveClonePath(reference, sharedFolder);
+    const auto name = path.isEmpty() ? juce::String()
+                                     : withForwardSlashes(fileFromPath(path).getRelativePathFrom(packed))
+                                           .upToFirstOccurrenceOf("/", false, false);
+    if (folderName != nullptr)
+        *folderName = name;
+    return packed.getChildFile(name);
+}
 
 juce::String resolveClonePath(const juce::String& reference, const juce::File& sharedFolder)
 {

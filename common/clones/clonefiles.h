@@ -16,6 +16,10 @@ using cloneMetaMap = std::unordered_map<juce::String, juce::String>;
 juce::String resolveClonePath(const juce::String& reference, const juce::File& sharedFolder);
 juce::String resolveClonePath(const juce::String& reference);
 juce::String cloneNameFromPath(const juce::String& reference);
+// The pack folder of "clones_packed" that holds a packed clone (the first folder of its path
+// there), with its name; "clones_packed" itself and an empty name when the reference is empty.
+juce::File packedCloneFolder(const juce::String& reference, const juce::File& sharedFolder,
+                             juce::String* folderName = nullptr);
 // True when file lies inside the "clones" or "clones_packed" folder (links followed).
 bool isInsideCloneFolders(const juce::File& file, const juce::File& sharedFolder);
 
