@@ -103,14 +103,24 @@ endfunction()
 # TW_TEST_SHARDS=N, N ctest tests per program, each running a gtest shard. Sharding is for
 # the sanitizer build, where starting a test program costs most of a short test's time.
 set(TW_TEST_SHARDS 0 CACHE STRING "Run each test program as this many gtest shards (0: one ctest test per test case)")
+# The longest test programs (seconds of all their shards in the sanitizer build): CTest starts
+# them first in a build folder that has no timings of its own yet, so they make no tail.
+set(TW_TEST_COST_HINTS tw_tests_vork=900 tw_tests_netlist_fidelity=360 tw_tests_default_rig=250
+    tw_tests_builtin_modules=120 tw_tests_moldaven=90 tw_tests_digital=90 tw_tests_presets=80)
 function(tw_register_gtests name)
   cmake_parse_arguments(ARG "" "" "LABELS" ${ARGN})
   set(environment "TW_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(TW_TEST_SHARDS GREATER 0)
     math(EXPR last "${TW_TEST_SHARDS} - 1")
+    set(cost 1)
+    foreach(hint ${TW_TEST_COST_HINTS})
+      if(hint MATCHES "^${name}=([0-9]+)$")
+        math(EXPR cost "${CMAKE_MATCH_1} / ${TW_TEST_SHARDS} + 1")
+      endif()
+    endforeach()
     foreach(shard RANGE ${last})
       add_test(NAME ${name}.shard${shard} COMMAND ${name})
-      set_tests_properties(${name}.shard${shard} PROPERTIES
+      set_tests_properties(${name}.shard${shard} PROPERTIES COST ${cost}
         ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${TW_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
       if(ARG_LABELS)
         set_tests_properties(${name}.shard${shard} PROPERTIES LABELS "${ARG_LABELS}")
