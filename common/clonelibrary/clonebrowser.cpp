@@ -504,8 +504,8 @@ void ClonesBrowser::HeaderLookAndFeel::drawTableHeaderBackground(juce::Graphics&
 }
 
 void ClonesBrowser::HeaderLookAndFeel::drawTableHeaderColumn(juce::Graphics& g, juce::TableHeaderComponent&,
-                                                             const juce::String& name, int, int width, int height,
-                                                             bool, bool, int flags)
+                                                             const juce::String& name, int, int width, int height, bool,
+                                                             bool, int flags)
 {
     const int i = -static_cast<int>(-0.5 * height);
     int f = std::max(0, width - 2 * i);
@@ -655,8 +655,12 @@ juce::var Q6BelvotrixPresetManager::say(const juce::String& name, const juce::va
     {
         const juce::String reference = a.toString();
         const juce::String extension = static_cast<bool>(b) ? ".sc" : ".tq";
-        cloneFileRequest request { "Please select a folder", "*" + extension, extension,
-                                   lastFolder.getChildFile(cloneNameFromPath(reference)), true, false };
+        cloneFileRequest request { "Please select a folder",
+                                   "*" + extension,
+                                   extension,
+                                   lastFolder.getChildFile(cloneNameFromPath(reference)),
+                                   true,
+                                   false };
         const auto shared = library.getSharedFolder();
         choose(request, [reference, extension, shared](const juce::StringArray& paths) {
             if (paths.isEmpty() || paths[0].isEmpty())

@@ -154,8 +154,8 @@ private:
 class ClonesBrowser : public juce::Component
 {
 public:
-    ClonesBrowser(juce::Component* host, genericlistener* listener, jSimpleArchive* archive, bool ampCabs,
-                  bool stomps, bool preamps, cloneLibrary& library);
+    ClonesBrowser(juce::Component* host, genericlistener* listener, jSimpleArchive* archive, bool ampCabs, bool stomps,
+                  bool preamps, cloneLibrary& library);
     ~ClonesBrowser() override;
     void reload();
     void paint(juce::Graphics&) override;

@@ -50,8 +50,8 @@ void pumpFor(int ms)
 juce::MouseEvent clickOn(juce::Component& c)
 {
     const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                            &c, &c, now, {}, now, 1, false);
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c,
+                            &c, now, {}, now, 1, false);
 }
 
 clonefixture::Bytes cloneWith(const std::string& meta)
@@ -110,7 +110,9 @@ struct CloneBrowser : ::testing::Test
     clonePlayerLink link(bool stomps)
     {
         clonePlayerLink l;
-        l.getValue = [this](const juce::String& name) { return name == "CLONEFILE" ? juce::var(playing) : juce::var(); };
+        l.getValue = [this](const juce::String& name) {
+            return name == "CLONEFILE" ? juce::var(playing) : juce::var();
+        };
         l.send = [this](const juce::String& name, const juce::var& value, bool repaint) {
             toPlayer.push_back({ name, value.toString(), repaint });
             if (name == "CLONEFILE")
@@ -308,8 +310,8 @@ TEST_F(CloneBrowser, ImportExportAndDeleteWorkOnTheCloneFolder)
     // delete: a clone file inside the clone folders goes; a reference that leads outside them never
     const auto victim = outside.getChildFile("Victim.tq");
     victim.replaceWithData(newBytes.data(), newBytes.size());
-    for (const auto& reference : { victim.getFullPathName(), juce::String("..\\..\\") + outside.getFileName()
-                                                                  + "\\Victim.tq" })
+    for (const auto& reference :
+         { victim.getFullPathName(), juce::String("..\\..\\") + outside.getFileName() + "\\Victim.tq" })
         d->say("delete_clone", reference, {}, {});
     EXPECT_TRUE(victim.existsAsFile());
     d->say("delete_clone", "Amps\\alpha.tq", {}, {});
