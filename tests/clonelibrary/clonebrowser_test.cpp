@@ -2,9 +2,12 @@
 // a click, choosing by a double click and the restore at a close; import, export and delete on
 // a shared folder of the test's own.
 #include "common/clonelibrary/clonebrowser.h"
+#include "common/clonelibrary/clonesharing.h"
+#include "common/clonelibrary/uploaddialog.h"
 #include "common/clones/clonefiles.h"
 #include "common/engine/mindlessMessageDialog.h"
 #include "tests/clones/clone_fixture.h"
+#include "tests/support/loopback_http.h"
 #include "tests/support/temp_folder.h"
 #include <gtest/gtest.h>
 #include <chrono>
@@ -351,6 +354,53 @@ TEST_F(CloneBrowser, TheFunctionsColumnAsksBeforeDeletingAndRefusesReadOnlyClone
     column.buttonClicked(column.deleteButton.get());
     EXPECT_EQ(messagesShowing("Cannot delete a read-only clone"), 1);
     delete d.getComponent();
+}
+
+// The upload button asks the service and the artist profile first; each failure has its
+// message and opens nothing, a complete profile opens the upload form.
+TEST_F(CloneBrowser, TheUploadButtonChecksTheServiceAndTheProfileFirst)
+{
+    cloneLibrary library(shared);
+    cloneCacheContents record;
+    ASSERT_TRUE(library.findClone("gamma.tq", record));
+    struct uploadCase
+    {
+        int healthStatus;
+        const char* profile;
+        const char* message;   // null: the upload form opens
+    };
+    for (const auto& c :
+         { uploadCase { 500, "{}",
+                        "Couldn't reach Moldaven Cloud server, check your internet connection and try again" },
+           uploadCase { 200, "{}", "No response from server when fetching your profile info, please try again." },
+           uploadCase { 200, R"({"artist":{"display_name":"Ann","id":"a-7"}})", nullptr } })
+    {
+        SCOPED_TRACE(c.healthStatus);
+        loopbackHttpServer server([&](const httpRecord& r) {
+            httpReply reply;
+            reply.status = r.path.endsWith("/health") ? c.healthStatus : 200;
+            reply.body = r.path.endsWith("/artists/me") ? juce::String(c.profile) : juce::String("{}");
+            return reply;
+        });
+        ASSERT_TRUE(server.isListening());
+        CloneFunctionsColumn::setSharingClientForTests(std::make_shared<const cloneSharingClient>(server.base()));
+        recorder listener;
+        CloneFunctionsColumn column(&host, &listener, nullptr, record, shared);
+        column.buttonClicked(column.uploadButton.get());
+        int forms = 0;
+        for (auto* child : host.getChildren())
+            if (auto* overlay = dynamic_cast<jInvisibleComponent*>(child))
+                forms += dynamic_cast<BelvotrixUploadModal*>(overlay->getDialog()) != nullptr ? 1 : 0;
+        if (c.message != nullptr)
+        {
+            EXPECT_EQ(messagesShowing(c.message), 1);
+            EXPECT_EQ(forms, 0);
+        }
+        else
+            EXPECT_EQ(forms, 1);
+        CloneFunctionsColumn::setSharingClientForTests({});
+        host.deleteAllChildren();
+    }
 }
 
 TEST_F(CloneBrowser, TheOpenBrowserDrawsItsRowsForReview)
