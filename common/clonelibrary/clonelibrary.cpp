@@ -130,7 +130,7 @@ cloneLibrary& cloneLibrary::get()
 
 juce::File cloneLibrary::shared() const
 {
-    return sharedFolder != juce::File() ? sharedFolder : juce::File(getSharedFolderPath());
+    return sharedFolder != juce::File() ? sharedFolder : cloneSharedFolder();
 }
 
 void cloneLibrary::addListener(juce::Component* l)

@@ -42,6 +42,7 @@ public:
     // Forgets the cache (deletes the file) and tells the listener (command 1006).
     void invalidate(bool forced);
 
+    juce::File getSharedFolder() const { return shared(); }
     juce::File getCacheFile() const { return clonesFolder().getChildFile("cache.xml"); }
     const std::vector<cloneCacheContents>& entriesForTests() const { return entries; }
     int getScanCount() const { return scans; }

@@ -12,7 +12,7 @@ namespace
 {
 juce::File sharedFolderFile()
 {
-    return fileFromPath(getSharedFolderPath());
+    return cloneSharedFolder();
 }
 
 juce::String withForwardSlashes(const juce::String& reference)
@@ -298,4 +298,12 @@ bool exportCloneFile(const juce::String& reference, const juce::File& destinatio
 bool exportCloneFile(const juce::String& reference, const juce::File& destination)
 {
     return exportCloneFile(reference, destination, sharedFolderFile());
+}
+
+juce::File cloneSharedFolder()
+{
+    // Before the program has set its resources up (a module made by a host or a tool),
+    // the folder that its pointer file or the registry names.
+    const auto path = getSharedFolderPath();
+    return fileFromPath(path.isNotEmpty() ? path : getSharedResources().locateSharedFolder());
 }

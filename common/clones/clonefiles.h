@@ -12,6 +12,10 @@
 
 using cloneMetaMap = std::unordered_map<juce::String, juce::String>;
 
+// The program's shared data folder; before the program has set its resources up, the
+// folder its pointer file or the registry names.
+juce::File cloneSharedFolder();
+
 // Stored references may use "\" separators; they are read as "/".
 juce::String resolveClonePath(const juce::String& reference, const juce::File& sharedFolder);
 juce::String resolveClonePath(const juce::String& reference);

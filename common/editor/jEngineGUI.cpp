@@ -2,6 +2,7 @@
 #include "common/archive/guiscale.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"
+#include "common/clonelibrary/clonebrowser.h"
 #include "common/editor/chainstrips.h"
 #include "common/editor/jTitleGUI.h"
 #include "common/editor/modulepicker.h"
@@ -495,6 +496,12 @@ juce::var jEngineGUI::say(const juce::String& name, const juce::var& a, const ju
         const auto uuid = moduleCatalogue::getUuidByName(a.toString());
         if (uuid.isNotEmpty())
             insertModuleGroup(uuid, (int) b, true);
+    }
+    else if (name == "q6_clonemanager")
+    {
+        // the clone browser of a clone-player module in the shown sub-chain; it owns itself
+        if (auto* module = engine.getModule(shownChain, shownSubChain, static_cast<int>(a)))
+            new Q6BelvotrixPresetManager(this, this, getArchive(), module);
     }
     else if (name == "audioMidiSettings")
         engine.openAudioMidiSettings();

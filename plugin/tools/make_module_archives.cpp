@@ -324,6 +324,21 @@ const rig::moduleDefinition vorkDynamicsModules[] = {
           "fGain1=2 fFreq1=100 fQ1=0.707 fGain2=-2 fFreq2=400 fQ2=1 fGain3=1.5 fFreq3=2500 fQ3=1 fGain4=1 "
           "fFreq4=6000 fQ4=0.707 iType1=0 iType4=0" } } },
 };
+// The clone player, playing the clone the build writes beside the modules ("default.tq").
+// Only the controls a clone always answers are on the module (the morph and the
+// cabinet switch depend on the clone).
+const rig::moduleDefinition clonePlayerModules[] = {
+    { "Belvotrix Player.sa",
+      "32d1d140e50c49908fa4c9143637503c",
+      "Belvotrix Player",
+      "Amps",
+      "Plays a Belvotrix clone of an amplifier or a pedal.",
+      {},
+      { { "belvotrix_player", "In=in Out=out",
+          "fGain=Gain fMid=Mid fChug=Chug fMaster=Master cCloneFile=CLONEFILE cCloneName=CLONENAME",
+          "cCloneFile=default.tq fGain=0 fSag=0 fChug=0 fBass=5 fMid=5 fTreble=5 fPresence=5 fMaster=-6 "
+          "iCab4way=2" } } },
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -367,6 +382,9 @@ int main(int argc, char** argv)
         if (! rig::writeModule(folder, m))
             return 1;
     for (const auto& m : moldavenModules())
+        if (! rig::writeModule(folder, m))
+            return 1;
+    for (const auto& m : clonePlayerModules)
         if (! rig::writeModule(folder, m))
             return 1;
     return 0;

@@ -112,7 +112,7 @@ Bytes payload(const Payload& p)
         w.i32(3);
         w.byte(p.lowVoicing);
     }
-    w.byte(false);   // toneStackOn
+    w.byte(p.toneStackOn);
     w.byte(p.morphPoints > 0);
     w.u64(uint64_t(p.morphPoints));
     for (int i = 0; i < p.morphPoints; ++i)

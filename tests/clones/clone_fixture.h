@@ -62,6 +62,7 @@ struct Payload
     int32_t storedModelType = 0;   // version 10 and above
     std::vector<double> variantValues = std::vector<double>(9, 1.0);
     float sag = 0.25f;
+    bool toneStackOn = false;
 };
 
 Bytes payload(const Payload& p);

@@ -110,6 +110,49 @@ TEST(CloneModel, SignalPathSwitches)
     }
 }
 
+TEST(CloneModel, ResetPlaysAsAFreshlyLoadedModel)
+{
+    // Each path through the resamplers and tone stacks, with sag on: after a reset the
+    // played model gives the same samples as one loaded anew.
+    struct PathCase
+    {
+        bool oversample, iir;
+        int32_t toneStackType;
+    };
+    for (const auto& c : { PathCase { false, false, 0 }, PathCase { true, false, 1 }, PathCase { true, true, 2 },
+                           PathCase { true, true, 0 } })
+    {
+        SCOPED_TRACE(std::to_string(c.oversample) + std::to_string(c.iir) + std::to_string(c.toneStackType));
+        clonefixture::Payload p;
+        p.firLength = 64;
+        p.sag = 0.5f;
+        auto setUp = [&](qevTQ::WHModelA<double>& m) {
+            m.settings.oversampleDistortion = c.oversample;
+            m.settings.iirOversampling = c.iir;
+            m.settings.tone.toneStackType = c.toneStackType;
+            m.settings.tone.inputFilter = 1;
+            m.applySettings(false);
+        };
+        auto used = loadedModel<double>(p);
+        auto fresh = loadedModel<double>(p);
+        setUp(*used);
+        setUp(*fresh);
+        // let the sag switches finish their fades before comparing
+        for (int i = 0; i < 9600; ++i)
+        {
+            used->processSample(guitar(i, 48000));
+            fresh->processSample(0.0);
+        }
+        fresh->reset();
+        used->reset();
+        for (int i = 0; i < 4800; ++i)
+        {
+            const double x = guitar(i, 48000);
+            ASSERT_EQ(used->processSample(x), fresh->processSample(x)) << "sample " << i;
+        }
+    }
+}
+
 TEST(CloneModel, ApplyingSettings)
 {
     clonefixture::Payload p;

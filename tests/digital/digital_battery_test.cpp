@@ -227,7 +227,7 @@ const digitalRow digitalTypes[] = {
         { "fPresence", 0, 10 },
         { "fMaster", -24, 12 },
         { "iCab4way", 0, 3 } },
-      resetKind::ownState },   // the clone model's reset clears its recursive states, not its FIR histories
+      resetKind::fresh },
     { "fft_analyzer",
       "In",
       nullptr,

@@ -3,6 +3,7 @@
 // and the placement overlay's insert positions.
 #include "common/archive/imagehelpers.h"
 #include "common/archive/sharedfolder.h"
+#include "common/clonelibrary/clonebrowser.h"
 #include "common/editor/chainstrips.h"
 #include "common/editor/jEngineGUI.h"
 #include "common/editor/jTitleGUI.h"
@@ -370,6 +371,34 @@ TEST_F(Views, DeletingTheModuleClosesItsDialogs)
     engine.deleteModule(m, true);
     EXPECT_EQ(dialog.getComponent(), nullptr);
     EXPECT_FALSE(engine.isMidiLearnActive());
+}
+
+// The clone player's view: its clone control opens the clone browser over the editor for
+// that module; closing the browser leaves the clone as it was.
+TEST_F(Views, TheClonePlayersCloneControlOpensTheCloneBrowser)
+{
+    constexpr const char* clonePlayer = "32d1d140e50c49908fa4c9143637503c";
+    auto* m = insert(engine, clonePlayer, 0, 1);
+    ASSERT_NE(m, nullptr);
+    open();
+    show("amps_a");
+    auto* view = viewAt(1, 0);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->findControl("CLONEFILE"), nullptr);
+    EXPECT_EQ(m->getValue("CLONEFILE").toString(), "default.tq");
+    view->say("jControl", "CLONEFILE", 1, {});
+    Q6BelvotrixPresetManager* browser = nullptr;
+    for (auto* child : editor->getChildren())
+        if (auto* overlay = dynamic_cast<jInvisibleComponent*>(child))
+            if (auto* d = dynamic_cast<Q6BelvotrixPresetManager*>(overlay->getDialog()))
+                browser = d;
+    ASSERT_NE(browser, nullptr);
+    EXPECT_FALSE(browser->showStomps);
+    EXPECT_TRUE(browser->showAmpCabs);
+    EXPECT_EQ(browser->player.getValue("CLONEFILE").toString(), "default.tq");
+    browser->done();
+    pump();
+    EXPECT_EQ(m->getValue("CLONEFILE").toString(), "default.tq");
 }
 
 // MIDI learn: what the dialog shows and stores, by message and control kind.

@@ -109,6 +109,10 @@ std::vector<control> controlsOf(jSimpleArchive& archive)
                 {
                     const auto parameter = map->getAttributeName(i);
                     const auto name = map->getAttributeValue(i);
+                    // text controls ("c" names: the clone player's reference and name) are not levels
+                    if (parameter.length() > 1 && parameter[0] == 'c'
+                        && juce::CharacterFunctions::isUpperCase(parameter[1]))
+                        continue;
                     if (parameter.startsWith("POSITION_"))
                         controls.push_back({ name, parameter, 0.0, 1.0 });
                     else if (parameter.endsWith("Db"))

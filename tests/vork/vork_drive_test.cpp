@@ -320,6 +320,27 @@ INSTANTIATE_TEST_SUITE_P(vorkDrive, oversampledPedal,
                          ::testing::Combine(::testing::ValuesIn(oversampledPedals()), ::testing::Bool()), pedalName);
 
 // The numbers of the control sections after a prepare, with the default knobs.
+// The SD1's tone curve is the identity on 0..1 and holds its ends outside; a NaN reads
+// the first point.
+TEST(vorkBossSD1, TheToneCurveIsTheIdentityClampedToItsEnds)
+{
+    const auto& d = vorkDriveCurve<double>("BossSD1", "toneClampCurve");
+    const auto& f = vorkDriveCurve<float>("BossSD1", "toneClampCurve");
+    ASSERT_EQ(d.points.size(), 3u);
+    for (const auto& [x, y] : { std::pair { -0.3, 0.0 },
+                                { 0.0, 0.0 },
+                                { 0.25, 0.25 },
+                                { 0.5, 0.5 },
+                                { 0.75, 0.75 },
+                                { 1.0, 1.0 },
+                                { 1.7, 1.0 },
+                                { std::nan(""), 0.0 } })
+    {
+        EXPECT_EQ(VORK_BreakpointCurve<double>::lookup(x, d), y) << x;
+        EXPECT_EQ(VORK_BreakpointCurve<float>::lookup(static_cast<float>(x), f), static_cast<float>(y)) << x;
+    }
+}
+
 TEST(vorkWhiteBoost, DefaultsGiveTheGainStageShelvesAndVolumeOfTheirCurves)
 {
     VORK_WHITE_BOOST<double> core;

@@ -406,6 +406,30 @@ TEST(vorkHarmonizer, TheTextReadOutsNameTheKeyScaleAndIntervals)
     }
 }
 
+// The interval list the selectors index, with each entry's shift, and the voices'
+// default intervals on a fresh harmonizer.
+TEST(vorkHarmonizer, TheIntervalListAndTheDefaultVoices)
+{
+    const std::pair<const char*, int> expected[14] = { { "2nd", 2 },       { "3rd", 4 },       { "4th", 5 },
+                                                       { "5th", 7 },       { "6th", 9 },       { "7th", 11 },
+                                                       { "Oct", 12 },      { "7th Low", -1 },  { "6th Low", -3 },
+                                                       { "5th Low", -5 },  { "4th Low", -7 },  { "3rd Low", -8 },
+                                                       { "2nd Low", -10 }, { "Oct Down", -12 } };
+    ASSERT_EQ(std::size(vorkHarmIntervals), 14u);
+    for (size_t i = 0; i < 14; ++i)
+    {
+        EXPECT_STREQ(vorkHarmIntervals[i].text, expected[i].first) << i;
+        EXPECT_EQ(vorkHarmIntervals[i].shift, expected[i].second) << i;
+    }
+    for (bool dp : { false, true })
+    {
+        auto c = rig::make("SmartHarmVORK_circuit", dp);
+        vt::prepareLikeModule(*c, 48000.0);
+        EXPECT_EQ(c->getParameter("sPitch1").toString(), "3rd");
+        EXPECT_EQ(c->getParameter("sPitch2").toString(), "5th");
+    }
+}
+
 // ---------------------------------------------------------------- dim chorus
 
 // One or two buttons stay held: a third press lets go of the one held longest, and the

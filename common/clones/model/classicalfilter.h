@@ -75,6 +75,11 @@ public:
     virtual ~ClassicalFilter() = default;
     virtual void prepare(double rate);
     virtual double processSample(double x);
+    void reset()
+    {
+        for (auto& s : sections)
+            s.reset();
+    }
 
     void applyDesignIfChanged();
     void design();

@@ -318,6 +318,12 @@ public:
         return T(down[0]);
     }
 
+    void reset()
+    {
+        upFilter.reset();
+        downFilter.reset();
+    }
+
     T sampleRate = 48000;
     unsigned factor = 2;
     ClassicalFilter upFilter, downFilter;

@@ -105,6 +105,14 @@ struct PolyphaseResampler
     }
 
     int32_t factor() const { return kind == 0 ? 2 : kind == 1 ? 4 : 1; }
+    void reset()
+    {
+        for (auto& b : branches)
+        {
+            b.history.fill(T(0));
+            b.write = 0;
+        }
+    }
 };
 
 template <typename T>

@@ -96,6 +96,12 @@ public:
         twoBand.prepare(rate);
         return true;
     }
+    void reset()
+    {
+        for (auto* f : { &bassShelf, &trebleShelf, &midPeak, &presenceShelf, &inputBandpass, &inputHighpass,
+                         &oneKnob.lowpass, &oneKnob.highShelf, &twoBand.lowShelf, &twoBand.highShelf })
+            f->reset();
+    }
     virtual bool canProcessFrame() const { return false; }
     virtual T processSample(T x)
     {

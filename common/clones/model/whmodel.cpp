@@ -209,11 +209,21 @@ void WHModelA<T>::reset()
 {
     dynamicBias.reset();
     postDistHPF.reset();
+    preDistHPF.reset();
     chugLowShelfIn.reset();
     chugLowShelfOut.reset();
     chugHighShelfIn.reset();
+    toneStack.reset();
     sagShaper.envelope = 0;
     distortion.reset();
+    for (auto* fir : { &preDistFIR, &postDistFIR, &postDistMinusCabFIR, &postDistEQMatchFIR, &osCorrectionFIR })
+        fir->convolver.clearHistory();
+    upsampler.reset();
+    downsampler.reset();
+    oversampler.reset();
+    // The sag switches land where a fade would have ended.
+    for (auto* sw : { &outputSwitch, &inputSwitch })
+        sw->setState(! sw->bypass);
     std::fill(upBuffer.begin(), upBuffer.end(), 0.0);
     std::fill(downBuffer.begin(), downBuffer.end(), 0.0);
 }

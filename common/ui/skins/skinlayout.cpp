@@ -83,7 +83,7 @@ void addLamp(juce::XmlElement& root, const juce::String& mapName, int x, int y)
 
 int columnsOf(const skinControl& c)
 {
-    return c.type == skinControl::cabinet || c.type == skinControl::microphone ? 2 : 1;
+    return c.type == skinControl::cabinet || c.type == skinControl::microphone || c.type == skinControl::clone ? 2 : 1;
 }
 
 // Walks the controls through a grid of `columns` columns, row by row, a picker taking
@@ -147,8 +147,26 @@ void placeControls(juce::XmlElement& root, const std::vector<skinControl>& contr
                 p->setAttribute("bUseInfo1", 1);
                 break;
             }
+            case skinControl::clone:
+            {
+                // the name read-out, and the button the view lays over it ("CLONEFILE")
+                auto* d = root.createNewChildElement("jControlTextDisplay");
+                d->setAttribute("x", x + 4);
+                d->setAttribute("y", y + (knobSize - toggleHeight) / 2);
+                d->setAttribute("cx", w - 8);
+                d->setAttribute("cy", toggleHeight);
+                d->setAttribute("MapName", "CLONENAME");
+                d->setAttribute("iTimer", 250);
+                d->setAttribute("colLabel", colour(palette::text));
+                d->setAttribute("typeface", assets::typefaceRegular);
+                d->setAttribute("fLabelSize", labelSize);
+                addButton(root, assets::toggle, c.mapName, x + (w - toggleWidth) / 2, y + (knobSize - toggleHeight) / 2,
+                          false);
+                break;
+            }
         }
-        addLabel(root, c.mapName, x + w / 2, labelY, labelSize, palette::textDim, false);
+        addLabel(root, c.type == skinControl::clone ? juce::String("Clone") : c.mapName, x + w / 2, labelY, labelSize,
+                 palette::textDim, false);
     });
 }
 

@@ -100,10 +100,11 @@ struct skinControl
 {
     enum kind
     {
-        knob,        // continuous value
-        toggle,      // integer 0 / 1
-        cabinet,     // a cabinet name, shown with its picture
-        microphone   // a microphone name
+        knob,         // continuous value
+        toggle,       // integer 0 / 1
+        cabinet,      // a cabinet name, shown with its picture
+        microphone,   // a microphone name
+        clone         // the clone a clone player plays: its name, a click opens the clone browser
     };
     juce::String mapName;
     kind type = knob;

@@ -78,7 +78,11 @@ std::vector<twskin::skinControl> skinControls(const moduleDefinition& m)
             twskin::skinControl s;
             s.mapName = control;
             const auto value = valueOf(text);
-            if (text.isNotEmpty() && value.isString())
+            if (parameter == "cCloneName")
+                continue;   // shown by the clone control
+            if (parameter == "cCloneFile")
+                s.type = twskin::skinControl::clone;
+            else if (text.isNotEmpty() && value.isString())
                 s.type = parameter.startsWith("mike") ? twskin::skinControl::microphone : twskin::skinControl::cabinet;
             const double d = text.isEmpty() || value.isString() ? 0.5 : (double) value;
             if (parameter.endsWithIgnoreCase("db"))
