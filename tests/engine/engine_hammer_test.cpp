@@ -6,6 +6,7 @@
 //     -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DTW_ONLY_AREAS=engine
 //   ninja -C build-engine-tsan tw_tests_engine_tsan && build-engine-tsan/tests/engine/tw_tests_engine_tsan
 #include "engineTestSupport.h"
+#include <chrono>
 #include <thread>
 
 TEST(EngineHammer, GridChangesAgainstBlocksAndHostReads)
@@ -54,6 +55,11 @@ TEST(EngineHammer, GridChangesAgainstBlocksAndHostReads)
             std::this_thread::yield();
         }
     });
+
+    // On a loaded machine the threads may start late: the grid changes begin once blocks run and
+    // the host reads, so that they really overlap.
+    for (int i = 0; i < 10000 && (blocks == 0 || reads == 0); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     // the message thread: insert, move, replace, delete, clear
     for (int round = 0; round < 200; ++round)
