@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -26,6 +27,36 @@ void smallFit(TQProfiler_mkI<float>& f)
     f.fitSettings.fixedSeed = true;
     f.fitSettings.seed = 21;
     f.fitSettings.biasStep = 0.002f;
+}
+
+// The relative spectral error between the amplifier's and the fitted stage's outputs.
+float heldOutSpectralError(float ampDrive, float ampBias, float fitDrive, float fitBias, const std::vector<float>& x)
+{
+    auto run = [&](float drive, float bias) {
+        qevTQ::DistortionSettings<float> s;
+        s.distortionDrive = drive;
+        s.distortionBias = bias;
+        s.distortionMix = 0;
+        s.distortionAntialiased = false;
+        qevTQ::GenericDistortion<float> d;
+        d.settings = &s;
+        d.prepare(rate);
+        std::vector<float> y(x.size());
+        for (size_t i = 0; i < x.size(); ++i)
+            y[i] = d.processSample(x[i]);
+        qevTQ::fitting::FftFrame f;
+        f.prepare(rate, uint32_t(x.size()), 7);
+        f.analyse(y.data());
+        return f.magnitudes;
+    };
+    const auto a = run(ampDrive, ampBias), m = run(fitDrive, fitBias);
+    double diff = 0, ref = 0;
+    for (size_t i = 1; i < a.size(); ++i)
+    {
+        diff += (double(m[i]) - a[i]) * (double(m[i]) - a[i]);
+        ref += double(a[i]) * a[i];
+    }
+    return float(std::sqrt(diff / ref));
 }
 
 uint32_t statusOf(TQProfiler_mkI<float>& f)
@@ -77,6 +108,28 @@ TEST(CloneFit, RecoversTheDriveAndBiasOfACaptureItMade)
     const float plainCost =
         fitter->harmonicCost(plain, fitter->testSineA, fitter->referenceFrame, fitter->referenceStep.bin, 10, 10000);
     EXPECT_LT(fittedCost, 0.01f * plainCost) << fittedCost << " " << plainCost;
+
+    // Held out: a guitar-like signal at three levels through the amplifier and through the
+    // fitted stage; their spectra differ by a small fraction of the amplifier's.
+    for (const float peakDb : { -52.0f, -46.0f, -40.0f })
+    {
+        std::vector<float> x(4096);
+        for (size_t i = 0; i < x.size(); ++i)
+        {
+            const double t = double(i) / rate;
+            x[i] = float(std::exp(-4 * t)
+                         * (std::sin(2 * M_PI * 110 * t) + 0.5 * std::sin(2 * M_PI * 220 * t + 1)
+                            + 0.25 * std::sin(2 * M_PI * 330 * t + 2)));
+        }
+        float top = 0;
+        for (const float v : x)
+            top = std::max(top, std::fabs(v));
+        for (auto& v : x)
+            v *= std::pow(10.0f, peakDb / 20) / top;
+        const float error = heldOutSpectralError(engine.drive, engine.bias, b, bias, x);
+        EXPECT_LT(error, 0.05f) << peakDb;
+        std::printf("held-out spectral error at %g dB: %.4f\n", peakDb, error);
+    }
 
     // Published into the engine: distortion, bias curve, FIR points and the wave-test request.
     const auto& p = engine.playing;
