@@ -152,6 +152,43 @@ TEST(CloneFit, RecoversTheDriveAndBiasOfACaptureItMade)
     EXPECT_TRUE(std::isfinite(fitter->fitQuality));
 }
 
+TEST(CloneFit, ThreadedSearchAndBiasTableClaimTheirOwnSlots)
+{
+    // The search's workers and the bias table's threads each claim their own evaluation slot.
+    FakeEngine engine;
+    engine.top = -30;     // four levels at -40 dB or more: one bias-table batch of four threads
+    engine.drive = 100;   // a third of the drive at a level 9 dB higher: the same saturation
+    engine.bias = -0.0015f;
+    engine.record();
+    auto fitter = std::make_unique<TQProfiler_mkI<float>>();
+    fitter->prepare(rate);
+    engine.install(*fitter);
+    smallFit(*fitter);
+    fitter->fitSettings.singleThread = false;
+    fitter->startFitting();
+    ASSERT_EQ(waitForEnd(*fitter), uint32_t('1'));
+    // Threaded runs interleave their draws, so the outcome differs from run to run; what is
+    // fixed is a candidate inside the ranges whose cost, scored again alone, is the one the
+    // threads found (no evaluation saw another one's slot).
+    const auto& best = fitter->bestResult;
+    EXPECT_GE(best.valueOf("b"), fitter->bLower);
+    EXPECT_LE(best.valueOf("bias"), 0.0f);
+    EXPECT_GE(best.valueOf("bias"), fitter->biasLowerBound);
+    qevTQ::DistortionSettings<float> fitted = fitter->savedDistortion;
+    fitted.distortionDrive = best.valueOf("b");
+    fitted.distortionBias = best.valueOf("bias");
+    EXPECT_EQ(
+        fitter->harmonicCost(fitted, fitter->testSineA, fitter->referenceFrame, fitter->referenceStep.bin, 10, 10000),
+        fitter->bestStageCost);
+    // Entries: the silent one, one per level from -40 dB, sorted by level, all in the bias range.
+    ASSERT_EQ(engine.playing.transferCurve.linearPoints.size(), 5u);
+    for (const auto& p : engine.playing.transferCurve.linearPoints)
+    {
+        EXPECT_LE(p.value, 0.0001f);
+        EXPECT_GE(p.value, -0.50001f);
+    }
+}
+
 TEST(CloneFit, SeededSingleThreadFitsRepeat)
 {
     float drives[2] = {};
