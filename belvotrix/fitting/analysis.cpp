@@ -112,6 +112,53 @@ int FftFrame::measureHarmonics(uint32_t k)
     return 0;
 }
 
+void RingBuffer::resize(uint32_t n)
+{
+    uint32_t p = 1;
+    while (p < n && p < (1u << 31))
+        p <<= 1;
+    if (p == size && storage.size() == p)
+        return;
+    size = p;
+    mask = p - 1;
+    storage.assign(p, 0.0f);
+    writeIndex = 0;
+}
+
+uint32_t RingBuffer::readNewest(std::vector<float>& out) const
+{
+    if (out.size() != readCount)
+        out.assign(readCount, 0.0f);
+    if (! storage.empty() && size >= readCount)
+        for (uint32_t i = 0; i < readCount; ++i)
+            out[i] = storage[(writeIndex - 1 - i) & mask];
+    return readCount;
+}
+
+void FrameAnalyzer::prepare(uint32_t size, int32_t window)
+{
+    frameSize = size;
+    windowKind = window;
+    binWidth = size > 0 ? sampleRate / float(size) : 0.0f;
+    timeFrame.assign(size, 0.0f);
+    magnitudes.assign(size / 2, 0.0f);
+    levelsDb.assign(size / 2, 0.0f);
+    frame.prepare(sampleRate, size, window);
+    ring.readCount = size;
+    ring.resize(size);
+}
+
+void FrameAnalyzer::analyseLatest()
+{
+    if (timeFrame.empty() || frame.size != timeFrame.size())
+        return;
+    if (ring.size >= frameSize)
+        ring.readNewest(timeFrame);
+    frame.analyse(timeFrame.data(), 1.0f);
+    magnitudes = frame.magnitudes;
+    levelsDb = frame.levelsDb;
+}
+
 SnappedFrequency snapToBin(float frequency, uint32_t frameSize, float sampleRate)
 {
     SnappedFrequency s;

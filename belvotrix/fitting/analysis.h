@@ -39,6 +39,45 @@ private:
     double windowSum = 1;
 };
 
+// Sample storage of a power-of-two size, written one sample at a time.
+struct RingBuffer
+{
+    std::vector<float> storage;
+    uint32_t writeIndex = 0;
+    uint32_t size = 1024;
+    uint32_t mask = 1023;
+    uint32_t readCount = 4096;
+
+    // The smallest power of two not below n, zero-filled; kept when it already has that size.
+    void resize(uint32_t n);
+    void write(float x)
+    {
+        if (storage.empty())
+            return;
+        storage[writeIndex] = x;
+        writeIndex = (writeIndex + 1) & mask;
+    }
+    // readCount samples, newest first (zeros when the ring is smaller or has no storage).
+    uint32_t readNewest(std::vector<float>& out) const;
+};
+
+// An analysis frame fed from a ring of the newest samples.
+struct FrameAnalyzer
+{
+    uint32_t word1 = 0, word2 = 0;
+    FftFrame frame;
+    std::vector<float> timeFrame, magnitudes, levelsDb;
+    RingBuffer ring;
+    float sampleRate = 0;
+    float binWidth = 0;
+    int32_t windowKind = 0;
+    uint32_t frameSize = 4096;
+
+    void prepare(uint32_t size, int32_t window);
+    // Analyses the newest frame-size samples; a ring smaller than the frame analyses the previous frame again.
+    void analyseLatest();
+};
+
 struct SnappedFrequency
 {
     uint32_t bin = 1;

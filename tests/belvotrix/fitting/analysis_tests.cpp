@@ -186,3 +186,30 @@ TEST(EqualiserMatch, RecoversAKnownFilter)
     EXPECT_NEAR(none.correction()[4000], 1.0, 1e-9);
     EXPECT_GE(none.kernel().size(), 1u);
 }
+
+TEST(AnalysisFrame, AnalyserReadsTheNewestSamples)
+{
+    qevTQ::fitting::FrameAnalyzer a;
+    a.sampleRate = 48000;
+    a.prepare(1000, 7);   // frames must be powers of two for the analysis; the ring rounds up
+    EXPECT_EQ(a.ring.size, 1024u);
+    a.prepare(1024, 7);
+    EXPECT_FLOAT_EQ(a.binWidth, 46.875f);
+    for (int i = 0; i < 3000; ++i)
+        a.ring.write(float(i));
+    std::vector<float> newest;
+    EXPECT_EQ(a.ring.readNewest(newest), 1024u);
+    EXPECT_EQ(newest[0], 2999.0f);
+    EXPECT_EQ(newest[1023], 2999.0f - 1023);
+    // A tone written into the ring shows at its bin.
+    for (int i = 0; i < 1024; ++i)
+        a.ring.write(0.25f * float(std::sin(2 * M_PI * 10 * i / 1024.0)));
+    a.analyseLatest();
+    EXPECT_NEAR(a.magnitudes[10], 0.25f, 0.01f);
+    // A ring smaller than the frame: the previous frame is analysed again.
+    a.ring.resize(16);
+    for (int i = 0; i < 16; ++i)
+        a.ring.write(1.0f);
+    a.analyseLatest();
+    EXPECT_NEAR(a.magnitudes[10], 0.25f, 0.01f);
+}
