@@ -86,6 +86,9 @@ struct WHModelSettings : WHModelState<T>
     bool auxSwitch = false;
     bool iirOversampling = false;
     bool biasFromStageInput = false;
+    // State of a fit in progress, shown by the capture engine; never stored.
+    T fitProgress = 0, fitQuality = 0;
+    bool fitComplete = false;
     // Switches of the model's signal path that no clone file carries; the player keeps these defaults.
     bool preDistStageOn = true, postDistFIROn = true, distortionOn = true, oversampleDistortion = true,
          skipDistortionWhenOversampling = false, antialiasedDistortion = true;

@@ -241,6 +241,30 @@ std::unique_ptr<T[]> FreqMatchFIR<T>::getBlendedTaps(uint32_t& count) const
     return out;
 }
 
+template <typename T>
+T FreqMatchFIR<T>::magnitudeAt(T f, bool scaled) const
+{
+    const uint32_t length = designLength;
+    const size_t half = std::min<size_t>(length / 2, magnitudeResponse.size());
+    if (length < 2 || half == 0 || ! (sampleRate > 0))
+    {
+        const auto& P = target.points;
+        if (P.empty())
+            return 1;
+        if (f >= P.back().frequency)
+            return P.back().levelLinear;
+        for (const auto& p : P)
+            if (p.frequency >= f)
+                return scaled ? p.normalisedLevelLinear : p.levelLinear;
+        return P.back().levelLinear;
+    }
+    const T p = f / (sampleRate / T(length));
+    const size_t i = size_t(std::max(T(0), p));
+    if (i + 1 < half)
+        return magnitudeResponse[i] + (magnitudeResponse[i + 1] - magnitudeResponse[i]) * (p - T(i));
+    return magnitudeResponse[half - 1] * (scaled ? outputGain : T(1));
+}
+
 template struct MorphingFIR<float>;
 template struct MorphingFIR<double>;
 template class FreqMatchFIR<float>;

@@ -108,6 +108,9 @@ public:
     std::vector<T> getTaps() const { return coefficients; }
     std::unique_ptr<T[]> getBlendedTaps(uint32_t& count) const;
     void prepareDesign(uint32_t length);
+    // The stage's linear magnitude at f Hz (f >= 0): from the design points while no kernel
+    // exists, else interpolated in the magnitude table (scaled by the output gain past its end).
+    T magnitudeAt(T f, bool scaled) const;
     void resizeDesignBuffers(uint64_t size);
 
     uint32_t firLength = 0;

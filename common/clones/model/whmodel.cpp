@@ -1,10 +1,13 @@
 #include "common/clones/model/whmodel.h"
 
+#include "common/archive/fileutil.h"
+#include "common/clones/clonemodelwriter.h"
 #include "common/clones/model/curvefit.h"
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <type_traits>
 
 namespace qevTQ
@@ -497,6 +500,39 @@ bool WHModelA<T>::readCloneModelFile(const std::string& path)
     if (! file.good())
         return false;
     return readCloneModel(file);
+}
+
+template <typename T>
+bool WHModelA<T>::writeModelFile(std::string& path, std::string* error)
+{
+    const bool morphSet = this->morphEnabled && this->attachedPoints != nullptr && ! this->attachedPoints->empty();
+    path = withCloneExtension(path, morphSet ? "sc" : "tq");
+    captureState();
+    ClonePayload<T> payload;
+    payload.settings = settings;
+    payload.morphPoints = morphPoints;
+    payload.morphEnabled = this->morphEnabled;
+    payload.modelType = modelType;
+    try
+    {
+        std::ostringstream bytes(std::ios::binary);
+        writeClonePayload(bytes, payload);
+        const std::string data = bytes.str();
+        jSafeFileWriter file(fileFromPath(juce::String::fromUTF8(path.c_str())));
+        if (! file.openedOk() || ! file.write(data.data(), data.size()) || ! file.commit())
+        {
+            if (error != nullptr)
+                *error = "the clone file " + path + " could not be written";
+            return false;
+        }
+    }
+    catch (const std::exception& e)
+    {
+        if (error != nullptr)
+            *error = std::string("the clone data could not be written: ") + e.what();
+        return false;
+    }
+    return true;
 }
 
 template <typename T>

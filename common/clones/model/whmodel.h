@@ -49,6 +49,11 @@ public:
     // that is not a number, is refused and leaves the model with default settings.
     bool readCloneModel(std::istream& in, std::string* error = nullptr);
     bool readCloneModelFile(const std::string& path);
+    // Stores the running stages into the settings and writes the clone-model data to path,
+    // whose extension becomes "sc" for a morphing set and "tq" otherwise (path is updated).
+    // The file is written through a temporary file: a failure leaves no partial file and
+    // returns false with the reason in error.
+    bool writeModelFile(std::string& path, std::string* error = nullptr);
 
     // Morphing: the model is stage 4 and drives every morph-capable stage.
     void attachMorphPoints(const std::vector<MorphPoint<T>>* points, int32_t stage) override;
