@@ -142,12 +142,12 @@ bool TQEngine::run(CloningBlock& b, bool filesNow)
             status.captureProgress = liveCapture.progress;
             break;
         case 2:
-            if (fitter != nullptr && fitter->running)
+            if (fitter == nullptr)
+                b.status = 55;
+            else if (fitter->running)
                 fitter->process(b);
-            else if (fitter != nullptr && fitter->result)
-                b.status = 49;
             else
-                b.status = fitter != nullptr && ! fitter->stopped ? 43 : 55;
+                b.status = fitter->result ? 49 : fitter->stopped ? 54 : 43;
             fittingSamples += n;
             if (b.status != 49 && b.status != 54 && b.status != 55)
                 b.status = 43;

@@ -792,6 +792,8 @@ void StimCap_Wave::configure(WaveTestPoint& p)
         {
             tone.mode = Sweep;
             auto& m = tone.main;
+            // start from the running resonator at 80 Hz: a state left at another frequency would swing past full scale
+            m.setFrequency(80.0f, false);
             m.sweepOn = true;
             m.sweepDuration = 1.0f;
             m.sweepStart = std::max(1.0f, 80.0f);

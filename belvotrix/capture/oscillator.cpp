@@ -421,7 +421,7 @@ void Oscillator::applySettings()
     main.setFrequency(frequencyHz, false);
     level = levelDb >= -9999.9f ? std::pow(10.0f, levelDb / 20.0f) : 0.0f;
     noiseLevel = std::pow(10.0f, noiseLevelDb / 20.0f);
-    if (noiseLevel < 1e-4f)
+    if (noiseLevel <= 1e-4f)   // -80 dB and below add no noise
         noiseLevel = 0.0f;
     main.glideTo(level);
     for (auto& v : voices)
