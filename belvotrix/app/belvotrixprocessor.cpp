@@ -158,7 +158,8 @@ void belvotrixProcessor::showPluginEditor(bool open)
     {
         host->addAndMakeVisible(editorDialog.get());
         const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-        const int w = area != nullptr ? area->userArea.getWidth() : 1000, h = area != nullptr ? area->userArea.getHeight() : 1000;
+        const int w = area != nullptr ? area->userArea.getWidth() : 1000,
+                  h = area != nullptr ? area->userArea.getHeight() : 1000;
         editorDialog->setTopLeftPosition(juce::jmax(0, w / 2 - 250 - host->getScreenX()),
                                          juce::jmax(0, h / 2 - 250 - host->getScreenY()));
     }

@@ -36,21 +36,14 @@ juce::String belvotrixMainView::stateText() const
 {
     switch (processor.getSessionState())
     {
-        case sessionCountdown:
-            return "Counting down";
+        case sessionCountdown: return "Counting down";
         case sessionStarting:
-        case sessionRecording:
-            return "Recording";
-        case sessionRecorded:
-            return "Recorded";
-        case sessionFitting:
-            return "Fitting";
-        case sessionDone:
-            return "Clone done";
-        case sessionFailed:
-            return "Cloning failed";
-        default:
-            return "Ready";
+        case sessionRecording: return "Recording";
+        case sessionRecorded: return "Recorded";
+        case sessionFitting: return "Fitting";
+        case sessionDone: return "Clone done";
+        case sessionFailed: return "Cloning failed";
+        default: return "Ready";
     }
 }
 

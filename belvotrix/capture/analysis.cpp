@@ -20,24 +20,15 @@ void fillWindow(float* w, int n, int kind)
         double v = 1.0;
         switch (kind)
         {
-            case 0:
-                v = (i >= 1 && i <= n - 3) ? 1.0 : 0.0;
-                break;
-            case 1:
-                v = D > 0 ? 1.0 - std::abs(1.0 - 2.0 * x / D) : 1.0;
-                break;
-            case 2:
-                v = D > 0 ? 0.5 * (1.0 - std::cos(twoPi * x / D)) : 1.0;
-                break;
-            case 3:
-                v = D > 0 ? 0.54 - 0.46 * std::cos(twoPi * x / D) : 1.0;
-                break;
+            case 0: v = (i >= 1 && i <= n - 3) ? 1.0 : 0.0; break;
+            case 1: v = D > 0 ? 1.0 - std::abs(1.0 - 2.0 * x / D) : 1.0; break;
+            case 2: v = D > 0 ? 0.5 * (1.0 - std::cos(twoPi * x / D)) : 1.0; break;
+            case 3: v = D > 0 ? 0.54 - 0.46 * std::cos(twoPi * x / D) : 1.0; break;
             case 4:
                 v = D > 0 ? 0.42 - 0.5 * std::cos(twoPi * x / D) + 0.08 * std::cos(2.0 * twoPi * x / D) : 1.0;
                 break;
             case 5:
-                v = D > 0 ? 0.42323 - 0.49755 * std::cos(twoPi * x / D) + 0.07922 * std::cos(2.0 * twoPi * x / D)
-                          : 1.0;
+                v = D > 0 ? 0.42323 - 0.49755 * std::cos(twoPi * x / D) + 0.07922 * std::cos(2.0 * twoPi * x / D) : 1.0;
                 break;
             case 6:
             {
@@ -45,8 +36,7 @@ void fillWindow(float* w, int n, int kind)
                 v = 1.0 - t * t;
                 break;
             }
-            default:
-                v = 1.0;
+            default: v = 1.0;
         }
         w[i] = float(v);
     }

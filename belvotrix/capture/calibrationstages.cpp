@@ -45,8 +45,8 @@ void advanceProgress(float& progress, size_t points)
 }
 
 constexpr std::array<float, 27> ladderLevels { -1000000.0f, -120, -110, -100, -90, -80, -70, -60, -55,
-                                                -50, -45, -40, -35, -30, -25, -20, -15, -10,
-                                                -9, -8, -7, -6, -5, -4, -3, -2, -1 };
+                                               -50,         -45,  -40,  -35,  -30, -25, -20, -15, -10,
+                                               -9,          -8,   -7,   -6,   -5,  -4,  -3,  -2,  -1 };
 }   // namespace
 
 //==============================================================================
@@ -338,8 +338,8 @@ void StimCap_Level::evaluate()
     ring.readNewest(frame.data(), frame.size());
     const auto s = computeWaveStats(frame.data(), frame.size());
     const bool met = current.mode == 0   ? s.rms >= current.threshold
-                      : current.mode == 1 ? (s.maximum > current.upperLimit || s.minimum < current.lowerLimit)
-                                          : true;
+                     : current.mode == 1 ? (s.maximum > current.upperLimit || s.minimum < current.lowerLimit)
+                                         : true;
     captured = 0;
     if (! met)
     {
@@ -467,7 +467,8 @@ void TonePointStore::store(size_t i, const ToneTestPoint& p, const SpectrumFrame
     c.tail = p.bin;
     auto& r = levels[i];
     std::copy(row.begin(), row.end(), r.lists[0].begin());
-    std::copy(f.magnitude.begin(), f.magnitude.begin() + std::ptrdiff_t(std::min(f.magnitude.size(), r.lists[1].size())),
+    std::copy(f.magnitude.begin(),
+              f.magnitude.begin() + std::ptrdiff_t(std::min(f.magnitude.size(), r.lists[1].size())),
               r.lists[1].begin());
     std::copy(f.levelDb.begin(), f.levelDb.begin() + std::ptrdiff_t(std::min(f.levelDb.size(), r.lists[2].size())),
               r.lists[2].begin());

@@ -64,8 +64,8 @@ struct TQStimCap_Test
     int32_t id = 0;
     int32_t flags = 0;
     std::wstring name;   // WAV stimulus of kind 14
-    float a = 0.1f, b = -10.0f, c = 0.1f, freq = 200.0f, e = 1000.0f, duration = 1000.0f, levelDb = -1.0f,
-          h = 8000.0f, i = 0.0f, j = -3.0f, k = 0.707f, l = -0.707f;
+    float a = 0.1f, b = -10.0f, c = 0.1f, freq = 200.0f, e = 1000.0f, duration = 1000.0f, levelDb = -1.0f, h = 8000.0f,
+          i = 0.0f, j = -3.0f, k = 0.707f, l = -0.707f;
 };
 
 // Entry formats of the capture data file.
@@ -161,7 +161,7 @@ struct StageDataBlock
 struct LevelBlock
 {
     int32_t version = 1;
-    FiveValueRecord five;             // the level stage's last statistics; v[0] the clean level of kind 17
+    FiveValueRecord five;               // the level stage's last statistics; v[0] the clean level of kind 17
     std::array<float, 4> measured {};   // result gain, result gain dB, threshold, frequency
     int32_t value = 0;
 };
@@ -177,9 +177,9 @@ struct WaveBlock
 struct LatencyBlock
 {
     int32_t spare = 0;
-    int32_t third = 0;   // elapsed silence in ms
-    float first = 0;     // latency in ms
-    int32_t second = 0;  // latency in samples
+    int32_t third = 0;    // elapsed silence in ms
+    float first = 0;      // latency in ms
+    int32_t second = 0;   // latency in samples
 };
 struct LongBlock
 {

@@ -24,9 +24,7 @@ void zero(std::vector<float>& v, int n)
 
 CloningController::CloningController()
 {
-    clock = [] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    };
+    clock = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
 }
 
 CloningController::~CloningController()
@@ -347,8 +345,8 @@ void CloningController::processCloningBlock(float* const* channels, int numChann
         {
             if (hostedPlugin != nullptr)
             {
-                const int ch = std::max(hostedPlugin->getTotalNumInputChannels(),
-                                        hostedPlugin->getTotalNumOutputChannels());
+                const int ch =
+                    std::max(hostedPlugin->getTotalNumInputChannels(), hostedPlugin->getTotalNumOutputChannels());
                 pluginBuffer.setSize(std::max(ch, 1), n, true, false, true);
                 for (int c = 0; c < pluginBuffer.getNumChannels(); ++c)
                     pluginBuffer.copyFrom(c, 0, toAmpBuffer.data(), n);
@@ -479,9 +477,7 @@ void CloningController::runStateMachine(CloningSession& s, uint32_t n)
                 setMessageLiteral(s, "The cloning was stopped.");
                 engineRun();
                 break;
-            case qevTQ::statusIdle:
-                engineRun();
-                break;
+            case qevTQ::statusIdle: engineRun(); break;
             default:
                 s.sessionState = sessionFailed;
                 setStatusLiteral(s, "Unsuccessful clone");

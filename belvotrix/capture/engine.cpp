@@ -156,14 +156,9 @@ bool TQEngine::run(CloningBlock& b, bool filesNow)
             if (fitter != nullptr)
                 fitter->process(b);
             break;
-        case 5:
-            processModel(b);
-            break;
-        case 6:
-            trackInputLevel(b);
-            break;
-        default:
-            break;
+        case 5: processModel(b); break;
+        case 6: trackInputLevel(b); break;
+        default: break;
     }
     finishBlock(b);
     return true;
@@ -192,15 +187,11 @@ void TQEngine::handleCommand(CloningBlock& b, bool filesNow)
             }
             inputGain = dbToLinear(status.inputGainDb);
             outputGain = dbToLinear(status.outputGainDb);
-            liveCapture.response.outputGain = liveCapture.transfer.outputGain = liveCapture.stepCal.outputGain
-                = inputGain;
+            liveCapture.response.outputGain = liveCapture.transfer.outputGain = liveCapture.stepCal.outputGain =
+                inputGain;
             break;
-        case 10:
-            state = 5;
-            break;
-        case 11:
-            state = 6;
-            break;
+        case 10: state = 5; break;
+        case 11: state = 6; break;
         case 12:
             if (captureComplete)
             {
@@ -216,12 +207,8 @@ void TQEngine::handleCommand(CloningBlock& b, bool filesNow)
             state = 3;
             break;
         case 15:
-        case 16:
-            state = 4;
-            break;
-        case 19:
-            state = 0;
-            break;
+        case 16: state = 4; break;
+        case 19: state = 0; break;
         case 20:
         case 21:
         case 22:
@@ -236,8 +223,7 @@ void TQEngine::handleCommand(CloningBlock& b, bool filesNow)
                 pendingFileCommand.compare_exchange_strong(none, b.command);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -314,8 +300,7 @@ void TQEngine::runFileCommand(CloningBlock& b, int32_t command)
             state = 21;
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -323,15 +308,9 @@ void TQEngine::finishBlock(CloningBlock& b)
 {
     switch (b.status)
     {
-        case 32:
-            recordingFinished = true;
-            return;
-        case 33:
-            status.lostSignal = true;
-            break;
-        case 34:
-            status.noiseGate = true;
-            break;
+        case 32: recordingFinished = true; return;
+        case 33: status.lostSignal = true; break;
+        case 34: status.noiseGate = true; break;
         case 49:
             if (fitter != nullptr)
             {
@@ -342,17 +321,12 @@ void TQEngine::finishBlock(CloningBlock& b)
             status.busy = false;
             status.blockSizeA = status.blockSizeB = 16;
             return;
-        case 54:
-            status.fittingProgress = 0.0f;
-            return;
-        default:
-            break;
+        case 54: status.fittingProgress = 0.0f; return;
+        default: break;
     }
     switch (state.load())
     {
-        case 0:
-            b.status = 68;
-            break;
+        case 0: b.status = 68; break;
         case 3:
             if (b.status == 49)
             {
@@ -365,52 +339,27 @@ void TQEngine::finishBlock(CloningBlock& b)
                 state = 2;
             }
             break;
-        case 5:
-            b.status = 56;
-            break;
-        case 6:
-            b.status = 57;
-            break;
-        case 9:
-            b.status = 46;
-            break;
+        case 5: b.status = 56; break;
+        case 6: b.status = 57; break;
+        case 9: b.status = 46; break;
         case 10:
             b.status = 45;
             status.cloneLoaded = true;
             break;
-        case 11:
-            b.status = 48;
-            break;
-        case 12:
-            b.status = 47;
-            break;
-        case 14:
-            b.status = 65;
-            break;
-        case 15:
-            b.status = 59;
-            break;
-        case 16:
-            b.status = 58;
-            break;
-        case 17:
-            b.status = 61;
-            break;
-        case 18:
-            b.status = 60;
-            break;
-        case 20:
-            b.status = 62;
-            break;
+        case 11: b.status = 48; break;
+        case 12: b.status = 47; break;
+        case 14: b.status = 65; break;
+        case 15: b.status = 59; break;
+        case 16: b.status = 58; break;
+        case 17: b.status = 61; break;
+        case 18: b.status = 60; break;
+        case 20: b.status = 62; break;
         case 21:
             b.value2 = 0;
             b.status = 66;
             break;
-        case 23:
-            b.status = 63;
-            break;
-        default:
-            break;
+        case 23: b.status = 63; break;
+        default: break;
     }
 }
 
@@ -503,8 +452,8 @@ void TQEngine::finishRecording()
     const std::array<float, 5> s { entryCount(ref), entryCount(r36), entryCount(liveCapture.getResult(9)),
                                    entryCount(liveCapture.getResult(6)), entryCount(liveCapture.getResult(6)) };
     status.summary = s;
-    status.summaryMax = ref.response.pairsA.size() != r36.response.pairsA.size() ? 4.0f
-                                                                                  : *std::max_element(s.begin(), s.end());
+    status.summaryMax =
+        ref.response.pairsA.size() != r36.response.pairsA.size() ? 4.0f : *std::max_element(s.begin(), s.end());
     for (size_t i = 0; i < s.size(); ++i)
         liveCapture.summary[i + 1] = int32_t(s[i]);
     captureComplete = true;

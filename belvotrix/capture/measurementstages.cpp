@@ -41,8 +41,9 @@ ToneTestPoint tonePoint(float levelDb, float frequency, int32_t id)
 
 std::vector<ToneTestPoint> buildSineLevelTable(float offsetDb, int32_t id, float frequency)
 {
-    constexpr std::array<float, 27> levels { -1000000.0f, -120, -110, -100, -90, -80, -70, -60, -55, -50, -45, -40, -35, -30,
-                                             -25,         -20,  -15,  -10,  -9,  -8,  -7,  -6,  -5,  -4,  -3,  -2,  -1 };
+    constexpr std::array<float, 27> levels { -1000000.0f, -120, -110, -100, -90, -80, -70, -60, -55,
+                                             -50,         -45,  -40,  -35,  -30, -25, -20, -15, -10,
+                                             -9,          -8,   -7,   -6,   -5,  -4,  -3,  -2,  -1 };
     std::vector<ToneTestPoint> list;
     for (float l : levels)
         list.push_back(tonePoint(l - offsetDb, frequency, id));
@@ -523,26 +524,46 @@ void StimCap_FR::storePoint()
         {
             const float ratio = f.magnitude[size_t(hb)] / mk;
             const float powerRatio = f.power[size_t(k)] > 0 ? f.power[size_t(hb)] / f.power[size_t(k)] : 0.0f;
-            record.v = { current.snappedHarmonic[size_t(h)], 20.0f * std::log10(std::max(ratio, 1e-30f)), ratio,
-                         10.0f * std::log10(std::max(powerRatio, 1e-30f)), 0.0f, 0.0f };
-            row.v = { current.snappedHarmonic[size_t(h)], f.levelDb[size_t(hb)], f.magnitude[size_t(hb)],
-                      f.phase[size_t(hb)], f.power[size_t(hb)], 0.0f };
+            record.v = { current.snappedHarmonic[size_t(h)],
+                         20.0f * std::log10(std::max(ratio, 1e-30f)),
+                         ratio,
+                         10.0f * std::log10(std::max(powerRatio, 1e-30f)),
+                         0.0f,
+                         0.0f };
+            row.v = { current.snappedHarmonic[size_t(h)],
+                      f.levelDb[size_t(hb)],
+                      f.magnitude[size_t(hb)],
+                      f.phase[size_t(hb)],
+                      f.power[size_t(hb)],
+                      0.0f };
         }
         data.groupA[size_t(h)].push_back(record);
         data.groupB[size_t(h)].push_back(row);
     }
     f.measureHarmonics(k);
     PairEntry response;
-    response.v = { current.frequency, current.offsetDb + f.levelDb[size_t(k)],
-                   std::pow(10.0f, current.offsetDb / 20.0f) * mk, 0.0f, 0.0f, 0.0f };
+    response.v = { current.frequency,
+                   current.offsetDb + f.levelDb[size_t(k)],
+                   std::pow(10.0f, current.offsetDb / 20.0f) * mk,
+                   0.0f,
+                   0.0f,
+                   0.0f };
     data.pairsA.push_back(response);
     PointRecord p;
     p.second = { current.oscillatorMode, current.measurementMode, current.averages, current.id, current.one };
     p.single = current.bin;
     p.first = current.harmonicBin;
-    p.values = { current.levelDb, current.frequency, current.snappedFrequency, current.offsetDb,
-                 current.harmonicFrequency[0], current.harmonicFrequency[1], current.harmonicFrequency[2],
-                 current.harmonicFrequency[3], float(repeats), threshold, lastDifference };
+    p.values = { current.levelDb,
+                 current.frequency,
+                 current.snappedFrequency,
+                 current.offsetDb,
+                 current.harmonicFrequency[0],
+                 current.harmonicFrequency[1],
+                 current.harmonicFrequency[2],
+                 current.harmonicFrequency[3],
+                 float(repeats),
+                 threshold,
+                 lastDifference };
     data.points.push_back(p);
     if (responseCount < data.levels.size())
     {
@@ -600,7 +621,8 @@ void StimCap_FR::evaluate()
     {
         if (! wasFirst && ++repeats % 16 == 0)
         {
-            constexpr std::array<float, 4> fixedSteps { 2.0f, 3.0f, 6.0f, 12.0f }, adaptiveSteps { 3.0f, 6.0f, 10.0f, 12.0f };
+            constexpr std::array<float, 4> fixedSteps { 2.0f, 3.0f, 6.0f, 12.0f },
+                adaptiveSteps { 3.0f, 6.0f, 10.0f, 12.0f };
             threshold = (fixedLevel ? fixedSteps : adaptiveSteps)[size_t(relaxations)];
             ++relaxations;
             ++retryCount;
@@ -772,9 +794,7 @@ void StimCap_Wave::configure(WaveTestPoint& p)
             if (p.frequency > 0.0f)
                 tone.frequencyHz = p.frequency;
             break;
-        case 1:
-            tone.mode = WhiteNoise;
-            break;
+        case 1: tone.mode = WhiteNoise; break;
         case 2:
             tone.mode = GaussianNoise;
             tone.post.order = 12;
@@ -785,9 +805,7 @@ void StimCap_Wave::configure(WaveTestPoint& p)
             tone.post.bandwidth = 200;
             tone.post.frequency = p.cutoff;
             break;
-        case 3:
-            tone.mode = VoiceBank;
-            break;
+        case 3: tone.mode = VoiceBank; break;
         case 4:
         {
             tone.mode = Sweep;
@@ -803,9 +821,7 @@ void StimCap_Wave::configure(WaveTestPoint& p)
             tone.frequencyHz = 80.0f;
             break;
         }
-        case 5:
-            tone.mode = SineBank;
-            break;
+        case 5: tone.mode = SineBank; break;
         case 6:
             tone.mode = WavFile;
             tone.loadWavFile(std::filesystem::path(p.path), 1);
@@ -825,9 +841,7 @@ void StimCap_Wave::configure(WaveTestPoint& p)
             ringGain = 1.0f;
             break;
         case 9:
-        default:
-            tone.mode = GaussianNoise;
-            break;
+        default: tone.mode = GaussianNoise; break;
     }
     tone.applySettings();
 }

@@ -107,8 +107,8 @@ float DFOscillator::renderOne() noexcept
     if (rampActive)
     {
         currentAmplitude += amplitudeStep;
-        const bool reached = amplitudeStep > 0.0f ? currentAmplitude >= targetAmplitude
-                                                  : currentAmplitude <= targetAmplitude;
+        const bool reached =
+            amplitudeStep > 0.0f ? currentAmplitude >= targetAmplitude : currentAmplitude <= targetAmplitude;
         if (reached)
         {
             currentAmplitude = targetAmplitude;
@@ -175,8 +175,8 @@ float WavetableOscillator::renderOne() noexcept
         if (modulationPhase >= 1.0f)
             modulationPhase -= 1.0f;
         if (modulationBase > 0.0f)
-            phaseIncrement
-                = ((1.0f - std::abs(2.0f * modulationPhase - 1.0f)) * modulationDepth + modulationBase) / sampleRate;
+            phaseIncrement =
+                ((1.0f - std::abs(2.0f * modulationPhase - 1.0f)) * modulationDepth + modulationBase) / sampleRate;
     }
     phase += phaseIncrement;
     if (phase >= 1.0f)
@@ -481,35 +481,16 @@ float Oscillator::renderSample()
     switch (mode)
     {
         case Sine:
-        case Sweep:
-            v = main.renderOne();
-            break;
-        case WhiteNoise:
-            v = whiteNoiseSample(true);
-            break;
-        case GaussianNoise:
-            v = gaussianSample() * level;
-            break;
-        case PinkNoise:
-            v = pinkNoiseSample(true);
-            break;
-        case VoiceBank:
-            v = voiceBankSample();
-            break;
-        case SineBank:
-            v = sineBankSample();
-            break;
-        case RandomWalk:
-            v = walker.renderOne();
-            break;
-        case WavFile:
-            v = wav.renderOne();
-            break;
-        case VoiceBankPlusNoise:
-            v = voiceBankSample() + uniformFrom(noise) * noiseLevel;
-            break;
-        default:
-            v = 0.0f;
+        case Sweep: v = main.renderOne(); break;
+        case WhiteNoise: v = whiteNoiseSample(true); break;
+        case GaussianNoise: v = gaussianSample() * level; break;
+        case PinkNoise: v = pinkNoiseSample(true); break;
+        case VoiceBank: v = voiceBankSample(); break;
+        case SineBank: v = sineBankSample(); break;
+        case RandomWalk: v = walker.renderOne(); break;
+        case WavFile: v = wav.renderOne(); break;
+        case VoiceBankPlusNoise: v = voiceBankSample() + uniformFrom(noise) * noiseLevel; break;
+        default: v = 0.0f;
     }
     return postFilterEngaged() ? float(filter.processSample(v)) : v;
 }
@@ -560,30 +541,14 @@ bool Oscillator::renderBlock(float* out, int count)
     switch (mode)
     {
         case Sine:
-        case Sweep:
-            main.render(out, count);
-            break;
-        case WhiteNoise:
-            whiteNoiseBlock(out, count);
-            break;
-        case GaussianNoise:
-            gaussianNoiseBlock(out, count);
-            break;
-        case PinkNoise:
-            pinkNoiseBlock(out, count);
-            break;
-        case VoiceBank:
-            voiceBankBlock(out, count);
-            break;
-        case SineBank:
-            sineBankBlock(out, count);
-            break;
-        case RandomWalk:
-            walker.render(out, count);
-            break;
-        case WavFile:
-            wav.render(out, count);
-            break;
+        case Sweep: main.render(out, count); break;
+        case WhiteNoise: whiteNoiseBlock(out, count); break;
+        case GaussianNoise: gaussianNoiseBlock(out, count); break;
+        case PinkNoise: pinkNoiseBlock(out, count); break;
+        case VoiceBank: voiceBankBlock(out, count); break;
+        case SineBank: sineBankBlock(out, count); break;
+        case RandomWalk: walker.render(out, count); break;
+        case WavFile: wav.render(out, count); break;
         case VoiceBankPlusNoise:
             for (int i = 0; i < count; ++i)
                 out[i] = voiceBankSample() + uniformFrom(noise) * noiseLevel;
@@ -591,8 +556,7 @@ bool Oscillator::renderBlock(float* out, int count)
                 for (int i = 0; i < count; ++i)
                     out[i] = float(filter.processSample(out[i]));
             break;
-        default:
-            silenceBlock(out, count);
+        default: silenceBlock(out, count);
     }
     return false;
 }

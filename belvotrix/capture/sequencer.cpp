@@ -245,7 +245,12 @@ bool TQStimCap::setupTest()
         case 14:
         {
             WaveTestPoint p;
-            const int mode = t.kind == 8 ? 1 : t.kind == 10 ? 3 : t.kind == 11 ? 7 : t.kind == 12 ? 4 : t.kind == 13 ? 8 : 6;
+            const int mode = t.kind == 8    ? 1
+                             : t.kind == 10 ? 3
+                             : t.kind == 11 ? 7
+                             : t.kind == 12 ? 4
+                             : t.kind == 13 ? 8
+                                            : 6;
             p.kind = mode;
             p.depth = p.cutoff = t.kind == 13 ? t.h : 8000.0f;
             p.durationMs = t.duration;
@@ -269,9 +274,7 @@ bool TQStimCap::setupTest()
             stage = &transfer;
             break;
         }
-        case 16:
-            stage = &latency;
-            break;
+        case 16: stage = &latency; break;
         case 17:
             transfer.points = buildDbLadder(transfer.levelOffsetDb, t.id, t.b, t.freq);
             stage = &transfer;
@@ -280,8 +283,7 @@ bool TQStimCap::setupTest()
             stepCal.points = buildNoiseLadder(stepCal.levelOffsetDb, t.id);
             stage = &stepCal;
             break;
-        default:
-            return false;
+        default: return false;
     }
     currentStage = stage;
     if (t.kind != 21)
@@ -365,15 +367,12 @@ bool TQStimCap::process(CloningBlock& b)
             b.status = 30;
             break;
         case 33:
-        case 34:
-            phase = 6;
-            break;
+        case 34: phase = 6; break;
         case 68:
             phase = 6;
             b.status = 30;
             break;
-        default:
-            break;
+        default: break;
     }
     if (allDone)
         b.status = 32;
@@ -554,7 +553,8 @@ void TQStimCap::storeResult()
     }
     else if (kind == 2 || kind == 3)
     {
-        r.level.measured = { level.resultGain, level.resultGainDb, level.current.threshold, level.current.snappedFrequency };
+        r.level.measured = { level.resultGain, level.resultGainDb, level.current.threshold,
+                             level.current.snappedFrequency };
         r.level.five.v = { level.lastStats.maximum, level.lastStats.minimum, level.lastStats.rms,
                            level.lastStats.meanSquare, level.lastStats.mean };
         transfer.inputGain = level.resultGain;
@@ -589,8 +589,8 @@ void TQStimCap::storeResult()
     {
         copyStageData(transfer);
         const auto& lv = r.stage.levels;
-        const int k = response.lowestRatioBin > 0 ? response.lowestRatioBin
-                                                   : snapToBin(currentTest.freq, 4096, sampleRate).bin;
+        const int k =
+            response.lowestRatioBin > 0 ? response.lowestRatioBin : snapToBin(currentTest.freq, 4096, sampleRate).bin;
         float t = 0.0f;
         bool found = false;
         for (size_t i = 0; i < lv.size() && ! found; ++i)

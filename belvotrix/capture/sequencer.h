@@ -63,8 +63,8 @@ public:
     StimCap_StepCal stepCal;
 
     std::atomic<bool> busy { false }, collectPending { false }, nextPending { false }, allDone { false };
-    float measuredLevel = -80.0f, followUpLevel = -1.0f, progressTotal = 0.0f, waveValue = 18000.0f,
-          waveLevel = -1.0f, margin = 0.0f;
+    float measuredLevel = -80.0f, followUpLevel = -1.0f, progressTotal = 0.0f, waveValue = 18000.0f, waveLevel = -1.0f,
+          margin = 0.0f;
     int32_t optionWord = 2;
     // set after test 9: the next frequency-response result is the first one
     bool firstResponsePending = false;

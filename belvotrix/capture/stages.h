@@ -287,8 +287,7 @@ private:
 //==============================================================================
 struct WaveTestPoint
 {
-    float levelDb = -1.0f, depth = 0, noiseLevelDb = -120.0f, linearLevel = 0, frequency = 1000.0f,
-          cutoff = 8000.0f;
+    float levelDb = -1.0f, depth = 0, noiseLevelDb = -120.0f, linearLevel = 0, frequency = 1000.0f, cutoff = 8000.0f;
     std::array<float, 9> further { 0.1f, 80.0f, 200.0f, 2.0f, 0, 0, 0, 0, 0 };
     float durationMs = 1000.0f;
     int32_t kind = 3, spare = 0, id = 0, spare2 = 0;

@@ -10,10 +10,11 @@ namespace
 class halvingPlugin : public juce::AudioPluginInstance
 {
 public:
-    explicit halvingPlugin(juce::String n) : juce::AudioPluginInstance(BusesProperties()
-                                                                         .withInput("In", juce::AudioChannelSet::stereo())
-                                                                         .withOutput("Out", juce::AudioChannelSet::stereo())),
-                                             name(std::move(n))
+    explicit halvingPlugin(juce::String n)
+        : juce::AudioPluginInstance(BusesProperties()
+                                        .withInput("In", juce::AudioChannelSet::stereo())
+                                        .withOutput("Out", juce::AudioChannelSet::stereo())),
+          name(std::move(n))
     {
     }
     void fillInPluginDescription(juce::PluginDescription& d) const override { d.name = name; }

@@ -249,7 +249,8 @@ TEST(CloningRun, FailuresEndWithTheirStatusAndMessage)
         { "a noise gate", [](simulatedAmp& a) { a.gateThreshold = 0.002f; }, true, 49, false, "Noise gate detected!",
           dropout },
         { "a plug-in that is not loaded", [](simulatedAmp&) {}, true, 49, true, "Lost signal!", dropout },
-        { "a stopped fitting", [](simulatedAmp&) {}, true, 54, false, "Cloning was stopped", "The cloning was stopped." },
+        { "a stopped fitting", [](simulatedAmp&) {}, true, 54, false, "Cloning was stopped",
+          "The cloning was stopped." },
         { "no fitting", [](simulatedAmp&) {}, false, 49, false, "Unsuccessful clone", "The cloning failed." },
     };
     for (const auto& c : cases)

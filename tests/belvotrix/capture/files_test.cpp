@@ -233,7 +233,8 @@ std::string written(F write)
 TEST(CloneRecordWriters, StoreTheSizesTheReaderExpects)
 {
     EXPECT_EQ(written([](auto& ar) { writePairEntries(ar, {}); }).size(), 8u);
-    EXPECT_EQ(written([](auto& ar) { writePairEntries(ar, std::vector<ResponsePoint<float>>(3)); }).size(), 8u + 44u * 3);
+    EXPECT_EQ(written([](auto& ar) { writePairEntries(ar, std::vector<ResponsePoint<float>>(3)); }).size(),
+              8u + 44u * 3);
     EXPECT_EQ(written([](auto& ar) { writeCurvePoints(ar, std::vector<CurvePoint<float>>(2)); }).size(), 8u + 28u * 2);
     EXPECT_EQ(written([](auto& ar) { writeDistortionSettings(ar, {}); }).size(), 113u);
     EXPECT_EQ(written([](auto& ar) { writeMorphingParameters(ar, {}); }).size(), 337u);
@@ -302,13 +303,13 @@ TEST(CloneRecordWriters, WhatTheyWriteTheCloneReaderReadsBack)
             writeMorphingParameters(ar, s);
         }
         ar(uint8_t(1), uint8_t(0), int32_t(0), int32_t(0), uint8_t(0), int32_t(0));   // versions 1 to 6
-        ar(0.0f, 0.0f, 0.0f, int32_t(0));                                              // 7, 8
+        ar(0.0f, 0.0f, 0.0f, int32_t(0));                                             // 7, 8
         for (int i = 0; i < 6; ++i)
             ar(int32_t(0));
         writeVariant9Settings(ar, variant);
-        ar(int32_t(0), int32_t(0), int32_t(0), int32_t(0));   // 9, 10
+        ar(int32_t(0), int32_t(0), int32_t(0), int32_t(0));                                          // 9, 10
         ar(int32_t(0), uint64_t(0), uint64_t(0), uint64_t(0), int32_t(0), int32_t(0), int32_t(1));   // 12
-        ar(int32_t(0), uint8_t(0), 0.0f, 0.0f);                                                       // 13
+        ar(int32_t(0), uint8_t(0), 0.0f, 0.0f);                                                      // 13
         ar(int32_t(0), int32_t(0), uint8_t(0));
         writeEqualiserSettings(ar, eq);   // 14
         ar(uint8_t(0));                   // 15
@@ -361,9 +362,9 @@ TEST(MutationScale, FollowsTheScheduleOfTheGenerations)
         size_t drawsTaken;
     };
     const std::vector<scaleCase> cases {
-        { -1, { 0.1f }, 1.0f, 1 },           { 5, { 0.9f, 0.9f }, 1.0f, 2 },       { 6, { 0.39f }, 0.49999997f, 1 },
-        { 6, { 0.4f, 0.05f }, 1.0f, 2 },     { 6, { 0.5f, 0.5f }, 0.70710677f, 2 }, { 8, { 0.0f }, 0.25f, 1 },
-        { 8, { 0.99f, 0.09f }, 1.0f, 2 },    { 8, { 0.99f, 0.1f }, 0.5f, 2 },
+        { -1, { 0.1f }, 1.0f, 1 },        { 5, { 0.9f, 0.9f }, 1.0f, 2 },        { 6, { 0.39f }, 0.49999997f, 1 },
+        { 6, { 0.4f, 0.05f }, 1.0f, 2 },  { 6, { 0.5f, 0.5f }, 0.70710677f, 2 }, { 8, { 0.0f }, 0.25f, 1 },
+        { 8, { 0.99f, 0.09f }, 1.0f, 2 }, { 8, { 0.99f, 0.1f }, 0.5f, 2 },
     };
     for (const auto& c : cases)
     {

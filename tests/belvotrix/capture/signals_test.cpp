@@ -80,7 +80,8 @@ std::vector<uint8_t> wavBytes(int tag, int channels, int bits, const std::vector
 std::string writeTemp(const juce::File& folder, const std::string& name, const std::vector<uint8_t>& bytes)
 {
     const auto path = folder.getChildFile(name).getFullPathName().toStdString();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
 }
 
@@ -107,11 +108,16 @@ TEST(Oscillator, EveryModePlaysItsFrequencyAndLevel)
         { "white noise", WhiteNoise, level / std::sqrt(3.0f), 0.03f, {} },
         { "Gaussian noise", GaussianNoise, level, 0.03f, {} },
         { "voice bank", VoiceBank, level * std::sqrt(8.0f) / 16.0f, 0.08f, {} },
-        { "sine bank", SineBank, level * std::sqrt(5.0f) / 10.0f, 0.02f,
+        { "sine bank",
+          SineBank,
+          level * std::sqrt(5.0f) / 10.0f,
+          0.02f,
           { 46.875f, 105.46875f, 199.21875f, 304.6875f, 503.90625f, 750.0f, 996.09375f, 2496.09375f, 5003.90625f,
             9996.09375f } },
-        { "voice bank and noise", VoiceBankPlusNoise,
-          std::sqrt(std::pow(level * std::sqrt(8.0f) / 16.0f, 2.0f) + std::pow(0.1f / std::sqrt(3.0f), 2.0f)), 0.08f,
+        { "voice bank and noise",
+          VoiceBankPlusNoise,
+          std::sqrt(std::pow(level * std::sqrt(8.0f) / 16.0f, 2.0f) + std::pow(0.1f / std::sqrt(3.0f), 2.0f)),
+          0.08f,
           {} },
     };
     for (const auto& c : cases)
@@ -371,7 +377,8 @@ TEST(Analysis, HarmonicMeasuresOfAKnownTone)
     // a fundamental of 1 on bin 40 and a second harmonic of 0.1: 100 x 0.1 / sqrt(1.01)
     std::vector<float> v(4096);
     for (size_t n = 0; n < v.size(); ++n)
-        v[n] = float(std::sin(2.0 * M_PI * 40.0 * double(n) / 4096.0) + 0.1 * std::sin(2.0 * M_PI * 80.0 * double(n) / 4096.0));
+        v[n] = float(std::sin(2.0 * M_PI * 40.0 * double(n) / 4096.0)
+                     + 0.1 * std::sin(2.0 * M_PI * 80.0 * double(n) / 4096.0));
     auto f = spectrumOf(v);
     EXPECT_NEAR(f.magnitude[40], 1.0f, 1e-3f);
     f.measureHarmonics(40);

@@ -23,7 +23,8 @@ TEST(LatencyStage, FindsTheLoopDelayToTheSample)
         float lowpassHz;
         bool clip;
     };
-    for (const auto& c : std::vector<delayCase> { { 0, 0, false }, { 37, 8000, false }, { 700, 0, true }, { 3000, 5000, false } })
+    for (const auto& c :
+         std::vector<delayCase> { { 0, 0, false }, { 37, 8000, false }, { 700, 0, true }, { 3000, 5000, false } })
     {
         SCOPED_TRACE(c.delay);
         StimCap_Latency stage;
