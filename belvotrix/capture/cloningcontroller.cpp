@@ -520,6 +520,12 @@ void CloningController::cloningTimerTick()
         const juce::ScopedLock l(sessionLock);
         engine.serviceFileCommand(s->block);
     }
+    if (engine.fittingFinished.exchange(false))
+    {
+        // the audio thread plays the model from the next block: refreshed under the lock
+        const juce::ScopedLock l(sessionLock);
+        engine.refreshFittedModel();
+    }
     if (engine.recordingFinished.exchange(false))
         engine.finishRecording();
     if (engine.fittingRequested.exchange(false))

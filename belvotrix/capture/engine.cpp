@@ -320,6 +320,7 @@ void TQEngine::finishBlock(CloningBlock& b)
             status.cloneLoaded = true;
             status.busy = false;
             status.blockSizeA = status.blockSizeB = 16;
+            fittingFinished = true;
             return;
         case 54: status.fittingProgress = 0.0f; return;
         default: break;
@@ -581,6 +582,12 @@ void TQEngine::serviceTimer()
 {
     liveCapture.serviceTimer();
     simCapture.serviceTimer();
+}
+
+void TQEngine::refreshFittedModel()
+{
+    applyModelSettings();
+    model->reset();
 }
 
 void TQEngine::serviceFileCommand(CloningBlock& b)

@@ -104,6 +104,9 @@ public:
     void serviceTimer();
     // Message thread: the file command that process left (the caller holds the session lock).
     void serviceFileCommand(CloningBlock& block);
+    // Message thread, after the fitting finished: the model applies its new settings and
+    // starts from a cleared state (the caller holds the session lock).
+    void refreshFittedModel();
 
     // The fitter (null: command 12 ends in status 55, "fitting stopping"). Owned by the caller.
     void setFitter(ICloneFitter* f);
@@ -121,6 +124,8 @@ public:
     float sampleRate = 48000.0f, inputGain = 1.0f, outputGain = 1.0f;
     std::atomic<bool> captureComplete { false };
     std::atomic<bool> recordingFinished { false }, fittingRequested { false };
+    // set by the block that reports the fitting finished: the timer refreshes the model
+    std::atomic<bool> fittingFinished { false };
     // a file command (20, 22 or 23) that process left for the timer
     std::atomic<int32_t> pendingFileCommand { 0 };
     TQStimCap liveCapture, simCapture;
