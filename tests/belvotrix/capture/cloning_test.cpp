@@ -22,7 +22,7 @@ struct standInFitter : ICloneFitter
     int32_t outcome = 49;
     FitterCallbacks cb;
     int32_t referenceId = 0;
-    std::atomic<bool> sawReference { false }, ran { false };
+    std::atomic<bool> sawReference { false }, ran { false }, simulated { false };
 
     void bind(const FitterCallbacks& c) override { cb = c; }
     void prepare(float) override {}
@@ -31,6 +31,8 @@ struct standInFitter : ICloneFitter
     {
         ran = true;
         sawReference = cb.testResult(referenceId).valid && cb.testResult(45).valid;
+        // one offline test through the engine's model, as the fitting runs them
+        simulated = cb.simulateTest(7) && cb.testResult(7).valid && ! cb.testResult(7).stage.levels.empty();
         for (int i = 0; i < 20 && keepFitting; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         (outcome == 49 ? result : stopped) = true;
@@ -188,8 +190,14 @@ TEST(CloningRun, CountsDownRecordsEveryTestFitsAndPlaysTheClone)
     EXPECT_EQ(r.controller.takeMessage(), "");
     EXPECT_TRUE(fitter.ran);
     EXPECT_TRUE(fitter.sawReference) << "the fitting reached the capture through its callbacks";
+    EXPECT_TRUE(fitter.simulated);
 
     auto& engine = r.controller.getSession()->engine;
+    // the simulation sequencer got the level tests that follow the recording
+    for (int32_t id : { 39, 133 })
+        EXPECT_TRUE(std::any_of(engine.simCapture.testQueue.begin(), engine.simCapture.testQueue.end(),
+                                [id](const auto& t) { return t.id == id; }))
+            << id;
     EXPECT_TRUE(engine.captureComplete);
     for (int32_t id : { 45, 137, 9, 36, 15, 21, 59, 130 })
         EXPECT_TRUE(engine.liveCapture.getResult(id).valid) << id;
