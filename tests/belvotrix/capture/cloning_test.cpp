@@ -4,6 +4,7 @@
 // Then the engine's own commands: clip detection, clone saving, capture data files.
 #include "belvotrix/capture/cloningcontroller.h"
 #include "tests/belvotrix/capture/simulated_amp.h"
+#include "tests/clones/clone_fixture.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -334,5 +335,75 @@ TEST(CaptureEngine, ClippingFileCommandsAndCloneSaving)
     b.command = 12;
     e.process(b);
     EXPECT_EQ(b.status, statusFittingStopping);
+    folder.deleteRecursively();
+}
+
+TEST(CaptureEngine, LoadsClonesAnswersTheirMorphListAndSavesAFittedClone)
+{
+    const auto folder = makeTestFolder("tw_belvotrix_clones_");
+    ASSERT_TRUE(folder.isDirectory());
+    clonefixture::Payload payload;
+    payload.morphPoints = 3;
+    const auto body = clonefixture::payload(payload);
+    const auto inContainer = folder.getChildFile("amp.tq").getFullPathName().toStdString();
+    clonefixture::writeFile(inContainer, clonefixture::container(body, { { "meta.txt", { 'a', '=', 'b' } } }));
+    const auto bare = folder.getChildFile("bare.tq").getFullPathName().toStdString();
+    clonefixture::writeFile(bare, body);
+    const auto junk = folder.getChildFile("junk.tq").getFullPathName().toStdString();
+    clonefixture::writeFile(junk, clonefixture::Bytes(2000, 0x5a));
+
+    std::vector<float> buffers(4 * 64, 0.0f);
+    auto blockFor = [&buffers](int32_t command, const std::string& path) {
+        CloningBlock b;
+        b.in0 = buffers.data();
+        b.in1 = buffers.data() + 64;
+        b.out0 = buffers.data() + 128;
+        b.out1 = buffers.data() + 192;
+        b.command = command;
+        b.path = path;
+        return b;
+    };
+    struct loadCase
+    {
+        const std::string* path;
+        int32_t status;
+        bool loaded;
+    };
+    for (const auto& c :
+         { loadCase { &inContainer, statusCloneLoaded, true }, loadCase { &bare, statusContainerUnreadable, true },
+           loadCase { &junk, statusContainerUnreadable, false } })
+    {
+        SCOPED_TRACE(*c.path);
+        TQEngine e;
+        e.prepare(rate);
+        auto b = blockFor(20, *c.path);
+        e.processNow(b);
+        EXPECT_EQ(b.status, c.status);
+        EXPECT_EQ(e.status.cloneLoaded, c.loaded);
+        if (c.status == statusCloneLoaded)
+            EXPECT_EQ(b.cloneDirectory.status, cloneStatusOk);
+    }
+
+    // the morph list of the loaded clone, joined by commas
+    TQEngine e;
+    e.prepare(rate);
+    auto b = blockFor(20, inContainer);
+    e.processNow(b);
+    b.command = 28;
+    e.processNow(b);
+    EXPECT_EQ(b.status, statusMorphList);
+    EXPECT_EQ(b.listText, "Point 0,Point 1,Point 2");
+
+    // a fitted clone is written by the fitting's model writer into a container of its own
+    e.cloneModelWriter = [&body](const std::string& path) {
+        clonefixture::writeFile(path, body);
+        return true;
+    };
+    b.command = 21;
+    b.path = folder.getChildFile("fitted.clone").getFullPathName().toStdString();
+    e.processNow(b);
+    EXPECT_EQ(b.status, statusCloneSaved);
+    EXPECT_TRUE(juce::String(b.path).endsWith(e.model->isMorphing() ? "fitted.sc" : "fitted.tq")) << b.path;
+    EXPECT_TRUE(validateCloneContainer(b.path)) << "the saved file has its container trailer";
     folder.deleteRecursively();
 }
