@@ -43,11 +43,6 @@ SpectrumFrame spectrumOf(const std::vector<float>& v)
     return a.frame;
 }
 
-int peakBin(const SpectrumFrame& f)
-{
-    return int(std::max_element(f.magnitude.begin() + 1, f.magnitude.end()) - f.magnitude.begin());
-}
-
 std::vector<uint8_t> wavBytes(int tag, int channels, int bits, const std::vector<int16_t>& samples)
 {
     std::vector<uint8_t> b;

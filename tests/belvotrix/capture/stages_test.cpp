@@ -201,8 +201,10 @@ TEST(ResponseStage, LowersTheLevelOfPointsTheAmplifierDistorts)
     EXPECT_GT(stage.totalReductionDb, 0.0f);
     // the reported answer carries the offset back: the clipper's small-signal gain of 12 dB
     for (const auto& e : stage.data.pairsA)
+    {
         if (e.v[0] > 100.0f && e.v[0] < 10000.0f)
             EXPECT_NEAR(e.v[1] - (-6.0f), 20.0f * std::log10(4.0f), 1.5f) << e.v[0];
+    }
 }
 
 TEST(WaveStage, RecordsTheAnswerNewestFirst)
