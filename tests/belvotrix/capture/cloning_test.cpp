@@ -5,6 +5,7 @@
 #include "belvotrix/capture/cloningcontroller.h"
 #include "tests/belvotrix/capture/simulated_amp.h"
 #include "tests/clones/clone_fixture.h"
+#include "tests/support/alloc_counter.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,7 @@ struct rig
     std::vector<float> pendingReturn = std::vector<float>(512, 0.0f);
     std::vector<int32_t> states;
     std::vector<juce::String> details;
+    long blockAllocations = 0;   // made inside the audio blocks
 
     explicit rig(ICloneFitter* fitter, bool usePlugin = false)
     {
@@ -76,7 +78,11 @@ struct rig
         float* p[5];
         for (int c = 0; c < 5; ++c)
             p[c] = channels[size_t(c)].data();
-        controller.processCloningBlock(p, 5, n);
+        {
+            allocCounter::scope counting;
+            controller.processCloningBlock(p, 5, n);
+            blockAllocations += counting.allocations();
+        }
         for (int i = 0; i < n; ++i)
             pendingReturn[size_t(i)] = amp.process(channels[2][size_t(i)]);
         now += double(n) / rate;
@@ -184,6 +190,7 @@ TEST(CloningRun, CountsDownRecordsEveryTestFitsAndPlaysTheClone)
     ASSERT_TRUE(r.runClone(240.0)) << "state " << r.controller.getSessionState();
     EXPECT_EQ(r.controller.getSessionState(), sessionDone) << r.controller.getStatusText();
     EXPECT_EQ(r.states, (std::vector<int32_t> { 3, 0, 1, 2, 4, 6 }));
+    EXPECT_EQ(r.blockAllocations, 0) << "the audio blocks of a whole run allocate nothing";
     EXPECT_EQ(r.details, (std::vector<juce::String> { "5", "4", "3", "2", "1", "0" }));
     EXPECT_EQ(r.controller.getStatusText(), "Done!");
     EXPECT_EQ(r.controller.getMode(), 2) << "the new clone plays";
@@ -381,7 +388,9 @@ TEST(CaptureEngine, LoadsClonesAnswersTheirMorphListAndSavesAFittedClone)
         EXPECT_EQ(b.status, c.status);
         EXPECT_EQ(e.status.cloneLoaded, c.loaded);
         if (c.status == statusCloneLoaded)
+        {
             EXPECT_EQ(b.cloneDirectory.status, cloneStatusOk);
+        }
     }
 
     // the morph list of the loaded clone, joined by commas
