@@ -1,0 +1,95 @@
+// The companion processor in the test process: its cloning interface, the modes of its
+// block, and a hosted plug-in standing in for the amplifier (never one of ours).
+#include "belvotrix/app/belvotrixprocessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// A plug-in that halves its input: the "amplifier" of the hosted-plug-in path.
+class halvingPlugin : public juce::AudioPluginInstance
+{
+public:
+    explicit halvingPlugin(juce::String n)
+        : juce::AudioPluginInstance(BusesProperties()
+                                        .withInput("In", juce::AudioChannelSet::stereo())
+                                        .withOutput("Out", juce::AudioChannelSet::stereo())),
+          name(std::move(n))
+    {
+    }
+    void fillInPluginDescription(juce::PluginDescription& d) const override { d.name = name; }
+    const juce::String getName() const override { return name; }
+    void prepareToPlay(double, int) override { prepared = true; }
+    void releaseResources() override {}
+    void processBlock(juce::AudioBuffer<float>& b, juce::MidiBuffer&) override { b.applyGain(0.5f); }
+    double getTailLengthSeconds() const override { return 0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram(int) override {}
+    const juce::String getProgramName(int) override { return {}; }
+    void changeProgramName(int, const juce::String&) override {}
+    void getStateInformation(juce::MemoryBlock&) override {}
+    void setStateInformation(const void*, int) override {}
+
+    juce::String name;
+    bool prepared = false;
+};
+}   // namespace
+
+TEST(BelvotrixProcessor, HostsAPluginInPlaceOfTheAmplifierButNeverOneOfOurs)
+{
+    belvotrixProcessor p;
+    ASSERT_NE(p.getCloningInterface(), nullptr);
+    auto* cloning = static_cast<CloningInterface*>(p.getCloningInterface());
+    EXPECT_EQ(cloning->getSessionState(), 5);
+    p.setPlayConfigDetails(5, 5, 48000.0, 256);
+    p.prepareToPlay(48000.0, 256);
+
+    EXPECT_FALSE(p.hostPlugin(std::make_unique<halvingPlugin>("Tarnwick"), "Tarnwick"));
+    EXPECT_FALSE(p.loadPlugin("Moldaven Tarnwick VST3"));
+    EXPECT_EQ(p.getPluginName(), "");
+    auto plugin = std::make_unique<halvingPlugin>("Half");
+    auto* raw = plugin.get();
+    ASSERT_TRUE(p.hostPlugin(std::move(plugin), "Half"));
+    EXPECT_TRUE(raw->prepared);
+    EXPECT_EQ(p.getPluginName(), "Half");
+    EXPECT_FALSE(p.isPluginEditorShowing());
+
+    // connect mode through the plug-in: what goes to the amplifier comes back halved one block later
+    cloning->startSession();
+    cloning->setRouting(0, 1, 3, 4, 2, true);
+    cloning->setOutputGainDb(0.0f);
+    cloning->setMode(1);
+    juce::AudioBuffer<float> buffer(5, 256);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 2; ++block)
+    {
+        buffer.clear();
+        for (int i = 0; i < 256; ++i)
+            buffer.setSample(0, i, 0.8f);
+        p.processBlock(buffer, midi);
+    }
+    EXPECT_FLOAT_EQ(buffer.getSample(3, 100), 0.4f) << "the monitor plays the plug-in's answer";
+    EXPECT_EQ(buffer.getSample(2, 100), 0.0f) << "with a plug-in nothing goes to the amplifier output";
+
+    // silence mode clears everything
+    cloning->setMode(4);
+    for (int c = 0; c < 5; ++c)
+        buffer.copyFrom(c, 0, buffer, 0, 0, 256);
+    buffer.setSample(0, 0, 1.0f);
+    p.processBlock(buffer, midi);
+    EXPECT_EQ(buffer.getMagnitude(0, 256), 0.0f);
+
+    // without the plug-in the return is silent
+    EXPECT_FALSE(p.loadPlugin(""));
+    EXPECT_EQ(p.getPluginName(), "");
+    cloning->setMode(1);
+    p.processBlock(buffer, midi);
+    p.processBlock(buffer, midi);
+    EXPECT_EQ(buffer.getSample(3, 100), 0.0f);
+    cloning->endSession();
+}

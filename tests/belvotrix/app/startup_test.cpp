@@ -1,0 +1,46 @@
+// The built program Belvotrix under the test's X display, on the build's shared data
+// folder and with no sound card: it shows its window, and a
+// termination request ends it cleanly with the device state saved.
+#include "tests/support/program_window.h"
+
+#include <gtest/gtest.h>
+#include <juce_graphics/juce_graphics.h>
+
+#ifndef TW_BELVOTRIX_PATH
+#error "TW_BELVOTRIX_PATH names the built companion program"
+#endif
+
+TEST(BelvotrixProgram, ItsWindowShowsWithoutAnAudioDeviceAndItEndsWhenAsked)
+{
+    using namespace programWindow;
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "needs an X display (run under xvfb-run)";
+    XSetErrorHandler(ignoreXErrors);
+    const juce::TemporaryFile home;
+    ASSERT_TRUE(home.getFile().createDirectory());
+    const auto devicesFile = juce::File(TW_SHARED_FOLDER).getChildFile("TQ_livedevices.xml");
+    const auto started = juce::Time::getCurrentTime() - juce::RelativeTime::seconds(2);
+
+    childGuard guard { spawnWithHome(TW_BELVOTRIX_PATH, home.getFile()) };
+    ASSERT_GT(guard.pid, 0);
+    int width = 0;
+    Window window = 0;
+    for (int waited = 0; waited < 30000 && width == 0; waited += 100)
+    {
+        width = windowWidth(display, "Belvotrix", 400, &window);
+        if (width == 0)
+            juce::Thread::sleep(100);
+    }
+    EXPECT_GE(width, 800) << "the main window, 900 wide";
+    EXPECT_EQ(waitpid(guard.pid, nullptr, WNOHANG), 0) << "still running with its window shown";
+
+    kill(guard.pid, SIGTERM);
+    int status = -1;
+    const bool ended = waitForExit(guard.pid, 20000, &status);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "ended by a signal or with an error";
+    EXPECT_TRUE(devicesFile.existsAsFile());
+    EXPECT_GE(devicesFile.getLastModificationTime(), started) << "the device state is written at the end";
+    XCloseDisplay(display);
+    home.getFile().deleteRecursively();
+}

@@ -1,0 +1,418 @@
+// The cloning processor's part without the framework: sessions, routing, the count-down,
+// a whole capture through a software amplifier on five device channels with the 50 ms
+// timer, the fitting through a stand-in fitter, and the failure statuses and messages.
+// Then the engine's own commands: clip detection, clone saving, capture data files.
+#include "belvotrix/capture/cloningcontroller.h"
+#include "tests/belvotrix/capture/simulated_amp.h"
+#include "tests/clones/clone_fixture.h"
+#include "tests/support/alloc_counter.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace qevTQ;
+
+namespace
+{
+constexpr float rate = 48000.0f;
+constexpr const char* dropout = "A dropout was detected! Check cables,\ndisable noise gate and try again.";
+
+// Finishes (49) or stops (54) after looking at the capture like a fitting would.
+struct standInFitter : ICloneFitter
+{
+    int32_t outcome = 49;
+    FitterCallbacks cb;
+    int32_t referenceId = 0;
+    std::atomic<bool> sawReference { false }, ran { false }, simulated { false };
+
+    void bind(const FitterCallbacks& c) override { cb = c; }
+    void prepare(float) override {}
+    void setReference(int32_t id, int32_t) override { referenceId = id; }
+    void run() override
+    {
+        ran = true;
+        sawReference = cb.testResult(referenceId).valid && cb.testResult(45).valid;
+        // one offline test through the engine's model, as the fitting runs them
+        simulated = cb.simulateTest(7) && cb.testResult(7).valid && ! cb.testResult(7).stage.levels.empty();
+        for (int i = 0; i < 20 && keepFitting; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        (outcome == 49 ? result : stopped) = true;
+    }
+    void process(CloningBlock& b) override { b.status = 43; }
+    float resultValue() const override { return 1.0f; }
+};
+
+// Five device channels: 0 instrument, 1 amplifier return, 2 to the amplifier, 3 and 4 monitor.
+struct rig
+{
+    CloningController controller;
+    simulatedAmp amp;
+    int n = 512;
+    double now = 100.0;
+    int64_t samples = 0, lastTick = 0;
+    std::vector<std::vector<float>> channels = std::vector<std::vector<float>>(5, std::vector<float>(512, 0.0f));
+    std::vector<float> pendingReturn = std::vector<float>(512, 0.0f);
+    std::vector<int32_t> states;
+    std::vector<juce::String> details;
+    long blockAllocations = 0;   // made inside the audio blocks
+
+    explicit rig(ICloneFitter* fitter, bool usePlugin = false)
+    {
+        controller.setClock([this] { return now; });
+        controller.setFitter(fitter);
+        controller.prepareCloning(rate);
+        controller.setRouting(0, 1, 3, 4, 2, usePlugin);
+        controller.startSession();
+        amp.gain = 2.0f;
+        amp.clip = true;
+        amp.lowpassHz = 6000.0f;
+        amp.delay = 300;
+        amp.noise = 1e-6f;
+    }
+
+    void block()
+    {
+        std::copy(pendingReturn.begin(), pendingReturn.end(), channels[1].begin());
+        std::fill(channels[0].begin(), channels[0].end(), 0.0f);
+        float* p[5];
+        for (int c = 0; c < 5; ++c)
+            p[c] = channels[size_t(c)].data();
+        {
+            allocCounter::scope counting;
+            controller.processCloningBlock(p, 5, n);
+            blockAllocations += counting.allocations();
+        }
+        for (int i = 0; i < n; ++i)
+            pendingReturn[size_t(i)] = amp.process(channels[2][size_t(i)]);
+        now += double(n) / rate;
+        samples += n;
+        if (samples - lastTick >= int64_t(0.05 * rate))
+        {
+            controller.cloningTimerTick();
+            lastTick = samples;
+        }
+        const int32_t s = controller.getSessionState();
+        if (states.empty() || states.back() != s)
+            states.push_back(s);
+        const auto d = controller.getDetailText();
+        if (s == sessionCountdown && (details.empty() || details.back() != d))
+            details.push_back(d);
+    }
+
+    // Plays until the run ends (done or failed); false when it does not within the time.
+    bool runClone(double seconds)
+    {
+        controller.setMode(3);
+        for (int64_t end = samples + int64_t(seconds * rate); samples < end;)
+        {
+            block();
+            const int32_t s = controller.getSessionState();
+            if (s == sessionDone || s == sessionFailed)
+            {
+                // a fitting thread ends, and the next block sees it
+                return true;
+            }
+            if (s == sessionFitting)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return false;
+    }
+};
+}   // namespace
+
+TEST(CloningController, WithoutASessionItAnswersItsDefaults)
+{
+    CloningController c;
+    float a = 1, b = 1, m = 1, t = 1;
+    EXPECT_EQ(c.getSessionState(), 5);
+    EXPECT_FALSE(c.getLevels(a, b, m, t));
+    EXPECT_EQ(a + b + m + t, 0.0f);
+    EXPECT_TRUE(c.setMode(1));
+    EXPECT_EQ(c.getMode(), 1);
+    EXPECT_FALSE(c.setStatusText("x"));
+    EXPECT_EQ(c.getStatusText(), "");
+    EXPECT_EQ(c.getProgress(), 0.0f);
+    EXPECT_FALSE(c.saveClone("/tmp/x.tq"));
+    // without a session the device channels are cleared
+    c.prepareCloning(rate);
+    std::vector<float> ch(64, 0.5f);
+    float* p[1] = { ch.data() };
+    c.processCloningBlock(p, 1, 64);
+    EXPECT_EQ(ch, std::vector<float>(64, 0.0f));
+
+    c.setOutputGainDb(-6.0f);
+    EXPECT_NEAR(c.getToAmpGain(), std::exp(-6.0f * 0.1155268f), 1e-7f);
+    EXPECT_NEAR(c.getToAmpGain(), 0.5f, 1e-3f);
+    c.setOutputGainDb(std::numeric_limits<float>::lowest());
+    EXPECT_EQ(c.getToAmpGain(), 0.0f);
+}
+
+TEST(CloningController, ConnectModeRoutesTheChannelsAndSilenceModeClearsTheLevels)
+{
+    rig r(nullptr);
+    r.controller.setMode(1);
+    r.controller.setOutputGainDb(0.0f);
+    for (int i = 0; i < r.n; ++i)
+        r.pendingReturn[size_t(i)] = 0.25f;
+    std::copy(r.pendingReturn.begin(), r.pendingReturn.end(), r.channels[1].begin());
+    std::fill(r.channels[0].begin(), r.channels[0].end(), 0.5f);
+    float* p[5];
+    for (int c = 0; c < 5; ++c)
+        p[c] = r.channels[size_t(c)].data();
+    r.controller.processCloningBlock(p, 5, r.n);
+    EXPECT_EQ(r.channels[2][10], 0.5f) << "the instrument goes to the amplifier";
+    EXPECT_EQ(r.channels[3][10], 0.25f) << "the return is monitored";
+    EXPECT_EQ(r.channels[4][10], 0.25f);
+    EXPECT_EQ(r.channels[0][10], 0.0f) << "an input channel does not play itself back";
+    EXPECT_EQ(r.channels[1][10], 0.0f);
+    float a, b, m, t;
+    ASSERT_TRUE(r.controller.getLevels(a, b, m, t));
+    EXPECT_EQ(a, 0.5f);
+    EXPECT_EQ(b, 0.25f);
+    EXPECT_EQ(m, 0.25f);
+    EXPECT_EQ(t, 0.5f);
+    r.controller.setMode(4);
+    ASSERT_TRUE(r.controller.getLevels(a, b, m, t));
+    EXPECT_EQ(a + b + m + t, 0.0f);
+
+    // a routed channel the device does not have is skipped
+    r.controller.setRouting(0, 1, 3, 9, 7, false);
+    r.controller.setMode(1);
+    r.controller.processCloningBlock(p, 5, r.n);
+    EXPECT_EQ(r.channels[3][10], 0.0f);
+}
+
+TEST(CloningRun, CountsDownRecordsEveryTestFitsAndPlaysTheClone)
+{
+    standInFitter fitter;
+    rig r(&fitter);
+    ASSERT_TRUE(r.runClone(240.0)) << "state " << r.controller.getSessionState();
+    EXPECT_EQ(r.controller.getSessionState(), sessionDone) << r.controller.getStatusText();
+    EXPECT_EQ(r.states, (std::vector<int32_t> { 3, 0, 1, 2, 4, 6 }));
+    EXPECT_EQ(r.blockAllocations, 0) << "the audio blocks of a whole run allocate nothing";
+    EXPECT_EQ(r.details, (std::vector<juce::String> { "5", "4", "3", "2", "1", "0" }));
+    EXPECT_EQ(r.controller.getStatusText(), "Done!");
+    EXPECT_EQ(r.controller.getMode(), 2) << "the new clone plays";
+    EXPECT_EQ(r.controller.getProgress(), 1.0f);
+    EXPECT_EQ(r.controller.takeMessage(), "");
+    EXPECT_TRUE(fitter.ran);
+    EXPECT_TRUE(fitter.sawReference) << "the fitting reached the capture through its callbacks";
+    EXPECT_TRUE(fitter.simulated);
+
+    auto& engine = r.controller.getSession()->engine;
+    // the simulation sequencer got the level tests that follow the recording
+    for (int32_t id : { 39, 133 })
+        EXPECT_TRUE(std::any_of(engine.simCapture.testQueue.begin(), engine.simCapture.testQueue.end(),
+                                [id](const auto& t) { return t.id == id; }))
+            << id;
+    EXPECT_TRUE(engine.captureComplete);
+    for (int32_t id : { 45, 137, 9, 36, 15, 21, 59, 130 })
+        EXPECT_TRUE(engine.liveCapture.getResult(id).valid) << id;
+    // the loop: the amplifier's delay plus the one block between the return and the next block
+    EXPECT_NEAR(engine.liveCapture.getResult(45).latency.second, r.amp.delay + r.n, 1);
+    EXPECT_LT(engine.liveCapture.followUpLevel, -0.9f);
+    EXPECT_GE(engine.liveCapture.getResult(15).level.five.v[0], -80.0f);
+    EXPECT_GT(r.controller.getRecordedSamples(), int64_t(20.0 * rate));
+    // mode 2 plays the instrument through the model
+    r.block();
+    EXPECT_EQ(r.controller.getSession()->block.status, statusModelPlaying);
+
+    // the capture data of this run, saved and read back by another engine
+    const auto folder = makeTestFolder("tw_belvotrix_run_");
+    auto& block = r.controller.getSession()->block;
+    block.command = 23;
+    block.path = folder.getChildFile("run.dat").getFullPathName().toStdString();
+    engine.processNow(block);
+    EXPECT_EQ(block.status, statusCaptureSaved);
+    TQEngine other;
+    other.prepare(rate);
+    CloningBlock load;
+    std::vector<float> buffers(4 * 64, 0.0f);
+    load.in0 = buffers.data();
+    load.in1 = buffers.data() + 64;
+    load.out0 = buffers.data() + 128;
+    load.out1 = buffers.data() + 192;
+    load.command = 22;
+    load.path = block.path;
+    other.processNow(load);
+    EXPECT_EQ(load.status, statusCaptureLoaded);
+    EXPECT_TRUE(other.captureComplete);
+    EXPECT_EQ(other.liveCapture.results.size(), engine.liveCapture.results.size());
+    EXPECT_EQ(other.liveCapture.getResult(130).wave.response, engine.liveCapture.getResult(130).wave.response);
+    // a stored capture goes straight to the fitting
+    load.command = 12;
+    other.processNow(load);
+    EXPECT_TRUE(other.fittingRequested);
+    folder.deleteRecursively();
+}
+
+TEST(CloningRun, FailuresEndWithTheirStatusAndMessage)
+{
+    struct failureCase
+    {
+        const char* name;
+        std::function<void(simulatedAmp&)> amp;
+        bool withFitter;
+        int32_t fitterOutcome;
+        bool usePlugin;
+        const char* status;
+        const char* message;
+    };
+    const std::vector<failureCase> cases {
+        { "return silent", [](simulatedAmp& a) { a.muteTo = int64_t(1) << 40, a.muteFrom = 0; }, true, 49, false,
+          "Lost signal!", dropout },
+        { "a noise gate", [](simulatedAmp& a) { a.gateThreshold = 0.002f; }, true, 49, false, "Noise gate detected!",
+          dropout },
+        { "a plug-in that is not loaded", [](simulatedAmp&) {}, true, 49, true, "Lost signal!", dropout },
+        { "a stopped fitting", [](simulatedAmp&) {}, true, 54, false, "Cloning was stopped",
+          "The cloning was stopped." },
+        { "no fitting", [](simulatedAmp&) {}, false, 49, false, "Unsuccessful clone", "The cloning failed." },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        standInFitter fitter;
+        fitter.outcome = c.fitterOutcome;
+        rig r(c.withFitter ? &fitter : nullptr, c.usePlugin);
+        c.amp(r.amp);
+        ASSERT_TRUE(r.runClone(240.0));
+        EXPECT_EQ(r.controller.getSessionState(), sessionFailed);
+        EXPECT_EQ(r.controller.getStatusText(), c.status);
+        EXPECT_EQ(r.controller.takeMessage(), c.message);
+        EXPECT_EQ(r.controller.takeMessage(), "") << "a message is handed over once";
+        EXPECT_EQ(r.controller.getMode(), 3);
+    }
+}
+
+TEST(CaptureEngine, ClippingFileCommandsAndCloneSaving)
+{
+    TQEngine e;
+    e.prepare(rate);
+    std::vector<float> clipped(15, 1.0f);
+    e.detectClipping(clipped.data(), 15);
+    EXPECT_FALSE(e.clipped) << "fifteen clipped samples";
+    const float one = -1.0f;
+    e.detectClipping(&one, 1);
+    EXPECT_TRUE(e.clipped) << "the sixteenth";
+
+    std::vector<float> buffers(4 * 64, 0.0f);
+    CloningBlock b;
+    b.in0 = buffers.data();
+    b.in1 = buffers.data() + 64;
+    b.out0 = buffers.data() + 128;
+    b.out1 = buffers.data() + 192;
+    const auto folder = makeTestFolder("tw_belvotrix_engine_");
+
+    // saving a clone: the extension follows the model, and nothing fitted saves nothing
+    b.command = 21;
+    b.path = folder.getChildFile("amp.wav").getFullPathName().toStdString();
+    e.processNow(b);
+    EXPECT_EQ(b.status, statusCloneNotSaved);
+    EXPECT_TRUE(juce::String(b.path).endsWith("amp.tq"));
+    EXPECT_FALSE(folder.getChildFile("amp.tq").exists());
+
+    // an incomplete capture is not reported saved; a damaged one is not loaded
+    b.command = 23;
+    b.path = folder.getChildFile("capture.dat").getFullPathName().toStdString();
+    e.processNow(b);
+    EXPECT_EQ(b.status, 65);
+    EXPECT_FALSE(folder.getChildFile("capture.dat").exists());
+    folder.getChildFile("capture.dat").replaceWithText("not a capture");
+    b.command = 22;
+    e.processNow(b);
+    EXPECT_EQ(b.status, statusCaptureNotLoaded);
+    EXPECT_FALSE(e.captureComplete);
+
+    // on the audio thread a file command waits for the timer
+    CaptureData empty;
+    ASSERT_TRUE(writeCaptureData(b.path, empty));
+    b.command = 22;
+    b.status = 30;
+    e.process(b);
+    EXPECT_NE(b.status, statusCaptureLoaded);
+    EXPECT_FALSE(e.captureComplete);
+    e.serviceFileCommand(b);
+    b.command = 14;
+    e.process(b);
+    EXPECT_EQ(b.status, statusCaptureLoaded);
+    EXPECT_TRUE(e.captureComplete);
+
+    // fitting asked for without a fitter stops at once
+    b.command = 12;
+    e.process(b);
+    EXPECT_EQ(b.status, statusFittingStopping);
+    folder.deleteRecursively();
+}
+
+TEST(CaptureEngine, LoadsClonesAnswersTheirMorphListAndSavesAFittedClone)
+{
+    const auto folder = makeTestFolder("tw_belvotrix_clones_");
+    ASSERT_TRUE(folder.isDirectory());
+    clonefixture::Payload payload;
+    payload.morphPoints = 3;
+    const auto body = clonefixture::payload(payload);
+    const auto inContainer = folder.getChildFile("amp.tq").getFullPathName().toStdString();
+    clonefixture::writeFile(inContainer, clonefixture::container(body, { { "meta.txt", { 'a', '=', 'b' } } }));
+    const auto bare = folder.getChildFile("bare.tq").getFullPathName().toStdString();
+    clonefixture::writeFile(bare, body);
+    const auto junk = folder.getChildFile("junk.tq").getFullPathName().toStdString();
+    clonefixture::writeFile(junk, clonefixture::Bytes(2000, 0x5a));
+
+    std::vector<float> buffers(4 * 64, 0.0f);
+    auto blockFor = [&buffers](int32_t command, const std::string& path) {
+        CloningBlock b;
+        b.in0 = buffers.data();
+        b.in1 = buffers.data() + 64;
+        b.out0 = buffers.data() + 128;
+        b.out1 = buffers.data() + 192;
+        b.command = command;
+        b.path = path;
+        return b;
+    };
+    struct loadCase
+    {
+        const std::string* path;
+        int32_t status;
+        bool loaded;
+    };
+    for (const auto& c :
+         { loadCase { &inContainer, statusCloneLoaded, true }, loadCase { &bare, statusContainerUnreadable, true },
+           loadCase { &junk, statusContainerUnreadable, false } })
+    {
+        SCOPED_TRACE(*c.path);
+        TQEngine e;
+        e.prepare(rate);
+        auto b = blockFor(20, *c.path);
+        e.processNow(b);
+        EXPECT_EQ(b.status, c.status);
+        EXPECT_EQ(e.status.cloneLoaded, c.loaded);
+        if (c.status == statusCloneLoaded)
+        {
+            EXPECT_EQ(b.cloneDirectory.status, cloneStatusOk);
+        }
+    }
+
+    // the morph list of the loaded clone, joined by commas
+    TQEngine e;
+    e.prepare(rate);
+    auto b = blockFor(20, inContainer);
+    e.processNow(b);
+    b.command = 28;
+    e.processNow(b);
+    EXPECT_EQ(b.status, statusMorphList);
+    EXPECT_EQ(b.listText, "Point 0,Point 1,Point 2");
+
+    // a fitted clone is written by the fitting's model writer into a container of its own
+    e.cloneModelWriter = [&body](const std::string& path) {
+        clonefixture::writeFile(path, body);
+        return true;
+    };
+    b.command = 21;
+    b.path = folder.getChildFile("fitted.clone").getFullPathName().toStdString();
+    e.processNow(b);
+    EXPECT_EQ(b.status, statusCloneSaved);
+    EXPECT_TRUE(juce::String(b.path).endsWith(e.model->isMorphing() ? "fitted.sc" : "fitted.tq")) << b.path;
+    EXPECT_TRUE(validateCloneContainer(b.path)) << "the saved file has its container trailer";
+    folder.deleteRecursively();
+}

@@ -1,0 +1,234 @@
+// Each capture stage on a software amplifier of known delay, gain, filter and clipping:
+// the latency found, the level reached, the noise ladder, the non-linear transfer with
+// its gate detection, the frequency response recovered, and a wave recording.
+#include "belvotrix/capture/stages.h"
+#include "tests/belvotrix/capture/simulated_amp.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+
+using namespace qevTQ;
+
+namespace
+{
+constexpr float rate = 48000.0f;
+constexpr int blockSize = 64;
+}   // namespace
+
+TEST(LatencyStage, FindsTheLoopDelayToTheSample)
+{
+    struct delayCase
+    {
+        int delay;
+        float lowpassHz;
+        bool clip;
+    };
+    for (const auto& c :
+         std::vector<delayCase> { { 0, 0, false }, { 37, 8000, false }, { 700, 0, true }, { 3000, 5000, false } })
+    {
+        SCOPED_TRACE(c.delay);
+        StimCap_Latency stage;
+        stage.prepare(rate);
+        stage.start();
+        simulatedAmp amp;
+        amp.delay = c.delay;
+        amp.gain = 0.7f;
+        amp.lowpassHz = c.lowpassHz;
+        amp.clip = c.clip;
+        amp.noise = 1e-4f;
+        stageLoop<StimCap_Latency> loop(stage, amp, blockSize);
+        ASSERT_EQ(loop.runUntil({ 31, 33 }, 12.0), 31);
+        EXPECT_EQ(stage.retryCount, 0);
+        stage.refineLatency();
+        EXPECT_NEAR(stage.resultSamples, c.delay + blockSize, 1);
+        EXPECT_NEAR(stage.resultMs, 1000.0f * float(stage.resultSamples) / rate, 1e-3f);
+        EXPECT_NEAR(stage.elapsedSilenceMs, 5000.0f, 1.0f) << "five seconds of silence first";
+    }
+}
+
+TEST(LatencyStage, ASilentReturnFailsAfterThreeAttempts)
+{
+    StimCap_Latency stage;
+    stage.prepare(rate);
+    stage.start();
+    EXPECT_EQ(stage.toneBin, (std::array<int, 3> { 4, 11, 29 }));
+    simulatedAmp amp;
+    amp.muteFrom = 0;
+    amp.muteTo = int64_t(1) << 40;
+    stageLoop<StimCap_Latency> loop(stage, amp, blockSize);
+    EXPECT_EQ(loop.runUntil({ 31, 33 }, 30.0), 33);
+    EXPECT_EQ(stage.retryCount, 3);
+    EXPECT_EQ(stage.getPhase(), 4);
+    // the third attempt plays about 566, 1414 and 3818 Hz, snapped to the 1024-point grid
+    EXPECT_NEAR(stage.targetFrequency[0], 2.0f * 187.5f * 1.4142135f, 1.0f);
+}
+
+TEST(LevelStage, RaisesTheGainUntilTheAnswerReachesTheThreshold)
+{
+    StimCap_Level stage;
+    stage.prepare(rate);
+    stage.latencySamples = 128;
+    LevelTestPoint p;
+    p.levelDb = -6.0f;
+    p.threshold = 0.707f;
+    p.mode = 0;
+    stage.points = { p };
+    ASSERT_TRUE(stage.start());
+    simulatedAmp amp;
+    stageLoop<StimCap_Level> loop(stage, amp, blockSize);
+    ASSERT_EQ(loop.runUntil({ 31 }, 10.0), 31);
+    // RMS of a -6 dB sine is 0.3544: the gain must reach 0.707 / 0.3544 = +6.0 dB
+    EXPECT_NEAR(stage.resultGainDb, 6.0f, 0.25f);
+    EXPECT_LT(stage.resultGainDb, 6.0f) << "the last gain that did not reach the threshold";
+}
+
+TEST(StepCalibrationStage, RecordsTheAnswerToNoiseAtEveryLevel)
+{
+    StimCap_StepCal stage;
+    stage.prepare(rate);
+    stage.latencySamples = 128;
+    stage.points = buildNoiseLadder(0.0f, 137);
+    ASSERT_EQ(stage.points.size(), 27u);
+    ASSERT_TRUE(stage.start());
+    simulatedAmp amp;
+    amp.gain = 4.0f;
+    amp.clip = true;
+    stageLoop<StimCap_StepCal> loop(stage, amp, blockSize);
+    ASSERT_EQ(loop.runUntil({ 31 }, 30.0), 31);
+    EXPECT_EQ(stage.progress, 1.0f);
+    const auto& c = stage.store.compact;
+    const auto& l = stage.store.levels;
+    ASSERT_EQ(c.size(), 27u);
+    auto levelAt = [&](float db) {
+        for (size_t i = 0; i < c.size(); ++i)
+            if (c[i].values[0] == db)
+                return 20.0f * std::log10(l[i].values[0]);
+        ADD_FAILURE() << db;
+        return 0.0f;
+    };
+    // linear below the clipper: 20 dB more in, 20 dB more out; at the top the clipper holds it
+    EXPECT_NEAR(levelAt(-40.0f) - levelAt(-60.0f), 20.0f, 1.0f);
+    EXPECT_NEAR(levelAt(-60.0f), -60.0f + 20.0f * std::log10(4.0f), 1.0f);
+    EXPECT_LT(levelAt(-1.0f) - levelAt(-3.0f), 1.0f);
+}
+
+TEST(TransferStage, FollowsTheClipperAndDetectsANoiseGate)
+{
+    auto run = [](simulatedAmp& amp, std::initializer_list<int32_t> until, StimCap_NLTF& stage) {
+        stage.prepare(rate);
+        stage.latencySamples = 128;
+        stage.points = buildSineLevelTable(0.0f, 9, 200.0f);
+        EXPECT_TRUE(stage.start());
+        stageLoop<StimCap_NLTF> loop(stage, amp, blockSize);
+        return loop.runUntil(until, 60.0);
+    };
+    StimCap_NLTF stage;
+    simulatedAmp amp;
+    amp.gain = 2.0f;
+    amp.clip = true;
+    amp.noise = 1e-6f;
+    ASSERT_EQ(run(amp, { 31, 34 }, stage), 31);
+    EXPECT_TRUE(stage.finished);
+    EXPECT_EQ(stage.getPhase(), 5);
+    const auto& c = stage.store.compact;
+    const auto& l = stage.store.levels;
+    auto answerAt = [&](float db) {
+        for (size_t i = 0; i < c.size(); ++i)
+            if (c[i].values[0] == db)
+                return l[i].values[0];
+        ADD_FAILURE() << db;
+        return 0.0f;
+    };
+    EXPECT_NEAR(answerAt(-60.0f), 2.0f * 0.001f, 2e-5f);
+    EXPECT_NEAR(answerAt(-20.0f), 2.0f * 0.1f, 0.01f);
+    EXPECT_LT(answerAt(-1.0f), 1.2f) << "the clipper holds the top";
+    EXPECT_EQ(l[size_t(c.size() - 1)].lists[0][1], float(snapToBin(200.0f, 4096, rate).bin));
+
+    StimCap_NLTF gated;
+    simulatedAmp gate;
+    gate.gateThreshold = 0.002f;   // closed below about -54 dB
+    gate.noise = 1e-6f;
+    EXPECT_EQ(run(gate, { 31, 34 }, gated), 34);
+    EXPECT_TRUE(gated.gateDetected);
+}
+
+TEST(ResponseStage, RecoversTheAmplifiersFrequencyResponse)
+{
+    const auto points = buildResponsePoints(rate, -6.0f, 21);
+    ASSERT_EQ(points.size(), 32u);
+    EXPECT_NEAR(points.front().frequency, 11.71875f, 1e-4f);
+    EXPECT_NEAR(points.back().frequency, 23437.5f, 1e-2f);
+    for (const auto& p : points)
+        EXPECT_NE(p.frequency, rate * 1000.0f / 4096.0f) << "bin 1000 is never measured";
+
+    StimCap_FR stage;
+    stage.prepare(rate);
+    stage.latencySamples = 128;
+    stage.points = points;
+    stage.fixedLevel = true;
+    ASSERT_TRUE(stage.start());
+    simulatedAmp amp;
+    amp.gain = 0.5f;
+    amp.lowpassHz = 2000.0f;
+    amp.noise = 1e-6f;
+    stageLoop<StimCap_FR> loop(stage, amp, blockSize);
+    ASSERT_EQ(loop.runUntil({ 31 }, 60.0), 31);
+    ASSERT_EQ(stage.data.pairsA.size(), 32u);
+    EXPECT_FALSE(stage.incomplete);
+    for (const auto& e : stage.data.pairsA)
+    {
+        SCOPED_TRACE(e.v[0]);
+        const double snapped = snapToBin(e.v[0], 4096, rate).frequency;
+        // the float resonator of the lowest bins is a little off its bin: 0.1 dB
+        EXPECT_NEAR(e.v[1] - (-6.0f), amp.responseDb(snapped), 0.1);
+    }
+}
+
+TEST(ResponseStage, LowersTheLevelOfPointsTheAmplifierDistorts)
+{
+    StimCap_FR stage;
+    stage.prepare(rate);
+    stage.latencySamples = 128;
+    stage.points = buildResponsePoints(rate, -6.0f, 21);
+    stage.fixedLevel = false;
+    ASSERT_TRUE(stage.start());
+    simulatedAmp amp;
+    amp.gain = 4.0f;
+    amp.clip = true;
+    amp.noise = 1e-7f;
+    stageLoop<StimCap_FR> loop(stage, amp, blockSize);
+    ASSERT_EQ(loop.runUntil({ 31 }, 120.0), 31);
+    EXPECT_GT(stage.totalReductionDb, 0.0f);
+    // the reported answer carries the offset back: the clipper's small-signal gain of 12 dB
+    for (const auto& e : stage.data.pairsA)
+    {
+        if (e.v[0] > 100.0f && e.v[0] < 10000.0f)
+            EXPECT_NEAR(e.v[1] - (-6.0f), 20.0f * std::log10(4.0f), 1.5f) << e.v[0];
+    }
+}
+
+TEST(WaveStage, RecordsTheAnswerNewestFirst)
+{
+    StimCap_Wave stage;
+    stage.prepare(rate);
+    stage.latencySamples = 128;
+    WaveTestPoint p;
+    p.kind = 3;   // voice bank
+    p.levelDb = -6.0f;
+    p.durationMs = 500.0f;
+    p.id = 59;
+    stage.points = { p };
+    ASSERT_TRUE(stage.start());
+    simulatedAmp amp;
+    amp.gain = 0.5f;
+    stageLoop<StimCap_Wave> loop(stage, amp, blockSize);
+    ASSERT_EQ(loop.runUntil({ 31 }, 5.0), 31);
+    const size_t n = size_t(0.5f * rate);
+    ASSERT_EQ(stage.recording.size(), n);
+    ASSERT_EQ(stage.played.size(), n);
+    double worst = 0;
+    for (size_t t = blockSize; t < n; ++t)
+        worst = std::max(worst, double(std::abs(stage.recording[n - 1 - t] - 0.5f * stage.played[t - blockSize])));
+    EXPECT_LT(worst, 1e-6);
+    EXPECT_GT(stage.stats.rms, 0.01f);
+}
