@@ -201,7 +201,7 @@ virOrazizuz::virOrazizuz(juce::Component* parent, int x, int y, int width, int h
         parent->addChildComponent(this, -1);
     setBounds(x, y, width, height);
     if (auto* a = orGuiArchive(archive))
-        background = scaleImageToFit(a->loadImage("BelvotrixWizardBackground.png", false, 1.0f), width, 10000);
+        background = scaleImageToFit(a->loadImage("BelvotrixWizardBackground.png", true, 1.0f), width, 10000);
 }
 
 float virOrazizuz::currentBackgroundAlpha() const

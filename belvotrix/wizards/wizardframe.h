@@ -31,6 +31,8 @@ class genWizardPage : public juce::Component
 {
 public:
     static constexpr int pageWidth = 750, pageHeight = 1000;
+    class GetStartedButton;   // clonerwizard.h
+    class MiscButton;         // clonerwizard.h
 
     explicit genWizardPage(float guiScale);
     ~genWizardPage() override;
