@@ -6,6 +6,11 @@
 #include "common/clones/clonecontainer.h"
 #include "common/clones/clonefiles.h"
 
+namespace juce
+{
+int juce_gtkWebkitMain(int argc, const char* argv[]);
+}
+
 void cloudAccessToken::set(const juce::String& t)
 {
     const juce::ScopedLock sl(lock);
@@ -135,11 +140,11 @@ cloneStoreDownloader::~cloneStoreDownloader()
     cancelDownload();
 }
 
-juce::String cloneStoreDownloader::entryAddress(const juce::String& t) const
+juce::String cloneStoreDownloader::entryAddress() const
 {
     if (! cloneSharingClient::isAllowedAddress(settings.storeAddress))
         return {};
-    return settings.storeAddress + "/auth/callback#auth_token=" + t;
+    return settings.storeAddress + "/auth/callback#auth_token=";
 }
 
 void cloneStoreDownloader::cancelDownload()
@@ -271,8 +276,9 @@ juce::File cloneStoreDownloader::getLastStoredFile() const
     return lastStored;
 }
 
-CloudBrowseComponent::CloudBrowseComponent(const juce::File& sharedFolder, const cloneStoreSettings& settings)
-    : juce::WebBrowserComponent(juce::WebBrowserComponent::Options {}), downloader(sharedFolder, settings)
+CloudBrowseComponent::CloudBrowseComponent(const juce::File& sharedFolder, const cloneStoreSettings& settings,
+                                           cloudAccessToken& token)
+    : juce::WebBrowserComponent(juce::WebBrowserComponent::Options {}), downloader(sharedFolder, settings, token)
 {
 }
 
@@ -281,25 +287,16 @@ bool CloudBrowseComponent::pageAboutToLoad(const juce::String& newURL)
     return downloader.mayNavigate(newURL);
 }
 
-void CloudBrowseComponent::refreshPage()
-{
-    const auto current = cloudAccessToken::process().get();
-    if (current == lastLoadedToken)
-        return;
-    const auto address = downloader.entryAddress(current);
-    if (address.isNotEmpty())
-        goToURL(address);
-    lastLoadedToken = current;
-}
-
 CloudBrowsePage::CloudBrowsePage(int width, int height, const juce::File& sharedFolder, cloneStoreSettings settings,
-                                 bool withWebView)
+                                 bool withWebView, cloudAccessToken& t)
+    : token(t), addresses(sharedFolder, settings, t)
 {
     storeUsable = cloneSharingClient::isAllowedAddress(settings.storeAddress.trim());
     if (storeUsable && withWebView)
     {
-        web = std::make_unique<CloudBrowseComponent>(sharedFolder, settings);
+        web = std::make_unique<CloudBrowseComponent>(sharedFolder, settings, t);
         addAndMakeVisible(*web);
+        loadAddress = [this](const juce::String& address) { web->goToURL(address); };
     }
     setSize(width, height);
     startTimer(1000);
@@ -334,24 +331,40 @@ void CloudBrowsePage::resized()
         web->setBounds(getLocalBounds());
 }
 
+void CloudBrowsePage::refreshPage()
+{
+    const auto current = token.get();
+    if (current == lastLoadedToken)
+        return;
+    const auto address = addresses.entryAddress();
+    if (address.isNotEmpty() && loadAddress)
+        loadAddress(address + juce::URL::addEscapeChars(current, true));
+    lastLoadedToken = current;
+}
+
 void CloudBrowsePage::visibilityChanged()
 {
-    if (isVisible() && web != nullptr)
-    {
+    if (! isVisible())
+        return;
+    if (web != nullptr)
         web->setVisible(true);
-        web->refreshPage();
-    }
+    refreshPage();
 }
 
 void CloudBrowsePage::timerCallback()
 {
-    token = cloudAccessToken::process().get();
-    if (! isVisible() || web == nullptr || token == web->lastLoadedToken)
+    currentToken = token.get();
+    if (! isVisible() || ! storeUsable || currentToken == lastLoadedToken)
         return;
     setVisible(false);
     showAttentionBox("Access Token for the Cloud has expired, session will be reloaded with a new access token",
                      "Access Token Expired");
     setVisible(true);
-    web->setVisible(true);
-    web->refreshPage();
+}
+
+int cloudWebViewChildMain(int argc, const char* argv[])
+{
+    if (argc >= 2 && juce::String(argv[1]) == "--juce-gtkwebkitfork-child")
+        return juce::juce_gtkWebkitMain(argc, argv);
+    return -1;
 }

@@ -79,8 +79,8 @@ public:
     // (whether or not a download started).
     bool mayNavigate(const juce::String& url);
     cloneDetails requestCloneDetails(const juce::String& id) const;
-    // The store entry address with the token, or empty when no store address is usable.
-    juce::String entryAddress(const juce::String& token) const;
+    // The store entry address that the token follows, or empty when no store address is usable.
+    juce::String entryAddress() const;
 
     outcome getOutcome() const { return state.load(); }
     juce::File getLastStoredFile() const;
@@ -107,34 +107,46 @@ private:
 class CloudBrowseComponent : public juce::WebBrowserComponent
 {
 public:
-    CloudBrowseComponent(const juce::File& sharedFolder, const cloneStoreSettings& settings);
+    CloudBrowseComponent(const juce::File& sharedFolder, const cloneStoreSettings& settings,
+                         cloudAccessToken& token = cloudAccessToken::process());
     bool pageAboutToLoad(const juce::String& newURL) override;
-    void refreshPage();
     cloneStoreDownloader& getDownloader() { return downloader; }
-    juce::String lastLoadedToken;
 
 private:
     cloneStoreDownloader downloader;
 };
 
 // The page under the title bar; without a store address it says so and loads nothing.
+// The store is loaded (again) when the page shows with a token it has not loaded yet.
 class CloudBrowsePage : public juce::Component, private juce::Timer
 {
 public:
-    // withWebView false: no web view is made (tests); the page shows its notice only.
+    // withWebView false: no web view is made (tests); addresses go to loadAddress instead.
     CloudBrowsePage(int width, int height, const juce::File& sharedFolder = {},
-                    cloneStoreSettings settings = cloneStoreSettings::configured(), bool withWebView = true);
+                    cloneStoreSettings settings = cloneStoreSettings::configured(), bool withWebView = true,
+                    cloudAccessToken& token = cloudAccessToken::process());
     ~CloudBrowsePage() override;
     void paint(juce::Graphics& g) override;
     void resized() override;
     void visibilityChanged() override;
+    // Loads the store entry with the current token unless that token is loaded already.
+    void refreshPage();
     bool hasStoreAddress() const { return storeUsable; }
     CloudBrowseComponent* getWebView() const { return web.get(); }
     juce::String noticeText() const;
+    const juce::String& getLastLoadedToken() const { return lastLoadedToken; }
+    std::function<void(const juce::String& address)> loadAddress;
+    void tick() { timerCallback(); }
 
 private:
     void timerCallback() override;
+    cloudAccessToken& token;
+    cloneStoreDownloader addresses;
     std::unique_ptr<CloudBrowseComponent> web;
-    juce::String token;
+    juce::String currentToken, lastLoadedToken;
     bool storeUsable = false;
 };
+
+// The Linux web view runs in a child process of the program itself: the program's main
+// calls this first and returns its result when it is not -1.
+int cloudWebViewChildMain(int argc, const char* argv[]);

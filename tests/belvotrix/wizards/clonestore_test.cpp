@@ -2,6 +2,7 @@
 // clone library under the display name, a taken name gets " (2)", and every refusal (id,
 // address, file name, origin, broken file) leaves the clone folder without a file.
 #include "belvotrix/wizards/clonestore.h"
+#include "common/archive/attention.h"
 #include "common/clonelibrary/clonelibrary.h"
 #include "common/clones/clonecontainer.h"
 #include "common/clones/clonefiles.h"
@@ -245,5 +246,53 @@ TEST(CloudAccessToken, CopiesAreIndependent)
     t.set("two");
     EXPECT_EQ(copy, "one");
     EXPECT_EQ(t.get(), "two");
+}
+}   // namespace
+
+namespace
+{
+struct StorePage : ::testing::Test
+{
+    cloudAccessToken token;
+    juce::Component host;
+    juce::StringArray loaded, boxes;
+    std::unique_ptr<CloudBrowsePage> page;
+    void SetUp() override
+    {
+        setAttentionTestHook([this](const jAttentionRequest& r, std::function<void(bool)>) { boxes.add(r.title); });
+        host.setBounds(0, 0, 800, 600);
+        page = std::make_unique<CloudBrowsePage>(750, 500, juce::File(),
+                                                 cloneStoreSettings { "https://store.example/", "https://api.example" },
+                                                 false, token);
+        page->loadAddress = [this](const juce::String& a) { loaded.add(a); };
+        page->setVisible(false);
+        host.addChildComponent(*page);
+    }
+    void TearDown() override
+    {
+        setAttentionTestHook([](const jAttentionRequest&, std::function<void(bool)>) {});
+    }
+};
+
+TEST_F(StorePage, TheStoreLoadsOnceATokenExistsAndAgainOnlyForANewOne)
+{
+    page->setVisible(true);   // no token yet: the entry is loaded with an empty token
+    EXPECT_EQ(loaded.size(), 0);
+    token.set("tok en&1");
+    page->tick();   // the first token while visible: the box, then the store
+    EXPECT_EQ(boxes.joinIntoString(","), "Access Token Expired");
+    ASSERT_EQ(loaded.size(), 1);
+    EXPECT_EQ(loaded[0], "https://store.example/auth/callback#auth_token=tok%20en%261");
+    page->tick();
+    page->setVisible(false);
+    page->setVisible(true);
+    EXPECT_EQ(loaded.size(), 1);   // same token: not reloaded
+    page->setVisible(false);
+    token.set("second");
+    page->tick();   // hidden: no box
+    EXPECT_EQ(boxes.size(), 1);
+    page->setVisible(true);
+    EXPECT_EQ(loaded.size(), 2);
+    EXPECT_TRUE(loaded[1].endsWith("=second"));
 }
 }   // namespace
