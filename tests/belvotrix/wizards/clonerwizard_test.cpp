@@ -144,7 +144,9 @@ TEST_F(ClonerWizard, TheTypePageEnablesNextOnlyWithTypeAndInstrument)
     click(page.hardware);   // a plug-in hosted for a software clone is removed
     EXPECT_EQ(state.deviceKind, 0);
     EXPECT_EQ(cloning.calls.joinIntoString(","), "loadPlugin ''");
-    wizardTest::runFor(150);   // the buttons' click flashes end
+    // a click shows the button down until it was painted once and 100 ms passed
+    wizardTest::render(page);
+    wizardTest::runFor(150);
     const auto shot = wizardTest::render(page);
     EXPECT_EQ(shot.getPixelAt(166, 270), juce::Colour(0xFF767B85));   // the chosen type's fill
     const auto edge = shot.getPixelAt(164, 250);                      // and its outline
