@@ -129,7 +129,7 @@ BelvotrixAboutModal::BelvotrixAboutModal(juce::Component* host, jSimpleArchive* 
 juce::String BelvotrixAboutModal::noticeText()
 {
     return "Belvotrix, the amplifier cloner of Moldaven\n" + versionLine()
-           + "\nCopyright Moldaven. All rights reserved. Product names of other makers are their owners' trademarks.";
+           + "\nCopyright Moldaven. All rights reserved.";
 }
 
 juce::Rectangle<float> BelvotrixAboutModal::bandArea() const

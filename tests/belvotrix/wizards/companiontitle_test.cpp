@@ -22,9 +22,14 @@ struct mainViewSpy : genericlistener
     juce::StringArray said;
 };
 
+struct darkBar : juce::Component
+{
+    void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(0xFF13131C)); }
+};
+
 struct PageButtons : ::testing::Test
 {
-    juce::Component titleBar;
+    darkBar titleBar;
     mainViewSpy view;
     std::unique_ptr<companionPageButtons> buttons;
     void SetUp() override
