@@ -114,8 +114,8 @@ private:
         const bool binary = answer.bytes.getSize() > 0;
         const auto replyLength = binary ? answer.bytes.getSize() : answer.body.getNumBytesAsUTF8();
         const auto text = "HTTP/1.1 " + juce::String(answer.status) + " X\r\nContent-Type: " + answer.contentType
-                          + "\r\nContent-Length: " + juce::String(replyLength)
-                          + "\r\nConnection: close\r\n\r\n" + (binary ? juce::String() : answer.body);
+                          + "\r\nContent-Length: " + juce::String(replyLength) + "\r\nConnection: close\r\n\r\n"
+                          + (binary ? juce::String() : answer.body);
         c.write(text.toRawUTF8(), (int) text.getNumBytesAsUTF8());
         if (binary)
             c.write(answer.bytes.getData(), (int) answer.bytes.getSize());
