@@ -22,6 +22,7 @@ struct httpReply
     int status = 200;
     juce::String body;
     juce::String contentType = "application/json";
+    juce::MemoryBlock bytes;   // a binary body; sent instead of body when not empty
 };
 
 class loopbackHttpServer : public juce::Thread
@@ -110,10 +111,14 @@ private:
             seen.push_back(r);
         }
         ++served;
+        const bool binary = answer.bytes.getSize() > 0;
+        const auto replyLength = binary ? answer.bytes.getSize() : answer.body.getNumBytesAsUTF8();
         const auto text = "HTTP/1.1 " + juce::String(answer.status) + " X\r\nContent-Type: " + answer.contentType
-                          + "\r\nContent-Length: " + juce::String(answer.body.getNumBytesAsUTF8())
-                          + "\r\nConnection: close\r\n\r\n" + answer.body;
+                          + "\r\nContent-Length: " + juce::String(replyLength) + "\r\nConnection: close\r\n\r\n"
+                          + (binary ? juce::String() : answer.body);
         c.write(text.toRawUTF8(), (int) text.getNumBytesAsUTF8());
+        if (binary)
+            c.write(answer.bytes.getData(), (int) answer.bytes.getSize());
         c.close();
     }
 

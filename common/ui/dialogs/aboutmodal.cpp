@@ -1,21 +1,21 @@
 #include "common/ui/dialogs/aboutmodal.h"
+#include "common/archive/attention.h"
 #include "common/archive/jSimpleArchive.h"
 
 namespace
 {
-const char* const productName = "Tarnwick";
 const char* const version = "5.1.2";
 const int buildNumber = 578;
 const char* const platform = "64 bit";
 }   // namespace
 
-AboutModal::AboutModal(juce::Component* host, jSimpleArchive* a)
-    : jpseudomodaldialog(host, nullptr, a, juce::String("About ") + productName, {}, {}, {}, {}, {}, {}, true),
+AboutModal::AboutModal(juce::Component* host, jSimpleArchive* a, const juce::String& splashName)
+    : jpseudomodaldialog(host, nullptr, a, juce::String("About ") + getProductName(), {}, {}, {}, {}, {}, {}, true),
       archive(a)
 {
     scale = archive != nullptr ? (float) archive->getGuiScale() : 1.0f;
     if (archive != nullptr)
-        splash = archive->loadImage("GUIx2 Q6_splash.png", false, 1.0f);
+        splash = archive->loadImage(splashName, false, 1.0f);
     setContentSize((int) (600 * scale), (int) (300 * scale));
 }
 

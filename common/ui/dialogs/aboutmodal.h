@@ -6,7 +6,8 @@
 class AboutModal : public jpseudomodaldialog
 {
 public:
-    AboutModal(juce::Component* host, jSimpleArchive* archive);
+    // The companion program passes its own splash picture; the title names getProductName().
+    AboutModal(juce::Component* host, jSimpleArchive* archive, const juce::String& splashName = "GUIx2 Q6_splash.png");
     void paint(juce::Graphics& g) override;
     static juce::String versionLine();
     float textHeight() const { return 14.0f * scale; }
@@ -14,7 +15,7 @@ public:
     juce::Rectangle<int> textArea() const;
     bool hasSplash() const { return splash.isValid(); }
 
-private:
+protected:
     juce::Image splash;
     jSimpleArchive* archive;
     float scale = 1.0f;

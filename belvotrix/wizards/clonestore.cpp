@@ -1,0 +1,370 @@
+#include "belvotrix/wizards/clonestore.h"
+#include "common/archive/attention.h"
+#include "common/archive/fileutil.h"
+#include "common/archive/sharedfolder.h"
+#include "common/clonelibrary/clonesharing.h"
+#include "common/clones/clonecontainer.h"
+#include "common/clones/clonefiles.h"
+
+namespace juce
+{
+int juce_gtkWebkitMain(int argc, const char* argv[]);
+}
+
+void cloudAccessToken::set(const juce::String& t)
+{
+    const juce::ScopedLock sl(lock);
+    token = t;
+}
+
+juce::String cloudAccessToken::get() const
+{
+    const juce::ScopedLock sl(lock);
+    return juce::String(token.toRawUTF8());   // a copy of its own, not a shared reference
+}
+
+cloudAccessToken& cloudAccessToken::process()
+{
+    static cloudAccessToken t;
+    return t;
+}
+
+namespace cloneStoreRules
+{
+bool isValidCloneId(const juce::String& id)
+{
+    if (id.isEmpty() || id.length() > 64)
+        return false;
+    int digits = 0;
+    for (auto c : id)
+    {
+        if (juce::CharacterFunctions::getHexDigitValue(c) >= 0)
+            ++digits;
+        else if (c != '-')
+            return false;
+    }
+    if (digits == id.length())
+        return true;
+    // with hyphens only as a UUID writes them: 8-4-4-4-12
+    juce::StringArray groups;
+    groups.addTokens(id, "-", {});
+    const int lengths[] = { 8, 4, 4, 4, 12 };
+    if (groups.size() != 5)
+        return false;
+    for (int i = 0; i < 5; ++i)
+        if (groups[i].length() != lengths[i])
+            return false;
+    return true;
+}
+
+juce::String cloneIdFromLink(const juce::String& url)
+{
+    return url.contains("=") ? url.fromFirstOccurrenceOf("=", false, false).trim() : juce::String();
+}
+
+juce::String fileNameFromDownloadUrl(const juce::String& url)
+{
+    auto path = url.upToFirstOccurrenceOf("?", false, false).upToFirstOccurrenceOf("#", false, false);
+    auto name = juce::URL::removeEscapeChars(path.fromLastOccurrenceOf("/", false, false)).trim();
+    if (name.isEmpty() || name == "." || name == ".." || name.containsAnyOf("/\\:") || name.containsChar(0)
+        || name.startsWithChar('.'))
+        return {};
+    if (! name.endsWithIgnoreCase(".tq") && ! name.endsWithIgnoreCase(".sc"))
+        return {};
+    return name;
+}
+
+juce::File freeTarget(const juce::File& folder, const juce::String& fileName)
+{
+    auto candidate = folder.getChildFile(fileName);
+    const auto stem = fileName.upToLastOccurrenceOf(".", false, false);
+    const auto extension = fileName.fromLastOccurrenceOf(".", true, false);
+    for (int i = 2; candidate.exists() && i < 100000; ++i)
+        candidate = folder.getChildFile(stem + " (" + juce::String(i) + ")" + extension);
+    return candidate;
+}
+
+juce::String originOf(const juce::String& url)
+{
+    const auto scheme = url.upToFirstOccurrenceOf("://", false, false);
+    if (scheme.isEmpty() || ! url.contains("://"))
+        return {};
+    auto rest = url.fromFirstOccurrenceOf("://", false, false);
+    const int end = rest.indexOfAnyOf("/?#");
+    auto host = end >= 0 ? rest.substring(0, end) : rest;
+    if (host.contains("@"))   // credentials are no part of the origin
+        host = host.fromLastOccurrenceOf("@", false, false);
+    return (scheme + "://" + host).toLowerCase();
+}
+}   // namespace cloneStoreRules
+
+cloneStoreSettings cloneStoreSettings::configured()
+{
+    cloneStoreSettings s;
+    s.apiAddress = cloneSharingClient::configuredBaseAddress();
+    const auto folder = getSharedFolderPath();
+    if (folder.isNotEmpty())
+        if (const auto xml = parseBoundedXml(juce::File(folder).getChildFile(getSettingsPrefix() + "_options.xml"));
+            xml != nullptr && xml->hasTagName("options"))
+            s.storeAddress = xml->getStringAttribute("sCloneStoreAddress").trim();
+    return s;
+}
+
+class cloneStoreDownloader::listener : public juce::URL::DownloadTaskListener
+{
+public:
+    listener(cloneStoreDownloader& o, juce::String id, juce::String name)
+        : owner(o), cloneId(std::move(id)), fileName(std::move(name))
+    {
+    }
+    void finished(juce::URL::DownloadTask* task, bool success) override
+    {
+        if (task != nullptr && ! cancelled.load())
+            owner.finish(*this, *task, success);
+    }
+    cloneStoreDownloader& owner;
+    const juce::String cloneId, fileName;
+    std::atomic<bool> cancelled { false };
+};
+
+cloneStoreDownloader::cloneStoreDownloader(const juce::File& sharedFolder, cloneStoreSettings s, cloudAccessToken& t)
+    : shared(sharedFolder == juce::File() ? juce::File(getSharedFolderPath()) : sharedFolder), settings(std::move(s)),
+      token(t)
+{
+    settings.storeAddress = settings.storeAddress.trimCharactersAtEnd("/");
+    settings.apiAddress = settings.apiAddress.trimCharactersAtEnd("/");
+}
+
+cloneStoreDownloader::~cloneStoreDownloader()
+{
+    cancelDownload();
+}
+
+juce::String cloneStoreDownloader::entryAddress() const
+{
+    if (! cloneSharingClient::isAllowedAddress(settings.storeAddress))
+        return {};
+    return settings.storeAddress + "/auth/callback#auth_token=";
+}
+
+void cloneStoreDownloader::cancelDownload()
+{
+    if (currentListener != nullptr)
+        currentListener->cancelled = true;
+    currentTask.reset();   // stops the transfer and closes the file
+    currentListener.reset();
+    if (currentTemp != juce::File())
+        currentTemp.deleteFile();
+    currentTemp = juce::File();
+}
+
+bool cloneStoreDownloader::mayNavigate(const juce::String& url)
+{
+    if (! url.contains("uuid"))
+        return true;
+    const auto storeOrigin = cloneStoreRules::originOf(settings.storeAddress);
+    if (storeOrigin.isEmpty() || cloneStoreRules::originOf(url) != storeOrigin)
+        return true;   // not the store's own link: the browser handles it
+    const auto id = cloneStoreRules::cloneIdFromLink(url);
+    if (! cloneStoreRules::isValidCloneId(id))
+    {
+        state = outcome::refusedId;
+        return false;
+    }
+    const auto details = requestCloneDetails(id);
+    if (details.downloadUrl.isEmpty() || ! cloneSharingClient::isAllowedAddress(details.downloadUrl))
+    {
+        state = outcome::noDetails;
+        return false;
+    }
+    const auto name = cloneStoreRules::fileNameFromDownloadUrl(details.downloadUrl);
+    if (name.isEmpty())
+    {
+        state = outcome::refusedName;
+        return false;
+    }
+    cancelDownload();
+    const auto clones = shared.getChildFile("clones");
+    clones.createDirectory();
+    currentTemp = clones.getNonexistentChildFile(".download", ".part", false);
+    currentListener = std::make_unique<listener>(*this, id, name);
+    state = outcome::downloading;
+    currentTask =
+        juce::URL(details.downloadUrl)
+            .downloadToFile(currentTemp, juce::URL::DownloadTaskOptions().withListener(currentListener.get()));
+    if (currentTask == nullptr)
+    {
+        currentTemp.deleteFile();
+        currentTemp = juce::File();
+        currentListener.reset();
+        state = outcome::startFailed;
+    }
+    return false;
+}
+
+cloneDetails cloneStoreDownloader::requestCloneDetails(const juce::String& id) const
+{
+    cloneDetails d;
+    if (! cloneStoreRules::isValidCloneId(id) || ! cloneSharingClient::isAllowedAddress(settings.apiAddress))
+        return d;
+    const juce::URL url(settings.apiAddress + "/moldaven/v2/amp_clones/" + id + "?include_incompatible_versions=true");
+    const auto headers =
+        "Accept: application/json\r\nAuthorization: Bearer " + token.get() + "\r\nHost: " + url.getDomain();
+    int status = 0;
+    auto stream = url.createInputStream(juce::URL::InputStreamOptions(juce::URL::ParameterHandling::inAddress)
+                                            .withExtraHeaders(headers)
+                                            .withConnectionTimeoutMs(connectionTimeoutMs)
+                                            .withStatusCode(&status));
+    if (stream == nullptr)
+        return d;
+    juce::MemoryBlock body;
+    stream->readIntoMemoryBlock(body, 1 << 20);   // an answer is a few hundred bytes
+    const auto json = juce::JSON::parse(body.toString());
+    if (auto* root = json.getDynamicObject())
+        if (auto* clone = root->getProperty("amp_clone").getDynamicObject())
+        {
+            if (clone->hasProperty("binary_url"))
+                d.downloadUrl = clone->getProperty("binary_url").toString();
+            if (clone->hasProperty("display_name"))
+                d.displayName = clone->getProperty("display_name").toString();
+        }
+    return d;
+}
+
+void cloneStoreDownloader::finish(listener& l, juce::URL::DownloadTask& task, bool success)
+{
+    const auto temp = task.getTargetLocation();
+    const bool good = success && task.statusCode() >= 200 && task.statusCode() < 300
+                      && validateCloneContainer(temp.getFullPathName().toStdString());
+    if (! good)
+    {
+        temp.deleteFile();
+        state = outcome::badFile;
+        ++finishedCount;
+        return;
+    }
+    const auto target = cloneStoreRules::freeTarget(temp.getParentDirectory(), l.fileName);
+    if (! temp.moveFileTo(target))
+    {
+        temp.deleteFile();
+        state = outcome::badFile;
+        ++finishedCount;
+        return;
+    }
+    const auto details = requestCloneDetails(l.cloneId);
+    if (details.displayName.isNotEmpty())
+    {
+        CloneMetadata md;
+        juce::MemoryBlock bytes;
+        if (target.loadFileAsData(bytes))
+            readCloneInfo(bytes, md.thumbnail, md.thumbnailBytes, md.meta);
+        md.clonePath = target.getFullPathName();
+        md.meta["name"] = details.displayName;
+        md.writeToClone(false, shared);
+    }
+    {
+        const juce::ScopedLock sl(resultLock);
+        lastStored = target;
+    }
+    state = outcome::stored;
+    ++finishedCount;
+}
+
+juce::File cloneStoreDownloader::getLastStoredFile() const
+{
+    const juce::ScopedLock sl(resultLock);
+    return lastStored;
+}
+
+CloudBrowseComponent::CloudBrowseComponent(const juce::File& sharedFolder, const cloneStoreSettings& settings,
+                                           cloudAccessToken& token)
+    : juce::WebBrowserComponent(juce::WebBrowserComponent::Options {}), downloader(sharedFolder, settings, token)
+{
+}
+
+bool CloudBrowseComponent::pageAboutToLoad(const juce::String& newURL)
+{
+    return downloader.mayNavigate(newURL);
+}
+
+CloudBrowsePage::CloudBrowsePage(int width, int height, const juce::File& sharedFolder, cloneStoreSettings settings,
+                                 bool withWebView, cloudAccessToken& t)
+    : token(t), addresses(sharedFolder, settings, t)
+{
+    storeUsable = cloneSharingClient::isAllowedAddress(settings.storeAddress.trim());
+    if (storeUsable && withWebView)
+    {
+        web = std::make_unique<CloudBrowseComponent>(sharedFolder, settings, t);
+        addAndMakeVisible(*web);
+        loadAddress = [this](const juce::String& address) { web->goToURL(address); };
+    }
+    setSize(width, height);
+    startTimer(1000);
+}
+
+CloudBrowsePage::~CloudBrowsePage()
+{
+    stopTimer();
+}
+
+juce::String CloudBrowsePage::noticeText() const
+{
+    return storeUsable ? juce::String()
+                       : juce::String(
+                           "No clone store address is set. Enter the store's https address as "
+                           "\"sCloneStoreAddress\" in the options file.");
+}
+
+void CloudBrowsePage::paint(juce::Graphics& g)
+{
+    g.fillAll(juce::Colour(0xFF222226));
+    if (storeUsable)
+        return;
+    g.setColour(juce::Colours::white);
+    g.setFont(15.0f);
+    g.drawFittedText(noticeText(), getLocalBounds().reduced(40), juce::Justification::centred, 4);
+}
+
+void CloudBrowsePage::resized()
+{
+    if (web != nullptr)
+        web->setBounds(getLocalBounds());
+}
+
+void CloudBrowsePage::refreshPage()
+{
+    const auto current = token.get();
+    if (current == lastLoadedToken)
+        return;
+    const auto address = addresses.entryAddress();
+    if (address.isNotEmpty() && loadAddress)
+        loadAddress(address + juce::URL::addEscapeChars(current, true));
+    lastLoadedToken = current;
+}
+
+void CloudBrowsePage::visibilityChanged()
+{
+    if (! isVisible())
+        return;
+    if (web != nullptr)
+        web->setVisible(true);
+    refreshPage();
+}
+
+void CloudBrowsePage::timerCallback()
+{
+    currentToken = token.get();
+    if (! isVisible() || ! storeUsable || currentToken == lastLoadedToken)
+        return;
+    setVisible(false);
+    showAttentionBox("Access Token for the Cloud has expired, session will be reloaded with a new access token",
+                     "Access Token Expired");
+    setVisible(true);
+}
+
+int cloudWebViewChildMain(int argc, const char* argv[])
+{
+    if (argc >= 2 && juce::String(argv[1]) == "--juce-gtkwebkitfork-child")
+        return juce::juce_gtkWebkitMain(argc, argv);
+    return -1;
+}
