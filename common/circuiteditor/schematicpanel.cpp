@@ -2,7 +2,9 @@
 #include "common/archive/imagehelpers.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"
+#include "common/circuiteditor/deviceeditors.h"
 #include "common/circuiteditor/partseditors.h"
+#include "common/circuiteditor/valueeditors.h"
 #include "common/circuiteditor/schematicworkarea.h"
 #include "common/circuiteditor/sourcecodeeditor.h"
 #include "common/circuits/II_circuit.h"
@@ -440,6 +442,26 @@ juce::Component* circuitpanel::openEditorFor(schematicElement& e)
         case kindPot: editor = new tweak_resistor(circuit, e.name, parent, this); break;
         case kindCapacitor: editor = new tweak_capacitor(circuit, e.name, parent, this); break;
         case kindSourceCode: editor = new tweak_sourcecode(circuit, parent, this); break;
+        case kindDiode: editor = new tweak_diode(circuit, e.name, parent, this); break;
+        case kindTriode: editor = new tweak_triode(circuit, e.name, parent, this); break;
+        case kindTetrode: editor = new tweak_tetrode(circuit, e.name, parent, this); break;
+        case kindOpamp: editor = new tweak_opamp(circuit, e.name, parent, this); break;
+        case kindParameterTransform:
+            editor = new tweak_parameter_transformation("Define an internal parameter transform", circuit, e.name,
+                                                        parent, this);
+            break;
+        case kindExposedMemoryBlock:
+        case kindExposedInteger:
+        case kindExposedFloat:
+        case kindExposedString:
+        {
+            static const char* const titles[] = { "Tweak MemoryBlock map", "Tweak integer value", "Tweak decimal value",
+                                                  "Tweak text value" };
+            static const int types[] = { 3, 0, 1, 2 };
+            const int i = e.kind - kindExposedMemoryBlock;
+            editor = new exposedvalue_popup_expanded(titles[i], circuit, e.name, parent, this, types[i]);
+            break;
+        }
         default: return nullptr;
     }
     e.hover = false;

@@ -1,4 +1,5 @@
 #include "common/circuiteditor/schematicworkarea.h"
+#include "common/circuiteditor/fileselector.h"
 #include "common/circuits/II_circuit.h"
 #include <cmath>
 
@@ -107,7 +108,7 @@ SchematicWorkarea::SchematicWorkarea(juce::Component* editorParent, const juce::
     : juce::Viewport("Schematic work area"), zoom(z)
 {
     setOpaque(true);
-    installCircuitPanelFactory();
+    installCircuitEditor();
     background = std::make_unique<hugeschematicbackground>(this, true);
     background->setVisible(true);
     auto w = std::make_unique<wrapperComponent>();

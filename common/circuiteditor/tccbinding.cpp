@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <libtcc.h>
+#include "common/circuiteditor/tcclibrary.h"
+#include <atomic>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -14,6 +15,24 @@ juce::CriticalSection& compileLock()
 {
     static juce::CriticalSection lock;
     return lock;
+}
+
+constexpr int outputMemory = 1;
+std::atomic<const tccLibrary*> installedLibrary { nullptr };
+
+// The compiler, or null after telling the user once that it is missing.
+const tccLibrary* loadLibrary()
+{
+    static juce::CriticalSection loaderLock;
+    const juce::ScopedLock sl(loaderLock);
+    static bool told = false;
+    const auto* library = installedLibrary.load();
+    if (library == nullptr && ! told)
+    {
+        told = true;
+        showAttentionBox("Fatal error! Could not load 3rd party library TCC. File not found.", {});
+    }
+    return library;
 }
 
 constexpr int maxIncludeDepth = 8;
@@ -247,6 +266,15 @@ void* pageAlignedBlock(size_t size)
 }
 }   // namespace
 
+void setTccLibrary(const tccLibrary* library)
+{
+    installedLibrary.store(library);
+}
+const tccLibrary* getTccLibrary()
+{
+    return installedLibrary.load();
+}
+
 tccMessage parseCompilerMessage(const juce::String& message)
 {
     tccMessage m;
@@ -292,7 +320,7 @@ void tcc_if::release()
     {
         if (compiled && wrapupProgram != nullptr)
             wrapupProgram();
-        tcc_delete(state);
+        getTccLibrary()->tcc_delete(state);
         state = nullptr;
     }
     wrapupProgram = initProgram = nullptr;
@@ -308,7 +336,7 @@ void* tcc_if::getProgramSymbol(const char* name) const
 {
     if (state == nullptr || memory == nullptr)
         return nullptr;
-    auto* p = static_cast<char*>(tcc_get_symbol(state, name));
+    auto* p = static_cast<char*>(getTccLibrary()->tcc_get_symbol(state, name));
     auto* base = static_cast<char*>(memory);
     return p >= base && p < base + memorySize ? p : nullptr;
 }
@@ -320,7 +348,7 @@ bool tcc_if::checkSymbols()
         tcc_if* self;
         bool ok = true;
     } ctx { this };
-    tcc_list_symbols(state, &ctx, [](void* c, const char* name, const void* value) {
+    getTccLibrary()->tcc_list_symbols(state, &ctx, [](void* c, const char* name, const void* value) {
         auto& x = *static_cast<context*>(c);
         const auto* v = static_cast<const char*>(value);
         const auto* base = static_cast<const char*>(x.self->memory);
@@ -397,28 +425,31 @@ bool tcc_if::compile(const juce::String& source, const jSimpleArchive* provider)
         return false;
     }
 
-    state = tcc_new();
+    const auto* lib = loadLibrary();
+    if (lib == nullptr)
+        return false;
+    state = lib->tcc_new();
     if (state == nullptr)
         return false;
-    tcc_set_error_func(state, this, &errorHook);
-    tcc_set_lib_path(state, "/nonexistent");
-    tcc_set_options(state, "-nostdlib -nostdinc");
-    tcc_set_output_type(state, TCC_OUTPUT_MEMORY);
+    lib->tcc_set_error_func(state, this, &errorHook);
+    lib->tcc_set_lib_path(state, "/nonexistent");
+    lib->tcc_set_options(state, "-nostdlib -nostdinc");
+    lib->tcc_set_output_type(state, outputMemory);
     defineSymbols();
-    bool ok = tcc_compile_string(state, program.toRawUTF8()) == 0;
+    bool ok = getTccLibrary()->tcc_compile_string(state, program.toRawUTF8()) == 0;
     if (ok)
     {
         for (const auto& h : hostSymbols)
-            tcc_add_symbol(state, h.name, h.address);
+            getTccLibrary()->tcc_add_symbol(state, h.name, h.address);
         addSymbols();
-        const int size = tcc_relocate(state, nullptr);
+        const int size = getTccLibrary()->tcc_relocate(state, nullptr);
         ok = size > 0;
         if (ok)
         {
             const auto page = (size_t) sysconf(_SC_PAGESIZE);
             memorySize = ((size_t) size + page - 1) / page * page;
             memory = pageAlignedBlock(memorySize);
-            ok = memory != nullptr && tcc_relocate(state, memory) == 0 && checkSymbols();
+            ok = memory != nullptr && getTccLibrary()->tcc_relocate(state, memory) == 0 && checkSymbols();
         }
     }
     if (! ok)
@@ -490,7 +521,7 @@ juce::String tcc_circuit::prelude() const
 
 void tcc_circuit::defineSymbols()
 {
-    tcc_define_symbol(state, "tFLOAT", "double_huh");
+    getTccLibrary()->tcc_define_symbol(state, "tFLOAT", "double_huh");
 }
 
 void tcc_circuit::resolveSymbols()

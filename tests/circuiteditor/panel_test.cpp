@@ -1,9 +1,14 @@
 #include "common/archive/sharedfolder.h"
+#include "common/circuiteditor/deviceeditors.h"
+#include "common/circuiteditor/fileselector.h"
 #include "common/circuiteditor/partseditors.h"
+#include "common/circuiteditor/valueeditors.h"
 #include "common/circuiteditor/schematicworkarea.h"
 #include "common/spice/seriesvalue.h"
 #include "tests/dialogs/dialogTestSupport.h"
 #include "tests/spice/netlisttesthelpers.h"
+#include "tests/support/temp_folder.h"
+#include "common/archive/jSimpleArchive.h"
 
 namespace
 {
@@ -18,6 +23,16 @@ const char* const stageSchematic =
     "WIRE 32 128 256 128\n"
     "FLAG 192 112 0\n"
     "FLAG 256 128 OutA\nIOPIN 256 128 Out\n";
+const char* const deviceSchematic =
+    "SYMBOL diode 0 0 R0\nSYMATTR InstName D1\n"
+    "SYMBOL triode 64 0 R0\nSYMATTR InstName XV1\n"
+    "SYMBOL tetrode 160 0 R0\nSYMATTR InstName XV2\n"
+    "SYMBOL opamp 256 0 R0\nSYMATTR InstName U1\nSYMATTR SpiceModel pins|+ - out\n"
+    "SYMBOL exposed_float 352 0 R0\nSYMATTR InstName fGain\n"
+    "SYMBOL exposed_integer 416 0 R0\nSYMATTR InstName iUsesHead\n"
+    "SYMBOL exposed_textreport 480 0 R0\nSYMATTR InstName textStats\n"
+    "FLAG 48 40 0\n"
+    "SYMBOL res 40 40 R0\nSYMATTR InstName R1\n";
 const char* const toneSchematic =
     "FLAG 0 32 InA\nIOPIN 0 32 In\nSYMBOL res 16 16 R90\nSYMATTR InstName R7\n"
     "FLAG 160 32 OutA\nIOPIN 160 32 Out\n";
@@ -78,6 +93,7 @@ protected:
         ASSERT_TRUE(folder.createDirectory());
         write("tw_fixture_stage", stageSchematic);
         write("tw_fixture_tone", toneSchematic);
+        write("tw_fixture_devices", deviceSchematic);
         stage = makeStage(
             "tw_fixture_stage", "* Circuit name: stage\nR1 InA N1 {R1}\nRPOT N1 OutA {RPOT}\nC1 OutA 0 {C1}\n",
             { part("R1", 4700), part("RPOT", 100000, "", 13), part("POSITION_RPOT", 0.5), part("C1", 4.7e-8) });
@@ -370,4 +386,209 @@ TEST_F(CircuitEditor, MissingOrBrokenSchematicsGiveAnEmptyPanel)
     EXPECT_TRUE(broken->getSchematicError().contains("Line 1"));
     EXPECT_EQ(broken->getTooltip(), broken->getSchematicError());
     EXPECT_EQ(element(*area.getPanels()[1].second, "R1").designator, "R1");
+}
+
+namespace
+{
+// A module archive with the exposed-value pictures the panels take from it.
+struct moduleArchive
+{
+    moduleArchive()
+    {
+        folder = makeTestFolder("tw_circuit_module_");
+        juce::Image icon(juce::Image::ARGB, 48, 48, true);
+        juce::Graphics(icon).fillAll(juce::Colours::orange);
+        for (const char* name : { "exposed_value.png", "exposed_textreport.png" })
+        {
+            juce::FileOutputStream out(folder.getChildFile(name));
+            juce::PNGImageFormat().writeImageToStream(icon, out);
+        }
+        archive = std::make_unique<jSimpleArchiveDirectory>(folder.getFullPathName());
+    }
+    ~moduleArchive() { folder.deleteRecursively(); }
+    juce::File folder;
+    std::unique_ptr<jSimpleArchiveDirectory> archive;
+};
+
+class archivedModel : public wiredModel
+{
+public:
+    using wiredModel::wiredModel;
+    void setArchive(jSimpleArchive* a) { archive = a; }
+};
+}   // namespace
+
+TEST_F(CircuitEditor, DeviceEditorsListTheTablesAndStoreModelNames)
+{
+    moduleArchive files;
+    auto devices = std::make_unique<archivedModel>("tw_fixture_devices", [](spicedefinition& d) {
+        d.m_netlists[0].m_text = "* Circuit name: devices\nR1 a b {R1}\n";
+        d.m_parts = { part("R1", 1000), part("D1", 0, "1N914"), part("XV1", 0, "12AX7A_DM"), part("XV2", 0, "6l6gc_dm"),
+                      part("U1", 0, "ideal_opamp") };
+        d.m_kind = SPICE_KIND_LINEAR;
+    });
+    devices->setArchive(files.archive.get());
+    devices->defineModel();
+    devices->declareParameters();
+    devices->storeParameter("D1", "1N914", true);
+    devices->storeParameter("XV1", "12AX7A_DM", true);
+    devices->storeParameter("XV2", "6l6gc_dm", true);
+    devices->storeParameter("U1", "ideal_opamp", true);
+    devices->storeParameter("fGain", 0.5, true);
+    devices->storeParameter("iUsesHead", 1, true);
+    devices->storeParameter("textStats", "12 stages", true);
+    SchematicWorkarea area(&host, { devices.get() }, 1.0);
+    auto& panel = *area.getPanels()[0].second;
+    EXPECT_EQ(element(panel, "D1").description, "1N914 / 1N4148");
+    EXPECT_EQ(element(panel, "XV1").designator, "V1");
+    EXPECT_EQ(element(panel, "U1").designator, "V3");
+
+    auto* diode = clickOn<tweak_devicemodel>(panel, "D1");
+    ASSERT_NE(diode, nullptr);
+    EXPECT_EQ(diode->models.getText(), "1N914 / 1N4148");
+    EXPECT_EQ(diode->models.getNumItems(), 4);
+    diode->models.setSelectedId(2, juce::sendNotificationSync);
+    diode->dismiss();
+    EXPECT_EQ(devices->getParameter("D1").toString(), "REDLED1");
+    EXPECT_EQ(element(panel, "D1").description, "Red LED");
+
+    auto* triode = clickOn<tweak_devicemodel>(panel, "XV1");
+    ASSERT_NE(triode, nullptr);
+    EXPECT_TRUE(triode->description.getText().startsWith("The 12AX7 is interchangable with ECC83. "));
+    for (int i = 0; i < triode->models.getNumItems(); ++i)
+        EXPECT_FALSE(triode->models.getItemText(i).endsWith("_dm") && triode->models.getItemText(i) == "12AX7A_dm");
+    triode->dismiss();   // closing without a change writes the model read
+    EXPECT_EQ(devices->getParameter("XV1").toString(), "12AX7A_DM");
+
+    auto* tetrode = clickOn<tweak_devicemodel>(panel, "XV2");
+    ASSERT_NE(tetrode, nullptr);
+    EXPECT_EQ(tetrode->models.getText(), "6L6GC");   // the display name
+    EXPECT_TRUE(
+        tetrode->description.getText().endsWith("\n Low and high power tubes are generally *not* interchangable."));
+    tetrode->models.setText("6L6GC", juce::sendNotificationSync);
+    tetrode->dismiss();
+    EXPECT_EQ(devices->getParameter("XV2").toString(), "6l6gc_dm");   // the model name
+
+    // a diode that is not in the table
+    devices->storeParameter("D1", "BAT41", true);
+    auto* unknown = new tweak_diode(devices.get(), "D1", &host, &panel);
+    EXPECT_EQ(unknown->models.getSelectedId(), 0);
+    EXPECT_EQ(unknown->models.getTextWhenNothingSelected(), "Please select a diode!");
+    unknown->dismiss();
+    EXPECT_EQ(element(panel, "D1").description, "Unknown diode");
+
+    // tooltips: designator, caption and model text; notes of known exposed values; the text report
+    auto tipOver = [&](const juce::String& name) {
+        panel.mouseMove(mouseAt(panel, element(panel, name).pictureRect.getCentre()));
+        return panel.getTooltip();
+    };
+    EXPECT_EQ(tipOver("U1"), "V3 (ideal_opamp)^pins\n+ - out");
+    EXPECT_TRUE(tipOver("iUsesHead").startsWith("iUsesHead (1)^A convolution \"head\" imply real time usage"));
+    EXPECT_EQ(tipOver("textStats"), "General info: ^" + devices->getParameter("textStats").toString());
+    EXPECT_TRUE(element(panel, "textStats").hover);
+    // the edges: left and top inside, right and bottom outside
+    const auto r = element(panel, "fGain").pictureRect;
+    panel.mouseMove(mouseAt(panel, r.getTopLeft()));
+    EXPECT_TRUE(element(panel, "fGain").hover);
+    panel.mouseMove(mouseAt(panel, { r.getRight(), r.getCentreY() }));
+    EXPECT_FALSE(element(panel, "fGain").hover);
+
+    // the exposed-value editor stores the map name and the default without applying them
+    auto* exposed = clickOn<exposedvalue_popup_expanded>(panel, "fGain");
+    ASSERT_NE(exposed, nullptr);
+    EXPECT_EQ(exposed->defaultValue.getText(), "0.5");
+    exposed->globalName.setText("Gain");
+    exposed->defaultValue.setText("0.75");
+    exposed->dismiss();
+    EXPECT_EQ(devices->getParameterMapEntry("fGain"), "Gain");
+    EXPECT_EQ((double) devices->getParameter("fGain"), 0.75);
+    EXPECT_EQ(element(panel, "fGain").mappedName, "Gain");
+    EXPECT_EQ(element(panel, "fGain").description, "0.75");
+
+    // a hidden circuit opens nothing and names nothing
+    devices->obfuscatedUI = true;
+    EXPECT_EQ(tipOver("R1").upToFirstOccurrenceOf("^", false, false), "Component not editable.");
+    const auto at = element(panel, "R1").pictureRect.getCentre();
+    panel.mouseDown(mouseAt(panel, at));
+    EXPECT_TRUE(dialogsOver(host).isEmpty());
+}
+
+TEST_F(CircuitEditor, ExposedValueKindsAndTheMapButton)
+{
+    struct row
+    {
+        juce::var value;
+        int type;
+        const char* typed;
+        const char* stored;
+    };
+    const row rows[] = {
+        { 3, 0, "-12x5", "-125" },    // only digits and minus signs
+        { 0.5, 1, "1.5.2", "1.5" },   // the leading number
+        { 4, 0, "7-3", "7" },       { "clip", 2, "warm tone", "warm tone" }, { true, 0, "7", "7" },
+    };
+    for (const auto& r : rows)
+    {
+        stage->storeParameter("X", r.value, true);
+        EXPECT_EQ(parametermap_popup_button::valueTypeOf(r.value), r.type);
+        parametermap_popup_button button(stage.get(), "X", &host, nullptr, {});
+        button.mouseDown(mouseAt(button, { 12, 12 }));
+        auto* editor = dynamic_cast<exposedvalue_popup_expanded*>(dialogsOver(host).getLast());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->transformButton->isVisible(), r.type != 2);
+        EXPECT_EQ(editor->notApplicable.isVisible(), r.type == 2);
+        editor->defaultValue.setText({});
+        editor->defaultValue.insertTextAtCaret(r.typed);   // typed: the restrictions apply
+        editor->dismiss();
+        EXPECT_EQ(stage->getParameter("X").toString(), r.stored);
+    }
+    // an integer field takes at most 20 characters; a MemoryBlock stores only its map name
+    stage->storeParameter("mb", "data", true);
+    auto* block = new exposedvalue_popup_expanded("Tweak MemoryBlock map", stage.get(), "mb", &host, nullptr, 3);
+    EXPECT_FALSE(block->defaultValue.isVisible());
+    block->globalName.setText("Scope");
+    block->dismiss();
+    EXPECT_EQ(stage->getParameter("mb").toString(), "data");
+    EXPECT_EQ(stage->getParameterMapEntry("mb"), "Scope");
+    auto* integer = new exposedvalue_popup_expanded("Tweak integer value", stage.get(), "X", &host, nullptr, 0);
+    integer->defaultValue.setText({});
+    integer->defaultValue.insertTextAtCaret("123456789012345678901234");
+    EXPECT_EQ(integer->defaultValue.getText().length(), 20);
+    delete integer->getOverlay();
+}
+
+TEST_F(CircuitEditor, FileSelectorSendsPathsBelowItsFolder)
+{
+    const juce::File shared(getSharedFolderPath());
+    const auto root = shared.getChildFile("tw_fixture_cabs");
+    root.getChildFile("a").createDirectory();
+    root.getChildFile("a/b.wav").replaceWithText("x");
+    root.getChildFile("c.ogg").replaceWithText("x");
+    root.getChildFile("d.txt").replaceWithText("x");
+    recordingListener heard;
+    auto* dialog = new jcontrolfileselector_expanded("tw_fixture_cabs/", "*.wav;*.ogg", &host, &heard, nullptr);
+    for (int i = 0; i < 200 && dialog->getContents().isStillLoading(); ++i)
+        juce::Thread::sleep(5);
+    EXPECT_EQ(dialog->getListedFolder(), root);
+    juce::StringArray listed;
+    for (int i = 0; i < dialog->getContents().getNumFiles(); ++i)
+        listed.add(dialog->getContents().getFile(i).getFileName());
+    listed.sort(false);
+    EXPECT_EQ(listed.joinIntoString(","), "a,c.ogg");   // every folder, only matching files
+    for (int i = 0; i < 100 && heard.heard.isEmpty(); ++i)
+    {
+        pumpDialogMessages();
+        dialog->getTree().setSelectedFile(root.getChildFile("c.ogg"));
+        pumpDialogMessages();
+        juce::Thread::sleep(2);
+    }
+    ASSERT_FALSE(heard.heard.isEmpty());
+    EXPECT_EQ(heard.heard[heard.heard.size() - 1], "file|tw_fixture_cabs/c.ogg");
+    delete dialog->getOverlay();
+
+    // a folder outside the shared data folder lists nothing
+    auto* outside = new jcontrolfileselector_expanded("../../..", "*", &host, &heard, nullptr);
+    EXPECT_EQ(outside->getListedFolder(), juce::File());
+    delete outside->getOverlay();
+    root.deleteRecursively();
 }

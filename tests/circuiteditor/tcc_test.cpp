@@ -1,5 +1,6 @@
 #include "common/archive/jSimpleArchive.h"
 #include "common/circuiteditor/tccbinding.h"
+#include "common/circuiteditor/tcclibrary.h"
 #include "tests/support/attention_capture.h"
 #include "tests/support/temp_folder.h"
 #include <gtest/gtest.h>
@@ -218,4 +219,24 @@ TEST(CircuitProgram, CompilerMessagesKeepTheirLineNumbers)
         EXPECT_EQ(m.isError, r.isError) << r.message;
         EXPECT_EQ(m.text, r.text) << r.message;
     }
+}
+
+TEST(CircuitProgram, WithoutTheCompilerEveryCompilationFailsAndTheUserIsToldOnce)
+{
+    archiveFolder files;
+    const auto* linked = getTccLibrary();
+    ASSERT_NE(linked, nullptr);   // the tests link the compiler
+    setTccLibrary(nullptr);
+    testAttention::clear();
+    for (int i = 0; i < 2; ++i)
+    {
+        tcc_circuit program;
+        EXPECT_FALSE(program.compile(gainProgram, files.archive.get()));
+        EXPECT_EQ(program.reportText(), "Compilation failed!");
+    }
+    setTccLibrary(linked);
+    ASSERT_EQ(testAttention::messages().size(), 1);
+    EXPECT_EQ(testAttention::messages()[0], "Fatal error! Could not load 3rd party library TCC. File not found.");
+    tcc_circuit program;
+    EXPECT_TRUE(program.compile(gainProgram, files.archive.get()));
 }
