@@ -446,6 +446,12 @@ juce::Component* circuitpanel::openEditorFor(schematicElement& e)
         case kindTriode: editor = new tweak_triode(circuit, e.name, parent, this); break;
         case kindTetrode: editor = new tweak_tetrode(circuit, e.name, parent, this); break;
         case kindOpamp: editor = new tweak_opamp(circuit, e.name, parent, this); break;
+        case kindFilter2nd:
+            editor = new tweak_genfilter("Tweak 2nd order filter", circuit, e.name, parent, this, 2, exposedIconHalf);
+            break;
+        case kindFilter1st:
+            editor = new tweak_genfilter("Tweak 1st order filter", circuit, e.name, parent, this, 1, exposedIconHalf);
+            break;
         case kindParameterTransform:
             editor = new tweak_parameter_transformation("Define an internal parameter transform", circuit, e.name,
                                                         parent, this);

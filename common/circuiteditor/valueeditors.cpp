@@ -159,3 +159,140 @@ tweak_parameter_transformation::tweak_parameter_transformation(const juce::Strin
 }
 
 tweak_parameter_transformation::~tweak_parameter_transformation() = default;
+
+namespace
+{
+const char* const filterTypes[][2] = { { "eq", "Equalizer" },      { "ls", "Low Shelf" },    { "hs", "High Shelf" },
+                                       { "lp", "Low Pass" },       { "hp", "High Pass" },    { "n", "Notch" },
+                                       { "bp", "Band Pass" },      { "none", "None" },       { "lsm", "Low Shelf v2" },
+                                       { "hsm", "High Shelf v2" }, { "lpm", "Low Pass v2" }, { "hpm", "High Pass v2" },
+                                       { "hsm3", "High Shelf v3" } };
+
+struct sliderRow
+{
+    const char* suffix;
+    double minimum, maximum;
+    bool logarithmic;
+    const char* caption;
+};
+
+const sliderRow sliderRows[4] = {
+    { "-freq", 1.0, 20000.0, true, "Frequency: %1 Hz." },
+    { "-db", -32.0, 32.0, false, "Filter gain: %1 dB." },
+    { "-q", 0.01, 10.0, true, "Q-value: %1" },
+    { "-gaindb", -32.0, 32.0, false, "Overall gain: %1 dB." },
+};
+}   // namespace
+
+juce::String tweak_genfilter::displayNameOf(const juce::String& text)
+{
+    for (const auto& t : filterTypes)
+        if (text == t[1])
+            return t[1];
+    for (const auto& t : filterTypes)
+        if (text == t[0])
+            return t[1];
+    return "Unknown filter type \"" + text + "\"";
+}
+
+juce::String tweak_genfilter::codeOf(const juce::String& displayName)
+{
+    for (const auto& t : filterTypes)
+        if (displayName == t[1])
+            return t[0];
+    return {};
+}
+
+tweak_genfilter::tweak_genfilter(const juce::String&, II_circuit* c, const juce::String& b, juce::Component* host,
+                                 genericlistener* listener, int o, const juce::Image& mapPicture)
+    : jpseudomodaldialog(host, listener, c->getArchive(), "Parameters"), circuit(c), base(b), order(o)
+{
+    setContentSize(600, 400);
+    const juce::StringArray first { "none", "ls", "hs", "lp", "hp", "lsm", "hsm", "lpm", "hpm" };
+    const juce::StringArray second { "none", "eq", "ls", "hs", "lp", "hp", "bp", "n", "lsm", "hsm", "lpm", "hpm" };
+    int id = 1;
+    for (const auto& code : order == 1 ? first : second)
+        type.addItem(displayNameOf(code), id++);
+    put(*this, type, 16, 16, 304, 24);
+    const auto current = circuit->getParameter(base + "-cType").toString();
+    const auto shown = displayNameOf(current);
+    bool listed = false;
+    for (int i = 0; i < type.getNumItems(); ++i)
+        if (type.getItemText(i) == shown)
+        {
+            type.setSelectedItemIndex(i, juce::dontSendNotification);
+            listed = true;
+        }
+    if (! listed)
+        type.setText(shown, juce::dontSendNotification);
+    type.addListener(this);
+
+    const char* const mapSuffixes[] = { "-cType", "-freq", "-db", "-q", "-gaindb" };
+    const int mapY[] = { 16, 72, 120, 168, 216 };
+    for (int i = 0; i < 4; ++i)
+    {
+        auto& s = sliders[i];
+        const auto& r = sliderRows[i];
+        s.setSliderStyle(juce::Slider::LinearHorizontal);
+        s.setTextBoxStyle(juce::Slider::NoTextBox, true, 0, 0);
+        s.setRange(r.minimum, r.maximum);
+        if (r.logarithmic)
+            s.setSkewFactorFromMidPoint(std::sqrt(r.minimum * r.maximum));
+        s.setValue((double) circuit->getParameter(base + r.suffix), juce::dontSendNotification);
+        put(*this, s, 16, 64 + 48 * i + 16, 304, 20);
+        captions[i].setJustificationType(juce::Justification::centredLeft);
+        put(*this, captions[i], 16, 64 + 48 * i, 304, 16);
+        s.addListener(this);
+    }
+    for (int i = 0; i < 5; ++i)
+    {
+        auto* button =
+            mapButtons.add(new parametermap_popup_button(circuit, base + mapSuffixes[i], host, listener, mapPicture));
+        put(*this, *button, 336, mapY[i], 24, 24);
+        if (order == 1 && i == 3)
+        {
+            button->setEnabled(false);
+            button->setVisible(false);
+        }
+    }
+    refreshSliders();
+    fitToChildren(false, true);
+    showDialog();
+}
+
+tweak_genfilter::~tweak_genfilter()
+{
+    for (auto* b : mapButtons)
+        removeChildComponent(b);
+}
+
+void tweak_genfilter::refreshSliders()
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto& r = sliderRows[i];
+        const bool transformed = circuit->getTransformation(base + r.suffix).isNotEmpty();
+        const bool q = i == 2;
+        const bool enabled = ! transformed && (! q || order == 2);
+        sliders[i].setEnabled(enabled);
+        juce::String text = transformed ? juce::String("Parameter is defined through 'value transformation'")
+                            : enabled   ? juce::String(r.caption).replace("%1", juce::String(sliders[i].getValue(), 2))
+                                        : juce::String("Q-value: 0.5");
+        captions[i].setText(text, juce::dontSendNotification);
+        captions[i].setFont(juce::Font(enabled ? 14.0f : 12.0f));
+    }
+}
+
+void tweak_genfilter::comboBoxChanged(juce::ComboBox*)
+{
+    circuit->setParameter(base + "-cType", codeOf(type.getText()), false, false);
+    refreshSliders();
+}
+
+void tweak_genfilter::sliderValueChanged(juce::Slider* s)
+{
+    for (int i = 0; i < 4; ++i)
+        if (s == &sliders[i])
+            circuit->setParameter(base + sliderRows[i].suffix, s->getValue(), true, false);
+    refreshSliders();
+}

@@ -73,3 +73,31 @@ public:
 private:
     juce::Label outputLabel, equals, statementLabel;
 };
+
+// A first- or second-order filter of a circuit, described by five parameters named
+// base + "-cType", "-freq", "-db", "-q", "-gaindb"; every change applies at once.
+class tweak_genfilter : public jpseudomodaldialog, private juce::ComboBox::Listener, private juce::Slider::Listener
+{
+public:
+    tweak_genfilter(const juce::String& title, II_circuit* circuit, const juce::String& base, juce::Component* host,
+                    genericlistener* listener, int order, const juce::Image& mapPicture);
+    ~tweak_genfilter() override;
+
+    // Display name of a type code or name ("Low Shelf" for "ls"); the unknown text otherwise.
+    static juce::String displayNameOf(const juce::String& text);
+    static juce::String codeOf(const juce::String& displayName);
+
+    juce::ComboBox type;
+    juce::Slider sliders[4];   // freq, db, q, gaindb
+    juce::Label captions[4];
+    juce::OwnedArray<parametermap_popup_button> mapButtons;
+
+private:
+    void comboBoxChanged(juce::ComboBox* box) override;
+    void sliderValueChanged(juce::Slider* s) override;
+    void refreshSliders();
+
+    II_circuit* circuit;
+    juce::String base;
+    int order;
+};

@@ -592,3 +592,34 @@ TEST_F(CircuitEditor, FileSelectorSendsPathsBelowItsFolder)
     delete outside->getOverlay();
     root.deleteRecursively();
 }
+
+TEST_F(CircuitEditor, FilterEditorAppliesEachChangeAtOnce)
+{
+    stage->storeParameter("lo-cType", "xyz", true);
+    stage->storeParameter("lo-freq", 800.0, true);
+    stage->setTransformation("lo-gaindb", "x*2", true);
+    auto* first = new tweak_genfilter("Tweak 1st order filter", stage.get(), "lo", &host, nullptr, 1, {});
+    EXPECT_EQ(first->type.getText(), "Unknown filter type \"xyz\"");
+    EXPECT_EQ(first->type.getNumItems(), 9);
+    EXPECT_FALSE(first->mapButtons[3]->isVisible());   // no Q for a first-order filter
+    EXPECT_FALSE(first->sliders[2].isEnabled());
+    EXPECT_EQ(first->captions[2].getText(), "Q-value: 0.5");
+    EXPECT_EQ(first->captions[0].getText(), "Frequency: 800.00 Hz.");
+    EXPECT_FALSE(first->sliders[3].isEnabled());   // defined through a transformation
+    EXPECT_EQ(first->captions[3].getText(), "Parameter is defined through 'value transformation'");
+    first->type.setSelectedItemIndex(1, juce::sendNotificationSync);
+    EXPECT_EQ(stage->getParameter("lo-cType").toString(), "ls");
+    first->sliders[0].setValue(1200.0, juce::sendNotificationSync);
+    EXPECT_EQ((double) stage->getParameter("lo-freq"), 1200.0);
+    EXPECT_FALSE(first->sliders[3].isEnabled());   // whatever the type
+    delete first->getOverlay();
+
+    auto* second = new tweak_genfilter("Tweak 2nd order filter", stage.get(), "lo", &host, nullptr, 2, {});
+    EXPECT_EQ(second->type.getNumItems(), 12);
+    EXPECT_EQ(second->type.getText(), "Low Shelf");
+    EXPECT_TRUE(second->sliders[2].isEnabled());
+    EXPECT_TRUE(second->mapButtons[3]->isVisible());
+    for (int i = 0; i < second->type.getNumItems(); ++i)
+        EXPECT_NE(second->type.getItemText(i), "High Shelf v3");
+    delete second->getOverlay();
+}
