@@ -2,13 +2,17 @@
 #include "common/circuiteditor/deviceeditors.h"
 #include "common/circuiteditor/fileselector.h"
 #include "common/circuiteditor/partseditors.h"
+#include "common/circuiteditor/sourcecodeeditor.h"
 #include "common/circuiteditor/valueeditors.h"
 #include "common/circuiteditor/schematicworkarea.h"
 #include "common/spice/seriesvalue.h"
 #include "tests/dialogs/dialogTestSupport.h"
 #include "tests/spice/netlisttesthelpers.h"
+#include "tests/spice/overdrivefixtures.h"
+#include "common/circuiteditor/schematicgenerator.h"
 #include "tests/support/temp_folder.h"
 #include "common/archive/jSimpleArchive.h"
+#include <unistd.h>
 
 namespace
 {
@@ -95,9 +99,9 @@ protected:
         write("tw_fixture_tone", toneSchematic);
         write("tw_fixture_devices", deviceSchematic);
         stage = makeStage(
-            "tw_fixture_stage", "* Circuit name: stage\nR1 InA N1 {R1}\nRPOT N1 OutA {RPOT}\nC1 OutA 0 {C1}\n",
+            typed("tw_fixture_stage"), "* Circuit name: stage\nR1 InA N1 {R1}\nRPOT N1 OutA {RPOT}\nC1 OutA 0 {C1}\n",
             { part("R1", 4700), part("RPOT", 100000, "", 13), part("POSITION_RPOT", 0.5), part("C1", 4.7e-8) });
-        tone = makeStage("tw_fixture_tone", "* Circuit name: tone\nR7 InA OutA {R7}\n", { part("R7", 220000) });
+        tone = makeStage(typed("tw_fixture_tone"), "* Circuit name: tone\nR7 InA OutA {R7}\n", { part("R7", 220000) });
         stage->setPosition(20, 30);
         tone->setPosition(700, 400);
         tone->from = stage.get();
@@ -109,9 +113,10 @@ protected:
         for (auto& f : written)
             f.deleteFile();
     }
+    static juce::String typed(const juce::String& type) { return type + "_" + juce::String((int) ::getpid()); }
     void write(const juce::String& type, const char* text)
     {
-        auto f = folder.getChildFile(type + ".asc");
+        auto f = folder.getChildFile(typed(type) + ".asc");
         ASSERT_TRUE(f.replaceWithText(text));
         written.add(f);
     }
@@ -121,7 +126,8 @@ protected:
             if (e.name == name)
                 return e;
         ADD_FAILURE() << "no element " << name;
-        return p.getElements().front();
+        static const schematicElement none;
+        return none;
     }
     // A click in the middle of an element's picture.
     template <typename Editor>
@@ -421,7 +427,7 @@ public:
 TEST_F(CircuitEditor, DeviceEditorsListTheTablesAndStoreModelNames)
 {
     moduleArchive files;
-    auto devices = std::make_unique<archivedModel>("tw_fixture_devices", [](spicedefinition& d) {
+    auto devices = std::make_unique<archivedModel>(typed("tw_fixture_devices"), [](spicedefinition& d) {
         d.m_netlists[0].m_text = "* Circuit name: devices\nR1 a b {R1}\n";
         d.m_parts = { part("R1", 1000), part("D1", 0, "1N914"), part("XV1", 0, "12AX7A_DM"), part("XV2", 0, "6l6gc_dm"),
                       part("U1", 0, "ideal_opamp") };
@@ -560,13 +566,14 @@ TEST_F(CircuitEditor, ExposedValueKindsAndTheMapButton)
 TEST_F(CircuitEditor, FileSelectorSendsPathsBelowItsFolder)
 {
     const juce::File shared(getSharedFolderPath());
-    const auto root = shared.getChildFile("tw_fixture_cabs");
+    const auto root = shared.getChildFile(typed("tw_fixture_cabs"));
     root.getChildFile("a").createDirectory();
     root.getChildFile("a/b.wav").replaceWithText("x");
     root.getChildFile("c.ogg").replaceWithText("x");
     root.getChildFile("d.txt").replaceWithText("x");
     recordingListener heard;
-    auto* dialog = new jcontrolfileselector_expanded("tw_fixture_cabs/", "*.wav;*.ogg", &host, &heard, nullptr);
+    auto* dialog =
+        new jcontrolfileselector_expanded(typed("tw_fixture_cabs") + "/", "*.wav;*.ogg", &host, &heard, nullptr);
     for (int i = 0; i < 200 && dialog->getContents().isStillLoading(); ++i)
         juce::Thread::sleep(5);
     EXPECT_EQ(dialog->getListedFolder(), root);
@@ -583,7 +590,7 @@ TEST_F(CircuitEditor, FileSelectorSendsPathsBelowItsFolder)
         juce::Thread::sleep(2);
     }
     ASSERT_FALSE(heard.heard.isEmpty());
-    EXPECT_EQ(heard.heard[heard.heard.size() - 1], "file|tw_fixture_cabs/c.ogg");
+    EXPECT_EQ(heard.heard[heard.heard.size() - 1], "file|" + typed("tw_fixture_cabs") + "/c.ogg");
     delete dialog->getOverlay();
 
     // a folder outside the shared data folder lists nothing
@@ -622,4 +629,57 @@ TEST_F(CircuitEditor, FilterEditorAppliesEachChangeAtOnce)
     for (int i = 0; i < second->type.getNumItems(); ++i)
         EXPECT_NE(second->type.getItemText(i), "High Shelf v3");
     delete second->getOverlay();
+}
+
+TEST(GeneratedSchematic, ShowsTheEditablePartsAndThePins)
+{
+    auto clipping = makeModel("ts_clipping", overdrive::clipping);
+    const auto text = generateSchematic(*clipping);
+    designatorCounters counters;
+    const auto read = readSchematic(text, clipping.get(), &counters);
+    ASSERT_TRUE(read.error.isEmpty()) << read.error;
+    juce::StringArray names;
+    for (const auto& e : read.elements)
+        names.add(e.name);
+    for (const char* expected : { "InA", "OutA", "RPOT", "C6", "R7", "D1", "U1" })
+        EXPECT_TRUE(names.contains(expected)) << expected << " in " << names.joinIntoString(",");
+    EXPECT_FALSE(names.contains("POSITION_RPOT"));
+    EXPECT_GT(counters.resistors, 1);
+    for (const auto& e : read.elements)
+    {
+        if (e.name == "RPOT")
+        {
+            EXPECT_EQ(e.kind, kindPot);
+        }
+        if (e.name == "U1")
+        {
+            EXPECT_EQ(e.kind, kindOpamp);
+        }
+    }
+    EXPECT_TRUE(text.startsWith(schematicGeneratorMark));
+}
+
+TEST_F(CircuitEditor, SourceCodeDialogCompilesOnlyOnRequest)
+{
+    const auto dir = makeTestFolder("tw_program_");
+    dir.getChildFile("prog.c").replaceWithText("int broken(;\nint fine;\n");
+    jSimpleArchiveDirectory files(dir.getFullPathName());
+    auto program =
+        std::make_unique<archivedModel>("tw_fixture_program", [](spicedefinition& d) { d.m_kind = SPICE_KIND_LINEAR; });
+    program->setArchive(&files);
+    program->defineModel();
+    program->storeParameter("m_cProgramName", "prog.c", true);
+    auto* dialog = new tweak_sourcecode(program.get(), &host, nullptr);
+    EXPECT_EQ(dialog->fileLabel.getText(), "Source code file: prog.c");
+    const auto report = dialog->testCompile();
+    EXPECT_TRUE(report.startsWith("Compilation failed!\n\nError: Line 1: ")) << report;
+    program->storeParameter("m_cProgramName", "missing.c", true);
+    EXPECT_EQ(dialog->testCompile(), "Compilation failed!");
+    delete dialog->getOverlay();
+
+    // a circuit without internal parameters: the header only
+    auto* mapping = new tweak_sourcecode_all_parameters(program.get(), &host, nullptr);
+    EXPECT_TRUE(mapping->editors.isEmpty());
+    mapping->dismiss();
+    dir.deleteRecursively();
 }
