@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include "common/circuiteditor/tcclibrary.h"
 #include <atomic>
 #include <sys/mman.h>
@@ -115,83 +116,94 @@ bool isArchiveName(const juce::String& name)
 
 // Phases 2 and 3 of the C translation as far as the checks need them: continuations
 // joined (their line breaks moved after the logical line), comments blanked; the words
-// outside literals are collected.
+// outside literals that the checks refuse are collected. Works on code points (linear in the text's length).
 juce::String normalise(const juce::String& text, juce::StringArray& words)
 {
-    juce::String joined;
+    std::u32string src;
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        src.push_back((char32_t) p.getAndAdvance());
+    std::u32string joined;
+    joined.reserve(src.size());
     {
-        juce::String pendingBreaks;
-        for (int i = 0; i < text.length(); ++i)
+        size_t pendingBreaks = 0;
+        for (size_t i = 0; i < src.size(); ++i)
         {
-            const auto c = text[i];
-            if (c == '\\' && (text[i + 1] == '\n' || (text[i + 1] == '\r' && text[i + 2] == '\n')))
+            const auto c = src[i];
+            const auto next = i + 1 < src.size() ? src[i + 1] : 0;
+            const auto afterNext = i + 2 < src.size() ? src[i + 2] : 0;
+            if (c == '\\' && (next == '\n' || (next == '\r' && afterNext == '\n')))
             {
-                i += text[i + 1] == '\r' ? 2 : 1;
-                pendingBreaks << "\n";
+                i += next == '\r' ? 2 : 1;
+                ++pendingBreaks;
                 continue;
             }
             if (c == '\r')
                 continue;
-            joined << juce::String::charToString(c);
+            joined.push_back(c);
             if (c == '\n')
             {
-                joined << pendingBreaks;
-                pendingBreaks.clear();
+                joined.append(pendingBreaks, U'\n');
+                pendingBreaks = 0;
             }
         }
-        joined << pendingBreaks;
+        joined.append(pendingBreaks, U'\n');
     }
-    juce::String out;
-    out.preallocateBytes((size_t) joined.getNumBytesAsUTF8() + 1);
-    const int n = joined.length();
-    for (int i = 0; i < n; ++i)
+    const size_t n = joined.size();
+    auto at = [&joined, n](size_t i) -> char32_t { return i < n ? joined[i] : 0; };
+    std::u32string out;
+    out.reserve(n + 8);
+    for (size_t i = 0; i < n; ++i)
     {
         const auto c = joined[i];
-        if (c == '/' && joined[i + 1] == '*')
+        if (c == '/' && at(i + 1) == '*')
         {
-            out << "  ";
-            for (i += 2; i < n && ! (joined[i] == '*' && joined[i + 1] == '/'); ++i)
-                out << (joined[i] == '\n' ? "\n" : " ");
+            out += U"  ";
+            for (i += 2; i < n && ! (joined[i] == '*' && at(i + 1) == '/'); ++i)
+                out.push_back(joined[i] == '\n' ? U'\n' : U' ');
             ++i;
-            out << "  ";
+            out += U"  ";
             continue;
         }
-        if (c == '/' && joined[i + 1] == '/')
+        if (c == '/' && at(i + 1) == '/')
         {
             while (i < n && joined[i] != '\n')
                 ++i;
             if (i < n)
-                out << "\n";
+                out.push_back(U'\n');
             continue;
         }
         if (c == '"' || c == '\'')
         {
-            out << juce::String::charToString(c);
+            out.push_back(c);
             for (++i; i < n && joined[i] != c && joined[i] != '\n'; ++i)
             {
                 if (joined[i] == '\\' && i + 1 < n && joined[i + 1] != '\n')
-                    out << juce::String::charToString(joined[i++]);
-                out << juce::String::charToString(joined[i]);
+                    out.push_back(joined[i++]);
+                out.push_back(joined[i]);
             }
             if (i < n)
-                out << juce::String::charToString(joined[i]);
+                out.push_back(joined[i]);
             continue;
         }
-        if (isIdentifierStart(c))
+        if (isIdentifierStart((juce::juce_wchar) c))
         {
-            int j = i;
-            while (j < n && isIdentifierChar(joined[j]))
+            size_t j = i;
+            while (j < n && isIdentifierChar((juce::juce_wchar) joined[j]))
                 ++j;
-            words.add(joined.substring(i, j));
-            out << joined.substring(i, j);
+            std::u32string word = joined.substr(i, j - i);
+            // only the words the checks refuse are kept
+            if (word == U"_Pragma" || word == U"asm" || word == U"__asm" || word == U"__asm__")
+                words.addIfNotAlreadyThere(
+                    juce::String(juce::CharPointer_UTF32((const juce::juce_wchar*) word.c_str())));
+            out += word;
             i = j - 1;
             continue;
         }
-        if (c == '#' && joined[i + 1] == '#')
-            words.add("##");
-        out << juce::String::charToString(c);
+        if (c == '#' && at(i + 1) == '#')
+            words.addIfNotAlreadyThere("##");
+        out.push_back(c);
     }
-    return out;
+    return juce::String(juce::CharPointer_UTF32((const juce::juce_wchar*) out.c_str()));
 }
 
 struct expander
@@ -208,7 +220,7 @@ struct expander
         return false;
     }
 
-    bool expand(const juce::String& text, const juce::String& name, int depth, juce::String& out)
+    bool expand(const juce::String& text, const juce::String& name, int depth, std::string& out)
     {
         total += text.length();
         if (total > maxSourceLength)
@@ -225,7 +237,7 @@ struct expander
             const auto trimmed = lines[i].trimStart();
             if (! trimmed.startsWithChar('#'))
             {
-                out << lines[i] << "\n";
+                out.append(lines[i].toStdString()).push_back('\n');
                 continue;
             }
             const auto rest = trimmed.substring(1).trimStart();
@@ -237,7 +249,7 @@ struct expander
                 return fail(i + 1, "#" + directive + " is not allowed in circuit programs.");
             if (directive != "include")
             {
-                out << (directive == "pragma" ? juce::String() : lines[i]) << "\n";
+                out.append(directive == "pragma" ? std::string() : lines[i].toStdString()).push_back('\n');
                 continue;
             }
             const auto entry = argument.startsWithChar('"') && argument.endsWithChar('"') && argument.length() > 2
@@ -250,10 +262,10 @@ struct expander
             juce::MemoryBlock data;
             if (provider == nullptr || ! provider->loadEntryData(entry, data))
                 return fail(i + 1, "The include file \"" + entry + "\" is not in the module archive.");
-            out << "#line 1 \"" << lineName(entry) << "\"\n";
+            out.append(("#line 1 \"" + lineName(entry) + "\"\n").toStdString());
             if (! expand(data.toString(), entry, depth + 1, out))
                 return false;
-            out << "\n#line " << (i + 2) << " \"" << lineName(name) << "\"\n";
+            out.append(("\n#line " + juce::String(i + 2) + " \"" + lineName(name) + "\"\n").toStdString());
         }
         return true;
     }
@@ -417,8 +429,7 @@ bool tcc_if::compile(const juce::String& source, const jSimpleArchive* provider)
 
     expander x;
     x.provider = provider;
-    juce::String program;
-    program << prelude() << "#line 1 \"program.c\"\n";
+    std::string program = (prelude() + "#line 1 \"program.c\"\n").toStdString();
     if (! x.expand(source, "program.c", 0, program))
     {
         addMessage(true, x.error, x.errorLine);
@@ -436,7 +447,7 @@ bool tcc_if::compile(const juce::String& source, const jSimpleArchive* provider)
     lib->tcc_set_options(state, "-nostdlib -nostdinc");
     lib->tcc_set_output_type(state, outputMemory);
     defineSymbols();
-    bool ok = getTccLibrary()->tcc_compile_string(state, program.toRawUTF8()) == 0;
+    bool ok = lib->tcc_compile_string(state, program.c_str()) == 0;
     if (ok)
     {
         for (const auto& h : hostSymbols)

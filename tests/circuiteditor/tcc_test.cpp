@@ -240,3 +240,20 @@ TEST(CircuitProgram, WithoutTheCompilerEveryCompilationFailsAndTheUserIsToldOnce
     tcc_circuit program;
     EXPECT_TRUE(program.compile(gainProgram, files.archive.get()));
 }
+
+TEST(CircuitProgram, LargeProgramsAreReadInLinearTime)
+{
+    archiveFolder files;
+    // 3.5 MB of declarations and comments: read and compiled, not refused
+    juce::String source(gainProgram);
+    std::string lines;
+    for (int i = 0; i < 60000; ++i)
+        lines += "static int v" + std::to_string(i) + "; /* a comment */ // and more\n";
+    const auto filler = juce::String::fromUTF8(lines.c_str(), (int) lines.size());
+    tcc_circuit program;
+    EXPECT_TRUE(program.compile(filler + source, files.archive.get())) << program.reportText().substring(0, 400);
+    // past 4 MB in all: refused
+    tcc_circuit huge;
+    EXPECT_FALSE(huge.compile(filler + filler + source, files.archive.get()));
+    EXPECT_TRUE(huge.reportText().contains("larger than 4 MB"));
+}
