@@ -683,3 +683,31 @@ TEST_F(CircuitEditor, SourceCodeDialogCompilesOnlyOnRequest)
     mapping->dismiss();
     dir.deleteRecursively();
 }
+
+TEST_F(CircuitEditor, GeneratedSchematicOnTheWorkArea)
+{
+    auto clipping = makeStage(typed("tw_fixture_clipping"), "* Circuit name: clip\nR7 InA OutA {R7}\n", {});
+    auto model = makeModel("ts_clipping", overdrive::clipping);
+    clipping->m_model.m_parts = model->m_model.m_parts;
+    for (const auto& p : model->m_model.m_parts)
+        clipping->storeParameter(p.m_name, model->getParameter(p.m_name), true);
+    auto f = folder.getChildFile(typed("tw_fixture_clipping") + ".asc");
+    ASSERT_TRUE(f.replaceWithText(generateSchematic(*clipping)));
+    written.add(f);
+    SchematicWorkarea area(&host, { clipping.get() }, 1.0);
+    area.setSize(800, 400);
+    area.getBackground().setZoom(1.0f);
+    auto& panel = *area.getPanels()[0].second;
+    EXPECT_TRUE(panel.getSchematicError().isEmpty());
+    int clickable = 0;
+    for (const auto& e : panel.getElements())
+        clickable += e.pictureRect.isEmpty() ? 0 : 1;
+    EXPECT_GE(clickable, 8);
+    const auto shot = area.createComponentSnapshot(area.getLocalBounds());
+    const auto dir = juce::File(TW_CIRCUITEDITOR_SCREENSHOT_DIR);
+    dir.createDirectory();
+    juce::FileOutputStream out(dir.getChildFile("generated_schematic.png"));
+    out.setPosition(0);
+    out.truncate();
+    EXPECT_TRUE(juce::PNGImageFormat().writeImageToStream(shot, out));
+}
