@@ -5,6 +5,7 @@
 #include "common/circuiteditor/sourcecodeeditor.h"
 #include "common/circuiteditor/valueeditors.h"
 #include "common/circuiteditor/schematicworkarea.h"
+#include "common/spice/devicelibraries.h"
 #include "common/spice/seriesvalue.h"
 #include "tests/dialogs/dialogTestSupport.h"
 #include "tests/spice/netlisttesthelpers.h"
@@ -99,7 +100,8 @@ protected:
         write("tw_fixture_tone", toneSchematic);
         write("tw_fixture_devices", deviceSchematic);
         stage = makeStage(
-            typed("tw_fixture_stage"), "* Circuit name: stage\nR1 InA N1 {R1}\nRPOT N1 OutA {RPOT}\nC1 OutA 0 {C1}\n",
+            typed("tw_fixture_stage"),
+            "* Circuit name: stage\nR1 InA N1 {R1}\nRPOT N1 OutA {RPOT*POSITION_RPOT}\nC1 OutA 0 {C1}\n",
             { part("R1", 4700), part("RPOT", 100000, "", 13), part("POSITION_RPOT", 0.5), part("C1", 4.7e-8) });
         tone = makeStage(typed("tw_fixture_tone"), "* Circuit name: tone\nR7 InA OutA {R7}\n", { part("R7", 220000) });
         stage->setPosition(20, 30);
@@ -317,7 +319,14 @@ TEST_F(CircuitEditor, PotentiometerEditorSetsTaperMapNameAndPosition)
     EXPECT_GT(changed, 50);   // another curve
     editor->mapName.setText("Drive");
     editor->position.setValue(0.3);
+    const auto before13 = deckLine(*stage, "RPOT");
     editor->dismiss();
+    // the simulator's pot follows the new taper at the new position
+    const auto after2 = deckLine(*stage, "RPOT");
+    EXPECT_NE(after2, before13);
+    EXPECT_NEAR(after2.fromLastOccurrenceOf(" ", false, false).getDoubleValue(),
+                100000.0 * taperCache::evaluate(2, 0.3), 1.0)
+        << before13 << " / " << after2;
     EXPECT_EQ(unpackSeriesCode((juce::int64) stage->getParameter("RPOT")).taper, 2);
     EXPECT_EQ(stage->getParameterMapEntry("POSITION_RPOT"), "Drive");
     EXPECT_DOUBLE_EQ((double) stage->getParameter("POSITION_RPOT"), 0.3);
