@@ -26,6 +26,7 @@ adds its row here.
                                common/digital, common/amps, common/profiler, common/clones
   6     catalogue/editor       common/catalogue (registers every family, in order),
                                common/editor (the main editor over the engine and the toolkit),
+                               common/circuiteditor (the tweak page's schematics and part editors),
                                common/clonelibrary (clone library, browser and clone sharing)
   7     processor              common/processor
   8     programs               common/standalone (the standalone program's shell),
@@ -64,6 +65,7 @@ LAYERS = [
     ("common/clones/", 5, "netlists"),
     ("common/catalogue/", 6, "catalogue"),
     ("common/editor/", 6, "editor"),
+    ("common/circuiteditor/", 6, "editor"),
     ("common/clonelibrary/", 6, "editor"),
     ("common/cloneplayer/", 6, "editor"),
     ("common/processor/", 7, "processor"),

@@ -9,6 +9,7 @@ class jcModule;
 class jcEngine;
 class jSimpleArchive;
 class circuitpanel;
+struct circuitPanelArguments;
 template <typename T> struct alignedbuffer;
 
 // One per-sample function with its object: no virtual dispatch in the module's sample loop.
@@ -201,7 +202,7 @@ public:
     virtual juce::Point<float> getPosition() const = 0;
     virtual std::pair<juce::ValueTree, juce::Identifier> resolveParameterPath(const juce::String& path) = 0;
     virtual juce::ValueTree resolveParameterTree(const juce::String& path) = 0;
-    virtual circuitpanel* createCircuitPanel(juce::Component* parent, int x, int y, int mode, bool flag) = 0;
+    virtual circuitpanel* createCircuitPanel(const circuitPanelArguments& arguments) = 0;
     virtual void setTestSignalPin(int index) = 0;
     virtual void configureTestSweep(int pin, double gain, int length, double startHz, double rate) = 0;
     virtual void setTestTable(int pin, const alignedbuffer<double>* table, double gain) = 0;
@@ -227,6 +228,8 @@ public:
     virtual void customizeKnobs(const juce::var& x) = 0;
     virtual void customizeKnobsBackground(const juce::var& x) = 0;
     virtual void setTextColour(juce::uint32 argb) = 0;
+    // The circuit's answer to "parameter internal": the name of internal parameter n, void past the last.
+    virtual juce::var getParameterInternalName(int index) { return {}; }
     virtual void spareHook() {}
     virtual void declareParameters() {}
     virtual void defineModel() {}

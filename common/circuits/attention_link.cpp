@@ -1,9 +1,23 @@
 #include "common/circuits/attention_link.h"
 #include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
+#include <atomic>
 
 void circuitAttentionBox(const juce::String& title, const juce::String& text) { showAttentionBox(text, title); }
 juce::String circuitSharedFolderPath() { return getSharedFolderPath(); }
 
-// The circuit editor's schematic panel does not exist yet.
-circuitpanel* createCircuitPanelFor(II_circuit*, juce::Component*, int, int, int, bool) { return nullptr; }
+namespace
+{
+std::atomic<circuitPanelFactory> panelFactory { nullptr };
+}
+
+void setCircuitPanelFactory(circuitPanelFactory factory)
+{
+    panelFactory.store(factory);
+}
+
+circuitpanel* createCircuitPanelFor(II_circuit* circuit, const circuitPanelArguments& arguments)
+{
+    const auto factory = panelFactory.load();
+    return factory != nullptr ? factory(circuit, arguments) : nullptr;
+}

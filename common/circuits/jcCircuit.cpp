@@ -365,11 +365,11 @@ bool jcCircuit<T>::saveModulePresetFile(const juce::String& presetName)
 }
 
 template <typename T>
-circuitpanel* jcCircuit<T>::createCircuitPanel(juce::Component* parent, int x, int y, int mode, bool flag)
+circuitpanel* jcCircuit<T>::createCircuitPanel(const circuitPanelArguments& arguments)
 {
-    if (flag)
+    if (arguments.tweakPage)
         panelFlag = true;
-    return createCircuitPanelFor(this, parent, x, y, mode, flag);
+    return createCircuitPanelFor(this, arguments);
 }
 
 template <typename T>

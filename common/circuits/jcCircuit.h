@@ -67,7 +67,7 @@ public:
     juce::Point<float> getPosition() const override { return position; }
     std::pair<juce::ValueTree, juce::Identifier> resolveParameterPath(const juce::String& path) override;
     juce::ValueTree resolveParameterTree(const juce::String& path) override;
-    circuitpanel* createCircuitPanel(juce::Component* parent, int x, int y, int mode, bool flag) override;
+    circuitpanel* createCircuitPanel(const circuitPanelArguments& arguments) override;
     void setTestSignalPin(int index) override { testPin = index; }
     void configureTestSweep(int pin, double gain, int length, double startHz, double rate) override;
     void setTestTable(int pin, const alignedbuffer<double>* table, double gain) override;

@@ -7,6 +7,7 @@
 #include "common/editor/modulepicker.h"
 #include "common/editor/options.h"
 #include "common/editor/pluginmoduleview.h"
+#include "common/circuiteditor/fileselector.h"
 #include "common/editor/tweakpage.h"
 #include "common/editor/updatecheck.h"
 #include "common/engine/engineLocks.h"
@@ -67,6 +68,8 @@ void jModuleGUI::install()
 jModuleGUI::jModuleGUI(jcModule* m, jSimpleArchive* archive, int kind, juce::Component* parent, bool watches)
     : jControlPanel(parent, archive), module(m), engine(m->getEngine()), parentComponent(parent)
 {
+    // File selectors of the view open the circuit editor's file dialog.
+    installCircuitEditor();
     if (engine != nullptr)
         mainEditor = dynamic_cast<jEngineGUI*>(engine->getEditorComponent());
     if (neverCustomized.contains(module->getUuid()))

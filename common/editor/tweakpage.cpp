@@ -1,5 +1,6 @@
 #include "common/editor/tweakpage.h"
 #include "common/archive/jSimpleArchive.h"
+#include "common/circuiteditor/schematicworkarea.h"
 
 namespace
 {
@@ -38,42 +39,6 @@ bool isMap(const juce::String& tag)
     return tag == "nodemap" || tag == "parametermap" || tag == "parametertransformation";
 }
 
-// The network model as lines of text: one per circuit, sections indented below their record.
-class networkList : public juce::Component
-{
-public:
-    networkList(const tweakNetworkNode& model, float s) : scale(s) { collect(model, 0); }
-    void paint(juce::Graphics& g) override
-    {
-        g.fillAll(juce::Colour(0xFF1A1A1Au));
-        g.setFont(lineHeight() * 0.7f);
-        int y = 0;
-        for (const auto& [depth, text] : lines)
-        {
-            g.setColour(depth == 0 ? juce::Colours::white : juce::Colours::lightgrey);
-            g.drawText(text, (int) (8 * scale + depth * 20 * scale), y, getWidth(), (int) lineHeight(),
-                       juce::Justification::centredLeft, true);
-            y += (int) lineHeight();
-        }
-    }
-    int contentHeight() const { return (int) (lines.size() * lineHeight()); }
-
-private:
-    float lineHeight() const { return 20.0f * scale; }
-    void collect(const tweakNetworkNode& node, int depth)
-    {
-        size_t child = 0;
-        for (const auto& r : node.records)
-        {
-            lines.emplace_back(depth, r.name + "  (SUID " + juce::String(r.suid) + ", at " + juce::String(r.x) + ", "
-                                          + juce::String(r.y) + ")");
-            if (r.isSection && child < node.children.size())
-                collect(*node.children[child++], depth + 1);
-        }
-    }
-    float scale;
-    std::vector<std::pair<int, juce::String>> lines;
-};
 }   // namespace
 
 std::unique_ptr<tweakNetworkNode> tweakNetworkNode::fromElement(const juce::XmlElement& element, int suid)
@@ -108,14 +73,11 @@ TweakUI::TweakUI(juce::Component* host, genericlistener* listener, jSimpleArchiv
     if (archive != nullptr)
         root = juce::parseXML(archive->loadText("circuitnetwork.xml"));
     model = root != nullptr ? tweakNetworkNode::fromElement(*root, 0) : std::make_unique<tweakNetworkNode>();
-    auto list = std::make_unique<networkList>(*model, getGuiScale());
-    list->setSize(getWidth(), list->contentHeight());
-    auto viewport = std::make_unique<juce::Viewport>("Network");
-    viewport->setViewedComponent(list.release(), true);
-    viewport->setScrollBarsShown(true, false);
-    viewport->setBounds(0, 0, getWidth(), getHeight());
-    addAndMakeVisible(*viewport);
-    workArea = std::move(viewport);
+    const double zoom = archive != nullptr ? archive->getGuiScale() : 1.0;
+    auto sheet = std::make_unique<SchematicWorkarea>(host, circuits, zoom);
+    addAndMakeVisible(*sheet);
+    sheet->setBounds(0, 0, getWidth(), getHeight());
+    workArea = std::move(sheet);
     showDialog();
 }
 

@@ -32,8 +32,8 @@ struct tweakNetworkNode
     static std::unique_ptr<tweakNetworkNode> fromElement(const juce::XmlElement& element, int suid);
 };
 
-// The module tweak page over the main editor: the network model of one module, shown as
-// a list of its circuits and sections until the schematic work area takes its place.
+// The module tweak page over the main editor: the network model of one module and the
+// schematic work area that shows its circuits.
 class TweakUI : public jpseudomodaldialog
 {
 public:
