@@ -32,13 +32,34 @@ void setupNameField(juce::TextEditor& field)
 }
 }   // namespace
 
+namespace
+{
+juce::File& profileFolderOverride()
+{
+    static juce::File folder;
+    return folder;
+}
+}   // namespace
+
+juce::File inputProfileFolder()
+{
+    if (profileFolderOverride() != juce::File())
+        return profileFolderOverride();
+    const auto shared = getSharedFolderPath();
+    return shared.isNotEmpty() ? juce::File(shared + "/profiles/input_options") : juce::File();
+}
+
+void setInputProfileFolder(const juce::File& folder)
+{
+    profileFolderOverride() = folder;
+}
+
 juce::StringArray storedInputProfileNames()
 {
     juce::StringArray names;
-    const auto shared = getSharedFolderPath();
-    if (shared.isEmpty())
+    const auto folder = inputProfileFolder();
+    if (folder == juce::File())
         return names;
-    const juce::File folder(shared + "/profiles/input_options");
     for (const auto& f : folder.findChildFiles(juce::File::findFiles, false, "*.kypprofile"))
         if (f.getFileNameWithoutExtension().isNotEmpty())
             names.add(f.getFileNameWithoutExtension());
@@ -129,9 +150,17 @@ juce::var input_kyp_reset_ir::say(const juce::String& name, const juce::var& a, 
     if (name == "jControl" && a.toString() == "use_prerecorded_profile")
     {
         sendToListener("user_profile_dropdown_load", b.toString(), {}, {});
-        closeAsync({});   // the pick already told the listener
+        postCommandMessage(silentCloseCommand);   // the pick already told the listener
     }
     return {};
+}
+
+void input_kyp_reset_ir::handleCommandMessage(int command)
+{
+    if (command == silentCloseCommand)
+        closeWithMessage({}, {}, {}, {});
+    else
+        jpseudomodaldialog::handleCommandMessage(command);
 }
 
 void input_kyp_reset_ir::buttonClicked(juce::Button* button)

@@ -10,8 +10,12 @@ class jControlDecal;
 
 // The KYP profile dialogs and the mixer panels of the main editor. Message thread only.
 
-// The names of the stored input profiles: the "*.kypprofile" files (not sub-folders)
-// of profiles/input_options below the shared data folder, without extension.
+// The folder of the stored input profiles: profiles/input_options below the shared
+// data folder, unless another was put in place (tests; an empty File restores it).
+juce::File inputProfileFolder();
+void setInputProfileFolder(const juce::File& folder);
+// The names of the stored input profiles: the folder's "*.kypprofile" files (not
+// sub-folders), without extension.
 juce::StringArray storedInputProfileNames();
 
 // Offered after an instrument was analysed: a name for the new profile. Whatever
@@ -45,6 +49,8 @@ public:
 
     juce::var say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c) override;
     void buttonClicked(juce::Button* button) override;
+    void handleCommandMessage(int command) override;
+    static constexpr int silentCloseCommand = 998;
 
     jControlComboBoxText& getProfileList() { return *profiles; }
     juce::TextButton& getRecordButton() { return record; }
