@@ -1192,8 +1192,7 @@ jpseudomodaldialog* kyp_profiler_v3<T>::createWizardPage(const juce::String& nam
 template <typename T>
 void kyp_profiler_v3<T>::wizardFinished()
 {
-    if (this->module != nullptr)
-        this->refreshModulePanel();
+    this->refreshModulePanel();
 }
 
 template class kyp_profiler<float>;

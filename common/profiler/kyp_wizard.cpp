@@ -448,10 +448,15 @@ void wizard_kypprofiler_v3_analyze::paint(juce::Graphics& g)
     if (shown.value > min)
     {
         g.setColour(findColour(juce::ComboBox::textColourId).withAlpha(1.0f));
-        const auto label = shown.unit == "%" ? juce::String(juce::jlimit(0, 100, (int) (f * 100.0))) + "%"
-                                             : juce::String(shown.value, 1) + " " + shown.unit;
-        g.drawText(label, bar, juce::Justification::centred, false);
+        g.drawText(progressText(shown.value, shown.unit), bar, juce::Justification::centred, false);
     }
+}
+
+juce::String wizard_kypprofiler_v3_analyze::progressText(double value, const juce::String& unit)
+{
+    const double f = juce::jlimit(0.0, 1.0, value / 100.0);
+    return unit == "%" ? juce::String(juce::jlimit(0, 100, (int) (f * 100.0))) + "%"
+                       : juce::String(value, 1) + " " + unit;
 }
 
 // ---------------------------------------------------------------- finalize page
@@ -584,12 +589,12 @@ circuitwizardcallback::~circuitwizardcallback()
 
 bool circuitwizardcallback::openWizard(juce::Component* h)
 {
-    if (host.getComponent() != nullptr)
+    if (wizardHost.getComponent() != nullptr)
         return false;
     listener.callback = this;
-    host = h;
+    wizardHost = h;
     next("start");
-    return host.getComponent() != nullptr;
+    return wizardHost.getComponent() != nullptr;
 }
 
 void circuitwizardcallback::next(const juce::String& pageName)
@@ -599,7 +604,7 @@ void circuitwizardcallback::next(const juce::String& pageName)
         showPage();
     else
     {
-        host = nullptr;
+        wizardHost = nullptr;
         wizardFinished();
     }
 }

@@ -123,6 +123,8 @@ public:
     bool isBusy() const noexcept { return busy; }
     bool isDone() const noexcept { return done; }
     const kypDialogChannel::status& getShownStatus() const noexcept { return shown; }
+    // The text over the progress bar (the display works in percent).
+    static juce::String progressText(double value, const juce::String& unit);
 
     static constexpr const char* clipNotice =
         "At which time the recorded amp clip is available, you may continue with \"LOAD FILE\".\nIf you need to "
@@ -185,7 +187,7 @@ public:
     virtual jpseudomodaldialog* createWizardPage(const juce::String& name, genericlistener* listener) = 0;
     virtual void wizardFinished() {}
     void showPage();
-    bool isWizardOpen() const { return host.getComponent() != nullptr; }
+    bool isWizardOpen() const { return wizardHost.getComponent() != nullptr; }
     jpseudomodaldialog* getCurrentPage() const { return page.getComponent(); }
 
 private:
@@ -197,7 +199,7 @@ private:
     void next(const juce::String& pageName);
 
     adaptor listener;
-    juce::Component::SafePointer<juce::Component> host;
+    juce::Component::SafePointer<juce::Component> wizardHost;
     juce::Component::SafePointer<jpseudomodaldialog> page;
 };
 
