@@ -213,6 +213,10 @@ public:
 
     void setMode(int mode, bool force = false, bool keepEnabled = false);
     bool hasTransform();
+    // The source or target from a file the user picks (a profile or a recording), or
+    // saved as a profile where the user says; the file dialogs answer later.
+    void loadProfile(bool source);
+    void saveProfile(bool source);
 
     void processMono();
     void processStereo();
@@ -228,6 +232,8 @@ public:
     int matchingMode = 1;
     juce::MemoryBlock storedImpulse;
     double storedImpulseRate = 0.0;
+    // Alive as long as the circuit: answers of file dialogs check it before they act.
+    std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 
 private:
     void updateGain();

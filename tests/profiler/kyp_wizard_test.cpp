@@ -516,3 +516,54 @@ TEST_F(Wizard, Screenshots)
         page->dismiss();
     }
 }
+
+TEST(EqMatchFiles, ATargetLoadedFromARecordingCanBeSavedAsAProfile)
+{
+    testAttention::clear();
+    testChooser chooser;
+    testHost host;
+    const auto folder = makeTestFolder("tw_kyp_eqfiles_");
+    auto c = rig::make("kyp_profiler_v2", false);
+    auto* v2 = dynamic_cast<kyp_profiler_v2<float>*>(c.get());
+    ASSERT_NE(v2, nullptr);
+    v2->host = &host;
+    // no rate yet: nothing opens
+    c->sampleRate = -1.0;
+    c->parameterChanged("iLoadSource", 1);
+    EXPECT_TRUE(chooser.requests.empty());
+    EXPECT_EQ(testAttention::messages(), juce::StringArray({ "Unknown sample rate. Please make sure audio is running." }));
+    rig::prepare(*c, 8000.0);
+    // nothing to save yet: nothing opens
+    c->parameterChanged("iSaveTarget", 1);
+    EXPECT_TRUE(chooser.requests.empty());
+
+    const auto clip = folder.getChildFile("Tweed.wav");
+    ASSERT_TRUE(writeWav(clip, ampRecording(8000 * 12, 5u), 8000.0));
+    c->parameterChanged("iLoadTarget", 1);
+    ASSERT_EQ(chooser.requests.size(), 1u);
+    EXPECT_EQ(chooser.requests[0].patterns, "*.wav;*.ogg;*.opus;*.kypprofile");
+    EXPECT_NE(dynamic_cast<audioAuditionFilePreviewComponent*>(chooser.requests[0].preview.get()), nullptr);
+    chooser.answer({ clip });
+    chooser.requests.clear();
+    EXPECT_TRUE(host.commands.contains("MODULE_FRIENDLY_NAME=Tweed"));
+    {
+        const juce::ScopedLock sl(v2->matcher->lock);
+        ASSERT_NE(v2->matcher->outputAnalyser, nullptr);
+        v2->matcher->outputAnalyser->analyseFile(nullptr, 1.0, false);
+        ASSERT_TRUE(v2->matcher->outputAnalyser->analysed);
+    }
+    EXPECT_FALSE(v2->transformEnabled.load()) << "loaded, not applied";
+
+    c->parameterChanged("iSaveTarget", 1);
+    ASSERT_EQ(chooser.requests.size(), 1u);
+    EXPECT_EQ(chooser.requests[0].title, "Save PROFILE...");
+    EXPECT_TRUE(chooser.requests[0].save);
+    chooser.answer({ folder.getChildFile("tweed target.txt") });
+    EXPECT_TRUE(folder.getChildFile("tweed target.kypprofile").existsAsFile());
+
+    // a dialog answered after its circuit went does nothing
+    c->parameterChanged("iLoadSource", 1);
+    c.reset();
+    chooser.answer({ clip });
+    folder.deleteRecursively();
+}
