@@ -57,6 +57,9 @@ public:
     void writeTestToneClip(bool guitar);
     // The clip and the answer of its save dialog (tests).
     static std::vector<float> buildTestToneClipFromTemplates(bool closingIsGuitar);
+    // Asks, lets the user pick a recording of the test-tone clip and imports it (V1: the
+    // run goes on with kypprofiler_demo_hardware; V3 only checks its markers).
+    void importTestToneRecording();
     // "Save..." of the A/B question: asks where the clip goes, then moves it there.
     void saveComparisonClipCopy();
     bool chooserOpen = false;
@@ -168,6 +171,10 @@ protected:
 
     std::atomic<int> pendingPass { -1 };
     bool analyseTestToneRecording(const std::vector<float>& samples, const kyp::toneSections& sections);
+    // The noise into the reference analyser, the response material into the output
+    // analyser above the noise, then the speaker peak and its filter.
+    void measureTestToneSections(const std::vector<float>& noise, const std::vector<float>& responseSource);
+    bool importTestToneFile(const juce::File& file);
 };
 
 template <typename T>

@@ -246,37 +246,123 @@ bool kyp_profiler<T>::analyseTestToneRecording(const std::vector<float>& samples
         stopTest(true);
         return false;
     }
-    const juce::ScopedLock sl(matcher->lock);
-    auto* reference = matcher->referenceAnalyser.get();
-    auto* output = matcher->outputAnalyser.get();
-    if (reference != nullptr)
-        for (float x : noise)
-            reference->pushSample(x);
-    const double noiseDb = acceptedLevelDb(reference);
-    if (output != nullptr)
-        output->threshold = noiseDb + 6.0 <= -192.0 ? 0.0 : std::exp((noiseDb + 6.0) / 8.656);
-    if (reference != nullptr)
-        reference->analyseFile(this->getViewParent(), 0.0, false);
+    measureTestToneSections(noise, responseSource);
+    sourceDynamicsRecording = dynamicsSource;
+    sourceDemoRecording = demoSource;
+    nextCommand = "kypprofiler_loaded_files=Next";
+    return true;
+}
+
+template <typename T>
+void kyp_profiler<T>::measureTestToneSections(const std::vector<float>& noise, const std::vector<float>& responseSource)
+{
     double peakHz = 117.5;
-    if (output != nullptr)
     {
-        for (float x : responseSource)
-            output->pushSample(x);
-        output->analyseFile(this->getViewParent(), 1.0, false);
-        bool local = false;
-        for (double high : { 117.5, 145.0, 200.0 })
+        const juce::ScopedLock sl(matcher->lock);
+        auto* reference = matcher->referenceAnalyser.get();
+        auto* output = matcher->outputAnalyser.get();
+        if (reference != nullptr)
+            for (float x : noise)
+                reference->pushSample(x);
+        const double noiseDb = acceptedLevelDb(reference);
+        if (output != nullptr)
+            output->threshold = noiseDb + 6.0 <= -192.0 ? 0.0 : std::exp((noiseDb + 6.0) / 8.656);
+        if (reference != nullptr)
+            reference->analyseFile(this->getViewParent(), 0.0, false);
+        if (output != nullptr)
         {
-            peakHz = kyp::findSpeakerPeak(spectrumOf(output), spectrumOf(reference), output->fftSize,
-                                          output->sampleRate, 35.0, high, local);
-            if (local)
-                break;
+            for (float x : responseSource)
+                output->pushSample(x);
+            output->analyseFile(this->getViewParent(), 1.0, false);
+            bool local = false;
+            for (double high : { 117.5, 145.0, 200.0 })
+            {
+                peakHz = kyp::findSpeakerPeak(spectrumOf(output), spectrumOf(reference), output->fftSize,
+                                              output->sampleRate, 35.0, high, local);
+                if (local)
+                    break;
+            }
         }
     }
     this->setParameter("fZpeakHz", peakHz, false, true);
     applySpeakerImpedance(false);
-    sourceDynamicsRecording = dynamicsSource;
-    sourceDemoRecording = demoSource;
-    nextCommand = "kypprofiler_loaded_files=Next";
+}
+
+template <typename T>
+void kyp_profiler<T>::importTestToneRecording()
+{
+    if (! (this->sampleRate > 0.0))
+        return showAttentionBox("Unknown sample rate. Please make sure audio is running.");
+    showAttentionQuestion(
+        "When importing a recording that is based on the test tones created by this module, the best results are "
+        "usually achieved when mimicing the various Gain & Tone controls between the hardware and reKYP amp front "
+        "panel.\n\nContinue with the controls at current settings?",
+        "Yes", "No", {}, [this, alive = getLifetime()](bool yes) {
+            if (alive.expired() || ! yes)
+                return;
+            kyp::fileRequest request;
+            request.title = "Load wave clip (*.wav)";
+            request.patterns = "*.wav;*.ogg;*.opus";
+            request.start = kyp::settingFolder("rekyp_load_live_clip");
+            request.parent = this->getViewParent();
+            request.preview = std::make_shared<audioAuditionFilePreviewComponent>(this->getEngineListener());
+            chooserOpen = true;
+            kyp::launchFileChooser(request, [this, alive](const juce::Array<juce::File>& files) {
+                if (alive.expired())
+                    return;
+                this->underLock([&] {
+                    chooserOpen = false;
+                    if (! files.isEmpty() && importTestToneFile(files[0]))
+                        parameterChanged("kypprofiler_demo_hardware", "Next");
+                });
+            });
+        });
+}
+
+template <typename T>
+bool kyp_profiler<T>::importTestToneFile(const juce::File& file)
+{
+    writeSettingString("rekyp_load_live_clip", file.getParentDirectory().getFullPathName());
+    alignedbuffer<float> left, right;
+    const int n = loadAudioFile(file.getFullPathName(), left, right, this->sampleRate, true, 0, this->getViewParent(),
+                                true, true);
+    std::vector<float> samples(left.data, left.data + std::max(0, n));
+    float peak = 0.0f;
+    for (float x : samples)
+        peak = std::max(peak, std::fabs(x));
+    if (samples.empty() || ! (peak > 0.0f) || ! std::isfinite(peak))
+        return false;
+    for (auto& x : samples)
+        x /= peak;
+    this->sendModuleCommand("MODULE_FRIENDLY_NAME", file.getFileNameWithoutExtension(), false, true);
+    const auto missing = [] {
+        showAttentionBox("Could not find required markers in the audio file. Can't continue.");
+        return false;
+    };
+    const int count = static_cast<int>(samples.size());
+    if (generationOf() == kyp::generation::v3)
+    {
+        // the newer generation takes test-tone recordings through its file choice
+        kyp::toneSections sections;
+        if (! kyp::findMarkers(samples.data(), count, this->sampleRate, sections))
+            missing();
+        return false;
+    }
+    std::array<int, 5> c {};
+    if (! kyp::findMarkerCentres(samples.data(), count, this->sampleRate, c))
+        return missing();
+    const int g = static_cast<int>(0.75 * this->sampleRate);
+    const int noiseStart = c[0] + g, noiseEnd = c[1] - g, demoStart = c[3] + g, demoEnd = c[4] - g;
+    if (noiseEnd <= noiseStart || demoEnd <= demoStart)
+        return missing();
+    const std::vector<float> noise(samples.begin() + noiseStart, samples.begin() + noiseEnd);
+    const std::vector<float> demo(samples.begin() + demoStart, samples.begin() + demoEnd);
+    demoSource = demo;
+    if (! startTestSequence(false, false))
+        return false;
+    measureTestToneSections(noise, demo);
+    sourceDynamicsRecording = demo;
+    sourceDemoRecording = demo;
     return true;
 }
 
@@ -853,6 +939,8 @@ bool kyp_profiler<T>::parameterChanged(const juce::String& name, const juce::var
         }
         else if (name == "iInitiateLiveTest")
             writeTestToneClip(true);
+        else if (name == "iConcludeLiveTest")
+            importTestToneRecording();
         else if (name == "iInitiateStaticTestRefine")
         {
             if (rememberedFile.isEmpty())

@@ -567,3 +567,67 @@ TEST(EqMatchFiles, ATargetLoadedFromARecordingCanBeSavedAsAProfile)
     chooser.answer({ clip });
     folder.deleteRecursively();
 }
+
+TEST(TestToneImport, TheOlderProfilerFindsTheMarkersOfARecordedClip)
+{
+    testChooser chooser;
+    testHost host;
+    const auto folder = makeTestFolder("tw_kyp_import_");
+    const auto clip = kyp_profiler<float>::buildTestToneClipFromTemplates(true);
+    ASSERT_FALSE(clip.empty()) << "the build's test templates";
+    const auto recorded = folder.getChildFile("Recorded clip.wav");
+    std::vector<float> quiet(clip.size());
+    for (std::size_t i = 0; i < clip.size(); ++i)
+        quiet[i] = 0.3f * clip[i];
+    ASSERT_TRUE(writeWav(recorded, quiet, 48000.0));
+    const auto noise = folder.getChildFile("noise.wav");
+    ASSERT_TRUE(writeWav(noise, ampRecording(48000 * 3, 7u), 48000.0));
+    auto c = rig::make("kyp_profiler", false);
+    dynamic_cast<kyp_profiler<float>&>(*c).host = &host;
+    rig::prepare(*c, 48000.0);
+    const struct
+    {
+        bool yes;
+        juce::File file;
+        const char* message;
+    } rows[] = {
+        { false, {}, nullptr },
+        { true, noise, "Could not find required markers in the audio file. Can't continue." },
+        // the markers are found; the sequence then needs audio streaming, which a test has not
+        { true, recorded, "To initiate a test sequence, the audio must stream through Tarnwick." },
+    };
+    for (const auto& row : rows)
+    {
+        testAttention::clear();
+        testAttention::setQuestionAnswer(row.yes);
+        c->parameterChanged("iConcludeLiveTest", 1);
+        ASSERT_EQ(testAttention::messages().size(), 1) << "the question";
+        if (! row.yes)
+        {
+            EXPECT_TRUE(chooser.requests.empty());
+            continue;
+        }
+        ASSERT_EQ(chooser.requests.size(), 1u);
+        EXPECT_EQ(chooser.requests[0].title, "Load wave clip (*.wav)");
+        EXPECT_FALSE(chooser.requests[0].multiple);
+        chooser.answer({ row.file });
+        chooser.requests.clear();
+        ASSERT_EQ(testAttention::messages().size(), 2);
+        EXPECT_TRUE(testAttention::messages()[1].startsWith(row.message)) << testAttention::messages()[1];
+        EXPECT_TRUE(host.commands.contains("MODULE_FRIENDLY_NAME=" + row.file.getFileNameWithoutExtension()));
+    }
+    testAttention::setQuestionAnswer(true);
+    std::array<int, 5> centres {};
+    ASSERT_TRUE(kyp::findMarkerCentres(clip.data(), (int) clip.size(), 48000.0, centres));
+    // the first two markers of the clip's layout (at 0 and 240000), each found within its burst
+    std::vector<float> burst;
+    kyp::makeMarkerTone(burst, 1100.0, 48000.0);
+    const int length = (int) burst.size();
+    EXPECT_GE(centres[0], 0);
+    EXPECT_LT(centres[0], length);
+    EXPECT_GE(centres[1], 240000);
+    EXPECT_LT(centres[1], 240000 + length);
+    // a recording too short for one frame has no markers
+    EXPECT_FALSE(kyp::findMarkerCentres(clip.data(), 1000, 48000.0, centres));
+    folder.deleteRecursively();
+}
