@@ -79,8 +79,8 @@ kyp_description_entry::kyp_description_entry(juce::Component* host, genericliste
                juce::Justification::centredLeft);
     setupNameField(nameField);
     nameField.setName("new text editor");
-    for (juce::Component* c : { (juce::Component*) &message, (juce::Component*) &nameField,
-                                (juce::Component*) &nameLabel })
+    for (juce::Component* c :
+         { (juce::Component*) &message, (juce::Component*) &nameField, (juce::Component*) &nameLabel })
         addAndMakeVisible(c);
     message.setBounds(8, 24, 544, 40);
     nameLabel.setBounds(24, 83, 360, 24);
@@ -171,9 +171,10 @@ void input_kyp_reset_ir::buttonClicked(juce::Button* button)
     {
         const bool on = askAgain.getToggleState();
         if (! on)
-            showAttentionBox("If you save this preset, this question will not be asked again. You may change your "
-                             "instrument profile at any time in the Input KYP GUI.",
-                             {});
+            showAttentionBox(
+                "If you save this preset, this question will not be asked again. You may change your "
+                "instrument profile at any time in the Input KYP GUI.",
+                {});
         sendToListener("reset_input_kyp_on_reload", on ? 1 : 0, {}, {});
     }
 }
@@ -308,8 +309,8 @@ void mixerio_panel::refreshTargetConfigurations()
         showItem("dropdown_select_target", targetInstrument);
         const auto shared = getSharedFolderPath();
         // a target name reaching outside the packs' folder is no pack
-        const bool plainName = ! targetInstrument.containsAnyOf("/\\") && targetInstrument != ".."
-                               && targetInstrument != ".";
+        const bool plainName =
+            ! targetInstrument.containsAnyOf("/\\") && targetInstrument != ".." && targetInstrument != ".";
         std::unique_ptr<jSimpleArchive> pack;
         if (shared.isNotEmpty() && plainName)
             pack = openResourceArchive(shared + "/profiles/input/" + targetInstrument, nullptr);
@@ -551,7 +552,10 @@ mixerio_forced::mixerio_forced(juce::Component* host, jcEngine& engine, bool inp
     setContentSize((int) (panel->getWidth() * g), (int) (panel->getHeight() * g));
 }
 
-mixerio_forced::~mixerio_forced() { panel.reset(); }
+mixerio_forced::~mixerio_forced()
+{
+    panel.reset();
+}
 
 juce::var mixerio_forced::say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c)
 {

@@ -107,7 +107,8 @@ private:
 class mixerio_forced : public jpseudomodaldialog, public genericlistener
 {
 public:
-    mixerio_forced(juce::Component* host, jcEngine& engine, bool input, bool modeler, jSimpleArchive* archive = nullptr);
+    mixerio_forced(juce::Component* host, jcEngine& engine, bool input, bool modeler,
+                   jSimpleArchive* archive = nullptr);
     ~mixerio_forced() override;
     juce::var say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c) override;
     mixerio_panel& getPanel() { return *panel; }

@@ -27,8 +27,8 @@ std::list<openChooser>& openChoosers()
 void launchFramework(const fileRequest& r, fileAnswer answer)
 {
     auto& list = openChoosers();
-    list.push_back({ std::make_unique<juce::FileChooser>(r.title, r.start, r.patterns, false, false, r.parent),
-                     r.preview });
+    list.push_back(
+        { std::make_unique<juce::FileChooser>(r.title, r.start, r.patterns, false, false, r.parent), r.preview });
     auto it = std::prev(list.end());
     int flags = r.save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting
                        : juce::FileBrowserComponent::openMode;

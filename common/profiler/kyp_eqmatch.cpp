@@ -263,21 +263,21 @@ void kyp_profiler_v2<T>::loadProfile(bool source)
     request.start = kyp::settingFolder("rekyp_userprofile_import_folder");
     request.parent = this->getViewParent();
     request.preview = std::make_shared<audioAuditionFilePreviewComponent>(this->getEngineListener());
-    kyp::launchFileChooser(request, [this, source, alive = std::weak_ptr<int>(lifetime)](const juce::Array<juce::File>& files) {
-        if (alive.expired() || files.isEmpty() || ! files[0].existsAsFile())
-            return;
-        const auto file = files[0];
-        writeSettingString("rekyp_userprofile_import_folder", file.getParentDirectory().getFullPathName());
-        auto analyser =
-            std::make_unique<spectrumanalyser>(matcher->name, this->sampleRate, file.getFullPathName());
-        this->underLock([&] {
-            const juce::ScopedLock sl(matcher->lock);
-            (source ? matcher->inputAnalyser : matcher->outputAnalyser) = std::move(analyser);
+    kyp::launchFileChooser(
+        request, [this, source, alive = std::weak_ptr<int>(lifetime)](const juce::Array<juce::File>& files) {
+            if (alive.expired() || files.isEmpty() || ! files[0].existsAsFile())
+                return;
+            const auto file = files[0];
+            writeSettingString("rekyp_userprofile_import_folder", file.getParentDirectory().getFullPathName());
+            auto analyser = std::make_unique<spectrumanalyser>(matcher->name, this->sampleRate, file.getFullPathName());
+            this->underLock([&] {
+                const juce::ScopedLock sl(matcher->lock);
+                (source ? matcher->inputAnalyser : matcher->outputAnalyser) = std::move(analyser);
+            });
+            if (! source)
+                this->sendModuleCommand("MODULE_FRIENDLY_NAME", file.getFileNameWithoutExtension(), false, true);
+            setMode(1, true, false);
         });
-        if (! source)
-            this->sendModuleCommand("MODULE_FRIENDLY_NAME", file.getFileNameWithoutExtension(), false, true);
-        setMode(1, true, false);
-    });
 }
 
 template <typename T>
@@ -295,16 +295,17 @@ void kyp_profiler_v2<T>::saveProfile(bool source)
     request.start = kyp::settingFolder("rekyp_userprofile_folder");
     request.save = true;
     request.parent = this->getViewParent();
-    kyp::launchFileChooser(request, [this, source, alive = std::weak_ptr<int>(lifetime)](const juce::Array<juce::File>& files) {
-        if (alive.expired() || files.isEmpty())
-            return;
-        const auto target = files[0].withFileExtension("kypprofile");
-        writeSettingString("rekyp_userprofile_folder", target.getParentDirectory().getFullPathName());
-        const juce::ScopedLock sl(matcher->lock);
-        // the analyser may have gone while the dialog was open
-        if (auto* a = (source ? matcher->inputAnalyser : matcher->outputAnalyser).get())
-            matcher->saveProfile(a, target.getFileNameWithoutExtension(), target.getFullPathName());
-    });
+    kyp::launchFileChooser(
+        request, [this, source, alive = std::weak_ptr<int>(lifetime)](const juce::Array<juce::File>& files) {
+            if (alive.expired() || files.isEmpty())
+                return;
+            const auto target = files[0].withFileExtension("kypprofile");
+            writeSettingString("rekyp_userprofile_folder", target.getParentDirectory().getFullPathName());
+            const juce::ScopedLock sl(matcher->lock);
+            // the analyser may have gone while the dialog was open
+            if (auto* a = (source ? matcher->inputAnalyser : matcher->outputAnalyser).get())
+                matcher->saveProfile(a, target.getFileNameWithoutExtension(), target.getFullPathName());
+        });
 }
 
 template <typename T>

@@ -825,10 +825,11 @@ std::vector<float> kyp_profiler<T>::buildTestToneClipFromTemplates(bool closingI
 template <typename T>
 void kyp_profiler<T>::writeTestToneClip(bool guitar)
 {
-    showAttentionBox("An audio file containing various test tones will be saved. Please play this file (using your "
-                     "favourite DAW) through the amp to be tested. At the same time, record the output of the amp "
-                     "with a mic of your choice. When done, please import the recorded file to proceed with "
-                     "software amp modeling.");
+    showAttentionBox(
+        "An audio file containing various test tones will be saved. Please play this file (using your "
+        "favourite DAW) through the amp to be tested. At the same time, record the output of the amp "
+        "with a mic of your choice. When done, please import the recorded file to proceed with "
+        "software amp modeling.");
     auto clip = std::make_shared<std::vector<float>>(buildTestToneClipFromTemplates(guitar));
     if (clip->empty())
     {
@@ -864,24 +865,24 @@ void kyp_profiler<T>::saveComparisonClipCopy()
     request.save = true;
     request.parent = this->getViewParent();
     chooserOpen = true;
-    kyp::launchFileChooser(request, [this, clip = demoClipFile,
-                                     alive = getLifetime()](const juce::Array<juce::File>& files) {
-        if (alive.expired())
-            return;
-        if (! files.isEmpty())
-        {
-            writeSettingString("rekyp_democlip_folder", files[0].getParentDirectory().getFullPathName());
-            const auto target = files[0].withFileExtension("wav");
-            // moving replaces an existing file of that name
-            if (! clip.existsAsFile() || ! clip.moveFileTo(target))
-                this->reportCircuitError("The A/B clip could not be saved as " + target.getFullPathName() + ".");
-        }
-        this->underLock([this] {
-            chooserOpen = false;
-            setProcessingMode(8);
-            stopTest(false);
+    kyp::launchFileChooser(
+        request, [this, clip = demoClipFile, alive = getLifetime()](const juce::Array<juce::File>& files) {
+            if (alive.expired())
+                return;
+            if (! files.isEmpty())
+            {
+                writeSettingString("rekyp_democlip_folder", files[0].getParentDirectory().getFullPathName());
+                const auto target = files[0].withFileExtension("wav");
+                // moving replaces an existing file of that name
+                if (! clip.existsAsFile() || ! clip.moveFileTo(target))
+                    this->reportCircuitError("The A/B clip could not be saved as " + target.getFullPathName() + ".");
+            }
+            this->underLock([this] {
+                chooserOpen = false;
+                setProcessingMode(8);
+                stopTest(false);
+            });
         });
-    });
 }
 
 namespace

@@ -138,8 +138,8 @@ bool findMarkerCentres(const float* recording, int n, double rate, std::array<in
     for (int f = 0; f < frames; ++f)
     {
         for (int i = 0; i < t; ++i)
-            frame[static_cast<std::size_t>(i)] = (0.5 - 0.5 * std::cos(2.0 * M_PI * i / (t - 1)))
-                                                 * recording[static_cast<std::ptrdiff_t>(f) * t + i];
+            frame[static_cast<std::size_t>(i)] =
+                (0.5 - 0.5 * std::cos(2.0 * M_PI * i / (t - 1))) * recording[static_cast<std::ptrdiff_t>(f) * t + i];
         fft.forwardTransform(spectrum.data(), frame.data());
         for (int k = 0; k < t / 2; ++k)
         {

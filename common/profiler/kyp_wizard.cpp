@@ -112,8 +112,7 @@ void kypDialogChannel::postToPage(int command)
 // ---------------------------------------------------------------- the pages' base and parts
 
 wizardComponentAdvanced::wizardComponentAdvanced(II_circuit& c, kypDialogChannel& ch, genericlistener* listener)
-    : jpseudomodaldialog(c.getViewParent(), listener, c.getArchive(), {}, {}, {}, {}, {}, {}, {}, true),
-      circuit(c),
+    : jpseudomodaldialog(c.getViewParent(), listener, c.getArchive(), {}, {}, {}, {}, {}, {}, {}, true), circuit(c),
       channel(ch)
 {
 }
@@ -234,8 +233,8 @@ wizard_kypprofiler_v3_start::wizard_kypprofiler_v3_start(II_circuit& c, kypDialo
         const char* text;
         juce::Rectangle<int> bounds;
         bool right;
-    } names[] = { { "BASS", { 464, 216, 55, 24 }, true },    { "CLEAN", { 464, 168, 55, 24 }, true },
-                  { "CRUNCH", { 488, 128, 55, 24 }, false }, { "HEAVY", { 568, 128, 55, 24 }, false },
+    } names[] = { { "BASS", { 464, 216, 55, 24 }, true },     { "CLEAN", { 464, 168, 55, 24 }, true },
+                  { "CRUNCH", { 488, 128, 55, 24 }, false },  { "HEAVY", { 568, 128, 55, 24 }, false },
                   { "BRITISH", { 592, 168, 55, 24 }, false }, { "HOT", { 592, 216, 55, 24 }, false } };
     for (const auto& n : names)
         setupLabel(*this, *positionLabels.add(new juce::Label()), n.text, n.bounds, look::text,
@@ -320,9 +319,9 @@ wizard_kypprofiler_v3_analyze::~wizard_kypprofiler_v3_analyze()
     stopTimer();
     if (channel.getDialogPage() == this)
         channel.setDialogPage(nullptr);
-    for (juce::Button* b : { (juce::Button*) &guitar, (juce::Button*) &bass, (juce::Button*) &loadClip,
-                             (juce::Button*) &demo, (juce::Button*) &back, (juce::Button*) &cancel,
-                             (juce::Button*) &finalize })
+    for (juce::Button* b :
+         { (juce::Button*) &guitar, (juce::Button*) &bass, (juce::Button*) &loadClip, (juce::Button*) &demo,
+           (juce::Button*) &back, (juce::Button*) &cancel, (juce::Button*) &finalize })
         b->removeListener(this);
 }
 
@@ -351,8 +350,7 @@ void wizard_kypprofiler_v3_analyze::buttonClicked(juce::Button* b)
     }
     else if (b == &guitar || b == &bass)
     {
-        circuit.parameterChanged(b == &guitar ? "createAndSaveLiveWavefileGuitar" : "createAndSaveLiveWavefileBass",
-                                 1);
+        circuit.parameterChanged(b == &guitar ? "createAndSaveLiveWavefileGuitar" : "createAndSaveLiveWavefileBass", 1);
         showAttentionBox(clipNotice, {});
     }
     else if (b == &demo)
@@ -489,8 +487,7 @@ void kypColourSwatch::changeListenerCallback(juce::ChangeBroadcaster* source)
         setColour(selector->getCurrentColour());
 }
 
-wizard_kypprofiler_v3_finalize::wizard_kypprofiler_v3_finalize(II_circuit& c, kypDialogChannel& ch,
-                                                               genericlistener* l)
+wizard_kypprofiler_v3_finalize::wizard_kypprofiler_v3_finalize(II_circuit& c, kypDialogChannel& ch, genericlistener* l)
     : wizardComponentAdvanced(c, ch, l)
 {
     addAndMakeVisible(header);

@@ -91,7 +91,9 @@ private:
     genericlistener* target = nullptr;
 };
 
-class wizard_kypprofiler_v3_start : public wizardComponentAdvanced, public genericlistener, public juce::Button::Listener
+class wizard_kypprofiler_v3_start : public wizardComponentAdvanced,
+                                    public genericlistener,
+                                    public juce::Button::Listener
 {
 public:
     wizard_kypprofiler_v3_start(II_circuit& circuit, kypDialogChannel& channel, genericlistener* listener);

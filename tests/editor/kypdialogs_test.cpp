@@ -96,8 +96,8 @@ struct mixerSkins
             R"(<jControlComboBoxText x="10" y="70" cx="200" cy="24" MapName="dropdown_select_target"/>)"
             R"(<jControlComboBoxText x="10" y="100" cx="200" cy="24" MapName="dropdown_instrument_configuration"/>)"
             R"(<jControlTextDisplay x="10" y="130" cx="60" cy="24" MapName="apply_instrument_modeler"/>)";
-        for (const char* name : { "mixerio_panel_input.xml", "mixerio_panel_output.xml",
-                                  "mixerio_panel_instrument_modeler.xml" })
+        for (const char* name :
+             { "mixerio_panel_input.xml", "mixerio_panel_output.xml", "mixerio_panel_instrument_modeler.xml" })
             folder.getChildFile(name).replaceWithText(R"(<jControlPanel cx="300" cy="200">)" + lists
                                                       + "</jControlPanel>");
         archive = std::make_unique<jSimpleArchiveDirectory>(folder.getFullPathName());

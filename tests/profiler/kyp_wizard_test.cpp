@@ -264,7 +264,10 @@ TEST_F(Wizard, ProgressIsShownInPercentTruncated)
         double value;
         const char* unit;
         const char* text;
-    } rows[] = { { 50.0, "%", "50%" }, { 49.99, "%", "49%" }, { 150.0, "%", "100%" }, { 50.0, "dB", "50.0 dB" },
+    } rows[] = { { 50.0, "%", "50%" },
+                 { 49.99, "%", "49%" },
+                 { 150.0, "%", "100%" },
+                 { 50.0, "dB", "50.0 dB" },
                  { 3.25, "s", "3.2 s" } };
     for (const auto& r : rows)
         EXPECT_EQ(wizard_kypprofiler_v3_analyze::progressText(r.value, r.unit), r.text);
@@ -416,7 +419,8 @@ TEST_F(Wizard, TheTestToneClipIsSavedWhereTheUserSays)
         const auto written = target.withFileExtension("wav");
         ASSERT_TRUE(written.existsAsFile());
         juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(written.createInputStream().release(), true));
+        std::unique_ptr<juce::AudioFormatReader> reader(
+            wav.createReaderFor(written.createInputStream().release(), true));
         ASSERT_NE(reader, nullptr);
         EXPECT_EQ(reader->sampleRate, 48000.0);
         EXPECT_EQ(reader->bitsPerSample, 24u);
@@ -469,9 +473,12 @@ TEST(AuditionPreview, OnlyExistingWavOggAndOpusFilesCanBePlayed)
         {
             juce::File file;
             bool playable;
-        } rows[] = { { folder.getChildFile("clip.wav"), true },   { folder.getChildFile("clip.ogg"), true },
-                     { folder.getChildFile("clip.opus"), true },  { folder.getChildFile("clip.mp3"), false },
-                     { folder.getChildFile("clip.WAV"), false },  { folder.getChildFile("gone.wav"), false },
+        } rows[] = { { folder.getChildFile("clip.wav"), true },
+                     { folder.getChildFile("clip.ogg"), true },
+                     { folder.getChildFile("clip.opus"), true },
+                     { folder.getChildFile("clip.mp3"), false },
+                     { folder.getChildFile("clip.WAV"), false },
+                     { folder.getChildFile("gone.wav"), false },
                      { folder, false } };
         for (const auto& row : rows)
         {
@@ -484,8 +491,8 @@ TEST(AuditionPreview, OnlyExistingWavOggAndOpusFilesCanBePlayed)
         engine.said.clear();
         preview.getButton().triggerClick();
         pump();
-        EXPECT_EQ(engine.said,
-                  juce::StringArray({ "audition_absolute_path=" + folder.getChildFile("clip.opus").getFullPathName() }));
+        EXPECT_EQ(engine.said, juce::StringArray(
+                                   { "audition_absolute_path=" + folder.getChildFile("clip.opus").getFullPathName() }));
         engine.said.clear();
     }
     EXPECT_EQ(engine.said, juce::StringArray({ "audition_absolute_path=" })) << "closing stops the audition";
@@ -508,8 +515,8 @@ TEST_F(Wizard, Screenshots)
         ASSERT_NE(page, nullptr);
         page->setBarsHidden(true, true);
         const auto shot = host.parent.createComponentSnapshot(host.parent.getLocalBounds(), true, 1.0f);
-        EXPECT_TRUE(saveImageToFile(shot, out.getChildFile(juce::String("kyp_wizard_") + name + ".png")
-                                              .getFullPathName()));
+        EXPECT_TRUE(
+            saveImageToFile(shot, out.getChildFile(juce::String("kyp_wizard_") + name + ".png").getFullPathName()));
         // the header's black strip and the current step's blue box
         const auto origin = page->getPosition();
         EXPECT_EQ(shot.getPixelAt(origin.x + 300, origin.y + 30).getARGB(), 0xFF000000u) << name;
@@ -531,7 +538,8 @@ TEST(EqMatchFiles, ATargetLoadedFromARecordingCanBeSavedAsAProfile)
     c->sampleRate = -1.0;
     c->parameterChanged("iLoadSource", 1);
     EXPECT_TRUE(chooser.requests.empty());
-    EXPECT_EQ(testAttention::messages(), juce::StringArray({ "Unknown sample rate. Please make sure audio is running." }));
+    EXPECT_EQ(testAttention::messages(),
+              juce::StringArray({ "Unknown sample rate. Please make sure audio is running." }));
     rig::prepare(*c, 8000.0);
     // nothing to save yet: nothing opens
     c->parameterChanged("iSaveTarget", 1);
