@@ -2,6 +2,7 @@
 #include "common/archive/attention.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"
+#include "common/editor/updatecheck.h"
 #include "common/engine/jcEngine.h"
 #include "common/presets/browser/presetbrowser.h"
 #include "common/ui/controls/controls.h"
@@ -137,6 +138,11 @@ input_kyp_reset_ir::input_kyp_reset_ir(juce::Component* host, genericlistener* l
     setSize(600, 1000);
     fitToChildren(false, true);
     showDialog();
+}
+
+void input_kyp_reset_ir::tutorialLink::clicked()
+{
+    openInBrowser(getURL().toString(false));
 }
 
 input_kyp_reset_ir::~input_kyp_reset_ir()

@@ -56,9 +56,16 @@ public:
     juce::TextButton& getRecordButton() { return record; }
     juce::ToggleButton& getAskToggle() { return askAgain; }
 
+    // Opens its address with the system's browser through xdg-open, never a shell.
+    struct tutorialLink : juce::HyperlinkButton
+    {
+        using juce::HyperlinkButton::HyperlinkButton;
+        void clicked() override;
+    };
+
 private:
     juce::Label message, prerecordedLabel, recordLabel;
-    juce::HyperlinkButton tutorial;
+    tutorialLink tutorial;
     juce::TextButton record { "Record..." };
     std::unique_ptr<jControlComboBoxText> profiles;
     juce::ToggleButton askAgain { "Ask question next time" };
