@@ -21,6 +21,13 @@ bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
 
 namespace
 {
+// The build's shared data folder and GUI archives, as the program finds them at its start.
+void openResources()
+{
+    if (getGuiArchive() == nullptr)
+        setupResourceArchive({});
+}
+
 void pump()
 {
     for (int i = 0; i < 200 && juce::dispatchNextMessageOnSystemQueue(true); ++i)
@@ -141,8 +148,7 @@ struct Wizard : ::testing::Test
     void SetUp() override
     {
         ASSERT_NE(p, nullptr);
-        if (getGuiArchive() == nullptr)
-            setupResourceArchive({});
+        openResources();
         ASSERT_NE(getGuiArchive(), nullptr) << "the build's GUI archives";
         testAttention::clear();
         p->host = &host;
@@ -578,6 +584,7 @@ TEST(EqMatchFiles, ATargetLoadedFromARecordingCanBeSavedAsAProfile)
 
 TEST(TestToneImport, TheOlderProfilerFindsTheMarkersOfARecordedClip)
 {
+    openResources();
     testChooser chooser;
     testHost host;
     const auto folder = makeTestFolder("tw_kyp_import_");
