@@ -45,7 +45,10 @@ kyp_profiler<T>::kyp_profiler(const juce::String& typeName, int id, juce::ValueT
 }
 
 template <typename T>
-kyp_profiler<T>::~kyp_profiler() = default;
+kyp_profiler<T>::~kyp_profiler()
+{
+    closeCircuitDialog();
+}
 
 template <typename T>
 void kyp_profiler<T>::declareParameters()
@@ -482,6 +485,7 @@ void kyp_profiler<T>::stopTest(bool force)
 {
     if (! running && ! force)
         return;
+    closeCircuitDialog();
     recording.clear();
     recording.shrink_to_fit();
     setProcessingMode(1);
@@ -762,13 +766,16 @@ juce::var kyp_profiler<T>::getMappedParameterValue(const juce::String& modulePar
 template <typename T>
 void kyp_profiler<T>::showDialogRequest(const juce::String& key, const juce::String& message, juce::StringArray buttons)
 {
+    lastDialog = { key, message, buttons };
+    closeCircuitDialog();
     // the wizard's analysis page shows the passes (one button at most) as its progress
     if (getDialogPage() != nullptr && buttons.size() < 2)
     {
         postToPage(kypDialogChannel::resetCommand);
         reportStatus({ message, "%", -1.0, 0.0, 100.0 });
     }
-    lastDialog = { key, message, std::move(buttons) };
+    else if (this->getViewParent() != nullptr && juce::MessageManager::existsAndIsCurrentThread())
+        setCircuitDialog(new kypCircuitDialog(*this, *this, key, message, buttons));
 }
 
 template <typename T>

@@ -109,6 +109,92 @@ void kypDialogChannel::postToPage(int command)
         p->postCommandMessage(command);
 }
 
+void kypDialogChannel::closeCircuitDialog()
+{
+    auto* d = dynamic_cast<jpseudomodaldialog*>(circuitDialog.getComponent());
+    circuitDialog = nullptr;
+    if (d == nullptr)
+        return;
+    if (auto* overlay = d->getOverlay())
+        delete overlay;
+    else
+        delete d;
+}
+
+// ---------------------------------------------------------------- the circuit's dialog
+
+namespace
+{
+juce::String buttonAt(const juce::StringArray& b, int i)
+{
+    return i < b.size() ? b[i] : juce::String();
+}
+}   // namespace
+
+kypCircuitDialog::kypCircuitDialog(II_circuit& c, kypDialogChannel& ch, const juce::String& k, const juce::String& m,
+                                   const juce::StringArray& buttons)
+    : jpseudomodaldialog(c.getViewParent(), &relay, c.getArchive(), {}, buttonAt(buttons, 0), buttonAt(buttons, 0),
+                         buttonAt(buttons, 1), buttonAt(buttons, 1), buttonAt(buttons, 2), buttonAt(buttons, 2), true),
+      circuit(c), channel(ch), key(k), message(m)
+{
+    relay.dialog = this;
+    const juce::Font font(15.0f);
+    const auto size = mindlessQuestionDialog::contentSizeFor(font.getStringWidthFloat(message), font.getHeight(), 1.0);
+    setContentSize(size.x, size.y + 30);
+    startTimer(100);
+}
+
+kypCircuitDialog::~kypCircuitDialog()
+{
+    relay.dialog = nullptr;
+    if (channel.getCircuitDialog() == this)
+        channel.setCircuitDialog(nullptr);
+}
+
+void kypCircuitDialog::paint(juce::Graphics& g)
+{
+    g.setColour(juce::Colours::white);
+    g.setFont(juce::Font(15.0f));
+    g.drawFittedText(message, { 90, 30, getWidth() - 180, getHeight() - 90 }, juce::Justification::centred, 100, 1.0f);
+    // a pass shows its progress in percent
+    const double progress = channel.runProgress();
+    if (channel.isRunInProgress() && progress > 0.0)
+        g.drawText(wizard_kypprofiler_v3_analyze::progressText(progress, "%"), 0, getHeight() - 50, getWidth(), 20,
+                   juce::Justification::centred);
+}
+
+void kypCircuitDialog::timerCallback()
+{
+    repaint();
+    const auto pass = channel.takePendingMessage();
+    if (pass.isEmpty())
+        return;
+    // the pass has ended: this dialog goes, the circuit goes on
+    auto& c = circuit;
+    channel.setCircuitDialog(nullptr);
+    relay.dialog = nullptr;
+    closeWithMessage({}, {}, {}, {});
+    c.parameterChanged(pass, juce::String("Next"));
+}
+
+void kypCircuitDialog::answer(const juce::String& value)
+{
+    // detached first: the answer may open the next dialog or end the run
+    if (channel.getCircuitDialog() == this)
+        channel.setCircuitDialog(nullptr);
+    relay.dialog = nullptr;
+    stopTimer();
+    circuit.parameterChanged(key, value);
+}
+
+juce::var kypCircuitDialog::answerRelay::say(const juce::String& name, const juce::var& a, const juce::var&,
+                                             const juce::var&)
+{
+    if (dialog != nullptr)
+        dialog->answer(name == "jControl" && a.toString().isNotEmpty() ? a.toString() : juce::String("Done"));
+    return {};
+}
+
 // ---------------------------------------------------------------- the pages' base and parts
 
 wizardComponentAdvanced::wizardComponentAdvanced(II_circuit& c, kypDialogChannel& ch, genericlistener* listener)

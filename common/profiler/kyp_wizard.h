@@ -40,8 +40,14 @@ public:
     // Alive as long as the circuit: answers of file dialogs check it before they act.
     std::weak_ptr<int> getLifetime() const { return lifetime; }
 
+    // The dialog of a request that no page takes (shown over the circuit's view); one at a
+    // time, closed when the next request replaces it or the circuit goes.
+    void setCircuitDialog(juce::Component* d) { circuitDialog = d; }
+    juce::Component* getCircuitDialog() const { return circuitDialog.getComponent(); }
+    void closeCircuitDialog();
+
 private:
-    juce::Component::SafePointer<juce::Component> page;
+    juce::Component::SafePointer<juce::Component> page, circuitDialog;
     juce::CriticalSection statusLock;
     status current;
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);
@@ -203,6 +209,33 @@ private:
     adaptor listener;
     juce::Component::SafePointer<juce::Component> wizardHost;
     juce::Component::SafePointer<jpseudomodaldialog> page;
+};
+
+// A request of the profiler's run with its buttons, over the circuit's view. The chosen
+// button's caption (or "Done" when closed otherwise) goes back to the circuit under the
+// request's key. While it shows, the end of a pass is taken and handed back as "Next".
+class kypCircuitDialog : public jpseudomodaldialog, private juce::Timer
+{
+public:
+    kypCircuitDialog(II_circuit& circuit, kypDialogChannel& channel, const juce::String& key,
+                     const juce::String& message, const juce::StringArray& buttons);
+    ~kypCircuitDialog() override;
+    void paint(juce::Graphics& g) override;
+    const juce::String& getKey() const noexcept { return key; }
+    const juce::String& getMessage() const noexcept { return message; }
+    void timerCallback() override;
+
+private:
+    struct answerRelay : genericlistener
+    {
+        kypCircuitDialog* dialog = nullptr;
+        juce::var say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c) override;
+    };
+    void answer(const juce::String& value);
+    answerRelay relay;
+    II_circuit& circuit;
+    kypDialogChannel& channel;
+    juce::String key, message;
 };
 
 // The three pages of the newer profiler by name ("start", "analyze", "finalize").

@@ -347,10 +347,15 @@ TEST_F(Wizard, AWalkThroughThePagesProfilesARecordingAndNamesTheClone)
     EXPECT_TRUE(captions.contains("Applying amp response...")) << captions.joinIntoString("|");
     for (auto* b : { &analyze->loadClip, &analyze->back, &analyze->cancel, &analyze->finalize })
         EXPECT_TRUE(b->isEnabled()) << b->getButtonText();
-    // the A/B question (three buttons) is not the page's: it goes to the module's view
-    EXPECT_EQ(p->lastDialog.key, "kypprofiler_play_demo");
-    circuit->parameterChanged("kypprofiler_play_demo", "Skip");
+    // the A/B question (three buttons) is not the page's: it shows over the module's view
+    auto* question = dynamic_cast<kypCircuitDialog*>(p->getCircuitDialog());
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->getKey(), "kypprofiler_play_demo");
+    EXPECT_EQ(question->getButtonRow()->getNumButtons(), 3);
+    question->closeWithMessage("jControl", juce::String("Skip"), {}, {});
     EXPECT_FALSE(p->running);
+    EXPECT_EQ(p->getCircuitDialog(), nullptr);
+    EXPECT_EQ(current<wizard_kypprofiler_v3_analyze>(), analyze);
 
     analyze->buttonClicked(&analyze->finalize);
     auto* finalize = current<wizard_kypprofiler_v3_finalize>();
@@ -408,6 +413,27 @@ TEST_F(Wizard, DeletingTheCircuitClosesItsPageAndSilencesItsDialogs)
     EXPECT_EQ(jpseudomodaldialog::getNumOpen(), 0);
     // the dialog answers after its circuit went: nothing happens
     chooser.answer({ folder.getChildFile("late.wav") });
+}
+
+TEST_F(Wizard, RequestsNoPageTakesShowOverTheViewAndAnswerTheCircuit)
+{
+    // a pass dialog closed without "Next" stops the run
+    p->running = true;
+    p->showDialogRequest("kypprofiler_warble_software", "Applying amp dynamics...", { "Cancel" });
+    auto* pass = dynamic_cast<kypCircuitDialog*>(p->getCircuitDialog());
+    ASSERT_NE(pass, nullptr);
+    EXPECT_EQ(pass->getParentComponent()->getParentComponent(), &host.parent);
+    pass->dismiss();
+    EXPECT_FALSE(p->running);
+    EXPECT_EQ(jpseudomodaldialog::getNumOpen(), 0);
+    // a new request replaces the open one
+    p->showDialogRequest("iInitiateStaticTest_2", "First", { "Cancel", "Continue like this" });
+    p->showDialogRequest("kypprofiler_play_demo", "Second", { "Skip", "Save...", "Play" });
+    EXPECT_EQ(jpseudomodaldialog::getNumOpen(), 1);
+    EXPECT_EQ(dynamic_cast<kypCircuitDialog*>(p->getCircuitDialog())->getMessage(), "Second");
+    // the circuit takes its dialog with it
+    circuit.reset();
+    EXPECT_EQ(jpseudomodaldialog::getNumOpen(), 0);
 }
 
 TEST_F(Wizard, TheTestToneClipIsSavedWhereTheUserSays)
@@ -528,6 +554,11 @@ TEST_F(Wizard, Screenshots)
         EXPECT_EQ(shot.getPixelAt(origin.x + 300, origin.y + 30).getARGB(), 0xFF000000u) << name;
         page->dismiss();
     }
+    // the A/B question of a run over the module's view
+    p->showDialogRequest("kypprofiler_play_demo", "Do you wish to play or save this demo clip?",
+                         { "Skip", "Save...", "Play" });
+    const auto shot = host.parent.createComponentSnapshot(host.parent.getLocalBounds(), true, 1.0f);
+    EXPECT_TRUE(saveImageToFile(shot, out.getChildFile("kyp_ab_question.png").getFullPathName()));
 }
 
 TEST(EqMatchFiles, ATargetLoadedFromARecordingCanBeSavedAsAProfile)
