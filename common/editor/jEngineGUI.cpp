@@ -11,6 +11,7 @@
 #include "common/editor/updatecheck.h"
 #include "common/archive/attention.h"
 #include "common/engine/jcEngine.h"
+#include "common/editor/kypdialogs.h"
 #include "common/engine/jcModule.h"
 #include "common/engine/moduleCatalogue.h"
 
@@ -465,6 +466,40 @@ void jEngineGUI::insertModuleGroup(const juce::String& uuid, int index, bool rep
         cabinet->setCircuitParameter("cab_name", cab.isNotEmpty() ? cab : juce::String("Quarnet 4x12 (BL)"));
         cabinet->setCircuitParameter("mike_name", mike.isNotEmpty() ? mike : juce::String("MD421 (M)"));
     }
+}
+
+namespace
+{
+// Runs f on the message thread while the editor lives.
+template <typename F>
+void onMessageThread(jEngineGUI* editor, F&& f)
+{
+    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+        f(*editor);
+    else
+        juce::MessageManager::callAsync([safe = juce::Component::SafePointer<jEngineGUI>(editor), f]() mutable {
+            if (auto* e = safe.getComponent())
+                f(*e);
+        });
+}
+}   // namespace
+
+void jEngineGUI::offerInputProfileReset(const juce::String&)
+{
+    onMessageThread(this, [](jEngineGUI& e) { new input_kyp_reset_ir(&e, &e, e.getArchive()); });
+}
+
+void jEngineGUI::offerInputProfileSave()
+{
+    onMessageThread(this, [](jEngineGUI& e) { new kyp_description_entry(&e, &e, e.getArchive()); });
+}
+
+void jEngineGUI::openOutputProfileBrowser()
+{
+    onMessageThread(this, [](jEngineGUI& e) {
+        if (auto* title = e.getTitleBar())
+            title->say("jControl", "kyp_output_open_browser", {}, {});
+    });
 }
 
 juce::var jEngineGUI::say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c)

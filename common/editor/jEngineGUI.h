@@ -61,6 +61,10 @@ public:
     bool isForChain(int chain, int subChain) override;
     int getGigModeState() override { return 0; }
     void openProfilingProgress(const juce::String&, const juce::String&, const juce::String&, bool) override {}
+    // The KYP profile dialogs (off the message thread they are posted there).
+    void offerInputProfileReset(const juce::String& source) override;
+    void offerInputProfileSave() override;
+    void openOutputProfileBrowser() override;
 
     // The real-time GUI registry; any thread (they only post to the editor).
     void registerRtgui(II_circuit* circuit, const juce::String& name, const juce::String& image,

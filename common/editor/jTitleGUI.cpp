@@ -9,6 +9,7 @@
 #include "common/archive/sharedfolder.h"
 #include "common/editor/updatecheck.h"
 #include "common/editor/modulepicker.h"
+#include "common/editor/kypdialogs.h"
 
 namespace
 {
@@ -48,6 +49,25 @@ jTitleGUI::~jTitleGUI()
     delete optionsDialog.getComponent();
     for (auto& p : pickers)
         delete p.getComponent();
+    for (auto& m : mixers)
+        delete m.getComponent();
+}
+
+mixerio_forced* jTitleGUI::getMixer(int form) const
+{
+    return form >= 0 && form < 3 ? dynamic_cast<mixerio_forced*>(mixers[form].getComponent()) : nullptr;
+}
+
+void jTitleGUI::openMixer(int form)
+{
+    if (auto* shown = getMixer(form))
+    {
+        shown->showDialog();
+        return;
+    }
+    auto* mixer = new mixerio_forced(&editor, engine, form != 1, form == 2);
+    mixer->setDeleteContentOnClose(false);
+    mixers[form] = mixer;
 }
 
 moduleselect* jTitleGUI::getModulePicker(int kind) const
@@ -211,14 +231,31 @@ juce::var jTitleGUI::say(const juce::String& name, const juce::var& a, const juc
             presetOperations::selectAdjacentPreset(engine, *manager, (int) b);
     }
     else if (command == "clearcurrentpreset_confirm")
+    {
         engine.clearEverythingRelatedToPreset();
+        delete mixers[0].getComponent();
+    }
     else if (command == "modulepicker")
         openModulePicker(-1);
     else if (command == "replacemodule")
         openModulePicker(juce::jmax(0, (int) b));
-    else if (command.startsWith("mixer_") || command.startsWith("kyp_"))
+    else if (command == "mixer_in")
+        openMixer(0);
+    else if (command == "mixer_out")
+        openMixer(1);
+    else if (command == "mixer_instrument_modeler")
+        openMixer(2);
+    else if (command == "kyp_input_save_name_description")
     {
-        // These open views that plug in later; until then the command does nothing.
+        if (auto* mixer = getMixer(0))
+            mixer->say(name, a, b, c);
+        else if (b.toString().isNotEmpty())
+            engine.setEngineValue("user_profile_dropdown_save", b.toString(), true, true);
+    }
+    else if (command == "kyp_output_open_browser")
+    {
+        if (auto* mixer = getMixer(1))
+            mixer->say(name, a, b, c);
     }
     else
         engine.setEngineValue(command, b, true, true);

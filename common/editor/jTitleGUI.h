@@ -7,6 +7,7 @@
 class jcEngine;
 class jEngineGUI;
 class moduleselect;
+class mixerio_forced;
 
 // The strip across the top of the editor, built from "titlegui.xml": picks the shown
 // sub-chain and sends every other command on to the engine's named values.
@@ -45,6 +46,8 @@ public:
     std::function<juce::String(const juce::StringArray&)> launcher;
     juce::Component* getPresetBrowser() const { return presetBrowser.getComponent(); }
     juce::Component* getOptionsDialog() const { return optionsDialog.getComponent(); }
+    // The kept mixer forms: 0 input, 1 output, 2 instrument modeler (null until first opened).
+    mixerio_forced* getMixer(int form) const;
     // The kept module picker of a sub-chain kind (null until first opened).
     moduleselect* getModulePicker(int kind) const;
 
@@ -55,6 +58,8 @@ private:
     std::map<juce::String, jControl*> chainSelectors;
     juce::Component::SafePointer<juce::Component> presetBrowser, aboutDialog, optionsDialog;
     juce::Component::SafePointer<juce::Component> pickers[3];
+    juce::Component::SafePointer<juce::Component> mixers[3];
+    void openMixer(int form);
     void openModulePicker(int replaceIndex);
     double guiScale = 1.0;
     std::unique_ptr<StandaloneTempoController> tempo;

@@ -9,6 +9,7 @@
 #include "common/profiler/kyp_dynamics.h"
 #include "common/profiler/kyp_gainfit.h"
 #include "common/profiler/kyp_testtone.h"
+#include "common/profiler/kyp_wizard.h"
 
 #include <atomic>
 #include <memory>
@@ -21,7 +22,7 @@
 // profile, or the generic cabinet while no profile is loaded); 6, 11, 12 and 14 are the
 // timed passes, which play their signal and end with a "Next" message; 7 and 8 are silent.
 template <typename T>
-class kyp_profiler : public standard_digital<T>
+class kyp_profiler : public standard_digital<T>, public kypDialogChannel
 {
 public:
     kyp_profiler(const juce::String& typeName, int id, juce::ValueTree parameters, jSimpleArchive* archive,
@@ -45,7 +46,23 @@ public:
     int getProcessingMode() const noexcept { return processingMode; }
 
     // The pass whose end is waiting for the view ("Next"), or empty; taking it clears it.
-    juce::String takePendingMessage();
+    juce::String takePendingMessage() override;
+    bool isRunInProgress() override { return chooserOpen || running; }
+    double runProgress() override { return progress.load(); }
+
+    // Lets the user pick recordings (a file dialog, answered later) and analyses them.
+    // False when no dialog opened (the sample rate is unknown).
+    bool chooseAndAnalyseFiles();
+    // Builds the test-tone clip and asks where to save it (24-bit WAV at 48 kHz).
+    void writeTestToneClip(bool guitar);
+    // The clip and the answer of its save dialog (tests).
+    static std::vector<float> buildTestToneClipFromTemplates(bool closingIsGuitar);
+    // Asks, lets the user pick a recording of the test-tone clip and imports it (V1: the
+    // run goes on with kypprofiler_demo_hardware; V3 only checks its markers).
+    void importTestToneRecording();
+    // "Save..." of the A/B question: asks where the clip goes, then moves it there.
+    void saveComparisonClipCopy();
+    bool chooserOpen = false;
 
     // Moves the module's gain controls by the factors (limited to 0.005 .. 1) and sets the
     // gain-limit flag when they can go no further; false then.
@@ -154,13 +171,21 @@ protected:
 
     std::atomic<int> pendingPass { -1 };
     bool analyseTestToneRecording(const std::vector<float>& samples, const kyp::toneSections& sections);
+    // The noise into the reference analyser, the response material into the output
+    // analyser above the noise, then the speaker peak and its filter.
+    void measureTestToneSections(const std::vector<float>& noise, const std::vector<float>& responseSource);
+    bool importTestToneFile(const juce::File& file);
 };
 
 template <typename T>
-class kyp_profiler_v3 final : public kyp_profiler<T>
+class kyp_profiler_v3 final : public kyp_profiler<T>, public circuitwizardcallback
 {
 public:
     using kyp_profiler<T>::kyp_profiler;
+
+    bool parameterChanged(const juce::String& name, const juce::var& value) override;
+    jpseudomodaldialog* createWizardPage(const juce::String& name, genericlistener* listener) override;
+    void wizardFinished() override;
 
     juce::var getParameter(const juce::String& path) override;
     kyp::generation generationOf() const override { return kyp::generation::v3; }
@@ -195,6 +220,10 @@ public:
 
     void setMode(int mode, bool force = false, bool keepEnabled = false);
     bool hasTransform();
+    // The source or target from a file the user picks (a profile or a recording), or
+    // saved as a profile where the user says; the file dialogs answer later.
+    void loadProfile(bool source);
+    void saveProfile(bool source);
 
     void processMono();
     void processStereo();
@@ -210,6 +239,8 @@ public:
     int matchingMode = 1;
     juce::MemoryBlock storedImpulse;
     double storedImpulseRate = 0.0;
+    // Alive as long as the circuit: answers of file dialogs check it before they act.
+    std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 
 private:
     void updateGain();

@@ -1,6 +1,7 @@
 #include "common/archive/attention.h"
 #include "common/engine/jcModule.h"
 #include "common/profiler/kyp_circuits.h"
+#include "common/profiler/kyp_chooser.h"
 #include "common/profiler/kyp_signals.h"
 
 #include <algorithm>
@@ -241,9 +242,70 @@ bool kyp_profiler_v2<T>::parameterChanged(const juce::String& name, const juce::
         if (name != "iClearSource")
             clearName();
     }
+    else if (name == "iLoadSource" || name == "iLoadTarget")
+    {
+        if (! needsRate())
+            loadProfile(name == "iLoadSource");
+    }
+    else if (name == "iSaveSource" || name == "iSaveTarget")
+        saveProfile(name == "iSaveSource");
     else
         return standard_digital<T>::parameterChanged(name, value);
     return false;
+}
+
+template <typename T>
+void kyp_profiler_v2<T>::loadProfile(bool source)
+{
+    kyp::fileRequest request;
+    request.title = "Load a pre-recorded KYP profile, or an audio file (*.wav *.ogg *.opus)...";
+    request.patterns = "*.wav;*.ogg;*.opus;*.kypprofile";
+    request.start = kyp::settingFolder("rekyp_userprofile_import_folder");
+    request.parent = this->getViewParent();
+    request.preview = std::make_shared<audioAuditionFilePreviewComponent>(this->getEngineListener());
+    kyp::launchFileChooser(
+        request, [this, source, alive = std::weak_ptr<int>(lifetime)](const juce::Array<juce::File>& files) {
+            if (alive.expired() || files.isEmpty() || ! files[0].existsAsFile())
+                return;
+            const auto file = files[0];
+            writeSettingString("rekyp_userprofile_import_folder", file.getParentDirectory().getFullPathName());
+            auto analyser = std::make_unique<spectrumanalyser>(matcher->name, this->sampleRate, file.getFullPathName());
+            this->underLock([&] {
+                const juce::ScopedLock sl(matcher->lock);
+                (source ? matcher->inputAnalyser : matcher->outputAnalyser) = std::move(analyser);
+            });
+            if (! source)
+                this->sendModuleCommand("MODULE_FRIENDLY_NAME", file.getFileNameWithoutExtension(), false, true);
+            setMode(1, true, false);
+        });
+}
+
+template <typename T>
+void kyp_profiler_v2<T>::saveProfile(bool source)
+{
+    {
+        const juce::ScopedLock sl(matcher->lock);
+        auto* a = (source ? matcher->inputAnalyser : matcher->outputAnalyser).get();
+        if (a == nullptr || ! a->analysed)
+            return;
+    }
+    kyp::fileRequest request;
+    request.title = "Save PROFILE...";
+    request.patterns = "*.kypprofile";
+    request.start = kyp::settingFolder("rekyp_userprofile_folder");
+    request.save = true;
+    request.parent = this->getViewParent();
+    kyp::launchFileChooser(
+        request, [this, source, alive = std::weak_ptr<int>(lifetime)](const juce::Array<juce::File>& files) {
+            if (alive.expired() || files.isEmpty())
+                return;
+            const auto target = files[0].withFileExtension("kypprofile");
+            writeSettingString("rekyp_userprofile_folder", target.getParentDirectory().getFullPathName());
+            const juce::ScopedLock sl(matcher->lock);
+            // the analyser may have gone while the dialog was open
+            if (auto* a = (source ? matcher->inputAnalyser : matcher->outputAnalyser).get())
+                matcher->saveProfile(a, target.getFileNameWithoutExtension(), target.getFullPathName());
+        });
 }
 
 template <typename T>

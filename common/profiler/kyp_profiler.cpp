@@ -3,6 +3,7 @@
 #include "common/archive/sharedfolder.h"
 #include "common/engine/audiofile/audiofileloader.h"
 #include "common/engine/jcModule.h"
+#include "common/profiler/kyp_chooser.h"
 #include "common/profiler/kyp_signals.h"
 #include "common/profiler/kyp_template_choice.h"
 
@@ -44,7 +45,10 @@ kyp_profiler<T>::kyp_profiler(const juce::String& typeName, int id, juce::ValueT
 }
 
 template <typename T>
-kyp_profiler<T>::~kyp_profiler() = default;
+kyp_profiler<T>::~kyp_profiler()
+{
+    closeCircuitDialog();
+}
 
 template <typename T>
 void kyp_profiler<T>::declareParameters()
@@ -245,37 +249,123 @@ bool kyp_profiler<T>::analyseTestToneRecording(const std::vector<float>& samples
         stopTest(true);
         return false;
     }
-    const juce::ScopedLock sl(matcher->lock);
-    auto* reference = matcher->referenceAnalyser.get();
-    auto* output = matcher->outputAnalyser.get();
-    if (reference != nullptr)
-        for (float x : noise)
-            reference->pushSample(x);
-    const double noiseDb = acceptedLevelDb(reference);
-    if (output != nullptr)
-        output->threshold = noiseDb + 6.0 <= -192.0 ? 0.0 : std::exp((noiseDb + 6.0) / 8.656);
-    if (reference != nullptr)
-        reference->analyseFile(this->getViewParent(), 0.0, false);
+    measureTestToneSections(noise, responseSource);
+    sourceDynamicsRecording = dynamicsSource;
+    sourceDemoRecording = demoSource;
+    nextCommand = "kypprofiler_loaded_files=Next";
+    return true;
+}
+
+template <typename T>
+void kyp_profiler<T>::measureTestToneSections(const std::vector<float>& noise, const std::vector<float>& responseSource)
+{
     double peakHz = 117.5;
-    if (output != nullptr)
     {
-        for (float x : responseSource)
-            output->pushSample(x);
-        output->analyseFile(this->getViewParent(), 1.0, false);
-        bool local = false;
-        for (double high : { 117.5, 145.0, 200.0 })
+        const juce::ScopedLock sl(matcher->lock);
+        auto* reference = matcher->referenceAnalyser.get();
+        auto* output = matcher->outputAnalyser.get();
+        if (reference != nullptr)
+            for (float x : noise)
+                reference->pushSample(x);
+        const double noiseDb = acceptedLevelDb(reference);
+        if (output != nullptr)
+            output->threshold = noiseDb + 6.0 <= -192.0 ? 0.0 : std::exp((noiseDb + 6.0) / 8.656);
+        if (reference != nullptr)
+            reference->analyseFile(this->getViewParent(), 0.0, false);
+        if (output != nullptr)
         {
-            peakHz = kyp::findSpeakerPeak(spectrumOf(output), spectrumOf(reference), output->fftSize,
-                                          output->sampleRate, 35.0, high, local);
-            if (local)
-                break;
+            for (float x : responseSource)
+                output->pushSample(x);
+            output->analyseFile(this->getViewParent(), 1.0, false);
+            bool local = false;
+            for (double high : { 117.5, 145.0, 200.0 })
+            {
+                peakHz = kyp::findSpeakerPeak(spectrumOf(output), spectrumOf(reference), output->fftSize,
+                                              output->sampleRate, 35.0, high, local);
+                if (local)
+                    break;
+            }
         }
     }
     this->setParameter("fZpeakHz", peakHz, false, true);
     applySpeakerImpedance(false);
-    sourceDynamicsRecording = dynamicsSource;
-    sourceDemoRecording = demoSource;
-    nextCommand = "kypprofiler_loaded_files=Next";
+}
+
+template <typename T>
+void kyp_profiler<T>::importTestToneRecording()
+{
+    if (! (this->sampleRate > 0.0))
+        return showAttentionBox("Unknown sample rate. Please make sure audio is running.");
+    showAttentionQuestion(
+        "When importing a recording that is based on the test tones created by this module, the best results are "
+        "usually achieved when mimicing the various Gain & Tone controls between the hardware and reKYP amp front "
+        "panel.\n\nContinue with the controls at current settings?",
+        "Yes", "No", {}, [this, alive = getLifetime()](bool yes) {
+            if (alive.expired() || ! yes)
+                return;
+            kyp::fileRequest request;
+            request.title = "Load wave clip (*.wav)";
+            request.patterns = "*.wav;*.ogg;*.opus";
+            request.start = kyp::settingFolder("rekyp_load_live_clip");
+            request.parent = this->getViewParent();
+            request.preview = std::make_shared<audioAuditionFilePreviewComponent>(this->getEngineListener());
+            chooserOpen = true;
+            kyp::launchFileChooser(request, [this, alive](const juce::Array<juce::File>& files) {
+                if (alive.expired())
+                    return;
+                this->underLock([&] {
+                    chooserOpen = false;
+                    if (! files.isEmpty() && importTestToneFile(files[0]))
+                        parameterChanged("kypprofiler_demo_hardware", "Next");
+                });
+            });
+        });
+}
+
+template <typename T>
+bool kyp_profiler<T>::importTestToneFile(const juce::File& file)
+{
+    writeSettingString("rekyp_load_live_clip", file.getParentDirectory().getFullPathName());
+    alignedbuffer<float> left, right;
+    const int n = loadAudioFile(file.getFullPathName(), left, right, this->sampleRate, true, 0, this->getViewParent(),
+                                true, true);
+    std::vector<float> samples(left.data, left.data + std::max(0, n));
+    float peak = 0.0f;
+    for (float x : samples)
+        peak = std::max(peak, std::fabs(x));
+    if (samples.empty() || ! (peak > 0.0f) || ! std::isfinite(peak))
+        return false;
+    for (auto& x : samples)
+        x /= peak;
+    this->sendModuleCommand("MODULE_FRIENDLY_NAME", file.getFileNameWithoutExtension(), false, true);
+    const auto missing = [] {
+        showAttentionBox("Could not find required markers in the audio file. Can't continue.");
+        return false;
+    };
+    const int count = static_cast<int>(samples.size());
+    if (generationOf() == kyp::generation::v3)
+    {
+        // the newer generation takes test-tone recordings through its file choice
+        kyp::toneSections sections;
+        if (! kyp::findMarkers(samples.data(), count, this->sampleRate, sections))
+            missing();
+        return false;
+    }
+    std::array<int, 5> c {};
+    if (! kyp::findMarkerCentres(samples.data(), count, this->sampleRate, c))
+        return missing();
+    const int g = static_cast<int>(0.75 * this->sampleRate);
+    const int noiseStart = c[0] + g, noiseEnd = c[1] - g, demoStart = c[3] + g, demoEnd = c[4] - g;
+    if (noiseEnd <= noiseStart || demoEnd <= demoStart)
+        return missing();
+    const std::vector<float> noise(samples.begin() + noiseStart, samples.begin() + noiseEnd);
+    const std::vector<float> demo(samples.begin() + demoStart, samples.begin() + demoEnd);
+    demoSource = demo;
+    if (! startTestSequence(false, false))
+        return false;
+    measureTestToneSections(noise, demo);
+    sourceDynamicsRecording = demo;
+    sourceDemoRecording = demo;
     return true;
 }
 
@@ -395,6 +485,7 @@ void kyp_profiler<T>::stopTest(bool force)
 {
     if (! running && ! force)
         return;
+    closeCircuitDialog();
     recording.clear();
     recording.shrink_to_fit();
     setProcessingMode(1);
@@ -675,7 +766,130 @@ juce::var kyp_profiler<T>::getMappedParameterValue(const juce::String& modulePar
 template <typename T>
 void kyp_profiler<T>::showDialogRequest(const juce::String& key, const juce::String& message, juce::StringArray buttons)
 {
-    lastDialog = { key, message, std::move(buttons) };
+    lastDialog = { key, message, buttons };
+    closeCircuitDialog();
+    // the wizard's analysis page shows the passes (one button at most) as its progress
+    if (getDialogPage() != nullptr && buttons.size() < 2)
+    {
+        postToPage(kypDialogChannel::resetCommand);
+        reportStatus({ message, "%", -1.0, 0.0, 100.0 });
+    }
+    else if (this->getViewParent() != nullptr && juce::MessageManager::existsAndIsCurrentThread())
+        setCircuitDialog(new kypCircuitDialog(*this, *this, key, message, buttons));
+}
+
+template <typename T>
+bool kyp_profiler<T>::chooseAndAnalyseFiles()
+{
+    refine = false;
+    rememberedFile.clear();
+    fileList.clear();
+    batchCount = 0;
+    if (! (this->sampleRate > 0.0))
+    {
+        showAttentionBox("The target sample rate is unknown so the sequence can't start.");
+        return false;
+    }
+    kyp::fileRequest request;
+    request.title = generationOf() == kyp::generation::v3 ? "Load audio file containing the desired amp sound."
+                                                          : "Load audio file containing only the desired amp sound.";
+    request.patterns = "*.wav;*.ogg;*.opus";
+    request.start = kyp::settingFolder("rekyp_import_folder");
+    request.multiple = true;
+    request.parent = this->getViewParent();
+    request.preview = std::make_shared<audioAuditionFilePreviewComponent>(this->getEngineListener());
+    chooserOpen = true;
+    kyp::launchFileChooser(request, [this, alive = getLifetime()](const juce::Array<juce::File>& files) {
+        if (alive.expired())
+            return;
+        juce::StringArray paths;
+        for (const auto& f : files)
+            paths.add(f.getFullPathName());
+        this->underLock([&] {
+            chooserOpen = false;
+            analyseFiles(paths);
+        });
+    });
+    return true;
+}
+
+template <typename T>
+std::vector<float> kyp_profiler<T>::buildTestToneClipFromTemplates(bool closingIsGuitar)
+{
+    const auto folder = getSharedFolderPath() + "/profiles/rekyp_templates/";
+    const auto load = [&folder](const char* name) {
+        alignedbuffer<float> left, right;
+        const int n = loadAudioFile(folder + name, left, right, 48000.0, true, 0, nullptr, true, true);
+        return std::vector<float>(left.data, left.data + std::max(0, n));
+    };
+    const auto passage = load("lp_both_pu_short.opus");
+    const auto closing = load(closingIsGuitar ? "dist_demo.opus" : "basstest.opus");
+    if (passage.empty() || closing.empty())
+        return {};
+    return kyp::buildTestToneClip(passage, closing);
+}
+
+template <typename T>
+void kyp_profiler<T>::writeTestToneClip(bool guitar)
+{
+    showAttentionBox(
+        "An audio file containing various test tones will be saved. Please play this file (using your "
+        "favourite DAW) through the amp to be tested. At the same time, record the output of the amp "
+        "with a mic of your choice. When done, please import the recorded file to proceed with "
+        "software amp modeling.");
+    auto clip = std::make_shared<std::vector<float>>(buildTestToneClipFromTemplates(guitar));
+    if (clip->empty())
+    {
+        this->reportCircuitError("The test-tone clip could not be built: the test templates are missing.");
+        return;
+    }
+    kyp::fileRequest request;
+    request.title = "Save wave clip (*.wav)";
+    request.patterns = "*.wav";
+    request.start = kyp::settingFolder("rekyp_save_live_clip");
+    request.save = true;
+    request.parent = this->getViewParent();
+    kyp::launchFileChooser(request, [this, clip, alive = getLifetime()](const juce::Array<juce::File>& files) {
+        if (alive.expired() || files.isEmpty())
+            return;
+        writeSettingString("rekyp_save_live_clip", files[0].getParentDirectory().getFullPathName());
+        alignedbuffer<float> samples(static_cast<int>(clip->size()));
+        std::copy(clip->begin(), clip->end(), samples.data);
+        const auto problem = kyp::writeMonoWav(files[0].withFileExtension("wav"), samples, 48000.0, 24);
+        if (problem.isNotEmpty())
+            this->reportCircuitError("The test-tone clip was not written: " + problem + ".");
+    });
+}
+
+template <typename T>
+void kyp_profiler<T>::saveComparisonClipCopy()
+{
+    setTestRouting(true, false, false);
+    kyp::fileRequest request;
+    request.title = "Save A/B demo audio clip (*.wav)";
+    request.patterns = "*.wav";
+    request.start = kyp::settingFolder("rekyp_democlip_folder");
+    request.save = true;
+    request.parent = this->getViewParent();
+    chooserOpen = true;
+    kyp::launchFileChooser(
+        request, [this, clip = demoClipFile, alive = getLifetime()](const juce::Array<juce::File>& files) {
+            if (alive.expired())
+                return;
+            if (! files.isEmpty())
+            {
+                writeSettingString("rekyp_democlip_folder", files[0].getParentDirectory().getFullPathName());
+                const auto target = files[0].withFileExtension("wav");
+                // moving replaces an existing file of that name
+                if (! clip.existsAsFile() || ! clip.moveFileTo(target))
+                    this->reportCircuitError("The A/B clip could not be saved as " + target.getFullPathName() + ".");
+            }
+            this->underLock([this] {
+                chooserOpen = false;
+                setProcessingMode(8);
+                stopTest(false);
+            });
+        });
 }
 
 namespace
@@ -715,6 +929,26 @@ bool kyp_profiler<T>::parameterChanged(const juce::String& name, const juce::var
                 writeSettingBool("KypComboPersistentProfileUse", isOne(value));
             getTestTemplatePath(true);
         }
+        else if (! v3 && name == "iInitiateStaticTest")
+        {
+            if (static_cast<int>(this->getParameter("IS_READY_TO_BEGIN")) == 1)
+                chooseAndAnalyseFiles();
+            else
+                showDialogRequest("iInitiateStaticTest_2",
+                                  "You have not set any of the GAIN, VOLUME or MASTER controls.\n\nTo increase the "
+                                  "quality of the profile, please engage & set the controls to match the sound of "
+                                  "the recording. The positions need only be approximate.",
+                                  { "Cancel", "Continue like this" });
+        }
+        else if (! v3 && name == "iInitiateStaticTest_2")
+        {
+            if (text.isNotEmpty() && text != "Cancel" && text != "Done")
+                chooseAndAnalyseFiles();
+        }
+        else if (name == "iInitiateLiveTest")
+            writeTestToneClip(true);
+        else if (name == "iConcludeLiveTest")
+            importTestToneRecording();
         else if (name == "iInitiateStaticTestRefine")
         {
             if (rememberedFile.isEmpty())
@@ -839,9 +1073,10 @@ bool kyp_profiler<T>::parameterChanged(const juce::String& name, const juce::var
                 }
                 analyseNextFile();
             }
-            else if (text == "Skip" || text == "Done" || text == "Save...")
+            else if (text == "Save...")
+                saveComparisonClipCopy();
+            else if (text == "Skip" || text == "Done")
             {
-                // saving a copy needs the file chooser, which this build does not have yet
                 setProcessingMode(8);
                 stopTest(false);
             }
@@ -1018,6 +1253,42 @@ juce::var kyp_profiler_v3<T>::getParameter(const juce::String& path)
             f[i] = kyp::spectrumDb(a->average.data[i]);
     }
     return block;
+}
+
+template <typename T>
+bool kyp_profiler_v3<T>::parameterChanged(const juce::String& name, const juce::var& value)
+{
+    if (name == "iOpenCloningWizard")
+    {
+        if (static_cast<int>(value) == 1)
+            openWizard(this->getViewParent());
+        return false;
+    }
+    if (name == "getFilesAndProcess")
+    {
+        // true while its file dialog is open: the analysis page waits for the run
+        bool opened = false;
+        this->underLock([&] { opened = this->chooseAndAnalyseFiles(); });
+        return opened;
+    }
+    if (name == "createAndSaveLiveWavefileGuitar" || name == "createAndSaveLiveWavefileBass")
+    {
+        this->writeTestToneClip(name.endsWith("Guitar"));
+        return false;
+    }
+    return kyp_profiler<T>::parameterChanged(name, value);
+}
+
+template <typename T>
+jpseudomodaldialog* kyp_profiler_v3<T>::createWizardPage(const juce::String& name, genericlistener* listener)
+{
+    return createKypWizardPage(name, *this, *this, listener);
+}
+
+template <typename T>
+void kyp_profiler_v3<T>::wizardFinished()
+{
+    this->refreshModulePanel();
 }
 
 template class kyp_profiler<float>;

@@ -117,6 +117,59 @@ bool findMarkerRun(const float* column, int stride, int frames, int& start, int&
     return true;
 }
 
+bool findMarkerCentres(const float* recording, int n, double rate, std::array<int, 5>& centres)
+{
+    if (recording == nullptr || n <= 0 || ! (rate > 0.0) || rate > 1.0e6)
+        return false;
+    int t = 1;
+    while (t < static_cast<int>(rate * 0.08333333333333333))
+        t *= 2;
+    const int frames = n / t;
+    std::array<int, 5> bins {};
+    for (std::size_t m = 0; m < bins.size(); ++m)
+        bins[m] = static_cast<int>(markerFrequencies[m] * t / rate);
+    if (frames < 1 || bins[0] - 4 < 2 || bins[3] + 1 >= t / 2)
+        return false;
+    ffft::FFTReal<double> fft(t);
+    std::vector<double> frame(static_cast<std::size_t>(t)), spectrum(static_cast<std::size_t>(t)),
+        magnitude(static_cast<std::size_t>(t / 2));
+    std::array<double, 5> best {};
+    centres.fill(-1);
+    for (int f = 0; f < frames; ++f)
+    {
+        for (int i = 0; i < t; ++i)
+            frame[static_cast<std::size_t>(i)] =
+                (0.5 - 0.5 * std::cos(2.0 * M_PI * i / (t - 1))) * recording[static_cast<std::ptrdiff_t>(f) * t + i];
+        fft.forwardTransform(spectrum.data(), frame.data());
+        for (int k = 0; k < t / 2; ++k)
+        {
+            const double re = spectrum[static_cast<std::size_t>(k)];
+            const double im = k == 0 ? 0.0 : spectrum[static_cast<std::size_t>(k + t / 2)];
+            magnitude[static_cast<std::size_t>(k)] = std::sqrt(re * re + im * im);
+        }
+        double lowMax = 0.0;
+        for (int k = 2; k <= bins[0] - 4; ++k)
+            lowMax = std::max(lowMax, magnitude[static_cast<std::size_t>(k)]);
+        for (std::size_t m = 0; m < bins.size(); ++m)
+        {
+            double top = 0.0;
+            for (int k = bins[m] - 2; k <= bins[m] + 1; ++k)
+                top = std::max(top, magnitude[static_cast<std::size_t>(k)]);
+            const double excess = std::max(0.0, top - lowMax);
+            // the first frame holding the column's largest value
+            if (centres[m] < 0 || excess > best[m])
+            {
+                best[m] = excess;
+                centres[m] = f * t + t / 2;
+            }
+        }
+    }
+    for (std::size_t m = 1; m < centres.size(); ++m)
+        if (centres[m] <= centres[m - 1])
+            return false;
+    return true;
+}
+
 bool findMarkers(const float* recording, int n, double rate, toneSections& sections)
 {
     if (recording == nullptr || n <= 0 || ! (rate > 0.0) || rate > 1.0e6)

@@ -33,6 +33,10 @@ struct toneSections
 // the sections between them are in order and not empty.
 bool findMarkers(const float* recording, int n, double rate, toneSections& sections);
 
+// The older generation's marker search: the centre sample of each marker's strongest
+// frame (in the order of markerFrequencies); false unless the centres increase strictly.
+bool findMarkerCentres(const float* recording, int n, double rate, std::array<int, 5>& centres);
+
 // One marker burst in a column of per-frame values (stride floats apart): the frames
 // around the longest run above 0.75 mean + 0.25 max that is followed by a lower value.
 // False when no run counts or the burst does not fall off before the last frame.
