@@ -1,16 +1,10 @@
 // The standalone program under the test's X display, on the build's shared data folder
 // and with no sound card: its window shows the editor, and a termination request ends
 // it cleanly, with the live preset and the device state saved.
+#include "tests/support/program_window.h"
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <csignal>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 #ifndef TW_STANDALONE_PATH
 #error "TW_STANDALONE_PATH names the built standalone program"
@@ -18,72 +12,12 @@ extern char** environ;
 
 namespace
 {
-// Windows come and go while the test looks (the splash closes itself): a query on one that
-// is gone fails and is skipped, instead of ending the test program.
-int ignoreXErrors(Display*, XErrorEvent*)
-{
-    return 0;
-}
-
-// Stops the program on every way out of the test, so no copy outlives it.
-struct childGuard
-{
-    pid_t pid = 0;
-    ~childGuard()
-    {
-        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0)
-        {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
+using namespace programWindow;
 
 // Width of the first mapped top-level window named "Tarnwick" (0: none yet); its id in *found.
 int tarnwickWindowWidth(Display* display, Window* found = nullptr)
 {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    int width = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-        return 0;
-    for (unsigned int i = 0; i < count && width == 0; ++i)
-    {
-        // The name as the window sets it (the framework writes it as UTF-8 text).
-        XTextProperty name {};
-        XWindowAttributes attributes {};
-        if (XGetWMName(display, children[i], &name) != 0 && name.value != nullptr)
-        {
-            const juce::String text = juce::String::fromUTF8((const char*) name.value, (int) name.nitems);
-            if (text == "Tarnwick" && XGetWindowAttributes(display, children[i], &attributes) != 0
-                && attributes.map_state == IsViewable && attributes.width > 600)
-            {
-                width = attributes.width;
-                if (found != nullptr)
-                    *found = children[i];
-            }
-            XFree(name.value);
-        }
-    }
-    if (children != nullptr)
-        XFree(children);
-    return width;
-}
-
-bool waitForExit(pid_t pid, int milliseconds, int* status = nullptr)
-{
-    for (int waited = 0; waited < milliseconds; waited += 50)
-    {
-        int s = 0;
-        if (waitpid(pid, &s, WNOHANG) == pid)
-        {
-            if (status != nullptr)
-                *status = s;
-            return true;
-        }
-        juce::Thread::sleep(50);
-    }
-    return false;
+    return windowWidth(display, "Tarnwick", 600, found);
 }
 
 // The window's pixels as an image (XGetImage on a 24-bit TrueColor visual).
@@ -117,19 +51,8 @@ TEST(Standalone, ItsWindowShowsTheEditorAndItEndsWhenAsked)
     // Its own home, so the framework's settings file lands in a temporary folder.
     const juce::TemporaryFile home;
     ASSERT_TRUE(home.getFile().createDirectory());
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e)
-        if (std::strncmp(*e, "HOME=", 5) != 0)
-            env.emplace_back(*e);
-    env.push_back("HOME=" + home.getFile().getFullPathName().toStdString());
-    std::vector<char*> envp;
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string program = TW_STANDALONE_PATH;
-    char* argv[] = { program.data(), nullptr };
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    const pid_t pid = spawnWithHome(TW_STANDALONE_PATH, home.getFile());
+    ASSERT_NE(pid, 0);
     childGuard guard { pid };
 
     const juce::File shared(TW_SHARED_FOLDER);
