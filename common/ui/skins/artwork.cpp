@@ -350,6 +350,35 @@ void folderIcon(juce::Graphics& g, float w, float h)
     g.fillRoundedRectangle(1, h * 0.3f, w - 2, h * 0.55f, 1.5f);
 }
 
+void tickBox(juce::Graphics& g, float w, float h, bool on)
+{
+    const juce::Rectangle<float> box(1.0f, 1.0f, w - 2.0f, h - 2.0f);
+    const float corner = juce::jmin(w, h) * 0.2f;
+    g.setColour(Colour(palette::edge));
+    g.fillRoundedRectangle(box, corner);
+    if (on)
+    {
+        const auto lit = Colour(palette::meterLow);
+        g.setGradientFill(
+            juce::ColourGradient(lit.brighter(0.4f), 0.0f, 2.0f, lit.darker(0.3f), 0.0f, h - 2.0f, false));
+        g.fillRoundedRectangle(box.reduced(1.5f), corner * 0.8f);
+        juce::Path tick;
+        tick.startNewSubPath(w * 0.25f, h * 0.52f);
+        tick.lineTo(w * 0.43f, h * 0.7f);
+        tick.lineTo(w * 0.76f, h * 0.3f);
+        g.setColour(Colour(palette::edge));
+        g.strokePath(tick, juce::PathStrokeType(juce::jmax(1.5f, w * 0.12f), juce::PathStrokeType::curved,
+                                                juce::PathStrokeType::rounded));
+    }
+    else
+    {
+        g.setColour(Colour(palette::knobCapDark));
+        g.fillRoundedRectangle(box.reduced(1.5f), corner * 0.8f);
+    }
+    g.setColour(Colour(palette::bevel));
+    g.drawRoundedRectangle(box, corner, 1.0f);
+}
+
 juce::Image thumbnail(const juce::XmlElement& skin, float scale)
 {
     const float w = (float) skin.getIntAttribute("cx"), h = (float) skin.getIntAttribute("cy");

@@ -36,6 +36,8 @@ void chock(juce::Graphics& g, float w, float h);
 void addDevice(juce::Graphics& g, float w, float h, uint32_t ring, float fillAlpha);
 void unknownSkin(juce::Graphics& g, float w, float h);
 void folderIcon(juce::Graphics& g, float w, float h);
+// The look-and-feel's tick box: a dark well, lit green with a tick when on.
+void tickBox(juce::Graphics& g, float w, float h, bool on);
 
 // A small picture of a module skin (its background and its knobs, switches and lamps where
 // the skin places them) at `scale` of the skin's size, for the module picker.

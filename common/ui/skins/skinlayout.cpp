@@ -300,7 +300,9 @@ juce::StringArray fixedPictureNames()
              juce::String(assets::faderH) + "_E.h.filmstrip", juce::String(assets::faderV) + "_E.v.filmstrip",
              assets::speakerCone, assets::selectedDot,
              // the profiling wizard's rotary switch
-             "DN58 2larger wider brighter_E.r.filmstrip"
+             "DN58 2larger wider brighter_E.r.filmstrip",
+             // the look-and-feel's tick boxes, the picker's last thumbnail, the companion's splash
+             "SVG/ToggleButtonGreenOff.png", "SVG/ToggleButtonGreenOn.png", "select_micro_thumb.png", "TQ_splash.png"
     };
 }
 
