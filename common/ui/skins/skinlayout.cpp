@@ -203,6 +203,47 @@ juce::String buttonStrip(const juce::String& title, int width, const std::vector
     }
     return text(root);
 }
+
+// The gig panel's slot equaliser: a compact row of small knobs bound to the equaliser keys
+// of the gig processor, each labelled, and a lamp that shows whether a slot plays.
+juce::String gigPanelSkin()
+{
+    struct eqKnob
+    {
+        const char *mapName, *label;
+        double min, max, initial;
+    };
+    const eqKnob knobs[] = { { "m_ls_freq", "Low Hz", 20.0, 500.0, 60.0 },
+                             { "m_ls_db", "Low dB", -15.0, 15.0, 0.0 },
+                             { "m_eq0_freq", "Mid Hz", 200.0, 5000.0, 750.0 },
+                             { "m_eq0_db", "Mid dB", -15.0, 15.0, 0.0 },
+                             { "m_eq0_q", "Mid Q", 0.2, 5.0, 0.7 },
+                             { "m_hs_freq", "High Hz", 1000.0, 12000.0, 2500.0 },
+                             { "m_hs_db", "High dB", -15.0, 15.0, 0.0 } };
+    constexpr int titleWidth = 96, column = 60, lampWidth = 32;
+    const int width = titleWidth + (int) std::size(knobs) * column + lampWidth + margin;
+    const int height = 6 + knobSmallSize + labelSize + 10;
+    juce::XmlElement root("jControlPanel");
+    panelRoot(root, {}, width, height, 0x00000000u);
+    addTitle(root, "Slot EQ", margin, (height - titleSize) / 2 - 2);
+    int x = titleWidth;
+    for (const auto& k : knobs)
+    {
+        auto* e = root.createNewChildElement("jControlFilmstrip");
+        e->setAttribute("x", x + (column - knobSmallSize) / 2);
+        e->setAttribute("y", 4);
+        e->setAttribute("filmstrip_p", assets::knobSmall);
+        e->setAttribute("MapName", k.mapName);
+        e->setAttribute("fMin", k.min);
+        e->setAttribute("fMax", k.max);
+        e->setAttribute("fInitialValue", k.initial);
+        e->setAttribute("tipformat", juce::String(k.label) + "^%.2f");
+        addLabel(root, k.label, x + column / 2, 6 + knobSmallSize, labelSize - 1, palette::textDim, false);
+        x += column;
+    }
+    addLamp(root, "m_bIsPlayingGigSlot", x + (lampWidth - ledSize) / 2, 4 + (knobSmallSize - ledSize) / 2);
+    return text(root);
+}
 }   // namespace
 
 juce::String pedalBackground(int rows)
@@ -279,7 +320,7 @@ std::vector<std::pair<juce::String, juce::String>> guiSkins()
         { "presetstrip.xml", buttonStrip("Preset", 640, {}, { "presetname" }) },
         { "presetstrip_loadonly.xml", buttonStrip("Preset", 640, {}, { "presetname" }) },
         { "presetstrip_salibrary.xml", buttonStrip("Profile", 640, {}, { "presetname" }) },
-        { "gigpanel.xml", buttonStrip("Gig", 640, { { "PRESETSTEP", "Next" } }, { "current_preset_name" }) },
+        { "gigpanel.xml", gigPanelSkin() },
     };
 }
 
