@@ -340,45 +340,43 @@ void gigPanel::resized()
 
 // ---- device dialog ----
 
+namespace
+{
+float hostScale(juce::Component* host)
+{
+    const auto s = host != nullptr ? (float) getGuiScaling(host) : 1.0f;
+    return s > 0.0f ? s : 1.0f;
+}
+}   // namespace
+
 jAudioDevices::jAudioDevices(juce::Component* host, juce::AudioDeviceManager& m, jSimpleArchive* archive,
                              const juce::File& folder)
     : jpseudomodaldialog(host, nullptr, archive, "Audio & MIDI devices"), manager(m), stateFolder(folder),
-      selector(m, 1, 2, 1, 2, true, false, false, false)
+      scale(getGuiScale() > 0.0f ? getGuiScale() : hostScale(host)), wrapper(m, scale)
 {
-    scale = getGuiScale() > 0.0f ? getGuiScale() : 1.0f;
-    selector.setTransform(juce::AffineTransform::scale(scale));
-    wrapper.addAndMakeVisible(selector);
     viewport.setViewedComponent(&wrapper, false);
     viewport.setScrollBarsShown(true, false);
     addAndMakeVisible(viewport);
-    selector.addComponentListener(this);
-    selector.setSize(500, 400);   // the selector sets its own height for its rows
+    wrapper.addChangeListener(this);
     fitToSelector();
 }
 
 jAudioDevices::~jAudioDevices()
 {
-    selector.removeComponentListener(this);
+    wrapper.removeChangeListener(this);
     if (! liveState::saveDeviceState(manager, stateFolder))
         showAttentionBox("Could not save the audio device settings.");
 }
 
-void jAudioDevices::componentMovedOrResized(juce::Component&, bool, bool wasResized)
-{
-    if (wasResized)
-        fitToSelector();
-}
-
 void jAudioDevices::fitToSelector()
 {
-    const int w = (int) std::ceil(selector.getWidth() * scale);
-    const int h = (int) std::ceil(selector.getHeight() * scale);
-    wrapper.setSize(w, h);
-    const int limit = (int) (0.65 * getHostHeight());
+    maximumViewportHeight = getHostHeight() * 0.65;
+    const int w = wrapper.getWidth(), h = wrapper.getHeight();
+    const int limit = (int) maximumViewportHeight;
     const int shown = limit > 0 ? juce::jmin(h, limit) : h;
     const int bar = shown < h ? viewport.getScrollBarThickness() : 0;
-    setContentSize(w + bar, shown);
     viewport.setBounds(0, 0, w + bar, shown);
+    setContentSize(w + bar, shown);
 }
 
 // ---- main window ----

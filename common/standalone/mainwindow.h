@@ -1,5 +1,6 @@
 #pragma once
 #include "common/circuits/genericlistener.h"
+#include "common/standalone/deviceselector.h"
 #include "common/ui/controls/jControlPanel.h"
 #include "common/ui/dialogs/jpseudomodaldialog.h"
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -108,29 +109,29 @@ private:
     gigControls controls;
 };
 
-// The in-window audio and MIDI device dialog: the framework's device selector
-// (1 to 2 inputs and outputs, one per row, MIDI inputs, no MIDI output), 500 pixels
-// wide drawn at the dialog's GUI scale, in a viewport at most 65 % of the host's
-// height. The device state is written when it closes.
-class jAudioDevices : public jpseudomodaldialog, private juce::ComponentListener
+// The in-window audio and MIDI device dialog: the program's own device selector drawn at
+// the dialog's GUI scale, in a viewport at most 65 % of the host's height. The device state
+// is written when it closes.
+class jAudioDevices : public jpseudomodaldialog, private juce::ChangeListener
 {
 public:
     jAudioDevices(juce::Component* host, juce::AudioDeviceManager& manager, jSimpleArchive* archive,
                   const juce::File& stateFolder);
     ~jAudioDevices() override;
-    juce::AudioDeviceSelectorComponent& getSelector() { return selector; }
+    jAudioDeviceSelectorComponent& getSelector() { return wrapper.getSelector(); }
+    AudioDeviceSelectorWrapper& getWrapper() { return wrapper; }
     juce::Viewport& getViewport() { return viewport; }
 
 private:
-    void componentMovedOrResized(juce::Component& c, bool wasMoved, bool wasResized) override;
+    void changeListenerCallback(juce::ChangeBroadcaster*) override { fitToSelector(); }
     void fitToSelector();
 
     juce::AudioDeviceManager& manager;
     juce::File stateFolder;
-    juce::AudioDeviceSelectorComponent selector;
-    juce::Component wrapper;
+    float scale;
     juce::Viewport viewport;
-    float scale = 1.0f;
+    AudioDeviceSelectorWrapper wrapper;
+    double maximumViewportHeight = 0.0;
 };
 
 // The standalone program's one top-level window: the editor, the gig panel over

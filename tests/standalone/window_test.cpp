@@ -193,7 +193,10 @@ TEST_F(mainWindow, AutosaveWritesTheLivePresetAndTheDeviceCommandOpensTheDialog)
     find(*window);
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->getSelector().isVisible());
-    EXPECT_EQ(dialog->getSelector().getWidth(), 500);
+    // one column 500 wide, 10 pixels in from the selector's edges
+    ASSERT_NE(dialog->getSelector().getPanel(), nullptr);
+    EXPECT_EQ(dialog->getSelector().getPanel()->getWidth(), 500);
+    EXPECT_EQ(dialog->getSelector().getWidth(), 520);
     EXPECT_LE(dialog->getViewport().getHeight(), (int) (0.65 * window->getContentComponent()->getHeight()) + 1);
     EXPECT_GT(dialog->getViewport().getHeight(), 0);
     dialog->closeWithMessage({}, {}, {}, {});
