@@ -359,3 +359,24 @@ TEST_F(Custom, PluginViewMenuAndEditorWindow)
     EXPECT_FALSE(m->getSettings().hasProperty("gui_x"));
     EXPECT_FALSE(m->getSettings().hasProperty("gui_y"));
 }
+
+TEST_F(Custom, TheExternalPluginPositionOpensItsViewFromItsSkin)
+{
+    auto* m = dynamic_cast<jcModule3rdParty*>(
+        engine.insertModule(nullptr, jcModule::externalPluginUuid, 0, 0, {}, {}, -1, false, false));
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(m->getArchive(), nullptr) << "the shipped archive of the external plug-in position";
+    editor->rebuildChainViews();
+    auto* pluginView = dynamic_cast<jModuleGUI3rdParty*>(engine.getModuleView(0, 0, 1));
+    ASSERT_NE(pluginView, nullptr);
+    // its buttons and read-out come from the skin and reach the view's own commands
+    for (const char* name : { "LOAD", "GUI", "PLUGIN_NAME" })
+        EXPECT_NE(pluginView->findControl(name), nullptr) << name;
+    EXPECT_GT(pluginView->getWidth(), 0);
+    EXPECT_TRUE(pluginView->background.isValid());
+    m->hostPluginInstance(std::make_unique<namedPlugin>());
+    EXPECT_EQ(pluginView->query("jControl", "PLUGIN_NAME", {}, {}).toString(), "Named");
+    const auto texts = menuTexts(pluginView->buildPluginMenu());
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts[0], "Remove \"Named\"");
+}

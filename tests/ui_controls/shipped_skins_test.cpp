@@ -1,5 +1,6 @@
 // The skins, pictures and typefaces the build bakes into its shared data folder.
 #include "common/ui/skins/skinstyle.h"
+#include "common/engine/jcModule.h"
 #include "tests/ui_controls/controlTestSupport.h"
 
 namespace
@@ -67,6 +68,10 @@ void expectComplete(jSimpleArchive& chain, const juce::XmlElement& tree, const j
 juce::StringArray moduleControls(jSimpleArchive& module)
 {
     juce::StringArray names;
+    // the external plug-in position has no circuits: its controls are its view's commands
+    if (const auto meta = juce::parseXML(module.loadText("meta.xml"));
+        meta != nullptr && meta->getStringAttribute("UUID") == jcModule::externalPluginUuid)
+        return { "LOAD", "GUI", "PLUGIN_NAME" };
     if (auto network = module.loadXml("circuitnetwork.xml", true, 0, 0))
         for (const auto* circuit : network->getChildIterator())
             if (const auto* map = circuit->getChildByName("parametermap"))

@@ -83,7 +83,8 @@ void addLamp(juce::XmlElement& root, const juce::String& mapName, int x, int y)
 
 int columnsOf(const skinControl& c)
 {
-    return c.type == skinControl::cabinet || c.type == skinControl::microphone ? 2 : 1;
+    return c.type == skinControl::cabinet || c.type == skinControl::microphone || c.type == skinControl::readout ? 2
+                                                                                                                 : 1;
 }
 
 // Walks the controls through a grid of `columns` columns, row by row, a picker taking
@@ -135,6 +136,25 @@ void placeControls(juce::XmlElement& root, const std::vector<skinControl>& contr
                 addButton(root, assets::toggle, c.mapName, x + (w - toggleWidth) / 2, y + (knobSize - toggleHeight) / 2,
                           true);
                 break;
+            case skinControl::command:
+                addButton(root, assets::button, c.mapName, x + (w - buttonWidth) / 2, y + (knobSize - buttonHeight) / 2,
+                          false);
+                break;
+            case skinControl::readout:
+            {
+                auto* d = root.createNewChildElement("jControlTextDisplay");
+                d->setAttribute("x", x + 4);
+                d->setAttribute("y", y + (knobSize - 18) / 2);
+                d->setAttribute("cx", w - 8);
+                d->setAttribute("cy", 18);
+                d->setAttribute("MapName", c.mapName);
+                d->setAttribute("iTimer", 250);
+                d->setAttribute("colLabel", colour(palette::text));
+                d->setAttribute("cTopLabel", colour(palette::header));
+                d->setAttribute("typeface", assets::typefaceRegular);
+                d->setAttribute("fLabelSize", labelSize);
+                break;
+            }
             case skinControl::cabinet:
             case skinControl::microphone:
             {

@@ -100,10 +100,12 @@ struct skinControl
 {
     enum kind
     {
-        knob,        // continuous value
-        toggle,      // integer 0 / 1
-        cabinet,     // a cabinet name, shown with its picture
-        microphone   // a microphone name
+        knob,         // continuous value
+        toggle,       // integer 0 / 1
+        cabinet,      // a cabinet name, shown with its picture
+        microphone,   // a microphone name
+        command,      // a push button that sends its name to the view
+        readout       // a text the view answers for its name
     };
     juce::String mapName;
     kind type = knob;

@@ -99,6 +99,13 @@ std::vector<twskin::skinControl> skinControls(const moduleDefinition& m)
             out.push_back(s);
         }
     }
+    for (const auto& [kind, name] : pairs(m.viewControls))
+    {
+        twskin::skinControl s;
+        s.mapName = name;
+        s.type = kind == "readout" ? twskin::skinControl::readout : twskin::skinControl::command;
+        out.push_back(s);
+    }
     return out;
 }
 }   // namespace
