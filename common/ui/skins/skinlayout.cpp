@@ -165,6 +165,11 @@ void placeControls(juce::XmlElement& root, const std::vector<skinControl>& contr
                 p->setAttribute("cy", knobSize);
                 p->setAttribute("MapName", c.mapName);
                 p->setAttribute("bUseInfo1", 1);
+                if (c.positionMapName.isNotEmpty())
+                {
+                    p->setAttribute("MapName2nd", c.positionMapName);
+                    p->setAttribute("bUseInfo2", 1);
+                }
                 break;
             }
         }

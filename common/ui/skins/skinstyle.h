@@ -110,6 +110,8 @@ struct skinControl
     juce::String mapName;
     kind type = knob;
     double min = 0.0, max = 1.0, initial = 0.5;
+    // a cabinet picker's recording position (an index), chosen on the picture's dots
+    juce::String positionMapName = {};
 };
 
 // The pictures that the editor, its strips and dialogs load by a fixed name from the GUI
