@@ -103,6 +103,11 @@ std::vector<asset> assetTable()
         picture(juce::String("SVG/ToggleButtonGreen") + (on ? "On" : "Off") + ".png", 24, 24,
                 [on](auto& g, float w, float h, int, int) { tickBox(g, w, h, on); });
     picture("select_micro_thumb.png", 120, 42, [](auto& g, float w, float h, int, int) { unknownSkin(g, w, h); });
+    // the circuit editor's schematic bitmaps
+    for (const auto& [file, symbol, w, h, hidden] : schematicBitmaps())
+        picture(file, w, h, [symbol = juce::String(symbol), hidden = hidden](auto& g, float w, float h, int, int) {
+            schematicSymbol(g, w, h, symbol, hidden);
+        });
     picture("amp_skin_unknown.png", rackWidth, rackHeight(1),
             [](auto& g, float w, float h, int, int) { unknownSkin(g, w, h); });
     picture("stomp_skin_unknown.png", pedalWidth, pedalHeight(2),

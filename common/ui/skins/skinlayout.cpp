@@ -349,27 +349,52 @@ std::vector<std::pair<juce::String, juce::String>> guiSkins()
     };
 }
 
+const std::vector<schematicBitmap>& schematicBitmaps()
+{
+    static const std::vector<schematicBitmap> table = {
+        { "npn.png", "npn", 64, 96, false },
+        { "pnp.png", "pnp", 64, 96, false },
+        { "njf.png", "njf", 64, 96, false },
+        { "diode_x.png", "diode", 32, 64, true },
+        { "inductance.png", "inductance", 32, 96, false },
+        { "inductance_X.png", "inductance", 32, 96, true },
+        { "transformer.png", "transformer", 96, 96, false },
+        { "diodebridge.png", "diodebridge", 96, 96, false },
+        { "rectifier.png", "rectifier", 64, 64, false },
+        { "sine.png", "sine", 64, 64, false },
+        { "fixed_voltage.png", "fixed_voltage", 64, 64, false },
+        { "tweak_parameter_transform.png", "tweak_parameter_transform", 48, 48, false },
+        { "tweak_filter_2nd_icon.png", "tweak_filter_2nd", 48, 48, false },
+        { "tweak_filter_1st_icon.png", "tweak_filter_1st", 48, 48, false },
+        { "tweak_sourcecode.png", "tweak_sourcecode", 48, 48, false },
+    };
+    return table;
+}
+
 juce::StringArray fixedPictureNames()
 {
-    return { // the chain strips of the editor
-             "amp_back.png", "amp_back_shadow.png", "amp_back_highlight.png", "rack_left_rail.png",
-             "rack_right_rail.png", "rack_back.png", "rack_back_shadow.png", "rack_rail_shadow.png",
-             "rack_rail_highlight.png", "rack_back_highlight.png", "floor_760x630.jpg", "pedal_left_shadow.png",
-             "pedal_right_shadow.png", "pedal_top_shadow.png", "pedal_bottom_shadow.png", "pedal_highlight.png",
-             "pedalboard_left.png", "pedalboard_right.png", "pedalboard_tile.png", "pedalboard_b_tile.png",
-             "pedalboard_shadow_left.png", "pedalboard_shadow_right.png", "pedalboard_shadow_tile.png",
-             "caution-chock.png", "rug-highlight.png", "ImageButton/ImageButton_add_device.png",
-             "ImageButton/ImageButton_add_device_Light.png", "ImageButton/ImageButton_add_device_Hover.png",
-             "ImageButton/ImageButton_add_device_Focused.png",
-             // clones without a skin, the splash, the file selector, the sliders' and pickers' defaults
-             "amp_skin_unknown.png", "stomp_skin_unknown.png", "Q6_splash.png", "open_fs.png",
-             juce::String(assets::faderH) + "_E.h.filmstrip", juce::String(assets::faderV) + "_E.v.filmstrip",
-             assets::speakerCone, assets::selectedDot,
-             // the profiling wizard's rotary switch
-             "DN58 2larger wider brighter_E.r.filmstrip",
-             // the look-and-feel's tick boxes, the picker's last thumbnail, the companion's splash
-             "SVG/ToggleButtonGreenOff.png", "SVG/ToggleButtonGreenOn.png", "select_micro_thumb.png", "TQ_splash.png"
+    juce::StringArray names {
+        // the chain strips of the editor
+        "amp_back.png", "amp_back_shadow.png", "amp_back_highlight.png", "rack_left_rail.png", "rack_right_rail.png",
+        "rack_back.png", "rack_back_shadow.png", "rack_rail_shadow.png", "rack_rail_highlight.png",
+        "rack_back_highlight.png", "floor_760x630.jpg", "pedal_left_shadow.png", "pedal_right_shadow.png",
+        "pedal_top_shadow.png", "pedal_bottom_shadow.png", "pedal_highlight.png", "pedalboard_left.png",
+        "pedalboard_right.png", "pedalboard_tile.png", "pedalboard_b_tile.png", "pedalboard_shadow_left.png",
+        "pedalboard_shadow_right.png", "pedalboard_shadow_tile.png", "caution-chock.png", "rug-highlight.png",
+        "ImageButton/ImageButton_add_device.png", "ImageButton/ImageButton_add_device_Light.png",
+        "ImageButton/ImageButton_add_device_Hover.png", "ImageButton/ImageButton_add_device_Focused.png",
+        // clones without a skin, the splash, the file selector, the sliders' and pickers' defaults
+        "amp_skin_unknown.png", "stomp_skin_unknown.png", "Q6_splash.png", "open_fs.png",
+        juce::String(assets::faderH) + "_E.h.filmstrip", juce::String(assets::faderV) + "_E.v.filmstrip",
+        assets::speakerCone, assets::selectedDot,
+        // the profiling wizard's rotary switch
+        "DN58 2larger wider brighter_E.r.filmstrip",
+        // the look-and-feel's tick boxes, the picker's last thumbnail, the companion's splash
+        "SVG/ToggleButtonGreenOff.png", "SVG/ToggleButtonGreenOn.png", "select_micro_thumb.png", "TQ_splash.png"
     };
+    for (const auto& b : schematicBitmaps())
+        names.add(b.file);
+    return names;
 }
 
 juce::StringArray picturesNamedBy(const juce::XmlElement& skin)

@@ -117,6 +117,14 @@ struct skinControl
 // The pictures that the editor, its strips and dialogs load by a fixed name from the GUI
 // archive (besides those the skins name); the baker draws each of them.
 juce::StringArray fixedPictureNames();
+// The circuit editor's schematic bitmaps: file name, drawing, size at scale 1, hidden variant.
+struct schematicBitmap
+{
+    const char *file, *symbol;
+    int width, height;
+    bool hidden;
+};
+const std::vector<schematicBitmap>& schematicBitmaps();
 
 // The pedal ("gui_pedal.xml") and rack ("gui_rack.xml") skins of a module: its title,
 // the lamp and switch bound to "MODULE_ENABLE", and every control in a grid.
