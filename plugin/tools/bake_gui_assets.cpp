@@ -8,6 +8,7 @@
 #include "common/archive/jSimpleArchiveCreate.h"
 #include "common/ui/skins/artwork.h"
 #include "common/ui/skins/typefaceconvert.h"
+#include "plugin/tools/wizard_pictures.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <future>
 #include <iostream>
@@ -103,6 +104,13 @@ std::vector<asset> assetTable()
         picture(juce::String("SVG/ToggleButtonGreen") + (on ? "On" : "Off") + ".png", 24, 24,
                 [on](auto& g, float w, float h, int, int) { tickBox(g, w, h, on); });
     picture("select_micro_thumb.png", 120, 42, [](auto& g, float w, float h, int, int) { unknownSkin(g, w, h); });
+    // the companion's wizard frame background and its cancel button
+    picture(
+        "BelvotrixWizardBackground.png", 1600, 1000,
+        [](auto& g, float w, float h, int, int) { fill(g, w, h, 0xff232120u, 0xff121110u); }, 0.04f);
+    for (const auto& [suffix, alpha] : { std::pair { "", 0.55f }, { "_Hover", 0.8f }, { "_Focused", 1.0f } })
+        picture(juce::String("ImageButton/ImageButton_Cancel") + suffix + ".png", 32, 32,
+                [alpha = alpha](auto& g, float w, float h, int, int) { cancelButton(g, w, h, alpha); });
     // the circuit editor's schematic bitmaps
     for (const auto& [file, symbol, w, h, hidden] : schematicBitmaps())
         picture(file, w, h, [symbol = juce::String(symbol), hidden = hidden](auto& g, float w, float h, int, int) {
@@ -313,6 +321,10 @@ int main(int argc, char** argv)
             std::cerr << "no drawing for " << name << "\n";
             return 1;
         }
+
+    // the wizard pages' SVG pictures, rendered by the archive at the page's scale
+    for (const auto& svg : wizardPictures::svgPictures())
+        common.push_back({ svg.name, juce::MemoryBlock(svg.text.toRawUTF8(), svg.text.getNumBytesAsUTF8()) });
 
     std::vector<Entry> product;
     for (const auto& [name, text] : guiSkins())

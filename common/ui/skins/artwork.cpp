@@ -350,6 +350,18 @@ void folderIcon(juce::Graphics& g, float w, float h)
     g.fillRoundedRectangle(1, h * 0.3f, w - 2, h * 0.55f, 1.5f);
 }
 
+void cancelButton(juce::Graphics& g, float w, float h, float alpha)
+{
+    const float d = juce::jmin(w, h) - 2.0f, x = (w - d) / 2, y = (h - d) / 2;
+    g.setColour(Colour(palette::knobCapDark).withAlpha(alpha));
+    g.fillEllipse(x, y, d, d);
+    g.setColour(Colour(palette::text).withAlpha(alpha));
+    g.drawEllipse(x + 1, y + 1, d - 2, d - 2, 1.5f);
+    const float a = x + d * 0.32f, b = x + d * 0.68f, c = y + d * 0.32f, e = y + d * 0.68f;
+    g.drawLine(a, c, b, e, 2.0f);
+    g.drawLine(b, c, a, e, 2.0f);
+}
+
 void tickBox(juce::Graphics& g, float w, float h, bool on)
 {
     const juce::Rectangle<float> box(1.0f, 1.0f, w - 2.0f, h - 2.0f);

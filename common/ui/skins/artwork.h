@@ -41,6 +41,8 @@ void folderIcon(juce::Graphics& g, float w, float h);
 // "fixed_voltage", "tweak_parameter_transform", "tweak_filter_2nd", "tweak_filter_1st",
 // "tweak_sourcecode"); hidden circuits show theirs dimmed.
 void schematicSymbol(juce::Graphics& g, float w, float h, const juce::String& symbol, bool hidden);
+// A round cancel button: a ring and a cross in the text colour at the given strength.
+void cancelButton(juce::Graphics& g, float w, float h, float alpha);
 // The look-and-feel's tick box: a dark well, lit green with a tick when on.
 void tickBox(juce::Graphics& g, float w, float h, bool on);
 

@@ -390,7 +390,10 @@ juce::StringArray fixedPictureNames()
         // the profiling wizard's rotary switch
         "DN58 2larger wider brighter_E.r.filmstrip",
         // the look-and-feel's tick boxes, the picker's last thumbnail, the companion's splash
-        "SVG/ToggleButtonGreenOff.png", "SVG/ToggleButtonGreenOn.png", "select_micro_thumb.png", "TQ_splash.png"
+        "SVG/ToggleButtonGreenOff.png", "SVG/ToggleButtonGreenOn.png", "select_micro_thumb.png", "TQ_splash.png",
+        // the companion's wizard frame and cancel button
+        "BelvotrixWizardBackground.png", "ImageButton/ImageButton_Cancel.png",
+        "ImageButton/ImageButton_Cancel_Hover.png", "ImageButton/ImageButton_Cancel_Focused.png"
     };
     for (const auto& b : schematicBitmaps())
         names.add(b.file);
