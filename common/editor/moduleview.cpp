@@ -1,4 +1,5 @@
 #include "common/editor/moduleview.h"
+#include "common/engine/automationtypes.h"
 #include "common/archive/attention.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"
@@ -404,6 +405,19 @@ void jModuleGUI::valueChangedByUser(int type, float value)
     module->setAutomationValue(type, value);
     if (engine != nullptr)
         engine->valueChangedByUser(type, value);
+}
+
+bool jModuleGUI::offersHostAutomation()
+{
+    return engine != nullptr && engine->isPlugin() && getNumAutomationTypes() > 0;
+}
+
+juce::StringArray jModuleGUI::getAutomationTypeNames()
+{
+    juce::StringArray names;
+    for (int i = 0; i < getNumAutomationTypes(); ++i)
+        names.add(getAutomationTypeName(i));
+    return names;
 }
 
 void jModuleGUI::endGesture(int type)

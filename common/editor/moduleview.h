@@ -68,6 +68,9 @@ public:
     void beginGesture(int type) override;
     void valueChangedByUser(int type, float value) override;
     void endGesture(int type) override;
+    // A plug-in's host automates the controls: their menus offer the host's automation types.
+    bool offersHostAutomation() override;
+    juce::StringArray getAutomationTypeNames() override;
 
     // The first control of that map name, passing over display-only ones when asked.
     jControl* findControlFiltered(const juce::String& mapName, bool skipDisplayOnly) const;

@@ -1,6 +1,6 @@
 #include "common/processor/AudioProcessorParameterTarnwick.h"
 #include "common/engine/jcEngine.h"
-#include "common/processor/automationtypes.h"
+#include "common/engine/automationtypes.h"
 #include "common/processor/jAudioProcessor.h"
 
 float AudioProcessorParameterTarnwick::getValue() const

@@ -11,7 +11,7 @@
 #include "common/presets/browser/presetbrowser.h"
 #include "common/presets/jPresetManager.h"
 #include "common/processor/AudioProcessorParameterTarnwick.h"
-#include "common/processor/automationtypes.h"
+#include "common/engine/automationtypes.h"
 #include "common/ui/skins/lookandfeel.h"
 
 namespace

@@ -306,8 +306,9 @@ void jAudioProcessorGigEnabled::setGigValue(const juce::String& key, const juce:
 juce::var jAudioProcessorGigEnabled::getGigValue(const juce::String& key)
 {
     const juce::ScopedLock sl(getCallbackLock());
+    // an integer, as the skin's controls take only numbers
     if (key == "m_bIsPlayingGigSlot")
-        return playingGigSlot.load();
+        return playingGigSlot.load() ? 1 : 0;
     const int i = findEq(key);
     return i < 0 ? juce::var() : juce::var(eq[(size_t) i].value);
 }

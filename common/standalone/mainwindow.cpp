@@ -2,6 +2,7 @@
 #include "common/archive/attention.h"
 #include "common/archive/fileutil.h"
 #include "common/archive/guiscale.h"
+#include "common/archive/imagehelpers.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"
 #include "common/editor/jEngineGUI.h"
@@ -40,13 +41,42 @@ gigSlot::gigSlot(jAudioProcessorGigEnabled& p, int index, theWindow& w, juce::Co
     : processor(p), slotIndex(index), window(w), host(h)
 {
     setMouseCursor(juce::MouseCursor::PointingHandCursor);
+    setGuiScaling(this, getGuiScaling(&host));
+    pulseColour = findColour(juce::GroupComponent::outlineColourId);
+    makeDeleteIcons();
     refreshName();
+    startTimer(changeTimer, 1000);
 }
 
 gigSlot::~gigSlot()
 {
+    stopTimer(pulseTimer);
+    stopTimer(changeTimer);
     // the browser reports to this view: it goes first
     delete browserRef.getComponent();
+}
+
+float gigSlot::scale() const
+{
+    return (float) getGuiScaling(const_cast<gigSlot*>(this));
+}
+
+void gigSlot::makeDeleteIcons()
+{
+    const int side = juce::jmax(1, (int) (20.0f * scale()));
+    const float s = (float) side;
+    deleteIcon = juce::Image(juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g(deleteIcon);
+        juce::Path cross;
+        cross.addLineSegment({ s / 4, s / 4, 3 * s / 4, 3 * s / 4 }, 2.0f * scale());
+        cross.addLineSegment({ s / 4, 3 * s / 4, 3 * s / 4, s / 4 }, 2.0f * scale());
+        g.setColour(pulseColour);
+        g.fillPath(cross);
+    }
+    deleteIconGrey = juce::Image(juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+    copyImagePixels(deleteIconGrey, deleteIcon);
+    multiplyImageSaturation(deleteIconGrey, 0.0f);
 }
 
 juce::var gigSlot::say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var&)
@@ -69,10 +99,15 @@ void gigSlot::handleCommandMessage(int commandId)
             browser->closeWithMessage({}, {}, {}, {});
 }
 
+bool gigSlot::isFilled() const
+{
+    return processor.slotHasEngine(slotIndex);
+}
+
 void gigSlot::refreshName()
 {
     presetName.clear();
-    if (! processor.slotHasEngine(slotIndex))
+    if (! isFilled())
         return;
     const auto& s = processor.getSlot(slotIndex);
     if (auto* manager = s.engine->getPresetManager())
@@ -81,36 +116,125 @@ void gigSlot::refreshName()
         presetName = s.presetUuid;
 }
 
+void gigSlot::setActive(bool playing)
+{
+    if (playing == active)
+        return;
+    active = playing;
+    pulsePhase = 0.0f;
+    if (playing)
+        startTimer(pulseTimer, 50);
+    else
+        stopTimer(pulseTimer);
+    repaint();
+}
+
+void gigSlot::timerCallback(int timerId)
+{
+    if (timerId == pulseTimer)
+    {
+        pulsePhase += pulseStep;
+        if (pulsePhase >= 1.0f)
+            pulsePhase = 0.0f;
+        repaint();
+    }
+    else if (timerId == changeTimer)
+    {
+        const auto& s = processor.getSlot(slotIndex);
+        const int count = isFilled() ? s.engine->getPresetChangeCounter() : -1;
+        if (count != lastChangeCount)
+        {
+            lastChangeCount = count;
+            refreshName();
+            repaint();
+        }
+    }
+}
+
+juce::Rectangle<float> gigSlot::box() const
+{
+    const float m = 5.0f * scale();
+    return { m, m, (float) getWidth() - 2 * m, (float) getHeight() - m };
+}
+
+juce::Rectangle<int> gigSlot::plusSignArea() const
+{
+    const int side = (int) (20.0f * scale());
+    return { (getWidth() - side) / 2, (getHeight() - side) / 2, side, side };
+}
+
 juce::Rectangle<int> gigSlot::deleteIconArea() const
 {
-    const int d = juce::jmax(8, getHeight() / 6);
-    return { getWidth() - d - 4, 4, d, d };
+    const float m = 5.0f * scale();
+    return { (int) ((float) getWidth() - (float) deleteIcon.getWidth() - 2 * m), (int) (2 * m), deleteIcon.getWidth(),
+             deleteIcon.getHeight() };
 }
 
 void gigSlot::paint(juce::Graphics& g)
 {
-    const auto area = getLocalBounds().toFloat().reduced(1.0f);
-    const bool filled = processor.slotHasEngine(slotIndex);
-    g.setColour(juce::Colour(tarnwickPalette::overlay).withAlpha(hovered ? 0.95f : 0.85f));
-    g.fillRoundedRectangle(area, 6.0f);
-    g.setColour(active ? juce::Colour(tarnwickPalette::highlight) : juce::Colour(tarnwickPalette::control));
-    g.drawRoundedRectangle(area, 6.0f, active ? 3.0f : 1.0f);
-    g.setColour(juce::Colour(tarnwickPalette::text));
-    g.setFont(juce::Font(18.0f, active ? juce::Font::bold : juce::Font::plain));
-    const auto label = juce::String(slotIndex + 1) + "\n" + (filled ? presetName : juce::String("empty"));
-    g.drawFittedText(label, getLocalBounds().reduced(6), juce::Justification::centred, 3);
-    if (filled)
+    const float s = scale(), m = 5.0f * s;
+    // the shown preset follows the processor's slot at every render
+    refreshName();
+    const bool filled = isFilled();
+    const auto area = box();
+    const auto labelColour = findColour(juce::Label::textColourId);
+    const auto alertBackground = findColour(juce::AlertWindow::backgroundColourId);
+    g.setColour(alertBackground.withAlpha(juce::jmin(1.0f, alertBackground.getFloatAlpha() * 0.66f)));
+    g.fillRoundedRectangle(area, 10.0f);
+
+    const int tm = (int) m;
+    const juce::Rectangle<int> textArea(tm, tm, juce::jmax(0, getWidth() - 2 * tm),
+                                        juce::jmax(0, getHeight() - 2 * tm));
+    g.setFont(juce::Font(18.0f * s, juce::Font::bold));
+    g.setColour(active ? pulseColour : labelColour);
+    g.drawFittedText(filled ? presetName : juce::String(), textArea, juce::Justification::centred, 2, 1.0f);
+
+    const juce::Colour outline(0x88FFFFFF);
+    if (filled && active)
     {
-        const auto x = deleteIconArea().toFloat();
-        g.setColour(juce::Colours::red.withAlpha(0.8f));
-        g.drawLine(x.getX(), x.getY(), x.getRight(), x.getBottom(), 2.0f);
-        g.drawLine(x.getRight(), x.getY(), x.getX(), x.getBottom(), 2.0f);
+        // a ring that grows from inside the box to its edge and fades as it goes
+        const float inset = 5.0f - 5.0f * pulsePhase;
+        const auto ring = juce::Rectangle<float>(area.getX() + inset, area.getY() + inset,
+                                                 juce::jmax(0.0f, area.getWidth() - 2 * inset),
+                                                 juce::jmax(0.0f, area.getHeight() - 2 * inset));
+        g.setColour(pulseColour.withMultipliedAlpha(1.0f - pulsePhase));
+        g.drawRoundedRectangle(ring, 10.0f, 5.0f * pulsePhase * pulsePhase);
     }
+    else if (filled || hovered)
+    {
+        g.setColour(outline);
+        g.drawRoundedRectangle(area, 10.0f, 1.0f);
+    }
+    if (! filled)
+    {
+        const auto plus = plusSignArea().toFloat();
+        g.setColour(labelColour.withAlpha((juce::uint8)(hovered ? 255 : 102)));
+        g.drawLine(plus.getCentreX(), plus.getY(), plus.getCentreX(), plus.getBottom(), s);
+        g.drawLine(plus.getX(), plus.getCentreY(), plus.getRight(), plus.getCentreY(), s);
+    }
+    else
+        g.drawImageAt(getDeleteIcon(overDeleteIcon), deleteIconArea().getX(), deleteIconArea().getY());
+}
+
+void gigSlot::mouseMove(const juce::MouseEvent& e)
+{
+    hovered = true;
+    overDeleteIcon = deleteIconArea().contains(e.getPosition());
+    if (! isFilled())
+        setTooltip("Load a preset into this slot.");
+    else if (overDeleteIcon)
+        setTooltip("Delete " + presetName + " from this slot.");
+    else if (! active)
+        setTooltip("Switch to this preset, by either clicking on it or sending MIDI Program Change "
+                   + juce::String(slotIndex));
+    else
+        setTooltip({});
+    repaint();
 }
 
 void gigSlot::mouseDown(const juce::MouseEvent& e)
 {
-    if (! processor.slotHasEngine(slotIndex))
+    if (! isFilled())
     {
         if (browserRef == nullptr)
             browserRef = new presetmanagerPRESETS(&host, processor.getEngine(), this);
@@ -134,9 +258,33 @@ void gigSlot::mouseDown(const juce::MouseEvent& e)
 
 // ---- gig panel ----
 
-gigPanel::gigPanel(jAudioProcessorGigEnabled& processor, theWindow& window, juce::Component& host)
+gigControls::gigControls(jAudioProcessorGigEnabled& p, juce::Component& host, jSimpleArchive* archive)
+    : jControlPanel(&host, archive), processor(p)
+{
+    setGuiScaling(this, getGuiScaling(&host));
+    built = archive != nullptr && loadSkinFile("gigpanel.xml");
+    if (built)
+        refreshControls(false);
+}
+
+juce::var gigControls::say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var&)
+{
+    if (name == "jControl")
+        processor.setGigValue(a.toString(), b);
+    return {};
+}
+
+juce::var gigControls::query(const juce::String& name, const juce::var& a, const juce::var&, const juce::var&)
+{
+    return name == "jControl" ? processor.getGigValue(a.toString()) : juce::var();
+}
+
+gigPanel::gigPanel(jAudioProcessorGigEnabled& processor, theWindow& window, juce::Component& host,
+                   jSimpleArchive* archive)
+    : controls(processor, host, archive)
 {
     setOpaque(false);
+    setGuiScaling(this, getGuiScaling(&host));
     for (int i = 0; i < 8; ++i)
     {
         slots[(size_t) i] = std::make_unique<gigSlot>(processor, i, window, host);
@@ -150,6 +298,14 @@ gigPanel::gigPanel(jAudioProcessorGigEnabled& processor, theWindow& window, juce
             w->postCommandMessage(theWindow::toggleGigCommand);
     };
     addAndMakeVisible(exitButton);
+    addChildComponent(controls);
+    controls.setVisible(controls.isBuilt());
+}
+
+juce::Rectangle<int> gigPanel::hintArea() const
+{
+    const int H = getHeight(), band = juce::roundToInt(0.05 * H);
+    return { 0, (H - band) / 2 + juce::roundToInt(0.23 * H), getWidth(), band };
 }
 
 void gigPanel::paint(juce::Graphics& g)
@@ -157,6 +313,12 @@ void gigPanel::paint(juce::Graphics& g)
     const auto bottom = getLookAndFeel().findColour(juce::AlertWindow::backgroundColourId);
     g.setGradientFill(juce::ColourGradient(juce::Colours::black, 0.0f, 0.0f, bottom, 0.0f, (float) getHeight(), false));
     g.fillAll();
+    if (std::none_of(slots.begin(), slots.end(), [](const auto& s) { return s->isFilled(); }))
+    {
+        g.setColour(findColour(juce::Label::textColourId));
+        g.setFont(juce::Font(16.0f * (float) getGuiScaling(this)));
+        g.drawText(emptyHint, hintArea(), juce::Justification::centred, false);
+    }
 }
 
 void gigPanel::resized()
@@ -171,49 +333,50 @@ void gigPanel::resized()
     }
     const int bw = juce::roundToInt(0.24 * W), bh = juce::roundToInt(0.05 * H);
     exitButton.setBounds((W - bw) / 2, juce::roundToInt(0.3 * H) + (H - bh) / 2, bw, bh);
+    // the equaliser strip sits centred in the band above the slots
+    controls.setTopLeftPosition((W - controls.getWidth()) / 2,
+                                juce::jmax(0, ((int) (1.75 * u) - controls.getHeight()) / 2));
 }
 
 // ---- device dialog ----
 
+namespace
+{
+float hostScale(juce::Component* host)
+{
+    const auto s = host != nullptr ? (float) getGuiScaling(host) : 1.0f;
+    return s > 0.0f ? s : 1.0f;
+}
+}   // namespace
+
 jAudioDevices::jAudioDevices(juce::Component* host, juce::AudioDeviceManager& m, jSimpleArchive* archive,
                              const juce::File& folder)
     : jpseudomodaldialog(host, nullptr, archive, "Audio & MIDI devices"), manager(m), stateFolder(folder),
-      selector(m, 1, 2, 1, 2, true, false, false, false)
+      scale(getGuiScale() > 0.0f ? getGuiScale() : hostScale(host)), wrapper(m, scale)
 {
-    scale = getGuiScale() > 0.0f ? getGuiScale() : 1.0f;
-    selector.setTransform(juce::AffineTransform::scale(scale));
-    wrapper.addAndMakeVisible(selector);
     viewport.setViewedComponent(&wrapper, false);
     viewport.setScrollBarsShown(true, false);
     addAndMakeVisible(viewport);
-    selector.addComponentListener(this);
-    selector.setSize(500, 400);   // the selector sets its own height for its rows
+    wrapper.addChangeListener(this);
     fitToSelector();
 }
 
 jAudioDevices::~jAudioDevices()
 {
-    selector.removeComponentListener(this);
+    wrapper.removeChangeListener(this);
     if (! liveState::saveDeviceState(manager, stateFolder))
         showAttentionBox("Could not save the audio device settings.");
 }
 
-void jAudioDevices::componentMovedOrResized(juce::Component&, bool, bool wasResized)
-{
-    if (wasResized)
-        fitToSelector();
-}
-
 void jAudioDevices::fitToSelector()
 {
-    const int w = (int) std::ceil(selector.getWidth() * scale);
-    const int h = (int) std::ceil(selector.getHeight() * scale);
-    wrapper.setSize(w, h);
-    const int limit = (int) (0.65 * getHostHeight());
+    maximumViewportHeight = getHostHeight() * 0.65;
+    const int w = wrapper.getWidth(), h = wrapper.getHeight();
+    const int limit = (int) maximumViewportHeight;
     const int shown = limit > 0 ? juce::jmin(h, limit) : h;
     const int bar = shown < h ? viewport.getScrollBarThickness() : 0;
-    setContentSize(w + bar, shown);
     viewport.setBounds(0, 0, w + bar, shown);
+    setContentSize(w + bar, shown);
 }
 
 // ---- main window ----
@@ -229,7 +392,8 @@ theWindow::theWindow(jAudioProcessorGigEnabled& p, juce::AudioProcessorEditor& e
 
     content = new juce::Component();
     content->addAndMakeVisible(editor);
-    panel = std::make_unique<gigPanel>(processor, *this, editor);
+    panel = std::make_unique<gigPanel>(processor, *this, editor,
+                                       asMainEditor(editor) != nullptr ? asMainEditor(editor)->getArchive() : nullptr);
     panel->setVisible(true);
     editor.addChildComponent(*panel);
     if (auto* main = asMainEditor(editor))
@@ -312,9 +476,7 @@ void theWindow::refreshSlotHighlights()
     {
         auto& view = panel->getSlot(j);
         view.refreshName();
-        if (view.active != (j == playing))
-            view.repaint();
-        view.active = j == playing;
+        view.setActive(j == playing);
     }
 }
 
@@ -437,6 +599,8 @@ void theWindow::loadGigFile()
                              if (! readGigFile(self->processor, file, error))
                                  showAttentionBox(error);
                              self->refreshSlotHighlights();
+                             // controls bound to the equaliser keys show the loaded values
+                             self->panel->getControls().refreshControls(false);
                              self->repaint();
                          });
 }

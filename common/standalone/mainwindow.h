@@ -1,5 +1,7 @@
 #pragma once
 #include "common/circuits/genericlistener.h"
+#include "common/standalone/deviceselector.h"
+#include "common/ui/controls/jControlPanel.h"
 #include "common/ui/dialogs/jpseudomodaldialog.h"
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -12,10 +14,16 @@ class theWindow;
 // One gig slot over the editor: the preset's name; a click plays a filled slot,
 // the cross in its corner empties it, and an empty slot opens the preset browser,
 // whose choice is loaded into the slot.
-class gigSlot : public juce::Component, public genericlistener
+class gigSlot : public juce::Component,
+                public genericlistener,
+                public juce::SettableTooltipClient,
+                private juce::MultiTimer
 {
 public:
     static constexpr int closeBrowserCommand = 1;
+    static constexpr int pulseTimer = 888;    // every 50 ms while the slot plays
+    static constexpr int changeTimer = 889;   // every 1000 ms
+    static constexpr float pulseStep = 0.03925f;
 
     gigSlot(jAudioProcessorGigEnabled& processor, int index, theWindow& window, juce::Component& host);
     ~gigSlot() override;
@@ -24,6 +32,7 @@ public:
     jpseudomodaldialog* getBrowser() const { return browserRef.getComponent(); }
     void paint(juce::Graphics& g) override;
     void mouseDown(const juce::MouseEvent& e) override;
+    void mouseMove(const juce::MouseEvent& e) override;
     void mouseEnter(const juce::MouseEvent&) override
     {
         hovered = true;
@@ -32,60 +41,97 @@ public:
     void mouseExit(const juce::MouseEvent&) override
     {
         hovered = false;
+        overDeleteIcon = false;
         repaint();
     }
+    // The pulse runs while the slot plays; the window starts and stops it.
+    void setActive(bool playing);
+    bool isPulsing() const { return isTimerRunning(pulseTimer); }
+    void timerCallback(int timerId) override;
     juce::Rectangle<int> deleteIconArea() const;
+    juce::Rectangle<int> plusSignArea() const;
+    juce::Rectangle<float> box() const;
     void refreshName();
+    bool isFilled() const;
+    const juce::Image& getDeleteIcon(bool coloured) const { return coloured ? deleteIcon : deleteIconGrey; }
 
-    bool active = false, hovered = false;
+    bool active = false, hovered = false, overDeleteIcon = false;
+    float pulsePhase = 0.0f;
+    int lastChangeCount = -2;
     juce::String presetName;
 
 private:
+    float scale() const;
+    void makeDeleteIcons();
+
     jAudioProcessorGigEnabled& processor;
     int slotIndex;
     theWindow& window;
     juce::Component& host;
     juce::Component::SafePointer<jpseudomodaldialog> browserRef;
+    juce::Image deleteIcon, deleteIconGrey;
+    juce::Colour pulseColour;
+};
+
+// The gig panel's equaliser strip, built from "gigpanel.xml": its controls edit the slot
+// equaliser and show whether a slot plays.
+class gigControls : public jControlPanel
+{
+public:
+    gigControls(jAudioProcessorGigEnabled& processor, juce::Component& host, jSimpleArchive* archive);
+    juce::var say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c) override;
+    juce::var query(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c) override;
+    bool isBuilt() const noexcept { return built; }
+
+private:
+    jAudioProcessorGigEnabled& processor;
+    bool built = false;
 };
 
 // Covers the editor below its title bar while gig mode is on.
 class gigPanel : public juce::Component
 {
 public:
-    gigPanel(jAudioProcessorGigEnabled& processor, theWindow& window, juce::Component& host);
+    static constexpr const char* emptyHint = "Click on any available slot to load a preset.";
+
+    gigPanel(jAudioProcessorGigEnabled& processor, theWindow& window, juce::Component& host, jSimpleArchive* archive);
     void paint(juce::Graphics& g) override;
     void resized() override;
     gigSlot& getSlot(int i) { return *slots[(size_t) i]; }
     juce::TextButton& getExitButton() { return exitButton; }
+    gigControls& getControls() { return controls; }
+    // The band of the hint shown while every slot is empty.
+    juce::Rectangle<int> hintArea() const;
 
 private:
     std::array<std::unique_ptr<gigSlot>, 8> slots;
     juce::TextButton exitButton { "Exit Gig Mode" };
+    gigControls controls;
 };
 
-// The in-window audio and MIDI device dialog: the framework's device selector
-// (1 to 2 inputs and outputs, one per row, MIDI inputs, no MIDI output), 500 pixels
-// wide drawn at the dialog's GUI scale, in a viewport at most 65 % of the host's
-// height. The device state is written when it closes.
-class jAudioDevices : public jpseudomodaldialog, private juce::ComponentListener
+// The in-window audio and MIDI device dialog: the program's own device selector drawn at
+// the dialog's GUI scale, in a viewport at most 65 % of the host's height. The device state
+// is written when it closes.
+class jAudioDevices : public jpseudomodaldialog, private juce::ChangeListener
 {
 public:
     jAudioDevices(juce::Component* host, juce::AudioDeviceManager& manager, jSimpleArchive* archive,
                   const juce::File& stateFolder);
     ~jAudioDevices() override;
-    juce::AudioDeviceSelectorComponent& getSelector() { return selector; }
+    jAudioDeviceSelectorComponent& getSelector() { return wrapper.getSelector(); }
+    AudioDeviceSelectorWrapper& getWrapper() { return wrapper; }
     juce::Viewport& getViewport() { return viewport; }
 
 private:
-    void componentMovedOrResized(juce::Component& c, bool wasMoved, bool wasResized) override;
+    void changeListenerCallback(juce::ChangeBroadcaster*) override { fitToSelector(); }
     void fitToSelector();
 
     juce::AudioDeviceManager& manager;
     juce::File stateFolder;
-    juce::AudioDeviceSelectorComponent selector;
-    juce::Component wrapper;
+    float scale;
     juce::Viewport viewport;
-    float scale = 1.0f;
+    AudioDeviceSelectorWrapper wrapper;
+    double maximumViewportHeight = 0.0;
 };
 
 // The standalone program's one top-level window: the editor, the gig panel over

@@ -7,6 +7,8 @@
 #include "common/archive/fileutil.h"
 #include "common/archive/jSimpleArchiveCreate.h"
 #include "common/ui/skins/artwork.h"
+#include "common/ui/skins/typefaceconvert.h"
+#include "plugin/tools/wizard_pictures.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <future>
 #include <iostream>
@@ -98,6 +100,22 @@ std::vector<asset> assetTable()
     // the wizard's six-way rotary switch, larger than the knobs
     strip("DN58 2larger wider brighter", ".r.filmstrip", 60, 60, 6, knob);
     picture("open_fs.png", 16, 16, [](auto& g, float w, float h, int, int) { folderIcon(g, w, h); });
+    for (const bool on : { false, true })
+        picture(juce::String("SVG/ToggleButtonGreen") + (on ? "On" : "Off") + ".png", 24, 24,
+                [on](auto& g, float w, float h, int, int) { tickBox(g, w, h, on); });
+    picture("select_micro_thumb.png", 120, 42, [](auto& g, float w, float h, int, int) { unknownSkin(g, w, h); });
+    // the companion's wizard frame background and its cancel button
+    picture(
+        "BelvotrixWizardBackground.png", 1600, 1000,
+        [](auto& g, float w, float h, int, int) { fill(g, w, h, 0xff232120u, 0xff121110u); }, 0.04f);
+    for (const auto& [suffix, alpha] : { std::pair { "", 0.55f }, { "_Hover", 0.8f }, { "_Focused", 1.0f } })
+        picture(juce::String("ImageButton/ImageButton_Cancel") + suffix + ".png", 32, 32,
+                [alpha = alpha](auto& g, float w, float h, int, int) { cancelButton(g, w, h, alpha); });
+    // the circuit editor's schematic bitmaps
+    for (const auto& [file, symbol, w, h, hidden] : schematicBitmaps())
+        picture(file, w, h, [symbol = juce::String(symbol), hidden = hidden](auto& g, float w, float h, int, int) {
+            schematicSymbol(g, w, h, symbol, hidden);
+        });
     picture("amp_skin_unknown.png", rackWidth, rackHeight(1),
             [](auto& g, float w, float h, int, int) { unknownSkin(g, w, h); });
     picture("stomp_skin_unknown.png", pedalWidth, pedalHeight(2),
@@ -173,36 +191,6 @@ std::vector<Entry> bake(const asset& a)
     return out;
 }
 
-// Latin-1 and Latin Extended-A, with the punctuation the texts use.
-bool convertTypeface(const juce::File& source, const juce::String& name, bool bold, juce::MemoryBlock& out,
-                     juce::Typeface::Ptr& original)
-{
-    juce::MemoryBlock data;
-    if (! source.loadFileAsData(data) || data.getSize() == 0)
-    {
-        std::cerr << "cannot read " << source.getFullPathName() << "\n";
-        return false;
-    }
-    original = juce::Typeface::createSystemTypefaceFor(data.getData(), data.getSize());
-    if (original == nullptr)
-    {
-        std::cerr << "not a typeface: " << source.getFullPathName() << "\n";
-        return false;
-    }
-    juce::CustomTypeface custom;
-    custom.setCharacteristics(name, original->getAscent(), bold, false, ' ');
-    custom.addGlyphsFromOtherTypeface(*original, ' ', 0x7f - ' ');
-    custom.addGlyphsFromOtherTypeface(*original, 0xa0, 0x180 - 0xa0);
-    for (const juce::juce_wchar c : { 0x2013, 0x2014, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2026, 0x20ac })
-        custom.addGlyphsFromOtherTypeface(*original, c, 1);
-    custom.setCharacteristics(name, original->getAscent(), bold, false, ' ');
-    juce::MemoryOutputStream stream;
-    if (! custom.writeToStream(stream))
-        return false;
-    out = stream.getMemoryBlock();
-    return true;
-}
-
 bool writeBoth(const juce::File& gui, const juce::String& archive, const std::vector<Entry>& entries)
 {
     if (! jSimpleArchiveCreate::writeArchive(gui.getChildFile(archive + ".sa").getFullPathName(), entries))
@@ -222,14 +210,15 @@ bool writeBoth(const juce::File& gui, const juce::String& archive, const std::ve
     return true;
 }
 
-// The product's splash: a panel with the product's name in Inter Bold and a row of knobs.
-void splash(juce::Graphics& g, float w, float h, juce::Typeface::Ptr bold)
+// A product's splash: a panel with the product's name in Inter Bold, a rule in its accent
+// colour and a row of knobs.
+void splash(juce::Graphics& g, float w, float h, juce::Typeface::Ptr bold, const juce::String& product, uint32_t accent)
 {
     fill(g, w, h, palette::panelTop, palette::edge);
-    g.setColour(Colour(palette::accent));
+    g.setColour(Colour(accent));
     g.fillRect(0.0f, h * 0.62f, w, 3.0f);
     juce::GlyphArrangement glyphs;
-    glyphs.addLineOfText(juce::Font(bold).withHeight(h * 0.24f), "Tarnwick", w * 0.08f, h * 0.5f);
+    glyphs.addLineOfText(juce::Font(bold).withHeight(h * 0.24f), product, w * 0.08f, h * 0.5f);
     juce::Path name;
     glyphs.createPath(name);
     g.setColour(Colour(palette::text));
@@ -302,16 +291,25 @@ int main(int argc, char** argv)
     {
         juce::MemoryBlock ctf;
         juce::Typeface::Ptr original;
-        if (! convertTypeface(fonts.getChildFile(file), name, bold, ctf, original))
+        juce::String error;
+        if (! convertTypeface(fonts.getChildFile(file), name, bold, false, ctf, original, error))
+        {
+            std::cerr << error << "\n";
             return 1;
+        }
         common.push_back({ juce::String(name) + ".ctf", ctf });
         if (bold)
             boldFace = original;
     }
     // text is drawn here, on one thread, away from the pictures baked in parallel
-    for (auto& e : bake({ "Q6_splash.png", 600, 300, 1, false,
-                          [boldFace](auto&g, float w, float h, int, int) { splash(g, w, h, boldFace); } }))
-        common.push_back(std::move(e));
+    // the companion program's splash carries its own name and the companion build's blue accent
+    for (const auto& [file, product, accent] : { std::tuple { "Q6_splash.png", "Tarnwick", palette::accent },
+                                                 std::tuple { "TQ_splash.png", "Belvotrix", 0xFF3D73F2u } })
+        for (auto& e :
+             bake({ file, 600, 300, 1, false, [boldFace, product, accent](auto&g, float w, float h, int, int) {
+                       splash(g, w, h, boldFace, product, accent);
+                   } }))
+            common.push_back(std::move(e));
     for (auto& w : work)
         for (auto& e : w.get())
             common.push_back(std::move(e));
@@ -324,11 +322,16 @@ int main(int argc, char** argv)
             return 1;
         }
 
+    // the wizard pages' SVG pictures, rendered by the archive at the page's scale
+    for (const auto& svg : wizardPictures::svgPictures())
+        common.push_back({ svg.name, juce::MemoryBlock(svg.text.toRawUTF8(), svg.text.getNumBytesAsUTF8()) });
+
     std::vector<Entry> product;
     for (const auto& [name, text] : guiSkins())
         product.push_back({ name, juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8()) });
 
-    if (! writeBoth(gui, "shared", common) || ! writeBoth(gui, "Q6", product)
+    // the companion program ("TQ") shows the same editor skins under its own product archive
+    if (! writeBoth(gui, "shared", common) || ! writeBoth(gui, "Q6", product) || ! writeBoth(gui, "TQ", product)
         || ! pictureContent(shared.getChildFile("composite ir")))
         return 1;
     if (argc == 5 && ! replaceFileWithText(cwd.getChildFile(argv[4]), "baked\n"))

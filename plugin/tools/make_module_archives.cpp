@@ -2,6 +2,7 @@
 // basic circuits and of the netlist stages, so that a fresh shared data folder runs
 // something real.
 // Usage: tw_make_module_archives <modules folder>
+#include "common/engine/jcModule.h"
 #include "common/amps/moldaven/MoldavenAmp.h"
 #include "common/amps/moldaven/MoldavenCatalogue.h"
 #include "plugin/tools/rig/rig.h"
@@ -341,6 +342,22 @@ const rig::moduleDefinition clonePlayerModules[] = {
 };
 } // namespace
 
+// The external plug-in position: its content is the hosted plug-in, so the archive holds its
+// skins, whose buttons open the plug-in menu and the plug-in's editor and whose read-out
+// names the plug-in. In a folder of its own, away from the modules of circuits.
+const rig::moduleDefinition hostingModules[] = {
+    { "Hosting/External Plug-in.sa",
+      jcModule::externalPluginUuid,
+      "External Plug-in",
+      "Plug-ins",
+      "Hosts a VST3 plug-in in the chain",
+      {},
+      {},
+      {},
+      2,
+      "command=LOAD command=GUI readout=PLUGIN_NAME" },
+};
+
 int main(int argc, char** argv)
 {
     if (argc < 2)
@@ -385,6 +402,9 @@ int main(int argc, char** argv)
         if (! rig::writeModule(folder, m))
             return 1;
     for (const auto& m : clonePlayerModules)
+        if (! rig::writeModule(folder, m))
+            return 1;
+    for (const auto& m : hostingModules)
         if (! rig::writeModule(folder, m))
             return 1;
     return 0;

@@ -8,10 +8,12 @@
 #include "common/editor/moduleview.h"
 #include "common/editor/pluginmoduleview.h"
 #include "common/editor/tweakpage.h"
+#include "common/engine/automationtypes.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/jcModule.h"
 #include "common/engine/jcModule3rdParty.h"
 #include "common/processor/jAudioProcessor.h"
+#include "common/ui/controls/controls.h"
 #include "tests/support/attention_capture.h"
 #include "tests/support/temp_folder.h"
 #include <gtest/gtest.h>
@@ -358,4 +360,56 @@ TEST_F(Custom, PluginViewMenuAndEditorWindow)
     EXPECT_EQ(m->getPluginName(), "");
     EXPECT_FALSE(m->getSettings().hasProperty("gui_x"));
     EXPECT_FALSE(m->getSettings().hasProperty("gui_y"));
+}
+
+TEST_F(Custom, TheExternalPluginPositionOpensItsViewFromItsSkin)
+{
+    auto* m = dynamic_cast<jcModule3rdParty*>(
+        engine.insertModule(nullptr, jcModule::externalPluginUuid, 0, 0, {}, {}, -1, false, false));
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(m->getArchive(), nullptr) << "the shipped archive of the external plug-in position";
+    editor->rebuildChainViews();
+    auto* pluginView = dynamic_cast<jModuleGUI3rdParty*>(engine.getModuleView(0, 0, 1));
+    ASSERT_NE(pluginView, nullptr);
+    // its buttons and read-out come from the skin and reach the view's own commands
+    for (const char* name : { "LOAD", "GUI", "PLUGIN_NAME" })
+        EXPECT_NE(pluginView->findControl(name), nullptr) << name;
+    EXPECT_GT(pluginView->getWidth(), 0);
+    EXPECT_TRUE(pluginView->background.isValid());
+    m->hostPluginInstance(std::make_unique<namedPlugin>());
+    EXPECT_EQ(pluginView->query("jControl", "PLUGIN_NAME", {}, {}).toString(), "Named");
+    const auto texts = menuTexts(pluginView->buildPluginMenu());
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts[0], "Remove \"Named\"");
+}
+
+TEST_F(Custom, AutomatedControlsOfferTheHostsAutomationTypesInAPlugin)
+{
+    ASSERT_NE(view(), nullptr);
+    // no host callback: a plug-in, whose host automates the controls
+    ASSERT_TRUE(engine.isPlugin());
+    EXPECT_TRUE(view()->offersHostAutomation());
+    const auto names = view()->getAutomationTypeNames();
+    ASSERT_EQ(names.size(), getNumAutomationTypes());
+    EXPECT_EQ(names[0], "Amp gain");
+    EXPECT_EQ(names[names.size() - 1], getAutomationTypeName(getNumAutomationTypes() - 1));
+
+    jControl* knob = nullptr;
+    for (auto* c : view()->getControls())
+        if (dynamic_cast<jControlFilmstrip*>(c) != nullptr)
+            knob = c;
+    ASSERT_NE(knob, nullptr);
+    const auto mapName = knob->getMapName(0);
+    juce::StringArray items;
+    const auto menu = knob->buildContextMenu();
+    for (juce::PopupMenu::MenuItemIterator it(menu, true); it.next();)
+        items.add(it.getItem().text);
+    EXPECT_TRUE(items.contains("Host automation mapping..."));
+    EXPECT_TRUE(items.contains("\"Stomp tone\""));
+
+    // a choice maps the control's parameter to that type in the module
+    knob->applyContextMenuResult(1000 + 6);
+    EXPECT_EQ(module->getAutomationType(mapName), 6);
+    knob->applyContextMenuResult(1);
+    EXPECT_LT(module->getAutomationType(mapName), 0);
 }

@@ -1,6 +1,6 @@
 #include "tests/processor/processorFixture.h"
 #include "common/processor/AudioProcessorParameterTarnwick.h"
-#include "common/processor/automationtypes.h"
+#include "common/engine/automationtypes.h"
 #include "common/processor/jAudioProcessor.h"
 
 namespace

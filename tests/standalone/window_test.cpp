@@ -1,10 +1,13 @@
 // The main window under the test's display: menus, gig mode and its panel, the
 // slot highlights after a program change, and the commands the engine sends.
+#include "common/archive/guiscale.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/editor/jEngineGUI.h"
 #include "common/engine/jcEngine.h"
 #include "common/standalone/livestate.h"
 #include "common/standalone/mainwindow.h"
+#include "common/ui/controls/controls.h"
+#include "common/ui/skins/lookandfeel.h"
 #include "tests/standalone/shellFixture.h"
 #include "tests/support/attention_capture.h"
 #include "tests/support/temp_folder.h"
@@ -190,7 +193,10 @@ TEST_F(mainWindow, AutosaveWritesTheLivePresetAndTheDeviceCommandOpensTheDialog)
     find(*window);
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->getSelector().isVisible());
-    EXPECT_EQ(dialog->getSelector().getWidth(), 500);
+    // one column 500 wide, 10 pixels in from the selector's edges
+    ASSERT_NE(dialog->getSelector().getPanel(), nullptr);
+    EXPECT_EQ(dialog->getSelector().getPanel()->getWidth(), 500);
+    EXPECT_EQ(dialog->getSelector().getWidth(), 520);
     EXPECT_LE(dialog->getViewport().getHeight(), (int) (0.65 * window->getContentComponent()->getHeight()) + 1);
     EXPECT_GT(dialog->getViewport().getHeight(), 0);
     dialog->closeWithMessage({}, {}, {}, {});
@@ -223,4 +229,181 @@ TEST_F(mainWindow, AnEmptySlotOpensThePresetBrowserWhoseChoiceFillsIt)
     slot4.say("load preset", presets[1].bank, "no-such-preset", {});
     EXPECT_FALSE(processor->slotHasEngine(4));
     EXPECT_FALSE(testAttention::messages().isEmpty());
+}
+
+// ---- the slot views: pulse, icons, tooltips, the hint, the equaliser strip ----
+
+namespace
+{
+juce::MouseEvent mouseAt(juce::Component& c, juce::Point<float> p)
+{
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), p, {}, 1.0f, 0, 0, 0, 0, &c, &c,
+                            juce::Time::getCurrentTime(), p, juce::Time::getCurrentTime(), 1, false);
+}
+}   // namespace
+
+TEST_F(mainWindow, ThePlayingSlotPulsesAndTheOthersRest)
+{
+    ASSERT_TRUE(processor->loadGigSlot(2, presets[0].bank, presets[0].preset));
+    ASSERT_TRUE(processor->loadGigSlot(5, presets[1].bank, presets[1].preset));
+    window->setGigMode(true);
+    runBlock(programChange(5));
+    ASSERT_TRUE(processor->takeEngineChangeNotice());
+    window->handleCommandMessage(theWindow::refreshSlotsCommand);
+    auto& panel = window->getGigPanel();
+    for (int j = 0; j < 8; ++j)
+        EXPECT_EQ(panel.getSlot(j).isPulsing(), j == 5) << j;
+
+    auto& slot = panel.getSlot(5);
+    EXPECT_EQ(slot.pulsePhase, 0.0f);
+    slot.timerCallback(gigSlot::pulseTimer);
+    EXPECT_FLOAT_EQ(slot.pulsePhase, gigSlot::pulseStep);
+    int steps = 1;
+    while (slot.pulsePhase > 0.0f && steps < 100)
+    {
+        slot.timerCallback(gigSlot::pulseTimer);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 26);   // 26 ticks of 50 ms: about 1.3 s a pulse
+
+    // the ring at mid-pulse lies inside the box and fades: a snapshot differs from the resting outline
+    const auto box = slot.box().toNearestInt();
+    slot.pulsePhase = 0.5f;
+    const auto pulsing = slot.createComponentSnapshot(slot.getLocalBounds(), true, 1.0f);
+    const juce::Point<int> ringPoint(box.getCentreX(), box.getY() + 2);
+    runBlock(programChange(2));
+    ASSERT_TRUE(processor->takeEngineChangeNotice());
+    window->handleCommandMessage(theWindow::refreshSlotsCommand);
+    EXPECT_FALSE(slot.isPulsing());
+    EXPECT_TRUE(panel.getSlot(2).isPulsing());
+    const auto resting = slot.createComponentSnapshot(slot.getLocalBounds(), true, 1.0f);
+    EXPECT_NE(pulsing.getPixelAt(ringPoint.x, ringPoint.y), resting.getPixelAt(ringPoint.x, ringPoint.y));
+
+    window->setGigMode(false);
+    window->handleCommandMessage(theWindow::refreshSlotsCommand);
+    for (int j = 0; j < 8; ++j)
+        EXPECT_FALSE(panel.getSlot(j).isPulsing()) << j;
+}
+
+TEST_F(mainWindow, SlotViewsDrawTheirDeleteIconsAndSayWhatAClickDoes)
+{
+    ASSERT_TRUE(processor->loadGigSlot(0, presets[0].bank, presets[0].preset));
+    ASSERT_TRUE(processor->loadGigSlot(1, presets[1].bank, presets[1].preset));
+    window->setGigMode(true);
+    runBlock(programChange(1));
+    ASSERT_TRUE(processor->takeEngineChangeNotice());
+    window->handleCommandMessage(theWindow::refreshSlotsCommand);
+    auto& panel = window->getGigPanel();
+    auto& slot0 = panel.getSlot(0);
+
+    // icons: a square of 20 x scale, the cross in the highlight colour and a grey copy
+    const float scale = (float) getGuiScaling(&slot0);
+    const int side = (int) (20.0f * scale);
+    const auto& coloured = slot0.getDeleteIcon(true);
+    const auto& grey = slot0.getDeleteIcon(false);
+    ASSERT_EQ(coloured.getBounds(), juce::Rectangle<int>(0, 0, side, side));
+    ASSERT_EQ(grey.getBounds(), coloured.getBounds());
+    const auto crossing = coloured.getPixelAt(side / 2, side / 2);
+    EXPECT_EQ(crossing.withAlpha((juce::uint8) 255),
+              juce::Colour(tarnwickPalette::highlight).withAlpha((juce::uint8) 255));
+    const auto greyCrossing = grey.getPixelAt(side / 2, side / 2);
+    EXPECT_EQ(greyCrossing.getRed(), greyCrossing.getGreen());
+    EXPECT_EQ(greyCrossing.getGreen(), greyCrossing.getBlue());
+    EXPECT_EQ(coloured.getPixelAt(0, 0).getAlpha(), 0);
+    const float m = 5.0f * scale;
+    EXPECT_EQ(slot0.deleteIconArea(),
+              juce::Rectangle<int>((int) ((float) slot0.getWidth() - (float) side - 2 * m), (int) (2 * m), side, side));
+
+    struct row
+    {
+        int slot;
+        bool onIcon;
+        juce::String tip;
+    };
+    const auto name0 = slot0.presetName;
+    for (const auto& r :
+         { row { 0, false, "Switch to this preset, by either clicking on it or sending MIDI Program Change 0" },
+           row { 0, true, "Delete " + name0 + " from this slot." }, row { 1, false, {} },   // playing
+           row { 3, false, "Load a preset into this slot." } })
+    {
+        auto& view = panel.getSlot(r.slot);
+        const auto at = r.onIcon ? view.deleteIconArea().getCentre().toFloat()
+                                 : juce::Point<float>(view.getWidth() / 2.0f, view.getHeight() - 8.0f);
+        view.mouseMove(mouseAt(view, at));
+        EXPECT_EQ(view.getTooltip(), r.tip) << r.slot;
+        EXPECT_EQ(view.overDeleteIcon, r.onIcon) << r.slot;
+    }
+    // the icon's right and bottom edges are outside it
+    const auto icon = slot0.deleteIconArea();
+    slot0.mouseMove(mouseAt(slot0, icon.getBottomRight().toFloat()));
+    EXPECT_FALSE(slot0.overDeleteIcon);
+    slot0.mouseMove(mouseAt(slot0, icon.getTopLeft().toFloat()));
+    EXPECT_TRUE(slot0.overDeleteIcon);
+
+    // the change timer records the slot engine's preset counter, -1 for an empty slot
+    slot0.timerCallback(gigSlot::changeTimer);
+    EXPECT_EQ(slot0.lastChangeCount, processor->getSlot(0).engine->getPresetChangeCounter());
+    panel.getSlot(6).timerCallback(gigSlot::changeTimer);
+    EXPECT_EQ(panel.getSlot(6).lastChangeCount, -1);
+}
+
+TEST_F(mainWindow, TheHintShowsOnlyWhileEverySlotIsEmpty)
+{
+    window->setGigMode(true);
+    auto& panel = window->getGigPanel();
+    const auto hint = panel.hintArea();
+    const int H = panel.getHeight();
+    EXPECT_EQ(hint.getHeight(), juce::roundToInt(0.05 * H));
+    EXPECT_EQ(hint.getY(), (H - juce::roundToInt(0.05 * H)) / 2 + juce::roundToInt(0.23 * H));
+    const auto lightPixels = [&] {
+        const auto shot = panel.createComponentSnapshot(hint, true, 1.0f);
+        int n = 0;
+        for (int y = 0; y < shot.getHeight(); ++y)
+            for (int x = 0; x < shot.getWidth(); ++x)
+                n += shot.getPixelAt(x, y).getBrightness() > 0.5f ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(lightPixels(), 50);
+    ASSERT_TRUE(processor->loadGigSlot(4, presets[0].bank, presets[0].preset));
+    EXPECT_EQ(lightPixels(), 0);
+
+    // for review: the panel with one filled slot and the equaliser strip
+    const auto dir = juce::File(TW_SHELL_SCREENSHOT_DIR);
+    ASSERT_TRUE(dir.createDirectory());
+    const auto shot = panel.createComponentSnapshot(panel.getLocalBounds(), true, 1.0f);
+    juce::FileOutputStream out(dir.getChildFile("gig_panel.png"));
+    ASSERT_TRUE(out.openedOk());
+    out.setPosition(0);
+    out.truncate();
+    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(shot, out));
+}
+
+TEST_F(mainWindow, TheEqualiserStripEditsTheSlotEqualiser)
+{
+    auto& controls = window->getGigPanel().getControls();
+    ASSERT_TRUE(controls.isBuilt());
+    EXPECT_TRUE(controls.isVisible());
+    for (const char* key :
+         { "m_ls_freq", "m_ls_db", "m_eq0_freq", "m_eq0_db", "m_eq0_q", "m_hs_freq", "m_hs_db", "m_bIsPlayingGigSlot" })
+        EXPECT_NE(controls.findControl(key), nullptr) << key;
+    controls.say("jControl", "m_eq0_freq", 1200.0, {});
+    EXPECT_FLOAT_EQ((float) processor->getGigValue("m_eq0_freq"), 1200.0f);
+    processor->setGigValue("m_hs_db", -4.5);
+    EXPECT_FLOAT_EQ((float) controls.query("jControl", "m_hs_db", {}, {}), -4.5f);
+    EXPECT_TRUE(controls.query("somethingElse", "m_hs_db", {}, {}).isVoid());
+    // it lies above the slots
+    window->setGigMode(true);
+    EXPECT_LE(controls.getBottom(), window->getGigPanel().getSlot(0).getY());
+
+    // the lamp shows whether a slot plays
+    auto* lamp = dynamic_cast<jControlLED*>(controls.findControl("m_bIsPlayingGigSlot"));
+    ASSERT_NE(lamp, nullptr);
+    lamp->poll();
+    EXPECT_EQ(lamp->getBrightness(), 0.0);
+    ASSERT_TRUE(processor->loadGigSlot(3, presets[0].bank, presets[0].preset));
+    runBlock(programChange(3));
+    runBlock();
+    ASSERT_TRUE(processor->isPlayingGigSlot());
+    lamp->poll();
+    EXPECT_EQ(lamp->getBrightness(), 1.0);
 }

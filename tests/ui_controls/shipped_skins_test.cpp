@@ -1,5 +1,6 @@
 // The skins, pictures and typefaces the build bakes into its shared data folder.
 #include "common/ui/skins/skinstyle.h"
+#include "common/engine/jcModule.h"
 #include "tests/ui_controls/controlTestSupport.h"
 
 namespace
@@ -67,6 +68,10 @@ void expectComplete(jSimpleArchive& chain, const juce::XmlElement& tree, const j
 juce::StringArray moduleControls(jSimpleArchive& module)
 {
     juce::StringArray names;
+    // the external plug-in position has no circuits: its controls are its view's commands
+    if (const auto meta = juce::parseXML(module.loadText("meta.xml"));
+        meta != nullptr && meta->getStringAttribute("UUID") == jcModule::externalPluginUuid)
+        return { "LOAD", "GUI", "PLUGIN_NAME" };
     if (auto network = module.loadXml("circuitnetwork.xml", true, 0, 0))
         for (const auto* circuit : network->getChildIterator())
             if (const auto* map = circuit->getChildByName("parametermap"))
@@ -124,8 +129,13 @@ TEST(shippedSkins, EveryModuleSkinFindsItsPicturesAndTypefaces)
             // every module control has its control on the skin, bound to its name, and nothing else is
             juce::StringArray bound;
             for (const auto* e : tree->getChildIterator())
+            {
                 if (e->hasAttribute("MapName") && e->getStringAttribute("MapName") != "MODULE_ENABLE")
                     bound.add(e->getStringAttribute("MapName"));
+                // the cabinet picker's recording position
+                if (e->getStringAttribute("MapName2nd").isNotEmpty())
+                    bound.add(e->getStringAttribute("MapName2nd"));
+            }
             auto expected = moduleControls(c.module);
             expected.sort(false);
             bound.sort(false);
@@ -293,5 +303,22 @@ TEST(shippedSkins, ChainOfFivePedalsDrawsWhereItsSkinsSay)
         const auto mikeArea = mike->getBounds() + panels.back()->getPosition();
         const juce::Colour screw(twskin::palette::screw);
         EXPECT_GT(countPixels(shot, mikeArea, [&](juce::Colour c) { return near(c, screw, 6); }), 10 * scale);
+
+        // the recording position is an index chosen on the picture's dots
+        auto* picker = dynamic_cast<jControlCab*>(cab);
+        ASSERT_NE(picker, nullptr);
+        EXPECT_TRUE(picker->showPositions);
+        EXPECT_EQ(picker->getMapName(1), "Position");
+        ASSERT_EQ(picker->getPositions().size(), 3u);
+        const auto& second = picker->getPositions().at(1);
+        const juce::Point<float> dot(second.x, second.y);
+        const juce::MouseEvent at(juce::Desktop::getInstance().getMainMouseSource(), dot, {}, 1.0f, 0, 0, 0, 0, picker,
+                                  picker, juce::Time::getCurrentTime(), dot, juce::Time::getCurrentTime(), 1, false);
+        panels.back()->said.clear();
+        picker->onMouseMove(at, false);
+        EXPECT_EQ(picker->hovered, 1);
+        picker->onMouseDown(at);
+        EXPECT_TRUE(panels.back()->said.contains("jControl|Position|1|"));
+        EXPECT_EQ(picker->selected, 1);
     }
 }

@@ -350,6 +350,174 @@ void folderIcon(juce::Graphics& g, float w, float h)
     g.fillRoundedRectangle(1, h * 0.3f, w - 2, h * 0.55f, 1.5f);
 }
 
+void cancelButton(juce::Graphics& g, float w, float h, float alpha)
+{
+    const float d = juce::jmin(w, h) - 2.0f, x = (w - d) / 2, y = (h - d) / 2;
+    g.setColour(Colour(palette::knobCapDark).withAlpha(alpha));
+    g.fillEllipse(x, y, d, d);
+    g.setColour(Colour(palette::text).withAlpha(alpha));
+    g.drawEllipse(x + 1, y + 1, d - 2, d - 2, 1.5f);
+    const float a = x + d * 0.32f, b = x + d * 0.68f, c = y + d * 0.32f, e = y + d * 0.68f;
+    g.drawLine(a, c, b, e, 2.0f);
+    g.drawLine(b, c, a, e, 2.0f);
+}
+
+void tickBox(juce::Graphics& g, float w, float h, bool on)
+{
+    const juce::Rectangle<float> box(1.0f, 1.0f, w - 2.0f, h - 2.0f);
+    const float corner = juce::jmin(w, h) * 0.2f;
+    g.setColour(Colour(palette::edge));
+    g.fillRoundedRectangle(box, corner);
+    if (on)
+    {
+        const auto lit = Colour(palette::meterLow);
+        g.setGradientFill(
+            juce::ColourGradient(lit.brighter(0.4f), 0.0f, 2.0f, lit.darker(0.3f), 0.0f, h - 2.0f, false));
+        g.fillRoundedRectangle(box.reduced(1.5f), corner * 0.8f);
+        juce::Path tick;
+        tick.startNewSubPath(w * 0.25f, h * 0.52f);
+        tick.lineTo(w * 0.43f, h * 0.7f);
+        tick.lineTo(w * 0.76f, h * 0.3f);
+        g.setColour(Colour(palette::edge));
+        g.strokePath(tick, juce::PathStrokeType(juce::jmax(1.5f, w * 0.12f), juce::PathStrokeType::curved,
+                                                juce::PathStrokeType::rounded));
+    }
+    else
+    {
+        g.setColour(Colour(palette::knobCapDark));
+        g.fillRoundedRectangle(box.reduced(1.5f), corner * 0.8f);
+    }
+    g.setColour(Colour(palette::bevel));
+    g.drawRoundedRectangle(box, corner, 1.0f);
+}
+
+void schematicSymbol(juce::Graphics& g, float w, float h, const juce::String& symbol, bool hidden)
+{
+    juce::Path p;
+    const auto line = [&](float x1, float y1, float x2, float y2) {
+        p.startNewSubPath(x1 * w, y1 * h);
+        p.lineTo(x2 * w, y2 * h);
+    };
+    const auto triangle = [&](float x1, float y1, float x2, float y2, float x3, float y3) {
+        p.startNewSubPath(x1 * w, y1 * h);
+        p.lineTo(x2 * w, y2 * h);
+        p.lineTo(x3 * w, y3 * h);
+        p.closeSubPath();
+    };
+    const auto coil = [&](float x, float y0, float y1, int turns, bool right) {
+        const float step = (y1 - y0) / (float) turns;
+        for (int i = 0; i < turns; ++i)
+            p.addCentredArc(x * w, (y0 + step * ((float) i + 0.5f)) * h, step * 0.5f * h, step * 0.5f * h, 0.0f,
+                            right ? 0.0f : juce::MathConstants<float>::pi,
+                            right ? juce::MathConstants<float>::pi : juce::MathConstants<float>::twoPi, true);
+    };
+    if (symbol == "npn" || symbol == "pnp")
+    {
+        line(0.0f, 0.5f, 0.45f, 0.5f);   // base
+        line(0.45f, 0.3f, 0.45f, 0.7f);
+        line(0.45f, 0.42f, 0.9f, 0.15f);   // collector
+        line(0.9f, 0.15f, 0.9f, 0.0f);
+        line(0.45f, 0.58f, 0.9f, 0.85f);   // emitter
+        line(0.9f, 0.85f, 0.9f, 1.0f);
+        if (symbol == "npn")
+            triangle(0.9f, 0.85f, 0.74f, 0.82f, 0.8f, 0.73f);
+        else
+            triangle(0.45f, 0.58f, 0.6f, 0.6f, 0.55f, 0.7f);
+    }
+    else if (symbol == "njf")
+    {
+        line(0.0f, 0.62f, 0.45f, 0.62f);   // gate
+        line(0.45f, 0.3f, 0.45f, 0.7f);
+        line(0.45f, 0.38f, 0.9f, 0.38f);
+        line(0.9f, 0.38f, 0.9f, 0.0f);
+        line(0.45f, 0.62f, 0.9f, 0.62f);
+        line(0.9f, 0.62f, 0.9f, 1.0f);
+        triangle(0.45f, 0.62f, 0.32f, 0.58f, 0.32f, 0.66f);
+    }
+    else if (symbol == "diode")
+    {
+        line(0.5f, 0.0f, 0.5f, 0.3f);
+        triangle(0.15f, 0.3f, 0.85f, 0.3f, 0.5f, 0.65f);
+        line(0.15f, 0.65f, 0.85f, 0.65f);
+        line(0.5f, 0.65f, 0.5f, 1.0f);
+    }
+    else if (symbol == "inductance")
+    {
+        line(0.5f, 0.0f, 0.5f, 0.15f);
+        coil(0.5f, 0.15f, 0.85f, 4, true);
+        line(0.5f, 0.85f, 0.5f, 1.0f);
+    }
+    else if (symbol == "transformer")
+    {
+        coil(0.3f, 0.15f, 0.85f, 4, true);
+        coil(0.7f, 0.15f, 0.85f, 4, false);
+        line(0.47f, 0.1f, 0.47f, 0.9f);
+        line(0.53f, 0.1f, 0.53f, 0.9f);
+        line(0.0f, 0.15f, 0.3f, 0.15f);
+        line(0.0f, 0.85f, 0.3f, 0.85f);
+        line(0.7f, 0.15f, 1.0f, 0.15f);
+        line(0.7f, 0.85f, 1.0f, 0.85f);
+    }
+    else if (symbol == "diodebridge" || symbol == "rectifier")
+    {
+        p.addRectangle(0.2f * w, 0.2f * h, 0.6f * w, 0.6f * h);
+        triangle(0.38f, 0.42f, 0.62f, 0.42f, 0.5f, 0.6f);
+        line(0.38f, 0.6f, 0.62f, 0.6f);
+        line(0.5f, 0.0f, 0.5f, 0.2f);
+        line(0.5f, 0.8f, 0.5f, 1.0f);
+        if (symbol == "diodebridge")
+        {
+            line(0.0f, 0.5f, 0.2f, 0.5f);
+            line(0.8f, 0.5f, 1.0f, 0.5f);
+        }
+    }
+    else if (symbol == "sine" || symbol == "fixed_voltage")
+    {
+        p.addEllipse(0.15f * w, 0.15f * h, 0.7f * w, 0.7f * h);
+        line(0.5f, 0.0f, 0.5f, 0.15f);
+        line(0.5f, 0.85f, 0.5f, 1.0f);
+        if (symbol == "sine")
+        {
+            p.startNewSubPath(0.3f * w, 0.5f * h);
+            p.quadraticTo(0.4f * w, 0.25f * h, 0.5f * w, 0.5f * h);
+            p.quadraticTo(0.6f * w, 0.75f * h, 0.7f * w, 0.5f * h);
+        }
+        else
+        {
+            line(0.42f, 0.35f, 0.58f, 0.35f);   // plus
+            line(0.5f, 0.27f, 0.5f, 0.43f);
+            line(0.42f, 0.65f, 0.58f, 0.65f);   // minus
+        }
+    }
+    else if (symbol.startsWith("tweak_"))
+    {
+        p.addRoundedRectangle(0.08f * w, 0.08f * h, 0.84f * w, 0.84f * h, 0.12f * w);
+        if (symbol == "tweak_parameter_transform")
+        {
+            p.startNewSubPath(0.2f * w, 0.75f * h);
+            p.quadraticTo(0.5f * w, 0.7f * h, 0.8f * w, 0.25f * h);
+        }
+        else if (symbol == "tweak_sourcecode")
+        {
+            line(0.4f, 0.3f, 0.22f, 0.5f);
+            line(0.22f, 0.5f, 0.4f, 0.7f);
+            line(0.6f, 0.3f, 0.78f, 0.5f);
+            line(0.78f, 0.5f, 0.6f, 0.7f);
+        }
+        else
+        {
+            // a low-pass curve, steeper for the second order
+            const float knee = symbol == "tweak_filter_2nd" ? 0.55f : 0.45f;
+            p.startNewSubPath(0.18f * w, 0.35f * h);
+            p.lineTo(knee * w, 0.35f * h);
+            p.quadraticTo((knee + 0.12f) * w, 0.35f * h, 0.82f * w,
+                          symbol == "tweak_filter_2nd" ? 0.8f * h : 0.65f * h);
+        }
+    }
+    g.setColour(juce::Colour(0xFF000000).withAlpha(hidden ? 0.35f : 1.0f));
+    g.strokePath(p, juce::PathStrokeType(juce::jmax(1.5f, juce::jmin(w, h) * 0.04f)));
+}
+
 juce::Image thumbnail(const juce::XmlElement& skin, float scale)
 {
     const float w = (float) skin.getIntAttribute("cx"), h = (float) skin.getIntAttribute("cy");

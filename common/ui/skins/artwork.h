@@ -36,6 +36,15 @@ void chock(juce::Graphics& g, float w, float h);
 void addDevice(juce::Graphics& g, float w, float h, uint32_t ring, float fillAlpha);
 void unknownSkin(juce::Graphics& g, float w, float h);
 void folderIcon(juce::Graphics& g, float w, float h);
+// The circuit editor's schematic bitmaps, black line art on a clear ground ("npn", "pnp",
+// "njf", "diode", "inductance", "transformer", "diodebridge", "rectifier", "sine",
+// "fixed_voltage", "tweak_parameter_transform", "tweak_filter_2nd", "tweak_filter_1st",
+// "tweak_sourcecode"); hidden circuits show theirs dimmed.
+void schematicSymbol(juce::Graphics& g, float w, float h, const juce::String& symbol, bool hidden);
+// A round cancel button: a ring and a cross in the text colour at the given strength.
+void cancelButton(juce::Graphics& g, float w, float h, float alpha);
+// The look-and-feel's tick box: a dark well, lit green with a tick when on.
+void tickBox(juce::Graphics& g, float w, float h, bool on);
 
 // A small picture of a module skin (its background and its knobs, switches and lamps where
 // the skin places them) at `scale` of the skin's size, for the module picker.

@@ -1,10 +1,25 @@
 #include "common/ui/skins/lookandfeel.h"
+#include "common/archive/guiscale.h"
 #include <atomic>
 #include <memory>
+
+namespace twskin::embeddedInter
+{
+extern const unsigned char regular[], bold[], italic[];
+extern const size_t regularSize, boldSize, italicSize;
+}   // namespace twskin::embeddedInter
 
 namespace
 {
 std::atomic<float> desktopScaleValue { 1.0f };
+
+// A compressed custom-typeface stream compiled into the program.
+juce::Typeface::Ptr embeddedTypeface(const unsigned char* data, size_t size)
+{
+    juce::MemoryInputStream compressed(data, size, false);
+    juce::GZIPDecompressorInputStream stream(&compressed, false, juce::GZIPDecompressorInputStream::zlibFormat);
+    return new juce::CustomTypeface(stream);
+}
 
 struct colourRow
 {
@@ -75,6 +90,74 @@ lookAndFeelTarnwick::lookAndFeelTarnwick() : juce::LookAndFeel_V4(juce::LookAndF
     };
     for (const auto& row : rows)
         setColour(row.id, juce::Colour(row.argb));
+
+    using namespace twskin::embeddedInter;
+    regularTypeface = embeddedTypeface(regular, regularSize);
+    boldTypeface = embeddedTypeface(bold, boldSize);
+    italicTypeface = embeddedTypeface(italic, italicSize);
+    setDefaultSansSerifTypeface(regularTypeface);
+}
+
+lookAndFeelTarnwick::~lookAndFeelTarnwick()
+{
+    regularTypeface = nullptr;
+    boldTypeface = nullptr;
+    italicTypeface = nullptr;
+}
+
+juce::Typeface::Ptr lookAndFeelTarnwick::getTypefaceForFont(const juce::Font& font)
+{
+    if (font.getTypefaceName() != juce::Font::getDefaultSansSerifFontName())
+        return juce::LookAndFeel_V4::getTypefaceForFont(font);
+    if (font.isBold())
+        return boldTypeface;
+    return font.isItalic() ? italicTypeface : regularTypeface;
+}
+
+juce::Font lookAndFeelTarnwick::getComboBoxFont(juce::ComboBox& box)
+{
+    return juce::Font((float) box.getHeight() * 0.5f);
+}
+
+juce::Font lookAndFeelTarnwick::getPopupMenuFont()
+{
+    return juce::Font(14.0f * guiScale);
+}
+
+juce::Font lookAndFeelTarnwick::getTextButtonFont(juce::TextButton& button, int buttonHeight)
+{
+    const float h = juce::jmin((float) buttonHeight * 0.6f, 16.0f);
+    return juce::Font(hasTransformedAncestor(&button) ? h : h * guiScale);
+}
+
+juce::Font lookAndFeelTarnwick::getAlertWindowMessageFont()
+{
+    return juce::Font(16.0f * guiScale);
+}
+
+juce::Font lookAndFeelTarnwick::getAlertWindowTitleFont()
+{
+    auto font = getAlertWindowMessageFont();
+    return font.withHeight(font.getHeight() * 1.25f).boldened();
+}
+
+int lookAndFeelTarnwick::getAlertWindowButtonHeight()
+{
+    return (int) (40.0f * guiScale);
+}
+
+int lookAndFeelTarnwick::getSliderThumbRadius(juce::Slider& slider)
+{
+    const int half = juce::jmin(slider.getWidth() / 2, slider.getHeight() / 2, 7);
+    return (int) ((double) (half + 2) * getGuiScaling(&slider));
+}
+
+bool hasTransformedAncestor(const juce::Component* component)
+{
+    for (auto* c = component; c != nullptr; c = c->getParentComponent())
+        if (c->isTransformed())
+            return true;
+    return false;
 }
 
 float lookAndFeelTarnwick::getDesktopScale()

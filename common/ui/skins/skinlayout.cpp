@@ -83,7 +83,10 @@ void addLamp(juce::XmlElement& root, const juce::String& mapName, int x, int y)
 
 int columnsOf(const skinControl& c)
 {
-    return c.type == skinControl::cabinet || c.type == skinControl::microphone || c.type == skinControl::clone ? 2 : 1;
+    return c.type == skinControl::cabinet || c.type == skinControl::microphone || c.type == skinControl::clone
+                   || c.type == skinControl::readout
+               ? 2
+               : 1;
 }
 
 // Walks the controls through a grid of `columns` columns, row by row, a picker taking
@@ -135,6 +138,25 @@ void placeControls(juce::XmlElement& root, const std::vector<skinControl>& contr
                 addButton(root, assets::toggle, c.mapName, x + (w - toggleWidth) / 2, y + (knobSize - toggleHeight) / 2,
                           true);
                 break;
+            case skinControl::command:
+                addButton(root, assets::button, c.mapName, x + (w - buttonWidth) / 2, y + (knobSize - buttonHeight) / 2,
+                          false);
+                break;
+            case skinControl::readout:
+            {
+                auto* d = root.createNewChildElement("jControlTextDisplay");
+                d->setAttribute("x", x + 4);
+                d->setAttribute("y", y + (knobSize - 18) / 2);
+                d->setAttribute("cx", w - 8);
+                d->setAttribute("cy", 18);
+                d->setAttribute("MapName", c.mapName);
+                d->setAttribute("iTimer", 250);
+                d->setAttribute("colLabel", colour(palette::text));
+                d->setAttribute("cTopLabel", colour(palette::header));
+                d->setAttribute("typeface", assets::typefaceRegular);
+                d->setAttribute("fLabelSize", labelSize);
+                break;
+            }
             case skinControl::cabinet:
             case skinControl::microphone:
             {
@@ -145,6 +167,11 @@ void placeControls(juce::XmlElement& root, const std::vector<skinControl>& contr
                 p->setAttribute("cy", knobSize);
                 p->setAttribute("MapName", c.mapName);
                 p->setAttribute("bUseInfo1", 1);
+                if (c.positionMapName.isNotEmpty())
+                {
+                    p->setAttribute("MapName2nd", c.positionMapName);
+                    p->setAttribute("bUseInfo2", 1);
+                }
                 break;
             }
             case skinControl::clone:
@@ -219,6 +246,47 @@ juce::String buttonStrip(const juce::String& title, int width, const std::vector
         d->setAttribute("fLabelSize", labelSize);
         y += 22;
     }
+    return text(root);
+}
+
+// The gig panel's slot equaliser: a compact row of small knobs bound to the equaliser keys
+// of the gig processor, each labelled, and a lamp that shows whether a slot plays.
+juce::String gigPanelSkin()
+{
+    struct eqKnob
+    {
+        const char *mapName, *label;
+        double min, max, initial;
+    };
+    const eqKnob knobs[] = { { "m_ls_freq", "Low Hz", 20.0, 500.0, 60.0 },
+                             { "m_ls_db", "Low dB", -15.0, 15.0, 0.0 },
+                             { "m_eq0_freq", "Mid Hz", 200.0, 5000.0, 750.0 },
+                             { "m_eq0_db", "Mid dB", -15.0, 15.0, 0.0 },
+                             { "m_eq0_q", "Mid Q", 0.2, 5.0, 0.7 },
+                             { "m_hs_freq", "High Hz", 1000.0, 12000.0, 2500.0 },
+                             { "m_hs_db", "High dB", -15.0, 15.0, 0.0 } };
+    constexpr int titleWidth = 96, column = 60, lampWidth = 32;
+    const int width = titleWidth + (int) std::size(knobs) * column + lampWidth + margin;
+    const int height = 6 + knobSmallSize + labelSize + 10;
+    juce::XmlElement root("jControlPanel");
+    panelRoot(root, {}, width, height, 0x00000000u);
+    addTitle(root, "Slot EQ", margin, (height - titleSize) / 2 - 2);
+    int x = titleWidth;
+    for (const auto& k : knobs)
+    {
+        auto* e = root.createNewChildElement("jControlFilmstrip");
+        e->setAttribute("x", x + (column - knobSmallSize) / 2);
+        e->setAttribute("y", 4);
+        e->setAttribute("filmstrip_p", assets::knobSmall);
+        e->setAttribute("MapName", k.mapName);
+        e->setAttribute("fMin", k.min);
+        e->setAttribute("fMax", k.max);
+        e->setAttribute("fInitialValue", k.initial);
+        e->setAttribute("tipformat", juce::String(k.label) + "^%.2f");
+        addLabel(root, k.label, x + column / 2, 6 + knobSmallSize, labelSize - 1, palette::textDim, false);
+        x += column;
+    }
+    addLamp(root, "m_bIsPlayingGigSlot", x + (lampWidth - ledSize) / 2, 4 + (knobSmallSize - ledSize) / 2);
     return text(root);
 }
 }   // namespace
@@ -297,29 +365,59 @@ std::vector<std::pair<juce::String, juce::String>> guiSkins()
         { "presetstrip.xml", buttonStrip("Preset", 640, {}, { "presetname" }) },
         { "presetstrip_loadonly.xml", buttonStrip("Preset", 640, {}, { "presetname" }) },
         { "presetstrip_salibrary.xml", buttonStrip("Profile", 640, {}, { "presetname" }) },
-        { "gigpanel.xml", buttonStrip("Gig", 640, { { "PRESETSTEP", "Next" } }, { "current_preset_name" }) },
+        { "gigpanel.xml", gigPanelSkin() },
     };
+}
+
+const std::vector<schematicBitmap>& schematicBitmaps()
+{
+    static const std::vector<schematicBitmap> table = {
+        { "npn.png", "npn", 64, 96, false },
+        { "pnp.png", "pnp", 64, 96, false },
+        { "njf.png", "njf", 64, 96, false },
+        { "diode_x.png", "diode", 32, 64, true },
+        { "inductance.png", "inductance", 32, 96, false },
+        { "inductance_X.png", "inductance", 32, 96, true },
+        { "transformer.png", "transformer", 96, 96, false },
+        { "diodebridge.png", "diodebridge", 96, 96, false },
+        { "rectifier.png", "rectifier", 64, 64, false },
+        { "sine.png", "sine", 64, 64, false },
+        { "fixed_voltage.png", "fixed_voltage", 64, 64, false },
+        { "tweak_parameter_transform.png", "tweak_parameter_transform", 48, 48, false },
+        { "tweak_filter_2nd_icon.png", "tweak_filter_2nd", 48, 48, false },
+        { "tweak_filter_1st_icon.png", "tweak_filter_1st", 48, 48, false },
+        { "tweak_sourcecode.png", "tweak_sourcecode", 48, 48, false },
+    };
+    return table;
 }
 
 juce::StringArray fixedPictureNames()
 {
-    return { // the chain strips of the editor
-             "amp_back.png", "amp_back_shadow.png", "amp_back_highlight.png", "rack_left_rail.png",
-             "rack_right_rail.png", "rack_back.png", "rack_back_shadow.png", "rack_rail_shadow.png",
-             "rack_rail_highlight.png", "rack_back_highlight.png", "floor_760x630.jpg", "pedal_left_shadow.png",
-             "pedal_right_shadow.png", "pedal_top_shadow.png", "pedal_bottom_shadow.png", "pedal_highlight.png",
-             "pedalboard_left.png", "pedalboard_right.png", "pedalboard_tile.png", "pedalboard_b_tile.png",
-             "pedalboard_shadow_left.png", "pedalboard_shadow_right.png", "pedalboard_shadow_tile.png",
-             "caution-chock.png", "rug-highlight.png", "ImageButton/ImageButton_add_device.png",
-             "ImageButton/ImageButton_add_device_Light.png", "ImageButton/ImageButton_add_device_Hover.png",
-             "ImageButton/ImageButton_add_device_Focused.png",
-             // clones without a skin, the splash, the file selector, the sliders' and pickers' defaults
-             "amp_skin_unknown.png", "stomp_skin_unknown.png", "Q6_splash.png", "open_fs.png",
-             juce::String(assets::faderH) + "_E.h.filmstrip", juce::String(assets::faderV) + "_E.v.filmstrip",
-             assets::speakerCone, assets::selectedDot,
-             // the profiling wizard's rotary switch
-             "DN58 2larger wider brighter_E.r.filmstrip"
+    juce::StringArray names {
+        // the chain strips of the editor
+        "amp_back.png", "amp_back_shadow.png", "amp_back_highlight.png", "rack_left_rail.png", "rack_right_rail.png",
+        "rack_back.png", "rack_back_shadow.png", "rack_rail_shadow.png", "rack_rail_highlight.png",
+        "rack_back_highlight.png", "floor_760x630.jpg", "pedal_left_shadow.png", "pedal_right_shadow.png",
+        "pedal_top_shadow.png", "pedal_bottom_shadow.png", "pedal_highlight.png", "pedalboard_left.png",
+        "pedalboard_right.png", "pedalboard_tile.png", "pedalboard_b_tile.png", "pedalboard_shadow_left.png",
+        "pedalboard_shadow_right.png", "pedalboard_shadow_tile.png", "caution-chock.png", "rug-highlight.png",
+        "ImageButton/ImageButton_add_device.png", "ImageButton/ImageButton_add_device_Light.png",
+        "ImageButton/ImageButton_add_device_Hover.png", "ImageButton/ImageButton_add_device_Focused.png",
+        // clones without a skin, the splash, the file selector, the sliders' and pickers' defaults
+        "amp_skin_unknown.png", "stomp_skin_unknown.png", "Q6_splash.png", "open_fs.png",
+        juce::String(assets::faderH) + "_E.h.filmstrip", juce::String(assets::faderV) + "_E.v.filmstrip",
+        assets::speakerCone, assets::selectedDot,
+        // the profiling wizard's rotary switch
+        "DN58 2larger wider brighter_E.r.filmstrip",
+        // the look-and-feel's tick boxes, the picker's last thumbnail, the companion's splash
+        "SVG/ToggleButtonGreenOff.png", "SVG/ToggleButtonGreenOn.png", "select_micro_thumb.png", "TQ_splash.png",
+        // the companion's wizard frame and cancel button
+        "BelvotrixWizardBackground.png", "ImageButton/ImageButton_Cancel.png",
+        "ImageButton/ImageButton_Cancel_Hover.png", "ImageButton/ImageButton_Cancel_Focused.png"
     };
+    for (const auto& b : schematicBitmaps())
+        names.add(b.file);
+    return names;
 }
 
 juce::StringArray picturesNamedBy(const juce::XmlElement& skin)

@@ -104,16 +104,28 @@ struct skinControl
         toggle,       // integer 0 / 1
         cabinet,      // a cabinet name, shown with its picture
         microphone,   // a microphone name
-        clone         // the clone a clone player plays: its name, a click opens the clone browser
+        clone,        // the clone a clone player plays: its name, a click opens the clone browser
+        command,      // a push button that sends its name to the view
+        readout       // a text the view answers for its name
     };
     juce::String mapName;
     kind type = knob;
     double min = 0.0, max = 1.0, initial = 0.5;
+    // a cabinet picker's recording position (an index), chosen on the picture's dots
+    juce::String positionMapName = {};
 };
 
 // The pictures that the editor, its strips and dialogs load by a fixed name from the GUI
 // archive (besides those the skins name); the baker draws each of them.
 juce::StringArray fixedPictureNames();
+// The circuit editor's schematic bitmaps: file name, drawing, size at scale 1, hidden variant.
+struct schematicBitmap
+{
+    const char *file, *symbol;
+    int width, height;
+    bool hidden;
+};
+const std::vector<schematicBitmap>& schematicBitmaps();
 
 // The pedal ("gui_pedal.xml") and rack ("gui_rack.xml") skins of a module: its title,
 // the lamp and switch bound to "MODULE_ENABLE", and every control in a grid.

@@ -63,6 +63,7 @@ std::vector<twskin::skinControl> skinControls(const moduleDefinition& m)
 {
     std::vector<twskin::skinControl> out;
     juce::StringArray seen;
+    juce::String positionControl;
     for (const auto& c : m.circuits)
     {
         const auto defaults = pairs(c.defaults);
@@ -71,6 +72,12 @@ std::vector<twskin::skinControl> skinControls(const moduleDefinition& m)
             if (seen.contains(control))
                 continue;
             seen.add(control);
+            // the recording position is an index into the cabinet's recordings: its dots on the picker
+            if (parameter == "cab_recording")
+            {
+                positionControl = control;
+                continue;
+            }
             juce::String text;
             for (const auto& [p, v] : defaults)
                 if (p == parameter)
@@ -102,6 +109,17 @@ std::vector<twskin::skinControl> skinControls(const moduleDefinition& m)
             s.initial = juce::jlimit(s.min, s.max, d);
             out.push_back(s);
         }
+    }
+    if (positionControl.isNotEmpty())
+        for (auto& s : out)
+            if (s.type == twskin::skinControl::cabinet)
+                s.positionMapName = positionControl;
+    for (const auto& [kind, name] : pairs(m.viewControls))
+    {
+        twskin::skinControl s;
+        s.mapName = name;
+        s.type = kind == "readout" ? twskin::skinControl::readout : twskin::skinControl::command;
+        out.push_back(s);
     }
     return out;
 }

@@ -39,6 +39,9 @@ struct moduleDefinition
     std::vector<circuitEntry> circuits;   // between the module input (net "in") and output (net "out")
     std::vector<automationEntry> automation;
     int channels = 1;   // 2: the module's default state works on both channels
+    // Controls the module's view answers itself, after those of the circuits: blank-separated
+    // "command=NAME" (a push button) and "readout=NAME" (a text) words.
+    juce::String viewControls = {};
 };
 
 // The module's default state: one "circuit" child per circuit with defaults, and

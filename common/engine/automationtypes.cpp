@@ -1,4 +1,4 @@
-#include "common/processor/automationtypes.h"
+#include "common/engine/automationtypes.h"
 #include <mutex>
 
 namespace
@@ -10,7 +10,7 @@ juce::StringArray& table()
     return names;
 }
 std::atomic<int> count { 0 };
-} // namespace
+}   // namespace
 
 void fillAutomationTypeTable()
 {
@@ -27,7 +27,10 @@ void fillAutomationTypeTable()
     });
 }
 
-int getNumAutomationTypes() { return count.load(); }
+int getNumAutomationTypes()
+{
+    return count.load();
+}
 
 juce::String getAutomationTypeName(int index)
 {
