@@ -64,6 +64,66 @@ T lookupInterpolated(T x, const VORK_Table1024<T>& table) noexcept
     return (T(1) - f) * table.samples[k] + f * table.samples[k + 1];
 }
 
+template <typename T>
+VORK_AntiAliasedTable<T>& VORK_AntiAliasedTable<T>::operator=(const VORK_Table1024<T>& table) noexcept
+{
+    static_cast<VORK_Table1024<T>&>(*this) = table;
+    integrate();
+    return *this;
+}
+
+template <typename T>
+void VORK_AntiAliasedTable<T>::integrate() noexcept
+{
+    const auto last = static_cast<std::size_t>(std::max(T(0), this->lastIndex));
+    double sum = 0.0;
+    area[0] = T(0);
+    for (std::size_t k = 0; k < last && k + 1 < 1025; ++k)
+    {
+        sum += 0.5 * (static_cast<double>(this->samples[k]) + static_cast<double>(this->samples[k + 1]));
+        area[k + 1] = static_cast<T>(sum);
+    }
+    primed = false;
+}
+
+template <typename T>
+T VORK_AntiAliasedTable<T>::meanOver(T a, T b) const noexcept
+{
+    if (a > b)
+        std::swap(a, b);
+    const T length = b - a;
+    if (! (length > T(1e-3)))   // within a thousandth of a cell the curve is as good as straight
+        return valueAt(T(0.5) * (a + b));
+    const T last = this->lastIndex;
+    T sum = T(0);
+    if (a < T(0))   // flat below the first sample
+    {
+        const T e = std::min(b, T(0));
+        sum += (e - a) * this->samples[0];
+        a = e;
+    }
+    if (b > last)   // flat above the last
+    {
+        const T s = std::max(a, last);
+        sum += (b - s) * this->samples[static_cast<std::size_t>(last)];
+        b = s;
+    }
+    if (b > a)
+    {
+        const auto ka = static_cast<std::size_t>(a);
+        const auto kb = static_cast<std::size_t>(b);
+        if (ka == kb)
+            sum += (b - a) * valueAt(T(0.5) * (a + b));
+        else
+        {
+            const T headEnd = static_cast<T>(ka + 1), tailStart = static_cast<T>(kb);
+            sum += (headEnd - a) * valueAt(T(0.5) * (a + headEnd)) + (area[kb] - area[ka + 1])
+                   + (b - tailStart) * valueAt(T(0.5) * (tailStart + b));
+        }
+    }
+    return sum / length;
+}
+
 // ---------------------------------------------------------------- curves
 
 template <typename T>
@@ -284,6 +344,8 @@ template struct VORK_Table1024<float>;
 template struct VORK_Table1024<double>;
 template float lookupInterpolated<float>(float, const VORK_Table1024<float>&) noexcept;
 template double lookupInterpolated<double>(double, const VORK_Table1024<double>&) noexcept;
+template struct VORK_AntiAliasedTable<float>;
+template struct VORK_AntiAliasedTable<double>;
 template struct VORK_BreakpointCurve<float>;
 template struct VORK_BreakpointCurve<double>;
 template struct VORK_Oversampler<float>;

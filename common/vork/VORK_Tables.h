@@ -27,6 +27,48 @@ struct VORK_Table1024
 template <typename T>
 T lookupInterpolated(T x, const VORK_Table1024<T>& table) noexcept;
 
+// A table read with first-order antiderivative anti-aliasing: each output is the mean
+// of the table's piecewise-linear curve over the input's path since the last sample,
+// which damps the images a sharp knee folds back by a sinc at the stage's rate. The
+// mean is summed cell by cell, so a short path loses no precision. Assigning a table
+// computes its areas (once, at a rebuild); clear() forgets the last input.
+template <typename T>
+struct VORK_AntiAliasedTable : VORK_Table1024<T>
+{
+    T area[1025] {};   // area[k]: integral of the curve from index 0 to index k
+    T previous = T(0);
+    bool primed = false;
+
+    VORK_AntiAliasedTable& operator=(const VORK_Table1024<T>& table) noexcept;
+    void integrate() noexcept;
+    void clear() noexcept { primed = false; }
+
+    T process(T x) noexcept
+    {
+        T i = (x - this->offset) * this->scale;
+        if (! (i > T(-1e7)))   // NaN and far below: the curve is flat there
+            i = T(-1e7);
+        else if (i > T(1e7))
+            i = T(1e7);
+        const T y = primed ? meanOver(previous, i) : valueAt(i);
+        previous = i;
+        primed = true;
+        return y;
+    }
+
+    T valueAt(T i) const noexcept
+    {
+        if (! (i > T(0)))
+            return this->samples[0];
+        if (i >= this->lastIndex)
+            return this->samples[static_cast<std::size_t>(this->lastIndex)];
+        const auto k = static_cast<std::size_t>(i);
+        return this->samples[k] + (i - static_cast<T>(k)) * (this->samples[k + 1] - this->samples[k]);
+    }
+
+    T meanOver(T a, T b) const noexcept;
+};
+
 // (x, y) points by ascending x, each x once; static data built at start-up.
 template <typename T>
 struct VORK_BreakpointCurve
@@ -152,6 +194,8 @@ T oversampledRateFor(T sampleRate) noexcept;
 
 extern template struct VORK_Table1024<float>;
 extern template struct VORK_Table1024<double>;
+extern template struct VORK_AntiAliasedTable<float>;
+extern template struct VORK_AntiAliasedTable<double>;
 extern template struct VORK_BreakpointCurve<float>;
 extern template struct VORK_BreakpointCurve<double>;
 extern template struct VORK_Oversampler<float>;

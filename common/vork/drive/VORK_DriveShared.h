@@ -52,6 +52,14 @@ struct VORK_ShaperSelect
 template <typename T>
 void vorkBuildShaper(VORK_Table1024<T>& table, T fs, std::int32_t curve, T bias, T drive, T outputGain) noexcept;
 
+template <typename T>
+inline void vorkBuildShaper(VORK_AntiAliasedTable<T>& table, T fs, std::int32_t curve, T bias, T drive,
+                            T outputGain) noexcept
+{
+    vorkBuildShaper(static_cast<VORK_Table1024<T>&>(table), fs, curve, bias, drive, outputGain);
+    table.integrate();
+}
+
 // ---------------------------------------------------------------- knob curves
 
 // One point of a knob curve; a point given in dB holds 10^(dB/20) evaluated in the

@@ -19,7 +19,7 @@ struct VORK_ThreeLoopStage
 {
     VORK_FirstOrderSection<T> highPass2Hz, highPass10Hz, highPass28Hz;
     VORK_OnePoleSection<T> biasFeedback, outputLowPass, lowPassA, lowPassB, lowPass1400;
-    VORK_Table1024<T> TA, TB, TC;
+    VORK_AntiAliasedTable<T> TA, TB, TC;
 
     T loopAFeedback = T(0), bias = T(0), TAatBias = T(0);
     T loopBFeedback = T(0), loopBInput = T(0), loopBGain = T(1);
@@ -37,16 +37,16 @@ struct VORK_ThreeLoopStage
 
     T process(T u) noexcept
     {
-        const T a = lookupInterpolated(u - s1 + bias, TA) - TAatBias;
+        const T a = TA.process(u - s1 + bias) - TAatBias;
         s1 = denormalGuard(a * loopAFeedback);
         const T c = highPass10Hz.process(a) * stageGain;
         const T g = highPass2Hz.process(vorkBiasStage(c, s3));
         s3 = biasFeedback.process(g);
-        const T l = lookupInterpolated(c * loopBInput + s2, TB);
+        const T l = TB.process(c * loopBInput + s2);
         s2 = denormalGuard(l * loopBFeedback);
         const T m = highPass28Hz.process(g - s3 + l);
         const T o = outputLowPass.process(m);
-        const T w = lookupInterpolated(m - s4, TC);
+        const T w = TC.process(m - s4);
         s4 = denormalGuard(w * loopCFeedback);
         return o + w;
     }
