@@ -190,16 +190,17 @@ constexpr double belowFloor = -1000.0;
 // today's levels with a 1.5 dB margin. The band-limiting filters stop everything the
 // stage makes above 24 kHz by 80 dB, and the shaper tables inside the oversampled stages
 // are read anti-aliased (the mean over the input's path), which damps what the knees
-// still fold back at 4x; what is left comes from the stages' hard steps outside the
-// tables (the octave's rectifier and gate, the round fuzz's clamp) and from tables inside
-// tight feedback loops that are read plainly.
+// still fold back at 4x, as are the steps outside the tables (the bias stage, the octave's
+// gate and rectifier, the round fuzz's clip). What is left folds from nested shapers (one
+// read after another) and from shapers inside feedback loops: the White Boost's gain loop
+// reads its shaper plainly, and the octave's and tri fuzz's loops sharpen their curves.
 const pedalRow pedals[] = {
     { "octaviaVORK_circuit",
       "fDrive",
-      { 4.28, 1.34, -1.07, 2.08 },
-      -20.0,
-      std::array<double, 4> { 5.14, 2.15, -0.01, 3.02 } },
-    { "DOD250VORK_circuit", "fGain", { -10.87, -12.43, -11.61, -30.30 }, -54.5 },
+      { 4.48, 1.43, -0.90, 2.15 },
+      -20.3,
+      std::array<double, 4> { 5.22, 2.18, 0.05, 3.04 } },
+    { "DOD250VORK_circuit", "fGain", { -10.87, -12.43, -11.61, -30.30 }, -64.5 },
     { "darkDistVORK_circuit", "fDrive", { -44.92, -13.99, -49.71, -27.02 }, -80.0 },
     { "BossSD1_circuit", "fDrive", { -44.88, -16.38, -50.25, -25.03 }, -39.0 },
     { "BossDS1_circuit", "fDrive", { -5.27, -16.81, -8.40, -15.96 }, -44.0 },
@@ -207,8 +208,8 @@ const pedalRow pedals[] = {
     { "MXRDistPlus_circuit", "fDrive", { -17.96, -12.88, -21.40, -21.95 }, -66.0 },
     { "WhiteBoost_circuit", "fGain", { -32.09, -12.03, -64.27, -17.82 }, -38.5 },
     { "DcDistortion_circuit", "fGain", { -44.39, -12.68, -48.16, -21.09 }, -38.0 },
-    { "TriFuzz_circuit", "fSustain", { -16.28, -12.72, -12.96, -19.83 }, -25.5 },
-    { "RoundFuzz_circuit", "fFuzz", { -5.00, -20.57, -14.32, -13.03 }, -30.0 },
+    { "TriFuzz_circuit", "fSustain", { -16.28, -12.72, -12.96, -19.83 }, -30.0 },
+    { "RoundFuzz_circuit", "fFuzz", { -5.00, -20.50, -14.36, -13.04 }, -53.0 },
     { "FulltoneOCD_circuit", "fDrive", { -40.13, -11.27, -40.81, -16.35 }, -42.5 },
     { "FulltoneOCDV2_circuit", "fDrive", { -49.39, -11.25, -50.05, -16.28 }, -42.5 },
     { "eightBitCrushVORK_circuit",

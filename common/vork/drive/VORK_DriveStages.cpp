@@ -43,6 +43,7 @@ void VORK_ThreeLoopStage<T>::clear() noexcept
     s1 = s2 = s3 = s4 = T(0);
     for (auto* t : { &TA, &TB, &TC })
         t->clear();
+    biasStage.clear();
 }
 
 template struct VORK_ThreeLoopStage<float>;
