@@ -86,44 +86,6 @@ void VORK_AntiAliasedTable<T>::integrate() noexcept
     primed = false;
 }
 
-template <typename T>
-T VORK_AntiAliasedTable<T>::meanOver(T a, T b) const noexcept
-{
-    if (a > b)
-        std::swap(a, b);
-    const T length = b - a;
-    if (! (length > T(1e-3)))   // within a thousandth of a cell the curve is as good as straight
-        return valueAt(T(0.5) * (a + b));
-    const T last = this->lastIndex;
-    T sum = T(0);
-    if (a < T(0))   // flat below the first sample
-    {
-        const T e = std::min(b, T(0));
-        sum += (e - a) * this->samples[0];
-        a = e;
-    }
-    if (b > last)   // flat above the last
-    {
-        const T s = std::max(a, last);
-        sum += (b - s) * this->samples[static_cast<std::size_t>(last)];
-        b = s;
-    }
-    if (b > a)
-    {
-        const auto ka = static_cast<std::size_t>(a);
-        const auto kb = static_cast<std::size_t>(b);
-        if (ka == kb)
-            sum += (b - a) * valueAt(T(0.5) * (a + b));
-        else
-        {
-            const T headEnd = static_cast<T>(ka + 1), tailStart = static_cast<T>(kb);
-            sum += (headEnd - a) * valueAt(T(0.5) * (a + headEnd)) + (area[kb] - area[ka + 1])
-                   + (b - tailStart) * valueAt(T(0.5) * (tailStart + b));
-        }
-    }
-    return sum / length;
-}
-
 // ---------------------------------------------------------------- curves
 
 template <typename T>

@@ -190,16 +190,16 @@ constexpr double belowFloor = -1000.0;
 // today's levels with a 1.5 dB margin. The band-limiting filters stop everything the
 // stage makes above 24 kHz by 80 dB, and the shaper tables inside the oversampled stages
 // are read anti-aliased (the mean over the input's path), which damps what the knees
-// still fold back at 4x, as are the steps outside the tables (the bias stage, the octave's
-// gate and rectifier, the round fuzz's clip). What is left folds from nested shapers (one
+// still fold back at 4x, as are the steps outside the tables (the bias stage of the tri
+// fuzz and the OD250, the round fuzz's clip). What is left folds from nested shapers (one
 // read after another) and from shapers inside feedback loops: the White Boost's gain loop
 // reads its shaper plainly, and the octave's and tri fuzz's loops sharpen their curves.
 const pedalRow pedals[] = {
     { "octaviaVORK_circuit",
       "fDrive",
-      { 4.48, 1.43, -0.90, 2.15 },
-      -20.3,
-      std::array<double, 4> { 5.22, 2.18, 0.05, 3.04 } },
+      { 4.28, 1.34, -1.07, 2.08 },
+      -20.0,
+      std::array<double, 4> { 5.14, 2.15, -0.01, 3.02 } },
     { "DOD250VORK_circuit", "fGain", { -10.87, -12.43, -11.61, -30.30 }, -64.5 },
     { "darkDistVORK_circuit", "fDrive", { -44.92, -13.99, -49.71, -27.02 }, -80.0 },
     { "BossSD1_circuit", "fDrive", { -44.88, -16.38, -50.25, -25.03 }, -39.0 },

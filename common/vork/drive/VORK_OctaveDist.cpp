@@ -22,40 +22,25 @@ T OctaveDistChannel<T>::processOversampled(T u) noexcept
     const T a = TA.process(u - s1 + bias) - TAatBias;
     s1 = denormalGuard(a * loopAFeedback);
     const T c = highPass1Hz.process(a) * stageGain;
-    const T g = biasHighPass2Hz.process(vorkBiasStage(c, s3, biasStage));
+    const T g = biasHighPass2Hz.process(vorkBiasStage(c, s3));
     s3 = biasFeedback.process(g);
     const T l = TB.process(c * loopBInput + s2);
     s2 = denormalGuard(l * loopBFeedback);
     const T t = signalHighPass2Hz.process(l - s3);
-    // the gate and the rectifier are read anti-aliased (their steps and kinks fold hard)
-    const double thr = static_cast<double>(T(0.01) * (envelope.follow(t) + T(1e-6)));
-    const T z = gate.process(
-        t, [thr](double v) { return (v > thr || v < -thr) ? v - thr : 0.0; },
-        [thr](double v) {
-            const double e = v - thr;
-            return v > thr ? 0.5 * e * e : (v < -thr ? 0.5 * (e * e - 4.0 * thr * thr) : 0.0);
-        });
+    const T thr = T(0.01) * (envelope.follow(t) + T(1e-6));
+    const T z = (t > thr || t < -thr) ? t - thr : T(0);
     const T w = highPass8Hz.process(z);
-    // 0.6 min(0.85, w) above 0, -0.99 max(-0.35, w) below; the slow mean m of the negative
-    // part is added back below 0
-    const T r = rectifier.process(
-        w, [](double v) { return v > 0.0 ? 0.6 * std::min(0.85, v) : -0.99 * std::max(-0.35, v); },
-        [](double v) {
-            if (v > 0.0)
-                return 0.6 * (v < 0.85 ? 0.5 * v * v : 0.5 * 0.85 * 0.85 + 0.85 * (v - 0.85));
-            return -0.99 * (v > -0.35 ? 0.5 * v * v : 0.5 * 0.35 * 0.35 - 0.35 * (v + 0.35));
-        });
     T o;
     if (w > T(0))
     {
-        o = r;
+        o = T(0.6) * std::min(T(0.85), w);
         m = T(0);
     }
     else
     {
         const T f = std::max(T(-0.35), w);
         m = denormalGuard(T(0.003) * f + T(0.997) * m);
-        o = r + T(0.99) * m;
+        o = T(-0.99) * (f - m);
     }
     return T(0.53) * outputShelf.process(std::max(lowerLimit, o));
 }
@@ -73,8 +58,6 @@ void VORK_OctaveDist<T>::reset()
     c.oversampler.clear();
     for (auto* t : { &c.TA, &c.TB })
         t->clear();
-    for (auto* a : { &c.biasStage, &c.gate, &c.rectifier })
-        a->clear();
     for (auto* s : { &c.inputHighPass, &c.biasHighPass2Hz, &c.highPass1Hz, &c.signalHighPass2Hz, &c.highPass8Hz })
         s->s = T(0);
     for (auto* s : { &c.biasFollower, &c.biasFeedback, &c.lowPassA, &c.lowPassB })

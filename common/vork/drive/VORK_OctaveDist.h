@@ -27,7 +27,6 @@ struct OctaveDistChannel
     T lowerLimit = T(-0.35);
     T oversampledRate = T(176400);
     T s1 = T(0), s2 = T(0), s3 = T(0), m = T(0);
-    VORK_AntiAliasedCurve<T> biasStage, gate, rectifier;
 
     T processOversampled(T u) noexcept;
 };
