@@ -77,11 +77,11 @@ void VORK_AntiAliasedTable<T>::integrate() noexcept
 {
     const auto last = static_cast<std::size_t>(std::max(T(0), this->lastIndex));
     double sum = 0.0;
-    area[0] = T(0);
+    area[0] = 0.0;
     for (std::size_t k = 0; k < last && k + 1 < 1025; ++k)
     {
         sum += 0.5 * (static_cast<double>(this->samples[k]) + static_cast<double>(this->samples[k + 1]));
-        area[k + 1] = static_cast<T>(sum);
+        area[k + 1] = sum;
     }
     primed = false;
 }

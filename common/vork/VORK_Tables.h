@@ -31,13 +31,15 @@ T lookupInterpolated(T x, const VORK_Table1024<T>& table) noexcept;
 // A table read with first-order antiderivative anti-aliasing: each output is the mean
 // of the table's piecewise-linear curve over the input's path since the last sample,
 // which damps the images a sharp knee folds back by a sinc at the stage's rate. The
-// mean is summed cell by cell, so a short path loses no precision. Assigning a table
-// computes its areas (once, at a rebuild); clear() forgets the last input.
+// integral runs in double (so two close values keep their digits); a path shorter than
+// a thousandth of a cell reads the curve at its middle. Assigning a table computes its
+// areas (once, at a rebuild); clear() forgets the last input.
 template <typename T>
 struct VORK_AntiAliasedTable : VORK_Table1024<T>
 {
-    T area[1025] {};   // area[k]: integral of the curve from index 0 to index k
+    double area[1025] {};   // area[k]: integral of the curve from index 0 to index k
     T previous = T(0);
+    double previousIntegral = 0.0;
     bool primed = false;
 
     VORK_AntiAliasedTable& operator=(const VORK_Table1024<T>& table) noexcept;
@@ -51,8 +53,13 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
             i = T(-1e7);
         else if (i > T(1e7))
             i = T(1e7);
-        const T y = primed ? meanOver(previous, i) : valueAt(i);
+        const double integral = integralTo(i);
+        const double d = static_cast<double>(i) - static_cast<double>(previous);
+        const T y = ! primed                  ? valueAt(i)
+                    : (d < 1e-3 && d > -1e-3) ? valueAt(T(0.5) * (i + previous))
+                                              : static_cast<T>((integral - previousIntegral) / d);
         previous = i;
+        previousIntegral = integral;
         primed = true;
         return y;
     }
@@ -67,46 +74,24 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
         return this->samples[k] + (i - static_cast<T>(k)) * (this->samples[k + 1] - this->samples[k]);
     }
 
-    T meanOver(T a, T b) const noexcept;
-};
-
-template <typename T>
-inline T VORK_AntiAliasedTable<T>::meanOver(T a, T b) const noexcept
-{
-    if (a > b)
-        std::swap(a, b);
-    const T length = b - a;
-    if (! (length > T(1e-3)))   // within a thousandth of a cell the curve is as good as straight
-        return valueAt(T(0.5) * (a + b));
-    const T last = this->lastIndex;
-    T sum = T(0);
-    if (a < T(0))   // flat below the first sample
+    // The integral of the curve from index 0 to index i (flat beyond both ends).
+    double integralTo(T index) const noexcept
     {
-        const T e = std::min(b, T(0));
-        sum += (e - a) * this->samples[0];
-        a = e;
-    }
-    if (b > last)   // flat above the last
-    {
-        const T s = std::max(a, last);
-        sum += (b - s) * this->samples[static_cast<std::size_t>(last)];
-        b = s;
-    }
-    if (b > a)
-    {
-        const auto ka = static_cast<std::size_t>(a);
-        const auto kb = static_cast<std::size_t>(b);
-        if (ka == kb)
-            sum += (b - a) * valueAt(T(0.5) * (a + b));
-        else
+        const double i = static_cast<double>(index);
+        if (! (i > 0.0))
+            return i * static_cast<double>(this->samples[0]);
+        const double last = static_cast<double>(this->lastIndex);
+        if (i >= last)
         {
-            const T headEnd = static_cast<T>(ka + 1), tailStart = static_cast<T>(kb);
-            sum += (headEnd - a) * valueAt(T(0.5) * (a + headEnd)) + (area[kb] - area[ka + 1])
-                   + (b - tailStart) * valueAt(T(0.5) * (tailStart + b));
+            const auto l = static_cast<std::size_t>(this->lastIndex);
+            return area[l] + (i - last) * static_cast<double>(this->samples[l]);
         }
+        const auto k = static_cast<std::size_t>(i);
+        const double f = i - static_cast<double>(k);
+        const double s0 = static_cast<double>(this->samples[k]), s1 = static_cast<double>(this->samples[k + 1]);
+        return area[k] + f * (s0 + 0.5 * f * (s1 - s0));
     }
-    return sum / length;
-}
+};
 
 // (x, y) points by ascending x, each x once; static data built at start-up.
 template <typename T>

@@ -67,7 +67,7 @@ inline void vorkBuildShaper(VORK_AntiAliasedTable<T>& table, T fs, std::int32_t 
 template <typename T>
 struct VORK_AntiAliasedCurve
 {
-    double previous = 0.0;
+    double previous = 0.0, previousIntegral = 0.0;
     bool primed = false;
 
     void clear() noexcept { primed = false; }
@@ -81,11 +81,13 @@ struct VORK_AntiAliasedCurve
             primed = false;
             return static_cast<T>(curve(v));
         }
+        const double integral = antiderivative(v);
         const double d = v - previous;
         const double y = ! primed              ? curve(v)
                          : std::fabs(d) < 1e-9 ? curve(0.5 * (v + previous))
-                                               : (antiderivative(v) - antiderivative(previous)) / d;
+                                               : (integral - previousIntegral) / d;
         previous = v;
+        previousIntegral = integral;
         primed = true;
         return static_cast<T>(y);
     }
