@@ -333,8 +333,7 @@ TEST(vorkPhaserSweep, MixZeroPassesTheInputAndStereoSpreadSeparatesTheSides)
 }
 
 // The UniVibe's lamp swings between lampOffset and lampOffset + lampGain and the
-// all-pass coefficients follow the photocell curves of the lamp. (Its dips on white
-// noise are too shallow to locate: the dry path, 0.63, outweighs the phased one, 0.18.)
+// all-pass coefficients follow the photocell curves of the lamp.
 TEST(vorkUniVibe, TheLampAndTheStagesSweepBetweenTheCurvesLimits)
 {
     auto circuit = rig::make("univibe_phaser_VORK_circuit", false);
