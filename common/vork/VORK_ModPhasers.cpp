@@ -485,7 +485,10 @@ void VORK_UniVibeChannel::reset() noexcept
 
 float VORK_UniVibeChannel::process(float x) noexcept
 {
-    float y = input[2].process(input[1].process(input[0].process(x)));
+    // the dry path leaves after the input stage as the phased one does: taken from x it
+    // outweighed the phased path (0.63 against 0.18) and the notches stayed 3 dB dips
+    const float buffered = input[2].process(input[1].process(input[0].process(x)));
+    float y = buffered;
     const float w = std::clamp(lfo.next(), 0.0f, 1.0f);
     const float w2 = w * w;
     lampValue = lamp.process((w2 + w2 - w2 * w2) * lampGain + lampOffset);
@@ -497,7 +500,7 @@ float VORK_UniVibeChannel::process(float x) noexcept
         y = st.coef * sNew - sNew + st.state - st.leak * y;
         st.state = sNew;
     }
-    return (y * wetGain + x * dryGain) * outputGain;
+    return (y * wetGain + buffered * dryGain) * outputGain;
 }
 
 VORK_UniVibePhaser::VORK_UniVibePhaser()

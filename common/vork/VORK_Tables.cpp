@@ -64,6 +64,28 @@ T lookupInterpolated(T x, const VORK_Table1024<T>& table) noexcept
     return (T(1) - f) * table.samples[k] + f * table.samples[k + 1];
 }
 
+template <typename T>
+VORK_AntiAliasedTable<T>& VORK_AntiAliasedTable<T>::operator=(const VORK_Table1024<T>& table) noexcept
+{
+    static_cast<VORK_Table1024<T>&>(*this) = table;
+    integrate();
+    return *this;
+}
+
+template <typename T>
+void VORK_AntiAliasedTable<T>::integrate() noexcept
+{
+    const auto last = static_cast<std::size_t>(std::max(T(0), this->lastIndex));
+    double sum = 0.0;
+    area[0] = 0.0;
+    for (std::size_t k = 0; k < last && k + 1 < 1025; ++k)
+    {
+        sum += 0.5 * (static_cast<double>(this->samples[k]) + static_cast<double>(this->samples[k + 1]));
+        area[k + 1] = sum;
+    }
+    primed = false;
+}
+
 // ---------------------------------------------------------------- curves
 
 template <typename T>
@@ -284,6 +306,8 @@ template struct VORK_Table1024<float>;
 template struct VORK_Table1024<double>;
 template float lookupInterpolated<float>(float, const VORK_Table1024<float>&) noexcept;
 template double lookupInterpolated<double>(double, const VORK_Table1024<double>&) noexcept;
+template struct VORK_AntiAliasedTable<float>;
+template struct VORK_AntiAliasedTable<double>;
 template struct VORK_BreakpointCurve<float>;
 template struct VORK_BreakpointCurve<double>;
 template struct VORK_Oversampler<float>;

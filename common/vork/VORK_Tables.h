@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -26,6 +27,71 @@ struct VORK_Table1024
 
 template <typename T>
 T lookupInterpolated(T x, const VORK_Table1024<T>& table) noexcept;
+
+// A table read with first-order antiderivative anti-aliasing: each output is the mean
+// of the table's piecewise-linear curve over the input's path since the last sample,
+// which damps the images a sharp knee folds back by a sinc at the stage's rate. The
+// integral runs in double (so two close values keep their digits); a path shorter than
+// a thousandth of a cell reads the curve at its middle. Assigning a table computes its
+// areas (once, at a rebuild); clear() forgets the last input.
+template <typename T>
+struct VORK_AntiAliasedTable : VORK_Table1024<T>
+{
+    double area[1025] {};   // area[k]: integral of the curve from index 0 to index k
+    T previous = T(0);
+    double previousIntegral = 0.0;
+    bool primed = false;
+
+    VORK_AntiAliasedTable& operator=(const VORK_Table1024<T>& table) noexcept;
+    void integrate() noexcept;
+    void clear() noexcept { primed = false; }
+
+    T process(T x) noexcept
+    {
+        T i = (x - this->offset) * this->scale;
+        if (! (i > T(-1e7)))   // NaN and far below: the curve is flat there
+            i = T(-1e7);
+        else if (i > T(1e7))
+            i = T(1e7);
+        const double integral = integralTo(i);
+        const double d = static_cast<double>(i) - static_cast<double>(previous);
+        const T y = ! primed                  ? valueAt(i)
+                    : (d < 1e-3 && d > -1e-3) ? valueAt(T(0.5) * (i + previous))
+                                              : static_cast<T>((integral - previousIntegral) / d);
+        previous = i;
+        previousIntegral = integral;
+        primed = true;
+        return y;
+    }
+
+    T valueAt(T i) const noexcept
+    {
+        if (! (i > T(0)))
+            return this->samples[0];
+        if (i >= this->lastIndex)
+            return this->samples[static_cast<std::size_t>(this->lastIndex)];
+        const auto k = static_cast<std::size_t>(i);
+        return this->samples[k] + (i - static_cast<T>(k)) * (this->samples[k + 1] - this->samples[k]);
+    }
+
+    // The integral of the curve from index 0 to index i (flat beyond both ends).
+    double integralTo(T index) const noexcept
+    {
+        const double i = static_cast<double>(index);
+        if (! (i > 0.0))
+            return i * static_cast<double>(this->samples[0]);
+        const double last = static_cast<double>(this->lastIndex);
+        if (i >= last)
+        {
+            const auto l = static_cast<std::size_t>(this->lastIndex);
+            return area[l] + (i - last) * static_cast<double>(this->samples[l]);
+        }
+        const auto k = static_cast<std::size_t>(i);
+        const double f = i - static_cast<double>(k);
+        const double s0 = static_cast<double>(this->samples[k]), s1 = static_cast<double>(this->samples[k + 1]);
+        return area[k] + f * (s0 + 0.5 * f * (s1 - s0));
+    }
+};
 
 // (x, y) points by ascending x, each x once; static data built at start-up.
 template <typename T>
@@ -152,6 +218,8 @@ T oversampledRateFor(T sampleRate) noexcept;
 
 extern template struct VORK_Table1024<float>;
 extern template struct VORK_Table1024<double>;
+extern template struct VORK_AntiAliasedTable<float>;
+extern template struct VORK_AntiAliasedTable<double>;
 extern template struct VORK_BreakpointCurve<float>;
 extern template struct VORK_BreakpointCurve<double>;
 extern template struct VORK_Oversampler<float>;

@@ -188,32 +188,30 @@ constexpr double belowFloor = -1000.0;
 
 // Regression levels at 1 kHz, -12 dBFS, default knobs, 48 kHz. The alias ceilings are
 // today's levels with a 1.5 dB margin. The band-limiting filters stop everything the
-// stage makes above 24 kHz by 80 dB; what is left is folded inside the stage itself:
-// these near-hard clippers at 4x still make harmonics around 37..41 x 5 kHz at about
-// -30 dB, which fold at 192 kHz straight into the audio band, so -60 dB needs a higher
-// factor or an anti-aliased stage.
+// stage makes above 24 kHz by 80 dB, and the shaper tables inside the oversampled stages
+// are read anti-aliased (the mean over the input's path), which damps what the knees
+// still fold back at 4x, as are the steps outside the tables (the bias stage of the tri
+// fuzz and the OD250, the round fuzz's clip). What is left folds from nested shapers (one
+// read after another) and from shapers inside feedback loops: the White Boost's gain loop
+// reads its shaper plainly, and the octave's and tri fuzz's loops sharpen their curves.
 const pedalRow pedals[] = {
     { "octaviaVORK_circuit",
       "fDrive",
-      { 3.13, 1.02, -3.15, 2.12 },
-      -20.5,
-      std::array<double, 4> { 3.91, 1.87, -2.05, 3.16 } },
-    { "DOD250VORK_circuit", "fGain", { -10.06, -13.12, -10.91, -53.30 }, -26.0 },
-    { "darkDistVORK_circuit", "fDrive", { -44.95, -13.96, -49.76, -26.98 }, -45.5 },
-    { "BossSD1_circuit", "fDrive", { -44.31, -16.38, -49.70, -25.02 }, -22.5 },
-    { "BossDS1_circuit", "fDrive", { -5.27, -16.78, -8.39, -15.95 }, -22.5 },
-    { "KlonCentaur_circuit", "fDrive", { belowFloor, -9.75, belowFloor, -14.36 }, -25.0 },
-    { "MXRDistPlus_circuit", "fDrive", { -17.91, -12.69, -21.08, -21.40 }, -44.5 },
-    { "WhiteBoost_circuit", "fGain", { -32.08, -12.04, -64.35, -17.82 }, -38.5 },
-    { "DcDistortion_circuit",
-      "fGain",
-      { -81.71, -12.67, -84.94, -21.07 },
-      -25.5,
-      std::array<double, 4> { -63.36, -12.67, -67.12, -21.07 } },
-    { "TriFuzz_circuit", "fSustain", { -15.50, -13.06, -12.25, -21.91 }, -24.0 },
-    { "RoundFuzz_circuit", "fFuzz", { -5.00, -20.57, -14.32, -13.03 }, -30.0 },
-    { "FulltoneOCD_circuit", "fDrive", { -40.34, -11.27, -41.02, -16.33 }, -29.5 },
-    { "FulltoneOCDV2_circuit", "fDrive", { -50.80, -11.25, -51.45, -16.26 }, -29.0 },
+      { 4.28, 1.34, -1.07, 2.08 },
+      -20.0,
+      std::array<double, 4> { 5.14, 2.15, -0.01, 3.02 } },
+    { "DOD250VORK_circuit", "fGain", { -10.87, -12.43, -11.61, -30.30 }, -64.5 },
+    { "darkDistVORK_circuit", "fDrive", { -44.92, -13.99, -49.71, -27.02 }, -80.0 },
+    { "BossSD1_circuit", "fDrive", { -44.88, -16.38, -50.25, -25.03 }, -39.0 },
+    { "BossDS1_circuit", "fDrive", { -5.27, -16.81, -8.40, -15.96 }, -44.0 },
+    { "KlonCentaur_circuit", "fDrive", { belowFloor, -9.75, belowFloor, -14.38 }, -54.0 },
+    { "MXRDistPlus_circuit", "fDrive", { -17.96, -12.88, -21.40, -21.95 }, -66.0 },
+    { "WhiteBoost_circuit", "fGain", { -32.09, -12.03, -64.27, -17.82 }, -38.5 },
+    { "DcDistortion_circuit", "fGain", { -44.39, -12.68, -48.16, -21.09 }, -38.0 },
+    { "TriFuzz_circuit", "fSustain", { -16.28, -12.72, -12.96, -19.83 }, -30.0 },
+    { "RoundFuzz_circuit", "fFuzz", { -5.00, -20.50, -14.36, -13.04 }, -53.0 },
+    { "FulltoneOCD_circuit", "fDrive", { -40.13, -11.27, -40.81, -16.35 }, -42.5 },
+    { "FulltoneOCDV2_circuit", "fDrive", { -49.39, -11.25, -50.05, -16.28 }, -42.5 },
     { "eightBitCrushVORK_circuit",
       "fDrive",
       { -13.92, -46.44, -32.50, -37.06 },
@@ -285,6 +283,7 @@ TEST_P(pedal, HarmonicSignatureAtOneKilohertzMatchesTheRegressionTable)
     for (int h = 2; h <= 5; ++h)
     {
         const double rel = dB(level(y, 1000.0 * h) / h1);
+        std::printf("%s %s H%d %.2f dB\n", row().typeName, std::get<1>(GetParam()) ? "double" : "float", h, rel);
         const bool inDouble = std::get<1>(GetParam()) && row().doubleHarmonics.has_value();
         const double expected = inDouble ? (*row().doubleHarmonics)[h - 2] : row().harmonics[h - 2];
         if (expected == belowFloor)
@@ -308,6 +307,8 @@ TEST_P(oversampledPedal, AtFullDriveAFiveKilohertzSineAliasesNoMoreThanItsCeilin
     for (int k = 1; k < 24; ++k)
         if (k % 5 != 0)
             worst = std::max(worst, dB(level(y, 1000.0 * k) / h1));
+    RecordProperty("worstAliasDb", std::to_string(worst));
+    std::printf("%s worst alias %.1f dB\n", row().typeName, worst);
     EXPECT_LT(worst, row().aliasCeiling);
 }
 

@@ -176,108 +176,112 @@ namespace
 {
 constexpr double fs = 48000.0;
 
-// The lowest deep dip of |out / in| between lo and hi Hz over a short window, on a grid of
-// log-spaced frequencies (Hann-windowed cross spectra of input and output).
-double notchIn(const std::vector<float>& x, const std::vector<float>& y, std::size_t from, std::size_t n, double lo,
-               double hi)
+// |out / in| at f over a window: cross spectra of Hann-windowed half-overlapping segments
+// summed before the division (so a bin where one segment's input is weak does not count).
+double gainIn(const std::vector<float>& x, const std::vector<float>& y, std::size_t from, std::size_t length,
+              std::size_t segment, double f)
 {
-    std::vector<std::pair<double, double>> gains;
+    const auto turn = std::polar(1.0, -2.0 * M_PI * f / fs);
+    std::complex<double> sxy = 0;
+    double sxx = 0;
+    for (std::size_t start = from; start + segment <= from + length; start += segment / 2)
+    {
+        std::complex<double> X = 0, Y = 0, e = 1.0;
+        for (std::size_t i = 0; i < segment; ++i, e *= turn)
+        {
+            const double win = 0.5 - 0.5 * std::cos(2.0 * M_PI * double(i) / double(segment));
+            X += win * double(x[start + i]) * e;
+            Y += win * double(y[start + i]) * e;
+        }
+        sxy += Y * std::conj(X);
+        sxx += std::norm(X);
+    }
+    return std::abs(sxy) / std::max(1e-12, sxx);
+}
+
+// The lowest notch between lo and hi Hz: the deepest point of the first run of the gain
+// below a quarter of its largest value (found on a 10 % grid), on a grid of 1 % steps.
+template <typename Gain>
+double lowestNotch(Gain&& gain, double lo, double hi)
+{
+    double top = 0.0;
+    for (double f = lo; f <= hi; f *= 1.1)
+        top = std::max(top, gain(f));
+    double best = 0.0, bestGain = 1e9;
     for (double f = lo; f <= hi; f *= 1.01)
     {
-        std::complex<double> sxy = 0, sxx = 0;
-        const double w = 2.0 * M_PI * f / fs;
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            const double win = 0.5 - 0.5 * std::cos(2.0 * M_PI * double(i) / double(n));
-            const auto e = std::polar(win, -w * double(i));
-            sxx += double(x[from + i]) * e;
-            sxy += double(y[from + i]) * e;
-        }
-        gains.emplace_back(f, std::abs(sxy) / std::max(1e-12, std::abs(sxx)));
-    }
-    // the first deep dip from below: the lowest gain inside the first run under 0.25
-    double best = 0.0, bestGain = 1e9;
-    for (const auto& [f, g] : gains)
-    {
-        if (g < 0.25 && g < bestGain)
+        const double g = gain(f);
+        if (g < 0.25 * top && g < bestGain)
         {
             bestGain = g;
             best = f;
         }
-        else if (g >= 0.25 && bestGain < 0.25)
+        else if (g >= 0.25 * top && bestGain < 1e9)
             break;
     }
     return best;
 }
 
+// The lowest notch of white noise through a circuit, in windows of seven segments centred
+// every 0.2 s over the span; the lowest and the highest found.
+std::pair<double, double> notchSweep(II_circuit& circuit, int samples, std::size_t segment, double lo, double hi)
+{
+    vt::runner r(circuit);
+    const auto x = vt::noise(samples);
+    const auto y = r.run(x, true).left;
+    const std::size_t window = 4 * segment;
+    double low = 1e9, high = 0.0;
+    for (std::size_t centre = 9600; centre + window / 2 <= x.size(); centre += 9600)
+    {
+        const std::size_t from = centre - window / 2;
+        const double f = lowestNotch([&](double hz) { return gainIn(x, y, from, window, segment, hz); }, lo, hi);
+        EXPECT_GT(f, 0.0) << "no notch at " << centre;
+        low = std::min(low, f);
+        high = std::max(high, f);
+    }
+    return { low, high };
+}
+
+// First-order all-pass (c + z^-1) / (1 + c z^-1): N in series reach -pi where each gives
+// -pi / N, at tan(w / 2) = tan(pi / 2N) (1 + c) / (1 - c).
+double allPassNotch(double c, double stages)
+{
+    return 2.0 * std::atan(std::tan(M_PI / (2.0 * stages)) * (1.0 + c) / (1.0 - c)) * fs / (2.0 * M_PI);
+}
+
 struct sweepCase
 {
     const char* type;
-    std::vector<std::pair<const char*, double>> settings;
-    double lo, hi;   // the limits of the break frequency the sweep gives, Hz
+    double stages;
+    double bottomBreak, topBreak;   // Hz, the break frequencies the sweep's constants give
     double searchLo, searchHi;
 };
 }   // namespace
 
-// The lowest notch of each model follows its sweep: at the bottom of the sweep (break
-// frequency 256 Hz for the Small Stone, 1236 Hz for the MuTron at the default depth)
-// each of the four or six stages gives -pi / stages at the notch.
-TEST(vorkPhaserSweep, TheLowestNotchSweepsBetweenItsLimits)
+// The lowest notch of each phaser sweeps between the notches of the break frequencies its
+// sweep constants give at the default depth 0.4 (256..1393 Hz for the Small Stone,
+// 1236..5237 Hz for the MuTron): the coefficient at a break f is 2 pi f / fs - 1, so the
+// four or six stages put the notch at 108..634 Hz and 360..2121 Hz.
+TEST(vorkPhaserSweep, TheLowestNotchSweepsBetweenTheNotchesOfTheBreakFrequencies)
 {
     const sweepCase cases[] = {
-        { "stone_phaser_VORK_circuit", { { "fLFORate", 0.5 }, { "fMix", 0.5 } }, 256, 1393, 60, 1500 },
-        { "mutron_phaser_VORK_circuit", { { "fLFORate", 0.5 }, { "fMix", 0.5 } }, 1236, 5237, 150, 3000 },
+        { "stone_phaser_VORK_circuit", 4.0, 256, 1393, 50, 1500 },
+        { "mutron_phaser_VORK_circuit", 6.0, 1236, 5237, 150, 4000 },
     };
     for (const auto& c : cases)
     {
         auto circuit = rig::make(c.type, false);
         ASSERT_NE(circuit, nullptr);
-        for (const auto& [name, value] : c.settings)
-            rig::change(*circuit, name, value);
+        rig::change(*circuit, "fLFORate", 0.25);   // slow, so a window sees one setting
+        rig::change(*circuit, "fMix", 0.5);
         vt::prepareLikeModule(*circuit, fs);
-        auto* core = dynamic_cast<VORK_WrappedCore*>(circuit.get());
-        ASSERT_NE(core, nullptr);
-        VORK_PhaserChannel* channel = nullptr;
-        if (auto* s = dynamic_cast<VORK_CircuitWrapper<float, VORK_SmallStonePhaser>*>(circuit.get()))
-            channel = &s->core.channel;
-        else if (auto* m = dynamic_cast<VORK_CircuitWrapper<float, VORK_MuTronPhaser>*>(circuit.get()))
-            channel = &m->core.channel;
-        ASSERT_NE(channel, nullptr);
-        vt::runner r(*circuit);
-        const int n = static_cast<int>(fs * 2.5);   // a whole cycle and a quarter at 0.5 Hz
-        const auto x = vt::noise(n);
-        std::vector<float> out(static_cast<std::size_t>(n)), coef(static_cast<std::size_t>(n));
-        const auto process = circuit->getProcessFunction(true);
-        for (int i = 0; i < n; ++i)
-        {
-            r.src.set(x[static_cast<std::size_t>(i)], x[static_cast<std::size_t>(i)]);
-            process();
-            out[static_cast<std::size_t>(i)] = circuit->getOutputPin(0)->value[0];
-            coef[static_cast<std::size_t>(i)] = channel->left.coef;
-        }
-        // the stages' total phase is -pi where each gives -pi / stages:
-        // -2 atan((1 - c) / (1 + c) tan(w / 2)) for (c + z^-1) / (1 + c z^-1)
-        const double stages = channel->variant == 3 ? 6.0 : 4.0;
-        auto predicted = [&](double c) {
-            return 2.0 * std::atan(std::tan(M_PI / (2.0 * stages)) * (1.0 + c) / (1.0 - c)) * fs / (2.0 * M_PI);
-        };
-        double lo = 1e9, hi = 0;
-        constexpr std::size_t window = 1024;
-        for (std::size_t at = 4800; at + window < static_cast<std::size_t>(n); at += 2400)
-        {
-            const double f = notchIn(x, out, at, window, c.searchLo, c.searchHi);
-            ASSERT_GT(f, 0.0) << c.type << " no notch at " << at;
-            lo = std::min(lo, f);
-            hi = std::max(hi, f);
-        }
-        // the lowest notch at the bottom of the sweep, where the coefficient is lowest
-        const double cLowest = *std::min_element(coef.begin() + 4800, coef.end());
-        EXPECT_NEAR(lo, predicted(cLowest), predicted(cLowest) * 0.15) << c.type;
-        // the sweep's bottom break frequency, (1 + c) fs / 2 pi
-        EXPECT_NEAR((1.0 + cLowest) * fs / (2.0 * M_PI), c.lo, c.lo * 0.1) << c.type;
-        // and it sweeps well above it
-        EXPECT_GT(hi, lo * 3.0) << c.type;
-        std::printf("%s lowest notch %.0f..%.0f Hz\n", c.type, lo, hi);
+        const auto [low, high] = notchSweep(*circuit, static_cast<int>(fs * 4.4), 2048, c.searchLo, c.searchHi);
+        const double bottom = allPassNotch(2.0 * M_PI * c.bottomBreak / fs - 1.0, c.stages);
+        const double top = allPassNotch(2.0 * M_PI * c.topBreak / fs - 1.0, c.stages);
+        std::printf("%s lowest notch %.0f..%.0f Hz, from the break frequencies %.0f..%.0f Hz\n", c.type, low, high,
+                    bottom, top);
+        EXPECT_NEAR(low, bottom, bottom * 0.06) << c.type;
+        EXPECT_NEAR(high, top, top * 0.06) << c.type;
     }
 }
 
@@ -329,8 +333,7 @@ TEST(vorkPhaserSweep, MixZeroPassesTheInputAndStereoSpreadSeparatesTheSides)
 }
 
 // The UniVibe's lamp swings between lampOffset and lampOffset + lampGain and the
-// all-pass coefficients follow the photocell curves of the lamp. (Its dips on white
-// noise are too shallow to locate: the dry path, 0.63, outweighs the phased one, 0.18.)
+// all-pass coefficients follow the photocell curves of the lamp.
 TEST(vorkUniVibe, TheLampAndTheStagesSweepBetweenTheCurvesLimits)
 {
     auto circuit = rig::make("univibe_phaser_VORK_circuit", false);
@@ -373,6 +376,37 @@ TEST(vorkUniVibe, TheLampAndTheStagesSweepBetweenTheCurvesLimits)
     EXPECT_NEAR(cMax, uniVibeCellCurve(3, *mx), 0.02f);
     std::printf("UniVibe lamp %.2f..%.2f, stage-4 break %.0f..%.0f Hz\n", *mn, *mx, cMin * fs / (2 * M_PI),
                 cMax * fs / (2 * M_PI));
+}
+
+// The UniVibe's lowest notch sweeps between the notches its four stages give at the lamp's
+// limits (6.8 and 11.8 at depth 0.5 and rates up to 1 Hz): there the dry path (0.631) and
+// the phased one (0.514 times the stages (z^-1 - g) / (1 - g z^-1) - 0.05, g = 1 - c_k)
+// cancel best.
+TEST(vorkUniVibe, TheLowestNotchSweepsBetweenTheNotchesOfTheLampLimits)
+{
+    const auto predicted = [](float lampValue) {
+        return lowestNotch(
+            [lampValue](double f) {
+                const auto z1 = std::polar(1.0, -2.0 * M_PI * f / fs);
+                std::complex<double> h = 1.0;
+                for (int k = 0; k < 4; ++k)
+                {
+                    const double g = 1.0 - uniVibeCellCurve(k, lampValue);
+                    h = (z1 - g) / (1.0 - g * z1) * h - 0.05 * h;
+                }
+                return std::abs(0.63095737 + 0.5139187 * h);
+            },
+            20, 8000);
+    };
+    auto circuit = rig::make("univibe_phaser_VORK_circuit", false);
+    rig::change(*circuit, "fLFORate", 0.25);
+    rig::change(*circuit, "fDepth", 0.5);
+    vt::prepareLikeModule(*circuit, fs);
+    const auto [low, high] = notchSweep(*circuit, static_cast<int>(fs * 4.4), 4096, 20, 1000);
+    const double bottom = predicted(6.8f), top = predicted(11.8f);
+    std::printf("UniVibe lowest notch %.0f..%.0f Hz, from the lamp limits %.0f..%.0f Hz\n", low, high, bottom, top);
+    EXPECT_NEAR(low, bottom, bottom * 0.06);
+    EXPECT_NEAR(high, top, top * 0.06);
 }
 
 // ---------------------------------------------------------------- wahs

@@ -1,7 +1,10 @@
 // Lookup tables, breakpoint curves, the oversampler sets and the oversampled-rate rule.
 #include "common/vork/VORK_Tables.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <complex>
+#include <type_traits>
 #include <limits>
 #include <numeric>
 #include <vector>
@@ -67,6 +70,99 @@ TEST(VorkTables, StepsAndTheShortSource)
     const auto single = VORK_Table1024<float>::build256(s256.data(), 0.0f, 1.0f, 0.0f, false, 1.0f, 1.0f, 256);
     EXPECT_EQ(single.pointCount, 2u);
     EXPECT_EQ(lookupInterpolated(0.7f, single), 0.0f);
+}
+
+// The anti-aliased read answers the mean of the interpolated curve over the input's path
+// since the last sample: checked against a fine numerical mean, for short paths inside one
+// cell, paths across cells and paths that leave the table on either side.
+template <typename T>
+struct antiAliasedTable : ::testing::Test
+{
+};
+using bothPrecisions = ::testing::Types<float, double>;
+TYPED_TEST_SUITE(antiAliasedTable, bothPrecisions);
+
+TYPED_TEST(antiAliasedTable, AnswersTheMeanOfTheCurveOverThePath)
+{
+    using T = TypeParam;
+    std::vector<T> src(1024);
+    for (int i = 0; i < 1024; ++i)   // a hard knee on each side, curved between
+        src[static_cast<std::size_t>(i)] = static_cast<T>(std::clamp(std::tanh((i - 480) / 150.0) * 1.3, -1.0, 1.0));
+    VORK_AntiAliasedTable<T> t;
+    t = VORK_Table1024<T>::build(src.data(), T(-1), T(1), T(0.1), true, T(2), T(0.5), 1);
+    const auto numericMean = [&t](double a, double b) {
+        if (a == b)
+            return static_cast<double>(lookupInterpolated(static_cast<T>(a), t));
+        constexpr int steps = 200000;
+        double sum = 0.0;
+        for (int k = 0; k < steps; ++k)
+            sum += static_cast<double>(lookupInterpolated(static_cast<T>(a + (b - a) * (k + 0.5) / steps), t));
+        return sum / steps;
+    };
+    const double tolerance = std::is_same_v<T, float> ? 2e-5 : 1e-7;
+    const std::pair<double, double> paths[] = {
+        { 0.1, 0.1000004 },   // inside one cell
+        { 0.1, 0.1031 },      // across a cell boundary
+        { -0.2, 0.3 },        // across many cells
+        { 0.4, -0.35 },       // backwards
+        { -3.0, -0.3 },       // from the flat part below
+        { 0.2, 4.0 },         // into the flat part above
+        { -5.0, 5.0 },        // over the whole table
+        { 6.0, 7.0 },         // beyond it
+    };
+    for (const auto& [a, b] : paths)
+    {
+        t.clear();
+        const T first = t.process(static_cast<T>(a));   // a fresh read: the curve at the input
+        EXPECT_EQ(first, lookupInterpolated(static_cast<T>(a), t)) << a;
+        EXPECT_NEAR(static_cast<double>(t.process(static_cast<T>(b))), numericMean(a, b), tolerance) << a << " " << b;
+    }
+    // a constant input reads the curve itself
+    t.clear();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(t.process(T(0.25)), lookupInterpolated(T(0.25), t));
+    // out-of-range and non-finite inputs stay finite and on the curve's ends
+    t.clear();
+    EXPECT_EQ(t.process(std::numeric_limits<T>::quiet_NaN()), t.samples[0]);
+    EXPECT_TRUE(std::isfinite(t.process(std::numeric_limits<T>::infinity())));
+    EXPECT_NEAR(static_cast<double>(t.process(std::numeric_limits<T>::infinity())),
+                static_cast<double>(t.samples[static_cast<std::size_t>(t.lastIndex)]), 1e-6);
+}
+
+// A hard clipper read at 192 kHz folds a 5 kHz tone's harmonics back into the audio band;
+// the mean over the path damps those images by more than 20 dB against the plain read.
+TEST(VorkTables, TheAntiAliasedReadDampsTheFoldedImagesOfAHardClipper)
+{
+    std::vector<double> src(1024);
+    for (int i = 0; i < 1024; ++i)
+        src[static_cast<std::size_t>(i)] = std::clamp((i - 511.5) / 100.0, -1.0, 1.0);
+    const auto plain = VORK_Table1024<double>::build(src.data(), -1.0, 1.0, 0.0, false, 1.0, 1.0, 1);
+    VORK_AntiAliasedTable<double> smooth;
+    smooth = plain;
+    constexpr double fs = 192000.0, f = 5000.0;
+    constexpr int n = 192000 / 1000 * 50;   // 50 periods of 1 kHz: every line on a multiple of 1 kHz
+    std::vector<double> a(n), b(n);
+    for (int i = 0; i < n; ++i)
+    {
+        const double x = 0.9 * std::sin(2.0 * M_PI * f * i / fs);
+        a[static_cast<std::size_t>(i)] = lookupInterpolated(x, plain);
+        b[static_cast<std::size_t>(i)] = smooth.process(x);
+    }
+    const auto line = [](const std::vector<double>& y, double hz) {
+        std::complex<double> acc = 0;
+        for (std::size_t i = 0; i < y.size(); ++i)
+            acc += y[i] * std::polar(1.0, -2.0 * M_PI * hz * static_cast<double>(i) / fs);
+        return std::abs(acc);
+    };
+    const auto worstImage = [&line](const std::vector<double>& y) {
+        double worst = 0.0;
+        for (int k = 1; k < 24; ++k)
+            if (k % 5 != 0)
+                worst = std::max(worst, line(y, 1000.0 * k));
+        return 20.0 * std::log10(worst / line(y, 5000.0));
+    };
+    const double before = worstImage(a), after = worstImage(b);
+    EXPECT_LT(after, before - 20.0) << before << " " << after;
 }
 
 TEST(VorkTables, BreakpointCurveLookups)

@@ -42,6 +42,7 @@ void VORK_BOSS_DS1<T>::reset()
 {
     auto& c = channel;
     c.oversampler.clear();
+    c.tableA.clear();
     for (auto* s : { &c.inputHighPass, &c.driveHighPass, &c.inputLowPass, &c.toneHighPass, &c.dcHighPass })
         s->s = T(0);
     for (auto* s : { &c.toneLowPass, &c.midPeak, &c.midCut, &c.presence, &c.trebleShelf, &c.upperShelf })

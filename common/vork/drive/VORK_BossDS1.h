@@ -16,7 +16,8 @@ struct DS1Channel
     VORK_OnePoleSection<T> follower;
     VORK_FirstOrderSection<T> dcHighPass;
     VORK_OnePoleSection<T> loopLowPass;   // never run: lends the pre-gain and the loop feedback
-    VORK_Table1024<T> tableA, tableB;
+    VORK_AntiAliasedTable<T> tableA;
+    VORK_Table1024<T> tableB;
 
     T levelGain = T(0.5);
     T preGain = T(0), loopFeedback = T(0), bias = T(0), rest = T(0), driveGain = T(0);
@@ -28,7 +29,7 @@ struct DS1Channel
 
     T processOversampled(T u) noexcept
     {
-        const T v = lookupInterpolated(u - fb + bias, tableA) - rest;
+        const T v = tableA.process(u - fb + bias) - rest;
         fb = denormalGuard(v * loopFeedback);
         const T y = dcHighPass.process(v);
         const T m = wLP * toneLowPass.process(y) + wHP * toneHighPass.process(y);

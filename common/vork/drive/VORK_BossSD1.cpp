@@ -31,6 +31,8 @@ void VORK_BOSS_SD1<T>::reset()
 {
     auto& c = channel;
     c.oversampler.clear();
+    for (auto* t : { &c.tableA, &c.tableB })
+        t->clear();
     for (auto* s : { &c.inputHighPass, &c.driveHighPass, &c.inputLowPass, &c.postLowPass, &c.dcHighPass })
         s->s = T(0);
     c.toneShelf.w1 = c.toneShelf.w2 = c.bodyShelf.w1 = c.bodyShelf.w2 = T(0);

@@ -147,6 +147,8 @@ void VORK_DC_Distortion<T>::reset()
 {
     auto& c = channel;
     c.oversampler.clear();
+    for (auto* t : { &c.S4, &c.S5 })
+        t->clear();
     c.envelope.s = c.L1.s = c.L2.s = c.L3.s = T(0);
     c.loopOutput = T(0);
     for (auto* s : { &c.inputHighPass, &c.inverseShelf, &c.loopShelf, &c.loopLowPass, &c.trebleLowPass,

@@ -52,6 +52,47 @@ struct VORK_ShaperSelect
 template <typename T>
 void vorkBuildShaper(VORK_Table1024<T>& table, T fs, std::int32_t curve, T bias, T drive, T outputGain) noexcept;
 
+template <typename T>
+inline void vorkBuildShaper(VORK_AntiAliasedTable<T>& table, T fs, std::int32_t curve, T bias, T drive,
+                            T outputGain) noexcept
+{
+    vorkBuildShaper(static_cast<VORK_Table1024<T>&>(table), fs, curve, bias, drive, outputGain);
+    table.integrate();
+}
+
+// First-order antiderivative anti-aliasing of a static curve given with its antiderivative
+// (both in double, so the difference of two close values keeps its digits): the mean of
+// the curve over the input's path since the last sample. A first sample after clear(), a
+// path shorter than 1e-9 or an input that is not finite reads the curve itself.
+template <typename T>
+struct VORK_AntiAliasedCurve
+{
+    double previous = 0.0, previousIntegral = 0.0;
+    bool primed = false;
+
+    void clear() noexcept { primed = false; }
+
+    template <typename Curve, typename Antiderivative>
+    T process(T x, Curve&& curve, Antiderivative&& antiderivative) noexcept
+    {
+        const double v = static_cast<double>(x);
+        if (! std::isfinite(v))
+        {
+            primed = false;
+            return static_cast<T>(curve(v));
+        }
+        const double integral = antiderivative(v);
+        const double d = v - previous;
+        const double y = ! primed              ? curve(v)
+                         : std::fabs(d) < 1e-9 ? curve(0.5 * (v + previous))
+                                               : (integral - previousIntegral) / d;
+        previous = v;
+        previousIntegral = integral;
+        primed = true;
+        return static_cast<T>(y);
+    }
+};
+
 // ---------------------------------------------------------------- knob curves
 
 // One point of a knob curve; a point given in dB holds 10^(dB/20) evaluated in the

@@ -41,6 +41,9 @@ void VORK_ThreeLoopStage<T>::clear() noexcept
     for (auto* s : { &biasFeedback, &outputLowPass, &lowPassA, &lowPassB, &lowPass1400 })
         s->s = T(0);
     s1 = s2 = s3 = s4 = T(0);
+    for (auto* t : { &TA, &TB, &TC })
+        t->clear();
+    biasStage.clear();
 }
 
 template struct VORK_ThreeLoopStage<float>;

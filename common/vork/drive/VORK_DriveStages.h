@@ -11,6 +11,22 @@ inline T vorkBiasStage(T c, T s3) noexcept
     return h > T(1) ? T(0) : (T(3.6) - T(1.2) * h * h) * h - T(1.0 / 3.0);
 }
 
+// The bias stage anti-aliased: its jump at (c + s3)/3 + 1.2 = 1 folds hard, so it is read
+// as the mean over the path of v = c + s3 (s3 is a slow feedback).
+template <typename T>
+inline T vorkBiasStage(T c, T s3, VORK_AntiAliasedCurve<T>& state) noexcept
+{
+    const auto curve = [](double v) { return vorkBiasStage(v, 0.0); };
+    const auto antiderivative = [](double v) {
+        // silent above v = -0.6; below, 3 (1.8 h^2 - 0.3 h^4) - v / 3 less its value there (4.7)
+        if (v > -0.6)
+            return 0.0;
+        const double h = v / 3.0 + 1.2, h2 = h * h;
+        return 3.0 * (1.8 * h2 - 0.3 * h2 * h2) - v / 3.0 - 4.7;
+    };
+    return state.process(c + s3, curve, antiderivative);
+}
+
 // Three table loops round the cubic bias stage (the Tri Fuzz and the OD250): loop A
 // saturates the input, the bias stage with its slow feedback and loop B follow, then
 // loop C and a slow output low-pass in parallel.
@@ -19,7 +35,8 @@ struct VORK_ThreeLoopStage
 {
     VORK_FirstOrderSection<T> highPass2Hz, highPass10Hz, highPass28Hz;
     VORK_OnePoleSection<T> biasFeedback, outputLowPass, lowPassA, lowPassB, lowPass1400;
-    VORK_Table1024<T> TA, TB, TC;
+    VORK_AntiAliasedTable<T> TA, TB, TC;
+    VORK_AntiAliasedCurve<T> biasStage;
 
     T loopAFeedback = T(0), bias = T(0), TAatBias = T(0);
     T loopBFeedback = T(0), loopBInput = T(0), loopBGain = T(1);
@@ -37,16 +54,16 @@ struct VORK_ThreeLoopStage
 
     T process(T u) noexcept
     {
-        const T a = lookupInterpolated(u - s1 + bias, TA) - TAatBias;
+        const T a = TA.process(u - s1 + bias) - TAatBias;
         s1 = denormalGuard(a * loopAFeedback);
         const T c = highPass10Hz.process(a) * stageGain;
-        const T g = highPass2Hz.process(vorkBiasStage(c, s3));
+        const T g = highPass2Hz.process(vorkBiasStage(c, s3, biasStage));
         s3 = biasFeedback.process(g);
-        const T l = lookupInterpolated(c * loopBInput + s2, TB);
+        const T l = TB.process(c * loopBInput + s2);
         s2 = denormalGuard(l * loopBFeedback);
         const T m = highPass28Hz.process(g - s3 + l);
         const T o = outputLowPass.process(m);
-        const T w = lookupInterpolated(m - s4, TC);
+        const T w = TC.process(m - s4);
         s4 = denormalGuard(w * loopCFeedback);
         return o + w;
     }

@@ -40,6 +40,8 @@ void VORK_Fulltone_OCD<T>::reset()
 {
     auto& c = channel;
     c.oversampler.clear();
+    for (auto* t : { &c.tableA, &c.tableB })
+        t->clear();
     c.inputHighPass.s = c.highPass38.s = c.driveLowPass.s = T(0);
     for (auto* s : { &c.highPass20, &c.presence, &c.hiLoShelf })
         s->w1 = s->w2 = T(0);
@@ -161,8 +163,7 @@ T VORK_Fulltone_OCD<T>::processChannel(T x) noexcept
     T y = c.driveLowPass.process(c.highPass38.process(c.highPass20.process(c.inputHighPass.process(x))));
     const T u = y * c.driveGain;
     // the clipper keeps no history: every phase sees the same held input
-    const T v =
-        c.oversampler.process(u, [&c](T ui) { return lookupInterpolated(lookupInterpolated(ui, c.tableA), c.tableB); });
+    const T v = c.oversampler.process(u, [&c](T ui) { return c.tableB.process(c.tableA.process(ui)); });
     const T P = c.presence.process(v);
     const T L = c.toneLowPass.process(v);
     y = (T(1.77) * c.toneBlend * P + (T(1) - c.toneBlend) * L) * c.levelFactor * T(0.3);

@@ -38,6 +38,8 @@ void VORK_Klon_Centaur<T>::reset()
 {
     auto& c = channel;
     c.oversampler.clear();
+    for (auto* t : { &c.tableA, &c.tableB })
+        t->clear();
     for (auto* s : { &c.inputHighPass, &c.lowPass106, &c.presenceShelf, &c.stageHighPass, &c.outputHighPass })
         s->s = T(0);
     for (auto* s : { &c.cleanShelf, &c.cleanHighShelf, &c.blendShelf, &c.bodyShelf, &c.driveShelf, &c.drivePeak,

@@ -16,10 +16,10 @@ struct KlonCentaurChannel
     VORK_FirstOrderSection<T> lowPass106;
     VORK_Oversampler<T> oversampler;
     VORK_BiquadSection<T> bodyShelf;
-    VORK_Table1024<T> tableA;
+    VORK_AntiAliasedTable<T> tableA;
     VORK_BiquadSection<T> driveShelf, drivePeak, dirtyLowPass, subBassShelf;
     VORK_FirstOrderSection<T> presenceShelf;
-    VORK_Table1024<T> tableB;
+    VORK_AntiAliasedTable<T> tableB;
     VORK_FirstOrderSection<T> stageHighPass;
     VORK_BiquadSection<T> outputLowPass, toneShelf, trebleShelf, lowPeak;
     VORK_FirstOrderSection<T> outputHighPass;
@@ -29,10 +29,10 @@ struct KlonCentaurChannel
 
     T processOversampled(T u) noexcept
     {
-        const T a = lookupInterpolated(u, tableA);
+        const T a = tableA.process(u);
         const T sub = subBassShelf.process(a);
         const T c = presenceShelf.process(blend * sub + (T(1) - blend) * a);
-        return stageHighPass.process(lookupInterpolated(T(1.4) * c, tableB));
+        return stageHighPass.process(tableB.process(T(1.4) * c));
     }
 };
 

@@ -26,7 +26,7 @@ T driveGainFor(T d) noexcept
 template <typename T>
 T MXRDistPlusChannel<T>::processOversampled(T u) noexcept
 {
-    const T a = lookupInterpolated(u - s1 + bias, tableA) - rest;
+    const T a = tableA.process(u - s1 + bias) - rest;
     s1 = denormalGuard(a * loopFeedback);
     T v = stageHighPass.process(a * mix + offset);
     v = stagePeak.process(v);
@@ -44,6 +44,7 @@ void VORK_MXR_DISTPLUS<T>::reset()
 {
     auto& c = channel;
     c.oversampler.clear();
+    c.tableA.clear();
     for (auto* s : { &c.inputHighPass, &c.driveHighPass, &c.presence, &c.stageHighPass })
         s->s = T(0);
     for (auto* s : { &c.lowPeak, &c.stagePeak })

@@ -16,7 +16,8 @@ struct MXRDistPlusChannel
     VORK_OnePoleSection<T> biasFollower;
     VORK_FirstOrderSection<T> stageHighPass;
     VORK_OnePoleSection<T> lowPassA;   // never run: its b0 scales the pre-gain, its a1 closes the loop
-    VORK_Table1024<T> tableA, tableB;
+    VORK_AntiAliasedTable<T> tableA;
+    VORK_Table1024<T> tableB;
 
     T levelGain = T(0.15);
     T preGain = T(0);

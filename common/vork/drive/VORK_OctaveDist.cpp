@@ -19,12 +19,12 @@ struct octaveCurves
 template <typename T>
 T OctaveDistChannel<T>::processOversampled(T u) noexcept
 {
-    const T a = lookupInterpolated(u - s1 + bias, TA) - TAatBias;
+    const T a = TA.process(u - s1 + bias) - TAatBias;
     s1 = denormalGuard(a * loopAFeedback);
     const T c = highPass1Hz.process(a) * stageGain;
     const T g = biasHighPass2Hz.process(vorkBiasStage(c, s3));
     s3 = biasFeedback.process(g);
-    const T l = lookupInterpolated(c * loopBInput + s2, TB);
+    const T l = TB.process(c * loopBInput + s2);
     s2 = denormalGuard(l * loopBFeedback);
     const T t = signalHighPass2Hz.process(l - s3);
     const T thr = T(0.01) * (envelope.follow(t) + T(1e-6));
@@ -56,6 +56,8 @@ void VORK_OctaveDist<T>::reset()
 {
     auto& c = channel;
     c.oversampler.clear();
+    for (auto* t : { &c.TA, &c.TB })
+        t->clear();
     for (auto* s : { &c.inputHighPass, &c.biasHighPass2Hz, &c.highPass1Hz, &c.signalHighPass2Hz, &c.highPass8Hz })
         s->s = T(0);
     for (auto* s : { &c.biasFollower, &c.biasFeedback, &c.lowPassA, &c.lowPassB })

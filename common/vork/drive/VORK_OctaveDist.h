@@ -15,7 +15,7 @@ struct OctaveDistChannel
     VORK_FirstOrderSection<T> biasHighPass2Hz, highPass1Hz, signalHighPass2Hz, highPass8Hz;
     VORK_BiquadSection<T> outputShelf;
     VORK_OnePoleSection<T> lowPassA, lowPassB;
-    VORK_Table1024<T> TA, TB;
+    VORK_AntiAliasedTable<T> TA, TB;
     T volumeGain = T(0.5);
     VORK_EnvelopeCoefs<T> envelope;
 

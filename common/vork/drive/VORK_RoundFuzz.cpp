@@ -16,7 +16,10 @@ struct roundFuzzCurves
 template <typename T>
 T RoundFuzzChannel<T>::processOversampled(T u) noexcept
 {
-    T h = std::clamp(u - s1 + bias - TAatBias, T(-1), T(1));
+    // the clip read anti-aliased: the mean of clamp(v, -1, 1) over the path
+    T h = clip.process(
+        u - s1 + bias - TAatBias, [](double v) { return std::clamp(v, -1.0, 1.0); },
+        [](double v) { return std::fabs(v) <= 1.0 ? 0.5 * v * v : std::fabs(v) - 0.5; });
     s1 = denormalGuard(h * loopFeedback);
     h = highPass25.process(h);
     h = volumeHighPass.process(h);
@@ -34,6 +37,7 @@ void VORK_Round_Fuzz<T>::reset()
 {
     auto& c = channel;
     c.oversampler.clear();
+    c.clip.clear();
     for (auto* s : { &c.inputHighPass, &c.volumeHighPass, &c.highPass25, &c.outputLowPass })
         s->s = T(0);
     c.biasFollower.s = T(0);

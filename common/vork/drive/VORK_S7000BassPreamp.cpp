@@ -57,10 +57,10 @@ T look(T x, const VORK_BreakpointCurve<T>& c) noexcept
 template <typename T>
 T S7000Channel<T>::processOversampled(T u) noexcept
 {
-    T a = lookupInterpolated(u, TA);
+    T a = TA.process(u);
     for (auto b : { S7000Band::stageShelf, S7000Band::band164, S7000Band::band333, S7000Band::biteBand })
         a = band(b).process(a);
-    return lookupInterpolated(band(S7000Band::growlBand).process(a * driveGain), TB);
+    return TB.process(band(S7000Band::growlBand).process(a * driveGain));
 }
 
 template <typename T>
@@ -93,6 +93,8 @@ void VORK_S7000BassPreamp<T>::reset()
 {
     auto& c = channel;
     c.oversampler.clear();
+    for (auto* t : { &c.TA, &c.TB })
+        t->clear();
     c.inputHighPass.s = c.voicingHighPass.s = T(0);
     for (auto& b : c.bands)
         b.w1 = b.w2 = T(0);

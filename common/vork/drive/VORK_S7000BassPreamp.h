@@ -32,7 +32,7 @@ struct S7000Channel
     VORK_Oversampler<T> oversampler;
     VORK_FirstOrderSection<T> inputHighPass, voicingHighPass;
     VORK_BiquadSection<T> bands[static_cast<int>(S7000Band::count)];
-    VORK_Table1024<T> TA, TB;
+    VORK_AntiAliasedTable<T> TA, TB;
     T distortionLevel = T(0.5), driveGain = T(0), dryGain = T(0.5), wetGain = T(0.5), outputGain = T(0.5);
     T bitePreGain = T(1), bitePostGain = T(1), growlPreGain = T(1), growlPostGain = T(1);
 

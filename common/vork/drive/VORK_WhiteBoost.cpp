@@ -27,11 +27,11 @@ void retune(VORK_FirstOrderSection<T>& section, VORK_FirstOrderBlock<T>& block, 
 template <typename T>
 T WhiteBoostChannel<T>::processOversampled(T u) noexcept
 {
-    const T t1 = lookupInterpolated(u, SA);
+    const T t1 = SA.process(u);
     const T y1 = postShaperHighPass.process(t1);
     const T v = preGain.process(y1) - bias;
     const T t2 = lookupInterpolated(v, SB);
-    const T t3 = lookupInterpolated(y1, SC);
+    const T t3 = SC.process(y1);
     loopState = denormalGuard(cB * t2 - cA * loopState);
     bias = loopState;
     return bass.process(treble.process(t2 + t3));
@@ -48,6 +48,8 @@ void VORK_WHITE_BOOST<T>::reset()
 {
     auto& c = channel;
     c.oversampler.clear();
+    for (auto* t : { &c.SA, &c.SC })
+        t->clear();
     for (auto* s : { &c.inputHighPass, &c.postShaperHighPass, &c.outputHighPass, &c.preGain, &c.treble, &c.bass })
         s->s = T(0);
     c.loopState = T(0);

@@ -16,7 +16,8 @@ struct WhiteBoostChannel
     VORK_FirstOrderSection<T> preGain;
     T bias = T(0);
     T volumeGain = T(0.5);
-    VORK_Table1024<T> SA, SB, SC;
+    VORK_AntiAliasedTable<T> SA, SC;
+    VORK_Table1024<T> SB;   // inside the gain loop, whose inverse form needs the plain curve
     VORK_Oversampler<T> oversampler;
     VORK_FirstOrderSection<T> treble, bass;
     T oversampledRate = T(176400);
