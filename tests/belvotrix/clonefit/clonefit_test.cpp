@@ -96,3 +96,38 @@ TEST(CloneFitting, TheCapturedAmplifierIsFittedSavedReadBackAndPlays)
     EXPECT_GT(std::sqrt(energy / rate), 1e-3) << "the saved clone is not silent";
     folder.deleteRecursively();
 }
+
+TEST(CloneFitting, ACaptureWithoutResultsEndsStoppedWithItsReason)
+{
+    ProfilerFitter fitter;
+    smallFit(fitter);
+    WHModelSettings<float> playing;
+    FitterCallbacks cb;
+    cb.testResult = [](int32_t) { return StimCapTestResult {}; };
+    cb.simulateTest = [](int32_t) { return false; };
+    cb.morphParameters = [&playing] { return playing.state(); };
+    cb.modelParameters = [&playing]() -> WHModelSettings<float>& { return playing; };
+    cb.refreshModel = [](bool) {};
+    cb.elapsedMs = [](bool) { return 0.0; };
+    cb.queueTest = [](const TQStimCap_Test&) {};
+    fitter.bind(cb);
+    fitter.prepare(rate);
+    fitter.keepFitting = true;
+    fitter.run();
+    EXPECT_FALSE(fitter.result);
+    EXPECT_TRUE(fitter.stopped);
+    EXPECT_FALSE(fitter.profiler.failureReason().empty());
+    // the audio thread hears of the stop once, then the fitter is idle
+    std::vector<float> buffers(4 * 64, 0.5f);
+    CloningBlock b;
+    b.in0 = buffers.data();
+    b.in1 = buffers.data() + 64;
+    b.out0 = buffers.data() + 128;
+    b.out1 = buffers.data() + 192;
+    fitter.process(b);
+    EXPECT_EQ(b.status, statusFittingStopped);
+    EXPECT_EQ(buffers[10], 0.0f) << "the instrument input is silenced while fitting";
+    EXPECT_EQ(buffers[140], 0.0f) << "and the monitor output";
+    fitter.process(b);
+    EXPECT_EQ(b.status, statusFitting);
+}
