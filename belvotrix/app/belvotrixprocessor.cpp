@@ -72,6 +72,7 @@ void editorProxyPseudoModalTQ::componentMovedOrResized(juce::Component& c, bool,
 //==============================================================================
 belvotrixProcessor::belvotrixProcessor()
 {
+    setFitter(&fitter);
     startTimer(50);
 }
 
@@ -79,6 +80,7 @@ belvotrixProcessor::~belvotrixProcessor()
 {
     stopTimer();
     endSession();
+    setFitter(nullptr);
     releasePlugin();
 }
 

@@ -6,6 +6,7 @@
 // A hosted VST3 plug-in can stand in for the amplifier (never one of our own).
 
 #include "belvotrix/capture/cloningcontroller.h"
+#include "belvotrix/clonefit/clonefitter.h"
 #include "common/standalone/gigprocessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -58,6 +59,8 @@ private:
     juce::String pluginName;
     juce::Component::SafePointer<juce::Component> editorHost;
     std::unique_ptr<editorProxyPseudoModalTQ> editorDialog;
+    // every session's engine fits with it; the sessions end before it goes
+    qevTQ::ProfilerFitter fitter;
 };
 
 // The product name is ours: a plug-in that carries it is never hosted.

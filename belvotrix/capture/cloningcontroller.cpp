@@ -232,6 +232,8 @@ bool CloningController::saveClone(const juce::String& path)
         return false;
     auto& b = session->block;
     b.command = 21;
+    // the last audio block's status (49 right after a fitting) would hide the save's own
+    b.status = qevTQ::statusIdle;
     b.path = path.toStdString();
     b.cloneDirectory.reservedHead = 0;
     b.cloneDirectory.status = -1;

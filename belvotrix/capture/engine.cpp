@@ -46,6 +46,10 @@ TQEngine::TQEngine(bool ownsModel)
     // the companion program always owns its model; an engine without one gets its own as well
     (void) ownsModel;
     model = std::make_unique<WHModelA<float>>();
+    cloneModelWriter = [this](const std::string& path) {
+        std::string written = path;
+        return model->writeModelFile(written);
+    };
     status.cloneLoaded = false;
 }
 

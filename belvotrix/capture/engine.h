@@ -110,8 +110,8 @@ public:
 
     // The fitter (null: command 12 ends in status 55, "fitting stopping"). Owned by the caller.
     void setFitter(ICloneFitter* f);
-    // Writes the model's clone data to a path (the fitting's clone-model writer); without it
-    // saving a clone fails with status 48.
+    // Writes the model's clone data to a path: the model's own clone-model writer unless
+    // replaced; without one saving a clone fails with status 48.
     std::function<bool(const std::string&)> cloneModelWriter;
 
     std::atomic<int32_t> state { 0 };

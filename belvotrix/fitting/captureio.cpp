@@ -46,7 +46,7 @@ public:
         d(f.rms);
     }
 
-    void result(const StimCapTestResult<float>& r)
+    void result(const fit::StimCapTestResult<float>& r)
     {
         w4(2);
         w4(r.state);
@@ -238,7 +238,7 @@ public:
         f.rms = d();
     }
 
-    void result(StimCapTestResult<float>& r)
+    void result(fit::StimCapTestResult<float>& r)
     {
         r.version = w4();
         r.state = w4();
@@ -356,7 +356,7 @@ public:
 };
 }   // namespace
 
-void writeCaptureResults(std::ostream& out, const StimCapResults<float>& results)
+void writeCaptureResults(std::ostream& out, const fit::StimCapResults<float>& results)
 {
     Writer w(out);
     w.count(results.size());
@@ -367,7 +367,7 @@ void writeCaptureResults(std::ostream& out, const StimCapResults<float>& results
     }
 }
 
-bool readCaptureResults(std::istream& in, StimCapResults<float>& results, std::string* error)
+bool readCaptureResults(std::istream& in, fit::StimCapResults<float>& results, std::string* error)
 {
     results.clear();
     try
@@ -376,7 +376,7 @@ bool readCaptureResults(std::istream& in, StimCapResults<float>& results, std::s
         const size_t n = r.count(resultBytes);
         for (size_t i = 0; i < n; ++i)
         {
-            StimCapTestResult<float> one;
+            fit::StimCapTestResult<float> one;
             const uint32_t kind = r.w4();
             r.result(one);
             results.emplace(kind, std::move(one));   // the first entry of a kind stays

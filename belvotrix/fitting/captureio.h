@@ -13,8 +13,8 @@
 namespace qevTQ
 {
 // Throws cereal's exception when the stream fails.
-void writeCaptureResults(std::ostream& out, const StimCapResults<float>& results);
+void writeCaptureResults(std::ostream& out, const fit::StimCapResults<float>& results);
 // Replaces results; false with the reason in error for short or damaged data (results
 // are then empty). The stream must be seekable.
-bool readCaptureResults(std::istream& in, StimCapResults<float>& results, std::string* error = nullptr);
+bool readCaptureResults(std::istream& in, fit::StimCapResults<float>& results, std::string* error = nullptr);
 }   // namespace qevTQ

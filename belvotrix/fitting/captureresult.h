@@ -18,6 +18,10 @@ namespace qevTQ
 {
 using FirDesignPoint = ResponsePoint<float>;
 
+// The capture engine's stored records (belvotrix/capture/captureresult.h) share these
+// names; the fitting's reading of them lives apart.
+namespace fit
+{
 // One test of the capture sequence: four words (version, two words, the kind, one
 // more), a name and twelve values.
 template <typename T>
@@ -79,4 +83,5 @@ struct StimCapTestResult
 
 template <typename T>
 using StimCapResults = std::map<uint32_t, StimCapTestResult<T>>;
+}   // namespace fit
 }   // namespace qevTQ

@@ -63,7 +63,7 @@ void normalise(std::vector<double>& v)
 }
 
 // The step nearest to the level, scanning upwards from index 1; fallback when all are below.
-int32_t nearestStep(const std::vector<StimCapStep>& steps, double level, int32_t fallback)
+int32_t nearestStep(const std::vector<fit::StimCapStep>& steps, double level, int32_t fallback)
 {
     for (size_t i = 1; i < steps.size(); ++i)
     {
@@ -77,7 +77,7 @@ int32_t nearestStep(const std::vector<StimCapStep>& steps, double level, int32_t
 }
 }   // namespace
 
-LevelChoice analyseLevels(const StimCapData<float>& data, float bLower)
+LevelChoice analyseLevels(const fit::StimCapData<float>& data, float bLower)
 {
     LevelChoice r;
     r.bLower = bLower;

@@ -19,7 +19,7 @@ struct LevelChoice
 
 // data: step records and one analysed frame per step, softest first. bLower is the
 // current bound, kept when no onset is found. Both indices are valid when there is a frame.
-LevelChoice analyseLevels(const StimCapData<float>& data, float bLower);
+LevelChoice analyseLevels(const fit::StimCapData<float>& data, float bLower);
 
 // Interpolation over increasing x: straight lines, or a natural cubic spline; outside
 // the range the end segment is extended.

@@ -746,7 +746,7 @@ void TQProfiler_mkI<T>::requestWaveTest()
     simulateTest(10);
     referenceResult = getTestResult(10);
     const auto wave = getTestResult(130);
-    TQStimCap_Test<T> test;
+    fit::TQStimCap_Test<T> test;
     test.enabled = 1;
     test.type = 13;
     test.kind = 133;

@@ -86,26 +86,26 @@ public:
     bool startFitting();
     void stopFitting() { keepRunning = false; }
 
-    void setTestResultProvider(std::function<StimCapTestResult<T>(uint32_t)> f) { getTestResult = std::move(f); }
+    void setTestResultProvider(std::function<fit::StimCapTestResult<T>(uint32_t)> f) { getTestResult = std::move(f); }
     void setTestSimulator(std::function<bool(uint32_t)> f) { simulateTest = std::move(f); }
     void setModelUpdateNotifier(std::function<void(bool)> f) { notifyModelUpdated = std::move(f); }
     void setMorphingParametersProvider(std::function<Morphing(uint32_t)> f) { getMorphingParameters = std::move(f); }
     void setModelParametersProvider(std::function<Parameters&(uint32_t)> f) { getModelParameters = std::move(f); }
     void setElapsedTimeProvider(std::function<float(uint32_t)> f) { getElapsedMs = std::move(f); }
-    void setTestRequester(std::function<bool(TQStimCap_Test<T>&)> f) { requestTest = std::move(f); }
+    void setTestRequester(std::function<bool(fit::TQStimCap_Test<T>&)> f) { requestTest = std::move(f); }
 
     // Why the last fit ended without a result ("" when it did not fail); a capture
     // without a usable level series ends as stopped with this reason.
     std::string failureReason() const;
 
     std::atomic<uint8_t> busy { 0 }, done { 0 }, stopped { 0 };
-    std::function<StimCapTestResult<T>(uint32_t)> getTestResult;
+    std::function<fit::StimCapTestResult<T>(uint32_t)> getTestResult;
     std::function<bool(uint32_t)> simulateTest;
     std::function<void(bool)> notifyModelUpdated;
     std::function<Morphing(uint32_t)> getMorphingParameters;
     std::function<Parameters&(uint32_t)> getModelParameters;
     std::function<float(uint32_t)> getElapsedMs;
-    std::function<bool(TQStimCap_Test<T>&)> requestTest;
+    std::function<bool(fit::TQStimCap_Test<T>&)> requestTest;
     float fitQuality = 0;
     uint32_t levelCurveKind = 21;
     std::atomic<bool> keepRunning { false };
@@ -135,11 +135,11 @@ public:
     float bestStageCost = -1;
     GASolution<float> lastResult, bestResult;
     std::vector<BiasEntry> biasTable;
-    StimCapStep referenceStep, secondStep;
+    fit::StimCapStep referenceStep, secondStep;
     int32_t referenceIndex = 0;
     fitting::FftFrame referenceFrame, secondFrame;
     std::vector<float> testSineA, testSineB;
-    StimCapTestResult<T> referenceResult;
+    fit::StimCapTestResult<T> referenceResult;
     Quality quality;
     uint32_t fitMarker = 0;
 
@@ -190,6 +190,6 @@ private:
     std::vector<float> postFirBins;   // |H| of the post-distortion FIR per analysis bin
     uint32_t analysisSize = 0;
     std::string failure;   // written before busy clears, read after
-    StimCapTestResult<T> levelSeries;
+    fit::StimCapTestResult<T> levelSeries;
 };
 }   // namespace qevTQ

@@ -7,7 +7,7 @@
 
 namespace qevTQ
 {
-float findSaturationLevel(const StimCapData<float>& stage)
+float findSaturationLevel(const fit::StimCapData<float>& stage)
 {
     constexpr size_t steps = 22;
     if (stage.steps.size() < steps || stage.frames.size() < steps)
@@ -37,7 +37,7 @@ float findSaturationLevel(const StimCapData<float>& stage)
     return result;
 }
 
-size_t mirrorTransferCurve(StimCapData<float>& stage)
+size_t mirrorTransferCurve(fit::StimCapData<float>& stage)
 {
     auto& p = stage.transferPoints;
     const size_t n = p.size();

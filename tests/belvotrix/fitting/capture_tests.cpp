@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
-using qevTQ::StimCapTestResult;
+using qevTQ::fit::StimCapTestResult;
 
 namespace
 {
@@ -22,7 +22,7 @@ StimCapTestResult<float> sampleResult(float scale)
     r.test.values[1] = 99;
     for (int i = 0; i < 3; ++i)
     {
-        qevTQ::StimCapStep s;
+        qevTQ::fit::StimCapStep s;
         s.levelDb = -10.0f * float(i) * scale;
         s.amplitude = std::pow(10.0f, s.levelDb / 20);
         s.bin = 21;
@@ -48,14 +48,14 @@ StimCapTestResult<float> sampleResult(float scale)
     return r;
 }
 
-std::string bytesOf(const qevTQ::StimCapResults<float>& m)
+std::string bytesOf(const qevTQ::fit::StimCapResults<float>& m)
 {
     std::ostringstream out(std::ios::binary);
     qevTQ::writeCaptureResults(out, m);
     return out.str();
 }
 
-bool readBack(const std::string& b, qevTQ::StimCapResults<float>& m, std::string* error = nullptr)
+bool readBack(const std::string& b, qevTQ::fit::StimCapResults<float>& m, std::string* error = nullptr)
 {
     std::istringstream in(b, std::ios::binary);
     return qevTQ::readCaptureResults(in, m, error);
@@ -64,8 +64,8 @@ bool readBack(const std::string& b, qevTQ::StimCapResults<float>& m, std::string
 
 TEST(CaptureResults, RoundTripKeepsWhatIsWritten)
 {
-    qevTQ::StimCapResults<float> m { { 9, sampleResult(1) }, { 36, sampleResult(2) } };
-    qevTQ::StimCapResults<float> back;
+    qevTQ::fit::StimCapResults<float> m { { 9, sampleResult(1) }, { 36, sampleResult(2) } };
+    qevTQ::fit::StimCapResults<float> back;
     ASSERT_TRUE(readBack(bytesOf(m), back));
     ASSERT_EQ(back.size(), 2u);
     const auto& r = back.at(36);
@@ -95,7 +95,7 @@ TEST(CaptureResults, DamagedDataIsRefused)
 {
     const std::string good = bytesOf({ { 9, sampleResult(1) } });
     std::string error;
-    qevTQ::StimCapResults<float> back;
+    qevTQ::fit::StimCapResults<float> back;
     for (size_t cut = 0; cut + 1 < good.size(); cut += 7)
     {
         EXPECT_FALSE(readBack(good.substr(0, cut), back, &error)) << cut;
@@ -128,10 +128,10 @@ TEST(CaptureResults, DamagedDataIsRefused)
 TEST(StageTools, SaturationLevel)
 {
     auto stage = [](const std::vector<float>& out) {
-        qevTQ::StimCapData<float> s;
+        qevTQ::fit::StimCapData<float> s;
         for (size_t k = 0; k < out.size(); ++k)
         {
-            qevTQ::StimCapStep step;
+            qevTQ::fit::StimCapStep step;
             step.levelDb = -60 + 3 * float(k);
             step.bin = 2;
             s.steps.push_back(step);
@@ -156,7 +156,7 @@ TEST(StageTools, SaturationLevel)
 
 TEST(StageTools, MirrorsTransferCurves)
 {
-    qevTQ::StimCapData<float> s;
+    qevTQ::fit::StimCapData<float> s;
     s.transferPoints = { { 1, 0.5f, 0.1f }, { 2, 0.8f, 0.5f }, { 3, 1, 1 } };
     EXPECT_EQ(qevTQ::mirrorTransferCurve(s), 5u);
     EXPECT_EQ(s.transferPoints[0], (std::array<float, 3> { 3, -1, -1 }));

@@ -9,8 +9,8 @@
 
 namespace fitfixture
 {
-using qevTQ::StimCapTestResult;
 using qevTQ::TQProfiler_mkI;
+using qevTQ::fit::StimCapTestResult;
 constexpr float rate = 48000;
 constexpr uint32_t frameSize = 1024;
 
@@ -22,10 +22,10 @@ struct FakeEngine
     float drive = 300, bias = -0.0005f;
     bool silent = false;
     float top = -39;   // the loudest level: where this drive is still told apart from a harder one
-    qevTQ::StimCapResults<float> results;
+    qevTQ::fit::StimCapResults<float> results;
     qevTQ::WHModelSettings<float> playing;
     int updates = 0;
-    std::vector<qevTQ::TQStimCap_Test<float>> requested;
+    std::vector<qevTQ::fit::TQStimCap_Test<float>> requested;
 
     qevTQ::fitting::FftFrame analyse(const std::vector<float>& x, uint32_t k) const
     {
@@ -62,7 +62,7 @@ struct FakeEngine
         levels.state = 1;
         for (float db = -75; db <= top + 0.01f; db += 3)
         {
-            qevTQ::StimCapStep step;
+            qevTQ::fit::StimCapStep step;
             step.levelDb = db;
             step.amplitude = std::pow(10.0f, db / 20);
             step.requestedHz = 1000;
@@ -96,7 +96,7 @@ struct FakeEngine
         fitter.setMorphingParametersProvider([this](uint32_t) { return playing.state(); });
         fitter.setModelParametersProvider([this](uint32_t) -> qevTQ::WHModelSettings<float>& { return playing; });
         fitter.setElapsedTimeProvider([](uint32_t) { return 0.0f; });
-        fitter.setTestRequester([this](qevTQ::TQStimCap_Test<float>& t) {
+        fitter.setTestRequester([this](qevTQ::fit::TQStimCap_Test<float>& t) {
             requested.push_back(t);
             return true;
         });

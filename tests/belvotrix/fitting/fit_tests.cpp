@@ -9,8 +9,8 @@
 #include <memory>
 #include <thread>
 
-using qevTQ::StimCapTestResult;
 using qevTQ::TQProfiler_mkI;
+using qevTQ::fit::StimCapTestResult;
 
 namespace
 {
@@ -291,7 +291,7 @@ TEST(LevelAnalysis, ChoosesTheReferenceNearTheDistortionOnset)
     const auto c = qevTQ::fitting::analyseLevels(clean.results[9].data, 0.5f);
     EXPECT_EQ(c.reference, int32_t(clean.results[9].data.steps.size()) - 1);
     // Fewer than two frames: no scan.
-    qevTQ::StimCapData<float> one;
+    qevTQ::fit::StimCapData<float> one;
     one.steps.resize(1);
     one.frames.resize(1);
     const auto o = qevTQ::fitting::analyseLevels(one, 0.7f);

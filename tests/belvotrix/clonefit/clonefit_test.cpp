@@ -1,0 +1,133 @@
+// The capture engine's whole cloning run through the software amplifier, fitted by the
+// real fitter (small, seeded, on one thread), the clone saved, read back and played.
+#include "belvotrix/clonefit/clonefitter.h"
+#include "tests/belvotrix/capture/cloning_rig.h"
+#include "tests/support/temp_folder.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace qevTQ;
+using cloningrig::rate;
+
+namespace
+{
+void smallFit(ProfilerFitter& f)
+{
+    auto& s = f.profiler.fitSettings;
+    s.searchRuns = 4;
+    s.solver.population = 40;
+    s.solver.max_generations = 60;
+    s.solver.use_threads = false;
+    s.singleThread = true;
+    s.fixedSeed = true;
+    s.seed = 5;
+    s.biasStep = 0.002f;
+}
+}   // namespace
+
+TEST(CloneFitting, TheCapturedAmplifierIsFittedSavedReadBackAndPlays)
+{
+    ProfilerFitter fitter;
+    smallFit(fitter);
+    cloningrig::rig r(&fitter);
+    r.controller.setMode(3);
+    bool finished = false;
+    int32_t state = 0;
+    // bounded in audio time; the fitting thread runs beside the blocks
+    for (int64_t end = int64_t(3000.0 * rate); r.samples < end;)
+    {
+        r.block();
+        finished = finished || r.controller.getSession()->block.status == statusFittingFinished;
+        state = r.controller.getSessionState();
+        if (state == sessionDone || state == sessionFailed)
+            break;
+        if (state == sessionFitting)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_EQ(state, sessionDone) << r.controller.getStatusText() << " / " << fitter.profiler.failureReason();
+    EXPECT_TRUE(finished) << "the fitting reported status 49";
+    // the fitting thread notices the finished fit within a few milliseconds
+    for (int i = 0; i < 2000 && fitter.running; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(fitter.result);
+    EXPECT_FALSE(fitter.stopped);
+    EXPECT_EQ(fitter.profiler.done.load(), 1);
+    EXPECT_EQ(r.blockAllocations, 0) << "the audio blocks allocate nothing, the fitting's included";
+
+    auto& engine = r.controller.getSession()->engine;
+    const auto& fitted = engine.model->settings;
+    EXPECT_FALSE(fitted.postDistTarget.empty()) << "the captured frequency response reached the fitting";
+    EXPECT_TRUE(std::isfinite(fitted.distortionSettings.distortionDrive));
+    EXPECT_NE(fitted.distortionSettings.distortionDrive, WHModelSettings<float> {}.distortionSettings.distortionDrive)
+        << "the level series reached the fitting";
+
+    const auto folder = makeTestFolder("tw_belvotrix_clonefit_");
+    const auto path = folder.getChildFile("fitted.tq").getFullPathName();
+    // straight after the fitting, while the block still holds its status 49
+    ASSERT_TRUE(r.controller.saveClone(path)) << "status " << r.controller.getSession()->block.status;
+    EXPECT_TRUE(validateCloneContainer(path.toStdString()));
+
+    // read back by an engine of its own, as the clone player loads it
+    TQEngine player;
+    player.prepare(rate);
+    std::vector<float> buffers(4 * 64, 0.0f);
+    CloningBlock load;
+    load.in0 = buffers.data();
+    load.in1 = buffers.data() + 64;
+    load.out0 = buffers.data() + 128;
+    load.out1 = buffers.data() + 192;
+    load.command = 20;
+    load.path = path.toStdString();
+    player.processNow(load);
+    ASSERT_EQ(load.status, statusCloneLoaded);
+    EXPECT_NEAR(player.model->settings.distortionSettings.distortionDrive, fitted.distortionSettings.distortionDrive,
+                1e-3f * std::abs(fitted.distortionSettings.distortionDrive));
+
+    double energy = 0;
+    bool finite = true;
+    for (int i = 0; i < int(rate); ++i)
+    {
+        const float y = player.model->processSample(0.3f * float(std::sin(2.0 * M_PI * 440.0 * i / rate)));
+        finite = finite && std::isfinite(y);
+        energy += double(y) * y;
+    }
+    EXPECT_TRUE(finite);
+    EXPECT_GT(std::sqrt(energy / rate), 1e-3) << "the saved clone is not silent";
+    folder.deleteRecursively();
+}
+
+TEST(CloneFitting, ACaptureWithoutResultsEndsStoppedWithItsReason)
+{
+    ProfilerFitter fitter;
+    smallFit(fitter);
+    WHModelSettings<float> playing;
+    FitterCallbacks cb;
+    cb.testResult = [](int32_t) { return StimCapTestResult {}; };
+    cb.simulateTest = [](int32_t) { return false; };
+    cb.morphParameters = [&playing] { return playing.state(); };
+    cb.modelParameters = [&playing]() -> WHModelSettings<float>& { return playing; };
+    cb.refreshModel = [](bool) {};
+    cb.elapsedMs = [](bool) { return 0.0; };
+    cb.queueTest = [](const TQStimCap_Test&) {};
+    fitter.bind(cb);
+    fitter.prepare(rate);
+    fitter.keepFitting = true;
+    fitter.run();
+    EXPECT_FALSE(fitter.result);
+    EXPECT_TRUE(fitter.stopped);
+    EXPECT_FALSE(fitter.profiler.failureReason().empty());
+    // the audio thread hears of the stop once, then the fitter is idle
+    std::vector<float> buffers(4 * 64, 0.5f);
+    CloningBlock b;
+    b.in0 = buffers.data();
+    b.in1 = buffers.data() + 64;
+    b.out0 = buffers.data() + 128;
+    b.out1 = buffers.data() + 192;
+    fitter.process(b);
+    EXPECT_EQ(b.status, statusFittingStopped);
+    EXPECT_EQ(buffers[10], 0.0f) << "the instrument input is silenced while fitting";
+    EXPECT_EQ(buffers[140], 0.0f) << "and the monitor output";
+    fitter.process(b);
+    EXPECT_EQ(b.status, statusFitting);
+}
