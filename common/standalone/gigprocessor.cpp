@@ -195,6 +195,24 @@ void jAudioProcessorGigEnabled::clearGigSlot(int slot)
     gigSlots[(size_t) slot].clear();
 }
 
+bool jAudioProcessorGigEnabled::isChosen(int slot) const noexcept
+{
+    const auto* e = gigSlots[(size_t) slot].engine.get();
+    return e != nullptr && (previousEngine.load() == e || currentEngine.load() == e);
+}
+
+void jAudioProcessorGigEnabled::deleteGigSlot(int slot)
+{
+    if (slot < 0 || slot >= numSlots)
+        return;
+    scopedSuspension hold(*this);
+    // A click stores its choice before any block has used it: that counts as playing,
+    // else no engine would be left.
+    if (isChosen(slot))
+        playMainEngine();
+    clearGigSlot(slot);
+}
+
 void jAudioProcessorGigEnabled::playMainEngine()
 {
     {

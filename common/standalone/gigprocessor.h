@@ -35,6 +35,9 @@ public:
     // Message thread.
     bool loadGigSlot(int slot, const juce::String& bankUuid, const juce::String& presetUuid);
     void clearGigSlot(int slot);
+    // The delete icon of a slot view: when that slot plays or was just chosen, the
+    // main engine plays again; then the slot is emptied.
+    void deleteGigSlot(int slot);
     void playMainEngine();
     // A click on a filled slot view: that engine plays from the next block.
     void playSlot(int slot);
@@ -94,6 +97,7 @@ private:
     int findEq(const juce::String& key) const;
     void designSlotFilters();
     void clearChoiceIfPlaying(int slot);
+    bool isChosen(int slot) const noexcept;
     bool fillSlot(int slot, const juce::String& bankUuid, const juce::String& presetUuid);
     void noteChoice(jcEngine* choice);
     void slotOutputStage(juce::AudioBuffer<float>& buffer);

@@ -234,16 +234,19 @@ void gigSlot::mouseMove(const juce::MouseEvent& e)
 
 void gigSlot::mouseDown(const juce::MouseEvent& e)
 {
-    if (! isFilled())
+    // The delete area comes first, also on an empty slot: a click there never opens a browser.
+    if (deleteIconArea().contains(e.getPosition()))
+    {
+        processor.deleteGigSlot(slotIndex);
+        refreshName();
+        postCommandMessage(closeBrowserCommand);
+        repaint();
+    }
+    else if (! isFilled())
     {
         if (browserRef == nullptr)
             browserRef = new presetmanagerPRESETS(&host, processor.getEngine(), this);
         return;
-    }
-    if (deleteIconArea().contains(e.getPosition()))
-    {
-        processor.clearGigSlot(slotIndex);
-        refreshName();
     }
     else
     {

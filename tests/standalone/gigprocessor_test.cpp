@@ -103,6 +103,44 @@ TEST_F(gigProcessor, ReloadingOrClearingThePlayingSlotLeavesTheBlocksUntouched)
     }
 }
 
+TEST_F(gigProcessor, DeletingTheChosenSlotHandsTheAudioBackToTheMainEngine)
+{
+    struct row
+    {
+        const char* what;
+        bool byBlock;       // chosen by a program change (a block used it) or by a click only
+        int deleted;        // the slot whose delete icon is clicked
+        int stillPlaying;   // -1: the main engine
+    };
+    const row rows[] = {
+        { "playing slot", true, 2, -1 },
+        { "slot clicked, no block yet", false, 2, -1 },
+        { "another slot", true, 5, 2 },
+        { "an empty slot", true, 6, 2 },
+    };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE(r.what);
+        processor->playMainEngine();
+        ASSERT_TRUE(processor->loadGigSlot(2, presets[0].bank, presets[0].preset));
+        ASSERT_TRUE(processor->loadGigSlot(5, presets[1].bank, presets[1].preset));
+        processor->setGigMode(true);
+        if (r.byBlock)
+            runBlock(programChange(2));
+        else
+            processor->playSlot(2);
+        processor->deleteGigSlot(r.deleted);
+        EXPECT_FALSE(processor->slotHasEngine(r.deleted));
+        EXPECT_TRUE(processor->getSlot(r.deleted).presetUuid.isEmpty());
+        const auto* expected =
+            r.stillPlaying < 0 ? processor->getEngine() : processor->getSlot(r.stillPlaying).engine.get();
+        EXPECT_EQ(processor->getCurrentEngine(), expected);
+        runBlock();
+        EXPECT_EQ(processor->getPlayingSlot(), r.stillPlaying);
+        EXPECT_EQ((bool) processor->getGigValue("m_bIsPlayingGigSlot"), r.stillPlaying >= 0);
+    }
+}
+
 TEST_F(gigProcessor, AFailedLoadLeavesTheSlotEmpty)
 {
     EXPECT_FALSE(processor->loadGigSlot(4, presets[0].bank, "no-such-preset"));

@@ -16,11 +16,6 @@
 
 extern char** environ;
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-}
-
 namespace
 {
 // jackd with the dummy backend under a server name of its own, ended with the test.
@@ -155,9 +150,7 @@ bool waitFor(F&& condition, int milliseconds)
     {
         if (condition())
             return true;
-        for (int i = 0; i < 100 && juce::dispatchNextMessageOnSystemQueue(true); ++i)
-        {
-        }
+        pumpShellMessages();
         juce::Thread::sleep(20);
     }
     return condition();

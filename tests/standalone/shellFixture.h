@@ -46,6 +46,20 @@ inline juce::StringArray rigOf(jAudioProcessor& p)
     return rig;
 }
 
+// The framework's own loop step (modal loops are off, so there is no public one).
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+}
+
+// Delivers the messages posted so far (command messages, async updates).
+inline void pumpShellMessages()
+{
+    for (int i = 0; i < 100 && juce::dispatchNextMessageOnSystemQueue(true); ++i)
+    {
+    }
+}
+
 inline juce::MidiBuffer programChange(int program, int samplePosition = 0)
 {
     juce::MidiBuffer midi;

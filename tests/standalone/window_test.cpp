@@ -164,14 +164,18 @@ TEST_F(mainWindow, AClickOnAnotherSlotPreparesTheSlotLeftBehind)
     EXPECT_EQ(processor->getPendingPrepareSlot(), -1);
     EXPECT_TRUE(slot1.active);
 
-    // the cross empties the slot
+    // the cross empties the playing slot and hands the audio back to the main engine
     const auto cross = slot1.deleteIconArea().getCentre().toFloat();
     const juce::MouseEvent onCross(juce::Desktop::getInstance().getMainMouseSource(), cross, {}, 1.0f, 0, 0, 0, 0,
                                    &slot1, &slot1, juce::Time::getCurrentTime(), cross, juce::Time::getCurrentTime(), 1,
                                    false);
     slot1.mouseDown(onCross);
     EXPECT_FALSE(processor->slotHasEngine(1));
-    EXPECT_EQ(processor->getCurrentEngine(), nullptr);
+    EXPECT_EQ(processor->getCurrentEngine(), processor->getEngine());
+    EXPECT_FALSE(processor->isPlayingGigSlot());
+    window->handleCommandMessage(theWindow::refreshSlotsCommand);
+    for (int j = 0; j < 8; ++j)
+        EXPECT_FALSE(window->getGigPanel().getSlot(j).active) << j;
 }
 
 TEST_F(mainWindow, AutosaveWritesTheLivePresetAndTheDeviceCommandOpensTheDialog)
@@ -241,6 +245,37 @@ juce::MouseEvent mouseAt(juce::Component& c, juce::Point<float> p)
                             juce::Time::getCurrentTime(), p, juce::Time::getCurrentTime(), 1, false);
 }
 }   // namespace
+
+TEST_F(mainWindow, TheDeleteAreaOfAnEmptySlotOpensNoBrowser)
+{
+    ASSERT_TRUE(processor->loadGigSlot(0, presets[0].bank, presets[0].preset));
+    window->setGigMode(true);
+    runBlock(programChange(0));
+    ASSERT_EQ(processor->getPlayingSlot(), 0);
+    auto& slot3 = window->getGigPanel().getSlot(3);
+    const auto area = slot3.deleteIconArea();
+    ASSERT_FALSE(area.isEmpty());
+    // corners and centre, edges as the pointer test counts them
+    for (const auto p : { area.getTopLeft(), area.getCentre(), area.getBottomRight() - juce::Point<int>(1, 1) })
+    {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        slot3.mouseDown(mouseAt(slot3, p.toFloat()));
+        EXPECT_EQ(slot3.getBrowser(), nullptr);
+        EXPECT_FALSE(processor->slotHasEngine(3));
+        // the slot that plays is left alone
+        EXPECT_EQ(processor->getCurrentEngine(), processor->getSlot(0).engine.get());
+        EXPECT_TRUE(processor->slotHasEngine(0));
+    }
+
+    // a browser the view opened is closed by a click on the delete area
+    const auto centre = slot3.getLocalBounds().getCentre();
+    ASSERT_FALSE(area.contains(centre));
+    slot3.mouseDown(mouseAt(slot3, centre.toFloat()));
+    ASSERT_NE(slot3.getBrowser(), nullptr);
+    slot3.mouseDown(mouseAt(slot3, area.getCentre().toFloat()));
+    pumpShellMessages();
+    EXPECT_EQ(slot3.getBrowser(), nullptr);
+}
 
 TEST_F(mainWindow, ThePlayingSlotPulsesAndTheOthersRest)
 {
