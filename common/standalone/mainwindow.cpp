@@ -244,8 +244,9 @@ void gigSlot::mouseDown(const juce::MouseEvent& e)
     }
     else if (! isFilled())
     {
-        if (browserRef == nullptr)
-            browserRef = new presetmanagerPRESETS(&host, processor.getEngine(), this);
+        // at most one browser per view: the one still open goes before a new one opens
+        handleCommandMessage(closeBrowserCommand);
+        browserRef = new presetmanagerPRESETS(&host, processor.getEngine(), this);
         return;
     }
     else

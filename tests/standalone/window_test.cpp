@@ -216,10 +216,13 @@ TEST_F(mainWindow, AnEmptySlotOpensThePresetBrowserWhoseChoiceFillsIt)
                                  &slot3, &slot3, juce::Time::getCurrentTime(), centre, juce::Time::getCurrentTime(), 1,
                                  false);
     slot3.mouseDown(click);
-    auto* browser = slot3.getBrowser();
-    ASSERT_NE(browser, nullptr);
+    juce::Component::SafePointer<juce::Component> first(slot3.getBrowser());
+    ASSERT_NE(first, nullptr);
+    // a second click closes the open browser and opens a new one: never two at once
     slot3.mouseDown(click);
-    EXPECT_EQ(slot3.getBrowser(), browser) << "one browser per slot view";
+    pumpShellMessages();
+    EXPECT_EQ(first, nullptr) << "the first browser is closed";
+    ASSERT_NE(slot3.getBrowser(), nullptr);
 
     slot3.say("load preset", presets[1].bank, presets[1].preset, {});
     EXPECT_TRUE(processor->slotHasEngine(3));
