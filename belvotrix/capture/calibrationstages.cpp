@@ -373,10 +373,7 @@ bool StimCap_Level::process(CloningBlock& b)
         if (phase == 2)
         {
             out = tone.renderSample();
-            if (preRoll < latencySamples)
-                ++preRoll;
-            else if (++settle >= settleLength)
-                phase = 3;
+            stepSettling(*this);
         }
         else if (phase == 3)
         {
@@ -404,13 +401,8 @@ bool StimCap_Level::takeResponse(const float* in, int count)
         return false;
     for (int i = 0; i < count && phase != 4; ++i)
     {
-        if (phase != 3)
-        {
-            phase = 2;
-            if (++settle >= settleLength)
-                phase = 3;
+        if (settlingOffline(*this))
             continue;
-        }
         ring.push(in[i] * gain);
         if (++captured >= 512)
         {
@@ -591,10 +583,7 @@ bool StimCap_StepCal::process(CloningBlock& b)
         if (phase == 2)
         {
             out = tone.renderSample() * outputGain;
-            if (preRoll < latencySamples)
-                ++preRoll;
-            else if (++settle >= settleLength)
-                phase = 3;
+            stepSettling(*this);
         }
         else if (phase == 3)
         {
@@ -611,8 +600,7 @@ bool StimCap_StepCal::process(CloningBlock& b)
 
 bool StimCap_StepCal::renderStimulus(float* out, int count)
 {
-    for (int i = 0; i < count; ++i)
-        out[i] = tone.renderSample() * outputGain;
+    renderScaledTone(*this, out, count);
     return true;
 }
 
@@ -620,13 +608,8 @@ bool StimCap_StepCal::takeResponse(const float* in, int count)
 {
     for (int i = 0; i < count && phase != 4 && phase != 5; ++i)
     {
-        if (phase != 3)
-        {
-            phase = 2;
-            if (++settle >= settleLength)
-                phase = 3;
+        if (settlingOffline(*this))
             continue;
-        }
         analyzer.ring.push(in[i]);
         if (analyzer.ring.capturedSinceClear() >= 4096)
         {

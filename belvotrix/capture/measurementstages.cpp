@@ -255,10 +255,7 @@ bool StimCap_NLTF::process(CloningBlock& b)
         if (phase == 2)
         {
             out = tone.renderSample() * outputGain;
-            if (preRoll < latencySamples)
-                ++preRoll;
-            else if (++settle >= settleLength)
-                phase = 3;
+            stepSettling(*this);
         }
         else if (phase == 3)
         {
@@ -292,8 +289,7 @@ bool StimCap_NLTF::process(CloningBlock& b)
 
 bool StimCap_NLTF::renderStimulus(float* out, int count)
 {
-    for (int i = 0; i < count; ++i)
-        out[i] = tone.renderSample() * outputGain;
+    renderScaledTone(*this, out, count);
     return true;
 }
 
@@ -301,13 +297,8 @@ bool StimCap_NLTF::takeResponse(const float* in, int count)
 {
     for (int i = 0; i < count && phase != 4 && phase != 5; ++i)
     {
-        if (phase != 3)
-        {
-            phase = 2;
-            if (++settle >= settleLength)
-                phase = 3;
+        if (settlingOffline(*this))
             continue;
-        }
         analyzer.ring.push(in[i]);
         if (analyzer.ring.capturedSinceClear() >= 4096)
         {
@@ -727,10 +718,7 @@ bool StimCap_FR::process(CloningBlock& b)
         if (phase == 2)
         {
             out = tone.renderSample() * outputGain;
-            if (preRoll < latencySamples)
-                ++preRoll;
-            else if (++settle >= settleLength)
-                phase = 3;
+            stepSettling(*this);
         }
         else if (phase == 3)
         {
@@ -928,10 +916,7 @@ bool StimCap_Wave::process(CloningBlock& b)
         if (phase == 2)
         {
             out = tone.renderSample() * outputGain;
-            if (preRoll < latencySamples)
-                ++preRoll;
-            else if (++settle >= settleLength)
-                phase = 3;
+            stepSettling(*this);
         }
         else if (phase == 3)
         {

@@ -54,6 +54,37 @@ public:
 // The grade of a stage's result from its largest retry count.
 int32_t confidenceGrade(int32_t maxRetries);
 
+// Shared steps of the tone stages (their preRoll, settle and settleLength counters).
+// Live, phase 2: the latency's samples pass first, then settleLength samples before the
+// capture (phase 3) begins.
+template <typename Stage>
+void stepSettling(Stage& s) noexcept
+{
+    if (s.preRoll < s.latencySamples)
+        ++s.preRoll;
+    else if (++s.settle >= s.settleLength)
+        s.phase = 3;
+}
+
+// Offline (takeResponse): true while the sample still belongs to the settling.
+template <typename Stage>
+bool settlingOffline(Stage& s) noexcept
+{
+    if (s.phase == 3)
+        return false;
+    s.phase = 2;
+    if (++s.settle >= s.settleLength)
+        s.phase = 3;
+    return true;
+}
+
+template <typename Stage>
+void renderScaledTone(Stage& s, float* out, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = s.tone.renderSample() * s.outputGain;
+}
+
 //==============================================================================
 struct LatencySettings
 {
