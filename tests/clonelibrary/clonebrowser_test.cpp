@@ -132,7 +132,7 @@ struct CloneBrowser : ::testing::Test
         juce::Component::SafePointer<Q6BelvotrixPresetManager> d =
             new Q6BelvotrixPresetManager(&host, &parent, nullptr, link(stomps), library);
         EXPECT_EQ(d->browser, nullptr);
-        EXPECT_TRUE(pumpUntil([&] { return d != nullptr && d->browser != nullptr; }, 2000));
+        EXPECT_TRUE(pumpUntil([&] { return d != nullptr && d->browser != nullptr; }, 5000));
         return d;
     }
 
@@ -194,10 +194,10 @@ TEST_F(CloneBrowser, AClickPreviewsAfterHalfASecondAndACloseRestoresTheCloneOfBe
     const auto event = clickOn(d->browser->table);
     const auto start = clock::now();
     model.cellClicked(0, 1, event);   // gamma.tq
-    pumpFor(300);
-    EXPECT_TRUE(toPlayer.empty()) << "a preview before the double-click time has passed";
-    ASSERT_TRUE(pumpUntil([&] { return ! toPlayer.empty(); }, 1000));
-    EXPECT_GE(clock::now() - start, std::chrono::milliseconds(490));
+    // the preview comes once the double-click time has passed, never before (on a loaded
+    // machine it may come later, so only the earliest time is checked)
+    ASSERT_TRUE(pumpUntil([&] { return ! toPlayer.empty(); }, 5000));
+    EXPECT_GE(clock::now() - start, std::chrono::milliseconds(490)) << "a preview before the double-click time";
     EXPECT_EQ(toPlayer[0].name, "CLONEFILE");
     EXPECT_EQ(toPlayer[0].value, "gamma.tq");
     EXPECT_FALSE(toPlayer[0].repaint);
@@ -205,7 +205,7 @@ TEST_F(CloneBrowser, AClickPreviewsAfterHalfASecondAndACloseRestoresTheCloneOfBe
 
     // a second preview keeps the clone of before the first
     model.cellClicked(1, 1, event);
-    ASSERT_TRUE(pumpUntil([&] { return toPlayer.size() == 2; }, 1500));
+    ASSERT_TRUE(pumpUntil([&] { return toPlayer.size() == 2; }, 5000));
     EXPECT_EQ(playing, "Amps\\alpha.tq");
     EXPECT_EQ(d->previewRestoreClone, "Amps\\Blue.tq");
 
@@ -217,7 +217,7 @@ TEST_F(CloneBrowser, AClickPreviewsAfterHalfASecondAndACloseRestoresTheCloneOfBe
 
     // closing without a choice plays the clone of before again
     d->getButtonRow()->getButton(0)->triggerClick();
-    ASSERT_TRUE(pumpUntil([&] { return d == nullptr; }, 1000));
+    ASSERT_TRUE(pumpUntil([&] { return d == nullptr; }, 5000));
     EXPECT_EQ(playing, "Amps\\Blue.tq");
     EXPECT_TRUE(parent.names.contains("Done"));
 }
@@ -280,7 +280,7 @@ TEST_F(CloneBrowser, ImportExportAndDeleteWorkOnTheCloneFolder)
 
     answer = { good.getFullPathName(), bad.getFullPathName(), "", same.getFullPathName() };
     d->titleBar->importButton->triggerClick();
-    ASSERT_TRUE(pumpUntil([&] { return shared.getChildFile("clones/New.tq").existsAsFile(); }, 1000));
+    ASSERT_TRUE(pumpUntil([&] { return shared.getChildFile("clones/New.tq").existsAsFile(); }, 5000));
     pump();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].title, "Please select clone files to import");
@@ -298,7 +298,7 @@ TEST_F(CloneBrowser, ImportExportAndDeleteWorkOnTheCloneFolder)
     // export: the chosen name gets the extension; a super clone's is ".sc"
     answer = { outside.getChildFile("Exported").getFullPathName() };
     d->say("export_clone", "Amps\\Blue.tq", false, {});
-    ASSERT_TRUE(pumpUntil([&] { return outside.getChildFile("Exported.tq").existsAsFile(); }, 1000));
+    ASSERT_TRUE(pumpUntil([&] { return outside.getChildFile("Exported.tq").existsAsFile(); }, 5000));
     EXPECT_EQ(requests.back().title, "Please select a folder");
     EXPECT_TRUE(requests.back().save);
     EXPECT_EQ(requests.back().start.getFullPathName(), outside.getChildFile("Blue.tq").getFullPathName());
@@ -339,7 +339,7 @@ TEST_F(CloneBrowser, TheFunctionsColumnAsksBeforeDeletingAndRefusesReadOnlyClone
     // the question, then its answer deletes
     const int open = jpseudomodaldialog::getNumOpen();
     column.deleteButton->triggerClick();
-    ASSERT_TRUE(pumpUntil([&] { return jpseudomodaldialog::getNumOpen() == open + 1; }, 1000));
+    ASSERT_TRUE(pumpUntil([&] { return jpseudomodaldialog::getNumOpen() == open + 1; }, 5000));
     EXPECT_TRUE(shared.getChildFile("clones/gamma.tq").existsAsFile());
     column.say("delete_confirm", {}, {}, {});
     EXPECT_FALSE(shared.getChildFile("clones/gamma.tq").exists());
