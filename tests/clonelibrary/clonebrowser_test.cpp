@@ -194,10 +194,10 @@ TEST_F(CloneBrowser, AClickPreviewsAfterHalfASecondAndACloseRestoresTheCloneOfBe
     const auto event = clickOn(d->browser->table);
     const auto start = clock::now();
     model.cellClicked(0, 1, event);   // gamma.tq
-    // the preview comes once the double-click time has passed, never before (on a loaded
-    // machine it may come later, so only the earliest time is checked)
+    // the preview waits out the double-click time (400 ms, the timer 500 ms: the framework's
+    // timer may fire some tens of milliseconds early); a loaded machine may bring it later
     ASSERT_TRUE(pumpUntil([&] { return ! toPlayer.empty(); }, 5000));
-    EXPECT_GE(clock::now() - start, std::chrono::milliseconds(490)) << "a preview before the double-click time";
+    EXPECT_GE(clock::now() - start, std::chrono::milliseconds(400)) << "a preview before the double-click time";
     EXPECT_EQ(toPlayer[0].name, "CLONEFILE");
     EXPECT_EQ(toPlayer[0].value, "gamma.tq");
     EXPECT_FALSE(toPlayer[0].repaint);
