@@ -432,11 +432,21 @@ TEST_F(Views, TheProfilerAmpsWizardButtonOpensTheWizardOverItsView)
     EXPECT_TRUE(page->isVisible());
     EXPECT_TRUE(view->isParentOf(page)) << "shown over the module's view";
     EXPECT_EQ(page->getWidth(), 730);
-    // the button's release, then a second press while it is open: no second wizard
-    view->say("jControl", "OPEN_WIZARD", 0, {});
+    // a second press while it is open makes no second wizard
     view->say("jControl", "OPEN_WIZARD", 1, {});
     pump();
     EXPECT_EQ(wizard->getCurrentPage(), page);
+    // once it has ended, the button (which sends 1 at every press) opens it again
+    page->dismiss();
+    pump();
+    ASSERT_EQ(wizard->getCurrentPage(), nullptr);
+    view->say("jControl", "OPEN_WIZARD", 1, {});
+    for (int i = 0; i < 200 && wizard->getCurrentPage() == nullptr; ++i)
+    {
+        pump();
+        juce::Thread::sleep(5);
+    }
+    EXPECT_NE(wizard->getCurrentPage(), nullptr) << "a second press after the wizard ended";
 }
 
 // MIDI learn: what the dialog shows and stores, by message and control kind.

@@ -124,6 +124,18 @@ std::vector<control> controlsOf(jSimpleArchive& archive)
     return controls;
 }
 
+// Every module control a circuit's parameter map names, text controls included.
+juce::StringArray mapNamesOf(jSimpleArchive& archive)
+{
+    juce::StringArray names;
+    if (auto xml = archive.loadXml("circuitnetwork.xml"))
+        for (auto* circuit : xml->getChildIterator())
+            if (auto* map = circuit->getChildByName("parametermap"))
+                for (int i = 0; i < map->getNumAttributes(); ++i)
+                    names.add(map->getAttributeValue(i));
+    return names;
+}
+
 // The push buttons of a module's skin (a command, such as opening a wizard): they make no
 // sound of their own, so they are pressed once instead of being swept.
 juce::StringArray commandButtonsOf(jSimpleArchive& archive)
@@ -181,9 +193,9 @@ TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
 
     const auto commands = commandButtonsOf(archive);
     const auto controls = controlsOf(archive);
+    const auto mapped = mapNamesOf(archive);
     for (const auto& name : commands)
-        EXPECT_TRUE(std::any_of(controls.begin(), controls.end(), [&](const control& c) { return c.name == name; }))
-            << name << ": a button that reaches no circuit";
+        EXPECT_TRUE(mapped.contains(name)) << name << ": a button that reaches no circuit";
     for (const auto& c : controls)
     {
         if (commands.contains(c.name))
