@@ -340,6 +340,26 @@ const rig::moduleDefinition clonePlayerModules[] = {
           "cCloneFile=default.tq fGain=0 fSag=0 fChug=0 fBass=5 fMid=5 fTreble=5 fPresence=5 fMaster=-6 "
           "iCab4way=2" } } },
 };
+// The KYP profiler behind a small overdrive amp: GAIN_PRIMARY and MASTER are the amp's gain
+// controls the profiler turns while it fits; channel 1 has no secondary gain. The push button
+// opens the profiler's wizard. Until a profile is fitted it plays through the generic cabinet.
+const rig::moduleDefinition profilerModules[] = {
+    { "KYP Profiler Amp.sa",
+      "3b72bb254901438ea361281f244c0b6f",
+      "KYP Profiler Amp",
+      "Amps",
+      "An overdrive amp front that the KYP profiler fits to a recording of a real amplifier.",
+      {},
+      { { "ts_input", "InA=in OutA=buffer" },
+        { "ts_clipping", "InA=buffer OutA=clip", "POSITION_RPOT=GAIN_PRIMARY", "POSITION_RPOT=0.5" },
+        { "ts_filter", "InA=clip OutA=tone", "POSITION_RPOT=TONE", "POSITION_RPOT=0.5" },
+        { "ts_output", "InA=tone OutA=amp", "POSITION_RPOT=MASTER", "POSITION_RPOT=0.5" },
+        { "kyp_profiler_v3", "In=amp Out=out", "iOpenCloningWizard=OPEN_WIZARD",
+          "CHANNEL=1 iPrimaryGainEngaged=1 iMasterEngaged=1" } },
+      {},
+      1,
+      "command=OPEN_WIZARD" },
+};
 } // namespace
 
 // The external plug-in position: its content is the hosted plug-in, so the archive holds its
@@ -402,6 +422,9 @@ int main(int argc, char** argv)
         if (! rig::writeModule(folder, m))
             return 1;
     for (const auto& m : clonePlayerModules)
+        if (! rig::writeModule(folder, m))
+            return 1;
+    for (const auto& m : profilerModules)
         if (! rig::writeModule(folder, m))
             return 1;
     for (const auto& m : hostingModules)

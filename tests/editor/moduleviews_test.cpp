@@ -14,6 +14,7 @@
 #include "common/engine/jcModule.h"
 #include "common/engine/moduleCatalogue.h"
 #include "common/processor/jAudioProcessor.h"
+#include "common/profiler/kyp_wizard.h"
 #include "tests/support/attention_capture.h"
 #include "tests/support/juce_printers.h"
 #include <gtest/gtest.h>
@@ -399,6 +400,53 @@ TEST_F(Views, TheClonePlayersCloneControlOpensTheCloneBrowser)
     browser->done();
     pump();
     EXPECT_EQ(m->getValue("CLONEFILE").toString(), "default.tq");
+}
+
+// The profiler amp's push button reaches its profiler circuit, which opens the wizard's first
+// page over the module's view; the amp's gain controls are the ones the profiler turns.
+TEST_F(Views, TheProfilerAmpsWizardButtonOpensTheWizardOverItsView)
+{
+    constexpr const char* profilerAmp = "3b72bb254901438ea361281f244c0b6f";
+    auto* m = insert(engine, profilerAmp, 0, 1);
+    ASSERT_NE(m, nullptr);
+    open();
+    show("amps_a");
+    auto* view = viewAt(1, 0);
+    ASSERT_NE(view, nullptr);
+    for (const char* name : { "GAIN_PRIMARY", "TONE", "MASTER", "OPEN_WIZARD" })
+        EXPECT_NE(view->findControl(name), nullptr) << name;
+    circuitwizardcallback* wizard = nullptr;
+    for (auto* c : m->getCircuits())
+        if (auto* w = dynamic_cast<circuitwizardcallback*>(c))
+            wizard = w;
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_EQ(wizard->getCurrentPage(), nullptr);
+    view->say("jControl", "OPEN_WIZARD", 1, {});
+    for (int i = 0; i < 200 && wizard->getCurrentPage() == nullptr; ++i)
+    {
+        pump();
+        juce::Thread::sleep(5);
+    }
+    auto* page = wizard->getCurrentPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(view->isParentOf(page)) << "shown over the module's view";
+    EXPECT_EQ(page->getWidth(), 730);
+    // a second press while it is open makes no second wizard
+    view->say("jControl", "OPEN_WIZARD", 1, {});
+    pump();
+    EXPECT_EQ(wizard->getCurrentPage(), page);
+    // once it has ended, the button (which sends 1 at every press) opens it again
+    page->dismiss();
+    pump();
+    ASSERT_EQ(wizard->getCurrentPage(), nullptr);
+    view->say("jControl", "OPEN_WIZARD", 1, {});
+    for (int i = 0; i < 200 && wizard->getCurrentPage() == nullptr; ++i)
+    {
+        pump();
+        juce::Thread::sleep(5);
+    }
+    EXPECT_NE(wizard->getCurrentPage(), nullptr) << "a second press after the wizard ended";
 }
 
 // MIDI learn: what the dialog shows and stores, by message and control kind.

@@ -5,6 +5,7 @@
 #include "common/spice/analysis/netlistanalyses.h"
 #include "common/spice/bridge/spicebridge.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -123,6 +124,30 @@ std::vector<control> controlsOf(jSimpleArchive& archive)
     return controls;
 }
 
+// Every module control a circuit's parameter map names, text controls included.
+juce::StringArray mapNamesOf(jSimpleArchive& archive)
+{
+    juce::StringArray names;
+    if (auto xml = archive.loadXml("circuitnetwork.xml"))
+        for (auto* circuit : xml->getChildIterator())
+            if (auto* map = circuit->getChildByName("parametermap"))
+                for (int i = 0; i < map->getNumAttributes(); ++i)
+                    names.add(map->getAttributeValue(i));
+    return names;
+}
+
+// The push buttons of a module's skin (a command, such as opening a wizard): they make no
+// sound of their own, so they are pressed once instead of being swept.
+juce::StringArray commandButtonsOf(jSimpleArchive& archive)
+{
+    juce::StringArray names;
+    if (auto xml = archive.loadXml("gui_pedal.xml"))
+        for (auto* button : xml->getChildWithTagNameIterator("jControlButton"))
+            if (button->getIntAttribute("bToggle", 1) == 0)
+                names.add(button->getStringAttribute("MapName"));
+    return names;
+}
+
 class BuiltInModule : public ::testing::TestWithParam<juce::String>
 {
 protected:
@@ -166,8 +191,28 @@ TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
     EXPECT_LE(first.peak, 1.0);
     EXPECT_TRUE(messages.isEmpty()) << messages.joinIntoString("\n");
 
-    for (const auto& c : controlsOf(archive))
+    const auto commands = commandButtonsOf(archive);
+    const auto controls = controlsOf(archive);
+    const auto mapped = mapNamesOf(archive);
+    for (const auto& name : commands)
+        EXPECT_TRUE(mapped.contains(name)) << name << ": a button that reaches no circuit";
+    for (const auto& c : controls)
     {
+        if (commands.contains(c.name))
+        {
+            // a press reaches its circuit and leaves the module playing
+            ASSERT_TRUE(module->handleGuiMessage(c.name, 1, false)) << c.name;
+            const auto circuits = module->getCircuits();
+            const auto reached = std::any_of(circuits.begin(), circuits.end(), [&](auto* circuit) {
+                return (int) circuit->getParameter(c.parameter) == 1;
+            });
+            EXPECT_TRUE(reached) << c.name;
+            const auto p = play(engine, 0.25);
+            EXPECT_TRUE(p.finite) << c.name;
+            EXPECT_GT(dB(p.rms), -40.0) << c.name << " silenced the module";
+            EXPECT_LT(p.peak, 0.75) << c.name;
+            continue;
+        }
         double levels[2] {};
         played takes[2];
         for (int k = 0; k < 2; ++k)

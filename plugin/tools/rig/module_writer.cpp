@@ -62,7 +62,10 @@ void addAutomation(juce::ValueTree& map, const moduleDefinition& m, const automa
 std::vector<twskin::skinControl> skinControls(const moduleDefinition& m)
 {
     std::vector<twskin::skinControl> out;
+    // a view control's word decides its kind, also when a circuit's map names it
     juce::StringArray seen;
+    for (const auto& [kind, name] : pairs(m.viewControls))
+        seen.add(name);
     juce::String positionControl;
     for (const auto& c : m.circuits)
     {
