@@ -10,6 +10,7 @@ const char* const text = "#E8E8EA";
 const char* const dim = "#A9ACB2";
 const char* const panel = "#232120";
 const char* const line = "#5C6068";
+const char* const iconInk = "#000000";
 
 juce::String svg(int w, int h, const juce::String& body)
 {
@@ -172,11 +173,21 @@ std::vector<svgEntry> svgPictures()
 
     // the analysis ring: an open arc that the page turns
     add("loading-ring.svg", svg(200, 200, path("M 100 12 A 88 88 0 1 1 12 100", accent, 14.0f)));
-    // small icons the browsers draw
-    add("SVG/DeleteIcon.svg", svg(24, 24, path("M 6 6 L 18 18 M 18 6 L 6 18", dim, 2.5f)));
+    // small icons the browsers draw; the browsers' buttons recolour black to their own colour
+    add("SVG/DeleteIcon.svg", svg(24, 24, path("M 6 6 L 18 18 M 18 6 L 6 18", iconInk, 2.5f)));
     add("ImageButton/ImageButton_SearchIcon.svg",
         svg(24, 24, circle(10, 10, 6, "none", dim) + path("M 15 15 L 21 21", dim, 2.5f)));
-    add("SVG/ImportIcon.svg", svg(24, 24, path("M 12 3 L 12 15 M 7 10 L 12 15 L 17 10 M 4 20 L 20 20", dim, 2.5f)));
+    add("SVG/ImportIcon.svg", svg(24, 24, path("M 12 3 L 12 15 M 7 10 L 12 15 L 17 10 M 4 20 L 20 20", iconInk, 2.5f)));
+    // a pencil
+    add("SVG/EditIcon.svg", svg(24, 24, path("M 4 20 L 5 15 L 16 4 L 20 8 L 9 19 Z M 13 7 L 17 11", iconInk, 2.5f)));
+    // an arrow leaving a tray
+    add("SVG/ExportIcon.svg",
+        svg(24, 24, path("M 12 15 L 12 3 M 7 8 L 12 3 L 17 8 M 4 14 L 4 20 L 20 20 L 20 14", iconInk, 2.5f)));
+    // a cloud with an arrow into it
+    add("SVG/UploadIcon.svg",
+        svg(24, 24,
+            path("M 7 18 A 4 4 0 0 1 6 10 A 6 6 0 0 1 17 8 A 4 4 0 0 1 18 18 M 12 21 L 12 12 M 9 15 L 12 12 L 15 15",
+                 iconInk, 2.0f)));
     return out;
 }
 }   // namespace wizardPictures

@@ -1,6 +1,7 @@
 // The clone browser: its rows by sub-chain, search and sort; the preview half a second after
 // a click, choosing by a double click and the restore at a close; import, export and delete on
 // a shared folder of the test's own.
+#include "common/archive/sharedfolder.h"
 #include "common/clonelibrary/clonebrowser.h"
 #include "common/clonelibrary/clonesharing.h"
 #include "common/clonelibrary/uploaddialog.h"
@@ -432,4 +433,59 @@ TEST_F(CloneBrowser, TheOpenBrowserDrawsItsRowsForReview)
     out.truncate();
     EXPECT_TRUE(juce::PNGImageFormat().writeImageToStream(shot, out));
     delete d.getComponent();
+}
+
+namespace
+{
+// White pixels in a button's area of a snapshot: the icons are drawn white.
+int whitePixels(const juce::Image& shot, juce::Rectangle<int> area)
+{
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto c = shot.getPixelAt(x, y);
+            n += c.getAlpha() > 128 && c.getRed() > 200 && c.getGreen() > 200 && c.getBlue() > 200 ? 1 : 0;
+        }
+    return n;
+}
+}   // namespace
+
+// The shipped GUI archive carries the browser's icons: each button draws its icon in white;
+// without the archive the same buttons draw nothing.
+TEST_F(CloneBrowser, TheButtonsDrawTheShippedIcons)
+{
+    ASSERT_TRUE(setupResourceArchive()) << "the build's shared folder";
+    auto* gui = getGuiArchive();
+    ASSERT_NE(gui, nullptr);
+    cloneLibrary library(shared);
+    cloneCacheContents record;
+    ASSERT_TRUE(library.findClone("gamma.tq", record));
+    for (jSimpleArchive* archive : { gui, static_cast<jSimpleArchive*>(nullptr) })
+    {
+        SCOPED_TRACE(archive != nullptr ? "with the archive" : "without");
+        CloneFunctionsColumn column(&host, &parent, archive, record, shared);
+        column.setBounds(0, 0, 200, 40);
+        const auto shot = column.createComponentSnapshot(column.getLocalBounds(), true, 1.0f);
+        for (auto* b : { column.editButton.get(), column.deleteButton.get(), column.exportButton.get(),
+                         column.uploadButton.get() })
+        {
+            SCOPED_TRACE(b->getTooltip());
+            ASSERT_FALSE(b->getBounds().isEmpty());
+            if (archive != nullptr)
+                EXPECT_GT(whitePixels(shot, b->getBounds()), 4);
+            else
+                EXPECT_EQ(whitePixels(shot, b->getBounds()), 0);
+        }
+        Q6BelvotrixPresetManagerTitleBar bar(&parent, archive);
+        bar.setBounds(0, 0, 900, 50);
+        const auto barShot = bar.createComponentSnapshot(bar.getLocalBounds(), true, 1.0f);
+        const auto& import = *bar.importButton;
+        // the icon sits in the left part of the button, the white caption to its right
+        const auto iconArea = import.getBounds().withWidth(juce::jmax(1, import.getWidth() * 3 / 10));
+        if (archive != nullptr)
+            EXPECT_GT(whitePixels(barShot, iconArea), 4);
+        else
+            EXPECT_EQ(whitePixels(barShot, iconArea), 0);
+    }
 }

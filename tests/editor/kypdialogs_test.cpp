@@ -7,6 +7,7 @@
 #include "common/editor/jEngineGUI.h"
 #include "common/editor/jTitleGUI.h"
 #include "common/editor/kypdialogs.h"
+#include "common/engine/engineKypMatcher.h"
 #include "common/engine/jcEngine.h"
 #include "common/processor/jAudioProcessor.h"
 #include "common/ui/controls/controls.h"
@@ -381,6 +382,107 @@ TEST_F(KypDialogs, SavingOrDeletingWithoutANameOnlyNotifies)
     input.say("jControl", "user_profile_save", 1, {});
     input.say("jControl", "user_profile_delete", 1, {});
     EXPECT_EQ(engine.getEngineValue("user_profile_dropdown_delete").toString(), "");
+}
+
+// The shipped mixer skins: each form has its profile list and the controls the panel acts on,
+// and the input mixer's "Save" stores the profile under the typed name (never the button's value).
+TEST_F(KypDialogs, ShippedMixerSkinsHoldTheListsAndSaveUnderTheTypedName)
+{
+    struct formCase
+    {
+        bool input, modeler;
+        std::vector<const char*> controls;
+    };
+    for (const auto& f :
+         { formCase { true,
+                      false,
+                      { "INPUT_SOURCE_PROFILES", "INPUT_KYP_SETUP", "KYP_BYPASS_PRESET", "user_profile_dropdown",
+                        "user_profile_description", "user_profile_save", "user_profile_delete" } },
+           formCase { false, false, { "OUTPUT_SOURCE_PROFILES", "OUTPUT_KYP_SETUP", "kyp_output_open_browser" } },
+           formCase { true,
+                      true,
+                      { "INPUT_SOURCE_PROFILES", "dropdown_select_target", "dropdown_instrument_configuration",
+                        "apply_instrument_modeler", "decal_target" } } })
+    {
+        mixerio_panel panel(editor.get(), engine, f.input, f.modeler);
+        for (const char* name : f.controls)
+            EXPECT_NE(panel.findControl(name), nullptr) << name;
+        EXPECT_EQ(panel.findControl("kyp_input_save_name_description"), nullptr)
+            << "a button would send its value as the profile's name";
+        auto* list = panel.findList(f.input ? "INPUT_SOURCE_PROFILES" : "OUTPUT_SOURCE_PROFILES");
+        ASSERT_NE(list, nullptr);
+        const auto texts = itemTexts(*list);
+        ASSERT_GE(texts.size(), 2);
+        EXPECT_EQ(texts[0], "Reuse the most recent profile");
+        EXPECT_EQ(texts[1], "Record new profile");
+        if (f.modeler)
+            EXPECT_NE(dynamic_cast<jControlDecal*>(panel.findControl("decal_target")), nullptr);
+    }
+
+    // an analysed input makes a profile to save
+    const auto shared = getSharedFolderPath();
+    ASSERT_TRUE(shared.isNotEmpty());
+    const auto folder = juce::File(shared).getChildFile("profiles/input_options");
+    const juce::String name = "W43 Tele " + juce::String(juce::Random::getSystemRandom().nextInt(1000000));
+    const auto saved = folder.getChildFile(name + ".kypprofile");
+    const struct removeAfter
+    {
+        juce::File a, b;
+        ~removeAfter()
+        {
+            a.deleteFile();
+            b.deleteFile();
+        }
+    } cleanup { saved, folder.getChildFile("1.kypprofile") };
+    ASSERT_FALSE(folder.getChildFile("1.kypprofile").exists());
+    auto* kyp = dynamic_cast<engineKypMatcher*>(engine.getMatcher(true));
+    ASSERT_NE(kyp, nullptr);
+    {
+        auto a = std::make_unique<spectrumanalyser>("input_options", 48000.0, 1.0, -200.0);
+        for (int i = 0; i < 48000; ++i)
+            a->pushSample(static_cast<float>(0.3 * std::sin(2 * M_PI * 330.0 * i / 48000.0)));
+        const juce::ScopedLock sl(kyp->matcher.lock);
+        kyp->matcher.inputAnalyser = std::move(a);
+    }
+
+    mixerio_panel input(editor.get(), engine, true, false);
+    auto* field = dynamic_cast<jControlComboBoxText*>(input.findControl("user_profile_dropdown"));
+    auto* save = input.findControl("user_profile_save");
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(field->box.isTextEditable());
+    const auto waitEnabled = [&](bool wanted) {
+        for (int i = 0; i < 200 && save->isEnabled() != wanted; ++i)
+        {
+            pump();
+            juce::Thread::sleep(5);
+        }
+        return save->isEnabled() == wanted;
+    };
+    EXPECT_TRUE(waitEnabled(false)) << "no name typed";
+    // the user types the name (the box tells the control as on Return)
+    field->box.setText(name, juce::dontSendNotification);
+    field->comboBoxChanged(&field->box);
+    ASSERT_TRUE(waitEnabled(true));
+    const juce::MouseEvent click(juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f },
+                                 juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, save, save,
+                                 juce::Time::getCurrentTime(), { 5.0f, 5.0f }, juce::Time::getCurrentTime(), 1, false);
+    save->mouseDown(click);
+    save->createComponentSnapshot(save->getLocalBounds());   // a momentary button sends once drawn pressed
+    save->mouseUp(click);
+    for (int i = 0; i < 100 && ! saved.existsAsFile(); ++i)
+    {
+        pump();
+        juce::Thread::sleep(5);
+    }
+    EXPECT_TRUE(saved.existsAsFile()) << saved.getFullPathName();
+    EXPECT_FALSE(folder.getChildFile("1.kypprofile").exists());
+    // the field's list is read again and offers the new profile
+    field->reload();
+    bool listed = false;
+    for (const auto& item : field->box.items)
+        listed = listed || item.text == name;
+    EXPECT_TRUE(listed);
 }
 
 // For review: the two dialogs and the input mixer over the editor.

@@ -104,6 +104,9 @@ TEST(wizardPictures, EveryWizardPageAndIconRendersFromTheGuiArchive)
         { "SVG/DeleteIcon.svg", 24, 24 },
         { "ImageButton/ImageButton_SearchIcon.svg", 24, 24 },
         { "SVG/ImportIcon.svg", 24, 24 },
+        { "SVG/EditIcon.svg", 24, 24 },
+        { "SVG/ExportIcon.svg", 24, 24 },
+        { "SVG/UploadIcon.svg", 24, 24 },
     };
     for (const auto& r : pages)
     {

@@ -289,6 +289,149 @@ juce::String gigPanelSkin()
     addLamp(root, "m_bIsPlayingGigSlot", x + (lampWidth - ledSize) / 2, 4 + (knobSmallSize - ledSize) / 2);
     return text(root);
 }
+
+// ---------------------------------------------------------------- the mixer forms
+// Each form: a caption over a row of controls, the rows stacked below the title strip.
+constexpr int mixerWidth = 480, mixerRow = 52, mixerField = 24, mixerListWidth = 300;
+
+juce::XmlElement* addMixerControl(juce::XmlElement& root, const char* type, const juce::String& mapName, int x, int y,
+                                  int w, int h)
+{
+    auto* e = root.createNewChildElement(type);
+    e->setAttribute("x", x);
+    e->setAttribute("y", y);
+    e->setAttribute("cx", w);
+    e->setAttribute("cy", h);
+    e->setAttribute("MapName", mapName);
+    return e;
+}
+
+void addCaption(juce::XmlElement& root, const juce::String& text, int x, int y)
+{
+    auto* l = root.createNewChildElement("jControlTextLabel");
+    l->setAttribute("x", x);
+    l->setAttribute("y", y);
+    l->setAttribute("cTopLabel", text);
+    l->setAttribute("fLabelSize", labelSize);
+    l->setAttribute("colLabel", colour(palette::textDim));
+    l->setAttribute("typeface", assets::typefaceRegular);
+    l->setAttribute("bUseInfo1", 0);
+}
+
+void addList(juce::XmlElement& root, const juce::String& mapName, int x, int y, int w)
+{
+    addMixerControl(root, "jControlComboBoxText", mapName, x, y, w, mixerField);
+}
+
+// An editable list of the entries of a folder below the shared data folder (extensions cut).
+void addFolderList(juce::XmlElement& root, const juce::String& mapName, const juce::String& folder,
+                   const juce::String& wildcard, int x, int y, int w)
+{
+    auto* e = addMixerControl(root, "jControlComboFolderWildcard", mapName, x, y, w, mixerField);
+    e->setAttribute("cTopLabel", folder);
+    e->setAttribute("cBottomLabel", wildcard);
+    e->setAttribute("bToggle", 1);
+    e->setAttribute("bUseInfo3", 1);
+}
+
+void addTextButton(juce::XmlElement& root, const juce::String& mapName, const juce::String& label, int x, int y, int w,
+                   const juce::String& enablement = {})
+{
+    auto* e = addMixerControl(root, "jControlButtonText", mapName, x, y, w, mixerField);
+    e->setAttribute("cBottomLabel", label);
+    e->setAttribute("fLabelSize", labelSize + 1);
+    e->setAttribute("colLabel", colour(palette::text));
+    e->setAttribute("typeface", assets::typefaceRegular);
+    e->setAttribute("iMin", 0);
+    e->setAttribute("iMax", 1);
+    e->setAttribute("bToggle", 0);   // momentary: one message per click
+    if (enablement.isNotEmpty())
+        e->setAttribute("cEnablementMapName", enablement);
+}
+
+juce::XmlElement mixerRoot(const juce::String& title, int rows)
+{
+    juce::XmlElement root("jControlPanel");
+    panelRoot(root, {}, mixerWidth, headerHeight + margin + rows * mixerRow + margin, palette::panelBottom);
+    root.setAttribute("background_look_and_feel", 0);
+    addTitle(root, title, margin, 8);
+    return root;
+}
+
+int rowTop(int row)
+{
+    return headerHeight + margin + row * mixerRow;
+}
+
+// The profile list with its set-up button: the list chooses, the button acts on the choice.
+void addProfileRow(juce::XmlElement& root, const juce::String& caption, const juce::String& list,
+                   const juce::String& setup, int row)
+{
+    const int y = rowTop(row);
+    addCaption(root, caption, margin, y);
+    addList(root, list, margin, y + 16, mixerListWidth);
+    addTextButton(root, setup, "Set up", margin + mixerListWidth + 8, y + 16, 70);
+}
+
+juce::String inputMixerSkin()
+{
+    auto root = mixerRoot("Input Mixer", 4);
+    addProfileRow(root, "Instrument profile", "INPUT_SOURCE_PROFILES", "INPUT_KYP_SETUP", 0);
+    addButton(root, assets::button, "KYP_BYPASS_PRESET", mixerWidth - margin - buttonWidth, rowTop(0) + 16, true);
+    addLabel(root, "KYP on", mixerWidth - margin - buttonWidth / 2, rowTop(0), labelSize, palette::textDim, false);
+    // saving: the name typed or chosen here, the description below; no button sends a bare value as the name
+    const int y = rowTop(1);
+    addCaption(root, "Save the current profile as", margin, y);
+    addFolderList(root, "user_profile_dropdown", "profiles/input_options", "*.kypprofile", margin, y + 16,
+                  mixerListWidth);
+    addTextButton(root, "user_profile_save", "Save", margin + mixerListWidth + 8, y + 16, 70,
+                  "user_profile_save_enable");
+    addTextButton(root, "user_profile_delete", "Delete", margin + mixerListWidth + 86, y + 16, 70,
+                  "user_profile_delete_enable");
+    addCaption(root, "Description", margin, rowTop(2));
+    auto* d = addMixerControl(root, "jControlTextEditor", "user_profile_description", margin, rowTop(2) + 16,
+                              mixerWidth - 2 * margin, mixerField);
+    d->setAttribute("bUseInfo1", 0);
+    d->setAttribute("cTextDisplay", "What was recorded (optional)");
+    addTextButton(root, "deactivate_kyp", "Turn KYP off", margin, rowTop(3) + 16, 100);
+    return text(root);
+}
+
+juce::String outputMixerSkin()
+{
+    auto root = mixerRoot("Output Mixer", 2);
+    addProfileRow(root, "Amplifier profile", "OUTPUT_SOURCE_PROFILES", "OUTPUT_KYP_SETUP", 0);
+    addTextButton(root, "kyp_output_open_browser", "Browse", margin + mixerListWidth + 86, rowTop(0) + 16, 70);
+    addTextButton(root, "deactivate_kyp", "Turn KYP off", margin, rowTop(1) + 16, 100);
+    return text(root);
+}
+
+// Lists on the left, the target's picture (250 x 250, given by the panel) on the right.
+juce::String instrumentModelerSkin()
+{
+    constexpr int listWidth = 190, decalSize = 250;
+    auto root = mixerRoot("Instrument Modeler", 5);
+    const std::pair<const char*, const char*> rows[] = { { "Source instrument", "INPUT_SOURCE_PROFILES" },
+                                                         { "Target instrument", "dropdown_select_target" },
+                                                         { "Configuration", "dropdown_instrument_configuration" } };
+    for (int i = 0; i < 3; ++i)
+    {
+        addCaption(root, rows[i].first, margin, rowTop(i));
+        if (i == 1)
+            addFolderList(root, rows[i].second, "profiles/input", "*", margin, rowTop(i) + 16, listWidth);
+        else
+            addList(root, rows[i].second, margin, rowTop(i) + 16, listWidth);
+    }
+    root.getChildByAttribute("MapName", "dropdown_select_target")->setAttribute("bUseInfo3", 0);
+    addTextButton(root, "record_new_profile", "Record source", margin, rowTop(3) + 16, 110);
+    addTextButton(root, "apply_instrument_modeler", "Apply", margin + 118, rowTop(3) + 16, 72);
+    auto* decal = root.createNewChildElement("jControlDecal");
+    decal->setAttribute("x", mixerWidth - margin - decalSize);
+    decal->setAttribute("y", rowTop(0));
+    decal->setAttribute("MapName", "decal_target");
+    decal->setAttribute("cTopLabel", "1");   // always shown: the panel gives it the target's picture
+    return text(root);
+}
 }   // namespace
 
 juce::String pedalBackground(int rows)
@@ -346,8 +489,6 @@ std::vector<std::pair<juce::String, juce::String>> guiSkins()
                                  { "about", "About" },
                                  { "open_user_guide", "Guide" } })
         title.push_back(b);
-    const std::vector<stripButton> mixer = { { "kyp_input_save_name_description", "Save" },
-                                             { "kyp_output_open_browser", "Browse" } };
     const std::vector<stripButton> bank = {
         { "unfold", "Open" }, { "delete", "Delete" }, { "export_bank", "Export" }, { "import_bank", "Import" }
     };
@@ -355,9 +496,9 @@ std::vector<std::pair<juce::String, juce::String>> guiSkins()
     return {
         // as wide as the editor at scale 1
         { "titlegui.xml", buttonStrip("Tarnwick", 750, title, { "current_preset_name" }) },
-        { "mixerio_panel_input.xml", buttonStrip("Input", 480, mixer, {}) },
-        { "mixerio_panel_output.xml", buttonStrip("Output", 480, mixer, {}) },
-        { "mixerio_panel_instrument_modeler.xml", buttonStrip("Instrument modeler", 480, mixer, {}) },
+        { "mixerio_panel_input.xml", inputMixerSkin() },
+        { "mixerio_panel_output.xml", outputMixerSkin() },
+        { "mixerio_panel_instrument_modeler.xml", instrumentModelerSkin() },
         { "presetmanager_panel.xml", buttonStrip("Presets", 640, {}, {}) },
         { "bankstrip.xml", buttonStrip("Bank", 640, bank, { "bankname" }) },
         { "bankstrip_loadonly.xml", buttonStrip("Bank", 640, bankReadOnly, { "bankname" }) },
