@@ -62,6 +62,8 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerMoldavenAmpCircuits(registry);
     // the clone player
     registerBelvotrixPlayerCircuit(registry);
+    // circuit programs written in C
+    registerCProgramCircuit(registry);
 }
 
 namespace

@@ -1,4 +1,5 @@
 #include "common/circuiteditor/sourcecodeeditor.h"
+#include "common/circuiteditor/programcircuit.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/circuits/II_circuit.h"
 #include "common/engine/notifications.h"
@@ -41,12 +42,7 @@ tweak_sourcecode::~tweak_sourcecode() = default;
 
 juce::String tweak_sourcecode::testCompile()
 {
-    tcc_circuit program;
-    auto* archive = circuit->getArchive();
-    const auto name = circuit->getParameter("m_cProgramName").toString();
-    const auto source = archive != nullptr && name.isNotEmpty() ? archive->loadText(name) : juce::String();
-    program.compile(source, archive);
-    return program.reportText();
+    return compileCircuitProgram(*circuit);
 }
 
 void tweak_sourcecode::buttonClicked(juce::Button* b)

@@ -46,3 +46,5 @@ void registerVarnixMoteCircuit(circuitRegistry& registry);
 void registerKypProfilerCircuits(circuitRegistry& registry);
 // the clone player (common/cloneplayer)
 void registerBelvotrixPlayerCircuit(circuitRegistry& registry);
+// the C-program circuit (common/circuiteditor/programcircuit.cpp)
+void registerCProgramCircuit(circuitRegistry& registry);
