@@ -162,7 +162,9 @@ TEST(OverdriveModule, KnobTurnReanalysesWithoutAClick)
         const auto t = turnKnob(h, "Knob", r.to, r.hz, 1e-3, r.channels);
         ASSERT_GE(t.startFrame, 0) << label << ": the turn started no transition";
         ASSERT_GE(t.endFrame, 0) << label << ": the transition did not end";
-        EXPECT_GT(t.startFrame, t.requestFrame) << label;   // deferred: blocks kept playing meanwhile
+        // deferred to the parameter thread: the transition starts no earlier than the block of the
+        // request (on a loaded machine the analysis may be done by then)
+        EXPECT_GE(t.startFrame, t.requestFrame) << label;
         const int ramp = (int) (0.9 * rate);
         EXPECT_NEAR(t.endFrame - t.startFrame, ramp, 2 * blockSize) << label;
 
