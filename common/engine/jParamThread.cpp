@@ -53,6 +53,12 @@ int jParamThread::getQueueSize()
     return static_cast<int>(queue.size());
 }
 
+bool jParamThread::isIdle()
+{
+    const juce::ScopedLock sl(lock);
+    return queue.empty() && inFlight.module == nullptr;
+}
+
 void jParamThread::pushMidi(const juce::MidiBuffer& buffer)
 {
     if (buffer.isEmpty())

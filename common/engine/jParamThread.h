@@ -50,6 +50,9 @@ public:
     bool adoptForDeletion(jcModule* module);
 
     int getQueueSize();
+    // True when no change is queued or being applied; what the applied changes wrote is then
+    // visible to the caller (both sides take the queue's lock).
+    bool isIdle();
     int getDroppedMidiCount() const noexcept { return droppedMidi.load(); }
 
     void run() override;

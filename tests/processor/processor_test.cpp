@@ -45,9 +45,16 @@ struct Processor : ::testing::Test
     // its way, further host values for the control are ignored.
     static double settledGain(jcModule* m, double expected)
     {
-        for (int i = 0; i < 400 && gainOf(m) != expected; ++i)
+        // read only while the parameter thread is idle: it writes the circuit's values
+        auto& thread = m->getEngine()->getParamThread();
+        auto idleGain = [&] {
+            while (! thread.isIdle())
+                juce::Thread::sleep(1);
+            return gainOf(m);
+        };
+        for (int i = 0; i < 400 && idleGain() != expected; ++i)
             juce::Thread::sleep(5);
-        return gainOf(m);
+        return idleGain();
     }
 };
 } // namespace
