@@ -5,7 +5,7 @@
 #include "common/circuits/genericlistener.h"
 #include "common/ui/controls/controlinterfaces.h"
 
-jcontrolfileselector_expanded::jcontrolfileselector_expanded(const juce::String& folderSpec,
+jcontrolfileselector_expanded::jcontrolfileselector_expanded(const juce::String& folderName,
                                                              const juce::String& pattern, juce::Component* host,
                                                              genericlistener* listener, jSimpleArchive* archive)
     : jpseudomodaldialog(host, listener, archive, "Please select a file")
@@ -14,13 +14,13 @@ jcontrolfileselector_expanded::jcontrolfileselector_expanded(const juce::String&
     thread = std::make_unique<juce::TimeSliceThread>("Chop");
     thread->startThread();
     contents = std::make_unique<juce::DirectoryContentsList>(filter.get(), *thread);
-    spec = folderSpec;
-    while (spec.endsWithChar('/') || spec.endsWithChar('\\'))
-        spec = spec.dropLastCharacters(1);
-    auto relative = folderSpec;
+    folder = folderName;
+    while (folder.endsWithChar('/') || folder.endsWithChar('\\'))
+        folder = folder.dropLastCharacters(1);
+    auto relative = folderName;
     while (relative.startsWithChar('/') || relative.startsWithChar('\\'))
         relative = relative.substring(1);
-    // The spec comes from a module's skin: a folder outside the shared data folder lists nothing.
+    // The folder name comes from a module's skin: a folder outside the shared data folder lists nothing.
     const juce::File shared(getSharedFolderPath());
     listed = shared.getChildFile(relative);
     if (listed != shared && ! listed.isAChildOf(shared))
@@ -53,7 +53,7 @@ void jcontrolfileselector_expanded::selectionChanged()
         return;
     const auto rel = file.getRelativePathFrom(listed).replaceCharacter('\\', '/');
     if (auto* l = getListener())
-        l->say("file", spec + "/" + rel, file.getFullPathName(), rel);
+        l->say("file", folder + "/" + rel, file.getFullPathName(), rel);
 }
 
 void installCircuitEditor()

@@ -4,11 +4,11 @@
 
 // The file selector control's dialog: one folder of the shared data folder as a tree,
 // filtered by a pattern; each selected file is sent to the control as "file" with the
-// folder spec + "/" + the relative path, the full path and the relative path.
+// folder name + "/" + the relative path, the full path and the relative path.
 class jcontrolfileselector_expanded : public jpseudomodaldialog, private juce::FileBrowserListener
 {
 public:
-    jcontrolfileselector_expanded(const juce::String& folderSpec, const juce::String& pattern, juce::Component* host,
+    jcontrolfileselector_expanded(const juce::String& folderName, const juce::String& pattern, juce::Component* host,
                                   genericlistener* listener, jSimpleArchive* archive);
     ~jcontrolfileselector_expanded() override;
 
@@ -27,7 +27,7 @@ private:
     std::unique_ptr<juce::DirectoryContentsList> contents;
     std::unique_ptr<juce::FileTreeComponent> tree;
     juce::File listed;
-    juce::String spec;
+    juce::String folder;
 };
 
 // Installs the circuit editor's dialogs where the toolkit and the framework open them.
