@@ -80,7 +80,7 @@ void clonerWizardDefaultBehaviour::onHidden()
     if (auto* c = state->cloning)
     {
         c->setMode(4);
-        c->deleteEngine();
+        c->endSession();
         c->loadPlugin({});
     }
     if (! f.globalAudioSetupActive)
@@ -355,7 +355,7 @@ void tqWizSelectCloneType::reset()
     next.setEnabled(false);
 }
 
-virOrazizuz* buildClonerWizard(juce::Component* parent, cloningInterface* cloning, jSimpleArchive* archive, int x,
+virOrazizuz* buildClonerWizard(juce::Component* parent, CloningInterface* cloning, jSimpleArchive* archive, int x,
                                int y, int width, int height, float guiScale)
 {
     auto* frame = new virOrazizuz(parent, x, y, width, height, guiScale, archive);

@@ -3,20 +3,10 @@
 // and the select-clone-type page, and the wizard's builder.
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "belvotrix/wizards/wizardframe.h"
+#include "belvotrix/capture/cloninginterface.h"
 #include <functional>
 
 class jSimpleArchive;
-
-// What the cloner pages use of the processor's cloning interface so far; the processor of
-// the companion program implements it.
-class cloningInterface
-{
-public:
-    virtual ~cloningInterface() = default;
-    virtual bool setMode(int mode) = 0;   // 0 normal, 1 target, 2 clone, 3 capture, 4 silent
-    virtual void deleteEngine() = 0;
-    virtual bool loadPlugin(const juce::String& identifier) = 0;   // empty: remove the hosted plug-in
-};
 
 struct ClonerWizardState
 {
@@ -29,7 +19,7 @@ struct ClonerWizardState
     juce::String clonePath, skinName;
     jSimpleArchive* archive = nullptr;
     juce::Component* parent = nullptr;
-    cloningInterface* cloning = nullptr;
+    CloningInterface* cloning = nullptr;   // the processor's (the program sets it)
 
     // The start values (outputLevelDb and the pointers stay).
     void resetForStart();
@@ -153,5 +143,5 @@ private:
 };
 
 // The cloner wizard on parent; the pages built so far are "Welcome" and "Type".
-virOrazizuz* buildClonerWizard(juce::Component* parent, cloningInterface* cloning, jSimpleArchive* archive, int x,
+virOrazizuz* buildClonerWizard(juce::Component* parent, CloningInterface* cloning, jSimpleArchive* archive, int x,
                                int y, int width, int height, float guiScale);

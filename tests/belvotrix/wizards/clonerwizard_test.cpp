@@ -3,27 +3,14 @@
 #include "belvotrix/wizards/clonerwizard.h"
 #include "belvotrix/wizards/wizardsettings.h"
 #include "tests/belvotrix/wizards/wizard_test_support.h"
+#include "tests/belvotrix/wizards/fake_cloning.h"
 #include "common/archive/attention.h"
 #include "tests/ui_controls/controlTestSupport.h"
 #include <gtest/gtest.h>
 
 namespace
 {
-struct fakeCloning : cloningInterface
-{
-    bool setMode(int mode) override
-    {
-        calls.add("mode " + juce::String(mode));
-        return true;
-    }
-    void deleteEngine() override { calls.add("deleteEngine"); }
-    bool loadPlugin(const juce::String& id) override
-    {
-        calls.add("loadPlugin '" + id + "'");
-        return id.isNotEmpty();
-    }
-    juce::StringArray calls;
-};
+using wizardTest::fakeCloning;
 
 class engineView : public juce::Component
 {
@@ -191,7 +178,7 @@ TEST_F(ClonerWizard, TheEndRemovesThePluginRestoresTheGlobalDevicesOnceAndPlaysA
         wizardTest::pump();
         EXPECT_FALSE(frame->isVisible());
         EXPECT_EQ(view.commands, juce::Array<int>({ wizardCommands::finished }));
-        EXPECT_EQ(cloning.calls.joinIntoString(","), "mode 4,deleteEngine,loadPlugin '',mode 0");
+        EXPECT_EQ(cloning.calls.joinIntoString(","), "mode 4,endSession,loadPlugin '',mode 0");
         EXPECT_EQ(restores, globalActive ? 0 : 1) << globalActive;
         EXPECT_EQ(boxes.contains("The audio interface will now be reset to the global configuration."), ! globalActive);
         EXPECT_TRUE(getClonerWizardFlags().globalAudioSettingsAvailable);
