@@ -15,6 +15,7 @@
 #include "common/processor/jAudioProcessor.h"
 #include "common/ui/controls/controls.h"
 #include "tests/support/attention_capture.h"
+#include "tests/support/stub_plugin.h"
 #include "tests/support/temp_folder.h"
 #include <gtest/gtest.h>
 
@@ -271,27 +272,10 @@ TEST_F(Custom, TweakPageCoversItsHostAndListsTheModulesNetwork)
 namespace
 {
 // A plug-in without an editor of its own: the module shows the framework's generic one.
-class namedPlugin : public juce::AudioPluginInstance
+class namedPlugin : public stubPluginInstance
 {
 public:
-    namedPlugin() : juce::AudioPluginInstance(BusesProperties().withOutput("out", juce::AudioChannelSet::stereo())) {}
-    const juce::String getName() const override { return "Named"; }
-    void fillInPluginDescription(juce::PluginDescription& d) const override { d.name = getName(); }
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
+    namedPlugin() : stubPluginInstance("Named", BusesProperties().withOutput("out", juce::AudioChannelSet::stereo())) {}
 };
 
 juce::StringArray menuTexts(const juce::PopupMenu& menu)

@@ -5,6 +5,7 @@
 #include "common/pluginhost/knownPluginList.h"
 #include "tests/engine/engineTestSupport.h"
 #include "tests/plugins/pluginTestSupport.h"
+#include "tests/support/stub_plugin.h"
 #include <cmath>
 
 namespace
@@ -305,10 +306,10 @@ namespace
 {
 // A plug-in of given channel counts: each output channel is input 0 (or 1) scaled,
 // and one chosen sample of output channel 1 is NaN.
-class shapedPlugin : public juce::AudioPluginInstance
+class shapedPlugin : public stubPluginInstance
 {
 public:
-    shapedPlugin(int ins, int outs, int nanAt) : juce::AudioPluginInstance(busesFor(ins, outs)), nanSample(nanAt) {}
+    shapedPlugin(int ins, int outs, int nanAt) : stubPluginInstance("shaped", busesFor(ins, outs)), nanSample(nanAt) {}
 
     static BusesProperties busesFor(int ins, int outs)
     {
@@ -342,23 +343,6 @@ public:
 
     std::vector<std::vector<float>> seenInputs;
     const int nanSample;
-
-    const juce::String getName() const override { return "shaped"; }
-    void fillInPluginDescription(juce::PluginDescription& d) const override { d.name = getName(); }
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
 };
 
 struct channelCase

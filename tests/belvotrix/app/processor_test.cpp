@@ -1,41 +1,25 @@
 // The companion processor in the test process: its cloning interface, the modes of its
 // block, and a hosted plug-in standing in for the amplifier (never one of ours).
 #include "belvotrix/app/belvotrixprocessor.h"
+#include "tests/support/stub_plugin.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 // A plug-in that halves its input: the "amplifier" of the hosted-plug-in path.
-class halvingPlugin : public juce::AudioPluginInstance
+class halvingPlugin : public stubPluginInstance
 {
 public:
     explicit halvingPlugin(juce::String n)
-        : juce::AudioPluginInstance(BusesProperties()
-                                        .withInput("In", juce::AudioChannelSet::stereo())
-                                        .withOutput("Out", juce::AudioChannelSet::stereo())),
-          name(std::move(n))
+        : stubPluginInstance(std::move(n), BusesProperties()
+                                               .withInput("In", juce::AudioChannelSet::stereo())
+                                               .withOutput("Out", juce::AudioChannelSet::stereo()))
     {
     }
-    void fillInPluginDescription(juce::PluginDescription& d) const override { d.name = name; }
-    const juce::String getName() const override { return name; }
     void prepareToPlay(double, int) override { prepared = true; }
-    void releaseResources() override {}
     void processBlock(juce::AudioBuffer<float>& b, juce::MidiBuffer&) override { b.applyGain(0.5f); }
-    double getTailLengthSeconds() const override { return 0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
 
-    juce::String name;
     bool prepared = false;
 };
 }   // namespace
