@@ -178,6 +178,12 @@ std::vector<svgEntry> svgPictures()
     add("ImageButton/ImageButton_SearchIcon.svg",
         svg(24, 24, circle(10, 10, 6, "none", dim) + path("M 15 15 L 21 21", dim, 2.5f)));
     add("SVG/ImportIcon.svg", svg(24, 24, path("M 12 3 L 12 15 M 7 10 L 12 15 L 17 10 M 4 20 L 20 20", iconInk, 2.5f)));
+    // the preset browser's new-preset and save buttons: a plus, a disk
+    add("SVG/CreateIcon.svg", svg(24, 24, path("M 12 4 L 12 20 M 4 12 L 20 12", iconInk, 2.5f)));
+    add("SVG/SaveIcon.svg",
+        svg(24, 24,
+            path("M 4 4 L 17 4 L 20 7 L 20 20 L 4 20 Z M 8 4 L 8 9 L 15 9 L 15 4 M 8 20 L 8 14 L 16 14 L 16 20",
+                 iconInk, 2.0f)));
     // a pencil
     add("SVG/EditIcon.svg", svg(24, 24, path("M 4 20 L 5 15 L 16 4 L 20 8 L 9 19 Z M 13 7 L 17 11", iconInk, 2.5f)));
     // an arrow leaving a tray

@@ -1,5 +1,6 @@
 #include "tests/presets/store_fixture.h"
 #include "common/presets/browser/presetbrowser.h"
+#include "common/archive/sharedfolder.h"
 #include <thread>
 
 // The preset browser under a display: the banks of the store with their rows,
@@ -351,5 +352,31 @@ TEST(bankRowName, EndingAndEmptyNames)
         if (*c.name != 0)
             b.meta.setProperty("name", c.name, nullptr);
         EXPECT_EQ(bankstrip::rowNameFor(b), c.shown) << c.name;
+    }
+}
+
+// The new-preset, import and save buttons draw their icon from the GUI archive in the
+// button's left fifth, grey at rest (the rest of the button is its fill).
+TEST(presetOrBankButton, EachButtonDrawsItsIconFromTheGuiArchive)
+{
+    ASSERT_TRUE(setupResourceArchive());
+    const juce::Colour fill(0xff202a40u), grey(0xff808080u);
+    for (int iconType = 0; iconType < 3; ++iconType)
+    {
+        PresetOrBankButton button({}, iconType, nullptr, fill);
+        button.setBounds(0, 0, 200, 40);
+        const auto img = button.createComponentSnapshot(button.getLocalBounds(), false, 1.0f);
+        int iconPixels = 0, iconPixelsRight = 0;
+        for (int y = 0; y < img.getHeight(); ++y)
+            for (int x = 0; x < img.getWidth(); ++x)
+            {
+                const auto c = img.getPixelAt(x, y);
+                const bool ink = std::abs(c.getRed() - grey.getRed()) < 40
+                                 && std::abs(c.getBlue() - grey.getBlue()) < 40
+                                 && c.getBrightness() > fill.getBrightness() + 0.2f;
+                (x < 40 ? iconPixels : iconPixelsRight) += ink ? 1 : 0;
+            }
+        EXPECT_GT(iconPixels, 20) << "icon " << iconType;
+        EXPECT_EQ(iconPixelsRight, 0) << "icon " << iconType;
     }
 }

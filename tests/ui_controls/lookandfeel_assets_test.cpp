@@ -107,6 +107,8 @@ TEST(wizardPictures, EveryWizardPageAndIconRendersFromTheGuiArchive)
         { "SVG/EditIcon.svg", 24, 24 },
         { "SVG/ExportIcon.svg", 24, 24 },
         { "SVG/UploadIcon.svg", 24, 24 },
+        { "SVG/CreateIcon.svg", 24, 24 },
+        { "SVG/SaveIcon.svg", 24, 24 },
     };
     for (const auto& r : pages)
     {
