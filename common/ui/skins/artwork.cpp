@@ -489,6 +489,44 @@ void schematicSymbol(juce::Graphics& g, float w, float h, const juce::String& sy
             line(0.42f, 0.65f, 0.58f, 0.65f);   // minus
         }
     }
+    else if (symbol == "exposed_value" || symbol == "exposed_textreport")
+    {
+        p.addRoundedRectangle(0.08f * w, 0.08f * h, 0.84f * w, 0.84f * h, 0.12f * w);
+        if (symbol == "exposed_value")
+        {
+            p.addEllipse(0.3f * w, 0.3f * h, 0.4f * w, 0.4f * h);   // a knob with its pointer
+            line(0.5f, 0.5f, 0.62f, 0.34f);
+        }
+        else
+            for (const float y : { 0.32f, 0.5f, 0.68f })   // lines of text
+                line(0.24f, y, y < 0.6f ? 0.76f : 0.56f, y);
+    }
+    else if (symbol == "module_input_puzzle" || symbol == "module_output_puzzle")
+    {
+        // a puzzle piece: the input's tab points into the circuit, the output's slot takes it
+        const bool input = symbol == "module_input_puzzle";
+        const float x0 = input ? 0.06f : 0.3f, x1 = input ? 0.7f : 0.94f, edge = input ? x1 : x0;
+        const float dir = input ? 1.0f : -1.0f;
+        p.startNewSubPath(x0 * w, 0.1f * h);
+        p.lineTo(x1 * w, 0.1f * h);
+        if (input)
+        {
+            p.lineTo(edge * w, 0.38f * h);
+            p.quadraticTo((edge + dir * 0.26f) * w, 0.3f * h, (edge + dir * 0.26f) * w, 0.5f * h);
+            p.quadraticTo((edge + dir * 0.26f) * w, 0.7f * h, edge * w, 0.62f * h);
+            p.lineTo(x1 * w, 0.9f * h);
+            p.lineTo(x0 * w, 0.9f * h);
+        }
+        else
+        {
+            p.lineTo(x1 * w, 0.9f * h);
+            p.lineTo(x0 * w, 0.9f * h);
+            p.lineTo(edge * w, 0.62f * h);
+            p.quadraticTo((edge - dir * 0.26f) * w, 0.7f * h, (edge - dir * 0.26f) * w, 0.5f * h);
+            p.quadraticTo((edge - dir * 0.26f) * w, 0.3f * h, edge * w, 0.38f * h);
+        }
+        p.closeSubPath();
+    }
     else if (symbol.startsWith("tweak_"))
     {
         p.addRoundedRectangle(0.08f * w, 0.08f * h, 0.84f * w, 0.84f * h, 0.12f * w);

@@ -528,6 +528,11 @@ const std::vector<schematicBitmap>& schematicBitmaps()
         { "tweak_filter_2nd_icon.png", "tweak_filter_2nd", 48, 48, false },
         { "tweak_filter_1st_icon.png", "tweak_filter_1st", 48, 48, false },
         { "tweak_sourcecode.png", "tweak_sourcecode", 48, 48, false },
+        // module archives take these from the GUI archive behind them
+        { "exposed_value.png", "exposed_value", 48, 48, false },
+        { "exposed_textreport.png", "exposed_textreport", 48, 48, false },
+        { "module_input_puzzle.png", "module_input_puzzle", 48, 64, false },
+        { "module_output_puzzle.png", "module_output_puzzle", 48, 64, false },
     };
     return table;
 }
