@@ -1,6 +1,7 @@
 // The look-and-feel's typefaces, size rules and widget drawing.
 #include "tests/ui_controls/controlTestSupport.h"
 #include "common/ui/skins/lookandfeel.h"
+#include "common/archive/attention.h"
 
 namespace
 {
@@ -385,4 +386,36 @@ TEST(lookAndFeelDrawing, SliderTextBoxTakesTheSlidersColoursAndScale)
         label->setEnabled(true);
         EXPECT_FLOAT_EQ(label->getAlpha(), 1.0f);
     }
+}
+
+// The companion program (settings prefix "TQ") gets its blue accent and warmer panel, and
+// every colour derived from them follows; the main program keeps its amber.
+TEST(lookAndFeelColours, TheCompanionProgramDrawsInItsOwnAccent)
+{
+    const auto productBefore = getProductName();
+    const auto prefixBefore = getSettingsPrefix();
+    struct row
+    {
+        const char* prefix;
+        juce::uint32 accent, panel, soft, softHalf;
+    };
+    const row rows[] = { { "TW", 0xFFFEBF3A, 0xFF191615, 0xFFFECC61, 0x80FECC61 },
+                         { "TQ", 0xFF3D73F2, 0xFF232120, 0xFF618CF2, 0x80618CF2 } };
+    for (const auto& r : rows)
+    {
+        setProductIdentity("Product", r.prefix);
+        lookAndFeelTarnwick look;
+        EXPECT_EQ(look.accentColour.getARGB(), r.accent) << r.prefix;
+        EXPECT_EQ(look.panelColour.getARGB(), r.panel) << r.prefix;
+        // the derived shades within one step of rounding
+        for (const auto& [got, want] : { std::pair { look.accentSoftColour, juce::Colour(r.soft) },
+                                         { look.accentSoftHalfColour, juce::Colour(r.softHalf) } })
+        {
+            EXPECT_NEAR(got.getRed(), want.getRed(), 2) << r.prefix;
+            EXPECT_NEAR(got.getGreen(), want.getGreen(), 2) << r.prefix;
+            EXPECT_NEAR(got.getBlue(), want.getBlue(), 2) << r.prefix;
+            EXPECT_NEAR(got.getAlpha(), want.getAlpha(), 1) << r.prefix;
+        }
+    }
+    setProductIdentity(productBefore, prefixBefore);
 }

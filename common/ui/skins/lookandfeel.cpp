@@ -1,4 +1,5 @@
 #include "common/ui/skins/lookandfeel.h"
+#include "common/archive/sharedfolder.h"
 #include "common/archive/guiscale.h"
 #include <atomic>
 #include <memory>
@@ -36,6 +37,12 @@ lookAndFeelTarnwick::lookAndFeelTarnwick() : juce::LookAndFeel_V4(juce::LookAndF
     desktopScaleValue = desktop.getGlobalScaleFactor();
     desktop.setGlobalScaleFactor(1.0f);
 
+    // the companion program (settings prefix "TQ") draws in its blue on a warmer panel
+    if (getSettingsPrefix() == "TQ")
+    {
+        accentColour = juce::Colour(0xFF3D73F2);
+        panelColour = juce::Colour(0xFF232120);
+    }
     accentSoftColour = accentColour.withMultipliedSaturation(0.8f);
     accentSoftHalfColour = accentSoftColour.withMultipliedAlpha(0.5f);
 
