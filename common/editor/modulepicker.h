@@ -196,6 +196,7 @@ public:
 
 private:
     void prepare(jEngineGUI* editor, const moduleCatalogueEntry& entry, bool move);
+    bool splitterMayGoAtTarget() const;
 
     jEngineGUI* editor = nullptr;
     moduleCatalogueEntry module;

@@ -1,6 +1,7 @@
 #include "common/archive/imagehelpers.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/editor/jEngineGUI.h"
+#include "common/engine/jcEngine.h"
 #include "common/editor/modulepicker.h"
 
 moduleselectoverlay::moduleselectoverlay(juce::Component* host, genericlistener* listener, jSimpleArchive* archive)
@@ -70,7 +71,17 @@ void moduleselectoverlay::mouseMove(const juce::MouseEvent& e)
         return;
     editor->findInsertPosition(this, mouse, targetSubChain, targetPosition, moved);
     marker = editor->getInsertMarkerArea(this, targetPosition, false);
+    if (splitter && ! splitterMayGoAtTarget())
+        marker.setSize(0, 0);
     repaint();
+}
+
+// A splitter never goes inside a two-path section (position -1: an empty sub-chain).
+bool moduleselectoverlay::splitterMayGoAtTarget() const
+{
+    return editor == nullptr
+           || editor->getEngine().canInsertBefore(editor->getShownChain(), editor->getShownSubChain(),
+                                                  juce::jmax(0, targetPosition));
 }
 
 void moduleselectoverlay::mouseExit(const juce::MouseEvent&)
@@ -141,6 +152,11 @@ void moduleselectoverlay::mouseDown(const juce::MouseEvent&)
     if (targetSubChain < 0 || ! fits(targetSubChain))
     {
         closeWithMessage("Cancel", {}, {}, {});
+        return;
+    }
+    if (splitter && ! splitterMayGoAtTarget())
+    {
+        dismiss();
         return;
     }
     if (moving)

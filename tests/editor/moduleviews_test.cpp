@@ -897,3 +897,61 @@ TEST_F(Views, TwoPathSectionsAreMarkedAlongTheEdges)
         }
     }
 }
+
+// A splitter ("Splitter " before its name) never goes inside a two-path section: there the
+// overlay shows no marker and a click closes it without inserting; before the section's
+// first part, after it and at the end it places as any module does.
+TEST_F(Views, ASplitterIsNeverPlacedInsideATwoPathSection)
+{
+    jcModule::nameLookup = [](const juce::String& uuid) -> juce::String {
+        if (uuid == cleanBoost)
+            return "Split [1]";
+        if (uuid == gainStage)
+            return "Split [2]";
+        return moduleCatalogue::getName(uuid);
+    };
+    // plain, "[1]", plain (inside path 1), "[2]", plain (path 2 goes on)
+    for (const auto* u : { levelTrim, cleanBoost, levelTrim, gainStage, levelTrim })
+        ASSERT_NE(insert(engine, u, 0, 0), nullptr);
+    jcModule::nameLookup = nullptr;
+    engine.renumberModules();
+    open();
+    show("stomps_a");
+    const auto* plain = moduleCatalogue::findByName(moduleCatalogue::getName(levelTrim));
+    ASSERT_NE(plain, nullptr);
+    ASSERT_TRUE(plain->hasPedalSkin);
+    auto splitter = *plain;
+    splitter.name = "Splitter " + plain->name;
+    const struct
+    {
+        int overView;
+        bool placed;
+    } cases[] = { { 0, true }, { 1, true }, { 2, false }, { 3, false }, { 4, false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.overView);
+        for (const bool isSplitter : { true, false })
+        {
+            auto* overlay = new moduleselectoverlay(editor.get(), editor.get(), editor->getArchive());
+            overlay->setModule(editor.get(), isSplitter ? splitter : *plain);
+            overlay->showDialog();
+            juce::Component::SafePointer<juce::Component> alive(overlay);
+            auto* v = engine.getModuleView(0, 0, c.overView);
+            const auto p = overlay->getLocalPoint(v, v->getLocalBounds().getCentre());
+            overlay->mouseMove(mouseAt(overlay, p));
+            ASSERT_EQ(overlay->getTargetPosition(), c.overView);
+            const bool expectPlaced = c.placed || ! isSplitter;
+            EXPECT_EQ(! overlay->getMarker().isEmpty(), expectPlaced) << isSplitter;
+            const int before = engine.getModuleCount(0, 0);
+            overlay->mouseDown(mouseAt(overlay, p));
+            pump();
+            EXPECT_EQ(alive.getComponent(), nullptr) << "the overlay closes either way";
+            EXPECT_EQ(engine.getModuleCount(0, 0), before + (expectPlaced ? 1 : 0)) << isSplitter;
+            // the inserted module moves the section along: take it out again
+            if (expectPlaced)
+                engine.deleteModule(engine.getModule(0, 0, c.overView), true);
+            engine.renumberModules();
+            pump();
+        }
+    }
+}
