@@ -80,6 +80,19 @@ const moduleCatalogueEntry* firstOfCategory(const juce::String& category, bool r
     return nullptr;
 }
 
+// Modules inserted from now on take the names of a two-path section: the clean boost is its
+// first part ("[1]"), the gain stage its second ("[2]").
+void useTwoPathNames()
+{
+    jcModule::nameLookup = [](const juce::String& uuid) -> juce::String {
+        if (uuid == cleanBoost)
+            return "Split [1]";
+        if (uuid == gainStage)
+            return "Split [2]";
+        return moduleCatalogue::getName(uuid);
+    };
+}
+
 struct Views : ::testing::Test
 {
     jAudioProcessor processor;
@@ -835,13 +848,7 @@ TEST_F(Views, ScreenshotOfAChainWithAnAmpTwoPedalsAndACabinet)
 // Two-path sections: blue along the input edge, red along the output edge, by path state.
 TEST_F(Views, TwoPathSectionsAreMarkedAlongTheEdges)
 {
-    jcModule::nameLookup = [](const juce::String& uuid) -> juce::String {
-        if (uuid == cleanBoost)
-            return "Split [1]";
-        if (uuid == gainStage)
-            return "Split [2]";
-        return moduleCatalogue::getName(uuid);
-    };
+    useTwoPathNames();
     for (const int sub : { 0, 1 })
         for (const auto* u : { cleanBoost, levelTrim, gainStage, levelTrim })
             ASSERT_NE(insert(engine, u, 0, sub), nullptr);
@@ -903,13 +910,7 @@ TEST_F(Views, TwoPathSectionsAreMarkedAlongTheEdges)
 // first part, after it and at the end it places as any module does.
 TEST_F(Views, ASplitterIsNeverPlacedInsideATwoPathSection)
 {
-    jcModule::nameLookup = [](const juce::String& uuid) -> juce::String {
-        if (uuid == cleanBoost)
-            return "Split [1]";
-        if (uuid == gainStage)
-            return "Split [2]";
-        return moduleCatalogue::getName(uuid);
-    };
+    useTwoPathNames();
     // plain, "[1]", plain (inside path 1), "[2]", plain (path 2 goes on)
     for (const auto* u : { levelTrim, cleanBoost, levelTrim, gainStage, levelTrim })
         ASSERT_NE(insert(engine, u, 0, 0), nullptr);
