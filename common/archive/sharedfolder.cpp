@@ -187,6 +187,11 @@ juce::String getSettingsPrefix()
     return getSharedResources().getSettingsPrefix();
 }
 
+bool isCompanionProgram()
+{
+    return getSettingsPrefix() == "TQ";
+}
+
 jSimpleArchive* getGuiArchive()
 {
     return getSharedResources().getGuiArchive();

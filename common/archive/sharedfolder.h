@@ -77,6 +77,8 @@ void setProductIdentity(const juce::String& productName, const juce::String& set
 bool setupResourceArchive(const juce::String& prefix = {});
 juce::String getSharedFolderPath();
 juce::String getSettingsPrefix();
+// The companion cloning program (settings prefix "TQ"): its views and lists differ a little.
+bool isCompanionProgram();
 jSimpleArchive* getGuiArchive();
 
 juce::String readSettingString(const juce::String& key, const juce::String& defaultValue);

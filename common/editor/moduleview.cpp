@@ -197,7 +197,9 @@ juce::var jModuleGUI::say(const juce::String& name, const juce::var& a, const ju
         else if (key == "CLONEFILE")
         {
             int chain = 0, sub = 0, index = 0;
-            if (mainEditor != nullptr && engine->findModule(module, chain, sub, index))
+            if (mainEditor != nullptr && isCompanionProgram())
+                mainEditor->say("tq_presetmanager", "clones", {}, {});
+            else if (mainEditor != nullptr && engine->findModule(module, chain, sub, index))
                 mainEditor->say("q6_clonemanager", index, {}, {});
         }
         else
@@ -464,11 +466,16 @@ juce::PopupMenu jModuleGUI::buildContextMenu()
     juce::PopupMenu menu;
     menu.addItem(itemHeader, "Options specific for this module", false);
     menu.addSeparator();
-    menu.addItem(itemDelete, "Delete this module");
-    menu.addItem(itemMove, "Move this module...", plain);
-    menu.addItem(itemReplace, "Replace this module...", plain);
-    if (module->enableSchematicView)
-        menu.addItem(itemTweak, "Tweak schematic...");
+    // the companion program's chain is fixed: no entry changes its place or its modules
+    const bool companion = isCompanionProgram();
+    if (! companion)
+    {
+        menu.addItem(itemDelete, "Delete this module");
+        menu.addItem(itemMove, "Move this module...", plain);
+        menu.addItem(itemReplace, "Replace this module...", plain);
+        if (module->enableSchematicView)
+            menu.addItem(itemTweak, "Tweak schematic...");
+    }
     if (plain)
     {
         juce::PopupMenu presets;
@@ -513,14 +520,17 @@ juce::PopupMenu jModuleGUI::buildContextMenu()
         quality.addItem(itemResetQuality, "Reset quality mode to factory default");
         menu.addSeparator();
         menu.addSubMenu("Quality mode...", quality);
-        menu.addSeparator();
-        menu.addItem(itemBypass, "Bypass module", true, ! module->isEnabled());
-        menu.addItem(itemEnable, "Enable module", true, module->isEnabled());
-        if (module->enableStereoProcessing)
+        if (! companion)
         {
             menu.addSeparator();
-            menu.addItem(itemMono, "Run in mono", true, module->getChannelsInUse() == 1);
-            menu.addItem(itemStereo, "Run in stereo", true, module->getChannelsInUse() == 2);
+            menu.addItem(itemBypass, "Bypass module", true, ! module->isEnabled());
+            menu.addItem(itemEnable, "Enable module", true, module->isEnabled());
+            if (module->enableStereoProcessing)
+            {
+                menu.addSeparator();
+                menu.addItem(itemMono, "Run in mono", true, module->getChannelsInUse() == 1);
+                menu.addItem(itemStereo, "Run in stereo", true, module->getChannelsInUse() == 2);
+            }
         }
         const auto impedance = module->getCircuitParameter("iImpedanceAlgorithm");
         if (impedance.isInt() || impedance.isInt64())

@@ -14,6 +14,7 @@
 namespace
 {
 constexpr int requiredWidth = 750;
+constexpr int requiredHeightCompanion = 540;
 
 // What "Repeat previous GUI customization" applies again; lives for the process.
 struct rememberedCustomization
@@ -113,10 +114,14 @@ private:
 std::function<juce::String(const juce::File&)> jModuleGUI::imageImporter;
 std::function<jSimpleArchive*()> jModuleGUI::knobArchive;
 
-bool jModuleGUI::backgroundImageFits(int width, int)
+bool jModuleGUI::backgroundImageFits(int width, int height)
 {
-    // No height is asked for: any height at the single or the double width.
-    return width == requiredWidth || width == 2 * requiredWidth;
+    // Tarnwick asks no height (any height at the single or the double width); the
+    // companion program's views are 540 high.
+    if (! isCompanionProgram())
+        return width == requiredWidth || width == 2 * requiredWidth;
+    return (width == requiredWidth && std::abs(height - requiredHeightCompanion) < 20)
+           || (width == 2 * requiredWidth && std::abs(height - 2 * requiredHeightCompanion) < 40);
 }
 
 bool jModuleGUI::knobThumbnailOffered(int width, int height, int knobSize)
@@ -178,7 +183,8 @@ void jModuleGUI::customizeBackgroundImage(bool forAllViews, bool refresh)
                       + (forAllViews ? "For additional customization of different views of this module, please "
                                        "continue customizing using the context menu.\n\n"
                                      : "This will only customize the particular view currently displayed.\n\n")
-                      + "\n\nNow, please select a *.jpg background image with 750 pixels width.";
+                      + "\n\nNow, please select a *.jpg background image with "
+                      + (isCompanionProgram() ? "750x540 pixels size." : "750 pixels width.");
     juce::Component::SafePointer<jModuleGUI> self(this);
     showAttentionQuestion(text, "Pick image...", "Cancel", {}, [self, forAllViews, refresh](bool pick) {
         if (! pick || self == nullptr)
@@ -201,8 +207,12 @@ bool jModuleGUI::applyBackgroundImage(const juce::File& picture, bool forAllView
     const auto image = loadImageFileAsSoftwareARGB(picture.getFullPathName());
     if (! backgroundImageFits(image.getWidth(), image.getHeight()))
     {
-        showAttentionBox("The image dimensions are unsuitable. Please use an image with width "
-                         + juce::String(requiredWidth) + " pixels.");
+        showAttentionBox(isCompanionProgram()
+                             ? "The image dimensions are unsuitable. Please use an image with dimensions "
+                                   + juce::String(requiredWidth) + "x" + juce::String(requiredHeightCompanion)
+                                   + " pixels."
+                             : "The image dimensions are unsuitable. Please use an image with width "
+                                   + juce::String(requiredWidth) + " pixels.");
         return false;
     }
     const auto name = imageImporter ? imageImporter(picture) : getPresetManager().importCustomizationImage(picture);

@@ -74,10 +74,34 @@ void moduleCatalogue::scan()
 {
     if (built)
         return;
-    scanFolder(juce::File(getSharedFolderPath()).getChildFile("modules"));
+    const auto modules = juce::File(getSharedFolderPath()).getChildFile("modules");
+    if (isCompanionProgram())
+        scanFolderForCompanion(modules);
+    else
+        scanFolder(modules);
+}
+
+const juce::StringArray& moduleCatalogue::companionModuleUuids()
+{
+    // the clone player first, then the speaker modules
+    static const juce::StringArray uuids { "e6271118c4144d4abbdba8bb43d4d495", "9ecf4a05a340c80b1d5aa3c904cfeb76",
+                                           "241a1f58bd2e875fa6ae034d39e41034", "c8d5bd11126a4cef8aabd38693eeac72",
+                                           "4d4c9cd4294a4baf977e00e20d73e094" };
+    return uuids;
+}
+
+void moduleCatalogue::scanFolderForCompanion(const juce::File& folder)
+{
+    scanFolder(folder, "*.sa", &companionModuleUuids());
 }
 
 void moduleCatalogue::scanFolder(const juce::File& folder, const juce::String& wildcard)
+{
+    scanFolder(folder, wildcard, nullptr);
+}
+
+void moduleCatalogue::scanFolder(const juce::File& folder, const juce::String& wildcard,
+                                 const juce::StringArray* onlyUuids)
 {
     entries().clear();
     juce::Array<juce::File> files;
@@ -124,7 +148,8 @@ void moduleCatalogue::scanFolder(const juce::File& folder, const juce::String& w
             entry->enableSchematicView = attributeFlag(*meta, "bEnableSchematicView", true);
             entry->enableStereoProcessing = attributeFlag(*meta, "bEnableStereoProcessing", true);
         }
-        if (! entry->visibleInsideQ5)
+        // our archives carry product names, not their UUIDs: the companion's list picks by UUID
+        if (onlyUuids != nullptr ? ! onlyUuids->contains(entry->uuid, true) : ! entry->visibleInsideQ5)
             continue;
         if (! isCompatible(archive, &error))
         {

@@ -37,6 +37,10 @@ public:
     // The scan of one folder; scan() runs it once on the shared folder's "modules".
     // Tests call it directly to build the catalogue from a fixture folder.
     static void scanFolder(const juce::File& modulesFolder, const juce::String& wildcard = "*.sa");
+    // The companion program lists only the clone player and the four speaker modules,
+    // whatever their visibility flag.
+    static void scanFolderForCompanion(const juce::File& modulesFolder);
+    static const juce::StringArray& companionModuleUuids();
     // error, when given, is set when circuitnetwork.xml could not be parsed.
     static bool isCompatible(const jSimpleArchive& archive, juce::String* error = nullptr);
     static bool isKnownModule(const juce::String& uuid);
@@ -53,4 +57,8 @@ public:
 
     // "a|b|\"c|d\"" -> a, b, c|d
     static juce::StringArray splitCategories(const juce::String& text);
+
+private:
+    static void scanFolder(const juce::File& modulesFolder, const juce::String& wildcard,
+                           const juce::StringArray* onlyUuids);
 };

@@ -330,7 +330,7 @@ const rig::moduleDefinition vorkDynamicsModules[] = {
 // cabinet switch depend on the clone).
 const rig::moduleDefinition clonePlayerModules[] = {
     { "Belvotrix Player.sa",
-      "32d1d140e50c49908fa4c9143637503c",
+      "e6271118c4144d4abbdba8bb43d4d495",
       "Belvotrix Player",
       "Amps",
       "Plays a Belvotrix clone of an amplifier or a pedal.",

@@ -1,6 +1,7 @@
 // The module view's customisation and module-preset helpers, the tweak page's network
 // model, and the external plug-in view with its editor window.
 #include "common/archive/imagehelpers.h"
+#include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
 #include "common/editor/filebrowser.h"
 #include "common/editor/jEngineGUI.h"
@@ -396,4 +397,33 @@ TEST_F(Custom, AutomatedControlsOfferTheHostsAutomationTypesInAPlugin)
     EXPECT_EQ(module->getAutomationType(mapName), 6);
     knob->applyContextMenuResult(1);
     EXPECT_LT(module->getAutomationType(mapName), 0);
+}
+
+// The companion program asks for 750 x 540 pictures (or twice that), within 20 (40) pixels
+// of the height, and says so.
+TEST_F(Custom, TheCompanionAsksForBackgroundPicturesOfItsOwnHeight)
+{
+    const auto productBefore = getProductName();
+    const auto prefixBefore = getSettingsPrefix();
+    setProductIdentity("Belvotrix", "TQ");
+    auto folder = makeTestFolder("views_background_companion");
+    jModuleGUI::imageImporter = [](const juce::File& f) { return "pic_" + f.getFileNameWithoutExtension() + ".png"; };
+    const struct
+    {
+        int w, h;
+        bool accepted;
+    } cases[] = { { 750, 559, true },   { 750, 521, true },    { 750, 560, false }, { 750, 400, false },
+                  { 1500, 1119, true }, { 1500, 1120, false }, { 749, 540, false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.w) + "x" + juce::String(c.h));
+        module->removeSettingsMatching("cb_*");
+        testAttention::clear();
+        EXPECT_EQ(view()->applyBackgroundImage(writePicture(folder, c.w, c.h), true, false), c.accepted);
+        if (! c.accepted)
+            EXPECT_EQ(testAttention::messages().strings.getLast(),
+                      "The image dimensions are unsuitable. Please use an image with dimensions 750x540 pixels.");
+    }
+    setProductIdentity(productBefore, prefixBefore);
+    folder.deleteRecursively();
 }

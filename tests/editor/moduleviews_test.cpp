@@ -4,6 +4,8 @@
 #include "common/archive/imagehelpers.h"
 #include "common/archive/sharedfolder.h"
 #include "common/clonelibrary/clonebrowser.h"
+#include "common/archive/attention.h"
+#include "common/archive/sharedfolder.h"
 #include "common/editor/chainstrips.h"
 #include "common/editor/jEngineGUI.h"
 #include "common/editor/jTitleGUI.h"
@@ -18,6 +20,7 @@
 #include "tests/support/attention_capture.h"
 #include "tests/support/juce_printers.h"
 #include <gtest/gtest.h>
+#include <set>
 
 namespace juce
 {
@@ -272,6 +275,43 @@ TEST_F(Views, ContextMenuEntriesFollowTheModule)
     EXPECT_FALSE(found[16].second);
 }
 
+// In the companion program the chain is fixed: the menu has no entry that deletes, moves,
+// replaces, bypasses or re-channels a module, nor the schematic; the presets and the quality
+// mode stay.
+TEST_F(Views, TheCompanionsContextMenuLeavesTheChainAlone)
+{
+    insert(engine, cleanBoost, 0, 0);
+    open();
+    show("stomps_a");
+    const auto productBefore = getProductName();
+    const auto prefixBefore = getSettingsPrefix();
+    std::set<int> ids[2];
+    for (const bool companion : { false, true })
+    {
+        setProductIdentity(companion ? "Belvotrix" : productBefore, companion ? "TQ" : prefixBefore);
+        std::function<void(const juce::PopupMenu&)> walk = [&](const juce::PopupMenu& menu) {
+            for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+            {
+                if (it.getItem().subMenu != nullptr)
+                    walk(*it.getItem().subMenu);
+                else if (it.getItem().itemID != 0)
+                    ids[companion].insert(it.getItem().itemID);
+            }
+        };
+        walk(viewAt(0, 0)->buildContextMenu());
+    }
+    setProductIdentity(productBefore, prefixBefore);
+    for (const int id :
+         { jModuleGUI::itemDelete, jModuleGUI::itemMove, jModuleGUI::itemReplace, jModuleGUI::itemTweak,
+           jModuleGUI::itemBypass, jModuleGUI::itemEnable, jModuleGUI::itemMono, jModuleGUI::itemStereo })
+    {
+        EXPECT_EQ(ids[0].count(id), 1u) << id;
+        EXPECT_EQ(ids[1].count(id), 0u) << id;
+    }
+    for (const int id : { jModuleGUI::itemPresetLoad, jModuleGUI::itemPresetSave, jModuleGUI::itemNeverResample })
+        EXPECT_EQ(ids[1].count(id), 1u) << id;
+}
+
 TEST_F(Views, ContextMenuChoicesChangeTheEnginesChain)
 {
     for (const auto* u : { cleanBoost, levelTrim, gainStage })
@@ -391,7 +431,7 @@ TEST_F(Views, DeletingTheModuleClosesItsDialogs)
 // that module; closing the browser leaves the clone as it was.
 TEST_F(Views, TheClonePlayersCloneControlOpensTheCloneBrowser)
 {
-    constexpr const char* clonePlayer = "32d1d140e50c49908fa4c9143637503c";
+    constexpr const char* clonePlayer = "e6271118c4144d4abbdba8bb43d4d495";
     auto* m = insert(engine, clonePlayer, 0, 1);
     ASSERT_NE(m, nullptr);
     open();

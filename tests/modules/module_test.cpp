@@ -693,3 +693,45 @@ TEST_F(ModuleTest, TrailingCabinetFollowsAutomationMidiAndPresets)
     EXPECT_EQ(speakerBehind(engine->getModule(0, 1, 0)), jcEngine::speakerUuids[1]);
     engine->clearAllModules();
 }
+
+// The companion program lists only the clone player and the speaker modules, found by the
+// UUID in their meta data (whatever the file is called), hidden ones included.
+TEST(ModuleCatalogue, TheCompanionListsOnlyThePlayerAndTheSpeakers)
+{
+    registerAllCircuitTypes();
+    juce::TemporaryFile dir;
+    const auto modules = dir.getFile();
+    modules.createDirectory();
+    const juce::String net = "<circuitnetwork>" + circuitXml("simplegain", 1, "") + "</circuitnetwork>";
+    const auto& wanted = moduleCatalogue::companionModuleUuids();
+    ASSERT_EQ(wanted.size(), 5);
+    struct archiveRow
+    {
+        const char* file;
+        juce::String uuid;
+        const char* name;
+        const char* extra;
+    };
+    const archiveRow rows[] = {
+        { "Player.sa", wanted[0], "Player", "" },
+        { "sub/Cabinet.sa", wanted[2], "Cabinet", "bVisibleInsideQ5=\"false\"" },
+        { "Boost.sa", "BBBB", "Boost", "" },
+    };
+    for (const auto& s : rows)
+    {
+        moduleFixture f;
+        f.meta(s.uuid, s.name, s.extra).text("circuitnetwork.xml", net);
+        modules.getChildFile(s.file).getParentDirectory().createDirectory();
+        ASSERT_TRUE(f.writePacked(modules.getChildFile(s.file)));
+    }
+    const auto names = [] {
+        juce::StringArray out;
+        for (int i = 0; moduleCatalogue::getByIndex(i) != nullptr; ++i)
+            out.add(moduleCatalogue::getByIndex(i)->name);
+        return out;
+    };
+    moduleCatalogue::scanFolderForCompanion(modules);
+    EXPECT_EQ(names(), juce::StringArray({ "Cabinet", "Player" }));
+    moduleCatalogue::scanFolder(modules);   // the main program's list: every visible module
+    EXPECT_EQ(names(), juce::StringArray({ "Boost", "Player" }));
+}

@@ -37,8 +37,8 @@ lookAndFeelTarnwick::lookAndFeelTarnwick() : juce::LookAndFeel_V4(juce::LookAndF
     desktopScaleValue = desktop.getGlobalScaleFactor();
     desktop.setGlobalScaleFactor(1.0f);
 
-    // the companion program (settings prefix "TQ") draws in its blue on a warmer panel
-    if (getSettingsPrefix() == "TQ")
+    // the companion program draws in its blue on a warmer panel
+    if (isCompanionProgram())
     {
         accentColour = juce::Colour(0xFF3D73F2);
         panelColour = juce::Colour(0xFF232120);
