@@ -3,6 +3,8 @@
 // close button, saving the device state.
 #include "belvotrix/app/belvotrixprocessor.h"
 #include "belvotrix/app/mainwindow.h"
+#include "belvotrix/wizards/clonerwizard.h"
+#include "belvotrix/wizards/clonestore.h"
 #include "common/archive/sharedfolder.h"
 #include "common/archive/x11windowatoms.h"
 #include "common/standalone/livestate.h"
@@ -45,9 +47,16 @@ public:
         juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Standalone);
         processor = std::make_unique<belvotrixProcessor>();
         juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
-        const juce::File folder(getSharedFolderPath());
-        if (folder != juce::File())
-            liveState::restoreDeviceState(devices, folder);
+        auto& devices = getAudioDeviceManager();
+        auto& flags = getClonerWizardFlags();
+        // the wizard's end brings the global set-up back through the companion form
+        flags.restoreAudioDeviceState = [] {
+            const juce::File shared(getSharedFolderPath());
+            if (shared != juce::File())
+                liveState::restoreDeviceState(getAudioDeviceManager(), shared);
+        };
+        flags.restoreAudioDeviceState();
+        flags.globalAudioSetupActive = true;
         processor->setPlayConfigDetails(2, 2, 44100.0, 512);
         devices.addAudioCallback(&player);
         player.setProcessor(processor.get());
@@ -57,14 +66,17 @@ public:
     void shutdown() override
     {
         stopTimer();
+        auto& devices = getAudioDeviceManager();
         const juce::File folder(getSharedFolderPath());
         if (folder != juce::File())
             liveState::saveDeviceState(devices, folder);
         window.reset();
+        getClonerWizardFlags().restoreAudioDeviceState = nullptr;
         devices.removeAudioCallback(&player);
         player.setProcessor(nullptr);
         devices.closeAudioDevice();
         processor.reset();
+        deleteAudioDeviceManager();
     }
 
     void systemRequestedQuit() override { quit(); }
@@ -77,7 +89,6 @@ private:
             systemRequestedQuit();
     }
 
-    juce::AudioDeviceManager devices;
     juce::AudioProcessorPlayer player;
     std::unique_ptr<belvotrixProcessor> processor;
     std::unique_ptr<belvotrixWindow> window;
@@ -91,6 +102,9 @@ juce::JUCEApplicationBase* createBelvotrix()
 
 int main(int argc, char* argv[])
 {
+    // the clone store's web view runs in a child process of this program
+    if (const int child = cloudWebViewChildMain(argc, const_cast<const char**>(argv)); child != -1)
+        return child;
     juce::JUCEApplicationBase::createInstance = &createBelvotrix;
     return juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
 }

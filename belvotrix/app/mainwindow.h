@@ -1,35 +1,81 @@
 #pragma once
 
-// The companion program's main window: the product title, the cloning session's state
-// and texts, and what the audio device is; the cloning wizards come into it later.
+// The companion program's main window: the companion main view (the title bar's page
+// buttons over the player page, which is the program's engine view, and the cloning
+// wizard as the cloner page) and the File menu with the global device set-up.
 
+#include "common/circuits/genericlistener.h"
 #include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <functional>
+#include <memory>
 
 class belvotrixProcessor;
+class companionPageButtons;
+class genWizard;
+class jEngineGUI;
 
-class belvotrixMainView : public juce::Component, private juce::Timer
+class belvotrixMainView : public juce::Component, public genericlistener
 {
 public:
+    static constexpr const char* leaveClonerQuestion =
+        "You are about to leave the Cloner page.\n\n You will lose all progress on your current Amp Clone.\n\n"
+        "Continue?";
+
     belvotrixMainView(belvotrixProcessor& processor, juce::AudioDeviceManager& devices);
     ~belvotrixMainView() override;
+
+    // The page commands of the title bar ("tq_player", "tq_cloner", ...).
+    juce::var say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c) override;
+    void handleCommandMessage(int commandId) override;
     void paint(juce::Graphics& g) override;
     void resized() override;
 
-    // The line under the title: the audio device, or that there is none.
+    const juce::String& getPage() const { return page; }
+    // The player page: the processor's engine view.
+    juce::AudioProcessorEditor* getPlayerView() const { return editor.get(); }
+    jEngineGUI* getEngineView() const;
+    companionPageButtons* getPageButtons() const { return pageButtons.get(); }
+    // Built on the first visit of the cloner page.
+    genWizard* getClonerWizard() const { return cloner.get(); }
+    float getGuiScale() const { return guiScale; }
+
+    // The line for the window: the audio device, or that there is none.
     juce::String deviceText() const;
-    juce::String stateText() const;
 
 private:
-    void timerCallback() override;
+    void leavePageFor(const juce::String& key);
+    void showPage(const juce::String& key);
+
     belvotrixProcessor& processor;
     juce::AudioDeviceManager& devices;
-    juce::Label title, device, state;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<juce::Component> plainTitleBar;   // when the editor has no title bar
+    std::unique_ptr<companionPageButtons> pageButtons;
+    std::unique_ptr<genWizard> cloner;
+    // The RuzudErade assembler wizard ("tq_super_clone_assembler") is built beside the cloner.
+    juce::String page;
+    float guiScale = 1.0f;
+    bool asking = false;
 };
 
-class belvotrixWindow : public juce::DocumentWindow
+class belvotrixWindow : public juce::DocumentWindow, public juce::MenuBarModel
 {
 public:
+    static constexpr int audioSettingsItem = 1;
+
     belvotrixWindow(belvotrixProcessor& processor, juce::AudioDeviceManager& devices);
+    ~belvotrixWindow() override;
     void closeButtonPressed() override;
+
+    juce::StringArray getMenuBarNames() override { return { "File" }; }
+    juce::PopupMenu getMenuForIndex(int index, const juce::String& name) override;
+    void menuItemSelected(int itemId, int topLevelMenuIndex) override;
+
+    belvotrixMainView& getMainView() { return *view; }
+
+private:
+    juce::AudioDeviceManager& devices;
+    belvotrixMainView* view;
 };

@@ -1,4 +1,6 @@
 #include "belvotrix/wizards/clonerwizard.h"
+#include "belvotrix/wizards/clonerclone.h"
+#include "belvotrix/wizards/clonerconnect.h"
 #include "belvotrix/wizards/wizardsettings.h"
 #include "common/archive/attention.h"
 #include "common/archive/jSimpleArchive.h"
@@ -365,6 +367,8 @@ virOrazizuz* buildClonerWizard(juce::Component* parent, CloningInterface* clonin
     state.parent = parent;
     frame->addPage("Welcome", new tqWizWelcome(guiScale, &state));
     frame->addPage("Type", new tqWizSelectCloneType(guiScale, &state));
+    frame->addPage("Routing", new tqWizConnect(guiScale, &state));
+    frame->addPage("Clone", new tqWizClone(guiScale, &state));
     frame->setBehaviour(std::make_unique<clonerWizardDefaultBehaviour>(&state));
     return frame;
 }

@@ -142,6 +142,6 @@ private:
     ClonerWizardState* state;
 };
 
-// The cloner wizard on parent; the pages built so far are "Welcome" and "Type".
+// The cloner wizard on parent, its pages in the wizard's order.
 virOrazizuz* buildClonerWizard(juce::Component* parent, CloningInterface* cloning, jSimpleArchive* archive, int x,
                                int y, int width, int height, float guiScale);

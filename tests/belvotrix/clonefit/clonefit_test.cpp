@@ -2,6 +2,7 @@
 // real fitter (small, seeded, on one thread), the clone saved, read back and played.
 #include "belvotrix/clonefit/clonefitter.h"
 #include "tests/belvotrix/capture/cloning_rig.h"
+#include "tests/belvotrix/clonefit/small_fit.h"
 #include "tests/support/temp_folder.h"
 
 #include <cmath>
@@ -10,26 +11,10 @@
 using namespace qevTQ;
 using cloningrig::rate;
 
-namespace
-{
-void smallFit(ProfilerFitter& f)
-{
-    auto& s = f.profiler.fitSettings;
-    s.searchRuns = 4;
-    s.solver.population = 40;
-    s.solver.max_generations = 60;
-    s.solver.use_threads = false;
-    s.singleThread = true;
-    s.fixedSeed = true;
-    s.seed = 5;
-    s.biasStep = 0.002f;
-}
-}   // namespace
-
 TEST(CloneFitting, TheCapturedAmplifierIsFittedSavedReadBackAndPlays)
 {
     ProfilerFitter fitter;
-    smallFit(fitter);
+    useSmallFit(fitter);
     cloningrig::rig r(&fitter);
     r.controller.setMode(3);
     bool finished = false;
@@ -100,7 +85,7 @@ TEST(CloneFitting, TheCapturedAmplifierIsFittedSavedReadBackAndPlays)
 TEST(CloneFitting, ACaptureWithoutResultsEndsStoppedWithItsReason)
 {
     ProfilerFitter fitter;
-    smallFit(fitter);
+    useSmallFit(fitter);
     WHModelSettings<float> playing;
     FitterCallbacks cb;
     cb.testResult = [](int32_t) { return StimCapTestResult {}; };

@@ -1,6 +1,8 @@
 // The cloning wizard's start and end actions, the welcome page, the select-clone-type page
 // and the embedded typefaces, walked through the frame as a user would.
 #include "belvotrix/wizards/clonerwizard.h"
+#include "belvotrix/wizards/clonerclone.h"
+#include "belvotrix/wizards/clonerconnect.h"
 #include "belvotrix/wizards/wizardsettings.h"
 #include "tests/belvotrix/wizards/wizard_test_support.h"
 #include "tests/belvotrix/wizards/fake_cloning.h"
@@ -98,6 +100,20 @@ TEST_F(ClonerWizard, StartingSilencesTheEngineAndDisablesTheAudioMenu)
     wizardTest::saveShot(*frame, "cloner_welcome");
 }
 
+TEST_F(ClonerWizard, ThePagesComeInTheWizardsOrder)
+{
+    juce::StringArray names;
+    for (int i = 0; i < frame->getPageCount(); ++i)
+        names.add(frame->getPageName(i));
+    ASSERT_GE(names.size(), 4);
+    EXPECT_EQ(names[0], "Welcome");
+    EXPECT_EQ(names[1], "Type");
+    EXPECT_EQ(names[2], "Routing");
+    EXPECT_GT(names.indexOf("Clone"), names.indexOf("Routing"));
+    EXPECT_NE(dynamic_cast<tqWizConnect*>(frame->getPage(2)), nullptr);
+    EXPECT_NE(dynamic_cast<tqWizClone*>(frame->getPage(names.indexOf("Clone"))), nullptr);
+}
+
 TEST_F(ClonerWizard, TheTypePageEnablesNextOnlyWithTypeAndInstrument)
 {
     start();
@@ -142,6 +158,27 @@ TEST_F(ClonerWizard, TheTypePageEnablesNextOnlyWithTypeAndInstrument)
     wizardTest::saveShot(*frame, "cloner_type");
 }
 
+TEST_F(ClonerWizard, TheTypePagesNextLeadsToTheRoutingPageWhichWaitsForAllChannels)
+{
+    start();
+    click(dynamic_cast<tqWizWelcome*>(frame->getPage(0))->getStartButton());
+    auto& page = typePage();
+    click(*page.pictures[0]);
+    click(*page.pictures[3]);
+    cloning.calls.clear();
+    click(page.next);
+    ASSERT_EQ(frame->currentPageIndex, 2);
+    auto& routing = *dynamic_cast<tqWizConnect*>(frame->getPage(2));
+    EXPECT_TRUE(cloning.calls.contains("startSession")) << "a fresh engine for the routing";
+    EXPECT_EQ(cloning.mode, 4) << "silent until the routing is complete";
+    // this machine has no sound card: no channels to choose, so no Next
+    EXPECT_FALSE(routing.next.isEnabled());
+    EXPECT_TRUE(routing.hint.isVisible());
+    wizardTest::saveShot(*frame, "cloner_routing_no_devices");
+    click(routing.back);
+    EXPECT_EQ(frame->currentPageIndex, 1);
+}
+
 TEST_F(ClonerWizard, GoingBackAndForthShowsTheEarlierChoicesAgain)
 {
     start();
@@ -174,8 +211,11 @@ TEST_F(ClonerWizard, TheEndRemovesThePluginRestoresTheGlobalDevicesOnceAndPlaysA
         restores = 0;
         boxes.clear();
         juce::Thread::sleep(5);
-        click(page.next);   // past the last page built so far
+        // past the last page
+        frame->pendingPageIndex = frame->getPageCount();
+        frame->goToPendingPage();
         wizardTest::pump();
+        settle();
         EXPECT_FALSE(frame->isVisible());
         EXPECT_EQ(view.commands, juce::Array<int>({ wizardCommands::finished }));
         EXPECT_EQ(cloning.calls.joinIntoString(","), "mode 4,endSession,loadPlugin '',mode 0");

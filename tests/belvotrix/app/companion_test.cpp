@@ -1,0 +1,296 @@
+// The companion program's window in the test process: the title bar's page buttons over the
+// player page, the cloner page with its wizard, the leave question and the wizard's end; and
+// the capture page driving the real processor through the software amplifier.
+#include "belvotrix/app/belvotrixprocessor.h"
+#include "belvotrix/app/mainwindow.h"
+#include "belvotrix/wizards/clonerclone.h"
+#include "belvotrix/wizards/companiontitle.h"
+#include "common/archive/attention.h"
+#include "common/editor/jEngineGUI.h"
+#include "common/editor/jTitleGUI.h"
+#include "tests/belvotrix/capture/simulated_amp.h"
+#include "tests/belvotrix/clonefit/small_fit.h"
+#include "tests/belvotrix/wizards/wizard_test_support.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace
+{
+struct CompanionWindow : ::testing::Test
+{
+    std::unique_ptr<belvotrixProcessor> processor;
+    std::unique_ptr<belvotrixWindow> window;
+    juce::StringArray questions;
+    bool answer = false;
+
+    void SetUp() override
+    {
+        getClonerWizardFlags() = {};
+        getClonerWizardFlags().globalAudioSetupActive = true;
+        setAttentionTestHook([this](const jAttentionRequest& r, std::function<void(bool)> reply) {
+            questions.add(r.message);
+            if (r.isQuestion && reply)
+                reply(answer);
+        });
+        processor = std::make_unique<belvotrixProcessor>();
+        window = std::make_unique<belvotrixWindow>(*processor, getAudioDeviceManagerForTest());
+        wizardTest::pump();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        processor.reset();
+        setAttentionTestHook({});
+        getClonerWizardFlags() = {};
+        getClonerWizardState() = {};
+    }
+    static juce::AudioDeviceManager& getAudioDeviceManagerForTest()
+    {
+        static juce::AudioDeviceManager devices;   // no device opened: the machine has none
+        return devices;
+    }
+    belvotrixMainView& view() { return window->getMainView(); }
+    void click(const juce::String& label)
+    {
+        auto* b = view().getPageButtons()->getButton(label);
+        ASSERT_NE(b, nullptr) << label;
+        b->triggerClick();
+        wizardTest::pump();
+    }
+    void settle()
+    {
+        if (auto* w = view().getClonerWizard())
+        {
+            ASSERT_TRUE(wizardTest::waitFor([w] { return ! w->isFading(); }, 5000));
+        }
+    }
+    bool menuEntryEnabled()
+    {
+        const auto menu = window->getMenuForIndex(0, "File");
+        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+            if (it.getItem().text == "Global Audio & Midi Devices...")
+                return it.getItem().isEnabled;
+        return false;
+    }
+};
+
+TEST_F(CompanionWindow, StartsOnThePlayerPageWithThePageButtonsOnTheTitleBar)
+{
+    auto* engineView = view().getEngineView();
+    ASSERT_NE(engineView, nullptr) << "the player page is the program's engine view";
+    EXPECT_TRUE(engineView->isVisible());
+    auto* title = engineView->getTitleBar();
+    ASSERT_NE(title, nullptr);
+    for (const auto& p : companionPageButtons::pages)
+    {
+        auto* b = view().getPageButtons()->getButton(p.label);
+        ASSERT_NE(b, nullptr) << p.label;
+        EXPECT_EQ(b->getParentComponent(), title) << p.label;
+    }
+    EXPECT_TRUE(view().getPageButtons()->getButton("PLAYER")->getToggleState());
+    EXPECT_EQ(view().getPage(), "tq_player");
+    EXPECT_EQ(view().getClonerWizard(), nullptr) << "built on the first visit of the cloner page";
+    EXPECT_TRUE(menuEntryEnabled());
+    wizardTest::saveShot(view(), "companion_player");
+}
+
+TEST_F(CompanionWindow, TheClonerPageShowsTheWizardFromItsFirstPage)
+{
+    click("CLONER");
+    auto* wizard = view().getClonerWizard();
+    ASSERT_NE(wizard, nullptr);
+    settle();
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(view().getPage(), "tq_cloner");
+    EXPECT_EQ(wizard->currentPageIndex, 0);
+    EXPECT_EQ(wizard->getPageName(0), "Welcome");
+    EXPECT_EQ(wizard->getY(), (int) (36.0f * view().getGuiScale())) << "under the title bar";
+    EXPECT_EQ(getClonerWizardState().cloning, static_cast<CloningInterface*>(processor.get()));
+    EXPECT_FALSE(menuEntryEnabled()) << "the global device set-up is closed while the wizard runs";
+    wizardTest::saveShot(view(), "companion_cloner");
+
+    // another page without a clone in progress: no question, the wizard is hidden
+    click("PLAYER");
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(view().getPage(), "tq_player");
+    EXPECT_TRUE(menuEntryEnabled());
+
+    // the cloner page again restarts the same wizard
+    click("CLONER");
+    settle();
+    EXPECT_EQ(view().getClonerWizard(), wizard);
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(wizard->currentPageIndex, 0);
+}
+
+TEST_F(CompanionWindow, LeavingAStartedCloneAsksFirst)
+{
+    click("CLONER");
+    settle();
+    auto* wizard = view().getClonerWizard();
+    auto& welcome = *dynamic_cast<tqWizWelcome*>(wizard->getPage(0));
+    welcome.getStartButton().triggerClick();
+    wizardTest::pump();
+    settle();
+    ASSERT_TRUE(isCloneInProgress());
+
+    answer = false;
+    click("PLAYER");
+    wizardTest::pump();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions[0], belvotrixMainView::leaveClonerQuestion);
+    EXPECT_TRUE(wizard->isVisible()) << "No stays on the cloner page";
+    EXPECT_EQ(view().getPage(), "tq_cloner");
+    EXPECT_TRUE(view().getPageButtons()->getButton("CLONER")->getToggleState());
+    EXPECT_EQ(wizard->currentPageIndex, 1) << "the clone goes on where it was";
+
+    answer = true;
+    click("PLAYER");
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(view().getPage(), "tq_player");
+    EXPECT_FALSE(isCloneInProgress());
+}
+
+TEST_F(CompanionWindow, TheWizardsEndShowsThePlayerPage)
+{
+    click("CLONER");
+    settle();
+    auto* wizard = view().getClonerWizard();
+    wizard->pendingPageIndex = wizard->getPageCount();   // past the last page
+    wizard->goToPendingPage();
+    wizardTest::pump();
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(view().getPage(), "tq_player");
+    EXPECT_TRUE(
+        wizardTest::waitFor([this] { return view().getPageButtons()->getButton("PLAYER")->getToggleState(); }, 5000));
+    EXPECT_TRUE(view().getPlayerView()->isVisible());
+}
+
+// The capture page on the real processor: five device channels, the software amplifier on
+// channel 2 -> 1, the processor's 50 ms work and the page's 15 ms poll on the audio clock.
+struct ClonePageOnTheProcessor : ::testing::Test
+{
+    static constexpr double rate = 48000.0;
+    static constexpr int n = 512;
+    qevTQ::ProfilerFitter fitter;
+    belvotrixProcessor processor;
+    simulatedAmp amp;
+    ClonerWizardState state;
+    std::unique_ptr<tqWizClone> page;
+    double now = 100.0;
+    int64_t samples = 0, lastTick = 0, lastPoll = 0;
+    std::vector<std::vector<float>> channels = std::vector<std::vector<float>>(5, std::vector<float>(n, 0.0f));
+    std::vector<float> pendingReturn = std::vector<float>(n, 0.0f);
+    juce::StringArray ringTexts;
+    bool progressShownWhileRecording = false;
+
+    void SetUp() override
+    {
+        useSmallFit(fitter);
+        processor.setClock([this] { return now; });
+        processor.setFitter(&fitter);
+        processor.setPlayConfigDetails(5, 5, rate, n);
+        processor.prepareToPlay(rate, n);
+        processor.setRouting(0, 1, 3, 4, 2, false);
+        amp.gain = 2.0f;
+        amp.clip = true;
+        amp.lowpassHz = 6000.0f;
+        amp.delay = 300;
+        amp.noise = 1e-6f;
+        state.cloning = &processor;
+        state.cloneType = 0;
+        state.instrument = 0;
+        page = std::make_unique<tqWizClone>(1.0f, &state);
+        page->clock = [this] { return now * 1000.0; };
+    }
+    void TearDown() override
+    {
+        page.reset();
+        processor.endSession();
+        processor.setFitter(nullptr);
+    }
+    void block()
+    {
+        std::copy(pendingReturn.begin(), pendingReturn.end(), channels[1].begin());
+        std::fill(channels[0].begin(), channels[0].end(), 0.0f);
+        float* p[5];
+        for (int c = 0; c < 5; ++c)
+            p[c] = channels[size_t(c)].data();
+        processor.processCloningBlock(p, 5, n);
+        for (int i = 0; i < n; ++i)
+            pendingReturn[size_t(i)] = amp.process(channels[2][size_t(i)]);
+        now += double(n) / rate;
+        samples += n;
+        if (samples - lastTick >= int64_t(0.05 * rate))
+        {
+            processor.cloningTimerTick();
+            lastTick = samples;
+        }
+        if (samples - lastPoll >= int64_t(0.015 * rate) && page->isPolling())
+        {
+            page->poll();
+            lastPoll = samples;
+            if (processor.getSessionState() == 3
+                && (ringTexts.isEmpty() || ringTexts.strings.getLast() != page->ring.text))
+                ringTexts.add(page->ring.text);
+            if (processor.getSessionState() == 1 && page->progress.isVisible() && page->returnMeter.isVisible())
+                progressShownWhileRecording = true;
+        }
+    }
+    // Plays until pred holds; false when it does not within the audio time.
+    template <typename Pred>
+    bool playUntil(Pred pred, double seconds)
+    {
+        for (int64_t end = samples + int64_t(seconds * rate); samples < end;)
+        {
+            block();
+            if (pred())
+                return true;
+            if (processor.getSessionState() == 4)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return false;
+    }
+};
+
+TEST_F(ClonePageOnTheProcessor, ACaptureCountsDownRecordsFitsAndEnablesNext)
+{
+    page->enter();
+    EXPECT_EQ(processor.getMode(), 3);
+    EXPECT_EQ(processor.getSessionState(), 3);
+    ASSERT_TRUE(playUntil([this] { return page->next.isEnabled() || page->retry.isVisible(); }, 3000.0))
+        << processor.getStatusText();
+    EXPECT_TRUE(page->next.isEnabled()) << page->message.message;
+    EXPECT_FALSE(page->retry.isVisible());
+    EXPECT_EQ(processor.getSessionState(), 6);
+    EXPECT_EQ(processor.getMode(), 2) << "the new clone is heard";
+    EXPECT_EQ(page->status.getText(), "Cloning was successful");
+    EXPECT_FALSE(page->isPolling());
+    EXPECT_EQ(ringTexts.joinIntoString(","), "5,4,3,2,1,0");
+    EXPECT_TRUE(progressShownWhileRecording);
+    EXPECT_FLOAT_EQ(page->progress.percent, 100.0f);
+    wizardTest::saveShot(*page, "cloner_clone_processor_done");
+}
+
+TEST_F(ClonePageOnTheProcessor, ASilentReturnFailsWithTheDropoutMessageAndRetryStartsAgain)
+{
+    amp.gain = 0.0f;   // the cable to the return is unplugged
+    amp.noise = 0.0f;
+    page->enter();
+    ASSERT_TRUE(playUntil([this] { return page->retry.isVisible(); }, 300.0)) << processor.getStatusText();
+    EXPECT_TRUE(page->message.isVisible());
+    EXPECT_EQ(page->message.message, tqWizClone::dropoutText);
+    EXPECT_FALSE(page->next.isEnabled());
+    wizardTest::saveShot(*page, "cloner_clone_processor_dropout");
+
+    page->retry.triggerClick();
+    wizardTest::pump();
+    EXPECT_FALSE(page->message.isVisible());
+    EXPECT_FALSE(page->retry.isVisible());
+    EXPECT_EQ(processor.getSessionState(), 3) << "a new session counts down";
+    EXPECT_EQ(processor.getMode(), 3);
+}
+}   // namespace
