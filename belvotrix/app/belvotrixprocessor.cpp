@@ -1,4 +1,6 @@
 #include "belvotrix/app/belvotrixprocessor.h"
+#include "belvotrix/wizards/playerchainrule.h"
+#include "common/engine/jcEngine.h"
 
 #include "common/pluginhost/knownPluginList.h"
 
@@ -72,6 +74,15 @@ void editorProxyPseudoModalTQ::componentMovedOrResized(juce::Component& c, bool,
 //==============================================================================
 belvotrixProcessor::belvotrixProcessor()
 {
+    // exactly one clone player first in chain A, through every clearing and preset load
+    auto& engine = *getEngine();
+    engine.setChainShapeRule([&engine](bool loaded) {
+        if (! loaded)
+            return playerChainRule::clearProgram(engine);
+        juce::StringArray texts;
+        return playerChainRule::acceptLoadedPreset(engine, texts);
+    });
+    playerChainRule::clearProgram(engine);
     setFitter(&fitter);
     startTimer(50);
 }

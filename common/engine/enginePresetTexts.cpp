@@ -78,6 +78,8 @@ void jcEngine::clearEverythingRelatedToPreset()
         ++presetChangeCounter;
         presetModified = false;
     }
+    if (shapeRule)
+        shapeRule(false);
     if (auto* gui = getEngineGUI())
         gui->rebuildChainViews();
 }

@@ -117,6 +117,12 @@ public:
     presetKypAccess& getPresetKyp() noexcept { return *presetKyp; }
     // Loads the preset at a position of the given bank (the preset layer provides it).
     void setPresetLoader(std::function<void(const juce::String& bankUuid, int position)> loader) { presetLoader = std::move(loader); }
+    // The companion program's chain shape: run when everything related to the preset was
+    // cleared (loaded false) and after a preset's modules went in (loaded true; false when the
+    // preset broke the shape and the program was cleared instead).
+    using chainShapeRule = std::function<bool(bool loaded)>;
+    void setChainShapeRule(chainShapeRule rule) { shapeRule = std::move(rule); }
+    const chainShapeRule& getChainShapeRule() const noexcept { return shapeRule; }
     // Reads an audio file into one channel at the rate; false on failure (notifies when asked).
     using audioFileLoader = std::function<bool(const juce::File&, alignedbuffer<float>&, int& length, double rate, bool notify)>;
     void setAudioFileLoader(audioFileLoader loader) { loadAudio = std::move(loader); }
@@ -333,6 +339,7 @@ private:
     juce::Component::SafePointer<juce::Component> editorRef;
     int editorRebuilds = 0;
     std::function<void(const juce::String&, int)> presetLoader;
+    chainShapeRule shapeRule;
     jPresetManagerAccess* presetManager = nullptr;
     audioFileLoader loadAudio;
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);

@@ -209,6 +209,8 @@ bool setPresetToEngineCompose(jcEngine& engine, const juce::MemoryBlock& data, b
     }
     // with every module in place, so a preset's own speaker modules count
     engine.enforceTrailingCabinets();
+    if (const auto& rule = engine.getChainShapeRule(); rule && ! rule(true))
+        return false;
 
     juce::StringArray issues;
     if (r.failedModules >= 1)

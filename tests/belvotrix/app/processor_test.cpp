@@ -2,6 +2,10 @@
 // block, and a hosted plug-in standing in for the amplifier (never one of ours).
 #include "belvotrix/app/belvotrixprocessor.h"
 #include "tests/support/stub_plugin.h"
+#include "belvotrix/wizards/playerchainrule.h"
+#include "common/engine/jcEngine.h"
+#include "common/engine/jcModule.h"
+#include "common/engine/presetcompose.h"
 
 #include <gtest/gtest.h>
 
@@ -76,4 +80,39 @@ TEST(BelvotrixProcessor, HostsAPluginInPlaceOfTheAmplifierButNeverOneOfOurs)
     p.processBlock(buffer, midi);
     EXPECT_EQ(buffer.getSample(3, 100), 0.0f);
     cloning->endSession();
+}
+
+// The companion's chain holds exactly one clone player first in chain A: from the start,
+// after the preset is cleared, and after a preset that would break the shape (which is
+// refused, leaving the empty program).
+TEST(BelvotrixProcessor, TheChainKeepsOnePlayerFirstInChainA)
+{
+    belvotrixProcessor p;
+    auto& engine = *p.getEngine();
+    const auto shape = [&engine] {
+        juce::StringArray out;
+        for (int sub = 0; sub < 3; ++sub)
+            for (int i = 0; i < engine.getModuleCount(0, sub); ++i)
+                out.add(juce::String(sub) + ":" + engine.getModule(0, sub, i)->getUuid());
+        for (int sub = 0; sub < 3; ++sub)
+            for (int i = 0; i < engine.getModuleCount(1, sub); ++i)
+                out.add("B" + juce::String(sub) + ":" + engine.getModule(1, sub, i)->getUuid());
+        return out;
+    };
+    const juce::String player = juce::String("1:") + playerChainRule::playerUuid;
+    auto start = shape();
+    ASSERT_FALSE(start.isEmpty());
+    EXPECT_EQ(start[0], player);
+    EXPECT_FALSE(engine.isPresetModified());
+
+    // a boost in chain A's stomps: the preset it makes is refused on loading
+    ASSERT_NE(engine.insertModule(nullptr, "5a1c0e7b8d4f4c2e9b1a7d3e6f2c8b01", 0, 0, {}, {}, -1, false, false),
+              nullptr);
+    juce::MemoryBlock preset;
+    bool failed = false;
+    ASSERT_TRUE(getPresetFromEngine(engine, preset, failed, nullptr));
+    engine.clearEverythingRelatedToPreset();
+    EXPECT_EQ(shape(), start);
+    EXPECT_FALSE(setPresetToEngineCompose(engine, preset, false, {}, {}, nullptr, nullptr));
+    EXPECT_EQ(shape(), start);
 }
