@@ -20,6 +20,10 @@ struct ClonerWizardState
     jSimpleArchive* archive = nullptr;
     juce::Component* parent = nullptr;
     CloningInterface* cloning = nullptr;   // the processor's (the program sets it)
+    juce::File sharedFolder;               // empty: the program's shared data folder
+
+    // The shared data folder the skin and save pages use.
+    juce::File sharedDataFolder() const;
 
     // The start values (outputLevelDb and the pointers stay).
     void resetForStart();
@@ -142,6 +146,6 @@ private:
     ClonerWizardState* state;
 };
 
-// The cloner wizard on parent; the pages built so far are "Welcome" and "Type".
+// The cloner wizard on parent with its pages in order.
 virOrazizuz* buildClonerWizard(juce::Component* parent, CloningInterface* cloning, jSimpleArchive* archive, int x,
                                int y, int width, int height, float guiScale);

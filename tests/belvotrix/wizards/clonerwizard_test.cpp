@@ -174,8 +174,11 @@ TEST_F(ClonerWizard, TheEndRemovesThePluginRestoresTheGlobalDevicesOnceAndPlaysA
         restores = 0;
         boxes.clear();
         juce::Thread::sleep(5);
-        click(page.next);   // past the last page built so far
+        // past the last page, whichever pages sit between
+        frame->pendingPageIndex = frame->getPageCount();
+        frame->goToPendingPage();
         wizardTest::pump();
+        settle();
         EXPECT_FALSE(frame->isVisible());
         EXPECT_EQ(view.commands, juce::Array<int>({ wizardCommands::finished }));
         EXPECT_EQ(cloning.calls.joinIntoString(","), "mode 4,endSession,loadPlugin '',mode 0");
