@@ -430,6 +430,22 @@ TEST_F(ClonerSkinPage, WithoutSkinsTheGridIsEmptyAndNextWaitsForAnEarlierChoice)
     EXPECT_TRUE(again.next.isEnabled());
 }
 
+TEST_F(ClonerSkinPage, TheBakedCloneSkinsAreOffered)
+{
+    state.sharedFolder = juce::File(TW_SHARED_FOLDER);
+    for (const auto& [type, expected] :
+         { std::pair { 0, "tq_amps/Default V2.jpg" }, std::pair { 2, "tq_stomps/Generic Style Silver [2].png" } })
+    {
+        state.cloneType = type;
+        auto& s = show<tqWizSkin>("Skin");
+        EXPECT_TRUE(names(s).contains(expected)) << names(s).joinIntoString(",");
+        for (auto& p : s.pieces)
+            EXPECT_TRUE(p->image.isValid()) << p->name;
+        wizardTest::saveShot(*frame, type == 2 ? "cloner_skin_baked_pedals" : "cloner_skin_baked_amps");
+        click(s.back);
+    }
+}
+
 //==============================================================================
 struct ClonerSavePage : ClonerPages
 {
