@@ -3,14 +3,12 @@
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"
 
-namespace
-{
-jSimpleArchive* archiveOf(const ClonerWizardState* s)
+jSimpleArchive* clonerPageArchive(const ClonerWizardState* s)
 {
     return s != nullptr && s->archive != nullptr ? s->archive : getGuiArchive();
 }
 
-void goBy(genWizardPage& page, int step)
+void goToNeighbourPage(genWizardPage& page, int step)
 {
     if (auto* w = page.wizard)
     {
@@ -19,6 +17,8 @@ void goBy(genWizardPage& page, int step)
     }
 }
 
+namespace
+{
 struct sliderSpec
 {
     MoldavenHorizontalSlider* slider;
@@ -57,7 +57,7 @@ tqWizMatch::tqWizMatch(float scale, ClonerWizardState* s) : genWizardPage(scale)
                    { &presence, 398, 356, 0, 100, 50 },
                    { &tone, 278, 316, 0, 100, 50 } },
                  192, 58);
-    setBackgroundImage("wiz_match.svg", archiveOf(state));
+    setBackgroundImage("wiz_match.svg", clonerPageArchive(state));
     setSize(pageWidth, pageHeight);
 }
 
@@ -99,10 +99,10 @@ void tqWizMatch::buttonClicked(juce::Button* b)
     {
         // the clone page reads the record in its enter, which runs before this page's leave
         store();
-        goBy(*this, 1);
+        goToNeighbourPage(*this, 1);
     }
     else
-        goBy(*this, -1);
+        goToNeighbourPage(*this, -1);
 }
 
 //==============================================================================
@@ -162,7 +162,7 @@ tqWizRefine::tqWizRefine(float scale, ClonerWizardState* s) : genWizardPage(scal
                    { &chug, 403, 339, 0, 100, 0 },
                    { &master, 403, 414, -24, 24, 0 } },
                  192, 55);
-    setBackgroundImage("wiz_refine.svg", archiveOf(state));
+    setBackgroundImage("wiz_refine.svg", clonerPageArchive(state));
     setSize(pageWidth, pageHeight);
 }
 
@@ -222,5 +222,5 @@ void tqWizRefine::buttonClicked(juce::Button* b)
         targetButton.setToggleState(! clone, juce::dontSendNotification);
         return;
     }
-    goBy(*this, b == &next ? 1 : -1);
+    goToNeighbourPage(*this, b == &next ? 1 : -1);
 }

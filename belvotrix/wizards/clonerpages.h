@@ -6,6 +6,11 @@
 #include "belvotrix/wizards/wizardwidgets.h"
 #include <map>
 
+// The archive a cloner page draws from: the record's, else the program's GUI archive.
+jSimpleArchive* clonerPageArchive(const ClonerWizardState* state);
+// Makes the page's frame go step pages on (1) or back (-1).
+void goToNeighbourPage(genWizardPage& page, int step);
+
 class tqWizMatch : public genWizardPage, private juce::Button::Listener
 {
 public:

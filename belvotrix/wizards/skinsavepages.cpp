@@ -8,20 +8,6 @@
 
 namespace
 {
-jSimpleArchive* archiveOf(const ClonerWizardState* s)
-{
-    return s != nullptr && s->archive != nullptr ? s->archive : getGuiArchive();
-}
-
-void goBy(genWizardPage& page, int step)
-{
-    if (auto* w = page.wizard)
-    {
-        w->pendingPageIndex = w->currentPageIndex + step;
-        w->goToPendingPage();
-    }
-}
-
 juce::File customizationsFolder(const ClonerWizardState* s)
 {
     return s->sharedDataFolder().getChildFile("presets").getChildFile("customizations");
@@ -158,7 +144,7 @@ tqWizSkin::tqWizSkin(float scale, ClonerWizardState* s) : genWizardPage(scale), 
     viewport.setScrollBarsShown(true, false);
     viewport.setScrollBarThickness(10);
     addAndMakeVisible(viewport);
-    setBackgroundImage("wiz_skin.svg", archiveOf(state));
+    setBackgroundImage("wiz_skin.svg", clonerPageArchive(state));
     setSize(pageWidth, pageHeight);
 }
 
@@ -208,7 +194,7 @@ void tqWizSkin::enter()
             continue;
         const auto name = f.getRelativePathFrom(folder);
         const auto image = previews.get(name, (int) ((float) cellW * guiScale), (int) ((float) cellH * guiScale),
-                                        state->sharedDataFolder(), archiveOf(state));
+                                        state->sharedDataFolder(), clonerPageArchive(state));
         auto piece = std::make_unique<skinPiece>(name, image, state);
         piece->addChangeListener(this);
         const int x = column * cellW, y = row * pieceH;
@@ -234,7 +220,7 @@ void tqWizSkin::changeListenerCallback(juce::ChangeBroadcaster*)
 
 void tqWizSkin::buttonClicked(juce::Button* b)
 {
-    goBy(*this, b == &next ? 1 : -1);
+    goToNeighbourPage(*this, b == &next ? 1 : -1);
 }
 
 //==============================================================================
@@ -293,7 +279,7 @@ tqWizSave::tqWizSave(float scale, ClonerWizardState* s) : genWizardPage(scale), 
         addAndMakeVisible(*t);
     }
     updateSaveButton();
-    setBackgroundImage("wiz_save.svg", archiveOf(state));
+    setBackgroundImage("wiz_save.svg", clonerPageArchive(state));
     setSize(pageWidth, pageHeight);
 }
 
@@ -345,9 +331,9 @@ void tqWizSave::reset()
 void tqWizSave::buttonClicked(juce::Button* b)
 {
     if (b == &back)
-        goBy(*this, -1);
+        goToNeighbourPage(*this, -1);
     else if (b == &saveButton && save())
-        goBy(*this, 1);
+        goToNeighbourPage(*this, 1);
 }
 
 juce::String tqWizSave::fileBaseFor(const juce::String& text)

@@ -15,14 +15,8 @@
 
 namespace
 {
+using wizardTest::engineView;
 using wizardTest::fakeCloning;
-
-class engineView : public juce::Component
-{
-public:
-    void handleCommandMessage(int id) override { commands.add(id); }
-    juce::Array<int> commands;
-};
 
 juce::String words(std::initializer_list<float> values)
 {
@@ -98,6 +92,19 @@ struct ClonerPages : ::testing::Test
         wizardTest::pump();
         settle();
         wizardTest::pump();
+    }
+    // What the refine page starts from: its own last values and the match positions.
+    void startValues(float gain, float master, float chug, float sag, float bass, float middle, float treble,
+                     float presence)
+    {
+        state.refineGain = gain;
+        state.refineMaster = master;
+        state.refineChug = chug;
+        state.refineSag = sag;
+        state.matchBass = bass;
+        state.matchMiddle = middle;
+        state.matchTreble = treble;
+        state.matchPresence = presence;
     }
     juce::String lastCall() const { return cloning.calls.isEmpty() ? juce::String() : cloning.calls.strings.getLast(); }
 };
@@ -207,14 +214,7 @@ TEST_F(ClonerPages, MatchOpensAHostedPluginsEditorOnly)
 TEST_F(ClonerPages, RefineStartsOnTheCloneAndSendsAllEightValuesScaled)
 {
     state.cloneType = 0;
-    state.refineGain = 3;
-    state.refineMaster = -6;
-    state.refineChug = 40;
-    state.refineSag = 20;
-    state.matchBass = 20;
-    state.matchMiddle = 30;
-    state.matchTreble = 70;
-    state.matchPresence = 90;
+    startValues(3, -6, 40, 20, 20, 30, 70, 90);
     auto& r = show<tqWizRefine>("Refine");
     ASSERT_FALSE(cloning.calls.isEmpty());
     EXPECT_EQ(cloning.calls[0], "mode 2") << "the clone is heard first";
@@ -307,14 +307,7 @@ TEST_F(ClonerPages, RefineValuesReachTheProcessorsCloneModel)
     controller.startSession();
     state.cloning = &controller;
     state.cloneType = 0;
-    state.refineGain = 6;
-    state.refineMaster = -12;
-    state.refineChug = 50;
-    state.refineSag = 25;
-    state.matchBass = 80;
-    state.matchMiddle = 10;
-    state.matchTreble = 55;
-    state.matchPresence = 0;
+    startValues(6, -12, 50, 25, 80, 10, 55, 0);
     show<tqWizRefine>("Refine");
     EXPECT_EQ(controller.getMode(), 2);
     const auto& p = controller.getSession()->engine.getModelParameters();

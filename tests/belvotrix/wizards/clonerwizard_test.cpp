@@ -10,14 +10,8 @@
 
 namespace
 {
+using wizardTest::engineView;
 using wizardTest::fakeCloning;
-
-class engineView : public juce::Component
-{
-public:
-    void handleCommandMessage(int id) override { commands.add(id); }
-    juce::Array<int> commands;
-};
 
 struct ClonerWizard : ::testing::Test
 {
