@@ -276,6 +276,11 @@ TEST_F(ClonerPages, RefineSwitchesBetweenCloneAndTargetAndDrawsTheChoice)
     EXPECT_EQ(cloning.mode, 2);
     EXPECT_TRUE(r.cloneButton.getToggleState());
     EXPECT_FALSE(r.targetButton.getToggleState());
+    const int here = frame->currentPageIndex;
+    click(r.next);
+    EXPECT_EQ(frame->getPageName(frame->currentPageIndex), "Skin");
+    EXPECT_EQ(frame->currentPageIndex, here + 1);
+    EXPECT_EQ(cloning.mode, 4) << "the skin page is silent";
 }
 
 TEST_F(ClonerPages, RefineKeepsGainMasterChugAndSagButTakesTheToneFromMatch)
