@@ -242,6 +242,26 @@ bool CloningController::saveClone(const juce::String& path)
     return b.status == qevTQ::statusCloneSaved;
 }
 
+namespace
+{
+// The wizard's values are floats in the 32-bit words; one that is not a number is ignored.
+void setIfFinite(float& target, int32_t word, float low, float high)
+{
+    const float v = cloningFloat(word);
+    if (std::isfinite(v))
+        target = juce::jlimit(low, high, v);
+}
+
+// Bass, middle, treble and presence on the model's 0 to 10 scale.
+void setToneControls(qevTQ::WHModelSettings<float>& p, const std::array<int32_t, 4>& words)
+{
+    setIfFinite(p.tone.bass, words[0], 0.0f, 10.0f);
+    setIfFinite(p.tone.mid, words[1], 0.0f, 10.0f);
+    setIfFinite(p.tone.treble, words[2], 0.0f, 10.0f);
+    setIfFinite(p.tone.presence, words[3], 0.0f, 10.0f);
+}
+}   // namespace
+
 bool CloningController::setModelSettingsA(int32_t a, int32_t b, int32_t c, int32_t d, bool flag)
 {
     const juce::ScopedLock l(sessionLock);
@@ -250,6 +270,7 @@ bool CloningController::setModelSettingsA(int32_t a, int32_t b, int32_t c, int32
     auto& st = session->engine.status;
     st.settingsA = { a, b, c, d };
     st.settingsSwitch = ! flag;
+    setToneControls(session->engine.getModelParameters(), st.settingsA);
     session->engine.applyModelSettings();
     return true;
 }
@@ -263,6 +284,12 @@ bool CloningController::setModelSettingsB(int32_t a, int32_t b, int32_t c, int32
     auto& st = session->engine.status;
     st.settingsB = { a, b, c, d, e, f, g, h };
     st.settingsA = { c, d, e, f };
+    auto& p = session->engine.getModelParameters();
+    setToneControls(p, st.settingsA);
+    setIfFinite(p.gainDb, a, -48.0f, 48.0f);
+    setIfFinite(p.masterDb, b, -48.0f, 48.0f);
+    setIfFinite(p.chug, g, 0.0f, 1.0f);
+    setIfFinite(p.sag, h, 0.0f, 1.0f);
     session->engine.applyModelSettings();
     return true;
 }

@@ -5,6 +5,18 @@
 // processor's session lock; those that need a session do nothing without one.
 
 #include <juce_core/juce_core.h>
+#include <bit>
+#include <cstdint>
+
+// The model settings travel as floats in 32-bit words.
+inline int32_t cloningWord(float value)
+{
+    return std::bit_cast<int32_t>(value);
+}
+inline float cloningFloat(int32_t word)
+{
+    return std::bit_cast<float>(word);
+}
 
 class CloningInterface
 {

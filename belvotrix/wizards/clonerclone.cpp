@@ -101,9 +101,9 @@ void tqWizClone::startCapture()
     if (auto* c = state->cloning)
     {
         c->startSession();
-        // percent to the model's 0..10
-        c->setModelSettingsA(juce::roundToInt(state->matchBass * 0.1f), juce::roundToInt(state->matchMiddle * 0.1f),
-                             juce::roundToInt(state->matchTreble * 0.1f), juce::roundToInt(state->matchPresence * 0.1f),
+        // percent to the model's 0..10, as floats in their words
+        c->setModelSettingsA(cloningWord(state->matchBass * 0.1f), cloningWord(state->matchMiddle * 0.1f),
+                             cloningWord(state->matchTreble * 0.1f), cloningWord(state->matchPresence * 0.1f),
                              state->instrument == 0);
         c->setMode(3);
     }

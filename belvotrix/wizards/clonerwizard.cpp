@@ -1,6 +1,7 @@
 #include "belvotrix/wizards/clonerwizard.h"
 #include "belvotrix/wizards/clonerclone.h"
 #include "belvotrix/wizards/clonerconnect.h"
+#include "belvotrix/wizards/clonerpages.h"
 #include "belvotrix/wizards/wizardsettings.h"
 #include "common/archive/attention.h"
 #include "common/archive/jSimpleArchive.h"
@@ -15,6 +16,11 @@ void ClonerWizardState::resetForStart()
     refineGain = refineChug = refineSag = refineMaster = 0.0f;
     clonePath = {};
     skinName = {};
+}
+
+juce::File ClonerWizardState::sharedDataFolder() const
+{
+    return sharedFolder != juce::File() ? sharedFolder : juce::File(getSharedFolderPath());
 }
 
 ClonerWizardState& getClonerWizardState()
@@ -368,7 +374,11 @@ virOrazizuz* buildClonerWizard(juce::Component* parent, CloningInterface* clonin
     frame->addPage("Welcome", new tqWizWelcome(guiScale, &state));
     frame->addPage("Type", new tqWizSelectCloneType(guiScale, &state));
     frame->addPage("Routing", new tqWizConnect(guiScale, &state));
+    frame->addPage("Match", new tqWizMatch(guiScale, &state));
     frame->addPage("Clone", new tqWizClone(guiScale, &state));
+    frame->addPage("Refine", new tqWizRefine(guiScale, &state));
+    frame->addPage("Skin", new tqWizSkin(guiScale, &state));
+    frame->addPage("Save", new tqWizSave(guiScale, &state));
     frame->setBehaviour(std::make_unique<clonerWizardDefaultBehaviour>(&state));
     return frame;
 }

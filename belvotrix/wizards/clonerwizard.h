@@ -20,6 +20,10 @@ struct ClonerWizardState
     jSimpleArchive* archive = nullptr;
     juce::Component* parent = nullptr;
     CloningInterface* cloning = nullptr;   // the processor's (the program sets it)
+    juce::File sharedFolder;               // empty: the program's shared data folder
+
+    // The shared data folder the skin and save pages use.
+    juce::File sharedDataFolder() const;
 
     // The start values (outputLevelDb and the pointers stay).
     void resetForStart();

@@ -2,7 +2,8 @@
 // typefaces to the framework's custom-typeface streams and writes them, with the GUI
 // archive's skins, into the shared data folder: packed ("gui/shared.sa", "gui/Q6.sa") and
 // as the folder form ("gui/shared", "gui/Q6") that the build tree's folder layout selects.
-// Cabinet and microphone folders of the content tree get their pictures.
+// Cabinet and microphone folders of the content tree get their pictures, the cloning wizard
+// its clone skins.
 // Usage: tw_bake_gui_assets <shared data folder> <font folder> [--stamp <file>]
 #include "common/archive/fileutil.h"
 #include "common/archive/jSimpleArchiveCreate.h"
@@ -261,6 +262,72 @@ bool pictureContent(const juce::File& content)
     }
     return true;
 }
+
+// The clone skins the cloning wizard offers: amplifier faces and pedal enclosures in a few
+// colours, below the customizations folder (the names the clone files fall back to among them).
+bool cloneSkinContent(const juce::File& customizations)
+{
+    struct skin
+    {
+        const char* name;
+        bool pedal;
+        uint32_t colour;
+    };
+    const skin skins[] = {
+        { "tq_amps/Default V2.jpg", false, 0xFF2A2A30u },
+        { "tq_amps/Cream Panel.png", false, 0xFFD8CBA8u },
+        { "tq_amps/Blackface.png", false, 0xFF101014u },
+        { "tq_amps/Oxblood.png", false, 0xFF6A1A1Au },
+        { "tq_stomps/Generic Style Silver [2].png", true, 0xFFB8BCC4u },
+        { "tq_stomps/Green Drive.png", true, 0xFF2E8B4Au },
+        { "tq_stomps/Orange Fuzz.png", true, 0xFFE07020u },
+        { "tq_stomps/Blue Chorus.png", true, 0xFF3060C0u },
+    };
+    for (const auto& s : skins)
+    {
+        // an amplifier head: grille cloth above a row of six knobs
+        const int w = s.pedal ? pedalWidth : 420, h = s.pedal ? pedalHeight(2) : 210;
+        auto img = blank(w, h);
+        {
+            juce::Graphics g(img);
+            panel(g, (float) w, (float) h, false);
+            g.setColour(Colour(s.colour).withAlpha(0.55f));
+            g.fillRoundedRectangle(2.0f, 2.0f, (float) w - 4.0f, (float) h - 4.0f, 7.0f);
+            if (! s.pedal)
+            {
+                const juce::Rectangle<float> grille(14.0f, 14.0f, (float) w - 28.0f, (float) h - 100.0f);
+                g.setColour(Colour(0xFF1A1816u));
+                g.fillRoundedRectangle(grille, 4.0f);
+                g.setColour(Colour(0x22FFFFFFu));
+                for (float x = grille.getX() + 3.0f; x < grille.getRight(); x += 6.0f)
+                    g.drawLine(x, grille.getY(), x, grille.getBottom(), 1.0f);
+            }
+            const int knobs = s.pedal ? 2 : 6;
+            for (int k = 0; k < knobs; ++k)
+            {
+                juce::Graphics::ScopedSaveState save(g);
+                const float x = s.pedal ? (float) margin + (float) (k * cellWidth) + (float) (cellWidth - knobSize) / 2
+                                        : 30.0f + (float) k * 62.0f;
+                const float y = s.pedal ? (float) headerHeight + (float) margin : (float) (h - knobSize - 18);
+                g.addTransform(juce::AffineTransform::translation(x, y));
+                knob(g, (float) knobSize, (float) knobSize, 40 + 10 * k, knobFrames);
+            }
+            if (s.pedal)
+            {
+                juce::Graphics::ScopedSaveState save(g);
+                g.addTransform(juce::AffineTransform::translation((float) (w - footswitchSize) / 2,
+                                                                  (float) (h - footswitchSize - 10)));
+                footswitch(g, (float) footswitchSize, (float) footswitchSize, 0, 3);
+            }
+        }
+        const auto bytes = juce::String(s.name).endsWith(".jpg") ? jpeg(img) : png(img);
+        const auto file = customizations.getChildFile(s.name);
+        if (! file.getParentDirectory().createDirectory()
+            || ! replaceFileWithData(file, bytes.getData(), bytes.getSize()))
+            return false;
+    }
+    return true;
+}
 }   // namespace
 
 int main(int argc, char** argv)
@@ -332,7 +399,8 @@ int main(int argc, char** argv)
 
     // the companion program ("TQ") shows the same editor skins under its own product archive
     if (! writeBoth(gui, "shared", common) || ! writeBoth(gui, "Q6", product) || ! writeBoth(gui, "TQ", product)
-        || ! pictureContent(shared.getChildFile("composite ir")))
+        || ! pictureContent(shared.getChildFile("composite ir"))
+        || ! cloneSkinContent(shared.getChildFile("presets").getChildFile("customizations")))
         return 1;
     if (argc == 5 && ! replaceFileWithText(cwd.getChildFile(argv[4]), "baked\n"))
     {

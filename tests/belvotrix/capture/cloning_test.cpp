@@ -73,6 +73,34 @@ TEST(CloningController, WithoutASessionItAnswersItsDefaults)
     EXPECT_EQ(c.getToAmpGain(), 0.0f);
 }
 
+// The wizard sends floats in the 32-bit words: tone controls 0 to 10, gains in dB, chug and sag 0 to 1.
+TEST(CloningController, ModelSettingsReachTheCloneModelAndIgnoreWhatIsNotANumber)
+{
+    CloningController c;
+    c.prepareCloning(rate);
+    EXPECT_FALSE(c.setModelSettingsA(cloningWord(1.0f), cloningWord(2.0f), cloningWord(3.0f), cloningWord(4.0f), true));
+    c.startSession();
+    auto& p = c.getSession()->engine.getModelParameters();
+    ASSERT_TRUE(c.setModelSettingsA(cloningWord(1.0f), cloningWord(2.0f), cloningWord(3.0f), cloningWord(4.0f), true));
+    EXPECT_EQ(p.tone.bass, 1.0f);
+    EXPECT_EQ(p.tone.mid, 2.0f);
+    EXPECT_EQ(p.tone.treble, 3.0f);
+    EXPECT_EQ(p.tone.presence, 4.0f);
+    EXPECT_FALSE(c.getSession()->engine.status.settingsSwitch) << "the negated guitar flag";
+
+    const int32_t nan = cloningWord(std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE(c.setModelSettingsB(cloningWord(6.0f), cloningWord(-12.0f), cloningWord(9.0f), nan, cloningWord(20.0f),
+                                    cloningWord(0.5f), cloningWord(0.75f), cloningWord(0.25f)));
+    EXPECT_EQ(p.gainDb, 6.0f);
+    EXPECT_EQ(p.masterDb, -12.0f);
+    EXPECT_EQ(p.tone.bass, 9.0f);
+    EXPECT_EQ(p.tone.mid, 2.0f) << "a value that is not a number leaves the setting";
+    EXPECT_EQ(p.tone.treble, 10.0f) << "held to the control's range";
+    EXPECT_EQ(p.tone.presence, 0.5f);
+    EXPECT_EQ(p.chug, 0.75f);
+    EXPECT_EQ(p.sag, 0.25f);
+}
+
 TEST(CloningController, ConnectModeRoutesTheChannelsAndSilenceModeClearsTheLevels)
 {
     rig r(nullptr);

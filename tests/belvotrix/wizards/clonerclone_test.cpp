@@ -40,10 +40,20 @@ struct ClonePage : ::testing::Test
     }
 };
 
+// The call that hands the matched tone controls (30, 50, 74, 100 percent) to the model:
+// 0..10 as floats in their words, and the guitar flag.
+juce::String matched(bool guitar)
+{
+    juce::StringArray words;
+    for (const float v : { 30.0f * 0.1f, 50.0f * 0.1f, 74.0f * 0.1f, 100.0f * 0.1f })
+        words.add(juce::String(cloningWord(v)));
+    return "settingsA " + words.joinIntoString(" ") + (guitar ? " 1" : " 0");
+}
+
 TEST_F(ClonePage, EnteringStartsACaptureWithTheMatchedControls)
 {
     page->enter();
-    EXPECT_EQ(cloning.calls.joinIntoString(","), "hideEditor,startSession,settingsA 3 5 7 10 1,mode 3");
+    EXPECT_EQ(cloning.calls.joinIntoString(","), "hideEditor,startSession," + matched(true) + ",mode 3");
     EXPECT_TRUE(page->isPolling());
     EXPECT_FALSE(page->next.isEnabled());
     EXPECT_FALSE(page->retry.isVisible());
@@ -54,7 +64,7 @@ TEST_F(ClonePage, EnteringStartsACaptureWithTheMatchedControls)
 
     state.instrument = 1;
     page->enter();
-    EXPECT_TRUE(cloning.calls.contains("settingsA 3 5 7 10 0")) << "a bass clears the guitar flag";
+    EXPECT_TRUE(cloning.calls.contains(matched(false))) << "a bass clears the guitar flag";
 }
 
 TEST_F(ClonePage, TheStatesShowCountdownRecordingAndSuccess)
@@ -136,7 +146,7 @@ TEST_F(ClonePage, AFailureShowsTheEnginesMessageOnceAndRetryStartsAgain)
     wizardTest::pump();
     EXPECT_FALSE(page->message.isVisible());
     EXPECT_FALSE(page->retry.isVisible());
-    EXPECT_EQ(cloning.calls.joinIntoString(","), "hideEditor,startSession,settingsA 3 5 7 10 1,mode 3");
+    EXPECT_EQ(cloning.calls.joinIntoString(","), "hideEditor,startSession," + matched(true) + ",mode 3");
 
     // a failure without a text shows nothing
     at(7);

@@ -12,14 +12,8 @@
 
 namespace
 {
+using wizardTest::engineView;
 using wizardTest::fakeCloning;
-
-class engineView : public juce::Component
-{
-public:
-    void handleCommandMessage(int id) override { commands.add(id); }
-    juce::Array<int> commands;
-};
 
 struct ClonerWizard : ::testing::Test
 {
@@ -211,7 +205,7 @@ TEST_F(ClonerWizard, TheEndRemovesThePluginRestoresTheGlobalDevicesOnceAndPlaysA
         restores = 0;
         boxes.clear();
         juce::Thread::sleep(5);
-        // past the last page
+        // past the last page, whichever pages sit between
         frame->pendingPageIndex = frame->getPageCount();
         frame->goToPendingPage();
         wizardTest::pump();

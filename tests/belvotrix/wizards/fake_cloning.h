@@ -3,6 +3,7 @@
 // (as short texts) and answers with the values a test sets.
 #include "belvotrix/capture/cloninginterface.h"
 #include <juce_core/juce_core.h>
+#include <functional>
 #include <utility>
 
 namespace wizardTest
@@ -15,6 +16,7 @@ struct fakeCloning : CloningInterface
     float levels[4] = { 0, 0, 0, 0 }, progress = 0;
     juce::String statusText, detailText, message, pluginName;
     bool pluginEditorShowing = false, saveResult = true;
+    std::function<bool(const juce::String&)> onSave;   // when set, answers saveClone
 
     void startSession() override
     {
@@ -77,7 +79,7 @@ struct fakeCloning : CloningInterface
     bool saveClone(const juce::String& path) override
     {
         calls.add("saveClone '" + path + "'");
-        return saveResult;
+        return onSave ? onSave(path) : saveResult;
     }
     bool setModelSettingsA(int32_t a, int32_t b, int32_t c, int32_t d, bool flag) override
     {

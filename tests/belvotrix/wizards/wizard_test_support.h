@@ -10,6 +10,14 @@ bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
 
 namespace wizardTest
 {
+// The engine view a wizard sits on: records the commands the frame posts to it.
+class engineView : public juce::Component
+{
+public:
+    void handleCommandMessage(int id) override { commands.add(id); }
+    juce::Array<int> commands;
+};
+
 inline void pump()
 {
     for (int i = 0; i < 200 && juce::dispatchNextMessageOnSystemQueue(true); ++i)
