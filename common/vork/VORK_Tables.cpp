@@ -76,12 +76,15 @@ template <typename T>
 void VORK_AntiAliasedTable<T>::integrate() noexcept
 {
     const auto last = static_cast<std::size_t>(std::max(T(0), this->lastIndex));
-    double sum = 0.0;
-    area[0] = 0.0;
+    double sum = 0.0, sum2 = 0.0;
+    area[0] = area2[0] = 0.0;
     for (std::size_t k = 0; k < last && k + 1 < 1025; ++k)
     {
-        sum += 0.5 * (static_cast<double>(this->samples[k]) + static_cast<double>(this->samples[k + 1]));
+        const double s0 = static_cast<double>(this->samples[k]), s1 = static_cast<double>(this->samples[k + 1]);
+        sum2 += sum + s0 / 3.0 + s1 / 6.0;
+        sum += 0.5 * (s0 + s1);
         area[k + 1] = sum;
+        area2[k + 1] = sum2;
     }
     primed = false;
 }
