@@ -65,6 +65,15 @@ T lookupInterpolated(T x, const VORK_Table1024<T>& table) noexcept
 }
 
 template <typename T>
+VORK_Table1024<T> vorkComposeTables(const VORK_Table1024<T>& outer, const VORK_Table1024<T>& inner) noexcept
+{
+    VORK_Table1024<T> t = inner;
+    for (std::uint64_t k = 0; k < std::min<std::uint64_t>(t.pointCount, 1025); ++k)
+        t.samples[k] = lookupInterpolated(inner.samples[k], outer);
+    return t;
+}
+
+template <typename T>
 VORK_AntiAliasedTable<T>& VORK_AntiAliasedTable<T>::operator=(const VORK_Table1024<T>& table) noexcept
 {
     static_cast<VORK_Table1024<T>&>(*this) = table;
@@ -309,6 +318,10 @@ template struct VORK_Table1024<float>;
 template struct VORK_Table1024<double>;
 template float lookupInterpolated<float>(float, const VORK_Table1024<float>&) noexcept;
 template double lookupInterpolated<double>(double, const VORK_Table1024<double>&) noexcept;
+template VORK_Table1024<float> vorkComposeTables<float>(const VORK_Table1024<float>&,
+                                                        const VORK_Table1024<float>&) noexcept;
+template VORK_Table1024<double> vorkComposeTables<double>(const VORK_Table1024<double>&,
+                                                          const VORK_Table1024<double>&) noexcept;
 template struct VORK_AntiAliasedTable<float>;
 template struct VORK_AntiAliasedTable<double>;
 template struct VORK_BreakpointCurve<float>;

@@ -28,6 +28,11 @@ struct VORK_Table1024
 template <typename T>
 T lookupInterpolated(T x, const VORK_Table1024<T>& table) noexcept;
 
+// outer(inner(x)) as one table on inner's grid, so that a pair of shapers read one after
+// another can be read anti-aliased as one curve.
+template <typename T>
+VORK_Table1024<T> vorkComposeTables(const VORK_Table1024<T>& outer, const VORK_Table1024<T>& inner) noexcept;
+
 // A table read with first-order antiderivative anti-aliasing: each output is the mean
 // of the table's piecewise-linear curve over the input's path since the last sample,
 // which damps the images a sharp knee folds back by a sinc at the stage's rate. The

@@ -132,6 +132,44 @@ TEST(vorkShaperSelect, WithoutAFlagTheTableStaysAsItWas)
 
 // Every knob curve: the listed points in double, float equal to double within 1e-6,
 // flat beyond the ends.
+// A closed-form curve read with second-order anti-aliasing (the round fuzz's clip and its
+// antiderivatives): one sample late, the curve along the path through the last three
+// inputs, weighted by a triangle centred on the middle one.
+TEST(vorkAntiAliasedCurve, TheSecondOrderReadAnswersTheTriangleWeightedClip)
+{
+    const auto clip = [](double v) { return std::clamp(v, -1.0, 1.0); };
+    const auto first = [](double v) { return std::fabs(v) <= 1.0 ? 0.5 * v * v : std::fabs(v) - 0.5; };
+    const auto second = [](double v) {
+        const double a = std::fabs(v);
+        const double f = a <= 1.0 ? a * a * a / 6.0 : 0.5 * a * a - 0.5 * a + 1.0 / 6.0;
+        return v < 0.0 ? -f : f;
+    };
+    const auto triangle = [&clip](double a, double b, double c) {
+        constexpr int steps = 100000;
+        double sum = 0.0;
+        for (int k = 0; k < steps; ++k)
+        {
+            const double s = (k + 0.5) / steps;
+            sum += s * clip(a + (b - a) * s) + (1.0 - s) * clip(b + (c - b) * s);
+        }
+        return sum / steps;
+    };
+    const std::array<double, 3> paths[] = { { 0.2, 0.5, 0.3 }, { 0.5, 1.5, 2.5 },       { -3.0, 0.0, 3.0 },
+                                            { 2.0, 0.9, 2.0 }, { 0.7, 0.7, 0.7000001 }, { -1.2, -0.8, -1.1 } };
+    VORK_AntiAliasedCurve2<float> c;
+    for (const auto& [a, b, d] : paths)
+    {
+        c.clear();
+        EXPECT_EQ(c.process(static_cast<float>(a), clip, first, second), static_cast<float>(clip(a)));
+        c.process(static_cast<float>(b), clip, first, second);
+        EXPECT_NEAR(c.process(static_cast<float>(d), clip, first, second), triangle(a, b, d), 1e-5)
+            << a << " " << b << " " << d;
+    }
+    // a non-finite input reads the curve and starts afresh
+    EXPECT_EQ(c.process(std::numeric_limits<float>::infinity(), clip, first, second), 1.0f);
+    EXPECT_EQ(c.process(0.25f, clip, first, second), 0.25f);
+}
+
 TEST(vorkDriveCurves, BothPrecisionsFollowTheListedPoints)
 {
     for (const auto& definition : vorkDriveCurveDefinitions())
@@ -202,16 +240,20 @@ const pedalRow pedals[] = {
       std::array<double, 4> { 5.14, 2.15, -0.01, 3.02 } },
     { "DOD250VORK_circuit", "fGain", { -10.87, -12.43, -11.61, -30.30 }, -64.5 },
     { "darkDistVORK_circuit", "fDrive", { -44.92, -13.99, -49.71, -27.02 }, -80.0 },
-    { "BossSD1_circuit", "fDrive", { -44.88, -16.38, -50.25, -25.03 }, -39.0 },
+    { "BossSD1_circuit", "fDrive", { -44.88, -16.38, -50.25, -25.03 }, -60.0 },
     { "BossDS1_circuit", "fDrive", { -5.27, -16.81, -8.40, -15.96 }, -60.0 },
     { "KlonCentaur_circuit", "fDrive", { belowFloor, -9.75, belowFloor, -14.38 }, -60.0 },
     { "MXRDistPlus_circuit", "fDrive", { -17.96, -12.88, -21.40, -21.95 }, -66.0 },
     { "WhiteBoost_circuit", "fGain", { -32.09, -12.03, -64.27, -17.82 }, -38.5 },
-    { "DcDistortion_circuit", "fGain", { -44.39, -12.68, -48.16, -21.09 }, -38.0 },
+    { "DcDistortion_circuit",
+      "fGain",
+      { -56.09, -12.68, -59.89, -21.09 },
+      -60.0,
+      std::array<double, 4> { -51.67, -12.68, -55.44, -21.10 } },
     { "TriFuzz_circuit", "fSustain", { -16.28, -12.72, -12.96, -19.83 }, -30.0 },
-    { "RoundFuzz_circuit", "fFuzz", { -5.00, -20.50, -14.36, -13.04 }, -53.0 },
-    { "FulltoneOCD_circuit", "fDrive", { -40.13, -11.27, -40.81, -16.35 }, -42.5 },
-    { "FulltoneOCDV2_circuit", "fDrive", { -49.39, -11.25, -50.05, -16.28 }, -42.5 },
+    { "RoundFuzz_circuit", "fFuzz", { -5.00, -20.50, -14.36, -13.04 }, -60.0 },
+    { "FulltoneOCD_circuit", "fDrive", { -40.13, -11.27, -40.81, -16.35 }, -60.0 },
+    { "FulltoneOCDV2_circuit", "fDrive", { -52.24, -11.25, -52.90, -16.28 }, -60.0 },
     { "eightBitCrushVORK_circuit",
       "fDrive",
       { -13.92, -46.44, -32.50, -37.06 },

@@ -189,6 +189,37 @@ TYPED_TEST(antiAliasedTable, TheSecondOrderReadAnswersTheTriangleWeightedCurve)
         EXPECT_TRUE(std::isfinite(t.process(v))) << v;
 }
 
+// Two shapers read one after another become one table on the inner one's grid: equal to
+// the nested reads at its points, and between them off by well under one step between
+// neighbouring points (only the outer curve's knees inside an inner cell are cut).
+TEST(VorkTables, AComposedTableFollowsTheNestedReads)
+{
+    std::vector<double> a(1024), b(1024);
+    for (int i = 0; i < 1024; ++i)
+    {
+        a[static_cast<std::size_t>(i)] = std::tanh((i - 500) / 120.0);
+        b[static_cast<std::size_t>(i)] = std::clamp((i - 511.5) / 300.0, -1.0, 1.0);
+    }
+    const auto inner = VORK_Table1024<double>::build(a.data(), -1.0, 1.0, 0.05, true, 3.0, 1.2, 1);
+    const auto outer = VORK_Table1024<double>::build(b.data(), -1.0, 1.0, -0.1, false, 1.0, 0.8, 1);
+    const auto both = vorkComposeTables(outer, inner);
+    for (std::uint64_t k = 0; k < both.pointCount; ++k)
+        EXPECT_EQ(both.samples[k], lookupInterpolated(inner.samples[k], outer)) << k;
+    double step = 0.0;
+    for (std::uint64_t k = 0; k + 1 < both.pointCount; ++k)
+        step = std::max(step, std::fabs(both.samples[k + 1] - both.samples[k]));
+    double worst = 0.0;
+    for (int k = 0; k <= 20000; ++k)
+    {
+        const double x = -0.5 + k / 20000.0;   // beyond both ends of the inner table
+        worst = std::max(
+            worst, std::fabs(lookupInterpolated(x, both) - lookupInterpolated(lookupInterpolated(x, inner), outer)));
+    }
+    EXPECT_LT(worst, step / 3.0) << step;
+    EXPECT_EQ(lookupInterpolated(-5.0, both), lookupInterpolated(lookupInterpolated(-5.0, inner), outer));
+    EXPECT_EQ(lookupInterpolated(5.0, both), lookupInterpolated(lookupInterpolated(5.0, inner), outer));
+}
+
 // A hard clipper read at 192 kHz folds a 5 kHz tone's harmonics back into the audio band;
 // the mean over the path damps those images by more than 20 dB against the plain read.
 TEST(VorkTables, TheAntiAliasedReadDampsTheFoldedImagesOfAHardClipper)

@@ -26,7 +26,7 @@ struct RoundFuzzChannel
     T biasShiftThreshold = T(0.1);
     T oversampledRate = T(176400);
     T s1 = T(0);
-    VORK_AntiAliasedCurve<T> clip;
+    VORK_AntiAliasedCurve2<T> clip;
 
     T processOversampled(T u) noexcept;
 };
