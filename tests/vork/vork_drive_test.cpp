@@ -132,9 +132,26 @@ TEST(vorkShaperSelect, WithoutAFlagTheTableStaysAsItWas)
 
 // Every knob curve: the listed points in double, float equal to double within 1e-6,
 // flat beyond the ends.
-// A closed-form curve read with second-order anti-aliasing (the round fuzz's clip and its
-// antiderivatives): one sample late, the curve along the path through the last three
-// inputs, weighted by a triangle centred on the middle one.
+namespace
+{
+// The curve along the path a -> b -> c weighted by a triangle centred on b, numerically.
+template <typename Curve>
+double triangleMean(const Curve& curve, double a, double b, double c)
+{
+    constexpr int steps = 100000;
+    double sum = 0.0;
+    for (int k = 0; k < steps; ++k)
+    {
+        const double s = (k + 0.5) / steps;
+        sum += s * curve(a + (b - a) * s) + (1.0 - s) * curve(b + (c - b) * s);
+    }
+    return sum / steps;
+}
+}   // namespace
+
+// Closed-form curves read with second-order anti-aliasing (the round fuzz's clip, the
+// cubic bias stage with its jump): one sample late, the curve along the path through the
+// last three inputs, weighted by a triangle centred on the middle one.
 TEST(vorkAntiAliasedCurve, TheSecondOrderReadAnswersTheTriangleWeightedClip)
 {
     const auto clip = [](double v) { return std::clamp(v, -1.0, 1.0); };
@@ -144,16 +161,6 @@ TEST(vorkAntiAliasedCurve, TheSecondOrderReadAnswersTheTriangleWeightedClip)
         const double f = a <= 1.0 ? a * a * a / 6.0 : 0.5 * a * a - 0.5 * a + 1.0 / 6.0;
         return v < 0.0 ? -f : f;
     };
-    const auto triangle = [&clip](double a, double b, double c) {
-        constexpr int steps = 100000;
-        double sum = 0.0;
-        for (int k = 0; k < steps; ++k)
-        {
-            const double s = (k + 0.5) / steps;
-            sum += s * clip(a + (b - a) * s) + (1.0 - s) * clip(b + (c - b) * s);
-        }
-        return sum / steps;
-    };
     const std::array<double, 3> paths[] = { { 0.2, 0.5, 0.3 }, { 0.5, 1.5, 2.5 },       { -3.0, 0.0, 3.0 },
                                             { 2.0, 0.9, 2.0 }, { 0.7, 0.7, 0.7000001 }, { -1.2, -0.8, -1.1 } };
     VORK_AntiAliasedCurve2<float> c;
@@ -162,12 +169,31 @@ TEST(vorkAntiAliasedCurve, TheSecondOrderReadAnswersTheTriangleWeightedClip)
         c.clear();
         EXPECT_EQ(c.process(static_cast<float>(a), clip, first, second), static_cast<float>(clip(a)));
         c.process(static_cast<float>(b), clip, first, second);
-        EXPECT_NEAR(c.process(static_cast<float>(d), clip, first, second), triangle(a, b, d), 1e-5)
+        EXPECT_NEAR(c.process(static_cast<float>(d), clip, first, second), triangleMean(clip, a, b, d), 1e-5)
             << a << " " << b << " " << d;
     }
     // a non-finite input reads the curve and starts afresh
     EXPECT_EQ(c.process(std::numeric_limits<float>::infinity(), clip, first, second), 1.0f);
     EXPECT_EQ(c.process(0.25f, clip, first, second), 0.25f);
+}
+
+TEST(vorkAntiAliasedCurve, TheSecondOrderBiasStageAnswersTheTriangleWeightedCurve)
+{
+    const auto curve = [](double v) { return vorkBiasStage(v, 0.0); };
+    // silent above -0.6, a jump there, the cubic below; s3 only shifts the input
+    const std::array<double, 3> paths[] = {
+        { 0.5, 0.0, -0.3 }, { -0.2, -1.0, -2.0 }, { -3.0, 0.4, -3.0 }, { -1.5, -1.4, -1.45 }, { -0.7, -0.5, -0.7 },
+    };
+    for (const double s3 : { 0.0, -0.25 })
+        for (const auto& [a, b, d] : paths)
+        {
+            VORK_AntiAliasedCurve2<double> state;
+            EXPECT_EQ(vorkBiasStage(a - s3, s3, state), curve(a));
+            vorkBiasStage(b - s3, s3, state);
+            // the numeric sum itself is off by up to ~1e-5 where a path crosses the jump
+            EXPECT_NEAR(vorkBiasStage(d - s3, s3, state), triangleMean(curve, a, b, d), 1e-4)
+                << a << " " << b << " " << d << " " << s3;
+        }
 }
 
 TEST(vorkDriveCurves, BothPrecisionsFollowTheListedPoints)
@@ -244,13 +270,13 @@ const pedalRow pedals[] = {
     { "BossDS1_circuit", "fDrive", { -5.27, -16.81, -8.40, -15.96 }, -60.0 },
     { "KlonCentaur_circuit", "fDrive", { belowFloor, -9.75, belowFloor, -14.38 }, -60.0 },
     { "MXRDistPlus_circuit", "fDrive", { -17.96, -12.88, -21.40, -21.95 }, -66.0 },
-    { "WhiteBoost_circuit", "fGain", { -32.09, -12.03, -64.27, -17.82 }, -38.5 },
+    { "WhiteBoost_circuit", "fGain", { -32.09, -12.03, -64.27, -17.82 }, -41.0 },
     { "DcDistortion_circuit",
       "fGain",
       { -56.09, -12.68, -59.89, -21.09 },
       -60.0,
       std::array<double, 4> { -51.67, -12.68, -55.44, -21.10 } },
-    { "TriFuzz_circuit", "fSustain", { -16.28, -12.72, -12.96, -19.83 }, -30.0 },
+    { "TriFuzz_circuit", "fSustain", { -16.28, -12.72, -12.96, -19.83 }, -35.5 },
     { "RoundFuzz_circuit", "fFuzz", { -5.00, -20.50, -14.36, -13.04 }, -60.0 },
     { "FulltoneOCD_circuit", "fDrive", { -40.13, -11.27, -40.81, -16.35 }, -60.0 },
     { "FulltoneOCDV2_circuit", "fDrive", { -52.24, -11.25, -52.90, -16.28 }, -60.0 },
