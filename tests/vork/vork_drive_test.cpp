@@ -154,13 +154,9 @@ double triangleMean(const Curve& curve, double a, double b, double c)
 // last three inputs, weighted by a triangle centred on the middle one.
 TEST(vorkAntiAliasedCurve, TheSecondOrderReadAnswersTheTriangleWeightedClip)
 {
-    const auto clip = [](double v) { return std::clamp(v, -1.0, 1.0); };
-    const auto first = [](double v) { return std::fabs(v) <= 1.0 ? 0.5 * v * v : std::fabs(v) - 0.5; };
-    const auto second = [](double v) {
-        const double a = std::fabs(v);
-        const double f = a <= 1.0 ? a * a * a / 6.0 : 0.5 * a * a - 0.5 * a + 1.0 / 6.0;
-        return v < 0.0 ? -f : f;
-    };
+    const auto clip = VORK_RoundFuzzClip::curve;
+    const auto first = VORK_RoundFuzzClip::integral;
+    const auto second = VORK_RoundFuzzClip::integral2;
     const std::array<double, 3> paths[] = { { 0.2, 0.5, 0.3 }, { 0.5, 1.5, 2.5 },       { -3.0, 0.0, 3.0 },
                                             { 2.0, 0.9, 2.0 }, { 0.7, 0.7, 0.7000001 }, { -1.2, -0.8, -1.1 } };
     VORK_AntiAliasedCurve2<float> c;
@@ -251,13 +247,16 @@ struct pedalRow
 constexpr double belowFloor = -1000.0;
 
 // Regression levels at 1 kHz, -12 dBFS, default knobs, 48 kHz. The alias ceilings are
-// today's levels with a 1.5 dB margin. The band-limiting filters stop everything the
-// stage makes above 24 kHz by 80 dB, and the shaper tables inside the oversampled stages
-// are read anti-aliased (the mean over the input's path), which damps what the knees
-// still fold back at 4x, as are the steps outside the tables (the bias stage of the tri
-// fuzz and the OD250, the round fuzz's clip). What is left folds from nested shapers (one
-// read after another) and from shapers inside feedback loops: the White Boost's gain loop
-// reads its shaper plainly, and the octave's and tri fuzz's loops sharpen their curves.
+// -60 dB where a pedal reaches it, else today's level with a 1.5 dB margin. The
+// band-limiting filters stop everything the stage makes above 24 kHz by 80 dB, and the
+// shapers inside the oversampled stages are read anti-aliased, which damps what their
+// knees still fold back at 4x: second order (a triangle over two samples) where the
+// stage has no tight loop round the shaper or its loop takes the extra sample (Klon,
+// DS1, round fuzz's clip, the cubic bias stage), first order elsewhere; pairs of shapers
+// read one after another are composed into one table first (SD1, OCD, DC Distortion).
+// What is left folds from shapers inside feedback loops: the White Boost's gain loop
+// reads its shaper plainly (its output reads it anti-aliased), and the octave's and tri
+// fuzz's loops sharpen their curves.
 const pedalRow pedals[] = {
     { "octaviaVORK_circuit",
       "fDrive",
