@@ -265,7 +265,7 @@ const pedalRow pedals[] = {
       std::array<double, 4> { 5.14, 2.15, -0.01, 3.02 } },
     { "DOD250VORK_circuit", "fGain", { -10.87, -12.43, -11.61, -30.30 }, -64.5 },
     { "darkDistVORK_circuit", "fDrive", { -44.92, -13.99, -49.71, -27.02 }, -80.0 },
-    { "BossSD1_circuit", "fDrive", { -44.88, -16.38, -50.25, -25.03 }, -60.0 },
+    { "BossSD1_circuit", "fDrive", { -45.22, -16.38, -50.60, -25.04 }, -60.0 },
     { "BossDS1_circuit", "fDrive", { -5.27, -16.81, -8.40, -15.96 }, -60.0 },
     { "KlonCentaur_circuit", "fDrive", { belowFloor, -9.75, belowFloor, -14.38 }, -60.0 },
     { "MXRDistPlus_circuit", "fDrive", { -17.96, -12.88, -21.40, -21.95 }, -66.0 },
