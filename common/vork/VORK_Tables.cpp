@@ -65,6 +65,15 @@ T lookupInterpolated(T x, const VORK_Table1024<T>& table) noexcept
 }
 
 template <typename T>
+VORK_Table1024<T> vorkComposeTables(const VORK_Table1024<T>& outer, const VORK_Table1024<T>& inner) noexcept
+{
+    VORK_Table1024<T> t = inner;
+    for (std::uint64_t k = 0; k < std::min<std::uint64_t>(t.pointCount, 1025); ++k)
+        t.samples[k] = lookupInterpolated(inner.samples[k], outer);
+    return t;
+}
+
+template <typename T>
 VORK_AntiAliasedTable<T>& VORK_AntiAliasedTable<T>::operator=(const VORK_Table1024<T>& table) noexcept
 {
     static_cast<VORK_Table1024<T>&>(*this) = table;
@@ -76,12 +85,15 @@ template <typename T>
 void VORK_AntiAliasedTable<T>::integrate() noexcept
 {
     const auto last = static_cast<std::size_t>(std::max(T(0), this->lastIndex));
-    double sum = 0.0;
-    area[0] = 0.0;
+    double sum = 0.0, sum2 = 0.0;
+    area[0] = area2[0] = 0.0;
     for (std::size_t k = 0; k < last && k + 1 < 1025; ++k)
     {
-        sum += 0.5 * (static_cast<double>(this->samples[k]) + static_cast<double>(this->samples[k + 1]));
+        const double s0 = static_cast<double>(this->samples[k]), s1 = static_cast<double>(this->samples[k + 1]);
+        sum2 += sum + s0 / 3.0 + s1 / 6.0;
+        sum += 0.5 * (s0 + s1);
         area[k + 1] = sum;
+        area2[k + 1] = sum2;
     }
     primed = false;
 }
@@ -306,6 +318,10 @@ template struct VORK_Table1024<float>;
 template struct VORK_Table1024<double>;
 template float lookupInterpolated<float>(float, const VORK_Table1024<float>&) noexcept;
 template double lookupInterpolated<double>(double, const VORK_Table1024<double>&) noexcept;
+template VORK_Table1024<float> vorkComposeTables<float>(const VORK_Table1024<float>&,
+                                                        const VORK_Table1024<float>&) noexcept;
+template VORK_Table1024<double> vorkComposeTables<double>(const VORK_Table1024<double>&,
+                                                          const VORK_Table1024<double>&) noexcept;
 template struct VORK_AntiAliasedTable<float>;
 template struct VORK_AntiAliasedTable<double>;
 template struct VORK_BreakpointCurve<float>;

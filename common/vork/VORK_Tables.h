@@ -28,6 +28,11 @@ struct VORK_Table1024
 template <typename T>
 T lookupInterpolated(T x, const VORK_Table1024<T>& table) noexcept;
 
+// outer(inner(x)) as one table on inner's grid, so that a pair of shapers read one after
+// another can be read anti-aliased as one curve.
+template <typename T>
+VORK_Table1024<T> vorkComposeTables(const VORK_Table1024<T>& outer, const VORK_Table1024<T>& inner) noexcept;
+
 // A table read with first-order antiderivative anti-aliasing: each output is the mean
 // of the table's piecewise-linear curve over the input's path since the last sample,
 // which damps the images a sharp knee folds back by a sinc at the stage's rate. The
@@ -37,7 +42,8 @@ T lookupInterpolated(T x, const VORK_Table1024<T>& table) noexcept;
 template <typename T>
 struct VORK_AntiAliasedTable : VORK_Table1024<T>
 {
-    double area[1025] {};   // area[k]: integral of the curve from index 0 to index k
+    double area[1025] {};    // area[k]: integral of the curve from index 0 to index k
+    double area2[1025] {};   // area2[k]: integral of area from index 0 to index k
     T previous = T(0);
     double previousIntegral = 0.0;
     bool primed = false;
@@ -90,6 +96,86 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
         const double f = i - static_cast<double>(k);
         const double s0 = static_cast<double>(this->samples[k]), s1 = static_cast<double>(this->samples[k + 1]);
         return area[k] + f * (s0 + 0.5 * f * (s1 - s0));
+    }
+
+    // The integral of integralTo from index 0 to index i.
+    double secondIntegralTo(T index) const noexcept
+    {
+        const double i = static_cast<double>(index);
+        if (! (i > 0.0))
+            return 0.5 * i * i * static_cast<double>(this->samples[0]);
+        const double last = static_cast<double>(this->lastIndex);
+        if (i >= last)
+        {
+            const auto l = static_cast<std::size_t>(this->lastIndex);
+            const double r = i - last;
+            return area2[l] + r * (area[l] + 0.5 * r * static_cast<double>(this->samples[l]));
+        }
+        const auto k = static_cast<std::size_t>(i);
+        const double f = i - static_cast<double>(k);
+        const double s0 = static_cast<double>(this->samples[k]), s1 = static_cast<double>(this->samples[k + 1]);
+        return area2[k] + f * (area[k] + f * (0.5 * s0 + f * (s1 - s0) / 6.0));
+    }
+};
+
+// The same table read with second-order antiderivative anti-aliasing: each output is the
+// curve along the input's linear path over the last two samples, weighted by a triangle
+// centred on the sample before, so the images are damped by a squared sinc (about twice
+// the first order's dB) at the cost of one sample of delay at the stage's rate. The
+// triangle's two halves are kept apart: the half rising into a sample is computed when
+// it arrives and added to the falling half once the next sample is known. A path
+// shorter than a hundredth of a cell reads the curve at each half's centre of weight.
+template <typename T>
+struct VORK_AntiAliasedTable2 : VORK_AntiAliasedTable<T>
+{
+    double previousIntegral2 = 0.0;
+    double rise = 0.0;   // the half of the triangle rising into the last input
+
+    VORK_AntiAliasedTable2& operator=(const VORK_Table1024<T>& table) noexcept
+    {
+        VORK_AntiAliasedTable<T>::operator=(table);
+        return *this;
+    }
+
+    T process(T x) noexcept
+    {
+        T i = (x - this->offset) * this->scale;
+        if (! (i > T(-1e7)))
+            i = T(-1e7);
+        else if (i > T(1e7))
+            i = T(1e7);
+        const double integral = this->integralTo(i), integral2 = this->secondIntegralTo(i);
+        double y;
+        if (! this->primed)
+        {
+            // as if the input had stood at x before
+            y = static_cast<double>(this->valueAt(i));
+            rise = 0.5 * y;
+        }
+        else
+        {
+            const T p = this->previous;
+            const double d = static_cast<double>(i) - static_cast<double>(p);
+            double up, down;
+            if (d < 1e-2 && d > -1e-2)
+            {
+                up = 0.5 * static_cast<double>(this->valueAt(p + T(2.0 / 3.0) * (i - p)));
+                down = 0.5 * static_cast<double>(this->valueAt(p + T(1.0 / 3.0) * (i - p)));
+            }
+            else
+            {
+                // up: the integral of s * f(p + d s) over s in [0, 1]; down: the mean minus up
+                up = integral / d - (integral2 - previousIntegral2) / (d * d);
+                down = (integral - this->previousIntegral) / d - up;
+            }
+            y = rise + down;
+            rise = up;
+        }
+        this->previous = i;
+        this->previousIntegral = integral;
+        previousIntegral2 = integral2;
+        this->primed = true;
+        return static_cast<T>(y);
     }
 };
 

@@ -132,6 +132,66 @@ TEST(vorkShaperSelect, WithoutAFlagTheTableStaysAsItWas)
 
 // Every knob curve: the listed points in double, float equal to double within 1e-6,
 // flat beyond the ends.
+namespace
+{
+// The curve along the path a -> b -> c weighted by a triangle centred on b, numerically.
+template <typename Curve>
+double triangleMean(const Curve& curve, double a, double b, double c)
+{
+    constexpr int steps = 100000;
+    double sum = 0.0;
+    for (int k = 0; k < steps; ++k)
+    {
+        const double s = (k + 0.5) / steps;
+        sum += s * curve(a + (b - a) * s) + (1.0 - s) * curve(b + (c - b) * s);
+    }
+    return sum / steps;
+}
+}   // namespace
+
+// Closed-form curves read with second-order anti-aliasing (the round fuzz's clip, the
+// cubic bias stage with its jump): one sample late, the curve along the path through the
+// last three inputs, weighted by a triangle centred on the middle one.
+TEST(vorkAntiAliasedCurve, TheSecondOrderReadAnswersTheTriangleWeightedClip)
+{
+    const auto clip = VORK_RoundFuzzClip::curve;
+    const auto first = VORK_RoundFuzzClip::integral;
+    const auto second = VORK_RoundFuzzClip::integral2;
+    const std::array<double, 3> paths[] = { { 0.2, 0.5, 0.3 }, { 0.5, 1.5, 2.5 },       { -3.0, 0.0, 3.0 },
+                                            { 2.0, 0.9, 2.0 }, { 0.7, 0.7, 0.7000001 }, { -1.2, -0.8, -1.1 } };
+    VORK_AntiAliasedCurve2<float> c;
+    for (const auto& [a, b, d] : paths)
+    {
+        c.clear();
+        EXPECT_EQ(c.process(static_cast<float>(a), clip, first, second), static_cast<float>(clip(a)));
+        c.process(static_cast<float>(b), clip, first, second);
+        EXPECT_NEAR(c.process(static_cast<float>(d), clip, first, second), triangleMean(clip, a, b, d), 1e-5)
+            << a << " " << b << " " << d;
+    }
+    // a non-finite input reads the curve and starts afresh
+    EXPECT_EQ(c.process(std::numeric_limits<float>::infinity(), clip, first, second), 1.0f);
+    EXPECT_EQ(c.process(0.25f, clip, first, second), 0.25f);
+}
+
+TEST(vorkAntiAliasedCurve, TheSecondOrderBiasStageAnswersTheTriangleWeightedCurve)
+{
+    const auto curve = [](double v) { return vorkBiasStage(v, 0.0); };
+    // silent above -0.6, a jump there, the cubic below; s3 only shifts the input
+    const std::array<double, 3> paths[] = {
+        { 0.5, 0.0, -0.3 }, { -0.2, -1.0, -2.0 }, { -3.0, 0.4, -3.0 }, { -1.5, -1.4, -1.45 }, { -0.7, -0.5, -0.7 },
+    };
+    for (const double s3 : { 0.0, -0.25 })
+        for (const auto& [a, b, d] : paths)
+        {
+            VORK_AntiAliasedCurve2<double> state;
+            EXPECT_EQ(vorkBiasStage(a - s3, s3, state), curve(a));
+            vorkBiasStage(b - s3, s3, state);
+            // the numeric sum itself is off by up to ~1e-5 where a path crosses the jump
+            EXPECT_NEAR(vorkBiasStage(d - s3, s3, state), triangleMean(curve, a, b, d), 1e-4)
+                << a << " " << b << " " << d << " " << s3;
+        }
+}
+
 TEST(vorkDriveCurves, BothPrecisionsFollowTheListedPoints)
 {
     for (const auto& definition : vorkDriveCurveDefinitions())
@@ -187,13 +247,16 @@ struct pedalRow
 constexpr double belowFloor = -1000.0;
 
 // Regression levels at 1 kHz, -12 dBFS, default knobs, 48 kHz. The alias ceilings are
-// today's levels with a 1.5 dB margin. The band-limiting filters stop everything the
-// stage makes above 24 kHz by 80 dB, and the shaper tables inside the oversampled stages
-// are read anti-aliased (the mean over the input's path), which damps what the knees
-// still fold back at 4x, as are the steps outside the tables (the bias stage of the tri
-// fuzz and the OD250, the round fuzz's clip). What is left folds from nested shapers (one
-// read after another) and from shapers inside feedback loops: the White Boost's gain loop
-// reads its shaper plainly, and the octave's and tri fuzz's loops sharpen their curves.
+// -60 dB where a pedal reaches it, else today's level with a 1.5 dB margin. The
+// band-limiting filters stop everything the stage makes above 24 kHz by 80 dB, and the
+// shapers inside the oversampled stages are read anti-aliased, which damps what their
+// knees still fold back at 4x: second order (a triangle over two samples) where the
+// stage has no tight loop round the shaper or its loop takes the extra sample (Klon,
+// DS1, round fuzz's clip, the cubic bias stage), first order elsewhere; pairs of shapers
+// read one after another are composed into one table first (SD1, OCD, DC Distortion).
+// What is left folds from shapers inside feedback loops: the White Boost's gain loop
+// reads its shaper plainly (its output reads it anti-aliased), and the octave's and tri
+// fuzz's loops sharpen their curves.
 const pedalRow pedals[] = {
     { "octaviaVORK_circuit",
       "fDrive",
@@ -202,16 +265,20 @@ const pedalRow pedals[] = {
       std::array<double, 4> { 5.14, 2.15, -0.01, 3.02 } },
     { "DOD250VORK_circuit", "fGain", { -10.87, -12.43, -11.61, -30.30 }, -64.5 },
     { "darkDistVORK_circuit", "fDrive", { -44.92, -13.99, -49.71, -27.02 }, -80.0 },
-    { "BossSD1_circuit", "fDrive", { -44.88, -16.38, -50.25, -25.03 }, -39.0 },
-    { "BossDS1_circuit", "fDrive", { -5.27, -16.81, -8.40, -15.96 }, -44.0 },
-    { "KlonCentaur_circuit", "fDrive", { belowFloor, -9.75, belowFloor, -14.38 }, -54.0 },
+    { "BossSD1_circuit", "fDrive", { -45.22, -16.38, -50.60, -25.04 }, -60.0 },
+    { "BossDS1_circuit", "fDrive", { -5.27, -16.81, -8.40, -15.96 }, -60.0 },
+    { "KlonCentaur_circuit", "fDrive", { belowFloor, -9.75, belowFloor, -14.38 }, -60.0 },
     { "MXRDistPlus_circuit", "fDrive", { -17.96, -12.88, -21.40, -21.95 }, -66.0 },
-    { "WhiteBoost_circuit", "fGain", { -32.09, -12.03, -64.27, -17.82 }, -38.5 },
-    { "DcDistortion_circuit", "fGain", { -44.39, -12.68, -48.16, -21.09 }, -38.0 },
-    { "TriFuzz_circuit", "fSustain", { -16.28, -12.72, -12.96, -19.83 }, -30.0 },
-    { "RoundFuzz_circuit", "fFuzz", { -5.00, -20.50, -14.36, -13.04 }, -53.0 },
-    { "FulltoneOCD_circuit", "fDrive", { -40.13, -11.27, -40.81, -16.35 }, -42.5 },
-    { "FulltoneOCDV2_circuit", "fDrive", { -49.39, -11.25, -50.05, -16.28 }, -42.5 },
+    { "WhiteBoost_circuit", "fGain", { -32.09, -12.03, -64.27, -17.82 }, -41.0 },
+    { "DcDistortion_circuit",
+      "fGain",
+      { -56.09, -12.68, -59.89, -21.09 },
+      -60.0,
+      std::array<double, 4> { -51.67, -12.68, -55.44, -21.10 } },
+    { "TriFuzz_circuit", "fSustain", { -16.28, -12.72, -12.96, -19.83 }, -35.5 },
+    { "RoundFuzz_circuit", "fFuzz", { -5.00, -20.50, -14.36, -13.04 }, -60.0 },
+    { "FulltoneOCD_circuit", "fDrive", { -40.13, -11.27, -40.81, -16.35 }, -60.0 },
+    { "FulltoneOCDV2_circuit", "fDrive", { -52.24, -11.25, -52.90, -16.28 }, -60.0 },
     { "eightBitCrushVORK_circuit",
       "fDrive",
       { -13.92, -46.44, -32.50, -37.06 },

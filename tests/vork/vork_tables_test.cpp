@@ -2,8 +2,10 @@
 #include "common/vork/VORK_Tables.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <type_traits>
 #include <limits>
 #include <numeric>
@@ -129,6 +131,95 @@ TYPED_TEST(antiAliasedTable, AnswersTheMeanOfTheCurveOverThePath)
                 static_cast<double>(t.samples[static_cast<std::size_t>(t.lastIndex)]), 1e-6);
 }
 
+// The second-order read answers, one sample late, the curve along the linear path through
+// the last three inputs weighted by a triangle centred on the middle one: checked against
+// a fine numerical integral for paths inside one cell, across cells, turning back, short
+// steps and paths that leave the table.
+TYPED_TEST(antiAliasedTable, TheSecondOrderReadAnswersTheTriangleWeightedCurve)
+{
+    using T = TypeParam;
+    std::vector<T> src(1024);
+    for (int i = 0; i < 1024; ++i)
+        src[static_cast<std::size_t>(i)] = static_cast<T>(std::clamp(std::tanh((i - 480) / 150.0) * 1.3, -1.0, 1.0));
+    VORK_AntiAliasedTable2<T> t;
+    t = VORK_Table1024<T>::build(src.data(), T(-1), T(1), T(0.1), true, T(2), T(0.5), 1);
+    const auto curve = [&t](double x) { return static_cast<double>(lookupInterpolated(static_cast<T>(x), t)); };
+    const auto numericTriangle = [&curve](double a, double b, double c) {
+        constexpr int steps = 200000;
+        double sum = 0.0;
+        for (int k = 0; k < steps; ++k)
+        {
+            const double s = (k + 0.5) / steps;   // weight s rising into b, falling out of it
+            sum += s * curve(a + (b - a) * s) + (1.0 - s) * curve(b + (c - b) * s);
+        }
+        return sum / steps;
+    };
+    const double tolerance = std::is_same_v<T, float> ? 2e-5 : 1e-7;
+    const std::array<double, 3> paths[] = {
+        { 0.1, 0.1000004, 0.1000011 },   // inside one cell, short steps
+        { 0.1, 0.1031, 0.1062 },         // across cell boundaries
+        { -0.2, 0.3, -0.1 },             // across many cells and back
+        { 0.3, 0.3, 0.3004 },            // standing, then moving
+        { 0.2, 0.25, 0.2 },              // turning back to the start
+        { -3.0, -0.3, 0.2 },             // from the flat part below
+        { 0.2, 4.0, 6.0 },               // into the flat part above
+        { -5.0, 5.0, -5.0 },             // over the whole table and back
+    };
+    for (const auto& [a, b, c] : paths)
+    {
+        t.clear();
+        const T first = t.process(static_cast<T>(a));   // a fresh read: the curve at the input
+        EXPECT_EQ(first, lookupInterpolated(static_cast<T>(a), t)) << a;
+        t.process(static_cast<T>(b));
+        EXPECT_NEAR(static_cast<double>(t.process(static_cast<T>(c))), numericTriangle(a, b, c), tolerance)
+            << a << " " << b << " " << c;
+    }
+    // the second output after a fresh start: the input as if it had stood at the first value
+    t.clear();
+    t.process(T(0.1));
+    EXPECT_NEAR(static_cast<double>(t.process(T(0.3))), numericTriangle(0.1, 0.1, 0.3), tolerance);
+    // a constant input reads the curve itself
+    t.clear();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(static_cast<double>(t.process(T(0.25))), curve(0.25), 1e-12);
+    // non-finite inputs stay finite
+    t.clear();
+    for (const T v : { std::numeric_limits<T>::quiet_NaN(), std::numeric_limits<T>::infinity(), T(0.2),
+                       -std::numeric_limits<T>::infinity(), T(0.1) })
+        EXPECT_TRUE(std::isfinite(t.process(v))) << v;
+}
+
+// Two shapers read one after another become one table on the inner one's grid: equal to
+// the nested reads at its points, and between them off by well under one step between
+// neighbouring points (only the outer curve's knees inside an inner cell are cut).
+TEST(VorkTables, AComposedTableFollowsTheNestedReads)
+{
+    std::vector<double> a(1024), b(1024);
+    for (int i = 0; i < 1024; ++i)
+    {
+        a[static_cast<std::size_t>(i)] = std::tanh((i - 500) / 120.0);
+        b[static_cast<std::size_t>(i)] = std::clamp((i - 511.5) / 300.0, -1.0, 1.0);
+    }
+    const auto inner = VORK_Table1024<double>::build(a.data(), -1.0, 1.0, 0.05, true, 3.0, 1.2, 1);
+    const auto outer = VORK_Table1024<double>::build(b.data(), -1.0, 1.0, -0.1, false, 1.0, 0.8, 1);
+    const auto both = vorkComposeTables(outer, inner);
+    for (std::uint64_t k = 0; k < both.pointCount; ++k)
+        EXPECT_EQ(both.samples[k], lookupInterpolated(inner.samples[k], outer)) << k;
+    double step = 0.0;
+    for (std::uint64_t k = 0; k + 1 < both.pointCount; ++k)
+        step = std::max(step, std::fabs(both.samples[k + 1] - both.samples[k]));
+    double worst = 0.0;
+    for (int k = 0; k <= 20000; ++k)
+    {
+        const double x = -0.5 + k / 20000.0;   // beyond both ends of the inner table
+        worst = std::max(
+            worst, std::fabs(lookupInterpolated(x, both) - lookupInterpolated(lookupInterpolated(x, inner), outer)));
+    }
+    EXPECT_LT(worst, step / 3.0) << step;
+    EXPECT_EQ(lookupInterpolated(-5.0, both), lookupInterpolated(lookupInterpolated(-5.0, inner), outer));
+    EXPECT_EQ(lookupInterpolated(5.0, both), lookupInterpolated(lookupInterpolated(5.0, inner), outer));
+}
+
 // A hard clipper read at 192 kHz folds a 5 kHz tone's harmonics back into the audio band;
 // the mean over the path damps those images by more than 20 dB against the plain read.
 TEST(VorkTables, TheAntiAliasedReadDampsTheFoldedImagesOfAHardClipper)
@@ -139,14 +230,17 @@ TEST(VorkTables, TheAntiAliasedReadDampsTheFoldedImagesOfAHardClipper)
     const auto plain = VORK_Table1024<double>::build(src.data(), -1.0, 1.0, 0.0, false, 1.0, 1.0, 1);
     VORK_AntiAliasedTable<double> smooth;
     smooth = plain;
+    VORK_AntiAliasedTable2<double> smoother;
+    smoother = plain;
     constexpr double fs = 192000.0, f = 5000.0;
     constexpr int n = 192000 / 1000 * 50;   // 50 periods of 1 kHz: every line on a multiple of 1 kHz
-    std::vector<double> a(n), b(n);
+    std::vector<double> a(n), b(n), c(n);
     for (int i = 0; i < n; ++i)
     {
         const double x = 0.9 * std::sin(2.0 * M_PI * f * i / fs);
         a[static_cast<std::size_t>(i)] = lookupInterpolated(x, plain);
         b[static_cast<std::size_t>(i)] = smooth.process(x);
+        c[static_cast<std::size_t>(i)] = smoother.process(x);
     }
     const auto line = [](const std::vector<double>& y, double hz) {
         std::complex<double> acc = 0;
@@ -161,8 +255,11 @@ TEST(VorkTables, TheAntiAliasedReadDampsTheFoldedImagesOfAHardClipper)
                 worst = std::max(worst, line(y, 1000.0 * k));
         return 20.0 * std::log10(worst / line(y, 5000.0));
     };
-    const double before = worstImage(a), after = worstImage(b);
+    const double before = worstImage(a), after = worstImage(b), second = worstImage(c);
+    std::printf("hard clipper worst image: plain %.1f, first order %.1f, second order %.1f dB\n", before, after,
+                second);
     EXPECT_LT(after, before - 20.0) << before << " " << after;
+    EXPECT_LT(second, after - 5.0) << after << " " << second;
 }
 
 TEST(VorkTables, BreakpointCurveLookups)

@@ -16,7 +16,7 @@ struct DS1Channel
     VORK_OnePoleSection<T> follower;
     VORK_FirstOrderSection<T> dcHighPass;
     VORK_OnePoleSection<T> loopLowPass;   // never run: lends the pre-gain and the loop feedback
-    VORK_AntiAliasedTable<T> tableA;
+    VORK_AntiAliasedTable2<T> tableA;
     VORK_Table1024<T> tableB;
 
     T levelGain = T(0.5);

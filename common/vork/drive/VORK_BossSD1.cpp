@@ -31,8 +31,7 @@ void VORK_BOSS_SD1<T>::reset()
 {
     auto& c = channel;
     c.oversampler.clear();
-    for (auto* t : { &c.tableA, &c.tableB })
-        t->clear();
+    c.shaper.clear();
     for (auto* s : { &c.inputHighPass, &c.driveHighPass, &c.inputLowPass, &c.postLowPass, &c.dcHighPass })
         s->s = T(0);
     c.toneShelf.w1 = c.toneShelf.w2 = c.bodyShelf.w1 = c.bodyShelf.w2 = T(0);
@@ -61,6 +60,7 @@ void VORK_BOSS_SD1<T>::rebuild()
     vorkFirstOrder(c.dcHighPass, scratch, fos, 1, T(5), T(1), T(1));
     vorkBuildShaper(c.tableA, fs, 10, T(0), T(1), T(1));
     vorkBuildShaper(c.tableB, fs, 4, T(0), T(1), T(1));
+    c.shaper = vorkComposeTables(c.tableA, c.tableB);
     k.glide.period = 0;
 }
 

@@ -13,14 +13,15 @@ struct SD1Channel
     VORK_FirstOrderSection<T> inputHighPass, driveHighPass, inputLowPass, postLowPass;
     VORK_BiquadSection<T> toneShelf, bodyShelf;
     VORK_FirstOrderSection<T> dcHighPass;
-    VORK_AntiAliasedTable<T> tableA, tableB;
+    VORK_Table1024<T> tableA, tableB;
+    VORK_AntiAliasedTable2<T> shaper;   // tableA(tableB(u)) as one curve
     T levelGain = T(0.5);
     T driveGain = T(0);
     T oversampledRate = T(176400);
 
     T processOversampled(T u) noexcept
     {
-        const T a = tableA.process(tableB.process(u));
+        const T a = shaper.process(u);
         const T b = postLowPass.process(dcHighPass.process(a));
         return T(0.4) * bodyShelf.process(toneShelf.process(b));
     }

@@ -147,8 +147,7 @@ void VORK_DC_Distortion<T>::reset()
 {
     auto& c = channel;
     c.oversampler.clear();
-    for (auto* t : { &c.S4, &c.S5 })
-        t->clear();
+    c.shaper.clear();
     c.envelope.s = c.L1.s = c.L2.s = c.L3.s = T(0);
     c.loopOutput = T(0);
     for (auto* s : { &c.inputHighPass, &c.inverseShelf, &c.loopShelf, &c.loopLowPass, &c.trebleLowPass,
@@ -239,6 +238,7 @@ void VORK_DC_Distortion<T>::rebuild()
     c.S4 = VORK_Table1024<T>::build(shaperCurve(), T(-6), T(6), T(-0.5), true, T(1), T(1), 1);
     const auto& bank9 = vorkShaperBank<T>()[9];
     c.S5 = VORK_Table1024<T>::build(bank9.samples, bank9.xMin, bank9.xMax, T(0.6), true, T(4), T(0.25), 1);
+    c.shaper = vorkComposeTables(c.S5, c.S4);
     voicing();
     k.glideA.period = k.glideB.period = 0;
 }

@@ -16,7 +16,8 @@ struct DcDistortionChannel
     VORK_OnePoleSection<T> L1, L2, L3;
     VORK_FirstOrderSection<T> inputHighPass, inverseShelf, loopShelf, loopLowPass, trebleLowPass;
     VORK_FirstOrderSection<T> outputHighPass1, outputHighPass2, outputLowPass;
-    VORK_AntiAliasedTable<T> S4, S5;
+    VORK_Table1024<T> S4, S5;
+    VORK_AntiAliasedTable2<T> shaper;   // S5(S4(v)) as one curve
     T oversampledRate = T(176400);
 
     T processOversampled(T u, T l1, T l2) noexcept
@@ -24,7 +25,7 @@ struct DcDistortionChannel
         const T m = loopShelf.process(inverseShelf.process(loopOutput));
         const T y = loopLowPass.process(u - l2 * loopOutput - l1 * m);
         loopOutput = y;
-        return trebleLowPass.process(S5.process(S4.process(y * driveGain)));
+        return trebleLowPass.process(shaper.process(y * driveGain));
     }
 };
 

@@ -93,6 +93,61 @@ struct VORK_AntiAliasedCurve
     }
 };
 
+// Second-order antiderivative anti-aliasing of a static curve given with its first and
+// second antiderivatives: the curve along the input's path over the last two samples,
+// weighted by a triangle centred on the sample before (one sample of delay), as
+// VORK_AntiAliasedTable2 does for a table. A path shorter than 1e-6 reads the curve at
+// each half's centre of weight; a first sample after clear() or an input that is not
+// finite reads the curve itself.
+template <typename T>
+struct VORK_AntiAliasedCurve2
+{
+    double previous = 0.0, previousIntegral = 0.0, previousIntegral2 = 0.0, rise = 0.0;
+    bool primed = false;
+
+    void clear() noexcept { primed = false; }
+
+    template <typename Curve, typename Antiderivative, typename Antiderivative2>
+    T process(T x, Curve&& curve, Antiderivative&& antiderivative, Antiderivative2&& antiderivative2) noexcept
+    {
+        const double v = static_cast<double>(x);
+        if (! std::isfinite(v))
+        {
+            primed = false;
+            return static_cast<T>(curve(v));
+        }
+        const double integral = antiderivative(v), integral2 = antiderivative2(v);
+        double y;
+        if (! primed)
+        {
+            y = curve(v);
+            rise = 0.5 * y;
+        }
+        else
+        {
+            const double d = v - previous;
+            double up, down;
+            if (std::fabs(d) < 1e-6)
+            {
+                up = 0.5 * curve(previous + d * (2.0 / 3.0));
+                down = 0.5 * curve(previous + d / 3.0);
+            }
+            else
+            {
+                up = integral / d - (integral2 - previousIntegral2) / (d * d);
+                down = (integral - previousIntegral) / d - up;
+            }
+            y = rise + down;
+            rise = up;
+        }
+        previous = v;
+        previousIntegral = integral;
+        previousIntegral2 = integral2;
+        primed = true;
+        return static_cast<T>(y);
+    }
+};
+
 // ---------------------------------------------------------------- knob curves
 
 // One point of a knob curve; a point given in dB holds 10^(dB/20) evaluated in the

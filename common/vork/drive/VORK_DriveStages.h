@@ -27,6 +27,27 @@ inline T vorkBiasStage(T c, T s3, VORK_AntiAliasedCurve<T>& state) noexcept
     return state.process(c + s3, curve, antiderivative);
 }
 
+// The same, second order: its second antiderivative, 9 (0.6 h^3 - 0.06 h^5) - v^2/6 - 4.7 v
+// less its value at v = -0.6 (7.62).
+template <typename T>
+inline T vorkBiasStage(T c, T s3, VORK_AntiAliasedCurve2<T>& state) noexcept
+{
+    const auto curve = [](double v) { return vorkBiasStage(v, 0.0); };
+    const auto antiderivative = [](double v) {
+        if (v > -0.6)
+            return 0.0;
+        const double h = v / 3.0 + 1.2, h2 = h * h;
+        return 3.0 * (1.8 * h2 - 0.3 * h2 * h2) - v / 3.0 - 4.7;
+    };
+    const auto antiderivative2 = [](double v) {
+        if (v > -0.6)
+            return 0.0;
+        const double h = v / 3.0 + 1.2, h3 = h * h * h;
+        return 9.0 * (0.6 * h3 - 0.06 * h3 * h * h) - v * v / 6.0 - 4.7 * v - 7.62;
+    };
+    return state.process(c + s3, curve, antiderivative, antiderivative2);
+}
+
 // Three table loops round the cubic bias stage (the Tri Fuzz and the OD250): loop A
 // saturates the input, the bias stage with its slow feedback and loop B follow, then
 // loop C and a slow output low-pass in parallel.
@@ -36,7 +57,7 @@ struct VORK_ThreeLoopStage
     VORK_FirstOrderSection<T> highPass2Hz, highPass10Hz, highPass28Hz;
     VORK_OnePoleSection<T> biasFeedback, outputLowPass, lowPassA, lowPassB, lowPass1400;
     VORK_AntiAliasedTable<T> TA, TB, TC;
-    VORK_AntiAliasedCurve<T> biasStage;
+    VORK_AntiAliasedCurve2<T> biasStage;
 
     T loopAFeedback = T(0), bias = T(0), TAatBias = T(0);
     T loopBFeedback = T(0), loopBInput = T(0), loopBGain = T(1);

@@ -40,8 +40,7 @@ void VORK_Fulltone_OCD<T>::reset()
 {
     auto& c = channel;
     c.oversampler.clear();
-    for (auto* t : { &c.tableA, &c.tableB })
-        t->clear();
+    c.clipper.clear();
     c.inputHighPass.s = c.highPass38.s = c.driveLowPass.s = T(0);
     for (auto* s : { &c.highPass20, &c.presence, &c.hiLoShelf })
         s->w1 = s->w2 = T(0);
@@ -104,6 +103,7 @@ void VORK_Fulltone_OCD<T>::rebuild()
     vorkBiquad(c.presence, scratch, fs, 4, T(3000), T(4), T(0.125), T(1));
     vorkBuildShaper(c.tableA, fs, 8, T(0), T(1), T(1));
     vorkBuildShaper(c.tableB, fs, 10, T(0), T(1), T(1));
+    c.clipper = vorkComposeTables(c.tableB, c.tableA);
     // the crossfade starts where the switch stands, so that a prepared core plays as a
     // new one instead of gliding from the shelf path
     s.mix = VORK_SmoothedParam<T>(s.hiLo.current ? T(0) : T(1));
@@ -163,7 +163,7 @@ T VORK_Fulltone_OCD<T>::processChannel(T x) noexcept
     T y = c.driveLowPass.process(c.highPass38.process(c.highPass20.process(c.inputHighPass.process(x))));
     const T u = y * c.driveGain;
     // the clipper keeps no history: every phase sees the same held input
-    const T v = c.oversampler.process(u, [&c](T ui) { return c.tableB.process(c.tableA.process(ui)); });
+    const T v = c.oversampler.process(u, [&c](T ui) { return c.clipper.process(ui); });
     const T P = c.presence.process(v);
     const T L = c.toneLowPass.process(v);
     y = (T(1.77) * c.toneBlend * P + (T(1) - c.toneBlend) * L) * c.levelFactor * T(0.3);

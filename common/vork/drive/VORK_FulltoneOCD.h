@@ -14,7 +14,8 @@ struct VORK_Fulltone_OCDChannel
     VORK_FirstOrderSection<T> inputHighPass;
     VORK_BiquadSection<T> highPass20;
     VORK_FirstOrderSection<T> highPass38, driveLowPass;
-    VORK_AntiAliasedTable<T> tableA, tableB;
+    VORK_Table1024<T> tableA, tableB;
+    VORK_AntiAliasedTable2<T> clipper;   // tableB(tableA(u)) as one curve
     VORK_BiquadSection<T> presence;
     VORK_OnePoleSection<T> toneLowPass;
     VORK_BiquadSection<T> hiLoShelf;

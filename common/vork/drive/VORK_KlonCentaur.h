@@ -16,10 +16,10 @@ struct KlonCentaurChannel
     VORK_FirstOrderSection<T> lowPass106;
     VORK_Oversampler<T> oversampler;
     VORK_BiquadSection<T> bodyShelf;
-    VORK_AntiAliasedTable<T> tableA;
+    VORK_AntiAliasedTable2<T> tableA;
     VORK_BiquadSection<T> driveShelf, drivePeak, dirtyLowPass, subBassShelf;
     VORK_FirstOrderSection<T> presenceShelf;
-    VORK_AntiAliasedTable<T> tableB;
+    VORK_AntiAliasedTable2<T> tableB;
     VORK_FirstOrderSection<T> stageHighPass;
     VORK_BiquadSection<T> outputLowPass, toneShelf, trebleShelf, lowPeak;
     VORK_FirstOrderSection<T> outputHighPass;

@@ -16,10 +16,9 @@ struct roundFuzzCurves
 template <typename T>
 T RoundFuzzChannel<T>::processOversampled(T u) noexcept
 {
-    // the clip read anti-aliased: the mean of clamp(v, -1, 1) over the path
-    T h = clip.process(
-        u - s1 + bias - TAatBias, [](double v) { return std::clamp(v, -1.0, 1.0); },
-        [](double v) { return std::fabs(v) <= 1.0 ? 0.5 * v * v : std::fabs(v) - 0.5; });
+    // the clip read anti-aliased, second order
+    T h = clip.process(u - s1 + bias - TAatBias, VORK_RoundFuzzClip::curve, VORK_RoundFuzzClip::integral,
+                       VORK_RoundFuzzClip::integral2);
     s1 = denormalGuard(h * loopFeedback);
     h = highPass25.process(h);
     h = volumeHighPass.process(h);

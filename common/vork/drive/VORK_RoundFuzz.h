@@ -2,6 +2,22 @@
 #include "common/vork/VORK_CircuitWrapper.h"
 #include "common/vork/drive/VORK_PedalCore.h"
 #include "common/vork/drive/VORK_DriveShared.h"
+#include <algorithm>
+#include <cmath>
+
+// The Round Fuzz's clip, clamp(v, -1, 1), with its first and second antiderivatives
+// (zero at v = 0) for the anti-aliased read.
+struct VORK_RoundFuzzClip
+{
+    static double curve(double v) noexcept { return std::clamp(v, -1.0, 1.0); }
+    static double integral(double v) noexcept { return std::fabs(v) <= 1.0 ? 0.5 * v * v : std::fabs(v) - 0.5; }
+    static double integral2(double v) noexcept
+    {
+        const double a = std::fabs(v);
+        const double f = a <= 1.0 ? a * a * a / 6.0 : 0.5 * a * a - 0.5 * a + 1.0 / 6.0;
+        return v < 0.0 ? -f : f;
+    }
+};
 
 // The Round Fuzz: input high-pass, bias shift, fuzz drive and a peak-follower offset at
 // the host rate; oversampled a hard-clipping loop with one-pole feedback, two high-passes
@@ -26,7 +42,7 @@ struct RoundFuzzChannel
     T biasShiftThreshold = T(0.1);
     T oversampledRate = T(176400);
     T s1 = T(0);
-    VORK_AntiAliasedCurve<T> clip;
+    VORK_AntiAliasedCurve2<T> clip;
 
     T processOversampled(T u) noexcept;
 };

@@ -34,7 +34,7 @@ T WhiteBoostChannel<T>::processOversampled(T u) noexcept
     const T t3 = SC.process(y1);
     loopState = denormalGuard(cB * t2 - cA * loopState);
     bias = loopState;
-    return bass.process(treble.process(t2 + t3));
+    return bass.process(treble.process(SBout.process(v) + t3));
 }
 
 template <typename T>
@@ -48,7 +48,7 @@ void VORK_WHITE_BOOST<T>::reset()
 {
     auto& c = channel;
     c.oversampler.clear();
-    for (auto* t : { &c.SA, &c.SC })
+    for (auto* t : { &c.SA, &c.SC, &c.SBout })
         t->clear();
     for (auto* s : { &c.inputHighPass, &c.postShaperHighPass, &c.outputHighPass, &c.preGain, &c.treble, &c.bass })
         s->s = T(0);
@@ -73,6 +73,7 @@ void VORK_WHITE_BOOST<T>::rebuild()
     vorkFirstOrder(c.outputHighPass, scratch, fs, 1, T(8), T(1), T(1));
     vorkBuildShaper(c.SA, fs, 8, T(0.1), T(1), T(1));
     vorkBuildShaper(c.SB, fs, 4, T(-0.01), T(1) / T(0.36), T(0.36));
+    c.SBout = c.SB;
     vorkBuildShaper(c.SC, fs, 4, T(0.2), T(1) / T(0.2), T(0.2));
     const T t = k.trebleKnob.current, b = k.bassKnob.current;
     vorkFirstOrder(c.treble, k.treble, fos, 3, VORK_BreakpointCurve<T>::lookup(t, curves.trebleFreq),

@@ -17,7 +17,8 @@ struct WhiteBoostChannel
     T bias = T(0);
     T volumeGain = T(0.5);
     VORK_AntiAliasedTable<T> SA, SC;
-    VORK_Table1024<T> SB;   // inside the gain loop, whose inverse form needs the plain curve
+    VORK_Table1024<T> SB;             // inside the gain loop, whose inverse form needs the plain curve
+    VORK_AntiAliasedTable<T> SBout;   // the same curve, read anti-aliased for the output
     VORK_Oversampler<T> oversampler;
     VORK_FirstOrderSection<T> treble, bass;
     T oversampledRate = T(176400);
