@@ -66,3 +66,14 @@ juce::String generateSchematic(spicecircuit<double>& circuit)
     }
     return text;
 }
+
+juce::String generateProgramSchematic()
+{
+    // the symbol's bitmap is 48 x 48; the wires meet it halfway down its sides
+    juce::String text;
+    text << schematicGeneratorMark << "\nVersion 4\nRECTANGLE Normal -32 0 288 112\n"
+         << "FLAG 0 56 In\nIOPIN 0 56 In\nWIRE 0 56 104 56\n"
+         << "SYMBOL tweak_sourcecode 104 32 R0\nSYMATTR InstName m_cProgramName\n"
+         << "WIRE 152 56 256 56\nFLAG 256 56 Out\nIOPIN 256 56 Out\n";
+    return text;
+}

@@ -9,5 +9,9 @@ class spicecircuit;
 // (resistors, potentiometers, capacitors, diodes, tubes and op-amps) named after the part.
 juce::String generateSchematic(spicecircuit<double>& circuit);
 
+// The schematic of a circuit that plays a C program: its input and output flags joined
+// through the source-code symbol, named after the parameter that holds the program's entry.
+juce::String generateProgramSchematic();
+
 // The first line of a generated schematic (a line the reader ignores).
 constexpr const char* schematicGeneratorMark = "Generated schematic";

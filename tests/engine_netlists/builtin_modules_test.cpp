@@ -18,22 +18,6 @@
 
 namespace
 {
-struct archiveSource : jEngineModuleSource
-{
-    juce::File file;
-    juce::String resolveUuid(const juce::String& uuid) override { return uuid; }
-    jSimpleArchive* openArchive(const juce::String&) override { return new jSimpleArchive(file.getFullPathName()); }
-    juce::ValueTree readDefaultPreset(jSimpleArchive& a) override { return a.loadValueTree("default_preset.vt"); }
-    jModuleCatalogueEntry getEntry(const juce::String&) override { return {}; }
-    jcModule* createModule(jcEngine& engine, jSimpleArchive* archive, const juce::ValueTree& state,
-                           const juce::MemoryBlock& extra, const juce::String& uuid, const jModuleCatalogueEntry&,
-                           int subChain) override
-    {
-        return new jcModule(&engine, archive, state, extra, uuid, 0, subChain, false);
-    }
-    juce::String getPresetFamilyUuid(const juce::String& uuid) override { return uuid; }
-};
-
 struct played
 {
     double rms = 0.0, peak = 0.0;
@@ -182,7 +166,7 @@ protected:
 
 TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
 {
-    archiveSource source;
+    archiveFileSource source;
     source.file = juce::File(TW_BUILT_MODULES_DIR).getChildFile(GetParam());
     ASSERT_TRUE(source.file.existsAsFile()) << source.file.getFullPathName();
     jSimpleArchive archive(source.file.getFullPathName());
