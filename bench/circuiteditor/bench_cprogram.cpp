@@ -9,7 +9,7 @@
 #include "common/circuiteditor/tccbinding.h"
 #include "common/circuits/II_circuit.h"
 #include "common/circuits/circuitRegistry.h"
-#include "common/archive/jSimpleArchive.h"
+#include "tests/support/text_archive.h"
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
@@ -67,23 +67,6 @@ struct programRow
 const programRow programs[] = {
     { "gain", "gain.c", gainProgram, &cppGain },
     { "softclip", softClipProgramName, softClipProgram, &cppSoftClip },
-};
-
-// An archive holding one program's source.
-class programArchive : public jSimpleArchive
-{
-public:
-    explicit programArchive(const programRow& row) : name(row.entry), text(row.source) {}
-    bool isValid() const override { return true; }
-    bool exists(const juce::String& n) const override { return n == name; }
-    std::unique_ptr<juce::InputStream> createInputStream(const juce::String& n) const override
-    {
-        return n == name ? std::make_unique<juce::MemoryInputStream>(text.toRawUTF8(), text.getNumBytesAsUTF8(), true)
-                         : nullptr;
-    }
-
-private:
-    juce::String name, text;
 };
 
 std::vector<double> noise(int n)
@@ -167,7 +150,7 @@ void runCircuit(benchmark::State& state, II_circuit& c)
 void BM_ProgramCircuit(benchmark::State& state, const programRow* row)
 {
     registerAllCircuitTypes();
-    programArchive archive(*row);
+    textEntryArchive archive(row->entry, row->source);
     juce::ValueTree parameters("circuit");
     parameters.setProperty("m_cProgramName", row->entry, nullptr);
     std::unique_ptr<II_circuit> c(createCircuitFloat("c_program", 1, parameters, &archive, nullptr));

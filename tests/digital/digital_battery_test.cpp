@@ -1,12 +1,12 @@
 // The battery every digital utility, modulation and dynamics circuit type passes. A type
 // joins by one row: its pins, its declared parameters with their defaults, the ranges
 // of the parameters and what its reset gives.
-#include "common/archive/jSimpleArchive.h"
 #include "common/circuiteditor/builtinprograms.h"
 #include "common/circuiteditor/programcircuit.h"
 #include "tests/cloneplayer/fixture_clones.h"
 #include "tests/digital/digital_test_support.h"
 #include "tests/support/alloc_counter.h"
+#include "tests/support/text_archive.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
@@ -40,29 +40,11 @@ struct digitalRow
     std::unique_ptr<II_circuit> (*maker)(bool doublePrecision) = nullptr;
 };
 
-// An archive holding one text entry.
-class oneEntryArchive : public jSimpleArchive
-{
-public:
-    oneEntryArchive(juce::String n, juce::String t) : name(std::move(n)), text(std::move(t)) {}
-    bool isValid() const override { return true; }
-    bool exists(const juce::String& n) const override { return n == name; }
-    std::unique_ptr<juce::InputStream> createInputStream(const juce::String& n) const override
-    {
-        if (n != name)
-            return nullptr;
-        return std::make_unique<juce::MemoryInputStream>(text.toRawUTF8(), text.getNumBytesAsUTF8(), true);
-    }
-
-private:
-    juce::String name, text;
-};
-
 // The C soft clipper the built-in module ships, compiled as the tweak page's "Compile..."
 // does (the circuit passes its input until then).
 std::unique_ptr<II_circuit> compiledSoftClipper(bool doublePrecision)
 {
-    static oneEntryArchive archive(softClipProgramName, softClipProgram);
+    static textEntryArchive archive(softClipProgramName, softClipProgram);
     juce::ValueTree parameters("circuit");
     parameters.setProperty("m_cProgramName", softClipProgramName, nullptr);
     parameters.setProperty("fDrive", 0.5, nullptr);

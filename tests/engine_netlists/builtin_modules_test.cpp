@@ -288,4 +288,4 @@ INSTANTIATE_TEST_SUITE_P(SharedFolder, BuiltInModule, ::testing::ValuesIn(builtM
                          [](const ::testing::TestParamInfo<juce::String>& info) {
                              return info.param.upToLastOccurrenceOf(".", false, false).removeCharacters(" ").toStdString();
                          });
-} // namespace
+}   // namespace
