@@ -402,6 +402,18 @@ int main(int argc, char** argv)
         || ! pictureContent(shared.getChildFile("composite ir"))
         || ! cloneSkinContent(shared.getChildFile("presets").getChildFile("customizations")))
         return 1;
+    // the circuit editor's panels read their bitmaps from the folder of the schematics
+    const auto circuits = gui.getChildFile("circuits");
+    if (! circuits.createDirectory())
+        return 1;
+    for (const auto& e : common)
+        for (const auto& b : schematicBitmaps())
+            if ((e.name == b.file || e.name.endsWith(juce::String(" ") + b.file))
+                && ! replaceFileWithData(circuits.getChildFile(e.name), e.data.getData(), e.data.getSize()))
+            {
+                std::cerr << "cannot write " << circuits.getChildFile(e.name).getFullPathName() << "\n";
+                return 1;
+            }
     if (argc == 5 && ! replaceFileWithText(cwd.getChildFile(argv[4]), "baked\n"))
     {
         std::cerr << "cannot write " << argv[4] << "\n";

@@ -6,6 +6,7 @@
 #include "common/amps/moldaven/MoldavenAmp.h"
 #include "common/amps/moldaven/MoldavenCatalogue.h"
 #include "plugin/tools/rig/rig.h"
+#include "common/circuiteditor/builtinprograms.h"
 #include <future>
 #include <iostream>
 
@@ -360,6 +361,22 @@ const rig::moduleDefinition profilerModules[] = {
       1,
       "command=OPEN_WIZARD" },
 };
+// A circuit program written in C, shipped as source: the module plays its input unchanged
+// until the user compiles the program on the tweak page ("Compile..."), then soft-clips.
+const rig::moduleDefinition programModules[] = {
+    { "C Soft Clipper.sa",
+      "9b98f274b7a645ccace179e74eaf2b08",
+      "C Soft Clipper",
+      "Distortions",
+      "A soft clipper written in C; compile its program on the tweak page to hear it.",
+      {},
+      { { "c_program", "In=in Out=out", "fDrive=Drive",
+          juce::String("m_cProgramName=") + softClipProgramName + " fDrive=0.5" } },
+      {},
+      1,
+      {},
+      { { softClipProgramName, softClipProgram } } },
+};
 } // namespace
 
 // The external plug-in position: its content is the hosted plug-in, so the archive holds its
@@ -428,6 +445,9 @@ int main(int argc, char** argv)
         if (! rig::writeModule(folder, m))
             return 1;
     for (const auto& m : hostingModules)
+        if (! rig::writeModule(folder, m))
+            return 1;
+    for (const auto& m : programModules)
         if (! rig::writeModule(folder, m))
             return 1;
     return 0;

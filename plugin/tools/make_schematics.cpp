@@ -1,7 +1,9 @@
 // Writes "<type>.asc" into the shared data folder's "gui/circuits" for every netlist stage
-// of the catalogue that has no schematic there yet, so the tweak page shows each part.
+// and C-program circuit of the catalogue that has no drawn schematic there, so the tweak
+// page shows each part.
 // Usage: tw_make_schematics <circuits folder> --stamp <file>
 #include "common/archive/fileutil.h"
+#include "common/circuiteditor/programcircuit.h"
 #include "common/circuiteditor/schematicgenerator.h"
 #include "common/circuits/circuitRegistry.h"
 #include "common/spice/spicecircuit.h"
@@ -33,9 +35,10 @@ int main(int argc, char** argv)
         std::unique_ptr<II_circuit> circuit(
             createCircuitDouble(record.typeName, 1, juce::ValueTree("circuit"), nullptr, nullptr));
         auto* stage = dynamic_cast<spicecircuit<double>*>(circuit.get());
-        if (stage == nullptr)
+        const bool program = dynamic_cast<compiledProgramHost*>(circuit.get()) != nullptr;
+        if (stage == nullptr && ! program)
             continue;
-        const auto text = generateSchematic(*stage).toStdString();
+        const auto text = (stage != nullptr ? generateSchematic(*stage) : generateProgramSchematic()).toStdString();
         jSafeFileWriter out(target);
         if (! out.openedOk() || ! out.write(text.data(), text.size()) || ! out.commit())
         {

@@ -13,6 +13,9 @@
 #include "common/circuiteditor/schematicgenerator.h"
 #include "tests/support/temp_folder.h"
 #include "common/archive/jSimpleArchive.h"
+#include "common/circuits/circuitRegistry.h"
+#include "common/spice/spicecircuit.h"
+#include <map>
 #include <unistd.h>
 
 namespace
@@ -698,6 +701,7 @@ TEST_F(CircuitEditor, GeneratedSchematicOnTheWorkArea)
     auto clipping = makeStage(typed("tw_fixture_clipping"), "* Circuit name: clip\nR7 InA OutA {R7}\n", {});
     auto model = makeModel("ts_clipping", overdrive::clipping);
     clipping->m_model.m_parts = model->m_model.m_parts;
+    clipping->m_model.m_netlists[0] = model->m_model.m_netlists[0];
     for (const auto& p : model->m_model.m_parts)
         clipping->storeParameter(p.m_name, model->getParameter(p.m_name), true);
     auto f = folder.getChildFile(typed("tw_fixture_clipping") + ".asc");
@@ -719,4 +723,150 @@ TEST_F(CircuitEditor, GeneratedSchematicOnTheWorkArea)
     out.setPosition(0);
     out.truncate();
     EXPECT_TRUE(juce::PNGImageFormat().writeImageToStream(shot, out));
+}
+
+namespace
+{
+// The nets a schematic's wires and flags make: points joined by the wires that end at them
+// or pass through them, and flags joining their point to the net named by their label.
+class schematicNets
+{
+public:
+    explicit schematicNets(const std::vector<schematicElement>& elements)
+    {
+        for (const auto& e : elements)
+            if (e.kind == kindWire)
+            {
+                segments.push_back(e);
+                join(key(e.x1, e.y1), key(e.x2, e.y2));
+            }
+        for (const auto& e : elements)
+            if (e.kind == kindFlag || e.kind == kindGround)
+            {
+                attach(e.x1, e.y1);
+                join(key(e.x1, e.y1), "net " + (e.kind == kindGround ? juce::String("0") : e.name));
+            }
+        for (const auto& s : segments)
+            attach(s.x1, s.y1), attach(s.x2, s.y2);
+    }
+
+    // A point joins every wire through it.
+    juce::String pin(float x, float y)
+    {
+        attach(x, y);
+        return find(key(x, y));
+    }
+    juce::String net(const juce::String& name) { return find("net " + name); }
+
+private:
+    static juce::String key(float x, float y) { return juce::String((int) x) + "," + juce::String((int) y); }
+    void attach(float x, float y)
+    {
+        for (const auto& s : segments)
+        {
+            const bool onVertical =
+                s.x1 == s.x2 && x == s.x1 && y >= juce::jmin(s.y1, s.y2) && y <= juce::jmax(s.y1, s.y2);
+            const bool onHorizontal =
+                s.y1 == s.y2 && y == s.y1 && x >= juce::jmin(s.x1, s.x2) && x <= juce::jmax(s.x1, s.x2);
+            if (onVertical || onHorizontal)
+                join(key(x, y), key(s.x1, s.y1));
+        }
+    }
+    juce::String find(const juce::String& k)
+    {
+        auto it = parent.find(k);
+        if (it == parent.end() || it->second == k)
+            return k;
+        return it->second = find(it->second);
+    }
+    void join(const juce::String& a, const juce::String& b)
+    {
+        const auto ra = find(a), rb = find(b);
+        if (ra != rb)
+            parent[ra] = rb;
+    }
+    std::vector<schematicElement> segments;
+    std::map<juce::String, juce::String> parent;
+};
+
+// The two nodes of a netlist element named so; empty when there is none.
+juce::StringArray elementNodes(const juce::String& netlist, const juce::String& name)
+{
+    for (const auto& line : juce::StringArray::fromLines(netlist))
+    {
+        auto fields = juce::StringArray::fromTokens(line.trim(), " \t", "");
+        fields.removeEmptyStrings();
+        if (fields.size() >= 3 && fields[0].equalsIgnoreCase(name))
+            return { fields[1], fields[2] };
+    }
+    return {};
+}
+}   // namespace
+
+// Every generated schematic of the catalogue's netlist stages: two pins of the resistors,
+// capacitors and diodes that the netlist names are joined by wires exactly when the netlist
+// puts them on one node, and a pin on a stage pin's node or on ground reaches that flag.
+TEST(GeneratedSchematic, WiresJoinThePinsTheNetlistConnects)
+{
+    registerAllCircuitTypes();
+    int stages = 0, checkedPins = 0;
+    for (const auto& record : circuitRegistry::instance().getRecords())
+    {
+        if (record.createDouble == nullptr)
+            continue;
+        std::unique_ptr<II_circuit> circuit(
+            createCircuitDouble(record.typeName, 1, juce::ValueTree("circuit"), nullptr, nullptr));
+        auto* stage = dynamic_cast<spicecircuit<double>*>(circuit.get());
+        if (stage == nullptr)
+            continue;
+        SCOPED_TRACE(record.typeName);
+        ++stages;
+        const auto read = readSchematic(generateSchematic(*stage), stage, nullptr);
+        ASSERT_TRUE(read.error.isEmpty()) << read.error;
+        schematicNets nets(read.elements);
+        struct checkedPin
+        {
+            juce::String where, node;
+            float x, y;
+            juce::String net;
+        };
+        std::vector<checkedPin> pins;
+        const auto& netlist = stage->m_model.m_netlists[0].m_text;
+        for (const auto& e : read.elements)
+        {
+            const bool twoEnded = e.kind == kindResistor || e.kind == kindCapacitor || e.kind == kindDiode;
+            const auto nodes = twoEnded ? elementNodes(netlist, e.name) : juce::StringArray();
+            if (nodes.size() != 2)
+                continue;
+            // the symbols' pins: a resistor's at (16, 16) and (16, 96), the others' at (16, 0) and (16, 64)
+            const float first = e.kind == kindResistor ? 16.0f : 0.0f, second = e.kind == kindResistor ? 96.0f : 64.0f;
+            pins.push_back({ e.name + ".1", nodes[0], e.x1 + 16, e.y1 + first, {} });
+            pins.push_back({ e.name + ".2", nodes[1], e.x1 + 16, e.y1 + second, {} });
+        }
+        // every pin joins its wires before any net is read
+        for (auto& p : pins)
+            nets.pin(p.x, p.y);
+        for (auto& p : pins)
+            p.net = nets.pin(p.x, p.y);
+        for (const auto& a : pins)
+        {
+            for (const auto& b : pins)
+            {
+                if (&a != &b)
+                {
+                    EXPECT_EQ(a.net == b.net, a.node == b.node)
+                        << a.where << " (" << a.node << ") and " << b.where << " (" << b.node << ")";
+                }
+            }
+            const bool flagged = a.node == "0" || stage->m_model.m_inputPins.contains(a.node)
+                                 || stage->m_model.m_outputPins.contains(a.node);
+            if (flagged)
+            {
+                EXPECT_EQ(a.net, nets.net(a.node)) << a.where << " does not reach its flag " << a.node;
+            }
+        }
+        checkedPins += (int) pins.size();
+    }
+    EXPECT_GT(stages, 0);
+    EXPECT_GT(checkedPins, 0);
 }

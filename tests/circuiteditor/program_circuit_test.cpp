@@ -1,4 +1,5 @@
 #include "common/archive/jSimpleArchive.h"
+#include "common/circuiteditor/builtinprograms.h"
 #include "common/circuiteditor/programcircuit.h"
 #include "common/circuiteditor/tccbinding.h"
 #include "common/circuiteditor/tcclibrary.h"
@@ -8,6 +9,7 @@
 #include "tests/support/attention_capture.h"
 #include "tests/support/temp_folder.h"
 #include <gtest/gtest.h>
+#include <cmath>
 
 namespace
 {
@@ -172,4 +174,26 @@ TEST(CProgramCircuit, WithoutACompilerTheInputPasses)
         EXPECT_EQ(m.block(), std::make_pair(0.8f, -0.4f));
     }
     setTccLibrary(linked);
+}
+
+// The soft clipper the built-in module ships: 0.5 g x / (1 + |g x|) with g = 1 + 29 drive,
+// a drive outside 0..1 held at the nearer end.
+TEST(CProgramCircuit, TheShippedSoftClipperFollowsItsCurve)
+{
+    testAttention::clear();
+    programModule m(softClipProgram, true);
+    ASSERT_EQ(compileCircuitProgram(*m.program), "Compilation successful!");
+    const auto curve = [](double drive, double x) {
+        const double g = 1.0 + 29.0 * juce::jlimit(0.0, 1.0, drive);
+        return 0.5 * g * x / (1.0 + std::abs(g * x));
+    };
+    for (double drive : { 0.0, 0.25, 0.5, 1.0, 4.0, -1.0 })
+    {
+        SCOPED_TRACE(drive);
+        rig::change(*m.program, "fDrive", drive);
+        const auto [left, right] = m.block();
+        EXPECT_NEAR(left, curve(drive, 0.8), 1e-6);
+        EXPECT_NEAR(right, curve(drive, -0.4), 1e-6);
+        EXPECT_LT(std::abs(left), 0.5f);
+    }
 }

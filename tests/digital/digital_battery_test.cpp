@@ -1,9 +1,12 @@
 // The battery every digital utility, modulation and dynamics circuit type passes. A type
 // joins by one row: its pins, its declared parameters with their defaults, the ranges
 // of the parameters and what its reset gives.
+#include "common/circuiteditor/builtinprograms.h"
+#include "common/circuiteditor/programcircuit.h"
 #include "tests/cloneplayer/fixture_clones.h"
 #include "tests/digital/digital_test_support.h"
 #include "tests/support/alloc_counter.h"
+#include "tests/support/text_archive.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
@@ -33,7 +36,25 @@ struct digitalRow
     std::vector<sweepRange> ranges;
     resetKind reset = resetKind::fresh;
     const char* outputPin = "Out";
+    // makes an instance ready to play where creating it by name is not enough
+    std::unique_ptr<II_circuit> (*maker)(bool doublePrecision) = nullptr;
 };
+
+// The C soft clipper the built-in module ships, compiled as the tweak page's "Compile..."
+// does (the circuit passes its input until then).
+std::unique_ptr<II_circuit> compiledSoftClipper(bool doublePrecision)
+{
+    static textEntryArchive archive(softClipProgramName, softClipProgram);
+    juce::ValueTree parameters("circuit");
+    parameters.setProperty("m_cProgramName", softClipProgramName, nullptr);
+    parameters.setProperty("fDrive", 0.5, nullptr);
+    registerAllCircuitTypes();
+    std::unique_ptr<II_circuit> c(doublePrecision ? createCircuitDouble("c_program", 1, parameters, &archive, nullptr)
+                                                  : createCircuitFloat("c_program", 1, parameters, &archive, nullptr));
+    if (c != nullptr)
+        EXPECT_EQ(compileCircuitProgram(*c), "Compilation successful!");
+    return c;
+}
 
 // both generations of the KYP profiler declare the same parameters
 const char* const kypProfilerParameters =
@@ -233,6 +254,16 @@ const digitalRow digitalTypes[] = {
       nullptr,
       "iFFTSIZE=4096 iDisplayMode=0 iAccumulate=0",
       { { "iFFTSIZE", 1, 65536 }, { "iDisplayMode", 0, 1 }, { "iAccumulate", 0, 1 } } },
+    // a circuit program written in C: the shipped soft clipper, compiled; its program's
+    // parameter is stored beside the source's name
+    { "c_program",
+      "In",
+      nullptr,
+      "m_cProgramName=softclip.c fDrive=0.5",
+      { { "fDrive", 0, 1 } },
+      resetKind::fresh,
+      "Out",
+      &compiledSoftClipper },
 };
 
 void PrintTo(const digitalRow& row, std::ostream* os)
@@ -281,7 +312,7 @@ struct battery : ::testing::TestWithParam<std::tuple<digitalRow, bool>>
 
     std::unique_ptr<II_circuit> make() const
     {
-        auto c = rig::make(row().typeName, doublePrecision());
+        auto c = row().maker != nullptr ? row().maker(doublePrecision()) : rig::make(row().typeName, doublePrecision());
         EXPECT_NE(c, nullptr) << row().typeName;
         return c;
     }

@@ -1,5 +1,6 @@
 #include "tests/modules/module_fixture.h"
 #include "common/archive/attention.h"
+#include "common/circuiteditor/programcircuit.h"
 #include "common/engine/jParamThread.h"
 #include "common/engine/jcEngine.h"
 #include "common/spice/analysis/netlistanalyses.h"
@@ -17,28 +18,25 @@
 
 namespace
 {
-struct archiveSource : jEngineModuleSource
-{
-    juce::File file;
-    juce::String resolveUuid(const juce::String& uuid) override { return uuid; }
-    jSimpleArchive* openArchive(const juce::String&) override { return new jSimpleArchive(file.getFullPathName()); }
-    juce::ValueTree readDefaultPreset(jSimpleArchive& a) override { return a.loadValueTree("default_preset.vt"); }
-    jModuleCatalogueEntry getEntry(const juce::String&) override { return {}; }
-    jcModule* createModule(jcEngine& engine, jSimpleArchive* archive, const juce::ValueTree& state,
-                           const juce::MemoryBlock& extra, const juce::String& uuid, const jModuleCatalogueEntry&,
-                           int subChain) override
-    {
-        return new jcModule(&engine, archive, state, extra, uuid, 0, subChain, false);
-    }
-    juce::String getPresetFamilyUuid(const juce::String& uuid) override { return uuid; }
-};
-
 struct played
 {
     double rms = 0.0, peak = 0.0;
     bool finite = true;
     std::vector<float> samples;
+    played input() const;   // what went in while these samples were measured
+    std::vector<float> inputSamples;
 };
+
+played played::input() const
+{
+    played p;
+    p.samples = inputSamples;
+    double sum = 0.0;
+    for (const float x : p.samples)
+        sum += (double) x * x;
+    p.rms = std::sqrt(sum / (double) std::max<size_t>(p.samples.size(), 1));
+    return p;
+}
 
 // How far apart two recordings are in shape, each scaled to unit RMS: 0 for the same
 // waveform at any level.
@@ -70,9 +68,13 @@ played play(jcEngine& engine, double settleSeconds)
             left[(size_t) n] = right[(size_t) n] = (float) (0.2 * std::sin(phase));
             phase += 2.0 * juce::MathConstants<double>::pi * 440.0 / 48000.0;
         }
+        std::vector<float> in;
+        if (b >= settleBlocks)
+            in = left;
         engine.processEngineBlock(channels, block);
         if (b < settleBlocks)
             continue;
+        p.inputSamples.insert(p.inputSamples.end(), in.begin(), in.end());
         for (int n = 0; n < block; ++n)
         {
             const double y = left[(size_t) n];
@@ -164,7 +166,7 @@ protected:
 
 TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
 {
-    archiveSource source;
+    archiveFileSource source;
     source.file = juce::File(TW_BUILT_MODULES_DIR).getChildFile(GetParam());
     ASSERT_TRUE(source.file.existsAsFile()) << source.file.getFullPathName();
     jSimpleArchive archive(source.file.getFullPathName());
@@ -190,6 +192,32 @@ TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
     EXPECT_GT(dB(first.rms), -40.0) << "barely audible";
     EXPECT_LE(first.peak, 1.0);
     EXPECT_TRUE(messages.isEmpty()) << messages.joinIntoString("\n");
+
+    // A circuit program written in C plays nothing of its own until the user compiles it:
+    // the module passes its input unchanged; the test then compiles each program as the
+    // tweak page's "Compile..." does and sweeps the controls as any other module's.
+    bool hasProgram = false;
+    for (auto* circuit : module->getCircuits())
+        if (circuit->getTypeName() == "c_program")
+        {
+            if (! hasProgram)
+            {
+                EXPECT_LT(shapeDifference(first, first.input()), 1e-3) << "an uncompiled program changed the sound";
+                EXPECT_NEAR(dB(first.rms), dB(first.input().rms), 0.05);
+            }
+            hasProgram = true;
+            EXPECT_EQ(compileCircuitProgram(*circuit), "Compilation successful!")
+                << circuit->getParameter("m_cProgramName").toString();
+        }
+    if (hasProgram)
+    {
+        const auto compiled = play(engine, 0.25);
+        EXPECT_TRUE(compiled.finite);
+        EXPECT_GT(dB(compiled.rms), -40.0) << "the compiled program is barely audible";
+        EXPECT_LT(compiled.peak, 0.75);
+        EXPECT_GT(shapeDifference(compiled, compiled.input()), 0.05) << "the compiled program changes nothing";
+        EXPECT_TRUE(messages.isEmpty()) << messages.joinIntoString("\n");
+    }
 
     const auto commands = commandButtonsOf(archive);
     const auto controls = controlsOf(archive);
@@ -260,4 +288,4 @@ INSTANTIATE_TEST_SUITE_P(SharedFolder, BuiltInModule, ::testing::ValuesIn(builtM
                          [](const ::testing::TestParamInfo<juce::String>& info) {
                              return info.param.upToLastOccurrenceOf(".", false, false).removeCharacters(" ").toStdString();
                          });
-} // namespace
+}   // namespace

@@ -86,3 +86,12 @@ struct fixtureSource : jEngineModuleSource
     }
     juce::String getPresetFamilyUuid(const juce::String& uuid) override { return uuid; }
 };
+
+// Inserts the module of one archive file, such as a module the build ships, with the
+// default preset the archive holds.
+struct archiveFileSource : fixtureSource
+{
+    juce::File file;
+    jSimpleArchive* openArchive(const juce::String&) override { return new jSimpleArchive(file.getFullPathName()); }
+    juce::ValueTree readDefaultPreset(jSimpleArchive& a) override { return a.loadValueTree("default_preset.vt"); }
+};

@@ -214,6 +214,8 @@ bool writeModule(const juce::File& modulesFolder, const moduleDefinition& m)
     juce::MemoryOutputStream out;
     defaultState(m).writeToStream(out);
     entries.push_back({ "default_preset.vt", out.getMemoryBlock() });
+    for (const auto& [name, text] : m.files)
+        entries.push_back({ name, textBlock(text) });
 
     // the skins, and the module picker's pictures of them
     const auto controls = skinControls(m);

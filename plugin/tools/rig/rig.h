@@ -42,6 +42,8 @@ struct moduleDefinition
     // Controls the module's view answers itself, after those of the circuits: blank-separated
     // "command=NAME" (a push button) and "readout=NAME" (a text) words.
     juce::String viewControls = {};
+    // Further text entries of the archive (name, text), such as a circuit's C program.
+    std::vector<std::pair<juce::String, juce::String>> files = {};
 };
 
 // The module's default state: one "circuit" child per circuit with defaults, and
