@@ -91,9 +91,9 @@ TEST(RuzudErade, TwoClonesMorphAreSavedReadBackAndPlay)
     ASSERT_TRUE(builder.model->isMorphing());
     EXPECT_EQ(builder.morphManager.size(), 2u);
     EXPECT_EQ(builder.model->settings.storedLevelCurveKind, 2) << "the volume law is kept while morphing";
-    for (const auto* curve : { &builder.model->settings.postDistLevelCurve,
-                               &builder.model->settings.postDistLevelCurveEqMatch,
-                               &builder.model->settings.minusCabLevelCurve })
+    for (const auto* curve :
+         { &builder.model->settings.postDistLevelCurve, &builder.model->settings.postDistLevelCurveEqMatch,
+           &builder.model->settings.minusCabLevelCurve })
     {
         ASSERT_EQ(curve->size(), 101u);
         for (float g : *curve)
