@@ -283,3 +283,69 @@ TEST_F(Assembler, TheWelcomePageResetsTheSetAndTheLimitIsTen)
     EXPECT_EQ(dialogsOn(parent, &told), before + 1);
     EXPECT_EQ(told, "RuzudErades are limited to a total of 10 Amp Clones. ");
 }
+
+TEST_F(Assembler, ChosenClonesMoveAndGoBackToTheirOwnTab)
+{
+    click(page<scAssemblerWizWelcome>(0).start);
+    ASSERT_TRUE(shownPage(1));
+    auto& assemble = page<scAssemblerWizAssemble>(1);
+    auto& picker = assemble.assembler;
+    chooseTwo();
+    auto names = [&picker] {
+        juce::StringArray out;
+        for (const auto& c : picker.getChosenClones())
+            out.add(c.cName);
+        return out.joinIntoString(",");
+    };
+    ASSERT_EQ(names(), "Clean,Lead");
+    // up on the first row and down on the last keep the order and the selection
+    picker.chosenTable.selectRow(0);
+    picker.buttonClicked(&picker.up);
+    EXPECT_EQ(names(), "Clean,Lead");
+    EXPECT_EQ(picker.chosenTable.getSelectedRow(), 0);
+    picker.buttonClicked(&picker.down);
+    EXPECT_EQ(names(), "Lead,Clean");
+    EXPECT_EQ(picker.chosenTable.getSelectedRow(), 1);
+    picker.buttonClicked(&picker.down);
+    EXPECT_EQ(names(), "Lead,Clean");
+    EXPECT_EQ(picker.chosenTable.getSelectedRow(), 1);
+
+    // a pedal among amps: the page warns about mixing
+    click(picker.pedals);
+    picker.availableTable.selectRow(0);
+    click(picker.add);
+    wizardTest::pump();
+    EXPECT_EQ(names(), "Lead,Clean,Fuzz");
+    EXPECT_TRUE(assemble.warning.isVisible());
+
+    // the pedal removed while the amps tab is on does not join the amps; its own tab shows it again
+    click(picker.stacks);
+    picker.chosenTable.selectRow(2);
+    picker.removeSelectedChosen();
+    wizardTest::pump();
+    EXPECT_EQ(names(), "Lead,Clean");
+    EXPECT_EQ(picker.availableModel.getNumRows(), 0);
+    EXPECT_FALSE(assemble.warning.isVisible());
+    click(picker.pedals);
+    ASSERT_EQ(picker.availableModel.getNumRows(), 1);
+    EXPECT_EQ(picker.availableModel.getVisibleClones()[0].cName, "Fuzz");
+
+    // an amp given back while its tab is on is listed again, sorted
+    click(picker.stacks);
+    picker.chosenTable.selectRow(1);
+    picker.removeSelectedChosen();
+    ASSERT_EQ(picker.availableModel.getNumRows(), 1);
+    EXPECT_EQ(picker.availableModel.getVisibleClones()[0].cName, "Clean");
+    wizardTest::pump();
+    EXPECT_FALSE(assemble.next.isEnabled()) << "one clone is not a RuzudErade";
+
+    // the search text filters the available list
+    frame->restart();
+    ASSERT_TRUE(shownPage(0));
+    EXPECT_TRUE(picker.getChosenClones().isEmpty()) << "a restart empties the chosen list";
+    ASSERT_EQ(picker.availableModel.getNumRows(), 2);
+    picker.searchBar.setText("CL", true);
+    wizardTest::pump();
+    ASSERT_EQ(picker.availableModel.getNumRows(), 1);
+    EXPECT_EQ(picker.availableModel.getVisibleClones()[0].cName, "Clean");
+}
