@@ -404,7 +404,12 @@ void scAssemblerWizSkin::enter()
             continue;
         auto picture = juce::ImageFileFormat::loadFrom(file);
         if (picture.isValid())
-            picture = picture.rescaled(juce::jmax(1, int(w * guiScale)), juce::jmax(1, int(cellH * guiScale)));
+        {
+            // fitted into the cell, keeping its proportions
+            const double fit = juce::jmin(w * guiScale / picture.getWidth(), cellH * guiScale / picture.getHeight());
+            picture = picture.rescaled(juce::jmax(1, int(picture.getWidth() * fit)),
+                                       juce::jmax(1, int(picture.getHeight() * fit)));
+        }
         auto* piece = pieces.add(new skinPieceTQ(file.getRelativePathFrom(customizations).replaceCharacter('\\', '/'),
                                                  state, picture, pedal));
         piece->setBounds(w * column, pieceH * row, pieceW, pieceH);

@@ -100,11 +100,8 @@ struct Assembler : ::testing::Test
         b.triggerClick();
         wizardTest::pump();
     }
-    void shot(int index, const juce::String& name)
-    {
-        frame->getPage(index)->setAlpha(1.0f);
-        wizardTest::saveShot(*frame->getPage(index), name);
-    }
+    // The frame with the page on show, as the user sees it.
+    void shot(const juce::String& name) { wizardTest::saveShot(*frame, name); }
     // Chooses the first two amps of the list, in list order.
     void chooseTwo()
     {
@@ -124,7 +121,7 @@ TEST_F(Assembler, ChoosesTwoClonesAndSavesTheirMorph)
     EXPECT_EQ(frame->getPageCount(), 5);
     EXPECT_EQ(frame->getPageName(4), "Save");
     EXPECT_FLOAT_EQ(frame->backgroundOpacity, 0.5f);
-    shot(0, "ruzuderade_welcome");
+    shot("ruzuderade_welcome");
     click(page<scAssemblerWizWelcome>(0).start);
     ASSERT_TRUE(shownPage(1));
 
@@ -156,7 +153,7 @@ TEST_F(Assembler, ChoosesTwoClonesAndSavesTheirMorph)
     EXPECT_EQ(picker.availableModel.getVisibleClones()[0].cName, "Fuzz");
     click(picker.stacks);
     EXPECT_EQ(picker.availableModel.getNumRows(), 0);
-    shot(1, "ruzuderade_assemble");
+    shot("ruzuderade_assemble");
     click(assemble.next);
     ASSERT_TRUE(shownPage(2));
     auto& state = getRuzudEradeWizardState();
@@ -170,7 +167,7 @@ TEST_F(Assembler, ChoosesTwoClonesAndSavesTheirMorph)
     EXPECT_TRUE(volume.no.getToggleState());
     click(volume.yes);
     EXPECT_TRUE(state.ruzudErade.bVolumeToggle);
-    shot(2, "ruzuderade_volume");
+    shot("ruzuderade_volume");
     click(volume.next);
     ASSERT_TRUE(shownPage(3));
 
@@ -183,7 +180,7 @@ TEST_F(Assembler, ChoosesTwoClonesAndSavesTheirMorph)
     wizardTest::pump();
     EXPECT_EQ(state.ruzudErade.cSkin, "tq_amps/red.png");
     EXPECT_TRUE(skin.next.isEnabled());
-    shot(3, "ruzuderade_skin");
+    shot("ruzuderade_skin");
     click(skin.next);
     ASSERT_TRUE(shownPage(4));
 
@@ -193,7 +190,7 @@ TEST_F(Assembler, ChoosesTwoClonesAndSavesTheirMorph)
     save.editors[1].setText("Plexi", true);
     wizardTest::pump();
     EXPECT_TRUE(save.save.isEnabled());
-    shot(4, "ruzuderade_save");
+    shot("ruzuderade_save");
     click(save.save);
     ASSERT_TRUE(wizardTest::waitFor([&] { return ! frame->isVisible(); }, 30000)) << save.lastError;
     EXPECT_EQ(save.lastError, "");
