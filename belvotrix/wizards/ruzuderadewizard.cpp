@@ -439,8 +439,7 @@ void scAssemblerWizSkin::buttonClicked(juce::Button* b)
 
 void saveRuzudEradeThread::run()
 {
-    const auto meta = state->ruzudErade;
-    succeeded = saveRuzudErade(state->memberPaths, meta, false, state->shared(), savedFile, error);
+    succeeded = saveRuzudErade(members, meta, false, shared, savedFile, error);
 }
 
 scAssemblerWizSave::scAssemblerWizSave(float scale, RuzudEradeWizardState* s)
@@ -505,6 +504,11 @@ void scAssemblerWizSave::leave(bool)
 
 void scAssemblerWizSave::reset()
 {
+    // a restart while saving ends that save first, so it cannot move the restarted wizard on
+    stopThread();
+    busy.stopTimer();
+    busy.setVisible(false);
+    setInputsEnabled(true);
     for (auto& e : editors)
         e.clear();
 }

@@ -136,13 +136,20 @@ private:
 class saveRuzudEradeThread : public juce::Thread
 {
 public:
-    explicit saveRuzudEradeThread(RuzudEradeWizardState* s) : juce::Thread("SC save"), state(s) {}
+    // Copies what it saves here, on the message thread, so a restart of the wizard meanwhile
+    // cannot change it under the thread.
+    explicit saveRuzudEradeThread(RuzudEradeWizardState* s)
+        : juce::Thread("SC save"), members(s->memberPaths), meta(s->ruzudErade), shared(s->shared())
+    {
+    }
     void run() override;
     std::atomic<bool> succeeded { false };
     juce::String savedFile, error;
 
 private:
-    RuzudEradeWizardState* state;
+    const juce::StringArray members;
+    const cloneCacheContents meta;
+    const juce::File shared;
 };
 
 class scAssemblerWizSave : public genWizardPage, private juce::Timer, private juce::Button::Listener

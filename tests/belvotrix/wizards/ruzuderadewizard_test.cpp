@@ -346,3 +346,24 @@ TEST_F(Assembler, ChosenClonesMoveAndGoBackToTheirOwnTab)
     ASSERT_EQ(picker.availableModel.getNumRows(), 1);
     EXPECT_EQ(picker.availableModel.getVisibleClones()[0].cName, "Clean");
 }
+
+TEST_F(Assembler, ARestartWhileSavingEndsTheSaveAndStaysOnTheWelcomePage)
+{
+    auto& state = getRuzudEradeWizardState();
+    frame->pendingPageIndex = 4;
+    frame->goToPendingPage();
+    ASSERT_TRUE(shownPage(4));
+    state.memberPaths = { "Clean.tq", "Lead.tq" };
+    auto& save = page<scAssemblerWizSave>(4);
+    save.editors[0].setText("Interrupted", true);
+    wizardTest::pump();
+    click(save.save);
+    ASSERT_NE(save.thread, nullptr);
+    frame->restart();
+    EXPECT_EQ(save.thread, nullptr) << "the save ended with the restart";
+    EXPECT_TRUE(save.editors[0].isEmpty());
+    ASSERT_TRUE(shownPage(0));
+    wizardTest::runFor(300);
+    EXPECT_EQ(frame->currentPageIndex, 0);
+    EXPECT_TRUE(frame->isVisible());
+}
