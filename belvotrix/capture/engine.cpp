@@ -104,6 +104,7 @@ bool TQEngine::prepare(float rate)
     }
     inputSmoother.a = 0.9f;
     inputSmoother.reset();
+    morphManager.clear();
     return true;
 }
 
@@ -227,6 +228,17 @@ void TQEngine::handleCommand(CloningBlock& b, bool filesNow)
                 pendingFileCommand.compare_exchange_strong(none, b.command);
             }
             break;
+        // RuzudErade commands: they read clone files, so they run with the file commands
+        case 24:
+        case 25:
+            if (filesNow)
+                runFileCommand(b, b.command);
+            else
+            {
+                int32_t none = 0;
+                pendingFileCommand.compare_exchange_strong(none, b.command);
+            }
+            break;
         default: break;
     }
 }
@@ -255,6 +267,8 @@ void TQEngine::runFileCommand(CloningBlock& b, int32_t command)
         {
             const std::string path = withExtension(b.path, model->isMorphing() ? "sc" : "tq");
             b.path = path;
+            std::error_code ec;
+            const bool existed = std::filesystem::exists(path, ec);
             if (status.cloneLoaded && cloneModelWriter && cloneModelWriter(path) && container.create(path))
             {
                 container.trailer.reservedHead = 0;
@@ -267,6 +281,9 @@ void TQEngine::runFileCommand(CloningBlock& b, int32_t command)
                     break;
                 }
             }
+            // a file this command began and could not finish is not left behind as a clone
+            if (! existed)
+                std::filesystem::remove(path, ec);
             state = 11;
             break;
         }
@@ -304,8 +321,100 @@ void TQEngine::runFileCommand(CloningBlock& b, int32_t command)
             state = 21;
             break;
         }
+        case 24: buildRuzudErade(b); break;
+        case 25: reorderMorphPoints(b); break;
         default: break;
     }
+}
+
+namespace
+{
+std::vector<std::string> splitAtCommas(const std::string& text)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+        parts.push_back(text.substr(start, comma - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+}   // namespace
+
+void TQEngine::buildRuzudErade(CloningBlock& b)
+{
+    morphManager.clear();
+    for (const auto& part : splitAtCommas(b.path))
+    {
+        MorphPoint<float> point;
+        point.path = part;
+        morphManager.addClone(std::move(point));
+    }
+    model->detachMorphPoints();
+    model->setMorphEnabled(false);
+    if (morphManager.size() < 2)
+    {
+        state = 20;
+        return;
+    }
+    state = 19;
+    model->morphPoints = morphManager.entries;
+    model->attachMorphPoints(&model->morphPoints, 4);
+    model->setMorphEnabled(true);
+    // prepareMorph loads every member; a member that does not read leaves no set to save
+    if (! model->prepareMorph(true))
+    {
+        model->detachMorphPoints();
+        model->morphPoints.clear();
+        model->settings = WHModelSettings<float> {};
+        applyModelSettings();
+        status.cloneLoaded = false;
+        state = 12;
+        return;
+    }
+    finishMorphSet(b.value);
+    state = 20;
+}
+
+void TQEngine::reorderMorphPoints(CloningBlock& b)
+{
+    const auto names = splitAtCommas(b.path);
+    auto& points = model->morphPoints;
+    std::vector<MorphPoint<float>> ordered;
+    for (const auto& name : names)
+    {
+        const auto it = std::find_if(points.begin(), points.end(), [&name](const auto& p) { return p.name == name; });
+        if (it == points.end())
+        {
+            // a name the set does not hold: the order stays and the command is not reported as applied
+            state = 12;
+            return;
+        }
+        ordered.push_back(*it);
+    }
+    if (ordered.size() != points.size() || points.size() < 2)
+    {
+        state = 12;
+        return;
+    }
+    model->detachMorphPoints();
+    points = std::move(ordered);
+    for (size_t i = 0; i < points.size(); ++i)
+        points[i].index = int32_t(i);
+    model->setMorphEnabled(true);
+    model->prepareMorph(false);
+    finishMorphSet(b.value);
+    state = 23;
+}
+
+void TQEngine::finishMorphSet(int32_t gainLaw)
+{
+    model->loaded = true;
+    status.cloneLoaded = true;
+    computeKnobCurves();
+    model->settings.storedLevelCurveKind = gainLaw;
+    model->settings.levelCurveKind = gainLaw;
+    model->setMorphEnabled(true);
+    applyModelSettings();
 }
 
 void TQEngine::finishBlock(CloningBlock& b)
@@ -552,18 +661,30 @@ bool TQEngine::simulateTest(int32_t id)
 
 void TQEngine::computeKnobCurves()
 {
-    for (auto& c : status.curves)
-        c.assign(101, 0.0f);
-    const bool a = status.switchA, b = status.switchB;
-    const float knob = status.knob;
-    const std::array<std::pair<bool, bool>, 3> combos { { { false, true }, { false, false }, { true, true } } };
-    for (size_t c = 0; c < combos.size(); ++c)
+    auto& s = model->settings;
+    const bool eqMatch = s.eqMatchOn, cloneCab = s.usesCloneCab;
+    const float position = s.morphPosition;
+    const int32_t law = s.storedLevelCurveKind;
+    // measured with no curve and no gain law, so each curve corrects the bare set
+    s.postDistLevelCurve.clear();
+    s.postDistLevelCurveEqMatch.clear();
+    s.minusCabLevelCurve.clear();
+    s.storedLevelCurveKind = 0;
+    s.useLevelCurves = true;
+    struct setting
     {
-        status.switchA = combos[c].first;
-        status.switchB = combos[c].second;
+        bool eqMatch, cloneCab;
+    };
+    const std::array<setting, 3> settings { { { false, true }, { false, false }, { true, true } } };
+    for (size_t c = 0; c < settings.size(); ++c)
+    {
+        s.eqMatchOn = settings[c].eqMatch;
+        s.usesCloneCab = settings[c].cloneCab;
+        auto& curve = status.curves[c];
+        curve.assign(101, 1.0f);
         for (int i = 0; i <= 100; ++i)
         {
-            status.knob = float(i) * 0.01f;
+            s.morphPosition = float(i) * 0.01f;
             applyModelSettings();
             float levelValue = 0.0f;
             if (simulateTest(125))
@@ -572,12 +693,18 @@ void TQEngine::computeKnobCurves()
                 if (! r.stage.levels.empty())
                     levelValue = r.stage.levels.back().values[0];
             }
-            status.curves[c][size_t(i)] = levelValue > 0.0f ? 0.1f / levelValue : 0.0f;
+            // a position that gave no level keeps the gain 1 rather than silencing the set there
+            if (levelValue > 0.0f && std::isfinite(levelValue))
+                curve[size_t(i)] = 0.1f / levelValue;
         }
     }
-    status.switchA = a;
-    status.switchB = b;
-    status.knob = knob;
+    s.postDistLevelCurve = status.curves[0];
+    s.minusCabLevelCurve = status.curves[1];
+    s.postDistLevelCurveEqMatch = status.curves[2];
+    s.eqMatchOn = eqMatch;
+    s.usesCloneCab = cloneCab;
+    s.morphPosition = position;
+    s.storedLevelCurveKind = law;
     status.curvesValid = true;
     applyModelSettings();
 }

@@ -8,6 +8,7 @@
 // thread.
 
 #include "belvotrix/capture/sequencer.h"
+#include "belvotrix/fitting/morphmanager.h"
 #include "common/clones/model/whmodel.h"
 
 #include <atomic>
@@ -98,6 +99,8 @@ public:
     void finishRecording();
     void startFitting();
     bool simulateTest(int32_t id);
+    // The model's three gain curves over the morph position: 0.1 over the level the model
+    // gives at each of 101 positions, once per setting of its cabinet and equaliser switches.
     void computeKnobCurves();
 
     // Message thread, every 50 ms: both sequencers' timers.
@@ -133,11 +136,16 @@ public:
     std::unique_ptr<WHModelA<float>> model;
     SimpleLPF<float> inputSmoother;
     int32_t fitterReferenceValue = 0;
+    // The clones of the RuzudErade being built (commands 24 and 25).
+    MorphCloneManager<float> morphManager;
 
 private:
     bool run(CloningBlock& block, bool filesNow);
     void handleCommand(CloningBlock& block, bool filesNow);
     void runFileCommand(CloningBlock& block, int32_t command);
+    void buildRuzudErade(CloningBlock& block);
+    void reorderMorphPoints(CloningBlock& block);
+    void finishMorphSet(int32_t gainLaw);
     void finishBlock(CloningBlock& block);
     FitterCallbacks callbacks();
 

@@ -16,7 +16,8 @@ struct cloneCacheContents
     int iTime = 0;                  // cloneFileStamp of the file (of the pack for a pack entry)
     juce::String cSkin, cType;
     bool bIsReadOnly = false, bIsRuzudErade = false, bIsInhouseClone = false;
-    bool bIsListed = true;   // false only for the clone player's own "default.tq"
+    bool bIsListed = true;        // false only for the clone player's own "default.tq"
+    bool bVolumeToggle = false;   // a RuzudErade being assembled: its level rises over the morph
 
     // For a pack entry: the pack's "tq"/"sc" picture as the skin ("%REL%<name>").
     bool findPackSkin(const juce::File& sharedFolder);
