@@ -1,4 +1,5 @@
 #include "tests/modules/module_fixture.h"
+#include "tests/support/archive_module_source.h"
 #include "common/archive/attention.h"
 #include "common/engine/jParamThread.h"
 #include "common/engine/jcEngine.h"
@@ -17,22 +18,6 @@
 
 namespace
 {
-struct archiveSource : jEngineModuleSource
-{
-    juce::File file;
-    juce::String resolveUuid(const juce::String& uuid) override { return uuid; }
-    jSimpleArchive* openArchive(const juce::String&) override { return new jSimpleArchive(file.getFullPathName()); }
-    juce::ValueTree readDefaultPreset(jSimpleArchive& a) override { return a.loadValueTree("default_preset.vt"); }
-    jModuleCatalogueEntry getEntry(const juce::String&) override { return {}; }
-    jcModule* createModule(jcEngine& engine, jSimpleArchive* archive, const juce::ValueTree& state,
-                           const juce::MemoryBlock& extra, const juce::String& uuid, const jModuleCatalogueEntry&,
-                           int subChain) override
-    {
-        return new jcModule(&engine, archive, state, extra, uuid, 0, subChain, false);
-    }
-    juce::String getPresetFamilyUuid(const juce::String& uuid) override { return uuid; }
-};
-
 struct played
 {
     double rms = 0.0, peak = 0.0;
@@ -164,7 +149,7 @@ protected:
 
 TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
 {
-    archiveSource source;
+    archiveModuleSource source;
     source.file = juce::File(TW_BUILT_MODULES_DIR).getChildFile(GetParam());
     ASSERT_TRUE(source.file.existsAsFile()) << source.file.getFullPathName();
     jSimpleArchive archive(source.file.getFullPathName());
@@ -260,4 +245,4 @@ INSTANTIATE_TEST_SUITE_P(SharedFolder, BuiltInModule, ::testing::ValuesIn(builtM
                          [](const ::testing::TestParamInfo<juce::String>& info) {
                              return info.param.upToLastOccurrenceOf(".", false, false).removeCharacters(" ").toStdString();
                          });
-} // namespace
+}   // namespace

@@ -157,9 +157,9 @@ TEST(CloningAnAmpModule, DropoutsEndTheRunAsLostSignalOrNoiseGate)
         int32_t status;
         const char* text;
     };
-    for (const auto& c : { dropoutCase { "the return gone for good", statusLostSignal, "Lost signal!" },
-                           dropoutCase { "a dropout over two quiet transfer levels", statusNoiseGate,
-                                         "Noise gate detected!" } })
+    for (const auto& c :
+         { dropoutCase { "the return gone for good", statusLostSignal, "Lost signal!" },
+           dropoutCase { "a dropout over two quiet transfer levels", statusNoiseGate, "Noise gate detected!" } })
     {
         SCOPED_TRACE(c.name);
         ProfilerFitter fitter;
@@ -243,9 +243,10 @@ TEST(CloningAnAmpModule, IsCapturedFittedSavedAndPlaysLikeTheModule)
         for (size_t i = 0; i < x.size(); ++i)
             plain[i] = float(g * x[i]);
         const double error = spectralError(a, y), baseline = spectralError(a, plain);
-        std::printf("guitar at %g dB RMS: module %.1f dB RMS, clone %.1f dB RMS, spectral error %.3f (the input "
-                    "at the module's level: %.3f)\n",
-                    levelDb, 20 * std::log10(rmsOf(a)), 20 * std::log10(rmsOf(y)), error, baseline);
+        std::printf(
+            "guitar at %g dB RMS: module %.1f dB RMS, clone %.1f dB RMS, spectral error %.3f (the input "
+            "at the module's level: %.3f)\n",
+            levelDb, 20 * std::log10(rmsOf(a)), 20 * std::log10(rmsOf(y)), error, baseline);
         // measured 0.206, 0.098 and 0.177 (inputs at the module's level: 0.236, 0.253, 0.251)
         EXPECT_LT(error, 0.3) << levelDb;
         EXPECT_LT(error, baseline) << "the clone is closer to the module than its input brought to the same level";

@@ -45,8 +45,7 @@ moduleAmp::moduleAmp(const juce::String& file, int maxBlock)
     if (! engine->prepareEngine())
         return;
     engine->setModuleSource(&source);
-    loaded = engine->insertModule(nullptr, meta->getStringAttribute("UUID"), 0, 1, {}, {}, -1, false, false)
-             != nullptr;
+    loaded = engine->insertModule(nullptr, meta->getStringAttribute("UUID"), 0, 1, {}, {}, -1, false, false) != nullptr;
     line.gain = 1.0f;
     // settled on silence before the first signal
     const std::vector<float> silence(size_t(48000 / 2), 0.0f);
