@@ -4,8 +4,11 @@
 // back and compared with the module on held-out guitar-like signals.
 #include "belvotrix/clonefit/clonefitter.h"
 #include "belvotrix/fitting/analysis.h"
+#include "common/clonelibrary/clonelibrary.h"
+#include "common/cloneplayer/cloneplayer.h"
 #include "tests/belvotrix/capture/cloning_rig.h"
 #include "tests/belvotrix/clonefit/module_amp.h"
+#include "tests/digital/digital_test_support.h"
 #include "tests/support/guitar_signal.h"
 #include "tests/support/temp_folder.h"
 
@@ -110,6 +113,20 @@ double rmsOf(const std::vector<float>& x)
     for (const float v : x)
         s += double(v) * v;
     return std::sqrt(s / double(std::max<size_t>(x.size(), 1)));
+}
+
+// The clone file the clone player circuit is handed, whatever it asks for.
+juce::File savedClone;
+
+void serveSavedClone()
+{
+    setClonePlayerSource(
+        { [](const juce::String& reference, cloneCacheContents& out) {
+             out.cCompositedPath = reference;
+             out.cName = savedClone.getFileNameWithoutExtension();
+             return savedClone.existsAsFile();
+         },
+          [](const juce::String&, juce::MemoryBlock& out) { return savedClone.loadFileAsData(out); } });
 }
 
 CloningBlock blockOver(std::vector<float>& buffers, int n)
@@ -220,6 +237,8 @@ TEST(CloningAnAmpModule, IsCapturedFittedSavedAndPlaysLikeTheModule)
     load.path = path.toStdString();
     player.processNow(load);
     ASSERT_EQ(load.status, statusCloneLoaded);
+    savedClone = juce::File(path);
+    serveSavedClone();
 
     // held out: plucked notes at three pickup levels, clean to driven, through a fresh module and the clone
     for (const double levelDb : { -40.0, -30.0, -20.0 })
@@ -238,6 +257,20 @@ TEST(CloningAnAmpModule, IsCapturedFittedSavedAndPlaysLikeTheModule)
             ASSERT_EQ(play.status, statusModelPlaying);
             std::copy(buffers.begin() + 128, buffers.begin() + 192, y.begin() + long(at));
         }
+        // the same file in the amplifier plug-in's clone player circuit, at its neutral controls
+        juce::ValueTree tree("circuit");
+        tree.setProperty("cCloneFile", "Basic 100.tq", nullptr);
+        auto circuit = rig::make("belvotrix_player", false, tree);
+        ASSERT_NE(circuit, nullptr);
+        rig::prepare(*circuit, rate);
+        EXPECT_EQ(circuit->getParameter("cCloneName").toString(), "Basic 100");
+        auto p = dt::runner(*circuit, "In", nullptr).run(x, true).left;
+        const double playerDb = 20 * std::log10(rmsOf(p));
+        // its level follows its own controls and cabinet switch: the sound is compared at the module's level
+        const double toModule = rmsOf(a) / std::max(rmsOf(p), 1e-12);
+        for (auto& v : p)
+            v = float(v * toModule);
+        const double playerError = spectralError(a, p);
         std::vector<float> plain(x.size());
         const double g = rmsOf(a) / std::max(rmsOf(x), 1e-12);
         for (size_t i = 0; i < x.size(); ++i)
@@ -245,12 +278,16 @@ TEST(CloningAnAmpModule, IsCapturedFittedSavedAndPlaysLikeTheModule)
         const double error = spectralError(a, y), baseline = spectralError(a, plain);
         std::printf(
             "guitar at %g dB RMS: module %.1f dB RMS, clone %.1f dB RMS, spectral error %.3f (the input "
-            "at the module's level: %.3f)\n",
-            levelDb, 20 * std::log10(rmsOf(a)), 20 * std::log10(rmsOf(y)), error, baseline);
-        // measured 0.206, 0.098 and 0.177 (inputs at the module's level: 0.236, 0.253, 0.251)
+            "at the module's level: %.3f); clone player circuit %.1f dB RMS, spectral error %.3f\n",
+            levelDb, 20 * std::log10(rmsOf(a)), 20 * std::log10(rmsOf(y)), error, baseline, playerDb, playerError);
+        // measured 0.206, 0.098 and 0.177 (inputs at the module's level: 0.236, 0.253, 0.251;
+        // the clone player circuit: 0.138, 0.129, 0.156)
         EXPECT_LT(error, 0.3) << levelDb;
         EXPECT_LT(error, baseline) << "the clone is closer to the module than its input brought to the same level";
         EXPECT_NEAR(20 * std::log10(rmsOf(y)), 20 * std::log10(rmsOf(a)), 3.0) << levelDb;
+        EXPECT_LT(playerError, 0.3) << levelDb;
+        EXPECT_LT(playerError, baseline) << levelDb;
     }
+    setClonePlayerSource({});
     folder.deleteRecursively();
 }
