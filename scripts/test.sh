@@ -89,15 +89,18 @@ run_parallel_end fuzz
 # ---- end of fuzzing
 
 # --- ThreadSanitizer: the engine's, the modules' and the processor's test programs -------
+# (and the cloning run with its fitting thread beside the audio blocks and the timer)
 # Only those areas and no benchmarks, so the build stays small; a reported race fails the run.
 stage "ThreadSanitizer"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_BENCH=OFF \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
   -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_C_FLAGS=-fsanitize=thread \
-  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DTW_ONLY_AREAS="engine;modules;processor"
-cmake --build build/tsan -j "$jobs" --target tw_tests_engine tw_tests_engine_tsan tw_tests_modules tw_tests_processor
+  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DTW_ONLY_AREAS="engine;modules;processor;belvotrix"
+cmake --build build/tsan -j "$jobs" --target tw_tests_engine tw_tests_engine_tsan tw_tests_modules tw_tests_processor \
+  tw_tests_belvotrix_clonefit
 run_parallel_start
-for program in engine/tw_tests_engine engine/tw_tests_engine_tsan modules/tw_tests_modules processor/tw_tests_processor; do
+for program in engine/tw_tests_engine engine/tw_tests_engine_tsan modules/tw_tests_modules processor/tw_tests_processor \
+  belvotrix/clonefit/tw_tests_belvotrix_clonefit; do
   run_parallel_add "$(basename "$program")" env TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     "build/tsan/tests/$program"
 done

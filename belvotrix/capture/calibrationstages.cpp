@@ -236,9 +236,23 @@ void StimCap_Latency::refineLatency()
         pp += double(played[size_t(n)]) * played[size_t(n)];
     if (! (pp > 0))
         return;
+    // The tones repeat every frame, and an amplifier's phase response makes a shifted copy
+    // correlate better than the true delay: search only just around where the answer starts
+    // (the first sample well above the noise of the first 16, which no round trip is shorter than;
+    // the tones glide in, so the threshold is a small part of the peak).
+    float peak = 0, noise = 0;
+    for (int64_t n = 0; n < recorded; ++n)
+        peak = std::max(peak, std::abs(heard[size_t(n)]));
+    for (int64_t n = 0; n < std::min<int64_t>(16, recorded); ++n)
+        noise = std::max(noise, std::abs(heard[size_t(n)]));
+    const float threshold = std::max(1e-3f * peak, 2.0f * noise);
+    int64_t onset = 0;
+    while (onset < recorded && std::abs(heard[size_t(onset)]) < threshold)
+        ++onset;
     int64_t best = -1;
     double bestScore = -2;
-    for (int64_t d = std::max<int64_t>(0, C - 4096); d <= C && d + L <= recorded; ++d)
+    for (int64_t d = std::max<int64_t>({ 0, C - 4096, onset - 32 }); d <= std::min(C, onset + 8) && d + L <= recorded;
+         ++d)
     {
         double ph = 0, hh = 0;
         for (int64_t n = 0; n < L; ++n)
@@ -247,7 +261,8 @@ void StimCap_Latency::refineLatency()
             ph += double(played[size_t(n)]) * h;
             hh += h * h;
         }
-        const double score = hh > 0 ? ph / std::sqrt(pp * hh) : -1.0;
+        // an amplifier with an odd number of inverting stages answers upside down
+        const double score = hh > 0 ? std::abs(ph) / std::sqrt(pp * hh) : -1.0;
         if (score > bestScore)
         {
             bestScore = score;

@@ -150,7 +150,10 @@ bool TQEngine::run(CloningBlock& b, bool filesNow)
             if (fitter == nullptr)
                 b.status = 55;
             else if (fitter->running)
+            {
                 fitter->process(b);
+                status.fittingProgress = fitter->progress.load();
+            }
             else
                 b.status = fitter->result ? 49 : fitter->stopped ? 54 : 43;
             fittingSamples += n;
@@ -252,7 +255,9 @@ void TQEngine::runFileCommand(CloningBlock& b, int32_t command)
             cloneTrailer trailer;
             const bool containerRead = readCloneTrailer(b.path, trailer);
             model->detachMorphPoints();
-            if (model->readCloneModelFile(b.path))
+            // the model passes its input through until it holds a clone
+            model->loaded = model->readCloneModelFile(b.path);
+            if (model->loaded)
             {
                 status.cloneLoaded = true;
                 applyModelSettings();
@@ -521,10 +526,8 @@ void TQEngine::detectClipping(const float* x, uint32_t n)
 
 double TQEngine::fittingElapsedMs(bool restart)
 {
-    const double ms = 1000.0 / double(sampleRate) * double(fittingSamples);
-    if (restart)
-        fittingSamples = 0;
-    return ms;
+    const uint64_t n = restart ? fittingSamples.exchange(0) : fittingSamples.load();
+    return 1000.0 / double(sampleRate) * double(n);
 }
 
 void TQEngine::startCapture()
@@ -581,6 +584,8 @@ void TQEngine::startFitting()
         model->settings = WHModelSettings<float> {};
         model->setMorphEnabled(false);
     }
+    // the fitting's simulations and then the fitted clone play through the model, not past it
+    model->loaded = true;
     status.cloneLoaded = false;
     status.busy = true;
     status.blockSizeA = status.blockSizeB = 16;

@@ -47,6 +47,8 @@ public:
     virtual float resultValue() const = 0;
 
     std::atomic<bool> running { false }, keepFitting { false }, result { false }, stopped { false };
+    // 0..1, published by process() for the engine's status
+    std::atomic<float> progress { 0.0f };
 };
 
 // What the capture and the fitting keep of the model besides its settings.
@@ -121,7 +123,8 @@ public:
     int32_t lastMeasured = 0;
     bool clearMeasuredOnRecord = false, clearClipOnRecord = false;
     cloneContainer container;
-    uint64_t fittingSamples = 0;
+    // counted by the audio thread, read and restarted by the fitting thread
+    std::atomic<uint64_t> fittingSamples { 0 };
     uint32_t clippedCount = 0, clipThreshold = 16;
     bool clipped = false;
     float sampleRate = 48000.0f, inputGain = 1.0f, outputGain = 1.0f;

@@ -184,6 +184,7 @@ void ProfilerFitter::process(CloningBlock& b)
     block.buffers = { b.in0, b.in1, b.out0, b.out1 };
     block.count = b.numSamples;
     profiler.processBlock(block);
+    progress = profiler.progress.load();
     b.status = block.status == '1' ? statusFittingFinished : block.status == '6' ? statusFittingStopped : statusFitting;
 }
 }   // namespace qevTQ

@@ -73,8 +73,8 @@ bool TQProfiler_mkI<T>::processBlock(TQBlock& block)
     for (const size_t b : { size_t(0), size_t(2) })
         if (block.buffers[b] != nullptr)
             std::fill_n(block.buffers[b], block.count, 0.0f);
-    if (getModelParameters)
-        getModelParameters(0).fitProgress = T(progress.load());
+    // the progress stays in its atomic: the engine's parameters belong to the fitting thread,
+    // which copies whole records into them while the audio thread runs
     if (done.load())
         block.status = '1';
     else if (busy.load())

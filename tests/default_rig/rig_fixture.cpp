@@ -6,6 +6,7 @@
 #include "common/spice/analysis/netlistanalyses.h"
 #include "common/spice/bridge/spicebridge.h"
 #include "tests/support/alloc_counter.h"
+#include "tests/support/guitar_signal.h"
 #include <cmath>
 
 namespace rigtest
@@ -44,25 +45,7 @@ double dB(double v)
 
 std::vector<float> guitarSignal(double seconds, double rms)
 {
-    const int n = (int) (seconds * rate);
-    std::vector<float> x((size_t) n);
-    const double notes[] = { 82.41, 110.0, 146.83, 196.0 };
-    double sum = 0.0;
-    for (int i = 0; i < n; ++i)
-    {
-        const int strike = i / (int) (0.5 * rate);
-        const double t = (i % (int) (0.5 * rate)) / rate, f = notes[strike % 4];
-        double v = 0.0;
-        for (int h = 1; h <= 12;
-             ++h)   // a string plucked near the bridge: harmonics falling as 1/h, the high ones die first
-            v += std::sin(2.0 * juce::MathConstants<double>::pi * f * h * t) / h * std::exp(-t * (3.0 + 1.5 * h));
-        x[(size_t) i] = (float) v;
-        sum += v * v;
-    }
-    const double k = rms / std::sqrt(sum / std::max(n, 1));
-    for (auto& v : x)
-        v = (float) (v * k);
-    return x;
+    return pluckedGuitarSignal(seconds, rms, rate);
 }
 
 rigEngine::rigEngine(int blockSize) : block(blockSize)

@@ -1,4 +1,5 @@
 #include "tests/modules/module_fixture.h"
+#include "tests/support/archive_module_source.h"
 #include "common/archive/attention.h"
 #include "common/circuiteditor/programcircuit.h"
 #include "common/engine/jParamThread.h"
@@ -166,7 +167,7 @@ protected:
 
 TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
 {
-    archiveFileSource source;
+    archiveModuleSource source;
     source.file = juce::File(TW_BUILT_MODULES_DIR).getChildFile(GetParam());
     ASSERT_TRUE(source.file.existsAsFile()) << source.file.getFullPathName();
     jSimpleArchive archive(source.file.getFullPathName());

@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/support/archive_module_source.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/jSimpleArchiveCreate.h"
 #include "common/circuits/circuitRegistry.h"
@@ -89,9 +90,4 @@ struct fixtureSource : jEngineModuleSource
 
 // Inserts the module of one archive file, such as a module the build ships, with the
 // default preset the archive holds.
-struct archiveFileSource : fixtureSource
-{
-    juce::File file;
-    jSimpleArchive* openArchive(const juce::String&) override { return new jSimpleArchive(file.getFullPathName()); }
-    juce::ValueTree readDefaultPreset(jSimpleArchive& a) override { return a.loadValueTree("default_preset.vt"); }
-};
+using archiveFileSource = archiveModuleSource;

@@ -8,6 +8,7 @@
 #include "tests/support/alloc_counter.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct rig
     std::vector<int32_t> states;
     std::vector<juce::String> details;
     long blockAllocations = 0;   // made inside the audio blocks
+    // The device between the send and the return of a block; the software amplifier unless set.
+    std::function<void(const float* send, float* ret, int n)> device;
 
     explicit rig(ICloneFitter* fitter, bool usePlugin = false)
     {
@@ -56,8 +59,11 @@ struct rig
             controller.processCloningBlock(p, 5, n);
             blockAllocations += counting.allocations();
         }
-        for (int i = 0; i < n; ++i)
-            pendingReturn[size_t(i)] = amp.process(channels[2][size_t(i)]);
+        if (device)
+            device(channels[2].data(), pendingReturn.data(), n);
+        else
+            for (int i = 0; i < n; ++i)
+                pendingReturn[size_t(i)] = amp.process(channels[2][size_t(i)]);
         now += double(n) / rate;
         samples += n;
         if (samples - lastTick >= int64_t(0.05 * rate))

@@ -1,0 +1,293 @@
+// Cloning one of the build's own amplifier modules: the cloning processor on five device
+// channels with the module between the send and the return (delay, noise and dropouts
+// behind it), the 50 ms timer on the audio clock, the real fitter, the saved clone played
+// back and compared with the module on held-out guitar-like signals.
+#include "belvotrix/clonefit/clonefitter.h"
+#include "belvotrix/fitting/analysis.h"
+#include "common/clonelibrary/clonelibrary.h"
+#include "common/cloneplayer/cloneplayer.h"
+#include "tests/belvotrix/capture/cloning_rig.h"
+#include "tests/belvotrix/clonefit/module_amp.h"
+#include "tests/digital/digital_test_support.h"
+#include "tests/support/guitar_signal.h"
+#include "tests/support/temp_folder.h"
+
+#include <cmath>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace qevTQ;
+using cloningrig::rate;
+
+namespace
+{
+// The lightest of the default rig's amplifiers: clean at guitar level, saturating above.
+const juce::String ampFile = "Amplifiers/Basic 100.sa";
+
+// The smallest fitting that gives a useful clone of the module (seeded, one thread).
+void smallFit(ProfilerFitter& f)
+{
+    auto& s = f.profiler.fitSettings;
+    s.searchRuns = 4;
+    s.solver.population = 40;
+    s.solver.max_generations = 60;
+    s.solver.use_threads = false;
+    s.singleThread = true;
+    s.fixedSeed = true;
+    s.seed = 5;
+    s.biasStep = 0.002f;
+}
+
+// A cloning run whose device is the amplifier module behind a line of `delay` samples.
+struct moduleRig
+{
+    moduleAmp amp { ampFile, 512 };
+    cloningrig::rig r;
+    std::set<int32_t> statuses;   // every status a block answered
+
+    moduleRig(ICloneFitter* fitter, int delay, float noise) : r(fitter)
+    {
+        amp.line.delay = delay;
+        amp.line.noise = noise;
+        r.device = [this](const float* send, float* ret, int n) { amp.process(send, ret, n); };
+    }
+
+    void block()
+    {
+        r.block();
+        statuses.insert(r.controller.getSession()->block.status);
+    }
+
+    // Plays until the state is one of `until`, the run ends or the audio time is up.
+    int32_t runUntil(const std::function<bool()>& until, double seconds)
+    {
+        r.controller.setMode(3);
+        int32_t s = r.controller.getSessionState();
+        for (const int64_t end = r.samples + int64_t(seconds * rate); r.samples < end;)
+        {
+            block();
+            s = r.controller.getSessionState();
+            if (s == sessionDone || s == sessionFailed || until())
+                break;
+            if (s == sessionFitting)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return s;
+    }
+};
+
+// Averaged magnitude spectrum (4096-point frames, half overlap).
+std::vector<double> spectrum(const std::vector<float>& x)
+{
+    constexpr uint32_t size = 4096;
+    fitting::FftFrame f;
+    f.prepare(rate, size, 7);
+    std::vector<double> sum;
+    for (size_t at = 0; at + size <= x.size(); at += size / 2)
+    {
+        f.analyse(x.data() + at);
+        sum.resize(f.magnitudes.size(), 0.0);
+        for (size_t k = 0; k < f.magnitudes.size(); ++k)
+            sum[k] += f.magnitudes[k];
+    }
+    return sum;
+}
+
+// How far a spectrum lies from the reference's, relative to the reference (0: the same).
+double spectralError(const std::vector<float>& reference, const std::vector<float>& y)
+{
+    const auto a = spectrum(reference), m = spectrum(y);
+    double diff = 0, ref = 0;
+    for (size_t k = 1; k < a.size() && k < m.size(); ++k)
+    {
+        diff += (m[k] - a[k]) * (m[k] - a[k]);
+        ref += a[k] * a[k];
+    }
+    return std::sqrt(diff / std::max(ref, 1e-30));
+}
+
+double rmsOf(const std::vector<float>& x)
+{
+    double s = 0;
+    for (const float v : x)
+        s += double(v) * v;
+    return std::sqrt(s / double(std::max<size_t>(x.size(), 1)));
+}
+
+// The clone file the clone player circuit is handed, whatever it asks for.
+juce::File savedClone;
+
+void serveSavedClone()
+{
+    setClonePlayerSource(
+        { [](const juce::String& reference, cloneCacheContents& out) {
+             out.cCompositedPath = reference;
+             out.cName = savedClone.getFileNameWithoutExtension();
+             return savedClone.existsAsFile();
+         },
+          [](const juce::String&, juce::MemoryBlock& out) { return savedClone.loadFileAsData(out); } });
+}
+
+CloningBlock blockOver(std::vector<float>& buffers, int n)
+{
+    buffers.assign(size_t(4 * n), 0.0f);
+    CloningBlock b;
+    b.in0 = buffers.data();
+    b.in1 = buffers.data() + n;
+    b.out0 = buffers.data() + 2 * n;
+    b.out1 = buffers.data() + 3 * n;
+    b.numSamples = uint32_t(n);
+    return b;
+}
+}   // namespace
+
+TEST(CloningAnAmpModule, FindsTheInjectedLatencyToTheSample)
+{
+    // the module's own answer is found a few samples from the block's loop delay (its phase
+    // at the test tones); every delay added behind it is found exactly on top of that
+    int32_t own = 0;
+    for (const int delay : { 0, 1, 37, 300, 2900 })
+    {
+        SCOPED_TRACE(delay);
+        ProfilerFitter fitter;
+        moduleRig m(&fitter, delay, 1e-5f);
+        ASSERT_TRUE(m.amp.loaded);
+        auto& engine = m.r.controller.getSession()->engine;
+        m.runUntil([&] { return engine.liveCapture.getResult(45).valid; }, 60.0);
+        ASSERT_TRUE(engine.liveCapture.getResult(45).valid) << "state " << m.r.controller.getSessionState();
+        const int32_t found = engine.liveCapture.getResult(45).latency.second;
+        if (delay == 0)
+        {
+            own = found;
+            EXPECT_NEAR(own, m.r.n, 8) << "the module answers within the block";
+        }
+        EXPECT_NEAR(found, own + delay, 1);
+    }
+}
+
+TEST(CloningAnAmpModule, DropoutsEndTheRunAsLostSignalOrNoiseGate)
+{
+    struct dropoutCase
+    {
+        const char* name;
+        int32_t status;
+        const char* text;
+    };
+    for (const auto& c :
+         { dropoutCase { "the return gone for good", statusLostSignal, "Lost signal!" },
+           dropoutCase { "a dropout over two quiet transfer levels", statusNoiseGate, "Noise gate detected!" } })
+    {
+        SCOPED_TRACE(c.name);
+        ProfilerFitter fitter;
+        moduleRig m(&fitter, 300, 1e-5f);
+        auto& engine = m.r.controller.getSession()->engine;
+        auto& line = m.amp.line;
+        if (c.status == statusLostSignal)
+            line.muteFrom = 0, line.muteTo = int64_t(1) << 40;
+        bool muted = false;
+        const int32_t s = m.runUntil(
+            [&] {
+                // the transfer test climbs from silence: the return drops out over its -90 and -80 dB
+                // levels (its fifth and sixth) and comes back for the louder ones
+                if (c.status != statusNoiseGate)
+                    return false;
+                const size_t level = engine.liveCapture.transfer.index;
+                const bool first = engine.liveCapture.currentTest.id == 9 && level >= 5 && level <= 6;
+                if (first && ! muted)
+                    line.muteFrom = line.t, line.muteTo = int64_t(1) << 40;
+                else if (! first && muted)
+                    line.muteTo = line.t;
+                muted = first;
+                return false;
+            },
+            240.0);
+        EXPECT_EQ(s, sessionFailed);
+        EXPECT_TRUE(m.statuses.count(c.status)) << "a block answered " << c.status;
+        EXPECT_EQ(m.r.controller.getStatusText(), c.text);
+    }
+}
+
+TEST(CloningAnAmpModule, IsCapturedFittedSavedAndPlaysLikeTheModule)
+{
+    ProfilerFitter fitter;
+    smallFit(fitter);
+    moduleRig m(&fitter, 300, 1e-5f);
+    ASSERT_TRUE(m.amp.loaded);
+    EXPECT_TRUE(m.amp.messages.isEmpty()) << m.amp.messages.joinIntoString("\n");
+    const int32_t s = m.runUntil([] { return false; }, 3000.0);
+    ASSERT_EQ(s, sessionDone) << m.r.controller.getStatusText() << " / " << fitter.profiler.failureReason();
+    EXPECT_EQ(m.r.states, (std::vector<int32_t> { 3, 0, 1, 2, 4, 6 }));
+    EXPECT_TRUE(m.statuses.count(statusFittingFinished));
+    EXPECT_EQ(m.r.blockAllocations, 0) << "the audio blocks allocate nothing";
+    for (int i = 0; i < 2000 && fitter.running; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(fitter.result);
+
+    const auto folder = makeTestFolder("tw_belvotrix_ampclone_");
+    const auto path = folder.getChildFile("Basic 100.tq").getFullPathName();
+    ASSERT_TRUE(m.r.controller.saveClone(path)) << "status " << m.r.controller.getSession()->block.status;
+
+    // the clone player: an engine of its own loads the file and plays the instrument through it
+    TQEngine player;
+    player.prepare(rate);
+    std::vector<float> buffers;
+    auto load = blockOver(buffers, 64);
+    load.command = 20;
+    load.path = path.toStdString();
+    player.processNow(load);
+    ASSERT_EQ(load.status, statusCloneLoaded);
+    savedClone = juce::File(path);
+    serveSavedClone();
+
+    // held out: plucked notes at three pickup levels, clean to driven, through a fresh module and the clone
+    for (const double levelDb : { -40.0, -30.0, -20.0 })
+    {
+        const auto x = pluckedGuitarSignal(2.0, std::pow(10.0, levelDb / 20.0));
+        moduleAmp reference(ampFile, 512);
+        const auto a = reference.play(x);
+        player.model->reset();
+        std::vector<float> y(x.size());
+        auto play = blockOver(buffers, 64);
+        play.command = 10;
+        for (size_t at = 0; at + 64 <= x.size(); at += 64)
+        {
+            std::copy(x.begin() + long(at), x.begin() + long(at) + 64, buffers.begin());
+            player.process(play);
+            ASSERT_EQ(play.status, statusModelPlaying);
+            std::copy(buffers.begin() + 128, buffers.begin() + 192, y.begin() + long(at));
+        }
+        // the same file in the amplifier plug-in's clone player circuit, at its neutral controls
+        juce::ValueTree tree("circuit");
+        tree.setProperty("cCloneFile", "Basic 100.tq", nullptr);
+        auto circuit = rig::make("belvotrix_player", false, tree);
+        ASSERT_NE(circuit, nullptr);
+        rig::prepare(*circuit, rate);
+        EXPECT_EQ(circuit->getParameter("cCloneName").toString(), "Basic 100");
+        auto p = dt::runner(*circuit, "In", nullptr).run(x, true).left;
+        const double playerDb = 20 * std::log10(rmsOf(p));
+        // its level follows its own controls and cabinet switch: the sound is compared at the module's level
+        const double toModule = rmsOf(a) / std::max(rmsOf(p), 1e-12);
+        for (auto& v : p)
+            v = float(v * toModule);
+        const double playerError = spectralError(a, p);
+        std::vector<float> plain(x.size());
+        const double g = rmsOf(a) / std::max(rmsOf(x), 1e-12);
+        for (size_t i = 0; i < x.size(); ++i)
+            plain[i] = float(g * x[i]);
+        const double error = spectralError(a, y), baseline = spectralError(a, plain);
+        std::printf(
+            "guitar at %g dB RMS: module %.1f dB RMS, clone %.1f dB RMS, spectral error %.3f (the input "
+            "at the module's level: %.3f); clone player circuit %.1f dB RMS, spectral error %.3f\n",
+            levelDb, 20 * std::log10(rmsOf(a)), 20 * std::log10(rmsOf(y)), error, baseline, playerDb, playerError);
+        // measured 0.206, 0.098 and 0.177 (inputs at the module's level: 0.236, 0.253, 0.251;
+        // the clone player circuit: 0.138, 0.129, 0.156)
+        EXPECT_LT(error, 0.3) << levelDb;
+        EXPECT_LT(error, baseline) << "the clone is closer to the module than its input brought to the same level";
+        EXPECT_NEAR(20 * std::log10(rmsOf(y)), 20 * std::log10(rmsOf(a)), 3.0) << levelDb;
+        EXPECT_LT(playerError, 0.3) << levelDb;
+        EXPECT_LT(playerError, baseline) << levelDb;
+    }
+    setClonePlayerSource({});
+    folder.deleteRecursively();
+}
