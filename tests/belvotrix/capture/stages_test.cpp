@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdio>
 
 using namespace qevTQ;
 
@@ -205,6 +206,62 @@ TEST(ResponseStage, LowersTheLevelOfPointsTheAmplifierDistorts)
         if (e.v[0] > 100.0f && e.v[0] < 10000.0f)
             EXPECT_NEAR(e.v[1] - (-6.0f), 20.0f * std::log10(4.0f), 1.5f) << e.v[0];
     }
+}
+
+namespace
+{
+// The averaged whole-spectrum response to white noise through a low-pass, as its scatter
+// around the amplifier's known response: the rms of the per-bin dB error from 117 Hz to
+// 11.7 kHz after removing the mean (the noise's own level).
+double averagedResponseScatter(int averages)
+{
+    StimCap_FR stage;
+    stage.prepare(rate);
+    stage.latencySamples = 128;
+    FrTestPoint p;
+    p.levelDb = -12.0f;
+    p.oscillatorMode = WhiteNoise;
+    p.measurementMode = 1;
+    p.averages = averages;
+    p.id = 40;
+    stage.points = { p };
+    if (! stage.start())
+        return 1e9;
+    simulatedAmp amp;
+    amp.gain = 0.5f;
+    amp.lowpassHz = 2000.0f;
+    amp.noise = 1e-6f;
+    stageLoop<StimCap_FR> loop(stage, amp, blockSize);
+    if (loop.runUntil({ 31 }, 120.0) != 31 || stage.incomplete)
+        return 1e9;
+    const auto& rows = stage.data.pairsA;
+    if (rows.size() != 2048u)
+        return 1e9;
+    std::vector<double> error;
+    for (size_t k = 10; k <= 1000; ++k)
+    {
+        EXPECT_NEAR(rows[k].v[0], rate * float(k) / 4096.0f, 1e-2f);
+        EXPECT_NEAR(rows[k].v[1], 20.0f * std::log10(rows[k].v[2]), 1e-3f);
+        error.push_back(rows[k].v[1] - amp.responseDb(rows[k].v[0]));
+    }
+    double mean = 0, square = 0;
+    for (double e : error)
+        mean += e / double(error.size());
+    for (double e : error)
+        square += (e - mean) * (e - mean) / double(error.size());
+    return std::sqrt(square);
+}
+}   // namespace
+
+TEST(ResponseStage, AveragingCapturesGivesTheResponseToNoise)
+{
+    // one capture of noise scatters by several dB per bin; 64 averaged captures follow the
+    // low-pass within a dB
+    const double single = averagedResponseScatter(1), averaged = averagedResponseScatter(64);
+    std::printf("per-bin scatter around the low-pass: one capture %.2f dB, 64 averaged %.2f dB\n", single, averaged);
+    EXPECT_GT(single, 3.0);
+    EXPECT_LT(averaged, 1.0);
+    EXPECT_LT(averaged, single / 4.0);
 }
 
 TEST(WaveStage, RecordsTheAnswerNewestFirst)
