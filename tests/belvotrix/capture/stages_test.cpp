@@ -289,3 +289,106 @@ TEST(WaveStage, RecordsTheAnswerNewestFirst)
     EXPECT_LT(worst, 1e-6);
     EXPECT_GT(stage.stats.rms, 0.01f);
 }
+
+namespace
+{
+struct alignedCase
+{
+    int delay;
+    float lowpassHz;
+};
+
+// Runs one aligned random-walk recording through the amplifier, the timer's alignment
+// every 50 ms of audio; the final status.
+int32_t runAligned(StimCap_Wave& stage, simulatedAmp& amp)
+{
+    WaveTestPoint p;
+    p.kind = 8;   // random walk: aligned mode
+    p.levelDb = -6.0f;
+    p.depth = 0.5f;
+    p.durationMs = 500.0f;
+    p.id = 130;
+    stage.points = { p };
+    if (! stage.start())
+        return 0;
+    stageLoop<StimCap_Wave> loop(stage, amp, blockSize);
+    int32_t s = 0;
+    for (int64_t tick = 0; loop.samples < int64_t(10.0f * rate);)
+    {
+        s = loop.step();
+        if (s == 31)
+            break;
+        if (loop.samples - tick >= int64_t(0.05f * rate))
+        {
+            stage.alignRecording();
+            tick = loop.samples;
+        }
+    }
+    return s;
+}
+}   // namespace
+
+TEST(WaveStage, TheAlignedRecordingAnswersThePlayedSampleForSample)
+{
+    // the loop: the amplifier's delay plus one block
+    for (const auto& c : { alignedCase { 0, 0.0f }, alignedCase { 37, 6000.0f }, alignedCase { 700, 0.0f },
+                           alignedCase { 3000, 6000.0f } })
+    {
+        SCOPED_TRACE(c.delay);
+        StimCap_Wave stage;
+        stage.prepare(rate);
+        stage.latencySamples = 128;
+        simulatedAmp amp;
+        amp.gain = 0.5f;
+        amp.delay = c.delay;
+        amp.lowpassHz = c.lowpassHz;
+        amp.noise = 1e-6f;
+        ASSERT_EQ(runAligned(stage, amp), 31);
+        ASSERT_TRUE(stage.aligner.found);
+        EXPECT_NEAR(stage.aligner.lag, c.delay + blockSize, 1);
+        const size_t n = size_t(0.5f * rate);
+        ASSERT_EQ(stage.recording.size(), n);
+        ASSERT_EQ(stage.played.size(), n);
+        // what the amplifier makes of the played samples alone (its filter forgets its start within 100 samples)
+        simulatedAmp reference = amp;
+        reference.delay = 0;
+        reference.noise = 0.0f;
+        reference.line.clear();
+        reference.state = 0.0f;
+        std::vector<float> expected(n);
+        for (size_t t = 0; t < n; ++t)
+            expected[t] = reference.process(stage.played[t]);
+        auto error = [&](int shift) {
+            double e = 0, level = 0;
+            for (size_t t = 100; t + 100 < n; ++t)
+            {
+                const double d = stage.recording[n - 1 - t] - expected[size_t(int64_t(t) + shift)];
+                e += d * d;
+                level += double(expected[t]) * expected[t];
+            }
+            return std::sqrt(e / level);
+        };
+        EXPECT_LT(error(0), 1e-3) << "the recording is the answer to the played samples";
+        EXPECT_LT(error(0) * 10.0, std::min(error(-1), error(1))) << "and not to their neighbours";
+        double heard = 0, played = 0;
+        for (size_t t = 100; t < n; ++t)
+        {
+            heard += double(expected[t]) * expected[t];
+            played += double(stage.played[t]) * stage.played[t];
+        }
+        EXPECT_NEAR(stage.aligner.levelRatio, std::sqrt(heard / played), 0.02) << "the answer's level to the stimulus";
+        EXPECT_EQ(stage.measuredValue, 0);
+    }
+}
+
+TEST(WaveStage, ASilentReturnEndsTheAlignedRecordingUnaligned)
+{
+    StimCap_Wave stage;
+    stage.prepare(rate);
+    stage.latencySamples = 128;
+    simulatedAmp amp;
+    amp.gain = 0.0f;
+    ASSERT_EQ(runAligned(stage, amp), 31) << "no preamble comes back, the stage still ends";
+    EXPECT_FALSE(stage.aligner.found);
+    EXPECT_EQ(stage.retryCount, 1) << "the silent recording was taken once more";
+}
