@@ -81,6 +81,7 @@ FitterCallbacks TQEngine::callbacks()
     c.refreshModel = [this](bool keep) {
         if (! keep)
             model->captureState();
+        playWithStoredCabinet();
         applyModelSettings();
     };
     c.elapsedMs = [this](bool restart) { return fittingElapsedMs(restart); };
@@ -240,7 +241,9 @@ void TQEngine::runFileCommand(CloningBlock& b, int32_t command)
             cloneTrailer trailer;
             const bool containerRead = readCloneTrailer(b.path, trailer);
             model->detachMorphPoints();
-            if (model->readCloneModelFile(b.path))
+            // the model plays (and simulates) the clone only once it is marked loaded
+            model->loaded = model->readCloneModelFile(b.path);
+            if (model->loaded)
             {
                 status.cloneLoaded = true;
                 applyModelSettings();
@@ -471,6 +474,8 @@ void TQEngine::startFitting()
         // the parameter set is cleared here, on the message thread, not by the command on the audio thread
         model->settings = WHModelSettings<float> {};
         model->setMorphEnabled(false);
+        // the fitting's simulated tests play the model it fits
+        model->loaded = true;
     }
     status.cloneLoaded = false;
     status.busy = true;
@@ -550,21 +555,48 @@ bool TQEngine::simulateTest(int32_t id)
     return true;
 }
 
+void TQEngine::setKnob(float position)
+{
+    model->settings.morphPosition = std::clamp(std::isnan(position) ? 0.0f : position, 0.0f, 1.0f);
+    applyModelSettings();
+}
+
+void TQEngine::setSwitches(bool minusCab, bool eqMatch)
+{
+    model->settings.usesCloneCab = ! minusCab;
+    model->settings.eqMatchOn = eqMatch;
+    applyModelSettings();
+}
+
+// Each switch combination measures the path it selects and fills the level curve the
+// model reads on that path: (off, on) the EQ-matched curve, (off, off) the plain one,
+// (on, on) the minus-cab one. While measuring, the curves are empty (the model reads 1).
 void TQEngine::computeKnobCurves()
 {
-    for (auto& c : status.curves)
-        c.assign(101, 0.0f);
-    const bool a = status.switchA, b = status.switchB;
-    const float knob = status.knob;
-    const std::array<std::pair<bool, bool>, 3> combos { { { false, true }, { false, false }, { true, true } } };
-    for (size_t c = 0; c < combos.size(); ++c)
+    auto& s = model->settings;
+    s.postDistLevelCurve.clear();
+    s.postDistLevelCurveEqMatch.clear();
+    s.minusCabLevelCurve.clear();
+    s.useLevelCurves = true;
+    status.curvesValid = false;
+    const bool minusCab = minusCabSwitch(), eqMatch = eqMatchSwitch();
+    const float knob = getKnob();
+    struct combo
     {
-        status.switchA = combos[c].first;
-        status.switchB = combos[c].second;
+        bool minusCab, eqMatch;
+        std::vector<float>* curve;
+        std::vector<float> measured;
+    };
+    std::array<combo, 3> combos { { { false, true, &s.postDistLevelCurveEqMatch, {} },
+                                    { false, false, &s.postDistLevelCurve, {} },
+                                    { true, true, &s.minusCabLevelCurve, {} } } };
+    for (auto& c : combos)
+    {
+        setSwitches(c.minusCab, c.eqMatch);
+        c.measured.assign(101, 1.0f);
         for (int i = 0; i <= 100; ++i)
         {
-            status.knob = float(i) * 0.01f;
-            applyModelSettings();
+            setKnob(float(i) * 0.01f);
             float levelValue = 0.0f;
             if (simulateTest(125))
             {
@@ -572,14 +604,15 @@ void TQEngine::computeKnobCurves()
                 if (! r.stage.levels.empty())
                     levelValue = r.stage.levels.back().values[0];
             }
-            status.curves[c][size_t(i)] = levelValue > 0.0f ? 0.1f / levelValue : 0.0f;
+            // a silent answer keeps the gain at 1 rather than an infinite one
+            c.measured[size_t(i)] = levelValue > 0.0f && std::isfinite(levelValue) ? 0.1f / levelValue : 1.0f;
         }
     }
-    status.switchA = a;
-    status.switchB = b;
-    status.knob = knob;
+    for (auto& c : combos)
+        *c.curve = std::move(c.measured);
+    model->settings.morphPosition = knob;
+    setSwitches(minusCab, eqMatch);
     status.curvesValid = true;
-    applyModelSettings();
 }
 
 void TQEngine::serviceTimer()
@@ -588,8 +621,14 @@ void TQEngine::serviceTimer()
     simCapture.serviceTimer();
 }
 
+void TQEngine::playWithStoredCabinet()
+{
+    model->settings.usesCloneCab = model->settings.cloneHasCab;
+}
+
 void TQEngine::refreshFittedModel()
 {
+    playWithStoredCabinet();
     applyModelSettings();
     model->reset();
 }

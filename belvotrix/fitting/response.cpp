@@ -242,12 +242,10 @@ void EqMatchDesigner::design(double amount)
         const size_t m = k < half ? k : N - k;
         re[k] = std::log(C[std::min(m, half - 1)]);
     }
+    // the transform's inverse already scales by 1/N
     fft(re, im, true);
     for (size_t k = 0; k < N; ++k)
-    {
-        re[k] /= double(N);
         im[k] = 0;
-    }
     for (size_t k = 1; k < half; ++k)
     {
         re[k] *= 2;
@@ -267,7 +265,7 @@ void EqMatchDesigner::design(double amount)
     double top = 0;
     for (size_t i = 0; i < N; ++i)
     {
-        taps[i] = hr[i] / double(N);
+        taps[i] = hr[i];
         top = std::max(top, std::fabs(taps[i]));
     }
     const double threshold = top * std::pow(10.0, -64.0 / 20);
