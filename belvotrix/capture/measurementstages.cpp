@@ -1105,6 +1105,9 @@ bool StimCap_Wave::renderStimulus(float* out, int count)
     for (int i = 0; i < count; ++i)
     {
         out[i] = tone.renderSample() * outputGain;
+        // the offline run keeps its stimulus beside the answer, as the live one does
+        if (size_t(captured + i) < played.size())
+            played[size_t(captured + i)] = out[i];
         if (aligned)
             stimulusKept[size_t(captured + i) & (stimulusKept.size() - 1)] = out[i];
     }

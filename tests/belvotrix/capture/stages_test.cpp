@@ -392,3 +392,35 @@ TEST(WaveStage, ASilentReturnEndsTheAlignedRecordingUnaligned)
     EXPECT_FALSE(stage.aligner.found);
     EXPECT_EQ(stage.retryCount, 1) << "the silent recording was taken once more";
 }
+
+TEST(WaveStage, AnOfflineRunKeepsItsStimulusBesideTheAnswer)
+{
+    StimCap_Wave stage;
+    stage.prepare(rate);
+    WaveTestPoint p;
+    p.kind = 8;
+    p.levelDb = -6.0f;
+    p.durationMs = 100.0f;
+    p.id = 133;
+    stage.points = { p };
+    ASSERT_TRUE(stage.start());
+    std::vector<float> block(64);
+    for (int blocks = 0; stage.getPhase() != 4 && blocks < 1000; ++blocks)
+    {
+        ASSERT_TRUE(stage.renderStimulus(block.data(), 64));
+        for (float& x : block)
+            x *= 0.5f;   // the offline "amplifier"
+        ASSERT_TRUE(stage.takeResponse(block.data(), 64));
+    }
+    ASSERT_EQ(stage.getPhase(), 4);
+    const size_t n = stage.recording.size();
+    ASSERT_EQ(n, size_t(0.1f * rate));
+    ASSERT_EQ(stage.played.size(), n);
+    double level = 0;
+    for (size_t t = 0; t < n; ++t)
+    {
+        EXPECT_FLOAT_EQ(stage.recording[n - 1 - t], 0.5f * stage.played[t]) << t;
+        level += double(stage.played[t]) * stage.played[t];
+    }
+    EXPECT_GT(level, 0.0) << "the stimulus was kept";
+}
