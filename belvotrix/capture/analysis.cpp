@@ -134,11 +134,11 @@ void InputRing::clear()
     captured = 0;
 }
 
-bool InputRing::readNewest(float* out, size_t m) const noexcept
+bool InputRing::readNewest(float* out, size_t m, size_t skip) const noexcept
 {
-    if (samples.size() < m)
+    if (samples.size() < m + skip)
         return false;
-    size_t index = writeIndex;
+    size_t index = (writeIndex + samples.size() - skip) & mask;
     for (size_t i = 0; i < m; ++i)
     {
         index = (index + mask) & mask;

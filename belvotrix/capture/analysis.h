@@ -80,8 +80,9 @@ public:
         writeIndex = (writeIndex + 1) & mask;
         ++captured;
     }
-    // out[i] = the sample written i + 1 writes ago; false (nothing copied) when the ring is smaller than m.
-    bool readNewest(float* out, size_t m) const noexcept;
+    // out[i] = the sample written i + 1 + skip writes ago; false (nothing copied) when the
+    // ring is smaller than m + skip.
+    bool readNewest(float* out, size_t m, size_t skip = 0) const noexcept;
     size_t size() const noexcept { return samples.size(); }
     size_t capturedSinceClear() const noexcept { return captured; }
     void restartCount() noexcept { captured = 0; }

@@ -81,6 +81,7 @@ FitterCallbacks TQEngine::callbacks()
     c.refreshModel = [this](bool keep) {
         if (! keep)
             model->captureState();
+        playWithStoredCabinet();
         applyModelSettings();
     };
     c.elapsedMs = [this](bool restart) { return fittingElapsedMs(restart); };
@@ -255,7 +256,7 @@ void TQEngine::runFileCommand(CloningBlock& b, int32_t command)
             cloneTrailer trailer;
             const bool containerRead = readCloneTrailer(b.path, trailer);
             model->detachMorphPoints();
-            // the model passes its input through until it holds a clone
+            // the model plays (and simulates) the clone only once it is marked loaded
             model->loaded = model->readCloneModelFile(b.path);
             if (model->loaded)
             {
@@ -664,33 +665,51 @@ bool TQEngine::simulateTest(int32_t id)
     return true;
 }
 
+void TQEngine::setKnob(float position)
+{
+    model->settings.morphPosition = std::clamp(std::isnan(position) ? 0.0f : position, 0.0f, 1.0f);
+    applyModelSettings();
+}
+
+void TQEngine::setSwitches(bool minusCab, bool eqMatch)
+{
+    model->settings.usesCloneCab = ! minusCab;
+    model->settings.eqMatchOn = eqMatch;
+    applyModelSettings();
+}
+
+// Each switch combination measures the path it selects and fills the level curve the
+// model reads on that path: (off, on) the EQ-matched curve, (off, off) the plain one,
+// (on, on) the minus-cab one. While measuring, the curves are empty (the model reads 1).
 void TQEngine::computeKnobCurves()
 {
     auto& s = model->settings;
-    const bool eqMatch = s.eqMatchOn, cloneCab = s.usesCloneCab;
-    const float position = s.morphPosition;
-    const int32_t law = s.storedLevelCurveKind;
-    // measured with no curve and no gain law, so each curve corrects the bare set
     s.postDistLevelCurve.clear();
     s.postDistLevelCurveEqMatch.clear();
     s.minusCabLevelCurve.clear();
+    // measured with no gain law, so each curve corrects the bare set
+    const int32_t law = s.storedLevelCurveKind;
     s.storedLevelCurveKind = 0;
     s.useLevelCurves = true;
-    struct setting
+    status.curvesValid = false;
+    const bool minusCab = minusCabSwitch(), eqMatch = eqMatchSwitch();
+    const float knob = getKnob();
+    struct combo
     {
-        bool eqMatch, cloneCab;
+        bool minusCab, eqMatch;
+        std::vector<float>* curve;
+        std::vector<float> measured;
     };
-    const std::array<setting, 3> settings { { { false, true }, { false, false }, { true, true } } };
-    for (size_t c = 0; c < settings.size(); ++c)
+    std::array<combo, 3> combos { { { false, true, &s.postDistLevelCurveEqMatch, {} },
+                                    { false, false, &s.postDistLevelCurve, {} },
+                                    { true, true, &s.minusCabLevelCurve, {} } } };
+    for (auto& c : combos)
     {
-        s.eqMatchOn = settings[c].eqMatch;
-        s.usesCloneCab = settings[c].cloneCab;
-        auto& curve = status.curves[c];
-        curve.assign(101, 1.0f);
+        setSwitches(c.minusCab, c.eqMatch);
+        c.measured.assign(101, 1.0f);
         for (int i = 0; i <= 100; ++i)
         {
-            s.morphPosition = float(i) * 0.01f;
-            applyModelSettings();
+            setKnob(float(i) * 0.01f);
             float levelValue = 0.0f;
             if (simulateTest(125))
             {
@@ -698,20 +717,16 @@ void TQEngine::computeKnobCurves()
                 if (! r.stage.levels.empty())
                     levelValue = r.stage.levels.back().values[0];
             }
-            // a position that gave no level keeps the gain 1 rather than silencing the set there
-            if (levelValue > 0.0f && std::isfinite(levelValue))
-                curve[size_t(i)] = 0.1f / levelValue;
+            // a silent answer keeps the gain at 1 rather than an infinite one
+            c.measured[size_t(i)] = levelValue > 0.0f && std::isfinite(levelValue) ? 0.1f / levelValue : 1.0f;
         }
     }
-    s.postDistLevelCurve = status.curves[0];
-    s.minusCabLevelCurve = status.curves[1];
-    s.postDistLevelCurveEqMatch = status.curves[2];
-    s.eqMatchOn = eqMatch;
-    s.usesCloneCab = cloneCab;
-    s.morphPosition = position;
-    s.storedLevelCurveKind = law;
+    for (auto& c : combos)
+        *c.curve = std::move(c.measured);
+    model->settings.morphPosition = knob;
+    model->settings.storedLevelCurveKind = law;
+    setSwitches(minusCab, eqMatch);
     status.curvesValid = true;
-    applyModelSettings();
 }
 
 void TQEngine::serviceTimer()
@@ -720,8 +735,14 @@ void TQEngine::serviceTimer()
     simCapture.serviceTimer();
 }
 
+void TQEngine::playWithStoredCabinet()
+{
+    model->settings.usesCloneCab = model->settings.cloneHasCab;
+}
+
 void TQEngine::refreshFittedModel()
 {
+    playWithStoredCabinet();
     applyModelSettings();
     model->reset();
 }

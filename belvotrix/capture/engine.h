@@ -61,9 +61,7 @@ struct ModelStatus
     float summaryMax = 0;
     int32_t blockSizeA = 64, blockSizeB = 64;
     float inputGainDb = 0, outputGainDb = 0;
-    float knob = 0.5f;
-    bool switchA = false, switchB = false;
-    std::array<std::vector<float>, 3> curves;
+    // the knob curves live in the model's settings (its three level curves); set by computeKnobCurves
     bool curvesValid = false;
     std::array<int32_t, 4> settingsA {};
     bool settingsSwitch = false;
@@ -105,6 +103,15 @@ public:
     // gives at each of 101 positions, once per setting of its cabinet and equaliser switches.
     void computeKnobCurves();
 
+    // The model's knob (its morph position, 0 to 1) and its two switches (the clone's
+    // cabinet removed, the EQ match); each applies the model's settings. With the knob
+    // curves computed, the model's output level follows them along the knob.
+    void setKnob(float position);
+    float getKnob() const { return model->settings.morphPosition; }
+    void setSwitches(bool minusCab, bool eqMatch);
+    bool minusCabSwitch() const { return ! model->settings.usesCloneCab; }
+    bool eqMatchSwitch() const { return model->settings.eqMatchOn; }
+
     // Message thread, every 50 ms: both sequencers' timers.
     void serviceTimer();
     // Message thread: the file command that process left (the caller holds the session lock).
@@ -112,6 +119,9 @@ public:
     // Message thread, after the fitting finished: the model applies its new settings and
     // starts from a cleared state (the caller holds the session lock).
     void refreshFittedModel();
+    // The model's run-time cabinet switch as the clone reader sets it for a stored clone: the
+    // fitting measures (and afterwards plays) the path its saved clone will play.
+    void playWithStoredCabinet();
 
     // The fitter (null: command 12 ends in status 55, "fitting stopping"). Owned by the caller.
     void setFitter(ICloneFitter* f);

@@ -365,6 +365,8 @@ bool StimCap_FR::prepare(float rate)
     points = buildResponsePoints(rate, -3.0f, 0);
     analyzer.prepare(rate, 4096, 7);
     previousDb.assign(size_t(analyzer.frame.bins), 0.0f);
+    sumMagnitude.assign(size_t(analyzer.frame.bins), 0.0f);
+    sumPower.assign(size_t(analyzer.frame.bins), 0.0f);
     settleLength = int64_t(0.2f * rate);
     return true;
 }
@@ -398,8 +400,11 @@ void StimCap_FR::restart()
 void StimCap_FR::applyPoint()
 {
     tone.levelDb = current.levelDb;
-    tone.mode = Sine;
-    if (current.measurementMode == 0)
+    tone.mode = current.oscillatorMode;
+    averagedCaptures = 0;
+    if (current.measurementMode == 1)
+        settleLength = settleBase = int64_t(0.5f * sampleRate);
+    else
     {
         const auto s = snapToBin(current.frequency, 4096, sampleRate);
         current.snappedFrequency = s.frequency;
@@ -410,7 +415,7 @@ void StimCap_FR::applyPoint()
             current.snappedHarmonic[size_t(h)] = float(h + 2) * s.frequency;
             current.harmonicBin[size_t(h)] = (h + 2) * s.bin;
         }
-        settleLength = int64_t(0.2f * sampleRate);
+        settleLength = settleBase = int64_t(0.2f * sampleRate);
     }
     tone.frequencyHz = current.snappedFrequency;
     tone.applySettings();
@@ -435,7 +440,10 @@ bool StimCap_FR::start()
     settleLength = current.measurementMode == 1 ? int64_t(0.5f * sampleRate) : int64_t(0.2f * sampleRate);
     data = {};
     const size_t n = points.size();
-    data.pairsA.reserve(n);
+    size_t rows = 0;
+    for (const auto& p : points)
+        rows += p.measurementMode == 1 ? size_t(analyzer.frame.bins) : 1;
+    data.pairsA.reserve(rows);
     data.points.reserve(n);
     data.levels.assign(n, {});
     for (auto& r : data.levels)
@@ -623,6 +631,12 @@ void StimCap_FR::evaluate()
     }
     if (! stable)
         ++retryCount;
+    if (current.measurementMode == 1)
+    {
+        if (accumulateAverage())
+            nextPoint(false);
+        return;
+    }
     if (memoryIndex != index)
     {
         memoryIndex = index;
@@ -696,6 +710,71 @@ void StimCap_FR::evaluate()
     nextPoint(false);
 }
 
+// One capture of an averaged point: true once the point holds its count of captures and
+// its rows (one per bin) are in the response list.
+bool StimCap_FR::accumulateAverage()
+{
+    const auto& f = analyzer.frame;
+    const size_t bins = size_t(f.bins);
+    if (averagedCaptures == 0)
+    {
+        std::copy(f.magnitude.begin(), f.magnitude.begin() + long(bins), sumMagnitude.begin());
+        std::copy(f.power.begin(), f.power.begin() + long(bins), sumPower.begin());
+    }
+    else
+        for (size_t j = 0; j < bins; ++j)
+        {
+            sumMagnitude[j] += f.magnitude[j];
+            sumPower[j] += f.power[j];
+        }
+    const int32_t wanted = std::max(1, current.averages);
+    if (++averagedCaptures < wanted)
+    {
+        // the next capture starts after a settle randomised by up to 27 % around its base
+        settleNoise = settleNoise * 1664525u + 1013904223u;
+        const float u = float(settleNoise >> 8) * (2.0f / 16777216.0f);
+        settleLength = settleBase - int64_t((u - 1.0f) * float(settleBase) * 0.27f);
+        analyzer.ring.clear();
+        preRoll = latencySamples;   // the stimulus plays on: only the settle is waited for
+        settle = 0;
+        phase = 2;
+        return false;
+    }
+    const float count = float(wanted);
+    for (size_t j = 0; j < bins; ++j)
+    {
+        const float m = sumMagnitude[j] / count, pw = sumPower[j] / count;
+        PairEntry row;
+        row.v = { float(j) * f.binWidth,
+                  20.0f * std::log10(std::max(m, 1e-30f)),
+                  m,
+                  20.0f * std::log10(std::max(pw, 1e-30f)),
+                  pw,
+                  0.0f };
+        data.pairsA.push_back(row);
+    }
+    PointRecord p;
+    p.second = { current.oscillatorMode, current.measurementMode, current.averages, current.id, current.one };
+    p.single = current.bin;
+    p.values = {
+        current.levelDb, current.frequency, current.snappedFrequency, current.offsetDb, 0, 0, 0, 0, float(repeats),
+        threshold,       lastDifference
+    };
+    data.points.push_back(p);
+    if (responseCount < data.levels.size())
+    {
+        auto& r = data.levels[responseCount];
+        for (size_t j = 0; j < bins; ++j)
+        {
+            r.lists[1][j] = sumMagnitude[j] / count;
+            r.lists[2][j] = 20.0f * std::log10(std::max(r.lists[1][j], 1e-30f));
+        }
+    }
+    ++responseCount;
+    maxRetryCount = std::max(maxRetryCount, retryCount);
+    return true;
+}
+
 void StimCap_FR::writeStatus(CloningBlock& b) const
 {
     b.status = phase == 4 ? 31 : phase == 0 ? 68 : incomplete ? 35 : 30;
@@ -747,7 +826,18 @@ bool StimCap_Wave::prepare(float rate)
     stimulusKept.assign(s, 0.0f);
     ringGain = 1.0f;
     outputGain = 1.0f;
+    aligner.prepare(rate);
+    preambleDelay = int64_t(0.1f * rate);
+    clearAlignment();
     return true;
+}
+
+void StimCap_Wave::clearAlignment()
+{
+    aligner.reset();
+    alignRequested = false;
+    inPreamble = waitingForAlignment = false;
+    delayCounter = preamblePosition = extra = 0;
 }
 
 void StimCap_Wave::reset()
@@ -759,6 +849,7 @@ void StimCap_Wave::reset()
     aligned = false;
     phase = 0;
     retryCount = maxRetryCount = 0;
+    clearAlignment();
 }
 
 void StimCap_Wave::restart()
@@ -766,6 +857,7 @@ void StimCap_Wave::restart()
     phase = 2;
     preRoll = settle = captured = 0;
     aligned = current.id == 130 || current.id == 133;
+    clearAlignment();
 }
 
 void StimCap_Wave::configure(WaveTestPoint& p)
@@ -856,7 +948,8 @@ bool StimCap_Wave::start()
     int64_t longest = captureLength;
     for (const auto& p : points)
         longest = std::max<int64_t>(longest, int64_t(p.durationMs * 0.001f * sampleRate));
-    ring.resize(size_t(longest));
+    // headroom for the answer's last samples that arrive after the capture in aligned mode
+    ring.resize(size_t(longest) + size_t(aligner.maxLag()));
     recording.assign(size_t(longest), 0.0f);
     played.assign(size_t(longest), 0.0f);
     recording.resize(size_t(captureLength));
@@ -864,6 +957,7 @@ bool StimCap_Wave::start()
     preRoll = settle = captured = 0;
     retryCount = maxRetryCount = 0;
     progress = 0.0f;
+    clearAlignment();
     phase = 2;
     return true;
 }
@@ -884,7 +978,10 @@ bool StimCap_Wave::acceptTest(int32_t id)
 void StimCap_Wave::finishCapture()
 {
     recording.resize(size_t(captureLength));   // within the capacity reserved by start
-    ring.readNewest(recording.data(), size_t(captureLength));
+    // aligned: the samples heard lag after the played ones, extra of them arrived since
+    const size_t skip = waitingForAlignment ? size_t(std::max<int64_t>(0, extra - aligner.lag)) : 0;
+    waitingForAlignment = false;
+    ring.readNewest(recording.data(), size_t(captureLength), skip);
     stats = computeWaveStats(recording.data(), recording.size());
     const bool valid = stats.rms >= 1e-5f && std::abs(stats.mean) <= 0.5f;
     if (! valid && retryCount == 0)
@@ -900,10 +997,72 @@ void StimCap_Wave::finishCapture()
         current = points[index++];
         selectPoint(false);
         preRoll = settle = captured = 0;
+        clearAlignment();
         phase = 2;
     }
     else
         phase = 4;
+}
+
+void StimCap_Wave::alignRecording()
+{
+    if (alignRequested.exchange(false))
+        aligner.align();
+}
+
+// After the settle, aligned mode: a silent delay, then the preamble, each played sample
+// handed to the aligner with the sample heard.
+float StimCap_Wave::preambleSample(float heard)
+{
+    if (delayCounter < preambleDelay)
+    {
+        ++delayCounter;
+        return 0.0f;
+    }
+    const float out = aligner.preamble()[size_t(preamblePosition)] * 0.25f * tone.walkAmplitude * outputGain;
+    aligner.push(out, heard);
+    if (++preamblePosition >= WaveAligner::preambleLength)
+    {
+        inPreamble = false;
+        phase = 3;
+    }
+    return out;
+}
+
+void StimCap_Wave::captureSample(float out, float heard)
+{
+    if (waitingForAlignment)
+    {
+        // the answer to the capture's last samples still arrives: kept while the ring has room
+        if (extra < int64_t(ring.size()) - captureLength)
+        {
+            ring.push(heard * ringGain);
+            ++extra;
+        }
+        if (aligner.ready && (extra >= aligner.lag || extra >= int64_t(ring.size()) - captureLength))
+            finishCapture();
+        return;
+    }
+    ring.push(heard * ringGain);
+    if (size_t(captured) < played.size())
+        played[size_t(captured)] = out;
+    if (aligned)
+    {
+        stimulusKept[size_t(captured) & (stimulusKept.size() - 1)] = out;
+        aligner.push(out, heard);
+    }
+    if (++captured >= captureLength)
+    {
+        if (! aligned)
+            finishCapture();
+        else
+        {
+            waitingForAlignment = true;
+            extra = 0;
+            if (! aligner.ready)
+                alignRequested = true;
+        }
+    }
 }
 
 bool StimCap_Wave::process(CloningBlock& b)
@@ -913,25 +1072,27 @@ bool StimCap_Wave::process(CloningBlock& b)
     for (uint32_t i = 0; i < b.numSamples; ++i)
     {
         float out = 0.0f;
-        if (phase == 2)
+        if (phase == 2 && inPreamble)
+            out = preambleSample(b.in1[i]);
+        else if (phase == 2)
         {
             out = tone.renderSample() * outputGain;
             stepSettling(*this);
+            if (phase == 3 && aligned && ! aligner.ready)
+            {
+                phase = 2;
+                inPreamble = true;
+                aligner.reset();
+            }
         }
         else if (phase == 3)
         {
             out = tone.renderSample() * outputGain;
-            ring.push(b.in1[i] * ringGain);
-            if (size_t(captured) < played.size())
-                played[size_t(captured)] = out;
-            if (aligned)
-                stimulusKept[size_t(captured) & (stimulusKept.size() - 1)] = out;
-            if (++captured >= captureLength)
-                finishCapture();
+            captureSample(out, b.in1[i]);
         }
         b.out1[i] = out;
     }
-    if (phase == 3 && captureLength > 0)
+    if (phase == 3 && captureLength > 0 && ! waitingForAlignment)
         progress = std::min(1.0f, progress + float(b.numSamples) / float(captureLength));
     b.status = phase == 4 ? 31 : phase == 0 ? 68 : 30;
     if (phase == 4)
@@ -944,6 +1105,9 @@ bool StimCap_Wave::renderStimulus(float* out, int count)
     for (int i = 0; i < count; ++i)
     {
         out[i] = tone.renderSample() * outputGain;
+        // the offline run keeps its stimulus beside the answer, as the live one does
+        if (size_t(captured + i) < played.size())
+            played[size_t(captured + i)] = out[i];
         if (aligned)
             stimulusKept[size_t(captured + i) & (stimulusKept.size() - 1)] = out[i];
     }

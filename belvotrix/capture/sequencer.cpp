@@ -404,6 +404,8 @@ void TQStimCap::serviceTimer()
         advanceToNextTest();
         nextPending = false;
     }
+    // the wave stage's recording waits for its alignment, which is too long for the audio thread
+    wave.alignRecording();
     if (collectPending)
     {
         collectFinishedTest();

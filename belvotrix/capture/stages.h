@@ -9,6 +9,7 @@
 #include "belvotrix/capture/analysis.h"
 #include "belvotrix/capture/captureresult.h"
 #include "belvotrix/capture/oscillator.h"
+#include "belvotrix/capture/wavealigner.h"
 
 #include <atomic>
 #include <functional>
@@ -305,11 +306,17 @@ public:
     // harmonic records in groupA and harmonic rows in groupB
     ResponseBlock data;
     size_t responseCount = 0;
+    // averaged mode: per-bin sums of the magnitude and the power over the captures of a point
+    std::vector<float> sumMagnitude, sumPower;
+    int32_t averagedCaptures = 0;
+    int64_t settleBase = 0;
+    uint32_t settleNoise = 0x2545f491u;
 
 private:
     void applyPoint();
     void evaluate();
     void storePoint();
+    bool accumulateAverage();
     void nextPoint(bool remeasure);
     bool neighbourWithin3Db(int k) const;
     void shiftLevels(float deltaDb);
@@ -352,8 +359,20 @@ public:
     std::vector<float> played;
     WaveStats stats;
 
+    // Aligned mode: silence, the preamble, the capture; then the stage waits for the
+    // alignment (alignRequested, done by alignRecording off the audio thread) while the
+    // answer's last samples arrive, and takes the recording shifted by the delay found.
+    WaveAligner aligner;
+    int64_t preambleDelay = 0, delayCounter = 0, preamblePosition = 0, extra = 0;
+    bool inPreamble = false, waitingForAlignment = false;
+    std::atomic<bool> alignRequested { false };
+    void alignRecording();
+
 private:
     void selectPoint(bool first);
     void finishCapture();
+    void clearAlignment();
+    float preambleSample(float heard);
+    void captureSample(float out, float heard);
 };
 }   // namespace qevTQ

@@ -369,3 +369,76 @@ TEST(CaptureEngine, LoadsClonesAnswersTheirMorphListAndSavesAFittedClone)
     EXPECT_TRUE(validateCloneContainer(b.path)) << "the saved file has its container trailer";
     folder.deleteRecursively();
 }
+
+namespace
+{
+// The level the offline level test (125: a 200 Hz tone at -10 dB) reads from the model.
+float levelOfTest125(TQEngine& e)
+{
+    if (! e.simulateTest(125))
+        return -1.0f;
+    const auto r = e.simCapture.getResult(125);
+    return r.stage.levels.empty() ? -1.0f : r.stage.levels.back().values[0];
+}
+}   // namespace
+
+TEST(CaptureEngine, TheKnobCurvesHoldTheModelsLevelAlongTheKnob)
+{
+    const auto folder = makeTestFolder("tw_belvotrix_knob_");
+    clonefixture::Payload payload;
+    payload.morphPoints = 2;
+    payload.sag = 0.0f;   // the sag follows the output level: off, so that the level is static
+    const auto path = folder.getChildFile("morph.tq").getFullPathName().toStdString();
+    clonefixture::writeFile(path, clonefixture::container(clonefixture::payload(payload), {}));
+    TQEngine e;
+    e.prepare(rate);
+    std::vector<float> buffers(4 * 64, 0.0f);
+    CloningBlock b;
+    b.in0 = buffers.data();
+    b.in1 = buffers.data() + 64;
+    b.out0 = buffers.data() + 128;
+    b.out1 = buffers.data() + 192;
+    b.command = 20;
+    b.path = path;
+    e.processNow(b);
+    ASSERT_EQ(b.status, statusCloneLoaded);
+    ASSERT_TRUE(e.model->isMorphing());
+    // the second morph point drives the model 12 dB harder: the knob changes the level
+    e.model->morphPoints[1].state.snapshotGainDb += 12.0f;
+    e.setSwitches(false, false);
+    e.setKnob(0.0f);
+    const float quiet = levelOfTest125(e);
+    e.setKnob(1.0f);
+    const float loud = levelOfTest125(e);
+    ASSERT_GT(quiet, 0.0f);
+    ASSERT_GT(loud / quiet, 2.0f) << "without curves the knob changes the level";
+
+    e.setKnob(0.3f);
+    e.computeKnobCurves();
+    EXPECT_TRUE(e.status.curvesValid);
+    EXPECT_EQ(e.getKnob(), 0.3f) << "the knob and the switches are restored";
+    EXPECT_FALSE(e.minusCabSwitch());
+    EXPECT_FALSE(e.eqMatchSwitch());
+    const auto& s = e.model->settings;
+    for (const auto* curve : { &s.postDistLevelCurve, &s.postDistLevelCurveEqMatch, &s.minusCabLevelCurve })
+        ASSERT_EQ(curve->size(), 101u);
+    // the plain curve compensates what the knob did: its end gains stand in the level ratio
+    EXPECT_NEAR(s.postDistLevelCurve[0] / s.postDistLevelCurve[100], loud / quiet, 0.05f * loud / quiet);
+
+    // every switch combination plays at the curves' level 0.1 wherever the knob stands
+    struct switches
+    {
+        bool minusCab, eqMatch;
+    };
+    for (const auto& sw : { switches { false, false }, switches { false, true }, switches { true, true } })
+    {
+        e.setSwitches(sw.minusCab, sw.eqMatch);
+        for (float knob : { 0.0f, 0.37f, 0.5f, 1.0f })
+        {
+            SCOPED_TRACE(testing::Message() << sw.minusCab << sw.eqMatch << " knob " << knob);
+            e.setKnob(knob);
+            EXPECT_NEAR(levelOfTest125(e), 0.1f, 0.004f);
+        }
+    }
+    folder.deleteRecursively();
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdio>
 
 using namespace qevTQ;
 
@@ -207,6 +208,62 @@ TEST(ResponseStage, LowersTheLevelOfPointsTheAmplifierDistorts)
     }
 }
 
+namespace
+{
+// The averaged whole-spectrum response to white noise through a low-pass, as its scatter
+// around the amplifier's known response: the rms of the per-bin dB error from 117 Hz to
+// 11.7 kHz after removing the mean (the noise's own level).
+double averagedResponseScatter(int averages)
+{
+    StimCap_FR stage;
+    stage.prepare(rate);
+    stage.latencySamples = 128;
+    FrTestPoint p;
+    p.levelDb = -12.0f;
+    p.oscillatorMode = WhiteNoise;
+    p.measurementMode = 1;
+    p.averages = averages;
+    p.id = 40;
+    stage.points = { p };
+    if (! stage.start())
+        return 1e9;
+    simulatedAmp amp;
+    amp.gain = 0.5f;
+    amp.lowpassHz = 2000.0f;
+    amp.noise = 1e-6f;
+    stageLoop<StimCap_FR> loop(stage, amp, blockSize);
+    if (loop.runUntil({ 31 }, 120.0) != 31 || stage.incomplete)
+        return 1e9;
+    const auto& rows = stage.data.pairsA;
+    if (rows.size() != 2048u)
+        return 1e9;
+    std::vector<double> error;
+    for (size_t k = 10; k <= 1000; ++k)
+    {
+        EXPECT_NEAR(rows[k].v[0], rate * float(k) / 4096.0f, 1e-2f);
+        EXPECT_NEAR(rows[k].v[1], 20.0f * std::log10(rows[k].v[2]), 1e-3f);
+        error.push_back(rows[k].v[1] - amp.responseDb(rows[k].v[0]));
+    }
+    double mean = 0, square = 0;
+    for (double e : error)
+        mean += e / double(error.size());
+    for (double e : error)
+        square += (e - mean) * (e - mean) / double(error.size());
+    return std::sqrt(square);
+}
+}   // namespace
+
+TEST(ResponseStage, AveragingCapturesGivesTheResponseToNoise)
+{
+    // one capture of noise scatters by several dB per bin; 64 averaged captures follow the
+    // low-pass within a dB
+    const double single = averagedResponseScatter(1), averaged = averagedResponseScatter(64);
+    std::printf("per-bin scatter around the low-pass: one capture %.2f dB, 64 averaged %.2f dB\n", single, averaged);
+    EXPECT_GT(single, 3.0);
+    EXPECT_LT(averaged, 1.0);
+    EXPECT_LT(averaged, single / 4.0);
+}
+
 TEST(WaveStage, RecordsTheAnswerNewestFirst)
 {
     StimCap_Wave stage;
@@ -231,4 +288,139 @@ TEST(WaveStage, RecordsTheAnswerNewestFirst)
         worst = std::max(worst, double(std::abs(stage.recording[n - 1 - t] - 0.5f * stage.played[t - blockSize])));
     EXPECT_LT(worst, 1e-6);
     EXPECT_GT(stage.stats.rms, 0.01f);
+}
+
+namespace
+{
+struct alignedCase
+{
+    int delay;
+    float lowpassHz;
+};
+
+// Runs one aligned random-walk recording through the amplifier, the timer's alignment
+// every 50 ms of audio; the final status.
+int32_t runAligned(StimCap_Wave& stage, simulatedAmp& amp)
+{
+    WaveTestPoint p;
+    p.kind = 8;   // random walk: aligned mode
+    p.levelDb = -6.0f;
+    p.depth = 0.5f;
+    p.durationMs = 500.0f;
+    p.id = 130;
+    stage.points = { p };
+    if (! stage.start())
+        return 0;
+    stageLoop<StimCap_Wave> loop(stage, amp, blockSize);
+    int32_t s = 0;
+    for (int64_t tick = 0; loop.samples < int64_t(10.0f * rate);)
+    {
+        s = loop.step();
+        if (s == 31)
+            break;
+        if (loop.samples - tick >= int64_t(0.05f * rate))
+        {
+            stage.alignRecording();
+            tick = loop.samples;
+        }
+    }
+    return s;
+}
+}   // namespace
+
+TEST(WaveStage, TheAlignedRecordingAnswersThePlayedSampleForSample)
+{
+    // the loop: the amplifier's delay plus one block
+    for (const auto& c : { alignedCase { 0, 0.0f }, alignedCase { 37, 6000.0f }, alignedCase { 700, 0.0f },
+                           alignedCase { 3000, 6000.0f } })
+    {
+        SCOPED_TRACE(c.delay);
+        StimCap_Wave stage;
+        stage.prepare(rate);
+        stage.latencySamples = 128;
+        simulatedAmp amp;
+        amp.gain = 0.5f;
+        amp.delay = c.delay;
+        amp.lowpassHz = c.lowpassHz;
+        amp.noise = 1e-6f;
+        ASSERT_EQ(runAligned(stage, amp), 31);
+        ASSERT_TRUE(stage.aligner.found);
+        EXPECT_NEAR(stage.aligner.lag, c.delay + blockSize, 1);
+        const size_t n = size_t(0.5f * rate);
+        ASSERT_EQ(stage.recording.size(), n);
+        ASSERT_EQ(stage.played.size(), n);
+        // what the amplifier makes of the played samples alone (its filter forgets its start within 100 samples)
+        simulatedAmp reference = amp;
+        reference.delay = 0;
+        reference.noise = 0.0f;
+        reference.line.clear();
+        reference.state = 0.0f;
+        std::vector<float> expected(n);
+        for (size_t t = 0; t < n; ++t)
+            expected[t] = reference.process(stage.played[t]);
+        auto error = [&](int shift) {
+            double e = 0, level = 0;
+            for (size_t t = 100; t + 100 < n; ++t)
+            {
+                const double d = stage.recording[n - 1 - t] - expected[size_t(int64_t(t) + shift)];
+                e += d * d;
+                level += double(expected[t]) * expected[t];
+            }
+            return std::sqrt(e / level);
+        };
+        EXPECT_LT(error(0), 1e-3) << "the recording is the answer to the played samples";
+        EXPECT_LT(error(0) * 10.0, std::min(error(-1), error(1))) << "and not to their neighbours";
+        double heard = 0, played = 0;
+        for (size_t t = 100; t < n; ++t)
+        {
+            heard += double(expected[t]) * expected[t];
+            played += double(stage.played[t]) * stage.played[t];
+        }
+        EXPECT_NEAR(stage.aligner.levelRatio, std::sqrt(heard / played), 0.02) << "the answer's level to the stimulus";
+        EXPECT_EQ(stage.measuredValue, 0);
+    }
+}
+
+TEST(WaveStage, ASilentReturnEndsTheAlignedRecordingUnaligned)
+{
+    StimCap_Wave stage;
+    stage.prepare(rate);
+    stage.latencySamples = 128;
+    simulatedAmp amp;
+    amp.gain = 0.0f;
+    ASSERT_EQ(runAligned(stage, amp), 31) << "no preamble comes back, the stage still ends";
+    EXPECT_FALSE(stage.aligner.found);
+    EXPECT_EQ(stage.retryCount, 1) << "the silent recording was taken once more";
+}
+
+TEST(WaveStage, AnOfflineRunKeepsItsStimulusBesideTheAnswer)
+{
+    StimCap_Wave stage;
+    stage.prepare(rate);
+    WaveTestPoint p;
+    p.kind = 8;
+    p.levelDb = -6.0f;
+    p.durationMs = 100.0f;
+    p.id = 133;
+    stage.points = { p };
+    ASSERT_TRUE(stage.start());
+    std::vector<float> block(64);
+    for (int blocks = 0; stage.getPhase() != 4 && blocks < 1000; ++blocks)
+    {
+        ASSERT_TRUE(stage.renderStimulus(block.data(), 64));
+        for (float& x : block)
+            x *= 0.5f;   // the offline "amplifier"
+        ASSERT_TRUE(stage.takeResponse(block.data(), 64));
+    }
+    ASSERT_EQ(stage.getPhase(), 4);
+    const size_t n = stage.recording.size();
+    ASSERT_EQ(n, size_t(0.1f * rate));
+    ASSERT_EQ(stage.played.size(), n);
+    double level = 0;
+    for (size_t t = 0; t < n; ++t)
+    {
+        EXPECT_FLOAT_EQ(stage.recording[n - 1 - t], 0.5f * stage.played[t]) << t;
+        level += double(stage.played[t]) * stage.played[t];
+    }
+    EXPECT_GT(level, 0.0) << "the stimulus was kept";
 }

@@ -116,3 +116,119 @@ TEST(CloneFitting, ACaptureWithoutResultsEndsStoppedWithItsReason)
     fitter.process(b);
     EXPECT_EQ(b.status, statusFitting);
 }
+
+namespace
+{
+CloningBlock engineBlock(std::vector<float>& buffers, uint32_t n)
+{
+    buffers.assign(4 * n, 0.0f);
+    CloningBlock b;
+    b.in0 = buffers.data();
+    b.in1 = buffers.data() + n;
+    b.out0 = buffers.data() + 2 * n;
+    b.out1 = buffers.data() + 3 * n;
+    b.numSamples = n;
+    return b;
+}
+
+std::vector<float> playedGuitarLike(WHModelA<float>& model)
+{
+    std::vector<float> out;
+    for (int i = 0; i < int(rate / 2); ++i)
+    {
+        const double t = i / double(rate);
+        const double x =
+            std::exp(-3.0 * t) * (0.3 * std::sin(2.0 * M_PI * 110.0 * t) + 0.1 * std::sin(2.0 * M_PI * 330.0 * t));
+        out.push_back(model.processSample(float(x)));
+    }
+    return out;
+}
+}   // namespace
+
+TEST(CloneFitting, AStoredCaptureIsFittedAgainIntoACloneThatPlays)
+{
+    // a capture without a fitter ends unfitted; its data file is what the refit starts from
+    const auto folder = makeTestFolder("tw_belvotrix_refit_");
+    const std::string captureFile = folder.getChildFile("stored.dat").getFullPathName().toStdString();
+    {
+        cloningrig::rig r(nullptr);
+        ASSERT_TRUE(r.runClone(240.0));
+        auto& engine = r.controller.getSession()->engine;
+        ASSERT_TRUE(engine.captureComplete);
+        auto& block = r.controller.getSession()->block;
+        block.command = 23;
+        block.path = captureFile;
+        engine.processNow(block);
+        ASSERT_EQ(block.status, statusCaptureSaved);
+    }
+
+    ProfilerFitter fitter;
+    smallFit(fitter);
+    TQEngine refit;
+    refit.setFitter(&fitter);
+    refit.prepare(rate);
+    std::vector<float> buffers;
+    CloningBlock b = engineBlock(buffers, 512);
+    b.command = 22;
+    b.path = captureFile;
+    refit.processNow(b);
+    ASSERT_EQ(b.status, statusCaptureLoaded);
+
+    // the fitting requested from the audio side, its thread started by the timer, as the program runs it
+    b.command = 12;
+    bool finished = false;
+    int64_t samples = 0, tick = 0;
+    for (; samples < int64_t(3000.0 * rate) && ! finished; samples += b.numSamples)
+    {
+        refit.process(b);
+        b.command = 1;
+        finished = b.status == statusFittingFinished;
+        if (samples - tick >= int64_t(0.05 * rate))
+        {
+            tick = samples;
+            refit.serviceTimer();
+            if (refit.fittingRequested.exchange(false))
+                refit.startFitting();
+        }
+        if (fitter.running)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(finished) << fitter.profiler.failureReason();
+    ASSERT_TRUE(refit.fittingFinished.exchange(false));
+    refit.refreshFittedModel();
+    for (int i = 0; i < 2000 && fitter.running; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(fitter.result);
+    const auto& fitted = refit.model->settings;
+    EXPECT_FALSE(fitted.postDistTarget.empty()) << "the stored frequency response reached the fitting";
+    EXPECT_NE(fitted.distortionSettings.distortionDrive, WHModelSettings<float> {}.distortionSettings.distortionDrive)
+        << "the stored level series reached the fitting";
+
+    // as the processor's saveClone does: the block's status 49 would read as "fitting finished" again
+    b.status = 0;
+    b.command = 21;
+    b.path = folder.getChildFile("refitted").getFullPathName().toStdString();
+    refit.processNow(b);
+    ASSERT_EQ(b.status, statusCloneSaved);
+    EXPECT_EQ(b.path.substr(b.path.size() - 3), ".tq");
+
+    // the clone reader reads it into a model of its own, as the clone player does, and it plays
+    WHModelA<float> player;
+    player.prepare(rate);
+    ASSERT_TRUE(player.readCloneModelFile(b.path));
+    player.applySettings(false);
+    player.reset();
+    player.loaded = true;
+    EXPECT_EQ(player.settings.distortionSettings.distortionDrive, fitted.distortionSettings.distortionDrive);
+    EXPECT_EQ(player.settings.levels.postDistLevelEqMatch, fitted.levels.postDistLevelEqMatch);
+    EXPECT_EQ(player.settings.eqMatchTaps.size(), fitted.eqMatchTaps.size());
+    const auto heard = playedGuitarLike(player);
+    double energy = 0;
+    for (float y : heard)
+    {
+        ASSERT_TRUE(std::isfinite(y));
+        energy += double(y) * y;
+    }
+    EXPECT_GT(std::sqrt(energy / double(heard.size())), 1e-2) << "the refitted clone is not silent";
+    folder.deleteRecursively();
+}

@@ -195,6 +195,43 @@ TEST(EqualiserMatch, RecoversAKnownFilter)
     EXPECT_GE(none.kernel().size(), 1u);
 }
 
+TEST(EqualiserMatch, TheKernelPlaysTheCorrection)
+{
+    // white noise against the same noise through a one-pole low-pass at 2 kHz: the 1024-tap
+    // kernel's own response (a DFT of its taps) keeps the correction's level and shape
+    const float rate = 48000;
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::vector<double> model(16384 * 4), target(model.size());
+    const double a = std::exp(-2 * M_PI * 2000 / rate);
+    double y = 0;
+    for (size_t i = 0; i < model.size(); ++i)
+    {
+        model[i] = u(gen);
+        y = (1 - a) * model[i] + a * y;
+        target[i] = y;
+    }
+    qevTQ::fitting::EqMatchDesigner d(rate, 16384);
+    d.addModelSignal(model);
+    d.addTargetSignal(target);
+    d.design(1.0);
+    const auto taps = d.taps1024();
+    const auto& C = d.correction();
+    auto kernelAt = [&](double hz) {
+        std::complex<double> h = 0;
+        for (size_t i = 0; i < taps.size(); ++i)
+            h += double(taps[i]) * std::polar(1.0, -2 * M_PI * hz * double(i) / rate);
+        return std::abs(h);
+    };
+    for (double hz : { 300.0, 1000.0, 4000.0, 8000.0 })
+    {
+        SCOPED_TRACE(hz);
+        const double c = C[size_t(hz * 16384 / rate)];
+        EXPECT_NEAR(20 * std::log10(kernelAt(hz)), 20 * std::log10(c), 1.5);
+    }
+    EXPECT_GT(kernelAt(300) / kernelAt(8000), 3.0) << "a low-pass, not a single tap";
+}
+
 TEST(AnalysisFrame, AnalyserReadsTheNewestSamples)
 {
     qevTQ::fitting::FrameAnalyzer a;
