@@ -21,7 +21,7 @@ if [ "${1:-}" != "--stages" ]; then
   python3 scripts/check-layers.py
   # One virtual display for every GUI test and tool of the run.
   if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$PWD/scripts/test.sh" --stages
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$PWD/scripts/test.sh" --stages
   fi
 fi
 

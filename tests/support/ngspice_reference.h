@@ -1,8 +1,12 @@
 #pragma once
 #include <juce_core/juce_core.h>
 #include <complex>
-#include <cstdio>
-#include <cstdlib>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <map>
 #include <string>
 #include <utility>
@@ -12,9 +16,59 @@
 // the decks the bridge runs.
 namespace ngspiceReference
 {
+// The program on the search path, or an empty file.
+inline juce::File programPath()
+{
+    for (const auto& folder :
+         juce::StringArray::fromTokens(juce::SystemStats::getEnvironmentVariable("PATH", {}), ":", {}))
+        if (const auto f =
+                juce::File::isAbsolutePath(folder) ? juce::File(folder).getChildFile("ngspice") : juce::File();
+            f.existsAsFile() && f.hasReadAccess())
+            return f;
+    return {};
+}
+
 inline bool available()
 {
-    return std::system("command -v ngspice > /dev/null 2>&1") == 0;
+    return programPath() != juce::File();
+}
+
+// Runs "ngspice -b deck.cir" in the folder (its HOME too, so no start-up file is read),
+// its standard output into out.txt; no shell between. True when it ran and ended.
+inline bool runBatch(const juce::File& dir)
+{
+    const auto program = programPath();
+    if (program == juce::File())
+        return false;
+    const std::string folder = dir.getFullPathName().toStdString();
+    const std::string out = dir.getChildFile("out.txt").getFullPathName().toStdString();
+    const std::string exe = program.getFullPathName().toStdString(), home = "HOME=" + folder;
+    std::vector<char*> argv { const_cast<char*>(exe.c_str()), const_cast<char*>("-b"), const_cast<char*>("deck.cir"),
+                              nullptr };
+    std::vector<std::string> env { home };
+    for (char** e = environ; e != nullptr && *e != nullptr; ++e)
+        if (std::strncmp(*e, "HOME=", 5) != 0)
+            env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return false;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    return WIFEXITED(status);
 }
 
 // Runs the deck's elements and models with the control lines (in a fresh folder, so no
@@ -44,19 +98,17 @@ inline std::vector<std::pair<std::string, double>> runInOrder(const juce::String
     text.add(".endc");
     text.add(".end");
     dir.getChildFile("deck.cir").replaceWithText(text.joinIntoString("\n") + "\n");
-    const juce::String command = "cd '" + dir.getFullPathName() + "' && HOME='" + dir.getFullPathName()
-                                 + "' ngspice -b deck.cir 2>/dev/null";
-    if (FILE* p = ::popen(command.toRawUTF8(), "r"))
+    if (runBatch(dir))
     {
-        char line[512];
-        while (std::fgets(line, sizeof line, p) != nullptr)
+        juce::StringArray lines;
+        dir.getChildFile("out.txt").readLines(lines);
+        for (const auto& line : lines)
         {
-            const juce::String l = juce::String(line).trim();
+            const juce::String l = line.trim();
             if (l.contains(" = "))
                 values.emplace_back(l.upToFirstOccurrenceOf(" = ", false, false).trim().toStdString(),
                                     l.fromFirstOccurrenceOf(" = ", false, false).trim().getDoubleValue());
         }
-        ::pclose(p);
     }
     dir.deleteRecursively();
     return values;

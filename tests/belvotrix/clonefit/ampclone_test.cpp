@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include "tests/belvotrix/clonefit/small_fit.h"
 #include <gtest/gtest.h>
 #include <set>
 
@@ -24,20 +25,6 @@ namespace
 {
 // The lightest of the default rig's amplifiers: clean at guitar level, saturating above.
 const juce::String ampFile = "Amplifiers/Basic 100.sa";
-
-// The smallest fitting that gives a useful clone of the module (seeded, one thread).
-void smallFit(ProfilerFitter& f)
-{
-    auto& s = f.profiler.fitSettings;
-    s.searchRuns = 4;
-    s.solver.population = 40;
-    s.solver.max_generations = 60;
-    s.solver.use_threads = false;
-    s.singleThread = true;
-    s.fixedSeed = true;
-    s.seed = 5;
-    s.biasStep = 0.002f;
-}
 
 // A cloning run whose device is the amplifier module behind a line of `delay` samples.
 struct moduleRig
@@ -211,7 +198,7 @@ TEST(CloningAnAmpModule, DropoutsEndTheRunAsLostSignalOrNoiseGate)
 TEST(CloningAnAmpModule, IsCapturedFittedSavedAndPlaysLikeTheModule)
 {
     ProfilerFitter fitter;
-    smallFit(fitter);
+    useSmallFit(fitter);   // also the smallest that gives a useful clone of the module
     moduleRig m(&fitter, 300, 1e-5f);
     ASSERT_TRUE(m.amp.loaded);
     EXPECT_TRUE(m.amp.messages.isEmpty()) << m.amp.messages.joinIntoString("\n");

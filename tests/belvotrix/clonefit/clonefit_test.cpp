@@ -163,7 +163,7 @@ TEST(CloneFitting, AStoredCaptureIsFittedAgainIntoACloneThatPlays)
     }
 
     ProfilerFitter fitter;
-    smallFit(fitter);
+    useSmallFit(fitter);
     TQEngine refit;
     refit.setFitter(&fitter);
     refit.prepare(rate);
