@@ -358,7 +358,7 @@ const rig::moduleDefinition profilerModules[] = {
           "CHANNEL=1 iPrimaryGainEngaged=1 iMasterEngaged=1" } },
       {},
       1,
-      "command=OPEN_WIZARD" },
+      "command=OPEN_WIZARD lamp=KYP_IS_ENABLED_AND_RUNNING" },
 };
 } // namespace
 
