@@ -756,9 +756,6 @@ juce::var kyp_profiler<T>::getMappedParameterValue(const juce::String& modulePar
 {
     if (moduleParameter == "ENABLE_GAIN_PRIMARY" || moduleParameter == "ENABLE_MASTER")
         return 1;
-    // the view's lamp reads the circuit's read-out through the module
-    if (moduleParameter == "KYP_IS_ENABLED_AND_RUNNING")
-        return getParameter(moduleParameter);
     if (moduleParameter == "ENABLE_GAIN_SECONDARY")
         return engaged("iSecondaryGainEngaged") == 1 && hasSecondaryGain(channel()) ? 1 : 0;
     if (moduleParameter == "ENABLE_NOISEGATE")

@@ -76,6 +76,18 @@ juce::StringArray commandButtonsOf(jSimpleArchive& archive)
     return names;
 }
 
+// The skin's lamps and read-outs (the enable lamp aside): they show a value, they change none.
+juce::StringArray displaysOf(jSimpleArchive& archive)
+{
+    juce::StringArray names;
+    if (auto xml = archive.loadXml("gui_pedal.xml"))
+        for (auto* e : xml->getChildIterator())
+            if ((e->hasTagName("jControlLED") || e->hasTagName("jControlTextDisplay"))
+                && e->getStringAttribute("MapName") != "MODULE_ENABLE")
+                names.add(e->getStringAttribute("MapName"));
+    return names;
+}
+
 class BuiltInModule : public ::testing::TestWithParam<juce::String>
 {
 protected:
@@ -122,10 +134,16 @@ TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
     const auto commands = commandButtonsOf(archive);
     const auto controls = controlsOf(archive);
     const auto mapped = mapNamesOf(archive);
+    const auto displays = displaysOf(archive);
     for (const auto& name : commands)
         EXPECT_TRUE(mapped.contains(name)) << name << ": a button that reaches no circuit";
     for (const auto& c : controls)
     {
+        if (displays.contains(c.name))
+        {
+            EXPECT_FALSE(module->getValue(c.name).isVoid()) << c.name << ": a read-out the module does not answer";
+            continue;
+        }
         if (commands.contains(c.name))
         {
             // a press reaches its circuit and leaves the module playing
