@@ -235,6 +235,9 @@ public:
     virtual void defineModel() {}
     virtual int getSelectedInput() { return -1; }
     virtual bool spareQuery() { return false; }
+    // True for a circuit that plays test signals into its own module: the module then routes
+    // its input and this circuit's input as the module values of a test ask (jcModule).
+    virtual bool playsIntoModule() const { return false; }
 
     // Tells every circuit downstream about a metadata change ("outz": output impedance).
     void forwardMetaDownstream(const juce::var& value);

@@ -29,6 +29,10 @@ public:
     virtual juce::var hostValue(const juce::String& name) = 0;
     virtual void hostRequestReorder() = 0;   // rebuild the processing order before the next block
     virtual bool hostAppliesChangesAlways() const = 0;
+    // The engine's operation counter: raised before and lowered after an operation that
+    // holds the processing lock (nothing without an engine).
+    virtual void hostBeginOperation() {}
+    virtual void hostEndOperation() {}
     virtual juce::String hostModuleName() = 0;
     virtual void hostCustomizeBackgroundImage(const juce::var& x) = 0;
     virtual void hostCustomizeKnobs(const juce::var& x) = 0;

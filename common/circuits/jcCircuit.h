@@ -1,5 +1,6 @@
 #pragma once
 #include "common/circuits/II_circuit.h"
+#include "common/circuits/circuitHost.h"
 #include "common/circuits/dsp/iirCascade.h"
 
 class circuitHost;
@@ -139,6 +140,28 @@ protected:
         }
         else
             f();
+    }
+
+    // Runs f as an engine operation: the engine's operation counter raised (its audio
+    // outputs silence meanwhile) and the circuit's lock held, as the editor's operations do.
+    template <typename F>
+    void underOperation(F&& f)
+    {
+        struct raised
+        {
+            circuitHost* h;
+            explicit raised(circuitHost* x) : h(x)
+            {
+                if (h != nullptr)
+                    h->hostBeginOperation();
+            }
+            ~raised()
+            {
+                if (h != nullptr)
+                    h->hostEndOperation();
+            }
+        } counter(host);
+        underLock(std::forward<F>(f));
     }
 
     jRtguiReceiver* getRtguiReceiver() const;

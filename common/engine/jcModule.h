@@ -175,6 +175,14 @@ public:
     };
     std::function<controlInfo(const juce::String& mapName)> findControl;
 
+    // The routing a profiler circuit's test asks of its module: the module values
+    // "MODULE_OUTPUT_GAIN" (the gain of the module's output), "KYP_INPUT_EXTERNAL" (the
+    // profiler circuit hears the module's input instead of the circuits before it) and
+    // "MODULE_INPUT_EXTERNAL" (0: the module's input is the profiler circuit's output, so its
+    // test signals play through the modelled chain). True when name is one of them.
+    bool setRoutingValue(const juce::String& name, const juce::var& value);
+    juce::var getRoutingValue(const juce::String& name) const;
+
     bool appliesChangesAlways = false;   // the profiler modules apply parameter changes at all times
     bool reorderPending = false;         // rebuild the processing order before the next block
 
@@ -190,6 +198,8 @@ public:
     juce::var hostValue(const juce::String& name) override { return getValue(name); }
     void hostRequestReorder() override { reorderPending = true; }
     bool hostAppliesChangesAlways() const override { return appliesChangesAlways; }
+    void hostBeginOperation() override;
+    void hostEndOperation() override;
     juce::String hostModuleName() override { return getModuleName(); }
     void hostCustomizeBackgroundImage(const juce::var& x) override { customizeBackgroundImage(x); }
     void hostCustomizeKnobs(const juce::var& x) override { customizeKnobs(x); }
@@ -252,6 +262,15 @@ protected:
     float halvingHeld[2] { 0.0f, 0.0f };
     bool halvingHolding[2] { true, true };
     float inputLevel = 0.0f, outputLevel = 0.0f;
+    // routing of a profiler test: written on the message thread, read once per block
+    std::atomic<float> routedOutputGain { 1.0f };
+    std::atomic<bool> routedKypInputExternal { false }, routedModuleInputExternal { true };
+    II_circuit* routedProfiler = nullptr;          // found with the processing order
+    circuitPort* routedProfilerInput = nullptr;    // its "In", pointed at outsideInput when external
+    const float* routedProfilerSource = nullptr;   // what that input reads otherwise
+    const float* routedProfilerOutput = nullptr;   // its "Out", the module's input when internal
+    float outsideInput[2] { 0.0f, 0.0f };          // the module's input of the current sample
+    void findRoutedProfiler();
     float levelDecay = 0.0f;
     float levelFloor = 3.0269694e-6f;
 

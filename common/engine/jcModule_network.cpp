@@ -24,6 +24,9 @@ bool isSyncParameter(const juce::String& name)
 void jcModule::loadCircuitNetwork()
 {
     reorderPending = true;
+    routedProfiler = nullptr;
+    routedProfilerInput = nullptr;
+    routedProfilerOutput = nullptr;
     circuits.clear();
     order.clearQuick();
     processTableRows = 0;
@@ -230,10 +233,37 @@ bool jcModule::buildProcessingOrder()
     for (int i = 0; i < order.size() && order[i]->getTypeName().contains("moduleoutput"); ++i)
         ++leadingOutputs;
 
+    findRoutedProfiler();
     reorderPending = false;
     if (view != nullptr)
         view->postCommandMessage(1);
     return ! broken;
+}
+
+void jcModule::findRoutedProfiler()
+{
+    if (routedProfilerInput != nullptr)
+        routedProfilerInput->value = routedProfilerSource;
+    routedProfiler = nullptr;
+    routedProfilerInput = nullptr;
+    routedProfilerSource = nullptr;
+    routedProfilerOutput = nullptr;
+    for (auto* c : order)
+    {
+        // a wrapped input reads a private copy of its source, which a redirect would bypass
+        if (! c->playsIntoModule() || c->oversampled || c->postLowpassKHz > 0)
+            continue;
+        const int in = c->indexOfInputPin("In"), out = c->indexOfOutputPin("Out");
+        auto* input = in >= 0 ? c->getInputPin(in) : nullptr;
+        auto* output = out >= 0 ? c->getOutputPin(out) : nullptr;
+        if (input == nullptr || output == nullptr)
+            continue;
+        routedProfiler = c;
+        routedProfilerInput = input;
+        routedProfilerSource = input->source != nullptr ? input->source->value : input->zero;
+        routedProfilerOutput = output->value;
+        return;
+    }
 }
 
 void jcModule::fillProcessTableRow(int row)

@@ -233,7 +233,15 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
         if (stereo)
             juce::FloatVectorOperations::clear(main->right.data, main->right.size);
     };
-    if (! wakeFlag && ! alwaysProcess && side1 == nullptr && levelFloor > inputLevel && levelFloor > outputLevel)
+    // a test playing through the module needs no input from outside
+    const bool inputFromProfiler =
+        routedProfiler != nullptr && ! routedModuleInputExternal.load() && trailingInputs >= 1;
+    const bool profilerHearsOutside = routedProfiler != nullptr && routedKypInputExternal.load();
+    if (routedProfilerInput != nullptr)
+        routedProfilerInput->value = profilerHearsOutside ? outsideInput : routedProfilerSource;
+
+    if (! wakeFlag && ! alwaysProcess && ! inputFromProfiler && side1 == nullptr && levelFloor > inputLevel
+        && levelFloor > outputLevel)
     {
         zeroMain();
         return;
@@ -261,14 +269,35 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
     if (side1 != nullptr && leadingOutputs >= 2)
         processTable[1].circuit->setStreamPointers(side1->left.data, stereo ? side1->right.data : nullptr);
 
+    const bool routedPerSample = inputFromProfiler || profilerHearsOutside;
     for (int n = 0; n < count; ++n)
+    {
+        if (routedPerSample)
+        {
+            outsideInput[0] = l[n];
+            outsideInput[1] = r != nullptr ? r[n] : l[n];
+            // the profiler's output of the sample before feeds the module's input circuit
+            if (inputFromProfiler)
+            {
+                l[n] = routedProfilerOutput[0];
+                if (r != nullptr)
+                    r[n] = routedProfilerOutput[1];
+            }
+        }
         for (int i = rows; --i >= 0;)
         {
             const auto& f = stereo ? processTable[i].stereo : processTable[i].mono;
             f();
         }
+    }
 
     leaveResampledDomain(*main, numSamples, numChannels, count);
+    if (const float gain = routedOutputGain.load(); gain != 1.0f)
+    {
+        juce::FloatVectorOperations::multiply(main->left.data, gain, numSamples);
+        if (stereo)
+            juce::FloatVectorOperations::multiply(main->right.data, gain, numSamples);
+    }
     updateLevel(outputLevel, main->left.data, stereo ? main->right.data : nullptr, numSamples, numChannels);
 
     if (wakeFlag.exchange(false))

@@ -4,6 +4,7 @@
 #include "common/engine/moduleEngineServices.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"
+#include <cmath>
 
 juce::var jcModule::getValue(const juce::String& name)
 {
@@ -15,6 +16,8 @@ juce::var jcModule::getValue(const juce::String& name)
         return settings.getProperty("MODULE_FRIENDLY_NAME", "");
     if (name == "MODULE_SPECIALIZED_VIEW")
         return settings.getProperty("MODULE_SPECIALIZED_VIEW");
+    if (auto routing = getRoutingValue(name); ! routing.isVoid())
+        return routing;
     if (name == "ENFORCED_TRAILING_CAB_TYPE")
     {
         // a read has no side effects: hosts may read values from any thread
@@ -129,6 +132,8 @@ bool jcModule::handleGuiMessage(const juce::String& name, const juce::var& value
         settings.setProperty("MODULE_SPECIALIZED_VIEW", value, nullptr);
         return finish();
     }
+    else if (setRoutingValue(name, value))
+        return finish();
     else if (name == "import_user_irs")
     {
         // Cancelled (or still choosing): on to the parameter dispatch.
@@ -155,6 +160,8 @@ bool jcModule::setParameter(const juce::String& name, const juce::var& value, bo
 {
     if (engine != nullptr)
         moduleEngine::wakeAllModules(*engine);
+    if (setRoutingValue(name, value))
+        return true;
     for (auto* c : circuits)
         if (c->applyMappedParameter(name, value))
             reorderPending = true;
@@ -485,4 +492,38 @@ void jcModule::handleMidi(const juce::MidiMessage& message)
     }
     if (target.isNotEmpty())
         handleGuiMessage(target, targetValue, true);
+}
+
+bool jcModule::setRoutingValue(const juce::String& name, const juce::var& value)
+{
+    if (name == "MODULE_OUTPUT_GAIN")
+    {
+        // a gain that is not a finite level keeps the one before
+        const double g = static_cast<double>(value);
+        if (std::isfinite(g) && g >= 0.0)
+            routedOutputGain = static_cast<float>(g);
+        return true;
+    }
+    if (name == "KYP_INPUT_EXTERNAL")
+    {
+        routedKypInputExternal = static_cast<int>(value) == 1;
+        return true;
+    }
+    if (name == "MODULE_INPUT_EXTERNAL")
+    {
+        routedModuleInputExternal = static_cast<int>(value) == 1;
+        return true;
+    }
+    return false;
+}
+
+juce::var jcModule::getRoutingValue(const juce::String& name) const
+{
+    if (name == "MODULE_OUTPUT_GAIN")
+        return static_cast<double>(routedOutputGain.load());
+    if (name == "KYP_INPUT_EXTERNAL")
+        return routedKypInputExternal.load() ? 1 : 0;
+    if (name == "MODULE_INPUT_EXTERNAL")
+        return routedModuleInputExternal.load() ? 1 : 0;
+    return {};
 }

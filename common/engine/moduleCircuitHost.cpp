@@ -14,6 +14,18 @@ void jcModule::hostPrepare()
     prepare(true, true, true, true);
 }
 
+void jcModule::hostBeginOperation()
+{
+    if (engine != nullptr)
+        engine->getLocks().raise();
+}
+
+void jcModule::hostEndOperation()
+{
+    if (engine != nullptr)
+        engine->getLocks().lower();
+}
+
 void jcModule::hostGuiMessage(const juce::String& name, const juce::var& value, bool flag)
 {
     handleGuiMessage(name, value, flag);

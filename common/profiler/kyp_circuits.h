@@ -40,6 +40,7 @@ public:
     bool hasStateData() override;
     juce::MemoryBlock getStateData() override;
     void setStateData(const juce::MemoryBlock& data) override;
+    bool playsIntoModule() const override { return true; }
 
     // Stores the mode under the circuit's lock and lets the module fetch the function again.
     void setProcessingMode(int mode);

@@ -143,7 +143,7 @@ bool kyp_profiler_v2<T>::hasTransform()
 template <typename T>
 void kyp_profiler_v2<T>::setMode(int mode, bool force, bool keepEnabled)
 {
-    this->underLock([&] {
+    this->underOperation([&] {
         const double rate = this->sampleRate;
         const bool due = (mode != matchingMode && rate > 0.0) || force;
         if (due && mode == 0)

@@ -133,7 +133,7 @@ template <typename T>
 bool kyp_profiler<T>::startTestSequence(bool repeat, bool live)
 {
     bool started = false;
-    this->underLock([&] {
+    this->underOperation([&] {
         setTestRouting(true, true, true);
         this->cancelFreeRunning();
         this->setAuditionTarget(false);
@@ -313,7 +313,7 @@ void kyp_profiler<T>::importTestToneRecording()
             kyp::launchFileChooser(request, [this, alive](const juce::Array<juce::File>& files) {
                 if (alive.expired())
                     return;
-                this->underLock([&] {
+                this->underOperation([&] {
                     chooserOpen = false;
                     if (! files.isEmpty() && importTestToneFile(files[0]))
                         parameterChanged("kypprofiler_demo_hardware", "Next");
@@ -805,7 +805,7 @@ bool kyp_profiler<T>::chooseAndAnalyseFiles()
         juce::StringArray paths;
         for (const auto& f : files)
             paths.add(f.getFullPathName());
-        this->underLock([&] {
+        this->underOperation([&] {
             chooserOpen = false;
             analyseFiles(paths);
         });
@@ -884,7 +884,7 @@ void kyp_profiler<T>::saveComparisonClipCopy()
                 if (! clip.existsAsFile() || ! clip.moveFileTo(target))
                     this->reportCircuitError("The A/B clip could not be saved as " + target.getFullPathName() + ".");
             }
-            this->underLock([this] {
+            this->underOperation([this] {
                 chooserOpen = false;
                 setProcessingMode(8);
                 stopTest(false);
@@ -920,7 +920,7 @@ bool kyp_profiler<T>::parameterChanged(const juce::String& name, const juce::var
     const auto text = value.toString();
     const bool v3 = generationOf() == kyp::generation::v3;
     bool handled = true;
-    this->underLock([&] {
+    this->underOperation([&] {
         if (name == "cGuitarProfile" || name == "bUsesGuitarProfile")
         {
             if (name == "cGuitarProfile")
@@ -1268,7 +1268,7 @@ bool kyp_profiler_v3<T>::parameterChanged(const juce::String& name, const juce::
     {
         // true while its file dialog is open: the analysis page waits for the run
         bool opened = false;
-        this->underLock([&] { opened = this->chooseAndAnalyseFiles(); });
+        this->underOperation([&] { opened = this->chooseAndAnalyseFiles(); });
         return opened;
     }
     if (name == "createAndSaveLiveWavefileGuitar" || name == "createAndSaveLiveWavefileBass")

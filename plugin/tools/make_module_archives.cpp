@@ -355,11 +355,12 @@ const rig::moduleDefinition profilerModules[] = {
         { "ts_clipping", "InA=buffer OutA=clip", "POSITION_RPOT=GAIN_PRIMARY", "POSITION_RPOT=0.5" },
         { "ts_filter", "InA=clip OutA=tone", "POSITION_RPOT=TONE", "POSITION_RPOT=0.5" },
         { "ts_output", "InA=tone OutA=amp", "POSITION_RPOT=MASTER", "POSITION_RPOT=0.5" },
-        { "kyp_profiler_v3", "In=amp Out=out", "iOpenCloningWizard=OPEN_WIZARD",
+        { "kyp_profiler_v3", "In=amp Out=out",
+          "iOpenCloningWizard=OPEN_WIZARD KYP_IS_ENABLED_AND_RUNNING=KYP_IS_ENABLED_AND_RUNNING",
           "CHANNEL=1 iPrimaryGainEngaged=1 iMasterEngaged=1" } },
       {},
       1,
-      "command=OPEN_WIZARD" },
+      "command=OPEN_WIZARD lamp=KYP_IS_ENABLED_AND_RUNNING" },
 };
 // A circuit program written in C, shipped as source: the module plays its input unchanged
 // until the user compiles the program on the tweak page ("Compile..."), then soft-clips.

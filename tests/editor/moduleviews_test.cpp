@@ -17,6 +17,7 @@
 #include "common/engine/moduleCatalogue.h"
 #include "common/processor/jAudioProcessor.h"
 #include "common/profiler/kyp_wizard.h"
+#include "common/ui/controls/controls.h"
 #include "tests/support/attention_capture.h"
 #include "tests/support/juce_printers.h"
 #include <gtest/gtest.h>
@@ -500,6 +501,36 @@ TEST_F(Views, TheProfilerAmpsWizardButtonOpensTheWizardOverItsView)
         juce::Thread::sleep(5);
     }
     EXPECT_NE(wizard->getCurrentPage(), nullptr) << "a second press after the wizard ended";
+}
+
+TEST_F(Views, TheProfilerAmpsLampShowsWhetherAFittedProfilePlays)
+{
+    constexpr const char* profilerAmp = "3b72bb254901438ea361281f244c0b6f";
+    auto* m = insert(engine, profilerAmp, 0, 1);
+    ASSERT_NE(m, nullptr);
+    open();
+    show("amps_a");
+    auto* view = viewAt(1, 0);
+    ASSERT_NE(view, nullptr);
+    auto* lamp = dynamic_cast<jControlLED*>(view->findControl("KYP_IS_ENABLED_AND_RUNNING"));
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_TRUE(lamp->isDisplayOnly());
+    lamp->poll();
+    EXPECT_EQ(lamp->getBrightness(), 0.0) << "the generic cabinet plays";
+
+    // a stored profile, as a preset brings it, loaded when the module prepares at a known rate
+    engine.setSampleRate(48000.0f);
+    II_circuit* profiler = nullptr;
+    for (auto* c : m->getCircuits())
+        if (c->getTypeName() == "kyp_profiler_v3")
+            profiler = c;
+    ASSERT_NE(profiler, nullptr);
+    const float impulse[] = { 1.0f, 0.5f, 0.25f, 0.125f };
+    profiler->storeParameter("StoredIRSR", 48000.0, true);
+    profiler->setStateData(juce::MemoryBlock(impulse, sizeof(impulse)));
+    m->prepare(true, true, true, false);
+    lamp->poll();
+    EXPECT_EQ(lamp->getBrightness(), 1.0) << "the fitted profile plays";
 }
 
 // MIDI learn: what the dialog shows and stores, by message and control kind.

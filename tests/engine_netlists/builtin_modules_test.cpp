@@ -1,4 +1,5 @@
 #include "tests/modules/module_fixture.h"
+#include "tests/engine_netlists/module_play.h"
 #include "tests/support/archive_module_source.h"
 #include "common/archive/attention.h"
 #include "common/circuiteditor/programcircuit.h"
@@ -19,81 +20,7 @@
 
 namespace
 {
-struct played
-{
-    double rms = 0.0, peak = 0.0;
-    bool finite = true;
-    std::vector<float> samples;
-    played input() const;   // what went in while these samples were measured
-    std::vector<float> inputSamples;
-};
-
-played played::input() const
-{
-    played p;
-    p.samples = inputSamples;
-    double sum = 0.0;
-    for (const float x : p.samples)
-        sum += (double) x * x;
-    p.rms = std::sqrt(sum / (double) std::max<size_t>(p.samples.size(), 1));
-    return p;
-}
-
-// How far apart two recordings are in shape, each scaled to unit RMS: 0 for the same
-// waveform at any level.
-double shapeDifference(const played& a, const played& b)
-{
-    double sum = 0.0;
-    for (size_t n = 0; n < a.samples.size() && n < b.samples.size(); ++n)
-    {
-        const double d = a.samples[n] / std::max(a.rms, 1e-12) - b.samples[n] / std::max(b.rms, 1e-12);
-        sum += d * d;
-    }
-    return std::sqrt(sum / (double) std::max<size_t>(a.samples.size(), 1));
-}
-
-// Half a second of a 0.2 full-scale 440 Hz sine after settling, measured at the end.
-played play(jcEngine& engine, double settleSeconds)
-{
-    const int settleBlocks = (int) (settleSeconds * 48000.0) / 256;
-    constexpr int block = 256;
-    std::vector<float> left(block), right(block);
-    float* channels[] = { left.data(), right.data() };
-    played p;
-    double sum = 0.0, phase = 0.0;
-    int counted = 0;
-    for (int b = 0; b < settleBlocks + 48000 / (2 * block); ++b)
-    {
-        for (int n = 0; n < block; ++n)
-        {
-            left[(size_t) n] = right[(size_t) n] = (float) (0.2 * std::sin(phase));
-            phase += 2.0 * juce::MathConstants<double>::pi * 440.0 / 48000.0;
-        }
-        std::vector<float> in;
-        if (b >= settleBlocks)
-            in = left;
-        engine.processEngineBlock(channels, block);
-        if (b < settleBlocks)
-            continue;
-        p.inputSamples.insert(p.inputSamples.end(), in.begin(), in.end());
-        for (int n = 0; n < block; ++n)
-        {
-            const double y = left[(size_t) n];
-            p.finite = p.finite && std::isfinite(y);
-            p.peak = std::max(p.peak, std::abs(y));
-            p.samples.push_back((float) y);
-            sum += y * y;
-            ++counted;
-        }
-    }
-    p.rms = std::sqrt(sum / std::max(counted, 1));
-    return p;
-}
-
-double dB(double v)
-{
-    return 20.0 * std::log10(std::max(v, 1e-12));
-}
+using namespace moduleplay;
 
 // The module controls of a circuitnetwork.xml (the values of its parametermap attributes),
 // each with a low and a high setting in the range of the circuit parameter it drives.
@@ -148,6 +75,18 @@ juce::StringArray commandButtonsOf(jSimpleArchive& archive)
         for (auto* button : xml->getChildWithTagNameIterator("jControlButton"))
             if (button->getIntAttribute("bToggle", 1) == 0)
                 names.add(button->getStringAttribute("MapName"));
+    return names;
+}
+
+// The skin's lamps and read-outs (the enable lamp aside): they show a value, they change none.
+juce::StringArray displaysOf(jSimpleArchive& archive)
+{
+    juce::StringArray names;
+    if (auto xml = archive.loadXml("gui_pedal.xml"))
+        for (auto* e : xml->getChildIterator())
+            if ((e->hasTagName("jControlLED") || e->hasTagName("jControlTextDisplay"))
+                && e->getStringAttribute("MapName") != "MODULE_ENABLE")
+                names.add(e->getStringAttribute("MapName"));
     return names;
 }
 
@@ -223,10 +162,16 @@ TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
     const auto commands = commandButtonsOf(archive);
     const auto controls = controlsOf(archive);
     const auto mapped = mapNamesOf(archive);
+    const auto displays = displaysOf(archive);
     for (const auto& name : commands)
         EXPECT_TRUE(mapped.contains(name)) << name << ": a button that reaches no circuit";
     for (const auto& c : controls)
     {
+        if (displays.contains(c.name))
+        {
+            EXPECT_FALSE(module->getValue(c.name).isVoid()) << c.name << ": a read-out the module does not answer";
+            continue;
+        }
         if (commands.contains(c.name))
         {
             // a press reaches its circuit and leaves the module playing

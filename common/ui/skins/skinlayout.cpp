@@ -157,6 +157,9 @@ void placeControls(juce::XmlElement& root, const std::vector<skinControl>& contr
                 d->setAttribute("fLabelSize", labelSize);
                 break;
             }
+            case skinControl::lamp:
+                addLamp(root, c.mapName, x + (w - ledSize) / 2, y + (knobSize - ledSize) / 2);
+                break;
             case skinControl::cabinet:
             case skinControl::microphone:
             {

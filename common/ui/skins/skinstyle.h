@@ -106,7 +106,8 @@ struct skinControl
         microphone,   // a microphone name
         clone,        // the clone a clone player plays: its name, a click opens the clone browser
         command,      // a push button that sends its name to the view
-        readout       // a text the view answers for its name
+        readout,      // a text the view answers for its name
+        lamp          // lit while the view's value of its name is 1
     };
     juce::String mapName;
     kind type = knob;

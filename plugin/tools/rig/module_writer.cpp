@@ -121,7 +121,9 @@ std::vector<twskin::skinControl> skinControls(const moduleDefinition& m)
     {
         twskin::skinControl s;
         s.mapName = name;
-        s.type = kind == "readout" ? twskin::skinControl::readout : twskin::skinControl::command;
+        s.type = kind == "readout" ? twskin::skinControl::readout
+                 : kind == "lamp"  ? twskin::skinControl::lamp
+                                   : twskin::skinControl::command;
         out.push_back(s);
     }
     return out;

@@ -40,7 +40,7 @@ struct moduleDefinition
     std::vector<automationEntry> automation;
     int channels = 1;   // 2: the module's default state works on both channels
     // Controls the module's view answers itself, after those of the circuits: blank-separated
-    // "command=NAME" (a push button) and "readout=NAME" (a text) words.
+    // "command=NAME" (a push button), "readout=NAME" (a text) and "lamp=NAME" (lit at 1) words.
     juce::String viewControls = {};
     // Further text entries of the archive (name, text), such as a circuit's C program.
     std::vector<std::pair<juce::String, juce::String>> files = {};

@@ -1,0 +1,87 @@
+#pragma once
+#include "tests/support/archive_module_source.h"
+#include "common/archive/jSimpleArchive.h"
+#include "common/engine/jcEngine.h"
+#include "common/engine/jcModule.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+// A module archive loaded as the engine loads one, and a sine played through the engine.
+namespace moduleplay
+{
+// (the tests' one source of a single module archive)
+using archiveSource = archiveModuleSource;
+
+struct played
+{
+    double rms = 0.0, peak = 0.0;
+    bool finite = true;
+    std::vector<float> samples;
+    std::vector<float> inputSamples;   // what went in while these samples were measured
+    played input() const
+    {
+        played p;
+        p.samples = inputSamples;
+        double sum = 0.0;
+        for (const float x : p.samples)
+            sum += (double) x * x;
+        p.rms = std::sqrt(sum / (double) std::max<size_t>(p.samples.size(), 1));
+        return p;
+    }
+};
+
+// How far apart two recordings are in shape, each scaled to unit RMS: 0 for the same
+// waveform at any level.
+inline double shapeDifference(const played& a, const played& b)
+{
+    double sum = 0.0;
+    for (size_t n = 0; n < a.samples.size() && n < b.samples.size(); ++n)
+    {
+        const double d = a.samples[n] / std::max(a.rms, 1e-12) - b.samples[n] / std::max(b.rms, 1e-12);
+        sum += d * d;
+    }
+    return std::sqrt(sum / (double) std::max<size_t>(a.samples.size(), 1));
+}
+
+// Half a second of a 0.2 full-scale 440 Hz sine after settling, measured at the end.
+inline played play(jcEngine& engine, double settleSeconds, double amplitude = 0.2)
+{
+    const int settleBlocks = (int) (settleSeconds * 48000.0) / 256;
+    constexpr int block = 256;
+    std::vector<float> left(block), right(block);
+    float* channels[] = { left.data(), right.data() };
+    played p;
+    double sum = 0.0, phase = 0.0;
+    int counted = 0;
+    for (int b = 0; b < settleBlocks + 48000 / (2 * block); ++b)
+    {
+        for (int n = 0; n < block; ++n)
+        {
+            left[(size_t) n] = right[(size_t) n] = (float) (amplitude * std::sin(phase));
+            phase += 2.0 * juce::MathConstants<double>::pi * 440.0 / 48000.0;
+        }
+        if (b >= settleBlocks)
+            p.inputSamples.insert(p.inputSamples.end(), left.begin(), left.end());
+        engine.processEngineBlock(channels, block);
+        if (b < settleBlocks)
+            continue;
+        for (int n = 0; n < block; ++n)
+        {
+            const double y = left[(size_t) n];
+            p.finite = p.finite && std::isfinite(y);
+            p.peak = std::max(p.peak, std::abs(y));
+            p.samples.push_back((float) y);
+            sum += y * y;
+            ++counted;
+        }
+    }
+    p.rms = std::sqrt(sum / std::max(counted, 1));
+    return p;
+}
+
+inline double dB(double v)
+{
+    return 20.0 * std::log10(std::max(v, 1e-12));
+}
+}   // namespace moduleplay
