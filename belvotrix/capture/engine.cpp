@@ -81,7 +81,6 @@ FitterCallbacks TQEngine::callbacks()
     c.refreshModel = [this](bool keep) {
         if (! keep)
             model->captureState();
-        playWithStoredCabinet();
         applyModelSettings();
     };
     c.elapsedMs = [this](bool restart) { return fittingElapsedMs(restart); };

@@ -403,7 +403,9 @@ TEST(CaptureEngine, TheKnobCurvesHoldTheModelsLevelAlongTheKnob)
     e.processNow(b);
     ASSERT_EQ(b.status, statusCloneLoaded);
     ASSERT_TRUE(e.model->isMorphing());
-    // the second morph point drives the model 12 dB harder: the knob changes the level
+    // no gain law (a law applies on top of the curves: the RuzudErade tests), and the second
+    // morph point drives the model 12 dB harder: the knob changes the level
+    e.model->settings.storedLevelCurveKind = 0;
     e.model->morphPoints[1].state.snapshotGainDb += 12.0f;
     e.setSwitches(false, false);
     e.setKnob(0.0f);
