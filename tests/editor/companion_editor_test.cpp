@@ -32,15 +32,15 @@ struct ProgramEditor : ::testing::TestWithParam<bool>
 
     void SetUp() override
     {
-        ASSERT_NE(getGuiArchive(), nullptr) << "the build's GUI archives";
-        setupResourceArchive();   // the shared folder the module list is read from
-        moduleCatalogue::scan();
+        // the processor reads the module list as Tarnwick; the editor is made as the program
         productBefore = getProductName();
         prefixBefore = getSettingsPrefix();
-        if (companion())
-            setProductIdentity("Belvotrix", "TQ");
         processor = std::make_unique<jAudioProcessor>();
         engine = processor->getEngine();
+        ASSERT_NE(getGuiArchive(), nullptr) << "the build's GUI archives";
+        moduleCatalogue::scan();
+        if (companion())
+            setProductIdentity("Belvotrix", "TQ");
     }
     void TearDown() override
     {
