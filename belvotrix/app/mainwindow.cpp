@@ -1,11 +1,14 @@
 #include "belvotrix/app/mainwindow.h"
 
 #include "belvotrix/app/belvotrixprocessor.h"
+#include "belvotrix/wizards/clonebrowser.h"
 #include "belvotrix/wizards/clonerwizard.h"
+#include "belvotrix/wizards/clonestore.h"
 #include "belvotrix/wizards/companiontitle.h"
 #include "belvotrix/wizards/wizardsettings.h"
 #include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
+#include "common/clonelibrary/clonelibrary.h"
 #include "common/editor/jEngineGUI.h"
 #include "common/editor/jTitleGUI.h"
 #include "common/standalone/mainwindow.h"
@@ -39,13 +42,22 @@ belvotrixMainView::belvotrixMainView(belvotrixProcessor& p, juce::AudioDeviceMan
     setCurrentGuiScale(guiScale);
     processor.setEditorHost(this);
     pageButtons = std::make_unique<companionPageButtons>(*titleBar, this, guiScale);
+    // The title bar's own page commands go through the page buttons.
+    if (auto* engineView = getEngineView(); engineView != nullptr && engineView->getTitleBar() != nullptr)
+        engineView->getTitleBar()->companionCommands = [this](const juce::String& command) {
+            return pageButtons != nullptr && pageButtons->handleTitleCommand(command);
+        };
 }
 
 belvotrixMainView::~belvotrixMainView()
 {
     processor.setEditorHost(nullptr);
+    if (auto* engineView = getEngineView(); engineView != nullptr && engineView->getTitleBar() != nullptr)
+        engineView->getTitleBar()->companionCommands = nullptr;
     pageButtons.reset();
     cloner.reset();
+    browser.reset();
+    store.reset();
     if (editor != nullptr)
         processor.editorBeingDeleted(editor.get());
     editor.reset();
@@ -68,27 +80,38 @@ void belvotrixMainView::paint(juce::Graphics& g)
     g.fillAll(juce::Colour(0xff1b1e24));
 }
 
+int belvotrixMainView::pagesTop() const
+{
+    return (int) ((float) titleHeight * guiScale);
+}
+
 void belvotrixMainView::resized()
 {
     if (editor != nullptr)
         editor->setBounds(getLocalBounds());
-    const int top = (int) ((float) titleHeight * guiScale);
+    const int top = pagesTop();
     if (plainTitleBar != nullptr)
         plainTitleBar->setBounds(0, 0, getWidth(), top);
     if (cloner != nullptr)
         cloner->setBounds(0, top, getWidth(), getHeight() - top);
+    // the browser and the store are as wide as the page at this scale
+    const int pageWidth = (int) (guiScale * 750.0f);
+    for (juce::Component* p : { (juce::Component*) browser.get(), (juce::Component*) store.get() })
+        if (p != nullptr)
+            p->setBounds(0, top, pageWidth, getHeight() - top);
 }
 
-juce::var belvotrixMainView::say(const juce::String& name, const juce::var&, const juce::var&, const juce::var&)
+juce::var belvotrixMainView::say(const juce::String& name, const juce::var& a, const juce::var&, const juce::var&)
 {
     if (name == "tq_cloner")
     {
         if (page == "tq_cloner" && cloner != nullptr && cloner->isVisible())
             return {};
         page = name;
+        hidePages();
         if (cloner == nullptr)
         {
-            const int top = (int) ((float) titleHeight * guiScale);
+            const int top = pagesTop();
             auto* engineView = getEngineView();
             cloner.reset(buildClonerWizard(this, static_cast<CloningInterface*>(&processor),
                                            engineView != nullptr ? engineView->getArchive() : getGuiArchive(), 0, top,
@@ -101,11 +124,11 @@ juce::var belvotrixMainView::say(const juce::String& name, const juce::var&, con
         return {};
     }
     if (name == "tq_player" || name == "tq_presetmanager" || name == "tq_cloud" || name == "tq_super_clone_assembler")
-        leavePageFor(name);
+        leavePageFor(name, a);
     return {};
 }
 
-void belvotrixMainView::leavePageFor(const juce::String& key)
+void belvotrixMainView::leavePageFor(const juce::String& key, const juce::var& value)
 {
     if (page == "tq_cloner" && isCloneInProgress())
     {
@@ -113,36 +136,89 @@ void belvotrixMainView::leavePageFor(const juce::String& key)
             return;
         asking = true;
         juce::Component::SafePointer<belvotrixMainView> self(this);
-        showAttentionQuestion(leaveClonerQuestion, "Yes", "No", {}, [self, key](bool leave) {
+        showAttentionQuestion(leaveClonerQuestion, "Yes", "No", {}, [self, key, value](bool leave) {
             if (self == nullptr)
                 return;
             self->asking = false;
             if (leave)
-                self->showPage(key);
+                self->showPage(key, value);
             else
                 self->pageButtons->setPage("tq_cloner");
         });
         return;
     }
-    showPage(key);
+    showPage(key, value);
 }
 
-void belvotrixMainView::showPage(const juce::String& key)
+void belvotrixMainView::hidePages()
 {
     if (cloner != nullptr && cloner->isVisible())
         cloner->setVisible(false);   // the frame reports it to its behaviour
+    // ---- the RuzudErade assembler wizard: its frame is hidden here too (wired at merge) ----
+    for (juce::Component* p : { (juce::Component*) browser.get(), (juce::Component*) store.get() })
+        if (p != nullptr && p->isVisible())
+            p->setVisible(false);
+}
+
+void belvotrixMainView::showPage(const juce::String& key, const juce::var& value)
+{
+    if (key == "tq_cloud" && store != nullptr && store->isVisible())
+    {
+        page = key;
+        pageButtons->setPage(key);
+        return;
+    }
+    hidePages();
     // ---- the RuzudErade assembler wizard: "tq_super_clone_assembler" shows its frame here (wired at merge) ----
-    // The browser and clone store pages are not part of this window yet; the player stays under them.
     page = key;
     if (editor != nullptr)
         editor->setVisible(true);
+    const int top = pagesTop(), pageWidth = (int) (guiScale * 750.0f);
+    if (key == "tq_presetmanager")
+    {
+        if (browser == nullptr)
+        {
+            auto* engineView = getEngineView();
+            auto* archive = engineView != nullptr ? engineView->getArchive() : getGuiArchive();
+            BelvotrixPresetManager::lists lists;
+            if (auto* engine = processor.getEngine())
+                lists = BelvotrixPresetManager::programLists(this, *engine, cloneLibrary::get(), archive);
+            browser = std::make_unique<BelvotrixPresetManager>(this, this, archive, juce::File(), std::move(lists));
+            browser->setBounds(0, top, pageWidth, getHeight() - top);
+            addChildComponent(*browser);
+        }
+        browser->getTitleBar().selectCategory(value.toString() == "clones" ? 1 : 0);
+        browser->setVisible(true);
+        browser->toFront(false);
+    }
+    else if (key == "tq_cloud")
+    {
+        if (store == nullptr)
+        {
+            store = std::make_unique<CloudBrowsePage>(pageWidth, getHeight() - top);
+            store->setTopLeftPosition(0, top);
+            addChildComponent(*store);
+        }
+        if ((bool) value)
+        {
+            store->setVisible(true);
+            store->toFront(false);
+        }
+    }
     pageButtons->setPage(key);
 }
 
 void belvotrixMainView::handleCommandMessage(int commandId)
 {
-    if (commandId == wizardCommands::finished)
-        showPage("tq_player");
+    if (commandId != wizardCommands::finished)
+        return;
+    // the title bar's own command, as its page button would send it
+    if (auto* engineView = getEngineView(); engineView != nullptr && engineView->getTitleBar() != nullptr)
+        engineView->getTitleBar()->say("jControl", "tq_player", 1, {});
+    else
+        showPage("tq_player", {});
+    if (browser != nullptr)
+        browser->refreshBrowser();
 }
 
 belvotrixWindow::belvotrixWindow(belvotrixProcessor& processor, juce::AudioDeviceManager& d)

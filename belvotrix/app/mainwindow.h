@@ -15,6 +15,8 @@ class belvotrixProcessor;
 class companionPageButtons;
 class genWizard;
 class jEngineGUI;
+class BelvotrixPresetManager;
+class CloudBrowsePage;
 
 class belvotrixMainView : public juce::Component, public genericlistener
 {
@@ -39,14 +41,19 @@ public:
     companionPageButtons* getPageButtons() const { return pageButtons.get(); }
     // Built on the first visit of the cloner page.
     genWizard* getClonerWizard() const { return cloner.get(); }
+    // The browser and clone store pages, each made on its first visit.
+    BelvotrixPresetManager* getBrowserPage() const { return browser.get(); }
+    CloudBrowsePage* getStorePage() const { return store.get(); }
     float getGuiScale() const { return guiScale; }
 
     // The line for the window: the audio device, or that there is none.
     juce::String deviceText() const;
 
 private:
-    void leavePageFor(const juce::String& key);
-    void showPage(const juce::String& key);
+    void leavePageFor(const juce::String& key, const juce::var& value);
+    void showPage(const juce::String& key, const juce::var& value);
+    void hidePages();
+    int pagesTop() const;
 
     belvotrixProcessor& processor;
     juce::AudioDeviceManager& devices;
@@ -54,6 +61,8 @@ private:
     std::unique_ptr<juce::Component> plainTitleBar;   // when the editor has no title bar
     std::unique_ptr<companionPageButtons> pageButtons;
     std::unique_ptr<genWizard> cloner;
+    std::unique_ptr<BelvotrixPresetManager> browser;
+    std::unique_ptr<CloudBrowsePage> store;
     // The RuzudErade assembler wizard ("tq_super_clone_assembler") is built beside the cloner.
     juce::String page;
     float guiScale = 1.0f;

@@ -1,11 +1,15 @@
 #include "belvotrix/wizards/clonebrowser.h"
 #include "belvotrix/wizards/clonestore.h"
+#include "belvotrix/wizards/playerchainrule.h"
 #include "common/archive/fileutil.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"
 #include "common/clones/clonecontainer.h"
 #include "common/clones/clonefiles.h"
+#include "common/clonelibrary/clonebrowser.h"
+#include "common/clonelibrary/clonelibrary.h"
 #include "common/presets/browser/presetbrowser.h"
+#include "common/ui/controls/touchScreenViewport.h"
 #include "common/ui/controls/searchfield.h"
 
 BelvotrixPresetManagerTitleBar::BelvotrixPresetManagerTitleBar(genericlistener* page, jSimpleArchive* archive,
@@ -24,11 +28,17 @@ BelvotrixPresetManagerTitleBar::BelvotrixPresetManagerTitleBar(genericlistener* 
         importClone.setImages(icon.get());
     importClone.setButtonText("Import Clone");
     importClone.setMouseCursor(juce::MouseCursor::PointingHandCursor);
-    juce::Component::SafePointer<juce::Button> p(&presets);
-    juce::MessageManager::callAsync([p] {
-        if (p != nullptr)
-            p->triggerClick();
+    juce::Component::SafePointer<BelvotrixPresetManagerTitleBar> self(this);
+    juce::MessageManager::callAsync([self] {
+        if (self != nullptr && self->startClickPending)
+            self->presets.triggerClick();
     });
+}
+
+void BelvotrixPresetManagerTitleBar::selectCategory(int category)
+{
+    startClickPending = false;
+    (category == 1 ? clones : presets).setToggleState(true, juce::sendNotificationSync);
 }
 
 BelvotrixPresetManagerTitleBar::~BelvotrixPresetManagerTitleBar()
@@ -91,12 +101,12 @@ BelvotrixPresetManager::BelvotrixPresetManager(juce::Component* parent, genericl
         const auto text = titleBar->search->getText();
         if (auto* l = cloneList())
             l->setFilter(text);
-        if (text.isEmpty() && makers.presetBankList != nullptr)
-            makers.presetBankList->say("searchfilter", text, {}, {});
+        if (auto* bankList = presetListener(); text.isEmpty() && bankList != nullptr)
+            bankList->say("searchfilter", text, {}, {});
     };
     titleBar->search->onReturnKey = [this] {
-        if (makers.presetBankList != nullptr)
-            makers.presetBankList->say("searchfilter", titleBar->search->getText(), {}, {});
+        if (auto* bankList = presetListener())
+            bankList->say("searchfilter", titleBar->search->getText(), {}, {});
     };
     chooseExportTarget = [this](const juce::File& proposal, std::function<void(juce::File)> done) {
         chooser = std::make_unique<juce::FileChooser>("Please select a folder", proposal);
@@ -134,6 +144,17 @@ void BelvotrixPresetManager::resized()
 companionCloneList* BelvotrixPresetManager::cloneList() const
 {
     return dynamic_cast<companionCloneList*>(clonePage.get());
+}
+
+genericlistener* BelvotrixPresetManager::presetListener() const
+{
+    return makers.presetBankList != nullptr ? makers.presetBankList : dynamic_cast<genericlistener*>(presetPage.get());
+}
+
+void BelvotrixPresetManager::refreshBrowser()
+{
+    if (auto* l = cloneList())
+        l->reloadList();
 }
 
 void BelvotrixPresetManager::timerCallback()
@@ -250,4 +271,146 @@ juce::var BelvotrixPresetManager::say(const juce::String& name, const juce::var&
             mainView->say("tq_player", {}, {}, {});
     }
     return {};
+}
+
+namespace
+{
+// The clone list of the page: a click previews the row's clone in the player, leaving the
+// page puts the clone played before back, a double click keeps the row's clone.
+class companionClonesPage : public genericlistener, public ClonesBrowser, public companionCloneList
+{
+public:
+    companionClonesPage(juce::Component* host, genericlistener* pageListener, jSimpleArchive* archive, jcEngine& e,
+                        cloneLibrary& l)
+        : ClonesBrowser(host, this, archive, true, true, true, l), page(pageListener), engine(e), library(l)
+    {
+    }
+
+    void reloadList() override
+    {
+        const int row = table.getSelectedRow();
+        // the library sees folder changes only to the second: a file just written would stay unseen
+        library.invalidate(false);
+        reload();
+        if (row >= 0 && row < model.getNumRows())
+            table.selectRow(row);
+    }
+    void setFilter(const juce::String& text) override
+    {
+        model.setFilterText(text);
+        table.updateContent();
+        repaint();
+    }
+    void cancelClonePreview() override
+    {
+        model.stopTimer();
+        if (restoreClone.isEmpty())
+            return;
+        const auto clone = restoreClone;
+        restoreClone = {};
+        juce::Component::SafePointer<companionClonesPage> self(this);
+        juce::MessageManager::callAsync([self, clone] {
+            if (self == nullptr)
+                return;
+            if (auto link = self->player(); link.send)
+                link.send("CLONEFILE", clone, false);
+            if (self->restoreRow >= 0 && self->restoreRow < self->model.getNumRows())
+                self->table.selectRow(self->restoreRow);
+        });
+    }
+
+    juce::var say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c) override
+    {
+        if (name == "preview_clone")
+        {
+            auto link = player();
+            if (! link.send)
+                return {};
+            if (restoreClone.isEmpty())
+            {
+                restoreClone = link.getValue("CLONEFILE").toString();
+                restoreRow = previewedRow;
+            }
+            previewedRow = model.clickedRow;
+            const auto clone = a.toString();
+            juce::Component::SafePointer<companionClonesPage> self(this);
+            juce::MessageManager::callAsync([self, clone] {
+                if (self != nullptr)
+                    if (auto l = self->player(); l.send)
+                        l.send("CLONEFILE", clone, false);
+            });
+            return {};
+        }
+        if (name == "load_clone")
+        {
+            juce::MouseCursor::showWaitCursor();
+            playerChainRule::loadCloneIntoPlayer(a.toString(), engine, library);
+            restoreClone = {};
+            restoreRow = -1;
+            previewedRow = model.clickedRow;
+            juce::MouseCursor::hideWaitCursor();
+            return page != nullptr ? page->say("close_browser", {}, {}, {}) : juce::var();
+        }
+        return page != nullptr ? page->say(name, a, b, c) : juce::var();
+    }
+
+private:
+    clonePlayerLink player() const
+    {
+        juce::StringArray texts;
+        return clonePlayerLink::of(
+            playerChainRule::getPlayerModule(engine, playerChainRule::findPlayerSubChain(engine, texts)));
+    }
+
+    genericlistener* page;
+    jcEngine& engine;
+    cloneLibrary& library;
+    juce::String restoreClone;
+    int restoreRow = -1, previewedRow = -1;
+};
+
+// The preset banks in a touch-scrolling view with a vertical scroll bar; "searchfilter"
+// goes to the bank list.
+class companionPresetsPage : public juce::Component, public genericlistener
+{
+public:
+    companionPresetsPage(juce::Component* host, jcEngine& engine, genericlistener* pageListener, int width, int height)
+    {
+        browserPresetStore().refresh();
+        viewport.setScrollBarThickness(12);
+        auto list = std::make_unique<bankbackgroundpanelPRESETS>(host, &engine, pageListener, juce::jmax(1, width - 12),
+                                                                 height, juce::String(), juce::String(), false);
+        list->rebuild({});
+        list->setVisible(true);
+        banks = list.get();
+        viewport.setViewedComponent(list.release(), true);
+        banks->setViewport(&viewport);
+        addAndMakeVisible(viewport);
+    }
+    void resized() override { viewport.setBounds(getLocalBounds()); }
+    juce::var say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c) override
+    {
+        return banks->say(name, a, b, c);
+    }
+
+private:
+    touchScreenViewport viewport { "Presets", false, true };
+    bankbackgroundpanelPRESETS* banks = nullptr;
+};
+}   // namespace
+
+BelvotrixPresetManager::lists BelvotrixPresetManager::programLists(juce::Component* host, jcEngine& engine,
+                                                                   cloneLibrary& library, jSimpleArchive* archive)
+{
+    lists made;
+    made.makeClonePage = [host, &engine, &library, archive](genericlistener* page) -> std::unique_ptr<juce::Component> {
+        return std::make_unique<companionClonesPage>(host, page, archive, engine, library);
+    };
+    made.makePresetPage = [host, &engine](genericlistener* page) -> std::unique_ptr<juce::Component> {
+        const auto* owner = dynamic_cast<juce::Component*>(page);
+        const int width = owner != nullptr ? owner->getWidth() : 750,
+                  height = owner != nullptr ? owner->getHeight() : 600;
+        return std::make_unique<companionPresetsPage>(host, engine, page, width, height);
+    };
+    return made;
 }

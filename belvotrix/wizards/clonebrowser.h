@@ -11,6 +11,8 @@
 
 class jSimpleArchive;
 class PresetSearchTextEditor;
+class jcEngine;
+class cloneLibrary;
 
 // What the page needs of the clone list (Part of the clone library's browser).
 class companionCloneList
@@ -27,6 +29,8 @@ class BelvotrixPresetManagerTitleBar : public juce::Component, private juce::But
 public:
     BelvotrixPresetManagerTitleBar(genericlistener* page, jSimpleArchive* archive, float guiScale);
     ~BelvotrixPresetManagerTitleBar() override;
+    // Turns a category on now (0 presets, 1 clones); the start's "Presets" click is then dropped.
+    void selectCategory(int category);
     void resized() override;
     void paint(juce::Graphics& g) override;
 
@@ -38,6 +42,7 @@ private:
     void buttonClicked(juce::Button*) override;
     genericlistener* listener;
     float scale;
+    bool startClickPending = true;
 };
 
 class BelvotrixPresetManager : public juce::Component, private juce::Timer, public genericlistener
@@ -64,6 +69,11 @@ public:
     void visibilityChanged() override;
 
     BelvotrixPresetManagerTitleBar& getTitleBar() { return *titleBar; }
+    // The clone list reloads (the clone library changed or a clone was made).
+    void refreshBrowser();
+    // The program's lists: the clone list, whose rows preview their clone in the engine's
+    // player and keep it on a double click, and the preset banks in a scrolling view.
+    static lists programLists(juce::Component* host, jcEngine& engine, cloneLibrary& library, jSimpleArchive* archive);
     juce::Component* getClonePage() const { return clonePage.get(); }
     juce::Component* getPresetPage() const { return presetPage.get(); }
     int getCategory() const { return category; }
@@ -79,6 +89,7 @@ private:
     void timerCallback() override;
     void showCategory();
     companionCloneList* cloneList() const;
+    genericlistener* presetListener() const;
 
     juce::Component* parentView;
     genericlistener* mainView;

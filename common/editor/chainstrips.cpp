@@ -1,10 +1,15 @@
 #include "common/editor/chainstrips.h"
 #include "common/archive/imagehelpers.h"
 #include "common/archive/jSimpleArchive.h"
+#include "common/archive/sharedfolder.h"
 #include "common/circuits/genericlistener.h"
 
-// vertical scroll bar only
-ViewportRack::ViewportRack(const juce::String& name) : touchScreenViewport(name, false, true) {}
+// vertical scroll bar only; the companion program shows none (its racks still scroll)
+ViewportRack::ViewportRack(const juce::String& name) : touchScreenViewport(name, false, true)
+{
+    if (isCompanionProgram())
+        setScrollBarsShown(false, false, true, false);
+}
 
 void ViewportRack::visibleAreaChanged(const juce::Rectangle<int>&)
 {
@@ -74,11 +79,21 @@ jChainStrip::jChainStrip(jSimpleArchive* a, genericlistener* titleListener, bool
         if (listener != nullptr)
             listener->say("jControl", "modulepicker", {}, {});
     };
-    addAndMakeVisible(addButton);
+    // The companion program's strips have no add-device button and no hint.
+    companion = isCompanionProgram();
+    addChildComponent(addButton);
+    addButton.setVisible(! companion);
+}
+
+void jChainStrip::showAddButton()
+{
+    addButton.setVisible(! companion);
 }
 
 void jChainStrip::drawHint(juce::Graphics& g, juce::Rectangle<int> area, int lines)
 {
+    if (companion)
+        return;
     g.setFont(14.0f * scale);
     g.drawFittedText("Click here to add a Module", area, juce::Justification::centred, lines, 1.0f);
 }

@@ -46,6 +46,9 @@ class jChainStrip : public juce::Component
 public:
     jChainStrip(jSimpleArchive* archive, genericlistener* titleListener, bool lightButton);
     juce::ImageButton& getAddButton() { return addButton; }
+    // Shows the add-device button where the program has one.
+    void showAddButton();
+    bool isCompanion() const noexcept { return companion; }
     // Sum of the widths (pedals) or heights (racks) of the views; set by the rebuild.
     int totalExtent = 0;
 
@@ -57,6 +60,7 @@ protected:
 private:
     juce::ImageButton addButton;
     genericlistener* listener;
+    bool companion = false;
 };
 
 class jComponentWithAmpBackground : public jChainStrip

@@ -688,7 +688,7 @@ void jEngineGUI::rebuildChainViews()
     auto* strip = static_cast<jChainStrip*>(getStrip(shownSubChain));
     for (auto* child : strip->getChildren())
         child->setVisible(false);
-    strip->getAddButton().setVisible(true);
+    strip->showAddButton();
 
     engine.renumberModules();
     strip->totalExtent = 0;
@@ -702,7 +702,9 @@ void jEngineGUI::rebuildChainViews()
         strip->addAndMakeVisible(view);
         if (shownSubChain == 0)
         {
-            view->setTopLeftPosition(70 + strip->totalExtent, pedalStrip->getPedalRow());
+            // the companion program centres a lone pedal in the editor
+            const int left = count == 1 && strip->isCompanion() ? W / 2 - view->getWidth() / 2 : 70;
+            view->setTopLeftPosition(left + strip->totalExtent, pedalStrip->getPedalRow());
             strip->totalExtent += view->getWidth();
             strip->resized();
         }

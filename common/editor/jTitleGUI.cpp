@@ -19,18 +19,27 @@ constexpr const char* selectorNames[] = { "stomps_a", "stomps_b", "amps_a", "amp
 jTitleGUI::jTitleGUI(jEngineGUI& e, genericlistener* listener, jcEngine& en)
     : jControlPanel(&e, e.getArchive()), editor(e), editorListener(listener), engine(en)
 {
-    buildFromXml(getArchive(), "titlegui.xml", {}, {}, {}, 0, 0);
+    // The companion's skin leaves its top band to the page buttons and the preset field.
+    const bool companion = isCompanionProgram();
+    buildFromXml(getArchive(), companion ? "TQ_titlegui.xml" : "titlegui.xml", {}, {}, {}, 0, 0);
     for (const auto* name : selectorNames)
         chainSelectors.emplace(name, findControl(name));
     guiScale = getGuiScaling(&editor);
     presetField = std::make_unique<PresetManagerComponent>(this, guiScale);
     addAndMakeVisible(*presetField);
-    presetField->setBounds(juce::Rectangle<float>(240, 3, 280, 30)
-                               .transformedBy(juce::AffineTransform::scale((float) guiScale))
-                               .toNearestInt());
+    presetField->setBounds(
+        (companion ? juce::Rectangle<float>(235, 40, 281, 40) : juce::Rectangle<float>(240, 3, 280, 30))
+            .transformedBy(juce::AffineTransform::scale((float) guiScale))
+            .toNearestInt());
     tempo = std::make_unique<StandaloneTempoController>(this, getArchive());
     // The host supplies the tempo to the plug-ins; gig mode lives in the standalone shell only.
-    if (editor.processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+    // The companion program makes the tempo control but never shows it.
+    if (companion)
+    {
+        if (editor.processor.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
+            removeControl("gigmode");
+    }
+    else if (editor.processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
     {
         const auto s = (float) guiScale;
         addAndMakeVisible(*tempo);
@@ -149,6 +158,8 @@ juce::var jTitleGUI::say(const juce::String& name, const juce::var& a, const juc
     if (name != "jControl")
         return {};
     const auto command = a.toString();
+    if (companionCommands && companionCommands(command))
+        return {};
     int chain = 0, subChain = 0;
     if (chainOfSelector(command, chain, subChain))
     {

@@ -1,6 +1,7 @@
 #pragma once
 #include "common/ui/controls/jControlPanel.h"
 #include "common/editor/tempocontroller.h"
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -42,6 +43,9 @@ public:
     static bool chainOfSelector(const juce::String& name, int& chain, int& subChain);
     StandaloneTempoController& getTempoController() { return *tempo; }
     PresetManagerComponent& getPresetManagerField() { return *presetField; }
+    // The companion program's own handling of a command ("presetmanager", "tq_player"), tried
+    // first; true when it took the command.
+    std::function<bool(const juce::String& command)> companionCommands;
     // Test seam: how files are opened with the system (default xdg-open).
     std::function<juce::String(const juce::StringArray&)> launcher;
     juce::Component* getPresetBrowser() const { return presetBrowser.getComponent(); }

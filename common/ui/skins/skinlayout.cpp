@@ -212,16 +212,18 @@ struct stripButton
     const char* label;
 };
 
+// header: the height of the strip's top band (its title, or what the program places there).
 juce::String buttonStrip(const juce::String& title, int width, const std::vector<stripButton>& buttons,
-                         const juce::StringArray& readOuts)
+                         const juce::StringArray& readOuts, int header = headerHeight)
 {
     juce::XmlElement root("jControlPanel");
     const int rows = (int) (buttons.size() * (buttonWidth + 8) + 120) / width + 1;
-    const int height = headerHeight + margin + rows * (buttonHeight + labelSize + 14) + readOuts.size() * 22 + margin;
+    const int height = header + margin + rows * (buttonHeight + labelSize + 14) + readOuts.size() * 22 + margin;
     panelRoot(root, {}, width, height, palette::panelBottom);
     root.setAttribute("background_look_and_feel", 0);
-    addTitle(root, title, margin, 8);
-    int x = margin, y = headerHeight + margin;
+    if (title.isNotEmpty())
+        addTitle(root, title, margin, 8);
+    int x = margin, y = header + margin;
     for (const auto& b : buttons)
     {
         if (x + buttonWidth > width - margin)
@@ -499,6 +501,8 @@ std::vector<std::pair<juce::String, juce::String>> guiSkins()
     return {
         // as wide as the editor at scale 1
         { "titlegui.xml", buttonStrip("Tarnwick", 750, title, { "current_preset_name" }) },
+        // the companion's: its page buttons and the preset field fill the top band
+        { "TQ_titlegui.xml", buttonStrip({}, 750, title, { "current_preset_name" }, 80) },
         { "mixerio_panel_input.xml", inputMixerSkin() },
         { "mixerio_panel_output.xml", outputMixerSkin() },
         { "mixerio_panel_instrument_modeler.xml", instrumentModelerSkin() },

@@ -3,9 +3,13 @@
 // the capture page driving the real processor through the software amplifier.
 #include "belvotrix/app/belvotrixprocessor.h"
 #include "belvotrix/app/mainwindow.h"
+#include "belvotrix/wizards/clonebrowser.h"
 #include "belvotrix/wizards/clonerclone.h"
+#include "belvotrix/wizards/clonestore.h"
 #include "belvotrix/wizards/companiontitle.h"
 #include "common/archive/attention.h"
+#include "common/archive/sharedfolder.h"
+#include "common/engine/moduleCatalogue.h"
 #include "common/editor/jEngineGUI.h"
 #include "common/editor/jTitleGUI.h"
 #include "tests/belvotrix/capture/simulated_amp.h"
@@ -167,6 +171,148 @@ TEST_F(CompanionWindow, TheWizardsEndShowsThePlayerPage)
     EXPECT_TRUE(
         wizardTest::waitFor([this] { return view().getPageButtons()->getButton("PLAYER")->getToggleState(); }, 5000));
     EXPECT_TRUE(view().getPlayerView()->isVisible());
+}
+
+// The same window as the program shows it: with the companion's identity (the module list
+// stays the full one, as the other tests of this program have it).
+struct CompanionPages : CompanionWindow
+{
+    juce::String productBefore, prefixBefore;
+    void SetUp() override
+    {
+        setupResourceArchive();   // the shared folder the module list is read from
+        moduleCatalogue::scan();
+        productBefore = getProductName();
+        prefixBefore = getSettingsPrefix();
+        setProductIdentity("Belvotrix", "TQ");
+        CompanionWindow::SetUp();
+    }
+    void TearDown() override
+    {
+        CompanionWindow::TearDown();
+        setProductIdentity(productBefore, prefixBefore);
+    }
+    juce::Component* browser() { return view().getBrowserPage(); }
+    juce::Component* store() { return view().getStorePage(); }
+    juce::Component* cloner() { return view().getClonerWizard(); }
+    static bool shown(juce::Component* page) { return page != nullptr && page->isVisible(); }
+    jTitleGUI& title() { return *view().getEngineView()->getTitleBar(); }
+    juce::Rectangle<int> pageArea()
+    {
+        const float s = view().getGuiScale();
+        const int top = (int) (36.0f * s);
+        return { 0, top, (int) (750.0f * s), view().getHeight() - top };
+    }
+};
+
+TEST_F(CompanionPages, EachPageButtonShowsItsPageOnceMadeAndHidesTheOthers)
+{
+    const struct
+    {
+        const char* label;
+        const char* key;
+    } steps[] = { { "BROWSER", "tq_presetmanager" }, { "CLOUD", "tq_cloud" },   { "CLONER", "tq_cloner" },
+                  { "BROWSER", "tq_presetmanager" }, { "PLAYER", "tq_player" }, { "CLOUD", "tq_cloud" },
+                  { "CLONER", "tq_cloner" },         { "PLAYER", "tq_player" } };
+    juce::Component *firstBrowser = nullptr, *firstStore = nullptr;
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.label);
+        click(step.label);
+        settle();
+        const juce::String key = step.key;
+        EXPECT_EQ(view().getPage(), key);
+        EXPECT_TRUE(view().getPageButtons()->getButton(step.label)->getToggleState());
+        EXPECT_EQ(shown(browser()), key == "tq_presetmanager");
+        EXPECT_EQ(shown(store()), key == "tq_cloud");
+        EXPECT_EQ(shown(cloner()), key == "tq_cloner");
+        EXPECT_TRUE(view().getPlayerView()->isVisible()) << "the player page lies under the others";
+        if (firstBrowser == nullptr)
+            firstBrowser = browser();
+        if (firstStore == nullptr)
+            firstStore = store();
+        EXPECT_EQ(browser(), firstBrowser) << "made once";
+        EXPECT_EQ(store(), firstStore) << "made once";
+        if (key == "tq_presetmanager")
+            wizardTest::saveShot(view(), "companion_browser");
+        if (key == "tq_cloud")
+            wizardTest::saveShot(view(), "companion_cloud");
+    }
+    ASSERT_NE(browser(), nullptr);
+    ASSERT_NE(store(), nullptr);
+    EXPECT_EQ(browser()->getBounds(), pageArea()) << "under the title bar, as wide as the page";
+    EXPECT_EQ(store()->getBounds(), pageArea());
+    // the test's options name no store: the page says so instead of loading anything
+    EXPECT_TRUE(view().getStorePage()->noticeText().isNotEmpty());
+    EXPECT_EQ(view().getStorePage()->getWebView(), nullptr);
+}
+
+TEST_F(CompanionPages, TheTitleBarsOwnCommandsSwitchPagesThroughThePageButtons)
+{
+    // the preset field's command opens the browser on its presets
+    title().say("jControl", "presetmanager", {}, {});
+    wizardTest::pump();
+    EXPECT_EQ(view().getPage(), "tq_presetmanager");
+    EXPECT_TRUE(view().getPageButtons()->getButton("BROWSER")->getToggleState());
+    ASSERT_TRUE(shown(browser()));
+    auto* page = view().getBrowserPage();
+    ASSERT_TRUE(wizardTest::waitFor([page] { return page->getPresetPage() != nullptr; }, 5000));
+    wizardTest::pump();
+    EXPECT_EQ(page->getCategory(), 0);
+    EXPECT_TRUE(page->getPresetPage()->isVisible());
+    EXPECT_FALSE(page->getClonePage()->isVisible());
+    EXPECT_EQ(title().getPresetBrowser(), nullptr) << "no preset dialog of Tarnwick's";
+
+    // "tq_player" is the PLAYER button
+    title().say("jControl", "tq_player", 1, {});
+    wizardTest::pump();
+    EXPECT_EQ(view().getPage(), "tq_player");
+    EXPECT_TRUE(view().getPageButtons()->getButton("PLAYER")->getToggleState());
+    EXPECT_FALSE(shown(browser()));
+
+    // the BROWSER button asks for the clones; the preset field then switches to the presets
+    click("BROWSER");
+    EXPECT_TRUE(shown(browser()));
+    EXPECT_EQ(page->getCategory(), 1);
+    EXPECT_TRUE(page->getClonePage()->isVisible());
+    EXPECT_FALSE(page->getPresetPage()->isVisible());
+    auto& field = title().getPresetManagerField();
+    const juce::MouseEvent press(juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f }, {}, 1.0f, 0.0f,
+                                 0.0f, 0.0f, 0.0f, &field, &field, juce::Time::getCurrentTime(), { 5.0f, 5.0f },
+                                 juce::Time::getCurrentTime(), 1, false);
+    field.mouseDown(press);
+    wizardTest::pump();
+    EXPECT_EQ(view().getPage(), "tq_presetmanager");
+    EXPECT_EQ(page->getCategory(), 0);
+    EXPECT_TRUE(page->getPresetPage()->isVisible());
+
+    // the browser's way back
+    page->say("close_browser", {}, {}, {});
+    wizardTest::pump();
+    EXPECT_EQ(view().getPage(), "tq_player");
+    EXPECT_FALSE(shown(browser()));
+    EXPECT_TRUE(view().getPageButtons()->getButton("PLAYER")->getToggleState());
+}
+
+TEST_F(CompanionPages, TheCloudCommandLeavesAShownStoreAlone)
+{
+    view().say("tq_cloud", true, {}, {});
+    wizardTest::pump();
+    ASSERT_TRUE(shown(store()));
+    EXPECT_TRUE(view().getPageButtons()->getButton("CLOUD")->getToggleState());
+    struct visibilityCount : juce::ComponentListener
+    {
+        int changes = 0;
+        void componentVisibilityChanged(juce::Component&) override { ++changes; }
+    } count;
+    auto* before = store();
+    before->addComponentListener(&count);
+    view().say("tq_cloud", true, {}, {});
+    click("CLOUD");
+    before->removeComponentListener(&count);
+    EXPECT_EQ(count.changes, 0) << "never hidden and shown again";
+    EXPECT_TRUE(shown(store()));
+    EXPECT_EQ(store(), before);
 }
 
 // The capture page on the real processor: five device channels, the software amplifier on
