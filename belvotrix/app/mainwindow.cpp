@@ -1,4 +1,5 @@
 #include "belvotrix/app/mainwindow.h"
+#include "belvotrix/wizards/ruzuderadewizard.h"
 
 #include "belvotrix/app/belvotrixprocessor.h"
 #include "belvotrix/wizards/clonebrowser.h"
@@ -92,8 +93,9 @@ void belvotrixMainView::resized()
     const int top = pagesTop();
     if (plainTitleBar != nullptr)
         plainTitleBar->setBounds(0, 0, getWidth(), top);
-    if (cloner != nullptr)
-        cloner->setBounds(0, top, getWidth(), getHeight() - top);
+    for (auto* w : { cloner.get(), assembler.get() })
+        if (w != nullptr)
+            w->setBounds(0, top, getWidth(), getHeight() - top);
     // the browser and the store are as wide as the page at this scale
     const int pageWidth = (int) (guiScale * 750.0f);
     for (juce::Component* p : { (juce::Component*) browser.get(), (juce::Component*) store.get() })
@@ -154,7 +156,8 @@ void belvotrixMainView::hidePages()
 {
     if (cloner != nullptr && cloner->isVisible())
         cloner->setVisible(false);   // the frame reports it to its behaviour
-    // ---- the RuzudErade assembler wizard: its frame is hidden here too (wired at merge) ----
+    if (assembler != nullptr && assembler->isVisible())
+        assembler->setVisible(false);
     for (juce::Component* p : { (juce::Component*) browser.get(), (juce::Component*) store.get() })
         if (p != nullptr && p->isVisible())
             p->setVisible(false);
@@ -169,8 +172,23 @@ void belvotrixMainView::showPage(const juce::String& key, const juce::var& value
         return;
     }
     hidePages();
-    // ---- the RuzudErade assembler wizard: "tq_super_clone_assembler" shows its frame here (wired at merge) ----
     page = key;
+    if (key == "tq_super_clone_assembler")
+    {
+        if (assembler == nullptr)
+        {
+            const int top = pagesTop();
+            auto* engineView = getEngineView();
+            assembler.reset(
+                buildRuzudEradeWizard(this, engineView != nullptr ? engineView->getArchive() : getGuiArchive(),
+                                      processor.getEngine(), 0, top, getWidth(), getHeight() - top, guiScale));
+        }
+        assembler->setVisible(true);
+        assembler->toFront(false);
+        assembler->postCommandMessage(wizardCommands::restart);
+        pageButtons->setPage(key);
+        return;
+    }
     if (editor != nullptr)
         editor->setVisible(true);
     const int top = pagesTop(), pageWidth = (int) (guiScale * 750.0f);

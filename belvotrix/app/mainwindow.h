@@ -41,6 +41,8 @@ public:
     companionPageButtons* getPageButtons() const { return pageButtons.get(); }
     // Built on the first visit of the cloner page.
     genWizard* getClonerWizard() const { return cloner.get(); }
+    // Built on the first visit of the RuzudErade page.
+    genWizard* getAssemblerWizard() const { return assembler.get(); }
     // The browser and clone store pages, each made on its first visit.
     BelvotrixPresetManager* getBrowserPage() const { return browser.get(); }
     CloudBrowsePage* getStorePage() const { return store.get(); }
@@ -63,7 +65,7 @@ private:
     std::unique_ptr<genWizard> cloner;
     std::unique_ptr<BelvotrixPresetManager> browser;
     std::unique_ptr<CloudBrowsePage> store;
-    // The RuzudErade assembler wizard ("tq_super_clone_assembler") is built beside the cloner.
+    std::unique_ptr<genWizard> assembler;   // the RuzudErade assembler ("tq_super_clone_assembler")
     juce::String page;
     float guiScale = 1.0f;
     bool asking = false;

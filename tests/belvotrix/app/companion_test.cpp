@@ -195,6 +195,7 @@ struct CompanionPages : CompanionWindow
     juce::Component* browser() { return view().getBrowserPage(); }
     juce::Component* store() { return view().getStorePage(); }
     juce::Component* cloner() { return view().getClonerWizard(); }
+    juce::Component* assembler() { return view().getAssemblerWizard(); }
     static bool shown(juce::Component* page) { return page != nullptr && page->isVisible(); }
     jTitleGUI& title() { return *view().getEngineView()->getTitleBar(); }
     juce::Rectangle<int> pageArea()
@@ -211,10 +212,12 @@ TEST_F(CompanionPages, EachPageButtonShowsItsPageOnceMadeAndHidesTheOthers)
     {
         const char* label;
         const char* key;
-    } steps[] = { { "BROWSER", "tq_presetmanager" }, { "CLOUD", "tq_cloud" },   { "CLONER", "tq_cloner" },
-                  { "BROWSER", "tq_presetmanager" }, { "PLAYER", "tq_player" }, { "CLOUD", "tq_cloud" },
+    } steps[] = { { "BROWSER", "tq_presetmanager" }, { "CLOUD", "tq_cloud" },
+                  { "CLONER", "tq_cloner" },         { "RUZUDERADE", "tq_super_clone_assembler" },
+                  { "BROWSER", "tq_presetmanager" }, { "PLAYER", "tq_player" },
+                  { "CLOUD", "tq_cloud" },           { "RUZUDERADE", "tq_super_clone_assembler" },
                   { "CLONER", "tq_cloner" },         { "PLAYER", "tq_player" } };
-    juce::Component *firstBrowser = nullptr, *firstStore = nullptr;
+    juce::Component *firstBrowser = nullptr, *firstStore = nullptr, *firstAssembler = nullptr;
     for (const auto& step : steps)
     {
         SCOPED_TRACE(step.label);
@@ -226,7 +229,18 @@ TEST_F(CompanionPages, EachPageButtonShowsItsPageOnceMadeAndHidesTheOthers)
         EXPECT_EQ(shown(browser()), key == "tq_presetmanager");
         EXPECT_EQ(shown(store()), key == "tq_cloud");
         EXPECT_EQ(shown(cloner()), key == "tq_cloner");
+        EXPECT_EQ(shown(assembler()), key == "tq_super_clone_assembler");
         EXPECT_TRUE(view().getPlayerView()->isVisible()) << "the player page lies under the others";
+        if (firstAssembler == nullptr)
+            firstAssembler = assembler();
+        EXPECT_EQ(assembler(), firstAssembler) << "made once";
+        if (key == "tq_super_clone_assembler")
+        {
+            EXPECT_TRUE(
+                wizardTest::waitFor([this] { return view().getAssemblerWizard()->currentPageIndex == 0; }, 5000))
+                << "it starts again from its first page";
+            wizardTest::saveShot(view(), "companion_assembler");
+        }
         if (firstBrowser == nullptr)
             firstBrowser = browser();
         if (firstStore == nullptr)
