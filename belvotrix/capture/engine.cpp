@@ -222,18 +222,10 @@ void TQEngine::handleCommand(CloningBlock& b, bool filesNow)
         case 22:
         case 23:
         case 28:
-            // files and texts are for the message thread
-            if (filesNow)
-                runFileCommand(b, b.command);
-            else
-            {
-                int32_t none = 0;
-                pendingFileCommand.compare_exchange_strong(none, b.command);
-            }
-            break;
-        // RuzudErade commands: they read clone files, so they run with the file commands
+        // the RuzudErade commands read clone files too
         case 24:
         case 25:
+            // files and texts are for the message thread
             if (filesNow)
                 runFileCommand(b, b.command);
             else

@@ -13,18 +13,21 @@ inline T vorkBiasStage(T c, T s3) noexcept
 
 // The bias stage anti-aliased: its jump at (c + s3)/3 + 1.2 = 1 folds hard, so it is read
 // as the mean over the path of v = c + s3 (s3 is a slow feedback).
+// The bias stage's antiderivative in v = c + s3: silent above v = -0.6; below,
+// 3 (1.8 h^2 - 0.3 h^4) - v / 3 less its value there (4.7).
+inline double vorkBiasStageAntiderivative(double v) noexcept
+{
+    if (v > -0.6)
+        return 0.0;
+    const double h = v / 3.0 + 1.2, h2 = h * h;
+    return 3.0 * (1.8 * h2 - 0.3 * h2 * h2) - v / 3.0 - 4.7;
+}
+
 template <typename T>
 inline T vorkBiasStage(T c, T s3, VORK_AntiAliasedCurve<T>& state) noexcept
 {
     const auto curve = [](double v) { return vorkBiasStage(v, 0.0); };
-    const auto antiderivative = [](double v) {
-        // silent above v = -0.6; below, 3 (1.8 h^2 - 0.3 h^4) - v / 3 less its value there (4.7)
-        if (v > -0.6)
-            return 0.0;
-        const double h = v / 3.0 + 1.2, h2 = h * h;
-        return 3.0 * (1.8 * h2 - 0.3 * h2 * h2) - v / 3.0 - 4.7;
-    };
-    return state.process(c + s3, curve, antiderivative);
+    return state.process(c + s3, curve, vorkBiasStageAntiderivative);
 }
 
 // The same, second order: its second antiderivative, 9 (0.6 h^3 - 0.06 h^5) - v^2/6 - 4.7 v
@@ -33,12 +36,7 @@ template <typename T>
 inline T vorkBiasStage(T c, T s3, VORK_AntiAliasedCurve2<T>& state) noexcept
 {
     const auto curve = [](double v) { return vorkBiasStage(v, 0.0); };
-    const auto antiderivative = [](double v) {
-        if (v > -0.6)
-            return 0.0;
-        const double h = v / 3.0 + 1.2, h2 = h * h;
-        return 3.0 * (1.8 * h2 - 0.3 * h2 * h2) - v / 3.0 - 4.7;
-    };
+    const auto antiderivative = vorkBiasStageAntiderivative;
     const auto antiderivative2 = [](double v) {
         if (v > -0.6)
             return 0.0;

@@ -174,15 +174,7 @@ TEST(EqualiserMatch, RecoversAKnownFilter)
         if (i < 64)
             early += double(taps[i]) * taps[i];
     }
-    EXPECT_GT(early, 0.9 * all);
-    // The kernel's gain is the correction's, not a scaled copy of it.
-    for (const double hz : { 500.0, 2000.0, 8000.0 })
-    {
-        std::complex<double> h = 0;
-        for (size_t i = 0; i < taps.size(); ++i)
-            h += double(taps[i]) * std::polar(1.0, -2 * M_PI * hz * double(i) / rate);
-        EXPECT_NEAR(20 * std::log10(std::abs(h)), 20 * std::log10(at(hz)), 1.0) << hz;
-    }
+    EXPECT_GT(early, 0.9 * all);   // its gain: TheKernelPlaysTheCorrection
     const auto K = d.magnitudes512();
     ASSERT_EQ(K.size(), 512u);
     EXPECT_EQ(K[0], 1e-12f);
