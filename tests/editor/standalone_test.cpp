@@ -14,10 +14,11 @@ namespace
 {
 using namespace programWindow;
 
-// Width of the first mapped top-level window named "Tarnwick" (0: none yet); its id in *found.
-int tarnwickWindowWidth(Display* display, Window* found = nullptr)
+// Width of the first mapped top-level window named "Tarnwick" of that process (0: none yet);
+// its id in *found.
+int tarnwickWindowWidth(Display* display, pid_t owner, Window* found = nullptr)
 {
-    return windowWidth(display, "Tarnwick", 600, found);
+    return windowWidth(display, "Tarnwick", 600, found, owner);
 }
 
 // The window's pixels as an image (XGetImage on a 24-bit TrueColor visual).
@@ -63,7 +64,7 @@ TEST(Standalone, ItsWindowShowsTheEditorAndItEndsWhenAsked)
     Window window = 0;
     for (int waited = 0; waited < 30000 && width == 0; waited += 100)
     {
-        width = tarnwickWindowWidth(display, &window);
+        width = tarnwickWindowWidth(display, pid, &window);
         if (width == 0)
             juce::Thread::sleep(100);
     }
@@ -86,7 +87,7 @@ TEST(Standalone, ItsWindowShowsTheEditorAndItEndsWhenAsked)
         for (int attempt = 0; attempt < 20 && ! (shot.isValid() && painted(shot)); ++attempt)
         {
             juce::Thread::sleep(attempt == 0 ? 1500 : 500);
-            if (tarnwickWindowWidth(display, &window) > 0)
+            if (tarnwickWindowWidth(display, pid, &window) > 0)
                 shot = grabWindow(display, window);
         }
         ASSERT_TRUE(shot.isValid());

@@ -3,6 +3,8 @@
 #include "common/archive/attention.h"
 #include "common/archive/x11windowatoms.h"
 #include "tests/support/attention_capture.h"
+#include <X11/Xlib.h>
+#include <cstdio>
 
 namespace testAttention
 {
@@ -12,6 +14,18 @@ juce::StringArray& messages() { return recorded; }
 void clear() { recorded.clear(); }
 void setQuestionAnswer(bool answer) { questionAnswer = answer; }
 } // namespace testAttention
+
+// The test programs share one display, where others make and destroy windows all the time:
+// an X error about a window that went between two requests ends a program under Xlib's own
+// handler (the framework sets its own only in a standalone program), so it is reported and
+// passed over; what a test checks on screen it still checks.
+static int passOverXError(Display* display, XErrorEvent* event)
+{
+    char text[160] = {};
+    XGetErrorText(display, event->error_code, text, sizeof text);
+    std::fprintf(stderr, "X error passed over: %s (request %d)\n", text, (int) event->request_code);
+    return 0;
+}
 
 // One JUCE initialiser for the whole test program: message manager, singletons
 // and the deleted-at-shutdown list behave as in the programs.
@@ -23,7 +37,10 @@ int main(int argc, char** argv)
     // stays connected, so every test program makes them before its first window (the
     // bare-display program starts servers of its own and needs them missing).
     if (! juce::String(argv[0]).endsWith("tw_tests_bare_display"))
+    {
         prepareDisplayForWindows();
+        XSetErrorHandler(passOverXError);
+    }
     setAttentionTestHook([](const jAttentionRequest& r, std::function<void(bool)> answer)
     {
         testAttention::recorded.add(r.message);

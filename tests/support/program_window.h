@@ -6,6 +6,7 @@
 
 #include <juce_core/juce_core.h>
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <csignal>
 #include <cstring>
@@ -36,8 +37,33 @@ struct childGuard
     }
 };
 
-// Width of the first mapped top-level window of this name wider than minWidth (0: none yet).
-inline int windowWidth(Display* display, const juce::String& title, int minWidth, Window* found = nullptr)
+// The process that made a window (its _NET_WM_PID), or 0 when it does not say.
+inline pid_t windowOwner(Display* display, Window window)
+{
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+    if (pidAtom == None)
+        return 0;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    pid_t owner = 0;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data)
+            == Success
+        && data != nullptr)
+    {
+        if (format == 32 && items == 1)
+            owner = (pid_t) * reinterpret_cast<unsigned long*>(data);
+        XFree(data);
+    }
+    return owner;
+}
+
+// Width of the first mapped top-level window of this name wider than minWidth (0: none yet);
+// with an owner, only that process's windows count (other test programs show windows of the
+// same name on the shared display).
+inline int windowWidth(Display* display, const juce::String& title, int minWidth, Window* found = nullptr,
+                       pid_t owner = 0)
 {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
@@ -51,8 +77,9 @@ inline int windowWidth(Display* display, const juce::String& title, int minWidth
         if (XGetWMName(display, children[i], &name) != 0 && name.value != nullptr)
         {
             const juce::String text = juce::String::fromUTF8((const char*) name.value, (int) name.nitems);
-            if (text == title && XGetWindowAttributes(display, children[i], &attributes) != 0
-                && attributes.map_state == IsViewable && attributes.width > minWidth)
+            if (text == title && (owner == 0 || windowOwner(display, children[i]) == owner)
+                && XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable
+                && attributes.width > minWidth)
             {
                 width = attributes.width;
                 if (found != nullptr)

@@ -27,7 +27,7 @@ TEST(BelvotrixProgram, ItsWindowShowsWithoutAnAudioDeviceAndItEndsWhenAsked)
     Window window = 0;
     for (int waited = 0; waited < 30000 && width == 0; waited += 100)
     {
-        width = windowWidth(display, "Belvotrix", 400, &window);
+        width = windowWidth(display, "Belvotrix", 400, &window, guard.pid);
         if (width == 0)
             juce::Thread::sleep(100);
     }
