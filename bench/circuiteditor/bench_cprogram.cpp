@@ -9,6 +9,7 @@
 #include "common/circuiteditor/tccbinding.h"
 #include "common/circuits/II_circuit.h"
 #include "common/circuits/circuitRegistry.h"
+#include "tests/support/c_gain_program.h"
 #include "tests/support/text_archive.h"
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -22,23 +23,6 @@ namespace
 {
 constexpr int blockSize = 512;
 constexpr double rate = 48000.0;
-
-const char* const gainProgram = R"(const char g_pcAllDoubleParameters[] = "fGain";
-const char g_pcAllIntParameters[] = "";
-static const double* in[2];
-static double* out[2];
-static double gain = 0.5;
-void hookUpInport(int pin, const double* p) { if (pin >= 0 && pin < 2) in[pin] = p; }
-void hookUpOutport(int pin, double* p) { if (pin >= 0 && pin < 2) out[pin] = p; }
-double getParameterDouble(int i) { return gain; }
-int getParameterInt(int i) { return 0; }
-void setParameterDouble(int i, double v) { if (i == 0) gain = v; }
-void setParameterInt(int i, int v) { }
-void start(double rate) { }
-void stop(void) { }
-void processMono(int n) { int i; for (i = 0; i < n; i++) out[0][i] = in[0][i] * gain; }
-void processStereo(int n) { int c; int i; for (c = 0; c < 2; c++) for (i = 0; i < n; i++) out[c][i] = in[c][i] * gain; }
-)";
 
 // The same processing in C++.
 void cppGain(const double* in, double* out, int n)
@@ -65,7 +49,7 @@ struct programRow
 };
 
 const programRow programs[] = {
-    { "gain", "gain.c", gainProgram, &cppGain },
+    { "gain", "gain.c", halfGainProgram, &cppGain },
     { "softclip", softClipProgramName, softClipProgram, &cppSoftClip },
 };
 

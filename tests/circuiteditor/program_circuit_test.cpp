@@ -7,30 +7,13 @@
 #include "tests/circuits/circuit_rig.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/attention_capture.h"
+#include "tests/support/c_gain_program.h"
 #include "tests/support/temp_folder.h"
 #include <gtest/gtest.h>
 #include <cmath>
 
 namespace
 {
-// A gain of "fGain" (0.5 unless set), applied per channel.
-const char* const halfGain = R"(const char g_pcAllDoubleParameters[] = "fGain";
-const char g_pcAllIntParameters[] = "";
-static const double* in[2];
-static double* out[2];
-static double gain = 0.5;
-void hookUpInport(int pin, const double* p) { if (pin >= 0 && pin < 2) in[pin] = p; }
-void hookUpOutport(int pin, double* p) { if (pin >= 0 && pin < 2) out[pin] = p; }
-double getParameterDouble(int i) { return gain; }
-int getParameterInt(int i) { return 0; }
-void setParameterDouble(int i, double v) { if (i == 0) gain = v; }
-void setParameterInt(int i, int v) { }
-void start(double rate) { }
-void stop(void) { }
-void processMono(int n) { int i; for (i = 0; i < n; i++) out[0][i] = in[0][i] * gain; }
-void processStereo(int n) { int c; int i; for (c = 0; c < 2; c++) for (i = 0; i < n; i++) out[c][i] = in[c][i] * gain; }
-)";
-
 // A module's network moduleinput -> c_program -> moduleoutput over a fixture archive
 // holding "program.c".
 struct programModule
@@ -81,7 +64,7 @@ TEST(CProgramCircuit, PassesItsInputUntilCompiledThenPlaysTheProgram)
     {
         SCOPED_TRACE(d ? "double" : "float");
         testAttention::clear();
-        programModule m(halfGain, d);
+        programModule m(halfGainProgram, d);
         ASSERT_NE(m.program, nullptr);
         EXPECT_EQ(m.program->getTypeName(), "c_program");
         // Creating and preparing compiled nothing.
@@ -105,7 +88,7 @@ TEST(CProgramCircuit, PassesItsInputUntilCompiledThenPlaysTheProgram)
 TEST(CProgramCircuit, PlayingAndChangingTheProgramAllocateNothing)
 {
     testAttention::clear();
-    programModule m(halfGain, true);
+    programModule m(halfGainProgram, true);
     ASSERT_EQ(compileCircuitProgram(*m.program), "Compilation successful!");
     std::vector<float> l(256, 0.5f), r(256, 0.5f);
     auto* moduleIn = m.net.find("moduleinput");
@@ -134,13 +117,15 @@ TEST(CProgramCircuit, PlayingAndChangingTheProgramAllocateNothing)
 TEST(CProgramCircuit, ARefusedProgramNeverPlays)
 {
     const juce::String refused[] = {
-        juce::String(halfGain).replace("void stop(void) { }", ""),   // a required symbol missing
-        juce::String("#include \"/etc/hostname\"\n") + halfGain,     // an include outside the archive
-        juce::String(halfGain).replace("static double gain = 0.5;", "int initProgram = 5; static double gain = 0.5;"),
-        juce::String(halfGain).replace("const char g_pcAllIntParameters[] = \"\";",
-                                       "const char g_pcAllIntParameters[8] = \"abcdefgh\";\n"
-                                       "const char g_after[8] = \"zzzzzzz\";"),   // unterminated list
-        juce::String(),                                                           // no source
+        juce::String(halfGainProgram).replace("void stop(void) { }", ""),   // a required symbol missing
+        juce::String("#include \"/etc/hostname\"\n") + halfGainProgram,     // an include outside the archive
+        juce::String(halfGainProgram)
+            .replace("static double gain = 0.5;", "int initProgram = 5; static double gain = 0.5;"),
+        juce::String(halfGainProgram)
+            .replace("const char g_pcAllIntParameters[] = \"\";",
+                     "const char g_pcAllIntParameters[8] = \"abcdefgh\";\n"
+                     "const char g_after[8] = \"zzzzzzz\";"),   // unterminated list
+        juce::String(),                                         // no source
     };
     for (const auto& source : refused)
     {
@@ -156,7 +141,7 @@ TEST(CProgramCircuit, ARefusedProgramNeverPlays)
 TEST(CProgramCircuit, AFailedRecompileKeepsThePlayingProgram)
 {
     testAttention::clear();
-    programModule m(halfGain, true);
+    programModule m(halfGainProgram, true);
     ASSERT_EQ(compileCircuitProgram(*m.program), "Compilation successful!");
     m.folder.getChildFile("program.c").replaceWithText("this is not C");
     EXPECT_TRUE(compileCircuitProgram(*m.program).startsWith("Compilation failed!"));
@@ -169,7 +154,7 @@ TEST(CProgramCircuit, WithoutACompilerTheInputPasses)
     setTccLibrary(nullptr);
     testAttention::clear();
     {
-        programModule m(halfGain, true);
+        programModule m(halfGainProgram, true);
         EXPECT_EQ(compileCircuitProgram(*m.program), "Compilation failed!");
         EXPECT_EQ(m.block(), std::make_pair(0.8f, -0.4f));
     }

@@ -134,15 +134,21 @@ TEST(Responses, NormaliseSmoothAndRatio)
     EXPECT_TRUE(qevTQ::fitting::ratioResponse(small, full, true, 0.5f).empty());
 }
 
-TEST(EqualiserMatch, RecoversAKnownFilter)
+namespace
 {
-    // The target is the model's noise through a one-pole low-pass at 2 kHz: the correction
-    // follows that filter and its kernel, run over the model signal, gives the target's spectrum.
-    const float rate = 48000;
-    std::mt19937 gen(3);
+double onePoleCoefficient(float rate)
+{
+    return std::exp(-2 * M_PI * 2000 / rate);
+}
+
+// The equaliser match of seeded white noise (the model) against the same noise through a
+// one-pole low-pass at 2 kHz (the target), designed at full amount.
+qevTQ::fitting::EqMatchDesigner designAgainstOnePole(float rate, unsigned seed)
+{
+    std::mt19937 gen(seed);
     std::uniform_real_distribution<double> u(-1, 1);
     std::vector<double> model(16384 * 4), target(model.size());
-    const double a = std::exp(-2 * M_PI * 2000 / rate);
+    const double a = onePoleCoefficient(rate);
     double y = 0;
     for (size_t i = 0; i < model.size(); ++i)
     {
@@ -154,6 +160,17 @@ TEST(EqualiserMatch, RecoversAKnownFilter)
     d.addModelSignal(model);
     d.addTargetSignal(target);
     d.design(1.0);
+    return d;
+}
+}   // namespace
+
+TEST(EqualiserMatch, RecoversAKnownFilter)
+{
+    // The target is the model's noise through a one-pole low-pass at 2 kHz: the correction
+    // follows that filter and its kernel, run over the model signal, gives the target's spectrum.
+    const float rate = 48000;
+    const double a = onePoleCoefficient(rate);
+    auto d = designAgainstOnePole(rate, 3);
     const auto& C = d.correction();
     auto at = [&](double hz) { return C[size_t(hz * 16384 / rate)]; };
     auto onePole = [&](double hz) {
@@ -192,21 +209,7 @@ TEST(EqualiserMatch, TheKernelPlaysTheCorrection)
     // white noise against the same noise through a one-pole low-pass at 2 kHz: the 1024-tap
     // kernel's own response (a DFT of its taps) keeps the correction's level and shape
     const float rate = 48000;
-    std::mt19937 gen(5);
-    std::uniform_real_distribution<double> u(-1, 1);
-    std::vector<double> model(16384 * 4), target(model.size());
-    const double a = std::exp(-2 * M_PI * 2000 / rate);
-    double y = 0;
-    for (size_t i = 0; i < model.size(); ++i)
-    {
-        model[i] = u(gen);
-        y = (1 - a) * model[i] + a * y;
-        target[i] = y;
-    }
-    qevTQ::fitting::EqMatchDesigner d(rate, 16384);
-    d.addModelSignal(model);
-    d.addTargetSignal(target);
-    d.design(1.0);
+    auto d = designAgainstOnePole(rate, 5);
     const auto taps = d.taps1024();
     const auto& C = d.correction();
     auto kernelAt = [&](double hz) {
