@@ -344,6 +344,9 @@ const rig::moduleDefinition clonePlayerModules[] = {
 // The KYP profiler behind a small overdrive amp: GAIN_PRIMARY and MASTER are the amp's gain
 // controls the profiler turns while it fits; channel 1 has no secondary gain. The push button
 // opens the profiler's wizard. Until a profile is fitted it plays through the generic cabinet.
+// The overdrive's output is a pedal's: the power stage's fixed gain and a master set high
+// bring the amp to the level of the rig's amps, with the master's top left below the
+// output limiter.
 const rig::moduleDefinition profilerModules[] = {
     { "KYP Profiler Amp.sa",
       "3b72bb254901438ea361281f244c0b6f",
@@ -354,7 +357,8 @@ const rig::moduleDefinition profilerModules[] = {
       { { "ts_input", "InA=in OutA=buffer" },
         { "ts_clipping", "InA=buffer OutA=clip", "POSITION_RPOT=GAIN_PRIMARY", "POSITION_RPOT=0.5" },
         { "ts_filter", "InA=clip OutA=tone", "POSITION_RPOT=TONE", "POSITION_RPOT=0.5" },
-        { "ts_output", "InA=tone OutA=amp", "POSITION_RPOT=MASTER", "POSITION_RPOT=0.5" },
+        { "ts_output", "InA=tone OutA=master", "POSITION_RPOT=MASTER", "POSITION_RPOT=0.85" },
+        { "simplegainDb", "In=master Out=amp", {}, "m_fGainDb=11" },
         { "kyp_profiler_v3", "In=amp Out=out",
           "iOpenCloningWizard=OPEN_WIZARD KYP_IS_ENABLED_AND_RUNNING=KYP_IS_ENABLED_AND_RUNNING",
           "CHANNEL=1 iPrimaryGainEngaged=1 iMasterEngaged=1" } },

@@ -5,6 +5,10 @@
 #include "common/engine/presetcompose.h"
 #include <gtest/gtest.h>
 #include "common/engine/jParamThread.h"
+#include "common/convolution/irconvolver.h"
+#include "common/engine/audiofile/audiofileloader.h"
+#include "common/profiler/kyp_circuits.h"
+#include <complex>
 #include <map>
 #include <thread>
 
@@ -177,6 +181,95 @@ TEST_F(RigTest, AmpLevelsStayWithinSixDecibels)
     for (const auto& [file, level] : levels)
         table << file << " " << level << " dB\n";
     EXPECT_LE(high - low, 6.0) << table;
+}
+
+// The profiler amp as the plug-in loads it, resting without a profile: its amp front
+// through the generic cabinet template.
+class ProfilerAmp : public RigTest
+{
+protected:
+    // Plays the guitar signal; mode 0 passes the profiler's input, which leaves the
+    // cabinet out.
+    take play(int mode)
+    {
+        jSimpleArchive archive(sharedFolder().getChildFile("modules/KYP Profiler Amp.sa").getFullPathName());
+        const auto meta = archive.loadXml("meta.xml");
+        if (meta == nullptr)
+            return {};
+        rigEngine e(512);
+        auto* m = e->insertModule(nullptr, meta->getStringAttribute("UUID"), 0, 1, {}, {}, -1, false, false);
+        if (m == nullptr)
+            return {};
+        kyp_profiler<float>* profiler = nullptr;
+        for (auto* c : m->getCircuits())
+            if (auto* k = dynamic_cast<kyp_profiler<float>*>(c))
+                profiler = k;
+        if (profiler == nullptr)
+            return {};
+        settle(e);
+        if (mode != 1)
+            profiler->setProcessingMode(mode);
+        return e.play(guitarSignal(seconds), measured);
+    }
+};
+
+// Its resting sound stands with the amplifiers of the rig (measured, as they are, with
+// their cabinets), and the cabinet in its path is the template's response at the gain
+// the convolver's loading gives it.
+TEST_F(ProfilerAmp, PlaysAtTheRigsLevelThroughTheGenericCabinet)
+{
+    double sum = 0.0;
+    int count = 0;
+    for (const auto& file : ampModuleFiles())
+    {
+        sum += dB(playAmp(file, 512, messages).rms);
+        ++count;
+    }
+    ASSERT_GE(count, 6);
+    const double rig = sum / count;
+    const auto cabinet = play(1), open = play(0);
+    ASSERT_FALSE(cabinet.samples.empty());
+    ASSERT_EQ(cabinet.samples.size(), open.samples.size());
+    EXPECT_TRUE(cabinet.finite);
+    EXPECT_LT(cabinet.peak, 1.0);
+    std::cout << "KYP Profiler Amp: " << dB(cabinet.rms) << " dB RMS, peak " << dB(cabinet.peak)
+              << " dB; the rig's amps " << rig << " dB RMS\n";
+    EXPECT_NEAR(dB(cabinet.rms), rig, 6.0) << "the rig's amps play at " << rig << " dB RMS";
+    EXPECT_TRUE(messages.isEmpty()) << messages.joinIntoString("\n");
+
+    // the template's response at the gain its loading gives
+    alignedbuffer<float> ir, right;
+    const int n =
+        loadAudioFile(sharedFolder().getChildFile("profiles/rekyp_templates/generic_cab.opus").getFullPathName(), ir,
+                      right, rate, true, 0, nullptr, true, true);
+    ASSERT_GT(n, 0);
+    const float* channels[] = { ir.data };
+    const double gain = irconvolver::loadGain(channels, 1, n, rate, true);
+    const auto at = [](const float* x, size_t length, size_t from, double hz, bool window) {
+        std::complex<double> s = 0.0;
+        for (size_t i = 0; i < length; ++i)
+        {
+            const double w = window ? 0.5 - 0.5 * std::cos(2.0 * M_PI * (double) i / (double) length) : 1.0;
+            s += w * (double) x[from + i] * std::polar(1.0, -2.0 * M_PI * hz * (double) i / rate);
+        }
+        return s;
+    };
+    // what the cabinet did to the amp's own output: averaged cross spectra of the two takes
+    const size_t frame = 8192, first = cabinet.samples.size() - (size_t) (measured * rate);
+    for (const double hz : { 100.0, 250.0, 500.0, 1000.0, 2000.0, 4000.0 })
+    {
+        std::complex<double> cross = 0.0;
+        double power = 0.0;
+        for (size_t from = first; from + frame <= cabinet.samples.size(); from += frame / 2)
+        {
+            const auto x = at(open.samples.data(), frame, from, hz, true);
+            cross += at(cabinet.samples.data(), frame, from, hz, true) * std::conj(x);
+            power += std::norm(x);
+        }
+        ASSERT_GT(power, 0.0) << hz << " Hz";
+        const double expected = dB(gain * std::abs(at(ir.data, (size_t) n, 0, hz, false)));
+        EXPECT_NEAR(dB(std::abs(cross) / power), expected, 1.0) << hz << " Hz";
+    }
 }
 
 class FactoryPreset : public RigTest, public ::testing::WithParamInterface<factoryPreset>

@@ -2,6 +2,7 @@
 #include "tests/engine_netlists/module_play.h"
 #include "tests/support/archive_module_source.h"
 #include "common/archive/attention.h"
+#include "common/archive/sharedfolder.h"
 #include "common/circuiteditor/programcircuit.h"
 #include "common/engine/jParamThread.h"
 #include "common/engine/jcEngine.h"
@@ -100,6 +101,8 @@ protected:
         setSimulatorBackend(nullptr);
         setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
         installSpiceAnalyses();
+        if (getGuiArchive() == nullptr)
+            setupResourceArchive({});
     }
     juce::StringArray messages;
 };

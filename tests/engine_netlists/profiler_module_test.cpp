@@ -149,6 +149,7 @@ TEST_F(ProfilerAmp, AnInsideModuleInputPlaysTheProfilersSignalThroughTheAmp)
         bool moduleInputExternal;
         bool answerRecorded;
     };
+    double answer = 0.0;
     for (const row r : { row { false, true }, row { true, false } })
     {
         std::vector<float> signal(24000);
@@ -168,9 +169,12 @@ TEST_F(ProfilerAmp, AnInsideModuleInputPlaysTheProfilersSignalThroughTheAmp)
         EXPECT_EQ(profiler->getProcessingMode(), 7) << "the pass ends";
         const double recorded = dB(rmsOf(profiler->dynamicsRecording));
         if (r.answerRecorded)
+        {
             EXPECT_GT(recorded, -40.0) << "the amp's answer to the profiler's signal";
+            answer = recorded;
+        }
         else
-            EXPECT_LT(recorded, -80.0) << "the outside is silent";
+            EXPECT_LT(recorded, answer - 40.0) << "the outside is silent: the amp's own noise only";
         profiler->setProcessingMode(1);
     }
 }

@@ -64,14 +64,19 @@ TEST(kypTemplates, ThePassagesAreFifteenToThirtySecondsOfPlayingThatGrowsFromSof
     }
 }
 
-TEST(kypTemplates, TheGenericCabinetIsAShortResponseThatRollsOffTheExtremes)
+// A cabinet file's length (about a second) is what the convolver's level rule, the RMS of
+// the response's first half, is made for; the response itself dies away early.
+TEST(kypTemplates, TheGenericCabinetIsASecondOfAnEarlyResponseThatRollsOffTheExtremes)
 {
     alignedbuffer<float> ir, right;
     const int n = loadAudioFile(templatePath("generic_cab.opus"), ir, right, rate, true, 0, nullptr, true, false);
     ASSERT_GT(n, 0);
-    EXPECT_LE(n, static_cast<int>(rate * 0.2));
-    // minimum phase: the energy sits at the start
-    EXPECT_GT(rmsOf(ir, 0, n / 4), 4.0 * rmsOf(ir, n / 2, n));
+    EXPECT_GE(n, static_cast<int>(rate * 0.9));
+    EXPECT_LE(n, static_cast<int>(rate * 2.0));
+    // minimum phase: the energy sits at the start, all but a thousandth in the first 50 ms
+    const int early = static_cast<int>(rate * 0.05);
+    const double head = rmsOf(ir, 0, early) * std::sqrt(early), rest = rmsOf(ir, early, n) * std::sqrt(n - early);
+    EXPECT_LT(rest * rest, 1.0e-3 * head * head);
     const double mid = levelAt(ir, 1000.0);
     EXPECT_LT(levelAt(ir, 30.0), mid - 6.0);
     EXPECT_LT(levelAt(ir, 10000.0), mid - 12.0);

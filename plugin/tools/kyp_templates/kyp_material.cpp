@@ -184,7 +184,10 @@ std::vector<float> cabinetResponse(double rate)
     biquad sections[] = { section(0, 75.0, 0.7, 0.0, rate), section(2, 110.0, 1.4, 6.0, rate),
                           section(2, 2600.0, 1.2, 4.0, rate), section(1, 5200.0, 0.8, 0.0, rate),
                           section(1, 6500.0, 0.6, 0.0, rate) };
-    const int n = static_cast<int>(rate * 0.05);
+    // A second, as cabinet recordings are kept: the convolver sets a cabinet's level from the
+    // RMS of the response's first half, a rule made for files of that length (a 50 ms file
+    // played 25 dB quieter). The sections have died away long before; the rest is their decay.
+    const int n = static_cast<int>(rate * cabinetSeconds);
     const int fade = n / 4;
     std::vector<float> ir(static_cast<std::size_t>(n));
     float peak = 0.0f;

@@ -17,7 +17,8 @@ enum class instrument
 // the passage.
 std::vector<float> playing(instrument which, double seconds, double rate, std::uint32_t seed);
 
-// A short minimum-phase cabinet response at rate (high-pass, low resonance, presence peak,
-// steep top roll-off), peak 1.
+// A minimum-phase cabinet response at rate (high-pass, low resonance, presence peak, steep
+// top roll-off), cabinetSeconds long, peak 1.
+constexpr double cabinetSeconds = 1.0;
 std::vector<float> cabinetResponse(double rate);
 }   // namespace kypmaterial
