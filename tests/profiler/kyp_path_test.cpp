@@ -136,11 +136,16 @@ TEST(kypProfilingPath, TheMarkersOfARecordedClipCutItIntoItsSections)
     }
 }
 
-TEST(kypProfilingPath, TheMatchFittedOnTheSecondPlayReproducesTheAmplifiersResponse)
+namespace
+{
+// The match the frequency matcher fits on the second play, at the recorder's rate; empty
+// when the markers or the match fail.
+std::vector<float> fitSecondPlay()
 {
     const auto& r = theRecording();
     kyp::toneSections found;
-    ASSERT_TRUE(kyp::findMarkers(r.recorded.data(), static_cast<int>(r.recorded.size()), recorderRate, found));
+    if (! kyp::findMarkers(r.recorded.data(), static_cast<int>(r.recorded.size()), recorderRate, found))
+        return {};
     const auto& play = found.secondPlay;
 
     // the modelled chain is clean here: what it answers is the clip itself
@@ -155,22 +160,38 @@ TEST(kypProfilingPath, TheMatchFittedOnTheSecondPlayReproducesTheAmplifiersRespo
     matcher.inputAnalyser->analyseFile(nullptr, 0.0, false);
     matcher.outputAnalyser->analyseFile(nullptr, 1.0, false);
     matcher.computeMatch(1.0, 0.0, recorderRate, nullptr, nullptr, false);
-    ASSERT_NE(matcher.matchFilter, nullptr);
+    if (matcher.matchFilter == nullptr)
+        return {};
     const auto& fitted = matcher.matchFilter->impulse;
-    ASSERT_GT(fitted.size, 0);
+    return std::vector<float>(fitted.data, fitted.data + std::max(0, fitted.size));
+}
 
-    auto amp = makeAmp();
-    ASSERT_NE(amp, nullptr);
-    // the amplifier's controls settle first (they glide to new values)
-    playThrough(*amp, std::vector<float>(static_cast<std::size_t>(kyp::clipRate * 2), 0.0f));
+const std::vector<float>& theFit()
+{
+    static const std::vector<float> fit = fitSecondPlay();
+    return fit;
+}
+
+// A unit pulse's answer at the clip's rate, after the controls of the amplifier settled
+// (they glide to new values).
+std::vector<float> pulseResponse(II_circuit& c)
+{
+    playThrough(c, std::vector<float>(static_cast<std::size_t>(kyp::clipRate * 2), 0.0f));
     std::vector<float> pulse(48000, 0.0f);
     pulse[0] = 1.0f;
-    const auto response = playThrough(*amp, pulse);
+    return playThrough(c, pulse);
+}
 
-    // the fit is a shape; the level belongs to the gain controls
+// A response follows the amplifier's within 1 dB at sixth-octave points from 80 Hz to
+// 8 kHz, its level aside: the fit is a shape, the level belongs to the gain controls.
+void expectTheAmplifiersShape(const float* h, int n, double rate)
+{
+    auto amp = makeAmp();
+    ASSERT_NE(amp, nullptr);
+    const auto response = pulseResponse(*amp);
     std::vector<double> difference;
     for (double hz = 80.0; hz <= 8000.0; hz *= std::pow(2.0, 1.0 / 6.0))
-        difference.push_back(levelAt(fitted.data, fitted.size, hz, recorderRate)
+        difference.push_back(levelAt(h, n, hz, rate)
                              - levelAt(response.data(), static_cast<int>(response.size()), hz, kyp::clipRate));
     double mean = 0.0;
     for (double v : difference)
@@ -180,5 +201,33 @@ TEST(kypProfilingPath, TheMatchFittedOnTheSecondPlayReproducesTheAmplifiersRespo
     {
         EXPECT_NEAR(v, mean, 1.0) << hz << " Hz";
         hz *= std::pow(2.0, 1.0 / 6.0);
+    }
+}
+}   // namespace
+
+TEST(kypProfilingPath, TheMatchFittedOnTheSecondPlayReproducesTheAmplifiersResponse)
+{
+    const auto& fitted = theFit();
+    ASSERT_FALSE(fitted.empty());
+    expectTheAmplifiersShape(fitted.data(), static_cast<int>(fitted.size()), recorderRate);
+}
+
+// The fit kept as a preset keeps it (the impulse at the recorder's rate), installed by the
+// profiler at the clip's rate: what the module then plays at rest is the amplifier.
+TEST(kypProfilingPath, TheFittedProfileAppliedByTheProfilerPlaysTheAmplifiersResponse)
+{
+    const auto& fitted = theFit();
+    ASSERT_FALSE(fitted.empty());
+    for (const char* type : { "kyp_profiler", "kyp_profiler_v3" })
+    {
+        auto profiler = rig::make(type, false);
+        ASSERT_NE(profiler, nullptr) << type;
+        profiler->storeParameter("StoredIRSR", recorderRate, true);
+        profiler->setStateData(juce::MemoryBlock(fitted.data(), fitted.size() * sizeof(float)));
+        rig::prepare(*profiler, kyp::clipRate);
+        EXPECT_EQ(static_cast<int>(profiler->getParameter("KYP_IS_ENABLED_AND_RUNNING")), 1) << type;
+        const auto played = pulseResponse(*profiler);
+        SCOPED_TRACE(type);
+        expectTheAmplifiersShape(played.data(), static_cast<int>(played.size()), kyp::clipRate);
     }
 }
