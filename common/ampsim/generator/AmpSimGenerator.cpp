@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -95,38 +96,75 @@ FittedTone fitToneStack(int kind)
     double column[4];
     if (seed == nullptr || def == nullptr || ! toneResponseColumn(kind, column))
         return { kind, {}, 1e9 };
+    // The column has four values and a network a dozen parts, so many circuits meet it: the
+    // cost adds a small pull towards the seed (per decade squared) so that the fit keeps
+    // the circuit it is built on. Compass search on a log scale, each part within a decade
+    // of its seed, from the seed and from starts spread around it (a fixed sequence, so the
+    // result is reproducible); the best wins.
+    constexpr double kSeedPull = 0.1;
+    constexpr int kStarts = 32;
+    constexpr double kStartSpreadDecades = 0.5;
+    auto seedPart = [&](int i) { return *part(const_cast<ToneCircuitValues&>(seed->seed), i); };
+    auto cost = [&](ToneCircuitValues& v) {
+        double pull = 0.0;
+        for (int i = 0; i < kParts; ++i)
+            if (seedPart(i) > 0.0)
+                pull += std::pow(std::log10(*part(v, i) / seedPart(i)), 2.0);
+        return columnError(*def, v, column) + kSeedPull * pull;
+    };
+    auto search = [&](ToneCircuitValues& v) {
+        double best = cost(v);
+        double step = 0.5;
+        for (int sweep = 0; sweep < 400 && step > 1e-4; ++sweep)
+        {
+            bool improved = false;
+            for (int i = 0; i < kParts; ++i)
+            {
+                double* p = part(v, i);
+                const double original = seedPart(i);
+                if (original <= 0.0)
+                    continue;
+                for (double f : { 1.0 + step, 1.0 / (1.0 + step) })
+                {
+                    const double keep = *p;
+                    const double next = keep * f;
+                    if (next > original * 10.0 || next < original / 10.0)
+                        continue;
+                    *p = next;
+                    const double e = cost(v);
+                    if (e < best - 1e-12)
+                    {
+                        best = e;
+                        improved = true;
+                        break;
+                    }
+                    *p = keep;
+                }
+            }
+            if (! improved)
+                step *= 0.5;
+        }
+        return best;
+    };
     ToneCircuitValues v = seed->seed;
-    double best = columnError(*def, v, column);
-    // Coordinate search on a log scale, each part kept within a decade of its seed.
-    double step = 0.5;
-    for (int sweep = 0; sweep < 400 && step > 1e-4; ++sweep)
+    double best = search(v);
+    std::uint32_t state = 12345u + (std::uint32_t) kind;
+    for (int s = 0; s < kStarts; ++s)
     {
-        bool improved = false;
+        ToneCircuitValues w = seed->seed;
         for (int i = 0; i < kParts; ++i)
         {
-            double* p = part(v, i);
-            const double original = *part(const_cast<ToneCircuitValues&>(seed->seed), i);
-            if (original <= 0.0)
-                continue;
-            for (double f : { 1.0 + step, 1.0 / (1.0 + step) })
-            {
-                const double keep = *p;
-                const double next = keep * f;
-                if (next > original * 10.0 || next < original / 10.0)
-                    continue;
-                *p = next;
-                const double e = columnError(*def, v, column);
-                if (e < best - 1e-12)
-                {
-                    best = e;
-                    improved = true;
-                    break;
-                }
-                *p = keep;
-            }
+            state = state * 1664525u + 1013904223u;   // a plain LCG: the same starts everywhere
+            const double u = (state >> 8) / double(1u << 24);
+            if (*part(w, i) > 0.0)
+                *part(w, i) *= std::pow(10.0, kStartSpreadDecades * (2.0 * u - 1.0));
         }
-        if (! improved)
-            step *= 0.5;
+        const double e = search(w);
+        if (e < best)
+        {
+            best = e;
+            v = w;
+        }
     }
     // round to the precision the data file keeps, then report the miss
     for (int i = 0; i < kParts; ++i)

@@ -7,7 +7,8 @@
 
 // Derives the engine data that has no published numbers from a circuit basis:
 //  - tone-stack kinds without component values: a network of the kind's shape, seeded
-//    with the circuit it is built on and fitted to the kind's response column;
+//    with the circuit it is built on and fitted to the kind's response column, held
+//    near the seed;
 //  - stage curves: .dc sweeps of tube decks through the simulator bridge.
 namespace ampsim::generator
 {
