@@ -46,14 +46,14 @@ TEST(AmpSimGenerator, ToneStackFitReproducesTheCommittedCircuits)
     EXPECT_EQ(generator::toneFittedText(fits), sourceFile("common/ampsim/AmpSimToneFitted.inc"));
 }
 
-// Two stage curves (a preamp stage and a driver) measured again through the simulator
-// bridge give the committed lines.
+// Three stage curves (a preamp stage, a driver and a clipper into a cathode follower)
+// measured again through the simulator bridge give the committed lines.
 TEST(AmpSimGenerator, StageCurveSweepsReproduceACommittedSample)
 {
     useSimulatorHelper();
     const std::string committed = sourceFile("common/ampsim/AmpSimStageCurveData.inc");
     ASSERT_FALSE(committed.empty());
-    for (int curve : { 3, 4 })
+    for (int curve : { 3, 4, 35 })
     {
         const generator::StageCurveBasis* basis = nullptr;
         for (const auto& b : generator::stageCurveBases())

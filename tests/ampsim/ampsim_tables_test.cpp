@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace ampsim;
 
@@ -90,6 +92,34 @@ TEST(AmpSimTables, GenericCurvesAndTremoloShapes)
     for (int n = 1; n <= kStageCurveCount; ++n)
         for (int i = 0; i < kCurvePoints; i += 31)
             EXPECT_LE(std::fabs(stageCurve(n)->table()[i]), 1.0f) << n;
+}
+
+// The three families of stage curves: falling curves start positive and end low; the
+// curves with a local rise fall overall but climb again after their lowest point; the
+// identical pairs hold the same points.
+TEST(AmpSimTables, StageCurveFamilies)
+{
+    const int localRise[] = { 35, 36, 38, 39, 40, 42, 53 };
+    const int falling[] = { 3,  6,  7,  8,  9,  11, 12, 13, 14, 16, 17, 18, 19, 21, 22, 23, 24, 26, 27,
+                            28, 30, 31, 32, 33, 34, 37, 41, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 54 };
+    auto check = [](int n, bool rise) {
+        const float* c = stageCurve(n)->table();
+        EXPECT_GE(c[0], 0.398f) << n;
+        EXPECT_LE(c[0], 1.0f) << n;
+        EXPECT_LE(c[4095], -0.631f) << n;
+        EXPECT_GE(c[4095], -0.9993f) << n;
+        const int lowest = (int) (std::min_element(c, c + kCurvePoints) - c);
+        // a rise after the lowest point that shows in the curve, not rounding
+        const bool climbs = lowest < 4000 && c[4095] - c[lowest] > 0.002f;
+        EXPECT_EQ(climbs, rise) << n << ": lowest point " << lowest << ", end rises by " << c[4095] - c[lowest];
+    };
+    for (int n : localRise)
+        check(n, true);
+    for (int n : falling)
+        check(n, false);
+    for (auto [a, b] : { std::pair { 32, 33 }, { 35, 40 }, { 48, 52 }, { 49, 50 } })
+        EXPECT_TRUE(std::equal(stageCurve(a)->table(), stageCurve(a)->table() + kCurvePoints, stageCurve(b)->table()))
+            << a << " and " << b;
 }
 
 // The table's facts: curve storage per row, the ranges of the published fields, the spare

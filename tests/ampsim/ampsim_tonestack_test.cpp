@@ -150,7 +150,7 @@ TEST(AmpSimToneStack, PublishedPolynomialsMatchTheDigitalResponse)
 
 // Every kind: the digital section equals the network's own response (or kind 10's
 // polynomials) within 0.05 dB, and its response with the controls at 0.5 is the published
-// column within 0.15 dB for the kinds whose circuits are given.
+// column within 0.15 dB, for the kinds whose circuits are given and the fitted ones.
 TEST(AmpSimToneStack, EveryKindFollowsItsNetworkAndItsResponseColumn)
 {
     const double columnFreqs[4] = { 100, 500, 1000, 3000 };
@@ -164,9 +164,6 @@ TEST(AmpSimToneStack, EveryKindFollowsItsNetworkAndItsResponseColumn)
         t.computeCoefficients(0.5, 0.5, 0.5, 0.5, 0.5, kind);
         double column[4];
         ASSERT_TRUE(toneResponseColumn(kind, column));
-        bool fitted = false;
-        for (int i = 0; i < kFittedToneKindCount; ++i)
-            fitted = fitted || kFittedToneKinds[i] == kind || (kind == 44 && kFittedToneKinds[i] == 40);
         for (int i = 0; i < 4; ++i)
         {
             const double got = dB(sectionMagnitude(t, kind, columnFreqs[i]));
@@ -196,9 +193,8 @@ TEST(AmpSimToneStack, EveryKindFollowsItsNetworkAndItsResponseColumn)
                 }
                 return dB(g * std::abs(n / d));
             }();
-            // fitted kinds: within the miss the generator reports (at most 1.52 dB, kind 29)
-            const double tolerance = fitted ? 1.6 : 0.15;
-            EXPECT_NEAR(analogue, column[i], tolerance) << "kind " << kind << " at " << columnFreqs[i] << " Hz";
+            // the fitted kinds too: their fits meet the column within 0.05 dB
+            EXPECT_NEAR(analogue, column[i], 0.15) << "kind " << kind << " at " << columnFreqs[i] << " Hz";
             if (kind != 10)
                 EXPECT_NEAR(got, analogue, 0.05 + 0.02 * (columnFreqs[i] / 1000.0)) << "kind " << kind;
         }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -95,38 +96,75 @@ FittedTone fitToneStack(int kind)
     double column[4];
     if (seed == nullptr || def == nullptr || ! toneResponseColumn(kind, column))
         return { kind, {}, 1e9 };
+    // The column has four values and a network a dozen parts, so many circuits meet it: the
+    // cost adds a small pull towards the seed (per decade squared) so that the fit keeps
+    // the circuit it is built on. Compass search on a log scale, each part within a decade
+    // of its seed, from the seed and from starts spread around it (a fixed sequence, so the
+    // result is reproducible); the best wins.
+    constexpr double kSeedPull = 0.1;
+    constexpr int kStarts = 32;
+    constexpr double kStartSpreadDecades = 0.5;
+    auto seedPart = [&](int i) { return *part(const_cast<ToneCircuitValues&>(seed->seed), i); };
+    auto cost = [&](ToneCircuitValues& v) {
+        double pull = 0.0;
+        for (int i = 0; i < kParts; ++i)
+            if (seedPart(i) > 0.0)
+                pull += std::pow(std::log10(*part(v, i) / seedPart(i)), 2.0);
+        return columnError(*def, v, column) + kSeedPull * pull;
+    };
+    auto search = [&](ToneCircuitValues& v) {
+        double best = cost(v);
+        double step = 0.5;
+        for (int sweep = 0; sweep < 400 && step > 1e-4; ++sweep)
+        {
+            bool improved = false;
+            for (int i = 0; i < kParts; ++i)
+            {
+                double* p = part(v, i);
+                const double original = seedPart(i);
+                if (original <= 0.0)
+                    continue;
+                for (double f : { 1.0 + step, 1.0 / (1.0 + step) })
+                {
+                    const double keep = *p;
+                    const double next = keep * f;
+                    if (next > original * 10.0 || next < original / 10.0)
+                        continue;
+                    *p = next;
+                    const double e = cost(v);
+                    if (e < best - 1e-12)
+                    {
+                        best = e;
+                        improved = true;
+                        break;
+                    }
+                    *p = keep;
+                }
+            }
+            if (! improved)
+                step *= 0.5;
+        }
+        return best;
+    };
     ToneCircuitValues v = seed->seed;
-    double best = columnError(*def, v, column);
-    // Coordinate search on a log scale, each part kept within a decade of its seed.
-    double step = 0.5;
-    for (int sweep = 0; sweep < 400 && step > 1e-4; ++sweep)
+    double best = search(v);
+    std::uint32_t state = 12345u + (std::uint32_t) kind;
+    for (int s = 0; s < kStarts; ++s)
     {
-        bool improved = false;
+        ToneCircuitValues w = seed->seed;
         for (int i = 0; i < kParts; ++i)
         {
-            double* p = part(v, i);
-            const double original = *part(const_cast<ToneCircuitValues&>(seed->seed), i);
-            if (original <= 0.0)
-                continue;
-            for (double f : { 1.0 + step, 1.0 / (1.0 + step) })
-            {
-                const double keep = *p;
-                const double next = keep * f;
-                if (next > original * 10.0 || next < original / 10.0)
-                    continue;
-                *p = next;
-                const double e = columnError(*def, v, column);
-                if (e < best - 1e-12)
-                {
-                    best = e;
-                    improved = true;
-                    break;
-                }
-                *p = keep;
-            }
+            state = state * 1664525u + 1013904223u;   // a plain LCG: the same starts everywhere
+            const double u = (state >> 8) / double(1u << 24);
+            if (*part(w, i) > 0.0)
+                *part(w, i) *= std::pow(10.0, kStartSpreadDecades * (2.0 * u - 1.0));
         }
-        if (! improved)
-            step *= 0.5;
+        const double e = search(w);
+        if (e < best)
+        {
+            best = e;
+            v = w;
+        }
     }
     // round to the precision the data file keeps, then report the miss
     for (int i = 0; i < kParts; ++i)
@@ -217,6 +255,47 @@ const std::vector<StageCurveBasis>& stageCurveBases()
         for (int i = 0; i < 6; ++i)
             b.push_back({ rising[i], devices[i], 300.0, 82e3 + 20e3 * i, 820.0 + 200.0 * i, -3.0, 12.0, true,
                           "phase-inverter half (driver), output taken inverted" });
+        // Fall with a local rise: a clipper stage with an unbypassed cathode resistor,
+        // DC-coupled to a cathode follower (output at the follower's cathode), driven hard
+        // through a grid stopper from a low-impedance source. Past saturation the plate sits
+        // a few volts above the cathode, and the grid current of 12AX7A_DM (the library's
+        // triode with a grid diode; 12AX7A_mz has none) lifts the cathode through the
+        // resistor, so the plate and the follower rise again: the local rise near the end.
+        // Grid-current blocking of a coupling capacitor does not give it: the settled
+        // response of a capacitor-coupled stage to a set of sine levels, measured as a
+        // transient run, falls monotonically at its positive peaks. A slow transient ramp
+        // through this deck gives its .dc sweep within 1e-4 of the swing, so the sweep is
+        // the deck's quasi-static transfer. It runs from just past cut-off to twice the
+        // grid voltage where the stage saturates.
+        struct Rise
+        {
+            int curve;
+            double supply, plateLoad, cathodeResistor, followerLoad;
+        };
+        const Rise rises[] = { { 35, 300, 100e3, 10e3, 100e3 },
+                               { 36, 330, 150e3, 6.8e3, 100e3 },
+                               { 38, 280, 120e3, 12e3, 56e3 },
+                               { 39, 350, 100e3, 8.2e3, 100e3 },
+                               { 40, 300, 100e3, 10e3, 100e3 } /* = 35 */,
+                               { 42, 300, 220e3, 15e3, 47e3 },
+                               { 53, 250, 82e3, 4.7e3, 100e3 } };
+        for (const Rise& r : rises)
+        {
+            const double cutoff = (45.0 + r.supply) / 95.43;   // 12AX7A_DM's plate current ends here
+            const double saturation = r.supply * r.cathodeResistor / (r.plateLoad + r.cathodeResistor) + 2.0;
+            StageCurveBasis s { r.curve,
+                                "12AX7A_DM",
+                                r.supply,
+                                r.plateLoad,
+                                r.cathodeResistor,
+                                -cutoff - 1.0,
+                                2.0 * saturation,
+                                false,
+                                "clipper stage (unbypassed cathode) into a DC-coupled cathode follower" };
+            s.followerLoad = r.followerLoad;
+            s.gridStopper = 10e3;
+            b.push_back(s);
+        }
         return b;
     }();
     return bases;
@@ -226,7 +305,8 @@ namespace
 {
 // The device library's DC model of a tube, written out for one instance: ports become the
 // deck's nodes, internal nodes and element names get the instance suffix.
-bool appendDevice(juce::StringArray& deck, const juce::String& device, const juce::StringArray& nodes)
+bool appendDevice(juce::StringArray& deck, const juce::String& device, const juce::StringArray& nodes,
+                  const juce::String& suffix = "_x1")
 {
     tubeModelLibrary::build();
     const tubeModel* entry = tubeModelLibrary::find(device, "dc");
@@ -237,7 +317,7 @@ bool appendDevice(juce::StringArray& deck, const juce::String& device, const juc
         if (token == "0")
             return token;
         const int k = entry->ports.indexOf(token, true);
-        return k >= 0 && k < nodes.size() ? nodes[k] : token + "_x1";
+        return k >= 0 && k < nodes.size() ? nodes[k] : token + suffix;
     };
     for (const auto& raw : entry->lines)
     {
@@ -247,7 +327,7 @@ bool appendDevice(juce::StringArray& deck, const juce::String& device, const juc
         if (t.isEmpty())
             continue;
         const auto kind = juce::CharacterFunctions::toLowerCase(t[0][0]);
-        t.set(0, t[0] + "_x1");
+        t.set(0, t[0] + suffix);
         const int nodeCount = (kind == 'g' || kind == 'e') ? 4 : 2;
         for (int i = 1; i <= nodeCount && i < t.size(); ++i)
             t.set(i, mapNode(t[i]));
@@ -284,10 +364,20 @@ std::vector<double> measureStageCurve(const StageCurveBasis& b, int knots)
     juce::StringArray deck;
     deck.add("* ampsim stage curve " + juce::String(b.curve));
     deck.add("VHT VPP 0 " + juce::String(b.supply));
-    deck.add("R4 VPP OutA " + juce::String(b.plateLoad));
+    const juce::String plate = b.followerLoad > 0.0 ? "plate" : "OutA";
+    const juce::String grid = b.gridStopper > 0.0 ? "grid" : "dcinput";
+    deck.add("R4 VPP " + plate + " " + juce::String(b.plateLoad));
     deck.add("R3 cathode 0 " + juce::String(b.cathodeResistor));
-    if (! appendDevice(deck, b.device, { "OutA", "dcinput", "cathode" }))
+    if (! appendDevice(deck, b.device, { plate, grid, "cathode" }))
         return {};
+    if (b.gridStopper > 0.0)
+        deck.add("R6 dcinput grid " + juce::String(b.gridStopper));
+    if (b.followerLoad > 0.0)
+    {
+        deck.add("R5 OutA 0 " + juce::String(b.followerLoad));
+        if (! appendDevice(deck, b.device, { "VPP", plate, "OutA" }, "_x2"))
+            return {};
+    }
     deck.add("VDCINPUT dcinput 0 0");
     deck.add(".dc VDCINPUT 0 1 0.1");
     spicesweep sweep;
@@ -340,14 +430,9 @@ std::string stageCurveText(int knots, std::string* problems)
         { 20, { -0.8728, -0.4001, 0.6223, 0.9219, 0.9511, 0.9716, 0.9863, 0.9951, 0.9980 } },
         { 26, { 0.7494, 0.6790, 0.3217, -0.3283, -0.8004, -0.8874, -0.9491, -0.9860, -0.9980 } },
     };
-    // No one-stage basis: the fall with a local rise comes from grid-current blocking in a
-    // DC-coupled follower, which a one-stage sweep does not show; these keep a family
-    // shape (a falling curve with a small rise near its start) until such a deck exists.
-    const std::vector<double> localRise = { 0.70, 0.74, 0.30, -0.35, -0.78, -0.87, -0.94, -0.98, -0.998 };
-    const int localRiseCurves[] = { 35, 36, 38, 39, 40, 42, 53 };
     std::string t =
         "// Stage curves: TW_STAGE_CURVE(n, knots, { values at evenly spaced points 0 .. 4095 }).\n"
-        "// Generated by tw_ampsim_generator --stage-curves from .dc sweeps of one-stage decks\n"
+        "// Generated by tw_ampsim_generator --stage-curves from .dc sweeps of tube decks\n"
         "// (see the generator for each curve's circuit); 06, 16, 20 and 26 are published points.\n";
     for (int n = 1; n <= 54; ++n)
     {
@@ -358,12 +443,6 @@ std::string stageCurveText(int knots, std::string* problems)
             {
                 v = pts;
                 basis = "published points";
-            }
-        for (int c : localRiseCurves)
-            if (c == n)
-            {
-                v = localRise;
-                basis = "no one-stage basis (family shape)";
             }
         if (n == 1 || n == 2)
         {

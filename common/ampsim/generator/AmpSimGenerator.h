@@ -7,8 +7,9 @@
 
 // Derives the engine data that has no published numbers from a circuit basis:
 //  - tone-stack kinds without component values: a network of the kind's shape, seeded
-//    with the circuit it is built on and fitted to the kind's response column;
-//  - stage curves: .dc sweeps of one-stage tube decks through the simulator bridge.
+//    with the circuit it is built on and fitted to the kind's response column, held
+//    near the seed;
+//  - stage curves: .dc sweeps of tube decks through the simulator bridge.
 namespace ampsim::generator
 {
 struct FittedTone
@@ -31,6 +32,10 @@ struct StageCurveBasis
     double gridFrom, gridTo;   // sweep of the grid against ground (V)
     bool rising;               // driver and power curves: output taken inverted
     const char* basis;         // what the curve stands for
+    // The stage DC-coupled to a cathode follower whose cathode (this load to ground) is the
+    // output; 0: the plate is the output.
+    double followerLoad = 0.0;
+    double gridStopper = 0.0;   // between the swept source and the grid
 };
 
 const std::vector<StageCurveBasis>& stageCurveBases();
