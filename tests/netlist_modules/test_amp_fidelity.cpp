@@ -5,6 +5,7 @@
 // driving stage is now in the netlist. At the end: the same chains' harmonics against .tran
 // of the stages' full decks joined the same way.
 #include "netlist_module_harness.h"
+#include "tests/support/ci_prerequisite.h"
 #include <algorithm>
 #include <iostream>
 
@@ -143,7 +144,9 @@ class AmpFidelity : public ::testing::TestWithParam<int>
 TEST_P(AmpFidelity, PreampToneStackAndSplitterFollowTheJoinedNetlist)
 {
     if (! haveCommandLineSimulator())
-        GTEST_SKIP() << "the ngspice command-line program is not installed";
+    {
+        TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
+    }
     static const ampChain chains[] = {
         { "F30 Top Boost (clean)",
           { { "tubecircuit_standard_01" },
@@ -298,7 +301,9 @@ class AmpHarmonics : public ::testing::TestWithParam<int>
 TEST_P(AmpHarmonics, SecondAndThirdHarmonicsFollowTheJoinedNetlist)
 {
     if (! haveCommandLineSimulator())
-        GTEST_SKIP() << "the ngspice command-line program is not installed";
+    {
+        TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
+    }
     static const ampChain chains[] = {
         { "F30 Top Boost (clean)",
           { { "tubecircuit_standard_01" },
