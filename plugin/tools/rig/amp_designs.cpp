@@ -249,6 +249,39 @@ const ampDesign designs[] = {
       -11.5,
       0.0,
       -14.0 },
+    // The Dorid's lead channel 4: the four-way input stage on its fourth network, the lead
+    // gain stage, the lead side of the dual tone stack, the merge stage on its lead input,
+    // the effect-loop driver, the recovery triode and the splitter on its lead master. Its
+    // own power stage (and the KR77's) with the splitter's feedback holds the speaker at the
+    // rail, so the ACM 900's EL34 stage stands in for it, on the KR77's supply. The lead side
+    // of the tone stack divides its signal down before the last stages, so at a guitar's level
+    // the amp plays nearly clean: presets that drive it lower the master as for the clean amps.
+    { "Dorid Lead",
+      "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f0c",
+      "lead",
+      "The Dorid's lead channel: four-way input stage, lead gain stage, the lead side of the dual tone stack, "
+      "merge stage, effect-loop driver and recovery triode, the splitter with presence and depth, into an EL34 "
+      "push-pull stage on the KR77's supply.",
+      "4x12_Closed",
+      "Dynamic_57",
+      { { "dorid_2", "InA=in OutA=d2", "POSITION_RPOT_GAIN4=Gain", "SWITCH_CHANNEL=3 POSITION_RPOT_GAIN4=0.6" },
+        { "dorid_3", "InA=d2 OutA=d3" },
+        { "dorid_tonestack", "InA=d3 OutA=ts",
+          "POSITION_RPOT_TREBLE_LEAD=Treble POSITION_RPOT_BASS_LEAD=Bass POSITION_RPOT_MID_LEAD=Mid "
+          "POSITION_RPOT_LEAD_VOLUME4=Volume",
+          "SWITCH_CLEAN_CHANNELS=0 POSITION_RPOT_TREBLE_LEAD=0.5 POSITION_RPOT_BASS_LEAD=0.5 "
+          "POSITION_RPOT_MID_LEAD=0.5 POSITION_RPOT_LEAD_VOLUME4=0.7" },
+        { "dorid_4", "InA=d2 InB=ts OutA=d4" },
+        { "dorid_5", "InA=d4 OutA=d5" },
+        { "dorid_6", "InA=d5 OutA=pre" } },
+      { "dorid_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_PRESENCE=Presence",
+        "SWITCH_CLEAN_CHANNELS=0 POSITION_RPOT_PRESENCE=0.5" },
+      "standard_powerstage_jcm900",
+      "",
+      "powersupply_KR77",
+      -19.0,
+      0.0,
+      -12.0 },
 };
 
 moduleDefinition ampModule(const ampDesign& d)
