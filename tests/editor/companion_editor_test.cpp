@@ -289,6 +289,9 @@ TEST_P(ProgramEditor, EachProgramReadsAndWritesOnlyItsOwnOptionsFile)
     EXPECT_EQ(xml->getStringAttribute("bQualityModeIgnoreSR"), "1") << "kept";
     EXPECT_EQ(other.loadFileAsString(), otherText);
     EXPECT_EQ(other.getLastModificationTime(), otherTime);
+    // the scale's notice names the program that applies it
+    EXPECT_TRUE(testAttention::messages().contains(juce::String("The GUI scaling will be applied when ")
+                                                   + (companion() ? "Belvotrix" : "Tarnwick") + " is relaunched."));
     // nothing else of the other program's appears (the GUI-scale marker is both programs')
     const auto prefix = companion() ? "Q6_" : "TQ_";
     EXPECT_EQ(folder.findChildFiles(juce::File::findFiles, false, juce::String(prefix) + "*").size(), 1);
