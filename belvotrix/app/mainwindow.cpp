@@ -43,18 +43,27 @@ belvotrixMainView::belvotrixMainView(belvotrixProcessor& p, juce::AudioDeviceMan
     setCurrentGuiScale(guiScale);
     processor.setEditorHost(this);
     pageButtons = std::make_unique<companionPageButtons>(*titleBar, this, guiScale);
-    // The title bar's own page commands go through the page buttons.
-    if (auto* engineView = getEngineView(); engineView != nullptr && engineView->getTitleBar() != nullptr)
-        engineView->getTitleBar()->companionCommands = [this](const juce::String& command) {
-            return pageButtons != nullptr && pageButtons->handleTitleCommand(command);
-        };
+    // The title bar's own page commands go through the page buttons; the engine view hands
+    // on the page commands and "Done" of its dialogs.
+    if (auto* engineView = getEngineView())
+    {
+        engineView->setCompanionPages(this);
+        if (auto* title = engineView->getTitleBar())
+            title->companionCommands = [this](const juce::String& command) {
+                return pageButtons != nullptr && pageButtons->handleTitleCommand(command);
+            };
+    }
 }
 
 belvotrixMainView::~belvotrixMainView()
 {
     processor.setEditorHost(nullptr);
-    if (auto* engineView = getEngineView(); engineView != nullptr && engineView->getTitleBar() != nullptr)
-        engineView->getTitleBar()->companionCommands = nullptr;
+    if (auto* engineView = getEngineView())
+    {
+        engineView->setCompanionPages(nullptr);
+        if (auto* title = engineView->getTitleBar())
+            title->companionCommands = nullptr;
+    }
     pageButtons.reset();
     cloner.reset();
     browser.reset();
@@ -103,8 +112,30 @@ void belvotrixMainView::resized()
             p->setBounds(0, top, pageWidth, getHeight() - top);
 }
 
+bool belvotrixMainView::isCloudPageShown() const
+{
+    return store != nullptr && store->isVisible();
+}
+
+void belvotrixMainView::cloneLibraryChanged()
+{
+    // the library was just invalidated: read it as it is (a rescan would invalidate it again)
+    if (browser != nullptr)
+        browser->refreshFromLibrary();
+}
+
 juce::var belvotrixMainView::say(const juce::String& name, const juce::var& a, const juce::var&, const juce::var&)
 {
+    if (name == "Done")
+    {
+        // a dialog opened from the cloud page closed: back to the cloud page
+        if (cloudReturn && store != nullptr)
+        {
+            cloudReturn = false;
+            say("tq_cloud", true, 0, 0);
+        }
+        return {};
+    }
     if (name == "tq_cloner")
     {
         if (page == "tq_cloner" && cloner != nullptr && cloner->isVisible())

@@ -5,6 +5,7 @@
 // wizard as the cloner page) and the File menu with the global device set-up.
 
 #include "common/circuits/genericlistener.h"
+#include "common/editor/jEngineGUI.h"
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -14,11 +15,10 @@
 class belvotrixProcessor;
 class companionPageButtons;
 class genWizard;
-class jEngineGUI;
 class BelvotrixPresetManager;
 class CloudBrowsePage;
 
-class belvotrixMainView : public juce::Component, public genericlistener
+class belvotrixMainView : public juce::Component, public jCompanionPages
 {
 public:
     static constexpr const char* leaveClonerQuestion =
@@ -31,6 +31,11 @@ public:
     // The page commands of the title bar ("tq_player", "tq_cloner", ...).
     juce::var say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c) override;
     void handleCommandMessage(int commandId) override;
+    // jCompanionPages: the engine view's title bar and its messages.
+    bool isCloudPageShown() const override;
+    void setCloudReturn(bool on) override { cloudReturn = on; }
+    bool getCloudReturn() const { return cloudReturn; }
+    void cloneLibraryChanged() override;
     void paint(juce::Graphics& g) override;
     void resized() override;
 
@@ -69,6 +74,7 @@ private:
     juce::String page;
     float guiScale = 1.0f;
     bool asking = false;
+    bool cloudReturn = false;   // "Done" shows the cloud page again
 };
 
 class belvotrixWindow : public juce::DocumentWindow, public juce::MenuBarModel

@@ -157,6 +157,12 @@ void BelvotrixPresetManager::refreshBrowser()
         l->reloadList();
 }
 
+void BelvotrixPresetManager::refreshFromLibrary()
+{
+    if (auto* l = cloneList())
+        l->showLibrary();
+}
+
 void BelvotrixPresetManager::timerCallback()
 {
     stopTimer();
@@ -288,9 +294,13 @@ public:
 
     void reloadList() override
     {
-        const int row = table.getSelectedRow();
         // the library sees folder changes only to the second: a file just written would stay unseen
         library.invalidate(false);
+        showLibrary();
+    }
+    void showLibrary() override
+    {
+        const int row = table.getSelectedRow();
         reload();
         if (row >= 0 && row < model.getNumRows())
             table.selectRow(row);

@@ -20,6 +20,8 @@ class companionCloneList
 public:
     virtual ~companionCloneList() = default;
     virtual void reloadList() = 0;   // and reselect the row selected before
+    // The same without invalidating the library first (it was just invalidated).
+    virtual void showLibrary() = 0;
     virtual void setFilter(const juce::String& text) = 0;
     virtual void cancelClonePreview() = 0;
 };
@@ -71,6 +73,8 @@ public:
     BelvotrixPresetManagerTitleBar& getTitleBar() { return *titleBar; }
     // The clone list reloads (the clone library changed or a clone was made).
     void refreshBrowser();
+    // The same after the library's own invalidation (command 1006): no further one.
+    void refreshFromLibrary();
     // The program's lists: the clone list, whose rows preview their clone in the engine's
     // player and keep it on a double click, and the preset banks in a scrolling view.
     static lists programLists(juce::Component* host, jcEngine& engine, cloneLibrary& library, jSimpleArchive* archive);

@@ -102,10 +102,8 @@ cloneStoreSettings cloneStoreSettings::configured()
 {
     cloneStoreSettings s;
     s.apiAddress = cloneSharingClient::configuredBaseAddress();
-    const auto folder = getSharedFolderPath();
-    if (folder.isNotEmpty())
-        if (const auto xml = parseBoundedXml(juce::File(folder).getChildFile(getSettingsPrefix() + "_options.xml"));
-            xml != nullptr && xml->hasTagName("options"))
+    if (const auto options = getOptionsFile(); options != juce::File())
+        if (const auto xml = parseBoundedXml(options); xml != nullptr && xml->hasTagName("options"))
             s.storeAddress = xml->getStringAttribute("sCloneStoreAddress").trim();
     return s;
 }

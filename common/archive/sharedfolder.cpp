@@ -192,6 +192,12 @@ bool isCompanionProgram()
     return getSettingsPrefix() == "TQ";
 }
 
+juce::File getOptionsFile()
+{
+    const auto folder = getSharedFolderPath();
+    return folder.isNotEmpty() ? fileFromPath(folder + "/" + getSettingsPrefix() + "_options.xml") : juce::File();
+}
+
 jSimpleArchive* getGuiArchive()
 {
     return getSharedResources().getGuiArchive();

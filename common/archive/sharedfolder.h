@@ -32,6 +32,8 @@ public:
     juce::String locateSharedFolder() const;
 
     juce::String getSharedFolderPath() const { return sharedFolderPath; }
+    // Tests: the process's files go to another folder (the archives already open stay).
+    void setSharedFolderPath(const juce::String& path) { sharedFolderPath = path; }
     juce::String getSettingsPrefix() const { return settingsPrefix; }
     void setSettingsPrefix(const juce::String& prefix) { settingsPrefix = prefix; }
     // The product GUI archive (the shared GUI archive is its fallback); null
@@ -79,6 +81,9 @@ juce::String getSharedFolderPath();
 juce::String getSettingsPrefix();
 // The companion cloning program (settings prefix "TQ"): its views and lists differ a little.
 bool isCompanionProgram();
+// The program's options file "<prefix>_options.xml" in the shared data folder ("Q6_options.xml",
+// the companion's "TQ_options.xml"); File() while the folder is unknown.
+juce::File getOptionsFile();
 jSimpleArchive* getGuiArchive();
 
 juce::String readSettingString(const juce::String& key, const juce::String& defaultValue);

@@ -35,6 +35,7 @@ public:
     static cloneLibrary& get();   // the process-wide library
 
     void addListener(juce::Component* listener);
+    juce::Component* getListener() const { return listener.getComponent(); }
     void getClones(bool amps, bool preamps, bool pedals, std::vector<cloneCacheContents>& out,
                    bool leaveOutPacksAndRuzudErades);
     bool findClone(const juce::String& reference, cloneCacheContents& out);

@@ -158,10 +158,8 @@ bool cloneSharingClient::isAllowedAddress(const juce::String& address)
 
 juce::String cloneSharingClient::configuredBaseAddress()
 {
-    const auto folder = getSharedFolderPath();
-    if (folder.isNotEmpty())
-        if (const auto xml = parseBoundedXml(juce::File(folder).getChildFile(getSettingsPrefix() + "_options.xml"));
-            xml != nullptr && xml->hasTagName("options"))
+    if (const auto options = getOptionsFile(); options != juce::File())
+        if (const auto xml = parseBoundedXml(options); xml != nullptr && xml->hasTagName("options"))
         {
             const auto address = xml->getStringAttribute("sCloneServiceAddress").trim();
             if (address.isNotEmpty())

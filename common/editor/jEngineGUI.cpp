@@ -3,6 +3,7 @@
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"
 #include "common/clonelibrary/clonebrowser.h"
+#include "common/clonelibrary/clonelibrary.h"
 #include "common/editor/chainstrips.h"
 #include "common/editor/jTitleGUI.h"
 #include "common/editor/modulepicker.h"
@@ -65,10 +66,23 @@ void jEngineGUI::askToKeepScale(const juce::File& file)
         });
 }
 
-juce::Point<int> jEngineGUI::editorSize(double scale, int displayHeight)
+juce::Point<int> jEngineGUI::editorSize(double scale, int displayHeight, bool companion)
 {
     const int cut = (int) ((float) displayHeight * 0.125f);
-    return { (int) (scale * 750.0), juce::jmin(displayHeight - cut, (int) (scale * 800.0)) };
+    if (! companion)
+        return { (int) (scale * 750.0), juce::jmin(displayHeight - cut, (int) (scale * 800.0)) };
+    const int height = juce::jmin(displayHeight - cut, (int) (scale * 622.0));
+    return { (int) (scale * 750.0 * height / (scale * 622.0)), height };
+}
+
+namespace
+{
+int displayHeightOverride = 0;
+}   // namespace
+
+void jEngineGUI::setDisplayHeightForTests(int height)
+{
+    displayHeightOverride = juce::jmax(0, height);
 }
 
 jEngineGUI::jEngineGUI(jcEngine& e, juce::AudioProcessor& processor, std::optional<double> scaleOverride)
@@ -83,9 +97,11 @@ jEngineGUI::jEngineGUI(jcEngine& e, juce::AudioProcessor& processor, std::option
     if (scale >= 0.99 && scale <= 1.01)
         scale = 1.0;
     int displayHeight = 1080;
-    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+    if (displayHeightOverride > 0)
+        displayHeight = displayHeightOverride;
+    else if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
         displayHeight = display->totalArea.getHeight();
-    const auto size = editorSize(scale, displayHeight);
+    const auto size = editorSize(scale, displayHeight, isCompanionProgram());
     double t = size.x * 0.0013333333333333333;
     if (t > 0.999 && t < 1.001)
         t = 1.0;
@@ -102,6 +118,7 @@ jEngineGUI::jEngineGUI(jcEngine& e, juce::AudioProcessor& processor, std::option
         startTimer(1, 1000);
     startTimer(2, 2000);
     setSize(size.x, size.y);
+    cloneLibrary::get().addListener(this);
     engine.setEditor(this);
     engine.setRtguiReceiver(this);
 }
@@ -252,6 +269,9 @@ void jEngineGUI::handleCommandMessage(int id)
         showRtguiPanels();
     else if (id == 1000)
         deliverQueuedMessages();
+    else if (id == 1006 && companionPages != nullptr)
+        companionPages->cloneLibraryChanged();
+    // Tarnwick keeps no clone browser to refresh on 1006: its browsers own themselves.
 }
 
 void jEngineGUI::registerRtgui(II_circuit* circuit, const juce::String& name, const juce::String& image,
@@ -504,6 +524,8 @@ void jEngineGUI::openOutputProfileBrowser()
 
 juce::var jEngineGUI::say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c)
 {
+    if (companionPages != nullptr && (name.startsWith("tq_") || name == "Done"))
+        return companionPages->say(name, a, b, c);
     if (name == "reset_input_kyp_on_reload")
         engine.setEngineValue(name, a, true, true);
     else if (name == "pickupprofilenow")

@@ -16,6 +16,20 @@ class jComponentWithPedalBackground;
 class jComponentWithAmpBackground;
 class jComponentWithRackBackground;
 
+// The companion program's pages around the editor (its main view); Tarnwick has none. The
+// editor hands it the page commands ("tq_...") and "Done".
+class jCompanionPages : public genericlistener
+{
+public:
+    // The clone store page exists and is shown.
+    virtual bool isCloudPageShown() const = 0;
+    // Set when the title bar left the cloud page for a dialog that answers "Done", which then
+    // shows the cloud page again; cleared otherwise.
+    virtual void setCloudReturn(bool on) = 0;
+    // Command 1006: the clone library's cache changed.
+    virtual void cloneLibraryChanged() = 0;
+};
+
 // The processor's editor: the title bar across the top and, below it, the strip of the
 // shown sub-chain of the shown chain. The message-thread end of the engine's traffic to
 // the user interface; other threads only post command messages to it.
@@ -112,11 +126,19 @@ public:
     juce::Component* getFiller() const { return filler.get(); }
     double getUserScale() const noexcept { return userScale; }
 
+    // The companion program's main view sets itself (null again before it goes).
+    void setCompanionPages(jCompanionPages* pages) noexcept { companionPages = pages; }
+    jCompanionPages* getCompanionPages() const noexcept { return companionPages; }
+
     static void setPresetBrowserFactory(presetBrowserFactory f);
     static const presetBrowserFactory& getPresetBrowserFactory();
 
-    // The editor's size for a user scale and a display height.
-    static juce::Point<int> editorSize(double scale, int displayHeight);
+    // The editor's size for a user scale and a display height; the companion program's editor
+    // keeps the player page's proportions (750 x 622 at scale 1).
+    static juce::Point<int> editorSize(double scale, int displayHeight, bool companion = false);
+    // Test seam: the display height the next editors size themselves for (0: the primary
+    // display's).
+    static void setDisplayHeightForTests(int height);
     // The options file's user scale: "gui_scaling" limited to [0.5, 2], 1.5 otherwise.
     // Also sets the two editor options from the file.
     static double readUserScale(const juce::File& optionsFile);
@@ -159,6 +181,7 @@ private:
     void deliverQueuedMessages();
 
     bool gigMode = false;
+    jCompanionPages* companionPages = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(jEngineGUI)
 };

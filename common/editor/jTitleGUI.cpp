@@ -69,6 +69,7 @@ mixerio_forced* jTitleGUI::getMixer(int form) const
 
 void jTitleGUI::openMixer(int form)
 {
+    leaveCloudPage(false);   // the mixers tell no one when they close
     if (auto* shown = getMixer(form))
     {
         shown->showDialog();
@@ -147,6 +148,18 @@ jControl* jTitleGUI::getChainSelector(const juce::String& name) const
     return it != chainSelectors.end() ? it->second : nullptr;
 }
 
+void jTitleGUI::leaveCloudPage(bool returnOnDone)
+{
+    auto* pages = editor.getCompanionPages();
+    if (pages == nullptr)
+        return;
+    const bool left = pages->isCloudPageShown();
+    if (left && editorListener != nullptr)
+        editorListener->say("tq_player", {}, {}, {});
+    // a dialog opened elsewhere never leads to the cloud page when it closes
+    pages->setCloudReturn(left && returnOnDone);
+}
+
 juce::var jTitleGUI::say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c)
 {
     if (name == "set automation type" || name == "remove automation type" || name == "remove midi mapping"
@@ -178,7 +191,10 @@ juce::var jTitleGUI::say(const juce::String& name, const juce::var& a, const juc
     else if (command == "about")
     {
         if (aboutDialog == nullptr)
+        {
+            leaveCloudPage(false);   // it tells no one when it closes
             aboutDialog = new AboutModal(&editor, getArchive());
+        }
     }
     else if (command == "open_user_guide")
     {
@@ -190,6 +206,7 @@ juce::var jTitleGUI::say(const juce::String& name, const juce::var& a, const juc
     {
         if (optionsDialog == nullptr)
         {
+            leaveCloudPage(true);
             if (getGuiPlatform(&editor) != 0)
                 optionsDialog = new optionsdialog_tablet(&editor, getArchive());
             else

@@ -54,6 +54,10 @@ public:
     mixerio_forced* getMixer(int form) const;
     // The kept module picker of a sub-chain kind (null until first opened).
     moduleselect* getModulePicker(int kind) const;
+    // Companion: a dialog about to open over the editor would lie under the shown cloud page,
+    // so the player page is shown first; returnOnDone: the dialog answers "Done" to the editor,
+    // which then shows the cloud page again. Nothing in Tarnwick.
+    void leaveCloudPage(bool returnOnDone = true);
 
 private:
     jEngineGUI& editor;

@@ -76,8 +76,7 @@ juce::File optionsFile::location()
 {
     if (locationOverride != juce::File())
         return locationOverride;
-    const auto folder = getSharedFolderPath();
-    return folder.isNotEmpty() ? juce::File(folder).getChildFile(getSettingsPrefix() + "_options.xml") : juce::File();
+    return getOptionsFile();
 }
 
 std::unique_ptr<juce::XmlElement> optionsFile::read(const juce::File& file)

@@ -139,7 +139,7 @@ void optionsdialog::saveOptions()
     setAlwaysOnTopPlugins(onTop);
     if (std::abs(openedScale - s) > 0.02)
     {
-        showAttentionBox("The GUI scaling will be applied when Tarnwick is relaunched.", {});
+        showAttentionBox("The GUI scaling will be applied when " + getProductName() + " is relaunched.", {});
         const auto marker = keepGuiSettingsMarker();
         if (marker != juce::File())
         {

@@ -96,11 +96,8 @@ jcEngine::jcEngine(const jcEngineConfig& config) : processor(config.processor)
         g.store(false);
 
     if (config.readOptionsFile)
-    {
-        const juce::String folder = getSharedFolderPath();
-        if (folder.isNotEmpty())
-            readOptionsFile(juce::File(folder + "/" + getSettingsPrefix() + "_options.xml"));
-    }
+        if (const auto options = getOptionsFile(); options != juce::File())
+            readOptionsFile(options);
     // Without a file the process defaults hold (IR normalisation on).
     publishOptions();
 

@@ -99,9 +99,7 @@ bool theApp::isStandalone()
 
 void theApp::showSplash()
 {
-    const juce::File folder(getSharedFolderPath());
-    const float s = splashScale(lookAndFeelTarnwick::getDesktopScale(),
-                                splashOptionFactor(folder.getChildFile(getSettingsPrefix() + "_options.xml")));
+    const float s = splashScale(lookAndFeelTarnwick::getDesktopScale(), splashOptionFactor(getOptionsFile()));
     if (auto* laf = getTarnwickLookAndFeel())
         laf->guiScale = s;
     juce::Image image;

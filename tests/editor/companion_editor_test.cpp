@@ -3,16 +3,26 @@
 // buttons and the preset field below them; the companion's hook for the title bar's commands.
 #include "common/archive/attention.h"
 #include "common/archive/imagehelpers.h"
+#include "common/archive/guiscale.h"
 #include "common/archive/sharedfolder.h"
+#include "common/clonelibrary/clonelibrary.h"
 #include "common/editor/chainstrips.h"
 #include "common/editor/jEngineGUI.h"
 #include "common/editor/jTitleGUI.h"
+#include "common/editor/options.h"
+#include "common/editor/optionsdialogs.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/moduleCatalogue.h"
 #include "common/processor/jAudioProcessor.h"
+#include "tests/support/attention_capture.h"
+#include "tests/support/temp_folder.h"
 #include <gtest/gtest.h>
 
 void provideWindowManagerAtoms();
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+}
 [[maybe_unused]] static const bool companionAtomsProvided = (provideWindowManagerAtoms(), true);
 
 namespace
@@ -197,6 +207,194 @@ INSTANTIATE_TEST_SUITE_P(TarnwickAndCompanion, ProgramEditor, ::testing::Values(
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Companion" : "Tarnwick";
                          });
+
+TEST_P(ProgramEditor, TheEditorsSizeFollowsTheDisplayHeightAndTheScale)
+{
+    // the companion's editor keeps the player page's 750 x 622 proportions
+    const struct
+    {
+        int display;
+        double scale;
+        juce::Point<int> tarnwick, companion;
+    } cases[] = { { 1080, 1.0, { 750, 800 }, { 750, 622 } },
+                  { 1080, 1.5, { 1125, 945 }, { 1125, 933 } },
+                  { 768, 1.5, { 1125, 672 }, { 810, 672 } },
+                  { 600, 1.0, { 750, 525 }, { 633, 525 } } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.display) + " " + juce::String(c.scale));
+        jEngineGUI::setDisplayHeightForTests(c.display);
+        jEngineGUI editor(*engine, *processor, c.scale);
+        jEngineGUI::setDisplayHeightForTests(0);
+        const auto expected = companion() ? c.companion : c.tarnwick;
+        EXPECT_EQ(juce::Point<int>(editor.getWidth(), editor.getHeight()), expected);
+        // the assets are drawn for the width
+        const double t = expected.x / 750.0;
+        EXPECT_NEAR(getGuiScaling(&editor), std::abs(t - 1.0) < 0.001 ? 1.0 : t, 1e-9);
+        editor.rebuildChainViews();
+        EXPECT_EQ(editor.getTitleBar()->getWidth(), expected.x);
+    }
+}
+
+// The program's options file: the companion reads and writes "TQ_options.xml", Tarnwick
+// "Q6_options.xml"; neither touches the other's.
+TEST_P(ProgramEditor, EachProgramReadsAndWritesOnlyItsOwnOptionsFile)
+{
+    const auto folder = makeTestFolder("tw_options_");
+    ASSERT_TRUE(folder.isDirectory());
+    const auto sharedBefore = getSharedFolderPath();
+    getSharedResources().setSharedFolderPath(folder.getFullPathName());
+    const auto own = folder.getChildFile(companion() ? "TQ_options.xml" : "Q6_options.xml");
+    const auto other = folder.getChildFile(companion() ? "Q6_options.xml" : "TQ_options.xml");
+    const juce::String otherText =
+        "<options gui_scaling=\"2.0\" bRetainTextEditorFocus=\"1\" "
+        "bQualityModeIgnoreSR=\"0\" bKYPcomboDemo=\"0\"/>";
+    ASSERT_TRUE(other.replaceWithText(otherText));
+    ASSERT_TRUE(own.replaceWithText("<options gui_scaling=\"1.0\" bQualityModeIgnoreSR=\"1\" bKYPcomboDemo=\"1\"/>"));
+    const auto otherTime = other.getLastModificationTime();
+    EXPECT_EQ(optionsFile::location(), own);
+
+    // the engine's options when it is built
+    auto& options = jcEngine::getOptions();
+    options.qualityModeIgnoreSR = false;
+    options.kypComboDemo = false;
+    {
+        jAudioProcessor another;
+        EXPECT_TRUE(options.qualityModeIgnoreSR.load());
+        EXPECT_TRUE(options.kypComboDemo.load());
+    }
+    optionsdialog::setRetainTextEditorFocus(false);
+    testAttention::clear();
+    {
+        // the editor's scale and flags; the options dialog writes its three attributes back
+        jEngineGUI editor(*engine, *processor);
+        EXPECT_DOUBLE_EQ(editor.getUserScale(), 1.0);
+        EXPECT_FALSE(optionsdialog::getRetainTextEditorFocus());
+        editor.rebuildChainViews();
+        editor.getTitleBar()->say("jControl", "options", 1, {});
+        auto* dialog = dynamic_cast<OptionsDialogViewport*>(editor.getTitleBar()->getOptionsDialog());
+        ASSERT_NE(dialog, nullptr);
+        dialog->getPage().getSizeButton(2).setToggleState(true, juce::sendNotification);
+        dialog->getPage().getFocusToggle().setToggleState(true, juce::sendNotification);
+        dialog->dismiss();
+        // the GUI-scale prompt's "Reset" writes the same file
+        testAttention::setQuestionAnswer(false);
+        editor.askToKeepScale(optionsFile::location());
+        testAttention::setQuestionAnswer(false);
+    }
+    auto xml = optionsFile::read(own);
+    ASSERT_NE(xml, nullptr);
+    EXPECT_DOUBLE_EQ(xml->getDoubleAttribute("gui_scaling"), 1.5) << "the prompt's reset";
+    EXPECT_EQ(xml->getStringAttribute("bRetainTextEditorFocus"), "1") << "the dialog's write";
+    EXPECT_EQ(xml->getStringAttribute("bQualityModeIgnoreSR"), "1") << "kept";
+    EXPECT_EQ(other.loadFileAsString(), otherText);
+    EXPECT_EQ(other.getLastModificationTime(), otherTime);
+    // the scale's notice names the program that applies it
+    EXPECT_TRUE(testAttention::messages().contains(juce::String("The GUI scaling will be applied when ")
+                                                   + (companion() ? "Belvotrix" : "Tarnwick") + " is relaunched."));
+    // nothing else of the other program's appears (the GUI-scale marker is both programs')
+    const auto prefix = companion() ? "Q6_" : "TQ_";
+    EXPECT_EQ(folder.findChildFiles(juce::File::findFiles, false, juce::String(prefix) + "*").size(), 1);
+
+    optionsdialog::setRetainTextEditorFocus(false);
+    options.qualityModeIgnoreSR = false;
+    options.kypComboDemo = false;
+    testAttention::clear();
+    getSharedResources().setSharedFolderPath(sharedBefore);
+    folder.deleteRecursively();
+}
+
+namespace
+{
+// The companion main view as the editor sees it: what it was told and asked.
+struct fakeCompanionPages : jCompanionPages
+{
+    bool cloudShown = false, cloudReturn = false;
+    int libraryChanges = 0;
+    juce::StringArray said;
+    juce::var say(const juce::String& name, const juce::var&, const juce::var&, const juce::var&) override
+    {
+        said.add(name);
+        if (name == "tq_player")
+            cloudShown = false;
+        return {};
+    }
+    bool isCloudPageShown() const override { return cloudShown; }
+    void setCloudReturn(bool on) override { cloudReturn = on; }
+    void cloneLibraryChanged() override { ++libraryChanges; }
+};
+}   // namespace
+
+// Before a dialog opens over the editor the title bar leaves a shown cloud page; only the
+// options dialog, which answers "Done" to the editor, leads back to it.
+TEST_P(ProgramEditor, TheTitleBarsDialogsLeaveTheCloudPageFirst)
+{
+    juce::TemporaryFile optionsTemp(".xml");   // the dialog's writes go here
+    optionsFile::setLocation(optionsTemp.getFile());
+    auto editor = open();
+    fakeCompanionPages pages;
+    if (companion())
+        editor->setCompanionPages(&pages);
+    auto* title = editor->getTitleBar();
+    const struct
+    {
+        const char* command;
+        bool cloudShown, returns;
+    } cases[] = { { "options", true, true },    { "about", true, false },    { "mixer_in", true, false },
+                  { "mixer_out", true, false }, { "mixer_in", true, false }, { "options", false, false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.command) + (c.cloudShown ? " from the cloud page" : ""));
+        pages.said.clear();
+        pages.cloudShown = c.cloudShown;
+        pages.cloudReturn = ! c.returns;
+        title->say("jControl", c.command, 1, {});
+        const bool left = companion() && c.cloudShown;
+        EXPECT_EQ(pages.said, left ? juce::StringArray { "tq_player" } : juce::StringArray {});
+        if (companion())
+        {
+            EXPECT_EQ(pages.cloudReturn, c.returns);
+        }
+        if (juce::String(c.command) == "options")
+        {
+            auto* dialog = dynamic_cast<OptionsDialogViewport*>(title->getOptionsDialog());
+            ASSERT_NE(dialog, nullptr) << "the dialog opens all the same";
+            pages.said.clear();
+            dialog->dismiss();
+            // its "Done" reaches the pages through the editor
+            EXPECT_EQ(pages.said, companion() ? juce::StringArray { "Done" } : juce::StringArray {});
+        }
+    }
+    EXPECT_NE(title->getMixer(0), nullptr);
+    EXPECT_NE(title->getMixer(1), nullptr);
+    testAttention::clear();
+    editor->setCompanionPages(nullptr);
+    editor.reset();
+    optionsFile::setLocation({});
+}
+
+// The editor hears of the clone library's changes (command 1006): the companion's pages
+// refresh; Tarnwick's editor keeps no clone browser, so nothing changes.
+TEST_P(ProgramEditor, AClonesLibraryChangeReachesTheEditor)
+{
+    auto editor = open();
+    fakeCompanionPages pages;
+    if (companion())
+        editor->setCompanionPages(&pages);
+    EXPECT_EQ(cloneLibrary::get().getListener(), editor.get());
+    auto* strip = editor->getStrip(editor->getShownSubChain());
+    const int children = editor->getNumChildComponents();
+    cloneLibrary::get().invalidate(false);
+    for (int i = 0; i < 50 && juce::dispatchNextMessageOnSystemQueue(true); ++i)
+    {
+    }
+    EXPECT_EQ(pages.libraryChanges, companion() ? 1 : 0);
+    EXPECT_EQ(editor->getStrip(editor->getShownSubChain()), strip);
+    EXPECT_EQ(editor->getNumChildComponents(), children) << "no dialog, no view made again";
+    editor->setCompanionPages(nullptr);
+    editor.reset();
+    EXPECT_EQ(cloneLibrary::get().getListener(), nullptr);
+}
 
 // The companion program's own handling comes first; what it leaves goes the usual way.
 TEST(CompanionTitleCommands, TheHookTakesItsCommandsAndLeavesTheOthers)

@@ -9,9 +9,15 @@
 #include "belvotrix/wizards/companiontitle.h"
 #include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
+#include "common/clonelibrary/clonebrowser.h"
+#include "common/clonelibrary/clonelibrary.h"
 #include "common/engine/moduleCatalogue.h"
 #include "common/editor/jEngineGUI.h"
 #include "common/editor/jTitleGUI.h"
+#include "common/editor/options.h"
+#include "common/editor/optionsdialogs.h"
+#include "tests/clones/clone_fixture.h"
+#include "tests/support/temp_folder.h"
 #include "tests/belvotrix/capture/simulated_amp.h"
 #include "tests/belvotrix/clonefit/small_fit.h"
 #include "tests/belvotrix/wizards/wizard_test_support.h"
@@ -327,6 +333,99 @@ TEST_F(CompanionPages, TheCloudCommandLeavesAShownStoreAlone)
     EXPECT_EQ(count.changes, 0) << "never hidden and shown again";
     EXPECT_TRUE(shown(store()));
     EXPECT_EQ(store(), before);
+}
+
+// A dialog of the title bar opened over the cloud page: the player page is shown first, and
+// the options dialog's "Done" shows the cloud page again.
+TEST_F(CompanionPages, TheTitleBarsDialogsLeaveTheCloudPageAndTheOptionsDoneLeadsBack)
+{
+    juce::TemporaryFile optionsTemp(".xml");   // the dialog's writes go here
+    optionsFile::setLocation(optionsTemp.getFile());
+    click("CLOUD");
+    ASSERT_TRUE(shown(store()));
+    EXPECT_FALSE(view().getCloudReturn());
+
+    title().say("jControl", "options", 1, {});
+    wizardTest::pump();
+    auto* dialog = dynamic_cast<OptionsDialogViewport*>(title().getOptionsDialog());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(shown(store())) << "the dialog would lie under the cloud page";
+    EXPECT_EQ(view().getPage(), "tq_player");
+    EXPECT_TRUE(view().getPageButtons()->getButton("PLAYER")->getToggleState());
+    EXPECT_TRUE(view().getPlayerView()->isVisible());
+    EXPECT_TRUE(view().getCloudReturn());
+
+    dialog->dismiss();   // "Done"
+    wizardTest::pump();
+    EXPECT_TRUE(shown(store()));
+    EXPECT_EQ(view().getPage(), "tq_cloud");
+    EXPECT_TRUE(view().getPageButtons()->getButton("CLOUD")->getToggleState());
+    EXPECT_FALSE(view().getCloudReturn());
+
+    // the About box tells no one when it closes: the player page stays
+    title().say("jControl", "about", 1, {});
+    wizardTest::pump();
+    EXPECT_FALSE(shown(store()));
+    EXPECT_EQ(view().getPage(), "tq_player");
+    EXPECT_TRUE(view().getPageButtons()->getButton("PLAYER")->getToggleState());
+    EXPECT_FALSE(view().getCloudReturn());
+
+    // the options dialog opened on the player page closes there
+    title().say("jControl", "options", 1, {});
+    ASSERT_NE(title().getOptionsDialog(), nullptr);
+    static_cast<OptionsDialogViewport*>(title().getOptionsDialog())->dismiss();
+    wizardTest::pump();
+    EXPECT_EQ(view().getPage(), "tq_player");
+    EXPECT_FALSE(shown(store()));
+
+    // a "Done" with no dialog from the cloud page changes nothing
+    view().getEngineView()->say("Done", {}, {}, {});
+    wizardTest::pump();
+    EXPECT_EQ(view().getPage(), "tq_player");
+    EXPECT_FALSE(shown(store()));
+    optionsFile::setLocation({});
+}
+
+// Command 1006: the clone library's change reaches the browser page's clone list through the
+// engine view, and the refresh does not invalidate the library again.
+TEST_F(CompanionPages, ALibraryChangeRefreshesTheBrowsersCloneList)
+{
+    const auto folder = makeTestFolder("tw_companion_clones_");
+    ASSERT_TRUE(folder.isDirectory());
+    const auto sharedBefore = getSharedFolderPath();
+    getSharedResources().setSharedFolderPath(folder.getFullPathName());
+    ASSERT_TRUE(folder.getChildFile("clones").createDirectory());
+    auto& library = cloneLibrary::get();
+    EXPECT_EQ(library.getListener(), view().getEngineView());
+
+    click("BROWSER");
+    auto* page = view().getBrowserPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(wizardTest::waitFor([page] { return page->getClonePage() != nullptr; }, 5000));
+    wizardTest::pump();
+    auto* list = dynamic_cast<ClonesBrowser*>(page->getClonePage());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->model.getNumRows(), 0);
+
+    const clonefixture::Payload payload;
+    const auto bytes = clonefixture::container(clonefixture::payload(payload), {});
+    ASSERT_TRUE(folder.getChildFile("clones/Lead.tq").replaceWithData(bytes.data(), bytes.size()));
+    library.invalidate(false);
+    EXPECT_EQ(list->model.getNumRows(), 0) << "the list waits for the command";
+    wizardTest::pump();
+    EXPECT_EQ(list->model.getNumRows(), 1);
+    const int scans = library.getScanCount();
+    wizardTest::runFor(100);
+    EXPECT_EQ(library.getScanCount(), scans) << "no invalidation in answer to the command";
+
+    // on the player page the list is refreshed all the same
+    click("PLAYER");
+    ASSERT_TRUE(folder.getChildFile("clones/Lead.tq").deleteFile());
+    library.invalidate(false);
+    wizardTest::pump();
+    EXPECT_EQ(list->model.getNumRows(), 0);
+    getSharedResources().setSharedFolderPath(sharedBefore);
+    folder.deleteRecursively();
 }
 
 // The capture page on the real processor: five device channels, the software amplifier on

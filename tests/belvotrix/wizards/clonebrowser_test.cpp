@@ -13,6 +13,7 @@ namespace
 struct fakeCloneList : juce::Component, companionCloneList
 {
     void reloadList() override { ++reloads; }
+    void showLibrary() override { ++reloads; }
     void setFilter(const juce::String& text) override { filters.add(text); }
     void cancelClonePreview() override { ++cancels; }
     void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(0xFF181821)); }
