@@ -175,6 +175,9 @@ void TQProfiler_mkI<T>::runFit()
         m.cloneHasCab = hasCab;
         m.extraSwitch3 = afterCab;
     }
+    // Every simulation plays the path a reader of the saved clone plays (the reader sets this flag
+    // from cloneHasCab): the output gains measured in step 17 only hold on that path.
+    m.usesCloneCab = m.cloneHasCab;
     m.distortionSettings.distortionAntialiased = true;
     m.antialiasedDistortion = true;
     model->modelType = 16;

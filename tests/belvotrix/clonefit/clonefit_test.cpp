@@ -195,6 +195,9 @@ TEST(CloneFitting, AStoredCaptureIsFittedAgainIntoACloneThatPlays)
     }
     ASSERT_TRUE(finished) << fitter.profiler.failureReason();
     ASSERT_TRUE(refit.fittingFinished.exchange(false));
+    // the model as the fitting left it, whose output gains the fitting measured
+    refit.model->reset();
+    const auto asFitted = playedGuitarLike(*refit.model);
     refit.refreshFittedModel();
     for (int i = 0; i < 2000 && fitter.running; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -230,5 +233,18 @@ TEST(CloneFitting, AStoredCaptureIsFittedAgainIntoACloneThatPlays)
         energy += double(y) * y;
     }
     EXPECT_GT(std::sqrt(energy / double(heard.size())), 1e-2) << "the refitted clone is not silent";
+
+    // and it plays like the fitted model: the same stages, gains and kernels, to the sample
+    float peak = 0, worst = 0;
+    for (size_t i = 0; i < heard.size(); ++i)
+    {
+        peak = std::max(peak, std::abs(asFitted[i]));
+        worst = std::max(worst, std::abs(heard[i] - asFitted[i]));
+    }
+    EXPECT_GT(peak, 1e-2f);
+    EXPECT_LE(worst, 1e-6f * peak) << "the read clone differs from the fitted model by up to " << worst
+                                   << " (the fitted model's peak " << peak << ")";
+    refit.model->reset();
+    EXPECT_EQ(playedGuitarLike(*refit.model), asFitted) << "refreshing the fitted model leaves its sound";
     folder.deleteRecursively();
 }
