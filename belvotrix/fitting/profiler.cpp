@@ -205,7 +205,9 @@ void TQProfiler_mkI<T>::runFit()
 
     model->applySettings(false);
     const float refHz = referenceStep.snappedHz > 0 ? referenceStep.snappedHz : 200.0f;
-    const float G = float(model->preDistFIR.magnitudeAt(T(refHz), false));
+    // The search scored the distortion on the bare test sine: the input gain makes up for the
+    // pre-distortion FIR and for the raising stage in front of the distortion alike.
+    const float G = float(model->preDistFIR.magnitudeAt(T(refHz), false) * model->distortionInputGain());
     const float g = G > 0 && std::isfinite(G) ? 20 * std::log10(1 / G) : 0.0f;
     publishModel();
 

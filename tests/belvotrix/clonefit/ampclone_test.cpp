@@ -267,8 +267,8 @@ TEST(CloningAnAmpModule, IsCapturedFittedSavedAndPlaysLikeTheModule)
             "guitar at %g dB RMS: module %.1f dB RMS, clone %.1f dB RMS, spectral error %.3f (the input "
             "at the module's level: %.3f); clone player circuit %.1f dB RMS, spectral error %.3f\n",
             levelDb, 20 * std::log10(rmsOf(a)), 20 * std::log10(rmsOf(y)), error, baseline, playerDb, playerError);
-        // measured 0.206, 0.098 and 0.177 (inputs at the module's level: 0.236, 0.253, 0.251;
-        // the clone player circuit: 0.138, 0.129, 0.156)
+        // measured 0.079, 0.089 and 0.105-0.126 (inputs at the module's level: 0.236, 0.253, 0.244-0.251;
+        // the clone player circuit: 0.129, 0.122, 0.149-0.184; the module moves a little between runs)
         EXPECT_LT(error, 0.3) << levelDb;
         EXPECT_LT(error, baseline) << "the clone is closer to the module than its input brought to the same level";
         EXPECT_NEAR(20 * std::log10(rmsOf(y)), 20 * std::log10(rmsOf(a)), 3.0) << levelDb;
