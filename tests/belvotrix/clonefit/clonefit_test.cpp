@@ -2,6 +2,7 @@
 // real fitter (small, seeded, on one thread), the clone saved, read back and played.
 #include "belvotrix/clonefit/clonefitter.h"
 #include "tests/belvotrix/capture/cloning_rig.h"
+#include "tests/belvotrix/capture/engine_block.h"
 #include "tests/belvotrix/clonefit/small_fit.h"
 #include "tests/support/temp_folder.h"
 
@@ -56,12 +57,8 @@ TEST(CloneFitting, TheCapturedAmplifierIsFittedSavedReadBackAndPlays)
     // read back by an engine of its own, as the clone player loads it
     TQEngine player;
     player.prepare(rate);
-    std::vector<float> buffers(4 * 64, 0.0f);
-    CloningBlock load;
-    load.in0 = buffers.data();
-    load.in1 = buffers.data() + 64;
-    load.out0 = buffers.data() + 128;
-    load.out1 = buffers.data() + 192;
+    std::vector<float> buffers;
+    CloningBlock load = engineBlock(buffers);
     load.command = 20;
     load.path = path.toStdString();
     player.processNow(load);
@@ -103,12 +100,9 @@ TEST(CloneFitting, ACaptureWithoutResultsEndsStoppedWithItsReason)
     EXPECT_TRUE(fitter.stopped);
     EXPECT_FALSE(fitter.profiler.failureReason().empty());
     // the audio thread hears of the stop once, then the fitter is idle
-    std::vector<float> buffers(4 * 64, 0.5f);
-    CloningBlock b;
-    b.in0 = buffers.data();
-    b.in1 = buffers.data() + 64;
-    b.out0 = buffers.data() + 128;
-    b.out1 = buffers.data() + 192;
+    std::vector<float> buffers;
+    CloningBlock b = engineBlock(buffers);
+    std::fill(buffers.begin(), buffers.end(), 0.5f);
     fitter.process(b);
     EXPECT_EQ(b.status, statusFittingStopped);
     EXPECT_EQ(buffers[10], 0.0f) << "the instrument input is silenced while fitting";
@@ -119,18 +113,6 @@ TEST(CloneFitting, ACaptureWithoutResultsEndsStoppedWithItsReason)
 
 namespace
 {
-CloningBlock engineBlock(std::vector<float>& buffers, uint32_t n)
-{
-    buffers.assign(4 * n, 0.0f);
-    CloningBlock b;
-    b.in0 = buffers.data();
-    b.in1 = buffers.data() + n;
-    b.out0 = buffers.data() + 2 * n;
-    b.out1 = buffers.data() + 3 * n;
-    b.numSamples = n;
-    return b;
-}
-
 std::vector<float> playedGuitarLike(WHModelA<float>& model)
 {
     std::vector<float> out;
@@ -225,6 +207,7 @@ TEST(CloneFitting, AStoredCaptureIsFittedAgainIntoACloneThatPlays)
     EXPECT_EQ(player.settings.distortionSettings.distortionDrive, fitted.distortionSettings.distortionDrive);
     EXPECT_EQ(player.settings.levels.postDistLevelEqMatch, fitted.levels.postDistLevelEqMatch);
     EXPECT_EQ(player.settings.eqMatchTaps.size(), fitted.eqMatchTaps.size());
+    EXPECT_EQ(player.modelType, 16) << "the clone carries the revision it was fitted with";
     const auto heard = playedGuitarLike(player);
     double energy = 0;
     for (float y : heard)
