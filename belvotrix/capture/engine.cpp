@@ -578,6 +578,8 @@ void TQEngine::startFitting()
     }
     // the fitting's simulations and then the fitted clone play through the model, not past it
     model->loaded = true;
+    // the revision the fitting designs its kernels with, which the saved clone carries
+    model->modelType = 16;
     status.cloneLoaded = false;
     status.busy = true;
     status.blockSizeA = status.blockSizeB = 16;

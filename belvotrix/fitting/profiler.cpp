@@ -175,6 +175,9 @@ void TQProfiler_mkI<T>::runFit()
         m.cloneHasCab = hasCab;
         m.extraSwitch3 = afterCab;
     }
+    // Every simulation plays the path a reader of the saved clone plays (the reader sets this flag
+    // from cloneHasCab): the output gains measured in step 17 only hold on that path.
+    m.usesCloneCab = m.cloneHasCab;
     m.distortionSettings.distortionAntialiased = true;
     m.antialiasedDistortion = true;
     model->modelType = 16;
@@ -202,7 +205,9 @@ void TQProfiler_mkI<T>::runFit()
 
     model->applySettings(false);
     const float refHz = referenceStep.snappedHz > 0 ? referenceStep.snappedHz : 200.0f;
-    const float G = float(model->preDistFIR.magnitudeAt(T(refHz), false));
+    // The search scored the distortion on the bare test sine: the input gain makes up for the
+    // pre-distortion FIR and for the raising stage in front of the distortion alike.
+    const float G = float(model->preDistFIR.magnitudeAt(T(refHz), false) * model->distortionInputGain());
     const float g = G > 0 && std::isfinite(G) ? 20 * std::log10(1 / G) : 0.0f;
     publishModel();
 

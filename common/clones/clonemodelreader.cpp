@@ -535,6 +535,10 @@ void fadeOutTail(std::vector<T>& taps)
         return;
     if (taps.size() > 2048)
         taps.resize(2048);
+    // The fade always ends in 0: a kernel that does has been faded already (a stored clone's
+    // kernels were, when they were fitted), and fading it again would change how it plays.
+    if (taps.back() == T(0))
+        return;
     const int64_t n = int64_t(taps.size());
     const int64_t d = std::max<int64_t>(3, int64_t(0.005 * double(n)));
     const int64_t start = std::max<int64_t>(0, n - 1 - d);

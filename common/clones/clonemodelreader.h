@@ -128,6 +128,8 @@ bool clonePayloadEnd(std::istream& in, uint64_t& end);
 
 template <typename T>
 std::vector<T> resampleImpulseResponse(const std::vector<T>& taps, T sampleRate);
+// Cuts to 2048 taps and fades the last ones out to 0; a kernel that already ends in 0 is
+// left as it is, so a kernel faded once plays the same after any number of reads.
 template <typename T>
 void fadeOutTail(std::vector<T>& taps);
 template <typename T>

@@ -225,6 +225,11 @@ TEST(CloneReader, TapsAreResampledAndFaded)
     EXPECT_DOUBLE_EQ(up[0], 0.5);   // the step h = 0.5 scales every tap
     EXPECT_NEAR(up.back(), 0.0, 1e-12);
     EXPECT_NEAR(up[2047 - 10], 0.5 * 10.0 / 11.0, 1e-12);   // d = 10 for 2048 taps
+    // a faded kernel (ending in 0) is not faded again: a stored clone reads as it was fitted
+    auto again = up;
+    qevTQ::fadeOutTail(again);
+    EXPECT_EQ(again, up);
+    EXPECT_EQ(qevTQ::resampleAndFade(up, 48000.0), up);
     EXPECT_EQ(qevTQ::resampleImpulseResponse(std::vector<double> { 1, 2, 3 }, 48000.0),
               (std::vector<double> { 1, 2, 3 }));
     EXPECT_EQ(qevTQ::resampleImpulseResponse(std::vector<double> { 1, 2, 3, 4 }, 24000.0),

@@ -371,3 +371,43 @@ TEST(CloneModel, ClonesWithValuesThatAreNotNumbersAreRefused)
         EXPECT_FALSE(m.isMorphing());
     }
 }
+
+TEST(CloneModel, TheGainInFrontOfTheDistortionIsTheRaisingStagesOwn)
+{
+    // a 100 Hz sine through the raising stage the switches select, as the distortion meets it
+    struct Case
+    {
+        float rate;
+        bool iir;
+    };
+    for (const Case c : { Case { 44100, false }, Case { 48000, false }, Case { 96000, false }, Case { 48000, true } })
+    {
+        qevTQ::WHModelA<float> m;
+        m.prepare(c.rate, false);
+        m.settings.oversampleDistortion = true;
+        m.settings.iirOversampling = c.iir;
+        std::vector<double> raised(4, 0.0);
+        float peak = 0;
+        for (int i = 0; i < int(c.rate / 2); ++i)
+        {
+            const float x = 0.25f * float(std::sin(2 * M_PI * 100.0 * i / c.rate));
+            if (c.iir)
+                m.oversampler.upsample(x, raised);
+            else
+            {
+                const auto r = m.upsampler.upsample(x);
+                for (int k = 0; k < r.n; ++k)
+                    raised[size_t(k)] = r.s[size_t(k)];
+            }
+            if (i > int(c.rate / 4))
+                for (const double v : raised)
+                    peak = std::max(peak, float(std::abs(v)));
+        }
+        EXPECT_NEAR(peak / 0.25f, m.distortionInputGain(), 0.01f * m.distortionInputGain())
+            << c.rate << (c.iir ? " elliptic" : " polyphase");
+    }
+    qevTQ::WHModelA<float> plain;
+    plain.prepare(48000, false);
+    plain.settings.oversampleDistortion = false;
+    EXPECT_FLOAT_EQ(plain.distortionInputGain(), 1.5126f) << "the plain path's fixed lift";
+}

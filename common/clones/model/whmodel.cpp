@@ -330,6 +330,24 @@ T WHModelA<T>::processSample(T x)
 }
 
 template <typename T>
+T WHModelA<T>::distortionInputGain() const
+{
+    const auto& s = settings;
+    if (s.iirOversampling)
+        return 1;
+    if (! s.oversampleDistortion)
+        return T(1.5126);
+    const int n = upsampler.factor();
+    if (n == 1)
+        return upsampler.gain;
+    T sum = 0;
+    for (int j = 0; j < n; ++j)
+        for (uint64_t i = 0; i < upsampler.branches[size_t(j)].count; ++i)
+            sum += upsampler.branches[size_t(j)].coefficients[i];
+    return upsampler.gain * sum / T(n);
+}
+
+template <typename T>
 bool WHModelA<T>::applySettings(bool keepToneStack)
 {
     auto& s = settings;

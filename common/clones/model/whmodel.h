@@ -65,6 +65,10 @@ public:
     void detachMorphPoints() override;
     bool prepareMorph(bool reload) override;
     void captureState();
+    // The low-frequency gain the path the settings select puts in front of the distortion
+    // (the raising stage's own level): the fitting scores its drive on the signal the
+    // distortion meets.
+    T distortionInputGain() const;
     // Morphing runs only with at least two attached points.
     bool isMorphing() const
     {

@@ -4,6 +4,7 @@
 // Then the engine's own commands: clip detection, clone saving, capture data files.
 #include "belvotrix/capture/cloningcontroller.h"
 #include "tests/belvotrix/capture/cloning_rig.h"
+#include "tests/belvotrix/capture/engine_block.h"
 #include "tests/clones/clone_fixture.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/temp_folder.h"
@@ -180,12 +181,8 @@ TEST(CloningRun, CountsDownRecordsEveryTestFitsAndPlaysTheClone)
     EXPECT_EQ(block.status, statusCaptureSaved);
     TQEngine other;
     other.prepare(rate);
-    CloningBlock load;
-    std::vector<float> buffers(4 * 64, 0.0f);
-    load.in0 = buffers.data();
-    load.in1 = buffers.data() + 64;
-    load.out0 = buffers.data() + 128;
-    load.out1 = buffers.data() + 192;
+    std::vector<float> buffers;
+    CloningBlock load = engineBlock(buffers);
     load.command = 22;
     load.path = block.path;
     other.processNow(load);
@@ -249,12 +246,8 @@ TEST(CaptureEngine, ClippingFileCommandsAndCloneSaving)
     e.detectClipping(&one, 1);
     EXPECT_TRUE(e.clipped) << "the sixteenth";
 
-    std::vector<float> buffers(4 * 64, 0.0f);
-    CloningBlock b;
-    b.in0 = buffers.data();
-    b.in1 = buffers.data() + 64;
-    b.out0 = buffers.data() + 128;
-    b.out1 = buffers.data() + 192;
+    std::vector<float> buffers;
+    CloningBlock b = engineBlock(buffers);
     const auto folder = makeTestFolder("tw_belvotrix_engine_");
 
     // saving a clone: the extension follows the model, and nothing fitted saves nothing
@@ -312,13 +305,9 @@ TEST(CaptureEngine, LoadsClonesAnswersTheirMorphListAndSavesAFittedClone)
     const auto junk = folder.getChildFile("junk.tq").getFullPathName().toStdString();
     clonefixture::writeFile(junk, clonefixture::Bytes(2000, 0x5a));
 
-    std::vector<float> buffers(4 * 64, 0.0f);
+    std::vector<float> buffers;
     auto blockFor = [&buffers](int32_t command, const std::string& path) {
-        CloningBlock b;
-        b.in0 = buffers.data();
-        b.in1 = buffers.data() + 64;
-        b.out0 = buffers.data() + 128;
-        b.out1 = buffers.data() + 192;
+        CloningBlock b = engineBlock(buffers);
         b.command = command;
         b.path = path;
         return b;
@@ -392,12 +381,8 @@ TEST(CaptureEngine, TheKnobCurvesHoldTheModelsLevelAlongTheKnob)
     clonefixture::writeFile(path, clonefixture::container(clonefixture::payload(payload), {}));
     TQEngine e;
     e.prepare(rate);
-    std::vector<float> buffers(4 * 64, 0.0f);
-    CloningBlock b;
-    b.in0 = buffers.data();
-    b.in1 = buffers.data() + 64;
-    b.out0 = buffers.data() + 128;
-    b.out1 = buffers.data() + 192;
+    std::vector<float> buffers;
+    CloningBlock b = engineBlock(buffers);
     b.command = 20;
     b.path = path;
     e.processNow(b);

@@ -3,6 +3,7 @@
 
 #include "belvotrix/capture/engine.h"
 #include "common/clones/clonecontainer.h"
+#include "tests/belvotrix/capture/engine_block.h"
 #include "tests/clones/clone_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -15,16 +16,12 @@ namespace
 {
 constexpr float rate = 48000.0f;
 
-struct engineBlock
+struct engineCommands
 {
-    std::vector<float> buffers = std::vector<float>(4 * 64, 0.0f);
+    std::vector<float> buffers;
     CloningBlock run(TQEngine& e, int32_t command, const std::string& path, int32_t value = 0)
     {
-        CloningBlock b;
-        b.in0 = buffers.data();
-        b.in1 = buffers.data() + 64;
-        b.out0 = buffers.data() + 128;
-        b.out1 = buffers.data() + 192;
+        CloningBlock b = engineBlock(buffers);
         b.command = command;
         b.path = path;
         b.value = value;
@@ -83,7 +80,7 @@ TEST(RuzudErade, TwoClonesMorphAreSavedReadBackAndPlay)
 {
     cloneFolder clones;
     ASSERT_TRUE(clones.folder.isDirectory());
-    engineBlock blocks;
+    engineCommands blocks;
     TQEngine builder;
     builder.prepare(rate);
     auto b = blocks.run(builder, 24, clones.clean + "," + clones.dirty, 2);
@@ -132,7 +129,7 @@ TEST(RuzudErade, TwoClonesMorphAreSavedReadBackAndPlay)
 TEST(RuzudErade, SetsThatCannotBeBuiltAreNotReportedAsBuilt)
 {
     cloneFolder clones;
-    engineBlock blocks;
+    engineCommands blocks;
     struct buildCase
     {
         const char* what;
@@ -164,7 +161,7 @@ TEST(RuzudErade, SetsThatCannotBeBuiltAreNotReportedAsBuilt)
 TEST(RuzudErade, TheMorphOrderFollowsTheNamesGiven)
 {
     cloneFolder clones;
-    engineBlock blocks;
+    engineCommands blocks;
     TQEngine e;
     e.prepare(rate);
     ASSERT_EQ(blocks.run(e, 24, clones.clean + "," + clones.dirty).status, statusMorphBuilt);
@@ -182,7 +179,7 @@ TEST(RuzudErade, TheMorphOrderFollowsTheNamesGiven)
 TEST(RuzudErade, AFailedSaveLeavesNoPartialFileAndKeepsAnExistingOne)
 {
     cloneFolder clones;
-    engineBlock blocks;
+    engineCommands blocks;
     TQEngine e;
     e.prepare(rate);
     ASSERT_EQ(blocks.run(e, 24, clones.clean + "," + clones.dirty).status, statusMorphBuilt);

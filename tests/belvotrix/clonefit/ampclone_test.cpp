@@ -7,6 +7,7 @@
 #include "common/clonelibrary/clonelibrary.h"
 #include "common/cloneplayer/cloneplayer.h"
 #include "tests/belvotrix/capture/cloning_rig.h"
+#include "tests/belvotrix/capture/engine_block.h"
 #include "tests/belvotrix/clonefit/module_amp.h"
 #include "tests/digital/digital_test_support.h"
 #include "tests/support/guitar_signal.h"
@@ -115,18 +116,6 @@ void serveSavedClone()
          },
           [](const juce::String&, juce::MemoryBlock& out) { return savedClone.loadFileAsData(out); } });
 }
-
-CloningBlock blockOver(std::vector<float>& buffers, int n)
-{
-    buffers.assign(size_t(4 * n), 0.0f);
-    CloningBlock b;
-    b.in0 = buffers.data();
-    b.in1 = buffers.data() + n;
-    b.out0 = buffers.data() + 2 * n;
-    b.out1 = buffers.data() + 3 * n;
-    b.numSamples = uint32_t(n);
-    return b;
-}
 }   // namespace
 
 TEST(CloningAnAmpModule, FindsTheInjectedLatencyToTheSample)
@@ -219,7 +208,7 @@ TEST(CloningAnAmpModule, IsCapturedFittedSavedAndPlaysLikeTheModule)
     TQEngine player;
     player.prepare(rate);
     std::vector<float> buffers;
-    auto load = blockOver(buffers, 64);
+    auto load = engineBlock(buffers);
     load.command = 20;
     load.path = path.toStdString();
     player.processNow(load);
@@ -235,7 +224,7 @@ TEST(CloningAnAmpModule, IsCapturedFittedSavedAndPlaysLikeTheModule)
         const auto a = reference.play(x);
         player.model->reset();
         std::vector<float> y(x.size());
-        auto play = blockOver(buffers, 64);
+        auto play = engineBlock(buffers);
         play.command = 10;
         for (size_t at = 0; at + 64 <= x.size(); at += 64)
         {
@@ -267,8 +256,8 @@ TEST(CloningAnAmpModule, IsCapturedFittedSavedAndPlaysLikeTheModule)
             "guitar at %g dB RMS: module %.1f dB RMS, clone %.1f dB RMS, spectral error %.3f (the input "
             "at the module's level: %.3f); clone player circuit %.1f dB RMS, spectral error %.3f\n",
             levelDb, 20 * std::log10(rmsOf(a)), 20 * std::log10(rmsOf(y)), error, baseline, playerDb, playerError);
-        // measured 0.206, 0.098 and 0.177 (inputs at the module's level: 0.236, 0.253, 0.251;
-        // the clone player circuit: 0.138, 0.129, 0.156)
+        // measured 0.096, 0.110 and 0.122 (inputs at the module's level: 0.236, 0.253, 0.251;
+        // the clone player circuit: 0.106, 0.089, 0.107; the module moves a little between runs)
         EXPECT_LT(error, 0.3) << levelDb;
         EXPECT_LT(error, baseline) << "the clone is closer to the module than its input brought to the same level";
         EXPECT_NEAR(20 * std::log10(rmsOf(y)), 20 * std::log10(rmsOf(a)), 3.0) << levelDb;

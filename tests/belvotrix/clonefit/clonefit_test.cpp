@@ -2,6 +2,7 @@
 // real fitter (small, seeded, on one thread), the clone saved, read back and played.
 #include "belvotrix/clonefit/clonefitter.h"
 #include "tests/belvotrix/capture/cloning_rig.h"
+#include "tests/belvotrix/capture/engine_block.h"
 #include "tests/belvotrix/clonefit/small_fit.h"
 #include "tests/support/temp_folder.h"
 
@@ -56,12 +57,8 @@ TEST(CloneFitting, TheCapturedAmplifierIsFittedSavedReadBackAndPlays)
     // read back by an engine of its own, as the clone player loads it
     TQEngine player;
     player.prepare(rate);
-    std::vector<float> buffers(4 * 64, 0.0f);
-    CloningBlock load;
-    load.in0 = buffers.data();
-    load.in1 = buffers.data() + 64;
-    load.out0 = buffers.data() + 128;
-    load.out1 = buffers.data() + 192;
+    std::vector<float> buffers;
+    CloningBlock load = engineBlock(buffers);
     load.command = 20;
     load.path = path.toStdString();
     player.processNow(load);
@@ -103,12 +100,9 @@ TEST(CloneFitting, ACaptureWithoutResultsEndsStoppedWithItsReason)
     EXPECT_TRUE(fitter.stopped);
     EXPECT_FALSE(fitter.profiler.failureReason().empty());
     // the audio thread hears of the stop once, then the fitter is idle
-    std::vector<float> buffers(4 * 64, 0.5f);
-    CloningBlock b;
-    b.in0 = buffers.data();
-    b.in1 = buffers.data() + 64;
-    b.out0 = buffers.data() + 128;
-    b.out1 = buffers.data() + 192;
+    std::vector<float> buffers;
+    CloningBlock b = engineBlock(buffers);
+    std::fill(buffers.begin(), buffers.end(), 0.5f);
     fitter.process(b);
     EXPECT_EQ(b.status, statusFittingStopped);
     EXPECT_EQ(buffers[10], 0.0f) << "the instrument input is silenced while fitting";
@@ -119,18 +113,6 @@ TEST(CloneFitting, ACaptureWithoutResultsEndsStoppedWithItsReason)
 
 namespace
 {
-CloningBlock engineBlock(std::vector<float>& buffers, uint32_t n)
-{
-    buffers.assign(4 * n, 0.0f);
-    CloningBlock b;
-    b.in0 = buffers.data();
-    b.in1 = buffers.data() + n;
-    b.out0 = buffers.data() + 2 * n;
-    b.out1 = buffers.data() + 3 * n;
-    b.numSamples = n;
-    return b;
-}
-
 std::vector<float> playedGuitarLike(WHModelA<float>& model)
 {
     std::vector<float> out;
@@ -195,6 +177,9 @@ TEST(CloneFitting, AStoredCaptureIsFittedAgainIntoACloneThatPlays)
     }
     ASSERT_TRUE(finished) << fitter.profiler.failureReason();
     ASSERT_TRUE(refit.fittingFinished.exchange(false));
+    // the model as the fitting left it, whose output gains the fitting measured
+    refit.model->reset();
+    const auto asFitted = playedGuitarLike(*refit.model);
     refit.refreshFittedModel();
     for (int i = 0; i < 2000 && fitter.running; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -222,6 +207,7 @@ TEST(CloneFitting, AStoredCaptureIsFittedAgainIntoACloneThatPlays)
     EXPECT_EQ(player.settings.distortionSettings.distortionDrive, fitted.distortionSettings.distortionDrive);
     EXPECT_EQ(player.settings.levels.postDistLevelEqMatch, fitted.levels.postDistLevelEqMatch);
     EXPECT_EQ(player.settings.eqMatchTaps.size(), fitted.eqMatchTaps.size());
+    EXPECT_EQ(player.modelType, 16) << "the clone carries the revision it was fitted with";
     const auto heard = playedGuitarLike(player);
     double energy = 0;
     for (float y : heard)
@@ -230,5 +216,18 @@ TEST(CloneFitting, AStoredCaptureIsFittedAgainIntoACloneThatPlays)
         energy += double(y) * y;
     }
     EXPECT_GT(std::sqrt(energy / double(heard.size())), 1e-2) << "the refitted clone is not silent";
+
+    // and it plays like the fitted model: the same stages, gains and kernels, to the sample
+    float peak = 0, worst = 0;
+    for (size_t i = 0; i < heard.size(); ++i)
+    {
+        peak = std::max(peak, std::abs(asFitted[i]));
+        worst = std::max(worst, std::abs(heard[i] - asFitted[i]));
+    }
+    EXPECT_GT(peak, 1e-2f);
+    EXPECT_LE(worst, 1e-6f * peak) << "the read clone differs from the fitted model by up to " << worst
+                                   << " (the fitted model's peak " << peak << ")";
+    refit.model->reset();
+    EXPECT_EQ(playedGuitarLike(*refit.model), asFitted) << "refreshing the fitted model leaves its sound";
     folder.deleteRecursively();
 }

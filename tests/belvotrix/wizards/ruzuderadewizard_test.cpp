@@ -7,6 +7,7 @@
 #include "common/clones/clonefiles.h"
 #include "common/engine/mindlessMessageDialog.h"
 #include "common/ui/dialogs/jpseudomodaldialog.h"
+#include "tests/belvotrix/capture/engine_block.h"
 #include "tests/belvotrix/wizards/wizard_test_support.h"
 #include "tests/clones/clone_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -213,12 +214,8 @@ TEST_F(Assembler, ChoosesTwoClonesAndSavesTheirMorph)
 
     qevTQ::TQEngine reader;
     reader.prepare(48000.0f);
-    std::vector<float> buffers(4 * 64, 0.0f);
-    qevTQ::CloningBlock b;
-    b.in0 = buffers.data();
-    b.in1 = buffers.data() + 64;
-    b.out0 = buffers.data() + 128;
-    b.out1 = buffers.data() + 192;
+    std::vector<float> buffers;
+    qevTQ::CloningBlock b = engineBlock(buffers);
     b.command = 20;
     b.path = file.getFullPathName().toStdString();
     reader.processNow(b);
