@@ -22,6 +22,7 @@
 #include "common/engine/jcEngine.h"
 #include "common/engine/jcModule.h"
 #include "common/engine/moduleCatalogue.h"
+#include "common/engine/presetcompose.h"
 #include "common/engine/presetoperations.h"
 #include "common/presets/jPresetManager.h"
 #include "tests/belvotrix/capture/simulated_amp.h"
@@ -435,8 +436,12 @@ TEST_F(CompanionProgram, APresetLoadedFromTheBrowserPagePassesThePlayerChainRule
     const auto keeps = presetOperations::savePresetToBank(engine, presets, bank, "Player", true, picture);
     ASSERT_NE(engine.insertModule(nullptr, playerChainRule::playerUuid, 1, 1, {}, {}, -1, false, false), nullptr);
     const auto breaks = presetOperations::savePresetToBank(engine, presets, bank, "Two players", true, picture);
+    // a preset without any module: the rule puts the player in and says so
+    engine.clearAllModules();
+    const auto empty = presetOperations::savePresetToBank(engine, presets, bank, "Nothing", true, picture);
     ASSERT_TRUE(keeps.isNotEmpty());
     ASSERT_TRUE(breaks.isNotEmpty());
+    ASSERT_TRUE(empty.isNotEmpty());
     engine.clearEverythingRelatedToPreset();
     ASSERT_EQ(chainShape(engine), start);
 
@@ -453,34 +458,44 @@ TEST_F(CompanionProgram, APresetLoadedFromTheBrowserPagePassesThePlayerChainRule
 
     const struct
     {
+        const char* what;
         juce::String preset;
         bool loads;
-    } cases[] = { { breaks, false }, { keeps, true }, { breaks, false } };
+        juce::String told;   // empty: nothing
+    } cases[] = { { "breaks the shape", breaks, false, refused },
+                  { "keeps the shape", keeps, true, {} },
+                  { "has no player", empty, true, presetMessages::companionIssues },
+                  { "breaks the shape after a good one", breaks, false, refused } };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.loads ? "keeps the shape" : "breaks the shape");
+        SCOPED_TRACE(c.what);
         const int dialogsBefore = wizardTest::dialogsOn(*editor);
         const int messagesBefore = messages.size();
         // what a preset row's double click sends up its bank list
         rows->say("load preset", bank, c.preset, {});
         wizardTest::pump();
         EXPECT_EQ(chainShape(engine), start) << "the player stays first, nothing else";
+        // told in the editor's notification dialog, or in the attention box without a shown editor
         juce::String told;
-        const bool dialog = wizardTest::dialogsOn(*editor, &told) > dialogsBefore;
-        const bool box = messages.size() > messagesBefore && messages.strings.getLast() == refused;
+        if (wizardTest::dialogsOn(*editor, &told) == dialogsBefore)
+            told = messages.size() > messagesBefore ? messages.strings.getLast() : juce::String();
+        EXPECT_EQ(told, c.told);
         if (c.loads)
-        {
             EXPECT_EQ(engine.getEngineValue("preset_uuid").toString(), c.preset) << "the preset is the one loaded";
-            EXPECT_FALSE(dialog || box) << told;
-        }
         else
-        {
-            EXPECT_TRUE((dialog && told == refused) || box) << "the user is told: " << told;
             EXPECT_NE(engine.getEngineValue("preset_uuid").toString(), c.preset) << "not shown as loaded";
-        }
         EXPECT_TRUE(browser->isVisible()) << "the browser stays open";
     }
     engine.setPresetManager(managerBefore);
+
+    // a further engine of the program (a gig slot's) keeps the same shape through its loads
+    auto further = processor->createEngine();
+    further->setPresetManager(&presets);
+    EXPECT_EQ(chainShape(*further), start) << "made with the player";
+    EXPECT_FALSE(presetOperations::loadPreset(*further, presets, bank, breaks));
+    EXPECT_EQ(chainShape(*further), start);
+    EXPECT_TRUE(presetOperations::loadPreset(*further, presets, bank, keeps));
+    EXPECT_EQ(chainShape(*further), start);
 }
 
 TEST_F(CompanionProgram, TheAssemblersPreviewPlaysTheSelectedCloneInThePlayerAndGivesItsCloneBack)
