@@ -74,15 +74,7 @@ void editorProxyPseudoModalTQ::componentMovedOrResized(juce::Component& c, bool,
 //==============================================================================
 belvotrixProcessor::belvotrixProcessor()
 {
-    // exactly one clone player first in chain A, through every clearing and preset load
-    auto& engine = *getEngine();
-    engine.setChainShapeRule([&engine](bool loaded) {
-        if (! loaded)
-            return playerChainRule::clearProgram(engine);
-        juce::StringArray texts;
-        return playerChainRule::acceptLoadedPreset(engine, texts);
-    });
-    playerChainRule::clearProgram(engine);
+    engineMade(*getEngine());
     setFitter(&fitter);
     startTimer(50);
 }
@@ -93,6 +85,16 @@ belvotrixProcessor::~belvotrixProcessor()
     endSession();
     setFitter(nullptr);
     releasePlugin();
+}
+
+void belvotrixProcessor::engineMade(jcEngine& engine)
+{
+    // exactly one clone player first in chain A, through every clearing and preset load,
+    // on the main engine and on every further one (gig slots)
+    engine.setChainShapeRule([&engine](bool loaded, juce::StringArray& issues) {
+        return loaded ? playerChainRule::acceptLoadedPreset(engine, issues) : playerChainRule::clearProgram(engine);
+    });
+    playerChainRule::clearProgram(engine);
 }
 
 void belvotrixProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock)

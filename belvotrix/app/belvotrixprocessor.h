@@ -51,6 +51,9 @@ public:
     // Tests: a plug-in made elsewhere (null releases it); refused when it is one of ours.
     bool hostPlugin(std::unique_ptr<juce::AudioPluginInstance> plugin, const juce::String& name);
 
+protected:
+    void engineMade(jcEngine& engine) override;
+
 private:
     void timerCallback() override;
     void releasePlugin();

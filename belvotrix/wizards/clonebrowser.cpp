@@ -8,6 +8,8 @@
 #include "common/clones/clonefiles.h"
 #include "common/clonelibrary/clonebrowser.h"
 #include "common/clonelibrary/clonelibrary.h"
+#include "common/engine/jcEngine.h"
+#include "common/engine/presetoperations.h"
 #include "common/presets/browser/presetbrowser.h"
 #include "common/ui/controls/touchScreenViewport.h"
 #include "common/ui/controls/searchfield.h"
@@ -271,6 +273,16 @@ juce::var BelvotrixPresetManager::say(const juce::String& name, const juce::var&
         if (auto* l = cloneList())
             l->reloadList();
     }
+    else if (name == "load preset")
+    {
+        // the preset list loads nothing itself here (the page is its outside listener)
+        if (makers.loadPreset)
+        {
+            juce::MouseCursor::showWaitCursor();
+            makers.loadPreset(a.toString(), b.toString());
+            juce::MouseCursor::hideWaitCursor();
+        }
+    }
     else if (name == "close_browser")
     {
         if (mainView != nullptr)
@@ -421,6 +433,11 @@ BelvotrixPresetManager::lists BelvotrixPresetManager::programLists(juce::Compone
         const int width = owner != nullptr ? owner->getWidth() : 750,
                   height = owner != nullptr ? owner->getHeight() : 600;
         return std::make_unique<companionPresetsPage>(host, engine, page, width, height);
+    };
+    // through the composing load, whose end runs the engine's chain shape rule
+    made.loadPreset = [&engine](const juce::String& bankUuid, const juce::String& presetUuid) {
+        auto* manager = engine.getPresetManager();
+        return manager != nullptr && presetOperations::loadPreset(engine, *manager, bankUuid, presetUuid);
     };
     return made;
 }

@@ -56,6 +56,9 @@ public:
         // page; the preset page's listener receives "searchfilter".
         std::function<std::unique_ptr<juce::Component>(genericlistener*page)> makeClonePage, makePresetPage;
         genericlistener* presetBankList = nullptr;
+        // A preset row's "load preset" (bank, preset): loads it into the player's engine,
+        // through the engine's chain shape rule; false when it was refused or not found.
+        std::function<bool(const juce::String& bankUuid, const juce::String& presetUuid)> loadPreset;
     };
     // Choosers, replaceable by tests: the folder for an export (proposed file), the files to import.
     std::function<void(const juce::File& proposal, std::function<void(juce::File)> done)> chooseExportTarget;
@@ -76,7 +79,8 @@ public:
     // The same after the library's own invalidation (command 1006): no further one.
     void refreshFromLibrary();
     // The program's lists: the clone list, whose rows preview their clone in the engine's
-    // player and keep it on a double click, and the preset banks in a scrolling view.
+    // player and keep it on a double click, and the preset banks in a scrolling view, whose
+    // rows load their preset into the engine.
     static lists programLists(juce::Component* host, jcEngine& engine, cloneLibrary& library, jSimpleArchive* archive);
     juce::Component* getClonePage() const { return clonePage.get(); }
     juce::Component* getPresetPage() const { return presetPage.get(); }

@@ -247,6 +247,13 @@ void tqWizConnect::layout()
     instrumentMeter.setBounds(instrumentInputList.getRight() + 5, instrumentInputList.getY() - 1, 32, meterHeight);
 }
 
+void tqWizConnect::useDevices(connectDeviceAccess* access)
+{
+    if (access == nullptr && ownDevices == nullptr)
+        ownDevices = std::make_unique<deviceManagerAccess>(getAudioDeviceManager());
+    devices = access != nullptr ? access : ownDevices.get();
+}
+
 void tqWizConnect::enter()
 {
     auto* c = state->cloning;

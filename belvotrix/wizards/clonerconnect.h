@@ -100,6 +100,9 @@ public:
     void showLevels();
     // The eight list texts in the profile's order.
     liveDevicesProfile currentTexts() const;
+    // Another device access for a page already made (tests of the program's own wizard);
+    // null goes back to the process-wide device manager. Takes effect at the next enter.
+    void useDevices(connectDeviceAccess* access);
 
     // The profile file (the shared data folder's unless set) and the one-value setting access.
     juce::File profileFile;

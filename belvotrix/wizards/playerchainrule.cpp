@@ -123,6 +123,10 @@ bool acceptLoadedPreset(jcEngine& engine, juce::StringArray& texts)
     if (! enforcePlayerChainRule(engine, -1, -1, texts, false))
         return true;
     clearProgram(engine);
+    // the refused preset's identity came with its settings: the cleared program is no preset
+    engine.setEngineValue("bank_uuid", juce::String(), true, true);
+    engine.setEngineValue("preset_uuid", juce::String(), true, true);
+    engine.getPresetOriginText();
     engine.notifyUser({}, "The preset was not compatible with Belvotrix and was not loaded.");
     return false;
 }

@@ -79,7 +79,10 @@ void jcEngine::clearEverythingRelatedToPreset()
         presetModified = false;
     }
     if (shapeRule)
-        shapeRule(false);
+    {
+        juce::StringArray findings;
+        shapeRule(false, findings);
+    }
     if (auto* gui = getEngineGUI())
         gui->rebuildChainViews();
 }

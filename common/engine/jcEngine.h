@@ -118,9 +118,10 @@ public:
     // Loads the preset at a position of the given bank (the preset layer provides it).
     void setPresetLoader(std::function<void(const juce::String& bankUuid, int position)> loader) { presetLoader = std::move(loader); }
     // The companion program's chain shape: run when everything related to the preset was
-    // cleared (loaded false) and after a preset's modules went in (loaded true; false when the
-    // preset broke the shape and the program was cleared instead).
-    using chainShapeRule = std::function<bool(bool loaded)>;
+    // cleared (loaded false) and after a preset's modules went in (loaded true, with the
+    // preset's issue list, to which it adds its findings; false when the preset broke the
+    // shape and the program was cleared instead).
+    using chainShapeRule = std::function<bool(bool loaded, juce::StringArray& issues)>;
     void setChainShapeRule(chainShapeRule rule) { shapeRule = std::move(rule); }
     const chainShapeRule& getChainShapeRule() const noexcept { return shapeRule; }
     // Reads an audio file into one channel at the rate; false on failure (notifies when asked).

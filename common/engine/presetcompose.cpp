@@ -209,13 +209,18 @@ bool setPresetToEngineCompose(jcEngine& engine, const juce::MemoryBlock& data, b
     }
     // with every module in place, so a preset's own speaker modules count
     engine.enforceTrailingCabinets();
-    if (const auto& rule = engine.getChainShapeRule(); rule && ! rule(true))
-        return false;
-
     juce::StringArray issues;
     if (r.failedModules >= 1)
         issues.add(juce::String(presetMessages::missingModules) + getProductName());
-    if (! issues.isEmpty())
+    // the companion program's rule sees the issues, may add its own, and words them in one text
+    if (const auto& rule = engine.getChainShapeRule())
+    {
+        if (! rule(true, issues))
+            return false;
+        if (! issues.isEmpty())
+            engine.notifyUser({}, presetMessages::companionIssues);
+    }
+    else if (! issues.isEmpty())
         engine.notifyUser({}, juce::String(presetMessages::issuesIntro) + issues.joinIntoString(" "));
 
     if (r.moduleChunks == 0)

@@ -74,6 +74,9 @@ constexpr const char* issuesIntro = "There were issues with this preset and it m
 constexpr const char* inputProfileMissingIntro = "This preset requires your instrument to use Input KYP profile:\n";
 constexpr const char* inputProfileMissingEnd =
     "\nbut it couldn't be found.\nThe original authors guitar profile will be used instead.";
+// The companion program's issue text, which names no issue.
+constexpr const char* companionIssues =
+    "There were issues with this preset and it may not sound as expected. A default clone was inserted.";
 constexpr const char* missingModules =
     "The preset contain references to one or more modules not compatible with, or installed in, ";
 } // namespace presetMessages

@@ -120,6 +120,7 @@ std::unique_ptr<jcEngine> jAudioProcessor::createEngine()
     e->setModuleSource(moduleSource.get());
     // The banks of the shared data folder: bank loading, saving and program changes.
     e->setPresetManager(&getPresetManager());
+    engineMade(*e);
     return e;
 }
 

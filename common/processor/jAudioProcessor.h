@@ -110,6 +110,10 @@ protected:
     // to both outputs, channels beyond the second cleared.
     void runEngineOnBlock(jcEngine& e, juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi);
 
+    // Each engine createEngine makes once the processor is built (the main engine is made in
+    // the constructor, before a derived processor exists: it sets that one up itself).
+    virtual void engineMade(jcEngine&) {}
+
     juce::CriticalSection suspendLock;
     int suspendCount = 0;
 

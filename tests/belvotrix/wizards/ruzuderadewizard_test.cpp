@@ -5,8 +5,7 @@
 #include "belvotrix/capture/engine.h"
 #include "common/clones/clonecontainer.h"
 #include "common/clones/clonefiles.h"
-#include "common/engine/mindlessMessageDialog.h"
-#include "common/ui/dialogs/jpseudomodaldialog.h"
+#include "tests/belvotrix/wizards/message_dialogs.h"
 #include "tests/belvotrix/capture/engine_block.h"
 #include "tests/belvotrix/wizards/wizard_test_support.h"
 #include "tests/clones/clone_fixture.h"
@@ -15,20 +14,7 @@
 
 namespace
 {
-// The message dialogs open over parent, and the last one's text.
-int dialogsOn(juce::Component& parent, juce::String* lastText = nullptr)
-{
-    int n = 0;
-    for (auto* c : parent.getChildren())
-        if (auto* o = dynamic_cast<jInvisibleComponent*>(c))
-            if (auto* m = dynamic_cast<mindlessMessageDialog*>(o->getDialog()))
-            {
-                ++n;
-                if (lastText != nullptr)
-                    *lastText = m->getText();
-            }
-    return n;
-}
+using wizardTest::dialogsOn;
 
 struct Assembler : ::testing::Test
 {

@@ -1,0 +1,553 @@
+// The companion program's window in the test process, used as a user would: the cloning
+// wizard walked page by page from the cloner page to a saved clone (routing over stand-in
+// devices, the capture of the software amplifier by the real processor with a small fit,
+// match, refine, skin, save; the clone file read back and played in the player); presets
+// loaded from the browser page through the player chain rule; the RuzudErade assembler's
+// preview of a clone in the player.
+#include "belvotrix/app/belvotrixprocessor.h"
+#include "belvotrix/app/mainwindow.h"
+#include "belvotrix/wizards/clonebrowser.h"
+#include "belvotrix/wizards/clonerclone.h"
+#include "belvotrix/wizards/clonerconnect.h"
+#include "belvotrix/wizards/clonerpages.h"
+#include "belvotrix/wizards/companiontitle.h"
+#include "belvotrix/wizards/playerchainrule.h"
+#include "belvotrix/wizards/ruzuderadeassembler.h"
+#include "belvotrix/wizards/wizardframe.h"
+#include "common/archive/attention.h"
+#include "common/archive/sharedfolder.h"
+#include "common/clonelibrary/clonelibrary.h"
+#include "common/cloneplayer/cloneplayer.h"
+#include "common/clones/clonefiles.h"
+#include "common/engine/jcEngine.h"
+#include "common/engine/jcModule.h"
+#include "common/engine/moduleCatalogue.h"
+#include "common/engine/presetcompose.h"
+#include "common/engine/presetoperations.h"
+#include "common/presets/jPresetManager.h"
+#include "tests/belvotrix/capture/simulated_amp.h"
+#include "tests/belvotrix/clonefit/small_fit.h"
+#include "tests/belvotrix/wizards/fake_devices.h"
+#include "tests/belvotrix/wizards/message_dialogs.h"
+#include "tests/belvotrix/wizards/wizard_test_support.h"
+#include "tests/clones/clone_fixture.h"
+#include "tests/support/temp_folder.h"
+#include "tests/ui_controls/controlTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <map>
+#include <thread>
+
+namespace
+{
+// Where the player finds its clones in these tests (the player's source is process-wide).
+cloneLibrary* playerLibrary = nullptr;
+juce::File playerShared;
+
+void servePlayerFrom(cloneLibrary& library)
+{
+    playerLibrary = &library;
+    playerShared = library.getSharedFolder();
+    setClonePlayerSource({ [](const juce::String& reference, cloneCacheContents& out) {
+                              return playerLibrary != nullptr && playerLibrary->findClone(reference, out);
+                          },
+                           [](const juce::String& reference, juce::MemoryBlock& out) {
+                               return loadCloneData(reference, out, playerShared);
+                           } });
+}
+
+// Chain A and B as "<chain><sub>:<uuid>" rows.
+juce::StringArray chainShape(jcEngine& engine)
+{
+    juce::StringArray out;
+    for (int chain = 0; chain < jcEngine::numChains; ++chain)
+        for (int sub = 0; sub < jcEngine::numSubChains; ++sub)
+            for (int i = 0; i < engine.getModuleCount(chain, sub); ++i)
+                out.add(juce::String(chain) + juce::String(sub) + ":" + engine.getModule(chain, sub, i)->getUuid());
+    return out;
+}
+
+struct CompanionProgram : ::testing::Test
+{
+    static constexpr double rate = 48000.0;
+    static constexpr int n = 512, channelCount = 3;
+    // the channels the routing page is given: instrument in 0, return in 1; amp out 0, monitors 1 and 2
+    static constexpr int instrumentChannel = 0, returnChannel = 1, ampChannel = 0;
+
+    juce::String productBefore, prefixBefore;
+    juce::File shared = makeTestFolder("tw_cloner_walk_");
+    wizardTest::fakeDevices devices;
+    std::map<juce::String, juce::String> settings;
+    qevTQ::ProfilerFitter fitter;
+    simulatedAmp amp;
+    std::unique_ptr<belvotrixProcessor> processor;
+    std::unique_ptr<belvotrixWindow> window;
+    juce::StringArray messages;
+    double now = 100.0;
+    int64_t samples = 0, lastTick = 0, lastPoll = 0, playTime = 0;
+    std::vector<std::vector<float>> channels =
+        std::vector<std::vector<float>>(channelCount, std::vector<float>(n, 0.0f));
+    std::vector<float> pendingReturn = std::vector<float>(n, 0.0f);
+
+    void SetUp() override
+    {
+        setupResourceArchive();   // the shared folder: the module list and the baked skins
+        productBefore = getProductName();
+        prefixBefore = getSettingsPrefix();
+        setProductIdentity("Belvotrix", "TQ");
+        getClonerWizardFlags() = {};
+        getClonerWizardFlags().globalAudioSetupActive = true;
+        getClonerWizardState() = {};
+        getClonerWizardState().sharedFolder = shared;   // the clone and the skins live here, not in the build
+        const auto skin =
+            juce::File(getSharedFolderPath()).getChildFile("presets/customizations/tq_amps/Blackface.png");
+        ASSERT_TRUE(skin.existsAsFile()) << "the build bakes the clone skins";
+        const auto skins = shared.getChildFile("presets/customizations/tq_amps");
+        ASSERT_TRUE(skins.createDirectory());
+        ASSERT_TRUE(skin.copyFileTo(skins.getChildFile("Blackface.png")));
+        setAttentionTestHook([this](const jAttentionRequest& r, std::function<void(bool)> reply) {
+            messages.add(r.message);
+            if (r.isQuestion && reply)
+                reply(true);
+        });
+
+        useSmallFit(fitter);
+        processor = std::make_unique<belvotrixProcessor>();
+        processor->setClock([this] { return now; });
+        processor->setFitter(&fitter);
+        processor->setPlayConfigDetails(channelCount, channelCount, rate, n);
+        processor->prepareToPlay(rate, n);
+        amp.gain = 2.0f;
+        amp.clip = true;
+        amp.lowpassHz = 6000.0f;
+        amp.delay = 300;
+        amp.noise = 1e-6f;
+        window = std::make_unique<belvotrixWindow>(*processor, noDevices());
+        wizardTest::pump();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        if (processor != nullptr)
+        {
+            processor->endSession();
+            processor->setFitter(nullptr);
+        }
+        processor.reset();
+        setClonePlayerSource({});
+        playerLibrary = nullptr;
+        setAttentionTestHook({});
+        getClonerWizardFlags() = {};
+        getClonerWizardState() = {};
+        setProductIdentity(productBefore, prefixBefore);
+        shared.deleteRecursively();
+    }
+    static juce::AudioDeviceManager& noDevices()
+    {
+        static juce::AudioDeviceManager d;   // never opened: the routing page is given its stand-in
+        return d;
+    }
+    belvotrixMainView& view() { return window->getMainView(); }
+    genWizard& wizard() { return *view().getClonerWizard(); }
+    template <typename Page>
+    Page& page(int index)
+    {
+        auto* p = dynamic_cast<Page*>(wizard().getPage(index));
+        EXPECT_NE(p, nullptr) << index;
+        return *p;
+    }
+    void settle()
+    {
+        ASSERT_TRUE(wizardTest::waitFor([this] { return ! wizard().isFading(); }, 5000));
+    }
+    void click(juce::Button& b)
+    {
+        ASSERT_TRUE(b.isShowing()) << b.getButtonText();
+        ASSERT_TRUE(b.isEnabled()) << b.getButtonText();
+        b.triggerClick();
+        wizardTest::pump();
+        settle();
+    }
+    // What the user sees: the named page is the frame's current one and is on screen.
+    void expectPage(const juce::String& name)
+    {
+        ASSERT_TRUE(wizard().isVisible());
+        ASSERT_GE(wizard().currentPageIndex, 0);
+        EXPECT_EQ(wizard().getPageName(wizard().currentPageIndex), name);
+        EXPECT_TRUE(wizard().getPage(wizard().currentPageIndex)->isShowing()) << name;
+        wizardTest::saveShot(view(), "walk_" + name.toLowerCase());
+    }
+    static void choose(juce::ComboBox& list, int id) { list.setSelectedId(id, juce::sendNotificationSync); }
+
+    // One audio block of the program: the software amplifier between the amp output and the return.
+    void block(tqWizClone& clonePage)
+    {
+        for (auto& c : channels)
+            std::fill(c.begin(), c.end(), 0.0f);
+        std::copy(pendingReturn.begin(), pendingReturn.end(), channels[returnChannel].begin());
+        float* p[channelCount];
+        for (int c = 0; c < channelCount; ++c)
+            p[c] = channels[size_t(c)].data();
+        processor->processCloningBlock(p, channelCount, n);
+        for (int i = 0; i < n; ++i)
+            pendingReturn[size_t(i)] = amp.process(channels[ampChannel][size_t(i)]);
+        now += double(n) / rate;
+        samples += n;
+        if (samples - lastTick >= int64_t(0.05 * rate))
+        {
+            processor->cloningTimerTick();
+            lastTick = samples;
+        }
+        if (samples - lastPoll >= int64_t(0.015 * rate) && clonePage.isPolling())
+        {
+            clonePage.poll();
+            lastPoll = samples;
+        }
+    }
+    template <typename Pred>
+    bool playUntil(tqWizClone& clonePage, Pred pred, double seconds)
+    {
+        for (int64_t end = samples + int64_t(seconds * rate); samples < end;)
+        {
+            block(clonePage);
+            if (pred())
+                return true;
+            if (processor->getSessionState() == 4)   // fitting on its own thread
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return false;
+    }
+    // The program playing its player (mode 0): the RMS of a 220 Hz sine at 0.3 through it,
+    // past the player's hold and fade-in; -1 when a sample is not finite.
+    double playedRms()
+    {
+        juce::AudioBuffer<float> buffer(channelCount, n);
+        juce::MidiBuffer midi;
+        double sum = 0.0;
+        int64_t counted = 0;
+        for (int b = 0; b < 40; ++b)
+        {
+            buffer.clear();
+            for (int i = 0; i < n; ++i, ++playTime)
+                for (int c = 0; c < channelCount; ++c)
+                    buffer.setSample(c, i, 0.3f * (float) std::sin(2.0 * M_PI * 220.0 * double(playTime) / rate));
+            processor->processBlock(buffer, midi);
+            if (b < 20)
+                continue;
+            for (int i = 0; i < n; ++i)
+            {
+                const float y = buffer.getSample(0, i);
+                if (! std::isfinite(y))
+                    return -1.0;
+                sum += double(y) * double(y);
+                ++counted;
+            }
+        }
+        return std::sqrt(sum / double(counted));
+    }
+    // A clone of the test's folder made from the format's fixture, with its metadata.
+    void putClone(const juce::String& file, const juce::String& name, int device, float gainDb)
+    {
+        clonefixture::Payload p;
+        p.state.gainDb = gainDb;
+        const auto bytes = clonefixture::container(clonefixture::payload(p), {});
+        const auto target = shared.getChildFile("clones").getChildFile(file);
+        ASSERT_TRUE(target.getParentDirectory().createDirectory());
+        ASSERT_TRUE(target.replaceWithData(bytes.data(), bytes.size()));
+        CloneMetadata meta;
+        meta.clonePath = file;
+        meta.meta["name"] = name;
+        meta.meta["device"] = juce::String(device);
+        ASSERT_TRUE(meta.writeToClone(false, shared));
+    }
+};
+
+TEST_F(CompanionProgram, EveryPageFromTheClonerPageToASavedClonePlayedInThePlayer)
+{
+    auto& buttons = *view().getPageButtons();
+    click(*buttons.getButton("CLONER"));
+    ASSERT_NE(view().getClonerWizard(), nullptr);
+    EXPECT_EQ(view().getPage(), "tq_cloner");
+    EXPECT_TRUE(buttons.getButton("CLONER")->getToggleState());
+
+    // Welcome
+    expectPage("Welcome");
+    click(page<tqWizWelcome>(0).getStartButton());
+    EXPECT_TRUE(isCloneInProgress());
+
+    // Type: an amplifier with its cabinet, played with a guitar, on hardware
+    expectPage("Type");
+    auto& type = page<tqWizSelectCloneType>(wizard().currentPageIndex);
+    EXPECT_FALSE(type.next.isEnabled()) << "nothing chosen yet";
+    click(*type.pictures[0]);
+    click(*type.pictures[3]);
+    EXPECT_TRUE(type.hardware.getToggleState());
+    EXPECT_TRUE(type.next.isEnabled());
+    // the routing page the program made is given the stand-in devices and a folder of the test's
+    const int routingIndex = wizard().currentPageIndex + 1;
+    auto& routing = page<tqWizConnect>(routingIndex);
+    routing.useDevices(&devices);
+    routing.profileFile = shared.getChildFile(liveDevicesProfile::fileName);
+    routing.readSetting = [this](const juce::String& key, double fallback) {
+        auto it = settings.find(key);
+        return it != settings.end() ? it->second.getDoubleValue() : fallback;
+    };
+    routing.writeSetting = [this](const juce::String& key, const juce::String& value) {
+        settings[key] = value;
+        return true;
+    };
+    click(type.next);
+
+    // Routing: Next only once every channel is chosen; it applies the routing at 48 kHz
+    expectPage("Routing");
+    EXPECT_EQ(processor->getMode(), 4) << "silent until the routing is complete";
+    EXPECT_FALSE(routing.next.isEnabled());
+    EXPECT_TRUE(routing.hint.isVisible());
+    choose(routing.outputDeviceList, 1);
+    choose(routing.instrumentInputList, instrumentChannel + 1);
+    choose(routing.returnInputList, returnChannel + 1);
+    choose(routing.deviceOutputList, ampChannel + 1);
+    choose(routing.leftMonitorList, 2);
+    EXPECT_FALSE(routing.next.isEnabled()) << "the right monitor is missing";
+    choose(routing.rightMonitorList, 3);
+    EXPECT_TRUE(routing.next.isEnabled());
+    EXPECT_FALSE(routing.hint.isVisible());
+    ASSERT_EQ(devices.setups.size(), 1);
+    EXPECT_EQ(devices.setups[0], "Card A|Card A|48000|11|111");
+    EXPECT_EQ(processor->getMode(), 1) << "the routed devices are heard";
+    EXPECT_FALSE(getClonerWizardFlags().globalAudioSetupActive);
+    click(routing.next);
+    EXPECT_TRUE(routing.profileFile.existsAsFile()) << "the choices are remembered";
+
+    // Match: the amplifier's four tone controls, then the capture starts
+    expectPage("Match");
+    auto& match = page<tqWizMatch>(wizard().currentPageIndex);
+    for (auto* s : { &match.bass, &match.middle, &match.treble, &match.presence })
+        EXPECT_TRUE(s->isShowing());
+    EXPECT_FALSE(match.tone.isShowing()) << "the pedal's single control";
+    EXPECT_EQ(processor->getMode(), 4);
+    click(match.startClone);
+
+    // Clone: counts down, records the software amplifier and fits it (the real processor, a small fit)
+    expectPage("Clone");
+    auto& clone = page<tqWizClone>(wizard().currentPageIndex);
+    clone.clock = [this] { return now * 1000.0; };
+    EXPECT_EQ(processor->getMode(), 3);
+    EXPECT_FALSE(clone.next.isEnabled()) << "nothing to go on with before the clone is made";
+    bool recordingShown = false;
+    ASSERT_TRUE(playUntil(
+        clone,
+        [&] {
+            if (processor->getSessionState() == 1 && clone.progress.isShowing() && clone.returnMeter.isShowing())
+                recordingShown = true;
+            return clone.next.isEnabled() || clone.retry.isVisible();
+        },
+        3000.0))
+        << processor->getStatusText();
+    EXPECT_TRUE(recordingShown) << "the progress bar and the return meter while recording";
+    ASSERT_TRUE(clone.next.isEnabled()) << clone.message.message;
+    EXPECT_FALSE(clone.retry.isVisible());
+    EXPECT_EQ(clone.status.getText(), "Cloning was successful");
+    EXPECT_EQ(processor->getMode(), 2) << "the new clone is heard";
+    wizardTest::saveShot(view(), "walk_clone_done");
+    click(clone.next);
+
+    // Refine: the clone is heard first; Target and back compare
+    expectPage("Refine");
+    auto& refine = page<tqWizRefine>(wizard().currentPageIndex);
+    EXPECT_TRUE(refine.cloneButton.getToggleState());
+    EXPECT_EQ(refine.cloneButton.getButtonText(), "Amp Clone");
+    click(refine.targetButton);
+    EXPECT_EQ(processor->getMode(), 1) << "the amplifier itself";
+    click(refine.cloneButton);
+    EXPECT_EQ(processor->getMode(), 2);
+    EXPECT_TRUE(refine.next.isEnabled());
+    click(refine.next);
+
+    // Skin: Next once a skin is chosen
+    expectPage("Skin");
+    auto& skin = page<tqWizSkin>(wizard().currentPageIndex);
+    ASSERT_EQ(skin.pieces.size(), 1u) << "the skin of the test's folder";
+    EXPECT_FALSE(skin.next.isEnabled());
+    auto& piece = *skin.pieces[0];
+    piece.mouseDown(mouseEvent(piece, { 10, 10 }, leftButton()));
+    wizardTest::pump();
+    EXPECT_TRUE(skin.next.isEnabled());
+    EXPECT_EQ(getClonerWizardState().skinName, "tq_amps/Blackface.png");
+    click(skin.next);
+
+    // Save: Save once the clone has a name; the wizard then ends on the player page
+    expectPage("Save");
+    auto& save = page<tqWizSave>(wizard().currentPageIndex);
+    EXPECT_FALSE(save.saveButton.isEnabled()) << "no name yet";
+    save.name.setText("Walked Clone", true);
+    save.amp.setText("Software Amp", true);
+    wizardTest::pump();
+    ASSERT_TRUE(wizardTest::waitFor([&save] { return save.saveButton.isEnabled(); }, 5000));
+    click(save.saveButton);
+    for (const auto& m : messages)
+        EXPECT_FALSE(m.contains("not saved") || m.contains("could not be saved")) << m;
+    ASSERT_TRUE(wizardTest::waitFor([this] { return view().getPage() == "tq_player"; }, 5000));
+    EXPECT_TRUE(wizardTest::waitFor([&buttons] { return buttons.getButton("PLAYER")->getToggleState(); }, 5000));
+    EXPECT_FALSE(wizard().isVisible());
+    EXPECT_TRUE(view().getPlayerView()->isVisible());
+    EXPECT_FALSE(isCloneInProgress());
+    EXPECT_EQ(processor->getMode(), 0) << "the program plays its player again";
+
+    // the clone file: in the clones folder under its name, read back by the clone library
+    const auto file = shared.getChildFile("clones/Walked Clone.tq");
+    ASSERT_TRUE(file.existsAsFile());
+    EXPECT_EQ(shared.getChildFile("clones").getNumberOfChildFiles(juce::File::findFiles, "*.tq"), 1)
+        << "no temporary file left";
+    cloneLibrary library(shared);
+    std::vector<cloneCacheContents> clones;
+    library.getClones(true, true, true, clones, false);
+    ASSERT_EQ(clones.size(), 1u);
+    const auto entry = clones[0];
+    EXPECT_EQ(entry.cName, "Walked Clone");
+    EXPECT_EQ(entry.iDeviceType, 0);
+    EXPECT_EQ(entry.cAmp, "Software Amp");
+    EXPECT_EQ(entry.cSkin, "tq_amps/Blackface.png");
+
+    // played in the program's clone player: loaded as a double click in the browser would
+    servePlayerFrom(library);
+    auto& engine = *processor->getEngine();
+    ASSERT_TRUE(playerChainRule::loadCloneIntoPlayer(entry.cCompositedPath, engine, library));
+    auto* player = playerChainRule::getPlayerModule(engine, 1);
+    ASSERT_NE(player, nullptr) << "the player first in chain A's amps";
+    EXPECT_EQ(player->getCircuitParameter("cCloneName").toString(), "Walked Clone");
+    EXPECT_GT(playedRms(), 1e-3) << "the clone plays, not silence";
+}
+
+TEST_F(CompanionProgram, APresetLoadedFromTheBrowserPagePassesThePlayerChainRule)
+{
+    auto& engine = *processor->getEngine();
+    auto* managerBefore = engine.getPresetManager();
+    jPresetManager presets(shared.getFullPathName());
+    engine.setPresetManager(&presets);
+    const auto bank = presets.createBank("Walk");
+    ASSERT_TRUE(bank.isNotEmpty());
+    const juce::Image picture(juce::Image::ARGB, 4, 4, true);
+    const auto start = chainShape(engine);
+    ASSERT_FALSE(start.isEmpty());
+    EXPECT_EQ(start[0], juce::String("01:") + playerChainRule::playerUuid) << "the player first in chain A's amps";
+    // the player alone keeps the shape; a second player in chain B breaks it
+    const auto keeps = presetOperations::savePresetToBank(engine, presets, bank, "Player", true, picture);
+    ASSERT_NE(engine.insertModule(nullptr, playerChainRule::playerUuid, 1, 1, {}, {}, -1, false, false), nullptr);
+    const auto breaks = presetOperations::savePresetToBank(engine, presets, bank, "Two players", true, picture);
+    // a preset without any module: the rule puts the player in and says so
+    engine.clearAllModules();
+    const auto empty = presetOperations::savePresetToBank(engine, presets, bank, "Nothing", true, picture);
+    ASSERT_TRUE(keeps.isNotEmpty());
+    ASSERT_TRUE(breaks.isNotEmpty());
+    ASSERT_TRUE(empty.isNotEmpty());
+    engine.clearEverythingRelatedToPreset();
+    ASSERT_EQ(chainShape(engine), start);
+
+    view().say("tq_presetmanager", "presets", 0, {});
+    wizardTest::pump();
+    auto* browser = view().getBrowserPage();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(wizardTest::waitFor([browser] { return browser->getPresetPage() != nullptr; }, 5000));
+    wizardTest::pump();
+    auto* rows = dynamic_cast<genericlistener*>(browser->getPresetPage());
+    ASSERT_NE(rows, nullptr);
+    auto* editor = view().getPlayerView();
+    const juce::String refused = "The preset was not compatible with Belvotrix and was not loaded.";
+
+    const struct
+    {
+        const char* what;
+        juce::String preset;
+        bool loads;
+        juce::String told;   // empty: nothing
+    } cases[] = { { "breaks the shape", breaks, false, refused },
+                  { "keeps the shape", keeps, true, {} },
+                  { "has no player", empty, true, presetMessages::companionIssues },
+                  { "breaks the shape after a good one", breaks, false, refused } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const int dialogsBefore = wizardTest::dialogsOn(*editor);
+        const int messagesBefore = messages.size();
+        // what a preset row's double click sends up its bank list
+        rows->say("load preset", bank, c.preset, {});
+        wizardTest::pump();
+        EXPECT_EQ(chainShape(engine), start) << "the player stays first, nothing else";
+        // told in the editor's notification dialog, or in the attention box without a shown editor
+        juce::String told;
+        if (wizardTest::dialogsOn(*editor, &told) == dialogsBefore)
+            told = messages.size() > messagesBefore ? messages.strings.getLast() : juce::String();
+        EXPECT_EQ(told, c.told);
+        if (c.loads)
+            EXPECT_EQ(engine.getEngineValue("preset_uuid").toString(), c.preset) << "the preset is the one loaded";
+        else
+            EXPECT_NE(engine.getEngineValue("preset_uuid").toString(), c.preset) << "not shown as loaded";
+        EXPECT_TRUE(browser->isVisible()) << "the browser stays open";
+    }
+    engine.setPresetManager(managerBefore);
+
+    // a further engine of the program (a gig slot's) keeps the same shape through its loads
+    auto further = processor->createEngine();
+    further->setPresetManager(&presets);
+    EXPECT_EQ(chainShape(*further), start) << "made with the player";
+    EXPECT_FALSE(presetOperations::loadPreset(*further, presets, bank, breaks));
+    EXPECT_EQ(chainShape(*further), start);
+    EXPECT_TRUE(presetOperations::loadPreset(*further, presets, bank, keeps));
+    EXPECT_EQ(chainShape(*further), start);
+}
+
+TEST_F(CompanionProgram, TheAssemblersPreviewPlaysTheSelectedCloneInThePlayerAndGivesItsCloneBack)
+{
+    putClone("Clean.tq", "Clean", 0, -20.0f);
+    putClone("Lead.tq", "Lead", 0, 20.0f);
+    cloneLibrary library(shared);
+    servePlayerFrom(library);
+    std::vector<cloneCacheContents> clones;
+    library.getClones(true, true, true, clones, false);
+    ASSERT_EQ(clones.size(), 2u);
+    juce::String clean, lead;
+    for (const auto& c : clones)
+        (c.cName == "Clean" ? clean : lead) = c.cCompositedPath;
+    auto& engine = *processor->getEngine();
+    ASSERT_TRUE(playerChainRule::loadCloneIntoPlayer(clean, engine, library));
+    const auto shape = chainShape(engine);
+    auto* player = playerChainRule::getPlayerModule(engine, 1);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(RuzudEradeAssemblerComponent::getPlayerCloneFile(&engine), clean);
+    const double cleanRms = playedRms();
+
+    RuzudEradeAssemblerComponent picker(&view(), getGuiArchive(), &engine, &library);
+    picker.setBounds(0, 0, 700, 420);
+    picker.resetLists();
+    const auto available = picker.availableModel.getVisibleClones();
+    ASSERT_EQ(available.size(), 2);
+    const int leadRow = available[0].cName == "Lead" ? 0 : 1;
+    // a click on the row: the preview is posted, then the player plays the clone
+    picker.availableTable.selectRow(leadRow);
+    picker.availableModel.cellClicked(leadRow, 1, mouseEvent(picker.availableTable, { 5, 5 }, leftButton()));
+    EXPECT_EQ(RuzudEradeAssemblerComponent::getPlayerCloneFile(&engine), clean) << "not inside the click";
+    ASSERT_TRUE(
+        wizardTest::waitFor([&] { return RuzudEradeAssemblerComponent::getPlayerCloneFile(&engine) == lead; }, 5000));
+    EXPECT_EQ(player->getCircuitParameter("cCloneName").toString(), "Lead");
+    EXPECT_EQ(picker.previewRestoreFile, clean) << "the clone played before the first preview";
+    EXPECT_EQ(chainShape(engine), shape) << "the same player, first in chain A, nothing added";
+    EXPECT_EQ(playerChainRule::getPlayerModule(engine, 1), player);
+    EXPECT_GT(cleanRms, 1e-4);
+    EXPECT_GT(playedRms(), 1e-4) << "the previewed clone plays";
+
+    // a clone the library does not know is not previewed
+    EXPECT_FALSE(picker.previewCloneInPlayer("Nowhere.tq", &engine));
+    EXPECT_EQ(RuzudEradeAssemblerComponent::getPlayerCloneFile(&engine), lead);
+
+    // leaving the page gives the player its clone back
+    picker.stopPreview();
+    EXPECT_EQ(RuzudEradeAssemblerComponent::getPlayerCloneFile(&engine), clean);
+    EXPECT_EQ(player->getCircuitParameter("cCloneName").toString(), "Clean");
+    EXPECT_TRUE(picker.previewRestoreFile.isEmpty());
+    EXPECT_EQ(picker.availableTable.getNumSelectedRows(), 0);
+    EXPECT_EQ(chainShape(engine), shape);
+    EXPECT_GT(playedRms(), 1e-4);
+}
+}   // namespace
