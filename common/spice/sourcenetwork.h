@@ -1,0 +1,42 @@
+#pragma once
+#include <juce_core/juce_core.h>
+#include <functional>
+
+// The driving stage of an input as a one-port: the driver's small-signal deck with its own
+// input source at zero, seen from its output node. A stage puts it where the resistor of its
+// source impedance stands, floating on the input node that carries the driver's open-circuit
+// voltage: the Thevenin form of the driver with its whole frequency-dependent output
+// impedance, so the stage's input network loads the driver as the two are wired, while the
+// driver itself still plays its open-circuit response.
+struct sourcenetwork
+{
+    juce::String outputNode;   // the driver's node that feeds the input
+    double dcVolts = 0.0;      // that node's operating-point voltage
+    juce::StringArray lines;   // the driver's elements, its test sources at zero
+};
+
+// The text a driver answers for its output: from its output-impedance deck (the line
+// "Rout_OUTZ 0 node ..." names the output node and is dropped, analysis lines too).
+// Empty when the deck names no output node.
+juce::String describeSourceNetwork(const juce::StringArray& outzDeck, double dcVolts);
+
+// The output node an output-impedance deck measures at ("Rout_OUTZ 0 node ..."), or empty.
+juce::String sourceNetworkOutputNode(const juce::StringArray& outzDeck);
+
+// Reads describeSourceNetwork's text back; false when it is not one.
+bool parseSourceNetwork(const juce::String& text, sourcenetwork& out);
+
+// The lines that stand for the resistor between inputNode (the input pin, driven by the
+// open-circuit voltage) and innerNode: the network's ground on inputNode, its nodes and
+// elements renamed with prefix, its output joined to innerNode through a source that takes
+// the output's operating-point voltage, so no direct current flows into the stage. Empty
+// when a line holds an element the renaming does not know (the caller keeps its resistor).
+juce::StringArray placeSourceNetwork(const sourcenetwork& network, const juce::String& prefix,
+                                     const juce::String& inputNode, const juce::String& innerNode);
+
+// One element line with its name prefixed and its nodes (those of a behavioural source's
+// V(...) terms too) renamed by node; F and H lines also rename their controlling source.
+// Empty for an element kind it does not know.
+juce::String renameNetlistElement(const juce::String& elementLine,
+                                  const std::function<juce::String(const juce::String&)>& node,
+                                  const juce::String& prefix);
