@@ -33,25 +33,13 @@ int nodeCount(juce::juce_wchar kind)
 }
 }   // namespace
 
-juce::String sourceNetworkOutputNode(const juce::StringArray& outzDeck)
+juce::String describeSourceNetwork(const juce::StringArray& outzDeck, const juce::String& outputNode, double dcVolts)
 {
-    for (const auto& l : outzDeck)
-        if (l.startsWithIgnoreCase("Rout_OUTZ "))
-        {
-            const auto t = tokensOf(l);
-            if (t.size() >= 3)
-                return t[1] == "0" ? t[2] : t[1];
-        }
-    return {};
-}
-
-juce::String describeSourceNetwork(const juce::StringArray& outzDeck, double dcVolts)
-{
-    const auto node = sourceNetworkOutputNode(outzDeck);
-    if (node.isEmpty() || ! std::isfinite(dcVolts))
+    if (outputNode.isEmpty() || ! std::isfinite(dcVolts))
         return {};
+    bool hasNode = false;
     juce::StringArray out;
-    out.add(header + node + " " + juce::String(dcVolts, 9));
+    out.add(header + outputNode + " " + juce::String(dcVolts, 9));
     for (const auto& raw : outzDeck)
     {
         const auto l = raw.trim();
@@ -59,10 +47,12 @@ juce::String describeSourceNetwork(const juce::StringArray& outzDeck, double dcV
             continue;
         if (l.startsWithChar('.') && ! l.startsWithIgnoreCase(".model"))
             continue;
+        auto t = tokensOf(l);
+        for (int k = 1; k < juce::jmin(5, t.size()); ++k)
+            hasNode = hasNode || t[k].equalsIgnoreCase(outputNode);
         if (l.startsWithIgnoreCase("V"))
         {
             // a test source: zero volts, a short to the driver's ground
-            auto t = tokensOf(l);
             const int ac = t.indexOf("AC", true);
             if (ac >= 0)
             {
@@ -75,7 +65,7 @@ juce::String describeSourceNetwork(const juce::StringArray& outzDeck, double dcV
         }
         out.add(l);
     }
-    return out.joinIntoString("\n");
+    return hasNode ? out.joinIntoString("\n") : juce::String();
 }
 
 bool parseSourceNetwork(const juce::String& text, sourcenetwork& out)

@@ -15,13 +15,10 @@ struct sourcenetwork
     juce::StringArray lines;   // the driver's elements, its test sources at zero
 };
 
-// The text a driver answers for its output: from its output-impedance deck (the line
-// "Rout_OUTZ 0 node ..." names the output node and is dropped, analysis lines too).
-// Empty when the deck names no output node.
-juce::String describeSourceNetwork(const juce::StringArray& outzDeck, double dcVolts);
-
-// The output node an output-impedance deck measures at ("Rout_OUTZ 0 node ..."), or empty.
-juce::String sourceNetworkOutputNode(const juce::StringArray& outzDeck);
+// The text a driver answers for its output node: from its output-impedance deck, without
+// the measuring load ("Rout_OUTZ") and the analysis lines. Empty for a node the deck does not
+// have or a voltage that is no number.
+juce::String describeSourceNetwork(const juce::StringArray& outzDeck, const juce::String& outputNode, double dcVolts);
 
 // Reads describeSourceNetwork's text back; false when it is not one.
 bool parseSourceNetwork(const juce::String& text, sourcenetwork& out);

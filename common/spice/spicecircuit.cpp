@@ -747,16 +747,25 @@ juce::var spicecircuit<T>::describeDriverNetwork(int index)
 {
     if (index < 0 || index >= 8 || m_model.m_kind == SPICE_KIND_POWERSTAGE)
         return {};
-    auto copy = std::make_unique<spicemodel<T>>(m_model);
-    const int flags = NETLIST_AC | NETLIST_OUTPUT_IMPEDANCE | (index != 0 ? NETLIST_SECOND_INPUT : 0);
-    if (buildDeck(*copy, flags, 0) != netlistBuild::changed)
+    if (index >= m_model.m_outputPins.size())
         return {};
-    const auto node = sourceNetworkOutputNode(copy->m_outzLines);
-    if (node.isEmpty())
+    // the output's node, as the deck names it
+    juce::String node = m_model.m_outputPins[index];
+    for (const auto& [a, b] : m_model.m_nodeAliases)
+        if (node.equalsIgnoreCase(a) || node.equalsIgnoreCase(b))
+        {
+            node = node.equalsIgnoreCase(a) ? b : a;
+            break;
+        }
+    // the output-impedance deck of input A: every test source goes to zero in the one-port
+    // (built into the model's own record, on the analysis thread: no copy of the state the
+    // audio thread plays)
+    if (buildDeck(m_model, NETLIST_AC | NETLIST_OUTPUT_IMPEDANCE, 0) != netlistBuild::changed)
         return {};
+    const auto& deck = m_model.m_outzLines;
     double volts = 0.0;
     if (! operatingVoltage(m_model, node, volts))
-        for (const auto& l : copy->m_outzLines)
+        for (const auto& l : deck)
         {
             // without an operating point only a deck with no source of its own sits at 0 V
             const bool testSource = l.startsWithIgnoreCase("V") && l.containsIgnoreCase(" AC ");
@@ -765,7 +774,14 @@ juce::var spicecircuit<T>::describeDriverNetwork(int index)
                     || l.startsWithIgnoreCase("D") || l.startsWithIgnoreCase("G") || l.startsWithIgnoreCase("E")))
                 return {};
         }
-    const auto text = describeSourceNetwork(copy->m_outzLines, volts);
+    // without the tube models' own capacitances (picofarads: they shape the driver's output
+    // impedance only far above the audio band, and their megahertz poles cost the float
+    // kernels their precision)
+    juce::StringArray kept;
+    for (const auto& l : deck)
+        if (! (l.startsWithIgnoreCase("C") && l.upToFirstOccurrenceOf(" ", false, false).containsChar('.')))
+            kept.add(l);
+    const auto text = describeSourceNetwork(kept, node, volts);
     return text.isEmpty() ? juce::var() : juce::var(text);
 }
 

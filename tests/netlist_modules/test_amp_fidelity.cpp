@@ -76,16 +76,6 @@ juce::StringArray joinedStage(const juce::StringArray& deck, int index, const ju
     return lines;
 }
 
-// The element that stands for the driving stage's output impedance in a stage's text.
-juce::String sourceResistorOf(const spicedefinition& model)
-{
-    for (const auto& n : model.m_netlists)
-        for (const auto& l : juce::StringArray::fromLines(n.m_text))
-            if (l.contains("{META_OUTZ_RInA}"))
-                return l.upToFirstOccurrenceOf(" ", false, false).trim();
-    return {};
-}
-
 // A stage's own decks, without its driver's network: the linearised small-signal deck the
 // pole/zero pass runs, and the deck of the stage's device models (the form ngspice
 // linearises itself at the operating point, as in the output-impedance analysis).

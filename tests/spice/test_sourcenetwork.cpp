@@ -24,7 +24,7 @@ const juce::StringArray driverDeck {
 sourcenetwork parsed(const juce::StringArray& deck, double volts)
 {
     sourcenetwork n;
-    EXPECT_TRUE(parseSourceNetwork(describeSourceNetwork(deck, volts), n));
+    EXPECT_TRUE(parseSourceNetwork(describeSourceNetwork(deck, "OutA", volts), n));
     return n;
 }
 }   // namespace
@@ -48,9 +48,9 @@ TEST(SourceNetwork, DescribesTheDriverWithItsInputAtZeroAndWithoutItsAnalyses)
 TEST(SourceNetwork, RefusesWhatIsNoNetwork)
 {
     sourcenetwork n;
-    // no output node to measure at
-    EXPECT_TRUE(describeSourceNetwork({ "R1 InA OutA 1000" }, 0.0).isEmpty());
-    EXPECT_TRUE(describeSourceNetwork(driverDeck, std::numeric_limits<double>::quiet_NaN()).isEmpty());
+    // an output node the deck does not have
+    EXPECT_TRUE(describeSourceNetwork(driverDeck, "OutB", 0.0).isEmpty());
+    EXPECT_TRUE(describeSourceNetwork(driverDeck, "OutA", std::numeric_limits<double>::quiet_NaN()).isEmpty());
     EXPECT_FALSE(parseSourceNetwork("", n));
     EXPECT_FALSE(parseSourceNetwork("R1 a b 1000", n));
     EXPECT_FALSE(parseSourceNetwork("* sourcenetwork OutA", n));
