@@ -1,6 +1,7 @@
 #include "common/spice/devicelibraries.h"
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 // ---------------------------------------------------------------- diode models
@@ -491,4 +492,71 @@ juce::StringPairArray tubeModelLibrary::collectProperties(const juce::String& ba
         if (e.baseName.equalsIgnoreCase(baseName))
             result.addArray(e.properties);
     return result;
+}
+
+namespace
+{
+// A simulator number with its scale suffix ("76.9p", "42.0m", "1.00k", "2meg").
+double scaledNumber(const juce::String& text)
+{
+    const auto t = text.trim().toLowerCase();
+    int end = 0;
+    while (end < t.length()
+           && (juce::CharacterFunctions::isDigit(t[end]) || t[end] == '.' || t[end] == '-' || t[end] == '+'
+               || ((t[end] == 'e') && end + 1 < t.length()
+                   && (juce::CharacterFunctions::isDigit(t[end + 1]) || t[end + 1] == '-' || t[end + 1] == '+'))))
+        ++end;
+    const double v = t.substring(0, end).getDoubleValue();
+    const auto suffix = t.substring(end);
+    if (suffix.startsWith("meg"))
+        return v * 1e6;
+    switch (suffix.isEmpty() ? ' ' : (char) suffix[0])
+    {
+        case 'f': return v * 1e-15;
+        case 'p': return v * 1e-12;
+        case 'n': return v * 1e-9;
+        case 'u': return v * 1e-6;
+        case 'm': return v * 1e-3;
+        case 'k': return v * 1e3;
+        case 'g': return v * 1e9;
+        case 't': return v * 1e12;
+        default: return v;
+    }
+}
+}   // namespace
+
+double diodeSmallSignalResistance(const juce::String& modelLine, double volts)
+{
+    auto t = juce::StringArray::fromTokens(modelLine.replaceCharacters("()", "  "), " \t", "");
+    t.removeEmptyStrings();
+    if (t.size() < 3 || ! t[0].equalsIgnoreCase(".model") || ! t[2].equalsIgnoreCase("D"))
+        return std::numeric_limits<double>::quiet_NaN();
+    double is = 1e-14, n = 1.0, rs = 0.0;
+    for (int i = 3; i < t.size(); ++i)
+    {
+        const auto name = t[i].upToFirstOccurrenceOf("=", false, false),
+                   value = t[i].fromFirstOccurrenceOf("=", false, false);
+        if (name.equalsIgnoreCase("IS"))
+            is = scaledNumber(value);
+        else if (name.equalsIgnoreCase("N"))
+            n = scaledNumber(value);
+        else if (name.equalsIgnoreCase("RS"))
+            rs = scaledNumber(value);
+    }
+    constexpr double thermalVoltage = 0.025865;   // kT/q at 27 degrees, the simulator's default
+    const double nvt = n * thermalVoltage;
+    // the junction's share of the voltage: I = IS (exp(Vj / nVt) - 1), Vj = V - I RS (Newton)
+    double vj = juce::jmin(volts, 1.0);
+    for (int k = 0; k < 60; ++k)
+    {
+        const double e = std::exp(juce::jlimit(-80.0, 80.0, vj / nvt));
+        const double f = vj + rs * is * (e - 1.0) - volts;
+        const double df = 1.0 + rs * is * e / nvt;
+        const double step = f / df;
+        vj -= step;
+        if (std::abs(step) < 1e-12)
+            break;
+    }
+    const double current = is * (std::exp(juce::jlimit(-80.0, 80.0, vj / nvt)) - 1.0);
+    return nvt / (current + is) + rs;
 }

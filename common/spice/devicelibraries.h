@@ -23,6 +23,11 @@ int getDiodeModelCount();
 // (maker and type words) are left out, every numeric parameter is kept.
 juce::String simulatorDiodeModelLine(const diodeModel& model);
 
+// The small-signal resistance (ohms) of a diode of this ".model" line (IS, N and RS, the
+// simulator's defaults where the line has none) at a forward voltage across its junction
+// and series resistance; NaN when the line is no diode model.
+double diodeSmallSignalResistance(const juce::String& modelLine, double volts);
+
 // The curve of one potentiometer taper: a natural cubic spline through a few points
 // (x wiper position, y resistance fraction). Segment i covers knot i <= x < knot i+1 and
 // evaluates ((a3 d + a2) d + a1) d + a0 with d = x - knot i; outside the knots the end

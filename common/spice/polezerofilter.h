@@ -13,6 +13,28 @@ struct spiceroots
 // entry points of the analyses. Its coefficient glide advances once per sample frame (on
 // the channel-0 call), like the crossfade, so a stereo or four-channel kernel glides at
 // the same speed as a mono one.
+// The roots without the pole/zero pairs that coincide to a part in 10^4: modes of a network
+// that the path does not see (a driving stage's inner nodes behind its tube), which the
+// simulator reports as a pole and a zero. Together they change the response by less than
+// that part anywhere; left in, their rounding shows near them and they take sections.
+inline spiceroots withoutCommonRoots(const spiceroots& roots)
+{
+    spiceroots out { roots.poles, {} };
+    for (const auto& z : roots.zeros)
+    {
+        auto match = out.poles.end();
+        for (auto p = out.poles.begin(); p != out.poles.end(); ++p)
+            if (std::abs(*p - z) <= 1e-4 * std::abs(*p)
+                && (match == out.poles.end() || std::abs(*p - z) < std::abs(*match - z)))
+                match = p;
+        if (match != out.poles.end() && std::abs(z) > 0.0)
+            out.poles.erase(match);
+        else
+            out.zeros.push_back(z);
+    }
+    return out;
+}
+
 class spicepathfilter : public polefilter<double, 24>
 {
 public:
@@ -28,7 +50,8 @@ public:
     bool setFromPoleZero(double sampleRate, const spiceroots& roots, const std::vector<double>& frequencies,
                          const std::vector<pzComplex>& responses, int attempt)
     {
-        accepted = loadFromAnalysis(sampleRate, roots.poles, roots.zeros, frequencies, responses, attempt);
+        const auto reduced = withoutCommonRoots(roots);
+        accepted = loadFromAnalysis(sampleRate, reduced.poles, reduced.zeros, frequencies, responses, attempt);
         lastDeviation = deviation;
         return accepted;
     }

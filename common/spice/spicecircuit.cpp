@@ -3,6 +3,7 @@
 #include "common/spice/netlistreport.h"
 #include "common/spice/netlistsafety.h"
 #include "common/spice/seriesvalue.h"
+#include "common/spice/sourcenetwork.h"
 #include "common/spice/spiceanalysis.h"
 #include "common/spice/variablescope.h"
 #include "common/spice/kernels/kernelselect.h"
@@ -64,6 +65,23 @@ juce::StringArray splitAtWhitespace(const juce::String& line)
     tokens.addTokens(line, " \t", "");
     tokens.removeEmptyStrings();
     return tokens;
+}
+
+// A node's operating-point voltage ("0" is ground); false when the point does not hold it.
+bool operatingVoltage(const spicemodelstate& model, const juce::String& node, double& volts)
+{
+    if (node == "0")
+    {
+        volts = 0.0;
+        return true;
+    }
+    for (const auto& [name, value] : model.m_operatingPoint)
+        if (name.equalsIgnoreCase("V" + node))
+        {
+            volts = value;
+            return std::isfinite(value);
+        }
+    return false;
 }
 
 bool switchRemoves(const juce::String& listed, const juce::String& partName)
@@ -548,6 +566,20 @@ netlistBuild spicecircuit<T>::buildDeck(spicemodel<T>& model, int flags, std::ui
             // The name comes from a preset: only a key of the table reaches the deck. Any
             // other name gets the generic model "D", which the netlist text itself defines.
             current = head.joinIntoString(" ") + " " + (diode != nullptr ? diode->key : juce::String("D"));
+            // a linearised deck's tubes carry no bias current, so the simulator would see the
+            // diode at none: it is its resistance at the stage's operating point instead
+            double anode = 0.0, cathode = 0.0;
+            if (form == "pz" && smallSignal && head.size() == 3 && operatingVoltage(model, head[1], anode)
+                && operatingVoltage(model, head[2], cathode))
+            {
+                const double r = diodeSmallSignalResistance(
+                    diode != nullptr ? simulatorDiodeModelLine(*diode) : juce::String(".model D D"), anode - cathode);
+                if (std::isfinite(r) && r > 0.0)
+                {
+                    lines->add("R" + head[0] + " " + head[1] + " " + head[2] + " " + formatNetlistNumber(r));
+                    continue;
+                }
+            }
             if (diode != nullptr)
                 lines->add(simulatorDiodeModelLine(*diode));
             else if (tree.isValid())
@@ -568,6 +600,13 @@ netlistBuild spicecircuit<T>::buildDeck(spicemodel<T>& model, int flags, std::ui
         if (o >= 0 && c > o && ! current.startsWithIgnoreCase("e") && ! current.startsWithIgnoreCase(".func"))
         {
             const auto expression = current.substring(o + 1, c);
+            // the driver's output network loads this stage's input as wired (small-signal
+            // decks only; a power stage keeps the resistor)
+            if (form == "pz" && smallSignal && ! (flags & NETLIST_OWN_SOURCE_RESISTORS)
+                && model.m_kind != SPICE_KIND_POWERSTAGE && current.startsWithIgnoreCase("R")
+                && expression.trim().startsWithIgnoreCase("META_OUTZ_R")
+                && placeDriverNetwork(*lines, current, expression.trim().substring(11), secondInput))
+                continue;
             double value = evaluateExpression(expression, model.m_parts);
             if (expression.startsWithIgnoreCase("V") && supplyScale < (T) 0.99)
                 value *= (double) supplyScale;
@@ -673,6 +712,77 @@ netlistBuild spicecircuit<T>::buildDeck(spicemodel<T>& model, int flags, std::ui
     // equal hashes of different texts must not pass for an unchanged deck
     return (model.m_lastHash != previousHash || *text != previousText) ? netlistBuild::changed
                                                                           : netlistBuild::unchanged;
+}
+
+template <typename T>
+bool spicecircuit<T>::placeDriverNetwork(juce::StringArray& target, const juce::String& line, const juce::String& pin,
+                                         bool secondInput)
+{
+    const int index = this->indexOfInputPin(pin);
+    if (index < 0 || index >= 8)
+        return false;
+    const auto answer = this->getUpstreamPinInfo(index, "outznetwork");
+    sourcenetwork network;
+    if (! answer.isString() || ! parseSourceNetwork(answer.toString(), network))
+        return false;
+    const auto t = splitAtWhitespace(line);
+    if (t.size() < 3)
+        return false;
+    const int p = t[1].equalsIgnoreCase(pin) ? 1 : (t[2].equalsIgnoreCase(pin) ? 2 : 0);
+    if (p == 0)
+        return false;
+    // the input whose source is at zero in this deck: its driver hangs from ground
+    const bool grounded = secondInput ? pin.equalsIgnoreCase("InA") : pin.equalsIgnoreCase("InB");
+    const auto placed = placeSourceNetwork(network, "src" + pin + "_", grounded ? juce::String("0") : t[p], t[3 - p]);
+    if (placed.isEmpty())
+        return false;
+    for (const auto& l : placed)
+        if (! l.startsWithIgnoreCase(".model") || ! target.contains(l))
+            target.add(l);
+    return true;
+}
+
+template <typename T>
+juce::var spicecircuit<T>::describeDriverNetwork(int index)
+{
+    if (index < 0 || index >= 8 || m_model.m_kind == SPICE_KIND_POWERSTAGE)
+        return {};
+    if (index >= m_model.m_outputPins.size())
+        return {};
+    // the output's node, as the deck names it
+    juce::String node = m_model.m_outputPins[index];
+    for (const auto& [a, b] : m_model.m_nodeAliases)
+        if (node.equalsIgnoreCase(a) || node.equalsIgnoreCase(b))
+        {
+            node = node.equalsIgnoreCase(a) ? b : a;
+            break;
+        }
+    // the output-impedance deck of input A: every test source goes to zero in the one-port
+    // (built into the model's own record, on the analysis thread: no copy of the state the
+    // audio thread plays)
+    if (buildDeck(m_model, NETLIST_AC | NETLIST_OUTPUT_IMPEDANCE, 0) != netlistBuild::changed)
+        return {};
+    const auto& deck = m_model.m_outzLines;
+    double volts = 0.0;
+    if (! operatingVoltage(m_model, node, volts))
+        for (const auto& l : deck)
+        {
+            // without an operating point only a deck with no source of its own sits at 0 V
+            const bool testSource = l.startsWithIgnoreCase("V") && l.containsIgnoreCase(" AC ");
+            if (! testSource
+                && (l.startsWithIgnoreCase("V") || l.startsWithIgnoreCase("I") || l.startsWithIgnoreCase("B")
+                    || l.startsWithIgnoreCase("D") || l.startsWithIgnoreCase("G") || l.startsWithIgnoreCase("E")))
+                return {};
+        }
+    // without the tube models' own capacitances (picofarads: they shape the driver's output
+    // impedance only far above the audio band, and their megahertz poles cost the float
+    // kernels their precision)
+    juce::StringArray kept;
+    for (const auto& l : deck)
+        if (! (l.startsWithIgnoreCase("C") && l.upToFirstOccurrenceOf(" ", false, false).containsChar('.')))
+            kept.add(l);
+    const auto text = describeSourceNetwork(kept, node, volts);
+    return text.isEmpty() ? juce::var() : juce::var(text);
 }
 
 template class spicecircuit<float>;

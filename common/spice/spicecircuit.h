@@ -111,6 +111,14 @@ public:
     bool expandSubcircuit(juce::StringArray& target, const juce::String& line, const juce::String& form,
                           bool smallSignal);
 
+    // In a small-signal deck: the output network of the stage that drives input pin `pin` in
+    // place of the source-impedance resistor `line` (appended to target). False when the
+    // driver gives none (not a netlist stage, nothing wired): the caller keeps the resistor.
+    bool placeDriverNetwork(juce::StringArray& target, const juce::String& line, const juce::String& pin,
+                            bool secondInput);
+    // This stage's output `index` as a one-port for the stage it drives ("outznetwork").
+    juce::var describeDriverNetwork(int index);
+
     // The formula of the meta part called name against the model's operating point. False
     // when there is no such part or its value cannot be evaluated (not a finite number).
     bool evaluateMetaPart(const juce::String& name, spicemodel<T>& model, double& result);

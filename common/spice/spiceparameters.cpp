@@ -60,6 +60,8 @@ void spicecircuit<T>::resetState()
 template <typename T>
 juce::var spicecircuit<T>::getOutputPinInfo(int index, const juce::String& key)
 {
+    if (key.equalsIgnoreCase("outznetwork"))
+        return describeDriverNetwork(index);
     if (! key.equalsIgnoreCase("outz") || index < 0 || index >= 8)
         return {};
     if (m_model.m_kind == SPICE_KIND_POWERSTAGE)
@@ -210,7 +212,9 @@ bool spicecircuit<T>::parameterChanged(const juce::String& name, const juce::var
         else
         {
             runPoleZero(m_model, blend, pin);
-            if (m_model.m_remeasureOutz && value.toString() != "outz")
+            // a stage this one drives carries its output network: it re-analyses on the notice
+            const bool ownControl = ! name.contains("<meta>") && kind != SPICE_KIND_POWERSTAGE;
+            if ((m_model.m_remeasureOutz || ownControl) && value.toString() != "outz")
             {
                 forget();
                 this->forwardMetaDownstream("outz");

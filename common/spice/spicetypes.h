@@ -68,7 +68,10 @@ enum spicenetlistflags
     NETLIST_POLE_ZERO = 0x08,
     NETLIST_DC_SWEEP = 0x10,
     NETLIST_OUTPUT_IMPEDANCE = 0x20,
-    NETLIST_OPERATING_POINT = 0x40
+    NETLIST_OPERATING_POINT = 0x40,
+    // a small-signal deck with its source-impedance resistors as written, not the driving
+    // stages' output networks in their place (the stage's own deck)
+    NETLIST_OWN_SOURCE_RESISTORS = 0x80
 };
 
 struct spicedefinition

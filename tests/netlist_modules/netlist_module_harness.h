@@ -365,4 +365,13 @@ inline bool deckHasElement(const juce::StringArray& deck, const juce::String& el
             return true;
     return false;
 }
+// The element that stands for the driving stage's output impedance in a stage's text.
+inline juce::String sourceResistorOf(const spicedefinition& model)
+{
+    for (const auto& n : model.m_netlists)
+        for (const auto& l : juce::StringArray::fromLines(n.m_text))
+            if (l.contains("{META_OUTZ_RInA}"))
+                return l.upToFirstOccurrenceOf(" ", false, false).trim();
+    return {};
+}
 } // namespace netlistmodules
