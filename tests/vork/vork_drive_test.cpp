@@ -269,7 +269,7 @@ const pedalRow pedals[] = {
     { "BossDS1_circuit", "fDrive", { -5.27, -16.81, -8.40, -15.96 }, -60.0 },
     { "KlonCentaur_circuit", "fDrive", { belowFloor, -9.75, belowFloor, -14.38 }, -60.0 },
     { "MXRDistPlus_circuit", "fDrive", { -17.96, -12.88, -21.40, -21.95 }, -66.0 },
-    { "WhiteBoost_circuit", "fGain", { -32.09, -12.03, -64.27, -17.82 }, -41.0 },
+    { "WhiteBoost_circuit", "fGain", { -32.07, -12.20, -64.46, -18.28 }, -60.0 },
     { "DcDistortion_circuit",
       "fGain",
       { -56.09, -12.68, -59.89, -21.09 },

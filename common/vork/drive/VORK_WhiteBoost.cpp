@@ -29,12 +29,19 @@ T WhiteBoostChannel<T>::processOversampled(T u) noexcept
 {
     const T t1 = SA.process(u);
     const T y1 = postShaperHighPass.process(t1);
+    const T s = doubled.process(y1, [this](T y) { return processDoubled(y); });
+    return bass.process(treble.process(s));
+}
+
+template <typename T>
+T WhiteBoostChannel<T>::processDoubled(T y1) noexcept
+{
     const T v = preGain.process(y1) - bias;
     const T t2 = lookupInterpolated(v, SB);
     const T t3 = SC.process(y1);
     loopState = denormalGuard(cB * t2 - cA * loopState);
     bias = loopState;
-    return bass.process(treble.process(SBout.process(v) + t3));
+    return SBout.process(v) + t3;
 }
 
 template <typename T>
@@ -48,6 +55,7 @@ void VORK_WHITE_BOOST<T>::reset()
 {
     auto& c = channel;
     c.oversampler.clear();
+    c.doubled.clear();
     for (auto* t : { &c.SA, &c.SC, &c.SBout })
         t->clear();
     for (auto* s : { &c.inputHighPass, &c.postShaperHighPass, &c.outputHighPass, &c.preGain, &c.treble, &c.bass })
@@ -69,7 +77,7 @@ void VORK_WHITE_BOOST<T>::rebuild()
     VORK_FirstOrderBlock<T> scratch;
     vorkFirstOrder(c.inputHighPass, scratch, fs, 1, T(12), T(1), T(1));
     vorkFirstOrder(c.postShaperHighPass, scratch, fos, 1, T(10), T(1), T(1));
-    vorkFirstOrder(c.preGain, k.preGain, fos, 2, T(820), T(1), T(1));
+    vorkFirstOrder(c.preGain, k.preGain, T(2) * fos, 2, T(820), T(1), T(1));
     vorkFirstOrder(c.outputHighPass, scratch, fs, 1, T(8), T(1), T(1));
     vorkBuildShaper(c.SA, fs, 8, T(0.1), T(1), T(1));
     vorkBuildShaper(c.SB, fs, 4, T(-0.01), T(1) / T(0.36), T(0.36));
@@ -100,8 +108,8 @@ void VORK_WHITE_BOOST<T>::update(std::uint64_t period) noexcept
         const T g = k.gain.current;
         VORK_FirstOrderSection<T> loop;
         VORK_FirstOrderBlock<T> design;
-        vorkFirstOrder(loop, design, c.oversampledRate, 6, VORK_BreakpointCurve<T>::lookup(g, curves.corner), T(1),
-                       T(1));
+        vorkFirstOrder(loop, design, T(2) * c.oversampledRate, 6, VORK_BreakpointCurve<T>::lookup(g, curves.corner),
+                       T(1), T(1));
         c.cA = loop.a1;
         c.cB = (T(1) / loop.b0) * loop.b1 - loop.a1;
         const T P = VORK_BreakpointCurve<T>::lookup(g, curves.gain) * (T(1) / loop.b0);

@@ -20,10 +20,15 @@ struct WhiteBoostChannel
     VORK_Table1024<T> SB;             // inside the gain loop, whose inverse form needs the plain curve
     VORK_AntiAliasedTable<T> SBout;   // the same curve, read anti-aliased for the output
     VORK_Oversampler<T> oversampler;
+    // The gain loop and the shapers after it run at twice the oversampled rate: at full
+    // gain the loop switches within a few samples, and what that makes above the
+    // oversampled rate folds into the band; doubled, the loop keeps its sound.
+    VORK_HalfBandStage<T> doubled;
     VORK_FirstOrderSection<T> treble, bass;
     T oversampledRate = T(176400);
 
     T processOversampled(T u) noexcept;
+    T processDoubled(T y1) noexcept;
 };
 
 template <typename T>
