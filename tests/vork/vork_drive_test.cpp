@@ -260,9 +260,9 @@ constexpr double belowFloor = -1000.0;
 const pedalRow pedals[] = {
     { "octaviaVORK_circuit",
       "fDrive",
-      { 4.28, 1.34, -1.07, 2.08 },
-      -20.0,
-      std::array<double, 4> { 5.14, 2.15, -0.01, 3.02 } },
+      { 4.29, 1.19, -1.18, 1.76 },
+      -60.0,
+      std::array<double, 4> { 5.14, 2.02, -0.12, 2.74 } },
     { "DOD250VORK_circuit", "fGain", { -10.87, -12.43, -11.61, -30.30 }, -64.5 },
     { "darkDistVORK_circuit", "fDrive", { -44.92, -13.99, -49.71, -27.02 }, -80.0 },
     { "BossSD1_circuit", "fDrive", { -45.22, -16.38, -50.60, -25.04 }, -60.0 },
