@@ -166,8 +166,9 @@ struct VORK_AntiAliasedTable2 : VORK_AntiAliasedTable<T>
             else
             {
                 // up: the integral of s * f(p + d s) over s in [0, 1]; down: the mean minus up
-                up = integral / d - (integral2 - previousIntegral2) / (d * d);
-                down = (integral - this->previousIntegral) / d - up;
+                const double r = 1.0 / d;   // one division: the read runs in tight loops
+                up = (integral - (integral2 - previousIntegral2) * r) * r;
+                down = (integral - this->previousIntegral) * r - up;
             }
             y = rise + down;
             rise = up;

@@ -192,6 +192,32 @@ TEST(vorkAntiAliasedCurve, TheSecondOrderBiasStageAnswersTheTriangleWeightedCurv
         }
 }
 
+// The octave rectifier's static part (its running mean is added apart): the upper
+// half-wave clipped at 0.85 and scaled by 0.6, the lower turned up and clipped at -0.35;
+// read second order across each corner.
+TEST(vorkAntiAliasedCurve, TheOctaveRectifierReadAnswersTheTriangleWeightedCurve)
+{
+    const auto curve = VORK_OctaveRectifier::curve;
+    const std::array<double, 2> points[] = {
+        { 0.5, 0.3 }, { 1.0, 0.51 }, { 0.0, 0.0 }, { -0.2, 0.198 }, { -1.0, 0.3465 }
+    };
+    for (const auto& [w, r] : points)
+        EXPECT_NEAR(curve(w), r, 1e-12) << w;
+    const std::array<double, 3> paths[] = { { -0.1, 0.2, -0.05 }, { 0.6, 1.2, 0.9 }, { -0.5, -0.2, -0.4 },
+                                            { -1.0, 1.0, -1.0 },  { 0.3, 0.3, 0.3 }, { 2.0, -2.0, 0.01 } };
+    for (const auto& [a, b, d] : paths)
+    {
+        VORK_AntiAliasedCurve2<double> state;
+        const auto read = [&state](double w) {
+            return state.process(w, VORK_OctaveRectifier::curve, VORK_OctaveRectifier::integral,
+                                 VORK_OctaveRectifier::integral2);
+        };
+        EXPECT_EQ(read(a), curve(a));
+        read(b);
+        EXPECT_NEAR(read(d), triangleMean(curve, a, b, d), 1e-6) << a << " " << b << " " << d;
+    }
+}
+
 TEST(vorkDriveCurves, BothPrecisionsFollowTheListedPoints)
 {
     for (const auto& definition : vorkDriveCurveDefinitions())
@@ -254,15 +280,17 @@ constexpr double belowFloor = -1000.0;
 // stage has no tight loop round the shaper or its loop takes the extra sample (Klon,
 // DS1, round fuzz's clip, the cubic bias stage), first order elsewhere; pairs of shapers
 // read one after another are composed into one table first (SD1, OCD, DC Distortion).
-// What is left folds from shapers inside feedback loops: the White Boost's gain loop
-// reads its shaper plainly (its output reads it anti-aliased), and the octave's and tri
-// fuzz's loops sharpen their curves.
+// The White Boost's gain loop reads its shaper plainly: it runs at twice the oversampled
+// rate instead. The octave clips its input at the oversampled rate and reads its
+// rectifier second order with the step of the mean term band-limited. What is left folds
+// from shapers inside feedback loops that switch within a sample or two: the octave's
+// two loops and the tri fuzz's three.
 const pedalRow pedals[] = {
     { "octaviaVORK_circuit",
       "fDrive",
-      { 4.29, 1.19, -1.18, 1.76 },
-      -60.0,
-      std::array<double, 4> { 5.14, 2.02, -0.12, 2.74 } },
+      { 4.28, 1.34, -1.07, 2.08 },
+      -56.0,
+      std::array<double, 4> { 5.14, 2.15, -0.01, 3.02 } },
     { "DOD250VORK_circuit", "fGain", { -10.87, -12.43, -11.61, -30.30 }, -64.5 },
     { "darkDistVORK_circuit", "fDrive", { -44.92, -13.99, -49.71, -27.02 }, -80.0 },
     { "BossSD1_circuit", "fDrive", { -45.22, -16.38, -50.60, -25.04 }, -60.0 },

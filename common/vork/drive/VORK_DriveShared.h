@@ -135,8 +135,9 @@ struct VORK_AntiAliasedCurve2
             }
             else
             {
-                up = integral / d - (integral2 - previousIntegral2) / (d * d);
-                down = (integral - previousIntegral) / d - up;
+                const double r = 1.0 / d;   // one division: the read runs in tight loops
+                up = (integral - (integral2 - previousIntegral2) * r) * r;
+                down = (integral - previousIntegral) * r - up;
             }
             y = rise + down;
             rise = up;

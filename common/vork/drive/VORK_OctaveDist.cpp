@@ -17,8 +17,12 @@ struct octaveCurves
 }   // namespace
 
 template <typename T>
-T OctaveDistChannel<T>::processLoops(T u) noexcept
+T OctaveDistChannel<T>::processOversampled(T x) noexcept
 {
+    const T clipped = T(0.3) * inputClip.process(x * T(1.0 / 0.3), VORK_UnitClip::curve, VORK_UnitClip::integral);
+    T y = inputHighPass.process(clipped);
+    const T q = biasFollower.process(std::max(T(0), y - biasShiftThreshold));
+    const T u = (y - q) * preGain;
     const T a = TA.process(u - s1 + bias) - TAatBias;
     s1 = denormalGuard(a * loopAFeedback);
     const T c = highPass1Hz.process(a) * stageGain;
@@ -26,19 +30,7 @@ T OctaveDistChannel<T>::processLoops(T u) noexcept
     s3 = biasFeedback.process(g);
     const T l = TB.process(c * loopBInput + s2);
     s2 = denormalGuard(l * loopBFeedback);
-    return l - s3;
-}
-
-template <typename T>
-T OctaveDistChannel<T>::processOversampled(T x) noexcept
-{
-    const T clipped =
-        T(0.3)
-        * inputClip.process(x * T(1.0 / 0.3), VORK_UnitClip::curve, VORK_UnitClip::integral, VORK_UnitClip::integral2);
-    T y = inputHighPass.process(clipped);
-    const T q = biasFollower.process(std::max(T(0), y - biasShiftThreshold));
-    const T u = (y - q) * preGain;
-    const T t = signalHighPass2Hz.process(loopsDoubled.process(u, [this](T v) { return processLoops(v); }));
+    const T t = signalHighPass2Hz.process(l - s3);
     const T thr = T(0.01) * (envelope.follow(t) + T(1e-6));
     const T z = (t > thr || t < -thr) ? t - thr : T(0);
     const T w = highPass8Hz.process(z);
@@ -82,7 +74,6 @@ void VORK_OctaveDist<T>::reset()
 {
     auto& c = channel;
     c.oversampler.clear();
-    c.loopsDoubled.clear();
     c.inputClip.clear();
     c.rectifier.clear();
     c.lowerHalfMean = T(0);
@@ -109,14 +100,14 @@ void VORK_OctaveDist<T>::rebuild()
     const T fos = this->prepareOversampler(fs);
     vorkFirstOrder(c.inputHighPass, fos, 1, T(5));
     vorkOnePole(c.biasFollower, T(4), fos, T(1.4));
-    vorkOnePole(c.biasFeedback, T(6), T(2) * fos, T(3.981072));
-    vorkFirstOrder(c.biasHighPass2Hz, T(2) * fos, 1, T(2));
-    vorkFirstOrder(c.highPass1Hz, T(2) * fos, 1, T(1));
+    vorkOnePole(c.biasFeedback, T(6), fos, T(3.981072));
+    vorkFirstOrder(c.biasHighPass2Hz, fos, 1, T(2));
+    vorkFirstOrder(c.highPass1Hz, fos, 1, T(1));
     vorkFirstOrder(c.signalHighPass2Hz, fos, 1, T(2));
     vorkFirstOrder(c.highPass8Hz, fos, 1, T(8));
     vorkBiquad(c.outputShelf, k.shelf, fos, 6, T(2624), T(1), T(0.7), T(1));
-    vorkOnePole(c.lowPassA, T(1), T(2) * fos, T(1));
-    vorkOnePole(c.lowPassB, T(1), T(2) * fos, T(1));
+    vorkOnePole(c.lowPassA, T(1), fos, T(1));
+    vorkOnePole(c.lowPassB, T(1), fos, T(1));
     vorkBuildShaper(c.TA, fs, 8, T(0), T(1), T(1));
     vorkBuildShaper(c.TB, fs, 8, T(0.02), T(-6.3095737) / T(0.16), T(0.16));
     VORK_EnvelopeSettings<T> times;
@@ -146,9 +137,8 @@ void VORK_OctaveDist<T>::update(std::uint64_t period) noexcept
         k.drive.takeOver();
         const T d = k.drive.current;
         c.stageGain = VORK_BreakpointCurve<T>::lookup(d, curves.gain);
-        const T loopRate = T(2) * c.oversampledRate;
-        vorkOnePole(c.lowPassA, VORK_BreakpointCurve<T>::lookup(d, curves.cornerA), loopRate, T(1));
-        vorkOnePole(c.lowPassB, VORK_BreakpointCurve<T>::lookup(d, curves.cornerB), loopRate, T(1));
+        vorkOnePole(c.lowPassA, VORK_BreakpointCurve<T>::lookup(d, curves.cornerA), c.oversampledRate, T(1));
+        vorkOnePole(c.lowPassB, VORK_BreakpointCurve<T>::lookup(d, curves.cornerB), c.oversampledRate, T(1));
         vorkRetune(k.shelf.gain, VORK_BreakpointCurve<T>::lookup(d, curves.shelfGain));
         vorkRetune(k.shelf.outputGain, VORK_BreakpointCurve<T>::lookup(d, curves.shelfOutput));
         VORK_FilterBlock<T>::update(c.outputShelf, k.shelf, 1);

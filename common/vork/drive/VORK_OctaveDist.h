@@ -39,18 +39,16 @@ struct VORK_OctaveRectifier
 // loops round the cubic bias stage, an envelope-relative gate and a rectifier folding
 // the lower half-wave upwards (the octave), and a high shelf; volume. Mono.
 //
-// The input clip, high-pass and bias shift run at the oversampled rate, the clip and
-// the rectifier's corners read second order: clipped at the host rate, a loud input
-// folds its harmonics above half the host rate into the band, and the rectifier's
-// corners fold at the oversampled rate.
+// The input clip, high-pass and bias shift run at the oversampled rate, the clip read
+// anti-aliased: clipped at the host rate, a loud input folds its harmonics above half the
+// host rate into the band. The rectifier's corners are read second order and the step
+// of its running-mean term is band-limited at the crossing.
 template <typename T>
 struct OctaveDistChannel
 {
     VORK_Oversampler<T> oversampler;
-    VORK_AntiAliasedCurve2<T> inputClip, rectifier;
-    // The two table loops and the bias stage run at twice the oversampled rate: they
-    // switch within a sample or two at full drive.
-    VORK_HalfBandStage<T> loopsDoubled;
+    VORK_AntiAliasedCurve<T> inputClip;
+    VORK_AntiAliasedCurve2<T> rectifier;
     T lowerHalfMean = T(0);   // the rectifier's running-mean term, one sample late as its read
     T previousW = T(0);
     VORK_FirstOrderSection<T> inputHighPass;
@@ -72,7 +70,6 @@ struct OctaveDistChannel
     T s1 = T(0), s2 = T(0), s3 = T(0), m = T(0);
 
     T processOversampled(T x) noexcept;
-    T processLoops(T u) noexcept;
 };
 
 template <typename T>
