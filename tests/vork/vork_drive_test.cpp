@@ -443,7 +443,8 @@ TEST(vorkWhiteBoost, DefaultsGiveTheGainStageShelvesAndVolumeOfTheirCurves)
     core.prepare(44100.0);
     const auto& c = core.channel;
     EXPECT_EQ(c.oversampledRate, 176400.0);
-    const double w = M_PI * 12000.0 / 176400.0;
+    // the gain loop runs at twice the oversampled rate
+    const double w = M_PI * 12000.0 / (2.0 * 176400.0);
     const double k = std::sin(M_PI / 4 - w) / std::sin(M_PI / 4 + w);
     EXPECT_NEAR(c.cA, 1.0, 1e-12);
     EXPECT_NEAR(c.cB, -(1.0 + k), 1e-12);

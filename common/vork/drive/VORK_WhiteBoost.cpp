@@ -38,10 +38,9 @@ T WhiteBoostChannel<T>::processDoubled(T y1) noexcept
 {
     const T v = preGain.process(y1) - bias;
     const T t2 = lookupInterpolated(v, SB);
-    const T t3 = SC.process(y1);
     loopState = denormalGuard(cB * t2 - cA * loopState);
     bias = loopState;
-    return SBout.process(v) + t3;
+    return t2 + lookupInterpolated(y1, SC);
 }
 
 template <typename T>
@@ -56,8 +55,7 @@ void VORK_WHITE_BOOST<T>::reset()
     auto& c = channel;
     c.oversampler.clear();
     c.doubled.clear();
-    for (auto* t : { &c.SA, &c.SC, &c.SBout })
-        t->clear();
+    c.SA.clear();
     for (auto* s : { &c.inputHighPass, &c.postShaperHighPass, &c.outputHighPass, &c.preGain, &c.treble, &c.bass })
         s->s = T(0);
     c.loopState = T(0);
@@ -81,7 +79,6 @@ void VORK_WHITE_BOOST<T>::rebuild()
     vorkFirstOrder(c.outputHighPass, scratch, fs, 1, T(8), T(1), T(1));
     vorkBuildShaper(c.SA, fs, 8, T(0.1), T(1), T(1));
     vorkBuildShaper(c.SB, fs, 4, T(-0.01), T(1) / T(0.36), T(0.36));
-    c.SBout = c.SB;
     vorkBuildShaper(c.SC, fs, 4, T(0.2), T(1) / T(0.2), T(0.2));
     const T t = k.trebleKnob.current, b = k.bassKnob.current;
     vorkFirstOrder(c.treble, k.treble, fos, 3, VORK_BreakpointCurve<T>::lookup(t, curves.trebleFreq),
