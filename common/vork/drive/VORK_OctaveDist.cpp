@@ -20,7 +20,7 @@ template <typename T>
 T OctaveDistChannel<T>::processOversampled(T x) noexcept
 {
     const T clipped = T(0.3) * inputClip.process(x * T(1.0 / 0.3), VORK_UnitClip::curve, VORK_UnitClip::integral);
-    T y = inputHighPass.process(clipped);
+    const T y = inputHighPass.process(clipped);
     const T q = biasFollower.process(std::max(T(0), y - biasShiftThreshold));
     const T u = (y - q) * preGain;
     const T a = TA.process(u - s1 + bias) - TAatBias;
@@ -76,7 +76,7 @@ void VORK_OctaveDist<T>::reset()
     c.oversampler.clear();
     c.inputClip.clear();
     c.rectifier.clear();
-    c.lowerHalfMean = T(0);
+    c.lowerHalfMean = c.previousW = T(0);
     for (auto* t : { &c.TA, &c.TB })
         t->clear();
     for (auto* s : { &c.inputHighPass, &c.biasHighPass2Hz, &c.highPass1Hz, &c.signalHighPass2Hz, &c.highPass8Hz })
