@@ -303,6 +303,43 @@ void VORK_Oversampler<T>::prepare(VORK_Oversampler& os, VORK_OversamplerRates<T>
     os.clear();
 }
 
+namespace
+{
+// The odd taps of the 19-tap half-band: Kaiser-windowed (beta 8) sinc, scaled to sum to
+// 1/4 each side so the centre tap 1/2 keeps unity gain.
+template <typename T>
+std::array<T, VORK_HalfBandStage<T>::pairs> halfBandTaps()
+{
+    constexpr std::size_t pairs = VORK_HalfBandStage<T>::pairs;
+    const double beta = 8.0, half = 2.0 * pairs - 1.0;
+    std::array<double, pairs> h {};
+    double sum = 0.0;
+    for (std::size_t p = 0; p < pairs; ++p)
+    {
+        const double t = 2.0 * static_cast<double>(p) + 1.0, r = t / half;
+        h[p] = std::sin(M_PI * t / 2.0) / (M_PI * t) * besselI0(beta * std::sqrt(std::max(0.0, 1.0 - r * r)))
+               / besselI0(beta);
+        sum += h[p];
+    }
+    std::array<T, pairs> taps {};
+    for (std::size_t p = 0; p < pairs; ++p)
+        taps[p] = static_cast<T>(0.25 * h[p] / sum);
+    return taps;
+}
+}   // namespace
+
+template <typename T>
+const std::array<T, VORK_HalfBandStage<T>::pairs> VORK_HalfBandStage<T>::taps = halfBandTaps<T>();
+
+template <typename T>
+void VORK_HalfBandStage<T>::clear() noexcept
+{
+    std::fill(std::begin(input), std::end(input), T(0));
+    std::fill(std::begin(odd), std::end(odd), T(0));
+    std::fill(std::begin(even), std::end(even), T(0));
+    pos = 0;
+}
+
 template <typename T>
 T oversampledRateFor(T sampleRate) noexcept
 {
@@ -328,5 +365,7 @@ template struct VORK_BreakpointCurve<float>;
 template struct VORK_BreakpointCurve<double>;
 template struct VORK_Oversampler<float>;
 template struct VORK_Oversampler<double>;
+template struct VORK_HalfBandStage<float>;
+template struct VORK_HalfBandStage<double>;
 template float oversampledRateFor<float>(float) noexcept;
 template double oversampledRateFor<double>(double) noexcept;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -165,8 +166,9 @@ struct VORK_AntiAliasedTable2 : VORK_AntiAliasedTable<T>
             else
             {
                 // up: the integral of s * f(p + d s) over s in [0, 1]; down: the mean minus up
-                up = integral / d - (integral2 - previousIntegral2) / (d * d);
-                down = (integral - this->previousIntegral) / d - up;
+                const double r = 1.0 / d;   // one division: the read runs in tight loops
+                up = (integral - (integral2 - previousIntegral2) * r) * r;
+                down = (integral - this->previousIntegral) * r - up;
             }
             y = rise + down;
             rise = up;
@@ -297,6 +299,47 @@ private:
     std::size_t inPos = 0, outPos = 0;
 };
 
+// A stage run at twice the rate it is called at: the input interpolated and the stage's
+// outputs decimated by one 19-tap half-band low-pass (Kaiser, beta 8): flat to an eighth
+// of the doubled rate, at least 88 dB down from seven sixteenths of it, so what the
+// doubled stage makes near its own rate does not fold into the band below an eighth.
+// For a loop whose nonlinearity switches faster than the outer rate follows. It delays
+// by latency() outer samples and allocates nothing.
+template <typename T>
+struct VORK_HalfBandStage
+{
+    static constexpr std::size_t pairs = 5;   // odd taps each side of the centre
+    static constexpr double latency() noexcept { return double(2 * pairs) - 1.5; }
+
+    void clear() noexcept;
+
+    template <typename Stage>
+    T process(T x, Stage&& stage)
+    {
+        pos = pos == 0 ? length - 1 : pos - 1;
+        input[pos] = input[pos + length] = x;
+        const T* in = input + pos;
+        T w = T(0);
+        for (std::size_t p = 0; p < pairs; ++p)
+            w += taps[p] * (in[pairs - 1 - p] + in[pairs + p]);
+        const T early = stage(T(2) * w);
+        const T late = stage(in[pairs - 1]);
+        odd[pos] = odd[pos + length] = late;
+        even[pos] = even[pos + length] = early;
+        const T* o = odd + pos;
+        T y = T(0.5) * even[pos + pairs - 1];
+        for (std::size_t p = 0; p < pairs; ++p)
+            y += taps[p] * (o[pairs - 1 - p] + o[pairs + p]);
+        return y;
+    }
+
+private:
+    static constexpr std::size_t length = 2 * pairs;                   // outer samples each window spans
+    static const std::array<T, pairs> taps;                            // the odd taps, summing to 1/4
+    T input[2 * length] {}, odd[2 * length] {}, even[2 * length] {};   // doubled rings
+    std::size_t pos = 0;
+};
+
 // The oversampled rate a model asks for at a sample rate: x4, halved until it is at
 // most 192000 (rates of the 48 kHz family) or 176400 (the others).
 template <typename T>
@@ -310,3 +353,5 @@ extern template struct VORK_BreakpointCurve<float>;
 extern template struct VORK_BreakpointCurve<double>;
 extern template struct VORK_Oversampler<float>;
 extern template struct VORK_Oversampler<double>;
+extern template struct VORK_HalfBandStage<float>;
+extern template struct VORK_HalfBandStage<double>;

@@ -192,6 +192,32 @@ TEST(vorkAntiAliasedCurve, TheSecondOrderBiasStageAnswersTheTriangleWeightedCurv
         }
 }
 
+// The octave rectifier's static part (its running mean is added apart): the upper
+// half-wave clipped at 0.85 and scaled by 0.6, the lower turned up and clipped at -0.35;
+// read second order across each corner.
+TEST(vorkAntiAliasedCurve, TheOctaveRectifierReadAnswersTheTriangleWeightedCurve)
+{
+    const auto curve = VORK_OctaveRectifier::curve;
+    const std::array<double, 2> points[] = {
+        { 0.5, 0.3 }, { 1.0, 0.51 }, { 0.0, 0.0 }, { -0.2, 0.198 }, { -1.0, 0.3465 }
+    };
+    for (const auto& [w, r] : points)
+        EXPECT_NEAR(curve(w), r, 1e-12) << w;
+    const std::array<double, 3> paths[] = { { -0.1, 0.2, -0.05 }, { 0.6, 1.2, 0.9 }, { -0.5, -0.2, -0.4 },
+                                            { -1.0, 1.0, -1.0 },  { 0.3, 0.3, 0.3 }, { 2.0, -2.0, 0.01 } };
+    for (const auto& [a, b, d] : paths)
+    {
+        VORK_AntiAliasedCurve2<double> state;
+        const auto read = [&state](double w) {
+            return state.process(w, VORK_OctaveRectifier::curve, VORK_OctaveRectifier::integral,
+                                 VORK_OctaveRectifier::integral2);
+        };
+        EXPECT_EQ(read(a), curve(a));
+        read(b);
+        EXPECT_NEAR(read(d), triangleMean(curve, a, b, d), 1e-6) << a << " " << b << " " << d;
+    }
+}
+
 TEST(vorkDriveCurves, BothPrecisionsFollowTheListedPoints)
 {
     for (const auto& definition : vorkDriveCurveDefinitions())
@@ -254,14 +280,16 @@ constexpr double belowFloor = -1000.0;
 // stage has no tight loop round the shaper or its loop takes the extra sample (Klon,
 // DS1, round fuzz's clip, the cubic bias stage), first order elsewhere; pairs of shapers
 // read one after another are composed into one table first (SD1, OCD, DC Distortion).
-// What is left folds from shapers inside feedback loops: the White Boost's gain loop
-// reads its shaper plainly (its output reads it anti-aliased), and the octave's and tri
-// fuzz's loops sharpen their curves.
+// The White Boost's gain loop reads its shaper plainly: it runs at twice the oversampled
+// rate instead. The octave clips its input at the oversampled rate and reads its
+// rectifier second order with the step of the mean term band-limited. What is left folds
+// from shapers inside feedback loops that switch within a sample or two: the octave's
+// two loops and the tri fuzz's three.
 const pedalRow pedals[] = {
     { "octaviaVORK_circuit",
       "fDrive",
       { 4.28, 1.34, -1.07, 2.08 },
-      -20.0,
+      -56.0,
       std::array<double, 4> { 5.14, 2.15, -0.01, 3.02 } },
     { "DOD250VORK_circuit", "fGain", { -10.87, -12.43, -11.61, -30.30 }, -64.5 },
     { "darkDistVORK_circuit", "fDrive", { -44.92, -13.99, -49.71, -27.02 }, -80.0 },
@@ -269,7 +297,7 @@ const pedalRow pedals[] = {
     { "BossDS1_circuit", "fDrive", { -5.27, -16.81, -8.40, -15.96 }, -60.0 },
     { "KlonCentaur_circuit", "fDrive", { belowFloor, -9.75, belowFloor, -14.38 }, -60.0 },
     { "MXRDistPlus_circuit", "fDrive", { -17.96, -12.88, -21.40, -21.95 }, -66.0 },
-    { "WhiteBoost_circuit", "fGain", { -32.09, -12.03, -64.27, -17.82 }, -41.0 },
+    { "WhiteBoost_circuit", "fGain", { -32.07, -12.20, -64.46, -18.28 }, -60.0 },
     { "DcDistortion_circuit",
       "fGain",
       { -56.09, -12.68, -59.89, -21.09 },
@@ -415,7 +443,8 @@ TEST(vorkWhiteBoost, DefaultsGiveTheGainStageShelvesAndVolumeOfTheirCurves)
     core.prepare(44100.0);
     const auto& c = core.channel;
     EXPECT_EQ(c.oversampledRate, 176400.0);
-    const double w = M_PI * 12000.0 / 176400.0;
+    // the gain loop runs at twice the oversampled rate
+    const double w = M_PI * 12000.0 / (2.0 * 176400.0);
     const double k = std::sin(M_PI / 4 - w) / std::sin(M_PI / 4 + w);
     EXPECT_NEAR(c.cA, 1.0, 1e-12);
     EXPECT_NEAR(c.cB, -(1.0 + k), 1e-12);

@@ -426,3 +426,76 @@ TYPED_TEST(VorkOversampler, AfterClearTheOversamplerPlaysAsAFreshOne)
         ASSERT_EQ(used.processCubicClip(x), fresh.processCubicClip(x)) << n;
     }
 }
+
+// The doubled stage: twice the calls, the band passed late by latency() outer samples
+// (8.5, read by interpolating the input), what the stage makes near the doubled rate
+// kept out of the band, and after clear() the histories of a fresh one.
+template <typename T>
+class VorkHalfBandStage : public ::testing::Test
+{
+};
+TYPED_TEST_SUITE(VorkHalfBandStage, precisions);
+
+TYPED_TEST(VorkHalfBandStage, AnIdentityStagePassesTheBandLateByTheLatency)
+{
+    using T = TypeParam;
+    VORK_HalfBandStage<T> hb;
+    const double lag = VORK_HalfBandStage<T>::latency();
+    int calls = 0;
+    for (double f : { 1000.0, 20000.0 })
+        for (int n = 0; n < 600; ++n)
+        {
+            const auto at = [f](double t) { return 0.5 * std::sin(2.0 * M_PI * f * t / 192000.0); };
+            const double y = static_cast<double>(hb.process(static_cast<T>(at(n)), [&](T u) {
+                ++calls;
+                return u;
+            }));
+            if (n >= 100)
+                ASSERT_NEAR(y, at(n - lag), 1e-3) << f << " Hz, sample " << n;
+        }
+    EXPECT_EQ(calls, 2 * 1200);
+}
+
+// A stage that moves a tone by the doubled rate's Nyquist frequency (flips the sign of
+// every other call) puts it at 192 kHz less the tone: undecimated, that folds back onto
+// the tone itself.
+TYPED_TEST(VorkHalfBandStage, WhatTheStageMakesNearTheDoubledRateIsFilteredOut)
+{
+    using T = TypeParam;
+    for (double f : { 1000.0, 12000.0, 24000.0 })
+    {
+        VORK_HalfBandStage<T> hb;
+        T sign = T(1);
+        const auto flip = [&sign](T u) {
+            sign = -sign;
+            return sign * u;
+        };
+        double in = 0.0, out = 0.0;
+        for (int n = 0; n < 4000; ++n)
+        {
+            const double x = std::sin(2.0 * M_PI * f * n / 192000.0);
+            const double y = static_cast<double>(hb.process(static_cast<T>(x), flip));
+            if (n >= 100)
+            {
+                in += x * x;
+                out += y * y;
+            }
+        }
+        EXPECT_LT(10.0 * std::log10(out / in), -85.0) << f << " Hz";
+    }
+}
+
+TYPED_TEST(VorkHalfBandStage, AfterClearItPlaysAsAFreshOne)
+{
+    using T = TypeParam;
+    VORK_HalfBandStage<T> used, fresh;
+    const auto square = [](T u) { return u * u; };
+    for (int n = 0; n < 50; ++n)
+        used.process(static_cast<T>(std::sin(0.3 * n)), square);
+    used.clear();
+    for (int n = 0; n < 50; ++n)
+    {
+        const T x = static_cast<T>(std::cos(0.1 * n));
+        ASSERT_EQ(used.process(x, square), fresh.process(x, square)) << n;
+    }
+}

@@ -3,6 +3,7 @@
 #include "common/vork/VORK_Filters.h"
 #include "common/vork/VORK_Smoothing.h"
 #include "common/vork/VORK_Tables.h"
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -134,8 +135,9 @@ struct VORK_AntiAliasedCurve2
             }
             else
             {
-                up = integral / d - (integral2 - previousIntegral2) / (d * d);
-                down = (integral - previousIntegral) / d - up;
+                const double r = 1.0 / d;   // one division: the read runs in tight loops
+                up = (integral - (integral2 - previousIntegral2) * r) * r;
+                down = (integral - previousIntegral) * r - up;
             }
             y = rise + down;
             rise = up;
@@ -145,6 +147,20 @@ struct VORK_AntiAliasedCurve2
         previousIntegral2 = integral2;
         primed = true;
         return static_cast<T>(y);
+    }
+};
+
+// clamp(v, -1, 1) with its first and second antiderivatives (zero at v = 0), for the
+// anti-aliased reads.
+struct VORK_UnitClip
+{
+    static double curve(double v) noexcept { return std::clamp(v, -1.0, 1.0); }
+    static double integral(double v) noexcept { return std::fabs(v) <= 1.0 ? 0.5 * v * v : std::fabs(v) - 0.5; }
+    static double integral2(double v) noexcept
+    {
+        const double a = std::fabs(v);
+        const double f = a <= 1.0 ? a * a * a / 6.0 : 0.5 * a * a - 0.5 * a + 1.0 / 6.0;
+        return v < 0.0 ? -f : f;
     }
 };
 

@@ -17,8 +17,12 @@ struct octaveCurves
 }   // namespace
 
 template <typename T>
-T OctaveDistChannel<T>::processOversampled(T u) noexcept
+T OctaveDistChannel<T>::processOversampled(T x) noexcept
 {
+    const T clipped = T(0.3) * inputClip.process(x * T(1.0 / 0.3), VORK_UnitClip::curve, VORK_UnitClip::integral);
+    const T y = inputHighPass.process(clipped);
+    const T q = biasFollower.process(std::max(T(0), y - biasShiftThreshold));
+    const T u = (y - q) * preGain;
     const T a = TA.process(u - s1 + bias) - TAatBias;
     s1 = denormalGuard(a * loopAFeedback);
     const T c = highPass1Hz.process(a) * stageGain;
@@ -30,18 +34,32 @@ T OctaveDistChannel<T>::processOversampled(T u) noexcept
     const T thr = T(0.01) * (envelope.follow(t) + T(1e-6));
     const T z = (t > thr || t < -thr) ? t - thr : T(0);
     const T w = highPass8Hz.process(z);
-    T o;
+    // o = 0.6 min(0.85, w) above 0, -0.99 (max(-0.35, w) - m) below: the static part read
+    // second order (one sample late), the mean term added as late
+    T o = rectifier.process(w, VORK_OctaveRectifier::curve, VORK_OctaveRectifier::integral,
+                            VORK_OctaveRectifier::integral2)
+          + lowerHalfMean;
+    T late = T(0);
     if (w > T(0))
     {
-        o = T(0.6) * std::min(T(0.85), w);
+        // the mean term steps to 0 where w rises through 0: band-limited by the residual
+        // of a linear-spline step split between the samples either side of the crossing
+        if (previousW <= T(0) && lowerHalfMean != T(0))
+        {
+            const T d = -previousW / (w - previousW);   // the crossing, as a fraction of the step
+            const T step = -lowerHalfMean;
+            o += step * T(0.5) * (T(1) - d) * (T(1) - d);
+            late = -step * T(0.5) * d * d;
+        }
         m = T(0);
     }
     else
     {
-        const T f = std::max(T(-0.35), w);
-        m = denormalGuard(T(0.003) * f + T(0.997) * m);
-        o = T(-0.99) * (f - m);
+        m = denormalGuard(T(0.003) * std::max(T(-0.35), w) + T(0.997) * m);
+        late = T(0.99) * m;
     }
+    previousW = w;
+    lowerHalfMean = late;
     return T(0.53) * outputShelf.process(std::max(lowerLimit, o));
 }
 
@@ -56,6 +74,9 @@ void VORK_OctaveDist<T>::reset()
 {
     auto& c = channel;
     c.oversampler.clear();
+    c.inputClip.clear();
+    c.rectifier.clear();
+    c.lowerHalfMean = c.previousW = T(0);
     for (auto* t : { &c.TA, &c.TB })
         t->clear();
     for (auto* s : { &c.inputHighPass, &c.biasHighPass2Hz, &c.highPass1Hz, &c.signalHighPass2Hz, &c.highPass8Hz })
@@ -77,8 +98,8 @@ void VORK_OctaveDist<T>::rebuild()
     c.biasShiftThreshold = T(0.1);
     this->takeOverKnobs(true);
     const T fos = this->prepareOversampler(fs);
-    vorkFirstOrder(c.inputHighPass, fs, 1, T(5));
-    vorkOnePole(c.biasFollower, T(4), fs, T(1.4));
+    vorkFirstOrder(c.inputHighPass, fos, 1, T(5));
+    vorkOnePole(c.biasFollower, T(4), fos, T(1.4));
     vorkOnePole(c.biasFeedback, T(6), fos, T(3.981072));
     vorkFirstOrder(c.biasHighPass2Hz, fos, 1, T(2));
     vorkFirstOrder(c.highPass1Hz, fos, 1, T(1));
@@ -134,10 +155,7 @@ template <typename T>
 T VORK_OctaveDist<T>::processSample(T x) noexcept
 {
     auto& c = channel;
-    T y = c.inputHighPass.process(std::clamp(x, T(-0.3), T(0.3)));
-    const T q = c.biasFollower.process(std::max(T(0), y - c.biasShiftThreshold));
-    y = (y - q) * c.preGain;
-    const T acc = c.oversampler.process(y, [&c](T u) { return c.processOversampled(u); });
+    const T acc = c.oversampler.process(x, [&c](T u) { return c.processOversampled(u); });
     return acc * c.volumeGain;
 }
 

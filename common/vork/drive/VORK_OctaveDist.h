@@ -3,13 +3,54 @@
 #include "common/vork/drive/VORK_PedalCore.h"
 #include "common/vork/drive/VORK_DriveStages.h"
 
+// The octave rectifier's static part, with its first and second antiderivatives (zero
+// at 0): the upper half-wave 0.6 min(0.85, w), the lower one turned up, -0.99 max(-0.35, w).
+// Its running mean is added apart.
+struct VORK_OctaveRectifier
+{
+    static double curve(double w) noexcept { return w > 0.0 ? 0.6 * std::min(0.85, w) : -0.99 * std::max(-0.35, w); }
+    static double integral(double w) noexcept
+    {
+        if (w > 0.85)
+            return 0.21675 + 0.51 * (w - 0.85);
+        if (w > 0.0)
+            return 0.3 * w * w;
+        if (w > -0.35)
+            return -0.495 * w * w;
+        return -0.0606375 + 0.3465 * (w + 0.35);
+    }
+    static double integral2(double w) noexcept
+    {
+        if (w > 0.85)
+        {
+            const double r = w - 0.85;
+            return 0.0614125 + r * (0.21675 + 0.255 * r);
+        }
+        if (w > 0.0)
+            return 0.1 * w * w * w;
+        if (w > -0.35)
+            return -0.165 * w * w * w;
+        const double r = w + 0.35;
+        return 0.007074375 + r * (-0.0606375 + 0.17325 * r);
+    }
+};
+
 // The Octave Distortion: input clip, high-pass and bias shift; oversampled two table
 // loops round the cubic bias stage, an envelope-relative gate and a rectifier folding
 // the lower half-wave upwards (the octave), and a high shelf; volume. Mono.
+//
+// The input clip, high-pass and bias shift run at the oversampled rate, the clip read
+// anti-aliased: clipped at the host rate, a loud input folds its harmonics above half the
+// host rate into the band. The rectifier's corners are read second order and the step
+// of its running-mean term is band-limited at the crossing.
 template <typename T>
 struct OctaveDistChannel
 {
     VORK_Oversampler<T> oversampler;
+    VORK_AntiAliasedCurve<T> inputClip;
+    VORK_AntiAliasedCurve2<T> rectifier;
+    T lowerHalfMean = T(0);   // the rectifier's running-mean term, one sample late as its read
+    T previousW = T(0);
     VORK_FirstOrderSection<T> inputHighPass;
     VORK_OnePoleSection<T> biasFollower, biasFeedback;
     VORK_FirstOrderSection<T> biasHighPass2Hz, highPass1Hz, signalHighPass2Hz, highPass8Hz;
@@ -28,7 +69,7 @@ struct OctaveDistChannel
     T oversampledRate = T(176400);
     T s1 = T(0), s2 = T(0), s3 = T(0), m = T(0);
 
-    T processOversampled(T u) noexcept;
+    T processOversampled(T x) noexcept;
 };
 
 template <typename T>

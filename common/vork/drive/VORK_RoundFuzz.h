@@ -5,19 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-// The Round Fuzz's clip, clamp(v, -1, 1), with its first and second antiderivatives
-// (zero at v = 0) for the anti-aliased read.
-struct VORK_RoundFuzzClip
-{
-    static double curve(double v) noexcept { return std::clamp(v, -1.0, 1.0); }
-    static double integral(double v) noexcept { return std::fabs(v) <= 1.0 ? 0.5 * v * v : std::fabs(v) - 0.5; }
-    static double integral2(double v) noexcept
-    {
-        const double a = std::fabs(v);
-        const double f = a <= 1.0 ? a * a * a / 6.0 : 0.5 * a * a - 0.5 * a + 1.0 / 6.0;
-        return v < 0.0 ? -f : f;
-    }
-};
+// The Round Fuzz's clip: clamp(v, -1, 1) read second order.
+using VORK_RoundFuzzClip = VORK_UnitClip;
 
 // The Round Fuzz: input high-pass, bias shift, fuzz drive and a peak-follower offset at
 // the host rate; oversampled a hard-clipping loop with one-pole feedback, two high-passes

@@ -29,12 +29,18 @@ T WhiteBoostChannel<T>::processOversampled(T u) noexcept
 {
     const T t1 = SA.process(u);
     const T y1 = postShaperHighPass.process(t1);
+    const T s = doubled.process(y1, [this](T y) { return processDoubled(y); });
+    return bass.process(treble.process(s));
+}
+
+template <typename T>
+T WhiteBoostChannel<T>::processDoubled(T y1) noexcept
+{
     const T v = preGain.process(y1) - bias;
     const T t2 = lookupInterpolated(v, SB);
-    const T t3 = SC.process(y1);
     loopState = denormalGuard(cB * t2 - cA * loopState);
     bias = loopState;
-    return bass.process(treble.process(SBout.process(v) + t3));
+    return t2 + lookupInterpolated(y1, SC);
 }
 
 template <typename T>
@@ -48,8 +54,8 @@ void VORK_WHITE_BOOST<T>::reset()
 {
     auto& c = channel;
     c.oversampler.clear();
-    for (auto* t : { &c.SA, &c.SC, &c.SBout })
-        t->clear();
+    c.doubled.clear();
+    c.SA.clear();
     for (auto* s : { &c.inputHighPass, &c.postShaperHighPass, &c.outputHighPass, &c.preGain, &c.treble, &c.bass })
         s->s = T(0);
     c.loopState = T(0);
@@ -69,11 +75,10 @@ void VORK_WHITE_BOOST<T>::rebuild()
     VORK_FirstOrderBlock<T> scratch;
     vorkFirstOrder(c.inputHighPass, scratch, fs, 1, T(12), T(1), T(1));
     vorkFirstOrder(c.postShaperHighPass, scratch, fos, 1, T(10), T(1), T(1));
-    vorkFirstOrder(c.preGain, k.preGain, fos, 2, T(820), T(1), T(1));
+    vorkFirstOrder(c.preGain, k.preGain, T(2) * fos, 2, T(820), T(1), T(1));
     vorkFirstOrder(c.outputHighPass, scratch, fs, 1, T(8), T(1), T(1));
     vorkBuildShaper(c.SA, fs, 8, T(0.1), T(1), T(1));
     vorkBuildShaper(c.SB, fs, 4, T(-0.01), T(1) / T(0.36), T(0.36));
-    c.SBout = c.SB;
     vorkBuildShaper(c.SC, fs, 4, T(0.2), T(1) / T(0.2), T(0.2));
     const T t = k.trebleKnob.current, b = k.bassKnob.current;
     vorkFirstOrder(c.treble, k.treble, fos, 3, VORK_BreakpointCurve<T>::lookup(t, curves.trebleFreq),
@@ -100,8 +105,8 @@ void VORK_WHITE_BOOST<T>::update(std::uint64_t period) noexcept
         const T g = k.gain.current;
         VORK_FirstOrderSection<T> loop;
         VORK_FirstOrderBlock<T> design;
-        vorkFirstOrder(loop, design, c.oversampledRate, 6, VORK_BreakpointCurve<T>::lookup(g, curves.corner), T(1),
-                       T(1));
+        vorkFirstOrder(loop, design, T(2) * c.oversampledRate, 6, VORK_BreakpointCurve<T>::lookup(g, curves.corner),
+                       T(1), T(1));
         c.cA = loop.a1;
         c.cB = (T(1) / loop.b0) * loop.b1 - loop.a1;
         const T P = VORK_BreakpointCurve<T>::lookup(g, curves.gain) * (T(1) / loop.b0);

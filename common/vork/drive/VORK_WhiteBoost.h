@@ -16,14 +16,19 @@ struct WhiteBoostChannel
     VORK_FirstOrderSection<T> preGain;
     T bias = T(0);
     T volumeGain = T(0.5);
-    VORK_AntiAliasedTable<T> SA, SC;
-    VORK_Table1024<T> SB;             // inside the gain loop, whose inverse form needs the plain curve
-    VORK_AntiAliasedTable<T> SBout;   // the same curve, read anti-aliased for the output
+    VORK_AntiAliasedTable<T> SA;
+    VORK_Table1024<T> SB, SC;
     VORK_Oversampler<T> oversampler;
+    // The gain loop and the shapers SB and SC run at twice the oversampled rate, read
+    // plainly: at full gain the loop switches within a few samples, and what that makes
+    // above the oversampled rate folds into the band; doubled, the loop keeps its sound
+    // (an anti-aliased read inside the loop would not) and folds less than 70 dB down.
+    VORK_HalfBandStage<T> doubled;
     VORK_FirstOrderSection<T> treble, bass;
     T oversampledRate = T(176400);
 
     T processOversampled(T u) noexcept;
+    T processDoubled(T y1) noexcept;
 };
 
 template <typename T>
