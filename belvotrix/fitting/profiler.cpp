@@ -508,47 +508,60 @@ void TQProfiler_mkI<T>::sweepDrive()
         }
     if (referenceStep.levelDb - t < 5 || u == 0)
         return;
-    const float hi = std::min(2 * float(d.distortionDrive), 7000.0f);
-    const float lo = 0.5f * bLower;
-    const float step = (hi - lo) / 63;
-    if (! (step > 0))
+    // The drive is the one whose fundamental compresses from a clean level to the reference level
+    // as the amplifier's does. A centroid match near the onset gave a drive that compressed far
+    // less than the amplifier (clone quiet at playing levels), and a grid tied to the searched
+    // drive made the kept value follow the search's luck.
+    const auto ref = size_t(referenceIndex);
+    const uint32_t k = referenceStep.bin;
+    size_t quiet = 1;
+    for (size_t i = 1; i < ref && i < c; ++i)
+        if (steps[i].levelDb <= referenceStep.levelDb - 30)
+            quiet = i;
+    if (quiet >= ref || ref >= c || k == 0)
+        return;
+    auto fundamentalDb = [&](const fitting::FftFrame& f, const fit::StimCapStep& st) {
+        const float m = k < f.magnitudes.size() ? f.magnitudes[k] : 0.0f;
+        return 20 * std::log10(std::max(double(m), 1e-30)) - 20 * std::log10(std::max(double(st.amplitude), 1e-30));
+    };
+    const double target = fundamentalDb(frames[quiet], steps[quiet]) - fundamentalDb(frames[ref], steps[ref]);
+    const uint32_t n = frames[ref].size;
+    if (! std::isfinite(target) || n < 4 || k >= n / 2)
         return;
     fitting::FftFrame frame;
-    frame.prepare(float(sampleRate), 4096, 7);
-    const auto k = fitting::snapToBin(referenceStep.requestedHz, 4096, float(sampleRate)).bin;
-    std::vector<float> in(4096), out(4096);
-    sineInto(in, std::pow(10.0f, t / 20), k);
-    float kept = lo, best = -1;
-    for (float x = lo; x <= hi; x += step)
-    {
+    frame.prepare(float(sampleRate), n, 7);
+    std::vector<float> in(n), out(n);
+    auto stageDb = [&](float drive, const fit::StimCapStep& st) {
         GenericDistortion<T> stage;
         DistortionSettings<T> s;
-        s.distortionDrive = T(x);
+        s.distortionDrive = T(drive);
         s.distortionBias = 0;
         s.distortionMix = 0;
         stage.settings = &s;
         stage.prepare(sampleRate);
-        for (size_t i = 0; i < in.size(); ++i)
+        sineInto(in, st.amplitude, k);
+        for (size_t i = 0; i < n; ++i)
             out[i] = float(stage.processSample(T(in[i])));
         frame.analyse(out.data());
-        for (size_t i = 0; i < frame.magnitudes.size(); ++i)
-            frame.magnitudes[i] *= postFirMagnitude(float(i) * frame.binWidth);
-        frame.measureHarmonics(k);
-        const float dist = std::fabs(frame.centroidHz - u);
-        if (best < 0 || dist < best)
+        return fundamentalDb(frame, st);
+    };
+    // a 2 % grid from half the search's lower bound: fine at every drive, whatever the search found
+    float kept = std::max(0.5f * bLower, 0.5f);
+    double best = -1;
+    for (float x = kept; x <= 7000; x *= 1.02f)
+    {
+        const double compression = stageDb(x, steps[quiet]) - stageDb(x, steps[ref]);
+        const double off = std::fabs(compression - target);
+        if (best < 0 || off < best)
         {
-            best = dist;
-            kept = x + step / 2;
+            best = off;
+            kept = x;
         }
+        if (compression > target + 3)
+            break;   // compression only grows with the drive
     }
-    d.distortionDrive = T(std::clamp(std::min(kept, hi), 0.5f, 7000.0f));
+    d.distortionDrive = T(std::clamp(kept, 0.5f, 7000.0f));
     model->applySettings(false);
-}
-
-template <typename T>
-float TQProfiler_mkI<T>::postFirMagnitude(float f) const
-{
-    return std::fabs(float(model->postDistFIR.magnitudeAt(T(f), false)));
 }
 
 template <typename T>

@@ -183,7 +183,6 @@ private:
     Slot& claimSlot();
     float harmonicCostIn(Slot& slot, const std::vector<float>& input, const fitting::FftFrame& target, uint32_t k,
                          float w, float s);
-    float postFirMagnitude(float f) const;
 
     std::array<std::unique_ptr<Slot>, poolSize> pool;
     std::thread worker;

@@ -256,8 +256,8 @@ TEST(CloningAnAmpModule, IsCapturedFittedSavedAndPlaysLikeTheModule)
             "guitar at %g dB RMS: module %.1f dB RMS, clone %.1f dB RMS, spectral error %.3f (the input "
             "at the module's level: %.3f); clone player circuit %.1f dB RMS, spectral error %.3f\n",
             levelDb, 20 * std::log10(rmsOf(a)), 20 * std::log10(rmsOf(y)), error, baseline, playerDb, playerError);
-        // measured 0.096, 0.110 and 0.122 (inputs at the module's level: 0.236, 0.253, 0.251;
-        // the clone player circuit: 0.106, 0.089, 0.107; the module moves a little between runs)
+        // measured 0.149, 0.099 and 0.108 for seeds 1, 2, 3 and 5 and the full settings alike (inputs at
+        // the module's level: 0.225, 0.243, 0.245; the clone player circuit: 0.110, 0.093, 0.110)
         EXPECT_LT(error, 0.3) << levelDb;
         EXPECT_LT(error, baseline) << "the clone is closer to the module than its input brought to the same level";
         EXPECT_NEAR(20 * std::log10(rmsOf(y)), 20 * std::log10(rmsOf(a)), 3.0) << levelDb;

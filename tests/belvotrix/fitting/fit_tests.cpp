@@ -208,6 +208,38 @@ TEST(CloneFit, SeededSingleThreadFitsRepeat)
     EXPECT_EQ(drives[0], drives[1]);
 }
 
+TEST(CloneFit, TheRefinedDriveCompressesAsTheAmplifierWhateverTheSearchFound)
+{
+    // the drive kept is the amplifier's own for any seed: it follows the level series' compression,
+    // not a grid spaced by the searched drive
+    struct amp
+    {
+        float drive, top;   // the loudest level as far into the drive's compression as the default's
+    };
+    for (const amp a : { amp { 300, -39 }, amp { 40, -21.5f } })
+        for (const uint32_t seed : { 3u, 21u })
+        {
+            const float ampDrive = a.drive;
+            SCOPED_TRACE(testing::Message() << "drive " << ampDrive << " seed " << seed);
+            FakeEngine engine;
+            engine.drive = ampDrive;
+            engine.top = a.top;
+            engine.record();
+            auto fitter = std::make_unique<TQProfiler_mkI<float>>();
+            fitter->prepare(rate);
+            engine.install(*fitter);
+            smallFit(*fitter);
+            fitter->fitSettings.searchRuns = 2;
+            fitter->fitSettings.seed = seed;
+            fitter->startFitting();
+            ASSERT_EQ(waitForEnd(*fitter), uint32_t('1')) << fitter->failureReason();
+            std::printf("refined drive %g (searched %g)\n", double(engine.playing.distortionSettings.distortionDrive),
+                        double(fitter->bestResult.valueOf("b")));
+            EXPECT_NEAR(engine.playing.distortionSettings.distortionDrive, ampDrive, 0.05f * ampDrive)
+                << "searched " << fitter->bestResult.valueOf("b");
+        }
+}
+
 TEST(CloneFit, StopsAndSilentCapturesEndClearly)
 {
     FakeEngine engine;
