@@ -148,7 +148,8 @@ juce::var belvotrixMainView::say(const juce::String& name, const juce::var& a, c
             auto* engineView = getEngineView();
             cloner.reset(buildClonerWizard(this, static_cast<CloningInterface*>(&processor),
                                            engineView != nullptr ? engineView->getArchive() : getGuiArchive(), 0, top,
-                                           getWidth(), getHeight() - top, guiScale));
+                                           getWidth(), getHeight() - top,
+                                           genWizardPage::fitScale(guiScale, getHeight() - top)));
         }
         cloner->setVisible(true);
         cloner->toFront(false);
@@ -210,9 +211,9 @@ void belvotrixMainView::showPage(const juce::String& key, const juce::var& value
         {
             const int top = pagesTop();
             auto* engineView = getEngineView();
-            assembler.reset(
-                buildRuzudEradeWizard(this, engineView != nullptr ? engineView->getArchive() : getGuiArchive(),
-                                      processor.getEngine(), 0, top, getWidth(), getHeight() - top, guiScale));
+            assembler.reset(buildRuzudEradeWizard(
+                this, engineView != nullptr ? engineView->getArchive() : getGuiArchive(), processor.getEngine(), 0, top,
+                getWidth(), getHeight() - top, genWizardPage::fitScale(guiScale, getHeight() - top)));
         }
         assembler->setVisible(true);
         assembler->toFront(false);

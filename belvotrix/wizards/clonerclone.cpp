@@ -53,7 +53,7 @@ void tqWizClone::paint(juce::Graphics& g)
     paintBackground(g);
     g.setColour(juce::Colour(0xFFFFD802));
     g.setFont(14.0f);
-    g.drawFittedText(noteText, 22, 300, 700, 400, juce::Justification::centred, 2);
+    g.drawFittedText(noteText, noteArea(), juce::Justification::centred, 2);
 }
 
 void tqWizClone::enter()

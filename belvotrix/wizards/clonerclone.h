@@ -16,6 +16,8 @@ public:
         "A dropout was detected! Check cables,\ndisable noise gate and try again.";
     static constexpr const char* noteText =
         "NOTE - If you are using headphones, please ensure you are monitoring at safe levels.";
+    // Between the picture's signal path and the status line, clear of the progress and meters.
+    static juce::Rectangle<int> noteArea() { return { 22, 300, 700, 60 }; }
 
     tqWizClone(float scale, ClonerWizardState* state);
     ~tqWizClone() override;

@@ -23,10 +23,17 @@ genWizardPage::~genWizardPage()
     setLookAndFeel(nullptr);
 }
 
+float genWizardPage::fitScale(float guiScale, int frameHeight)
+{
+    return juce::jmax(0.1f, juce::jmin(guiScale, (float) frameHeight / (float) shownHeight));
+}
+
 void genWizardPage::setBackgroundImage(const juce::String& assetName, jSimpleArchive* archive)
 {
-    imageScale = guiScale;
     auto* a = orGuiArchive(archive);
+    // The archive multiplies the asked scale by its own GUI scale: divide by both, or the
+    // picture is drawn that much too large.
+    imageScale = guiScale * (a != nullptr ? (float) a->getGuiScale() : 1.0f);
     backgroundImage = a != nullptr ? a->loadImage(assetName, false, guiScale) : juce::Image();
 }
 

@@ -31,6 +31,10 @@ class genWizardPage : public juce::Component
 {
 public:
     static constexpr int pageWidth = 750, pageHeight = 1000;
+    // The used top of a page: the lowest control (a hint below Back and Next) ends at 580.
+    static constexpr int shownHeight = 590;
+    // The largest scale up to guiScale at which shownHeight fits a frame this high.
+    static float fitScale(float guiScale, int frameHeight);
     class GetStartedButton;   // clonerwizard.h
     class MiscButton;         // clonerwizard.h
 

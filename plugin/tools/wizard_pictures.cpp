@@ -81,18 +81,31 @@ juce::String page(const juce::String& title, const juce::StringArray& lines, con
     return svg(710, 500, body + picture);
 }
 
-// the signal path of a connect or clone page: interface, the gear, and back
-juce::String chain(const juce::StringArray& gearNames)
+// The signal path of a connect or clone page: interface, the gear, and back, its boxes from
+// y top down h high and the return wire 20 below them. The pages' controls leave the band
+// below the routing lists (connect pages) or above the progress (clone pages) free for it.
+juce::String chain(const juce::StringArray& gearNames, float top, float h)
 {
-    juce::String s = gear(40, 300, 130, 70, "Interface");
+    const float mid = top + h / 2, back = top + h + 20;
+    juce::String s = gear(40, top, 130, h, "Interface");
     float x = 230;
     for (const auto& g : gearNames)
     {
-        s << wire(x - 60, 335, x, 335) << gear(x, 300, 130, 70, g);
+        s << wire(x - 60, mid, x, mid) << gear(x, top, 130, h, g);
         x += 190;
     }
-    s << wire(x - 60, 335, x - 60, 410) << wire(x - 60, 410, 105, 410) << wire(105, 410, 105, 370);
+    s << wire(x - 60, mid, x - 60, back) << wire(x - 60, back, 105, back) << wire(105, back, 105, top + h);
     return s;
+}
+
+juce::String connectChain(const juce::StringArray& gearNames)
+{
+    return chain(gearNames, 424, 36);
+}
+
+juce::String cloneChain(const juce::StringArray& gearNames)
+{
+    return chain(gearNames, 150, 60);
 }
 
 juce::String icon(const juce::String& name, const juce::String& body)
@@ -134,7 +147,7 @@ std::vector<svgEntry> svgPictures()
                                   "Keep the gear, an audio interface and a cable at hand." },
                                 ampShape(230, 180, 120, 80) + cabShape(360, 180, 120, 120)));
     add("wiz_type_main.svg", page("What do you want to clone?", { "Choose the gear, then the instrument you play." },
-                                  label(355, 370, 15, dim, "Played with")));
+                                  label(355, 364, 15, dim, "Played with")));
     add("wiz_type_stack.svg", icon("Amp with cabinet", ampShape(30, 18, 70, 32) + cabShape(30, 52, 70, 48)));
     add("wiz_type_pre.svg", icon("Amp alone", ampShape(25, 35, 80, 50)));
     add("wiz_type_stomp.svg", icon("Pedal", pedalShape(40, 20, 50, 78)));
@@ -145,17 +158,17 @@ std::vector<svgEntry> svgPictures()
 
     const juce::StringArray connectLines { "Connect the interface's output to the gear's input and the",
                                            "gear's output to the interface's input, then set the levels." };
-    add("wiz_connect_software.svg",
-        page("Connect your plug-in", { "Choose the plug-in to clone and check its level." }, chain({ "Plug-in" })));
-    add("wiz_connect_stack.svg", page("Connect your amp", connectLines, chain({ "Amp", "Load + mic" })));
-    add("wiz_connect_pre.svg", page("Connect your preamp", connectLines, chain({ "Preamp" })));
-    add("wiz_connect_stomp.svg", page("Connect your pedal", connectLines, chain({ "Pedal" })));
+    add("wiz_connect_software.svg", page("Connect your plug-in", { "Choose the plug-in to clone and check its level." },
+                                         connectChain({ "Plug-in" })));
+    add("wiz_connect_stack.svg", page("Connect your amp", connectLines, connectChain({ "Amp", "Load + mic" })));
+    add("wiz_connect_pre.svg", page("Connect your preamp", connectLines, connectChain({ "Preamp" })));
+    add("wiz_connect_stomp.svg", page("Connect your pedal", connectLines, connectChain({ "Pedal" })));
 
     const juce::StringArray cloneLines { "The test signals play through your gear now.",
                                          "Keep it still until the bar is full." };
-    add("wiz_clone_stack.svg", page("Cloning your amp", cloneLines, chain({ "Amp", "Load + mic" })));
-    add("wiz_clone_pre.svg", page("Cloning your preamp", cloneLines, chain({ "Preamp" })));
-    add("wiz_clone_stomp.svg", page("Cloning your pedal", cloneLines, chain({ "Pedal" })));
+    add("wiz_clone_stack.svg", page("Cloning your amp", cloneLines, cloneChain({ "Amp", "Load + mic" })));
+    add("wiz_clone_pre.svg", page("Cloning your preamp", cloneLines, cloneChain({ "Preamp" })));
+    add("wiz_clone_stomp.svg", page("Cloning your pedal", cloneLines, cloneChain({ "Pedal" })));
 
     add("wiz_match.svg", page("Match the sound", { "Move the sliders until the clone sounds like the original." }, {}));
     add("wiz_refine.svg", page("Refine", { "Compare the clone with the target and adjust it." }, {}));

@@ -14,6 +14,7 @@
 #include "belvotrix/wizards/playerchainrule.h"
 #include "belvotrix/wizards/ruzuderadeassembler.h"
 #include "belvotrix/wizards/wizardframe.h"
+#include "belvotrix/wizards/wizardwidgets.h"
 #include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
 #include "common/clonelibrary/clonelibrary.h"
@@ -66,6 +67,77 @@ juce::StringArray chainShape(jcEngine& engine)
             for (int i = 0; i < engine.getModuleCount(chain, sub); ++i)
                 out.add(juce::String(chain) + juce::String(sub) + ":" + engine.getModule(chain, sub, i)->getUuid());
     return out;
+}
+
+// What a page shows, in page units: its visible controls (the busy ring by the part it draws).
+std::vector<std::pair<juce::String, juce::Rectangle<int>>> shownControls(genWizardPage& p, bool hiddenToo = false)
+{
+    std::vector<std::pair<juce::String, juce::Rectangle<int>>> out;
+    for (auto* c : p.getChildren())
+    {
+        if ((! c->isVisible() && ! hiddenToo) || c->getBounds().isEmpty())
+            continue;
+        auto r = c->getBounds();
+        if (dynamic_cast<wizardRotatingImage*>(c) != nullptr)
+            r = juce::Rectangle<int>(22, 3, 70, 70) + r.getPosition();
+        juce::String name = c->getName();
+        if (auto* b = dynamic_cast<juce::Button*>(c))
+            name = b->getButtonText();
+        else if (auto* l = dynamic_cast<juce::Label*>(c))
+            name = l->getText();
+        out.push_back({ name.isEmpty() ? juce::String(typeid(*c).name()) : name, r });
+    }
+    return out;
+}
+
+// The page units the background picture covers.
+juce::Rectangle<float> pictureArea(const genWizardPage& p)
+{
+    const float w = (float) p.backgroundImage.getWidth() / p.imageScale;
+    const float h = (float) p.backgroundImage.getHeight() / p.imageScale;
+    return { (float) (p.getWidth() / 2) - w * 0.5f, 20.0f, w, h };
+}
+
+// Pixels of the background picture's text and drawings (not its panel, not its border) in r.
+int pictureInkIn(const genWizardPage& p, juce::Rectangle<int> r)
+{
+    const auto area = pictureArea(p);
+    const auto inside = r.toFloat().getIntersection(area.reduced(4.0f));
+    if (inside.isEmpty())
+        return 0;
+    const float s = p.imageScale;
+    const juce::Image::BitmapData pixels(p.backgroundImage, juce::Image::BitmapData::readOnly);
+    const auto panel = juce::Colour(0xFF232120);
+    int ink = 0;
+    for (int y = (int) ((inside.getY() - area.getY()) * s); y < (int) ((inside.getBottom() - area.getY()) * s); ++y)
+        for (int x = (int) ((inside.getX() - area.getX()) * s); x < (int) ((inside.getRight() - area.getX()) * s); ++x)
+        {
+            const auto c = pixels.getPixelColour(x, y);
+            const int d = std::abs(c.getRed() - panel.getRed()) + std::abs(c.getGreen() - panel.getGreen())
+                          + std::abs(c.getBlue() - panel.getBlue());
+            ink += c.getAlpha() > 128 && d > 60 ? 1 : 0;
+        }
+    return ink;
+}
+
+// Each shown control and the picture are on screen inside the frame, no two controls
+// overlap and no control covers the picture's titles, texts or drawings.
+void expectClearLayout(genWizard& frame, genWizardPage& p, const juce::String& page)
+{
+    SCOPED_TRACE(page.toStdString() + " at " + frame.getLocalBounds().toString().toStdString());
+    ASSERT_TRUE(p.backgroundImage.isValid());
+    const auto screen = frame.getLocalBounds().toFloat().expanded(0.5f);
+    EXPECT_TRUE(screen.contains(frame.getLocalArea(&p, pictureArea(p)))) << "the picture is cut off";
+    const auto controls = shownControls(p);
+    ASSERT_FALSE(controls.empty());
+    for (size_t i = 0; i < controls.size(); ++i)
+    {
+        const auto& [name, r] = controls[i];
+        EXPECT_TRUE(screen.contains(frame.getLocalArea(&p, r.toFloat()))) << name << " " << r.toString();
+        EXPECT_EQ(pictureInkIn(p, r), 0) << name << " " << r.toString() << " covers the picture's text or drawing";
+        for (size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(r.intersects(controls[j].second)) << name << " and " << controls[j].first;
+    }
 }
 
 struct CompanionProgram : ::testing::Test
@@ -180,6 +252,69 @@ struct CompanionProgram : ::testing::Test
     }
     static void choose(juce::ComboBox& list, int id) { list.setSelectedId(id, juce::sendNotificationSync); }
 
+    // The routing page after the current one, given the stand-in devices and a folder of the test's.
+    tqWizConnect& standInRouting()
+    {
+        auto& routing = page<tqWizConnect>(wizard().currentPageIndex + 1);
+        routing.useDevices(&devices);
+        routing.profileFile = shared.getChildFile(liveDevicesProfile::fileName);
+        routing.readSetting = [this](const juce::String& key, double fallback) {
+            auto it = settings.find(key);
+            return it != settings.end() ? it->second.getDoubleValue() : fallback;
+        };
+        routing.writeSetting = [this](const juce::String& key, const juce::String& value) {
+            settings[key] = value;
+            return true;
+        };
+        return routing;
+    }
+
+    // The cloner at a companion window size: each page keeps its controls apart, on screen
+    // and off the picture's texts and drawings.
+    void expectClearClonerPagesAt(int width, int height)
+    {
+        view().setSize(width, height);
+        wizardTest::pump();
+        ASSERT_EQ(view().getWidth(), width);
+        click(*view().getPageButtons()->getButton("CLONER"));
+        ASSERT_NE(view().getClonerWizard(), nullptr);
+        expectPage("Welcome");
+        click(page<tqWizWelcome>(0).getStartButton());
+
+        expectPage("Type");
+        auto& type = page<tqWizSelectCloneType>(wizard().currentPageIndex);
+        expectClearLayout(wizard(), type, "Type, hint shown");
+        click(*type.pictures[0]);
+        click(*type.pictures[3]);
+        standInRouting();
+        click(type.next);
+
+        expectPage("Routing");
+        auto& routing = page<tqWizConnect>(wizard().currentPageIndex);
+        expectClearLayout(wizard(), routing, "Routing");
+
+        // straight to the capture (the match page's choices keep their defaults)
+        wizard().pendingPageIndex = wizard().currentPageIndex + 2;
+        wizard().goToPendingPage();
+        settle();
+        expectPage("Clone");
+        auto& clone = page<tqWizClone>(wizard().currentPageIndex);
+        expectClearLayout(wizard(), clone, "Clone, counting down");
+        // the note, and every control the capture shows later (progress, meters, message)
+        EXPECT_EQ(pictureInkIn(clone, tqWizClone::noteArea()), 0) << "the note is written over the picture";
+        for (const auto& [name, r] : shownControls(clone, true))
+            EXPECT_FALSE(r.intersects(tqWizClone::noteArea())) << name << " under the note";
+        EXPECT_TRUE(wizard().getLocalBounds().contains(wizard().getLocalArea(&clone, tqWizClone::noteArea())));
+
+        for (int i = 0; i < wizard().getPageCount(); ++i)
+            if (wizard().getPageName(i) == "Skin")
+                wizard().pendingPageIndex = i;
+        wizard().goToPendingPage();
+        settle();
+        expectPage("Skin");
+        expectClearLayout(wizard(), *wizard().getPage(wizard().currentPageIndex), "Skin");
+    }
+
     // One audio block of the program: the software amplifier between the amp output and the return.
     void block(tqWizClone& clonePage)
     {
@@ -285,18 +420,7 @@ TEST_F(CompanionProgram, EveryPageFromTheClonerPageToASavedClonePlayedInThePlaye
     EXPECT_TRUE(type.hardware.getToggleState());
     EXPECT_TRUE(type.next.isEnabled());
     // the routing page the program made is given the stand-in devices and a folder of the test's
-    const int routingIndex = wizard().currentPageIndex + 1;
-    auto& routing = page<tqWizConnect>(routingIndex);
-    routing.useDevices(&devices);
-    routing.profileFile = shared.getChildFile(liveDevicesProfile::fileName);
-    routing.readSetting = [this](const juce::String& key, double fallback) {
-        auto it = settings.find(key);
-        return it != settings.end() ? it->second.getDoubleValue() : fallback;
-    };
-    routing.writeSetting = [this](const juce::String& key, const juce::String& value) {
-        settings[key] = value;
-        return true;
-    };
+    auto& routing = standInRouting();
     click(type.next);
 
     // Routing: Next only once every channel is chosen; it applies the routing at 48 kHz
@@ -549,5 +673,15 @@ TEST_F(CompanionProgram, TheAssemblersPreviewPlaysTheSelectedCloneInThePlayerAnd
     EXPECT_EQ(picker.availableTable.getNumSelectedRows(), 0);
     EXPECT_EQ(chainShape(engine), shape);
     EXPECT_GT(playedRms(), 1e-4);
+}
+// The companion editor under a 1280 x 1024 display, and the smallest its size rule gives (768 high).
+TEST_F(CompanionProgram, TheClonerPagesFitALargeCompanionWindowWithoutOverlaps)
+{
+    expectClearClonerPagesAt(1080, 872);
+}
+
+TEST_F(CompanionProgram, TheClonerPagesFitTheSmallestCompanionWindowWithoutOverlaps)
+{
+    expectClearClonerPagesAt(810, 672);
 }
 }   // namespace

@@ -1,7 +1,9 @@
 // The wizard frame: restart, moving between pages, the fade, the end of a wizard (reset,
 // hide, 1005 to the parent) and a hide from outside, page placement and the background.
 #include "belvotrix/wizards/wizardframe.h"
+#include "common/archive/jSimpleArchive.h"
 #include "tests/belvotrix/wizards/wizard_test_support.h"
+#include "tests/support/temp_folder.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -285,5 +287,49 @@ TEST(WizardFrameAlone, BackgroundDimsFromPageZeroToTheNextPages)
     EXPECT_NEAR(shot.getPixelAt(5, 5).getRed(), 200, 3);
     EXPECT_EQ(shot.getPixelAt(150, 150), juce::Colour(0xFF08D8B0));   // the page on top
     wizardTest::saveShot(frame, "wizard_frame");
+}
+// The archive multiplies the asked scale by its own GUI scale: the page's background keeps
+// its size in page units whatever the two scales are.
+TEST(WizardFrameAlone, ABackgroundKeepsItsPageSizeUnderTheArchivesScale)
+{
+    const auto folder = makeTestFolder("tw_wizard_background_");
+    ASSERT_TRUE(folder.getChildFile("pic.svg").replaceWithText(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\" viewBox=\"0 0 200 100\">"
+        "<rect x=\"0\" y=\"0\" width=\"200\" height=\"100\" fill=\"#808080\"/></svg>"));
+    jSimpleArchiveDirectory archive(folder.getFullPathName());
+    ASSERT_TRUE(archive.isValid());
+    callLog log;
+    for (const auto [archiveScale, pageScale] : { std::pair { 1.0, 1.0f }, { 1.5, 1.5f }, { 2.0, 0.75f } })
+    {
+        archive.setGuiScale(archiveScale);
+        recordingPage page(log, "P");
+        page.guiScale = pageScale;
+        page.setBackgroundImage("pic.svg", &archive);
+        ASSERT_TRUE(page.backgroundImage.isValid());
+        EXPECT_NEAR((float) page.backgroundImage.getWidth() / page.imageScale, 200.0f, 1.0f) << archiveScale;
+        EXPECT_NEAR((float) page.backgroundImage.getHeight() / page.imageScale, 100.0f, 1.0f) << archiveScale;
+    }
+    folder.deleteRecursively();
+}
+
+// The frame's scale leaves the used top of a page on screen, never above the GUI scale.
+TEST(WizardFrameAlone, TheFitScaleKeepsTheShownHeightInTheFrame)
+{
+    const struct
+    {
+        float guiScale;
+        int frameHeight;
+        float expected;
+    } cases[] = {
+        { 1.44f, 821, 821.0f / genWizardPage::shownHeight },   // 1080 x 872 editor: the height decides
+        { 1.0f, 900, 1.0f },                                   // room to spare: the GUI scale
+        { 1.08f, 634, 634.0f / genWizardPage::shownHeight },
+    };
+    for (const auto& c : cases)
+    {
+        const float s = genWizardPage::fitScale(c.guiScale, c.frameHeight);
+        EXPECT_FLOAT_EQ(s, c.expected) << c.frameHeight;
+        EXPECT_LE((float) genWizardPage::shownHeight * s, (float) c.frameHeight + 0.01f);
+    }
 }
 }   // namespace
