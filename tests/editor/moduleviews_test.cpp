@@ -20,6 +20,7 @@
 #include "common/ui/controls/controls.h"
 #include "tests/support/attention_capture.h"
 #include "tests/support/juce_printers.h"
+#include "tests/support/temp_folder.h"
 #include <gtest/gtest.h>
 #include <set>
 
@@ -716,8 +717,23 @@ TEST_F(Views, SearchFieldLimitsAndMatchesAsTyped)
 TEST_F(Views, PickerFoldsGroupsAndKeepsTheFoldAcrossRuns)
 {
     open();
+    // the fold state lives in the shared folder: a folder of this test's own, so test programs
+    // that run at the same time on the build's folder never see a group folded
+    const auto own = makeTestFolder("tw_picker_folds_");
+    const auto sharedBefore = getSharedFolderPath();
+    getSharedResources().setSharedFolderPath(own.getFullPathName());
+    struct restore
+    {
+        juce::String path;
+        juce::File folder;
+        ~restore()
+        {
+            getSharedResources().setSharedFolderPath(path);
+            folder.deleteRecursively();
+        }
+    } restoreShared { sharedBefore, own };
     const auto file = moduleselect::collapsedStateFile(getSharedFolderPath());
-    file.deleteFile();
+    ASSERT_FALSE(file.exists());
     juce::String folded;
     {
         moduleselect picker(editor.get(), editor.get(), getGuiArchive(), 0, false, -1);

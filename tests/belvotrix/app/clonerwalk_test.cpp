@@ -168,6 +168,9 @@ struct CompanionProgram : ::testing::Test
         productBefore = getProductName();
         prefixBefore = getSettingsPrefix();
         setProductIdentity("Belvotrix", "TQ");
+        // the program's own module list (the clone player among it), whatever an earlier test of
+        // this process built the catalogue as
+        moduleCatalogue::scanFolderForCompanion(juce::File(getSharedFolderPath()).getChildFile("modules"));
         getClonerWizardFlags() = {};
         getClonerWizardFlags().globalAudioSetupActive = true;
         getClonerWizardState() = {};
