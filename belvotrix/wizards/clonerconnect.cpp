@@ -193,7 +193,8 @@ tqWizConnect::tqWizConnect(float scale, ClonerWizardState* s, connectDeviceAcces
     hint.setFont(juce::Font(14.0f, juce::Font::italic));
     hint.setJustificationType(juce::Justification::centredRight);
     hint.setEditable(false);
-    hint.setBounds(320, 504, 390, 24);
+    // right of the output slider, above the signal path
+    hint.setBounds(372, 398, 350, 22);
     addAndMakeVisible(hint);
     returnWarning.setBounds(15, 80, 244, 50);
     instrumentWarning.setBounds(518, 80, 220, 36);

@@ -140,8 +140,9 @@ tqWizRefine::tqWizRefine(float scale, ClonerWizardState* s) : genWizardPage(scal
 {
     back.setBounds(40, 530, 100, 24);
     next.setBounds(602, 530, 100, 24);
-    cloneButton.setBounds(183, 104, 150, 35);
-    targetButton.setBounds(423, 104, 150, 35);
+    // below the subtitle line, above the first slider row
+    cloneButton.setBounds(183, 128, 150, 35);
+    targetButton.setBounds(423, 128, 150, 35);
     for (auto* b : { &cloneButton, &targetButton })
     {
         b->setLookAndFeel(&compareLook);

@@ -245,8 +245,9 @@ tqWizSelectCloneType::tqWizSelectCloneType(float scale, ClonerWizardState* s) : 
     const pictureButton layout[] = { { "wiz_type_stack.svg", 1, 164, 205 },
                                      { "wiz_type_pre.svg", 1, 310, 205 },
                                      { "wiz_type_stomp.svg", 1, 456, 205 },
-                                     { "wiz_type_guitar.svg", 2, 237, 395 },
-                                     { "wiz_type_bass.svg", 2, 383, 395 } };
+                                     // ending inside the picture's panel (520)
+                                     { "wiz_type_guitar.svg", 2, 237, 387 },
+                                     { "wiz_type_bass.svg", 2, 383, 387 } };
     for (size_t i = 0; i < pictures.size(); ++i)
     {
         const auto& l = layout[i];

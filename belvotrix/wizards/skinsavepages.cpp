@@ -269,7 +269,7 @@ tqWizSave::tqWizSave(float scale, ClonerWizardState* s) : genWizardPage(scale), 
         { &clean, { 240, 458, 88, 24 } },
         { &crunch, { 337, 458, 85, 24 } },
         { &hiGain, { 432, 458, 104, 24 } },
-        { &bassType, { 240, 512, 80, 24 } },
+        { &bassType, { 546, 458, 80, 24 } },
     };
     for (const auto& [t, r] : toggles)
     {
@@ -315,7 +315,7 @@ void tqWizSave::enter()
     clean.setTopLeftPosition(240, d + 32);
     crunch.setTopLeftPosition(337, d + 32);
     hiGain.setTopLeftPosition(432, d + 32);
-    bassType.setTopLeftPosition(240, d + 64);
+    bassType.setTopLeftPosition(546, d + 32);   // in the row: below it is the panel's edge
     updateSaveButton();
 }
 

@@ -228,7 +228,8 @@ void virOrazizuz::paint(juce::Graphics& g)
     if (! background.isValid())
         return;
     g.setOpacity(currentBackgroundAlpha() * backgroundOpacity);
-    g.drawImageAt(background, 0, 0);
+    // stretched to the frame's height too, so the backdrop reaches the window's bottom
+    g.drawImage(background, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
 }
 
 void virOrazizuz::placePage(genWizardPage& page)

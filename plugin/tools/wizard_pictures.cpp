@@ -72,12 +72,14 @@ juce::String gear(float x, float y, float w, float h, const juce::String& name)
 }
 
 // A page background 710 x 500: the title, up to three lines of instructions and a picture.
-juce::String page(const juce::String& title, const juce::StringArray& lines, const juce::String& picture)
+// titleY / linesY are text baselines; a page whose controls start high raises them.
+juce::String page(const juce::String& title, const juce::StringArray& lines, const juce::String& picture,
+                  float titleY = 52, float linesY = 88)
 {
     juce::String body = rect(1, 1, 708, 498, 14, panel, line);
-    body << label(355, 52, 26, text, title, true);
+    body << label(355, titleY, 26, text, title, true);
     for (int i = 0; i < lines.size(); ++i)
-        body << label(355, 88 + 22 * (float) i, 15, dim, lines[i]);
+        body << label(355, linesY + 22 * (float) i, 15, dim, lines[i]);
     return svg(710, 500, body + picture);
 }
 
@@ -147,7 +149,7 @@ std::vector<svgEntry> svgPictures()
                                   "Keep the gear, an audio interface and a cable at hand." },
                                 ampShape(230, 180, 120, 80) + cabShape(360, 180, 120, 120)));
     add("wiz_type_main.svg", page("What do you want to clone?", { "Choose the gear, then the instrument you play." },
-                                  label(355, 364, 15, dim, "Played with")));
+                                  label(355, 356, 15, dim, "Played with")));
     add("wiz_type_stack.svg", icon("Amp with cabinet", ampShape(30, 18, 70, 32) + cabShape(30, 52, 70, 48)));
     add("wiz_type_pre.svg", icon("Amp alone", ampShape(25, 35, 80, 50)));
     add("wiz_type_stomp.svg", icon("Pedal", pedalShape(40, 20, 50, 78)));
@@ -179,7 +181,8 @@ std::vector<svgEntry> svgPictures()
         page("Build a RuzudErade",
              { "Combine several clones of one piece of gear", "into one clone that follows its controls." },
              ampShape(250, 200, 90, 60) + ampShape(370, 200, 90, 60)));
-    add("wiz_sc_assembler_assemble.svg", page("Assemble", { "Pick the member clones and put them in order." }, {}));
+    add("wiz_sc_assembler_assemble.svg",
+        page("Assemble", { "Pick the member clones and put them in order." }, {}, 32, 53));
     add("wiz_sc_assembler_volume.svg", page("Volume", { "Were the member clones captured at the same volume?" }, {}));
     add("wiz_sc_assembler_skin.svg", page("Pick a skin", { "Choose the picture of the RuzudErade." }, {}));
     add("wiz_sc_assembler_save.svg", page("Save", { "Name the RuzudErade and the gear it was made from." }, {}));

@@ -135,6 +135,9 @@ void expectClearLayout(genWizard& frame, genWizardPage& p, const juce::String& p
         const auto& [name, r] = controls[i];
         EXPECT_TRUE(screen.contains(frame.getLocalArea(&p, r.toFloat()))) << name << " " << r.toString();
         EXPECT_EQ(pictureInkIn(p, r), 0) << name << " " << r.toString() << " covers the picture's text or drawing";
+        const auto panel = pictureArea(p);
+        EXPECT_TRUE(panel.contains(r.toFloat()) || ! panel.intersects(r.toFloat()))
+            << name << " " << r.toString() << " lies across the picture's edge";
         for (size_t j = i + 1; j < controls.size(); ++j)
             EXPECT_FALSE(r.intersects(controls[j].second)) << name << " and " << controls[j].first;
     }
@@ -287,6 +290,10 @@ struct CompanionProgram : ::testing::Test
         expectPage("Type");
         auto& type = page<tqWizSelectCloneType>(wizard().currentPageIndex);
         expectClearLayout(wizard(), type, "Type, hint shown");
+        // the backdrop reaches the frame's bottom: no bare black fill below it
+        const auto shot = wizard().createComponentSnapshot(wizard().getLocalBounds());
+        EXPECT_NE(shot.getPixelAt(4, shot.getHeight() - 2).getARGB(), 0xFF000000u);
+        EXPECT_NE(shot.getPixelAt(shot.getWidth() - 4, shot.getHeight() - 2).getARGB(), 0xFF000000u);
         click(*type.pictures[0]);
         click(*type.pictures[3]);
         standInRouting();
@@ -296,10 +303,12 @@ struct CompanionProgram : ::testing::Test
         auto& routing = page<tqWizConnect>(wizard().currentPageIndex);
         expectClearLayout(wizard(), routing, "Routing");
 
-        // straight to the capture (the match page's choices keep their defaults)
-        wizard().pendingPageIndex = wizard().currentPageIndex + 2;
-        wizard().goToPendingPage();
-        settle();
+        jumpTo(wizard(), "Match");
+        expectPage("Match");
+        expectClearLayout(wizard(), *wizard().getPage(wizard().currentPageIndex), "Match");
+
+        // the capture, the match page's choices kept at their defaults
+        jumpTo(wizard(), "Clone");
         expectPage("Clone");
         auto& clone = page<tqWizClone>(wizard().currentPageIndex);
         expectClearLayout(wizard(), clone, "Clone, counting down");
@@ -309,13 +318,36 @@ struct CompanionProgram : ::testing::Test
             EXPECT_FALSE(r.intersects(tqWizClone::noteArea())) << name << " under the note";
         EXPECT_TRUE(wizard().getLocalBounds().contains(wizard().getLocalArea(&clone, tqWizClone::noteArea())));
 
-        for (int i = 0; i < wizard().getPageCount(); ++i)
-            if (wizard().getPageName(i) == "Skin")
-                wizard().pendingPageIndex = i;
-        wizard().goToPendingPage();
-        settle();
-        expectPage("Skin");
-        expectClearLayout(wizard(), *wizard().getPage(wizard().currentPageIndex), "Skin");
+        for (const auto* name : { "Refine", "Skin", "Save" })
+        {
+            jumpTo(wizard(), name);
+            expectPage(name);
+            expectClearLayout(wizard(), *wizard().getPage(wizard().currentPageIndex), name);
+        }
+
+        // the RuzudErade pages in the same window
+        click(*view().getPageButtons()->getButton("RUZUDERADE"));
+        auto* assembler = view().getAssemblerWizard();
+        ASSERT_NE(assembler, nullptr);
+        for (int i = 0; i < assembler->getPageCount(); ++i)
+        {
+            const auto name = assembler->getPageName(i);
+            jumpTo(*assembler, name);
+            wizardTest::saveShot(view(), "walk_ruzuderade_" + name.toLowerCase());
+            expectClearLayout(*assembler, *assembler->getPage(i), "RuzudErade " + name);
+        }
+    }
+
+    // Straight to the named page of a frame, once its fade is over.
+    static void jumpTo(genWizard& frame, const juce::String& name)
+    {
+        for (int i = 0; i < frame.getPageCount(); ++i)
+            if (frame.getPageName(i) == name)
+                frame.pendingPageIndex = i;
+        frame.goToPendingPage();
+        ASSERT_TRUE(wizardTest::waitFor([&] { return ! frame.isFading(); }, 5000));
+        ASSERT_EQ(frame.getPageName(frame.currentPageIndex), name);
+        ASSERT_TRUE(frame.getPage(frame.currentPageIndex)->isShowing()) << name;
     }
 
     // One audio block of the program: the software amplifier between the amp output and the return.

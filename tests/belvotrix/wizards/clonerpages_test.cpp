@@ -268,10 +268,10 @@ TEST_F(ClonerPages, RefineSwitchesBetweenCloneAndTargetAndDrawsTheChoice)
     EXPECT_TRUE(r.targetButton.getToggleState());
     EXPECT_FALSE(r.cloneButton.getToggleState());
     auto shot = wizardTest::render(r);
-    EXPECT_EQ(shot.getPixelAt(423 + 20, 104 + 17), juce::Colour(0xFF08D8B0)) << "the chosen button is filled";
-    EXPECT_EQ(shot.getPixelAt(183 + 20, 104 + 17), juce::Colour(0xFF30303E));
+    EXPECT_EQ(shot.getPixelAt(423 + 20, 128 + 17), juce::Colour(0xFF08D8B0)) << "the chosen button is filled";
+    EXPECT_EQ(shot.getPixelAt(183 + 20, 128 + 17), juce::Colour(0xFF30303E));
     // the chosen one's ring is filled black: its middle, h = 35 and m = 35, is at (w - m + 17.5, 17.5)
-    EXPECT_EQ(shot.getPixelAt(423 + 150 - 35 + 17, 104 + 13), juce::Colour(0xFF000000));
+    EXPECT_EQ(shot.getPixelAt(423 + 150 - 35 + 17, 128 + 13), juce::Colour(0xFF000000));
     click(r.cloneButton);
     EXPECT_EQ(cloning.mode, 2);
     EXPECT_TRUE(r.cloneButton.getToggleState());
@@ -647,7 +647,7 @@ TEST_F(ClonerSavePage, TheLayoutFollowsTheCloneTypeAndTheTextsLastUntilARestart)
         EXPECT_EQ(s.clean.isVisible(), c.category);
         EXPECT_EQ(s.typeLabel.getPosition(), juce::Point<int>(240, c.d));
         EXPECT_EQ(s.hiGain.getPosition(), juce::Point<int>(432, c.d + 32));
-        EXPECT_EQ(s.bassType.getPosition(), juce::Point<int>(240, c.d + 64));
+        EXPECT_EQ(s.bassType.getPosition(), juce::Point<int>(546, c.d + 32));
         if (c.type == 2)
             wizardTest::saveShot(*frame, "cloner_save_pedal");
     }

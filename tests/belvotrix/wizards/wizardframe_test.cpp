@@ -279,7 +279,8 @@ TEST(WizardFrameAlone, BackgroundDimsFromPageZeroToTheNextPages)
     frame.setVisible(true);
     auto shot = wizardTest::render(frame);
     EXPECT_NEAR(shot.getPixelAt(5, 5).getRed(), 200 * 0.33 * 0.5, 3);
-    EXPECT_EQ(shot.getPixelAt(5, 600).getRed(), 0);   // below the picture: black
+    // the picture reaches the frame's bottom, no black band below it
+    EXPECT_NEAR(shot.getPixelAt(5, frame.getHeight() - 2).getRed(), 200 * 0.33 * 0.5, 3);
     frame.currentPageIndex = 0;
     frame.getPage(0)->setVisible(true);
     frame.backgroundOpacity = 1.0f;
