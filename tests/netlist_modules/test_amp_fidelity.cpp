@@ -122,20 +122,26 @@ const ampChain threeAmps[] = {
 };
 }   // namespace
 
-class AmpFidelity : public ::testing::TestWithParam<int>
+// One of the three amps' chains in a module, once the simulator is there to compare with.
+class AmpChainTest : public ::testing::TestWithParam<int>
 {
+protected:
+    void SetUp() override
+    {
+        if (! haveCommandLineSimulator())
+        {
+            TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
+        }
+        ASSERT_NE(h.insertChain(chain.stages), nullptr) << chain.name;
+    }
+    const ampChain& chain = threeAmps[GetParam()];
+    harness h;
+    const int stages = (int) chain.stages.size();
 };
+using AmpFidelity = AmpChainTest;
 
 TEST_P(AmpFidelity, PreampToneStackAndSplitterFollowTheJoinedNetlist)
 {
-    if (! haveCommandLineSimulator())
-    {
-        TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
-    }
-    const auto& chain = threeAmps[GetParam()];
-    harness h;
-    ASSERT_NE(h.insertChain(chain.stages), nullptr) << chain.name;
-    const int stages = (int) chain.stages.size();
 
     // the joined netlist of the stages' own decks; `unloaded` lists the junctions whose next
     // stage hangs on a buffer
@@ -279,20 +285,10 @@ harmonics playedHarmonics(harness& h, double volts)
 const double inputVolts[] = { 0.1, 1.0, 5.0 };
 }   // namespace
 
-class AmpHarmonics : public ::testing::TestWithParam<int>
-{
-};
+using AmpHarmonics = AmpChainTest;
 
 TEST_P(AmpHarmonics, SecondAndThirdHarmonicsFollowTheJoinedNetlist)
 {
-    if (! haveCommandLineSimulator())
-    {
-        TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
-    }
-    const auto& chain = threeAmps[GetParam()];
-    harness h;
-    ASSERT_NE(h.insertChain(chain.stages), nullptr) << chain.name;
-    const int stages = (int) chain.stages.size();
 
     auto joined = [&](bool bufferedJunctions) {
         juce::StringArray deck, models;

@@ -30,6 +30,7 @@
 #include "tests/belvotrix/clonefit/small_fit.h"
 #include "tests/belvotrix/wizards/fake_devices.h"
 #include "tests/belvotrix/wizards/message_dialogs.h"
+#include "tests/belvotrix/wizards/clone_folder.h"
 #include "tests/belvotrix/wizards/wizard_test_support.h"
 #include "tests/clones/clone_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -419,17 +420,7 @@ struct CompanionProgram : ::testing::Test
     // A clone of the test's folder made from the format's fixture, with its metadata.
     void putClone(const juce::String& file, const juce::String& name, int device, float gainDb)
     {
-        clonefixture::Payload p;
-        p.state.gainDb = gainDb;
-        const auto bytes = clonefixture::container(clonefixture::payload(p), {});
-        const auto target = shared.getChildFile("clones").getChildFile(file);
-        ASSERT_TRUE(target.getParentDirectory().createDirectory());
-        ASSERT_TRUE(target.replaceWithData(bytes.data(), bytes.size()));
-        CloneMetadata meta;
-        meta.clonePath = file;
-        meta.meta["name"] = name;
-        meta.meta["device"] = juce::String(device);
-        ASSERT_TRUE(meta.writeToClone(false, shared));
+        wizardTest::putClone(shared, file, name, device, gainDb);
     }
 };
 

@@ -189,18 +189,25 @@ TEST(CloneFit, ThreadedSearchAndBiasTableClaimTheirOwnSlots)
     }
 }
 
+// A fitter on the fake engine's recording, with the small settings and two search runs.
+std::unique_ptr<TQProfiler_mkI<float>> twoRunFitter(FakeEngine& engine)
+{
+    engine.record();
+    auto fitter = std::make_unique<TQProfiler_mkI<float>>();
+    fitter->prepare(rate);
+    engine.install(*fitter);
+    smallFit(*fitter);
+    fitter->fitSettings.searchRuns = 2;
+    return fitter;
+}
+
 TEST(CloneFit, SeededSingleThreadFitsRepeat)
 {
     float drives[2] = {};
     for (float& d : drives)
     {
         FakeEngine engine;
-        engine.record();
-        auto fitter = std::make_unique<TQProfiler_mkI<float>>();
-        fitter->prepare(rate);
-        engine.install(*fitter);
-        smallFit(*fitter);
-        fitter->fitSettings.searchRuns = 2;
+        auto fitter = twoRunFitter(engine);
         fitter->startFitting();
         ASSERT_EQ(waitForEnd(*fitter), uint32_t('1'));
         d = fitter->bestResult.valueOf("b");
@@ -224,12 +231,7 @@ TEST(CloneFit, TheRefinedDriveCompressesAsTheAmplifierWhateverTheSearchFound)
             FakeEngine engine;
             engine.drive = ampDrive;
             engine.top = a.top;
-            engine.record();
-            auto fitter = std::make_unique<TQProfiler_mkI<float>>();
-            fitter->prepare(rate);
-            engine.install(*fitter);
-            smallFit(*fitter);
-            fitter->fitSettings.searchRuns = 2;
+            auto fitter = twoRunFitter(engine);
             fitter->fitSettings.seed = seed;
             fitter->startFitting();
             ASSERT_EQ(waitForEnd(*fitter), uint32_t('1')) << fitter->failureReason();

@@ -7,6 +7,7 @@
 #include "common/clones/clonefiles.h"
 #include "tests/belvotrix/wizards/message_dialogs.h"
 #include "tests/belvotrix/capture/engine_block.h"
+#include "tests/belvotrix/wizards/clone_folder.h"
 #include "tests/belvotrix/wizards/wizard_test_support.h"
 #include "tests/clones/clone_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -25,17 +26,7 @@ struct Assembler : ::testing::Test
 
     void putClone(const juce::String& file, const juce::String& name, int device, float gainDb)
     {
-        clonefixture::Payload p;
-        p.state.gainDb = gainDb;
-        const auto bytes = clonefixture::container(clonefixture::payload(p), {});
-        const auto target = shared.getChildFile("clones").getChildFile(file);
-        target.getParentDirectory().createDirectory();
-        ASSERT_TRUE(target.replaceWithData(bytes.data(), bytes.size()));
-        CloneMetadata meta;
-        meta.clonePath = file;
-        meta.meta["name"] = name;
-        meta.meta["device"] = juce::String(device);
-        ASSERT_TRUE(meta.writeToClone(false, shared));
+        wizardTest::putClone(shared, file, name, device, gainDb);
     }
 
     void SetUp() override
