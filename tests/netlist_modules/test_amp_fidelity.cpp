@@ -9,6 +9,7 @@
 // same chains' harmonics against .tran of the stages' full decks joined the same way.
 #include "netlist_module_harness.h"
 #include "common/spice/sourcenetwork.h"
+#include "common/spice/devicelibraries.h"
 #include "tests/support/ci_prerequisite.h"
 #include <algorithm>
 #include <iostream>
@@ -359,3 +360,303 @@ TEST_P(AmpHarmonics, SecondAndThirdHarmonicsFollowTheJoinedNetlist)
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeAmps, AmpHarmonics, ::testing::Values(0, 1, 2));
+
+// ---------------------------------------------------------------- grid conduction
+// The F30's and the Cindral's triodes are the library's 12AX7A_MZ, whose large-signal form is
+// one plate-current source: no grid current, so in .tran a grid driven positive goes where it
+// is driven and the plates leave the supply. A second reference for those two amps: the same
+// joined deck with a grid-cathode diode and 1 kOhm in series at every such triode (a grid
+// driven from a plate through its stopper then holds within a volt or two of its cathode, as a
+// real triode's does), and a coupling capacitor at every junction, as the module keeps each
+// stage's operating point. Printed per level against the module, and stage by stage; the
+// bias shift at each grid is what grid current leaves on its coupling capacitor, which the
+// module's stages (static curves swept with the grid held by a source) do not play.
+namespace
+{
+// The MZ triode's plate term from the device library, up to its first node voltage: a joined
+// B source whose current starts with it is one of those triodes.
+juce::String mzPlateTerm()
+{
+    tubeModelLibrary::build();
+    if (const auto* m = tubeModelLibrary::find("12AX7A_MZ", "dc"))
+        for (const auto& l : m->lines)
+            if (l.trim().startsWithIgnoreCase("Bp"))
+                return l.fromFirstOccurrenceOf("I=", false, false).upToFirstOccurrenceOf("*V(", false, false);
+    return {};
+}
+
+struct triodeNodes
+{
+    juce::String plate, grid, cathode;
+};
+
+// Adds grid conduction at every MZ triode of the deck; the triodes found.
+std::vector<triodeNodes> addGridConduction(juce::StringArray& deck)
+{
+    const auto term = mzPlateTerm();
+    std::vector<triodeNodes> triodes;
+    if (term.isEmpty())
+        return triodes;
+    const int count = deck.size();
+    for (int i = 0; i < count; ++i)
+    {
+        const auto line = deck[i];
+        const auto current = line.fromFirstOccurrenceOf("I=", false, false);
+        if (! line.startsWithIgnoreCase("B") || ! current.startsWith(term))
+            continue;
+        auto t = juce::StringArray::fromTokens(line, " \t", "");
+        t.removeEmptyStrings();
+        // the first node voltage of the term is V(grid,cathode)
+        const auto gk = current.fromFirstOccurrenceOf("V(", false, false).upToFirstOccurrenceOf(")", false, false);
+        triodes.push_back({ t[1], gk.upToFirstOccurrenceOf(",", false, false).trim(),
+                            gk.fromFirstOccurrenceOf(",", false, false).trim() });
+        deck.add("D" + t[0] + "_grid " + triodes.back().grid + " " + triodes.back().cathode + " DGRIDK");
+    }
+    deck.add(".model DGRIDK D(IS=1n RS=1k)");
+    return triodes;
+}
+
+// The deck with every grid's coupling capacitor (a capacitor of 1 nF or more on the grid or
+// one or two resistors below 100 kOhm from it, not to ground or its cathode) at 100 uF: grid
+// current through some 50 kOhm then charges it in seconds, so through the 100 ms run its
+// charge, and the grid's bias with it, stays near the operating point, as in the module's
+// stages (1 mF stalls .tran). The capacitors changed are counted in `held`.
+juce::StringArray withGridBiasHeld(juce::StringArray deck, const std::vector<triodeNodes>& triodes, int& held)
+{
+    auto tokens = [](const juce::String& l) {
+        auto t = juce::StringArray::fromTokens(l, " \t", "");
+        t.removeEmptyStrings();
+        return t;
+    };
+    auto value = [](juce::String v) {
+        const std::pair<const char*, double> suffixes[] = {
+            { "p", 1e-12 }, { "n", 1e-9 }, { "u", 1e-6 }, { "m", 1e-3 }
+        };
+        for (const auto& [s, f] : suffixes)
+            if (v.endsWithIgnoreCase(s))
+                return v.dropLastCharacters(1).getDoubleValue() * f;
+        return v.getDoubleValue();
+    };
+    held = 0;
+    for (const auto& triode : triodes)
+    {
+        juce::StringArray near { triode.grid };
+        for (int hop = 0; hop < 2; ++hop)
+            for (const auto& l : deck)
+                if (const auto t = tokens(l); t.size() == 4 && t[0].startsWithIgnoreCase("R") && value(t[3]) < 1e5)
+                {
+                    if (near.contains(t[1]))
+                        near.addIfNotAlreadyThere(t[2]);
+                    else if (near.contains(t[2]))
+                        near.addIfNotAlreadyThere(t[1]);
+                }
+        for (auto& l : deck)
+            if (const auto t = tokens(l); t.size() == 4 && t[0].startsWithIgnoreCase("C") && value(t[3]) >= 1e-9
+                                          && value(t[3]) < 1e-4 && (near.contains(t[1]) || near.contains(t[2])))
+            {
+                const auto other = near.contains(t[1]) ? t[2] : t[1];
+                if (other != "0" && other != triode.cathode)
+                {
+                    l = t[0] + " " + t[1] + " " + t[2] + " 100u";
+                    ++held;
+                }
+            }
+    }
+    return deck;
+}
+
+// The highest supply of a deck: its largest DC source.
+double supplyOf(const juce::StringArray& deck)
+{
+    double top = 0.0;
+    for (const auto& l : deck)
+    {
+        auto t = juce::StringArray::fromTokens(l, " \t", "");
+        t.removeEmptyStrings();
+        if (t.size() == 4 && t[0].startsWithIgnoreCase("V") && t[3].containsOnly("0123456789.e+-"))
+            top = std::max(top, t[3].getDoubleValue());
+    }
+    return top;
+}
+
+struct simulatedRun
+{
+    std::vector<harmonics> nodes;         // per node asked for: H1..H3 and its extremes
+    std::vector<double> biasShift;        // per triode: mean grid-cathode voltage minus its operating point
+    double plateLow = 0, plateHigh = 0;   // every triode's plate over the whole run
+};
+
+// One .tran of the deck driven with a sine of `volts`: H1..H3 of every node (as
+// simulatedHarmonics fits them), the bias shift at every grid and the plates' extremes.
+simulatedRun simulatedNodes(juce::StringArray deck, const juce::StringArray& nodes,
+                            const std::vector<triodeNodes>& triodes, double volts)
+{
+    for (auto& l : deck)
+        if (l.startsWithIgnoreCase("VA n0 0"))
+            l = "VA n0 0 SIN(0 " + juce::String(volts, 9) + " " + juce::String(toneHz) + ")";
+    auto v = [](const juce::String& n) { return n == "0" ? juce::String("0") : "v(" + n.toLowerCase() + ")"; };
+    // Gear integration: with the trapezoidal rule the grid's clamp edges ring through the
+    // tubes' capacitances and push the plates some 15 V above the supply
+    juce::StringArray control { "option method=gear", "tran 2u 100m 0 2u" }, kept;
+    for (const auto& t : triodes)
+        kept.addArray({ v(t.grid), v(t.cathode), v(t.plate) });
+    for (const auto& n : nodes)
+        kept.add(v(n));
+    kept.removeDuplicates(true);
+    kept.removeString("0");
+    control.add("linearize " + kept.joinIntoString(" "));
+    control.add("let tt = time[30000,49999]");
+    for (int n = 0; n < nodes.size(); ++n)
+    {
+        const juce::String y = "y" + juce::String(n);
+        control.add("let " + y + " = " + v(nodes[n]) + "[30000,49999]");
+        for (int k = 1; k <= 3; ++k)
+        {
+            const juce::String w = "2*3.14159265358979*" + juce::String(k * toneHz) + "*tt",
+                               a = y + "a" + juce::String(k);
+            control.add("let " + a + " = 2*sqrt(mean(" + y + "*cos(" + w + "))^2+mean(" + y + "*sin(" + w + "))^2)");
+            control.add("print " + a);
+        }
+        control.add("let " + y + "lo = vecmin(" + y + ")");
+        control.add("let " + y + "hi = vecmax(" + y + ")");
+        control.add("print " + y + "lo " + y + "hi");
+    }
+    for (size_t i = 0; i < triodes.size(); ++i)
+    {
+        const juce::String k((int) i);
+        const auto gk = "(" + v(triodes[i].grid) + "-" + v(triodes[i].cathode) + ")[30000,49999]";
+        // the first point of the run is the operating point
+        control.add("let shift" + k + " = mean(" + gk + ")-(" + v(triodes[i].grid) + "-" + v(triodes[i].cathode)
+                    + ")[0]");
+        control.add("let plo" + k + " = vecmin(" + v(triodes[i].plate) + ")");
+        control.add("let phi" + k + " = vecmax(" + v(triodes[i].plate) + ")");
+        control.add("print shift" + k + " plo" + k + " phi" + k);
+    }
+    const auto values = ngspiceReference::run(deck, control);
+    auto at = [&](const juce::String& name) {
+        const auto i = values.find(name.toStdString());
+        return i == values.end() ? std::nan("") : i->second;
+    };
+    simulatedRun run;
+    for (int n = 0; n < nodes.size(); ++n)
+    {
+        const juce::String y = "y" + juce::String(n);
+        run.nodes.push_back({ at(y + "a1"), at(y + "a2"), at(y + "a3"), at(y + "lo"), at(y + "hi") });
+    }
+    run.plateLow = std::numeric_limits<double>::max();
+    run.plateHigh = std::numeric_limits<double>::lowest();
+    for (size_t i = 0; i < triodes.size(); ++i)
+    {
+        const juce::String k((int) i);
+        run.biasShift.push_back(at("shift" + k));
+        run.plateLow = std::min(run.plateLow, at("plo" + k));
+        run.plateHigh = std::max(run.plateHigh, at("phi" + k));
+    }
+    return run;
+}
+}   // namespace
+
+using AmpGridConduction = AmpChainTest;
+
+TEST_P(AmpGridConduction, HarmonicsFollowTheJoinedNetlistWithGridCurrent)
+{
+    // the joined deck of the harmonics test, every junction through a coupling capacitor
+    // (10 uF: open for direct current, a wire for audio; the 1 F of the .ac join stalls .tran)
+    auto joined = [&](bool bufferedJunctions) {
+        juce::StringArray deck, models;
+        deck.add("* " + juce::String(chain.name) + " with grid conduction");
+        for (int s = 0; s < stages; ++s)
+        {
+            const auto stageDeck = h.onStage(s, [](auto& c) { return largeSignalDeck(c); });
+            const auto r = h.onStage(s, [](auto& c) { return sourceResistorOf(c.m_model); });
+            deck.addArray(joinedStage(stageDeck, s, chain.stages[(size_t) s].outputPin, r, bufferedJunctions,
+                                      s > 0 && bufferedJunctions, models, true));
+        }
+        for (auto& l : deck)
+            if (l.startsWith("C_dc"))
+                l = l.upToLastOccurrenceOf(" ", true, false) + "10u";
+        deck.addArray(models);
+        return deck;
+    };
+    auto wired = joined(false), buffered = joined(true);
+    const auto triodes = addGridConduction(wired);
+    const auto bufferedTriodes = addGridConduction(buffered);
+    ASSERT_FALSE(triodes.empty()) << chain.name << ": no 12AX7A_MZ triode found in the joined deck";
+    ASSERT_EQ(triodes.size(), bufferedTriodes.size());
+    int heldCount = 0;
+    const auto held = withGridBiasHeld(buffered, bufferedTriodes, heldCount);
+    EXPECT_GE(heldCount, (int) triodes.size() - 1) << chain.name << ": the grids' coupling capacitors not found";
+    const double supply = supplyOf(wired);
+    juce::StringArray nodes;
+    for (int k = 1; k <= stages; ++k)
+        nodes.add("n" + juce::String(k));
+
+    std::cout << chain.name
+              << " with grid conduction (peak dBV at the splitter's OutA: module / joined / joined with buffered "
+                 "junctions)\n";
+    std::vector<std::vector<harmonics>> bufferedNodes, heldNodes;
+    for (double volts : inputVolts)
+    {
+        const auto m = playedHarmonics(h, volts);
+        const auto s = simulatedNodes(wired, { nodes[stages - 1] }, triodes, volts);
+        const auto b = simulatedNodes(buffered, nodes, bufferedTriodes, volts);
+        ASSERT_EQ(s.nodes.size(), 1u);
+        ASSERT_EQ(b.nodes.size(), (size_t) stages);
+        const auto& so = s.nodes[0];
+        const auto& bo = b.nodes.back();
+        ASSERT_GT(so.h1, 0.0) << chain.name << ": ngspice gave no answer at " << volts << " V";
+        ASSERT_GT(bo.h1, 0.0) << chain.name << ": ngspice gave no answer at " << volts << " V";
+        const auto bh = simulatedNodes(held, nodes, bufferedTriodes, volts);
+        ASSERT_EQ(bh.nodes.size(), (size_t) stages);
+        bufferedNodes.push_back(b.nodes);
+        heldNodes.push_back(bh.nodes);
+        std::cout << "  " << volts << " V: H1 " << dB(m.h1) << " / " << dB(so.h1) << " / " << dB(bo.h1) << ", H2 "
+                  << dB(m.h2) << " / " << dB(so.h2) << " / " << dB(bo.h2) << ", H3 " << dB(m.h3) << " / " << dB(so.h3)
+                  << " / " << dB(bo.h3) << "; plates " << s.plateLow << ".." << s.plateHigh << " V (buffered "
+                  << b.plateLow << ".." << b.plateHigh << " V); bias shift at each grid";
+        for (double shift : s.biasShift)
+            std::cout << " " << shift;
+        std::cout << " V (buffered";
+        for (double shift : b.biasShift)
+            std::cout << " " << shift;
+        std::cout << " V, bias held";
+        for (double shift : bh.biasShift)
+            std::cout << " " << shift;
+        std::cout << " V)\n";
+        for (const auto& run : { s, b, bh })
+        {
+            ASSERT_TRUE(std::isfinite(run.plateLow) && std::isfinite(run.plateHigh)) << chain.name << " at " << volts;
+            for (double shift : run.biasShift)
+                ASSERT_TRUE(std::isfinite(shift)) << chain.name << " at " << volts << " V";
+        }
+        // with grid current the reference is physical: every plate between ground and the
+        // supply (within 2 %: the grids' clamp edges still reach the plates through the tubes'
+        // grid-plate capacitance)
+        for (const auto& run : { s, b })
+        {
+            EXPECT_GT(run.plateLow, 0.0) << chain.name << " at " << volts << " V";
+            EXPECT_LT(run.plateHigh, 1.02 * supply) << chain.name << " at " << volts << " V";
+        }
+    }
+
+    // stage by stage: the module's first k stages against node k of the buffered deck, and
+    // of the buffered deck with every grid's bias held
+    for (int k = 1; k <= stages; ++k)
+    {
+        harness part;
+        ASSERT_NE(part.insertChain({ chain.stages.begin(), chain.stages.begin() + k }), nullptr);
+        std::cout << "  after " << chain.stages[(size_t) k - 1].type << ":";
+        for (size_t l = 0; l < std::size(inputVolts); ++l)
+        {
+            const auto m = playedHarmonics(part, inputVolts[l]);
+            const auto &b = bufferedNodes[l][(size_t) k - 1], &bh = heldNodes[l][(size_t) k - 1];
+            std::cout << " " << inputVolts[l] << " V H1/H2/H3 " << dB(m.h1) << "/" << dB(m.h2) << "/" << dB(m.h3)
+                      << " vs " << dB(b.h1) << "/" << dB(b.h2) << "/" << dB(b.h3) << " held " << dB(bh.h1) << "/"
+                      << dB(bh.h2) << "/" << dB(bh.h3) << ";";
+        }
+        std::cout << "\n";
+    }
+}
+
+// the two amps whose triodes conduct no grid current in the library
+INSTANTIATE_TEST_SUITE_P(ThreeAmps, AmpGridConduction, ::testing::Values(0, 1));
