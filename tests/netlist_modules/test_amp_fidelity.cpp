@@ -591,6 +591,18 @@ TEST_P(AmpGridConduction, HarmonicsFollowTheJoinedNetlistWithGridCurrent)
     for (int k = 1; k <= stages; ++k)
         nodes.add("n" + juce::String(k));
 
+    // the cases within 3 dB of the joined deck with grid conduction (harmonic 1..3); the rest
+    // depart at the stages the table below shows
+    struct metCase
+    {
+        int chain;
+        double volts;
+        int harmonic;
+    };
+    static const metCase met[] = { { 0, 1.0, 2 }, { 1, 0.1, 1 }, { 1, 0.1, 2 }, { 1, 0.1, 3 },
+                                   { 1, 1.0, 1 }, { 1, 1.0, 3 }, { 1, 5.0, 1 }, { 1, 5.0, 3 } };
+    auto level = [](const harmonics& x, int harmonic) { return harmonic == 1 ? x.h1 : harmonic == 2 ? x.h2 : x.h3; };
+
     std::cout << chain.name
               << " with grid conduction (peak dBV at the splitter's OutA: module / joined / joined with buffered "
                  "junctions)\n";
@@ -629,6 +641,12 @@ TEST_P(AmpGridConduction, HarmonicsFollowTheJoinedNetlistWithGridCurrent)
             for (double shift : run.biasShift)
                 ASSERT_TRUE(std::isfinite(shift)) << chain.name << " at " << volts << " V";
         }
+        for (const auto& c : met)
+            if (c.chain == GetParam() && c.volts == volts)
+            {
+                EXPECT_NEAR(dB(level(m, c.harmonic)), dB(level(so, c.harmonic)), 3.0)
+                    << chain.name << ": H" << c.harmonic << " at " << volts << " V";
+            }
         // with grid current the reference is physical: every plate between ground and the
         // supply (within 2 %: the grids' clamp edges still reach the plates through the tubes'
         // grid-plate capacitance)
