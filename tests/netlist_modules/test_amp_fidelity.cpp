@@ -445,9 +445,10 @@ juce::StringArray withGridBiasHeld(juce::StringArray deck, const std::vector<tri
             for (const auto& l : deck)
                 if (const auto t = tokens(l); t.size() == 4 && t[0].startsWithIgnoreCase("R") && value(t[3]) < 1e5)
                 {
-                    if (near.contains(t[1]))
+                    // never through ground, which would reach every capacitor to ground
+                    if (near.contains(t[1]) && t[2] != "0")
                         near.addIfNotAlreadyThere(t[2]);
-                    else if (near.contains(t[2]))
+                    else if (near.contains(t[2]) && t[1] != "0")
                         near.addIfNotAlreadyThere(t[1]);
                 }
         for (auto& l : deck)
@@ -605,7 +606,8 @@ TEST_P(AmpGridConduction, HarmonicsFollowTheJoinedNetlistWithGridCurrent)
 
     std::cout << chain.name
               << " with grid conduction (peak dBV at the splitter's OutA: module / joined / joined with buffered "
-                 "junctions)\n";
+                 "junctions; bias held: "
+              << heldCount << " coupling capacitors at 100 uF)\n";
     std::vector<std::vector<harmonics>> bufferedNodes, heldNodes;
     for (double volts : inputVolts)
     {
