@@ -80,7 +80,7 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
             return this->samples[0];
         if (i >= this->lastIndex)
             return this->samples[static_cast<std::size_t>(this->lastIndex)];
-        const auto k = static_cast<std::size_t>(i);
+        const auto k = static_cast<std::size_t>(static_cast<std::int32_t>(i));   // one conversion: 0 < i < 1024
         return this->samples[k] + (i - static_cast<T>(k)) * (this->samples[k + 1] - this->samples[k]);
     }
 
@@ -96,7 +96,7 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
             const auto l = static_cast<std::size_t>(this->lastIndex);
             return area[l] + (i - last) * static_cast<double>(this->samples[l]);
         }
-        const auto k = static_cast<std::size_t>(i);
+        const auto k = static_cast<std::size_t>(static_cast<std::int32_t>(i));   // one conversion: 0 < i < 1024
         const double f = i - static_cast<double>(k);
         const double s0 = static_cast<double>(this->samples[k]), s1 = static_cast<double>(this->samples[k + 1]);
         return area[k] + f * (s0 + 0.5 * f * (s1 - s0));
@@ -115,7 +115,7 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
             const double r = i - last;
             return area2[l] + r * (area[l] + 0.5 * r * static_cast<double>(this->samples[l]));
         }
-        const auto k = static_cast<std::size_t>(i);
+        const auto k = static_cast<std::size_t>(static_cast<std::int32_t>(i));   // one conversion: 0 < i < 1024
         const double f = i - static_cast<double>(k);
         const double s0 = static_cast<double>(this->samples[k]), s1 = static_cast<double>(this->samples[k + 1]);
         return area2[k] + f * (area[k] + f * (0.5 * s0 + f * (s1 - s0) / 6.0));
