@@ -234,8 +234,8 @@ void expectTheBlockReadsAnswerTheSampleReads()
     for (std::size_t n = 0; n < x.size(); n += 4)
     {
         T y1[4], y2[4];
-        firstBlock.template processBlock<4>(x.data() + n, y1, VORK_UnitClip::curve, VORK_UnitClip::integral);
-        secondBlock.template processBlock<4>(x.data() + n, y2, rect::curve, rect::integral, rect::integral2);
+        firstBlock.template processBlock<4, VORK_UnitClip>(x.data() + n, y1);
+        secondBlock.template processBlock<4, rect>(x.data() + n, y2);
         for (std::size_t k = 0; k < 4; ++k)
         {
             const T v = x[n + k];

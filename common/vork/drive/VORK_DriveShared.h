@@ -108,10 +108,13 @@ struct VORK_AntiAliasedCurve
     }
 
     // process() over N inputs in time order, each step's division independent of the
-    // others (curve and antiderivative free of branches keep the loops vectorisable).
-    template <std::size_t N, typename Curve, typename Antiderivative>
-    void processBlock(const T* x, T* y, Curve&& curve, Antiderivative&& antiderivative) noexcept
+    // others, for a curve given as a type with static curve and integral: called directly,
+    // they inline (passed as function references they stay calls).
+    template <std::size_t N, typename Curve>
+    void processBlock(const T* x, T* y) noexcept
     {
+        const auto curve = [](double v) { return Curve::curve(v); };
+        const auto antiderivative = [](double v) { return Curve::integral(v); };
         double v[N + 1], integral[N + 1];
         v[0] = previous;
         integral[0] = previousIntegral;
@@ -126,9 +129,8 @@ struct VORK_AntiAliasedCurve
         for (std::size_t k = 0; k < N; ++k)
         {
             const double d = v[k + 1] - v[k];
-            const bool shortPath = std::fabs(d) < 1e-9;
-            const double mean = (integral[k + 1] - integral[k]) / (shortPath ? 1.0 : d);
-            y[k] = static_cast<T>(shortPath ? curve(0.5 * (v[k + 1] + v[k])) : mean);
+            y[k] = static_cast<T>(std::fabs(d) < 1e-9 ? curve(0.5 * (v[k + 1] + v[k]))
+                                                      : (integral[k + 1] - integral[k]) / d);
         }
         previous = v[N];
         previousIntegral = integral[N];
@@ -190,11 +192,14 @@ struct VORK_AntiAliasedCurve2
         return static_cast<T>(y);
     }
 
-    // process() over N inputs in time order, as VORK_AntiAliasedCurve::processBlock.
-    template <std::size_t N, typename Curve, typename Antiderivative, typename Antiderivative2>
-    void processBlock(const T* x, T* y, Curve&& curve, Antiderivative&& antiderivative,
-                      Antiderivative2&& antiderivative2) noexcept
+    // process() over N inputs in time order, as VORK_AntiAliasedCurve::processBlock; the
+    // type gives integral2 as well.
+    template <std::size_t N, typename Curve>
+    void processBlock(const T* x, T* y) noexcept
     {
+        const auto curve = [](double v) { return Curve::curve(v); };
+        const auto antiderivative = [](double v) { return Curve::integral(v); };
+        const auto antiderivative2 = [](double v) { return Curve::integral2(v); };
         double v[N + 1], integral[N + 1], integral2[N + 1], up[N + 1], down[N];
         v[0] = previous;
         integral[0] = previousIntegral;
@@ -214,12 +219,17 @@ struct VORK_AntiAliasedCurve2
         for (std::size_t k = 0; k < N; ++k)
         {
             const double d = v[k + 1] - v[k];
-            const bool shortPath = std::fabs(d) < 1e-6;
-            const double r = 1.0 / (shortPath ? 1.0 : d);
-            const double u = (integral[k + 1] - (integral2[k + 1] - integral2[k]) * r) * r;
-            const double w = (integral[k + 1] - integral[k]) * r - u;
-            up[k + 1] = shortPath ? 0.5 * curve(v[k] + d * (2.0 / 3.0)) : u;
-            down[k] = shortPath ? 0.5 * curve(v[k] + d / 3.0) : w;
+            if (std::fabs(d) < 1e-6)   // rare: a branch that guesses right
+            {
+                up[k + 1] = 0.5 * curve(v[k] + d * (2.0 / 3.0));
+                down[k] = 0.5 * curve(v[k] + d / 3.0);
+            }
+            else
+            {
+                const double r = 1.0 / d;
+                up[k + 1] = (integral[k + 1] - (integral2[k + 1] - integral2[k]) * r) * r;
+                down[k] = (integral[k + 1] - integral[k]) * r - up[k + 1];
+            }
         }
         for (std::size_t k = 0; k < N; ++k)
             y[k] = static_cast<T>(up[k] + down[k]);

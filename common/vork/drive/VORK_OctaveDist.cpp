@@ -23,7 +23,7 @@ void OctaveDistChannel<T>::processBlock(const T* x, T* out) noexcept
     T v[N], c[N], l[N], s3New[N], w[N], o[N];
     for (std::size_t k = 0; k < N; ++k)
         v[k] = x[k] * T(1.0 / 0.3);
-    inputClip.template processBlock<N>(v, v, VORK_UnitClip::curve, VORK_UnitClip::integral);
+    inputClip.template processBlock<N, VORK_UnitClip>(v, v);
     for (std::size_t k = 0; k < N; ++k)
     {
         const T y = inputHighPass.process(T(0.3) * v[k]);
@@ -58,8 +58,7 @@ void OctaveDistChannel<T>::processBlock(const T* x, T* out) noexcept
     }
     // o = 0.6 min(0.85, w) above 0, -0.99 (max(-0.35, w) - m) below: the static part read
     // second order (one sample late), the mean term added as late
-    rectifier.template processBlock<N>(w, o, VORK_OctaveRectifier::curve, VORK_OctaveRectifier::integral,
-                                       VORK_OctaveRectifier::integral2);
+    rectifier.template processBlock<N, VORK_OctaveRectifier>(w, o);
     for (std::size_t k = 0; k < N; ++k)
     {
         // the mean term steps to 0 where w rises through 0: band-limited by the residual
