@@ -36,8 +36,8 @@ struct VORK_OctaveRectifier
 // host rate into the band. The rectifier's corners are read second order and the step
 // of its running-mean term is band-limited at the crossing. The second table loop runs
 // at twice the oversampled rate: at the oversampled rate its switching folds to -58 dB.
-// Each part runs over all sub-samples of a host sample in a loop of its own, free of
-// branches where the signal decides, so the independent parts overlap and vectorise.
+// The parts run over all sub-samples of a host sample, each in a loop of its own (the
+// three loops share one), so that a part's work does not wait behind the loops' chains.
 template <typename T>
 struct OctaveDistChannel
 {
