@@ -53,9 +53,12 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
     void integrate() noexcept;
     void clear() noexcept { primed = false; }
 
-    T process(T x) noexcept
+    T process(T x) noexcept { return processIndex((x - this->offset) * this->scale); }
+
+    // process() given the table index of the input, (x - offset) * scale: a loop that
+    // keeps its state in index units saves those steps on its path.
+    T processIndex(T i) noexcept
     {
-        T i = (x - this->offset) * this->scale;
         if (! (i > T(-1e7)))   // NaN and far below: the curve is flat there
             i = T(-1e7);
         else if (i > T(1e7))
@@ -77,7 +80,7 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
             return this->samples[0];
         if (i >= this->lastIndex)
             return this->samples[static_cast<std::size_t>(this->lastIndex)];
-        const auto k = static_cast<std::size_t>(i);
+        const auto k = static_cast<std::size_t>(static_cast<std::int32_t>(i));   // one conversion: 0 < i < 1024
         return this->samples[k] + (i - static_cast<T>(k)) * (this->samples[k + 1] - this->samples[k]);
     }
 
@@ -93,7 +96,7 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
             const auto l = static_cast<std::size_t>(this->lastIndex);
             return area[l] + (i - last) * static_cast<double>(this->samples[l]);
         }
-        const auto k = static_cast<std::size_t>(i);
+        const auto k = static_cast<std::size_t>(static_cast<std::int32_t>(i));   // one conversion: 0 < i < 1024
         const double f = i - static_cast<double>(k);
         const double s0 = static_cast<double>(this->samples[k]), s1 = static_cast<double>(this->samples[k + 1]);
         return area[k] + f * (s0 + 0.5 * f * (s1 - s0));
@@ -112,7 +115,7 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
             const double r = i - last;
             return area2[l] + r * (area[l] + 0.5 * r * static_cast<double>(this->samples[l]));
         }
-        const auto k = static_cast<std::size_t>(i);
+        const auto k = static_cast<std::size_t>(static_cast<std::int32_t>(i));   // one conversion: 0 < i < 1024
         const double f = i - static_cast<double>(k);
         const double s0 = static_cast<double>(this->samples[k]), s1 = static_cast<double>(this->samples[k + 1]);
         return area2[k] + f * (area[k] + f * (0.5 * s0 + f * (s1 - s0) / 6.0));
@@ -243,14 +246,25 @@ struct VORK_Oversampler
     template <typename Stage>
     T process(T x, Stage&& stage)
     {
+        return processBlock(x, [&stage](const T* in, T* out, std::size_t n) {
+            for (std::size_t k = 0; k < n; ++k)
+                out[k] = stage(in[k]);
+        });
+    }
+
+    // The same with the stage given every sub-sample of the input sample at once, in time
+    // order (at most maxFactor), so that it can run each of its parts over all of them in
+    // a loop of its own: stage(in, out, count).
+    template <typename BlockStage>
+    T processBlock(T x, BlockStage&& stage)
+    {
         const std::size_t phases = phaseValues.size();
         if (phases == 0)
             return T(0);
         if (phases == 1 || inputTaps == 0)   // no filter: the stage at the base rate
         {
-            const T v = stage(x);
-            phaseValues[0] = v;
-            return v;
+            stage(&x, phaseValues.data(), 1);
+            return phaseValues[0];
         }
         const std::size_t inLength = inputTaps;
         inPos = inPos == 0 ? inLength - 1 : inPos - 1;
@@ -264,11 +278,11 @@ struct VORK_Oversampler
             for (std::size_t k = 0; k < maxFactor; ++k)
                 u[k] += taps[k] * in[i];
         }
+        stage(static_cast<const T*>(u), phaseValues.data(), phases);
         const std::size_t outLength = outputHistory.size() / 2;
         for (std::size_t k = 0; k < phases; ++k)
         {
-            const T v = stage(u[k]);
-            phaseValues[k] = v;
+            const T v = phaseValues[k];
             outPos = outPos == 0 ? outLength - 1 : outPos - 1;
             outputHistory[outPos] = outputHistory[outPos + outLength] = v;
         }
@@ -286,9 +300,10 @@ struct VORK_Oversampler
         return y;
     }
 
+    static constexpr std::size_t maxFactor = 4;
+
 private:
     static constexpr std::size_t span = 32;   // base samples the low-pass covers, and its delay up and down
-    static constexpr std::size_t maxFactor = 4;
     static constexpr std::size_t downLanes = 8;
 
     std::vector<T> upTaps;         // tap-major: maxFactor phase taps per input tap, gain of the factor

@@ -218,6 +218,39 @@ TEST(vorkAntiAliasedCurve, TheOctaveRectifierReadAnswersTheTriangleWeightedCurve
     }
 }
 
+// The block forms of the reads give what the per-sample reads give, sample for sample:
+// across the corners, on a path too short to divide by, from a first input after clear()
+// and round a NaN, which the block hands to the per-sample read.
+template <typename T>
+void expectTheBlockReadsAnswerTheSampleReads()
+{
+    const T nan = std::numeric_limits<T>::quiet_NaN();
+    const std::vector<T> x = { T(0.2), T(1.5),  T(-0.3), T(-0.3), T(0.9), T(-0.36), nan,     T(0.4),
+                               T(0.1), T(-2.0), T(2.0),  T(0.5),  T(0.5), T(0.5),   T(0.84), T(-0.1) };
+    const auto same = [](T a, T b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
+    using rect = VORK_OctaveRectifier;
+    VORK_AntiAliasedCurve<T> first, firstBlock;
+    VORK_AntiAliasedCurve2<T> second, secondBlock;
+    for (std::size_t n = 0; n < x.size(); n += 4)
+    {
+        T y1[4], y2[4];
+        firstBlock.template processBlock<4, VORK_UnitClip>(x.data() + n, y1);
+        secondBlock.template processBlock<4, rect>(x.data() + n, y2);
+        for (std::size_t k = 0; k < 4; ++k)
+        {
+            const T v = x[n + k];
+            EXPECT_PRED2(same, y1[k], first.process(v, VORK_UnitClip::curve, VORK_UnitClip::integral)) << n + k;
+            EXPECT_PRED2(same, y2[k], second.process(v, rect::curve, rect::integral, rect::integral2)) << n + k;
+        }
+    }
+}
+
+TEST(vorkAntiAliasedCurve, TheBlockReadsAnswerTheSampleBySampleReads)
+{
+    expectTheBlockReadsAnswerTheSampleReads<float>();
+    expectTheBlockReadsAnswerTheSampleReads<double>();
+}
+
 TEST(vorkDriveCurves, BothPrecisionsFollowTheListedPoints)
 {
     for (const auto& definition : vorkDriveCurveDefinitions())
@@ -281,15 +314,15 @@ constexpr double belowFloor = -1000.0;
 // DS1, round fuzz's clip, the cubic bias stage), first order elsewhere; pairs of shapers
 // read one after another are composed into one table first (SD1, OCD, DC Distortion).
 // The White Boost's gain loop reads its shaper plainly: it runs at twice the oversampled
-// rate instead. The octave clips its input at the oversampled rate and reads its
-// rectifier second order with the step of the mean term band-limited. What is left folds
-// from shapers inside feedback loops that switch within a sample or two: the octave's
-// two loops and the tri fuzz's three.
+// rate instead. The octave clips its input at the oversampled rate, reads its rectifier
+// second order with the step of the mean term band-limited, and runs its second loop at
+// twice the oversampled rate. What is left folds from shapers inside feedback loops that
+// switch within a sample or two: the tri fuzz's three.
 const pedalRow pedals[] = {
     { "octaviaVORK_circuit",
       "fDrive",
       { 4.28, 1.34, -1.07, 2.08 },
-      -56.0,
+      -60.0,
       std::array<double, 4> { 5.14, 2.15, -0.01, 3.02 } },
     { "DOD250VORK_circuit", "fGain", { -10.87, -12.43, -11.61, -30.30 }, -64.5 },
     { "darkDistVORK_circuit", "fDrive", { -44.92, -13.99, -49.71, -27.02 }, -80.0 },
@@ -338,11 +371,12 @@ std::vector<float> sine(double f, double amplitude, int n)
 }
 
 // Level of the component at f over a whole number of its periods.
-double level(const std::vector<float>& x, double f)
+template <typename Sample>
+double level(const std::vector<Sample>& x, double f, double fs = rate)
 {
     std::complex<double> acc = 0;
     for (std::size_t i = 0; i < x.size(); ++i)
-        acc += static_cast<double>(x[i]) * std::polar(1.0, -2.0 * M_PI * f * static_cast<double>(i) / rate);
+        acc += static_cast<double>(x[i]) * std::polar(1.0, -2.0 * M_PI * f * static_cast<double>(i) / fs);
     return 2.0 * std::abs(acc) / static_cast<double>(x.size());
 }
 
@@ -490,6 +524,49 @@ TEST(vorkDriveOversampling, TheStageRunsAtTheRateItsOversamplerHoldsASetFor)
             boost.processMono(x = 0.5);
         EXPECT_NE(x, 0.0) << rc.fs;
     }
+}
+
+// The octave runs its parts over all sub-samples of a host sample at once where the
+// oversampler makes four, one by one where it makes two (96 kHz) or one (192 kHz): each
+// rate plays the same 1 kHz harmonics, as the stage runs at 192 kHz at all three.
+template <typename T>
+std::array<double, 4> octaveHarmonicsAt(double fs)
+{
+    VORK_OctaveDist<T> octave;
+    octave.prepare(static_cast<T>(fs));
+    const auto n = static_cast<std::size_t>(fs);
+    std::vector<T> y(n);
+    for (std::size_t i = 0; i < n + n / 2; ++i)
+    {
+        T x = static_cast<T>(0.25 * std::sin(2.0 * M_PI * 1000.0 * static_cast<double>(i) / fs));
+        octave.processMono(x);
+        if (i >= n / 2)
+            y[i - n / 2] = x;
+    }
+    const double h1 = level(y, 1000.0, fs);
+    std::array<double, 4> h {};
+    for (int k = 2; k <= 5; ++k)
+        h[static_cast<std::size_t>(k - 2)] = dB(level(y, 1000.0 * k, fs) / h1);
+    return h;
+}
+
+template <typename T>
+void expectTheOctavePlaysAlikeAtEachFactor()
+{
+    const auto at48 = octaveHarmonicsAt<T>(48000.0);
+    EXPECT_GT(at48[0], 0.0);   // the octave itself: the second harmonic above the fundamental
+    for (const double fs : { 96000.0, 192000.0 })
+    {
+        const auto h = octaveHarmonicsAt<T>(fs);
+        for (std::size_t k = 0; k < 4; ++k)
+            EXPECT_NEAR(h[k], at48[k], 0.02) << fs << " Hz, harmonic " << k + 2;
+    }
+}
+
+TEST(vorkOctaveDist, EveryOversamplingFactorPlaysTheSameHarmonics)
+{
+    expectTheOctavePlaysAlikeAtEachFactor<float>();
+    expectTheOctavePlaysAlikeAtEachFactor<double>();
 }
 
 TEST(vorkMXRDistPlus, DriveAndLevelGainsFollowTheirFormulas)

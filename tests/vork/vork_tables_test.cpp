@@ -360,6 +360,36 @@ TYPED_TEST(VorkOversampler, RatesWithoutCoefficientsFallBackToTheBaseRate)
     }
 }
 
+// The block form hands the stage each input sample's sub-samples at once, in time order,
+// as many as there are phases, and plays what the per-sample form plays with the same
+// stateful stage (a leaky sum, which any reordering or lost sub-sample would change).
+TYPED_TEST(VorkOversampler, TheBlockFormPlaysAsThePerSampleForm)
+{
+    using T = TypeParam;
+    for (T base : { T(48000), T(96000), T(192000) })
+    {
+        auto perSample = preparedFor(base, oversampledRateFor(base));
+        auto block = perSample;
+        const std::size_t phases = perSample.phaseCount();
+        T sum = T(0), blockSum = T(0);
+        for (int n = 0; n < 400; ++n)
+        {
+            const T x = static_cast<T>(std::sin(0.05 * n) + (n % 7 == 0 ? 0.5 : 0.0));
+            const T y = perSample.process(x, [&sum](T u) { return sum = T(0.9) * sum + u; });
+            std::size_t calls = 0;
+            const T z = block.processBlock(x, [&](const T* in, T* out, std::size_t count) {
+                ++calls;
+                ASSERT_EQ(count, phases);
+                for (std::size_t k = 0; k < count; ++k)
+                    out[k] = blockSum = T(0.9) * blockSum + in[k];
+            });
+            ASSERT_EQ(calls, 1u);
+            ASSERT_EQ(z, y) << base << " Hz, sample " << n;
+            ASSERT_EQ(block.phaseValues, perSample.phaseValues);
+        }
+    }
+}
+
 // An identity stage gives the input back at unity gain, late by the filters' latency.
 TYPED_TEST(VorkOversampler, AnIdentityStagePassesTheBandLateByTheLatency)
 {

@@ -61,6 +61,20 @@ inline void vorkBuildShaper(VORK_AntiAliasedTable<T>& table, T fs, std::int32_t 
     table.integrate();
 }
 
+// The N inputs in double into v; false when the read has no last input or one of them is
+// not finite (the per-sample read handles those).
+template <std::size_t N, typename T>
+inline bool vorkBlockUsable(const T* x, double* v, bool primed) noexcept
+{
+    double probe = 0.0;   // NaN once any input is infinite or NaN
+    for (std::size_t k = 0; k < N; ++k)
+    {
+        v[k] = static_cast<double>(x[k]);
+        probe += v[k] * 0.0;
+    }
+    return primed && probe == 0.0;
+}
+
 // First-order antiderivative anti-aliasing of a static curve given with its antiderivative
 // (both in double, so the difference of two close values keeps its digits): the mean of
 // the curve over the input's path since the last sample. A first sample after clear(), a
@@ -91,6 +105,35 @@ struct VORK_AntiAliasedCurve
         previousIntegral = integral;
         primed = true;
         return static_cast<T>(y);
+    }
+
+    // process() over N inputs in time order, each step's division independent of the
+    // others, for a curve given as a type with static curve and integral: called directly,
+    // they inline (passed as function references they stay calls).
+    template <std::size_t N, typename Curve>
+    void processBlock(const T* x, T* y) noexcept
+    {
+        const auto curve = [](double v) { return Curve::curve(v); };
+        const auto antiderivative = [](double v) { return Curve::integral(v); };
+        double v[N + 1], integral[N + 1];
+        v[0] = previous;
+        integral[0] = previousIntegral;
+        if (! vorkBlockUsable<N>(x, v + 1, primed))
+        {
+            for (std::size_t k = 0; k < N; ++k)
+                y[k] = process(x[k], curve, antiderivative);
+            return;
+        }
+        for (std::size_t k = 1; k <= N; ++k)
+            integral[k] = antiderivative(v[k]);
+        for (std::size_t k = 0; k < N; ++k)
+        {
+            const double d = v[k + 1] - v[k];
+            y[k] = static_cast<T>(std::fabs(d) < 1e-9 ? curve(0.5 * (v[k + 1] + v[k]))
+                                                      : (integral[k + 1] - integral[k]) / d);
+        }
+        previous = v[N];
+        previousIntegral = integral[N];
     }
 };
 
@@ -147,6 +190,53 @@ struct VORK_AntiAliasedCurve2
         previousIntegral2 = integral2;
         primed = true;
         return static_cast<T>(y);
+    }
+
+    // process() over N inputs in time order, as VORK_AntiAliasedCurve::processBlock; the
+    // type gives integral2 as well.
+    template <std::size_t N, typename Curve>
+    void processBlock(const T* x, T* y) noexcept
+    {
+        const auto curve = [](double v) { return Curve::curve(v); };
+        const auto antiderivative = [](double v) { return Curve::integral(v); };
+        const auto antiderivative2 = [](double v) { return Curve::integral2(v); };
+        double v[N + 1], integral[N + 1], integral2[N + 1], up[N + 1], down[N];
+        v[0] = previous;
+        integral[0] = previousIntegral;
+        integral2[0] = previousIntegral2;
+        up[0] = rise;
+        if (! vorkBlockUsable<N>(x, v + 1, primed))
+        {
+            for (std::size_t k = 0; k < N; ++k)
+                y[k] = process(x[k], curve, antiderivative, antiderivative2);
+            return;
+        }
+        for (std::size_t k = 1; k <= N; ++k)
+        {
+            integral[k] = antiderivative(v[k]);
+            integral2[k] = antiderivative2(v[k]);
+        }
+        for (std::size_t k = 0; k < N; ++k)
+        {
+            const double d = v[k + 1] - v[k];
+            if (std::fabs(d) < 1e-6)   // rare: a branch that guesses right
+            {
+                up[k + 1] = 0.5 * curve(v[k] + d * (2.0 / 3.0));
+                down[k] = 0.5 * curve(v[k] + d / 3.0);
+            }
+            else
+            {
+                const double r = 1.0 / d;
+                up[k + 1] = (integral[k + 1] - (integral2[k + 1] - integral2[k]) * r) * r;
+                down[k] = (integral[k + 1] - integral[k]) * r - up[k + 1];
+            }
+        }
+        for (std::size_t k = 0; k < N; ++k)
+            y[k] = static_cast<T>(up[k] + down[k]);
+        previous = v[N];
+        previousIntegral = integral[N];
+        previousIntegral2 = integral2[N];
+        rise = up[N];
     }
 };
 

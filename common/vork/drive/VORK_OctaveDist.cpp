@@ -17,50 +17,75 @@ struct octaveCurves
 }   // namespace
 
 template <typename T>
-T OctaveDistChannel<T>::processOversampled(T x) noexcept
+template <std::size_t N>
+void OctaveDistChannel<T>::processBlock(const T* x, T* out) noexcept
 {
-    const T clipped = T(0.3) * inputClip.process(x * T(1.0 / 0.3), VORK_UnitClip::curve, VORK_UnitClip::integral);
-    const T y = inputHighPass.process(clipped);
-    const T q = biasFollower.process(std::max(T(0), y - biasShiftThreshold));
-    const T u = (y - q) * preGain;
-    const T a = TA.process(u - s1 + bias) - TAatBias;
-    s1 = denormalGuard(a * loopAFeedback);
-    const T c = highPass1Hz.process(a) * stageGain;
-    const T g = biasHighPass2Hz.process(vorkBiasStage(c, s3));
-    s3 = biasFeedback.process(g);
-    const T l = TB.process(c * loopBInput + s2);
-    s2 = denormalGuard(l * loopBFeedback);
-    const T t = signalHighPass2Hz.process(l - s3);
-    const T thr = T(0.01) * (envelope.follow(t) + T(1e-6));
-    const T z = (t > thr || t < -thr) ? t - thr : T(0);
-    const T w = highPass8Hz.process(z);
+    T v[N], c[N], l[N], s3New[N], w[N], o[N];
+    for (std::size_t k = 0; k < N; ++k)
+        v[k] = x[k] * T(1.0 / 0.3);
+    inputClip.template processBlock<N, VORK_UnitClip>(v, v);
+    for (std::size_t k = 0; k < N; ++k)
+    {
+        const T y = inputHighPass.process(T(0.3) * v[k]);
+        const T q = biasFollower.process(std::max(T(0), y - biasShiftThreshold));
+        v[k] = ((y - q) * preGain + bias - TA.offset) * TA.scale;   // loop A's input as a table index
+    }
+    // The loops in one pass, so the chain of one sub-sample starts while another waits
+    // on its division. Their feedback is kept in table-index units (s1, s2), which takes
+    // the input's scaling off the loop's path.
+    const T feedbackA = loopAFeedback * TA.scale;
+    const T inputB = loopBInput * TB.scale, offsetB = -TB.offset * TB.scale, feedbackB = loopBFeedback * TB.scale;
+    for (std::size_t k = 0; k < N; ++k)
+    {
+        const T a = TA.processIndex(v[k] - s1) - TAatBias;
+        s1 = a * feedbackA;
+        c[k] = highPass1Hz.process(a) * stageGain;
+        s3 = biasFeedback.process(biasHighPass2Hz.process(vorkBiasStage(c[k], s3)));
+        s3New[k] = s3;
+        l[k] = loopBDoubled.process(c[k], [&](T u) {
+            const T y = TB.processIndex(u * inputB + offsetB + s2);
+            s2 = y * feedbackB;
+            return y;
+        });
+    }
+    s1 = denormalGuard(s1);   // once a host sample: the loops decay slower than a sample's span
+    s2 = denormalGuard(s2);
+    for (std::size_t k = 0; k < N; ++k)
+    {
+        const T t = signalHighPass2Hz.process(l[k] - s3New[k]);
+        const T thr = T(0.01) * (envelope.follow(t) + T(1e-6));
+        w[k] = highPass8Hz.process(std::fabs(t) > thr ? t - thr : T(0));
+    }
     // o = 0.6 min(0.85, w) above 0, -0.99 (max(-0.35, w) - m) below: the static part read
     // second order (one sample late), the mean term added as late
-    T o = rectifier.process(w, VORK_OctaveRectifier::curve, VORK_OctaveRectifier::integral,
-                            VORK_OctaveRectifier::integral2)
-          + lowerHalfMean;
-    T late = T(0);
-    if (w > T(0))
+    rectifier.template processBlock<N, VORK_OctaveRectifier>(w, o);
+    for (std::size_t k = 0; k < N; ++k)
     {
         // the mean term steps to 0 where w rises through 0: band-limited by the residual
         // of a linear-spline step split between the samples either side of the crossing
-        if (previousW <= T(0) && lowerHalfMean != T(0))
-        {
-            const T d = -previousW / (w - previousW);   // the crossing, as a fraction of the step
-            const T step = -lowerHalfMean;
-            o += step * T(0.5) * (T(1) - d) * (T(1) - d);
-            late = -step * T(0.5) * d * d;
-        }
-        m = T(0);
+        const bool above = w[k] > T(0);
+        const bool crossing = above && previousW <= T(0);
+        const T d = crossing ? -previousW / (w[k] - previousW) : T(0);   // the crossing, as a fraction of the step
+        const T step = crossing ? -lowerHalfMean : T(0);
+        const T falling = denormalGuard(T(0.003) * std::max(T(-0.35), w[k]) + T(0.997) * m);
+        m = above ? T(0) : falling;
+        const T y = o[k] + lowerHalfMean + step * T(0.5) * (T(1) - d) * (T(1) - d);
+        lowerHalfMean = above ? -step * T(0.5) * d * d : T(0.99) * m;
+        previousW = w[k];
+        o[k] = std::max(lowerLimit, y);
     }
+    for (std::size_t k = 0; k < N; ++k)
+        out[k] = T(0.53) * outputShelf.process(o[k]);
+}
+
+template <typename T>
+void OctaveDistChannel<T>::processOversampled(const T* x, T* y, std::size_t n) noexcept
+{
+    if (n == VORK_Oversampler<T>::maxFactor)
+        processBlock<VORK_Oversampler<T>::maxFactor>(x, y);
     else
-    {
-        m = denormalGuard(T(0.003) * std::max(T(-0.35), w) + T(0.997) * m);
-        late = T(0.99) * m;
-    }
-    previousW = w;
-    lowerHalfMean = late;
-    return T(0.53) * outputShelf.process(std::max(lowerLimit, o));
+        for (std::size_t k = 0; k < n; ++k)
+            processBlock<1>(x + k, y + k);
 }
 
 template <typename T>
@@ -79,6 +104,7 @@ void VORK_OctaveDist<T>::reset()
     c.lowerHalfMean = c.previousW = T(0);
     for (auto* t : { &c.TA, &c.TB })
         t->clear();
+    c.loopBDoubled.clear();
     for (auto* s : { &c.inputHighPass, &c.biasHighPass2Hz, &c.highPass1Hz, &c.signalHighPass2Hz, &c.highPass8Hz })
         s->s = T(0);
     for (auto* s : { &c.biasFollower, &c.biasFeedback, &c.lowPassA, &c.lowPassB })
@@ -107,7 +133,7 @@ void VORK_OctaveDist<T>::rebuild()
     vorkFirstOrder(c.highPass8Hz, fos, 1, T(8));
     vorkBiquad(c.outputShelf, k.shelf, fos, 6, T(2624), T(1), T(0.7), T(1));
     vorkOnePole(c.lowPassA, T(1), fos, T(1));
-    vorkOnePole(c.lowPassB, T(1), fos, T(1));
+    vorkOnePole(c.lowPassB, T(1), T(2) * fos, T(1));
     vorkBuildShaper(c.TA, fs, 8, T(0), T(1), T(1));
     vorkBuildShaper(c.TB, fs, 8, T(0.02), T(-6.3095737) / T(0.16), T(0.16));
     VORK_EnvelopeSettings<T> times;
@@ -138,7 +164,7 @@ void VORK_OctaveDist<T>::update(std::uint64_t period) noexcept
         const T d = k.drive.current;
         c.stageGain = VORK_BreakpointCurve<T>::lookup(d, curves.gain);
         vorkOnePole(c.lowPassA, VORK_BreakpointCurve<T>::lookup(d, curves.cornerA), c.oversampledRate, T(1));
-        vorkOnePole(c.lowPassB, VORK_BreakpointCurve<T>::lookup(d, curves.cornerB), c.oversampledRate, T(1));
+        vorkOnePole(c.lowPassB, VORK_BreakpointCurve<T>::lookup(d, curves.cornerB), T(2) * c.oversampledRate, T(1));
         vorkRetune(k.shelf.gain, VORK_BreakpointCurve<T>::lookup(d, curves.shelfGain));
         vorkRetune(k.shelf.outputGain, VORK_BreakpointCurve<T>::lookup(d, curves.shelfOutput));
         VORK_FilterBlock<T>::update(c.outputShelf, k.shelf, 1);
@@ -155,7 +181,8 @@ template <typename T>
 T VORK_OctaveDist<T>::processSample(T x) noexcept
 {
     auto& c = channel;
-    const T acc = c.oversampler.process(x, [&c](T u) { return c.processOversampled(u); });
+    const T acc =
+        c.oversampler.processBlock(x, [&c](const T* u, T* y, std::size_t n) { c.processOversampled(u, y, n); });
     return acc * c.volumeGain;
 }
 

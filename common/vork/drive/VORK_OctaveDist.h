@@ -8,30 +8,22 @@
 // Its running mean is added apart.
 struct VORK_OctaveRectifier
 {
-    static double curve(double w) noexcept { return w > 0.0 ? 0.6 * std::min(0.85, w) : -0.99 * std::max(-0.35, w); }
+    // written with clamps rather than branches: the read runs over blocks, vectorised
+    static double curve(double w) noexcept
+    {
+        return 0.6 * std::min(0.85, std::max(0.0, w)) - 0.99 * std::max(-0.35, std::min(0.0, w));
+    }
     static double integral(double w) noexcept
     {
-        if (w > 0.85)
-            return 0.21675 + 0.51 * (w - 0.85);
-        if (w > 0.0)
-            return 0.3 * w * w;
-        if (w > -0.35)
-            return -0.495 * w * w;
-        return -0.0606375 + 0.3465 * (w + 0.35);
+        const double p = std::min(0.85, std::max(0.0, w)), n = std::max(-0.35, std::min(0.0, w));
+        return 0.3 * p * p - 0.495 * n * n + 0.51 * std::max(0.0, w - 0.85) + 0.3465 * std::min(0.0, w + 0.35);
     }
     static double integral2(double w) noexcept
     {
-        if (w > 0.85)
-        {
-            const double r = w - 0.85;
-            return 0.0614125 + r * (0.21675 + 0.255 * r);
-        }
-        if (w > 0.0)
-            return 0.1 * w * w * w;
-        if (w > -0.35)
-            return -0.165 * w * w * w;
-        const double r = w + 0.35;
-        return 0.007074375 + r * (-0.0606375 + 0.17325 * r);
+        const double p = std::min(0.85, std::max(0.0, w)), n = std::max(-0.35, std::min(0.0, w));
+        const double above = std::max(0.0, w - 0.85), below = std::min(0.0, w + 0.35);
+        return 0.1 * p * p * p - 0.165 * n * n * n + above * (0.21675 + 0.255 * above)
+               + below * (-0.0606375 + 0.17325 * below);
     }
 };
 
@@ -42,7 +34,10 @@ struct VORK_OctaveRectifier
 // The input clip, high-pass and bias shift run at the oversampled rate, the clip read
 // anti-aliased: clipped at the host rate, a loud input folds its harmonics above half the
 // host rate into the band. The rectifier's corners are read second order and the step
-// of its running-mean term is band-limited at the crossing.
+// of its running-mean term is band-limited at the crossing. The second table loop runs
+// at twice the oversampled rate: at the oversampled rate its switching folds to -58 dB.
+// The parts run over all sub-samples of a host sample, each in a loop of its own (the
+// three loops share one), so that a part's work does not wait behind the loops' chains.
 template <typename T>
 struct OctaveDistChannel
 {
@@ -68,8 +63,12 @@ struct OctaveDistChannel
     T lowerLimit = T(-0.35);
     T oversampledRate = T(176400);
     T s1 = T(0), s2 = T(0), s3 = T(0), m = T(0);
+    VORK_HalfBandStage<T> loopBDoubled;
 
-    T processOversampled(T x) noexcept;
+    // n sub-samples of one host sample (at most the oversampler's factor)
+    void processOversampled(const T* x, T* y, std::size_t n) noexcept;
+    template <std::size_t N>
+    void processBlock(const T* x, T* y) noexcept;
 };
 
 template <typename T>
