@@ -1,7 +1,9 @@
 #pragma once
 #include "common/vork/VORK_Smoothing.h"
 #include "common/circuits/dsp/denormal.h"
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 
 // The switchable filter blocks of the VORK models: a small section run per sample and
 // a settings block whose designer (chosen once per mode change) writes its coefficients
@@ -85,6 +87,34 @@ struct VORK_FirstOrderSection
         const T y = b0 * w + b1 * s;
         s = w;
         return y;
+    }
+};
+
+// The first-order high-pass of VORK_FirstOrderBlock's mode 1 computed as the input less
+// its running mean, m += c ((x + x1) / 2 - m) with c = 1 - pole, so the states stay at the
+// input's size. For a pole near 1: the direct form's state grows as the input's DC over
+// c, and in single precision its rounding puts errors of 1e-3 on the output (2 Hz at
+// 192 kHz with a DC of 0.4).
+template <typename T>
+struct VORK_HighPassSection
+{
+    T x1 = T(0), mean = T(0), c = T(0);
+
+    void design(double fs, double f) noexcept
+    {
+        const double t = std::tan(std::numbers::pi * f / fs);
+        c = static_cast<T>(2.0 * t / (1.0 + t));
+        clear();
+    }
+    void clear() noexcept { x1 = mean = T(0); }
+    T process(T x) noexcept
+    {
+        const T next = mean + c * ((x + x1) * T(0.5) - mean);
+        // not denormalGuard: its rounding to 2^-27 would hold the mean at up to 6e-5 in
+        // float once the input stops
+        mean = std::fabs(next) < T(1e-30) ? T(0) : next;
+        x1 = x;
+        return x - mean;
     }
 };
 

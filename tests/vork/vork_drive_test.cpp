@@ -178,7 +178,14 @@ TEST(vorkAntiAliasedCurve, TheSecondOrderBiasStageAnswersTheTriangleWeightedCurv
     const auto curve = [](double v) { return vorkBiasStage(v, 0.0); };
     // silent above -0.6, a jump there, the cubic below; s3 only shifts the input
     const std::array<double, 3> paths[] = {
-        { 0.5, 0.0, -0.3 }, { -0.2, -1.0, -2.0 }, { -3.0, 0.4, -3.0 }, { -1.5, -1.4, -1.45 }, { -0.7, -0.5, -0.7 },
+        { 0.5, 0.0, -0.3 },
+        { -0.2, -1.0, -2.0 },
+        { -3.0, 0.4, -3.0 },
+        { -1.5, -1.4, -1.45 },
+        { -0.7, -0.5, -0.7 },
+        // silent for two steps (nothing integrated), then across the jump
+        { 0.2, 0.1, -1.0 },
+        { 0.3, -0.5, -0.9 },
     };
     for (const double s3 : { 0.0, -0.25 })
         for (const auto& [a, b, d] : paths)
@@ -317,7 +324,9 @@ constexpr double belowFloor = -1000.0;
 // rate instead. The octave clips its input at the oversampled rate, reads its rectifier
 // second order with the step of the mean term band-limited, and runs its second loop at
 // twice the oversampled rate. What is left folds from shapers inside feedback loops that
-// switch within a sample or two: the tri fuzz's three.
+// switch within a sample or two: the tri fuzz's three (its loop C, driven by the bias
+// stage's jump). The tri fuzz's ceiling holds in both precisions: with its slow
+// high-passes in direct form the float core sat 7 dB above the double one.
 const pedalRow pedals[] = {
     { "octaviaVORK_circuit",
       "fDrive",
@@ -336,7 +345,7 @@ const pedalRow pedals[] = {
       { -56.09, -12.68, -59.89, -21.09 },
       -60.0,
       std::array<double, 4> { -51.67, -12.68, -55.44, -21.10 } },
-    { "TriFuzz_circuit", "fSustain", { -16.28, -12.72, -12.96, -19.83 }, -35.5 },
+    { "TriFuzz_circuit", "fSustain", { -16.28, -12.72, -12.96, -19.83 }, -42.5 },
     { "RoundFuzz_circuit", "fFuzz", { -5.00, -20.50, -14.36, -13.04 }, -60.0 },
     { "FulltoneOCD_circuit", "fDrive", { -40.13, -11.27, -40.81, -16.35 }, -60.0 },
     { "FulltoneOCDV2_circuit", "fDrive", { -52.24, -11.25, -52.90, -16.28 }, -60.0 },

@@ -341,3 +341,57 @@ TEST(VorkOnePole, UpdatesOnlyOnChangeOrReset)
     VORK_OnePoleLowpass<float>::update(s, b);
     EXPECT_EQ(b.sampleRateCurrent, 96000.0f);
 }
+
+// The high-pass kept as input less running mean: the first-order block's mode 1, with
+// states at the input's size.
+TEST(VorkHighPassSection, AnswersAsTheFirstOrderHighPass)
+{
+    struct
+    {
+        double fs, f;
+    } cases[] = { { 192000.0, 2.0 }, { 176400.0, 28.0 }, { 48000.0, 1000.0 } };
+    for (const auto& [fs, f] : cases)
+    {
+        VORK_HighPassSection<double> h;
+        h.design(fs, f);
+        auto direct = designed1<double>(1, f, 1.0, 1.0, fs);
+        double worst = 0.0;
+        for (int n = 0; n < 20000; ++n)
+        {
+            const double x = 0.4 + std::sin(0.05 * n) + (n % 37 < 6 ? 2.0 : 0.0);
+            worst = std::max(worst, std::fabs(h.process(x) - direct.process(x)));
+        }
+        EXPECT_LT(worst, 1e-9) << fs << " " << f;
+        h.clear();
+        EXPECT_EQ(h.process(0.0), 0.0);
+    }
+}
+
+// A pulse train with a large DC through a 2 Hz high-pass at 192 kHz (the tri fuzz's bias
+// stage output): in single precision the direct form's state reaches thousands and its
+// rounding puts errors of up to 3e-3 on the output; the running-mean form follows the
+// double filter within 2e-6, and returns to 0 when the input stops.
+TEST(VorkHighPassSection, FollowsTheDoubleFilterInSinglePrecision)
+{
+    const double fs = 192000.0, f = 2.0;
+    VORK_HighPassSection<float> h;
+    h.design(fs, f);
+    VORK_HighPassSection<double> reference;
+    reference.design(fs, f);
+    const int n = 4 * 192000, last = 192000;
+    double worst = 0.0;
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = (i % 38 < 7 ? 2.07f : 0.0f) + 0.01f * static_cast<float>(std::sin(0.3 * i));
+        const double y = h.process(x), r = reference.process(static_cast<double>(x));
+        if (i >= n - last)
+            worst = std::max(worst, std::fabs(y - r));
+    }
+    EXPECT_LT(worst, 1e-5);
+    // once the input stops the mean decays to exactly 0 (a flush that rounds to a grid
+    // would hold it there)
+    float y = 1.0f;
+    for (int i = 0; i < 1500000; ++i)
+        y = h.process(0.0f);
+    EXPECT_EQ(y, 0.0f);
+}

@@ -238,6 +238,17 @@ struct VORK_AntiAliasedCurve2
         previousIntegral2 = integral2[N];
         rise = up[N];
     }
+
+    // The same step when the curve and both its antiderivatives are 0 at x and at the
+    // last input, so along the whole path: only the last rising half is left.
+    T processZero(T x) noexcept
+    {
+        const double y = rise;
+        rise = 0.0;
+        previous = static_cast<double>(x);
+        previousIntegral = previousIntegral2 = 0.0;
+        return static_cast<T>(y);
+    }
 };
 
 // clamp(v, -1, 1) with its first and second antiderivatives (zero at v = 0), for the

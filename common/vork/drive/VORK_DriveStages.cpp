@@ -4,10 +4,10 @@ template <typename T>
 void VORK_ThreeLoopStage<T>::build(T fs, T fos, std::int32_t curveA, std::int32_t curveBC, T loopGain)
 {
     vorkOnePole(biasFeedback, T(6), fos, T(3.981072));
-    vorkFirstOrder(highPass2Hz, fos, 1, T(2));
+    highPass2Hz.design(fos, 2.0);
     vorkOnePole(outputLowPass, T(35), fos, T(-0.4466836));
-    vorkFirstOrder(highPass10Hz, fos, 1, T(10));
-    vorkFirstOrder(highPass28Hz, fos, 1, T(28));
+    highPass10Hz.design(fos, 10.0);
+    highPass28Hz.design(fos, 28.0);
     vorkOnePole(lowPassA, T(1), fos, T(1));
     vorkOnePole(lowPassB, T(1), fos, T(1));
     vorkOnePole(lowPass1400, T(1400), fos, T(1));
@@ -37,7 +37,7 @@ template <typename T>
 void VORK_ThreeLoopStage<T>::clear() noexcept
 {
     for (auto* s : { &highPass2Hz, &highPass10Hz, &highPass28Hz })
-        s->s = T(0);
+        s->clear();
     for (auto* s : { &biasFeedback, &outputLowPass, &lowPassA, &lowPassB, &lowPass1400 })
         s->s = T(0);
     s1 = s2 = s3 = s4 = T(0);

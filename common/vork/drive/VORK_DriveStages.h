@@ -43,7 +43,11 @@ inline T vorkBiasStage(T c, T s3, VORK_AntiAliasedCurve2<T>& state) noexcept
         const double h = v / 3.0 + 1.2, h3 = h * h * h;
         return 9.0 * (0.6 * h3 - 0.06 * h3 * h * h) - v * v / 6.0 - 4.7 * v - 7.62;
     };
-    return state.process(c + s3, curve, antiderivative, antiderivative2);
+    const T v = c + s3;
+    // silent along the whole path (most of the time): nothing to integrate
+    if (state.primed && v > T(-0.6) && state.previous > -0.6)
+        return state.processZero(v);
+    return state.process(v, curve, antiderivative, antiderivative2);
 }
 
 // Three table loops round the cubic bias stage (the Tri Fuzz and the OD250): loop A
@@ -52,7 +56,7 @@ inline T vorkBiasStage(T c, T s3, VORK_AntiAliasedCurve2<T>& state) noexcept
 template <typename T>
 struct VORK_ThreeLoopStage
 {
-    VORK_FirstOrderSection<T> highPass2Hz, highPass10Hz, highPass28Hz;
+    VORK_HighPassSection<T> highPass2Hz, highPass10Hz, highPass28Hz;
     VORK_OnePoleSection<T> biasFeedback, outputLowPass, lowPassA, lowPassB, lowPass1400;
     VORK_AntiAliasedTable<T> TA, TB, TC;
     VORK_AntiAliasedCurve2<T> biasStage;
