@@ -1,6 +1,6 @@
 // The standalone program under the test's X display, on a mirror of the build's shared data
-// folder (it writes there) and with no sound card: its window shows the editor, and a termination request ends
-// it cleanly, with the live preset and the device state saved.
+// folder (it writes there) and with no sound card: its window shows the editor, and a
+// termination request ends it cleanly, with the live preset and the device state saved.
 #include "tests/support/own_shared_folder.h"
 #include "tests/support/program_window.h"
 #include <gtest/gtest.h>
