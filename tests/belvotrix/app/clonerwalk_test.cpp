@@ -17,6 +17,7 @@
 #include "belvotrix/wizards/wizardwidgets.h"
 #include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
+#include "common/circuits/circuitRegistry.h"
 #include "common/clonelibrary/clonelibrary.h"
 #include "common/cloneplayer/cloneplayer.h"
 #include "common/clones/clonefiles.h"
@@ -183,7 +184,8 @@ struct CompanionProgram : ::testing::Test
         prefixBefore = getSettingsPrefix();
         setProductIdentity("Belvotrix", "TQ");
         // the program's own module list (the clone player among it), whatever an earlier test of
-        // this process built the catalogue as
+        // this process built the catalogue as; it lists only modules whose circuit types are registered
+        registerAllCircuitTypes();
         moduleCatalogue::scanFolderForCompanion(juce::File(getSharedFolderPath()).getChildFile("modules"));
         getClonerWizardFlags() = {};
         getClonerWizardFlags().globalAudioSetupActive = true;
