@@ -8,7 +8,9 @@
 #include "common/archive/sharedfolder.h"
 #include "tests/support/temp_folder.h"
 
+#include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
+#include <memory>
 #include <unistd.h>
 
 namespace ownShared
@@ -94,6 +96,20 @@ struct scope
     bool isValid() const { return folder.isDirectory() && getSharedFolderPath() == folder.getFullPathName(); }
     scope(const scope&) = delete;
     scope& operator=(const scope&) = delete;
+};
+
+// Every test of a program on the process's mirror, for a program most of whose tests make the
+// product write there (the process-wide preset store scans): register it once in the program with
+// ::testing::AddGlobalTestEnvironment.
+struct programEnvironment : ::testing::Environment
+{
+    std::unique_ptr<scope> shared;
+    void SetUp() override
+    {
+        shared = std::make_unique<scope>();
+        ASSERT_TRUE(shared->isValid());
+    }
+    void TearDown() override { shared.reset(); }
 };
 
 // A built program placed for a test: a hard link to it (a copy where no link can be made) beside a
