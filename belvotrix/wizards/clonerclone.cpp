@@ -14,7 +14,8 @@ jSimpleArchive* archiveOf(const ClonerWizardState* s)
 tqWizClone::tqWizClone(float scale, ClonerWizardState* s) : genWizardPage(scale), ring(archiveOf(s)), state(s)
 {
     clock = [] { return juce::Time::getMillisecondCounterHiRes(); };
-    ring.setBounds(317, 400, 250, 250);
+    // circle and ring are drawn in its top-left corner; the component ends where the page's shown part does
+    ring.setBounds(317, 400, 250, shownHeight - 400);
     back.setBounds(40, 530, 100, 24);
     next.setBounds(602, 530, 100, 24);
     progress.setBounds(285, 396, 180, 31);

@@ -196,8 +196,9 @@ tqWizConnect::tqWizConnect(float scale, ClonerWizardState* s, connectDeviceAcces
     // right of the output slider, above the signal path
     hint.setBounds(372, 398, 350, 22);
     addAndMakeVisible(hint);
-    returnWarning.setBounds(15, 80, 244, 50);
-    instrumentWarning.setBounds(518, 80, 220, 36);
+    // between the picture's subtitle and the lists they warn about (meters and lists start at 190)
+    returnWarning.setBounds(150, 138, 244, 50);
+    instrumentWarning.setBounds(420, 140, 220, 36);
     addChildComponent(returnWarning);
     addChildComponent(instrumentWarning);
 

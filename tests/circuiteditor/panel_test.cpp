@@ -11,6 +11,7 @@
 #include "tests/spice/netlisttesthelpers.h"
 #include "tests/spice/overdrivefixtures.h"
 #include "common/circuiteditor/schematicgenerator.h"
+#include "tests/support/own_shared_folder.h"
 #include "tests/support/temp_folder.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/circuits/circuitRegistry.h"
@@ -97,6 +98,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(setupResourceArchive()) << "the build's shared data folder";
+        // the fixture schematics and files go to the program's own mirror of the shared folder
+        own = std::make_unique<ownShared::scope>();
+        ASSERT_TRUE(own->isValid());
         folder = juce::File(getSharedFolderPath()).getChildFile("gui/circuits");
         ASSERT_TRUE(folder.createDirectory());
         write("tw_fixture_stage", stageSchematic);
@@ -117,6 +121,7 @@ protected:
     {
         for (auto& f : written)
             f.deleteFile();
+        own.reset();
     }
     static juce::String typed(const juce::String& type) { return type + "_" + juce::String((int) ::getpid()); }
     void write(const juce::String& type, const char* text)
@@ -145,6 +150,7 @@ protected:
         return dialogs.isEmpty() ? nullptr : dynamic_cast<Editor*>(dialogs.getLast());
     }
 
+    std::unique_ptr<ownShared::scope> own;
     juce::File folder;
     juce::Array<juce::File> written;
     std::unique_ptr<wiredModel> stage, tone;

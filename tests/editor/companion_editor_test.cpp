@@ -15,6 +15,7 @@
 #include "common/engine/moduleCatalogue.h"
 #include "common/processor/jAudioProcessor.h"
 #include "tests/support/attention_capture.h"
+#include "tests/support/own_shared_folder.h"
 #include "tests/support/temp_folder.h"
 #include <gtest/gtest.h>
 
@@ -377,6 +378,9 @@ TEST_P(ProgramEditor, TheTitleBarsDialogsLeaveTheCloudPageFirst)
 // refresh; Tarnwick's editor keeps no clone browser, so nothing changes.
 TEST_P(ProgramEditor, AClonesLibraryChangeReachesTheEditor)
 {
+    // the library writes its cache into the shared folder's "clones"
+    const ownShared::scope own;
+    ASSERT_TRUE(own.isValid());
     auto editor = open();
     fakeCompanionPages pages;
     if (companion())

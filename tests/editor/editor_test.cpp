@@ -10,6 +10,7 @@
 #include "common/editor/options.h"
 #include "common/editor/optionsdialogs.h"
 #include "tests/support/attention_capture.h"
+#include "tests/support/own_shared_folder.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/jcModule.h"
 #include "common/presets/browser/presetbrowser.h"
@@ -620,6 +621,9 @@ TEST_F(Editor, SaveStepAndGigModeCommandsOfTheTitleBar)
 
 TEST_F(Editor, ThePresetFieldOpensThePresetManagerOverTheEditor)
 {
+    // the preset store's scan writes its order and marker files into the shared "presets"
+    const ownShared::scope own;
+    ASSERT_TRUE(own.isValid());
     std::unique_ptr<juce::AudioProcessorEditor> base(processor.createEditor());
     auto* editor = dynamic_cast<jEngineGUI*>(base.get());
     ASSERT_NE(editor, nullptr);

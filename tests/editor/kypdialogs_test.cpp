@@ -12,6 +12,7 @@
 #include "common/processor/jAudioProcessor.h"
 #include "common/ui/controls/controls.h"
 #include "tests/support/attention_capture.h"
+#include "tests/support/own_shared_folder.h"
 #include "tests/support/temp_folder.h"
 #include <gtest/gtest.h>
 
@@ -327,6 +328,8 @@ TEST_F(KypDialogs, ProfileListsHoldTheFixedItemsThenTheStoredProfiles)
 TEST_F(KypDialogs, ModelerOffersThePackConfigurationsAndKeepsItsChoice)
 {
     mixerSkins skins;
+    const ownShared::scope own;
+    ASSERT_TRUE(own.isValid());
     const auto shared = getSharedFolderPath();
     ASSERT_TRUE(shared.isNotEmpty());
     const auto packName = "W44 Tele " + juce::String(juce::Random::getSystemRandom().nextInt(1000000));
@@ -420,6 +423,8 @@ TEST_F(KypDialogs, ShippedMixerSkinsHoldTheListsAndSaveUnderTheTypedName)
     }
 
     // an analysed input makes a profile to save
+    const ownShared::scope own;
+    ASSERT_TRUE(own.isValid());
     const auto shared = getSharedFolderPath();
     ASSERT_TRUE(shared.isNotEmpty());
     const auto folder = juce::File(shared).getChildFile("profiles/input_options");

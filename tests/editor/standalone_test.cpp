@@ -1,6 +1,7 @@
-// The standalone program under the test's X display, on the build's shared data folder
-// and with no sound card: its window shows the editor, and a termination request ends
-// it cleanly, with the live preset and the device state saved.
+// The standalone program under the test's X display, on a mirror of the build's shared data
+// folder (it writes there) and with no sound card: its window shows the editor, and a
+// termination request ends it cleanly, with the live preset and the device state saved.
+#include "tests/support/own_shared_folder.h"
 #include "tests/support/program_window.h"
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
@@ -52,12 +53,14 @@ TEST(Standalone, ItsWindowShowsTheEditorAndItEndsWhenAsked)
     // Its own home, so the framework's settings file lands in a temporary folder.
     const juce::TemporaryFile home;
     ASSERT_TRUE(home.getFile().createDirectory());
-    const pid_t pid = spawnWithHome(TW_STANDALONE_PATH, home.getFile());
+    const ownShared::placedProgram placed("tw_standalone_", juce::File(TW_STANDALONE_PATH),
+                                          juce::File(TW_SHARED_FOLDER));
+    ASSERT_TRUE(placed.isValid());
+    const pid_t pid = spawnWithHome(placed.program.getFullPathName().toStdString(), home.getFile());
     ASSERT_NE(pid, 0);
     childGuard guard { pid };
 
-    const juce::File shared(TW_SHARED_FOLDER);
-    const auto livePreset = shared.getChildFile("Q6_livepreset.dat");
+    const auto livePreset = placed.shared.getChildFile("Q6_livepreset.dat");
     const auto started = juce::Time::getCurrentTime() - juce::RelativeTime::seconds(2);
 
     int width = 0;

@@ -1,6 +1,7 @@
 #include "tests/modules/module_fixture.h"
 #include "tests/engine_netlists/module_play.h"
 #include "tests/support/archive_module_source.h"
+#include "tests/support/own_shared_folder.h"
 #include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
 #include "common/circuiteditor/programcircuit.h"
@@ -103,8 +104,13 @@ protected:
         installSpiceAnalyses();
         if (getGuiArchive() == nullptr)
             setupResourceArchive({});
+        // the clone player's library writes its cache into the shared folder's "clones"
+        shared = std::make_unique<ownShared::scope>();
+        ASSERT_TRUE(shared->isValid());
     }
+    void TearDown() override { shared.reset(); }
     juce::StringArray messages;
+    std::unique_ptr<ownShared::scope> shared;
 };
 
 TEST_P(BuiltInModule, PlaysAndFollowsItsControls)

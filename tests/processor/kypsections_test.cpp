@@ -1,9 +1,10 @@
 // KYP profiles through the processor: the host state carries the match filters,
-// and the engine keys save and load user profiles in the shared data folder.
+// and the engine keys save and load user profiles in the shared data folder (a test's own).
 #include "tests/processor/processorFixture.h"
 #include "common/archive/sharedfolder.h"
 #include "common/engine/engineKypMatcher.h"
 #include "common/processor/jAudioProcessor.h"
+#include "tests/support/own_shared_folder.h"
 
 namespace
 {
@@ -56,6 +57,8 @@ TEST(ProcessorKyp, HostStateCarriesTheMatchFilters)
 
 TEST(ProcessorKyp, UserProfileKeysSaveAndLoadInTheSharedFolder)
 {
+    const ownShared::scope own;
+    ASSERT_TRUE(own.isValid());
     jAudioProcessor p;
     const auto shared = getSharedFolderPath();
     ASSERT_TRUE(shared.isNotEmpty());

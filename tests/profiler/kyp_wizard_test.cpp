@@ -8,6 +8,7 @@
 #include "common/profiler/kyp_circuits.h"
 #include "tests/circuits/circuit_rig.h"
 #include "tests/support/attention_capture.h"
+#include "tests/support/own_shared_folder.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -144,12 +145,16 @@ struct Wizard : ::testing::Test
     std::unique_ptr<II_circuit> circuit = rig::make("kyp_profiler_v3", false);
     kyp_profiler_v3<float>* p = dynamic_cast<kyp_profiler_v3<float>*>(circuit.get());
     juce::File folder = makeTestFolder("tw_kyp_wizard_");
+    // the dialogs remember their folders in the shared folder
+    std::unique_ptr<ownShared::scope> shared;
 
     void SetUp() override
     {
         ASSERT_NE(p, nullptr);
         openResources();
         ASSERT_NE(getGuiArchive(), nullptr) << "the build's GUI archives";
+        shared = std::make_unique<ownShared::scope>();
+        ASSERT_TRUE(shared->isValid());
         testAttention::clear();
         p->host = &host;
         p->archive = getGuiArchive();
@@ -162,6 +167,7 @@ struct Wizard : ::testing::Test
     {
         circuit.reset();
         pump();
+        shared.reset();
         folder.deleteRecursively();
     }
     template <typename Page>
@@ -563,6 +569,9 @@ TEST_F(Wizard, Screenshots)
 
 TEST(EqMatchFiles, ATargetLoadedFromARecordingCanBeSavedAsAProfile)
 {
+    openResources();
+    const ownShared::scope shared;
+    ASSERT_TRUE(shared.isValid());
     testAttention::clear();
     testChooser chooser;
     testHost host;
@@ -616,6 +625,8 @@ TEST(EqMatchFiles, ATargetLoadedFromARecordingCanBeSavedAsAProfile)
 TEST(TestToneImport, TheOlderProfilerFindsTheMarkersOfARecordedClip)
 {
     openResources();
+    const ownShared::scope shared;
+    ASSERT_TRUE(shared.isValid());
     testChooser chooser;
     testHost host;
     const auto folder = makeTestFolder("tw_kyp_import_");

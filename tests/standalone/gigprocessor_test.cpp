@@ -6,9 +6,14 @@
 #include "common/engine/presetoperations.h"
 #include "common/standalone/mainwindow.h"
 #include "tests/standalone/shellFixture.h"
+#include "tests/support/own_shared_folder.h"
 #include "tests/support/temp_folder.h"
 
 using gigProcessor = preparedGigProcessor;
+
+// the shell's tests scan, order and load the factory presets through the process-wide store,
+// which writes its order and marker files into the shared folder: this program works on a mirror
+static const auto* const ownSharedFolder = ::testing::AddGlobalTestEnvironment(new ownShared::programEnvironment);
 
 TEST_F(gigProcessor, ProgramChangesSwitchOnlyToFilledSlotsInGigMode)
 {

@@ -1,4 +1,5 @@
 #include "tests/ui_controls/controlTestSupport.h"
+#include "tests/support/own_shared_folder.h"
 
 #include <cmath>
 
@@ -28,14 +29,15 @@ juce::StringArray itemTexts(const ComboBoxWithPopups& box)
     return a;
 }
 
-// A folder below the shared data folder, removed afterwards.
+// A folder below the shared data folder (the program's own mirror of the build's), removed afterwards.
 struct sharedSubfolder
 {
     juce::String name = "tw_test_lists_" + juce::String::toHexString(juce::Random::getSystemRandom().nextInt());
+    ownShared::scope own;
     juce::File folder;
     sharedSubfolder()
     {
-        ensureSharedFolder();
+        EXPECT_TRUE(own.isValid());
         folder = juce::File(getSharedFolderPath()).getChildFile(name);
         folder.createDirectory();
     }

@@ -17,6 +17,7 @@
 #include "belvotrix/wizards/wizardwidgets.h"
 #include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
+#include "common/circuits/circuitRegistry.h"
 #include "common/clonelibrary/clonelibrary.h"
 #include "common/cloneplayer/cloneplayer.h"
 #include "common/clones/clonefiles.h"
@@ -33,6 +34,7 @@
 #include "tests/belvotrix/wizards/clone_folder.h"
 #include "tests/belvotrix/wizards/wizard_test_support.h"
 #include "tests/clones/clone_fixture.h"
+#include "tests/support/own_shared_folder.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui_controls/controlTestSupport.h"
 
@@ -142,6 +144,11 @@ void expectClearLayout(genWizard& frame, genWizardPage& p, const juce::String& p
         for (size_t j = i + 1; j < controls.size(); ++j)
             EXPECT_FALSE(r.intersects(controls[j].second)) << name << " and " << controls[j].first;
     }
+    // whole components too (the busy ring's reaches past what it draws)
+    for (auto* c : p.getChildren())
+        if (c->isVisible())
+            EXPECT_TRUE(screen.contains(frame.getLocalArea(&p, c->getBounds().toFloat())))
+                << typeid(*c).name() << " " << c->getBounds().toString() << " reaches off screen";
 }
 
 struct CompanionProgram : ::testing::Test
@@ -152,6 +159,7 @@ struct CompanionProgram : ::testing::Test
     static constexpr int instrumentChannel = 0, returnChannel = 1, ampChannel = 0;
 
     juce::String productBefore, prefixBefore;
+    std::unique_ptr<ownShared::scope> own;
     juce::File shared = makeTestFolder("tw_cloner_walk_");
     wizardTest::fakeDevices devices;
     std::map<juce::String, juce::String> settings;
@@ -169,11 +177,15 @@ struct CompanionProgram : ::testing::Test
     void SetUp() override
     {
         setupResourceArchive();   // the shared folder: the module list and the baked skins
+        // a mirror of it, as the program's preset store and clone library write into it
+        own = std::make_unique<ownShared::scope>();
+        ASSERT_TRUE(own->isValid());
         productBefore = getProductName();
         prefixBefore = getSettingsPrefix();
         setProductIdentity("Belvotrix", "TQ");
         // the program's own module list (the clone player among it), whatever an earlier test of
-        // this process built the catalogue as
+        // this process built the catalogue as; it lists only modules whose circuit types are registered
+        registerAllCircuitTypes();
         moduleCatalogue::scanFolderForCompanion(juce::File(getSharedFolderPath()).getChildFile("modules"));
         getClonerWizardFlags() = {};
         getClonerWizardFlags().globalAudioSetupActive = true;
@@ -221,6 +233,7 @@ struct CompanionProgram : ::testing::Test
         getClonerWizardState() = {};
         setProductIdentity(productBefore, prefixBefore);
         shared.deleteRecursively();
+        own.reset();
     }
     static juce::AudioDeviceManager& noDevices()
     {
@@ -303,6 +316,12 @@ struct CompanionProgram : ::testing::Test
         expectPage("Routing");
         auto& routing = page<tqWizConnect>(wizard().currentPageIndex);
         expectClearLayout(wizard(), routing, "Routing");
+        // the level warnings, as a hot return and instrument show them
+        routing.returnWarning.updateLevel(1.0f);
+        routing.instrumentWarning.updateLevel(1.0f);
+        ASSERT_TRUE(routing.returnWarning.isVisible() && routing.instrumentWarning.isVisible());
+        wizardTest::saveShot(view(), "walk_routing_warnings");
+        expectClearLayout(wizard(), routing, "Routing, warnings shown");
 
         jumpTo(wizard(), "Match");
         expectPage("Match");

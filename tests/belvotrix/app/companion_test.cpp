@@ -17,6 +17,7 @@
 #include "common/editor/options.h"
 #include "common/editor/optionsdialogs.h"
 #include "tests/clones/clone_fixture.h"
+#include "tests/support/own_shared_folder.h"
 #include "tests/support/temp_folder.h"
 #include "tests/belvotrix/capture/simulated_amp.h"
 #include "tests/belvotrix/clonefit/small_fit.h"
@@ -29,6 +30,8 @@ namespace
 {
 struct CompanionWindow : ::testing::Test
 {
+    // the program's clone library and preset store write into the shared folder: a mirror of it
+    ownShared::scope own;
     std::unique_ptr<belvotrixProcessor> processor;
     std::unique_ptr<belvotrixWindow> window;
     juce::StringArray questions;
@@ -36,6 +39,7 @@ struct CompanionWindow : ::testing::Test
 
     void SetUp() override
     {
+        ASSERT_TRUE(own.isValid());
         getClonerWizardFlags() = {};
         getClonerWizardFlags().globalAudioSetupActive = true;
         setAttentionTestHook([this](const jAttentionRequest& r, std::function<void(bool)> reply) {
@@ -434,6 +438,7 @@ struct ClonePageOnTheProcessor : ::testing::Test
 {
     static constexpr double rate = 48000.0;
     static constexpr int n = 512;
+    ownShared::scope own;
     qevTQ::ProfilerFitter fitter;
     belvotrixProcessor processor;
     simulatedAmp amp;
@@ -448,6 +453,7 @@ struct ClonePageOnTheProcessor : ::testing::Test
 
     void SetUp() override
     {
+        ASSERT_TRUE(own.isValid());
         useSmallFit(fitter);
         processor.setClock([this] { return now; });
         processor.setFitter(&fitter);

@@ -1,6 +1,7 @@
 // The companion processor in the test process: its cloning interface, the modes of its
 // block, and a hosted plug-in standing in for the amplifier (never one of ours).
 #include "belvotrix/app/belvotrixprocessor.h"
+#include "tests/support/own_shared_folder.h"
 #include "tests/support/stub_plugin.h"
 #include "belvotrix/wizards/playerchainrule.h"
 #include "common/engine/jcEngine.h"
@@ -30,6 +31,8 @@ public:
 
 TEST(BelvotrixProcessor, HostsAPluginInPlaceOfTheAmplifierButNeverOneOfOurs)
 {
+    const ownShared::scope own;
+    ASSERT_TRUE(own.isValid());
     belvotrixProcessor p;
     ASSERT_NE(p.getCloningInterface(), nullptr);
     auto* cloning = static_cast<CloningInterface*>(p.getCloningInterface());
@@ -87,6 +90,8 @@ TEST(BelvotrixProcessor, HostsAPluginInPlaceOfTheAmplifierButNeverOneOfOurs)
 // refused, leaving the empty program).
 TEST(BelvotrixProcessor, TheChainKeepsOnePlayerFirstInChainA)
 {
+    const ownShared::scope own;
+    ASSERT_TRUE(own.isValid());
     belvotrixProcessor p;
     auto& engine = *p.getEngine();
     const auto shape = [&engine] {

@@ -1,6 +1,7 @@
-// The built program Belvotrix under the test's X display, on the build's shared data
-// folder and with no sound card: it shows its window, and a
+// The built program Belvotrix under the test's X display, on a mirror of the build's shared
+// data folder (it writes there) and with no sound card: it shows its window, and a
 // termination request ends it cleanly with the device state saved.
+#include "tests/support/own_shared_folder.h"
 #include "tests/support/program_window.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +19,12 @@ TEST(BelvotrixProgram, ItsWindowShowsWithoutAnAudioDeviceAndItEndsWhenAsked)
     XSetErrorHandler(ignoreXErrors);
     const juce::TemporaryFile home;
     ASSERT_TRUE(home.getFile().createDirectory());
-    const auto devicesFile = juce::File(TW_SHARED_FOLDER).getChildFile("TQ_livedevices.xml");
+    const ownShared::placedProgram placed("tw_belvotrix_", juce::File(TW_BELVOTRIX_PATH), juce::File(TW_SHARED_FOLDER));
+    ASSERT_TRUE(placed.isValid());
+    const auto devicesFile = placed.shared.getChildFile("TQ_livedevices.xml");
     const auto started = juce::Time::getCurrentTime() - juce::RelativeTime::seconds(2);
 
-    childGuard guard { spawnWithHome(TW_BELVOTRIX_PATH, home.getFile()) };
+    childGuard guard { spawnWithHome(placed.program.getFullPathName().toStdString(), home.getFile()) };
     ASSERT_GT(guard.pid, 0);
     int width = 0;
     Window window = 0;
