@@ -5,7 +5,10 @@
 // Included by the two precision units only.
 #include "common/spice/kernels/kernelselect.h"
 #include "common/spice/spicecircuit.h"
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace spicekernels
@@ -285,14 +288,19 @@ struct powerLoopStep
 
         trial best;
         best.residual = out * k - taken;
-        const T tolerance = (T) 1e-6 * ((T) 1e-3 + std::abs(out * k));
+        // what rounding leaves of the residual: the transformer's output is a difference of
+        // two curve values scaled up by its output gain
+        const T rounding = T(8) * std::numeric_limits<T>::epsilon()
+                           * (T(2) * std::abs(previousBefore) * c.m_transformer.outputGain * std::abs(after * k)
+                              + std::abs(out * k) + std::abs(taken));
+        const T tolerance = std::max(rounding, (T) 1e-9);
         if (! (std::abs(best.residual) > tolerance))
             return out;
         // secant steps from the last sample's loop gain; the residual falls with d at a
-        // slope of the loop gain less 1
+        // slope of the loop gain less 1, so two or three steps reach the rounding
         T d0 = 0, r0 = best.residual;
         T d1 = r0 / (T(1) - std::min(c.m_loopSlope, (T) 0.5));
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 3; ++i)
         {
             const trial r = attempt(d1);
             if (! std::isfinite(r.residual))
