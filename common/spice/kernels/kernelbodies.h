@@ -278,8 +278,9 @@ struct powerLoopStep
             r.sideB = splitterCurve(sm.m_curveB, argB + gainB * d);
             r.plus = aFirst ? r.sideA - sideA0 : r.sideB - sideB0;
             r.minus = aFirst ? r.sideB - sideB0 : r.sideA - sideA0;
-            const T x = powerCurve<Curve>(c.m_model.m_curveA, xArg + drive * r.plus, w);
+            // y first: the curve's segment cache still holds the kernel's last (y) segment
             const T y = powerCurve<Curve>(c.m_model.m_curveA, yArg + drive * r.minus, w);
+            const T x = powerCurve<Curve>(c.m_model.m_curveA, xArg + drive * r.plus, w);
             r.transformed = c.m_transformer.respond(y - x, fluxBefore, previousBefore, r.flux, r.curve);
             r.out = out + after * (r.transformed - transformed);
             r.residual = r.out * k - (taken + d);
