@@ -45,13 +45,22 @@ public:
 
     T process(T x, int c) noexcept
     {
-        flux[c] = flux[c] + x * inputGain;
-        flux[c] = flux[c] * leak;
-        const T s = flux[c];
-        const T a = s >= 0 ? curve.evaluate(s) : -curve.evaluate(-s);
-        const T result = (a - previous[c]) * outputGain;
+        T a;
+        const T result = respond(x, flux[c], previous[c], flux[c], a);
         previous[c] = a;
         return result;
+    }
+
+    // The step from a given state, its flux and curve value returned (a feedback loop
+    // tries several inputs before it takes one).
+    T respond(T x, T fluxBefore, T previousBefore, T& fluxAfter, T& curveAfter) noexcept
+    {
+        T s = fluxBefore + x * inputGain;
+        s = s * leak;
+        const T a = s >= 0 ? curve.evaluate(s) : -curve.evaluate(-s);
+        fluxAfter = s;
+        curveAfter = a;
+        return (a - previousBefore) * outputGain;
     }
 
     void renderImage(juce::Array<mathkernelImage>&, int, int) override {}

@@ -127,7 +127,34 @@ spicecircuit<T>::~spicecircuit() = default;
 template <typename T>
 processFunction spicecircuit<T>::getProcessFunction(bool mono)
 {
+    m_loopPartner = m_model.m_kind == SPICE_KIND_POWERSTAGE ? findLoopPartner(mono) : nullptr;
+    m_loopSlope = 0;
     return resolveKernel<T>(*this, chooseKernel(readKernelKeys<T>(*this, mono)));
+}
+
+template <typename T>
+spicecircuit<T>* spicecircuit<T>::findLoopPartner(bool mono)
+{
+    // both drives straight from the two plates of one stage whose InB reads Feedback
+    const auto& plus = this->inputs[0];
+    const auto& minus = this->inputs[3];
+    if (plus.source == nullptr || minus.source == nullptr || plus.source->owner != minus.source->owner
+        || plus.value != plus.source->value || minus.value != minus.source->value)
+        return nullptr;
+    auto* s = dynamic_cast<spicecircuit<T>*>(plus.source->owner);
+    if (s == nullptr || s == this)
+        return nullptr;
+    const int sides = plus.source->index * 2 + minus.source->index;
+    const auto& back = s->inputs[1];
+    if ((sides != 1 && sides != 2) || back.source != &this->outputs[1] || back.value != this->outputs[1].value)
+        return nullptr;
+    // its kernel feeds its two curves from the paths alone (no slew limiter, no direct inputs)
+    const auto k = chooseKernel(readKernelKeys<T>(*s, mono));
+    if (k.family != kernelFamily::stage || k.shape != SHAPE_IB_A_B || k.direct
+        || (k.variant != STAGE_CURVE && k.variant != STAGE_SAG_CURVE))
+        return nullptr;
+    m_loopSideA = plus.source->index;
+    return s;
 }
 
 template <typename T>

@@ -94,6 +94,9 @@ public:
     // Clamp bound of the clipper and op-amp kernels: "fVPeakToPeak" / 2, else 4.5.
     void updateOutputClamp();
 
+    // The splitter this power stage can solve its loop with (see m_loopPartner), or null.
+    spicecircuit<T>* findLoopPartner(bool mono);
+
     // Splits the netlist texts into lines, copies m_model into m_altModel and names the pins.
     void finaliseDefinition();
 
@@ -152,6 +155,16 @@ public:
     genfilter<T> m_gateLowpass;                  // 100 Hz, kind 10
     bool m_gateBypassed = false;
     bool m_sagActive = false;
+    // Kind 8: the phase splitter that drives both inputs and takes Feedback at its InB, and
+    // which of its outputs feeds InA (0 or 1); the kernel then solves the loop within the
+    // sample instead of handing Feedback on a sample late. m_loopSlope: the loop's last gain.
+    spicecircuit<T>* m_loopPartner = nullptr;
+    int m_loopSideA = 0;
+    T m_loopSlope = 0;
+    // A stage with InB, OutA and OutB: what its curves took this sample and the sag weight
+    // (-1 without), for the power stage that closes the loop over it.
+    T m_loopArgs[2][2] {};
+    T m_loopWeight = -1;
     std::unique_ptr<phaserstate<T>> m_modulation;   // kind 11 only
     // Diode names the library did not know, as "part=name", each told to the user once.
     juce::StringArray m_reportedDiodes;

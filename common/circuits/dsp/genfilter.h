@@ -55,6 +55,23 @@ public:
         return y;
     }
 
+    // The last step revised as if its input had been dx larger (a feedback loop solved
+    // after the step); returns the output's change.
+    T reviseLastInput(T dx, int ch) noexcept
+    {
+        x1[ch] += dx;
+        const T dy = nb0 * dx;
+        y1[ch] += dy;
+        return dy;
+    }
+    T reviseLastFirstOrderInput(T dx, int ch) noexcept
+    {
+        x1[ch] += dx;
+        const T dy = fb0 * dx;
+        y1[ch] += dy;
+        return dy;
+    }
+
     void clearHistory() noexcept
     {
         for (int c = 0; c < 2; ++c)

@@ -649,9 +649,49 @@ T polefilter_base<T, S, N>::process(T x, int ch) noexcept
                 activeHistory[s] = incomingHistory[s];
         }
     }
-    const double p = std::min(1.0, std::max(0.0, crossfadePosition));
-    const T w = static_cast<T>((std::cos(std::numbers::pi * p) + 1.0) / 2.0);
+    const T w = crossfadeWeight();
     return w * y + (T(1) - w) * yNew;
+}
+
+template <typename T, int S, int N>
+T polefilter_base<T, S, N>::crossfadeWeight() const noexcept
+{
+    const double p = std::min(1.0, std::max(0.0, crossfadePosition));
+    return static_cast<T>((std::cos(std::numbers::pi * p) + 1.0) / 2.0);
+}
+
+template <typename T, int S, int N>
+T polefilter_base<T, S, N>::directGain() const noexcept
+{
+    const auto gainOf = [](const coefficientBlock& b) {
+        return b.numPoles < 0 || b.numPoles > maxPoles ? T(0) : b.gain;
+    };
+    if (counter == 0 || rampFlag)
+        return gainOf(blocks[activeBlock]);
+    const T w = crossfadeWeight();
+    return w * gainOf(blocks[activeBlock]) + (T(1) - w) * gainOf(blocks[incomingBlock]);
+}
+
+template <typename T, int S, int N>
+T polefilter_base<T, S, N>::reviseLastInput(T dx, int ch) noexcept
+{
+    // every section's last input and output move by the first section's input change
+    const auto revise = [&](const coefficientBlock& b, sectionHistory* h) {
+        if (b.numPoles < 0 || b.numPoles > maxPoles)
+            return T(0);
+        const T du = b.gain * dx;
+        for (int s = 0; s < (b.numPoles + 1) / 2; ++s)
+        {
+            h[s].in[ch][1] += du;
+            h[s].out[ch][1] += du;
+        }
+        return du;
+    };
+    if (counter == 0 || rampFlag)
+        return revise(blocks[activeBlock], activeHistory);
+    const T w = crossfadeWeight();
+    const T active = revise(blocks[activeBlock], activeHistory);
+    return w * active + (T(1) - w) * revise(blocks[incomingBlock], incomingHistory);
 }
 
 template <typename T, int S, int N>

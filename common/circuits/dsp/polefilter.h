@@ -65,6 +65,12 @@ public:
     virtual T process(T x, int ch) noexcept;
     virtual T processBlend(T x, int ch, polefilter_base& other, T t) noexcept;
 
+    // For a feedback loop solved after the step: the gain from this step's input to its
+    // output, and the step revised as if its input had been dx larger (returns the output's
+    // change). Exact for the sections, which pass their input at 1.
+    T directGain() const noexcept;
+    T reviseLastInput(T dx, int ch) noexcept;
+
     void renderImage(juce::Array<mathkernelImage>& images, int width, int height) override;
     void getCurve(double& from, double& to, std::vector<double>& values) override;
 
@@ -140,6 +146,7 @@ private:
     template <int Poles>
     static T runFixed(const coefficientBlock& b, sectionHistory* h, T x, int ch) noexcept;
     void rampStep() noexcept;
+    T crossfadeWeight() const noexcept;
     static void clearHistory(sectionHistory* h) noexcept;
 };
 

@@ -5,7 +5,10 @@
 // Included by the two precision units only.
 #include "common/spice/kernels/kernelselect.h"
 #include "common/spice/spicecircuit.h"
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace spicekernels
@@ -150,6 +153,13 @@ void stageKernel(void* self)
 
         if constexpr (! pathOnly)
         {
+            // a power stage may solve its feedback loop over this splitter
+            if constexpr (Shape == SHAPE_IB_A_B && ! Direct && ! slew)
+            {
+                c.m_loopArgs[ch][0] = A;
+                c.m_loopArgs[ch][1] = B;
+                c.m_loopWeight = sag ? w : T(-1);
+            }
             if constexpr (slew)
             {
                 A = m.m_slewA.process(A, ch);
@@ -207,6 +217,133 @@ constexpr int chainLength = Long ? 4 : 2;
 
 constexpr int chainFilter(bool longChain, int i) { return longChain ? (i == 0 ? 2 : (i == 1 ? 1 : (i == 2 ? 0 : 3))) : i; }
 
+template <int Curve, typename T>
+inline T powerCurve(alut<T, 256>& curve, T x, T w) noexcept
+{
+    if constexpr (Curve == POWER_CURVE)
+        return curve.evaluate(x);
+    else if constexpr (Curve == POWER_SAG_CURVE)
+        return curve.evaluateBlend(x, w);
+    else
+        return x;
+}
+
+// The power stage's feedback loop over the splitter that drives it, solved within the
+// sample. Both ran with the Feedback of the sample before; the splitter's curves and the
+// stage's own are tried again for a change d of the Feedback the splitter took (the paths
+// between are linear, their gain to this sample's output is their direct gain) until the
+// Feedback that comes out is the one that went in; then every step is revised to it. Held
+// a sample late, the loop rings at half the sample rate wherever its gain there passes 1.
+template <typename T>
+struct powerLoopStep
+{
+    spicecircuit<T>& c;
+    spicecircuit<T>& s;
+    int ch;
+    T xArg, yArg, w, fluxBefore, previousBefore, transformed, out;
+
+    struct trial
+    {
+        T d = 0, residual = 0, plus = 0, minus = 0, sideA = 0, sideB = 0, flux = 0, curve = 0, transformed = 0, out = 0;
+    };
+
+    T splitterCurve(alut<T, 256>& curve, T x) noexcept
+    {
+        return s.m_loopWeight >= 0 ? curve.evaluateBlend(x, s.m_loopWeight) : curve.evaluate(x);
+    }
+
+    template <bool Long, int Curve, bool Mono>
+    T solve(int before, int betweenFrom, int n) noexcept
+    {
+        auto& sm = s.m_model;
+        auto& path = c.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
+        const T gainA = (T) sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA].directGain();
+        const T gainB = (T) sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTB].directGain();
+        T drive = (T) path.directGain();
+        for (int i = 0; i < before; ++i)
+            drive *= c.m_speakerFilters[ch][chainFilter(Long, i)].nb0;
+        T after = c.m_postLowpass.fb0;
+        for (int i = betweenFrom; i < n; ++i)
+            after *= c.m_speakerFilters[0][chainFilter(Long, i)].nb0;
+        const T k = c.m_transformerGain * c.m_feedbackGain;
+        const T taken = guard<T>((T) c.outputs[1].value[ch]);
+        const T argA = s.m_loopArgs[ch][0], argB = s.m_loopArgs[ch][1];
+        const T sideA0 = splitterCurve(sm.m_curveA, argA), sideB0 = splitterCurve(sm.m_curveB, argB);
+        const bool aFirst = c.m_loopSideA == 0;
+
+        auto attempt = [&](T d) {
+            trial r;
+            r.d = d;
+            r.sideA = splitterCurve(sm.m_curveA, argA + gainA * d);
+            r.sideB = splitterCurve(sm.m_curveB, argB + gainB * d);
+            r.plus = aFirst ? r.sideA - sideA0 : r.sideB - sideB0;
+            r.minus = aFirst ? r.sideB - sideB0 : r.sideA - sideA0;
+            // y first: the curve's segment cache still holds the kernel's last (y) segment
+            const T y = powerCurve<Curve>(c.m_model.m_curveA, yArg + drive * r.minus, w);
+            const T x = powerCurve<Curve>(c.m_model.m_curveA, xArg + drive * r.plus, w);
+            r.transformed = c.m_transformer.respond(y - x, fluxBefore, previousBefore, r.flux, r.curve);
+            r.out = out + after * (r.transformed - transformed);
+            r.residual = r.out * k - (taken + d);
+            return r;
+        };
+
+        trial best;
+        best.residual = out * k - taken;
+        // what rounding leaves of the residual: the transformer's output is a difference of
+        // two curve values scaled up by its output gain
+        const T rounding = T(8) * std::numeric_limits<T>::epsilon()
+                           * (T(2) * std::abs(previousBefore) * c.m_transformer.outputGain * std::abs(after * k)
+                              + std::abs(out * k) + std::abs(taken));
+        const T tolerance = std::max(rounding, (T) 1e-9);
+        if (! (std::abs(best.residual) > tolerance))
+            return out;
+        // secant steps from the last sample's loop gain; the residual falls with d at a
+        // slope of the loop gain less 1, so two or three steps reach the rounding
+        T d0 = 0, r0 = best.residual;
+        T d1 = r0 / (T(1) - std::min(c.m_loopSlope, (T) 0.5));
+        for (int i = 0; i < 3; ++i)
+        {
+            const trial r = attempt(d1);
+            if (! std::isfinite(r.residual))
+                break;
+            if (std::abs(r.residual) < std::abs(best.residual))
+                best = r;
+            if (std::abs(r.residual) <= tolerance)
+                break;
+            const T slope = (r.residual - r0) / (d1 - d0);
+            if (! (slope < 0) || ! std::isfinite(slope))
+                break;
+            c.m_loopSlope = std::max((T) -100, T(1) + slope);
+            d0 = d1;
+            r0 = r.residual;
+            d1 = d1 - r.residual / slope;
+        }
+        if (best.d == 0)
+            return out;
+
+        // every step of both circuits as if it had taken the solved Feedback
+        sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA].reviseLastInput((double) best.d, ch);
+        sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTB].reviseLastInput((double) best.d, ch);
+        writeOut(s.outputs[0], ch, Mono, (float) best.sideA);
+        writeOut(s.outputs[1], ch, Mono, (float) best.sideB);
+        T dx = (T) path.reviseLastInput((double) best.plus, ch == 0 ? 0 : 2);
+        T dy = (T) path.reviseLastInput((double) best.minus, ch == 0 ? 1 : 3);
+        for (int i = 0; i < before; ++i)
+        {
+            auto& flt = c.m_speakerFilters[ch][chainFilter(Long, i)];
+            dx = flt.reviseLastInput(dx, 0);
+            dy = flt.reviseLastInput(dy, 1);
+        }
+        c.m_transformer.flux[ch] = best.flux;
+        c.m_transformer.previous[ch] = best.curve;
+        T dt = best.transformed - transformed;
+        for (int i = betweenFrom; i < n; ++i)
+            dt = c.m_speakerFilters[0][chainFilter(Long, i)].reviseLastInput(dt, ch);
+        c.m_postLowpass.reviseLastFirstOrderInput(dt, ch);
+        return best.out;
+    }
+};
+
 template <typename T, int Alg, bool Long, int Curve, bool Mono>
 void powerStageKernel(void* self)
 {
@@ -243,20 +380,22 @@ void powerStageKernel(void* self)
             x = flt.processSample(x, 0);
             y = flt.processSample(y, 1);
         }
-        if constexpr (Curve == POWER_CURVE)
-        {
-            x = m.m_curveA.evaluate(x);
-            y = m.m_curveA.evaluate(y);
-        }
-        else if constexpr (Curve == POWER_SAG_CURVE)
-        {
-            x = m.m_curveA.evaluateBlend(x, w);
-            y = m.m_curveA.evaluateBlend(y, w);
-        }
+        const T xArg = x, yArg = y;
+        x = powerCurve<Curve>(m.m_curveA, x, w);
+        y = powerCurve<Curve>(m.m_curveA, y, w);
+        const T fluxBefore = c.m_transformer.flux[ch], previousBefore = c.m_transformer.previous[ch];
         T t = c.m_transformer.process(y - x, ch);
+        const T transformed = t;
         for (int i = betweenFrom; i < n; ++i)
             t = c.m_speakerFilters[0][chainFilter(Long, i)].processSample(t, ch);
-        const T out = c.m_postLowpass.processFirstOrder(t, ch);
+        T out = c.m_postLowpass.processFirstOrder(t, ch);
+        if (c.m_loopPartner != nullptr)
+        {
+            powerLoopStep<T> step {
+                c, *c.m_loopPartner, ch, xArg, yArg, w, fluxBefore, previousBefore, transformed, out
+            };
+            out = step.template solve<Long, Curve, Mono>(before, betweenFrom, n);
+        }
         const T feedback = out * c.m_transformerGain * c.m_feedbackGain;
         T first = out;
         if constexpr (after)

@@ -200,14 +200,14 @@ const ampDesign designs[] = {
       "powersupply_b100",
       -47.5 },
     // The Demon's input stage, its three gain stages, the mid cut, the last triode and
-    // the first channel of its triple tone stack. Its own three-tube power stage plays
-    // at the module's defaults but falls silent when driven harder (a clean boost in
-    // front), so the ACM 900's stands in for it.
+    // the first channel of its triple tone stack, the splitter with presence and deep and
+    // its own three-tube power stage, on the Basic 100's supply (it has none of its own).
     { "Demon",
       "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f09",
       "high gain",
       "The Demon's lead channel: input stage, three gain stages, mid cut, recovery stage, the tone "
-      "stack and the splitter with presence and deep, into an EL34 push-pull stage on the Basic 100's supply.",
+      "stack and the splitter with presence and deep, into its three-tube 6L6 power stage on the Basic 100's "
+      "supply.",
       "4x12_Closed",
       "Condenser_87",
       { { "amp_h1", "InA=in OutC=h1" },
@@ -221,10 +221,10 @@ const ampDesign designs[] = {
           "POSITION_RPOT_TREBLE_CH1=0.5 POSITION_RPOT_BASS_CH1=0.5 POSITION_RPOT_MID_CH1=0.5" } },
       { "amp_h_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_PRESENCE=Presence POSITION_RPOT_DEEP=Deep",
         "POSITION_RPOT_PRESENCE=0.5 POSITION_RPOT_DEEP=0.5" },
-      "standard_powerstage_jcm900",
+      "standard_powerstage_h",
       "",
       "powersupply_b100",
-      -42.0 },
+      -37.5 },
     // The KR77+ clean channel: V1A, the clean tone stack, the clean gain stage and the
     // cathode follower into the dual-presence splitter on its clean side.
     { "KR77 Plus Clean",
@@ -251,17 +251,16 @@ const ampDesign designs[] = {
       -14.0 },
     // The Dorid's lead channel 4: the four-way input stage on its fourth network, the lead
     // gain stage, the lead side of the dual tone stack, the merge stage on its lead input,
-    // the effect-loop driver, the recovery triode and the splitter on its lead master. Its
-    // own power stage (and the KR77's) with the splitter's feedback holds the speaker at the
-    // rail, so the ACM 900's EL34 stage stands in for it, on the KR77's supply. The lead side
+    // the effect-loop driver, the recovery triode, the splitter on its lead master and its
+    // own power stage, on the KR77's supply (it has none of its own). The lead side
     // of the tone stack divides its signal down before the last stages, so at a guitar's level
     // the amp plays nearly clean: presets that drive it lower the master as for the clean amps.
     { "Dorid Lead",
       "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f0c",
       "lead",
       "The Dorid's lead channel: four-way input stage, lead gain stage, the lead side of the dual tone stack, "
-      "merge stage, effect-loop driver and recovery triode, the splitter with presence and depth, into an EL34 "
-      "push-pull stage on the KR77's supply.",
+      "merge stage, effect-loop driver and recovery triode, the splitter with presence and depth, into its 6L6 "
+      "push-pull power stage on the KR77's supply.",
       "4x12_Closed",
       "Dynamic_57",
       { { "dorid_2", "InA=in OutA=d2", "POSITION_RPOT_GAIN4=Gain", "SWITCH_CHANNEL=3 POSITION_RPOT_GAIN4=0.6" },
@@ -276,10 +275,10 @@ const ampDesign designs[] = {
         { "dorid_6", "InA=d5 OutA=pre" } },
       { "dorid_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_PRESENCE=Presence",
         "SWITCH_CLEAN_CHANNELS=0 POSITION_RPOT_PRESENCE=0.5" },
-      "standard_powerstage_jcm900",
+      "dorid_power",
       "",
       "powersupply_KR77",
-      -19.0,
+      -15.0,
       0.0,
       -12.0 },
 };
@@ -292,8 +291,9 @@ moduleDefinition ampModule(const ampDesign& d)
     m.name = d.name;
     m.categories = "Amps";
     m.description = d.description;
-    // The power stage's feedback loop closes over one sample: at 48 kHz its gain at
-    // the top of the band turns it into an oscillator, at twice the rate it does not.
+    // Feedback that reaches a preamp stage, or a splitter the power stage cannot solve its
+    // loop with, closes over one sample: at 48 kHz its gain at the top of the band turns it
+    // into an oscillator, at twice the rate it does not.
     m.meta.set("resample_preference", "1");
     m.meta.set("rir2cab", juce::String(d.cabinet).replace("_", " "));
     m.meta.set("rir2mike", juce::String(d.microphone).replace("_", " "));
