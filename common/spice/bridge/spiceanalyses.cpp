@@ -274,37 +274,67 @@ void recordDerivatives(spicesweep& sweep, const SimReply& r, double step)
     }
 }
 
+// The points beyond the sweep's ends out to `limit`, each 1.5 times the last: ascending,
+// below the start when `below`, else above the stop.
+std::vector<double> outerSweepPoints(const spicesweep& s, bool below)
+{
+    std::vector<double> points;
+    const double end = below ? s.start : s.stop;
+    if (s.outerLimit <= std::abs(end) || end == 0.0)
+        return points;
+    for (double x = std::abs(end) * 1.5; x < s.outerLimit * 1.5; x *= 1.5)
+        points.push_back(std::min(x, s.outerLimit) * (end < 0.0 ? -1.0 : 1.0));
+    if (below)
+        std::reverse(points.begin(), points.end());
+    return points;
+}
+
 int sweepInput(spicerun& run, dcsolver& dc)
 {
     auto& s = *run.sweep;
     const double range = std::abs(s.stop - s.start);
     const double e = s.fixedStep ? range / s.steps : 1.0 / (s.steps * s.slopeFactor);
     const double d = range / 10.0;
-    double x = s.start, prevX = 0.0, prevY = 0.0;
     std::string dcin, dcout, outA, outB, cathode;
-    for (int point = 0; point < sweepPointLimit; ++point)
-    {
+    bool named = false;
+    auto record = [&](double x, double& y) {
         if (const int code = dc.solve(x))
             return code;
-        if (point == 0)
+        if (! named)
         {
             dcin = findNode(run, "dcinput");
             dcout = findNode(run, "dcoutput");
             outA = findNode(run, "OutA");
             outB = findNode(run, "OutB");
             cathode = findNode(run, "cathode");
+            named = true;
         }
         s.x.push_back(x);
-        double y = dc.voltage(outA);
+        y = dc.voltage(outA);
         if (s.mode == 1)
             y -= dc.voltage(dcin);
         s.output.push_back(y);
-        if (!outB.empty()) s.outB.push_back(dc.voltage(outB));
-        if (!dcin.empty()) s.dcinput.push_back(dc.voltage(dcin));
-        if (!dcout.empty()) s.dcoutput.push_back(dc.voltage(dcout));
-        if (!cathode.empty()) s.cathode.push_back(dc.voltage(cathode));
+        if (!outB.empty())
+            s.outB.push_back(dc.voltage(outB));
+        if (!dcin.empty())
+            s.dcinput.push_back(dc.voltage(dcin));
+        if (!dcout.empty())
+            s.dcoutput.push_back(dc.voltage(dcout));
+        if (!cathode.empty())
+            s.cathode.push_back(dc.voltage(cathode));
+        return 0;
+    };
+    double y = 0.0;
+    for (double x : outerSweepPoints(s, true))
+        if (const int code = record(x, y))
+            return code;
+    double x = s.start, prevX = 0.0, prevY = 0.0;
+    for (int point = 0; point < sweepPointLimit; ++point)
+    {
+        if (const int code = record(x, y))
+            return code;
         if (x >= s.stop)
-            return 0;
+            break;
         double step = d;
         if (point > 0)
         {
@@ -317,6 +347,9 @@ int sweepInput(spicerun& run, dcsolver& dc)
         prevY = y;
         x += step;
     }
+    for (double outer : outerSweepPoints(s, false))
+        if (const int code = record(outer, y))
+            return code;
     return 0;
 }
 
