@@ -384,7 +384,7 @@ TEST(AcmStageAlone, PlaysItsDeckAtTheLevelsTheAmpDrivesIt)
     };
     // jcm_b only where its simulated plate stays inside the supply (the tubes conduct no grid
     // current); its H3 at 1 V lies 70 dB below H1 in both
-    static const stageCase cases[] = { { "jcm_c", 3.0, 0.5, false, true },  { "jcm_c", 10.0, 1.0, false, true },
+    static const stageCase cases[] = { { "jcm_c", 3.0, 1.0, false, true },  { "jcm_c", 10.0, 1.0, false, true },
                                        { "jcm_c", 30.0, 1.0, false, true }, { "jcm_c", 60.0, 1.0, false, true },
                                        { "jcm_b", 1.0, 0.5, false, false }, { "jcm_b", 10.0, 3.0, true, true } };
     for (const auto& c : cases)

@@ -274,18 +274,15 @@ void recordDerivatives(spicesweep& sweep, const SimReply& r, double step)
     }
 }
 
-// The points beyond the sweep's ends out to `limit`, each 1.5 times the last: ascending,
-// below the start when `below`, else above the stop.
-std::vector<double> outerSweepPoints(const spicesweep& s, bool below)
+// The points beyond one end of the sweep out to its outer limit, each 1.5 times the last,
+// from the end outwards.
+std::vector<double> outerSweepPoints(const spicesweep& s, double end)
 {
     std::vector<double> points;
-    const double end = below ? s.start : s.stop;
     if (s.outerLimit <= std::abs(end) || end == 0.0)
         return points;
     for (double x = std::abs(end) * 1.5; x < s.outerLimit * 1.5; x *= 1.5)
         points.push_back(std::min(x, s.outerLimit) * (end < 0.0 ? -1.0 : 1.0));
-    if (below)
-        std::reverse(points.begin(), points.end());
     return points;
 }
 
@@ -314,20 +311,17 @@ int sweepInput(spicerun& run, dcsolver& dc)
         if (s.mode == 1)
             y -= dc.voltage(dcin);
         s.output.push_back(y);
-        if (!outB.empty())
+        if (! outB.empty())
             s.outB.push_back(dc.voltage(outB));
-        if (!dcin.empty())
+        if (! dcin.empty())
             s.dcinput.push_back(dc.voltage(dcin));
-        if (!dcout.empty())
+        if (! dcout.empty())
             s.dcoutput.push_back(dc.voltage(dcout));
-        if (!cathode.empty())
+        if (! cathode.empty())
             s.cathode.push_back(dc.voltage(cathode));
         return 0;
     };
     double y = 0.0;
-    for (double x : outerSweepPoints(s, true))
-        if (const int code = record(x, y))
-            return code;
     double x = s.start, prevX = 0.0, prevY = 0.0;
     for (int point = 0; point < sweepPointLimit; ++point)
     {
@@ -347,9 +341,21 @@ int sweepInput(spicerun& run, dcsolver& dc)
         prevY = y;
         x += step;
     }
-    for (double outer : outerSweepPoints(s, false))
-        if (const int code = record(outer, y))
-            return code;
+    // the outer points only extend the curve: one that does not converge ends its side,
+    // the sweep stands
+    for (double end : { s.stop, s.start })
+        for (double outer : outerSweepPoints(s, end))
+        {
+            const auto problem = run.problem;
+            const int code = record(outer, y);
+            if (code == SPICE_RUN_ANALYSIS_FAILED)
+            {
+                run.problem = problem;
+                break;
+            }
+            if (code != 0)
+                return code;
+        }
     return 0;
 }
 
