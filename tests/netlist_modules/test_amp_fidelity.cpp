@@ -383,10 +383,11 @@ TEST(AcmStageAlone, PlaysItsDeckAtTheLevelsTheAmpDrivesIt)
         bool even, odd;   // H2 and H3 compared too
     };
     // jcm_b only where its simulated plate stays inside the supply (the tubes conduct no grid
-    // current); its H3 at 1 V lies 70 dB below H1 in both
+    // current); its H3 at 1 V lies 70 dB below H1 in both. Its H2 at 1 V is the curve's bend
+    // at the bias point, which a sweep with no points between the knee and the bias overstated.
     static const stageCase cases[] = { { "jcm_c", 3.0, 1.0, false, true },  { "jcm_c", 10.0, 1.0, false, true },
                                        { "jcm_c", 30.0, 1.0, false, true }, { "jcm_c", 60.0, 1.0, false, true },
-                                       { "jcm_b", 1.0, 0.5, false, false }, { "jcm_b", 10.0, 3.0, true, true } };
+                                       { "jcm_b", 1.0, 1.0, true, false },  { "jcm_b", 10.0, 1.0, true, true } };
     for (const auto& c : cases)
     {
         harness h;

@@ -524,6 +524,35 @@ int sweepGridAdaptive(spicerun& run, dcsolver& dc)
         if (!s.outB.empty())
             s.outB.erase(s.outB.begin(), s.outB.begin() + std::min<std::ptrdiff_t>(drop, static_cast<std::ptrdiff_t>(s.outB.size())));
     }
+
+    // The steps above leave the stretch from the knee to the bias nearly empty, and a curve
+    // fitted across it bends more there than the tube: too much second harmonic at small
+    // swings. Points every sixth of the way from the knee (the lowest input that conducts),
+    // on both sides of the bias.
+    double knee = s.bias;
+    for (size_t i = 0; i < s.output.size() && i < s.x.size(); ++i)
+        if (s.output[i] < u)
+            knee = std::min(knee, s.x[i]);
+    const double h = (s.bias - knee) / 6.0;
+    if (h > 0.0 && std::isfinite(h))
+        for (int j = -5; j <= 5; ++j)
+        {
+            if (j == 0)
+                continue;
+            const auto problem = run.problem;
+            const int code = dc.solve(s.bias + j * h);
+            if (code == SPICE_RUN_ANALYSIS_FAILED)
+            {
+                run.problem = problem;
+                continue;
+            }
+            if (code != 0)
+                return code;
+            s.x.push_back(s.bias + j * h);
+            s.output.push_back(dc.voltage(outA));
+            if (! outB.empty())
+                s.outB.push_back(dc.voltage(outB));
+        }
     return 0;
 }
 
