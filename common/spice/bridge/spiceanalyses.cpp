@@ -528,31 +528,34 @@ int sweepGridAdaptive(spicerun& run, dcsolver& dc)
     // The steps above leave the stretch from the knee to the bias nearly empty, and a curve
     // fitted across it bends more there than the tube: too much second harmonic at small
     // swings. Points every sixth of the way from the knee (the lowest input that conducts),
-    // on both sides of the bias.
+    // nearest the bias first, as far as the point budget allows; they go in after the trimmed
+    // run-up, so the sweep still ends on its far point.
     double knee = s.bias;
     for (size_t i = 0; i < s.output.size() && i < s.x.size(); ++i)
         if (s.output[i] < u)
             knee = std::min(knee, s.x[i]);
     const double h = (s.bias - knee) / 6.0;
-    if (h > 0.0 && std::isfinite(h))
-        for (int j = -5; j <= 5; ++j)
+    const bool withB = ! s.outB.empty() && s.outB.size() == s.x.size();
+    size_t at = std::min<size_t>(2, s.x.size());
+    for (int n = 1; n <= 10 && h > 0.0 && std::isfinite(h) && static_cast<int>(s.x.size()) < s.maxPoints; ++n)
+    {
+        const double fill = s.bias + (n % 2 == 1 ? 1.0 : -1.0) * static_cast<double>((n + 1) / 2) * h;
+        const auto problem = run.problem;
+        const int code = dc.solve(fill);
+        if (code == SPICE_RUN_ANALYSIS_FAILED)
         {
-            if (j == 0)
-                continue;
-            const auto problem = run.problem;
-            const int code = dc.solve(s.bias + j * h);
-            if (code == SPICE_RUN_ANALYSIS_FAILED)
-            {
-                run.problem = problem;
-                continue;
-            }
-            if (code != 0)
-                return code;
-            s.x.push_back(s.bias + j * h);
-            s.output.push_back(dc.voltage(outA));
-            if (! outB.empty())
-                s.outB.push_back(dc.voltage(outB));
+            run.problem = problem;
+            continue;
         }
+        if (code != 0)
+            return code;
+        const auto offset = static_cast<std::ptrdiff_t>(at);
+        s.x.insert(s.x.begin() + offset, fill);
+        s.output.insert(s.output.begin() + offset, dc.voltage(outA));
+        if (withB)
+            s.outB.insert(s.outB.begin() + offset, dc.voltage(outB));
+        ++at;
+    }
     return 0;
 }
 
