@@ -314,7 +314,10 @@ TEST_P(AmpHarmonics, SecondAndThirdHarmonicsFollowTheJoinedNetlist)
         double volts;
         int harmonic;
     };
-    static const metCase met[] = { { 2, 0.1, 3 }, { 2, 1.0, 2 } };
+    // ACM 900: all but H2 at 0.1 V (42 dB below H1 there; the tube stages' curves give a few
+    // dB more H2 than their decks at small swings)
+    static const metCase met[] = { { 2, 0.1, 1 }, { 2, 1.0, 1 }, { 2, 5.0, 1 }, { 2, 1.0, 2 },
+                                   { 2, 5.0, 2 }, { 2, 0.1, 3 }, { 2, 1.0, 3 }, { 2, 5.0, 3 } };
 
     std::cout << chain.name << " (peak dBV at the splitter's OutA: module / joined / joined with buffered junctions)\n";
     for (double volts : inputVolts)
@@ -335,7 +338,8 @@ TEST_P(AmpHarmonics, SecondAndThirdHarmonicsFollowTheJoinedNetlist)
             if (c.chain == GetParam() && c.volts == volts)
             {
                 EXPECT_TRUE(physical) << chain.name << " at " << volts << " V";
-                const double played = c.harmonic == 2 ? m.h2 : m.h3, simulated = c.harmonic == 2 ? s.h2 : s.h3;
+                auto pick = [&](const harmonics& x) { return c.harmonic == 1 ? x.h1 : c.harmonic == 2 ? x.h2 : x.h3; };
+                const double played = pick(m), simulated = pick(s);
                 EXPECT_NEAR(dB(played), dB(simulated), 3.0)
                     << chain.name << ": H" << c.harmonic << " at " << volts << " V";
             }
@@ -680,3 +684,58 @@ TEST_P(AmpGridConduction, HarmonicsFollowTheJoinedNetlistWithGridCurrent)
 
 // the two amps whose triodes conduct no grid current in the library
 INSTANTIATE_TEST_SUITE_P(ThreeAmps, AmpGridConduction, ::testing::Values(0, 1));
+// ---------------------------------------------------------------- ACM 900 stages alone
+// A stage of the ACM 900 alone against .tran of its own full deck, at the levels it gets in
+// the amp: the diode clipper jcm_c behind a tube stage sees tens of volts, far past the
+// +-9 V of the diode networks' own sweep, where a curve ending flat clipped 1.2 V instead of
+// the diodes' 1.5 V.
+TEST(AcmStageAlone, PlaysItsDeckAtTheLevelsTheAmpDrivesIt)
+{
+    if (! haveCommandLineSimulator())
+    {
+        TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
+    }
+    struct stageCase
+    {
+        const char* type;
+        double volts;     // at the stage's input
+        double bound;     // dB
+        bool even, odd;   // H2 and H3 compared too
+    };
+    // jcm_b only where its simulated plate stays inside the supply (the tubes conduct no grid
+    // current); its H3 at 1 V lies 70 dB below H1 in both. Its H2 at 1 V is the curve's bend
+    // at the bias point, which a sweep with no points between the knee and the bias overstated.
+    static const stageCase cases[] = { { "jcm_c", 3.0, 1.0, false, true },  { "jcm_c", 10.0, 1.0, false, true },
+                                       { "jcm_c", 30.0, 1.0, false, true }, { "jcm_c", 60.0, 1.0, false, true },
+                                       { "jcm_b", 1.0, 1.0, true, false },  { "jcm_b", 10.0, 1.0, true, true } };
+    for (const auto& c : cases)
+    {
+        harness h;
+        ASSERT_NE(h.insertChain({ { c.type } }), nullptr) << c.type;
+        juce::StringArray models;
+        auto deck =
+            joinedStage(h.onStage(0, [](auto& s) { return largeSignalDeck(s); }), 0, "OutA",
+                        h.onStage(0, [](auto& s) { return sourceResistorOf(s.m_model); }), false, false, models);
+        deck.insert(0, juce::String("* ") + c.type);
+        deck.addArray(models);
+        const auto m = playedHarmonics(h, c.volts);
+        const auto s = simulatedHarmonics(deck, "n1", c.volts);
+        ASSERT_GT(s.h1, 0.0) << c.type << ": ngspice gave no answer at " << c.volts << " V";
+        std::cout << c.type << " alone at " << c.volts << " V (module / deck): H1 " << dB(m.h1) << " / " << dB(s.h1)
+                  << ", H2 " << dB(m.h2) << " / " << dB(s.h2) << ", H3 " << dB(m.h3) << " / " << dB(s.h3) << "\n";
+        EXPECT_NEAR(dB(m.h1), dB(s.h1), c.bound) << c.type << " at " << c.volts << " V";
+        if (c.odd)
+        {
+            EXPECT_NEAR(dB(m.h3), dB(s.h3), c.bound) << c.type << " at " << c.volts << " V";
+        }
+        if (c.even)
+        {
+            EXPECT_NEAR(dB(m.h2), dB(s.h2), c.bound) << c.type << " at " << c.volts << " V";
+        }
+        if (juce::String(c.type) == "jcm_c")
+        {
+            // the diodes clip both ways alike: no even harmonic of note
+            EXPECT_LT(dB(m.h2), dB(m.h1) - 60.0) << c.type << " at " << c.volts << " V";
+        }
+    }
+}

@@ -279,7 +279,14 @@ void runDcSweep(spicecircuit<T>& circuit, spicemodel<T>& model, int mode)
     switch (mode)
     {
         case 5: sweep.start = -25; sweep.stop = 25; sweep.slopeFactor = 0.7; break;
-        case 3: sweep.start = -9; sweep.stop = 9; sweep.slopeFactor = 0.3; break;
+        // a diode network behind a tube stage is driven far past +-9 V; flat beyond the
+        // sweep, its curve would clip there, below the diodes' own rising knee
+        case 3:
+            sweep.start = -9;
+            sweep.stop = 9;
+            sweep.slopeFactor = 0.3;
+            sweep.outerLimit = 500;
+            break;
         case 6: sweep.start = -1; sweep.stop = 10; sweep.slopeFactor = 1; sweep.fixedStep = true; break;
         default: sweep.start = -4.5; sweep.stop = 4.5; sweep.slopeFactor = 1; break;
     }

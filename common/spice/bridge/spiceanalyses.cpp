@@ -274,37 +274,61 @@ void recordDerivatives(spicesweep& sweep, const SimReply& r, double step)
     }
 }
 
+// The points beyond one end of the sweep out to its outer limit, each 1.5 times the last,
+// from the end outwards.
+std::vector<double> outerSweepPoints(const spicesweep& s, double end)
+{
+    std::vector<double> points;
+    if (s.outerLimit <= std::abs(end) || end == 0.0)
+        return points;
+    for (double x = std::abs(end) * 1.5; x < s.outerLimit * 1.5; x *= 1.5)
+        points.push_back(std::min(x, s.outerLimit) * (end < 0.0 ? -1.0 : 1.0));
+    return points;
+}
+
 int sweepInput(spicerun& run, dcsolver& dc)
 {
     auto& s = *run.sweep;
     const double range = std::abs(s.stop - s.start);
     const double e = s.fixedStep ? range / s.steps : 1.0 / (s.steps * s.slopeFactor);
     const double d = range / 10.0;
-    double x = s.start, prevX = 0.0, prevY = 0.0;
     std::string dcin, dcout, outA, outB, cathode;
-    for (int point = 0; point < sweepPointLimit; ++point)
-    {
+    bool named = false;
+    auto record = [&](double x, double& y) {
         if (const int code = dc.solve(x))
             return code;
-        if (point == 0)
+        if (! named)
         {
             dcin = findNode(run, "dcinput");
             dcout = findNode(run, "dcoutput");
             outA = findNode(run, "OutA");
             outB = findNode(run, "OutB");
             cathode = findNode(run, "cathode");
+            named = true;
         }
         s.x.push_back(x);
-        double y = dc.voltage(outA);
+        y = dc.voltage(outA);
         if (s.mode == 1)
             y -= dc.voltage(dcin);
         s.output.push_back(y);
-        if (!outB.empty()) s.outB.push_back(dc.voltage(outB));
-        if (!dcin.empty()) s.dcinput.push_back(dc.voltage(dcin));
-        if (!dcout.empty()) s.dcoutput.push_back(dc.voltage(dcout));
-        if (!cathode.empty()) s.cathode.push_back(dc.voltage(cathode));
+        if (! outB.empty())
+            s.outB.push_back(dc.voltage(outB));
+        if (! dcin.empty())
+            s.dcinput.push_back(dc.voltage(dcin));
+        if (! dcout.empty())
+            s.dcoutput.push_back(dc.voltage(dcout));
+        if (! cathode.empty())
+            s.cathode.push_back(dc.voltage(cathode));
+        return 0;
+    };
+    double y = 0.0;
+    double x = s.start, prevX = 0.0, prevY = 0.0;
+    for (int point = 0; point < sweepPointLimit; ++point)
+    {
+        if (const int code = record(x, y))
+            return code;
         if (x >= s.stop)
-            return 0;
+            break;
         double step = d;
         if (point > 0)
         {
@@ -317,6 +341,21 @@ int sweepInput(spicerun& run, dcsolver& dc)
         prevY = y;
         x += step;
     }
+    // the outer points only extend the curve: one that does not converge ends its side,
+    // the sweep stands
+    for (double end : { s.stop, s.start })
+        for (double outer : outerSweepPoints(s, end))
+        {
+            const auto problem = run.problem;
+            const int code = record(outer, y);
+            if (code == SPICE_RUN_ANALYSIS_FAILED)
+            {
+                run.problem = problem;
+                break;
+            }
+            if (code != 0)
+                return code;
+        }
     return 0;
 }
 
@@ -484,6 +523,38 @@ int sweepGridAdaptive(spicerun& run, dcsolver& dc)
         s.output.erase(s.output.begin(), s.output.begin() + drop);
         if (!s.outB.empty())
             s.outB.erase(s.outB.begin(), s.outB.begin() + std::min<std::ptrdiff_t>(drop, static_cast<std::ptrdiff_t>(s.outB.size())));
+    }
+
+    // The steps above leave the stretch from the knee to the bias nearly empty, and a curve
+    // fitted across it bends more there than the tube: too much second harmonic at small
+    // swings. Points every sixth of the way from the knee (the lowest input that conducts),
+    // nearest the bias first, as far as the point budget allows; they go in after the trimmed
+    // run-up, so the sweep still ends on its far point.
+    double knee = s.bias;
+    for (size_t i = 0; i < s.output.size() && i < s.x.size(); ++i)
+        if (s.output[i] < u)
+            knee = std::min(knee, s.x[i]);
+    const double h = (s.bias - knee) / 6.0;
+    const bool withB = ! s.outB.empty() && s.outB.size() == s.x.size();
+    size_t at = std::min<size_t>(2, s.x.size());
+    for (int n = 1; n <= 10 && h > 0.0 && std::isfinite(h) && static_cast<int>(s.x.size()) < s.maxPoints; ++n)
+    {
+        const double fill = s.bias + (n % 2 == 1 ? 1.0 : -1.0) * static_cast<double>((n + 1) / 2) * h;
+        const auto problem = run.problem;
+        const int code = dc.solve(fill);
+        if (code == SPICE_RUN_ANALYSIS_FAILED)
+        {
+            run.problem = problem;
+            continue;
+        }
+        if (code != 0)
+            return code;
+        const auto offset = static_cast<std::ptrdiff_t>(at);
+        s.x.insert(s.x.begin() + offset, fill);
+        s.output.insert(s.output.begin() + offset, dc.voltage(outA));
+        if (withB)
+            s.outB.insert(s.outB.begin() + offset, dc.voltage(outB));
+        ++at;
     }
     return 0;
 }

@@ -69,6 +69,7 @@ struct spicesweep
     int steps = 0;
     int maxPoints = 0;
     bool fixedStep = false;
+    double outerLimit = 0.0;   // mode 3: coarse points beyond the ends out to this input, volts
 };
 
 struct spiceoutz
