@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cmath>
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -65,9 +66,9 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
             i = T(1e7);
         const double integral = integralTo(i);
         const double d = static_cast<double>(i) - static_cast<double>(previous);
-        const T y = ! primed                  ? valueAt(i)
-                    : (d < 1e-3 && d > -1e-3) ? valueAt(T(0.5) * (i + previous))
-                                              : static_cast<T>((integral - previousIntegral) / d);
+        const T y = ! primed              ? valueAt(i)
+                    : std::fabs(d) < 1e-3 ? valueAt(T(0.5) * (i + previous))
+                                          : static_cast<T>((integral - previousIntegral) / d);
         previous = i;
         previousIntegral = integral;
         primed = true;

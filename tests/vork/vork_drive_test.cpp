@@ -535,20 +535,21 @@ TEST(vorkDriveOversampling, TheStageRunsAtTheRateItsOversamplerHoldsASetFor)
     }
 }
 
-// The octave runs its parts over all sub-samples of a host sample at once where the
-// oversampler makes four, one by one where it makes two (96 kHz) or one (192 kHz): each
-// rate plays the same 1 kHz harmonics, as the stage runs at 192 kHz at all three.
-template <typename T>
-std::array<double, 4> octaveHarmonicsAt(double fs)
+// The octave and the three-loop stage (Tri Fuzz, OD250) run their parts over all
+// sub-samples of a host sample at once where the oversampler makes four, one by one where
+// it makes two (96 kHz) or one (192 kHz): each rate plays the same 1 kHz harmonics, as the
+// stage runs at 192 kHz at all three.
+template <template <typename> class Pedal, typename T>
+std::array<double, 4> harmonicsAt(double fs)
 {
-    VORK_OctaveDist<T> octave;
-    octave.prepare(static_cast<T>(fs));
+    Pedal<T> pedal;
+    pedal.prepare(static_cast<T>(fs));
     const auto n = static_cast<std::size_t>(fs);
     std::vector<T> y(n);
     for (std::size_t i = 0; i < n + n / 2; ++i)
     {
         T x = static_cast<T>(0.25 * std::sin(2.0 * M_PI * 1000.0 * static_cast<double>(i) / fs));
-        octave.processMono(x);
+        pedal.processMono(x);
         if (i >= n / 2)
             y[i - n / 2] = x;
     }
@@ -559,23 +560,35 @@ std::array<double, 4> octaveHarmonicsAt(double fs)
     return h;
 }
 
-template <typename T>
-void expectTheOctavePlaysAlikeAtEachFactor()
+template <template <typename> class Pedal, typename T>
+std::array<double, 4> expectThePedalPlaysAlikeAtEachFactor()
 {
-    const auto at48 = octaveHarmonicsAt<T>(48000.0);
-    EXPECT_GT(at48[0], 0.0);   // the octave itself: the second harmonic above the fundamental
+    const auto at48 = harmonicsAt<Pedal, T>(48000.0);
     for (const double fs : { 96000.0, 192000.0 })
     {
-        const auto h = octaveHarmonicsAt<T>(fs);
+        const auto h = harmonicsAt<Pedal, T>(fs);
         for (std::size_t k = 0; k < 4; ++k)
             EXPECT_NEAR(h[k], at48[k], 0.02) << fs << " Hz, harmonic " << k + 2;
     }
+    return at48;
 }
 
 TEST(vorkOctaveDist, EveryOversamplingFactorPlaysTheSameHarmonics)
 {
-    expectTheOctavePlaysAlikeAtEachFactor<float>();
-    expectTheOctavePlaysAlikeAtEachFactor<double>();
+    // the octave itself: the second harmonic above the fundamental
+    for (const auto& h : { expectThePedalPlaysAlikeAtEachFactor<VORK_OctaveDist, float>(),
+                           expectThePedalPlaysAlikeAtEachFactor<VORK_OctaveDist, double>() })
+        EXPECT_GT(h[0], 0.0);
+}
+
+TEST(vorkThreeLoopStage, EveryOversamplingFactorPlaysTheSameHarmonics)
+{
+    // a fuzz: the odd harmonics within 20 dB of the fundamental
+    for (const auto& h : { expectThePedalPlaysAlikeAtEachFactor<VORK_Tri_Fuzz, float>(),
+                           expectThePedalPlaysAlikeAtEachFactor<VORK_Tri_Fuzz, double>(),
+                           expectThePedalPlaysAlikeAtEachFactor<VORK_DOD250, float>(),
+                           expectThePedalPlaysAlikeAtEachFactor<VORK_DOD250, double>() })
+        EXPECT_GT(h[1], -20.0);
 }
 
 TEST(vorkMXRDistPlus, DriveAndLevelGainsFollowTheirFormulas)

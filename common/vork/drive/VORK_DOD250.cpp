@@ -95,7 +95,7 @@ T VORK_DOD250<T>::processSample(T x) noexcept
     T y = c.highPass15.process(c.driveHighPass.process(c.inputHighPass.process(T(1.57) * x)));
     const T q = c.biasFollower.process(std::max(T(0), y - c.biasShiftThreshold));
     y = (y - q) * c.preGain;
-    const T acc = c.oversampler.process(y, [&c](T u) { return c.loops.process(u); });
+    const T acc = c.oversampler.processBlock(y, [&c](const T* u, T* v, std::size_t n) { c.loops.process(u, v, n); });
     return c.outputShelf.process(acc) * c.outputGain;
 }
 

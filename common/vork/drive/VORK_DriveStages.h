@@ -77,18 +77,47 @@ struct VORK_ThreeLoopStage
 
     T process(T u) noexcept
     {
-        const T a = TA.process(u - s1 + bias) - TAatBias;
-        s1 = denormalGuard(a * loopAFeedback);
-        const T c = highPass10Hz.process(a) * stageGain;
-        const T g = highPass2Hz.process(vorkBiasStage(c, s3, biasStage));
-        s3 = biasFeedback.process(g);
-        const T l = TB.process(c * loopBInput + s2);
-        s2 = denormalGuard(l * loopBFeedback);
-        const T m = highPass28Hz.process(g - s3 + l);
-        const T o = outputLowPass.process(m);
-        const T w = TC.process(m - s4);
-        s4 = denormalGuard(w * loopCFeedback);
-        return o + w;
+        T y;
+        processBlock<1>(&u, &y);
+        return y;
+    }
+
+    // The n sub-samples of one host sample (the oversampler's block form).
+    void process(const T* u, T* y, std::size_t n) noexcept
+    {
+        if (n == VORK_Oversampler<T>::maxFactor)
+            processBlock<VORK_Oversampler<T>::maxFactor>(u, y);
+        else
+            for (std::size_t k = 0; k < n; ++k)
+                processBlock<1>(u + k, y + k);
+    }
+
+    // process() over N sub-samples in time order. The loops' feedback (s1, s2, s4) is kept
+    // in table-index units, which takes the inputs' scaling off the loops' paths; the
+    // denormal guard runs once per block, as the loops decay far slower than its span.
+    template <std::size_t N>
+    void processBlock(const T* u, T* y) noexcept
+    {
+        const T scaleA = TA.scale, offsetA = (bias - TA.offset) * TA.scale, feedbackA = loopAFeedback * TA.scale;
+        const T inputB = loopBInput * TB.scale, offsetB = -TB.offset * TB.scale, feedbackB = loopBFeedback * TB.scale;
+        const T scaleC = TC.scale, offsetC = -TC.offset * TC.scale, feedbackC = loopCFeedback * TC.scale;
+        for (std::size_t k = 0; k < N; ++k)
+        {
+            const T a = TA.processIndex(u[k] * scaleA + offsetA - s1) - TAatBias;
+            s1 = a * feedbackA;
+            const T c = highPass10Hz.process(a) * stageGain;
+            const T g = highPass2Hz.process(vorkBiasStage(c, s3, biasStage));
+            s3 = biasFeedback.process(g);
+            const T l = TB.processIndex(c * inputB + offsetB + s2);
+            s2 = l * feedbackB;
+            const T m = highPass28Hz.process(g - s3 + l);
+            const T w = TC.processIndex(m * scaleC + offsetC - s4);
+            s4 = w * feedbackC;
+            y[k] = outputLowPass.process(m) + w;
+        }
+        s1 = denormalGuard(s1);
+        s2 = denormalGuard(s2);
+        s4 = denormalGuard(s4);
     }
 };
 

@@ -110,7 +110,8 @@ T VORK_Tri_Fuzz<T>::processSample(T x) noexcept
     T y = c.inputHighPass.process(x);
     const T d = c.biasFollower.process(std::max(T(0), y - c.biasShiftThreshold));
     y = (y - d) * c.preGain;
-    const T acc = c.oversampler.process(y, [&c](T u) { return c.processOversampled(u); });
+    const T acc =
+        c.oversampler.processBlock(y, [&c](const T* u, T* v, std::size_t n) { c.processOversampled(u, v, n); });
     return c.outputHighPass.process(acc) * c.volumeGain;
 }
 

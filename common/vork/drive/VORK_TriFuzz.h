@@ -20,7 +20,12 @@ struct TriFuzzChannel
     T biasShiftThreshold = T(0.1);
     T oversampledRate = T(176400);
 
-    T processOversampled(T u) noexcept { return tone.process(loops.process(u)); }
+    void processOversampled(const T* u, T* y, std::size_t n) noexcept
+    {
+        loops.process(u, y, n);
+        for (std::size_t k = 0; k < n; ++k)
+            y[k] = tone.process(y[k]);
+    }
 };
 
 template <typename T>
