@@ -75,3 +75,34 @@ inline std::vector<std::string> powerStageNames()
         names.emplace_back(m->typeName);
     return names;
 }
+
+// Connects one circuit's output to another's input under the label a module gives it.
+inline void wireStagePins(II_circuit& from, const char* output, II_circuit& to, const char* input)
+{
+    const auto label = from.getTypeName() + ":" + output;
+    const int index = from.indexOfOutputPin(output);
+    ASSERT_GE(index, 0) << output;
+    ASSERT_TRUE(to.setPinLabel(input, label)) << input;
+    to.connectInput(from.getOutputPin(index), label);
+}
+
+// Prepares circuits at a rate in the order a module runs them; their process functions.
+inline std::vector<processFunction> prepareStageChain(const std::vector<II_circuit*>& chain, double rate)
+{
+    for (auto* c : chain)
+        c->sampleRate = rate;
+    for (auto* c : chain)
+        c->prepareStage1();
+    for (auto* c : chain)
+        c->prepareStage2();
+    for (auto* c : chain)
+        c->analyse(0);
+    for (auto* c : chain)
+        c->prepareAtSampleRate();
+    for (auto* c : chain)
+        c->updateFromParameters();
+    std::vector<processFunction> steps;
+    for (auto* c : chain)
+        steps.push_back(c->getProcessFunction(false));
+    return steps;
+}

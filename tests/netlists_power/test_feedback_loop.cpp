@@ -61,31 +61,14 @@ struct outputSection
             splitter->storeParameter(name, value, true);
         // the order a module runs them in: the supply and the splitter before the stage
         std::vector<II_circuit*> chain = { supply.get(), splitter.get(), power.get() };
-        for (auto* c : chain)
-            c->sampleRate = rate;
-        for (auto* c : chain)
-            c->prepareStage1();
-        for (auto* c : chain)
-            c->prepareStage2();
-        for (auto* c : chain)
-            c->analyse(0);
-        for (auto* c : chain)
-            c->prepareAtSampleRate();
-        for (auto* c : chain)
-            c->updateFromParameters();
-        for (auto* c : chain)
-            steps.push_back(c->getProcessFunction(false));
+        steps = prepareStageChain(chain, rate);
         k = (double) power->m_transformerGain * (double) power->m_feedbackGain;
         ready = true;
     }
 
     static void wire(II_circuit& from, const char* output, II_circuit& to, const char* input)
     {
-        const auto label = from.getTypeName() + ":" + output;
-        const int index = from.indexOfOutputPin(output);
-        ASSERT_GE(index, 0) << output;
-        ASSERT_TRUE(to.setPinLabel(input, label)) << input;
-        to.connectInput(from.getOutputPin(index), label);
+        wireStagePins(from, output, to, input);
     }
 
     double out() const { return power->getOutputPin(0)->value[0]; }

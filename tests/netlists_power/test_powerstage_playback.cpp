@@ -358,31 +358,14 @@ struct kr77Chain
         splitter->storeParameter("POSITION_RPOT_PRESENCE", 0.0, true);
 
         std::vector<II_circuit*> chain = { supply.get(), first.get(), splitter.get(), power.get() };
-        for (auto* c : chain)
-            c->sampleRate = sampleRate;
-        for (auto* c : chain)
-            c->prepareStage1();
-        for (auto* c : chain)
-            c->prepareStage2();
-        for (auto* c : chain)
-            c->analyse(0);
-        for (auto* c : chain)
-            c->prepareAtSampleRate();
-        for (auto* c : chain)
-            c->updateFromParameters();
-        for (auto* c : chain)
-            steps.push_back(c->getProcessFunction(false));
+        steps = prepareStageChain(chain, sampleRate);
         k = (double) power->m_transformerGain * (double) power->m_feedbackGain;
         ready = true;
     }
 
     static void wire(II_circuit& from, const char* output, II_circuit& to, const char* input)
     {
-        const auto label = from.getTypeName() + ":" + output;
-        const int index = from.indexOfOutputPin(output);
-        ASSERT_GE(index, 0) << output;
-        ASSERT_TRUE(to.setPinLabel(input, label)) << input;
-        to.connectInput(from.getOutputPin(index), label);
+        wireStagePins(from, output, to, input);
     }
 
     struct level
