@@ -102,9 +102,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // with repetitions the median stands for each benchmark (reported after its runs);
+        // the other aggregates (mean, deviation) are no times to compare
         for (const auto& r : runs)
-            if (r.iterations > 0)
-                results[r.benchmark_name()] =
+            if (r.iterations > 0 && (r.run_type == Run::RT_Iteration || r.aggregate_name == "median"))
+                results[r.run_name.str()] =
                     r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9 / block;
     }
 };
