@@ -242,35 +242,110 @@ struct harmonics
     double low = 0, high = 0;        // the output's extremes, volts
 };
 
+// Harmonic 1, 2 or 3 of h.
+double level(const harmonics& h, int harmonic)
+{
+    return harmonic == 1 ? h.h1 : harmonic == 2 ? h.h2 : h.h3;
+}
+
+// A figure asserted within 3 dB: the chain, the input level, the harmonic.
+struct metCase
+{
+    int chain;
+    double volts;
+    int harmonic;
+};
+
 constexpr double toneHz = 1000.0;
 
-// H1..H3 of node `out` of the deck driven by "VA n0 0" with a sine of `volts`: .tran
-// from the operating point over 100 ms, the last 40 periods fitted.
-harmonics simulatedHarmonics(juce::StringArray deck, const juce::String& out, double volts)
+struct triodeNodes
+{
+    juce::String plate, grid, cathode;
+};
+
+struct simulatedRun
+{
+    std::vector<harmonics> nodes;         // per node asked for: H1..H3 and its extremes
+    std::vector<double> biasShift;        // per triode: mean grid-cathode voltage minus its operating point
+    double plateLow = 0, plateHigh = 0;   // every triode's plate over the whole run
+};
+
+// One .tran from the operating point over 100 ms of the deck driven by "VA n0 0" with a sine of
+// `volts`: H1..H3 of every node over the last 40 periods, the bias shift at every grid and the
+// plates' extremes. With gear, Gear integration: with the trapezoidal rule a grid's clamp edges
+// ring through the tubes' capacitances and push the plates some 15 V above the supply.
+simulatedRun simulatedNodes(juce::StringArray deck, const juce::StringArray& nodes,
+                            const std::vector<triodeNodes>& triodes, double volts, bool gear)
 {
     for (auto& l : deck)
         if (l.startsWithIgnoreCase("VA n0 0"))
             l = "VA n0 0 SIN(0 " + juce::String(volts, 9) + " " + juce::String(toneHz) + ")";
-    const juce::String y = "v(" + out.toLowerCase() + ")";
-    juce::StringArray control { "tran 2u 100m 0 2u", "linearize " + y, "let y = " + y + "[30000,49999]",
-                                "let tt = time[30000,49999]" };
-    for (int k = 1; k <= 3; ++k)
+    auto v = [](const juce::String& n) { return n == "0" ? juce::String("0") : "v(" + n.toLowerCase() + ")"; };
+    juce::StringArray control, kept;
+    if (gear)
+        control.add("option method=gear");
+    control.add("tran 2u 100m 0 2u");
+    for (const auto& t : triodes)
+        kept.addArray({ v(t.grid), v(t.cathode), v(t.plate) });
+    for (const auto& n : nodes)
+        kept.add(v(n));
+    kept.removeDuplicates(true);
+    kept.removeString("0");
+    control.add("linearize " + kept.joinIntoString(" "));
+    control.add("let tt = time[30000,49999]");
+    for (int n = 0; n < nodes.size(); ++n)
     {
-        const juce::String w = "2*3.14159265358979*" + juce::String(k * toneHz) + "*tt", n(k);
-        control.add("let c" + n + " = mean(y*cos(" + w + "))");
-        control.add("let s" + n + " = mean(y*sin(" + w + "))");
-        control.add("let a" + n + " = 2*sqrt(c" + n + "*c" + n + "+s" + n + "*s" + n + ")");
-        control.add("print a" + n);
+        const juce::String y = "y" + juce::String(n);
+        control.add("let " + y + " = " + v(nodes[n]) + "[30000,49999]");
+        for (int k = 1; k <= 3; ++k)
+        {
+            const juce::String w = "2*3.14159265358979*" + juce::String(k * toneHz) + "*tt",
+                               a = y + "a" + juce::String(k);
+            control.add("let " + a + " = 2*sqrt(mean(" + y + "*cos(" + w + "))^2+mean(" + y + "*sin(" + w + "))^2)");
+            control.add("print " + a);
+        }
+        control.add("let " + y + "lo = vecmin(" + y + ")");
+        control.add("let " + y + "hi = vecmax(" + y + ")");
+        control.add("print " + y + "lo " + y + "hi");
     }
-    control.add("let lo = vecmin(y)");
-    control.add("let hi = vecmax(y)");
-    control.add("print lo hi");
-    const auto v = ngspiceReference::run(deck, control);
-    auto at = [&](const char* name) {
-        const auto i = v.find(name);
-        return i == v.end() ? -1.0 : i->second;
+    for (size_t i = 0; i < triodes.size(); ++i)
+    {
+        const juce::String k((int) i);
+        const auto gk = "(" + v(triodes[i].grid) + "-" + v(triodes[i].cathode) + ")[30000,49999]";
+        // the first point of the run is the operating point
+        control.add("let shift" + k + " = mean(" + gk + ")-(" + v(triodes[i].grid) + "-" + v(triodes[i].cathode)
+                    + ")[0]");
+        control.add("let plo" + k + " = vecmin(" + v(triodes[i].plate) + ")");
+        control.add("let phi" + k + " = vecmax(" + v(triodes[i].plate) + ")");
+        control.add("print shift" + k + " plo" + k + " phi" + k);
+    }
+    const auto values = ngspiceReference::run(deck, control);
+    auto at = [&](const juce::String& name) {
+        const auto i = values.find(name.toStdString());
+        return i == values.end() ? std::nan("") : i->second;
     };
-    return { at("a1"), at("a2"), at("a3"), at("lo"), at("hi") };
+    simulatedRun run;
+    for (int n = 0; n < nodes.size(); ++n)
+    {
+        const juce::String y = "y" + juce::String(n);
+        run.nodes.push_back({ at(y + "a1"), at(y + "a2"), at(y + "a3"), at(y + "lo"), at(y + "hi") });
+    }
+    run.plateLow = std::numeric_limits<double>::max();
+    run.plateHigh = std::numeric_limits<double>::lowest();
+    for (size_t i = 0; i < triodes.size(); ++i)
+    {
+        const juce::String k((int) i);
+        run.biasShift.push_back(at("shift" + k));
+        run.plateLow = std::min(run.plateLow, at("plo" + k));
+        run.plateHigh = std::max(run.plateHigh, at("phi" + k));
+    }
+    return run;
+}
+
+// H1..H3 and the extremes of node `out` (trapezoidal integration).
+harmonics simulatedHarmonics(const juce::StringArray& deck, const juce::String& out, double volts)
+{
+    return simulatedNodes(deck, { out }, {}, volts, false).nodes[0];
 }
 
 // The module's H1..H3 for a settled sine of `volts`.
@@ -308,12 +383,6 @@ TEST_P(AmpHarmonics, SecondAndThirdHarmonicsFollowTheJoinedNetlist)
     const juce::String out = "n" + juce::String(stages);
     // the cases within 3 dB of the joined netlist; the rest are printed with the stage
     // that departs (see the per-stage table below)
-    struct metCase
-    {
-        int chain;
-        double volts;
-        int harmonic;
-    };
     // ACM 900: all but H2 at 0.1 V (42 dB below H1 there; the tube stages' curves give a few
     // dB more H2 than their decks at small swings)
     static const metCase met[] = { { 2, 0.1, 1 }, { 2, 1.0, 1 }, { 2, 5.0, 1 }, { 2, 1.0, 2 },
@@ -338,9 +407,7 @@ TEST_P(AmpHarmonics, SecondAndThirdHarmonicsFollowTheJoinedNetlist)
             if (c.chain == GetParam() && c.volts == volts)
             {
                 EXPECT_TRUE(physical) << chain.name << " at " << volts << " V";
-                auto pick = [&](const harmonics& x) { return c.harmonic == 1 ? x.h1 : c.harmonic == 2 ? x.h2 : x.h3; };
-                const double played = pick(m), simulated = pick(s);
-                EXPECT_NEAR(dB(played), dB(simulated), 3.0)
+                EXPECT_NEAR(dB(level(m, c.harmonic)), dB(level(s, c.harmonic)), 3.0)
                     << chain.name << ": H" << c.harmonic << " at " << volts << " V";
             }
     }
@@ -388,11 +455,6 @@ juce::String mzPlateTerm()
                 return l.fromFirstOccurrenceOf("I=", false, false).upToFirstOccurrenceOf("*V(", false, false);
     return {};
 }
-
-struct triodeNodes
-{
-    juce::String plate, grid, cathode;
-};
 
 // Adds grid conduction at every MZ triode of the deck; the triodes found.
 std::vector<triodeNodes> addGridConduction(juce::StringArray& deck)
@@ -484,81 +546,6 @@ double supplyOf(const juce::StringArray& deck)
     return top;
 }
 
-struct simulatedRun
-{
-    std::vector<harmonics> nodes;         // per node asked for: H1..H3 and its extremes
-    std::vector<double> biasShift;        // per triode: mean grid-cathode voltage minus its operating point
-    double plateLow = 0, plateHigh = 0;   // every triode's plate over the whole run
-};
-
-// One .tran of the deck driven with a sine of `volts`: H1..H3 of every node (as
-// simulatedHarmonics fits them), the bias shift at every grid and the plates' extremes.
-simulatedRun simulatedNodes(juce::StringArray deck, const juce::StringArray& nodes,
-                            const std::vector<triodeNodes>& triodes, double volts)
-{
-    for (auto& l : deck)
-        if (l.startsWithIgnoreCase("VA n0 0"))
-            l = "VA n0 0 SIN(0 " + juce::String(volts, 9) + " " + juce::String(toneHz) + ")";
-    auto v = [](const juce::String& n) { return n == "0" ? juce::String("0") : "v(" + n.toLowerCase() + ")"; };
-    // Gear integration: with the trapezoidal rule the grid's clamp edges ring through the
-    // tubes' capacitances and push the plates some 15 V above the supply
-    juce::StringArray control { "option method=gear", "tran 2u 100m 0 2u" }, kept;
-    for (const auto& t : triodes)
-        kept.addArray({ v(t.grid), v(t.cathode), v(t.plate) });
-    for (const auto& n : nodes)
-        kept.add(v(n));
-    kept.removeDuplicates(true);
-    kept.removeString("0");
-    control.add("linearize " + kept.joinIntoString(" "));
-    control.add("let tt = time[30000,49999]");
-    for (int n = 0; n < nodes.size(); ++n)
-    {
-        const juce::String y = "y" + juce::String(n);
-        control.add("let " + y + " = " + v(nodes[n]) + "[30000,49999]");
-        for (int k = 1; k <= 3; ++k)
-        {
-            const juce::String w = "2*3.14159265358979*" + juce::String(k * toneHz) + "*tt",
-                               a = y + "a" + juce::String(k);
-            control.add("let " + a + " = 2*sqrt(mean(" + y + "*cos(" + w + "))^2+mean(" + y + "*sin(" + w + "))^2)");
-            control.add("print " + a);
-        }
-        control.add("let " + y + "lo = vecmin(" + y + ")");
-        control.add("let " + y + "hi = vecmax(" + y + ")");
-        control.add("print " + y + "lo " + y + "hi");
-    }
-    for (size_t i = 0; i < triodes.size(); ++i)
-    {
-        const juce::String k((int) i);
-        const auto gk = "(" + v(triodes[i].grid) + "-" + v(triodes[i].cathode) + ")[30000,49999]";
-        // the first point of the run is the operating point
-        control.add("let shift" + k + " = mean(" + gk + ")-(" + v(triodes[i].grid) + "-" + v(triodes[i].cathode)
-                    + ")[0]");
-        control.add("let plo" + k + " = vecmin(" + v(triodes[i].plate) + ")");
-        control.add("let phi" + k + " = vecmax(" + v(triodes[i].plate) + ")");
-        control.add("print shift" + k + " plo" + k + " phi" + k);
-    }
-    const auto values = ngspiceReference::run(deck, control);
-    auto at = [&](const juce::String& name) {
-        const auto i = values.find(name.toStdString());
-        return i == values.end() ? std::nan("") : i->second;
-    };
-    simulatedRun run;
-    for (int n = 0; n < nodes.size(); ++n)
-    {
-        const juce::String y = "y" + juce::String(n);
-        run.nodes.push_back({ at(y + "a1"), at(y + "a2"), at(y + "a3"), at(y + "lo"), at(y + "hi") });
-    }
-    run.plateLow = std::numeric_limits<double>::max();
-    run.plateHigh = std::numeric_limits<double>::lowest();
-    for (size_t i = 0; i < triodes.size(); ++i)
-    {
-        const juce::String k((int) i);
-        run.biasShift.push_back(at("shift" + k));
-        run.plateLow = std::min(run.plateLow, at("plo" + k));
-        run.plateHigh = std::max(run.plateHigh, at("phi" + k));
-    }
-    return run;
-}
 }   // namespace
 
 using AmpGridConduction = AmpChainTest;
@@ -598,15 +585,8 @@ TEST_P(AmpGridConduction, HarmonicsFollowTheJoinedNetlistWithGridCurrent)
 
     // the cases within 3 dB of the joined deck with grid conduction (harmonic 1..3); the rest
     // depart at the stages the table below shows
-    struct metCase
-    {
-        int chain;
-        double volts;
-        int harmonic;
-    };
     static const metCase met[] = { { 0, 1.0, 2 }, { 1, 0.1, 1 }, { 1, 0.1, 2 }, { 1, 0.1, 3 },
                                    { 1, 1.0, 1 }, { 1, 1.0, 3 }, { 1, 5.0, 1 }, { 1, 5.0, 3 } };
-    auto level = [](const harmonics& x, int harmonic) { return harmonic == 1 ? x.h1 : harmonic == 2 ? x.h2 : x.h3; };
 
     std::cout << chain.name
               << " with grid conduction (peak dBV at the splitter's OutA: module / joined / joined with buffered "
@@ -616,15 +596,15 @@ TEST_P(AmpGridConduction, HarmonicsFollowTheJoinedNetlistWithGridCurrent)
     for (double volts : inputVolts)
     {
         const auto m = playedHarmonics(h, volts);
-        const auto s = simulatedNodes(wired, { nodes[stages - 1] }, triodes, volts);
-        const auto b = simulatedNodes(buffered, nodes, bufferedTriodes, volts);
+        const auto s = simulatedNodes(wired, { nodes[stages - 1] }, triodes, volts, true);
+        const auto b = simulatedNodes(buffered, nodes, bufferedTriodes, volts, true);
         ASSERT_EQ(s.nodes.size(), 1u);
         ASSERT_EQ(b.nodes.size(), (size_t) stages);
         const auto& so = s.nodes[0];
         const auto& bo = b.nodes.back();
         ASSERT_GT(so.h1, 0.0) << chain.name << ": ngspice gave no answer at " << volts << " V";
         ASSERT_GT(bo.h1, 0.0) << chain.name << ": ngspice gave no answer at " << volts << " V";
-        const auto bh = simulatedNodes(held, nodes, bufferedTriodes, volts);
+        const auto bh = simulatedNodes(held, nodes, bufferedTriodes, volts, true);
         ASSERT_EQ(bh.nodes.size(), (size_t) stages);
         bufferedNodes.push_back(b.nodes);
         heldNodes.push_back(bh.nodes);

@@ -57,20 +57,8 @@ public:
 
     // The last step revised as if its input had been dx larger (a feedback loop solved
     // after the step); returns the output's change.
-    T reviseLastInput(T dx, int ch) noexcept
-    {
-        x1[ch] += dx;
-        const T dy = nb0 * dx;
-        y1[ch] += dy;
-        return dy;
-    }
-    T reviseLastFirstOrderInput(T dx, int ch) noexcept
-    {
-        x1[ch] += dx;
-        const T dy = fb0 * dx;
-        y1[ch] += dy;
-        return dy;
-    }
+    T reviseLastInput(T dx, int ch) noexcept { return reviseLast(dx, ch, nb0); }
+    T reviseLastFirstOrderInput(T dx, int ch) noexcept { return reviseLast(dx, ch, fb0); }
 
     void clearHistory() noexcept
     {
@@ -110,6 +98,14 @@ public:
     T y2[2] {}, y1[2] {}, x2[2] {}, x1[2] {};
 
 private:
+    // both forms pass their input to the output at their direct coefficient
+    T reviseLast(T dx, int ch, T direct) noexcept
+    {
+        x1[ch] += dx;
+        const T dy = direct * dx;
+        y1[ch] += dy;
+        return dy;
+    }
     void set(double rate, double hz, double db, double qv, const char* shortName)
     {
         sampleRate = rate;
