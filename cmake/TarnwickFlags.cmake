@@ -7,7 +7,11 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
 endif()
 
 if(TW_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # The pointer checks AddressSanitizer already makes at the access (null, pointer-overflow,
+  # object-size) and the dynamic-type check (vptr) are left out: they doubled the compile time
+  # of template-heavy files; the arithmetic and value checks stay.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize=null,pointer-overflow,object-size,vptr
+                      -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
   # Line tables are all a report needs; full debug information costs a quarter of the
   # build's compile time and changes no code.

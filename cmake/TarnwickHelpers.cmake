@@ -103,10 +103,12 @@ endfunction()
 # TW_TEST_SHARDS=N, N ctest tests per program, each running a gtest shard. Sharding is for
 # the sanitizer build, where starting a test program costs most of a short test's time.
 set(TW_TEST_SHARDS 0 CACHE STRING "Run each test program as this many gtest shards (0: one ctest test per test case)")
-# The longest test programs (seconds of all their shards in the sanitizer build): CTest starts
-# them first in a build folder that has no timings of its own yet, so they make no tail.
-set(TW_TEST_COST_HINTS tw_tests_vork=900 tw_tests_netlist_fidelity=360 tw_tests_default_rig=250
-    tw_tests_builtin_modules=120 tw_tests_moldaven=90 tw_tests_digital=90 tw_tests_presets=80)
+# The test programs with the longest shards (seconds of the longest shard in the sanitizer
+# build): CTest starts them first in a build folder that has no timings of its own yet, so
+# they make no tail.
+set(TW_TEST_COST_HINTS tw_tests_vork=135 tw_tests_moldaven=67 tw_tests_netlist_modules=64 tw_tests_default_rig=53
+    tw_tests_belvotrix_ampclone=48 tw_tests_netlist_fidelity=43 tw_tests_belvotrix_processor=30
+    tw_tests_belvotrix_clonefit=25 tw_tests_digital=24 tw_tests_belvotrix_capture=21 tw_tests_builtin_modules=17)
 function(tw_register_gtests name)
   cmake_parse_arguments(ARG "" "" "LABELS" ${ARGN})
   set(environment "TW_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
@@ -115,7 +117,7 @@ function(tw_register_gtests name)
     set(cost 1)
     foreach(hint ${TW_TEST_COST_HINTS})
       if(hint MATCHES "^${name}=([0-9]+)$")
-        math(EXPR cost "${CMAKE_MATCH_1} / ${TW_TEST_SHARDS} + 1")
+        set(cost ${CMAKE_MATCH_1})
       endif()
     endforeach()
     foreach(shard RANGE ${last})

@@ -98,11 +98,17 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_B
   -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DTW_ONLY_AREAS="engine;modules;processor;belvotrix"
 cmake --build build/tsan -j "$jobs" --target tw_tests_engine tw_tests_engine_tsan tw_tests_modules tw_tests_processor \
   tw_tests_belvotrix_clonefit
+# The cloning program runs as three shards (a test each): its two fitting runs take most of the stage.
+tsan_one() {
+  env TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 GTEST_TOTAL_SHARDS="$2" GTEST_SHARD_INDEX="$3" \
+    "build/tsan/tests/$1"
+}
 run_parallel_start
-for program in engine/tw_tests_engine engine/tw_tests_engine_tsan modules/tw_tests_modules processor/tw_tests_processor \
-  belvotrix/clonefit/tw_tests_belvotrix_clonefit; do
-  run_parallel_add "$(basename "$program")" env TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    "build/tsan/tests/$program"
+for program in engine/tw_tests_engine engine/tw_tests_engine_tsan modules/tw_tests_modules processor/tw_tests_processor; do
+  run_parallel_add "$(basename "$program")" tsan_one "$program" 1 0
+done
+for shard in 0 1 2; do
+  run_parallel_add "tw_tests_belvotrix_clonefit.shard$shard" tsan_one belvotrix/clonefit/tw_tests_belvotrix_clonefit 3 "$shard"
 done
 run_parallel_end ThreadSanitizer
 # --- end of ThreadSanitizer ----------------------------------------------------------------
