@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is needed, checks the format of the changed lines, builds the deliverables
-# in Release and runs every test there, runs each benchmark once briefly, and runs every
+# Installs what is needed, checks the layers, builds the deliverables in Release (checking the
+# format of the changed lines beside it) and runs every test there, runs each benchmark once briefly, and runs every
 # test again in a build with AddressSanitizer and UndefinedBehaviorSanitizer, then the
 # bounded fuzzing and the ThreadSanitizer programs.
 set -euo pipefail
@@ -14,11 +14,11 @@ stage() { echo "==== $(date -u +%T) $*"; }
 if [ "${1:-}" != "--stages" ]; then
   stage "dependencies"
   bash scripts/install-deps.sh
-  stage "format and layers"
-  bash scripts/check-format.sh
+  stage "layers"
   # The layer order and the CMake target graph, before anything is built.
   python3 scripts/check-layers.py --self-test
   python3 scripts/check-layers.py
+  export TW_CHECK_FORMAT=1
   # One virtual display for every GUI test and tool of the run.
   if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$PWD/scripts/test.sh" --stages
@@ -57,9 +57,24 @@ run_parallel_end() {
 
 # Each test program runs as a few gtest shards: starting a program costs more than most
 # single tests (one ctest test per test case is for working on an area).
+# The format check is one process: it runs beside the Release build, which waits for it.
+format_pid=
+if [ "${TW_CHECK_FORMAT:-0}" = 1 ]; then
+  format_log=$(mktemp)
+  bash scripts/check-format.sh >"$format_log" 2>&1 &
+  format_pid=$!
+fi
 stage "Release build"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTW_TEST_SHARDS=8
 cmake --build build/release -j "$jobs"
+if [ -n "$format_pid" ]; then
+  stage "format"
+  format_status=0
+  wait "$format_pid" || format_status=$?
+  cat "$format_log"
+  rm -f "$format_log"
+  [ "$format_status" = 0 ]
+fi
 stage "Release tests"
 ctest --test-dir build/release -j "$jobs" --timeout 600
 stage "benchmarks"
