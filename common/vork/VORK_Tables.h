@@ -58,20 +58,23 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
 
     // process() given the table index of the input, (x - offset) * scale: a loop that
     // keeps its state in index units saves those steps on its path.
-    T processIndex(T i) noexcept
+    T processIndex(T i) noexcept { return readIndex(i, previous, previousIntegral, primed); }
+
+    // processIndex() with the read's state held elsewhere (a copy of a loop run beside it).
+    T readIndex(T i, T& last, double& lastIntegral, bool& started) const noexcept
     {
         if (! (i > T(-1e7)))   // NaN and far below: the curve is flat there
             i = T(-1e7);
         else if (i > T(1e7))
             i = T(1e7);
         const double integral = integralTo(i);
-        const double d = static_cast<double>(i) - static_cast<double>(previous);
-        const T y = ! primed              ? valueAt(i)
-                    : std::fabs(d) < 1e-3 ? valueAt(T(0.5) * (i + previous))
-                                          : static_cast<T>((integral - previousIntegral) / d);
-        previous = i;
-        previousIntegral = integral;
-        primed = true;
+        const double d = static_cast<double>(i) - static_cast<double>(last);
+        const T y = ! started             ? valueAt(i)
+                    : std::fabs(d) < 1e-3 ? valueAt(T(0.5) * (i + last))
+                                          : static_cast<T>((integral - lastIntegral) / d);
+        last = i;
+        lastIntegral = integral;
+        started = true;
         return y;
     }
 

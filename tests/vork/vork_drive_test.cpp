@@ -323,10 +323,10 @@ constexpr double belowFloor = -1000.0;
 // The White Boost's gain loop reads its shaper plainly: it runs at twice the oversampled
 // rate instead. The octave clips its input at the oversampled rate, reads its rectifier
 // second order with the step of the mean term band-limited, and runs its second loop at
-// twice the oversampled rate. What is left folds from shapers inside feedback loops that
-// switch within a sample or two: the tri fuzz's three (its loop C, driven by the bias
-// stage's jump). The tri fuzz's ceiling holds in both precisions: with its slow
-// high-passes in direct form the float core sat 7 dB above the double one.
+// twice the oversampled rate. The tri fuzz's loop C switches on the bias stage's jump: it
+// takes the jump whole with copies a sample either side, mixed by the jump's instant
+// (at the grid alone it folds to -44 dB). Its ceiling holds in both precisions: with its
+// slow high-passes in direct form the float core sat 7 dB above the double one.
 const pedalRow pedals[] = {
     { "octaviaVORK_circuit",
       "fDrive",
@@ -345,7 +345,7 @@ const pedalRow pedals[] = {
       { -56.09, -12.68, -59.89, -21.09 },
       -60.0,
       std::array<double, 4> { -51.67, -12.68, -55.44, -21.10 } },
-    { "TriFuzz_circuit", "fSustain", { -16.28, -12.72, -12.96, -19.83 }, -42.5 },
+    { "TriFuzz_circuit", "fSustain", { -16.28, -12.72, -12.96, -19.83 }, -60.0 },
     { "RoundFuzz_circuit", "fFuzz", { -5.00, -20.50, -14.36, -13.04 }, -60.0 },
     { "FulltoneOCD_circuit", "fDrive", { -40.13, -11.27, -40.81, -16.35 }, -60.0 },
     { "FulltoneOCDV2_circuit", "fDrive", { -52.24, -11.25, -52.90, -16.28 }, -60.0 },
@@ -579,6 +579,33 @@ TEST(vorkOctaveDist, EveryOversamplingFactorPlaysTheSameHarmonics)
     for (const auto& h : { expectThePedalPlaysAlikeAtEachFactor<VORK_OctaveDist, float>(),
                            expectThePedalPlaysAlikeAtEachFactor<VORK_OctaveDist, double>() })
         EXPECT_GT(h[0], 0.0);
+}
+
+// The Tri Fuzz resolves loop C's input where the bias stage jumps, and only there: at the
+// default sustain the bias stage stays silent, and the pedal plays bit for bit as with
+// loop C read once per sample; at full sustain it jumps, and the two part.
+TEST(vorkThreeLoopStage, TheTriFuzzResolvesLoopCOnlyWhereTheBiasStageJumps)
+{
+    const auto play = [](double sustain, bool resolved) {
+        VORK_Tri_Fuzz<float> pedal;
+        pedal.setParameter("fSustain", static_cast<float>(sustain));
+        pedal.prepare(48000.0f);
+        EXPECT_TRUE(pedal.channel.loops.resolvedLoopC);
+        pedal.channel.loops.resolvedLoopC = resolved;
+        std::vector<float> y(4800);
+        for (std::size_t i = 0; i < y.size(); ++i)
+        {
+            y[i] = static_cast<float>(0.5 * std::sin(2.0 * M_PI * 5000.0 * static_cast<double>(i) / 48000.0));
+            pedal.processMono(y[i]);
+        }
+        return y;
+    };
+    EXPECT_EQ(play(0.5, true), play(0.5, false));
+    const auto full = play(1.0, true), plain = play(1.0, false);
+    double difference = 0.0;
+    for (std::size_t i = 0; i < full.size(); ++i)
+        difference = std::max(difference, static_cast<double>(std::fabs(full[i] - plain[i])));
+    EXPECT_GT(difference, 1e-3);
 }
 
 TEST(vorkThreeLoopStage, EveryOversamplingFactorPlaysTheSameHarmonics)

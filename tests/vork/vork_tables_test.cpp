@@ -1,6 +1,7 @@
 // Lookup tables, breakpoint curves, the oversampler sets and the oversampled-rate rule.
 #include "common/vork/VORK_Tables.h"
 #include <gtest/gtest.h>
+#include <tuple>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -129,6 +130,31 @@ TYPED_TEST(antiAliasedTable, AnswersTheMeanOfTheCurveOverThePath)
     EXPECT_TRUE(std::isfinite(t.process(std::numeric_limits<T>::infinity())));
     EXPECT_NEAR(static_cast<double>(t.process(std::numeric_limits<T>::infinity())),
                 static_cast<double>(t.samples[static_cast<std::size_t>(t.lastIndex)]), 1e-6);
+}
+
+// A loop run beside another from the same point (the Tri Fuzz's loop C copies) keeps the
+// read's state outside the table: from a copy, the same inputs read the same values.
+TYPED_TEST(antiAliasedTable, ACopyOfTheReadsStateReadsOnAsTheReadItself)
+{
+    using T = TypeParam;
+    std::vector<T> src(1024);
+    for (int i = 0; i < 1024; ++i)
+        src[static_cast<std::size_t>(i)] = static_cast<T>(std::tanh((i - 512) / 100.0));
+    VORK_AntiAliasedTable<T> t;
+    t = VORK_Table1024<T>::build(src.data(), T(-1), T(1), T(0), false, T(1), T(1), 1);
+    const T inputs[] = { T(-2000), T(10), T(10.0004), T(600.5), T(512.25), T(3000), T(-7) };
+    // a fresh copy reads as a fresh table; one taken later reads on from there
+    T last = t.previous;
+    double lastIntegral = t.previousIntegral;
+    bool started = t.primed;
+    for (std::size_t k = 0; k < std::size(inputs); ++k)
+    {
+        if (k == 3)
+            std::tie(last, lastIntegral, started) = std::tuple { t.previous, t.previousIntegral, t.primed };
+        const T copy = t.readIndex(inputs[k], last, lastIntegral, started);
+        EXPECT_EQ(copy, t.processIndex(inputs[k])) << k;
+        EXPECT_EQ(last, t.previous) << k;
+    }
 }
 
 // The second-order read answers, one sample late, the curve along the linear path through

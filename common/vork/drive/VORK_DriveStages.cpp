@@ -1,7 +1,8 @@
 #include "common/vork/drive/VORK_DriveStages.h"
 
 template <typename T>
-void VORK_ThreeLoopStage<T>::build(T fs, T fos, std::int32_t curveA, std::int32_t curveBC, T loopGain)
+void VORK_ThreeLoopStage<T>::build(T fs, T fos, std::int32_t curveA, std::int32_t curveBC, T loopGain,
+                                   bool resolveLoopC)
 {
     vorkOnePole(biasFeedback, T(6), fos, T(3.981072));
     highPass2Hz.design(fos, 2.0);
@@ -18,6 +19,8 @@ void VORK_ThreeLoopStage<T>::build(T fs, T fos, std::int32_t curveA, std::int32_
     vorkBuildShaper(TA, fs, curveA, T(0), T(1), T(1));
     vorkBuildShaper(TB, fs, curveBC, T(0.02), -loopGain / T(0.16), T(0.16));
     vorkBuildShaper(TC, fs, curveBC, T(0.1), gC / T(0.16), T(0.16));
+    resolvedLoopC = resolveLoopC;
+    jumpGain = (T(1) - T(0.5) * highPass2Hz.c) * (T(1) - T(0.5) * highPass28Hz.c);
 }
 
 template <typename T>
@@ -41,6 +44,10 @@ void VORK_ThreeLoopStage<T>::clear() noexcept
     for (auto* s : { &biasFeedback, &outputLowPass, &lowPassA, &lowPassB, &lowPass1400 })
         s->s = T(0);
     s1 = s2 = s3 = s4 = T(0);
+    vPrevious = jumpResidual = T(0);
+    vPrimed = false;
+    for (auto& w : windows)
+        w.open = false;
     for (auto* t : { &TA, &TB, &TC })
         t->clear();
     biasStage.clear();

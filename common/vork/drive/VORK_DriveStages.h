@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/drive/VORK_DriveShared.h"
+#include <array>
 
 // Oversampled stages that several drive pedals share.
 
@@ -67,9 +68,36 @@ struct VORK_ThreeLoopStage
     T stageGain = T(0);
     T s1 = T(0), s2 = T(0), s3 = T(0), s4 = T(0);
 
+    // Loop C with the bias stage's jump placed between the samples (the Tri Fuzz). Read
+    // once per sample, loop C switches on the jump at the sample grid whatever its
+    // instant, and that folds back at -44 dB. So loop C takes the jump whole at a sample,
+    // and copies of it take it a sample earlier and later; the output mixes the three by
+    // the weights of a triangle-smoothed step at the jump's instant, until the copies
+    // agree again. Its sound is loop C's own; only the jump's timing is band-limited.
+    struct LoopCCopy
+    {
+        T s4 = T(0), previous = T(0);
+        double previousIntegral = 0.0;
+        bool primed = false;
+    };
+    struct JumpWindow
+    {
+        LoopCCopy early, late;
+        T jump = T(0), earlyWeight = T(0), lateWeight = T(0);
+        std::uint32_t age = 0;
+        bool open = false;
+    };
+    static constexpr std::size_t maxWindows = 2;
+    static constexpr std::uint32_t windowLength = 16;   // samples a window stays open at most
+    bool resolvedLoopC = false;
+    T jumpGain = T(1);   // the jump's size through the 2 and 28 Hz high-passes
+    T vPrevious = T(0), jumpResidual = T(0);
+    bool vPrimed = false;
+    std::array<JumpWindow, maxWindows> windows {};
+
     // Filters and tables for the rates; loop A reads curve curveA, loops B and C curveBC,
     // loop B with the input gain -loopGain/0.16.
-    void build(T fs, T fos, std::int32_t curveA, std::int32_t curveBC, T loopGain);
+    void build(T fs, T fos, std::int32_t curveA, std::int32_t curveBC, T loopGain, bool resolveLoopC = false);
     // What the drive knob sets: the stage gain, the corners of low-passes A and B at fos
     // and the bias of loop A.
     void setDrive(T G, T cornerA, T cornerB, T biasValue, T fos) noexcept;
@@ -78,24 +106,33 @@ struct VORK_ThreeLoopStage
     T process(T u) noexcept
     {
         T y;
-        processBlock<1>(&u, &y);
+        process(&u, &y, 1);
         return y;
     }
 
     // The n sub-samples of one host sample (the oversampler's block form).
     void process(const T* u, T* y, std::size_t n) noexcept
     {
+        if (resolvedLoopC)
+            processFor<true>(u, y, n);
+        else
+            processFor<false>(u, y, n);
+    }
+
+    template <bool Resolved>
+    void processFor(const T* u, T* y, std::size_t n) noexcept
+    {
         if (n == VORK_Oversampler<T>::maxFactor)
-            processBlock<VORK_Oversampler<T>::maxFactor>(u, y);
+            processBlock<VORK_Oversampler<T>::maxFactor, Resolved>(u, y);
         else
             for (std::size_t k = 0; k < n; ++k)
-                processBlock<1>(u + k, y + k);
+                processBlock<1, Resolved>(u + k, y + k);
     }
 
     // process() over N sub-samples in time order. The loops' feedback (s1, s2, s4) is kept
     // in table-index units, which takes the inputs' scaling off the loops' paths; the
     // denormal guard runs once per block, as the loops decay far slower than its span.
-    template <std::size_t N>
+    template <std::size_t N, bool Resolved = false>
     void processBlock(const T* u, T* y) noexcept
     {
         const T scaleA = TA.scale, offsetA = (bias - TA.offset) * TA.scale, feedbackA = loopAFeedback * TA.scale;
@@ -106,19 +143,88 @@ struct VORK_ThreeLoopStage
             const T a = TA.processIndex(u[k] * scaleA + offsetA - s1) - TAatBias;
             s1 = a * feedbackA;
             const T c = highPass10Hz.process(a) * stageGain;
+            const T v = c + s3;
             const T g = highPass2Hz.process(vorkBiasStage(c, s3, biasStage));
             s3 = biasFeedback.process(g);
             const T l = TB.processIndex(c * inputB + offsetB + s2);
             s2 = l * feedbackB;
             const T m = highPass28Hz.process(g - s3 + l);
-            const T w = TC.processIndex(m * scaleC + offsetC - s4);
-            s4 = w * feedbackC;
-            y[k] = outputLowPass.process(m) + w;
+            if constexpr (Resolved)
+                y[k] = outputLowPass.process(m) + resolvedLoopCStep(v, m, scaleC, offsetC, feedbackC);
+            else
+            {
+                const T w = TC.processIndex(m * scaleC + offsetC - s4);
+                s4 = w * feedbackC;
+                y[k] = outputLowPass.process(m) + w;
+            }
         }
         s1 = denormalGuard(s1);
         s2 = denormalGuard(s2);
         s4 = denormalGuard(s4);
     }
+
+    // Loop C over one sample, the jump between samples resolved (see LoopCCopy): v is the
+    // bias stage's input, m loop C's input with the jump as the bias stage's read smooths it.
+    T resolvedLoopCStep(T v, T m, T scaleC, T offsetC, T feedbackC) noexcept
+    {
+        // the second-order read spreads a jump at t (0..1 past the last input) over this
+        // sample and the next as a triangle-smoothed step: take that off, the jump comes
+        // whole at the next sample
+        T smoothed = jumpResidual;
+        jumpResidual = T(0);
+        T jump = T(0), t = T(0);
+        // a path too short for the read to integrate (it reads the curve at two points
+        // then), or not finite: the jump stays as the read smooths it
+        if (vPrimed && (v > T(-0.6)) != (vPrevious > T(-0.6)) && std::fabs(vPrevious - v) >= T(1e-5))
+        {
+            jump = (v > T(-0.6) ? -biasStageJump : biasStageJump) * jumpGain;
+            t = std::clamp((vPrevious + T(0.6)) / (vPrevious - v), T(0), T(1));
+            smoothed += T(0.5) * jump * (T(1) - t) * (T(1) - t);
+            jumpResidual = T(-0.5) * jump * t * t;
+        }
+        vPrevious = v;
+        vPrimed = true;
+        const T input = (m - smoothed) * scaleC + offsetC;
+        if (jump != T(0))
+        {
+            // a new window from the loop as it stands; the oldest makes way
+            JumpWindow* slot = &windows[0];
+            for (auto& x : windows)
+                if (! x.open || x.age > slot->age)
+                {
+                    slot = &x;
+                    if (! x.open)
+                        break;
+                }
+            const LoopCCopy now { s4, TC.previous, TC.previousIntegral, TC.primed };
+            *slot = JumpWindow { now, now, jump * scaleC, T(0.5) * (T(1) - t) * (T(1) - t), T(0.5) * t * t, 0, true };
+        }
+        for (auto& x : windows)
+            if (x.open && x.age == 1)   // the late copy leaves the loop here: it takes the jump next sample
+                x.late = LoopCCopy { s4, TC.previous, TC.previousIntegral, TC.primed };
+        const T w = TC.processIndex(input - s4);
+        s4 = w * feedbackC;
+        T y = w;
+        for (auto& x : windows)
+        {
+            if (! x.open)
+                continue;
+            const auto read = [&](LoopCCopy& copy, T i) {
+                const T r = TC.readIndex(i - copy.s4, copy.previous, copy.previousIntegral, copy.primed);
+                copy.s4 = r * feedbackC;
+                return r;
+            };
+            const T early = read(x.early, x.age == 0 ? input + x.jump : input);
+            const T late = x.age == 0 ? w : read(x.late, x.age == 1 ? input - x.jump : input);
+            y += x.earlyWeight * (early - w) + x.lateWeight * (late - w);
+            ++x.age;
+            if ((x.age > 2 && std::fabs(early - late) < T(1e-5)) || x.age >= windowLength)
+                x.open = false;
+        }
+        return y;
+    }
+
+    static constexpr T biasStageJump = T(3.6 - 1.2 - 1.0 / 3.0);   // at h = 1: 0 above, this below
 };
 
 extern template struct VORK_ThreeLoopStage<float>;

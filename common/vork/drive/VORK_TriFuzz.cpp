@@ -66,7 +66,7 @@ void VORK_Tri_Fuzz<T>::rebuild()
     vorkFirstOrder(c.inputHighPass, fs, 1, T(5));
     vorkOnePole(c.biasFollower, T(4), fs, T(1.4));
     vorkFirstOrder(c.outputHighPass, fs, 1, T(4));
-    c.loops.build(fs, fos, 8, 4, T(6.309574));
+    c.loops.build(fs, fos, 8, 4, T(6.309574), true);
     k.glide.period = 0;
 }
 
