@@ -87,7 +87,11 @@ function(tw_link_catalogue name)
 endfunction()
 
 # tw_add_test(name SOURCES ... [DEPS ...])
-#   One GoogleTest program per area, registered test by test with CTest.
+#   One GoogleTest program per area, registered test by test with CTest. With
+#   TW_UNITY_TESTS=N its files are compiled N at a time as one (the CI builds: most of a
+#   test file's compile time is the headers it shares with its neighbours); the files in
+#   TW_UNITY_ALONE (tests/CMakeLists.txt) compile on their own.
+set(TW_UNITY_TESTS 0 CACHE STRING "Compile each test program's files this many at a time as one (0: each alone)")
 function(tw_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -96,6 +100,16 @@ function(tw_add_test name)
   tw_link_catalogue(${name} ${ARG_DEPS})
   # Every test program links tw_test_main and through it JUCE.
   tw_use_pch(${name} test)
+  if(TW_UNITY_TESTS GREATER 0)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TW_UNITY_TESTS})
+    foreach(source IN LISTS ARG_SOURCES)
+      get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+      file(RELATIVE_PATH path "${PROJECT_SOURCE_DIR}/tests" "${path}")
+      if(path IN_LIST TW_UNITY_ALONE)
+        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endif()
   tw_register_gtests(${name})
 endfunction()
 

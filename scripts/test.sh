@@ -56,7 +56,8 @@ run_parallel_end() {
 }
 
 # Each test program runs as a few gtest shards: starting a program costs more than most
-# single tests (one ctest test per test case is for working on an area).
+# single tests (one ctest test per test case is for working on an area). Each program's test
+# files compile eight at a time as one: they share most of their headers.
 # The format check is one process: it runs beside the Release build, which waits for it.
 format_pid=
 if [ "${TW_CHECK_FORMAT:-0}" = 1 ]; then
@@ -65,7 +66,7 @@ if [ "${TW_CHECK_FORMAT:-0}" = 1 ]; then
   format_pid=$!
 fi
 stage "Release build"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTW_TEST_SHARDS=8
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTW_TEST_SHARDS=8 -DTW_UNITY_TESTS=8
 cmake --build build/release -j "$jobs"
 if [ -n "$format_pid" ]; then
   stage "format"
@@ -81,7 +82,7 @@ stage "benchmarks"
 bash scripts/run-benchmarks.sh build/release
 
 stage "sanitizer build"
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON -DTW_BUILD_BENCH=OFF \
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON -DTW_BUILD_BENCH=OFF -DTW_UNITY_TESTS=8 \
   -DTW_TEST_SHARDS=8
 cmake --build build/sanitize -j "$jobs"
 stage "sanitizer tests"
@@ -110,7 +111,7 @@ stage "ThreadSanitizer"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_BENCH=OFF \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
   -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_C_FLAGS=-fsanitize=thread \
-  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DTW_ONLY_AREAS="engine;modules;processor;belvotrix"
+  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DTW_ONLY_AREAS="engine;modules;processor;belvotrix" -DTW_UNITY_TESTS=8
 cmake --build build/tsan -j "$jobs" --target tw_tests_engine tw_tests_engine_tsan tw_tests_modules tw_tests_processor \
   tw_tests_belvotrix_clonefit
 # The cloning program runs as three shards (a test each): its two fitting runs take most of the stage.
