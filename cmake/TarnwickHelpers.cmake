@@ -102,6 +102,8 @@ function(tw_add_test name)
   tw_use_pch(${name} test)
   if(TW_UNITY_TESTS GREATER 0)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TW_UNITY_TESTS})
+    # A fixture in a file's anonymous namespace is no header's once the file is included.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     foreach(source IN LISTS ARG_SOURCES)
       get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
       file(RELATIVE_PATH path "${PROJECT_SOURCE_DIR}/tests" "${path}")
