@@ -44,8 +44,7 @@ void VORK_ThreeLoopStage<T>::clear() noexcept
     for (auto* s : { &biasFeedback, &outputLowPass, &lowPassA, &lowPassB, &lowPass1400 })
         s->s = T(0);
     s1 = s2 = s3 = s4 = T(0);
-    vPrevious = jumpResidual = T(0);
-    vPrimed = false;
+    jumpResidual = T(0);
     for (auto& w : windows)
         w.open = false;
     for (auto* t : { &TA, &TB, &TC })

@@ -4,7 +4,10 @@
 
 // Oversampled stages that several drive pedals share.
 
-// The cubic bias stage: silent while (c + s3)/3 + 1.2 stays above 1.
+// The cubic bias stage: silent while (c + s3)/3 + 1.2 stays above 1, that is while
+// v = c + s3 stays above vorkBiasStageEdge; below it jumps to vorkBiasStageJump.
+inline constexpr double vorkBiasStageEdge = -0.6;
+inline constexpr double vorkBiasStageJump = 3.6 - 1.2 - 1.0 / 3.0;
 template <typename T>
 inline T vorkBiasStage(T c, T s3) noexcept
 {
@@ -18,7 +21,7 @@ inline T vorkBiasStage(T c, T s3) noexcept
 // 3 (1.8 h^2 - 0.3 h^4) - v / 3 less its value there (4.7).
 inline double vorkBiasStageAntiderivative(double v) noexcept
 {
-    if (v > -0.6)
+    if (v > vorkBiasStageEdge)
         return 0.0;
     const double h = v / 3.0 + 1.2, h2 = h * h;
     return 3.0 * (1.8 * h2 - 0.3 * h2 * h2) - v / 3.0 - 4.7;
@@ -39,14 +42,14 @@ inline T vorkBiasStage(T c, T s3, VORK_AntiAliasedCurve2<T>& state) noexcept
     const auto curve = [](double v) { return vorkBiasStage(v, 0.0); };
     const auto antiderivative = vorkBiasStageAntiderivative;
     const auto antiderivative2 = [](double v) {
-        if (v > -0.6)
+        if (v > vorkBiasStageEdge)
             return 0.0;
         const double h = v / 3.0 + 1.2, h3 = h * h * h;
         return 9.0 * (0.6 * h3 - 0.06 * h3 * h * h) - v * v / 6.0 - 4.7 * v - 7.62;
     };
     const T v = c + s3;
     // silent along the whole path (most of the time): nothing to integrate
-    if (state.primed && v > T(-0.6) && state.previous > -0.6)
+    if (state.primed && v > T(vorkBiasStageEdge) && state.previous > vorkBiasStageEdge)
         return state.processZero(v);
     return state.process(v, curve, antiderivative, antiderivative2);
 }
@@ -91,8 +94,7 @@ struct VORK_ThreeLoopStage
     static constexpr std::uint32_t windowLength = 16;   // samples a window stays open at most
     bool resolvedLoopC = false;
     T jumpGain = T(1);   // the jump's size through the 2 and 28 Hz high-passes
-    T vPrevious = T(0), jumpResidual = T(0);
-    bool vPrimed = false;
+    T jumpResidual = T(0);
     std::array<JumpWindow, maxWindows> windows {};
 
     // Filters and tables for the rates; loop A reads curve curveA, loops B and C curveBC,
@@ -143,14 +145,17 @@ struct VORK_ThreeLoopStage
             const T a = TA.processIndex(u[k] * scaleA + offsetA - s1) - TAatBias;
             s1 = a * feedbackA;
             const T c = highPass10Hz.process(a) * stageGain;
-            const T v = c + s3;
+            // the bias stage's read keeps its last input: the jump is found from it
+            const T v = c + s3, vBefore = static_cast<T>(biasStage.previous);
+            const bool crossable = biasStage.primed;
             const T g = highPass2Hz.process(vorkBiasStage(c, s3, biasStage));
             s3 = biasFeedback.process(g);
             const T l = TB.processIndex(c * inputB + offsetB + s2);
             s2 = l * feedbackB;
             const T m = highPass28Hz.process(g - s3 + l);
             if constexpr (Resolved)
-                y[k] = outputLowPass.process(m) + resolvedLoopCStep(v, m, scaleC, offsetC, feedbackC);
+                y[k] =
+                    outputLowPass.process(m) + resolvedLoopCStep(v, vBefore, crossable, m, scaleC, offsetC, feedbackC);
             else
             {
                 const T w = TC.processIndex(m * scaleC + offsetC - s4);
@@ -164,8 +169,9 @@ struct VORK_ThreeLoopStage
     }
 
     // Loop C over one sample, the jump between samples resolved (see LoopCCopy): v is the
-    // bias stage's input, m loop C's input with the jump as the bias stage's read smooths it.
-    T resolvedLoopCStep(T v, T m, T scaleC, T offsetC, T feedbackC) noexcept
+    // bias stage's input and vBefore its last one (crossable: the read had one), m loop C's
+    // input with the jump as the bias stage's read smooths it.
+    T resolvedLoopCStep(T v, T vBefore, bool crossable, T m, T scaleC, T offsetC, T feedbackC) noexcept
     {
         // the second-order read spreads a jump at t (0..1 past the last input) over this
         // sample and the next as a triangle-smoothed step: take that off, the jump comes
@@ -175,15 +181,14 @@ struct VORK_ThreeLoopStage
         T jump = T(0), t = T(0);
         // a path too short for the read to integrate (it reads the curve at two points
         // then), or not finite: the jump stays as the read smooths it
-        if (vPrimed && (v > T(-0.6)) != (vPrevious > T(-0.6)) && std::fabs(vPrevious - v) >= T(1e-5))
+        const T edge = T(vorkBiasStageEdge);
+        if (crossable && (v > edge) != (vBefore > edge) && std::fabs(vBefore - v) >= T(1e-5))
         {
-            jump = (v > T(-0.6) ? -biasStageJump : biasStageJump) * jumpGain;
-            t = std::clamp((vPrevious + T(0.6)) / (vPrevious - v), T(0), T(1));
+            jump = (v > edge ? -T(vorkBiasStageJump) : T(vorkBiasStageJump)) * jumpGain;
+            t = std::clamp((vBefore - edge) / (vBefore - v), T(0), T(1));
             smoothed += T(0.5) * jump * (T(1) - t) * (T(1) - t);
             jumpResidual = T(-0.5) * jump * t * t;
         }
-        vPrevious = v;
-        vPrimed = true;
         const T input = (m - smoothed) * scaleC + offsetC;
         if (jump != T(0))
         {
@@ -196,12 +201,12 @@ struct VORK_ThreeLoopStage
                     if (! x.open)
                         break;
                 }
-            const LoopCCopy now { s4, TC.previous, TC.previousIntegral, TC.primed };
+            const LoopCCopy now = loopCAsItStands();
             *slot = JumpWindow { now, now, jump * scaleC, T(0.5) * (T(1) - t) * (T(1) - t), T(0.5) * t * t, 0, true };
         }
         for (auto& x : windows)
             if (x.open && x.age == 1)   // the late copy leaves the loop here: it takes the jump next sample
-                x.late = LoopCCopy { s4, TC.previous, TC.previousIntegral, TC.primed };
+                x.late = loopCAsItStands();
         const T w = TC.processIndex(input - s4);
         s4 = w * feedbackC;
         T y = w;
@@ -224,7 +229,7 @@ struct VORK_ThreeLoopStage
         return y;
     }
 
-    static constexpr T biasStageJump = T(3.6 - 1.2 - 1.0 / 3.0);   // at h = 1: 0 above, this below
+    LoopCCopy loopCAsItStands() const noexcept { return { s4, TC.previous, TC.previousIntegral, TC.primed }; }
 };
 
 extern template struct VORK_ThreeLoopStage<float>;
