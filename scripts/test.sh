@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, checks the layers, builds the deliverables in Release (checking the
-# format of the changed lines beside it) and runs every test there, runs each benchmark once briefly, and runs every
-# test again in a build with AddressSanitizer and UndefinedBehaviorSanitizer, then the
-# bounded fuzzing and the ThreadSanitizer programs.
+# format of the changed lines beside it) and runs every test there, runs each benchmark once
+# briefly, and runs every test again in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the bounded fuzzing and the ThreadSanitizer programs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # ccache takes the precompiled headers only when it may ignore their macros and
@@ -58,6 +58,7 @@ run_parallel_end() {
 # Each test program runs as a few gtest shards: starting a program costs more than most
 # single tests (one ctest test per test case is for working on an area). Each program's test
 # files compile eight at a time as one: they share most of their headers.
+
 # The format check is one process: it runs beside the Release build, which waits for it.
 format_pid=
 if [ "${TW_CHECK_FORMAT:-0}" = 1 ]; then
