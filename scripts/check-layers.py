@@ -13,8 +13,9 @@ adds its row here.
   rank  layer                  paths
   0     archive                common/archive, common/jlog
   1     circuits               common/circuits (the framework, dsp/ = tw_dsp)
-  2     vork/ui                common/vork, common/qevrd, common/ui (dialogs/), common/ampsim, common/engine/audiofile,
-                               common/pluginhost,
+  2     vork/ui                common/vork (core/, mod/, dyn/, delay/, reverb/, drive/,
+                               pitch/), common/qevrd, common/ui (dialogs/), common/ampsim,
+                               common/engine/audiofile, common/pluginhost,
                                the convolution core in common/convolution (vecfft,
                                flipconvolver, irconvolver, rateconverter, OggOpusAudioFormat)
   3     engine                 common/engine
@@ -41,7 +42,13 @@ LAYERS = [
     ("common/archive/", 0, "archive"),
     ("common/jlog/", 0, "archive"),
     ("common/circuits/", 1, "circuits"),
-    ("common/vork/", 2, "vork/ui"),
+    ("common/vork/core/", 2, "vork/ui"),
+    ("common/vork/mod/", 2, "vork/ui"),
+    ("common/vork/dyn/", 2, "vork/ui"),
+    ("common/vork/delay/", 2, "vork/ui"),
+    ("common/vork/reverb/", 2, "vork/ui"),
+    ("common/vork/drive/", 2, "vork/ui"),
+    ("common/vork/pitch/", 2, "vork/ui"),
     ("common/qevrd/", 2, "vork/ui"),
     ("common/ui/", 2, "vork/ui"),
     ("common/ampsim/", 2, "vork/ui"),

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
-#include "common/vork/VORK_ZylReverb.h"
+#include "common/vork/reverb/VORK_ZylReverb.h"
 #include "common/circuits/circuitRegistry.h"
 #include <algorithm>
 #include <memory>

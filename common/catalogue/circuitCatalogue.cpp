@@ -9,7 +9,7 @@ void registerPowerStageCircuits(circuitRegistry& registry);
 void registerPowerSupplyCircuits(circuitRegistry& registry);
 // the digital utility, modulation and dynamics circuits (common/digital)
 void registerDigitalCircuits(circuitRegistry& registry);
-// the VORK dynamics, EQ and utility effects (common/vork/VORK_Dyn*)
+// the VORK dynamics, EQ and utility effects (common/vork/dyn)
 void registerVorkDynamicsCircuits(circuitRegistry& registry);
 // the Moldaven amplifiers (common/amps/moldaven)
 void registerMoldavenAmpCircuits(circuitRegistry& registry);

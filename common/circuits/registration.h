@@ -17,7 +17,7 @@ void registerWahAndBbdCircuits(circuitRegistry& registry);
 void registerPedalStageCircuits(circuitRegistry& registry);
 void registerDiodeGateAndPhaserCircuits(circuitRegistry& registry);
 void registerZylReverbVORKCircuit(circuitRegistry& registry);
-// the VORK modulation models (common/vork/VORK_ModCircuits.cpp)
+// the VORK modulation models (common/vork/mod/VORK_ModCircuits.cpp)
 void registerVorkModulationCircuits(circuitRegistry& registry);
 // the VORK delays and reverbs (common/vork)
 void registerSpringReverbVORKCircuit(circuitRegistry& registry);

@@ -1,6 +1,6 @@
 #pragma once
 #include "common/qevrd/qevRD_JC120Chorus.h"
-#include "common/vork/VORK_SpringReverb.h"
+#include "common/vork/reverb/VORK_SpringReverb.h"
 
 class circuitRegistry;
 

@@ -1,6 +1,6 @@
 // The bucket-brigade delay: registration, parameters, knob laws, the delay ranges,
 // tempo sync and the echo position (full regeneration: vork_feedback_test.cpp).
-#include "common/vork/VORK_BbdDelay.h"
+#include "common/vork/delay/VORK_BbdDelay.h"
 #include "common/circuits/circuitRegistry.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The VORK compressor block: envelope coefficients, the settled gain law, what a
 // sample-rate change and a time change do to the envelope, and the clamping of values
 // that would divide by zero.
-#include "common/vork/VORK_Compressor.h"
+#include "common/vork/dyn/VORK_Compressor.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 // The studio compressor engine: the static curve against the soft-knee law, the
 // envelope's attack and release times, the linked detector and the side-chain routing.
-#include "common/vork/VORK_DynCompressor.h"
+#include "common/vork/dyn/VORK_DynCompressor.h"
 #include <gtest/gtest.h>
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // The dynamic delay: registration, the ratio and mode laws of the loop gains, the
 // envelope laws that make repeats swell or duck with the playing, and the echo position.
-#include "common/vork/VORK_DynDelay.h"
+#include "common/vork/delay/VORK_DynDelay.h"
 #include "common/circuits/circuitRegistry.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>

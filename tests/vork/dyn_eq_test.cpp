@@ -1,6 +1,6 @@
 // The equalisers: each band reaches its set gain at its centre (peaks) or plateau
 // (shelves), the parametric outer bands give their pass-filter shapes.
-#include "common/vork/VORK_DynEQ.h"
+#include "common/vork/dyn/VORK_DynEQ.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The feedback generator: the pitch detector's period estimates and onsets, the tone's
 // interval and octave bound, the swell after a pick, the level and mix laws, and the
 // guards on the octave bound.
-#include "common/vork/VORK_DynFeedback.h"
+#include "common/vork/dyn/VORK_DynFeedback.h"
 #include <gtest/gtest.h>
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The noise filter's detector, hiss lowpass and hum blend, and the envelope filter's
 // sweep range, envelope corners and range law.
-#include "common/vork/VORK_DynEnvFilter.h"
-#include "common/vork/VORK_DynNoiseFilter.h"
+#include "common/vork/dyn/VORK_DynEnvFilter.h"
+#include "common/vork/dyn/VORK_DynNoiseFilter.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The generic gate: hysteresis between the close and open levels, the hold, ramps no
 // steeper than the attack step and the release factor, and the hiss filter's targets.
-#include "common/vork/VORK_DynGate.h"
+#include "common/vork/dyn/VORK_DynGate.h"
 #include <gtest/gtest.h>
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The Ross compressor's sustain law, stage rate, static curve and envelope times, and
 // the acoustic simulator's body responses, body and tone laws and mode fade.
-#include "common/vork/VORK_DynAcoustic.h"
-#include "common/vork/VORK_DynRoss.h"
+#include "common/vork/dyn/VORK_DynAcoustic.h"
+#include "common/vork/dyn/VORK_DynRoss.h"
 #include <gtest/gtest.h>
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // The auto swell gate: a pluck after silence is muted before it reaches the output and
 // fades in over the attack time; a steady tone never triggers.
-#include "common/vork/VORK_Swell.h"
+#include "common/vork/dyn/VORK_Swell.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>

@@ -1,6 +1,6 @@
 // The volume pedal's taper and glide, the simple bass EQ's cut and level, and the black
 // wah's pedal law.
-#include "common/vork/VORK_DynUtility.h"
+#include "common/vork/dyn/VORK_DynUtility.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>
 #include <cmath>

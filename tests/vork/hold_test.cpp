@@ -1,6 +1,6 @@
 // The hold effect: registration, the mix law, the transform, a held sine's frequency and
 // steadiness, the fades, silent captures and the stereo sum.
-#include "common/vork/VORK_Hold.h"
+#include "common/vork/delay/VORK_Hold.h"
 #include "common/circuits/circuitRegistry.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>

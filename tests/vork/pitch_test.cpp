@@ -1,6 +1,6 @@
 // The VORK pitch models: the shifter's sizes, the kind-to-interval tables, the pedal
 // mappings and the pitch every shifter really plays.
-#include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_CircuitWrapper.h"
 #include "common/vork/pitch/VORK_CapoDropTune.h"
 #include "common/vork/pitch/VORK_ChordWhammy.h"
 #include "common/vork/pitch/VORK_Harmonist.h"

@@ -1,7 +1,7 @@
 // The resonant delay: registration, the scale table, the lengths at a rate, the mix, the
 // resonance on the notes of the scale, the fade protocol of pitch-set changes (also a
 // value that returns mid-fade) and the gate's first windows.
-#include "common/vork/VORK_ResoDelay.h"
+#include "common/vork/delay/VORK_ResoDelay.h"
 #include "common/circuits/circuitRegistry.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>

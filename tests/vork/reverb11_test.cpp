@@ -1,7 +1,7 @@
 // The Duzivi reverb: registration, parameters and the mode list read-out, the knob laws,
 // the engine's sizes, gains and filter designs, where the early reflections land, the
 // RT60 per mode and decay setting, left/right decorrelation and tail clearing.
-#include "common/vork/VORK_Reverb11.h"
+#include "common/vork/reverb/VORK_Reverb11.h"
 #include "common/circuits/circuitRegistry.h"
 #include "tests/vork/vork_decay_support.h"
 #include "tests/vork/vork_test_support.h"

@@ -1,6 +1,6 @@
 // The reverse effect: registration, the mix law, the chunk geometry, playback
 // direction, the forward mode of short delays, tempo sync and the saturating storage.
-#include "common/vork/VORK_Reverse.h"
+#include "common/vork/delay/VORK_Reverse.h"
 #include "common/circuits/circuitRegistry.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>

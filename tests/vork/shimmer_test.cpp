@@ -1,6 +1,6 @@
 // The shimmer reverb: registration, the mix and width laws, the pre-delay and its tempo
 // sync, the interval table, the tone, silence after a reset and the octave in the tail.
-#include "common/vork/VORK_Shimmer.h"
+#include "common/vork/reverb/VORK_Shimmer.h"
 #include "common/circuits/circuitRegistry.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>

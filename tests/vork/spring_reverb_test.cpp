@@ -1,7 +1,7 @@
 // The spring reverb: registration, the tank's lengths and loss gains, the dry/wet,
 // width and diffusion laws, the RT60 per decay setting and the left/right decorrelation,
 // in both precisions.
-#include "common/vork/VORK_SpringReverb.h"
+#include "common/vork/reverb/VORK_SpringReverb.h"
 #include "common/circuits/circuitRegistry.h"
 #include "tests/vork/vork_decay_support.h"
 #include "tests/vork/vork_test_support.h"

@@ -1,6 +1,6 @@
 // The tape delay: registration, the control laws the knobs follow, tempo sync, the
 // first echo position, the wow depth and hiss (full feedback: vork_feedback_test.cpp).
-#include "common/vork/VORK_TapeDelay.h"
+#include "common/vork/delay/VORK_TapeDelay.h"
 #include "common/circuits/circuitRegistry.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // tail may ring after a burst.
 #include "common/amps/moldaven/MoldavenAmp.h"
 #include "common/amps/moldaven/MoldavenCatalogue.h"
-#include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_CircuitWrapper.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The core contract (control tick, defaults, read-outs) and the circuit wrapper
 // (declaration, forwarding of stored values, preparation, pins), on a small test core.
-#include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_CircuitWrapper.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Delay-line reads, the crossfading delay, window fills and the windowed-sinc lowpass.
-#include "common/vork/VORK_DelayLine.h"
+#include "common/vork/core/VORK_DelayLine.h"
 #include <gtest/gtest.h>
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // The biquad and first-order blocks: designs by mode, glides, what changes redesign,
 // and the clamps that keep designs stable.
-#include "common/vork/VORK_Filters.h"
+#include "common/vork/core/VORK_Filters.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>
 #include <cmath>

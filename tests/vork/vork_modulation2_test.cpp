@@ -1,13 +1,13 @@
 // What the auto panner, the Zyl vibrato, the flangers, the multistage chorus and the
 // harmonizer are for: the pan law over an LFO cycle, the delay sweep ranges measured by
 // the echoes of a pulse train over a whole sweep, and the harmony of each interval.
-#include "common/vork/VORK_CircuitWrapper.h"
-#include "common/vork/VORK_DenseLayer.h"
-#include "common/vork/VORK_ModDimChorus.h"
-#include "common/vork/VORK_ModFlangers.h"
-#include "common/vork/VORK_ModHarmonizer.h"
-#include "common/vork/VORK_ModPanner.h"
-#include "common/vork/VORK_ModRotary.h"
+#include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_DenseLayer.h"
+#include "common/vork/mod/VORK_ModDimChorus.h"
+#include "common/vork/mod/VORK_ModFlangers.h"
+#include "common/vork/mod/VORK_ModHarmonizer.h"
+#include "common/vork/mod/VORK_ModPanner.h"
+#include "common/vork/mod/VORK_ModRotary.h"
 #include "tests/vork/vork_pitch_support.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
 // What the modulation models are for: the LFO's waveforms, periods and tempo sync, and
 // the notch sweeps of the phasers and the UniVibe measured on white noise.
-#include "common/vork/VORK_CircuitWrapper.h"
-#include "common/vork/VORK_Lfo.h"
-#include "common/vork/VORK_ModPhasers.h"
-#include "common/vork/VORK_ModWah.h"
-#include "common/vork/VORK_ModRotary.h"
-#include "common/vork/VORK_ModRingmod.h"
-#include "common/vork/VORK_ModVibrato.h"
-#include "common/vork/VORK_ModDoubler.h"
-#include "common/vork/VORK_ModZylFilter.h"
-#include "common/vork/VORK_ModStartupTables.h"
+#include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_Lfo.h"
+#include "common/vork/mod/VORK_ModPhasers.h"
+#include "common/vork/mod/VORK_ModWah.h"
+#include "common/vork/mod/VORK_ModRotary.h"
+#include "common/vork/mod/VORK_ModRingmod.h"
+#include "common/vork/mod/VORK_ModVibrato.h"
+#include "common/vork/mod/VORK_ModDoubler.h"
+#include "common/vork/mod/VORK_ModZylFilter.h"
+#include "common/vork/mod/VORK_ModStartupTables.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>
 #include <algorithm>

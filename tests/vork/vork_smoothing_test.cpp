@@ -1,5 +1,5 @@
 // Glide coefficients and glided values, envelope coefficients and mix laws.
-#include "common/vork/VORK_Smoothing.h"
+#include "common/vork/core/VORK_Smoothing.h"
 #include <gtest/gtest.h>
 #include <cmath>
 

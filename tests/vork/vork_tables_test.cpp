@@ -1,5 +1,5 @@
 // Lookup tables, breakpoint curves, the oversampler sets and the oversampled-rate rule.
-#include "common/vork/VORK_Tables.h"
+#include "common/vork/core/VORK_Tables.h"
 #include <gtest/gtest.h>
 #include <tuple>
 #include <algorithm>

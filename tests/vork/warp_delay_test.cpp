@@ -1,6 +1,6 @@
 // The warp delay: registration, the mix law, the loop geometry, tempo sync, the speed
 // glide at every rate and the playback speed the warp sets.
-#include "common/vork/VORK_WarpDelay.h"
+#include "common/vork/delay/VORK_WarpDelay.h"
 #include "common/circuits/circuitRegistry.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>

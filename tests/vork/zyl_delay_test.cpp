@@ -1,6 +1,6 @@
 // The ZYL delay: registration, the ratio law with its linked feedback and side gains,
 // the mix law, tempo sync and the first echo position (full feedback: vork_feedback_test.cpp).
-#include "common/vork/VORK_ZylDelay.h"
+#include "common/vork/delay/VORK_ZylDelay.h"
 #include "common/circuits/circuitRegistry.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>

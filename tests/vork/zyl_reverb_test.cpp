@@ -1,6 +1,6 @@
 // The ZYL reverb: registration, parameters, presets and what they set, glides, tail
 // clearing, the block hooks with their mix ramp, and the engine's global reverb.
-#include "common/vork/VORK_ZylReverb.h"
+#include "common/vork/reverb/VORK_ZylReverb.h"
 #include "common/circuits/circuitRegistry.h"
 #include "tests/engine/engineTestSupport.h"
 #include "tests/support/alloc_counter.h"

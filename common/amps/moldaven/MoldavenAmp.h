@@ -1,7 +1,7 @@
 #pragma once
 #include "common/ampsim/AmpSimEngine.h"
-#include "common/vork/VORK_Core.h"
-#include "common/vork/VORK_SpringReverb.h"
+#include "common/vork/core/VORK_Core.h"
+#include "common/vork/reverb/VORK_SpringReverb.h"
 #include <cstdint>
 #include <functional>
 #include <variant>

@@ -1,6 +1,6 @@
 #pragma once
 #include "common/amps/moldaven/MoldavenAmp.h"
-#include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_CircuitWrapper.h"
 
 class circuitRegistry;
 

@@ -4,8 +4,8 @@
 // driven (f/tanh f) and the more the output is pulled down (tanh f / f), f following
 // a 4 Hz envelope of the output. Two crossfading switches carry the two halves.
 
-#include "common/vork/VORK_Smoothing.h"
-#include "common/vork/VORK_Tables.h"
+#include "common/vork/core/VORK_Smoothing.h"
+#include "common/vork/core/VORK_Tables.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-#include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_CircuitWrapper.h"
 #include "common/vork/drive/VORK_DriveShared.h"
 
 // The DC Distortion: an envelope-driven level sets three loop gains from row tables;

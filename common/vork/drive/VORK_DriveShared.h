@@ -1,8 +1,8 @@
 #pragma once
-#include "common/vork/VORK_ControlChecks.h"
-#include "common/vork/VORK_Filters.h"
-#include "common/vork/VORK_Smoothing.h"
-#include "common/vork/VORK_Tables.h"
+#include "common/vork/core/VORK_ControlChecks.h"
+#include "common/vork/core/VORK_Filters.h"
+#include "common/vork/core/VORK_Smoothing.h"
+#include "common/vork/core/VORK_Tables.h"
 #include <algorithm>
 #include <array>
 #include <cmath>

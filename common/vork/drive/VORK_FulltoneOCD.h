@@ -1,5 +1,5 @@
 #pragma once
-#include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_CircuitWrapper.h"
 #include "common/vork/drive/VORK_DriveShared.h"
 
 // The Anxiety distortions: three high-passes, a low-pass falling with the drive, the

@@ -1,5 +1,5 @@
 #pragma once
-#include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_CircuitWrapper.h"
 #include "common/vork/drive/VORK_DriveShared.h"
 
 // The Dark Bass Distortion 7000: an input shelf and the Bite and Growl pre-gains, an

@@ -1,5 +1,5 @@
 #include "common/vork/pitch/VORK_ChordWhammy.h"
-#include "common/vork/VORK_ControlChecks.h"
+#include "common/vork/core/VORK_ControlChecks.h"
 #include "common/vork/pitch/VORK_PitchSections.h"
 #include "common/vork/pitch/VORK_PitchShifter.h"
 #include "common/vork/pitch/VORK_Whammy.h"

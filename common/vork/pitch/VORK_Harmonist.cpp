@@ -1,5 +1,5 @@
 #include "common/vork/pitch/VORK_Harmonist.h"
-#include "common/vork/VORK_ControlChecks.h"
+#include "common/vork/core/VORK_ControlChecks.h"
 #include <cmath>
 
 bool vorkHarmonistIntervals(std::uint8_t mode, VORK_HarmonistIntervals& pair) noexcept

@@ -1,5 +1,5 @@
 #include "common/vork/pitch/VORK_OctaveVoice.h"
-#include "common/vork/VORK_ControlChecks.h"
+#include "common/vork/core/VORK_ControlChecks.h"
 #include <algorithm>
 #include <cmath>
 

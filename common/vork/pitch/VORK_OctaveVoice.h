@@ -1,5 +1,5 @@
 #pragma once
-#include "common/vork/VORK_Core.h"
+#include "common/vork/core/VORK_Core.h"
 #include "common/vork/pitch/VORK_PitchShifter.h"
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "common/circuits/circuitRegistry.h"
 #include "common/circuits/registration.h"
-#include "common/vork/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_CircuitWrapper.h"
 #include "common/vork/pitch/VORK_CapoDropTune.h"
 #include "common/vork/pitch/VORK_ChordWhammy.h"
 #include "common/vork/pitch/VORK_Harmonist.h"

@@ -1,7 +1,7 @@
 #pragma once
-#include "common/vork/VORK_DelayLine.h"
-#include "common/vork/VORK_Filters.h"
-#include "common/vork/VORK_Smoothing.h"
+#include "common/vork/core/VORK_DelayLine.h"
+#include "common/vork/core/VORK_Filters.h"
+#include "common/vork/core/VORK_Smoothing.h"
 #include "common/vork/pitch/VORK_PitchSections.h"
 #include <cstdint>
 #include <vector>

@@ -1,0 +1,98 @@
+#pragma once
+#include "common/circuits/standard_digital.h"
+#include "common/vork/core/VORK_Core.h"
+#include <cmath>
+#include <vector>
+
+// What a VORK circuit tells about its core without knowing the core's type.
+class VORK_WrappedCore
+{
+public:
+    virtual ~VORK_WrappedCore() = default;
+    virtual std::vector<ParameterInfo> getCoreParameters() = 0;
+};
+
+// The circuit side of every VORK model: one control per core parameter, stored values
+// forwarded to the core, the core prepared with the module and run once per sample.
+// T is the circuit's precision; Core may compute in another one (float-only models).
+template <typename T, typename Core>
+class VORK_CircuitWrapper : public standard_digital<T>, public VORK_WrappedCore
+{
+public:
+    using core_sample = typename Core::sample_type;
+
+    VORK_CircuitWrapper(const juce::String& typeName, int id, juce::ValueTree parameters, jSimpleArchive* archive,
+                        jcModule* module)
+        : standard_digital<T>(typeName, id, parameters, archive, module)
+    {
+        this->inputs[0].name = "In";
+        this->outputs[0].name = "Out";
+    }
+
+    // The stored value after the circuit's transformation reaches the core, not the
+    // value handed in; names the core does not list go nowhere.
+    bool parameterChanged(const juce::String& name, const juce::var&) override
+    {
+        this->underLock([&] {
+            const auto list = core.getParameters();
+            for (const auto& p : list)
+                if (p.name == name)
+                {
+                    core.setParameter(p.name, toCore(this->getParameterTransformed(name)));
+                    break;
+                }
+        });
+        return false;
+    }
+
+    // Before the module knows its rate the circuit's rate is not positive: the core
+    // then keeps the rate it has instead of building for a rate of -1.
+    void updateFromParameters() override { core.prepare(preparedRate()); }
+
+    bool needsParameterReapply() override { return true; }
+
+    processFunction getProcessFunction(bool mono) override
+    {
+        return mono ? makeProcessFunction<VORK_CircuitWrapper, &VORK_CircuitWrapper::processMono>(this)
+                    : makeProcessFunction<VORK_CircuitWrapper, &VORK_CircuitWrapper::processStereo>(this);
+    }
+
+    void declareParameters() override
+    {
+        for (const auto& p : core.getParameters())
+            this->storeParameter(p.name, p.defaultValue, false);
+    }
+
+    void processMono()
+    {
+        core_sample x = static_cast<core_sample>(this->inputs[0].left());
+        core.processMono(x);
+        const float y = static_cast<float>(x);
+        this->outputs[0].set(y, y);
+    }
+
+    void processStereo()
+    {
+        core_sample l = static_cast<core_sample>(this->inputs[0].left());
+        core_sample r = static_cast<core_sample>(this->inputs[0].right());
+        core.processStereo(l, r);
+        this->outputs[0].set(static_cast<float>(l), static_cast<float>(r));
+    }
+
+    std::vector<ParameterInfo> getCoreParameters() override { return core.getParameters(); }
+
+    Core core;
+
+protected:
+    core_sample preparedRate() const
+    {
+        const double fs = this->sampleRate;
+        return fs > 0.0 && std::isfinite(fs) ? static_cast<core_sample>(fs) : core.sampleRate;
+    }
+
+    // A void value reaches the core as 0.
+    static core_sample toCore(const juce::var& v)
+    {
+        return v.isVoid() ? core_sample(0) : static_cast<core_sample>(static_cast<double>(v));
+    }
+};

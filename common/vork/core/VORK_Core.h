@@ -1,0 +1,179 @@
+#pragma once
+#include <juce_core/juce_core.h>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <vector>
+
+// The processing-core contract of the VORK effect models. A core knows nothing of
+// pins, modules or locks; its circuit wrapper (VORK_CircuitWrapper.h) drives it.
+
+// One control of a core: declared by the wrapper with its default.
+struct ParameterInfo
+{
+    juce::String name;
+    juce::var defaultValue;
+    juce::var value;         // equals defaultValue; nothing reads or changes it
+    double minValue = 0.0;   // the range the core's declaration gives (0..1 where it gives none)
+    double maxValue = 1.0;
+};
+
+// A control of a core declared once: its name, default and range, and what it sets.
+// A core keeps its rows in one table (`parameterTable()`), which yields both its
+// parameter list and its setter. Rows without a setter are listed and set nothing.
+template <typename Core>
+struct VORK_Param
+{
+    const char* name;
+    double defaultValue;
+    double minValue;
+    double maxValue;
+    void (*set)(Core&, typename Core::sample_type) = nullptr;
+};
+
+template <typename Core>
+using VORK_ParamTable = std::span<const VORK_Param<Core>>;
+
+// Sets the declared control of that name (the first row of that name); false when no row
+// has it.
+template <typename Core>
+bool vorkSetDeclared(Core& core, VORK_ParamTable<Core> rows, const juce::String& name, typename Core::sample_type value)
+{
+    for (const auto& row : rows)
+        if (name == row.name)
+        {
+            if (row.set != nullptr)
+                row.set(core, value);
+            return true;
+        }
+    return false;
+}
+
+// Level-normalisation constants every core carries; no operation uses them.
+template <typename T>
+class MVNormTranslator
+{
+public:
+    MVNormTranslator() = default;
+    virtual ~MVNormTranslator() = default;
+
+    void setConstants(T c1, T c2, T c3, T c4, T c5, T c6, T c7) noexcept
+    {
+        constants[0] = c1;
+        constants[1] = c2;
+        constants[2] = c3;
+        constants[3] = c4;
+        constants[4] = c5;
+        constants[5] = c6;
+        constants[6] = c7;
+    }
+    void reset() noexcept
+    {
+        for (auto& c : constants)
+            c = T(0);
+    }
+
+    T constants[7] {};
+};
+
+// Two settings count as different when they differ by more than this.
+template <typename T>
+constexpr T vorkEpsilon = std::is_same_v<T, float> ? T(1.1920928955078125e-7) : T(2.220446049250313e-16);
+
+// Integer and choice controls: the value truncated toward zero, low 8 bits kept.
+// Values that are not numbers or too large for any integer give 0.
+template <typename T>
+inline std::uint8_t vorkModeByte(T v) noexcept
+{
+    if (! (std::fabs(v) < T(4.0e18)))
+        return 0;
+    return static_cast<std::uint8_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(v)) & 0xffu);
+}
+
+// The integer nearest to x, halves away from zero, as an unsigned count; 0 for values
+// that are not positive numbers, saturating at the top.
+inline std::uint64_t vorkNearestCount(double x) noexcept
+{
+    if (! (x > 0.0))
+        return 0;
+    if (x >= 1.8e19)
+        return std::numeric_limits<std::uint64_t>::max();
+    return static_cast<std::uint64_t>(std::round(x));
+}
+
+template <typename T>
+class DigitalFXCore
+{
+public:
+    using sample_type = T;
+
+    virtual ~DigitalFXCore() { translator.reset(); }
+
+    virtual void prepare(T newSampleRate) = 0;
+    virtual void reset() = 0;
+    virtual void processMono(T& sample) = 0;
+    virtual void processStereo(T& left, T& right) = 0;
+    // A mono sample through the stereo path, the two outputs averaged.
+    void processMonoThroughStereo(T& sample)
+    {
+        T l = sample, r = sample;
+        processStereo(l, r);
+        sample = (l + r) * T(0.5);
+    }
+    virtual void setParameter(const juce::String& name, T value) = 0;
+
+    // True on every fourth call: the control period of the VORK models.
+    virtual bool controlTick()
+    {
+        if (controlCounter-- == 1)
+        {
+            controlCounter = 4;
+            return true;
+        }
+        return false;
+    }
+
+    virtual std::vector<ParameterInfo> getParameters() { return parameters; }
+    virtual bool getValue(const juce::String& name, float& value) { return false; }
+    virtual bool getText(const juce::String& name, juce::String& text) { return false; }
+
+    T sampleRate = T(44100);
+    std::vector<ParameterInfo> parameters;
+    std::int32_t controlCounter = 4;
+    MVNormTranslator<T> translator;
+
+protected:
+    // What every core constructor does first.
+    void initialiseBase()
+    {
+        sampleRate = T(44100);
+        parameters.clear();
+        controlCounter = 4;
+        if constexpr (std::is_same_v<T, float>)
+            translator.setConstants(4.515f, 0.044282302f, -14.0f, 0.19952624f, 0.25f, -18.666668f, 0.79810494f);
+        else
+            translator.setConstants(4.515, 0.044282303954338874, -14.0, 0.19952623546123505, 0.25, -18.666666666666664,
+                                    0.7981049418449402);
+    }
+
+    void addParameter(const juce::String& name, const juce::var& defaultValue, double minValue = 0.0,
+                      double maxValue = 1.0)
+    {
+        parameters.push_back({ name, defaultValue, defaultValue, minValue, maxValue });
+    }
+
+    // The parameter list from a core's declaration table, in its order. Integer controls
+    // (named "i...") list their default as an integer, as stored presets hold them.
+    template <typename Core>
+    void declareParameters(VORK_ParamTable<Core> rows)
+    {
+        for (const auto& row : rows)
+        {
+            const bool integer = row.name[0] == 'i' && row.defaultValue == std::floor(row.defaultValue);
+            addParameter(row.name,
+                         integer ? juce::var(static_cast<int>(row.defaultValue)) : juce::var(row.defaultValue),
+                         row.minValue, row.maxValue);
+        }
+    }
+};

@@ -1,0 +1,134 @@
+#pragma once
+#include "common/vork/core/VORK_Core.h"
+#include <cstdint>
+
+// Watched values, glides, envelope coefficients and dry/wet laws of the VORK models.
+// Setters write a target and raise the flag; the control-rate update takes it over.
+
+template <typename V>
+struct VORK_WatchedValue
+{
+    V target {};
+    V current {};
+    bool changed = true;
+
+    VORK_WatchedValue() = default;
+    VORK_WatchedValue(V v) : target(v), current(v), changed(true) {}
+
+    void set(V v) noexcept
+    {
+        target = v;
+        changed = true;
+    }
+    void takeOver() noexcept
+    {
+        current = target;
+        changed = false;
+    }
+};
+
+template <typename T>
+struct VORK_SmoothingCoefs
+{
+    std::uint64_t period = 0;   // 0: not computed
+    std::uint64_t steps = 0;
+    T a = T(0);
+    T b = T(0);
+
+    static void compute(VORK_SmoothingCoefs& c, T sampleRate, std::uint64_t period, T seconds);
+};
+
+template <typename T>
+struct VORK_SmoothedParam
+{
+    T target {};
+    T current {};
+    bool changed = true;
+    std::uint64_t stepsLeft = 0;
+    T lastTarget = T(0);
+
+    VORK_SmoothedParam() = default;
+    VORK_SmoothedParam(T v) : target(v), current(v) {}
+
+    void set(T v) noexcept
+    {
+        target = v;
+        changed = true;
+    }
+    // Jumps to the target and ends any glide.
+    void takeOver() noexcept
+    {
+        current = target;
+        changed = false;
+        stepsLeft = 0;
+        lastTarget = target;
+    }
+
+    // One control tick of the glide; returns the ticks left.
+    static std::uint64_t step(const VORK_SmoothingCoefs<T>& c, VORK_SmoothedParam& p);
+};
+
+template <typename T>
+struct VORK_EnvelopeSettings
+{
+    VORK_WatchedValue<T> sampleRate { T(44100) };
+    VORK_WatchedValue<T> attackMs { T(10) };
+    VORK_WatchedValue<T> releaseMs { T(100) };
+    VORK_WatchedValue<T> gain { T(1) };
+};
+
+template <typename T>
+struct VORK_EnvelopeCoefs
+{
+    T level = T(0);
+    T attack = T(0);
+    T release = T(0);
+    T gain = T(1);
+
+    static void compute(VORK_EnvelopeCoefs& e, VORK_EnvelopeSettings<T>& s);
+    static void init(VORK_EnvelopeCoefs& e, VORK_EnvelopeSettings<T>& s);
+
+    // The follower step: rises with the attack, falls with the release coefficient.
+    T follow(T x) noexcept
+    {
+        const T r = std::fabs(x);
+        const T c = level < r ? attack : release;
+        level = (level - r) * c + r;
+        return level;
+    }
+};
+
+template <typename T>
+struct VORK_MixGains
+{
+    T dry = T(1);
+    T wet = T(0);
+};
+
+template <typename T>
+struct VORK_MixLaw
+{
+    using lawFunction = void (*)(VORK_MixGains<T>&, T);
+
+    lawFunction law = nullptr;
+    VORK_WatchedValue<T> sampleRate { T(44100) };
+    VORK_WatchedValue<std::uint8_t> mode { std::uint8_t(0) };
+    VORK_WatchedValue<T> mix { T(0) };
+
+    static void designLinear(VORK_MixGains<T>& g, T x);
+    static void equalPower(VORK_MixGains<T>& g, T x);
+    static void fullAtCentre(VORK_MixGains<T>& g, T x);
+    static lawFunction lawFor(std::uint8_t mode);
+
+    static void init(VORK_MixGains<T>& g, VORK_MixLaw& s);
+    static void update(VORK_MixGains<T>& g, VORK_MixLaw& s, std::uint64_t period);
+};
+
+extern template struct VORK_SmoothingCoefs<float>;
+extern template struct VORK_SmoothingCoefs<double>;
+extern template struct VORK_SmoothedParam<float>;
+extern template struct VORK_SmoothedParam<double>;
+extern template struct VORK_EnvelopeCoefs<float>;
+extern template struct VORK_EnvelopeCoefs<double>;
+extern template struct VORK_MixLaw<float>;
+extern template struct VORK_MixLaw<double>;

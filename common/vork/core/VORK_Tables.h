@@ -1,0 +1,376 @@
+#pragma once
+#include <array>
+#include <cmath>
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// Sampled transfer tables, breakpoint curves and the oversampler coefficient sets
+// shared by the VORK models. Lookups never read outside their samples.
+
+template <typename T>
+struct VORK_Table1024
+{
+    std::uint64_t pointCount = 0;   // samples in use, guard included
+    T samples[1025] {};
+    T lastIndex = T(0);
+    T scale = T(0);
+    T offset = T(0);
+
+    // source: 1024 (build), 512 (build512) or 256 (build256) values; step at least 1 (0 counts as 1)
+    static VORK_Table1024 build(const T* source, T xMin, T xMax, T inputOffset, bool removeOffset, T inputGain,
+                                T outputGain, std::uint64_t step);
+    static VORK_Table1024 build256(const T* source, T xMin, T xMax, T inputOffset, bool removeOffset, T inputGain,
+                                   T outputGain, std::uint64_t step);
+    static VORK_Table1024 build512(const T* source, T xMin, T xMax, T inputOffset, bool removeOffset, T inputGain,
+                                   T outputGain, std::uint64_t step);
+};
+
+template <typename T>
+T lookupInterpolated(T x, const VORK_Table1024<T>& table) noexcept;
+
+// outer(inner(x)) as one table on inner's grid, so that a pair of shapers read one after
+// another can be read anti-aliased as one curve.
+template <typename T>
+VORK_Table1024<T> vorkComposeTables(const VORK_Table1024<T>& outer, const VORK_Table1024<T>& inner) noexcept;
+
+// A table read with first-order antiderivative anti-aliasing: each output is the mean
+// of the table's piecewise-linear curve over the input's path since the last sample,
+// which damps the images a sharp knee folds back by a sinc at the stage's rate. The
+// integral runs in double (so two close values keep their digits); a path shorter than
+// a thousandth of a cell reads the curve at its middle. Assigning a table computes its
+// areas (once, at a rebuild); clear() forgets the last input.
+template <typename T>
+struct VORK_AntiAliasedTable : VORK_Table1024<T>
+{
+    double area[1025] {};    // area[k]: integral of the curve from index 0 to index k
+    double area2[1025] {};   // area2[k]: integral of area from index 0 to index k
+    T previous = T(0);
+    double previousIntegral = 0.0;
+    bool primed = false;
+
+    VORK_AntiAliasedTable& operator=(const VORK_Table1024<T>& table) noexcept;
+    void integrate() noexcept;
+    void clear() noexcept { primed = false; }
+
+    T process(T x) noexcept { return processIndex((x - this->offset) * this->scale); }
+
+    // process() given the table index of the input, (x - offset) * scale: a loop that
+    // keeps its state in index units saves those steps on its path.
+    T processIndex(T i) noexcept { return readIndex(i, previous, previousIntegral, primed); }
+
+    // processIndex() with the read's state held elsewhere (a copy of a loop run beside it).
+    T readIndex(T i, T& last, double& lastIntegral, bool& started) const noexcept
+    {
+        if (! (i > T(-1e7)))   // NaN and far below: the curve is flat there
+            i = T(-1e7);
+        else if (i > T(1e7))
+            i = T(1e7);
+        const double integral = integralTo(i);
+        const double d = static_cast<double>(i) - static_cast<double>(last);
+        const T y = ! started             ? valueAt(i)
+                    : std::fabs(d) < 1e-3 ? valueAt(T(0.5) * (i + last))
+                                          : static_cast<T>((integral - lastIntegral) / d);
+        last = i;
+        lastIntegral = integral;
+        started = true;
+        return y;
+    }
+
+    T valueAt(T i) const noexcept
+    {
+        if (! (i > T(0)))
+            return this->samples[0];
+        if (i >= this->lastIndex)
+            return this->samples[static_cast<std::size_t>(this->lastIndex)];
+        const auto k = static_cast<std::size_t>(static_cast<std::int32_t>(i));   // one conversion: 0 < i < 1024
+        return this->samples[k] + (i - static_cast<T>(k)) * (this->samples[k + 1] - this->samples[k]);
+    }
+
+    // The integral of the curve from index 0 to index i (flat beyond both ends).
+    double integralTo(T index) const noexcept
+    {
+        const double i = static_cast<double>(index);
+        if (! (i > 0.0))
+            return i * static_cast<double>(this->samples[0]);
+        const double last = static_cast<double>(this->lastIndex);
+        if (i >= last)
+        {
+            const auto l = static_cast<std::size_t>(this->lastIndex);
+            return area[l] + (i - last) * static_cast<double>(this->samples[l]);
+        }
+        const auto k = static_cast<std::size_t>(static_cast<std::int32_t>(i));   // one conversion: 0 < i < 1024
+        const double f = i - static_cast<double>(k);
+        const double s0 = static_cast<double>(this->samples[k]), s1 = static_cast<double>(this->samples[k + 1]);
+        return area[k] + f * (s0 + 0.5 * f * (s1 - s0));
+    }
+
+    // The integral of integralTo from index 0 to index i.
+    double secondIntegralTo(T index) const noexcept
+    {
+        const double i = static_cast<double>(index);
+        if (! (i > 0.0))
+            return 0.5 * i * i * static_cast<double>(this->samples[0]);
+        const double last = static_cast<double>(this->lastIndex);
+        if (i >= last)
+        {
+            const auto l = static_cast<std::size_t>(this->lastIndex);
+            const double r = i - last;
+            return area2[l] + r * (area[l] + 0.5 * r * static_cast<double>(this->samples[l]));
+        }
+        const auto k = static_cast<std::size_t>(static_cast<std::int32_t>(i));   // one conversion: 0 < i < 1024
+        const double f = i - static_cast<double>(k);
+        const double s0 = static_cast<double>(this->samples[k]), s1 = static_cast<double>(this->samples[k + 1]);
+        return area2[k] + f * (area[k] + f * (0.5 * s0 + f * (s1 - s0) / 6.0));
+    }
+};
+
+// The same table read with second-order antiderivative anti-aliasing: each output is the
+// curve along the input's linear path over the last two samples, weighted by a triangle
+// centred on the sample before, so the images are damped by a squared sinc (about twice
+// the first order's dB) at the cost of one sample of delay at the stage's rate. The
+// triangle's two halves are kept apart: the half rising into a sample is computed when
+// it arrives and added to the falling half once the next sample is known. A path
+// shorter than a hundredth of a cell reads the curve at each half's centre of weight.
+template <typename T>
+struct VORK_AntiAliasedTable2 : VORK_AntiAliasedTable<T>
+{
+    double previousIntegral2 = 0.0;
+    double rise = 0.0;   // the half of the triangle rising into the last input
+
+    VORK_AntiAliasedTable2& operator=(const VORK_Table1024<T>& table) noexcept
+    {
+        VORK_AntiAliasedTable<T>::operator=(table);
+        return *this;
+    }
+
+    T process(T x) noexcept
+    {
+        T i = (x - this->offset) * this->scale;
+        if (! (i > T(-1e7)))
+            i = T(-1e7);
+        else if (i > T(1e7))
+            i = T(1e7);
+        const double integral = this->integralTo(i), integral2 = this->secondIntegralTo(i);
+        double y;
+        if (! this->primed)
+        {
+            // as if the input had stood at x before
+            y = static_cast<double>(this->valueAt(i));
+            rise = 0.5 * y;
+        }
+        else
+        {
+            const T p = this->previous;
+            const double d = static_cast<double>(i) - static_cast<double>(p);
+            double up, down;
+            if (d < 1e-2 && d > -1e-2)
+            {
+                up = 0.5 * static_cast<double>(this->valueAt(p + T(2.0 / 3.0) * (i - p)));
+                down = 0.5 * static_cast<double>(this->valueAt(p + T(1.0 / 3.0) * (i - p)));
+            }
+            else
+            {
+                // up: the integral of s * f(p + d s) over s in [0, 1]; down: the mean minus up
+                const double r = 1.0 / d;   // one division: the read runs in tight loops
+                up = (integral - (integral2 - previousIntegral2) * r) * r;
+                down = (integral - this->previousIntegral) * r - up;
+            }
+            y = rise + down;
+            rise = up;
+        }
+        this->previous = i;
+        this->previousIntegral = integral;
+        previousIntegral2 = integral2;
+        this->primed = true;
+        return static_cast<T>(y);
+    }
+};
+
+// (x, y) points by ascending x, each x once; static data built at start-up.
+template <typename T>
+struct VORK_BreakpointCurve
+{
+    std::vector<std::pair<T, T>> points;
+
+    static T lookup(T x, const VORK_BreakpointCurve& curve) noexcept;
+    static void insert(VORK_BreakpointCurve& curve, T x, T y);
+};
+
+template <typename T>
+struct VORK_OversamplerRates
+{
+    T baseTarget = T(44100), baseCurrent = T(44100);
+    bool baseChanged = true;
+    T oversampledTarget = T(44100), oversampledCurrent = T(44100);
+    bool oversampledChanged = true;
+};
+
+// A stage run at a multiple of the sample rate. After prepare, rates.oversampledCurrent
+// is the rate the stage really runs at: a pair of rates without a coefficient set
+// falls back to the base rate with one unity phase.
+//
+// upSet/downSet keep the listed coefficient sets (their phase count is the factor).
+// Their 6..8-tap phases stop only 42..50 dB and start to stop above the base Nyquist
+// rate, so the band-limiting itself is a linear-phase low-pass designed in prepare:
+// flat to 0.33 of the base rate, at least 80 dB down from half the base rate. It adds
+// latencySamples() base-rate samples (0 without oversampling).
+template <typename T>
+struct VORK_Oversampler
+{
+    using coefficientSet = std::vector<std::vector<T>>;
+
+    std::vector<T> samples;       // not used by prepare
+    std::vector<T> phaseValues;   // the stage's outputs of the current sample
+    coefficientSet upSet;
+    coefficientSet downSet;
+    std::vector<T> upGains, downGains;   // the per-phase tap sums of the listed sets
+
+    static coefficientSet filterSet(std::uint32_t fromRate, std::uint32_t toRate);
+    static void prepare(VORK_Oversampler& os, VORK_OversamplerRates<T>& rates);
+
+    std::size_t phaseCount() const noexcept { return upSet.size(); }
+    std::size_t latencySamples() const noexcept { return phaseCount() > 1 ? span : 0; }
+
+    // Forgets the filter histories: the next sample plays as in a fresh instance.
+    void clear() noexcept;
+
+    // A cubic soft clip of x over the phases, each phase's output within about +-1/3.
+    T processCubicClip(T x) noexcept
+    {
+        return process(x, [](T u) {
+            const T c = u < T(-2) ? T(-2) : (u > T(2) ? T(2) : u);
+            return (c - T(0.0833330005f) * c * c * c) * T(0.25);
+        });
+    }
+
+    // One input sample: interpolated to the oversampled rate, the stateful stage run once
+    // per sub-sample in time order, the stage's outputs low-passed and decimated.
+    template <typename Stage>
+    T process(T x, Stage&& stage)
+    {
+        return processBlock(x, [&stage](const T* in, T* out, std::size_t n) {
+            for (std::size_t k = 0; k < n; ++k)
+                out[k] = stage(in[k]);
+        });
+    }
+
+    // The same with the stage given every sub-sample of the input sample at once, in time
+    // order (at most maxFactor), so that it can run each of its parts over all of them in
+    // a loop of its own: stage(in, out, count).
+    template <typename BlockStage>
+    T processBlock(T x, BlockStage&& stage)
+    {
+        const std::size_t phases = phaseValues.size();
+        if (phases == 0)
+            return T(0);
+        if (phases == 1 || inputTaps == 0)   // no filter: the stage at the base rate
+        {
+            stage(&x, phaseValues.data(), 1);
+            return phaseValues[0];
+        }
+        const std::size_t inLength = inputTaps;
+        inPos = inPos == 0 ? inLength - 1 : inPos - 1;
+        inputHistory[inPos] = inputHistory[inPos + inLength] = x;
+        const T* in = inputHistory.data() + inPos;
+        // every phase at once, one lane each (unused lanes hold zero taps)
+        T u[maxFactor] = {};
+        for (std::size_t i = 0; i < inLength; ++i)
+        {
+            const T* taps = upTaps.data() + i * maxFactor;
+            for (std::size_t k = 0; k < maxFactor; ++k)
+                u[k] += taps[k] * in[i];
+        }
+        stage(static_cast<const T*>(u), phaseValues.data(), phases);
+        const std::size_t outLength = outputHistory.size() / 2;
+        for (std::size_t k = 0; k < phases; ++k)
+        {
+            const T v = phaseValues[k];
+            outPos = outPos == 0 ? outLength - 1 : outPos - 1;
+            outputHistory[outPos] = outputHistory[outPos + outLength] = v;
+        }
+        // the output lines up with the first sub-sample of this sample: a whole number
+        // of base-rate samples of delay
+        const T* out = outputHistory.data() + outPos + (phases - 1);
+        const std::size_t n = downTaps.size();   // a multiple of downLanes, zero-padded
+        T acc[downLanes] = {};
+        for (std::size_t j = 0; j < n; j += downLanes)
+            for (std::size_t r = 0; r < downLanes; ++r)
+                acc[r] += downTaps[j + r] * out[j + r];
+        T y = T(0);
+        for (std::size_t r = 0; r < downLanes; ++r)
+            y += acc[r];
+        return y;
+    }
+
+    static constexpr std::size_t maxFactor = 4;
+
+private:
+    static constexpr std::size_t span = 32;   // base samples the low-pass covers, and its delay up and down
+    static constexpr std::size_t downLanes = 8;
+
+    std::vector<T> upTaps;         // tap-major: maxFactor phase taps per input tap, gain of the factor
+    std::vector<T> downTaps;       // the low-pass, unity gain
+    std::vector<T> inputHistory;   // doubled rings: a window is always contiguous
+    std::vector<T> outputHistory;
+    std::size_t inputTaps = 0;
+    std::size_t inPos = 0, outPos = 0;
+};
+
+// A stage run at twice the rate it is called at: the input interpolated and the stage's
+// outputs decimated by one 19-tap half-band low-pass (Kaiser, beta 8): flat to an eighth
+// of the doubled rate, at least 88 dB down from seven sixteenths of it, so what the
+// doubled stage makes near its own rate does not fold into the band below an eighth.
+// For a loop whose nonlinearity switches faster than the outer rate follows. It delays
+// by latency() outer samples and allocates nothing.
+template <typename T>
+struct VORK_HalfBandStage
+{
+    static constexpr std::size_t pairs = 5;   // odd taps each side of the centre
+    static constexpr double latency() noexcept { return double(2 * pairs) - 1.5; }
+
+    void clear() noexcept;
+
+    template <typename Stage>
+    T process(T x, Stage&& stage)
+    {
+        pos = pos == 0 ? length - 1 : pos - 1;
+        input[pos] = input[pos + length] = x;
+        const T* in = input + pos;
+        T w = T(0);
+        for (std::size_t p = 0; p < pairs; ++p)
+            w += taps[p] * (in[pairs - 1 - p] + in[pairs + p]);
+        const T early = stage(T(2) * w);
+        const T late = stage(in[pairs - 1]);
+        odd[pos] = odd[pos + length] = late;
+        even[pos] = even[pos + length] = early;
+        const T* o = odd + pos;
+        T y = T(0.5) * even[pos + pairs - 1];
+        for (std::size_t p = 0; p < pairs; ++p)
+            y += taps[p] * (o[pairs - 1 - p] + o[pairs + p]);
+        return y;
+    }
+
+private:
+    static constexpr std::size_t length = 2 * pairs;                   // outer samples each window spans
+    static const std::array<T, pairs> taps;                            // the odd taps, summing to 1/4
+    T input[2 * length] {}, odd[2 * length] {}, even[2 * length] {};   // doubled rings
+    std::size_t pos = 0;
+};
+
+// The oversampled rate a model asks for at a sample rate: x4, halved until it is at
+// most 192000 (rates of the 48 kHz family) or 176400 (the others).
+template <typename T>
+T oversampledRateFor(T sampleRate) noexcept;
+
+extern template struct VORK_Table1024<float>;
+extern template struct VORK_Table1024<double>;
+extern template struct VORK_AntiAliasedTable<float>;
+extern template struct VORK_AntiAliasedTable<double>;
+extern template struct VORK_BreakpointCurve<float>;
+extern template struct VORK_BreakpointCurve<double>;
+extern template struct VORK_Oversampler<float>;
+extern template struct VORK_Oversampler<double>;
+extern template struct VORK_HalfBandStage<float>;
+extern template struct VORK_HalfBandStage<double>;

@@ -1,0 +1,195 @@
+#include "common/vork/delay/VORK_WarpDelay.h"
+#include "common/circuits/circuitRegistry.h"
+#include "common/vork/core/VORK_Tables.h"
+#include "common/circuits/dsp/denormal.h"
+#include <algorithm>
+#include <cmath>
+
+void VORK_WarpChannel::reset() noexcept
+{
+    y = P = previousOutput = previousInput = X = s = feedbackGain = 0.0f;
+    std::fill(line.buffer.begin(), line.buffer.end(), 0.0f);
+    line.position = 0;
+}
+
+float VORK_WarpChannel::process(float x) noexcept
+{
+    const float o = (x + x) * 0.35f;
+    feedbackGain = vorkLimit(4.0f * s, 0.0f, 1.0f) * feedback;
+    line.write(denormalGuard(feedbackGain * y + o));
+
+    const float d = s - warp;
+    if (std::fabs(d) >= 0.01f)
+        s = a * s + (1.0f - a) * warp;
+    else
+        s += d > 0.0f ? -step : step;
+    s = vorkLimit(s, 0.0f, 1.0f);
+
+    P += 2.0f * s;
+    const float T = loop - 1.0f - F;
+    if (P > T)
+        X = vorkLimit((P - T) * K, 0.0f, 1.0f);
+    if (P > loop - 1.0f)
+    {
+        P = F;
+        X = 0.0f;
+    }
+    if (P < loopTarget - 1.0f - F)
+        loop = loopTarget;
+
+    const float A = VORK_DelayLine<float>::readLinear(P, line);
+    if (warp == 0.0f)
+    {
+        const float dA = A - previousOutput, dO = o - previousInput;
+        if (dA * dO > 0.0f && std::fabs(dA - dO) < 0.0025f && std::fabs(A - o) < 0.0001f && A < previousInput
+            && o > previousOutput)
+        {
+            P = 0.0f;
+            s = 0.0f;
+        }
+    }
+    const float fadeRead = vorkLimit(std::trunc(P - (loop - 1.0f - F)), 0.0f, largestFadeRead);
+    const float B = line.at(static_cast<std::uint64_t>(fadeRead));
+    y = (1.0f - X) * A + X * B;
+    previousOutput = y;
+    previousInput = o;
+    line.advance();
+    return dry * x + wet * y;
+}
+
+bool VORK_WarpDelay::controlRecord::needsUpdate() noexcept
+{
+    return vorkFirstMoved(sampleRate, delayMs, feedback, mix, warp);
+}
+
+float VORK_WarpDelay::speedCoefficient(float fs) noexcept
+{
+    // 0.999 at 48 kHz: a time constant of 1 / (48000 x (1 - 0.999)) s
+    return fs > 0.0f ? std::exp(std::log(0.999f) * 48000.0f / fs) : 0.999f;
+}
+
+VORK_WarpDelay::VORK_WarpDelay()
+{
+    initialiseBase();
+    sync.manualMs = 2400.0f;
+    sync.lowestMs = 200.0f;
+    sync.highestMs = 2400.0f;
+    sync.indexName = "iSyncIndex";
+    addParameter("fDelay", 2400.0);
+    addParameter("fFeedback", 0.0);
+    addParameter("fMix", 1.0);
+    addParameter("fWarp", 0.0);
+    addParameter("iSync", 0);
+    addParameter("iTails", 0);
+    addParameter("iSyncIndex", 10);
+    addParameter("fTempo", 120);
+    controls.sampleRate.current = 0.0f;
+    controlUpdate(1);
+    controlUpdate(1);
+}
+
+void VORK_WarpDelay::setParameter(const juce::String& name, float value)
+{
+    if (! std::isfinite(value))
+        return;
+    auto& c = controls;
+    if (sync.take(name, value, c.delayMs))
+        return;
+    vorkSetNamed(name, value, VORK_Named { "fFeedback", c.feedback }, VORK_Named { "fMix", c.mix },
+                 VORK_Named { "fWarp", c.warp });
+}
+
+void VORK_WarpDelay::controlUpdate(std::uint64_t period)
+{
+    auto& c = controls;
+    const bool rebuild = c.sampleRate.changed;
+    if (rebuild)
+    {
+        c.sampleRate.takeOver();
+        c.delayMs.takeOver();
+        c.feedback.takeOver();
+        c.mix.takeOver();
+        c.warp.takeOver();
+        vorkRestartMixLaw(c.mixLaw, c.sampleRate.current);
+        c.glide125.period = 0;
+    }
+    const float fs = c.sampleRate.current;
+    if (c.glide125.period != period)
+    {
+        VORK_SmoothingCoefs<float>::compute(c.glide125, fs, period, 0.125f);
+        VORK_SmoothingCoefs<float>::compute(c.glide425, fs, period, 0.425f);
+    }
+    const bool delayMoved = c.delayMs.changed || rebuild, warpMoved = c.warp.changed || rebuild;
+    if (c.delayMs.changed)
+        VORK_SmoothedParam<float>::step(c.glide425, c.delayMs);
+    if (c.warp.changed)
+    {
+        c.warp.takeOver();
+        c.feedback.changed = true;
+    }
+    const bool feedbackMoved = c.feedback.changed || rebuild;
+    if (c.feedback.changed)
+        VORK_SmoothedParam<float>::step(c.glide125, c.feedback);
+    const bool mixMoved = c.mix.changed || rebuild;
+    VORK_MixGains<float> gains;
+    if (mixMoved)
+    {
+        if (c.mix.changed)
+            VORK_SmoothedParam<float>::step(c.glide125, c.mix);
+        c.mixLaw.mix.set(VORK_BreakpointCurve<float>::lookup(c.mix.current, vorkDelayMixCurve()));
+        VORK_MixLaw<float>::update(gains, c.mixLaw, period);
+        gains.wet *= 2.1f;
+    }
+    // a free delay time beyond the line is held inside it
+    const float loop = 0.002f * vorkLimit(c.delayMs.current, 0.0f, longestMs) * fs;
+    for (auto& ch : channels)
+    {
+        if (rebuild)
+        {
+            ch.fs = fs;
+            ch.F = 0.05f * fs;
+            ch.K = vorkLimit(1.1f / ch.F, 0.0f, 1.0f);
+            ch.largestFadeRead = 5.2f * fs - 1.0f;
+            ch.loopTarget = ch.loop = loop;
+            ch.a = speedCoefficient(fs);
+            ch.step = 0.02f / fs;
+            VORK_DelayLineConfig<float> config;
+            config.sampleRate = VORK_WatchedValue<float>(fs);
+            config.length = VORK_WatchedValue<std::uint64_t>(vorkLineLength(5.2, fs));
+            config.mode = VORK_WatchedValue<std::uint8_t>(std::uint8_t(1));
+            VORK_DelayLine<float>::configure(ch.line, config);
+            ch.largestFadeRead = std::min(ch.largestFadeRead, static_cast<float>(ch.line.length() - 1));
+        }
+        if (delayMoved)
+            ch.loopTarget = loop;
+        if (warpMoved)
+            ch.warp = c.warp.current;
+        if (feedbackMoved)
+            ch.feedback = c.feedback.current;
+        if (mixMoved)
+        {
+            ch.dry = gains.dry;
+            ch.wet = gains.wet;
+        }
+    }
+}
+
+template class warpDelayVORK_circuit<float>;
+template class warpDelayVORK_circuit<double>;
+
+namespace
+{
+void describeWarpDelay(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
+{
+    keywords = "Warp Delay";
+    category = "VORKFXModels";
+    description = "Warp Delay Circuit";
+    version = "220814";
+}
+}   // namespace
+
+void registerWarpDelayVORKCircuit(circuitRegistry& registry)
+{
+    registry.add(makeCircuitRegistration("warpDelayVORK_circuit", &createCircuitOf<warpDelayVORK_circuit<float>>,
+                                         &createCircuitOf<warpDelayVORK_circuit<double>>, &describeWarpDelay));
+}

@@ -1,0 +1,340 @@
+#include "common/vork/dyn/VORK_DynCompressor.h"
+#include "common/circuits/circuitRegistry.h"
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// log2(10) / 20: decibels to log2 units.
+template <typename T>
+constexpr T dbToLog2 = std::is_same_v<T, float> ? T(0.1660964f) : T(0.16609640474436813);
+template <typename T>
+constexpr T tiny = T(1e-14);
+// the detector offset is the single-precision 1e-10 in both builds
+template <typename T>
+constexpr T detectorOffset = T(1.0e-10f);
+template <typename T>
+constexpr T ln10 = T(2.302585092994046);
+
+template <typename T>
+bool differs(T a, T b) noexcept
+{
+    return std::fabs(a - b) > vorkEpsilon<T>;
+}
+
+// Controls keep the law in its meaningful range: ratios below 1 would expand without
+// bound, times of 0 or less give coefficients outside (0, 1], and the dB values are
+// bounded so their factors stay finite.
+constexpr double shortestTimeMs = 0.01;
+constexpr double highestDb = 60.0, lowestDb = -200.0;
+}   // namespace
+
+template <typename T>
+bool VORK_DynCompressorSettings<T>::changed() noexcept
+{
+    if (sampleRate.changed)   // raised by prepare: a full take-over is due
+        return true;
+    VORK_WatchedValue<T>* order[] = { &sampleRate, &threshold, &attack, &release, &ratio, &knee };
+    for (auto* v : order)
+        if (differs(v->target, v->current))
+        {
+            v->changed = true;
+            return true;
+        }
+    if (makeup.stepsLeft != 0 || differs(makeup.target, makeup.current))
+    {
+        makeup.changed = true;
+        return true;
+    }
+    return false;
+}
+
+template <typename T>
+bool VORK_DynCompressorSettings<T>::set(const juce::String& name, T value) noexcept
+{
+    if (! std::isfinite(value))
+        return name == "fThreshold" || name == "fAttack" || name == "fRelease" || name == "fRatio" || name == "fKnee"
+               || name == "fGain";
+    const double v = static_cast<double>(value);
+    if (name == "fThreshold")
+        threshold.set(static_cast<T>(std::clamp(v, lowestDb, highestDb)));
+    else if (name == "fAttack")
+        attack.set(static_cast<T>(std::max(v, shortestTimeMs)) * T(0.001));
+    else if (name == "fRelease")
+        release.set(static_cast<T>(std::max(v, shortestTimeMs)) * T(0.001));
+    else if (name == "fRatio")
+        ratio.set(static_cast<T>(std::max(v, 1.0)));
+    else if (name == "fKnee")
+        knee.set(static_cast<T>(std::clamp(v, 0.0, 2.0 * highestDb)));
+    else if (name == "fGain")
+        makeup.set(static_cast<T>(std::pow(10.0f, static_cast<float>(std::clamp(v, lowestDb, highestDb)) * 0.05f)));
+    else
+        return false;
+    return true;
+}
+
+template <typename T>
+void VORK_CompressorChannel<T>::update(VORK_DynCompressorSettings<T>& s, std::uint64_t period) noexcept
+{
+    if (s.sampleRate.changed)
+    {
+        s.sampleRate.takeOver();
+        s.threshold.changed = s.attack.changed = s.release.changed = s.ratio.changed = s.knee.changed = true;
+        // a prepared core starts from the stored values, not from a glide toward them
+        s.makeup.takeOver();
+        s.makeup.changed = true;
+        e = T(1) - std::pow(T(0.1), T(25) / s.sampleRate.current);
+        resetPending = true;
+        s.smoothing.period = 0;
+    }
+    const T fs = s.sampleRate.current;
+    if (s.smoothing.period != period)
+        VORK_SmoothingCoefs<T>::compute(s.smoothing, fs, period, T(0.125));
+    bool design = false;
+    if (s.threshold.changed)
+    {
+        s.threshold.takeOver();
+        t2 = s.threshold.current * dbToLog2<T>;
+        design = true;
+    }
+    if (s.attack.changed)
+    {
+        s.attack.takeOver();
+        ca = ln10<T> / (ln10<T> + s.attack.current * fs);
+        design = true;
+    }
+    if (s.release.changed)
+    {
+        s.release.takeOver();
+        cr = ln10<T> / (ln10<T> + s.release.current * fs);
+        design = true;
+    }
+    if (s.ratio.changed)
+    {
+        s.ratio.takeOver();
+        R = s.ratio.current;
+        design = true;
+    }
+    if (s.knee.changed)
+    {
+        s.knee.takeOver();
+        k2 = s.knee.current * dbToLog2<T>;
+        design = true;
+    }
+    if (s.makeup.changed)
+    {
+        VORK_SmoothedParam<T>::step(s.smoothing, s.makeup);
+        M = s.makeup.current;
+    }
+    if (! design)
+        return;
+    const T d = T(1) / R;
+    const T e2 = k2 != T(0) ? T(0.5) / k2 * (T(1) - d) : T(0);
+    hi = t2 + k2 * T(0.5) + tiny<T>;
+    lo = t2 - k2 * T(0.5) + tiny<T>;
+    w = hi - lo + tiny<T>;
+    target[0] = { tiny<T>, tiny<T>, tiny<T> };
+    target[1] = { tiny<T> - e2, T(2) * e2 * (lo - hi) + tiny<T>, (T(2) * hi * lo - hi * hi - lo * lo) * e2 + tiny<T> };
+    target[2] = { tiny<T>, d - T(1) + tiny<T>, t2 * (T(1) - d) + (d - T(1)) * hi + tiny<T> };
+    glideCounter = 0;
+}
+
+template <typename T>
+T VORK_CompressorChannel<T>::gainFor(T envelope) const noexcept
+{
+    const T L = std::log(envelope) * T(1.442695);
+    T h = L - gLo;
+    const segment* seg = &glided[0];
+    if (h >= T(0))
+    {
+        h -= gW;
+        seg = h < T(0) ? &glided[1] : &glided[2];
+    }
+    return std::exp(((seg->p0 * h + seg->p1) * h + seg->p2) * T(0.6931472));
+}
+
+template <typename T>
+void VORK_CompressorChannel<T>::process(T& a, T& b, T k1, T k2Detector) noexcept
+{
+    if (resetPending)
+    {
+        m = M;
+        gLo = lo;
+        gW = w;
+        for (int i = 0; i < 3; ++i)
+            glided[i] = target[i];
+        resetPending = false;
+    }
+    if (glideCounter > 0)
+        --glideCounter;
+    else
+    {
+        glideCounter = 8;
+        auto toward = [this](T& v, T t) { v = v - (v - t) * e; };
+        toward(m, M);
+        toward(gLo, lo);
+        toward(gW, w);
+        for (int i = 0; i < 3; ++i)
+        {
+            toward(glided[i].p0, target[i].p0);
+            toward(glided[i].p1, target[i].p1);
+            toward(glided[i].p2, target[i].p2);
+        }
+    }
+    const T p = std::max(std::fabs(k1), std::fabs(k2Detector)) + detectorOffset<T>;
+    if (p - E >= T(0))
+        E = E + (p - E) * ca;
+    else
+        E = E - E * cr;
+    const T g = gainFor(E) * m;
+    a *= g;
+    b *= g;
+}
+
+// ---------------------------------------------------------------- cores
+
+template <typename T>
+void VORK_CompressorCoreBase<T>::construct()
+{
+    this->initialiseBase();
+    this->addParameter("fThreshold", -21.6);
+    this->addParameter("fAttack", 150.0);
+    this->addParameter("fRelease", 2002.5);
+    this->addParameter("fRatio", 4.0);
+    this->addParameter("fKnee", 15.0);
+    this->addParameter("fGain", 0.0);
+    for (auto& c : channels)
+    {
+        c.clear();
+        settings.sampleRate.changed = true;
+        c.update(settings, 1);
+        c.update(settings, 1);
+    }
+}
+
+template <typename T>
+void VORK_CompressorCoreBase<T>::prepare(T newSampleRate)
+{
+    settings.sampleRate.set(newSampleRate);
+    reset();
+    // designed for the new rate at once, so the samples before the first tick do not
+    // run on the previous design
+    channels[0].update(settings, 4);
+    this->sampleRate = newSampleRate;
+    this->controlCounter = 4;
+}
+
+template <typename T>
+void VORK_CompressorCoreBase<T>::reset()
+{
+    for (auto& c : channels)
+        c.clear();
+}
+
+template <typename T>
+VORK_DynIIIComp<T>::VORK_DynIIIComp()
+{
+    this->construct();
+}
+
+template <typename T>
+void VORK_DynIIIComp<T>::processMono(T& x)
+{
+    this->controlUpdate();
+    T a = x, b = x;
+    this->channels[0].process(a, b, x, x);
+    x = (a + b) * T(0.5);
+}
+
+template <typename T>
+void VORK_DynIIIComp<T>::processStereo(T& left, T& right)
+{
+    this->controlUpdate();
+    this->channels[0].process(left, right, left, right);
+}
+
+template <typename T>
+VORK_SideComp<T>::VORK_SideComp()
+{
+    this->construct();
+    this->addParameter("iSwitchIndex", 1);
+    sideChain = true;
+}
+
+template <typename T>
+void VORK_SideComp<T>::setParameter(const juce::String& name, T value)
+{
+    if (this->setCompressorParameter(name, value))
+        return;
+    if (name == "iSwitchIndex")
+        sideChain = value < T(0) || value > T(0);
+}
+
+template <typename T>
+void VORK_SideComp<T>::processMono(T& x)
+{
+    this->controlUpdate();
+    T a = x, b = x;
+    this->channels[0].process(a, b, x, x);
+    x = sideChain ? (x + b) * T(0.5) : (a + b) * T(0.5);
+}
+
+template <typename T>
+void VORK_SideComp<T>::processKeyed(T& left, T& right) noexcept
+{
+    T a = left, b = left;
+    this->channels[0].process(a, b, right, right);
+    left = b;
+}
+
+template <typename T>
+void VORK_SideComp<T>::processStereo(T& left, T& right)
+{
+    this->controlUpdate();
+    if (sideChain)
+        processKeyed(left, right);
+    else
+        this->channels[0].process(left, right, left, right);
+}
+
+template struct VORK_DynCompressorSettings<float>;
+template struct VORK_DynCompressorSettings<double>;
+template struct VORK_CompressorChannel<float>;
+template struct VORK_CompressorChannel<double>;
+template class VORK_CompressorCoreBase<float>;
+template class VORK_CompressorCoreBase<double>;
+template class VORK_DynIIIComp<float>;
+template class VORK_DynIIIComp<double>;
+template class VORK_SideComp<float>;
+template class VORK_SideComp<double>;
+
+namespace
+{
+void describeDynIII(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
+{
+    keywords = "Dyn III Compressor";
+    category = "VORKFXModels";
+    description = "Dyn III Compressor Circuit";
+    version = "220809";
+}
+
+void describeSideComp(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
+{
+    keywords = "Side-chain Compressor";
+    category = "VORKFXModels";
+    description = "Side-chain Compressor Circuit";
+    version = "220913";
+}
+}   // namespace
+
+void registerDynIIICOMPCircuit(circuitRegistry& registry)
+{
+    registry.add(makeCircuitRegistration("DynIIICOMP_circuit", &createCircuitOf<DynIIICOMP_circuit<float>>,
+                                         &createCircuitOf<DynIIICOMP_circuit<double>>, &describeDynIII));
+}
+
+void registerSideCompCircuit(circuitRegistry& registry)
+{
+    registry.add(makeCircuitRegistration("SideComp_circuit", &createCircuitOf<SideComp_circuit<float>>,
+                                         &createCircuitOf<SideComp_circuit<double>>, &describeSideComp));
+}

@@ -1,0 +1,469 @@
+#include "common/vork/dyn/VORK_DynEQ.h"
+#include "common/circuits/circuitRegistry.h"
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+template <typename T>
+bool differs(T a, T b) noexcept
+{
+    return std::fabs(a - b) > vorkEpsilon<T>;
+}
+
+template <typename T>
+bool needsWork(const VORK_SmoothedParam<T>& p) noexcept
+{
+    return p.stepsLeft != 0 || differs(p.target, p.current);
+}
+
+// Band gains are bounded so that their factors and the designs stay finite.
+constexpr float gainLimitDb = 60.0f;
+
+// dB to the linear factor, in single precision in both builds.
+template <typename T>
+T linearGain(T db) noexcept
+{
+    return static_cast<T>(
+        std::pow(10.0f, 0.05f * std::clamp(static_cast<float>(db), -2.0f * gainLimitDb, gainLimitDb)));
+}
+
+// A block's field takes a value as current and target, flagged unless it holds it already.
+template <typename F, typename V>
+void place(F& field, V v) noexcept
+{
+    if (field.current == v && field.target == v)
+        return;
+    field.target = v;
+    field.current = v;
+    field.changed = true;
+}
+
+template <typename T>
+void rebuild(VORK_BiquadSection<T>& section, VORK_FilterBlock<T>& block, T fs, std::uint8_t mode, T f, T gain, T q)
+{
+    block = VORK_FilterBlock<T>(fs, mode, f, gain, q, T(1));
+    section.w1 = section.w2 = T(0);
+    VORK_FilterBlock<T>::update(section, block, 1);
+}
+}   // namespace
+
+// ---------------------------------------------------------------- graphic equaliser
+
+template <typename T>
+VORK_Graphic_EQ<T>::VORK_Graphic_EQ()
+{
+    this->initialiseBase();
+    for (const char* name : { "fLoGain", "fLoMidGain", "fMidGain", "fHiMidGain", "fHiGain", "fGain" })
+        this->addParameter(name, 0.0);
+    for (auto& g : settings.gains)
+    {
+        g = VORK_SmoothedParam<T>(T(1));
+        g.set(T(1));
+    }
+    settings.resetFlag = true;
+    updateChannel(1);
+    updateChannel(1);
+}
+
+template <typename T>
+void VORK_Graphic_EQ<T>::prepare(T newSampleRate)
+{
+    settings.pendingRate = newSampleRate;
+    settings.resetFlag = true;
+    reset();
+    // rebuilt for the new rate at once, so the samples before the first tick do not run
+    // on the previous design
+    updateChannel(4);
+    this->sampleRate = newSampleRate;
+    this->controlCounter = 4;
+}
+
+template <typename T>
+void VORK_Graphic_EQ<T>::reset()
+{
+    for (auto& s : channel.sections)
+        s.w1 = s.w2 = T(0);
+}
+
+template <typename T>
+void VORK_Graphic_EQ<T>::setParameter(const juce::String& name, T value)
+{
+    static const char* const names[6] = { "fLoGain", "fLoMidGain", "fMidGain", "fHiMidGain", "fHiGain", "fGain" };
+    if (! std::isfinite(value))
+        return;
+    for (int i = 0; i < 6; ++i)
+        if (name == names[i])
+        {
+            settings.gains[i].set(linearGain(value));
+            return;
+        }
+}
+
+template <typename T>
+bool VORK_Graphic_EQ<T>::settingsChanged() noexcept
+{
+    // prepare raises the flag at any rate: a prepared core starts from the stored values
+    settings.resetFlag = settings.resetFlag || differs(settings.pendingRate, settings.rateInUse);
+    if (settings.resetFlag)
+        return true;
+    for (auto& g : settings.gains)
+    {
+        if (needsWork(g))
+        {
+            g.changed = true;
+            return true;
+        }
+        g.changed = false;
+    }
+    return false;
+}
+
+template <typename T>
+void VORK_Graphic_EQ<T>::updateChannel(std::uint64_t period) noexcept
+{
+    auto& s = settings;
+    if (s.resetFlag)
+    {
+        s.resetFlag = false;
+        s.rateInUse = s.pendingRate;
+        for (auto& g : s.gains)
+            g.takeOver();
+        for (int i = 0; i < 5; ++i)
+        {
+            s.gains[i].changed = true;
+            rebuild(channel.sections[i], s.bands[i], s.rateInUse, bandTable[i].mode, T(bandTable[i].frequency),
+                    s.gains[i].current, T(bandTable[i].q));
+        }
+        s.gains[5].changed = true;
+        s.smoothing.period = 0;
+    }
+    if (s.smoothing.period != period)
+        VORK_SmoothingCoefs<T>::compute(s.smoothing, s.rateInUse, period, T(0.125));
+    for (int i = 0; i < 5; ++i)
+        if (s.gains[i].changed)
+        {
+            VORK_SmoothedParam<T>::step(s.smoothing, s.gains[i]);
+            place(s.bands[i].gain, s.gains[i].current);
+            VORK_FilterBlock<T>::update(channel.sections[i], s.bands[i], 1);
+        }
+    if (s.gains[5].changed)
+    {
+        VORK_SmoothedParam<T>::step(s.smoothing, s.gains[5]);
+        channel.output = s.gains[5].current;
+    }
+}
+
+template <typename T>
+T VORK_Graphic_EQ<T>::processChannel(T x) noexcept
+{
+    for (auto& s : channel.sections)
+        x = s.process(x);
+    return x * channel.output;
+}
+
+template <typename T>
+void VORK_Graphic_EQ<T>::processMono(T& x)
+{
+    if (this->controlTick() && settingsChanged())
+        updateChannel(4);
+    x = processChannel(x);
+}
+
+template <typename T>
+void VORK_Graphic_EQ<T>::processStereo(T& left, T& right)
+{
+    T m = (left + right) * T(0.5);
+    processMono(m);
+    left = right = m;
+}
+
+template class VORK_Graphic_EQ<float>;
+template class VORK_Graphic_EQ<double>;
+
+// ---------------------------------------------------------------- parametric equaliser
+
+namespace
+{
+enum paraBlock
+{
+    blockA = 0,
+    blockB,
+    blockC,
+    blockD,
+    blockE,
+    blockF
+};
+constexpr float startFrequencies[4] = { 100.0f, 500.0f, 2000.0f, 5000.0f };
+const char* const gainNames[4] = { "fGain1", "fGain2", "fGain3", "fGain4" };
+const char* const frequencyNames[4] = { "fFreq1", "fFreq2", "fFreq3", "fFreq4" };
+}   // namespace
+
+VORK_ParaEQ<float>::VORK_ParaEQ()
+{
+    initialiseBase();
+    for (int band = 0; band < 4; ++band)
+    {
+        addParameter(gainNames[band], 0.0);
+        addParameter(frequencyNames[band], static_cast<double>(startFrequencies[band]));
+        addParameter("fQ" + juce::String(band + 1), 0.707);
+    }
+    addParameter("iType1", 0);
+    addParameter("iType4", 0);
+    auto& s = settings;
+    for (int band = 0; band < 4; ++band)
+    {
+        s.gains[band] = VORK_SmoothedParam<float>(1.0f);
+        s.gains[band].set(1.0f);
+        s.frequencies[band] = VORK_SmoothedParam<float>(startFrequencies[band]);
+        s.frequencies[band].set(startFrequencies[band]);
+    }
+    s.q1.set(0.707f);
+    s.q4.set(0.707f);
+    s.q2.set(0.707f);
+    s.q3.set(0.707f);
+    s.resetFlag = true;
+    updateChannel(1);
+    updateChannel(1);
+}
+
+void VORK_ParaEQ<float>::prepare(float newSampleRate)
+{
+    settings.pendingRate = newSampleRate;
+    settings.resetFlag = true;
+    reset();
+    updateChannel(4);
+    sampleRate = newSampleRate;
+    controlCounter = 4;
+}
+
+void VORK_ParaEQ<float>::reset()
+{
+    for (auto& s : channel.sections)
+        s.w1 = s.w2 = 0.0f;
+}
+
+void VORK_ParaEQ<float>::setParameter(const juce::String& name, float value)
+{
+    if (! std::isfinite(value))
+        return;
+    auto& s = settings;
+    for (int band = 0; band < 4; ++band)
+    {
+        if (name == gainNames[band])
+            return s.gains[band].set(linearGain(value));
+        if (name == frequencyNames[band])
+            return s.frequencies[band].set(value);
+    }
+    if (name == "fQ1")
+        s.q1.set(value);
+    else if (name == "fQ2")
+        s.q2.set(value);
+    else if (name == "fQ3")
+        s.q3.set(value);
+    else if (name == "fQ4")
+        s.q4.set(value);
+    else if (name == "iType1")
+        s.type1.set(vorkModeByte(value));
+    else if (name == "iType4")
+        s.type4.set(vorkModeByte(value));
+}
+
+bool VORK_ParaEQ<float>::settingsChanged() noexcept
+{
+    auto& s = settings;
+    s.resetFlag = s.resetFlag || differs(s.pendingRate, s.rateInUse);
+    if (s.resetFlag)
+        return true;
+    auto smoothed = [](VORK_SmoothedParam<float>& p) {
+        p.changed = needsWork(p);
+        return p.changed;
+    };
+    auto tracked = [](auto& v) {
+        v.changed = v.target != v.current;
+        return v.changed;
+    };
+    for (auto& g : s.gains)
+        if (smoothed(g))
+            return true;
+    for (auto& f : s.frequencies)
+        if (smoothed(f))
+            return true;
+    return tracked(s.q1) || smoothed(s.q2) || smoothed(s.q3) || tracked(s.q4) || tracked(s.type1) || tracked(s.type4);
+}
+
+// Types of the outer bands: 0 shelf (and every value above 5), 1 peak, 2 first-order,
+// 3 second-order, 4 fourth-order pass filters, 5 notch.
+void VORK_ParaEQ<float>::rebuildOuterBand(bool lowBand) noexcept
+{
+    auto& s = settings;
+    auto& type = lowBand ? s.type1 : s.type4;
+    const int band = lowBand ? 0 : 3;
+    const int main = lowBand ? blockA : blockD, second = lowBand ? blockE : blockF;
+    type.takeOver();
+    const float fs = s.rateInUse, f = s.frequencies[band].current, g = s.gains[band].current;
+    const float q = (lowBand ? s.q1 : s.q4).current;
+    std::uint8_t mainMode = lowBand ? 5 : 6, secondMode = 11;
+    float mainQ = q, secondQ = q;
+    switch (type.current)
+    {
+        case 1: mainMode = 4; break;
+        case 2: mainMode = lowBand ? 9 : 8; break;
+        case 3: mainMode = lowBand ? 1 : 0; break;
+        case 4:
+            mainMode = secondMode = lowBand ? 1 : 0;
+            mainQ = secondQ = 0.7f;
+            break;
+        case 5: mainMode = 3; break;
+        default: break;
+    }
+    rebuild(channel.sections[main], s.blocks[main], fs, mainMode, f, g, mainQ);
+    rebuild(channel.sections[second], s.blocks[second], fs, secondMode, f, g, secondQ);
+    s.gains[band].changed = true;
+    s.frequencies[band].changed = true;
+    (lowBand ? s.q1 : s.q4).changed = true;
+}
+
+void VORK_ParaEQ<float>::applyOuterQ(bool lowBand) noexcept
+{
+    auto& s = settings;
+    auto& qv = lowBand ? s.q1 : s.q4;
+    if (! qv.changed)
+        return;
+    qv.takeOver();
+    const int main = lowBand ? blockA : blockD, second = lowBand ? blockE : blockF;
+    const float q = qv.current;
+    if ((lowBand ? s.type1 : s.type4).current == 4)
+    {
+        // the two sections of a Butterworth fourth order, their Q rising slowly above 1
+        const float shaped = q <= 1.0f ? q : (q - 1.0f) * 0.17777778f + 1.0f;
+        place(s.blocks[main].q, shaped * 0.7653669f);
+        place(s.blocks[second].q, shaped * 1.8477588f);
+        VORK_FilterBlock<float>::update(channel.sections[main], s.blocks[main], 1);
+        VORK_FilterBlock<float>::update(channel.sections[second], s.blocks[second], 1);
+    }
+    else
+    {
+        place(s.blocks[main].q, q);
+        VORK_FilterBlock<float>::update(channel.sections[main], s.blocks[main], 1);
+    }
+}
+
+void VORK_ParaEQ<float>::updateChannel(std::uint64_t period) noexcept
+{
+    auto& s = settings;
+    if (s.resetFlag)
+    {
+        s.resetFlag = false;
+        s.rateInUse = s.pendingRate;
+        for (int band = 0; band < 4; ++band)
+        {
+            s.gains[band].takeOver();
+            s.frequencies[band].takeOver();
+        }
+        s.q1.takeOver();
+        s.q2.takeOver();
+        s.q3.takeOver();
+        s.q4.takeOver();
+        rebuild(channel.sections[blockB], s.blocks[blockB], s.rateInUse, 4, s.frequencies[1].current,
+                s.gains[1].current, s.q2.current);
+        rebuild(channel.sections[blockC], s.blocks[blockC], s.rateInUse, 4, s.frequencies[2].current,
+                s.gains[2].current, s.q3.current);
+        for (int band = 0; band < 4; ++band)
+            s.gains[band].changed = s.frequencies[band].changed = true;
+        s.q1.changed = s.q2.changed = s.q3.changed = s.q4.changed = true;
+        s.type1.changed = s.type4.changed = true;
+        s.smoothing.period = 0;
+    }
+    if (s.smoothing.period != period)
+        VORK_SmoothingCoefs<float>::compute(s.smoothing, s.rateInUse, period, 0.125f);
+    if (s.type1.changed)
+        rebuildOuterBand(true);
+    if (s.type4.changed)
+        rebuildOuterBand(false);
+    const int mainOf[4] = { blockA, blockB, blockC, blockD };
+    for (int band = 0; band < 4; ++band)
+        if (s.gains[band].changed)
+        {
+            VORK_SmoothedParam<float>::step(s.smoothing, s.gains[band]);
+            place(s.blocks[mainOf[band]].gain, s.gains[band].current);
+            VORK_FilterBlock<float>::update(channel.sections[mainOf[band]], s.blocks[mainOf[band]], 1);
+        }
+    for (int band = 0; band < 4; ++band)
+        if (s.frequencies[band].changed)
+        {
+            VORK_SmoothedParam<float>::step(s.smoothing, s.frequencies[band]);
+            const float f = s.frequencies[band].current;
+            place(s.blocks[mainOf[band]].frequency, f);
+            VORK_FilterBlock<float>::update(channel.sections[mainOf[band]], s.blocks[mainOf[band]], 1);
+            if (band == 0 || band == 3)
+            {
+                const int second = band == 0 ? blockE : blockF;
+                place(s.blocks[second].frequency, f);
+                VORK_FilterBlock<float>::update(channel.sections[second], s.blocks[second], 1);
+            }
+        }
+    applyOuterQ(true);
+    applyOuterQ(false);
+    const int inner[2] = { blockB, blockC };
+    VORK_SmoothedParam<float>* innerQ[2] = { &s.q2, &s.q3 };
+    for (int i = 0; i < 2; ++i)
+        if (innerQ[i]->changed)
+        {
+            VORK_SmoothedParam<float>::step(s.smoothing, *innerQ[i]);
+            place(s.blocks[inner[i]].q, innerQ[i]->current);
+            VORK_FilterBlock<float>::update(channel.sections[inner[i]], s.blocks[inner[i]], 1);
+        }
+}
+
+float VORK_ParaEQ<float>::processChannel(float x) noexcept
+{
+    for (auto& s : channel.sections)
+        x = s.process(x);
+    return x;
+}
+
+void VORK_ParaEQ<float>::processMono(float& x)
+{
+    if (controlTick() && settingsChanged())
+        updateChannel(4);
+    x = processChannel(x);
+}
+
+void VORK_ParaEQ<float>::processStereo(float& left, float& right)
+{
+    float m = (left + right) * 0.5f;
+    processMono(m);
+    left = right = m;
+}
+
+namespace
+{
+void describeGraphicEQ(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
+{
+    keywords = "Graphic EQ";
+    category = "VORKFXModels";
+    description = "Graphic EQ Circuit";
+    version = "220906";
+}
+
+void describeParaEQ(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
+{
+    keywords = "4-band Parameteric EQ";
+    category = "VORKFXModels";
+    description = "4-band Parameteric EQ Circuit";
+    version = "220913";
+}
+}   // namespace
+
+void registerGraphicEQCircuit(circuitRegistry& registry)
+{
+    registry.add(makeCircuitRegistration("GraphicEQ_circuit", &createCircuitOf<GraphicEQ_circuit<float>>,
+                                         &createCircuitOf<GraphicEQ_circuit<double>>, &describeGraphicEQ));
+}
+
+void registerParaEQVORKCircuit(circuitRegistry& registry)
+{
+    registry.add(makeCircuitRegistration("ParaEQVORK_circuit", &createCircuitOf<ParaEQVORK_circuit<float>>,
+                                         &createCircuitOf<ParaEQVORK_circuit<double>>, &describeParaEQ));
+}

@@ -1,0 +1,182 @@
+#include "common/vork/mod/VORK_ModPanner.h"
+#include "common/vork/core/VORK_ControlChecks.h"
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace
+{
+std::uint64_t pannerLineLength(float fs) noexcept
+{
+    return vorkNearestCount(0.1 * static_cast<double>(fs)) + 1;
+}
+}   // namespace
+
+void VORK_PannerChannel::update(VORK_PannerControls& c, std::uint64_t period)
+{
+    if (c.sampleRate.changed)
+    {
+        c.sampleRate.takeOver();
+        c.level.takeOver();
+        c.pan.takeOver();
+        c.shape.takeOver();
+        c.depth.takeOver();   // a prepared instance plays as a new one
+        c.delay.changed = true;
+        c.rate.takeOver();
+        const float fs = c.sampleRate.current;
+        VORK_CrossfadeDelayConfig<float> config;
+        config.sampleRate = fs;
+        config.length = pannerLineLength(fs);
+        config.fadeTime = 0.1f;
+        VORK_CrossfadeDelay<float>::configure(left, config);
+        VORK_CrossfadeDelay<float>::configure(right, config);
+        c.lfo.sampleRate = fs;
+        c.lfo.type = std::uint8_t(6);
+        c.lfo.rate = c.rate.current;
+        c.lfo.width = 0.5f;
+        c.lfo.shape = 0.0f;
+        c.lfo.markAll();
+        lfo.waveform = nullptr;
+        lfo.phase = 0.0f;
+        familyLfo(lfo, c.lfo);
+        c.level.changed = c.depth.changed = c.shape.changed = true;
+        c.coefs.period = 0;
+    }
+    const float fs = c.sampleRate.current;
+    if (c.coefs.period != period)
+        VORK_SmoothingCoefs<float>::compute(c.coefs, fs, period, 0.125f);
+    if (c.level.changed || c.pan.changed)
+    {
+        VORK_SmoothedParam<float>::step(c.coefs, c.level);
+        VORK_SmoothedParam<float>::step(c.coefs, c.pan);
+        const float angle = (c.pan.current + 1.0f) * 0.7853982f;
+        gainLeft = std::cos(angle) * c.level.current * 1.4142135f;
+        gainRight = std::sin(angle) * c.level.current * 1.4142135f;
+    }
+    if (c.delay.changed)
+    {
+        c.delay.takeOver();
+        const double t = c.delay.current;
+        // the lag stays inside the line whatever the control asks for
+        const std::uint64_t n = std::min(vorkNearestCount(std::fabs(t) * static_cast<double>(fs)), left.length() - 1);
+        delayLeft = t < 0.0 ? n : 0;
+        delayRight = t > 0.0 ? n : 0;
+    }
+    // a new rate waits for the start of a cycle
+    if (c.rate.changed && lfo.phase < 0.1f)
+    {
+        c.rate.takeOver();
+        c.lfo.rate.set(c.rate.current);
+        familyLfo(lfo, c.lfo);
+    }
+    if (c.depth.changed)
+    {
+        VORK_SmoothedParam<float>::step(c.coefs, c.depth);
+        depth = c.depth.current * c.depth.current;
+    }
+    if (c.shape.changed)
+    {
+        VORK_SmoothedParam<float>::step(c.coefs, c.shape);
+        c.lfo.shape.set(0.1f + 0.9f * c.shape.current);
+        familyLfo(lfo, c.lfo);
+    }
+}
+
+void VORK_PannerChannel::reset() noexcept
+{
+    lfo.phase = 0.0f;
+    // a cleared line starts at its delay: nothing to fade from
+    for (auto [line, delay] : { std::pair { &left, delayLeft }, std::pair { &right, delayRight } })
+    {
+        std::fill(line->buffer.begin(), line->buffer.end(), 0.0f);
+        line->position = 0;
+        line->fadePosition = 1.0f;
+        line->targetDelay = line->currentDelay = delay;
+        line->crossfadeReader = &VORK_CrossfadeDelay<float>::readSteady;
+    }
+}
+
+void VORK_PannerChannel::process(float& l, float& r) noexcept
+{
+    const float d = lfo.tick();
+    left.write((1.0f - (d + 1.0f) * 0.5f * depth) * gainLeft * l);
+    right.write((1.0f - (1.0f - d) * 0.5f * depth) * gainRight * r);
+    l = left.read(delayLeft);
+    r = right.read(delayRight);
+    left.advance();
+    right.advance();
+}
+
+VORK_Panner::VORK_Panner()
+{
+    initialiseBase();
+    addParameter("fPan", 0.0);
+    addParameter("fRate", 1.0);
+    addParameter("fDepth", 0.0);
+    addParameter("fDelay", 0.0);
+    addParameter("fShape", 0.5);
+    addParameter("iSync", 0);
+    addParameter("iSyncIndex", 10);
+    addParameter("fTempo", 120);
+    controls.sync.freeRate = 1.0f;
+    channel.update(controls, 1);
+    channel.update(controls, 1);
+}
+
+bool VORK_Panner::controlsMoved() noexcept
+{
+    auto& c = controls;
+    return c.sampleRate.changed || vorkFirstMoved(c.level, c.pan, c.depth, c.delay, c.shape, c.rate);
+}
+
+void VORK_Panner::prepare(float newSampleRate)
+{
+    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
+    controls.sampleRate.set(fs);
+    // the lines get their room here, not at the control tick
+    channel.left.reserve(pannerLineLength(fs));
+    channel.right.reserve(pannerLineLength(fs));
+    channel.update(controls, 4);
+    reset();
+    controls.sampleRate.changed = true;
+    sampleRate = fs;
+    controlCounter = 4;
+}
+
+void VORK_Panner::reset()
+{
+    channel.reset();
+}
+
+void VORK_Panner::processStereo(float& left, float& right)
+{
+    if (controlTick() && controlsMoved())
+        channel.update(controls, 4);
+    channel.process(left, right);
+}
+
+void VORK_Panner::processMono(float& sample)
+{
+    processMonoThroughStereo(sample);
+}
+
+void VORK_Panner::setParameter(const juce::String& name, float value)
+{
+    if (! std::isfinite(value))
+        return;
+    auto& s = controls.sync;
+    if (name == "fRate")
+    {
+        s.freeRate = value;
+        if (! s.syncOn)
+            controls.rate.set(value);
+    }
+    else if (name == "fPan")
+        controls.pan.set(static_cast<float>(static_cast<double>(value) * 0.01));
+    else if (name == "fDelay")
+        controls.delay.set(static_cast<double>(value) * 1.0e-6);
+    else if (! vorkSetNamed(name, value, VORK_Named { "fDepth", controls.depth },
+                            VORK_Named { "fShape", controls.shape })
+             && (name == "iSync" || name == "iSyncIndex" || name == "fTempo"))
+        s.apply(name, value, 0.1f, 12.0f, controls.rate);
+}

@@ -1,0 +1,212 @@
+#include "common/vork/mod/VORK_ModVibrato.h"
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+bool glideRunning(const VORK_SmoothedParam<float>& p) noexcept
+{
+    return p.stepsLeft != 0 || std::fabs(p.target - p.current) > vorkEpsilon<float>;
+}
+
+// The line of a rate: 12 ms and one sample.
+std::uint64_t lineLength(float fs) noexcept
+{
+    return static_cast<std::uint64_t>(std::lround(fs * 0.012f)) + 1;
+}
+}   // namespace
+
+bool VibratoCE1Controls::anyChanged() noexcept
+{
+    if ((sampleRate.changed =
+             sampleRate.changed || std::fabs(sampleRate.target - sampleRate.current) > vorkEpsilon<float>) )
+        return true;
+    if ((rate.changed = glideRunning(rate)))
+        return true;
+    if ((depth.changed = glideRunning(depth)))
+        return true;
+    return (width.changed = glideRunning(width));
+}
+
+void VibratoCE1Channel::update(VibratoCE1Controls& c, std::uint64_t period)
+{
+    if (c.sampleRate.changed)
+    {
+        c.sampleRate.takeOver();
+        const float fs = c.sampleRate.current;
+        c.rate.takeOver();
+        c.depth.takeOver();
+        c.width.takeOver();
+        baseDelay = fs * 0.00175f;
+        VORK_DelayLineConfig<float> config;
+        config.sampleRate = fs;
+        config.length = lineLength(fs);
+        config.mode = std::uint8_t(2);
+        VORK_DelayLine<float>::configure(left, config);
+        config.length.changed = true;
+        VORK_DelayLine<float>::configure(right, config);
+        c.lfo.sampleRate = fs;
+        c.lfo.type = std::uint8_t(1);
+        c.lfo.rate = c.rate.current;
+        c.lfo.width = 0.5f;
+        c.lfo.shape = 0.0f;
+        c.lfo.markAll();
+        lfo.waveform = nullptr;
+        lfo.phase = 0.0f;
+        familyLfo(lfo, c.lfo);
+        smoothedSweep = 0.0f;
+        const float r = 200.0f / fs;
+        sweepCoef = ((r * r - r) * 17.7f + 6.2831855f) * r;
+        phaseOffset = c.width.current;
+        c.rate.changed = c.depth.changed = c.width.changed = true;
+        c.coefs.period = 0;
+    }
+    const float fs = c.sampleRate.current;
+    if (c.coefs.period != period)
+        VORK_SmoothingCoefs<float>::compute(c.coefs, fs, period, 0.125f);
+    if (c.rate.changed)
+    {
+        VORK_SmoothedParam<float>::step(c.coefs, c.rate);
+        if (c.lfo.rate.target != c.rate.current || c.lfo.rate.current != c.rate.current)
+        {
+            c.lfo.rate.target = c.lfo.rate.current = c.rate.current;
+            c.lfo.rate.changed = true;
+        }
+        familyLfo(lfo, c.lfo);
+        c.depth.changed = true;
+    }
+    if (c.depth.changed)
+    {
+        VORK_SmoothedParam<float>::step(c.coefs, c.depth);
+        const float d = c.depth.current, R = c.rate.current;
+        sweepTime = ((0.00375f - R * 0.00020833334f) + 0.00125f) * d * (d * fs);
+        modulation = d >= 0.1f ? 1.0f : d * 10.0f;
+    }
+    if (c.width.changed)
+    {
+        VORK_SmoothedParam<float>::step(c.coefs, c.width);
+        phaseOffset = c.width.current;
+    }
+}
+
+void VibratoCE1Channel::reset() noexcept
+{
+    for (auto* line : { &left, &right })
+    {
+        std::fill(line->buffer.begin(), line->buffer.end(), 0.0f);
+        line->position = 0;
+    }
+    lfo.phase = 0.0f;
+    smoothedSweep = 0.0f;
+}
+
+void VibratoCE1Channel::process(float& l, float& r) noexcept
+{
+    left.write(l);
+    right.write(r);
+    const float vL = lfo.tick();
+    const float u = (vL + 1.0f) * 0.5f;
+    const float u2 = u * u;
+    const float s = u2 * 2.0f - u2 * u2;
+    smoothedSweep = denormalGuard((s - smoothedSweep) * sweepCoef + smoothedSweep);
+    const float c = smoothedSweep;
+    float p2 = phaseOffset + lfo.phase + lfo.increment;
+    // offsets beyond one cycle (or below zero) come back into it
+    if (p2 > 1.0f || p2 < 0.0f)
+        p2 -= std::floor(p2);
+    VORK_Lfo right2 = lfo;
+    right2.phase = p2;
+    const float g = ((lfo.waveform != nullptr ? lfo.waveform(right2) : 0.0f) + 1.0f) * 0.5f;
+    const float m = modulation * 0.09f;
+    const float gainL = 1.0f - (1.0f - c) * m;
+    const float gainR = 1.0f - (1.0f - g) * m;
+    // reads stay inside the line whatever the rate and depth ask for
+    const float longest = static_cast<float>(left.length()) - 4.0f;
+    const float tL = std::clamp(sweepTime * c + baseDelay, 0.0f, longest);
+    const float tR = std::clamp(sweepTime * g + baseDelay, 0.0f, longest);
+    l = left.read(tL) * gainL;
+    r = right.read(tR) * gainR;
+    left.advance();
+    right.advance();
+}
+
+VORK_VibratoCE1::VORK_VibratoCE1()
+{
+    initialiseBase();
+    addParameter("fLFORate", 8.0);
+    addParameter("fLFODepth", 0.5);
+    addParameter("fWidth", 0.0);
+    addParameter("iSync", 0);
+    addParameter("iSyncIndex", 10);
+    addParameter("fTempo", 120);
+    controls.sync.freeRate = 8.0f;
+    for (auto& c : channels)
+    {
+        controls.sampleRate.changed = true;
+        c.update(controls, 1);
+        c.update(controls, 1);
+    }
+}
+
+void VORK_VibratoCE1::prepare(float newSampleRate)
+{
+    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
+    controls.sampleRate.set(fs);
+    // the lines get their room here, not at the control tick
+    for (auto& c : channels)
+    {
+        c.left.reserve(lineLength(fs));
+        c.right.reserve(lineLength(fs));
+        controls.sampleRate.changed = true;
+        c.update(controls, 4);
+    }
+    reset();
+    controls.sampleRate.changed = true;
+    sampleRate = fs;
+    controlCounter = 4;
+}
+
+void VORK_VibratoCE1::reset()
+{
+    for (auto& c : channels)
+        c.reset();
+}
+
+void VORK_VibratoCE1::processStereo(float& left, float& right)
+{
+    if (controlTick() && controls.anyChanged())
+        channels[0].update(controls, 4);
+    channels[0].process(left, right);
+}
+
+void VORK_VibratoCE1::processMono(float& sample)
+{
+    float l = sample, r = sample;
+    processStereo(l, r);
+    sample = (r + l) * 0.5f;
+}
+
+void VORK_VibratoCE1::setParameter(const juce::String& name, float value)
+{
+    if (! std::isfinite(value))
+        return;
+    auto& s = controls.sync;
+    if (name == "fLFORate")
+    {
+        s.freeRate = value;
+        if (! s.syncOn)
+            controls.rate.set(value);
+    }
+    else if (name == "fLFODepth")
+        controls.depth.set(value);
+    else if (name == "fWidth")
+        controls.width.set(value);
+    else if (name == "iSync" || name == "iSyncIndex" || name == "fTempo")
+    {
+        VORK_WatchedValue<float> rate;
+        rate.changed = false;
+        s.apply(name, value, 3.2f, 12.0f, rate);
+        if (rate.changed)
+            controls.rate.set(rate.target);
+    }
+}

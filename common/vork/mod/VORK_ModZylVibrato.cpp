@@ -1,0 +1,207 @@
+#include "common/vork/mod/VORK_ModZylVibrato.h"
+#include "common/vork/core/VORK_ControlChecks.h"
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+std::uint64_t vibratoLineLength(float fs) noexcept
+{
+    return vorkNearestCount(static_cast<double>((0.015f + 0.01f) * fs)) + 1;
+}
+}   // namespace
+
+bool vorkZylSync(VORK_TempoSync& sync, const juce::String& name, const char* rateName, float value, float lowest,
+                 float highest, VORK_WatchedValue<float>& rate) noexcept
+{
+    if (name == rateName)
+    {
+        sync.freeRate = value;
+        if (! sync.syncOn)
+            rate.set(value);
+        return true;
+    }
+    if (name == "iSync" || name == "iSyncIndex" || name == "fTempo")
+        return sync.apply(name, value, lowest, highest, rate);
+    return false;
+}
+
+void VORK_ZylVibratoEngine::update(VORK_ZylVibratoControls& c, std::uint64_t period)
+{
+    if (c.sampleRate.changed)
+    {
+        c.sampleRate.takeOver();
+        const float fs = c.sampleRate.current;
+        c.cutoff.takeOver();
+        c.rate.takeOver();
+        c.shape.takeOver();
+        c.depth.takeOver();   // a prepared instance plays as a new one
+        c.offset.takeOver();
+        c.offset.changed = true;
+        smoothLeft.s = 0.0f;
+        c.lowpass.sampleRateTarget = fs;
+        c.lowpass.cutoffTarget = c.cutoff.current;
+        c.lowpass.reset = true;
+        VORK_OnePoleLowpass<float>::update(smoothLeft, c.lowpass);
+        smoothRight.b0 = smoothLeft.b0;
+        smoothRight.a1 = smoothLeft.a1;
+        c.lfo.sampleRate = fs;
+        c.lfo.type = std::uint8_t(7);
+        c.lfo.rate = c.rate.current;
+        c.lfo.width = 0.5f;
+        c.lfo.shape = c.shape.current;
+        c.lfo.markAll();
+        lfo.waveform = nullptr;
+        lfo.phase = 0.0f;
+        familyLfo(lfo, c.lfo);
+        VORK_DelayLineConfig<float> config;
+        config.sampleRate = fs;
+        config.length = vibratoLineLength(fs);
+        config.mode = std::uint8_t(1);
+        VORK_DelayLine<float>::configure(left, config);
+        config.length.changed = true;
+        VORK_DelayLine<float>::configure(right, config);
+        baseDelay = vorkNearestCount(static_cast<double>(0.002f * fs)) + 1;
+        c.depth.changed = true;
+        c.coefs.period = 0;
+    }
+    const float fs = c.sampleRate.current;
+    if (c.coefs.period != period)
+        VORK_SmoothingCoefs<float>::compute(c.coefs, fs, period, 0.125f);
+    if (c.shape.changed)
+    {
+        c.shape.takeOver();
+        // exponents below 0 would divide by zero at the turning points
+        c.lfo.shape.set(std::clamp(c.shape.current, 0.0f, 64.0f));
+        familyLfo(lfo, c.lfo);
+        c.depth.changed = true;
+    }
+    if (c.rate.changed)
+    {
+        c.rate.takeOver();
+        c.lfo.rate.set(c.rate.current);
+        familyLfo(lfo, c.lfo);
+    }
+    if (c.cutoff.changed)
+    {
+        VORK_SmoothedParam<float>::step(c.coefs, c.cutoff);
+        c.lowpass.cutoffTarget = c.cutoff.current;
+        c.lowpass.cutoffChanged = true;
+        VORK_OnePoleLowpass<float>::update(smoothLeft, c.lowpass);
+        smoothRight.b0 = smoothLeft.b0;
+        smoothRight.a1 = smoothLeft.a1;
+    }
+    if (c.depth.changed)
+    {
+        VORK_SmoothedParam<float>::step(c.coefs, c.depth);
+        // the sweep stays inside the line for any depth
+        const std::uint64_t room = left.length() - 2 - baseDelay;
+        depth = std::min(vorkNearestCount(static_cast<double>((0.015f - 0.002f) * c.depth.current * fs)) + 1, room);
+    }
+    if (c.offset.changed)
+    {
+        VORK_SmoothedParam<float>::step(c.coefs, c.offset);
+        phaseOffset = c.offset.current;
+    }
+}
+
+void VORK_ZylVibratoEngine::reset() noexcept
+{
+    for (auto* line : { &left, &right })
+    {
+        std::fill(line->buffer.begin(), line->buffer.end(), 0.0f);
+        line->position = 0;
+    }
+    lfo.phase = 0.0f;
+    smoothLeft.s = smoothRight.s = 0.0f;
+    delayTime = 0.0f;
+}
+
+float VORK_ZylVibratoEngine::sweep(VORK_OnePoleSection<float>& smoother) noexcept
+{
+    const float w = lfo.tick();
+    const float target = static_cast<float>(depth) * (w + 1.0f) * 0.5f + static_cast<float>(baseDelay);
+    delayTime = smoother.process(target);
+    return delayTime;
+}
+
+void VORK_ZylVibratoEngine::process(float& l, float& r) noexcept
+{
+    left.write(l);
+    right.write(r);
+    const float longest = static_cast<float>(left.length()) - 2.0f;
+    const float outLeft = left.read(std::clamp(sweep(smoothLeft), 0.0f, longest));
+    const float phase0 = lfo.phase;
+    float shifted = phase0 + phaseOffset;
+    // offsets beyond one cycle (or below zero) come back into it
+    if (shifted > 1.0f || shifted < 0.0f)
+        shifted -= std::floor(shifted);
+    lfo.phase = shifted;
+    const float outRight = right.read(std::clamp(sweep(smoothRight), 0.0f, longest));
+    lfo.phase = phase0;
+    left.advance();
+    right.advance();
+    l = outLeft;
+    r = outRight;
+}
+
+VORK_ZylVibrato::VORK_ZylVibrato()
+{
+    initialiseBase();
+    addParameter("fRate", 0.8);
+    addParameter("fShape", 0.5);
+    addParameter("fDepth", 0.5);
+    addParameter("fOffset", 0.0);
+    addParameter("iSync", 0);
+    addParameter("iSyncIndex", 10);
+    addParameter("fTempo", 120);
+    controls.sync.freeRate = 0.8f;
+    controls.depth.target = 0.5f;
+    engine.update(controls, 1);
+    engine.update(controls, 1);
+}
+
+bool VORK_ZylVibrato::controlsMoved() noexcept
+{
+    auto& c = controls;
+    return c.sampleRate.changed || vorkFirstMoved(c.rate, c.depth, c.cutoff, c.shape, c.offset);
+}
+
+void VORK_ZylVibrato::prepare(float newSampleRate)
+{
+    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
+    controls.sampleRate.set(fs);
+    engine.left.reserve(vibratoLineLength(fs));
+    engine.right.reserve(vibratoLineLength(fs));
+    engine.update(controls, 4);
+    reset();
+    controls.sampleRate.changed = true;
+    sampleRate = fs;
+    controlCounter = 4;
+}
+
+void VORK_ZylVibrato::reset()
+{
+    engine.reset();
+}
+
+void VORK_ZylVibrato::processStereo(float& left, float& right)
+{
+    if (controlTick() && controlsMoved())
+        engine.update(controls, 4);
+    engine.process(left, right);
+}
+
+void VORK_ZylVibrato::processMono(float& sample)
+{
+    processMonoThroughStereo(sample);
+}
+
+void VORK_ZylVibrato::setParameter(const juce::String& name, float value)
+{
+    if (! std::isfinite(value))
+        return;
+    if (! vorkZylSync(controls.sync, name, "fRate", value, 0.1f, 12.0f, controls.rate))
+        vorkSetNamed(name, value, VORK_Named { "fShape", controls.shape }, VORK_Named { "fDepth", controls.depth },
+                     VORK_Named { "fOffset", controls.offset });
+}

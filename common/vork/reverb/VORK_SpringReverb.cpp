@@ -1,0 +1,447 @@
+#include "common/vork/reverb/VORK_SpringReverb.h"
+#include "common/circuits/circuitRegistry.h"
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const double lengthFactors[16] = { 0.465, 0.5, 0.535, 0.515, 1.573, 1.773, 2.113, 2.413,
+                                   0.455, 0.5, 0.545, 0.53,  1.413, 1.613, 1.873, 2.373 };
+const double bufferSeconds[16] = { 0.05, 0.05, 0.05, 0.05, 0.1, 0.1, 0.15, 0.15,
+                                   0.05, 0.05, 0.05, 0.05, 0.1, 0.1, 0.15, 0.15 };
+// the lines the twelve damping filters belong to; 0, 3, 8 and 11 carry the cascades
+const int dampedLines[12] = { 1, 2, 4, 5, 6, 7, 9, 10, 12, 13, 14, 15 };
+
+// b0, b1, b2, a1, a2
+const double preFilterTable[8][5] = {
+    { 0.967814756, -1.93562951, 0.967814756, -1.93461343, 0.93664559 },
+    { 0.44844613, -0.611099147, 0.233022981, -1.58820735, 0.658577316 },
+    { 0.133352143, 0.160773805, 0.0768985776, -1.20563345, 0.576657981 },
+    { 0.953586978, -1.25099152, 0.9025383, -1.25099152, 0.856125278 },
+    { 0.678757317, -0.225335968, 0.557752236, -0.225335968, 0.236509553 },
+    { 1.02318654, -1.06709225, 0.897528758, -1.06709225, 0.920715299 },
+    { 1.01901618, -1.56723057, 0.834098407, -1.56723057, 0.85311459 },
+    { 1.18177955, 0.525460393, 0.452930709, 0.525460393, 0.634710264 },
+};
+
+// Allpass sections as (a1, a2): C0, C1 (from section 3), C2 (C3 shares 3 to 19).
+const double c0Allpass[20][2] = {
+    { -1.99016902, 0.990230401 }, { -1.81896562, 0.879875288 }, { -1.83233253, 0.924997558 },
+    { -1.81836749, 0.94194051 },  { -1.80236256, 0.951923187 }, { -1.78494968, 0.958463094 },
+    { -1.76747183, 0.963162259 }, { -1.75195502, 0.968898214 }, { -1.73626111, 0.972882078 },
+    { -1.72139576, 0.975859126 }, { -1.70797293, 0.978204466 }, { -1.69364897, 0.980032429 },
+    { -1.68068847, 0.981561461 }, { -1.66901324, 0.983353363 }, { -1.65674284, 0.984770294 },
+    { -1.64622807, 0.986880117 }, { -1.63539078, 0.987977429 }, { -1.62588044, 0.989096806 },
+    { -1.61629912, 0.990311421 }, { -1.60809532, 0.991509973 },
+};
+const double c1Allpass[20][2] = {
+    { 0, 0 },
+    { 0, 0 },
+    { 0, 0 },
+    { -1.83166589, 0.95614264 },
+    { -1.81107215, 0.961355505 },
+    { -1.79115101, 0.965267246 },
+    { -1.77213567, 0.968342461 },
+    { -1.75516657, 0.972507448 },
+    { -1.73861875, 0.975561022 },
+    { -1.72399715, 0.97884506 },
+    { -1.7100437, 0.980602868 },
+    { -1.69534166, 0.982011342 },
+    { -1.68209834, 0.983223715 },
+    { -1.6701404, 0.984692816 },
+    { -1.65794526, 0.986210791 },
+    { -1.64711013, 0.9879447 },
+    { -1.63611933, 0.98886305 },
+    { -1.62647158, 0.989819999 },
+    { -1.61675983, 0.990878747 },
+    { -1.60844547, 0.99194361 },
+};
+const double c2Allpass[20][2] = {
+    { -1.9890549, 0.989150758 },  { -1.84214158, 0.891554698 }, { -1.85798301, 0.932617061 },
+    { -1.85783715, 0.960222696 }, { -1.83973643, 0.964761645 }, { -1.82338837, 0.968327364 },
+    { -1.81022628, 0.971336296 }, { -1.79931608, 0.976569254 }, { -1.7862417, 0.979028162 },
+    { -1.77318767, 0.980929828 }, { -1.76045555, 0.982459043 }, { -1.74699911, 0.9836841 },
+    { -1.73549515, 0.984765668 }, { -1.72517813, 0.986087424 }, { -1.71438483, 0.987152546 },
+    { -1.70401202, 0.989001022 }, { -1.69387481, 0.989822399 }, { -1.68496606, 0.990684199 },
+    { -1.67598825, 0.991642045 }, { -1.66829622, 0.992609726 },
+};
+// sections 0 to 2 of C1 and C3: b0, b1, b2, a1, a2
+const double c1Head[3][5] = {
+    { 0.999527774, -1.99729878, 0.999210958, -1.99729878, 0.998738733 },
+    { 0.999023851, -1.99465545, 0.998368953, -1.99465545, 0.997392804 },
+    { 0.999170348, -1.99333393, 0.998613735, -1.99333393, 0.997784083 },
+};
+const double c3Head[3][5] = {
+    { 0.999495246, -1.99700654, 0.999156607, -1.99700654, 0.998651854 },
+    { 0.998975158, -1.99424508, 0.998287592, -1.99424508, 0.997262751 },
+    { 0.999449438, -1.99336375, 0.998721126, -1.99336375, 0.998170563 },
+};
+
+template <typename T>
+bool differs(T a, T b) noexcept
+{
+    return std::fabs(a - b) > vorkEpsilon<T>;
+}
+
+template <typename T>
+bool moving(const VORK_SmoothedParam<T>& p) noexcept
+{
+    return p.stepsLeft > 0 || differs(p.target, p.current);
+}
+
+template <typename S, typename T>
+void loadAllpass(S& s, double a1, double a2)
+{
+    s.a1 = static_cast<T>(a1);
+    s.a2 = static_cast<T>(a2);
+    s.b0 = s.a2;
+    s.b1 = s.a1;
+    s.b2 = T(1);
+}
+
+template <typename S, typename T>
+void loadSection(S& s, const double (&c)[5])
+{
+    s.b0 = static_cast<T>(c[0]);
+    s.b1 = static_cast<T>(c[1]);
+    s.b2 = static_cast<T>(c[2]);
+    s.a1 = static_cast<T>(c[3]);
+    s.a2 = static_cast<T>(c[4]);
+}
+}   // namespace
+
+// ---------------------------------------------------------------- tank
+
+template <typename T>
+void VORK_SpringTank<T>::reserve(T fs)
+{
+    for (int k = 0; k < 16; ++k)
+        lines[k].reserve(vorkNearestCount(static_cast<double>(fs) * bufferSeconds[k]) + 1);
+}
+
+template <typename T>
+void VORK_SpringTank<T>::rebuild(T fs)
+{
+    const T A = fs * T(28.8) * T(0.001), B = fs * T(37.2) * T(0.001);
+    for (int k = 0; k < 16; ++k)
+    {
+        lengths[k] = static_cast<std::uint64_t>((k < 8 ? A : B) * static_cast<T>(lengthFactors[k]));
+        VORK_DelayLineConfig<T> config;
+        config.sampleRate = VORK_WatchedValue<T>(fs);
+        config.length =
+            VORK_WatchedValue<std::uint64_t>(vorkNearestCount(static_cast<double>(fs) * bufferSeconds[k]) + 1);
+        VORK_DelayLine<T>::configure(lines[k], config);
+        // a rate so low that a line would read beyond its buffer reads its whole buffer
+        lengths[k] = std::min<std::uint64_t>(std::max<std::uint64_t>(lengths[k], 1), lines[k].length() - 1);
+    }
+    T g1 = T(1), g2 = T(1);
+    for (int i = 0; i < 8; ++i)
+    {
+        const auto& c = preFilterTable[i];
+        const T b0 = static_cast<T>(c[0]);
+        preFilter[i].b0 = T(1);
+        preFilter[i].b1 = static_cast<T>(c[1]) / b0;
+        preFilter[i].b2 = static_cast<T>(c[2]) / b0;
+        preFilter[i].a1 = static_cast<T>(c[3]);
+        preFilter[i].a2 = static_cast<T>(c[4]);
+        (i < 4 ? g1 : g2) *= b0;
+    }
+    groupGain1 = g1 * T(0.70710678);
+    groupGain2 = g2;
+    for (int i = 0; i < 20; ++i)
+    {
+        loadAllpass<section, T>(cascades[0][i], c0Allpass[i][0], c0Allpass[i][1]);
+        loadAllpass<section, T>(cascades[2][i], c2Allpass[i][0], c2Allpass[i][1]);
+        if (i < 3)
+        {
+            loadSection<section, T>(cascades[1][i], c1Head[i]);
+            loadSection<section, T>(cascades[3][i], c3Head[i]);
+        }
+        else
+        {
+            loadAllpass<section, T>(cascades[1][i], c1Allpass[i][0], c1Allpass[i][1]);
+            loadAllpass<section, T>(cascades[3][i], c2Allpass[i][0], c2Allpass[i][1]);
+        }
+    }
+}
+
+template <typename T>
+void VORK_SpringTank<T>::reset() noexcept
+{
+    for (auto& v : x)
+        v = T(0);
+    for (auto& line : lines)
+    {
+        std::fill(line.buffer.begin(), line.buffer.end(), T(0));
+        line.position = 0;
+    }
+    for (auto& s : preFilter)
+        s.w1 = s.w2 = T(0);
+    for (auto& c : cascades)
+        for (auto& s : c)
+            s.w1 = s.w2 = T(0);
+    for (auto& d : damper)
+        d.s = T(0);
+}
+
+template <typename T>
+void VORK_SpringTank<T>::process(T& left, T& right) noexcept
+{
+    const T L = left, R = right;
+    T v = (L + R) * groupGain1 * T(0.5);
+    for (int i = 0; i < 4; ++i)
+        v = preFilter[i].process(v);
+    v *= groupGain2;
+    for (int i = 4; i < 8; ++i)
+        v = preFilter[i].process(v);
+
+    const T reflectLow = (x[4] + x[5] + x[6] + x[7]) * T(0.5);
+    for (int k = 4; k < 8; ++k)
+        x[k] -= reflectLow;
+    const T reflectHigh = (x[12] + x[13] + x[14] + x[15]) * T(0.5);
+    for (int k = 12; k < 16; ++k)
+        x[k] -= reflectHigh;
+
+    T u[4] = { c3 * x[7] - s3 * x[1] + v, c2 * x[4] - s2 * x[2], c3 * x[15] - s3 * x[9] + v, c2 * x[12] - s2 * x[10] };
+    T z[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        T y = u[k];
+        for (auto& sec : cascades[k])
+            y = sec.process(y);
+        z[k] = diffusion * y + (T(1) - diffusion) * u[k];
+    }
+    const T in[16] = { z[0],  c1 * x[3] - s1 * x[0],   c1 * x[0] + s1 * x[3],  z[1],
+                       x[5],  c2 * x[2] + s2 * x[4],   c3 * x[1] + s3 * x[7],  x[6],
+                       z[2],  c1 * x[11] - s1 * x[8],  c1 * x[8] + s1 * x[11], z[3],
+                       x[13], s2 * x[12] + c2 * x[10], s3 * x[15] + c3 * x[9], x[14] };
+    for (int k = 0; k < 16; ++k)
+    {
+        lines[k].write(denormalGuard(in[k]));
+        lines[k].advance();
+        x[k] = lines[k].at(lengths[k]);
+    }
+    x[0] *= gains[0];
+    x[3] *= gains[3];
+    x[8] *= gains[8];
+    x[11] *= gains[11];
+    for (int i = 0; i < 12; ++i)
+    {
+        const int k = dampedLines[i];
+        x[k] = damper[i].process(x[k]);
+    }
+    const T wL = x[2] + (T(1) - halfWidth) * x[10];
+    const T wR = x[10] + (T(1) - halfWidth) * x[2];
+    left = wet * wL + dry * L;
+    right = wet * wR + dry * R;
+}
+
+// ---------------------------------------------------------------- core
+
+template <typename T>
+bool VORK_SpringReverb<T>::controlRecord::needsUpdate() noexcept
+{
+    if (differs(sampleRate.target, sampleRate.current))
+        return sampleRate.changed = true;
+    sampleRate.changed = false;
+    if (differs(decay.target, decay.current))
+        return decay.changed = true;
+    decay.changed = false;
+    if (differs(damping.target, damping.current))
+        return damping.changed = true;
+    damping.changed = false;
+    for (auto* p : { &width, &diffusion, &dryWet })
+    {
+        if (moving(*p))
+            return p->changed = true;
+        p->changed = false;
+    }
+    return false;
+}
+
+template <typename T>
+VORK_SpringReverb<T>::VORK_SpringReverb()
+{
+    this->initialiseBase();
+    this->addParameter("fDecay", 0.5);
+    this->addParameter("fDampingFreq", 9800.0);
+    this->addParameter("fDryWet", 0.5);
+    this->addParameter("iDiffusion", 0);
+    this->addParameter("fWidth", 0.0);
+    controls.decay.set(T(0.5));
+    controls.damping.set(T(9800));
+    controls.dryWet.set(T(0.5));
+    controls.diffusion.set(T(0));
+    controls.width.set(T(0));
+    controls.sampleRate.current = T(0);
+    tank.reserve(T(44100));
+    controlUpdate(1);
+    controlUpdate(1);
+}
+
+template <typename T>
+T VORK_SpringReverb<T>::t60(T decay) noexcept
+{
+    return std::max(T(1) + T(4.4) * decay, T(0.1));
+}
+
+template <typename T>
+void VORK_SpringReverb<T>::prepare(T newSampleRate)
+{
+    if (! (newSampleRate > T(0)) || ! std::isfinite(newSampleRate))
+        return;
+    // the lines get their room here, off the audio thread, and the tank is built for the
+    // rate at once
+    tank.reserve(newSampleRate);
+    controls.sampleRate.set(newSampleRate);
+    controls.sampleRate.current = T(-1);
+    reset();
+    controlUpdate(4);
+    this->sampleRate = newSampleRate;
+    this->controlCounter = 4;
+}
+
+template <typename T>
+void VORK_SpringReverb<T>::reset()
+{
+    tank.reset();
+}
+
+template <typename T>
+void VORK_SpringReverb<T>::processMono(T& sample)
+{
+    controlStep();
+    T l = sample;
+    tank.process(l, sample);
+}
+
+template <typename T>
+void VORK_SpringReverb<T>::processStereo(T& left, T& right)
+{
+    controlStep();
+    tank.process(left, right);
+}
+
+template <typename T>
+void VORK_SpringReverb<T>::setParameter(const juce::String& name, T value)
+{
+    // a value that is not a number would stay in the tank's lines
+    if (! std::isfinite(value))
+        return;
+    if (name == "fDecay")
+        controls.decay.set(value);
+    else if (name == "fDampingFreq")
+        controls.damping.set(value);
+    else if (name == "fDryWet")
+        controls.dryWet.set(value);
+    else if (name == "iDiffusion")
+        // beyond 0 .. 1 the blend of dispersed and plain signal gains more than it loses
+        // and the tank grows without bound
+        controls.diffusion.set(std::min(std::max(std::trunc(value), T(0)), T(1)));
+    else if (name == "fWidth")
+        controls.width.set(value);
+}
+
+template <typename T>
+void VORK_SpringReverb<T>::controlUpdate(std::uint64_t period)
+{
+    auto& c = controls;
+    auto& t = tank;
+    if (c.sampleRate.changed)
+    {
+        c.sampleRate.takeOver();
+        t.rebuild(c.sampleRate.current);
+        for (int i = 0; i < 12; ++i)
+        {
+            auto& d = c.dampers[i];
+            d.sampleRateTarget = c.sampleRate.current;
+            d.cutoffTarget = T(10000);
+            d.gainTarget = T(1);
+            d.reset = true;
+            t.damper[i].s = T(0);
+            VORK_OnePoleLowpass<T>::update(t.damper[i], d);
+        }
+        // every control starts at its value: a prepared tank plays as a new one
+        for (auto* p : { &c.dryWet, &c.width, &c.diffusion })
+        {
+            p->takeOver();
+            p->changed = true;
+        }
+        c.decay.changed = c.damping.changed = true;
+        c.glide.period = 0;
+    }
+    const T fs = c.sampleRate.current;
+    if (c.glide.period != period)
+        VORK_SmoothingCoefs<T>::compute(c.glide, fs, period, T(0.125));
+    const bool decayRan = c.decay.changed, dampingRan = c.damping.changed;
+    if (decayRan)
+    {
+        c.decay.takeOver();
+        t.decay = c.decay.current;
+    }
+    if (dampingRan)
+    {
+        c.damping.takeOver();
+        t.damping = c.damping.current;
+    }
+    if (c.dryWet.changed)
+    {
+        VORK_SmoothedParam<T>::step(c.glide, c.dryWet);
+        t.wet = c.dryWet.current;
+        t.dry = T(1) - c.dryWet.current;
+    }
+    if (c.width.changed)
+    {
+        VORK_SmoothedParam<T>::step(c.glide, c.width);
+        t.halfWidth = c.width.current * T(0.5);
+    }
+    if (c.diffusion.changed)
+    {
+        VORK_SmoothedParam<T>::step(c.glide, c.diffusion);
+        t.diffusion = c.diffusion.current;
+    }
+    if (decayRan)
+    {
+        const T T60 = t60(t.decay);
+        for (int k = 0; k < 16; ++k)
+            t.gains[k] = std::pow(T(10), T(-3) * static_cast<T>(t.lengths[k]) / (T60 * fs));
+    }
+    if (decayRan || dampingRan)
+    {
+        // a cutoff at or below 0 would hold the lines' level instead of damping it
+        const T cutoff = std::min(std::max(t.damping, T(1)), T(0.5) * fs);
+        for (int i = 0; i < 12; ++i)
+        {
+            auto& d = c.dampers[i];
+            d.cutoffTarget = cutoff;
+            d.gainTarget = t.gains[dampedLines[i]];
+            d.cutoffChanged = d.gainChanged = true;
+            VORK_OnePoleLowpass<T>::update(t.damper[i], d);
+        }
+    }
+}
+
+template struct VORK_SpringTank<float>;
+template struct VORK_SpringTank<double>;
+template class VORK_SpringReverb<float>;
+template class VORK_SpringReverb<double>;
+template class springReverbVORK_circuit<float>;
+template class springReverbVORK_circuit<double>;
+
+namespace
+{
+void describeSpringReverb(juce::String& keywords, juce::String& category, juce::String& description,
+                          juce::String& version)
+{
+    keywords = "Spring Reverb Pedal";
+    category = "VORKFXModels";
+    description = "Spring Reverb Circuit";
+    version = "211110";
+}
+}   // namespace
+
+void registerSpringReverbVORKCircuit(circuitRegistry& registry)
+{
+    registry.add(makeCircuitRegistration("springReverbVORK_circuit", &createCircuitOf<springReverbVORK_circuit<float>>,
+                                         &createCircuitOf<springReverbVORK_circuit<double>>, &describeSpringReverb));
+}

@@ -1,0 +1,107 @@
+#pragma once
+#include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_DelayLine.h"
+#include "common/vork/core/VORK_Filters.h"
+#include "common/vork/core/VORK_Smoothing.h"
+#include <cstdint>
+
+class circuitRegistry;
+
+// The spring reverb: a dispersive feedback delay network of sixteen lines with
+// Householder reflections, plane rotations, four cascades of twenty dispersion
+// sections, loss gains and damping lowpasses; two lines are the wet taps. Built in both
+// precisions; the amplifier models embed the core.
+
+template <typename T>
+struct VORK_SpringTank
+{
+    struct section
+    {
+        T w1 = T(0), w2 = T(0);
+        T a1 = T(0), a2 = T(0), b0 = T(1), b1 = T(0), b2 = T(0);
+
+        T process(T x) noexcept
+        {
+            const T w = denormalGuard(x - a1 * w1 - a2 * w2);
+            const T y = b0 * w + b1 * w1 + b2 * w2;
+            w2 = w1;
+            w1 = w;
+            return y;
+        }
+    };
+
+    T x[16] {};
+    T decay = T(0), damping = T(0), wet = T(0.5), dry = T(0.5), halfWidth = T(0), diffusion = T(1);
+    VORK_DelayLine<T> lines[16];
+    std::uint64_t lengths[16] {};
+    section preFilter[8];   // b0 = 1: the numerators are divided by their b0
+    T groupGain1 = T(1), groupGain2 = T(1);
+    section cascades[4][20];
+    VORK_OnePoleSection<T> damper[12];
+    T c1 = T(0.98868), s1 = T(0.15), c2 = T(0.3), s2 = T(0.9539), c3 = T(0.2), s3 = T(0.97979);
+    T gains[16] {};
+
+    void process(T& left, T& right) noexcept;
+    void reset() noexcept;
+    // Room for every line at this rate, so that the rebuild allocates nothing.
+    void reserve(T sampleRate);
+    void rebuild(T sampleRate);
+};
+
+template <typename T>
+class VORK_SpringReverb : public DigitalFXCore<T>
+{
+public:
+    VORK_SpringReverb();
+
+    void prepare(T newSampleRate) override;
+    void reset() override;
+    void processMono(T& sample) override;
+    void processStereo(T& left, T& right) override;
+    void setParameter(const juce::String& name, T value) override;
+
+    VORK_SpringTank<T> tank;
+
+    struct controlRecord
+    {
+        VORK_SmoothingCoefs<T> glide;
+        VORK_WatchedValue<T> sampleRate { T(44100) };
+        VORK_WatchedValue<T> decay { T(3.2) };
+        VORK_WatchedValue<T> damping { T(13000) };
+        VORK_SmoothedParam<T> dryWet { T(0.5) };
+        VORK_SmoothedParam<T> width { T(0) };
+        VORK_SmoothedParam<T> diffusion { T(1) };
+        VORK_OnePoleLowpass<T> dampers[12];
+
+        bool needsUpdate() noexcept;
+    } controls;
+
+    // The reverberation time of a decay setting; never shorter than 0.1 s, where the
+    // loss gains would reach 1 and the tank would stop decaying.
+    static T t60(T decay) noexcept;
+
+    void controlUpdate(std::uint64_t period);
+
+private:
+    void controlStep() noexcept
+    {
+        if (this->controlTick() && controls.needsUpdate())
+            controlUpdate(4);
+    }
+};
+
+template <typename T>
+class springReverbVORK_circuit final : public VORK_CircuitWrapper<T, VORK_SpringReverb<T>>
+{
+public:
+    using VORK_CircuitWrapper<T, VORK_SpringReverb<T>>::VORK_CircuitWrapper;
+};
+
+void registerSpringReverbVORKCircuit(circuitRegistry& registry);
+
+extern template struct VORK_SpringTank<float>;
+extern template struct VORK_SpringTank<double>;
+extern template class VORK_SpringReverb<float>;
+extern template class VORK_SpringReverb<double>;
+extern template class springReverbVORK_circuit<float>;
+extern template class springReverbVORK_circuit<double>;
