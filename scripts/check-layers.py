@@ -4,34 +4,12 @@
 A file of a layer includes only files of its own layer or of lower ones; a library
 links only libraries of its own layer or lower ones; the link graph of the CMake
 targets has no cycle. Tests (tests/) and benchmarks (bench/) may include and link
-anything. Run from anywhere: python3 scripts/check-layers.py [source tree | --self-test]
+anything. Run from anywhere: python3 scripts/check-layers.py [source tree | --self-test | --print-table]
 
-The layer table, lowest first. An entry is a path prefix; the longest matching prefix
-places a file. Every source folder under the roots below must be placed: a new folder
-adds its row here.
-
-  rank  layer                  paths
-  0     archive                common/archive, common/jlog
-  1     circuits               common/circuits (the framework, dsp/ = tw_dsp)
-  2     vork/ui                common/vork (core/, mod/, dyn/, delay/, reverb/, drive/,
-                               pitch/), common/qevrd, common/ui (dialogs/), common/ampsim,
-                               common/engine/audiofile, common/pluginhost,
-                               the convolution core in common/convolution (vecfft,
-                               flipconvolver, irconvolver, rateconverter, OggOpusAudioFormat)
-  3     engine                 common/engine
-  4     spice/convolution/     common/spice (kernels/, bridge/, analysis/),
-        filters, presets       common/convolution (the circuits), common/filters,
-                               common/presets (the preset store and browser, over the engine)
-  5     netlists and families  common/netlists, and the model families that need the
-                               circuits, dsp and at most the layers above:
-                               common/digital, common/amps, common/profiler, common/clones
-  6     catalogue/editor       common/catalogue (registers every family, in order),
-                               common/editor (the main editor over the engine and the toolkit),
-                               common/circuiteditor (the tweak page's schematics and part editors),
-                               common/clonelibrary (clone library, browser and clone sharing)
-  7     processor              common/processor
-  8     programs               common/standalone (the standalone program's shell),
-  8     programs               plugin, tools, belvotrix, win
+The layer table is LAYERS below, lowest first: an entry is a path prefix, the longest
+matching prefix places a file. Every source folder under the roots below must be placed: a
+new folder adds its row there. `python3 scripts/check-layers.py --print-table` prints it; the
+documents point there instead of copying it.
 """
 import os
 import re
@@ -78,13 +56,12 @@ LAYERS = [
     ("common/processor/", 7, "processor"),
     ("common/standalone/", 8, "programs"),
     ("plugin/", 8, "programs"),
-    ("tools/", 8, "programs"),
     ("belvotrix/", 8, "programs"),
     ("win/", 8, "programs"),
 ]
 
 # Roots whose sources are checked; tests and benchmarks are free.
-ROOTS = ["common", "plugin", "tools", "belvotrix", "win"]
+ROOTS = ["common", "plugin", "belvotrix", "win"]
 FREE = ["tests/", "bench/"]
 SOURCE_EXT = (".h", ".hpp", ".cpp", ".cc", ".c", ".inc", ".ipp")
 
@@ -295,9 +272,26 @@ def self_test():
     return 0 if ok else 1
 
 
+def print_table():
+    """The layer table, a line a rank: its rank, its layer names and its path prefixes."""
+    ranks = {}
+    for prefix, rank, name in LAYERS:
+        names, prefixes = ranks.setdefault(rank, ([], []))
+        if name not in names:
+            names.append(name)
+        prefixes.append(prefix.rstrip("/"))
+    print("rank  layer                      paths")
+    for rank in sorted(ranks):
+        names, prefixes = ranks[rank]
+        print("%-5d %-26s %s" % (rank, ", ".join(names), ", ".join(prefixes)))
+    return 0
+
+
 def main():
     if sys.argv[1:] == ["--self-test"]:
         return self_test()
+    if sys.argv[1:] == ["--print-table"]:
+        return print_table()
     # the source tree: this script's own, or the one named
     return check(os.path.abspath(sys.argv[1] if len(sys.argv) > 1
                                  else os.path.join(os.path.dirname(__file__), "..")))

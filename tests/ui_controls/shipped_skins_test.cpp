@@ -2,6 +2,7 @@
 #include "common/ui/skins/skinstyle.h"
 #include "common/engine/jcModule.h"
 #include "tests/ui_controls/controlTestSupport.h"
+#include <map>
 
 namespace
 {
@@ -141,6 +142,25 @@ TEST(shippedSkins, EveryModuleSkinFindsItsPicturesAndTypefaces)
             bound.sort(false);
             EXPECT_EQ(bound, expected) << file.getFileName() << " " << name;
         }
+    }
+}
+
+// Module uuids are typed by hand in the generator's tables: a copied row keeps its uuid, and
+// the catalogue then finds one module where two ship.
+TEST(shippedModules, EveryModuleHasAUuidOfItsOwn)
+{
+    std::map<juce::String, juce::String> owner;
+    const auto archives = moduleArchives();
+    ASSERT_GT(archives.size(), 100);
+    for (const auto& file : archives)
+    {
+        jSimpleArchive a(file.getFullPathName());
+        const auto meta = a.loadXml("meta.xml", true, 0, 0);
+        ASSERT_NE(meta, nullptr) << file.getFileName();
+        const auto uuid = meta->getStringAttribute("UUID").toLowerCase();
+        EXPECT_TRUE(uuid.isNotEmpty()) << file.getFileName();
+        const auto [at, added] = owner.emplace(uuid, file.getFileName());
+        EXPECT_TRUE(added) << file.getFileName() << " has the uuid of " << at->second << ": " << uuid;
     }
 }
 

@@ -9,7 +9,7 @@
 struct VORK_TypeRow
 {
     const char* typeName;
-    const char* keywords;      // searched beside the type name
+    const char* keywords;   // searched beside the type name
     const char* description;
     const char* version;
     circuitCreateFunction createFloat;
@@ -32,11 +32,11 @@ VORK_TypeRow vorkCoreType(const char* typeName, const char* keywords, const char
 
 // A circuit class template of its own, in both precisions.
 template <template <typename> class Circuit>
-VORK_TypeRow vorkCircuitType(const char* typeName, const char* keywords, const char* description,
-                             const char* version)
+VORK_TypeRow vorkCircuitType(const char* typeName, const char* keywords, const char* description, const char* version)
 {
-    return { typeName, keywords, description, version, &createCircuitOf<Circuit<float>>,
-             &createCircuitOf<Circuit<double>> };
+    return {
+        typeName, keywords, description, version, &createCircuitOf<Circuit<float>>, &createCircuitOf<Circuit<double>>
+    };
 }
 
 // Registers the rows in table order.
