@@ -170,7 +170,13 @@ bool HelperBackend::start()
     if (spicehelper::readFrame(fd, kind, payload, startTimeoutMs) != spicehelper::ReadResult::ok
         || kind != spicehelper::kindReady)
     {
-        lastProblem = "the simulator helper did not start";
+        // one killed while it started is not a helper that cannot start
+        int status = 0;
+        endedWhileStarting = ::waitpid(pid, &status, WNOHANG) == pid && WIFSIGNALED(status);
+        if (endedWhileStarting)
+            pid = -1;   // reaped
+        lastProblem =
+            endedWhileStarting ? "the simulator helper ended while it started" : "the simulator helper did not start";
         kill();
         return false;
     }
@@ -186,9 +192,12 @@ SimReply HelperBackend::request(std::uint32_t kind, const std::string& payload)
         forget();
     else if (pid > 0 && idleSocketIsBroken(fd))
         kill();
+    endedWhileStarting = false;
     if (pid <= 0 && !start())
     {
-        reply.status = SimStatus::unavailable;
+        reply.status = endedWhileStarting ? SimStatus::crashed : SimStatus::unavailable;
+        if (endedWhileStarting)
+            ++lost;
         return reply;
     }
     if (!spicehelper::writeFrame(fd, kind, payload))
@@ -239,9 +248,13 @@ SimReply HelperBackend::load(const std::vector<std::string>& cards)
     const auto payload = spicehelper::encodeStrings(cards);
     const auto reply = request(spicehelper::kindLoad, payload);
     // A helper lost under the first request of a run gets one fresh successor.
-    if (reply.status == SimStatus::crashed)
-        return request(spicehelper::kindLoad, payload);
-    return reply;
+    if (reply.status != SimStatus::crashed)
+        return reply;
+    auto again = request(spicehelper::kindLoad, payload);
+    // ended twice before it could serve: a helper that cannot start, as far as anyone can tell
+    if (again.status == SimStatus::crashed && endedWhileStarting)
+        again.status = SimStatus::unavailable;
+    return again;
 }
 
 SimReply HelperBackend::run(const std::vector<std::string>& commands)
