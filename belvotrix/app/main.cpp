@@ -5,6 +5,7 @@
 #include "belvotrix/app/mainwindow.h"
 #include "belvotrix/wizards/clonerwizard.h"
 #include "belvotrix/wizards/clonestore.h"
+#include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
 #include "common/archive/x11windowatoms.h"
 #include "common/standalone/livestate.h"
@@ -84,8 +85,9 @@ public:
             return;
         auto& devices = getAudioDeviceManager();
         const juce::File folder(getSharedFolderPath());
-        if (folder != juce::File())
-            liveState::saveDeviceState(devices, folder);
+        if (folder != juce::File() && ! liveState::saveDeviceState(devices, folder))
+            reportSharedFileProblem(liveState::liveDevicesFile(folder).getFullPathName(),
+                                    "could not be written: the device settings of this run are lost.");
         window.reset();
         getClonerWizardFlags().restoreAudioDeviceState = nullptr;
         devices.removeAudioCallback(&player);

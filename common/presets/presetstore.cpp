@@ -2,6 +2,7 @@
 #include "common/archive/attention.h"
 #include "common/archive/fileutil.h"
 #include "common/archive/jSimpleArchive.h"
+#include "common/archive/safeimage.h"
 #include "common/archive/safevaluetree.h"
 #include "common/archive/sharedfolder.h"
 #include "common/engine/moduleCatalogue.h"
@@ -554,7 +555,7 @@ juce::Image jPresetManager::getPresetScreenshot(const bankinfo& bank, const juce
     if (! isPlainFileName(presetId))
         return {};
     const auto file = bank.location.getChildFile(presetId).getChildFile("screenshot.jpg");
-    return file.existsAsFile() ? juce::ImageFileFormat::loadFrom(file) : juce::Image();
+    return file.existsAsFile() ? decodeImageFile(file) : juce::Image();
 }
 
 void jPresetManager::setQuestionAsker(questionAsker a)

@@ -202,8 +202,9 @@ void theApp::shutdown()
     if (endedAtStart)
         return;
     const juce::File folder(getSharedFolderPath());
-    if (deviceManager != nullptr)
-        liveState::saveDeviceState(*deviceManager, folder);
+    if (deviceManager != nullptr && ! liveState::saveDeviceState(*deviceManager, folder))
+        reportSharedFileProblem(liveState::liveDevicesFile(folder).getFullPathName(),
+                                "could not be written: the device settings of this run are lost.");
     if (mainWindow != nullptr)
         mainWindow->saveLivePreset();
     if (processor != nullptr)
