@@ -11,15 +11,15 @@ namespace
 // Larger than any skin or screenshot; a damaged header does not make a huge allocation.
 constexpr size_t largestPixelCount = size_t(1) << 26;
 
+// As much of the signatures as the framework's readers look at: what they would claim comes here.
 bool isPng(const uint8_t* d, size_t n)
 {
-    static const uint8_t signature[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
-    return n >= 8 && std::memcmp(d, signature, 8) == 0;
+    return n >= 4 && d[0] == 0x89 && d[1] == 'P' && d[2] == 'N' && d[3] == 'G';
 }
 
 bool isJpeg(const uint8_t* d, size_t n)
 {
-    return n >= 3 && d[0] == 0xff && d[1] == 0xd8 && d[2] == 0xff;
+    return n >= 2 && d[0] == 0xff && d[1] == 0xd8;
 }
 
 juce::Image fromStraightBgra(const std::vector<uint8_t>& pixels, int width, int height)
@@ -125,7 +125,13 @@ juce::Image decodeImageBytes(const void* data, size_t size)
         return decodePng(d, size);
     if (isJpeg(d, size))
         return decodeJpeg(d, size);
-    auto image = juce::ImageFileFormat::loadFrom(data, size);
+    // GIF is the framework's own code; no other reader of it may see the bytes
+    juce::MemoryInputStream in(data, size, false);
+    juce::GIFImageFormat gif;
+    if (! gif.canUnderstand(in))
+        return {};
+    in.setPosition(0);
+    auto image = gif.decodeImage(in);
     if (! image.isValid())
         return {};
     if (image.getFormat() != juce::Image::ARGB)

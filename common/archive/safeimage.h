@@ -2,7 +2,7 @@
 // Pictures from outside data. The framework's PNG and JPEG readers, built against Debian's
 // libpng and libjpeg, return from those libraries' fatal-error handlers (which must not
 // return): a truncated or damaged file then ends the program. PNG and JPEG are read here
-// through the libraries with handlers of our own; other formats by the framework.
+// through the libraries with handlers of our own, GIF by the framework; nothing else is read.
 #include <juce_graphics/juce_graphics.h>
 
 // A software ARGB image, or an invalid one when the bytes are no readable picture.

@@ -4,6 +4,7 @@
 #include "belvotrix/capture/wavealigner.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/jSimpleArchiveCreate.h"
+#include "common/archive/safeimage.h"
 #include "common/archive/safevaluetree.h"
 #include "common/circuits/circuitRegistry.h"
 #include "common/clones/clonecontainer.h"
@@ -461,6 +462,31 @@ void feedClone(const uint8_t* data, size_t size)
     readCloneInfo(blockOf(data, size), image, picture, meta);
 }
 
+// ---- pictures (skins, screenshots, customisation images): PNG and JPEG as the framework writes them
+std::vector<fuzzBytes> pictureSeeds()
+{
+    juce::Image image(juce::Image::ARGB, 12, 7, true);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 12; ++x)
+            image.setPixelAt(x, y,
+                             juce::Colour((juce::uint8)(x * 20), (juce::uint8)(y * 30), 90, (juce::uint8)(x * 21)));
+    auto encode = [&image](juce::ImageFileFormat&& format) {
+        juce::MemoryOutputStream out;
+        format.writeImageToStream(image, out);
+        return bytesOf(out.getMemoryBlock());
+    };
+    return { encode(juce::PNGImageFormat()), encode(juce::JPEGImageFormat()) };
+}
+
+void feedPicture(const uint8_t* data, size_t size)
+{
+    const auto image = decodeImageBytes(data, size);
+    if (image.isValid()
+        && (image.getFormat() != juce::Image::ARGB || image.getWidth() <= 0 || image.getHeight() <= 0
+            || size_t(image.getWidth()) * size_t(image.getHeight()) > (size_t(1) << 26)))
+        fuzzFail("a decoded picture outside the accepted sizes or not ARGB");
+}
+
 // ---- the aligner: the input is what the interface heard (float samples) while the
 // preamble and then steady noise were played
 constexpr float alignerRate = 4000.0f;
@@ -542,6 +568,7 @@ const std::vector<fuzzTarget>& fuzzTargets()
         { "simulator_deck", deckSeeds, feedDeck },
         { "clone_file", cloneSeeds, feedClone },
         { "wave_aligner", alignerSeeds, feedAligner },
+        { "picture", pictureSeeds, feedPicture },
     };
     return targets;
 }
@@ -566,6 +593,16 @@ std::vector<std::pair<std::string, fuzzBytes>> fuzzRegressions(const std::string
         return { { "lying_length.wav", handWav(200000000u, false, 0) },
                  { "mask_bit31.wav", handWav(4, true, 0x80000004u) },
                  { "one_hertz.wav", slow } };
+    }
+    if (target == "picture")
+    {
+        // cut short and with a damaged checksum: the framework's own readers ended the program on these
+        auto png = pictureSeeds()[0], jpeg = pictureSeeds()[1];
+        auto crc = png;
+        crc[crc.size() - 20] ^= 1;
+        png.resize(png.size() / 3);
+        jpeg.resize(40);
+        return { { "short.png", png }, { "checksum.png", crc }, { "short.jpg", jpeg } };
     }
     if (target == "wave_aligner")
     {
