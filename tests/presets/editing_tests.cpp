@@ -287,3 +287,19 @@ TEST_F(storeTest, ASaveThatCannotBeWrittenFailsAndNamesTheFile)
     EXPECT_TRUE(store->savePreset(a, fresh, "Saved", big, shot, {}));
     EXPECT_TRUE(messages().isEmpty()) << messages().joinIntoString("\n");
 }
+
+TEST_F(storeTest, TheStoresOwnListsThatCannotBeWrittenAreToldOncePerFile)
+{
+    const auto a = store->createBank("A");
+    const auto bankList = root.getChildFile("presets").getChildFile(a).getChildFile("modules.txt");
+    // a folder where the bank's module list goes: every rewrite of it fails
+    ASSERT_TRUE(bankList.deleteFile());
+    ASSERT_TRUE(bankList.createDirectory().wasOk());
+    testAttention::clear();
+    const juce::MemoryBlock data("preset data", 11);
+    EXPECT_TRUE(store->savePreset(a, makePresetIdentifier(), "One", data, {}, {})) << "the preset itself is saved";
+    EXPECT_TRUE(store->savePreset(a, makePresetIdentifier(), "Two", data, {}, {}));
+    EXPECT_EQ(presetNames(a), juce::StringArray("Two", "One"));
+    ASSERT_EQ(messages().size(), 1) << messages().joinIntoString("\n");
+    EXPECT_EQ(messages()[0], presetTexts::writeFailed + bankList.getFullPathName());
+}
