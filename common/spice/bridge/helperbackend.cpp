@@ -26,6 +26,21 @@ bool idleSocketIsBroken(int fd)
     return ::poll(&p, 1, 0) != 0;
 }
 
+// The child's wait status once it ended within ms; false while it still runs.
+bool exitStatus(pid_t pid, int ms, int& status)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;)
+    {
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid)
+            return true;
+        if ((r < 0 && errno != EINTR) || std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 bool waitForExit(pid_t pid, int ms)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -167,12 +182,14 @@ bool HelperBackend::start()
 
     std::uint32_t kind = 0;
     std::string payload;
-    if (spicehelper::readFrame(fd, kind, payload, startTimeoutMs) != spicehelper::ReadResult::ok
-        || kind != spicehelper::kindReady)
+    const auto greeting = spicehelper::readFrame(fd, kind, payload, startTimeoutMs);
+    if (greeting != spicehelper::ReadResult::ok || kind != spicehelper::kindReady)
     {
-        // one killed while it started is not a helper that cannot start
+        // one killed while it started is not a helper that cannot start (its socket closes a
+        // moment before it can be reaped: wait for that moment, unless it still hangs)
         int status = 0;
-        endedWhileStarting = ::waitpid(pid, &status, WNOHANG) == pid && WIFSIGNALED(status);
+        const int grace = greeting == spicehelper::ReadResult::timedOut ? 0 : 2000;
+        endedWhileStarting = exitStatus(pid, grace, status) && WIFSIGNALED(status);
         if (endedWhileStarting)
             pid = -1;   // reaped
         lastProblem =
