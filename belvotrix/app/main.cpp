@@ -5,9 +5,11 @@
 #include "belvotrix/app/mainwindow.h"
 #include "belvotrix/wizards/clonerwizard.h"
 #include "belvotrix/wizards/clonestore.h"
+#include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
 #include "common/archive/x11windowatoms.h"
 #include "common/standalone/livestate.h"
+#include "common/standalone/startchecks.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -28,7 +30,9 @@ class belvotrixApp : public juce::JUCEApplication, private juce::Timer
 public:
     const juce::String getApplicationName() override { return "Belvotrix"; }
     const juce::String getApplicationVersion() override { return "0.99"; }
-    bool moreThanOneInstanceAllowed() override { return false; }
+    // One instance per shared data folder, through its own lock (see initialise): the
+    // framework's lock would cover the whole machine.
+    bool moreThanOneInstanceAllowed() override { return true; }
 
     void initialise(const juce::String&) override
     {
@@ -41,9 +45,20 @@ public:
         sigaction(SIGINT, &action, nullptr);
         startTimer(100);
 
-        prepareDisplayForWindows();
         setProductIdentity("Belvotrix", "TQ");
-        setupResourceArchive();
+        int status = 0;
+        const auto findFolder = [] {
+            prepareDisplayForWindows();   // before a message box the resources may show
+            setupResourceArchive();
+            return juce::File(getSharedFolderPath());
+        };
+        if (! passStartChecks("Belvotrix", findFolder, getApplicationName() + ".lock", oneInstance, status))
+        {
+            endedAtStart = true;
+            setApplicationReturnValue(status);
+            quit();
+            return;
+        }
         juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Standalone);
         processor = std::make_unique<belvotrixProcessor>();
         juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
@@ -66,10 +81,13 @@ public:
     void shutdown() override
     {
         stopTimer();
+        if (endedAtStart)
+            return;
         auto& devices = getAudioDeviceManager();
         const juce::File folder(getSharedFolderPath());
-        if (folder != juce::File())
-            liveState::saveDeviceState(devices, folder);
+        if (folder != juce::File() && ! liveState::saveDeviceState(devices, folder))
+            reportSharedFileProblem(liveState::liveDevicesFile(folder).getFullPathName(),
+                                    "could not be written: the device settings of this run are lost.");
         window.reset();
         getClonerWizardFlags().restoreAudioDeviceState = nullptr;
         devices.removeAudioCallback(&player);
@@ -89,6 +107,8 @@ private:
             systemRequestedQuit();
     }
 
+    bool endedAtStart = false;
+    std::unique_ptr<instanceLock> oneInstance;
     juce::AudioProcessorPlayer player;
     std::unique_ptr<belvotrixProcessor> processor;
     std::unique_ptr<belvotrixWindow> window;

@@ -45,6 +45,7 @@ void WaveAligner::reset() noexcept
     lag = 0;
     levelRatio = 0.0f;
     found = false;
+    why = failure::none;
     ready = false;
 }
 
@@ -53,12 +54,20 @@ bool WaveAligner::align()
     found = false;
     lag = 0;
     levelRatio = 0.0f;
-    const size_t P = size_t(preambleLength);
-    if (fft == nullptr || filled < P + 1)
-    {
+    why = failure::none;
+    const auto fail = [this](failure f) {
+        why = f;
         ready = true;
         return false;
-    }
+    };
+    const size_t P = size_t(preambleLength);
+    if (fft == nullptr || filled < P + 1)
+        return fail(failure::tooFewSamples);
+    // one NaN, inf or absurd sample would poison every sum below (a NaN or inf ratio reported as found)
+    const auto sound = [](float v) { return std::abs(v) <= largestSample; };   // false for NaN
+    if (! std::all_of(stimulus_.begin(), stimulus_.begin() + long(filled), sound)
+        || ! std::all_of(response_.begin(), response_.begin() + long(filled), sound))
+        return fail(failure::badSample);
     const size_t N = work.size();
     const size_t span = std::min(filled, P + size_t(lagLimit));   // answer samples searched
     // numerator of every lag: the answer correlated with the played preamble
@@ -83,10 +92,7 @@ bool WaveAligner::align()
     for (size_t i = 0; i < P; ++i)
         referenceEnergy += double(stimulus_[i]) * stimulus_[i];
     if (! (referenceEnergy > 0))
-    {
-        ready = true;
-        return false;
-    }
+        return fail(failure::silentStimulus);
     // the answer's energy under the preamble at each lag, kept as a running sum
     double windowEnergy = 0;
     for (size_t i = 0; i < P && i < span; ++i)
@@ -121,6 +127,8 @@ bool WaveAligner::align()
         }
         levelRatio = played > 0 ? float(std::sqrt(heard / played)) : 0.0f;
     }
+    else
+        why = failure::noReturn;
     ready = true;
     return found;
 }

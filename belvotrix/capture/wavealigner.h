@@ -47,8 +47,19 @@ public:
     bool full() const noexcept { return filled >= stimulus_.size(); }
     size_t size() const noexcept { return filled; }
 
+    // Why align() found no delay.
+    enum class failure
+    {
+        none,
+        tooFewSamples,
+        silentStimulus,
+        badSample,   // a non-finite sample, or one far beyond full scale
+        noReturn     // the preamble does not come back
+    };
+    static constexpr float largestSample = 1000.0f;   // 60 dB over full scale: no real input gets there
+
     // Message thread, once the pairs are in (the first preambleLength of them the preamble):
-    // sets lag, levelRatio and found, then ready. False when no delay could be found.
+    // sets lag, levelRatio, found and why, then ready. False when no delay could be found.
     bool align();
 
     // The preamble: deterministic white noise with raised-cosine ends, peak 1.
@@ -58,6 +69,7 @@ public:
     int32_t lag = 0;
     float levelRatio = 0.0f;
     bool found = false;
+    failure why = failure::none;
     std::atomic<bool> ready { false };
 
 private:

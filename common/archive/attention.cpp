@@ -101,6 +101,56 @@ void showAttentionBox(const juce::String& message, const juce::String& title)
     });
 }
 
+namespace
+{
+struct sharedProblems
+{
+    std::mutex lock;
+    juce::StringArray files;
+    bool boxShown = false;
+};
+
+sharedProblems& problems()
+{
+    static sharedProblems p;
+    return p;
+}
+}   // namespace
+
+void reportSharedFileProblem(const juce::String& path, const juce::String& problem)
+{
+    auto& p = problems();
+    bool box = false;
+    int count = 0;
+    {
+        const std::lock_guard<std::mutex> g(p.lock);
+        if (p.files.contains(path))
+            return;
+        p.files.add(path);
+        count = p.files.size();
+        box = ! p.boxShown;
+        p.boxShown = true;
+    }
+    const auto text = path + " " + problem;
+    // a thoroughly damaged folder does not flood the stream
+    constexpr int listedAtMost = 20;
+    if (count <= listedAtMost)
+        std::fprintf(stderr, "%s: %s\n", getProductName().toRawUTF8(), text.toRawUTF8());
+    if (count == listedAtMost)
+        std::fprintf(stderr, "%s: further damaged or unwritable files are not listed\n", getProductName().toRawUTF8());
+    if (box)
+        showAttentionBox("A file of the shared data folder " + text
+                         + "\n\nFurther problems of this kind are written to the standard error stream only.");
+}
+
+void resetSharedFileProblems()
+{
+    auto& p = problems();
+    const std::lock_guard<std::mutex> g(p.lock);
+    p.files.clear();
+    p.boxShown = false;
+}
+
 void showAttentionQuestion(const juce::String& message, const juce::String& firstButton,
                            const juce::String& secondButton, const juce::String& title,
                            std::function<void(bool)> onAnswer)

@@ -23,6 +23,13 @@ void showAttentionQuestion(const juce::String& message,
                            const juce::String& title,
                            std::function<void(bool)> onAnswer);
 
+// A file of the shared data folder that could not be read (damaged) or written (read-only,
+// full): always a line on stderr, once per file; the first of a run also in a box, so the
+// user hears of it once instead of meeting missing pictures or lost state in silence.
+void reportSharedFileProblem(const juce::String& path, const juce::String& problem);
+// Forgets what was reported (tests).
+void resetSharedFileProblems();
+
 // What a box would show, with title and button texts already resolved.
 struct jAttentionRequest
 {

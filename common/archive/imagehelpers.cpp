@@ -4,6 +4,7 @@
 
 #include "common/archive/fileutil.h"
 #include "common/archive/imagepixels.h"
+#include "common/archive/safeimage.h"
 
 #include <cmath>
 
@@ -52,7 +53,7 @@ juce::Image loadImageFileAsSoftwareARGB(const juce::String& path)
     const auto file = fileFromPath(path);
     juce::Image img;
     if (path.isNotEmpty() && file.existsAsFile())
-        img = juce::ImageFileFormat::loadFrom(file);
+        img = decodeImageFile(file);
     if (! img.isValid())
         return makeImage(1, 1);
 

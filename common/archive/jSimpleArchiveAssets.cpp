@@ -3,9 +3,11 @@
 
 #include "common/archive/jSimpleArchive.h"
 
+#include "common/archive/attention.h"
 #include "common/archive/fileutil.h"
 #include "common/archive/imagehelpers.h"
 #include "common/archive/imagepixels.h"
+#include "common/archive/safeimage.h"
 
 #include <cmath>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -16,12 +18,9 @@ const char* const variantPrefixes[] = { "GUIx2 ", "GUIx3 ", "GUIx4 " };
 
 juce::Image decodeImage(juce::InputStream& in)
 {
-    auto img = juce::ImageFileFormat::loadFrom(in);
-    if (! img.isValid())
-        return {};
-    if (img.getFormat() != juce::Image::ARGB)
-        img = img.convertedToFormat(juce::Image::ARGB);
-    return juce::SoftwareImageType().convert(img);
+    juce::MemoryBlock bytes;
+    in.readIntoMemoryBlock(bytes);
+    return decodeImageBytes(bytes.getData(), bytes.getSize());
 }
 
 juce::Image renderSvg(juce::InputStream& in, float scale)
@@ -88,6 +87,9 @@ juce::Image jSimpleArchive::loadImage(const juce::String& name, bool raw, float 
         {
             img = decodeImage(*in);
         }
+        if (! img.isValid())
+            reportSharedFileProblem(isFolder() ? getPath() + "/" + n : getPath() + " (its entry " + n + ")",
+                                    "could not be read: the picture in it is damaged.");
     }
     else if (getFallbackArchive() != nullptr)
     {

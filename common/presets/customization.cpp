@@ -61,7 +61,8 @@ void jPresetManager::installBankCustomizationImages(const juce::String& bankId)
             continue;
         juce::MemoryBlock data;
         bank->loadEntryData("customizations/" + name, data);
-        replaceFileWithData(folder.getChildFile(name), data.getData(), data.getSize());
+        if (! replaceFileWithData(folder.getChildFile(name), data.getData(), data.getSize()))
+            reportStoreWriteFailure(folder.getChildFile(name));
     }
 }
 

@@ -66,6 +66,15 @@ constexpr const char* exportBankRefused = "Exporting a Read-Only factory bank no
 constexpr const char* exportPresetRefused = "Exporting from a Read-Only factory bank not permitted.";
 constexpr const char* importPresetRefused = "Importing into a Read-Only factory bank not possible.";
 constexpr const char* couldNotOpen = "Could not open file:\n";
+constexpr const char* saveFailed =
+    "The preset could not be saved: the disk may be full or the folder read-only.\n"
+    "Could not write:\n";
+constexpr const char* bankFailed =
+    "The bank could not be made: the disk may be full or the folder read-only.\n"
+    "Could not write:\n";
+constexpr const char* writeFailed =
+    "The preset store could not write a file: the disk may be full or the folder "
+    "read-only.\nCould not write:\n";
 constexpr const char* unsafeArchive =
     "This file holds entries whose names lead out of its folder and was not imported:\n";
 constexpr const char* bankNoId = "Can't import bank. It has no unique ID.";
@@ -197,3 +206,5 @@ bool isPlainFileName(const juce::String& name);
 
 // Hands the store's refusals to the user (engine notification without a parent).
 void showPresetMessage(const juce::String& text);
+// A list or picture the store keeps for itself could not be written: said once per file.
+void reportStoreWriteFailure(const juce::File& file);

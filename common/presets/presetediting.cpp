@@ -46,10 +46,19 @@ juce::String jPresetManager::createBank(const juce::String& name)
     const auto folder = getPresetsFolder().getChildFile(id);
     juce::ValueTree meta("bank");
     meta.setProperty("name", name, nullptr);
-    if (folder.createDirectory())
+    juce::File failed;
+    if (! folder.createDirectory())
+        failed = folder;
+    else if (! writeTree(folder.getChildFile("meta.vt"), meta))
+        failed = folder.getChildFile("meta.vt");
+    else if (! replaceFileWithText(folder.getChildFile("modules.txt"), {}))
+        failed = folder.getChildFile("modules.txt");
+    if (failed != juce::File())
     {
-        writeTree(folder.getChildFile("meta.vt"), meta);
-        replaceFileWithText(folder.getChildFile("modules.txt"), {});
+        // no half-made bank is left to be listed
+        folder.deleteRecursively();
+        showPresetMessage(presetTexts::bankFailed + failed.getFullPathName());
+        return {};
     }
     changed();
     return id;
@@ -68,24 +77,33 @@ bool jPresetManager::savePreset(const juce::String& bankId, const juce::String& 
         return false;
     }
     auto b = *bank;
-    folder.createDirectory();
-    replaceFileWithData(folder.getChildFile("preset.dat"), data.getData(), data.getSize());
+    const bool isNew = ! folder.exists();
     juce::ValueTree meta("preset");
     meta.setProperty("name", name, nullptr);
-    writeTree(folder.getChildFile("meta.vt"), meta);
-    replaceFileWithText(folder.getChildFile("modules.txt"), moduleUuids.joinIntoString("\r\n"));
-    b.updateModuleList();
     const auto shot = folder.getChildFile("screenshot.jpg");
-    shot.deleteFile();
-    if (screenshot.isValid())
-    {
-        juce::MemoryOutputStream out;
-        juce::JPEGImageFormat jpeg;
-        if (jpeg.writeImageToStream(screenshot, out))
-            replaceFileWithData(shot, out.getData(), out.getDataSize());
-    }
+    juce::MemoryOutputStream picture;
+    const bool hasPicture = screenshot.isValid() && juce::JPEGImageFormat().writeImageToStream(screenshot, picture);
+    // each file through a temporary file; the first that cannot be written ends the save
+    juce::File failed;
+    if (! folder.createDirectory())
+        failed = folder;
+    else if (! replaceFileWithData(folder.getChildFile("preset.dat"), data.getData(), data.getSize()))
+        failed = folder.getChildFile("preset.dat");
+    else if (! writeTree(folder.getChildFile("meta.vt"), meta))
+        failed = folder.getChildFile("meta.vt");
+    else if (! replaceFileWithText(folder.getChildFile("modules.txt"), moduleUuids.joinIntoString("\r\n")))
+        failed = folder.getChildFile("modules.txt");
+    else if (hasPicture ? ! replaceFileWithData(shot, picture.getData(), picture.getDataSize())
+                        : shot.exists() && ! shot.deleteFile())
+        failed = shot;
+    // a new preset that could not be written whole is not left to be listed
+    if (failed != juce::File() && isNew && folder.isDirectory())
+        folder.deleteRecursively();
+    b.updateModuleList();
     changed();
-    return true;
+    if (failed != juce::File())
+        showPresetMessage(presetTexts::saveFailed + failed.getFullPathName());
+    return failed == juce::File();
 }
 
 void jPresetManager::deletePreset(const juce::String& bankId, const juce::String& presetId)

@@ -2,12 +2,14 @@
 #include "common/archive/attention.h"
 #include "common/archive/fileutil.h"
 #include "common/archive/jSimpleArchive.h"
+#include "common/archive/safeimage.h"
 #include "common/archive/safevaluetree.h"
 #include "common/archive/sharedfolder.h"
 #include "common/engine/moduleCatalogue.h"
 #include "common/engine/notifications.h"
 
 #include <algorithm>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -194,7 +196,9 @@ juce::StringArray writePresetModuleList(const juce::File& presetFolder)
             break;
         pos += 156 + (size_t) skip;
     }
-    replaceFileWithText(presetFolder.getChildFile("modules.txt"), list.joinIntoString("\r\n"));
+    const auto listFile = presetFolder.getChildFile("modules.txt");
+    if (! replaceFileWithText(listFile, list.joinIntoString("\r\n")))
+        reportStoreWriteFailure(listFile);
     return list;
 }
 
@@ -215,6 +219,20 @@ bool isPlainFileName(const juce::String& name)
 void showPresetMessage(const juce::String& text)
 {
     showNotificationMessage(nullptr, text, {}, nullptr);
+}
+
+void reportStoreWriteFailure(const juce::File& file)
+{
+    // a read-only folder fails at every scan: the user hears of each file once
+    static std::mutex lock;
+    static juce::StringArray told;
+    {
+        const std::scoped_lock l(lock);
+        if (told.contains(file.getFullPathName()))
+            return;
+        told.add(file.getFullPathName());
+    }
+    showPresetMessage(presetTexts::writeFailed + file.getFullPathName());
 }
 
 juce::String presetinfo::getDisplayName() const
@@ -279,7 +297,9 @@ juce::StringArray bankinfo::updateModuleList()
         for (const auto& m : list.existsAsFile() ? readStoreLines(list) : writePresetModuleList(sub))
             result.addIfNotAlreadyThere(m);
     }
-    replaceFileWithText(location.getChildFile("modules.txt"), result.joinIntoString("\r\n"));
+    const auto listFile = location.getChildFile("modules.txt");
+    if (! replaceFileWithText(listFile, result.joinIntoString("\r\n")))
+        reportStoreWriteFailure(listFile);
     return result;
 }
 
@@ -535,7 +555,7 @@ juce::Image jPresetManager::getPresetScreenshot(const bankinfo& bank, const juce
     if (! isPlainFileName(presetId))
         return {};
     const auto file = bank.location.getChildFile(presetId).getChildFile("screenshot.jpg");
-    return file.existsAsFile() ? juce::ImageFileFormat::loadFrom(file) : juce::Image();
+    return file.existsAsFile() ? decodeImageFile(file) : juce::Image();
 }
 
 void jPresetManager::setQuestionAsker(questionAsker a)

@@ -7,6 +7,7 @@
 #include "common/standalone/gigprocessor.h"
 #include "common/standalone/livestate.h"
 #include "common/standalone/mainwindow.h"
+#include "common/standalone/startchecks.h"
 #include "common/ui/skins/lookandfeel.h"
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <atomic>
@@ -118,7 +119,18 @@ void theApp::showSplash()
 void theApp::initialise(const juce::String&)
 {
     signals = std::make_unique<signalWatch>();
-    setupResourceArchive();
+    int status = 0;
+    const auto findFolder = [] {
+        setupResourceArchive();
+        return juce::File(getSharedFolderPath());
+    };
+    if (! passStartChecks("Tarnwick", findFolder, getApplicationName() + ".lock", oneInstance, status))
+    {
+        endedAtStart = true;
+        setApplicationReturnValue(status);
+        quit();
+        return;
+    }
     if (! readSettingBool("showsplash", true))
     {
         startUp();
@@ -187,9 +199,12 @@ void theApp::startUp()
 
 void theApp::shutdown()
 {
+    if (endedAtStart)
+        return;
     const juce::File folder(getSharedFolderPath());
-    if (deviceManager != nullptr)
-        liveState::saveDeviceState(*deviceManager, folder);
+    if (deviceManager != nullptr && ! liveState::saveDeviceState(*deviceManager, folder))
+        reportSharedFileProblem(liveState::liveDevicesFile(folder).getFullPathName(),
+                                "could not be written: the device settings of this run are lost.");
     if (mainWindow != nullptr)
         mainWindow->saveLivePreset();
     if (processor != nullptr)

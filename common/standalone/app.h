@@ -3,6 +3,7 @@
 
 class jAudioProcessorGigEnabled;
 class theWindow;
+class instanceLock;
 
 // The splash size factor from the options file's "gui_scaling": clamped to
 // [0.5, 2], 1.5 when the file, its root "options" or the attribute is missing.
@@ -21,7 +22,9 @@ public:
 
     const juce::String getApplicationName() override { return "Tarnwick Standalone"; }
     const juce::String getApplicationVersion() override { return "0.99"; }
-    bool moreThanOneInstanceAllowed() override { return false; }
+    // One instance per shared data folder, through its own lock (see initialise): the
+    // framework's lock would cover the whole machine.
+    bool moreThanOneInstanceAllowed() override { return true; }
     void anotherInstanceStarted(const juce::String&) override {}
     void initialise(const juce::String& commandLine) override;
     void shutdown() override;
@@ -34,6 +37,8 @@ private:
     void startUp();
 
     bool quitRequested = false;
+    bool endedAtStart = false;
+    std::unique_ptr<instanceLock> oneInstance;
     struct signalWatch;
     std::unique_ptr<signalWatch> signals;
 

@@ -1,4 +1,5 @@
 #include "common/standalone/livestate.h"
+#include "common/archive/attention.h"
 #include "common/archive/fileutil.h"
 #include "common/archive/sharedfolder.h"
 #include "common/processor/jAudioProcessor.h"
@@ -77,8 +78,11 @@ void restoreUnderGuard(jAudioProcessor& processor, const juce::File& folder,
                        const std::function<void()>& restoreDevices)
 {
     const auto lock = restoreLockFile(folder);
-    folder.createDirectory();
-    lock.create();
+    // the first write of a run: a folder that cannot take it will not keep this run's state either
+    if (! folder.createDirectory() || ! lock.create())
+        reportSharedFileProblem(lock.getFullPathName(),
+                                "could not be written: the shared data folder cannot be written to, so the live "
+                                "preset and the device settings of this run will not be kept.");
     const auto file = livePresetFile(folder);
     juce::MemoryBlock data;
     if (file.existsAsFile() && file.loadFileAsData(data))

@@ -546,7 +546,9 @@ bool theWindow::saveLivePreset()
     juce::String error;
     if (liveState::saveLivePreset(processor, stateFolder, error))
         return true;
+    // also on stderr: at the end of the program no box shows any more
     showAttentionBox(error);
+    std::fprintf(stderr, "%s: %s\n", getProductName().toRawUTF8(), error.toRawUTF8());
     return false;
 }
 

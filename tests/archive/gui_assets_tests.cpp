@@ -238,3 +238,58 @@ TEST(GuiAssetSkinXml, ScaleOneWithoutOffsetsLeavesTheTreeAsParsed)
     EXPECT_EQ(e.getStringAttribute("x"), "10.25000");
     EXPECT_EQ(scaleSkinXmlGeometry(nullptr, 2.0, nullptr, 1.0, 1.0), nullptr);
 }
+
+TEST(GuiAssetImages, ADamagedPictureIsToldOnceNamingItsFile)
+{
+    TempFolder tmp;
+    const auto png = pngBytes(solidImage(8, 8, red));
+    auto flipped = png;
+    flipped[1] = (char) (flipped[1] ^ 0x20);   // the signature: not a picture any more
+    ASSERT_TRUE((tmp / "gui").createDirectory().wasOk());
+    writeText(tmp / "gui/good.png", png);
+    writeText(tmp / "gui/truncated.png", png.substr(0, png.size() / 3));
+    writeText(tmp / "gui/flipped.png", flipped);
+    writeText(tmp / "gui/empty.png", "");
+    auto crc = png;
+    crc[crc.size() - 20] = (char) (crc[crc.size() - 20] ^ 0x01);   // in the picture data: its checksum fails
+    writeText(tmp / "gui/checksum.png", crc);
+    const auto jpeg = jpegBytes(solidImage(16, 16, blue));
+    writeText(tmp / "gui/cut.jpg", jpeg.substr(0, 30));
+    writeText(tmp / "gui/whole.jpg", jpeg);
+    jSimpleArchiveDirectory folder((tmp / "gui").getFullPathName());
+    auto archive = packed(tmp, { { "cut.png", png.substr(0, 20) } });
+
+    resetSharedFileProblems();
+    AttentionRecorder rec;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(folder.loadImage("good").isValid());
+    EXPECT_EQ(folder.loadImage("good").getPixelAt(3, 3), red);
+    EXPECT_EQ(folder.loadImage("whole.jpg").getWidth(), 16);
+    for (int round = 0; round < 2; ++round)
+    {
+        EXPECT_FALSE(folder.loadImage("checksum.png").isValid());
+        EXPECT_FALSE(folder.loadImage("cut.jpg").isValid());
+        EXPECT_FALSE(folder.loadImage("truncated").isValid());
+        EXPECT_FALSE(folder.loadImage("flipped.png").isValid());
+        EXPECT_FALSE(folder.loadImage("empty.png").isValid());
+        EXPECT_FALSE(archive->loadImage("cut.png").isValid());
+    }
+    EXPECT_FALSE(folder.loadImage("missing.png").isValid());   // absent is not damaged
+    const juce::String said = testing::internal::GetCapturedStderr();
+    resetSharedFileProblems();
+
+    ASSERT_EQ(rec.requests.size(), 1u) << "one box for the run";
+    EXPECT_TRUE(rec.requests[0].message.contains((tmp / "gui/checksum.png").getFullPathName()))
+        << rec.requests[0].message;
+    for (const auto& name :
+         { "gui/truncated.png", "gui/flipped.png", "gui/empty.png", "gui/checksum.png", "gui/cut.jpg" })
+    {
+        const auto path = (tmp / name).getFullPathName();
+        EXPECT_EQ(said.indexOf(path), said.lastIndexOf(path)) << "once: " << name;
+        EXPECT_TRUE(said.contains(path + " could not be read")) << said;
+    }
+    EXPECT_TRUE(said.contains("(its entry cut.png) could not be read")) << said;
+    EXPECT_FALSE(said.contains("good.png")) << said;
+    EXPECT_FALSE(said.contains("whole.jpg")) << said;
+    EXPECT_FALSE(said.contains("missing.png")) << said;
+}

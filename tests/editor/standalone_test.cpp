@@ -56,7 +56,8 @@ TEST(Standalone, ItsWindowShowsTheEditorAndItEndsWhenAsked)
     const ownShared::placedProgram placed("tw_standalone_", juce::File(TW_STANDALONE_PATH),
                                           juce::File(TW_SHARED_FOLDER));
     ASSERT_TRUE(placed.isValid());
-    const pid_t pid = spawnWithHome(placed.program.getFullPathName().toStdString(), home.getFile());
+    const auto errors = home.getFile().getChildFile("stderr.txt");
+    const pid_t pid = spawnWithHome(placed.program.getFullPathName().toStdString(), home.getFile(), {}, errors);
     ASSERT_NE(pid, 0);
     childGuard guard { pid };
 
@@ -65,14 +66,18 @@ TEST(Standalone, ItsWindowShowsTheEditorAndItEndsWhenAsked)
 
     int width = 0;
     Window window = 0;
+    int early = -1;
     for (int waited = 0; waited < 30000 && width == 0; waited += 100)
     {
         width = tarnwickWindowWidth(display, pid, &window);
+        if (width == 0 && waitpid(pid, &early, WNOHANG) == pid)
+            break;
         if (width == 0)
             juce::Thread::sleep(100);
     }
     // the window holds the editor: 1125 wide at the default user scale
-    EXPECT_GE(width, 700);
+    ASSERT_GE(width, 700) << (early != -1 ? "the program ended before its window showed; " : "no window; ")
+                          << saidOnStderr(errors);
     if (width > 0)
     {
         // pixel probes: the editor is painted (not the window's plain background) and it is
@@ -117,6 +122,103 @@ TEST(Standalone, ItsWindowShowsTheEditorAndItEndsWhenAsked)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "ended by a signal or with an error";
     EXPECT_TRUE(livePreset.existsAsFile());
     EXPECT_GE(livePreset.getLastModificationTime(), started) << "the live preset is written at the end";
+    XCloseDisplay(display);
+    home.getFile().deleteRecursively();
+}
+
+namespace
+{
+// Runs the placed program to its end (at most 20 s) under the environment changes; its exit
+// status (-1: it did not end, or ended by a signal) and what it said on stderr.
+std::pair<int, juce::String> runToEnd(const ownShared::placedProgram& placed, const juce::File& home,
+                                      const std::vector<std::string>& changed)
+{
+    using namespace programWindow;
+    const auto errors = home.getChildFile("stderr-" + juce::String(juce::Random::getSystemRandom().nextInt()));
+    childGuard guard { spawnWithHome(placed.program.getFullPathName().toStdString(), home, changed, errors) };
+    if (guard.pid <= 0)
+        return { -1, "not started" };
+    int status = 0;
+    const bool ended = waitForExit(guard.pid, 20000, &status);
+    return { ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1, errors.loadFileAsString() };
+}
+}   // namespace
+
+TEST(Standalone, WithoutAUsableDisplayItSaysSoAndEndsWithStatusOne)
+{
+    const juce::TemporaryFile home;
+    ASSERT_TRUE(home.getFile().createDirectory());
+    const ownShared::placedProgram placed("tw_standalone_", juce::File(TW_STANDALONE_PATH),
+                                          juce::File(TW_SHARED_FOLDER));
+    ASSERT_TRUE(placed.isValid());
+    programWindow::refusingXServer refusing(home.getFile().getChildFile("x"));
+    ASSERT_TRUE(refusing.display.isNotEmpty()) << refusing.problem;
+    struct row
+    {
+        const char* what;
+        std::vector<std::string> changed;
+        const char* said;
+    };
+    const std::string refused = "DISPLAY=" + refusing.display.toStdString();
+    const row rows[] = {
+        { "no DISPLAY", { "DISPLAY" }, "DISPLAY is not set" },
+        { "an empty DISPLAY", { "DISPLAY=" }, "DISPLAY is not set" },
+        { "a server that refuses the connection", { refused, "XAUTHORITY=/nonexistent" }, "refused the connection" },
+    };
+    for (const auto& r : rows)
+    {
+        const auto [status, said] = runToEnd(placed, home.getFile(), r.changed);
+        EXPECT_EQ(status, 1) << r.what << ": " << said;
+        EXPECT_TRUE(said.contains("Tarnwick")) << r.what << ": " << said;
+        EXPECT_TRUE(said.contains(r.said)) << r.what << ": " << said;
+    }
+    home.getFile().deleteRecursively();
+}
+
+TEST(Standalone, ASecondStartOnItsFolderSaysItIsRunningAndOneOnAnotherFolderStarts)
+{
+    using namespace programWindow;
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "needs an X display (run under xvfb-run)";
+    XSetErrorHandler(ignoreXErrors);
+    const juce::TemporaryFile home;
+    ASSERT_TRUE(home.getFile().createDirectory());
+    const ownShared::placedProgram placed("tw_standalone_", juce::File(TW_STANDALONE_PATH),
+                                          juce::File(TW_SHARED_FOLDER));
+    const ownShared::placedProgram other("tw_standalone_", juce::File(TW_STANDALONE_PATH),
+                                         juce::File(TW_SHARED_FOLDER));
+    ASSERT_TRUE(placed.isValid() && other.isValid());
+    const auto errors = home.getFile().getChildFile("first.txt");
+    childGuard first { spawnWithHome(placed.program.getFullPathName().toStdString(), home.getFile(), {}, errors) };
+    ASSERT_GT(first.pid, 0);
+    int width = 0;
+    for (int waited = 0; waited < 30000 && width == 0 && waitpid(first.pid, nullptr, WNOHANG) == 0; waited += 100)
+        if ((width = tarnwickWindowWidth(display, first.pid)) == 0)
+            juce::Thread::sleep(100);
+    ASSERT_GE(width, 700) << "the first start shows no window; " << saidOnStderr(errors);
+
+    const auto [status, said] = runToEnd(placed, home.getFile(), {});
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_TRUE(said.contains("Tarnwick is already running")) << said;
+    EXPECT_EQ(waitpid(first.pid, nullptr, WNOHANG), 0) << "the running one goes on";
+
+    // another shared data folder is another instance: its window shows beside the first
+    const auto otherErrors = home.getFile().getChildFile("other.txt");
+    childGuard second { spawnWithHome(other.program.getFullPathName().toStdString(), home.getFile(), {}, otherErrors) };
+    ASSERT_GT(second.pid, 0);
+    width = 0;
+    for (int waited = 0; waited < 30000 && width == 0 && waitpid(second.pid, nullptr, WNOHANG) == 0; waited += 100)
+        if ((width = tarnwickWindowWidth(display, second.pid)) == 0)
+            juce::Thread::sleep(100);
+    EXPECT_GE(width, 700) << "the start on another folder shows no window; " << saidOnStderr(otherErrors);
+
+    for (pid_t pid : { first.pid, second.pid })
+    {
+        kill(pid, SIGTERM);
+        int end = -1;
+        EXPECT_TRUE(waitForExit(pid, 20000, &end));
+        EXPECT_TRUE(WIFEXITED(end) && WEXITSTATUS(end) == 0) << "ended by a signal or with an error";
+    }
     XCloseDisplay(display);
     home.getFile().deleteRecursively();
 }

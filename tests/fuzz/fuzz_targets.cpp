@@ -1,8 +1,10 @@
 // One fuzz target per parser of outside data, with seeds made by the product's writers.
 #include "tests/fuzz/fuzz_driver.h"
 
+#include "belvotrix/capture/wavealigner.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/jSimpleArchiveCreate.h"
+#include "common/archive/safeimage.h"
 #include "common/archive/safevaluetree.h"
 #include "common/circuits/circuitRegistry.h"
 #include "common/clones/clonecontainer.h"
@@ -23,6 +25,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace
@@ -458,6 +461,97 @@ void feedClone(const uint8_t* data, size_t size)
     cloneMetaMap meta;
     readCloneInfo(blockOf(data, size), image, picture, meta);
 }
+
+// ---- pictures (skins, screenshots, customisation images): PNG and JPEG as the framework writes them
+std::vector<fuzzBytes> pictureSeeds()
+{
+    juce::Image image(juce::Image::ARGB, 12, 7, true);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 12; ++x)
+            image.setPixelAt(x, y,
+                             juce::Colour((juce::uint8)(x * 20), (juce::uint8)(y * 30), 90, (juce::uint8)(x * 21)));
+    auto encode = [&image](juce::ImageFileFormat&& format) {
+        juce::MemoryOutputStream out;
+        format.writeImageToStream(image, out);
+        return bytesOf(out.getMemoryBlock());
+    };
+    return { encode(juce::PNGImageFormat()), encode(juce::JPEGImageFormat()) };
+}
+
+void feedPicture(const uint8_t* data, size_t size)
+{
+    const auto image = decodeImageBytes(data, size);
+    if (image.isValid()
+        && (image.getFormat() != juce::Image::ARGB || image.getWidth() <= 0 || image.getHeight() <= 0
+            || size_t(image.getWidth()) * size_t(image.getHeight()) > (size_t(1) << 26)))
+        fuzzFail("a decoded picture outside the accepted sizes or not ARGB");
+}
+
+// ---- the aligner: the input is what the interface heard (float samples) while the
+// preamble and then steady noise were played
+constexpr float alignerRate = 4000.0f;
+
+qevTQ::WaveAligner& aligner()
+{
+    static qevTQ::WaveAligner a;
+    static const bool prepared = (a.prepare(alignerRate, 3.0f, 0.25f), true);
+    (void) prepared;
+    return a;
+}
+
+float playedSample(size_t i)
+{
+    const auto& preamble = aligner().preamble();
+    if (i < preamble.size())
+        return preamble[i];
+    return 0.25f * preamble[(i * 7919u) % preamble.size()];
+}
+
+std::vector<fuzzBytes> alignerSeeds()
+{
+    auto heard = [](int delay, float gain, float noise) {
+        const size_t n = size_t(3.0f * alignerRate);
+        fuzzBytes b(n * sizeof(float));
+        uint32_t seed = 1;
+        for (size_t i = 0; i < n; ++i)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            float v = noise * (float(seed >> 8) / 8388608.0f - 1.0f);
+            if (i >= size_t(delay))
+                v += gain * playedSample(i - size_t(delay));
+            std::memcpy(b.data() + i * sizeof(float), &v, sizeof(float));
+        }
+        return b;
+    };
+    return { heard(37, 0.5f, 0.001f), heard(900, 2.0f, 0.05f), heard(0, 0.0f, 0.2f) };
+}
+
+void feedAligner(const uint8_t* data, size_t size)
+{
+    auto& a = aligner();
+    a.reset();
+    for (size_t i = 0; i + sizeof(float) <= size; i += sizeof(float))
+    {
+        float heard = 0;
+        std::memcpy(&heard, data + i, sizeof(float));
+        if (! a.push(playedSample(a.size()), heard))
+            break;
+    }
+    const bool found = a.align();
+    if (! a.ready || found != a.found)
+        fuzzFail("the aligner's answer is not ready or disagrees with itself");
+    if (found)
+    {
+        // every sample within the largest accepted: the ratio is bounded by it over the noise's level
+        if (! std::isfinite(a.levelRatio) || a.levelRatio < 0
+            || a.levelRatio > 100.0f * qevTQ::WaveAligner::largestSample)
+            fuzzFail("a found alignment with a non-finite or absurd level ratio");
+        if (a.lag < 0 || a.lag > a.maxLag())
+            fuzzFail("a found delay outside the searched range");
+    }
+    else if (a.levelRatio != 0.0f || a.why == qevTQ::WaveAligner::failure::none)
+        fuzzFail("no alignment, but a level ratio or no reason");
+}
 }   // namespace
 
 const std::vector<fuzzTarget>& fuzzTargets()
@@ -473,6 +567,8 @@ const std::vector<fuzzTarget>& fuzzTargets()
         { "audio_file", audioSeeds, feedAudio },
         { "simulator_deck", deckSeeds, feedDeck },
         { "clone_file", cloneSeeds, feedClone },
+        { "wave_aligner", alignerSeeds, feedAligner },
+        { "picture", pictureSeeds, feedPicture },
     };
     return targets;
 }
@@ -497,6 +593,28 @@ std::vector<std::pair<std::string, fuzzBytes>> fuzzRegressions(const std::string
         return { { "lying_length.wav", handWav(200000000u, false, 0) },
                  { "mask_bit31.wav", handWav(4, true, 0x80000004u) },
                  { "one_hertz.wav", slow } };
+    }
+    if (target == "picture")
+    {
+        // cut short and with a damaged checksum: the framework's own readers ended the program on these
+        auto png = pictureSeeds()[0], jpeg = pictureSeeds()[1];
+        auto crc = png;
+        crc[crc.size() - 20] ^= 1;
+        png.resize(png.size() / 3);
+        jpeg.resize(40);
+        return { { "short.png", png }, { "checksum.png", crc }, { "short.jpg", jpeg } };
+    }
+    if (target == "wave_aligner")
+    {
+        // a clean echo with one sample gone bad each
+        auto one = [](size_t at, float value) {
+            auto b = alignerSeeds()[0];
+            std::memcpy(b.data() + at * sizeof(float), &value, sizeof(float));
+            return b;
+        };
+        return { { "nan_sample.bin", one(5000, std::nanf("")) },
+                 { "inf_sample.bin", one(9000, std::numeric_limits<float>::infinity()) },
+                 { "huge_sample.bin", one(7000, 1e30f) } };
     }
     return {};
 }

@@ -2,6 +2,10 @@
 #include "common/archive/fileutil.h"
 #include "common/engine/moduleCatalogue.h"
 
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
 // Creating, saving, renaming, copying, moving and deleting presets and banks, the
 // refusals for factory banks, and two stores on one folder.
 using namespace presettest;
@@ -200,4 +204,102 @@ TEST_F(storeTest, CustomizationPicturesAreStoredOnceByContent)
     w = h = -1;
     EXPECT_TRUE(store->findCustomizationImage("../a.png", w, h).isNull());
     EXPECT_TRUE(store->findCustomizationImage("nothing", w, h).isNull());
+}
+
+namespace
+{
+// A full disk for this process: files grow to at most `bytes` (writes past it fail with EFBIG).
+struct fullDisk
+{
+    rlimit old {};
+    explicit fullDisk(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old);
+        const rlimit small { bytes, old.rlim_max };
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~fullDisk() { setrlimit(RLIMIT_FSIZE, &old); }
+};
+}   // namespace
+
+TEST_F(storeTest, ASaveThatCannotBeWrittenFailsAndNamesTheFile)
+{
+    const auto a = store->createBank("A");
+    const auto kept = addPreset(a, "Kept");
+    const auto bankFolder = root.getChildFile("presets").getChildFile(a);
+    const auto keptData = bankFolder.getChildFile(kept).getChildFile("preset.dat");
+    juce::MemoryBlock before;
+    ASSERT_TRUE(keptData.loadFileAsData(before));
+    const juce::MemoryBlock big(4096, true);
+    juce::Image shot(juce::Image::RGB, 40, 30, true);
+    const auto blocked = makePresetIdentifier();
+    ASSERT_TRUE(bankFolder.getChildFile(blocked).replaceWithText("a file where the preset's folder goes"));
+    ASSERT_TRUE(messages().isEmpty()) << messages().joinIntoString("\n");
+
+    struct row
+    {
+        const char* what;
+        juce::String id;
+        rlim_t limit;   // 0: no limit
+        juce::String named;
+    };
+    const auto fresh = makePresetIdentifier();
+    const row rows[] = {
+        { "a new preset on a full disk", fresh, 1024, "/" + fresh + "/preset.dat" },
+        { "an overwrite on a full disk", kept, 1024, "/" + kept + "/preset.dat" },
+        { "a file where the folder should be", blocked, 0, "/" + blocked },
+    };
+    for (const auto& r : rows)
+    {
+        testAttention::clear();
+        bool saved = true;
+        {
+            std::unique_ptr<fullDisk> disk = r.limit > 0 ? std::make_unique<fullDisk>(r.limit) : nullptr;
+            saved = store->savePreset(a, r.id, "Lost", big, shot, {});
+        }
+        EXPECT_FALSE(saved) << r.what;
+        ASSERT_EQ(messages().size(), 1) << r.what;
+        EXPECT_TRUE(messages()[0].startsWith(presetTexts::saveFailed)) << messages()[0];
+        EXPECT_TRUE(messages()[0].endsWith(r.named)) << r.what << ": " << messages()[0];
+        EXPECT_EQ(presetNames(a), juce::StringArray("Kept")) << r.what << ": nothing half-written is listed";
+    }
+    EXPECT_FALSE(bankFolder.getChildFile(fresh).exists()) << "the new preset's folder is not left behind";
+    juce::MemoryBlock after;
+    ASSERT_TRUE(keptData.loadFileAsData(after));
+    EXPECT_EQ(after, before) << "the overwritten preset keeps its data";
+
+    // a new bank on a full disk
+    testAttention::clear();
+    juce::String id = "not called";
+    {
+        fullDisk disk(0);
+        id = store->createBank("Never");
+    }
+    EXPECT_TRUE(id.isEmpty());
+    EXPECT_EQ(bankNames(), juce::StringArray("A"));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith(presetTexts::bankFailed)) << messages()[0];
+    EXPECT_TRUE(messages()[0].endsWith("meta.vt")) << messages()[0];
+
+    // with room again the same save goes through
+    testAttention::clear();
+    EXPECT_TRUE(store->savePreset(a, fresh, "Saved", big, shot, {}));
+    EXPECT_TRUE(messages().isEmpty()) << messages().joinIntoString("\n");
+}
+
+TEST_F(storeTest, TheStoresOwnListsThatCannotBeWrittenAreToldOncePerFile)
+{
+    const auto a = store->createBank("A");
+    const auto bankList = root.getChildFile("presets").getChildFile(a).getChildFile("modules.txt");
+    // a folder where the bank's module list goes: every rewrite of it fails
+    ASSERT_TRUE(bankList.deleteFile());
+    ASSERT_TRUE(bankList.createDirectory().wasOk());
+    testAttention::clear();
+    const juce::MemoryBlock data("preset data", 11);
+    EXPECT_TRUE(store->savePreset(a, makePresetIdentifier(), "One", data, {}, {})) << "the preset itself is saved";
+    EXPECT_TRUE(store->savePreset(a, makePresetIdentifier(), "Two", data, {}, {}));
+    EXPECT_EQ(presetNames(a), juce::StringArray("Two", "One"));
+    ASSERT_EQ(messages().size(), 1) << messages().joinIntoString("\n");
+    EXPECT_EQ(messages()[0], presetTexts::writeFailed + bankList.getFullPathName());
 }

@@ -1,5 +1,6 @@
 #include "bridgefixture.h"
 #include "common/spice/bridge/simbackend.h"
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -370,4 +371,106 @@ TEST_F(SpiceBridgeTest, StoppedHelperTimesOutEachTimeAndNeverAnswersWithZeros)
         ASSERT_EQ(runOperatingPointNetlist(divider(5e3 + round), op, {}), 0) << getSimulatorStats().lastProblem;
         EXPECT_NEAR(valueOf(op, "Vouta"), dividerOutput(5e3 + round), 1e-9);
     }
+}
+
+TEST_F(SpiceBridgeTest, AHelperKilledDuringTheAnalysisIsReplacedAndTheAnalysisRunsAgain)
+{
+    setSimulatorHelperPath(TW_SPICE_FAULT_HELPER_PATH);
+    // the title is read in lower case: the marker's path is too
+    const std::string marker = "/tmp/tw-fault-die-once-" + std::to_string(::getpid()) + "-"
+                               + std::to_string(juce::Random::getSystemRandom().nextInt(1 << 30));
+    ::unlink(marker.c_str());
+    takeSimulatorUnavailableNotice();   // one an earlier test left
+    const auto rcDeck = [](const std::string& title) {
+        return juce::StringArray { juce::String("* " + title), "VA InA 0 AC 1",     "R1 InA OutA 1k", "C1 OutA 0 1u",
+                                   ".ac lin 3 250 750",        ".pz 0 0 0 0 vol pz" };
+    };
+    spiceprobes cleanProbes;
+    spicepolezero cleanPz;
+    cleanProbes.paths[0].wanted = cleanPz.paths[0].wanted = true;
+    ASSERT_EQ(runPoleZeroNetlist(rcDeck("reference"), "InA", cleanProbes, cleanPz, {}), 0);
+    struct row
+    {
+        const char* what;
+        juce::StringArray deck;
+    };
+    auto dividerTitled = [](const std::string& title) {
+        auto d = divider(2.2e3);
+        d.set(0, "* " + juce::String(title));
+        return d;
+    };
+    const row rows[] = {
+        { "an operating point", dividerTitled("tw_fault_die_once " + marker) },
+        { "a pole-zero search with its sweep", rcDeck("tw_fault_die_once " + marker + "b") },
+    };
+    for (const auto& r : rows)
+    {
+        const auto before = getSimulatorStats();
+        int code = -1;
+        spiceoperatingpoint op { { "stale", 1.0 } };
+        spiceprobes probes;
+        spicepolezero pz;
+        probes.paths[0].wanted = pz.paths[0].wanted = true;
+        if (r.deck[1].startsWith("V1"))
+            code = runOperatingPointNetlist(r.deck, op, {});
+        else
+            code = runPoleZeroNetlist(r.deck, "InA", probes, pz, {});
+        ASSERT_EQ(code, 0) << r.what << ": " << getSimulatorStats().lastProblem;
+        EXPECT_EQ(getSimulatorStats().simulatorsLost, before.simulatorsLost + 1) << r.what;
+        if (r.deck[1].startsWith("V1"))
+        {
+            EXPECT_NEAR(valueOf(op, "Vouta"), dividerOutput(2.2e3), 1e-9) << r.what;
+            EXPECT_EQ(std::count_if(op.begin(), op.end(), [](const auto& e) { return e.first == "Vouta"; }), 1)
+                << r.what << ": the answer once, nothing of the lost run";
+            EXPECT_EQ(std::count_if(op.begin(), op.end(), [](const auto& e) { return e.first == "stale"; }), 0);
+        }
+        else
+        {
+            // the same answer as a run that was never killed: the sweep once, nothing of the lost run
+            EXPECT_EQ(probes.frequencies, cleanProbes.frequencies) << r.what;
+            EXPECT_EQ(probes.paths[0].responses, cleanProbes.paths[0].responses) << r.what;
+            EXPECT_EQ(pz.paths[0].poles, cleanPz.paths[0].poles) << r.what;
+            EXPECT_FALSE(pz.paths[0].poles.empty()) << r.what;
+        }
+        EXPECT_TRUE(takeSimulatorUnavailableNotice().isEmpty()) << r.what;
+    }
+    ::unlink(marker.c_str());
+    ::unlink((marker + "b").c_str());
+
+    // killed again on the fresh helper: the user hears that the helper ended, not that the
+    // netlist or the program is at fault
+    spiceoperatingpoint op;
+    EXPECT_EQ(runOperatingPointNetlist(dividerTitled("tw_fault_die"), op, {}), SPICE_RUN_SIMULATOR_LOST);
+    EXPECT_TRUE(getSimulatorStats().lastProblem.contains("helper ended")) << getSimulatorStats().lastProblem;
+    const auto notice = takeSimulatorUnavailableNotice();
+    EXPECT_TRUE(notice.contains("ended during the analysis")) << notice;
+    EXPECT_FALSE(notice.contains("does not start")) << notice;
+    EXPECT_FALSE(notice.containsIgnoreCase("netlist error")) << notice;
+
+    // and the next run plays again
+    ASSERT_EQ(runOperatingPointNetlist(divider(1e3), op, {}), 0) << getSimulatorStats().lastProblem;
+    EXPECT_NEAR(valueOf(op, "Vouta"), dividerOutput(1e3), 1e-9);
+}
+
+TEST_F(SpiceBridgeTest, AHelperKilledWhileItStartsIsReplacedNotReportedAsUnableToStart)
+{
+    const auto folder = juce::File::createTempFile("tw-helper-start");
+    ASSERT_TRUE(folder.createDirectory());
+    const auto marker = folder.getChildFile("killed-once");
+    const auto script = folder.getChildFile("killed_helper");
+    // the first start is killed before it says it is ready; the next is the real helper
+    ASSERT_TRUE(script.replaceWithText("#!/bin/sh\nif [ ! -e '" + marker.getFullPathName() + "' ]; then : > '"
+                                           + marker.getFullPathName() + "'; kill -9 $$; fi\nexec '"
+                                           + juce::String(TW_SPICE_HELPER_PATH) + "'\n",
+                                       false, false, "\n"));
+    ASSERT_TRUE(script.setExecutePermission(true));
+    takeSimulatorUnavailableNotice();
+    setSimulatorHelperPath(script.getFullPathName());
+    spiceoperatingpoint op;
+    ASSERT_EQ(runOperatingPointNetlist(divider(4.7e3), op, {}), 0) << getSimulatorStats().lastProblem;
+    EXPECT_NEAR(valueOf(op, "Vouta"), dividerOutput(4.7e3), 1e-9);
+    EXPECT_TRUE(marker.existsAsFile());
+    EXPECT_TRUE(takeSimulatorUnavailableNotice().isEmpty());
+    setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
+    folder.deleteRecursively();
 }

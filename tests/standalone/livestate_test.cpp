@@ -1,11 +1,13 @@
 // The standalone program's files: live preset, crash guard, device state and the
 // splash size from the options file.
+#include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/presetoperations.h"
 #include "common/standalone/app.h"
 #include "common/standalone/livestate.h"
 #include "tests/standalone/shellFixture.h"
+#include "tests/support/attention_capture.h"
 #include "tests/support/temp_folder.h"
 #include <csignal>
 #include <sys/wait.h>
@@ -181,4 +183,29 @@ TEST(splash, OptionFactorAndScale)
     EXPECT_EQ(splashScale(1.0f, 1.005f), 1.0f);
     EXPECT_EQ(splashScale(1.0f, 0.985f), 0.985f);
     EXPECT_FLOAT_EQ(splashScale(1.25f, 2.0f), 2.5f);
+}
+
+TEST(liveState, AFolderThatCannotBeWrittenIsToldAtTheStartNamingTheFile)
+{
+    scratchFolder f;
+    // a file where the shared data folder's parent should be: nothing below it can be made
+    const auto blocker = f.dir.getChildFile("not-a-folder");
+    ASSERT_TRUE(blocker.replaceWithText("x"));
+    const auto unusable = blocker.getChildFile("shared");
+    resetSharedFileProblems();
+    testAttention::clear();
+    testing::internal::CaptureStderr();
+    jAudioProcessorGigEnabled processor;
+    bool devicesAsked = false;
+    liveState::restoreUnderGuard(processor, unusable, [&] { devicesAsked = true; });
+    liveState::restoreUnderGuard(processor, unusable, [&] { devicesAsked = true; });
+    const juce::String said = testing::internal::GetCapturedStderr();
+    resetSharedFileProblems();
+    EXPECT_TRUE(devicesAsked) << "the start goes on";
+    const auto lock = liveState::restoreLockFile(unusable).getFullPathName();
+    ASSERT_EQ(testAttention::messages().size(), 1) << testAttention::messages().joinIntoString("\n");
+    EXPECT_TRUE(testAttention::messages()[0].contains(lock + " could not be written")) << testAttention::messages()[0];
+    EXPECT_TRUE(testAttention::messages()[0].contains("will not be kept")) << testAttention::messages()[0];
+    EXPECT_EQ(said.indexOf(lock), said.lastIndexOf(lock)) << "told once: " << said;
+    EXPECT_TRUE(said.contains(lock)) << said;
 }

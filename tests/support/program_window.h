@@ -10,9 +10,12 @@
 #include <X11/Xutil.h>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -109,21 +112,142 @@ inline bool waitForExit(pid_t pid, int milliseconds, int* status = nullptr)
     return false;
 }
 
-// Starts the program with HOME set to home (the framework's settings land there); 0 on failure.
-inline pid_t spawnWithHome(const std::string& program, const juce::File& home)
+// Starts the program with HOME set to home (the framework's settings land there), the
+// variables of `changed` ("NAME=value" set, "NAME" removed) and, given a file, its stderr
+// written there; 0 on failure.
+inline pid_t spawnWithHome(const std::string& program, const juce::File& home,
+                           const std::vector<std::string>& changed = {}, const juce::File& errors = {})
 {
+    auto nameOf = [](const std::string& e) { return e.substr(0, e.find('=')); };
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e)
-        if (std::strncmp(*e, "HOME=", 5) != 0)
+    {
+        bool replaced = nameOf(*e) == "HOME";
+        for (const auto& c : changed)
+            replaced = replaced || nameOf(c) == nameOf(*e);
+        if (! replaced)
             env.emplace_back(*e);
+    }
     env.push_back("HOME=" + home.getFullPathName().toStdString());
+    for (const auto& c : changed)
+        if (c.find('=') != std::string::npos)
+            env.push_back(c);
     std::vector<char*> envp;
     for (auto& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string path = program;
     char* argv[] = { path.data(), nullptr };
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string errorPath = errors.getFullPathName().toStdString();
+    if (errors != juce::File())
+        posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    return posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) == 0 ? pid : 0;
+    const bool ok = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return ok ? pid : 0;
 }
+
+// What a started program wrote to its stderr file, for a test's failure message.
+inline juce::String saidOnStderr(const juce::File& errors)
+{
+    const auto text = errors.loadFileAsString().trim();
+    return text.isEmpty() ? juce::String("(nothing on stderr)") : "its stderr: " + text.getLastCharacters(2000);
+}
+
+// An X server of the test's own (Xvfb) that asks for a cookie no client is given: every
+// connection is refused with "Authorization required". Ended with the object.
+struct refusingXServer
+{
+    juce::File folder;
+    pid_t pid = 0;
+    juce::String display;   // ":N" once it answers; empty when it could not be started
+    juce::String problem;
+
+    explicit refusingXServer(const juce::File& scratch) : folder(scratch)
+    {
+        folder.createDirectory();
+        // an authority file in the X format: one wild entry with a MIT-MAGIC-COOKIE-1
+        juce::MemoryOutputStream cookie;
+        auto field = [&cookie](const void* data, int size) {
+            cookie.writeByte((char) (size >> 8));
+            cookie.writeByte((char) size);
+            cookie.write(data, (size_t) size);
+        };
+        cookie.writeByte((char) 0xff);
+        cookie.writeByte((char) 0xff);
+        field("", 0);
+        field("", 0);
+        field("MIT-MAGIC-COOKIE-1", 18);
+        const char secret[16] = { 3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3 };
+        field(secret, 16);
+        const auto authority = folder.getChildFile("authority");
+        if (! authority.replaceWithData(cookie.getData(), cookie.getDataSize()))
+        {
+            problem = "cannot write " + authority.getFullPathName();
+            return;
+        }
+        int fds[2];
+        if (::pipe(fds) != 0)
+        {
+            problem = "no pipe";
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        const auto log = folder.getChildFile("xvfb.log").getFullPathName().toStdString();
+        posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::string program = "Xvfb", authPath = authority.getFullPathName().toStdString();
+        std::vector<std::string> args { program, "-displayfd", "3", "-auth", authPath, "-nolisten", "tcp" };
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int started = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        if (started != 0)
+        {
+            pid = 0;
+            ::close(fds[0]);
+            problem = "cannot start Xvfb (is it installed?): " + juce::String(std::strerror(started));
+            return;
+        }
+        // the server writes its display number once it listens
+        std::string number;
+        for (int waited = 0; waited < 20000; waited += 20)
+        {
+            pollfd p { fds[0], POLLIN, 0 };
+            if (::poll(&p, 1, 20) > 0)
+            {
+                char c = 0;
+                if (::read(fds[0], &c, 1) != 1 || c == '\n')
+                    break;
+                number += c;
+            }
+        }
+        ::close(fds[0]);
+        if (number.empty())
+            problem = "Xvfb gave no display number: " + folder.getChildFile("xvfb.log").loadFileAsString();
+        else
+            display = ":" + juce::String(number);
+    }
+    ~refusingXServer()
+    {
+        if (pid > 0)
+        {
+            kill(pid, SIGTERM);
+            if (! waitForExit(pid, 5000))
+            {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    }
+    refusingXServer(const refusingXServer&) = delete;
+    refusingXServer& operator=(const refusingXServer&) = delete;
+};
 }   // namespace programWindow

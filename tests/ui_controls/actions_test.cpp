@@ -1,3 +1,4 @@
+#include "tests/support/temp_folder.h"
 #include "tests/ui_controls/controlTestSupport.h"
 
 #include <cstdlib>
@@ -165,4 +166,79 @@ TEST_F(actionTest, ModuleBadgeCountsEnablesAndToggles)
     click(*badge);
     click(*badge);
     EXPECT_EQ(p.said, juce::StringArray({ "jControl|enabledisable|1|", "jControl|enabledisable|0|" }));
+}
+
+TEST_F(actionTest, FolderLauncherOpensOnlyFoldersOfTheSharedFolder)
+{
+    struct row
+    {
+        const char* folder;
+        const char* started;   // below the shared folder; null: refused
+    };
+    const row rows[] = {
+        { "/presets", "/presets" },    { "presets", "/presets" },   // not the sibling "<shared>presets"
+        { "//presets/", "/presets/" }, { "/../../etc", nullptr }, { "/presets/../../etc", nullptr }, { "..", nullptr },
+        { "\\..\\..\\etc", nullptr },
+    };
+    for (const auto& r : rows)
+    {
+        f.build(panelSkin(juce::String("<jControlFSlaunch cx=\"20\" cy=\"20\" cTopLabel=\"") + r.folder + "\"/>"));
+        auto* c = f.control<jControlFSlaunch>(0);
+        ASSERT_NE(c, nullptr) << r.folder;
+        juce::Array<juce::StringArray> started;
+        c->starter = [&](const juce::StringArray& a) {
+            started.add(a);
+            return juce::String();
+        };
+        notices.clear();
+        click(*c);
+        if (r.started != nullptr)
+        {
+            ASSERT_EQ(started.size(), 1) << r.folder;
+            EXPECT_EQ(started[0][1], getSharedFolderPath() + r.started) << r.folder;
+            EXPECT_TRUE(notices.isEmpty()) << r.folder;
+        }
+        else
+        {
+            EXPECT_TRUE(started.isEmpty()) << r.folder;
+            ASSERT_EQ(notices.size(), 1) << r.folder;
+            EXPECT_TRUE(notices[0].contains("outside the shared data folder")) << notices[0];
+        }
+    }
+}
+
+TEST(FolderLauncherPaths, LinksAreResolvedBeforeTheFolderIsJudged)
+{
+    const auto base = makeTestFolder("tw_fslaunch_");
+    ASSERT_NE(base, juce::File());
+    const auto shared = base.getChildFile("shared"), outside = base.getChildFile("outside");
+    ASSERT_TRUE(shared.getChildFile("presets").createDirectory().wasOk());
+    ASSERT_TRUE(outside.createDirectory().wasOk());
+    ASSERT_TRUE(outside.createSymbolicLink(shared.getChildFile("out"), false));
+    ASSERT_TRUE(shared.getChildFile("presets").createSymbolicLink(shared.getChildFile("in"), false));
+    ASSERT_TRUE(shared.createSymbolicLink(base.getChildFile("link-to-shared"), false));
+    const auto s = shared.getFullPathName();
+    struct row
+    {
+        juce::String path;
+        bool inside;
+    };
+    const row rows[] = {
+        { s, true },
+        { s + "/presets", true },
+        { s + "/presets/not-made-yet/deeper", true },
+        { s + "/in", true },   // a link that stays inside
+        { s + "/out", false },
+        { s + "/out/not-made-yet", false },
+        { s + "/../outside", false },
+        { base.getFullPathName() + "/shared2", false },
+        { outside.getFullPathName(), false },
+        { "/etc", false },
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(jControlFSlaunch::isInside(s, r.path), r.inside) << r.path;
+    // the shared folder reached through a link is still itself
+    EXPECT_TRUE(jControlFSlaunch::isInside(base.getChildFile("link-to-shared").getFullPathName(), s + "/presets"));
+    EXPECT_FALSE(jControlFSlaunch::isInside({}, s));
+    base.deleteRecursively();
 }

@@ -26,6 +26,21 @@ bool idleSocketIsBroken(int fd)
     return ::poll(&p, 1, 0) != 0;
 }
 
+// The child's wait status once it ended within ms; false while it still runs.
+bool exitStatus(pid_t pid, int ms, int& status)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;)
+    {
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid)
+            return true;
+        if ((r < 0 && errno != EINTR) || std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 bool waitForExit(pid_t pid, int ms)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -167,10 +182,18 @@ bool HelperBackend::start()
 
     std::uint32_t kind = 0;
     std::string payload;
-    if (spicehelper::readFrame(fd, kind, payload, startTimeoutMs) != spicehelper::ReadResult::ok
-        || kind != spicehelper::kindReady)
+    const auto greeting = spicehelper::readFrame(fd, kind, payload, startTimeoutMs);
+    if (greeting != spicehelper::ReadResult::ok || kind != spicehelper::kindReady)
     {
-        lastProblem = "the simulator helper did not start";
+        // one killed while it started is not a helper that cannot start (its socket closes a
+        // moment before it can be reaped: wait for that moment, unless it still hangs)
+        int status = 0;
+        const int grace = greeting == spicehelper::ReadResult::timedOut ? 0 : 2000;
+        endedWhileStarting = exitStatus(pid, grace, status) && WIFSIGNALED(status);
+        if (endedWhileStarting)
+            pid = -1;   // reaped
+        lastProblem =
+            endedWhileStarting ? "the simulator helper ended while it started" : "the simulator helper did not start";
         kill();
         return false;
     }
@@ -186,9 +209,12 @@ SimReply HelperBackend::request(std::uint32_t kind, const std::string& payload)
         forget();
     else if (pid > 0 && idleSocketIsBroken(fd))
         kill();
+    endedWhileStarting = false;
     if (pid <= 0 && !start())
     {
-        reply.status = SimStatus::unavailable;
+        reply.status = endedWhileStarting ? SimStatus::crashed : SimStatus::unavailable;
+        if (endedWhileStarting)
+            ++lost;
         return reply;
     }
     if (!spicehelper::writeFrame(fd, kind, payload))
@@ -239,9 +265,13 @@ SimReply HelperBackend::load(const std::vector<std::string>& cards)
     const auto payload = spicehelper::encodeStrings(cards);
     const auto reply = request(spicehelper::kindLoad, payload);
     // A helper lost under the first request of a run gets one fresh successor.
-    if (reply.status == SimStatus::crashed)
-        return request(spicehelper::kindLoad, payload);
-    return reply;
+    if (reply.status != SimStatus::crashed)
+        return reply;
+    auto again = request(spicehelper::kindLoad, payload);
+    // ended twice before it could serve: a helper that cannot start, as far as anyone can tell
+    if (again.status == SimStatus::crashed && endedWhileStarting)
+        again.status = SimStatus::unavailable;
+    return again;
 }
 
 SimReply HelperBackend::run(const std::vector<std::string>& commands)

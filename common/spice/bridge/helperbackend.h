@@ -43,4 +43,5 @@ private:
     int fd = -1;
     std::string folder;
     int runsServed = 0;
+    bool endedWhileStarting = false;
 };

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 #include <mutex>
+#include <optional>
 
 namespace
 {
@@ -114,63 +115,109 @@ int runNetlistLocked(const juce::StringArray& lines, const juce::String& inputNa
         s.stats.timeouts += s.helper.timeouts - timeoutsBefore;
     };
 
-    const SimReply loaded = backend->load(deck.cards);
-    guard.backend = backend;
-    if (loaded.status != SimStatus::ok)
-    {
-        noteHelper();
-        if (loaded.status == SimStatus::unavailable)
+    // What the caller gave, for a second attempt (the sweeps append to theirs).
+    const std::optional<spiceprobes> probesGiven = probes != nullptr ? std::optional(*probes) : std::nullopt;
+    const std::optional<spicepolezero> poleZeroGiven = poleZero != nullptr ? std::optional(*poleZero) : std::nullopt;
+    const std::optional<spicesweep> sweepGiven = sweep != nullptr ? std::optional(*sweep) : std::nullopt;
+    const std::optional<spiceoutz> outzGiven = outz != nullptr ? std::optional(*outz) : std::nullopt;
+    const std::optional<spiceoperatingpoint> opGiven = opList != nullptr ? std::optional(*opList) : std::nullopt;
+    const std::optional<spicephasersweep> phaserGiven = phaser != nullptr ? std::optional(*phaser) : std::nullopt;
+
+    SimStatus runLost = SimStatus::ok;
+    auto attempt = [&]() -> int {
+        runLost = SimStatus::ok;
+        const SimReply loaded = backend->load(deck.cards);
+        guard.backend = backend;
+        if (loaded.status != SimStatus::ok)
         {
-            s.stats.lastProblem = juce::String(s.helper.lastProblem);
-            if (s.custom == nullptr && s.toldUnavailablePath != s.helperPath)
+            if (loaded.status == SimStatus::unavailable)
             {
-                s.toldUnavailablePath = s.helperPath;
-                s.unavailableNotice = describeUnavailableHelper(s.helperPath);
+                s.stats.lastProblem = juce::String(s.helper.lastProblem);
+                if (s.custom == nullptr && s.toldUnavailablePath != s.helperPath)
+                {
+                    s.toldUnavailablePath = s.helperPath;
+                    s.unavailableNotice = describeUnavailableHelper(s.helperPath);
+                }
+                return SPICE_RUN_NO_SIMULATOR;
             }
-            return SPICE_RUN_NO_SIMULATOR;
+            if (loaded.lost())
+            {
+                s.stats.lastProblem = "the simulator was lost while reading the netlist";
+                return loaded.status == SimStatus::timedOut ? SPICE_RUN_TIMED_OUT : SPICE_RUN_SIMULATOR_LOST;
+            }
+            juce::String why = "the simulator did not accept the netlist";
+            if (! loaded.errors.empty())
+                why << ": " << juce::String(loaded.errors.back());
+            s.stats.lastProblem = why;
+            return SPICE_RUN_SETUP_FAILED;
         }
-        if (loaded.lost())
+
+        s.toldUnavailablePath = {};   // it runs again: a later failure is told anew
+
+        spicerun run;
+        run.backend = backend;
+        run.deck = &deck;
+        run.inputName = inputName;
+        run.probes = probes;
+        run.poleZero = poleZero;
+        run.sweep = sweep;
+        run.outz = outz;
+        run.opList = opList;
+        run.phaser = phaser;
+        run.aliases = aliases;
+
+        int result = 0;
+        for (SpiceJobKind job : deck.jobs)
         {
-            s.stats.lastProblem = "the simulator was lost while reading the netlist";
-            return loaded.status == SimStatus::timedOut ? SPICE_RUN_TIMED_OUT : SPICE_RUN_SIMULATOR_LOST;
-        }
-        juce::String why = "the simulator did not accept the netlist";
-        if (!loaded.errors.empty())
-            why << ": " << juce::String(loaded.errors.back());
-        s.stats.lastProblem = why;
-        return SPICE_RUN_SETUP_FAILED;
-    }
-
-    s.toldUnavailablePath = {};   // it runs again: a later failure is told anew
-
-    spicerun run;
-    run.backend = backend;
-    run.deck = &deck;
-    run.inputName = inputName;
-    run.probes = probes;
-    run.poleZero = poleZero;
-    run.sweep = sweep;
-    run.outz = outz;
-    run.opList = opList;
-    run.phaser = phaser;
-    run.aliases = aliases;
-
-    int result = 0;
-    for (SpiceJobKind job : deck.jobs)
-    {
-        switch (job)
-        {
-            case spiceJobAc: result = acAnalysisJob(run); break;
-            case spiceJobDc: result = dcAnalysisJob(run); break;
-            case spiceJobOp: result = opAnalysisJob(run); break;
-            case spiceJobPz: result = pzAnalysisJob(run); break;
+            switch (job)
+            {
+                case spiceJobAc: result = acAnalysisJob(run); break;
+                case spiceJobDc: result = dcAnalysisJob(run); break;
+                case spiceJobOp: result = opAnalysisJob(run); break;
+                case spiceJobPz: result = pzAnalysisJob(run); break;
+            }
+            if (result != 0)
+                break;
         }
         if (result != 0)
-            break;
+        {
+            s.stats.lastProblem = juce::String(run.problem.empty() ? "analysis failed" : run.problem);
+            runLost = result == SPICE_RUN_SIMULATOR_LOST ? run.lostStatus : SimStatus::ok;
+        }
+        return result;
+    };
+
+    int result = attempt();
+    // A helper that died under the analysis (killed, or crashed on its own) says nothing about
+    // the netlist: the analysis runs once more on a fresh helper. A fatal simulator error is
+    // the deck's own and a lost load was already tried twice.
+    if (result == SPICE_RUN_SIMULATOR_LOST && runLost == SimStatus::crashed)
+    {
+        if (guard.backend != nullptr)
+            guard.backend->endRun();
+        if (probesGiven)
+            *probes = *probesGiven;
+        if (poleZeroGiven)
+            *poleZero = *poleZeroGiven;
+        if (sweepGiven)
+            *sweep = *sweepGiven;
+        if (outzGiven)
+            *outz = *outzGiven;
+        if (opGiven)
+            *opList = *opGiven;
+        if (phaserGiven)
+            *phaser = *phaserGiven;
+        result = attempt();
+        if (result == SPICE_RUN_SIMULATOR_LOST && runLost == SimStatus::crashed)
+        {
+            s.stats.lastProblem = "the simulator helper ended during the analysis, twice";
+            if (s.custom == nullptr)
+                s.unavailableNotice = "The circuit simulator program " + juce::File(s.helperPath).getFileName().quoted()
+                                      + " ended during the analysis of its netlist, and again on a fresh start. "
+                                        "The circuit keeps its previous sound.";
+        }
     }
     noteHelper();
-    if (result != 0)
-        s.stats.lastProblem = juce::String(run.problem.empty() ? "analysis failed" : run.problem);
     return result;
 }
 

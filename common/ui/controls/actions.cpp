@@ -8,6 +8,7 @@
 #include "common/ui/controls/readers.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -246,12 +247,63 @@ void jControlFSlaunch::renderImage()
 
 juce::String jControlFSlaunch::getFolderPath() const
 {
-    return getSharedFolderPath() + folder;
+    // a child of the shared folder even when the skin's text lacks its leading "/"
+    auto below = folder.replaceCharacter('\\', '/');
+    while (below.startsWithChar('/'))
+        below = below.substring(1);
+    return getSharedFolderPath() + "/" + below;
+}
+
+namespace
+{
+// The path with every link of its existing part resolved (the rest cannot be a link); empty when
+// the existing part cannot be resolved.
+std::string resolvedPath(const std::string& path)
+{
+    std::string existing = path, rest;
+    while (! existing.empty())
+    {
+        if (char* real = ::realpath(existing.c_str(), nullptr))
+        {
+            std::string r(real);
+            std::free(real);
+            return r + rest;
+        }
+        const auto cut = existing.find_last_of('/');
+        if (cut == std::string::npos)
+            return {};
+        rest = existing.substr(cut) + rest;
+        existing.resize(cut);
+    }
+    return {};
+}
+}   // namespace
+
+bool jControlFSlaunch::isInside(const juce::String& shared, const juce::String& path)
+{
+    if (shared.isEmpty())
+        return false;
+    // ".." would climb out lexically before any link is looked at
+    for (const auto& part : juce::StringArray::fromTokens(path, "/", ""))
+        if (part == "..")
+            return false;
+    const auto root = resolvedPath(shared.toStdString()), target = resolvedPath(path.toStdString());
+    if (root.empty() || target.empty())
+        return false;
+    return target == root
+           || (target.size() > root.size() && target.compare(0, root.size(), root) == 0
+               && (root.back() == '/' || target[root.size()] == '/'));
 }
 
 void jControlFSlaunch::onMouseDown(const juce::MouseEvent&)
 {
     const auto path = getFolderPath();
+    if (! isInside(getSharedFolderPath(), path))
+    {
+        // a skin may only open folders of the shared data folder
+        showNotification("This button's folder is outside the shared data folder and is not opened: " + folder);
+        return;
+    }
     if (explanation.isNotEmpty())
         showNotification(explanation + "\n\nThe folder is\n\n" + path);
     // The path is one argument of the browser, never a command line.

@@ -741,6 +741,8 @@ public:
     void onMouseDown(const juce::MouseEvent& e) override;
     void resized() override;
     juce::String getFolderPath() const;
+    // True when path, its links resolved, lies in the folder shared (and names no "..").
+    static bool isInside(const juce::String& shared, const juce::String& path);
     juce::String folder, explanation;
     // Test seam: how the file browser is started (default startProgram).
     jProgramStarter starter;

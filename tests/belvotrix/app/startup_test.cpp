@@ -47,3 +47,52 @@ TEST(BelvotrixProgram, ItsWindowShowsWithoutAnAudioDeviceAndItEndsWhenAsked)
     XCloseDisplay(display);
     home.getFile().deleteRecursively();
 }
+
+TEST(BelvotrixProgram, ASecondStartOnItsFolderSaysItIsRunningAndWithoutADisplayItFails)
+{
+    using namespace programWindow;
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "needs an X display (run under xvfb-run)";
+    XSetErrorHandler(ignoreXErrors);
+    const juce::TemporaryFile home;
+    ASSERT_TRUE(home.getFile().createDirectory());
+    const ownShared::placedProgram placed("tw_belvotrix_", juce::File(TW_BELVOTRIX_PATH), juce::File(TW_SHARED_FOLDER));
+    ASSERT_TRUE(placed.isValid());
+    const auto program = placed.program.getFullPathName().toStdString();
+    auto runToEnd = [&](const std::vector<std::string>& changed) -> std::pair<int, juce::String> {
+        const auto errors =
+            home.getFile().getChildFile("stderr-" + juce::String(juce::Random::getSystemRandom().nextInt()));
+        childGuard guard { spawnWithHome(program, home.getFile(), changed, errors) };
+        int status = 0;
+        const bool ended = guard.pid > 0 && waitForExit(guard.pid, 20000, &status);
+        return { ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1, errors.loadFileAsString() };
+    };
+
+    const auto [noDisplay, saidWithout] = runToEnd({ "DISPLAY" });
+    EXPECT_EQ(noDisplay, 1) << saidWithout;
+    EXPECT_TRUE(saidWithout.contains("Belvotrix needs an X display")) << saidWithout;
+
+    const auto errors = home.getFile().getChildFile("first.txt");
+    childGuard first { spawnWithHome(program, home.getFile(), {}, errors) };
+    ASSERT_GT(first.pid, 0);
+    int width = 0;
+    for (int waited = 0; waited < 30000 && width == 0 && waitpid(first.pid, nullptr, WNOHANG) == 0; waited += 100)
+        if ((width = windowWidth(display, "Belvotrix", 400, nullptr, first.pid)) == 0)
+            juce::Thread::sleep(100);
+    ASSERT_GE(width, 800) << "the first start shows no window; " << saidOnStderr(errors);
+    const auto devicesFile = placed.shared.getChildFile("TQ_livedevices.xml");
+    const auto devicesBefore = devicesFile.getLastModificationTime();
+
+    const auto [status, said] = runToEnd({});
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_TRUE(said.contains("Belvotrix is already running")) << said;
+    EXPECT_EQ(waitpid(first.pid, nullptr, WNOHANG), 0) << "the running one goes on";
+    EXPECT_EQ(devicesFile.getLastModificationTime(), devicesBefore) << "the second start saved nothing";
+
+    kill(first.pid, SIGTERM);
+    int end = -1;
+    EXPECT_TRUE(waitForExit(first.pid, 20000, &end));
+    EXPECT_TRUE(WIFEXITED(end) && WEXITSTATUS(end) == 0) << "ended by a signal or with an error";
+    XCloseDisplay(display);
+    home.getFile().deleteRecursively();
+}
