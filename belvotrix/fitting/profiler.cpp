@@ -249,6 +249,7 @@ void TQProfiler_mkI<T>::runFit()
     if (checkCancelled())
         return;
 
+    measureDevicePolarity();
     measureOutputGain(false);
     countStep();
     elapsedMark();
@@ -817,6 +818,30 @@ void TQProfiler_mkI<T>::fitEqMatch(bool selectSecond, bool updateTarget)
 }
 
 template <typename T>
+void TQProfiler_mkI<T>::measureDevicePolarity()
+{
+    // The level fits see magnitudes only: the sign of the device's answer to the wave test,
+    // against the model's own answer to the same stimulus, decides the clone's polarity.
+    const auto wave = getTestResult(130);
+    devicePolarity = 1;
+    if (wave.firstSamples.empty() || wave.secondSamples.empty())
+        return;
+    const size_t n = std::min<size_t>(wave.secondSamples.size(), 32768);
+    std::vector<float> stimulus(wave.secondSamples.begin(), wave.secondSamples.begin() + long(n)), answer(n);
+    // the model's own sign with its output levels positive (a re-fit may find them negative)
+    auto& levels = model->settings.levels;
+    levels.postDistLevel = std::fabs(levels.postDistLevel);
+    levels.postDistLevelEqMatch = std::fabs(levels.postDistLevelEqMatch);
+    model->applySettings(false);
+    model->reset();
+    for (size_t i = 0; i < n; ++i)
+        answer[i] = float(model->processSample(T(stimulus[i])));
+    model->reset();
+    std::vector<float> device(wave.firstSamples.begin(), wave.firstSamples.end());
+    devicePolarity = T(fitting::answerPolarity(device, stimulus) * fitting::answerPolarity(answer, stimulus));
+}
+
+template <typename T>
 void TQProfiler_mkI<T>::measureOutputGain(bool eqMatch)
 {
     auto& m = model->settings;
@@ -831,7 +856,7 @@ void TQProfiler_mkI<T>::measureOutputGain(bool eqMatch)
     (eqMatch ? m.levels.auxLevel6 : m.levels.auxLevel4) = measured;
     // A model that gave no output keeps unit gain rather than an infinite one.
     (eqMatch ? m.levels.postDistLevelEqMatch : m.levels.postDistLevel) =
-        measured > 0 && amp > 0 ? amp / measured : T(1);
+        devicePolarity * (measured > 0 && amp > 0 ? amp / measured : T(1));
     publishModel();
 }
 
