@@ -447,15 +447,37 @@ void TQProfiler_mkI<T>::runGaStage()
     term.name = "minFFT_MSE";
     term.evaluate = [this](GASolution<float>& s) { return costMinFftMse(s); };
     p.costs.push_back(term);
-    solver.setProblem(p);
-    bestResult = p;
+    // A coarse grid first, the drive spaced in ratio: drawn from the linear range, a device
+    // whose best drive lies near the low end (a clean one, its harmonics from the bias) was
+    // all but never reached, and the search settled on a hard-driven stage far from it.
+    bestStageCost = 0;   // candidates count as usable while the grid scores them
+    GASolution<float> grid = p;
+    float gridCost = -1;
+    for (int i = 0; i < 48 && keepRunning.load(); ++i)
+        for (int j = 0; j < 32; ++j)
+        {
+            GASolution<float> c = p;
+            c.floatParams[0].value = bLower * std::pow(7000.0f / bLower, float(i) / 47.0f);
+            c.floatParams[1].value = biasLowerBound * float(j) / 31.0f;
+            const float cost = costMinFftMse(c);
+            if (std::isfinite(cost) && cost >= 0 && cost < 10000 && (gridCost < 0 || cost < gridCost))
+            {
+                grid = c;
+                gridCost = cost;
+            }
+        }
+    const bool haveGrid = gridCost >= 0;
+    if (haveGrid)
+        grid.costs[0].value = gridCost;
+    solver.setProblem(haveGrid ? grid : p);
+    bestResult = haveGrid ? grid : p;
+    bestStageCost = haveGrid ? gridCost : -1;
     solver.settings = fitSettings.solver;
     if (fitSettings.singleThread)
         solver.settings.use_threads = false;
     if (fitSettings.fixedSeed)
         solver.engine.setSeed(fitSettings.seed);
-    bestStageCost = -1;
-    solver.setSeededInit(false);
+    solver.setSeededInit(haveGrid);
     for (uint32_t run = 0; run < fitSettings.searchRuns; ++run)
     {
         try
