@@ -265,9 +265,10 @@ TEST_P(hostedClone, APluginIsScannedHostedCapturedFittedAndPlaysLikeItself)
         const auto a = playPlugin(identifier, drive, x);
         ASSERT_EQ(a.size(), x.size());
         const auto c = compare(a, playClone(x));
-        std::printf("Tube Drive %.2f, guitar at %g dBFS RMS: lag %d, polarity %+d, ESR as played %.3f, after best "
-                    "gain %.3f (%.2f dB)\n",
-                    double(drive), levelDb, c.lag, c.polarity, c.asPlayed, c.afterGain, c.gainDb);
+        std::printf(
+            "Tube Drive %.2f, guitar at %g dBFS RMS: lag %d, polarity %+d, ESR as played %.3f, after best "
+            "gain %.3f (%.2f dB)\n",
+            double(drive), levelDb, c.lag, c.polarity, c.asPlayed, c.afterGain, c.gainDb);
         // measured 0.32-0.36 as played and 0.26-0.33 after the best gain at both drives
         EXPECT_EQ(c.polarity, 1) << "the clone plays with the plug-in's polarity at " << levelDb;
         EXPECT_LT(c.asPlayed, 0.5) << levelDb;
@@ -283,7 +284,8 @@ TEST_P(hostedClone, APluginIsScannedHostedCapturedFittedAndPlaysLikeItself)
             x[i] = float(std::pow(10.0, levelDb / 20) * std::sin(2 * M_PI * 200.0 * double(i) / rate));
         const auto a = playPlugin(identifier, drive, x);
         ASSERT_EQ(a.size(), x.size());
-        const auto hd = harmonics(a, 200.0, size_t(0.5 * rate)), hc = harmonics(playClone(x), 200.0, size_t(0.5 * rate));
+        const auto hd = harmonics(a, 200.0, size_t(0.5 * rate)),
+                   hc = harmonics(playClone(x), 200.0, size_t(0.5 * rate));
         std::printf("Tube Drive %.2f, sine at %g dBFS: H2 %.1f / %.1f dBc, H3 %.1f / %.1f dBc (plug-in / clone)\n",
                     double(drive), levelDb, hd[0], hc[0], hd[1], hc[1]);
     }
