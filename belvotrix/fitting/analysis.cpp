@@ -178,4 +178,18 @@ SnappedFrequency snapToBin(float frequency, uint32_t frameSize, float sampleRate
     s.frequency = float(double(s.bin) * width);
     return s;
 }
+int answerPolarity(const std::vector<float>& answer, const std::vector<float>& stimulus, int maxLag, size_t span)
+{
+    const long n = long(std::min({ answer.size(), stimulus.size(), span }));
+    double best = 0;
+    for (long lag = -maxLag; lag <= maxLag; ++lag)
+    {
+        double sum = 0;
+        for (long i = std::max(0L, -lag); i < n && i + lag < n; ++i)
+            sum += double(answer[size_t(i + lag)]) * double(stimulus[size_t(i)]);
+        if (std::fabs(sum) > std::fabs(best))
+            best = sum;
+    }
+    return best < 0 ? -1 : 1;
+}
 }   // namespace qevTQ::fitting

@@ -85,4 +85,9 @@ struct SnappedFrequency
 };
 // The bin 1 <= i < frameSize/2 whose centre is nearest (the first of equally near ones).
 SnappedFrequency snapToBin(float frequency, uint32_t frameSize, float sampleRate);
+// The sign of an answer to a stimulus: of the strongest cross-correlation within
+// maxLag samples either way, over at most the first `span` samples; +1 when either is
+// silent.
+int answerPolarity(const std::vector<float>& answer, const std::vector<float>& stimulus, int maxLag = 2048,
+                   size_t span = 32768);
 }   // namespace qevTQ::fitting

@@ -249,6 +249,7 @@ void TQProfiler_mkI<T>::runFit()
     if (checkCancelled())
         return;
 
+    measureDevicePolarity();
     measureOutputGain(false);
     countStep();
     elapsedMark();
@@ -446,15 +447,37 @@ void TQProfiler_mkI<T>::runGaStage()
     term.name = "minFFT_MSE";
     term.evaluate = [this](GASolution<float>& s) { return costMinFftMse(s); };
     p.costs.push_back(term);
-    solver.setProblem(p);
-    bestResult = p;
+    // A coarse grid first, the drive spaced in ratio: drawn from the linear range, a device
+    // whose best drive lies near the low end (a clean one, its harmonics from the bias) was
+    // all but never reached, and the search settled on a hard-driven stage far from it.
+    bestStageCost = 0;   // candidates count as usable while the grid scores them
+    GASolution<float> grid = p;
+    float gridCost = -1;
+    for (int i = 0; i < 48 && keepRunning.load(); ++i)
+        for (int j = 0; j < 32; ++j)
+        {
+            GASolution<float> c = p;
+            c.floatParams[0].value = bLower * std::pow(7000.0f / bLower, float(i) / 47.0f);
+            c.floatParams[1].value = biasLowerBound * float(j) / 31.0f;
+            const float cost = costMinFftMse(c);
+            if (std::isfinite(cost) && cost >= 0 && cost < 10000 && (gridCost < 0 || cost < gridCost))
+            {
+                grid = c;
+                gridCost = cost;
+            }
+        }
+    const bool haveGrid = gridCost >= 0;
+    if (haveGrid)
+        grid.costs[0].value = gridCost;
+    solver.setProblem(haveGrid ? grid : p);
+    bestResult = haveGrid ? grid : p;
+    bestStageCost = haveGrid ? gridCost : -1;
     solver.settings = fitSettings.solver;
     if (fitSettings.singleThread)
         solver.settings.use_threads = false;
     if (fitSettings.fixedSeed)
         solver.engine.setSeed(fitSettings.seed);
-    bestStageCost = -1;
-    solver.setSeededInit(false);
+    solver.setSeededInit(haveGrid);
     for (uint32_t run = 0; run < fitSettings.searchRuns; ++run)
     {
         try
@@ -817,6 +840,30 @@ void TQProfiler_mkI<T>::fitEqMatch(bool selectSecond, bool updateTarget)
 }
 
 template <typename T>
+void TQProfiler_mkI<T>::measureDevicePolarity()
+{
+    // The level fits see magnitudes only: the sign of the device's answer to the wave test,
+    // against the model's own answer to the same stimulus, decides the clone's polarity.
+    const auto wave = getTestResult(130);
+    devicePolarity = 1;
+    if (wave.firstSamples.empty() || wave.secondSamples.empty())
+        return;
+    const size_t n = std::min<size_t>(wave.secondSamples.size(), 32768);
+    std::vector<float> stimulus(wave.secondSamples.begin(), wave.secondSamples.begin() + long(n)), answer(n);
+    // the model's own sign with its output levels positive (a re-fit may find them negative)
+    auto& levels = model->settings.levels;
+    levels.postDistLevel = std::fabs(levels.postDistLevel);
+    levels.postDistLevelEqMatch = std::fabs(levels.postDistLevelEqMatch);
+    model->applySettings(false);
+    model->reset();
+    for (size_t i = 0; i < n; ++i)
+        answer[i] = float(model->processSample(T(stimulus[i])));
+    model->reset();
+    std::vector<float> device(wave.firstSamples.begin(), wave.firstSamples.end());
+    devicePolarity = T(fitting::answerPolarity(device, stimulus) * fitting::answerPolarity(answer, stimulus));
+}
+
+template <typename T>
 void TQProfiler_mkI<T>::measureOutputGain(bool eqMatch)
 {
     auto& m = model->settings;
@@ -831,7 +878,7 @@ void TQProfiler_mkI<T>::measureOutputGain(bool eqMatch)
     (eqMatch ? m.levels.auxLevel6 : m.levels.auxLevel4) = measured;
     // A model that gave no output keeps unit gain rather than an infinite one.
     (eqMatch ? m.levels.postDistLevelEqMatch : m.levels.postDistLevel) =
-        measured > 0 && amp > 0 ? amp / measured : T(1);
+        devicePolarity * (measured > 0 && amp > 0 ? amp / measured : T(1));
     publishModel();
 }
 

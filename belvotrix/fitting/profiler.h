@@ -142,6 +142,7 @@ public:
     fit::StimCapTestResult<T> referenceResult;
     Quality quality;
     uint32_t fitMarker = 0;
+    T devicePolarity = 1;   // -1 when the device inverts: the sign of the output levels
 
     // The costs (public for tests): the harmonic cost of a candidate of the search, and
     // the harmonic cost of a distortion setting on one frame against a recorded spectrum.
@@ -178,6 +179,7 @@ private:
     float simulatedSpectrumCost(const fitting::FftFrame& reference);
     void requestWaveTest();
     void fitEqMatch(bool selectSecond, bool updateTarget);
+    void measureDevicePolarity();
     void measureOutputGain(bool eqMatch);
     int checkFitQuality();
     Slot& claimSlot();

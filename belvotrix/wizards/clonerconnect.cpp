@@ -7,6 +7,7 @@
 #include "common/pluginhost/pluginScanLauncher.h"
 #include "common/standalone/livestate.h"
 #include <algorithm>
+#include <tuple>
 #include <cmath>
 
 namespace
@@ -184,6 +185,21 @@ tqWizConnect::tqWizConnect(float scale, ClonerWizardState* s, connectDeviceAcces
         label->setSize(119, 29);
         addAndMakeVisible(*label);
     }
+    const std::pair<juce::Label*, const char*> channelLabels[] = { { &returnLabel, "Return input" },
+                                                                   { &instrumentLabel, "Instrument input" },
+                                                                   { &sendLabel, "Send output" },
+                                                                   { &leftMonitorLabel, "Monitor left" },
+                                                                   { &rightMonitorLabel, "Monitor right" } };
+    for (auto [label, text] : channelLabels)
+    {
+        label->setText(text, juce::dontSendNotification);
+        label->setFont(juce::Font(12.0f, juce::Font::plain));
+        label->setJustificationType(juce::Justification::bottomLeft);
+        label->setBorderSize({ 0, 2, 0, 2 });
+        label->setEditable(false);
+        label->setInterceptsMouseClicks(false, false);
+        addAndMakeVisible(*label);
+    }
     for (auto* m : { &returnMeter, &instrumentMeter })
     {
         m->setSize(32, 149);
@@ -197,8 +213,9 @@ tqWizConnect::tqWizConnect(float scale, ClonerWizardState* s, connectDeviceAcces
     hint.setBounds(372, 398, 350, 22);
     addAndMakeVisible(hint);
     // between the picture's subtitle and the lists they warn about (meters and lists start at 190)
-    returnWarning.setBounds(150, 138, 244, 50);
-    instrumentWarning.setBounds(420, 140, 220, 36);
+    // (ending above the lists' names)
+    returnWarning.setBounds(130, 134, 270, 40);
+    instrumentWarning.setBounds(420, 136, 220, 38);
     addChildComponent(returnWarning);
     addChildComponent(instrumentWarning);
 
@@ -240,9 +257,16 @@ void tqWizConnect::layout()
     leftMonitorList.setTopLeftPosition(367 + dx, 343 + dy);
     rightMonitorList.setTopLeftPosition(488 + dx, 343 + dy);
     inputDeviceList.setTopLeftPosition(373 + dx, 301 + dy);
-    driverLabel.setTopLeftPosition(250, 233 + dy);
-    inputDeviceLabel.setTopLeftPosition(250, 301 + dy);
-    outputDeviceLabel.setTopLeftPosition(250, 267 + dy);
+    // the names move with their lists (at a shift to the left they would run under them)
+    driverLabel.setTopLeftPosition(250 + dx, 233 + dy);
+    inputDeviceLabel.setTopLeftPosition(250 + dx, 301 + dy);
+    outputDeviceLabel.setTopLeftPosition(250 + dx, 267 + dy);
+    for (auto [label, list, height] : { std::tuple { &returnLabel, &returnInputList, 15 },
+                                        { &instrumentLabel, &instrumentInputList, 15 },
+                                        { &sendLabel, &deviceOutputList, 13 },
+                                        { &leftMonitorLabel, &leftMonitorList, 13 },
+                                        { &rightMonitorLabel, &rightMonitorList, 13 } })
+        label->setBounds(list->getX(), list->getY() - height, list->getWidth(), height);
     const int meterHeight = rightMonitorList.getY() - instrumentInputList.getY() - 3;
     returnMeter.setBounds(returnInputList.getX() - returnMeter.getWidth() - 5, returnInputList.getY() - 1, 32,
                           meterHeight);
@@ -312,6 +336,9 @@ void tqWizConnect::enter()
         l->setVisible(! software());
         l->setEnabled(! software());
     }
+    // a hosted plug-in answers in place of the return input; nothing is sent to a device
+    returnLabel.setText(software() ? "Plug-in" : "Return input", juce::dontSendNotification);
+    sendLabel.setVisible(! software());
 
     const double stored = readSetting ? readSetting("tq_cloner_output_db", -12.0) : -12.0;
     outputLevel.setEnabled(! software());

@@ -114,6 +114,8 @@ public:
     MoldavenHorizontalSlider outputLevel { "Output", "dB", -1 };
     juce::ComboBox instrumentInputList, deviceOutputList, leftMonitorList, rightMonitorList, inputDeviceList;
     juce::Label driverLabel, inputDeviceLabel, outputDeviceLabel;
+    // the names of the two inputs and three outputs, just above their lists
+    juce::Label returnLabel, instrumentLabel, sendLabel, leftMonitorLabel, rightMonitorLabel;
     betterLevelIndicator returnMeter, instrumentMeter;
     juce::Label hint;
     trivialWarningIndicator returnWarning, instrumentWarning;

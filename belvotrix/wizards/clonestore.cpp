@@ -308,9 +308,7 @@ CloudBrowsePage::~CloudBrowsePage()
 juce::String CloudBrowsePage::noticeText() const
 {
     return storeUsable ? juce::String()
-                       : juce::String(
-                           "No clone store address is set. Enter the store's https address as "
-                           "\"sCloneStoreAddress\" in the options file.");
+                       : juce::String("No clone store is set up, so there are no shared clones to browse here.");
 }
 
 void CloudBrowsePage::paint(juce::Graphics& g)

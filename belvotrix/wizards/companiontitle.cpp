@@ -41,7 +41,8 @@ companionPageButtons::companionPageButtons(juce::Component& titleBar, genericlis
     {
         const auto& p = pages[(size_t) i];
         auto& b = buttons[(size_t) i];
-        b = std::make_unique<BelvotrixCategoryButton>(p.label, guiScale);
+        // the product's own spelling on its tab, as its page's heading has it
+        b = std::make_unique<BelvotrixCategoryButton>(p.shown, guiScale);
         titleBar.addAndMakeVisible(*b);
         b->setBounds(juce::Rectangle<float>((float) p.x, (float) p.y, (float) p.width, (float) p.height)
                          .transformedBy(juce::AffineTransform::scale(guiScale))

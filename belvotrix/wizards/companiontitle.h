@@ -36,12 +36,14 @@ public:
         const char* label;
         int x, y, width, height;
         const char* key;
+        const char* shown;   // the text on the tab
     };
-    static constexpr std::array<page, 5> pages { { { "BROWSER", 166, 0, 80, 34, "tq_presetmanager" },
-                                                   { "PLAYER", 248, 0, 80, 34, "tq_player" },
-                                                   { "CLONER", 331, 0, 80, 34, "tq_cloner" },
-                                                   { "RUZUDERADE", 414, 0, 115, 34, "tq_super_clone_assembler" },
-                                                   { "CLOUD", 532, 0, 68, 34, "tq_cloud" } } };
+    static constexpr std::array<page, 5> pages { { { "BROWSER", 166, 0, 80, 34, "tq_presetmanager", "BROWSER" },
+                                                   { "PLAYER", 248, 0, 80, 34, "tq_player", "PLAYER" },
+                                                   { "CLONER", 331, 0, 80, 34, "tq_cloner", "CLONER" },
+                                                   { "RUZUDERADE", 414, 0, 115, 34, "tq_super_clone_assembler",
+                                                     "RuzudErade" },
+                                                   { "CLOUD", 532, 0, 68, 34, "tq_cloud", "CLOUD" } } };
 
     // Adds the buttons to the title bar at its GUI scale and clicks PLAYER (asynchronously).
     companionPageButtons(juce::Component& titleBar, genericlistener* mainView, float guiScale);

@@ -168,7 +168,6 @@ bool belvotrix_player<T>::parameterChanged(const juce::String& name, const juce:
             T v {};
             if (finiteValue(value, v))
                 c.cabSwitch.setTarget(std::lround(static_cast<double>(v)) == 1);
-            updateCabGain();
             return;
         }
         T v {};
@@ -281,9 +280,9 @@ template <typename T>
 void belvotrix_player<T>::play(T x)
 {
     controlTick(false);
-    const T y = processSample(x);
-    cabGain = static_cast<T>(0.01 * static_cast<double>(cabGainTarget) + 0.99 * static_cast<double>(cabGain));
-    const auto out = static_cast<float>(y * cabGain);
+    // The clone plays at the level it was captured at, as the companion's player plays it,
+    // whatever the cabinet switch: an extra gain would push hot clones into the limiter.
+    const auto out = static_cast<float>(processSample(x));
     this->outputs[0].set(out, out);
 }
 
@@ -298,14 +297,6 @@ template <typename T>
 void belvotrix_player<T>::processStereo()
 {
     play((static_cast<T>(this->inputs[0].left()) + static_cast<T>(this->inputs[0].right())) * T(0.5));
-}
-
-template <typename T>
-void belvotrix_player<T>::updateCabGain()
-{
-    T v {};
-    const int position = finiteValue(stored("iCab4way"), v) ? static_cast<int>(std::lround(static_cast<double>(v))) : 0;
-    cabGainTarget = position == 0 || position == 1 ? T(2.5) : T(1);
 }
 
 template <typename T>
@@ -362,7 +353,6 @@ void belvotrix_player<T>::storeControlParameters(const PlayerControlState<T>& c,
         this->storeParameter("iCab4way", c.cabSwitch.target ? 1 : 0, true);
     if (repaintView && this->module != nullptr)
         this->module->repaintView();
-    updateCabGain();
 }
 
 template <typename T>
@@ -413,7 +403,6 @@ void belvotrix_player<T>::updateFromParameters()
             this->module->repaintView();
         snapControlsToParameters();
     }
-    updateCabGain();
 }
 
 template <typename T>
@@ -422,7 +411,6 @@ void belvotrix_player<T>::resetState()
     fading = holding = false;
     swapPending.exchange(false);
     fadeGain = 1;
-    cabGain = 1;
     for (auto& s : slots)
         s.model.reset();
 }
@@ -513,7 +501,6 @@ bool belvotrix_player<T>::loadClone(bool crossfade, PlayerControlState<T>& out, 
         enableCabKnob = options[entry.iCabOptions][2];
     }
     cloneLoaded = true;
-    updateCabGain();
     return true;
 }
 

@@ -67,7 +67,6 @@ public:
     std::atomic<bool> loading { false };
     std::atomic<bool> canMorph { false };
     bool cloneLoaded = false;
-    T cabGainTarget = 1, cabGain = 1;
     T preparedRate = 48000;
     std::atomic<int32_t> enableCabOff { 0 }, enableRIR { 1 }, enableCabKnob { 1 };
 
@@ -78,7 +77,6 @@ private:
     void setCloneName(const juce::String& name);
     static void setGlideTime(qevRD::SmoothedParam<T>& p, T sampleRate, T seconds);
     static void setSmoothingTimes(PlayerControlState<T>& c, T sampleRate);
-    void updateCabGain();
     static void syncControlsFromModel(PlayerControlState<T>& c, const qevTQ::WHModelA<T>& m);
     void storeControlParameters(const PlayerControlState<T>& c, bool repaintView, bool includeCab);
     void snapControlsToParameters();

@@ -14,7 +14,9 @@ extern char** environ;
 
 namespace
 {
-// One started scanner: its pid and the read end of its joined stdout/stderr.
+// One started scanner: its pid and the read end of its standard output. Only the
+// scanner's protocol arrives there; its standard error (where plug-ins' own output
+// goes) is the launcher's, so that chatter never counts as progress.
 struct child
 {
     pid_t pid = -1;
@@ -29,7 +31,6 @@ bool startScanner(const juce::File& program, const juce::StringArray& arguments,
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
 
     juce::StringArray all { program.getFullPathName() };
     all.addArray(arguments);

@@ -44,28 +44,13 @@ double largestDifference(const std::vector<float>& a, const std::vector<float>& 
     return d;
 }
 
-// The output gain of the cabinet switch from 1 toward its target, one step per sample.
-// The gain is kept in the player's precision.
-std::vector<float> throughCabinetGain(const std::vector<float>& x, double target, bool doublePrecision)
-{
-    std::vector<float> y(x.size());
-    double g = 1;
-    for (size_t i = 0; i < x.size(); ++i)
-    {
-        g = 0.01 * target + 0.99 * g;
-        if (! doublePrecision)
-            g = double(float(g));
-        y[i] = float(double(x[i]) * g);
-    }
-    return y;
-}
 }   // namespace
 
-TEST_F(player, WithoutACloneItPassesItsInputThroughTheCabinetGain)
+TEST_F(player, WithoutACloneItPassesItsInputThroughUnchanged)
 {
-    // 2 and 3 aim the cabinet gain at 1, 0 and 1 at 2.5
+    // at every cabinet position: the switch adds no gain of its own
     for (bool dp : { false, true })
-        for (auto [position, target] : { std::pair { 2, 1.0 }, { 3, 1.0 }, { 0, 2.5 }, { 1, 2.5 } })
+        for (int position : { 0, 1, 2, 3 })
         {
             SCOPED_TRACE(juce::String(dp ? "double" : "float") + " position " + juce::String(position));
             auto c = make(dp, "nowhere.tq");
@@ -74,13 +59,38 @@ TEST_F(player, WithoutACloneItPassesItsInputThroughTheCabinetGain)
             EXPECT_EQ(c->getParameter("cCloneName").toString(), "");
             const auto x = dt::pluck(4800, 48000);
             const auto y = dt::runner(*c, "In", nullptr).run(x, true);
-            const auto expected = throughCabinetGain(x, target, dp);
-            if (dp)
-                EXPECT_LT(largestDifference(y.left, expected), 1e-6);
-            else
-                EXPECT_LT(largestDifference(y.left, expected), 1e-5);
+            EXPECT_EQ(y.left, x);
             EXPECT_EQ(y.left, y.right);
         }
+}
+
+TEST_F(player, AClonePlaysAtTheLevelOfItsModelAtEveryCabinetPosition)
+{
+    // The module's output is the model's own, as the companion's player plays the clone.
+    fixtureclones::add("default.tq", {}, "Fixture", false, 2);
+    for (int position : { 0, 1, 2, 3 })
+    {
+        SCOPED_TRACE(position);
+        auto c = make(true);
+        rig::change(*c, "iCab4way", position);
+        auto& pl = asDouble(*c);
+        const auto x = dt::pluck(24000, 48000);
+        // the switch's glide settles on silence first
+        dt::runner(*c, "In", nullptr).run(std::vector<float>(24000, 0.0f), true);
+        pl.slots[size_t(pl.activeIndex)].model.reset();
+        const auto y = dt::runner(*c, "In", nullptr).run(x, true);
+        auto& model = pl.slots[size_t(pl.activeIndex)].model;
+        model.reset();
+        double ry = 0, rm = 0;
+        for (size_t i = 0; i < x.size(); ++i)
+        {
+            const double m = model.processSample(double(x[i]));
+            ry += double(y.left[i]) * y.left[i];
+            rm += m * m;
+        }
+        ASSERT_GT(rm, 0);
+        EXPECT_NEAR(10 * std::log10(ry / rm), 0.0, 0.1);
+    }
 }
 
 TEST_F(player, LoadedFixtureClonesOfEachVersionChangeTheSound)
@@ -260,15 +270,13 @@ TEST_F(player, TheCabinetSwitchAndItsReadOuts)
 {
     fixtureclones::add("default.tq", {}, "Fixture", false, 2);
     auto c = make(true);
-    auto& pl = asDouble(*c);
     EXPECT_EQ(int(c->getParameter("iEnableCabOff")), 2);
     EXPECT_EQ(int(c->getParameter("iEnableRIR")), 2);
     EXPECT_EQ(int(c->getParameter("iEnableCabKnob")), 0);
-    for (auto [position, uses, target] : { std::tuple { 0, 0, 2.5 }, { 1, 1, 2.5 }, { 2, 0, 1.0 }, { 3, 0, 1.0 } })
+    for (auto [position, uses] : { std::pair { 0, 0 }, { 1, 1 }, { 2, 0 }, { 3, 0 } })
     {
         rig::change(*c, "iCab4way", position);
         EXPECT_EQ(int(c->getParameter("iUsesCloneCab")), uses) << position;
-        EXPECT_EQ(pl.cabGainTarget, target) << position;
     }
     // a SkipGUI message naming the stored clone does nothing; another clone loads
     fixtureclones::add("other.tq", {}, "Other", false, 3);

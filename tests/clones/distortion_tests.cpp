@@ -199,3 +199,61 @@ TEST(CloneOversampler, ZeroStuffingThroughTheEllipticFilters)
     }
     EXPECT_NEAR(peak, 1.0, 0.03);
 }
+
+namespace
+{
+// Level of harmonic h of a sine at f (a whole number of periods in x) relative to the fundamental, in dB.
+double harmonicDbc(const std::vector<double>& x, double f, double rate, int h)
+{
+    auto bin = [&](double freq) {
+        double re = 0, im = 0;
+        for (size_t i = 0; i < x.size(); ++i)
+        {
+            const double p = 2 * M_PI * freq * double(i) / rate;
+            re += x[i] * std::cos(p);
+            im += x[i] * std::sin(p);
+        }
+        return std::hypot(re, im);
+    };
+    return 20 * std::log10(std::fmax(bin(f * h), 1e-300) / bin(f));
+}
+
+template <typename T>
+std::vector<double> shapeSine(double drive, double mix, double levelDb, double f, double rate, int periods)
+{
+    Stage<T> s(T(drive), T(mix), true);
+    const double a = std::pow(10.0, levelDb / 20);
+    const int period = int(rate / f), settle = 4 * period;
+    std::vector<double> out;
+    for (int i = 0; i < settle + periods * period; ++i)
+    {
+        const T y = s.d.processSample(T(a * std::sin(2 * M_PI * f * i / rate)));
+        if (i >= settle)
+            out.push_back(double(y));
+    }
+    return out;
+}
+}   // namespace
+
+TEST(CloneDistortion, AntialiasedShapersKeepTheirPrecisionInFloat)
+{
+    // A quiet input must not grow harmonics in float that the double build does not have:
+    // the float build's harmonics stay far below audibility and near the double build's.
+    struct Case
+    {
+        double drive, mix, levelDb;
+    };
+    const double rate = 192000, f = 1000;
+    for (const auto& c : { Case { 1, 0, -50 }, Case { 5, 0, -50 }, Case { 1, 0, -70 }, Case { 1, 1, -50 },
+                           Case { 3, 0.5, -40 }, Case { 1, 0, -20 } })
+    {
+        const auto single = shapeSine<float>(c.drive, c.mix, c.levelDb, f, rate, 40);
+        const auto wide = shapeSine<double>(c.drive, c.mix, c.levelDb, f, rate, 40);
+        for (int h : { 2, 3, 5 })
+        {
+            const double hf = harmonicDbc(single, f, rate, h), hd = harmonicDbc(wide, f, rate, h);
+            EXPECT_LT(hf, std::fmax(hd + 6, -100.0))
+                << "drive " << c.drive << " mix " << c.mix << " level " << c.levelDb << " H" << h << " double " << hd;
+        }
+    }
+}

@@ -19,6 +19,7 @@ struct recoveryCase
     int crashSignal;                 // of the first run, when it crashed or hung
     juce::StringArray plugins;       // PLUGIN names in the known file afterwards
     juce::StringArray blacklisted;   // fixture bundles blacklisted afterwards
+    double maxSeconds = 60;          // for all runs together
 };
 
 juce::File bundleFor(const juce::String& name)
@@ -40,7 +41,9 @@ TEST_P(scanRecovery, RunsEndAsTheBundlesDecide)
     auto settings = folder.settings();
     settings.hangTimeoutMs = c.hangTimeoutMs;
     recordingObserver observer;
+    const auto started = juce::Time::getMillisecondCounterHiRes();
     const auto report = runScannerRuns(settings, observer);
+    EXPECT_LT((juce::Time::getMillisecondCounterHiRes() - started) / 1000, c.maxSeconds);
 
     ASSERT_EQ(report.runs.size(), c.exits.size());
     for (size_t i = 0; i < c.exits.size(); ++i)
@@ -50,7 +53,11 @@ TEST_P(scanRecovery, RunsEndAsTheBundlesDecide)
         EXPECT_EQ(run.lines[0], "Scanning plugins of type VST") << "run " << i;
         EXPECT_EQ(run.lines.contains("Done"), c.exits[i] == scanRunExit::finished) << "run " << i;
         for (const auto& line : run.lines)
+        {
             EXPECT_FALSE(line.contains("Tarnwick")) << line;
+            // What a plug-in prints is never taken for the scanner's progress.
+            EXPECT_FALSE(line.contains("still initialising")) << "run " << i;
+        }
     }
     EXPECT_TRUE(report.complete);
     if (c.exits.front() != scanRunExit::finished)
@@ -92,7 +99,16 @@ INSTANTIATE_TEST_SUITE_P(
                                      { scanRunExit::hung, scanRunExit::finished },
                                      SIGKILL,
                                      { "ZamComp" },
-                                     { "Hanger" } }),
+                                     { "Hanger" } },
+                      // Chatter prints for 15 s, then hangs: only the protocol resets the hang timer.
+                      recoveryCase { "chatter",
+                                     { "Chatter", "ZamComp" },
+                                     3000,
+                                     { scanRunExit::hung, scanRunExit::finished },
+                                     SIGKILL,
+                                     { "ZamComp" },
+                                     { "Chatter" },
+                                     12 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(scanRuns, EveryRunAfterTheFirstIsSilentUpToTheLimit)
@@ -192,6 +208,42 @@ TEST(scannerProgram, ReaderGoneEndsTheScanNormally)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const auto crashFile = folder.root.getChildFile("VST_crashed_64bit.txt");
     EXPECT_TRUE(! crashFile.exists() || crashFile.loadFileAsString().trim().isEmpty());
+}
+
+// With no folders stored, the scanner scans the platform's VST3 folders: the user's own
+// (~/.vst3, a fixture bundle here) and the system's (the installed zam-plugins).
+TEST(scannerProgram, WithNoStoredFoldersTheStandardFoldersAreScanned)
+{
+    scanFolder folder("defaults", {});
+    folder.root.getChildFile("VST_folders_64bit.xml").deleteFile();
+    const auto home = folder.root.getChildFile("home");
+    const auto own = home.getChildFile(".vst3").getChildFile("NoFactory.vst3");
+    ASSERT_TRUE(own.getParentDirectory().createDirectory());
+    ASSERT_TRUE(fixtureBundle("NoFactory").createSymbolicLink(own, true));
+    const juce::String oldHome = juce::SystemStats::getEnvironmentVariable("HOME", {});
+    ::setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
+    recordingObserver observer;
+    const auto report = runScannerRuns(folder.settings(), observer);
+
+    ASSERT_TRUE(report.complete);
+    const auto& lines = report.runs.back().lines;
+    EXPECT_TRUE(lines.contains(own.getFullPathName())) << lines.joinIntoString("|");
+    EXPECT_TRUE(lines.contains(zamComp.getFullPathName())) << lines.joinIntoString("|");
+    const auto known = folder.known();
+    ASSERT_NE(known, nullptr);
+    EXPECT_TRUE(childAttributes(*known, "PLUGIN", "name").contains("ZamComp"));
+    // The folders scanned are remembered for the next scan (a "~" stays the user's home).
+    juce::PropertiesFile folders(folder.root.getChildFile("VST_folders_64bit.xml"), juce::PropertiesFile::Options());
+    const juce::FileSearchPath stored(folders.getValue("lastPluginScanPath_VST3"));
+    auto holds = [&](const juce::File& dir) {
+        for (int i = 0; i < stored.getNumPaths(); ++i)
+            if (stored[i] == dir)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(holds(own.getParentDirectory())) << stored.toString();
+    EXPECT_TRUE(holds(juce::File("/usr/lib/vst3"))) << stored.toString();
+    ::setenv("HOME", oldHome.toRawUTF8(), 1);
 }
 
 TEST(scannerProgram, CommandLineWithoutTypeEndsAtOnceAndPrintsNothing)

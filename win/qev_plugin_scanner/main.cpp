@@ -9,6 +9,7 @@ int main(int argc, char* argv[])
     // A launcher that stopped reading must not kill the scan (and blacklist an
     // innocent plug-in): a failed write is noticed and ends the scan instead.
     std::signal(SIGPIPE, SIG_IGN);
+    scanner::takeProtocolOutput();
     int code = 0;
     {
         juce::ScopedJuceInitialiser_GUI framework;

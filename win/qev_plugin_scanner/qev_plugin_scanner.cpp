@@ -3,6 +3,7 @@
 #include "common/jlog/jlog.h"
 #include <atomic>
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace scanner
@@ -13,6 +14,8 @@ juce::File base;
 bool clearKnown = false, clearBlacklist = false;
 // Set when the launcher closed its end of the pipe: nobody waits for the scan any more.
 std::atomic<bool> readerGone { false };
+// Where the protocol goes: the standard output the launcher gave us (see takeProtocolOutput).
+int protocolFd = STDOUT_FILENO;
 
 // One write per line or tick, so the keep-alive thread never splits a line.
 void writeOut(const juce::String& text)
@@ -21,7 +24,7 @@ void writeOut(const juce::String& text)
     size_t left = std::strlen(s);
     while (left > 0)
     {
-        const ssize_t n = ::write(STDOUT_FILENO, s, left);
+        const ssize_t n = ::write(protocolFd, s, left);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -81,7 +84,9 @@ bool scanFormat(juce::AudioPluginFormat& format, juce::PropertiesFile& folders, 
                 juce::KnownPluginList& list, const juce::File& knownFile)
 {
     const juce::String key = "lastPluginScanPath_" + format.getName();
-    const juce::String path = folders.getValue(key, {});
+    // With no stored choice the format's standard folders are scanned (and remembered).
+    const juce::String path =
+        folders.containsKey(key) ? folders.getValue(key, {}) : format.getDefaultLocationsToSearch().toString();
     if (clearKnown)
     {
         clearKnown = false;
@@ -164,6 +169,16 @@ void scanForPluginType(const juce::String& type)
     }
 }
 }   // namespace
+
+void takeProtocolOutput()
+{
+    const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (fd < 0)
+        return;
+    protocolFd = fd;
+    // Whatever a plug-in prints to its standard output lands on standard error instead.
+    ::dup2(STDERR_FILENO, STDOUT_FILENO);
+}
 
 typeFiles typeFiles::forType(const juce::File& folder, const juce::String& type)
 {

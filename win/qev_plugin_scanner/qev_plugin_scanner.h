@@ -18,6 +18,11 @@ struct typeFiles
 // The six names of our own plug-in files, always blacklisted.
 const juce::StringArray& ownPluginFileNames();
 
+// Keeps the standard output for the progress protocol alone: the protocol moves to a
+// descriptor of its own and standard output is joined to standard error, so what a
+// plug-in prints while it loads never reaches the launcher as progress.
+void takeProtocolOutput();
+
 // The whole program after start-up; returns the exit code.
 int mainWork(const juce::String& commandLine, const juce::File& baseFolder);
 

@@ -25,6 +25,8 @@ public:
 
 namespace adaa
 {
+// The antiderivatives and their difference are kept in double whatever T is: in float a
+// quiet input's antiderivative (about x*x/2) rounds away the difference the quotient needs.
 template <typename T>
 class adaa1proc
 {
@@ -37,14 +39,17 @@ public:
         antiderivativePrev = 0;
     }
     virtual T shape(T x, T drive) = 0;
-    virtual T antiderivative(T x, T drive, bool largeArgument = false) = 0;
+    T antiderivative(T x, T drive, bool largeArgument = false)
+    {
+        return T(wideAntiderivative(double(x), drive, largeArgument));
+    }
     // The mean of the shaper over the line from the previous input; near-equal inputs
     // take the shaper at their midpoint instead of a quotient of two tiny differences.
     virtual T process(T x, T drive)
     {
-        const T F = antiderivative(x, drive, false);
-        const T d = x - xPrev;
-        const T y = std::fabs(d) >= T(1e-5f) ? (F - antiderivativePrev) / d : shape((x + xPrev) / 2, drive);
+        const double F = wideAntiderivative(double(x), drive, false);
+        const double d = double(x) - double(xPrev);
+        const T y = std::fabs(d) >= 1e-5 ? T((F - antiderivativePrev) / d) : shape((x + xPrev) / 2, drive);
         antiderivativePrev = F;
         xPrev = x;
         return y;
@@ -52,7 +57,10 @@ public:
     virtual T processPlain(T x, T drive) { return shape(x, drive); }
 
     T xPrev = 0;
-    T antiderivativePrev = 0;
+    double antiderivativePrev = 0;
+
+protected:
+    virtual double wideAntiderivative(double x, T drive, bool largeArgument) = 0;
 };
 
 template <typename T>
@@ -60,7 +68,9 @@ class hardClipADAA1 : public adaa1proc<T>
 {
 public:
     T shape(T x, T) override { return x <= -1 ? T(-1) : x >= 1 ? T(1) : x; }
-    T antiderivative(T x, T, bool) override { return x >= -1 && x <= 1 ? x * x / 2 : std::fabs(x) - T(0.5); }
+
+protected:
+    double wideAntiderivative(double x, T, bool) override { return x >= -1 && x <= 1 ? x * x / 2 : std::fabs(x) - 0.5; }
 };
 
 template <typename T>
@@ -77,32 +87,26 @@ public:
         refresh(drive);
         return std::tanh(x) * normalisation;
     }
-    T antiderivative(T x, T drive, bool largeArgument = false) override
-    {
-        refresh(drive);
-        return largeArgument ? (std::fabs(x) - T(0.6931471805599453)) * normalisation
-                             : std::log(std::cosh(x)) * normalisation;
-    }
     T process(T x, T drive) override
     {
         refresh(drive);
-        T F;
+        double F;
         if (std::fabs(x) > 85 || std::fabs(this->xPrev) > 85)
         {
-            F = antiderivative(x, drive, true);
+            F = wideAntiderivative(double(x), drive, true);
             if (! largeForm)
-                this->antiderivativePrev = antiderivative(this->xPrev, drive, true);
+                this->antiderivativePrev = wideAntiderivative(double(this->xPrev), drive, true);
             largeForm = true;
         }
         else
         {
-            F = antiderivative(x, drive, false);
+            F = wideAntiderivative(double(x), drive, false);
             if (largeForm)
-                this->antiderivativePrev = antiderivative(this->xPrev, drive, false);
+                this->antiderivativePrev = wideAntiderivative(double(this->xPrev), drive, false);
             largeForm = false;
         }
-        const T d = x - this->xPrev;
-        const T y = std::fabs(d) >= T(1e-4) ? (F - this->antiderivativePrev) / d : shape((x + this->xPrev) / 2, drive);
+        const double d = double(x) - double(this->xPrev);
+        const T y = std::fabs(d) >= 1e-4 ? T((F - this->antiderivativePrev) / d) : shape((x + this->xPrev) / 2, drive);
         this->antiderivativePrev = F;
         this->xPrev = x;
         return y;
@@ -121,6 +125,17 @@ private:
         const T t = std::tanh(drive);
         // A drive of 0 would make the normalisation infinite: the shaper is then plain tanh.
         normalisation = t != 0 ? T(1) / t : T(1);
+    }
+
+protected:
+    // log(cosh x) as log1p(2 sinh^2(x/2)): no cancellation against 1 for small x.
+    double wideAntiderivative(double x, T drive, bool largeArgument) override
+    {
+        refresh(drive);
+        if (largeArgument)
+            return (std::fabs(x) - 0.6931471805599453) * double(normalisation);
+        const double s = std::sinh(x / 2);
+        return std::log1p(2 * s * s) * double(normalisation);
     }
 };
 }   // namespace adaa

@@ -1,12 +1,15 @@
 // The capture engine's whole cloning run through the software amplifier, fitted by the
 // real fitter (small, seeded, on one thread), the clone saved, read back and played.
 #include "belvotrix/clonefit/clonefitter.h"
+#include "belvotrix/fitting/analysis.h"
 #include "tests/belvotrix/capture/cloning_rig.h"
 #include "tests/belvotrix/capture/engine_block.h"
 #include "tests/belvotrix/clonefit/small_fit.h"
+#include "tests/support/guitar_signal.h"
 #include "tests/support/temp_folder.h"
 
 #include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace qevTQ;
@@ -77,6 +80,59 @@ TEST(CloneFitting, TheCapturedAmplifierIsFittedSavedReadBackAndPlays)
     EXPECT_TRUE(finite);
     EXPECT_GT(std::sqrt(energy / rate), 1e-3) << "the saved clone is not silent";
     folder.deleteRecursively();
+}
+
+TEST(CloneFitting, TheClonePlaysWithTheDevicesPolarity)
+{
+    // The same amplifier, once inverting: each clone, as played, lines up with its device.
+    for (const float gain : { 2.0f, -2.0f })
+    {
+        SCOPED_TRACE(gain);
+        ProfilerFitter fitter;
+        useSmallFit(fitter);
+        cloningrig::rig r(&fitter);
+        r.amp.gain = gain;
+        ASSERT_TRUE(r.runClone(3000.0));
+        ASSERT_EQ(r.controller.getSessionState(), sessionDone) << fitter.profiler.failureReason();
+        for (int i = 0; i < 2000 && fitter.running; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        auto& clone = *r.controller.getSession()->engine.model;
+        clone.reset();
+
+        simulatedAmp device = r.amp;
+        device.delay = 0;
+        device.noise = 0;
+        const auto x = pluckedGuitarSignal(2.0, 0.05, rate);
+        std::vector<float> a(x.size()), y(x.size());
+        for (size_t i = 0; i < x.size(); ++i)
+        {
+            a[i] = device.process(x[i]);
+            y[i] = clone.processSample(x[i]);
+        }
+        // ESR as played, at the lag where the two line up best; the clone turned over lines up worse
+        auto esr = [&](double sign, int& at) {
+            double best = 1e300;
+            for (int lag = 0; lag <= 1200; ++lag)
+            {
+                double e = 0, ref = 0;
+                for (size_t i = 0; i + size_t(lag) < x.size(); ++i)
+                {
+                    const double d = sign * y[i + size_t(lag)] - a[i];
+                    e += d * d;
+                    ref += double(a[i]) * a[i];
+                }
+                if (e / ref < best)
+                    best = e / ref, at = lag;
+            }
+            return best;
+        };
+        int bestLag = 0, turnedLag = 0;
+        const double best = esr(1, bestLag), turned = esr(-1, turnedLag);
+        std::printf("device gain %g: ESR as played %.3f at lag %d (turned over %.3f at lag %d)\n", double(gain), best,
+                    bestLag, turned, turnedLag);
+        EXPECT_LT(best, turned);
+        EXPECT_LT(best, 0.5) << "ESR as played";
+    }
 }
 
 TEST(CloneFitting, ACaptureWithoutResultsEndsStoppedWithItsReason)

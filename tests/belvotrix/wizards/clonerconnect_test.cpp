@@ -101,6 +101,50 @@ TEST_F(ConnectPage, WithoutAProfileTheDevicesAreListedAndNothingIsChosen)
     wizardTest::saveShot(p, "cloner_routing");
 }
 
+TEST_F(ConnectPage, EveryChannelListIsNamedAndNothingOverlaps)
+{
+    for (const int cloneType : { 0, 1, 2 })
+    {
+        SCOPED_TRACE(cloneType);
+        state.cloneType = cloneType;
+        auto& p = entered();
+        p.returnWarning.setVisible(true);
+        p.instrumentWarning.setVisible(true);
+        struct named
+        {
+            juce::Label& label;
+            juce::ComboBox& list;
+            const char* text;
+        };
+        for (const auto& n : { named { p.returnLabel, p.returnInputList, "Return input" },
+                               named { p.instrumentLabel, p.instrumentInputList, "Instrument input" },
+                               named { p.sendLabel, p.deviceOutputList, "Send output" },
+                               named { p.leftMonitorLabel, p.leftMonitorList, "Monitor left" },
+                               named { p.rightMonitorLabel, p.rightMonitorList, "Monitor right" } })
+        {
+            EXPECT_TRUE(n.label.isVisible()) << n.text;
+            EXPECT_EQ(n.label.getText(), n.text);
+            EXPECT_EQ(n.label.getBottom(), n.list.getY()) << n.text << ": right above its list";
+            EXPECT_EQ(n.label.getX(), n.list.getX()) << n.text;
+        }
+        // no two visible children overlap: lists, names, meters, warnings, slider, hint
+        for (int i = 0; i < p.getNumChildComponents(); ++i)
+            for (int j = i + 1; j < p.getNumChildComponents(); ++j)
+            {
+                auto* a = p.getChildComponent(i);
+                auto* b = p.getChildComponent(j);
+                if (! a->isVisible() || ! b->isVisible())
+                    continue;
+                EXPECT_FALSE(a->getBounds().intersects(b->getBounds()))
+                    << a->getName() << " " << a->getBounds().toString() << " / " << b->getName() << " "
+                    << b->getBounds().toString() << " (children " << i << ", " << j << ")";
+            }
+        if (cloneType == 0)
+            wizardTest::saveShot(p, "cloner_routing_named");
+        page.reset();
+    }
+}
+
 TEST_F(ConnectPage, NextIsAllowedOnlyForACompleteRouting)
 {
     struct routingCase

@@ -226,7 +226,8 @@ TEST(CloudBrowsePage, WithoutAStoreAddressThePageSaysSo)
     CloudBrowsePage page(750, 500, {}, { {}, "https://api.example" }, false);
     EXPECT_FALSE(page.hasStoreAddress());
     EXPECT_EQ(page.getWebView(), nullptr);
-    EXPECT_TRUE(page.noticeText().contains("sCloneStoreAddress"));
+    // in the user's words: no names from the options file
+    EXPECT_EQ(page.noticeText(), "No clone store is set up, so there are no shared clones to browse here.");
     const auto shot = wizardTest::render(page);
     EXPECT_EQ(shot.getPixelAt(5, 5), juce::Colour(0xFF222226));
     bool text = false;

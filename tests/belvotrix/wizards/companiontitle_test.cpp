@@ -59,6 +59,13 @@ TEST_F(PageButtons, StartOnThePlayerPageWithOneCommand)
     EXPECT_EQ(view.said.joinIntoString("|"), "tq_player");
     EXPECT_EQ(buttons->getPageKey(), "tq_player");
     EXPECT_EQ(buttons->getButton("RUZUDERADE")->getBounds(), juce::Rectangle<int>(828, 0, 230, 68));
+    // each tab reads as its page's heading: the product's own spelling for the RuzudErade page
+    for (const auto& [label, text] : { std::pair { "BROWSER", "BROWSER" },
+                                       { "PLAYER", "PLAYER" },
+                                       { "CLONER", "CLONER" },
+                                       { "RUZUDERADE", "RuzudErade" },
+                                       { "CLOUD", "CLOUD" } })
+        EXPECT_EQ(buttons->getButton(label)->getButtonText(), text) << label;
     EXPECT_EQ(titleBar.getNumChildComponents(), 5);
     EXPECT_EQ(titleBar.getChildComponent(1), buttons->getButton("CLONER"));   // created second
 }
