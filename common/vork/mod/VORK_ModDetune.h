@@ -83,6 +83,7 @@ public:
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_Detune> parameterTable();
 
     VORK_DetuneEngine engine;
     VORK_DetuneControls controls;

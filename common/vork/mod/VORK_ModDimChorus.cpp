@@ -164,13 +164,7 @@ void VORK_DimChorusEngine::process(float& l, float& r) noexcept
 VORK_Dim_Chorus::VORK_Dim_Chorus()
 {
     initialiseBase();
-    addParameter("iButton1", 0);
-    addParameter("iButton2", 0);
-    addParameter("iButton3", 1);
-    addParameter("iButton4", 1);
-    addParameter("iModel", 1);
-    addParameter("fMix", 0.72);
-    addParameter("fWidth", 1.0);
+    declareParameters(parameterTable());
     controls.mix.target = 0.72f;
     engine.update(controls, 1);
     engine.update(controls, 1);
@@ -270,18 +264,23 @@ void VORK_Dim_Chorus::processMono(float& sample)
 
 void VORK_Dim_Chorus::setParameter(const juce::String& name, float value)
 {
-    if (! std::isfinite(value))
-        return;
-    if (name.contains("iButton"))
-    {
-        const int n = name.getLastCharacter() - '1';
-        if (n >= 0 && n < 4)
-            pressButton(n, value);
-    }
-    else if (name == "iModel")
-        controls.modeSet.set(value != 0.0f ? 1 : 0);
-    else
-        vorkSetNamed(name, value, VORK_Named { "fMix", controls.mix }, VORK_Named { "fWidth", controls.width });
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+VORK_ParamTable<VORK_Dim_Chorus> VORK_Dim_Chorus::parameterTable()
+{
+    using C = VORK_Dim_Chorus;
+    static constexpr VORK_Param<C> rows[] = {
+        { "iButton1", 0, 0, 1, [](C& c, float v) { c.pressButton(0, v); } },
+        { "iButton2", 0, 0, 1, [](C& c, float v) { c.pressButton(1, v); } },
+        { "iButton3", 1, 0, 1, [](C& c, float v) { c.pressButton(2, v); } },
+        { "iButton4", 1, 0, 1, [](C& c, float v) { c.pressButton(3, v); } },
+        { "iModel", 1, 0, 1, [](C& c, float v) { c.controls.modeSet.set(v != 0.0f ? 1 : 0); } },
+        { "fMix", 0.72, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
+        { "fWidth", 1.0, 0.0, 1.0, [](C& c, float v) { c.controls.width.set(v); } },
+    };
+    return rows;
 }
 
 bool VORK_Dim_Chorus::getValue(const juce::String& name, float& value)

@@ -53,6 +53,7 @@ public:
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_Dim_Chorus> parameterTable();
     bool getValue(const juce::String& name, float& value) override;
 
     VORK_DimChorusEngine engine;

@@ -137,9 +137,7 @@ template <typename T>
 VORK_StereoDoubler<T>::VORK_StereoDoubler()
 {
     this->initialiseBase();
-    this->addParameter("fIntensity", 0.8);
-    this->addParameter("fSeparation", 30.0);
-    this->addParameter("fWidth", 0.75);
+    this->declareParameters(parameterTable());
     controls.sampleRate.set(T(44100));
     for (auto& c : channels)
     {
@@ -194,14 +192,21 @@ void VORK_StereoDoubler<T>::processStereo(T& left, T& right)
 template <typename T>
 void VORK_StereoDoubler<T>::setParameter(const juce::String& name, T value)
 {
-    if (! std::isfinite(value))
-        return;
-    if (name == "fIntensity")
-        controls.intensity.set(static_cast<T>(0.99 * static_cast<double>(value) + 0.01));
-    else if (name == "fSeparation")
-        controls.separation.set(value);
-    else if (name == "fWidth")
-        controls.width.set(value);
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+template <typename T>
+VORK_ParamTable<VORK_StereoDoubler<T>> VORK_StereoDoubler<T>::parameterTable()
+{
+    using C = VORK_StereoDoubler<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fIntensity", 0.8, 0.0, 1.0,
+          [](C& c, T v) { c.controls.intensity.set(static_cast<T>(0.99 * static_cast<double>(v) + 0.01)); } },
+        { "fSeparation", 30.0, 1.0, 200.0, [](C& c, T v) { c.controls.separation.set(v); } },
+        { "fWidth", 0.75, 0.0, 1.0, [](C& c, T v) { c.controls.width.set(v); } },
+    };
+    return rows;
 }
 
 template struct DoublerControls<float>;

@@ -60,6 +60,7 @@ public:
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_StereoDoubler> parameterTable();
 
     static constexpr std::uint32_t seed = 5489u;   // the generator's standard default
 

@@ -189,14 +189,7 @@ void VORK_ZylFlangerEngine::process(float& l, float& r) noexcept
 VORK_ZylFlanger::VORK_ZylFlanger()
 {
     initialiseBase();
-    addParameter("fLFORate", 4.0);
-    addParameter("fLFODepth", 0.15);
-    addParameter("fFeedback", 0.5);
-    addParameter("fWidth", 0.0);
-    addParameter("fMix", 0.7);
-    addParameter("iSync", 0);
-    addParameter("fTempo", 120);
-    addParameter("iSyncIndex", 10);
+    declareParameters(parameterTable());
     controls.sync.freeRate = 4.0f;
     controls.depth = VORK_SmoothedParam<float>(zylFlangerTaper(depthTaper, 0.15f));
     controls.feedback = VORK_SmoothedParam<float>(zylFlangerTaper(feedbackTaper, 0.5f));
@@ -242,16 +235,28 @@ void VORK_ZylFlanger::processMono(float& sample)
 
 void VORK_ZylFlanger::setParameter(const juce::String& name, float value)
 {
-    if (! std::isfinite(value))
-        return;
-    if (vorkZylSync(controls.sync, name, "fLFORate", value, 0.1f, 10.0f, controls.rate))
-        return;
-    if (name == "fLFODepth")
-        controls.depth.set(zylFlangerTaper(depthTaper, value));
-    else if (name == "fFeedback")
-        controls.feedback.set(zylFlangerTaper(feedbackTaper, value));
-    else
-        vorkSetNamed(name, value, VORK_Named { "fWidth", controls.width }, VORK_Named { "fMix", controls.mix });
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+VORK_ParamTable<VORK_ZylFlanger> VORK_ZylFlanger::parameterTable()
+{
+    using C = VORK_ZylFlanger;
+    static constexpr float lowest = 0.1f, highest = 10.0f;   // the synced rate's range in Hz
+    static constexpr VORK_Param<C> rows[] = {
+        { "fLFORate", 4.0, 0.0, 10.0, [](C& c, float v) { vorkZylFreeRate(c.controls.sync, v, c.controls.rate); } },
+        { "fLFODepth", 0.15, 0.0, 1.0, [](C& c, float v) { c.controls.depth.set(zylFlangerTaper(depthTaper, v)); } },
+        { "fFeedback", 0.5, 0.0, 1.0,
+          [](C& c, float v) { c.controls.feedback.set(zylFlangerTaper(feedbackTaper, v)); } },
+        { "fWidth", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.width.set(v); } },
+        { "fMix", 0.7, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
+        { "iSync", 0, 0, 1, [](C& c, float v) { c.controls.sync.setSyncOn(v, lowest, highest, c.controls.rate); } },
+        { "fTempo", 120, 40, 240,
+          [](C& c, float v) { c.controls.sync.setTempo(v, lowest, highest, c.controls.rate); } },
+        { "iSyncIndex", 10, 0, 16,
+          [](C& c, float v) { c.controls.sync.setSyncIndex(v, lowest, highest, c.controls.rate); } },
+    };
+    return rows;
 }
 
 // ---------------------------------------------------------------- stereo flanger
@@ -375,14 +380,7 @@ void VORK_FlangerEngine::process(float& l, float& r) noexcept
 VORK_Flanger::VORK_Flanger()
 {
     initialiseBase();
-    addParameter("fLFORate", 4.0);
-    addParameter("fLFODepth", 0.25);
-    addParameter("fFeedback", 0.75);
-    addParameter("fStereo", 0.0);
-    addParameter("fPreDelay", 0.5);
-    addParameter("iSync", 0);
-    addParameter("iSyncIndex", 10);
-    addParameter("fTempo", 120);
+    declareParameters(parameterTable());
     controls.sync.freeRate = 4.0f;
     controls.depthMs = VORK_SmoothedParam<float>(zylFlangerTaper(timeTaperMs, 0.25f));
     controls.preDelayMs = VORK_WatchedValue<float>(zylFlangerTaper(timeTaperMs, 0.5f));
@@ -435,16 +433,27 @@ void VORK_Flanger::processMono(float& sample)
 
 void VORK_Flanger::setParameter(const juce::String& name, float value)
 {
-    if (! std::isfinite(value))
-        return;
-    if (vorkZylSync(controls.sync, name, "fLFORate", value, 0.01f, 10.0f, controls.rate))
-        return;
-    if (name == "fLFODepth")
-        controls.depthMs.set(zylFlangerTaper(timeTaperMs, value));
-    else if (name == "fPreDelay")
-        controls.preDelayMs.set(zylFlangerTaper(timeTaperMs, value));
-    else if (name == "fFeedback")
-        controls.feedback.set(static_cast<float>(0.94 * static_cast<double>(value) + 0.03));
-    else if (name == "fStereo")
-        controls.stereo.set(0.5f - 0.5f * value);
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+VORK_ParamTable<VORK_Flanger> VORK_Flanger::parameterTable()
+{
+    using C = VORK_Flanger;
+    static constexpr float lowest = 0.01f, highest = 10.0f;   // the synced rate's range in Hz
+    static constexpr VORK_Param<C> rows[] = {
+        { "fLFORate", 4.0, 0.0, 10.0, [](C& c, float v) { vorkZylFreeRate(c.controls.sync, v, c.controls.rate); } },
+        { "fLFODepth", 0.25, 0.0, 1.0, [](C& c, float v) { c.controls.depthMs.set(zylFlangerTaper(timeTaperMs, v)); } },
+        { "fFeedback", 0.75, 0.0, 1.0,
+          [](C& c, float v) { c.controls.feedback.set(static_cast<float>(0.94 * static_cast<double>(v) + 0.03)); } },
+        { "fStereo", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.stereo.set(0.5f - 0.5f * v); } },
+        { "fPreDelay", 0.5, 0.0, 1.0,
+          [](C& c, float v) { c.controls.preDelayMs.set(zylFlangerTaper(timeTaperMs, v)); } },
+        { "iSync", 0, 0, 1, [](C& c, float v) { c.controls.sync.setSyncOn(v, lowest, highest, c.controls.rate); } },
+        { "iSyncIndex", 10, 0, 16,
+          [](C& c, float v) { c.controls.sync.setSyncIndex(v, lowest, highest, c.controls.rate); } },
+        { "fTempo", 120, 40, 240,
+          [](C& c, float v) { c.controls.sync.setTempo(v, lowest, highest, c.controls.rate); } },
+    };
+    return rows;
 }

@@ -54,6 +54,7 @@ public:
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_ZylFlanger> parameterTable();
 
     VORK_ZylFlangerEngine engine;
     VORK_ZylFlangerControls controls;
@@ -106,6 +107,7 @@ public:
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_Flanger> parameterTable();
 
     VORK_FlangerEngine engine;
     VORK_FlangerControls controls;

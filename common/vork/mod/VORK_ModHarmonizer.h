@@ -132,6 +132,7 @@ public:
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
     bool getText(const juce::String& name, juce::String& text) override;
+    static VORK_ParamTable<VORK_SmartHarm> parameterTable();
 
     VORK_HarmEngine engine;
     VORK_HarmControls controls;
@@ -140,6 +141,9 @@ private:
     bool needsUpdate() noexcept;
     void update(std::uint64_t period);
     float syncedDelay(int index) const noexcept;
+    // One voice's delay control (0 or 1): the free time and the synced division.
+    void setFreeDelay(int voice, float value) noexcept;
+    void setSyncIndex(int voice, float value) noexcept;
 
     int keyText = 0, scaleText = 0, pitch1Text = 1, pitch2Text = 3;
     bool syncOn = false;

@@ -292,17 +292,7 @@ void VORK_MultiChorusEngine::process(float& l, float& r) noexcept
 VORK_MultiChorus::VORK_MultiChorus()
 {
     initialiseBase();
-    addParameter("fLFORate", 1.0);
-    addParameter("fLFODepth", 0.5);
-    addParameter("fWidth", 1.0);
-    addParameter("fMix", 0.5);
-    addParameter("fPreDelay", 0.5);
-    addParameter("fLoCut", 510.0);
-    addParameter("iVoices", 2);
-    addParameter("iLFOShape", 0);
-    addParameter("iSync", 0);
-    addParameter("iSyncIndex", 10);
-    addParameter("fTempo", 120);
+    declareParameters(parameterTable());
     controls.sync.freeRate = 1.0f;
     engine.update(controls, 1);
     engine.update(controls, 1);
@@ -352,20 +342,28 @@ void VORK_MultiChorus::processMono(float& sample)
 
 void VORK_MultiChorus::setParameter(const juce::String& name, float value)
 {
-    if (! std::isfinite(value))
-        return;
-    auto& c = controls;
-    if (vorkZylSync(c.sync, name, "fLFORate", value, 0.1f, 10.0f, c.rate))
-        return;
-    if (name == "fLFODepth")
-        c.depthMs.set(24.0f * value * value);
-    else if (name == "fPreDelay")
-        c.preDelayMs.set(24.0f * value * value);
-    else if (name == "iVoices")
-        c.voices.set(vorkModeByte(value));
-    else if (name == "iLFOShape")
-        c.shape.set(vorkModeByte(value));
-    else
-        vorkSetNamed(name, value, VORK_Named { "fWidth", c.width }, VORK_Named { "fMix", c.mix },
-                     VORK_Named { "fLoCut", c.lowCut });
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+VORK_ParamTable<VORK_MultiChorus> VORK_MultiChorus::parameterTable()
+{
+    using C = VORK_MultiChorus;
+    static constexpr float lowest = 0.1f, highest = 10.0f;   // the synced rate's range in Hz
+    static constexpr VORK_Param<C> rows[] = {
+        { "fLFORate", 1.0, 0.0, 10.0, [](C& c, float v) { vorkZylFreeRate(c.controls.sync, v, c.controls.rate); } },
+        { "fLFODepth", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.depthMs.set(24.0f * v * v); } },
+        { "fWidth", 1.0, 0.0, 1.0, [](C& c, float v) { c.controls.width.set(v); } },
+        { "fMix", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
+        { "fPreDelay", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.preDelayMs.set(24.0f * v * v); } },
+        { "fLoCut", 510.0, 0.0, 20000.0, [](C& c, float v) { c.controls.lowCut.set(v); } },
+        { "iVoices", 2, 0, 2, [](C& c, float v) { c.controls.voices.set(vorkModeByte(v)); } },
+        { "iLFOShape", 0, 0, 1, [](C& c, float v) { c.controls.shape.set(vorkModeByte(v)); } },
+        { "iSync", 0, 0, 1, [](C& c, float v) { c.controls.sync.setSyncOn(v, lowest, highest, c.controls.rate); } },
+        { "iSyncIndex", 10, 0, 16,
+          [](C& c, float v) { c.controls.sync.setSyncIndex(v, lowest, highest, c.controls.rate); } },
+        { "fTempo", 120, 40, 240,
+          [](C& c, float v) { c.controls.sync.setTempo(v, lowest, highest, c.controls.rate); } },
+    };
+    return rows;
 }

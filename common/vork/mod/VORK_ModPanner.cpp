@@ -1,4 +1,5 @@
 #include "common/vork/mod/VORK_ModPanner.h"
+#include "common/vork/mod/VORK_ModZylVibrato.h"
 #include "common/vork/core/VORK_ControlChecks.h"
 #include <algorithm>
 #include <cmath>
@@ -110,14 +111,7 @@ void VORK_PannerChannel::process(float& l, float& r) noexcept
 VORK_Panner::VORK_Panner()
 {
     initialiseBase();
-    addParameter("fPan", 0.0);
-    addParameter("fRate", 1.0);
-    addParameter("fDepth", 0.0);
-    addParameter("fDelay", 0.0);
-    addParameter("fShape", 0.5);
-    addParameter("iSync", 0);
-    addParameter("iSyncIndex", 10);
-    addParameter("fTempo", 120);
+    declareParameters(parameterTable());
     controls.sync.freeRate = 1.0f;
     channel.update(controls, 1);
     channel.update(controls, 1);
@@ -162,21 +156,27 @@ void VORK_Panner::processMono(float& sample)
 
 void VORK_Panner::setParameter(const juce::String& name, float value)
 {
-    if (! std::isfinite(value))
-        return;
-    auto& s = controls.sync;
-    if (name == "fRate")
-    {
-        s.freeRate = value;
-        if (! s.syncOn)
-            controls.rate.set(value);
-    }
-    else if (name == "fPan")
-        controls.pan.set(static_cast<float>(static_cast<double>(value) * 0.01));
-    else if (name == "fDelay")
-        controls.delay.set(static_cast<double>(value) * 1.0e-6);
-    else if (! vorkSetNamed(name, value, VORK_Named { "fDepth", controls.depth },
-                            VORK_Named { "fShape", controls.shape })
-             && (name == "iSync" || name == "iSyncIndex" || name == "fTempo"))
-        s.apply(name, value, 0.1f, 12.0f, controls.rate);
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+VORK_ParamTable<VORK_Panner> VORK_Panner::parameterTable()
+{
+    using C = VORK_Panner;
+    static constexpr float lowest = 0.1f, highest = 12.0f;   // the synced rate's range in Hz
+    static constexpr VORK_Param<C> rows[] = {
+        { "fPan", 0.0, -100.0, 100.0,
+          [](C& c, float v) { c.controls.pan.set(static_cast<float>(static_cast<double>(v) * 0.01)); } },
+        { "fRate", 1.0, 0.0, 12.0, [](C& c, float v) { vorkZylFreeRate(c.controls.sync, v, c.controls.rate); } },
+        { "fDepth", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.depth.set(v); } },
+        { "fDelay", 0.0, -200000.0, 200000.0,
+          [](C& c, float v) { c.controls.delay.set(static_cast<double>(v) * 1.0e-6); } },
+        { "fShape", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.shape.set(v); } },
+        { "iSync", 0, 0, 1, [](C& c, float v) { c.controls.sync.setSyncOn(v, lowest, highest, c.controls.rate); } },
+        { "iSyncIndex", 10, 0, 16,
+          [](C& c, float v) { c.controls.sync.setSyncIndex(v, lowest, highest, c.controls.rate); } },
+        { "fTempo", 120, 40, 240,
+          [](C& c, float v) { c.controls.sync.setTempo(v, lowest, highest, c.controls.rate); } },
+    };
+    return rows;
 }

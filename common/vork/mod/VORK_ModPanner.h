@@ -44,6 +44,7 @@ public:
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_Panner> parameterTable();
 
     VORK_PannerChannel channel;
     VORK_PannerControls controls;

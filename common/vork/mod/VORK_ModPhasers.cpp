@@ -182,22 +182,7 @@ void VORK_PhaserChannel::process(float& l, float& r) noexcept
 VORK_SmallStonePhaser::VORK_SmallStonePhaser(std::uint8_t variant)
 {
     initialiseBase();
-    addParameter("fFeedback", 0.0);
-    addParameter("fDepth", 0.4);
-    addParameter("fMix", 0.5);
-    addParameter("fLFORate", 4.0);
-    addParameter("iSync", 0);
-    addParameter("iStereo", 0);
-    if (variant == 3)
-    {
-        addParameter("iSyncIndex", 10);
-        addParameter("fTempo", 120.0);
-    }
-    else
-    {
-        addParameter("fTempo", 120.0);
-        addParameter("iSyncIndex", 10);
-    }
+    declareParameters(parameterTable(variant));
     settings.variant = VORK_WatchedValue<std::uint8_t>(variant);
     channel.update(settings, 1);
     settings.sampleRate.changed = true;
@@ -238,18 +223,37 @@ void VORK_SmallStonePhaser::processMono(float& sample)
 
 void VORK_SmallStonePhaser::setParameter(const juce::String& name, float value)
 {
-    if (! usable(value))
-        return;
-    if (name == "fFeedback")
-        settings.feedback.set(value);
-    else if (name == "fMix")
-        settings.mix.set(value);
-    else if (name == "fDepth")
-        settings.depth.set(value);
-    else if (name == "iStereo")
-        settings.stereo.set(value == 0.0f ? 0.5f : 0.03f);
-    else
-        sync.apply(name, value, 0.1f, 10.0f, settings.rate);
+    if (usable(value))
+        vorkSetDeclared(*this, parameterTable(settings.variant.current), name, value);
+}
+
+VORK_ParamTable<VORK_SmallStonePhaser> VORK_SmallStonePhaser::parameterTable(std::uint8_t variant)
+{
+    using C = VORK_SmallStonePhaser;
+    static constexpr float lowest = 0.1f, highest = 10.0f;   // the synced rate's range in Hz
+    static constexpr VORK_Param<C> feedback { "fFeedback", 0.0, 0.0, 1.0,
+                                              [](C& c, float v) { c.settings.feedback.set(v); } };
+    static constexpr VORK_Param<C> depth { "fDepth", 0.4, 0.0, 1.0, [](C& c, float v) { c.settings.depth.set(v); } };
+    static constexpr VORK_Param<C> mix { "fMix", 0.5, 0.0, 1.0, [](C& c, float v) { c.settings.mix.set(v); } };
+    static constexpr VORK_Param<C> rate { "fLFORate", 4.0, lowest, highest,
+                                          [](C& c, float v) { c.sync.setFreeRate(v, c.settings.rate); } };
+    static constexpr VORK_Param<C> syncOn { "iSync", 0, 0, 1, [](C& c, float v) {
+                                               c.sync.setSyncOn(v, lowest, highest, c.settings.rate);
+                                           } };
+    static constexpr VORK_Param<C> stereo { "iStereo", 0, 0, 1,
+                                            [](C& c, float v) { c.settings.stereo.set(v == 0.0f ? 0.5f : 0.03f); } };
+    static constexpr VORK_Param<C> syncIndex { "iSyncIndex", 10, 0, 16, [](C& c, float v) {
+                                                  c.sync.setSyncIndex(v, lowest, highest, c.settings.rate);
+                                              } };
+    static constexpr VORK_Param<C> tempo { "fTempo", 120.0, 40.0, 240.0, [](C& c, float v) {
+                                              c.sync.setTempo(v, lowest, highest, c.settings.rate);
+                                          } };
+    // the two variants list the sync index and the tempo in turn
+    static constexpr VORK_Param<C> smallStone[] = { feedback, depth, mix, rate, syncOn, stereo, tempo, syncIndex };
+    static constexpr VORK_Param<C> muTron[] = { feedback, depth, mix, rate, syncOn, stereo, syncIndex, tempo };
+    if (variant == 3)
+        return muTron;
+    return smallStone;
 }
 
 // ---------------------------------------------------------------- UniVibe

@@ -63,6 +63,8 @@ public:
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
+    // The controls of a variant (the MuTron's is 3).
+    static VORK_ParamTable<VORK_SmallStonePhaser> parameterTable(std::uint8_t variant);
 
     VORK_PhaserSettings settings;
     VORK_PhaserChannel channel;

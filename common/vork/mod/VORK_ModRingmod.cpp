@@ -124,9 +124,7 @@ template <typename T>
 VORK_GonkRingmod<T>::VORK_GonkRingmod()
 {
     this->initialiseBase();
-    this->addParameter("fRate", 500.0);
-    this->addParameter("fMix", 0.5);
-    this->addParameter("fTone", 0.5);
+    this->declareParameters(parameterTable());
     controls.sampleRate.set(T(44100));
     controls.rate.set(T(500));
     controls.mix.set(T(0.5));
@@ -185,14 +183,20 @@ void VORK_GonkRingmod<T>::processStereo(T& left, T& right)
 template <typename T>
 void VORK_GonkRingmod<T>::setParameter(const juce::String& name, T value)
 {
-    if (! std::isfinite(value))
-        return;
-    if (name == "fRate")
-        controls.rate.set(value);
-    else if (name == "fMix")
-        controls.mix.set(value);
-    else if (name == "fTone")
-        controls.tone.set(value);
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+template <typename T>
+VORK_ParamTable<VORK_GonkRingmod<T>> VORK_GonkRingmod<T>::parameterTable()
+{
+    using C = VORK_GonkRingmod<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fRate", 500.0, 0.0, 2000.0, [](C& c, T v) { c.controls.rate.set(v); } },
+        { "fMix", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.mix.set(v); } },
+        { "fTone", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.tone.set(v); } },
+    };
+    return rows;
 }
 
 template struct RingmodControls<float>;

@@ -52,6 +52,7 @@ public:
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_GonkRingmod> parameterTable();
 
     RingmodChannel<T> channels[2];
     RingmodControls<T> controls;

@@ -88,6 +88,7 @@ public:
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_Rotary> parameterTable();
     bool getText(const juce::String& name, juce::String& text) override;
 
     VORK_RotaryChannel channels[2];

@@ -1,4 +1,5 @@
 #include "common/vork/mod/VORK_ModVibrato.h"
+#include "common/vork/mod/VORK_ModZylVibrato.h"
 #include <algorithm>
 #include <cmath>
 
@@ -133,12 +134,7 @@ void VibratoCE1Channel::process(float& l, float& r) noexcept
 VORK_VibratoCE1::VORK_VibratoCE1()
 {
     initialiseBase();
-    addParameter("fLFORate", 8.0);
-    addParameter("fLFODepth", 0.5);
-    addParameter("fWidth", 0.0);
-    addParameter("iSync", 0);
-    addParameter("iSyncIndex", 10);
-    addParameter("fTempo", 120);
+    declareParameters(parameterTable());
     controls.sync.freeRate = 8.0f;
     for (auto& c : channels)
     {
@@ -188,25 +184,45 @@ void VORK_VibratoCE1::processMono(float& sample)
 
 void VORK_VibratoCE1::setParameter(const juce::String& name, float value)
 {
-    if (! std::isfinite(value))
-        return;
-    auto& s = controls.sync;
-    if (name == "fLFORate")
-    {
-        s.freeRate = value;
-        if (! s.syncOn)
-            controls.rate.set(value);
-    }
-    else if (name == "fLFODepth")
-        controls.depth.set(value);
-    else if (name == "fWidth")
-        controls.width.set(value);
-    else if (name == "iSync" || name == "iSyncIndex" || name == "fTempo")
-    {
-        VORK_WatchedValue<float> rate;
-        rate.changed = false;
-        s.apply(name, value, 3.2f, 12.0f, rate);
-        if (rate.changed)
-            controls.rate.set(rate.target);
-    }
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+namespace
+{
+// The rate is a glide here: a synced rate reaches it only when the sync sets one.
+template <typename Set>
+void setSynced(VibratoCE1Controls& c, Set set)
+{
+    VORK_WatchedValue<float> rate;
+    rate.changed = false;
+    set(c.sync, rate);
+    if (rate.changed)
+        c.rate.set(rate.target);
+}
+}   // namespace
+
+VORK_ParamTable<VORK_VibratoCE1> VORK_VibratoCE1::parameterTable()
+{
+    using C = VORK_VibratoCE1;
+    using R = VORK_WatchedValue<float>;
+    static constexpr float lowest = 3.2f, highest = 12.0f;   // the synced rate's range in Hz
+    static constexpr VORK_Param<C> rows[] = {
+        { "fLFORate", 8.0, 0.0, 24.0, [](C& c, float v) { vorkZylFreeRate(c.controls.sync, v, c.controls.rate); } },
+        { "fLFODepth", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.depth.set(v); } },
+        { "fWidth", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.width.set(v); } },
+        { "iSync", 0, 0, 1,
+          [](C& c, float v) {
+              setSynced(c.controls, [v](VORK_TempoSync& s, R& r) { s.setSyncOn(v, lowest, highest, r); });
+          } },
+        { "iSyncIndex", 10, 0, 16,
+          [](C& c, float v) {
+              setSynced(c.controls, [v](VORK_TempoSync& s, R& r) { s.setSyncIndex(v, lowest, highest, r); });
+          } },
+        { "fTempo", 120, 40, 240,
+          [](C& c, float v) {
+              setSynced(c.controls, [v](VORK_TempoSync& s, R& r) { s.setTempo(v, lowest, highest, r); });
+          } },
+    };
+    return rows;
 }

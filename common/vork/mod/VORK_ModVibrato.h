@@ -47,6 +47,7 @@ public:
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_VibratoCE1> parameterTable();
 
     VibratoCE1Channel channels[2];
     VibratoCE1Controls controls;

@@ -276,8 +276,7 @@ template <typename T>
 VORK_WahCore<T>::VORK_WahCore(std::uint8_t voicing)
 {
     this->initialiseBase();
-    this->addParameter("fPedalWah", 0.0);
-    this->addParameter("fOutputGain", 0.0);
+    this->declareParameters(parameterTable(voicing));
     wahCurvesOf<T>();
     curvesOf<T>();
     controls.voicing.set(voicing);
@@ -339,17 +338,33 @@ void VORK_WahCore<T>::processStereo(T& left, T& right)
 template <typename T>
 void VORK_WahCore<T>::setParameter(const juce::String& name, T value)
 {
-    if (! std::isfinite(value))
-        return;
-    if (name == "fPedalWah")
-        controls.pedal.set(value);
-    else if (name == "fOutputGain")
-    {
-        if (controls.voicing.target == 2)
-            controls.outputGain.set(value);
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(controls.voicing.target), name, value);
+}
+
+template <typename T>
+VORK_ParamTable<VORK_WahCore<T>> VORK_WahCore<T>::parameterTable(std::uint8_t voicing)
+{
+    using C = VORK_WahCore<T>;
+    static constexpr auto pedal = [](C& c, T v) { c.controls.pedal.set(v); };
+    static constexpr auto outputGain = [](C& c, T v) {
+        if (c.controls.voicing.target == 2)
+            c.controls.outputGain.set(v);
         else   // dB; at most +40 dB, so that no setting overflows the output
-            controls.outputGain.set(value >= T(-199.9) ? std::pow(T(10), std::min(value, T(40)) * T(0.05)) : T(0));
-    }
+            c.controls.outputGain.set(v >= T(-199.9) ? std::pow(T(10), std::min(v, T(40)) * T(0.05)) : T(0));
+    };
+    // the Morley's output gain is a factor, the others' a level in dB
+    static constexpr VORK_Param<C> factorRows[] = {
+        { "fPedalWah", 0.0, 0.0, 1.0, pedal },
+        { "fOutputGain", 0.0, 0.0, 1.0, outputGain },
+    };
+    static constexpr VORK_Param<C> levelRows[] = {
+        { "fPedalWah", 0.0, 0.0, 1.0, pedal },
+        { "fOutputGain", 0.0, -200.0, 12.0, outputGain },
+    };
+    if (voicing == 2)
+        return factorRows;
+    return levelRows;
 }
 
 template struct WahControls<float>;

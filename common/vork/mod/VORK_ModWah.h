@@ -51,6 +51,8 @@ public:
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    // The controls of a voicing (the Morley's is 2).
+    static VORK_ParamTable<VORK_WahCore> parameterTable(std::uint8_t voicing);
 
     WahChannel<T> channels[2];
     WahControls<T> controls;

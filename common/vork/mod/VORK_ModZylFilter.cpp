@@ -310,53 +310,82 @@ void VORK_ZylFilterCore::processStereo(float& left, float& right)
 
 void VORK_ZylFilterCore::setParameter(const juce::String& name, float value)
 {
-    if (! std::isfinite(value))
-        return;
-    if (name == "fFrequency")
-        settings.frequency.set(value);
-    else if (name == "fResonance")
-        settings.resonance.set(value);
-    else if (name == "fFatness")
-        settings.fatness.set(value);
-    else if (name == "fGain_dB")   // at most +40 dB, so that no setting overflows the output
-        settings.gain.set(value >= -199.9f ? std::pow(10.0f, std::min(value, 40.0f) * 0.05f) : 0.0f);
-    else if (name == "fLFODepth")
-        settings.depth.set(value);
-    else if (name == "fMix")
-        settings.mix.set(value);
-    else if (name == "iMode")
-        settings.mode.set(vorkModeByte(value));
-    else if (settings.controlSource.target == 0)
-        sync.apply(name, value, 0.1f, 10.0f, settings.lfoRate);
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, declared, name, value);
+}
+
+namespace
+{
+using zylFilterRow = VORK_Param<VORK_ZylFilterCore>;
+using Z = VORK_ZylFilterCore;
+constexpr float lowest = 0.1f, highest = 10.0f;   // the synced rate's range in Hz
+
+// The rows both models have, with their own defaults.
+constexpr zylFilterRow frequencyRow(double d)
+{
+    return { "fFrequency", d, 20.0, 20000.0, [](Z& c, float v) { c.settings.frequency.set(v); } };
+}
+constexpr zylFilterRow resonanceRow(double d)
+{
+    return { "fResonance", d, 0.0, 1.0, [](Z& c, float v) { c.settings.resonance.set(v); } };
+}
+constexpr zylFilterRow fatnessRow(double d)
+{
+    return { "fFatness", d, 0.0, 1.0, [](Z& c, float v) { c.settings.fatness.set(v); } };
+}
+constexpr zylFilterRow depthRow(double d)
+{
+    return { "fLFODepth", d, 0.0, 1.0, [](Z& c, float v) { c.settings.depth.set(v); } };
+}
+// at most +40 dB, so that no setting overflows the output
+constexpr zylFilterRow gainRow { "fGain_dB", 1.0, -200.0, 12.0, [](Z& c, float v) {
+                                    c.settings.gain.set(v >= -199.9f ? std::pow(10.0f, std::min(v, 40.0f) * 0.05f)
+                                                                     : 0.0f);
+                                } };
+constexpr zylFilterRow mixRow { "fMix", 1.0, 0.0, 1.0, [](Z& c, float v) { c.settings.mix.set(v); } };
+constexpr zylFilterRow modeRow { "iMode", 2, 0, 6, [](Z& c, float v) { c.settings.mode.set(vorkModeByte(v)); } };
+}   // namespace
+
+VORK_ParamTable<VORK_ZylFilterCore> VORK_ZylModFilter::parameterTable()
+{
+    static constexpr zylFilterRow rows[] = {
+        frequencyRow(20000.0),
+        resonanceRow(0.0),
+        fatnessRow(0.0),
+        gainRow,
+        { "fLFORate", 1.0, 0.1, 10.0, [](Z& c, float v) { c.sync.setFreeRate(v, c.settings.lfoRate); } },
+        depthRow(0.0),
+        mixRow,
+        modeRow,
+        { "iSync", 0, 0, 1, [](Z& c, float v) { c.sync.setSyncOn(v, lowest, highest, c.settings.lfoRate); } },
+        { "iSyncIndex", 10, 0, 16, [](Z& c, float v) { c.sync.setSyncIndex(v, lowest, highest, c.settings.lfoRate); } },
+        { "fTempo", 120, 40, 240, [](Z& c, float v) { c.sync.setTempo(v, lowest, highest, c.settings.lfoRate); } },
+    };
+    return rows;
+}
+
+// The envelope moves the filter: no rate and no sync.
+VORK_ParamTable<VORK_ZylFilterCore> VORK_ZylAutoWah::parameterTable()
+{
+    static constexpr zylFilterRow rows[] = {
+        frequencyRow(300.0), resonanceRow(0.85), fatnessRow(0.4), gainRow, depthRow(0.5), mixRow, modeRow,
+    };
+    return rows;
 }
 
 VORK_ZylModFilter::VORK_ZylModFilter()
 {
     initialiseBase();
-    addParameter("fFrequency", 20000.0);
-    addParameter("fResonance", 0.0);
-    addParameter("fFatness", 0.0);
-    addParameter("fGain_dB", 1.0);
-    addParameter("fLFORate", 1.0);
-    addParameter("fLFODepth", 0.0);
-    addParameter("fMix", 1.0);
-    addParameter("iMode", 2);
-    addParameter("iSync", 0);
-    addParameter("iSyncIndex", 10);
-    addParameter("fTempo", 120);
+    declared = parameterTable();
+    declareParameters(declared);
     start();
 }
 
 VORK_ZylAutoWah::VORK_ZylAutoWah()
 {
     initialiseBase();
-    addParameter("fFrequency", 300.0);
-    addParameter("fResonance", 0.85);
-    addParameter("fFatness", 0.4);
-    addParameter("fGain_dB", 1.0);
-    addParameter("fLFODepth", 0.5);
-    addParameter("fMix", 1.0);
-    addParameter("iMode", 2);
+    declared = parameterTable();
+    declareParameters(declared);
     settings.frequency = VORK_SmoothedParam<float>(300.0f);
     settings.resonance = VORK_SmoothedParam<float>(0.85f);
     settings.fatness = VORK_SmoothedParam<float>(0.4f);

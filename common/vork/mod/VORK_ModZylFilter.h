@@ -87,16 +87,20 @@ public:
 
 protected:
     void start();
+
+    VORK_ParamTable<VORK_ZylFilterCore> declared;   // the model's own table
 };
 
 class VORK_ZylModFilter final : public VORK_ZylFilterCore
 {
 public:
     VORK_ZylModFilter();
+    static VORK_ParamTable<VORK_ZylFilterCore> parameterTable();
 };
 
 class VORK_ZylAutoWah final : public VORK_ZylFilterCore
 {
 public:
     VORK_ZylAutoWah();
+    static VORK_ParamTable<VORK_ZylFilterCore> parameterTable();
 };

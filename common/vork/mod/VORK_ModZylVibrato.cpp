@@ -11,21 +11,6 @@ std::uint64_t vibratoLineLength(float fs) noexcept
 }
 }   // namespace
 
-bool vorkZylSync(VORK_TempoSync& sync, const juce::String& name, const char* rateName, float value, float lowest,
-                 float highest, VORK_WatchedValue<float>& rate) noexcept
-{
-    if (name == rateName)
-    {
-        sync.freeRate = value;
-        if (! sync.syncOn)
-            rate.set(value);
-        return true;
-    }
-    if (name == "iSync" || name == "iSyncIndex" || name == "fTempo")
-        return sync.apply(name, value, lowest, highest, rate);
-    return false;
-}
-
 void VORK_ZylVibratoEngine::update(VORK_ZylVibratoControls& c, std::uint64_t period)
 {
     if (c.sampleRate.changed)
@@ -148,13 +133,7 @@ void VORK_ZylVibratoEngine::process(float& l, float& r) noexcept
 VORK_ZylVibrato::VORK_ZylVibrato()
 {
     initialiseBase();
-    addParameter("fRate", 0.8);
-    addParameter("fShape", 0.5);
-    addParameter("fDepth", 0.5);
-    addParameter("fOffset", 0.0);
-    addParameter("iSync", 0);
-    addParameter("iSyncIndex", 10);
-    addParameter("fTempo", 120);
+    declareParameters(parameterTable());
     controls.sync.freeRate = 0.8f;
     controls.depth.target = 0.5f;
     engine.update(controls, 1);
@@ -199,9 +178,24 @@ void VORK_ZylVibrato::processMono(float& sample)
 
 void VORK_ZylVibrato::setParameter(const juce::String& name, float value)
 {
-    if (! std::isfinite(value))
-        return;
-    if (! vorkZylSync(controls.sync, name, "fRate", value, 0.1f, 12.0f, controls.rate))
-        vorkSetNamed(name, value, VORK_Named { "fShape", controls.shape }, VORK_Named { "fDepth", controls.depth },
-                     VORK_Named { "fOffset", controls.offset });
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+VORK_ParamTable<VORK_ZylVibrato> VORK_ZylVibrato::parameterTable()
+{
+    using C = VORK_ZylVibrato;
+    static constexpr float lowest = 0.1f, highest = 12.0f;   // the synced rate's range in Hz
+    static constexpr VORK_Param<C> rows[] = {
+        { "fRate", 0.8, 0.0, 12.0, [](C& c, float v) { vorkZylFreeRate(c.controls.sync, v, c.controls.rate); } },
+        { "fShape", 0.5, 0.0, 4.0, [](C& c, float v) { c.controls.shape.set(v); } },
+        { "fDepth", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.depth.set(v); } },
+        { "fOffset", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.offset.set(v); } },
+        { "iSync", 0, 0, 1, [](C& c, float v) { c.controls.sync.setSyncOn(v, lowest, highest, c.controls.rate); } },
+        { "iSyncIndex", 10, 0, 16,
+          [](C& c, float v) { c.controls.sync.setSyncIndex(v, lowest, highest, c.controls.rate); } },
+        { "fTempo", 120, 40, 240,
+          [](C& c, float v) { c.controls.sync.setTempo(v, lowest, highest, c.controls.rate); } },
+    };
+    return rows;
 }

@@ -49,6 +49,7 @@ public:
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_ZylVibrato> parameterTable();
 
     VORK_ZylVibratoEngine engine;
     VORK_ZylVibratoControls controls;
@@ -57,7 +58,11 @@ private:
     bool controlsMoved() noexcept;
 };
 
-// The tempo-sync controls of the Zyl models; "fRate"/"fLFORate" is the free rate.
-// Answers whether the name was one of them.
-bool vorkZylSync(VORK_TempoSync& sync, const juce::String& name, const char* rateName, float value, float lowest,
-                 float highest, VORK_WatchedValue<float>& rate) noexcept;
+// The free rate of the Zyl models: kept while the sync is on, played when it is off.
+template <typename Rate>
+inline void vorkZylFreeRate(VORK_TempoSync& sync, float value, Rate& rate) noexcept
+{
+    sync.freeRate = value;
+    if (! sync.syncOn)
+        rate.set(value);
+}
