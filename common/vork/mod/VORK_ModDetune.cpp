@@ -406,15 +406,10 @@ void VORK_Detune::update(std::uint64_t period)
         delayOf(c.delay2, 1);
 }
 
-void VORK_Detune::prepare(float newSampleRate)
+void VORK_Detune::prepareAt(float fs)
 {
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    controls.sampleRate.set(fs);
     update(4);
     reset();
-    controls.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
 }
 
 void VORK_Detune::reset()
@@ -427,10 +422,8 @@ void VORK_Detune::reset()
     }
 }
 
-void VORK_Detune::processStereo(float& left, float& right)
+void VORK_Detune::processFrame(float& left, float& right) noexcept
 {
-    if (controlTick() && controlsMoved())
-        update(4);
     dryLines[0].write(left);
     dryLines[1].write(right);
     const float dL = dryLines[0].read(dryDelay), dR = dryLines[1].read(dryDelay);
@@ -440,17 +433,6 @@ void VORK_Detune::processStereo(float& left, float& right)
     right = (gains.wet * o2 + gains.dry * dR) * level;
     dryLines[0].advance();
     dryLines[1].advance();
-}
-
-void VORK_Detune::processMono(float& sample)
-{
-    processMonoThroughStereo(sample);
-}
-
-void VORK_Detune::setParameter(const juce::String& name, float value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
 VORK_ParamTable<VORK_Detune> VORK_Detune::parameterTable()

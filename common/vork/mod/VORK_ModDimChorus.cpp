@@ -232,40 +232,12 @@ bool VORK_Dim_Chorus::controlsMoved() noexcept
     return c.sampleRate.changed || vorkFirstMoved(c.modeSet, c.mode, c.width, c.mix);
 }
 
-void VORK_Dim_Chorus::prepare(float newSampleRate)
+void VORK_Dim_Chorus::prepareAt(float fs)
 {
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    controls.sampleRate.set(fs);
     engine.lineA.reserve(dimLineLength(fs));
     engine.lineB.reserve(dimLineLength(fs));
     engine.update(controls, 4);
     reset();
-    controls.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
-}
-
-void VORK_Dim_Chorus::reset()
-{
-    engine.reset();
-}
-
-void VORK_Dim_Chorus::processStereo(float& left, float& right)
-{
-    if (controlTick() && controlsMoved())
-        engine.update(controls, 4);
-    engine.process(left, right);
-}
-
-void VORK_Dim_Chorus::processMono(float& sample)
-{
-    processMonoThroughStereo(sample);
-}
-
-void VORK_Dim_Chorus::setParameter(const juce::String& name, float value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
 VORK_ParamTable<VORK_Dim_Chorus> VORK_Dim_Chorus::parameterTable()

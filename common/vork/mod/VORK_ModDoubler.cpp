@@ -148,21 +148,15 @@ VORK_StereoDoubler<T>::VORK_StereoDoubler()
 }
 
 template <typename T>
-void VORK_StereoDoubler<T>::prepare(T newSampleRate)
+void VORK_StereoDoubler<T>::prepareAt(T)
 {
-    const T fs = newSampleRate > T(0) && std::isfinite(newSampleRate) && newSampleRate < T(1.0e7) ? newSampleRate
-                                                                                                  : this->sampleRate;
-    controls.sampleRate.set(fs);
     // the lines are rebuilt here, where allocation is allowed; the tick keeps their room
     for (auto& c : channels)
     {
         controls.sampleRate.changed = true;
         c.update(controls, 4);
     }
-    controls.sampleRate.changed = true;
     reset();
-    this->sampleRate = fs;
-    this->controlCounter = 4;
 }
 
 template <typename T>
@@ -171,29 +165,6 @@ void VORK_StereoDoubler<T>::reset()
     for (auto& c : channels)
         c.reset();
     generator.seed(seed);
-}
-
-template <typename T>
-void VORK_StereoDoubler<T>::processMono(T& sample)
-{
-    if (this->controlTick() && controls.anyChanged())
-        channels[0].update(controls, 4);
-    sample = channels[0].process(sample, generator);
-}
-
-template <typename T>
-void VORK_StereoDoubler<T>::processStereo(T& left, T& right)
-{
-    T m = (left + right) * T(0.5);
-    processMono(m);
-    left = right = m;
-}
-
-template <typename T>
-void VORK_StereoDoubler<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
 template <typename T>

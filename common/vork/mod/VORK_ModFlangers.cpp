@@ -2,7 +2,7 @@
 #include "common/circuits/dsp/denormal.h"
 #include "common/vork/core/VORK_ControlChecks.h"
 #include "common/vork/mod/VORK_ModWah.h"
-#include "common/vork/mod/VORK_ModZylVibrato.h"
+#include "common/vork/mod/VORK_ModSync.h"
 #include <algorithm>
 #include <cmath>
 
@@ -203,58 +203,28 @@ bool VORK_ZylFlanger::controlsMoved() noexcept
     return c.sampleRate.changed || vorkFirstMoved(c.rate, c.depth, c.feedback, c.floorLevel, c.mix, c.width);
 }
 
-void VORK_ZylFlanger::prepare(float newSampleRate)
+void VORK_ZylFlanger::prepareAt(float fs)
 {
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    controls.sampleRate.set(fs);
     engine.left.reserve(lineLength(fs, 0.015f));
     engine.right.reserve(lineLength(fs, 0.015f));
     engine.update(controls, 4);
     reset();
-    controls.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
-}
-
-void VORK_ZylFlanger::reset()
-{
-    engine.reset();
-}
-
-void VORK_ZylFlanger::processStereo(float& left, float& right)
-{
-    if (controlTick() && controlsMoved())
-        engine.update(controls, 4);
-    engine.process(left, right);
-}
-
-void VORK_ZylFlanger::processMono(float& sample)
-{
-    processMonoThroughStereo(sample);
-}
-
-void VORK_ZylFlanger::setParameter(const juce::String& name, float value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
 VORK_ParamTable<VORK_ZylFlanger> VORK_ZylFlanger::parameterTable()
 {
     using C = VORK_ZylFlanger;
-    static constexpr float lowest = 0.1f, highest = 10.0f;   // the synced rate's range in Hz
+    using S = VORK_SyncRows<C, 0.1f, 10.0f>;   // the synced rate's range in Hz
     static constexpr VORK_Param<C> rows[] = {
-        { "fLFORate", 4.0, 0.0, 10.0, [](C& c, float v) { vorkZylFreeRate(c.controls.sync, v, c.controls.rate); } },
+        S::zylRate("fLFORate", 4.0, 10.0),
         { "fLFODepth", 0.15, 0.0, 1.0, [](C& c, float v) { c.controls.depth.set(zylFlangerTaper(depthTaper, v)); } },
         { "fFeedback", 0.5, 0.0, 1.0,
           [](C& c, float v) { c.controls.feedback.set(zylFlangerTaper(feedbackTaper, v)); } },
         { "fWidth", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.width.set(v); } },
         { "fMix", 0.7, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
-        { "iSync", 0, 0, 1, [](C& c, float v) { c.controls.sync.setSyncOn(v, lowest, highest, c.controls.rate); } },
-        { "fTempo", 120, 40, 240,
-          [](C& c, float v) { c.controls.sync.setTempo(v, lowest, highest, c.controls.rate); } },
-        { "iSyncIndex", 10, 0, 16,
-          [](C& c, float v) { c.controls.sync.setSyncIndex(v, lowest, highest, c.controls.rate); } },
+        S::syncOn,
+        S::tempo,
+        S::syncIndex,
     };
     return rows;
 }
@@ -397,10 +367,8 @@ bool VORK_Flanger::controlsMoved() noexcept
            || vorkFirstMoved(c.rate, c.depthMs, c.preDelayMs, c.feedback, c.stereo, c.shortest, c.shift, c.mix);
 }
 
-void VORK_Flanger::prepare(float newSampleRate)
+void VORK_Flanger::prepareAt(float fs)
 {
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    controls.sampleRate.set(fs);
     engine.left.reserve(lineLength(fs, 0.05f));
     engine.right.reserve(lineLength(fs, 0.05f));
     engine.update(controls, 4);
@@ -409,51 +377,23 @@ void VORK_Flanger::prepare(float newSampleRate)
     controls.shift.takeOver();
     engine.update(controls, 4);
     reset();
-    controls.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
-}
-
-void VORK_Flanger::reset()
-{
-    engine.reset();
-}
-
-void VORK_Flanger::processStereo(float& left, float& right)
-{
-    if (controlTick() && controlsMoved())
-        engine.update(controls, 4);
-    engine.process(left, right);
-}
-
-void VORK_Flanger::processMono(float& sample)
-{
-    processMonoThroughStereo(sample);
-}
-
-void VORK_Flanger::setParameter(const juce::String& name, float value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
 VORK_ParamTable<VORK_Flanger> VORK_Flanger::parameterTable()
 {
     using C = VORK_Flanger;
-    static constexpr float lowest = 0.01f, highest = 10.0f;   // the synced rate's range in Hz
+    using S = VORK_SyncRows<C, 0.01f, 10.0f>;   // the synced rate's range in Hz
     static constexpr VORK_Param<C> rows[] = {
-        { "fLFORate", 4.0, 0.0, 10.0, [](C& c, float v) { vorkZylFreeRate(c.controls.sync, v, c.controls.rate); } },
+        S::zylRate("fLFORate", 4.0, 10.0),
         { "fLFODepth", 0.25, 0.0, 1.0, [](C& c, float v) { c.controls.depthMs.set(zylFlangerTaper(timeTaperMs, v)); } },
         { "fFeedback", 0.75, 0.0, 1.0,
           [](C& c, float v) { c.controls.feedback.set(static_cast<float>(0.94 * static_cast<double>(v) + 0.03)); } },
         { "fStereo", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.stereo.set(0.5f - 0.5f * v); } },
         { "fPreDelay", 0.5, 0.0, 1.0,
           [](C& c, float v) { c.controls.preDelayMs.set(zylFlangerTaper(timeTaperMs, v)); } },
-        { "iSync", 0, 0, 1, [](C& c, float v) { c.controls.sync.setSyncOn(v, lowest, highest, c.controls.rate); } },
-        { "iSyncIndex", 10, 0, 16,
-          [](C& c, float v) { c.controls.sync.setSyncIndex(v, lowest, highest, c.controls.rate); } },
-        { "fTempo", 120, 40, 240,
-          [](C& c, float v) { c.controls.sync.setTempo(v, lowest, highest, c.controls.rate); } },
+        S::syncOn,
+        S::syncIndex,
+        S::tempo,
     };
     return rows;
 }

@@ -635,10 +635,8 @@ float VORK_SmartHarm::syncedDelay(int index) const noexcept
     return std::isfinite(ms) ? std::clamp(ms, 0.0f, 2000.0f) : 2000.0f;
 }
 
-void VORK_SmartHarm::prepare(float newSampleRate)
+void VORK_SmartHarm::prepareAt(float fs)
 {
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    controls.sampleRate.set(fs);
     // the buffers get their room here, not at the control tick
     engine.inputRing.reserve(ringLength(fs));
     engine.analysisRing.reserve(ringLength(fs));
@@ -648,35 +646,6 @@ void VORK_SmartHarm::prepare(float newSampleRate)
     engine.fadeGain.reserve(static_cast<std::size_t>(vorkNearestCount(fs / lowestPitch)) + 3);
     update(4);
     reset();
-    controls.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
-}
-
-void VORK_SmartHarm::reset()
-{
-    engine.reset();
-}
-
-void VORK_SmartHarm::processMono(float& sample)
-{
-    if (controlTick() && needsUpdate())
-        update(4);
-    sample = engine.processFrame(sample);
-}
-
-void VORK_SmartHarm::processStereo(float& left, float& right)
-{
-    if (controlTick() && needsUpdate())
-        update(4);
-    const float y = engine.processFrame((left + right) * 0.5f);
-    left = right = y;
-}
-
-void VORK_SmartHarm::setParameter(const juce::String& name, float value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
 void VORK_SmartHarm::setFreeDelay(int voice, float value) noexcept

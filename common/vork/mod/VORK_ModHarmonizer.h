@@ -1,4 +1,5 @@
 #pragma once
+#include "common/vork/mod/VORK_ModCore.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_Filters.h"
 #include <cstdint>
@@ -121,16 +122,11 @@ private:
     void noteStep() noexcept;
 };
 
-class VORK_SmartHarm final : public DigitalFXCore<float>
+class VORK_SmartHarm final : public VORK_ModCore<VORK_SmartHarm, float, vorkModShape::mono>
 {
 public:
     VORK_SmartHarm();
 
-    void prepare(float newSampleRate) override;
-    void reset() override;
-    void processMono(float& sample) override;
-    void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
     bool getText(const juce::String& name, juce::String& text) override;
     static VORK_ParamTable<VORK_SmartHarm> parameterTable();
 
@@ -138,6 +134,11 @@ public:
     VORK_HarmControls controls;
 
 private:
+    friend VORK_ModCore<VORK_SmartHarm, float, vorkModShape::mono>;
+    void prepareAt(float fs);
+    bool controlsMoved() noexcept { return needsUpdate(); }
+    void updateControls() { update(4); }
+    float processFrame(float x) noexcept { return engine.processFrame(x); }
     bool needsUpdate() noexcept;
     void update(std::uint64_t period);
     float syncedDelay(int index) const noexcept;

@@ -1,7 +1,7 @@
 #include "common/vork/mod/VORK_ModMultiChorus.h"
 #include "common/circuits/dsp/denormal.h"
 #include "common/vork/core/VORK_ControlChecks.h"
-#include "common/vork/mod/VORK_ModZylVibrato.h"
+#include "common/vork/mod/VORK_ModSync.h"
 #include <algorithm>
 #include <cmath>
 
@@ -305,10 +305,8 @@ bool VORK_MultiChorus::controlsMoved() noexcept
            || vorkFirstMoved(c.rate, c.depthMs, c.mix, c.preDelayMs, c.voices, c.lowCut, c.width, c.send, c.shape);
 }
 
-void VORK_MultiChorus::prepare(float newSampleRate)
+void VORK_MultiChorus::prepareAt(float fs)
 {
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    controls.sampleRate.set(fs);
     engine.lineA.reserve(chorusLineLength(fs));
     engine.lineB.reserve(chorusLineLength(fs));
     // a prepared instance plays as a new one: fades end, the send and the shape land
@@ -318,40 +316,14 @@ void VORK_MultiChorus::prepare(float newSampleRate)
     controls.send.takeOver();
     engine.send = 1.0f;
     reset();
-    controls.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
-}
-
-void VORK_MultiChorus::reset()
-{
-    engine.reset();
-}
-
-void VORK_MultiChorus::processStereo(float& left, float& right)
-{
-    if (controlTick() && controlsMoved())
-        engine.update(controls, 4);
-    engine.process(left, right);
-}
-
-void VORK_MultiChorus::processMono(float& sample)
-{
-    processMonoThroughStereo(sample);
-}
-
-void VORK_MultiChorus::setParameter(const juce::String& name, float value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
 VORK_ParamTable<VORK_MultiChorus> VORK_MultiChorus::parameterTable()
 {
     using C = VORK_MultiChorus;
-    static constexpr float lowest = 0.1f, highest = 10.0f;   // the synced rate's range in Hz
+    using S = VORK_SyncRows<C, 0.1f, 10.0f>;   // the synced rate's range in Hz
     static constexpr VORK_Param<C> rows[] = {
-        { "fLFORate", 1.0, 0.0, 10.0, [](C& c, float v) { vorkZylFreeRate(c.controls.sync, v, c.controls.rate); } },
+        S::zylRate("fLFORate", 1.0, 10.0),
         { "fLFODepth", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.depthMs.set(24.0f * v * v); } },
         { "fWidth", 1.0, 0.0, 1.0, [](C& c, float v) { c.controls.width.set(v); } },
         { "fMix", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
@@ -359,11 +331,9 @@ VORK_ParamTable<VORK_MultiChorus> VORK_MultiChorus::parameterTable()
         { "fLoCut", 510.0, 0.0, 20000.0, [](C& c, float v) { c.controls.lowCut.set(v); } },
         { "iVoices", 2, 0, 2, [](C& c, float v) { c.controls.voices.set(vorkModeByte(v)); } },
         { "iLFOShape", 0, 0, 1, [](C& c, float v) { c.controls.shape.set(vorkModeByte(v)); } },
-        { "iSync", 0, 0, 1, [](C& c, float v) { c.controls.sync.setSyncOn(v, lowest, highest, c.controls.rate); } },
-        { "iSyncIndex", 10, 0, 16,
-          [](C& c, float v) { c.controls.sync.setSyncIndex(v, lowest, highest, c.controls.rate); } },
-        { "fTempo", 120, 40, 240,
-          [](C& c, float v) { c.controls.sync.setTempo(v, lowest, highest, c.controls.rate); } },
+        S::syncOn,
+        S::syncIndex,
+        S::tempo,
     };
     return rows;
 }

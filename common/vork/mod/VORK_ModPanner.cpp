@@ -1,5 +1,5 @@
 #include "common/vork/mod/VORK_ModPanner.h"
-#include "common/vork/mod/VORK_ModZylVibrato.h"
+#include "common/vork/mod/VORK_ModSync.h"
 #include "common/vork/core/VORK_ControlChecks.h"
 #include <algorithm>
 #include <cmath>
@@ -123,60 +123,30 @@ bool VORK_Panner::controlsMoved() noexcept
     return c.sampleRate.changed || vorkFirstMoved(c.level, c.pan, c.depth, c.delay, c.shape, c.rate);
 }
 
-void VORK_Panner::prepare(float newSampleRate)
+void VORK_Panner::prepareAt(float fs)
 {
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    controls.sampleRate.set(fs);
     // the lines get their room here, not at the control tick
     channel.left.reserve(pannerLineLength(fs));
     channel.right.reserve(pannerLineLength(fs));
     channel.update(controls, 4);
     reset();
-    controls.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
-}
-
-void VORK_Panner::reset()
-{
-    channel.reset();
-}
-
-void VORK_Panner::processStereo(float& left, float& right)
-{
-    if (controlTick() && controlsMoved())
-        channel.update(controls, 4);
-    channel.process(left, right);
-}
-
-void VORK_Panner::processMono(float& sample)
-{
-    processMonoThroughStereo(sample);
-}
-
-void VORK_Panner::setParameter(const juce::String& name, float value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
 VORK_ParamTable<VORK_Panner> VORK_Panner::parameterTable()
 {
     using C = VORK_Panner;
-    static constexpr float lowest = 0.1f, highest = 12.0f;   // the synced rate's range in Hz
+    using S = VORK_SyncRows<C, 0.1f, 12.0f>;   // the synced rate's range in Hz
     static constexpr VORK_Param<C> rows[] = {
         { "fPan", 0.0, -100.0, 100.0,
           [](C& c, float v) { c.controls.pan.set(static_cast<float>(static_cast<double>(v) * 0.01)); } },
-        { "fRate", 1.0, 0.0, 12.0, [](C& c, float v) { vorkZylFreeRate(c.controls.sync, v, c.controls.rate); } },
+        S::zylRate("fRate", 1.0, 12.0),
         { "fDepth", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.depth.set(v); } },
         { "fDelay", 0.0, -200000.0, 200000.0,
           [](C& c, float v) { c.controls.delay.set(static_cast<double>(v) * 1.0e-6); } },
         { "fShape", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.shape.set(v); } },
-        { "iSync", 0, 0, 1, [](C& c, float v) { c.controls.sync.setSyncOn(v, lowest, highest, c.controls.rate); } },
-        { "iSyncIndex", 10, 0, 16,
-          [](C& c, float v) { c.controls.sync.setSyncIndex(v, lowest, highest, c.controls.rate); } },
-        { "fTempo", 120, 40, 240,
-          [](C& c, float v) { c.controls.sync.setTempo(v, lowest, highest, c.controls.rate); } },
+        S::syncOn,
+        S::syncIndex,
+        S::tempo,
     };
     return rows;
 }

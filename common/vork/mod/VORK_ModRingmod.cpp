@@ -138,10 +138,8 @@ VORK_GonkRingmod<T>::VORK_GonkRingmod()
 }
 
 template <typename T>
-void VORK_GonkRingmod<T>::prepare(T newSampleRate)
+void VORK_GonkRingmod<T>::prepareAt(T fs)
 {
-    const T fs = newSampleRate > T(0) && std::isfinite(newSampleRate) ? newSampleRate : this->sampleRate;
-    controls.sampleRate.set(fs);
     reset();
     // the oversampler is rebuilt here, where allocation is allowed
     for (auto& c : channels)
@@ -149,9 +147,6 @@ void VORK_GonkRingmod<T>::prepare(T newSampleRate)
         controls.sampleRate.changed = true;
         RingmodChannel<T>::update(c, controls, 4);
     }
-    controls.sampleRate.changed = true;
-    this->sampleRate = fs;
-    this->controlCounter = 4;
 }
 
 template <typename T>
@@ -162,29 +157,6 @@ void VORK_GonkRingmod<T>::reset()
         c.y = T(0);
         c.oversampler.clear();
     }
-}
-
-template <typename T>
-void VORK_GonkRingmod<T>::processMono(T& sample)
-{
-    if (this->controlTick() && controls.anyChanged())
-        RingmodChannel<T>::update(channels[0], controls, 4);
-    sample = RingmodChannel<T>::processSample(channels[0], sample);
-}
-
-template <typename T>
-void VORK_GonkRingmod<T>::processStereo(T& left, T& right)
-{
-    T m = (left + right) * T(0.5);
-    processMono(m);
-    left = right = m;
-}
-
-template <typename T>
-void VORK_GonkRingmod<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
 template <typename T>

@@ -448,55 +448,28 @@ VORK_Rotary::VORK_Rotary()
     channels[1].copySettingsFrom(channels[0]);
 }
 
-void VORK_Rotary::prepare(float newSampleRate)
+void VORK_Rotary::prepareAt(float fs)
 {
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    settings.sampleRate.set(fs);
     reset();
     // the samples before the first tick run on the new rate's values
     channels[0].update(settings, 4);
     channels[1].reinit();
     channels[1].copySettingsFrom(channels[0]);
-    settings.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
 }
 
-void VORK_Rotary::reset()
+void VORK_Rotary::updateControls()
 {
-    for (auto& c : channels)
-        c.reset();
-}
-
-void VORK_Rotary::controlStep() noexcept
-{
-    if (controlTick() && settings.anyChanged())
-    {
-        const bool restart = settings.sampleRate.changed;
-        channels[0].update(settings, 4);
-        if (restart)
-            channels[1].reinit();
-        channels[1].copySettingsFrom(channels[0]);
-    }
+    const bool restart = settings.sampleRate.changed;
+    channels[0].update(settings, 4);
+    if (restart)
+        channels[1].reinit();
+    channels[1].copySettingsFrom(channels[0]);
 }
 
 void VORK_Rotary::processMono(float& sample)
 {
     controlStep();
     sample = channels[0].process(sample);
-}
-
-void VORK_Rotary::processStereo(float& left, float& right)
-{
-    controlStep();
-    left = channels[0].process(left);
-    right = channels[1].process(right);
-}
-
-void VORK_Rotary::setParameter(const juce::String& name, float value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
 VORK_ParamTable<VORK_Rotary> VORK_Rotary::parameterTable()

@@ -1,5 +1,5 @@
 #include "common/vork/mod/VORK_ModVibrato.h"
-#include "common/vork/mod/VORK_ModZylVibrato.h"
+#include "common/vork/mod/VORK_ModSync.h"
 #include <algorithm>
 #include <cmath>
 
@@ -144,10 +144,8 @@ VORK_VibratoCE1::VORK_VibratoCE1()
     }
 }
 
-void VORK_VibratoCE1::prepare(float newSampleRate)
+void VORK_VibratoCE1::prepareAt(float fs)
 {
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    controls.sampleRate.set(fs);
     // the lines get their room here, not at the control tick
     for (auto& c : channels)
     {
@@ -157,35 +155,6 @@ void VORK_VibratoCE1::prepare(float newSampleRate)
         c.update(controls, 4);
     }
     reset();
-    controls.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
-}
-
-void VORK_VibratoCE1::reset()
-{
-    for (auto& c : channels)
-        c.reset();
-}
-
-void VORK_VibratoCE1::processStereo(float& left, float& right)
-{
-    if (controlTick() && controls.anyChanged())
-        channels[0].update(controls, 4);
-    channels[0].process(left, right);
-}
-
-void VORK_VibratoCE1::processMono(float& sample)
-{
-    float l = sample, r = sample;
-    processStereo(l, r);
-    sample = (r + l) * 0.5f;
-}
-
-void VORK_VibratoCE1::setParameter(const juce::String& name, float value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
 namespace

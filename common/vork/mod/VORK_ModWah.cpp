@@ -292,10 +292,8 @@ VORK_WahCore<T>::VORK_WahCore(std::uint8_t voicing)
 }
 
 template <typename T>
-void VORK_WahCore<T>::prepare(T newSampleRate)
+void VORK_WahCore<T>::prepareAt(T fs)
 {
-    const T fs = newSampleRate > T(0) && std::isfinite(newSampleRate) ? newSampleRate : this->sampleRate;
-    controls.sampleRate.set(fs);
     reset();
     // the oversampler is rebuilt here, where allocation is allowed; the tick then finds
     // the rate pair in place
@@ -304,9 +302,6 @@ void VORK_WahCore<T>::prepare(T newSampleRate)
         controls.sampleRate.changed = true;
         WahChannel<T>::update(c, controls, 4);
     }
-    controls.sampleRate.changed = true;
-    this->sampleRate = fs;
-    this->controlCounter = 4;
 }
 
 template <typename T>
@@ -317,29 +312,6 @@ void VORK_WahCore<T>::reset()
         c.s1 = c.s2 = T(0);
         c.oversampler.clear();
     }
-}
-
-template <typename T>
-void VORK_WahCore<T>::processMono(T& sample)
-{
-    if (this->controlTick() && controls.anyChanged())
-        WahChannel<T>::update(channels[0], controls, 4);
-    sample = WahChannel<T>::processSample(channels[0], sample);
-}
-
-template <typename T>
-void VORK_WahCore<T>::processStereo(T& left, T& right)
-{
-    T m = (left + right) * T(0.5);
-    processMono(m);
-    left = right = m;
-}
-
-template <typename T>
-void VORK_WahCore<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(controls.voicing.target), name, value);
 }
 
 template <typename T>

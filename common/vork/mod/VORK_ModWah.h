@@ -1,4 +1,5 @@
 #pragma once
+#include "common/vork/mod/VORK_ModCore.h"
 #include "common/vork/core/VORK_Core.h"
 #include "common/circuits/dsp/denormal.h"
 #include "common/vork/core/VORK_Smoothing.h"
@@ -43,14 +44,10 @@ struct WahChannel
 };
 
 template <typename T>
-class VORK_WahCore : public DigitalFXCore<T>
+class VORK_WahCore : public VORK_ModCore<VORK_WahCore<T>, T, vorkModShape::mono>
 {
 public:
-    void prepare(T newSampleRate) override;
     void reset() override;
-    void processMono(T& sample) override;
-    void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
     // The controls of a voicing (the Morley's is 2).
     static VORK_ParamTable<VORK_WahCore> parameterTable(std::uint8_t voicing);
 
@@ -59,6 +56,14 @@ public:
 
 protected:
     explicit VORK_WahCore(std::uint8_t voicing);
+
+private:
+    friend VORK_ModCore<VORK_WahCore<T>, T, vorkModShape::mono>;
+    void prepareAt(T fs);
+    bool controlsMoved() noexcept { return controls.anyChanged(); }
+    void updateControls() { WahChannel<T>::update(channels[0], controls, 4); }
+    T processFrame(T x) noexcept { return WahChannel<T>::processSample(channels[0], x); }
+    VORK_ParamTable<VORK_WahCore> declaredTable() const { return parameterTable(controls.voicing.target); }
 };
 
 template <typename T>

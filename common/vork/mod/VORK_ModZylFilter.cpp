@@ -277,48 +277,18 @@ void VORK_ZylFilterCore::start()
     channel.update(settings, 1);
 }
 
-void VORK_ZylFilterCore::prepare(float newSampleRate)
+void VORK_ZylFilterCore::prepareAt(float fs)
 {
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    settings.sampleRate.set(fs);
     reset();
     // the oversampler is rebuilt here, where allocation is allowed
     channel.update(settings, 4);
-    settings.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
-}
-
-void VORK_ZylFilterCore::reset()
-{
-    channel.reset();
-}
-
-void VORK_ZylFilterCore::processMono(float& sample)
-{
-    if (controlTick() && settings.anyChanged())
-        channel.update(settings, 4);
-    sample = channel.process(sample);
-}
-
-void VORK_ZylFilterCore::processStereo(float& left, float& right)
-{
-    float x = (left + right) * 0.5f;
-    processMono(x);
-    left = right = x;
-}
-
-void VORK_ZylFilterCore::setParameter(const juce::String& name, float value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, declared, name, value);
 }
 
 namespace
 {
 using zylFilterRow = VORK_Param<VORK_ZylFilterCore>;
 using Z = VORK_ZylFilterCore;
-constexpr float lowest = 0.1f, highest = 10.0f;   // the synced rate's range in Hz
+using S = VORK_SyncRows<Z, 0.1f, 10.0f>;   // the synced rate's range in Hz
 
 // The rows both models have, with their own defaults.
 constexpr zylFilterRow frequencyRow(double d)
@@ -353,13 +323,13 @@ VORK_ParamTable<VORK_ZylFilterCore> VORK_ZylModFilter::parameterTable()
         resonanceRow(0.0),
         fatnessRow(0.0),
         gainRow,
-        { "fLFORate", 1.0, 0.1, 10.0, [](Z& c, float v) { c.sync.setFreeRate(v, c.settings.lfoRate); } },
+        S::freeRate("fLFORate", 1.0),
         depthRow(0.0),
         mixRow,
         modeRow,
-        { "iSync", 0, 0, 1, [](Z& c, float v) { c.sync.setSyncOn(v, lowest, highest, c.settings.lfoRate); } },
-        { "iSyncIndex", 10, 0, 16, [](Z& c, float v) { c.sync.setSyncIndex(v, lowest, highest, c.settings.lfoRate); } },
-        { "fTempo", 120, 40, 240, [](Z& c, float v) { c.sync.setTempo(v, lowest, highest, c.settings.lfoRate); } },
+        S::syncOn,
+        S::syncIndex,
+        S::tempo,
     };
     return rows;
 }

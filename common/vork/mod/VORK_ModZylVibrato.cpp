@@ -146,56 +146,26 @@ bool VORK_ZylVibrato::controlsMoved() noexcept
     return c.sampleRate.changed || vorkFirstMoved(c.rate, c.depth, c.cutoff, c.shape, c.offset);
 }
 
-void VORK_ZylVibrato::prepare(float newSampleRate)
+void VORK_ZylVibrato::prepareAt(float fs)
 {
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    controls.sampleRate.set(fs);
     engine.left.reserve(vibratoLineLength(fs));
     engine.right.reserve(vibratoLineLength(fs));
     engine.update(controls, 4);
     reset();
-    controls.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
-}
-
-void VORK_ZylVibrato::reset()
-{
-    engine.reset();
-}
-
-void VORK_ZylVibrato::processStereo(float& left, float& right)
-{
-    if (controlTick() && controlsMoved())
-        engine.update(controls, 4);
-    engine.process(left, right);
-}
-
-void VORK_ZylVibrato::processMono(float& sample)
-{
-    processMonoThroughStereo(sample);
-}
-
-void VORK_ZylVibrato::setParameter(const juce::String& name, float value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
 VORK_ParamTable<VORK_ZylVibrato> VORK_ZylVibrato::parameterTable()
 {
     using C = VORK_ZylVibrato;
-    static constexpr float lowest = 0.1f, highest = 12.0f;   // the synced rate's range in Hz
+    using S = VORK_SyncRows<C, 0.1f, 12.0f>;   // the synced rate's range in Hz
     static constexpr VORK_Param<C> rows[] = {
-        { "fRate", 0.8, 0.0, 12.0, [](C& c, float v) { vorkZylFreeRate(c.controls.sync, v, c.controls.rate); } },
+        S::zylRate("fRate", 0.8, 12.0),
         { "fShape", 0.5, 0.0, 4.0, [](C& c, float v) { c.controls.shape.set(v); } },
         { "fDepth", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.depth.set(v); } },
         { "fOffset", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.offset.set(v); } },
-        { "iSync", 0, 0, 1, [](C& c, float v) { c.controls.sync.setSyncOn(v, lowest, highest, c.controls.rate); } },
-        { "iSyncIndex", 10, 0, 16,
-          [](C& c, float v) { c.controls.sync.setSyncIndex(v, lowest, highest, c.controls.rate); } },
-        { "fTempo", 120, 40, 240,
-          [](C& c, float v) { c.controls.sync.setTempo(v, lowest, highest, c.controls.rate); } },
+        S::syncOn,
+        S::syncIndex,
+        S::tempo,
     };
     return rows;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/vork/mod/VORK_ModCore.h"
+#include "common/vork/mod/VORK_ModSync.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_Filters.h"
 #include "common/vork/core/VORK_Lfo.h"
@@ -39,30 +41,20 @@ private:
     float sweep(VORK_OnePoleSection<float>& smoother) noexcept;
 };
 
-class VORK_ZylVibrato final : public DigitalFXCore<float>
+class VORK_ZylVibrato final : public VORK_ModCore<VORK_ZylVibrato>
 {
 public:
     VORK_ZylVibrato();
 
-    void prepare(float newSampleRate) override;
-    void reset() override;
-    void processMono(float& sample) override;
-    void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
     static VORK_ParamTable<VORK_ZylVibrato> parameterTable();
 
     VORK_ZylVibratoEngine engine;
     VORK_ZylVibratoControls controls;
 
 private:
+    friend VORK_ModCore<VORK_ZylVibrato>;
+    void prepareAt(float fs);
+    void updateControls() { engine.update(controls, 4); }
+    void processFrame(float& left, float& right) noexcept { engine.process(left, right); }
     bool controlsMoved() noexcept;
 };
-
-// The free rate of the Zyl models: kept while the sync is on, played when it is off.
-template <typename Rate>
-inline void vorkZylFreeRate(VORK_TempoSync& sync, float value, Rate& rate) noexcept
-{
-    sync.freeRate = value;
-    if (! sync.syncOn)
-        rate.set(value);
-}
