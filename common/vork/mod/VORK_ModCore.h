@@ -1,6 +1,7 @@
 #pragma once
 #include "common/vork/core/VORK_Core.h"
 #include <cmath>
+#include <cstdint>
 
 // How a modulation core plays: on two channels (a mono sample goes through the stereo
 // path, the two outputs averaged) or on one (a stereo pair is averaged, both sides get
@@ -66,11 +67,11 @@ public:
 
     void reset() override
     {
-        if constexpr (requires(Core& c) { c.engine.reset(); })
+        if constexpr (requires(Core & c) { c.engine.reset(); })
             self().engine.reset();
-        else if constexpr (requires(Core& c) { c.channel.reset(); })
+        else if constexpr (requires(Core & c) { c.channel.reset(); })
             self().channel.reset();
-        else if constexpr (requires(Core& c) { c.channels[0].reset(); })
+        else if constexpr (requires(Core & c) { c.channels[0].reset(); })
             for (auto& c : self().channels)
                 c.reset();
         // the other cores reset their state themselves
@@ -95,12 +96,24 @@ protected:
             self().updateControls();
     }
 
+    // Each of the core's `channels` rebuilt through its `updateChannel(channel, period)`,
+    // `passes` times; the rate control is marked anew for each, as an update takes the mark.
+    void rebuildChannels(std::uint64_t period, int passes = 1)
+    {
+        for (auto& c : self().channels)
+        {
+            rateControl().changed = true;
+            for (int i = 0; i < passes; ++i)
+                self().updateChannel(c, period);
+        }
+    }
+
 private:
     Core& self() noexcept { return static_cast<Core&>(*this); }
 
     auto& rateControl() noexcept
     {
-        if constexpr (requires(Core& c) { c.controls.sampleRate; })
+        if constexpr (requires(Core & c) { c.controls.sampleRate; })
             return self().controls.sampleRate;
         else
             return self().settings.sampleRate;

@@ -1,4 +1,5 @@
 #include "common/vork/mod/VORK_ModDimChorus.h"
+#include "common/vork/mod/VORK_ModShared.h"
 #include "common/vork/core/VORK_ControlChecks.h"
 #include <algorithm>
 #include <cmath>
@@ -77,13 +78,7 @@ void VORK_DimChorusEngine::update(VORK_DimChorusControls& c, std::uint64_t perio
             chainA[i].w1 = chainA[i].w2 = 0.0f;
             chainB[i] = chainA[i];
         }
-        VORK_DelayLineConfig<float> config;
-        config.sampleRate = fs;
-        config.length = dimLineLength(fs);
-        config.mode = std::uint8_t(2);
-        VORK_DelayLine<float>::configure(lineA, config);
-        config.length.changed = true;
-        VORK_DelayLine<float>::configure(lineB, config);
+        vorkConfigureLinePair(lineA, lineB, fs, dimLineLength(fs), 2);
         smoothA = smoothB = 0.0f;
         const float M = 200.0f / fs;
         smoothCoef = M * (6.2831855f + 17.7f * (M * M - M));

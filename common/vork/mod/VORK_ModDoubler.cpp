@@ -139,23 +139,14 @@ VORK_StereoDoubler<T>::VORK_StereoDoubler()
     this->initialiseBase();
     this->declareParameters(parameterTable());
     controls.sampleRate.set(T(44100));
-    for (auto& c : channels)
-    {
-        controls.sampleRate.changed = true;
-        c.update(controls, 1);
-        c.update(controls, 1);
-    }
+    this->rebuildChannels(1, 2);
 }
 
 template <typename T>
 void VORK_StereoDoubler<T>::prepareAt(T)
 {
     // the lines are rebuilt here, where allocation is allowed; the tick keeps their room
-    for (auto& c : channels)
-    {
-        controls.sampleRate.changed = true;
-        c.update(controls, 4);
-    }
+    this->rebuildChannels(4);
     reset();
 }
 

@@ -75,7 +75,8 @@ private:
     friend VORK_ModCore<VORK_StereoDoubler<T>, T, vorkModShape::mono>;
     void prepareAt(T fs);
     bool controlsMoved() noexcept { return controls.anyChanged(); }
-    void updateControls() { channels[0].update(controls, 4); }
+    void updateChannel(DoublerChannel<T>& c, std::uint64_t period) { c.update(controls, period); }
+    void updateControls() { updateChannel(channels[0], 4); }
     T processFrame(T x) noexcept { return channels[0].process(x, generator); }
 };
 

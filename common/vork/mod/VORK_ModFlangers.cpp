@@ -2,7 +2,7 @@
 #include "common/circuits/dsp/denormal.h"
 #include "common/vork/core/VORK_ControlChecks.h"
 #include "common/vork/mod/VORK_ModWah.h"
-#include "common/vork/mod/VORK_ModSync.h"
+#include "common/vork/mod/VORK_ModShared.h"
 #include <algorithm>
 #include <cmath>
 
@@ -26,13 +26,7 @@ std::uint64_t lineLength(float fs, float seconds) noexcept
 void configureLines(VORK_DelayLine<float>& left, VORK_DelayLine<float>& right, float fs, float seconds,
                     std::uint8_t mode)
 {
-    VORK_DelayLineConfig<float> config;
-    config.sampleRate = fs;
-    config.length = lineLength(fs, seconds);
-    config.mode = mode;
-    VORK_DelayLine<float>::configure(left, config);
-    config.length.changed = true;
-    VORK_DelayLine<float>::configure(right, config);
+    vorkConfigureLinePair(left, right, fs, lineLength(fs, seconds), mode);
 }
 
 void clearLines(VORK_DelayLine<float>& left, VORK_DelayLine<float>& right) noexcept
@@ -42,19 +36,6 @@ void clearLines(VORK_DelayLine<float>& left, VORK_DelayLine<float>& right) noexc
         std::fill(line->buffer.begin(), line->buffer.end(), 0.0f);
         line->position = 0;
     }
-}
-
-void restartLfo(VORK_Lfo& lfo, VORK_LfoSettings& s, float fs, std::uint8_t type, float rate)
-{
-    s.sampleRate = fs;
-    s.type = type;
-    s.rate = rate;
-    s.width = 0.5f;
-    s.shape = 0.0f;
-    s.markAll();
-    lfo.waveform = nullptr;
-    lfo.phase = 0.0f;
-    familyLfo(lfo, s);
 }
 
 void takeRate(VORK_Lfo& lfo, VORK_LfoSettings& s, VORK_WatchedValue<float>& rate)
@@ -101,7 +82,7 @@ void VORK_ZylFlangerEngine::update(VORK_ZylFlangerControls& c, std::uint64_t per
         filterCoef = 16000.0f / fs;
         const float k = 4.0f / fs;
         dcCoef = k * (6.2831855f + 17.7f * (k * k - k));
-        restartLfo(lfo, c.lfo, fs, 1, c.rate.current);
+        vorkRestartLfo(lfo, c.lfo, fs, 1, c.rate.current);
         mix = c.mix.current;
         width = c.width.current;
         c.depth.takeOver();
@@ -243,7 +224,7 @@ void VORK_FlangerEngine::update(VORK_FlangerControls& c, std::uint64_t period)
         c.feedback.takeOver();
         c.stereo.takeOver();
         configureLines(left, right, fs, 0.05f, 2);
-        restartLfo(lfo, c.lfo, fs, 2, c.rate.current);
+        vorkRestartLfo(lfo, c.lfo, fs, 2, c.rate.current);
         const float oversampled = WahChannel<float>::oversampledRate(fs);
         // rebuilt only for a new pair of rates: the same rate again allocates nothing
         if (clipLeft.phaseCount() == 0 || clipRates.baseCurrent != fs || clipRates.oversampledTarget != oversampled)

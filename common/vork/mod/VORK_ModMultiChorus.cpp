@@ -1,7 +1,7 @@
 #include "common/vork/mod/VORK_ModMultiChorus.h"
 #include "common/circuits/dsp/denormal.h"
 #include "common/vork/core/VORK_ControlChecks.h"
-#include "common/vork/mod/VORK_ModSync.h"
+#include "common/vork/mod/VORK_ModShared.h"
 #include <algorithm>
 #include <cmath>
 
@@ -84,22 +84,8 @@ void VORK_MultiChorusEngine::update(VORK_MultiChorusControls& c, std::uint64_t p
             fading = false;
             fade = 1.0f;
         }
-        c.lfo.sampleRate = fs;
-        c.lfo.type = std::uint8_t(2);
-        c.lfo.rate = 32.0f * c.rate.current;
-        c.lfo.width = 0.5f;
-        c.lfo.shape = 0.0f;
-        c.lfo.markAll();
-        lfo.waveform = nullptr;
-        lfo.phase = 0.0f;
-        familyLfo(lfo, c.lfo);
-        VORK_DelayLineConfig<float> config;
-        config.sampleRate = fs;
-        config.length = chorusLineLength(fs);
-        config.mode = std::uint8_t(2);
-        VORK_DelayLine<float>::configure(lineA, config);
-        config.length.changed = true;
-        VORK_DelayLine<float>::configure(lineB, config);
+        vorkRestartLfo(lfo, c.lfo, fs, 2, 32.0f * c.rate.current);
+        vorkConfigureLinePair(lineA, lineB, fs, chorusLineLength(fs), 2);
         c.fadeLength = vorkNearestCount(static_cast<double>(0.025f * fs));
         c.rate.changed = c.voices.changed = c.lowCut.changed = c.shape.changed = true;
         if (! fading)

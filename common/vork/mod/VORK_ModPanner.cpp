@@ -1,5 +1,5 @@
 #include "common/vork/mod/VORK_ModPanner.h"
-#include "common/vork/mod/VORK_ModSync.h"
+#include "common/vork/mod/VORK_ModShared.h"
 #include "common/vork/core/VORK_ControlChecks.h"
 #include <algorithm>
 #include <cmath>
@@ -31,15 +31,7 @@ void VORK_PannerChannel::update(VORK_PannerControls& c, std::uint64_t period)
         config.fadeTime = 0.1f;
         VORK_CrossfadeDelay<float>::configure(left, config);
         VORK_CrossfadeDelay<float>::configure(right, config);
-        c.lfo.sampleRate = fs;
-        c.lfo.type = std::uint8_t(6);
-        c.lfo.rate = c.rate.current;
-        c.lfo.width = 0.5f;
-        c.lfo.shape = 0.0f;
-        c.lfo.markAll();
-        lfo.waveform = nullptr;
-        lfo.phase = 0.0f;
-        familyLfo(lfo, c.lfo);
+        vorkRestartLfo(lfo, c.lfo, fs, 6, c.rate.current);
         c.level.changed = c.depth.changed = c.shape.changed = true;
         c.coefs.period = 0;
     }

@@ -129,12 +129,7 @@ VORK_GonkRingmod<T>::VORK_GonkRingmod()
     controls.rate.set(T(500));
     controls.mix.set(T(0.5));
     controls.tone.set(T(0.5));
-    for (auto& c : channels)
-    {
-        controls.sampleRate.changed = true;
-        RingmodChannel<T>::update(c, controls, 1);
-        RingmodChannel<T>::update(c, controls, 1);
-    }
+    this->rebuildChannels(1, 2);
 }
 
 template <typename T>
@@ -142,11 +137,7 @@ void VORK_GonkRingmod<T>::prepareAt(T fs)
 {
     reset();
     // the oversampler is rebuilt here, where allocation is allowed
-    for (auto& c : channels)
-    {
-        controls.sampleRate.changed = true;
-        RingmodChannel<T>::update(c, controls, 4);
-    }
+    this->rebuildChannels(4);
 }
 
 template <typename T>

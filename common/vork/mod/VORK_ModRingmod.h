@@ -58,7 +58,8 @@ private:
     friend VORK_ModCore<VORK_GonkRingmod<T>, T, vorkModShape::mono>;
     void prepareAt(T fs);
     bool controlsMoved() noexcept { return controls.anyChanged(); }
-    void updateControls() { RingmodChannel<T>::update(channels[0], controls, 4); }
+    void updateChannel(RingmodChannel<T>& c, std::uint64_t period) { RingmodChannel<T>::update(c, controls, period); }
+    void updateControls() { updateChannel(channels[0], 4); }
     T processFrame(T x) noexcept { return RingmodChannel<T>::processSample(channels[0], x); }
 };
 

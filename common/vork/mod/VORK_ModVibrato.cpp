@@ -1,5 +1,5 @@
 #include "common/vork/mod/VORK_ModVibrato.h"
-#include "common/vork/mod/VORK_ModSync.h"
+#include "common/vork/mod/VORK_ModShared.h"
 #include <algorithm>
 #include <cmath>
 
@@ -39,22 +39,8 @@ void VibratoCE1Channel::update(VibratoCE1Controls& c, std::uint64_t period)
         c.depth.takeOver();
         c.width.takeOver();
         baseDelay = fs * 0.00175f;
-        VORK_DelayLineConfig<float> config;
-        config.sampleRate = fs;
-        config.length = lineLength(fs);
-        config.mode = std::uint8_t(2);
-        VORK_DelayLine<float>::configure(left, config);
-        config.length.changed = true;
-        VORK_DelayLine<float>::configure(right, config);
-        c.lfo.sampleRate = fs;
-        c.lfo.type = std::uint8_t(1);
-        c.lfo.rate = c.rate.current;
-        c.lfo.width = 0.5f;
-        c.lfo.shape = 0.0f;
-        c.lfo.markAll();
-        lfo.waveform = nullptr;
-        lfo.phase = 0.0f;
-        familyLfo(lfo, c.lfo);
+        vorkConfigureLinePair(left, right, fs, lineLength(fs), 2);
+        vorkRestartLfo(lfo, c.lfo, fs, 1, c.rate.current);
         smoothedSweep = 0.0f;
         const float r = 200.0f / fs;
         sweepCoef = ((r * r - r) * 17.7f + 6.2831855f) * r;
@@ -136,12 +122,7 @@ VORK_VibratoCE1::VORK_VibratoCE1()
     initialiseBase();
     declareParameters(parameterTable());
     controls.sync.freeRate = 8.0f;
-    for (auto& c : channels)
-    {
-        controls.sampleRate.changed = true;
-        c.update(controls, 1);
-        c.update(controls, 1);
-    }
+    rebuildChannels(1, 2);
 }
 
 void VORK_VibratoCE1::prepareAt(float fs)
@@ -151,9 +132,8 @@ void VORK_VibratoCE1::prepareAt(float fs)
     {
         c.left.reserve(lineLength(fs));
         c.right.reserve(lineLength(fs));
-        controls.sampleRate.changed = true;
-        c.update(controls, 4);
     }
+    rebuildChannels(4);
     reset();
 }
 

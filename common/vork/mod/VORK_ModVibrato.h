@@ -52,6 +52,7 @@ private:
     friend VORK_ModCore<VORK_VibratoCE1>;
     void prepareAt(float fs);
     bool controlsMoved() noexcept { return controls.anyChanged(); }
-    void updateControls() { channels[0].update(controls, 4); }
+    void updateChannel(VibratoCE1Channel& c, std::uint64_t period) { c.update(controls, period); }
+    void updateControls() { updateChannel(channels[0], 4); }
     void processFrame(float& left, float& right) noexcept { channels[0].process(left, right); }
 };

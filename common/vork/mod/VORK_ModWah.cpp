@@ -283,12 +283,7 @@ VORK_WahCore<T>::VORK_WahCore(std::uint8_t voicing)
     controls.sampleRate.set(T(44100));
     controls.pedal.set(T(0));
     controls.outputGain.set(voicing == 2 ? T(0) : T(1));
-    for (auto& c : channels)
-    {
-        controls.sampleRate.changed = true;
-        WahChannel<T>::update(c, controls, 1);
-        WahChannel<T>::update(c, controls, 1);
-    }
+    this->rebuildChannels(1, 2);
 }
 
 template <typename T>
@@ -297,11 +292,7 @@ void VORK_WahCore<T>::prepareAt(T fs)
     reset();
     // the oversampler is rebuilt here, where allocation is allowed; the tick then finds
     // the rate pair in place
-    for (auto& c : channels)
-    {
-        controls.sampleRate.changed = true;
-        WahChannel<T>::update(c, controls, 4);
-    }
+    this->rebuildChannels(4);
 }
 
 template <typename T>

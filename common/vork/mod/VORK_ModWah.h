@@ -61,7 +61,8 @@ private:
     friend VORK_ModCore<VORK_WahCore<T>, T, vorkModShape::mono>;
     void prepareAt(T fs);
     bool controlsMoved() noexcept { return controls.anyChanged(); }
-    void updateControls() { WahChannel<T>::update(channels[0], controls, 4); }
+    void updateChannel(WahChannel<T>& c, std::uint64_t period) { WahChannel<T>::update(c, controls, period); }
+    void updateControls() { updateChannel(channels[0], 4); }
     T processFrame(T x) noexcept { return WahChannel<T>::processSample(channels[0], x); }
     VORK_ParamTable<VORK_WahCore> declaredTable() const { return parameterTable(controls.voicing.target); }
 };

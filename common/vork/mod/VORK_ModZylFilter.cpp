@@ -120,15 +120,7 @@ void VORK_ZylFilterChannel::update(VORK_ZylFilterSettings& s, std::uint64_t bloc
         hp.frequency = 10.0f;
         hp.outputGain = 1.0f;
         VORK_FirstOrderBlock<float>::init(highPass, hp);
-        s.lfo.sampleRate = fs;
-        s.lfo.type = std::uint8_t(2);
-        s.lfo.rate = 0.25f;
-        s.lfo.width = 0.5f;
-        s.lfo.shape = 0.0f;
-        s.lfo.markAll();
-        lfo.phase = 0.0f;
-        lfo.waveform = nullptr;
-        familyLfo(lfo, s.lfo);
+        vorkRestartLfo(lfo, s.lfo, fs, 2, 0.25f);
         s.envelopeRate = fs;
         s.attackMs = 100.0f;
         s.releaseMs = 100.0f;

@@ -1,6 +1,6 @@
 #pragma once
 #include "common/vork/mod/VORK_ModCore.h"
-#include "common/vork/mod/VORK_ModSync.h"
+#include "common/vork/mod/VORK_ModShared.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_Filters.h"
 #include "common/vork/core/VORK_Lfo.h"

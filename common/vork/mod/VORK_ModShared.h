@@ -1,6 +1,38 @@
 #pragma once
 #include "common/vork/core/VORK_Core.h"
+#include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_Lfo.h"
+#include <cstdint>
+
+// Pieces the modulation cores share: the start of an LFO, a pair of lines, the tempo sync.
+
+// The LFO started afresh at a rate: its settings all marked, its phase at 0.
+inline void vorkRestartLfo(VORK_Lfo& lfo, VORK_LfoSettings& s, float fs, std::uint8_t type, float rate,
+                           float shape = 0.0f)
+{
+    s.sampleRate = fs;
+    s.type = type;
+    s.rate = rate;
+    s.width = 0.5f;
+    s.shape = shape;
+    s.markAll();
+    lfo.waveform = nullptr;
+    lfo.phase = 0.0f;
+    familyLfo(lfo, s);
+}
+
+// The two lines of a stereo core configured alike.
+inline void vorkConfigureLinePair(VORK_DelayLine<float>& a, VORK_DelayLine<float>& b, float fs, std::uint64_t length,
+                                  std::uint8_t mode)
+{
+    VORK_DelayLineConfig<float> config;
+    config.sampleRate = fs;
+    config.length = length;
+    config.mode = mode;
+    VORK_DelayLine<float>::configure(a, config);
+    config.length.changed = true;
+    VORK_DelayLine<float>::configure(b, config);
+}
 
 // The free rate of the Zyl models: kept while the sync is on, played when it is off.
 template <typename Rate>
@@ -44,13 +76,11 @@ struct VORK_SyncRows
         return { name, defaultValue, 0.0, maxValue, [](C& c, float v) { vorkZylFreeRate(sync(c), v, rate(c)); } };
     }
 
-    static constexpr VORK_Param<C> syncOn { "iSync", 0, 0, 1, [](C& c, float v) {
-                                               sync(c).setSyncOn(v, lowest, highest, rate(c));
-                                           } };
+    static constexpr VORK_Param<C> syncOn { "iSync", 0, 0, 1,
+                                            [](C& c, float v) { sync(c).setSyncOn(v, lowest, highest, rate(c)); } };
     static constexpr VORK_Param<C> syncIndex { "iSyncIndex", 10, 0, 16, [](C& c, float v) {
                                                   sync(c).setSyncIndex(v, lowest, highest, rate(c));
                                               } };
-    static constexpr VORK_Param<C> tempo { "fTempo", 120, 40, 240, [](C& c, float v) {
-                                              sync(c).setTempo(v, lowest, highest, rate(c));
-                                          } };
+    static constexpr VORK_Param<C> tempo { "fTempo", 120, 40, 240,
+                                           [](C& c, float v) { sync(c).setTempo(v, lowest, highest, rate(c)); } };
 };
