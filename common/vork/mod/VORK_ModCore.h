@@ -96,6 +96,15 @@ protected:
             self().updateControls();
     }
 
+    // A control listed with a whole-number default, as stored settings hold it (the
+    // tempo of most of the family), though its name says it takes any value.
+    void listAsWhole(const char* name)
+    {
+        for (auto& p : this->parameters)
+            if (p.name == name)
+                p.defaultValue = p.value = juce::var(static_cast<int>(static_cast<double>(p.defaultValue)));
+    }
+
     // Each of the core's `channels` rebuilt through its `updateChannel(channel, period)`,
     // `passes` times; the rate control is marked anew for each, as an update takes the mark.
     void rebuildChannels(std::uint64_t period, int passes = 1)

@@ -171,6 +171,7 @@ VORK_ZylFlanger::VORK_ZylFlanger()
 {
     initialiseBase();
     declareParameters(parameterTable());
+    listAsWhole("fTempo");
     controls.sync.freeRate = 4.0f;
     controls.depth = VORK_SmoothedParam<float>(zylFlangerTaper(depthTaper, 0.15f));
     controls.feedback = VORK_SmoothedParam<float>(zylFlangerTaper(feedbackTaper, 0.5f));
@@ -332,6 +333,7 @@ VORK_Flanger::VORK_Flanger()
 {
     initialiseBase();
     declareParameters(parameterTable());
+    listAsWhole("fTempo");
     controls.sync.freeRate = 4.0f;
     controls.depthMs = VORK_SmoothedParam<float>(zylFlangerTaper(timeTaperMs, 0.25f));
     controls.preDelayMs = VORK_WatchedValue<float>(zylFlangerTaper(timeTaperMs, 0.5f));

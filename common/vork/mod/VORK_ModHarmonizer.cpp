@@ -503,6 +503,7 @@ VORK_SmartHarm::VORK_SmartHarm()
 {
     initialiseBase();
     declareParameters(parameterTable());
+    listAsWhole("fTempo");
     // each choice's text is listed after its index and read through getText
     static constexpr const char* texts[][3] = { { "iKey", "sKey", "E" },
                                                 { "iScale", "sScale", "Maj" },

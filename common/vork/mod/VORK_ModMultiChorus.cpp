@@ -279,6 +279,7 @@ VORK_MultiChorus::VORK_MultiChorus()
 {
     initialiseBase();
     declareParameters(parameterTable());
+    listAsWhole("fTempo");
     controls.sync.freeRate = 1.0f;
     engine.update(controls, 1);
     engine.update(controls, 1);

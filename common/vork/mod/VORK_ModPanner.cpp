@@ -104,6 +104,7 @@ VORK_Panner::VORK_Panner()
 {
     initialiseBase();
     declareParameters(parameterTable());
+    listAsWhole("fTempo");
     controls.sync.freeRate = 1.0f;
     channel.update(controls, 1);
     channel.update(controls, 1);

@@ -121,6 +121,7 @@ VORK_VibratoCE1::VORK_VibratoCE1()
 {
     initialiseBase();
     declareParameters(parameterTable());
+    listAsWhole("fTempo");
     controls.sync.freeRate = 8.0f;
     rebuildChannels(1, 2);
 }

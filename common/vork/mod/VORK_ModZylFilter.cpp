@@ -340,6 +340,7 @@ VORK_ZylModFilter::VORK_ZylModFilter()
     initialiseBase();
     declared = parameterTable();
     declareParameters(declared);
+    listAsWhole("fTempo");
     start();
 }
 

@@ -120,6 +120,7 @@ VORK_ZylVibrato::VORK_ZylVibrato()
 {
     initialiseBase();
     declareParameters(parameterTable());
+    listAsWhole("fTempo");
     controls.sync.freeRate = 0.8f;
     controls.depth.target = 0.5f;
     engine.update(controls, 1);
