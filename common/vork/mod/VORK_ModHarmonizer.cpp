@@ -664,6 +664,15 @@ void VORK_SmartHarm::setSyncIndex(int voice, float value) noexcept
         (voice == 0 ? controls.delay1 : controls.delay2).set(syncedDelay(index));
 }
 
+template <auto control, auto text, int highest>
+constexpr VORK_Param<VORK_SmartHarm> VORK_SmartHarm::choiceRow(const char* name, double defaultValue)
+{
+    return { name, defaultValue, 0, highest, [](VORK_SmartHarm& c, float v) {
+                (c.controls.*control).set(clampedIndex(v, highest));
+                c.*text = (c.controls.*control).target;
+            } };
+}
+
 VORK_ParamTable<VORK_SmartHarm> VORK_SmartHarm::parameterTable()
 {
     using C = VORK_SmartHarm;
@@ -676,26 +685,10 @@ VORK_ParamTable<VORK_SmartHarm> VORK_SmartHarm::parameterTable()
         { "fGlide", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.glide.set(v); } },
         { "fDelay1", 0.0, 0.0, 2000.0, [](C& c, float v) { c.setFreeDelay(0, v); } },
         { "fDelay2", 0.0, 0.0, 2000.0, [](C& c, float v) { c.setFreeDelay(1, v); } },
-        { "iKey", 0, 0, 11,
-          [](C& c, float v) {
-              c.controls.key.set(clampedIndex(v, 11));
-              c.keyText = c.controls.key.target;
-          } },
-        { "iScale", 0, 0, 14,
-          [](C& c, float v) {
-              c.controls.scale.set(clampedIndex(v, 14));
-              c.scaleText = c.controls.scale.target;
-          } },
-        { "iPitch1", 1, 0, 13,
-          [](C& c, float v) {
-              c.controls.interval1.set(clampedIndex(v, 13));
-              c.pitch1Text = c.controls.interval1.target;
-          } },
-        { "iPitch2", 3, 0, 13,
-          [](C& c, float v) {
-              c.controls.interval2.set(clampedIndex(v, 13));
-              c.pitch2Text = c.controls.interval2.target;
-          } },
+        choiceRow<&VORK_HarmControls::key, &C::keyText, 11>("iKey", 0),
+        choiceRow<&VORK_HarmControls::scale, &C::scaleText, 14>("iScale", 0),
+        choiceRow<&VORK_HarmControls::interval1, &C::pitch1Text, 13>("iPitch1", 1),
+        choiceRow<&VORK_HarmControls::interval2, &C::pitch2Text, 13>("iPitch2", 3),
         { "iLearn", 0, 0, 1,
           [](C& c, float v) {
               // only the learn step runs here: the rest of the update waits for the audio thread

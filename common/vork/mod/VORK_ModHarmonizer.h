@@ -145,6 +145,9 @@ private:
     // One voice's delay control (0 or 1): the free time and the synced division.
     void setFreeDelay(int voice, float value) noexcept;
     void setSyncIndex(int voice, float value) noexcept;
+    // A choice (0..highest) and the index of the text that names it.
+    template <auto control, auto text, int highest>
+    static constexpr VORK_Param<VORK_SmartHarm> choiceRow(const char* name, double defaultValue);
 
     int keyText = 0, scaleText = 0, pitch1Text = 1, pitch2Text = 3;
     bool syncOn = false;
