@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -568,4 +569,82 @@ TEST(vorkHarmonizer, TheDrySignalLinesUpWithTheVoiceDelays)
             static_cast<std::size_t>(std::max_element(y.left.begin() + start, y.left.end()) - y.left.begin());
         EXPECT_EQ(peakAt - start, r.dryAt) << r.delay1Ms << " ms, sync " << r.sync;
     }
+}
+
+// ---------------------------------------------------------------- declared controls
+
+namespace
+{
+const char* const modulationTypes[] = { "stone_phaser_VORK_circuit",
+                                        "mutron_phaser_VORK_circuit",
+                                        "univibe_phaser_VORK_circuit",
+                                        "zyl_modfilter_VORK_circuit",
+                                        "zyl_autowah_VORK_circuit",
+                                        "rotary_VORK_circuit",
+                                        "MorleyWah_circuit",
+                                        "VoxWah_circuit",
+                                        "GonkRingmod_circuit",
+                                        "vibratoVORK_circuit",
+                                        "StDoubler_circuit",
+                                        "pannerVORK_circuit",
+                                        "zylVibratoVORK_circuit",
+                                        "zylFlangerVORK_circuit",
+                                        "flangerVORK_circuit",
+                                        "MultiChorusVORK_circuit",
+                                        "Octaves_circuit",
+                                        "SmartHarmVORK_circuit",
+                                        "dim_chorus_VORK_circuit",
+                                        "DetuneVORK_circuit" };
+
+std::vector<ParameterInfo> declaredControls(II_circuit& c)
+{
+    auto* w = dynamic_cast<VORK_WrappedCore*>(&c);
+    EXPECT_NE(w, nullptr);
+    return w != nullptr ? w->getCoreParameters() : std::vector<ParameterInfo> {};
+}
+}   // namespace
+
+TEST(vorkModulationControls, EachNumericControlsDeclaredRangeHoldsItsDefault)
+{
+    for (const char* type : modulationTypes)
+    {
+        auto c = rig::make(type, false);
+        ASSERT_NE(c, nullptr) << type;
+        const auto list = declaredControls(*c);
+        ASSERT_FALSE(list.empty()) << type;
+        for (const auto& p : list)
+        {
+            if (p.defaultValue.isString())
+                continue;   // the texts a core reads out
+            const double d = p.defaultValue;
+            EXPECT_LT(p.minValue, p.maxValue) << type << " " << p.name;
+            EXPECT_GE(d, p.minValue) << type << " " << p.name;
+            EXPECT_LE(d, p.maxValue) << type << " " << p.name;
+            // integer controls list whole-number defaults, as stored settings hold them
+            if (p.name.startsWith("i"))
+                EXPECT_TRUE(p.defaultValue.isInt()) << type << " " << p.name;
+        }
+    }
+}
+
+TEST(vorkModulationControls, ValuesThatAreNotNumbersSentToAnyControlLeaveTheSoundAsHeld)
+{
+    const auto l = vt::noise(6000), r = vt::noise(6000, 4321u);
+    for (const char* type : modulationTypes)
+        for (bool dp : { false, true })
+        {
+            auto held = rig::make(type, dp), sent = rig::make(type, dp);
+            ASSERT_NE(held, nullptr) << type;
+            for (auto* c : { held.get(), sent.get() })
+                vt::prepareLikeModule(*c, 48000.0);
+            vt::runner a(*held), b(*sent);
+            a.run(l, r);
+            b.run(l, r);
+            for (const auto& p : declaredControls(*sent))
+                for (double bad : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                    -std::numeric_limits<double>::infinity() })
+                    rig::change(*sent, p.name, bad);
+            const auto want = a.run(l, r), got = b.run(l, r);
+            EXPECT_TRUE(want.left == got.left && want.right == got.right) << type << (dp ? " double" : " float");
+        }
 }

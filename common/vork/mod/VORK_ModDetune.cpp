@@ -308,16 +308,7 @@ void VORK_DetuneEngine::process(float L, float R, float& o1, float& o2) noexcept
 VORK_Detune::VORK_Detune()
 {
     initialiseBase();
-    addParameter("fDetune1", 0.35);
-    addParameter("fDetune2", 0.65);
-    addParameter("fMix", 0.5);
-    addParameter("fDelay1", 30.0);
-    addParameter("fDelay2", 30.0);
-    addParameter("fLowCut", 80.0);
-    addParameter("fHighCut", 7482.0);
-    addParameter("fLevel", 0.90909);
-    addParameter("fWidth", 1.0);
-    addParameter("iVoices", 1);
+    declareParameters(parameterTable());
     update(1);
 }
 
@@ -415,15 +406,10 @@ void VORK_Detune::update(std::uint64_t period)
         delayOf(c.delay2, 1);
 }
 
-void VORK_Detune::prepare(float newSampleRate)
+void VORK_Detune::prepareAt(float fs)
 {
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    controls.sampleRate.set(fs);
     update(4);
     reset();
-    controls.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
 }
 
 void VORK_Detune::reset()
@@ -436,10 +422,8 @@ void VORK_Detune::reset()
     }
 }
 
-void VORK_Detune::processStereo(float& left, float& right)
+void VORK_Detune::processFrame(float& left, float& right) noexcept
 {
-    if (controlTick() && controlsMoved())
-        update(4);
     dryLines[0].write(left);
     dryLines[1].write(right);
     const float dL = dryLines[0].read(dryDelay), dR = dryLines[1].read(dryDelay);
@@ -451,22 +435,20 @@ void VORK_Detune::processStereo(float& left, float& right)
     dryLines[1].advance();
 }
 
-void VORK_Detune::processMono(float& sample)
+VORK_ParamTable<VORK_Detune> VORK_Detune::parameterTable()
 {
-    processMonoThroughStereo(sample);
-}
-
-void VORK_Detune::setParameter(const juce::String& name, float value)
-{
-    if (! std::isfinite(value))
-        return;
-    auto& c = controls;
-    if (name == "iVoices")
-        c.voices.set(vorkModeByte(value));
-    else
-        vorkSetNamed(name, value, VORK_Named { "fDetune1", c.detune1 }, VORK_Named { "fDetune2", c.detune2 },
-                     VORK_Named { "fMix", c.mix }, VORK_Named { "fDelay1", c.delay1 },
-                     VORK_Named { "fDelay2", c.delay2 }, VORK_Named { "fLowCut", c.lowCut },
-                     VORK_Named { "fHighCut", c.highCut }, VORK_Named { "fLevel", c.level },
-                     VORK_Named { "fWidth", c.width });
+    using C = VORK_Detune;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fDetune1", 0.35, 0.0, 1.0, [](C& c, float v) { c.controls.detune1.set(v); } },
+        { "fDetune2", 0.65, 0.0, 1.0, [](C& c, float v) { c.controls.detune2.set(v); } },
+        { "fMix", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
+        { "fDelay1", 30.0, 0.0, 1000.0, [](C& c, float v) { c.controls.delay1.set(v); } },
+        { "fDelay2", 30.0, 0.0, 1000.0, [](C& c, float v) { c.controls.delay2.set(v); } },
+        { "fLowCut", 80.0, 0.0, 2000.0, [](C& c, float v) { c.controls.lowCut.set(v); } },
+        { "fHighCut", 7482.0, 0.0, 20000.0, [](C& c, float v) { c.controls.highCut.set(v); } },
+        { "fLevel", 0.90909, 0.0, 1.0, [](C& c, float v) { c.controls.level.set(v); } },
+        { "fWidth", 1.0, 0.0, 1.0, [](C& c, float v) { c.controls.width.set(v); } },
+        { "iVoices", 1, 0, 1, [](C& c, float v) { c.controls.voices.set(vorkModeByte(v)); } },
+    };
+    return rows;
 }

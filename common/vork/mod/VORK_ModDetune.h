@@ -1,4 +1,5 @@
 #pragma once
+#include "common/vork/mod/VORK_ModCore.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_Filters.h"
 #include "common/vork/pitch/VORK_PitchSections.h"
@@ -73,21 +74,22 @@ private:
                    float& low, float& highOut) noexcept;
 };
 
-class VORK_Detune final : public DigitalFXCore<float>
+class VORK_Detune final : public VORK_ModCore<VORK_Detune>
 {
 public:
     VORK_Detune();
 
-    void prepare(float newSampleRate) override;
     void reset() override;
-    void processMono(float& sample) override;
-    void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_Detune> parameterTable();
 
     VORK_DetuneEngine engine;
     VORK_DetuneControls controls;
 
 private:
+    friend VORK_ModCore<VORK_Detune>;
+    void prepareAt(float fs);
+    void updateControls() { update(4); }
+    void processFrame(float& left, float& right) noexcept;
     bool controlsMoved() noexcept;
     void update(std::uint64_t period);
 

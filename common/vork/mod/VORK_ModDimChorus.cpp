@@ -1,4 +1,5 @@
 #include "common/vork/mod/VORK_ModDimChorus.h"
+#include "common/vork/mod/VORK_ModShared.h"
 #include "common/vork/core/VORK_ControlChecks.h"
 #include <algorithm>
 #include <cmath>
@@ -77,13 +78,7 @@ void VORK_DimChorusEngine::update(VORK_DimChorusControls& c, std::uint64_t perio
             chainA[i].w1 = chainA[i].w2 = 0.0f;
             chainB[i] = chainA[i];
         }
-        VORK_DelayLineConfig<float> config;
-        config.sampleRate = fs;
-        config.length = dimLineLength(fs);
-        config.mode = std::uint8_t(2);
-        VORK_DelayLine<float>::configure(lineA, config);
-        config.length.changed = true;
-        VORK_DelayLine<float>::configure(lineB, config);
+        vorkConfigureLinePair(lineA, lineB, fs, dimLineLength(fs), 2);
         smoothA = smoothB = 0.0f;
         const float M = 200.0f / fs;
         smoothCoef = M * (6.2831855f + 17.7f * (M * M - M));
@@ -164,13 +159,7 @@ void VORK_DimChorusEngine::process(float& l, float& r) noexcept
 VORK_Dim_Chorus::VORK_Dim_Chorus()
 {
     initialiseBase();
-    addParameter("iButton1", 0);
-    addParameter("iButton2", 0);
-    addParameter("iButton3", 1);
-    addParameter("iButton4", 1);
-    addParameter("iModel", 1);
-    addParameter("fMix", 0.72);
-    addParameter("fWidth", 1.0);
+    declareParameters(parameterTable());
     controls.mix.target = 0.72f;
     engine.update(controls, 1);
     engine.update(controls, 1);
@@ -238,50 +227,27 @@ bool VORK_Dim_Chorus::controlsMoved() noexcept
     return c.sampleRate.changed || vorkFirstMoved(c.modeSet, c.mode, c.width, c.mix);
 }
 
-void VORK_Dim_Chorus::prepare(float newSampleRate)
+void VORK_Dim_Chorus::prepareAt(float fs)
 {
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    controls.sampleRate.set(fs);
     engine.lineA.reserve(dimLineLength(fs));
     engine.lineB.reserve(dimLineLength(fs));
     engine.update(controls, 4);
     reset();
-    controls.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
 }
 
-void VORK_Dim_Chorus::reset()
+VORK_ParamTable<VORK_Dim_Chorus> VORK_Dim_Chorus::parameterTable()
 {
-    engine.reset();
-}
-
-void VORK_Dim_Chorus::processStereo(float& left, float& right)
-{
-    if (controlTick() && controlsMoved())
-        engine.update(controls, 4);
-    engine.process(left, right);
-}
-
-void VORK_Dim_Chorus::processMono(float& sample)
-{
-    processMonoThroughStereo(sample);
-}
-
-void VORK_Dim_Chorus::setParameter(const juce::String& name, float value)
-{
-    if (! std::isfinite(value))
-        return;
-    if (name.contains("iButton"))
-    {
-        const int n = name.getLastCharacter() - '1';
-        if (n >= 0 && n < 4)
-            pressButton(n, value);
-    }
-    else if (name == "iModel")
-        controls.modeSet.set(value != 0.0f ? 1 : 0);
-    else
-        vorkSetNamed(name, value, VORK_Named { "fMix", controls.mix }, VORK_Named { "fWidth", controls.width });
+    using C = VORK_Dim_Chorus;
+    static constexpr VORK_Param<C> rows[] = {
+        { "iButton1", 0, 0, 1, [](C& c, float v) { c.pressButton(0, v); } },
+        { "iButton2", 0, 0, 1, [](C& c, float v) { c.pressButton(1, v); } },
+        { "iButton3", 1, 0, 1, [](C& c, float v) { c.pressButton(2, v); } },
+        { "iButton4", 1, 0, 1, [](C& c, float v) { c.pressButton(3, v); } },
+        { "iModel", 1, 0, 1, [](C& c, float v) { c.controls.modeSet.set(v != 0.0f ? 1 : 0); } },
+        { "fMix", 0.72, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
+        { "fWidth", 1.0, 0.0, 1.0, [](C& c, float v) { c.controls.width.set(v); } },
+    };
+    return rows;
 }
 
 bool VORK_Dim_Chorus::getValue(const juce::String& name, float& value)

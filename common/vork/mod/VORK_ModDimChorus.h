@@ -1,4 +1,5 @@
 #pragma once
+#include "common/vork/mod/VORK_ModCore.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_Filters.h"
 #include <cstdint>
@@ -43,16 +44,12 @@ struct VORK_DimChorusEngine
     void process(float& l, float& r) noexcept;
 };
 
-class VORK_Dim_Chorus final : public DigitalFXCore<float>
+class VORK_Dim_Chorus final : public VORK_ModCore<VORK_Dim_Chorus>
 {
 public:
     VORK_Dim_Chorus();
 
-    void prepare(float newSampleRate) override;
-    void reset() override;
-    void processMono(float& sample) override;
-    void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_Dim_Chorus> parameterTable();
     bool getValue(const juce::String& name, float& value) override;
 
     VORK_DimChorusEngine engine;
@@ -62,6 +59,10 @@ public:
     static int modeOfButtons(unsigned held) noexcept;
 
 private:
+    friend VORK_ModCore<VORK_Dim_Chorus>;
+    void prepareAt(float fs);
+    void updateControls() { engine.update(controls, 4); }
+    void processFrame(float& left, float& right) noexcept { engine.process(left, right); }
     bool controlsMoved() noexcept;
     void pressButton(int n, float value) noexcept;
     void chooseMode() noexcept;

@@ -137,34 +137,17 @@ template <typename T>
 VORK_StereoDoubler<T>::VORK_StereoDoubler()
 {
     this->initialiseBase();
-    this->addParameter("fIntensity", 0.8);
-    this->addParameter("fSeparation", 30.0);
-    this->addParameter("fWidth", 0.75);
+    this->declareParameters(parameterTable());
     controls.sampleRate.set(T(44100));
-    for (auto& c : channels)
-    {
-        controls.sampleRate.changed = true;
-        c.update(controls, 1);
-        c.update(controls, 1);
-    }
+    this->rebuildChannels(1, 2);
 }
 
 template <typename T>
-void VORK_StereoDoubler<T>::prepare(T newSampleRate)
+void VORK_StereoDoubler<T>::prepareAt(T)
 {
-    const T fs = newSampleRate > T(0) && std::isfinite(newSampleRate) && newSampleRate < T(1.0e7) ? newSampleRate
-                                                                                                  : this->sampleRate;
-    controls.sampleRate.set(fs);
     // the lines are rebuilt here, where allocation is allowed; the tick keeps their room
-    for (auto& c : channels)
-    {
-        controls.sampleRate.changed = true;
-        c.update(controls, 4);
-    }
-    controls.sampleRate.changed = true;
+    this->rebuildChannels(4);
     reset();
-    this->sampleRate = fs;
-    this->controlCounter = 4;
 }
 
 template <typename T>
@@ -176,32 +159,16 @@ void VORK_StereoDoubler<T>::reset()
 }
 
 template <typename T>
-void VORK_StereoDoubler<T>::processMono(T& sample)
+VORK_ParamTable<VORK_StereoDoubler<T>> VORK_StereoDoubler<T>::parameterTable()
 {
-    if (this->controlTick() && controls.anyChanged())
-        channels[0].update(controls, 4);
-    sample = channels[0].process(sample, generator);
-}
-
-template <typename T>
-void VORK_StereoDoubler<T>::processStereo(T& left, T& right)
-{
-    T m = (left + right) * T(0.5);
-    processMono(m);
-    left = right = m;
-}
-
-template <typename T>
-void VORK_StereoDoubler<T>::setParameter(const juce::String& name, T value)
-{
-    if (! std::isfinite(value))
-        return;
-    if (name == "fIntensity")
-        controls.intensity.set(static_cast<T>(0.99 * static_cast<double>(value) + 0.01));
-    else if (name == "fSeparation")
-        controls.separation.set(value);
-    else if (name == "fWidth")
-        controls.width.set(value);
+    using C = VORK_StereoDoubler<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fIntensity", 0.8, 0.0, 1.0,
+          [](C& c, T v) { c.controls.intensity.set(static_cast<T>(0.99 * static_cast<double>(v) + 0.01)); } },
+        { "fSeparation", 30.0, 1.0, 200.0, [](C& c, T v) { c.controls.separation.set(v); } },
+        { "fWidth", 0.75, 0.0, 1.0, [](C& c, T v) { c.controls.width.set(v); } },
+    };
+    return rows;
 }
 
 template struct DoublerControls<float>;

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/vork/mod/VORK_ModCore.h"
 #include "common/vork/core/VORK_Core.h"
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
@@ -50,22 +51,33 @@ private:
 };
 
 template <typename T>
-class VORK_StereoDoubler final : public DigitalFXCore<T>
+class VORK_StereoDoubler final : public VORK_ModCore<VORK_StereoDoubler<T>, T, vorkModShape::mono>
 {
 public:
     VORK_StereoDoubler();
 
-    void prepare(T newSampleRate) override;
+    // rates from 10 MHz up keep the rate the core has
+    void prepare(T newSampleRate) override
+    {
+        VORK_ModCore<VORK_StereoDoubler<T>, T, vorkModShape::mono>::prepare(
+            newSampleRate < T(1.0e7) ? newSampleRate : this->sampleRate);
+    }
     void reset() override;
-    void processMono(T& sample) override;
-    void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_StereoDoubler> parameterTable();
 
     static constexpr std::uint32_t seed = 5489u;   // the generator's standard default
 
     DoublerChannel<T> channels[2];
     DoublerControls<T> controls;
     std::mt19937 generator { seed };
+
+private:
+    friend VORK_ModCore<VORK_StereoDoubler<T>, T, vorkModShape::mono>;
+    void prepareAt(T fs);
+    bool controlsMoved() noexcept { return controls.anyChanged(); }
+    void updateChannel(DoublerChannel<T>& c, std::uint64_t period) { c.update(controls, period); }
+    void updateControls() { updateChannel(channels[0], 4); }
+    T processFrame(T x) noexcept { return channels[0].process(x, generator); }
 };
 
 extern template class VORK_StereoDoubler<float>;

@@ -2,7 +2,7 @@
 #include "common/circuits/dsp/denormal.h"
 #include "common/vork/core/VORK_ControlChecks.h"
 #include "common/vork/mod/VORK_ModWah.h"
-#include "common/vork/mod/VORK_ModZylVibrato.h"
+#include "common/vork/mod/VORK_ModShared.h"
 #include <algorithm>
 #include <cmath>
 
@@ -26,13 +26,7 @@ std::uint64_t lineLength(float fs, float seconds) noexcept
 void configureLines(VORK_DelayLine<float>& left, VORK_DelayLine<float>& right, float fs, float seconds,
                     std::uint8_t mode)
 {
-    VORK_DelayLineConfig<float> config;
-    config.sampleRate = fs;
-    config.length = lineLength(fs, seconds);
-    config.mode = mode;
-    VORK_DelayLine<float>::configure(left, config);
-    config.length.changed = true;
-    VORK_DelayLine<float>::configure(right, config);
+    vorkConfigureLinePair(left, right, fs, lineLength(fs, seconds), mode);
 }
 
 void clearLines(VORK_DelayLine<float>& left, VORK_DelayLine<float>& right) noexcept
@@ -42,19 +36,6 @@ void clearLines(VORK_DelayLine<float>& left, VORK_DelayLine<float>& right) noexc
         std::fill(line->buffer.begin(), line->buffer.end(), 0.0f);
         line->position = 0;
     }
-}
-
-void restartLfo(VORK_Lfo& lfo, VORK_LfoSettings& s, float fs, std::uint8_t type, float rate)
-{
-    s.sampleRate = fs;
-    s.type = type;
-    s.rate = rate;
-    s.width = 0.5f;
-    s.shape = 0.0f;
-    s.markAll();
-    lfo.waveform = nullptr;
-    lfo.phase = 0.0f;
-    familyLfo(lfo, s);
 }
 
 void takeRate(VORK_Lfo& lfo, VORK_LfoSettings& s, VORK_WatchedValue<float>& rate)
@@ -101,7 +82,7 @@ void VORK_ZylFlangerEngine::update(VORK_ZylFlangerControls& c, std::uint64_t per
         filterCoef = 16000.0f / fs;
         const float k = 4.0f / fs;
         dcCoef = k * (6.2831855f + 17.7f * (k * k - k));
-        restartLfo(lfo, c.lfo, fs, 1, c.rate.current);
+        vorkRestartLfo(lfo, c.lfo, fs, 1, c.rate.current);
         mix = c.mix.current;
         width = c.width.current;
         c.depth.takeOver();
@@ -189,14 +170,8 @@ void VORK_ZylFlangerEngine::process(float& l, float& r) noexcept
 VORK_ZylFlanger::VORK_ZylFlanger()
 {
     initialiseBase();
-    addParameter("fLFORate", 4.0);
-    addParameter("fLFODepth", 0.15);
-    addParameter("fFeedback", 0.5);
-    addParameter("fWidth", 0.0);
-    addParameter("fMix", 0.7);
-    addParameter("iSync", 0);
-    addParameter("fTempo", 120);
-    addParameter("iSyncIndex", 10);
+    declareParameters(parameterTable());
+    listAsWhole("fTempo");
     controls.sync.freeRate = 4.0f;
     controls.depth = VORK_SmoothedParam<float>(zylFlangerTaper(depthTaper, 0.15f));
     controls.feedback = VORK_SmoothedParam<float>(zylFlangerTaper(feedbackTaper, 0.5f));
@@ -210,48 +185,30 @@ bool VORK_ZylFlanger::controlsMoved() noexcept
     return c.sampleRate.changed || vorkFirstMoved(c.rate, c.depth, c.feedback, c.floorLevel, c.mix, c.width);
 }
 
-void VORK_ZylFlanger::prepare(float newSampleRate)
+void VORK_ZylFlanger::prepareAt(float fs)
 {
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    controls.sampleRate.set(fs);
     engine.left.reserve(lineLength(fs, 0.015f));
     engine.right.reserve(lineLength(fs, 0.015f));
     engine.update(controls, 4);
     reset();
-    controls.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
 }
 
-void VORK_ZylFlanger::reset()
+VORK_ParamTable<VORK_ZylFlanger> VORK_ZylFlanger::parameterTable()
 {
-    engine.reset();
-}
-
-void VORK_ZylFlanger::processStereo(float& left, float& right)
-{
-    if (controlTick() && controlsMoved())
-        engine.update(controls, 4);
-    engine.process(left, right);
-}
-
-void VORK_ZylFlanger::processMono(float& sample)
-{
-    processMonoThroughStereo(sample);
-}
-
-void VORK_ZylFlanger::setParameter(const juce::String& name, float value)
-{
-    if (! std::isfinite(value))
-        return;
-    if (vorkZylSync(controls.sync, name, "fLFORate", value, 0.1f, 10.0f, controls.rate))
-        return;
-    if (name == "fLFODepth")
-        controls.depth.set(zylFlangerTaper(depthTaper, value));
-    else if (name == "fFeedback")
-        controls.feedback.set(zylFlangerTaper(feedbackTaper, value));
-    else
-        vorkSetNamed(name, value, VORK_Named { "fWidth", controls.width }, VORK_Named { "fMix", controls.mix });
+    using C = VORK_ZylFlanger;
+    using S = VORK_SyncRows<C, 0.1f, 10.0f>;   // the synced rate's range in Hz
+    static constexpr VORK_Param<C> rows[] = {
+        S::zylRate("fLFORate", 4.0, 10.0),
+        { "fLFODepth", 0.15, 0.0, 1.0, [](C& c, float v) { c.controls.depth.set(zylFlangerTaper(depthTaper, v)); } },
+        { "fFeedback", 0.5, 0.0, 1.0,
+          [](C& c, float v) { c.controls.feedback.set(zylFlangerTaper(feedbackTaper, v)); } },
+        { "fWidth", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.width.set(v); } },
+        { "fMix", 0.7, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
+        S::syncOn,
+        S::tempo,
+        S::syncIndex,
+    };
+    return rows;
 }
 
 // ---------------------------------------------------------------- stereo flanger
@@ -268,7 +225,7 @@ void VORK_FlangerEngine::update(VORK_FlangerControls& c, std::uint64_t period)
         c.feedback.takeOver();
         c.stereo.takeOver();
         configureLines(left, right, fs, 0.05f, 2);
-        restartLfo(lfo, c.lfo, fs, 2, c.rate.current);
+        vorkRestartLfo(lfo, c.lfo, fs, 2, c.rate.current);
         const float oversampled = WahChannel<float>::oversampledRate(fs);
         // rebuilt only for a new pair of rates: the same rate again allocates nothing
         if (clipLeft.phaseCount() == 0 || clipRates.baseCurrent != fs || clipRates.oversampledTarget != oversampled)
@@ -375,14 +332,8 @@ void VORK_FlangerEngine::process(float& l, float& r) noexcept
 VORK_Flanger::VORK_Flanger()
 {
     initialiseBase();
-    addParameter("fLFORate", 4.0);
-    addParameter("fLFODepth", 0.25);
-    addParameter("fFeedback", 0.75);
-    addParameter("fStereo", 0.0);
-    addParameter("fPreDelay", 0.5);
-    addParameter("iSync", 0);
-    addParameter("iSyncIndex", 10);
-    addParameter("fTempo", 120);
+    declareParameters(parameterTable());
+    listAsWhole("fTempo");
     controls.sync.freeRate = 4.0f;
     controls.depthMs = VORK_SmoothedParam<float>(zylFlangerTaper(timeTaperMs, 0.25f));
     controls.preDelayMs = VORK_WatchedValue<float>(zylFlangerTaper(timeTaperMs, 0.5f));
@@ -399,10 +350,8 @@ bool VORK_Flanger::controlsMoved() noexcept
            || vorkFirstMoved(c.rate, c.depthMs, c.preDelayMs, c.feedback, c.stereo, c.shortest, c.shift, c.mix);
 }
 
-void VORK_Flanger::prepare(float newSampleRate)
+void VORK_Flanger::prepareAt(float fs)
 {
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    controls.sampleRate.set(fs);
     engine.left.reserve(lineLength(fs, 0.05f));
     engine.right.reserve(lineLength(fs, 0.05f));
     engine.update(controls, 4);
@@ -411,40 +360,23 @@ void VORK_Flanger::prepare(float newSampleRate)
     controls.shift.takeOver();
     engine.update(controls, 4);
     reset();
-    controls.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
 }
 
-void VORK_Flanger::reset()
+VORK_ParamTable<VORK_Flanger> VORK_Flanger::parameterTable()
 {
-    engine.reset();
-}
-
-void VORK_Flanger::processStereo(float& left, float& right)
-{
-    if (controlTick() && controlsMoved())
-        engine.update(controls, 4);
-    engine.process(left, right);
-}
-
-void VORK_Flanger::processMono(float& sample)
-{
-    processMonoThroughStereo(sample);
-}
-
-void VORK_Flanger::setParameter(const juce::String& name, float value)
-{
-    if (! std::isfinite(value))
-        return;
-    if (vorkZylSync(controls.sync, name, "fLFORate", value, 0.01f, 10.0f, controls.rate))
-        return;
-    if (name == "fLFODepth")
-        controls.depthMs.set(zylFlangerTaper(timeTaperMs, value));
-    else if (name == "fPreDelay")
-        controls.preDelayMs.set(zylFlangerTaper(timeTaperMs, value));
-    else if (name == "fFeedback")
-        controls.feedback.set(static_cast<float>(0.94 * static_cast<double>(value) + 0.03));
-    else if (name == "fStereo")
-        controls.stereo.set(0.5f - 0.5f * value);
+    using C = VORK_Flanger;
+    using S = VORK_SyncRows<C, 0.01f, 10.0f>;   // the synced rate's range in Hz
+    static constexpr VORK_Param<C> rows[] = {
+        S::zylRate("fLFORate", 4.0, 10.0),
+        { "fLFODepth", 0.25, 0.0, 1.0, [](C& c, float v) { c.controls.depthMs.set(zylFlangerTaper(timeTaperMs, v)); } },
+        { "fFeedback", 0.75, 0.0, 1.0,
+          [](C& c, float v) { c.controls.feedback.set(static_cast<float>(0.94 * static_cast<double>(v) + 0.03)); } },
+        { "fStereo", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.stereo.set(0.5f - 0.5f * v); } },
+        { "fPreDelay", 0.5, 0.0, 1.0,
+          [](C& c, float v) { c.controls.preDelayMs.set(zylFlangerTaper(timeTaperMs, v)); } },
+        S::syncOn,
+        S::syncIndex,
+        S::tempo,
+    };
+    return rows;
 }

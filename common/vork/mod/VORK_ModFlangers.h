@@ -1,4 +1,5 @@
 #pragma once
+#include "common/vork/mod/VORK_ModCore.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_Lfo.h"
 #include "common/vork/core/VORK_Tables.h"
@@ -44,21 +45,21 @@ struct VORK_ZylFlangerEngine
     void process(float& l, float& r) noexcept;
 };
 
-class VORK_ZylFlanger final : public DigitalFXCore<float>
+class VORK_ZylFlanger final : public VORK_ModCore<VORK_ZylFlanger>
 {
 public:
     VORK_ZylFlanger();
 
-    void prepare(float newSampleRate) override;
-    void reset() override;
-    void processMono(float& sample) override;
-    void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_ZylFlanger> parameterTable();
 
     VORK_ZylFlangerEngine engine;
     VORK_ZylFlangerControls controls;
 
 private:
+    friend VORK_ModCore<VORK_ZylFlanger>;
+    void prepareAt(float fs);
+    void updateControls() { engine.update(controls, 4); }
+    void processFrame(float& left, float& right) noexcept { engine.process(left, right); }
     bool controlsMoved() noexcept;
 };
 
@@ -96,20 +97,20 @@ struct VORK_FlangerEngine
     void process(float& l, float& r) noexcept;
 };
 
-class VORK_Flanger final : public DigitalFXCore<float>
+class VORK_Flanger final : public VORK_ModCore<VORK_Flanger>
 {
 public:
     VORK_Flanger();
 
-    void prepare(float newSampleRate) override;
-    void reset() override;
-    void processMono(float& sample) override;
-    void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_Flanger> parameterTable();
 
     VORK_FlangerEngine engine;
     VORK_FlangerControls controls;
 
 private:
+    friend VORK_ModCore<VORK_Flanger>;
+    void prepareAt(float fs);
+    void updateControls() { engine.update(controls, 4); }
+    void processFrame(float& left, float& right) noexcept { engine.process(left, right); }
     bool controlsMoved() noexcept;
 };

@@ -502,26 +502,19 @@ void VORK_HarmEngine::learn() noexcept
 VORK_SmartHarm::VORK_SmartHarm()
 {
     initialiseBase();
-    addParameter("fMix", 0.4);
-    addParameter("fPitch2Vol", 0.0);
-    addParameter("fDetune1", 0.5);
-    addParameter("fDetune2", 0.5);
-    addParameter("fGlide", 0.0);
-    addParameter("fDelay1", 0.0);
-    addParameter("fDelay2", 0.0);
-    addParameter("iKey", 0);
-    addParameter("sKey", "E");
-    addParameter("iScale", 0);
-    addParameter("sScale", "Maj");
-    addParameter("iPitch1", 1);
-    addParameter("sPitch1", "3rd");
-    addParameter("iPitch2", 3);
-    addParameter("sPitch2", "5th");
-    addParameter("iLearn", 0);
-    addParameter("iSync", 0);
-    addParameter("iSyncIndex_1", 10);
-    addParameter("iSyncIndex_2", 10);
-    addParameter("fTempo", 120);
+    declareParameters(parameterTable());
+    listAsWhole("fTempo");
+    // each choice's text is listed after its index and read through getText
+    static constexpr const char* texts[][3] = { { "iKey", "sKey", "E" },
+                                                { "iScale", "sScale", "Maj" },
+                                                { "iPitch1", "sPitch1", "3rd" },
+                                                { "iPitch2", "sPitch2", "5th" } };
+    for (const auto& [index, name, text] : texts)
+    {
+        const auto at = std::find_if(parameters.begin(), parameters.end(),
+                                     [index](const ParameterInfo& p) { return p.name == index; });
+        parameters.insert(at + 1, { name, text, text, 0.0, 1.0 });
+    }
     update(1);
     update(1);
 }
@@ -643,10 +636,8 @@ float VORK_SmartHarm::syncedDelay(int index) const noexcept
     return std::isfinite(ms) ? std::clamp(ms, 0.0f, 2000.0f) : 2000.0f;
 }
 
-void VORK_SmartHarm::prepare(float newSampleRate)
+void VORK_SmartHarm::prepareAt(float fs)
 {
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    controls.sampleRate.set(fs);
     // the buffers get their room here, not at the control tick
     engine.inputRing.reserve(ringLength(fs));
     engine.analysisRing.reserve(ringLength(fs));
@@ -656,102 +647,78 @@ void VORK_SmartHarm::prepare(float newSampleRate)
     engine.fadeGain.reserve(static_cast<std::size_t>(vorkNearestCount(fs / lowestPitch)) + 3);
     update(4);
     reset();
-    controls.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
 }
 
-void VORK_SmartHarm::reset()
+void VORK_SmartHarm::setFreeDelay(int voice, float value) noexcept
 {
-    engine.reset();
+    (voice == 0 ? freeDelay1 : freeDelay2) = value;
+    if (! syncOn)
+        (voice == 0 ? controls.delay1 : controls.delay2).set(value);
 }
 
-void VORK_SmartHarm::processMono(float& sample)
+void VORK_SmartHarm::setSyncIndex(int voice, float value) noexcept
 {
-    if (controlTick() && needsUpdate())
-        update(4);
-    sample = engine.processFrame(sample);
+    const int index = std::fabs(value) < 2.0e9f ? static_cast<int>(value) : -1;
+    (voice == 0 ? syncIndex1 : syncIndex2) = index;
+    if (syncOn)
+        (voice == 0 ? controls.delay1 : controls.delay2).set(syncedDelay(index));
 }
 
-void VORK_SmartHarm::processStereo(float& left, float& right)
+template <auto control, auto text, int highest>
+constexpr VORK_Param<VORK_SmartHarm> VORK_SmartHarm::choiceRow(const char* name, double defaultValue)
 {
-    if (controlTick() && needsUpdate())
-        update(4);
-    const float y = engine.processFrame((left + right) * 0.5f);
-    left = right = y;
+    return { name, defaultValue, 0, highest, [](VORK_SmartHarm& c, float v) {
+                (c.controls.*control).set(clampedIndex(v, highest));
+                c.*text = (c.controls.*control).target;
+            } };
 }
 
-void VORK_SmartHarm::setParameter(const juce::String& name, float value)
+VORK_ParamTable<VORK_SmartHarm> VORK_SmartHarm::parameterTable()
 {
-    if (! std::isfinite(value))
-        return;
-    auto& c = controls;
-    if (name == "fPitch2Vol")
-        c.level2.set(std::pow(10.0f, std::min(value, 40.0f) * 0.05f));   // at most +40 dB
-    else if (name == "iKey")
-    {
-        c.key.set(clampedIndex(value, 11));
-        keyText = c.key.target;
-    }
-    else if (name == "iScale")
-    {
-        c.scale.set(clampedIndex(value, 14));
-        scaleText = c.scale.target;
-    }
-    else if (name == "iPitch1")
-    {
-        c.interval1.set(clampedIndex(value, 13));
-        pitch1Text = c.interval1.target;
-    }
-    else if (name == "iPitch2")
-    {
-        c.interval2.set(clampedIndex(value, 13));
-        pitch2Text = c.interval2.target;
-    }
-    else if (name == "fDelay1" || name == "fDelay2")
-    {
-        const bool first = name == "fDelay1";
-        (first ? freeDelay1 : freeDelay2) = value;
-        if (! syncOn)
-            (first ? c.delay1 : c.delay2).set(value);
-    }
-    else if (name == "iSync")
-    {
-        syncOn = value != 0.0f;
-        c.delay1.set(syncOn ? syncedDelay(syncIndex1) : freeDelay1);
-        c.delay2.set(syncOn ? syncedDelay(syncIndex2) : freeDelay2);
-    }
-    else if (name == "iSyncIndex_1" || name == "iSyncIndex_2")
-    {
-        const bool first = name == "iSyncIndex_1";
-        const int index = std::fabs(value) < 2.0e9f ? static_cast<int>(value) : -1;
-        (first ? syncIndex1 : syncIndex2) = index;
-        if (syncOn)
-            (first ? c.delay1 : c.delay2).set(syncedDelay(index));
-    }
-    else if (name == "fTempo")
-    {
-        tempo = value;
-        if (syncOn)
-        {
-            c.delay1.set(syncedDelay(syncIndex1));
-            c.delay2.set(syncedDelay(syncIndex2));
-        }
-    }
-    else if (name == "iLearn")
-    {
-        // only the learn step runs here: the rest of the update waits for the audio thread
-        if (value != 0.0f)
-        {
-            engine.learn();
-            // the learned key counts from 1: it names the key text learnedKey - 1
-            if (engine.learnedKey > 0.0f)
-                keyText = std::clamp(static_cast<int>(engine.learnedKey) - 1, 0, 11);
-        }
-    }
-    else
-        vorkSetNamed(name, value, VORK_Named { "fMix", c.mix }, VORK_Named { "fDetune1", c.detune1 },
-                     VORK_Named { "fDetune2", c.detune2 }, VORK_Named { "fGlide", c.glide });
+    using C = VORK_SmartHarm;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fMix", 0.4, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
+        { "fPitch2Vol", 0.0, -60.0, 12.0,   // at most +40 dB
+          [](C& c, float v) { c.controls.level2.set(std::pow(10.0f, std::min(v, 40.0f) * 0.05f)); } },
+        { "fDetune1", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.detune1.set(v); } },
+        { "fDetune2", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.detune2.set(v); } },
+        { "fGlide", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.glide.set(v); } },
+        { "fDelay1", 0.0, 0.0, 2000.0, [](C& c, float v) { c.setFreeDelay(0, v); } },
+        { "fDelay2", 0.0, 0.0, 2000.0, [](C& c, float v) { c.setFreeDelay(1, v); } },
+        choiceRow<&VORK_HarmControls::key, &C::keyText, 11>("iKey", 0),
+        choiceRow<&VORK_HarmControls::scale, &C::scaleText, 14>("iScale", 0),
+        choiceRow<&VORK_HarmControls::interval1, &C::pitch1Text, 13>("iPitch1", 1),
+        choiceRow<&VORK_HarmControls::interval2, &C::pitch2Text, 13>("iPitch2", 3),
+        { "iLearn", 0, 0, 1,
+          [](C& c, float v) {
+              // only the learn step runs here: the rest of the update waits for the audio thread
+              if (v != 0.0f)
+              {
+                  c.engine.learn();
+                  // the learned key counts from 1: it names the key text learnedKey - 1
+                  if (c.engine.learnedKey > 0.0f)
+                      c.keyText = std::clamp(static_cast<int>(c.engine.learnedKey) - 1, 0, 11);
+              }
+          } },
+        { "iSync", 0, 0, 1,
+          [](C& c, float v) {
+              c.syncOn = v != 0.0f;
+              c.controls.delay1.set(c.syncOn ? c.syncedDelay(c.syncIndex1) : c.freeDelay1);
+              c.controls.delay2.set(c.syncOn ? c.syncedDelay(c.syncIndex2) : c.freeDelay2);
+          } },
+        { "iSyncIndex_1", 10, 0, 16, [](C& c, float v) { c.setSyncIndex(0, v); } },
+        { "iSyncIndex_2", 10, 0, 16, [](C& c, float v) { c.setSyncIndex(1, v); } },
+        { "fTempo", 120, 40, 240,
+          [](C& c, float v) {
+              c.tempo = v;
+              if (c.syncOn)
+              {
+                  c.controls.delay1.set(c.syncedDelay(c.syncIndex1));
+                  c.controls.delay2.set(c.syncedDelay(c.syncIndex2));
+              }
+          } },
+    };
+    return rows;
 }
 
 bool VORK_SmartHarm::getText(const juce::String& name, juce::String& text)

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/vork/mod/VORK_ModCore.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_Filters.h"
 #include <cstdint>
@@ -121,25 +122,32 @@ private:
     void noteStep() noexcept;
 };
 
-class VORK_SmartHarm final : public DigitalFXCore<float>
+class VORK_SmartHarm final : public VORK_ModCore<VORK_SmartHarm, float, vorkModShape::mono>
 {
 public:
     VORK_SmartHarm();
 
-    void prepare(float newSampleRate) override;
-    void reset() override;
-    void processMono(float& sample) override;
-    void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
     bool getText(const juce::String& name, juce::String& text) override;
+    static VORK_ParamTable<VORK_SmartHarm> parameterTable();
 
     VORK_HarmEngine engine;
     VORK_HarmControls controls;
 
 private:
+    friend VORK_ModCore<VORK_SmartHarm, float, vorkModShape::mono>;
+    void prepareAt(float fs);
+    bool controlsMoved() noexcept { return needsUpdate(); }
+    void updateControls() { update(4); }
+    float processFrame(float x) noexcept { return engine.processFrame(x); }
     bool needsUpdate() noexcept;
     void update(std::uint64_t period);
     float syncedDelay(int index) const noexcept;
+    // One voice's delay control (0 or 1): the free time and the synced division.
+    void setFreeDelay(int voice, float value) noexcept;
+    void setSyncIndex(int voice, float value) noexcept;
+    // A choice (0..highest) and the index of the text that names it.
+    template <auto control, auto text, int highest>
+    static constexpr VORK_Param<VORK_SmartHarm> choiceRow(const char* name, double defaultValue);
 
     int keyText = 0, scaleText = 0, pitch1Text = 1, pitch2Text = 3;
     bool syncOn = false;

@@ -1,7 +1,7 @@
 #include "common/vork/mod/VORK_ModMultiChorus.h"
 #include "common/circuits/dsp/denormal.h"
 #include "common/vork/core/VORK_ControlChecks.h"
-#include "common/vork/mod/VORK_ModZylVibrato.h"
+#include "common/vork/mod/VORK_ModShared.h"
 #include <algorithm>
 #include <cmath>
 
@@ -84,22 +84,8 @@ void VORK_MultiChorusEngine::update(VORK_MultiChorusControls& c, std::uint64_t p
             fading = false;
             fade = 1.0f;
         }
-        c.lfo.sampleRate = fs;
-        c.lfo.type = std::uint8_t(2);
-        c.lfo.rate = 32.0f * c.rate.current;
-        c.lfo.width = 0.5f;
-        c.lfo.shape = 0.0f;
-        c.lfo.markAll();
-        lfo.waveform = nullptr;
-        lfo.phase = 0.0f;
-        familyLfo(lfo, c.lfo);
-        VORK_DelayLineConfig<float> config;
-        config.sampleRate = fs;
-        config.length = chorusLineLength(fs);
-        config.mode = std::uint8_t(2);
-        VORK_DelayLine<float>::configure(lineA, config);
-        config.length.changed = true;
-        VORK_DelayLine<float>::configure(lineB, config);
+        vorkRestartLfo(lfo, c.lfo, fs, 2, 32.0f * c.rate.current);
+        vorkConfigureLinePair(lineA, lineB, fs, chorusLineLength(fs), 2);
         c.fadeLength = vorkNearestCount(static_cast<double>(0.025f * fs));
         c.rate.changed = c.voices.changed = c.lowCut.changed = c.shape.changed = true;
         if (! fading)
@@ -292,17 +278,8 @@ void VORK_MultiChorusEngine::process(float& l, float& r) noexcept
 VORK_MultiChorus::VORK_MultiChorus()
 {
     initialiseBase();
-    addParameter("fLFORate", 1.0);
-    addParameter("fLFODepth", 0.5);
-    addParameter("fWidth", 1.0);
-    addParameter("fMix", 0.5);
-    addParameter("fPreDelay", 0.5);
-    addParameter("fLoCut", 510.0);
-    addParameter("iVoices", 2);
-    addParameter("iLFOShape", 0);
-    addParameter("iSync", 0);
-    addParameter("iSyncIndex", 10);
-    addParameter("fTempo", 120);
+    declareParameters(parameterTable());
+    listAsWhole("fTempo");
     controls.sync.freeRate = 1.0f;
     engine.update(controls, 1);
     engine.update(controls, 1);
@@ -315,10 +292,8 @@ bool VORK_MultiChorus::controlsMoved() noexcept
            || vorkFirstMoved(c.rate, c.depthMs, c.mix, c.preDelayMs, c.voices, c.lowCut, c.width, c.send, c.shape);
 }
 
-void VORK_MultiChorus::prepare(float newSampleRate)
+void VORK_MultiChorus::prepareAt(float fs)
 {
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    controls.sampleRate.set(fs);
     engine.lineA.reserve(chorusLineLength(fs));
     engine.lineB.reserve(chorusLineLength(fs));
     // a prepared instance plays as a new one: fades end, the send and the shape land
@@ -328,44 +303,24 @@ void VORK_MultiChorus::prepare(float newSampleRate)
     controls.send.takeOver();
     engine.send = 1.0f;
     reset();
-    controls.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
 }
 
-void VORK_MultiChorus::reset()
+VORK_ParamTable<VORK_MultiChorus> VORK_MultiChorus::parameterTable()
 {
-    engine.reset();
-}
-
-void VORK_MultiChorus::processStereo(float& left, float& right)
-{
-    if (controlTick() && controlsMoved())
-        engine.update(controls, 4);
-    engine.process(left, right);
-}
-
-void VORK_MultiChorus::processMono(float& sample)
-{
-    processMonoThroughStereo(sample);
-}
-
-void VORK_MultiChorus::setParameter(const juce::String& name, float value)
-{
-    if (! std::isfinite(value))
-        return;
-    auto& c = controls;
-    if (vorkZylSync(c.sync, name, "fLFORate", value, 0.1f, 10.0f, c.rate))
-        return;
-    if (name == "fLFODepth")
-        c.depthMs.set(24.0f * value * value);
-    else if (name == "fPreDelay")
-        c.preDelayMs.set(24.0f * value * value);
-    else if (name == "iVoices")
-        c.voices.set(vorkModeByte(value));
-    else if (name == "iLFOShape")
-        c.shape.set(vorkModeByte(value));
-    else
-        vorkSetNamed(name, value, VORK_Named { "fWidth", c.width }, VORK_Named { "fMix", c.mix },
-                     VORK_Named { "fLoCut", c.lowCut });
+    using C = VORK_MultiChorus;
+    using S = VORK_SyncRows<C, 0.1f, 10.0f>;   // the synced rate's range in Hz
+    static constexpr VORK_Param<C> rows[] = {
+        S::zylRate("fLFORate", 1.0, 10.0),
+        { "fLFODepth", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.depthMs.set(24.0f * v * v); } },
+        { "fWidth", 1.0, 0.0, 1.0, [](C& c, float v) { c.controls.width.set(v); } },
+        { "fMix", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
+        { "fPreDelay", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.preDelayMs.set(24.0f * v * v); } },
+        { "fLoCut", 510.0, 0.0, 20000.0, [](C& c, float v) { c.controls.lowCut.set(v); } },
+        { "iVoices", 2, 0, 2, [](C& c, float v) { c.controls.voices.set(vorkModeByte(v)); } },
+        { "iLFOShape", 0, 0, 1, [](C& c, float v) { c.controls.shape.set(vorkModeByte(v)); } },
+        S::syncOn,
+        S::syncIndex,
+        S::tempo,
+    };
+    return rows;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/vork/mod/VORK_ModCore.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_Lfo.h"
 #include <cstdint>
@@ -60,20 +61,20 @@ private:
     void tapStep() noexcept;
 };
 
-class VORK_MultiChorus final : public DigitalFXCore<float>
+class VORK_MultiChorus final : public VORK_ModCore<VORK_MultiChorus>
 {
 public:
     VORK_MultiChorus();
 
-    void prepare(float newSampleRate) override;
-    void reset() override;
-    void processMono(float& sample) override;
-    void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_MultiChorus> parameterTable();
 
     VORK_MultiChorusEngine engine;
     VORK_MultiChorusControls controls;
 
 private:
+    friend VORK_ModCore<VORK_MultiChorus>;
+    void prepareAt(float fs);
+    void updateControls() { engine.update(controls, 4); }
+    void processFrame(float& left, float& right) noexcept { engine.process(left, right); }
     bool controlsMoved() noexcept;
 };

@@ -6,20 +6,27 @@ template <typename T>
 VORK_Octaves<T>::VORK_Octaves()
 {
     this->initialiseBase();
-    this->addParameter("fOct1", 0.5);
-    this->addParameter("fOct2", 0.5);
-    this->addParameter("fMix", 0.5);
+    this->declareParameters(parameterTable());
     this->start({ T(0.5), T(0.5), T(0.5), T(0) }, false);
 }
 
 template <typename T>
 void VORK_Octaves<T>::setParameter(const juce::String& name, T value)
 {
-    if (! std::isfinite(value))
-        return;
-    auto& c = this->controls;
-    vorkSetNamed(name, value, VORK_Named { "fOct1", c.levelA }, VORK_Named { "fOct2", c.levelB },
-                 VORK_Named { "fMix", c.mix });
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+template <typename T>
+VORK_ParamTable<VORK_Octaves<T>> VORK_Octaves<T>::parameterTable()
+{
+    using C = VORK_Octaves<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fOct1", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.levelA.set(v); } },
+        { "fOct2", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.levelB.set(v); } },
+        { "fMix", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.mix.set(v); } },
+    };
+    return rows;
 }
 
 template class VORK_Octaves<float>;

@@ -8,6 +8,7 @@ class VORK_Octaves final : public VORK_OctaveCore<T>
 public:
     VORK_Octaves();
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_Octaves> parameterTable();
 };
 
 extern template class VORK_Octaves<float>;

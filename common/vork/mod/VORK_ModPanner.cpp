@@ -1,4 +1,5 @@
 #include "common/vork/mod/VORK_ModPanner.h"
+#include "common/vork/mod/VORK_ModShared.h"
 #include "common/vork/core/VORK_ControlChecks.h"
 #include <algorithm>
 #include <cmath>
@@ -30,15 +31,7 @@ void VORK_PannerChannel::update(VORK_PannerControls& c, std::uint64_t period)
         config.fadeTime = 0.1f;
         VORK_CrossfadeDelay<float>::configure(left, config);
         VORK_CrossfadeDelay<float>::configure(right, config);
-        c.lfo.sampleRate = fs;
-        c.lfo.type = std::uint8_t(6);
-        c.lfo.rate = c.rate.current;
-        c.lfo.width = 0.5f;
-        c.lfo.shape = 0.0f;
-        c.lfo.markAll();
-        lfo.waveform = nullptr;
-        lfo.phase = 0.0f;
-        familyLfo(lfo, c.lfo);
+        vorkRestartLfo(lfo, c.lfo, fs, 6, c.rate.current);
         c.level.changed = c.depth.changed = c.shape.changed = true;
         c.coefs.period = 0;
     }
@@ -110,14 +103,8 @@ void VORK_PannerChannel::process(float& l, float& r) noexcept
 VORK_Panner::VORK_Panner()
 {
     initialiseBase();
-    addParameter("fPan", 0.0);
-    addParameter("fRate", 1.0);
-    addParameter("fDepth", 0.0);
-    addParameter("fDelay", 0.0);
-    addParameter("fShape", 0.5);
-    addParameter("iSync", 0);
-    addParameter("iSyncIndex", 10);
-    addParameter("fTempo", 120);
+    declareParameters(parameterTable());
+    listAsWhole("fTempo");
     controls.sync.freeRate = 1.0f;
     channel.update(controls, 1);
     channel.update(controls, 1);
@@ -129,54 +116,30 @@ bool VORK_Panner::controlsMoved() noexcept
     return c.sampleRate.changed || vorkFirstMoved(c.level, c.pan, c.depth, c.delay, c.shape, c.rate);
 }
 
-void VORK_Panner::prepare(float newSampleRate)
+void VORK_Panner::prepareAt(float fs)
 {
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    controls.sampleRate.set(fs);
     // the lines get their room here, not at the control tick
     channel.left.reserve(pannerLineLength(fs));
     channel.right.reserve(pannerLineLength(fs));
     channel.update(controls, 4);
     reset();
-    controls.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
 }
 
-void VORK_Panner::reset()
+VORK_ParamTable<VORK_Panner> VORK_Panner::parameterTable()
 {
-    channel.reset();
-}
-
-void VORK_Panner::processStereo(float& left, float& right)
-{
-    if (controlTick() && controlsMoved())
-        channel.update(controls, 4);
-    channel.process(left, right);
-}
-
-void VORK_Panner::processMono(float& sample)
-{
-    processMonoThroughStereo(sample);
-}
-
-void VORK_Panner::setParameter(const juce::String& name, float value)
-{
-    if (! std::isfinite(value))
-        return;
-    auto& s = controls.sync;
-    if (name == "fRate")
-    {
-        s.freeRate = value;
-        if (! s.syncOn)
-            controls.rate.set(value);
-    }
-    else if (name == "fPan")
-        controls.pan.set(static_cast<float>(static_cast<double>(value) * 0.01));
-    else if (name == "fDelay")
-        controls.delay.set(static_cast<double>(value) * 1.0e-6);
-    else if (! vorkSetNamed(name, value, VORK_Named { "fDepth", controls.depth },
-                            VORK_Named { "fShape", controls.shape })
-             && (name == "iSync" || name == "iSyncIndex" || name == "fTempo"))
-        s.apply(name, value, 0.1f, 12.0f, controls.rate);
+    using C = VORK_Panner;
+    using S = VORK_SyncRows<C, 0.1f, 12.0f>;   // the synced rate's range in Hz
+    static constexpr VORK_Param<C> rows[] = {
+        { "fPan", 0.0, -100.0, 100.0,
+          [](C& c, float v) { c.controls.pan.set(static_cast<float>(static_cast<double>(v) * 0.01)); } },
+        S::zylRate("fRate", 1.0, 12.0),
+        { "fDepth", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.depth.set(v); } },
+        { "fDelay", 0.0, -200000.0, 200000.0,
+          [](C& c, float v) { c.controls.delay.set(static_cast<double>(v) * 1.0e-6); } },
+        { "fShape", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.shape.set(v); } },
+        S::syncOn,
+        S::syncIndex,
+        S::tempo,
+    };
+    return rows;
 }

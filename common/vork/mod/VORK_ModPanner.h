@@ -1,4 +1,5 @@
 #pragma once
+#include "common/vork/mod/VORK_ModCore.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_Lfo.h"
 #include <cstdint>
@@ -34,20 +35,20 @@ struct VORK_PannerChannel
     void process(float& l, float& r) noexcept;
 };
 
-class VORK_Panner final : public DigitalFXCore<float>
+class VORK_Panner final : public VORK_ModCore<VORK_Panner>
 {
 public:
     VORK_Panner();
 
-    void prepare(float newSampleRate) override;
-    void reset() override;
-    void processMono(float& sample) override;
-    void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_Panner> parameterTable();
 
     VORK_PannerChannel channel;
     VORK_PannerControls controls;
 
 private:
+    friend VORK_ModCore<VORK_Panner>;
+    void prepareAt(float fs);
+    void updateControls() { channel.update(controls, 4); }
+    void processFrame(float& left, float& right) noexcept { channel.process(left, right); }
     bool controlsMoved() noexcept;
 };

@@ -182,22 +182,7 @@ void VORK_PhaserChannel::process(float& l, float& r) noexcept
 VORK_SmallStonePhaser::VORK_SmallStonePhaser(std::uint8_t variant)
 {
     initialiseBase();
-    addParameter("fFeedback", 0.0);
-    addParameter("fDepth", 0.4);
-    addParameter("fMix", 0.5);
-    addParameter("fLFORate", 4.0);
-    addParameter("iSync", 0);
-    addParameter("iStereo", 0);
-    if (variant == 3)
-    {
-        addParameter("iSyncIndex", 10);
-        addParameter("fTempo", 120.0);
-    }
-    else
-    {
-        addParameter("fTempo", 120.0);
-        addParameter("iSyncIndex", 10);
-    }
+    declareParameters(parameterTable(variant));
     settings.variant = VORK_WatchedValue<std::uint8_t>(variant);
     channel.update(settings, 1);
     settings.sampleRate.changed = true;
@@ -206,50 +191,32 @@ VORK_SmallStonePhaser::VORK_SmallStonePhaser(std::uint8_t variant)
 
 VORK_MuTronPhaser::VORK_MuTronPhaser() : VORK_SmallStonePhaser(3) {}
 
-void VORK_SmallStonePhaser::prepare(float newSampleRate)
+void VORK_SmallStonePhaser::prepareAt(float fs)
 {
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    settings.sampleRate.set(fs);
     reset();
     // configured for the new rate at once, so that the samples before the first tick
     // do not run on stale values; the tick rebuilds from the values re-sent after it
     channel.update(settings, 4);
-    settings.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
 }
 
-void VORK_SmallStonePhaser::reset()
+VORK_ParamTable<VORK_SmallStonePhaser> VORK_SmallStonePhaser::parameterTable(std::uint8_t variant)
 {
-    channel.reset();
-}
-
-void VORK_SmallStonePhaser::processStereo(float& left, float& right)
-{
-    if (controlTick() && settings.anyChanged())
-        channel.update(settings, 4);
-    channel.process(left, right);
-}
-
-void VORK_SmallStonePhaser::processMono(float& sample)
-{
-    processMonoThroughStereo(sample);
-}
-
-void VORK_SmallStonePhaser::setParameter(const juce::String& name, float value)
-{
-    if (! usable(value))
-        return;
-    if (name == "fFeedback")
-        settings.feedback.set(value);
-    else if (name == "fMix")
-        settings.mix.set(value);
-    else if (name == "fDepth")
-        settings.depth.set(value);
-    else if (name == "iStereo")
-        settings.stereo.set(value == 0.0f ? 0.5f : 0.03f);
-    else
-        sync.apply(name, value, 0.1f, 10.0f, settings.rate);
+    using C = VORK_SmallStonePhaser;
+    using S = VORK_SyncRows<C, 0.1f, 10.0f>;   // the synced rate's range in Hz
+    static constexpr VORK_Param<C> feedback { "fFeedback", 0.0, 0.0, 1.0,
+                                              [](C& c, float v) { c.settings.feedback.set(v); } };
+    static constexpr VORK_Param<C> depth { "fDepth", 0.4, 0.0, 1.0, [](C& c, float v) { c.settings.depth.set(v); } };
+    static constexpr VORK_Param<C> mix { "fMix", 0.5, 0.0, 1.0, [](C& c, float v) { c.settings.mix.set(v); } };
+    static constexpr VORK_Param<C> rate = S::freeRate("fLFORate", 4.0);
+    static constexpr VORK_Param<C> stereo { "iStereo", 0, 0, 1,
+                                            [](C& c, float v) { c.settings.stereo.set(v == 0.0f ? 0.5f : 0.03f); } };
+    // the two variants list the sync index and the tempo in turn
+    static constexpr VORK_Param<C> smallStone[] = { feedback,  depth,  mix,      rate,
+                                                    S::syncOn, stereo, S::tempo, S::syncIndex };
+    static constexpr VORK_Param<C> muTron[] = { feedback, depth, mix, rate, S::syncOn, stereo, S::syncIndex, S::tempo };
+    if (variant == 3)
+        return muTron;
+    return smallStone;
 }
 
 // ---------------------------------------------------------------- UniVibe
@@ -513,56 +480,26 @@ VORK_UniVibePhaser::VORK_UniVibePhaser()
     channel.update(settings, 1);
 }
 
-void VORK_UniVibePhaser::prepare(float newSampleRate)
+void VORK_UniVibePhaser::prepareAt(float fs)
 {
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    settings.sampleRate.set(fs);
     reset();
     // configured for the new rate at once, so that the samples before the first tick
     // do not run on stale values; the tick rebuilds from the values re-sent after it
     channel.update(settings, 4);
-    settings.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
-}
-
-void VORK_UniVibePhaser::reset()
-{
-    channel.reset();
-}
-
-void VORK_UniVibePhaser::processMono(float& sample)
-{
-    if (controlTick() && settings.anyChanged())
-        channel.update(settings, 4);
-    sample = channel.process(sample);
-}
-
-void VORK_UniVibePhaser::processStereo(float& left, float& right)
-{
-    float x = (left + right) * 0.5f;
-    processMono(x);
-    left = right = x;
-}
-
-void VORK_UniVibePhaser::setParameter(const juce::String& name, float value)
-{
-    if (usable(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
 VORK_ParamTable<VORK_UniVibePhaser> VORK_UniVibePhaser::parameterTable()
 {
     using C = VORK_UniVibePhaser;
-    static constexpr float lowest = 1.0f, highest = 8.6f;   // the synced rate's range in Hz
+    using S = VORK_SyncRows<C, 1.0f, 8.6f>;   // the synced rate's range in Hz
     static constexpr VORK_Param<C> rows[] = {
         { "fVolume", 1.0, 0.0, 2.0, [](C& c, float v) { c.settings.volume.set(v); } },
         { "fDepth", 0.5, 0.0, 1.0, [](C& c, float v) { c.settings.depth.set(v); } },
-        { "fLFORate", 3.5, lowest, highest, [](C& c, float v) { c.sync.setFreeRate(v, c.settings.rate); } },
+        S::freeRate("fLFORate", 3.5),
         { "iMode", 0, 0, 4, [](C& c, float v) { c.settings.mode.set(vorkModeByte(v)); } },
-        { "iSync", 0, 0, 1, [](C& c, float v) { c.sync.setSyncOn(v, lowest, highest, c.settings.rate); } },
-        { "iSyncIndex", 10, 0, 16, [](C& c, float v) { c.sync.setSyncIndex(v, lowest, highest, c.settings.rate); } },
-        { "fTempo", 120.0, 40.0, 240.0, [](C& c, float v) { c.sync.setTempo(v, lowest, highest, c.settings.rate); } },
+        S::syncOn,
+        S::syncIndex,
+        S::tempo,
     };
     return rows;
 }

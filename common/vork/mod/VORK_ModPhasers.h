@@ -1,4 +1,6 @@
 #pragma once
+#include "common/vork/mod/VORK_ModCore.h"
+#include "common/vork/mod/VORK_ModShared.h"
 #include "common/vork/core/VORK_Filters.h"
 #include "common/vork/core/VORK_Lfo.h"
 #include "common/vork/core/VORK_Tables.h"
@@ -53,23 +55,31 @@ private:
     void controlStep() noexcept;
 };
 
-class VORK_SmallStonePhaser : public DigitalFXCore<float>
+class VORK_SmallStonePhaser : public VORK_ModCore<VORK_SmallStonePhaser>
 {
 public:
     VORK_SmallStonePhaser() : VORK_SmallStonePhaser(1) {}
 
-    void prepare(float newSampleRate) override;
-    void reset() override;
-    void processMono(float& sample) override;
-    void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
+    // The controls of a variant (the MuTron's is 3).
+    static VORK_ParamTable<VORK_SmallStonePhaser> parameterTable(std::uint8_t variant);
 
     VORK_PhaserSettings settings;
     VORK_PhaserChannel channel;
     VORK_TempoSync sync;
+    // where the sync rows find the sync and the rate it sets
+    static VORK_TempoSync& tempoSync(VORK_SmallStonePhaser& c) noexcept { return c.sync; }
+    static VORK_WatchedValue<float>& syncedRate(VORK_SmallStonePhaser& c) noexcept { return c.settings.rate; }
 
 protected:
     explicit VORK_SmallStonePhaser(std::uint8_t variant);
+
+private:
+    friend VORK_ModCore<VORK_SmallStonePhaser>;
+    void prepareAt(float fs);
+    bool controlsMoved() const noexcept { return settings.anyChanged(); }
+    void updateControls() { channel.update(settings, 4); }
+    void processFrame(float& left, float& right) noexcept { channel.process(left, right); }
+    VORK_ParamTable<VORK_SmallStonePhaser> declaredTable() const { return parameterTable(settings.variant.current); }
 };
 
 class VORK_MuTronPhaser final : public VORK_SmallStonePhaser
@@ -136,21 +146,26 @@ struct VORK_UniVibeChannel
     float process(float x) noexcept;
 };
 
-class VORK_UniVibePhaser final : public DigitalFXCore<float>
+class VORK_UniVibePhaser final : public VORK_ModCore<VORK_UniVibePhaser, float, vorkModShape::mono>
 {
 public:
     VORK_UniVibePhaser();
 
-    void prepare(float newSampleRate) override;
-    void reset() override;
-    void processMono(float& sample) override;
-    void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
     static VORK_ParamTable<VORK_UniVibePhaser> parameterTable();
 
     VORK_UniVibeSettings settings;
     VORK_UniVibeChannel channel;
     VORK_TempoSync sync;
+    // where the sync rows find the sync and the rate it sets
+    static VORK_TempoSync& tempoSync(VORK_UniVibePhaser& c) noexcept { return c.sync; }
+    static VORK_WatchedValue<float>& syncedRate(VORK_UniVibePhaser& c) noexcept { return c.settings.rate; }
+
+private:
+    friend VORK_ModCore<VORK_UniVibePhaser, float, vorkModShape::mono>;
+    void prepareAt(float fs);
+    bool controlsMoved() const noexcept { return settings.anyChanged(); }
+    void updateControls() { channel.update(settings, 4); }
+    float processFrame(float x) noexcept { return channel.process(x); }
 };
 
 // The photocell curve of a stage (0..3) at a lamp value, as the tables hold it.

@@ -124,36 +124,20 @@ template <typename T>
 VORK_GonkRingmod<T>::VORK_GonkRingmod()
 {
     this->initialiseBase();
-    this->addParameter("fRate", 500.0);
-    this->addParameter("fMix", 0.5);
-    this->addParameter("fTone", 0.5);
+    this->declareParameters(parameterTable());
     controls.sampleRate.set(T(44100));
     controls.rate.set(T(500));
     controls.mix.set(T(0.5));
     controls.tone.set(T(0.5));
-    for (auto& c : channels)
-    {
-        controls.sampleRate.changed = true;
-        RingmodChannel<T>::update(c, controls, 1);
-        RingmodChannel<T>::update(c, controls, 1);
-    }
+    this->rebuildChannels(1, 2);
 }
 
 template <typename T>
-void VORK_GonkRingmod<T>::prepare(T newSampleRate)
+void VORK_GonkRingmod<T>::prepareAt(T fs)
 {
-    const T fs = newSampleRate > T(0) && std::isfinite(newSampleRate) ? newSampleRate : this->sampleRate;
-    controls.sampleRate.set(fs);
     reset();
     // the oversampler is rebuilt here, where allocation is allowed
-    for (auto& c : channels)
-    {
-        controls.sampleRate.changed = true;
-        RingmodChannel<T>::update(c, controls, 4);
-    }
-    controls.sampleRate.changed = true;
-    this->sampleRate = fs;
-    this->controlCounter = 4;
+    this->rebuildChannels(4);
 }
 
 template <typename T>
@@ -167,32 +151,15 @@ void VORK_GonkRingmod<T>::reset()
 }
 
 template <typename T>
-void VORK_GonkRingmod<T>::processMono(T& sample)
+VORK_ParamTable<VORK_GonkRingmod<T>> VORK_GonkRingmod<T>::parameterTable()
 {
-    if (this->controlTick() && controls.anyChanged())
-        RingmodChannel<T>::update(channels[0], controls, 4);
-    sample = RingmodChannel<T>::processSample(channels[0], sample);
-}
-
-template <typename T>
-void VORK_GonkRingmod<T>::processStereo(T& left, T& right)
-{
-    T m = (left + right) * T(0.5);
-    processMono(m);
-    left = right = m;
-}
-
-template <typename T>
-void VORK_GonkRingmod<T>::setParameter(const juce::String& name, T value)
-{
-    if (! std::isfinite(value))
-        return;
-    if (name == "fRate")
-        controls.rate.set(value);
-    else if (name == "fMix")
-        controls.mix.set(value);
-    else if (name == "fTone")
-        controls.tone.set(value);
+    using C = VORK_GonkRingmod<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fRate", 500.0, 0.0, 2000.0, [](C& c, T v) { c.controls.rate.set(v); } },
+        { "fMix", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.mix.set(v); } },
+        { "fTone", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.tone.set(v); } },
+    };
+    return rows;
 }
 
 template struct RingmodControls<float>;

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/vork/mod/VORK_ModCore.h"
 #include "common/vork/core/VORK_Core.h"
 #include "common/vork/core/VORK_Smoothing.h"
 #include "common/vork/core/VORK_Tables.h"
@@ -42,19 +43,24 @@ struct RingmodChannel
 };
 
 template <typename T>
-class VORK_GonkRingmod final : public DigitalFXCore<T>
+class VORK_GonkRingmod final : public VORK_ModCore<VORK_GonkRingmod<T>, T, vorkModShape::mono>
 {
 public:
     VORK_GonkRingmod();
 
-    void prepare(T newSampleRate) override;
     void reset() override;
-    void processMono(T& sample) override;
-    void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_GonkRingmod> parameterTable();
 
     RingmodChannel<T> channels[2];
     RingmodControls<T> controls;
+
+private:
+    friend VORK_ModCore<VORK_GonkRingmod<T>, T, vorkModShape::mono>;
+    void prepareAt(T fs);
+    bool controlsMoved() noexcept { return controls.anyChanged(); }
+    void updateChannel(RingmodChannel<T>& c, std::uint64_t period) { RingmodChannel<T>::update(c, controls, period); }
+    void updateControls() { updateChannel(channels[0], 4); }
+    T processFrame(T x) noexcept { return RingmodChannel<T>::processSample(channels[0], x); }
 };
 
 extern template class VORK_GonkRingmod<float>;

@@ -436,11 +436,8 @@ VORK_Rotary::VORK_Rotary()
 {
     initialiseBase();
     cycle();
-    addParameter("fBalance", 0.0);
-    addParameter("fMix", 1.0);
-    addParameter("iCabinet", 1);
-    addParameter("iSpeedKind", 0);
-    addParameter("iMove", 1);
+    declareParameters(parameterTable());
+    // the speed switch's texts: listed for the face, read through getText
     addParameter("iSpeedList_0", "Thru");
     addParameter("iSpeedList_1", "Break");
     for (auto& c : channels)
@@ -451,36 +448,22 @@ VORK_Rotary::VORK_Rotary()
     channels[1].copySettingsFrom(channels[0]);
 }
 
-void VORK_Rotary::prepare(float newSampleRate)
+void VORK_Rotary::prepareAt(float fs)
 {
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    settings.sampleRate.set(fs);
     reset();
     // the samples before the first tick run on the new rate's values
     channels[0].update(settings, 4);
     channels[1].reinit();
     channels[1].copySettingsFrom(channels[0]);
-    settings.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
 }
 
-void VORK_Rotary::reset()
+void VORK_Rotary::updateControls()
 {
-    for (auto& c : channels)
-        c.reset();
-}
-
-void VORK_Rotary::controlStep() noexcept
-{
-    if (controlTick() && settings.anyChanged())
-    {
-        const bool restart = settings.sampleRate.changed;
-        channels[0].update(settings, 4);
-        if (restart)
-            channels[1].reinit();
-        channels[1].copySettingsFrom(channels[0]);
-    }
+    const bool restart = settings.sampleRate.changed;
+    channels[0].update(settings, 4);
+    if (restart)
+        channels[1].reinit();
+    channels[1].copySettingsFrom(channels[0]);
 }
 
 void VORK_Rotary::processMono(float& sample)
@@ -489,34 +472,28 @@ void VORK_Rotary::processMono(float& sample)
     sample = channels[0].process(sample);
 }
 
-void VORK_Rotary::processStereo(float& left, float& right)
+VORK_ParamTable<VORK_Rotary> VORK_Rotary::parameterTable()
 {
-    controlStep();
-    left = channels[0].process(left);
-    right = channels[1].process(right);
-}
-
-void VORK_Rotary::setParameter(const juce::String& name, float value)
-{
-    if (! std::isfinite(value))
-        return;
-    auto state = [this] { return static_cast<std::uint8_t>(moving ? speedKind + 2 : speedKind); };
-    if (name == "fBalance")
-        settings.balance.set(value);
-    else if (name == "fMix")
-        settings.mix.set(value);
-    else if (name == "iCabinet")
-        settings.cabinet.set(vorkModeByte(value));
-    else if (name == "iSpeedKind")
-    {
-        speedKind = vorkModeByte(value);
-        settings.speedState.set(state());
-    }
-    else if (name == "iMove")
-    {
-        moving = value != 0.0f;
-        settings.speedState.set(state());
-    }
+    using C = VORK_Rotary;
+    static constexpr auto speedState = [](C& c) {
+        c.settings.speedState.set(static_cast<std::uint8_t>(c.moving ? c.speedKind + 2 : c.speedKind));
+    };
+    static constexpr VORK_Param<C> rows[] = {
+        { "fBalance", 0.0, -100.0, 100.0, [](C& c, float v) { c.settings.balance.set(v); } },
+        { "fMix", 1.0, 0.0, 1.0, [](C& c, float v) { c.settings.mix.set(v); } },
+        { "iCabinet", 1, 0, 12, [](C& c, float v) { c.settings.cabinet.set(vorkModeByte(v)); } },
+        { "iSpeedKind", 0, 0, 1,
+          [](C& c, float v) {
+              c.speedKind = vorkModeByte(v);
+              speedState(c);
+          } },
+        { "iMove", 1, 0, 1,
+          [](C& c, float v) {
+              c.moving = v != 0.0f;
+              speedState(c);
+          } },
+    };
+    return rows;
 }
 
 bool VORK_Rotary::getText(const juce::String& name, juce::String& text)

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/vork/mod/VORK_ModCore.h"
 #include "common/vork/core/VORK_Core.h"
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
@@ -78,16 +79,14 @@ private:
     float rotor(float x) noexcept;
 };
 
-class VORK_Rotary final : public DigitalFXCore<float>
+class VORK_Rotary final : public VORK_ModCore<VORK_Rotary>
 {
 public:
     VORK_Rotary();
 
-    void prepare(float newSampleRate) override;
-    void reset() override;
+    // a mono sample plays through the first channel alone
     void processMono(float& sample) override;
-    void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_Rotary> parameterTable();
     bool getText(const juce::String& name, juce::String& text) override;
 
     VORK_RotaryChannel channels[2];
@@ -96,7 +95,15 @@ public:
     std::int32_t speedKind = 0;
 
 private:
-    void controlStep() noexcept;
+    friend VORK_ModCore<VORK_Rotary>;
+    void prepareAt(float fs);
+    bool controlsMoved() noexcept { return settings.anyChanged(); }
+    void updateControls();
+    void processFrame(float& left, float& right) noexcept
+    {
+        left = channels[0].process(left);
+        right = channels[1].process(right);
+    }
 };
 
 extern const float rotaryCabinets[12][16];

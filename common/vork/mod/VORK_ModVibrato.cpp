@@ -1,4 +1,5 @@
 #include "common/vork/mod/VORK_ModVibrato.h"
+#include "common/vork/mod/VORK_ModShared.h"
 #include <algorithm>
 #include <cmath>
 
@@ -38,22 +39,8 @@ void VibratoCE1Channel::update(VibratoCE1Controls& c, std::uint64_t period)
         c.depth.takeOver();
         c.width.takeOver();
         baseDelay = fs * 0.00175f;
-        VORK_DelayLineConfig<float> config;
-        config.sampleRate = fs;
-        config.length = lineLength(fs);
-        config.mode = std::uint8_t(2);
-        VORK_DelayLine<float>::configure(left, config);
-        config.length.changed = true;
-        VORK_DelayLine<float>::configure(right, config);
-        c.lfo.sampleRate = fs;
-        c.lfo.type = std::uint8_t(1);
-        c.lfo.rate = c.rate.current;
-        c.lfo.width = 0.5f;
-        c.lfo.shape = 0.0f;
-        c.lfo.markAll();
-        lfo.waveform = nullptr;
-        lfo.phase = 0.0f;
-        familyLfo(lfo, c.lfo);
+        vorkConfigureLinePair(left, right, fs, lineLength(fs), 2);
+        vorkRestartLfo(lfo, c.lfo, fs, 1, c.rate.current);
         smoothedSweep = 0.0f;
         const float r = 200.0f / fs;
         sweepCoef = ((r * r - r) * 17.7f + 6.2831855f) * r;
@@ -133,80 +120,59 @@ void VibratoCE1Channel::process(float& l, float& r) noexcept
 VORK_VibratoCE1::VORK_VibratoCE1()
 {
     initialiseBase();
-    addParameter("fLFORate", 8.0);
-    addParameter("fLFODepth", 0.5);
-    addParameter("fWidth", 0.0);
-    addParameter("iSync", 0);
-    addParameter("iSyncIndex", 10);
-    addParameter("fTempo", 120);
+    declareParameters(parameterTable());
+    listAsWhole("fTempo");
     controls.sync.freeRate = 8.0f;
-    for (auto& c : channels)
-    {
-        controls.sampleRate.changed = true;
-        c.update(controls, 1);
-        c.update(controls, 1);
-    }
+    rebuildChannels(1, 2);
 }
 
-void VORK_VibratoCE1::prepare(float newSampleRate)
+void VORK_VibratoCE1::prepareAt(float fs)
 {
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    controls.sampleRate.set(fs);
     // the lines get their room here, not at the control tick
     for (auto& c : channels)
     {
         c.left.reserve(lineLength(fs));
         c.right.reserve(lineLength(fs));
-        controls.sampleRate.changed = true;
-        c.update(controls, 4);
     }
+    rebuildChannels(4);
     reset();
-    controls.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
 }
 
-void VORK_VibratoCE1::reset()
+namespace
 {
-    for (auto& c : channels)
-        c.reset();
+// The rate is a glide here: a synced rate reaches it only when the sync sets one.
+template <typename Set>
+void setSynced(VibratoCE1Controls& c, Set set)
+{
+    VORK_WatchedValue<float> rate;
+    rate.changed = false;
+    set(c.sync, rate);
+    if (rate.changed)
+        c.rate.set(rate.target);
 }
+}   // namespace
 
-void VORK_VibratoCE1::processStereo(float& left, float& right)
+VORK_ParamTable<VORK_VibratoCE1> VORK_VibratoCE1::parameterTable()
 {
-    if (controlTick() && controls.anyChanged())
-        channels[0].update(controls, 4);
-    channels[0].process(left, right);
-}
-
-void VORK_VibratoCE1::processMono(float& sample)
-{
-    float l = sample, r = sample;
-    processStereo(l, r);
-    sample = (r + l) * 0.5f;
-}
-
-void VORK_VibratoCE1::setParameter(const juce::String& name, float value)
-{
-    if (! std::isfinite(value))
-        return;
-    auto& s = controls.sync;
-    if (name == "fLFORate")
-    {
-        s.freeRate = value;
-        if (! s.syncOn)
-            controls.rate.set(value);
-    }
-    else if (name == "fLFODepth")
-        controls.depth.set(value);
-    else if (name == "fWidth")
-        controls.width.set(value);
-    else if (name == "iSync" || name == "iSyncIndex" || name == "fTempo")
-    {
-        VORK_WatchedValue<float> rate;
-        rate.changed = false;
-        s.apply(name, value, 3.2f, 12.0f, rate);
-        if (rate.changed)
-            controls.rate.set(rate.target);
-    }
+    using C = VORK_VibratoCE1;
+    using R = VORK_WatchedValue<float>;
+    static constexpr float lowest = 3.2f, highest = 12.0f;   // the synced rate's range in Hz
+    static constexpr VORK_Param<C> rows[] = {
+        { "fLFORate", 8.0, 0.0, 24.0, [](C& c, float v) { vorkZylFreeRate(c.controls.sync, v, c.controls.rate); } },
+        { "fLFODepth", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.depth.set(v); } },
+        { "fWidth", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.width.set(v); } },
+        { "iSync", 0, 0, 1,
+          [](C& c, float v) {
+              setSynced(c.controls, [v](VORK_TempoSync& s, R& r) { s.setSyncOn(v, lowest, highest, r); });
+          } },
+        { "iSyncIndex", 10, 0, 16,
+          [](C& c, float v) {
+              setSynced(c.controls, [v](VORK_TempoSync& s, R& r) { s.setSyncIndex(v, lowest, highest, r); });
+          } },
+        { "fTempo", 120, 40, 240,
+          [](C& c, float v) {
+              setSynced(c.controls, [v](VORK_TempoSync& s, R& r) { s.setTempo(v, lowest, highest, r); });
+          } },
+    };
+    return rows;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/vork/mod/VORK_ModCore.h"
 #include "common/circuits/dsp/denormal.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_Lfo.h"
@@ -37,17 +38,21 @@ struct VibratoCE1Channel
     void process(float& l, float& r) noexcept;
 };
 
-class VORK_VibratoCE1 final : public DigitalFXCore<float>
+class VORK_VibratoCE1 final : public VORK_ModCore<VORK_VibratoCE1>
 {
 public:
     VORK_VibratoCE1();
 
-    void prepare(float newSampleRate) override;
-    void reset() override;
-    void processMono(float& sample) override;
-    void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_VibratoCE1> parameterTable();
 
     VibratoCE1Channel channels[2];
     VibratoCE1Controls controls;
+
+private:
+    friend VORK_ModCore<VORK_VibratoCE1>;
+    void prepareAt(float fs);
+    bool controlsMoved() noexcept { return controls.anyChanged(); }
+    void updateChannel(VibratoCE1Channel& c, std::uint64_t period) { c.update(controls, period); }
+    void updateControls() { updateChannel(channels[0], 4); }
+    void processFrame(float& left, float& right) noexcept { channels[0].process(left, right); }
 };

@@ -276,38 +276,23 @@ template <typename T>
 VORK_WahCore<T>::VORK_WahCore(std::uint8_t voicing)
 {
     this->initialiseBase();
-    this->addParameter("fPedalWah", 0.0);
-    this->addParameter("fOutputGain", 0.0);
+    this->declareParameters(parameterTable(voicing));
     wahCurvesOf<T>();
     curvesOf<T>();
     controls.voicing.set(voicing);
     controls.sampleRate.set(T(44100));
     controls.pedal.set(T(0));
     controls.outputGain.set(voicing == 2 ? T(0) : T(1));
-    for (auto& c : channels)
-    {
-        controls.sampleRate.changed = true;
-        WahChannel<T>::update(c, controls, 1);
-        WahChannel<T>::update(c, controls, 1);
-    }
+    this->rebuildChannels(1, 2);
 }
 
 template <typename T>
-void VORK_WahCore<T>::prepare(T newSampleRate)
+void VORK_WahCore<T>::prepareAt(T fs)
 {
-    const T fs = newSampleRate > T(0) && std::isfinite(newSampleRate) ? newSampleRate : this->sampleRate;
-    controls.sampleRate.set(fs);
     reset();
     // the oversampler is rebuilt here, where allocation is allowed; the tick then finds
     // the rate pair in place
-    for (auto& c : channels)
-    {
-        controls.sampleRate.changed = true;
-        WahChannel<T>::update(c, controls, 4);
-    }
-    controls.sampleRate.changed = true;
-    this->sampleRate = fs;
-    this->controlCounter = 4;
+    this->rebuildChannels(4);
 }
 
 template <typename T>
@@ -321,35 +306,28 @@ void VORK_WahCore<T>::reset()
 }
 
 template <typename T>
-void VORK_WahCore<T>::processMono(T& sample)
+VORK_ParamTable<VORK_WahCore<T>> VORK_WahCore<T>::parameterTable(std::uint8_t voicing)
 {
-    if (this->controlTick() && controls.anyChanged())
-        WahChannel<T>::update(channels[0], controls, 4);
-    sample = WahChannel<T>::processSample(channels[0], sample);
-}
-
-template <typename T>
-void VORK_WahCore<T>::processStereo(T& left, T& right)
-{
-    T m = (left + right) * T(0.5);
-    processMono(m);
-    left = right = m;
-}
-
-template <typename T>
-void VORK_WahCore<T>::setParameter(const juce::String& name, T value)
-{
-    if (! std::isfinite(value))
-        return;
-    if (name == "fPedalWah")
-        controls.pedal.set(value);
-    else if (name == "fOutputGain")
-    {
-        if (controls.voicing.target == 2)
-            controls.outputGain.set(value);
+    using C = VORK_WahCore<T>;
+    static constexpr auto pedal = [](C& c, T v) { c.controls.pedal.set(v); };
+    static constexpr auto outputGain = [](C& c, T v) {
+        if (c.controls.voicing.target == 2)
+            c.controls.outputGain.set(v);
         else   // dB; at most +40 dB, so that no setting overflows the output
-            controls.outputGain.set(value >= T(-199.9) ? std::pow(T(10), std::min(value, T(40)) * T(0.05)) : T(0));
-    }
+            c.controls.outputGain.set(v >= T(-199.9) ? std::pow(T(10), std::min(v, T(40)) * T(0.05)) : T(0));
+    };
+    // the Morley's output gain is a factor, the others' a level in dB
+    static constexpr VORK_Param<C> factorRows[] = {
+        { "fPedalWah", 0.0, 0.0, 1.0, pedal },
+        { "fOutputGain", 0.0, 0.0, 1.0, outputGain },
+    };
+    static constexpr VORK_Param<C> levelRows[] = {
+        { "fPedalWah", 0.0, 0.0, 1.0, pedal },
+        { "fOutputGain", 0.0, -200.0, 12.0, outputGain },
+    };
+    if (voicing == 2)
+        return factorRows;
+    return levelRows;
 }
 
 template struct WahControls<float>;

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/vork/mod/VORK_ModCore.h"
 #include "common/vork/core/VORK_Core.h"
 #include "common/circuits/dsp/denormal.h"
 #include "common/vork/core/VORK_Smoothing.h"
@@ -43,20 +44,27 @@ struct WahChannel
 };
 
 template <typename T>
-class VORK_WahCore : public DigitalFXCore<T>
+class VORK_WahCore : public VORK_ModCore<VORK_WahCore<T>, T, vorkModShape::mono>
 {
 public:
-    void prepare(T newSampleRate) override;
     void reset() override;
-    void processMono(T& sample) override;
-    void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
+    // The controls of a voicing (the Morley's is 2).
+    static VORK_ParamTable<VORK_WahCore> parameterTable(std::uint8_t voicing);
 
     WahChannel<T> channels[2];
     WahControls<T> controls;
 
 protected:
     explicit VORK_WahCore(std::uint8_t voicing);
+
+private:
+    friend VORK_ModCore<VORK_WahCore<T>, T, vorkModShape::mono>;
+    void prepareAt(T fs);
+    bool controlsMoved() noexcept { return controls.anyChanged(); }
+    void updateChannel(WahChannel<T>& c, std::uint64_t period) { WahChannel<T>::update(c, controls, period); }
+    void updateControls() { updateChannel(channels[0], 4); }
+    T processFrame(T x) noexcept { return WahChannel<T>::processSample(channels[0], x); }
+    VORK_ParamTable<VORK_WahCore> declaredTable() const { return parameterTable(controls.voicing.target); }
 };
 
 template <typename T>

@@ -120,15 +120,7 @@ void VORK_ZylFilterChannel::update(VORK_ZylFilterSettings& s, std::uint64_t bloc
         hp.frequency = 10.0f;
         hp.outputGain = 1.0f;
         VORK_FirstOrderBlock<float>::init(highPass, hp);
-        s.lfo.sampleRate = fs;
-        s.lfo.type = std::uint8_t(2);
-        s.lfo.rate = 0.25f;
-        s.lfo.width = 0.5f;
-        s.lfo.shape = 0.0f;
-        s.lfo.markAll();
-        lfo.phase = 0.0f;
-        lfo.waveform = nullptr;
-        familyLfo(lfo, s.lfo);
+        vorkRestartLfo(lfo, s.lfo, fs, 2, 0.25f);
         s.envelopeRate = fs;
         s.attackMs = 100.0f;
         s.releaseMs = 100.0f;
@@ -277,86 +269,86 @@ void VORK_ZylFilterCore::start()
     channel.update(settings, 1);
 }
 
-void VORK_ZylFilterCore::prepare(float newSampleRate)
+void VORK_ZylFilterCore::prepareAt(float fs)
 {
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    settings.sampleRate.set(fs);
     reset();
     // the oversampler is rebuilt here, where allocation is allowed
     channel.update(settings, 4);
-    settings.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
 }
 
-void VORK_ZylFilterCore::reset()
+namespace
 {
-    channel.reset();
+using zylFilterRow = VORK_Param<VORK_ZylFilterCore>;
+using Z = VORK_ZylFilterCore;
+using S = VORK_SyncRows<Z, 0.1f, 10.0f>;   // the synced rate's range in Hz
+
+// The rows both models have, with their own defaults.
+constexpr zylFilterRow frequencyRow(double d)
+{
+    return { "fFrequency", d, 20.0, 20000.0, [](Z& c, float v) { c.settings.frequency.set(v); } };
+}
+constexpr zylFilterRow resonanceRow(double d)
+{
+    return { "fResonance", d, 0.0, 1.0, [](Z& c, float v) { c.settings.resonance.set(v); } };
+}
+constexpr zylFilterRow fatnessRow(double d)
+{
+    return { "fFatness", d, 0.0, 1.0, [](Z& c, float v) { c.settings.fatness.set(v); } };
+}
+constexpr zylFilterRow depthRow(double d)
+{
+    return { "fLFODepth", d, 0.0, 1.0, [](Z& c, float v) { c.settings.depth.set(v); } };
+}
+// at most +40 dB, so that no setting overflows the output
+constexpr zylFilterRow gainRow { "fGain_dB", 1.0, -200.0, 12.0, [](Z& c, float v) {
+                                    c.settings.gain.set(v >= -199.9f ? std::pow(10.0f, std::min(v, 40.0f) * 0.05f)
+                                                                     : 0.0f);
+                                } };
+constexpr zylFilterRow mixRow { "fMix", 1.0, 0.0, 1.0, [](Z& c, float v) { c.settings.mix.set(v); } };
+constexpr zylFilterRow modeRow { "iMode", 2, 0, 6, [](Z& c, float v) { c.settings.mode.set(vorkModeByte(v)); } };
+}   // namespace
+
+VORK_ParamTable<VORK_ZylFilterCore> VORK_ZylModFilter::parameterTable()
+{
+    static constexpr zylFilterRow rows[] = {
+        frequencyRow(20000.0),
+        resonanceRow(0.0),
+        fatnessRow(0.0),
+        gainRow,
+        S::freeRate("fLFORate", 1.0),
+        depthRow(0.0),
+        mixRow,
+        modeRow,
+        S::syncOn,
+        S::syncIndex,
+        S::tempo,
+    };
+    return rows;
 }
 
-void VORK_ZylFilterCore::processMono(float& sample)
+// The envelope moves the filter: no rate and no sync.
+VORK_ParamTable<VORK_ZylFilterCore> VORK_ZylAutoWah::parameterTable()
 {
-    if (controlTick() && settings.anyChanged())
-        channel.update(settings, 4);
-    sample = channel.process(sample);
-}
-
-void VORK_ZylFilterCore::processStereo(float& left, float& right)
-{
-    float x = (left + right) * 0.5f;
-    processMono(x);
-    left = right = x;
-}
-
-void VORK_ZylFilterCore::setParameter(const juce::String& name, float value)
-{
-    if (! std::isfinite(value))
-        return;
-    if (name == "fFrequency")
-        settings.frequency.set(value);
-    else if (name == "fResonance")
-        settings.resonance.set(value);
-    else if (name == "fFatness")
-        settings.fatness.set(value);
-    else if (name == "fGain_dB")   // at most +40 dB, so that no setting overflows the output
-        settings.gain.set(value >= -199.9f ? std::pow(10.0f, std::min(value, 40.0f) * 0.05f) : 0.0f);
-    else if (name == "fLFODepth")
-        settings.depth.set(value);
-    else if (name == "fMix")
-        settings.mix.set(value);
-    else if (name == "iMode")
-        settings.mode.set(vorkModeByte(value));
-    else if (settings.controlSource.target == 0)
-        sync.apply(name, value, 0.1f, 10.0f, settings.lfoRate);
+    static constexpr zylFilterRow rows[] = {
+        frequencyRow(300.0), resonanceRow(0.85), fatnessRow(0.4), gainRow, depthRow(0.5), mixRow, modeRow,
+    };
+    return rows;
 }
 
 VORK_ZylModFilter::VORK_ZylModFilter()
 {
     initialiseBase();
-    addParameter("fFrequency", 20000.0);
-    addParameter("fResonance", 0.0);
-    addParameter("fFatness", 0.0);
-    addParameter("fGain_dB", 1.0);
-    addParameter("fLFORate", 1.0);
-    addParameter("fLFODepth", 0.0);
-    addParameter("fMix", 1.0);
-    addParameter("iMode", 2);
-    addParameter("iSync", 0);
-    addParameter("iSyncIndex", 10);
-    addParameter("fTempo", 120);
+    declared = parameterTable();
+    declareParameters(declared);
+    listAsWhole("fTempo");
     start();
 }
 
 VORK_ZylAutoWah::VORK_ZylAutoWah()
 {
     initialiseBase();
-    addParameter("fFrequency", 300.0);
-    addParameter("fResonance", 0.85);
-    addParameter("fFatness", 0.4);
-    addParameter("fGain_dB", 1.0);
-    addParameter("fLFODepth", 0.5);
-    addParameter("fMix", 1.0);
-    addParameter("iMode", 2);
+    declared = parameterTable();
+    declareParameters(declared);
     settings.frequency = VORK_SmoothedParam<float>(300.0f);
     settings.resonance = VORK_SmoothedParam<float>(0.85f);
     settings.fatness = VORK_SmoothedParam<float>(0.4f);

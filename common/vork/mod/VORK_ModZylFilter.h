@@ -1,4 +1,6 @@
 #pragma once
+#include "common/vork/mod/VORK_ModCore.h"
+#include "common/vork/mod/VORK_ModShared.h"
 #include "common/vork/core/VORK_Filters.h"
 #include "common/vork/core/VORK_Lfo.h"
 #include "common/vork/core/VORK_Tables.h"
@@ -72,31 +74,40 @@ private:
 
 // The shared core; the two models differ in their parameter lists, start values and
 // control source.
-class VORK_ZylFilterCore : public DigitalFXCore<float>
+class VORK_ZylFilterCore : public VORK_ModCore<VORK_ZylFilterCore, float, vorkModShape::mono>
 {
 public:
-    void prepare(float newSampleRate) override;
-    void reset() override;
-    void processMono(float& sample) override;
-    void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
-
     VORK_ZylFilterChannel channel;
     VORK_ZylFilterSettings settings;
     VORK_TempoSync sync;
+    // where the sync rows find the sync and the rate it sets
+    static VORK_TempoSync& tempoSync(VORK_ZylFilterCore& c) noexcept { return c.sync; }
+    static VORK_WatchedValue<float>& syncedRate(VORK_ZylFilterCore& c) noexcept { return c.settings.lfoRate; }
 
 protected:
     void start();
+
+    VORK_ParamTable<VORK_ZylFilterCore> declared;   // the model's own table
+
+private:
+    friend VORK_ModCore<VORK_ZylFilterCore, float, vorkModShape::mono>;
+    void prepareAt(float fs);
+    bool controlsMoved() noexcept { return settings.anyChanged(); }
+    void updateControls() { channel.update(settings, 4); }
+    float processFrame(float x) noexcept { return channel.process(x); }
+    VORK_ParamTable<VORK_ZylFilterCore> declaredTable() const { return declared; }
 };
 
 class VORK_ZylModFilter final : public VORK_ZylFilterCore
 {
 public:
     VORK_ZylModFilter();
+    static VORK_ParamTable<VORK_ZylFilterCore> parameterTable();
 };
 
 class VORK_ZylAutoWah final : public VORK_ZylFilterCore
 {
 public:
     VORK_ZylAutoWah();
+    static VORK_ParamTable<VORK_ZylFilterCore> parameterTable();
 };

@@ -11,21 +11,6 @@ std::uint64_t vibratoLineLength(float fs) noexcept
 }
 }   // namespace
 
-bool vorkZylSync(VORK_TempoSync& sync, const juce::String& name, const char* rateName, float value, float lowest,
-                 float highest, VORK_WatchedValue<float>& rate) noexcept
-{
-    if (name == rateName)
-    {
-        sync.freeRate = value;
-        if (! sync.syncOn)
-            rate.set(value);
-        return true;
-    }
-    if (name == "iSync" || name == "iSyncIndex" || name == "fTempo")
-        return sync.apply(name, value, lowest, highest, rate);
-    return false;
-}
-
 void VORK_ZylVibratoEngine::update(VORK_ZylVibratoControls& c, std::uint64_t period)
 {
     if (c.sampleRate.changed)
@@ -45,22 +30,8 @@ void VORK_ZylVibratoEngine::update(VORK_ZylVibratoControls& c, std::uint64_t per
         VORK_OnePoleLowpass<float>::update(smoothLeft, c.lowpass);
         smoothRight.b0 = smoothLeft.b0;
         smoothRight.a1 = smoothLeft.a1;
-        c.lfo.sampleRate = fs;
-        c.lfo.type = std::uint8_t(7);
-        c.lfo.rate = c.rate.current;
-        c.lfo.width = 0.5f;
-        c.lfo.shape = c.shape.current;
-        c.lfo.markAll();
-        lfo.waveform = nullptr;
-        lfo.phase = 0.0f;
-        familyLfo(lfo, c.lfo);
-        VORK_DelayLineConfig<float> config;
-        config.sampleRate = fs;
-        config.length = vibratoLineLength(fs);
-        config.mode = std::uint8_t(1);
-        VORK_DelayLine<float>::configure(left, config);
-        config.length.changed = true;
-        VORK_DelayLine<float>::configure(right, config);
+        vorkRestartLfo(lfo, c.lfo, fs, 7, c.rate.current, c.shape.current);
+        vorkConfigureLinePair(left, right, fs, vibratoLineLength(fs), 1);
         baseDelay = vorkNearestCount(static_cast<double>(0.002f * fs)) + 1;
         c.depth.changed = true;
         c.coefs.period = 0;
@@ -148,13 +119,8 @@ void VORK_ZylVibratoEngine::process(float& l, float& r) noexcept
 VORK_ZylVibrato::VORK_ZylVibrato()
 {
     initialiseBase();
-    addParameter("fRate", 0.8);
-    addParameter("fShape", 0.5);
-    addParameter("fDepth", 0.5);
-    addParameter("fOffset", 0.0);
-    addParameter("iSync", 0);
-    addParameter("iSyncIndex", 10);
-    addParameter("fTempo", 120);
+    declareParameters(parameterTable());
+    listAsWhole("fTempo");
     controls.sync.freeRate = 0.8f;
     controls.depth.target = 0.5f;
     engine.update(controls, 1);
@@ -167,41 +133,26 @@ bool VORK_ZylVibrato::controlsMoved() noexcept
     return c.sampleRate.changed || vorkFirstMoved(c.rate, c.depth, c.cutoff, c.shape, c.offset);
 }
 
-void VORK_ZylVibrato::prepare(float newSampleRate)
+void VORK_ZylVibrato::prepareAt(float fs)
 {
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    controls.sampleRate.set(fs);
     engine.left.reserve(vibratoLineLength(fs));
     engine.right.reserve(vibratoLineLength(fs));
     engine.update(controls, 4);
     reset();
-    controls.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
 }
 
-void VORK_ZylVibrato::reset()
+VORK_ParamTable<VORK_ZylVibrato> VORK_ZylVibrato::parameterTable()
 {
-    engine.reset();
-}
-
-void VORK_ZylVibrato::processStereo(float& left, float& right)
-{
-    if (controlTick() && controlsMoved())
-        engine.update(controls, 4);
-    engine.process(left, right);
-}
-
-void VORK_ZylVibrato::processMono(float& sample)
-{
-    processMonoThroughStereo(sample);
-}
-
-void VORK_ZylVibrato::setParameter(const juce::String& name, float value)
-{
-    if (! std::isfinite(value))
-        return;
-    if (! vorkZylSync(controls.sync, name, "fRate", value, 0.1f, 12.0f, controls.rate))
-        vorkSetNamed(name, value, VORK_Named { "fShape", controls.shape }, VORK_Named { "fDepth", controls.depth },
-                     VORK_Named { "fOffset", controls.offset });
+    using C = VORK_ZylVibrato;
+    using S = VORK_SyncRows<C, 0.1f, 12.0f>;   // the synced rate's range in Hz
+    static constexpr VORK_Param<C> rows[] = {
+        S::zylRate("fRate", 0.8, 12.0),
+        { "fShape", 0.5, 0.0, 4.0, [](C& c, float v) { c.controls.shape.set(v); } },
+        { "fDepth", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.depth.set(v); } },
+        { "fOffset", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.offset.set(v); } },
+        S::syncOn,
+        S::syncIndex,
+        S::tempo,
+    };
+    return rows;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/vork/mod/VORK_ModCore.h"
+#include "common/vork/mod/VORK_ModShared.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_Filters.h"
 #include "common/vork/core/VORK_Lfo.h"
@@ -39,25 +41,20 @@ private:
     float sweep(VORK_OnePoleSection<float>& smoother) noexcept;
 };
 
-class VORK_ZylVibrato final : public DigitalFXCore<float>
+class VORK_ZylVibrato final : public VORK_ModCore<VORK_ZylVibrato>
 {
 public:
     VORK_ZylVibrato();
 
-    void prepare(float newSampleRate) override;
-    void reset() override;
-    void processMono(float& sample) override;
-    void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_ZylVibrato> parameterTable();
 
     VORK_ZylVibratoEngine engine;
     VORK_ZylVibratoControls controls;
 
 private:
+    friend VORK_ModCore<VORK_ZylVibrato>;
+    void prepareAt(float fs);
+    void updateControls() { engine.update(controls, 4); }
+    void processFrame(float& left, float& right) noexcept { engine.process(left, right); }
     bool controlsMoved() noexcept;
 };
-
-// The tempo-sync controls of the Zyl models; "fRate"/"fLFORate" is the free rate.
-// Answers whether the name was one of them.
-bool vorkZylSync(VORK_TempoSync& sync, const juce::String& name, const char* rateName, float value, float lowest,
-                 float highest, VORK_WatchedValue<float>& rate) noexcept;

@@ -1,0 +1,130 @@
+#pragma once
+#include "common/vork/core/VORK_Core.h"
+#include <cmath>
+#include <cstdint>
+
+// How a modulation core plays: on two channels (a mono sample goes through the stereo
+// path, the two outputs averaged) or on one (a stereo pair is averaged, both sides get
+// the result).
+enum class vorkModShape
+{
+    stereo,
+    mono
+};
+
+// The life cycle the modulation cores share, as VORK_PedalCore gives the pedals theirs.
+// A core (a friend of its base) supplies:
+// - `prepareAt(fs)`: what its prepare does at the new rate (room for its lines, the
+//   update, the reset, in its own order);
+// - `controlsMoved()` and `updateControls()`: the check and the update of a control tick;
+// - `processFrame(l, r)` (stereo) or `processFrame(x)` (mono): one sample after the tick;
+// - `parameterTable()`, or `declaredTable()` where the table depends on the instance;
+// - its rate control as `controls.sampleRate` or `settings.sampleRate`;
+// - its state as an `engine`, a `channel` or `channels` that reset themselves, or a
+//   reset of its own.
+template <typename Core, typename T = float, vorkModShape shape = vorkModShape::stereo>
+class VORK_ModCore : public DigitalFXCore<T>
+{
+public:
+    // A rate that is not a positive number keeps the rate the core has. The rate control
+    // is marked so that the first tick rebuilds, and the control period starts again.
+    void prepare(T newSampleRate) override
+    {
+        const T fs = newSampleRate > T(0) && std::isfinite(newSampleRate) ? newSampleRate : this->sampleRate;
+        auto& rate = rateControl();
+        rate.set(fs);
+        self().prepareAt(fs);
+        rate.changed = true;
+        this->sampleRate = fs;
+        this->controlCounter = 4;
+    }
+
+    void processStereo(T& left, T& right) override
+    {
+        if constexpr (shape == vorkModShape::stereo)
+        {
+            controlStep();
+            self().processFrame(left, right);
+        }
+        else
+        {
+            T x = (left + right) * T(0.5);
+            processMono(x);
+            left = right = x;
+        }
+    }
+
+    void processMono(T& sample) override
+    {
+        if constexpr (shape == vorkModShape::stereo)
+            this->processMonoThroughStereo(sample);
+        else
+        {
+            controlStep();
+            sample = self().processFrame(sample);
+        }
+    }
+
+    void reset() override
+    {
+        if constexpr (requires(Core & c) { c.engine.reset(); })
+            self().engine.reset();
+        else if constexpr (requires(Core & c) { c.channel.reset(); })
+            self().channel.reset();
+        else if constexpr (requires(Core & c) { c.channels[0].reset(); })
+            for (auto& c : self().channels)
+                c.reset();
+        // the other cores reset their state themselves
+    }
+
+    // A value that is not a number never reaches the controls.
+    void setParameter(const juce::String& name, T value) override
+    {
+        if (! std::isfinite(value))
+            return;
+        if constexpr (requires { Core::parameterTable(); })
+            vorkSetDeclared(self(), Core::parameterTable(), name, value);
+        else
+            vorkSetDeclared(self(), self().declaredTable(), name, value);
+    }
+
+protected:
+    // The update runs on every fourth sample, when a control moved.
+    void controlStep()
+    {
+        if (this->controlTick() && self().controlsMoved())
+            self().updateControls();
+    }
+
+    // A control listed with a whole-number default, as stored settings hold it (the
+    // tempo of most of the family), though its name says it takes any value.
+    void listAsWhole(const char* name)
+    {
+        for (auto& p : this->parameters)
+            if (p.name == name)
+                p.defaultValue = p.value = juce::var(static_cast<int>(static_cast<double>(p.defaultValue)));
+    }
+
+    // Each of the core's `channels` rebuilt through its `updateChannel(channel, period)`,
+    // `passes` times; the rate control is marked anew for each, as an update takes the mark.
+    void rebuildChannels(std::uint64_t period, int passes = 1)
+    {
+        for (auto& c : self().channels)
+        {
+            rateControl().changed = true;
+            for (int i = 0; i < passes; ++i)
+                self().updateChannel(c, period);
+        }
+    }
+
+private:
+    Core& self() noexcept { return static_cast<Core&>(*this); }
+
+    auto& rateControl() noexcept
+    {
+        if constexpr (requires(Core & c) { c.controls.sampleRate; })
+            return self().controls.sampleRate;
+        else
+            return self().settings.sampleRate;
+    }
+};
