@@ -70,6 +70,22 @@ TEST(AmpSimTables, GenericCurvesAndTremoloShapes)
     EXPECT_EQ(s4[2048 + 1400], 1.0f);
     for (int k = 0; k <= 184; k += 8)   // x up to 0.36
         EXPECT_NEAR(s4[2048 + k], k / 512.0, 1e-3);
+    // the knee: on y = x to within 0.001 up to x = 0.80, through its published values
+    const float* k2 = kneeCurve2()->table();
+    for (int k = 0; k <= 819; ++k)   // x = k / 1024 up to 0.80
+        ASSERT_NEAR(k2[2048 + k], k / 1024.0, 1e-3) << "x " << k / 1024.0;
+    int leaves = 819;
+    while (leaves < 2047 && std::fabs(k2[2048 + leaves] - leaves / 1024.0) <= 1e-3)
+        ++leaves;
+    EXPECT_LT(leaves, 870) << "the knee bends soon after 0.80";
+    const std::pair<int, float> kneePoints[] = { { 256, 0.25f },     { 512, 0.5f },       { 768, 0.749688f },
+                                                 { 1024, 0.96653f }, { 1280, 0.999998f }, { 1332, 1.0f } };
+    for (auto [k, y] : kneePoints)
+    {
+        EXPECT_NEAR(k2[2048 + k], y, 1e-5) << k;
+        EXPECT_EQ(k2[2048 - k], -k2[2048 + k]) << k;
+    }
+    EXPECT_EQ(k2[0], -1.0f);
     const float* s2 = softClipCurve2()->table();
     EXPECT_NEAR(s2[2048 + 1024], 0.934181f, 1e-5);
     EXPECT_EQ(s2[2048 - 1800], -1.0f);
