@@ -157,6 +157,17 @@ TEST(AmpSimTables, ModelTableRows)
         EXPECT_LE(points, 16384) << r;
         if (r >= 50)
             continue;
+        for (const auto& s : m.powerStages)
+        {
+            EXPECT_GE(std::min(s.inputMin, s.inputMax), -20.89) << r;
+            EXPECT_LE(std::max(s.inputMin, s.inputMax), 23.58) << r;
+        }
+        // exactly 0 (-1000000) or within the published ranges
+        const auto dbIn = [](double v, double lo, double hi) { return v == -1000000.0 || (v >= lo && v <= hi); };
+        EXPECT_TRUE(dbIn(m.presenceDb, -90.0, 12.0)) << r << ": " << m.presenceDb;
+        EXPECT_TRUE(dbIn(m.feedbackShelfDb, -12.0, 6.0)) << r << ": " << m.feedbackShelfDb;
+        EXPECT_GE(m.presenceHz, 200.0) << r;
+        EXPECT_LE(m.presenceHz, 5000.0) << r;
         if ((r >= 41 && r <= 43) || (r >= 46 && r <= 49))
             EXPECT_EQ(points, 16384) << r;
         EXPECT_GE(m.topology, 0);

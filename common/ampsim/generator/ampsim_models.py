@@ -180,7 +180,7 @@ LEVEL_MAKEUP_DB = {
     26: 36.8,
     27: 31.1,
     28: 24.8,
-    31: -32,
+    29: 16.7,
     32: 24,
     34: 17.8,
     35: 39.6,
@@ -203,7 +203,7 @@ LEVEL_MAKEUP_DB = {
 # lose) drive the power tubes into their limit, and the power gain the table publishes for
 # them then sets a level no stage pad can lower: their power-tube curve reads a wider grid
 # span (the factor), so that the same drive reaches a proportionally smaller part of it.
-POWER_SPAN_SCALE = {31: 10.0}
+POWER_SPAN_SCALE = {}
 
 
 # Rows whose power stage, with the family's feedback figure, sustains an oscillation of
@@ -211,6 +211,19 @@ POWER_SPAN_SCALE = {31: 10.0}
 # above 1 there): the figure halved until silence stays silent (the battery in
 # tests/vork).
 FEEDBACK_SCALE = {2: 0.5, 3: 0.5, 6: 0.5, 28: 0.5, 29: 0.125, 35: 0.5}
+
+
+# Presence depth at full travel per family (the dB of the feedback treble that is left);
+# the JCM800 rows take all of it away (exactly 0), rows 29 and 31 raise their output shelf.
+FAMILY_PRESENCE_DB = {'tweed': -90.0, 'blackface': -12.0, 'marshall': -18.0, 'highgain': -15.0, 'vox': -12.0,
+                      'bass': -9.0}
+PRESENCE_DB = {14: -1000000.0, 39: -1000000.0, 29: 9.0, 31: 12.0}
+# The tweed deluxe's shelf from the family's 400 Hz would take 1 kHz with the treble: its
+# corner sits above the midrange (row 1 keeps its published 400 Hz).
+PRESENCE_HZ = {0: 3000.0}
+# Rows whose presence raises the shelf after the power stage: the shelf's corner and its
+# level at no presence (the presence adds to it).
+PRESENCE_SHELF = {29: (2500.0, -6.0), 31: (2500.0, -6.0)}
 
 
 def cathode_shelf(fam, i):
@@ -325,8 +338,12 @@ def build_row(r):
     row['feedbackHighpassHz'] = 10.0
     row.update(powerEnvelopeHz=6.0, powerSmoothHz=10.0, powerShelfHz=40000.0, powerShelfDb=-1000000.0,
                outputHighpassHz=40.0, feedbackShelfHz=16000.0, feedbackShelfDb=-1000000.0)
-    row['presenceHz'] = fam['presence']
-    row['presenceDb'] = -90.0 if famname == 'tweed' else 6.0
+    if r in PRESENCE_SHELF:
+        row['feedbackShelfHz'], row['feedbackShelfDb'] = PRESENCE_SHELF[r]
+    # presence: the shelf sits in the feedback path, so it cuts the treble that is fed back
+    # (a negative figure brightens); rows 29 and 31 shape a shelf after the power stage instead
+    row['presenceHz'] = PRESENCE_HZ.get(r, fam['presence'])
+    row['presenceDb'] = PRESENCE_DB.get(r, FAMILY_PRESENCE_DB[famname])
     row.update(feedbackShelf2Hz=20.0, feedbackShelf2Db=0.0, sagEnvelopeHz=6.0, sagGainADb=10.0, sagGainBDb=10.0,
                sagThreshold=0.0, sagDetector=det)
     # supply ripple: rows with a valve rectifier and small filter caps (tweed, vox) hum at -34 dB
