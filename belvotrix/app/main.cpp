@@ -26,7 +26,7 @@ extern "C" void onTerminationSignal(int)
 class belvotrixApp : public juce::JUCEApplication, private juce::Timer
 {
 public:
-    const juce::String getApplicationName() override { return "Belvotrix"; }
+    const juce::String getApplicationName() override { return "Belvotrix Standalone"; }
     const juce::String getApplicationVersion() override { return "0.99"; }
     bool moreThanOneInstanceAllowed() override { return false; }
 
