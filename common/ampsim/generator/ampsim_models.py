@@ -226,6 +226,44 @@ PRESENCE_HZ = {0: 3000.0}
 PRESENCE_SHELF = {29: (2500.0, -6.0), 31: (2500.0, -6.0)}
 
 
+# Level make-up after the power stage (dB), for rows whose stage gains are published and
+# so cannot carry it: measured so that the row plays at the level it had with the make-up
+# on its stages (tests/moldaven/moldaven_levels_test.cpp prints it).
+OUTPUT_MAKEUP_DB = {41: 58.6}
+
+# Exactly-zero figures, by the counts the table publishes:
+#  - the power-input shelf above 40 kHz (a lowpass at the oversampled rate) in the 24
+#    rows of most gain, whose fizz it keeps off the power tubes; the others a finite
+#    cut there, spread over -9 .. 0 dB;
+#  - the first feedback shelf above 16 kHz in 30 rows; the blackface and Marshall-style
+#    rows a finite cut there (the high-gain rows' loops would take the fizz as drive);
+#  - the second feedback shelf in the two rows whose feedback is weakest (29, 31);
+#  - the supply ripple in 32 rows: valve-rectified and lightly filtered supplies hum;
+#  - the last stage's extra section of the high-gain rows 41 to 49 above 16 kHz (9 entries).
+POWER_SHELF_ZERO = {1, 14, 15, 16, 17, 18, 19, 20, 22, 23, 24, 26, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49}
+POWER_SHELF_CUTS = [-9.0, -6.0, -3.0, 0.0]
+FEEDBACK_SHELF_CUT = {r: c for r, c in zip((2, 3, 4, 5, 6, 9, 28, 34, 35, 7, 10, 11, 12, 14, 25, 27, 30, 37),
+                                           [-12.0, -9.0, -6.0] * 6)}
+FEEDBACK_SHELF2_ZERO = {29, 31}
+RIPPLE_DB = {0: -34.0, 1: -34.0, 29: -34.0, 33: -34.0, 8: -34.0, 21: -28.0, 31: -34.0,
+             2: -52.0, 3: -55.0, 4: -58.0, 5: -61.0, 6: -64.0, 9: -67.0, 28: -70.0, 34: -73.0, 35: -76.0,
+             13: -88.0, 32: -100.0}
+LAST_STAGE_LOWPASS = set(range(41, 50))
+
+# Output equaliser of each row in use (kind from the row facts): centre or corner (Hz),
+# gain (dB), Q; a band its topology never runs (eqBands[1] outside topology 10) holds the
+# ends of the published ranges.
+EQ_BANDS = {
+    (0, 0): (720.0, -2.5, 0.8), (6, 0): (900.0, -3.0, 0.7), (10, 0): (1800.0, 2.0, 1.2), (20, 0): (120.0, 3.5, 0.7),
+    (22, 0): (650.0, -4.0, 1.0), (25, 0): (90.0, 2.5, 0.6), (26, 0): (110.0, 4.0, 0.7), (28, 0): (2400.0, 1.5, 1.4),
+    (31, 0): (4500.0, -4.5, 0.7), (32, 0): (500.0, -6.0, 0.5), (33, 0): (800.0, -2.0, 0.9), (34, 0): (850.0, -3.0, 0.7),
+    (35, 0): (780.0, -3.5, 0.8), (44, 0): (3200.0, -2.0, 2.0), (45, 0): (2800.0, -3.0, 1.8), (46, 0): (700.0, -1.5, 0.5),
+    (47, 0): (650.0, -2.5, 0.6), (48, 0): (900.0, -3.0, 0.9), (49, 0): (1100.0, -2.0, 1.1),
+    (13, 1): (60.0, 4.0, 0.9), (32, 1): (45.0, 6.0, 0.7), (36, 1): (80.0, 3.0, 1.0),
+    (47, 1): (28.0, 16.8, 0.06), (49, 1): (10000.0, -25.8, 2.7),
+}
+
+
 def cathode_shelf(fam, i):
     """Corner (Hz) and depth (dB) of the cathode-bypass low shelf of stage i."""
     rk, ck = fam['rk'][i], fam['ck'][i]
@@ -282,8 +320,9 @@ def build_row(r):
     # level calibration: the make-up gain after the preamp (see LEVEL_MAKEUP_DB)
     makeup = LEVEL_MAKEUP_DB.get(r, 0.0)
     # six-stage rows end in a clipped chain, which make-up after it cannot raise: theirs
-    # goes in at the front
-    order = [0, 2, 3, 4, 5, 1] if nstages == 6 else list(reversed(range(nstages)))
+    # goes in at the front. Row 41's stage gains are published: its make-up is an output
+    # gain (OUTPUT_MAKEUP_DB).
+    order = [] if r == 41 else [0, 2, 3, 4, 5, 1] if nstages == 6 else list(reversed(range(nstages)))
     for i in order:
         if makeup <= 0.0:
             break
@@ -304,6 +343,11 @@ def build_row(r):
     row['stageFilterHz'] = [1.0] * 6
     row['stageFilterDb'] = [0.0] * 6
     row['stageFilterKind'] = [2.0, 2.0, 3.0, 3.0, 3.0, 3.0]
+    if r in LAST_STAGE_LOWPASS:
+        last = nstages - 1
+        row['stageFilterKind'][last] = 3.0
+        row['stageFilterHz'][last] = 16000.0
+        row['stageFilterDb'][last] = -1000000.0
     # a negative make-up is a pad: each stage's extra section as a high shelf from 1 Hz
     # (a flat gain), filled from the last stage backwards, each down to -16 dB
     pad = -LEVEL_MAKEUP_DB.get(r, 0.0)
@@ -340,18 +384,27 @@ def build_row(r):
                outputHighpassHz=40.0, feedbackShelfHz=16000.0, feedbackShelfDb=-1000000.0)
     if r in PRESENCE_SHELF:
         row['feedbackShelfHz'], row['feedbackShelfDb'] = PRESENCE_SHELF[r]
+    elif r in FEEDBACK_SHELF_CUT:
+        row['feedbackShelfDb'] = FEEDBACK_SHELF_CUT[r]
+    if r not in POWER_SHELF_ZERO:
+        row['powerShelfDb'] = POWER_SHELF_CUTS[r % len(POWER_SHELF_CUTS)]
     # presence: the shelf sits in the feedback path, so it cuts the treble that is fed back
     # (a negative figure brightens); rows 29 and 31 shape a shelf after the power stage instead
     row['presenceHz'] = PRESENCE_HZ.get(r, fam['presence'])
     row['presenceDb'] = PRESENCE_DB.get(r, FAMILY_PRESENCE_DB[famname])
-    row.update(feedbackShelf2Hz=20.0, feedbackShelf2Db=0.0, sagEnvelopeHz=6.0, sagGainADb=10.0, sagGainBDb=10.0,
-               sagThreshold=0.0, sagDetector=det)
-    # supply ripple: rows with a valve rectifier and small filter caps (tweed, vox) hum at -34 dB
-    row['rippleDepthDb'] = -34.0 if famname in ('tweed', 'vox') else -1000000.0
+    row.update(feedbackShelf2Hz=20.0, feedbackShelf2Db=-1000000.0 if r in FEEDBACK_SHELF2_ZERO else 0.0,
+               sagEnvelopeHz=6.0, sagGainADb=10.0, sagGainBDb=10.0, sagThreshold=0.0, sagDetector=det)
+    # supply ripple: valve rectifiers and small filter caps hum most (tweed, vox), the
+    # blackface and bass supplies less; solid-state rectified heads not at all
+    row['rippleDepthDb'] = RIPPLE_DB.get(r, -1000000.0)
     row['outputLevelDb'] = outlvl
     eqfreq = {4: 800.0, 5: 100.0, 6: 5000.0, 11: 10000.0}
     eqgain = {4: -3.0, 5: 3.0, 6: -3.0, 11: 0.0}
-    row['eqBands'] = [(eq0, eqfreq[eq0], eqgain[eq0], 0.0, 0.7), (eq1, eqfreq[eq1], eqgain[eq1], 0.0, 0.7)]
+    bands = []
+    for i, kind in enumerate((eq0, eq1)):
+        f, g, q = EQ_BANDS.get((r, i), (eqfreq[kind], eqgain[kind], 0.7))
+        bands.append((kind, f, g, 0.0, q))
+    row['eqBands'] = bands
     row['tremoloShape'] = trem
     row['tremoloSmoothHz'] = 100.0 if trem == 'U' else 20.0
     return row
@@ -432,6 +485,11 @@ def generate():
             '// TW_AMP_ROW(index, { fields in AmpSimModelDef order })\n')
     for r in range(57):
         text += emit(r, rows[r])
+    text += '// TW_AMP_MAKEUP(index, dB): level make-up after the power stage\n'
+    for r in range(57):
+        makeup = OUTPUT_MAKEUP_DB.get(34 if r >= 50 else r, 0.0)
+        if makeup != 0.0:
+            text += 'TW_AMP_MAKEUP(%d, %s)\n' % (r, num(makeup))
     return text, rows
 
 
