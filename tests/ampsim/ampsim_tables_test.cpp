@@ -136,8 +136,14 @@ TEST(AmpSimTables, StageCurveFamilies)
     };
     for (int n : localRise)
         check(n, true);
+    int endAtFull = 0;
     for (int n : falling)
+    {
         check(n, false);
+        endAtFull += std::fabs(stageCurve(n)->table()[4095] + 0.998f) < 5e-4f ? 1 : 0;
+    }
+    // most falling curves end at -0.998 (16 ends at -0.789, a few measured ones short of it)
+    EXPECT_GE(endAtFull, 30) << "of " << std::size(falling);
     for (auto [a, b] : { std::pair { 32, 33 }, { 35, 40 }, { 48, 52 }, { 49, 50 } })
         EXPECT_TRUE(std::equal(stageCurve(a)->table(), stageCurve(a)->table() + kCurvePoints, stageCurve(b)->table()))
             << a << " and " << b;
