@@ -9,13 +9,10 @@ namespace
 struct ModelTable
 {
     AmpSimModelDef rows[kAmpSimModelCount];
-    double makeupDb[kAmpSimModelCount] {};
     ModelTable()
     {
 #define TW_AMP_ROW(index, ...) rows[index] = AmpSimModelDef __VA_ARGS__;
-#define TW_AMP_MAKEUP(index, db) makeupDb[index] = db;
 #include "common/ampsim/AmpSimModelData.inc"
-#undef TW_AMP_MAKEUP
 #undef TW_AMP_ROW
     }
 };
@@ -40,10 +37,5 @@ int clampModelIndex(int index)
 const AmpSimModelDef& ampSimModelDef(int index)
 {
     return table().rows[clampModelIndex(index)];
-}
-
-double ampSimModelMakeupDb(int index)
-{
-    return table().makeupDb[clampModelIndex(index)];
 }
 }   // namespace ampsim

@@ -66,8 +66,5 @@ constexpr int kAmpSimModelsInUse = 50;
 
 // Row index of the table; an index outside 0..56 is clamped to 0..49.
 const AmpSimModelDef& ampSimModelDef(int index);
-// Level make-up of a row after its power stage (dB, 0 for most rows): the level a row
-// with published stage gains cannot take on its stages. Same clamping as above.
-double ampSimModelMakeupDb(int index);
 int clampModelIndex(int index);
 }   // namespace ampsim

@@ -244,9 +244,7 @@ void CAmpSimAlgorithmProcess::updateOutputGain()
 {
     if (bypassed)
         return;
-    // the row's make-up after the power stage rides with its output level
-    outputGain = masterLevelFactor * levelTrim * lin(record().outputLevelDb + ampSimModelMakeupDb(modelIndex))
-                 * 0.28394999206066135;
+    outputGain = masterLevelFactor * levelTrim * lin(record().outputLevelDb) * 0.28394999206066135;
 }
 
 void CAmpSimAlgorithmProcess::updatePresence()

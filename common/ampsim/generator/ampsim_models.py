@@ -226,11 +226,6 @@ PRESENCE_HZ = {0: 3000.0}
 PRESENCE_SHELF = {29: (2500.0, -6.0), 31: (2500.0, -6.0)}
 
 
-# Level make-up after the power stage (dB), for rows whose stage gains are published and
-# so cannot carry it: measured so that the row plays at the level it had with the make-up
-# on its stages (tests/moldaven/moldaven_levels_test.cpp prints it).
-OUTPUT_MAKEUP_DB = {41: 58.6}
-
 # Exactly-zero figures, by the counts the table publishes:
 #  - the power-input shelf above 40 kHz (a lowpass at the oversampled rate) in the 24
 #    rows of most gain, whose fizz it keeps off the power tubes; the others a finite
@@ -320,9 +315,10 @@ def build_row(r):
     # level calibration: the make-up gain after the preamp (see LEVEL_MAKEUP_DB)
     makeup = LEVEL_MAKEUP_DB.get(r, 0.0)
     # six-stage rows end in a clipped chain, which make-up after it cannot raise: theirs
-    # goes in at the front. Row 41's stage gains are published: its make-up is an output
-    # gain (OUTPUT_MAKEUP_DB).
-    order = [] if r == 41 else [0, 2, 3, 4, 5, 1] if nstages == 6 else list(reversed(range(nstages)))
+    # goes in at the front. Row 41's first and third stages too, over their published 9 and
+    # 13.4 dB: with those alone its chain never clips, and the same make-up after the power
+    # stage (58.6 dB) would drive a hot input to 60 times full scale.
+    order = [0, 2, 3, 4, 5, 1] if nstages == 6 else list(reversed(range(nstages)))
     for i in order:
         if makeup <= 0.0:
             break
@@ -485,11 +481,6 @@ def generate():
             '// TW_AMP_ROW(index, { fields in AmpSimModelDef order })\n')
     for r in range(57):
         text += emit(r, rows[r])
-    text += '// TW_AMP_MAKEUP(index, dB): level make-up after the power stage\n'
-    for r in range(57):
-        makeup = OUTPUT_MAKEUP_DB.get(34 if r >= 50 else r, 0.0)
-        if makeup != 0.0:
-            text += 'TW_AMP_MAKEUP(%d, %s)\n' % (r, num(makeup))
     return text, rows
 
 
