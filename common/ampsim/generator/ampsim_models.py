@@ -259,6 +259,28 @@ EQ_BANDS = {
 }
 
 
+# Power-section and supply timing per family (the tweed figures are row 1's): the corner
+# of the power drive's lowpass (kHz), of the output highpass, of the bias-shift smoothing
+# and of the power envelope (Hz), and the supply sag: envelope corner (Hz), input and
+# output scale (dB) and threshold. Valve-rectified supplies sag deepest and slowest; the
+# high-gain heads' stiffer supplies react fast and only to large swings; the bass heads
+# pass the lowest octave.
+FAMILY_POWER = {
+    'tweed': dict(powerDriveLowpassKhz=8.0, outputHighpassHz=40.0, powerSmoothHz=10.0, powerEnvelopeHz=6.0,
+                  sagEnvelopeHz=6.0, sagGainADb=10.0, sagGainBDb=10.0, sagThreshold=0.0),
+    'blackface': dict(powerDriveLowpassKhz=12.0, outputHighpassHz=20.0, powerSmoothHz=12.0, powerEnvelopeHz=10.0,
+                      sagEnvelopeHz=10.0, sagGainADb=8.0, sagGainBDb=8.0, sagThreshold=0.1),
+    'marshall': dict(powerDriveLowpassKhz=10.0, outputHighpassHz=30.0, powerSmoothHz=8.0, powerEnvelopeHz=8.0,
+                     sagEnvelopeHz=8.0, sagGainADb=12.0, sagGainBDb=10.0, sagThreshold=0.05),
+    'highgain': dict(powerDriveLowpassKhz=7.0, outputHighpassHz=25.0, powerSmoothHz=16.0, powerEnvelopeHz=14.0,
+                     sagEnvelopeHz=20.0, sagGainADb=6.0, sagGainBDb=6.0, sagThreshold=0.2),
+    'vox': dict(powerDriveLowpassKhz=14.0, outputHighpassHz=35.0, powerSmoothHz=6.0, powerEnvelopeHz=6.0,
+                sagEnvelopeHz=4.0, sagGainADb=14.0, sagGainBDb=12.0, sagThreshold=0.0),
+    'bass': dict(powerDriveLowpassKhz=6.0, outputHighpassHz=2.0, powerSmoothHz=4.0, powerEnvelopeHz=20.0,
+                 sagEnvelopeHz=2.0, sagGainADb=4.0, sagGainBDb=4.0, sagThreshold=0.25),
+}
+
+
 def cathode_shelf(fam, i):
     """Corner (Hz) and depth (dB) of the cathode-bypass low shelf of stage i."""
     rk, ck = fam['rk'][i], fam['ck'][i]
@@ -401,6 +423,8 @@ def build_row(r):
         f, g, q = EQ_BANDS.get((r, i), (eqfreq[kind], eqgain[kind], 0.7))
         bands.append((kind, f, g, 0.0, q))
     row['eqBands'] = bands
+    if r != 1:
+        row.update(FAMILY_POWER[famname])
     row['tremoloShape'] = trem
     row['tremoloSmoothHz'] = 100.0 if trem == 'U' else 20.0
     return row
