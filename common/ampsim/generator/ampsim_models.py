@@ -169,8 +169,8 @@ LEVEL_MAKEUP_DB = {
     13: 22.5,
     14: 34.6,
     15: 57.0,
-    16: 64.7,
-    17: 110.0,
+    16: 61.1,
+    17: 106.6,
     18: 95,
     19: 37.3,
     20: 37.9,
@@ -181,7 +181,7 @@ LEVEL_MAKEUP_DB = {
     27: 31.1,
     28: 24.8,
     29: 16.7,
-    32: 24,
+    32: 25.1,
     34: 17.8,
     35: 39.6,
     37: 18.2,
@@ -219,8 +219,9 @@ FAMILY_PRESENCE_DB = {'tweed': -90.0, 'blackface': -12.0, 'marshall': -18.0, 'hi
                       'bass': -9.0}
 PRESENCE_DB = {14: -1000000.0, 39: -1000000.0, 29: 9.0, 31: 12.0}
 # The tweed deluxe's shelf from the family's 400 Hz would take 1 kHz with the treble: its
-# corner sits above the midrange (row 1 keeps its published 400 Hz).
-PRESENCE_HZ = {0: 3000.0}
+# corner sits above the midrange (row 1 keeps its published 400 Hz); so does the scooped
+# bass head's, whose 1 kHz corner left its treble nearly alone.
+PRESENCE_HZ = {0: 3000.0, 32: 3000.0}
 # Rows whose presence raises the shelf after the power stage: the shelf's corner and its
 # level at no presence (the presence adds to it).
 PRESENCE_SHELF = {29: (2500.0, -6.0), 31: (2500.0, -6.0)}
@@ -259,24 +260,32 @@ EQ_BANDS = {
 }
 
 
-# Power-section and supply timing per family (the tweed figures are row 1's): the corner
+# Power section per family (the tweed figures are row 1's): the power tubes' operating
+# point and the limits and gains of their bias shift (class-A vox heads biased hottest,
+# the bass heads coldest), the feedback highpass and the sag drive; the corner
 # of the power drive's lowpass (kHz), of the output highpass, of the bias-shift smoothing
 # and of the power envelope (Hz), and the supply sag: envelope corner (Hz), input and
 # output scale (dB) and threshold. Valve-rectified supplies sag deepest and slowest; the
 # high-gain heads' stiffer supplies react fast and only to large swings; the bass heads
 # pass the lowest octave.
 FAMILY_POWER = {
-    'tweed': dict(powerDriveLowpassKhz=8.0, outputHighpassHz=40.0, powerSmoothHz=10.0, powerEnvelopeHz=6.0,
+    'tweed': dict(powerBias=-0.4, crossShiftLimit=8.0, crossShiftPosA=-1.2, crossShiftNegA=-0.6, crossShiftNegB=-1.2, crossShiftPosB=-0.6, feedbackHighpassHz=10.0, powerEnvelopeGain=-1.0, outputShiftScale=1.0, outputShiftClamp=1.0,
+                  powerDriveLowpassKhz=8.0, outputHighpassHz=40.0, powerSmoothHz=10.0, powerEnvelopeHz=6.0,
                   sagEnvelopeHz=6.0, sagGainADb=10.0, sagGainBDb=10.0, sagThreshold=0.0),
-    'blackface': dict(powerDriveLowpassKhz=12.0, outputHighpassHz=20.0, powerSmoothHz=12.0, powerEnvelopeHz=10.0,
+    'blackface': dict(powerBias=-0.45, crossShiftLimit=6.0, crossShiftPosA=-1.0, crossShiftNegA=-0.5, crossShiftNegB=-1.0, crossShiftPosB=-0.5, feedbackHighpassHz=12.0, powerEnvelopeGain=-0.9, outputShiftScale=0.9, outputShiftClamp=0.9,
+                  powerDriveLowpassKhz=12.0, outputHighpassHz=20.0, powerSmoothHz=12.0, powerEnvelopeHz=10.0,
                       sagEnvelopeHz=10.0, sagGainADb=8.0, sagGainBDb=8.0, sagThreshold=0.1),
-    'marshall': dict(powerDriveLowpassKhz=10.0, outputHighpassHz=30.0, powerSmoothHz=8.0, powerEnvelopeHz=8.0,
+    'marshall': dict(powerBias=-0.5, crossShiftLimit=5.0, crossShiftPosA=-1.4, crossShiftNegA=-0.8, crossShiftNegB=-1.4, crossShiftPosB=-0.7, feedbackHighpassHz=8.0, powerEnvelopeGain=-0.8, outputShiftScale=0.8, outputShiftClamp=0.8,
+                  powerDriveLowpassKhz=10.0, outputHighpassHz=30.0, powerSmoothHz=8.0, powerEnvelopeHz=8.0,
                      sagEnvelopeHz=8.0, sagGainADb=12.0, sagGainBDb=10.0, sagThreshold=0.05),
-    'highgain': dict(powerDriveLowpassKhz=7.0, outputHighpassHz=25.0, powerSmoothHz=16.0, powerEnvelopeHz=14.0,
+    'highgain': dict(powerBias=-0.35, crossShiftLimit=4.0, crossShiftPosA=-0.8, crossShiftNegA=-0.4, crossShiftNegB=-0.8, crossShiftPosB=-0.4, feedbackHighpassHz=15.0, powerEnvelopeGain=-0.7, outputShiftScale=0.7, outputShiftClamp=0.6,
+                  powerDriveLowpassKhz=7.0, outputHighpassHz=25.0, powerSmoothHz=16.0, powerEnvelopeHz=14.0,
                      sagEnvelopeHz=20.0, sagGainADb=6.0, sagGainBDb=6.0, sagThreshold=0.2),
-    'vox': dict(powerDriveLowpassKhz=14.0, outputHighpassHz=35.0, powerSmoothHz=6.0, powerEnvelopeHz=6.0,
+    'vox': dict(powerBias=-0.3, crossShiftLimit=8.0, crossShiftPosA=-0.6, crossShiftNegA=-0.3, crossShiftNegB=-0.6, crossShiftPosB=-0.3, feedbackHighpassHz=10.0, powerEnvelopeGain=-1.0, outputShiftScale=1.0, outputShiftClamp=1.0,
+                  powerDriveLowpassKhz=14.0, outputHighpassHz=35.0, powerSmoothHz=6.0, powerEnvelopeHz=6.0,
                 sagEnvelopeHz=4.0, sagGainADb=14.0, sagGainBDb=12.0, sagThreshold=0.0),
-    'bass': dict(powerDriveLowpassKhz=6.0, outputHighpassHz=2.0, powerSmoothHz=4.0, powerEnvelopeHz=20.0,
+    'bass': dict(powerBias=-0.54, crossShiftLimit=3.0, crossShiftPosA=-1.5, crossShiftNegA=-1.0, crossShiftNegB=-1.5, crossShiftPosB=-0.8, feedbackHighpassHz=4.0, powerEnvelopeGain=-0.6, outputShiftScale=0.6, outputShiftClamp=0.5,
+                  powerDriveLowpassKhz=6.0, outputHighpassHz=2.0, powerSmoothHz=4.0, powerEnvelopeHz=20.0,
                  sagEnvelopeHz=2.0, sagGainADb=4.0, sagGainBDb=4.0, sagThreshold=0.25),
 }
 
