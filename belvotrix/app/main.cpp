@@ -28,7 +28,7 @@ extern "C" void onTerminationSignal(int)
 class belvotrixApp : public juce::JUCEApplication, private juce::Timer
 {
 public:
-    const juce::String getApplicationName() override { return "Belvotrix"; }
+    const juce::String getApplicationName() override { return "Belvotrix Standalone"; }
     const juce::String getApplicationVersion() override { return "0.99"; }
     // One instance per shared data folder, through its own lock (see initialise): the
     // framework's lock would cover the whole machine.

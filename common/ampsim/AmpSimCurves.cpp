@@ -63,8 +63,9 @@ struct CurveStore
                      { 0.249837, 0.494893, 0.714024, 0.872694, 0.956987, 0.988952, 0.999665, 0.999996, 1.0 });
         fillOddCurve(soft2, 1024.0, { 0.25, 0.5, 0.75, 1, 1.25, 1.5, 1.70 },
                      { 0.25, 0.499837, 0.74391, 0.934181, 0.996219, 0.99998, 1.0 });
-        fillOddCurve(knee2, 1024.0, { 0.25, 0.5, 0.75, 1, 1.25, 1.30 },
-                     { 0.25, 0.5, 0.749688, 0.96653, 0.999998, 1.0 });
+        // the knee stays on y = x up to 0.80: knots on the line keep the spline from bending early
+        fillOddCurve(knee2, 1024.0, { 0.25, 0.5, 0.6, 0.7, 0.75, 0.8, 0.9, 1, 1.25, 1.30 },
+                     { 0.25, 0.5, 0.6, 0.6998, 0.749688, 0.7995, 0.8916, 0.96653, 0.999998, 1.0 });
         for (const StageCurveKnots& k : kStageKnots)
         {
             std::vector<double> xs((size_t) k.count);

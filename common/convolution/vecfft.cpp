@@ -9,9 +9,11 @@
 
 // Four independent sub-transforms of length N/4 run in the four lanes of each
 // vector (lane j holds samples 4t + j); one radix-4 step across the lanes then
-// combines them. The lane sub-transforms are self-sorting mixed-radix passes
-// (decimation in frequency, radices 2, 3, 4, 5); the real kind gets each lane's
-// real spectrum from a complex transform of half the length plus a split step.
+// combines them. The complex kind runs self-sorting mixed-radix passes on split
+// pairs (fftComplexPasses, radices 2, 3, 4, 5) between fftComplexPreprocess and
+// fftComplexFinalize; the real kind runs real radix passes on the lanes' half-complex
+// spectra (fftRealForwardPasses, fftRealBackwardPasses) between fftRealPreprocess and
+// fftRealFinalize.
 
 namespace
 {
@@ -172,7 +174,7 @@ int factorize(int n, const int* candidates, int* factorsOut, int maxFactors) noe
     return rem == 1 ? nf : -1;
 }
 
-int twiddleFloats(int n, const int* fac, int nf) noexcept
+int complexTwiddleFloats(int n, const int* fac, int nf) noexcept
 {
     int total = 0, l1 = 1;
     for (int k = 0; k < nf; ++k)
@@ -185,7 +187,9 @@ int twiddleFloats(int n, const int* fac, int nf) noexcept
     return total;
 }
 
-void fillTwiddles(int n, const int* fac, int nf, float* tw) noexcept
+// Complex passes: for each factor and multiplier j = 1 .. ip - 1, (cos, sin) of
+// f j l1 2 pi / n for f = 0 .. ido - 1, the f = 0 pair exactly (1, 0).
+void fftComplexTwiddles(int n, const int* fac, int nf, float* tw) noexcept
 {
     const float argh = kTau / static_cast<float>(n);
     int l1 = 1;
@@ -210,7 +214,7 @@ void fillTwiddles(int n, const int* fac, int nf, float* tw) noexcept
 // Real passes: for every factor but the last, multiplier j = 1 .. ip - 1 and
 // f = 1 .. (ido - 1) / 2, (cos, sin) of f j l1 2 pi / n at vectors (j - 1) (ido - 1) + 2 (f - 1),
 // each value in all four lanes.
-void fillRealTwiddles(int n, const int* fac, int nf, float* tw) noexcept
+void fftRealTwiddles(int n, const int* fac, int nf, float* tw) noexcept
 {
     int l1 = 1;
     for (int k = 0; k < nf - 1; ++k)
@@ -233,19 +237,19 @@ void fillRealTwiddles(int n, const int* fac, int nf, float* tw) noexcept
     }
 }
 
-// Runs the lane sub-transform passes from `in`, writing the passes alternately to
+// The complex radix passes, factors first to last, from `in`, writing alternately to
 // `first` and `second`; returns the buffer that holds the result.
-v4* runPasses(const fftSetup* s, const v4* in, v4* first, v4* second, float sign) noexcept
+v4* fftComplexPasses(const fftSetup* s, const v4* in, v4* first, v4* second, float sign) noexcept
 {
-    const int n = s->subN;
-    const int nf = s->subFactors[1];
+    const int n = s->ifac[0];
+    const int nf = s->ifac[1];
     const float* tw = s->twiddle;
     const v4* src = in;
     v4* dst = first;
     int l1 = 1;
     for (int k = 0; k < nf; ++k)
     {
-        const int ip = s->subFactors[2 + k];
+        const int ip = s->ifac[2 + k];
         const int ido = n / (l1 * ip);
         switch (ip)
         {
@@ -264,67 +268,10 @@ v4* runPasses(const fftSetup* s, const v4* in, v4* first, v4* second, float sign
 
 inline void transpose4(v4& a, v4& b, v4& c, v4& d) noexcept { _MM_TRANSPOSE4_PS(a, b, c, d); }
 
-// Real kind, forward: the half-length complex spectra Zc of the four lanes (in
-// place in buf) become the lanes' real spectra Y[0 .. m - 1]; Y[m] is returned.
-v4 realSplit(const fftSetup* s, v4* z) noexcept
-{
-    const int m = s->subN;
-    const v4 half = vset(0.5f);
-    const v4 z0r = z[0], z0i = z[1];
-    const v4 ym = vsub(z0r, z0i);
-    z[0] = vadd(z0r, z0i);
-    z[1] = _mm_setzero_ps();
-    for (int k = 1; k < m / 2; ++k)
-    {
-        const int kk = m - k;
-        const v4 ar = z[2 * k], ai = z[2 * k + 1];
-        const v4 br = z[2 * kk], bi = z[2 * kk + 1];
-        const v4 pr = vadd(ar, br), pi = vsub(ai, bi);
-        v4 qr = vsub(ar, br), qi = vadd(ai, bi);
-        cmul(qr, qi, vset(s->split[2 * k]), vset(s->split[2 * k + 1]));
-        z[2 * k] = vmul(half, vadd(pr, qi));
-        z[2 * k + 1] = vmul(half, vsub(pi, qr));
-        z[2 * kk] = vmul(half, vsub(pr, qi));
-        z[2 * kk + 1] = vmul(half, vsub(_mm_setzero_ps(), vadd(pi, qr)));
-    }
-    const int h = m / 2;
-    z[2 * h + 1] = vsub(_mm_setzero_ps(), z[2 * h + 1]);
-    return ym;
-}
-
-// Real kind, backward: the lanes' real spectra Y[0 .. m - 1] (Y[m] given apart)
-// become the half-length complex spectra whose inverse gives the samples.
-void realMerge(const fftSetup* s, v4* z, v4 ym) noexcept
-{
-    const int m = s->subN;
-    const v4 y0 = z[0];
-    z[0] = vadd(y0, ym);
-    z[1] = vsub(y0, ym);
-    for (int k = 1; k < m / 2; ++k)
-    {
-        const int kk = m - k;
-        const v4 ar = z[2 * k], ai = z[2 * k + 1];
-        const v4 br = z[2 * kk], bi = z[2 * kk + 1];
-        const v4 pr = vadd(ar, br), pi = vsub(ai, bi);
-        v4 vr = vsub(ar, br), vi = vadd(ai, bi);
-        cmulConj(vr, vi, vset(s->split[2 * k]), vset(s->split[2 * k + 1]));
-        z[2 * k] = vsub(pr, vi);
-        z[2 * k + 1] = vadd(pi, vr);
-        z[2 * kk] = vadd(pr, vi);
-        z[2 * kk + 1] = vsub(vr, pi);
-    }
-    const int h = m / 2;
-    const v4 two = vset(2.0f);
-    z[2 * h] = vmul(two, z[2 * h]);
-    z[2 * h + 1] = vmul(vset(-2.0f), z[2 * h + 1]);
-}
-
-// Real kind, forward combination in place: sub-bin vectors (lanes = the four
-// sub-sequences) to the internal spectrum. d holds the lanes' Y[N/8]. The sub-bins
-// are (re, im) pairs, or with halfComplex the real passes' Y0, Re Y1, Im Y1, ...
-// (each pair one vector earlier; Y0 has no imaginary part).
-template <bool halfComplex>
-void realFinalize(const fftSetup* s, v4* buf, v4 d) noexcept
+// Real kind, forward combination in place: the lanes' half-complex spectra Y0, Re Y1,
+// Im Y1, ... (the real passes' output: each pair one vector earlier, Y0 without an
+// imaginary part) to the internal spectrum. d holds the lanes' Y[N/8].
+void fftRealFinalize(const fftSetup* s, v4* buf, v4 d) noexcept
 {
     const int blocks = s->Ncvec / 4;
     const v4* e = reinterpret_cast<const v4*>(s->data);
@@ -332,16 +279,10 @@ void realFinalize(const fftSetup* s, v4* buf, v4 d) noexcept
     for (int K = 0; K < blocks; ++K)
     {
         v4* b = buf + 8 * K;
-        v4 r0, i0, r1, i1, r2, i2, r3, i3;
-        if constexpr (halfComplex)
-        {
-            r0 = K == 0 ? b[0] : carry;
-            i0 = K == 0 ? _mm_setzero_ps() : b[0];
-            r1 = b[1], i1 = b[2], r2 = b[3], i2 = b[4], r3 = b[5], i3 = b[6];
-            carry = b[7];
-        }
-        else
-            r0 = b[0], i0 = b[1], r1 = b[2], i1 = b[3], r2 = b[4], i2 = b[5], r3 = b[6], i3 = b[7];
+        v4 r0 = K == 0 ? b[0] : carry;
+        v4 i0 = K == 0 ? _mm_setzero_ps() : b[0];
+        v4 r1 = b[1], i1 = b[2], r2 = b[3], i2 = b[4], r3 = b[5], i3 = b[6];
+        carry = b[7];
         transpose4(r0, r1, r2, r3);
         transpose4(i0, i1, i2, i3);
         const v4* t = e + 6 * K;
@@ -392,10 +333,9 @@ void realFinalize(const fftSetup* s, v4* buf, v4 d) noexcept
     }
 }
 
-// Real kind, backward: the internal spectrum (in) to sub-bin vectors (out, may
-// be in), laid out as realFinalize reads them; returns the lanes' Y[N/8].
-template <bool halfComplex>
-v4 realPreprocess(const fftSetup* s, const v4* in, v4* out) noexcept
+// Real kind, backward: the internal spectrum (in) to the lanes' half-complex spectra
+// (out, may be in), laid out as fftRealFinalize reads them; returns the lanes' Y[N/8].
+v4 fftRealPreprocess(const fftSetup* s, const v4* in, v4* out) noexcept
 {
     const int blocks = s->Ncvec / 4;
     const v4* e = reinterpret_cast<const v4*>(s->data);
@@ -465,41 +405,27 @@ v4 realPreprocess(const fftSetup* s, const v4* in, v4* out) noexcept
         }
         transpose4(r0, r1, r2, r3);
         transpose4(i0, i1, i2, i3);
-        if constexpr (halfComplex)
-        {
-            // the lanes' Z0 has no imaginary part: it is left out
-            v4* b = out + 8 * K - 1;
-            if (K == 0)
-                out[0] = r0;
-            else
-            {
-                b[0] = r0;
-                b[1] = i0;
-            }
-            b[2] = r1;
-            b[3] = i1;
-            b[4] = r2;
-            b[5] = i2;
-            b[6] = r3;
-            b[7] = i3;
-        }
+        // the lanes' Z0 has no imaginary part: it is left out
+        v4* b = out + 8 * K - 1;
+        if (K == 0)
+            out[0] = r0;
         else
         {
-            v4* b = out + 8 * K;
             b[0] = r0;
             b[1] = i0;
-            b[2] = r1;
-            b[3] = i1;
-            b[4] = r2;
-            b[5] = i2;
-            b[6] = r3;
-            b[7] = i3;
         }
+        b[2] = r1;
+        b[3] = i1;
+        b[4] = r2;
+        b[5] = i2;
+        b[6] = r3;
+        b[7] = i3;
     }
     return ym;
 }
 
-void complexFinalize(const fftSetup* s, v4* buf) noexcept
+// Complex kind, forward: the four lanes' sub-transforms to the internal spectrum.
+void fftComplexFinalize(const fftSetup* s, v4* buf) noexcept
 {
     const int blocks = s->Ncvec / 4;
     const v4* e = reinterpret_cast<const v4*>(s->data);
@@ -526,7 +452,8 @@ void complexFinalize(const fftSetup* s, v4* buf) noexcept
     }
 }
 
-void complexPreprocess(const fftSetup* s, const v4* in, v4* out) noexcept
+// Complex kind, backward: the internal spectrum to the four lanes' sub-spectra.
+void fftComplexPreprocess(const fftSetup* s, const v4* in, v4* out) noexcept
 {
     const int blocks = s->Ncvec / 4;
     const v4* e = reinterpret_cast<const v4*>(s->data);
@@ -996,7 +923,7 @@ void realTwiddleOffsets(const fftSetup* s, int* offsets) noexcept
 
 // Forward real passes, last factor first; returns the buffer holding the lanes'
 // half-complex spectra.
-v4* realForwardPasses(const fftSetup* s, const v4* in, v4* first, v4* second) noexcept
+v4* fftRealForwardPasses(const fftSetup* s, const v4* in, v4* first, v4* second) noexcept
 {
     const int n = s->ifac[0], nf = s->ifac[1];
     int offsets[13];
@@ -1010,7 +937,7 @@ v4* realForwardPasses(const fftSetup* s, const v4* in, v4* first, v4* second) no
         const int ip = s->ifac[2 + k];
         const int ido = n / l1;
         l1 /= ip;
-        const v4* wa = reinterpret_cast<const v4*>(s->realTwiddle) + offsets[k];
+        const v4* wa = reinterpret_cast<const v4*>(s->twiddle) + offsets[k];
         switch (ip)
         {
             case 4: radf4(ido, l1, src, dst, wa); break;
@@ -1024,7 +951,7 @@ v4* realForwardPasses(const fftSetup* s, const v4* in, v4* first, v4* second) no
     return const_cast<v4*>(src);
 }
 
-v4* realBackwardPasses(const fftSetup* s, const v4* in, v4* first, v4* second) noexcept
+v4* fftRealBackwardPasses(const fftSetup* s, const v4* in, v4* first, v4* second) noexcept
 {
     const int n = s->ifac[0], nf = s->ifac[1];
     int offsets[13];
@@ -1036,7 +963,7 @@ v4* realBackwardPasses(const fftSetup* s, const v4* in, v4* first, v4* second) n
     {
         const int ip = s->ifac[2 + k];
         const int ido = n / (ip * l1);
-        const v4* wa = reinterpret_cast<const v4*>(s->realTwiddle) + offsets[k];
+        const v4* wa = reinterpret_cast<const v4*>(s->twiddle) + offsets[k];
         switch (ip)
         {
             case 4: radb4(ido, l1, src, dst, wa); break;
@@ -1053,16 +980,16 @@ v4* realBackwardPasses(const fftSetup* s, const v4* in, v4* first, v4* second) n
 
 void transformUnordered(const fftSetup* s, const v4* in, v4* out, v4* scratch, bool forward) noexcept
 {
-    const int p = s->subFactors[1];
     const int vecs = 2 * s->Ncvec;
-    const bool even = (p % 2) == 0;
-    if (s->kind == fftReal && s->realPasses)
+    // the passes alternate between out and scratch: the parity of the factor count
+    // decides which one the last pass writes, and that must be out
+    const bool evenPasses = (s->ifac[1] % 2) == 0;
+    if (s->kind == fftReal)
     {
         const int n = s->ifac[0];
-        const bool evenPasses = (s->ifac[1] % 2) == 0;
         if (forward)
         {
-            // the last pass must land in out; the combination runs in place there
+            // the combination runs in place where the last pass landed
             v4* first = evenPasses ? scratch : out;
             v4* second = evenPasses ? out : scratch;
             const v4* src = in;
@@ -1071,54 +998,29 @@ void transformUnordered(const fftSetup* s, const v4* in, v4* out, v4* scratch, b
                 std::memcpy(scratch, in, sizeof(v4) * static_cast<std::size_t>(vecs));
                 src = scratch;
             }
-            v4* res = realForwardPasses(s, src, first, second);
-            realFinalize<true>(s, res, res[n - 1]);
+            v4* res = fftRealForwardPasses(s, src, first, second);
+            fftRealFinalize(s, res, res[n - 1]);
         }
         else
         {
             v4* x0 = evenPasses ? out : scratch;
-            x0[n - 1] = realPreprocess<true>(s, in, x0);
-            realBackwardPasses(s, x0, x0 == out ? scratch : out, x0);
-        }
-    }
-    else if (s->kind == fftReal)
-    {
-        if (forward)
-        {
-            // the last pass must land in out: split and combination run in place there
-            v4* first = even ? scratch : out;
-            v4* second = even ? out : scratch;
-            const v4* src = in;
-            if (first == in)
-            {
-                std::memcpy(scratch, in, sizeof(v4) * static_cast<std::size_t>(vecs));
-                src = scratch;
-            }
-            v4* res = runPasses(s, src, first, second, -1.0f);
-            const v4 d = realSplit(s, res);
-            realFinalize<false>(s, res, d);
-        }
-        else
-        {
-            v4* x0 = even ? out : scratch;
-            const v4 ym = realPreprocess<false>(s, in, x0);
-            realMerge(s, x0, ym);
-            runPasses(s, x0, x0 == out ? scratch : out, x0, 1.0f);
+            x0[n - 1] = fftRealPreprocess(s, in, x0);
+            fftRealBackwardPasses(s, x0, x0 == out ? scratch : out, x0);
         }
     }
     else
     {
-        v4* x0 = even ? out : scratch;
+        v4* x0 = evenPasses ? out : scratch;
         if (forward)
         {
             deinterleave(in, x0, s->Ncvec);
-            v4* res = runPasses(s, x0, x0 == out ? scratch : out, x0, -1.0f);
-            complexFinalize(s, res);
+            v4* res = fftComplexPasses(s, x0, x0 == out ? scratch : out, x0, -1.0f);
+            fftComplexFinalize(s, res);
         }
         else
         {
-            complexPreprocess(s, in, x0);
-            v4* res = runPasses(s, x0, x0 == out ? scratch : out, x0, 1.0f);
+            fftComplexPreprocess(s, in, x0);
+            v4* res = fftComplexPasses(s, x0, x0 == out ? scratch : out, x0, 1.0f);
             interleave(res, res, s->Ncvec);
         }
     }
@@ -1185,38 +1087,12 @@ fftSetup* fftNewSetup(int N, int kind)
     for (int i = 0; i < nf; ++i)
         s->ifac[2 + i] = factors[i];
 
-    // Lane sub-transform plan.
-    if (kind == fftReal)
-    {
-        s->subN = n / 2;
-        int sf[13];
-        const int snf = factorize(s->subN, complexOrder, sf, 13);
-        if (snf < 0)
-        {
-            std::free(s);
-            return nullptr;
-        }
-        s->subFactors[0] = s->subN;
-        s->subFactors[1] = snf;
-        for (int i = 0; i < snf; ++i)
-            s->subFactors[2 + i] = sf[i];
-    }
-    else
-    {
-        s->subN = n;
-        for (int i = 0; i < 15; ++i)
-            s->subFactors[i] = s->ifac[i];
-    }
-
-    // The real passes cover every real size (radices 2, 3, 4 and 5).
+    // The real kind runs real radix passes for every radix; their twiddles are kept
+    // in all four lanes (one vector per value), so the passes never broadcast.
     s->realPasses = kind == fftReal;
-
     const int combFloats = 6 * s->Ncvec;   // 1.5 x Ncvec vectors
-    const int twFloats = twiddleFloats(s->subN, s->subFactors + 2, s->subFactors[1]);
-    const int splitFloats = kind == fftReal ? s->subN : 0;   // m / 2 (cos, sin) pairs
-    const int realFloats = s->realPasses ? 4 * n : 0;        // one vector per value
-    const int total = combFloats + ((twFloats + splitFloats + 3) & ~3) + realFloats;
-    s->data = static_cast<float*>(fftAlignedMalloc(sizeof(float) * static_cast<std::size_t>(total)));
+    const int passFloats = kind == fftReal ? 4 * n : complexTwiddleFloats(n, s->ifac + 2, nf);
+    s->data = static_cast<float*>(fftAlignedMalloc(sizeof(float) * static_cast<std::size_t>(combFloats + passFloats)));
     if (s->data == nullptr)
     {
         std::free(s);
@@ -1235,22 +1111,10 @@ fftSetup* fftNewSetup(int N, int kind)
         }
     }
     s->twiddle = s->data + combFloats;
-    fillTwiddles(s->subN, s->subFactors + 2, s->subFactors[1], s->twiddle);
     if (kind == fftReal)
-    {
-        s->split = s->twiddle + twFloats;
-        for (int k = 0; k < s->subN / 2; ++k)
-        {
-            const double a = 2.0 * M_PI * k / static_cast<double>(n);
-            s->split[2 * k] = static_cast<float>(std::cos(a));
-            s->split[2 * k + 1] = static_cast<float>(-std::sin(a));
-        }
-    }
-    if (s->realPasses)
-    {
-        s->realTwiddle = s->twiddle + ((twFloats + splitFloats + 3) & ~3);
-        fillRealTwiddles(n, s->ifac + 2, nf, s->realTwiddle);
-    }
+        fftRealTwiddles(n, s->ifac + 2, nf, s->twiddle);
+    else
+        fftComplexTwiddles(n, s->ifac + 2, nf, s->twiddle);
     return s;
 }
 

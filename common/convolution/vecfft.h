@@ -23,18 +23,10 @@ struct fftSetup
     int Ncvec = 0;          // split pairs (four complex values) per spectrum
     int ifac[15] = {};      // sub-length N/4, number of factors, factors
     int kind = 0;
-    float* data = nullptr;  // combination table, then pass twiddles (owned)
-    float* twiddle = nullptr;
-
-    // How the lane sub-transforms are actually run: the real kind computes each
-    // lane's length-N/4 real transform through a complex one of half that length.
-    int subN = 0;
-    int subFactors[15] = {};
-    float* split = nullptr; // real kind: e^(-2 pi i k / (N/4)), k < N/8, as (cos, sin)
-    // Real kind whose N/4 factors into 2 and 4: the lanes run real radix passes on
-    // these twiddles instead (faster than the half-length complex transform).
+    float* data = nullptr;      // combination table, then pass twiddles (owned)
+    float* twiddle = nullptr;   // the pass twiddles (real kind: each value in all four lanes)
+    // The real kind transforms the lanes with real radix passes (every real set-up).
     bool realPasses = false;
-    float* realTwiddle = nullptr;
 };
 
 int fftMinSize(int kind);

@@ -1,5 +1,8 @@
 #include "common/jlog/jlog.h"
 #include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <csignal>
+#include <cstdlib>
 #include <deque>
 #include <thread>
 
@@ -253,6 +256,16 @@ record makeRecord(int seq, int depth, int line, int kind, const juce::String& te
 }
 }   // namespace jlog
 
+namespace
+{
+void reportUnreachable()
+{
+    constexpr int here = __LINE__;
+    jlogMessage("Assertion (false) reached", __FILE__, here, jlog::kindAssertion);
+    jlogAssertDialog("Location should not have been reached!", __FILE__, here);
+}
+}   // namespace
+
 jlogScope::jlogScope(const juce::String& n, const char* f, int l, int k)
     : name(n), file(f), line(l), kind(k), startMs(juce::Time::getMillisecondCounterHiRes()),
       startTicks(juce::Time::getHighResolutionTicks())
@@ -261,7 +274,7 @@ jlogScope::jlogScope(const juce::String& n, const char* f, int l, int k)
         jlogMessage((kind == jlog::kindScope ? "-> Entering scope   [ " : "-> Entering Major scope   [ ") + name + " ]",
                     file, line, kind);
     else
-        jlogAssertDialog("Location should not have been reached!", __FILE__, __LINE__);
+        reportUnreachable();
     threads().changeDepth(1);
 }
 
@@ -277,7 +290,7 @@ jlogScope::~jlogScope()
                         + " ms. = " + juce::String(ticks) + " clock cycles.",
                     file, line, kind);
     else
-        jlogAssertDialog("Location should not have been reached!", __FILE__, __LINE__);
+        reportUnreachable();
 }
 
 void jlogMessage(const juce::String& text, const char* file, int line, int kind)
@@ -304,22 +317,108 @@ void jlogText(const juce::String& text)
         queueRecord(text, "", -1, jlog::kindText, true);
 }
 
+namespace
+{
+juce::CriticalSection& assertLock()
+{
+    static juce::CriticalSection lock;
+    return lock;
+}
+
+jlog::assertActions& customActions()
+{
+    static jlog::assertActions actions;
+    return actions;
+}
+
+// (file, line) pairs the user chose to ignore always, and those whose question is open
+juce::StringArray& ignoredAssertions()
+{
+    static juce::StringArray list;
+    return list;
+}
+juce::StringArray& askedAssertions()
+{
+    static juce::StringArray list;
+    return list;
+}
+
+void askInABox(const juce::String& text, std::function<void(int)> answer)
+{
+    auto options = juce::MessageBoxOptions()
+                       .withIconType(juce::MessageBoxIconType::WarningIcon)
+                       .withTitle("Plugin Scanner")
+                       .withMessage(text)
+                       .withButton("Yes")
+                       .withButton("No")
+                       .withButton("Cancel");
+    // the framework numbers its buttons 1, 2, ... and the last one (or closing the box) 0
+    juce::AlertWindow::showAsync(options, [answer](int result) { answer(result); });
+}
+
+void quitNow()
+{
+    if (juce::Process::isRunningUnderDebugger())
+        std::raise(SIGTRAP);
+    else
+        std::_Exit(1);
+}
+}   // namespace
+
+void jlog::setAssertActions(const assertActions& actions)
+{
+    const juce::ScopedLock sl(assertLock());
+    customActions() = actions;
+}
+
 void jlogAssertDialog(const juce::String& message, const char* file, int line)
 {
-    static juce::CriticalSection ignoreLock;
-    static juce::StringArray ignored;
-    const juce::String key = juce::String(file) + ":" + juce::String(line);
+    const juce::String key = juce::String(file) + "\n" + juce::String(line);
+    jlog::assertActions actions;
     {
-        const juce::ScopedLock sl(ignoreLock);
-        if (ignored.contains(key))
+        const juce::ScopedLock sl(assertLock());
+        // an ignored report, or one whose question is still open, asks nothing more
+        if (ignoredAssertions().contains(key) || askedAssertions().contains(key))
             return;
+        askedAssertions().add(key);
+        actions = customActions();
     }
+    if (! actions.ask)
+        actions.ask = askInABox;
+    if (! actions.copyToClipboard)
+        actions.copyToClipboard = [](const juce::String& t) { juce::SystemClipboard::copyTextToClipboard(t); };
+    if (! actions.quit)
+        actions.quit = quitNow;
+
     const int index = threads().indexOfCaller();
     const juce::String report = "The program may have encountered a problem in thread \"" + threads().name(index)
                                 + "\":\n" + juce::String(file) + " (on line " + juce::String(line) + ")\n\n" + message
                                 + "\n\n";
-    jlogMessage("Assertion (false) reached", file, line, jlog::kindAssertion);
-    jlogMessage(report, file, line, jlog::kindAssertion);
+    const juce::String choice = juce::Process::isRunningUnderDebugger() ? "Debug" : "Quit";
+    const juce::String text = report + "\n\nThe text has been copied into the clipboard!"
+                              + "\n\nYes = Ignore once\nNo = Ignore always\nCancel = " + choice;
+    auto answered = [key, quit = actions.quit](int result) {
+        {
+            const juce::ScopedLock sl(assertLock());
+            askedAssertions().removeString(key);
+            if (result == 2)
+                ignoredAssertions().addIfNotAlreadyThere(key);
+        }
+        if (result == 0)
+            quit();
+    };
+    auto show = [report, text, actions, answered] {
+        actions.copyToClipboard(report);
+        actions.ask(text, answered);
+    };
+    // the clipboard and the box belong to the message thread; without one nobody can answer
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    if (mm == nullptr)
+        answered(1);
+    else if (mm->isThisTheMessageThread())
+        show();
+    else
+        juce::MessageManager::callAsync(show);
 }
 
 void jlogShutdown()

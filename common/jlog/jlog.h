@@ -6,6 +6,7 @@
 
 #include <juce_core/juce_core.h>
 #include <cstdint>
+#include <functional>
 
 namespace jlog
 {
@@ -37,6 +38,19 @@ struct record
 };
 record makeRecord(int sequence, int depth, int line, int kind, const juce::String& text, const char* file,
                   const juce::String& threadName);
+
+// What the assertion report does with the user. The question is asked without a modal
+// loop; `answer` gets 1 (Yes: ignore once), 2 (No: ignore always) or 0 (Cancel: quit),
+// on the message thread. The defaults: a warning box titled "Plugin Scanner" with
+// Yes, No and Cancel, the system clipboard, and an immediate end with exit code 1 (a
+// break into the debugger when one is attached). An empty member keeps its default.
+struct assertActions
+{
+    std::function<void(const juce::String& text, std::function<void(int)> answer)> ask;
+    std::function<void(const juce::String& text)> copyToClipboard;
+    std::function<void()> quit;
+};
+void setAssertActions(const assertActions& actions);
 }   // namespace jlog
 
 // A scope: traces the entering line, raises the thread's depth; the destructor
@@ -61,8 +75,9 @@ private:
 void jlogMessage(const juce::String& text, const char* file, int line, int kind = jlog::kindMessage);
 // A plain-text record at the front of the queue; neither wakes nor waits.
 void jlogText(const juce::String& text);
-// The assertion report. No dialog can be shown from here (the framework runs
-// without modal loops): the report is traced and the program goes on.
+// The assertion report: unless this file and line are ignored, copies the report to the
+// clipboard and asks (asynchronously) whether to ignore it once, always, or to quit.
+// Returns at once; the answer acts when it comes.
 void jlogAssertDialog(const juce::String& message, const char* file, int line);
 // Ends the logger thread (the program's end); later messages are dropped.
 void jlogShutdown();

@@ -2,6 +2,7 @@
 #include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
 #include "common/engine/audiofile/audiofileloader.h"
+#include "common/engine/jcEngine.h"
 #include "common/engine/jcModule.h"
 #include "common/profiler/kyp_chooser.h"
 #include "common/profiler/kyp_signals.h"
@@ -396,20 +397,36 @@ bool kyp_profiler<T>::analyseRecording(std::vector<float> samples, bool repeat)
     recording.assign(samples.begin() + keep.first, samples.begin() + keep.first + keep.length);
     if (! startTestSequence(repeat, false))
         return false;
-    // the material rule: a long recording must bring a hundredth of the wanted material
+    // the material rule: a long recording must bring a hundredth of the wanted material. The
+    // older generation decides while it feeds (at the first sample past 20 s, on the progress
+    // before it), the newer one after the whole recording.
     bool enough = true;
     {
         const juce::ScopedLock sl(matcher->lock);
         auto* output = matcher->outputAnalyser.get();
-        if (output != nullptr)
-            for (float x : recording)
-                output->pushSample(x);
-        enough = static_cast<double>(recording.size()) <= 20.0 * r || acceptedShare(output) >= 0.01;
+        const double longest = 20.0 * r;
+        const bool early = generationOf() == kyp::generation::v1;
+        const std::size_t n = recording.size();
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const double before = early ? acceptedShare(output) : 0.0;
+            if (output != nullptr)
+                output->pushSample(recording[i]);
+            if (early && i + 1 < n && static_cast<double>(i + 1) > longest && before < 0.01)
+            {
+                enough = false;
+                break;
+            }
+        }
+        if (! early)
+            enough = static_cast<double>(n) <= longest || acceptedShare(output) >= 0.01;
     }
     if (! enough)
     {
-        showAttentionBox("Difficulties reading audio file. Not enough samples above threshold volume.");
+        // stopping closes the circuit's dialog: the refusal is asked for after it
         stopTest(true);
+        showDialogRequest("error_no_content",
+                          "Difficulties reading audio file. Not enough samples above threshold volume.", { "Cancel" });
         return false;
     }
     nextCommand = repeat ? "kypprofiler_ask_iterate=Done" : "kypprofiler_loaded_files=Next";
@@ -1041,7 +1058,7 @@ bool kyp_profiler<T>::parameterChanged(const juce::String& name, const juce::var
             setProcessingMode(8);
             this->cancelFreeRunning();
             writeComparisonClip();
-            const bool offer = v3 ? readSettingBool("TQ_demo", true) : readSettingBool("bKYPcomboDemo", true);
+            const bool offer = v3 ? readSettingBool("TQ_demo", true) : jcEngine::getOptions().kypComboDemo.load();
             if (batchCount > 1 || ! offer)
                 parameterChanged("kypprofiler_play_demo", "BatchSkip");
             else
@@ -1058,6 +1075,9 @@ bool kyp_profiler<T>::parameterChanged(const juce::String& name, const juce::var
                 playbackPosition = 0;
                 showDialogRequest("kyp_profiler_demo_playback", "A/B comparison between original and simulated amp",
                                   { "Done" });
+                reportStatus(
+                    { "Playback position", "s", 0.0, 0.0,
+                      this->sampleRate > 0.0 ? static_cast<double>(demoClip.size()) / this->sampleRate : 0.0 });
                 setProcessingMode(12);
                 setTestRouting(false, false, false);
             }

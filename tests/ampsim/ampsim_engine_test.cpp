@@ -79,3 +79,30 @@ TEST(AmpSimEngine, ResetGivesOneSilentBlockAndNaNInputStaysFinite)
             ASSERT_TRUE(std::isfinite(v));
     }
 }
+
+// Presence brightens every row whose presence the table shapes: turning it from 0 to 1 raises
+// 6 kHz against 1 kHz (each tone alone, small enough to stay out of the stages' clipping).
+// Rows 8 and 21 turn a treble cut instead (their fixed tapers), rows 41 to 49 shape their
+// feedback with fixed prototypes of their own.
+TEST(AmpSimEngine, PresenceBrightensEveryRow)
+{
+    constexpr int rate = 48000;
+    const auto toneLevel = [](int model, double presence, double freq) {
+        auto e = makeEngine(model, rate);
+        e->presence = presence;
+        e->setParameter(2);
+        e->snapSmoothers();
+        const auto out = playSine(*e, freq, 1.0e-4, rate / 4);
+        return 20.0 * std::log10(rmsOf(out, out.size() / 2) + 1e-30);
+    };
+    for (int model = 0; model < kAmpSimModelsInUse; ++model)
+    {
+        if (model == 8 || model == 21 || model >= 41)
+            continue;
+        const double tilt0 = toneLevel(model, 0.0, 6000.0) - toneLevel(model, 0.0, 1000.0);
+        const double tilt1 = toneLevel(model, 1.0, 6000.0) - toneLevel(model, 1.0, 1000.0);
+        std::printf("presence, row %2d: 6 kHz against 1 kHz %+7.2f dB at presence 0, %+7.2f dB at 1 (%+6.2f)\n", model,
+                    tilt0, tilt1, tilt1 - tilt0);
+        EXPECT_GT(tilt1 - tilt0, 0.5) << "row " << model;
+    }
+}

@@ -6,6 +6,7 @@
 #include <complex>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace
@@ -299,6 +300,47 @@ TEST(VecFft, ImpulseAndConstantInInternalLayout)
     EXPECT_NEAR(X[0], static_cast<float>(N), 1e-4);
     for (int i = 1; i < N; ++i)
         EXPECT_NEAR(X[i], 0.0f, 1e-4) << i;
+}
+
+// The set-up's tables: the combination table holds e^(-2 pi i m k / N) of bin k in lane
+// k mod 4 of block k div 4; the complex kind's pass twiddles start every multiplier's block
+// with exactly (1, 0) and follow the factor and multiplier order.
+TEST(VecFft, CombinationTableAndComplexPassTwiddles)
+{
+    for (const auto& [N, kind] : { std::pair { 64, 1 }, { 96, 0 }, { 320, 1 }, { 480, 0 } })
+    {
+        SetupPtr s(fftNewSetup(N, kind));
+        ASSERT_NE(s, nullptr) << N;
+        for (int k = 0; k < s->Ncvec; ++k)
+            for (int m = 1; m <= 3; ++m)
+            {
+                const double A = -2.0 * M_PI * m * k / N;
+                const float* v = s->data + 4 * (6 * (k / 4) + 2 * (m - 1));
+                EXPECT_NEAR(v[k % 4], std::cos(A), 2e-6) << N << " bin " << k << " m " << m;
+                EXPECT_NEAR(v[4 + k % 4], std::sin(A), 2e-6) << N << " bin " << k << " m " << m;
+            }
+        if (kind != fftComplex)
+            continue;
+        const int n = s->ifac[0];
+        const float* tw = s->twiddle;
+        for (int f = 0, l1 = 1; f < s->ifac[1]; ++f)
+        {
+            const int ip = s->ifac[2 + f], ido = n / (l1 * ip);
+            for (int j = 1; j < ip; ++j)
+                for (int i = 0; i < ido; ++i, tw += 2)
+                {
+                    const double a = 2.0 * M_PI * i * j * l1 / n;
+                    if (i == 0)
+                    {
+                        EXPECT_EQ(tw[0], 1.0f);
+                        EXPECT_EQ(tw[1], 0.0f);
+                    }
+                    EXPECT_NEAR(tw[0], std::cos(a), 2e-6) << N << " factor " << f << " j " << j << " f " << i;
+                    EXPECT_NEAR(tw[1], std::sin(a), 2e-6) << N << " factor " << f << " j " << j << " f " << i;
+                }
+            l1 *= ip;
+        }
+    }
 }
 
 TEST(VecFft, AlignedAllocation)

@@ -2,7 +2,14 @@
 #include "common/jlog/jlog.h"
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <X11/Xlib.h>
 #include <thread>
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+}
 
 namespace
 {
@@ -138,3 +145,85 @@ TEST(jlog, RecordLayoutCutsLongFields)
     EXPECT_EQ(std::string((const char*) r.bytes + 540), "threadn");
 }
 }   // namespace
+
+// The assertion report copies its text to the clipboard and asks without a modal loop; the
+// answer acts when it comes: Yes asks again next time, No never again for that file and line,
+// Cancel quits. A report whose question is still open asks nothing more.
+TEST(jlog, TheAssertionReportAsksAndActsOnTheAnswer)
+{
+    juce::StringArray asked, copied;
+    std::vector<std::function<void(int)>> pending;
+    int quits = 0;
+    jlog::setAssertActions({ [&](const juce::String& text, std::function<void(int)> answer) {
+                                asked.add(text);
+                                pending.push_back(std::move(answer));
+                            },
+                             [&](const juce::String& text) { copied.add(text); }, [&] { ++quits; } });
+
+    jlogAssertDialog("No plug-in answered", "scan.cpp", 11);
+    ASSERT_EQ(asked.size(), 1);
+    ASSERT_EQ(copied.size(), 1);
+    const auto shown = copied[0].fromFirstOccurrenceOf("\":\n", true, false);
+    EXPECT_TRUE(copied[0].startsWith("The program may have encountered a problem in thread \"")) << copied[0];
+    EXPECT_EQ(shown, "\":\nscan.cpp (on line 11)\n\nNo plug-in answered\n\n");
+    EXPECT_EQ(asked[0], copied[0] + "\n\nThe text has been copied into the clipboard!\n\nYes = Ignore once\nNo = "
+                                     "Ignore always\nCancel = Quit");
+    jlogAssertDialog("No plug-in answered", "scan.cpp", 11);
+    EXPECT_EQ(asked.size(), 1) << "its question is still open";
+
+    const struct
+    {
+        int answer;
+        bool asksAgain;
+        int quits;
+    } rows[] = { { 1, true, 0 }, { 2, false, 0 }, { 0, true, 1 } };
+    for (const auto& r : rows)
+    {
+        const int line = 100 + r.answer;
+        asked.clear();
+        pending.clear();
+        quits = 0;
+        jlogAssertDialog("check", "answers.cpp", line);
+        ASSERT_EQ(pending.size(), 1u) << r.answer;
+        pending[0](r.answer);
+        EXPECT_EQ(quits, r.quits) << r.answer;
+        jlogAssertDialog("check", "answers.cpp", line);
+        EXPECT_EQ(asked.size(), r.asksAgain ? 2 : 1) << r.answer;
+        // another line of the same file is a report of its own
+        jlogAssertDialog("check", "answers.cpp", line + 50);
+        EXPECT_EQ(asked.size(), r.asksAgain ? 3 : 2) << r.answer;
+        for (auto& p : pending)
+            if (p != nullptr)
+                p(1);
+    }
+    pending[0](1);
+    jlog::setAssertActions({});
+}
+
+// The box itself: titled "Plugin Scanner", its three buttons, and the report on the clipboard.
+TEST(jlog, TheDefaultQuestionIsAWarningBoxAndTheClipboardHoldsTheReport)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "needs an X display (run under xvfb-run)";
+    jlog::setAssertActions({});
+    jlogAssertDialog("Box check", "box.cpp", 5);
+    juce::AlertWindow* box = nullptr;
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents() && box == nullptr; ++i)
+        box = dynamic_cast<juce::AlertWindow*>(juce::Desktop::getInstance().getComponent(i));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getName(), "Plugin Scanner");
+    EXPECT_EQ(box->getAlertType(), juce::MessageBoxIconType::WarningIcon);
+    EXPECT_EQ(box->getNumButtons(), 3);
+    juce::StringArray buttons;
+    for (auto* child : box->getChildren())
+        if (auto* b = dynamic_cast<juce::Button*>(child))
+            buttons.add(b->getButtonText());
+    EXPECT_EQ(buttons, (juce::StringArray { "Yes", "No", "Cancel" }));
+    EXPECT_TRUE(juce::SystemClipboard::getTextFromClipboard().endsWith("box.cpp (on line 5)\n\nBox check\n\n"));
+    box->triggerButtonClick("Yes");   // the program goes on
+    for (int i = 0; i < 200 && juce::dispatchNextMessageOnSystemQueue(true); ++i)
+        ;
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        EXPECT_EQ(dynamic_cast<juce::AlertWindow*>(juce::Desktop::getInstance().getComponent(i)), nullptr);
+    XCloseDisplay(display);
+}

@@ -3,6 +3,7 @@
 #include "common/circuits/genericlistener.h"
 #include "common/processor/jAudioProcessor.h"
 #include <map>
+#include <set>
 
 namespace
 {
@@ -17,6 +18,7 @@ public:
         juce::StringArray modules;
     };
     std::map<juce::String, std::vector<preset>> banks;
+    std::set<juce::String> readOnly;
 
     preset* find(const juce::String& bank, const juce::String& id)
     {
@@ -62,6 +64,8 @@ public:
     bool savePreset(const juce::String& bank, const juce::String& id, const juce::String& name,
                     const juce::MemoryBlock& data, const juce::Image&, const juce::StringArray& modules) override
     {
+        if (readOnly.count(bank) != 0)
+            return false;   // a factory bank: the store refuses (and says so)
         if (auto* p = find(bank, id))
         {
             p->name = name;
@@ -281,4 +285,20 @@ TEST_F(PresetOperations, BankPresetsCarryTheEnginesKypSections)
     EXPECT_EQ(source, "Tele");
     EXPECT_EQ(back, stored);
     EXPECT_FALSE(rig.engine->getMatcher(false)->getStoredResponse(rate, source, back));
+}
+
+// Saving over a factory preset that the store refuses reports false, so that the title bar
+// opens the browser to save it under a new name; the factory preset stays as it was.
+TEST_F(PresetOperations, ARefusedSaveOverAFactoryPresetReportsFalseAndChangesNothing)
+{
+    rig.add(testModules::boost, 0, 0);
+    const auto id = presetOperations::savePresetToBank(*rig.engine, banks, "Factory", "Clean", false);
+    ASSERT_TRUE(id.isNotEmpty());
+    const auto stored = banks.find("Factory", id)->data;
+    banks.readOnly.insert("Factory");
+    rig.add(testModules::trim, 1, 2);
+    EXPECT_FALSE(presetOperations::saveCurrentPreset(*rig.engine, banks));
+    EXPECT_EQ(banks.find("Factory", id)->data, stored);
+    EXPECT_EQ(value("preset_uuid"), id);
+    EXPECT_EQ(value("bank_uuid"), "Factory");
 }

@@ -1,5 +1,6 @@
 #include "common/circuits/circuitRegistry.h"
 #include "common/profiler/kyp_circuits.h"
+#include "common/engine/jcEngine.h"
 #include "tests/circuits/circuit_rig.h"
 #include "common/profiler/kyp_signals.h"
 #include "tests/support/attention_capture.h"
@@ -487,6 +488,59 @@ TEST(kypComparisonClipFile, ThePassWritesItsClipWithTheRecordingCutToTenSecondsA
     }
 }
 
+// The end of the demo pass offers the A/B clip: the older generation when the options file's
+// flag is on (off unless set), the newer one by its own setting (on unless set); "Play" shows
+// where the playback is, in seconds over the clip's length.
+TEST(kypABOffer, TheOfferFollowsEachGenerationsSwitchAndPlayShowsThePlaybackPosition)
+{
+    constexpr double clipRate = 8000.0;
+    auto& flag = jcEngine::getOptions().kypComboDemo;
+    const bool before = flag.load();
+    const struct
+    {
+        const char* type;
+        bool optionFlag, offered;
+    } rows[] = {
+        { "kyp_profiler", false, false },
+        { "kyp_profiler", true, true },
+        { "kyp_profiler_v3", false, true },
+    };
+    for (const auto& r : rows)
+    {
+        flag = r.optionFlag;
+        auto c = rig::make(r.type, false);
+        auto* p = as<kyp_profiler<float>>(c);
+        ASSERT_NE(p, nullptr);
+        rig::prepare(*c, clipRate);
+        p->recording.assign(static_cast<std::size_t>(clipRate * 3), 0.5f);
+        p->modelledDemo.assign(4000, 0.05f);
+        p->sourceDemoRecording.assign(4000, 0.5f);
+        p->batchCount = 1;
+        p->running = true;
+        c->parameterChanged("kypprofiler_demo_software", "Next");
+        const auto what = juce::String(r.type) + (r.optionFlag ? " flag on" : " flag off");
+        EXPECT_EQ(p->lastDialog.key == "kypprofiler_play_demo", r.offered) << what;
+        if (! r.offered)
+        {
+            EXPECT_FALSE(p->running) << what;
+            p->demoClipFile.deleteFile();
+            continue;
+        }
+        EXPECT_EQ(p->lastDialog.buttons, (juce::StringArray { "Skip", "Save...", "Play" })) << what;
+        c->parameterChanged("kypprofiler_play_demo", "Play");
+        EXPECT_EQ(p->getProcessingMode(), 12) << what;
+        ASSERT_FALSE(p->demoClip.empty()) << what;
+        const auto shown = p->copyStatus();
+        EXPECT_EQ(shown.caption, "Playback position") << what;
+        EXPECT_EQ(shown.unit, "s") << what;
+        EXPECT_EQ(shown.value, 0.0) << what;
+        EXPECT_NEAR(shown.max, static_cast<double>(p->demoClip.size()) / clipRate, 1.0e-9) << what;
+        EXPECT_GT(shown.max, 1.0) << what;
+        p->demoClipFile.deleteFile();
+    }
+    flag = before;
+}
+
 TEST(kypEqMatching, ACaptureEndsWhenThePollSeesElevenSecondsOfMaterialAndKeepsItsProfile)
 {
     constexpr double captureRate = 8000.0;
@@ -651,44 +705,54 @@ TEST(kypRecordingImport, APlainRecordingIsTrimmedAndAcceptedWhenItBringsEnoughMa
     auto padded = std::vector<float>(static_cast<std::size_t>(importRate * 2), 0.0f);
     const auto loud = noiseOf(static_cast<int>(importRate * 15), 0.5f);
     padded.insert(padded.end(), loud.begin(), loud.end());
+    // 22 s of clicks, then the loud material: the older generation has refused before it comes
+    auto lateMaterial = std::vector<float>(clicks.begin(), clicks.begin() + static_cast<long>(importRate * 22));
+    lateMaterial.insert(lateMaterial.end(), loud.begin(), loud.end());
     const struct
     {
         const char* what;
+        const char* type;
         std::vector<float> samples;
         bool repeat, accepted;
         const char* next;
         std::size_t trimmedAbout;
     } rows[] = {
-        { "15 s after 2 s of silence", padded, false, true, "kypprofiler_loaded_files=Next",
+        { "15 s after 2 s of silence", "kyp_profiler", padded, false, true, "kypprofiler_loaded_files=Next",
           loud.size() + static_cast<std::size_t>(0.05 * importRate) },
-        { "the same file again", padded, true, true, "kypprofiler_ask_iterate=Done",
+        { "the same file again", "kyp_profiler", padded, true, true, "kypprofiler_ask_iterate=Done",
           loud.size() + static_cast<std::size_t>(0.05 * importRate) },
-        { "long and quiet", clicks, false, false, "", 0 },
-        { "empty", {}, false, false, "", 0 },
-        { "silent", std::vector<float>(1000, 0.0f), false, false, "", 0 },
+        { "long and quiet", "kyp_profiler", clicks, false, false, "", 0 },
+        { "long and quiet, V3", "kyp_profiler_v3", clicks, false, false, "", 0 },
+        { "material after 22 s, V1", "kyp_profiler", lateMaterial, false, false, "", 0 },
+        { "material after 22 s, V3", "kyp_profiler_v3", lateMaterial, false, true, "kypprofiler_loaded_files=Next",
+          lateMaterial.size() },
+        { "empty", "kyp_profiler", {}, false, false, "", 0 },
+        { "silent", "kyp_profiler", std::vector<float>(1000, 0.0f), false, false, "", 0 },
     };
+    const juce::String refusal = "Difficulties reading audio file. Not enough samples above threshold volume.";
     for (const auto& r : rows)
     {
         testAttention::clear();
-        auto c = rig::make("kyp_profiler", false);
+        auto c = rig::make(r.type, false);
         auto* p = as<kyp_profiler<float>>(c);
         ASSERT_NE(p, nullptr);
         rig::prepare(*c, importRate);
         EXPECT_EQ(p->analyseRecording(r.samples, r.repeat), r.accepted) << r.what;
         EXPECT_EQ(p->nextCommand, r.next) << r.what;
         EXPECT_EQ(p->running, r.accepted) << r.what;
+        // the refusal is the profiler's own dialog with one button, never an attention box
+        EXPECT_FALSE(testAttention::messages().contains(refusal)) << r.what;
+        const bool refusedForMaterial = ! r.accepted && ! r.samples.empty() && r.samples[0] != 0.0f;
+        EXPECT_EQ(p->lastDialog.key == "error_no_content", refusedForMaterial) << r.what;
+        if (refusedForMaterial)
+        {
+            EXPECT_EQ(p->lastDialog.message, refusal) << r.what;
+            EXPECT_EQ(p->lastDialog.buttons, juce::StringArray { "Cancel" }) << r.what;
+            EXPECT_FALSE(p->running) << r.what;
+        }
         if (r.accepted)
         {
             EXPECT_NEAR(static_cast<double>(p->recording.size()), static_cast<double>(r.trimmedAbout), 2.0) << r.what;
-            EXPECT_FALSE(testAttention::messages().contains(
-                "Difficulties reading audio file. Not enough samples above threshold volume."))
-                << r.what;
-        }
-        else if (! r.samples.empty() && r.samples[0] != 0.0f)
-        {
-            EXPECT_TRUE(testAttention::messages().contains(
-                "Difficulties reading audio file. Not enough samples above threshold volume."))
-                << r.what;
         }
     }
     testAttention::clear();
@@ -738,6 +802,10 @@ TEST(kypRun, APlainRecordingRunsThroughDynamicsResponseDemoAndPlaybackBackToRest
         }
         return v;
     };
+    // the older generation offers the A/B clip only with the options file's flag on
+    auto& offer = jcEngine::getOptions().kypComboDemo;
+    const bool offerBefore = offer.load();
+    offer = true;
     for (bool v3 : { false, true })
     {
         testAttention::clear();
@@ -798,6 +866,7 @@ TEST(kypRun, APlainRecordingRunsThroughDynamicsResponseDemoAndPlaybackBackToRest
         EXPECT_FALSE(p->demoClip.empty()) << what;
         p->demoClipFile.deleteFile();
     }
+    offer = offerBefore;
     testAttention::clear();
 }
 

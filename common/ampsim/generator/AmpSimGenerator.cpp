@@ -394,15 +394,9 @@ std::vector<double> measureStageCurve(const StageCurveBasis& b, int knots)
                      getSimulatorStats().lastProblem.toRawUTF8());
         return {};
     }
-    double lo = sweep.output[0], hi = sweep.output[0];
-    for (double v : sweep.output)
-    {
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-    }
-    if (! (hi > lo))
-        return {};
-    std::vector<double> out;
+    // the plate swing at the knots, mapped to -0.998 .. 0.998 over the knots' own extremes
+    // (the sweep's finer points swing a little further and would pull the ends in)
+    std::vector<double> swing;
     for (int k = 0; k < knots; ++k)
     {
         const double x = b.gridFrom + (b.gridTo - b.gridFrom) * k / (knots - 1);
@@ -411,8 +405,16 @@ std::vector<double> measureStageCurve(const StageCurveBasis& b, int knots)
             ++j;
         const double x0 = sweep.x[j - 1], x1 = sweep.x[j];
         const double t = x1 > x0 ? std::clamp((x - x0) / (x1 - x0), 0.0, 1.0) : 0.0;
-        const double vp = sweep.output[j - 1] + t * (sweep.output[j] - sweep.output[j - 1]);
-        // plate swing mapped to -0.998 .. 0.998, high plate (cut-off) first for a preamp stage
+        swing.push_back(sweep.output[j - 1] + t * (sweep.output[j] - sweep.output[j - 1]));
+    }
+    const auto [lowest, highest] = std::minmax_element(swing.begin(), swing.end());
+    const double lo = *lowest, hi = *highest;
+    if (! (hi > lo))
+        return {};
+    std::vector<double> out;
+    for (double vp : swing)
+    {
+        // high plate (cut-off) first for a preamp stage
         double y = 0.998 * (2.0 * vp - (hi + lo)) / (hi - lo);
         if (b.rising)
             y = -y;

@@ -169,8 +169,8 @@ LEVEL_MAKEUP_DB = {
     13: 22.5,
     14: 34.6,
     15: 57.0,
-    16: 64.7,
-    17: 110.0,
+    16: 61.1,
+    17: 106.6,
     18: 95,
     19: 37.3,
     20: 37.9,
@@ -180,8 +180,8 @@ LEVEL_MAKEUP_DB = {
     26: 36.8,
     27: 31.1,
     28: 24.8,
-    31: -32,
-    32: 24,
+    29: 16.7,
+    32: 25.1,
     34: 17.8,
     35: 39.6,
     37: 18.2,
@@ -203,7 +203,7 @@ LEVEL_MAKEUP_DB = {
 # lose) drive the power tubes into their limit, and the power gain the table publishes for
 # them then sets a level no stage pad can lower: their power-tube curve reads a wider grid
 # span (the factor), so that the same drive reaches a proportionally smaller part of it.
-POWER_SPAN_SCALE = {31: 10.0}
+POWER_SPAN_SCALE = {}
 
 
 # Rows whose power stage, with the family's feedback figure, sustains an oscillation of
@@ -211,6 +211,83 @@ POWER_SPAN_SCALE = {31: 10.0}
 # above 1 there): the figure halved until silence stays silent (the battery in
 # tests/vork).
 FEEDBACK_SCALE = {2: 0.5, 3: 0.5, 6: 0.5, 28: 0.5, 29: 0.125, 35: 0.5}
+
+
+# Presence depth at full travel per family (the dB of the feedback treble that is left);
+# the JCM800 rows take all of it away (exactly 0), rows 29 and 31 raise their output shelf.
+FAMILY_PRESENCE_DB = {'tweed': -90.0, 'blackface': -12.0, 'marshall': -18.0, 'highgain': -15.0, 'vox': -12.0,
+                      'bass': -9.0}
+PRESENCE_DB = {14: -1000000.0, 39: -1000000.0, 29: 9.0, 31: 12.0}
+# The tweed deluxe's shelf from the family's 400 Hz would take 1 kHz with the treble: its
+# corner sits above the midrange (row 1 keeps its published 400 Hz); so does the scooped
+# bass head's, whose 1 kHz corner left its treble nearly alone.
+PRESENCE_HZ = {0: 3000.0, 32: 3000.0}
+# Rows whose presence raises the shelf after the power stage: the shelf's corner and its
+# level at no presence (the presence adds to it).
+PRESENCE_SHELF = {29: (2500.0, -6.0), 31: (2500.0, -6.0)}
+
+
+# Exactly-zero figures, by the counts the table publishes:
+#  - the power-input shelf above 40 kHz (a lowpass at the oversampled rate) in the 24
+#    rows of most gain, whose fizz it keeps off the power tubes; the others a finite
+#    cut there, spread over -9 .. 0 dB;
+#  - the first feedback shelf above 16 kHz in 30 rows; the blackface and Marshall-style
+#    rows a finite cut there (the high-gain rows' loops would take the fizz as drive);
+#  - the second feedback shelf in the two rows whose feedback is weakest (29, 31);
+#  - the supply ripple in 32 rows: valve-rectified and lightly filtered supplies hum;
+#  - the last stage's extra section of the high-gain rows 41 to 49 above 16 kHz (9 entries).
+POWER_SHELF_ZERO = {1, 14, 15, 16, 17, 18, 19, 20, 22, 23, 24, 26, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49}
+POWER_SHELF_CUTS = [-9.0, -6.0, -3.0, 0.0]
+FEEDBACK_SHELF_CUT = {r: c for r, c in zip((2, 3, 4, 5, 6, 9, 28, 34, 35, 7, 10, 11, 12, 14, 25, 27, 30, 37),
+                                           [-12.0, -9.0, -6.0] * 6)}
+FEEDBACK_SHELF2_ZERO = {29, 31}
+RIPPLE_DB = {0: -34.0, 1: -34.0, 29: -34.0, 33: -34.0, 8: -34.0, 21: -28.0, 31: -34.0,
+             2: -52.0, 3: -55.0, 4: -58.0, 5: -61.0, 6: -64.0, 9: -67.0, 28: -70.0, 34: -73.0, 35: -76.0,
+             13: -88.0, 32: -100.0}
+LAST_STAGE_LOWPASS = set(range(41, 50))
+
+# Output equaliser of each row in use (kind from the row facts): centre or corner (Hz),
+# gain (dB), Q; a band its topology never runs (eqBands[1] outside topology 10) holds the
+# ends of the published ranges.
+EQ_BANDS = {
+    (0, 0): (720.0, -2.5, 0.8), (6, 0): (900.0, -3.0, 0.7), (10, 0): (1800.0, 2.0, 1.2), (20, 0): (120.0, 3.5, 0.7),
+    (22, 0): (650.0, -4.0, 1.0), (25, 0): (90.0, 2.5, 0.6), (26, 0): (110.0, 4.0, 0.7), (28, 0): (2400.0, 1.5, 1.4),
+    (31, 0): (4500.0, -4.5, 0.7), (32, 0): (500.0, -6.0, 0.5), (33, 0): (800.0, -2.0, 0.9), (34, 0): (850.0, -3.0, 0.7),
+    (35, 0): (780.0, -3.5, 0.8), (44, 0): (3200.0, -2.0, 2.0), (45, 0): (2800.0, -3.0, 1.8), (46, 0): (700.0, -1.5, 0.5),
+    (47, 0): (650.0, -2.5, 0.6), (48, 0): (900.0, -3.0, 0.9), (49, 0): (1100.0, -2.0, 1.1),
+    (13, 1): (60.0, 4.0, 0.9), (32, 1): (45.0, 6.0, 0.7), (36, 1): (80.0, 3.0, 1.0),
+    (47, 1): (28.0, 16.8, 0.06), (49, 1): (10000.0, -25.8, 2.7),
+}
+
+
+# Power section per family (the tweed figures are row 1's): the power tubes' operating
+# point and the limits and gains of their bias shift (class-A vox heads biased hottest,
+# the bass heads coldest), the feedback highpass and the sag drive; the corner
+# of the power drive's lowpass (kHz), of the output highpass, of the bias-shift smoothing
+# and of the power envelope (Hz), and the supply sag: envelope corner (Hz), input and
+# output scale (dB) and threshold. Valve-rectified supplies sag deepest and slowest; the
+# high-gain heads' stiffer supplies react fast and only to large swings; the bass heads
+# pass the lowest octave.
+FAMILY_POWER = {
+    'tweed': dict(powerBias=-0.4, crossShiftLimit=8.0, crossShiftPosA=-1.2, crossShiftNegA=-0.6, crossShiftNegB=-1.2, crossShiftPosB=-0.6, feedbackHighpassHz=10.0, powerEnvelopeGain=-1.0, outputShiftScale=1.0, outputShiftClamp=1.0,
+                  powerDriveLowpassKhz=8.0, outputHighpassHz=40.0, powerSmoothHz=10.0, powerEnvelopeHz=6.0,
+                  sagEnvelopeHz=6.0, sagGainADb=10.0, sagGainBDb=10.0, sagThreshold=0.0),
+    'blackface': dict(powerBias=-0.45, crossShiftLimit=6.0, crossShiftPosA=-1.0, crossShiftNegA=-0.5, crossShiftNegB=-1.0, crossShiftPosB=-0.5, feedbackHighpassHz=12.0, powerEnvelopeGain=-0.9, outputShiftScale=0.9, outputShiftClamp=0.9,
+                  powerDriveLowpassKhz=12.0, outputHighpassHz=20.0, powerSmoothHz=12.0, powerEnvelopeHz=10.0,
+                      sagEnvelopeHz=10.0, sagGainADb=8.0, sagGainBDb=8.0, sagThreshold=0.1),
+    'marshall': dict(powerBias=-0.5, crossShiftLimit=5.0, crossShiftPosA=-1.4, crossShiftNegA=-0.8, crossShiftNegB=-1.4, crossShiftPosB=-0.7, feedbackHighpassHz=8.0, powerEnvelopeGain=-0.8, outputShiftScale=0.8, outputShiftClamp=0.8,
+                  powerDriveLowpassKhz=10.0, outputHighpassHz=30.0, powerSmoothHz=8.0, powerEnvelopeHz=8.0,
+                     sagEnvelopeHz=8.0, sagGainADb=12.0, sagGainBDb=10.0, sagThreshold=0.05),
+    'highgain': dict(powerBias=-0.35, crossShiftLimit=4.0, crossShiftPosA=-0.8, crossShiftNegA=-0.4, crossShiftNegB=-0.8, crossShiftPosB=-0.4, feedbackHighpassHz=15.0, powerEnvelopeGain=-0.7, outputShiftScale=0.7, outputShiftClamp=0.6,
+                  powerDriveLowpassKhz=7.0, outputHighpassHz=25.0, powerSmoothHz=16.0, powerEnvelopeHz=14.0,
+                     sagEnvelopeHz=20.0, sagGainADb=6.0, sagGainBDb=6.0, sagThreshold=0.2),
+    'vox': dict(powerBias=-0.3, crossShiftLimit=8.0, crossShiftPosA=-0.6, crossShiftNegA=-0.3, crossShiftNegB=-0.6, crossShiftPosB=-0.3, feedbackHighpassHz=10.0, powerEnvelopeGain=-1.0, outputShiftScale=1.0, outputShiftClamp=1.0,
+                  powerDriveLowpassKhz=14.0, outputHighpassHz=35.0, powerSmoothHz=6.0, powerEnvelopeHz=6.0,
+                sagEnvelopeHz=4.0, sagGainADb=14.0, sagGainBDb=12.0, sagThreshold=0.0),
+    'bass': dict(powerBias=-0.54, crossShiftLimit=3.0, crossShiftPosA=-1.5, crossShiftNegA=-1.0, crossShiftNegB=-1.5, crossShiftPosB=-0.8, feedbackHighpassHz=4.0, powerEnvelopeGain=-0.6, outputShiftScale=0.6, outputShiftClamp=0.5,
+                  powerDriveLowpassKhz=6.0, outputHighpassHz=2.0, powerSmoothHz=4.0, powerEnvelopeHz=20.0,
+                 sagEnvelopeHz=2.0, sagGainADb=4.0, sagGainBDb=4.0, sagThreshold=0.25),
+}
 
 
 def cathode_shelf(fam, i):
@@ -269,7 +346,9 @@ def build_row(r):
     # level calibration: the make-up gain after the preamp (see LEVEL_MAKEUP_DB)
     makeup = LEVEL_MAKEUP_DB.get(r, 0.0)
     # six-stage rows end in a clipped chain, which make-up after it cannot raise: theirs
-    # goes in at the front
+    # goes in at the front. Row 41's first and third stages too, over their published 9 and
+    # 13.4 dB: with those alone its chain never clips, and the same make-up after the power
+    # stage (58.6 dB) would drive a hot input to 60 times full scale.
     order = [0, 2, 3, 4, 5, 1] if nstages == 6 else list(reversed(range(nstages)))
     for i in order:
         if makeup <= 0.0:
@@ -291,6 +370,11 @@ def build_row(r):
     row['stageFilterHz'] = [1.0] * 6
     row['stageFilterDb'] = [0.0] * 6
     row['stageFilterKind'] = [2.0, 2.0, 3.0, 3.0, 3.0, 3.0]
+    if r in LAST_STAGE_LOWPASS:
+        last = nstages - 1
+        row['stageFilterKind'][last] = 3.0
+        row['stageFilterHz'][last] = 16000.0
+        row['stageFilterDb'][last] = -1000000.0
     # a negative make-up is a pad: each stage's extra section as a high shelf from 1 Hz
     # (a flat gain), filled from the last stage backwards, each down to -16 dB
     pad = -LEVEL_MAKEUP_DB.get(r, 0.0)
@@ -325,16 +409,31 @@ def build_row(r):
     row['feedbackHighpassHz'] = 10.0
     row.update(powerEnvelopeHz=6.0, powerSmoothHz=10.0, powerShelfHz=40000.0, powerShelfDb=-1000000.0,
                outputHighpassHz=40.0, feedbackShelfHz=16000.0, feedbackShelfDb=-1000000.0)
-    row['presenceHz'] = fam['presence']
-    row['presenceDb'] = -90.0 if famname == 'tweed' else 6.0
-    row.update(feedbackShelf2Hz=20.0, feedbackShelf2Db=0.0, sagEnvelopeHz=6.0, sagGainADb=10.0, sagGainBDb=10.0,
-               sagThreshold=0.0, sagDetector=det)
-    # supply ripple: rows with a valve rectifier and small filter caps (tweed, vox) hum at -34 dB
-    row['rippleDepthDb'] = -34.0 if famname in ('tweed', 'vox') else -1000000.0
+    if r in PRESENCE_SHELF:
+        row['feedbackShelfHz'], row['feedbackShelfDb'] = PRESENCE_SHELF[r]
+    elif r in FEEDBACK_SHELF_CUT:
+        row['feedbackShelfDb'] = FEEDBACK_SHELF_CUT[r]
+    if r not in POWER_SHELF_ZERO:
+        row['powerShelfDb'] = POWER_SHELF_CUTS[r % len(POWER_SHELF_CUTS)]
+    # presence: the shelf sits in the feedback path, so it cuts the treble that is fed back
+    # (a negative figure brightens); rows 29 and 31 shape a shelf after the power stage instead
+    row['presenceHz'] = PRESENCE_HZ.get(r, fam['presence'])
+    row['presenceDb'] = PRESENCE_DB.get(r, FAMILY_PRESENCE_DB[famname])
+    row.update(feedbackShelf2Hz=20.0, feedbackShelf2Db=-1000000.0 if r in FEEDBACK_SHELF2_ZERO else 0.0,
+               sagEnvelopeHz=6.0, sagGainADb=10.0, sagGainBDb=10.0, sagThreshold=0.0, sagDetector=det)
+    # supply ripple: valve rectifiers and small filter caps hum most (tweed, vox), the
+    # blackface and bass supplies less; solid-state rectified heads not at all
+    row['rippleDepthDb'] = RIPPLE_DB.get(r, -1000000.0)
     row['outputLevelDb'] = outlvl
     eqfreq = {4: 800.0, 5: 100.0, 6: 5000.0, 11: 10000.0}
     eqgain = {4: -3.0, 5: 3.0, 6: -3.0, 11: 0.0}
-    row['eqBands'] = [(eq0, eqfreq[eq0], eqgain[eq0], 0.0, 0.7), (eq1, eqfreq[eq1], eqgain[eq1], 0.0, 0.7)]
+    bands = []
+    for i, kind in enumerate((eq0, eq1)):
+        f, g, q = EQ_BANDS.get((r, i), (eqfreq[kind], eqgain[kind], 0.7))
+        bands.append((kind, f, g, 0.0, q))
+    row['eqBands'] = bands
+    if r != 1:
+        row.update(FAMILY_POWER[famname])
     row['tremoloShape'] = trem
     row['tremoloSmoothHz'] = 100.0 if trem == 'U' else 20.0
     return row

@@ -6,10 +6,36 @@
 
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #ifndef TW_BELVOTRIX_PATH
 #error "TW_BELVOTRIX_PATH names the built companion program"
 #endif
+
+namespace
+{
+// The process holding the framework's single-instance lock of an application name (its
+// lock file in /var/tmp, or /tmp where that is missing); 0 when nobody holds it.
+pid_t singleInstanceLockHolder(const juce::String& applicationName)
+{
+    juce::File folder("/var/tmp");
+    if (! folder.isDirectory())
+        folder = juce::File("/tmp");
+    const auto file = folder.getChildFile("juceAppLock_" + applicationName);
+    const int fd = open(file.getFullPathName().toRawUTF8(), O_RDWR);
+    if (fd < 0)
+        return 0;
+    struct flock probe
+    {
+    };
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const bool asked = fcntl(fd, F_GETLK, &probe) == 0;
+    close(fd);
+    return asked && probe.l_type != F_UNLCK ? probe.l_pid : 0;
+}
+}   // namespace
 
 TEST(BelvotrixProgram, ItsWindowShowsWithoutAnAudioDeviceAndItEndsWhenAsked)
 {
@@ -36,6 +62,8 @@ TEST(BelvotrixProgram, ItsWindowShowsWithoutAnAudioDeviceAndItEndsWhenAsked)
     }
     EXPECT_GE(width, 800) << "the main window, 900 wide";
     EXPECT_EQ(waitpid(guard.pid, nullptr, WNOHANG), 0) << "still running with its window shown";
+    // the single-instance lock carries the application name of the companion build
+    EXPECT_EQ(singleInstanceLockHolder("Belvotrix Standalone"), guard.pid);
 
     kill(guard.pid, SIGTERM);
     int status = -1;
