@@ -1,5 +1,4 @@
 #include "common/vork/drive/VORK_BossDS1.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 
 namespace
 {
@@ -159,8 +158,3 @@ template class VORK_BOSS_DS1<float>;
 template class VORK_BOSS_DS1<double>;
 template class BossDS1_circuit<float>;
 template class BossDS1_circuit<double>;
-
-void registerBossDS1Circuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<BossDS1_circuit>(registry, "BossDS1_circuit", "Boss DS1 Distortion", "220422");
-}

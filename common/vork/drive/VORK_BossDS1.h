@@ -81,8 +81,5 @@ public:
     using VORK_CircuitWrapper<T, VORK_BOSS_DS1<T>>::VORK_CircuitWrapper;
 };
 
-class circuitRegistry;
-void registerBossDS1Circuit(circuitRegistry& registry);
-
 extern template class VORK_BOSS_DS1<float>;
 extern template class VORK_BOSS_DS1<double>;

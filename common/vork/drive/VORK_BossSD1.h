@@ -70,8 +70,5 @@ public:
     using VORK_CircuitWrapper<T, VORK_BOSS_SD1<T>>::VORK_CircuitWrapper;
 };
 
-class circuitRegistry;
-void registerBossSD1Circuit(circuitRegistry& registry);
-
 extern template class VORK_BOSS_SD1<float>;
 extern template class VORK_BOSS_SD1<double>;

@@ -63,8 +63,5 @@ public:
     using VORK_CircuitWrapper<T, VORK_DOD250<T>>::VORK_CircuitWrapper;
 };
 
-class circuitRegistry;
-void registerDOD250VORKCircuit(circuitRegistry& registry);
-
 extern template class VORK_DOD250<float>;
 extern template class VORK_DOD250<double>;

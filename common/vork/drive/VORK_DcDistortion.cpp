@@ -1,5 +1,4 @@
 #include "common/vork/drive/VORK_DcDistortion.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 #include <array>
 
 namespace
@@ -123,8 +122,7 @@ template <typename T>
 VORK_DC_Distortion<T>::VORK_DC_Distortion()
 {
     this->initialiseBase();
-    for (const char* name : { "fGain", "fTreble", "fBass", "fVolume" })
-        this->addParameter(name, 0.5);
+    this->declareParameters(parameterTable());
     vorkCurvesOnce<dcCurves<T>>();
     shaperCurve();
     prepare(T(44100));
@@ -158,16 +156,21 @@ void VORK_DC_Distortion<T>::reset()
 template <typename T>
 void VORK_DC_Distortion<T>::setParameter(const juce::String& name, T value)
 {
-    if (! vorkUsable(value))
-        return;
-    if (name == "fGain")
-        controls.gain.set(value);
-    else if (name == "fTreble")
-        controls.treble.set(value);
-    else if (name == "fBass")
-        controls.bass.set(value);
-    else if (name == "fVolume")
-        controls.volume.set(value);
+    if (vorkUsable(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+template <typename T>
+VORK_ParamTable<VORK_DC_Distortion<T>> VORK_DC_Distortion<T>::parameterTable()
+{
+    using C = VORK_DC_Distortion<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fGain", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.gain.set(v); } },
+        { "fTreble", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.treble.set(v); } },
+        { "fBass", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.bass.set(v); } },
+        { "fVolume", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.volume.set(v); } },
+    };
+    return rows;
 }
 
 template <typename T>
@@ -313,8 +316,3 @@ template class VORK_DC_Distortion<float>;
 template class VORK_DC_Distortion<double>;
 template class DcDistortion_circuit<float>;
 template class DcDistortion_circuit<double>;
-
-void registerDcDistortionCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<DcDistortion_circuit>(registry, "DcDistortion_circuit", "DC Distortion", "220704");
-}

@@ -49,6 +49,7 @@ public:
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_DC_Distortion> parameterTable();
 
     // The shaper curve from its rows: 1024 samples over [-6, 6].
     static const T* shaperCurve();
@@ -70,9 +71,6 @@ class DcDistortion_circuit final : public VORK_CircuitWrapper<T, VORK_DC_Distort
 public:
     using VORK_CircuitWrapper<T, VORK_DC_Distortion<T>>::VORK_CircuitWrapper;
 };
-
-class circuitRegistry;
-void registerDcDistortionCircuit(circuitRegistry& registry);
 
 extern template class VORK_DC_Distortion<float>;
 extern template class VORK_DC_Distortion<double>;

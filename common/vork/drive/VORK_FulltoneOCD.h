@@ -45,6 +45,7 @@ public:
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_Fulltone_OCD> parameterTable();
 
     VORK_Fulltone_OCDChannel<T> channel;
     VORK_Fulltone_OCDSettings<T> settings;
@@ -77,10 +78,6 @@ class FulltoneOCDV2_circuit final : public VORK_CircuitWrapper<T, VORK_Fulltone_
 public:
     using VORK_CircuitWrapper<T, VORK_Fulltone_OCDV2<T>>::VORK_CircuitWrapper;
 };
-
-class circuitRegistry;
-void registerFulltoneOCDCircuit(circuitRegistry& registry);
-void registerFulltoneOCDV2Circuit(circuitRegistry& registry);
 
 extern template class VORK_Fulltone_OCD<float>;
 extern template class VORK_Fulltone_OCD<double>;

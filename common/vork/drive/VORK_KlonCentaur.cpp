@@ -1,5 +1,4 @@
 #include "common/vork/drive/VORK_KlonCentaur.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 #include <algorithm>
 
 namespace
@@ -151,9 +150,3 @@ template class VORK_Klon_Centaur<float>;
 template class VORK_Klon_Centaur<double>;
 template class KlonCentaur_circuit<float>;
 template class KlonCentaur_circuit<double>;
-
-void registerKlonCentaurCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<KlonCentaur_circuit>(registry, "KlonCentaur_circuit", "Klon Centaur Distortion", "220509",
-                                           "Klon Centaur Circuit");
-}

@@ -76,8 +76,5 @@ public:
     using VORK_CircuitWrapper<T, VORK_Klon_Centaur<T>>::VORK_CircuitWrapper;
 };
 
-class circuitRegistry;
-void registerKlonCentaurCircuit(circuitRegistry& registry);
-
 extern template class VORK_Klon_Centaur<float>;
 extern template class VORK_Klon_Centaur<double>;

@@ -1,5 +1,4 @@
 #include "common/vork/drive/VORK_MXRDistPlus.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 
 namespace
 {
@@ -149,8 +148,3 @@ template class VORK_MXR_DISTPLUS<float>;
 template class VORK_MXR_DISTPLUS<double>;
 template class MXRDistPlus_circuit<float>;
 template class MXRDistPlus_circuit<double>;
-
-void registerMXRDistPlusCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<MXRDistPlus_circuit>(registry, "MXRDistPlus_circuit", "MXR Dist+ Distortion", "220704");
-}

@@ -76,8 +76,5 @@ public:
     using VORK_CircuitWrapper<T, VORK_MXR_DISTPLUS<T>>::VORK_CircuitWrapper;
 };
 
-class circuitRegistry;
-void registerMXRDistPlusCircuit(circuitRegistry& registry);
-
 extern template class VORK_MXR_DISTPLUS<float>;
 extern template class VORK_MXR_DISTPLUS<double>;

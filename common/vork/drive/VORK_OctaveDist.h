@@ -112,8 +112,5 @@ public:
     using VORK_CircuitWrapper<T, VORK_OctaveDist<T>>::VORK_CircuitWrapper;
 };
 
-class circuitRegistry;
-void registerOctaviaVORKCircuit(circuitRegistry& registry);
-
 extern template class VORK_OctaveDist<float>;
 extern template class VORK_OctaveDist<double>;

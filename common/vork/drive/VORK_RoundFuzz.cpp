@@ -1,5 +1,4 @@
 #include "common/vork/drive/VORK_RoundFuzz.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 #include <algorithm>
 
 namespace
@@ -135,8 +134,3 @@ template class VORK_Round_Fuzz<float>;
 template class VORK_Round_Fuzz<double>;
 template class RoundFuzz_circuit<float>;
 template class RoundFuzz_circuit<double>;
-
-void registerRoundFuzzCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<RoundFuzz_circuit>(registry, "RoundFuzz_circuit", "Round Fuzz Distortion", "220704");
-}

@@ -77,8 +77,5 @@ public:
     using VORK_CircuitWrapper<T, VORK_Round_Fuzz<T>>::VORK_CircuitWrapper;
 };
 
-class circuitRegistry;
-void registerRoundFuzzCircuit(circuitRegistry& registry);
-
 extern template class VORK_Round_Fuzz<float>;
 extern template class VORK_Round_Fuzz<double>;

@@ -1,5 +1,4 @@
 #include "common/vork/drive/VORK_TriFuzz.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 
 namespace
 {
@@ -119,8 +118,3 @@ template class VORK_Tri_Fuzz<float>;
 template class VORK_Tri_Fuzz<double>;
 template class TriFuzz_circuit<float>;
 template class TriFuzz_circuit<double>;
-
-void registerTriFuzzCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<TriFuzz_circuit>(registry, "TriFuzz_circuit", "Tri Fuzz", "220704");
-}

@@ -69,8 +69,5 @@ public:
     using VORK_CircuitWrapper<T, VORK_Tri_Fuzz<T>>::VORK_CircuitWrapper;
 };
 
-class circuitRegistry;
-void registerTriFuzzCircuit(circuitRegistry& registry);
-
 extern template class VORK_Tri_Fuzz<float>;
 extern template class VORK_Tri_Fuzz<double>;

@@ -1,5 +1,4 @@
 #include "common/vork/drive/VORK_WhiteBoost.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 
 namespace
 {
@@ -147,8 +146,3 @@ template class VORK_WHITE_BOOST<float>;
 template class VORK_WHITE_BOOST<double>;
 template class WhiteBoost_circuit<float>;
 template class WhiteBoost_circuit<double>;
-
-void registerWhiteBoostCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<WhiteBoost_circuit>(registry, "WhiteBoost_circuit", "White Boost", "220704");
-}

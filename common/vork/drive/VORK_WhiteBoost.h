@@ -72,8 +72,5 @@ public:
     using VORK_CircuitWrapper<T, VORK_WHITE_BOOST<T>>::VORK_CircuitWrapper;
 };
 
-class circuitRegistry;
-void registerWhiteBoostCircuit(circuitRegistry& registry);
-
 extern template class VORK_WHITE_BOOST<float>;
 extern template class VORK_WHITE_BOOST<double>;
