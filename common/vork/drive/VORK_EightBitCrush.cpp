@@ -335,8 +335,9 @@ void VORK_EightBitCrush::antiAliasRedesign(std::uint64_t period) noexcept
     k.antiAliasB.frequency = VORK_SmoothedParam<float>(f2);
     VORK_FilterBlock<float>::update(c.antiAliasA, k.antiAliasA, period);
     VORK_FilterBlock<float>::update(c.antiAliasB, k.antiAliasB, period);
-    VORK_FilterBlock<float>::copyState(c.reconstructC, c.antiAliasA);
-    VORK_FilterBlock<float>::copyState(c.reconstructD, c.antiAliasB);
+    // the reconstruction filters take the new coefficients and keep their history
+    VORK_FilterBlock<float>::copyCoefficients(c.reconstructC, c.antiAliasA);
+    VORK_FilterBlock<float>::copyCoefficients(c.reconstructD, c.antiAliasB);
 }
 
 void VORK_EightBitCrush::update(std::uint64_t period) noexcept

@@ -247,7 +247,7 @@ void ChordWhammyChannel<T>::applySettings(ChordWhammySettings<T>& s)
             f.changed = true;
         }
         VORK_FilterBlock<T>::update(feedbackFilters[0], s.feedbackLowpass, 1);
-        VORK_FilterBlock<T>::copyState(feedbackFilters[1], feedbackFilters[0]);
+        VORK_FilterBlock<T>::copyCoefficients(feedbackFilters[1], feedbackFilters[0]);
     }
     if (s.ratio.changed)
     {

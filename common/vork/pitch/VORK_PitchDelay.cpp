@@ -177,7 +177,7 @@ void VORK_PitchDelayEngine<T>::followCut(VORK_FilterBlock<T>& block, VORK_Biquad
         f.changed = true;
     }
     VORK_FilterBlock<T>::update(pair[0], block, 1);
-    VORK_FilterBlock<T>::copyState(pair[1], pair[0]);
+    VORK_FilterBlock<T>::copyCoefficients(pair[1], pair[0]);
 }
 
 template <typename T>
