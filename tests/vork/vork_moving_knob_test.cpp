@@ -49,7 +49,7 @@ struct movingKnobCase
     const char* knob;
     float a, b;   // the knob steps between these every 50 ms
     // what is heard for the fault: the left output unless given
-    std::function<float(DigitalFXCore<float>&, float)> probe = nullptr;
+    std::function<float(DigitalFXCore<float>&, float, float)> probe = nullptr;
 };
 
 // Two seconds of a 220 Hz sine at -20 dBFS; the probed signal.
@@ -68,7 +68,7 @@ std::vector<float> play(const movingKnobCase& k, bool moving)
             core->setParameter(k.knob, (i / step) % 2 != 0 ? k.b : k.a);
         float l = 0.1f * static_cast<float>(std::sin(2.0 * M_PI * 220.0 * i / rate)), r = l;
         core->processStereo(l, r);
-        out[static_cast<std::size_t>(i)] = k.probe != nullptr ? k.probe(*core, l) : l;
+        out[static_cast<std::size_t>(i)] = k.probe != nullptr ? k.probe(*core, l, r) : l;
     }
     return out;
 }
@@ -85,11 +85,34 @@ TEST(vorkMovingKnobs, AStepEvery50msAddsLessThan10dBAbove12kHz)
           0.5f,
           0.6f,
           // the feedback path, which the shifter's own low-passes hide from the output
-          [](DigitalFXCore<float>& c, float) {
+          [](DigitalFXCore<float>& c, float, float) {
               return static_cast<float>(static_cast<VORK_ChordWhammy<float>&>(c).channels[0].feedbackSignal);
           } },
         { "8-bit crusher", [] { return std::make_unique<VORK_EightBitCrush>(); }, {}, "fAntiAlias", 0.5f, 0.6f },
     };
+    const movingKnobCase right[] = {
+        { "pitch delay, right",
+          [] { return std::make_unique<VORK_PitchDelay<float>>(); },
+          {},
+          "fFdbk",
+          0.5f,
+          0.6f,
+          [](DigitalFXCore<float>&, float, float r) { return r; } },
+        { "chord whammy, right",
+          [] { return std::make_unique<VORK_ChordWhammy<float>>(); },
+          { { "iMode", 1.0f }, { "fDelay", 100.0f }, { "fMix", 0.5f } },
+          "fFdbk",
+          0.5f,
+          0.6f,
+          [](DigitalFXCore<float>& c, float, float) {
+              return static_cast<float>(static_cast<VORK_ChordWhammy<float>&>(c).channels[1].feedbackSignal);
+          } },
+    };
+    for (const auto& k : right)
+    {
+        const double held = energyAbove12k(play(k, false)), moving = energyAbove12k(play(k, true));
+        EXPECT_LT(10.0 * std::log10(moving / held), 10.0) << k.model;
+    }
     for (const auto& k : cases)
     {
         const double held = energyAbove12k(play(k, false)), moving = energyAbove12k(play(k, true));
