@@ -121,23 +121,8 @@ const T* VORK_DC_Distortion<T>::shaperCurve()
 template <typename T>
 VORK_DC_Distortion<T>::VORK_DC_Distortion()
 {
-    this->initialiseBase();
-    this->declareParameters(parameterTable());
-    vorkCurvesOnce<dcCurves<T>>();
     shaperCurve();
-    prepare(T(44100));
-}
-
-template <typename T>
-void VORK_DC_Distortion<T>::prepare(T newSampleRate)
-{
-    // applied here, under the caller's lock: the oversampler's rebuild allocates
-    controls.sampleRate.set(newSampleRate);
-    reset();
-    this->sampleRate = newSampleRate;
-    this->controlCounter = 4;
-    rebuild();
-    update(4);
+    this->template startPedal<dcCurves<T>>();
 }
 
 template <typename T>
@@ -151,37 +136,6 @@ void VORK_DC_Distortion<T>::reset()
     for (auto* s : { &c.inputHighPass, &c.inverseShelf, &c.loopShelf, &c.loopLowPass, &c.trebleLowPass,
                      &c.outputHighPass1, &c.outputHighPass2, &c.outputLowPass })
         s->s = T(0);
-}
-
-template <typename T>
-void VORK_DC_Distortion<T>::setParameter(const juce::String& name, T value)
-{
-    if (vorkUsable(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
-template <typename T>
-VORK_ParamTable<VORK_DC_Distortion<T>> VORK_DC_Distortion<T>::parameterTable()
-{
-    using C = VORK_DC_Distortion<T>;
-    static constexpr VORK_Param<C> rows[] = {
-        { "fGain", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.gain.set(v); } },
-        { "fTreble", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.treble.set(v); } },
-        { "fBass", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.bass.set(v); } },
-        { "fVolume", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.volume.set(v); } },
-    };
-    return rows;
-}
-
-template <typename T>
-void VORK_DC_Distortion<T>::controlStep() noexcept
-{
-    if (! this->controlTick())
-        return;
-    auto& k = controls;
-    if (vorkCheckPending(k.sampleRate) || vorkCheckGlide(k.gain) || vorkCheckGlide(k.treble) || vorkCheckGlide(k.bass)
-        || vorkCheckGlide(k.volume))
-        update(4);
 }
 
 template <typename T>
@@ -282,7 +236,7 @@ void VORK_DC_Distortion<T>::update(std::uint64_t period) noexcept
 }
 
 template <typename T>
-T VORK_DC_Distortion<T>::processSample(T x) noexcept
+T VORK_DC_Distortion<T>::shapeSample(T x) noexcept
 {
     auto& c = channel;
     const T e = c.envelope.process(std::fabs(x));
@@ -297,19 +251,11 @@ T VORK_DC_Distortion<T>::processSample(T x) noexcept
     return z * c.outputGain;
 }
 
+// The level the pedal's output stage gives.
 template <typename T>
-void VORK_DC_Distortion<T>::processMono(T& sample)
+T VORK_DC_Distortion<T>::processSample(T x) noexcept
 {
-    controlStep();
-    sample = T(3.136) * processSample(sample);
-}
-
-template <typename T>
-void VORK_DC_Distortion<T>::processStereo(T& left, T& right)
-{
-    const T m = (left + right) * T(0.5);
-    controlStep();
-    left = right = T(3.136) * processSample(m);
+    return T(3.136) * shapeSample(x);
 }
 
 template class VORK_DC_Distortion<float>;
