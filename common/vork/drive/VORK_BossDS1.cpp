@@ -156,5 +156,5 @@ T VORK_BOSS_DS1<T>::processSample(T x) noexcept
 
 template class VORK_BOSS_DS1<float>;
 template class VORK_BOSS_DS1<double>;
-template class BossDS1_circuit<float>;
-template class BossDS1_circuit<double>;
+template class VORK_CircuitWrapper<float, VORK_BOSS_DS1<float>>;
+template class VORK_CircuitWrapper<double, VORK_BOSS_DS1<double>>;

@@ -109,5 +109,5 @@ T VORK_BOSS_SD1<T>::processSample(T x) noexcept
 
 template class VORK_BOSS_SD1<float>;
 template class VORK_BOSS_SD1<double>;
-template class BossSD1_circuit<float>;
-template class BossSD1_circuit<double>;
+template class VORK_CircuitWrapper<float, VORK_BOSS_SD1<float>>;
+template class VORK_CircuitWrapper<double, VORK_BOSS_SD1<double>>;

@@ -100,5 +100,5 @@ T VORK_DOD250<T>::processSample(T x) noexcept
 
 template class VORK_DOD250<float>;
 template class VORK_DOD250<double>;
-template class DOD250VORK_circuit<float>;
-template class DOD250VORK_circuit<double>;
+template class VORK_CircuitWrapper<float, VORK_DOD250<float>>;
+template class VORK_CircuitWrapper<double, VORK_DOD250<double>>;

@@ -260,5 +260,5 @@ T VORK_DC_Distortion<T>::processSample(T x) noexcept
 
 template class VORK_DC_Distortion<float>;
 template class VORK_DC_Distortion<double>;
-template class DcDistortion_circuit<float>;
-template class DcDistortion_circuit<double>;
+template class VORK_CircuitWrapper<float, VORK_DC_Distortion<float>>;
+template class VORK_CircuitWrapper<double, VORK_DC_Distortion<double>>;

@@ -70,11 +70,7 @@ private:
 };
 
 template <typename T>
-class DcDistortion_circuit final : public VORK_CircuitWrapper<T, VORK_DC_Distortion<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_DC_Distortion<T>>::VORK_CircuitWrapper;
-};
+using DcDistortion_circuit = VORK_CircuitWrapper<T, VORK_DC_Distortion<T>>;
 
 extern template class VORK_DC_Distortion<float>;
 extern template class VORK_DC_Distortion<double>;

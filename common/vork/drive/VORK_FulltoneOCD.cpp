@@ -192,7 +192,7 @@ void VORK_Fulltone_OCD<T>::processStereo(T& left, T& right)
 
 template class VORK_Fulltone_OCD<float>;
 template class VORK_Fulltone_OCD<double>;
-template class FulltoneOCD_circuit<float>;
-template class FulltoneOCD_circuit<double>;
-template class FulltoneOCDV2_circuit<float>;
-template class FulltoneOCDV2_circuit<double>;
+template class VORK_CircuitWrapper<float, VORK_Fulltone_OCD<float>>;
+template class VORK_CircuitWrapper<double, VORK_Fulltone_OCD<double>>;
+template class VORK_CircuitWrapper<float, VORK_Fulltone_OCDV2<float>>;
+template class VORK_CircuitWrapper<double, VORK_Fulltone_OCDV2<double>>;

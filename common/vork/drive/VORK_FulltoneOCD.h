@@ -66,18 +66,10 @@ public:
 };
 
 template <typename T>
-class FulltoneOCD_circuit final : public VORK_CircuitWrapper<T, VORK_Fulltone_OCD<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_Fulltone_OCD<T>>::VORK_CircuitWrapper;
-};
+using FulltoneOCD_circuit = VORK_CircuitWrapper<T, VORK_Fulltone_OCD<T>>;
 
 template <typename T>
-class FulltoneOCDV2_circuit final : public VORK_CircuitWrapper<T, VORK_Fulltone_OCDV2<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_Fulltone_OCDV2<T>>::VORK_CircuitWrapper;
-};
+using FulltoneOCDV2_circuit = VORK_CircuitWrapper<T, VORK_Fulltone_OCDV2<T>>;
 
 extern template class VORK_Fulltone_OCD<float>;
 extern template class VORK_Fulltone_OCD<double>;

@@ -148,5 +148,5 @@ T VORK_Klon_Centaur<T>::processSample(T x) noexcept
 
 template class VORK_Klon_Centaur<float>;
 template class VORK_Klon_Centaur<double>;
-template class KlonCentaur_circuit<float>;
-template class KlonCentaur_circuit<double>;
+template class VORK_CircuitWrapper<float, VORK_Klon_Centaur<float>>;
+template class VORK_CircuitWrapper<double, VORK_Klon_Centaur<double>>;

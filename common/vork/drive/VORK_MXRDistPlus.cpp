@@ -146,5 +146,5 @@ T VORK_MXR_DISTPLUS<T>::processSample(T x) noexcept
 
 template class VORK_MXR_DISTPLUS<float>;
 template class VORK_MXR_DISTPLUS<double>;
-template class MXRDistPlus_circuit<float>;
-template class MXRDistPlus_circuit<double>;
+template class VORK_CircuitWrapper<float, VORK_MXR_DISTPLUS<float>>;
+template class VORK_CircuitWrapper<double, VORK_MXR_DISTPLUS<double>>;

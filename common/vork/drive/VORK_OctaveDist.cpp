@@ -187,5 +187,5 @@ T VORK_OctaveDist<T>::processSample(T x) noexcept
 
 template class VORK_OctaveDist<float>;
 template class VORK_OctaveDist<double>;
-template class octaviaVORK_circuit<float>;
-template class octaviaVORK_circuit<double>;
+template class VORK_CircuitWrapper<float, VORK_OctaveDist<float>>;
+template class VORK_CircuitWrapper<double, VORK_OctaveDist<double>>;

@@ -132,5 +132,5 @@ T VORK_Round_Fuzz<T>::processSample(T x) noexcept
 
 template class VORK_Round_Fuzz<float>;
 template class VORK_Round_Fuzz<double>;
-template class RoundFuzz_circuit<float>;
-template class RoundFuzz_circuit<double>;
+template class VORK_CircuitWrapper<float, VORK_Round_Fuzz<float>>;
+template class VORK_CircuitWrapper<double, VORK_Round_Fuzz<double>>;

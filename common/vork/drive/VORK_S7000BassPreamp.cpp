@@ -311,5 +311,5 @@ void VORK_S7000BassPreamp<T>::processStereo(T& left, T& right)
 
 template class VORK_S7000BassPreamp<float>;
 template class VORK_S7000BassPreamp<double>;
-template class darkDistVORK_circuit<float>;
-template class darkDistVORK_circuit<double>;
+template class VORK_CircuitWrapper<float, VORK_S7000BassPreamp<float>>;
+template class VORK_CircuitWrapper<double, VORK_S7000BassPreamp<double>>;

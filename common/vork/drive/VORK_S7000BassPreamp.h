@@ -83,11 +83,7 @@ private:
 };
 
 template <typename T>
-class darkDistVORK_circuit final : public VORK_CircuitWrapper<T, VORK_S7000BassPreamp<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_S7000BassPreamp<T>>::VORK_CircuitWrapper;
-};
+using darkDistVORK_circuit = VORK_CircuitWrapper<T, VORK_S7000BassPreamp<T>>;
 
 extern template class VORK_S7000BassPreamp<float>;
 extern template class VORK_S7000BassPreamp<double>;

@@ -116,5 +116,5 @@ T VORK_Tri_Fuzz<T>::processSample(T x) noexcept
 
 template class VORK_Tri_Fuzz<float>;
 template class VORK_Tri_Fuzz<double>;
-template class TriFuzz_circuit<float>;
-template class TriFuzz_circuit<double>;
+template class VORK_CircuitWrapper<float, VORK_Tri_Fuzz<float>>;
+template class VORK_CircuitWrapper<double, VORK_Tri_Fuzz<double>>;

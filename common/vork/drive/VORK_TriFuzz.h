@@ -63,11 +63,7 @@ private:
 };
 
 template <typename T>
-class TriFuzz_circuit final : public VORK_CircuitWrapper<T, VORK_Tri_Fuzz<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_Tri_Fuzz<T>>::VORK_CircuitWrapper;
-};
+using TriFuzz_circuit = VORK_CircuitWrapper<T, VORK_Tri_Fuzz<T>>;
 
 extern template class VORK_Tri_Fuzz<float>;
 extern template class VORK_Tri_Fuzz<double>;

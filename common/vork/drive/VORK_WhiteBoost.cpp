@@ -144,5 +144,5 @@ T VORK_WHITE_BOOST<T>::processSample(T x) noexcept
 
 template class VORK_WHITE_BOOST<float>;
 template class VORK_WHITE_BOOST<double>;
-template class WhiteBoost_circuit<float>;
-template class WhiteBoost_circuit<double>;
+template class VORK_CircuitWrapper<float, VORK_WHITE_BOOST<float>>;
+template class VORK_CircuitWrapper<double, VORK_WHITE_BOOST<double>>;
