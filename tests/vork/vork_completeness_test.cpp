@@ -23,7 +23,7 @@ namespace vorkShippedModules
 #include "plugin/tools/vork_utility_modules.h"
 }   // namespace vorkShippedModules
 
-namespace
+namespace vorkCompletenessRows
 {
 // Types the engine offers to circuit programs but no module plays (no module of the
 // archive writer ships them today); each must stay registered and module-less, so that
@@ -85,7 +85,6 @@ std::set<juce::String> benchTypes()
         types.insert(p.type);
     return types;
 }
-}   // namespace
 
 TEST(vorkCompleteness, EveryRegisteredVorkTypeHasItsBatteryModuleAndBenchmarkRow)
 {
@@ -122,3 +121,4 @@ TEST(vorkCompleteness, EveryTypeOfTheFamilyCategoryOrAFamilyTableIsARegisteredVo
         for (const auto& row : rows)
             EXPECT_EQ(vork.count(row.typeName), 1u) << row.typeName << " is not registered as a VORK circuit";
 }
+}   // namespace vorkCompletenessRows

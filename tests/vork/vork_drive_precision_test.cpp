@@ -10,7 +10,7 @@
 #include <memory>
 #include <tuple>
 
-namespace
+namespace drivePrecision
 {
 constexpr double rate = 48000.0, tone = 1000.0;
 constexpr int settle = 24000, length = 24000;   // 1 kHz: 500 whole cycles
@@ -42,7 +42,6 @@ harmonics play(bool useDouble, const char* type)
     const double h1 = level(1);
     return { 20.0 * std::log10(level(3) / h1), 20.0 * std::log10(level(5) / h1) };
 }
-}   // namespace
 
 TEST(vorkDrivePrecision, AQuietSineGivesTheThirdAndFifthHarmonicsOfTheDoubleBuildInFloat)
 {
@@ -57,3 +56,4 @@ TEST(vorkDrivePrecision, AQuietSineGivesTheThirdAndFifthHarmonicsOfTheDoubleBuil
                 EXPECT_NEAR(inFloat, inDouble, 3.0) << row.typeName << " " << name;
     }
 }
+}   // namespace drivePrecision

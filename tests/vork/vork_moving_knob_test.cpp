@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-namespace
+namespace movingKnobs
 {
 constexpr double rate = 48000.0;
 
@@ -72,7 +72,6 @@ std::vector<float> play(const movingKnobCase& k, bool moving)
     }
     return out;
 }
-}   // namespace
 
 TEST(vorkMovingKnobs, AStepEvery50msAddsLessThan10dBAbove12kHz)
 {
@@ -119,3 +118,4 @@ TEST(vorkMovingKnobs, AStepEvery50msAddsLessThan10dBAbove12kHz)
         EXPECT_LT(10.0 * std::log10(moving / held), 10.0) << k.model;
     }
 }
+}   // namespace movingKnobs
