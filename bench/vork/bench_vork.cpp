@@ -2,6 +2,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include "common/vork/reverb/VORK_ZylReverb.h"
 #include "common/circuits/circuitRegistry.h"
+#include "bench/vork/vork_bench_rows.h"
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -29,7 +30,8 @@ std::vector<float> noise(int n, unsigned seed)
 std::unique_ptr<II_circuit> makeZyl(int mode)
 {
     registerAllCircuitTypes();
-    std::unique_ptr<II_circuit> c(createCircuitFloat("zylReverbVORK_circuit", 1, juce::ValueTree("circuit"), nullptr, nullptr));
+    std::unique_ptr<II_circuit> c(
+        createCircuitFloat(vorkBench::zylReverbType, 1, juce::ValueTree("circuit"), nullptr, nullptr));
     c->sampleRate = rate;
     c->setParameter("iMode", mode, false, true);
     c->setParameter("fTime", 0.7, false, true);

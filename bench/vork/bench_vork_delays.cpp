@@ -2,12 +2,13 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include "common/circuits/circuitRegistry.h"
 #include "common/circuits/II_circuit.h"
+#include "bench/vork/vork_bench_rows.h"
 #include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
 
-// The VORK delays and reverbs at 48 kHz, one benchmark over the table of types, run as
+// The VORK delays, reverbs, effects and drives at 48 kHz, one benchmark over the table of types, run as
 // a module runs them (one call per stereo sample): the mean ns per sample, the longest
 // 64-sample block over 10 s of playing, and the framework's reverb on the same input as
 // the yardstick (ratio_to_juce_reverb).
@@ -16,11 +17,8 @@ namespace
 constexpr double rate = 48000.0;
 constexpr int block = 64;
 
-const char* const delayTypes[] = {
-    "springReverbVORK_circuit", "warpDelayVORK_circuit", "bbdDelayVORK_circuit", "TapeDelayVORK_circuit",
-    "ZylDelayVORK_circuit",     "reverseVORK_circuit",   "DynDelayVORK_circuit", "hold_VORK_circuit",
-    "reso_delay_VORK_circuit",  "reverb11VORK_circuit",  "shimmerVORK_circuit",
-};
+// every per-sample row: the delays, the effects and the drive family
+const std::vector<const char*> delayTypes = vorkBench::perSampleTypes();
 
 std::vector<float> noise(int n, unsigned seed)
 {
@@ -45,7 +43,7 @@ juce::ValueTree settingsFor(const char* type)
 
 void BM_VorkDelayTypePerSample48k(benchmark::State& state)
 {
-    const char* type = delayTypes[state.range(0)];
+    const char* type = delayTypes[static_cast<std::size_t>(state.range(0))];
     registerAllCircuitTypes();
     std::unique_ptr<II_circuit> c(createCircuitFloat(type, 1, settingsFor(type), nullptr, nullptr));
     if (c == nullptr)

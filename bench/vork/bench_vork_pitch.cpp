@@ -2,6 +2,7 @@
 #include <juce_core/juce_core.h>
 #include "common/circuits/circuitRegistry.h"
 #include "common/circuits/II_circuit.h"
+#include "bench/vork/vork_bench_rows.h"
 #include <algorithm>
 #include <time.h>
 #include <cmath>
@@ -19,23 +20,8 @@ namespace
 constexpr double rate = 48000.0;
 constexpr int blockSize = 64;
 
-struct pitchSetting
-{
-    const char* type;
-    const char* label;
-    std::vector<std::pair<const char*, double>> values;
-};
-
-const pitchSetting pitchSettings[] = {
-    { "whammyVORK_circuit", "whammy +12 (jump search)", { { "iWhammyKind", 1 }, { "fPitchShift", 1 } } },
-    { "whammyVORK_circuit", "whammy -12 (jump search)", { { "iWhammyKind", 7 }, { "fPitchShift", 1 } } },
-    { "capoVORK_circuit", "capo +12 (596-lag correlation)", { { "iCapoKind", 11 } } },
-    { "dropTuneVORK_circuit", "drop-tune -7 (596-lag correlation)", { { "iDropTuneKind", 6 } } },
-    { "ChordWhammycircuit", "chord whammy +12 (596-lag correlation)", { { "iMode", 1 }, { "fMix", 0.5 } } },
-    { "PitchDelaycircuit", "pitch delay +7 (596-lag correlation)", { { "iMode", 6 }, { "fPitch", 0.5 } } },
-    { "Harmony_circuit", "harmonist", { { "iMode", 5 }, { "fPitch", 1 } } },
-    { "OctavesUp_circuit", "octaves up", {} },
-};
+using vorkBench::pitchSetting;
+using vorkBench::pitchSettings;
 
 // Plucked notes: decaying harmonics, a new note every half second.
 std::vector<float> plucks(int n)

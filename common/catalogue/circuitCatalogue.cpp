@@ -11,6 +11,9 @@ void registerPowerSupplyCircuits(circuitRegistry& registry);
 void registerDigitalCircuits(circuitRegistry& registry);
 // the VORK dynamics, EQ and utility effects (common/vork/dyn)
 void registerVorkDynamicsCircuits(circuitRegistry& registry);
+// the VORK drive pedals (common/vork/drive) and pitch models (common/vork/pitch)
+void registerVorkDriveCircuits(circuitRegistry& registry);
+void registerVorkPitchCircuits(circuitRegistry& registry);
 // the Moldaven amplifiers (common/amps/moldaven)
 void registerMoldavenAmpCircuits(circuitRegistry& registry);
 
@@ -35,6 +38,7 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerSpringReverbVORKCircuit(registry);
     registerBbdDelayVORKCircuit(registry);
     registerZylReverbVORKCircuit(registry);
+    registerVorkDriveCircuits(registry);
     registerVorkModulationCircuits(registry);
     registerReverseVORKCircuit(registry);
     registerHoldVORKCircuit(registry);
@@ -46,11 +50,7 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerTapeDelayVORKCircuit(registry);
     registerReverb11VORKCircuit(registry);
     registerVorkDynamicsCircuits(registry);
-    registerWhammyVORKCircuits(registry);
-    registerHarmonyCircuit(registry);
-    registerOctavesUpCircuit(registry);
-    registerChordWhammyCircuit(registry);
-    registerPitchDelayCircuit(registry);
+    registerVorkPitchCircuits(registry);
     // the qevRD amplifiers
     registerGk400rbCircuit(registry);
     registerJc120hCircuit(registry);

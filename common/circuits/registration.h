@@ -30,12 +30,6 @@ void registerDynDelayVORKCircuit(circuitRegistry& registry);
 void registerHoldVORKCircuit(circuitRegistry& registry);
 void registerResoDelayVORKCircuit(circuitRegistry& registry);
 void registerShimmerVORKCircuit(circuitRegistry& registry);
-// the VORK pitch models (common/vork/pitch)
-void registerWhammyVORKCircuits(circuitRegistry& registry);
-void registerHarmonyCircuit(circuitRegistry& registry);
-void registerOctavesUpCircuit(circuitRegistry& registry);
-void registerChordWhammyCircuit(circuitRegistry& registry);
-void registerPitchDelayCircuit(circuitRegistry& registry);
 void registerReverb11VORKCircuit(circuitRegistry& registry);
 // the qevRD amplifiers and the combo's chorus (common/qevrd)
 void registerGk400rbCircuit(circuitRegistry& registry);

@@ -269,63 +269,10 @@ const rig::moduleDefinition digitalModules[] = {
 #include "plugin/tools/vork_delay_modules.h"
 #include "plugin/tools/vork_pitch_modules.h"
 #include "plugin/tools/vork_utility_modules.h"
+#include "plugin/tools/vork_dynamics_modules.h"
 #include "plugin/tools/qevrd_modules.h"
 #include "plugin/tools/moldaven_modules.h"
-// The VORK dynamics, EQ and utility effects, one module each. Their controls drive the
-// circuit parameters with raw values (no range map yet), so only those whose native
-// range suits a module control are exposed; the rest stay at the preset's settings.
-const rig::moduleDefinition vorkDynamicsModules[] = {
-    { "Dyn III Compressor.sa",
-      "764126b6f81147ba84d50758ce8201ca",
-      "Dyn III Compressor",
-      "Dynamics",
-      "A studio compressor with threshold, ratio, soft knee, attack, release and make-up gain.",
-      {},
-      { { "DynIIICOMP_circuit", "In=in Out=out", "fGain=Gain",
-          "fThreshold=-24 fRatio=3 fAttack=10 fRelease=250 fKnee=10 fGain=6" } } },
-    // the right input is the key that ducks the left
-    { "Sidechain Compressor.sa",
-      "f1fadf886bdd468896f1587feb981e87",
-      "Sidechain Compressor",
-      "Dynamics",
-      "A compressor whose left input is compressed by the level of the right input.",
-      {},
-      { { "SideComp_circuit", "In=in Out=out", "fGain=Gain",
-          "fThreshold=-30 fRatio=4 fAttack=5 fRelease=300 fKnee=6 fGain=0 iSwitchIndex=1" } },
-      {},
-      2 },
-    { "Auto Swell.sa",
-      "d5776eec704c422b8510db424ea0991c",
-      "Auto Swell",
-      "Dynamics",
-      "Removes the attack of every note and fades it in like a volume pedal.",
-      {},
-      { { "AutoSwell_circuit", "In=in Out=out", "", "fThreshold=0.8 fAttack=400 iMode=1" } } },
-    { "Generic Gate.sa",
-      "89aa3438aebe4138b562fb515759198c",
-      "Generic Gate",
-      "Dynamics",
-      "A noise gate with hysteresis and hold and a hiss filter that dulls quiet passages.",
-      {},
-      { { "Gate_circuit", "In=in Out=out", "", "fThreshold=-60 fRelease=40 fFilterThreshold=-100" } } },
-    { "Graphic EQ.sa",
-      "78d5bd905eb740c5ad2c0499d5d6ec38",
-      "Graphic EQ",
-      "Equalisers",
-      "A five-band graphic equaliser with an output level.",
-      {},
-      { { "GraphicEQ_circuit", "In=in Out=out", "fLoMidGain=LowMid fGain=Level",
-          "fLoGain=2 fLoMidGain=0 fMidGain=-2 fHiMidGain=1 fHiGain=2 fGain=0" } } },
-    { "Parametric EQ.sa",
-      "3b5d87c7e0c146e8a137b92d232703a5",
-      "Parametric EQ",
-      "Equalisers",
-      "A four-band parametric equaliser whose outer bands can be shelves, peaks, pass filters or notches.",
-      {},
-      { { "ParaEQVORK_circuit", "In=in Out=out", "fGain2=LowMid",
-          "fGain1=2 fFreq1=100 fQ1=0.707 fGain2=-2 fFreq2=400 fQ2=1 fGain3=1.5 fFreq3=2500 fQ3=1 fGain4=1 "
-          "fFreq4=6000 fQ4=0.707 iType1=0 iType4=0" } } },
-};
+
 // The clone player, playing the clone the build writes beside the modules ("default.tq").
 // Only the controls a clone always answers are on the module (the morph and the
 // cabinet switch depend on the clone).

@@ -161,6 +161,12 @@ template <typename T>
 void VORK_FilterBlock<T>::copyState(VORK_BiquadSection<T>& d, const VORK_BiquadSection<T>& s)
 {
     d.w1 = d.w2 = T(0);
+    copyCoefficients(d, s);
+}
+
+template <typename T>
+void VORK_FilterBlock<T>::copyCoefficients(VORK_BiquadSection<T>& d, const VORK_BiquadSection<T>& s)
+{
     d.a1 = s.a1;
     d.a2 = s.a2;
     d.b0 = s.b0;

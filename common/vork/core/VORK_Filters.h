@@ -58,6 +58,8 @@ struct VORK_FilterBlock
     static void update(VORK_BiquadSection<T>& section, VORK_FilterBlock& block, std::uint64_t period);
     static void reset(VORK_BiquadSection<T>& section, VORK_FilterBlock& block);
     static void copyState(VORK_BiquadSection<T>& destination, const VORK_BiquadSection<T>& source);
+    // The five coefficients only: a section following its redesigned partner keeps its history.
+    static void copyCoefficients(VORK_BiquadSection<T>& destination, const VORK_BiquadSection<T>& source);
     static designFunction designerFor(std::uint8_t mode);
 
     static void designLowPass(VORK_BiquadSection<T>& s, const VORK_FilterBlock& b);              // 0, 13..255

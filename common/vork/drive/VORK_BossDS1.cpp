@@ -1,5 +1,4 @@
 #include "common/vork/drive/VORK_BossDS1.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 
 namespace
 {
@@ -157,10 +156,5 @@ T VORK_BOSS_DS1<T>::processSample(T x) noexcept
 
 template class VORK_BOSS_DS1<float>;
 template class VORK_BOSS_DS1<double>;
-template class BossDS1_circuit<float>;
-template class BossDS1_circuit<double>;
-
-void registerBossDS1Circuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<BossDS1_circuit>(registry, "BossDS1_circuit", "Boss DS1 Distortion", "220422");
-}
+template class VORK_CircuitWrapper<float, VORK_BOSS_DS1<float>>;
+template class VORK_CircuitWrapper<double, VORK_BOSS_DS1<double>>;

@@ -75,14 +75,7 @@ private:
 };
 
 template <typename T>
-class BossDS1_circuit final : public VORK_CircuitWrapper<T, VORK_BOSS_DS1<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_BOSS_DS1<T>>::VORK_CircuitWrapper;
-};
-
-class circuitRegistry;
-void registerBossDS1Circuit(circuitRegistry& registry);
+using BossDS1_circuit = VORK_CircuitWrapper<T, VORK_BOSS_DS1<T>>;
 
 extern template class VORK_BOSS_DS1<float>;
 extern template class VORK_BOSS_DS1<double>;

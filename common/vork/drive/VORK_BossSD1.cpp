@@ -1,5 +1,4 @@
 #include "common/vork/drive/VORK_BossSD1.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 
 namespace
 {
@@ -110,10 +109,5 @@ T VORK_BOSS_SD1<T>::processSample(T x) noexcept
 
 template class VORK_BOSS_SD1<float>;
 template class VORK_BOSS_SD1<double>;
-template class BossSD1_circuit<float>;
-template class BossSD1_circuit<double>;
-
-void registerBossSD1Circuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<BossSD1_circuit>(registry, "BossSD1_circuit", "Boss SD1 Distortion", "220422");
-}
+template class VORK_CircuitWrapper<float, VORK_BOSS_SD1<float>>;
+template class VORK_CircuitWrapper<double, VORK_BOSS_SD1<double>>;

@@ -64,14 +64,7 @@ private:
 };
 
 template <typename T>
-class BossSD1_circuit final : public VORK_CircuitWrapper<T, VORK_BOSS_SD1<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_BOSS_SD1<T>>::VORK_CircuitWrapper;
-};
-
-class circuitRegistry;
-void registerBossSD1Circuit(circuitRegistry& registry);
+using BossSD1_circuit = VORK_CircuitWrapper<T, VORK_BOSS_SD1<T>>;
 
 extern template class VORK_BOSS_SD1<float>;
 extern template class VORK_BOSS_SD1<double>;

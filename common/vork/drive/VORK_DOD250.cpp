@@ -1,5 +1,4 @@
 #include "common/vork/drive/VORK_DOD250.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 #include <algorithm>
 
 namespace
@@ -101,10 +100,5 @@ T VORK_DOD250<T>::processSample(T x) noexcept
 
 template class VORK_DOD250<float>;
 template class VORK_DOD250<double>;
-template class DOD250VORK_circuit<float>;
-template class DOD250VORK_circuit<double>;
-
-void registerDOD250VORKCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<DOD250VORK_circuit>(registry, "DOD250VORK_circuit", "OD250 Overdrive", "220422");
-}
+template class VORK_CircuitWrapper<float, VORK_DOD250<float>>;
+template class VORK_CircuitWrapper<double, VORK_DOD250<double>>;

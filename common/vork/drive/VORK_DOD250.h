@@ -57,14 +57,7 @@ private:
 };
 
 template <typename T>
-class DOD250VORK_circuit final : public VORK_CircuitWrapper<T, VORK_DOD250<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_DOD250<T>>::VORK_CircuitWrapper;
-};
-
-class circuitRegistry;
-void registerDOD250VORKCircuit(circuitRegistry& registry);
+using DOD250VORK_circuit = VORK_CircuitWrapper<T, VORK_DOD250<T>>;
 
 extern template class VORK_DOD250<float>;
 extern template class VORK_DOD250<double>;

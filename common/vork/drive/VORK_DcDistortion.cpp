@@ -1,5 +1,4 @@
 #include "common/vork/drive/VORK_DcDistortion.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 #include <array>
 
 namespace
@@ -122,24 +121,8 @@ const T* VORK_DC_Distortion<T>::shaperCurve()
 template <typename T>
 VORK_DC_Distortion<T>::VORK_DC_Distortion()
 {
-    this->initialiseBase();
-    for (const char* name : { "fGain", "fTreble", "fBass", "fVolume" })
-        this->addParameter(name, 0.5);
-    vorkCurvesOnce<dcCurves<T>>();
     shaperCurve();
-    prepare(T(44100));
-}
-
-template <typename T>
-void VORK_DC_Distortion<T>::prepare(T newSampleRate)
-{
-    // applied here, under the caller's lock: the oversampler's rebuild allocates
-    controls.sampleRate.set(newSampleRate);
-    reset();
-    this->sampleRate = newSampleRate;
-    this->controlCounter = 4;
-    rebuild();
-    update(4);
+    this->template startPedal<dcCurves<T>>();
 }
 
 template <typename T>
@@ -153,32 +136,6 @@ void VORK_DC_Distortion<T>::reset()
     for (auto* s : { &c.inputHighPass, &c.inverseShelf, &c.loopShelf, &c.loopLowPass, &c.trebleLowPass,
                      &c.outputHighPass1, &c.outputHighPass2, &c.outputLowPass })
         s->s = T(0);
-}
-
-template <typename T>
-void VORK_DC_Distortion<T>::setParameter(const juce::String& name, T value)
-{
-    if (! vorkUsable(value))
-        return;
-    if (name == "fGain")
-        controls.gain.set(value);
-    else if (name == "fTreble")
-        controls.treble.set(value);
-    else if (name == "fBass")
-        controls.bass.set(value);
-    else if (name == "fVolume")
-        controls.volume.set(value);
-}
-
-template <typename T>
-void VORK_DC_Distortion<T>::controlStep() noexcept
-{
-    if (! this->controlTick())
-        return;
-    auto& k = controls;
-    if (vorkCheckPending(k.sampleRate) || vorkCheckGlide(k.gain) || vorkCheckGlide(k.treble) || vorkCheckGlide(k.bass)
-        || vorkCheckGlide(k.volume))
-        update(4);
 }
 
 template <typename T>
@@ -279,7 +236,7 @@ void VORK_DC_Distortion<T>::update(std::uint64_t period) noexcept
 }
 
 template <typename T>
-T VORK_DC_Distortion<T>::processSample(T x) noexcept
+T VORK_DC_Distortion<T>::shapeSample(T x) noexcept
 {
     auto& c = channel;
     const T e = c.envelope.process(std::fabs(x));
@@ -294,27 +251,14 @@ T VORK_DC_Distortion<T>::processSample(T x) noexcept
     return z * c.outputGain;
 }
 
+// The level the pedal's output stage gives.
 template <typename T>
-void VORK_DC_Distortion<T>::processMono(T& sample)
+T VORK_DC_Distortion<T>::processSample(T x) noexcept
 {
-    controlStep();
-    sample = T(3.136) * processSample(sample);
-}
-
-template <typename T>
-void VORK_DC_Distortion<T>::processStereo(T& left, T& right)
-{
-    const T m = (left + right) * T(0.5);
-    controlStep();
-    left = right = T(3.136) * processSample(m);
+    return T(3.136) * shapeSample(x);
 }
 
 template class VORK_DC_Distortion<float>;
 template class VORK_DC_Distortion<double>;
-template class DcDistortion_circuit<float>;
-template class DcDistortion_circuit<double>;
-
-void registerDcDistortionCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<DcDistortion_circuit>(registry, "DcDistortion_circuit", "DC Distortion", "220704");
-}
+template class VORK_CircuitWrapper<float, VORK_DC_Distortion<float>>;
+template class VORK_CircuitWrapper<double, VORK_DC_Distortion<double>>;

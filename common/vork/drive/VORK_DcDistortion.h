@@ -1,6 +1,6 @@
 #pragma once
 #include "common/vork/core/VORK_CircuitWrapper.h"
-#include "common/vork/drive/VORK_DriveShared.h"
+#include "common/vork/drive/VORK_PedalCore.h"
 
 // The DC Distortion: an envelope-driven level sets three loop gains from row tables;
 // oversampled a high-gain low-pass loop with shelving feedback, two shapers and a treble
@@ -39,40 +39,38 @@ struct DcDistortionControls
 };
 
 template <typename T>
-class VORK_DC_Distortion : public DigitalFXCore<T>
+class VORK_DC_Distortion
+    : public VORK_PedalCore<T, VORK_DC_Distortion<T>, DcDistortionChannel<T>, DcDistortionControls<T>>
 {
+    using Core = VORK_PedalCore<T, VORK_DC_Distortion<T>, DcDistortionChannel<T>, DcDistortionControls<T>>;
+    friend Core;
+
 public:
     VORK_DC_Distortion();
 
-    void prepare(T newSampleRate) override;
     void reset() override;
-    void processMono(T& sample) override;
-    void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
+
+    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fGain", &DcDistortionControls<T>::gain },
+                                                  VORK_Knob { "fTreble", &DcDistortionControls<T>::treble },
+                                                  VORK_Knob { "fBass", &DcDistortionControls<T>::bass },
+                                                  VORK_Knob { "fVolume", &DcDistortionControls<T>::volume });
 
     // The shaper curve from its rows: 1024 samples over [-6, 6].
     static const T* shaperCurve();
 
-    DcDistortionChannel<T> channel;
-    DcDistortionControls<T> controls;
+    using Core::channel;
+    using Core::controls;
 
 private:
-    void controlStep() noexcept;
     void update(std::uint64_t period) noexcept;
     void rebuild();
     void voicing() noexcept;
     T processSample(T x) noexcept;
+    T shapeSample(T x) noexcept;
 };
 
 template <typename T>
-class DcDistortion_circuit final : public VORK_CircuitWrapper<T, VORK_DC_Distortion<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_DC_Distortion<T>>::VORK_CircuitWrapper;
-};
-
-class circuitRegistry;
-void registerDcDistortionCircuit(circuitRegistry& registry);
+using DcDistortion_circuit = VORK_CircuitWrapper<T, VORK_DC_Distortion<T>>;
 
 extern template class VORK_DC_Distortion<float>;
 extern template class VORK_DC_Distortion<double>;

@@ -1,5 +1,8 @@
 #pragma once
 #include "common/circuits/circuitRegistry.h"
+#include <span>
+
+struct VORK_TypeRow;
 
 // One registry record of a drive pedal: search text "<type> <display name>",
 // description "<display name> Circuit" unless given, category "VORKFXModels".
@@ -18,5 +21,7 @@ void vorkRegisterDrive(circuitRegistry& registry, const char* typeName, const ch
     registry.add(r);
 }
 
-// Every drive, boost, fuzz and crusher pedal, in the order of their models.
+// Every drive, boost, fuzz and crusher pedal, in the order of their models: the family's
+// registration rows, and their registration.
+std::span<const VORK_TypeRow> vorkDriveTypes();
 void registerVorkDriveCircuits(circuitRegistry& registry);

@@ -1,5 +1,4 @@
 #include "common/vork/drive/VORK_EightBitCrush.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 
 const std::uint8_t VORK_EightBitCrush::presets[11][8] = {
     { 0, 0, 0, 0, 0, 0, 0, 0 }, { 0, 2, 0, 0, 2, 0, 0, 0 }, { 0, 2, 2, 2, 0, 0, 3, 0 }, { 0, 3, 3, 3, 0, 0, 1, 1 },
@@ -102,29 +101,11 @@ float EightBitCrushChannel::process(float x) noexcept
 VORK_EightBitCrush::VORK_EightBitCrush()
 {
     initialiseBase();
-    addParameter("fDrive", 1.9952623);
-    addParameter("fCrushGain", 1.0);
-    addParameter("fMix", 1.0);
-    addParameter("fBitPower", 0.7);
-    addParameter("fReSample", 1.0);
-    addParameter("fAntiAlias", 0.5);
-    addParameter("fThreshExp", 0.031622777);
-    addParameter("fThreshComp", 0.1);
-    addParameter("fFreq", 20000.0);
-    // declared as the knob position whose Q the core starts with: declaring the Q itself
-    // (0.7073) would make the default, sent back, a Q of 7.28
-    addParameter("fQ", 0.0);
-    addParameter("iBitModePreset", 0);
+    declareParameters(parameterTable());
     for (int n = 1; n <= 8; ++n)
     {
-        const juce::String prefix = "iBit_" + juce::String(n);
-        slots[n - 1].name = prefix + "_Mode";
+        slots[n - 1].name = "iBit_" + juce::String(n) + "_Mode";
         slots[n - 1].index = n - 1;
-        addParameter(prefix + "_Mode", 0);
-        addParameter(prefix + "_Thru", 1);
-        addParameter(prefix + "_Mute", 0);
-        addParameter(prefix + "_Inv", 0);
-        addParameter(prefix + "_Posi", 0);
     }
     controls.drive = VORK_SmoothedParam<float>(dBToGain(6.0f));
     controls.crushGain = VORK_SmoothedParam<float>(dBToGain(0.0f));
@@ -172,41 +153,85 @@ void VORK_EightBitCrush::applyPreset(int preset) noexcept
 
 void VORK_EightBitCrush::setParameter(const juce::String& name, float value)
 {
-    if (! vorkUsable(value))
+    if (vorkUsable(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+void VORK_EightBitCrush::setCustomMode(int slot, float value) noexcept
+{
+    if (! custom)
         return;
-    auto& k = controls;
-    if (name == "fDrive")
-        k.drive.set(value);
-    else if (name == "fCrushGain")
-        k.crushGain.set(value);
-    else if (name == "fMix")
-        k.mix.set(value);
-    else if (name == "fBitPower")
-        k.bitPower.set(std::clamp(value, 0.0f, 1.0f));   // the weights would leave 64 bits
-    else if (name == "fReSample")
-        k.reSample.set(value);
-    else if (name == "fAntiAlias")
-        k.antiAlias.set(value);
-    else if (name == "fThreshExp")
-        k.threshExp.set(std::max(value, lowestThreshold));
-    else if (name == "fThreshComp")
-        k.threshComp.set(std::max(value, lowestThreshold));
-    else if (name == "fFreq")
-        k.freq.set(value);
-    else if (name == "fQ")
-        k.q.set((qHigh - qLow) * value + qLow);
-    else if (name == "iBitModePreset")
-        applyPreset(std::clamp(static_cast<int>(std::clamp(value, -1.0f, 100.0f)), 0, 11));
-    else if (custom)
-        for (int i = 0; i < 8; ++i)
-            if (slots[i].name == name)
-            {
-                // the value is the mode: a value sent again (every prepare re-sends them)
-                // leaves the mode as it is
-                slots[i].mode = vorkModeByte(value) & 3u;
-                customModes[i] = slots[i].mode;
-                applyPreset(11);
-            }
+    // the value is the mode: a value sent again (every prepare re-sends them) leaves the
+    // mode as it is
+    slots[slot].mode = vorkModeByte(value) & 3u;
+    customModes[slot] = slots[slot].mode;
+    applyPreset(11);
+}
+
+VORK_ParamTable<VORK_EightBitCrush> VORK_EightBitCrush::parameterTable()
+{
+    using C = VORK_EightBitCrush;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fDrive", 1.9952623, 0.0, 4.0, [](C& c, float v) { c.controls.drive.set(v); } },
+        { "fCrushGain", 1.0, 0.0, 1.0, [](C& c, float v) { c.controls.crushGain.set(v); } },
+        { "fMix", 1.0, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
+        // the weights would leave 64 bits
+        { "fBitPower", 0.7, 0.0, 1.0, [](C& c, float v) { c.controls.bitPower.set(std::clamp(v, 0.0f, 1.0f)); } },
+        { "fReSample", 1.0, 0.0, 1.0, [](C& c, float v) { c.controls.reSample.set(v); } },
+        { "fAntiAlias", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.antiAlias.set(v); } },
+        { "fThreshExp", 0.031622777, 0.0, 1.0,
+          [](C& c, float v) { c.controls.threshExp.set(std::max(v, lowestThreshold)); } },
+        { "fThreshComp", 0.1, 0.0, 1.0,
+          [](C& c, float v) { c.controls.threshComp.set(std::max(v, lowestThreshold)); } },
+        { "fFreq", 20000.0, 20.0, 20000.0, [](C& c, float v) { c.controls.freq.set(v); } },
+        // declared as the knob position whose Q the core starts with: declaring the Q itself
+        // (0.7073) would make the default, sent back, a Q of 7.28
+        { "fQ", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.q.set((qHigh - qLow) * v + qLow); } },
+        { "iBitModePreset", 0, 0, 11,
+          [](C& c, float v) { c.applyPreset(std::clamp(static_cast<int>(std::clamp(v, -1.0f, 100.0f)), 0, 11)); } },
+        // each bit: its mode (taken while the custom preset plays) and four switches set nowhere
+        { "iBit_1_Mode", 0, 0, 3, [](C& c, float v) { c.setCustomMode(0, v); } },
+        { "iBit_1_Thru", 1, 0, 1 },
+        { "iBit_1_Mute", 0, 0, 1 },
+        { "iBit_1_Inv", 0, 0, 1 },
+        { "iBit_1_Posi", 0, 0, 1 },
+        { "iBit_2_Mode", 0, 0, 3, [](C& c, float v) { c.setCustomMode(1, v); } },
+        { "iBit_2_Thru", 1, 0, 1 },
+        { "iBit_2_Mute", 0, 0, 1 },
+        { "iBit_2_Inv", 0, 0, 1 },
+        { "iBit_2_Posi", 0, 0, 1 },
+        { "iBit_3_Mode", 0, 0, 3, [](C& c, float v) { c.setCustomMode(2, v); } },
+        { "iBit_3_Thru", 1, 0, 1 },
+        { "iBit_3_Mute", 0, 0, 1 },
+        { "iBit_3_Inv", 0, 0, 1 },
+        { "iBit_3_Posi", 0, 0, 1 },
+        { "iBit_4_Mode", 0, 0, 3, [](C& c, float v) { c.setCustomMode(3, v); } },
+        { "iBit_4_Thru", 1, 0, 1 },
+        { "iBit_4_Mute", 0, 0, 1 },
+        { "iBit_4_Inv", 0, 0, 1 },
+        { "iBit_4_Posi", 0, 0, 1 },
+        { "iBit_5_Mode", 0, 0, 3, [](C& c, float v) { c.setCustomMode(4, v); } },
+        { "iBit_5_Thru", 1, 0, 1 },
+        { "iBit_5_Mute", 0, 0, 1 },
+        { "iBit_5_Inv", 0, 0, 1 },
+        { "iBit_5_Posi", 0, 0, 1 },
+        { "iBit_6_Mode", 0, 0, 3, [](C& c, float v) { c.setCustomMode(5, v); } },
+        { "iBit_6_Thru", 1, 0, 1 },
+        { "iBit_6_Mute", 0, 0, 1 },
+        { "iBit_6_Inv", 0, 0, 1 },
+        { "iBit_6_Posi", 0, 0, 1 },
+        { "iBit_7_Mode", 0, 0, 3, [](C& c, float v) { c.setCustomMode(6, v); } },
+        { "iBit_7_Thru", 1, 0, 1 },
+        { "iBit_7_Mute", 0, 0, 1 },
+        { "iBit_7_Inv", 0, 0, 1 },
+        { "iBit_7_Posi", 0, 0, 1 },
+        { "iBit_8_Mode", 0, 0, 3, [](C& c, float v) { c.setCustomMode(7, v); } },
+        { "iBit_8_Thru", 1, 0, 1 },
+        { "iBit_8_Mute", 0, 0, 1 },
+        { "iBit_8_Inv", 0, 0, 1 },
+        { "iBit_8_Posi", 0, 0, 1 },
+    };
+    return rows;
 }
 
 bool VORK_EightBitCrush::getValue(const juce::String& name, float& value)
@@ -310,8 +335,9 @@ void VORK_EightBitCrush::antiAliasRedesign(std::uint64_t period) noexcept
     k.antiAliasB.frequency = VORK_SmoothedParam<float>(f2);
     VORK_FilterBlock<float>::update(c.antiAliasA, k.antiAliasA, period);
     VORK_FilterBlock<float>::update(c.antiAliasB, k.antiAliasB, period);
-    VORK_FilterBlock<float>::copyState(c.reconstructC, c.antiAliasA);
-    VORK_FilterBlock<float>::copyState(c.reconstructD, c.antiAliasB);
+    // the reconstruction filters take the new coefficients and keep their history
+    VORK_FilterBlock<float>::copyCoefficients(c.reconstructC, c.antiAliasA);
+    VORK_FilterBlock<float>::copyCoefficients(c.reconstructD, c.antiAliasB);
 }
 
 void VORK_EightBitCrush::update(std::uint64_t period) noexcept
@@ -419,8 +445,3 @@ void VORK_EightBitCrush::processStereo(float& left, float& right)
 
 template class eightBitCrushVORK_circuit<float>;
 template class eightBitCrushVORK_circuit<double>;
-
-void registerEightBitCrushVORKCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<eightBitCrushVORK_circuit>(registry, "eightBitCrushVORK_circuit", "8-Bit Crusher", "220818");
-}

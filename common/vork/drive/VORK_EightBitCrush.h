@@ -69,6 +69,7 @@ public:
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
     bool getValue(const juce::String& name, float& value) override;
+    static VORK_ParamTable<VORK_EightBitCrush> parameterTable();
 
     static constexpr int presetCount = 12;   // 0..10 stored, 11 custom
     static const std::uint8_t presets[11][8];
@@ -85,6 +86,7 @@ private:
     void rebuild();
     void applyPreset(int preset) noexcept;
     void antiAliasRedesign(std::uint64_t period) noexcept;
+    void setCustomMode(int slot, float value) noexcept;
 };
 
 template <typename T>
@@ -102,6 +104,3 @@ public:
         return VORK_CircuitWrapper<T, VORK_EightBitCrush>::getParameter(path);
     }
 };
-
-class circuitRegistry;
-void registerEightBitCrushVORKCircuit(circuitRegistry& registry);

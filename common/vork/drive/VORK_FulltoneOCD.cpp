@@ -1,5 +1,4 @@
 #include "common/vork/drive/VORK_FulltoneOCD.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 
 namespace
 {
@@ -15,9 +14,7 @@ template <typename T>
 VORK_Fulltone_OCD<T>::VORK_Fulltone_OCD(bool hiGainModel)
 {
     this->initialiseBase();
-    for (const char* name : { "fLevel", "fDrive", "fTone" })
-        this->addParameter(name, 0.5);
-    this->addParameter("iHiLo", 0);
+    this->declareParameters(parameterTable());
     settings.hiGain = VORK_WatchedValue<bool>(hiGainModel);
     vorkCurvesOnce<ocdCurves<T>>();
     prepare(T(44100));
@@ -50,16 +47,22 @@ void VORK_Fulltone_OCD<T>::reset()
 template <typename T>
 void VORK_Fulltone_OCD<T>::setParameter(const juce::String& name, T value)
 {
-    if (name == "iHiLo")
-        settings.hiLo.set(value != T(0) && ! std::isnan(value));   // a NaN counts as off
-    else if (! vorkUsable(value))
-        return;
-    else if (name == "fLevel")
-        settings.level.set(value);
-    else if (name == "fDrive")
-        settings.drive.set(value);
-    else if (name == "fTone")
-        settings.tone.set(value);
+    // the switch takes any value (a NaN counts as off); the knobs only usable ones
+    if (name == "iHiLo" || vorkUsable(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+template <typename T>
+VORK_ParamTable<VORK_Fulltone_OCD<T>> VORK_Fulltone_OCD<T>::parameterTable()
+{
+    using C = VORK_Fulltone_OCD<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fLevel", 0.5, 0.0, 1.0, [](C& c, T v) { c.settings.level.set(v); } },
+        { "fDrive", 0.5, 0.0, 1.0, [](C& c, T v) { c.settings.drive.set(v); } },
+        { "fTone", 0.5, 0.0, 1.0, [](C& c, T v) { c.settings.tone.set(v); } },
+        { "iHiLo", 0, 0, 1, [](C& c, T v) { c.settings.hiLo.set(v != T(0) && ! std::isnan(v)); } },
+    };
+    return rows;
 }
 
 template <typename T>
@@ -189,17 +192,7 @@ void VORK_Fulltone_OCD<T>::processStereo(T& left, T& right)
 
 template class VORK_Fulltone_OCD<float>;
 template class VORK_Fulltone_OCD<double>;
-template class FulltoneOCD_circuit<float>;
-template class FulltoneOCD_circuit<double>;
-template class FulltoneOCDV2_circuit<float>;
-template class FulltoneOCDV2_circuit<double>;
-
-void registerFulltoneOCDCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<FulltoneOCD_circuit>(registry, "FulltoneOCD_circuit", "Anxiety Lo-Gain Distortion", "220809");
-}
-
-void registerFulltoneOCDV2Circuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<FulltoneOCDV2_circuit>(registry, "FulltoneOCDV2_circuit", "Anxiety Hi-Gain Distortion", "220809");
-}
+template class VORK_CircuitWrapper<float, VORK_Fulltone_OCD<float>>;
+template class VORK_CircuitWrapper<double, VORK_Fulltone_OCD<double>>;
+template class VORK_CircuitWrapper<float, VORK_Fulltone_OCDV2<float>>;
+template class VORK_CircuitWrapper<double, VORK_Fulltone_OCDV2<double>>;

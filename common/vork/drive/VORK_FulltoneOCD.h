@@ -45,6 +45,7 @@ public:
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_Fulltone_OCD> parameterTable();
 
     VORK_Fulltone_OCDChannel<T> channel;
     VORK_Fulltone_OCDSettings<T> settings;
@@ -65,22 +66,10 @@ public:
 };
 
 template <typename T>
-class FulltoneOCD_circuit final : public VORK_CircuitWrapper<T, VORK_Fulltone_OCD<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_Fulltone_OCD<T>>::VORK_CircuitWrapper;
-};
+using FulltoneOCD_circuit = VORK_CircuitWrapper<T, VORK_Fulltone_OCD<T>>;
 
 template <typename T>
-class FulltoneOCDV2_circuit final : public VORK_CircuitWrapper<T, VORK_Fulltone_OCDV2<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_Fulltone_OCDV2<T>>::VORK_CircuitWrapper;
-};
-
-class circuitRegistry;
-void registerFulltoneOCDCircuit(circuitRegistry& registry);
-void registerFulltoneOCDV2Circuit(circuitRegistry& registry);
+using FulltoneOCDV2_circuit = VORK_CircuitWrapper<T, VORK_Fulltone_OCDV2<T>>;
 
 extern template class VORK_Fulltone_OCD<float>;
 extern template class VORK_Fulltone_OCD<double>;

@@ -1,5 +1,4 @@
 #include "common/vork/drive/VORK_KlonCentaur.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 #include <algorithm>
 
 namespace
@@ -149,11 +148,5 @@ T VORK_Klon_Centaur<T>::processSample(T x) noexcept
 
 template class VORK_Klon_Centaur<float>;
 template class VORK_Klon_Centaur<double>;
-template class KlonCentaur_circuit<float>;
-template class KlonCentaur_circuit<double>;
-
-void registerKlonCentaurCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<KlonCentaur_circuit>(registry, "KlonCentaur_circuit", "Klon Centaur Distortion", "220509",
-                                           "Klon Centaur Circuit");
-}
+template class VORK_CircuitWrapper<float, VORK_Klon_Centaur<float>>;
+template class VORK_CircuitWrapper<double, VORK_Klon_Centaur<double>>;

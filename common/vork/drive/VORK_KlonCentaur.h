@@ -70,14 +70,7 @@ private:
 };
 
 template <typename T>
-class KlonCentaur_circuit final : public VORK_CircuitWrapper<T, VORK_Klon_Centaur<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_Klon_Centaur<T>>::VORK_CircuitWrapper;
-};
-
-class circuitRegistry;
-void registerKlonCentaurCircuit(circuitRegistry& registry);
+using KlonCentaur_circuit = VORK_CircuitWrapper<T, VORK_Klon_Centaur<T>>;
 
 extern template class VORK_Klon_Centaur<float>;
 extern template class VORK_Klon_Centaur<double>;

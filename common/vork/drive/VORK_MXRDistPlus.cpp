@@ -1,5 +1,4 @@
 #include "common/vork/drive/VORK_MXRDistPlus.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 
 namespace
 {
@@ -147,10 +146,5 @@ T VORK_MXR_DISTPLUS<T>::processSample(T x) noexcept
 
 template class VORK_MXR_DISTPLUS<float>;
 template class VORK_MXR_DISTPLUS<double>;
-template class MXRDistPlus_circuit<float>;
-template class MXRDistPlus_circuit<double>;
-
-void registerMXRDistPlusCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<MXRDistPlus_circuit>(registry, "MXRDistPlus_circuit", "MXR Dist+ Distortion", "220704");
-}
+template class VORK_CircuitWrapper<float, VORK_MXR_DISTPLUS<float>>;
+template class VORK_CircuitWrapper<double, VORK_MXR_DISTPLUS<double>>;

@@ -70,14 +70,7 @@ private:
 };
 
 template <typename T>
-class MXRDistPlus_circuit final : public VORK_CircuitWrapper<T, VORK_MXR_DISTPLUS<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_MXR_DISTPLUS<T>>::VORK_CircuitWrapper;
-};
-
-class circuitRegistry;
-void registerMXRDistPlusCircuit(circuitRegistry& registry);
+using MXRDistPlus_circuit = VORK_CircuitWrapper<T, VORK_MXR_DISTPLUS<T>>;
 
 extern template class VORK_MXR_DISTPLUS<float>;
 extern template class VORK_MXR_DISTPLUS<double>;

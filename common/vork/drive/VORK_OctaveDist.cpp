@@ -1,5 +1,4 @@
 #include "common/vork/drive/VORK_OctaveDist.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 #include <algorithm>
 
 namespace
@@ -188,11 +187,5 @@ T VORK_OctaveDist<T>::processSample(T x) noexcept
 
 template class VORK_OctaveDist<float>;
 template class VORK_OctaveDist<double>;
-template class octaviaVORK_circuit<float>;
-template class octaviaVORK_circuit<double>;
-
-void registerOctaviaVORKCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<octaviaVORK_circuit>(registry, "octaviaVORK_circuit", "Octave Distortion", "211112",
-                                           "Octavia Circuit");
-}
+template class VORK_CircuitWrapper<float, VORK_OctaveDist<float>>;
+template class VORK_CircuitWrapper<double, VORK_OctaveDist<double>>;

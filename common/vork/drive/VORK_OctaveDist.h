@@ -106,14 +106,7 @@ private:
 };
 
 template <typename T>
-class octaviaVORK_circuit final : public VORK_CircuitWrapper<T, VORK_OctaveDist<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_OctaveDist<T>>::VORK_CircuitWrapper;
-};
-
-class circuitRegistry;
-void registerOctaviaVORKCircuit(circuitRegistry& registry);
+using octaviaVORK_circuit = VORK_CircuitWrapper<T, VORK_OctaveDist<T>>;
 
 extern template class VORK_OctaveDist<float>;
 extern template class VORK_OctaveDist<double>;

@@ -1,5 +1,4 @@
 #include "common/vork/drive/VORK_RoundFuzz.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 #include <algorithm>
 
 namespace
@@ -133,10 +132,5 @@ T VORK_Round_Fuzz<T>::processSample(T x) noexcept
 
 template class VORK_Round_Fuzz<float>;
 template class VORK_Round_Fuzz<double>;
-template class RoundFuzz_circuit<float>;
-template class RoundFuzz_circuit<double>;
-
-void registerRoundFuzzCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<RoundFuzz_circuit>(registry, "RoundFuzz_circuit", "Round Fuzz Distortion", "220704");
-}
+template class VORK_CircuitWrapper<float, VORK_Round_Fuzz<float>>;
+template class VORK_CircuitWrapper<double, VORK_Round_Fuzz<double>>;

@@ -71,14 +71,7 @@ private:
 };
 
 template <typename T>
-class RoundFuzz_circuit final : public VORK_CircuitWrapper<T, VORK_Round_Fuzz<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_Round_Fuzz<T>>::VORK_CircuitWrapper;
-};
-
-class circuitRegistry;
-void registerRoundFuzzCircuit(circuitRegistry& registry);
+using RoundFuzz_circuit = VORK_CircuitWrapper<T, VORK_Round_Fuzz<T>>;
 
 extern template class VORK_Round_Fuzz<float>;
 extern template class VORK_Round_Fuzz<double>;

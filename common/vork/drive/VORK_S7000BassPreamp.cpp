@@ -1,5 +1,4 @@
 #include "common/vork/drive/VORK_S7000BassPreamp.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 
 namespace
 {
@@ -67,11 +66,7 @@ template <typename T>
 VORK_S7000BassPreamp<T>::VORK_S7000BassPreamp()
 {
     this->initialiseBase();
-    for (const char* name : { "fDistLev", "fDrive", "fBlend", "fMaster", "fBass", "fLoMids", "fHiMids", "fTreble",
-                              "fLoMid_Freq", "fHiMid_Freq" })
-        this->addParameter(name, 0.5);
-    this->addParameter("iBite", 1);
-    this->addParameter("iGrowl", 1);
+    this->declareParameters(parameterTable());
     vorkCurvesOnce<s7000Curves<T>>();
     prepare(T(44100));
 }
@@ -103,33 +98,29 @@ void VORK_S7000BassPreamp<T>::reset()
 template <typename T>
 void VORK_S7000BassPreamp<T>::setParameter(const juce::String& name, T value)
 {
-    if (! vorkUsable(value))
-        return;
-    auto& k = controls;
-    if (name == "fDistLev")
-        k.distLevel.set(value);
-    else if (name == "fDrive")
-        k.drive.set(value);
-    else if (name == "fBlend")
-        k.blend.set(value);
-    else if (name == "fMaster")
-        k.master.set(value);
-    else if (name == "fBass")
-        k.bass.set(value);
-    else if (name == "fLoMids")
-        k.loMids.set(value);
-    else if (name == "fHiMids")
-        k.hiMids.set(value);
-    else if (name == "fTreble")
-        k.treble.set(value);
-    else if (name == "fLoMid_Freq")
-        k.loMidFreq.set(value);
-    else if (name == "fHiMid_Freq")
-        k.hiMidFreq.set(value);
-    else if (name == "iBite")
-        k.bite.set(vorkModeByte(value));
-    else if (name == "iGrowl")
-        k.growl.set(vorkModeByte(value));
+    if (vorkUsable(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+template <typename T>
+VORK_ParamTable<VORK_S7000BassPreamp<T>> VORK_S7000BassPreamp<T>::parameterTable()
+{
+    using C = VORK_S7000BassPreamp<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fDistLev", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.distLevel.set(v); } },
+        { "fDrive", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.drive.set(v); } },
+        { "fBlend", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.blend.set(v); } },
+        { "fMaster", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.master.set(v); } },
+        { "fBass", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.bass.set(v); } },
+        { "fLoMids", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.loMids.set(v); } },
+        { "fHiMids", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.hiMids.set(v); } },
+        { "fTreble", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.treble.set(v); } },
+        { "fLoMid_Freq", 0.5, 0.0, 2.0, [](C& c, T v) { c.controls.loMidFreq.set(v); } },
+        { "fHiMid_Freq", 0.5, 0.0, 2.0, [](C& c, T v) { c.controls.hiMidFreq.set(v); } },
+        { "iBite", 1, 0, 2, [](C& c, T v) { c.controls.bite.set(vorkModeByte(v)); } },
+        { "iGrowl", 1, 0, 2, [](C& c, T v) { c.controls.growl.set(vorkModeByte(v)); } },
+    };
+    return rows;
 }
 
 template <typename T>
@@ -320,11 +311,5 @@ void VORK_S7000BassPreamp<T>::processStereo(T& left, T& right)
 
 template class VORK_S7000BassPreamp<float>;
 template class VORK_S7000BassPreamp<double>;
-template class darkDistVORK_circuit<float>;
-template class darkDistVORK_circuit<double>;
-
-void registerDarkDistVORKCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<darkDistVORK_circuit>(registry, "darkDistVORK_circuit", "Dark Bass Distortion 7000", "220422",
-                                            "Dark Bass Distortion Circuit");
-}
+template class VORK_CircuitWrapper<float, VORK_S7000BassPreamp<float>>;
+template class VORK_CircuitWrapper<double, VORK_S7000BassPreamp<double>>;

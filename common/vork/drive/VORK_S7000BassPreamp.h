@@ -69,6 +69,7 @@ public:
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_S7000BassPreamp> parameterTable();
 
     S7000Channel<T> channel;
     S7000Controls<T> controls;
@@ -82,14 +83,7 @@ private:
 };
 
 template <typename T>
-class darkDistVORK_circuit final : public VORK_CircuitWrapper<T, VORK_S7000BassPreamp<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_S7000BassPreamp<T>>::VORK_CircuitWrapper;
-};
-
-class circuitRegistry;
-void registerDarkDistVORKCircuit(circuitRegistry& registry);
+using darkDistVORK_circuit = VORK_CircuitWrapper<T, VORK_S7000BassPreamp<T>>;
 
 extern template class VORK_S7000BassPreamp<float>;
 extern template class VORK_S7000BassPreamp<double>;

@@ -1,5 +1,4 @@
 #include "common/vork/drive/VORK_TriFuzz.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 
 namespace
 {
@@ -117,10 +116,5 @@ T VORK_Tri_Fuzz<T>::processSample(T x) noexcept
 
 template class VORK_Tri_Fuzz<float>;
 template class VORK_Tri_Fuzz<double>;
-template class TriFuzz_circuit<float>;
-template class TriFuzz_circuit<double>;
-
-void registerTriFuzzCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<TriFuzz_circuit>(registry, "TriFuzz_circuit", "Tri Fuzz", "220704");
-}
+template class VORK_CircuitWrapper<float, VORK_Tri_Fuzz<float>>;
+template class VORK_CircuitWrapper<double, VORK_Tri_Fuzz<double>>;

@@ -63,14 +63,7 @@ private:
 };
 
 template <typename T>
-class TriFuzz_circuit final : public VORK_CircuitWrapper<T, VORK_Tri_Fuzz<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_Tri_Fuzz<T>>::VORK_CircuitWrapper;
-};
-
-class circuitRegistry;
-void registerTriFuzzCircuit(circuitRegistry& registry);
+using TriFuzz_circuit = VORK_CircuitWrapper<T, VORK_Tri_Fuzz<T>>;
 
 extern template class VORK_Tri_Fuzz<float>;
 extern template class VORK_Tri_Fuzz<double>;

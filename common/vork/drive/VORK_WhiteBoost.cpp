@@ -1,5 +1,4 @@
 #include "common/vork/drive/VORK_WhiteBoost.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 
 namespace
 {
@@ -145,10 +144,5 @@ T VORK_WHITE_BOOST<T>::processSample(T x) noexcept
 
 template class VORK_WHITE_BOOST<float>;
 template class VORK_WHITE_BOOST<double>;
-template class WhiteBoost_circuit<float>;
-template class WhiteBoost_circuit<double>;
-
-void registerWhiteBoostCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<WhiteBoost_circuit>(registry, "WhiteBoost_circuit", "White Boost", "220704");
-}
+template class VORK_CircuitWrapper<float, VORK_WHITE_BOOST<float>>;
+template class VORK_CircuitWrapper<double, VORK_WHITE_BOOST<double>>;

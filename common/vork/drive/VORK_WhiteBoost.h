@@ -66,14 +66,7 @@ private:
 };
 
 template <typename T>
-class WhiteBoost_circuit final : public VORK_CircuitWrapper<T, VORK_WHITE_BOOST<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_WHITE_BOOST<T>>::VORK_CircuitWrapper;
-};
-
-class circuitRegistry;
-void registerWhiteBoostCircuit(circuitRegistry& registry);
+using WhiteBoost_circuit = VORK_CircuitWrapper<T, VORK_WHITE_BOOST<T>>;
 
 extern template class VORK_WHITE_BOOST<float>;
 extern template class VORK_WHITE_BOOST<double>;

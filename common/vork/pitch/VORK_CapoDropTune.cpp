@@ -94,10 +94,7 @@ template <typename T>
 VORK_Capo<T>::VORK_Capo()
 {
     this->initialiseBase();
-    this->addParameter("fMix", 0.5);
-    this->addParameter("fLevel", 1.0);
-    this->addParameter("fPitchShift", 0.0);
-    this->addParameter("iCapoKind", 11);
+    this->declareParameters(parameterTable());
     controls.kindControl = VORK_WatchedValue<std::uint8_t>(11);
     controls.rateControl.changed = true;
     updateChannel(1);
@@ -188,14 +185,21 @@ void VORK_Capo<T>::processStereo(T& left, T& right)
 template <typename T>
 void VORK_Capo<T>::setParameter(const juce::String& name, T value)
 {
-    if (! std::isfinite(value))
-        return;
-    if (name == "fMix")
-        controls.mixControl.set(value);
-    else if (name == "fLevel")
-        controls.levelControl.set(value);
-    else if (name == "iCapoKind")
-        controls.kindControl.set(vorkModeByte(value));
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+template <typename T>
+VORK_ParamTable<VORK_Capo<T>> VORK_Capo<T>::parameterTable()
+{
+    using C = VORK_Capo<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fMix", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.mixControl.set(v); } },
+        { "fLevel", 1.0, 0.0, 1.0, [](C& c, T v) { c.controls.levelControl.set(v); } },
+        { "fPitchShift", 0.0, 0.0, 1.0 },
+        { "iCapoKind", 11, 0, 12, [](C& c, T v) { c.controls.kindControl.set(vorkModeByte(v)); } },
+    };
+    return rows;
 }
 
 // ---------------------------------------------------------------- drop tune
@@ -204,9 +208,7 @@ template <typename T>
 VORK_DropTune<T>::VORK_DropTune()
 {
     this->initialiseBase();
-    this->addParameter("fMix", 0.5);
-    this->addParameter("fLevel", 1.0);
-    this->addParameter("iDropTuneKind", 6);
+    this->declareParameters(parameterTable());
     controls.kindControl = VORK_WatchedValue<std::uint8_t>(6);
     controls.rateControl.changed = true;
     updateChannel(1);
@@ -315,14 +317,20 @@ void VORK_DropTune<T>::processStereo(T& left, T& right)
 template <typename T>
 void VORK_DropTune<T>::setParameter(const juce::String& name, T value)
 {
-    if (! std::isfinite(value))
-        return;
-    if (name == "fMix")
-        controls.mixControl.set(value);
-    else if (name == "fLevel")
-        controls.levelControl.set(value);
-    else if (name == "iDropTuneKind")
-        controls.kindControl.set(vorkModeByte(value));
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+template <typename T>
+VORK_ParamTable<VORK_DropTune<T>> VORK_DropTune<T>::parameterTable()
+{
+    using C = VORK_DropTune<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fMix", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.mixControl.set(v); } },
+        { "fLevel", 1.0, 0.0, 1.0, [](C& c, T v) { c.controls.levelControl.set(v); } },
+        { "iDropTuneKind", 6, 0, 8, [](C& c, T v) { c.controls.kindControl.set(vorkModeByte(v)); } },
+    };
+    return rows;
 }
 
 template struct VORK_TunePedalControls<float>;

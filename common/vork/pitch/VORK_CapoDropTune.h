@@ -60,6 +60,7 @@ public:
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_Capo> parameterTable();
 
     void updateChannel(std::uint64_t period);
     T processFrame(T left, T right) noexcept;
@@ -84,6 +85,7 @@ public:
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_DropTune> parameterTable();
 
     void updateChannel(std::uint64_t period);
     T processFrame(T x, VORK_TuneChannel<T>& c, VORK_CrossfadeDelay<T>& dry) noexcept;

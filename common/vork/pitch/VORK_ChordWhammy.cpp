@@ -247,7 +247,7 @@ void ChordWhammyChannel<T>::applySettings(ChordWhammySettings<T>& s)
             f.changed = true;
         }
         VORK_FilterBlock<T>::update(feedbackFilters[0], s.feedbackLowpass, 1);
-        VORK_FilterBlock<T>::copyState(feedbackFilters[1], feedbackFilters[0]);
+        VORK_FilterBlock<T>::copyCoefficients(feedbackFilters[1], feedbackFilters[0]);
     }
     if (s.ratio.changed)
     {
@@ -548,17 +548,7 @@ template <typename T>
 VORK_ChordWhammy<T>::VORK_ChordWhammy()
 {
     this->initialiseBase();
-    this->addParameter("fPitch", 1.0);
-    this->addParameter("fOffset", 0.0);
-    this->addParameter("fMix", 1.0);
-    this->addParameter("fDelay", 0.0);
-    this->addParameter("fFdbk", 0.0);
-    this->addParameter("fFdbkHighCut", 6000.0);
-    this->addParameter("iMode", 0);
-    this->addParameter("iSync", 0);
-    this->addParameter("iTails", 0);
-    this->addParameter("iSyncIndex", 10);
-    this->addParameter("fTempo", 120);
+    this->declareParameters(parameterTable());
     sync.indexName = "iSyncIndex";
     sync.manualMs = 0.0f;
     sync.lowestMs = 0.0f;
@@ -663,20 +653,29 @@ void VORK_ChordWhammy<T>::processStereo(T& left, T& right)
 template <typename T>
 void VORK_ChordWhammy<T>::setParameter(const juce::String& name, T x)
 {
-    if (! std::isfinite(x) || sync.take(name, static_cast<float>(x), controls.delayMs))
-        return;
-    if (name == "fPitch")
-        pitchGlide.set(x);
-    else if (name == "fOffset")
-        controls.offset.set(x);
-    else if (name == "fMix")
-        controls.mix.set(x);
-    else if (name == "fFdbk")
-        controls.feedback.set(x);
-    else if (name == "fFdbkHighCut")
-        controls.highCut.set(x);
-    else if (name == "iMode")
-        controls.mode.set(vorkModeByte(x));
+    if (std::isfinite(x) && ! sync.take(name, static_cast<float>(x), controls.delayMs))
+        vorkSetDeclared(*this, parameterTable(), name, x);
+}
+
+// The time and its sync rows are taken by the sync ahead of the table.
+template <typename T>
+VORK_ParamTable<VORK_ChordWhammy<T>> VORK_ChordWhammy<T>::parameterTable()
+{
+    using C = VORK_ChordWhammy<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fPitch", 1.0, 0.0, 1.0, [](C& c, T v) { c.pitchGlide.set(v); } },
+        { "fOffset", 0.0, 0.0, 1.0, [](C& c, T v) { c.controls.offset.set(v); } },
+        { "fMix", 1.0, 0.0, 1.0, [](C& c, T v) { c.controls.mix.set(v); } },
+        { "fDelay", 0.0, 0.0, 2000.0 },
+        { "fFdbk", 0.0, 0.0, 0.9, [](C& c, T v) { c.controls.feedback.set(v); } },
+        { "fFdbkHighCut", 6000.0, 200.0, 20000.0, [](C& c, T v) { c.controls.highCut.set(v); } },
+        { "iMode", 0, 0, 10, [](C& c, T v) { c.controls.mode.set(vorkModeByte(v)); } },
+        { "iSync", 0, 0, 1 },
+        { "iTails", 0, 0, 1 },
+        { "iSyncIndex", 10, 0, 16 },
+        { "fTempo", 120.0, 40.0, 240.0 },
+    };
+    return rows;
 }
 
 template struct ChordWhammyControls<float>;

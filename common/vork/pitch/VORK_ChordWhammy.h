@@ -117,6 +117,7 @@ public:
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_ChordWhammy> parameterTable();
     bool controlTick() override;
 
     ChordWhammyChannel<T> channels[2];

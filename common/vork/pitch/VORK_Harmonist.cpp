@@ -80,10 +80,7 @@ template <typename T>
 VORK_Harmonist<T>::VORK_Harmonist()
 {
     this->initialiseBase();
-    this->addParameter("fPitch", 0.0);
-    this->addParameter("fMix", 1.0);
-    this->addParameter("fOffset", 0.5);
-    this->addParameter("iMode", 1);
+    this->declareParameters(parameterTable());
     controls.sampleRate.changed = true;
     VORK_HarmonistVoice<T>::update(voice, controls, 1);
     VORK_HarmonistVoice<T>::update(voice, controls, 1);
@@ -132,16 +129,21 @@ void VORK_Harmonist<T>::processStereo(T& left, T& right)
 template <typename T>
 void VORK_Harmonist<T>::setParameter(const juce::String& name, T value)
 {
-    if (! std::isfinite(value))
-        return;
-    if (name == "fPitch")
-        controls.pedal.set(value);
-    else if (name == "fMix")
-        controls.mix.set(value);
-    else if (name == "fOffset")
-        controls.offset.set(value);
-    else if (name == "iMode")
-        controls.mode.set(vorkModeByte(value));
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+template <typename T>
+VORK_ParamTable<VORK_Harmonist<T>> VORK_Harmonist<T>::parameterTable()
+{
+    using C = VORK_Harmonist<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fPitch", 0.0, 0.0, 1.0, [](C& c, T v) { c.controls.pedal.set(v); } },
+        { "fMix", 1.0, 0.0, 1.0, [](C& c, T v) { c.controls.mix.set(v); } },
+        { "fOffset", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.offset.set(v); } },
+        { "iMode", 1, 0, 9, [](C& c, T v) { c.controls.mode.set(vorkModeByte(v)); } },
+    };
+    return rows;
 }
 
 template struct VORK_HarmonistControls<float>;

@@ -56,6 +56,7 @@ public:
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_Harmonist> parameterTable();
 
     VORK_HarmonistVoice<T> voice;
     VORK_HarmonistControls<T> controls;

@@ -172,26 +172,28 @@ template <typename T>
 VORK_OctavesUp<T>::VORK_OctavesUp()
 {
     this->initialiseBase();
-    this->addParameter("fOctaveA", 0.5);
-    this->addParameter("fOctaveB", 0.5);
-    this->addParameter("fMix", 0.5);
-    this->addParameter("fWidth", 0.0);
+    this->declareParameters(parameterTable());
     this->start({ T(0.5), T(0.5), T(0.5), T(0) }, true);
 }
 
 template <typename T>
 void VORK_OctavesUp<T>::setParameter(const juce::String& name, T value)
 {
-    if (! std::isfinite(value))
-        return;
-    if (name == "fOctaveA")
-        this->controls.levelA.set(value);
-    else if (name == "fOctaveB")
-        this->controls.levelB.set(value);
-    else if (name == "fMix")
-        this->controls.mix.set(value);
-    else if (name == "fWidth")
-        this->controls.width.set(value);
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+template <typename T>
+VORK_ParamTable<VORK_OctavesUp<T>> VORK_OctavesUp<T>::parameterTable()
+{
+    using C = VORK_OctavesUp<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fOctaveA", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.levelA.set(v); } },
+        { "fOctaveB", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.levelB.set(v); } },
+        { "fMix", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.mix.set(v); } },
+        { "fWidth", 0.0, 0.0, 1.0, [](C& c, T v) { c.controls.width.set(v); } },
+    };
+    return rows;
 }
 
 template struct VORK_OctaveControls<float>;

@@ -97,6 +97,7 @@ class VORK_OctavesUp final : public VORK_OctaveCore<T>
 public:
     VORK_OctavesUp();
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_OctavesUp> parameterTable();
 };
 
 extern template struct VORK_OctaveControls<float>;

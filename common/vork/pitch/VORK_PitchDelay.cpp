@@ -177,7 +177,7 @@ void VORK_PitchDelayEngine<T>::followCut(VORK_FilterBlock<T>& block, VORK_Biquad
         f.changed = true;
     }
     VORK_FilterBlock<T>::update(pair[0], block, 1);
-    VORK_FilterBlock<T>::copyState(pair[1], pair[0]);
+    VORK_FilterBlock<T>::copyCoefficients(pair[1], pair[0]);
 }
 
 template <typename T>
@@ -561,19 +561,7 @@ template <typename T>
 VORK_PitchDelay<T>::VORK_PitchDelay()
 {
     this->initialiseBase();
-    this->addParameter("fPitch", 0.0);
-    this->addParameter("fMix", 0.43);
-    this->addParameter("fDelay", 300.0);
-    this->addParameter("fFdbk", 0.5);
-    this->addParameter("fLoCut", 20.0);
-    this->addParameter("fHiCut", 11225.0);
-    this->addParameter("fLevel", 0.909);
-    this->addParameter("fWidth", 1.0);
-    this->addParameter("iMode", 0);
-    this->addParameter("iSync", 0);
-    this->addParameter("iTails", 0);
-    this->addParameter("iSyncIndex", 10);
-    this->addParameter("fTempo", 120);
+    this->declareParameters(parameterTable());
     controls.sampleRate.set(T(44100));
     controls.pitch.set(T(0));
     controls.mix.set(T(0.43));
@@ -661,24 +649,31 @@ void VORK_PitchDelay<T>::processStereo(T& left, T& right)
 template <typename T>
 void VORK_PitchDelay<T>::setParameter(const juce::String& name, T x)
 {
-    if (! std::isfinite(x) || sync.take(name, static_cast<float>(x), controls.delayMs))
-        return;
-    if (name == "fPitch")
-        controls.pitch.set(x);
-    else if (name == "fMix")
-        controls.mix.set(x);
-    else if (name == "fFdbk")
-        controls.feedback.set(x);
-    else if (name == "fLoCut")
-        controls.loCut.set(x);
-    else if (name == "fHiCut")
-        controls.hiCut.set(x);
-    else if (name == "fLevel")
-        controls.level.set(x);
-    else if (name == "fWidth")
-        controls.width.set(x);
-    else if (name == "iMode")
-        controls.mode.set(vorkModeByte(x));
+    if (std::isfinite(x) && ! sync.take(name, static_cast<float>(x), controls.delayMs))
+        vorkSetDeclared(*this, parameterTable(), name, x);
+}
+
+// The time and its sync rows are taken by the sync ahead of the table.
+template <typename T>
+VORK_ParamTable<VORK_PitchDelay<T>> VORK_PitchDelay<T>::parameterTable()
+{
+    using C = VORK_PitchDelay<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fPitch", 0.0, 0.0, 1.0, [](C& c, T v) { c.controls.pitch.set(v); } },
+        { "fMix", 0.43, 0.0, 1.0, [](C& c, T v) { c.controls.mix.set(v); } },
+        { "fDelay", 300.0, 1.0, 2000.0 },
+        { "fFdbk", 0.5, 0.0, 0.9, [](C& c, T v) { c.controls.feedback.set(v); } },
+        { "fLoCut", 20.0, 20.0, 2000.0, [](C& c, T v) { c.controls.loCut.set(v); } },
+        { "fHiCut", 11225.0, 200.0, 20000.0, [](C& c, T v) { c.controls.hiCut.set(v); } },
+        { "fLevel", 0.909, 0.0, 1.0, [](C& c, T v) { c.controls.level.set(v); } },
+        { "fWidth", 1.0, -1.0, 1.0, [](C& c, T v) { c.controls.width.set(v); } },
+        { "iMode", 0, 0, 27, [](C& c, T v) { c.controls.mode.set(vorkModeByte(v)); } },
+        { "iSync", 0, 0, 1 },
+        { "iTails", 0, 0, 1 },
+        { "iSyncIndex", 10, 0, 16 },
+        { "fTempo", 120.0, 40.0, 240.0 },
+    };
+    return rows;
 }
 
 template struct VORK_PitchDelaySettings<float>;

@@ -120,6 +120,7 @@ public:
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_PitchDelay> parameterTable();
 
     VORK_PitchDelayEngine<T> engines[2];
     VORK_PitchDelayControls<T> controls;

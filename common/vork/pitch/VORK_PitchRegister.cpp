@@ -1,5 +1,5 @@
-#include "common/circuits/circuitRegistry.h"
-#include "common/circuits/registration.h"
+#include "common/vork/pitch/VORK_PitchRegister.h"
+#include "common/vork/core/VORK_Registration.h"
 #include "common/vork/core/VORK_CircuitWrapper.h"
 #include "common/vork/pitch/VORK_CapoDropTune.h"
 #include "common/vork/pitch/VORK_ChordWhammy.h"
@@ -25,50 +25,34 @@ template class VORK_CircuitWrapper<double, VORK_PitchDelay<double>>;
 template class VORK_CircuitWrapper<float, VORK_OctavesUp<float>>;
 template class VORK_CircuitWrapper<double, VORK_OctavesUp<double>>;
 
-namespace
+// One row per pitch model, in the order of their models: search keywords, description,
+// version; the tuning pedals sit in "Misc".
+std::span<const VORK_TypeRow> vorkPitchTypes()
 {
-template <template <typename> class Core>
-void addPitchType(circuitRegistry& registry, const char* typeName, const char* displayName, const char* category,
-                  const char* description, const char* version)
-{
-    auto r = makeCircuitRegistration(typeName, &createCircuitOf<VORK_CircuitWrapper<float, Core<float>>>,
-                                     &createCircuitOf<VORK_CircuitWrapper<double, Core<double>>>, nullptr);
-    r.searchText = juce::String(typeName) + " " + displayName;
-    r.categories = juce::StringArray(category);
-    r.description = description;
-    r.version = version;
-    registry.add(r);
-}
-}   // namespace
-
-void registerWhammyVORKCircuits(circuitRegistry& registry)
-{
-    addPitchType<VORK_Whammy>(registry, "whammyVORK_circuit", "Digital Whammy Pedal", "Misc", "Digital Whammy circuit",
-                              "220926");
-    addPitchType<VORK_DropTune>(registry, "dropTuneVORK_circuit", "DropTune Pedal", "Misc", "DropTune Pedal circuit",
-                                "210729");
-    addPitchType<VORK_Capo>(registry, "capoVORK_circuit", "Capo Pedal", "Misc", "Capo Pedal circuit", "210730");
-}
-
-void registerHarmonyCircuit(circuitRegistry& registry)
-{
-    addPitchType<VORK_Harmonist>(registry, "Harmony_circuit", "Harmonist", "VORKFXModels", "Harmony Circuit", "220503");
+    auto misc = [](VORK_TypeRow r) {
+        r.category = "Misc";
+        return r;
+    };
+    static const VORK_TypeRow types[] = {
+        misc(vorkCoreType<VORK_Whammy<float>, VORK_Whammy<double>>("whammyVORK_circuit", "Digital Whammy Pedal",
+                                                                   "Digital Whammy circuit", "220926")),
+        misc(vorkCoreType<VORK_DropTune<float>, VORK_DropTune<double>>("dropTuneVORK_circuit", "DropTune Pedal",
+                                                                       "DropTune Pedal circuit", "210729")),
+        misc(vorkCoreType<VORK_Capo<float>, VORK_Capo<double>>("capoVORK_circuit", "Capo Pedal", "Capo Pedal circuit",
+                                                               "210730")),
+        vorkCoreType<VORK_Harmonist<float>, VORK_Harmonist<double>>("Harmony_circuit", "Harmonist", "Harmony Circuit",
+                                                                    "220503"),
+        vorkCoreType<VORK_OctavesUp<float>, VORK_OctavesUp<double>>("OctavesUp_circuit", "Octaves Up",
+                                                                    "Octaves Up Circuit", "220816"),
+        vorkCoreType<VORK_ChordWhammy<float>, VORK_ChordWhammy<double>>("ChordWhammycircuit", "Chord Whammy",
+                                                                        "Chord Whammy Circuit", "220607"),
+        vorkCoreType<VORK_PitchDelay<float>, VORK_PitchDelay<double>>("PitchDelaycircuit", "PitchDelay",
+                                                                      "Pitch Delay Circuit", "220608"),
+    };
+    return types;
 }
 
-void registerOctavesUpCircuit(circuitRegistry& registry)
+void registerVorkPitchCircuits(circuitRegistry& registry)
 {
-    addPitchType<VORK_OctavesUp>(registry, "OctavesUp_circuit", "Octaves Up", "VORKFXModels", "Octaves Up Circuit",
-                                 "220816");
-}
-
-void registerChordWhammyCircuit(circuitRegistry& registry)
-{
-    addPitchType<VORK_ChordWhammy>(registry, "ChordWhammycircuit", "Chord Whammy", "VORKFXModels",
-                                   "Chord Whammy Circuit", "220607");
-}
-
-void registerPitchDelayCircuit(circuitRegistry& registry)
-{
-    addPitchType<VORK_PitchDelay>(registry, "PitchDelaycircuit", "PitchDelay", "VORKFXModels", "Pitch Delay Circuit",
-                                  "220608");
+    vorkRegisterTypes(registry, vorkPitchTypes());
 }

@@ -191,7 +191,7 @@ template <typename T>
 void copyCoefficients(VORK_BiquadSection<T>* to, const VORK_BiquadSection<T>* from, int n) noexcept
 {
     for (int i = 0; i < n; ++i)
-        VORK_FilterBlock<T>::copyState(to[i], from[i]);
+        VORK_FilterBlock<T>::copyCoefficients(to[i], from[i]);
 }
 
 template <typename T>

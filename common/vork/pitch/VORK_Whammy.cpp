@@ -57,9 +57,7 @@ template <typename T>
 VORK_Whammy<T>::VORK_Whammy()
 {
     this->initialiseBase();
-    this->addParameter("fPitchShift", 0.0);
-    this->addParameter("fOffset", 0.0);
-    this->addParameter("iWhammyKind", 7);
+    this->declareParameters(parameterTable());
     VORK_SmoothingCoefs<T>::compute(smoothing, T(44100), 4, T(0.125));
     for (auto& c : channels)
     {
@@ -137,14 +135,20 @@ void VORK_Whammy<T>::processStereo(T& left, T& right)
 template <typename T>
 void VORK_Whammy<T>::setParameter(const juce::String& name, T value)
 {
-    if (! std::isfinite(value))
-        return;
-    if (name == "fPitchShift")
-        pedalSmoother.set(value);
-    else if (name == "fOffset")
-        channelParams.offset.set(value);
-    else if (name == "iWhammyKind")
-        channelParams.kind.set(vorkModeByte(value));
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+template <typename T>
+VORK_ParamTable<VORK_Whammy<T>> VORK_Whammy<T>::parameterTable()
+{
+    using C = VORK_Whammy<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fPitchShift", 0.0, 0.0, 1.0, [](C& c, T v) { c.pedalSmoother.set(v); } },
+        { "fOffset", 0.0, 0.0, 1.0, [](C& c, T v) { c.channelParams.offset.set(v); } },
+        { "iWhammyKind", 7, 0, 10, [](C& c, T v) { c.channelParams.kind.set(vorkModeByte(v)); } },
+    };
+    return rows;
 }
 
 template struct VORK_WhammyChannelParams<float>;

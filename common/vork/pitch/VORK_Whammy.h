@@ -38,6 +38,7 @@ public:
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_Whammy> parameterTable();
     bool controlTick() override;
 
     // The pitch ratio a pedal position, offset and kind give.

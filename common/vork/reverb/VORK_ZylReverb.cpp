@@ -1,6 +1,5 @@
 #include "common/vork/reverb/VORK_ZylReverb.h"
 #include "common/circuits/circuitRegistry.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 #include <algorithm>
 #include <cmath>
 
@@ -918,6 +917,4 @@ void registerZylReverbVORKCircuit(circuitRegistry& registry)
 {
     registry.add(makeCircuitRegistration("zylReverbVORK_circuit", &createCircuitOf<zylReverbVORK_circuit<float>>,
                                          &createCircuitOf<zylReverbVORK_circuit<double>>, &describeZylReverb));
-    // the VORK pedals enter the registry with the family's registration
-    registerVorkDriveCircuits(registry);
 }
