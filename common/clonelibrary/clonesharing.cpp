@@ -74,7 +74,7 @@ jsonAnswer request(const juce::String& address, const juce::String& headers, con
     juce::MemoryBlock data;
     stream->readIntoMemoryBlock(data, 4 * 1024 * 1024);
     juce::var parsed;
-    if (juce::JSON::parse(data.toString(), parsed).wasOk())
+    if (parseBoundedJson(data, parsed))
         a.body = parsed;
     return a;
 }
@@ -158,14 +158,8 @@ bool cloneSharingClient::isAllowedAddress(const juce::String& address)
 
 juce::String cloneSharingClient::configuredBaseAddress()
 {
-    if (const auto options = getOptionsFile(); options != juce::File())
-        if (const auto xml = parseBoundedXml(options); xml != nullptr && xml->hasTagName("options"))
-        {
-            const auto address = xml->getStringAttribute("sCloneServiceAddress").trim();
-            if (address.isNotEmpty())
-                return address;
-        }
-    return defaultBaseAddress;
+    const auto address = readMakerApiBase();
+    return address.isNotEmpty() ? address : juce::String(defaultBaseAddress);
 }
 
 bool cloneSharingClient::checkCloneService() const

@@ -32,7 +32,7 @@ struct updateCheck
     result run() const;
     // The address of the request, or empty when the base address is unusable.
     juce::String requestAddress() const;
-    // The base address from the setting "updateCheckBase" (empty by default).
+    // The maker's web API base the clone-sharing requests share (readMakerApiBase; empty by default).
     static updateCheck fromSettings();
 };
 
