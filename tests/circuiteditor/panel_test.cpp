@@ -407,7 +407,7 @@ TEST_F(CircuitEditor, MissingOrBrokenSchematicsGiveAnEmptyPanel)
     auto* broken = area.getPanels()[0].second;
     EXPECT_TRUE(broken->getElements().empty());
     EXPECT_EQ(broken->getBounds().getWidth(), 6);
-    EXPECT_TRUE(broken->getSchematicError().contains("Line 1"));
+    EXPECT_TRUE(broken->getSchematicError().contains("line 1 (a coordinate beyond"));
     EXPECT_EQ(broken->getTooltip(), broken->getSchematicError());
     EXPECT_EQ(element(*area.getPanels()[1].second, "R1").designator, "R1");
 }
