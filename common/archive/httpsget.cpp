@@ -24,7 +24,7 @@ juce::URL redirectTarget(const juce::URL& from, const juce::String& location)
     if (location.isEmpty() || location.containsAnyOf(" \t\r\n"))
         return {};
     const auto origin = from.getScheme() + "://" + from.getDomain()
-                      + (from.getPort() > 0 ? ":" + juce::String(from.getPort()) : juce::String());
+                        + (from.getPort() > 0 ? ":" + juce::String(from.getPort()) : juce::String());
     const juce::URL to(location.startsWithChar('/') && ! location.startsWith("//") ? origin + location : location);
     if (to.getDomain().isEmpty() || to.getDomain().containsAnyOf("@"))
         return {};

@@ -30,8 +30,8 @@ TEST(BoundedReader, JsonNestingDepthCountsOnlyOutsideStrings)
         { "{\"a\": [1, 2, {\"b\": []}]}", 4 },
         { "\"[[[[{{{{\"", 0 },
         { "[\"\\\"[[[\", [[]]]", 3 },   // an escaped quote does not end the string
-        { "[[[", 3 },                    // unclosed: the depth still counts
-        { "]]][", 1 },                   // stray closers do not go below zero
+        { "[[[", 3 },                   // unclosed: the depth still counts
+        { "]]][", 1 },                  // stray closers do not go below zero
         { "", 0 },
     };
     for (const auto& c : cases)

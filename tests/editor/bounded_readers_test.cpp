@@ -48,8 +48,9 @@ TEST(BoundedEditorReaders, AModuleWithADeepMetaFileIsListedWithoutItsDescription
     for (const bool tooDeep : { false, true })
     {
         SCOPED_TRACE(tooDeep ? "deep" : "plain");
-        ASSERT_TRUE(folder.getChildFile("meta.xml")
-                        .replaceWithText(tooDeep ? deep("module", 100000) : juce::String("<module description=\"d\"/>")));
+        ASSERT_TRUE(
+            folder.getChildFile("meta.xml")
+                .replaceWithText(tooDeep ? deep("module", 100000) : juce::String("<module description=\"d\"/>")));
         moduleunit unit(nullptr, new jSimpleArchiveDirectory(folder.getFullPathName()), nullptr, "Fuzz", 0);
         EXPECT_EQ(unit.getDescription(), tooDeep ? "" : "d");
         EXPECT_EQ(unit.getName(), "Fuzz");
