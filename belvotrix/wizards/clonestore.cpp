@@ -261,6 +261,12 @@ cloneDetails cloneStoreDownloader::requestCloneDetails(const juce::String& id) c
         return d;
     juce::MemoryBlock body;
     answer.body->readIntoMemoryBlock(body, 1 << 20);   // an answer is a few hundred bytes
+    return detailsOfAnswer(body);
+}
+
+cloneDetails cloneStoreDownloader::detailsOfAnswer(const juce::MemoryBlock& body)
+{
+    cloneDetails d;
     juce::var json;
     parseBoundedJson(body, json);
     if (auto* root = json.getDynamicObject())

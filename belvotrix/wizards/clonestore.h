@@ -79,6 +79,7 @@ public:
     // (whether or not a download started).
     bool mayNavigate(const juce::String& url);
     cloneDetails requestCloneDetails(const juce::String& id) const;
+    static cloneDetails detailsOfAnswer(const juce::MemoryBlock& body);   // the JSON answer's fields
     // The store entry address that the token follows, or empty when no store address is usable.
     juce::String entryAddress() const;
 

@@ -177,7 +177,13 @@ juce::StringArray cloneSharingClient::fetchCloneGenres(const juce::String& acces
         return genres;
     const auto a =
         request(base + "/moldaven/v3/genres", tokenHeaders(accessToken, false), nullptr, connectionTimeoutMs, 0);
-    const auto guitar = member(member(a.body, "genres"), "guitar");
+    return genresOfAnswer(a.body);
+}
+
+juce::StringArray cloneSharingClient::genresOfAnswer(const juce::var& answer)
+{
+    juce::StringArray genres;
+    const auto guitar = member(member(answer, "genres"), "guitar");
     if (const auto* list = guitar.getArray())
         for (const auto& g : *list)
             genres.add(hasMember(g, "name") ? member(g, "name").toString() : juce::String("None"));
@@ -191,7 +197,13 @@ ArtistProfile cloneSharingClient::fetchArtistProfile(const juce::String& accessT
         return p;
     const auto a =
         request(base + "/moldaven/v2/artists/me", tokenHeaders(accessToken, false), nullptr, connectionTimeoutMs, 0);
-    const auto artist = member(a.body, "artist");
+    return artistOfAnswer(a.body);
+}
+
+ArtistProfile cloneSharingClient::artistOfAnswer(const juce::var& answer)
+{
+    ArtistProfile p;
+    const auto artist = member(answer, "artist");
     if (artist.isObject() && hasMember(artist, "display_name") && hasMember(artist, "id"))
     {
         p.displayName = member(artist, "display_name").toString();

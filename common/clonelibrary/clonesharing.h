@@ -40,6 +40,9 @@ public:
     CloneUploadResult uploadClone(const CloneUploadRequest& request, const juce::String& clonePath,
                                   const juce::String& accessToken) const;
 
+    // The shapes of the service's answers (parsed JSON): genre names, the artist.
+    static juce::StringArray genresOfAnswer(const juce::var& answer);
+    static ArtistProfile artistOfAnswer(const juce::var& answer);
     // https://, or http:// to 127.0.0.1, ::1 or localhost (tests).
     static bool isAllowedAddress(const juce::String& address);
     // The maker's web API base the update check uses too (readMakerApiBase), else the service's own address.

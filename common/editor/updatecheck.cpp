@@ -51,6 +51,22 @@ juce::String updateCheck::requestAddress() const
     return baseAddress.trimCharactersAtEnd("/") + "/tarnwick/v1/latest_firmware_version";
 }
 
+bool updateCheck::readAnswer(const juce::MemoryBlock& body, result& r) const
+{
+    r = {};
+    const auto xml = parseBoundedXml(body);
+    const auto* platform = xml != nullptr ? xml->getChildByName(platformKey) : nullptr;
+    if (platform == nullptr)
+        return false;
+    if (platform->getIntAttribute("builddate", 0) > buildDate)
+    {
+        r.url = platform->getStringAttribute("url").replace(" ", "%20");
+        r.message = platform->getStringAttribute("message");
+        r.available = true;
+    }
+    return true;
+}
+
 updateCheck::result updateCheck::run() const
 {
     result r;
@@ -68,16 +84,8 @@ updateCheck::result updateCheck::run() const
     // A bounded read: the answer is a few lines of XML.
     juce::MemoryBlock body;
     answer.body->readIntoMemoryBlock(body, 64 * 1024);
-    auto xml = parseBoundedXml(body);
-    auto* platform = xml != nullptr ? xml->getChildByName(platformKey) : nullptr;
-    if (platform == nullptr)
+    if (! readAnswer(body, r))
         return r;
-    if (platform->getIntAttribute("builddate", 0) > buildDate)
-    {
-        r.url = platform->getStringAttribute("url").replace(" ", "%20");
-        r.message = platform->getStringAttribute("message");
-        r.available = true;
-    }
     const auto stamp = juce::String(now);
     if (writeLastChecked)
         writeLastChecked(stamp);

@@ -30,6 +30,8 @@ struct updateCheck
     };
     // Blocking; run it off the message thread.
     result run() const;
+    // Reads an answer's body: false when it is unusable (nothing is then stored).
+    bool readAnswer(const juce::MemoryBlock& body, result& r) const;
     // The address of the request, or empty when the base address is unusable.
     juce::String requestAddress() const;
     // The maker's web API base the clone-sharing requests share (readMakerApiBase; empty by default).
