@@ -352,7 +352,7 @@ bool compilesInChildProcess(const std::string& program, std::vector<tccMessage>&
         return fail("The compiler could not be started: " + juce::String(std::strerror(spawned)) + ".");
     }
 
-    std::string text;
+    std::string text, ending;
     bool timedOut = false;
     const auto deadline = juce::Time::getMillisecondCounterHiRes() + childSeconds * 1000.0;
     for (;;)
@@ -379,18 +379,30 @@ bool compilesInChildProcess(const std::string& program, std::vector<tccMessage>&
             break;
         if (text.size() < maxChildOutput)
             text.append(buffer, (size_t) juce::jmin((size_t) n, maxChildOutput - text.size()));
+        ending.append(buffer, (size_t) n);   // the last bytes, past the cap too
+        if (ending.size() > 64)
+            ending.erase(0, ending.size() - 64);
     }
     ::close(output[0]);
     if (timedOut)
         ::kill(pid, SIGKILL);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR)
-    {
-    }
+    pid_t waited = -1;
+    do
+        waited = ::waitpid(pid, &status, 0);
+    while (waited < 0 && errno == EINTR);
+    const int waitError = waited < 0 ? errno : 0;
     if (timedOut)
         return fail("The compiler did not finish within " + juce::String(childSeconds) + " seconds.");
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    // With SIGCHLD ignored the status is gone (ECHILD): the child's own last line tells.
+    const auto compiledLine = std::string(tccCheckCompiledLine);
+    const bool saysCompiled =
+        ending.size() >= compiledLine.size()
+        && ending.compare(ending.size() - compiledLine.size(), compiledLine.size(), compiledLine) == 0;
+    if (saysCompiled && (waited == pid ? WIFEXITED(status) && WEXITSTATUS(status) == 0 : waitError == ECHILD))
         return true;
+    if (waited != pid)
+        status = 0x100;   // read as exit status 1: the messages decide
     bool anyError = false;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 1)
         for (const auto& line : juce::StringArray::fromLines(juce::String::fromUTF8(text.data(), (int) text.size())))

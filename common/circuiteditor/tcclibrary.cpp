@@ -82,6 +82,8 @@ void childMessage(void*, const char* message)
     tcc_set_options(state, "-nostdlib -nostdinc");
     tcc_set_output_type(state, TCC_OUTPUT_MEMORY);
     const bool ok = tcc_compile_string(state, program.c_str()) == 0;
+    if (ok)
+        writeAll(1, tccCheckCompiledLine, std::strlen(tccCheckCompiledLine));
     _exit(ok ? 0 : 1);
 }
 

@@ -20,6 +20,8 @@ struct tccExecutablePages
 // is compiled in this process. The child reads the program on its standard input, writes
 // one compiler message per line on its standard output, and exits with 0 when it compiled.
 constexpr const char* tccCheckArgument = "--tarnwick-tcc-compile-check";
+// The child's last line when the program compiled (no compiler message looks like it).
+constexpr const char* tccCheckCompiledLine = "=compiled\n";
 
 // The compiler functions the binding uses, looked up once. Debian's libtcc is a static,
 // non-relocatable archive: it links into programs (tcclibrary.cpp, an object library

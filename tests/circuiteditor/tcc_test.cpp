@@ -4,6 +4,7 @@
 #include "tests/support/attention_capture.h"
 #include "tests/support/temp_folder.h"
 #include <gtest/gtest.h>
+#include <signal.h>
 
 namespace
 {
@@ -377,4 +378,24 @@ TEST(CircuitProgram, CodePagesAreNeverWritableAndExecutable)
         else
             EXPECT_EQ(program, juce::String(gainProgram));
     }
+}
+
+TEST(CircuitProgram, CompilesWhileTheProgramIgnoresChildExits)
+{
+    // with SIGCHLD ignored the child's exit status is gone: its own report still decides
+    archiveFolder files;
+    struct sigaction ignore
+    {
+    }, before {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ASSERT_EQ(sigaction(SIGCHLD, &ignore, &before), 0);
+    tcc_circuit bad, good;
+    const bool badCompiled = bad.compile(
+        withChange(gainProgram, "void stop(void) { }", "void stop(void) { x: ; x: ; }"), files.archive.get());
+    const bool goodCompiled = good.compile(gainProgram, files.archive.get());
+    sigaction(SIGCHLD, &before, nullptr);
+    EXPECT_FALSE(badCompiled);
+    EXPECT_TRUE(bad.reportText().contains("Error: Line ")) << bad.reportText();
+    EXPECT_TRUE(goodCompiled) << good.reportText();
 }

@@ -144,8 +144,9 @@ void feedCloneAnswer(const uint8_t* data, size_t size)
 // ---- the update check's answer
 std::vector<fuzzBytes> updateAnswerSeeds()
 {
-    return { bytesOf(juce::String("<latest><linux-x86_64 builddate=\"250601\" url=\"https://example.test/get it\" "
-                                  "message=\"5.2.0\"/><win64 builddate=\"1\"/></latest>")) };
+    return { bytesOf(
+        juce::String("<latest><linux-x86_64 builddate=\"250601\" url=\"https://example.test/get it\" "
+                     "message=\"5.2.0\"/><win64 builddate=\"1\"/></latest>")) };
 }
 
 void feedUpdateAnswer(const uint8_t* data, size_t size)
@@ -160,8 +161,9 @@ void feedUpdateAnswer(const uint8_t* data, size_t size)
 // ---- a module's meta.xml in the module picker
 std::vector<fuzzBytes> moduleMetaSeeds()
 {
-    return { bytesOf(juce::String("<module UUID=\"F00D\" name=\"Fuzz\" description=\"A &amp; B\" "
-                                  "categories=\"Amps|Boost\" sort=\"2\"/>")) };
+    return { bytesOf(
+        juce::String("<module UUID=\"F00D\" name=\"Fuzz\" description=\"A &amp; B\" "
+                     "categories=\"Amps|Boost\" sort=\"2\"/>")) };
 }
 
 void feedModuleMeta(const uint8_t* data, size_t size)
@@ -200,11 +202,12 @@ void feedSkin(const uint8_t* data, size_t size)
 // ---- schematics
 std::vector<fuzzBytes> schematicSeeds()
 {
-    return { bytesOf(juce::String("Version 4\nSHEET 1 880 680\nRECTANGLE Normal 0 0 400 300\nWIRE 16 96 64 96\n"
-                                  "FLAG 16 96 In\nIOPIN 16 96 In\nFLAG 64 160 0\nSYMBOL res 48 80 R90\n"
-                                  "SYMATTR InstName R1\nSYMBOL cap 96 96 M0\nSYMATTR InstName C1\n"
-                                  "SYMATTR SpiceModel a\\nb|c\nSYMBOL triode 160 64 R0\nSYMATTR Value2 12AX7 x\n"
-                                  "LINE Normal 0 0 10 10\nSYMBOL exposed_float 200 40 R270\n")) };
+    return { bytesOf(
+        juce::String("Version 4\nSHEET 1 880 680\nRECTANGLE Normal 0 0 400 300\nWIRE 16 96 64 96\n"
+                     "FLAG 16 96 In\nIOPIN 16 96 In\nFLAG 64 160 0\nSYMBOL res 48 80 R90\n"
+                     "SYMATTR InstName R1\nSYMBOL cap 96 96 M0\nSYMATTR InstName C1\n"
+                     "SYMATTR SpiceModel a\\nb|c\nSYMBOL triode 160 64 R0\nSYMATTR Value2 12AX7 x\n"
+                     "LINE Normal 0 0 10 10\nSYMBOL exposed_float 200 40 R270\n")) };
 }
 
 void feedSchematic(const uint8_t* data, size_t size)
@@ -282,7 +285,8 @@ std::vector<std::pair<std::string, fuzzBytes>> readerFuzzRegressions(const std::
     if (target == "skin")
         return { { "deep_skin.bin", bytesOf(deep("panel", 20000)) } };
     if (target == "schematic")
-        return { { "short_lines.bin", bytesOf(juce::String("WIRE 0 0 64\nSYMBOL res 16\nFLAG\nSYMATTR SpiceModel\n")) } };
+        return { { "short_lines.bin",
+                   bytesOf(juce::String("WIRE 0 0 64\nSYMBOL res 16\nFLAG\nSYMATTR SpiceModel\n")) } };
     if (target == "compiler_sequence")
         return { { "duplicate_label.bin", compilerSeeds()[1] }, { "typo.bin", compilerSeeds()[2] } };
     return {};
