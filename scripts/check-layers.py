@@ -6,6 +6,9 @@ links only libraries of its own layer or lower ones; the link graph of the CMake
 targets has no cycle. Tests (tests/) and benchmarks (bench/) may include and link
 anything. Run from anywhere: python3 scripts/check-layers.py [source tree | --self-test | --print-table]
 
+It also holds every parse of XML and JSON to the one bounded reader (common/archive/fileutil):
+no other source file calls the framework's parsers, which overflow the stack on deep text.
+
 The layer table is LAYERS below, lowest first: an entry is a path prefix, the longest
 matching prefix places a file. Every source folder under the roots below must be placed: a
 new folder adds its row there. `python3 scripts/check-layers.py --print-table` prints it; the
@@ -94,6 +97,26 @@ def resolve(top, including, target):
     if os.path.isfile(os.path.join(top, local)):
         return local
     return None
+
+
+# The framework's XML and JSON parsers, and the image loader that parses SVG with them.
+FRAMEWORK_PARSER = re.compile(r"\b(XmlDocument\b|parseXML\s*\(|parseXMLIfTagMatches\s*\(|JSON\s*::\s*(parse|fromString)\s*\("
+                              r"|createFromImageData\s*\(|createFromImageFile\s*\(|createFromSVGFile\s*\()")
+BOUNDED_READER = "common/archive/fileutil.cpp"
+
+
+def check_parsers(top):
+    """Calls of the framework's parsers outside the bounded reader, as path:line texts."""
+    problems = []
+    for path in source_files(top):
+        if path == BOUNDED_READER:
+            continue
+        with open(os.path.join(top, path), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                code = line.split("//", 1)[0]
+                if FRAMEWORK_PARSER.search(code):
+                    problems.append("%s:%d: %s" % (path, number, line.strip()))
+    return problems
 
 
 def check_includes(top):
@@ -258,6 +281,12 @@ def self_test():
          1, "tw_circuits -> tw_engine -> tw_circuits"),
         ({"common/circuits/CMakeLists.txt": "tw_add_library(tw_circuits SOURCES a.cpp DEPS tw_engine) # up\n"},
          1, "tw_circuits (layer 1 circuits) links tw_engine (layer 3 engine)"),
+        ({"common/engine/x.cpp": "auto xml = juce::parseXML(text);\n"}, 1, "common/engine/x.cpp:1: auto xml"),
+        ({"common/engine/x.cpp": "\n  juce::XmlDocument doc(text);\n"}, 1, "common/engine/x.cpp:2:"),
+        ({"common/engine/x.cpp": "juce::JSON::parse(body, v);\n"}, 1, "common/engine/x.cpp:1:"),
+        ({"common/engine/x.cpp": "juce::Drawable::createFromImageData(d, n);\n"}, 1, "common/engine/x.cpp:1:"),
+        ({"common/engine/x.cpp": "// not juce::parseXML(text)\nauto v = juce::JSON::toString(x);\n"}, 0, "sound"),
+        ({"common/archive/fileutil.cpp": "juce::XmlDocument document(text);\n"}, 0, "sound"),
     ]
     ok = True
     for change, want_rc, want_text in cases:
@@ -319,6 +348,13 @@ def check(top):
     if cycle:
         failed = True
         print("check-layers: the CMake targets link in a cycle: " + " -> ".join(cycle))
+    parsers = check_parsers(top)
+    if parsers:
+        failed = True
+        print("check-layers: the framework's XML or JSON parser called outside the bounded reader "
+              "(use parseBoundedXml or parseBoundedJson from common/archive/fileutil.h):")
+        for p in parsers:
+            print("  " + p)
     if failed:
         return 1
     print("check-layers: layer order and CMake target graph are sound")

@@ -90,7 +90,7 @@ bool liveDevicesProfile::read(const juce::File& file)
 {
     if (! file.existsAsFile() || file.getSize() > 1024 * 1024)
         return false;
-    auto xml = juce::XmlDocument::parse(file);
+    auto xml = parseBoundedXml(file);
     if (xml == nullptr || ! xml->hasTagName("livedevices"))
         return false;
     for (size_t i = 0; i < attributes.size(); ++i)

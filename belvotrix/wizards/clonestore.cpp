@@ -1,6 +1,7 @@
 #include "belvotrix/wizards/clonestore.h"
 #include "common/archive/attention.h"
 #include "common/archive/fileutil.h"
+#include "common/archive/httpsget.h"
 #include "common/archive/sharedfolder.h"
 #include "common/clonelibrary/clonesharing.h"
 #include "common/clones/clonecontainer.h"
@@ -108,21 +109,69 @@ cloneStoreSettings cloneStoreSettings::configured()
     return s;
 }
 
-class cloneStoreDownloader::listener : public juce::URL::DownloadTaskListener
+namespace
+{
+// A token is one header value: a control character in it (a line break above all) would add
+// header lines of its own.
+bool isPlainHeaderValue(const juce::String& value)
+{
+    for (auto c : value)
+        if (c < 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
+
+constexpr juce::int64 maxCloneFileBytes = 256 << 20;
+}   // namespace
+
+// One clone download on its own thread. Redirects are followed by httpsGet, each held to
+// https (no downgrade to http); the body goes to the temporary file.
+class cloneStoreDownloader::transfer : public juce::Thread
 {
 public:
-    listener(cloneStoreDownloader& o, juce::String id, juce::String name)
-        : owner(o), cloneId(std::move(id)), fileName(std::move(name))
+    transfer(cloneStoreDownloader& o, juce::String id, juce::String name, juce::URL from, juce::File to)
+        : juce::Thread("clone download"), owner(o), cloneId(std::move(id)), fileName(std::move(name)),
+          source(std::move(from)), target(std::move(to))
     {
     }
-    void finished(juce::URL::DownloadTask* task, bool success) override
+    ~transfer() override { stopThread(owner.connectionTimeoutMs + 5000); }
+
+    void run() override
     {
-        if (task != nullptr && ! cancelled.load())
-            owner.finish(*this, *task, success);
+        auto answer = httpsGet(source, {}, owner.connectionTimeoutMs);
+        status = answer.status;
+        bool ok = answer.body != nullptr && status >= 200 && status < 300 && write(*answer.body);
+        if (! threadShouldExit())
+            owner.finish(*this, ok);
     }
+
     cloneStoreDownloader& owner;
     const juce::String cloneId, fileName;
-    std::atomic<bool> cancelled { false };
+    const juce::URL source;
+    const juce::File target;
+    int status = 0;
+
+private:
+    bool write(juce::InputStream& in)
+    {
+        jSafeFileWriter out(target);
+        if (! out.openedOk())
+            return false;
+        juce::HeapBlock<char> buffer(1 << 16);
+        juce::int64 total = 0;
+        while (! threadShouldExit())
+        {
+            const int n = in.read(buffer.get(), 1 << 16);
+            if (n < 0)
+                return false;
+            if (n == 0)
+                return in.isExhausted() && out.commit();
+            total += n;
+            if (total > maxCloneFileBytes || ! out.write(buffer.get(), (size_t) n))
+                return false;
+        }
+        return false;
+    }
 };
 
 cloneStoreDownloader::cloneStoreDownloader(const juce::File& sharedFolder, cloneStoreSettings s, cloudAccessToken& t)
@@ -147,10 +196,9 @@ juce::String cloneStoreDownloader::entryAddress() const
 
 void cloneStoreDownloader::cancelDownload()
 {
-    if (currentListener != nullptr)
-        currentListener->cancelled = true;
+    if (currentTask != nullptr)
+        currentTask->signalThreadShouldExit();
     currentTask.reset();   // stops the transfer and closes the file
-    currentListener.reset();
     if (currentTemp != juce::File())
         currentTemp.deleteFile();
     currentTemp = juce::File();
@@ -185,16 +233,13 @@ bool cloneStoreDownloader::mayNavigate(const juce::String& url)
     const auto clones = shared.getChildFile("clones");
     clones.createDirectory();
     currentTemp = clones.getNonexistentChildFile(".download", ".part", false);
-    currentListener = std::make_unique<listener>(*this, id, name);
     state = outcome::downloading;
-    currentTask =
-        juce::URL(details.downloadUrl)
-            .downloadToFile(currentTemp, juce::URL::DownloadTaskOptions().withListener(currentListener.get()));
-    if (currentTask == nullptr)
+    currentTask = std::make_unique<transfer>(*this, id, name, juce::URL(details.downloadUrl), currentTemp);
+    if (! currentTask->startThread())
     {
+        currentTask.reset();
         currentTemp.deleteFile();
         currentTemp = juce::File();
-        currentListener.reset();
         state = outcome::startFailed;
     }
     return false;
@@ -205,19 +250,25 @@ cloneDetails cloneStoreDownloader::requestCloneDetails(const juce::String& id) c
     cloneDetails d;
     if (! cloneStoreRules::isValidCloneId(id) || ! cloneSharingClient::isAllowedAddress(settings.apiAddress))
         return d;
+    const auto bearer = token.get();
+    if (! isPlainHeaderValue(bearer))
+        return d;
+    // no hand-made Host line: the transfer library sends the address's own
     const juce::URL url(settings.apiAddress + "/moldaven/v2/amp_clones/" + id + "?include_incompatible_versions=true");
-    const auto headers =
-        "Accept: application/json\r\nAuthorization: Bearer " + token.get() + "\r\nHost: " + url.getDomain();
-    int status = 0;
-    auto stream = url.createInputStream(juce::URL::InputStreamOptions(juce::URL::ParameterHandling::inAddress)
-                                            .withExtraHeaders(headers)
-                                            .withConnectionTimeoutMs(connectionTimeoutMs)
-                                            .withStatusCode(&status));
-    if (stream == nullptr)
+    const auto answer =
+        httpsGet(url, "Accept: application/json\r\nAuthorization: Bearer " + bearer, connectionTimeoutMs);
+    if (answer.body == nullptr)
         return d;
     juce::MemoryBlock body;
-    stream->readIntoMemoryBlock(body, 1 << 20);   // an answer is a few hundred bytes
-    const auto json = juce::JSON::parse(body.toString());
+    answer.body->readIntoMemoryBlock(body, 1 << 20);   // an answer is a few hundred bytes
+    return detailsOfAnswer(body);
+}
+
+cloneDetails cloneStoreDownloader::detailsOfAnswer(const juce::MemoryBlock& body)
+{
+    cloneDetails d;
+    juce::var json;
+    parseBoundedJson(body, json);
     if (auto* root = json.getDynamicObject())
         if (auto* clone = root->getProperty("amp_clone").getDynamicObject())
         {
@@ -229,11 +280,10 @@ cloneDetails cloneStoreDownloader::requestCloneDetails(const juce::String& id) c
     return d;
 }
 
-void cloneStoreDownloader::finish(listener& l, juce::URL::DownloadTask& task, bool success)
+void cloneStoreDownloader::finish(transfer& l, bool success)
 {
-    const auto temp = task.getTargetLocation();
-    const bool good = success && task.statusCode() >= 200 && task.statusCode() < 300
-                      && validateCloneContainer(temp.getFullPathName().toStdString());
+    const auto temp = l.target;
+    const bool good = success && validateCloneContainer(temp.getFullPathName().toStdString());
     if (! good)
     {
         temp.deleteFile();

@@ -47,7 +47,7 @@ juce::String originOf(const juce::String& url);
 }   // namespace cloneStoreRules
 
 // The store's addresses: options "sCloneStoreAddress" (none by default) and the
-// clone-sharing API ("sCloneServiceAddress").
+// clone-sharing API (the maker's web API base, readMakerApiBase).
 struct cloneStoreSettings
 {
     juce::String storeAddress, apiAddress;
@@ -79,6 +79,7 @@ public:
     // (whether or not a download started).
     bool mayNavigate(const juce::String& url);
     cloneDetails requestCloneDetails(const juce::String& id) const;
+    static cloneDetails detailsOfAnswer(const juce::MemoryBlock& body);   // the JSON answer's fields
     // The store entry address that the token follows, or empty when no store address is usable.
     juce::String entryAddress() const;
 
@@ -88,15 +89,14 @@ public:
     int connectionTimeoutMs = 5000;
 
 private:
-    class listener;
+    class transfer;
     void cancelDownload();
-    void finish(listener& l, juce::URL::DownloadTask& task, bool success);
+    void finish(transfer& t, bool success);
 
     juce::File shared;
     cloneStoreSettings settings;
     cloudAccessToken& token;
-    std::unique_ptr<listener> currentListener;
-    std::unique_ptr<juce::URL::DownloadTask> currentTask;
+    std::unique_ptr<transfer> currentTask;
     juce::File currentTemp;
     std::atomic<outcome> state { outcome::none };
     std::atomic<int> finishedCount { 0 };

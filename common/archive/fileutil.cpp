@@ -262,12 +262,41 @@ int xmlNestingDepth(const juce::String& text)
     return deepest;
 }
 
+namespace
+{
+bool setError(juce::String* error, const juce::String& why)
+{
+    if (error != nullptr)
+        *error = why;
+    return false;
+}
+
+bool isUtf8Text(const juce::String& text, juce::String* error)
+{
+    return isStrictUtf8(text.toRawUTF8(), text.getNumBytesAsUTF8())
+           || setError(error, "the text is not well-formed UTF-8");
+}
+
+// The bytes as text: UTF-16 with a byte-order mark, else they must be strict UTF-8.
+bool textOfBytes(const juce::MemoryBlock& bytes, juce::String& text, juce::String* error)
+{
+    const auto* b = static_cast<const unsigned char*>(bytes.getData());
+    const auto n = bytes.getSize();
+    const bool utf16 = n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF));
+    if (! utf16 && ! isStrictUtf8(static_cast<const char*>(bytes.getData()), n))
+        return setError(error, "the text is not well-formed UTF-8");
+    text = decodeTextBytes(bytes);
+    return true;
+}
+}   // namespace
+
 std::unique_ptr<juce::XmlElement> parseBoundedXml(const juce::String& text, juce::String* error)
 {
+    if (! isUtf8Text(text, error))
+        return nullptr;
     if (xmlNestingDepth(text) > maxXmlDepth)
     {
-        if (error != nullptr)
-            *error = "elements nested deeper than " + juce::String(maxXmlDepth) + " levels";
+        setError(error, "elements nested deeper than " + juce::String(maxXmlDepth) + " levels");
         return nullptr;
     }
     juce::XmlDocument document(text);
@@ -282,9 +311,62 @@ std::unique_ptr<juce::XmlElement> parseBoundedXml(const juce::File& file, juce::
     juce::MemoryBlock bytes;
     if (! file.loadFileAsData(bytes))
     {
-        if (error != nullptr)
-            *error = "cannot read " + file.getFullPathName();
+        setError(error, "cannot read " + file.getFullPathName());
         return nullptr;
     }
-    return parseBoundedXml(decodeTextBytes(bytes), error);
+    return parseBoundedXml(bytes, error);
+}
+
+std::unique_ptr<juce::XmlElement> parseBoundedXml(const juce::MemoryBlock& bytes, juce::String* error)
+{
+    juce::String text;
+    return textOfBytes(bytes, text, error) ? parseBoundedXml(text, error) : nullptr;
+}
+
+int jsonNestingDepth(const juce::String& text)
+{
+    const char* p = text.toRawUTF8();
+    const char* const end = p + text.getNumBytesAsUTF8();
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (; p < end; ++p)
+    {
+        if (inString)
+        {
+            if (*p == '\\')
+                ++p;
+            else if (*p == '"')
+                inString = false;
+        }
+        else if (*p == '"')
+            inString = true;
+        else if (*p == '[' || *p == '{')
+            deepest = std::max(deepest, ++depth);
+        else if (*p == ']' || *p == '}')
+            depth = std::max(0, depth - 1);
+    }
+    return deepest;
+}
+
+bool parseBoundedJson(const juce::String& text, juce::var& result, juce::String* error)
+{
+    result = juce::var();
+    if (! isUtf8Text(text, error))
+        return false;
+    if (jsonNestingDepth(text) > maxJsonDepth)
+        return setError(error, "arrays and objects nested deeper than " + juce::String(maxJsonDepth) + " levels");
+    const auto r = juce::JSON::parse(text, result);
+    if (r.failed())
+    {
+        result = juce::var();
+        return setError(error, r.getErrorMessage());
+    }
+    return true;
+}
+
+bool parseBoundedJson(const juce::MemoryBlock& bytes, juce::var& result, juce::String* error)
+{
+    juce::String text;
+    result = juce::var();
+    return textOfBytes(bytes, text, error) && parseBoundedJson(text, result, error);
 }

@@ -51,10 +51,20 @@ bool isStrictUtf8(const char* data, size_t numBytes);
 // Line feeds not already preceded by a carriage return become CR LF.
 juce::String toCrLf(const juce::String& text);
 
-// XML from outside data. JUCE's parser recurses once per nesting level, so text
-// nested deeper than maxXmlDepth is refused before it is parsed (a stack overflow
-// otherwise); error, when given, says why a parse gave nothing.
+// The one reader of XML and JSON for everything the programs parse (scripts/check-layers.py
+// refuses other calls of the framework's parsers). JUCE's parsers recurse once per nesting
+// level, so text nested deeper than the limit is refused before it is parsed (a stack
+// overflow otherwise), and so is text that is not well-formed UTF-8 (the XML parser can
+// loop on it for ever). error, when given, says why a parse gave nothing.
 constexpr int maxXmlDepth = 256;
 int xmlNestingDepth(const juce::String& text);   // deepest element nesting, a cheap scan
 std::unique_ptr<juce::XmlElement> parseBoundedXml(const juce::String& text, juce::String* error = nullptr);
 std::unique_ptr<juce::XmlElement> parseBoundedXml(const juce::File& file, juce::String* error = nullptr);
+// Bytes of unknown origin: a UTF-16 text with a byte-order mark, else strict UTF-8.
+std::unique_ptr<juce::XmlElement> parseBoundedXml(const juce::MemoryBlock& bytes, juce::String* error = nullptr);
+
+constexpr int maxJsonDepth = 256;
+int jsonNestingDepth(const juce::String& text);   // deepest array and object nesting, outside strings
+// False (result void) when the text is not JSON, too deep or not UTF-8.
+bool parseBoundedJson(const juce::String& text, juce::var& result, juce::String* error = nullptr);
+bool parseBoundedJson(const juce::MemoryBlock& bytes, juce::var& result, juce::String* error = nullptr);

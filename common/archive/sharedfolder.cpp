@@ -203,6 +203,24 @@ jSimpleArchive* getGuiArchive()
     return getSharedResources().getGuiArchive();
 }
 
+juce::String jSharedResources::readMakerApiBase() const
+{
+    if (const auto base = readSettingString("updateCheckBase", {}).trim(); base.isNotEmpty())
+        return base;
+    if (sharedFolderPath.isEmpty())
+        return {};
+    const auto options = fileFromPath(sharedFolderPath + "/" + settingsPrefix + "_options.xml");
+    if (options.existsAsFile())
+        if (const auto xml = parseBoundedXml(options); xml != nullptr && xml->hasTagName("options"))
+            return xml->getStringAttribute("sCloneServiceAddress").trim();
+    return {};
+}
+
+juce::String readMakerApiBase()
+{
+    return getSharedResources().readMakerApiBase();
+}
+
 juce::String readSettingString(const juce::String& key, const juce::String& defaultValue)
 {
     return getSharedResources().readSettingString(key, defaultValue);

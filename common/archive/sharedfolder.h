@@ -53,6 +53,12 @@ public:
     // The key's file; File() while the shared folder is unknown.
     juce::File getSettingFile(const juce::String& key) const;
 
+    // The base address of the maker's web API ("https://host"): one setting for the update
+    // check and the clone-sharing requests, which address their paths below it. The setting
+    // "updateCheckBase", else the options file's "sCloneServiceAddress" (where the
+    // clone-sharing address was kept before); empty when neither is set.
+    juce::String readMakerApiBase() const;
+
     jSharedResources(const jSharedResources&) = delete;
     jSharedResources& operator=(const jSharedResources&) = delete;
 
@@ -85,6 +91,7 @@ bool isCompanionProgram();
 // the companion's "TQ_options.xml"); File() while the folder is unknown.
 juce::File getOptionsFile();
 jSimpleArchive* getGuiArchive();
+juce::String readMakerApiBase();   // of the process's shared folder
 
 juce::String readSettingString(const juce::String& key, const juce::String& defaultValue);
 juce::String readSettingText(const juce::String& key, const char* defaultValue);

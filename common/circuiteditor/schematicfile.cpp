@@ -85,21 +85,6 @@ juce::StringArray splitFields(const juce::String& line)
     return fields;
 }
 
-int neededFields(const juce::String& keyword)
-{
-    if (keyword == "WIRE")
-        return 5;
-    if (keyword == "RECTANGLE" || keyword == "LINE")
-        return 6;
-    if (keyword == "FLAG" || keyword == "IOPIN")
-        return 4;
-    if (keyword == "SYMBOL")
-        return 5;
-    if (keyword == "SYMATTR")
-        return 3;
-    return 0;
-}
-
 const double e24Table[] = { 1.0, 1.1, 1.2, 1.3, 1.5, 1.6, 1.8, 2.0, 2.2, 2.4, 2.7, 3.0, 3.3,
                             3.6, 3.9, 4.3, 4.7, 5.1, 5.6, 6.2, 6.8, 7.5, 8.2, 9.1, 10.0 };
 
@@ -277,18 +262,22 @@ void computeCaption(schematicElement& e, II_circuit* circuit)
 schematicReadResult readSchematic(const juce::String& text, II_circuit* circuit, designatorCounters* counters)
 {
     schematicReadResult result;
-    if (text.length() > maxTextLength)
-    {
-        result.error = "The schematic is larger than " + juce::String(maxTextLength / 1024) + " KB.";
-        return result;
-    }
-    auto refuse = [&result](int line, const juce::String& why) {
-        result.elements.clear();
-        result.error = "Line " + juce::String(line) + " of the schematic: " + why;
-        return result;
+    // What could not be read, reported once for the whole schematic.
+    juce::Array<int> controlLines, farLines;
+    juce::String cutNote, countNote;
+    auto lineList = [](const juce::Array<int>& numbers) {
+        juce::StringArray shown;
+        for (int i = 0; i < juce::jmin(numbers.size(), 10); ++i)
+            shown.add(juce::String(numbers[i]));
+        auto list = (numbers.size() == 1 ? "line " : "lines ") + shown.joinIntoString(", ");
+        if (numbers.size() > 10)
+            list << " and " << (numbers.size() - 10) << " more";
+        return list;
     };
 
-    // Counters advance only for a schematic that is read whole.
+    const bool cut = text.length() > maxTextLength;
+    const auto readable = cut ? text.substring(0, maxTextLength).upToLastOccurrenceOf("\n", false, false) : text;
+
     designatorCounters local = counters != nullptr ? *counters : designatorCounters {};
     schematicElement pending;
     auto commit = [&]() {
@@ -307,25 +296,55 @@ schematicReadResult readSchematic(const juce::String& text, II_circuit* circuit,
     };
 
     juce::StringArray lines;
-    lines.addLines(text);
+    lines.addLines(readable);
+    if (cut)
+        cutNote = "the lines after line " + juce::String(lines.size()) + " lie beyond "
+                  + juce::String(maxTextLength / 1024) + " KB";
     for (int n = 0; n < lines.size(); ++n)
     {
         const auto& line = lines[n];
-        for (auto p = line.getCharPointer(); ! p.isEmpty(); ++p)
-            if (*p < 32 && *p != '\t')
-                return refuse(n + 1, "control characters; this is not a text schematic.");
+        bool control = false;
+        for (auto p = line.getCharPointer(); ! p.isEmpty() && ! control; ++p)
+            control = *p < 32 && *p != '\t';
+        if (control)
+        {
+            controlLines.add(n + 1);
+            continue;
+        }
+        // fields a line is short of read as 0 or as empty text
         const auto f = splitFields(line);
         const auto& keyword = f[0];
-        const int needed = neededFields(keyword);
-        if (needed == 0)
+        int first = 0, last = -1;   // the fields read as numbers
+        if (keyword == "RECTANGLE" || keyword == "LINE")
+            first = 2, last = 5;
+        else if (keyword == "WIRE")
+            first = 1, last = 4;
+        else if (keyword == "FLAG")
+            first = 1, last = 2;
+        else if (keyword == "SYMBOL")
+            first = 2, last = 3;
+        else if (keyword != "IOPIN" && keyword != "SYMATTR")
             continue;
-        if (f.size() < needed)
-            return refuse(n + 1, "\"" + keyword + "\" needs " + juce::String(needed - 1) + " fields.");
         bool tooLarge = false;
+        for (int i = first; i <= last; ++i)
+            readInt(f[i], tooLarge);
+        if (tooLarge)
+        {
+            farLines.add(n + 1);
+            continue;
+        }
         auto num = [&](int i) { return (float) readInt(f[i], tooLarge); };
         const bool starts = keyword != "IOPIN" && keyword != "SYMATTR";
         if (starts)
+        {
             commit();
+            if ((int) result.elements.size() >= maxElements)
+            {
+                countNote = "the lines from line " + juce::String(n + 1) + " on would make more than "
+                            + juce::String(maxElements) + " elements";
+                break;
+            }
+        }
         if (keyword == "RECTANGLE" || keyword == "LINE")
         {
             pending.kind = keyword == "LINE" ? kindWire : kindRectangle;
@@ -373,20 +392,29 @@ schematicReadResult readSchematic(const juce::String& text, II_circuit* circuit,
             }
             else if (f[1] == "SpiceModel" || f[1] == "Value2")
             {
-                auto joined = juce::StringArray(f.begin() + 2, f.size() - 2).joinIntoString(" ");
+                juce::String joined;
+                if (f.size() > 2)
+                    joined = juce::StringArray(f.begin() + 2, f.size() - 2).joinIntoString(" ");
                 if (f[1] == "SpiceModel")
                     joined = joined.replace("\\n", "\n").replace("|", "\n");
                 pending.modelText = joined;
             }
         }
-        if (tooLarge)
-            return refuse(n + 1, "a coordinate beyond " + juce::String(maxCoordinate) + ".");
-        if ((int) result.elements.size() >= maxElements)
-            return refuse(n + 1, "more than " + juce::String(maxElements) + " elements.");
     }
-    commit();
+    if ((int) result.elements.size() < maxElements)
+        commit();
     if (counters != nullptr)
         *counters = local;
+    juce::StringArray notRead;
+    if (! controlLines.isEmpty())
+        notRead.add(lineList(controlLines) + " (control characters)");
+    if (! farLines.isEmpty())
+        notRead.add(lineList(farLines) + " (a coordinate beyond " + juce::String(maxCoordinate) + ")");
+    for (const auto& note : { countNote, cutNote })
+        if (note.isNotEmpty())
+            notRead.add(note);
+    if (! notRead.isEmpty())
+        result.error = "Not read from the schematic: " + notRead.joinIntoString("; ") + ".";
     return result;
 }
 

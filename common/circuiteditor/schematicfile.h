@@ -86,13 +86,14 @@ void computeCaption(schematicElement& e, II_circuit* circuit);
 struct schematicReadResult
 {
     std::vector<schematicElement> elements;
-    juce::String error;   // empty when the text was read
+    juce::String error;   // the lines not read, in one report; empty when every line was read
 };
 
 // Reads a schematic text into elements in file order, numbering designators from the
-// counters (may be null). A text that is not a schematic (control bytes, oversized,
-// absurd coordinates, too many elements, element lines short of fields) gives no
-// elements and an error saying which line.
+// counters (may be null). Fields a line is short of read as 0 (numbers) or empty (texts).
+// Within the limits of a drawing: lines with control characters or a coordinate beyond the
+// limit are not read, nor the text past 1 MB or past 20000 elements; error names them once
+// and the rest is drawn.
 schematicReadResult readSchematic(const juce::String& text, II_circuit* circuit, designatorCounters* counters);
 
 // Picture size of an element (0, 0 when it has none).

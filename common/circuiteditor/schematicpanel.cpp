@@ -1,4 +1,5 @@
 #include "common/circuiteditor/schematicpanel.h"
+#include "common/archive/fileutil.h"
 #include "common/archive/imagehelpers.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"
@@ -167,11 +168,12 @@ const schematicDrawableCache::symbol* schematicDrawableCache::get(const juce::St
     symbol s;
     juce::MemoryBlock svg;
     if (archive != nullptr && archive->loadEntryData(name + ".svg", svg))
-        if (auto d = juce::Drawable::createFromImageData(svg.getData(), svg.getSize()))
-        {
-            s.bounds = d->getDrawableBounds();
-            s.drawable = std::move(d);
-        }
+        if (const auto xml = parseBoundedXml(svg); xml != nullptr && xml->hasTagName("svg"))
+            if (auto d = juce::Drawable::createFromSVG(*xml))
+            {
+                s.bounds = d->getDrawableBounds();
+                s.drawable = std::move(d);
+            }
     if (s.drawable == nullptr)
     {
         auto path = builtInSymbol(name, s.bounds);

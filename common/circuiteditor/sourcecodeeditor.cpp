@@ -22,16 +22,17 @@ tweak_sourcecode::tweak_sourcecode(II_circuit* c, juce::Component* host, generic
     setContentSize(600, 800);
     info.setText("Info");
     addAndMakeVisible(info);
-    info.setBounds(8, 8, 488, 96);
+    info.setBounds(8, 8, 488, 152);
     plainLabel(*this, fileLabel, "Source code file: " + circuit->getParameter("m_cProgramName").toString(),
                { 29, 32, 272, 24 });
     plainLabel(*this, hint, "For now... please edit this file in your favourite C-source code editor...",
                { 29, 64, 448, 24 });
+    plainLabel(*this, warning, codeWarning, { 29, 92, 448, 56 });
     addAndMakeVisible(mapping);
-    mapping.setBounds(11, 112, 158, 24);
+    mapping.setBounds(11, 168, 158, 24);
     compileButton.setTooltip("This will only do a test compilation to check the code for errors.");
     addAndMakeVisible(compileButton);
-    compileButton.setBounds(344, 112, 150, 24);
+    compileButton.setBounds(344, 168, 150, 24);
     mapping.addListener(this);
     compileButton.addListener(this);
     fitToChildren(false, true);
@@ -39,6 +40,10 @@ tweak_sourcecode::tweak_sourcecode(II_circuit* c, juce::Component* host, generic
 }
 
 tweak_sourcecode::~tweak_sourcecode() = default;
+
+const char* const tweak_sourcecode::codeWarning =
+    "A circuit program is code that runs on this computer, with your rights, like any program you start. "
+    "Compile only programs you trust.";
 
 juce::String tweak_sourcecode::testCompile()
 {

@@ -18,7 +18,9 @@ public:
     juce::String testCompile();
 
     juce::TextButton mapping { "Parameter mapping..." }, compileButton { "Compile..." };
-    juce::Label fileLabel, hint;
+    juce::Label fileLabel, hint, warning;
+    // The plain statement the page makes above its buttons.
+    static const char* const codeWarning;
 
 private:
     void buttonClicked(juce::Button* b) override;

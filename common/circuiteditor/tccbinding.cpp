@@ -7,8 +7,16 @@
 #include <string>
 #include "common/circuiteditor/tcclibrary.h"
 #include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace
 {
@@ -73,7 +81,11 @@ const hostSymbol hostSymbols[] = {
     { "loglinef64", reinterpret_cast<const void*>(&hostLoglinef64) },
 };
 
+// The first datum of every program, page-aligned, so that its data starts on a page of its own.
+const char* const dataStartSymbol = "__tarnwick_data_start";
+
 const char* const hostPrelude =
+    "char __tarnwick_data_start __attribute__((aligned(4096))) = 1;\n"
     "int strcmp(const char*, const char*);\n"
     "void* malloc(unsigned long);\n"
     "void free(void*);\n"
@@ -276,6 +288,172 @@ void* pageAlignedBlock(size_t size)
     void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     return p == MAP_FAILED ? nullptr : p;
 }
+
+size_t roundUp(size_t n, size_t step)
+{
+    return (n + step - 1) / step * step;
+}
+
+constexpr int childSeconds = 60;
+constexpr size_t maxChildOutput = 256 * 1024;
+
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0)
+    {
+        const auto n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= (size_t) n;
+    }
+    return true;
+}
+
+// Compiles the program in a child process (tcclibrary.h): true when it compiled there;
+// otherwise the child's messages, or why it could not tell, are added to messages.
+bool compilesInChildProcess(const std::string& program, std::vector<tccMessage>& messages)
+{
+    auto fail = [&messages](const juce::String& why) {
+        messages.push_back({ true, why, 0 });
+        return false;
+    };
+    const int input = memfd_create("tarnwick-circuit-program", MFD_CLOEXEC);
+    if (input < 0)
+        return fail("The compiler could not be started: " + juce::String(std::strerror(errno)) + ".");
+    int output[2] = { -1, -1 };
+    if (! writeAll(input, program.data(), program.size()) || lseek(input, 0, SEEK_SET) != 0
+        || pipe2(output, O_CLOEXEC) != 0)
+    {
+        const auto why = juce::String(std::strerror(errno));
+        ::close(input);
+        return fail("The compiler could not be started: " + why + ".");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input, 0);
+    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    char name[] = "tarnwick-compile-check";
+    char argument[64];
+    std::snprintf(argument, sizeof(argument), "%s", tccCheckArgument);
+    char* argv[] = { name, argument, nullptr };
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(input);
+    ::close(output[1]);
+    if (spawned != 0)
+    {
+        ::close(output[0]);
+        return fail("The compiler could not be started: " + juce::String(std::strerror(spawned)) + ".");
+    }
+
+    std::string text, ending;
+    bool timedOut = false;
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + childSeconds * 1000.0;
+    for (;;)
+    {
+        const auto left = deadline - juce::Time::getMillisecondCounterHiRes();
+        if (left <= 0)
+        {
+            timedOut = true;
+            break;
+        }
+        pollfd p { output[0], POLLIN, 0 };
+        const int ready = ::poll(&p, 1, (int) juce::jmin(left, 1000.0) + 1);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0)
+            break;
+        if (ready == 0)
+            continue;
+        char buffer[4096];
+        const auto n = ::read(output[0], buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        if (text.size() < maxChildOutput)
+            text.append(buffer, (size_t) juce::jmin((size_t) n, maxChildOutput - text.size()));
+        ending.append(buffer, (size_t) n);   // the last bytes, past the cap too
+        if (ending.size() > 64)
+            ending.erase(0, ending.size() - 64);
+    }
+    ::close(output[0]);
+    if (timedOut)
+        ::kill(pid, SIGKILL);
+    int status = 0;
+    pid_t waited = -1;
+    do
+        waited = ::waitpid(pid, &status, 0);
+    while (waited < 0 && errno == EINTR);
+    const int waitError = waited < 0 ? errno : 0;
+    if (timedOut)
+        return fail("The compiler did not finish within " + juce::String(childSeconds) + " seconds.");
+    // With SIGCHLD ignored the status is gone (ECHILD): the child's own last line tells.
+    const auto compiledLine = std::string(tccCheckCompiledLine);
+    const bool saysCompiled =
+        ending.size() >= compiledLine.size()
+        && ending.compare(ending.size() - compiledLine.size(), compiledLine.size(), compiledLine) == 0;
+    if (saysCompiled && (waited == pid ? WIFEXITED(status) && WEXITSTATUS(status) == 0 : waitError == ECHILD))
+        return true;
+    if (waited != pid)
+        status = 0x100;   // read as exit status 1: the messages decide
+    bool anyError = false;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 1)
+        for (const auto& line : juce::StringArray::fromLines(juce::String::fromUTF8(text.data(), (int) text.size())))
+            if (line.isNotEmpty())
+            {
+                messages.push_back(parseCompilerMessage(line));
+                anyError = anyError || messages.back().isError;
+            }
+    if (anyError)
+        return false;
+    if (WIFSIGNALED(status))
+        return fail("The compiler ended unexpectedly (signal " + juce::String(WTERMSIG(status)) + ").");
+    return fail("The compiler ended unexpectedly (exit status " + juce::String(WEXITSTATUS(status)) + ").");
+}
+
+// The linker's own names, and the call stubs of host functions ("sin@plt"), which sit
+// between the code and the data.
+bool isLinkerSymbol(const char* name)
+{
+    if (std::strchr(name, '@') != nullptr)
+        return true;
+    for (const char* s : { "_etext", "_edata", "_end", "_GLOBAL_OFFSET_TABLE_" })
+        if (std::strcmp(name, s) == 0)
+            return true;
+    for (const char* s : { "__preinit_array", "__init_array", "__fini_array" })
+        if (std::strncmp(name, s, std::strlen(s)) == 0)
+            return true;
+    return false;
+}
+
+// Where the program's named data starts, as an offset from where it was relocated: the
+// lowest address of a symbol past the end of the code (its functions end at _etext);
+// size when there is none, 0 when the end of the code is not known.
+size_t dataOffset(const tccLibrary& lib, TCCState* state, const char* at, size_t size)
+{
+    const auto* codeEnd = static_cast<const char*>(lib.tcc_get_symbol(state, "_etext"));
+    if (codeEnd < at || codeEnd > at + size)
+        return 0;
+    struct context
+    {
+        const char *at, *codeEnd;
+        size_t size, first;
+    } c { at, codeEnd, size, size };
+    lib.tcc_list_symbols(state, &c, [](void* p, const char* name, const void* value) {
+        auto& x = *static_cast<context*>(p);
+        const auto* v = static_cast<const char*>(value);
+        if (v >= x.codeEnd && v < x.at + x.size && ! isLinkerSymbol(name))
+            x.first = juce::jmin(x.first, (size_t) (v - x.at));
+    });
+    return c.first;
+}
 }   // namespace
 
 void setTccLibrary(const tccLibrary* library)
@@ -439,6 +617,9 @@ bool tcc_if::compile(const juce::String& source, const jSimpleArchive* provider)
     const auto* lib = loadLibrary();
     if (lib == nullptr)
         return false;
+    if (! compilesInChildProcess(program, messages))
+        return false;
+
     state = lib->tcc_new();
     if (state == nullptr)
         return false;
@@ -446,21 +627,38 @@ bool tcc_if::compile(const juce::String& source, const jSimpleArchive* provider)
     lib->tcc_set_lib_path(state, "/nonexistent");
     lib->tcc_set_options(state, "-nostdlib -nostdinc");
     lib->tcc_set_output_type(state, outputMemory);
-    defineSymbols();
     bool ok = lib->tcc_compile_string(state, program.c_str()) == 0;
     if (ok)
     {
         for (const auto& h : hostSymbols)
-            getTccLibrary()->tcc_add_symbol(state, h.name, h.address);
+            lib->tcc_add_symbol(state, h.name, h.address);
         addSymbols();
-        const int size = getTccLibrary()->tcc_relocate(state, nullptr);
+        const int size = lib->tcc_relocate(state, nullptr);
         ok = size > 0;
         if (ok)
         {
             const auto page = (size_t) sysconf(_SC_PAGESIZE);
-            memorySize = ((size_t) size + page - 1) / page * page;
+            memorySize = roundUp((size_t) size, page) + page;
             memory = pageAlignedBlock(memorySize);
-            ok = memory != nullptr && getTccLibrary()->tcc_relocate(state, memory) == 0 && checkSymbols();
+            tccExecutablePages pages;
+            ok = memory != nullptr && lib->relocate_recording(state, memory, &pages) == 0;
+            if (ok)
+            {
+                // The prelude's page-aligned first datum starts the data: the code and the
+                // sections before it become read and execute, the rest stays read and write.
+                const auto* base = static_cast<const char*>(memory);
+                const auto* dataStart = static_cast<const char*>(lib->tcc_get_symbol(state, dataStartSymbol));
+                const auto codeBytes = (size_t) (dataStart - base);
+                ok = dataStart > base && dataStart < base + memorySize && codeBytes % page == 0 && ! pages.overflow
+                     && dataOffset(*lib, state, base, memorySize) == codeBytes;
+                for (int i = 0; i < pages.count; ++i)
+                    ok = ok && pages.begin[i] >= reinterpret_cast<uintptr_t>(base)
+                         && pages.end[i] <= reinterpret_cast<uintptr_t>(dataStart);
+                ok = ok && mprotect(memory, codeBytes, PROT_READ | PROT_EXEC) == 0;
+                if (! ok)
+                    addMessage(true, "The compiled program could not be laid out with its code apart from its data.");
+            }
+            ok = ok && checkSymbols();
         }
     }
     if (! ok)
@@ -516,7 +714,8 @@ tcc_circuit::tcc_circuit() : processMono(&hostNothing), processStereo(&hostNothi
 juce::String tcc_circuit::prelude() const
 {
     return tcc_if::prelude()
-         + "void processMono(int);\n"
+         + "#define tFLOAT double_huh\n"
+           "void processMono(int);\n"
            "void processStereo(int);\n"
            "void hookUpInport(int, const double*);\n"
            "void hookUpOutport(int, double*);\n"
@@ -528,11 +727,6 @@ juce::String tcc_circuit::prelude() const
            "void stop(void);\n"
            "extern const char g_pcAllDoubleParameters[];\n"
            "extern const char g_pcAllIntParameters[];\n";
-}
-
-void tcc_circuit::defineSymbols()
-{
-    getTccLibrary()->tcc_define_symbol(state, "tFLOAT", "double_huh");
 }
 
 void tcc_circuit::resolveSymbols()

@@ -9,7 +9,10 @@ struct TCCState;
 // static libtcc). The source comes inside module archives, so it is treated as outside
 // input: no system headers or libraries, includes only from the module's archive, only
 // the host functions listed below, every symbol of the relocated program checked, and the
-// published name lists read bounded. Compiled code still runs in this process.
+// published name lists read bounded. Each program is compiled in a child process first (a
+// failed compile breaks the compiler's global state); its code is mapped read-and-execute,
+// its data read-write, never a page both. Compiled code still runs in this process with the
+// user's rights: it is code, not data.
 
 struct tccMessage
 {
@@ -44,7 +47,6 @@ public:
 
 protected:
     virtual void resolveSymbols() {}
-    virtual void defineSymbols() {}
     virtual void addSymbols() {}
     // Declarations compiled ahead of the program, so that a definition of another type
     // under a contract name is a compile error.
@@ -94,6 +96,5 @@ public:
 
 protected:
     void resolveSymbols() override;
-    void defineSymbols() override;
     juce::String prelude() const override;
 };

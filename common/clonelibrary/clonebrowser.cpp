@@ -39,7 +39,7 @@ std::unique_ptr<juce::Drawable> iconFrom(jSimpleArchive* archive, const juce::St
     const auto text = archive->loadText(path);
     if (text.isEmpty())
         return {};
-    if (auto svg = juce::XmlDocument::parse(text))
+    if (auto svg = parseBoundedXml(text))
         return juce::Drawable::createFromSVG(*svg);
     return {};
 }

@@ -74,7 +74,7 @@ jsonAnswer request(const juce::String& address, const juce::String& headers, con
     juce::MemoryBlock data;
     stream->readIntoMemoryBlock(data, 4 * 1024 * 1024);
     juce::var parsed;
-    if (juce::JSON::parse(data.toString(), parsed).wasOk())
+    if (parseBoundedJson(data, parsed))
         a.body = parsed;
     return a;
 }
@@ -158,14 +158,8 @@ bool cloneSharingClient::isAllowedAddress(const juce::String& address)
 
 juce::String cloneSharingClient::configuredBaseAddress()
 {
-    if (const auto options = getOptionsFile(); options != juce::File())
-        if (const auto xml = parseBoundedXml(options); xml != nullptr && xml->hasTagName("options"))
-        {
-            const auto address = xml->getStringAttribute("sCloneServiceAddress").trim();
-            if (address.isNotEmpty())
-                return address;
-        }
-    return defaultBaseAddress;
+    const auto address = readMakerApiBase();
+    return address.isNotEmpty() ? address : juce::String(defaultBaseAddress);
 }
 
 bool cloneSharingClient::checkCloneService() const
@@ -183,7 +177,13 @@ juce::StringArray cloneSharingClient::fetchCloneGenres(const juce::String& acces
         return genres;
     const auto a =
         request(base + "/moldaven/v3/genres", tokenHeaders(accessToken, false), nullptr, connectionTimeoutMs, 0);
-    const auto guitar = member(member(a.body, "genres"), "guitar");
+    return genresOfAnswer(a.body);
+}
+
+juce::StringArray cloneSharingClient::genresOfAnswer(const juce::var& answer)
+{
+    juce::StringArray genres;
+    const auto guitar = member(member(answer, "genres"), "guitar");
     if (const auto* list = guitar.getArray())
         for (const auto& g : *list)
             genres.add(hasMember(g, "name") ? member(g, "name").toString() : juce::String("None"));
@@ -197,7 +197,13 @@ ArtistProfile cloneSharingClient::fetchArtistProfile(const juce::String& accessT
         return p;
     const auto a =
         request(base + "/moldaven/v2/artists/me", tokenHeaders(accessToken, false), nullptr, connectionTimeoutMs, 0);
-    const auto artist = member(a.body, "artist");
+    return artistOfAnswer(a.body);
+}
+
+ArtistProfile cloneSharingClient::artistOfAnswer(const juce::var& answer)
+{
+    ArtistProfile p;
+    const auto artist = member(answer, "artist");
     if (artist.isObject() && hasMember(artist, "display_name") && hasMember(artist, "id"))
     {
         p.displayName = member(artist, "display_name").toString();

@@ -40,9 +40,12 @@ public:
     CloneUploadResult uploadClone(const CloneUploadRequest& request, const juce::String& clonePath,
                                   const juce::String& accessToken) const;
 
+    // The shapes of the service's answers (parsed JSON): genre names, the artist.
+    static juce::StringArray genresOfAnswer(const juce::var& answer);
+    static ArtistProfile artistOfAnswer(const juce::var& answer);
     // https://, or http:// to 127.0.0.1, ::1 or localhost (tests).
     static bool isAllowedAddress(const juce::String& address);
-    // The setting "sCloneServiceAddress" of the options file, else the service's own address.
+    // The maker's web API base the update check uses too (readMakerApiBase), else the service's own address.
     static juce::String configuredBaseAddress();
     static constexpr const char* defaultBaseAddress = "https://cloud.moldaven.com";
 

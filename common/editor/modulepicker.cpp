@@ -1,4 +1,5 @@
 #include "common/editor/modulepicker.h"
+#include "common/archive/fileutil.h"
 #include "common/archive/guiscale.h"
 #include "common/archive/imagehelpers.h"
 #include "common/archive/jSimpleArchive.h"
@@ -13,7 +14,7 @@ moduleunit::moduleunit(moduleunitcallback* cb, jSimpleArchive* moduleArchive, jS
     u = dialogArchive != nullptr ? (float) dialogArchive->getGuiScale() : 1.0f;
     if (archive != nullptr)
     {
-        if (auto meta = juce::parseXML(archive->loadText("meta.xml")); meta != nullptr && meta->hasTagName("module"))
+        if (auto meta = parseBoundedXml(archive->loadText("meta.xml")); meta != nullptr && meta->hasTagName("module"))
             description = meta->getStringAttribute("description");
         if (kind == 0)
             thumbnail = trimTransparentBorders(archive->loadImage("pedal_thumb.png", false, 1.0f), 0.1f);
@@ -99,7 +100,7 @@ ModuleSearchTextEditor::EditorLookAndFeel::EditorLookAndFeel(jSimpleArchive* arc
 {
     if (archive == nullptr)
         return;
-    if (auto svg = juce::parseXML(archive->loadText("ImageButton/ImageButton_SearchIcon.svg"));
+    if (auto svg = parseBoundedXml(archive->loadText("ImageButton/ImageButton_SearchIcon.svg"));
         svg != nullptr && svg->hasTagName("svg"))
     {
         icon = juce::Drawable::createFromSVG(*svg);

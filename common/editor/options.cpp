@@ -83,7 +83,7 @@ std::unique_ptr<juce::XmlElement> optionsFile::read(const juce::File& file)
 {
     if (file == juce::File() || ! file.existsAsFile())
         return nullptr;
-    auto xml = juce::parseXML(file);
+    auto xml = parseBoundedXml(file);
     return xml != nullptr && xml->hasTagName("options") ? std::move(xml) : nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "common/editor/tweakpage.h"
+#include "common/archive/fileutil.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/circuiteditor/schematicworkarea.h"
 
@@ -71,7 +72,7 @@ TweakUI::TweakUI(juce::Component* host, genericlistener* listener, jSimpleArchiv
     setVisible(true);
     std::unique_ptr<juce::XmlElement> root;
     if (archive != nullptr)
-        root = juce::parseXML(archive->loadText("circuitnetwork.xml"));
+        root = parseBoundedXml(archive->loadText("circuitnetwork.xml"));
     model = root != nullptr ? tweakNetworkNode::fromElement(*root, 0) : std::make_unique<tweakNetworkNode>();
     const double zoom = archive != nullptr ? archive->getGuiScale() : 1.0;
     auto sheet = std::make_unique<SchematicWorkarea>(host, circuits, zoom);

@@ -1,4 +1,6 @@
 #include "common/editor/updatecheck.h"
+#include "common/archive/fileutil.h"
+#include "common/archive/httpsget.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"
 #include "common/ui/controls/controls.h"
@@ -16,11 +18,6 @@ juce::String launch(const programLauncher& launcher, const juce::StringArray& ar
     return launcher ? launcher(arguments) : startProgram(arguments);
 }
 
-bool isLoopbackHttp(const juce::URL& url)
-{
-    const auto host = url.getDomain();
-    return url.getScheme() == "http" && (host == "127.0.0.1" || host == "localhost");
-}
 }   // namespace
 
 bool openInBrowser(const juce::String& url, const programLauncher& launcher)
@@ -40,7 +37,7 @@ bool openWithSystem(const juce::File& file, const programLauncher& launcher)
 updateCheck updateCheck::fromSettings()
 {
     updateCheck check;
-    check.baseAddress = readSettingString("updateCheckBase", {}).trim();
+    check.baseAddress = readMakerApiBase();
     return check;
 }
 
@@ -49,11 +46,25 @@ juce::String updateCheck::requestAddress() const
     if (baseAddress.isEmpty())
         return {};
     const juce::URL base(baseAddress);
-    if (base.getScheme() != "https" && ! isLoopbackHttp(base))
-        return {};
-    if (base.getDomain().isEmpty() || baseAddress.containsAnyOf(" \t\r\n?#"))
+    if (! isHttpsOrLoopbackHttp(base) || baseAddress.containsAnyOf(" \t\r\n?#"))
         return {};
     return baseAddress.trimCharactersAtEnd("/") + "/tarnwick/v1/latest_firmware_version";
+}
+
+bool updateCheck::readAnswer(const juce::MemoryBlock& body, result& r) const
+{
+    r = {};
+    const auto xml = parseBoundedXml(body);
+    const auto* platform = xml != nullptr ? xml->getChildByName(platformKey) : nullptr;
+    if (platform == nullptr)
+        return false;
+    if (platform->getIntAttribute("builddate", 0) > buildDate)
+    {
+        r.url = platform->getStringAttribute("url").replace(" ", "%20");
+        r.message = platform->getStringAttribute("message");
+        r.available = true;
+    }
+    return true;
 }
 
 updateCheck::result updateCheck::run() const
@@ -66,29 +77,15 @@ updateCheck::result updateCheck::run() const
     const int now = today ? today() : juce::Time::getCurrentTime().formatted("%y%m%d").getIntValue();
     if ((int) ((juce::uint32) now - (juce::uint32) last) <= 6)
         return r;
-    int status = 0;
-    juce::StringPairArray headers;
-    const juce::URL url(address);
-    auto stream = url.createInputStream(juce::URL::InputStreamOptions(juce::URL::ParameterHandling::inAddress)
-                                            .withConnectionTimeoutMs(timeoutMs)
-                                            .withNumRedirectsToFollow(5)
-                                            .withResponseHeaders(&headers)
-                                            .withStatusCode(&status));
-    if (stream == nullptr || status != 200)
+    // Redirects are followed only to where the base address could point (no downgrade to http).
+    const auto answer = httpsGet(juce::URL(address), {}, timeoutMs);
+    if (answer.body == nullptr || answer.status != 200)
         return r;
     // A bounded read: the answer is a few lines of XML.
     juce::MemoryBlock body;
-    stream->readIntoMemoryBlock(body, 64 * 1024);
-    auto xml = juce::parseXML(body.toString());
-    auto* platform = xml != nullptr ? xml->getChildByName(platformKey) : nullptr;
-    if (platform == nullptr)
+    answer.body->readIntoMemoryBlock(body, 64 * 1024);
+    if (! readAnswer(body, r))
         return r;
-    if (platform->getIntAttribute("builddate", 0) > buildDate)
-    {
-        r.url = platform->getStringAttribute("url").replace(" ", "%20");
-        r.message = platform->getStringAttribute("message");
-        r.available = true;
-    }
     const auto stamp = juce::String(now);
     if (writeLastChecked)
         writeLastChecked(stamp);

@@ -30,9 +30,11 @@ struct updateCheck
     };
     // Blocking; run it off the message thread.
     result run() const;
+    // Reads an answer's body: false when it is unusable (nothing is then stored).
+    bool readAnswer(const juce::MemoryBlock& body, result& r) const;
     // The address of the request, or empty when the base address is unusable.
     juce::String requestAddress() const;
-    // The base address from the setting "updateCheckBase" (empty by default).
+    // The maker's web API base the clone-sharing requests share (readMakerApiBase; empty by default).
     static updateCheck fromSettings();
 };
 

@@ -160,3 +160,17 @@ TEST(UniqueIds, RunFromOneWithoutRepeats)
     EXPECT_EQ(*all.begin(), first + 2);
     EXPECT_EQ(*all.rbegin(), first + 4001);
 }
+
+TEST(SettingsRead, TheMakersWebApiBaseIsOneSettingWithTheOldCloneServiceKeyAsFallback)
+{
+    Settings s;
+    const auto options = s.tmp / "shared/Q6_options.xml";
+    EXPECT_EQ(s.res->readMakerApiBase(), "");
+    writeText(options, "<options sCloneServiceAddress=\" https://clones.example.test \"/>");
+    EXPECT_EQ(s.res->readMakerApiBase(), "https://clones.example.test");
+    s.put("updateCheckBase", "https://api.example.test\r\n");
+    EXPECT_EQ(s.res->readMakerApiBase(), "https://api.example.test");
+    s.file("updateCheckBase").deleteFile();
+    writeText(options, "<options " + std::string(20000, ' ') + "sCloneServiceAddress=\"x\"><a><a>");
+    EXPECT_EQ(s.res->readMakerApiBase(), "");   // a broken options file gives none
+}

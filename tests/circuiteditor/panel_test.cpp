@@ -407,7 +407,7 @@ TEST_F(CircuitEditor, MissingOrBrokenSchematicsGiveAnEmptyPanel)
     auto* broken = area.getPanels()[0].second;
     EXPECT_TRUE(broken->getElements().empty());
     EXPECT_EQ(broken->getBounds().getWidth(), 6);
-    EXPECT_TRUE(broken->getSchematicError().contains("Line 1"));
+    EXPECT_TRUE(broken->getSchematicError().contains("line 1 (a coordinate beyond"));
     EXPECT_EQ(broken->getTooltip(), broken->getSchematicError());
     EXPECT_EQ(element(*area.getPanels()[1].second, "R1").designator, "R1");
 }
@@ -689,6 +689,12 @@ TEST_F(CircuitEditor, SourceCodeDialogCompilesOnlyOnRequest)
     program->storeParameter("m_cProgramName", "prog.c", true);
     auto* dialog = new tweak_sourcecode(program.get(), &host, nullptr);
     EXPECT_EQ(dialog->fileLabel.getText(), "Source code file: prog.c");
+    // the page says plainly what a circuit program is, readable above the buttons
+    EXPECT_TRUE(dialog->warning.isVisible());
+    EXPECT_TRUE(dialog->warning.getText().contains("code that runs on this computer")) << dialog->warning.getText();
+    EXPECT_LE(dialog->warning.getBottom(), dialog->compileButton.getY());
+    EXPECT_FALSE(dialog->warning.getBounds().intersects(dialog->hint.getBounds()));
+    EXPECT_GE(dialog->warning.getHeight(), 2 * juce::roundToInt(dialog->warning.getFont().getHeight()));
     const auto report = dialog->testCompile();
     EXPECT_TRUE(report.startsWith("Compilation failed!\n\nError: Line 1: ")) << report;
     program->storeParameter("m_cProgramName", "missing.c", true);

@@ -89,32 +89,64 @@ TEST(SchematicFile, DroppedLinesAndPendingElements)
     EXPECT_EQ(e[1].y2, 4);
 }
 
-TEST(SchematicFile, MalformedTextsAreRefusedWithTheLine)
+TEST(SchematicFile, ShortLinesReadAsZeroAndUnreadableLinesAreReportedOnce)
 {
+    // a short line, a control character or a limit used to refuse the whole schematic
     struct row
     {
         const char* what;
         juce::String text;
-        const char* message;
+        int elements;   // with the resistor the test appends, when it is read
+        int resistors;
+        const char* message;   // part of the one report; empty: every line was read
     };
     const row rows[] = {
-        { "binary", juce::String("WIRE 0 0 1 1\nSYMBOL res \x01\x02 0 R0"),
-          "Line 2 of the schematic: control characters" },
-        { "short wire", "WIRE 0 0 64", "Line 1 of the schematic: \"WIRE\" needs 4 fields." },
-        { "short symbol", "WIRE 0 0 1 1\n\nSYMBOL res 16 96", "Line 3 of the schematic: \"SYMBOL\" needs 4 fields." },
-        { "huge coordinate", "WIRE 0 0 99999999999 1", "a coordinate beyond 100000" },
-        { "huge text", juce::String::repeatedString("WIRE 0 0 1 1\n", 90000), "larger than 1024 KB" },
-        { "too many elements", juce::String::repeatedString("WIRE 0 0 1 1\n", 20001), "more than 20000 elements" },
+        { "binary line", juce::String("WIRE 0 0 1 1\nSYMBOL res \x01\x02 0 R0"), 2, 1, "line 2 (control characters)" },
+        { "short wire", "WIRE 0 0 64", 2, 1, "" },
+        { "short symbol", "WIRE 0 0 1 1\n\nSYMBOL res 16 96", 3, 2, "" },
+        { "keyword alone", "FLAG\nSYMATTR\nSYMATTR SpiceModel\nIOPIN", 2, 1, "" },
+        { "huge coordinates", "WIRE 0 0 99999999999 1\nWIRE 1 1 1 1\nFLAG -999999 0 x", 2, 1,
+          "lines 1, 3 (a coordinate beyond 100000)" },
+        { "huge text", "WIRE 0 0 1 1\n" + juce::String::repeatedString("* a comment line\n", 70000), 1, 0,
+          "lie beyond 1024 KB" },
+        { "too many elements", juce::String::repeatedString("WIRE 0 0 1 1\n", 20001), 20000, 0,
+          "the lines from line 20001 on would make more than 20000 elements" },
+        { "many bad lines", juce::String::repeatedString("\x7f\x01\n", 12), 1, 1,
+          "lines 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 2 more" },
     };
     for (const auto& r : rows)
     {
         SCOPED_TRACE(r.what);
         designatorCounters counters;
         const auto result = readSchematic(r.text + "\nSYMBOL res 0 0 R0\n", nullptr, &counters);
-        EXPECT_TRUE(result.elements.empty());
-        EXPECT_TRUE(result.error.contains(r.message)) << result.error;
-        EXPECT_EQ(counters.resistors, 0);   // a refused file numbers nothing
+        EXPECT_EQ((int) result.elements.size(), r.elements);
+        EXPECT_EQ(counters.resistors, r.resistors);
+        if (*r.message == 0)
+            EXPECT_EQ(result.error, "");
+        else
+        {
+            EXPECT_TRUE(result.error.startsWith("Not read from the schematic: ")) << result.error;
+            EXPECT_TRUE(result.error.contains(r.message)) << result.error;
+            EXPECT_EQ(result.error.indexOf("Not read"), result.error.lastIndexOf("Not read"));   // one report
+        }
     }
+    // missing fields are 0 and empty texts
+    const auto shortWire = readSchematic("WIRE 3 4 64", nullptr, nullptr).elements;
+    ASSERT_EQ(shortWire.size(), 1u);
+    EXPECT_EQ(shortWire[0].kind, kindWire);
+    EXPECT_EQ(juce::Rectangle<float>(shortWire[0].x1, shortWire[0].y1, shortWire[0].x2, shortWire[0].y2),
+              juce::Rectangle<float>(3, 4, 64, 0));
+    const auto shortSymbol = readSchematic("SYMBOL res 16\nSYMATTR InstName", nullptr, nullptr).elements;
+    ASSERT_EQ(shortSymbol.size(), 1u);
+    EXPECT_EQ(shortSymbol[0].kind, kindResistor);
+    EXPECT_EQ(shortSymbol[0].x1, 16.0f);
+    EXPECT_EQ(shortSymbol[0].y1, 0.0f);
+    EXPECT_EQ(shortSymbol[0].orientation, 3);   // no orientation text: no picture rectangle
+    EXPECT_EQ(shortSymbol[0].name, "");
+    const auto flag = readSchematic("FLAG 5", nullptr, nullptr).elements;
+    ASSERT_EQ(flag.size(), 1u);
+    EXPECT_EQ(flag[0].kind, kindFlag);
+    EXPECT_EQ(flag[0].name, "");
 }
 
 TEST(SchematicFile, DesignatorsContinueAcrossPanels)

@@ -4,6 +4,7 @@
 #include "tests/support/attention_capture.h"
 #include "tests/support/temp_folder.h"
 #include <gtest/gtest.h>
+#include <signal.h>
 
 namespace
 {
@@ -256,4 +257,145 @@ TEST(CircuitProgram, LargeProgramsAreReadInLinearTime)
     tcc_circuit huge;
     EXPECT_FALSE(huge.compile(filler + filler + source, files.archive.get()));
     EXPECT_TRUE(huge.reportText().contains("larger than 4 MB"));
+}
+
+namespace
+{
+// The program with its first line that holds "from" changed to hold "to".
+juce::String withChange(const juce::String& program, const juce::String& from, const juce::String& to)
+{
+    return program.replaceSection(program.indexOf(from), from.length(), to);
+}
+
+// The protections ("r-xp") of the mapping that holds the address, from /proc/self/maps.
+juce::String protectionsAt(const void* address)
+{
+    const auto a = reinterpret_cast<juce::uint64>(address);
+    for (const auto& line : juce::StringArray::fromLines(juce::File("/proc/self/maps").loadFileAsString()))
+    {
+        const auto range = line.upToFirstOccurrenceOf(" ", false, false);
+        const auto begin = (juce::uint64) range.upToFirstOccurrenceOf("-", false, false).getHexValue64();
+        const auto end = (juce::uint64) range.fromFirstOccurrenceOf("-", false, false).getHexValue64();
+        if (a >= begin && a < end)
+            return line.fromFirstOccurrenceOf(" ", false, false).upToFirstOccurrenceOf(" ", false, false);
+    }
+    return {};
+}
+
+// Every mapping of the process that is writable and executable at once.
+juce::StringArray writableAndExecutableMappings()
+{
+    juce::StringArray found;
+    for (const auto& line : juce::StringArray::fromLines(juce::File("/proc/self/maps").loadFileAsString()))
+    {
+        const auto protections = line.fromFirstOccurrenceOf(" ", false, false).upToFirstOccurrenceOf(" ", false, false);
+        if (protections.length() >= 3 && protections[1] == 'w' && protections[2] == 'x')
+            found.add(line);
+    }
+    return found;
+}
+}   // namespace
+
+TEST(CircuitProgram, AFailedCompileLeavesTheNextCompileSound)
+{
+    archiveFolder files;
+    const juce::String good(gainProgram);
+    // each failure, then the working program: the compiler's state after a failure crashed the second
+    const struct
+    {
+        const char* name;
+        juce::String bad;
+        const char* error;
+    } cases[] = {
+        { "duplicate label", withChange(good, "void stop(void) { }", "void stop(void) { x: ; x: ; }"),
+          "duplicate label" },
+        { "a typo",
+          withChange(good, "{ int i; for (i = 0; i < n; i++) out[0]", "{ int i for (i = 0; i < n; i++) out[0]"),
+          "expected" },
+        { "error inside nested blocks",
+          withChange(good, "void start(double rate) { }", "void start(double rate) { if (rate) { { int a = ; } } }"),
+          "" },
+        { "unknown type in a struct", withChange(good, "static int mode;", "struct s { frob x; }; static int mode;"),
+          "" },
+        { "a label left by a goto", withChange(good, "void stop(void) { }", "void stop(void) { goto nowhere; }"),
+          "nowhere" },
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            tcc_circuit failing;
+            EXPECT_FALSE(failing.compile(c.bad, files.archive.get()));
+            const auto report = failing.reportText();
+            EXPECT_TRUE(report.startsWith("Compilation failed!\n\n")) << report;
+            EXPECT_TRUE(report.contains("Error: Line ")) << report;
+            EXPECT_TRUE(report.contains(c.error)) << report;
+
+            tcc_circuit fixed;
+            ASSERT_TRUE(fixed.compile(good, files.archive.get())) << fixed.reportText();
+            double in[2] = { 1.0, 2.0 }, out[2] {};
+            fixed.hookUpInport(0, in);
+            fixed.hookUpOutport(0, out);
+            fixed.setParameterDouble(0, 3.0);
+            fixed.processMono(2);
+            EXPECT_DOUBLE_EQ(out[1], 6.0);
+            // the same object again, failing and then compiling
+            EXPECT_FALSE(fixed.compile(c.bad, files.archive.get()));
+            EXPECT_TRUE(fixed.compile(good, files.archive.get())) << fixed.reportText();
+        }
+}
+
+TEST(CircuitProgram, CodePagesAreNeverWritableAndExecutable)
+{
+    archiveFolder files;
+    ASSERT_TRUE(writableAndExecutableMappings().isEmpty()) << writableAndExecutableMappings().joinIntoString("\n");
+    // a program with much code and much data, so both span several pages
+    juce::String source(gainProgram);
+    for (int i = 0; i < 300; ++i)
+        source << "double table" << i << "[64] = { " << i << " };\n"
+               << "double lookUp" << i << "(int k) { table" << i << "[k & 63] += 1.0; return table" << i
+               << "[k & 63] * sin(k); }\n";
+    for (const auto& program : { juce::String(gainProgram), source })
+    {
+        tcc_circuit c;
+        ASSERT_TRUE(c.compile(program, files.archive.get())) << c.reportText();
+        EXPECT_EQ(protectionsAt(c.getProgramSymbol("processMono")), "r-xp");
+        EXPECT_EQ(protectionsAt(c.getProgramSymbol("g_initCalls")), "rw-p");
+        EXPECT_TRUE(writableAndExecutableMappings().isEmpty()) << writableAndExecutableMappings().joinIntoString("\n");
+        // the code runs and its data takes writes
+        double in[1] = { 2.0 }, out[1] {};
+        c.hookUpInport(0, in);
+        c.hookUpOutport(0, out);
+        c.setParameterDouble(0, 0.25);
+        c.processMono(1);
+        EXPECT_DOUBLE_EQ(out[0], 0.5);
+        if (auto* f = reinterpret_cast<double (*)(int)>(c.getProgramSymbol("lookUp299")))
+        {
+            EXPECT_EQ(protectionsAt(reinterpret_cast<const void*>(f)), "r-xp");
+            EXPECT_EQ(protectionsAt(c.getProgramSymbol("table299")), "rw-p");
+            EXPECT_DOUBLE_EQ(f(64), (299.0 + 1.0) * std::sin(64.0));   // writes table299[0]
+        }
+        else
+            EXPECT_EQ(program, juce::String(gainProgram));
+    }
+}
+
+TEST(CircuitProgram, CompilesWhileTheProgramIgnoresChildExits)
+{
+    // with SIGCHLD ignored the child's exit status is gone: its own report still decides
+    archiveFolder files;
+    struct sigaction ignore
+    {
+    }, before {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ASSERT_EQ(sigaction(SIGCHLD, &ignore, &before), 0);
+    tcc_circuit bad, good;
+    const bool badCompiled = bad.compile(
+        withChange(gainProgram, "void stop(void) { }", "void stop(void) { x: ; x: ; }"), files.archive.get());
+    const bool goodCompiled = good.compile(gainProgram, files.archive.get());
+    sigaction(SIGCHLD, &before, nullptr);
+    EXPECT_FALSE(badCompiled);
+    EXPECT_TRUE(bad.reportText().contains("Error: Line ")) << bad.reportText();
+    EXPECT_TRUE(goodCompiled) << good.reportText();
 }

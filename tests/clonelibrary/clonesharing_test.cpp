@@ -2,6 +2,7 @@
 // sends (method, path, headers, body, the multipart form of the file transfer) and how it
 // reads the answers; refused addresses, tokens and certificates.
 #include "common/clonelibrary/clonesharing.h"
+#include "common/archive/sharedfolder.h"
 #include "tests/support/loopback_http.h"
 #include "tests/support/temp_folder.h"
 #include <gtest/gtest.h>
@@ -131,6 +132,37 @@ TEST(CloneSharing, GenresAndArtistAreReadFromTheirShapes)
         ASSERT_EQ(server.records().size(), 1u);
         EXPECT_EQ(server.records()[0].path, "/moldaven/v2/artists/me");
     }
+}
+
+TEST(CloneSharing, ItsBaseAddressIsTheUpdateChecksSetting)
+{
+    const auto before = getSharedResources().getSharedFolderPath();
+    const auto folder = makeTestFolder("tw_api_");
+    getSharedResources().setSharedFolderPath(folder.getFullPathName());
+    EXPECT_EQ(cloneSharingClient::configuredBaseAddress(), cloneSharingClient::defaultBaseAddress);
+    ASSERT_TRUE(writeSettingString("updateCheckBase", "https://api.example.test"));
+    EXPECT_EQ(cloneSharingClient::configuredBaseAddress(), "https://api.example.test");
+    getSharedResources().setSharedFolderPath(before);
+    folder.deleteRecursively();
+}
+
+TEST(CloneSharing, DeepOrNonUtf8AnswersReadAsNoAnswer)
+{
+    // 100,000 "[" overflowed the stack of the framework's JSON parser
+    for (const auto& body : { juce::String::repeatedString("[", 100000),
+                              "{\"artist\":" + juce::String::repeatedString("{\"a\":", 100000) })
+    {
+        loopbackHttpServer server([&](const httpRecord&) { return json(200, body); });
+        const cloneSharingClient client(server.base());
+        EXPECT_TRUE(client.fetchCloneGenres(token).isEmpty());
+        EXPECT_FALSE(client.fetchArtistProfile(token).found);
+        EXPECT_EQ(server.records().size(), 2u);
+    }
+    httpReply bad;
+    const std::string notUtf8 = "{\"artist\":{\"display_name\":\"\xc3\x28\",\"id\":\"1\"}}";
+    bad.bytes = juce::MemoryBlock(notUtf8.data(), notUtf8.size());
+    loopbackHttpServer server([&](const httpRecord&) { return bad; });
+    EXPECT_FALSE(cloneSharingClient(server.base()).fetchArtistProfile(token).found);
 }
 
 TEST(CloneSharing, ATokenWithALineBreakIsNeverSent)

@@ -1,9 +1,11 @@
 // The update check against a server the test starts on 127.0.0.1, and the browser
 // opener that never lets an address reach a shell.
 #include "common/editor/updatecheck.h"
+#include "common/archive/sharedfolder.h"
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 #include <atomic>
+#include <string>
 
 namespace
 {
@@ -12,10 +14,13 @@ namespace
 class loopbackServer : public juce::Thread
 {
 public:
-    loopbackServer(int statusCode, juce::String responseBody, int maxRequests = 4)
-        : juce::Thread("loopback http"), status(statusCode), body(std::move(responseBody)), limit(maxRequests)
+    // The body as bytes, sent as they are; extraHeaders are whole lines ending in CR LF.
+    loopbackServer(int statusCode, std::string responseBody, int maxRequests = 4, juce::String extraHeaders = {},
+                   const char* address = "127.0.0.1")
+        : juce::Thread("loopback http"), status(statusCode), body(std::move(responseBody)), limit(maxRequests),
+          headers(std::move(extraHeaders)), host(address)
     {
-        listening = socket.createListener(0, "127.0.0.1");
+        listening = socket.createListener(0, host);
         startThread();
     }
     ~loopbackServer() override
@@ -24,7 +29,7 @@ public:
         socket.close();
         stopThread(5000);
     }
-    juce::String base() const { return "http://127.0.0.1:" + juce::String(socket.getBoundPort()); }
+    juce::String base() const { return "http://" + host + ":" + juce::String(socket.getBoundPort()); }
     bool isListening() const { return listening; }
     int requests() const { return served.load(); }
     juce::String lastRequestLine() const
@@ -56,9 +61,11 @@ public:
                 requestLine = request.upToFirstOccurrenceOf("\r\n", false, false);
             }
             ++served;
-            const auto reply = "HTTP/1.1 " + juce::String(status) + " X\r\nContent-Type: text/xml\r\nContent-Length: "
-                               + juce::String(body.getNumBytesAsUTF8()) + "\r\nConnection: close\r\n\r\n" + body;
-            client->write(reply.toRawUTF8(), (int) reply.getNumBytesAsUTF8());
+            const auto reply = ("HTTP/1.1 " + juce::String(status) + " X\r\nContent-Type: text/xml\r\nContent-Length: "
+                                + juce::String((int) body.size()) + "\r\n" + headers + "Connection: close\r\n\r\n")
+                                   .toStdString()
+                               + body;
+            client->write(reply.data(), (int) reply.size());
             client->close();
         }
     }
@@ -67,8 +74,9 @@ private:
     juce::StreamingSocket socket;
     bool listening = false;
     int status;
-    juce::String body;
+    std::string body;
     int limit;
+    juce::String headers, host;
     std::atomic<int> served { 0 };
     juce::CriticalSection lock;
     juce::String requestLine;
@@ -168,6 +176,64 @@ TEST(UpdateCheck, OnlyAUsableBaseAddressIsAsked)
     EXPECT_EQ(last, "0");
 }
 
+TEST(UpdateCheck, RedirectsAreFollowedOnlyWhereTheBaseAddressCouldPoint)
+{
+    const char* const newer = "<latest><linux-x86_64 builddate=\"250601\" url=\"https://x.test/\"/></latest>";
+    const auto location = [](const juce::String& to) { return "Location: " + to + "\r\n"; };
+    {
+        // loopback to loopback: followed, the target's answer counts
+        loopbackServer target(200, newer);
+        loopbackServer first(302, "", 4, location(target.base() + "/tarnwick/v1/latest_firmware_version"));
+        juce::String last = "0";
+        EXPECT_TRUE(checkAgainst(first.base(), 250601, last).run().available);
+        EXPECT_EQ(first.requests(), 1);
+        EXPECT_EQ(target.requests(), 1);
+        EXPECT_EQ(last, "250601");
+    }
+    {
+        // a path on the same origin
+        loopbackServer first(301, "", 8, location("/elsewhere"));
+        juce::String last = "0";
+        EXPECT_FALSE(checkAgainst(first.base(), 250601, last).run().available);
+        EXPECT_EQ(first.requests(), 6);   // the first request and five redirects, then it stops
+        EXPECT_EQ(first.lastRequestLine(), "GET /elsewhere HTTP/1.1");
+        EXPECT_EQ(last, "0");
+    }
+    // plain http anywhere but this machine's own names, or no address at all: not followed
+    loopbackServer other(200, newer, 4, {}, "127.0.0.2");
+    ASSERT_TRUE(other.isListening());
+    for (const auto& to : { other.base() + "/tarnwick/v1/latest_firmware_version", juce::String("ftp://127.0.0.1/x"),
+                            juce::String("//127.0.0.2/x"), juce::String() })
+    {
+        SCOPED_TRACE(to.toStdString());
+        loopbackServer first(307, "", 4, to.isEmpty() ? juce::String() : location(to));
+        juce::String last = "0";
+        EXPECT_FALSE(checkAgainst(first.base(), 250601, last).run().available);
+        EXPECT_EQ(first.requests(), 1);
+        EXPECT_EQ(last, "0");
+    }
+    EXPECT_EQ(other.requests(), 0);
+}
+
+TEST(UpdateCheck, AnAnswerThatIsNotUtf8IsRefusedAtOnce)
+{
+    const std::string answers[] = {
+        std::string("<a>\xff\xfe\x00<b>\xc0\xaf</a>", 13),
+        "<latest><linux-x86_64 builddate=\"260101\" message=\"\xe9t\xe9\"/></latest>",
+        "<latest>\xed\xa0\x80</latest>",
+    };
+    for (const auto& body : answers)
+    {
+        loopbackServer server(200, body);
+        juce::String last = "0";
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_FALSE(checkAgainst(server.base(), 250601, last).run().available);
+        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - started, 2500.0);
+        EXPECT_EQ(server.requests(), 1);
+        EXPECT_EQ(last, "0");
+    }
+}
+
 TEST(BrowserOpener, OnlyPlainHttpsAddressesReachXdgOpenAsOneArgument)
 {
     juce::Array<juce::StringArray> launched;
@@ -203,4 +269,22 @@ TEST(BrowserOpener, TheOfferNamesTheVersionAndDownloadOpensTheAddress)
     EXPECT_TRUE(plain->offerText().startsWith("A new firmware update is available.\n"));
     plain->closeWithMessage({}, {}, {}, {});
     dialog->closeWithMessage({}, {}, {}, {});
+}
+
+TEST(UpdateCheck, ItsBaseAddressIsTheCloneSharingOne)
+{
+    // one process-wide setting: the clone-sharing client reads the same (readMakerApiBase)
+    const auto before = getSharedResources().getSharedFolderPath();
+    const auto folder = juce::File::createTempFile("").getParentDirectory().getNonexistentChildFile("tw_api_", "");
+    ASSERT_TRUE(folder.createDirectory());
+    getSharedResources().setSharedFolderPath(folder.getFullPathName());
+    EXPECT_EQ(updateCheck::fromSettings().baseAddress, "");
+    ASSERT_TRUE(getOptionsFile().replaceWithText("<options sCloneServiceAddress=\"https://api.example.test\"/>"));
+    EXPECT_EQ(updateCheck::fromSettings().baseAddress, "https://api.example.test");
+    EXPECT_EQ(readMakerApiBase(), "https://api.example.test");
+    ASSERT_TRUE(writeSettingString("updateCheckBase", "https://other.example.test"));
+    EXPECT_EQ(updateCheck::fromSettings().requestAddress(),
+              "https://other.example.test/tarnwick/v1/latest_firmware_version");
+    getSharedResources().setSharedFolderPath(before);
+    folder.deleteRecursively();
 }

@@ -25,5 +25,9 @@ const std::vector<fuzzTarget>& fuzzTargets();
 // The reproducers of faults found earlier, by target (fuzz_targets.cpp).
 std::vector<std::pair<std::string, fuzzBytes>> fuzzRegressions(const std::string& target);
 
+// The readers of outside text (fuzz_readers.cpp), part of the lists above.
+std::vector<fuzzTarget> readerFuzzTargets();
+std::vector<std::pair<std::string, fuzzBytes>> readerFuzzRegressions(const std::string& target);
+
 // Ends the run when an oracle of a target sees a wrong result.
 [[noreturn]] void fuzzFail(const char* what);

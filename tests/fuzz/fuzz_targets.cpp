@@ -570,11 +570,19 @@ const std::vector<fuzzTarget>& fuzzTargets()
         { "wave_aligner", alignerSeeds, feedAligner },
         { "picture", pictureSeeds, feedPicture },
     };
-    return targets;
+    static const std::vector<fuzzTarget> all = [] {
+        auto list = targets;
+        for (auto& t : readerFuzzTargets())
+            list.push_back(std::move(t));
+        return list;
+    }();
+    return all;
 }
 
 std::vector<std::pair<std::string, fuzzBytes>> fuzzRegressions(const std::string& target)
 {
+    if (auto readers = readerFuzzRegressions(target); ! readers.empty())
+        return readers;
     if (target == "module_archive")
         return { { "deep_meta.bin", moduleInput(openTags("module", 12000), sampleNetwork) },
                  { "deep_network.bin", moduleInput(sampleMeta, openTags("circuitnetwork", 12000)) } };

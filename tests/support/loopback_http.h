@@ -23,6 +23,7 @@ struct httpReply
     juce::String body;
     juce::String contentType = "application/json";
     juce::MemoryBlock bytes;   // a binary body; sent instead of body when not empty
+    juce::String headers;      // more header lines, each ending in CR LF ("Location: ...\r\n")
 };
 
 class loopbackHttpServer : public juce::Thread
@@ -30,11 +31,13 @@ class loopbackHttpServer : public juce::Thread
 public:
     using script = std::function<httpReply(const httpRecord&)>;
 
-    explicit loopbackHttpServer(script answer, int maxRequests = 16, int lifetimeMs = 10000)
+    // address: another loopback address (127.0.0.2) stands for a host that is not this machine's name
+    explicit loopbackHttpServer(script answer, int maxRequests = 16, int lifetimeMs = 10000,
+                                const char* address = "127.0.0.1")
         : juce::Thread("loopback http"), reply(std::move(answer)), limit(maxRequests),
-          deadline(juce::Time::getMillisecondCounter() + (juce::uint32) lifetimeMs)
+          deadline(juce::Time::getMillisecondCounter() + (juce::uint32) lifetimeMs), host(address)
     {
-        listening = socket.createListener(0, "127.0.0.1");
+        listening = socket.createListener(0, host);
         startThread();
     }
     ~loopbackHttpServer() override
@@ -44,7 +47,7 @@ public:
         stopThread(5000);
     }
     bool isListening() const { return listening; }
-    juce::String base() const { return "http://127.0.0.1:" + juce::String(socket.getBoundPort()); }
+    juce::String base() const { return "http://" + host + ":" + juce::String(socket.getBoundPort()); }
     std::vector<httpRecord> records() const
     {
         const juce::ScopedLock sl(lock);
@@ -114,8 +117,8 @@ private:
         const bool binary = answer.bytes.getSize() > 0;
         const auto replyLength = binary ? answer.bytes.getSize() : answer.body.getNumBytesAsUTF8();
         const auto text = "HTTP/1.1 " + juce::String(answer.status) + " X\r\nContent-Type: " + answer.contentType
-                          + "\r\nContent-Length: " + juce::String(replyLength) + "\r\nConnection: close\r\n\r\n"
-                          + (binary ? juce::String() : answer.body);
+                          + "\r\nContent-Length: " + juce::String(replyLength) + "\r\n" + answer.headers
+                          + "Connection: close\r\n\r\n" + (binary ? juce::String() : answer.body);
         c.write(text.toRawUTF8(), (int) text.getNumBytesAsUTF8());
         if (binary)
             c.write(answer.bytes.getData(), (int) answer.bytes.getSize());
@@ -127,6 +130,7 @@ private:
     script reply;
     int limit;
     juce::uint32 deadline;
+    juce::String host;
     std::atomic<int> served { 0 };
     juce::CriticalSection lock;
     std::vector<httpRecord> seen;

@@ -1,5 +1,6 @@
 // Buttons and decorations drawn from plain images or a recoloured SVG drawing.
 #include "common/archive/imagehelpers.h"
+#include "common/archive/fileutil.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/ui/controls/controls.h"
 #include "common/ui/controls/readers.h"
@@ -45,7 +46,7 @@ void jControlImageButton::setDrawable(const juce::String& svgText, juce::Colour 
                                       int width, int height)
 {
     drawable.reset();
-    if (auto xml = juce::XmlDocument::parse(svgText); xml != nullptr && xml->hasTagName("svg"))
+    if (auto xml = parseBoundedXml(svgText); xml != nullptr && xml->hasTagName("svg"))
         drawable = juce::Drawable::createFromSVG(*xml);
     currentColour = juce::Colour(0xff000000u);
     normalColour = n;

@@ -1,4 +1,5 @@
 #include "common/ui/controls/jControlPanel.h"
+#include "common/archive/fileutil.h"
 
 #include "common/archive/attention.h"
 #include "common/archive/guiscale.h"
@@ -196,7 +197,7 @@ void jControlPanel::sizeFromChildren()
 
 bool jControlPanel::addControlFromXmlText(const juce::String& xmlText)
 {
-    auto xml = juce::XmlDocument::parse(xmlText);
+    auto xml = parseBoundedXml(xmlText);
     if (xml == nullptr)
         return false;
     xml->setAttribute("x", 0);

@@ -1,6 +1,7 @@
 // Drop-down lists of texts and of folder entries, sorted and grouped afresh at
 // every opening of the menu.
 #include "common/archive/jSimpleArchive.h"
+#include "common/archive/fileutil.h"
 #include "common/archive/sharedfolder.h"
 #include "common/ui/controls/controls.h"
 #include "common/ui/controls/readers.h"
@@ -219,7 +220,7 @@ void jControlComboFolderWildcard::setFolder(const juce::String& f, const juce::S
         {
             // The entry itself (not the shortened name) is opened, so "x.sa" finds its own meta.xml.
             if (auto a = openResourceArchive(path + "/" + entry, nullptr); a != nullptr && a->isValid())
-                if (auto xml = juce::parseXML(a->loadText("meta.xml")))
+                if (auto xml = parseBoundedXml(a->loadText("meta.xml")))
                     group = xml->getStringAttribute("sort");
         }
         box.items.push_back({ name, group, nextId++, true });

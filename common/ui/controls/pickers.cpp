@@ -1,6 +1,7 @@
 // Cabinet and microphone pickers: pictures and recording positions from the
 // content trees below the shared data folder.
 #include "common/archive/guiscale.h"
+#include "common/archive/fileutil.h"
 #include "common/archive/imagehelpers.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"
@@ -119,7 +120,7 @@ void jControlCab::renderImage()
             xOffset = (renderedImage.getWidth() - picture.getWidth()) / 2;
             yOffset = (renderedImage.getHeight() - picture.getHeight()) / 2;
             const auto text = cabinet->loadText("meta.xml");
-            if (auto xml = text.isNotEmpty() ? juce::parseXML(text) : nullptr)
+            if (auto xml = text.isNotEmpty() ? parseBoundedXml(text) : nullptr)
                 for (auto* r : xml->getChildWithTagNameIterator("recording"))
                 {
                     juce::Point<double> p(r->getDoubleAttribute("percent_x", 0.0),

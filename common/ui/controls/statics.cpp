@@ -1,5 +1,6 @@
 // Static and decorative controls: group frame, coloured field, build box and slideshow.
 #include "common/archive/guiscale.h"
+#include "common/archive/fileutil.h"
 #include "common/archive/imagehelpers.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/ui/controls/controls.h"
@@ -140,7 +141,7 @@ void jControlSlideshow::setSlideshow(jSimpleArchive* a, const juce::String& name
     const auto text = archive != nullptr && name.isNotEmpty() ? archive->loadText(name) : juce::String();
     if (text.isEmpty())
         return;
-    auto xml = juce::parseXML(text);
+    auto xml = parseBoundedXml(text);
     // Without a slideshow root or any slide there is nothing to advance to: the control stays blank.
     if (xml == nullptr || ! xml->hasTagName("slideshow"))
         return;

@@ -1,4 +1,5 @@
 #include "plugin/tools/rig/rig.h"
+#include "common/archive/fileutil.h"
 #include "common/archive/jSimpleArchiveCreate.h"
 #include "common/ui/skins/artwork.h"
 #include <iostream>
@@ -226,7 +227,7 @@ bool writeModule(const juce::File& modulesFolder, const moduleDefinition& m)
            std::tuple { "gui_rack.xml", "rack_thumb.png", twskin::rackSkin(m.name, controls) } })
     {
         entries.push_back({ name, textBlock(text) });
-        if (const auto skin = juce::parseXML(text))
+        if (const auto skin = parseBoundedXml(text))
             entries.push_back({ thumbnail, twskin::art::png(twskin::art::thumbnail(*skin, 0.5f)) });
     }
 

@@ -325,6 +325,15 @@ TEST_F(ConnectPage, ADamagedOrForeignProfileIsIgnoredAndLeftAsItWas)
         EXPECT_FALSE(p.next.isEnabled());
         EXPECT_EQ(profile().loadFileAsString(), juce::String(content));
     }
+    // 100,000 levels overflowed the stack when the page opened
+    const auto deep = "<livedevices m_pDriverType=\"ALSA\">" + juce::String::repeatedString("<a>", 100000);
+    ASSERT_TRUE(profile().replaceWithText(deep));
+    {
+        auto& p = entered();
+        EXPECT_EQ(p.outputDeviceList.getSelectedId(), 0);
+        EXPECT_FALSE(p.next.isEnabled());
+        EXPECT_EQ(profile().loadFileAsString(), deep);
+    }
     // a remembered device that has gone: the lists come from the first device, the channel texts match nothing
     liveDevicesProfile gone;
     gone.texts = { "ALSA",        "Gone card",    "Gone card",    "[IN] Gone 1",

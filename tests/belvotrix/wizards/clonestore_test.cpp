@@ -24,6 +24,8 @@ struct CloneStore : ::testing::Test
     juce::String displayName = "Fat Plexi Lead";
     juce::MemoryBlock fileBytes;
     int fileStatus = 200;
+    juce::String fileHeaders;   // e.g. a Location line
+    juce::String detailsBody;   // instead of the details the fixture makes, when not empty
     std::unique_ptr<loopbackHttpServer> server;
 
     void SetUp() override
@@ -51,13 +53,14 @@ struct CloneStore : ::testing::Test
             clone->setProperty("display_name", displayName);
             auto* root = new juce::DynamicObject();
             root->setProperty("amp_clone", juce::var(clone));
-            reply.body = juce::JSON::toString(juce::var(root));
+            reply.body = detailsBody.isNotEmpty() ? detailsBody : juce::JSON::toString(juce::var(root));
         }
         else if (r.path.startsWith("/files/"))
         {
             reply.status = fileStatus;
             reply.contentType = "application/octet-stream";
             reply.bytes = fileBytes;
+            reply.headers = fileHeaders;
         }
         else
             reply.status = 404;
@@ -209,6 +212,82 @@ TEST_F(CloneStore, ANewRequestCancelsTheRunningDownload)
     for (auto& f : clonesFolderFiles())
         EXPECT_TRUE(f.getFileName().startsWith("Fat Plexi")) << f.getFileName();
     EXPECT_LE(clonesFolderFiles().size(), 2);
+}
+
+TEST_F(CloneStore, TheFileFollowsRedirectsOnlyToHttpsOrThisMachine)
+{
+    const auto bytes = clonefixture::container(clonefixture::payload({}), {});
+    loopbackHttpServer elsewhere(
+        [&](const httpRecord&) {
+            httpReply r;
+            r.contentType = "application/octet-stream";
+            r.bytes = juce::MemoryBlock(bytes.data(), bytes.size());
+            return r;
+        },
+        8, 30000, "127.0.0.2");
+    ASSERT_TRUE(elsewhere.isListening());
+    // plain http to a host other than this machine's names, another protocol, no target
+    for (const auto& to : { elsewhere.base() + "/files/a.tq", juce::String("ftp://127.0.0.1/a.tq"), juce::String() })
+    {
+        SCOPED_TRACE(to.toStdString());
+        fileStatus = 302;
+        fileHeaders = to.isEmpty() ? juce::String() : "Location: " + to + "\r\n";
+        cloneStoreDownloader d(shared, settings(), token);
+        ASSERT_TRUE(download(d, link("abc")));
+        EXPECT_EQ(d.getOutcome(), cloneStoreDownloader::outcome::badFile);
+        EXPECT_TRUE(clonesFolderFiles().isEmpty());
+    }
+    EXPECT_TRUE(elsewhere.records().empty());
+
+    // a redirect on this machine's own server is followed
+    fileStatus = 200;
+    fileHeaders = {};
+    const auto good = fileUrlPath;
+    loopbackHttpServer mover(
+        [&](const httpRecord&) {
+            httpReply r;
+            r.status = 307;
+            r.headers = "Location: " + server->base() + good + "\r\n";
+            return r;
+        },
+        8, 30000);
+    fileUrlPath = mover.base() + "/files/Fat%20Plexi.tq";
+    cloneStoreDownloader d(shared, settings(), token);
+    ASSERT_TRUE(download(d, link("abc")));
+    EXPECT_EQ(d.getOutcome(), cloneStoreDownloader::outcome::stored);
+    EXPECT_EQ(mover.records().size(), 1u);
+    EXPECT_TRUE(shared.getChildFile("clones/Fat Plexi.tq").existsAsFile());
+}
+
+TEST_F(CloneStore, DetailsAnswersAreReadBoundedAndATokenWithALineBreakIsNeverSent)
+{
+    // 100,000 "[" overflowed the stack of the framework's JSON parser
+    for (const auto& body : { juce::String::repeatedString("[", 100000), juce::String("{\"amp_clone\": \"\xff\"}"),
+                              juce::String::repeatedString("{\"a\":", 100000) })
+    {
+        detailsBody = body;
+        cloneStoreDownloader d(shared, settings(), token);
+        EXPECT_TRUE(d.requestCloneDetails("abc").downloadUrl.isEmpty());
+    }
+    detailsBody = {};
+    const int asked = apiRequests();
+    for (const auto* bad : { "secret\r\nX-Injected: 1", "secret\nHost: evil.test", "a\x01b" })
+    {
+        cloudAccessToken t;
+        t.set(bad);
+        cloneStoreDownloader d(shared, settings(), t);
+        EXPECT_TRUE(d.requestCloneDetails("abc").downloadUrl.isEmpty()) << bad;
+    }
+    EXPECT_EQ(apiRequests(), asked);
+    for (const auto& r : server->records())
+        EXPECT_FALSE(r.hasHeader("X-Injected"));
+    // the good token still asks, with its own header and no hand-made Host line
+    cloneStoreDownloader d(shared, settings(), token);
+    EXPECT_FALSE(d.requestCloneDetails("abc").downloadUrl.isEmpty());
+    const auto records = server->records();
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.back().header("Authorization"), "Bearer secret-token");
+    EXPECT_EQ(records.back().header("Host"), server->base().fromFirstOccurrenceOf("://", false, false));
 }
 
 TEST(CloneStoreRules, FileNamesAndOrigins)
