@@ -74,6 +74,9 @@ class VORK_ZylDelay : public VORK_StereoChannelDelay<VORK_ZylDelay>
 public:
     VORK_ZylDelay();
 
+    void prepare(float newSampleRate) override;
+    void processMono(float& sample) override;
+    void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
 
     VORK_DelaySync sync;   // held within 1 .. 4000 ms
@@ -86,7 +89,11 @@ public:
     void controlUpdate(std::uint64_t period);
 
 private:
+    static VORK_ParamTable<VORK_ZylDelay> parameterTable();
+    void takeOverControls() noexcept;
     void prepareForRate(float fs);
+
+    bool fresh = false;   // prepared, and no sample played since
     void copyPeaks() noexcept;
 };
 
