@@ -88,6 +88,7 @@ public:
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_BBDDelay> parameterTable();
 
     VORK_DelaySync sync;   // "iSyncIndex", held within 32 .. 1520 ms
     VORK_BBDControls controls;

@@ -35,6 +35,7 @@ public:
     VORK_DynDelay();
 
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_DynDelay> parameterTable();
 
     VORK_DelaySync sync;   // "iSyncIndex", held within 1 .. 4000 ms
     VORK_DynDelayChannel channel;

@@ -64,6 +64,7 @@ public:
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_Hold> parameterTable();
 
     struct VORK_HoldControls
     {

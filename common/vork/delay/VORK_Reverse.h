@@ -90,6 +90,7 @@ public:
     VORK_Reverse();
 
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_Reverse> parameterTable();
 
     VORK_DelaySync sync;   // "iSyncIndex", held within 0 .. 4000 ms
     VORK_ReverseChannel channels[2];

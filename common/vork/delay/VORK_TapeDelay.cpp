@@ -1,4 +1,5 @@
 #include "common/vork/delay/VORK_TapeDelay.h"
+#include "common/vork/core/VORK_DelaySyncRows.h"
 #include "common/vork/core/VORK_CurveRows.h"
 #include "common/vork/core/VORK_SectionSetup.h"
 #include "common/circuits/circuitRegistry.h"
@@ -181,17 +182,8 @@ bool VORK_TapeControls::needsUpdate() noexcept
 VORK_TapeDelay::VORK_TapeDelay()
 {
     initialiseBase();
-    addParameter("fDelay", 300.0);
-    addParameter("fFeedback", 0.5);
-    addParameter("fRecordLevel", 0.5);
-    addParameter("fMix", 0.5);
-    addParameter("fHeadTilt", 0.5);
-    addParameter("fWow", 0.175);
-    addParameter("iHiss", 0);
-    addParameter("iSync", 0);
-    addParameter("iSyncIndex_1", 10);
-    addParameter("iTails", 0);
-    addParameter("fTempo", 120);
+    declareParameters(parameterTable());
+    vorkListDefaultAsInteger(parameters, "fTempo");
     channel.noise.seed(std::random_device {}());
     channel.reserve(44100.0f);
     controls.sampleRate = VORK_WatchedValue<float>(44100.0f);
@@ -231,17 +223,28 @@ void VORK_TapeDelay::processStereo(float& left, float& right)
 
 void VORK_TapeDelay::setParameter(const juce::String& name, float value)
 {
-    // a value that is not a number would reach the tape loop and stay there
-    if (! std::isfinite(value))
-        return;
-    if (sync.take(name, value, controls.delayMs))
-        return;
-    if (vorkSetNamed(name, value, VORK_Named { "fFeedback", controls.feedback },
-                     VORK_Named { "fRecordLevel", controls.recordLevel }, VORK_Named { "fMix", controls.mix },
-                     VORK_Named { "fHeadTilt", controls.headTilt }, VORK_Named { "fWow", controls.wow }))
-        return;
-    if (name == "iHiss")
-        controls.hiss.set(value != 0.0f);
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+VORK_ParamTable<VORK_TapeDelay> VORK_TapeDelay::parameterTable()
+{
+    using C = VORK_TapeDelay;
+    using S = VORK_DelaySyncRows<C>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fDelay", 300.0, 20.0, 2400.0, &S::delay },
+        { "fFeedback", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.feedback.set(v); } },
+        { "fRecordLevel", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.recordLevel.set(v); } },
+        { "fMix", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
+        { "fHeadTilt", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.headTilt.set(v); } },
+        { "fWow", 0.175, 0.0, 1.0, [](C& c, float v) { c.controls.wow.set(v); } },
+        { "iHiss", 0, 0, 1, [](C& c, float v) { c.controls.hiss.set(v != 0.0f); } },
+        { "iSync", 0, 0, 1, &S::syncOn },
+        { "iSyncIndex_1", 10, 0, 16, &S::index },
+        { "iTails", 0, 0, 1 },
+        { "fTempo", 120, 40.0, 240.0, &S::tempo },
+    };
+    return rows;
 }
 
 void VORK_TapeDelay::prepareForRate(float fs, std::uint64_t period)

@@ -88,6 +88,7 @@ public:
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_TapeDelay> parameterTable();
 
     VORK_DelaySync sync;   // held within 20 .. 2400 ms
 
