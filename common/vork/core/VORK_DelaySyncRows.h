@@ -7,34 +7,47 @@
 
 // The tempo-sync setters of a delay's declaration table: each control set as
 // VORK_DelaySync::take sets it, without comparing a name (a row's setter builds no
-// string). Core has `sync` and `controls.delayMs`.
+// string). `delay` is the time control the sync drives.
+template <typename Target>
+void vorkSyncSetDelay(VORK_DelaySync& s, float v, Target& delay)
+{
+    s.manualMs = v;
+    if (! s.synced)
+        delay.set(v);
+}
+
+template <typename Target>
+void vorkSyncSetOn(VORK_DelaySync& s, float v, Target& delay)
+{
+    s.synced = v != 0.0f;
+    delay.set(s.synced ? s.syncedMs() : s.manualMs);
+}
+
+template <typename Target>
+void vorkSyncSetIndex(VORK_DelaySync& s, float v, Target& delay)
+{
+    // truncated toward zero; beyond any index reads the last entry
+    s.index = std::fabs(v) < 2.0e9f ? static_cast<std::int32_t>(v) : 16;
+    if (s.synced)
+        delay.set(s.syncedMs());
+}
+
+template <typename Target>
+void vorkSyncSetTempo(VORK_DelaySync& s, float v, Target& delay)
+{
+    s.tempo = v;
+    if (s.synced)
+        delay.set(s.syncedMs());
+}
+
+// The four rows' setters of a core with `sync` and `controls.delayMs`.
 template <typename Core>
 struct VORK_DelaySyncRows
 {
-    static void delay(Core& c, float v)
-    {
-        c.sync.manualMs = v;
-        if (! c.sync.synced)
-            c.controls.delayMs.set(v);
-    }
-    static void syncOn(Core& c, float v)
-    {
-        c.sync.synced = v != 0.0f;
-        c.controls.delayMs.set(c.sync.synced ? c.sync.syncedMs() : c.sync.manualMs);
-    }
-    static void index(Core& c, float v)
-    {
-        // truncated toward zero; beyond any index reads the last entry
-        c.sync.index = std::fabs(v) < 2.0e9f ? static_cast<std::int32_t>(v) : 16;
-        if (c.sync.synced)
-            c.controls.delayMs.set(c.sync.syncedMs());
-    }
-    static void tempo(Core& c, float v)
-    {
-        c.sync.tempo = v;
-        if (c.sync.synced)
-            c.controls.delayMs.set(c.sync.syncedMs());
-    }
+    static void delay(Core& c, float v) { vorkSyncSetDelay(c.sync, v, c.controls.delayMs); }
+    static void syncOn(Core& c, float v) { vorkSyncSetOn(c.sync, v, c.controls.delayMs); }
+    static void index(Core& c, float v) { vorkSyncSetIndex(c.sync, v, c.controls.delayMs); }
+    static void tempo(Core& c, float v) { vorkSyncSetTempo(c.sync, v, c.controls.delayMs); }
 };
 
 // A control whose default stored presets hold as an integer although its name is not an

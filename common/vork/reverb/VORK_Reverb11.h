@@ -186,6 +186,7 @@ public:
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_Reverb11> parameterTable();
     bool getText(const juce::String& name, juce::String& text) override;
 
     // The longest knob pre-delay: with it every read of the 0.75 s early-reflection lines

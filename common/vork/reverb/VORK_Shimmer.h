@@ -56,6 +56,7 @@ public:
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_Shimmer> parameterTable();
 
     // Each channel keeps a control block of its own that takes the same values, so the
     // right channel has the left one's configuration and its own signal state.

@@ -59,6 +59,7 @@ public:
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_SpringReverb> parameterTable();
 
     VORK_SpringTank<T> tank;
 

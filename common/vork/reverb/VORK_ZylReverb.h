@@ -136,6 +136,7 @@ public:
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_ZylReverb> parameterTable();
 
     VORK_ZylReverbSettings settings;
     VORK_ZylReverbChannel channel;
