@@ -70,6 +70,7 @@ public:
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_AcousticSim> parameterTable();
     bool settingsChanged() noexcept;
     void updateChannel(VORK_AcousticSimChannel<T>& c, std::uint64_t period) noexcept;
     void applyMode(VORK_AcousticSimChannel<T>& c) noexcept;

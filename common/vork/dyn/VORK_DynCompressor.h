@@ -25,8 +25,6 @@ struct VORK_DynCompressorSettings
 
     // At a control tick: true when an update is due (the first changed setting flagged).
     bool changed() noexcept;
-    // The control thread's values; returns false for a name that is not one of the six.
-    bool set(const juce::String& name, T value) noexcept;
 };
 
 template <typename T>
@@ -75,7 +73,9 @@ public:
 
 protected:
     void construct();
-    bool setCompressorParameter(const juce::String& name, T value) noexcept { return settings.set(name, value); }
+    // The six controls both cores declare first; false for a name that is not one of them.
+    static VORK_ParamTable<VORK_CompressorCoreBase> parameterTable();
+    bool setCompressorParameter(const juce::String& name, T value) noexcept;
     void controlUpdate() noexcept
     {
         if (this->controlTick() && settings.changed())
@@ -105,6 +105,10 @@ public:
     void processKeyed(T& left, T& right) noexcept;
 
     bool sideChain = true;
+
+private:
+    // The control the side-chain compressor declares after the six.
+    static VORK_ParamTable<VORK_SideComp> ownParameterTable();
 };
 
 template <typename T>

@@ -37,6 +37,7 @@ public:
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_Graphic_EQ> parameterTable();
 
     bool settingsChanged() noexcept;
     void updateChannel(std::uint64_t period) noexcept;
@@ -88,6 +89,7 @@ public:
     void processMono(float& x) override;
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_ParaEQ> parameterTable();
 
     bool settingsChanged() noexcept;
     void updateChannel(std::uint64_t period) noexcept;

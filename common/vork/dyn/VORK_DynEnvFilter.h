@@ -57,6 +57,7 @@ public:
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_DOD_EnvFilter> parameterTable();
     void controlUpdate() noexcept;
     void updateChannel(std::uint64_t period) noexcept;
     T processChannel(T x) noexcept;

@@ -117,6 +117,7 @@ public:
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_Feedback_Gen> parameterTable();
 
     FeedbackChannel<T> channels[2];
     FeedbackControls<T> controls;

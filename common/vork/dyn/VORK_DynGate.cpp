@@ -150,9 +150,7 @@ template <typename T>
 VORK_GATE<T>::VORK_GATE()
 {
     this->initialiseBase();
-    this->addParameter("fThreshold", -60.0);
-    this->addParameter("fRelease", 11.0);
-    this->addParameter("fFilterThreshold", -120.0);
+    this->declareParameters(parameterTable());
     channel.update(settings);
 }
 
@@ -201,14 +199,24 @@ void VORK_GATE<T>::processStereo(T& left, T& right)
 template <typename T>
 void VORK_GATE<T>::setParameter(const juce::String& name, T value)
 {
-    if (! std::isfinite(value))
-        return;
-    if (name == "fThreshold")
-        settings.entries[1].set(value);
-    else if (name == "fRelease")
-        settings.entries[2].set(value);
-    else if (name == "fFilterThreshold")
-        settings.entries[7].set(static_cast<T>(std::pow(10.0f, std::min(static_cast<float>(value), 200.0f) / 20.0f)));
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+template <typename T>
+VORK_ParamTable<VORK_GATE<T>> VORK_GATE<T>::parameterTable()
+{
+    using C = VORK_GATE<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fThreshold", -60.0, -120.0, 0.0, [](C& c, T v) { c.settings.entries[1].set(v); } },
+        { "fRelease", 11.0, 0.0, 3000.0, [](C& c, T v) { c.settings.entries[2].set(v); } },
+        { "fFilterThreshold", -120.0, -120.0, 0.0,
+          [](C& c, T v) {
+              c.settings.entries[7].set(
+                  static_cast<T>(std::pow(10.0f, std::min(static_cast<float>(v), 200.0f) / 20.0f)));
+          } },
+    };
+    return rows;
 }
 
 template struct VORK_GateChannel<float>;

@@ -50,6 +50,7 @@ public:
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_GATE> parameterTable();
     void controlUpdate() noexcept;
 
     VORK_GateChannel<T> channel;

@@ -53,6 +53,7 @@ public:
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_Ross_Comp> parameterTable();
     void controlUpdate() noexcept;
     void updateChannel(VORK_Ross_CompChannel<T>& c, std::uint64_t period) noexcept;
     T processChannel(T x) noexcept;

@@ -34,6 +34,7 @@ public:
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_Volume> parameterTable();
     void controlUpdate() noexcept;
 
     // The pedal position mapped onto [minVolume, 1], then through the taper or not.
@@ -66,6 +67,7 @@ public:
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_Bass_EQ> parameterTable();
     void controlUpdate() noexcept;
     void updateChannel(std::uint64_t period) noexcept;
 

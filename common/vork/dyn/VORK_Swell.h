@@ -69,6 +69,7 @@ public:
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_Auto_Swell> parameterTable();
     void controlUpdate() noexcept;
 
     VORK_SwellDetector<T> detector;
