@@ -1,6 +1,5 @@
 #include "common/vork/delay/VORK_BbdDelay.h"
 #include "common/vork/core/VORK_DelaySyncRows.h"
-#include "common/circuits/circuitRegistry.h"
 #include "common/vork/core/VORK_CurveRows.h"
 #include "common/vork/core/VORK_SectionSetup.h"
 #include <algorithm>
@@ -644,20 +643,3 @@ void VORK_BBDDelay::controlUpdate(std::uint64_t period)
 
 template class bbdDelayVORK_circuit<float>;
 template class bbdDelayVORK_circuit<double>;
-
-namespace
-{
-void describeBbdDelay(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Memory Man BBD Delay";
-    category = "VORKFXModels";
-    description = "BBD Delay Circuit";
-    version = "211111";
-}
-}   // namespace
-
-void registerBbdDelayVORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("bbdDelayVORK_circuit", &createCircuitOf<bbdDelayVORK_circuit<float>>,
-                                         &createCircuitOf<bbdDelayVORK_circuit<double>>, &describeBbdDelay));
-}

@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <random>
 
-class circuitRegistry;
-
 // The bucket-brigade delay pedal, stage by stage: input amplifier (oversampled, with a
 // bandwidth that shrinks as its gain rises), compressor, band-limiting filters, the
 // clock-modulated line, the biased output saturation, post-filters, hiss, expander and
@@ -108,8 +106,6 @@ class bbdDelayVORK_circuit final : public VORK_CircuitWrapper<T, VORK_BBDDelay>
 public:
     using VORK_CircuitWrapper<T, VORK_BBDDelay>::VORK_CircuitWrapper;
 };
-
-void registerBbdDelayVORKCircuit(circuitRegistry& registry);
 
 extern template class bbdDelayVORK_circuit<float>;
 extern template class bbdDelayVORK_circuit<double>;

@@ -1,6 +1,5 @@
 #include "common/vork/delay/VORK_DynDelay.h"
 #include "common/vork/core/VORK_DelaySyncRows.h"
-#include "common/circuits/circuitRegistry.h"
 #include <algorithm>
 #include <cmath>
 
@@ -269,20 +268,3 @@ void VORK_DynDelay::controlUpdate(std::uint64_t period)
 
 template class DynDelayVORK_circuit<float>;
 template class DynDelayVORK_circuit<double>;
-
-namespace
-{
-void describeDynDelay(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Dynamic Delay";
-    category = "VORKFXModels";
-    description = "Dynamic Delay Circuit";
-    version = "220909";
-}
-}   // namespace
-
-void registerDynDelayVORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("DynDelayVORK_circuit", &createCircuitOf<DynDelayVORK_circuit<float>>,
-                                         &createCircuitOf<DynDelayVORK_circuit<double>>, &describeDynDelay));
-}

@@ -7,8 +7,6 @@
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
 
-class circuitRegistry;
-
 // The dynamic delay: a stereo feedback delay whose feedback and wet level follow an
 // envelope of the input (repeats that duck under the playing or swell with it), with a
 // left/right ratio, one-pole high and low cuts in the loop and mono, stereo and cross
@@ -64,8 +62,6 @@ class DynDelayVORK_circuit final : public VORK_CircuitWrapper<T, VORK_DynDelay>
 public:
     using VORK_CircuitWrapper<T, VORK_DynDelay>::VORK_CircuitWrapper;
 };
-
-void registerDynDelayVORKCircuit(circuitRegistry& registry);
 
 extern template class DynDelayVORK_circuit<float>;
 extern template class DynDelayVORK_circuit<double>;

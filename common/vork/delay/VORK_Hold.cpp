@@ -1,5 +1,4 @@
 #include "common/vork/delay/VORK_Hold.h"
-#include "common/circuits/circuitRegistry.h"
 #include "common/vork/core/VORK_ControlChecks.h"
 #include <algorithm>
 #include <cmath>
@@ -462,20 +461,3 @@ void VORK_Hold::controlUpdate(std::uint64_t period)
 
 template class hold_VORK_circuit<float>;
 template class hold_VORK_circuit<double>;
-
-namespace
-{
-void describeHold(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Hold";
-    category = "VORKFXModels";
-    description = "Hold Circuit";
-    version = "230503";
-}
-}   // namespace
-
-void registerHoldVORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("hold_VORK_circuit", &createCircuitOf<hold_VORK_circuit<float>>,
-                                         &createCircuitOf<hold_VORK_circuit<double>>, &describeHold));
-}

@@ -4,8 +4,6 @@
 #include <array>
 #include <cstdint>
 
-class circuitRegistry;
-
 // The hold effect: a spectral freeze. Switched on, it captures the last stretch of a
 // decimated copy of its input, measures every bin's magnitude and phase advance, and
 // plays a steady sound of that spectrum by overlap-adding inverse-FFT frames whose
@@ -97,8 +95,6 @@ class hold_VORK_circuit final : public VORK_CircuitWrapper<T, VORK_Hold>
 public:
     using VORK_CircuitWrapper<T, VORK_Hold>::VORK_CircuitWrapper;
 };
-
-void registerHoldVORKCircuit(circuitRegistry& registry);
 
 extern template class hold_VORK_circuit<float>;
 extern template class hold_VORK_circuit<double>;

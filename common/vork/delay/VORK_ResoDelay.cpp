@@ -1,5 +1,4 @@
 #include "common/vork/delay/VORK_ResoDelay.h"
-#include "common/circuits/circuitRegistry.h"
 #include "common/vork/core/VORK_ControlChecks.h"
 #include "common/vork/mod/VORK_ModRotary.h"
 #include "common/vork/core/VORK_SectionSetup.h"
@@ -495,20 +494,3 @@ void VORK_ResoDelay::update(std::uint64_t period)
 
 template class reso_delay_VORK_circuit<float>;
 template class reso_delay_VORK_circuit<double>;
-
-namespace
-{
-void describeResoDelay(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Reso Delay";
-    category = "VORKFXModels";
-    description = "Reso Delay Circuit";
-    version = "230516";
-}
-}   // namespace
-
-void registerResoDelayVORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("reso_delay_VORK_circuit", &createCircuitOf<reso_delay_VORK_circuit<float>>,
-                                         &createCircuitOf<reso_delay_VORK_circuit<double>>, &describeResoDelay));
-}

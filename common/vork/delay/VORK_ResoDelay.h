@@ -7,8 +7,6 @@
 #include <array>
 #include <cstdint>
 
-class circuitRegistry;
-
 // The resonant delay: the input, through a 40 ms pre-delay and an onset gate, excites
 // twelve tuned feedback resonators per side, one per semitone of an octave register;
 // their outputs, weighted by the notes of a scale in a key, are low-passed and mixed
@@ -115,8 +113,6 @@ class reso_delay_VORK_circuit final : public VORK_CircuitWrapper<T, VORK_ResoDel
 public:
     using VORK_CircuitWrapper<T, VORK_ResoDelay>::VORK_CircuitWrapper;
 };
-
-void registerResoDelayVORKCircuit(circuitRegistry& registry);
 
 extern template class reso_delay_VORK_circuit<float>;
 extern template class reso_delay_VORK_circuit<double>;

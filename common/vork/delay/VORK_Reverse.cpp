@@ -1,6 +1,5 @@
 #include "common/vork/delay/VORK_Reverse.h"
 #include "common/vork/core/VORK_DelaySyncRows.h"
-#include "common/circuits/circuitRegistry.h"
 #include "common/vork/core/VORK_SectionSetup.h"
 #include "common/vork/core/VORK_Tables.h"
 #include <algorithm>
@@ -235,20 +234,3 @@ void VORK_Reverse::controlUpdate(std::uint64_t period)
 
 template class reverseVORK_circuit<float>;
 template class reverseVORK_circuit<double>;
-
-namespace
-{
-void describeReverse(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Reverse Effect";
-    category = "VORKFXModels";
-    description = "Reverse Effect Circuit";
-    version = "220720";
-}
-}   // namespace
-
-void registerReverseVORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("reverseVORK_circuit", &createCircuitOf<reverseVORK_circuit<float>>,
-                                         &createCircuitOf<reverseVORK_circuit<double>>, &describeReverse));
-}

@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-class circuitRegistry;
-
 // The reverse effect: the input played backwards in chunks about as long as the delay
 // time, crossfaded from one chunk into the next, repeated through a feedback delay,
 // low- and high-cut, and mixed with the dry input. The lines store 16-bit Q14 samples.
@@ -122,8 +120,6 @@ class reverseVORK_circuit final : public VORK_CircuitWrapper<T, VORK_Reverse>
 public:
     using VORK_CircuitWrapper<T, VORK_Reverse>::VORK_CircuitWrapper;
 };
-
-void registerReverseVORKCircuit(circuitRegistry& registry);
 
 extern template class reverseVORK_circuit<float>;
 extern template class reverseVORK_circuit<double>;

@@ -2,7 +2,6 @@
 #include "common/vork/core/VORK_DelaySyncRows.h"
 #include "common/vork/core/VORK_CurveRows.h"
 #include "common/vork/core/VORK_SectionSetup.h"
-#include "common/circuits/circuitRegistry.h"
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -414,20 +413,3 @@ void VORK_TapeDelay::controlUpdate(std::uint64_t period)
 
 template class TapeDelayVORK_circuit<float>;
 template class TapeDelayVORK_circuit<double>;
-
-namespace
-{
-void describeTapeDelay(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Tape Delay";
-    category = "VORKFXModels";
-    description = "Tape Delay";
-    version = "220913";
-}
-}   // namespace
-
-void registerTapeDelayVORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("TapeDelayVORK_circuit", &createCircuitOf<TapeDelayVORK_circuit<float>>,
-                                         &createCircuitOf<TapeDelayVORK_circuit<double>>, &describeTapeDelay));
-}

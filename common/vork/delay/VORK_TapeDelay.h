@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <random>
 
-class circuitRegistry;
-
 // The tape echo: a mono wet path that records the summed input with the feedback onto
 // a tape loop, reads it at the delay time with wow and flutter, saturates it through a
 // tape curve at the oversampled rate, equalises it and adds hiss; the dry signal passes
@@ -111,8 +109,6 @@ class TapeDelayVORK_circuit final : public VORK_CircuitWrapper<T, VORK_TapeDelay
 public:
     using VORK_CircuitWrapper<T, VORK_TapeDelay>::VORK_CircuitWrapper;
 };
-
-void registerTapeDelayVORKCircuit(circuitRegistry& registry);
 
 extern template class TapeDelayVORK_circuit<float>;
 extern template class TapeDelayVORK_circuit<double>;

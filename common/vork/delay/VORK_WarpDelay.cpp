@@ -1,6 +1,5 @@
 #include "common/vork/delay/VORK_WarpDelay.h"
 #include "common/vork/core/VORK_DelaySyncRows.h"
-#include "common/circuits/circuitRegistry.h"
 #include "common/vork/core/VORK_Tables.h"
 #include "common/circuits/dsp/denormal.h"
 #include <algorithm>
@@ -183,20 +182,3 @@ void VORK_WarpDelay::controlUpdate(std::uint64_t period)
 
 template class warpDelayVORK_circuit<float>;
 template class warpDelayVORK_circuit<double>;
-
-namespace
-{
-void describeWarpDelay(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Warp Delay";
-    category = "VORKFXModels";
-    description = "Warp Delay Circuit";
-    version = "220814";
-}
-}   // namespace
-
-void registerWarpDelayVORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("warpDelayVORK_circuit", &createCircuitOf<warpDelayVORK_circuit<float>>,
-                                         &createCircuitOf<warpDelayVORK_circuit<double>>, &describeWarpDelay));
-}

@@ -6,8 +6,6 @@
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
 
-class circuitRegistry;
-
 // The warp delay: a varispeed delay whose read tap falls behind the write position at a
 // speed gliding toward the warp control (0 normal, 0.25 half speed, 0.5 standing, 1
 // backwards), jumps back under a crossfade after one loop, feeds its output back and
@@ -65,8 +63,6 @@ class warpDelayVORK_circuit final : public VORK_CircuitWrapper<T, VORK_WarpDelay
 public:
     using VORK_CircuitWrapper<T, VORK_WarpDelay>::VORK_CircuitWrapper;
 };
-
-void registerWarpDelayVORKCircuit(circuitRegistry& registry);
 
 extern template class warpDelayVORK_circuit<float>;
 extern template class warpDelayVORK_circuit<double>;

@@ -1,5 +1,4 @@
 #include "common/vork/delay/VORK_ZylDelay.h"
-#include "common/circuits/circuitRegistry.h"
 #include "common/vork/core/VORK_DelaySyncRows.h"
 #include "common/vork/core/VORK_SectionSetup.h"
 #include <algorithm>
@@ -340,20 +339,3 @@ void VORK_ZylDelay::controlUpdate(std::uint64_t period)
 
 template class ZylDelayVORK_circuit<float>;
 template class ZylDelayVORK_circuit<double>;
-
-namespace
-{
-void describeZylDelay(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "ZYL Delay";
-    category = "VORKFXModels";
-    description = "ZYL Delay";
-    version = "220913";
-}
-}   // namespace
-
-void registerZylDelayVORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("ZylDelayVORK_circuit", &createCircuitOf<ZylDelayVORK_circuit<float>>,
-                                         &createCircuitOf<ZylDelayVORK_circuit<double>>, &describeZylDelay));
-}

@@ -8,8 +8,6 @@
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
 
-class circuitRegistry;
-
 // The ZYL delay: a clean stereo delay with a left/right time ratio that links the
 // feedback to the longer line, a resonant peak and a low-pass on the line input and
 // the feedback, the feedback held by a limiter and three envelope normalisers, a low
@@ -103,8 +101,6 @@ class ZylDelayVORK_circuit final : public VORK_CircuitWrapper<T, VORK_ZylDelay>
 public:
     using VORK_CircuitWrapper<T, VORK_ZylDelay>::VORK_CircuitWrapper;
 };
-
-void registerZylDelayVORKCircuit(circuitRegistry& registry);
 
 extern template class ZylDelayVORK_circuit<float>;
 extern template class ZylDelayVORK_circuit<double>;

@@ -1,7 +1,6 @@
 #include "common/vork/dyn/VORK_DynAcoustic.h"
 #include "common/vork/dyn/VORK_Swell.h"
 #include "common/vork/core/VORK_Tables.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 #include "common/vork/drive/VORK_DriveShared.h"
 #include <algorithm>
 #include <array>
@@ -472,9 +471,3 @@ template struct VORK_AcousticSimChannel<float>;
 template struct VORK_AcousticSimChannel<double>;
 template class VORK_AcousticSim<float>;
 template class VORK_AcousticSim<double>;
-
-void registerAcousticSimulatorCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<AcousticSimulator_circuit>(registry, "AcousticSimulator_circuit", "Acoustic Simulator", "220709",
-                                                 "Acoustic Simulator Circuit");
-}

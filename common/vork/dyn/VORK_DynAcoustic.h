@@ -5,8 +5,6 @@
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
 
-class circuitRegistry;
-
 // The acoustic simulator: an electric guitar made to sound acoustic by five paths from
 // one input: a 512-tap body response blended between a thin and a full one, two low
 // comb resonances, a top highpass path and a mid band path that the tone control
@@ -86,8 +84,6 @@ class AcousticSimulator_circuit final : public VORK_CircuitWrapper<T, VORK_Acous
 public:
     using VORK_CircuitWrapper<T, VORK_AcousticSim<T>>::VORK_CircuitWrapper;
 };
-
-void registerAcousticSimulatorCircuit(circuitRegistry& registry);
 
 extern template class VORK_AcousticSim<float>;
 extern template class VORK_AcousticSim<double>;

@@ -1,5 +1,4 @@
 #include "common/vork/dyn/VORK_DynCompressor.h"
-#include "common/circuits/circuitRegistry.h"
 #include <algorithm>
 #include <cmath>
 
@@ -331,34 +330,3 @@ template class VORK_DynIIIComp<float>;
 template class VORK_DynIIIComp<double>;
 template class VORK_SideComp<float>;
 template class VORK_SideComp<double>;
-
-namespace
-{
-void describeDynIII(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Dyn III Compressor";
-    category = "VORKFXModels";
-    description = "Dyn III Compressor Circuit";
-    version = "220809";
-}
-
-void describeSideComp(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Side-chain Compressor";
-    category = "VORKFXModels";
-    description = "Side-chain Compressor Circuit";
-    version = "220913";
-}
-}   // namespace
-
-void registerDynIIICOMPCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("DynIIICOMP_circuit", &createCircuitOf<DynIIICOMP_circuit<float>>,
-                                         &createCircuitOf<DynIIICOMP_circuit<double>>, &describeDynIII));
-}
-
-void registerSideCompCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("SideComp_circuit", &createCircuitOf<SideComp_circuit<float>>,
-                                         &createCircuitOf<SideComp_circuit<double>>, &describeSideComp));
-}

@@ -3,8 +3,6 @@
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
 
-class circuitRegistry;
-
 // The studio compressor engine: a linked peak detector, a log2-domain gain computer of
 // three quadratic segments (unity, soft knee, ratio line) and a make-up gain, with the
 // segment coefficients gliding on every ninth sample. The Dyn III compressor runs it on
@@ -124,9 +122,6 @@ class SideComp_circuit final : public VORK_CircuitWrapper<T, VORK_SideComp<T>>
 public:
     using VORK_CircuitWrapper<T, VORK_SideComp<T>>::VORK_CircuitWrapper;
 };
-
-void registerDynIIICOMPCircuit(circuitRegistry& registry);
-void registerSideCompCircuit(circuitRegistry& registry);
 
 extern template class VORK_DynIIIComp<float>;
 extern template class VORK_DynIIIComp<double>;

@@ -1,5 +1,4 @@
 #include "common/vork/dyn/VORK_DynEQ.h"
-#include "common/circuits/circuitRegistry.h"
 #include <algorithm>
 #include <cmath>
 
@@ -445,35 +444,4 @@ void VORK_ParaEQ<float>::processStereo(float& left, float& right)
     float m = (left + right) * 0.5f;
     processMono(m);
     left = right = m;
-}
-
-namespace
-{
-void describeGraphicEQ(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Graphic EQ";
-    category = "VORKFXModels";
-    description = "Graphic EQ Circuit";
-    version = "220906";
-}
-
-void describeParaEQ(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "4-band Parameteric EQ";
-    category = "VORKFXModels";
-    description = "4-band Parameteric EQ Circuit";
-    version = "220913";
-}
-}   // namespace
-
-void registerGraphicEQCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("GraphicEQ_circuit", &createCircuitOf<GraphicEQ_circuit<float>>,
-                                         &createCircuitOf<GraphicEQ_circuit<double>>, &describeGraphicEQ));
-}
-
-void registerParaEQVORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("ParaEQVORK_circuit", &createCircuitOf<ParaEQVORK_circuit<float>>,
-                                         &createCircuitOf<ParaEQVORK_circuit<double>>, &describeParaEQ));
 }

@@ -1,6 +1,5 @@
 #include "common/vork/dyn/VORK_DynEnvFilter.h"
 #include "common/vork/core/VORK_Tables.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 #include "common/vork/drive/VORK_DriveShared.h"
 #include <algorithm>
 #include <cmath>
@@ -239,9 +238,3 @@ template struct VORK_ResonatorTriple<float>;
 template struct VORK_ResonatorTriple<double>;
 template class VORK_DOD_EnvFilter<float>;
 template class VORK_DOD_EnvFilter<double>;
-
-void registerDODEnvFilterCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<DODEnvFilter_circuit>(registry, "DODEnvFilter_circuit", "DOD EnvFilter", "221110",
-                                            "DOD EnvFilter Circuit");
-}

@@ -1,7 +1,6 @@
 #include "common/vork/dyn/VORK_DynFeedback.h"
 #include "common/vork/core/VORK_ControlChecks.h"
 #include "common/vork/dyn/VORK_Swell.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 #include "common/vork/drive/VORK_DriveShared.h"
 #include <algorithm>
 #include <cmath>
@@ -566,9 +565,3 @@ template struct FeedbackChannel<float>;
 template struct FeedbackChannel<double>;
 template class VORK_Feedback_Gen<float>;
 template class VORK_Feedback_Gen<double>;
-
-void registerFeedbackGenCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<FeedbackGen_circuit>(registry, "FeedbackGen_circuit", "Feedback Generator", "220607",
-                                           "Feedback Gen Circuit");
-}

@@ -1,5 +1,4 @@
 #include "common/vork/dyn/VORK_DynGate.h"
-#include "common/circuits/circuitRegistry.h"
 #include "common/vork/dyn/VORK_GateShared.h"
 #include <algorithm>
 #include <cmath>
@@ -223,20 +222,3 @@ template struct VORK_GateChannel<float>;
 template struct VORK_GateChannel<double>;
 template class VORK_GATE<float>;
 template class VORK_GATE<double>;
-
-namespace
-{
-void describeGate(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Generic audio gate.";
-    category = "VORKFXModels";
-    description = "Generic Gate Circuit";
-    version = "220609";
-}
-}   // namespace
-
-void registerGateCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("Gate_circuit", &createCircuitOf<Gate_circuit<float>>,
-                                         &createCircuitOf<Gate_circuit<double>>, &describeGate));
-}

@@ -1,5 +1,4 @@
 #include "common/vork/dyn/VORK_DynNoiseFilter.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 #include <algorithm>
 #include <cmath>
 
@@ -180,9 +179,3 @@ template struct VORK_NoiseFilterChannel<float>;
 template struct VORK_NoiseFilterChannel<double>;
 template class VORK_NoiseFilter<float>;
 template class VORK_NoiseFilter<double>;
-
-void registerNoiseFilterCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<NoiseFilter_circuit>(registry, "NoiseFilter_circuit", "Noise Filter", "220913",
-                                           "Noise Filter Circuit");
-}

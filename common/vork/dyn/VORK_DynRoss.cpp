@@ -1,6 +1,5 @@
 #include "common/vork/dyn/VORK_DynRoss.h"
 #include "common/vork/mod/VORK_ModWah.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 #include "common/vork/drive/VORK_DriveShared.h"
 #include <algorithm>
 #include <cmath>
@@ -252,9 +251,3 @@ template struct VORK_Ross_CompChannel<float>;
 template struct VORK_Ross_CompChannel<double>;
 template class VORK_Ross_Comp<float>;
 template class VORK_Ross_Comp<double>;
-
-void registerRossCompCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<RossComp_circuit>(registry, "RossComp_circuit", "Ross Compressor", "220509",
-                                        "Ross Compressor Circuit");
-}

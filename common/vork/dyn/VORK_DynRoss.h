@@ -5,8 +5,6 @@
 #include "common/vork/core/VORK_Tables.h"
 #include <cstdint>
 
-class circuitRegistry;
-
 // The Ross compressor: a two-knob feedback compressor pedal. A coloured front end at
 // twice the rate (asymmetric soft clip, highpass, low shelf, inverting tanh) feeds a
 // gain cell steered by the previous sample's envelope, a 1250 Hz lowpass, and an
@@ -71,8 +69,6 @@ class RossComp_circuit final : public VORK_CircuitWrapper<T, VORK_Ross_Comp<T>>
 public:
     using VORK_CircuitWrapper<T, VORK_Ross_Comp<T>>::VORK_CircuitWrapper;
 };
-
-void registerRossCompCircuit(circuitRegistry& registry);
 
 extern template class VORK_Ross_Comp<float>;
 extern template class VORK_Ross_Comp<double>;

@@ -1,5 +1,4 @@
 #include "common/vork/dyn/VORK_DynUtility.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 #include "common/vork/drive/VORK_DriveShared.h"
 #include <algorithm>
 #include <cmath>
@@ -324,41 +323,3 @@ VORK_ParamTable<VORK_Bass_EQ<T>> VORK_Bass_EQ<T>::parameterTable()
 
 template class VORK_Bass_EQ<float>;
 template class VORK_Bass_EQ<double>;
-
-// ---------------------------------------------------------------- circuits and registration
-
-template <typename T>
-class Volume_circuit final : public VORK_CircuitWrapper<T, VORK_Volume<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_Volume<T>>::VORK_CircuitWrapper;
-};
-
-template <typename T>
-class BassEQ_circuit final : public VORK_CircuitWrapper<T, VORK_Bass_EQ<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_Bass_EQ<T>>::VORK_CircuitWrapper;
-};
-
-template <typename T>
-class CrybabyWah_circuit final : public VORK_CircuitWrapper<T, VORK_Crybaby_Wah<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_Crybaby_Wah<T>>::VORK_CircuitWrapper;
-};
-
-void registerVolumeCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<Volume_circuit>(registry, "Volume_circuit", "Volume Pedal", "220906", "Volume Pedal Circuit");
-}
-
-void registerBassEQCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<BassEQ_circuit>(registry, "BassEQ_circuit", "Simple Bass EQ", "220509", "Simple Bass EQ Circuit");
-}
-
-void registerCrybabyWahCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<CrybabyWah_circuit>(registry, "CrybabyWah_circuit", "Black Wah", "221110", "Black Wah Circuit");
-}

@@ -6,8 +6,6 @@
 #include "common/vork/core/VORK_Tables.h"
 #include <cstdint>
 
-class circuitRegistry;
-
 // The utility effects: the volume pedal (audio taper or linear, with a raised minimum),
 // the simple bass EQ (one peaking cut whose centre follows a knob) and the black wah
 // (the wah channel in its black voicing). All mono: a stereo pair is averaged.
@@ -88,10 +86,6 @@ class VORK_Crybaby_Wah final : public VORK_WahCore<T>
 public:
     VORK_Crybaby_Wah() : VORK_WahCore<T>(1) {}
 };
-
-void registerVolumeCircuit(circuitRegistry& registry);
-void registerBassEQCircuit(circuitRegistry& registry);
-void registerCrybabyWahCircuit(circuitRegistry& registry);
 
 extern template class VORK_Volume<float>;
 extern template class VORK_Volume<double>;

@@ -1,5 +1,4 @@
 #include "common/vork/dyn/VORK_Swell.h"
-#include "common/circuits/circuitRegistry.h"
 #include "common/vork/dyn/VORK_GateShared.h"
 #include "common/circuits/dsp/denormal.h"
 #include <algorithm>
@@ -230,20 +229,3 @@ template struct VORK_SwellDetector<float>;
 template struct VORK_SwellDetector<double>;
 template class VORK_Auto_Swell<float>;
 template class VORK_Auto_Swell<double>;
-
-namespace
-{
-void describeSwell(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Auto Swell Gate";
-    category = "VORKFXModels";
-    description = "Auto Swell Circuit";
-    version = "220706";
-}
-}   // namespace
-
-void registerAutoSwellCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("AutoSwell_circuit", &createCircuitOf<AutoSwell_circuit<float>>,
-                                         &createCircuitOf<AutoSwell_circuit<double>>, &describeSwell));
-}

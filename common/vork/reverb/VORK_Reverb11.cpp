@@ -1,5 +1,4 @@
 #include "common/vork/reverb/VORK_Reverb11.h"
-#include "common/circuits/circuitRegistry.h"
 #include "common/vork/core/VORK_Tables.h"
 #include <algorithm>
 #include <array>
@@ -334,20 +333,3 @@ juce::var reverb11VORK_circuit<T>::getParameter(const juce::String& path)
 
 template class reverb11VORK_circuit<float>;
 template class reverb11VORK_circuit<double>;
-
-namespace
-{
-void describeReverb11(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Duzivi Reverb";
-    category = "VORKFXModels";
-    description = "Duzivi Reverb Circuit";
-    version = "220809";
-}
-}   // namespace
-
-void registerReverb11VORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("reverb11VORK_circuit", &createCircuitOf<reverb11VORK_circuit<float>>,
-                                         &createCircuitOf<reverb11VORK_circuit<double>>, &describeReverb11));
-}

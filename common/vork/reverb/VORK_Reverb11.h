@@ -6,8 +6,6 @@
 #include "common/vork/reverb/VORK_ZylReverb.h"
 #include <cstdint>
 
-class circuitRegistry;
-
 // The Duzivi reverb: five diffusing allpasses per side, a pair of early-reflection lines
 // with three taps per side, a figure-eight tank of two three-stage halves with fifteen
 // output taps each, a first-order low-pass and a three-band equaliser, configured by
@@ -215,8 +213,6 @@ public:
 
     juce::var getParameter(const juce::String& path) override;
 };
-
-void registerReverb11VORKCircuit(circuitRegistry& registry);
 
 extern template class reverb11VORK_circuit<float>;
 extern template class reverb11VORK_circuit<double>;

@@ -1,6 +1,5 @@
 #include "common/vork/reverb/VORK_Shimmer.h"
 #include "common/vork/core/VORK_DelaySyncRows.h"
-#include "common/circuits/circuitRegistry.h"
 #include "common/vork/core/VORK_ControlChecks.h"
 #include "common/vork/core/VORK_SectionSetup.h"
 #include <algorithm>
@@ -342,20 +341,3 @@ VORK_ParamTable<VORK_Shimmer> VORK_Shimmer::parameterTable()
 
 template class shimmerVORK_circuit<float>;
 template class shimmerVORK_circuit<double>;
-
-namespace
-{
-void describeShimmer(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Shimmer Reverb";
-    category = "VORKFXModels";
-    description = "Shimmer Circuit";
-    version = "220720";
-}
-}   // namespace
-
-void registerShimmerVORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("shimmerVORK_circuit", &createCircuitOf<shimmerVORK_circuit<float>>,
-                                         &createCircuitOf<shimmerVORK_circuit<double>>, &describeShimmer));
-}

@@ -6,8 +6,6 @@
 #include "common/vork/reverb/VORK_ZylReverb.h"
 #include "common/vork/pitch/VORK_PitchShifter.h"
 
-class circuitRegistry;
-
 // The shimmer reverb: per side the input is pre-delayed, faded in after every new note by
 // a swell stage, band-limited, pitch-shifted by a fixed interval, reverberated by the ZYL
 // network, coloured by a tone stage, held under a level by a compressor and mixed with
@@ -76,8 +74,6 @@ class shimmerVORK_circuit final : public VORK_CircuitWrapper<T, VORK_Shimmer>
 public:
     using VORK_CircuitWrapper<T, VORK_Shimmer>::VORK_CircuitWrapper;
 };
-
-void registerShimmerVORKCircuit(circuitRegistry& registry);
 
 extern template class shimmerVORK_circuit<float>;
 extern template class shimmerVORK_circuit<double>;

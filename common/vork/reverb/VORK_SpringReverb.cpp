@@ -1,5 +1,4 @@
 #include "common/vork/reverb/VORK_SpringReverb.h"
-#include "common/circuits/circuitRegistry.h"
 #include <algorithm>
 #include <cmath>
 
@@ -427,21 +426,3 @@ template class VORK_SpringReverb<float>;
 template class VORK_SpringReverb<double>;
 template class springReverbVORK_circuit<float>;
 template class springReverbVORK_circuit<double>;
-
-namespace
-{
-void describeSpringReverb(juce::String& keywords, juce::String& category, juce::String& description,
-                          juce::String& version)
-{
-    keywords = "Spring Reverb Pedal";
-    category = "VORKFXModels";
-    description = "Spring Reverb Circuit";
-    version = "211110";
-}
-}   // namespace
-
-void registerSpringReverbVORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("springReverbVORK_circuit", &createCircuitOf<springReverbVORK_circuit<float>>,
-                                         &createCircuitOf<springReverbVORK_circuit<double>>, &describeSpringReverb));
-}

@@ -5,8 +5,6 @@
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
 
-class circuitRegistry;
-
 // The spring reverb: a dispersive feedback delay network of sixteen lines with
 // Householder reflections, plane rotations, four cascades of twenty dispersion
 // sections, loss gains and damping lowpasses; two lines are the wet taps. Built in both
@@ -97,8 +95,6 @@ class springReverbVORK_circuit final : public VORK_CircuitWrapper<T, VORK_Spring
 public:
     using VORK_CircuitWrapper<T, VORK_SpringReverb<T>>::VORK_CircuitWrapper;
 };
-
-void registerSpringReverbVORKCircuit(circuitRegistry& registry);
 
 extern template struct VORK_SpringTank<float>;
 extern template struct VORK_SpringTank<double>;

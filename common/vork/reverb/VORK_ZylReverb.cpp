@@ -1,6 +1,4 @@
 #include "common/vork/reverb/VORK_ZylReverb.h"
-#include "common/circuits/circuitRegistry.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 #include <algorithm>
 #include <cmath>
 
@@ -900,22 +898,3 @@ void zylReverbVORK_circuit<T>::processBlockMono(float* buffer, int count, double
 
 template class zylReverbVORK_circuit<float>;
 template class zylReverbVORK_circuit<double>;
-
-namespace
-{
-void describeZylReverb(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "ZYL Reverb";
-    category = "VORKFXModels";
-    description = "ZYL Reverb Circuit";
-    version = "220531";
-}
-}   // namespace
-
-void registerZylReverbVORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("zylReverbVORK_circuit", &createCircuitOf<zylReverbVORK_circuit<float>>,
-                                         &createCircuitOf<zylReverbVORK_circuit<double>>, &describeZylReverb));
-    // the VORK pedals enter the registry with the family's registration
-    registerVorkDriveCircuits(registry);
-}

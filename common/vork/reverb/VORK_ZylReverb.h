@@ -5,8 +5,6 @@
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
 
-class circuitRegistry;
-
 // The ZYL reverb: sixteen early-reflection taps, a pre-delayed tank of four lines of
 // six allpasses with a three-band loop filter, a first-order output low-pass and an
 // equal-power dry/wet mix, with eight room presets. Single precision only; it is also
@@ -174,8 +172,6 @@ public:
         float next() noexcept;
     } mixRamp;
 };
-
-void registerZylReverbVORKCircuit(circuitRegistry& registry);
 
 extern template class zylReverbVORK_circuit<float>;
 extern template class zylReverbVORK_circuit<double>;
