@@ -14,6 +14,8 @@ void registerVorkDynamicsCircuits(circuitRegistry& registry);
 // the VORK delays (common/vork/delay) and reverbs (common/vork/reverb)
 void registerVorkDelayCircuits(circuitRegistry& registry);
 void registerVorkReverbCircuits(circuitRegistry& registry);
+// the VORK drive pedals (common/vork/drive)
+void registerVorkDriveCircuits(circuitRegistry& registry);
 // the Moldaven amplifiers (common/amps/moldaven)
 void registerMoldavenAmpCircuits(circuitRegistry& registry);
 
@@ -37,6 +39,7 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerDigitalCircuits(registry);
     registerVorkReverbCircuits(registry);
     registerVorkDelayCircuits(registry);
+    registerVorkDriveCircuits(registry);
     registerVorkModulationCircuits(registry);
     registerVorkDynamicsCircuits(registry);
     registerWhammyVORKCircuits(registry);
