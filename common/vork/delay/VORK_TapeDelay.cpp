@@ -146,7 +146,11 @@ void VORK_TapeChannel::process(float& left, float& right) noexcept
     // a delay that would leave the loop is held inside it
     const float longest = static_cast<float>(tape.length()) - 2.0f;
     // the saturator's filters sit inside the loop: their delay comes off the tape's
-    float d = mod * wowDepth + delaySamples - static_cast<float>(oversampler.latencySamples());
+    // the glide's value is reached over the control period: the read position moves every
+    // sample instead of jumping at each tick
+    if (delayRampLeft > 0)
+        readDelay = --delayRampLeft == 0 ? delaySamples : readDelay + delayRampStep;
+    float d = mod * wowDepth + readDelay - static_cast<float>(oversampler.latencySamples());
     d = d > 0.0f ? (d < longest ? d : longest) : 0.0f;
     const float tap = VORK_DelayLine<float>::readLinear(d, tape);
     tape.advance();
@@ -259,6 +263,8 @@ void VORK_TapeDelay::prepareForRate(float fs, std::uint64_t period)
     c.mix.takeOver();
 
     m.delaySamples = c.delayMs.current * 0.001f * fs;
+    m.readDelay = m.delaySamples;
+    m.delayRampLeft = 0;
     m.feedbackGain = at(k.feedback, c.feedback.current);
     m.wowDepth = c.wow.current * wowSamplesPerUnit;
 
@@ -382,6 +388,8 @@ void VORK_TapeDelay::controlUpdate(std::uint64_t period)
     {
         VORK_SmoothedParam<float>::step(c.glide425, c.delayMs);
         m.delaySamples = c.delayMs.current * 0.001f * fs;
+        m.delayRampLeft = static_cast<int>(period);
+        m.delayRampStep = (m.delaySamples - m.readDelay) / static_cast<float>(period);
     }
     if (c.feedback.changed)
     {

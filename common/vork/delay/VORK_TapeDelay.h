@@ -23,6 +23,9 @@ struct VORK_TapeChannel
     std::uint64_t combPosition = 0;
     VORK_DelayLine<float> tape;
     float delaySamples = 0.0f;
+    // the delay the head reads at: moves to delaySamples over one control period
+    float readDelay = 0.0f, delayRampStep = 0.0f;
+    int delayRampLeft = 0;
     VORK_MixGains<float> mix;
     VORK_Oversampler<float> oversampler;
     float oversamplerRate = 0.0f;   // the base rate its sets were made for
