@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_LoadedStart.h"
 #include "common/vork/core/VORK_DelayShared.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_DelaySync.h"
@@ -101,10 +102,10 @@ private:
 };
 
 template <typename T>
-class bbdDelayVORK_circuit final : public VORK_CircuitWrapper<T, VORK_BBDDelay>
+class bbdDelayVORK_circuit final : public VORK_LoadedStartCircuit<T, VORK_BBDDelay>
 {
 public:
-    using VORK_CircuitWrapper<T, VORK_BBDDelay>::VORK_CircuitWrapper;
+    using VORK_LoadedStartCircuit<T, VORK_BBDDelay>::VORK_LoadedStartCircuit;
 };
 
 extern template class bbdDelayVORK_circuit<float>;

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_LoadedStart.h"
 #include "common/vork/core/VORK_DelayShared.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_DelaySync.h"
@@ -57,10 +58,10 @@ public:
 };
 
 template <typename T>
-class DynDelayVORK_circuit final : public VORK_CircuitWrapper<T, VORK_DynDelay>
+class DynDelayVORK_circuit final : public VORK_LoadedStartCircuit<T, VORK_DynDelay>
 {
 public:
-    using VORK_CircuitWrapper<T, VORK_DynDelay>::VORK_CircuitWrapper;
+    using VORK_LoadedStartCircuit<T, VORK_DynDelay>::VORK_LoadedStartCircuit;
 };
 
 extern template class DynDelayVORK_circuit<float>;

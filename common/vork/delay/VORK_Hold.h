@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_LoadedStart.h"
 #include "common/vork/core/VORK_Smoothing.h"
 #include <array>
 #include <cstdint>
@@ -90,10 +91,10 @@ private:
 };
 
 template <typename T>
-class hold_VORK_circuit final : public VORK_CircuitWrapper<T, VORK_Hold>
+class hold_VORK_circuit final : public VORK_LoadedStartCircuit<T, VORK_Hold>
 {
 public:
-    using VORK_CircuitWrapper<T, VORK_Hold>::VORK_CircuitWrapper;
+    using VORK_LoadedStartCircuit<T, VORK_Hold>::VORK_LoadedStartCircuit;
 };
 
 extern template class hold_VORK_circuit<float>;

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_LoadedStart.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_Filters.h"
 #include "common/vork/core/VORK_Smoothing.h"
@@ -108,10 +109,10 @@ private:
 };
 
 template <typename T>
-class reso_delay_VORK_circuit final : public VORK_CircuitWrapper<T, VORK_ResoDelay>
+class reso_delay_VORK_circuit final : public VORK_LoadedStartCircuit<T, VORK_ResoDelay>
 {
 public:
-    using VORK_CircuitWrapper<T, VORK_ResoDelay>::VORK_CircuitWrapper;
+    using VORK_LoadedStartCircuit<T, VORK_ResoDelay>::VORK_LoadedStartCircuit;
 };
 
 extern template class reso_delay_VORK_circuit<float>;

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_LoadedStart.h"
 #include "common/vork/core/VORK_DelayShared.h"
 #include "common/vork/core/VORK_DelaySync.h"
 #include "common/vork/core/VORK_Filters.h"
@@ -115,10 +116,10 @@ public:
 };
 
 template <typename T>
-class reverseVORK_circuit final : public VORK_CircuitWrapper<T, VORK_Reverse>
+class reverseVORK_circuit final : public VORK_LoadedStartCircuit<T, VORK_Reverse>
 {
 public:
-    using VORK_CircuitWrapper<T, VORK_Reverse>::VORK_CircuitWrapper;
+    using VORK_LoadedStartCircuit<T, VORK_Reverse>::VORK_LoadedStartCircuit;
 };
 
 extern template class reverseVORK_circuit<float>;

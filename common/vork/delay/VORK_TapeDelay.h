@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_LoadedStart.h"
 #include "common/vork/core/VORK_DelayShared.h"
 #include "common/vork/core/VORK_DelaySync.h"
 #include "common/vork/core/VORK_DelayLine.h"
@@ -107,10 +108,10 @@ private:
 };
 
 template <typename T>
-class TapeDelayVORK_circuit final : public VORK_CircuitWrapper<T, VORK_TapeDelay>
+class TapeDelayVORK_circuit final : public VORK_LoadedStartCircuit<T, VORK_TapeDelay>
 {
 public:
-    using VORK_CircuitWrapper<T, VORK_TapeDelay>::VORK_CircuitWrapper;
+    using VORK_LoadedStartCircuit<T, VORK_TapeDelay>::VORK_LoadedStartCircuit;
 };
 
 extern template class TapeDelayVORK_circuit<float>;

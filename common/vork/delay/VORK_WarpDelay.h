@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_LoadedStart.h"
 #include "common/vork/core/VORK_DelayShared.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_DelaySync.h"
@@ -58,10 +59,10 @@ public:
 };
 
 template <typename T>
-class warpDelayVORK_circuit final : public VORK_CircuitWrapper<T, VORK_WarpDelay>
+class warpDelayVORK_circuit final : public VORK_LoadedStartCircuit<T, VORK_WarpDelay>
 {
 public:
-    using VORK_CircuitWrapper<T, VORK_WarpDelay>::VORK_CircuitWrapper;
+    using VORK_LoadedStartCircuit<T, VORK_WarpDelay>::VORK_LoadedStartCircuit;
 };
 
 extern template class warpDelayVORK_circuit<float>;

@@ -94,31 +94,8 @@ VORK_ZylDelay::VORK_ZylDelay()
 
 void VORK_ZylDelay::setParameter(const juce::String& name, float value)
 {
-    if (! std::isfinite(value) || ! vorkSetDeclared(*this, parameterTable(), name, value) || ! fresh)
-        return;
-    // the values a host applies after prepare, before any sound, are where playing starts:
-    // no glide or crossfade from the built-in settings
-    takeOverControls();
-    controlUpdate(4);
-}
-
-void VORK_ZylDelay::prepare(float newSampleRate)
-{
-    VORK_StereoChannelDelay::prepare(newSampleRate);
-    if (vorkUsableRate(newSampleRate))
-        fresh = true;
-}
-
-void VORK_ZylDelay::processMono(float& sample)
-{
-    fresh = false;
-    VORK_StereoChannelDelay::processMono(sample);
-}
-
-void VORK_ZylDelay::processStereo(float& left, float& right)
-{
-    fresh = false;
-    VORK_StereoChannelDelay::processStereo(left, right);
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
 VORK_ParamTable<VORK_ZylDelay> VORK_ZylDelay::parameterTable()

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_LoadedStart.h"
 #include "common/vork/core/VORK_DelayShared.h"
 #include "common/vork/dyn/VORK_Compressor.h"
 #include "common/vork/core/VORK_DelayLine.h"
@@ -72,9 +73,6 @@ class VORK_ZylDelay : public VORK_StereoChannelDelay<VORK_ZylDelay>
 public:
     VORK_ZylDelay();
 
-    void prepare(float newSampleRate) override;
-    void processMono(float& sample) override;
-    void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
 
     VORK_DelaySync sync;   // held within 1 .. 4000 ms
@@ -91,15 +89,14 @@ private:
     void takeOverControls() noexcept;
     void prepareForRate(float fs);
 
-    bool fresh = false;   // prepared, and no sample played since
     void copyPeaks() noexcept;
 };
 
 template <typename T>
-class ZylDelayVORK_circuit final : public VORK_CircuitWrapper<T, VORK_ZylDelay>
+class ZylDelayVORK_circuit final : public VORK_LoadedStartCircuit<T, VORK_ZylDelay>
 {
 public:
-    using VORK_CircuitWrapper<T, VORK_ZylDelay>::VORK_CircuitWrapper;
+    using VORK_LoadedStartCircuit<T, VORK_ZylDelay>::VORK_LoadedStartCircuit;
 };
 
 extern template class ZylDelayVORK_circuit<float>;

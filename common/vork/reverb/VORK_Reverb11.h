@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_LoadedStart.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_Filters.h"
 #include "common/vork/core/VORK_Smoothing.h"
@@ -206,10 +207,10 @@ private:
 // The circuit, in both precisions around the float core; its read-out answers the
 // current mode's name for "iReverbList".
 template <typename T>
-class reverb11VORK_circuit final : public VORK_CircuitWrapper<T, VORK_Reverb11>
+class reverb11VORK_circuit final : public VORK_LoadedStartCircuit<T, VORK_Reverb11>
 {
 public:
-    using VORK_CircuitWrapper<T, VORK_Reverb11>::VORK_CircuitWrapper;
+    using VORK_LoadedStartCircuit<T, VORK_Reverb11>::VORK_LoadedStartCircuit;
 
     juce::var getParameter(const juce::String& path) override;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_LoadedStart.h"
 #include "common/vork/dyn/VORK_Compressor.h"
 #include "common/vork/core/VORK_DelaySync.h"
 #include "common/vork/dyn/VORK_Swell.h"
@@ -69,10 +70,10 @@ private:
 };
 
 template <typename T>
-class shimmerVORK_circuit final : public VORK_CircuitWrapper<T, VORK_Shimmer>
+class shimmerVORK_circuit final : public VORK_LoadedStartCircuit<T, VORK_Shimmer>
 {
 public:
-    using VORK_CircuitWrapper<T, VORK_Shimmer>::VORK_CircuitWrapper;
+    using VORK_LoadedStartCircuit<T, VORK_Shimmer>::VORK_LoadedStartCircuit;
 };
 
 extern template class shimmerVORK_circuit<float>;

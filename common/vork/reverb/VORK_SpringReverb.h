@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_LoadedStart.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_Filters.h"
 #include "common/vork/core/VORK_Smoothing.h"
@@ -90,10 +91,10 @@ private:
 };
 
 template <typename T>
-class springReverbVORK_circuit final : public VORK_CircuitWrapper<T, VORK_SpringReverb<T>>
+class springReverbVORK_circuit final : public VORK_LoadedStartCircuit<T, VORK_SpringReverb<T>>
 {
 public:
-    using VORK_CircuitWrapper<T, VORK_SpringReverb<T>>::VORK_CircuitWrapper;
+    using VORK_LoadedStartCircuit<T, VORK_SpringReverb<T>>::VORK_LoadedStartCircuit;
 };
 
 extern template struct VORK_SpringTank<float>;
