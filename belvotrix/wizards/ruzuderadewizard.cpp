@@ -1,4 +1,5 @@
 #include "belvotrix/wizards/ruzuderadewizard.h"
+#include "common/archive/safeimage.h"
 #include "belvotrix/capture/engine.h"
 #include "belvotrix/wizards/wizardsettings.h"
 #include "common/archive/jSimpleArchive.h"
@@ -402,7 +403,7 @@ void scAssemblerWizSkin::enter()
         if (fileName.startsWithIgnoreCase("GUIx2 ") || fileName.startsWithIgnoreCase("thumbnail ")
             || fileName.endsWith(".txt"))
             continue;
-        auto picture = juce::ImageFileFormat::loadFrom(file);
+        auto picture = decodeImageFile(file);
         if (picture.isValid())
         {
             // fitted into the cell, keeping its proportions

@@ -1,4 +1,5 @@
 #include "belvotrix/wizards/clonerpages.h"
+#include "common/archive/safeimage.h"
 #include "common/archive/attention.h"
 #include "common/archive/imagehelpers.h"
 #include "common/archive/jSimpleArchive.h"
@@ -49,7 +50,7 @@ juce::Image skinPreviewCache::get(const juce::String& skinName, int width, int h
         if (skin.isAChildOf(folder))
         {
             const auto thumb = skin.getSiblingFile("thumbnail " + skin.getFileName());
-            source = juce::ImageFileFormat::loadFrom(thumb.existsAsFile() ? thumb : skin);
+            source = decodeImageFile(thumb.existsAsFile() ? thumb : skin);
         }
     }
     auto image = source.isValid() ? scaleImageToFit(source, width, height) : juce::Image();

@@ -11,6 +11,9 @@ void registerPowerSupplyCircuits(circuitRegistry& registry);
 void registerDigitalCircuits(circuitRegistry& registry);
 // the VORK dynamics, EQ and utility effects (common/vork/dyn)
 void registerVorkDynamicsCircuits(circuitRegistry& registry);
+// the VORK delays (common/vork/delay) and reverbs (common/vork/reverb)
+void registerVorkDelayCircuits(circuitRegistry& registry);
+void registerVorkReverbCircuits(circuitRegistry& registry);
 // the VORK drive pedals (common/vork/drive) and pitch models (common/vork/pitch)
 void registerVorkDriveCircuits(circuitRegistry& registry);
 void registerVorkPitchCircuits(circuitRegistry& registry);
@@ -35,20 +38,10 @@ void registerCatalogueCircuits(circuitRegistry& registry)
     registerPedalStageCircuits(registry);
     registerDiodeGateAndPhaserCircuits(registry);
     registerDigitalCircuits(registry);
-    registerSpringReverbVORKCircuit(registry);
-    registerBbdDelayVORKCircuit(registry);
-    registerZylReverbVORKCircuit(registry);
+    registerVorkReverbCircuits(registry);
+    registerVorkDelayCircuits(registry);
     registerVorkDriveCircuits(registry);
     registerVorkModulationCircuits(registry);
-    registerReverseVORKCircuit(registry);
-    registerHoldVORKCircuit(registry);
-    registerResoDelayVORKCircuit(registry);
-    registerShimmerVORKCircuit(registry);
-    registerWarpDelayVORKCircuit(registry);
-    registerDynDelayVORKCircuit(registry);
-    registerZylDelayVORKCircuit(registry);
-    registerTapeDelayVORKCircuit(registry);
-    registerReverb11VORKCircuit(registry);
     registerVorkDynamicsCircuits(registry);
     registerVorkPitchCircuits(registry);
     // the qevRD amplifiers

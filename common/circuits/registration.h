@@ -16,21 +16,8 @@ void registerChorusAndSoftClipCircuits(circuitRegistry& registry);
 void registerWahAndBbdCircuits(circuitRegistry& registry);
 void registerPedalStageCircuits(circuitRegistry& registry);
 void registerDiodeGateAndPhaserCircuits(circuitRegistry& registry);
-void registerZylReverbVORKCircuit(circuitRegistry& registry);
 // the VORK modulation models (common/vork/mod/VORK_ModCircuits.cpp)
 void registerVorkModulationCircuits(circuitRegistry& registry);
-// the VORK delays and reverbs (common/vork)
-void registerSpringReverbVORKCircuit(circuitRegistry& registry);
-void registerWarpDelayVORKCircuit(circuitRegistry& registry);
-void registerBbdDelayVORKCircuit(circuitRegistry& registry);
-void registerTapeDelayVORKCircuit(circuitRegistry& registry);
-void registerZylDelayVORKCircuit(circuitRegistry& registry);
-void registerReverseVORKCircuit(circuitRegistry& registry);
-void registerDynDelayVORKCircuit(circuitRegistry& registry);
-void registerHoldVORKCircuit(circuitRegistry& registry);
-void registerResoDelayVORKCircuit(circuitRegistry& registry);
-void registerShimmerVORKCircuit(circuitRegistry& registry);
-void registerReverb11VORKCircuit(circuitRegistry& registry);
 // the qevRD amplifiers and the combo's chorus (common/qevrd)
 void registerGk400rbCircuit(circuitRegistry& registry);
 void registerJc120hCircuit(circuitRegistry& registry);

@@ -1,4 +1,5 @@
 #include "common/clonelibrary/clonelibrary.h"
+#include "common/archive/safeimage.h"
 #include "common/archive/fileutil.h"
 #include "common/archive/imagehelpers.h"
 #include "common/archive/jSimpleArchive.h"
@@ -403,7 +404,7 @@ int cloneLibrary::findOrLoadSkin(const juce::String& skinText, const juce::Strin
             auto load = [&archive](const juce::String& entry) {
                 juce::MemoryBlock data;
                 return archive->loadEntryData(entry, data)
-                           ? juce::ImageFileFormat::loadFrom(data.getData(), data.getSize())
+                           ? decodeImageBytes(data.getData(), data.getSize())
                            : juce::Image();
             };
             s.skin = load(name);

@@ -1,4 +1,5 @@
 #include "common/clones/clonefiles.h"
+#include "common/archive/safeimage.h"
 
 #include "common/archive/fileutil.h"
 #include "common/archive/imagehelpers.h"
@@ -183,7 +184,7 @@ bool readCloneInfo(const juce::MemoryBlock& clone, juce::Image& thumbnail, juce:
     if (! picture.empty())
     {
         thumbnailBytes.replaceAll(picture.data(), picture.size());
-        auto image = juce::ImageFileFormat::loadFrom(picture.data(), picture.size());
+        auto image = decodeImageBytes(picture.data(), picture.size());
         thumbnail = image.isValid() ? image.convertedToFormat(juce::Image::ARGB) : juce::Image();
     }
     if (! metadata.empty())

@@ -213,3 +213,42 @@ TEST(TapeDelay, HissFollowsTheHeadTiltAndSilenceStaysSilentWithoutIt)
     EXPECT_GT(vt::peak(x, 24000), 1e-6f);
     EXPECT_LT(vt::peak(x, 24000), 0.05f);
 }
+
+// A delay time that moves bends the echoes' pitch as a tape machine does, smoothly: the
+// read position moves every sample, not in steps at the control ticks (a step at every
+// fourth sample puts a buzz around a quarter of the rate onto the echo). Measured by the
+// energy of the second difference (a high-pass that rises 12 dB per octave) of a low
+// sine's echo while the time glides, against the same echo bent without the steps.
+TEST(TapeDelay, AGlidingTimeMovesTheEchoWithoutSteps)
+{
+    const float fs = 48000.0f;
+    auto run = [fs](bool step) {
+        VORK_TapeDelay core;
+        core.setParameter("fMix", 1.0f);
+        core.setParameter("fWow", 0.0f);
+        core.setParameter("fFeedback", 0.0f);
+        core.setParameter("fDelay", 800.0f);
+        core.prepare(fs);
+        std::vector<float> y(static_cast<std::size_t>(2.0f * fs));
+        for (std::size_t i = 0; i < y.size(); ++i)
+        {
+            if (step && i == static_cast<std::size_t>(fs))
+                core.setParameter("fDelay", 300.0f);
+            y[i] = 0.1f * static_cast<float>(std::sin(2.0 * M_PI * 50.0 * static_cast<double>(i) / fs));
+            core.processMono(y[i]);
+        }
+        double hf = 0.0;
+        for (std::size_t i = static_cast<std::size_t>(fs) + 2; i < static_cast<std::size_t>(1.3f * fs); ++i)
+        {
+            const double d2 = static_cast<double>(y[i]) - 2.0 * y[i - 1] + y[i - 2];
+            hf += d2 * d2;
+        }
+        return hf;
+    };
+    const double held = run(false), gliding = run(true);
+    ASSERT_GT(held, 0.0);
+    // the bend alone (the sine played up to about eight times faster) raises it about 11 dB;
+    // read positions stepped at the ticks added some 14 dB more
+    const double risenDb = 10.0 * std::log10(gliding / held);
+    EXPECT_LT(risenDb, 18.0);
+}

@@ -179,3 +179,40 @@ TEST(ZylDelay, AChangedTimeCrossfadesWithoutPitchChange)
     ticks(core, 2400);   // 0.2 s
     EXPECT_EQ(core.channel.left.currentDelay, 28800u);
 }
+
+// Loaded with its own settings, the delay plays them from the first sample: one echo at
+// the set time, the dry level of the set mix, nothing of the built-in 300 ms / 0.35.
+TEST(ZylDelay, LoadedSettingsPlayFromTheFirstSample)
+{
+    const double fs = 48000.0;
+    for (const float mix : { 0.5f, 1.0f })
+    {
+        juce::ValueTree tree("circuit");
+        tree.setProperty("fDelay", 1000.0, nullptr);
+        tree.setProperty("fMix", mix, nullptr);
+        tree.setProperty("fFeedback", 0.0, nullptr);
+        auto circuit = rig::make("ZylDelayVORK_circuit", false, tree);
+        ASSERT_NE(circuit, nullptr);
+        vt::prepareLikeModule(*circuit, fs);
+        vt::runner run(*circuit);
+        const auto y = run.run(vt::impulse(static_cast<int>(1.2 * fs))).left;
+        const float dryGain = 1.0f - mix * mix;
+        EXPECT_NEAR(y[0], dryGain, 1e-4f) << "dry at mix " << mix;
+        EXPECT_LT(vt::peak(std::vector<float>(y.begin() + 8, y.begin() + 40000)), 1e-4f)
+            << "nothing before the set time at mix " << mix;
+        EXPECT_GT(vt::peak(std::vector<float>(y.begin() + 47990, y.begin() + 48010)), 0.1f) << "the echo at 1 s";
+    }
+}
+
+// A mix moved while the delay plays glides all the way to the set value.
+TEST(ZylDelay, AMixMovedWhilePlayingArrivesAtItsValue)
+{
+    VORK_ZylDelay core;
+    core.prepare(48000.0f);
+    ticks(core, 100);
+    core.setParameter("fFeedback", 0.0f);
+    core.setParameter("fMix", 1.0f);
+    ticks(core, 6000);   // 0.5 s
+    EXPECT_FLOAT_EQ(core.channel.dry, 0.0f);
+    EXPECT_FLOAT_EQ(core.channel.wet, 1.0f);
+}

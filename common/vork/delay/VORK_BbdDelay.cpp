@@ -1,5 +1,5 @@
 #include "common/vork/delay/VORK_BbdDelay.h"
-#include "common/circuits/circuitRegistry.h"
+#include "common/vork/core/VORK_DelaySyncRows.h"
 #include "common/vork/core/VORK_CurveRows.h"
 #include "common/vork/core/VORK_SectionSetup.h"
 #include <algorithm>
@@ -377,17 +377,8 @@ VORK_BBDDelay::VORK_BBDDelay()
     sync.lowestMs = 32.0f;
     sync.highestMs = 1520.0f;
     sync.indexName = "iSyncIndex";
-    addParameter("fDelay", 335.0);
-    addParameter("fFeedback", 0.4);
-    addParameter("fMix", 0.45);
-    addParameter("fInGain", 0.707);
-    addParameter("fLFOSpeed", 3.31);
-    addParameter("fLFODepth", 0.0);
-    addParameter("iSync", 0);
-    addParameter("iHiss", 0);
-    addParameter("iTails", 0);
-    addParameter("fTempo", 120);
-    addParameter("iSyncIndex", 10);
+    declareParameters(parameterTable());
+    vorkListDefaultAsInteger(parameters, "fTempo");
     auto& c = controls;
     c.delayMs.set(335.0f);
     c.feedback.set(0.4f);
@@ -430,17 +421,28 @@ void VORK_BBDDelay::processStereo(float& left, float& right)
 
 void VORK_BBDDelay::setParameter(const juce::String& name, float value)
 {
-    if (! std::isfinite(value))
-        return;
-    auto& c = controls;
-    if (sync.take(name, value, c.delayMs))
-        return;
-    if (vorkSetNamed(name, value, VORK_Named { "fFeedback", c.feedback }, VORK_Named { "fMix", c.mix },
-                     VORK_Named { "fInGain", c.inputLevel }, VORK_Named { "fLFOSpeed", c.speed },
-                     VORK_Named { "fLFODepth", c.depth }))
-        return;
-    if (name == "iHiss")
-        c.hiss.set(std::trunc(value) != 0.0f);
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+VORK_ParamTable<VORK_BBDDelay> VORK_BBDDelay::parameterTable()
+{
+    using C = VORK_BBDDelay;
+    using S = VORK_DelaySyncRows<C>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fDelay", 335.0, 32.0, 1520.0, &S::delay },
+        { "fFeedback", 0.4, 0.0, 1.0, [](C& c, float v) { c.controls.feedback.set(v); } },
+        { "fMix", 0.45, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
+        { "fInGain", 0.707, 0.0, 1.0, [](C& c, float v) { c.controls.inputLevel.set(v); } },
+        { "fLFOSpeed", 3.31, 0.0, 10.0, [](C& c, float v) { c.controls.speed.set(v); } },
+        { "fLFODepth", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.depth.set(v); } },
+        { "iSync", 0, 0, 1, &S::syncOn },
+        { "iHiss", 0, 0, 1, [](C& c, float v) { c.controls.hiss.set(std::trunc(v) != 0.0f); } },
+        { "iTails", 0, 0, 1 },
+        { "fTempo", 120, 40.0, 240.0, &S::tempo },
+        { "iSyncIndex", 10, 0, 16, &S::index },
+    };
+    return rows;
 }
 
 float VORK_BBDDelay::normalisedDelay(float t) noexcept
@@ -641,20 +643,3 @@ void VORK_BBDDelay::controlUpdate(std::uint64_t period)
 
 template class bbdDelayVORK_circuit<float>;
 template class bbdDelayVORK_circuit<double>;
-
-namespace
-{
-void describeBbdDelay(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Memory Man BBD Delay";
-    category = "VORKFXModels";
-    description = "BBD Delay Circuit";
-    version = "211111";
-}
-}   // namespace
-
-void registerBbdDelayVORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("bbdDelayVORK_circuit", &createCircuitOf<bbdDelayVORK_circuit<float>>,
-                                         &createCircuitOf<bbdDelayVORK_circuit<double>>, &describeBbdDelay));
-}

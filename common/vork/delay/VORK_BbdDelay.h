@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_LoadedStart.h"
 #include "common/vork/core/VORK_DelayShared.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_DelaySync.h"
@@ -8,8 +9,6 @@
 #include "common/vork/core/VORK_Tables.h"
 #include <cstdint>
 #include <random>
-
-class circuitRegistry;
 
 // The bucket-brigade delay pedal, stage by stage: input amplifier (oversampled, with a
 // bandwidth that shrinks as its gain rises), compressor, band-limiting filters, the
@@ -88,6 +87,7 @@ public:
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_BBDDelay> parameterTable();
 
     VORK_DelaySync sync;   // "iSyncIndex", held within 32 .. 1520 ms
     VORK_BBDControls controls;
@@ -102,13 +102,11 @@ private:
 };
 
 template <typename T>
-class bbdDelayVORK_circuit final : public VORK_CircuitWrapper<T, VORK_BBDDelay>
+class bbdDelayVORK_circuit final : public VORK_LoadedStartCircuit<T, VORK_BBDDelay>
 {
 public:
-    using VORK_CircuitWrapper<T, VORK_BBDDelay>::VORK_CircuitWrapper;
+    using VORK_LoadedStartCircuit<T, VORK_BBDDelay>::VORK_LoadedStartCircuit;
 };
-
-void registerBbdDelayVORKCircuit(circuitRegistry& registry);
 
 extern template class bbdDelayVORK_circuit<float>;
 extern template class bbdDelayVORK_circuit<double>;

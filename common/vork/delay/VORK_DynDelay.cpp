@@ -1,5 +1,5 @@
 #include "common/vork/delay/VORK_DynDelay.h"
-#include "common/circuits/circuitRegistry.h"
+#include "common/vork/core/VORK_DelaySyncRows.h"
 #include <algorithm>
 #include <cmath>
 
@@ -68,21 +68,8 @@ VORK_DynDelay::VORK_DynDelay()
     sync.lowestMs = 1.0f;
     sync.highestMs = 4000.0f;
     sync.indexName = "iSyncIndex";
-    addParameter("fDelay", 300.0);
-    addParameter("fFeedback", 0.5);
-    addParameter("fRatio", 0.5);
-    addParameter("fWidth", 1.0);
-    addParameter("fLowCut", 80.0);
-    addParameter("fHighCut", 8000.0);
-    addParameter("fEnvFbk", 0.5);
-    addParameter("fEnvMix", 0.1);
-    addParameter("fEnvRate", 0.3);
-    addParameter("fMix", 0.3);
-    addParameter("iMode", 0);
-    addParameter("iSync", 0);
-    addParameter("iTails", 0);
-    addParameter("iSyncIndex", 10);
-    addParameter("fTempo", 120);
+    declareParameters(parameterTable());
+    vorkListDefaultAsInteger(parameters, "fTempo");
     controls.sampleRate.current = 0.0f;
     vorkReserveStereoLines(channel, 44100.0f);
     controlUpdate(1);
@@ -91,19 +78,32 @@ VORK_DynDelay::VORK_DynDelay()
 
 void VORK_DynDelay::setParameter(const juce::String& name, float value)
 {
-    if (! std::isfinite(value))
-        return;
-    auto& c = controls;
-    if (sync.take(name, value, c.delayMs))
-        return;
-    if (vorkSetNamed(name, value, VORK_Named { "fFeedback", c.feedback }, VORK_Named { "fRatio", c.ratio },
-                     VORK_Named { "fWidth", c.width }, VORK_Named { "fLowCut", c.lowCutHz },
-                     VORK_Named { "fHighCut", c.highCutHz }, VORK_Named { "fEnvFbk", c.envFeedback },
-                     VORK_Named { "fEnvMix", c.envMix }, VORK_Named { "fEnvRate", c.envRate },
-                     VORK_Named { "fMix", c.mix }))
-        return;
-    if (name == "iMode")
-        c.mode.set(vorkModeByte(value));
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+VORK_ParamTable<VORK_DynDelay> VORK_DynDelay::parameterTable()
+{
+    using C = VORK_DynDelay;
+    using S = VORK_DelaySyncRows<C>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fDelay", 300.0, 1.0, 4000.0, &S::delay },
+        { "fFeedback", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.feedback.set(v); } },
+        { "fRatio", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.ratio.set(v); } },
+        { "fWidth", 1.0, 0.0, 1.0, [](C& c, float v) { c.controls.width.set(v); } },
+        { "fLowCut", 80.0, 20.0, 2000.0, [](C& c, float v) { c.controls.lowCutHz.set(v); } },
+        { "fHighCut", 8000.0, 200.0, 20000.0, [](C& c, float v) { c.controls.highCutHz.set(v); } },
+        { "fEnvFbk", 0.5, -1.0, 1.0, [](C& c, float v) { c.controls.envFeedback.set(v); } },
+        { "fEnvMix", 0.1, -1.0, 1.0, [](C& c, float v) { c.controls.envMix.set(v); } },
+        { "fEnvRate", 0.3, 0.0, 1.0, [](C& c, float v) { c.controls.envRate.set(v); } },
+        { "fMix", 0.3, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
+        { "iMode", 0, 0, 3, [](C& c, float v) { c.controls.mode.set(vorkModeByte(v)); } },
+        { "iSync", 0, 0, 1, &S::syncOn },
+        { "iTails", 0, 0, 1 },
+        { "iSyncIndex", 10, 0, 16, &S::index },
+        { "fTempo", 120, 40.0, 240.0, &S::tempo },
+    };
+    return rows;
 }
 
 void VORK_DynDelay::controlUpdate(std::uint64_t period)
@@ -268,20 +268,3 @@ void VORK_DynDelay::controlUpdate(std::uint64_t period)
 
 template class DynDelayVORK_circuit<float>;
 template class DynDelayVORK_circuit<double>;
-
-namespace
-{
-void describeDynDelay(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Dynamic Delay";
-    category = "VORKFXModels";
-    description = "Dynamic Delay Circuit";
-    version = "220909";
-}
-}   // namespace
-
-void registerDynDelayVORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("DynDelayVORK_circuit", &createCircuitOf<DynDelayVORK_circuit<float>>,
-                                         &createCircuitOf<DynDelayVORK_circuit<double>>, &describeDynDelay));
-}

@@ -1,13 +1,12 @@
 #pragma once
 #include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_LoadedStart.h"
 #include "common/vork/core/VORK_DelayShared.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_DelaySync.h"
 #include "common/vork/core/VORK_Filters.h"
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
-
-class circuitRegistry;
 
 // The dynamic delay: a stereo feedback delay whose feedback and wet level follow an
 // envelope of the input (repeats that duck under the playing or swell with it), with a
@@ -35,6 +34,7 @@ public:
     VORK_DynDelay();
 
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_DynDelay> parameterTable();
 
     VORK_DelaySync sync;   // "iSyncIndex", held within 1 .. 4000 ms
     VORK_DynDelayChannel channel;
@@ -58,13 +58,11 @@ public:
 };
 
 template <typename T>
-class DynDelayVORK_circuit final : public VORK_CircuitWrapper<T, VORK_DynDelay>
+class DynDelayVORK_circuit final : public VORK_LoadedStartCircuit<T, VORK_DynDelay>
 {
 public:
-    using VORK_CircuitWrapper<T, VORK_DynDelay>::VORK_CircuitWrapper;
+    using VORK_LoadedStartCircuit<T, VORK_DynDelay>::VORK_LoadedStartCircuit;
 };
-
-void registerDynDelayVORKCircuit(circuitRegistry& registry);
 
 extern template class DynDelayVORK_circuit<float>;
 extern template class DynDelayVORK_circuit<double>;

@@ -1,5 +1,4 @@
 #include "common/vork/delay/VORK_Hold.h"
-#include "common/circuits/circuitRegistry.h"
 #include "common/vork/core/VORK_ControlChecks.h"
 #include <algorithm>
 #include <cmath>
@@ -332,11 +331,7 @@ VORK_Hold::VORK_Hold()
 {
     initialiseBase();
     twiddles();
-    addParameter("iSwitchOn", 0);
-    addParameter("fMix", 0.43);
-    addParameter("fLevel", 0.0);
-    addParameter("iAttack", 1);
-    addParameter("iRelease", 1);
+    declareParameters(parameterTable());
     controls.mix.target = 0.43f;
     controls.levelDb.target = 0.0f;
     controls.attack.target = 1;
@@ -388,20 +383,22 @@ void VORK_Hold::processStereo(float& left, float& right)
 
 void VORK_Hold::setParameter(const juce::String& name, float value)
 {
-    if (! std::isfinite(value))
-        return;
-    auto& c = controls;
-    if (name == "iSwitchOn")
-        c.switchOn.set(value != 0.0f);
-    else if (name == "fMix")
-        c.mix.set(value);
-    else if (name == "fLevel")
-        c.levelDb.set(value);
-    else if (name == "iAttack")
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+VORK_ParamTable<VORK_Hold> VORK_Hold::parameterTable()
+{
+    using C = VORK_Hold;
+    static constexpr VORK_Param<C> rows[] = {
+        { "iSwitchOn", 0, 0, 1, [](C& c, float v) { c.controls.switchOn.set(v != 0.0f); } },
+        { "fMix", 0.43, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
+        { "fLevel", 0.0, -200.0, 12.0, [](C& c, float v) { c.controls.levelDb.set(v); } },
         // an immediate fade-in would outrun the analysis and never sound: the listed times only
-        c.attack.set(vorkModeByte(std::clamp(value, 0.0f, 2.0f)));
-    else if (name == "iRelease")
-        c.release.set(vorkModeByte(value));
+        { "iAttack", 1, 0, 2, [](C& c, float v) { c.controls.attack.set(vorkModeByte(std::clamp(v, 0.0f, 2.0f))); } },
+        { "iRelease", 1, 0, 3, [](C& c, float v) { c.controls.release.set(vorkModeByte(v)); } },
+    };
+    return rows;
 }
 
 void VORK_Hold::controlUpdate(std::uint64_t period)
@@ -464,20 +461,3 @@ void VORK_Hold::controlUpdate(std::uint64_t period)
 
 template class hold_VORK_circuit<float>;
 template class hold_VORK_circuit<double>;
-
-namespace
-{
-void describeHold(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Hold";
-    category = "VORKFXModels";
-    description = "Hold Circuit";
-    version = "230503";
-}
-}   // namespace
-
-void registerHoldVORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("hold_VORK_circuit", &createCircuitOf<hold_VORK_circuit<float>>,
-                                         &createCircuitOf<hold_VORK_circuit<double>>, &describeHold));
-}

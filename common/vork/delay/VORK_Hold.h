@@ -1,10 +1,9 @@
 #pragma once
 #include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_LoadedStart.h"
 #include "common/vork/core/VORK_Smoothing.h"
 #include <array>
 #include <cstdint>
-
-class circuitRegistry;
 
 // The hold effect: a spectral freeze. Switched on, it captures the last stretch of a
 // decimated copy of its input, measures every bin's magnitude and phase advance, and
@@ -64,6 +63,7 @@ public:
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_Hold> parameterTable();
 
     struct VORK_HoldControls
     {
@@ -91,13 +91,11 @@ private:
 };
 
 template <typename T>
-class hold_VORK_circuit final : public VORK_CircuitWrapper<T, VORK_Hold>
+class hold_VORK_circuit final : public VORK_LoadedStartCircuit<T, VORK_Hold>
 {
 public:
-    using VORK_CircuitWrapper<T, VORK_Hold>::VORK_CircuitWrapper;
+    using VORK_LoadedStartCircuit<T, VORK_Hold>::VORK_LoadedStartCircuit;
 };
-
-void registerHoldVORKCircuit(circuitRegistry& registry);
 
 extern template class hold_VORK_circuit<float>;
 extern template class hold_VORK_circuit<double>;

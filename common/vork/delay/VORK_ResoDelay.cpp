@@ -1,5 +1,4 @@
 #include "common/vork/delay/VORK_ResoDelay.h"
-#include "common/circuits/circuitRegistry.h"
 #include "common/vork/core/VORK_ControlChecks.h"
 #include "common/vork/mod/VORK_ModRotary.h"
 #include "common/vork/core/VORK_SectionSetup.h"
@@ -48,6 +47,11 @@ void configureLine(VORK_DelayLine<float>& line, std::uint64_t length)
     VORK_DelayLineConfig<float> config;
     config.length = VORK_WatchedValue<std::uint64_t>(length);
     VORK_DelayLine<float>::configure(line, config);
+}
+// An index control held within 0 .. highest, its low byte kept.
+std::uint8_t heldByte(float value, int highest) noexcept
+{
+    return vorkModeByte(std::clamp(value, 0.0f, static_cast<float>(highest)));
 }
 }   // namespace
 
@@ -192,15 +196,7 @@ void VORK_ResoEngine::clearSignal() noexcept
 VORK_ResoDelay::VORK_ResoDelay()
 {
     initialiseBase();
-    addParameter("fThreshold", 0.8);
-    addParameter("fMix", 0.5);
-    addParameter("fWidth", 0.5);
-    addParameter("fFeedback", 0.5);
-    addParameter("iAttack", 0);
-    addParameter("fLPFrequency", 1.0);
-    addParameter("iScale", 0);
-    addParameter("iKey", 0);
-    addParameter("iRange", 1);
+    declareParameters(parameterTable());
     controls.sampleRate.current = 0.0f;
     update(1);
     update(1);
@@ -245,31 +241,26 @@ void VORK_ResoDelay::processStereo(float& left, float& right)
 
 void VORK_ResoDelay::setParameter(const juce::String& name, float value)
 {
-    if (! std::isfinite(value))
-        return;
-    auto& c = controls;
-    // the pitch set is held where the scale table has rows and every resonator a length
-    const auto byte = [value](int highest) {
-        return vorkModeByte(std::clamp(value, 0.0f, static_cast<float>(highest)));
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+VORK_ParamTable<VORK_ResoDelay> VORK_ResoDelay::parameterTable()
+{
+    using C = VORK_ResoDelay;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fThreshold", 0.8, 0.0, 1.0, [](C& c, float v) { c.controls.threshold.set(v); } },
+        { "fMix", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
+        { "fWidth", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.width.set(v); } },
+        { "fFeedback", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.feedback.set(v); } },
+        { "iAttack", 0, 0, 1000, [](C& c, float v) { c.controls.attackMs.set(v); } },
+        { "fLPFrequency", 1.0, 0.0, 1.0, [](C& c, float v) { c.controls.lowPass.set(v); } },
+        // the pitch set is held where the scale table has rows and every resonator a length
+        { "iScale", 0, 0, 15, [](C& c, float v) { c.controls.scale.set(heldByte(v, 15)); } },
+        { "iKey", 0, 0, 11, [](C& c, float v) { c.controls.key.set(heldByte(v, 11)); } },
+        { "iRange", 1, 0, highestRegister, [](C& c, float v) { c.controls.octave.set(heldByte(v, highestRegister)); } },
     };
-    if (name == "fThreshold")
-        c.threshold.set(value);
-    else if (name == "fMix")
-        c.mix.set(value);
-    else if (name == "fWidth")
-        c.width.set(value);
-    else if (name == "fFeedback")
-        c.feedback.set(value);
-    else if (name == "iAttack")
-        c.attackMs.set(value);
-    else if (name == "fLPFrequency")
-        c.lowPass.set(value);
-    else if (name == "iScale")
-        c.scale.set(byte(15));
-    else if (name == "iKey")
-        c.key.set(byte(11));
-    else if (name == "iRange")
-        c.octave.set(byte(highestRegister));
+    return rows;
 }
 
 bool VORK_ResoDelay::needsUpdate() noexcept
@@ -503,20 +494,3 @@ void VORK_ResoDelay::update(std::uint64_t period)
 
 template class reso_delay_VORK_circuit<float>;
 template class reso_delay_VORK_circuit<double>;
-
-namespace
-{
-void describeResoDelay(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Reso Delay";
-    category = "VORKFXModels";
-    description = "Reso Delay Circuit";
-    version = "230516";
-}
-}   // namespace
-
-void registerResoDelayVORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("reso_delay_VORK_circuit", &createCircuitOf<reso_delay_VORK_circuit<float>>,
-                                         &createCircuitOf<reso_delay_VORK_circuit<double>>, &describeResoDelay));
-}

@@ -1,13 +1,12 @@
 #pragma once
 #include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_LoadedStart.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_Filters.h"
 #include "common/vork/core/VORK_Smoothing.h"
 #include "common/vork/core/VORK_Tables.h"
 #include <array>
 #include <cstdint>
-
-class circuitRegistry;
 
 // The resonant delay: the input, through a 40 ms pre-delay and an onset gate, excites
 // twelve tuned feedback resonators per side, one per semitone of an octave register;
@@ -71,6 +70,7 @@ public:
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_ResoDelay> parameterTable();
 
     struct VORK_ResoControls
     {
@@ -109,13 +109,11 @@ private:
 };
 
 template <typename T>
-class reso_delay_VORK_circuit final : public VORK_CircuitWrapper<T, VORK_ResoDelay>
+class reso_delay_VORK_circuit final : public VORK_LoadedStartCircuit<T, VORK_ResoDelay>
 {
 public:
-    using VORK_CircuitWrapper<T, VORK_ResoDelay>::VORK_CircuitWrapper;
+    using VORK_LoadedStartCircuit<T, VORK_ResoDelay>::VORK_LoadedStartCircuit;
 };
-
-void registerResoDelayVORKCircuit(circuitRegistry& registry);
 
 extern template class reso_delay_VORK_circuit<float>;
 extern template class reso_delay_VORK_circuit<double>;

@@ -1,5 +1,5 @@
 #include "common/vork/delay/VORK_Reverse.h"
-#include "common/circuits/circuitRegistry.h"
+#include "common/vork/core/VORK_DelaySyncRows.h"
 #include "common/vork/core/VORK_SectionSetup.h"
 #include "common/vork/core/VORK_Tables.h"
 #include <algorithm>
@@ -94,15 +94,8 @@ VORK_Reverse::VORK_Reverse()
     sync.lowestMs = 0.0f;
     sync.highestMs = 4000.0f;
     sync.indexName = "iSyncIndex";
-    addParameter("fDelay", 300.0);
-    addParameter("fFeedback", 0.5);
-    addParameter("fMix", 0.3);
-    addParameter("fLowCut", 20.0);
-    addParameter("fHighCut", 20000.0);
-    addParameter("iSync", 0);
-    addParameter("iTails", 0);
-    addParameter("iSyncIndex", 10);
-    addParameter("fTempo", 120);
+    declareParameters(parameterTable());
+    vorkListDefaultAsInteger(parameters, "fTempo");
     controls.sampleRate.current = 0.0f;
     controlUpdate(1);
     controlUpdate(1);
@@ -110,13 +103,26 @@ VORK_Reverse::VORK_Reverse()
 
 void VORK_Reverse::setParameter(const juce::String& name, float value)
 {
-    if (! std::isfinite(value))
-        return;
-    auto& c = controls;
-    if (sync.take(name, value, c.delayMs))
-        return;
-    vorkSetNamed(name, value, VORK_Named { "fFeedback", c.feedback }, VORK_Named { "fMix", c.mix },
-                 VORK_Named { "fLowCut", c.lowCutHz }, VORK_Named { "fHighCut", c.highCutHz });
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+VORK_ParamTable<VORK_Reverse> VORK_Reverse::parameterTable()
+{
+    using C = VORK_Reverse;
+    using S = VORK_DelaySyncRows<C>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fDelay", 300.0, 0.0, 4000.0, &S::delay },
+        { "fFeedback", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.feedback.set(v); } },
+        { "fMix", 0.3, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
+        { "fLowCut", 20.0, 20.0, 2000.0, [](C& c, float v) { c.controls.lowCutHz.set(v); } },
+        { "fHighCut", 20000.0, 200.0, 20000.0, [](C& c, float v) { c.controls.highCutHz.set(v); } },
+        { "iSync", 0, 0, 1, &S::syncOn },
+        { "iTails", 0, 0, 1 },
+        { "iSyncIndex", 10, 0, 16, &S::index },
+        { "fTempo", 120, 40.0, 240.0, &S::tempo },
+    };
+    return rows;
 }
 
 void VORK_Reverse::controlUpdate(std::uint64_t period)
@@ -228,20 +234,3 @@ void VORK_Reverse::controlUpdate(std::uint64_t period)
 
 template class reverseVORK_circuit<float>;
 template class reverseVORK_circuit<double>;
-
-namespace
-{
-void describeReverse(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Reverse Effect";
-    category = "VORKFXModels";
-    description = "Reverse Effect Circuit";
-    version = "220720";
-}
-}   // namespace
-
-void registerReverseVORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("reverseVORK_circuit", &createCircuitOf<reverseVORK_circuit<float>>,
-                                         &createCircuitOf<reverseVORK_circuit<double>>, &describeReverse));
-}

@@ -1,13 +1,12 @@
 #pragma once
 #include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_LoadedStart.h"
 #include "common/vork/core/VORK_DelayShared.h"
 #include "common/vork/core/VORK_DelaySync.h"
 #include "common/vork/core/VORK_Filters.h"
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
 #include <vector>
-
-class circuitRegistry;
 
 // The reverse effect: the input played backwards in chunks about as long as the delay
 // time, crossfaded from one chunk into the next, repeated through a feedback delay,
@@ -90,6 +89,7 @@ public:
     VORK_Reverse();
 
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_Reverse> parameterTable();
 
     VORK_DelaySync sync;   // "iSyncIndex", held within 0 .. 4000 ms
     VORK_ReverseChannel channels[2];
@@ -116,13 +116,11 @@ public:
 };
 
 template <typename T>
-class reverseVORK_circuit final : public VORK_CircuitWrapper<T, VORK_Reverse>
+class reverseVORK_circuit final : public VORK_LoadedStartCircuit<T, VORK_Reverse>
 {
 public:
-    using VORK_CircuitWrapper<T, VORK_Reverse>::VORK_CircuitWrapper;
+    using VORK_LoadedStartCircuit<T, VORK_Reverse>::VORK_LoadedStartCircuit;
 };
-
-void registerReverseVORKCircuit(circuitRegistry& registry);
 
 extern template class reverseVORK_circuit<float>;
 extern template class reverseVORK_circuit<double>;

@@ -1,7 +1,7 @@
 #include "common/vork/delay/VORK_TapeDelay.h"
+#include "common/vork/core/VORK_DelaySyncRows.h"
 #include "common/vork/core/VORK_CurveRows.h"
 #include "common/vork/core/VORK_SectionSetup.h"
-#include "common/circuits/circuitRegistry.h"
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -146,7 +146,11 @@ void VORK_TapeChannel::process(float& left, float& right) noexcept
     // a delay that would leave the loop is held inside it
     const float longest = static_cast<float>(tape.length()) - 2.0f;
     // the saturator's filters sit inside the loop: their delay comes off the tape's
-    float d = mod * wowDepth + delaySamples - static_cast<float>(oversampler.latencySamples());
+    // the glide's value is reached over the control period: the read position moves every
+    // sample instead of jumping at each tick
+    if (delayRampLeft > 0)
+        readDelay = --delayRampLeft == 0 ? delaySamples : readDelay + delayRampStep;
+    float d = mod * wowDepth + readDelay - static_cast<float>(oversampler.latencySamples());
     d = d > 0.0f ? (d < longest ? d : longest) : 0.0f;
     const float tap = VORK_DelayLine<float>::readLinear(d, tape);
     tape.advance();
@@ -181,17 +185,8 @@ bool VORK_TapeControls::needsUpdate() noexcept
 VORK_TapeDelay::VORK_TapeDelay()
 {
     initialiseBase();
-    addParameter("fDelay", 300.0);
-    addParameter("fFeedback", 0.5);
-    addParameter("fRecordLevel", 0.5);
-    addParameter("fMix", 0.5);
-    addParameter("fHeadTilt", 0.5);
-    addParameter("fWow", 0.175);
-    addParameter("iHiss", 0);
-    addParameter("iSync", 0);
-    addParameter("iSyncIndex_1", 10);
-    addParameter("iTails", 0);
-    addParameter("fTempo", 120);
+    declareParameters(parameterTable());
+    vorkListDefaultAsInteger(parameters, "fTempo");
     channel.noise.seed(std::random_device {}());
     channel.reserve(44100.0f);
     controls.sampleRate = VORK_WatchedValue<float>(44100.0f);
@@ -231,17 +226,28 @@ void VORK_TapeDelay::processStereo(float& left, float& right)
 
 void VORK_TapeDelay::setParameter(const juce::String& name, float value)
 {
-    // a value that is not a number would reach the tape loop and stay there
-    if (! std::isfinite(value))
-        return;
-    if (sync.take(name, value, controls.delayMs))
-        return;
-    if (vorkSetNamed(name, value, VORK_Named { "fFeedback", controls.feedback },
-                     VORK_Named { "fRecordLevel", controls.recordLevel }, VORK_Named { "fMix", controls.mix },
-                     VORK_Named { "fHeadTilt", controls.headTilt }, VORK_Named { "fWow", controls.wow }))
-        return;
-    if (name == "iHiss")
-        controls.hiss.set(value != 0.0f);
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+VORK_ParamTable<VORK_TapeDelay> VORK_TapeDelay::parameterTable()
+{
+    using C = VORK_TapeDelay;
+    using S = VORK_DelaySyncRows<C>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fDelay", 300.0, 20.0, 2400.0, &S::delay },
+        { "fFeedback", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.feedback.set(v); } },
+        { "fRecordLevel", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.recordLevel.set(v); } },
+        { "fMix", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
+        { "fHeadTilt", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.headTilt.set(v); } },
+        { "fWow", 0.175, 0.0, 1.0, [](C& c, float v) { c.controls.wow.set(v); } },
+        { "iHiss", 0, 0, 1, [](C& c, float v) { c.controls.hiss.set(v != 0.0f); } },
+        { "iSync", 0, 0, 1, &S::syncOn },
+        { "iSyncIndex_1", 10, 0, 16, &S::index },
+        { "iTails", 0, 0, 1 },
+        { "fTempo", 120, 40.0, 240.0, &S::tempo },
+    };
+    return rows;
 }
 
 void VORK_TapeDelay::prepareForRate(float fs, std::uint64_t period)
@@ -257,6 +263,8 @@ void VORK_TapeDelay::prepareForRate(float fs, std::uint64_t period)
     c.mix.takeOver();
 
     m.delaySamples = c.delayMs.current * 0.001f * fs;
+    m.readDelay = m.delaySamples;
+    m.delayRampLeft = 0;
     m.feedbackGain = at(k.feedback, c.feedback.current);
     m.wowDepth = c.wow.current * wowSamplesPerUnit;
 
@@ -380,6 +388,8 @@ void VORK_TapeDelay::controlUpdate(std::uint64_t period)
     {
         VORK_SmoothedParam<float>::step(c.glide425, c.delayMs);
         m.delaySamples = c.delayMs.current * 0.001f * fs;
+        m.delayRampLeft = static_cast<int>(period);
+        m.delayRampStep = (m.delaySamples - m.readDelay) / static_cast<float>(period);
     }
     if (c.feedback.changed)
     {
@@ -411,20 +421,3 @@ void VORK_TapeDelay::controlUpdate(std::uint64_t period)
 
 template class TapeDelayVORK_circuit<float>;
 template class TapeDelayVORK_circuit<double>;
-
-namespace
-{
-void describeTapeDelay(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Tape Delay";
-    category = "VORKFXModels";
-    description = "Tape Delay";
-    version = "220913";
-}
-}   // namespace
-
-void registerTapeDelayVORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("TapeDelayVORK_circuit", &createCircuitOf<TapeDelayVORK_circuit<float>>,
-                                         &createCircuitOf<TapeDelayVORK_circuit<double>>, &describeTapeDelay));
-}

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_LoadedStart.h"
 #include "common/vork/core/VORK_DelayShared.h"
 #include "common/vork/core/VORK_DelaySync.h"
 #include "common/vork/core/VORK_DelayLine.h"
@@ -8,8 +9,6 @@
 #include "common/vork/core/VORK_Tables.h"
 #include <cstdint>
 #include <random>
-
-class circuitRegistry;
 
 // The tape echo: a mono wet path that records the summed input with the feedback onto
 // a tape loop, reads it at the delay time with wow and flutter, saturates it through a
@@ -25,6 +24,9 @@ struct VORK_TapeChannel
     std::uint64_t combPosition = 0;
     VORK_DelayLine<float> tape;
     float delaySamples = 0.0f;
+    // the delay the head reads at: moves to delaySamples over one control period
+    float readDelay = 0.0f, delayRampStep = 0.0f;
+    int delayRampLeft = 0;
     VORK_MixGains<float> mix;
     VORK_Oversampler<float> oversampler;
     float oversamplerRate = 0.0f;   // the base rate its sets were made for
@@ -88,6 +90,7 @@ public:
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_TapeDelay> parameterTable();
 
     VORK_DelaySync sync;   // held within 20 .. 2400 ms
 
@@ -105,13 +108,11 @@ private:
 };
 
 template <typename T>
-class TapeDelayVORK_circuit final : public VORK_CircuitWrapper<T, VORK_TapeDelay>
+class TapeDelayVORK_circuit final : public VORK_LoadedStartCircuit<T, VORK_TapeDelay>
 {
 public:
-    using VORK_CircuitWrapper<T, VORK_TapeDelay>::VORK_CircuitWrapper;
+    using VORK_LoadedStartCircuit<T, VORK_TapeDelay>::VORK_LoadedStartCircuit;
 };
-
-void registerTapeDelayVORKCircuit(circuitRegistry& registry);
 
 extern template class TapeDelayVORK_circuit<float>;
 extern template class TapeDelayVORK_circuit<double>;

@@ -1,5 +1,5 @@
 #include "common/vork/delay/VORK_WarpDelay.h"
-#include "common/circuits/circuitRegistry.h"
+#include "common/vork/core/VORK_DelaySyncRows.h"
 #include "common/vork/core/VORK_Tables.h"
 #include "common/circuits/dsp/denormal.h"
 #include <algorithm>
@@ -75,14 +75,8 @@ VORK_WarpDelay::VORK_WarpDelay()
     sync.lowestMs = 200.0f;
     sync.highestMs = 2400.0f;
     sync.indexName = "iSyncIndex";
-    addParameter("fDelay", 2400.0);
-    addParameter("fFeedback", 0.0);
-    addParameter("fMix", 1.0);
-    addParameter("fWarp", 0.0);
-    addParameter("iSync", 0);
-    addParameter("iTails", 0);
-    addParameter("iSyncIndex", 10);
-    addParameter("fTempo", 120);
+    declareParameters(parameterTable());
+    vorkListDefaultAsInteger(parameters, "fTempo");
     controls.sampleRate.current = 0.0f;
     controlUpdate(1);
     controlUpdate(1);
@@ -90,13 +84,25 @@ VORK_WarpDelay::VORK_WarpDelay()
 
 void VORK_WarpDelay::setParameter(const juce::String& name, float value)
 {
-    if (! std::isfinite(value))
-        return;
-    auto& c = controls;
-    if (sync.take(name, value, c.delayMs))
-        return;
-    vorkSetNamed(name, value, VORK_Named { "fFeedback", c.feedback }, VORK_Named { "fMix", c.mix },
-                 VORK_Named { "fWarp", c.warp });
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+VORK_ParamTable<VORK_WarpDelay> VORK_WarpDelay::parameterTable()
+{
+    using C = VORK_WarpDelay;
+    using S = VORK_DelaySyncRows<C>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fDelay", 2400.0, 200.0, 2400.0, &S::delay },
+        { "fFeedback", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.feedback.set(v); } },
+        { "fMix", 1.0, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
+        { "fWarp", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.warp.set(v); } },
+        { "iSync", 0, 0, 1, &S::syncOn },
+        { "iTails", 0, 0, 1 },
+        { "iSyncIndex", 10, 0, 16, &S::index },
+        { "fTempo", 120, 40.0, 240.0, &S::tempo },
+    };
+    return rows;
 }
 
 void VORK_WarpDelay::controlUpdate(std::uint64_t period)
@@ -176,20 +182,3 @@ void VORK_WarpDelay::controlUpdate(std::uint64_t period)
 
 template class warpDelayVORK_circuit<float>;
 template class warpDelayVORK_circuit<double>;
-
-namespace
-{
-void describeWarpDelay(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Warp Delay";
-    category = "VORKFXModels";
-    description = "Warp Delay Circuit";
-    version = "220814";
-}
-}   // namespace
-
-void registerWarpDelayVORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("warpDelayVORK_circuit", &createCircuitOf<warpDelayVORK_circuit<float>>,
-                                         &createCircuitOf<warpDelayVORK_circuit<double>>, &describeWarpDelay));
-}

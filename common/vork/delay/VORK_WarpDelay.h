@@ -1,12 +1,11 @@
 #pragma once
 #include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_LoadedStart.h"
 #include "common/vork/core/VORK_DelayShared.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_DelaySync.h"
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
-
-class circuitRegistry;
 
 // The warp delay: a varispeed delay whose read tap falls behind the write position at a
 // speed gliding toward the warp control (0 normal, 0.25 half speed, 0.5 standing, 1
@@ -34,6 +33,7 @@ public:
     VORK_WarpDelay();
 
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_WarpDelay> parameterTable();
 
     VORK_DelaySync sync;   // "iSyncIndex", held within 200 .. 2400 ms
     VORK_WarpChannel channels[2];
@@ -59,13 +59,11 @@ public:
 };
 
 template <typename T>
-class warpDelayVORK_circuit final : public VORK_CircuitWrapper<T, VORK_WarpDelay>
+class warpDelayVORK_circuit final : public VORK_LoadedStartCircuit<T, VORK_WarpDelay>
 {
 public:
-    using VORK_CircuitWrapper<T, VORK_WarpDelay>::VORK_CircuitWrapper;
+    using VORK_LoadedStartCircuit<T, VORK_WarpDelay>::VORK_LoadedStartCircuit;
 };
-
-void registerWarpDelayVORKCircuit(circuitRegistry& registry);
 
 extern template class warpDelayVORK_circuit<float>;
 extern template class warpDelayVORK_circuit<double>;

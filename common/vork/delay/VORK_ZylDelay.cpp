@@ -1,5 +1,5 @@
 #include "common/vork/delay/VORK_ZylDelay.h"
-#include "common/circuits/circuitRegistry.h"
+#include "common/vork/core/VORK_DelaySyncRows.h"
 #include "common/vork/core/VORK_SectionSetup.h"
 #include <algorithm>
 #include <cmath>
@@ -84,26 +84,8 @@ VORK_ZylDelay::VORK_ZylDelay()
     initialiseBase();
     sync.lowestMs = 1.0f;
     sync.highestMs = 4000.0f;
-    addParameter("fDelay", 300.0);
-    addParameter("fRatio", 0.5);
-    addParameter("fFeedback", 0.3);
-    addParameter("fFeedbackLPF", 14300.0);
-    addParameter("fFdbkResFreq", 2575.0);
-    addParameter("fFdbkFilterReso", 0.5);
-    addParameter("fWidth", 1.0);
-    addParameter("fLowCuth", 200.0);
-    addParameter("fMix", 0.35);
-    addParameter("fFdbkComp", -18.0);
-    addParameter("fFdbkIn", 0.0);
-    addParameter("fFdbkOut", 0.0);
-    addParameter("fLFODepth", 0.0);
-    addParameter("fLFORate", 0.3);
-    addParameter("iLowCutFB", 0);
-    addParameter("iFBClip", 0);
-    addParameter("iSync", 0);
-    addParameter("iSyncIndex_1", 10);
-    addParameter("iTails", 0);
-    addParameter("fTempo", 120);
+    declareParameters(parameterTable());
+    vorkListDefaultAsInteger(parameters, "fTempo");
     controls.sampleRate.current = 0.0f;
     vorkReserveStereoLines(channel, 44100.0f);
     controlUpdate(1);
@@ -112,15 +94,37 @@ VORK_ZylDelay::VORK_ZylDelay()
 
 void VORK_ZylDelay::setParameter(const juce::String& name, float value)
 {
-    if (! std::isfinite(value))
-        return;
-    auto& c = controls;
-    if (sync.take(name, value, c.delayMs))
-        return;
-    vorkSetNamed(name, value, VORK_Named { "fRatio", c.ratio }, VORK_Named { "fFeedback", c.feedback },
-                 VORK_Named { "fFeedbackLPF", c.feedbackLowPassHz }, VORK_Named { "fFdbkResFreq", c.resonanceHz },
-                 VORK_Named { "fFdbkFilterReso", c.resonance }, VORK_Named { "fWidth", c.width },
-                 VORK_Named { "fLowCuth", c.lowCutHz }, VORK_Named { "fMix", c.mix });
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+VORK_ParamTable<VORK_ZylDelay> VORK_ZylDelay::parameterTable()
+{
+    using C = VORK_ZylDelay;
+    using S = VORK_DelaySyncRows<C>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fDelay", 300.0, 0.0, longestMs, &S::delay },
+        { "fRatio", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.ratio.set(v); } },
+        { "fFeedback", 0.3, 0.0, 1.0, [](C& c, float v) { c.controls.feedback.set(v); } },
+        { "fFeedbackLPF", 14300.0, 20.0, 20000.0, [](C& c, float v) { c.controls.feedbackLowPassHz.set(v); } },
+        { "fFdbkResFreq", 2575.0, 20.0, 20000.0, [](C& c, float v) { c.controls.resonanceHz.set(v); } },
+        { "fFdbkFilterReso", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.resonance.set(v); } },
+        { "fWidth", 1.0, 0.0, 1.0, [](C& c, float v) { c.controls.width.set(v); } },
+        { "fLowCuth", 200.0, 20.0, 2000.0, [](C& c, float v) { c.controls.lowCutHz.set(v); } },
+        { "fMix", 0.35, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
+        { "fFdbkComp", -18.0, -40.0, 0.0 },
+        { "fFdbkIn", 0.0, 0.0, 1.0 },
+        { "fFdbkOut", 0.0, 0.0, 1.0 },
+        { "fLFODepth", 0.0, 0.0, 1.0 },
+        { "fLFORate", 0.3, 0.0, 10.0 },
+        { "iLowCutFB", 0, 0, 1 },
+        { "iFBClip", 0, 0, 1 },
+        { "iSync", 0, 0, 1, &S::syncOn },
+        { "iSyncIndex_1", 10, 0, 16, &S::index },
+        { "iTails", 0, 0, 1 },
+        { "fTempo", 120, 40.0, 240.0, &S::tempo },
+    };
+    return rows;
 }
 
 void VORK_ZylDelay::copyPeaks() noexcept
@@ -130,13 +134,11 @@ void VORK_ZylDelay::copyPeaks() noexcept
         vorkSetup::copyCoefficients(*b, channel.feedbackPeakLeft);
 }
 
-void VORK_ZylDelay::prepareForRate(float fs)
+void VORK_ZylDelay::takeOverControls() noexcept
 {
     auto& c = controls;
-    auto& m = channel;
-    c.sampleRate.takeOver();
-    // every control starts at its value, without a glide from what played before the
-    // new rate: a prepared instance plays as a new one
+    // every control starts at its value, without a glide from what played before: a
+    // prepared instance plays as a new one
     for (auto* p : { &c.feedback, &c.width, &c.lowCutHz, &c.mix, &c.feedbackLowPassHz, &c.resonanceHz, &c.resonance })
     {
         p->takeOver();
@@ -145,7 +147,14 @@ void VORK_ZylDelay::prepareForRate(float fs)
     c.delayMs.takeOver();
     c.ratio.takeOver();
     c.delayMs.changed = c.ratio.changed = true;
+}
 
+void VORK_ZylDelay::prepareForRate(float fs)
+{
+    auto& c = controls;
+    auto& m = channel;
+    c.sampleRate.takeOver();
+    takeOverControls();
     resetPair(c.lowCut, fs, 20.0f, m.lowCutLeft, m.lowCutRight);
     resetPair(c.feedbackLowPass, fs, 20000.0f, m.feedbackLowLeft, m.feedbackLowRight);
     m.inputLowLeft = m.inputLowRight = m.feedbackLowLeft;
@@ -307,20 +316,3 @@ void VORK_ZylDelay::controlUpdate(std::uint64_t period)
 
 template class ZylDelayVORK_circuit<float>;
 template class ZylDelayVORK_circuit<double>;
-
-namespace
-{
-void describeZylDelay(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "ZYL Delay";
-    category = "VORKFXModels";
-    description = "ZYL Delay";
-    version = "220913";
-}
-}   // namespace
-
-void registerZylDelayVORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("ZylDelayVORK_circuit", &createCircuitOf<ZylDelayVORK_circuit<float>>,
-                                         &createCircuitOf<ZylDelayVORK_circuit<double>>, &describeZylDelay));
-}

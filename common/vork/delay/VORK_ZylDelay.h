@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_LoadedStart.h"
 #include "common/vork/core/VORK_DelayShared.h"
 #include "common/vork/dyn/VORK_Compressor.h"
 #include "common/vork/core/VORK_DelayLine.h"
@@ -7,8 +8,6 @@
 #include "common/vork/core/VORK_Filters.h"
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
-
-class circuitRegistry;
 
 // The ZYL delay: a clean stereo delay with a left/right time ratio that links the
 // feedback to the longer line, a resonant peak and a low-pass on the line input and
@@ -86,18 +85,19 @@ public:
     void controlUpdate(std::uint64_t period);
 
 private:
+    static VORK_ParamTable<VORK_ZylDelay> parameterTable();
+    void takeOverControls() noexcept;
     void prepareForRate(float fs);
+
     void copyPeaks() noexcept;
 };
 
 template <typename T>
-class ZylDelayVORK_circuit final : public VORK_CircuitWrapper<T, VORK_ZylDelay>
+class ZylDelayVORK_circuit final : public VORK_LoadedStartCircuit<T, VORK_ZylDelay>
 {
 public:
-    using VORK_CircuitWrapper<T, VORK_ZylDelay>::VORK_CircuitWrapper;
+    using VORK_LoadedStartCircuit<T, VORK_ZylDelay>::VORK_LoadedStartCircuit;
 };
-
-void registerZylDelayVORKCircuit(circuitRegistry& registry);
 
 extern template class ZylDelayVORK_circuit<float>;
 extern template class ZylDelayVORK_circuit<double>;

@@ -1,7 +1,6 @@
 #include "common/vork/dyn/VORK_DynAcoustic.h"
 #include "common/vork/dyn/VORK_Swell.h"
 #include "common/vork/core/VORK_Tables.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 #include "common/vork/drive/VORK_DriveShared.h"
 #include <algorithm>
 #include <array>
@@ -191,10 +190,7 @@ template <typename T>
 VORK_AcousticSim<T>::VORK_AcousticSim()
 {
     this->initialiseBase();
-    this->addParameter("fLevel", 0.5);
-    this->addParameter("fBody", 0.5);
-    this->addParameter("fTone", 0.5);
-    this->addParameter("iMode", 0);
+    this->declareParameters(parameterTable());
     bodyBanksOf<T>();
     vorkCurvesOnce<toneCurve<T>>();
     auto& s = settings;
@@ -444,22 +440,29 @@ void VORK_AcousticSim<T>::processStereo(T& left, T& right)
 template <typename T>
 void VORK_AcousticSim<T>::setParameter(const juce::String& name, T value)
 {
-    if (! std::isfinite(value))
-        return;
-    auto& s = settings;
-    if (name == "fLevel")   // a plain factor, bounded to +40 dB so the output stays finite
-        s.level.set(std::clamp(value, T(-100), T(100)));
-    else if (name == "fBody")   // a blend: outside 0..1 the dip blend is no longer stable
-        s.body.set(std::clamp(value, T(0), T(1)));
-    else if (name == "fTone")
-        s.tone.set(value);
-    else if (name == "iMode")
-    {
-        // four modes only; a repeated value starts no fade
-        const auto m = static_cast<std::uint8_t>(std::clamp<T>(std::trunc(value), T(0), T(3)));
-        if (m != s.mode.target)
-            s.mode.set(m);
-    }
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+template <typename T>
+VORK_ParamTable<VORK_AcousticSim<T>> VORK_AcousticSim<T>::parameterTable()
+{
+    using C = VORK_AcousticSim<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        // a plain factor, bounded to +40 dB so the output stays finite
+        { "fLevel", 0.5, 0.0, 2.0, [](C& c, T v) { c.settings.level.set(std::clamp(v, T(-100), T(100))); } },
+        // a blend: outside 0..1 the dip blend is no longer stable
+        { "fBody", 0.5, 0.0, 1.0, [](C& c, T v) { c.settings.body.set(std::clamp(v, T(0), T(1))); } },
+        { "fTone", 0.5, 0.0, 1.0, [](C& c, T v) { c.settings.tone.set(v); } },
+        { "iMode", 0, 0, 3,
+          [](C& c, T v) {
+              // four modes only; a repeated value starts no fade
+              const auto m = static_cast<std::uint8_t>(std::clamp<T>(std::trunc(v), T(0), T(3)));
+              if (m != c.settings.mode.target)
+                  c.settings.mode.set(m);
+          } },
+    };
+    return rows;
 }
 
 template const float* vorkBodyResponse<float>(int, int, int) noexcept;
@@ -468,9 +471,3 @@ template struct VORK_AcousticSimChannel<float>;
 template struct VORK_AcousticSimChannel<double>;
 template class VORK_AcousticSim<float>;
 template class VORK_AcousticSim<double>;
-
-void registerAcousticSimulatorCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<AcousticSimulator_circuit>(registry, "AcousticSimulator_circuit", "Acoustic Simulator", "220709",
-                                                 "Acoustic Simulator Circuit");
-}

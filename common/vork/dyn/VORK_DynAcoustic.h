@@ -5,8 +5,6 @@
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
 
-class circuitRegistry;
-
 // The acoustic simulator: an electric guitar made to sound acoustic by five paths from
 // one input: a 512-tap body response blended between a thin and a full one, two low
 // comb resonances, a top highpass path and a mid band path that the tone control
@@ -70,6 +68,7 @@ public:
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_AcousticSim> parameterTable();
     bool settingsChanged() noexcept;
     void updateChannel(VORK_AcousticSimChannel<T>& c, std::uint64_t period) noexcept;
     void applyMode(VORK_AcousticSimChannel<T>& c) noexcept;
@@ -85,8 +84,6 @@ class AcousticSimulator_circuit final : public VORK_CircuitWrapper<T, VORK_Acous
 public:
     using VORK_CircuitWrapper<T, VORK_AcousticSim<T>>::VORK_CircuitWrapper;
 };
-
-void registerAcousticSimulatorCircuit(circuitRegistry& registry);
 
 extern template class VORK_AcousticSim<float>;
 extern template class VORK_AcousticSim<double>;

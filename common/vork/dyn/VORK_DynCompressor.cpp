@@ -1,5 +1,4 @@
 #include "common/vork/dyn/VORK_DynCompressor.h"
-#include "common/circuits/circuitRegistry.h"
 #include <algorithm>
 #include <cmath>
 
@@ -50,27 +49,47 @@ bool VORK_DynCompressorSettings<T>::changed() noexcept
 }
 
 template <typename T>
-bool VORK_DynCompressorSettings<T>::set(const juce::String& name, T value) noexcept
+VORK_ParamTable<VORK_CompressorCoreBase<T>> VORK_CompressorCoreBase<T>::parameterTable()
 {
-    if (! std::isfinite(value))
-        return name == "fThreshold" || name == "fAttack" || name == "fRelease" || name == "fRatio" || name == "fKnee"
-               || name == "fGain";
-    const double v = static_cast<double>(value);
-    if (name == "fThreshold")
-        threshold.set(static_cast<T>(std::clamp(v, lowestDb, highestDb)));
-    else if (name == "fAttack")
-        attack.set(static_cast<T>(std::max(v, shortestTimeMs)) * T(0.001));
-    else if (name == "fRelease")
-        release.set(static_cast<T>(std::max(v, shortestTimeMs)) * T(0.001));
-    else if (name == "fRatio")
-        ratio.set(static_cast<T>(std::max(v, 1.0)));
-    else if (name == "fKnee")
-        knee.set(static_cast<T>(std::clamp(v, 0.0, 2.0 * highestDb)));
-    else if (name == "fGain")
-        makeup.set(static_cast<T>(std::pow(10.0f, static_cast<float>(std::clamp(v, lowestDb, highestDb)) * 0.05f)));
-    else
-        return false;
-    return true;
+    using C = VORK_CompressorCoreBase<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fThreshold", -21.6, -60.0, 0.0,
+          [](C& c, T v) {
+              c.settings.threshold.set(static_cast<T>(std::clamp(static_cast<double>(v), lowestDb, highestDb)));
+          } },
+        { "fAttack", 150.0, 0.1, 500.0,
+          [](C& c, T v) {
+              c.settings.attack.set(static_cast<T>(std::max(static_cast<double>(v), shortestTimeMs)) * T(0.001));
+          } },
+        { "fRelease", 2002.5, 1.0, 3000.0,
+          [](C& c, T v) {
+              c.settings.release.set(static_cast<T>(std::max(static_cast<double>(v), shortestTimeMs)) * T(0.001));
+          } },
+        { "fRatio", 4.0, 1.0, 20.0,
+          [](C& c, T v) { c.settings.ratio.set(static_cast<T>(std::max(static_cast<double>(v), 1.0))); } },
+        { "fKnee", 15.0, 0.0, 30.0,
+          [](C& c, T v) {
+              c.settings.knee.set(static_cast<T>(std::clamp(static_cast<double>(v), 0.0, 2.0 * highestDb)));
+          } },
+        { "fGain", 0.0, -20.0, 20.0,
+          [](C& c, T v) {
+              const auto db = static_cast<float>(std::clamp(static_cast<double>(v), lowestDb, highestDb));
+              c.settings.makeup.set(static_cast<T>(std::pow(10.0f, db * 0.05f)));
+          } },
+    };
+    return rows;
+}
+
+template <typename T>
+bool VORK_CompressorCoreBase<T>::setCompressorParameter(const juce::String& name, T value) noexcept
+{
+    if (std::isfinite(value))
+        return vorkSetDeclared(*this, parameterTable(), name, value);
+    // a value that is not a number is taken by none of the six, and claimed by them
+    for (const auto& row : parameterTable())
+        if (name == row.name)
+            return true;
+    return false;
 }
 
 template <typename T>
@@ -197,12 +216,7 @@ template <typename T>
 void VORK_CompressorCoreBase<T>::construct()
 {
     this->initialiseBase();
-    this->addParameter("fThreshold", -21.6);
-    this->addParameter("fAttack", 150.0);
-    this->addParameter("fRelease", 2002.5);
-    this->addParameter("fRatio", 4.0);
-    this->addParameter("fKnee", 15.0);
-    this->addParameter("fGain", 0.0);
+    this->declareParameters(parameterTable());
     for (auto& c : channels)
     {
         c.clear();
@@ -257,17 +271,26 @@ template <typename T>
 VORK_SideComp<T>::VORK_SideComp()
 {
     this->construct();
-    this->addParameter("iSwitchIndex", 1);
+    this->declareParameters(ownParameterTable());
     sideChain = true;
 }
 
 template <typename T>
 void VORK_SideComp<T>::setParameter(const juce::String& name, T value)
 {
-    if (this->setCompressorParameter(name, value))
-        return;
-    if (name == "iSwitchIndex")
-        sideChain = value < T(0) || value > T(0);
+    if (! this->setCompressorParameter(name, value))
+        vorkSetDeclared(*this, ownParameterTable(), name, value);
+}
+
+template <typename T>
+VORK_ParamTable<VORK_SideComp<T>> VORK_SideComp<T>::ownParameterTable()
+{
+    using C = VORK_SideComp<T>;
+    // every value but 0 keys the compressor from the right input (one that is not a number: 0)
+    static constexpr VORK_Param<C> rows[] = {
+        { "iSwitchIndex", 1, 0, 1, [](C& c, T v) { c.sideChain = v < T(0) || v > T(0); } },
+    };
+    return rows;
 }
 
 template <typename T>
@@ -307,34 +330,3 @@ template class VORK_DynIIIComp<float>;
 template class VORK_DynIIIComp<double>;
 template class VORK_SideComp<float>;
 template class VORK_SideComp<double>;
-
-namespace
-{
-void describeDynIII(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Dyn III Compressor";
-    category = "VORKFXModels";
-    description = "Dyn III Compressor Circuit";
-    version = "220809";
-}
-
-void describeSideComp(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Side-chain Compressor";
-    category = "VORKFXModels";
-    description = "Side-chain Compressor Circuit";
-    version = "220913";
-}
-}   // namespace
-
-void registerDynIIICOMPCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("DynIIICOMP_circuit", &createCircuitOf<DynIIICOMP_circuit<float>>,
-                                         &createCircuitOf<DynIIICOMP_circuit<double>>, &describeDynIII));
-}
-
-void registerSideCompCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("SideComp_circuit", &createCircuitOf<SideComp_circuit<float>>,
-                                         &createCircuitOf<SideComp_circuit<double>>, &describeSideComp));
-}

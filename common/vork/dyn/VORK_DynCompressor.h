@@ -3,8 +3,6 @@
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
 
-class circuitRegistry;
-
 // The studio compressor engine: a linked peak detector, a log2-domain gain computer of
 // three quadratic segments (unity, soft knee, ratio line) and a make-up gain, with the
 // segment coefficients gliding on every ninth sample. The Dyn III compressor runs it on
@@ -25,8 +23,6 @@ struct VORK_DynCompressorSettings
 
     // At a control tick: true when an update is due (the first changed setting flagged).
     bool changed() noexcept;
-    // The control thread's values; returns false for a name that is not one of the six.
-    bool set(const juce::String& name, T value) noexcept;
 };
 
 template <typename T>
@@ -75,7 +71,9 @@ public:
 
 protected:
     void construct();
-    bool setCompressorParameter(const juce::String& name, T value) noexcept { return settings.set(name, value); }
+    // The six controls both cores declare first; false for a name that is not one of them.
+    static VORK_ParamTable<VORK_CompressorCoreBase> parameterTable();
+    bool setCompressorParameter(const juce::String& name, T value) noexcept;
     void controlUpdate() noexcept
     {
         if (this->controlTick() && settings.changed())
@@ -105,6 +103,10 @@ public:
     void processKeyed(T& left, T& right) noexcept;
 
     bool sideChain = true;
+
+private:
+    // The control the side-chain compressor declares after the six.
+    static VORK_ParamTable<VORK_SideComp> ownParameterTable();
 };
 
 template <typename T>
@@ -120,9 +122,6 @@ class SideComp_circuit final : public VORK_CircuitWrapper<T, VORK_SideComp<T>>
 public:
     using VORK_CircuitWrapper<T, VORK_SideComp<T>>::VORK_CircuitWrapper;
 };
-
-void registerDynIIICOMPCircuit(circuitRegistry& registry);
-void registerSideCompCircuit(circuitRegistry& registry);
 
 extern template class VORK_DynIIIComp<float>;
 extern template class VORK_DynIIIComp<double>;

@@ -1,5 +1,4 @@
 #include "common/vork/dyn/VORK_DynEQ.h"
-#include "common/circuits/circuitRegistry.h"
 #include <algorithm>
 #include <cmath>
 
@@ -46,6 +45,19 @@ void rebuild(VORK_BiquadSection<T>& section, VORK_FilterBlock<T>& block, T fs, s
     section.w1 = section.w2 = T(0);
     VORK_FilterBlock<T>::update(section, block, 1);
 }
+
+// The setters of a band's gain (dB) and frequency in a declaration table.
+template <typename C, int band, typename T>
+void setGainDb(C& c, T v)
+{
+    c.settings.gains[band].set(linearGain(v));
+}
+
+template <typename C, int band>
+void setFrequency(C& c, float v)
+{
+    c.settings.frequencies[band].set(v);
+}
 }   // namespace
 
 // ---------------------------------------------------------------- graphic equaliser
@@ -54,8 +66,7 @@ template <typename T>
 VORK_Graphic_EQ<T>::VORK_Graphic_EQ()
 {
     this->initialiseBase();
-    for (const char* name : { "fLoGain", "fLoMidGain", "fMidGain", "fHiMidGain", "fHiGain", "fGain" })
-        this->addParameter(name, 0.0);
+    this->declareParameters(parameterTable());
     for (auto& g : settings.gains)
     {
         g = VORK_SmoothedParam<T>(T(1));
@@ -89,15 +100,20 @@ void VORK_Graphic_EQ<T>::reset()
 template <typename T>
 void VORK_Graphic_EQ<T>::setParameter(const juce::String& name, T value)
 {
-    static const char* const names[6] = { "fLoGain", "fLoMidGain", "fMidGain", "fHiMidGain", "fHiGain", "fGain" };
-    if (! std::isfinite(value))
-        return;
-    for (int i = 0; i < 6; ++i)
-        if (name == names[i])
-        {
-            settings.gains[i].set(linearGain(value));
-            return;
-        }
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+template <typename T>
+VORK_ParamTable<VORK_Graphic_EQ<T>> VORK_Graphic_EQ<T>::parameterTable()
+{
+    using C = VORK_Graphic_EQ<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fLoGain", 0.0, -12.0, 12.0, &setGainDb<C, 0, T> },  { "fLoMidGain", 0.0, -12.0, 12.0, &setGainDb<C, 1, T> },
+        { "fMidGain", 0.0, -12.0, 12.0, &setGainDb<C, 2, T> }, { "fHiMidGain", 0.0, -12.0, 12.0, &setGainDb<C, 3, T> },
+        { "fHiGain", 0.0, -12.0, 12.0, &setGainDb<C, 4, T> },  { "fGain", 0.0, -12.0, 12.0, &setGainDb<C, 5, T> },
+    };
+    return rows;
 }
 
 template <typename T>
@@ -195,21 +211,12 @@ enum paraBlock
     blockF
 };
 constexpr float startFrequencies[4] = { 100.0f, 500.0f, 2000.0f, 5000.0f };
-const char* const gainNames[4] = { "fGain1", "fGain2", "fGain3", "fGain4" };
-const char* const frequencyNames[4] = { "fFreq1", "fFreq2", "fFreq3", "fFreq4" };
 }   // namespace
 
 VORK_ParaEQ<float>::VORK_ParaEQ()
 {
     initialiseBase();
-    for (int band = 0; band < 4; ++band)
-    {
-        addParameter(gainNames[band], 0.0);
-        addParameter(frequencyNames[band], static_cast<double>(startFrequencies[band]));
-        addParameter("fQ" + juce::String(band + 1), 0.707);
-    }
-    addParameter("iType1", 0);
-    addParameter("iType4", 0);
+    declareParameters(parameterTable());
     auto& s = settings;
     for (int band = 0; band < 4; ++band)
     {
@@ -245,28 +252,30 @@ void VORK_ParaEQ<float>::reset()
 
 void VORK_ParaEQ<float>::setParameter(const juce::String& name, float value)
 {
-    if (! std::isfinite(value))
-        return;
-    auto& s = settings;
-    for (int band = 0; band < 4; ++band)
-    {
-        if (name == gainNames[band])
-            return s.gains[band].set(linearGain(value));
-        if (name == frequencyNames[band])
-            return s.frequencies[band].set(value);
-    }
-    if (name == "fQ1")
-        s.q1.set(value);
-    else if (name == "fQ2")
-        s.q2.set(value);
-    else if (name == "fQ3")
-        s.q3.set(value);
-    else if (name == "fQ4")
-        s.q4.set(value);
-    else if (name == "iType1")
-        s.type1.set(vorkModeByte(value));
-    else if (name == "iType4")
-        s.type4.set(vorkModeByte(value));
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+VORK_ParamTable<VORK_ParaEQ<float>> VORK_ParaEQ<float>::parameterTable()
+{
+    using C = VORK_ParaEQ<float>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fGain1", 0.0, -12.0, 12.0, &setGainDb<C, 0, float> },
+        { "fFreq1", startFrequencies[0], 20.0, 20000.0, &setFrequency<C, 0> },
+        { "fQ1", 0.707, 0.3, 10.0, [](C& c, float v) { c.settings.q1.set(v); } },
+        { "fGain2", 0.0, -12.0, 12.0, &setGainDb<C, 1, float> },
+        { "fFreq2", startFrequencies[1], 20.0, 20000.0, &setFrequency<C, 1> },
+        { "fQ2", 0.707, 0.3, 10.0, [](C& c, float v) { c.settings.q2.set(v); } },
+        { "fGain3", 0.0, -12.0, 12.0, &setGainDb<C, 2, float> },
+        { "fFreq3", startFrequencies[2], 20.0, 20000.0, &setFrequency<C, 2> },
+        { "fQ3", 0.707, 0.3, 10.0, [](C& c, float v) { c.settings.q3.set(v); } },
+        { "fGain4", 0.0, -12.0, 12.0, &setGainDb<C, 3, float> },
+        { "fFreq4", startFrequencies[3], 20.0, 20000.0, &setFrequency<C, 3> },
+        { "fQ4", 0.707, 0.3, 10.0, [](C& c, float v) { c.settings.q4.set(v); } },
+        { "iType1", 0, 0, 5, [](C& c, float v) { c.settings.type1.set(vorkModeByte(v)); } },
+        { "iType4", 0, 0, 5, [](C& c, float v) { c.settings.type4.set(vorkModeByte(v)); } },
+    };
+    return rows;
 }
 
 bool VORK_ParaEQ<float>::settingsChanged() noexcept
@@ -435,35 +444,4 @@ void VORK_ParaEQ<float>::processStereo(float& left, float& right)
     float m = (left + right) * 0.5f;
     processMono(m);
     left = right = m;
-}
-
-namespace
-{
-void describeGraphicEQ(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Graphic EQ";
-    category = "VORKFXModels";
-    description = "Graphic EQ Circuit";
-    version = "220906";
-}
-
-void describeParaEQ(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "4-band Parameteric EQ";
-    category = "VORKFXModels";
-    description = "4-band Parameteric EQ Circuit";
-    version = "220913";
-}
-}   // namespace
-
-void registerGraphicEQCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("GraphicEQ_circuit", &createCircuitOf<GraphicEQ_circuit<float>>,
-                                         &createCircuitOf<GraphicEQ_circuit<double>>, &describeGraphicEQ));
-}
-
-void registerParaEQVORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("ParaEQVORK_circuit", &createCircuitOf<ParaEQVORK_circuit<float>>,
-                                         &createCircuitOf<ParaEQVORK_circuit<double>>, &describeParaEQ));
 }

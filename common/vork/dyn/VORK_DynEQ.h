@@ -4,8 +4,6 @@
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
 
-class circuitRegistry;
-
 // The graphic equaliser (five fixed bands and an output level) and the four-band
 // parametric equaliser (two peaking bands between two bands of selectable type). Both
 // are mono: a stereo pair is averaged and the one result goes to both outputs.
@@ -37,6 +35,7 @@ public:
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_Graphic_EQ> parameterTable();
 
     bool settingsChanged() noexcept;
     void updateChannel(std::uint64_t period) noexcept;
@@ -88,6 +87,7 @@ public:
     void processMono(float& x) override;
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_ParaEQ> parameterTable();
 
     bool settingsChanged() noexcept;
     void updateChannel(std::uint64_t period) noexcept;
@@ -114,9 +114,6 @@ class ParaEQVORK_circuit final : public VORK_CircuitWrapper<T, VORK_ParaEQ<float
 public:
     using VORK_CircuitWrapper<T, VORK_ParaEQ<float>>::VORK_CircuitWrapper;
 };
-
-void registerGraphicEQCircuit(circuitRegistry& registry);
-void registerParaEQVORKCircuit(circuitRegistry& registry);
 
 extern template class VORK_Graphic_EQ<float>;
 extern template class VORK_Graphic_EQ<double>;

@@ -1,6 +1,5 @@
 #include "common/vork/dyn/VORK_DynEnvFilter.h"
 #include "common/vork/core/VORK_Tables.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 #include "common/vork/drive/VORK_DriveShared.h"
 #include <algorithm>
 #include <cmath>
@@ -78,8 +77,7 @@ template <typename T>
 VORK_DOD_EnvFilter<T>::VORK_DOD_EnvFilter()
 {
     this->initialiseBase();
-    this->addParameter("fRange", 0.5);
-    this->addParameter("fSensitivity", 0.5);
+    this->declareParameters(parameterTable());
     detectorCurvesOf<T>();
     settings.range.set(T(0.5));
     settings.sensitivity.set(T(0.5));
@@ -220,22 +218,23 @@ void VORK_DOD_EnvFilter<T>::processStereo(T& left, T& right)
 template <typename T>
 void VORK_DOD_EnvFilter<T>::setParameter(const juce::String& name, T value)
 {
-    if (! std::isfinite(value))
-        return;
-    // both are blend factors: outside 0..1 the blended resonator is no longer stable
-    if (name == "fRange")
-        settings.range.set(std::clamp(value, T(0), T(1)));
-    else if (name == "fSensitivity")
-        settings.sensitivity.set(std::clamp(value, T(0), T(1)));
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+template <typename T>
+VORK_ParamTable<VORK_DOD_EnvFilter<T>> VORK_DOD_EnvFilter<T>::parameterTable()
+{
+    using C = VORK_DOD_EnvFilter<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        // both are blend factors: outside 0..1 the blended resonator is no longer stable
+        { "fRange", 0.5, 0.0, 1.0, [](C& c, T v) { c.settings.range.set(std::clamp(v, T(0), T(1))); } },
+        { "fSensitivity", 0.5, 0.0, 1.0, [](C& c, T v) { c.settings.sensitivity.set(std::clamp(v, T(0), T(1))); } },
+    };
+    return rows;
 }
 
 template struct VORK_ResonatorTriple<float>;
 template struct VORK_ResonatorTriple<double>;
 template class VORK_DOD_EnvFilter<float>;
 template class VORK_DOD_EnvFilter<double>;
-
-void registerDODEnvFilterCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<DODEnvFilter_circuit>(registry, "DODEnvFilter_circuit", "DOD EnvFilter", "221110",
-                                            "DOD EnvFilter Circuit");
-}

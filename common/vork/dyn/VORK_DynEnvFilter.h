@@ -4,8 +4,6 @@
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
 
-class circuitRegistry;
-
 // The envelope filter: a high-passed input, an envelope follower on a second pair of
 // high-passes, and a resonant band-pass whose coefficients the envelope blends from a
 // low rest design (45 Hz) towards a high open one (4.7 or 7 kHz); a fixed peaking dip
@@ -57,6 +55,7 @@ public:
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_DOD_EnvFilter> parameterTable();
     void controlUpdate() noexcept;
     void updateChannel(std::uint64_t period) noexcept;
     T processChannel(T x) noexcept;
@@ -71,8 +70,6 @@ class DODEnvFilter_circuit final : public VORK_CircuitWrapper<T, VORK_DOD_EnvFil
 public:
     using VORK_CircuitWrapper<T, VORK_DOD_EnvFilter<T>>::VORK_CircuitWrapper;
 };
-
-void registerDODEnvFilterCircuit(circuitRegistry& registry);
 
 extern template class VORK_DOD_EnvFilter<float>;
 extern template class VORK_DOD_EnvFilter<double>;

@@ -1,7 +1,6 @@
 #include "common/vork/dyn/VORK_DynFeedback.h"
 #include "common/vork/core/VORK_ControlChecks.h"
 #include "common/vork/dyn/VORK_Swell.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 #include "common/vork/drive/VORK_DriveShared.h"
 #include <algorithm>
 #include <cmath>
@@ -482,12 +481,7 @@ template <typename T>
 VORK_Feedback_Gen<T>::VORK_Feedback_Gen()
 {
     this->initialiseBase();
-    this->addParameter("fVolume", 1.0);
-    this->addParameter("fMix", 0.43);
-    this->addParameter("fRange", 192.7);
-    this->addParameter("fAttack", 1500.0);
-    this->addParameter("fRelease", 2000.0);
-    this->addParameter("iMode", 0);
+    this->declareParameters(parameterTable());
     controls.range.current = T(1);   // glides up from 1 until the first prepare
     for (auto& c : channels)
     {
@@ -543,21 +537,26 @@ void VORK_Feedback_Gen<T>::processStereo(T& left, T& right)
 template <typename T>
 void VORK_Feedback_Gen<T>::setParameter(const juce::String& name, T value)
 {
-    if (! std::isfinite(value))
-        return;
-    if (name == "fVolume")
-        controls.volume.set(value);
-    else if (name == "fMix")
-        controls.mix.set(value);
-    else if (name == "fRange")
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+template <typename T>
+VORK_ParamTable<VORK_Feedback_Gen<T>> VORK_Feedback_Gen<T>::parameterTable()
+{
+    using C = VORK_Feedback_Gen<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fVolume", 1.0, 0.0, 1.0, [](C& c, T v) { c.controls.volume.set(v); } },
+        { "fMix", 0.43, 0.0, 1.0, [](C& c, T v) { c.controls.mix.set(v); } },
         // a negative bound would halve without end, one above half the rate runs the phase away
-        controls.range.set(std::clamp(value, T(0), T(0.5) * controls.sampleRate.target));
-    else if (name == "fAttack")
-        controls.attack.set(value);
-    else if (name == "fRelease")
-        controls.release.set(value);
-    else if (name == "iMode")
-        controls.mode.set(static_cast<int>(std::clamp(value, T(-1.0e9), T(1.0e9))));
+        { "fRange", 192.7, 20.0, 2000.0,
+          [](C& c, T v) { c.controls.range.set(std::clamp(v, T(0), T(0.5) * c.controls.sampleRate.target)); } },
+        { "fAttack", 1500.0, 0.0, 5000.0, [](C& c, T v) { c.controls.attack.set(v); } },
+        { "fRelease", 2000.0, 0.0, 5000.0, [](C& c, T v) { c.controls.release.set(v); } },
+        { "iMode", 0, 0, 3,
+          [](C& c, T v) { c.controls.mode.set(static_cast<int>(std::clamp(v, T(-1.0e9), T(1.0e9)))); } },
+    };
+    return rows;
 }
 
 template struct FeedbackControls<float>;
@@ -566,9 +565,3 @@ template struct FeedbackChannel<float>;
 template struct FeedbackChannel<double>;
 template class VORK_Feedback_Gen<float>;
 template class VORK_Feedback_Gen<double>;
-
-void registerFeedbackGenCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<FeedbackGen_circuit>(registry, "FeedbackGen_circuit", "Feedback Generator", "220607",
-                                           "Feedback Gen Circuit");
-}

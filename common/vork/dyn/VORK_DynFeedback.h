@@ -5,8 +5,6 @@
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
 
-class circuitRegistry;
-
 // The feedback generator: an amplifier feeding back on a held note. A pitch detector
 // (level, note picks, an autocorrelation period and a peak-interval period) drives two
 // tone voices that take turns at every new note: the new one swells in at the note's
@@ -117,6 +115,7 @@ public:
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_Feedback_Gen> parameterTable();
 
     FeedbackChannel<T> channels[2];
     FeedbackControls<T> controls;
@@ -128,8 +127,6 @@ class FeedbackGen_circuit final : public VORK_CircuitWrapper<T, VORK_Feedback_Ge
 public:
     using VORK_CircuitWrapper<T, VORK_Feedback_Gen<T>>::VORK_CircuitWrapper;
 };
-
-void registerFeedbackGenCircuit(circuitRegistry& registry);
 
 extern template struct FeedbackChannel<float>;
 extern template struct FeedbackChannel<double>;

@@ -1,5 +1,4 @@
 #include "common/vork/dyn/VORK_DynGate.h"
-#include "common/circuits/circuitRegistry.h"
 #include "common/vork/dyn/VORK_GateShared.h"
 #include <algorithm>
 #include <cmath>
@@ -150,9 +149,7 @@ template <typename T>
 VORK_GATE<T>::VORK_GATE()
 {
     this->initialiseBase();
-    this->addParameter("fThreshold", -60.0);
-    this->addParameter("fRelease", 11.0);
-    this->addParameter("fFilterThreshold", -120.0);
+    this->declareParameters(parameterTable());
     channel.update(settings);
 }
 
@@ -201,34 +198,27 @@ void VORK_GATE<T>::processStereo(T& left, T& right)
 template <typename T>
 void VORK_GATE<T>::setParameter(const juce::String& name, T value)
 {
-    if (! std::isfinite(value))
-        return;
-    if (name == "fThreshold")
-        settings.entries[1].set(value);
-    else if (name == "fRelease")
-        settings.entries[2].set(value);
-    else if (name == "fFilterThreshold")
-        settings.entries[7].set(static_cast<T>(std::pow(10.0f, std::min(static_cast<float>(value), 200.0f) / 20.0f)));
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+template <typename T>
+VORK_ParamTable<VORK_GATE<T>> VORK_GATE<T>::parameterTable()
+{
+    using C = VORK_GATE<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fThreshold", -60.0, -120.0, 0.0, [](C& c, T v) { c.settings.entries[1].set(v); } },
+        { "fRelease", 11.0, 0.0, 3000.0, [](C& c, T v) { c.settings.entries[2].set(v); } },
+        { "fFilterThreshold", -120.0, -120.0, 0.0,
+          [](C& c, T v) {
+              c.settings.entries[7].set(
+                  static_cast<T>(std::pow(10.0f, std::min(static_cast<float>(v), 200.0f) / 20.0f)));
+          } },
+    };
+    return rows;
 }
 
 template struct VORK_GateChannel<float>;
 template struct VORK_GateChannel<double>;
 template class VORK_GATE<float>;
 template class VORK_GATE<double>;
-
-namespace
-{
-void describeGate(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Generic audio gate.";
-    category = "VORKFXModels";
-    description = "Generic Gate Circuit";
-    version = "220609";
-}
-}   // namespace
-
-void registerGateCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("Gate_circuit", &createCircuitOf<Gate_circuit<float>>,
-                                         &createCircuitOf<Gate_circuit<double>>, &describeGate));
-}

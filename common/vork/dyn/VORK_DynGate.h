@@ -4,8 +4,6 @@
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
 
-class circuitRegistry;
-
 // The generic gate: a noise gate with hysteresis, hold, a linear attack and an
 // exponential release to a -100 dB floor, and a hiss filter, a first-order lowpass
 // whose cutoff glides between 362 Hz and 22 kHz with the treble the signal carries.
@@ -50,6 +48,7 @@ public:
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_GATE> parameterTable();
     void controlUpdate() noexcept;
 
     VORK_GateChannel<T> channel;
@@ -62,8 +61,6 @@ class Gate_circuit final : public VORK_CircuitWrapper<T, VORK_GATE<T>>
 public:
     using VORK_CircuitWrapper<T, VORK_GATE<T>>::VORK_CircuitWrapper;
 };
-
-void registerGateCircuit(circuitRegistry& registry);
 
 extern template class VORK_GATE<float>;
 extern template class VORK_GATE<double>;

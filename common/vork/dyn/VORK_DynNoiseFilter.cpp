@@ -1,5 +1,4 @@
 #include "common/vork/dyn/VORK_DynNoiseFilter.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 #include <algorithm>
 #include <cmath>
 
@@ -108,10 +107,7 @@ template <typename T>
 VORK_NoiseFilter<T>::VORK_NoiseFilter()
 {
     this->initialiseBase();
-    this->addParameter("fHiThreshold", -20.0);
-    this->addParameter("fLoThreshold", -20.0);
-    this->addParameter("fAttack", 1.0);
-    this->addParameter("fRelease", 100.0);
+    this->declareParameters(parameterTable());
     channel.clear();
     channel.update(settings, 4);
 }
@@ -162,25 +158,24 @@ void VORK_NoiseFilter<T>::processStereo(T& left, T& right)
 template <typename T>
 void VORK_NoiseFilter<T>::setParameter(const juce::String& name, T value)
 {
-    if (! std::isfinite(value))
-        return;
-    if (name == "fHiThreshold")
-        settings.entries[1].set(value);
-    else if (name == "fLoThreshold")
-        settings.entries[2].set(value);
-    else if (name == "fAttack")
-        settings.entries[3].set(value * T(0.001));
-    else if (name == "fRelease")
-        settings.entries[4].set(value * T(0.001));
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+template <typename T>
+VORK_ParamTable<VORK_NoiseFilter<T>> VORK_NoiseFilter<T>::parameterTable()
+{
+    using C = VORK_NoiseFilter<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fHiThreshold", -20.0, -90.0, 0.0, [](C& c, T v) { c.settings.entries[1].set(v); } },
+        { "fLoThreshold", -20.0, -90.0, 0.0, [](C& c, T v) { c.settings.entries[2].set(v); } },
+        { "fAttack", 1.0, 0.0, 100.0, [](C& c, T v) { c.settings.entries[3].set(v * T(0.001)); } },
+        { "fRelease", 100.0, 0.0, 3000.0, [](C& c, T v) { c.settings.entries[4].set(v * T(0.001)); } },
+    };
+    return rows;
 }
 
 template struct VORK_NoiseFilterChannel<float>;
 template struct VORK_NoiseFilterChannel<double>;
 template class VORK_NoiseFilter<float>;
 template class VORK_NoiseFilter<double>;
-
-void registerNoiseFilterCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<NoiseFilter_circuit>(registry, "NoiseFilter_circuit", "Noise Filter", "220913",
-                                           "Noise Filter Circuit");
-}

@@ -4,8 +4,6 @@
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
 
-class circuitRegistry;
-
 // The noise filter: one stereo level detector steers a hiss lowpass (four one-pole
 // stages whose frequency falls from 19.6 kHz to 675 Hz as the level drops below the
 // high threshold) and blends in a chain of hum notches (50, 60, 100, 120, 150 and
@@ -49,6 +47,7 @@ public:
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_NoiseFilter> parameterTable();
     void controlUpdate() noexcept;
 
     VORK_NoiseFilterChannel<T> channel;
@@ -61,8 +60,6 @@ class NoiseFilter_circuit final : public VORK_CircuitWrapper<T, VORK_NoiseFilter
 public:
     using VORK_CircuitWrapper<T, VORK_NoiseFilter<T>>::VORK_CircuitWrapper;
 };
-
-void registerNoiseFilterCircuit(circuitRegistry& registry);
 
 extern template class VORK_NoiseFilter<float>;
 extern template class VORK_NoiseFilter<double>;

@@ -1,6 +1,5 @@
 #include "common/vork/dyn/VORK_DynRoss.h"
 #include "common/vork/mod/VORK_ModWah.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 #include "common/vork/drive/VORK_DriveShared.h"
 #include <algorithm>
 #include <cmath>
@@ -75,8 +74,7 @@ template <typename T>
 VORK_Ross_Comp<T>::VORK_Ross_Comp()
 {
     this->initialiseBase();
-    this->addParameter("fSustain", 0.6);
-    this->addParameter("fLevel", 0.7);
+    this->declareParameters(parameterTable());
     vorkCurvesOnce<rossCurves<T>>();
     settings.sampleRate.set(T(44100));
     settings.sustain.set(T(0.6));
@@ -233,21 +231,23 @@ void VORK_Ross_Comp<T>::processStereo(T& left, T& right)
 template <typename T>
 void VORK_Ross_Comp<T>::setParameter(const juce::String& name, T value)
 {
-    if (! std::isfinite(value))
-        return;
-    if (name == "fLevel")   // a plain factor; bounded to +40 dB so the output stays finite
-        settings.level.set(std::clamp(value, T(-100), T(100)));
-    else if (name == "fSustain")
-        settings.sustain.set(value);
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+template <typename T>
+VORK_ParamTable<VORK_Ross_Comp<T>> VORK_Ross_Comp<T>::parameterTable()
+{
+    using C = VORK_Ross_Comp<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fSustain", 0.6, 0.0, 1.0, [](C& c, T v) { c.settings.sustain.set(v); } },
+        // a plain factor; bounded to +40 dB so the output stays finite
+        { "fLevel", 0.7, 0.0, 2.0, [](C& c, T v) { c.settings.level.set(std::clamp(v, T(-100), T(100))); } },
+    };
+    return rows;
 }
 
 template struct VORK_Ross_CompChannel<float>;
 template struct VORK_Ross_CompChannel<double>;
 template class VORK_Ross_Comp<float>;
 template class VORK_Ross_Comp<double>;
-
-void registerRossCompCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<RossComp_circuit>(registry, "RossComp_circuit", "Ross Compressor", "220509",
-                                        "Ross Compressor Circuit");
-}

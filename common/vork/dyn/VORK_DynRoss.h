@@ -5,8 +5,6 @@
 #include "common/vork/core/VORK_Tables.h"
 #include <cstdint>
 
-class circuitRegistry;
-
 // The Ross compressor: a two-knob feedback compressor pedal. A coloured front end at
 // twice the rate (asymmetric soft clip, highpass, low shelf, inverting tanh) feeds a
 // gain cell steered by the previous sample's envelope, a 1250 Hz lowpass, and an
@@ -53,6 +51,7 @@ public:
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_Ross_Comp> parameterTable();
     void controlUpdate() noexcept;
     void updateChannel(VORK_Ross_CompChannel<T>& c, std::uint64_t period) noexcept;
     T processChannel(T x) noexcept;
@@ -70,8 +69,6 @@ class RossComp_circuit final : public VORK_CircuitWrapper<T, VORK_Ross_Comp<T>>
 public:
     using VORK_CircuitWrapper<T, VORK_Ross_Comp<T>>::VORK_CircuitWrapper;
 };
-
-void registerRossCompCircuit(circuitRegistry& registry);
 
 extern template class VORK_Ross_Comp<float>;
 extern template class VORK_Ross_Comp<double>;

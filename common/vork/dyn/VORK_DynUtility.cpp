@@ -1,5 +1,4 @@
 #include "common/vork/dyn/VORK_DynUtility.h"
-#include "common/vork/drive/VORK_DriveRegistration.h"
 #include "common/vork/drive/VORK_DriveShared.h"
 #include <algorithm>
 #include <cmath>
@@ -104,9 +103,7 @@ template <typename T>
 VORK_Volume<T>::VORK_Volume()
 {
     this->initialiseBase();
-    this->addParameter("fVolume", 1.0);
-    this->addParameter("fMinVolume", 0.0);
-    this->addParameter("iLinear", 0);
+    this->declareParameters(parameterTable());
     stage.gain.set(gainLaw(volume, minVolume, linear));
     stage.sampleRate.changed = true;
     stage.update(gain, 1);
@@ -153,17 +150,33 @@ void VORK_Volume<T>::processStereo(T& left, T& right)
 template <typename T>
 void VORK_Volume<T>::setParameter(const juce::String& name, T value)
 {
-    if (! std::isfinite(value))
-        return;
-    if (name == "fVolume")
-        volume = value;
-    else if (name == "fMinVolume")
-        minVolume = value;
-    else if (name == "iLinear")
-        linear = value != T(0);
-    else
-        return;
-    stage.gain.set(gainLaw(volume, minVolume, linear));
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+template <typename T>
+VORK_ParamTable<VORK_Volume<T>> VORK_Volume<T>::parameterTable()
+{
+    using C = VORK_Volume<T>;
+    // each control moves the one gain the three give
+    static constexpr VORK_Param<C> rows[] = {
+        { "fVolume", 1.0, 0.0, 1.2,
+          [](C& c, T v) {
+              c.volume = v;
+              c.stage.gain.set(gainLaw(c.volume, c.minVolume, c.linear));
+          } },
+        { "fMinVolume", 0.0, 0.0, 1.0,
+          [](C& c, T v) {
+              c.minVolume = v;
+              c.stage.gain.set(gainLaw(c.volume, c.minVolume, c.linear));
+          } },
+        { "iLinear", 0, 0, 1,
+          [](C& c, T v) {
+              c.linear = v != T(0);
+              c.stage.gain.set(gainLaw(c.volume, c.minVolume, c.linear));
+          } },
+    };
+    return rows;
 }
 
 template struct VolumeGainStage<float>;
@@ -189,9 +202,7 @@ template <typename T>
 VORK_Bass_EQ<T>::VORK_Bass_EQ()
 {
     this->initialiseBase();
-    this->addParameter("fLevel", 0.7692307692307693);
-    this->addParameter("fFrequency", 0.3333333333333333);
-    this->addParameter("iKind", 0);
+    this->declareParameters(parameterTable());
     bassCurvesOf<T>();
     auto& s = settings;
     s.block = VORK_FilterBlock<T>(T(44100), 0, T(3500), T(1), T(0.7071), T(1));
@@ -291,53 +302,24 @@ void VORK_Bass_EQ<T>::processStereo(T& left, T& right)
 template <typename T>
 void VORK_Bass_EQ<T>::setParameter(const juce::String& name, T value)
 {
-    if (! std::isfinite(value))
-        return;
-    if (name == "fLevel")   // bounded so that the output factor stays finite (+60 dB at most)
-        settings.level.set(std::min(value, T(80.0 / 26.0)));
-    else if (name == "fFrequency")
-        settings.frequency.set(value);
-    else if (name == "iKind")   // only the two kinds exist: any other value is the wide cut
-        settings.kind.set(vorkModeByte(value) == 1 ? 1 : 0);
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+template <typename T>
+VORK_ParamTable<VORK_Bass_EQ<T>> VORK_Bass_EQ<T>::parameterTable()
+{
+    using C = VORK_Bass_EQ<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        // bounded so that the output factor stays finite (+60 dB at most)
+        { "fLevel", 0.7692307692307693, 0.0, 80.0 / 26.0,
+          [](C& c, T v) { c.settings.level.set(std::min(v, T(80.0 / 26.0))); } },
+        { "fFrequency", 0.3333333333333333, 0.0, 10.0, [](C& c, T v) { c.settings.frequency.set(v); } },
+        // only the two kinds exist: any other value is the wide cut
+        { "iKind", 0, 0, 1, [](C& c, T v) { c.settings.kind.set(vorkModeByte(v) == 1 ? 1 : 0); } },
+    };
+    return rows;
 }
 
 template class VORK_Bass_EQ<float>;
 template class VORK_Bass_EQ<double>;
-
-// ---------------------------------------------------------------- circuits and registration
-
-template <typename T>
-class Volume_circuit final : public VORK_CircuitWrapper<T, VORK_Volume<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_Volume<T>>::VORK_CircuitWrapper;
-};
-
-template <typename T>
-class BassEQ_circuit final : public VORK_CircuitWrapper<T, VORK_Bass_EQ<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_Bass_EQ<T>>::VORK_CircuitWrapper;
-};
-
-template <typename T>
-class CrybabyWah_circuit final : public VORK_CircuitWrapper<T, VORK_Crybaby_Wah<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_Crybaby_Wah<T>>::VORK_CircuitWrapper;
-};
-
-void registerVolumeCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<Volume_circuit>(registry, "Volume_circuit", "Volume Pedal", "220906", "Volume Pedal Circuit");
-}
-
-void registerBassEQCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<BassEQ_circuit>(registry, "BassEQ_circuit", "Simple Bass EQ", "220509", "Simple Bass EQ Circuit");
-}
-
-void registerCrybabyWahCircuit(circuitRegistry& registry)
-{
-    vorkRegisterDrive<CrybabyWah_circuit>(registry, "CrybabyWah_circuit", "Black Wah", "221110", "Black Wah Circuit");
-}

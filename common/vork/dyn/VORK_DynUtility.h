@@ -6,8 +6,6 @@
 #include "common/vork/core/VORK_Tables.h"
 #include <cstdint>
 
-class circuitRegistry;
-
 // The utility effects: the volume pedal (audio taper or linear, with a raised minimum),
 // the simple bass EQ (one peaking cut whose centre follows a knob) and the black wah
 // (the wah channel in its black voicing). All mono: a stereo pair is averaged.
@@ -34,6 +32,7 @@ public:
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_Volume> parameterTable();
     void controlUpdate() noexcept;
 
     // The pedal position mapped onto [minVolume, 1], then through the taper or not.
@@ -66,6 +65,7 @@ public:
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_Bass_EQ> parameterTable();
     void controlUpdate() noexcept;
     void updateChannel(std::uint64_t period) noexcept;
 
@@ -86,10 +86,6 @@ class VORK_Crybaby_Wah final : public VORK_WahCore<T>
 public:
     VORK_Crybaby_Wah() : VORK_WahCore<T>(1) {}
 };
-
-void registerVolumeCircuit(circuitRegistry& registry);
-void registerBassEQCircuit(circuitRegistry& registry);
-void registerCrybabyWahCircuit(circuitRegistry& registry);
 
 extern template class VORK_Volume<float>;
 extern template class VORK_Volume<double>;

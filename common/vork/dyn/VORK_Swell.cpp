@@ -1,5 +1,4 @@
 #include "common/vork/dyn/VORK_Swell.h"
-#include "common/circuits/circuitRegistry.h"
 #include "common/vork/dyn/VORK_GateShared.h"
 #include "common/circuits/dsp/denormal.h"
 #include <algorithm>
@@ -143,9 +142,7 @@ template <typename T>
 VORK_Auto_Swell<T>::VORK_Auto_Swell()
 {
     this->initialiseBase();
-    this->addParameter("fThreshold", 0.8);
-    this->addParameter("fAttack", 400.0);
-    this->addParameter("iMode", 1);
+    this->declareParameters(parameterTable());
     for (auto& e : settings.entries)
         e.changed = true;
     detector.update(settings, 1);
@@ -212,34 +209,23 @@ void VORK_Auto_Swell<T>::processStereo(T& left, T& right)
 template <typename T>
 void VORK_Auto_Swell<T>::setParameter(const juce::String& name, T value)
 {
-    if (! std::isfinite(value))
-        return;
-    if (name == "fThreshold")
-        settings.entries[1].set(T(1) - value);
-    else if (name == "fAttack")
-        settings.entries[3].set(value);
-    else if (name == "iMode")
-        settings.entries[7].set(std::trunc(value) != T(0) ? T(100) : T(46));
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+template <typename T>
+VORK_ParamTable<VORK_Auto_Swell<T>> VORK_Auto_Swell<T>::parameterTable()
+{
+    using C = VORK_Auto_Swell<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fThreshold", 0.8, 0.0, 1.0, [](C& c, T v) { c.settings.entries[1].set(T(1) - v); } },
+        { "fAttack", 400.0, 0.0, 1000.0, [](C& c, T v) { c.settings.entries[3].set(v); } },
+        { "iMode", 1, 0, 1, [](C& c, T v) { c.settings.entries[7].set(std::trunc(v) != T(0) ? T(100) : T(46)); } },
+    };
+    return rows;
 }
 
 template struct VORK_SwellDetector<float>;
 template struct VORK_SwellDetector<double>;
 template class VORK_Auto_Swell<float>;
 template class VORK_Auto_Swell<double>;
-
-namespace
-{
-void describeSwell(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Auto Swell Gate";
-    category = "VORKFXModels";
-    description = "Auto Swell Circuit";
-    version = "220706";
-}
-}   // namespace
-
-void registerAutoSwellCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("AutoSwell_circuit", &createCircuitOf<AutoSwell_circuit<float>>,
-                                         &createCircuitOf<AutoSwell_circuit<double>>, &describeSwell));
-}

@@ -4,8 +4,6 @@
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
 
-class circuitRegistry;
-
 // The auto swell gate: onsets are detected on the undelayed input, a look-ahead-delayed
 // copy is muted just before the onset reaches the output and faded back in over the
 // attack time. The detector is also embedded by other effects (a shimmer reverb swells
@@ -69,6 +67,7 @@ public:
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_Auto_Swell> parameterTable();
     void controlUpdate() noexcept;
 
     VORK_SwellDetector<T> detector;
@@ -81,8 +80,6 @@ class AutoSwell_circuit final : public VORK_CircuitWrapper<T, VORK_Auto_Swell<T>
 public:
     using VORK_CircuitWrapper<T, VORK_Auto_Swell<T>>::VORK_CircuitWrapper;
 };
-
-void registerAutoSwellCircuit(circuitRegistry& registry);
 
 extern template struct VORK_SwellDetector<float>;
 extern template struct VORK_SwellDetector<double>;

@@ -1,5 +1,4 @@
 #include "common/vork/reverb/VORK_Reverb11.h"
-#include "common/circuits/circuitRegistry.h"
 #include "common/vork/core/VORK_Tables.h"
 #include <algorithm>
 #include <array>
@@ -236,12 +235,8 @@ void VORK_Reverb11Engine::update(VORK_Reverb11Engine& engine, VORK_Reverb11Setti
 VORK_Reverb11::VORK_Reverb11()
 {
     initialiseBase();
-    addParameter("fDecay", 0.5);
-    addParameter("fTone", 0.5);
-    addParameter("fPreDelay", 20.0);
-    addParameter("fMix", 0.3);
-    addParameter("iMode", 1);
-    addParameter("iTails", 0);
+    declareParameters(parameterTable());
+    // a text control: its default is the name of the mode
     addParameter("iReverbList", reverb11ModeNames()[1]);
     settings.sampleRate = VORK_WatchedValue<float>(44100.0f);
     settings.mode = VORK_WatchedValue<std::uint8_t>(1);
@@ -288,21 +283,27 @@ void VORK_Reverb11::processStereo(float& left, float& right)
 void VORK_Reverb11::setParameter(const juce::String& name, float value)
 {
     // a value that is not a number would stay in the tank until the next rebuild
-    if (! std::isfinite(value))
-        return;
-    if (name == "iMode")
-    {
-        listIndex = static_cast<int>(std::clamp(value, -2.0e9f, 2.0e9f));
-        settings.mode.set(vorkModeByte(value));
-    }
-    else if (name == "fDecay")
-        settings.decay.set(value);
-    else if (name == "fTone")
-        settings.tone.set(value);
-    else if (name == "fPreDelay")
-        settings.preDelay.set(std::clamp(value, 0.0f, maxPreDelayMs));
-    else if (name == "fMix")
-        settings.mix.set(value);
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+VORK_ParamTable<VORK_Reverb11> VORK_Reverb11::parameterTable()
+{
+    using C = VORK_Reverb11;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fDecay", 0.5, 0.0, 1.0, [](C& c, float v) { c.settings.decay.set(v); } },
+        { "fTone", 0.5, 0.0, 1.0, [](C& c, float v) { c.settings.tone.set(v); } },
+        { "fPreDelay", 20.0, 0.0, maxPreDelayMs,
+          [](C& c, float v) { c.settings.preDelay.set(std::clamp(v, 0.0f, maxPreDelayMs)); } },
+        { "fMix", 0.3, 0.0, 1.0, [](C& c, float v) { c.settings.mix.set(v); } },
+        { "iMode", 1, 0, 24,
+          [](C& c, float v) {
+              c.listIndex = static_cast<int>(std::clamp(v, -2.0e9f, 2.0e9f));
+              c.settings.mode.set(vorkModeByte(v));
+          } },
+        { "iTails", 0, 0, 1 },
+    };
+    return rows;
 }
 
 bool VORK_Reverb11::getText(const juce::String& name, juce::String& text)
@@ -332,20 +333,3 @@ juce::var reverb11VORK_circuit<T>::getParameter(const juce::String& path)
 
 template class reverb11VORK_circuit<float>;
 template class reverb11VORK_circuit<double>;
-
-namespace
-{
-void describeReverb11(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Duzivi Reverb";
-    category = "VORKFXModels";
-    description = "Duzivi Reverb Circuit";
-    version = "220809";
-}
-}   // namespace
-
-void registerReverb11VORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("reverb11VORK_circuit", &createCircuitOf<reverb11VORK_circuit<float>>,
-                                         &createCircuitOf<reverb11VORK_circuit<double>>, &describeReverb11));
-}

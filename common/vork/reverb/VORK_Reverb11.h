@@ -1,12 +1,11 @@
 #pragma once
 #include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_LoadedStart.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_Filters.h"
 #include "common/vork/core/VORK_Smoothing.h"
 #include "common/vork/reverb/VORK_ZylReverb.h"
 #include <cstdint>
-
-class circuitRegistry;
 
 // The Duzivi reverb: five diffusing allpasses per side, a pair of early-reflection lines
 // with three taps per side, a figure-eight tank of two three-stage halves with fifteen
@@ -186,6 +185,7 @@ public:
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_Reverb11> parameterTable();
     bool getText(const juce::String& name, juce::String& text) override;
 
     // The longest knob pre-delay: with it every read of the 0.75 s early-reflection lines
@@ -207,15 +207,13 @@ private:
 // The circuit, in both precisions around the float core; its read-out answers the
 // current mode's name for "iReverbList".
 template <typename T>
-class reverb11VORK_circuit final : public VORK_CircuitWrapper<T, VORK_Reverb11>
+class reverb11VORK_circuit final : public VORK_LoadedStartCircuit<T, VORK_Reverb11>
 {
 public:
-    using VORK_CircuitWrapper<T, VORK_Reverb11>::VORK_CircuitWrapper;
+    using VORK_LoadedStartCircuit<T, VORK_Reverb11>::VORK_LoadedStartCircuit;
 
     juce::var getParameter(const juce::String& path) override;
 };
-
-void registerReverb11VORKCircuit(circuitRegistry& registry);
 
 extern template class reverb11VORK_circuit<float>;
 extern template class reverb11VORK_circuit<double>;

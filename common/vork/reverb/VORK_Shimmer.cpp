@@ -1,5 +1,5 @@
 #include "common/vork/reverb/VORK_Shimmer.h"
-#include "common/circuits/circuitRegistry.h"
+#include "common/vork/core/VORK_DelaySyncRows.h"
 #include "common/vork/core/VORK_ControlChecks.h"
 #include "common/vork/core/VORK_SectionSetup.h"
 #include <algorithm>
@@ -198,17 +198,8 @@ void VORK_ShimmerChannel::reset()
 VORK_Shimmer::VORK_Shimmer()
 {
     initialiseBase();
-    addParameter("fDelay", 50.0);
-    addParameter("fReverbTime", 0.5);
-    addParameter("fMix", 0.4);
-    addParameter("fTone", 0.5);
-    addParameter("fWidth", 1.0);
-    addParameter("fHighCut", 1100.0);
-    addParameter("iInterval", 2);
-    addParameter("iSync", 0);
-    addParameter("iTails", 0);
-    addParameter("iSyncIndex", 10);
-    addParameter("fTempo", 120);
+    declareParameters(parameterTable());
+    vorkListDefaultAsInteger(parameters, "fTempo");
     for (auto& s : sync)
     {
         s.lowestMs = 0.0f;
@@ -283,46 +274,70 @@ void VORK_Shimmer::processStereo(float& left, float& right)
 
 void VORK_Shimmer::setParameter(const juce::String& name, float value)
 {
-    if (! std::isfinite(value))
-        return;
-    for (int k = 0; k < 2; ++k)
-    {
-        auto& c = controls[k];
-        if (sync[k].take(name, value, c.preDelayMs))
-            continue;
-        if (name == "fReverbTime")
-            c.reverbTime.set(value * 0.6f + 0.4f);
-        else if (name == "fMix")
-            c.mix.set(value);
-        else if (name == "fTone")
-            c.tone.set(value);
-        else if (name == "fWidth")
-            c.width.set(value);
-        else if (name == "fHighCut")
-            c.highCut.set(value);
-        else if (name == "iInterval")
-            c.interval.set(vorkModeByte(value));
-    }
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+VORK_ParamTable<VORK_Shimmer> VORK_Shimmer::parameterTable()
+{
+    using C = VORK_Shimmer;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fDelay", 50.0, 0.0, 4000.0,
+          [](C& c, float v) {
+              for (int k = 0; k < 2; ++k)
+                  vorkSyncSetDelay(c.sync[k], v, c.controls[k].preDelayMs);
+          } },
+        { "fReverbTime", 0.5, 0.0, 1.0,
+          [](C& c, float v) {
+              for (int k = 0; k < 2; ++k)
+                  c.controls[k].reverbTime.set(v * 0.6f + 0.4f);
+          } },
+        { "fMix", 0.4, 0.0, 1.0,
+          [](C& c, float v) {
+              for (int k = 0; k < 2; ++k)
+                  c.controls[k].mix.set(v);
+          } },
+        { "fTone", 0.5, 0.0, 1.0,
+          [](C& c, float v) {
+              for (int k = 0; k < 2; ++k)
+                  c.controls[k].tone.set(v);
+          } },
+        { "fWidth", 1.0, 0.0, 1.0,
+          [](C& c, float v) {
+              for (int k = 0; k < 2; ++k)
+                  c.controls[k].width.set(v);
+          } },
+        { "fHighCut", 1100.0, 200.0, 20000.0,
+          [](C& c, float v) {
+              for (int k = 0; k < 2; ++k)
+                  c.controls[k].highCut.set(v);
+          } },
+        { "iInterval", 2, 0, 3,
+          [](C& c, float v) {
+              for (int k = 0; k < 2; ++k)
+                  c.controls[k].interval.set(vorkModeByte(v));
+          } },
+        { "iSync", 0, 0, 1,
+          [](C& c, float v) {
+              for (int k = 0; k < 2; ++k)
+                  vorkSyncSetOn(c.sync[k], v, c.controls[k].preDelayMs);
+          } },
+        { "iTails", 0, 0, 1 },
+        { "iSyncIndex", 10, 0, 16,
+          [](C& c, float v) {
+              for (int k = 0; k < 2; ++k)
+                  vorkSyncSetIndex(c.sync[k], v, c.controls[k].preDelayMs);
+          } },
+        { "fTempo", 120, 40.0, 240.0,
+          [](C& c, float v) {
+              for (int k = 0; k < 2; ++k)
+                  vorkSyncSetTempo(c.sync[k], v, c.controls[k].preDelayMs);
+          } },
+    };
+    return rows;
 }
 
 // ---------------------------------------------------------------- circuit
 
 template class shimmerVORK_circuit<float>;
 template class shimmerVORK_circuit<double>;
-
-namespace
-{
-void describeShimmer(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "Shimmer Reverb";
-    category = "VORKFXModels";
-    description = "Shimmer Circuit";
-    version = "220720";
-}
-}   // namespace
-
-void registerShimmerVORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("shimmerVORK_circuit", &createCircuitOf<shimmerVORK_circuit<float>>,
-                                         &createCircuitOf<shimmerVORK_circuit<double>>, &describeShimmer));
-}

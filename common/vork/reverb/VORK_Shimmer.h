@@ -1,12 +1,11 @@
 #pragma once
 #include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_LoadedStart.h"
 #include "common/vork/dyn/VORK_Compressor.h"
 #include "common/vork/core/VORK_DelaySync.h"
 #include "common/vork/dyn/VORK_Swell.h"
 #include "common/vork/reverb/VORK_ZylReverb.h"
 #include "common/vork/pitch/VORK_PitchShifter.h"
-
-class circuitRegistry;
 
 // The shimmer reverb: per side the input is pre-delayed, faded in after every new note by
 // a swell stage, band-limited, pitch-shifted by a fixed interval, reverberated by the ZYL
@@ -56,6 +55,7 @@ public:
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_Shimmer> parameterTable();
 
     // Each channel keeps a control block of its own that takes the same values, so the
     // right channel has the left one's configuration and its own signal state.
@@ -70,13 +70,11 @@ private:
 };
 
 template <typename T>
-class shimmerVORK_circuit final : public VORK_CircuitWrapper<T, VORK_Shimmer>
+class shimmerVORK_circuit final : public VORK_LoadedStartCircuit<T, VORK_Shimmer>
 {
 public:
-    using VORK_CircuitWrapper<T, VORK_Shimmer>::VORK_CircuitWrapper;
+    using VORK_LoadedStartCircuit<T, VORK_Shimmer>::VORK_LoadedStartCircuit;
 };
-
-void registerShimmerVORKCircuit(circuitRegistry& registry);
 
 extern template class shimmerVORK_circuit<float>;
 extern template class shimmerVORK_circuit<double>;

@@ -1,5 +1,4 @@
 #include "common/vork/reverb/VORK_SpringReverb.h"
-#include "common/circuits/circuitRegistry.h"
 #include <algorithm>
 #include <cmath>
 
@@ -263,11 +262,7 @@ template <typename T>
 VORK_SpringReverb<T>::VORK_SpringReverb()
 {
     this->initialiseBase();
-    this->addParameter("fDecay", 0.5);
-    this->addParameter("fDampingFreq", 9800.0);
-    this->addParameter("fDryWet", 0.5);
-    this->addParameter("iDiffusion", 0);
-    this->addParameter("fWidth", 0.0);
+    this->declareParameters(parameterTable());
     controls.decay.set(T(0.5));
     controls.damping.set(T(9800));
     controls.dryWet.set(T(0.5));
@@ -325,21 +320,25 @@ void VORK_SpringReverb<T>::processStereo(T& left, T& right)
 template <typename T>
 void VORK_SpringReverb<T>::setParameter(const juce::String& name, T value)
 {
-    // a value that is not a number would stay in the tank's lines
-    if (! std::isfinite(value))
-        return;
-    if (name == "fDecay")
-        controls.decay.set(value);
-    else if (name == "fDampingFreq")
-        controls.damping.set(value);
-    else if (name == "fDryWet")
-        controls.dryWet.set(value);
-    else if (name == "iDiffusion")
-        // beyond 0 .. 1 the blend of dispersed and plain signal gains more than it loses
-        // and the tank grows without bound
-        controls.diffusion.set(std::min(std::max(std::trunc(value), T(0)), T(1)));
-    else if (name == "fWidth")
-        controls.width.set(value);
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+template <typename T>
+VORK_ParamTable<VORK_SpringReverb<T>> VORK_SpringReverb<T>::parameterTable()
+{
+    using C = VORK_SpringReverb<T>;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fDecay", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.decay.set(v); } },
+        { "fDampingFreq", 9800.0, 200.0, 20000.0, [](C& c, T v) { c.controls.damping.set(v); } },
+        { "fDryWet", 0.5, 0.0, 1.0, [](C& c, T v) { c.controls.dryWet.set(v); } },
+        // beyond 0 .. 1 the blend of dispersed and plain signal gains more than it loses and
+        // the tank grows without bound
+        { "iDiffusion", 0, 0, 1,
+          [](C& c, T v) { c.controls.diffusion.set(std::min(std::max(std::trunc(v), T(0)), T(1))); } },
+        { "fWidth", 0.0, 0.0, 2.0, [](C& c, T v) { c.controls.width.set(v); } },
+    };
+    return rows;
 }
 
 template <typename T>
@@ -427,21 +426,3 @@ template class VORK_SpringReverb<float>;
 template class VORK_SpringReverb<double>;
 template class springReverbVORK_circuit<float>;
 template class springReverbVORK_circuit<double>;
-
-namespace
-{
-void describeSpringReverb(juce::String& keywords, juce::String& category, juce::String& description,
-                          juce::String& version)
-{
-    keywords = "Spring Reverb Pedal";
-    category = "VORKFXModels";
-    description = "Spring Reverb Circuit";
-    version = "211110";
-}
-}   // namespace
-
-void registerSpringReverbVORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("springReverbVORK_circuit", &createCircuitOf<springReverbVORK_circuit<float>>,
-                                         &createCircuitOf<springReverbVORK_circuit<double>>, &describeSpringReverb));
-}

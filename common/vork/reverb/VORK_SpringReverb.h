@@ -1,11 +1,10 @@
 #pragma once
 #include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/core/VORK_LoadedStart.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_Filters.h"
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
-
-class circuitRegistry;
 
 // The spring reverb: a dispersive feedback delay network of sixteen lines with
 // Householder reflections, plane rotations, four cascades of twenty dispersion
@@ -59,6 +58,7 @@ public:
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;
+    static VORK_ParamTable<VORK_SpringReverb> parameterTable();
 
     VORK_SpringTank<T> tank;
 
@@ -91,13 +91,11 @@ private:
 };
 
 template <typename T>
-class springReverbVORK_circuit final : public VORK_CircuitWrapper<T, VORK_SpringReverb<T>>
+class springReverbVORK_circuit final : public VORK_LoadedStartCircuit<T, VORK_SpringReverb<T>>
 {
 public:
-    using VORK_CircuitWrapper<T, VORK_SpringReverb<T>>::VORK_CircuitWrapper;
+    using VORK_LoadedStartCircuit<T, VORK_SpringReverb<T>>::VORK_LoadedStartCircuit;
 };
-
-void registerSpringReverbVORKCircuit(circuitRegistry& registry);
 
 extern template struct VORK_SpringTank<float>;
 extern template struct VORK_SpringTank<double>;

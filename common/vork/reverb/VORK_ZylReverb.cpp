@@ -1,5 +1,4 @@
 #include "common/vork/reverb/VORK_ZylReverb.h"
-#include "common/circuits/circuitRegistry.h"
 #include <algorithm>
 #include <cmath>
 
@@ -751,12 +750,7 @@ void VORK_ZylReverbChannel::processFrame(float& left, float& right) noexcept
 VORK_ZylReverb::VORK_ZylReverb()
 {
     initialiseBase();
-    addParameter("fTime", 0.5);
-    addParameter("fSize", 1.0);
-    addParameter("fColor", 20000.0);
-    addParameter("fMix", 0.3);
-    addParameter("iMode", 0);
-    addParameter("iTails", 0);
+    declareParameters(parameterTable());
     settings.sampleRate = VORK_WatchedValue<float>(44100.0f);
     settings.mode = VORK_WatchedValue<std::uint8_t>(0);
     settings.time = VORK_WatchedValue<float>(0.5f);
@@ -804,19 +798,22 @@ void VORK_ZylReverb::processStereo(float& left, float& right)
 
 void VORK_ZylReverb::setParameter(const juce::String& name, float value)
 {
-    // a value that is not a number would stay in the tank until the next prepare
-    if (! std::isfinite(value))
-        return;
-    if (name == "fTime")
-        settings.time.set(value);
-    else if (name == "fSize")
-        settings.size.set(value);
-    else if (name == "fColor")
-        settings.colour.set(value);
-    else if (name == "fMix")
-        settings.mix.set(value);
-    else if (name == "iMode")
-        settings.mode.set(vorkModeByte(value));
+    if (std::isfinite(value))
+        vorkSetDeclared(*this, parameterTable(), name, value);
+}
+
+VORK_ParamTable<VORK_ZylReverb> VORK_ZylReverb::parameterTable()
+{
+    using C = VORK_ZylReverb;
+    static constexpr VORK_Param<C> rows[] = {
+        { "fTime", 0.5, 0.0, 1.0, [](C& c, float v) { c.settings.time.set(v); } },
+        { "fSize", 1.0, 0.0, 1.0, [](C& c, float v) { c.settings.size.set(v); } },
+        { "fColor", 20000.0, 20.0, 20000.0, [](C& c, float v) { c.settings.colour.set(v); } },
+        { "fMix", 0.3, 0.0, 1.0, [](C& c, float v) { c.settings.mix.set(v); } },
+        { "iMode", 0, 0, 7, [](C& c, float v) { c.settings.mode.set(vorkModeByte(v)); } },
+        { "iTails", 0, 0, 1 },
+    };
+    return rows;
 }
 
 // ---------------------------------------------------------------- circuit
@@ -901,20 +898,3 @@ void zylReverbVORK_circuit<T>::processBlockMono(float* buffer, int count, double
 
 template class zylReverbVORK_circuit<float>;
 template class zylReverbVORK_circuit<double>;
-
-namespace
-{
-void describeZylReverb(juce::String& keywords, juce::String& category, juce::String& description, juce::String& version)
-{
-    keywords = "ZYL Reverb";
-    category = "VORKFXModels";
-    description = "ZYL Reverb Circuit";
-    version = "220531";
-}
-}   // namespace
-
-void registerZylReverbVORKCircuit(circuitRegistry& registry)
-{
-    registry.add(makeCircuitRegistration("zylReverbVORK_circuit", &createCircuitOf<zylReverbVORK_circuit<float>>,
-                                         &createCircuitOf<zylReverbVORK_circuit<double>>, &describeZylReverb));
-}

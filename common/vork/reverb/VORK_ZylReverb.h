@@ -5,8 +5,6 @@
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
 
-class circuitRegistry;
-
 // The ZYL reverb: sixteen early-reflection taps, a pre-delayed tank of four lines of
 // six allpasses with a three-band loop filter, a first-order output low-pass and an
 // equal-power dry/wet mix, with eight room presets. Single precision only; it is also
@@ -136,6 +134,7 @@ public:
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_ZylReverb> parameterTable();
 
     VORK_ZylReverbSettings settings;
     VORK_ZylReverbChannel channel;
@@ -173,8 +172,6 @@ public:
         float next() noexcept;
     } mixRamp;
 };
-
-void registerZylReverbVORKCircuit(circuitRegistry& registry);
 
 extern template class zylReverbVORK_circuit<float>;
 extern template class zylReverbVORK_circuit<double>;

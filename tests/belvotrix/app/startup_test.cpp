@@ -5,6 +5,7 @@
 #include "tests/support/program_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <juce_graphics/juce_graphics.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,25 +16,16 @@
 
 namespace
 {
-// The process holding the framework's single-instance lock of an application name (its
-// lock file in /var/tmp, or /tmp where that is missing); 0 when nobody holds it.
-pid_t singleInstanceLockHolder(const juce::String& applicationName)
+// Whether the single-instance lock file in the shared data folder is held by a process (the
+// running program takes it with flock).
+bool instanceLockHeld(const juce::File& file)
 {
-    juce::File folder("/var/tmp");
-    if (! folder.isDirectory())
-        folder = juce::File("/tmp");
-    const auto file = folder.getChildFile("juceAppLock_" + applicationName);
-    const int fd = open(file.getFullPathName().toRawUTF8(), O_RDWR);
+    const int fd = open(file.getFullPathName().toRawUTF8(), O_RDONLY);
     if (fd < 0)
-        return 0;
-    struct flock probe
-    {
-    };
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    const bool asked = fcntl(fd, F_GETLK, &probe) == 0;
+        return false;
+    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     close(fd);
-    return asked && probe.l_type != F_UNLCK ? probe.l_pid : 0;
+    return held;
 }
 }   // namespace
 
@@ -63,7 +55,7 @@ TEST(BelvotrixProgram, ItsWindowShowsWithoutAnAudioDeviceAndItEndsWhenAsked)
     EXPECT_GE(width, 800) << "the main window, 900 wide";
     EXPECT_EQ(waitpid(guard.pid, nullptr, WNOHANG), 0) << "still running with its window shown";
     // the single-instance lock carries the application name of the companion build
-    EXPECT_EQ(singleInstanceLockHolder("Belvotrix Standalone"), guard.pid);
+    EXPECT_TRUE(instanceLockHeld(placed.shared.getChildFile("Belvotrix Standalone.lock")));
 
     kill(guard.pid, SIGTERM);
     int status = -1;
