@@ -53,9 +53,8 @@ const request requests[] = {
           r.sweep->slopeFactor = 0.3;
           r.sweep->steps = 100;
           r.sweep->maxPoints = 256;
-          return runDcSweepNetlist(lines({ "* clipper", "VDCINPUT dcinput 0 0", "R1 dcinput OutA 1k",
-                                           "D1 OutA 0 DMOD", "D2 0 OutA DMOD", ".model DMOD D(IS=1e-14)",
-                                           ".dc VDCINPUT 0 1 0.1" }),
+          return runDcSweepNetlist(lines({ "* clipper", "VDCINPUT dcinput 0 0", "R1 dcinput OutA 1k", "D1 OutA 0 DMOD",
+                                           "D2 0 OutA DMOD", ".model DMOD D(IS=1e-14)", ".dc VDCINPUT 0 1 0.1" }),
                                    *r.sweep, {});
       } },
     { "operating point",
@@ -137,7 +136,7 @@ protected:
 
     juce::File folder;
 };
-} // namespace
+}   // namespace
 
 TEST_F(AnalysisCacheTest, ASecondRunIsAnsweredBitForBitWithoutTheHelper)
 {
@@ -259,11 +258,60 @@ TEST_F(AnalysisCacheTest, AnEntryIsReplacedByRenameNotWrittenInPlace)
     juce::MemoryBlock kept;
     ASSERT_TRUE(link.loadFileAsData(kept));
     EXPECT_EQ(kept, damaged);   // the old file was not written into
-    struct stat a {}, b {};
+    struct stat a
+    {
+    }, b {};
     ASSERT_EQ(::stat(entry.getFullPathName().toRawUTF8(), &a), 0);
     ASSERT_EQ(::stat(link.getFullPathName().toRawUTF8(), &b), 0);
     EXPECT_NE(a.st_ino, b.st_ino);
     EXPECT_TRUE(run(q).fromCache);
     // Nothing else is left in the folder: no temporary file survives the write.
     EXPECT_EQ(entries(folder).size(), 2);
+}
+
+TEST_F(AnalysisCacheTest, TheFolderKeepsTheEntriesUsedLastWithinItsBound)
+{
+    // Six requests written straight to the cache (no simulator), the folder bound at four.
+    auto keyFor = [](int i, spiceoutz& r) {
+        analysiscache::records given;
+        given.outz = &r;
+        return analysiscache::keyOf("test", { "* deck " + std::to_string(i) }, {}, given, nullptr);
+    };
+    std::vector<juce::File> files;
+    for (int i = 0; i < 4; ++i)
+    {
+        spiceoutz r;
+        r.frequency = 1000;
+        const auto key = keyFor(i, r);
+        r.resistance = 100.0 * i;
+        analysiscache::records results;
+        results.outz = &r;
+        ASSERT_TRUE(analysiscache::write(folder, key, results, 4));
+        files.push_back(analysiscache::entryFile(folder, key));
+        // Written an hour apart, the first oldest.
+        files.back().setLastModificationTime(juce::Time::getCurrentTime() - juce::RelativeTime::hours(10 - i));
+    }
+    ASSERT_EQ(entries(folder).size(), 4);
+    {
+        // The oldest is read again: it counts as used now.
+        spiceoutz r;
+        r.frequency = 1000;
+        analysiscache::records out;
+        out.outz = &r;
+        ASSERT_TRUE(analysiscache::read(folder, keyFor(0, r), out));
+        EXPECT_EQ(r.resistance, 0.0);
+    }
+    spiceoutz r;
+    r.frequency = 1000;
+    const auto key = keyFor(4, r);
+    analysiscache::records results;
+    results.outz = &r;
+    ASSERT_TRUE(analysiscache::write(folder, key, results, 4));
+    // Five over a bound of four: down to three, the new one, the one read and the newest other.
+    EXPECT_EQ(entries(folder).size(), 3);
+    EXPECT_TRUE(analysiscache::entryFile(folder, key).existsAsFile());
+    EXPECT_TRUE(files[0].existsAsFile());
+    EXPECT_TRUE(files[3].existsAsFile());
+    EXPECT_FALSE(files[1].existsAsFile());
+    EXPECT_FALSE(files[2].existsAsFile());
 }

@@ -1,4 +1,5 @@
 #include "common/spice/bridge/analysiscache.h"
+#include <algorithm>
 #include <cstring>
 
 namespace analysiscache
@@ -325,7 +326,7 @@ bool get(reader& in, const records& r)
         *r.phaser = std::move(phaser);
     return true;
 }
-} // namespace
+}   // namespace
 
 juce::MemoryBlock keyOf(const std::string& identity, const std::vector<std::string>& cards,
                         const juce::String& inputName, const records& given, const spicenodealiases* aliases)
@@ -352,9 +353,9 @@ juce::MemoryBlock keyOf(const std::string& identity, const std::vector<std::stri
 
 juce::File entryFile(const juce::File& folder, const juce::MemoryBlock& key)
 {
-    return folder.getChildFile(juce::String::toHexString(static_cast<juce::int64>(fnv1a(key.getData(), key.getSize())))
-                                   .paddedLeft('0', 16)
-                               + ".analysis");
+    return folder.getChildFile(
+        juce::String::toHexString(static_cast<juce::int64>(fnv1a(key.getData(), key.getSize()))).paddedLeft('0', 16)
+        + ".analysis");
 }
 
 bool read(const juce::File& folder, const juce::MemoryBlock& key, const records& out)
@@ -383,10 +384,30 @@ bool read(const juce::File& folder, const juce::MemoryBlock& key, const records&
     if (! in.take(payload.data(), payloadSize) || ! in.atEnd())
         return false;
     reader results(payload.data(), payload.size());
-    return get(results, out);
+    if (! get(results, out))
+        return false;
+    f.setLastModificationTime(juce::Time::getCurrentTime());
+    return true;
 }
 
-bool write(const juce::File& folder, const juce::MemoryBlock& key, const records& results)
+namespace
+{
+void prune(const juce::File& folder, int maxEntries)
+{
+    auto files = folder.findChildFiles(juce::File::findFiles, false, "*.analysis", juce::File::FollowSymlinks::no);
+    if (files.size() <= maxEntries)
+        return;
+    std::vector<std::pair<juce::int64, juce::File>> aged;
+    for (const auto& f : files)
+        aged.emplace_back(f.getLastModificationTime().toMilliseconds(), f);
+    std::sort(aged.begin(), aged.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::size_t remove = aged.size() - static_cast<std::size_t>(std::max(1, maxEntries * 3 / 4));
+    for (std::size_t i = 0; i < remove; ++i)
+        aged[i].second.deleteFile();
+}
+}   // namespace
+
+bool write(const juce::File& folder, const juce::MemoryBlock& key, const records& results, int maxEntries)
 {
     writer payload;
     put(payload, results);
@@ -410,6 +431,9 @@ bool write(const juce::File& folder, const juce::MemoryBlock& key, const records
         if (out.getStatus().failed())
             return false;
     }
-    return temporary.overwriteTargetFileWithTemporary();
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return false;
+    prune(folder, maxEntries);
+    return true;
 }
-} // namespace analysiscache
+}   // namespace analysiscache

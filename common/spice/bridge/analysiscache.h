@@ -30,9 +30,14 @@ juce::MemoryBlock keyOf(const std::string& identity, const std::vector<std::stri
 juce::File entryFile(const juce::File& folder, const juce::MemoryBlock& key);
 
 // Fills the records from the key's entry; false (records untouched) when there is none,
-// or it is damaged, foreign or does not match the records handed over.
+// or it is damaged, foreign or does not match the records handed over. An entry read is
+// marked as used (its modification time).
 bool read(const juce::File& folder, const juce::MemoryBlock& key, const records& out);
 
-// Stores the records as the key's result; false when it could not be written.
-bool write(const juce::File& folder, const juce::MemoryBlock& key, const records& results);
-} // namespace analysiscache
+// Stores the records as the key's result; false when it could not be written. Then, when
+// the folder holds more than maxEntries entries, the ones least recently written or read
+// are removed down to three quarters of it (every knob position is a deck of its own).
+bool write(const juce::File& folder, const juce::MemoryBlock& key, const records& results, int maxEntries);
+
+constexpr int defaultMaxEntries = 4000;
+}   // namespace analysiscache

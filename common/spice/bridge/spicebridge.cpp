@@ -262,7 +262,7 @@ int runNetlistLocked(const juce::StringArray& lines, const juce::String& inputNa
     }
     noteHelper();
     if (cached && result == SPICE_RUN_OK)
-        analysiscache::write(cacheFolder, cacheKey, records);
+        analysiscache::write(cacheFolder, cacheKey, records, analysiscache::defaultMaxEntries);
     return result;
 }
 
