@@ -11,7 +11,10 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 namespace
 {
@@ -369,6 +372,73 @@ TEST(KypPresetSections, AMissingInstrumentProfileIsReportedForBankPresets)
         }
     }
     quietAttention();
+}
+
+// ---------------------------------------------------------------- the audio side of a match
+
+// Another thread holds a matcher's lock (a profile being read, a match being
+// designed) while the audio thread plays a block: the block must not wait for
+// it. The holder lets go when the block has returned, or after a bound that
+// only a waiting audio side reaches.
+TEST(KypAudioSide, ABlockDoesNotWaitForAMatcherHeldByAnotherThread)
+{
+    for (const bool input : { false, true })
+    {
+        SCOPED_TRACE(input ? "input matcher" : "output matcher");
+        engineFixture f;
+        f.prepare(48000.0f);
+        auto* m = f.engine->getMatcher(input);
+        // A plain gain of one half as the match.
+        ASSERT_TRUE(m->applyStoredResponse(48000.0, "half", floats({ 0.5f }), true, 48000.0));
+        std::vector<float> l(256), r(256);
+        auto play = [&] {
+            std::fill(l.begin(), l.end(), 0.25f);
+            std::fill(r.begin(), r.end(), 0.25f);
+            runBlock(*f.engine, l, r);
+            return l.back();
+        };
+        m->setEnabled(false);
+        for (int i = 0; i < 8; ++i)
+            play();
+        const float plain = play();
+        m->setEnabled(true);
+        for (int i = 0; i < 8; ++i)
+            play();
+        const float matched = play();
+        ASSERT_LT(matched, 0.6f * plain);
+
+        std::mutex mx;
+        std::condition_variable cv;
+        bool held = false, blockReturned = false, returnedWhileHeld = false;
+        std::thread holder([&] {
+            const juce::ScopedLock sl(matcherOf(*f.engine, input).lock);
+            std::unique_lock<std::mutex> g(mx);
+            held = true;
+            cv.notify_all();
+            cv.wait_for(g, std::chrono::seconds(20), [&] { return blockReturned; });
+            returnedWhileHeld = blockReturned;
+        });
+        {
+            std::unique_lock<std::mutex> g(mx);
+            cv.wait(g, [&] { return held; });
+        }
+        const float duringHold = play();
+        const bool activeDuringHold = m->isMatchActive();
+        {
+            std::lock_guard<std::mutex> g(mx);
+            blockReturned = true;
+        }
+        cv.notify_all();
+        holder.join();
+
+        EXPECT_TRUE(returnedWhileHeld);
+        // The state reads as it was last published; the match itself is skipped.
+        EXPECT_TRUE(activeDuringHold);
+        EXPECT_NEAR(duringHold, plain, 1e-4f);
+        for (int i = 0; i < 8; ++i)
+            play();
+        EXPECT_NEAR(play(), matched, 1e-4f);   // and plays again once the lock is free
+    }
 }
 
 // ---------------------------------------------------------------- options and buffers

@@ -293,6 +293,80 @@ TEST_F(SpiceAnalysisTest, DiodeClipperTransferCurve)
     EXPECT_GT(curve.getCount(), 20);
 }
 
+// What a prepared circuit plays from: its curve, operating point and path filter.
+struct preparedResult
+{
+    std::vector<double> curve;
+    spicenamedvalues operatingPoint;
+    std::vector<double> impulse;
+    bool operator==(const preparedResult& o) const
+    {
+        return curve == o.curve && operatingPoint == o.operatingPoint && impulse == o.impulse;
+    }
+};
+
+template <typename T>
+preparedResult resultOf(spicecircuit<T>& c)
+{
+    preparedResult r;
+    for (int i = 0; i < c.m_model.m_curveA.getCount(); ++i)
+    {
+        r.curve.push_back(c.m_model.m_curveA.getPointX(i));
+        r.curve.push_back(c.m_model.m_curveA.getPointY(i));
+    }
+    r.operatingPoint = c.m_model.m_operatingPoint;
+    spicepathfilter f = c.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
+    f.clearState();
+    for (int n = 0; n < 256; ++n)
+        r.impulse.push_back(f.process(n == 0 ? 1.0 : 0.0, 0));
+    return r;
+}
+
+// The analysis cache in a folder of its own for one test, given up at its end.
+struct cacheFolderScope
+{
+    cacheFolderScope() { setAnalysisCacheFolder(folder.getFullPathName()); }
+    ~cacheFolderScope()
+    {
+        setAnalysisCacheFolder({});
+        folder.deleteRecursively();
+    }
+    const juce::File folder =
+        juce::File::getSpecialLocation(juce::File::tempDirectory)
+            .getChildFile("tw_analysis_cache_" + juce::String::toHexString(juce::Random().nextInt64()));
+};
+
+TEST_F(SpiceAnalysisTest, ACircuitAnalysedBeforePreparesFromTheCacheAlike)
+{
+    const cacheFolderScope cache;
+    struct model
+    {
+        const char* name;
+        void (*define)(spicedefinition&);
+    } models[] = { { "ts_clipping", overdrive::clipping }, { "rc", rcLowpass } };
+    for (const auto& m : models)
+    {
+        auto first = makeModel<double>(m.name, m.define);
+        const auto before = getSimulatorStats();
+        prepare(*first);
+        const auto simulated = getSimulatorStats();
+        ASSERT_GT(simulated.runs, before.runs) << m.name;
+        EXPECT_EQ(simulated.cachedRuns, before.cachedRuns) << m.name;
+
+        // A new instance (a second load of the module), the helper ended.
+        shutdownSimulator();
+        auto second = makeModel<double>(m.name, m.define);
+        prepare(*second);
+        const auto cached = getSimulatorStats();
+        EXPECT_EQ(cached.runs - simulated.runs, simulated.runs - before.runs) << m.name;
+        EXPECT_EQ(cached.cachedRuns - simulated.cachedRuns, cached.runs - simulated.runs) << m.name;
+        EXPECT_EQ(cached.helperStarts, simulated.helperStarts) << m.name;
+        const auto a = resultOf(*first), b = resultOf(*second);
+        EXPECT_FALSE(a.impulse.empty()) << m.name;
+        EXPECT_TRUE(a == b) << m.name;
+    }
+}
+
 // A diode gate reduced to its two switch positions: open keeps R2 (divider), closed removes it.
 void gateLike(spicedefinition& d)
 {

@@ -363,7 +363,7 @@ void frequencymatcher::setOutputAnalyser(double sampleRate, const juce::String& 
 void frequencymatcher::computeMatch(double amount, double smoothing, double sampleRate,
                                     juce::CriticalSection* processingLock, juce::Component* parent, bool reportMissing)
 {
-    const juce::ScopedLock sl(lock);
+    const changeScope sl(*this);
     if (inputAnalyser == nullptr)
     {
         matchFilter.reset();
@@ -394,13 +394,13 @@ void frequencymatcher::computeMatch(double amount, double smoothing, double samp
 
 void frequencymatcher::clearMatchFilter()
 {
-    const juce::ScopedLock sl(lock);
+    const changeScope sl(*this);
     matchFilter.reset();
 }
 
 void frequencymatcher::clear()
 {
-    const juce::ScopedLock sl(lock);
+    const changeScope sl(*this);
     if (enabled && matchFilter != nullptr)
         matchFilter->convolver.reset();
     inputAnalyser.reset();
@@ -417,7 +417,7 @@ void frequencymatcher::clearOutputAnalyser()
 
 void frequencymatcher::setMatchEnabled(bool on)
 {
-    const juce::ScopedLock sl(lock);
+    const changeScope sl(*this);
     if (on != enabled && matchFilter != nullptr)
         matchFilter->convolver.reset();
     enabled = on;
@@ -425,7 +425,7 @@ void frequencymatcher::setMatchEnabled(bool on)
 
 void frequencymatcher::setupMatchFilter(double R)
 {
-    const juce::ScopedLock sl(lock);
+    const changeScope sl(*this);
     if (matchFilter == nullptr)
         return;
     const double S = matchFilter->sampleRate;
@@ -527,10 +527,23 @@ bool frequencymatcher::hasOutputAnalyser()
     return outputAnalyser != nullptr;
 }
 
-bool frequencymatcher::isMatchActive()
+bool frequencymatcher::activeUnderLock() const noexcept
 {
-    const juce::ScopedLock sl(lock);
     return enabled && matchFilter != nullptr && matchFilter->convolver.isLoaded();
+}
+
+void frequencymatcher::publishState() noexcept
+{
+    activePublished.store(activeUnderLock(), std::memory_order_release);
+}
+
+bool frequencymatcher::isMatchActive() noexcept
+{
+    const juce::ScopedTryLock sl(lock);
+    if (! sl.isLocked())
+        return activePublished.load(std::memory_order_acquire);
+    publishState();
+    return activeUnderLock();
 }
 
 bool frequencymatcher::saveProfile(spectrumanalyser* analyser, const juce::String& profileName,
@@ -601,7 +614,7 @@ bool frequencymatcher::applyStoredResponse(double rate, const juce::String& sour
         usable = std::isfinite(v);
     }
 
-    const juce::ScopedLock sl(lock);
+    const changeScope sl(*this);
     if (! usable)
     {
         // Stored data that would play noise or NaN: the preset plays uncorrected.

@@ -5,6 +5,7 @@
 #include "common/engine/audiofile/kyptuning.h"
 #include "common/engine/audiofile/kypanalyser.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <juce_core/juce_core.h>
@@ -117,7 +118,10 @@ public:
 
     bool hasInputAnalyser();
     bool hasOutputAnalyser();
-    bool isMatchActive();
+    // Never waits: the audio thread asks once per block. While another thread
+    // holds the lock the answer is the state as last published (the match
+    // itself is then skipped for that block by processMatchBlock).
+    bool isMatchActive() noexcept;
 
     juce::CriticalSection lock;
     std::unique_ptr<spectrumanalyser> inputAnalyser;
@@ -127,4 +131,18 @@ public:
     bool enabled = false;
     juce::String name;
     juce::String profileDescription;
+
+private:
+    // Held by the calls that change enabled or the filter: publishes the
+    // resulting state before the lock is released.
+    struct changeScope
+    {
+        explicit changeScope(frequencymatcher& m) : owner(m), sl(m.lock) {}
+        ~changeScope() { owner.publishState(); }
+        frequencymatcher& owner;
+        const juce::ScopedLock sl;
+    };
+    bool activeUnderLock() const noexcept;
+    void publishState() noexcept;
+    std::atomic<bool> activePublished { false };
 };

@@ -1,4 +1,6 @@
 #include "common/spice/bridge/spicebridge.h"
+#include "common/archive/sharedfolder.h"
+#include "common/spice/bridge/analysiscache.h"
 #include "common/spice/bridge/helperbackend.h"
 #include "common/spice/bridge/spiceanalyses.h"
 #include <dlfcn.h>
@@ -21,6 +23,8 @@ struct bridgestate
     spicebridgestats stats;
     juce::String toldUnavailablePath;   // the helper path whose failure to start was told
     juce::String unavailableNotice;     // told once, then taken by the netlist layer
+    juce::String cacheFolder;           // empty: every run goes to the simulator
+    bool cacheFolderSet = false;        // chosen by setAnalysisCacheFolder, not by the start-up
 };
 
 // Destroyed with the binary that holds it: at exit, or when a host unloads the
@@ -61,6 +65,30 @@ juce::String describeUnavailableHelper(const juce::String& path)
                                  : "it does not start";
     return "The circuit simulator program " + helper.getFileName().quoted() + " at " + path.quoted()
            + " cannot run: " + why + ". Modules built on netlist circuits play nothing until it is installed.";
+}
+
+// A file by its size and modification time: a rebuilt or replaced program reads none of
+// the entries its predecessor wrote.
+std::string fileIdentity(const juce::File& f)
+{
+    return (f.getFullPathName().isEmpty()
+                ? juce::String("none")
+                : juce::String(f.getSize()) + "@" + juce::String(f.getLastModificationTime().toMilliseconds()))
+        .toStdString();
+}
+
+// What produces a result besides its deck: the binary that holds the analyses and the
+// helper that runs the simulator.
+std::string resultIdentity(const bridgestate& s)
+{
+    static const std::string own = [] {
+        Dl_info info {};
+        if (::dladdr(reinterpret_cast<const void*>(&fileIdentity), &info) != 0 && info.dli_fname != nullptr
+            && juce::File::isAbsolutePath(info.dli_fname))
+            return fileIdentity(juce::File(info.dli_fname));
+        return fileIdentity(juce::File::getSpecialLocation(juce::File::currentExecutableFile));
+    }();
+    return "analyses " + own + " helper " + fileIdentity(juce::File(s.helperPath));
 }
 
 struct runguard
@@ -106,6 +134,21 @@ int runNetlistLocked(const juce::StringArray& lines, const juce::String& inputNa
         deck.ensureAcValue("rout_outz");
     if (phaser != nullptr)
         deck.ensureAcValue("rallpassvariable");
+
+    // Only the helper's results are kept: a backend of a test may answer anything.
+    const analysiscache::records records { probes, poleZero, sweep, outz, opList, phaser };
+    const bool cached = s.custom == nullptr && s.cacheFolder.isNotEmpty();
+    const juce::File cacheFolder = cached ? juce::File(s.cacheFolder) : juce::File();
+    juce::MemoryBlock cacheKey;
+    if (cached)
+    {
+        cacheKey = analysiscache::keyOf(resultIdentity(s), deck.cards, inputName, records, aliases);
+        if (analysiscache::read(cacheFolder, cacheKey, records))
+        {
+            ++s.stats.cachedRuns;
+            return SPICE_RUN_OK;
+        }
+    }
 
     SimulatorBackend* backend = s.custom != nullptr ? s.custom.get() : &s.helper;
     const int lostBefore = s.helper.lost, timeoutsBefore = s.helper.timeouts;
@@ -218,6 +261,8 @@ int runNetlistLocked(const juce::StringArray& lines, const juce::String& inputNa
         }
     }
     noteHelper();
+    if (cached && result == SPICE_RUN_OK)
+        analysiscache::write(cacheFolder, cacheKey, records, analysiscache::defaultMaxEntries);
     return result;
 }
 
@@ -256,7 +301,25 @@ void initSimulatorOnce()
     // The global functions travel with every deck and the helper starts with the first
     // run, so construction of a processor (also for plug-in scans) starts no process.
     ensureConfigured(s);
+    // Analyses the machine ran before are answered from the shared data folder's cache.
+    const juce::String shared = getSharedFolderPath();
+    if (! s.cacheFolderSet && shared.isNotEmpty())
+        s.cacheFolder = juce::File(shared).getChildFile("cache").getChildFile("analyses").getFullPathName();
     s.initialised = true;
+}
+
+void setAnalysisCacheFolder(const juce::String& path)
+{
+    std::lock_guard<std::mutex> lock(simulatorLock);
+    auto& s = state();
+    s.cacheFolder = path;
+    s.cacheFolderSet = true;
+}
+
+juce::String getAnalysisCacheFolder()
+{
+    std::lock_guard<std::mutex> lock(simulatorLock);
+    return state().cacheFolder;
 }
 
 void setSimulatorHelperPath(const juce::String& path)

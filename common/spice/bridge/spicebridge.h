@@ -140,6 +140,12 @@ void setSimulatorRunsPerHelper(int runs);
 void setSimulatorBackend(std::shared_ptr<SimulatorBackend> backend);
 // Ends the helper program; the next run starts a new one.
 void shutdownSimulator();
+// The folder where the helper's results are kept, keyed by their whole request (deck text,
+// records handed over, the program's and the helper's builds), so that a circuit analysed
+// before loads without the simulator. initSimulatorOnce chooses "cache/analyses" in the
+// shared data folder unless a folder was set here; empty keeps nothing.
+void setAnalysisCacheFolder(const juce::String& path);
+juce::String getAnalysisCacheFolder();
 
 struct spicebridgestats
 {
@@ -148,6 +154,7 @@ struct spicebridgestats
     int simulatorsLost = 0;     // fatal errors and crashes
     int timeouts = 0;
     int refusedDecks = 0;
+    int cachedRuns = 0;         // answered from the analysis cache (counted in runs too)
     juce::String lastProblem;   // why the last failing run failed
 };
 spicebridgestats getSimulatorStats();
