@@ -53,6 +53,9 @@ struct jcEngineConfig
 // Lock order: engine lock, processing lock, value lock (the statistics lock alone).
 // An operation raises the counter under the engine lock, then holds the processing
 // and value locks; while the counter is above zero the audio thread outputs silence.
+// Threads: the signal path's block runs on the audio thread and takes the processing lock
+// once per block; the module grid and the preset bookkeeping change state inside an
+// operation, from the control or message thread.
 class jcEngine : public automationlistener, public genericlistener
 {
 public:

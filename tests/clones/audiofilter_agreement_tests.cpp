@@ -87,7 +87,8 @@ void expectSameCoefficients()
             {
                 const double a = double(f.clone.biquadDF4.coefficients[size_t(i)]);
                 const double b = double(i < 5 ? f.amp.df4.a[i] : f.amp.df4.b[i - 5]);
-                EXPECT_LE(std::fabs(a - b), tolerance * std::max(1.0, std::fabs(b))) << "fourth-order coefficient " << i;
+                EXPECT_LE(std::fabs(a - b), tolerance * std::max(1.0, std::fabs(b)))
+                    << "fourth-order coefficient " << i;
             }
     }
 }
