@@ -289,6 +289,7 @@ private:
 
     // setEngineValue after the value passed its range check
     bool applyEngineValue(const juce::String& name, const juce::var& value, bool store, bool overwrite, bool command);
+    struct valueHandlers;   // the value bus's key tables and handlers (engineValueBus.cpp)
 
     struct linkInfo
     {
