@@ -132,6 +132,8 @@ public:
     void setAudioFileLoader(audioFileLoader loader) { loadAudio = std::move(loader); }
 
     // ---- module grid ----
+    // Control or message thread. Changes run inside an operation (engineOperation), so the
+    // audio thread outputs silence meanwhile; they may allocate.
     jcModule* insertModule(jSimpleArchive* archive, const juce::String& uuid, int chain, int subChain,
                            const juce::MemoryBlock& state, const juce::MemoryBlock& extra, int index,
                            bool replace, bool deferEditorRebuild, juce::ValueTree stateTree = {});
@@ -167,6 +169,8 @@ public:
     bool isSubChainEnabled(int chain, int subChain) const noexcept { return chainEnabled[chain * 3 + subChain]; }
 
     // ---- value bus ----
+    // Control, message or parameter thread, never the audio thread. Setters change what the
+    // audio thread reads under the processing lock; both directions may allocate.
     juce::var getEngineValue(const juce::String& name);
     bool setEngineValue(const juce::String& name, const juce::var& value, bool store, bool overwrite);
     void resetEngineValue(const juce::String& name);
@@ -202,6 +206,8 @@ public:
     void loadPresetFromCurrentBank(int position);
 
     // ---- signal path ----
+    // processEngineBlock and what it calls (renderBlock, processStages, applyLimiter) run on
+    // the audio thread and allocate nothing; prepareEngine sizes their buffers beforehand.
     void setSampleRate(float rate) noexcept { sampleRate = rate; }
     float getSampleRate() const noexcept { return sampleRate; }
     // Largest block the host announced; buffers are sized for it at prepare.
