@@ -101,6 +101,18 @@ public:
 };
 
 // The abstract circuit: every DSP node of a module's circuit network.
+//
+// Threads. Topology, prepare, parameter and state calls come from the control (message)
+// thread, always inside the module's operation (jcModule::withOperation: the engine's
+// processing lock held), so the audio thread never runs the circuit meanwhile; they may
+// allocate. Audio calls (the process functions, processBlock*, the test-signal players)
+// run on the audio thread and allocate nothing, lock nothing, never block.
+//
+// Prepare order (jcModule::prepare, each step over every circuit of the module before the
+// next): prepareStage1 -> prepareStage2 -> analyse(index) -> [rate changed:
+// prepareAtSampleRate, prepareOversampling] -> [parameters reapplied:
+// updateFromParameters, then applyAllParameters when needsParameterReapply] -> the
+// process functions are fetched again. prepareStage says which step runs (1 to 4).
 class II_circuit : public genericlistener
 {
 public:
@@ -128,12 +140,14 @@ public:
 
     ~II_circuit() override = default;
 
+    // Topology and pins (control thread, during a network build; may allocate).
     virtual circuitOutputPort* getOutputPin(int index) = 0;
     virtual circuitPort* getInputPin(int index) = 0;
     virtual void resetState() {}
     virtual juce::var getOutputPinInfo(int index, const juce::String& key) { return {}; }
     virtual juce::var getOutputPinInfoByName(const juce::String& pinName, const juce::String& key) = 0;
     virtual juce::var getInputPinInfo(int index, const juce::String& key) { return {}; }
+    // A module value sent to every circuit (jcModule::notifyCircuits); true when used.
     virtual bool parameterChanged(const juce::String& name, const juce::var& value) { return false; }
     virtual void requestModulePrepare() = 0;
     virtual void refreshModulePanel() = 0;
@@ -141,6 +155,7 @@ public:
     virtual juce::Component* getViewParent() = 0;
     virtual juce::ValueTree getParameters() = 0;
     virtual bool ownsParameter(const juce::String& name) { return true; }
+    // Audio thread: block processing for circuits the engine runs directly (the reverb).
     virtual void processBlockStereo(float* left, float* right, int count, double level) {}
     virtual void processBlockMono(float* buffer, int count, double level) {}
     virtual bool defersParameterChanges() { return false; }
@@ -150,6 +165,7 @@ public:
     virtual bool setPinLabel(const juce::String& pinName, const juce::String& label) = 0;
     virtual void connectInput(circuitOutputPort* sourcePort, const juce::String& label) = 0;
     virtual void connectionsDone(const juce::Array<II_circuit*>& circuits, int index) {}
+    // Set before processing by the module for its first and last circuits (the stream ends).
     virtual void setStreamPointers(float* left, float* right) = 0;
     virtual bool isPinOpen(int index, bool output) = 0;
     virtual bool isPinConnected(const juce::String& pinName) = 0;
@@ -164,22 +180,30 @@ public:
     virtual int indexOfOutputPin(const juce::String& name) = 0;
     virtual void sendModuleCommand(const juce::String& name, const juce::var& value, bool flag, bool toView) = 0;
     virtual juce::var getModuleValue(const juce::String& name) = 0;
+    // One sample of the module's test run (a table or a sweep into the test pin).
     virtual void processWithTestTable() = 0;
     virtual void processWithTestSweep() = 0;
+
+    // Prepare steps, in the order above (control thread, inside the operation; may
+    // allocate). Everything the process functions use is sized here, for the largest
+    // size any control can ask for.
     virtual void prepareStage1() {}
     virtual void prepareStage2() {}
-    virtual void analyse(int index) = 0;
-    virtual void prepareAtSampleRate() = 0;
+    virtual void analyse(int index) = 0;      // index: the circuit's place in the module
+    virtual void prepareAtSampleRate() = 0;   // sampleRate is already set (doubled when oversampled)
     virtual void updateFromParameters() = 0;
     virtual bool needsParameterReapply() { return false; }
     virtual void applyAllParameters() = 0;
     virtual void prepareOversampling() = 0;
     virtual double getLevelFactor() { return 1.0; }
     virtual double updateLevelFactor() { return 1.0; }
+    // Fetched after every prepare and network build (control thread); the functions they
+    // return run per sample on the audio thread: no allocation, no lock, no wait.
     virtual processFunction getProcessFunction(bool mono) = 0;
     virtual processFunction getWrappedProcessFunction(bool mono) = 0;
 
-    // Parameter storage, map and transformations.
+    // Parameter storage, map and transformations (control thread; a change that the
+    // process functions read is made under the processing lock, see jcCircuit::underLock).
     virtual void storeParameter(const juce::String& path, const juce::var& value, bool overwrite) = 0;
     virtual bool applyMappedParameter(const juce::String& moduleParameter, const juce::var& value) = 0;
     virtual juce::var getMappedParameterValue(const juce::String& moduleParameter) = 0;
@@ -194,6 +218,7 @@ public:
     virtual void setTransformation(const juce::String& circuitPath, const juce::String& expression, bool replace) = 0;
     virtual juce::String getTransformation(const juce::String& circuitPath) = 0;
 
+    // View and queries (control or message thread; may allocate).
     virtual juce::var getUpstreamPinInfo(int inputIndex, const juce::String& key) = 0;
     virtual juce::Array<juce::var> collectDownstreamInfo(int outputIndex, const juce::String& key) = 0;
     virtual int getParameterCount() { return 0; }
@@ -214,9 +239,11 @@ public:
     virtual void setRtguiText(const juce::String& name, const juce::String& text) = 0;
     virtual void getPendingRtgui(juce::String& kindOut, juce::String& imageOut, double& xOut, double& yOut, double& progressOut) = 0;
     virtual bool takePendingRtguiText(juce::String& nameOut, juce::String& textOut) = 0;
+    // State saved with the module and given back on load (control thread).
     virtual bool hasStateData() { return false; }
     virtual juce::MemoryBlock getStateData() { return {}; }
     virtual void setStateData(const juce::MemoryBlock& data) {}
+    // Engine services through the module (control thread).
     virtual void requestFreeRunning() = 0;
     virtual void cancelFreeRunning() = 0;
     virtual void setAuditionTarget(bool on) = 0;

@@ -13,7 +13,8 @@ class CriticalSection;
 // What a circuit needs of its module and the module's engine. The framework declares
 // it and the engine's module implements it, so the framework never includes or links
 // the engine. Every operation answers "nothing" (null, void, false) when the module has
-// no engine, as a circuit without a module does.
+// no engine, as a circuit without a module does. Called from the control thread, never
+// from a process function (they may lock the processing lock and allocate).
 class circuitHost
 {
 public:
@@ -21,7 +22,7 @@ public:
 
     // module commands
     virtual juce::CriticalSection* hostLock() = 0;   // the engine's processing lock
-    virtual void hostPrepare() = 0;                  // re-prepare the module, rate and parameters
+    virtual void hostPrepare() = 0;                  // re-prepare the module, rate and parameters (II_circuit order)
     virtual void hostRefreshPanel() = 0;
     virtual juce::Component* hostViewParent() = 0;
     virtual void hostGuiMessage(const juce::String& name, const juce::var& value, bool flag) = 0;

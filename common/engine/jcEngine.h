@@ -53,6 +53,9 @@ struct jcEngineConfig
 // Lock order: engine lock, processing lock, value lock (the statistics lock alone).
 // An operation raises the counter under the engine lock, then holds the processing
 // and value locks; while the counter is above zero the audio thread outputs silence.
+// Threads: the signal path's block runs on the audio thread and takes the processing lock
+// once per block; the module grid and the preset bookkeeping change state inside an
+// operation, from the control or message thread.
 class jcEngine : public automationlistener, public genericlistener
 {
 public:
@@ -129,6 +132,8 @@ public:
     void setAudioFileLoader(audioFileLoader loader) { loadAudio = std::move(loader); }
 
     // ---- module grid ----
+    // Control or message thread. Changes run inside an operation (engineOperation), so the
+    // audio thread outputs silence meanwhile; they may allocate.
     jcModule* insertModule(jSimpleArchive* archive, const juce::String& uuid, int chain, int subChain,
                            const juce::MemoryBlock& state, const juce::MemoryBlock& extra, int index,
                            bool replace, bool deferEditorRebuild, juce::ValueTree stateTree = {});
@@ -164,6 +169,8 @@ public:
     bool isSubChainEnabled(int chain, int subChain) const noexcept { return chainEnabled[chain * 3 + subChain]; }
 
     // ---- value bus ----
+    // Control, message or parameter thread, never the audio thread. Setters change what the
+    // audio thread reads under the processing lock; both directions may allocate.
     juce::var getEngineValue(const juce::String& name);
     bool setEngineValue(const juce::String& name, const juce::var& value, bool store, bool overwrite);
     void resetEngineValue(const juce::String& name);
@@ -199,6 +206,8 @@ public:
     void loadPresetFromCurrentBank(int position);
 
     // ---- signal path ----
+    // processEngineBlock and what it calls (renderBlock, processStages, applyLimiter) run on
+    // the audio thread and allocate nothing; prepareEngine sizes their buffers beforehand.
     void setSampleRate(float rate) noexcept { sampleRate = rate; }
     float getSampleRate() const noexcept { return sampleRate; }
     // Largest block the host announced; buffers are sized for it at prepare.
@@ -286,6 +295,7 @@ private:
 
     // setEngineValue after the value passed its range check
     bool applyEngineValue(const juce::String& name, const juce::var& value, bool store, bool overwrite, bool command);
+    struct valueHandlers;   // the value bus's key tables and handlers (engineValueBus.cpp)
 
     struct linkInfo
     {

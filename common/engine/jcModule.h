@@ -35,6 +35,12 @@ struct testCaptureBlock
 // One unit of a sub-chain: a network of circuits from a module archive, with its
 // state, maps, meta values and view. Its circuits reach it and its engine through
 // circuitHost (moduleCircuitHost.cpp).
+//
+// Threads: process and applyStartFade run on the audio thread inside the engine's block,
+// with the processing lock held (taken once per block), and allocate nothing. Everything
+// else runs on the control or message thread; what changes the network, the prepare state
+// or the process table goes through withOperation (the operation counter and the
+// processing lock), so the audio thread outputs silence meanwhile, and may allocate.
 class jcModule : public circuitHost
 {
 public:
@@ -59,8 +65,9 @@ public:
     virtual void getStateData(juce::MemoryBlock& out) const;
     virtual juce::AudioProcessorEditor* createPluginEditor() { return nullptr; }
     virtual juce::String getPluginName() const { return {}; }
-    virtual void resetModule();
+    virtual void resetModule();   // prepare with rate and parameters, then the fades rearmed
     virtual void releaseResources() {}
+    // Runs the circuits' prepare steps in the order written in II_circuit.h, inside withOperation.
     virtual void prepare(bool ignored, bool rateChanged, bool reapplyParameters, bool markRebuild);
     virtual int getChannelsInUse() const { return channelsInUse; }
     virtual void setChannelsInUse(int n) { channelsInUse = n; }

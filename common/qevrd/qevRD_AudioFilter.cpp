@@ -35,20 +35,17 @@ void matchedPoles(T theta, T Q, T& b1, T& b2) noexcept
 }   // namespace
 
 template <typename T>
-bool AudioFilter<T>::updateCoefficients()
+int designAudioFilter(int type, T fc, T Q, T G, T fs, T* c, T* c4, const AudioFilterRounding& rounding) noexcept
 {
-    T* c = coeffs;
     c[0] = T(1);
     c[1] = c[2] = c[3] = c[4] = T(0);
     c[5] = T(1);
     c[6] = T(0);
-    fourthOrder = false;
 
-    const int type = parameters->algorithm;
-    const T fc = parameters->fc, Q = parameters->Q, G = parameters->boostCut_dB, fs = sampleRate;
     const T theta = T(2) * pi<T> * fc / fs;
     const T K = std::tan(pi<T> * fc / fs);
     const T mu = std::pow(T(10), G / T(20));
+    const T root2 = rounding.singlePrecisionRoot2 ? T(1.41421354f) : std::sqrt(T(2));
     T& a0 = c[0];
     T& a1 = c[1];
     T& a2 = c[2];
@@ -128,7 +125,7 @@ bool AudioFilter<T>::updateCoefficients()
         case 8:
         {
             const T C = type == 7 ? T(1) / K : K;
-            const T r2 = std::sqrt(T(2));
+            const T r2 = root2;
             a0 = T(1) / (T(1) + r2 * C + C * C);
             a1 = type == 7 ? T(2) * a0 : T(-2) * a0;
             a2 = a0;
@@ -161,7 +158,8 @@ bool AudioFilter<T>::updateCoefficients()
         case 11:
         case 12:
         {
-            const T R = Q > T(0.707) ? T(20) * std::log10(Q * Q / std::sqrt(Q * Q - T(0.25))) : T(0);
+            const bool resonant = rounding.thresholdInDouble ? double(Q) > 0.707 : Q > T(0.707);
+            const T R = resonant ? T(20) * std::log10(Q * Q / std::sqrt(Q * Q - T(0.25))) : T(0);
             const T r = (std::cos(theta) + std::sin(theta) * rootOf(std::pow(T(10), R / T(10)) - T(1)))
                         / (std::pow(T(10), R / T(20)) * std::sin(theta) + T(1));
             b1 = T(-2) * r * std::cos(theta);
@@ -372,7 +370,7 @@ bool AudioFilter<T>::updateCoefficients()
         case 36:
         {
             const T w = T(2) * pi<T> * fc, P = w / K;
-            T* q = coeffs4;
+            T* q = c4;
             for (int i = 0; i < 9; ++i)
                 q[i] = T(0);
             if (type <= 32)
@@ -392,7 +390,7 @@ bool AudioFilter<T>::updateCoefficients()
             else
             {
                 const bool lr = type >= 35;
-                const T r8 = T(2) * std::sqrt(T(2));
+                const T r8 = T(2) * root2;
                 const T c3 = lr ? r8 : bw4c3<T>, c2 = lr ? T(4) : bw4c2<T>, c1 = c3;
                 const T w2 = w * w, w3 = w2 * w, w4 = w3 * w, P2 = P * P, P3 = P2 * P, P4 = P3 * P;
                 const T D = P4 + c3 * w * P3 + c2 * w2 * P2 + c1 * w3 * P + w4;
@@ -409,19 +407,36 @@ bool AudioFilter<T>::updateCoefficients()
                 q[7] = (T(4) * w4 - T(2) * c1 * w3 * P + T(2) * c3 * w * P3 - T(4) * P4) / D;
                 q[8] = (P4 - c3 * w * P3 + c2 * w2 * P2 - c1 * w3 * P + w4) / D;
             }
-            fourthOrder = true;
-            for (int i = 0; i < 5; ++i)
-                df4.a[i] = q[i];
-            for (int i = 0; i < 4; ++i)
-                df4.b[i] = q[5 + i];
-            return false;
+            return 4;
         }
-        default: return false;
+        default: return 0;
     }
-    biquad.setCoefficients(c);
+    return 2;
+}
+
+template <typename T>
+bool AudioFilter<T>::updateCoefficients()
+{
+    const auto& p = *parameters;
+    const int order = designAudioFilter(p.algorithm, p.fc, p.Q, p.boostCut_dB, sampleRate, coeffs, coeffs4);
+    fourthOrder = order == 4;
+    if (order == 4)
+    {
+        for (int i = 0; i < 5; ++i)
+            df4.a[i] = coeffs4[i];
+        for (int i = 0; i < 4; ++i)
+            df4.b[i] = coeffs4[5 + i];
+    }
+    if (order != 2)
+        return false;
+    biquad.setCoefficients(coeffs);
     return true;
 }
 
+template int designAudioFilter<float>(int, float, float, float, float, float*, float*,
+                                      const AudioFilterRounding&) noexcept;
+template int designAudioFilter<double>(int, double, double, double, double, double*, double*,
+                                       const AudioFilterRounding&) noexcept;
 template class AudioFilter<float>;
 template class AudioFilter<double>;
 }   // namespace qevRD

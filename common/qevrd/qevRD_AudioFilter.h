@@ -16,6 +16,24 @@ struct AudioFilterParameters
     T boostCut_dB = T(0);
 };
 
+// Where the clone model's designs round differently: the root of 2 of types 7, 8, 35
+// and 36 held as the single-precision 1.41421354 in both precisions, and the Q threshold
+// of types 11 and 12 compared in double.
+struct AudioFilterRounding
+{
+    bool singlePrecisionRoot2 = false;
+    bool thresholdInDouble = false;
+};
+
+// The 37 designs from a type number, a frequency, a Q and a gain in dB at the rate fs.
+// c gets a0, a1, a2, b1, b2 and the output mix c0, d0 (pass-through values first);
+// types 31 to 36 fill c4 (a0..a4, b1..b4) instead. Returns 2 for a second-order design,
+// 4 for a fourth-order one and 0 for an unknown type. Allocates nothing: owners may
+// redesign on the audio thread.
+template <typename T>
+int designAudioFilter(int type, T fc, T Q, T gainDb, T fs, T* c, T* c4,
+                      const AudioFilterRounding& rounding = {}) noexcept;
+
 template <typename T>
 class Biquad
 {

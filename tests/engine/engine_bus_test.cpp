@@ -297,3 +297,27 @@ TEST(EngineReverb, KeysReachTheCircuitOrAreHeldWithoutIt)
             EXPECT_EQ(l[0], 0.5f);   // no circuit: the signal passes dry
     }
 }
+
+// The edges of the key families: a name just outside a family is an ordinary stored
+// value, and an unset key answers its fallback as the number kind it always had.
+TEST(EngineValueBus, KeyFamiliesEndWhereTheirNamesEnd)
+{
+    engineFixture f;
+    for (const char* outside : { "outputfilter_7_hz", "outputfilter_0_db", "outputfilter_6_db", "outputfilter_10_hz",
+                                 "outputfilter_x_hz", "bEnableStompsC", "iAmpsC", "tuner_unknown", "profileunknown",
+                                 "pickupprofileunknown", "global_reverb_unknown", "OM_LOWER" })
+        EXPECT_TRUE(f.engine->getEngineValue(outside).isVoid()) << outside;
+    f.engine->setEngineValue("outputfilter_7_hz", 123, true, true);
+    EXPECT_EQ(static_cast<int>(f.engine->getEngineValue("outputfilter_7_hz")), 123);
+    f.engine->setEngineValue("tuner_unknown", 5, true, true);
+    EXPECT_EQ(static_cast<int>(f.engine->getEngineValue("tuner_unknown")), 5);
+
+    for (const char* integer : { "monoize", "chain_b_invert", "noisegate", "outputfilter_1_db", "compression_gain_db",
+                                 "compression_enable", "iStompsA", "bAmpsB_any" })
+        EXPECT_TRUE(f.engine->getEngineValue(integer).isInt()) << integer;
+    for (const char* real :
+         { "chain_mix", "chain_a_pan", "outputfilter_4_hz", "compression_threshold", "global_reverb_time", "OM_MID" })
+        EXPECT_TRUE(f.engine->getEngineValue(real).isDouble()) << real;
+    EXPECT_EQ(static_cast<int>(f.engine->getEngineValue("iStompsA")), 0);
+    EXPECT_EQ(static_cast<int>(f.engine->getEngineValue("bAmpsB_any")), 0);
+}

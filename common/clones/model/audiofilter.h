@@ -2,7 +2,8 @@
 
 // The clone model's parameterised filter: a type number (0 to 36), a frequency, a Q
 // and a gain in dB turned into a second-order section, or a fourth-order one for
-// types 31 to 36. Recomputing allocates nothing and keeps the history, so owners may
+// types 31 to 36, designed by the amp models' qevRD::designAudioFilter and run
+// through the clone model's own sections. Recomputing allocates nothing and keeps the history, so owners may
 // glide values on the audio thread.
 
 #include "common/clones/model/biquad.h"
