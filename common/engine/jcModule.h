@@ -230,6 +230,9 @@ public:
     juce::String moduleName;
     juce::String skinLocation;
 
+    // True while the levels in and out stay below the floor, so a block plays no circuit.
+    bool isAsleep() const noexcept { return ! (inputLevel >= levelFloor) && ! (outputLevel >= levelFloor); }
+
     // When set (tests, tools), used instead of the catalogue for the display name.
     static std::function<juce::String(const juce::String& uuid)> nameLookup;
 

@@ -104,8 +104,9 @@ void jcModule::updateLevel(float& level, const float* l, const float* r, int n, 
             p = std::max(p, std::abs(r[i]));
         if (! (p > L))
             p = (1.0f - d) * p + d * L;
-        volatile float guard = p + 0.1f;
-        L = guard - 0.1f;
+        // flushed to zero long before it turns subnormal; rounding against an offset here would
+        // stop the decay near -90 dBFS, above the floor, and the module would never sleep
+        L = p >= 1e-20f ? p : 0.0f;
     }
     level = L;
 }

@@ -48,7 +48,7 @@ std::vector<float> guitarSignal(double seconds, double rms)
     return pluckedGuitarSignal(seconds, rms, rate);
 }
 
-rigEngine::rigEngine(int blockSize) : block(blockSize)
+rigEngine::rigEngine(int blockSize, double rateOfEngine) : block(blockSize), sampleRate(rateOfEngine)
 {
     auto& source = moduleSource();
     jcEngineConfig cfg;
@@ -56,7 +56,7 @@ rigEngine::rigEngine(int blockSize) : block(blockSize)
     cfg.readOptionsFile = false;
     engine = std::make_unique<jcEngine>(cfg);
     engine->setAudioRunning(true);
-    engine->setSampleRate((float) rate);
+    engine->setSampleRate((float) sampleRate);
     engine->setMaximumBlockSize(blockSize);
     engine->prepareEngine();
     engine->setModuleSource(&source);
@@ -69,7 +69,7 @@ take rigEngine::play(const std::vector<float>& input, double measuredSeconds)
     take t;
     std::vector<float> left((size_t) block), right((size_t) block);
     float* channels[] = { left.data(), right.data() };
-    const size_t measuredFrom = input.size() - std::min(input.size(), (size_t) (measuredSeconds * rate));
+    const size_t measuredFrom = input.size() - std::min(input.size(), (size_t) (measuredSeconds * sampleRate));
     double sum = 0.0;
     size_t counted = 0;
     for (size_t start = 0; start + (size_t) block <= input.size(); start += (size_t) block)

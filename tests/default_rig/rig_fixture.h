@@ -24,7 +24,7 @@ struct take
 
 struct rigEngine
 {
-    explicit rigEngine(int blockSize);
+    explicit rigEngine(int blockSize, double sampleRate = rate);
     ~rigEngine();
     jcEngine& operator*() { return *engine; }
     jcEngine* operator->() { return engine.get(); }
@@ -33,6 +33,7 @@ struct rigEngine
     take play(const std::vector<float>& input, double measuredSeconds);
 
     int block;
+    double sampleRate;
     std::unique_ptr<jcEngine> engine;
 };
 

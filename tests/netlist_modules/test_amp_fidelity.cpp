@@ -359,6 +359,57 @@ harmonics playedHarmonics(harness& h, double volts)
 }
 
 const double inputVolts[] = { 0.1, 1.0, 5.0 };
+
+// The MZ triode's plate term from the device library, up to its first node voltage: a joined
+// B source whose current starts with it is one of those triodes.
+juce::String mzPlateTerm()
+{
+    tubeModelLibrary::build();
+    if (const auto* m = tubeModelLibrary::find("12AX7A_MZ", "dc"))
+        for (const auto& l : m->lines)
+            if (l.trim().startsWithIgnoreCase("Bp"))
+                return l.fromFirstOccurrenceOf("I=", false, false).upToFirstOccurrenceOf("*V(", false, false);
+    return {};
+}
+
+// The MZ triodes of the deck (their plate-current sources) and the names of those sources.
+std::vector<triodeNodes> findMzTriodes(const juce::StringArray& deck, juce::StringArray* sources = nullptr)
+{
+    const auto term = mzPlateTerm();
+    std::vector<triodeNodes> triodes;
+    if (term.isEmpty())
+        return triodes;
+    for (const auto& line : deck)
+    {
+        const auto current = line.fromFirstOccurrenceOf("I=", false, false);
+        if (! line.startsWithIgnoreCase("B") || ! current.startsWith(term))
+            continue;
+        auto t = juce::StringArray::fromTokens(line, " \t", "");
+        t.removeEmptyStrings();
+        // the first node voltage of the term is V(grid,cathode)
+        const auto gk = current.fromFirstOccurrenceOf("V(", false, false).upToFirstOccurrenceOf(")", false, false);
+        triodes.push_back({ t[1], gk.upToFirstOccurrenceOf(",", false, false).trim(),
+                            gk.fromFirstOccurrenceOf(",", false, false).trim() });
+        if (sources != nullptr)
+            sources->add(t[0]);
+    }
+    return triodes;
+}
+
+// The highest supply of a deck: its largest DC source.
+double supplyOf(const juce::StringArray& deck)
+{
+    double top = 0.0;
+    for (const auto& l : deck)
+    {
+        auto t = juce::StringArray::fromTokens(l, " \t", "");
+        t.removeEmptyStrings();
+        if (t.size() == 4 && t[0].startsWithIgnoreCase("V") && t[3].containsOnly("0123456789.e+-"))
+            top = std::max(top, t[3].getDoubleValue());
+    }
+    return top;
+}
+
 }   // namespace
 
 using AmpHarmonics = AmpChainTest;
@@ -381,32 +432,38 @@ TEST_P(AmpHarmonics, SecondAndThirdHarmonicsFollowTheJoinedNetlist)
     };
     const auto wired = joined(false), buffered = joined(true);
     const juce::String out = "n" + juce::String(stages);
+    const auto triodes = findMzTriodes(wired);
+    const double supply = supplyOf(wired);
     // the cases within 3 dB of the joined netlist; the rest are printed with the stage
     // that departs (see the per-stage table below)
-    // ACM 900: all but H2 at 0.1 V (42 dB below H1 there; the tube stages' curves give a few
-    // dB more H2 than their decks at small swings)
-    static const metCase met[] = { { 2, 0.1, 1 }, { 2, 1.0, 1 }, { 2, 5.0, 1 }, { 2, 1.0, 2 },
-                                   { 2, 5.0, 2 }, { 2, 0.1, 3 }, { 2, 1.0, 3 }, { 2, 5.0, 3 } };
+    // ACM 900 at 0.1 and 1 V: all but H2 at 0.1 V (42 dB below H1 there; the tube stages'
+    // curves give a few dB more H2 than their decks at small swings). At 5 V this deck's
+    // grids, which draw no current, drive its plates far outside the supply: the 5 V figures
+    // stand against the deck with grid current (AmpGridConduction).
+    static const metCase met[] = { { 2, 0.1, 1 }, { 2, 1.0, 1 }, { 2, 1.0, 2 }, { 2, 0.1, 3 }, { 2, 1.0, 3 } };
 
     std::cout << chain.name << " (peak dBV at the splitter's OutA: module / joined / joined with buffered junctions)\n";
     for (double volts : inputVolts)
     {
         const auto m = playedHarmonics(h, volts);
-        const auto s = simulatedHarmonics(wired, out, volts);
+        const auto run = simulatedNodes(wired, { out }, triodes, volts, false);
+        const auto& s = run.nodes[0];
         const auto b = simulatedHarmonics(buffered, out, volts);
         ASSERT_GT(s.h1, 0.0) << chain.name << ": ngspice gave no answer at " << volts << " V";
         ASSERT_GT(b.h1, 0.0) << chain.name << ": ngspice gave no answer at " << volts << " V";
-        // a plate between ground and the supply; the tube models conduct no grid current, so
-        // a grid driven far positive pulls the simulated plate beyond both
-        const bool physical = s.low > 0.0 && s.high < 500.0;
+        // every plate between ground and the supply (within 2 %, as with grid current); the
+        // tube models conduct no grid current, so a grid driven far positive pulls the
+        // simulated plates beyond both
+        const bool physical = ! triodes.empty() && run.plateLow > 0.0 && run.plateHigh < 1.02 * supply;
         std::cout << "  " << volts << " V: H1 " << dB(m.h1) << " / " << dB(s.h1) << " / " << dB(b.h1) << ", H2 "
                   << dB(m.h2) << " / " << dB(s.h2) << " / " << dB(b.h2) << ", H3 " << dB(m.h3) << " / " << dB(s.h3)
-                  << " / " << dB(b.h3) << "; simulated plate " << s.low << ".." << s.high << " V"
-                  << (physical ? "" : " (outside the supply: no reference)") << "\n";
+                  << " / " << dB(b.h3) << "; simulated plates " << run.plateLow << ".." << run.plateHigh << " V on "
+                  << supply << " V" << (physical ? "" : " (outside the supply: no reference)") << "\n";
         for (const auto& c : met)
             if (c.chain == GetParam() && c.volts == volts)
             {
-                EXPECT_TRUE(physical) << chain.name << " at " << volts << " V";
+                EXPECT_TRUE(physical) << chain.name << " at " << volts << " V: plates " << run.plateLow << ".."
+                                      << run.plateHigh << " V on " << supply << " V";
                 EXPECT_NEAR(dB(level(m, c.harmonic)), dB(level(s, c.harmonic)), 3.0)
                     << chain.name << ": H" << c.harmonic << " at " << volts << " V";
             }
@@ -433,9 +490,9 @@ TEST_P(AmpHarmonics, SecondAndThirdHarmonicsFollowTheJoinedNetlist)
 INSTANTIATE_TEST_SUITE_P(ThreeAmps, AmpHarmonics, ::testing::Values(0, 1, 2));
 
 // ---------------------------------------------------------------- grid conduction
-// The F30's and the Cindral's triodes are the library's 12AX7A_MZ, whose large-signal form is
-// one plate-current source: no grid current, so in .tran a grid driven positive goes where it
-// is driven and the plates leave the supply. A second reference for those two amps: the same
+// The three amps' triodes are the library's 12AX7A_MZ, whose large-signal form is one
+// plate-current source: no grid current, so in .tran a grid driven positive goes where it is
+// driven and the plates leave the supply. A second reference for those amps: the same
 // joined deck with a grid-cathode diode and 1 kOhm in series at every such triode (a grid
 // driven from a plate through its stopper then holds within a volt or two of its cathode, as a
 // real triode's does), and a coupling capacitor at every junction, as the module keeps each
@@ -444,40 +501,15 @@ INSTANTIATE_TEST_SUITE_P(ThreeAmps, AmpHarmonics, ::testing::Values(0, 1, 2));
 // module's stages (static curves swept with the grid held by a source) do not play.
 namespace
 {
-// The MZ triode's plate term from the device library, up to its first node voltage: a joined
-// B source whose current starts with it is one of those triodes.
-juce::String mzPlateTerm()
-{
-    tubeModelLibrary::build();
-    if (const auto* m = tubeModelLibrary::find("12AX7A_MZ", "dc"))
-        for (const auto& l : m->lines)
-            if (l.trim().startsWithIgnoreCase("Bp"))
-                return l.fromFirstOccurrenceOf("I=", false, false).upToFirstOccurrenceOf("*V(", false, false);
-    return {};
-}
-
 // Adds grid conduction at every MZ triode of the deck; the triodes found.
 std::vector<triodeNodes> addGridConduction(juce::StringArray& deck)
 {
-    const auto term = mzPlateTerm();
-    std::vector<triodeNodes> triodes;
-    if (term.isEmpty())
+    juce::StringArray sources;
+    const auto triodes = findMzTriodes(deck, &sources);
+    if (triodes.empty())
         return triodes;
-    const int count = deck.size();
-    for (int i = 0; i < count; ++i)
-    {
-        const auto line = deck[i];
-        const auto current = line.fromFirstOccurrenceOf("I=", false, false);
-        if (! line.startsWithIgnoreCase("B") || ! current.startsWith(term))
-            continue;
-        auto t = juce::StringArray::fromTokens(line, " \t", "");
-        t.removeEmptyStrings();
-        // the first node voltage of the term is V(grid,cathode)
-        const auto gk = current.fromFirstOccurrenceOf("V(", false, false).upToFirstOccurrenceOf(")", false, false);
-        triodes.push_back({ t[1], gk.upToFirstOccurrenceOf(",", false, false).trim(),
-                            gk.fromFirstOccurrenceOf(",", false, false).trim() });
-        deck.add("D" + t[0] + "_grid " + triodes.back().grid + " " + triodes.back().cathode + " DGRIDK");
-    }
+    for (size_t i = 0; i < triodes.size(); ++i)
+        deck.add("D" + sources[(int) i] + "_grid " + triodes[i].grid + " " + triodes[i].cathode + " DGRIDK");
     deck.add(".model DGRIDK D(IS=1n RS=1k)");
     return triodes;
 }
@@ -532,20 +564,6 @@ juce::StringArray withGridBiasHeld(juce::StringArray deck, const std::vector<tri
     return deck;
 }
 
-// The highest supply of a deck: its largest DC source.
-double supplyOf(const juce::StringArray& deck)
-{
-    double top = 0.0;
-    for (const auto& l : deck)
-    {
-        auto t = juce::StringArray::fromTokens(l, " \t", "");
-        t.removeEmptyStrings();
-        if (t.size() == 4 && t[0].startsWithIgnoreCase("V") && t[3].containsOnly("0123456789.e+-"))
-            top = std::max(top, t[3].getDoubleValue());
-    }
-    return top;
-}
-
 }   // namespace
 
 using AmpGridConduction = AmpChainTest;
@@ -577,7 +595,9 @@ TEST_P(AmpGridConduction, HarmonicsFollowTheJoinedNetlistWithGridCurrent)
     ASSERT_EQ(triodes.size(), bufferedTriodes.size());
     int heldCount = 0;
     const auto held = withGridBiasHeld(buffered, bufferedTriodes, heldCount);
-    EXPECT_GE(heldCount, (int) triodes.size() - 1) << chain.name << ": the grids' coupling capacitors not found";
+    // three grids of each amp sit behind a coupling capacitor the search finds (the ACM 900's
+    // others are coupled directly or through 100 kOhm and more)
+    EXPECT_GE(heldCount, 3) << chain.name << ": the grids' coupling capacitors not found";
     const double supply = supplyOf(wired);
     juce::StringArray nodes;
     for (int k = 1; k <= stages; ++k)
@@ -636,7 +656,7 @@ TEST_P(AmpGridConduction, HarmonicsFollowTheJoinedNetlistWithGridCurrent)
         // with grid current the reference is physical: every plate between ground and the
         // supply (within 2 %: the grids' clamp edges still reach the plates through the tubes'
         // grid-plate capacitance)
-        for (const auto& run : { s, b })
+        for (const auto& run : { s, b, bh })
         {
             EXPECT_GT(run.plateLow, 0.0) << chain.name << " at " << volts << " V";
             EXPECT_LT(run.plateHigh, 1.02 * supply) << chain.name << " at " << volts << " V";
@@ -662,8 +682,8 @@ TEST_P(AmpGridConduction, HarmonicsFollowTheJoinedNetlistWithGridCurrent)
     }
 }
 
-// the two amps whose triodes conduct no grid current in the library
-INSTANTIATE_TEST_SUITE_P(ThreeAmps, AmpGridConduction, ::testing::Values(0, 1));
+// the three amps, whose triodes conduct no grid current in the library
+INSTANTIATE_TEST_SUITE_P(ThreeAmps, AmpGridConduction, ::testing::Values(0, 1, 2));
 // ---------------------------------------------------------------- ACM 900 stages alone
 // A stage of the ACM 900 alone against .tran of its own full deck, at the levels it gets in
 // the amp: the diode clipper jcm_c behind a tube stage sees tens of volts, far past the

@@ -179,8 +179,10 @@ const ampDesign designs[] = {
       "",
       "powersupply_ostrel45",
       -50.0 },
-    // The ACM 900: two triodes (the second takes the negative feedback), the diode
-    // clipper with the gain, a third triode and the tone stack with its driver.
+    // The ACM 900: two triodes, the diode clipper with the gain, a third triode and the
+    // tone stack with its driver. The second triode's feedback input stays open: the speaker
+    // feedback through its 10 pF, handed on a sample late over the whole preamp, rang on
+    // by itself after any input; the splitter still takes the feedback.
     { "ACM 900",
       "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f08",
       "high gain",
@@ -189,7 +191,7 @@ const ampDesign designs[] = {
       "4x12_Closed",
       "Dynamic_57",
       { { "jcm_a", "InA=in OutA=a" },
-        { "jcm_b", "InA=a InB=fb OutA=b", "POSITION_RPOT_SENS=Sensitivity", "POSITION_RPOT_SENS=0.5" },
+        { "jcm_b", "InA=a OutA=b", "POSITION_RPOT_SENS=Sensitivity", "POSITION_RPOT_SENS=0.5" },
         { "jcm_c", "InA=b OutA=c", "POSITION_RPOT_GAIN=Gain", "POSITION_RPOT_GAIN=0.6" },
         { "jcm_d", "InA=c OutA=d" },
         { "jcm_e", "InA=d OutA=pre", "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass POSITION_RPOT_MID=Mid",
@@ -291,9 +293,9 @@ moduleDefinition ampModule(const ampDesign& d)
     m.name = d.name;
     m.categories = "Amps";
     m.description = d.description;
-    // Feedback that reaches a preamp stage, or a splitter the power stage cannot solve its
-    // loop with, closes over one sample: at 48 kHz its gain at the top of the band turns it
-    // into an oscillator, at twice the rate it does not.
+    // Feedback into a splitter the power stage cannot solve its loop with closes over one
+    // sample: at 48 kHz its gain at the top of the band turns it into an oscillator, at
+    // twice the rate it does not.
     m.meta.set("resample_preference", "1");
     m.meta.set("rir2cab", juce::String(d.cabinet).replace("_", " "));
     m.meta.set("rir2mike", juce::String(d.microphone).replace("_", " "));

@@ -1,0 +1,212 @@
+#include "tests/default_rig/rig_fixture.h"
+#include "common/archive/attention.h"
+#include "common/archive/jSimpleArchive.h"
+#include "common/engine/jParamThread.h"
+#include "common/engine/jcModule.h"
+#include "tests/support/guitar_signal.h"
+#include <gtest/gtest.h>
+#include <thread>
+
+// Every shipped module, after a loud guitar-like phrase, falls silent once its input does
+// and stays silent: a module that keeps ringing by itself (a feedback loop turned
+// oscillator) plays a tone forever and never lets the engine skip it.
+using namespace rigtest;
+
+namespace
+{
+struct shippedModule
+{
+    juce::String file, uuid, name, categories;
+};
+
+std::vector<shippedModule> shippedModules()
+{
+    std::vector<shippedModule> out;
+    for (const auto& f : sharedFolder().getChildFile("modules").findChildFiles(juce::File::findFiles, true, "*.sa"))
+    {
+        jSimpleArchive archive(f.getFullPathName());
+        shippedModule m;
+        m.file = f.getRelativePathFrom(sharedFolder().getChildFile("modules"));
+        if (auto meta = archive.loadXml("meta.xml"))
+        {
+            m.uuid = meta->getStringAttribute("UUID");
+            m.name = meta->getStringAttribute("name");
+            m.categories = meta->getStringAttribute("categories");
+        }
+        out.push_back(m);
+    }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.file < b.file; });
+    return out;
+}
+
+// A reverb or a delay may ring for its tail; everything else is silent within 10 s.
+double allowedSeconds(const shippedModule& m)
+{
+    const auto text = (m.categories + " " + m.name).toLowerCase();
+    return text.contains("reverb") || text.contains("delay") || text.contains("echo") ? 30.0 : 10.0;
+}
+
+struct silenceCase
+{
+    shippedModule module;
+    double rate;
+};
+
+void PrintTo(const silenceCase& c, std::ostream* os)
+{
+    *os << c.module.file << " at " << c.rate;
+}
+
+std::vector<silenceCase> silenceCases()
+{
+    std::vector<silenceCase> out;
+    for (const auto& m : shippedModules())
+        for (const double r : { 44100.0, 48000.0, 96000.0 })
+            out.push_back({ m, r });
+    return out;
+}
+
+void settleQueue(rigEngine& e)
+{
+    auto& queue = e->getParamThread();
+    for (int i = 0; i < 1000 && queue.getQueueSize() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+constexpr double floorDb = -100.0;
+// A constant offset left in silence is no sound; two modules hold one near -84 dBFS (their
+// filters' states stop decaying there), which is bounded here apart from the tone.
+constexpr double dcFloorDb = -70.0;
+constexpr double heldSeconds = 1.0;   // how long it must stay below once it got there
+
+// What the modules tell the user while they load and play, named in a failure.
+class ModuleSilence : public ::testing::TestWithParam<silenceCase>
+{
+protected:
+    void SetUp() override
+    {
+        setAttentionTestHook(
+            [this](const jAttentionRequest& r, std::function<void(bool)>) { messages.add(r.message); });
+    }
+    void TearDown() override { setAttentionTestHook({}); }
+    juce::StringArray messages;
+};
+}   // namespace
+
+TEST(ShippedModules, AreFoundWithTheirIdentities)
+{
+    const auto modules = shippedModules();
+    ASSERT_GE(modules.size(), 100u) << "the build's shared folder holds too few modules";
+    for (const auto& m : modules)
+        EXPECT_TRUE(m.uuid.isNotEmpty()) << m.file << ": no UUID in its meta.xml";
+}
+
+TEST_P(ModuleSilence, FallsSilentAfterAPhraseAndStaysSilent)
+{
+    const auto& c = GetParam();
+    ASSERT_TRUE(c.module.uuid.isNotEmpty()) << c.module.file;
+    constexpr int block = 512;
+    rigEngine e(block, c.rate);
+    // the archive itself, as the build wrote it (the engine owns it once inserted)
+    auto* archive = new jSimpleArchive(sharedFolder().getChildFile("modules/" + c.module.file).getFullPathName());
+    auto* m = e->insertModule(archive, c.module.uuid, 0, 1, {}, {}, -1, false, false);
+    ASSERT_NE(m, nullptr) << c.module.file << ": did not load. " << messages.joinIntoString("\n");
+    settleQueue(e);
+
+    // a loud phrase (peaks near full scale into the module)
+    const auto phrase = pluckedGuitarSignal(2.0, 0.3, c.rate);
+    std::vector<float> left((size_t) block), right((size_t) block);
+    float* channels[] = { left.data(), right.data() };
+    for (size_t start = 0; start + block <= phrase.size(); start += block)
+    {
+        std::copy_n(phrase.begin() + (long) start, block, left.begin());
+        std::copy_n(phrase.begin() + (long) start, block, right.begin());
+        e->processEngineBlock(channels, block);
+    }
+
+    const double floor = std::pow(10.0, floorDb / 20.0);
+    const long limit = (long) (allowedSeconds(c.module) * c.rate), held = (long) (heldSeconds * c.rate);
+    long played = 0, quietSince = -1;
+    double lastPeak = 0.0, lastOffset = 0.0;
+    while (played < limit + held && (quietSince < 0 || played - quietSince < held))
+    {
+        std::fill(left.begin(), left.end(), 0.0f);
+        std::fill(right.begin(), right.end(), 0.0f);
+        e->processEngineBlock(channels, block);
+        // each side's sound apart from a constant offset, and the offset (see dcFloorDb)
+        double peak = 0.0, offset = 0.0;
+        for (const auto* side : { &left, &right })
+        {
+            double mean = 0.0;
+            for (const float v : *side)
+            {
+                ASSERT_TRUE(std::isfinite(v)) << c.module.file;
+                mean += (double) v / block;
+            }
+            for (const float v : *side)
+                peak = std::max(peak, std::abs((double) v - mean));
+            offset = std::max(offset, std::abs(mean));
+        }
+        lastPeak = peak;
+        if (peak >= floor)
+        {
+            ASSERT_LT(played, limit) << c.module.file << " at " << c.rate << " Hz: still " << dB(peak) << " dBFS after "
+                                     << (double) played / c.rate << " s of silence";
+            quietSince = -1;
+        }
+        else if (quietSince < 0)
+            quietSince = played;
+        lastOffset = offset;
+        played += block;
+    }
+    EXPECT_GE(quietSince, 0) << c.module.file << ": last block " << dB(lastPeak) << " dBFS";
+    EXPECT_LT(dB(lastOffset), dcFloorDb) << c.module.file << " at " << c.rate << " Hz: an offset held";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryShippedModule, ModuleSilence, ::testing::ValuesIn(silenceCases()),
+                         [](const ::testing::TestParamInfo<silenceCase>& info) {
+                             return (info.param.module.file.retainCharacters(
+                                         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
+                                     + "_" + juce::String((int) info.param.rate))
+                                 .toStdString();
+                         });
+
+// The ACM 900 in silence after a phrase: once quiet, the engine skips its circuits.
+TEST(AcmNineHundred, SleepsInSilenceAfterAPhrase)
+{
+    const auto modules = shippedModules();
+    const auto found =
+        std::find_if(modules.begin(), modules.end(), [](const auto& m) { return m.file.endsWith("ACM 900.sa"); });
+    ASSERT_NE(found, modules.end()) << "the build ships no ACM 900";
+    constexpr int block = 512;
+    rigEngine e(block);
+    auto* m = e->insertModule(nullptr, found->uuid, 0, 1, {}, {}, -1, false, false);
+    ASSERT_NE(m, nullptr);
+    settleQueue(e);
+    const auto phrase = pluckedGuitarSignal(2.0, 0.3, rate);
+    std::vector<float> left((size_t) block), right((size_t) block);
+    float* channels[] = { left.data(), right.data() };
+    for (size_t start = 0; start + block <= phrase.size(); start += block)
+    {
+        std::copy_n(phrase.begin() + (long) start, block, left.begin());
+        std::copy_n(phrase.begin() + (long) start, block, right.begin());
+        e->processEngineBlock(channels, block);
+    }
+    EXPECT_FALSE(m->isAsleep()) << "asleep while it plays";
+    // 10 s of silence, then every block of the next second skipped
+    int asleepBlocks = 0;
+    double peak = 0.0;
+    const int silentBlocks = (int) (10.0 * rate) / block, checked = (int) rate / block;
+    for (int b = 0; b < silentBlocks + checked; ++b)
+    {
+        std::fill(left.begin(), left.end(), 0.0f);
+        std::fill(right.begin(), right.end(), 0.0f);
+        e->processEngineBlock(channels, block);
+        if (b < silentBlocks)
+            continue;
+        asleepBlocks += m->isAsleep() ? 1 : 0;
+        for (const float v : left)
+            peak = std::max(peak, (double) std::abs(v));
+    }
+    EXPECT_EQ(asleepBlocks, checked) << "awake in silence, its output at " << dB(peak) << " dBFS";
+}
