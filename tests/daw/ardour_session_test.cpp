@@ -357,9 +357,9 @@ protected:
         out.presetModules = factory.loadLines(order[0] + "/modules.txt");
         out.presetModules.removeEmptyStrings();
         const auto presetFile = home.getChildFile(".vst3/presets/Moldaven/Tarnwick/" + out.presetName + ".vstpreset");
+        const auto presetBytes = vstPreset(classId, presetData);
         if (! presetFile.getParentDirectory().createDirectory()
-            || ! presetFile.replaceWithData(vstPreset(classId, presetData).getData(),
-                                            vstPreset(classId, presetData).getSize()))
+            || ! presetFile.replaceWithData(presetBytes.getData(), presetBytes.getSize()))
             return "cannot write the preset file";
 
         // Tracks, plug-ins and the preset, through Ardour's own calls.
