@@ -199,6 +199,13 @@ void jAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
     if (data != nullptr && sizeInBytes > 0)
         block.append(data, static_cast<size_t>(sizeInBytes));
     restorePresetState(*slot.engine, block, false, {}, {}, kypAccess);
+    // A host reads the parameters right after a restore (a VST3 host through the controller's
+    // setComponentState) from threads that must not wait for the engine: while the engine is
+    // busy they get the last value read. Reading each once here, where waiting is allowed,
+    // makes that the restored value instead of the one before (0 in a new instance).
+    const juce::ScopedLock sl(slot.engine->getValueLock());
+    for (int i = 0; i < getNumAutomationTypes(); ++i)
+        slot.engine->getAutomationValue(i);
 }
 
 void jAudioProcessor::setParameterNotifyingHost(int index, float value)

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
+#include <cstdlib>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
 
 // A host that no one here wrote indexes the built plug-in: Ardour's VST3 scanner. It exits 0
 // even when a bundle fails, so the test reads its "[ERROR]" lines and the cache file it writes.
@@ -19,19 +26,50 @@ struct scanResult
     juce::String cache;   // the cache file's text, empty when none was written
 };
 
-// Runs the scanner with a private HOME so it writes its cache into a temporary folder.
+// Runs the scanner with a private HOME so it writes its cache into a temporary folder (started
+// with an argument list and its own environment, no shell).
 scanResult scan(const juce::File& what, const juce::File& home)
 {
     home.createDirectory();
-    const juce::String script = "cd '" + home.getFullPathName() + "' && HOME='" + home.getFullPathName()
-                              + "' XDG_CACHE_HOME='" + home.getFullPathName() + "/.cache' LD_LIBRARY_PATH=/usr/lib/ardour7 '"
-                              + scanner.getFullPathName() + "' -f -v '" + what.getFullPathName() + "' 2>&1";
-    juce::ChildProcess p;
+    const auto outputFile = home.getChildFile("scanner-output.txt");
+    const std::string homePath = home.getFullPathName().toStdString();
+    std::vector<std::string> env { "HOME=" + homePath, "XDG_CACHE_HOME=" + homePath + "/.cache",
+                                   "LD_LIBRARY_PATH=/usr/lib/ardour7" };
+    if (const char* path = std::getenv("PATH"))
+        env.push_back(std::string("PATH=") + path);
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = scanner.getFullPathName().toStdString(), force = "-f", verbose = "-v",
+                target = what.getFullPathName().toStdString();
+    char* argv[] = { program.data(), force.data(), verbose.data(), target.data(), nullptr };
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, homePath.c_str());
+    const std::string out = outputFile.getFullPathName().toStdString();
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
     scanResult r;
-    if (! p.start(juce::StringArray { "/bin/sh", "-c", script }))
+    if (! started)
         return r;
-    r.output = p.readAllProcessOutput();
-    p.waitForProcessToFinish(30000);
+    // bounded: the scanner is killed after 30 s
+    int status = 0;
+    for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; waited += 50)
+    {
+        if (waited >= 30000)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        juce::Thread::sleep(50);
+    }
+    r.output = outputFile.loadFileAsString();
     for (const auto& f : home.findChildFiles(juce::File::findFiles, true, "*.v3i"))
         r.cache += f.loadFileAsString();
     return r;

@@ -159,6 +159,37 @@ TEST_F(Processor, StateSaveRestoresIntoAFreshProcessor)
     EXPECT_TRUE(testAttention::messages().isEmpty()) << testAttention::messages().joinIntoString("\n");
 }
 
+TEST_F(Processor, ARestoredStateReportsItsParametersWhileTheEngineIsBusy)
+{
+    jAudioProcessor a;
+    auto* boost = addMapped(*a.getEngine(), testModules::boost, 0, 0, 11);
+    ASSERT_NE(boost, nullptr);
+    boost->setParameter("Gain", 4.5, false);
+    juce::MemoryBlock state;
+    a.getStateInformation(state);
+    const float restored = a.getParameters()[11]->getValue();
+    ASSERT_NEAR(restored, (4.5f + 20.0f) / 40.0f, 1e-6f);
+
+    jAudioProcessor b;
+    b.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    // Another thread holds the engine's values (as automation from the host's audio thread
+    // does): the host's read right after the restore must still see the restored value.
+    std::atomic<bool> held { false }, release { false };
+    std::thread holder([&] {
+        const juce::ScopedLock sl(b.getEngine()->getValueLock());
+        held = true;
+        while (! release)
+            juce::Thread::sleep(1);
+    });
+    while (! held)
+        juce::Thread::sleep(1);
+    const float seen = b.getParameters()[11]->getValue();
+    release = true;
+    holder.join();
+    EXPECT_NEAR(seen, restored, 1e-6f);
+    EXPECT_NEAR(b.getParameters()[11]->getValue(), restored, 1e-6f);
+}
+
 TEST_F(Processor, DamagedHostStateLeavesACleanEngine)
 {
     jAudioProcessor p;
