@@ -163,7 +163,8 @@ class GlideModule : public ::testing::TestWithParam<juce::String>
 protected:
     void SetUp() override
     {
-        setAttentionTestHook([this](const jAttentionRequest& r, std::function<void(bool)>) { messages.add(r.message); });
+        setAttentionTestHook(
+            [this](const jAttentionRequest& r, std::function<void(bool)>) { messages.add(r.message); });
         registerAllCircuitTypes();
         setSimulatorBackend(nullptr);
         setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
@@ -276,14 +277,18 @@ TEST_P(GlideModule, AKnobThatMovesAddsNoBuzzNoClickAndNoBlowUp)
     // a circuit program plays as its author compiled it
     for (auto* circuit : module->getCircuits())
         if (circuit->getTypeName() == "c_program")
+        {
             ASSERT_EQ(compileCircuitProgram(*circuit), "Compilation successful!");
+        }
 
     const auto knobs = faceKnobsOf(archive);
     // a row of the table names a knob the module's face has
     for (const auto& r : atOnce)
         if (GetParam() == r.module)
+        {
             EXPECT_TRUE(std::any_of(knobs.begin(), knobs.end(), [&](const faceKnob& k) { return k.name == r.knob; }))
                 << r.knob << " (" << r.why << ") is no knob of the face";
+        }
     for (const auto& k : knobs)
     {
         const double middle = 0.5 * (k.low + k.high);
@@ -312,7 +317,8 @@ TEST_P(GlideModule, AKnobThatMovesAddsNoBuzzNoClickAndNoBlowUp)
                                              const double fast = 0.05 * rate;
                                              return at < half ? along(at / fast) : along(1.0 - (at - half) / fast);
                                          }) },
-            { "stepped every 100 ms", moved(k, [&](int n) { return (n / (int) (0.1 * rate)) % 2 == 0 ? k.high : k.low; }), true },
+            { "stepped every 100 ms",
+              moved(k, [&](int n) { return (n / (int) (0.1 * rate)) % 2 == 0 ? k.high : k.low; }), true },
         };
         // Buzz: more than 10 dB above the held takes' energy above 12 kHz (or above a floor
         // at -100 dBFS RMS over the take, where the held takes have next to none).
@@ -351,8 +357,9 @@ std::vector<juce::String> shippedModules()
     return names;
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedFolder, GlideModule, ::testing::ValuesIn(shippedModules()),
-                         [](const ::testing::TestParamInfo<juce::String>& info) {
-                             return info.param.upToLastOccurrenceOf(".", false, false).removeCharacters(" ").toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    SharedFolder, GlideModule, ::testing::ValuesIn(shippedModules()),
+    [](const ::testing::TestParamInfo<juce::String>& info) {
+        return info.param.upToLastOccurrenceOf(".", false, false).removeCharacters(" ").toStdString();
+    });
 }   // namespace
