@@ -59,6 +59,11 @@ bool exciter_circuit<T>::parameterChanged(const juce::String&, const juce::var&)
         this->readAll();
         if (this->value("fAmount") == before)
             return;
+        if (! (kernelRate > 0.0))
+        {
+            updateFromParameters();   // not prepared yet: nothing plays whose state could be kept
+            return;
+        }
         const int sections =
             std::min(filter.blocks[decltype(filter)::activeBlock].numSections, static_cast<int>(keptHistory.size()));
         std::copy_n(filter.activeHistory, sections, keptHistory.begin());
