@@ -174,7 +174,13 @@ protected:
         shared = std::make_unique<ownShared::scope>();
         ASSERT_TRUE(shared->isValid());
     }
-    void TearDown() override { shared.reset(); }
+    void TearDown() override
+    {
+        // the engine goes before the shared folder it may write to
+        module = nullptr;
+        engine.reset();
+        shared.reset();
+    }
 
     // Sends a value and waits until the parameter thread holds no work for the module.
     void send(const juce::String& name, double value)
