@@ -21,6 +21,17 @@ exciter_circuit<T>::exciter_circuit(const juce::String& typeName, int id, juce::
     filter.digitalPoles.reserve(8);
     filter.digitalZeros.reserve(8);
     filter.curvePoints.reserve(std::size(targetCurve));
+    keptHistory.resize(decltype(filter)::maxSections);
+}
+
+template <typename T>
+void exciter_circuit<T>::design()
+{
+    const double a = this->value("fAmount");
+    filter.reset();
+    for (const auto& [hz, value] : targetCurve)
+        filter.addCurvePoint(hz, value * a);
+    filter.designFromCurve(kernelRate, 1000000.0);
 }
 
 template <typename T>
@@ -28,11 +39,7 @@ void exciter_circuit<T>::updateFromParameters()
 {
     this->readAll();
     kernelRate = reducer.prepare(this->sampleRate, 22000.0);
-    const double a = this->value("fAmount");
-    filter.reset();
-    for (const auto& [hz, value] : targetCurve)
-        filter.addCurvePoint(hz, value * a);
-    filter.designFromCurve(kernelRate, 1000000.0);
+    design();
 }
 
 template <typename T>
@@ -45,12 +52,24 @@ void exciter_circuit<T>::resetState()
 template <typename T>
 bool exciter_circuit<T>::parameterChanged(const juce::String&, const juce::var&)
 {
-    // A redesign clears the filter, so the same value again must not run one.
+    // A new amount redesigns the chain at the same rate: the reduced-rate stage and the
+    // sections' histories play on (a design clears them, which clicks while the knob moves).
     this->underLock([this] {
         const double before = this->value("fAmount");
         this->readAll();
-        if (this->value("fAmount") != before)
-            updateFromParameters();
+        if (this->value("fAmount") == before)
+            return;
+        if (! (kernelRate > 0.0))
+        {
+            updateFromParameters();   // not prepared yet: nothing plays whose state could be kept
+            return;
+        }
+        const int sections =
+            std::min(filter.blocks[decltype(filter)::activeBlock].numSections, static_cast<int>(keptHistory.size()));
+        std::copy_n(filter.activeHistory, sections, keptHistory.begin());
+        design();
+        const int now = std::min(sections, filter.blocks[decltype(filter)::activeBlock].numSections);
+        std::copy_n(keptHistory.begin(), now, filter.activeHistory);
     });
     return false;
 }

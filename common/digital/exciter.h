@@ -2,6 +2,8 @@
 #include "common/circuits/dsp/polefilter.h"
 #include "common/digital/digital_common.h"
 #include "common/digital/rate_reducer.h"
+#include <algorithm>
+#include <vector>
 
 // An all-pass chain designed from a target curve whose low-frequency part scales with
 // "fAmount", run at a reduced rate of at least 22 kHz; the output is the processed signal
@@ -18,8 +20,11 @@ public:
     processFunction getProcessFunction(bool mono) override;
     void processMono();
     void processStereo();
+    void design();
 
     ratereducer<T> reducer;
     polefilter<T, 1024> filter;
     double kernelRate = 0.0;
+    // The sections' histories across a redesign (sized at construction).
+    std::vector<typename polefilter<T, 1024>::sectionHistory> keptHistory;
 };

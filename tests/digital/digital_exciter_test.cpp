@@ -158,3 +158,34 @@ TEST(exciter, TheChannelsKeepTheirOwnHistoriesAndAResetRestartsTheGroup)
         EXPECT_EQ(e.reducer.previous[0] != 0.0f, i == 4) << i;
     }
 }
+
+TEST(exciter, MovingTheAmountKeepsTheChainPlaying)
+{
+    // the design at any amount is the same chain: an amount moved every 100 samples plays
+    // as the amount held, with no restart of the reduced-rate stage or of the sections
+    for (bool dbl : { false, true })
+    {
+        const auto x = dt::pluck(9600, 48000.0);
+        auto held = exciter(48000.0, dbl);
+        auto moved = exciter(48000.0, dbl);
+        dt::runner heldRun(*held, "In", nullptr);
+        dt::runner movedRun(*moved, "In", nullptr);
+        std::vector<float> a, b;
+        for (std::size_t from = 0; from < x.size(); from += 100)
+        {
+            const std::vector<float> part(x.begin() + static_cast<std::ptrdiff_t>(from),
+                                          x.begin() + static_cast<std::ptrdiff_t>(std::min(from + 100, x.size())));
+            rig::change(*moved, "fAmount", 0.2 + 0.8 * static_cast<double>((from / 100) % 5) / 4.0);
+            const auto ya = heldRun.run(part, true, 100);
+            const auto yb = movedRun.run(part, true, 100);
+            a.insert(a.end(), ya.left.begin(), ya.left.end());
+            b.insert(b.end(), yb.left.begin(), yb.left.end());
+        }
+        ASSERT_EQ(a.size(), b.size());
+        float largest = 0.0f;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            largest = std::max(largest, std::fabs(a[i] - b[i]));
+        EXPECT_LT(largest, 1e-6f) << (dbl ? "double" : "float");
+        EXPECT_GT(rms(a, 0), 0.01);
+    }
+}

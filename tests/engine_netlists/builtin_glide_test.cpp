@@ -1,0 +1,371 @@
+#include "tests/engine_netlists/module_play.h"
+#include "tests/support/archive_module_source.h"
+#include "tests/support/attention_capture.h"
+#include "tests/support/own_shared_folder.h"
+#include "common/archive/attention.h"
+#include "common/archive/sharedfolder.h"
+#include "common/circuiteditor/programcircuit.h"
+#include "common/circuits/circuitRegistry.h"
+#include "common/engine/jParamThread.h"
+#include "common/engine/jcEngine.h"
+#include "common/spice/analysis/netlistanalyses.h"
+#include "common/spice/bridge/spicebridge.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+// Every module the build ships, each knob of its face moved while a plucked string plays:
+// glided over 2 s, glided over 50 ms and stepped every 100 ms, against the same string with
+// the knob held at the ends and the middle of the travel. A knob that moves adds no buzz
+// above 12 kHz, no step larger than the held takes', nothing unbounded.
+#ifndef TW_BUILT_MODULES_DIR
+#error "TW_BUILT_MODULES_DIR names the build's modules folder"
+#endif
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int block = 64;
+constexpr int takeSamples = 2 * (int) rate;   // four plucks
+constexpr int settleSamples = (int) rate;     // the netlist stages glide over 0.9 s
+constexpr int pluckPeriod = (int) rate / 2;
+
+// A knob of the module's face (gui_pedal.xml): its name and the part of its travel moved.
+struct faceKnob
+{
+    juce::String name;
+    double low, high;
+};
+
+std::vector<faceKnob> faceKnobsOf(jSimpleArchive& archive)
+{
+    std::vector<faceKnob> knobs;
+    if (auto xml = archive.loadXml("gui_pedal.xml"))
+        for (auto* k : xml->getChildWithTagNameIterator("jControlFilmstrip"))
+        {
+            const double from = k->getDoubleAttribute("fMin", 0.0), to = k->getDoubleAttribute("fMax", 1.0);
+            // the ends of the travel aside: a level at its very bottom is silence, which shows no click
+            knobs.push_back({ k->getStringAttribute("MapName"), from + 0.2 * (to - from), from + 0.8 * (to - from) });
+        }
+    return knobs;
+}
+
+// A plucked string (decaying harmonics of 110 Hz struck every half second) at -20 dBFS RMS.
+std::vector<float> pluckedString()
+{
+    std::vector<float> v((size_t) pluckPeriod);
+    double sum = 0.0;
+    for (int i = 0; i < pluckPeriod; ++i)
+    {
+        const double t = (double) i / rate;
+        double s = 0.0;
+        for (int h = 1; h <= 8; ++h)
+            s += std::sin(2.0 * juce::MathConstants<double>::pi * 110.0 * h * t + h) * std::exp(-t * (3.0 + h)) / h;
+        v[(size_t) i] = (float) s;
+        sum += s * s;
+    }
+    const double scale = 0.1 / std::sqrt(sum / pluckPeriod);
+    for (auto& x : v)
+        x = (float) (x * scale);
+    return v;
+}
+
+// What a take measures: energy above 12 kHz, the largest sample-to-sample step against the
+// level around it, the peak.
+struct measures
+{
+    double highEnergy = 0.0, largestStep = 0.0, peak = 0.0;
+    bool finite = true;
+};
+
+// The largest step of a channel over its RMS within 2.5 ms either side, plus a floor of 1/20
+// of the take's RMS. A click stands out of the sound around it; a knob that moves a level
+// (a tremolo's depth at a string's attack, a gain) scales the step and its surroundings
+// alike, so the held takes stand for every setting between them.
+double largestRelativeStep(const std::vector<float>& y)
+{
+    constexpr int half = (int) (0.0025 * rate);
+    double total = 0.0;
+    for (const float v : y)
+        total += (double) v * v;
+    const double floor = 0.05 * std::sqrt(total / (double) std::max<size_t>(y.size(), 1));
+    std::vector<double> sums(y.size() + 1, 0.0);
+    for (size_t n = 0; n < y.size(); ++n)
+        sums[n + 1] = sums[n] + (double) y[n] * y[n];
+    double largest = 0.0;
+    for (size_t n = 1; n < y.size(); ++n)
+    {
+        const size_t from = n > (size_t) half ? n - (size_t) half : 0, to = std::min(y.size(), n + (size_t) half);
+        const double local = std::sqrt((sums[to] - sums[from]) / (double) (to - from));
+        largest = std::max(largest, std::abs((double) y[n] - y[n - 1]) / (local + floor + 1e-9));
+    }
+    return largest;
+}
+
+// A fourth-order Butterworth high-pass at 12 kHz (two sections).
+struct highPass
+{
+    double b[2][3], a[2][3], z[2][2] {};
+    highPass()
+    {
+        const double qs[] = { 0.54119610, 1.30656296 };
+        const double w = 2.0 * juce::MathConstants<double>::pi * 12000.0 / rate;
+        for (int s = 0; s < 2; ++s)
+        {
+            const double alpha = std::sin(w) / (2.0 * qs[s]), c = std::cos(w), a0 = 1.0 + alpha;
+            b[s][0] = (1.0 + c) / 2.0 / a0;
+            b[s][1] = -(1.0 + c) / a0;
+            b[s][2] = (1.0 + c) / 2.0 / a0;
+            a[s][1] = -2.0 * c / a0;
+            a[s][2] = (1.0 - alpha) / a0;
+        }
+    }
+    double process(double x)
+    {
+        for (int s = 0; s < 2; ++s)
+        {
+            const double y = b[s][0] * x + z[s][0];
+            z[s][0] = b[s][1] * x - a[s][1] * y + z[s][1];
+            z[s][1] = b[s][2] * x - a[s][2] * y;
+            x = y;
+        }
+        return x;
+    }
+};
+
+// Knobs whose circuits take a new value at once by their design: a step of such a knob
+// lands as a step of the sound, so only its glides are held to the bounds.
+struct noGlide
+{
+    const char* module;
+    const char* knob;
+    const char* why;
+};
+const noGlide atOnce[] = {
+    { "Super Pan.sa", "Pan", "the side levels take a new pan at the next sample" },
+    { "JC120H Combo Amp.sa", "Volume", "volume and treble bleed take the new target at the next control tick" },
+    { "JC120H Combo Amp.sa", "Treble", "the tone filters take the new target at the next control tick" },
+    { "JC120H Combo Amp.sa", "Bass", "the tone filters take the new target at the next control tick" },
+    { "Noise Gate.sa", "Threshold", "the gate opens at once when the envelope reaches the threshold" },
+};
+
+const noGlide* stepsAtOnce(const juce::String& module, const juce::String& knob)
+{
+    for (const auto& r : atOnce)
+        if (module == r.module && knob == r.knob)
+            return &r;
+    return nullptr;
+}
+
+class GlideModule : public ::testing::TestWithParam<juce::String>
+{
+protected:
+    void SetUp() override
+    {
+        setAttentionTestHook(
+            [this](const jAttentionRequest& r, std::function<void(bool)>) { messages.add(r.message); });
+        registerAllCircuitTypes();
+        setSimulatorBackend(nullptr);
+        setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
+        installSpiceAnalyses();
+        if (getGuiArchive() == nullptr)
+            setupResourceArchive({});
+        shared = std::make_unique<ownShared::scope>();
+        ASSERT_TRUE(shared->isValid());
+    }
+    void TearDown() override
+    {
+        // the engine goes before the shared folder it may write to
+        module = nullptr;
+        engine.reset();
+        shared.reset();
+    }
+
+    // Sends a value and waits until the parameter thread holds no work for the module.
+    void send(const juce::String& name, double value)
+    {
+        ASSERT_TRUE(module->handleGuiMessage(name, value, false)) << name;
+        auto& queue = engine->getParamThread();
+        for (int i = 0; i < 2000 && ! (queue.getQueueSize() == 0 && queue.getInFlightValue(module, name).isVoid()); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
+    // Plays `samples` of the string in blocks of 64; `control(n)` may send a value before the
+    // block that starts at sample n. Measures from sample `from` on.
+    template <typename F>
+    measures play(int samples, int from, F&& control)
+    {
+        std::vector<float> left(block), right(block);
+        float* channels[] = { left.data(), right.data() };
+        measures m;
+        highPass hp[2];
+        std::vector<float> kept[2];
+        for (int start = 0; start < samples; start += block)
+        {
+            control(start - from);
+            for (int n = 0; n < block; ++n)
+                left[(size_t) n] = right[(size_t) n] = signal[(size_t) ((start + n) % pluckPeriod)];
+            engine->processEngineBlock(channels, block);
+            for (int n = 0; n < block; ++n)
+            {
+                const double y[2] = { left[(size_t) n], right[(size_t) n] };
+                for (int c = 0; c < 2; ++c)
+                {
+                    m.finite = m.finite && std::isfinite(y[c]);
+                    const double h = hp[c].process(y[c]);
+                    if (start + n >= from)
+                    {
+                        m.highEnergy += h * h;
+                        m.peak = std::max(m.peak, std::abs(y[c]));
+                        kept[c].push_back((float) y[c]);
+                    }
+                }
+            }
+            if (! m.finite)
+                break;
+        }
+        if (m.finite)
+            m.largestStep = std::max(largestRelativeStep(kept[0]), largestRelativeStep(kept[1]));
+        return m;
+    }
+
+    measures held(const faceKnob& k, double value)
+    {
+        send(k.name, value);
+        return play(settleSamples + takeSamples, settleSamples, [](int) {});
+    }
+
+    // Starts at `low` (settled), then runs `valueAt(n)` for each block of the take.
+    template <typename F>
+    measures moved(const faceKnob& k, F&& valueAt)
+    {
+        send(k.name, k.low);
+        double last = k.low;
+        return play(settleSamples + takeSamples, settleSamples, [&](int n) {
+            if (n < 0)
+                return;
+            const double v = valueAt(n);
+            if (v != last)
+                module->handleGuiMessage(k.name, v, false);
+            last = v;
+        });
+    }
+
+    juce::StringArray messages;
+    std::unique_ptr<ownShared::scope> shared;
+    std::unique_ptr<jcEngine> engine;
+    jcModule* module = nullptr;
+    std::vector<float> signal = pluckedString();
+};
+
+TEST_P(GlideModule, AKnobThatMovesAddsNoBuzzNoClickAndNoBlowUp)
+{
+    archiveModuleSource source;
+    source.file = juce::File(TW_BUILT_MODULES_DIR).getChildFile(GetParam());
+    ASSERT_TRUE(source.file.existsAsFile()) << source.file.getFullPathName();
+    jSimpleArchive archive(source.file.getFullPathName());
+    auto meta = archive.loadXml("meta.xml");
+    ASSERT_NE(meta, nullptr);
+
+    jcEngineConfig cfg;
+    cfg.startThreads = true;
+    cfg.readOptionsFile = false;
+    cfg.createReverb = false;
+    engine = std::make_unique<jcEngine>(cfg);
+    engine->setAudioRunning(true);
+    engine->setSampleRate((float) rate);
+    engine->setMaximumBlockSize(block);
+    ASSERT_TRUE(engine->prepareEngine());
+    engine->setModuleSource(&source);
+    module = engine->insertModule(nullptr, meta->getStringAttribute("UUID"), 0, 1, {}, {}, -1, false, false);
+    ASSERT_NE(module, nullptr);
+    // a circuit program plays as its author compiled it
+    for (auto* circuit : module->getCircuits())
+        if (circuit->getTypeName() == "c_program")
+        {
+            ASSERT_EQ(compileCircuitProgram(*circuit), "Compilation successful!");
+        }
+
+    const auto knobs = faceKnobsOf(archive);
+    // a row of the table names a knob the module's face has
+    for (const auto& r : atOnce)
+        if (GetParam() == r.module)
+        {
+            EXPECT_TRUE(std::any_of(knobs.begin(), knobs.end(), [&](const faceKnob& k) { return k.name == r.knob; }))
+                << r.knob << " (" << r.why << ") is no knob of the face";
+        }
+    for (const auto& k : knobs)
+    {
+        const double middle = 0.5 * (k.low + k.high);
+        measures still[3] = { held(k, k.low), held(k, middle), held(k, k.high) };
+        double highEnergy = 0.0, largestStep = 0.0, peak = 0.0;
+        for (const auto& s : still)
+        {
+            ASSERT_TRUE(s.finite) << k.name << " held";
+            highEnergy = std::max(highEnergy, s.highEnergy);
+            largestStep = std::max(largestStep, s.largestStep);
+            peak = std::max(peak, s.peak);
+        }
+        const auto along = [&](double t) { return k.low + (k.high - k.low) * std::clamp(t, 0.0, 1.0); };
+        struct take
+        {
+            const char* how;
+            measures m;
+            bool stepped = false;
+        };
+        const take takes[] = {
+            { "glided over 2 s", moved(k, [&](int n) { return along((double) n / takeSamples); }) },
+            // up over 50 ms at each pluck's start, down over 50 ms half way through it
+            { "glided over 50 ms", moved(k,
+                                         [&](int n) {
+                                             const int at = n % pluckPeriod, half = pluckPeriod / 2;
+                                             const double fast = 0.05 * rate;
+                                             return at < half ? along(at / fast) : along(1.0 - (at - half) / fast);
+                                         }) },
+            { "stepped every 100 ms",
+              moved(k, [&](int n) { return (n / (int) (0.1 * rate)) % 2 == 0 ? k.high : k.low; }), true },
+        };
+        // Buzz: more than 10 dB above the held takes' energy above 12 kHz (or above a floor
+        // at -100 dBFS RMS over the take, where the held takes have next to none).
+        const double floorEnergy = 1e-10 * 2.0 * takeSamples;
+        const double buzzBound = std::max(highEnergy, floorEnergy) * 10.0;
+        // Click: a step against its surroundings 1.5 times the held takes' largest. The string
+        // repeats every half second, so the held takes have met every attack the moving ones
+        // meet; a glided knob plays settings between the held ones, and the clicks heard
+        // stand 2 times and more above the held takes' largest.
+        const double stepBound = 1.5 * largestStep;
+        const auto* steps = stepsAtOnce(GetParam(), k.name);
+        for (const auto& t : takes)
+        {
+            const auto& m = t.m;
+            ASSERT_TRUE(m.finite) << k.name << " " << t.how;
+            EXPECT_LE(m.peak, 4.0 * std::max(peak, 1e-5))
+                << k.name << " " << t.how << ": peak " << m.peak << " against " << peak << " held";
+            if (steps != nullptr && t.stepped)
+                continue;
+            EXPECT_LE(m.highEnergy, buzzBound)
+                << k.name << " " << t.how << ": buzz above 12 kHz, "
+                << 10.0 * std::log10(m.highEnergy / std::max(highEnergy, floorEnergy)) << " dB over the held takes";
+            EXPECT_LE(m.largestStep, stepBound) << k.name << " " << t.how << ": a click, largest step " << m.largestStep
+                                                << " of the level around it against " << largestStep << " held";
+        }
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.joinIntoString("\n");
+}
+
+std::vector<juce::String> shippedModules()
+{
+    std::vector<juce::String> names;
+    for (const auto& f : juce::File(TW_BUILT_MODULES_DIR).findChildFiles(juce::File::findFiles, false, "*.sa"))
+        names.push_back(f.getFileName());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SharedFolder, GlideModule, ::testing::ValuesIn(shippedModules()),
+    [](const ::testing::TestParamInfo<juce::String>& info) {
+        return info.param.upToLastOccurrenceOf(".", false, false).removeCharacters(" ").toStdString();
+    });
+}   // namespace
