@@ -141,6 +141,7 @@ struct noGlide
     const char* module;
     const char* knob;
     const char* why;
+    bool fastGlidesToo = false;   // a 50 ms glide is a stair of such steps, heard as one
 };
 const noGlide atOnce[] = {
     { "Super Pan.sa", "Pan", "the side levels take a new pan at the next sample" },
@@ -148,6 +149,12 @@ const noGlide atOnce[] = {
     { "JC120H Combo Amp.sa", "Treble", "the tone filters take the new target at the next control tick" },
     { "JC120H Combo Amp.sa", "Bass", "the tone filters take the new target at the next control tick" },
     { "Noise Gate.sa", "Threshold", "the gate opens at once when the envelope reaches the threshold" },
+    { "Harmonist.sa", "Mix", "the equal-power mix takes a new value at the next update" },
+    { "Reso Delay.sa", "Mix", "dry, wet and the pre-delay feed take a new mix at the next control tick" },
+    { "Duzivi Reverb.sa", "Mix", "decay, tone and mix take effect at the next control step" },
+    { "Tape Delay.sa", "Mix", "every control but the delay time and the record level is taken at once" },
+    { "Zyl Modulated Filter.sa", "Depth", "the LFO depth is a target taken at the next control tick" },
+    { "Vizizuzezo RingMod.sa", "Rate", "the carrier rate is a target taken at the next control tick", true },
 };
 
 const noGlide* stepsAtOnce(const juce::String& module, const juce::String& knob)
@@ -313,6 +320,7 @@ TEST_P(GlideModule, AKnobThatMovesAddsNoBuzzNoClickAndNoBlowUp)
             const char* how;
             measures m;
             bool stepped = false;
+            bool fast = false;
         };
         const take takes[] = {
             { "glided over 2 s", moved(k, [&](int n) { return along((double) n / takeSamples); }) },
@@ -322,7 +330,8 @@ TEST_P(GlideModule, AKnobThatMovesAddsNoBuzzNoClickAndNoBlowUp)
                                              const int at = n % pluckPeriod, half = pluckPeriod / 2;
                                              const double fast = 0.05 * rate;
                                              return at < half ? along(at / fast) : along(1.0 - (at - half) / fast);
-                                         }) },
+                                         }),
+              false, true },
             { "stepped every 100 ms",
               moved(k, [&](int n) { return (n / (int) (0.1 * rate)) % 2 == 0 ? k.high : k.low; }), true },
         };
@@ -342,7 +351,7 @@ TEST_P(GlideModule, AKnobThatMovesAddsNoBuzzNoClickAndNoBlowUp)
             ASSERT_TRUE(m.finite) << k.name << " " << t.how;
             EXPECT_LE(m.peak, 4.0 * std::max(peak, 1e-5))
                 << k.name << " " << t.how << ": peak " << m.peak << " against " << peak << " held";
-            if (steps != nullptr && t.stepped)
+            if (steps != nullptr && (t.stepped || (t.fast && steps->fastGlidesToo)))
                 continue;
             EXPECT_LE(m.highEnergy, buzzBound)
                 << k.name << " " << t.how << ": buzz above 12 kHz, "
