@@ -46,14 +46,15 @@ struct CloneStore : ::testing::Test
         httpReply reply;
         if (r.path.startsWith("/moldaven/v2/amp_clones/"))
         {
-            auto* clone = new juce::DynamicObject();
+            // held by reference counts: a reply that sends its own body drops them
+            juce::DynamicObject::Ptr clone = new juce::DynamicObject();
             if (fileUrlPath.isNotEmpty())
                 clone->setProperty("binary_url",
                                    fileUrlPath.startsWith("/") ? server->base() + fileUrlPath : fileUrlPath);
             clone->setProperty("display_name", displayName);
-            auto* root = new juce::DynamicObject();
-            root->setProperty("amp_clone", juce::var(clone));
-            reply.body = detailsBody.isNotEmpty() ? detailsBody : juce::JSON::toString(juce::var(root));
+            juce::DynamicObject::Ptr root = new juce::DynamicObject();
+            root->setProperty("amp_clone", juce::var(clone.get()));
+            reply.body = detailsBody.isNotEmpty() ? detailsBody : juce::JSON::toString(juce::var(root.get()));
         }
         else if (r.path.startsWith("/files/"))
         {
