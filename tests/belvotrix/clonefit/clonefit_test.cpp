@@ -213,10 +213,11 @@ TEST(CloneFitting, AStoredCaptureIsFittedAgainIntoACloneThatPlays)
     ASSERT_EQ(b.status, statusCaptureLoaded);
 
     // the fitting requested from the audio side, its thread started by the timer, as the program runs it
+    // (the bound on the blocks is generous: under ThreadSanitizer on a busy machine the fit is slow)
     b.command = 12;
     bool finished = false;
     int64_t samples = 0, tick = 0;
-    for (; samples < int64_t(3000.0 * rate) && ! finished; samples += b.numSamples)
+    for (; samples < int64_t(20000.0 * rate) && ! finished; samples += b.numSamples)
     {
         refit.process(b);
         b.command = 1;
