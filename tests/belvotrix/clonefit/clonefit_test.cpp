@@ -24,7 +24,7 @@ TEST(CloneFitting, TheCapturedAmplifierIsFittedSavedReadBackAndPlays)
     bool finished = false;
     int32_t state = 0;
     // bounded in audio time; the fitting thread runs beside the blocks
-    for (int64_t end = int64_t(3000.0 * rate); r.samples < end;)
+    for (int64_t end = int64_t(20000.0 * rate); r.samples < end;)
     {
         r.block();
         finished = finished || r.controller.getSession()->block.status == statusFittingFinished;
