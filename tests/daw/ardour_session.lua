@@ -31,18 +31,18 @@ if mode == "build" then
   local session = create_session(folder, name, 48000)
   if not session then error("Ardour could not create the session in " .. folder) end
   local procs = {}
-  for _, spec in ipairs({ { "mono", 1 }, { "stereo", 2 } }) do
-    local tracks = session:new_audio_track(spec[2], 2, nil, 1, spec[1], ARDOUR.PresentationInfo.max_order,
+  for _, layout in ipairs({ { "mono", 1 }, { "stereo", 2 } }) do
+    local tracks = session:new_audio_track(layout[2], 2, nil, 1, layout[1], ARDOUR.PresentationInfo.max_order,
                                            ARDOUR.TrackMode.Normal, true)
-    if tracks:size() ~= 1 then error("Ardour made no " .. spec[1] .. " track") end
+    if tracks:size() ~= 1 then error("Ardour made no " .. layout[1] .. " track") end
     local track = tracks:front()
     local proc = ARDOUR.LuaAPI.new_plugin(session, "Tarnwick", ARDOUR.PluginType.VST3, "")
     if proc:isnil() then error("Ardour does not know the VST3 plug-in Tarnwick") end
-    if not track:add_processor_by_index(proc, 0, nil, true) then error("the plug-in did not go on " .. spec[1]) end
+    if not track:add_processor_by_index(proc, 0, nil, true) then error("the plug-in did not go on " .. layout[1]) end
     local plugin = proc:to_insert():plugin(0)
     local preset = plugin:preset_by_label(label)
     if not preset or not preset.valid then error("Ardour lists no preset \"" .. label .. "\"") end
-    if not plugin:load_preset(preset) then error("Ardour could not load the preset on " .. spec[1]) end
+    if not plugin:load_preset(preset) then error("Ardour could not load the preset on " .. layout[1]) end
     procs[#procs + 1] = proc
     print("track " .. track:name() .. " inputs " .. track:n_inputs():n_audio() .. " preset " .. plugin:last_preset().label)
   end
