@@ -175,33 +175,9 @@ void BM_VorkDrivePedalMono48k(benchmark::State& state)
 }
 // The modulation models, one row each: time per stereo sample at 48 kHz
 // ("sec_per_sample"), run per sample as a module runs them.
-const char* const modulationTypes[] = {
-    "stone_phaser_VORK_circuit",
-    "mutron_phaser_VORK_circuit",
-    "univibe_phaser_VORK_circuit",
-    "zyl_modfilter_VORK_circuit",
-    "zyl_autowah_VORK_circuit",
-    "rotary_VORK_circuit",
-    "MorleyWah_circuit",
-    "VoxWah_circuit",
-    "GonkRingmod_circuit",
-    "vibratoVORK_circuit",
-    "StDoubler_circuit",
-    // modulation II
-    "pannerVORK_circuit",
-    "zylVibratoVORK_circuit",
-    "zylFlangerVORK_circuit",
-    "flangerVORK_circuit",
-    "MultiChorusVORK_circuit",
-    "Octaves_circuit",
-    "SmartHarmVORK_circuit",
-    "dim_chorus_VORK_circuit",
-    "DetuneVORK_circuit",
-};
-
 void BM_VorkModulationPerSample48k(benchmark::State& state)
 {
-    const char* type = modulationTypes[state.range(0)];
+    const char* type = vorkBench::modulationTypes[state.range(0)];
     state.SetLabel(type);
     registerAllCircuitTypes();
     std::unique_ptr<II_circuit> c(createCircuitFloat(type, 1, juce::ValueTree("circuit"), nullptr, nullptr));
@@ -264,7 +240,7 @@ BENCHMARK(BM_ZylReverbBlockStereo48k)->Arg(0)->Arg(4)->Arg(7);
 BENCHMARK(BM_ZylReverbPerSampleStereo48k);
 BENCHMARK(BM_ZylReverbRatioToJuceReverb);
 BENCHMARK(BM_VorkDrivePedalMono48k)->DenseRange(0, static_cast<int>(std::size(drivePedals)) - 1);
-BENCHMARK(BM_VorkModulationPerSample48k)->DenseRange(0, static_cast<int>(std::size(modulationTypes)) - 1);
+BENCHMARK(BM_VorkModulationPerSample48k)->DenseRange(0, static_cast<int>(std::size(vorkBench::modulationTypes)) - 1);
 BENCHMARK(BM_VorkDynamicsPerSampleStereo48k)
     ->ArgsProduct({ benchmark::CreateDenseRange(0, static_cast<int>(std::size(vorkDynamicsTypes)) - 1, 1), { 0, 1 } });
 BENCHMARK_MAIN();

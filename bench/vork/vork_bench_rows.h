@@ -18,8 +18,8 @@ inline constexpr const char* delayTypes[] = {
     "reso_delay_VORK_circuit",  "reverb11VORK_circuit",  "shimmerVORK_circuit",
 };
 
-// The modulation, dynamics, EQ and utility types, run as the delays are.
-inline constexpr const char* effectTypes[] = {
+// The modulation types, run as the delays are (and in stereo by bench_vork.cpp).
+inline constexpr const char* modulationTypes[] = {
     "stone_phaser_VORK_circuit",
     "mutron_phaser_VORK_circuit",
     "univibe_phaser_VORK_circuit",
@@ -40,6 +40,10 @@ inline constexpr const char* effectTypes[] = {
     "SmartHarmVORK_circuit",
     "DetuneVORK_circuit",
     "dim_chorus_VORK_circuit",
+};
+
+// The dynamics, EQ and utility types, run as the delays are.
+inline constexpr const char* dynamicsTypes[] = {
     "FeedbackGen_circuit",
     "Volume_circuit",
     "AcousticSimulator_circuit",
@@ -61,7 +65,8 @@ inline constexpr const char* effectTypes[] = {
 inline std::vector<const char*> perSampleTypes()
 {
     std::vector<const char*> v(std::begin(delayTypes), std::end(delayTypes));
-    v.insert(v.end(), std::begin(effectTypes), std::end(effectTypes));
+    v.insert(v.end(), std::begin(modulationTypes), std::end(modulationTypes));
+    v.insert(v.end(), std::begin(dynamicsTypes), std::end(dynamicsTypes));
     for (const auto& row : vorkDriveTypes())
         v.push_back(row.typeName);
     return v;
