@@ -44,20 +44,10 @@ inline constexpr const char* modulationTypes[] = {
 
 // The dynamics, EQ and utility types, run as the delays are.
 inline constexpr const char* dynamicsTypes[] = {
-    "FeedbackGen_circuit",
-    "Volume_circuit",
-    "AcousticSimulator_circuit",
-    "BassEQ_circuit",
-    "CrybabyWah_circuit",
-    "RossComp_circuit",
-    "DynIIICOMP_circuit",
-    "SideComp_circuit",
-    "AutoSwell_circuit",
-    "Gate_circuit",
-    "NoiseFilter_circuit",
-    "GraphicEQ_circuit",
-    "ParaEQVORK_circuit",
-    "DODEnvFilter_circuit",
+    "FeedbackGen_circuit", "Volume_circuit",       "AcousticSimulator_circuit", "BassEQ_circuit",
+    "CrybabyWah_circuit",  "RossComp_circuit",     "DynIIICOMP_circuit",        "SideComp_circuit",
+    "AutoSwell_circuit",   "Gate_circuit",         "NoiseFilter_circuit",       "GraphicEQ_circuit",
+    "ParaEQVORK_circuit",  "DODEnvFilter_circuit",
 };
 
 // Every type the per-sample benchmark runs: the delays, the effects, and every drive pedal
