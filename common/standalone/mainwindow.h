@@ -168,6 +168,9 @@ public:
     gigPanel& getGigPanel() { return *panel; }
     juce::File getGigFolder() const;
 
+    // Sizes the window to its editor within the screen's work area; the editor scrolls when larger.
+    void fitToScreen();
+
 private:
     void timerCallback() override;
 
@@ -176,6 +179,7 @@ private:
     juce::AudioDeviceManager& deviceManager;
     juce::File stateFolder;
     juce::Component* content = nullptr;
+    juce::Viewport scroller;
     std::unique_ptr<gigPanel> panel;
     bool gigMode = false;
     int gigTopOffset = 0;

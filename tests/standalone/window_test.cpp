@@ -76,6 +76,38 @@ TEST_F(mainWindow, ShowsTheEditorWithTheMenusOfTheProgram)
         EXPECT_TRUE(menuItemEnabled(id == 1 ? 0 : 1, id)) << id;
 }
 
+TEST_F(mainWindow, AnEditorLargerThanTheScreenScrollsInsideAWindowThatFitsIt)
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE(display, nullptr) << "the test needs a display";
+    const auto area = display->userArea;
+    // as the editor at a GUI scale the screen cannot hold
+    editor->setSize(area.getWidth() + 700, area.getHeight() + 500);
+    window->setGigMode(false);
+    juce::BorderSize<int> frame;
+    if (auto* peer = window->getPeer())
+        if (const auto known = peer->getFrameSizeIfPresent())
+            frame = *known;
+    EXPECT_TRUE(area.contains(frame.addedTo(window->getScreenBounds())))
+        << window->getScreenBounds().toString() << " on " << area.toString();
+    auto* viewport = dynamic_cast<juce::Viewport*>(window->getContentComponent());
+    ASSERT_NE(viewport, nullptr) << "the editor cannot scroll";
+    ASSERT_NE(viewport->getViewedComponent(), nullptr);
+    EXPECT_EQ(viewport->getViewedComponent()->getWidth(), editor->getWidth());
+    EXPECT_EQ(viewport->getViewedComponent()->getHeight(), editor->getHeight());
+    // every corner of the editor can be scrolled into view
+    viewport->setViewPosition(editor->getWidth(), editor->getHeight());
+    EXPECT_EQ(viewport->getViewArea().getBottomRight(), juce::Point<int>(editor->getWidth(), editor->getHeight()));
+    viewport->setViewPosition(0, 0);
+    EXPECT_EQ(viewport->getViewArea().getTopLeft(), juce::Point<int>(0, 0));
+
+    // an editor that fits shows whole, without scroll bars
+    editor->setSize(area.getWidth() / 2, area.getHeight() / 2);
+    window->setGigMode(false);
+    EXPECT_EQ(window->getContentComponent()->getWidth(), editor->getWidth());
+    EXPECT_EQ(window->getContentComponent()->getHeight(), editor->getHeight());
+}
+
 TEST_F(mainWindow, GigModeNeedsRunningAudio)
 {
     processor->releaseResources();

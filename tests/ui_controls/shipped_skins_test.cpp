@@ -342,3 +342,114 @@ TEST(shippedSkins, ChainOfFivePedalsDrawsWhereItsSkinsSay)
         EXPECT_EQ(picker->selected, 1);
     }
 }
+
+namespace
+{
+// Counts the children that come and go on the view the bubbles live on.
+struct childWatch : juce::ComponentListener
+{
+    int changes = 0;
+    void componentChildrenChanged(juce::Component&) override { ++changes; }
+};
+
+juce::MouseEvent walkEvent(juce::Component& c, juce::Point<int> at, juce::ModifierKeys mods)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at.toFloat(), mods, 1.0f, 0.0f, 0.0f,
+                            0.0f, 0.0f, &c, &c, now, at.toFloat(), now, 1, false);
+}
+
+// Every control of a loaded skin: the pointer enters, moves, rests, presses, drags, lets go, wheels
+// and leaves. A pointer at rest must change nothing on the view (a bubble deleted and made again
+// on every move keeps the message thread busy for ever), each control's walk with its messages
+// must end within 2 s, and every shown control must lie inside its panel.
+void walkEveryControl(jControlPanel& panel, juce::Component& host, const juce::String& where)
+{
+    childWatch watch;
+    host.addComponentListener(&watch);
+    int walked = 0;
+    for (auto* c : panel.getControls())
+    {
+        if (c == nullptr || ! c->isVisible())
+            continue;
+        const auto name =
+            where + " " + c->getComponentID() + " " + c->getMapName(0) + " at " + c->getBounds().toString();
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(panel.getLocalBounds().contains(c->getBounds())) << "outside its panel";
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        ++walked;
+        std::vector<juce::Point<int>> rests { c->getLocalBounds().getCentre(), { 1, 1 } };
+        if (auto* cab = dynamic_cast<jControlCab*>(c))
+            for (const auto& [number, p] : cab->getPositions())
+                rests.push_back({ (int) p.x, (int) p.y });
+        c->mouseEnter(walkEvent(*c, rests[0], {}));
+        for (const auto& at : rests)
+        {
+            c->mouseMove(walkEvent(*c, at, {}));
+            const int before = watch.changes;
+            c->mouseMove(walkEvent(*c, at, {}));
+            EXPECT_EQ(watch.changes, before) << "a move at rest at " << at.toString() << " changed the view";
+        }
+        const auto centre = rests[0];
+        c->mouseDown(walkEvent(*c, centre, juce::ModifierKeys::leftButtonModifier));
+        c->mouseDrag(walkEvent(*c, centre + juce::Point<int>(4, -6), juce::ModifierKeys::leftButtonModifier));
+        c->mouseDrag(walkEvent(*c, centre + juce::Point<int>(-3, 5), juce::ModifierKeys::leftButtonModifier));
+        c->mouseUp(walkEvent(*c, centre, {}));
+        juce::MouseWheelDetails wheel { 0.0f, 0.25f, false, false, false };
+        c->mouseWheelMove(walkEvent(*c, centre, {}), wheel);
+        c->mouseExit(walkEvent(*c, { -5, -5 }, {}));
+        pumpMessages();
+        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - started, 2000.0) << "the message thread did not come back";
+    }
+    host.removeComponentListener(&watch);
+    EXPECT_GT(walked, 0) << where << ": no control to walk over";
+}
+}   // namespace
+
+TEST(shippedSkins, ThePointerWalksOverEveryControlOfEveryModuleSkin)
+{
+    ensureSharedFolder();
+    const auto files = moduleArchives();
+    ASSERT_FALSE(files.isEmpty()) << sharedFolder.getFullPathName();
+    const auto cabinets =
+        sharedFolder.getChildFile("composite ir/cabs").findChildFiles(juce::File::findDirectories, false);
+    ASSERT_FALSE(cabinets.isEmpty());
+    for (const auto& file : files)
+        for (const char* name : { "gui_pedal.xml", "gui_rack.xml" })
+        {
+            moduleChain c(file, 1.0);
+            juce::Component host;
+            host.setSize(2000, 1200);
+            auto panel = std::make_unique<recordingPanel>(&host, &c.module);
+            ASSERT_TRUE(panel->loadSkinFile(name)) << file.getFileName() << " " << name;
+            host.addAndMakeVisible(*panel);
+            panel->setTopLeftPosition(10, 10);
+            panel->answers["jControl|Position"] = 1;
+            // a picker with a cabinet shows its recording positions
+            for (auto* control : panel->getControls())
+                if (auto* cab = dynamic_cast<jControlCab*>(control))
+                {
+                    cab->setMappedValue(cab->getMapName(0), cabinets[0].getFileName());
+                    rendered(*cab);
+                }
+            host.setVisible(true);
+            walkEveryControl(*panel, host, file.getFileName() + " " + name);
+        }
+}
+
+TEST(shippedSkins, ThePointerWalksOverEveryControlOfEveryGuiSkin)
+{
+    ensureSharedFolder();
+    guiChain gui;
+    ASSERT_TRUE(gui.product.isValid() && gui.shared.isValid());
+    for (const auto& [name, text] : twskin::guiSkins())
+    {
+        juce::Component host;
+        host.setSize(2400, 1600);
+        auto panel = std::make_unique<recordingPanel>(&host, &gui.product);
+        ASSERT_TRUE(panel->loadSkinFile(name)) << name;
+        host.addAndMakeVisible(*panel);
+        host.setVisible(true);
+        walkEveryControl(*panel, host, name);
+    }
+}

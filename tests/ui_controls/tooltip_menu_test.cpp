@@ -79,6 +79,13 @@ TEST_F(tipTest, TipformatCases)
         k->setMappedValue("K", c.value);
         EXPECT_EQ(k->computeTooltipText(), juce::String(c.expected));
     }
+    // An empty value still shows the skin's words; only an undefined one has none.
+    auto* k = build("<jControlFilmstrip filmstrip_p=\"k\" MapName=\"K\" tipformat=\"Mode\"/>");
+    ASSERT_NE(k, nullptr);
+    k->getEntries()[0].value = juce::var();
+    EXPECT_EQ(k->computeTooltipText(), "Mode");
+    k->getEntries()[0].value = juce::var::undefined();
+    EXPECT_EQ(k->computeTooltipText(), "");
 }
 
 TEST_F(tipTest, SingleTextForButtonsAndNotificationsAsDetail)
@@ -230,4 +237,54 @@ TEST_F(tipTest, OneContextMenuAtATime)
     EXPECT_FALSE(jControl::isContextMenuOpen());
     EXPECT_EQ(a->getBubble(), nullptr);
     EXPECT_TRUE(f.panel->said.isEmpty());
+}
+
+TEST_F(tipTest, APickersHelpTextStaysWhileThePointerRestsOnAPosition)
+{
+    auto& p = f.build(panelSkin("<jControlCab x=\"10\" y=\"10\" MapName=\"CAB\" MapName2nd=\"REC\" bUseInfo2=\"1\"/>",
+                                "cx=\"1200\" cy=\"400\""));
+    auto* cab = f.control<jControlCab>(0);
+    ASSERT_NE(cab, nullptr);
+    p.answers["jControl|REC"] = 1;
+    cab->setMappedValue("CAB", "4x12 Closed");
+    rendered(*cab);
+    ASSERT_EQ(cab->getPositions().size(), 3u);
+    const auto& dot = cab->getPositions().at(2);
+    const juce::Point<int> at((int) dot.x, (int) dot.y);
+    // The help text and the value tooltip both answer the same move: the help must survive it, or
+    // every move deletes and recreates the bubble (and each deletion sends the next move).
+    cab->mouseMove(mouseEvent(*cab, at, {}));
+    auto* first = cab->getBubble();
+    ASSERT_NE(first, nullptr) << "the value tooltip closed the position's help";
+    EXPECT_TRUE(first->getText().getText().startsWith("Click to select recording position:"));
+    EXPECT_TRUE(first->getText().getText().endsWith(dot.name));
+    cab->mouseMove(mouseEvent(*cab, at, {}));
+    EXPECT_EQ(cab->getBubble(), first) << "a move over the same position keeps its bubble";
+    // Beside every dot the help closes.
+    cab->mouseMove(mouseEvent(*cab, { 1, 1 }, {}));
+    EXPECT_EQ(cab->getBubble(), nullptr);
+}
+
+TEST_F(tipTest, AControlsMenuOpensAtThePointer)
+{
+    f.build(panelSkin("<jControlFilmstrip x=\"50\" y=\"50\" filmstrip_p=\"k\" MapName=\"A\" fMin=\"0\" fMax=\"1\"/>"));
+    auto* a = f.panel->findControl("A");
+    ASSERT_NE(a, nullptr);
+    const int before = juce::Desktop::getInstance().getNumComponents();
+    const juce::Point<int> click(20, 24);
+    a->mouseDown(mouseEvent(*a, click, rightButton()));
+    ASSERT_TRUE(jControl::isContextMenuOpen());
+    juce::Component* window = nullptr;
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* c = juce::Desktop::getInstance().getComponent(i); c != nullptr && i >= before)
+            window = c;
+    ASSERT_NE(window, nullptr) << "no menu window opened";
+    const auto pointer = a->localPointToGlobal(click);
+    const auto corner = window->getScreenPosition();
+    // At the pointer, not below the control's corner (50, 82).
+    EXPECT_LE(std::abs(corner.x - pointer.x), 3) << corner.toString() << " vs " << pointer.toString();
+    EXPECT_LE(std::abs(corner.y - pointer.y), 3) << corner.toString() << " vs " << pointer.toString();
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpMessages();
+    EXPECT_FALSE(jControl::isContextMenuOpen());
 }

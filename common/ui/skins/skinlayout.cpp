@@ -455,7 +455,11 @@ juce::String pedalSkin(const juce::String& title, const std::vector<skinControl>
     const int rows = countRows(controls, pedalColumns);
     panelRoot(root, rows <= pedalMaxRows ? pedalBackground(rows) : juce::String(), pedalWidth, pedalHeight(rows),
               palette::panelBottom);
-    addLabel(root, title, pedalWidth / 2, (headerHeight - titleSize) / 2 - 1, titleSize, palette::text, true);
+    // a long module name gets a smaller type rather than running past the pedal's edges
+    int size = titleSize;
+    while (size > 8 && estimatedWidth(title, size, true) > (double) (pedalWidth - 2 * margin))
+        --size;
+    addLabel(root, title, pedalWidth / 2, (headerHeight - size) / 2 - 1, size, palette::text, true);
     placeControls(root, controls, pedalColumns, margin, headerHeight + margin);
     const int footer = headerHeight + margin + rows * cellHeight;
     addLamp(root, "MODULE_ENABLE", (pedalWidth - ledSize) / 2, footer);
