@@ -81,6 +81,16 @@ struct moduleDefinition
     std::vector<internalParameter> internal = {};
 };
 
+// A table row with its face and internal parameters (the rows are aggregates that leave out
+// the trailing fields a module does not use).
+inline moduleDefinition withFace(moduleDefinition m, std::vector<faceControl> face,
+                                 std::vector<internalParameter> internal = {})
+{
+    m.face = std::move(face);
+    m.internal = std::move(internal);
+    return m;
+}
+
 // The module's default state: one "circuit" child per circuit with defaults, and
 // the automation map.
 juce::ValueTree defaultState(const moduleDefinition& m);
