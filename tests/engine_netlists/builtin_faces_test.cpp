@@ -83,7 +83,8 @@ double transformed(const juce::String& expression, double x)
 // without declarations reports.
 bool declaresRanges(const std::vector<ParameterInfo>& list)
 {
-    return std::any_of(list.begin(), list.end(), [](const ParameterInfo& p) { return p.minValue != 0.0 || p.maxValue != 1.0; });
+    return std::any_of(list.begin(), list.end(),
+                       [](const ParameterInfo& p) { return p.minValue != 0.0 || p.maxValue != 1.0; });
 }
 
 bool isIntegerName(const juce::String& parameter)
@@ -101,7 +102,8 @@ class ShippedFace : public ::testing::TestWithParam<juce::String>
 protected:
     void SetUp() override
     {
-        setAttentionTestHook([this](const jAttentionRequest& r, std::function<void(bool)>) { messages.add(r.message); });
+        setAttentionTestHook(
+            [this](const jAttentionRequest& r, std::function<void(bool)>) { messages.add(r.message); });
         registerAllCircuitTypes();
         setSimulatorBackend(nullptr);
         setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
@@ -164,8 +166,8 @@ TEST_P(ShippedFace, ReachesTheWholeModelAndPlays)
         const bool ranges = declaresRanges(model);
         for (const auto& m : map)
         {
-            const auto control = std::find_if(controls.begin(), controls.end(),
-                                              [&](const skinControl& c) { return c.name == m.value; });
+            const auto control =
+                std::find_if(controls.begin(), controls.end(), [&](const skinControl& c) { return c.name == m.value; });
             if (control == controls.end())
                 continue;
             onFace.add(m.circuitPath);
@@ -242,8 +244,9 @@ std::vector<juce::String> shippedModules()
     return names;
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedFolder, ShippedFace, ::testing::ValuesIn(shippedModules()),
-                         [](const ::testing::TestParamInfo<juce::String>& info) {
-                             return info.param.upToLastOccurrenceOf(".", false, false).removeCharacters(" ").toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    SharedFolder, ShippedFace, ::testing::ValuesIn(shippedModules()),
+    [](const ::testing::TestParamInfo<juce::String>& info) {
+        return info.param.upToLastOccurrenceOf(".", false, false).removeCharacters(" ").toStdString();
+    });
 }   // namespace faces
