@@ -343,6 +343,7 @@ TEST(shippedSkins, ChainOfFivePedalsDrawsWhereItsSkinsSay)
     }
 }
 
+<<<<<<< HEAD
 namespace
 {
 // Counts the children that come and go on the view the bubbles live on.
@@ -451,5 +452,78 @@ TEST(shippedSkins, ThePointerWalksOverEveryControlOfEveryGuiSkin)
         host.addAndMakeVisible(*panel);
         host.setVisible(true);
         walkEveryControl(*panel, host, name);
+=======
+// The faces the module tables declare, side by side at 1.5x as the chain shows them: written for
+// review, then checked against each archive's declaration: every declared control is on the
+// panel under its name, with its label drawn, a selector stepping over every value.
+TEST(shippedSkins, DeclaredFacesShowEveryControlByName)
+{
+    ensureSharedFolder();
+    const auto modules = sharedFolder.getChildFile("modules");
+    const juce::File chain[] = { modules.getChildFile("GK400RB Bass Amp.sa"), modules.getChildFile("Duzivi Reverb.sa"),
+                                 modules.getChildFile("Pitch Delay.sa"), modules.getChildFile("Reso Delay.sa") };
+    const double scale = 1.5;
+    juce::Component host;
+    setGuiScaling(&host, scale);
+    std::vector<std::unique_ptr<moduleChain>> archives;
+    std::vector<std::unique_ptr<recordingPanel>> panels;
+    const int gap = 12;
+    int x = 0;
+    for (const auto& file : chain)
+    {
+        ASSERT_TRUE(file.existsAsFile()) << file.getFullPathName();
+        archives.push_back(std::make_unique<moduleChain>(file, scale));
+        auto panel = std::make_unique<recordingPanel>(&host, &archives.back()->module);
+        EXPECT_TRUE(panel->loadSkinFile("gui_pedal.xml")) << file.getFileName();
+        panel->setTopLeftPosition(x + gap, gap);
+        x += panel->getWidth() + gap;
+        host.addAndMakeVisible(*panel);
+        panels.push_back(std::move(panel));
+    }
+    int height = 0;
+    for (const auto& p : panels)
+        height = juce::jmax(height, p->getBottom() + gap);
+    host.setSize(x + gap, height);
+    for (auto& p : panels)
+        p->setMappedValue("MODULE_ENABLE", 1);
+    const auto shot = snapshot(host);
+    const auto out = juce::File(TW_UI_SCREENSHOT_DIR);
+    out.createDirectory();
+    EXPECT_TRUE(saveImageToFile(shot, out.getChildFile("declared_faces_x1.5.png").getFullPathName()));
+
+    for (size_t i = 0; i < panels.size(); ++i)
+    {
+        SCOPED_TRACE(chain[i].getFileName().toStdString());
+        auto face = archives[i]->module.loadXml("face.xml");
+        ASSERT_NE(face, nullptr);
+        auto tree = skin(archives[i]->module, "gui_pedal.xml");
+        ASSERT_NE(tree, nullptr);
+        juce::StringArray labels;
+        for (auto* e : tree->getChildWithTagNameIterator("jControlTextLabel"))
+            labels.add(e->getStringAttribute("cTopLabel"));
+        int declared = 0;
+        for (auto* c : face->getChildWithTagNameIterator("control"))
+        {
+            const auto name = c->getStringAttribute("control");
+            ++declared;
+            auto* control = panels[i]->findControl(name);
+            ASSERT_NE(control, nullptr) << name;
+            EXPECT_TRUE(labels.contains(name)) << name << " has no label";
+            // inside its panel and drawn (the knob's lit pointer or the switch)
+            EXPECT_TRUE(panels[i]->getLocalBounds().contains(control->getBounds())) << name;
+            EXPECT_GT(countPixels(shot, control->getBounds() + panels[i]->getPosition(),
+                                  [](juce::Colour p) { return p.getBrightness() > 0.5f; }),
+                      3)
+                << name;
+            if (c->getStringAttribute("kind") == "selector")
+            {
+                const auto names = juce::StringArray::fromTokens(c->getStringAttribute("names"), "|", "");
+                const auto& e = control->getEntries()[0];
+                EXPECT_EQ(e.iMax - e.iMin + 1, names.size()) << name;
+                EXPECT_EQ(e.iMin, c->getIntAttribute("min")) << name;
+            }
+        }
+        EXPECT_GT(declared, 3);
+>>>>>>> w66a
     }
 }

@@ -1,6 +1,7 @@
 #include "tests/ui_controls/controlTestSupport.h"
 #include "common/ui/controls/contextmenu.h"
 #include "common/ui/controls/jBubbleMessageComponent.h"
+#include "common/ui/skins/skinstyle.h"
 
 namespace
 {
@@ -287,4 +288,57 @@ TEST_F(tipTest, AControlsMenuOpensAtThePointer)
     juce::PopupMenu::dismissAllActiveMenus();
     pumpMessages();
     EXPECT_FALSE(jControl::isContextMenuOpen());
+}
+
+// A generated module face shows each knob's value in its unit over the range the module
+// declares, and each selector's value by its name.
+TEST_F(tipTest, GeneratedFaceShowsUnitsAndValueNames)
+{
+    twskin::skinControl gain;
+    gain.mapName = "Gain";
+    gain.unit = "dB";
+    gain.shownMin = -24.0;
+    gain.shownMax = 0.0;
+    twskin::skinControl time;
+    time.mapName = "Time";
+    time.min = 1.0;
+    time.max = 2000.0;
+    time.unit = "ms";
+    twskin::skinControl key;
+    key.mapName = "Key";
+    key.type = twskin::skinControl::selector;
+    key.min = 1.0;
+    key.max = 3.0;
+    key.names = { "C", "C#", "D" };
+    const auto skin = juce::parseXML(twskin::pedalSkin("Face", { gain, time, key }));
+    ASSERT_NE(skin, nullptr);
+    juce::String knobs;
+    for (auto* e : skin->getChildWithTagNameIterator("jControlFilmstrip"))
+    {
+        e->setAttribute("filmstrip_p", "k");
+        knobs << e->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    }
+    f.build(panelSkin(knobs, "cx=\"1200\" cy=\"400\""));
+    ASSERT_EQ(f.panel->getControls().size(), 3u);
+    struct tipCase
+    {
+        int control;
+        juce::var value;
+        const char* expected;
+    };
+    const tipCase cases[] = {
+        { 0, 0.5, "Gain^-12.0 dB" }, { 0, 1.0, "Gain^0.0 dB" }, { 1, 350.0, "Time^350 ms" },
+        { 2, 1, "Key^C" },           { 2, 3, "Key^D" },
+    };
+    for (const auto& c : cases)
+    {
+        auto* k = f.control<jControlFilmstrip>(c.control);
+        ASSERT_NE(k, nullptr);
+        k->setMappedValue(k->getMapName(0), c.value);
+        EXPECT_EQ(k->computeTooltipText(), juce::String(c.expected)) << c.control;
+    }
+    // the selector steps over every value and no further
+    auto* selector = f.control<jControlFilmstrip>(2);
+    EXPECT_EQ(selector->getEntries()[0].iMin, 1);
+    EXPECT_EQ(selector->getEntries()[0].iMax, 3);
 }

@@ -1,5 +1,7 @@
 #include "common/ui/skins/skinstyle.h"
 
+#include <cmath>
+
 namespace twskin
 {
 namespace
@@ -81,6 +83,17 @@ void addLamp(juce::XmlElement& root, const juce::String& mapName, int x, int y)
     l->setAttribute("iTimer", 100);
 }
 
+// A knob's value in its unit, with as many decimals as its span needs.
+juce::String valueFormat(const skinControl& c)
+{
+    const double lo = c.shownMin != c.shownMax ? c.shownMin : c.min, hi = c.shownMin != c.shownMax ? c.shownMax : c.max;
+    const double span = std::abs(hi - lo);
+    const juce::String digits = span >= 100.0 ? "%.0f" : span >= 10.0 ? "%.1f" : "%.2f";
+    if (c.unit.isEmpty())
+        return digits;
+    return digits + " " + c.unit.replace("%", "%%");
+}
+
 int columnsOf(const skinControl& c)
 {
     return c.type == skinControl::cabinet || c.type == skinControl::microphone || c.type == skinControl::clone
@@ -131,7 +144,30 @@ void placeControls(juce::XmlElement& root, const std::vector<skinControl>& contr
                 k->setAttribute("fMin", c.min);
                 k->setAttribute("fMax", c.max);
                 k->setAttribute("fInitialValue", c.initial);
-                k->setAttribute("tipformat", c.mapName + "^%.2f");
+                if (c.shownMin != c.shownMax)
+                {
+                    k->setAttribute("fTipMin", c.shownMin);
+                    k->setAttribute("fTipMax", c.shownMax);
+                }
+                k->setAttribute("tipformat", c.mapName + "^" + valueFormat(c));
+                break;
+            }
+            case skinControl::selector:
+            {
+                // a stepped knob: a click steps on, a drag reaches every value, the tip names it
+                auto* k = root.createNewChildElement("jControlFilmstrip");
+                k->setAttribute("x", x + (w - knobSize) / 2);
+                k->setAttribute("y", y);
+                k->setAttribute("filmstrip_p", assets::knob);
+                k->setAttribute("MapName", c.mapName);
+                k->setAttribute("iMin", (int) c.min);
+                k->setAttribute("iMax", (int) c.max);
+                k->setAttribute("iInitialValue", (int) c.initial);
+                juce::StringArray tips;
+                for (int v = 0; v <= (int) c.max; ++v)
+                    tips.add(v < (int) c.min ? juce::String() : c.mapName + "^" + c.names[v - (int) c.min]);
+                k->setAttribute("tipformat", c.mapName);
+                k->setAttribute("tipformat_integer", tips.joinIntoString("\n"));
                 break;
             }
             case skinControl::toggle:
