@@ -29,6 +29,37 @@ struct automationEntry
     int type;
 };
 
+// A control on the module's face, declared once: the circuit parameter it drives, its kind,
+// and the range the parameter receives in its own unit (after the circuit's transformation:
+// with one, the control runs 0..1 and min/max are the expression's values at 0 and 1).
+// A selector's values run min, min+1, .. max, named in order by `names`.
+struct faceControl
+{
+    enum kind
+    {
+        knob,
+        toggle,
+        selector,
+        cabinet,
+        microphone,
+        clone
+    };
+    juce::String parameter;   // the circuit parameter
+    juce::String control;     // the module control (map name) and its label
+    kind type = knob;
+    double min = 0.0, max = 1.0;
+    juce::String unit = {};         // "dB", "Hz", "ms", "%", "s", "x", "" (plain number)
+    juce::StringArray names = {};   // a selector's value names
+    int circuit = 0;                // index into the module's circuits
+};
+
+// A model parameter that has no control on the unit's panel: set by the default state only.
+struct internalParameter
+{
+    juce::String parameter, reason;
+    int circuit = 0;
+};
+
 struct moduleDefinition
 {
     juce::String file;   // relative to the modules folder
@@ -44,6 +75,10 @@ struct moduleDefinition
     juce::String viewControls = {};
     // Further text entries of the archive (name, text), such as a circuit's C program.
     std::vector<std::pair<juce::String, juce::String>> files = {};
+    // The face, in order; a declared control joins its circuit's parameter map. Every model
+    // parameter is either here or in `internal`.
+    std::vector<faceControl> face = {};
+    std::vector<internalParameter> internal = {};
 };
 
 // The module's default state: one "circuit" child per circuit with defaults, and
