@@ -7,6 +7,8 @@
 #include "common/circuiteditor/programcircuit.h"
 #include "common/engine/jParamThread.h"
 #include "common/engine/moduleCatalogue.h"
+#include "common/amps/moldaven/MoldavenAmp.h"
+#include "common/amps/moldaven/MoldavenCatalogue.h"
 #include "common/circuits/circuitRegistry.h"
 #include "common/engine/jcEngine.h"
 #include "common/spice/analysis/netlistanalyses.h"
@@ -262,6 +264,28 @@ TEST(CircuitVersions, NoneIsLaterThanTheBuildDate)
     {
         EXPECT_TRUE(r.version.length() == 6 && r.version.containsOnly("0123456789")) << r.typeName << " " << r.version;
         EXPECT_LE(r.version.compare(moduleCatalogue::buildDate), 0) << r.typeName << " " << r.version;
+    }
+}
+
+// A Moldaven amplifier's face carries the built-in spring reverb of the amps that have one.
+TEST(MoldavenFaces, TheSpringReverbIsOnThePanel)
+{
+    for (const auto& e : moldaven::catalogue)
+    {
+        const auto file = juce::File(TW_BUILT_MODULES_DIR)
+                              .getChildFile(juce::String(e.displayName).replaceCharacter('-', ' ') + ".sa");
+        ASSERT_TRUE(file.existsAsFile()) << file.getFullPathName();
+        jSimpleArchive archive(file.getFullPathName());
+        juce::StringArray mapped;
+        if (auto xml = archive.loadXml("circuitnetwork.xml"))
+            for (auto* circuit : xml->getChildIterator())
+                if (auto* map = circuit->getChildByName("parametermap"))
+                    for (int i = 0; i < map->getNumAttributes(); ++i)
+                        mapped.add(map->getAttributeName(i));
+        auto core = std::make_unique<moldaven::MoldavenAmp<float>>();
+        core->selectModel(e.modelId);
+        if (core->springReverbOn)
+            EXPECT_TRUE(mapped.contains("fQEVReverb")) << e.displayName << ": its reverb has no control";
     }
 }
 
