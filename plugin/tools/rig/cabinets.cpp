@@ -321,6 +321,14 @@ moduleDefinition cabinetModule()
           "cab_name=4x12_Closed mike_name=Dynamic_57 cab_recording=0 mike_offaxis=0 mike_inches=2 "
           "iDoEnableHorn=0" }
     };
+    // the cabinet and the microphone chosen by name among the shipped items, in their sort order
+    juce::StringArray cabs, mikes;
+    for (const auto& n : cabinetNames())
+        cabs.add(n);
+    for (const auto& n : microphoneNames())
+        mikes.add(n);
+    m.face = { { "cab_name", "Cabinet", faceControl::cabinet, 0.0, (double) cabs.size() - 1, "", cabs },
+               { "mike_name", "Microphone", faceControl::microphone, 0.0, (double) mikes.size() - 1, "", mikes } };
     return m;
 }
 }   // namespace rig
