@@ -6,6 +6,10 @@
 #include "common/archive/sharedfolder.h"
 #include "common/circuiteditor/programcircuit.h"
 #include "common/engine/jParamThread.h"
+#include "common/engine/moduleCatalogue.h"
+#include "common/amps/moldaven/MoldavenAmp.h"
+#include "common/amps/moldaven/MoldavenCatalogue.h"
+#include "common/circuits/circuitRegistry.h"
 #include "common/engine/jcEngine.h"
 #include "common/spice/analysis/netlistanalyses.h"
 #include "common/spice/bridge/spicebridge.h"
@@ -284,6 +288,61 @@ TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
             << ", pluck " << pluck << " dB";
         if (selector)
             module->handleGuiMessage(c.name, before, false);
+    }
+}
+
+// The catalogue lists a module only when every circuit type it names is registered with a
+// version not later than the program's build date: a shipped module the catalogue refuses
+// is dropped from presets and plays nothing.
+TEST_P(BuiltInModule, TheCatalogueAcceptsIt)
+{
+    jSimpleArchive archive(juce::File(TW_BUILT_MODULES_DIR).getChildFile(GetParam()).getFullPathName());
+    juce::String error;
+    EXPECT_TRUE(moduleCatalogue::isCompatible(archive, &error)) << error;
+    EXPECT_TRUE(error.isEmpty()) << error;
+    auto xml = archive.loadXml("circuitnetwork.xml");
+    ASSERT_NE(xml, nullptr);
+    for (auto* c : xml->getChildWithTagNameIterator("circuit"))
+    {
+        const auto type = c->getStringAttribute("stockname");
+        const auto version = getCircuitVersion(type);
+        EXPECT_NE(version, "000000") << type << ": not a registered circuit type";
+        EXPECT_LE(version.compare(moduleCatalogue::buildDate), 0) << type << " " << version;
+    }
+}
+
+// Every registered circuit type carries a six-digit date that is not later than the build.
+TEST(CircuitVersions, NoneIsLaterThanTheBuildDate)
+{
+    registerAllCircuitTypes();
+    const auto& records = circuitRegistry::instance().getRecords();
+    ASSERT_FALSE(records.empty());
+    for (const auto& r : records)
+    {
+        EXPECT_TRUE(r.version.length() == 6 && r.version.containsOnly("0123456789")) << r.typeName << " " << r.version;
+        EXPECT_LE(r.version.compare(moduleCatalogue::buildDate), 0) << r.typeName << " " << r.version;
+    }
+}
+
+// A Moldaven amplifier's face carries the built-in spring reverb of the amps that have one.
+TEST(MoldavenFaces, TheSpringReverbIsOnThePanel)
+{
+    for (const auto& e : moldaven::catalogue)
+    {
+        const auto file = juce::File(TW_BUILT_MODULES_DIR)
+                              .getChildFile(juce::String(e.displayName).replaceCharacter('-', ' ') + ".sa");
+        ASSERT_TRUE(file.existsAsFile()) << file.getFullPathName();
+        jSimpleArchive archive(file.getFullPathName());
+        juce::StringArray mapped;
+        if (auto xml = archive.loadXml("circuitnetwork.xml"))
+            for (auto* circuit : xml->getChildIterator())
+                if (auto* map = circuit->getChildByName("parametermap"))
+                    for (int i = 0; i < map->getNumAttributes(); ++i)
+                        mapped.add(map->getAttributeName(i));
+        auto core = std::make_unique<moldaven::MoldavenAmp<float>>();
+        core->selectModel(e.modelId);
+        if (core->springReverbOn)
+            EXPECT_TRUE(mapped.contains("fQEVReverb")) << e.displayName << ": its reverb has no control";
     }
 }
 
