@@ -343,7 +343,6 @@ TEST(shippedSkins, ChainOfFivePedalsDrawsWhereItsSkinsSay)
     }
 }
 
-<<<<<<< HEAD
 namespace
 {
 // Counts the children that come and go on the view the bubbles live on.
@@ -452,7 +451,9 @@ TEST(shippedSkins, ThePointerWalksOverEveryControlOfEveryGuiSkin)
         host.addAndMakeVisible(*panel);
         host.setVisible(true);
         walkEveryControl(*panel, host, name);
-=======
+    }
+}
+
 // The faces the module tables declare, side by side at 1.5x as the chain shows them: written for
 // review, then checked against each archive's declaration: every declared control is on the
 // panel under its name, with its label drawn, a selector stepping over every value.
@@ -524,6 +525,5 @@ TEST(shippedSkins, DeclaredFacesShowEveryControlByName)
             }
         }
         EXPECT_GT(declared, 3);
->>>>>>> w66a
     }
 }
