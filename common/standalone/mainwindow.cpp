@@ -621,6 +621,14 @@ void theWindow::openAudioMidiSettings()
     new jAudioDevices(content, deviceManager, main != nullptr ? main->getArchive() : getGuiArchive(), stateFolder);
 }
 
+void theWindow::reportNoAudioDevice()
+{
+    if (! liveState::liveDevicesFile(stateFolder).existsAsFile())
+        openAudioMidiSettings();
+    else
+        showAttentionBox("No audio device set up. Please set up your Audio Device in the Audio/MIDI settings menu");
+}
+
 juce::File theWindow::getGigFolder() const
 {
     auto folder = juce::File(getSharedFolderPath()).getChildFile("presets").getChildFile("gigs");

@@ -162,6 +162,9 @@ public:
     void setGigMode(bool on);
     bool isGigMode() const noexcept { return gigMode; }
     void openAudioMidiSettings();
+    // No device is open: a first start (no device state kept yet) opens the devices
+    // dialog alone; a later start says so and leaves the choice to the user.
+    void reportNoAudioDevice();
     void loadGigFile();
     void saveGigFile();
     void refreshSlotHighlights();

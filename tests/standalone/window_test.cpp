@@ -239,6 +239,41 @@ TEST_F(mainWindow, AutosaveWritesTheLivePresetAndTheDeviceCommandOpensTheDialog)
     EXPECT_TRUE(liveState::liveDevicesFile(folder).existsAsFile()) << "closing the dialog writes the device state";
 }
 
+// Without a device at a first start the devices dialog opens alone (no box over it that
+// points at the dialog already open); once a device state is kept, a start without a
+// device says so instead.
+TEST_F(mainWindow, WithoutADeviceAFirstStartShowsOnlyTheDevicesDialog)
+{
+    const juce::String box = "No audio device set up. Please set up your Audio Device in the Audio/MIDI settings menu";
+    auto openDialogs = [this] {
+        std::vector<jAudioDevices*> found;
+        std::function<void(juce::Component&)> find = [&](juce::Component& c) {
+            for (auto* child : c.getChildren())
+            {
+                if (auto* d = dynamic_cast<jAudioDevices*>(child))
+                    found.push_back(d);
+                find(*child);
+            }
+        };
+        find(*window);
+        return found;
+    };
+    ASSERT_FALSE(liveState::liveDevicesFile(folder).exists());
+    testAttention::messages().clear();
+    window->reportNoAudioDevice();
+    const auto first = openDialogs();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_FALSE(testAttention::messages().contains(box)) << testAttention::messages().joinIntoString("\n");
+    first[0]->closeWithMessage({}, {}, {}, {});
+    pumpShellMessages();
+    // a later start: the device state of an earlier run is kept
+    ASSERT_TRUE(liveState::liveDevicesFile(folder).replaceWithText("<DEVICESETUP/>"));
+
+    window->reportNoAudioDevice();
+    EXPECT_TRUE(openDialogs().empty());
+    EXPECT_TRUE(testAttention::messages().contains(box));
+}
+
 TEST_F(mainWindow, AnEmptySlotOpensThePresetBrowserWhoseChoiceFillsIt)
 {
     window->setGigMode(true);

@@ -1,4 +1,5 @@
 #include "plugin/tools/rig/rig.h"
+#include "common/archive/fileutil.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/jSimpleArchiveCreate.h"
 #include "common/engine/jcEngine.h"
@@ -268,6 +269,72 @@ bool writeFactoryBank(const juce::File& packedBanksFolder, const juce::File& mod
     if (! packedBanksFolder.createDirectory() || ! jSimpleArchiveCreate::writeArchive(file.getFullPathName(), entries))
     {
         std::cerr << "cannot write " << file.getFullPathName() << "\n";
+        return false;
+    }
+    return true;
+}
+
+namespace
+{
+// Every matcher's section with the values the engine takes without a file: analysis
+// smoothing 40 (30 Hz constant part), a 16384-point analysis, perceptual normalisation.
+juce::String kypTuningText()
+{
+    juce::XmlElement root("kyp");
+    for (const char* section : { "output_options", "input_options", "amp_profiler", "rekyp_rack" })
+    {
+        auto* s = root.createNewChildElement(section);
+        s->setAttribute("PerChunkSmoothing", 0);
+        s->setAttribute("SmoothingParameter", 40);
+        s->setAttribute("SmoothingParameterUpper", 40);
+        s->setAttribute("SmoothingDcHz", 30);
+        s->setAttribute("MaxMs", 15);
+        s->setAttribute("MaxMsInsane", 35);
+        s->setAttribute("AmountPostWindowing", 1);
+        s->setAttribute("LowerSmoothingHz", 2000);
+        s->setAttribute("upperSmoothingHz", 5000);
+        s->setAttribute("m_fSmoothing5Hz", 0);
+        s->setAttribute("m_fSmoothing100Hz", 0);
+        s->setAttribute("m_fSmoothing5kHz", 0);
+        s->setAttribute("m_cWindowingFunction", "");
+        s->setAttribute("m_fLogSmoothingForDbBuffers", 1.1);
+        s->setAttribute("AnalyzisChunkSize", 16384);
+        s->setAttribute("m_bNormalizeIR", 0);
+        s->setAttribute("m_bPerceptualNormalization", 1);
+        s->setAttribute("m_iLowerPowerClipHz", 0);
+        s->setAttribute("m_iUpperPowerClipHz", 0);
+        s->setAttribute("m_iPlayerFFTChunkSize", 512);
+    }
+    return root.toString();
+}
+}   // namespace
+
+bool writeStartFiles(const juce::File& sharedFolder, const juce::File& modulesFolder, const juce::String& prefix)
+{
+    const auto kyp = sharedFolder.getChildFile(prefix + "_kyp.xml");
+    if (! kyp.existsAsFile() && ! replaceFileWithText(kyp, kypTuningText()))
+    {
+        std::cerr << "cannot write " << kyp.getFullPathName() << "\n";
+        return false;
+    }
+    const auto live = sharedFolder.getChildFile(prefix + "_livepreset.dat");
+    if (live.existsAsFile())
+        return true;
+    jcEngineConfig cfg;
+    cfg.startThreads = false;
+    cfg.readOptionsFile = false;
+    cfg.createReverb = false;
+    const auto settingsDefaults = jcEngine(cfg).getSettingsTree().createCopy();
+    const auto presets = factoryPresets(modulesFolder);
+    if (presets.empty())
+    {
+        std::cerr << "no factory preset for the live preset\n";
+        return false;
+    }
+    const auto data = presetData(settingsDefaults, presets.front());
+    if (! replaceFileWithData(live, data.getData(), data.getSize()))
+    {
+        std::cerr << "cannot write " << live.getFullPathName() << "\n";
         return false;
     }
     return true;

@@ -128,4 +128,11 @@ bool writeCabinetContent(const juce::File& contentRoot);
 
 // ---------------------------------------------------------------- factory bank
 bool writeFactoryBank(const juce::File& packedBanksFolder, const juce::File& modulesFolder);
+
+// ---------------------------------------------------------------- first start
+// Files a fresh install starts from, written only when missing (the program keeps them
+// up to date from then on): the live preset, the first factory preset (an amp with its
+// cabinet) so the first start plays; and the KYP tuning file with the values the engine
+// uses without one, so profiling starts without a complaint.
+bool writeStartFiles(const juce::File& sharedFolder, const juce::File& modulesFolder, const juce::String& prefix);
 }   // namespace rig
