@@ -403,9 +403,8 @@ int cloneLibrary::findOrLoadSkin(const juce::String& skinText, const juce::Strin
         {
             auto load = [&archive](const juce::String& entry) {
                 juce::MemoryBlock data;
-                return archive->loadEntryData(entry, data)
-                           ? decodeImageBytes(data.getData(), data.getSize())
-                           : juce::Image();
+                return archive->loadEntryData(entry, data) ? decodeImageBytes(data.getData(), data.getSize())
+                                                           : juce::Image();
             };
             s.skin = load(name);
             s.thumbnail = archive->exists("thumbnail " + name) ? load("thumbnail " + name) : s.skin;

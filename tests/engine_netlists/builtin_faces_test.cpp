@@ -150,8 +150,8 @@ TEST_P(ShippedFace, ReachesTheWholeModelAndPlays)
 
     // Faces not declared yet still come from the generator's older rules: they load and play,
     // and the list only shrinks (a module declared since must leave it; a new module is declared).
-    const bool listed = std::find(std::begin(notYetDeclared), std::end(notYetDeclared), GetParam())
-                        != std::end(notYetDeclared);
+    const bool listed =
+        std::find(std::begin(notYetDeclared), std::end(notYetDeclared), GetParam()) != std::end(notYetDeclared);
     if (! archive.exists("face.xml"))
     {
         EXPECT_TRUE(listed) << "the face is not declared (plugin/tools module tables)";

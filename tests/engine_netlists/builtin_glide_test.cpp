@@ -325,12 +325,13 @@ TEST_P(GlideModule, AKnobThatMovesAddsNoBuzzNoClickAndNoBlowUp)
         const take takes[] = {
             { "glided over 2 s", moved(k, [&](int n) { return along((double) n / takeSamples); }) },
             // up over 50 ms at each pluck's start, down over 50 ms half way through it
-            { "glided over 50 ms", moved(k,
-                                         [&](int n) {
-                                             const int at = n % pluckPeriod, half = pluckPeriod / 2;
-                                             const double fast = 0.05 * rate;
-                                             return at < half ? along(at / fast) : along(1.0 - (at - half) / fast);
-                                         }),
+            { "glided over 50 ms",
+              moved(k,
+                    [&](int n) {
+                        const int at = n % pluckPeriod, half = pluckPeriod / 2;
+                        const double fast = 0.05 * rate;
+                        return at < half ? along(at / fast) : along(1.0 - (at - half) / fast);
+                    }),
               false, true },
             { "stepped every 100 ms",
               moved(k, [&](int n) { return (n / (int) (0.1 * rate)) % 2 == 0 ? k.high : k.low; }), true },
