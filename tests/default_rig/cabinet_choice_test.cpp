@@ -74,7 +74,7 @@ protected:
     juce::StringArray messages;
 };
 
-void settle(rigEngine& e)
+void waitForCabinetBuild(rigEngine& e)
 {
     auto& queue = e->getParamThread();
     for (int i = 0; i < 500 && queue.getQueueSize() > 0; ++i)
@@ -89,11 +89,11 @@ TEST_F(UnknownCabinet, FallsBackToAShippedOneAndSaysSoOnce)
     ASSERT_NE(cab, nullptr);
     cab->setCircuitParameter("cab_name", "Quarnet 4x12 (BL)");
     cab->setCircuitParameter("mike_name", "Dynamic 57");
-    settle(e);
+    waitForCabinetBuild(e);
     // asked again, and rebuilt for another microphone: still one message
     cab->setCircuitParameter("cab_name", "Quarnet 4x12 (BL)");
     cab->setCircuitParameter("mike_name", "Ribbon 121");
-    settle(e);
+    waitForCabinetBuild(e);
     const auto input = guitarSignal(1.0);
     const auto t = e.play(input, 0.5);
     ASSERT_EQ(t.samples.size(), input.size() / 128 * 128);
