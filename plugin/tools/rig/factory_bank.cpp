@@ -73,11 +73,87 @@ juce::ValueTree moduleState(const juce::File& modulesFolder, const juce::String&
     return state;
 }
 
-juce::ValueTree cabinetState(const juce::File& modulesFolder, const juce::String& cab, const juce::String& mike,
-                             int position)
+// The level each preset is trimmed by after its amp, at the cabinet's microphone gain (a
+// linear gain, so the amp's distortion stays as set): measured on a plucked-string DI at a
+// peak of -6 dBFS, it brings the bank to one level with the pick attacks below the output
+// limiter.
+// clang-format off
+const std::pair<const char*, double> levelTrims[] = {
+    { "F30 Top Boost", -3.0 },
+    { "F30 Top Boost Bright", -3.0 },
+    { "F30 Top Boost Pushed", -3.0 },
+    { "F30 Top Boost Lead", -3.0 },
+    { "F30 Top Boost Ambient", -5.5 },
+    { "KR77 Lead", -3.0 },
+    { "KR77 Lead Bright", -4.0 },
+    { "KR77 Lead Pushed", -3.0 },
+    { "KR77 Lead Lead", -3.5 },
+    { "KR77 Lead Ambient", -7.0 },
+    { "Orvund QX14", -3.0 },
+    { "Orvund QX14 Pushed", -4.0 },
+    { "Orvund QX14 Lead", -7.5 },
+    { "Orvund QX14 Ambient", 1.0 },
+    { "Basic 100", -3.0 },
+    { "Basic 100 Bright", 2.0 },
+    { "Basic 100 Pushed", -3.5 },
+    { "Basic 100 Lead", -7.0 },
+    { "Basic 100 Ambient", 8.0 },
+    { "Flathill Dual", -3.0 },
+    { "Flathill Dual Bright", -1.0 },
+    { "Flathill Dual Pushed", -3.0 },
+    { "Flathill Dual Lead", -5.5 },
+    { "Cindral Plexi", -3.0 },
+    { "Cindral Plexi Bright", -3.0 },
+    { "Cindral Plexi Pushed", -3.0 },
+    { "Cindral Plexi Lead", -3.5 },
+    { "Cindral Plexi Ambient", -6.0 },
+    { "Ostrel 45", -3.5 },
+    { "Ostrel 45 Bright", -3.0 },
+    { "Ostrel 45 Pushed", -4.0 },
+    { "Ostrel 45 Lead", -4.0 },
+    { "Ostrel 45 Ambient", -5.0 },
+    { "ACM 900", -3.5 },
+    { "ACM 900 Bright", 0.5 },
+    { "ACM 900 Pushed", -0.5 },
+    { "ACM 900 Lead", -5.5 },
+    { "ACM 900 Ambient", 0.5 },
+    { "Demon", -2.5 },
+    { "Demon Bright", -0.5 },
+    { "Demon Pushed", 3.0 },
+    { "Demon Lead", -2.0 },
+    { "Demon Ambient", 3.5 },
+    { "KR77 Plus Clean", -1.5 },
+    { "KR77 Plus Clean Bright", 14.5 },
+    { "KR77 Plus Clean Pushed", 9.5 },
+    { "KR77 Plus Clean Lead", 2.0 },
+    { "KR77 Plus Clean Ambient", 18.5 },
+    { "Dorid Lead", -3.0 },
+    { "Dorid Lead Bright", 5.5 },
+    { "Dorid Lead Pushed", 2.5 },
+    { "Dorid Lead Lead", -5.5 },
+    { "Dorid Lead Ambient", 10.5 },
+    { "Bass 1x15 Bass", 1.0 },
+    { "Bass 4x10 Bass", 1.5 },
+};
+// clang-format on
+
+double levelTrimDb(const juce::String& presetName)
 {
-    return moduleState(modulesFolder, cabinetModule().file,
-                       { { "cab_name", cab }, { "mike_name", mike }, { "cab_recording", position } });
+    for (const auto& [name, db] : levelTrims)
+        if (presetName == name)
+            return db;
+    return 0.0;
+}
+
+juce::ValueTree cabinetState(const juce::File& modulesFolder, const juce::String& cab, const juce::String& mike,
+                             int position, double trimDb = 0.0)
+{
+    auto state = moduleState(modulesFolder, cabinetModule().file,
+                             { { "cab_name", cab }, { "mike_name", mike }, { "cab_recording", position } });
+    for (auto c : state)
+        if (c.hasType("circuit") && c.hasProperty("cab_name"))
+            c.setProperty("mike_gain_db", trimDb, nullptr);
+    return state;
 }
 
 juce::MemoryBlock presetData(const juce::ValueTree& settingsDefaults, const preset& p)
@@ -191,7 +267,7 @@ std::vector<preset> factoryPresets(const juce::File& modulesFolder)
                                                   + (driven ? sound.drivenMasterDb : 0.0));
             p.modules.push_back({ moduleState(modulesFolder, amp.file, changes), ampChain });
             p.modules.push_back({ cabinetState(modulesFolder, sound.cabinet, sound.microphone,
-                                               juce::String(v.suffix) == " Bright" ? 1 : 0),
+                                               juce::String(v.suffix) == " Bright" ? 1 : 0, levelTrimDb(p.name)),
                                   ampChain });
             if (*v.pedal != 0)
                 p.modules.push_back({ moduleState(modulesFolder, v.pedal, pedalSettings(v.pedal)), stompChain });
@@ -217,7 +293,7 @@ std::vector<preset> factoryPresets(const juce::File& modulesFolder)
                                             { parameterFor(amp, "Treble"), 0.4 },
                                             { "m_fGainDb", masterDefault(modulesFolder, amp) - 6.0 } }),
                               ampChain });
-        p.modules.push_back({ cabinetState(modulesFolder, cab, mike, 2), ampChain });
+        p.modules.push_back({ cabinetState(modulesFolder, cab, mike, 2, levelTrimDb(p.name)), ampChain });
         out.push_back(p);
     }
     return out;
