@@ -2,6 +2,7 @@
 #include "common/vork/core/VORK_DelaySyncRows.h"
 #include "common/vork/core/VORK_CurveRows.h"
 #include "common/vork/core/VORK_SectionSetup.h"
+#include "common/vork/mod/VORK_ModStartupTables.h"
 #include <algorithm>
 #include <cmath>
 
@@ -25,18 +26,7 @@ float at(const curve& c, float x) noexcept
 
 struct bbdCurves
 {
-    curve mix = makeCurve({ { 0, 0.00027f },
-                            { 0.1f, 0.00072f },
-                            { 0.2f, 0.0195f },
-                            { 0.275f, 0.145f },
-                            { 0.35f, 0.248f },
-                            { 0.425f, 0.376f },
-                            { 0.5f, 0.526f },
-                            { 0.575f, 0.645f },
-                            { 0.65f, 0.754f },
-                            { 0.8f, 0.942f },
-                            { 0.9f, 0.962f },
-                            { 1, 1 } });
+    curve mix = bbdDelayMixCurve();
     curve feedback = makeCurve({ { 0, 0.00001f },
                                  { 0.1f, 0.0003f },
                                  { 0.2f, 0.00121f },
@@ -50,18 +40,7 @@ struct bbdCurves
                                  { 0.85f, 0.642f },
                                  { 0.9f, 0.8113f },
                                  { 1, 0.895f } });
-    curve taper = makeCurve({ { 0, 0 },
-                              { 0.009f, 0.05f },
-                              { 0.028f, 0.1f },
-                              { 0.097f, 0.15f },
-                              { 0.167f, 0.2f },
-                              { 0.287f, 0.275f },
-                              { 0.399f, 0.35f },
-                              { 0.58f, 0.5f },
-                              { 0.747f, 0.65f },
-                              { 0.908f, 0.8f },
-                              { 0.985f, 0.9f },
-                              { 1, 1 } });
+    curve taper = bbdDelayTimeWarpCurve();
     curve depth = makeCurve({ { 0, 5 },
                               { 0.1f, 12 },
                               { 0.15f, 520 },

@@ -1,4 +1,5 @@
 #include "common/vork/dyn/VORK_DynEQ.h"
+#include "common/vork/dyn/VORK_RebuildAtOnce.h"
 #include <algorithm>
 #include <cmath>
 
@@ -80,14 +81,7 @@ VORK_Graphic_EQ<T>::VORK_Graphic_EQ()
 template <typename T>
 void VORK_Graphic_EQ<T>::prepare(T newSampleRate)
 {
-    settings.pendingRate = newSampleRate;
-    settings.resetFlag = true;
-    reset();
-    // rebuilt for the new rate at once, so the samples before the first tick do not run
-    // on the previous design
-    updateChannel(4);
-    this->sampleRate = newSampleRate;
-    this->controlCounter = 4;
+    vorkPrepareRebuiltAtOnce(*this, newSampleRate);
 }
 
 template <typename T>
@@ -236,12 +230,7 @@ VORK_ParaEQ<float>::VORK_ParaEQ()
 
 void VORK_ParaEQ<float>::prepare(float newSampleRate)
 {
-    settings.pendingRate = newSampleRate;
-    settings.resetFlag = true;
-    reset();
-    updateChannel(4);
-    sampleRate = newSampleRate;
-    controlCounter = 4;
+    vorkPrepareRebuiltAtOnce(*this, newSampleRate);
 }
 
 void VORK_ParaEQ<float>::reset()

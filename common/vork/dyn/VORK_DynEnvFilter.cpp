@@ -1,6 +1,7 @@
 #include "common/vork/dyn/VORK_DynEnvFilter.h"
 #include "common/vork/core/VORK_Tables.h"
 #include "common/vork/drive/VORK_DriveShared.h"
+#include "common/vork/dyn/VORK_RebuildAtOnce.h"
 #include <algorithm>
 #include <cmath>
 
@@ -89,13 +90,7 @@ VORK_DOD_EnvFilter<T>::VORK_DOD_EnvFilter()
 template <typename T>
 void VORK_DOD_EnvFilter<T>::prepare(T newSampleRate)
 {
-    settings.pendingRate = newSampleRate;
-    settings.resetFlag = true;
-    reset();
-    // rebuilt at once, so the samples before the first tick do not run on the previous design
-    updateChannel(4);
-    this->sampleRate = newSampleRate;
-    this->controlCounter = 4;
+    vorkPrepareRebuiltAtOnce(*this, newSampleRate);
 }
 
 template <typename T>

@@ -13,30 +13,6 @@ VORK_BreakpointCurve<float> curveOf(std::initializer_list<std::pair<float, float
     return c;
 }
 
-const VORK_BreakpointCurve<float> bbdMix = curveOf({ { 0.0f, 0.00027f },
-                                                     { 0.1f, 0.00072f },
-                                                     { 0.2f, 0.0195f },
-                                                     { 0.275f, 0.145f },
-                                                     { 0.35f, 0.248f },
-                                                     { 0.425f, 0.376f },
-                                                     { 0.5f, 0.526f },
-                                                     { 0.575f, 0.645f },
-                                                     { 0.65f, 0.754f },
-                                                     { 0.8f, 0.942f },
-                                                     { 0.9f, 0.962f },
-                                                     { 1.0f, 1.0f } });
-const VORK_BreakpointCurve<float> bbdWarp = curveOf({ { 0.0f, 0.0f },
-                                                      { 0.009f, 0.05f },
-                                                      { 0.028f, 0.1f },
-                                                      { 0.097f, 0.15f },
-                                                      { 0.167f, 0.2f },
-                                                      { 0.287f, 0.275f },
-                                                      { 0.399f, 0.35f },
-                                                      { 0.58f, 0.5f },
-                                                      { 0.747f, 0.65f },
-                                                      { 0.908f, 0.8f },
-                                                      { 0.985f, 0.9f },
-                                                      { 1.0f, 1.0f } });
 const VORK_BreakpointCurve<float> warpMix = curveOf({ { 0.0f, 0.000117f },
                                                       { 0.1f, 0.0002511f },
                                                       { 0.2f, 0.0568f },
@@ -56,11 +32,35 @@ const char* const scaleNames[] = { "Maj",   "Min", "Mel Mn", "Harm Mn", "Dori", 
 
 const VORK_BreakpointCurve<float>& bbdDelayMixCurve()
 {
-    return bbdMix;
+    static const VORK_BreakpointCurve<float> c = curveOf({ { 0.0f, 0.00027f },
+                                                           { 0.1f, 0.00072f },
+                                                           { 0.2f, 0.0195f },
+                                                           { 0.275f, 0.145f },
+                                                           { 0.35f, 0.248f },
+                                                           { 0.425f, 0.376f },
+                                                           { 0.5f, 0.526f },
+                                                           { 0.575f, 0.645f },
+                                                           { 0.65f, 0.754f },
+                                                           { 0.8f, 0.942f },
+                                                           { 0.9f, 0.962f },
+                                                           { 1.0f, 1.0f } });
+    return c;
 }
 const VORK_BreakpointCurve<float>& bbdDelayTimeWarpCurve()
 {
-    return bbdWarp;
+    static const VORK_BreakpointCurve<float> c = curveOf({ { 0.0f, 0.0f },
+                                                           { 0.009f, 0.05f },
+                                                           { 0.028f, 0.1f },
+                                                           { 0.097f, 0.15f },
+                                                           { 0.167f, 0.2f },
+                                                           { 0.287f, 0.275f },
+                                                           { 0.399f, 0.35f },
+                                                           { 0.58f, 0.5f },
+                                                           { 0.747f, 0.65f },
+                                                           { 0.908f, 0.8f },
+                                                           { 0.985f, 0.9f },
+                                                           { 1.0f, 1.0f } });
+    return c;
 }
 const VORK_BreakpointCurve<float>& warpDelayMixCurve()
 {

@@ -2,7 +2,7 @@
 #include "common/vork/core/VORK_Tables.h"
 
 // Constant tables read by neighbouring VORK models (the BBD and warp delays and the
-// intelligent harmonizer), built once before the first model exists.
+// intelligent harmonizer); the BBD curves are built on first use, so any file may read them.
 
 const VORK_BreakpointCurve<float>& bbdDelayMixCurve();
 const VORK_BreakpointCurve<float>& bbdDelayTimeWarpCurve();
