@@ -68,6 +68,15 @@ target_compile_definitions(tw_juce INTERFACE
   $<TARGET_PROPERTY:tw_juce,COMPILE_DEFINITIONS>)
 # JUCE's own sources warn a lot; they are not ours to fix.
 target_compile_options(tw_juce PRIVATE -w)
+# The JACK client's name (JUCE reads it from a macro when it compiles its JACK device).
+get_target_property(TW_JUCE_SOURCES tw_juce SOURCES)
+get_target_property(TW_JUCE_INTERFACE_SOURCES juce::juce_audio_devices INTERFACE_SOURCES)
+foreach(src IN LISTS TW_JUCE_SOURCES TW_JUCE_INTERFACE_SOURCES)
+  if(src MATCHES "juce_audio_devices\\.cpp$")
+    set_source_files_properties("${src}" PROPERTIES
+      COMPILE_OPTIONS "-include;${CMAKE_CURRENT_LIST_DIR}/jackclientname.h")
+  endif()
+endforeach()
 # The sanitizers watch our code: JUCE's module sources are compiled without them, or its
 # largest source alone would hold up every test program's link (and the vptr check would
 # stop in its VST3 host at every plug-in built without RTTI). Memory calls from JUCE still

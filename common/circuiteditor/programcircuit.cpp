@@ -169,7 +169,7 @@ void describeCProgram(juce::String& keywords, juce::String& category, juce::Stri
     keywords = "c program source code compiler tcc";
     category = "Misc";
     description = "A circuit program written in C, played once it is compiled.";
-    version = "261227";
+    version = "250516";   // not later than the build date, or the catalogue refuses its modules
 }
 }   // namespace
 

@@ -1,10 +1,12 @@
 #include "common/convolution/convolution_circuits.h"
+#include "common/archive/attention.h"
 #include "common/archive/fileutil.h"
 
 #include "common/archive/jSimpleArchive.h"
 #include "common/convolution/ircontent.h"
 #include "common/engine/jcModule.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -55,6 +57,21 @@ void openHeld(std::unique_ptr<jSimpleArchive>& held, const juce::String& base, c
     held = ircontent::openItem(path);
     if (held == nullptr)
         held = ircontent::openItem(base + "/" + rewrite(relative));
+    if (held != nullptr)
+        return;
+    // A name that is not installed (an old preset, a module naming content it does not
+    // ship) plays the folder's first item rather than the bare input, and says so once.
+    const juce::File folder(ircontent::resolvePath("/", juce::File(path).getParentDirectory().getFullPathName()));
+    // items are archives or folders; in name order, so the choice is the same every time
+    auto items = folder.findChildFiles(juce::File::findFilesAndDirectories, false, "*");
+    std::sort(items.begin(), items.end(),
+              [](const juce::File& a, const juce::File& b) { return a.getFileName() < b.getFileName(); });
+    for (const auto& f : items)
+        if ((held = ircontent::openItem(f.getFullPathName())) != nullptr)
+        {
+            reportSharedFileProblem(relative, "is not installed; " + f.getFileName() + " plays instead.");
+            return;
+        }
 }
 } // namespace
 

@@ -90,12 +90,30 @@ void jChainStrip::showAddButton()
     addButton.setVisible(! companion);
 }
 
+juce::Font jChainStrip::hintFont() const
+{
+    return juce::Font(14.0f * scale);
+}
+
+juce::Rectangle<int> jChainStrip::getHintArea()
+{
+    return fittedHintArea(addButton.getBounds().translated(0, (int) (scale * 60)));
+}
+
+juce::Rectangle<int> jChainStrip::fittedHintArea(juce::Rectangle<int> area) const
+{
+    const auto font = hintFont();
+    const int w = (int) std::ceil(font.getStringWidthFloat(hintText)) + 4;
+    const int h = (int) std::ceil(font.getHeight()) + 2;
+    return area.withSizeKeepingCentre(juce::jmax(area.getWidth(), w), juce::jmax(area.getHeight(), h));
+}
+
 void jChainStrip::drawHint(juce::Graphics& g, juce::Rectangle<int> area, int lines)
 {
     if (companion)
         return;
-    g.setFont(14.0f * scale);
-    g.drawFittedText("Click here to add a Module", area, juce::Justification::centred, lines, 1.0f);
+    g.setFont(hintFont());
+    g.drawFittedText(hintText, fittedHintArea(area), juce::Justification::centred, lines, 1.0f);
 }
 
 jComponentWithAmpBackground::jComponentWithAmpBackground(jSimpleArchive* a, genericlistener* titleListener)
@@ -114,11 +132,14 @@ void jComponentWithAmpBackground::paint(juce::Graphics& g)
 {
     g.fillAll(juce::Colour(0xFF13131Bu));
     g.setColour(juce::Colour(0xFF3B3B3Du));
+    drawHint(g, getHintArea(), 1);
+}
+
+juce::Rectangle<int> jComponentWithAmpBackground::getHintArea()
+{
     const auto& b = getAddButton();
-    drawHint(g,
-             { b.getX() - getWidth(), b.getY() + (int) (scale * 60), juce::jmax(0, b.getWidth() + 2 * getWidth()),
-               juce::jmax(0, b.getHeight()) },
-             1);
+    return fittedHintArea({ b.getX() - getWidth(), b.getY() + (int) (scale * 60),
+                            juce::jmax(0, b.getWidth() + 2 * getWidth()), juce::jmax(0, b.getHeight()) });
 }
 
 jComponentWithPedalBackground::jComponentWithPedalBackground(jSimpleArchive* a, juce::Viewport* v,
@@ -201,9 +222,12 @@ void jComponentWithPedalBackground::paint(juce::Graphics& g)
     g.setOpacity(0.66f);
     g.drawImageAt(chock, (int) (scale * 72), top + (int) (scale * 22));
     g.setColour(findColour(juce::Label::textColourId));
+    drawHint(g, getHintArea(), 2);
+}
+
+juce::Rectangle<int> jComponentWithPedalBackground::getHintArea()
+{
     const auto& b = getAddButton();
-    drawHint(g,
-             { b.getX() - b.getWidth() / 4, b.getY() + (int) (scale * 60),
-               juce::jmax(0, b.getWidth() + 2 * (b.getWidth() / 4)), juce::jmax(0, b.getHeight()) },
-             2);
+    return fittedHintArea({ b.getX() - b.getWidth() / 4, b.getY() + (int) (scale * 60),
+                            juce::jmax(0, b.getWidth() + 2 * (b.getWidth() / 4)), juce::jmax(0, b.getHeight()) });
 }

@@ -51,8 +51,14 @@ public:
     bool isCompanion() const noexcept { return companion; }
     // Sum of the widths (pedals) or heights (racks) of the views; set by the rebuild.
     int totalExtent = 0;
+    // The hint under the add button, its type and the box it is drawn in (wide enough for one line).
+    static constexpr const char* hintText = "Click here to add a Module";
+    juce::Font hintFont() const;
+    virtual juce::Rectangle<int> getHintArea();
 
 protected:
+    // The box around the button's hint, widened about its centre until the text fits on one line.
+    juce::Rectangle<int> fittedHintArea(juce::Rectangle<int> area) const;
     void drawHint(juce::Graphics& g, juce::Rectangle<int> area, int lines);
     jSimpleArchive* archive;
     float scale = 1.0f;
@@ -68,6 +74,7 @@ class jComponentWithAmpBackground : public jChainStrip
 public:
     jComponentWithAmpBackground(jSimpleArchive* archive, genericlistener* titleListener);
     void paint(juce::Graphics& g) override;
+    juce::Rectangle<int> getHintArea() override;
     void resized() override;
 };
 
@@ -83,6 +90,7 @@ public:
     jComponentWithPedalBackground(jSimpleArchive* archive, juce::Viewport* viewport, genericlistener* titleListener,
                                   int platform, int availableHeight);
     void paint(juce::Graphics& g) override;
+    juce::Rectangle<int> getHintArea() override;
     void resized() override;
     int getBoardHeight() const noexcept { return boardHeight; }
     int getBoardTop() const noexcept { return boardTop; }

@@ -483,8 +483,8 @@ void jEngineGUI::insertModuleGroup(const juce::String& uuid, int index, bool rep
     }
     else if (auto* cabinet = engine.insertModule(nullptr, compositeCabinet, c, sub, {}, {}, -1, false, false))
     {
-        cabinet->setCircuitParameter("cab_name", cab.isNotEmpty() ? cab : juce::String("Quarnet 4x12 (BL)"));
-        cabinet->setCircuitParameter("mike_name", mike.isNotEmpty() ? mike : juce::String("MD421 (M)"));
+        cabinet->setCircuitParameter("cab_name", cab.isNotEmpty() ? cab : juce::String("4x12 Closed"));
+        cabinet->setCircuitParameter("mike_name", mike.isNotEmpty() ? mike : juce::String("Dynamic 57"));
     }
 }
 

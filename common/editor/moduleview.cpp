@@ -16,6 +16,8 @@
 #include "common/engine/jcModule.h"
 #include "common/engine/moduleCatalogue.h"
 #include "common/presets/jPresetManager.h"
+#include "common/ui/controls/contextmenu.h"
+#include "common/ui/controls/controls.h"
 
 namespace
 {
@@ -104,11 +106,18 @@ jModuleGUI::jModuleGUI(jcModule* m, jSimpleArchive* archive, int kind, juce::Com
         cloneFile->setEnabled(true);
         if (auto* cloneName = findControl("CLONENAME"))
         {
+            // The name itself is the button: the button's picture would hide it, so the button lies
+            // under the name unseen and the name lets the clicks through to it.
             cloneFile->setBounds(cloneName->getBounds());
+            cloneFile->setAlpha(0.0f);
+            cloneFile->setMouseCursor(juce::MouseCursor::PointingHandCursor);
+            if (auto* button = dynamic_cast<jControlButton*>(cloneFile))
+                button->hitAnywhere = true;   // its picture no longer says where it is
             cloneNameArea = cloneName->getBounds();
             cloneName->setVisible(true);
             cloneName->setEnabled(true);
-            cloneFile->toFront(false);
+            cloneName->setInterceptsMouseClicks(false, false);
+            cloneName->toFront(false);
         }
     }
     viewBounds = getBounds();
@@ -305,7 +314,10 @@ jpseudomodaldialog* jModuleGUI::getTweakPage() const
 void jModuleGUI::mouseDown(const juce::MouseEvent& e)
 {
     if (e.mods.isRightButtonDown() || e.mods.isPopupMenu())
+    {
+        menuPoint = e.getPosition();
         showContextMenu();
+    }
 }
 
 void jModuleGUI::timerCallback(int id)
@@ -558,7 +570,7 @@ void jModuleGUI::showContextMenu()
     menuShownByThisView = true;
     juce::Component::SafePointer<jModuleGUI> self(this);
     // Modal loops are off in this build: the choice arrives in the callback.
-    buildContextMenu().showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this), [self](int id) {
+    buildContextMenu().showMenuAsync(menuOptionsAt(*this, menuPoint), [self](int id) {
         contextMenuOpen = false;
         if (self == nullptr)
             return;

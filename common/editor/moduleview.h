@@ -79,6 +79,8 @@ public:
     juce::PopupMenu buildContextMenu();
     void showContextMenu();
     void carryOutMenuChoice(int id);
+    // Where the last right click fell (local): the module's menus and the menus they lead to open there.
+    juce::Point<int> menuPoint;
     static bool isContextMenuOpen();
 
     // The module's tweak page over the main editor.

@@ -9,6 +9,7 @@
 #include "common/engine/jcModule.h"
 #include "common/engine/modulepreset.h"
 #include "common/presets/jPresetManager.h"
+#include "common/ui/controls/contextmenu.h"
 #include <juce_gui_extra/juce_gui_extra.h>
 
 namespace
@@ -85,7 +86,7 @@ public:
         g.drawText(colour.toDisplayString(true), juce::Rectangle<int>(2, 1, getWidth() - 4, getHeight() - 1),
                    juce::Justification::centred, false);
     }
-    void mouseDown(const juce::MouseEvent&) override
+    void mouseDown(const juce::MouseEvent& e) override
     {
         juce::PopupMenu menu;
         auto selector = std::make_shared<juce::ColourSelector>(
@@ -98,7 +99,7 @@ public:
         selector->setSize(300, 400);
         menu.addCustomItem(1234, *selector, 300, 400, false, nullptr, "Colour");
         // The selector lives until the menu has closed.
-        menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this), [selector](int) {});
+        menu.showMenuAsync(menuOptionsAt(*this, e.getPosition()), [selector](int) {});
     }
     void changeListenerCallback(juce::ChangeBroadcaster* source) override
     {
@@ -251,15 +252,15 @@ void jModuleGUI::customizeKnobs(bool forAllViews, bool refresh)
             menu.addItem(juce::PopupMenu::Item().setID(i + 2).setImage(drawableOf(thumb, 48)));
     }
     juce::Component::SafePointer<jModuleGUI> self(this);
-    menu.showMenuAsync(
-        juce::PopupMenu::Options().withTargetComponent(this).withMinimumNumColumns(3).withStandardItemHeight(48),
-        [self, thumbs, forAllViews, refresh](int id) {
-            if (self == nullptr || id == 0)
-                return;
-            const auto knob =
-                id >= 2 ? thumbs[id - 2].upToFirstOccurrenceOf("_jcontrolfilmstrip", false, false) : juce::String();
-            self->applyKnob(knob, forAllViews, refresh);
-        });
+    menu.showMenuAsync(menuOptionsAt(*this, menuPoint).withMinimumNumColumns(3).withStandardItemHeight(48),
+                       [self, thumbs, forAllViews, refresh](int id) {
+                           if (self == nullptr || id == 0)
+                               return;
+                           const auto knob =
+                               id >= 2 ? thumbs[id - 2].upToFirstOccurrenceOf("_jcontrolfilmstrip", false, false)
+                                       : juce::String();
+                           self->applyKnob(knob, forAllViews, refresh);
+                       });
 }
 
 void jModuleGUI::applyKnob(const juce::String& knob, bool forAllViews, bool refresh)
@@ -289,13 +290,12 @@ void jModuleGUI::customizeKnobsBackground(bool, bool refresh)
         menu.addItem(juce::PopupMenu::Item().setID(i + 2).setImage(
             drawableOf(whiteByAlpha(gui->loadImage(backgrounds[i])), 64)));
     juce::Component::SafePointer<jModuleGUI> self(this);
-    menu.showMenuAsync(
-        juce::PopupMenu::Options().withTargetComponent(this).withMinimumNumColumns(3).withStandardItemHeight(48),
-        [self, backgrounds, refresh](int id) {
-            // Dismissing also clears the knob background.
-            if (self != nullptr)
-                self->applyKnobBackground(id >= 2 ? backgrounds[id - 2] : juce::String(), refresh);
-        });
+    menu.showMenuAsync(menuOptionsAt(*this, menuPoint).withMinimumNumColumns(3).withStandardItemHeight(48),
+                       [self, backgrounds, refresh](int id) {
+                           // Dismissing also clears the knob background.
+                           if (self != nullptr)
+                               self->applyKnobBackground(id >= 2 ? backgrounds[id - 2] : juce::String(), refresh);
+                       });
 }
 
 void jModuleGUI::applyKnobBackground(const juce::String& background, bool refresh)
@@ -321,7 +321,7 @@ void jModuleGUI::editTextAndVectorColour()
     juce::PopupMenu menu;
     menu.addCustomItem(455, *editor, 96, 48, false, nullptr, "Colour");
     juce::Component::SafePointer<jModuleGUI> self(this);
-    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this), [self, editor, start](int) {
+    menu.showMenuAsync(menuOptionsAt(*this, menuPoint), [self, editor, start](int) {
         if (self != nullptr)
             self->applyColour(start, editor->getColour());
     });

@@ -4,6 +4,7 @@
 #include "common/pluginhost/doNotUseListEditor.h"
 #include "common/pluginhost/knownPluginList.h"
 #include "common/pluginhost/pluginScanLauncher.h"
+#include "common/ui/controls/contextmenu.h"
 
 // ---- the editor window
 
@@ -101,7 +102,7 @@ juce::var jModuleGUI3rdParty::say(const juce::String& name, const juce::var& a, 
     if (name == "jControl" && a.toString() == "LOAD")
     {
         juce::Component::SafePointer<jModuleGUI3rdParty> self(this);
-        buildPluginMenu().showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this), [self](int result) {
+        buildPluginMenu().showMenuAsync(menuOptionsAtPointer(*this), [self](int result) {
             if (self != nullptr)
                 self->carryOutPluginChoice(result);
         });

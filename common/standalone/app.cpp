@@ -186,13 +186,9 @@ void theApp::startUp()
     {
         // No device chosen yet, or none to be had (a machine without a sound card).
         juce::Component::SafePointer<theWindow> w(mainWindow.get());
-        const bool firstStart = ! liveState::liveDevicesFile(folder).existsAsFile();
-        juce::MessageManager::callAsync([w, firstStart] {
-            if (w == nullptr)
-                return;
-            showAttentionBox("No audio device set up. Please set up your Audio Device in the Audio/MIDI settings menu");
-            if (firstStart)
-                w->openAudioMidiSettings();
+        juce::MessageManager::callAsync([w] {
+            if (w != nullptr)
+                w->reportNoAudioDevice();
         });
     }
 }

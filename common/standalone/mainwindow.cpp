@@ -409,12 +409,18 @@ theWindow::theWindow(jAudioProcessorGigEnabled& p, juce::AudioProcessorEditor& e
     panel->setVisible(false);
     content->setSize(10, 10);
 
-    setContentOwned(content, true);
+    // The viewport owns the editor's holder: at a large GUI scale the editor can be taller or wider
+    // than the screen, and must stay reachable.
+    scroller.setViewedComponent(content, true);
+    scroller.setSize(10, 10);
+    setContentNonOwned(&scroller, true);
     setUsingNativeTitleBar(true);
     setMenuBar(this, (int) (24.0 * getGuiScaling(&editor)));
     setGigMode(false);
     centreWithSize(getWidth(), getHeight());
     setVisible(true);
+    // the window manager's frame is known once the window shows
+    fitToScreen();
     startTimer(pollMs);
 }
 
@@ -570,6 +576,7 @@ void theWindow::setGigMode(bool on)
     panel->setVisible(on);
     menuItemsChanged();
     content->setSize(editor.getWidth(), editor.getHeight());
+    fitToScreen();
     editor.setTopLeftPosition(0, 0);
     panel->setTopLeftPosition(0, gigTopOffset);
     if (on)
@@ -578,10 +585,48 @@ void theWindow::setGigMode(bool on)
         processor.playMainEngine();
 }
 
+void theWindow::fitToScreen()
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = displays.getDisplayForRect(getScreenBounds());
+    if (display == nullptr)
+        display = displays.getPrimaryDisplay();
+    const int w = content->getWidth(), h = content->getHeight();
+    if (display == nullptr)
+    {
+        scroller.setSize(w, h);
+        return;
+    }
+    juce::BorderSize<int> frame;
+    if (auto* peer = getPeer())
+        if (const auto known = peer->getFrameSizeIfPresent())
+            frame = *known;
+    const auto area = frame.subtractedFrom(display->userArea);
+    const auto border = getContentComponentBorder();
+    const int maxW = juce::jmax(100, area.getWidth() - border.getLeftAndRight());
+    const int maxH = juce::jmax(100, area.getHeight() - border.getTopAndBottom());
+    const int bar = scroller.getScrollBarThickness();
+    // a scroll bar along one side takes room from the other
+    const bool wide = w > maxW, tall = h > maxH || (wide && h + bar > maxH);
+    const int shownW = juce::jmin(maxW, w + (tall ? bar : 0));
+    const int shownH = juce::jmin(maxH, h + (wide || shownW < w ? bar : 0));
+    scroller.setSize(shownW, shownH);   // the window follows its content's size
+    if (isOnDesktop())
+        setBounds(getBounds().constrainedWithin(area));
+}
+
 void theWindow::openAudioMidiSettings()
 {
     auto* main = asMainEditor(editor);
     new jAudioDevices(content, deviceManager, main != nullptr ? main->getArchive() : getGuiArchive(), stateFolder);
+}
+
+void theWindow::reportNoAudioDevice()
+{
+    if (! liveState::liveDevicesFile(stateFolder).existsAsFile())
+        openAudioMidiSettings();
+    else
+        showAttentionBox("No audio device set up. Please set up your Audio Device in the Audio/MIDI settings menu");
 }
 
 juce::File theWindow::getGigFolder() const

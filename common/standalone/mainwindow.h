@@ -162,11 +162,17 @@ public:
     void setGigMode(bool on);
     bool isGigMode() const noexcept { return gigMode; }
     void openAudioMidiSettings();
+    // No device is open: a first start (no device state kept yet) opens the devices
+    // dialog alone; a later start says so and leaves the choice to the user.
+    void reportNoAudioDevice();
     void loadGigFile();
     void saveGigFile();
     void refreshSlotHighlights();
     gigPanel& getGigPanel() { return *panel; }
     juce::File getGigFolder() const;
+
+    // Sizes the window to its editor within the screen's work area; the editor scrolls when larger.
+    void fitToScreen();
 
 private:
     void timerCallback() override;
@@ -176,6 +182,7 @@ private:
     juce::AudioDeviceManager& deviceManager;
     juce::File stateFolder;
     juce::Component* content = nullptr;
+    juce::Viewport scroller;
     std::unique_ptr<gigPanel> panel;
     bool gigMode = false;
     int gigTopOffset = 0;

@@ -329,7 +329,7 @@ const rig::moduleDefinition programModules[] = {
       {},
       { { softClipProgramName, softClipProgram } } },
 };
-} // namespace
+}   // namespace
 
 // The external plug-in position: its content is the hosted plug-in, so the archive holds its
 // skins, whose buttons open the plug-in menu and the plug-in's editor and whose read-out
@@ -346,6 +346,83 @@ const rig::moduleDefinition hostingModules[] = {
       2,
       "command=LOAD command=GUI readout=PLUGIN_NAME" },
 };
+
+// The cabinet and microphone each amplifier brings along when it is inserted (the rig's
+// own amps name theirs in their designs): a bass amp a bass cabinet, a small combo an
+// open back, a stack a closed 4x12.
+struct ampCabinet
+{
+    const char* name;
+    const char* cabinet;
+    const char* microphone;
+    bool bass = false;
+};
+// clang-format off
+const ampCabinet ampCabinets[] = {
+    { "MV Plexi-Variac", "4x12 Closed", "Dynamic 57" },
+    { "MV 68 Plexi 50W", "4x12 Closed", "Dynamic 57" },
+    { "MV 69 Plexi 100W", "4x12 Closed", "Dynamic 57" },
+    { "MV 68 Plexi EL84 Mod", "4x12 Closed", "Dynamic 57" },
+    { "SLO 100 3-Channel Amp", "4x12 Closed", "Dynamic 57" },
+    { "SLO 100 Ext Range Amp", "4x12 Closed", "Dynamic 57" },
+    { "59 Deluxe Gain Mod Amp", "1x12 Open Back", "Dynamic 57" },
+    { "59 Tweed Deluxe Amp", "1x12 Open Back", "Ribbon 121" },
+    { "59 Tweed Princeton Amp", "1x12 Open Back", "Ribbon 121" },
+    { "59 Tweed Bassman Amp", "4x10 Bass", "Dynamic 57", true },
+    { "82 JCM800 100W Amp", "4x12 Closed", "Dynamic 57" },
+    { "82 JCM800 50W Amp", "4x12 Closed", "Dynamic 57" },
+    { "64 Deluxe Vibrato Amp", "1x12 Open Back", "Ribbon 121" },
+    { "64 Deluxe Normal Amp", "1x12 Open Back", "Ribbon 121" },
+    { "64 VibratroVerb Amp", "2x12 Open Back", "Ribbon 121" },
+    { "65 Super Reverb Amp", "2x12 Open Back", "Condenser 87" },
+    { "65 VibroChamp Amp", "1x12 Open Back", "Dynamic 57" },
+    { "65 Black Princeton Amp", "1x12 Open Back", "Ribbon 121" },
+    { "65 Black Princeton Reverb Amp", "1x12 Open Back", "Ribbon 121" },
+    { "67 Fender Black Twin Amp", "2x12 Open Back", "Condenser 87" },
+    { "67 Black Shimmer Amp", "2x12 Open Back", "Condenser 87" },
+    { "65J45 Amp", "2x12 Closed", "Dynamic 57" },
+    { "66ACHiBoost Amp", "2x12 Open Back", "Dynamic 57" },
+    { "66ACHiBoostMod Amp", "2x12 Open Back", "Dynamic 57" },
+    { "66AmpegB15 Amp", "1x15 Bass", "Dynamic 57", true },
+    { "69BlueLineBass Amp", "4x10 Bass", "Dynamic 57", true },
+    { "69BlueLineScooop Amp", "4x10 Bass", "Dynamic 57", true },
+    { "82Lead800BassMod Amp", "4x12 Closed", "Dynamic 57" },
+    { "82Lead800Bright Amp", "4x12 Closed", "Dynamic 57" },
+    { "82Lead800TSMod Amp", "4x12 Closed", "Dynamic 57" },
+    { "85BoogieMkIIC Amp", "4x12 Closed", "Dynamic 57" },
+    { "moldaven_92DualRectifier Amp", "4x12 Closed", "Dynamic 57" },
+    { "MS30 Amp", "2x12 Closed", "Dynamic 57" },
+    { "BognerXTC3Chan Amp", "4x12 Closed", "Dynamic 57" },
+    { "99Ranvik3Chan Amp", "4x12 Closed", "Dynamic 57" },
+    { "05Tangerine30 Amp", "2x12 Closed", "Dynamic 57" },
+    { "11Kraftkugel Amp", "4x12 Closed", "Dynamic 57" },
+    { "Plexi 3-Channel Amp", "4x12 Closed", "Dynamic 57" },
+    { "JCM800 3-Channel Amp", "4x12 Closed", "Dynamic 57" },
+    { "Lead800 2-Channel Amp", "4x12 Closed", "Dynamic 57" },
+    { "GK400RB Bass Amp", "4x10 Bass", "Dynamic 57", true },
+    { "JC120H Combo Amp", "2x12 Open Back", "Condenser 87" },
+    { "VarnixMote Bass Amp", "1x15 Bass", "Dynamic 57", true },
+};
+// clang-format on
+
+// The module with its amplifier's cabinet in its meta values; false when an amplifier
+// has none in the table (the build stops rather than ship an amp that plays raw).
+bool withCabinet(rig::moduleDefinition& m)
+{
+    if (m.categories != "Amps" && m.categories != "Amplifiers")
+        return true;
+    for (const auto& a : ampCabinets)
+        if (m.name == a.name)
+        {
+            m.meta.set("rir2cab", a.cabinet);
+            m.meta.set("rir2mike", a.microphone);
+            if (a.bass)
+                m.meta.set("style", "bass");
+            return true;
+        }
+    std::cerr << "no cabinet for the amplifier " << m.name << "\n";
+    return false;
+}
 
 int main(int argc, char** argv)
 {
@@ -384,11 +461,11 @@ int main(int argc, char** argv)
     for (const auto& m : vorkUtilityModules)
         if (! rig::writeModule(folder, m))
             return 1;
-    for (const auto& m : qevrdModules)
-        if (! rig::writeModule(folder, m))
+    for (auto m : qevrdModules)
+        if (! withCabinet(m) || ! rig::writeModule(folder, m))
             return 1;
-    for (const auto& m : moldavenModules())
-        if (! rig::writeModule(folder, m))
+    for (auto m : moldavenModules())
+        if (! withCabinet(m) || ! rig::writeModule(folder, m))
             return 1;
     for (const auto& m : clonePlayerModules)
         if (! rig::writeModule(folder, m))

@@ -87,7 +87,7 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
     const std::pair<const char*, const char*> knobs[] = { { "fGain1", "Gain" },    { "fGain2", "Volume" },
                                                           { "fBass", "Bass" },     { "fMid", "Middle" },
                                                           { "fTreble", "Treble" }, { "fPresence", "Presence" },
-                                                          { "fMaster", "Master" } };
+                                                          { "fMaster", "Master" }, { "fQEVReverb", "Reverb" } };
     auto core = std::make_unique<moldaven::MoldavenAmp<float>>();
     core->selectModel(e.modelId);
     juce::StringArray published;
@@ -122,10 +122,15 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
     settings turnedUp = preset;
     for (const auto& [parameter, label] : knobs)
     {
-        if (! published.contains(parameter))
+        // the built-in spring reverb is on the panel of every amplifier that has one
+        const bool reverb = juce::String(parameter) == "fQEVReverb" && core->springReverbOn;
+        if (! published.contains(parameter) && ! reverb)
             continue;
+        // the reverb is measured from the default preset: a player sets it on its own, and with
+        // every knob turned up its build-up passes the limiter the default sound never reaches
+        const bool fromPreset = reverb;
         auto with = [&](float v) {
-            auto s = turnedUp;
+            auto s = fromPreset ? preset : turnedUp;
             s.push_back({ parameter, v });
             return play(e.modelId, s, trim);
         };
@@ -139,7 +144,8 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
         if (std::max(low.peak, high.peak) >= margin
             || (std::abs(high.rmsDb - low.rmsDb) < 1.0 && shapeDifference(low, high) < 0.1))
             continue;
-        turnedUp.push_back({ parameter, top });
+        if (! fromPreset)
+            turnedUp.push_back({ parameter, top });
         controls << (controls.isEmpty() ? "" : " ") << parameter << "=" << label;
         float value = 0.5f;
         for (const auto& [name, v] : preset)

@@ -2,20 +2,42 @@
 // make_module_archives.cpp inside its namespace. Knobs run 0 to 1; the transformations
 // give the parameters' units. The combo's fixed 26 dB of gain is trimmed after it.
 const rig::moduleDefinition qevrdModules[] = {
-    { "GK400RB Bass Amp.sa",
-      "9aa31d0ffeef4cb8b947ccefa0bfcb5d",
-      "GK400RB Bass Amp",
-      "Amplifiers",
-      "Solid-state bass amplifier: gain steps, four-band EQ and a boost into the power stage.",
-      {},
-      { { "gk400rb_circuit", "In=in Out=out",
-          "fInputGain_dB=Gain fBassGain_dB=Bass fLoMidGain_dB=LoMid fHiMidGain_dB=HiMid fTrebleGain_dB=Treble "
-          "fBoostLevel=Boost fMasterOutput_dB=Master",
-          "iPreampGain=3 fInputGain_dB=0.625 fBassGain_dB=0.5 fLoMidGain_dB=0.5 fHiMidGain_dB=0.5 "
-          "fTrebleGain_dB=0.5 fBoostLevel=1 fMasterOutput_dB=0.8333",
-          "",
-          "fInputGain_dB=x*24-24 fBassGain_dB=x*24-12 fLoMidGain_dB=x*24-12 fHiMidGain_dB=x*24-12 "
-          "fTrebleGain_dB=x*24-12 fBoostLevel=x*9+1 fMasterOutput_dB=x*18-21" } } },
+    rig::withFace(
+        { "GK400RB Bass Amp.sa",
+          "9aa31d0ffeef4cb8b947ccefa0bfcb5d",
+          "GK400RB Bass Amp",
+          "Amplifiers",
+          "Solid-state bass amplifier: gain steps, four-band EQ and a boost into the power stage.",
+          {},
+          { { "gk400rb_circuit", "In=in Out=out", "",
+              "iPreampGain=3 fInputGain_dB=0.625 fBassGain_dB=0.5 fLoMidGain_dB=0.5 fHiMidGain_dB=0.5 "
+              "fTrebleGain_dB=0.5 fBoostLevel=1 fMasterOutput_dB=0.8333 iEnableLowCut=0 "
+              "iEnableMidContour=0 iEnableHighBoost=0",
+              "",
+              "fInputGain_dB=x*24-24 fBassGain_dB=x*24-12 fLoMidGain_dB=x*24-12 fHiMidGain_dB=x*24-12 "
+              "fTrebleGain_dB=x*24-12 fBoostLevel=x*9+1 fMasterOutput_dB=x*18-21" } } },
+        { { "iPreampGain",
+            "Pad",
+            rig::faceControl::selector,
+            0,
+            4,
+            "",
+            { "+40 dB", "+30 dB", "+20 dB", "+10 dB", "0 dB" } },
+          { "fInputGain_dB", "Gain", rig::faceControl::knob, -24, 0, "dB" },
+          { "iEnableLowCut", "LowCut", rig::faceControl::toggle, 0, 1, "" },
+          { "iEnableMidContour", "Contour", rig::faceControl::toggle, 0, 1, "" },
+          { "fBassGain_dB", "Bass", rig::faceControl::knob, -12, 12, "dB" },
+          { "fLoMidGain_dB", "LoMid", rig::faceControl::knob, -12, 12, "dB" },
+          { "fHiMidGain_dB", "HiMid", rig::faceControl::knob, -12, 12, "dB" },
+          { "fTrebleGain_dB", "Treble", rig::faceControl::knob, -12, 12, "dB" },
+          { "fBoostLevel", "Boost", rig::faceControl::knob, 1, 10, "x" },
+          { "fMasterOutput_dB", "Master", rig::faceControl::knob, -21, -3, "dB" } },
+        { { "iEnableHighBoost",
+            "the unit's high boost switch: kept off the face while the model's switch changes "
+            "nothing audible (0 dB difference measured), to be restored with the model's fix" },
+          { "fPreampOverload", "a level the model reports (the preamp's overload lamp), not a setting" },
+          { "fEQOverload", "a level the model reports (the equaliser's overload lamp), not a setting" },
+          { "fPwrAmpOverload", "a level the model reports (the power stage's overload lamp), not a setting" } }),
     { "JC120H Combo Amp.sa",
       "2b3d772a29c54ce3ba51db452041f84e",
       "JC120H Combo Amp",

@@ -1,5 +1,24 @@
 // The modules of the VORK delays and reverbs; included by make_module_archives.cpp inside
 // its namespace. Their knobs run 0 to 1; the transformations give the parameters' units.
+// The reverb's modes in the order its mode index runs.
+const juce::StringArray reverbModeNames = {
+    "Echo Room Short",   "Studio",        "Small Room",     "Jazz Club",
+    "Small Music Club",  "Garage",        "Medium Room",    "Medium Tiled Room",
+    "Medium Wood Room",  "Small Theater", "Medium Theater", "Big Theater",
+    "Rich Hall",         "Concert Hall",  "Bright Hall",    "Church",
+    "Cathedral",         "Arena",         "Small Plate",    "Medium Plate",
+    "Long Plate",        "Extra Long 1",  "Extra Long 2",   "Early Reflection 1",
+    "Early Reflection 2"
+};
+const juce::StringArray noteNames = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+// The resonator's scales in the order its scale index runs (the notes each row sounds).
+const juce::StringArray resoScaleNames = { "Major",   "Natural Minor",    "Harmonic Minor",   "Melodic Minor",
+                                           "Dorian",  "Phrygian",         "Lydian",           "Mixolydian",
+                                           "Locrian", "Whole-Half",       "Whole Tone",       "Half-Whole",
+                                           "Altered", "Major Pentatonic", "Minor Pentatonic", "Chromatic" };
+const juce::StringArray resoRangeNames = { "Octave 1", "Octave 2", "Octave 3", "Octave 4",
+                                           "Octave 5", "Octave 6", "Octave 7", "Octave 8" };
+
 const rig::moduleDefinition vorkDelayModules[] = {
     { "Spring Reverb Pedal.sa",
       "91d5e3b7a2c84f1e9b6d0a4c8e2f7b35",
@@ -67,15 +86,25 @@ const rig::moduleDefinition vorkDelayModules[] = {
       {},
       { { "hold_VORK_circuit", "In=in Out=out", "iSwitchOn=Hold fMix=Mix fLevel=Level",
           "iSwitchOn=0 fMix=0.5 fLevel=0.75 iAttack=1 iRelease=1", "", "fLevel=x*24-30" } } },
-    { "Reso Delay.sa",
-      "5307d8a2e02a4653999f7f46f7438ced",
-      "Reso Delay",
-      "Delays",
-      "Twelve tuned resonators per side, excited by the playing and sounding the notes of a scale in a key.",
-      {},
-      { { "reso_delay_VORK_circuit", "In=in Out=out", "fMix=Mix fFeedback=Feedback fLPFrequency=Tone iKey=Key",
-          "fMix=0.5 fFeedback=0.5 fLPFrequency=0.8 iKey=0 iScale=0 iRange=1 fWidth=0.5 fThreshold=0.8 iAttack=0", "",
-          "iKey=x*11.99" } } },
+    rig::withFace(
+        { "Reso Delay.sa",
+          "5307d8a2e02a4653999f7f46f7438ced",
+          "Reso Delay",
+          "Delays",
+          "Twelve tuned resonators per side, excited by the playing and sounding the notes of a scale in a key.",
+          {},
+          { { "reso_delay_VORK_circuit", "In=in Out=out", "",
+              "fMix=0.5 fFeedback=0.5 fLPFrequency=0.8 iKey=0 iScale=0 iRange=1 fWidth=0.5 fThreshold=0.8 "
+              "iAttack=0" } } },
+        { { "iKey", "Key", rig::faceControl::selector, 0, 11, "", noteNames },
+          { "iScale", "Scale", rig::faceControl::selector, 0, 15, "", resoScaleNames },
+          { "iRange", "Range", rig::faceControl::selector, 0, 7, "", resoRangeNames },
+          { "fFeedback", "Feedback", rig::faceControl::knob, 0, 1, "" },
+          { "fLPFrequency", "Tone", rig::faceControl::knob, 0, 1, "" },
+          { "fWidth", "Width", rig::faceControl::knob, 0, 1, "" },
+          { "fThreshold", "Threshold", rig::faceControl::knob, 0, 1, "" },
+          { "fMix", "Mix", rig::faceControl::knob, 0, 1, "%" } },
+        { { "iAttack", "the resonators' onset time: the pedal sets it from its mode, it has no knob for it" } }),
     { "Shimmer Reverb.sa",
       "4c1e9a7b3d5f48e2a6b0c9d8e7f61a25",
       "Shimmer Reverb",
@@ -96,12 +125,19 @@ const rig::moduleDefinition vorkDelayModules[] = {
           "fEnvRate=0.3 fMix=0.3",
           "",
           "fDelay=x*1980+20 fFeedback=x*0.9 fLowCut=x*980+20 fHighCut=x*18000+2000 fEnvFbk=x*2-1 fEnvMix=x*2-1" } } },
-    { "Duzivi Reverb.sa",
-      "6e1d9a43c7b25f08a4d3e9c1b7f2a586",
-      "Duzivi Reverb",
-      "Reverbs",
-      "Rooms, halls, plates and early reflections in twenty-five modes.",
-      {},
-      { { "reverb11VORK_circuit", "In=in Out=out", "fDecay=Decay fMix=Mix iMode=Mode",
-          "fDecay=0.5 fTone=0.5 fPreDelay=20 fMix=0.5 iMode=0.5", "", "iMode=x*24" } } },
+    rig::withFace(
+        { "Duzivi Reverb.sa",
+          "6e1d9a43c7b25f08a4d3e9c1b7f2a586",
+          "Duzivi Reverb",
+          "Reverbs",
+          "Rooms, halls, plates and early reflections in twenty-five modes.",
+          {},
+          { { "reverb11VORK_circuit", "In=in Out=out", "", "fDecay=0.5 fTone=0.5 fPreDelay=20 fMix=0.5 iMode=12" } } },
+        { { "iMode", "Mode", rig::faceControl::selector, 0, 24, "", reverbModeNames },
+          { "fDecay", "Decay", rig::faceControl::knob, 0, 1, "" },
+          { "fTone", "Tone", rig::faceControl::knob, 0, 1, "" },
+          { "fPreDelay", "PreDelay", rig::faceControl::knob, 0, 300, "ms" },
+          { "fMix", "Mix", rig::faceControl::knob, 0, 1, "%" } },
+        { { "iTails", "repeats after bypass: the host's module switch decides, the unit has no control" },
+          { "iReverbList", "the playing mode's name, a text the model reports, shown by the Mode selector" } }),
 };

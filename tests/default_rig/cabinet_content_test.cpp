@@ -1,4 +1,7 @@
 #include "tests/default_rig/rig_fixture.h"
+#include "common/circuits/circuitRegistry.h"
+#include "common/circuits/jcCircuit.h"
+#include "common/archive/sharedfolder.h"
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
 #include <complex>
@@ -166,6 +169,45 @@ TEST(CabinetContent, ResponsesAreNormalisedAndMinimumPhase)
         // the closing fade and the zeros on the unit circle leave up to 2 %; a response with
         // one zero outside the circle lags by tens of percent
         EXPECT_LT(worst, 0.03) << f.getFullPathName();
+    }
+}
+
+// The face steps the cabinet and the microphone through the shipped content: each step
+// reaches the next item by its sort order, and the walk reaches every item once.
+TEST(CabinetContent, StepsReachEveryShippedCabinetAndMicrophone)
+{
+    // the content root below the shared data folder the build wrote
+    if (getGuiArchive() == nullptr)
+        ASSERT_TRUE(setupResourceArchive({}));
+    registerAllCircuitTypes();
+    std::unique_ptr<II_circuit> c(
+        createCircuitFloat("convolution_circuit_ext", 1, juce::ValueTree("circuit"), nullptr, nullptr));
+    ASSERT_NE(c, nullptr);
+    struct walk
+    {
+        const char *name, *step;
+        std::vector<juce::String> items;
+    };
+    const walk walks[] = {
+        { "cab_name",
+          "iCabStep",
+          { "1x12 Open Back", "2x12 Open Back", "2x12 Closed", "4x12 Closed", "4x10 Bass", "1x15 Bass" } },
+        { "mike_name", "iMikeStep", { "Dynamic 57", "Condenser 87", "Ribbon 121" } },
+    };
+    for (const auto& w : walks)
+    {
+        c->storeParameter(w.name, w.items.front(), true);
+        std::vector<juce::String> seen { c->getParameter(w.name).toString() };
+        for (size_t i = 1; i < w.items.size() + 1; ++i)
+        {
+            c->setParameter(w.step, 1, true, true);
+            seen.push_back(c->getParameter(w.name).toString());
+        }
+        auto expected = w.items;
+        expected.push_back(w.items.back());   // no wrap-around past the last
+        EXPECT_EQ(seen, expected) << w.step;
+        c->setParameter(w.step, -1, true, true);
+        EXPECT_EQ(c->getParameter(w.name).toString(), w.items[w.items.size() - 2]) << w.step;
     }
 }
 }   // namespace

@@ -124,6 +124,9 @@ TEST_P(AmpModule, HostAutomationTypesDriveItsControls)
     auto* m = e->insertModule(nullptr, amp.uuid, 0, 1, {}, {}, -1, false, false);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->getAutomationType("Master"), 4) << "every amp maps its master to the host's volume";
+    float gain = -1.0f;
+    EXPECT_TRUE(m->getAutomationValue(0, gain))
+        << "every amp maps its input gain (Gain, Drive or Volume) to the host's gain";
     const auto signal = guitarSignal(0.5);
     int changed = 0;
     for (int type = 0; type < 5; ++type)

@@ -290,6 +290,28 @@ TEST_F(Editor, ScreenshotsAtOneAndTwoTimes)
     }
 }
 
+// The hint under each strip's add button is drawn in a box that holds it on one line, at 1x, 1.5x and 2x.
+TEST_F(Editor, TheAddButtonsHintFitsItsBox)
+{
+    for (const double scale : { 1.0, 1.5, 2.0 })
+    {
+        SCOPED_TRACE(scale);
+        auto editor = open(scale);
+        for (int sub = 0; sub < 3; ++sub)
+        {
+            auto* strip = dynamic_cast<jChainStrip*>(editor->getStrip(sub));
+            if (strip == nullptr)
+                continue;
+            SCOPED_TRACE(sub);
+            const auto font = strip->hintFont();
+            const auto area = strip->getHintArea();
+            EXPECT_GE((float) area.getWidth(), font.getStringWidthFloat(jChainStrip::hintText)) << area.toString();
+            EXPECT_GE((float) area.getHeight(), font.getHeight()) << area.toString();
+            EXPECT_NEAR(area.getCentreX(), strip->getAddButton().getBounds().getCentreX(), 1);
+        }
+    }
+}
+
 // A module inserted through the editor's message lands where the marker showed it.
 TEST_F(Editor, InsertUuidPutsTheModuleWhereTheMarkerIs)
 {

@@ -241,6 +241,35 @@ TEST_F(Views, HitTestFollowsTheBackgroundsAlpha)
     EXPECT_GT(opaque, 0);
 }
 
+TEST_F(Views, TheModulesMenuOpensAtThePointer)
+{
+    insert(engine, cleanBoost, 0, 0);
+    open();
+    show("stomps_a");
+    auto* view = viewAt(0, 0);
+    ASSERT_NE(view, nullptr);
+    const juce::Point<int> click(view->getWidth() / 2, view->getHeight() / 3);
+    const int before = juce::Desktop::getInstance().getNumComponents();
+    const juce::MouseEvent e(juce::Desktop::getInstance().getMainMouseSource(), click.toFloat(),
+                             juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                             view, view, juce::Time::getCurrentTime(), click.toFloat(), juce::Time::getCurrentTime(), 1,
+                             false);
+    view->mouseDown(e);
+    ASSERT_TRUE(jModuleGUI::isContextMenuOpen());
+    juce::Component* window = nullptr;
+    for (int i = before; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        window = juce::Desktop::getInstance().getComponent(i);
+    ASSERT_NE(window, nullptr) << "no menu window opened";
+    const auto pointer = view->localPointToGlobal(click);
+    const auto corner = window->getScreenPosition();
+    // at the pointer, not at the module's bottom-left corner
+    EXPECT_LE(std::abs(corner.x - pointer.x), 3) << corner.toString() << " vs " << pointer.toString();
+    EXPECT_LE(std::abs(corner.y - pointer.y), 3) << corner.toString() << " vs " << pointer.toString();
+    juce::PopupMenu::dismissAllActiveMenus();
+    pump();
+    EXPECT_FALSE(jModuleGUI::isContextMenuOpen());
+}
+
 TEST_F(Views, ContextMenuEntriesFollowTheModule)
 {
     auto* m = insert(engine, cleanBoost, 0, 0);
@@ -455,6 +484,41 @@ TEST_F(Views, TheClonePlayersCloneControlOpensTheCloneBrowser)
     browser->done();
     pump();
     EXPECT_EQ(m->getValue("CLONEFILE").toString(), "default.tq");
+}
+
+// The clone's name reads whole: nothing is drawn over it, and a click on it still reaches the button.
+TEST_F(Views, TheClonePlayersNameIsNotCoveredByItsButton)
+{
+    constexpr const char* clonePlayer = "e6271118c4144d4abbdba8bb43d4d495";
+    ASSERT_NE(insert(engine, clonePlayer, 0, 1), nullptr);
+    open();
+    show("amps_a");
+    auto* view = viewAt(1, 0);
+    ASSERT_NE(view, nullptr);
+    auto* name = view->findControl("CLONENAME");
+    auto* button = view->findControl("CLONEFILE");
+    ASSERT_TRUE(name != nullptr && button != nullptr);
+    name->setMappedValue("CLONENAME", "default");
+    const auto area = name->getBounds();
+    const auto alone = name->createComponentSnapshot(name->getLocalBounds(), true, 1.0f);
+    const auto shown = view->createComponentSnapshot(area, true, 1.0f);
+    int textPixels = 0, covered = 0;
+    for (int y = 0; y < alone.getHeight(); ++y)
+        for (int x = 0; x < alone.getWidth(); ++x)
+        {
+            const auto a = alone.getPixelAt(x, y);
+            if (a.getAlpha() < 250)
+                continue;   // only what the name paints solidly
+            ++textPixels;
+            const auto v = shown.getPixelAt(x, y);
+            if (std::abs(v.getRed() - a.getRed()) + std::abs(v.getGreen() - a.getGreen())
+                    + std::abs(v.getBlue() - a.getBlue())
+                > 24)
+                ++covered;
+        }
+    EXPECT_GT(textPixels, 10) << "the name drew no text";
+    EXPECT_EQ(covered, 0) << covered << " of " << textPixels << " pixels of the name are drawn over";
+    EXPECT_EQ(view->getComponentAt(area.getCentre()), button) << "a click on the name must open the clone browser";
 }
 
 // The profiler amp's push button reaches its profiler circuit, which opens the wizard's first

@@ -6,6 +6,10 @@
 #include "common/archive/sharedfolder.h"
 #include "common/circuiteditor/programcircuit.h"
 #include "common/engine/jParamThread.h"
+#include "common/engine/moduleCatalogue.h"
+#include "common/amps/moldaven/MoldavenAmp.h"
+#include "common/amps/moldaven/MoldavenCatalogue.h"
+#include "common/circuits/circuitRegistry.h"
 #include "common/engine/jcEngine.h"
 #include "common/spice/analysis/netlistanalyses.h"
 #include "common/spice/bridge/spicebridge.h"
@@ -32,9 +36,44 @@ struct control
     double low, high;
 };
 
+// A control's range on the pedal skin: a knob's from fMin to fMax, a stepped one's from iMin
+// to iMax; none where the skin does not give one.
+bool skinRange(jSimpleArchive& archive, const juce::String& name, double& low, double& high)
+{
+    auto xml = archive.loadXml("gui_pedal.xml");
+    if (xml == nullptr)
+        return false;
+    for (auto* e : xml->getChildWithTagNameIterator("jControlButton"))
+        if (e->getStringAttribute("MapName") == name && e->getIntAttribute("bToggle", 1) == 1)
+        {
+            low = 0.0;
+            high = 1.0;
+            return true;
+        }
+    if (xml != nullptr)
+        for (auto* e : xml->getChildWithTagNameIterator("jControlFilmstrip"))
+            if (e->getStringAttribute("MapName") == name)
+            {
+                if (e->hasAttribute("iMax"))
+                {
+                    low = e->getIntAttribute("iMin");
+                    high = e->getIntAttribute("iMax");
+                }
+                else
+                {
+                    const double lo = e->getDoubleAttribute("fMin", 0.0), hi = e->getDoubleAttribute("fMax", 1.0);
+                    low = lo + 0.25 * (hi - lo);
+                    high = hi;
+                }
+                return true;
+            }
+    return false;
+}
+
 std::vector<control> controlsOf(jSimpleArchive& archive)
 {
     std::vector<control> controls;
+    const bool declared = archive.loadXml("face.xml") != nullptr;
     if (auto xml = archive.loadXml("circuitnetwork.xml"))
         for (auto* circuit : xml->getChildIterator())
             if (auto* map = circuit->getChildByName("parametermap"))
@@ -46,7 +85,10 @@ std::vector<control> controlsOf(jSimpleArchive& archive)
                     if (parameter.length() > 1 && parameter[0] == 'c'
                         && juce::CharacterFunctions::isUpperCase(parameter[1]))
                         continue;
-                    if (parameter.startsWith("POSITION_"))
+                    double low = 0.0, high = 1.0;
+                    if (declared && skinRange(archive, name, low, high))
+                        controls.push_back({ name, parameter, low, high });
+                    else if (parameter.startsWith("POSITION_"))
                         controls.push_back({ name, parameter, 0.0, 1.0 });
                     else if (parameter.endsWith("Db"))
                         controls.push_back({ name, parameter, -52.0, -40.0 });
@@ -196,6 +238,9 @@ TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
             EXPECT_LT(p.peak, 0.75) << c.name;
             continue;
         }
+        // a selector's last value is some other mode of the module: it goes back to its own afterwards
+        const auto before = module->getValue(c.name);
+        const bool selector = c.high - c.low > 1.0 && before.isInt();
         double levels[2] {};
         played takes[2];
         for (int k = 0; k < 2; ++k)
@@ -223,10 +268,81 @@ TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
             takes[k] = p;
             EXPECT_LT(p.peak, 0.75) << c.name << ": at the output limiter, where no control shows";
         }
-        // a control changes the level, or the shape where the stage limits the level
+        // a control changes the level, or the shape where the stage limits the level, or what a
+        // plucked note does (its onset, tail or stereo image)
         const double shape = shapeDifference(takes[0], takes[1]);
-        EXPECT_TRUE(std::abs(levels[1] - levels[0]) > 0.5 || shape > 0.05)
-            << c.name << " changes nothing: " << levels[0] << " dB, " << levels[1] << " dB, shape " << shape;
+        double pluck = 0.0;
+        if (std::abs(levels[1] - levels[0]) <= 0.5 && shape <= 0.05)
+        {
+            std::vector<double> plucks[2];
+            for (int k = 0; k < 2; ++k)
+            {
+                module->handleGuiMessage(c.name, k == 0 ? c.low : c.high, false);
+                play(engine, 0.25);
+                plucks[k] = pluckEnvelope(engine);
+            }
+            pluck = envelopeChange(plucks[0], plucks[1]);
+        }
+        EXPECT_TRUE(std::abs(levels[1] - levels[0]) > 0.5 || shape > 0.05 || pluck > 1.0)
+            << c.name << " changes nothing: " << levels[0] << " dB, " << levels[1] << " dB, shape " << shape
+            << ", pluck " << pluck << " dB";
+        if (selector)
+            module->handleGuiMessage(c.name, before, false);
+    }
+}
+
+// The catalogue lists a module only when every circuit type it names is registered with a
+// version not later than the program's build date: a shipped module the catalogue refuses
+// is dropped from presets and plays nothing.
+TEST_P(BuiltInModule, TheCatalogueAcceptsIt)
+{
+    jSimpleArchive archive(juce::File(TW_BUILT_MODULES_DIR).getChildFile(GetParam()).getFullPathName());
+    juce::String error;
+    EXPECT_TRUE(moduleCatalogue::isCompatible(archive, &error)) << error;
+    EXPECT_TRUE(error.isEmpty()) << error;
+    auto xml = archive.loadXml("circuitnetwork.xml");
+    ASSERT_NE(xml, nullptr);
+    for (auto* c : xml->getChildWithTagNameIterator("circuit"))
+    {
+        const auto type = c->getStringAttribute("stockname");
+        const auto version = getCircuitVersion(type);
+        EXPECT_NE(version, "000000") << type << ": not a registered circuit type";
+        EXPECT_LE(version.compare(moduleCatalogue::buildDate), 0) << type << " " << version;
+    }
+}
+
+// Every registered circuit type carries a six-digit date that is not later than the build.
+TEST(CircuitVersions, NoneIsLaterThanTheBuildDate)
+{
+    registerAllCircuitTypes();
+    const auto& records = circuitRegistry::instance().getRecords();
+    ASSERT_FALSE(records.empty());
+    for (const auto& r : records)
+    {
+        EXPECT_TRUE(r.version.length() == 6 && r.version.containsOnly("0123456789")) << r.typeName << " " << r.version;
+        EXPECT_LE(r.version.compare(moduleCatalogue::buildDate), 0) << r.typeName << " " << r.version;
+    }
+}
+
+// A Moldaven amplifier's face carries the built-in spring reverb of the amps that have one.
+TEST(MoldavenFaces, TheSpringReverbIsOnThePanel)
+{
+    for (const auto& e : moldaven::catalogue)
+    {
+        const auto file = juce::File(TW_BUILT_MODULES_DIR)
+                              .getChildFile(juce::String(e.displayName).replaceCharacter('-', ' ') + ".sa");
+        ASSERT_TRUE(file.existsAsFile()) << file.getFullPathName();
+        jSimpleArchive archive(file.getFullPathName());
+        juce::StringArray mapped;
+        if (auto xml = archive.loadXml("circuitnetwork.xml"))
+            for (auto* circuit : xml->getChildIterator())
+                if (auto* map = circuit->getChildByName("parametermap"))
+                    for (int i = 0; i < map->getNumAttributes(); ++i)
+                        mapped.add(map->getAttributeName(i));
+        auto core = std::make_unique<moldaven::MoldavenAmp<float>>();
+        core->selectModel(e.modelId);
+        if (core->springReverbOn)
+            EXPECT_TRUE(mapped.contains("fQEVReverb")) << e.displayName << ": its reverb has no control";
     }
 }
 

@@ -84,4 +84,53 @@ inline double dB(double v)
 {
     return 20.0 * std::log10(std::max(v, 1e-12));
 }
+
+// A plucked note after a second of silence: 50 ms of a 2.5 kHz sine (above the steady tone,
+// where tone controls act), then 0.6 s of its response,
+// both channels, as 10 ms RMS windows in dB (left windows, then right ones). Shows what a
+// steady tone hides: onsets, pre-delays, tails and the stereo image.
+inline std::vector<double> pluckEnvelope(jcEngine& engine, double amplitude = 0.2)
+{
+    constexpr int block = 240, window = 480;
+    std::vector<float> left(block), right(block);
+    float* channels[] = { left.data(), right.data() };
+    std::vector<float> outL, outR;
+    double phase = 0.0;
+    const int silentBlocks = 48000 / block, playedBlocks = (int) (0.65 * 48000) / block;
+    for (int b = 0; b < silentBlocks + playedBlocks; ++b)
+    {
+        for (int n = 0; n < block; ++n)
+        {
+            const bool on = b >= silentBlocks && (b - silentBlocks) * block + n < 2400;
+            left[(size_t) n] = right[(size_t) n] = on ? (float) (amplitude * std::sin(phase)) : 0.0f;
+            phase += 2.0 * juce::MathConstants<double>::pi * 2500.0 / 48000.0;
+        }
+        engine.processEngineBlock(channels, block);
+        if (b >= silentBlocks)
+        {
+            outL.insert(outL.end(), left.begin(), left.end());
+            outR.insert(outR.end(), right.begin(), right.end());
+        }
+    }
+    std::vector<double> env;
+    for (const auto* out : { &outL, &outR })
+        for (size_t w = 0; w + window <= out->size(); w += window)
+        {
+            double sum = 0.0;
+            for (size_t n = w; n < w + window; ++n)
+                sum += (double) (*out)[n] * (*out)[n];
+            env.push_back(dB(std::sqrt(sum / window)));
+        }
+    return env;
+}
+
+// The largest change between two plucks' windows where either is above -60 dB.
+inline double envelopeChange(const std::vector<double>& a, const std::vector<double>& b)
+{
+    double most = 0.0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (std::max(a[i], b[i]) > -60.0)
+            most = std::max(most, std::abs(a[i] - b[i]));
+    return most;
+}
 }   // namespace moduleplay

@@ -380,3 +380,99 @@ TEST(presetOrBankButton, EachButtonDrawsItsIconFromTheGuiArchive)
         EXPECT_EQ(iconPixelsRight, 0) << "icon " << iconType;
     }
 }
+
+// The shipped row skins fit the rows the browser makes (30 x scale high, 640 x scale less
+// the scroll bar wide): the name shows as text in its row after the current mark, each
+// button inside the row and clear of the others, and a rename field opens inside the row.
+TEST(browserRowSkins, NamesAndButtonsSitInsideTheRowAtEachScale)
+{
+    ASSERT_TRUE(setupResourceArchive());   // skins load only once the shared folder is known
+    const juce::File shared(TW_SHARED_FOLDER_DIR);
+    jSimpleArchive gui(shared.getChildFile("gui/shared.sa").getFullPathName());
+    jSimpleArchive product(shared.getChildFile("gui/Q6.sa").getFullPathName());
+    product.setFallbackArchive(&gui, false);
+    juce::TemporaryFile folder;
+    ASSERT_TRUE(folder.getFile().createDirectory());
+    struct quiet : genericlistener
+    {
+        juce::var say(const juce::String&, const juce::var&, const juce::var&, const juce::var&) override { return {}; }
+    } listener;
+    juce::Component host;
+    for (const double s : { 1.0, 2.0 })
+    {
+        gui.setGuiScale(s);
+        product.setGuiScale(s);
+        const int width = (int) (640 * s) - 12;
+        bankinfo user, factory;
+        user.location = folder.getFile();
+        user.isPresetBank = user.isFolderBank = true;
+        user.displayName = "Rehearsal";
+        factory.location = folder.getFile().getChildFile("Factory.sa");   // a file: read-only
+        factory.isPresetBank = factory.isPacked = true;
+        factory.displayName = "Factory";
+        presetinfo preset;
+        preset.id = "p1";
+        preset.displayName = "Clean Sparkle";
+        preset.readOnly = false;
+
+        struct rowCase
+        {
+            std::unique_ptr<browserRow> row;
+            const char* nameMap;
+            const char* name;
+            juce::StringArray buttons;
+        };
+        std::vector<rowCase> rows;
+        rows.push_back({ std::make_unique<bankstrip>(user, width, &listener, false, false, &host, &product, false),
+                         "bankname",
+                         "Rehearsal",
+                         { "unfold", "delete", "export_bank" } });
+        rows.push_back({ std::make_unique<bankstrip>(factory, width, &listener, false, false, &host, &product, true),
+                         "bankname",
+                         "Factory",
+                         { "unfold" } });
+        rows.push_back(
+            { std::make_unique<presetstrip>(user, preset, width, &listener, false, true, &host, &product, true),
+              "presetname",
+              "Clean Sparkle",
+              { "load", "unfold", "delete" } });
+        rows.push_back(
+            { std::make_unique<presetstrip>(factory, preset, width, &listener, false, true, &host, &product, false),
+              "presetname",
+              "Clean Sparkle",
+              { "load", "unfold" } });
+        for (auto& c : rows)
+        {
+            SCOPED_TRACE(juce::String(c.name) + " " + c.nameMap + " at " + juce::String(s));
+            auto& row = *c.row;
+            ASSERT_EQ(row.getHeight(), (int) (30 * s));
+            ASSERT_EQ(row.getWidth(), width);
+            auto* name = dynamic_cast<jControlTextDisplay*>(row.findPart(c.nameMap));
+            ASSERT_NE(name, nullptr) << "the skin names no " << c.nameMap;
+            EXPECT_EQ(name->getShownText(), c.name);
+            EXPECT_TRUE(row.getLocalBounds().contains(name->getBounds())) << name->getBounds().toString();
+            EXPECT_GE(name->getX(), (int) (40 * s)) << "the current mark is drawn over the name";
+            std::vector<juce::Rectangle<int>> taken { name->getBounds() };
+            for (const auto& map : c.buttons)
+            {
+                auto* b = dynamic_cast<jControl*>(row.findPart(map));
+                ASSERT_NE(b, nullptr) << "the skin has no " << map;
+                EXPECT_TRUE(row.getLocalBounds().contains(b->getBounds())) << map << " " << b->getBounds().toString();
+                for (const auto& other : taken)
+                    EXPECT_FALSE(other.intersects(b->getBounds())) << map << " overlaps " << other.toString();
+                taken.push_back(b->getBounds());
+            }
+        }
+        // the rename fields of a user bank and of its preset open inside their rows
+        auto& bank = dynamic_cast<bankstrip&>(*rows[0].row);
+        bank.startRename();
+        ASSERT_NE(bank.getRenameField(), nullptr);
+        EXPECT_TRUE(bank.getLocalBounds().contains(bank.getRenameField()->getBounds()))
+            << bank.getRenameField()->getBounds().toString();
+        auto& own = dynamic_cast<presetstrip&>(*rows[2].row);
+        own.beginRename();
+        ASSERT_TRUE(own.hasNameEditor());
+        EXPECT_TRUE(own.getLocalBounds().contains(own.getNameEditor()->getBounds()))
+            << own.getNameEditor()->getBounds().toString();
+    }
+}

@@ -197,6 +197,7 @@ TEST(jackAudio, ToneFlowsProgramChangeSwitchesSlotAndLivePresetSurvivesARestart)
 
         juce::StringArray clients;
         ASSERT_TRUE(waitFor([&] { return ! (clients = probe.otherClients()).isEmpty(); }, 5000));
+        EXPECT_EQ(clients, juce::StringArray({ "Tarnwick" })) << "the program's JACK client is named after it";
         ASSERT_TRUE(probe.connectTo(clients[0]));
         probe.resetLevel();
         EXPECT_TRUE(waitFor([&] { return probe.level() > 0.01f; }, 10000)) << "no audio came back through the program";

@@ -76,6 +76,38 @@ TEST_F(mainWindow, ShowsTheEditorWithTheMenusOfTheProgram)
         EXPECT_TRUE(menuItemEnabled(id == 1 ? 0 : 1, id)) << id;
 }
 
+TEST_F(mainWindow, AnEditorLargerThanTheScreenScrollsInsideAWindowThatFitsIt)
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE(display, nullptr) << "the test needs a display";
+    const auto area = display->userArea;
+    // as the editor at a GUI scale the screen cannot hold
+    editor->setSize(area.getWidth() + 700, area.getHeight() + 500);
+    window->setGigMode(false);
+    juce::BorderSize<int> frame;
+    if (auto* peer = window->getPeer())
+        if (const auto known = peer->getFrameSizeIfPresent())
+            frame = *known;
+    EXPECT_TRUE(area.contains(frame.addedTo(window->getScreenBounds())))
+        << window->getScreenBounds().toString() << " on " << area.toString();
+    auto* viewport = dynamic_cast<juce::Viewport*>(window->getContentComponent());
+    ASSERT_NE(viewport, nullptr) << "the editor cannot scroll";
+    ASSERT_NE(viewport->getViewedComponent(), nullptr);
+    EXPECT_EQ(viewport->getViewedComponent()->getWidth(), editor->getWidth());
+    EXPECT_EQ(viewport->getViewedComponent()->getHeight(), editor->getHeight());
+    // every corner of the editor can be scrolled into view
+    viewport->setViewPosition(editor->getWidth(), editor->getHeight());
+    EXPECT_EQ(viewport->getViewArea().getBottomRight(), juce::Point<int>(editor->getWidth(), editor->getHeight()));
+    viewport->setViewPosition(0, 0);
+    EXPECT_EQ(viewport->getViewArea().getTopLeft(), juce::Point<int>(0, 0));
+
+    // an editor that fits shows whole, without scroll bars
+    editor->setSize(area.getWidth() / 2, area.getHeight() / 2);
+    window->setGigMode(false);
+    EXPECT_EQ(window->getContentComponent()->getWidth(), editor->getWidth());
+    EXPECT_EQ(window->getContentComponent()->getHeight(), editor->getHeight());
+}
+
 TEST_F(mainWindow, GigModeNeedsRunningAudio)
 {
     processor->releaseResources();
@@ -205,6 +237,41 @@ TEST_F(mainWindow, AutosaveWritesTheLivePresetAndTheDeviceCommandOpensTheDialog)
     EXPECT_GT(dialog->getViewport().getHeight(), 0);
     dialog->closeWithMessage({}, {}, {}, {});
     EXPECT_TRUE(liveState::liveDevicesFile(folder).existsAsFile()) << "closing the dialog writes the device state";
+}
+
+// Without a device at a first start the devices dialog opens alone (no box over it that
+// points at the dialog already open); once a device state is kept, a start without a
+// device says so instead.
+TEST_F(mainWindow, WithoutADeviceAFirstStartShowsOnlyTheDevicesDialog)
+{
+    const juce::String box = "No audio device set up. Please set up your Audio Device in the Audio/MIDI settings menu";
+    auto openDialogs = [this] {
+        std::vector<jAudioDevices*> found;
+        std::function<void(juce::Component&)> find = [&](juce::Component& c) {
+            for (auto* child : c.getChildren())
+            {
+                if (auto* d = dynamic_cast<jAudioDevices*>(child))
+                    found.push_back(d);
+                find(*child);
+            }
+        };
+        find(*window);
+        return found;
+    };
+    ASSERT_FALSE(liveState::liveDevicesFile(folder).exists());
+    testAttention::messages().clear();
+    window->reportNoAudioDevice();
+    const auto first = openDialogs();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_FALSE(testAttention::messages().contains(box)) << testAttention::messages().joinIntoString("\n");
+    first[0]->closeWithMessage({}, {}, {}, {});
+    pumpShellMessages();
+    // a later start: the device state of an earlier run is kept
+    ASSERT_TRUE(liveState::liveDevicesFile(folder).replaceWithText("<DEVICESETUP/>"));
+
+    window->reportNoAudioDevice();
+    EXPECT_TRUE(openDialogs().empty());
+    EXPECT_TRUE(testAttention::messages().contains(box));
 }
 
 TEST_F(mainWindow, AnEmptySlotOpensThePresetBrowserWhoseChoiceFillsIt)

@@ -38,6 +38,13 @@ TEST(aboutModal, SizeTextAndSplashFollowTheGuiScale)
         }
         EXPECT_TRUE(near(shot.getPixelAt(r.width / 4, 5), juce::Colours::red));
         EXPECT_TRUE(near(shot.getPixelAt(r.width * 3 / 4, 5), juce::Colours::red));   // the blue half is cut off
+        // The version is not drawn over the artwork: around its text the picture's red does not show.
+        const auto text = about->textArea();
+        int onArtwork = 0;
+        for (int y = text.getY(); y < text.getBottom(); y += 2)
+            for (int x = text.getX(); x < text.getRight(); x += 2)
+                onArtwork += near(shot.getPixelAt(x, y), juce::Colours::red) ? 1 : 0;
+        EXPECT_EQ(onArtwork, 0);
         ASSERT_EQ(about->getButtonRow()->getNumButtons(), 1);
         EXPECT_EQ(about->getButtonRow()->getButton(0)->getButtonText(), "Close");
         about->getOverlay()->mouseDown(mouseEvent(*about->getOverlay(), { 2, 2 }, leftButton()));

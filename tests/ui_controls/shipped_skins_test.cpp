@@ -342,3 +342,188 @@ TEST(shippedSkins, ChainOfFivePedalsDrawsWhereItsSkinsSay)
         EXPECT_EQ(picker->selected, 1);
     }
 }
+
+namespace
+{
+// Counts the children that come and go on the view the bubbles live on.
+struct childWatch : juce::ComponentListener
+{
+    int changes = 0;
+    void componentChildrenChanged(juce::Component&) override { ++changes; }
+};
+
+juce::MouseEvent walkEvent(juce::Component& c, juce::Point<int> at, juce::ModifierKeys mods)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at.toFloat(), mods, 1.0f, 0.0f, 0.0f,
+                            0.0f, 0.0f, &c, &c, now, at.toFloat(), now, 1, false);
+}
+
+// Every control of a loaded skin: the pointer enters, moves, rests, presses, drags, lets go, wheels
+// and leaves. A pointer at rest must change nothing on the view (a bubble deleted and made again
+// on every move keeps the message thread busy for ever), each control's walk with its messages
+// must end within 2 s, and every shown control must lie inside its panel.
+void walkEveryControl(jControlPanel& panel, juce::Component& host, const juce::String& where)
+{
+    childWatch watch;
+    host.addComponentListener(&watch);
+    int walked = 0;
+    for (auto* c : panel.getControls())
+    {
+        if (c == nullptr || ! c->isVisible())
+            continue;
+        const auto name =
+            where + " " + c->getComponentID() + " " + c->getMapName(0) + " at " + c->getBounds().toString();
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(panel.getLocalBounds().contains(c->getBounds())) << "outside its panel";
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        ++walked;
+        std::vector<juce::Point<int>> rests { c->getLocalBounds().getCentre(), { 1, 1 } };
+        if (auto* cab = dynamic_cast<jControlCab*>(c))
+            for (const auto& [number, p] : cab->getPositions())
+                rests.push_back({ (int) p.x, (int) p.y });
+        c->mouseEnter(walkEvent(*c, rests[0], {}));
+        for (const auto& at : rests)
+        {
+            c->mouseMove(walkEvent(*c, at, {}));
+            const int before = watch.changes;
+            c->mouseMove(walkEvent(*c, at, {}));
+            EXPECT_EQ(watch.changes, before) << "a move at rest at " << at.toString() << " changed the view";
+        }
+        const auto centre = rests[0];
+        c->mouseDown(walkEvent(*c, centre, juce::ModifierKeys::leftButtonModifier));
+        c->mouseDrag(walkEvent(*c, centre + juce::Point<int>(4, -6), juce::ModifierKeys::leftButtonModifier));
+        c->mouseDrag(walkEvent(*c, centre + juce::Point<int>(-3, 5), juce::ModifierKeys::leftButtonModifier));
+        c->mouseUp(walkEvent(*c, centre, {}));
+        juce::MouseWheelDetails wheel { 0.0f, 0.25f, false, false, false };
+        c->mouseWheelMove(walkEvent(*c, centre, {}), wheel);
+        c->mouseExit(walkEvent(*c, { -5, -5 }, {}));
+        pumpMessages();
+        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - started, 2000.0) << "the message thread did not come back";
+    }
+    host.removeComponentListener(&watch);
+    EXPECT_GT(walked, 0) << where << ": no control to walk over";
+}
+}   // namespace
+
+TEST(shippedSkins, ThePointerWalksOverEveryControlOfEveryModuleSkin)
+{
+    ensureSharedFolder();
+    const auto files = moduleArchives();
+    ASSERT_FALSE(files.isEmpty()) << sharedFolder.getFullPathName();
+    const auto cabinets =
+        sharedFolder.getChildFile("composite ir/cabs").findChildFiles(juce::File::findDirectories, false);
+    ASSERT_FALSE(cabinets.isEmpty());
+    for (const auto& file : files)
+        for (const char* name : { "gui_pedal.xml", "gui_rack.xml" })
+        {
+            moduleChain c(file, 1.0);
+            juce::Component host;
+            host.setSize(2000, 1200);
+            auto panel = std::make_unique<recordingPanel>(&host, &c.module);
+            ASSERT_TRUE(panel->loadSkinFile(name)) << file.getFileName() << " " << name;
+            host.addAndMakeVisible(*panel);
+            panel->setTopLeftPosition(10, 10);
+            panel->answers["jControl|Position"] = 1;
+            // a picker with a cabinet shows its recording positions
+            for (auto* control : panel->getControls())
+                if (auto* cab = dynamic_cast<jControlCab*>(control))
+                {
+                    cab->setMappedValue(cab->getMapName(0), cabinets[0].getFileName());
+                    rendered(*cab);
+                }
+            host.setVisible(true);
+            walkEveryControl(*panel, host, file.getFileName() + " " + name);
+        }
+}
+
+TEST(shippedSkins, ThePointerWalksOverEveryControlOfEveryGuiSkin)
+{
+    ensureSharedFolder();
+    guiChain gui;
+    ASSERT_TRUE(gui.product.isValid() && gui.shared.isValid());
+    for (const auto& [name, text] : twskin::guiSkins())
+    {
+        juce::Component host;
+        host.setSize(2400, 1600);
+        auto panel = std::make_unique<recordingPanel>(&host, &gui.product);
+        ASSERT_TRUE(panel->loadSkinFile(name)) << name;
+        host.addAndMakeVisible(*panel);
+        host.setVisible(true);
+        walkEveryControl(*panel, host, name);
+    }
+}
+
+// The faces the module tables declare, side by side at 1.5x as the chain shows them: written for
+// review, then checked against each archive's declaration: every declared control is on the
+// panel under its name, with its label drawn, a selector stepping over every value.
+TEST(shippedSkins, DeclaredFacesShowEveryControlByName)
+{
+    ensureSharedFolder();
+    const auto modules = sharedFolder.getChildFile("modules");
+    const juce::File chain[] = { modules.getChildFile("GK400RB Bass Amp.sa"), modules.getChildFile("Duzivi Reverb.sa"),
+                                 modules.getChildFile("Pitch Delay.sa"), modules.getChildFile("Reso Delay.sa") };
+    const double scale = 1.5;
+    juce::Component host;
+    setGuiScaling(&host, scale);
+    std::vector<std::unique_ptr<moduleChain>> archives;
+    std::vector<std::unique_ptr<recordingPanel>> panels;
+    const int gap = 12;
+    int x = 0;
+    for (const auto& file : chain)
+    {
+        ASSERT_TRUE(file.existsAsFile()) << file.getFullPathName();
+        archives.push_back(std::make_unique<moduleChain>(file, scale));
+        auto panel = std::make_unique<recordingPanel>(&host, &archives.back()->module);
+        EXPECT_TRUE(panel->loadSkinFile("gui_pedal.xml")) << file.getFileName();
+        panel->setTopLeftPosition(x + gap, gap);
+        x += panel->getWidth() + gap;
+        host.addAndMakeVisible(*panel);
+        panels.push_back(std::move(panel));
+    }
+    int height = 0;
+    for (const auto& p : panels)
+        height = juce::jmax(height, p->getBottom() + gap);
+    host.setSize(x + gap, height);
+    for (auto& p : panels)
+        p->setMappedValue("MODULE_ENABLE", 1);
+    const auto shot = snapshot(host);
+    const auto out = juce::File(TW_UI_SCREENSHOT_DIR);
+    out.createDirectory();
+    EXPECT_TRUE(saveImageToFile(shot, out.getChildFile("declared_faces_x1.5.png").getFullPathName()));
+
+    for (size_t i = 0; i < panels.size(); ++i)
+    {
+        SCOPED_TRACE(chain[i].getFileName().toStdString());
+        auto face = archives[i]->module.loadXml("face.xml");
+        ASSERT_NE(face, nullptr);
+        auto tree = skin(archives[i]->module, "gui_pedal.xml");
+        ASSERT_NE(tree, nullptr);
+        juce::StringArray labels;
+        for (auto* e : tree->getChildWithTagNameIterator("jControlTextLabel"))
+            labels.add(e->getStringAttribute("cTopLabel"));
+        int declared = 0;
+        for (auto* c : face->getChildWithTagNameIterator("control"))
+        {
+            const auto name = c->getStringAttribute("control");
+            ++declared;
+            auto* control = panels[i]->findControl(name);
+            ASSERT_NE(control, nullptr) << name;
+            EXPECT_TRUE(labels.contains(name)) << name << " has no label";
+            // inside its panel and drawn (the knob's lit pointer or the switch)
+            EXPECT_TRUE(panels[i]->getLocalBounds().contains(control->getBounds())) << name;
+            EXPECT_GT(countPixels(shot, control->getBounds() + panels[i]->getPosition(),
+                                  [](juce::Colour p) { return p.getBrightness() > 0.5f; }),
+                      3)
+                << name;
+            if (c->getStringAttribute("kind") == "selector")
+            {
+                const auto names = juce::StringArray::fromTokens(c->getStringAttribute("names"), "|", "");
+                const auto& e = control->getEntries()[0];
+                EXPECT_EQ(e.iMax - e.iMin + 1, names.size()) << name;
+                EXPECT_EQ(e.iMin, c->getIntAttribute("min")) << name;
+            }
+        }
+        EXPECT_GT(declared, 3);
+    }
+}

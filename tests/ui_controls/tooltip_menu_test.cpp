@@ -1,6 +1,7 @@
 #include "tests/ui_controls/controlTestSupport.h"
 #include "common/ui/controls/contextmenu.h"
 #include "common/ui/controls/jBubbleMessageComponent.h"
+#include "common/ui/skins/skinstyle.h"
 
 namespace
 {
@@ -79,6 +80,13 @@ TEST_F(tipTest, TipformatCases)
         k->setMappedValue("K", c.value);
         EXPECT_EQ(k->computeTooltipText(), juce::String(c.expected));
     }
+    // An empty value still shows the skin's words; only an undefined one has none.
+    auto* k = build("<jControlFilmstrip filmstrip_p=\"k\" MapName=\"K\" tipformat=\"Mode\"/>");
+    ASSERT_NE(k, nullptr);
+    k->getEntries()[0].value = juce::var();
+    EXPECT_EQ(k->computeTooltipText(), "Mode");
+    k->getEntries()[0].value = juce::var::undefined();
+    EXPECT_EQ(k->computeTooltipText(), "");
 }
 
 TEST_F(tipTest, SingleTextForButtonsAndNotificationsAsDetail)
@@ -230,4 +238,107 @@ TEST_F(tipTest, OneContextMenuAtATime)
     EXPECT_FALSE(jControl::isContextMenuOpen());
     EXPECT_EQ(a->getBubble(), nullptr);
     EXPECT_TRUE(f.panel->said.isEmpty());
+}
+
+TEST_F(tipTest, APickersHelpTextStaysWhileThePointerRestsOnAPosition)
+{
+    auto& p = f.build(panelSkin("<jControlCab x=\"10\" y=\"10\" MapName=\"CAB\" MapName2nd=\"REC\" bUseInfo2=\"1\"/>",
+                                "cx=\"1200\" cy=\"400\""));
+    auto* cab = f.control<jControlCab>(0);
+    ASSERT_NE(cab, nullptr);
+    p.answers["jControl|REC"] = 1;
+    cab->setMappedValue("CAB", "4x12 Closed");
+    rendered(*cab);
+    ASSERT_EQ(cab->getPositions().size(), 3u);
+    const auto& dot = cab->getPositions().at(2);
+    const juce::Point<int> at((int) dot.x, (int) dot.y);
+    // The help text and the value tooltip both answer the same move: the help must survive it, or
+    // every move deletes and recreates the bubble (and each deletion sends the next move).
+    cab->mouseMove(mouseEvent(*cab, at, {}));
+    auto* first = cab->getBubble();
+    ASSERT_NE(first, nullptr) << "the value tooltip closed the position's help";
+    EXPECT_TRUE(first->getText().getText().startsWith("Click to select recording position:"));
+    EXPECT_TRUE(first->getText().getText().endsWith(dot.name));
+    cab->mouseMove(mouseEvent(*cab, at, {}));
+    EXPECT_EQ(cab->getBubble(), first) << "a move over the same position keeps its bubble";
+    // Beside every dot the help closes.
+    cab->mouseMove(mouseEvent(*cab, { 1, 1 }, {}));
+    EXPECT_EQ(cab->getBubble(), nullptr);
+}
+
+TEST_F(tipTest, AControlsMenuOpensAtThePointer)
+{
+    f.build(panelSkin("<jControlFilmstrip x=\"50\" y=\"50\" filmstrip_p=\"k\" MapName=\"A\" fMin=\"0\" fMax=\"1\"/>"));
+    auto* a = f.panel->findControl("A");
+    ASSERT_NE(a, nullptr);
+    const int before = juce::Desktop::getInstance().getNumComponents();
+    const juce::Point<int> click(20, 24);
+    a->mouseDown(mouseEvent(*a, click, rightButton()));
+    ASSERT_TRUE(jControl::isContextMenuOpen());
+    juce::Component* window = nullptr;
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* c = juce::Desktop::getInstance().getComponent(i); c != nullptr && i >= before)
+            window = c;
+    ASSERT_NE(window, nullptr) << "no menu window opened";
+    const auto pointer = a->localPointToGlobal(click);
+    const auto corner = window->getScreenPosition();
+    // At the pointer, not below the control's corner (50, 82).
+    EXPECT_LE(std::abs(corner.x - pointer.x), 3) << corner.toString() << " vs " << pointer.toString();
+    EXPECT_LE(std::abs(corner.y - pointer.y), 3) << corner.toString() << " vs " << pointer.toString();
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpMessages();
+    EXPECT_FALSE(jControl::isContextMenuOpen());
+}
+
+// A generated module face shows each knob's value in its unit over the range the module
+// declares, and each selector's value by its name.
+TEST_F(tipTest, GeneratedFaceShowsUnitsAndValueNames)
+{
+    twskin::skinControl gain;
+    gain.mapName = "Gain";
+    gain.unit = "dB";
+    gain.shownMin = -24.0;
+    gain.shownMax = 0.0;
+    twskin::skinControl time;
+    time.mapName = "Time";
+    time.min = 1.0;
+    time.max = 2000.0;
+    time.unit = "ms";
+    twskin::skinControl key;
+    key.mapName = "Key";
+    key.type = twskin::skinControl::selector;
+    key.min = 1.0;
+    key.max = 3.0;
+    key.names = { "C", "C#", "D" };
+    const auto skin = juce::parseXML(twskin::pedalSkin("Face", { gain, time, key }));
+    ASSERT_NE(skin, nullptr);
+    juce::String knobs;
+    for (auto* e : skin->getChildWithTagNameIterator("jControlFilmstrip"))
+    {
+        e->setAttribute("filmstrip_p", "k");
+        knobs << e->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    }
+    f.build(panelSkin(knobs, "cx=\"1200\" cy=\"400\""));
+    ASSERT_EQ(f.panel->getControls().size(), 3u);
+    struct tipCase
+    {
+        int control;
+        juce::var value;
+        const char* expected;
+    };
+    const tipCase cases[] = {
+        { 0, 0.5, "Gain^-12.0 dB" }, { 0, 1.0, "Gain^0.0 dB" }, { 1, 350.0, "Time^350 ms" },
+        { 2, 1, "Key^C" },           { 2, 3, "Key^D" },
+    };
+    for (const auto& c : cases)
+    {
+        auto* k = f.control<jControlFilmstrip>(c.control);
+        ASSERT_NE(k, nullptr);
+        k->setMappedValue(k->getMapName(0), c.value);
+        EXPECT_EQ(k->computeTooltipText(), juce::String(c.expected)) << c.control;
+    }
+    // the selector steps over every value and no further
+    auto* selector = f.control<jControlFilmstrip>(2);
+    EXPECT_EQ(selector->getEntries()[0].iMin, 1);
+    EXPECT_EQ(selector->getEntries()[0].iMax, 3);
 }

@@ -133,6 +133,17 @@ juce::PopupMenu jControl::buildContextMenu()
     return menu;
 }
 
+juce::PopupMenu::Options menuOptionsAt(juce::Component& owner, juce::Point<int> local)
+{
+    const auto screen = owner.localPointToGlobal(local);
+    return juce::PopupMenu::Options().withTargetComponent(&owner).withTargetScreenArea({ screen.x, screen.y, 1, 1 });
+}
+
+juce::PopupMenu::Options menuOptionsAtPointer(juce::Component& owner)
+{
+    return menuOptionsAt(owner, owner.getMouseXYRelative());
+}
+
 void jControl::openContextMenu(juce::Point<int> at)
 {
     if (menuOpen)
@@ -147,7 +158,7 @@ void jControl::openContextMenu(juce::Point<int> at)
     auto menu = buildContextMenu();
     juce::Component::SafePointer<jControl> self(this);
     // The row writes through its pointer while the menu is up, also if the control goes.
-    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this), [self, keep = menuValue](int result) {
+    menu.showMenuAsync(menuOptionsAt(*this, at), [self, keep = menuValue](int result) {
         menuOpen = false;
         if (self != nullptr)
         {

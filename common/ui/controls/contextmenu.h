@@ -20,3 +20,9 @@ public:
     juce::String label;
     int labelX = 0, labelWidth = 0;
 };
+
+// Options for a menu that opens at a point of its owner (in the owner's coordinates): where the user
+// clicked, as a menu shown synchronously would.
+juce::PopupMenu::Options menuOptionsAt(juce::Component& owner, juce::Point<int> local);
+// The same at the pointer's current position over the owner.
+juce::PopupMenu::Options menuOptionsAtPointer(juce::Component& owner);

@@ -508,8 +508,10 @@ void jControl::mouseMove(const juce::MouseEvent& e)
     hovering = true;
     if (! isEnabled())
         return;
+    helpShownInEvent = false;
     onMouseMove(e, leftButtonDown);
     showValueTooltip();
+    helpShownInEvent = false;
 }
 
 void jControl::mouseEnter(const juce::MouseEvent& e)
@@ -579,8 +581,10 @@ void jControl::mouseDrag(const juce::MouseEvent& e)
     lastMousePosition = e.getPosition();
     if (! isEnabled())
         return;
+    helpShownInEvent = false;
     onMouseDrag(e, previous);
     showValueTooltip();
+    helpShownInEvent = false;
 }
 
 void jControl::mouseUp(const juce::MouseEvent& e)

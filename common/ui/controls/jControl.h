@@ -263,6 +263,9 @@ private:
     juce::int64 pulseTime = 0;
     juce::Image backgroundSnapshot;
     juce::Component::SafePointer<juce::Component> bubble;
+    // Set while a mouse event's own handler has put a help text in the bubble: the value tooltip that
+    // follows must leave it (deleting it makes the framework send another move, over and over).
+    bool helpShownInEvent = false;
     juce::String enablementMapName;
     int enablementRequiredValue = 1;
     double fadeCoeff = 0.33;

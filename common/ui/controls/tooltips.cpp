@@ -216,7 +216,7 @@ double jControl::tooltipDisplayValue() const
 juce::String jControl::computeTooltipText()
 {
     const auto& v = entries[0].value;
-    if ((tipFormat.isEmpty() && tipTexts.isEmpty()) || v.isUndefined() || v.isVoid())
+    if ((tipFormat.isEmpty() && tipTexts.isEmpty()) || v.isUndefined())
         return {};
     juce::String text;
     if (v.isInt() || v.isInt64())
@@ -266,6 +266,8 @@ void jControl::showValueTooltip()
         return;
     mouseExitWatcher = std::make_unique<ScopedMouseExitEnforcer>(this, [this] { dismissBubble(); });
     const auto text = computeTooltipText();
+    if (helpShownInEvent)
+        return;
     if (text.isEmpty())
     {
         dismissBubble();
@@ -317,6 +319,7 @@ void jControl::showHelpBubble(const juce::String& text, juce::Point<int> point)
     s.append(text, juce::Font(13.0f * (float) getGuiScale()), tooltipTextColour(this));
     const auto p = top->getLocalPoint(this, point) + juce::Point<int>(20, 20);
     getBubble()->showAt({ p.x, p.y, 0, 0 }, s, 0, getTooltipDelayMs(), 2);
+    helpShownInEvent = true;
 }
 
 void jControl::refreshTooltip()

@@ -39,6 +39,13 @@ void AboutModal::paint(juce::Graphics& g)
         g.drawImage(splash, getLocalBounds().toFloat(),
                     juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid
                         | juce::RectanglePlacement::fillDestination);
+    if (splash.isValid())
+    {
+        // the version reads on a band of the dialog's own colour, not on the artwork
+        const auto band = getLocalBounds().removeFromBottom(juce::jmin(getHeight(), proportionOfHeight(0.3f)));
+        g.setColour(findColour(juce::ResizableWindow::backgroundColourId).withAlpha(0.9f));
+        g.fillRect(band);
+    }
     g.setColour(findColour(juce::Label::textColourId));
     g.setFont(juce::Font(textHeight()));
     g.drawFittedText(versionLine(), textArea(), juce::Justification::centredLeft, 3, 0.0f);

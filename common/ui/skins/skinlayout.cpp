@@ -1,5 +1,7 @@
 #include "common/ui/skins/skinstyle.h"
 
+#include <cmath>
+
 namespace twskin
 {
 namespace
@@ -81,6 +83,17 @@ void addLamp(juce::XmlElement& root, const juce::String& mapName, int x, int y)
     l->setAttribute("iTimer", 100);
 }
 
+// A knob's value in its unit, with as many decimals as its span needs.
+juce::String valueFormat(const skinControl& c)
+{
+    const double lo = c.shownMin != c.shownMax ? c.shownMin : c.min, hi = c.shownMin != c.shownMax ? c.shownMax : c.max;
+    const double span = std::abs(hi - lo);
+    const juce::String digits = span >= 100.0 ? "%.0f" : span >= 10.0 ? "%.1f" : "%.2f";
+    if (c.unit.isEmpty())
+        return digits;
+    return digits + " " + c.unit.replace("%", "%%");
+}
+
 int columnsOf(const skinControl& c)
 {
     return c.type == skinControl::cabinet || c.type == skinControl::microphone || c.type == skinControl::clone
@@ -131,7 +144,30 @@ void placeControls(juce::XmlElement& root, const std::vector<skinControl>& contr
                 k->setAttribute("fMin", c.min);
                 k->setAttribute("fMax", c.max);
                 k->setAttribute("fInitialValue", c.initial);
-                k->setAttribute("tipformat", c.mapName + "^%.2f");
+                if (c.shownMin != c.shownMax)
+                {
+                    k->setAttribute("fTipMin", c.shownMin);
+                    k->setAttribute("fTipMax", c.shownMax);
+                }
+                k->setAttribute("tipformat", c.mapName + "^" + valueFormat(c));
+                break;
+            }
+            case skinControl::selector:
+            {
+                // a stepped knob: a click steps on, a drag reaches every value, the tip names it
+                auto* k = root.createNewChildElement("jControlFilmstrip");
+                k->setAttribute("x", x + (w - knobSize) / 2);
+                k->setAttribute("y", y);
+                k->setAttribute("filmstrip_p", assets::knob);
+                k->setAttribute("MapName", c.mapName);
+                k->setAttribute("iMin", (int) c.min);
+                k->setAttribute("iMax", (int) c.max);
+                k->setAttribute("iInitialValue", (int) c.initial);
+                juce::StringArray tips;
+                for (int v = 0; v <= (int) c.max; ++v)
+                    tips.add(v < (int) c.min ? juce::String() : c.mapName + "^" + c.names[v - (int) c.min]);
+                k->setAttribute("tipformat", c.mapName);
+                k->setAttribute("tipformat_integer", tips.joinIntoString("\n"));
                 break;
             }
             case skinControl::toggle:
@@ -250,6 +286,49 @@ juce::String buttonStrip(const juce::String& title, int width, const std::vector
         d->setAttribute("typeface", assets::typefaceRegular);
         d->setAttribute("fLabelSize", labelSize);
         y += 22;
+    }
+    return text(root);
+}
+
+// A row of the preset browser: as high as the row (30 at scale 1) and no wider than the
+// narrowest row (the browser's 640 less its scroll bar), the name after the current mark
+// (drawn by the row 30..40 from its left), the buttons with their words at the right.
+constexpr int rowSkinWidth = 628, rowSkinHeight = 30, rowButtonWidth = 52, rowButtonHeight = 22;
+
+juce::String browserRowSkin(const juce::String& nameMap, const std::vector<stripButton>& buttons)
+{
+    juce::XmlElement root("jControlPanel");
+    panelRoot(root, {}, rowSkinWidth, rowSkinHeight, 0x00000000u);
+    const int top = (rowSkinHeight - rowButtonHeight) / 2;
+    int x = rowSkinWidth - 6 - (int) buttons.size() * (rowButtonWidth + 4) + 4;
+    auto* name = root.createNewChildElement("jControlTextDisplay");
+    name->setAttribute("x", 48);
+    name->setAttribute("y", (rowSkinHeight - 20) / 2);
+    name->setAttribute("cx", juce::jmax(60, x - 8 - 48));
+    name->setAttribute("cy", 20);
+    name->setAttribute("MapName", nameMap);
+    name->setAttribute("colLabel", colour(palette::text));
+    name->setAttribute("cTopLabel", colour(0x00000000u));   // the row's own fill shows through
+    name->setAttribute("typeface", assets::typefaceRegular);
+    name->setAttribute("bUseInfo1", 0);
+    name->setAttribute("fLabelSize", 14);
+    for (const auto& b : buttons)
+    {
+        auto* e = root.createNewChildElement("jControlButtonText");
+        e->setAttribute("x", x);
+        e->setAttribute("y", top);
+        e->setAttribute("cx", rowButtonWidth);
+        e->setAttribute("cy", rowButtonHeight);
+        e->setAttribute("MapName", b.mapName);
+        e->setAttribute("cBottomLabel", b.label);
+        e->setAttribute("fLabelSize", labelSize + 1);
+        e->setAttribute("colLabel", colour(palette::text));
+        e->setAttribute("typeface", assets::typefaceRegular);
+        e->setAttribute("iMin", 0);
+        e->setAttribute("iMax", 1);
+        // the fold state is a toggle; the commands send one message per click
+        e->setAttribute("bToggle", juce::String(b.mapName) == "unfold" ? 1 : 0);
+        x += rowButtonWidth + 4;
     }
     return text(root);
 }
@@ -455,7 +534,11 @@ juce::String pedalSkin(const juce::String& title, const std::vector<skinControl>
     const int rows = countRows(controls, pedalColumns);
     panelRoot(root, rows <= pedalMaxRows ? pedalBackground(rows) : juce::String(), pedalWidth, pedalHeight(rows),
               palette::panelBottom);
-    addLabel(root, title, pedalWidth / 2, (headerHeight - titleSize) / 2 - 1, titleSize, palette::text, true);
+    // a long module name gets a smaller type rather than running past the pedal's edges
+    int size = titleSize;
+    while (size > 8 && estimatedWidth(title, size, true) > (double) (pedalWidth - 2 * margin))
+        --size;
+    addLabel(root, title, pedalWidth / 2, (headerHeight - size) / 2 - 1, size, palette::text, true);
     placeControls(root, controls, pedalColumns, margin, headerHeight + margin);
     const int footer = headerHeight + margin + rows * cellHeight;
     addLamp(root, "MODULE_ENABLE", (pedalWidth - ledSize) / 2, footer);
@@ -495,9 +578,14 @@ std::vector<std::pair<juce::String, juce::String>> guiSkins()
                                  { "open_user_guide", "Guide" } })
         title.push_back(b);
     const std::vector<stripButton> bank = {
-        { "unfold", "Open" }, { "delete", "Delete" }, { "export_bank", "Export" }, { "import_bank", "Import" }
+        { "import_bank", "Import" }, { "export_bank", "Export" }, { "delete", "Delete" }, { "unfold", "Open" }
     };
     const std::vector<stripButton> bankReadOnly = { { "unfold", "Open" } };
+    const std::vector<stripButton> preset = {
+        { "load", "Load" }, { "export_preset", "Export" }, { "delete", "Delete" }, { "unfold", "Details" }
+    };
+    const std::vector<stripButton> presetReadOnly = { { "load", "Load" }, { "unfold", "Details" } };
+    const std::vector<stripButton> recording = { { "quick compute", "Use" }, { "unfold", "Details" } };
     return {
         // as wide as the editor at scale 1
         { "titlegui.xml", buttonStrip("Tarnwick", 750, title, { "current_preset_name" }) },
@@ -507,12 +595,12 @@ std::vector<std::pair<juce::String, juce::String>> guiSkins()
         { "mixerio_panel_output.xml", outputMixerSkin() },
         { "mixerio_panel_instrument_modeler.xml", instrumentModelerSkin() },
         { "presetmanager_panel.xml", buttonStrip("Presets", 640, {}, {}) },
-        { "bankstrip.xml", buttonStrip("Bank", 640, bank, { "bankname" }) },
-        { "bankstrip_loadonly.xml", buttonStrip("Bank", 640, bankReadOnly, { "bankname" }) },
-        { "bankstrip_searchfilter.xml", buttonStrip("Search", 640, bankReadOnly, { "bankname" }) },
-        { "presetstrip.xml", buttonStrip("Preset", 640, {}, { "presetname" }) },
-        { "presetstrip_loadonly.xml", buttonStrip("Preset", 640, {}, { "presetname" }) },
-        { "presetstrip_salibrary.xml", buttonStrip("Profile", 640, {}, { "presetname" }) },
+        { "bankstrip.xml", browserRowSkin("bankname", bank) },
+        { "bankstrip_loadonly.xml", browserRowSkin("bankname", bankReadOnly) },
+        { "bankstrip_searchfilter.xml", browserRowSkin("bankname", bankReadOnly) },
+        { "presetstrip.xml", browserRowSkin("presetname", preset) },
+        { "presetstrip_loadonly.xml", browserRowSkin("presetname", presetReadOnly) },
+        { "presetstrip_salibrary.xml", browserRowSkin("presetname", recording) },
         { "gigpanel.xml", gigPanelSkin() },
     };
 }

@@ -107,13 +107,19 @@ struct skinControl
         clone,        // the clone a clone player plays: its name, a click opens the clone browser
         command,      // a push button that sends its name to the view
         readout,      // a text the view answers for its name
-        lamp          // lit while the view's value of its name is 1
+        lamp,         // lit while the view's value of its name is 1
+        selector      // integer min..max, a stepped knob showing each value's name
     };
     juce::String mapName;
     kind type = knob;
     double min = 0.0, max = 1.0, initial = 0.5;
     // a cabinet picker's recording position (an index), chosen on the picture's dots
     juce::String positionMapName = {};
+    // What the tooltip shows: the value in `unit` over shownMin..shownMax (the control's own
+    // range when both are equal), a selector's value names (value i is names[i - min]).
+    juce::String unit = {};
+    double shownMin = 0.0, shownMax = 0.0;
+    juce::StringArray names = {};
 };
 
 // The pictures that the editor, its strips and dialogs load by a fixed name from the GUI

@@ -37,7 +37,8 @@ const ampDesign designs[] = {
       "2x12_Open_Back",
       "Condenser_87",
       { { "tubecircuit_standard_01", "InA=in OutA=v1" },
-        { "tubecircuit_standard_02", "InA=v1 OutA=v2", "", "" },
+        // the volume pot at the second triode's grid
+        { "tubecircuit_standard_09", "InA=v1 OutA=v2", "POSITION_RPOT_GAIN=Volume", "POSITION_RPOT_GAIN=0.8" },
         { "tonestack_passive_fox", "InA=v2 OutA=pre", "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass",
           "POSITION_RPOT_TREBLE=0.6 POSITION_RPOT_BASS=0.5" } },
       { "amp_f_ltp", "InA=master OutA=p OutB=n" },
@@ -146,9 +147,9 @@ const ampDesign designs[] = {
       "Condenser_87",
       { { "tubecircuit_standard_01", "InA=in OutA=v1" },
         { "tubecircuit_standard_01", "InA=v1 OutA=v2" },
-        { "tonestack_passive_british", "InA=v2 OutA=pre",
-          "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass POSITION_RPOT_MID=Mid",
-          "POSITION_RPOT_TREBLE=0.6 POSITION_RPOT_BASS=0.4 POSITION_RPOT_MID=0.6" } },
+        { "tonestack_passive_british_w_volume", "InA=v2 OutA=pre",
+          "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass POSITION_RPOT_MID=Mid POSITION_RPOT_VOLUME=Volume",
+          "POSITION_RPOT_TREBLE=0.6 POSITION_RPOT_BASS=0.4 POSITION_RPOT_MID=0.6 POSITION_RPOT_VOLUME=0.8" } },
       { "cindral_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_PRESENCE=Presence", presenceSafe },
       "standard_powerstage_cindral",
       "",
@@ -308,16 +309,30 @@ moduleDefinition ampModule(const ampDesign& d)
     m.circuits.push_back({ d.supply, "VHT=ht VHT2=ht2 Drain=spk" });
     m.circuits.push_back({ "simplegainDb", "In=spk Out=out", "", "m_fGainDb=" + juce::String(d.trimDb) });
 
+    const auto controls = [&m](const juce::String& control) {
+        for (const auto& c : m.circuits)
+        {
+            juce::StringArray maps;
+            maps.addTokens(c.controls, " ", "");
+            for (const auto& e : maps)
+                if (e.fromFirstOccurrenceOf("=", false, false) == control)
+                    return true;
+        }
+        return false;
+    };
+    // the host's gain drives the design's input gain, whichever name its panel gives it
+    for (const char* gain : { "Gain", "Drive", "Volume" })
+        if (controls(gain))
+        {
+            m.automation.push_back({ gain, ampGain });
+            break;
+        }
     const std::pair<const char*, int> automatable[] = {
-        { "Gain", ampGain }, { "Bass", ampBass }, { "Mid", ampMid }, { "Treble", ampTreble }, { "Master", ampVolume }
+        { "Bass", ampBass }, { "Mid", ampMid }, { "Treble", ampTreble }, { "Master", ampVolume }
     };
     for (const auto& [control, type] : automatable)
-        for (const auto& c : m.circuits)
-            if (c.controls.contains("=" + juce::String(control)))
-            {
-                m.automation.push_back({ control, type });
-                break;
-            }
+        if (controls(control))
+            m.automation.push_back({ control, type });
     return m;
 }
 }   // namespace

@@ -1,6 +1,8 @@
 #include "plugin/tools/rig/rig.h"
 #include "common/archive/fileutil.h"
+#include "common/archive/jSimpleArchiveCreate.h"
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -228,6 +230,26 @@ bool putText(const juce::File& file, const juce::String& text)
     std::cerr << "cannot write " << file.getFullPathName() << "\n";
     return false;
 }
+// The item also as a pack beside its folder: the face's cabinet and microphone steps list
+// only packs, while loading by name takes the folder or the pack alike.
+bool pack(const juce::File& folder)
+{
+    std::vector<jSimpleArchiveCreate::Entry> entries;
+    for (const auto& f : folder.findChildFiles(juce::File::findFiles, false))
+    {
+        jSimpleArchiveCreate::Entry e;
+        e.name = f.getFileName();
+        if (! f.loadFileAsData(e.data))
+            return false;
+        entries.push_back(std::move(e));
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    const auto file = folder.getSiblingFile(folder.getFileName() + ".sa");
+    if (jSimpleArchiveCreate::writeArchive(file.getFullPathName(), entries))
+        return true;
+    std::cerr << "cannot write " << file.getFullPathName() << "\n";
+    return false;
+}
 }   // namespace
 
 const char* const cabinetModuleUuid = "241a1f58bd2e875fa6ae034d39e41034";
@@ -267,7 +289,7 @@ bool writeCabinetContent(const juce::File& root)
             r->setAttribute("number", p.number);
             r->setAttribute("pos", juce::String(50 + p.radius) + ", 50");
         }
-        if (! putText(folder.getChildFile("meta.xml"), meta.toString()))
+        if (! putText(folder.getChildFile("meta.xml"), meta.toString()) || ! pack(folder))
             return false;
     }
     sort = 0;
@@ -278,7 +300,7 @@ bool writeCabinetContent(const juce::File& root)
         meta.setAttribute("type", m.type);
         meta.setAttribute("sort", juce::String(sort++).paddedLeft('0', 2));
         if (! put(folder.getChildFile("mike.wav"), wav(response(m.sections(), microphoneLength)))
-            || ! putText(folder.getChildFile("meta.xml"), meta.toString()))
+            || ! putText(folder.getChildFile("meta.xml"), meta.toString()) || ! pack(folder))
             return false;
     }
     return true;
@@ -299,6 +321,14 @@ moduleDefinition cabinetModule()
           "cab_name=4x12_Closed mike_name=Dynamic_57 cab_recording=0 mike_offaxis=0 mike_inches=2 "
           "iDoEnableHorn=0" }
     };
+    // the cabinet and the microphone chosen by name among the shipped items, in their sort order
+    juce::StringArray cabs, mikes;
+    for (const auto& n : cabinetNames())
+        cabs.add(n);
+    for (const auto& n : microphoneNames())
+        mikes.add(n);
+    m.face = { { "cab_name", "Cabinet", faceControl::cabinet, 0.0, (double) cabs.size() - 1, "", cabs },
+               { "mike_name", "Microphone", faceControl::microphone, 0.0, (double) mikes.size() - 1, "", mikes } };
     return m;
 }
 }   // namespace rig

@@ -1,4 +1,5 @@
 #include "plugin/tools/rig/rig.h"
+#include "common/archive/fileutil.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/jSimpleArchiveCreate.h"
 #include "common/engine/jcEngine.h"
@@ -72,11 +73,87 @@ juce::ValueTree moduleState(const juce::File& modulesFolder, const juce::String&
     return state;
 }
 
-juce::ValueTree cabinetState(const juce::File& modulesFolder, const juce::String& cab, const juce::String& mike,
-                             int position)
+// The level each preset is trimmed by after its amp, at the cabinet's microphone gain (a
+// linear gain, so the amp's distortion stays as set): measured on a plucked-string DI at a
+// peak of -6 dBFS, it brings the bank to one level with the pick attacks below the output
+// limiter.
+// clang-format off
+const std::pair<const char*, double> levelTrims[] = {
+    { "F30 Top Boost", -3.0 },
+    { "F30 Top Boost Bright", -3.0 },
+    { "F30 Top Boost Pushed", -3.0 },
+    { "F30 Top Boost Lead", -3.0 },
+    { "F30 Top Boost Ambient", -5.5 },
+    { "KR77 Lead", -3.0 },
+    { "KR77 Lead Bright", -4.0 },
+    { "KR77 Lead Pushed", -3.0 },
+    { "KR77 Lead Lead", -3.5 },
+    { "KR77 Lead Ambient", -7.0 },
+    { "Orvund QX14", -3.0 },
+    { "Orvund QX14 Pushed", -4.0 },
+    { "Orvund QX14 Lead", -7.5 },
+    { "Orvund QX14 Ambient", 1.0 },
+    { "Basic 100", -3.0 },
+    { "Basic 100 Bright", 2.0 },
+    { "Basic 100 Pushed", -3.5 },
+    { "Basic 100 Lead", -7.0 },
+    { "Basic 100 Ambient", 8.0 },
+    { "Flathill Dual", -3.0 },
+    { "Flathill Dual Bright", -1.0 },
+    { "Flathill Dual Pushed", -3.0 },
+    { "Flathill Dual Lead", -5.5 },
+    { "Cindral Plexi", -3.0 },
+    { "Cindral Plexi Bright", -3.0 },
+    { "Cindral Plexi Pushed", -3.0 },
+    { "Cindral Plexi Lead", -3.5 },
+    { "Cindral Plexi Ambient", -6.0 },
+    { "Ostrel 45", -3.5 },
+    { "Ostrel 45 Bright", -3.0 },
+    { "Ostrel 45 Pushed", -4.0 },
+    { "Ostrel 45 Lead", -4.0 },
+    { "Ostrel 45 Ambient", -5.0 },
+    { "ACM 900", -3.5 },
+    { "ACM 900 Bright", 0.5 },
+    { "ACM 900 Pushed", -0.5 },
+    { "ACM 900 Lead", -5.5 },
+    { "ACM 900 Ambient", 0.5 },
+    { "Demon", -2.5 },
+    { "Demon Bright", -0.5 },
+    { "Demon Pushed", 3.0 },
+    { "Demon Lead", -2.0 },
+    { "Demon Ambient", 3.5 },
+    { "KR77 Plus Clean", -1.5 },
+    { "KR77 Plus Clean Bright", 14.5 },
+    { "KR77 Plus Clean Pushed", 9.5 },
+    { "KR77 Plus Clean Lead", 2.0 },
+    { "KR77 Plus Clean Ambient", 18.5 },
+    { "Dorid Lead", -3.0 },
+    { "Dorid Lead Bright", 5.5 },
+    { "Dorid Lead Pushed", 2.5 },
+    { "Dorid Lead Lead", -5.5 },
+    { "Dorid Lead Ambient", 10.5 },
+    { "Bass 1x15 Bass", 1.0 },
+    { "Bass 4x10 Bass", 1.5 },
+};
+// clang-format on
+
+double levelTrimDb(const juce::String& presetName)
 {
-    return moduleState(modulesFolder, cabinetModule().file,
-                       { { "cab_name", cab }, { "mike_name", mike }, { "cab_recording", position } });
+    for (const auto& [name, db] : levelTrims)
+        if (presetName == name)
+            return db;
+    return 0.0;
+}
+
+juce::ValueTree cabinetState(const juce::File& modulesFolder, const juce::String& cab, const juce::String& mike,
+                             int position, double trimDb = 0.0)
+{
+    auto state = moduleState(modulesFolder, cabinetModule().file,
+                             { { "cab_name", cab }, { "mike_name", mike }, { "cab_recording", position } });
+    for (auto c : state)
+        if (c.hasType("circuit") && c.hasProperty("cab_name"))
+            c.setProperty("mike_gain_db", trimDb, nullptr);
+    return state;
 }
 
 juce::MemoryBlock presetData(const juce::ValueTree& settingsDefaults, const preset& p)
@@ -190,7 +267,7 @@ std::vector<preset> factoryPresets(const juce::File& modulesFolder)
                                                   + (driven ? sound.drivenMasterDb : 0.0));
             p.modules.push_back({ moduleState(modulesFolder, amp.file, changes), ampChain });
             p.modules.push_back({ cabinetState(modulesFolder, sound.cabinet, sound.microphone,
-                                               juce::String(v.suffix) == " Bright" ? 1 : 0),
+                                               juce::String(v.suffix) == " Bright" ? 1 : 0, levelTrimDb(p.name)),
                                   ampChain });
             if (*v.pedal != 0)
                 p.modules.push_back({ moduleState(modulesFolder, v.pedal, pedalSettings(v.pedal)), stompChain });
@@ -216,7 +293,7 @@ std::vector<preset> factoryPresets(const juce::File& modulesFolder)
                                             { parameterFor(amp, "Treble"), 0.4 },
                                             { "m_fGainDb", masterDefault(modulesFolder, amp) - 6.0 } }),
                               ampChain });
-        p.modules.push_back({ cabinetState(modulesFolder, cab, mike, 2), ampChain });
+        p.modules.push_back({ cabinetState(modulesFolder, cab, mike, 2, levelTrimDb(p.name)), ampChain });
         out.push_back(p);
     }
     return out;
@@ -268,6 +345,72 @@ bool writeFactoryBank(const juce::File& packedBanksFolder, const juce::File& mod
     if (! packedBanksFolder.createDirectory() || ! jSimpleArchiveCreate::writeArchive(file.getFullPathName(), entries))
     {
         std::cerr << "cannot write " << file.getFullPathName() << "\n";
+        return false;
+    }
+    return true;
+}
+
+namespace
+{
+// Every matcher's section with the values the engine takes without a file: analysis
+// smoothing 40 (30 Hz constant part), a 16384-point analysis, perceptual normalisation.
+juce::String kypTuningText()
+{
+    juce::XmlElement root("kyp");
+    for (const char* section : { "output_options", "input_options", "amp_profiler", "rekyp_rack" })
+    {
+        auto* s = root.createNewChildElement(section);
+        s->setAttribute("PerChunkSmoothing", 0);
+        s->setAttribute("SmoothingParameter", 40);
+        s->setAttribute("SmoothingParameterUpper", 40);
+        s->setAttribute("SmoothingDcHz", 30);
+        s->setAttribute("MaxMs", 15);
+        s->setAttribute("MaxMsInsane", 35);
+        s->setAttribute("AmountPostWindowing", 1);
+        s->setAttribute("LowerSmoothingHz", 2000);
+        s->setAttribute("upperSmoothingHz", 5000);
+        s->setAttribute("m_fSmoothing5Hz", 0);
+        s->setAttribute("m_fSmoothing100Hz", 0);
+        s->setAttribute("m_fSmoothing5kHz", 0);
+        s->setAttribute("m_cWindowingFunction", "");
+        s->setAttribute("m_fLogSmoothingForDbBuffers", 1.1);
+        s->setAttribute("AnalyzisChunkSize", 16384);
+        s->setAttribute("m_bNormalizeIR", 0);
+        s->setAttribute("m_bPerceptualNormalization", 1);
+        s->setAttribute("m_iLowerPowerClipHz", 0);
+        s->setAttribute("m_iUpperPowerClipHz", 0);
+        s->setAttribute("m_iPlayerFFTChunkSize", 512);
+    }
+    return root.toString();
+}
+}   // namespace
+
+bool writeStartFiles(const juce::File& sharedFolder, const juce::File& modulesFolder, const juce::String& prefix)
+{
+    const auto kyp = sharedFolder.getChildFile(prefix + "_kyp.xml");
+    if (! kyp.existsAsFile() && ! replaceFileWithText(kyp, kypTuningText()))
+    {
+        std::cerr << "cannot write " << kyp.getFullPathName() << "\n";
+        return false;
+    }
+    const auto live = sharedFolder.getChildFile(prefix + "_livepreset.dat");
+    if (live.existsAsFile())
+        return true;
+    jcEngineConfig cfg;
+    cfg.startThreads = false;
+    cfg.readOptionsFile = false;
+    cfg.createReverb = false;
+    const auto settingsDefaults = jcEngine(cfg).getSettingsTree().createCopy();
+    const auto presets = factoryPresets(modulesFolder);
+    if (presets.empty())
+    {
+        std::cerr << "no factory preset for the live preset\n";
+        return false;
+    }
+    const auto data = presetData(settingsDefaults, presets.front());
+    if (! replaceFileWithData(live, data.getData(), data.getSize()))
+    {
+        std::cerr << "cannot write " << live.getFullPathName() << "\n";
         return false;
     }
     return true;

@@ -4,7 +4,8 @@
 // Usage: tw_make_default_rig <shared data folder> [--stamp <file>]
 // With a stamp the build runs the tool every time: it writes nothing while the stamp lists
 // every file of the rig as present and is newer than the tool and than every module
-// archive the bank reads; otherwise it writes the rig and then the stamp.
+// archive the bank reads; otherwise it writes the rig and then the stamp. Either way it
+// then writes the first-start files that are missing (the live preset, the KYP tuning).
 #include "common/archive/fileutil.h"
 #include "plugin/tools/rig/rig.h"
 #include <iostream>
@@ -49,10 +50,11 @@ int main(int argc, char** argv)
     const juce::File shared(cwd.getChildFile(argv[1]));
     const juce::File stamp = argc == 4 ? cwd.getChildFile(argv[3]) : juce::File();
     const auto tool = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
-    if (stamp != juce::File() && upToDate(stamp, shared, tool))
-        return 0;
-
     const auto modules = shared.getChildFile("modules");
+    // the program's own settings prefix: Tarnwick's files
+    if (stamp != juce::File() && upToDate(stamp, shared, tool))
+        return rig::writeStartFiles(shared, modules, "Q6") ? 0 : 1;
+
     const auto content = shared.getChildFile("composite ir");
     const auto banks = shared.getChildFile("presets_packed");
     juce::StringArray written;
@@ -76,5 +78,5 @@ int main(int argc, char** argv)
         std::cerr << "cannot write " << stamp.getFullPathName() << "\n";
         return 1;
     }
-    return 0;
+    return rig::writeStartFiles(shared, modules, "Q6") ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 #include "common/archive/fileutil.h"
 #include "common/archive/jSimpleArchiveCreate.h"
 #include "common/ui/skins/artwork.h"
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 
 namespace rig
@@ -57,11 +59,131 @@ void addAutomation(juce::ValueTree& map, const moduleDefinition& m, const automa
                 return;
             }
 }
-// The controls the skins show: every module control once, in the order the circuits name
-// them, with a range around its default (decibels on a level scale, anything else from 0
-// to twice its default).
+juce::String defaultOf(const circuitEntry& c, const juce::String& parameter)
+{
+    for (const auto& [p, v] : pairs(c.defaults))
+        if (p == parameter)
+            return v;
+    return {};
+}
+
+bool hasTransform(const circuitEntry& c, const juce::String& parameter)
+{
+    for (const auto& [p, e] : pairs(c.transforms))
+        if (p == parameter)
+            return true;
+    return false;
+}
+
+// The face as its table declares it: a control with a transformation runs 0..1 and shows the
+// declared range; one without runs over the declared range itself.
+std::vector<twskin::skinControl> declaredControls(const moduleDefinition& m)
+{
+    std::vector<twskin::skinControl> out;
+    juce::String positionControl;
+    for (const auto& f : m.face)
+    {
+        jassert(f.circuit >= 0 && f.circuit < (int) m.circuits.size());
+        const auto& c = m.circuits[(size_t) f.circuit];
+        if (f.parameter == "cab_recording")
+        {
+            positionControl = f.control;
+            continue;
+        }
+        if (f.parameter == "cCloneName")
+            continue;   // shown by the clone control
+        twskin::skinControl s;
+        s.mapName = f.control;
+        s.unit = f.unit;
+        const auto text = defaultOf(c, f.parameter);
+        const auto value = valueOf(text);
+        const double d = text.isEmpty() || value.isString() ? f.min : (double) value;
+        switch (f.type)
+        {
+            case faceControl::knob: s.type = twskin::skinControl::knob; break;
+            case faceControl::toggle: s.type = twskin::skinControl::toggle; break;
+            case faceControl::selector: s.type = twskin::skinControl::selector; break;
+            case faceControl::cabinet: s.type = twskin::skinControl::cabinet; break;
+            case faceControl::microphone: s.type = twskin::skinControl::microphone; break;
+            case faceControl::clone: s.type = twskin::skinControl::clone; break;
+        }
+        const bool fraction = f.unit == "%" && std::abs(f.min) <= 1.0 && std::abs(f.max) <= 1.0;
+        if (f.type == faceControl::knob && (hasTransform(c, f.parameter) || fraction))
+        {
+            if (hasTransform(c, f.parameter))
+            {
+                s.min = 0.0;
+                s.max = 1.0;
+            }
+            else
+            {
+                s.min = f.min;
+                s.max = f.max;
+            }
+            s.shownMin = fraction ? f.min * 100.0 : f.min;
+            s.shownMax = fraction ? f.max * 100.0 : f.max;
+        }
+        else
+        {
+            s.min = f.min;
+            s.max = f.max;
+        }
+        s.names = f.names;
+        jassert(f.type != faceControl::selector || f.names.size() == juce::roundToInt(f.max - f.min) + 1);
+        s.initial = juce::jlimit(juce::jmin(s.min, s.max), juce::jmax(s.min, s.max), d);
+        out.push_back(s);
+    }
+    if (positionControl.isNotEmpty())
+        for (auto& s : out)
+            if (s.type == twskin::skinControl::cabinet)
+                s.positionMapName = positionControl;
+    for (const auto& [kind, name] : pairs(m.viewControls))
+    {
+        twskin::skinControl s;
+        s.mapName = name;
+        s.type = kind == "readout" ? twskin::skinControl::readout
+                 : kind == "lamp"  ? twskin::skinControl::lamp
+                                   : twskin::skinControl::command;
+        out.push_back(s);
+    }
+    return out;
+}
+
+// The declaration as the archive keeps it ("face.xml"): what the face shows and which model
+// parameters stay internal, and why.
+juce::String faceText(const moduleDefinition& m)
+{
+    juce::XmlElement face("face");
+    for (const auto& f : m.face)
+    {
+        static const char* const kinds[] = { "knob", "toggle", "selector", "cabinet", "microphone", "clone" };
+        auto* e = face.createNewChildElement("control");
+        e->setAttribute("circuit", f.circuit);
+        e->setAttribute("parameter", f.parameter);
+        e->setAttribute("control", f.control);
+        e->setAttribute("kind", kinds[(int) f.type]);
+        e->setAttribute("min", f.min);
+        e->setAttribute("max", f.max);
+        e->setAttribute("unit", f.unit);
+        if (! f.names.isEmpty())
+            e->setAttribute("names", f.names.joinIntoString("|"));
+    }
+    for (const auto& i : m.internal)
+    {
+        auto* e = face.createNewChildElement("internal");
+        e->setAttribute("circuit", i.circuit);
+        e->setAttribute("parameter", i.parameter);
+        e->setAttribute("reason", i.reason);
+    }
+    return face.toString();
+}
+
+// The controls the skins show for a module whose table declares no face yet: every module
+// control once, in the order the circuits name them, with a range around its default.
 std::vector<twskin::skinControl> skinControls(const moduleDefinition& m)
 {
+    if (! m.face.empty())
+        return declaredControls(m);
     std::vector<twskin::skinControl> out;
     // a view control's word decides its kind, also when a circuit's map names it
     juce::StringArray seen;
@@ -198,7 +320,13 @@ bool writeModule(const juce::File& modulesFolder, const moduleDefinition& m)
         auto* nodes = c->createNewChildElement("nodemap");
         for (const auto& [pin, net] : pairs(entry.nodes))
             nodes->setAttribute(pin, net);
-        if (const auto controls = pairs(entry.controls); ! controls.empty())
+        auto controls = pairs(entry.controls);
+        for (const auto& f : m.face)
+            if (f.circuit == suid - 3 && f.parameter != "cCloneName"
+                && std::none_of(controls.begin(), controls.end(),
+                                [&](const auto& p) { return p.first == f.parameter; }))
+                controls.emplace_back(f.parameter, f.control);
+        if (! controls.empty())
         {
             auto* map = c->createNewChildElement("parametermap");
             for (const auto& [parameter, control] : controls)
@@ -217,6 +345,8 @@ bool writeModule(const juce::File& modulesFolder, const moduleDefinition& m)
     juce::MemoryOutputStream out;
     defaultState(m).writeToStream(out);
     entries.push_back({ "default_preset.vt", out.getMemoryBlock() });
+    if (! m.face.empty())
+        entries.push_back({ "face.xml", textBlock(faceText(m)) });
     for (const auto& [name, text] : m.files)
         entries.push_back({ name, textBlock(text) });
 

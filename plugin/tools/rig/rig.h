@@ -29,6 +29,37 @@ struct automationEntry
     int type;
 };
 
+// A control on the module's face, declared once: the circuit parameter it drives, its kind,
+// and the range the parameter receives in its own unit (after the circuit's transformation:
+// with one, the control runs 0..1 and min/max are the expression's values at 0 and 1).
+// A selector's values run min, min+1, .. max, named in order by `names`.
+struct faceControl
+{
+    enum kind
+    {
+        knob,
+        toggle,
+        selector,
+        cabinet,
+        microphone,
+        clone
+    };
+    juce::String parameter;   // the circuit parameter
+    juce::String control;     // the module control (map name) and its label
+    kind type = knob;
+    double min = 0.0, max = 1.0;
+    juce::String unit = {};         // "dB", "Hz", "ms", "%", "s", "x", "" (plain number)
+    juce::StringArray names = {};   // a selector's value names
+    int circuit = 0;                // index into the module's circuits
+};
+
+// A model parameter that has no control on the unit's panel: set by the default state only.
+struct internalParameter
+{
+    juce::String parameter, reason;
+    int circuit = 0;
+};
+
 struct moduleDefinition
 {
     juce::String file;   // relative to the modules folder
@@ -44,7 +75,21 @@ struct moduleDefinition
     juce::String viewControls = {};
     // Further text entries of the archive (name, text), such as a circuit's C program.
     std::vector<std::pair<juce::String, juce::String>> files = {};
+    // The face, in order; a declared control joins its circuit's parameter map. Every model
+    // parameter is either here or in `internal`.
+    std::vector<faceControl> face = {};
+    std::vector<internalParameter> internal = {};
 };
+
+// A table row with its face and internal parameters (the rows are aggregates that leave out
+// the trailing fields a module does not use).
+inline moduleDefinition withFace(moduleDefinition m, std::vector<faceControl> face,
+                                 std::vector<internalParameter> internal = {})
+{
+    m.face = std::move(face);
+    m.internal = std::move(internal);
+    return m;
+}
 
 // The module's default state: one "circuit" child per circuit with defaults, and
 // the automation map.
@@ -83,4 +128,11 @@ bool writeCabinetContent(const juce::File& contentRoot);
 
 // ---------------------------------------------------------------- factory bank
 bool writeFactoryBank(const juce::File& packedBanksFolder, const juce::File& modulesFolder);
+
+// ---------------------------------------------------------------- first start
+// Files a fresh install starts from, written only when missing (the program keeps them
+// up to date from then on): the live preset, the first factory preset (an amp with its
+// cabinet) so the first start plays; and the KYP tuning file with the values the engine
+// uses without one, so profiling starts without a complaint.
+bool writeStartFiles(const juce::File& sharedFolder, const juce::File& modulesFolder, const juce::String& prefix);
 }   // namespace rig

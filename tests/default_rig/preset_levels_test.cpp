@@ -1,0 +1,112 @@
+#include "tests/default_rig/rig_fixture.h"
+#include "common/archive/jSimpleArchive.h"
+#include "common/engine/jParamThread.h"
+#include "common/engine/presetcompose.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <thread>
+
+// The factory bank as a recording engineer hears it on a plucked-string DI (peak -6 dBFS,
+// and 24 dB lower): every preset near the bank's median level, none at the output
+// limiter.
+using namespace rigtest;
+
+namespace
+{
+constexpr int levelBlock = 128;
+constexpr double diSeconds = 2.0, measuredSeconds = 1.0, quieterDb = 24.0, limiter = 0.75;
+
+std::vector<float> di(double peakDb)
+{
+    auto x = guitarSignal(diSeconds);
+    float peak = 0.0f;
+    for (const float v : x)
+        peak = std::max(peak, std::abs(v));
+    const auto gain = (float) (std::pow(10.0, peakDb / 20.0) / std::max(peak, 1e-9f));
+    for (auto& v : x)
+        v *= gain;
+    return x;
+}
+
+void settleQueue(rigEngine& e)
+{
+    auto& queue = e->getParamThread();
+    for (int i = 0; i < 500 && queue.getQueueSize() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+struct presetMeasurement
+{
+    juce::String name, style;
+    double loudDb = -300.0, quietDb = -300.0, peak = 0.0;
+    double compression() const { return quieterDb - (loudDb - quietDb); }
+};
+
+// The style word of a preset: its description reads "Factory <style> sound: ...".
+juce::String styleOf(const factoryPreset& p)
+{
+    jSimpleArchive bank(sharedFolder().getChildFile("presets_packed/Factory.sa").getFullPathName());
+    const auto text = bank.loadValueTree(p.id + "/meta.vt")["description"].toString();
+    return text.fromFirstOccurrenceOf("Factory ", false, false).upToFirstOccurrenceOf(" sound", false, false);
+}
+
+std::vector<presetMeasurement> measureBank()
+{
+    std::vector<presetMeasurement> out;
+    const auto loud = di(-6.0), quiet = di(-6.0 - quieterDb);
+    for (const auto& p : factoryPresets())
+    {
+        presetMeasurement m { p.name, styleOf(p) };
+        for (int k = 0; k < 2; ++k)
+        {
+            rigEngine e(levelBlock);
+            if (! restorePresetState(*e, p.data, true, "Factory.sa", p.id))
+                break;
+            settleQueue(e);
+            const auto t = e.play(k == 0 ? loud : quiet, measuredSeconds);
+            (k == 0 ? m.loudDb : m.quietDb) = dB(t.rms);
+            if (k == 0)
+                m.peak = *std::max_element(t.samples.begin(), t.samples.end(),
+                                           [](float a, float b) { return std::abs(a) < std::abs(b); });
+            m.peak = std::abs(m.peak);
+        }
+        out.push_back(m);
+    }
+    return out;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2.0;
+}
+
+// Measured once for the tests below.
+const std::vector<presetMeasurement>& bank()
+{
+    static const auto measured = measureBank();
+    return measured;
+}
+
+TEST(FactoryBankSound, PresetsShareOneLevelBelowTheLimiter)
+{
+    ASSERT_GE(bank().size(), 50u);
+    std::vector<double> levels;
+    for (const auto& m : bank())
+        levels.push_back(m.loudDb);
+    const double middle = median(levels);
+    juce::String table, faults;
+    for (const auto& m : bank())
+    {
+        table << m.name << " (" << m.style << "): " << juce::String(m.loudDb, 1) << " dB RMS, peak "
+              << juce::String(m.peak, 3) << ", compression " << juce::String(m.compression(), 1) << " dB\n";
+        if (std::abs(m.loudDb - middle) > 3.0)
+            faults << m.name << ": " << juce::String(m.loudDb - middle, 1) << " dB from the median\n";
+        if (m.peak >= limiter)
+            faults << m.name << ": reaches the output limiter\n";
+    }
+    std::cout << "median " << middle << " dB RMS\n" << table;
+    EXPECT_TRUE(faults.isEmpty()) << faults;
+}
+
+}   // namespace

@@ -1,0 +1,404 @@
+#include "tests/engine_netlists/module_play.h"
+#include "tests/support/archive_module_source.h"
+#include "tests/support/own_shared_folder.h"
+#include "common/archive/attention.h"
+#include "common/archive/sharedfolder.h"
+#include "common/circuits/circuitRegistry.h"
+#include "common/circuits/parametertransformation.h"
+#include "common/engine/jcEngine.h"
+#include "common/spice/analysis/netlistanalyses.h"
+#include "common/spice/bridge/spicebridge.h"
+#include "common/vork/core/VORK_CircuitWrapper.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+// Every shipped module's face reaches its whole model: each face control's range, through the
+// circuit's transformation, spans the parameter's declared range; a parameter of more than two
+// values is a selector that reaches and names each value; every model parameter is on the face
+// or kept internal with a reason; and the module plays.
+#ifndef TW_BUILT_MODULES_DIR
+#error "TW_BUILT_MODULES_DIR names the build's modules folder"
+#endif
+
+namespace faces
+{
+using namespace moduleplay;
+
+// A control of the pedal skin that sets a value.
+struct skinControl
+{
+    juce::String name;
+    bool integer = false;   // a stepped control (button, selector)
+    double min = 0.0, max = 1.0;
+    juce::StringArray names;   // an integer control's tip per value
+};
+
+std::vector<skinControl> skinControlsOf(jSimpleArchive& archive)
+{
+    std::vector<skinControl> out;
+    auto xml = archive.loadXml("gui_pedal.xml");
+    if (xml == nullptr)
+        return out;
+    for (auto* e : xml->getChildIterator())
+    {
+        const auto name = e->getStringAttribute("MapName");
+        if (name.isEmpty() || name == "MODULE_ENABLE")
+            continue;
+        skinControl c;
+        c.name = name;
+        if (e->hasTagName("jControlFilmstrip"))
+        {
+            c.integer = e->hasAttribute("iMax");
+            c.min = c.integer ? e->getIntAttribute("iMin") : e->getDoubleAttribute("fMin", 0.0);
+            c.max = c.integer ? e->getIntAttribute("iMax") : e->getDoubleAttribute("fMax", 1.0);
+            const auto tips = e->getStringAttribute("tipformat_integer");
+            if (tips.isNotEmpty())
+                c.names = juce::StringArray::fromLines(tips);
+        }
+        else if (e->hasTagName("jControlButton") && e->getIntAttribute("bToggle", 1) == 1)
+        {
+            c.integer = true;
+        }
+        else
+        {
+            continue;   // pickers, read-outs, lamps and commands
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+double transformed(const juce::String& expression, double x)
+{
+    if (expression.isEmpty())
+        return x;
+    const auto r = evaluateTransformation(expression, juce::var(x));
+    return r.parseError.isEmpty() && r.evaluationError.isEmpty() ? r.number : std::nan("");
+}
+
+// A core that gives ranges: one of its parameters has a range other than the 0..1 a core
+// without declarations reports.
+bool declaresRanges(const std::vector<ParameterInfo>& list)
+{
+    return std::any_of(list.begin(), list.end(),
+                       [](const ParameterInfo& p) { return p.minValue != 0.0 || p.maxValue != 1.0; });
+}
+
+bool isIntegerName(const juce::String& parameter)
+{
+    return parameter.length() > 1 && parameter[0] == 'i' && juce::CharacterFunctions::isUpperCase(parameter[1]);
+}
+
+bool near(double a, double b)
+{
+    return std::abs(a - b) <= 1e-6 * juce::jmax(1.0, std::abs(a), std::abs(b));
+}
+
+class ShippedFace : public ::testing::TestWithParam<juce::String>
+{
+protected:
+    void SetUp() override
+    {
+        setAttentionTestHook(
+            [this](const jAttentionRequest& r, std::function<void(bool)>) { messages.add(r.message); });
+        registerAllCircuitTypes();
+        setSimulatorBackend(nullptr);
+        setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
+        installSpiceAnalyses();
+        if (getGuiArchive() == nullptr)
+            setupResourceArchive({});
+        shared = std::make_unique<ownShared::scope>();
+        ASSERT_TRUE(shared->isValid());
+    }
+    void TearDown() override { shared.reset(); }
+    juce::StringArray messages;
+    std::unique_ptr<ownShared::scope> shared;
+};
+
+// The shipped modules whose faces the module tables do not declare yet.
+const juce::StringArray notYetDeclared {
+    // clang-format off
+    "05Tangerine30 Amp.sa",
+    "11Kraftkugel Amp.sa",
+    "59 Deluxe Gain Mod Amp.sa",
+    "59 Tweed Bassman Amp.sa",
+    "59 Tweed Deluxe Amp.sa",
+    "59 Tweed Princeton Amp.sa",
+    "64 Deluxe Normal Amp.sa",
+    "64 Deluxe Vibrato Amp.sa",
+    "64 VibratroVerb Amp.sa",
+    "65 Black Princeton Amp.sa",
+    "65 Black Princeton Reverb Amp.sa",
+    "65 Super Reverb Amp.sa",
+    "65 VibroChamp Amp.sa",
+    "65J45 Amp.sa",
+    "66ACHiBoost Amp.sa",
+    "66ACHiBoostMod Amp.sa",
+    "66AmpegB15 Amp.sa",
+    "67 Black Shimmer Amp.sa",
+    "67 Fender Black Twin Amp.sa",
+    "69BlueLineBass Amp.sa",
+    "69BlueLineScooop Amp.sa",
+    "82 JCM800 100W Amp.sa",
+    "82 JCM800 50W Amp.sa",
+    "82Lead800BassMod Amp.sa",
+    "82Lead800Bright Amp.sa",
+    "82Lead800TSMod Amp.sa",
+    "85BoogieMkIIC Amp.sa",
+    "99Ranvik3Chan Amp.sa",
+    "Acoustic Simulator.sa",
+    "Ambience.sa",
+    "Anxiety Hi Gain Distortion.sa",
+    "Anxiety Lo Gain Distortion.sa",
+    "Auto Panner.sa",
+    "Auto Swell.sa",
+    "Belvotrix Player.sa",
+    "Black Wah.sa",
+    "BognerXTC3Chan Amp.sa",
+    "C Soft Clipper.sa",
+    "Capo Pedal.sa",
+    "Chord Whammy.sa",
+    "Chorus.sa",
+    "Clean Boost.sa",
+    "Compander.sa",
+    "DC Distortion.sa",
+    "DS1 Distortion.sa",
+    "Dark Bass Distortion 7000.sa",
+    "Delay.sa",
+    "Detune.sa",
+    "Digital Whammy.sa",
+    "Dim Chorus.sa",
+    "DropTune Pedal.sa",
+    "Dyn III Compressor.sa",
+    "Dynamic Delay.sa",
+    "Eight Bit Crusher.sa",
+    "Envelope Filter.sa",
+    "Envelope Gate.sa",
+    "Exciter.sa",
+    "Feedback Generator.sa",
+    "Filter Gate.sa",
+    "Gain Stage.sa",
+    "Generic Gate.sa",
+    "Graphic EQ.sa",
+    "Greener Overdrive.sa",
+    "Harmonist.sa",
+    "Hold.sa",
+    "Intelligent Harmonizer.sa",
+    "JC120 Chorus.sa",
+    "JC120H Combo Amp.sa",
+    "JCM800 3 Channel Amp.sa",
+    "KYP Profiler Amp.sa",
+    "Klon Centaur Overdrive.sa",
+    "Lead800 2 Channel Amp.sa",
+    "Level Trim.sa",
+    "Limiter.sa",
+    "MS30 Amp.sa",
+    "MV 68 Plexi 50W.sa",
+    "MV 68 Plexi EL84 Mod.sa",
+    "MV 69 Plexi 100W.sa",
+    "MV Plexi Variac.sa",
+    "MXR Dist Plus Distortion.sa",
+    "Memory Man BBD Delay.sa",
+    "MoreWah.sa",
+    "MuTron Phaser.sa",
+    "Multistage Chorus.sa",
+    "Noise Filter.sa",
+    "Noise Gate.sa",
+    "OD250 Overdrive.sa",
+    "Octave Distortion.sa",
+    "Octaver.sa",
+    "Octaves Effect.sa",
+    "Octaves Up.sa",
+    "Opto Cell Leveler.sa",
+    "Opto Colour Compressor.sa",
+    "Opto Compressor.sa",
+    "Opto Leveler.sa",
+    "Opto Warm Compressor.sa",
+    "Parametric EQ.sa",
+    "Pitch Shifter.sa",
+    "Plexi 3 Channel Amp.sa",
+    "Rat Distortion.sa",
+    "Reverse Effect.sa",
+    "Ross Compressor.sa",
+    "Rotary Speaker.sa",
+    "Round Fuzz.sa",
+    "SD1 Overdrive.sa",
+    "SLO 100 3 Channel Amp.sa",
+    "SLO 100 Ext Range Amp.sa",
+    "Shimmer Reverb.sa",
+    "Shine Wah.sa",
+    "Sidechain Compressor.sa",
+    "Simple Bass EQ.sa",
+    "Small Stone Phaser.sa",
+    "Spring Reverb Pedal.sa",
+    "Stereo Doubler.sa",
+    "Stereo Flanger.sa",
+    "Super Pan.sa",
+    "Tape Delay.sa",
+    "Tremolo.sa",
+    "Tri Fuzz.sa",
+    "Tube Preamp.sa",
+    "UniVibe.sa",
+    "VarnixMote Bass Amp.sa",
+    "Vibrato CE1.sa",
+    "Vizizuzezo RingMod.sa",
+    "Volume Pedal.sa",
+    "Wah.sa",
+    "Warp Delay.sa",
+    "White Boost.sa",
+    "ZOB6 Compressor.sa",
+    "ZYL Delay.sa",
+    "Zyl Autowah Filter.sa",
+    "Zyl Flanger.sa",
+    "Zyl Modulated Filter.sa",
+    "Zyl Vibrato.sa",
+    "moldaven_92DualRectifier Amp.sa",
+    // clang-format on
+};
+
+TEST_P(ShippedFace, ReachesTheWholeModelAndPlays)
+{
+    archiveModuleSource source;
+    source.file = juce::File(TW_BUILT_MODULES_DIR).getChildFile(GetParam());
+    ASSERT_TRUE(source.file.existsAsFile()) << source.file.getFullPathName();
+    jSimpleArchive archive(source.file.getFullPathName());
+    auto meta = archive.loadXml("meta.xml");
+    ASSERT_NE(meta, nullptr);
+
+    jcEngineConfig cfg;
+    cfg.startThreads = true;
+    cfg.readOptionsFile = false;
+    cfg.createReverb = false;
+    jcEngine engine(cfg);
+    engine.setAudioRunning(true);
+    engine.setSampleRate(48000.0f);
+    engine.setMaximumBlockSize(256);
+    ASSERT_TRUE(engine.prepareEngine());
+    engine.setModuleSource(&source);
+    auto* module = engine.insertModule(nullptr, meta->getStringAttribute("UUID"), 0, 1, {}, {}, -1, false, false);
+    ASSERT_NE(module, nullptr) << "does not load";
+    const auto p = play(engine, 0.25);
+    EXPECT_TRUE(p.finite);
+    EXPECT_GT(dB(p.rms), -40.0) << "plays nothing";
+
+    // Faces not declared yet still come from the generator's older rules: they load and play,
+    // and the list only shrinks (a module declared since must leave it; a new module is declared).
+    const bool listed =
+        std::find(std::begin(notYetDeclared), std::end(notYetDeclared), GetParam()) != std::end(notYetDeclared);
+    if (! archive.exists("face.xml"))
+    {
+        EXPECT_TRUE(listed) << "the face of \"" << GetParam() << "\" is not declared (plugin/tools module tables)";
+        return;
+    }
+    EXPECT_FALSE(listed) << "declared now: take it off notYetDeclared";
+
+    // the declaration kept in the archive: internal parameters and their reasons
+    std::map<juce::String, juce::String> internal;
+    std::map<juce::String, std::pair<double, double>> declared;   // control -> the range its table gives
+    if (auto face = archive.loadXml("face.xml"))
+    {
+        for (auto* e : face->getChildWithTagNameIterator("internal"))
+            internal[e->getStringAttribute("parameter")] = e->getStringAttribute("reason");
+        for (auto* e : face->getChildWithTagNameIterator("control"))
+            declared[e->getStringAttribute("control")] = { e->getDoubleAttribute("min"), e->getDoubleAttribute("max") };
+    }
+
+    const auto controls = skinControlsOf(archive);
+    juce::StringArray onFace;
+    for (auto* circuit : module->getCircuits())
+    {
+        juce::Array<parameterMapEntry> map, transforms;
+        circuit->getParameterMap(map);
+        circuit->getTransformations(transforms);
+        auto* wrapped = dynamic_cast<VORK_WrappedCore*>(circuit);
+        const auto model = wrapped != nullptr ? wrapped->getCoreParameters() : std::vector<ParameterInfo>();
+        const bool ranges = declaresRanges(model);
+        for (const auto& m : map)
+        {
+            const auto control =
+                std::find_if(controls.begin(), controls.end(), [&](const skinControl& c) { return c.name == m.value; });
+            if (control == controls.end())
+                continue;
+            onFace.add(m.circuitPath);
+            juce::String expression;
+            for (const auto& t : transforms)
+                if (t.circuitPath == m.circuitPath)
+                    expression = t.value;
+            const double a = transformed(expression, control->min), b = transformed(expression, control->max);
+            const double lo = juce::jmin(a, b), hi = juce::jmax(a, b);
+            const auto row = std::find_if(model.begin(), model.end(),
+                                          [&](const ParameterInfo& i) { return i.name == m.circuitPath; });
+            if (const auto d = declared.find(m.value); d != declared.end())
+            {
+                EXPECT_TRUE(near(lo, juce::jmin(d->second.first, d->second.second))
+                            && near(hi, juce::jmax(d->second.first, d->second.second)))
+                    << m.value << " reaches " << lo << ".." << hi << ", declared " << d->second.first << ".."
+                    << d->second.second;
+            }
+            if (ranges && row != model.end())
+            {
+                EXPECT_TRUE(near(lo, row->minValue) && near(hi, row->maxValue))
+                    << m.value << " (" << m.circuitPath << ") reaches " << lo << ".." << hi << ", the model runs "
+                    << row->minValue << ".." << row->maxValue;
+            }
+            if (! isIntegerName(m.circuitPath))
+                continue;
+            // an integer parameter: every value between the ends is reached, by name when more than two
+            const int values = juce::roundToInt(hi - lo) + 1;
+            if (values > 2)
+            {
+                EXPECT_TRUE(control->integer) << m.value << ": " << values << " values on a continuous knob";
+                EXPECT_TRUE(control->names.size() > (int) control->max) << m.value << ": values without names";
+            }
+            else if (values == 2)
+            {
+                EXPECT_TRUE(control->integer) << m.value << ": a switch on a continuous knob";
+            }
+            std::set<int> reached;
+            if (control->integer)
+                for (int x = (int) control->min; x <= (int) control->max; ++x)
+                    reached.insert(juce::roundToInt(transformed(expression, x)));
+            else
+                for (int k = 0; k <= 1000; ++k)
+                    reached.insert(juce::roundToInt(
+                        transformed(expression, control->min + (control->max - control->min) * k / 1000.0)));
+            EXPECT_EQ((int) reached.size(), values) << m.value << " reaches " << reached.size() << " of " << values;
+            if (control->integer && ! control->names.isEmpty())
+            {
+                for (int x = (int) control->min; x <= (int) control->max; ++x)
+                {
+                    EXPECT_TRUE(control->names[x].fromFirstOccurrenceOf("^", false, false).isNotEmpty())
+                        << m.value << ": value " << x << " has no name";
+                }
+            }
+        }
+        for (const auto& row : model)
+        {
+            if (onFace.contains(row.name))
+                continue;
+            const auto it = internal.find(row.name);
+            EXPECT_TRUE(it != internal.end() && it->second.isNotEmpty())
+                << row.name << " (" << circuit->getTypeName() << ") is neither on the face nor internal with a reason";
+        }
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.joinIntoString("\n");
+}
+
+std::vector<juce::String> shippedModules()
+{
+    std::vector<juce::String> names;
+    for (const auto& f : juce::File(TW_BUILT_MODULES_DIR).findChildFiles(juce::File::findFiles, false, "*.sa"))
+        names.push_back(f.getFileName());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SharedFolder, ShippedFace, ::testing::ValuesIn(shippedModules()),
+    [](const ::testing::TestParamInfo<juce::String>& info) {
+        return info.param.upToLastOccurrenceOf(".", false, false).removeCharacters(" ").toStdString();
+    });
+}   // namespace faces
