@@ -174,14 +174,23 @@ TEST_F(CabinetContent, WindowsNamesLetterCaseAndLegacyNamesResolve)
     EXPECT_EQ(c->getParameter("mike_name").toString(), "No Mic");
 }
 
-TEST_F(CabinetContent, MissingItemPassesThroughWithEmptyImpedance)
+TEST_F(CabinetContent, MissingItemPlaysTheFirstInstalledOneAndNothingInstalledPassesThrough)
 {
+    // An old preset's cabinet that is not installed plays the first shipped one (name order), not the raw input.
     auto c = makeCabinet({ { "cab_name", "Nope" } });
     auto& e = of(*c);
-    EXPECT_EQ(e.cabinetArchive, nullptr);
-    EXPECT_FALSE(e.mixer.convolver->isLoaded());
-    EXPECT_TRUE(e.impedance.isEmpty());
-    const auto out = cabfix::run(*c, false, { 0.5f, 0.25f }, { -0.5f, 1.0f });
+    ASSERT_NE(e.cabinetArchive, nullptr);
+    EXPECT_TRUE(e.cabinetArchive->getPath().endsWith("KR77 2x12 Combo"));
+    EXPECT_TRUE(e.mixer.convolver->isLoaded());
+    EXPECT_EQ(e.impedance, "t=hp f=100");
+
+    // No content at all: the input passes unchanged and no impedance is published.
+    auto bare = makeCabinet({ { "cContentsRoot", "nothing installed" } });
+    auto& b = of(*bare);
+    EXPECT_EQ(b.cabinetArchive, nullptr);
+    EXPECT_FALSE(b.mixer.convolver->isLoaded());
+    EXPECT_TRUE(b.impedance.isEmpty());
+    const auto out = cabfix::run(*bare, false, { 0.5f, 0.25f }, { -0.5f, 1.0f });
     EXPECT_EQ(out[0], std::make_pair(0.5f, -0.5f));
     EXPECT_EQ(out[1], std::make_pair(0.25f, 1.0f));
 }
@@ -256,7 +265,9 @@ TEST_F(CabinetContent, ImpedanceTextIsPublishedWithAndWithoutHorn)
     ASSERT_NE(cab, nullptr);
     cab->setParameter("iDoEnableHorn", 0, true, true);
     EXPECT_EQ(m->getModuleMeta("SpeakerImpedanceGen2").toString(), "t=lp f=5000");
-    cab->setParameter("cab_name", "Missing", true, true);
+    cab->setParameter("cab_name", "Missing", true, true);   // plays the first installed cabinet: its impedance
+    EXPECT_EQ(m->getModuleMeta("SpeakerImpedanceGen2").toString(), "t=lp f=5000");
+    cab->setParameter("cContentsRoot", "nothing installed", true, true);
     EXPECT_EQ(m->getModuleMeta("SpeakerImpedanceGen2").toString(), "");
     m.reset();
     dir.deleteRecursively();

@@ -67,6 +67,7 @@ TEST(Standalone, ItsWindowShowsTheEditorAndItEndsWhenAsked)
     int width = 0;
     Window window = 0;
     int early = -1;
+    // a first start shows its devices dialog (also titled "Tarnwick") over the main window
     for (int waited = 0; waited < 30000 && width == 0; waited += 100)
     {
         width = tarnwickWindowWidth(display, pid, &window);

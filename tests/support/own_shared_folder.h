@@ -30,6 +30,10 @@ inline bool mirror(const juce::File& from, const juce::File& to, const juce::Str
     bool ok = true;
     for (const auto& entry : from.findChildFiles(juce::File::findFilesAndDirectories, false, "*"))
     {
+        // a program started on the build's folder holds its instance lock there: a link to it would
+        // make the mirror's program think it is already running
+        if (entry.getFileExtension() == ".lock")
+            continue;
         const auto path = relative + entry.getFileName();
         const auto target = to.getChildFile(entry.getFileName());
         bool above = false;

@@ -62,7 +62,8 @@ inline pid_t windowOwner(Display* display, Window window)
     return owner;
 }
 
-// Width of the first mapped top-level window of this name wider than minWidth (0: none yet);
+// Width of the widest mapped top-level window of this name wider than minWidth (0: none yet; a
+// program's dialogs carry its name too);
 // with an owner, only that process's windows count (other test programs show windows of the
 // same name on the shared display).
 inline int windowWidth(Display* display, const juce::String& title, int minWidth, Window* found = nullptr,
@@ -73,7 +74,7 @@ inline int windowWidth(Display* display, const juce::String& title, int minWidth
     int width = 0;
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
         return 0;
-    for (unsigned int i = 0; i < count && width == 0; ++i)
+    for (unsigned int i = 0; i < count; ++i)
     {
         XTextProperty name {};
         XWindowAttributes attributes {};
@@ -82,7 +83,7 @@ inline int windowWidth(Display* display, const juce::String& title, int minWidth
             const juce::String text = juce::String::fromUTF8((const char*) name.value, (int) name.nitems);
             if (text == title && (owner == 0 || windowOwner(display, children[i]) == owner)
                 && XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable
-                && attributes.width > minWidth)
+                && attributes.width > juce::jmax(minWidth, width))
             {
                 width = attributes.width;
                 if (found != nullptr)

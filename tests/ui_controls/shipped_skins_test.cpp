@@ -298,8 +298,8 @@ TEST(shippedSkins, ChainOfFivePedalsDrawsWhereItsSkinsSay)
                     ++labels;
                 }
             }
-            // a title, and a label under every control (the cabinet's two pickers among them)
-            EXPECT_EQ(labels, knobs + (i == 4 ? 3 : 1));
+            // a title, and a label under every control (the cabinet's two pickers and its off-axis switch among them)
+            EXPECT_EQ(labels, knobs + (i == 4 ? 4 : 1));
             // the lamp of the switched-on module glows
             auto* lamp = dynamic_cast<jControlLED*>(p.findControl("MODULE_ENABLE"));
             if (lamp == nullptr)

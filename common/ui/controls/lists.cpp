@@ -215,6 +215,10 @@ void jControlComboFolderWildcard::setFolder(const juce::String& f, const juce::S
             name = name.substring(0, dot);
         if (name.isEmpty())
             continue;
+        // an item shipped both as a folder and as its pack ("x" and "x.sa") is one item
+        if (std::any_of(box.items.begin(), box.items.end(),
+                        [&](const auto& item) { return item.text.equalsIgnoreCase(name); }))
+            continue;
         juce::String group;
         if (groups && isFolder)
         {

@@ -328,7 +328,18 @@ moduleDefinition cabinetModule()
     for (const auto& n : microphoneNames())
         mikes.add(n);
     m.face = { { "cab_name", "Cabinet", faceControl::cabinet, 0.0, (double) cabs.size() - 1, "", cabs },
-               { "mike_name", "Microphone", faceControl::microphone, 0.0, (double) mikes.size() - 1, "", mikes } };
+               { "mike_name", "Microphone", faceControl::microphone, 0.0, (double) mikes.size() - 1, "", mikes },
+               // the recording position is chosen on the cabinet's picture, by its dots
+               { "cab_recording",
+                 "Position",
+                 faceControl::selector,
+                 0.0,
+                 2.0,
+                 "",
+                 { "Cap middle", "Cone inner", "Cone middle" } },
+               { "mike_offaxis", "OffAxis", faceControl::toggle, 0.0, 1.0, "", { "On axis", "Off axis" } },
+               // the circuit limits the distance to 0.28 .. 40 inches
+               { "mike_inches", "Distance", faceControl::knob, 0.28, 40.0, "in" } };
     return m;
 }
 }   // namespace rig
