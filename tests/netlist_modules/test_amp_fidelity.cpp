@@ -12,6 +12,7 @@
 #include "common/spice/devicelibraries.h"
 #include "tests/support/ci_prerequisite.h"
 #include <algorithm>
+#include <future>
 #include <iostream>
 
 using namespace netlistmodules;
@@ -612,19 +613,32 @@ TEST_P(AmpGridConduction, HarmonicsFollowTheJoinedNetlistWithGridCurrent)
               << " with grid conduction (peak dBV at the splitter's OutA: module / joined / joined with buffered "
                  "junctions; bias held: "
               << heldCount << " coupling capacitors at 100 uF)\n";
+    // each simulator run is a process of its own: started together, the runs take the time of the longest
+    std::vector<std::future<simulatedRun>> runs;
+    for (double volts : inputVolts)
+    {
+        const juce::StringArray last { nodes[stages - 1] };
+        runs.push_back(std::async(std::launch::async,
+                                  [&, last, volts] { return simulatedNodes(wired, last, triodes, volts, true); }));
+        runs.push_back(std::async(
+            std::launch::async, [&, volts] { return simulatedNodes(buffered, nodes, bufferedTriodes, volts, true); }));
+        runs.push_back(std::async(std::launch::async,
+                                  [&, volts] { return simulatedNodes(held, nodes, bufferedTriodes, volts, true); }));
+    }
     std::vector<std::vector<harmonics>> bufferedNodes, heldNodes;
+    size_t next = 0;
     for (double volts : inputVolts)
     {
         const auto m = playedHarmonics(h, volts);
-        const auto s = simulatedNodes(wired, { nodes[stages - 1] }, triodes, volts, true);
-        const auto b = simulatedNodes(buffered, nodes, bufferedTriodes, volts, true);
+        const auto s = runs[next++].get();
+        const auto b = runs[next++].get();
         ASSERT_EQ(s.nodes.size(), 1u);
         ASSERT_EQ(b.nodes.size(), (size_t) stages);
         const auto& so = s.nodes[0];
         const auto& bo = b.nodes.back();
         ASSERT_GT(so.h1, 0.0) << chain.name << ": ngspice gave no answer at " << volts << " V";
         ASSERT_GT(bo.h1, 0.0) << chain.name << ": ngspice gave no answer at " << volts << " V";
-        const auto bh = simulatedNodes(held, nodes, bufferedTriodes, volts, true);
+        const auto bh = runs[next++].get();
         ASSERT_EQ(bh.nodes.size(), (size_t) stages);
         bufferedNodes.push_back(b.nodes);
         heldNodes.push_back(bh.nodes);
