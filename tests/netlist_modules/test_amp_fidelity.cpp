@@ -443,13 +443,29 @@ TEST_P(AmpHarmonics, SecondAndThirdHarmonicsFollowTheJoinedNetlist)
     // stand against the deck with grid current (AmpGridConduction).
     static const metCase met[] = { { 2, 0.1, 1 }, { 2, 1.0, 1 }, { 2, 1.0, 2 }, { 2, 0.1, 3 }, { 2, 1.0, 3 } };
 
-    std::cout << chain.name << " (peak dBV at the splitter's OutA: module / joined / joined with buffered junctions)\n";
+    // per level one run of each deck (the buffered one keeps every stage's node for the table
+    // below); each run is a process of its own, so they start together
+    juce::StringArray nodes;
+    for (int k = 1; k <= stages; ++k)
+        nodes.add("n" + juce::String(k));
+    std::vector<std::future<simulatedRun>> wiredRuns, bufferedRuns;
     for (double volts : inputVolts)
     {
+        wiredRuns.push_back(std::async(std::launch::async,
+                                       [&, volts] { return simulatedNodes(wired, { out }, triodes, volts, false); }));
+        bufferedRuns.push_back(
+            std::async(std::launch::async, [&, volts] { return simulatedNodes(buffered, nodes, {}, volts, false); }));
+    }
+    std::vector<std::vector<harmonics>> bufferedNodes;
+    std::cout << chain.name << " (peak dBV at the splitter's OutA: module / joined / joined with buffered junctions)\n";
+    for (size_t l = 0; l < std::size(inputVolts); ++l)
+    {
+        const double volts = inputVolts[l];
         const auto m = playedHarmonics(h, volts);
-        const auto run = simulatedNodes(wired, { out }, triodes, volts, false);
+        const auto run = wiredRuns[l].get();
         const auto& s = run.nodes[0];
-        const auto b = simulatedHarmonics(buffered, out, volts);
+        bufferedNodes.push_back(bufferedRuns[l].get().nodes);
+        const auto b = bufferedNodes.back().back();
         ASSERT_GT(s.h1, 0.0) << chain.name << ": ngspice gave no answer at " << volts << " V";
         ASSERT_GT(b.h1, 0.0) << chain.name << ": ngspice gave no answer at " << volts << " V";
         // every plate between ground and the supply (within 2 %, as with grid current); the
@@ -477,10 +493,11 @@ TEST_P(AmpHarmonics, SecondAndThirdHarmonicsFollowTheJoinedNetlist)
         harness part;
         ASSERT_NE(part.insertChain({ chain.stages.begin(), chain.stages.begin() + k }), nullptr);
         std::cout << "  after " << chain.stages[(size_t) k - 1].type << ":";
-        for (double volts : inputVolts)
+        for (size_t l = 0; l < std::size(inputVolts); ++l)
         {
+            const double volts = inputVolts[l];
             const auto m = playedHarmonics(part, volts);
-            const auto b = simulatedHarmonics(buffered, "n" + juce::String(k), volts);
+            const auto& b = bufferedNodes[l][(size_t) k - 1];
             std::cout << " " << volts << " V H1/H2/H3 " << dB(m.h1) << "/" << dB(m.h2) << "/" << dB(m.h3) << " vs "
                       << dB(b.h1) << "/" << dB(b.h2) << "/" << dB(b.h3) << ";";
         }
