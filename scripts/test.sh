@@ -83,8 +83,9 @@ stage "benchmarks"
 bash scripts/run-benchmarks.sh build/release
 
 stage "sanitizer build"
+# Its content (modules, rig, pictures) is written by the Release build's tools: the same content, sooner.
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON -DTW_BUILD_BENCH=OFF -DTW_UNITY_TESTS=8 \
-  -DTW_TEST_SHARDS=8
+  -DTW_TEST_SHARDS=8 "-DTW_CONTENT_TOOLS_DIR=$PWD/build/release"
 cmake --build build/sanitize -j "$jobs"
 stage "sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

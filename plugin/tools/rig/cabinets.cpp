@@ -237,6 +237,10 @@ bool pack(const juce::File& folder)
     std::vector<jSimpleArchiveCreate::Entry> entries;
     for (const auto& f : folder.findChildFiles(juce::File::findFiles, false))
     {
+        // the picture the GUI bake adds to the folder afterwards is read from the folder; left out,
+        // the pack is the same after a fresh and after a repeated build
+        if (f.hasFileExtension("png"))
+            continue;
         jSimpleArchiveCreate::Entry e;
         e.name = f.getFileName();
         if (! f.loadFileAsData(e.data))
