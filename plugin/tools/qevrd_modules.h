@@ -1,12 +1,13 @@
 // The modules of the qevRD amplifiers and the combo's chorus; included by
 // make_module_archives.cpp inside its namespace. Knobs run 0 to 1; the transformations
-// give the parameters' units. The combo's fixed 26 dB of gain is trimmed after it.
+// give the parameters' units. The combo's fixed 26 dB of gain is trimmed after it. The
+// amplifiers are of group Amps: the editor adds the cabinet they name to an amp of that group.
 const rig::moduleDefinition qevrdModules[] = {
     rig::withFace(
         { "GK400RB Bass Amp.sa",
           "9aa31d0ffeef4cb8b947ccefa0bfcb5d",
           "GK400RB Bass Amp",
-          "Amplifiers",
+          "Amps",
           "Solid-state bass amplifier: gain steps, four-band EQ and a boost into the power stage.",
           {},
           { { "gk400rb_circuit", "In=in Out=out", "",
@@ -41,7 +42,7 @@ const rig::moduleDefinition qevrdModules[] = {
     { "JC120H Combo Amp.sa",
       "2b3d772a29c54ce3ba51db452041f84e",
       "JC120H Combo Amp",
-      "Amplifiers",
+      "Amps",
       "Transistor combo amplifier with distortion, three tone controls, chorus and spring reverb.",
       {},
       { { "jc120h_circuit", "In=in Out=amp",
@@ -60,7 +61,7 @@ const rig::moduleDefinition qevrdModules[] = {
     { "VarnixMote Bass Amp.sa",
       "35e8cfdc70634618ab2c401cffea2c70",
       "VarnixMote Bass Amp",
-      "Amplifiers",
+      "Amps",
       "Small bass amplifier with a program-dependent compressor, voicing and three-band tone control.",
       {},
       { { "varnix_mote_circuit", "In=in Out=out",

@@ -3,6 +3,7 @@
 #include "common/archive/jSimpleArchive.h"
 #include "common/engine/jParamThread.h"
 #include "common/engine/jcModule.h"
+#include "common/engine/moduleCatalogue.h"
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -52,6 +53,30 @@ TEST(AmpCabinets, EveryAmpNamesAShippedCabinetThatSuitsIt)
             faults << name << ": " << (bass ? "a bass amp" : "a guitar amp") << " on " << cab << "\n";
         if (name.contains("Bass Amp") && ! bass)
             faults << name << ": not marked as a bass amp\n";
+    }
+    EXPECT_GE(amps, 50);
+    EXPECT_TRUE(faults.isEmpty()) << faults;
+}
+
+// The editor adds an amp's cabinet when the picker lists the amp among the amps alone: every
+// module that names a cabinet, and every amplifier, is of group Amps and listed so.
+TEST(AmpCabinets, EveryAmpIsListedWhereTheEditorAddsItsCabinet)
+{
+    int amps = 0;
+    juce::String faults;
+    for (const auto& f : sharedFolder().getChildFile("modules").findChildFiles(juce::File::findFiles, true, "*.sa"))
+    {
+        jSimpleArchive archive(f.getFullPathName());
+        const auto meta = archive.loadXml("meta.xml");
+        if (meta == nullptr)
+            continue;
+        const auto type = meta->getStringAttribute("type"), name = meta->getStringAttribute("name");
+        if (meta->getStringAttribute("rir2cab").isEmpty() && type != "Amps" && type != "Amplifiers")
+            continue;
+        ++amps;
+        const auto categories = moduleCatalogue::splitCategories(meta->getStringAttribute("categories"));
+        if (type != "Amps" || categories != juce::StringArray { "Amps" })
+            faults << name << ": group " << type << ", listed under " << categories.joinIntoString(", ") << "\n";
     }
     EXPECT_GE(amps, 50);
     EXPECT_TRUE(faults.isEmpty()) << faults;

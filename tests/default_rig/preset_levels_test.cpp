@@ -4,29 +4,18 @@
 #include "common/engine/presetcompose.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <map>
 #include <thread>
 
 // The factory bank as a recording engineer hears it on a plucked-string DI (peak -6 dBFS,
 // and 24 dB lower): every preset near the bank's median level, none at the output
-// limiter.
+// limiter, and each compressing the 24 dB step as its style word says.
 using namespace rigtest;
 
 namespace
 {
 constexpr int levelBlock = 128;
 constexpr double diSeconds = 2.0, measuredSeconds = 1.0, quieterDb = 24.0, limiter = 0.75;
-
-std::vector<float> di(double peakDb)
-{
-    auto x = guitarSignal(diSeconds);
-    float peak = 0.0f;
-    for (const float v : x)
-        peak = std::max(peak, std::abs(v));
-    const auto gain = (float) (std::pow(10.0, peakDb / 20.0) / std::max(peak, 1e-9f));
-    for (auto& v : x)
-        v *= gain;
-    return x;
-}
 
 void settleQueue(rigEngine& e)
 {
@@ -53,7 +42,7 @@ juce::String styleOf(const factoryPreset& p)
 std::vector<presetMeasurement> measureBank()
 {
     std::vector<presetMeasurement> out;
-    const auto loud = di(-6.0), quiet = di(-6.0 - quieterDb);
+    const auto loud = guitarDi(diSeconds, -6.0), quiet = guitarDi(diSeconds, -6.0 - quieterDb);
     for (const auto& p : factoryPresets())
     {
         presetMeasurement m { p.name, styleOf(p) };
@@ -73,12 +62,6 @@ std::vector<presetMeasurement> measureBank()
         out.push_back(m);
     }
     return out;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2.0;
 }
 
 // Measured once for the tests below.
@@ -109,4 +92,20 @@ TEST(FactoryBankSound, PresetsShareOneLevelBelowTheLimiter)
     EXPECT_TRUE(faults.isEmpty()) << faults;
 }
 
+TEST(FactoryBankSound, CompressionMatchesTheStyleWord)
+{
+    ASSERT_GE(bank().size(), 50u);
+    // compression on the 24 dB step, by style word: [low, high)
+    const std::map<juce::String, std::pair<double, double>> styles = { { "clean", { -1.0, 3.0 } },
+                                                                       { "crunch", { 3.0, 12.0 } },
+                                                                       { "lead", { 12.0, 99.0 } },
+                                                                       { "high gain", { 12.0, 99.0 } } };
+    juce::String faults;
+    for (const auto& m : bank())
+        if (const auto s = styles.find(m.style); s != styles.end())
+            if (m.compression() < s->second.first || m.compression() >= s->second.second)
+                faults << m.name << ": " << juce::String(m.compression(), 1) << " dB of compression for " << m.style
+                       << "\n";
+    EXPECT_TRUE(faults.isEmpty()) << faults;
+}
 }   // namespace

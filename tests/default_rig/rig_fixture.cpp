@@ -7,6 +7,7 @@
 #include "common/spice/bridge/spicebridge.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/guitar_signal.h"
+#include <algorithm>
 #include <cmath>
 
 namespace rigtest
@@ -43,9 +44,27 @@ double dB(double v)
     return 20.0 * std::log10(std::max(v, 1e-12));
 }
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2.0;
+}
+
 std::vector<float> guitarSignal(double seconds, double rms)
 {
     return pluckedGuitarSignal(seconds, rms, rate);
+}
+
+std::vector<float> guitarDi(double seconds, double peakDb)
+{
+    auto x = guitarSignal(seconds);
+    float peak = 0.0f;
+    for (const float v : x)
+        peak = std::max(peak, std::abs(v));
+    const auto gain = (float) (std::pow(10.0, peakDb / 20.0) / std::max(peak, 1e-9f));
+    for (auto& v : x)
+        v *= gain;
+    return x;
 }
 
 rigEngine::rigEngine(int blockSize, double rateOfEngine) : block(blockSize), sampleRate(rateOfEngine)

@@ -12,6 +12,8 @@ constexpr double rate = 48000.0;
 // Plucked notes (a decaying string spectrum, re-struck every half second) at the RMS
 // of a pickup into the engine's input.
 std::vector<float> guitarSignal(double seconds, double rms = 0.1);
+// The same notes as a DI recording at a peak level (dBFS).
+std::vector<float> guitarDi(double seconds, double peakDb);
 
 struct take
 {
@@ -52,4 +54,5 @@ inline void PrintTo(const factoryPreset& p, std::ostream* os)
 }
 juce::File sharedFolder();
 double dB(double v);
+double median(std::vector<double> v);
 }   // namespace rigtest

@@ -75,65 +75,68 @@ juce::ValueTree moduleState(const juce::File& modulesFolder, const juce::String&
 
 // The level each preset is trimmed by after its amp, at the cabinet's microphone gain (a
 // linear gain, so the amp's distortion stays as set): measured on a plucked-string DI at a
-// peak of -6 dBFS, it brings the bank to one level with the pick attacks below the output
-// limiter.
+// peak of -6 dBFS, it brings the bank to one level, -26 dBFS RMS, with the pick attacks
+// below the output limiter (clean sounds, whose attacks stand some 22 dB above their RMS,
+// a little lower).
 // clang-format off
 const std::pair<const char*, double> levelTrims[] = {
-    { "F30 Top Boost", -3.0 },
-    { "F30 Top Boost Bright", -3.0 },
-    { "F30 Top Boost Pushed", -3.0 },
-    { "F30 Top Boost Lead", -3.0 },
-    { "F30 Top Boost Ambient", -5.5 },
-    { "KR77 Lead", -3.0 },
-    { "KR77 Lead Bright", -4.0 },
-    { "KR77 Lead Pushed", -3.0 },
-    { "KR77 Lead Lead", -3.5 },
-    { "KR77 Lead Ambient", -7.0 },
-    { "Orvund QX14", -3.0 },
-    { "Orvund QX14 Pushed", -4.0 },
-    { "Orvund QX14 Lead", -7.5 },
-    { "Orvund QX14 Ambient", 1.0 },
-    { "Basic 100", -3.0 },
-    { "Basic 100 Bright", 2.0 },
-    { "Basic 100 Pushed", -3.5 },
-    { "Basic 100 Lead", -7.0 },
-    { "Basic 100 Ambient", 8.0 },
-    { "Flathill Dual", -3.0 },
-    { "Flathill Dual Bright", -1.0 },
-    { "Flathill Dual Pushed", -3.0 },
-    { "Flathill Dual Lead", -5.5 },
-    { "Cindral Plexi", -3.0 },
-    { "Cindral Plexi Bright", -3.0 },
-    { "Cindral Plexi Pushed", -3.0 },
-    { "Cindral Plexi Lead", -3.5 },
-    { "Cindral Plexi Ambient", -6.0 },
-    { "Ostrel 45", -3.5 },
-    { "Ostrel 45 Bright", -3.0 },
-    { "Ostrel 45 Pushed", -4.0 },
-    { "Ostrel 45 Lead", -4.0 },
-    { "Ostrel 45 Ambient", -5.0 },
-    { "ACM 900", -3.5 },
-    { "ACM 900 Bright", 0.5 },
-    { "ACM 900 Pushed", -0.5 },
-    { "ACM 900 Lead", -5.5 },
-    { "ACM 900 Ambient", 0.5 },
-    { "Demon", -2.5 },
-    { "Demon Bright", -0.5 },
-    { "Demon Pushed", 3.0 },
-    { "Demon Lead", -2.0 },
-    { "Demon Ambient", 3.5 },
-    { "KR77 Plus Clean", -1.5 },
-    { "KR77 Plus Clean Bright", 14.5 },
-    { "KR77 Plus Clean Pushed", 9.5 },
-    { "KR77 Plus Clean Lead", 2.0 },
-    { "KR77 Plus Clean Ambient", 18.5 },
-    { "Dorid Lead", -3.0 },
-    { "Dorid Lead Bright", 5.5 },
-    { "Dorid Lead Pushed", 2.5 },
-    { "Dorid Lead Lead", -5.5 },
-    { "Dorid Lead Ambient", 10.5 },
-    { "Bass 1x15 Bass", 1.0 },
-    { "Bass 4x10 Bass", 1.5 },
+    { "F30 Top Boost", 10.7 },
+    { "F30 Top Boost Bright", 13.1 },
+    { "F30 Top Boost Pushed", -0.2 },
+    { "F30 Top Boost Lead", -5.0 },
+    { "F30 Top Boost Ambient", -6.0 },
+    { "KR77 Lead", -5.0 },
+    { "KR77 Lead Bright", 7.6 },
+    { "KR77 Lead Pushed", -2.4 },
+    { "KR77 Lead Lead", -5.5 },
+    { "KR77 Lead Ambient", -9.0 },
+    { "Orvund QX14", -5.0 },
+    { "Orvund QX14 Bright", -2.0 },
+    { "Orvund QX14 Pushed", -6.0 },
+    { "Orvund QX14 Lead", -9.5 },
+    { "Orvund QX14 Ambient", -1.0 },
+    { "Basic 100", -5.0 },
+    { "Basic 100 Bright", 1.0 },
+    { "Basic 100 Pushed", -7.7 },
+    { "Basic 100 Lead", -9.8 },
+    { "Basic 100 Ambient", 7.0 },
+    { "Flathill Dual", -7.2 },
+    { "Flathill Dual Bright", 5.0 },
+    { "Flathill Dual Pushed", -5.0 },
+    { "Flathill Dual Lead", -7.5 },
+    { "Flathill Dual Ambient", -1.0 },
+    { "Cindral Plexi", -2.2 },
+    { "Cindral Plexi Bright", 10.0 },
+    { "Cindral Plexi Pushed", 5.6 },
+    { "Cindral Plexi Lead", -5.5 },
+    { "Cindral Plexi Ambient", -8.0 },
+    { "Ostrel 45", -2.4 },
+    { "Ostrel 45 Bright", 6.6 },
+    { "Ostrel 45 Pushed", -2.5 },
+    { "Ostrel 45 Lead", -6.0 },
+    { "Ostrel 45 Ambient", -7.0 },
+    { "ACM 900", -5.5 },
+    { "ACM 900 Bright", 18.1 },
+    { "ACM 900 Pushed", 2.2 },
+    { "ACM 900 Lead", -7.5 },
+    { "ACM 900 Ambient", -1.5 },
+    { "Demon", -4.5 },
+    { "Demon Bright", 23.3 },
+    { "Demon Pushed", 16.5 },
+    { "Demon Lead", -4.0 },
+    { "Demon Ambient", 1.5 },
+    { "KR77 Plus Clean", -2.5 },
+    { "KR77 Plus Clean Bright", 13.5 },
+    { "KR77 Plus Clean Pushed", 9.7 },
+    { "KR77 Plus Clean Lead", -1.8 },
+    { "KR77 Plus Clean Ambient", 17.5 },
+    { "Dorid Lead", -12.5 },
+    { "Dorid Lead Bright", 4.5 },
+    { "Dorid Lead Pushed", 2.0 },
+    { "Dorid Lead Lead", -9.3 },
+    { "Dorid Lead Ambient", 8.5 },
+    { "Bass 1x15 Bass", -0.2 },
+    { "Bass 4x10 Bass", -0.5 },
 };
 // clang-format on
 
@@ -143,6 +146,68 @@ double levelTrimDb(const juce::String& presetName)
         if (presetName == name)
             return db;
     return 0.0;
+}
+
+// Where the shared variations miss a preset's style word, the amp's own settings for it:
+// a master change, circuit settings ("parameter=value" words) and, where the amp itself
+// stays linear or clips from its first stage, a pedal in place of the variation's (a drive
+// for linear amps, a level trim for the guitar's volume turned back on hot ones). The style
+// is measured as the compression of a 24 dB step of a plucked-string DI (peak -6 dBFS):
+// clean under 3 dB, crunch 3 to 12, lead and high gain above 12.
+struct styleTuning
+{
+    const char* preset;
+    double masterDb;
+    const char* settings;
+    const char* pedal = "";
+    const char* pedalSettings = "";
+};
+const char* const overdrive = "Greener Overdrive.sa";
+const char* const volumeBack = "Level Trim.sa";
+// clang-format off
+const styleTuning styleTunings[] = {
+    { "F30 Top Boost", -14, "POSITION_RPOT_GAIN=0.2" },
+    { "F30 Top Boost Bright", -14, "POSITION_RPOT_GAIN=0.2" },
+    { "F30 Top Boost Pushed", -8, "" },
+    { "KR77 Lead Bright", -16, "SWITCH_CHANNEL=0 POSITION_RPOT_LEAD=0.1" },
+    { "KR77 Lead Pushed", 0, "SWITCH_CHANNEL=0 POSITION_RPOT_LEAD=0.15" },
+    { "Basic 100 Pushed", 6, "" },
+    { "Basic 100 Lead", 6, "" },
+    { "Flathill Dual", 6, "POSITION_RPOT_RED=1" },
+    { "Flathill Dual Bright", -8, "POSITION_RPOT_RED=0.2", volumeBack, "m_fGainDb=-8" },
+    { "Cindral Plexi", -6, "POSITION_RPOT_VOLUME=0.4" },
+    { "Cindral Plexi Bright", -12, "POSITION_RPOT_VOLUME=0.5", volumeBack, "m_fGainDb=-16" },
+    { "Cindral Plexi Pushed", -6, "POSITION_RPOT_VOLUME=0.2" },
+    { "Ostrel 45", -8, "POSITION_RPOT_GAIN=0.1 POSITION_RPOT_A=0.2" },
+    { "Ostrel 45 Bright", -26, "POSITION_RPOT_GAIN=0 POSITION_RPOT_A=0.05" },
+    { "Ostrel 45 Pushed", -8, "POSITION_RPOT_GAIN=0 POSITION_RPOT_A=0.1" },
+    { "ACM 900 Bright", -14, "POSITION_RPOT_GAIN=0.02 POSITION_RPOT_SENS=0.05" },
+    { "ACM 900 Pushed", 0, "POSITION_RPOT_GAIN=0.2 POSITION_RPOT_SENS=0.3" },
+    { "Demon Bright", -10, "POSITION_RPOT_GAIN=0.05", volumeBack, "m_fGainDb=-24" },
+    { "Demon Pushed", -10, "POSITION_RPOT_GAIN=0.03" },
+    { "KR77 Plus Clean Pushed", 0, "", overdrive, "POSITION_RPOT@3=0.3 POSITION_RPOT@5=1" },
+    { "KR77 Plus Clean Lead", 0, "", overdrive, "POSITION_RPOT@3=1 POSITION_RPOT@5=1" },
+    { "Dorid Lead", 0, "", overdrive, "POSITION_RPOT@3=1 POSITION_RPOT@5=1" },
+    { "Dorid Lead Pushed", 0, "", overdrive, "POSITION_RPOT@3=0.3 POSITION_RPOT@5=1" },
+    { "Dorid Lead Lead", 0, "", overdrive, "POSITION_RPOT@3=1 POSITION_RPOT@5=1" },
+};
+// clang-format on
+
+std::vector<std::pair<juce::String, juce::var>> settingWords(const juce::String& words)
+{
+    std::vector<std::pair<juce::String, juce::var>> out;
+    for (const auto& w : juce::StringArray::fromTokens(words, " ", ""))
+        out.emplace_back(w.upToFirstOccurrenceOf("=", false, false),
+                         w.fromFirstOccurrenceOf("=", false, false).getDoubleValue());
+    return out;
+}
+
+const styleTuning* styleTuningOf(const juce::String& presetName)
+{
+    for (const auto& t : styleTunings)
+        if (presetName == t.preset)
+            return &t;
+    return nullptr;
 }
 
 juce::ValueTree cabinetState(const juce::File& modulesFolder, const juce::String& cab, const juce::String& mike,
@@ -263,13 +328,21 @@ std::vector<preset> factoryPresets(const juce::File& modulesFolder)
                 if (const auto parameter = parameterFor(amp, control); parameter.isNotEmpty() && value >= 0.0)
                     changes.emplace_back(parameter, value);
             const bool driven = juce::String(v.pedal).isNotEmpty();
+            const auto* tuning = styleTuningOf(p.name);
+            if (tuning != nullptr)
+                for (const auto& change : settingWords(tuning->settings))
+                    changes.push_back(change);
             changes.emplace_back("m_fGainDb", masterDefault(modulesFolder, amp) + v.masterDb
-                                                  + (driven ? sound.drivenMasterDb : 0.0));
+                                                  + (driven ? sound.drivenMasterDb : 0.0)
+                                                  + (tuning != nullptr ? tuning->masterDb : 0.0));
             p.modules.push_back({ moduleState(modulesFolder, amp.file, changes), ampChain });
             p.modules.push_back({ cabinetState(modulesFolder, sound.cabinet, sound.microphone,
                                                juce::String(v.suffix) == " Bright" ? 1 : 0, levelTrimDb(p.name)),
                                   ampChain });
-            if (*v.pedal != 0)
+            if (tuning != nullptr && *tuning->pedal != 0)
+                p.modules.push_back(
+                    { moduleState(modulesFolder, tuning->pedal, settingWords(tuning->pedalSettings)), stompChain });
+            else if (*v.pedal != 0)
                 p.modules.push_back({ moduleState(modulesFolder, v.pedal, pedalSettings(v.pedal)), stompChain });
             if (style == "ambient")
             {
@@ -314,8 +387,26 @@ bool writeFactoryBank(const juce::File& packedBanksFolder, const juce::File& mod
     bank.setProperty("name", "Factory", nullptr);
     entries.push_back({ "meta.vt", treeBlock(bank) });
 
+    const auto presets = factoryPresets(modulesFolder);
+    juce::StringArray names;
+    for (const auto& p : presets)
+        names.add(p.name);
+    // a row naming no preset is a typing slip that would leave its preset untuned
+    for (const auto& [name, db] : levelTrims)
+        if (! names.contains(name))
+        {
+            std::cerr << "a level trim names no factory preset: " << name << "\n";
+            return false;
+        }
+    for (const auto& t : styleTunings)
+        if (! names.contains(t.preset))
+        {
+            std::cerr << "a style tuning names no factory preset: " << t.preset << "\n";
+            return false;
+        }
+
     juce::StringArray order, modules;
-    for (const auto& p : factoryPresets(modulesFolder))
+    for (const auto& p : presets)
     {
         for (const auto& m : p.modules)
             if (! m.state.isValid())
