@@ -51,5 +51,8 @@ inline void PrintTo(const factoryPreset& p, std::ostream* os)
     *os << p.name;
 }
 juce::File sharedFolder();
+// The circuit types, the simulator helper and the analyses, as the rig engines use them (also
+// for a processor a test makes itself).
+void useRigSimulator();
 double dB(double v);
 }   // namespace rigtest
