@@ -249,10 +249,11 @@ struct offlineRig
         return l[0];
     }
 
-    engineFixture f;
-    fakeModule* module = nullptr;
+    // before the engine, so they outlive its parameter thread
     std::atomic<float> gain { 1.0f };
     std::function<void()> onApply;
+    engineFixture f;
+    fakeModule* module = nullptr;
 };
 
 // Holds an engine operation on a thread of its own (an editor loading a module) until released.
@@ -286,8 +287,8 @@ TEST(EngineOffline, ABlockPlaysAQueuedChangeOfflineAndTheEarlierValueInRealTime)
 {
     for (const bool offline : { true, false })
     {
+        std::atomic<bool> mayApply { offline };   // outlives the rig's parameter thread
         offlineRig rig(offline);
-        std::atomic<bool> mayApply { offline };
         // offline the change takes its time; in real time it is held until the block has played
         rig.onApply = [&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -329,7 +330,8 @@ TEST(EngineOffline, AWaitEndsAtItsLimitWithTheSilenceOfTheOperation)
     EXPECT_GT(rig.f.engine->getOperationCounter(), 0);
     op.release();
     EXPECT_FLOAT_EQ(rig.block(), 0.4f);
-    // the engine was idle once: the next pending work is waited for again
+    // the engine was idle once: the next pending work is waited for again (under the full limit)
+    rig.f.engine->setNonRealtime(true);
     rig.onApply = [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
     rig.f.engine->getParamThread().queueParameterChange(rig.module, "gain", 0.5, false);
     EXPECT_FLOAT_EQ(rig.block(), 0.2f);
