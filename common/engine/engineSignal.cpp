@@ -63,6 +63,7 @@ void jcEngine::pushCpuLoad(float ratio) noexcept
 
 double jcEngine::processEngineBlock(float* const* channels, int numSamples)
 {
+    awaitPendingWorkOffline();
     const juce::int64 now = juce::Time::getHighResolutionTicks();
     if (previousStart != 0 && now - previousStart > 0 && previousEnd - previousStart > 0)
         pushCpuLoad(static_cast<float>(static_cast<double>(previousEnd - previousStart)

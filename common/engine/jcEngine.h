@@ -218,6 +218,16 @@ public:
     bool isPrepared() const noexcept { return prepared; }
     // The audio entry: channel 0 and 1 pointers (null = absent), processed in place.
     double processEngineBlock(float* const* channels, int numSamples);
+    // The host renders offline (an export): a block first waits, for at most waitLimitMs, for
+    // the engine's pending work (an operation, the parameter thread's queue) instead of playing
+    // the silence or the earlier settings that real time plays meanwhile.
+    static constexpr int offlineWaitLimitMs = 60000;
+    void setNonRealtime(bool offline, int waitLimitMs = offlineWaitLimitMs) noexcept
+    {
+        offlineWaitLimit.store(waitLimitMs);
+        nonRealtime.store(offline);
+    }
+    bool isNonRealtime() const noexcept { return nonRealtime.load(); }
     void renderBlock(int numSamples, int numChannels);
     void processStages(int numSamples, int numChannels);
     void applyLimiter(float* left, float* right, int n, int c, float ceiling, float blockPeak) noexcept;
@@ -321,6 +331,10 @@ private:
                        engineBufferSet* s3, engineBufferSet* s4, int n, int c);
     void mixChains(int n, int c);
     void playAudition(float* left, float* right, int n) noexcept;
+    // Offline only (see setNonRealtime); after a wait that reached its limit, blocks do not wait
+    // again until they find the engine idle.
+    void awaitPendingWorkOffline();
+    bool hasPendingWork();
     void runNoiseGate(int n, int c) noexcept;
     void runInputProfileStage(int n, int c) noexcept;
     void runOutputProfileStage(int n, int c) noexcept;
@@ -432,6 +446,9 @@ private:
     std::atomic<bool> presetModified { false };
     juce::ValueTree settings;
     std::atomic<bool> applyingPreset { false };
+    std::atomic<bool> nonRealtime { false };
+    std::atomic<int> offlineWaitLimit { offlineWaitLimitMs };
+    bool offlineWaitGaveUp = false;   // audio thread only
     int routingMode = 0;
     bool monoize = true;
     bool prepared = false;

@@ -146,6 +146,13 @@ void jAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     runEngineOnBlock(*slot.engine, buffer, midi);
 }
 
+void jAudioProcessor::setNonRealtime(bool isNonRealtime) noexcept
+{
+    juce::AudioProcessor::setNonRealtime(isNonRealtime);
+    if (slot.engine != nullptr)
+        slot.engine->setNonRealtime(isNonRealtime);
+}
+
 int jAudioProcessor::beginBlock(juce::MidiBuffer& midi, bool askHostTempo)
 {
     if (askHostTempo)

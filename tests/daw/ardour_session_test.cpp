@@ -528,19 +528,17 @@ TEST_F(ArdourSession, ASecondExportIsTheSame)
     const auto& b = result->secondExport;
     ASSERT_EQ(a.getNumChannels(), b.getNumChannels());
     ASSERT_EQ(a.getNumSamples(), b.getNumSamples());
-    // The first second of each track's region may differ now and then: an offline render can
-    // start before the parameter work a loaded preset defers is done (an open fault). There
-    // the two exports must play at the same level; everywhere else they are identical.
-    const auto inHead = [](int i) { return i < rate || (i >= stereoStart && i < stereoStart + rate); };
-    int differing = 0;
+    // An export renders offline: it waits for the work a loaded session defers, so the two are
+    // identical from the first sample of each track on.
+    int differing = 0, first = -1;
     for (int c = 0; c < a.getNumChannels(); ++c)
         for (int i = 0; i < a.getNumSamples(); ++i)
-            differing += ! inHead(i) && a.getSample(c, i) != b.getSample(c, i) ? 1 : 0;
-    EXPECT_EQ(differing, 0);
-    for (const int start : { 0, stereoStart })
-        EXPECT_NEAR(windowDb(a, start + rate / 20, rate - rate / 20), windowDb(b, start + rate / 20, rate - rate / 20),
-                    0.5f)
-            << "the head of the track that starts at " << start;
+            if (a.getSample(c, i) != b.getSample(c, i))
+            {
+                ++differing;
+                first = first < 0 ? i : std::min(first, i);
+            }
+    EXPECT_EQ(differing, 0) << "the first difference at sample " << first;
 }
 
 TEST_F(ArdourSession, TheStateComesBackAfterSaveAndReopen)

@@ -34,6 +34,11 @@ jEngineModuleSource& moduleSource()
 }
 }   // namespace
 
+void useRigSimulator()
+{
+    moduleSource();
+}
+
 juce::File sharedFolder()
 {
     return juce::File(TW_SHARED_FOLDER_DIR);

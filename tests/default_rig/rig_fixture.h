@@ -53,6 +53,9 @@ inline void PrintTo(const factoryPreset& p, std::ostream* os)
     *os << p.name;
 }
 juce::File sharedFolder();
+// The circuit types, the simulator helper and the analyses, as the rig engines use them (also
+// for a processor a test makes itself).
+void useRigSimulator();
 double dB(double v);
 double median(std::vector<double> v);
 }   // namespace rigtest

@@ -1,5 +1,8 @@
 // The parameter queue with MIDI hand-over, and the free-running sample pump.
 #include "engineTestSupport.h"
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 
 TEST(EngineParamQueue, CoalescesPerModuleAndName)
@@ -209,4 +212,127 @@ TEST(EnginePump, RegistrationWakesThePumpAndPumpedBlocksSilenceTheOutput)
     f.engine->unregisterFreeRunningModule(a);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_GE(silentBlocks.load(), 1);
+}
+
+// Offline (a host's export) a block waits for the engine's pending work; real time plays on,
+// with the settings it has or the silence of an operation.
+namespace
+{
+// One gain module on a prepared engine with its threads; the gain is a deferred parameter.
+struct offlineRig
+{
+    explicit offlineRig(bool offline, int waitLimitMs = jcEngine::offlineWaitLimitMs) : f(true)
+    {
+        f.prepare();
+        module = f.add("gain", 0, 0);
+        module->onSetParameter = [this](const juce::String&, const juce::var& v) {
+            if (onApply)
+                onApply();
+            gain = static_cast<float>(static_cast<double>(v));
+        };
+        module->onProcess = [this](engineBufferSet& s, auto*, auto*, auto*, auto*, int n, int c) {
+            for (int i = 0; i < n; ++i)
+            {
+                s.left.data[i] *= gain.load();
+                if (c == 2)
+                    s.right.data[i] *= gain.load();
+            }
+        };
+        f.engine->setNonRealtime(offline, waitLimitMs);
+    }
+
+    // The first sample of a block of 0.4 in both channels.
+    float block()
+    {
+        std::vector<float> l(32, 0.4f), r(32, 0.4f);
+        runBlock(*f.engine, l, r);
+        return l[0];
+    }
+
+    // before the engine, so they outlive its parameter thread
+    std::atomic<float> gain { 1.0f };
+    std::function<void()> onApply;
+    engineFixture f;
+    fakeModule* module = nullptr;
+};
+
+// Holds an engine operation on a thread of its own (an editor loading a module) until released.
+struct heldOperation
+{
+    explicit heldOperation(jcEngine& e)
+        : holder([this, &e] {
+              engineOperation op(e.getLocks());
+              raised = true;
+              while (! released)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          })
+    {
+        while (! raised)
+            std::this_thread::yield();
+    }
+    ~heldOperation() { release(); }
+    void release()
+    {
+        released = true;
+        if (holder.joinable())
+            holder.join();
+    }
+
+    std::atomic<bool> raised { false }, released { false };
+    std::thread holder;
+};
+}   // namespace
+
+TEST(EngineOffline, ABlockPlaysAQueuedChangeOfflineAndTheEarlierValueInRealTime)
+{
+    for (const bool offline : { true, false })
+    {
+        std::atomic<bool> mayApply { offline };   // outlives the rig's parameter thread
+        offlineRig rig(offline);
+        // offline the change takes its time; in real time it is held until the block has played
+        rig.onApply = [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            while (! mayApply)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        rig.f.engine->getParamThread().queueParameterChange(rig.module, "gain", 0.5, false);
+        EXPECT_FLOAT_EQ(rig.block(), offline ? 0.2f : 0.4f) << (offline ? "offline" : "real time");
+        mayApply = true;
+    }
+}
+
+TEST(EngineOffline, ABlockWaitsForAnOperationWhoseSilenceRealTimePlays)
+{
+    for (const bool offline : { true, false })
+    {
+        offlineRig rig(offline);
+        heldOperation op(*rig.f.engine);
+        std::thread releaser;
+        if (offline)
+            releaser = std::thread([&op] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                op.release();
+            });
+        EXPECT_FLOAT_EQ(rig.block(), offline ? 0.4f : 0.0f) << (offline ? "offline" : "real time");
+        if (releaser.joinable())
+            releaser.join();
+    }
+}
+
+TEST(EngineOffline, AWaitEndsAtItsLimitWithTheSilenceOfTheOperation)
+{
+    offlineRig rig(true, 20);
+    heldOperation op(*rig.f.engine);
+    // the operation is still held when each block ends: they played its silence
+    EXPECT_FLOAT_EQ(rig.block(), 0.0f);
+    EXPECT_GT(rig.f.engine->getOperationCounter(), 0);
+    EXPECT_FLOAT_EQ(rig.block(), 0.0f);
+    EXPECT_GT(rig.f.engine->getOperationCounter(), 0);
+    op.release();
+    EXPECT_FLOAT_EQ(rig.block(), 0.4f);
+    // the engine was idle once: the next pending work is waited for again (under the full limit)
+    rig.f.engine->setNonRealtime(true);
+    rig.onApply = [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
+    rig.f.engine->getParamThread().queueParameterChange(rig.module, "gain", 0.5, false);
+    EXPECT_FLOAT_EQ(rig.block(), 0.2f);
 }

@@ -613,7 +613,8 @@ bool runPoleZero(spicecircuit<T>& circuit, spicemodel<T>& model, bool blend, con
         for (int n = 0; n < 100; ++n)
         {
             auto* engine = module->getEngine();
-            if (engine == nullptr || ! engine->isAudioRunning())
+            // offline, the audio thread waits for this change instead
+            if (engine == nullptr || ! engine->isAudioRunning() || engine->isNonRealtime())
                 break;
             // the audio thread advances the transition: read it under the circuit's lock
             bool moving = false;

@@ -1,0 +1,157 @@
+#include "tests/default_rig/rig_fixture.h"
+#include "common/engine/jParamThread.h"
+#include "common/processor/jAudioProcessor.h"
+#include "common/spice/bridge/spicebridge.h"
+#include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+// An offline render (a bounce) made right after the host restored a project and moved a
+// control: the plug-in in its host's offline mode plays, from the first sample, what it plays
+// once the deferred work of the load and the move is done; real time may not wait for it.
+using namespace rigtest;
+
+namespace
+{
+constexpr int renderBlock = 512;
+constexpr double renderSeconds = 1.0;
+constexpr int gainParameter = 0;   // every amplifier maps its input gain to the host's first type
+
+// The factory preset named as the amplifier, as a host restores the project's state.
+const factoryPreset* presetOf(const juce::String& ampFile)
+{
+    static const auto presets = factoryPresets();
+    for (const auto& p : presets)
+        if (p.name + ".sa" == ampFile)
+            return &p;
+    return nullptr;
+}
+
+// Waits (as a player does before playing) until nothing is left for the parameter thread and
+// no operation silences the engine; false when that does not come within a minute.
+bool settled(jcEngine& e)
+{
+    for (int i = 0; i < 6000; ++i)
+    {
+        if (e.getParamThread().isIdle() && e.getOperationCounter() == 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+struct render
+{
+    std::vector<float> left;
+    bool restored = false, settledFirst = true;
+};
+
+// Something else that keeps the engine working while the host renders; what it returns ends it
+// (before the processor goes).
+using busyWork = std::function<std::function<void()>(jAudioProcessor&)>;
+
+// The host's order for an export of a saved project: prepared in offline mode, the state
+// restored, the project's automation of the input gain sent, then the busy work started and
+// the blocks rendered at once, or, for the reference, once everything has settled.
+render renderAfterRestore(const factoryPreset& preset, bool waitFirst, const busyWork& busy = {})
+{
+    useRigSimulator();
+    // every analysis runs in the simulator, as on a machine that never met these circuits: the
+    // deferred work takes as long as it takes there (from the cache it may end before a block)
+    const auto cache = getAnalysisCacheFolder();
+    setAnalysisCacheFolder({});
+    render r;
+    jAudioProcessor p;
+    p.setNonRealtime(true);
+    p.prepareToPlay(rate, renderBlock);
+    p.setStateInformation(preset.data.getData(), (int) preset.data.getSize());
+    r.restored = ! p.getEngine()->getModuleUuids().isEmpty();
+    auto* gain = p.getParameters()[gainParameter];
+    gain->setValue(gain->getValue() > 0.5f ? 0.2f : 0.8f);
+    std::function<void()> endBusy;
+    if (busy)
+        endBusy = busy(p);
+    if (waitFirst)
+        r.settledFirst = settled(*p.getEngine());
+    const auto input = guitarSignal(renderSeconds);
+    juce::AudioBuffer<float> buffer(2, renderBlock);
+    juce::MidiBuffer midi;
+    for (size_t start = 0; start + renderBlock <= input.size(); start += renderBlock)
+    {
+        for (int c = 0; c < 2; ++c)
+            buffer.copyFrom(c, 0, input.data() + start, renderBlock);
+        p.processBlock(buffer, midi);
+        r.left.insert(r.left.end(), buffer.getReadPointer(0), buffer.getReadPointer(0) + renderBlock);
+    }
+    if (endBusy)
+        endBusy();
+    p.releaseResources();
+    setAnalysisCacheFolder(cache);
+    return r;
+}
+
+// The bounce plays the reference from its first sample (within -80 dB of its peak).
+void expectAlike(const render& bounce, const render& reference, const juce::String& what)
+{
+    ASSERT_TRUE(reference.restored && reference.settledFirst) << what << ": the preset did not load and settle";
+    ASSERT_TRUE(bounce.restored) << what;
+    ASSERT_EQ(bounce.left.size(), reference.left.size()) << what;
+    double peak = 0.0;
+    for (const float v : reference.left)
+        peak = std::max(peak, (double) std::abs(v));
+    ASSERT_GT(dB(peak), -40.0) << what << ": the reference render is silent";
+    size_t first = bounce.left.size();
+    double worst = 0.0;
+    for (size_t n = 0; n < bounce.left.size(); ++n)
+    {
+        const double d = std::abs((double) bounce.left[n] - reference.left[n]);
+        if (d > 1e-4 * peak && first == bounce.left.size())
+            first = n;
+        worst = std::max(worst, d);
+    }
+    EXPECT_LT(worst, 1e-4 * peak) << what << ": the bounce departs from the settled render at sample " << first
+                                  << ", by up to " << dB(worst / peak) << " dB of its peak";
+}
+
+class OfflineRender : public ::testing::TestWithParam<juce::String>
+{
+};
+}   // namespace
+
+TEST_P(OfflineRender, PlaysTheLoadedAndMovedSoundFromTheFirstSample)
+{
+    const auto* preset = presetOf(GetParam());
+    ASSERT_NE(preset, nullptr) << GetParam() << ": the factory bank has no preset of its name";
+    expectAlike(renderAfterRestore(*preset, false), renderAfterRestore(*preset, true), GetParam());
+}
+
+// An operation on another thread (the editor loading a module, say) while the host starts
+// rendering: the offline blocks wait for its end instead of playing its silence.
+TEST(OfflineRenderDuringAnOperation, WaitsForTheOperationInsteadOfPlayingSilence)
+{
+    const auto* preset = presetOf(ampModuleFiles().front());
+    ASSERT_NE(preset, nullptr);
+    const busyWork holdAnOperation = [](jAudioProcessor& p) -> std::function<void()> {
+        auto raised = std::make_shared<std::atomic<bool>>(false);
+        auto holder = std::make_shared<std::thread>([&p, raised] {
+            engineOperation op(p.getEngine()->getLocks());
+            *raised = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        });
+        while (! *raised)
+            std::this_thread::yield();
+        return [holder] { holder->join(); };
+    };
+    expectAlike(renderAfterRestore(*preset, false, holdAnOperation), renderAfterRestore(*preset, true, holdAnOperation),
+                "an operation held for 300 ms");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAmp, OfflineRender, ::testing::ValuesIn(ampModuleFiles()),
+                         [](const ::testing::TestParamInfo<juce::String>& info) {
+                             return info.param
+                                 .retainCharacters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
+                                 .toStdString();
+                         });
