@@ -5,8 +5,8 @@
 // peer's clean model, crunch and high-gain amps against its high-gain model).
 //   tw_bench_guitarix_peer [--input_seconds=10] [--rounds=3] [--blocks=64,256]
 //                          [--only=<amp name>|guitarix-clean|guitarix-high-gain]
-// --only runs that one chain (for callgrind: --toggle-collect='*playTarnwick*' or
-// '*playPeer*' counts the processing alone). The short run every benchmark program gets in
+// --only runs that one chain (for callgrind: --toggle-collect='*measuredPass*' counts the
+// measured passes alone). The short run every benchmark program gets in
 // the test script (--benchmark_min_time below 1 s) plays a quarter second once per chain.
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"
@@ -394,21 +394,17 @@ private:
     std::vector<float> right = std::vector<float>(maxBlock);
 };
 
-// One pass over the whole input in blocks; out of line, so callgrind can count it alone.
-__attribute__((noinline)) void playBlocks(chain& c, const std::vector<float>& input, std::vector<float>& work,
-                                          int block)
+// One pass over the whole input in blocks.
+void playBlocks(chain& c, const std::vector<float>& input, std::vector<float>& work, int block)
 {
     std::copy(input.begin(), input.end(), work.begin());
     const int n = (int) input.size();
     for (int at = 0; at < n; at += block)
         c.process(work.data() + at, std::min(block, n - at));
 }
-__attribute__((noinline)) void playTarnwick(chain& c, const std::vector<float>& input, std::vector<float>& work,
+// The measured passes, out of line so that callgrind can count them alone.
+__attribute__((noinline)) void measuredPass(chain& c, const std::vector<float>& input, std::vector<float>& work,
                                             int block)
-{
-    playBlocks(c, input, work, block);
-}
-__attribute__((noinline)) void playPeer(chain& c, const std::vector<float>& input, std::vector<float>& work, int block)
 {
     playBlocks(c, input, work, block);
 }
@@ -516,12 +512,7 @@ int main(int argc, char** argv)
             playBlocks(*c, warm, warmWork, block);
             double best = 1e30;
             for (int r = 0; r < opt.rounds; ++r)
-                best = std::min(best, secondsOf([&] {
-                                    if (peer)
-                                        playPeer(*c, input, work, block);
-                                    else
-                                        playTarnwick(*c, input, work, block);
-                                }));
+                best = std::min(best, secondsOf([&] { measuredPass(*c, input, work, block); }));
             e.best[block] = best;
             e.outputRms = rms(work);
             if (! std::isfinite(e.outputRms) || e.outputRms <= 0.0)
