@@ -528,7 +528,7 @@ int main(int argc, char** argv)
         if (e.file == juce::File())
             peers[e.highGain ? 1 : 0] = &e;
     std::printf(
-        "\n%.1f s plucked-string input at 48 kHz, best of %d passes, ns per sample (ratio to the peer: "
+        "\n%g s plucked-string input at 48 kHz, best of %d passes, ns per sample (ratio to the peer: "
         "clean amps to guitarix-clean, the others to guitarix-high-gain)\n",
         opt.inputSeconds, opt.rounds);
     for (const auto& e : entries)
