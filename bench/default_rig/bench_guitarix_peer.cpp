@@ -1,8 +1,9 @@
 // Every shipped amplifier with the cabinet it recommends beside the open peer, Guitarix's
 // LV2 amplifier into its LV2 cabinet (hosted here through lilv), on one plucked-string
 // input at 48 kHz in one process: the best of several passes over the input per chain and
-// block size, and the ratio to the peer at the matching setting (clean amps against the
-// peer's clean model, crunch and high-gain amps against its high-gain model).
+// block size, each amp's passes alternating with the peer's at the matching setting (clean
+// amps against the peer's clean model, the driven ones against its high-gain model), and
+// the ratio of the two bests.
 //   tw_bench_guitarix_peer [--input_seconds=10] [--rounds=3] [--blocks=64,256]
 //                          [--only=<amp name>|guitarix-clean|guitarix-high-gain]
 // --only runs that one chain (for callgrind: --toggle-collect='*measuredPass*' counts the
@@ -454,7 +455,8 @@ int main(int argc, char** argv)
         juce::File file;   // empty: the peer
         bool highGain = false;
         juce::String style;
-        std::map<int, double> best;   // block -> best seconds per pass
+        std::map<int, double> best;         // block -> best seconds per pass
+        std::map<int, double> pairedPeer;   // block -> the matching peer's best in the same rounds
         double outputRms = 0.0;
     };
     std::vector<entry> entries;
@@ -486,56 +488,89 @@ int main(int argc, char** argv)
     const auto input = pluckedGuitarSignal(opt.inputSeconds, 0.1, fs);
     std::vector<float> work(input.size());
     int failures = 0;
+    // past the start-up (the peer loads its impulse responses in its first blocks)
+    const std::vector<float> warm(input.begin(), input.begin() + std::min<size_t>(input.size(), 48000));
+    std::vector<float> warmWork(warm.size());
+    const auto check = [&](entry& e) {
+        e.outputRms = rms(work);
+        if (! std::isfinite(e.outputRms) || e.outputRms <= 0.0)
+        {
+            std::fprintf(stderr, "%s: the output is silent or not finite (rms %g)\n", e.name.c_str(), e.outputRms);
+            ++failures;
+        }
+    };
     for (int block : opt.blocks)
+    {
+        // both peers stay for the block size: each amp's passes alternate with its peer's, so
+        // that a change of the machine's load meets both alike
+        std::unique_ptr<peerChain> peerChains[2];
+        entry* peerEntries[2] = { nullptr, nullptr };
         for (auto& e : entries)
+            if (e.file == juce::File())
+                peerEntries[e.highGain ? 1 : 0] = &e;
+        const bool withPeers = opt.only.empty() || peerEntries[0] != nullptr || peerEntries[1] != nullptr;
+        for (int k = 0; k < 2 && withPeers; ++k)
         {
             std::string error;
-            std::unique_ptr<chain> c;
-            const bool peer = e.file == juce::File();
-            if (peer)
-                c = std::make_unique<peerChain>(world, urids, e.highGain, error);
-            else
+            peerChains[k] = std::make_unique<peerChain>(world, urids, k == 1, error);
+            if (! error.empty())
             {
-                auto t = std::make_unique<tarnwickChain>(e.file, block, error);
-                e.style = t->style;
-                c = std::move(t);
+                std::fprintf(stderr, "guitarix: %s\n", error.c_str());
+                return 1;
             }
+            playBlocks(*peerChains[k], warm, warmWork, block);
+        }
+        for (auto& e : entries)
+        {
+            if (e.file == juce::File())
+            {
+                auto& c = *peerChains[e.highGain ? 1 : 0];
+                double best = e.best.count(block) ? e.best[block] : 1e30;
+                for (int r = 0; r < opt.rounds; ++r)
+                    best = std::min(best, secondsOf([&] { measuredPass(c, input, work, block); }));
+                e.best[block] = best;
+                check(e);
+                continue;
+            }
+            std::string error;
+            tarnwickChain c(e.file, block, error);
+            e.style = c.style;
             if (! error.empty())
             {
                 std::fprintf(stderr, "%s: %s\n", e.name.c_str(), error.c_str());
                 ++failures;
                 continue;
             }
-            // past the start-up (the peer loads its impulse responses in its first blocks)
-            std::vector<float> warm(input.begin(), input.begin() + std::min<size_t>(input.size(), 48000));
-            std::vector<float> warmWork(warm.size());
-            playBlocks(*c, warm, warmWork, block);
-            double best = 1e30;
+            playBlocks(c, warm, warmWork, block);
+            const int k = isClean(e.style) ? 0 : 1;
+            double best = 1e30, peerBest = 1e30;
             for (int r = 0; r < opt.rounds; ++r)
-                best = std::min(best, secondsOf([&] { measuredPass(*c, input, work, block); }));
-            e.best[block] = best;
-            e.outputRms = rms(work);
-            if (! std::isfinite(e.outputRms) || e.outputRms <= 0.0)
             {
-                std::fprintf(stderr, "%s: the output is silent or not finite (rms %g)\n", e.name.c_str(), e.outputRms);
-                ++failures;
+                best = std::min(best, secondsOf([&] { measuredPass(c, input, work, block); }));
+                if (r == 0)
+                    check(e);
+                if (peerChains[k] != nullptr && opt.only.empty())
+                    peerBest = std::min(peerBest, secondsOf([&] { measuredPass(*peerChains[k], input, work, block); }));
+            }
+            e.best[block] = best;
+            if (peerBest < 1e30)
+            {
+                e.pairedPeer[block] = peerBest;
+                auto& p = peerEntries[k]->best;
+                p[block] = std::min(p.count(block) ? p[block] : 1e30, peerBest);
             }
         }
+    }
 
     const auto nsPerSample = [&](double seconds) { return seconds * 1e9 / (double) input.size(); };
-    const entry* peers[2] = { nullptr, nullptr };
-    for (const auto& e : entries)
-        if (e.file == juce::File())
-            peers[e.highGain ? 1 : 0] = &e;
     std::printf(
-        "\n%g s plucked-string input at 48 kHz, best of %d passes, ns per sample (ratio to the peer: "
-        "clean amps to guitarix-clean, the others to guitarix-high-gain)\n",
+        "\n%g s plucked-string input at 48 kHz, best of %d passes, ns per sample (ratio to the peer in the same "
+        "rounds: clean amps to guitarix-clean, the others to guitarix-high-gain)\n",
         opt.inputSeconds, opt.rounds);
     for (const auto& e : entries)
     {
         std::printf("  %-22s", e.name.c_str());
         const bool peer = e.file == juce::File();
-        const entry* match = peer ? nullptr : peers[isClean(e.style) ? 0 : 1];
         for (int block : opt.blocks)
         {
             const auto it = e.best.find(block);
@@ -545,8 +580,8 @@ int main(int argc, char** argv)
                 continue;
             }
             std::printf("  block %3d: %7.1f ns", block, nsPerSample(it->second));
-            if (match != nullptr && match->best.count(block))
-                std::printf(" x%5.2f", it->second / match->best.at(block));
+            if (const auto p = e.pairedPeer.find(block); p != e.pairedPeer.end())
+                std::printf(" x%5.2f", it->second / p->second);
             else
                 std::printf("       ");
         }
