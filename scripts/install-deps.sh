@@ -19,6 +19,7 @@ PACKAGES=(
   fonts-inter
   clang-format
   ardour
+  guitarix-lv2 lilv-utils liblilv-dev lv2-dev
   zam-plugins
   openssl
 )

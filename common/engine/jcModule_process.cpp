@@ -309,9 +309,12 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
     for (int c = 0; c < (stereo ? 2 : 1); ++c)
     {
         float* x = channelOf(*main, c);
+        // (x + 0.1) - 0.1 flushes what lies far below audibility to zero; without fast-math
+        // (the build's flags) the compiler keeps both steps, so no volatile is needed and
+        // the loop runs on vectors
         for (int i = 0; i < numSamples; ++i)
         {
-            volatile float t = x[i] + 0.1f;
+            const float t = x[i] + 0.1f;
             x[i] = t - 0.1f;
         }
     }

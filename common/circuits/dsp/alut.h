@@ -42,30 +42,14 @@ public:
 
     void fitSpline(bool useLinear, bool useCubic, bool useAkima, double scale, double offset, bool firstSet);
 
-    T evaluate(T x) noexcept
+    // Inlined into the kernels (a call per read cost as much as the read on a hit).
+    __attribute__((always_inline)) T evaluate(T x) noexcept
     {
         if (knotCount < 2)
             return first[0][0];
         int s = cachedSegment;
         if (!(evalKnots[s] <= x && x < evalKnots[s + 1]))
-        {
-            int lo = 0, hi = knotCount - 1;
-            cachedSegment = 0;
-            while (lo + 1 < hi)
-            {
-                const int mid = (lo + hi) / 2;
-                if (x >= evalKnots[mid])
-                {
-                    lo = mid;
-                    cachedSegment = mid;
-                }
-                else
-                {
-                    hi = mid;
-                }
-            }
-            s = lo;
-        }
+            s = locate(x);
         const T u = x - evalKnots[s];
         const T* c = first[s];
         return ((c[3] * u + c[2]) * u + c[1]) * u + c[0];
@@ -79,27 +63,12 @@ public:
         const int s = cachedSegment;
         if (evalKnots[s] <= x && !(x >= evalKnots[s + 1]))
             return s;
-        int lo = 0, hi = knotCount - 1;
-        cachedSegment = 0;
-        while (lo + 1 < hi)
-        {
-            const int mid = (lo + hi) / 2;
-            if (x >= evalKnots[mid])
-            {
-                lo = mid;
-                cachedSegment = mid;
-            }
-            else
-            {
-                hi = mid;
-            }
-        }
-        return lo;
+        return locate(x);
     }
 
     // Second curve (fitted by setSecondCurveFrom) times (1 - w) plus the first times w,
     // on one segment search; w is not clamped.
-    T evaluateBlend(T x, T w) noexcept
+    __attribute__((always_inline)) T evaluateBlend(T x, T w) noexcept
     {
         const int s = findSegment(x);
         const T u = x - evalKnots[s];
@@ -128,6 +97,22 @@ public:
     double getPointY(int i) const noexcept { return yPoints[i]; }
 
 private:
+    // The segment of x by bisection over the knots (the cached one missed), cached. A walk
+    // from the cached segment costs more: the signal mostly moves by more than one.
+    __attribute__((always_inline)) int locate(T x) noexcept
+    {
+        int lo = 0, hi = knotCount - 1;
+        while (lo + 1 < hi)
+        {
+            const int mid = (lo + hi) / 2;
+            if (x >= evalKnots[mid])
+                lo = mid;
+            else
+                hi = mid;
+        }
+        cachedSegment = lo;
+        return lo;
+    }
     void fitNaturalCubic(int n);
     void fitAkima(int n);
     void fitLinear(int n);
@@ -147,10 +132,5 @@ private:
     int knotCount = 0;   // distinct knots of the last fit
 };
 
-extern template class alut<float, 50>;
-extern template class alut<double, 50>;
-extern template class alut<double, 42>;
-extern template class alut<float, 256>;
-extern template class alut<double, 256>;
-extern template class alut<float, 512>;
-extern template class alut<double, 512>;
+// The members defined in alut.cpp are instantiated there for the sizes in use; no extern
+// template here, which would keep the inline reads above from being inlined.

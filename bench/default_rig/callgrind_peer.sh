@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Instructions per sample of chains of tw_bench_guitarix_peer, counted by callgrind over
+# the processing alone (the loading and the warm-up pass are not counted).
+#   bash bench/default_rig/callgrind_peer.sh [build folder] [seconds] [block] [chain ...]
+# Default chains: both peers, F30 Top Boost and ACM 900.
+set -euo pipefail
+build=${1:-build/release}
+seconds=${2:-2}
+block=${3:-64}
+shift $(( $# < 3 ? $# : 3 ))
+chains=("$@")
+[ ${#chains[@]} -gt 0 ] || chains=(guitarix-clean guitarix-high-gain "F30 Top Boost" "ACM 900")
+program="$build/bench/default_rig/tw_bench_guitarix_peer"
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+for c in "${chains[@]}"; do
+  valgrind --tool=callgrind --toggle-collect='*measuredPass*' --callgrind-out-file="$out/cg" \
+    "$program" --only="$c" --input_seconds="$seconds" --rounds=1 --blocks="$block" >"$out/log" 2>&1 ||
+    { cat "$out/log"; exit 1; }
+  ir=$(sed -n 's/^totals: *\([0-9]*\).*/\1/p' "$out/cg")
+  printf '%-22s block %4d: %8.0f instructions per sample\n' "$c" "$block" "$(echo "$ir / ($seconds * 48000)" | bc -l)"
+done
