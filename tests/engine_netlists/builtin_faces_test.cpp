@@ -300,6 +300,12 @@ TEST_P(ShippedFace, ReachesTheWholeModelAndPlays)
                     << m.value << " (" << m.circuitPath << ") reaches " << lo << ".." << hi << ", the model runs "
                     << row->minValue << ".." << row->maxValue;
             }
+            // a netlist stage's switch (a channel, bright or boost switch) is a switch on the face
+            if (m.circuitPath.startsWith("SWITCH_"))
+            {
+                EXPECT_TRUE(control->integer && control->min == 0.0 && control->max == 1.0)
+                    << m.value << ": a switch on a continuous knob";
+            }
             if (! isIntegerName(m.circuitPath))
                 continue;
             // an integer parameter: every value between the ends is reached, by name when more than two
