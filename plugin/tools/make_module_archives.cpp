@@ -8,6 +8,7 @@
 #include "plugin/tools/rig/rig.h"
 #include "common/circuiteditor/builtinprograms.h"
 #include <future>
+#include <map>
 #include <iostream>
 
 namespace
@@ -275,18 +276,25 @@ const rig::moduleDefinition digitalModules[] = {
 
 // The clone player, playing the clone the build writes beside the modules ("default.tq").
 // Only the controls a clone always answers are on the module (the morph and the
-// cabinet switch depend on the clone).
+// cabinet switch depend on the clone). The gain, chug and master travels end where the
+// default clone, every knob turned up, stays below the output limiter.
 const rig::moduleDefinition clonePlayerModules[] = {
-    { "Belvotrix Player.sa",
-      "e6271118c4144d4abbdba8bb43d4d495",
-      "Belvotrix Player",
-      "Amps",
-      "Plays a Belvotrix clone of an amplifier or a pedal.",
-      {},
-      { { "belvotrix_player", "In=in Out=out",
-          "fGain=Gain fMid=Mid fChug=Chug fMaster=Master cCloneFile=CLONEFILE cCloneName=CLONENAME",
-          "cCloneFile=default.tq fGain=0 fSag=0 fChug=0 fBass=5 fMid=5 fTreble=5 fPresence=5 fMaster=-6 "
-          "iCab4way=2" } } },
+    rig::withFace({ "Belvotrix Player.sa",
+                    "e6271118c4144d4abbdba8bb43d4d495",
+                    "Belvotrix Player",
+                    "Amps",
+                    "Plays a Belvotrix clone of an amplifier or a pedal.",
+                    {},
+                    { { "belvotrix_player", "In=in Out=out",
+                        "fGain=Gain fMid=Mid fChug=Chug fMaster=Master cCloneFile=CLONEFILE cCloneName=CLONENAME",
+                        "cCloneFile=default.tq fGain=0 fSag=0 fChug=0 fBass=5 fMid=5 fTreble=5 fPresence=5 fMaster=-6 "
+                        "iCab4way=2" } } },
+                  { { "cCloneFile", "CLONEFILE", rig::faceControl::clone },
+                    { "cCloneName", "CLONENAME", rig::faceControl::clone },
+                    { "fGain", "Gain", rig::faceControl::knob, -24, 0, "dB" },
+                    { "fMid", "Mid", rig::faceControl::knob, 0, 10 },
+                    { "fChug", "Chug", rig::faceControl::knob, 0, 1 },
+                    { "fMaster", "Master", rig::faceControl::knob, -36, -6, "dB" } }),
 };
 // The KYP profiler behind a small overdrive amp: GAIN_PRIMARY and MASTER are the amp's gain
 // controls the profiler turns while it fits; channel 1 has no secondary gain. The push button
@@ -295,23 +303,26 @@ const rig::moduleDefinition clonePlayerModules[] = {
 // bring the amp to the level of the rig's amps, with the master's top left below the
 // output limiter.
 const rig::moduleDefinition profilerModules[] = {
-    { "KYP Profiler Amp.sa",
-      "3b72bb254901438ea361281f244c0b6f",
-      "KYP Profiler Amp",
-      "Amps",
-      "An overdrive amp front that the KYP profiler fits to a recording of a real amplifier.",
-      {},
-      { { "ts_input", "InA=in OutA=buffer" },
-        { "ts_clipping", "InA=buffer OutA=clip", "POSITION_RPOT=GAIN_PRIMARY", "POSITION_RPOT=0.5" },
-        { "ts_filter", "InA=clip OutA=tone", "POSITION_RPOT=TONE", "POSITION_RPOT=0.5" },
-        { "ts_output", "InA=tone OutA=master", "POSITION_RPOT=MASTER", "POSITION_RPOT=0.85" },
-        { "simplegainDb", "In=master Out=amp", {}, "m_fGainDb=11" },
-        { "kyp_profiler_v3", "In=amp Out=out",
-          "iOpenCloningWizard=OPEN_WIZARD KYP_IS_ENABLED_AND_RUNNING=KYP_IS_ENABLED_AND_RUNNING",
-          "CHANNEL=1 iPrimaryGainEngaged=1 iMasterEngaged=1" } },
-      {},
-      1,
-      "command=OPEN_WIZARD lamp=KYP_IS_ENABLED_AND_RUNNING" },
+    rig::withFace({ "KYP Profiler Amp.sa",
+                    "3b72bb254901438ea361281f244c0b6f",
+                    "KYP Profiler Amp",
+                    "Amps",
+                    "An overdrive amp front that the KYP profiler fits to a recording of a real amplifier.",
+                    {},
+                    { { "ts_input", "InA=in OutA=buffer" },
+                      { "ts_clipping", "InA=buffer OutA=clip", "POSITION_RPOT=GAIN_PRIMARY", "POSITION_RPOT=0.5" },
+                      { "ts_filter", "InA=clip OutA=tone", "POSITION_RPOT=TONE", "POSITION_RPOT=0.5" },
+                      { "ts_output", "InA=tone OutA=master", "POSITION_RPOT=MASTER", "POSITION_RPOT=0.85" },
+                      { "simplegainDb", "In=master Out=amp", {}, "m_fGainDb=11" },
+                      { "kyp_profiler_v3", "In=amp Out=out",
+                        "iOpenCloningWizard=OPEN_WIZARD KYP_IS_ENABLED_AND_RUNNING=KYP_IS_ENABLED_AND_RUNNING",
+                        "CHANNEL=1 iPrimaryGainEngaged=1 iMasterEngaged=1" } },
+                    {},
+                    1,
+                    "command=OPEN_WIZARD lamp=KYP_IS_ENABLED_AND_RUNNING" },
+                  { { "POSITION_RPOT", "GAIN_PRIMARY", rig::faceControl::knob, 0, 1, "", {}, 1 },
+                    { "POSITION_RPOT", "TONE", rig::faceControl::knob, 0, 1, "", {}, 2 },
+                    { "POSITION_RPOT", "MASTER", rig::faceControl::knob, 0, 1, "", {}, 3 } }),
 };
 // A circuit program written in C, shipped as source: the module plays its input unchanged
 // until the user compiles the program on the tweak page ("Compile..."), then soft-clips.

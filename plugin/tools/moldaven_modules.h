@@ -1,9 +1,10 @@
 // The modules of the forty Moldaven amplifiers, one each, included by
 // make_module_archives.cpp inside its namespace. Each module is measured here, on the
-// model itself, with the signal a player's module check uses (a 440 Hz sine at 0.2 full
-// scale): a knob the model publishes is shown when it audibly changes the sound, its
-// travel stops where the output would reach the output limiter, and a model that plays
-// hot at its defaults gets a fixed level trim after it.
+// model itself, with the signals a player's module check uses (a 440 Hz sine at 0.2 full
+// scale, a broadband and a quiet tone): a control the model publishes for its panel is
+// shown when it audibly changes the sound, a knob's travel stops where the output would
+// reach the output limiter, and a model that plays hot at its defaults gets a fixed level
+// trim after it. What the face leaves out is listed internal with the reason.
 // (its includes stand at the head of make_module_archives.cpp)
 
 namespace moldavenModule
@@ -21,8 +22,17 @@ struct take
 using settings = std::vector<std::pair<const char*, float>>;
 
 // 1 s of settling (the reverb's build-up included), then 0.25 s measured, with some
-// knobs moved from their defaults.
-take play(int modelId, const settings& knobs, double trimGain)
+// knobs moved from their defaults. The test tone is the module check's 440 Hz sine; the
+// broadband tone adds 100 Hz and 2.5 kHz partials, where bass and treble act; the quiet one,
+// partials up to 5 kHz below the stages' limits, hears a presence control in the power
+// stage's feedback, which a driven stage flattens.
+enum tone
+{
+    sine,
+    broadband,
+    quiet
+};
+take play(int modelId, const settings& knobs, double trimGain, tone signal = sine)
 {
     auto core = std::make_unique<moldaven::MoldavenAmp<float>>();
     core->selectModel(modelId);
@@ -36,7 +46,11 @@ take play(int modelId, const settings& knobs, double trimGain)
     const int settle = static_cast<int>(rate), measured = static_cast<int>(rate / 4);
     for (int i = 0; i < settle + measured; ++i)
     {
-        float x = static_cast<float>(0.2 * std::sin(2.0 * juce::MathConstants<double>::pi * 440.0 * i / rate));
+        const double w = 2.0 * juce::MathConstants<double>::pi * i / rate;
+        const double partials = std::sin(100.0 * w) + std::sin(440.0 * w) + std::sin(2500.0 * w);
+        float x = static_cast<float>(signal == broadband ? 0.1 * partials
+                                     : signal == quiet   ? 0.02 * (partials + std::sin(5000.0 * w))
+                                                         : 0.2 * std::sin(440.0 * w));
         core->processMono(x);
         if (i < settle)
             continue;
@@ -81,13 +95,94 @@ constexpr float reverbLimiterMargin = 0.45f;
 constexpr double quietestDefaultDb = -32.0;   // RMS below which the preset raises the gain
 constexpr double hottestDefaultDb = -18.0;    // RMS a default preset may play at
 
+// The names of a multi-channel amplifier's channels, in the order of its channel switch,
+// by the engine model of its first channel: the catalogue's own amplifiers where a channel
+// is one, the model's description otherwise (SLO 100 "Cln-Crnch-Drive"); Rhythm/Lead and
+// Clean/Dirty where the second channel measures the more distorted; numbered where the
+// channels' voicing is not known.
+struct channelNames
+{
+    int firstModel;
+    juce::StringArray names;
+};
+const channelNames channelTable[] = {
+    { 11, { "50W", "100W", "Variac" } },
+    { 18, { "Clean", "Crunch", "Drive" } },
+    { 39, { "50W", "100W", "TS Mod" } },
+    { 15, { "Rhythm", "Lead" } },
+    { 25, { "Bass Mod", "Bright" } },
+    { 19, { "Channel 1", "Channel 2", "Channel 3" } },
+    { 22, { "Channel 1", "Channel 2", "Channel 3" } },
+    { 41, { "Channel 1", "Channel 2", "Channel 3" } },
+    { 44, { "Clean", "Dirty" } },
+    { 46, { "Channel 1", "Channel 2", "Channel 3", "Channel 4" } },
+};
+
+juce::StringArray channelsOf(int modelId)
+{
+    for (const auto& c : channelTable)
+        if (moldaven::channelGroupModel(modelId, 0) == c.firstModel)
+            return c.names;
+    return {};
+}
+
+// The controls a module shows, in this order, when the model publishes them.
+struct panelControl
+{
+    const char* parameter;
+    const char* label;
+    rig::faceControl::kind kind = rig::faceControl::knob;
+};
+const panelControl panel[] = { { "fGain1", "Gain" },
+                               { "fGain2", "Volume" },
+                               { "fBass", "Bass" },
+                               { "fMid", "Middle" },
+                               { "fTreble", "Treble" },
+                               { "fPresence", "Presence" },
+                               { "fResonance", "Resonance" },
+                               { "fMaster", "Master" },
+                               { "fQEVReverb", "Reverb" },
+                               { "iBrightSwitch", "Bright", rig::faceControl::toggle },
+                               { "iBottomSwitch", "Bottom", rig::faceControl::toggle },
+                               { "iMidBoostSwitch", "MidBoost", rig::faceControl::toggle },
+                               { "iTremoloOnOff", "Tremolo", rig::faceControl::toggle },
+                               { "fTremoloSpeed", "Speed" },
+                               { "fTremoloDepth", "Intensity" },
+                               { "iChannelSwitch", "Channel", rig::faceControl::selector } };
+
+// Why a published parameter the face leaves out has no control.
+juce::String internalReason(const juce::String& parameter)
+{
+    if (parameter.matchesWildcard("*_ch?", false))
+    {
+        // "iiMidBoostSwitch_ch2" is the model's stored name of one of them
+        const auto base = parameter.upToLastOccurrenceOf("_", false, false).replace("ii", "i");
+        juce::String label = base;
+        for (const auto& c : panel)
+            if (base == c.parameter)
+                label = c.label;
+        return "channel " + juce::String(parameter.getLastCharacter() - '0' + 1) + "'s own " + label
+               + ": the face's controls set the first channel's, which the model copies to the channels that "
+                 "share it";
+    }
+    static const std::pair<const char*, const char*> reasons[] = {
+        { "fTempo", "the tempo the synced tremolo follows: the module has no tempo source" },
+        { "iTremoloSync", "tempo sync of the tremolo: the module has no tempo source, the tremolo runs at its speed" },
+        { "iTremoloSyncIndex", "the note value of the synced tremolo: the module has no tempo source" },
+        { "fQEVReverbDecay", "the spring's decay: the unit's reverb has only its level on the panel" },
+        { "fQEVReverbDamping", "the spring's damping: the unit's reverb has only its level on the panel" },
+        { "fQEVOutputLevelTweak", "the level each channel plays at: fixed by the model, not a panel control" },
+        { "fMidFrequency", "the mid band's centre: the model's 220, in the model's own units, which no table gives" },
+        { "iChannelSwitch", "a channel switch whose channels no table names" },
+    };
+    for (const auto& [name, reason] : reasons)
+        if (parameter == name)
+            return reason;
+    return {};
+}
+
 rig::moduleDefinition define(const moldaven::catalogueEntry& e)
 {
-    // The knobs a module shows, in this order, when the model publishes them.
-    const std::pair<const char*, const char*> knobs[] = { { "fGain1", "Gain" },    { "fGain2", "Volume" },
-                                                          { "fBass", "Bass" },     { "fMid", "Middle" },
-                                                          { "fTreble", "Treble" }, { "fPresence", "Presence" },
-                                                          { "fMaster", "Master" }, { "fQEVReverb", "Reverb" } };
     auto core = std::make_unique<moldaven::MoldavenAmp<float>>();
     core->selectModel(e.modelId);
     juce::StringArray published;
@@ -114,53 +209,194 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
     const double trimDb = std::min(0.0, std::round(2.0 * (hottestDefaultDb - atDefaults.rmsDb)) / 2.0);
     const double trim = std::pow(10.0, trimDb / 20.0);
 
+    // Each setting is played once (the measures below ask for many twice).
+    std::map<juce::String, take> taken;
+    const auto measure = [&](const settings& s, tone t = sine) -> const take& {
+        juce::String key(static_cast<int>(t));
+        for (const auto& [name, v] : s)
+            key << " " << name << "=" << v;
+        auto it = taken.find(key);
+        if (it == taken.end())
+            it = taken.emplace(key, play(e.modelId, s, trim, t)).first;
+        return it->second;
+    };
+    // Two settings sound apart when the level or the shape of one of the tones differs (the
+    // quiet one by the module check's finer measure).
+    const auto apart = [&](const settings& a, const settings& b) {
+        for (const auto t : { sine, broadband, quiet })
+        {
+            const auto &x = measure(a, t), &y = measure(b, t);
+            if (std::abs(y.rmsDb - x.rmsDb) >= (t == quiet ? 0.5 : 1.0)
+                || shapeDifference(x, y) >= (t == quiet ? 0.05 : 0.1))
+                return true;
+        }
+        return false;
+    };
+    const auto plus = [](settings s, const char* parameter, float v) {
+        s.push_back({ parameter, v });
+        return s;
+    };
+
     // Each knob in turn, the ones before it left at the top of their travel (as a player
     // turning everything up would): the longest travel, in tenths, whose top stays below
     // the limiter. A shortened travel scales the stored value, so the preset stores the
-    // value that reaches the model.
+    // value that reaches the model. A switch is measured from there too (the module check
+    // leaves every control where its sweep ended) and stays on once shown.
     juce::String controls, transforms, defaults;
+    std::vector<rig::faceControl> face;
+    std::vector<rig::internalParameter> internal;
     settings turnedUp = preset;
-    for (const auto& [parameter, label] : knobs)
+    float tremoloDepth = 1.0f;
+    const auto channels = channelsOf(e.modelId);
+    for (const auto& [parameter, label, kind] : panel)
     {
         // the built-in spring reverb is on the panel of every amplifier that has one
         const bool reverb = juce::String(parameter) == "fQEVReverb" && core->springReverbOn;
         if (! published.contains(parameter) && ! reverb)
             continue;
+        if (kind == rig::faceControl::selector)
+        {
+            if (channels.size() < 2)
+                continue;
+            face.push_back({ parameter, label, kind, 0.0, (double) channels.size() - 1, "", channels });
+            controls << (controls.isEmpty() ? "" : " ") << parameter << "=" << label;
+            continue;
+        }
+        // a tremolo's speed and depth act only with it on: without it on the face they stay internal
+        const bool tremolo = juce::String(parameter).startsWith("fTremolo");
+        if (tremolo && ! face.empty() && face.back().parameter != "iTremoloOnOff"
+            && face.back().parameter != "fTremoloSpeed")
+        {
+            internal.push_back({ parameter, "the tremolo's: its switch is not on the face" });
+            continue;
+        }
+        if (juce::String(parameter) == "iTremoloOnOff")
+        {
+            // the depth it may reach with every knob turned up, at the module check's speeds
+            // (the model's default is full depth)
+            const auto hot = [&](float depth) {
+                float peak = 0.0f;
+                for (const float speed : { 3.25f, 10.0f })
+                {
+                    auto s = turnedUp;
+                    s.insert(s.end(),
+                             { { "iTremoloOnOff", 1.0f }, { "fTremoloSpeed", speed }, { "fTremoloDepth", depth } });
+                    peak = std::max(peak, measure(s).peak);
+                }
+                return peak >= margin;
+            };
+            tremoloDepth = 1.0f;
+            while (tremoloDepth > 0.25f && hot(tremoloDepth))
+                tremoloDepth -= 0.1f;
+            tremoloDepth = std::round(tremoloDepth * 10.0f) / 10.0f;
+            turnedUp.push_back({ "fTremoloDepth", tremoloDepth });
+        }
+        if (kind == rig::faceControl::toggle)
+        {
+            // from the state the module check leaves: every knob before it up, every switch on
+            // and heard there or at the defaults
+            if (measure(plus(turnedUp, parameter, 1.0f)).peak >= margin)
+                internal.push_back(
+                    { parameter, "measured: turned on with the knobs turned up, the output reaches the limiter" });
+            else if (! apart(turnedUp, plus(turnedUp, parameter, 1.0f))
+                     && ! apart(preset, plus(preset, parameter, 1.0f)))
+                internal.push_back({ parameter, "measured: changes neither level nor shape of the test tones" });
+            else
+            {
+                face.push_back({ parameter, label, kind, 0.0, 1.0 });
+                controls << (controls.isEmpty() ? "" : " ") << parameter << "=" << label;
+                turnedUp.push_back({ parameter, 1.0f });
+            }
+            continue;
+        }
+        // the tremolo's speed, in Hz, over the span of the units' knobs
+        if (juce::String(parameter) == "fTremoloSpeed")
+        {
+            auto slow = turnedUp, fast = turnedUp;
+            slow.push_back({ parameter, 1.0f });
+            fast.push_back({ parameter, 10.0f });
+            if (std::max(measure(slow).peak, measure(fast).peak) >= margin || ! apart(slow, fast))
+            {
+                internal.push_back({ parameter, "measured: with the tremolo on, changes neither level nor shape" });
+                continue;
+            }
+            face.push_back({ parameter, label, kind, 1.0, 10.0, "Hz" });
+            controls << (controls.isEmpty() ? "" : " ") << parameter << "=" << label;
+            defaults << (defaults.isEmpty() ? "" : " ") << parameter << "=5.5";
+            continue;
+        }
         // the reverb is measured from the default preset: a player sets it on its own, and with
         // every knob turned up its build-up passes the limiter the default sound never reaches
         const bool fromPreset = reverb;
-        auto with = [&](float v) {
-            auto s = fromPreset ? preset : turnedUp;
-            s.push_back({ parameter, v });
-            return play(e.modelId, s, trim);
+        const auto base = fromPreset ? preset : turnedUp;
+        auto with = [&](float v, int channel = 0, bool tremoloOn = false) {
+            auto s = plus(base, parameter, v);
+            if (channel > 0)
+                s.push_back({ "iChannelSwitch", (float) channel });
+            if (tremoloOn)
+                s.push_back({ "iTremoloOnOff", 1.0f });
+            return measure(s);
         };
-        // both ends of the travel the module check plays (a quarter and the top)
-        auto hottest = [&](float t) { return std::max(with(t).peak, with(0.25f * t).peak); };
+        // both ends of the travel the module check plays (a quarter and the top); the top also on
+        // the other channels and with the tremolo on, which lifts the peaks of some models
+        auto hottest = [&](float t) {
+            float peak = std::max(with(t).peak, with(0.25f * t).peak);
+            for (int c = 1; c < channels.size() && peak < margin; ++c)
+                peak = std::max(peak, with(t, c).peak);
+            if (published.contains("iTremoloOnOff") && peak < margin)
+                peak = std::max(peak, with(t, 0, true).peak);
+            return peak;
+        };
         float top = 1.0f;
-        while (top > 0.55f && hottest(top) >= margin)
+        // a tone control after the gains may keep only a part of its travel, but stays on the face
+        const bool toneControl = juce::StringArray { "fBass", "fMid", "fTreble", "fPresence" }.contains(parameter);
+        const float shortest = toneControl ? 0.25f : 0.55f;
+        while (top > shortest && hottest(top) >= margin)
             top -= 0.1f;
         const auto low = with(0.25f * top);
         const auto high = with(top);
-        if (std::max(low.peak, high.peak) >= margin
-            || (std::abs(high.rmsDb - low.rmsDb) < 1.0 && shapeDifference(low, high) < 0.1))
+        if (std::max(low.peak, high.peak) >= margin)
+        {
+            internal.push_back(
+                { parameter, "measured: turned up past its shortest travel, the output reaches the limiter" });
             continue;
+        }
+        // audible with the knobs before it turned up, or at the defaults (a bright switch or a
+        // bass control acts where the stages are not driven to their limits)
+        if (! apart(plus(base, parameter, 0.25f * top), plus(base, parameter, top))
+            && ! apart(plus(preset, parameter, 0.25f * top), plus(preset, parameter, top)))
+        {
+            internal.push_back({ parameter, "measured: changes neither level nor shape of the test tones" });
+            continue;
+        }
         if (! fromPreset)
             turnedUp.push_back({ parameter, top });
         controls << (controls.isEmpty() ? "" : " ") << parameter << "=" << label;
-        float value = 0.5f;
+        // the model's defaults; the tremolo's depth starts at the top of its travel
+        float value = tremolo ? tremoloDepth : 0.5f;
         for (const auto& [name, v] : preset)
             if (juce::String(name) == parameter)
                 value = v;
+        top = std::round(top * 10.0f) / 10.0f;
         if (top < 0.999f)
             transforms << (transforms.isEmpty() ? "" : " ") << parameter << "=x*" << juce::String(top, 1);
-        if (top < 0.999f || value != 0.5f)
-            defaults << (defaults.isEmpty() ? "" : " ") << parameter << "="
-                     << juce::String(std::min(1.0f, value / std::round(top * 10.0f) * 10.0f), 4);
+        // stored also where it is the model's default: the face's knob starts there
+        defaults << (defaults.isEmpty() ? "" : " ") << parameter << "=" << juce::String(std::min(1.0f, value / top), 4);
+        face.push_back({ parameter, label, kind, 0.0, (double) top });
     }
     // preset values of what no knob shows reach the model as they are
     for (const auto& [name, v] : preset)
         if (! controls.contains(juce::String(name) + "="))
             defaults << (defaults.isEmpty() ? "" : " ") << name << "=" << juce::String(v, 2);
+    // every other published parameter stays internal, with its reason
+    for (const auto& p : published)
+    {
+        const auto onPanel = std::any_of(face.begin(), face.end(), [&](const auto& f) { return f.parameter == p; });
+        const auto listed =
+            std::any_of(internal.begin(), internal.end(), [&](const auto& i) { return i.parameter == p; });
+        if (! onPanel && ! listed)
+            internal.push_back({ p, internalReason(p) });
+    }
     rig::moduleDefinition m;
     // file names stay letters, digits and blanks (test and tool names are made of them)
     m.file = juce::String(e.displayName).replaceCharacter('-', ' ') + ".sa";
@@ -173,6 +409,8 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
                        { "simplegainDb", "In=amp Out=out", "", "m_fGainDb=" + juce::String(trimDb, 1) } };
     else
         m.circuits = { { e.typeName, "In=in Out=out", controls, defaults, "", transforms } };
+    m.face = std::move(face);
+    m.internal = std::move(internal);
     return m;
 }
 }   // namespace moldavenModule

@@ -1107,3 +1107,113 @@ TEST_F(Views, ASplitterIsNeverPlacedInsideATwoPathSection)
         }
     }
 }
+
+// For review: the amp picker and a chain of declared faces at 1.5x, the pedals over the racks.
+// Each face shows every declared control under its name with its label; a selector's tip names
+// its value, and the cabinet's and microphone's lists show their chosen item among the shipped
+// names; the picker lists the five modules with their pictures.
+TEST_F(Views, DeclaredFacesAndTheAmpPickerAtOneAndAHalf)
+{
+    const std::pair<const char*, int> chain[] = { { "Duzivi Reverb", 0 },
+                                                  { "Pitch Delay", 0 },
+                                                  { "GK400RB Bass Amp", 1 },
+                                                  { "F30 Top Boost", 1 },
+                                                  { "Cabinet", 1 } };
+    std::vector<const moduleCatalogueEntry*> entries;
+    for (const auto& [name, sub] : chain)
+    {
+        const auto* e = moduleCatalogue::findByName(name);
+        ASSERT_NE(e, nullptr) << name;
+        ASSERT_NE(insert(engine, e->uuid, 0, sub), nullptr) << name;
+        entries.push_back(e);
+    }
+    const double scale = 1.5;
+    editor = std::make_unique<jEngineGUI>(engine, processor, scale);
+    editor->rebuildChainViews();
+    show("stomps_a");
+    const auto stomps = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+    show("amps_a");
+    const auto amps = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+    juce::Image both(juce::Image::ARGB, stomps.getWidth(), stomps.getHeight() * 2, true);
+    {
+        juce::Graphics g(both);
+        g.drawImageAt(stomps, 0, 0);
+        g.drawImageAt(amps, 0, stomps.getHeight());
+    }
+    const juce::File out(TW_EDITOR_SCREENSHOT_DIR);
+    out.createDirectory();
+    EXPECT_TRUE(saveImageToFile(both, out.getChildFile("declared_faces_chain_x1.5.png").getFullPathName()));
+
+    int index[2] = { 0, 0 };
+    for (size_t m = 0; m < entries.size(); ++m)
+    {
+        const auto& [name, sub] = chain[m];
+        SCOPED_TRACE(name);
+        auto* view = viewAt(sub, index[sub]++);
+        ASSERT_NE(view, nullptr);
+        const auto& shot = sub == 0 ? stomps : amps;
+        jSimpleArchive archive(entries[m]->archivePath);
+        auto face = archive.loadXml("face.xml");
+        ASSERT_NE(face, nullptr);
+        juce::StringArray labels;
+        for (auto* c : view->getControls())
+            if (auto* l = dynamic_cast<jControlTextLabel*>(c))
+                labels.add(l->shownText());
+        for (auto* declared : face->getChildWithTagNameIterator("control"))
+        {
+            const auto control = declared->getStringAttribute("control");
+            const auto kind = declared->getStringAttribute("kind");
+            const auto names = juce::StringArray::fromTokens(declared->getStringAttribute("names"), "|", "");
+            auto* c = view->findControl(control);
+            // the cabinet's recording position: the dots on its picture
+            const bool dots = c == nullptr;
+            for (auto* other : view->getControls())
+                if (c == nullptr && other->getMapName(1) == control)
+                    c = other;
+            ASSERT_NE(c, nullptr) << control;
+            EXPECT_TRUE(dots || labels.contains(control)) << control << " has no label";
+            // drawn inside its view: not the strip's plain fill at its centre
+            const auto centre = editor->getLocalPoint(view, c->getBounds().getCentre());
+            EXPECT_TRUE(view->getLocalBounds().contains(c->getBounds())) << control;
+            EXPECT_NE(shot.getPixelAt(centre.x, centre.y), juce::Colour(0xFF333333u)) << control;
+            if (kind == "selector")
+            {
+                const auto value = (int) c->getEntries()[0].value;
+                ASSERT_TRUE(value >= 0 && value < names.size()) << control;
+                EXPECT_EQ(c->computeTooltipText(), control + "^" + names[value]);
+            }
+            if (kind == "cabinet" || kind == "microphone")
+            {
+                // the list beside the picture: the chosen item's name, every shipped name to choose
+                jControlComboBoxText* list = nullptr;
+                for (auto* other : view->getControls())
+                    if (auto* l = dynamic_cast<jControlComboBoxText*>(other);
+                        l != nullptr && l->getMapName(0) == control)
+                        list = l;
+                ASSERT_NE(list, nullptr) << control;
+                EXPECT_TRUE(names.contains(list->box.getText()))
+                    << control << " shows \"" << list->box.getText() << "\"";
+                EXPECT_EQ(list->box.getText(), view->getMappedValue(control).toString());
+                juce::StringArray listed;
+                for (const auto& item : list->box.items)
+                    listed.add(item.text);
+                EXPECT_EQ(listed, names) << control;
+            }
+        }
+    }
+
+    // the amp picker over the editor: the three amps and the cabinet with their pictures
+    editor->getTitleBar()->say("jControl", "modulepicker", {}, {});
+    auto* picker = editor->getTitleBar()->getModulePicker(1);
+    ASSERT_NE(picker, nullptr);
+    const auto withPicker = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+    EXPECT_TRUE(saveImageToFile(withPicker, out.getChildFile("module_picker_amps_x1.5.png").getFullPathName()));
+    const auto units = picker->shownUnits();
+    for (const auto* name : { "GK400RB Bass Amp", "F30 Top Boost", "Cabinet" })
+    {
+        const auto shown =
+            std::find_if(units.begin(), units.end(), [&](const auto& u) { return u.second->getName() == name; });
+        ASSERT_TRUE(shown != units.end()) << name;
+        EXPECT_TRUE(shown->second->getThumbnail().isValid()) << name;
+    }
+}

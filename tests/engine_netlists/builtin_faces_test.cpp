@@ -121,43 +121,13 @@ protected:
 // The shipped modules whose faces the module tables do not declare yet.
 const juce::StringArray notYetDeclared {
     // clang-format off
-    "05Tangerine30 Amp.sa",
-    "11Kraftkugel Amp.sa",
-    "59 Deluxe Gain Mod Amp.sa",
-    "59 Tweed Bassman Amp.sa",
-    "59 Tweed Deluxe Amp.sa",
-    "59 Tweed Princeton Amp.sa",
-    "64 Deluxe Normal Amp.sa",
-    "64 Deluxe Vibrato Amp.sa",
-    "64 VibratroVerb Amp.sa",
-    "65 Black Princeton Amp.sa",
-    "65 Black Princeton Reverb Amp.sa",
-    "65 Super Reverb Amp.sa",
-    "65 VibroChamp Amp.sa",
-    "65J45 Amp.sa",
-    "66ACHiBoost Amp.sa",
-    "66ACHiBoostMod Amp.sa",
-    "66AmpegB15 Amp.sa",
-    "67 Black Shimmer Amp.sa",
-    "67 Fender Black Twin Amp.sa",
-    "69BlueLineBass Amp.sa",
-    "69BlueLineScooop Amp.sa",
-    "82 JCM800 100W Amp.sa",
-    "82 JCM800 50W Amp.sa",
-    "82Lead800BassMod Amp.sa",
-    "82Lead800Bright Amp.sa",
-    "82Lead800TSMod Amp.sa",
-    "85BoogieMkIIC Amp.sa",
-    "99Ranvik3Chan Amp.sa",
     "Acoustic Simulator.sa",
     "Ambience.sa",
     "Anxiety Hi Gain Distortion.sa",
     "Anxiety Lo Gain Distortion.sa",
     "Auto Panner.sa",
     "Auto Swell.sa",
-    "Belvotrix Player.sa",
     "Black Wah.sa",
-    "BognerXTC3Chan Amp.sa",
     "C Soft Clipper.sa",
     "Capo Pedal.sa",
     "Chord Whammy.sa",
@@ -188,18 +158,9 @@ const juce::StringArray notYetDeclared {
     "Hold.sa",
     "Intelligent Harmonizer.sa",
     "JC120 Chorus.sa",
-    "JC120H Combo Amp.sa",
-    "JCM800 3 Channel Amp.sa",
-    "KYP Profiler Amp.sa",
     "Klon Centaur Overdrive.sa",
-    "Lead800 2 Channel Amp.sa",
     "Level Trim.sa",
     "Limiter.sa",
-    "MS30 Amp.sa",
-    "MV 68 Plexi 50W.sa",
-    "MV 68 Plexi EL84 Mod.sa",
-    "MV 69 Plexi 100W.sa",
-    "MV Plexi Variac.sa",
     "MXR Dist Plus Distortion.sa",
     "Memory Man BBD Delay.sa",
     "MoreWah.sa",
@@ -219,15 +180,12 @@ const juce::StringArray notYetDeclared {
     "Opto Warm Compressor.sa",
     "Parametric EQ.sa",
     "Pitch Shifter.sa",
-    "Plexi 3 Channel Amp.sa",
     "Rat Distortion.sa",
     "Reverse Effect.sa",
     "Ross Compressor.sa",
     "Rotary Speaker.sa",
     "Round Fuzz.sa",
     "SD1 Overdrive.sa",
-    "SLO 100 3 Channel Amp.sa",
-    "SLO 100 Ext Range Amp.sa",
     "Shimmer Reverb.sa",
     "Shine Wah.sa",
     "Sidechain Compressor.sa",
@@ -242,7 +200,6 @@ const juce::StringArray notYetDeclared {
     "Tri Fuzz.sa",
     "Tube Preamp.sa",
     "UniVibe.sa",
-    "VarnixMote Bass Amp.sa",
     "Vibrato CE1.sa",
     "Vizizuzezo RingMod.sa",
     "Volume Pedal.sa",
@@ -255,7 +212,6 @@ const juce::StringArray notYetDeclared {
     "Zyl Flanger.sa",
     "Zyl Modulated Filter.sa",
     "Zyl Vibrato.sa",
-    "moldaven_92DualRectifier Amp.sa",
     // clang-format on
 };
 
@@ -344,6 +300,12 @@ TEST_P(ShippedFace, ReachesTheWholeModelAndPlays)
                     << m.value << " (" << m.circuitPath << ") reaches " << lo << ".." << hi << ", the model runs "
                     << row->minValue << ".." << row->maxValue;
             }
+            // a netlist stage's switch (a channel, bright or boost switch) is a switch on the face
+            if (m.circuitPath.startsWith("SWITCH_"))
+            {
+                EXPECT_TRUE(control->integer && control->min == 0.0 && control->max == 1.0)
+                    << m.value << ": a switch on a continuous knob";
+            }
             if (! isIntegerName(m.circuitPath))
                 continue;
             // an integer parameter: every value between the ends is reached, by name when more than two
@@ -387,18 +349,23 @@ TEST_P(ShippedFace, ReachesTheWholeModelAndPlays)
     EXPECT_TRUE(messages.isEmpty()) << messages.joinIntoString("\n");
 }
 
+// The modules of the archive writer and of the default rig (its amplifiers and its cabinet).
 std::vector<juce::String> shippedModules()
 {
     std::vector<juce::String> names;
-    for (const auto& f : juce::File(TW_BUILT_MODULES_DIR).findChildFiles(juce::File::findFiles, false, "*.sa"))
-        names.push_back(f.getFileName());
+    const juce::File folder(TW_BUILT_MODULES_DIR);
+    for (const auto* sub : { "", "Amplifiers/", "Cabinets/" })
+        for (const auto& f : folder.getChildFile(sub).findChildFiles(juce::File::findFiles, false, "*.sa"))
+            names.push_back(sub + f.getFileName());
     std::sort(names.begin(), names.end());
     return names;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SharedFolder, ShippedFace, ::testing::ValuesIn(shippedModules()),
-    [](const ::testing::TestParamInfo<juce::String>& info) {
-        return info.param.upToLastOccurrenceOf(".", false, false).removeCharacters(" ").toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(SharedFolder, ShippedFace, ::testing::ValuesIn(shippedModules()),
+                         [](const ::testing::TestParamInfo<juce::String>& info) {
+                             return info.param.upToLastOccurrenceOf(".", false, false)
+                                 .removeCharacters(" -")
+                                 .replaceCharacter('/', '_')
+                                 .toStdString();
+                         });
 }   // namespace faces

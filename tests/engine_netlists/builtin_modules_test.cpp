@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <iostream>
+#include <map>
 #include <thread>
 
 // Every module the build writes into its shared data folder loads, plays a guitar-level
@@ -34,11 +36,12 @@ struct control
 {
     juce::String name, parameter;
     double low, high;
+    bool stepped = false;   // a switch or a selector of the skin
 };
 
 // A control's range on the pedal skin: a knob's from fMin to fMax, a stepped one's from iMin
 // to iMax; none where the skin does not give one.
-bool skinRange(jSimpleArchive& archive, const juce::String& name, double& low, double& high)
+bool skinRange(jSimpleArchive& archive, const juce::String& name, double& low, double& high, bool& stepped)
 {
     auto xml = archive.loadXml("gui_pedal.xml");
     if (xml == nullptr)
@@ -48,6 +51,7 @@ bool skinRange(jSimpleArchive& archive, const juce::String& name, double& low, d
         {
             low = 0.0;
             high = 1.0;
+            stepped = true;
             return true;
         }
     if (xml != nullptr)
@@ -58,6 +62,7 @@ bool skinRange(jSimpleArchive& archive, const juce::String& name, double& low, d
                 {
                     low = e->getIntAttribute("iMin");
                     high = e->getIntAttribute("iMax");
+                    stepped = true;
                 }
                 else
                 {
@@ -86,8 +91,9 @@ std::vector<control> controlsOf(jSimpleArchive& archive)
                         && juce::CharacterFunctions::isUpperCase(parameter[1]))
                         continue;
                     double low = 0.0, high = 1.0;
-                    if (declared && skinRange(archive, name, low, high))
-                        controls.push_back({ name, parameter, low, high });
+                    bool stepped = false;
+                    if (declared && skinRange(archive, name, low, high, stepped))
+                        controls.push_back({ name, parameter, low, high, stepped });
                     else if (parameter.startsWith("POSITION_"))
                         controls.push_back({ name, parameter, 0.0, 1.0 });
                     else if (parameter.endsWith("Db"))
@@ -216,6 +222,9 @@ TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
     const auto displays = displaysOf(archive);
     for (const auto& name : commands)
         EXPECT_TRUE(mapped.contains(name)) << name << ": a button that reaches no circuit";
+    std::map<juce::String, juce::var> defaults;   // each control's value in the default state
+    for (const auto& c : controls)
+        defaults[c.name] = module->getValue(c.name);
     for (const auto& c : controls)
     {
         if (displays.contains(c.name))
@@ -238,6 +247,28 @@ TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
             EXPECT_LT(p.peak, 0.75) << c.name;
             continue;
         }
+        // netlist stages re-analyse on the parameter thread (the value is stored before the
+        // analysis, which runs while the change is in flight), then glide over 0.9 s of samples
+        const auto setTo = [&](const control& which, double value) {
+            if (! module->handleGuiMessage(which.name, value, false))
+                return false;
+            auto& queue = engine.getParamThread();
+            const auto applied = [&] {
+                for (auto* circuit : module->getCircuits())
+                {
+                    const auto v = circuit->getParameter(which.parameter);
+                    if (! v.isVoid() && std::abs((double) v - value) < 1e-9)
+                        return true;
+                }
+                return false;
+            };
+            for (int i = 0;
+                 i < 1000
+                 && ! (applied() && queue.getQueueSize() == 0 && queue.getInFlightValue(module, which.name).isVoid());
+                 ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return applied();
+        };
         // a selector's last value is some other mode of the module: it goes back to its own afterwards
         const auto before = module->getValue(c.name);
         const bool selector = c.high - c.low > 1.0 && before.isInt();
@@ -245,23 +276,7 @@ TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
         played takes[2];
         for (int k = 0; k < 2; ++k)
         {
-            ASSERT_TRUE(module->handleGuiMessage(c.name, k == 0 ? c.low : c.high, false)) << c.name;
-            // netlist stages re-analyse on the parameter thread (the value is stored before the
-            // analysis, which runs while the change is in flight), then glide over 0.9 s of samples
-            const double value = k == 0 ? c.low : c.high;
-            auto& queue = engine.getParamThread();
-            const auto applied = [&] {
-                for (auto* circuit : module->getCircuits())
-                {
-                    const auto v = circuit->getParameter(c.parameter);
-                    if (! v.isVoid() && std::abs((double) v - value) < 1e-9)
-                        return true;
-                }
-                return false;
-            };
-            for (int i = 0; i < 1000 && ! (applied() && queue.getQueueSize() == 0 && queue.getInFlightValue(module, c.name).isVoid()); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            ASSERT_TRUE(applied()) << c.name;
+            ASSERT_TRUE(setTo(c, k == 0 ? c.low : c.high)) << c.name;
             const auto p = play(engine, 1.0);
             EXPECT_TRUE(p.finite) << c.name;
             levels[k] = dB(p.rms);
@@ -283,9 +298,64 @@ TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
             }
             pluck = envelopeChange(plucks[0], plucks[1]);
         }
-        EXPECT_TRUE(std::abs(levels[1] - levels[0]) > 0.5 || shape > 0.05 || pluck > 1.0)
+        // a control acting away from the test tone (bass, treble, presence) changes the broadband
+        // tone; one acting only with a switch of the module moved (a tremolo's speed, a vibrato's
+        // depth) changes it with one of the module's switches or selectors at its other end
+        const auto changesTones = [&] {
+            for (const auto signal : { tone::broadband, tone::quiet })
+            {
+                played wide[2];
+                for (int k = 0; k < 2; ++k)
+                {
+                    if (! setTo(c, k == 0 ? c.low : c.high))
+                        return false;
+                    wide[k] = play(engine, 0.5, 0.2, signal);
+                }
+                if (std::abs(dB(wide[1].rms) - dB(wide[0].rms)) > 0.5 || shapeDifference(wide[0], wide[1]) > 0.05)
+                    return true;
+            }
+            return false;
+        };
+        bool changed = std::abs(levels[1] - levels[0]) > 0.5 || shape > 0.05 || pluck > 1.0;
+        juce::String acts;
+        if (! changed)
+            changed = changesTones();
+        for (const auto& other : controls)
+        {
+            if (changed || ! other.stepped || other.name == c.name || commands.contains(other.name)
+                || displays.contains(other.name))
+                continue;
+            const auto was = module->getValue(other.name);
+            const double moved = ! was.isVoid() && std::abs((double) was - other.high) < 1e-9 ? other.low : other.high;
+            ASSERT_TRUE(setTo(other, moved)) << other.name;
+            changed = changesTones();
+            if (changed)
+                acts = " (acts with " + other.name + " at " + juce::String(moved) + ")";
+            ASSERT_TRUE(setTo(other, was.isVoid() ? other.low : (double) was)) << other.name;
+        }
+        // a bright switch acts where the volume is not turned up: at the module's defaults
+        if (! changed)
+        {
+            std::vector<std::pair<const control*, juce::var>> now;
+            for (const auto& other : controls)
+                if (other.name != c.name && ! commands.contains(other.name) && ! displays.contains(other.name)
+                    && ! defaults[other.name].isVoid() && ! defaults[other.name].isString())
+                {
+                    now.emplace_back(&other, module->getValue(other.name));
+                    ASSERT_TRUE(setTo(other, (double) defaults[other.name])) << other.name;
+                }
+            changed = changesTones();
+            if (changed)
+                acts = " (acts at the module's defaults)";
+            for (const auto& [other, value] : now)
+                ASSERT_TRUE(setTo(*other, (double) value)) << other->name;
+        }
+        EXPECT_TRUE(changed)
             << c.name << " changes nothing: " << levels[0] << " dB, " << levels[1] << " dB, shape " << shape
-            << ", pluck " << pluck << " dB";
+            << ", pluck " << pluck
+            << " dB, nor the broadband or the quiet tone, also with any switch moved or at the defaults";
+        if (! acts.isEmpty())
+            std::cout << c.name << acts << "\n";
         if (selector)
             module->handleGuiMessage(c.name, before, false);
     }
@@ -342,7 +412,74 @@ TEST(MoldavenFaces, TheSpringReverbIsOnThePanel)
         auto core = std::make_unique<moldaven::MoldavenAmp<float>>();
         core->selectModel(e.modelId);
         if (core->springReverbOn)
+        {
             EXPECT_TRUE(mapped.contains("fQEVReverb")) << e.displayName << ": its reverb has no control";
+        }
+    }
+}
+
+// A Moldaven amplifier's face carries the controls of its panel: the tremolo switch where the
+// model publishes one, the channel switch as a selector naming each channel of the amplifier's
+// group, and the tone controls a 440 Hz tone alone did not hear (bass and treble below and above
+// it, a presence in a driven power stage's feedback).
+TEST(MoldavenFaces, ThePanelShowsToneControlsTremoloAndChannels)
+{
+    const std::pair<const char*, juce::StringArray> toneControls[] = {
+        { "59 Deluxe Gain Mod Amp", { "fTreble", "fBass" } },
+        { "66AmpegB15 Amp", { "fBass" } },
+        { "69BlueLineBass Amp", { "fBass" } },
+        { "82 JCM800 100W Amp", { "fPresence" } },
+        { "82Lead800Bright Amp", { "fPresence" } },
+        { "JCM800 3-Channel Amp", { "fPresence" } },
+        { "65J45 Amp", { "fPresence" } },
+    };
+    for (const auto& e : moldaven::catalogue)
+    {
+        SCOPED_TRACE(e.displayName);
+        const auto file = juce::File(TW_BUILT_MODULES_DIR)
+                              .getChildFile(juce::String(e.displayName).replaceCharacter('-', ' ') + ".sa");
+        jSimpleArchive archive(file.getFullPathName());
+        auto face = archive.loadXml("face.xml");
+        ASSERT_NE(face, nullptr) << "no declared face";
+        std::map<juce::String, const juce::XmlElement*> shown;
+        for (auto* c : face->getChildWithTagNameIterator("control"))
+            shown[c->getStringAttribute("parameter")] = c;
+        const auto kindOf = [&](const juce::String& parameter) {
+            const auto it = shown.find(parameter);
+            return it != shown.end() ? it->second->getStringAttribute("kind") : juce::String("(not on the face)");
+        };
+        for (const auto& [amp, parameters] : toneControls)
+        {
+            if (juce::String(amp) != e.displayName)
+                continue;
+            for (const auto& p : parameters)
+            {
+                EXPECT_EQ(kindOf(p), "knob") << p;
+            }
+        }
+        auto core = std::make_unique<moldaven::MoldavenAmp<float>>();
+        core->selectModel(e.modelId);
+        juce::StringArray published;
+        for (const auto& p : core->getParameters())
+            published.add(p.name);
+        if (published.contains("iTremoloOnOff"))
+        {
+            EXPECT_EQ(kindOf("iTremoloOnOff"), "toggle");
+        }
+        int channels = 0;
+        while (channels < 4 && moldaven::channelGroupModel(e.modelId, channels) >= 0)
+            ++channels;
+        if (! published.contains("iChannelSwitch") || channels < 2)
+            continue;
+        ASSERT_EQ(kindOf("iChannelSwitch"), "selector");
+        const auto* channel = shown["iChannelSwitch"];
+        EXPECT_EQ(channel->getDoubleAttribute("min"), 0.0);
+        EXPECT_EQ(channel->getDoubleAttribute("max"), channels - 1.0);
+        auto names = juce::StringArray::fromTokens(channel->getStringAttribute("names"), "|", "");
+        EXPECT_EQ(names.size(), channels);
+        names.removeEmptyStrings();
+        names.removeDuplicates(false);
+        EXPECT_EQ(names.size(), channels) << "a channel without a name of its own";
     }
 }
 

@@ -44,8 +44,19 @@ inline double shapeDifference(const played& a, const played& b)
     return std::sqrt(sum / (double) std::max<size_t>(a.samples.size(), 1));
 }
 
-// Half a second of a 0.2 full-scale 440 Hz sine after settling, measured at the end.
-inline played play(jcEngine& engine, double settleSeconds, double amplitude = 0.2)
+// The test tones: a sine at 440 Hz; the broadband tone, partials at 100 Hz, 440 Hz and 2.5 kHz
+// of half the amplitude each, where bass and treble controls act; the quiet one, partials up to
+// 5 kHz of a tenth of it, below the limits of a driven stage (a presence control in a power
+// stage's feedback is flattened by a stage driven hard).
+enum class tone
+{
+    sine,
+    broadband,
+    quiet
+};
+
+// Half a second of a 0.2 full-scale tone after settling, measured at the end.
+inline played play(jcEngine& engine, double settleSeconds, double amplitude = 0.2, tone signal = tone::sine)
 {
     const int settleBlocks = (int) (settleSeconds * 48000.0) / 256;
     constexpr int block = 256;
@@ -58,7 +69,12 @@ inline played play(jcEngine& engine, double settleSeconds, double amplitude = 0.
     {
         for (int n = 0; n < block; ++n)
         {
-            left[(size_t) n] = right[(size_t) n] = (float) (amplitude * std::sin(phase));
+            const double partials =
+                std::sin(phase) + std::sin(phase * 100.0 / 440.0) + std::sin(phase * 2500.0 / 440.0);
+            const double x = signal == tone::broadband ? 0.5 * amplitude * partials
+                             : signal == tone::quiet   ? 0.1 * amplitude * (partials + std::sin(phase * 5000.0 / 440.0))
+                                                       : amplitude * std::sin(phase);
+            left[(size_t) n] = right[(size_t) n] = (float) x;
             phase += 2.0 * juce::MathConstants<double>::pi * 440.0 / 48000.0;
         }
         if (b >= settleBlocks)

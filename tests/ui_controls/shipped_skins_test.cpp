@@ -128,9 +128,15 @@ TEST(shippedSkins, EveryModuleSkinFindsItsPicturesAndTypefaces)
                 << file.getFileName() << " " << thumbnail;
             expectComplete(c.module, *tree, file.getFileName() + " " + name);
             // every module control has its control on the skin, bound to its name, and nothing else is
-            juce::StringArray bound;
+            juce::StringArray bound, pictured;
+            for (const auto* e : tree->getChildIterator())
+                if (e->hasTagName("jControlCab") || e->hasTagName("jControlMikes"))
+                    pictured.add(e->getStringAttribute("MapName"));
             for (const auto* e : tree->getChildIterator())
             {
+                // the list of a cabinet's or microphone's names beside its picture is bound alike
+                if (e->hasTagName("jControlComboBoxText") && pictured.contains(e->getStringAttribute("MapName")))
+                    continue;
                 if (e->hasAttribute("MapName") && e->getStringAttribute("MapName") != "MODULE_ENABLE")
                     bound.add(e->getStringAttribute("MapName"));
                 // the cabinet picker's recording position

@@ -6,6 +6,8 @@ namespace twskin
 {
 namespace
 {
+constexpr int listHeight = 22;   // a picker's list of names
+
 juce::String colour(uint32_t argb)
 {
     return "0x" + juce::String::toHexString((juce::int64) argb).paddedLeft('0', 8);
@@ -199,10 +201,12 @@ void placeControls(juce::XmlElement& root, const std::vector<skinControl>& contr
             case skinControl::cabinet:
             case skinControl::microphone:
             {
+                // with the names of the shipped items: the picture beside a list that chooses by name
+                const bool named = ! c.names.isEmpty();
                 auto* p = root.createNewChildElement(c.type == skinControl::cabinet ? "jControlCab" : "jControlMikes");
                 p->setAttribute("x", x + 4);
                 p->setAttribute("y", y);
-                p->setAttribute("cx", w - 8);
+                p->setAttribute("cx", named ? knobSize : w - 8);
                 p->setAttribute("cy", knobSize);
                 p->setAttribute("MapName", c.mapName);
                 p->setAttribute("bUseInfo1", 1);
@@ -210,6 +214,16 @@ void placeControls(juce::XmlElement& root, const std::vector<skinControl>& contr
                 {
                     p->setAttribute("MapName2nd", c.positionMapName);
                     p->setAttribute("bUseInfo2", 1);
+                }
+                if (named)
+                {
+                    auto* list = root.createNewChildElement("jControlComboBoxText");
+                    list->setAttribute("x", x + 8 + knobSize);
+                    list->setAttribute("y", y + (knobSize - listHeight) / 2);
+                    list->setAttribute("cx", w - 12 - knobSize);
+                    list->setAttribute("cy", listHeight);
+                    list->setAttribute("MapName", c.mapName);
+                    list->setAttribute("cTopLabel", c.names.joinIntoString("\n"));
                 }
                 break;
             }

@@ -60,7 +60,10 @@ const ampDesign designs[] = {
           "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass POSITION_RPOT_MID=Mid POSITION_RPOT_LEAD=Volume",
           "POSITION_RPOT_TREBLE=0.6 POSITION_RPOT_BASS=0.3 POSITION_RPOT_MID=0.5 POSITION_RPOT_LEAD=0.5 "
           "POSITION_RPOT_CRUNCH=0.5" },
-        { "amp_KR77_v1b", "InA=ts OutA=v1b", "POSITION_RPOT_LEAD=Gain SWITCH_CHANNEL=Channel SWITCH_BRIGHT=Bright",
+        // the channel switch: rhythm (0, its crunch switch and bright on it) or lead (1)
+        { "amp_KR77_v1b", "InA=ts OutA=v1b",
+          "POSITION_RPOT_LEAD=Gain POSITION_RPOT_RYTHM=Rhythm SWITCH_CHANNEL=Channel SWITCH_CRUNCH_PATH=Crunch "
+          "SWITCH_BRIGHT=Bright",
           "POSITION_RPOT_LEAD=0.6 SWITCH_CHANNEL=1 SWITCH_BRIGHT=1" },
         { "amp_KR77_v2a", "InA=v1b OutA=v2a" },
         { "amp_KR77_v2b", "InA=v2a OutA=v2b" },
@@ -83,7 +86,9 @@ const ampDesign designs[] = {
       "4x12_Closed",
       "Ribbon_121",
       { { "amp_orvund_qx14_v1", "InA=in OutA=v1", "POSITION_RPOT_GAIN=Gain", "POSITION_RPOT_GAIN=0.6" },
-        { "amp_orvund_qx14_v2", "InA=v1 InB=v1 OutA=v2", "POSITION_RPOT_DRIVE=Drive SWITCH_CHANNEL_IS_DRIVE=Channel",
+        // the channel switch: rhythm (0) or drive (1)
+        { "amp_orvund_qx14_v2", "InA=v1 InB=v1 OutA=v2",
+          "POSITION_RPOT_DRIVE=Drive POSITION_RPOT_RYTHM=Rhythm SWITCH_CHANNEL_IS_DRIVE=Channel",
           "POSITION_RPOT_DRIVE=0.5 SWITCH_CHANNEL_IS_DRIVE=1" },
         { "amp_orvund_qx14_driver", "InA=v2 OutA=drv" },
         { "amp_orvund_qx14_tonestack", "InA=drv OutA=pre",
@@ -308,6 +313,22 @@ moduleDefinition ampModule(const ampDesign& d)
     m.circuits.push_back({ d.power, "InA=p InA_neg=n HT=ht HT2=ht2 OutA=spk Feedback=fb", d.powerControls });
     m.circuits.push_back({ d.supply, "VHT=ht VHT2=ht2 Drain=spk" });
     m.circuits.push_back({ "simplegainDb", "In=spk Out=out", "", "m_fGainDb=" + juce::String(d.trimDb) });
+
+    // The face: every mapped control, in signal order. A netlist stage's POSITION_ parameter
+    // is its potentiometer's wiper (0..1), a SWITCH_ parameter its two-way switch; the master
+    // a gain in dB around the designs' defaults (-18 .. 0 dB).
+    for (int i = 0; i < (int) m.circuits.size(); ++i)
+        for (const auto& word : juce::StringArray::fromTokens(m.circuits[(size_t) i].controls, " ", ""))
+        {
+            const auto parameter = word.upToFirstOccurrenceOf("=", false, false);
+            const auto control = word.fromFirstOccurrenceOf("=", false, false);
+            if (parameter.startsWith("SWITCH_"))
+                m.face.push_back({ parameter, control, faceControl::toggle, 0.0, 1.0, "", {}, i });
+            else if (parameter == "m_fGainDb")
+                m.face.push_back({ parameter, control, faceControl::knob, -42.0, 6.0, "dB", {}, i });
+            else
+                m.face.push_back({ parameter, control, faceControl::knob, 0.0, 1.0, "", {}, i });
+        }
 
     const auto controls = [&m](const juce::String& control) {
         for (const auto& c : m.circuits)

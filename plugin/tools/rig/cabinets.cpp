@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <iterator>
 
 // Cabinet and microphone responses from a small physical model, each a cascade of
 // second-order sections (every zero inside or on the unit circle, so every response
@@ -331,19 +332,13 @@ moduleDefinition cabinetModule()
         cabs.add(n);
     for (const auto& n : microphoneNames())
         mikes.add(n);
+    // the recording positions are the cabinet picker's dots; the distance spans a close microphone's placings
     m.face = { { "cab_name", "Cabinet", faceControl::cabinet, 0.0, (double) cabs.size() - 1, "", cabs },
                { "mike_name", "Microphone", faceControl::microphone, 0.0, (double) mikes.size() - 1, "", mikes },
-               // the recording position is chosen on the cabinet's picture, by its dots
-               { "cab_recording",
-                 "Position",
-                 faceControl::selector,
-                 0.0,
-                 2.0,
-                 "",
-                 { "Cap middle", "Cone inner", "Cone middle" } },
-               { "mike_offaxis", "OffAxis", faceControl::toggle, 0.0, 1.0, "", { "On axis", "Off axis" } },
-               // the circuit limits the distance to 0.28 .. 40 inches
-               { "mike_inches", "Distance", faceControl::knob, 0.28, 40.0, "in" } };
+               { "cab_recording", "Position", faceControl::knob, 0.0, (double) std::size(positions) - 1 },
+               { "mike_offaxis", "OffAxis", faceControl::toggle, 0.0, 1.0 },
+               { "mike_inches", "Distance", faceControl::knob, 0.5, 12.0, "in" } };
+    m.internal = { { "iDoEnableHorn", "the horn of a cabinet that has one: none of the shipped cabinets has a horn" } };
     return m;
 }
 }   // namespace rig

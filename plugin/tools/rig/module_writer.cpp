@@ -40,7 +40,10 @@ juce::var valueOf(const juce::String& text)
                                                                      : juce::var(text.replace("_", " "));
 }
 
-// The circuit parameter a module control drives, and the range the automation map spans.
+bool hasTransform(const circuitEntry& c, const juce::String& parameter);
+
+// The circuit parameter a module control drives, and the range the automation map spans: the
+// face's travel where the face declares the control.
 void addAutomation(juce::ValueTree& map, const moduleDefinition& m, const automationEntry& a)
 {
     for (const auto& c : m.circuits)
@@ -48,12 +51,24 @@ void addAutomation(juce::ValueTree& map, const moduleDefinition& m, const automa
             if (control == a.control)
             {
                 const bool decibels = parameter.endsWith("Db");
+                double lo = decibels ? -30.0 : 0.0, hi = decibels ? 6.0 : 1.0;
+                for (const auto& f : m.face)
+                    if (f.control == control && f.parameter == parameter && ! hasTransform(c, parameter))
+                    {
+                        lo = f.min;
+                        hi = f.max;
+                    }
+                    else if (f.control == control && f.parameter == parameter)
+                    {
+                        lo = 0.0;
+                        hi = 1.0;
+                    }
                 juce::ValueTree one("one");
                 one.setProperty("param_map", control, nullptr);
                 one.setProperty("automation_type", a.type, nullptr);
                 one.setProperty("iTargetType", 0, nullptr);
-                one.setProperty("fMin", decibels ? -30.0 : 0.0, nullptr);
-                one.setProperty("fMax", decibels ? 6.0 : 1.0, nullptr);
+                one.setProperty("fMin", lo, nullptr);
+                one.setProperty("fMax", hi, nullptr);
                 one.setProperty("fLog", -1.0, nullptr);
                 map.appendChild(one, nullptr);
                 return;
@@ -255,7 +270,8 @@ std::vector<twskin::skinControl> skinControls(const moduleDefinition& m)
 
 juce::String pickerCategories(const juce::String& group)
 {
-    if (group == "Amps")
+    // the qevRD amplifiers' group is "Amplifiers"
+    if (group == "Amps" || group == "Amplifiers")
         return "Amps";
     if (group == "Cabinets")
         return "Speakers";
@@ -280,7 +296,13 @@ juce::ValueTree defaultState(const moduleDefinition& m)
             node.setProperty("circuitname", entry.type, nullptr);
             node.setProperty("suid", suid, nullptr);
             for (const auto& [parameter, value] : defaults)
-                node.setProperty(parameter, valueOf(value), nullptr);
+            {
+                // a selector's value is a whole number: its face names it by that
+                const bool selector = std::any_of(m.face.begin(), m.face.end(), [&](const faceControl& f) {
+                    return f.type == faceControl::selector && f.parameter == parameter && f.circuit == suid - 2;
+                });
+                node.setProperty(parameter, selector ? juce::var(value.getIntValue()) : valueOf(value), nullptr);
+            }
             preset.appendChild(node, nullptr);
         }
         ++suid;
