@@ -527,3 +527,63 @@ TEST(shippedSkins, DeclaredFacesShowEveryControlByName)
         EXPECT_GT(declared, 3);
     }
 }
+
+namespace
+{
+// A value tooltip that reads as a bare number ("0.60", "-6.00"): no unit, no name.
+bool bareNumber(const juce::String& tip)
+{
+    const auto value = (tip.contains("^") ? tip.fromFirstOccurrenceOf("^", false, false) : tip).trim();
+    return value.isNotEmpty() && value.containsOnly("0123456789.-+ ");
+}
+
+// Every knob and slider of a loaded panel, at its lowest, middle and highest value, names what it
+// shows: a unit or the value's name.
+void expectUnits(jControlPanel& panel, const juce::String& where, juce::StringArray& bare)
+{
+    for (auto* c : panel.getControls())
+    {
+        if (c == nullptr || c->isDisplayOnly() || (c->tipFormat.isEmpty() && c->tipTexts.isEmpty()))
+            continue;
+        auto& e = c->getEntries()[0];
+        for (const double at : { 0.0, 0.5, 1.0 })
+        {
+            const juce::var v = e.isInteger ? juce::var(juce::roundToInt(e.iMin + at * (e.iMax - e.iMin)))
+                                            : juce::var(e.min + at * (e.max - e.min));
+            c->setMappedValue(c->getMapName(0), v);
+            const auto tip = c->computeTooltipText();
+            if (bareNumber(tip))
+            {
+                bare.add(where + " " + c->getMapName(0) + ": \"" + tip + "\"");
+                break;
+            }
+        }
+    }
+}
+}   // namespace
+
+// Knob values show their unit (dB, Hz, ms, %) or the names of a selector's values, never a bare
+// number, on every module face and every GUI skin.
+TEST(shippedSkins, EveryKnobShowsItsValueInItsUnit)
+{
+    ensureSharedFolder();
+    juce::StringArray bare;
+    for (const auto& file : moduleArchives())
+        for (const char* name : { "gui_pedal.xml", "gui_rack.xml" })
+        {
+            moduleChain c(file, 1.0);
+            juce::Component host;
+            auto panel = std::make_unique<recordingPanel>(&host, &c.module);
+            ASSERT_TRUE(panel->loadSkinFile(name)) << file.getFileName() << " " << name;
+            expectUnits(*panel, file.getFileName() + " " + name, bare);
+        }
+    guiChain gui;
+    for (const auto& [name, text] : twskin::guiSkins())
+    {
+        juce::Component host;
+        auto panel = std::make_unique<recordingPanel>(&host, &gui.product);
+        ASSERT_TRUE(panel->loadSkinFile(name)) << name;
+        expectUnits(*panel, name, bare);
+    }
+    EXPECT_TRUE(bare.isEmpty()) << bare.size() << " controls show bare numbers:\n" << bare.joinIntoString("\n");
+}
