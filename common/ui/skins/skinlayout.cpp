@@ -1,6 +1,7 @@
 #include "common/ui/skins/skinstyle.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace twskin
 {
@@ -33,6 +34,42 @@ double estimatedWidth(const juce::String& text, int size, bool bold)
               : juce::CharacterFunctions::isUpperCase(c)    ? 0.68
                                                             : 0.55;
     return em * size / 1.2 * (bold ? 1.06 : 1.0);
+}
+
+// The largest type size up to `size` (not below 8) whose estimated width fits `width`.
+int fittedSize(const juce::String& text, int size, int width, bool bold)
+{
+    while (size > 8 && estimatedWidth(text, size, bold) > (double) width)
+        --size;
+    return size;
+}
+
+// A view's key as a caption: "OPEN_WIZARD" reads "Open wizard", a short word in capitals stays.
+juce::String readableName(const juce::String& mapName)
+{
+    if (! mapName.containsChar('_') || mapName.toUpperCase() != mapName)
+        return mapName;
+    juce::StringArray words;
+    for (const auto& w : juce::StringArray::fromTokens(mapName, "_", ""))
+        if (w.isNotEmpty())
+            words.add(w.length() <= 3 ? w : w.toLowerCase());
+    if (! words.isEmpty())
+        words.set(0, words[0].substring(0, 1).toUpperCase() + words[0].substring(1));
+    return words.joinIntoString(" ");
+}
+
+// A caption in one line, or in two at a space when one line would have to shrink below 10.
+std::vector<std::tuple<juce::String, int, int>> labelLines(const juce::String& text, int width)
+{
+    const int one = fittedSize(text, labelSize, width, false);
+    const int cut = text.substring(0, text.length() / 2 + 1).lastIndexOfChar(' ');
+    const int at = cut > 0 ? cut : text.indexOfChar(text.length() / 2, ' ');
+    if (one >= 10 || at <= 0)
+        return { { text, one, 0 } };
+    const auto first = text.substring(0, at), second = text.substring(at + 1);
+    const int size =
+        juce::jmin(fittedSize(first, labelSize, width, false), fittedSize(second, labelSize, width, false));
+    return { { first, size, 0 }, { second, size, size + 1 } };
 }
 
 void addLabel(juce::XmlElement& root, const juce::String& text, int centreX, int y, int size, uint32_t argb, bool bold)
@@ -242,11 +279,14 @@ void placeControls(juce::XmlElement& root, const std::vector<skinControl>& contr
                 d->setAttribute("fLabelSize", labelSize);
                 addButton(root, assets::toggle, c.mapName, x + (w - toggleWidth) / 2, y + (knobSize - toggleHeight) / 2,
                           false);
+                root.getChildElement(root.getNumChildElements() - 1)->setAttribute("bOverlapsSiblings", 1);
                 break;
             }
         }
-        addLabel(root, c.type == skinControl::clone ? juce::String("Clone") : c.mapName, x + w / 2, labelY, labelSize,
-                 palette::textDim, false);
+        // a long name gets a smaller type, then a second line, rather than running under its neighbour's
+        const auto label = c.type == skinControl::clone ? juce::String("Clone") : readableName(c.mapName);
+        for (const auto& [line, size, dy] : labelLines(label, w - 8))
+            addLabel(root, line, x + w / 2, labelY + dy, size, palette::textDim, false);
     });
 }
 
@@ -764,9 +804,37 @@ juce::String rackSkin(const juce::String& title, const std::vector<skinControl>&
     const int rows = countRows(controls, rackColumns);
     panelRoot(root, rows <= rackMaxRows ? rackBackground(rows) : juce::String(), rackWidth, rackHeight(rows),
               palette::rackBottom);
-    addTitle(root, title, margin, margin);
-    addLamp(root, "MODULE_ENABLE", margin, margin + titleSize + 14);
-    addButton(root, assets::button, "MODULE_ENABLE", margin + ledSize + 8, margin + titleSize + 10, true);
+    // the title block is 120 wide: a long name gets a smaller type, then a second line
+    constexpr int block = 120 - 8;
+    juce::StringArray lines { title };
+    int size = fittedSize(title, titleSize, block, true);
+    if (estimatedWidth(title, size, true) > block || size < titleSize - 3)
+    {
+        const int cut = title.substring(0, title.length() / 2 + 1).lastIndexOfChar(' ');
+        const int at = cut > 0 ? cut : title.indexOfChar(title.length() / 2, ' ');
+        if (at > 0)
+        {
+            lines = { title.substring(0, at), title.substring(at + 1) };
+            size =
+                juce::jmin(fittedSize(lines[0], titleSize, block, true), fittedSize(lines[1], titleSize, block, true));
+        }
+    }
+    int y = margin;
+    for (const auto& line : lines)
+    {
+        auto* l = root.createNewChildElement("jControlTextLabel");
+        l->setAttribute("x", margin);
+        l->setAttribute("y", y);
+        l->setAttribute("cTopLabel", line);
+        l->setAttribute("fLabelSize", size);
+        l->setAttribute("colLabel", colour(palette::text));
+        l->setAttribute("typeface", assets::typefaceBold);
+        l->setAttribute("bUseInfo1", 1);
+        y += size + 3;
+    }
+    const int below = y - margin - size - 3;   // the second line's height, if any
+    addLamp(root, "MODULE_ENABLE", margin, margin + titleSize + 14 + below);
+    addButton(root, assets::button, "MODULE_ENABLE", margin + ledSize + 8, margin + titleSize + 10 + below, true);
     placeControls(root, controls, rackColumns, margin + 120, margin);
     return text(root);
 }
