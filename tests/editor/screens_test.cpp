@@ -124,7 +124,7 @@ std::string unmarked(const juce::String& shown)
     return (shown.endsWith(" *") ? shown.dropLastCharacters(2) : shown).toStdString();
 }
 
-juce::Rectangle<int> inEditor(juce::Component& editor, juce::Component& c)
+juce::Rectangle<int> boxInEditor(juce::Component& editor, juce::Component& c)
 {
     return editor.getLocalArea(c.getParentComponent(), c.getBounds());
 }
@@ -224,7 +224,7 @@ TEST_F(Screens, TheTitleBarsButtonsCarryTheirWordsTipsAndTheShownChain)
                 auto* button = title.getChainSelector(s);
                 ASSERT_NE(button, nullptr) << s;
                 EXPECT_EQ(button, controlOfKind(title, s, typeid(jControlButtonText))) << s;
-                const auto box = inEditor(*editor, *button);
+                const auto box = boxInEditor(*editor, *button);
                 const auto filled = huedPixels(shot, box, jTitleGUI::selectedFill());
                 if (juce::String(s) == shown)
                     EXPECT_GT(filled, box.getWidth() * box.getHeight() / 2) << s << " is shown but not marked";
@@ -369,7 +369,7 @@ TEST_F(Screens, WhatMustShowAtOneAndTwoTimes)
         };
         // a text control's words are drawn: bright pixels inside its box on the shot
         const auto drawnIn = [&](const juce::Image& shot, juce::Component& c) {
-            const auto box = inEditor(*editor, c);
+            const auto box = boxInEditor(*editor, c);
             EXPECT_TRUE(editor->getLocalBounds().contains(box)) << box.toString();
             return brightPixels(shot, box);
         };
@@ -398,7 +398,7 @@ TEST_F(Screens, WhatMustShowAtOneAndTwoTimes)
                 auto* meter = controlOfKind(title, level, typeid(jControlDiscreteMeter));
                 ASSERT_NE(meter, nullptr);
                 // twenty unlit segments are drawn without a signal
-                EXPECT_GT(pixelsNear(shot, inEditor(*editor, *meter), juce::Colour(0xFF6A6A6Cu), 6), 20) << level;
+                EXPECT_GT(pixelsNear(shot, boxInEditor(*editor, *meter), juce::Colour(0xFF6A6A6Cu), 6), 20) << level;
             }
         }
 
@@ -427,7 +427,7 @@ TEST_F(Screens, WhatMustShowAtOneAndTwoTimes)
             auto& store = *engine().getPresetManager();
             int checked = 0;
             auto& viewport = browser->getPanel()->getViewport();
-            const auto inView = inEditor(*editor, viewport).withTrimmedRight(viewport.getScrollBarThickness());
+            const auto inView = boxInEditor(*editor, viewport).withTrimmedRight(viewport.getScrollBarThickness());
             for (const auto& row : factory->getPresetStrips())
             {
                 if (row->getPresetId().isEmpty())
@@ -442,7 +442,7 @@ TEST_F(Screens, WhatMustShowAtOneAndTwoTimes)
                         EXPECT_TRUE(row->getLocalBounds().contains(b->getBounds()))
                             << part << " " << b->getBounds().toString();
                 // the rows in view have their names drawn
-                const auto box = inEditor(*editor, *shown);
+                const auto box = boxInEditor(*editor, *shown);
                 if (inView.contains(box))
                 {
                     EXPECT_GT(brightPixels(shot, box), 10);
@@ -476,7 +476,7 @@ TEST_F(Screens, WhatMustShowAtOneAndTwoTimes)
                 auto* meter = findIn(*mixer, typeid(jControlDiscreteMeter));
                 ASSERT_NE(meter, nullptr);
                 EXPECT_GT(
-                    pixelsNear(shot, inEditor(*editor, *const_cast<jControl*>(meter)), juce::Colour(0xFF6A6A6Cu), 6),
+                    pixelsNear(shot, boxInEditor(*editor, *const_cast<jControl*>(meter)), juce::Colour(0xFF6A6A6Cu), 6),
                     20);
             }
             if (m.form == 0)
@@ -484,7 +484,7 @@ TEST_F(Screens, WhatMustShowAtOneAndTwoTimes)
                 auto* tuner = const_cast<jControl*>(findIn(*mixer, typeid(jControlTunerUI)));
                 ASSERT_NE(tuner, nullptr);
                 // the strings' lamps with their note names
-                EXPECT_GT(brightPixels(shot, inEditor(*editor, *tuner)), 20);
+                EXPECT_GT(brightPixels(shot, boxInEditor(*editor, *tuner)), 20);
             }
             mixer->dismiss();
         }
@@ -494,8 +494,8 @@ TEST_F(Screens, WhatMustShowAtOneAndTwoTimes)
             auto* options = title.getOptionsDialog();
             ASSERT_NE(options, nullptr);
             const auto shot = shoot("options");
-            EXPECT_TRUE(editor->getLocalBounds().contains(inEditor(*editor, *options)));
-            EXPECT_GT(brightPixels(shot, inEditor(*editor, *options)), 200);
+            EXPECT_TRUE(editor->getLocalBounds().contains(boxInEditor(*editor, *options)));
+            EXPECT_GT(brightPixels(shot, boxInEditor(*editor, *options)), 200);
             delete options;
         }
     }
