@@ -593,6 +593,8 @@ void jEngineGUI::showSubChain(int chain, int subChain)
     shownChain = juce::jlimit(0, 1, chain);
     shownSubChain = juce::jlimit(0, 2, subChain);
     rebuildChainViews();
+    if (titleBar != nullptr)
+        titleBar->repaint();   // its fill marks the shown sub-chain
 }
 
 int jEngineGUI::getShownModuleCount()

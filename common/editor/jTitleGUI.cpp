@@ -10,6 +10,7 @@
 #include "common/editor/updatecheck.h"
 #include "common/editor/modulepicker.h"
 #include "common/editor/kypdialogs.h"
+#include "common/ui/skins/skinstyle.h"
 
 namespace
 {
@@ -142,6 +143,20 @@ bool jTitleGUI::chainOfSelector(const juce::String& name, int& chain, int& subCh
     return under > 0 && subChain >= 0 && chain >= 0;
 }
 
+void jTitleGUI::paintExtras(juce::Graphics& g)
+{
+    const auto name = juce::String(editor.getShownSubChain() == 0   ? "stomps_"
+                                   : editor.getShownSubChain() == 1 ? "amps_"
+                                                                    : "effects_")
+                      + (editor.getShownChain() == 0 ? "a" : "b");
+    auto* shown = getChainSelector(name);
+    if (shown == nullptr || ! shown->isVisible())
+        return;
+    const float s = (float) guiScale;
+    g.setColour(selectedFill());
+    g.fillRoundedRectangle(shown->getBounds().toFloat().reduced(1.0f * s), 5.0f * s);
+}
+
 jControl* jTitleGUI::getChainSelector(const juce::String& name) const
 {
     const auto it = chainSelectors.find(name);
@@ -180,6 +195,7 @@ juce::var jTitleGUI::say(const juce::String& name, const juce::var& a, const juc
             if (control != nullptr)
                 control->setValue(selectorName == command);
         editor.showSubChain(chain, subChain);
+        repaint();
     }
     else if (command == "presetmanager")
     {
@@ -303,6 +319,15 @@ juce::var jTitleGUI::query(const juce::String& name, const juce::var& a, const j
         return 0;
     if (key == "current_preset_name")
         return engine.getPresetDisplayName();
+    if (key == "current_bank_name")
+    {
+        // the bank the shown preset came from, over its name in the preset field
+        juce::String bank, preset;
+        engine.getCurrentPresetUuids(bank, preset);
+        auto* manager = engine.getPresetManager();
+        const auto name = manager != nullptr && bank.isNotEmpty() ? manager->getBankName(bank) : juce::String();
+        return name.isNotEmpty() ? name : juce::String("No bank");
+    }
     if (key == "PRESETSTEP_ENABLE")
         return engine.isPresetKnown() ? 1 : 0;
     return engine.getEngineValue(key);

@@ -36,6 +36,10 @@ public:
 
     juce::var say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c) override;
     juce::var query(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c) override;
+    // The shown sub-chain's selector is filled: the one button of the six that reads as pressed.
+    void paintExtras(juce::Graphics& g) override;
+    // darker than the accent, so that the button's light word stays readable on it
+    static juce::Colour selectedFill() { return juce::Colour(0xffe89a2cu).darker(0.35f); }
 
     // The chain selectors in the order of the skin ("stomps_a" .. "effects_b"); null when missing.
     jControl* getChainSelector(const juce::String& name) const;

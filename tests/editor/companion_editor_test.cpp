@@ -187,9 +187,11 @@ TEST_P(ProgramEditor, TheCompanionsTitleBarLeavesItsTopBandToThePageButtons)
     {
         EXPECT_EQ(inBand, 0) << "no product name and no control under the page buttons";
         EXPECT_EQ(title->getPresetManagerField().getBounds(), juce::Rectangle<int>(235, 40, 281, 40));
-        // the field's band stays clear of the controls too
+        // the field's band stays clear of the controls too, but for what the field shows: the
+        // bank and preset names and the step buttons
+        const juce::StringArray inField { "current_preset_name", "current_bank_name", "PRESETSTEP" };
         for (auto* c : title->getControls())
-            if (c->isVisible())
+            if (c->isVisible() && ! inField.contains(c->getMapName(0)))
             {
                 EXPECT_FALSE(c->getBounds().intersects(title->getPresetManagerField().getBounds())) << c->getName();
             }

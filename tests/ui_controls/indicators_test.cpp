@@ -196,6 +196,28 @@ TEST_F(indicatorTest, SegmentMeterLightsSegmentsByValue)
     }
 }
 
+// A level in dB reads undefined while nothing plays: the meter stays dark, not at the top.
+TEST_F(indicatorTest, ASegmentMeterOfALevelInDbWithoutASignalLightsNothing)
+{
+    f.build(panelSkin(
+        "<jControlMetersStandard x=\"0\" y=\"0\" cx=\"210\" cy=\"20\" MapName=\"inputdb\" fMin=\"-60\" fMax=\"0\"/>"));
+    auto* m = f.control<jControlDiscreteMeter>(0);
+    ASSERT_NE(m, nullptr);
+    const struct
+    {
+        juce::var value;
+        int lit;
+    } rows[] = { { -6.0, 18 }, { juce::var::undefined(), 0 }, { -30.0, 10 }, { 0.0, 20 } };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE(r.value.toString());
+        m->setMappedValue("inputdb", r.value);
+        EXPECT_EQ(m->litSegments(), r.lit);
+        EXPECT_TRUE(near(rendered(*m).getPixelAt(10 + 10 * 19, 10),
+                         r.lit == 20 ? juce::Colour(0xFF08D8B0u) : juce::Colour(0xFF6A6A6Cu), 3));
+    }
+}
+
 TEST_F(indicatorTest, CpuGaugeBarColourHeightAndLoad)
 {
     auto& p = f.build(panelSkin("<jControlCPUguage x=\"0\" y=\"0\" cx=\"10\" cy=\"102\"/>"));

@@ -1,4 +1,5 @@
 // The look-and-feel's typefaces, size rules and widget drawing.
+#include "common/archive/guiscale.h"
 #include "tests/ui_controls/controlTestSupport.h"
 #include "common/ui/skins/lookandfeel.h"
 #include "common/archive/attention.h"
@@ -102,6 +103,15 @@ TEST(lookAndFeelSizes, FontsAndHeightsFollowTheGuiScale)
     parent.setTransform(juce::AffineTransform::scale(1.5f));
     EXPECT_TRUE(hasTransformedAncestor(&button));
     EXPECT_FLOAT_EQ(lf.getTextButtonFont(button, 40).getHeight(), 16.0f);
+
+    // a plug-in's editor at 2x: the program-wide scale stays 1, the dialog's button follows its editor
+    lookAndFeelTarnwick plugin;
+    juce::Component editor;
+    setGuiScaling(&editor, 2.0);
+    juce::TextButton close;
+    editor.addAndMakeVisible(close);
+    close.setSize(160, 70);
+    EXPECT_FLOAT_EQ(plugin.getTextButtonFont(close, 70).getHeight(), 32.0f);
 
     struct row
     {

@@ -533,3 +533,158 @@ TEST(shippedSkins, DeclaredFacesShowEveryControlByName)
         EXPECT_GT(declared, 3);
     }
 }
+
+namespace
+{
+// A value tooltip that reads as a bare number ("0.60", "-6.00"): no unit, no name.
+bool bareNumber(const juce::String& tip)
+{
+    const auto value = (tip.contains("^") ? tip.fromFirstOccurrenceOf("^", false, false) : tip).trim();
+    return value.isNotEmpty() && value.containsOnly("0123456789.-+ ");
+}
+
+// Every knob and slider of a loaded panel, at its lowest, middle and highest value, names what it
+// shows: a unit or the value's name.
+void expectUnits(jControlPanel& panel, const juce::String& where, juce::StringArray& bare)
+{
+    for (auto* c : panel.getControls())
+    {
+        if (c == nullptr || c->isDisplayOnly() || (c->tipFormat.isEmpty() && c->tipTexts.isEmpty()))
+            continue;
+        auto& e = c->getEntries()[0];
+        for (const double at : { 0.0, 0.5, 1.0 })
+        {
+            const juce::var v = e.isInteger ? juce::var(juce::roundToInt(e.iMin + at * (e.iMax - e.iMin)))
+                                            : juce::var(e.min + at * (e.max - e.min));
+            c->setMappedValue(c->getMapName(0), v);
+            const auto tip = c->computeTooltipText();
+            if (bareNumber(tip))
+            {
+                bare.add(where + " " + c->getMapName(0) + ": \"" + tip + "\"");
+                break;
+            }
+        }
+    }
+}
+}   // namespace
+
+// Knob values show their unit (dB, Hz, ms, %) or the names of a selector's values, never a bare
+// number, on every module face and every GUI skin.
+TEST(shippedSkins, EveryKnobShowsItsValueInItsUnit)
+{
+    ensureSharedFolder();
+    juce::StringArray bare;
+    for (const auto& file : moduleArchives())
+        for (const char* name : { "gui_pedal.xml", "gui_rack.xml" })
+        {
+            moduleChain c(file, 1.0);
+            juce::Component host;
+            auto panel = std::make_unique<recordingPanel>(&host, &c.module);
+            ASSERT_TRUE(panel->loadSkinFile(name)) << file.getFileName() << " " << name;
+            expectUnits(*panel, file.getFileName() + " " + name, bare);
+        }
+    guiChain gui;
+    for (const auto& [name, text] : twskin::guiSkins())
+    {
+        juce::Component host;
+        auto panel = std::make_unique<recordingPanel>(&host, &gui.product);
+        ASSERT_TRUE(panel->loadSkinFile(name)) << name;
+        expectUnits(*panel, name, bare);
+    }
+    EXPECT_TRUE(bare.isEmpty()) << bare.size() << " controls show bare numbers:\n" << bare.joinIntoString("\n");
+}
+
+namespace
+{
+// The box a text is drawn in holds it by the typeface's metrics (one line), and no two shown
+// controls of a panel lie over each other unless the skin lays one over the other on purpose
+// (a control with "bOverlapsSiblings").
+void expectLaidOut(jControlPanel& panel, const juce::XmlElement& tree, const juce::String& where,
+                   juce::StringArray& faults)
+{
+    juce::StringArray overlapping;
+    for (const auto* e : tree.getChildIterator())
+        if (e->getBoolAttribute("bOverlapsSiblings"))
+            overlapping.add(e->getStringAttribute("MapName"));
+    std::vector<jControl*> shown;
+    for (auto* c : panel.getControls())
+        if (c != nullptr && c->isVisible())
+            shown.push_back(c);
+    const auto describe = [&](jControl* c) {
+        auto* l = dynamic_cast<jControlTextLabel*>(c);
+        return juce::String(typeid(*c).name()).fromFirstOccurrenceOf("jControl", true, false) + " "
+               + (l != nullptr ? "\"" + l->shownText() + "\"" : c->getMapName(0)) + " " + c->getBounds().toString();
+    };
+    for (auto* c : shown)
+    {
+        juce::String text;
+        juce::Font font;
+        bool oneLine = true;
+        if (auto* l = dynamic_cast<jControlTextLabel*>(c))
+            text = l->shownText(), font = l->tpFont;
+        else if (auto* b = dynamic_cast<jControlButtonText*>(c))
+            text = b->tpText, font = b->tpFont;
+        else
+            oneLine = false;
+        if (oneLine && text.isNotEmpty())
+        {
+            const float w = font.getStringWidthFloat(text), h = font.getHeight();
+            if (w > (float) c->getWidth() + 0.5f || h > (float) c->getHeight() + 0.5f)
+                faults.add(where + ": \"" + text + "\" (" + juce::String(w, 1) + " x " + juce::String(h, 1)
+                           + ") does not fit " + describe(c));
+        }
+    }
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+        {
+            auto *a = shown[i], *b = shown[j];
+            if (overlapping.contains(a->getMapName(0)) || overlapping.contains(b->getMapName(0)))
+                continue;
+            if (a->getBounds().intersects(b->getBounds()))
+                faults.add(where + ": " + describe(a) + " overlaps " + describe(b));
+        }
+}
+}   // namespace
+
+// Every text of every shipped skin fits its box and no two controls overlap, at 1x, 1.5x and 2x
+// (the module faces at 1x and one larger scale each).
+TEST(shippedSkins, EveryTextFitsItsBoxAndNoControlsOverlapAtEachScale)
+{
+    ensureSharedFolder();
+    juce::StringArray faults;
+    for (const double scale : { 1.0, 1.5, 2.0 })
+    {
+        // one GUI chain behind every module archive at this scale
+        guiChain gui(scale);
+        for (const auto& file : moduleArchives())
+        {
+            jSimpleArchive module(file.getFullPathName());
+            module.setFallbackArchive(&gui.product, false);
+            module.setGuiScale(scale);
+            for (const char* name : { "gui_pedal.xml", "gui_rack.xml" })
+            {
+                // every face at 1x, the pedal at 1.5x and the rack at 2x (loading at a scale is the slow part)
+                if (scale != 1.0 && (scale == 1.5) != (juce::String(name) == "gui_pedal.xml"))
+                    continue;
+                juce::Component host;
+                setGuiScaling(&host, scale);
+                auto panel = std::make_unique<recordingPanel>(&host, &module);
+                ASSERT_TRUE(panel->loadSkinFile(name)) << file.getFileName() << " " << name;
+                auto tree = skin(module, name);
+                ASSERT_NE(tree, nullptr);
+                expectLaidOut(*panel, *tree, file.getFileName() + " " + name + " x" + juce::String(scale), faults);
+            }
+        }
+        for (const auto& [name, text] : twskin::guiSkins())
+        {
+            juce::Component host;
+            setGuiScaling(&host, scale);
+            auto panel = std::make_unique<recordingPanel>(&host, &gui.product);
+            ASSERT_TRUE(panel->loadSkinFile(name)) << name;
+            const auto tree = juce::parseXML(text);
+            ASSERT_NE(tree, nullptr);
+            expectLaidOut(*panel, *tree, name + " x" + juce::String(scale), faults);
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.joinIntoString("\n");
+}

@@ -102,6 +102,36 @@ TEST_F(tipTest, SingleTextForButtonsAndNotificationsAsDetail)
     EXPECT_EQ(k->computeTooltipText(), "Bypass^New version");
 }
 
+// A knob's bubble stands beside it, centred on it and inside the panel: hanging from the knob's
+// middle downwards it covered the caption of the knob next to it, and near the panel's bottom it
+// was cut.
+TEST_F(tipTest, TheBubbleIsCentredBesideItsKnobAndInsideThePanel)
+{
+    f.build(
+        panelSkin("<jControlFilmstrip x=\"10\" y=\"100\" filmstrip_p=\"k\" MapName=\"Gain\" fMin=\"0\" "
+                  "fMax=\"1\" tipformat=\"Gain^%.0f %% of its travel\"/>"
+                  "<jControlFilmstrip x=\"10\" y=\"366\" filmstrip_p=\"k\" MapName=\"Low\" fMin=\"0\" "
+                  "fMax=\"1\" tipformat=\"Low^%.0f %% of its travel\"/>",
+                  "cx=\"600\" cy=\"400\""));
+    for (const char* name : { "Gain", "Low" })
+    {
+        SCOPED_TRACE(name);
+        auto* knob = dynamic_cast<jControl*>(f.panel->findControl(name));
+        ASSERT_NE(knob, nullptr);
+        knob->mouseMove(mouseEvent(*knob, { 16, 16 }, {}));
+        auto* b = knob->getBubble();
+        ASSERT_NE(b, nullptr);
+        b->setCreatedAt(juce::Time::currentTimeMillis() - 300);
+        b->step();
+        ASSERT_TRUE(b->isPositioned());
+        EXPECT_GE(b->getX(), knob->getRight());
+        EXPECT_TRUE(b->getParentComponent()->getLocalBounds().contains(b->getBounds())) << b->getBounds().toString();
+        if (juce::String(name) == "Gain")
+            EXPECT_NEAR(b->getBounds().getCentreY(), knob->getBounds().getCentreY(), 1) << b->getBounds().toString();
+        knob->mouseExit(mouseEvent(*knob, { -5, -5 }, {}));
+    }
+}
+
 TEST_F(tipTest, BubbleOpensBesideTheControlAndClosesWithoutText)
 {
     f.build(panelSkin(

@@ -389,9 +389,21 @@ jControl* readDecal(jControlPanel* panel, jSimpleArchive* archive, juce::XmlElem
 
 jControlDiscreteMeter::jControlDiscreteMeter() = default;
 
+namespace
+{
+// No value (a level in dB while nothing plays reads undefined) is the bottom of the range,
+// whatever the range: converted as a number it would read 0, the top of a dB meter.
+double meterPosition(const jControl& c)
+{
+    const auto& v = c.getEntries()[0].value;
+    const bool number = v.isDouble() || v.isInt() || v.isInt64() || v.isBool();
+    return number ? c.getNormalisedValueClamped(0) : 0.0;
+}
+}   // namespace
+
 int jControlDiscreteMeter::litSegments() const
 {
-    const double v = getNormalisedValueClamped(0);
+    const double v = meterPosition(*this);
     int n = 0;
     for (int i = 0; i < segmentCount; ++i)
         n += v > i * 0.05 ? 1 : 0;
@@ -408,7 +420,7 @@ void jControlDiscreteMeter::renderImage()
         const float m = 5.0f * k;
         float t = juce::jmax(W - 2.0f * m, 0.0f);
         const float step = t * 0.05f;
-        const double v = getNormalisedValueClamped(0);
+        const double v = meterPosition(*this);
         float a = m;
         for (int i = 0; i < segmentCount; ++i)
         {

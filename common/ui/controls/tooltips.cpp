@@ -116,7 +116,11 @@ void jBubbleMessageComponent::layoutAndPlace()
         x = juce::jmax(5, anchorX - bubbleWidth);
     else
         x = anchorX + bubbleWidth >= parentWidth ? parentWidth - bubbleWidth - 5 : anchorX;
-    setBounds(x, anchorY, bubbleWidth, bubbleHeight);
+    // centred on the anchor (the control's middle), inside the parent: from the anchor down it
+    // covered the caption of the control beside it
+    const int parentHeight = parent != nullptr ? parent->getHeight() : anchorY + bubbleHeight;
+    const int y = juce::jlimit(0, juce::jmax(0, parentHeight - bubbleHeight), anchorY - bubbleHeight / 2);
+    setBounds(x, y, bubbleWidth, bubbleHeight);
     positioned = true;
     repaint();
 }

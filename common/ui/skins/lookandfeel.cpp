@@ -134,7 +134,9 @@ juce::Font lookAndFeelTarnwick::getPopupMenuFont()
 juce::Font lookAndFeelTarnwick::getTextButtonFont(juce::TextButton& button, int buttonHeight)
 {
     const float h = juce::jmin((float) buttonHeight * 0.6f, 16.0f);
-    return juce::Font(hasTransformedAncestor(&button) ? h : h * guiScale);
+    // a plug-in's editor scales itself without the program-wide scale: the larger one holds
+    const float scale = juce::jmax(guiScale, (float) getGuiScaling(&button));
+    return juce::Font(hasTransformedAncestor(&button) ? h : h * scale);
 }
 
 juce::Font lookAndFeelTarnwick::getAlertWindowMessageFont()

@@ -1,6 +1,7 @@
 #include "common/ui/skins/skinstyle.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace twskin
 {
@@ -35,6 +36,42 @@ double estimatedWidth(const juce::String& text, int size, bool bold)
               : juce::CharacterFunctions::isUpperCase(c)    ? 0.68
                                                             : 0.55;
     return em * size / 1.2 * (bold ? 1.06 : 1.0);
+}
+
+// The largest type size up to `size` (not below 8) whose estimated width fits `width`.
+int fittedSize(const juce::String& text, int size, int width, bool bold)
+{
+    while (size > 8 && estimatedWidth(text, size, bold) > (double) width)
+        --size;
+    return size;
+}
+
+// A view's key as a caption: "OPEN_WIZARD" reads "Open wizard", a short word in capitals stays.
+juce::String readableName(const juce::String& mapName)
+{
+    if (! mapName.containsChar('_') || mapName.toUpperCase() != mapName)
+        return mapName;
+    juce::StringArray words;
+    for (const auto& w : juce::StringArray::fromTokens(mapName, "_", ""))
+        if (w.isNotEmpty())
+            words.add(w.length() <= 3 ? w : w.toLowerCase());
+    if (! words.isEmpty())
+        words.set(0, words[0].substring(0, 1).toUpperCase() + words[0].substring(1));
+    return words.joinIntoString(" ");
+}
+
+// A caption in one line, or in two at a space when one line would have to shrink below 10.
+std::vector<std::tuple<juce::String, int, int>> labelLines(const juce::String& text, int width)
+{
+    const int one = fittedSize(text, labelSize, width, false);
+    const int cut = text.substring(0, text.length() / 2 + 1).lastIndexOfChar(' ');
+    const int at = cut > 0 ? cut : text.indexOfChar(text.length() / 2, ' ');
+    if (one >= 10 || at <= 0)
+        return { { text, one, 0 } };
+    const auto first = text.substring(0, at), second = text.substring(at + 1);
+    const int size =
+        juce::jmin(fittedSize(first, labelSize, width, false), fittedSize(second, labelSize, width, false));
+    return { { first, size, 0 }, { second, size, size + 1 } };
 }
 
 void addLabel(juce::XmlElement& root, const juce::String& text, int centreX, int y, int size, uint32_t argb, bool bold)
@@ -96,6 +133,13 @@ juce::String valueFormat(const skinControl& c)
     return digits + " " + c.unit.replace("%", "%%");
 }
 
+// A knob whose model names no unit and no shown range: it reads as the position of its pot
+// (0 to 100 % of its travel) rather than as a bare number; a unit in the model's table wins.
+bool isPotPosition(const skinControl& c)
+{
+    return c.unit.isEmpty() && c.shownMin == c.shownMax && c.max != c.min;
+}
+
 int columnsOf(const skinControl& c)
 {
     return c.type == skinControl::cabinet || c.type == skinControl::microphone || c.type == skinControl::clone
@@ -151,7 +195,14 @@ void placeControls(juce::XmlElement& root, const std::vector<skinControl>& contr
                     k->setAttribute("fTipMin", c.shownMin);
                     k->setAttribute("fTipMax", c.shownMax);
                 }
-                k->setAttribute("tipformat", c.mapName + "^" + valueFormat(c));
+                else if (isPotPosition(c))
+                {
+                    // a pot's travel without a unit of its own reads as its position, 0 to 100 %
+                    k->setAttribute("fTipMin", 0.0);
+                    k->setAttribute("fTipMax", 100.0);
+                }
+                k->setAttribute("tipformat",
+                                c.mapName + "^" + (isPotPosition(c) ? juce::String("%.0f %%") : valueFormat(c)));
                 break;
             }
             case skinControl::selector:
@@ -242,11 +293,14 @@ void placeControls(juce::XmlElement& root, const std::vector<skinControl>& contr
                 d->setAttribute("fLabelSize", labelSize);
                 addButton(root, assets::toggle, c.mapName, x + (w - toggleWidth) / 2, y + (knobSize - toggleHeight) / 2,
                           false);
+                root.getChildElement(root.getNumChildElements() - 1)->setAttribute("bOverlapsSiblings", 1);
                 break;
             }
         }
-        addLabel(root, c.type == skinControl::clone ? juce::String("Clone") : c.mapName, x + w / 2, labelY, labelSize,
-                 palette::textDim, false);
+        // a long name gets a smaller type, then a second line, rather than running under its neighbour's
+        const auto label = c.type == skinControl::clone ? juce::String("Clone") : readableName(c.mapName);
+        for (const auto& [line, size, dy] : labelLines(label, w - 8))
+            addLabel(root, line, x + w / 2, labelY + dy, size, palette::textDim, false);
     });
 }
 
@@ -304,10 +358,179 @@ juce::String buttonStrip(const juce::String& title, int width, const std::vector
     return text(root);
 }
 
+// ---------------------------------------------------------------- the title bar
+// Every command a button with its word and a tooltip (the title bar fills the button of the
+// shown sub-chain); the preset field shows the bank over the preset name
+// with the step buttons in its right part (the field itself takes clicks on its left 65 %).
+void addCaption(juce::XmlElement& root, const juce::String& text, int x, int y);
+
+struct titleCommand
+{
+    const char* mapName;
+    const char* word;
+    const char* tip;
+    int width = 60;
+};
+
+juce::XmlElement* addWordButton(juce::XmlElement& root, const titleCommand& c, int x, int y, int h, bool group)
+{
+    auto* e = root.createNewChildElement("jControlButtonText");
+    e->setAttribute("x", x);
+    e->setAttribute("y", y);
+    e->setAttribute("cx", c.width);
+    e->setAttribute("cy", h);
+    e->setAttribute("MapName", c.mapName);
+    e->setAttribute("cBottomLabel", c.word);
+    e->setAttribute("fLabelSize", labelSize + 1);
+    e->setAttribute("colLabel", colour(palette::text));
+    e->setAttribute("typeface", assets::typefaceRegular);
+    e->setAttribute("iMin", 0);
+    e->setAttribute("iMax", 1);
+    e->setAttribute("bToggle", 0);
+    // a chain selector follows what the editor shows (a group button polls its value)
+    e->setAttribute("bUseInfo3", group ? 1 : 0);
+    e->setAttribute("tipformat", juce::String(c.tip));
+    return e;
+}
+
+void addTextReadout(juce::XmlElement& root, const juce::String& mapName, int x, int y, int w, int h, int size,
+                    uint32_t argb)
+{
+    auto* d = root.createNewChildElement("jControlTextDisplay");
+    d->setAttribute("x", x);
+    d->setAttribute("y", y);
+    d->setAttribute("cx", w);
+    d->setAttribute("cy", h);
+    d->setAttribute("MapName", mapName);
+    d->setAttribute("iTimer", 250);
+    d->setAttribute("colLabel", colour(argb));
+    d->setAttribute("cTopLabel", colour(0x00000000u));   // the title bar's fill shows through
+    d->setAttribute("typeface", assets::typefaceRegular);
+    d->setAttribute("bUseInfo1", 0);
+    d->setAttribute("fLabelSize", size);
+}
+
+// A segment meter of a level in dB (silence and no signal show no lit segment).
+void addLevelMeter(juce::XmlElement& root, const juce::String& mapName, const juce::String& tip, int x, int y, int w,
+                   int h)
+{
+    auto* m = root.createNewChildElement("jControlMetersStandard");
+    m->setAttribute("x", x);
+    m->setAttribute("y", y);
+    m->setAttribute("cx", w);
+    m->setAttribute("cy", h);
+    m->setAttribute("MapName", mapName);
+    m->setAttribute("fMin", -60.0);
+    m->setAttribute("fMax", 0.0);
+    m->setAttribute("fInitialValue", -60.0);
+    m->setAttribute("tipformat", tip + "^%.1f dB");
+}
+
+juce::String titleBarSkin(bool companion)
+{
+    constexpr int width = 750, rowHeight = 24, gap = 4;
+    // the preset field's rectangle, as the title bar places it
+    const juce::Rectangle<int> field =
+        companion ? juce::Rectangle<int>(235, 40, 281, 40) : juce::Rectangle<int>(240, 3, 280, 30);
+    const int header = companion ? 84 : 38;
+    const int row1 = header + 4, row2 = row1 + rowHeight + 6;
+    juce::XmlElement root("jControlPanel");
+    panelRoot(root, {}, width, row2 + rowHeight + 8, palette::panelBottom);
+    root.setAttribute("background_look_and_feel", 0);
+    if (! companion)
+        addTitle(root, "Tarnwick", margin, 8);
+
+    // the preset field: bank over name on the left (up to its divider at 214), the steps on the right
+    const int nameWidth = 214 - 8, small = 9, big = field.getHeight() >= 36 ? 16 : 13;
+    const int nameTop = field.getY() + (field.getHeight() - (small + 3 + big + 4)) / 2;
+    addTextReadout(root, "current_bank_name", field.getX() + 2, nameTop, nameWidth, small + 3, small, palette::textDim);
+    addTextReadout(root, "current_preset_name", field.getX() + 2, nameTop + small + 3, nameWidth, big + 4, big,
+                   palette::text);
+    const int stepWidth = (field.getWidth() - 214 - 4 - gap) / 2, stepHeight = juce::jmin(22, field.getHeight() - 8);
+    const int stepY = field.getY() + (field.getHeight() - stepHeight) / 2;
+    int x = field.getX() + 214 + 2;
+    for (const auto& [word, step, tip] :
+         { std::tuple { "<", -1, "Previous preset^Load the preset before this one in its bank." },
+           { ">", 1, "Next preset^Load the preset after this one in its bank." } })
+    {
+        auto* b = addWordButton(root, { "PRESETSTEP", word, tip, stepWidth }, x, stepY, stepHeight, false);
+        b->setAttribute("iMin", -1);
+        b->setAttribute("iMomentaryButtonValue", step);
+        b->setAttribute("cEnablementMapName", "PRESETSTEP_ENABLE");
+        x += stepWidth + gap;
+    }
+
+    // the window's commands, at the right of the top band
+    const titleCommand top[] = { { "gigmode", "Gig", "Gig mode^Show the large live view for playing on stage.", 48 },
+                                 { "options", "Options", "Options^Audio, MIDI and program settings.", 56 },
+                                 { "about", "About", "About^Version and credits.", 50 },
+                                 { "open_user_guide", "Guide", "User guide^Open the user guide (PDF).", 50 } };
+    x = width - margin;
+    for (const auto& c : top)
+        x -= c.width + gap;
+    x += gap;
+    const int topY = companion ? field.getY() + (field.getHeight() - rowHeight) / 2 : (header - rowHeight) / 2;
+    for (const auto& c : top)
+    {
+        addWordButton(root, c, x, topY, rowHeight, false);
+        x += c.width + gap;
+    }
+
+    // the six sub-chains (the title bar fills the shown one's button)
+    const titleCommand chains[] = {
+        { "stomps_a", "Stomps A", "Stomps A^Show the pedals of chain A.", 80 },
+        { "amps_a", "Amps A", "Amps A^Show the amplifiers and cabinets of chain A.", 80 },
+        { "effects_a", "Effects A", "Effects A^Show the rack effects of chain A.", 80 },
+        { "stomps_b", "Stomps B", "Stomps B^Show the pedals of chain B.", 80 },
+        { "amps_b", "Amps B", "Amps B^Show the amplifiers and cabinets of chain B.", 80 },
+        { "effects_b", "Effects B", "Effects B^Show the rack effects of chain B.", 80 },
+    };
+    x = margin;
+    for (size_t i = 0; i < std::size(chains); ++i)
+    {
+        if (i == 3)
+            x += 10;   // chain B apart from chain A
+        addWordButton(root, chains[i], x, row1, rowHeight, true);
+        x += chains[i].width + gap;
+    }
+
+    const titleCommand commands[] = {
+        { "modulepicker", "Add", "Add a module^Choose a pedal, amplifier or effect for the shown chain." },
+        { "presetmanager", "Presets", "Preset manager^Load factory presets and save/load user presets." },
+        { "savecurrentpreset", "Save", "Save preset^Store the current preset in its place in its bank." },
+        { "clearcurrentpreset", "Clear", "Clear preset^Remove every module and start from an empty rig." },
+        { "mixer_in", "Input", "Input mixer^Input level and meter, the tuner and the instrument profile." },
+        { "mixer_in", "Tuner", "Tuner^Opens the input mixer, where the tuner shows each string's note.", 54 },
+        { "mixer_out", "Output", "Output mixer^Output level and meter and the amplifier profile." },
+        { "mixer_instrument_modeler", "Modeler", "Instrument modeler^Make one instrument sound like another." },
+    };
+    x = margin;
+    for (size_t i = 0; i < std::size(commands); ++i)
+    {
+        if (i == 4)
+            x += 10;   // the mixers apart from the preset commands
+        addWordButton(root, commands[i], x, row2, rowHeight, false);
+        x += commands[i].width + gap;
+    }
+
+    // the levels, always in view
+    const int meterX = 580, meterWidth = width - margin - meterX;
+    const std::pair<const char*, const char*> meters[] = { { "In", "inputdb" }, { "Out", "outputdb" } };
+    for (int i = 0; i < 2; ++i)
+    {
+        const int y = i == 0 ? row1 : row2;
+        addCaption(root, meters[i].first, meterX - 28, y + (rowHeight - labelSize - 3) / 2);
+        addLevelMeter(root, meters[i].second, i == 0 ? "Input level" : "Output level", meterX, y + 2, meterWidth,
+                      rowHeight - 4);
+    }
+    return text(root);
+}
+
 // A row of the preset browser: as high as the row (30 at scale 1) and no wider than the
-// narrowest row (the browser's 640 less its scroll bar), the name after the current mark
-// (drawn by the row 30..40 from its left), the buttons with their words at the right.
-constexpr int rowSkinWidth = 628, rowSkinHeight = 30, rowButtonWidth = 52, rowButtonHeight = 22;
+// narrowest row (the browser's 640 less its scroll bar and the bank panels' insets of 10 and
+// 10, 608 at 1x and 1248 at 2x), the name after the current mark (drawn by the row 30..40
+// from its left), the buttons with their words at the right.
+constexpr int rowSkinWidth = 600, rowSkinHeight = 30, rowButtonWidth = 52, rowButtonHeight = 22;
 
 juce::String browserRowSkin(const juce::String& nameMap, const std::vector<stripButton>& buttons)
 {
@@ -355,14 +578,15 @@ juce::String gigPanelSkin()
     {
         const char *mapName, *label;
         double min, max, initial;
+        const char* format;
     };
-    const eqKnob knobs[] = { { "m_ls_freq", "Low Hz", 20.0, 500.0, 60.0 },
-                             { "m_ls_db", "Low dB", -15.0, 15.0, 0.0 },
-                             { "m_eq0_freq", "Mid Hz", 200.0, 5000.0, 750.0 },
-                             { "m_eq0_db", "Mid dB", -15.0, 15.0, 0.0 },
-                             { "m_eq0_q", "Mid Q", 0.2, 5.0, 0.7 },
-                             { "m_hs_freq", "High Hz", 1000.0, 12000.0, 2500.0 },
-                             { "m_hs_db", "High dB", -15.0, 15.0, 0.0 } };
+    const eqKnob knobs[] = { { "m_ls_freq", "Low Hz", 20.0, 500.0, 60.0, "%.0f Hz" },
+                             { "m_ls_db", "Low dB", -15.0, 15.0, 0.0, "%.1f dB" },
+                             { "m_eq0_freq", "Mid Hz", 200.0, 5000.0, 750.0, "%.0f Hz" },
+                             { "m_eq0_db", "Mid dB", -15.0, 15.0, 0.0, "%.1f dB" },
+                             { "m_eq0_q", "Mid Q", 0.2, 5.0, 0.7, "Q %.2f" },
+                             { "m_hs_freq", "High Hz", 1000.0, 12000.0, 2500.0, "%.0f Hz" },
+                             { "m_hs_db", "High dB", -15.0, 15.0, 0.0, "%.1f dB" } };
     constexpr int titleWidth = 96, column = 60, lampWidth = 32;
     const int width = titleWidth + (int) std::size(knobs) * column + lampWidth + margin;
     const int height = 6 + knobSmallSize + labelSize + 10;
@@ -380,7 +604,7 @@ juce::String gigPanelSkin()
         e->setAttribute("fMin", k.min);
         e->setAttribute("fMax", k.max);
         e->setAttribute("fInitialValue", k.initial);
-        e->setAttribute("tipformat", juce::String(k.label) + "^%.2f");
+        e->setAttribute("tipformat", juce::String(k.label) + "^" + k.format);
         addLabel(root, k.label, x + column / 2, 6 + knobSmallSize, labelSize - 1, palette::textDim, false);
         x += column;
     }
@@ -471,14 +695,41 @@ void addProfileRow(juce::XmlElement& root, const juce::String& caption, const ju
     addTextButton(root, setup, "Set up", margin + mixerListWidth + 8, y + 16, 70);
 }
 
+// The level of one side: its trim knob (dB) and the segment meter of what passes it.
+void addLevelRow(juce::XmlElement& root, const juce::String& caption, const juce::String& trim,
+                 const juce::String& level, int row)
+{
+    const int y = rowTop(row);
+    addCaption(root, caption, margin, y);
+    auto* k = root.createNewChildElement("jControlFilmstrip");
+    k->setAttribute("x", margin);
+    k->setAttribute("y", y + 14);
+    k->setAttribute("filmstrip_p", assets::knobSmall);
+    k->setAttribute("MapName", trim);
+    k->setAttribute("fMin", -24.0);
+    k->setAttribute("fMax", 24.0);
+    k->setAttribute("fInitialValue", 0.0);
+    k->setAttribute("tipformat", caption + "^%.1f dB");
+    addLevelMeter(root, level, caption, margin + knobSmallSize + 12, y + 22, mixerListWidth - knobSmallSize - 12, 20);
+}
+
 juce::String inputMixerSkin()
 {
-    auto root = mixerRoot("Input Mixer", 4);
-    addProfileRow(root, "Instrument profile", "INPUT_SOURCE_PROFILES", "INPUT_KYP_SETUP", 0);
-    addButton(root, assets::button, "KYP_BYPASS_PRESET", mixerWidth - margin - buttonWidth, rowTop(0) + 16, true);
-    addLabel(root, "KYP on", mixerWidth - margin - buttonWidth / 2, rowTop(0), labelSize, palette::textDim, false);
+    auto root = mixerRoot("Input Mixer", 6);
+    addLevelRow(root, "Input level", "inputadjustdb", "inputdb", 0);
+    // the tuner runs while this mixer is open
+    addCaption(root, "Tuner", margin, rowTop(1));
+    auto* tuner = root.createNewChildElement("jControlTunerUI");
+    tuner->setAttribute("x", margin);
+    tuner->setAttribute("y", rowTop(1) + 14);
+    tuner->setAttribute("cx", mixerWidth - 2 * margin);
+    tuner->setAttribute("cy", mixerRow - 16);
+    tuner->setAttribute("MapName", "tuner_frequency");
+    addProfileRow(root, "Instrument profile", "INPUT_SOURCE_PROFILES", "INPUT_KYP_SETUP", 2);
+    addButton(root, assets::button, "KYP_BYPASS_PRESET", mixerWidth - margin - buttonWidth, rowTop(2) + 16, true);
+    addLabel(root, "KYP on", mixerWidth - margin - buttonWidth / 2, rowTop(2), labelSize, palette::textDim, false);
     // saving: the name typed or chosen here, the description below; no button sends a bare value as the name
-    const int y = rowTop(1);
+    const int y = rowTop(3);
     addCaption(root, "Save the current profile as", margin, y);
     addFolderList(root, "user_profile_dropdown", "profiles/input_options", "*.kypprofile", margin, y + 16,
                   mixerListWidth);
@@ -486,21 +737,22 @@ juce::String inputMixerSkin()
                   "user_profile_save_enable");
     addTextButton(root, "user_profile_delete", "Delete", margin + mixerListWidth + 86, y + 16, 70,
                   "user_profile_delete_enable");
-    addCaption(root, "Description", margin, rowTop(2));
-    auto* d = addMixerControl(root, "jControlTextEditor", "user_profile_description", margin, rowTop(2) + 16,
+    addCaption(root, "Description", margin, rowTop(4));
+    auto* d = addMixerControl(root, "jControlTextEditor", "user_profile_description", margin, rowTop(4) + 16,
                               mixerWidth - 2 * margin, mixerField);
     d->setAttribute("bUseInfo1", 0);
     d->setAttribute("cTextDisplay", "What was recorded (optional)");
-    addTextButton(root, "deactivate_kyp", "Turn KYP off", margin, rowTop(3) + 16, 100);
+    addTextButton(root, "deactivate_kyp", "Turn KYP off", margin, rowTop(5) + 16, 100);
     return text(root);
 }
 
 juce::String outputMixerSkin()
 {
-    auto root = mixerRoot("Output Mixer", 2);
-    addProfileRow(root, "Amplifier profile", "OUTPUT_SOURCE_PROFILES", "OUTPUT_KYP_SETUP", 0);
-    addTextButton(root, "kyp_output_open_browser", "Browse", margin + mixerListWidth + 86, rowTop(0) + 16, 70);
-    addTextButton(root, "deactivate_kyp", "Turn KYP off", margin, rowTop(1) + 16, 100);
+    auto root = mixerRoot("Output Mixer", 3);
+    addLevelRow(root, "Output level", "outputadjustdb", "outputdb", 0);
+    addProfileRow(root, "Amplifier profile", "OUTPUT_SOURCE_PROFILES", "OUTPUT_KYP_SETUP", 1);
+    addTextButton(root, "kyp_output_open_browser", "Browse", margin + mixerListWidth + 86, rowTop(1) + 16, 70);
+    addTextButton(root, "deactivate_kyp", "Turn KYP off", margin, rowTop(2) + 16, 100);
     return text(root);
 }
 
@@ -566,31 +818,43 @@ juce::String rackSkin(const juce::String& title, const std::vector<skinControl>&
     const int rows = countRows(controls, rackColumns);
     panelRoot(root, rows <= rackMaxRows ? rackBackground(rows) : juce::String(), rackWidth, rackHeight(rows),
               palette::rackBottom);
-    addTitle(root, title, margin, margin);
-    addLamp(root, "MODULE_ENABLE", margin, margin + titleSize + 14);
-    addButton(root, assets::button, "MODULE_ENABLE", margin + ledSize + 8, margin + titleSize + 10, true);
+    // the title block is 120 wide: a long name gets a smaller type, then a second line
+    constexpr int block = 120 - 8;
+    juce::StringArray lines { title };
+    int size = fittedSize(title, titleSize, block, true);
+    if (estimatedWidth(title, size, true) > block || size < titleSize - 3)
+    {
+        const int cut = title.substring(0, title.length() / 2 + 1).lastIndexOfChar(' ');
+        const int at = cut > 0 ? cut : title.indexOfChar(title.length() / 2, ' ');
+        if (at > 0)
+        {
+            lines = { title.substring(0, at), title.substring(at + 1) };
+            size =
+                juce::jmin(fittedSize(lines[0], titleSize, block, true), fittedSize(lines[1], titleSize, block, true));
+        }
+    }
+    int y = margin;
+    for (const auto& line : lines)
+    {
+        auto* l = root.createNewChildElement("jControlTextLabel");
+        l->setAttribute("x", margin);
+        l->setAttribute("y", y);
+        l->setAttribute("cTopLabel", line);
+        l->setAttribute("fLabelSize", size);
+        l->setAttribute("colLabel", colour(palette::text));
+        l->setAttribute("typeface", assets::typefaceBold);
+        l->setAttribute("bUseInfo1", 1);
+        y += size + 3;
+    }
+    const int below = y - margin - size - 3;   // the second line's height, if any
+    addLamp(root, "MODULE_ENABLE", margin, margin + titleSize + 14 + below);
+    addButton(root, assets::button, "MODULE_ENABLE", margin + ledSize + 8, margin + titleSize + 10 + below, true);
     placeControls(root, controls, rackColumns, margin + 120, margin);
     return text(root);
 }
 
 std::vector<std::pair<juce::String, juce::String>> guiSkins()
 {
-    const std::vector<stripButton> chains = { { "stomps_a", "Stomps A" },   { "amps_a", "Amps A" },
-                                              { "effects_a", "Effects A" }, { "stomps_b", "Stomps B" },
-                                              { "amps_b", "Amps B" },       { "effects_b", "Effects B" } };
-    auto title = chains;
-    for (const stripButton b : { stripButton { "presetmanager", "Presets" },
-                                 { "savecurrentpreset", "Save" },
-                                 { "clearcurrentpreset", "Clear" },
-                                 { "modulepicker", "Add" },
-                                 { "mixer_in", "Input" },
-                                 { "mixer_out", "Output" },
-                                 { "mixer_instrument_modeler", "Modeler" },
-                                 { "gigmode", "Gig" },
-                                 { "options", "Options" },
-                                 { "about", "About" },
-                                 { "open_user_guide", "Guide" } })
-        title.push_back(b);
     const std::vector<stripButton> bank = {
         { "import_bank", "Import" }, { "export_bank", "Export" }, { "delete", "Delete" }, { "unfold", "Open" }
     };
@@ -602,9 +866,9 @@ std::vector<std::pair<juce::String, juce::String>> guiSkins()
     const std::vector<stripButton> recording = { { "quick compute", "Use" }, { "unfold", "Details" } };
     return {
         // as wide as the editor at scale 1
-        { "titlegui.xml", buttonStrip("Tarnwick", 750, title, { "current_preset_name" }) },
+        { "titlegui.xml", titleBarSkin(false) },
         // the companion's: its page buttons and the preset field fill the top band
-        { "TQ_titlegui.xml", buttonStrip({}, 750, title, { "current_preset_name" }, 80) },
+        { "TQ_titlegui.xml", titleBarSkin(true) },
         { "mixerio_panel_input.xml", inputMixerSkin() },
         { "mixerio_panel_output.xml", outputMixerSkin() },
         { "mixerio_panel_instrument_modeler.xml", instrumentModelerSkin() },

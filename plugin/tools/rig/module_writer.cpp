@@ -235,6 +235,7 @@ std::vector<twskin::skinControl> skinControls(const moduleDefinition& m)
             const double d = text.isEmpty() || value.isString() ? 0.5 : (double) value;
             if (parameter.endsWithIgnoreCase("db"))
             {
+                s.unit = "dB";
                 s.min = juce::jmin(-30.0, d - 24.0);
                 s.max = juce::jmax(6.0, d + 6.0);
             }
