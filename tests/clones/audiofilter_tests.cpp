@@ -240,8 +240,8 @@ TEST(CloneAudioFilter, SlowSectionsEndInExactSilenceAfterAnImpulse)
         int type;
         double fc, gain;
     };
-    const slow cases[] = { { F::highpass2, 10, 0 },     { F::lowShelf2, 12, -6 },         { F::lowShelf2, 30, 6 },
-                           { F::highpass1, 5, 0 },      { F::lowShelf1, 15, -6 },         { F::lowpass2, 40, 0 } };
+    const slow cases[] = { { F::highpass2, 10, 0 }, { F::lowShelf2, 12, -6 }, { F::lowShelf2, 30, 6 },
+                           { F::highpass1, 5, 0 },  { F::lowShelf1, 15, -6 }, { F::lowpass2, 40, 0 } };
     for (const auto& c : cases)
         for (const double rate : { 48000.0, 96000.0 })
         {
