@@ -52,6 +52,44 @@ private:
     juce::CriticalSection* lock;
 };
 
+// The output fade around an operation. A thread that raises the counter from zero first
+// asks the audio thread to fade its output out and waits until it is silent, so the
+// silent blocks start without a step; the blocks after the operation fade back in. The
+// wait is bounded, and skipped when no audio thread runs elsewhere (none started, the
+// host stopped calling, or the operation runs on the audio thread itself, as offline).
+struct operationFade
+{
+    std::atomic<int> requests { 0 };                // threads waiting for the fade-out
+    std::atomic<bool> silent { false };             // the audio output ended its last block at gain 0
+    std::atomic<juce::int64> blockTicks { 0 };      // when the audio thread last entered a block
+    std::atomic<juce::int64> blockInterval { 0 };   // ticks between its last two block entries
+    std::atomic<juce::Thread::ThreadID> audioThread { nullptr };
+
+    // Audio thread, at each block entry.
+    void noteBlock() noexcept
+    {
+        const auto now = juce::Time::getHighResolutionTicks();
+        const auto last = blockTicks.exchange(now);
+        if (last != 0)
+            blockInterval.store(now - last);
+        audioThread.store(juce::Thread::getCurrentThreadId());
+    }
+
+    // How long a raise waits for the fade-out at most, in ticks; 0 when no audio thread
+    // plays blocks elsewhere.
+    juce::int64 waitLimit() const noexcept
+    {
+        const auto last = blockTicks.load();
+        if (last == 0 || audioThread.load() == juce::Thread::getCurrentThreadId())
+            return 0;
+        const auto perSecond = juce::Time::getHighResolutionTicksPerSecond();
+        const auto slack = perSecond / 10 + 4 * blockInterval.load();
+        if (juce::Time::getHighResolutionTicks() - last > slack)
+            return 0;
+        return std::min(perSecond, slack + perSecond / 100);
+    }
+};
+
 // The engine lock set. The audio thread holds the engine lock for a whole block and
 // reads the operation counter under it, so an operation that raises the counter
 // from zero (under the engine lock) takes effect between blocks. A raise while the
@@ -64,6 +102,7 @@ struct engineLockSet
     juce::CriticalSection processingLock;
     juce::CriticalSection valueLock;
     std::atomic<int> operationCounter { 0 };
+    operationFade fade;
 
     void raise() noexcept
     {
@@ -72,11 +111,36 @@ struct engineLockSet
             ++operationCounter;
             return;
         }
-        const juce::ScopedLock sl(engineLock);
-        ++operationCounter;
+        ++fade.requests;
+        raiseAfterFadeOut();
+        --fade.requests;
     }
     void lower() noexcept { ScopedOperationCount::lower(&operationCounter, &engineLock); }
     int counter() const noexcept { return operationCounter.load(); }
+
+private:
+    // Raises the counter once the audio output is silent (checked again under the engine
+    // lock: a block that began before the request may still have been fading in), or once
+    // the wait limit has passed.
+    void raiseAfterFadeOut() noexcept
+    {
+        const auto limit = fade.waitLimit();
+        const auto start = juce::Time::getHighResolutionTicks();
+        for (;;)
+        {
+            const bool waited = juce::Time::getHighResolutionTicks() - start >= limit;
+            if (waited || fade.silent.load() || operationCounter.load() > 0)
+            {
+                const juce::ScopedLock sl(engineLock);
+                if (waited || fade.silent.load() || operationCounter.load() > 0)
+                {
+                    ++operationCounter;
+                    return;
+                }
+            }
+            juce::Thread::sleep(1);
+        }
+    }
 };
 
 // One engine operation: counter raised under the engine lock, then the processing

@@ -75,8 +75,14 @@ double jcEngine::processEngineBlock(float* const* channels, int numSamples)
     const int c = host1 != nullptr ? 2 : (host0 != nullptr ? 1 : 0);
 
     const juce::ScopedLock el(locks.engineLock);
+    locks.fade.noteBlock();
     if (locks.operationCounter > 0 || numSamples <= 0)
     {
+        if (numSamples > 0)
+        {
+            operationFadeGain = resumeInputGain = 0.0f;   // the blocks after the operation fade in
+            locks.fade.silent.store(true);
+        }
         // An operation is in progress: silence plus the audition clip, without
         // waiting for the operation's locks.
         for (float* h : { host0, host1 })
@@ -99,7 +105,9 @@ double jcEngine::processEngineBlock(float* const* channels, int numSamples)
             std::copy(host0 + offset, host0 + offset + n, engineChannels.left.data);
         if (host1 != nullptr)
             std::copy(host1 + offset, host1 + offset + n, engineChannels.right.data);
+        applyResumeInputFade(engineChannels.left.data, c == 2 ? engineChannels.right.data : nullptr, n, c);
         renderBlock(n, c);
+        applyOperationFade(engineChannels.left.data, c == 2 ? engineChannels.right.data : nullptr, n, c);
         playAudition(engineChannels.left.data, c == 2 ? engineChannels.right.data : nullptr, n);
         if (host0 != nullptr)
             std::copy(engineChannels.left.data, engineChannels.left.data + n, host0 + offset);
@@ -108,6 +116,44 @@ double jcEngine::processEngineBlock(float* const* channels, int numSamples)
     }
     previousEnd = juce::Time::getHighResolutionTicks();
     return static_cast<double>(previousEnd - now) / static_cast<double>(juce::Time::getHighResolutionTicksPerSecond());
+}
+
+void jcEngine::applyOperationFade(float* L, float* R, int n, int c) noexcept
+{
+    const float target = locks.fade.requests.load() > 0 ? 0.0f : 1.0f;
+    if (operationFadeGain != target)
+    {
+        const float step = 1.0f / std::max(1.0f, operationFadeSeconds * sampleRate);
+        for (int i = 0; i < n; ++i)
+        {
+            operationFadeGain = target > operationFadeGain ? std::min(target, operationFadeGain + step)
+                                                           : std::max(target, operationFadeGain - step);
+            L[i] *= operationFadeGain;
+            if (c == 2 && R != nullptr)
+                R[i] *= operationFadeGain;
+        }
+    }
+    else if (target == 0.0f)
+    {
+        fvo::clear(L, n);
+        if (c == 2 && R != nullptr)
+            fvo::clear(R, n);
+    }
+    locks.fade.silent.store(operationFadeGain == 0.0f);
+}
+
+void jcEngine::applyResumeInputFade(float* L, float* R, int n, int c) noexcept
+{
+    if (resumeInputGain >= 1.0f)
+        return;
+    const float step = 1.0f / std::max(1.0f, operationFadeSeconds * sampleRate);
+    for (int i = 0; i < n; ++i)
+    {
+        resumeInputGain = std::min(1.0f, resumeInputGain + step);
+        L[i] *= resumeInputGain;
+        if (c == 2 && R != nullptr)
+            R[i] *= resumeInputGain;
+    }
 }
 
 void jcEngine::renderBlock(int numSamples, int numChannels)

@@ -231,6 +231,13 @@ public:
     void renderBlock(int numSamples, int numChannels);
     void processStages(int numSamples, int numChannels);
     void applyLimiter(float* left, float* right, int n, int c, float ceiling, float blockPeak) noexcept;
+    // The fade around operations (engineLocks.h): the output toward silence while a thread
+    // waits to start one, back to unity after it; after silent blocks the chains' input
+    // fades in too, so the new state hears no step (a high-gain amp answers an abrupt onset
+    // with a burst several times its steady level).
+    void applyOperationFade(float* left, float* right, int n, int c) noexcept;
+    void applyResumeInputFade(float* left, float* right, int n, int c) noexcept;
+    static constexpr float operationFadeSeconds = 0.005f;
     static float linearToDb(float x) noexcept;
 
     void setAuditionTarget(jcModule* module);
@@ -469,7 +476,8 @@ private:
     std::atomic<double> learnedDb[2] { 0.0, 0.0 };
     bool limiterEnabled = true;
     float limiterGain = 1.0f, limiterDecay = 0.0f, limitingAmount = 0.0f;
-    float limiterLevel = 1.0f;   // reciprocal of the gain, kept as such between blocks
+    float limiterLevel = 1.0f;                                // reciprocal of the gain, kept as such between blocks
+    float operationFadeGain = 1.0f, resumeInputGain = 1.0f;   // audio thread only
 
     // speaker memory
     jcModule* speakerOwner[2] { nullptr, nullptr };

@@ -12,12 +12,13 @@ namespace qevRD
 template <typename T>
 constexpr T smoothEpsilon = std::is_same_v<T, float> ? T(1.1920928955078125e-7) : T(2.220446049250313e-16);
 
-// Clears values too small to survive the addition (kept out of the recursive states).
+// Clears values far below audibility (kept out of the recursive states); others pass
+// unchanged, so a slow state decays to exactly 0 instead of holding a rounded level.
 template <typename T>
 inline T flush(T y) noexcept
 {
-    const T s = y + T(0.1);
-    return s - T(0.1);
+    constexpr T tiny = std::is_same_v<T, float> ? T(1.0e-8) : T(1.0e-17);
+    return std::abs(y) < tiny ? T(0) : y;
 }
 
 // The sections' guard: values far below audibility become 0, all others pass unchanged.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "common/circuits/dsp/denormal.h"
+#include <cmath>
 
 // The guard must survive the optimised build: tiny values come out exactly zero,
 // audible ones pass within the offset's rounding.
@@ -19,4 +20,45 @@ TEST(DenormalGuard, KeepsAudibleValues)
     volatile double d = -0.75;
     EXPECT_NEAR(denormalGuard<float>(f), 0.25f, 1e-7f);
     EXPECT_NEAR(denormalGuard<double>(d), -0.75, 1e-15);
+}
+
+// Small but audible values pass bit for bit: rounding them to a grid would add a
+// constant error that a slow recursion then holds as an offset.
+TEST(DenormalGuard, PassesSmallAudibleValuesUnchanged)
+{
+    for (const float v : { 1e-6f, -3e-7f, 2.5e-8f, 0.1234567f })
+    {
+        volatile float f = v;
+        EXPECT_EQ(denormalGuard<float>(f), v) << v;
+    }
+    for (const double v : { 1e-6, 1e-12, -3.3e-15, 0.1234567890123 })
+    {
+        volatile double d = v;
+        EXPECT_EQ(denormalGuard<double>(d), v) << v;
+    }
+}
+
+// A slow one-pole recursion (a DC blocker's or a low corner's state), guarded each step,
+// decays to exactly 0 and never through subnormal numbers.
+template <typename T>
+void expectSlowPoleReachesZero(T pole)
+{
+    T y = T(0.5);
+    long steps = 0, subnormals = 0;
+    for (; steps < 20'000'000 && y != T(0); ++steps)
+    {
+        y = denormalGuard<T>(pole * y);
+        subnormals += std::fpclassify(y) == FP_SUBNORMAL ? 1 : 0;
+    }
+    EXPECT_EQ(y, T(0)) << "pole " << pole << ": held at a level";
+    EXPECT_EQ(subnormals, 0) << "pole " << pole;
+}
+
+TEST(DenormalGuard, SlowRecursionsDecayToExactZero)
+{
+    for (const double pole : { 0.999, 0.9999, 0.99995 })
+    {
+        expectSlowPoleReachesZero<float>(static_cast<float>(pole));
+        expectSlowPoleReachesZero<double>(pole);
+    }
 }

@@ -4,6 +4,7 @@
 #include <complex>
 #include <limits>
 #include <numbers>
+#include <type_traits>
 
 namespace
 {
@@ -452,20 +453,14 @@ TEST(genfilter, ProcessingFollowsTheDesignedResponsePerChannel)
 
 TEST(genfilter, DenormalGuardFlushesDecayingTails)
 {
-    // After an impulse the tail never becomes subnormal: every output is a multiple
-    // of 2^-27, and a low corner can only hold a tiny residue in the guard's dead band.
+    // After an impulse the tail never becomes subnormal.
     genfilter<float> f;
     f.setLowPass(fs, 200.0, 0.7);
     float y = f.processSample(1.0f, 0);
-    const float step = std::ldexp(1.0f, -27);
     for (int i = 0; i < 200000; ++i)
     {
         y = f.processSample(0.0f, 0);
         ASSERT_TRUE(y == 0.0f || std::abs(y) >= std::numeric_limits<float>::min()) << i;
-        if (std::abs(y) < 0.05f)
-        {
-            ASSERT_EQ(std::fmod(y, step), 0.0f) << i;
-        }
     }
     EXPECT_LT(std::abs(y), 1e-5f);
     // Results below the float spacing near 0.1 (2^-27) round away.
@@ -474,3 +469,51 @@ TEST(genfilter, DenormalGuardFlushesDecayingTails)
     EXPECT_NE(genfilter<float>::denormalGuard(1e-6f), 0.0f);
 }
 } // namespace
+
+// A slow section fed an impulse must come back to exactly 0: a guard that rounds every
+// result to a grid holds the decaying state at a constant once each step is below it.
+namespace
+{
+template <typename T>
+void expectTailEndsInExactSilence(double rate)
+{
+    struct testCase
+    {
+        const char* name;
+        bool firstOrder;
+        void (*set)(genfilter<T>&, double);
+    };
+    const testCase cases[] = {
+        { "12 Hz low shelf (first order)", true, [](genfilter<T>& f, double r) { f.setLowShelf(r, 12.0, -6.0, 0.5); } },
+        { "5 Hz high pass (first order)", true, [](genfilter<T>& f, double r) { f.setHighPass(r, 5.0, 0.7); } },
+        { "20 Hz high pass (biquad)", false, [](genfilter<T>& f, double r) { f.setHighPass(r, 20.0, 0.7); } },
+        { "30 Hz low shelf (biquad)", false, [](genfilter<T>& f, double r) { f.setLowShelf(r, 30.0, 6.0, 0.7); } },
+    };
+    for (const auto& c : cases)
+    {
+        genfilter<T> f;
+        c.set(f, rate);
+        const int total = static_cast<int>(rate * 10.0);
+        T last = T(0);
+        int lastNonZero = -1;
+        for (int n = 0; n < total; ++n)
+        {
+            const T x = n == 0 ? T(0.5) : T(0);
+            last = c.firstOrder ? f.processFirstOrder(x, 0) : f.processSample(x, 0);
+            if (last != T(0))
+                lastNonZero = n;
+        }
+        EXPECT_EQ(last, T(0)) << c.name << " at " << rate << " Hz, float=" << std::is_same_v<T, float>;
+        EXPECT_LT(lastNonZero, total - static_cast<int>(rate)) << c.name << " at " << rate << " Hz";
+    }
+}
+}   // namespace
+
+TEST(genfilter, SlowSectionsReturnToExactZeroAfterAnImpulse)
+{
+    for (double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+    {
+        expectTailEndsInExactSilence<float>(rate);
+        expectTailEndsInExactSilence<double>(rate);
+    }
+}

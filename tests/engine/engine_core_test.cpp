@@ -2,6 +2,7 @@
 #include "engineTestSupport.h"
 #include "common/engine/notifications.h"
 #include "common/archive/attention.h"
+#include <future>
 #include <thread>
 
 TEST(EngineLifecycle, FreshEngineIsEmptyWithDefaultsAndNoOperation)
@@ -140,6 +141,119 @@ TEST(EngineLocks, OperationStartedDuringABlockWaitsForItsEnd)
     runBlock(*f.engine, l, r);
     EXPECT_EQ(m->blocks.load(), before);   // the next block is silent
     f.engine->getLocks().lower();
+}
+
+namespace
+{
+// A host's audio thread: blocks of a constant level, paced near real time, the left
+// output kept until stopped.
+struct pacedAudioThread
+{
+    pacedAudioThread(jcEngine& e, int blockSize, float level) : engine(e), block(blockSize), input(level)
+    {
+        out.reserve(48000 * 30);
+        worker = std::thread([this] { run(); });
+    }
+    ~pacedAudioThread() { stop(); }
+    void stop()
+    {
+        running = false;
+        if (worker.joinable())
+            worker.join();
+    }
+    void waitForBlocks(int more)
+    {
+        const int target = blocks.load() + more;
+        while (blocks.load() < target && running)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void run()
+    {
+        std::vector<float> l((size_t) block), r((size_t) block);
+        const auto period = std::chrono::microseconds((long) (1e6 * block / 48000.0));
+        auto due = std::chrono::steady_clock::now();
+        while (running && out.size() + (size_t) block <= out.capacity())
+        {
+            std::fill(l.begin(), l.end(), input);
+            std::fill(r.begin(), r.end(), input);
+            runBlock(engine, l, r);
+            out.insert(out.end(), l.begin(), l.end());
+            ++blocks;
+            due += period;
+            std::this_thread::sleep_until(due);
+        }
+        running = false;
+    }
+    jcEngine& engine;
+    const int block;
+    const float input;
+    std::vector<float> out;
+    std::atomic<int> blocks { 0 };
+    std::atomic<bool> running { true };
+    std::thread worker;
+};
+}   // namespace
+
+// An operation while the audio thread plays: the output glides to silence before the
+// silent blocks and back after them, no sample step larger than the fade's, whatever
+// the host's block size.
+TEST(EngineLocks, OperationFadesTheOutputOutBeforeItsSilenceAndInAfterIt)
+{
+    for (const int block : { 32, 128, 512 })
+    {
+        SCOPED_TRACE(block);
+        engineFixture f;
+        f.prepare(48000.0f);
+        constexpr float level = 0.5f;   // an empty engine passes it unchanged
+        pacedAudioThread audio(*f.engine, block, level);
+        audio.waitForBlocks(8);
+        {
+            engineOperation op(f.engine->getLocks());
+            EXPECT_TRUE(f.engine->getLocks().fade.silent.load()) << "raised before the output was silent";
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        audio.waitForBlocks(8 + 2 * (int) (jcEngine::operationFadeSeconds * 48000.0f) / block);
+        audio.stop();
+
+        const auto& y = audio.out;
+        const float fadeStep = level / (jcEngine::operationFadeSeconds * 48000.0f);
+        ASSERT_EQ(y.front(), level);
+        ASSERT_EQ(y.back(), level) << "the output did not come back";
+        const auto firstZero = std::find(y.begin(), y.end(), 0.0f) - y.begin();
+        ASSERT_LT(firstZero, (long) y.size()) << "no silent block";
+        for (size_t i = 1; i < y.size(); ++i)
+        {
+            // out: one ramp; back in: the input's and the output's ramps together, whose
+            // product rises at most twice as steeply
+            const float allowed = ((long) i <= firstZero ? 1.01f : 2.02f) * fadeStep;
+            ASSERT_LE(std::abs(y[i] - y[i - 1]), allowed)
+                << "a step at sample " << i << " (silent from " << firstZero << ")";
+        }
+    }
+}
+
+// With no audio thread playing elsewhere (it stopped, or the operation runs on it, as an
+// offline render does) an operation starts without waiting for a fade, and the blocks
+// after it play at once at unity.
+TEST(EngineLocks, OperationWithoutARunningAudioThreadDoesNotWaitForTheFade)
+{
+    engineFixture f;
+    f.prepare(48000.0f);
+    {
+        pacedAudioThread audio(*f.engine, 128, 0.5f);
+        audio.waitForBlocks(4);
+    }   // the host stopped calling
+    auto finished = std::async(std::launch::async, [&] { engineOperation op(f.engine->getLocks()); });
+    EXPECT_EQ(finished.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "waits for a fade forever";
+
+    std::vector<float> l(64, 0.5f), r(64, 0.5f);
+    runBlock(*f.engine, l, r);   // this thread is now the audio thread
+    {
+        engineOperation op(f.engine->getLocks());
+    }
+    std::fill(l.begin(), l.end(), 0.5f);
+    runBlock(*f.engine, l, r);
+    EXPECT_EQ(l.front(), 0.5f) << "a fade on the thread that ran the operation itself";
 }
 
 TEST(EngineOptions, OptionsFileSetsTheFourOptionsAndOthersAreIgnored)

@@ -1,5 +1,7 @@
 #pragma once
 #include <juce_core/juce_core.h>
+#include <cmath>
+#include <type_traits>
 
 // Second-order filter chosen by type name (Audio EQ Cookbook rows), plus a
 // first-order coefficient set for the shelf and pass types. Two channels (0, 1).
@@ -66,12 +68,12 @@ public:
             y2[c] = y1[c] = x2[c] = x1[c] = T(0);
     }
 
-    // Rounds results below the spacing of T near 0.1 to zero (keeps denormals out).
+    // Values far below audibility become exactly 0 (keeps denormals out); others pass
+    // unchanged, so a slow section's tail decays to 0 instead of holding a level.
     static T denormalGuard(T y) noexcept
     {
-        const T offset = static_cast<T>(0.1);
-        y = y + offset;
-        return y - offset;
+        constexpr T tiny = std::is_same_v<T, float> ? static_cast<T>(1.0e-8) : static_cast<T>(1.0e-17);
+        return std::abs(y) < tiny ? T(0) : y;
     }
 
     bool designed = false;

@@ -170,7 +170,9 @@ T VORK_Fulltone_OCD<T>::processChannel(T x) noexcept
     const T P = c.presence.process(v);
     const T L = c.toneLowPass.process(v);
     y = (T(1.77) * c.toneBlend * P + (T(1) - c.toneBlend) * L) * c.levelFactor * T(0.3);
-    return c.shelfGain * c.hiLoShelf.process(y) + c.plainGain * y;
+    // guarded: the equal-power mix's closed side is cos(pi/2) ~ 6e-17, not 0, and times
+    // the resting shelf's residue it gives values subnormal once handed on in float
+    return denormalGuard(c.shelfGain * c.hiLoShelf.process(y) + c.plainGain * y);
 }
 
 template <typename T>

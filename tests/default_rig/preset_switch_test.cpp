@@ -1,0 +1,213 @@
+#include "tests/default_rig/rig_fixture.h"
+#include "common/engine/jParamThread.h"
+#include "common/engine/presetcompose.h"
+#include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+// A factory preset picked while the audio thread plays a held note: the output glides
+// to silence before the load's silent blocks and back after them, without a click, and
+// the new preset resumes at its steady level.
+using namespace rigtest;
+
+namespace
+{
+constexpr int switchBlock = 128;
+constexpr double toneHz = 196.0, toneLevel = 0.25;   // a held G3 at -12 dBFS
+
+float toneAt(long n)
+{
+    return (float) (toneLevel * std::sin(2.0 * M_PI * toneHz * (double) n / rate));
+}
+
+void settleParameters(rigEngine& e)
+{
+    auto& queue = e->getParamThread();
+    for (int i = 0; i < 500 && queue.getQueueSize() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+const factoryPreset* findPreset(const std::vector<factoryPreset>& bank, const juce::String& name)
+{
+    for (const auto& p : bank)
+        if (p.name == name)
+            return &p;
+    return nullptr;
+}
+
+// The preset alone on the held note, after a second of it: its peak and its largest
+// step from one sample to the next.
+struct steadyLevel
+{
+    double peak = 0.0, step = 0.0;
+};
+
+steadyLevel steadyOf(const factoryPreset& p)
+{
+    rigEngine e(switchBlock);
+    steadyLevel s;
+    if (! restorePresetState(*e, p.data, true, "Factory.sa", p.id))
+        return s;
+    settleParameters(e);
+    std::vector<float> tone((size_t) (2.0 * rate) / switchBlock * switchBlock);
+    for (size_t n = 0; n < tone.size(); ++n)
+        tone[n] = toneAt((long) n);
+    const auto t = e.play(tone, 1.0);
+    for (size_t n = tone.size() - (size_t) rate; n < t.samples.size(); ++n)
+    {
+        s.peak = std::max(s.peak, (double) std::abs(t.samples[n]));
+        s.step = std::max(s.step, (double) std::abs(t.samples[n] - t.samples[n - 1]));
+    }
+    return s;
+}
+
+// The host's audio thread: the held note in blocks, paced near real time, the left
+// output kept (bounded) until stopped.
+struct hostAudio
+{
+    explicit hostAudio(jcEngine& e) : engine(e)
+    {
+        out.reserve((size_t) (120.0 * rate));
+        worker = std::thread([this] { run(); });
+    }
+    ~hostAudio() { stop(); }
+    void stop()
+    {
+        running = false;
+        if (worker.joinable())
+            worker.join();
+    }
+    void waitFor(double seconds)
+    {
+        const long target = played.load() + (long) (seconds * rate);
+        while (played.load() < target && running)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    void run()
+    {
+        std::vector<float> l(switchBlock), r(switchBlock);
+        float* channels[] = { l.data(), r.data() };
+        const auto period = std::chrono::microseconds((long) (1e6 * switchBlock / rate));
+        auto due = std::chrono::steady_clock::now();
+        long n = 0;
+        while (running && out.size() + switchBlock <= out.capacity())
+        {
+            for (int i = 0; i < switchBlock; ++i)
+                l[(size_t) i] = r[(size_t) i] = toneAt(n + i);
+            engine.processEngineBlock(channels, switchBlock);
+            out.insert(out.end(), l.begin(), l.end());
+            n += switchBlock;
+            played = n;
+            due += period;
+            std::this_thread::sleep_until(due);
+        }
+        running = false;
+    }
+    jcEngine& engine;
+    std::vector<float> out;
+    std::atomic<long> played { 0 };
+    std::atomic<bool> running { true };
+    std::thread worker;
+};
+
+struct switchCase
+{
+    const char *from, *to;
+};
+
+void PrintTo(const switchCase& c, std::ostream* os)
+{
+    *os << c.from << " -> " << c.to;
+}
+
+class PresetSwitch : public ::testing::TestWithParam<switchCase>
+{
+};
+}   // namespace
+
+TEST_P(PresetSwitch, FadesAroundTheLoadAndResumesAtTheSteadyLevel)
+{
+    const auto bank = factoryPresets();
+    const auto* from = findPreset(bank, GetParam().from);
+    const auto* to = findPreset(bank, GetParam().to);
+    ASSERT_NE(from, nullptr) << GetParam().from << " is not in the factory bank";
+    ASSERT_NE(to, nullptr) << GetParam().to << " is not in the factory bank";
+    const auto before = steadyOf(*from), after = steadyOf(*to);
+    ASSERT_GT(before.peak, 0.01) << GetParam().from << " is silent";
+    ASSERT_GT(after.peak, 0.01) << GetParam().to << " is silent";
+
+    rigEngine e(switchBlock);
+    ASSERT_TRUE(restorePresetState(*e, from->data, true, "Factory.sa", from->id));
+    settleParameters(e);
+    hostAudio audio(*e);
+    audio.waitFor(0.5);
+    ASSERT_TRUE(restorePresetState(*e, to->data, true, "Factory.sa", to->id));
+    settleParameters(e);
+    audio.waitFor(0.5);
+    audio.stop();
+    const auto& y = audio.out;
+
+    // A fade takes "a few" ms: at least 2 ms, so a step is at most the larger preset's
+    // own steepest plus its peak over 2 ms of samples.
+    const double fadeStep = std::max(before.peak, after.peak) / (0.002 * rate);
+    const double allowedStep = std::max(before.step, after.step) + fadeStep;
+    const long edge = (long) (0.001 * rate), settle = (long) (0.010 * rate);
+    int silences = 0;
+    // from a quarter second in: the note's own onset is no part of the switch
+    for (long n = (long) (0.25 * rate); n < (long) y.size(); ++n)
+    {
+        const double step = std::abs((double) y[(size_t) n] - y[(size_t) n - 1]);
+        ASSERT_LE(step, allowedStep) << "a click at " << (double) n / rate << " s";
+        // a silent stretch (at least one whole block of exact zeros) begins at n
+        if (y[(size_t) n] != 0.0f || y[(size_t) n - 1] == 0.0f)
+            continue;
+        long end = n;
+        while (end < (long) y.size() && y[(size_t) end] == 0.0f)
+            ++end;
+        if (end - n < switchBlock)
+            continue;
+        const auto& level = silences == 0 ? before : after;
+        ++silences;
+        // the last millisecond before it, at most a fifth of the way up a 5 ms fade
+        double last = 0.0;
+        for (long k = std::max(0L, n - edge); k < n; ++k)
+            last = std::max(last, (double) std::abs(y[(size_t) k]));
+        EXPECT_LE(last, 0.4 * level.peak) << "cut off at " << (double) n / rate << " s";
+        if (end >= (long) y.size())
+            break;
+        // the first millisecond after it, and the first 10 ms at the steady level
+        double first = 0.0, resumed = 0.0;
+        for (long k = end; k < std::min((long) y.size(), end + settle); ++k)
+        {
+            const double v = std::abs(y[(size_t) k]);
+            resumed = std::max(resumed, v);
+            if (k < end + edge)
+                first = std::max(first, v);
+        }
+        std::cout << "silent " << (double) (end - n) / rate << " s from " << (double) n / rate << " s; last ms "
+                  << last / level.peak << ", first ms " << first / after.peak << ", first 10 ms "
+                  << resumed / after.peak << " x the steady peak\n";
+        EXPECT_LE(first, 0.4 * after.peak) << "cut in at " << (double) end / rate << " s";
+        EXPECT_LE(resumed, 1.5 * after.peak)
+            << "resumed at " << resumed / after.peak << " x the steady peak, at " << (double) end / rate << " s";
+        n = end;
+    }
+    EXPECT_GE(silences, 1) << "the load ran without a silent block";
+    double tail = 0.0;
+    for (size_t k = y.size() - std::min(y.size(), (size_t) settle); k < y.size(); ++k)
+        tail = std::max(tail, (double) std::abs(y[k]));
+    EXPECT_GT(tail, 0.1 * after.peak) << "not playing at the end";
+}
+
+INSTANTIATE_TEST_SUITE_P(FactoryPresets, PresetSwitch,
+                         ::testing::Values(switchCase { "F30 Top Boost", "KR77 Lead" },
+                                           switchCase { "F30 Top Boost", "Demon" },
+                                           switchCase { "KR77 Plus Clean", "Dorid Lead" },
+                                           switchCase { "Dorid Lead", "Bass 4x10 Bass" }),
+                         [](const ::testing::TestParamInfo<switchCase>& info) {
+                             return (juce::String(info.param.from) + "_to_" + juce::String(info.param.to))
+                                 .retainCharacters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_")
+                                 .toStdString();
+                         });
