@@ -245,48 +245,6 @@ VORK_Reverb11::VORK_Reverb11()
     VORK_Reverb11Engine::update(engine, settings, 1);
 }
 
-void VORK_Reverb11::prepare(float newSampleRate)
-{
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    settings.sampleRate.set(fs);
-    // every line gets its room here, under the caller's lock, not at the control tick
-    engine.reserve(fs);
-    reset();
-    // Configured for the new rate at once, so that the samples before the first tick do
-    // not run on the old rate's delays; the tick rebuilds again from the values that are
-    // re-sent after a prepare, taking them over whole.
-    VORK_Reverb11Engine::update(engine, settings, 4);
-    settings.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
-}
-
-void VORK_Reverb11::reset()
-{
-    engine.reset();
-}
-
-void VORK_Reverb11::processMono(float& sample)
-{
-    controlStep();
-    float l = sample, r = sample;
-    engine.processFrame(l, r);
-    sample = (l + r) * 0.5f;
-}
-
-void VORK_Reverb11::processStereo(float& left, float& right)
-{
-    controlStep();
-    engine.processFrame(left, right);
-}
-
-void VORK_Reverb11::setParameter(const juce::String& name, float value)
-{
-    // a value that is not a number would stay in the tank until the next rebuild
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
 VORK_ParamTable<VORK_Reverb11> VORK_Reverb11::parameterTable()
 {
     using C = VORK_Reverb11;

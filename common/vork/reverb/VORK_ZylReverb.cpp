@@ -761,47 +761,6 @@ VORK_ZylReverb::VORK_ZylReverb()
     channel.update(settings, 1);
 }
 
-void VORK_ZylReverb::prepare(float newSampleRate)
-{
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    settings.sampleRate.set(fs);
-    // every line gets its room here, under the caller's lock, not at the control tick
-    channel.reserve(fs);
-    reset();
-    // Configured for the new rate at once, so that the samples before the first tick
-    // do not run on the old rate's delays; the tick still rebuilds from the values
-    // that are re-sent after a prepare, taking them over whole.
-    channel.update(settings, 4);
-    settings.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
-}
-
-void VORK_ZylReverb::reset()
-{
-    channel.reset();
-}
-
-void VORK_ZylReverb::processMono(float& sample)
-{
-    controlStep();
-    float l = sample, r = sample;
-    channel.processFrame(l, r);
-    sample = (l + r) * 0.5f;
-}
-
-void VORK_ZylReverb::processStereo(float& left, float& right)
-{
-    controlStep();
-    channel.processFrame(left, right);
-}
-
-void VORK_ZylReverb::setParameter(const juce::String& name, float value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
 VORK_ParamTable<VORK_ZylReverb> VORK_ZylReverb::parameterTable()
 {
     using C = VORK_ZylReverb;
