@@ -1,6 +1,7 @@
 #pragma once
 #include "common/vork/core/VORK_ControlChecks.h"
 #include "common/vork/core/VORK_DelayLine.h"
+#include "common/vork/core/VORK_DelaySyncRows.h"
 #include "common/vork/core/VORK_Filters.h"
 #include "common/vork/core/VORK_Tables.h"
 #include <algorithm>
@@ -161,23 +162,59 @@ inline void vorkStereoChannelProcess(Core& core, float& left, float& right) noex
     core.channel.process(left, right);
 }
 
-// The frame of a delay with one stereo channel `channel` on two 5 s crossfade lines:
-// Derived has `controls` (sampleRate, needsUpdate) and controlUpdate(period).
+// The start, prepare, reset and declared controls of a tempo-synced delay: Derived has `sync`,
+// `controls` (sampleRate, needsUpdate), `channel`, its parameterTable() and
+// controlUpdate(period). reserveLines(fs) gives the lines their room: channel.reserve(fs)
+// unless Derived (or a frame between) has its own.
 template <typename Derived>
-class VORK_StereoChannelDelay : public DigitalFXCore<float>
+class VORK_SyncedDelayCore : public DigitalFXCore<float>
 {
 public:
+    // the lines and the sets built from the rate are made first, off the audio thread
     void prepare(float newSampleRate) override
     {
-        vorkDelayPrepare(self(), newSampleRate, [this](float fs) { vorkReserveStereoLines(self().channel, fs); });
+        vorkDelayPrepare(self(), newSampleRate, [this](float fs) { self().reserveLines(fs); });
+    }
+
+    void setParameter(const juce::String& name, float value) override
+    {
+        if (std::isfinite(value))
+            vorkSetDeclared(self(), Derived::parameterTable(), name, value);
     }
 
     void reset() override { self().channel.reset(); }
-    void processMono(float& sample) override { vorkStereoChannelProcess(self(), sample); }
-    void processStereo(float& left, float& right) override { vorkStereoChannelProcess(self(), left, right); }
+    void reserveLines(float fs) { self().channel.reserve(fs); }
 
-private:
+protected:
     Derived& self() noexcept { return static_cast<Derived&>(*this); }
+
+    // What the constructor does: the synced time held within lowestMs .. highestMs, its
+    // index control named indexName, the declared controls ("fTempo" listed as an
+    // integer), room at 44.1 kHz and the controls built twice from a rate never applied.
+    void startSynced(float lowestMs, float highestMs, const char* indexName = "iSyncIndex_1")
+    {
+        auto& d = self();
+        initialiseBase();
+        d.sync.lowestMs = lowestMs;
+        d.sync.highestMs = highestMs;
+        d.sync.indexName = indexName;
+        declareParameters(Derived::parameterTable());
+        vorkListDefaultAsInteger(parameters, "fTempo");
+        d.reserveLines(44100.0f);
+        d.controls.sampleRate.current = 0.0f;
+        d.controlUpdate(1);
+        d.controlUpdate(1);
+    }
+};
+
+// The frame of a delay with one stereo channel `channel` on two 5 s crossfade lines.
+template <typename Derived>
+class VORK_StereoChannelDelay : public VORK_SyncedDelayCore<Derived>
+{
+public:
+    void reserveLines(float fs) { vorkReserveStereoLines(this->self().channel, fs); }
+    void processMono(float& sample) override { vorkStereoChannelProcess(this->self(), sample); }
+    void processStereo(float& left, float& right) override { vorkStereoChannelProcess(this->self(), left, right); }
 };
 
 // The frame of a delay with two mono channels `channels`, one a side: Derived has

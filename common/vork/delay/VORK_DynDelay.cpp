@@ -64,22 +64,7 @@ bool VORK_DynDelay::controlRecord::needsUpdate() noexcept
 
 VORK_DynDelay::VORK_DynDelay()
 {
-    initialiseBase();
-    sync.lowestMs = 1.0f;
-    sync.highestMs = 4000.0f;
-    sync.indexName = "iSyncIndex";
-    declareParameters(parameterTable());
-    vorkListDefaultAsInteger(parameters, "fTempo");
-    controls.sampleRate.current = 0.0f;
-    vorkReserveStereoLines(channel, 44100.0f);
-    controlUpdate(1);
-    controlUpdate(1);
-}
-
-void VORK_DynDelay::setParameter(const juce::String& name, float value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
+    startSynced(1.0f, 4000.0f, "iSyncIndex");
 }
 
 VORK_ParamTable<VORK_DynDelay> VORK_DynDelay::parameterTable()

@@ -81,21 +81,7 @@ bool VORK_ZylDelayControls::needsUpdate() noexcept
 
 VORK_ZylDelay::VORK_ZylDelay()
 {
-    initialiseBase();
-    sync.lowestMs = 1.0f;
-    sync.highestMs = 4000.0f;
-    declareParameters(parameterTable());
-    vorkListDefaultAsInteger(parameters, "fTempo");
-    controls.sampleRate.current = 0.0f;
-    vorkReserveStereoLines(channel, 44100.0f);
-    controlUpdate(1);
-    controlUpdate(1);
-}
-
-void VORK_ZylDelay::setParameter(const juce::String& name, float value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
+    startSynced(1.0f, 4000.0f);
 }
 
 VORK_ParamTable<VORK_ZylDelay> VORK_ZylDelay::parameterTable()
