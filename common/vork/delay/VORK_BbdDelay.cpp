@@ -1,6 +1,7 @@
 #include "common/vork/delay/VORK_BbdDelay.h"
 #include "common/vork/core/VORK_DelaySyncRows.h"
 #include "common/vork/core/VORK_CurveRows.h"
+#include "common/vork/drive/VORK_DriveShared.h"
 #include "common/vork/core/VORK_SectionSetup.h"
 #include "common/vork/mod/VORK_ModStartupTables.h"
 #include <algorithm>
@@ -251,10 +252,7 @@ void VORK_BBDChannel::reserve(float fs)
     line.reserve(vorkLineLength(5.0, fs));
     if (oversamplerRate != fs)
     {
-        VORK_OversamplerRates<float> rates;
-        rates.baseTarget = fs;
-        rates.oversampledTarget = oversampledRateFor(fs);
-        VORK_Oversampler<float>::prepare(oversampler, rates);
+        vorkPrepareOversampler(oversampler, fs);
         oversamplerRate = fs;
     }
 }

@@ -1,6 +1,7 @@
 #include "common/vork/delay/VORK_TapeDelay.h"
 #include "common/vork/core/VORK_DelaySyncRows.h"
 #include "common/vork/core/VORK_CurveRows.h"
+#include "common/vork/drive/VORK_DriveShared.h"
 #include "common/vork/core/VORK_SectionSetup.h"
 #include <algorithm>
 #include <array>
@@ -97,10 +98,7 @@ void VORK_TapeChannel::reserve(float fs)
     comb.reserve(240);
     if (oversamplerRate != fs)
     {
-        VORK_OversamplerRates<float> rates;
-        rates.baseTarget = fs;
-        rates.oversampledTarget = oversampledRateFor(fs);
-        VORK_Oversampler<float>::prepare(oversampler, rates);
+        vorkPrepareOversampler(oversampler, fs);
         oversamplerRate = fs;
     }
 }
