@@ -121,6 +121,16 @@ inline void vorkDualMonoProcess(Core& core, float& left, float& right) noexcept
     right = core.channels[1].process(right);
 }
 
+// One glide step of the mix knob x and its gains: dry 1 - x^2, wet 2x - x^2.
+inline void vorkStepSquareMix(const VORK_SmoothingCoefs<float>& glide, VORK_SmoothedParam<float>& mix, float& dry,
+                              float& wet) noexcept
+{
+    VORK_SmoothedParam<float>::step(glide, mix);
+    const float x = mix.current;
+    dry = 1.0f - x * x;
+    wet = 2.0f * x - x * x;
+}
+
 // The dry/wet law started again at fs, in mode 1.
 inline void vorkRestartMixLaw(VORK_MixLaw<float>& law, float fs) noexcept
 {
@@ -135,6 +145,34 @@ inline void vorkReserveStereoLines(Channel& channel, float fs)
 {
     for (auto* line : { &channel.left, &channel.right })
         line->reserve(vorkLineLength(5.0, fs));
+}
+
+// The two crossfade lines of a stereo channel made for 5 s at fs; a time change fades
+// over 0.2 s.
+template <typename Channel>
+inline void vorkConfigureStereoLines(Channel& channel, float fs)
+{
+    VORK_CrossfadeDelayConfig<float> line;
+    line.sampleRate = VORK_WatchedValue<float>(fs);
+    line.length = VORK_WatchedValue<std::uint64_t>(vorkLineLength(5.0, fs));
+    line.fadeTime = VORK_WatchedValue<float>(0.2f);
+    VORK_CrossfadeDelay<float>::configure(channel.left, line);
+    line.sampleRate.changed = line.length.changed = line.fadeTime.changed = true;
+    VORK_CrossfadeDelay<float>::configure(channel.right, line);
+}
+
+// A time of d samples split by the ratio x: above 0.5 the right side shortens to
+// (1.5 - x) d, below it the left one to (x + 0.5) d; each side in whole samples within
+// 1 .. longest.
+inline void vorkSplitStereoTime(float d, float x, float longest, std::uint64_t& left, std::uint64_t& right) noexcept
+{
+    float dL = d, dR = d;
+    if (x > 0.5f)
+        dR = (1.5f - x) * d;
+    else if (x < 0.5f)
+        dL = (x + 0.5f) * d;
+    left = static_cast<std::uint64_t>(std::min(std::max(dL, 1.0f), longest));
+    right = static_cast<std::uint64_t>(std::min(std::max(dR, 1.0f), longest));
 }
 
 // A crossfade line emptied and read steadily at delay 0.
