@@ -1,4 +1,5 @@
 #include "common/vork/reverb/VORK_Reverb11.h"
+#include "common/vork/core/VORK_ControlChecks.h"
 #include "common/vork/core/VORK_Tables.h"
 #include <algorithm>
 #include <array>
@@ -175,12 +176,7 @@ void VORK_Reverb11Engine::update(VORK_Reverb11Engine& engine, VORK_Reverb11Setti
     auto& b = s.block;
     if (s.sampleRate.changed || s.mode.changed)
     {
-        s.sampleRate.takeOver();
-        s.mode.takeOver();
-        s.decay.takeOver();
-        s.tone.takeOver();
-        s.preDelay.takeOver();
-        s.mix.takeOver();
+        vorkTakeOver(s.sampleRate, s.mode, s.decay, s.tone, s.preDelay, s.mix);
         const float fs = s.sampleRate.current;
         const float* R = reverb11ModeRecord(s.mode.current);
         float r[F::count];

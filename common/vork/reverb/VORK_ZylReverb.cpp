@@ -1,4 +1,5 @@
 #include "common/vork/reverb/VORK_ZylReverb.h"
+#include "common/vork/core/VORK_ControlChecks.h"
 #include <algorithm>
 #include <cmath>
 
@@ -350,6 +351,18 @@ void copyCoefficients(VORK_FirstOrderSection<float>& to, const VORK_FirstOrderSe
     to.b0 = from.b0;
     to.b1 = from.b1;
 }
+
+// A band's crossover moved to its control's value: the first line's section designed,
+// the other three given its coefficients.
+void moveCrossover(VORK_WatchedValue<float>& hz, VORK_FirstOrderBlock<float>& block,
+                   VORK_FirstOrderSection<float> (&sections)[4], std::uint64_t period)
+{
+    hz.takeOver();
+    block.frequency.set(hz.current);
+    VORK_FirstOrderBlock<float>::update(sections[0], block, period);
+    for (int i = 1; i < 4; ++i)
+        copyCoefficients(sections[i], sections[0]);
+}
 }   // namespace
 
 // ---------------------------------------------------------------- blocks
@@ -631,21 +644,9 @@ void VORK_ZylReverbChannel::apply(VORK_ZylReverbSettings& s, std::uint64_t perio
         updateBandGains(s);
     }
     if (s.lowCrossoverHz.changed)
-    {
-        s.lowCrossoverHz.takeOver();
-        s.lowFilter.frequency.set(s.lowCrossoverHz.current);
-        VORK_FirstOrderBlock<float>::update(tank.low[0], s.lowFilter, period);
-        for (int i = 1; i < 4; ++i)
-            copyCoefficients(tank.low[i], tank.low[0]);
-    }
+        moveCrossover(s.lowCrossoverHz, s.lowFilter, tank.low, period);
     if (s.highCrossoverHz.changed)
-    {
-        s.highCrossoverHz.takeOver();
-        s.highFilter.frequency.set(s.highCrossoverHz.current);
-        VORK_FirstOrderBlock<float>::update(tank.high[0], s.highFilter, period);
-        for (int i = 1; i < 4; ++i)
-            copyCoefficients(tank.high[i], tank.high[0]);
-    }
+        moveCrossover(s.highCrossoverHz, s.highFilter, tank.high, period);
     if (s.erTankBalance.changed)
     {
         s.erTankBalance.takeOver();
@@ -671,12 +672,7 @@ void VORK_ZylReverbChannel::update(VORK_ZylReverbSettings& s, std::uint64_t peri
 {
     if (s.sampleRate.changed || s.mode.changed)
     {
-        s.sampleRate.takeOver();
-        s.mode.takeOver();
-        s.time.takeOver();
-        s.size.takeOver();
-        s.colour.takeOver();
-        s.mix.takeOver();
+        vorkTakeOver(s.sampleRate, s.mode, s.time, s.size, s.colour, s.mix);
         const std::uint8_t m = s.mode.current;
         const auto& p = presets[m >= 1 && m <= 7 ? m : 0];
         s.erPreDelayMs.set(p.erPreDelayMs);
