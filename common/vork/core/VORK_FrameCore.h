@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/core/VORK_Core.h"
+#include "common/vork/core/VORK_Smoothing.h"
 #include <cmath>
 #include <cstdint>
 
@@ -42,6 +43,18 @@ private:
             self().update(4);
     }
 };
+
+// The first checks of a control tick that rebuilds on a new rate or mode: a raised
+// sample-rate flag counts even at an unchanged rate (every prepare rebuilds, so a
+// prepared core is the same as a new one), then the mode, compared exactly.
+inline bool vorkRateOrModeMoved(VORK_WatchedValue<float>& sampleRate, VORK_WatchedValue<std::uint8_t>& mode) noexcept
+{
+    sampleRate.changed = sampleRate.changed || std::fabs(sampleRate.target - sampleRate.current) > vorkEpsilon<float>;
+    if (sampleRate.changed)
+        return true;
+    mode.changed = mode.target != mode.current;
+    return mode.changed;
+}
 
 // A stereo-frame core whose engine (reserve(fs), reset()) gets its room at prepare,
 // under the caller's lock, not at the control tick; Derived also has `settings` with a

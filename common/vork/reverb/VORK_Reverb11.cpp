@@ -150,13 +150,7 @@ float reverb11Scale(float x) noexcept
 
 bool VORK_Reverb11Settings::needsUpdate() noexcept
 {
-    // A raised sample-rate flag counts even at an unchanged rate: every prepare rebuilds,
-    // so a prepared reverb is the same as a new one.
-    sampleRate.changed = sampleRate.changed || differs(sampleRate.target, sampleRate.current);
-    if (sampleRate.changed)
-        return true;
-    mode.changed = mode.target != mode.current;
-    if (mode.changed)
+    if (vorkRateOrModeMoved(sampleRate, mode))
         return true;
     for (auto* v : { &decay, &tone })
     {

@@ -427,13 +427,7 @@ void VORK_ZylReverbSettings::setDefaults()
 
 bool VORK_ZylReverbSettings::needsUpdate()
 {
-    // A raised sample-rate flag counts even at an unchanged rate: every prepare
-    // rebuilds, so a prepared reverb is the same as a new one.
-    sampleRate.changed = sampleRate.changed || differs(sampleRate.target, sampleRate.current);
-    if (sampleRate.changed)
-        return true;
-    mode.changed = mode.target != mode.current;
-    if (mode.changed)
+    if (vorkRateOrModeMoved(sampleRate, mode))
         return true;
     time.changed = differs(time.target, time.current);
     if (time.changed)
