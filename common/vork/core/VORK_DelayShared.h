@@ -1,6 +1,7 @@
 #pragma once
 #include "common/vork/core/VORK_ControlChecks.h"
 #include "common/vork/core/VORK_DelayLine.h"
+#include "common/vork/core/VORK_DelaySyncRows.h"
 #include "common/vork/core/VORK_Filters.h"
 #include "common/vork/core/VORK_Tables.h"
 #include <algorithm>
@@ -120,6 +121,16 @@ inline void vorkDualMonoProcess(Core& core, float& left, float& right) noexcept
     right = core.channels[1].process(right);
 }
 
+// One glide step of the mix knob x and its gains: dry 1 - x^2, wet 2x - x^2.
+inline void vorkStepSquareMix(const VORK_SmoothingCoefs<float>& glide, VORK_SmoothedParam<float>& mix, float& dry,
+                              float& wet) noexcept
+{
+    VORK_SmoothedParam<float>::step(glide, mix);
+    const float x = mix.current;
+    dry = 1.0f - x * x;
+    wet = 2.0f * x - x * x;
+}
+
 // The dry/wet law started again at fs, in mode 1.
 inline void vorkRestartMixLaw(VORK_MixLaw<float>& law, float fs) noexcept
 {
@@ -134,6 +145,34 @@ inline void vorkReserveStereoLines(Channel& channel, float fs)
 {
     for (auto* line : { &channel.left, &channel.right })
         line->reserve(vorkLineLength(5.0, fs));
+}
+
+// The two crossfade lines of a stereo channel made for 5 s at fs; a time change fades
+// over 0.2 s.
+template <typename Channel>
+inline void vorkConfigureStereoLines(Channel& channel, float fs)
+{
+    VORK_CrossfadeDelayConfig<float> line;
+    line.sampleRate = VORK_WatchedValue<float>(fs);
+    line.length = VORK_WatchedValue<std::uint64_t>(vorkLineLength(5.0, fs));
+    line.fadeTime = VORK_WatchedValue<float>(0.2f);
+    VORK_CrossfadeDelay<float>::configure(channel.left, line);
+    line.sampleRate.changed = line.length.changed = line.fadeTime.changed = true;
+    VORK_CrossfadeDelay<float>::configure(channel.right, line);
+}
+
+// A time of d samples split by the ratio x: above 0.5 the right side shortens to
+// (1.5 - x) d, below it the left one to (x + 0.5) d; each side in whole samples within
+// 1 .. longest.
+inline void vorkSplitStereoTime(float d, float x, float longest, std::uint64_t& left, std::uint64_t& right) noexcept
+{
+    float dL = d, dR = d;
+    if (x > 0.5f)
+        dR = (1.5f - x) * d;
+    else if (x < 0.5f)
+        dL = (x + 0.5f) * d;
+    left = static_cast<std::uint64_t>(std::min(std::max(dL, 1.0f), longest));
+    right = static_cast<std::uint64_t>(std::min(std::max(dR, 1.0f), longest));
 }
 
 // A crossfade line emptied and read steadily at delay 0.
@@ -161,23 +200,59 @@ inline void vorkStereoChannelProcess(Core& core, float& left, float& right) noex
     core.channel.process(left, right);
 }
 
-// The frame of a delay with one stereo channel `channel` on two 5 s crossfade lines:
-// Derived has `controls` (sampleRate, needsUpdate) and controlUpdate(period).
+// The start, prepare, reset and declared controls of a tempo-synced delay: Derived has `sync`,
+// `controls` (sampleRate, needsUpdate), `channel`, its parameterTable() and
+// controlUpdate(period). reserveLines(fs) gives the lines their room: channel.reserve(fs)
+// unless Derived (or a frame between) has its own.
 template <typename Derived>
-class VORK_StereoChannelDelay : public DigitalFXCore<float>
+class VORK_SyncedDelayCore : public DigitalFXCore<float>
 {
 public:
+    // the lines and the sets built from the rate are made first, off the audio thread
     void prepare(float newSampleRate) override
     {
-        vorkDelayPrepare(self(), newSampleRate, [this](float fs) { vorkReserveStereoLines(self().channel, fs); });
+        vorkDelayPrepare(self(), newSampleRate, [this](float fs) { self().reserveLines(fs); });
+    }
+
+    void setParameter(const juce::String& name, float value) override
+    {
+        if (std::isfinite(value))
+            vorkSetDeclared(self(), Derived::parameterTable(), name, value);
     }
 
     void reset() override { self().channel.reset(); }
-    void processMono(float& sample) override { vorkStereoChannelProcess(self(), sample); }
-    void processStereo(float& left, float& right) override { vorkStereoChannelProcess(self(), left, right); }
+    void reserveLines(float fs) { self().channel.reserve(fs); }
 
-private:
+protected:
     Derived& self() noexcept { return static_cast<Derived&>(*this); }
+
+    // What the constructor does: the synced time held within lowestMs .. highestMs, its
+    // index control named indexName, the declared controls ("fTempo" listed as an
+    // integer), room at 44.1 kHz and the controls built twice from a rate never applied.
+    void startSynced(float lowestMs, float highestMs, const char* indexName = "iSyncIndex_1")
+    {
+        auto& d = self();
+        initialiseBase();
+        d.sync.lowestMs = lowestMs;
+        d.sync.highestMs = highestMs;
+        d.sync.indexName = indexName;
+        declareParameters(Derived::parameterTable());
+        vorkListDefaultAsInteger(parameters, "fTempo");
+        d.reserveLines(44100.0f);
+        d.controls.sampleRate.current = 0.0f;
+        d.controlUpdate(1);
+        d.controlUpdate(1);
+    }
+};
+
+// The frame of a delay with one stereo channel `channel` on two 5 s crossfade lines.
+template <typename Derived>
+class VORK_StereoChannelDelay : public VORK_SyncedDelayCore<Derived>
+{
+public:
+    void reserveLines(float fs) { vorkReserveStereoLines(this->self().channel, fs); }
+    void processMono(float& sample) override { vorkStereoChannelProcess(this->self(), sample); }
+    void processStereo(float& left, float& right) override { vorkStereoChannelProcess(this->self(), left, right); }
 };
 
 // The frame of a delay with two mono channels `channels`, one a side: Derived has

@@ -1,6 +1,7 @@
 #include "common/vork/delay/VORK_BbdDelay.h"
 #include "common/vork/core/VORK_DelaySyncRows.h"
 #include "common/vork/core/VORK_CurveRows.h"
+#include "common/vork/drive/VORK_DriveShared.h"
 #include "common/vork/core/VORK_SectionSetup.h"
 #include "common/vork/mod/VORK_ModStartupTables.h"
 #include <algorithm>
@@ -251,10 +252,7 @@ void VORK_BBDChannel::reserve(float fs)
     line.reserve(vorkLineLength(5.0, fs));
     if (oversamplerRate != fs)
     {
-        VORK_OversamplerRates<float> rates;
-        rates.baseTarget = fs;
-        rates.oversampledTarget = oversampledRateFor(fs);
-        VORK_Oversampler<float>::prepare(oversampler, rates);
+        vorkPrepareOversampler(oversampler, fs);
         oversamplerRate = fs;
     }
 }
@@ -351,13 +349,7 @@ bool VORK_BBDControls::needsUpdate() noexcept
 
 VORK_BBDDelay::VORK_BBDDelay()
 {
-    initialiseBase();
     sync.manualMs = 335.0f;
-    sync.lowestMs = 32.0f;
-    sync.highestMs = 1520.0f;
-    sync.indexName = "iSyncIndex";
-    declareParameters(parameterTable());
-    vorkListDefaultAsInteger(parameters, "fTempo");
     auto& c = controls;
     c.delayMs.set(335.0f);
     c.feedback.set(0.4f);
@@ -367,21 +359,7 @@ VORK_BBDDelay::VORK_BBDDelay()
     c.depth.set(0.0f);
     c.hiss.set(false);
     channel.noise.seed(std::random_device {}());
-    channel.reserve(44100.0f);
-    c.sampleRate.current = 0.0f;
-    controlUpdate(1);
-    controlUpdate(1);
-}
-
-void VORK_BBDDelay::prepare(float newSampleRate)
-{
-    // the five-second line and the input stage's sets are made first
-    vorkDelayPrepare(*this, newSampleRate, [this](float fs) { channel.reserve(fs); });
-}
-
-void VORK_BBDDelay::reset()
-{
-    channel.reset();
+    startSynced(32.0f, 1520.0f, "iSyncIndex");
 }
 
 void VORK_BBDDelay::processMono(float& sample)
@@ -396,12 +374,6 @@ void VORK_BBDDelay::processStereo(float& left, float& right)
 {
     vorkDelayControlStep(*this);
     channel.process(left, right, left, right);
-}
-
-void VORK_BBDDelay::setParameter(const juce::String& name, float value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
 VORK_ParamTable<VORK_BBDDelay> VORK_BBDDelay::parameterTable()

@@ -77,16 +77,13 @@ struct VORK_BBDControls
     bool needsUpdate() noexcept;
 };
 
-class VORK_BBDDelay : public DigitalFXCore<float>
+class VORK_BBDDelay : public VORK_SyncedDelayCore<VORK_BBDDelay>
 {
 public:
     VORK_BBDDelay();
 
-    void prepare(float newSampleRate) override;
-    void reset() override;
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
     static VORK_ParamTable<VORK_BBDDelay> parameterTable();
 
     VORK_DelaySync sync;   // "iSyncIndex", held within 32 .. 1520 ms

@@ -64,22 +64,7 @@ bool VORK_DynDelay::controlRecord::needsUpdate() noexcept
 
 VORK_DynDelay::VORK_DynDelay()
 {
-    initialiseBase();
-    sync.lowestMs = 1.0f;
-    sync.highestMs = 4000.0f;
-    sync.indexName = "iSyncIndex";
-    declareParameters(parameterTable());
-    vorkListDefaultAsInteger(parameters, "fTempo");
-    controls.sampleRate.current = 0.0f;
-    vorkReserveStereoLines(channel, 44100.0f);
-    controlUpdate(1);
-    controlUpdate(1);
-}
-
-void VORK_DynDelay::setParameter(const juce::String& name, float value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
+    startSynced(1.0f, 4000.0f, "iSyncIndex");
 }
 
 VORK_ParamTable<VORK_DynDelay> VORK_DynDelay::parameterTable()
@@ -138,13 +123,7 @@ void VORK_DynDelay::controlUpdate(std::uint64_t period)
             s->s = 0.0f;
         vorkSetOnePolePair(c.lowCut, 20.0f, m.lowCutLeft, m.lowCutRight);
         vorkSetOnePolePair(c.highCut, 20000.0f, m.highCutLeft, m.highCutRight);
-        VORK_CrossfadeDelayConfig<float> line;
-        line.sampleRate = VORK_WatchedValue<float>(fs);
-        line.length = VORK_WatchedValue<std::uint64_t>(vorkLineLength(5.0, fs));
-        line.fadeTime = VORK_WatchedValue<float>(0.2f);
-        VORK_CrossfadeDelay<float>::configure(m.left, line);
-        line.sampleRate.changed = line.length.changed = line.fadeTime.changed = true;
-        VORK_CrossfadeDelay<float>::configure(m.right, line);
+        vorkConfigureStereoLines(m, fs);
         rebuilt = true;
         c.glide.period = 0;
     }
@@ -206,12 +185,7 @@ void VORK_DynDelay::controlUpdate(std::uint64_t period)
         m.k = 1.0f - std::exp(-std::exp(5.0f - 4.0f * c.envRate.current) / fs);
     }
     if (c.mix.changed)
-    {
-        VORK_SmoothedParam<float>::step(c.glide, c.mix);
-        const float x = c.mix.current;
-        m.dry = 1.0f - x * x;
-        m.wet = 2.0f * x - x * x;
-    }
+        vorkStepSquareMix(c.glide, c.mix, m.dry, m.wet);
     if (timesChanged)
     {
         // a hand-set time outside the lines is held inside them
@@ -219,14 +193,7 @@ void VORK_DynDelay::controlUpdate(std::uint64_t period)
         const float D = ms * 0.001f * fs;
         const float r = c.ratio.current;
         const float x = r < 0.495f ? r * 1.010101f : (r < 0.505f ? 0.5f : 1.0f - (1.0f - r) * 1.010101f);
-        float dL = D, dR = D;
-        if (x > 0.5f)
-            dR = (1.5f - x) * D;
-        else if (x < 0.5f)
-            dL = (x + 0.5f) * D;
-        const auto longest = static_cast<float>(m.left.length() - 1);
-        m.delayLeft = static_cast<std::uint64_t>(std::min(std::max(dL, 1.0f), longest));
-        m.delayRight = static_cast<std::uint64_t>(std::min(std::max(dR, 1.0f), longest));
+        vorkSplitStereoTime(D, x, static_cast<float>(m.left.length() - 1), m.delayLeft, m.delayRight);
     }
     if (gainsChanged)
     {

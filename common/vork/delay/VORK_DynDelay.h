@@ -33,7 +33,6 @@ class VORK_DynDelay : public VORK_StereoChannelDelay<VORK_DynDelay>
 public:
     VORK_DynDelay();
 
-    void setParameter(const juce::String& name, float value) override;
     static VORK_ParamTable<VORK_DynDelay> parameterTable();
 
     VORK_DelaySync sync;   // "iSyncIndex", held within 1 .. 4000 ms

@@ -225,26 +225,6 @@ void VORK_ResoDelay::reset()
     engine.clearSignal();
 }
 
-void VORK_ResoDelay::processMono(float& sample)
-{
-    controlStep();
-    float l = sample, r = sample;
-    engine.processFrame(l, r);
-    sample = (l + r) * 0.5f;
-}
-
-void VORK_ResoDelay::processStereo(float& left, float& right)
-{
-    controlStep();
-    engine.processFrame(left, right);
-}
-
-void VORK_ResoDelay::setParameter(const juce::String& name, float value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
 VORK_ParamTable<VORK_ResoDelay> VORK_ResoDelay::parameterTable()
 {
     using C = VORK_ResoDelay;

@@ -3,6 +3,7 @@
 #include "common/vork/core/VORK_LoadedStart.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_Filters.h"
+#include "common/vork/core/VORK_FrameCore.h"
 #include "common/vork/core/VORK_Smoothing.h"
 #include "common/vork/core/VORK_Tables.h"
 #include <array>
@@ -60,16 +61,13 @@ struct VORK_ResoEngine
     void clearSignal() noexcept;
 };
 
-class VORK_ResoDelay : public DigitalFXCore<float>
+class VORK_ResoDelay : public VORK_StereoFrameCore<VORK_ResoDelay>
 {
 public:
     VORK_ResoDelay();
 
     void prepare(float newSampleRate) override;
     void reset() override;
-    void processMono(float& sample) override;
-    void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
     static VORK_ParamTable<VORK_ResoDelay> parameterTable();
 
     struct VORK_ResoControls
@@ -92,6 +90,7 @@ public:
 
     VORK_ResoEngine engine;
 
+    VORK_ResoEngine& frameEngine() noexcept { return engine; }
     bool needsUpdate() noexcept;
     void update(std::uint64_t period);
 
@@ -101,11 +100,6 @@ public:
 private:
     void retune();
     bool fadeItem(VORK_WatchedValue<std::uint8_t>* byteItem, VORK_WatchedValue<float>* floatItem);
-    void controlStep() noexcept
-    {
-        if (controlTick() && needsUpdate())
-            update(4);
-    }
 };
 
 template <typename T>

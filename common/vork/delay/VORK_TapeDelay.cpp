@@ -1,6 +1,7 @@
 #include "common/vork/delay/VORK_TapeDelay.h"
 #include "common/vork/core/VORK_DelaySyncRows.h"
 #include "common/vork/core/VORK_CurveRows.h"
+#include "common/vork/drive/VORK_DriveShared.h"
 #include "common/vork/core/VORK_SectionSetup.h"
 #include <algorithm>
 #include <array>
@@ -97,10 +98,7 @@ void VORK_TapeChannel::reserve(float fs)
     comb.reserve(240);
     if (oversamplerRate != fs)
     {
-        VORK_OversamplerRates<float> rates;
-        rates.baseTarget = fs;
-        rates.oversampledTarget = oversampledRateFor(fs);
-        VORK_Oversampler<float>::prepare(oversampler, rates);
+        vorkPrepareOversampler(oversampler, fs);
         oversamplerRate = fs;
     }
 }
@@ -184,26 +182,8 @@ bool VORK_TapeControls::needsUpdate() noexcept
 
 VORK_TapeDelay::VORK_TapeDelay()
 {
-    initialiseBase();
-    declareParameters(parameterTable());
-    vorkListDefaultAsInteger(parameters, "fTempo");
     channel.noise.seed(std::random_device {}());
-    channel.reserve(44100.0f);
-    controls.sampleRate = VORK_WatchedValue<float>(44100.0f);
-    controls.sampleRate.current = 0.0f;
-    controlUpdate(1);
-    controlUpdate(1);
-}
-
-void VORK_TapeDelay::prepare(float newSampleRate)
-{
-    // the lines and the saturation's sets are made first
-    vorkDelayPrepare(*this, newSampleRate, [this](float fs) { channel.reserve(fs); });
-}
-
-void VORK_TapeDelay::reset()
-{
-    channel.reset();
+    startSynced(20.0f, 2400.0f);
 }
 
 void VORK_TapeDelay::processMono(float& sample)
@@ -222,12 +202,6 @@ void VORK_TapeDelay::processStereo(float& left, float& right)
     channel.process(left, right);
     left = static_cast<float>(static_cast<double>(left) * 1.41254);
     right = static_cast<float>(static_cast<double>(right) * 1.41254);
-}
-
-void VORK_TapeDelay::setParameter(const juce::String& name, float value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
 VORK_ParamTable<VORK_TapeDelay> VORK_TapeDelay::parameterTable()

@@ -80,16 +80,13 @@ struct VORK_TapeControls
     bool needsUpdate() noexcept;
 };
 
-class VORK_TapeDelay : public DigitalFXCore<float>
+class VORK_TapeDelay : public VORK_SyncedDelayCore<VORK_TapeDelay>
 {
 public:
     VORK_TapeDelay();
 
-    void prepare(float newSampleRate) override;
-    void reset() override;
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
     static VORK_ParamTable<VORK_TapeDelay> parameterTable();
 
     VORK_DelaySync sync;   // held within 20 .. 2400 ms

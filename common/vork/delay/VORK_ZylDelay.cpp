@@ -81,21 +81,7 @@ bool VORK_ZylDelayControls::needsUpdate() noexcept
 
 VORK_ZylDelay::VORK_ZylDelay()
 {
-    initialiseBase();
-    sync.lowestMs = 1.0f;
-    sync.highestMs = 4000.0f;
-    declareParameters(parameterTable());
-    vorkListDefaultAsInteger(parameters, "fTempo");
-    controls.sampleRate.current = 0.0f;
-    vorkReserveStereoLines(channel, 44100.0f);
-    controlUpdate(1);
-    controlUpdate(1);
-}
-
-void VORK_ZylDelay::setParameter(const juce::String& name, float value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
+    startSynced(1.0f, 4000.0f);
 }
 
 VORK_ParamTable<VORK_ZylDelay> VORK_ZylDelay::parameterTable()
@@ -159,13 +145,7 @@ void VORK_ZylDelay::prepareForRate(float fs)
     resetPair(c.feedbackLowPass, fs, 20000.0f, m.feedbackLowLeft, m.feedbackLowRight);
     m.inputLowLeft = m.inputLowRight = m.feedbackLowLeft;
 
-    VORK_CrossfadeDelayConfig<float> line;
-    line.sampleRate = VORK_WatchedValue<float>(fs);
-    line.length = VORK_WatchedValue<std::uint64_t>(vorkLineLength(5.0, fs));
-    line.fadeTime = VORK_WatchedValue<float>(0.2f);
-    VORK_CrossfadeDelay<float>::configure(m.left, line);
-    line.sampleRate.changed = line.length.changed = line.fadeTime.changed = true;
-    VORK_CrossfadeDelay<float>::configure(m.right, line);
+    vorkConfigureStereoLines(m, fs);
 
     c.feedbackPeak = VORK_FilterBlock<float>(fs, 4, c.resonanceHz.current, c.resonance.current, 0.8f, 1.0f);
     m.feedbackPeakLeft.w1 = m.feedbackPeakLeft.w2 = 0.0f;
@@ -263,12 +243,7 @@ void VORK_ZylDelay::controlUpdate(std::uint64_t period)
         peakUpdate();
     }
     if (c.mix.changed)
-    {
-        VORK_SmoothedParam<float>::step(c.glide, c.mix);
-        const float x = c.mix.current;
-        m.dry = 1.0f - x * x;
-        m.wet = 2.0f * x - x * x;
-    }
+        vorkStepSquareMix(c.glide, c.mix, m.dry, m.wet);
     if (delaysDue)
     {
         // a hand-set time outside the lines is held inside them; 0 ms reads one sample back
@@ -286,15 +261,7 @@ void VORK_ZylDelay::controlUpdate(std::uint64_t period)
         }
         else
             q = 1.0f - (1.0f - r) * 1.0101009607f;
-        float dL = o, dR = o;
-        if (q > 0.5f)
-            dR = (1.5f - q) * o;
-        else if (q < 0.5f)
-            dL = (q + 0.5f) * o;
-        const auto longest = static_cast<float>(m.left.length() - 1);
-        auto whole = [longest](float d) { return static_cast<std::uint64_t>(std::min(std::max(d, 1.0f), longest)); };
-        m.delayLeft = whole(dL);
-        m.delayRight = whole(dR);
+        vorkSplitStereoTime(o, q, static_cast<float>(m.left.length() - 1), m.delayLeft, m.delayRight);
         gainsDue = true;
     }
     if (gainsDue)

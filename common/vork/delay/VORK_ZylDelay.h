@@ -73,7 +73,7 @@ class VORK_ZylDelay : public VORK_StereoChannelDelay<VORK_ZylDelay>
 public:
     VORK_ZylDelay();
 
-    void setParameter(const juce::String& name, float value) override;
+    static VORK_ParamTable<VORK_ZylDelay> parameterTable();
 
     VORK_DelaySync sync;   // held within 1 .. 4000 ms
     VORK_ZylDelayControls controls;
@@ -85,7 +85,6 @@ public:
     void controlUpdate(std::uint64_t period);
 
 private:
-    static VORK_ParamTable<VORK_ZylDelay> parameterTable();
     void takeOverControls() noexcept;
     void prepareForRate(float fs);
 

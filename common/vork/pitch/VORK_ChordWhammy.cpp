@@ -547,25 +547,15 @@ T ChordWhammyChannel<T>::processSample(T m) noexcept
 template <typename T>
 VORK_ChordWhammy<T>::VORK_ChordWhammy()
 {
-    this->initialiseBase();
-    this->declareParameters(parameterTable());
-    sync.indexName = "iSyncIndex";
-    sync.manualMs = 0.0f;
-    sync.lowestMs = 0.0f;
-    sync.highestMs = 2000.0f;
     for (auto& c : channels)
-    {
         c.initEmpty();
-        controls.sampleRate.changed = true;
-        c.updateControls(controls, 1);
-        c.updateControls(controls, 1);
-    }
+    this->startEngines(0.0f, 0.0f, 2000.0f);
 }
 
 template <typename T>
 void VORK_ChordWhammy<T>::prepare(T newSampleRate)
 {
-    const T fs = newSampleRate > T(0) && std::isfinite(newSampleRate) ? newSampleRate : this->sampleRate;
+    const T fs = this->usableRate(newSampleRate);
     VORK_SmoothingCoefs<T>::compute(pitchCoefs, fs, 4, T(0.125));
     // A prepared core plays as a new one: the pedal glide ends on its target, the high
     // cut too, the feedback starts again from 1 as after construction, and both
@@ -576,13 +566,8 @@ void VORK_ChordWhammy<T>::prepare(T newSampleRate)
     controls.feedback.current = T(1);
     controls.feedback.stepsLeft = 0;
     controls.coefs.period = 0;
-    controls.sampleRate.set(fs);
     reset();
-    channels[0].updateControls(controls, 4);
-    copyToRight();
-    reset();
-    this->sampleRate = fs;
-    this->controlCounter = 4;
+    this->rebuildAt(fs);
 }
 
 template <typename T>
@@ -610,17 +595,6 @@ bool VORK_ChordWhammy<T>::controlTick()
 }
 
 template <typename T>
-bool VORK_ChordWhammy<T>::controlStep()
-{
-    if (controlTick() && controls.anyChanged())
-    {
-        channels[0].updateControls(controls, 4);
-        return true;
-    }
-    return false;
-}
-
-template <typename T>
 void VORK_ChordWhammy<T>::copyToRight()
 {
     auto& l = channels[0];
@@ -634,30 +608,6 @@ void VORK_ChordWhammy<T>::copyToRight()
     r.mixValue = l.mixValue;
 }
 
-template <typename T>
-void VORK_ChordWhammy<T>::processMono(T& sample)
-{
-    controlStep();
-    sample = channels[0].processFrame(sample, sample);
-}
-
-template <typename T>
-void VORK_ChordWhammy<T>::processStereo(T& left, T& right)
-{
-    if (controlStep())
-        copyToRight();
-    left = channels[0].processFrame(left, left);
-    right = channels[1].processFrame(right, right);
-}
-
-template <typename T>
-void VORK_ChordWhammy<T>::setParameter(const juce::String& name, T x)
-{
-    if (std::isfinite(x) && ! sync.take(name, static_cast<float>(x), controls.delayMs))
-        vorkSetDeclared(*this, parameterTable(), name, x);
-}
-
-// The time and its sync rows are taken by the sync ahead of the table.
 template <typename T>
 VORK_ParamTable<VORK_ChordWhammy<T>> VORK_ChordWhammy<T>::parameterTable()
 {

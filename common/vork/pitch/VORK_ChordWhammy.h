@@ -5,6 +5,7 @@
 #include "common/vork/core/VORK_Filters.h"
 #include "common/vork/core/VORK_Smoothing.h"
 #include "common/vork/pitch/VORK_PitchSections.h"
+#include "common/vork/pitch/VORK_TwoEngine.h"
 #include <cstdint>
 
 // The chord whammy: the dry note plus a copy shifted by the pedal (from none at and below
@@ -107,16 +108,13 @@ private:
 };
 
 template <typename T>
-class VORK_ChordWhammy final : public DigitalFXCore<T>
+class VORK_ChordWhammy final : public VORK_TwoEngineCore<T, VORK_ChordWhammy<T>>
 {
 public:
     VORK_ChordWhammy();
 
     void prepare(T newSampleRate) override;
     void reset() override;
-    void processMono(T& sample) override;
-    void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
     static VORK_ParamTable<VORK_ChordWhammy> parameterTable();
     bool controlTick() override;
 
@@ -127,7 +125,11 @@ public:
     VORK_SmoothedParam<T> pitchGlide { T(1) };
 
 private:
-    bool controlStep();
+    friend class VORK_TwoEngineCore<T, VORK_ChordWhammy<T>>;
+    ChordWhammyChannel<T> (&sides() noexcept)[2] { return channels; }
+    bool moved() noexcept { return controls.anyChanged(); }
+    void rebuild(ChordWhammyChannel<T>& c, std::uint64_t period) { c.updateControls(controls, period); }
+    T runSide(ChordWhammyChannel<T>& c, T x) noexcept { return c.processFrame(x, x); }
     void copyToRight();
 };
 

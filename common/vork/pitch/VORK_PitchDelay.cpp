@@ -560,8 +560,6 @@ bool VORK_PitchDelayControls<T>::pendingChange() noexcept
 template <typename T>
 VORK_PitchDelay<T>::VORK_PitchDelay()
 {
-    this->initialiseBase();
-    this->declareParameters(parameterTable());
     controls.sampleRate.set(T(44100));
     controls.pitch.set(T(0));
     controls.mix.set(T(0.43));
@@ -572,32 +570,18 @@ VORK_PitchDelay<T>::VORK_PitchDelay()
     controls.level.set(T(0.909));
     controls.width.set(T(1));
     controls.mode.set(0);
-    sync.indexName = "iSyncIndex";
-    sync.manualMs = 300.0f;
-    sync.lowestMs = 1.0f;
-    sync.highestMs = 2000.0f;
-    for (auto& e : engines)
-    {
-        controls.sampleRate.changed = true;
-        e.update(controls, 1);
-        e.update(controls, 1);
-    }
+    this->startEngines(300.0f, 1.0f, 2000.0f);
 }
 
 template <typename T>
 void VORK_PitchDelay<T>::prepare(T newSampleRate)
 {
-    const T fs = newSampleRate > T(0) && std::isfinite(newSampleRate) ? newSampleRate : this->sampleRate;
+    const T fs = this->usableRate(newSampleRate);
     // A prepared pitch delay plays as a new one: the glides end on their targets and
     // both engines are rebuilt here, where allocating is allowed.
     for (auto* p : { &controls.feedback, &controls.loCut, &controls.hiCut, &controls.level, &controls.width })
         p->takeOver();
-    controls.sampleRate.set(fs);
-    engines[0].update(controls, 4);
-    copyToRight();
-    reset();
-    this->sampleRate = fs;
-    this->controlCounter = 4;
+    this->rebuildAt(fs);
 }
 
 template <typename T>
@@ -615,45 +599,6 @@ void VORK_PitchDelay<T>::copyToRight()
     engines[1].wetGain = engines[0].wetGain;
 }
 
-template <typename T>
-bool VORK_PitchDelay<T>::controlStep()
-{
-    if (this->controlTick() && controls.pendingChange())
-    {
-        engines[0].update(controls, 4);
-        return true;
-    }
-    return false;
-}
-
-template <typename T>
-void VORK_PitchDelay<T>::processMono(T& sample)
-{
-    controlStep();
-    auto& e = engines[0];
-    e.processSample(sample, sample);
-    sample = e.outL * e.wetGain + sample * e.dryGain;
-}
-
-template <typename T>
-void VORK_PitchDelay<T>::processStereo(T& left, T& right)
-{
-    if (controlStep())
-        copyToRight();
-    engines[0].processSample(left, left);
-    engines[1].processSample(right, right);
-    left = engines[0].outL * engines[0].wetGain + left * engines[0].dryGain;
-    right = engines[1].outL * engines[1].wetGain + right * engines[1].dryGain;
-}
-
-template <typename T>
-void VORK_PitchDelay<T>::setParameter(const juce::String& name, T x)
-{
-    if (std::isfinite(x) && ! sync.take(name, static_cast<float>(x), controls.delayMs))
-        vorkSetDeclared(*this, parameterTable(), name, x);
-}
-
-// The time and its sync rows are taken by the sync ahead of the table.
 template <typename T>
 VORK_ParamTable<VORK_PitchDelay<T>> VORK_PitchDelay<T>::parameterTable()
 {

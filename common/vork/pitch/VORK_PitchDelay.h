@@ -5,6 +5,7 @@
 #include "common/vork/core/VORK_Filters.h"
 #include "common/vork/core/VORK_Smoothing.h"
 #include "common/vork/pitch/VORK_PitchSections.h"
+#include "common/vork/pitch/VORK_TwoEngine.h"
 #include <cstdint>
 
 // The pitch delay: a feedback delay whose repeats are shifted again on every pass, by an
@@ -110,16 +111,13 @@ struct VORK_PitchDelayControls
 };
 
 template <typename T>
-class VORK_PitchDelay final : public DigitalFXCore<T>
+class VORK_PitchDelay final : public VORK_TwoEngineCore<T, VORK_PitchDelay<T>>
 {
 public:
     VORK_PitchDelay();
 
     void prepare(T newSampleRate) override;
     void reset() override;
-    void processMono(T& sample) override;
-    void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
     static VORK_ParamTable<VORK_PitchDelay> parameterTable();
 
     VORK_PitchDelayEngine<T> engines[2];
@@ -127,7 +125,16 @@ public:
     VORK_DelaySync sync;   // fDelay, iSync, iSyncIndex and fTempo into the delay time
 
 private:
-    bool controlStep();
+    friend class VORK_TwoEngineCore<T, VORK_PitchDelay<T>>;
+    VORK_PitchDelayEngine<T> (&sides() noexcept)[2] { return engines; }
+    bool moved() noexcept { return controls.pendingChange(); }
+    void rebuild(VORK_PitchDelayEngine<T>& e, std::uint64_t period) { e.update(controls, period); }
+    // the left output of an engine fed x on both inputs, mixed with x
+    T runSide(VORK_PitchDelayEngine<T>& e, T x) noexcept
+    {
+        e.processSample(x, x);
+        return e.outL * e.wetGain + x * e.dryGain;
+    }
     void copyToRight();
 };
 

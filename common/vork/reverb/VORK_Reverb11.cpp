@@ -1,4 +1,5 @@
 #include "common/vork/reverb/VORK_Reverb11.h"
+#include "common/vork/core/VORK_ControlChecks.h"
 #include "common/vork/core/VORK_Tables.h"
 #include <algorithm>
 #include <array>
@@ -149,13 +150,7 @@ float reverb11Scale(float x) noexcept
 
 bool VORK_Reverb11Settings::needsUpdate() noexcept
 {
-    // A raised sample-rate flag counts even at an unchanged rate: every prepare rebuilds,
-    // so a prepared reverb is the same as a new one.
-    sampleRate.changed = sampleRate.changed || differs(sampleRate.target, sampleRate.current);
-    if (sampleRate.changed)
-        return true;
-    mode.changed = mode.target != mode.current;
-    if (mode.changed)
+    if (vorkRateOrModeMoved(sampleRate, mode))
         return true;
     for (auto* v : { &decay, &tone })
     {
@@ -175,12 +170,7 @@ void VORK_Reverb11Engine::update(VORK_Reverb11Engine& engine, VORK_Reverb11Setti
     auto& b = s.block;
     if (s.sampleRate.changed || s.mode.changed)
     {
-        s.sampleRate.takeOver();
-        s.mode.takeOver();
-        s.decay.takeOver();
-        s.tone.takeOver();
-        s.preDelay.takeOver();
-        s.mix.takeOver();
+        vorkTakeOver(s.sampleRate, s.mode, s.decay, s.tone, s.preDelay, s.mix);
         const float fs = s.sampleRate.current;
         const float* R = reverb11ModeRecord(s.mode.current);
         float r[F::count];
@@ -243,48 +233,6 @@ VORK_Reverb11::VORK_Reverb11()
     listIndex = 1;
     engine.reserve(44100.0f);
     VORK_Reverb11Engine::update(engine, settings, 1);
-}
-
-void VORK_Reverb11::prepare(float newSampleRate)
-{
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    settings.sampleRate.set(fs);
-    // every line gets its room here, under the caller's lock, not at the control tick
-    engine.reserve(fs);
-    reset();
-    // Configured for the new rate at once, so that the samples before the first tick do
-    // not run on the old rate's delays; the tick rebuilds again from the values that are
-    // re-sent after a prepare, taking them over whole.
-    VORK_Reverb11Engine::update(engine, settings, 4);
-    settings.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
-}
-
-void VORK_Reverb11::reset()
-{
-    engine.reset();
-}
-
-void VORK_Reverb11::processMono(float& sample)
-{
-    controlStep();
-    float l = sample, r = sample;
-    engine.processFrame(l, r);
-    sample = (l + r) * 0.5f;
-}
-
-void VORK_Reverb11::processStereo(float& left, float& right)
-{
-    controlStep();
-    engine.processFrame(left, right);
-}
-
-void VORK_Reverb11::setParameter(const juce::String& name, float value)
-{
-    // a value that is not a number would stay in the tank until the next rebuild
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
 VORK_ParamTable<VORK_Reverb11> VORK_Reverb11::parameterTable()

@@ -3,6 +3,7 @@
 #include "common/vork/core/VORK_LoadedStart.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_Filters.h"
+#include "common/vork/core/VORK_FrameCore.h"
 #include "common/vork/core/VORK_Smoothing.h"
 #include "common/vork/reverb/VORK_ZylReverb.h"
 #include <cstdint>
@@ -175,16 +176,11 @@ struct VORK_Reverb11Engine
     static void update(VORK_Reverb11Engine& engine, VORK_Reverb11Settings& s, std::uint64_t period);
 };
 
-class VORK_Reverb11 : public DigitalFXCore<float>
+class VORK_Reverb11 : public VORK_ReservedFrameCore<VORK_Reverb11>
 {
 public:
     VORK_Reverb11();
 
-    void prepare(float newSampleRate) override;
-    void reset() override;
-    void processMono(float& sample) override;
-    void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
     static VORK_ParamTable<VORK_Reverb11> parameterTable();
     bool getText(const juce::String& name, juce::String& text) override;
 
@@ -196,12 +192,10 @@ public:
     VORK_Reverb11Engine engine;
     int listIndex = 1;
 
-private:
-    void controlStep() noexcept
-    {
-        if (controlTick() && settings.needsUpdate())
-            VORK_Reverb11Engine::update(engine, settings, 4);
-    }
+    // the frame's hooks
+    VORK_Reverb11Engine& frameEngine() noexcept { return engine; }
+    bool needsUpdate() noexcept { return settings.needsUpdate(); }
+    void update(std::uint64_t period) { VORK_Reverb11Engine::update(engine, settings, period); }
 };
 
 // The circuit, in both precisions around the float core; its read-out answers the

@@ -1,4 +1,5 @@
 #include "common/vork/reverb/VORK_ZylReverb.h"
+#include "common/vork/core/VORK_ControlChecks.h"
 #include <algorithm>
 #include <cmath>
 
@@ -350,6 +351,18 @@ void copyCoefficients(VORK_FirstOrderSection<float>& to, const VORK_FirstOrderSe
     to.b0 = from.b0;
     to.b1 = from.b1;
 }
+
+// A band's crossover moved to its control's value: the first line's section designed,
+// the other three given its coefficients.
+void moveCrossover(VORK_WatchedValue<float>& hz, VORK_FirstOrderBlock<float>& block,
+                   VORK_FirstOrderSection<float> (&sections)[4], std::uint64_t period)
+{
+    hz.takeOver();
+    block.frequency.set(hz.current);
+    VORK_FirstOrderBlock<float>::update(sections[0], block, period);
+    for (int i = 1; i < 4; ++i)
+        copyCoefficients(sections[i], sections[0]);
+}
 }   // namespace
 
 // ---------------------------------------------------------------- blocks
@@ -414,13 +427,7 @@ void VORK_ZylReverbSettings::setDefaults()
 
 bool VORK_ZylReverbSettings::needsUpdate()
 {
-    // A raised sample-rate flag counts even at an unchanged rate: every prepare
-    // rebuilds, so a prepared reverb is the same as a new one.
-    sampleRate.changed = sampleRate.changed || differs(sampleRate.target, sampleRate.current);
-    if (sampleRate.changed)
-        return true;
-    mode.changed = mode.target != mode.current;
-    if (mode.changed)
+    if (vorkRateOrModeMoved(sampleRate, mode))
         return true;
     time.changed = differs(time.target, time.current);
     if (time.changed)
@@ -631,21 +638,9 @@ void VORK_ZylReverbChannel::apply(VORK_ZylReverbSettings& s, std::uint64_t perio
         updateBandGains(s);
     }
     if (s.lowCrossoverHz.changed)
-    {
-        s.lowCrossoverHz.takeOver();
-        s.lowFilter.frequency.set(s.lowCrossoverHz.current);
-        VORK_FirstOrderBlock<float>::update(tank.low[0], s.lowFilter, period);
-        for (int i = 1; i < 4; ++i)
-            copyCoefficients(tank.low[i], tank.low[0]);
-    }
+        moveCrossover(s.lowCrossoverHz, s.lowFilter, tank.low, period);
     if (s.highCrossoverHz.changed)
-    {
-        s.highCrossoverHz.takeOver();
-        s.highFilter.frequency.set(s.highCrossoverHz.current);
-        VORK_FirstOrderBlock<float>::update(tank.high[0], s.highFilter, period);
-        for (int i = 1; i < 4; ++i)
-            copyCoefficients(tank.high[i], tank.high[0]);
-    }
+        moveCrossover(s.highCrossoverHz, s.highFilter, tank.high, period);
     if (s.erTankBalance.changed)
     {
         s.erTankBalance.takeOver();
@@ -671,12 +666,7 @@ void VORK_ZylReverbChannel::update(VORK_ZylReverbSettings& s, std::uint64_t peri
 {
     if (s.sampleRate.changed || s.mode.changed)
     {
-        s.sampleRate.takeOver();
-        s.mode.takeOver();
-        s.time.takeOver();
-        s.size.takeOver();
-        s.colour.takeOver();
-        s.mix.takeOver();
+        vorkTakeOver(s.sampleRate, s.mode, s.time, s.size, s.colour, s.mix);
         const std::uint8_t m = s.mode.current;
         const auto& p = presets[m >= 1 && m <= 7 ? m : 0];
         s.erPreDelayMs.set(p.erPreDelayMs);
@@ -759,47 +749,6 @@ VORK_ZylReverb::VORK_ZylReverb()
     settings.mix = VORK_SmoothedParam<float>(0.3f);
     settings.setDefaults();
     channel.update(settings, 1);
-}
-
-void VORK_ZylReverb::prepare(float newSampleRate)
-{
-    const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : sampleRate;
-    settings.sampleRate.set(fs);
-    // every line gets its room here, under the caller's lock, not at the control tick
-    channel.reserve(fs);
-    reset();
-    // Configured for the new rate at once, so that the samples before the first tick
-    // do not run on the old rate's delays; the tick still rebuilds from the values
-    // that are re-sent after a prepare, taking them over whole.
-    channel.update(settings, 4);
-    settings.sampleRate.changed = true;
-    sampleRate = fs;
-    controlCounter = 4;
-}
-
-void VORK_ZylReverb::reset()
-{
-    channel.reset();
-}
-
-void VORK_ZylReverb::processMono(float& sample)
-{
-    controlStep();
-    float l = sample, r = sample;
-    channel.processFrame(l, r);
-    sample = (l + r) * 0.5f;
-}
-
-void VORK_ZylReverb::processStereo(float& left, float& right)
-{
-    controlStep();
-    channel.processFrame(left, right);
-}
-
-void VORK_ZylReverb::setParameter(const juce::String& name, float value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
 VORK_ParamTable<VORK_ZylReverb> VORK_ZylReverb::parameterTable()

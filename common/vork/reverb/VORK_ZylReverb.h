@@ -2,6 +2,7 @@
 #include "common/vork/core/VORK_CircuitWrapper.h"
 #include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_Filters.h"
+#include "common/vork/core/VORK_FrameCore.h"
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
 
@@ -124,27 +125,20 @@ private:
     void computeTankPreDelay(VORK_ZylReverbSettings& s);
 };
 
-class VORK_ZylReverb : public DigitalFXCore<float>
+class VORK_ZylReverb : public VORK_ReservedFrameCore<VORK_ZylReverb>
 {
 public:
     VORK_ZylReverb();
 
-    void prepare(float newSampleRate) override;
-    void reset() override;
-    void processMono(float& sample) override;
-    void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
     static VORK_ParamTable<VORK_ZylReverb> parameterTable();
 
     VORK_ZylReverbSettings settings;
     VORK_ZylReverbChannel channel;
 
-private:
-    void controlStep() noexcept
-    {
-        if (controlTick() && settings.needsUpdate())
-            channel.update(settings, 4);
-    }
+    // the frame's hooks
+    VORK_ZylReverbChannel& frameEngine() noexcept { return channel; }
+    bool needsUpdate() { return settings.needsUpdate(); }
+    void update(std::uint64_t period) { channel.update(settings, period); }
 };
 
 // The circuit, in both precisions around the float core, with the block hooks through
