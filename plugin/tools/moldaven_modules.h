@@ -382,7 +382,8 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
             transforms << (transforms.isEmpty() ? "" : " ") << parameter << "=x*" << juce::String(top, 1);
         // stored also where it is the model's default: the face's knob starts there
         defaults << (defaults.isEmpty() ? "" : " ") << parameter << "=" << juce::String(std::min(1.0f, value / top), 4);
-        face.push_back({ parameter, label, kind, 0.0, (double) top });
+        // a knob is the model's pot: shown as the part of the pot's turn it reaches
+        face.push_back({ parameter, label, kind, 0.0, (double) top, kind == rig::faceControl::knob ? "%" : "" });
     }
     // preset values of what no knob shows reach the model as they are
     for (const auto& [name, v] : preset)
