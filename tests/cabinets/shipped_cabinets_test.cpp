@@ -70,7 +70,6 @@ std::vector<double> responseDb(const recording& r, double rate, const std::vecto
     return db;
 }
 
-
 // A response's shape against another's: their difference with its mean over the band taken
 // out (the mixer sets every cabinet to one loudness), the largest part left either way.
 double shapeDifference(const std::vector<double>& a, const std::vector<double>& b)
@@ -133,9 +132,8 @@ TEST(ShippedCabinets, ResponseIsTheSameAtEverySampleRate)
                     for (size_t i = 0; i < f.size(); ++i)
                     {
                         worst = std::max(worst, std::abs(other[i] - reference[i]));
-                        EXPECT_NEAR(other[i], reference[i], 1.0)
-                            << cab << " with " << mic << " at " << position << ", " << rate << " Hz, at " << f[i]
-                            << " Hz";
+                        EXPECT_NEAR(other[i], reference[i], 1.0) << cab << " with " << mic << " at " << position << ", "
+                                                                 << rate << " Hz, at " << f[i] << " Hz";
                     }
                 }
             }
@@ -162,4 +160,4 @@ TEST(ShippedCabinets, BassCabinetsHaveTheirLowEndBump)
                 EXPECT_GT(bump, 2.0) << cab << " with " << mic << " at " << position;
             }
 }
-} // namespace
+}   // namespace
