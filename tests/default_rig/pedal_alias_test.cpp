@@ -56,9 +56,9 @@ TEST(NetlistPedals, HighSinesFoldBackNoLouderThanTheirBound)
     // runs at twice it. The sines are at -12 dBFS; the profiler amp's at -18 dBFS, as loud at
     // its output as the pedals' (at -12 it reaches the engine's output limiter).
     const aliasRow rows[] = {
-        { "Greener Overdrive.sa", 5000.0, 0.25, -50.5 },   { "Greener Overdrive.sa", 7000.0, 0.25, -38.0 },
-        { "Rat Distortion.sa", 5000.0, 0.25, -18.0 },      { "Rat Distortion.sa", 7000.0, 0.25, -19.0 },
-        { "KYP Profiler Amp.sa", 5000.0, 0.125, -56.5 },   { "KYP Profiler Amp.sa", 7000.0, 0.125, -45.0 },
+        { "Greener Overdrive.sa", 5000.0, 0.25, -50.5 }, { "Greener Overdrive.sa", 7000.0, 0.25, -38.0 },
+        { "Rat Distortion.sa", 5000.0, 0.25, -18.0 },    { "Rat Distortion.sa", 7000.0, 0.25, -19.0 },
+        { "KYP Profiler Amp.sa", 5000.0, 0.125, -56.5 }, { "KYP Profiler Amp.sa", 7000.0, 0.125, -45.0 },
     };
     for (const auto& r : rows)
     {
