@@ -275,6 +275,16 @@ float dbToGainF(float db) noexcept
     return std::exp(db * 0.1155268f);
 }
 
+int resampleLead(float a, float b) noexcept
+{
+    if (a == b || ! (a > 0.0f) || ! (b > 0.0f))
+        return 0;
+    // the output times k / b after the source's start that the six-point kernel still reaches
+    // from its first samples: t > -3 source samples
+    const double step = static_cast<double>(a) / static_cast<double>(b);
+    return std::min(static_cast<int>(std::ceil(3.0 / step)) - 1, 1 << 20);
+}
+
 void resampleImpulseBuffer(const alignedbuffer<float>& src, float a, alignedbuffer<float>& dst, float b,
                            bool keepEnergy)
 {
@@ -287,17 +297,23 @@ void resampleImpulseBuffer(const alignedbuffer<float>& src, float a, alignedbuff
             dst[i] = src[i];
         return;
     }
-    const float ratio = b / a;
-    const float mf = static_cast<float>(n) * ratio;
-    const int m = std::max(1, mf < 2.0e9f ? static_cast<int>(mf) : 2000000000);
+    const double step = static_cast<double>(a) / static_cast<double>(b);
+    // The kernel spreads each source sample over three source samples either side. A response
+    // starts on its largest samples, so the output begins `lead` samples before the source's
+    // first one and runs until the kernel leaves its last: cut at the source's ends it would
+    // lose part of every sample there, a broadband error that buries the deep low end.
+    const int lead = resampleLead(a, b);
+    const double last = std::ceil((static_cast<double>(n) + 2.0) / step) - 1.0;
+    const double count = static_cast<double>(lead) + std::max(last, 0.0) + 1.0;
+    const int m = count < 2.0e9 ? static_cast<int>(count) : 2000000000;
     dst.allocate(m);
-    const float step = 1.0f / ratio;
     const float scale = keepEnergy ? a / b : 1.0f;
-    auto y = [&](long long k) -> float { return src[static_cast<int>(std::min<long long>(std::max<long long>(k, 0), n - 1))]; };
+    // A response is silent before its first sample and after its last.
+    auto y = [&](long long k) -> float { return k >= 0 && k < n ? src[static_cast<int>(k)] : 0.0f; };
     for (int i = 0; i < m; ++i)
     {
         // The position in double: in float it loses its fraction on long buffers.
-        const double t = static_cast<double>(i) * static_cast<double>(step);
+        const double t = static_cast<double>(i - lead) * step;
         const double o = std::floor(t);
         const long long oi = static_cast<long long>(o);
         const float f = static_cast<float>(t - o);

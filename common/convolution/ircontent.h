@@ -66,5 +66,9 @@ double gainToDb(double x) noexcept;
 float dbToGainF(float db) noexcept;
 
 // Six-point resampling of one channel from rate a to rate b; keepEnergy scales by a / b.
+// Between different rates the output holds everything the kernel makes of the response:
+// it starts resampleLead(a, b) samples before the source's first sample (source sample i
+// sits at output lead + i b / a) and ends where the kernel leaves the last one.
+int resampleLead(float a, float b) noexcept;
 void resampleImpulseBuffer(const alignedbuffer<float>& src, float a, alignedbuffer<float>& dst, float b,
                            bool keepEnergy);

@@ -13,6 +13,16 @@
 
 namespace
 {
+// A drive that is a netlist circuit plays at twice a host rate below 88 kHz, as the
+// amplifiers do: at the host's rate its clipping folds the harmonics of a high note back
+// into the band. Where the clipping is one stage, that stage runs at twice the module's
+// rate again (bIsOversampled).
+rig::moduleDefinition atTwiceTheRate(rig::moduleDefinition m)
+{
+    m.meta.set("resample_preference", "1");
+    return m;
+}
+
 // Each module's network runs between the module input (net "in") and output (net "out").
 const rig::moduleDefinition modules[] = {
     { "Clean Boost.sa",
@@ -53,26 +63,28 @@ const rig::moduleDefinition modules[] = {
         { "simplegainDb", "In=tone Out=out", "m_fGainDb=Level", "m_fGainDb=-46" } } },
     // The Greener: transistor buffer, op-amp clipping with the diodes in its feedback, tone
     // stage and output buffer with the level pot.
-    { "Greener Overdrive.sa",
-      "d62f1a8c4b7e4c5d9a3e2f1b0c8d7e65",
-      "Greener Overdrive",
-      "Overdrives",
-      "Op-amp overdrive with soft diode clipping, a tone control and a level control.",
-      {},
-      { { "ts_input", "InA=in OutA=buffer" },
-        { "ts_clipping", "InA=buffer OutA=clip", "POSITION_RPOT=Drive", "POSITION_RPOT=0.5" },
-        { "ts_filter", "InA=clip OutA=tone", "POSITION_RPOT=Tone", "POSITION_RPOT=0.5" },
-        { "ts_output", "InA=tone OutA=out", "POSITION_RPOT=Level", "POSITION_RPOT=0.5" } } },
+    atTwiceTheRate(
+        { "Greener Overdrive.sa",
+          "d62f1a8c4b7e4c5d9a3e2f1b0c8d7e65",
+          "Greener Overdrive",
+          "Overdrives",
+          "Op-amp overdrive with soft diode clipping, a tone control and a level control.",
+          {},
+          { { "ts_input", "InA=in OutA=buffer" },
+            { "ts_clipping", "InA=buffer OutA=clip", "POSITION_RPOT=Drive", "POSITION_RPOT=0.5", "bIsOversampled=1" },
+            { "ts_filter", "InA=clip OutA=tone", "POSITION_RPOT=Tone", "POSITION_RPOT=0.5" },
+            { "ts_output", "InA=tone OutA=out", "POSITION_RPOT=Level", "POSITION_RPOT=0.5" } } }),
     // Op-amp gain with its diode pair, the tone filter and the volume network.
-    { "Rat Distortion.sa",
-      "8b2d4f6a0c1e4a3b9d7f5e1c3a8b6d24",
-      "Rat Distortion",
-      "Distortions",
-      "Op-amp distortion with hard diode clipping, a tone filter and a volume control.",
-      {},
-      { { "ratop", "InA=in OutA=gain", "POSITION_RPOT_GAIN=Distortion", "POSITION_RPOT_GAIN=0.5" },
-        { "ratdiode", "InA=gain OutC=clip", "POSITION_RPOT_TONE=Filter", "POSITION_RPOT_TONE=0.5" },
-        { "ratvolume", "InA=clip OutA=out", "POSITION_RPOT_VOLUME=Volume", "POSITION_RPOT_VOLUME=0.5" } } },
+    atTwiceTheRate(
+        { "Rat Distortion.sa",
+          "8b2d4f6a0c1e4a3b9d7f5e1c3a8b6d24",
+          "Rat Distortion",
+          "Distortions",
+          "Op-amp distortion with hard diode clipping, a tone filter and a volume control.",
+          {},
+          { { "ratop", "InA=in OutA=gain", "POSITION_RPOT_GAIN=Distortion", "POSITION_RPOT_GAIN=0.5" },
+            { "ratdiode", "InA=gain OutC=clip", "POSITION_RPOT_TONE=Filter", "POSITION_RPOT_TONE=0.5" },
+            { "ratvolume", "InA=clip OutA=out", "POSITION_RPOT_VOLUME=Volume", "POSITION_RPOT_VOLUME=0.5" } } }),
 };
 // The digital utility, modulation and dynamics effects; the envelope followers and the
 // true bypass ship inside the modules that use them.
@@ -303,17 +315,18 @@ const rig::moduleDefinition clonePlayerModules[] = {
 // bring the amp to the level of the rig's amps, with the master's top left below the
 // output limiter.
 const rig::moduleDefinition profilerModules[] = {
-    rig::withFace({ "KYP Profiler Amp.sa",
+    atTwiceTheRate(rig::withFace({ "KYP Profiler Amp.sa",
                     "3b72bb254901438ea361281f244c0b6f",
                     "KYP Profiler Amp",
                     "Amps",
                     "An overdrive amp front that the KYP profiler fits to a recording of a real amplifier.",
                     {},
                     { { "ts_input", "InA=in OutA=buffer" },
-                      { "ts_clipping", "InA=buffer OutA=clip", "POSITION_RPOT=GAIN_PRIMARY", "POSITION_RPOT=0.5" },
+                      { "ts_clipping", "InA=buffer OutA=clip", "POSITION_RPOT=GAIN_PRIMARY", "POSITION_RPOT=0.5",
+                        "bIsOversampled=1" },
                       { "ts_filter", "InA=clip OutA=tone", "POSITION_RPOT=TONE", "POSITION_RPOT=0.5" },
                       { "ts_output", "InA=tone OutA=master", "POSITION_RPOT=MASTER", "POSITION_RPOT=0.85" },
-                      { "simplegainDb", "In=master Out=amp", {}, "m_fGainDb=11" },
+                      { "simplegainDb", "In=master Out=amp", {}, "m_fGainDb=11.5" },
                       { "kyp_profiler_v3", "In=amp Out=out",
                         "iOpenCloningWizard=OPEN_WIZARD KYP_IS_ENABLED_AND_RUNNING=KYP_IS_ENABLED_AND_RUNNING",
                         "CHANNEL=1 iPrimaryGainEngaged=1 iMasterEngaged=1" } },
@@ -322,7 +335,7 @@ const rig::moduleDefinition profilerModules[] = {
                     "command=OPEN_WIZARD lamp=KYP_IS_ENABLED_AND_RUNNING" },
                   { { "POSITION_RPOT", "GAIN_PRIMARY", rig::faceControl::knob, 0, 1, "", {}, 1 },
                     { "POSITION_RPOT", "TONE", rig::faceControl::knob, 0, 1, "", {}, 2 },
-                    { "POSITION_RPOT", "MASTER", rig::faceControl::knob, 0, 1, "", {}, 3 } }),
+                    { "POSITION_RPOT", "MASTER", rig::faceControl::knob, 0, 1, "", {}, 3 } })),
 };
 // A circuit program written in C, shipped as source: the module plays its input unchanged
 // until the user compiles the program on the tweak page ("Compile..."), then soft-clips.

@@ -5,6 +5,7 @@
 #include "common/convolution/rateconverter.h"
 
 #include <cmath>
+#include <complex>
 
 namespace
 {
@@ -136,9 +137,12 @@ TEST(ImpulseHelpers, ResampleImpulseBuffer)
     for (int i = 0; i < 8; ++i)
         src[i] = (float) (i * i) - 3.0f;
     resampleImpulseBuffer(src, 48000.0f, dst, 96000.0f, true);
-    ASSERT_EQ(dst.size, 16);
+    // the kernel's reach before the first sample and after the last: 2.5 source samples each
+    const int lead = resampleLead(48000.0f, 96000.0f);
+    ASSERT_EQ(lead, 5);
+    ASSERT_EQ(dst.size, lead + 16 + 4);
     for (int i = 0; i < 8; ++i)
-        EXPECT_FLOAT_EQ(dst[2 * i], src[i] * 0.5f) << i;
+        EXPECT_FLOAT_EQ(dst[lead + 2 * i], src[i] * 0.5f) << i;
 
     resampleImpulseBuffer(src, 44100.0f, dst, 44100.0f, true);
     ASSERT_EQ(dst.size, 8);
@@ -148,12 +152,64 @@ TEST(ImpulseHelpers, ResampleImpulseBuffer)
     alignedbuffer<float> one(1);
     one[0] = 0.75f;
     resampleImpulseBuffer(one, 96000.0f, dst, 44100.0f, false);
-    ASSERT_EQ(dst.size, 1);
-    EXPECT_FLOAT_EQ(dst[0], 0.75f);
+    ASSERT_EQ(resampleLead(96000.0f, 44100.0f), 1);
+    ASSERT_EQ(dst.size, 3);
+    EXPECT_FLOAT_EQ(dst[1], 0.75f);
 
     alignedbuffer<float> none;
     resampleImpulseBuffer(none, 96000.0f, dst, 44100.0f, false);
     EXPECT_EQ(dst.size, 0);
+}
+
+// A response resampled keeps its magnitude through the band, at its lowest levels too: a
+// response starting on its largest sample (as every minimum-phase one does) lost the part
+// of that sample the kernel spreads before the start, 2.5 dB of an impulse at every
+// frequency and tens of dB at a cabinet's low end.
+TEST(ImpulseHelpers, ResampledResponseKeepsItsMagnitude)
+{
+    const auto magnitudeDb = [](const alignedbuffer<float>& x, double f, double rate) {
+        std::complex<double> acc = 0.0;
+        for (int i = 0; i < x.size; ++i)
+            acc += (double) x[i] * std::polar(1.0, -2.0 * juce::MathConstants<double>::pi * f * i / rate);
+        return 20.0 * std::log10(std::max(std::abs(acc), 1e-30));
+    };
+    using shape = float (*)(int);
+    const shape impulse = [](int i) { return i == 0 ? 0.5f : 0.0f; };
+    // a first difference: -52 dB at 40 Hz under its 0 dB top
+    const shape difference = [](int i) { return i == 0 ? 0.5f : (i == 1 ? -0.5f : 0.0f); };
+    const shape decaying = [](int i) { return 0.5f * std::exp(-i / 40.0f) * std::cos(0.3f * i); };
+    struct row
+    {
+        const char* name;
+        shape sample;
+        float from, to;
+        double low, high;   // dB allowed up to 1 kHz, and at 5 and 10 kHz
+    };
+    // Twice the rate keeps every source sample: exact in the low band, the kernel 0.08 dB low
+    // at 10 kHz. Between 44.1 and 48 kHz the kernel's images fold what a response holds near
+    // the top of the band, a little of it down to the low end of a response as bright as a
+    // first difference.
+    const row rows[] = {
+        { "impulse", impulse, 48000.0f, 96000.0f, 0.01, 0.1 },
+        { "difference", difference, 48000.0f, 96000.0f, 0.01, 0.1 },
+        { "decaying", decaying, 48000.0f, 96000.0f, 0.01, 0.1 },
+        { "impulse", impulse, 48000.0f, 44100.0f, 0.05, 0.5 },
+        { "impulse", impulse, 44100.0f, 48000.0f, 0.05, 0.5 },
+        { "difference", difference, 48000.0f, 44100.0f, 0.5, 0.6 },
+        { "decaying", decaying, 48000.0f, 44100.0f, 0.05, 0.5 },
+        { "decaying", decaying, 44100.0f, 48000.0f, 0.05, 0.5 },
+    };
+    for (const auto& r : rows)
+    {
+        alignedbuffer<float> src(512), dst;
+        for (int i = 0; i < src.size; ++i)
+            src[i] = r.sample(i);
+        resampleImpulseBuffer(src, r.from, dst, r.to, true);
+        // with keepEnergy the sums, and so the magnitudes, compare directly
+        for (double f : { 40.0, 200.0, 1000.0, 5000.0, 10000.0 })
+            EXPECT_NEAR(magnitudeDb(dst, f, r.to), magnitudeDb(src, f, r.from), f > 1000.0 ? r.high : r.low)
+                << r.name << " " << r.from << " -> " << r.to << " at " << f << " Hz";
+    }
 }
 
 TEST(ImpulseHelpers, DecibelsAndDescriptors)

@@ -45,7 +45,7 @@ const ampDesign designs[] = {
       "standard_powerstage_f",
       "POSITION_RPOT_TONECUT=Cut",
       "powersupply_f",
-      -48.5,
+      -50.0,
       -18.0 },
     // The KR77's V1A, its tone stack, the channel-switched V1B and the lead cascade.
     { "KR77 Lead",
@@ -184,7 +184,7 @@ const ampDesign designs[] = {
       "standard_powerstage_03",
       "",
       "powersupply_ostrel45",
-      -50.0 },
+      -51.5 },
     // The ACM 900: two triodes, the diode clipper with the gain, a third triode and the
     // tone stack with its driver. The second triode's feedback input stays open: the speaker
     // feedback through its 10 pF, handed on a sample late over the whole preamp, rang on

@@ -1,6 +1,7 @@
 #include "plugin/tools/rig/rig.h"
 #include "common/archive/fileutil.h"
 #include "common/archive/jSimpleArchiveCreate.h"
+#include "common/convolution/ircontent.h"
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <algorithm>
 #include <cmath>
@@ -8,19 +9,29 @@
 #include <iterator>
 
 // Cabinet and microphone responses from a small physical model, each a cascade of
-// second-order sections (every zero inside or on the unit circle, so every response
-// is minimum phase):
-// - the speaker cone: its free-air resonance as a second-order high-pass at fs with
-//   the driver's Q; cone break-up as two peaks, at fb and 1.7 fb, fb falling with the
-//   cone's diameter (fb = 2.4 kHz x 12 in / d); the mass roll-off above the break-up
-//   as two low-passes at 1.9 fb and 2.6 fb;
-// - the cabinet: a closed back raises the low end with the box resonance (a peak at
-//   fbox, its height from the air spring), an open back cancels the lows like a dipole
-//   (a high-pass at the baffle's cancellation frequency) and adds the rear-wave notch;
-// - the recording position on the cone (0 at the dust cap, 1 at the cap's edge, 2 on
-//   the cone) moves the top roll-off down; off axis, a high shelf takes out the top.
-// Distance and proximity are the convolution circuit's (from each recording's "pos"
-// and the microphone distance), so the recordings are made close on a flat reference.
+// second-order sections and a few delayed copies (every zero inside the unit circle, so
+// every response is minimum phase). A cabinet is described by what one can measure on it:
+// its speakers (cone size and the driver's free-air resonance, Q and compliance volume),
+// how many there are, an open or a closed back, the box's volume, its baffle width and depth.
+// - The low end: a closed box stiffens the cones' suspension with its air spring: the
+//   system resonates at fc = fs sqrt(1 + a) with Qtc = Qts sqrt(1 + a), a = n Vas / Vb (a
+//   second-order high-pass, a bump where Qtc is above 0.7); its standing wave between front
+//   and back lifts a narrow band at c / (2 depth). An open back leaves the cone at its
+//   free-air resonance, and its rear wave comes round, of the opposite sign, late by half
+//   the baffle plus the depth: it cancels the lows and combs the low mids.
+// - Beside the cone the microphone faces, the other cones are heard at their distance (1.1
+//   diameters apart, a square of four has a diagonal): each at half the cone's radius over
+//   radius plus distance, late by its travel time. Together they raise the lows and comb
+//   the low mids. The copies reach the microphone from the side, through the cone's beaming
+//   (a first-order low-pass at ka = 1); their gains add up to less than 1, which keeps the
+//   sum minimum phase.
+// - The cone itself: break-up peaks at fb and 1.7 fb, fb falling with the diameter (2.4 kHz
+//   x 12 in / d, a bass driver's heavier cone 0.8 of it), the mass roll-off above them as
+//   two low-passes at 1.9 fb and 2.6 fb; several cones side by side beam a little more.
+// - The recording position on the cone (0 at the dust cap, 1 at the cap's edge, 2 on the
+//   cone) moves the top roll-off down; off axis, a high shelf takes out the top.
+// - The microphone's proximity rise at the recording's distance (see recordingProximity):
+//   the convolution circuit takes it out and adds the one of the distance the player sets.
 // Microphones: a dynamic with its bass roll-off and presence rise, a condenser almost
 // flat, a ribbon with a rolled-off top and a warm low end.
 namespace rig
@@ -99,48 +110,81 @@ biquad design(kind k, double f, double q, double gainDb = 0.0)
     return { b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0 };
 }
 
-// The impulse response of the cascade, scaled to a peak of 0.5.
-std::vector<float> response(std::vector<biquad> sections, int length)
+// A response faded over its last eighth (the cut stays silent) and scaled to a peak of 0.5.
+std::vector<float> shaped(const std::vector<double>& x)
 {
-    std::vector<float> out((size_t) length);
+    const int length = (int) x.size();
     double peak = 0.0;
+    for (double v : x)
+        peak = std::max(peak, std::abs(v));
+    std::vector<float> out((size_t) length);
     for (int n = 0; n < length; ++n)
     {
-        double x = n == 0 ? 1.0 : 0.0;
-        for (auto& s : sections)
-            x = s.run(x);
-        out[(size_t) n] = (float) x;
-        peak = std::max(peak, std::abs(x));
+        double v = x[(size_t) n] * 0.5 / std::max(peak, 1e-12);
+        if (n >= length - length / 8)
+            v *= 0.5 + 0.5 * std::cos(juce::MathConstants<double>::pi * (n - (length - length / 8)) / (length / 8));
+        out[(size_t) n] = (float) v;
     }
-    // a short raised-cosine fade over the last eighth keeps the cut silent
-    for (int n = length - length / 8; n < length; ++n)
-        out[(size_t) n] *=
-            (float) (0.5
-                     + 0.5 * std::cos(juce::MathConstants<double>::pi * (n - (length - length / 8)) / (length / 8)));
-    for (auto& v : out)
-        v = (float) (v * 0.5 / std::max(peak, 1e-12));
     return out;
 }
+
+// The impulse response of the cascade, shaped.
+std::vector<float> response(std::vector<biquad> sections, int length)
+{
+    std::vector<double> x((size_t) length);
+    for (int n = 0; n < length; ++n)
+    {
+        double v = n == 0 ? 1.0 : 0.0;
+        for (auto& s : sections)
+            v = s.run(v);
+        x[(size_t) n] = v;
+    }
+    return shaped(x);
+}
+
+constexpr double speedOfSound = 343.0;   // m/s
+
+// A driver's Thiele-Small values (the free-air resonance, its total Q, the air volume as
+// stiff as its suspension) and whether its cone is a bass driver's heavier one.
+struct driver
+{
+    double inches;
+    double fsHz, qts, vasLitres;
+    bool bass;
+    double breakupDb;   // the first break-up peak (a bass cone's is damped)
+};
+constexpr driver guitar12 { 12, 75, 0.55, 60, false, 4.0 }, bass10 { 10, 55, 0.5, 35, true, 1.5 },
+    bass15 { 15, 40, 0.7, 250, true, 1.5 };
+
+double breakupHz(const driver& d)
+{
+    return 2400.0 * 12.0 / d.inches * (d.bass ? 0.8 : 1.0);
+}
+
+// Of the rear wave round an open back, this much reaches a microphone close to the cone.
+constexpr double openBackRearGain = 0.6;
 
 struct cabinet
 {
     const char* name;
-    int speakers;
-    double diameterInches;
-    double resonanceHz, speakerQ;
+    int cones;
+    driver speaker;
     bool openBack;
-    double boxHz, boxDb;     // closed back: box resonance; open back: cancellation frequency
+    double boxLitres;   // closed back: the air behind the cones
+    double baffleCm, depthCm;
     const char* impedance;   // the speaker's impedance curve, for the power stages
 };
 
+// clang-format off
 const cabinet cabinets[] = {
-    { "1x12 Open Back", 1, 12, 95, 1.1, true, 140, 0, "t=peak f=95 q=2.5 db=14,t=highshelf f=3000 q=0.5 db=6" },
-    { "2x12 Open Back", 2, 12, 90, 1.0, true, 120, 0, "t=peak f=90 q=2.5 db=13,t=highshelf f=3000 q=0.5 db=6" },
-    { "2x12 Closed", 2, 12, 85, 0.9, false, 110, 4, "t=peak f=110 q=3 db=14,t=highshelf f=3000 q=0.5 db=7" },
-    { "4x12 Closed", 4, 12, 75, 0.8, false, 100, 5, "t=peak f=100 q=3 db=15,t=highshelf f=3000 q=0.5 db=7" },
-    { "4x10 Bass", 4, 10, 55, 0.7, false, 70, 4, "t=peak f=70 q=2.5 db=12,t=highshelf f=3500 q=0.5 db=5" },
-    { "1x15 Bass", 1, 15, 40, 0.6, false, 55, 4, "t=peak f=55 q=2.5 db=12,t=highshelf f=2500 q=0.5 db=5" },
+    { "1x12 Open Back", 1, guitar12, true, 0, 44, 22, "t=peak f=95 q=2.5 db=14,t=highshelf f=3000 q=0.5 db=6" },
+    { "2x12 Open Back", 2, guitar12, true, 0, 70, 27, "t=peak f=90 q=2.5 db=13,t=highshelf f=3000 q=0.5 db=6" },
+    { "2x12 Closed", 2, guitar12, false, 45, 70, 26, "t=peak f=110 q=3 db=14,t=highshelf f=3000 q=0.5 db=7" },
+    { "4x12 Closed", 4, guitar12, false, 130, 76, 36, "t=peak f=100 q=3 db=15,t=highshelf f=3000 q=0.5 db=7" },
+    { "4x10 Bass", 4, bass10, false, 90, 60, 40, "t=peak f=70 q=2.5 db=12,t=highshelf f=3500 q=0.5 db=5" },
+    { "1x15 Bass", 1, bass15, false, 55, 55, 36, "t=peak f=55 q=2.5 db=12,t=highshelf f=2500 q=0.5 db=5" },
 };
+// clang-format on
 
 struct microphone
 {
@@ -177,25 +221,104 @@ struct position
 };
 const position positions[] = { { 0, 0, 1.0 }, { 1, 20, 0.8 }, { 2, 35, 0.6 } };
 
+// The recording's "pos" in the cabinet's description: across the cone from its centre.
+juce::String recordingPos(const position& p)
+{
+    return juce::String(50 + p.radius) + ", 50";
+}
+
+// A directional microphone close to the cone hears the lows raised (its proximity
+// effect), the more the closer it is: a recording holds the rise of its own distance,
+// which the cabinet circuit takes out (a first-order shelf from 12 Hz, -8.656 ln(1 + 63.78 /
+// d) dB, up to where it rejoins 0 dB) before it adds the rise of the distance the player
+// chooses. The rise is that shelf's inverse, its corner moved from 12 to 20 Hz so that the
+// response stays short (the two part below 40 Hz only).
+biquad recordingProximity(double inches)
+{
+    const double cutDb = 8.656 * std::log(1.0 + 63.77952755905511 / inches);
+    const double zeroHz = 12.0 * std::pow(10.0, cutDb / 20.0), poleHz = 20.0;
+    const double zz = std::exp(-2.0 * juce::MathConstants<double>::pi * zeroHz / rate),
+                 zp = std::exp(-2.0 * juce::MathConstants<double>::pi * poleHz / rate);
+    // 0 dB at the top, as the circuit's shelf
+    const double k = (1.0 + zp) / (1.0 + zz);
+    return { k, -k * zz, 0.0, -zp, 0.0 };
+}
+
 std::vector<biquad> cabinetSections(const cabinet& c, const position& p, bool offAxis)
 {
-    const double fb = 2400.0 * 12.0 / c.diameterInches;
-    std::vector<biquad> s { design(kind::highpass, c.resonanceHz, c.speakerQ), design(kind::peak, fb, 2.0, 4.0),
-                            design(kind::peak, 1.7 * fb, 3.0, 3.0), design(kind::lowpass, 1.9 * fb * p.topFactor, 0.8),
+    const auto& d = c.speaker;
+    const double fb = breakupHz(d);
+    std::vector<biquad> s { design(kind::peak, fb, 2.0, d.breakupDb),
+                            design(kind::peak, 1.7 * fb, 3.0, 0.75 * d.breakupDb),
+                            design(kind::lowpass, 1.9 * fb * p.topFactor, 0.8),
                             design(kind::lowpass, 2.6 * fb * p.topFactor, 0.6) };
     if (c.openBack)
-    {
-        s.push_back(design(kind::highpass, c.boxHz, 0.5));
-        s.push_back(design(kind::peak, 2.8 * c.boxHz, 1.5, -4.0));   // the rear wave half a wavelength late
-    }
+        s.push_back(design(kind::highpass, d.fsHz, d.qts));
     else
-        s.push_back(design(kind::peak, c.boxHz, 1.8, c.boxDb));
-    // several cones side by side beam: the top falls a little more per cone pair
-    if (c.speakers > 1)
-        s.push_back(design(kind::highShelf, 4000, 0.6, -1.0 * std::log2((double) c.speakers)));
+    {
+        const double a = c.cones * d.vasLitres / c.boxLitres;
+        s.push_back(design(kind::highpass, d.fsHz * std::sqrt(1.0 + a), d.qts * std::sqrt(1.0 + a)));
+        s.push_back(design(kind::peak, speedOfSound / (2.0 * c.depthCm / 100.0), 4.0, 2.0));
+    }
+    if (c.cones > 1)
+        s.push_back(design(kind::highShelf, 4000, 0.6, -1.0 * std::log2((double) c.cones)));
     if (offAxis)
         s.push_back(design(kind::highShelf, 2500, 0.6, -7.0));
+    // the recording's distance as the circuit reads it from the position, farther off axis
+    const double inches = ircontent::distanceFromPos(recordingPos(p)) * (offAxis ? 1.41 : 1.0);
+    s.push_back(recordingProximity(inches));
     return s;
+}
+
+// A copy of the cone's sound arriving at the microphone: its gain (negative: the rear wave,
+// of the opposite sign) and its path beyond the near cone's (m).
+struct arrival
+{
+    double gain, path;
+};
+
+std::vector<arrival> arrivals(const cabinet& c)
+{
+    const double radius = c.speaker.inches * 0.0254 / 2.0, spacing = 2.2 * radius;
+    // a cone at distance r is heard at a/(a + r) of the near one, halved by its angle
+    const auto neighbour = [radius](double r) { return arrival { 0.5 * radius / (radius + r), r }; };
+    std::vector<arrival> out;
+    if (c.cones == 2)
+        out = { neighbour(spacing) };
+    else if (c.cones == 4)
+        out = { neighbour(spacing), neighbour(spacing), neighbour(spacing * std::sqrt(2.0)) };
+    if (c.openBack)
+        out.push_back({ -openBackRearGain, c.baffleCm / 200.0 + c.depthCm / 100.0 });
+    return out;
+}
+
+// The cabinet's response: the cone's sections, and the copies of its sound added at their
+// delay and level through the cone's beaming.
+std::vector<float> cabinetResponse(const cabinet& c, const position& p, bool offAxis)
+{
+    auto sections = cabinetSections(c, p, offAxis);
+    std::vector<double> x((size_t) cabinetLength);
+    for (int n = 0; n < cabinetLength; ++n)
+    {
+        double v = n == 0 ? 1.0 : 0.0;
+        for (auto& s : sections)
+            v = s.run(v);
+        x[(size_t) n] = v;
+    }
+    // ka = 1: the cone beams above it, the copies reach the microphone from the side
+    const double radius = c.speaker.inches * 0.0254 / 2.0, beam = std::exp(-speedOfSound / radius / rate);
+    std::vector<double> beamed(x.size());
+    double state = 0.0;
+    for (size_t n = 0; n < x.size(); ++n)
+        beamed[n] = state = (1.0 - beam) * x[n] + beam * state;
+    auto sum = x;
+    for (const auto& a : arrivals(c))
+    {
+        const auto delay = (size_t) std::lround(a.path / speedOfSound * rate);
+        for (size_t n = delay; n < sum.size(); ++n)
+            sum[n] += a.gain * beamed[n - delay];
+    }
+    return shaped(sum);
 }
 
 juce::MemoryBlock wav(const std::vector<float>& samples)
@@ -288,11 +411,11 @@ bool writeCabinetContent(const juce::File& root)
         {
             for (const bool off : { false, true })
                 if (! put(folder.getChildFile(juce::String(p.number) + (off ? " offaxis.wav" : " onaxis.wav")),
-                          wav(response(cabinetSections(c, p, off), cabinetLength))))
+                          wav(cabinetResponse(c, p, off))))
                     return false;
             auto* r = meta.createNewChildElement("recording");
             r->setAttribute("number", p.number);
-            r->setAttribute("pos", juce::String(50 + p.radius) + ", 50");
+            r->setAttribute("pos", recordingPos(p));
         }
         if (! putText(folder.getChildFile("meta.xml"), meta.toString()) || ! pack(folder))
             return false;
