@@ -12,6 +12,23 @@
 
 namespace
 {
+// The face declarations of the tables below: a knob over its parameter's range in its unit, a
+// two-state switch, and a selector whose values 0, 1, .. are named in order.
+rig::faceControl faceKnob(const char* parameter, const char* control, double min, double max, const char* unit = "",
+                          int circuit = 0)
+{
+    return { parameter, control, rig::faceControl::knob, min, max, unit, {}, circuit };
+}
+rig::faceControl faceSwitch(const char* parameter, const char* control, int circuit = 0)
+{
+    return { parameter, control, rig::faceControl::toggle, 0, 1, "", {}, circuit };
+}
+rig::faceControl faceSelector(const char* parameter, const char* control, const juce::StringArray& names,
+                              int circuit = 0)
+{
+    return { parameter, control, rig::faceControl::selector, 0, (double) names.size() - 1, "", names, circuit };
+}
+
 // Each module's network runs between the module input (net "in") and output (net "out").
 const rig::moduleDefinition modules[] = {
     { "Clean Boost.sa",
@@ -77,24 +94,29 @@ const rig::moduleDefinition modules[] = {
 // true bypass ship inside the modules that use them.
 const rig::moduleDefinition digitalModules[] = {
     // the shifted signal takes the envelope of the dry one, then a guard against aliases
-    { "Pitch Shifter.sa",
-      "0e288711970c4f4c9555fa5dd3939f11",
-      "Pitch Shifter",
-      "Pitch",
-      "A phase-vocoder pitch shifter.",
-      {},
-      { { "stft_pitchshifter", "In=in Out=shifted", "fPitchFactor=Pitch", "fPitchFactor=1.5 iEnvelopeMatching=0" },
-        { "envelopematcher", "In=shifted InSideChain=in Out=matched", "", "fEnvelopeMatchingReleaseMs=20" },
-        { "anti_aliasing", "In=matched Out=out", "", "iExternalEnable=1 fCutoffHz=16000" } } },
-    { "Octaver.sa",
-      "1c6dc2503adf4fc6897aee5e1e7b2cb3",
-      "Octaver",
-      "Pitch",
-      "The signal an octave down, mixed with the dry signal.",
-      {},
-      { { "stft_pitchshifter", "In=in Out=low", "", "fPitchFactor=0.5 iEnvelopeMatching=0" },
-        { "envelopematcher_stereo", "In=low InSideChain=in Out=matched", "", "fEnvelopeMatchingReleaseMs=20" },
-        { "summation_2", "In0=in In1=matched Out=out", "weight1=Mix", "weight0=1 weight1=0.8" } } },
+    rig::withFace(
+        { "Pitch Shifter.sa",
+          "0e288711970c4f4c9555fa5dd3939f11",
+          "Pitch Shifter",
+          "Pitch",
+          "A phase-vocoder pitch shifter.",
+          {},
+          { { "stft_pitchshifter", "In=in Out=shifted", "", "fPitchFactor=1.5 iEnvelopeMatching=0" },
+            { "envelopematcher", "In=shifted InSideChain=in Out=matched", "", "fEnvelopeMatchingReleaseMs=20" },
+            { "anti_aliasing", "In=matched Out=out", "", "iExternalEnable=1 fCutoffHz=16000" } } },
+        // an octave down to an octave up, as a frequency ratio
+        { faceKnob("fPitchFactor", "Pitch", 0.5, 2, "x") }),
+    rig::withFace(
+        { "Octaver.sa",
+          "1c6dc2503adf4fc6897aee5e1e7b2cb3",
+          "Octaver",
+          "Pitch",
+          "The signal an octave down, mixed with the dry signal.",
+          {},
+          { { "stft_pitchshifter", "In=in Out=low", "", "fPitchFactor=0.5 iEnvelopeMatching=0" },
+            { "envelopematcher_stereo", "In=low InSideChain=in Out=matched", "", "fEnvelopeMatchingReleaseMs=20" },
+            { "summation_2", "In0=in In1=matched Out=out", "", "weight0=1 weight1=0.8" } } },
+        { faceKnob("weight1", "Mix", 0, 1, "%", 2) }),
     { "Ambience.sa",
       "df493cfa246a496186789bbfec07f799",
       "Ambience",

@@ -1,6 +1,35 @@
 // The modules of the VORK modulation effects; included by make_module_archives.cpp
 // inside its namespace.
 // The VORK modulation models, one module each, with a usable default sound.
+// The harmonizer's keys, scales and voice intervals in the order its indices run.
+const juce::StringArray harmonizerKeyNames = { "E", "F", "F#", "G", "G#", "A", "A#", "B", "C", "C#", "D", "D#" };
+const juce::StringArray harmonizerScaleNames = { "Major",
+                                                 "Minor",
+                                                 "Melodic Minor",
+                                                 "Harmonic Minor",
+                                                 "Dorian",
+                                                 "Phrygian",
+                                                 "Lydian",
+                                                 "Mixolydian",
+                                                 "Locrian",
+                                                 "Diminished",
+                                                 "Whole Tone",
+                                                 "Dominant 7th",
+                                                 "Diminished Whole Tone",
+                                                 "Major Pentatonic",
+                                                 "Minor Pentatonic" };
+const juce::StringArray harmonizerIntervalNames = { "2nd up",   "3rd up",    "4th up",   "5th up",     "6th up",
+                                                    "7th up",   "Octave up", "7th down", "6th down",   "5th down",
+                                                    "4th down", "3rd down",  "2nd down", "Octave down" };
+// The rotary speaker's twelve cabinets (the value after the last is the first again).
+inline juce::StringArray rotaryCabinetNames()
+{
+    juce::StringArray names;
+    for (int i = 0; i <= 12; ++i)
+        names.add("Cabinet " + juce::String(i % 12 + 1));
+    return names;
+}
+
 const rig::moduleDefinition vorkModulationModules[] = {
     { "Small Stone Phaser.sa",
       "7c1e4a9d2b6f4e38a5d0c3b8e1f7a260",
@@ -43,14 +72,19 @@ const rig::moduleDefinition vorkModulationModules[] = {
       {},
       { { "zyl_autowah_VORK_circuit", "In=in Out=out", "fResonance=Resonance fFatness=Fatness fMix=Mix",
           "fFrequency=300 fResonance=0.85 fFatness=0.4 fLFODepth=0.5 fMix=1 iMode=2 fGain_dB=0" } } },
-    { "Rotary Speaker.sa",
-      "b6e0f2a84d1c4f57a9b3c7e5d0f1a328",
-      "Rotary Speaker",
-      "Modulation",
-      "Rotating horn and drum cabinet with slow and fast speeds.",
-      {},
-      { { "rotary_VORK_circuit", "In=in Out=out", "fBalance=Balance fMix=Mix iSpeedKind=Fast",
-          "fBalance=0 fMix=1 iCabinet=1 iSpeedKind=0 iMove=1" } } },
+    rig::withFace(
+        { "Rotary Speaker.sa",
+          "b6e0f2a84d1c4f57a9b3c7e5d0f1a328",
+          "Rotary Speaker",
+          "Modulation",
+          "Rotating horn and drum cabinet with slow and fast speeds.",
+          {},
+          { { "rotary_VORK_circuit", "In=in Out=out", "", "fBalance=0 fMix=1 iCabinet=1 iSpeedKind=0 iMove=1" } } },
+        { faceSelector("iCabinet", "Cabinet", rotaryCabinetNames()), faceSwitch("iSpeedKind", "Fast"),
+          faceSwitch("iMove", "Run"), faceKnob("fBalance", "Balance", -100, 100, "%"),
+          faceKnob("fMix", "Mix", 0, 1, "%") },
+        { { "iSpeedList_0", "the slow speed's name (Slow, or Thru when stopped), a text the model reports" },
+          { "iSpeedList_1", "the fast speed's name (Fast, or Brake when stopped), a text the model reports" } }),
     { "MoreWah.sa",
       "5d2a8f0c6e1b4d93a7c4e9f3b2d8a615",
       "MoreWah",
@@ -139,14 +173,31 @@ const rig::moduleDefinition vorkModulationModules[] = {
       {},
       { { "Octaves_circuit", "In=in Out=out", "fOct1=Octave1 fOct2=Octave2 fMix=Mix",
           "fOct1=0.6 fOct2=0.3 fMix=0.5" } } },
-    { "Intelligent Harmonizer.sa",
-      "7b986cd4fddd4b6195018f6674ffad63",
-      "Intelligent Harmonizer",
-      "Pitch",
-      "Two voices a scale degree from the played note, by key and scale.",
-      {},
-      { { "SmartHarmVORK_circuit", "In=in Out=out", "fMix=Mix fDetune1=Detune",
-          "fMix=0.4 iKey=8 iScale=0 iPitch1=1 iPitch2=3 fPitch2Vol=-6" } } },
+    rig::withFace(
+        { "Intelligent Harmonizer.sa",
+          "7b986cd4fddd4b6195018f6674ffad63",
+          "Intelligent Harmonizer",
+          "Pitch",
+          "Two voices a scale degree from the played note, by key and scale.",
+          {},
+          { { "SmartHarmVORK_circuit", "In=in Out=out", "",
+              "fMix=0.4 iKey=8 iScale=0 iPitch1=1 iPitch2=3 fPitch2Vol=-6" } } },
+        { faceSelector("iKey", "Key", harmonizerKeyNames), faceSelector("iScale", "Scale", harmonizerScaleNames),
+          faceSelector("iPitch1", "Voice1", harmonizerIntervalNames),
+          faceSelector("iPitch2", "Voice2", harmonizerIntervalNames),
+          faceKnob("fPitch2Vol", "Voice2Level", -60, 12, "dB"), faceKnob("fDetune1", "Detune", 0, 1),
+          faceKnob("fDetune2", "Detune2", 0, 1), faceKnob("fDelay1", "Delay1", 0, 2000, "ms"),
+          faceKnob("fDelay2", "Delay2", 0, 2000, "ms"), faceKnob("fGlide", "Glide", 0, 1),
+          faceKnob("fMix", "Mix", 0, 1, "%") },
+        { { "sKey", "the key's name, a text the model reports, shown by the Key selector" },
+          { "sScale", "the scale's name, a text the model reports, shown by the Scale selector" },
+          { "sPitch1", "the first voice's interval name, a text the model reports" },
+          { "sPitch2", "the second voice's interval name, a text the model reports" },
+          { "iLearn", "a one-shot command (learn the key from the playing), not a setting" },
+          { "iSync", "tempo sync of the voice delays: the module has no tempo source" },
+          { "iSyncIndex_1", "the note value of the first delay's tempo sync, which the module does not use" },
+          { "iSyncIndex_2", "the note value of the second delay's tempo sync, which the module does not use" },
+          { "fTempo", "the tempo of tempo sync, which the module does not use" } }),
     { "Dim Chorus.sa",
       "82f328f4de4d497898b25a0bc8968f47",
       "Dim Chorus",
