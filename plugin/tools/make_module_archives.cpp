@@ -286,10 +286,11 @@ const rig::moduleDefinition digitalModules[] = {
           "fFrequency=5 fAmplitude=0.5 fOffset=0.5" } } },
 };
 
+// the pitch tables first: the others name intervals as they do
+#include "plugin/tools/vork_pitch_modules.h"
 #include "plugin/tools/vork_drive_modules.h"
 #include "plugin/tools/vork_modulation_modules.h"
 #include "plugin/tools/vork_delay_modules.h"
-#include "plugin/tools/vork_pitch_modules.h"
 #include "plugin/tools/vork_utility_modules.h"
 #include "plugin/tools/vork_dynamics_modules.h"
 #include "plugin/tools/qevrd_modules.h"
