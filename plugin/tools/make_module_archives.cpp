@@ -85,18 +85,15 @@ const rig::moduleDefinition modules[] = {
                   { faceKnob("POSITION_RPOT", "Drive", 0, 1, "", 1), faceKnob("POSITION_RPOT", "Tone", 0, 1, "", 2),
                     faceKnob("POSITION_RPOT", "Level", 0, 1, "", 3) }),
     // Op-amp gain with its diode pair, the tone filter and the volume network.
-    rig::withFace(
-        { "Rat Distortion.sa",
-          "8b2d4f6a0c1e4a3b9d7f5e1c3a8b6d24",
-          "Rat Distortion",
-          "Distortions",
-          "Op-amp distortion with hard diode clipping, a tone filter and a volume control.",
-          {},
-          { { "ratop", "InA=in OutA=gain", "", "POSITION_RPOT_GAIN=0.5" },
-            { "ratdiode", "InA=gain OutC=clip", "POSITION_RPOT_TONE=Filter", "POSITION_RPOT_TONE=0.5" },
-            { "ratvolume", "InA=clip OutA=out", "POSITION_RPOT_VOLUME=Volume", "POSITION_RPOT_VOLUME=0.5" } } },
-        { faceKnob("POSITION_RPOT_GAIN", "Distortion", 0, 1), faceKnob("POSITION_RPOT_TONE", "Filter", 0, 1, "", 1),
-          faceKnob("POSITION_RPOT_VOLUME", "Volume", 0, 1, "", 2) }),
+    { "Rat Distortion.sa",
+      "8b2d4f6a0c1e4a3b9d7f5e1c3a8b6d24",
+      "Rat Distortion",
+      "Distortions",
+      "Op-amp distortion with hard diode clipping, a tone filter and a volume control.",
+      {},
+      { { "ratop", "InA=in OutA=gain", "POSITION_RPOT_GAIN=Distortion", "POSITION_RPOT_GAIN=0.5" },
+        { "ratdiode", "InA=gain OutC=clip", "POSITION_RPOT_TONE=Filter", "POSITION_RPOT_TONE=0.5" },
+        { "ratvolume", "InA=clip OutA=out", "POSITION_RPOT_VOLUME=Volume", "POSITION_RPOT_VOLUME=0.5" } } },
 };
 // The digital utility, modulation and dynamics effects; the envelope followers and the
 // true bypass ship inside the modules that use them.

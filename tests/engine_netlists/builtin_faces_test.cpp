@@ -176,6 +176,7 @@ const juce::StringArray notYetDeclared {
     "Noise Filter.sa",
     "Parametric EQ.sa",
     "Plexi 3 Channel Amp.sa",
+    "Rat Distortion.sa",
     "SLO 100 3 Channel Amp.sa",
     "SLO 100 Ext Range Amp.sa",
     "Sidechain Compressor.sa",
