@@ -7,7 +7,9 @@ inline juce::String intervalName(int semitones)
                                          "4th",       "Tritone",   "5th",       "Minor 6th", "Major 6th",
                                          "Minor 7th", "Major 7th", "Octave" };
     const int n = std::abs(semitones);
-    const juce::String base = n <= 12 ? juce::String(names[n]) : juce::String(n) + " semitones";
+    const juce::String base = n <= 12              ? juce::String(names[n])
+                              : n == 24 || n == 36 ? juce::String(n / 12) + " Octaves"
+                                                   : juce::String(n) + " semitones";
     return semitones == 0 ? base : base + (semitones > 0 ? " up" : " down");
 }
 // The pitch delay's intervals in the order its mode index runs: 13 semitones up down to 13
@@ -20,15 +22,41 @@ inline juce::StringArray pitchDelayIntervalNames()
     return names;
 }
 
+// Names of a table of intervals (semitones), one per value of a kind selector.
+inline juce::StringArray intervalNames(std::initializer_list<int> semitones)
+{
+    juce::StringArray names;
+    for (const int s : semitones)
+        names.add(intervalName(s));
+    return names;
+}
+// The whammy's kinds (the interval at the toe; the last kind is the first again).
+inline juce::StringArray whammyKindNames()
+{
+    return intervalNames({ 24, 12, 7, 5, -2, -5, -7, -12, -24, -36, 24 });
+}
+// The harmonist's interval pairs, heel to toe; the last mode keeps the pair before it.
+inline juce::StringArray harmonistModeNames()
+{
+    static const int pairs[][2] = { { -12, 12 }, { -7, -5 }, { -5, -3 }, { 7, 10 }, { 7, 9 },
+                                    { 5, 7 },    { 4, 5 },   { 3, 4 },   { 2, 4 } };
+    juce::StringArray names;
+    for (const auto& p : pairs)
+        names.add(intervalName(p[0]) + " to " + intervalName(p[1]));
+    names.add("Previous pair");
+    return names;
+}
+
 const rig::moduleDefinition vorkPitchModules[] = {
-    { "Digital Whammy.sa",
-      "7c8322cd671748a081770191e82f8de8",
-      "Digital Whammy",
-      "Pitch",
-      "Expression-pedal pitch shifter: the pedal bends from unchanged to the chosen interval.",
-      {},
-      { { "whammyVORK_circuit", "In=in Out=out", "fPitchShift=Pedal fOffset=Offset",
-          "fPitchShift=1 fOffset=0 iWhammyKind=1" } } },
+    rig::withFace({ "Digital Whammy.sa",
+                    "7c8322cd671748a081770191e82f8de8",
+                    "Digital Whammy",
+                    "Pitch",
+                    "Expression-pedal pitch shifter: the pedal bends from unchanged to the chosen interval.",
+                    {},
+                    { { "whammyVORK_circuit", "In=in Out=out", "", "fPitchShift=1 fOffset=0 iWhammyKind=1" } } },
+                  { faceSelector("iWhammyKind", "Interval", whammyKindNames()), faceKnob("fPitchShift", "Pedal", 0, 1),
+                    faceKnob("fOffset", "Offset", 0, 1) }),
     { "DropTune Pedal.sa",
       "68b9544bcbe64a94badc5127a8728ca1",
       "DropTune Pedal",
@@ -36,31 +64,43 @@ const rig::moduleDefinition vorkPitchModules[] = {
       "Lowers the pitch by one to eight semitones, as a guitar tuned down, mixed with the dry signal.",
       {},
       { { "dropTuneVORK_circuit", "In=in Out=out", "fMix=Mix fLevel=Level", "fMix=1 fLevel=0.9 iDropTuneKind=0" } } },
-    { "Capo Pedal.sa",
-      "d269bc673b1d445ba8b5d6b240af9fc9",
-      "Capo Pedal",
-      "Pitch",
-      "Raises the pitch by one to twelve semitones, as a capo on the neck, mixed with the dry signal.",
-      {},
-      { { "capoVORK_circuit", "In=in Out=out", "fMix=Mix fLevel=Level",
-          "fMix=1 fLevel=0.9 fPitchShift=0 iCapoKind=1" } } },
-    { "Harmonist.sa",
-      "178b3276de014ef6b11e8440af189ddc",
-      "Harmonist",
-      "Pitch",
-      "One harmony voice swept by the pedal between two intervals, mixed with the dry signal.",
-      {},
-      { { "Harmony_circuit", "In=in Out=out", "fPitch=Pedal fMix=Mix fOffset=Offset",
-          "fPitch=1 fMix=0.5 fOffset=0.5 iMode=5" } } },
-    { "Chord Whammy.sa",
-      "45347243adf04389b11404f24b4140e3",
-      "Chord Whammy",
-      "Pitch",
-      "The dry note with a pedal-shifted copy, and a feedback delay that shifts every repeat again.",
-      {},
-      { { "ChordWhammycircuit", "In=in Out=out", "fPitch=Pedal fOffset=Offset fMix=Mix fFdbk=Feedback",
-          "fPitch=1 fOffset=0 fMix=0.5 fDelay=0 fFdbk=0 fFdbkHighCut=6000 iMode=1 iSync=0 iTails=0 iSyncIndex=10 "
-          "fTempo=120" } } },
+    rig::withFace({ "Capo Pedal.sa",
+                    "d269bc673b1d445ba8b5d6b240af9fc9",
+                    "Capo Pedal",
+                    "Pitch",
+                    "Raises the pitch by one to twelve semitones, as a capo on the neck, mixed with the dry signal.",
+                    {},
+                    { { "capoVORK_circuit", "In=in Out=out", "", "fMix=1 fLevel=0.9 fPitchShift=0 iCapoKind=1" } } },
+                  { faceSelector("iCapoKind", "Capo", intervalNames({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 12 })),
+                    faceKnob("fMix", "Mix", 0, 1, "%"), faceKnob("fLevel", "Level", 0, 1) },
+                  { { "fPitchShift", "listed by the model but sets nothing: the Capo selector gives the interval" } }),
+    rig::withFace({ "Harmonist.sa",
+                    "178b3276de014ef6b11e8440af189ddc",
+                    "Harmonist",
+                    "Pitch",
+                    "One harmony voice swept by the pedal between two intervals, mixed with the dry signal.",
+                    {},
+                    { { "Harmony_circuit", "In=in Out=out", "", "fPitch=1 fMix=0.5 fOffset=0.5 iMode=5" } } },
+                  { faceSelector("iMode", "Intervals", harmonistModeNames()), faceKnob("fPitch", "Pedal", 0, 1),
+                    faceKnob("fOffset", "Offset", 0, 1), faceKnob("fMix", "Mix", 0, 1, "%") }),
+    rig::withFace(
+        { "Chord Whammy.sa",
+          "45347243adf04389b11404f24b4140e3",
+          "Chord Whammy",
+          "Pitch",
+          "The dry note with a pedal-shifted copy, and a feedback delay that shifts every repeat again.",
+          {},
+          { { "ChordWhammycircuit", "In=in Out=out", "",
+              "fPitch=1 fOffset=0 fMix=0.5 fDelay=0 fFdbk=0 fFdbkHighCut=6000 iMode=1 iSync=0 iTails=0 iSyncIndex=10 "
+              "fTempo=120" } } },
+        { faceSelector("iMode", "Interval", whammyKindNames()), faceKnob("fPitch", "Pedal", 0, 1),
+          faceKnob("fOffset", "Offset", 0, 1), faceKnob("fMix", "Mix", 0, 1, "%"),
+          faceKnob("fFdbk", "Feedback", 0, 0.9, "%"), faceKnob("fFdbkHighCut", "HighCut", 200, 20000, "Hz") },
+        { { "fDelay", "listed by the model but sets nothing: the repeats' delay is fixed in the model" },
+          { "iSync", "tempo sync: listed by the model but sets nothing" },
+          { "iSyncIndex", "the note value of tempo sync: listed by the model but sets nothing" },
+          { "fTempo", "the tempo of tempo sync: listed by the model but sets nothing" },
+          { "iTails", "repeats after bypass: the host's module switch decides, the pedal has no control" } }),
     rig::withFace({ "Pitch Delay.sa",
                     "7f3e2a91c4d84b6e9a05d1c3b8e6f240",
                     "Pitch Delay",
@@ -83,12 +123,13 @@ const rig::moduleDefinition vorkPitchModules[] = {
                     { "iSyncIndex", "the note value of tempo sync, which the module does not use" },
                     { "fTempo", "the tempo of tempo sync, which the module does not use" },
                     { "iTails", "repeats after bypass: the host's module switch decides, the pedal has no control" } }),
-    { "Octaves Up.sa",
-      "10a94d4944c54242aa7632e9dd88f7e3",
-      "Octaves Up",
-      "Pitch",
-      "Voices one and two octaves above the input, each with its own level, mixed with the dry signal.",
-      {},
-      { { "OctavesUp_circuit", "In=in Out=out", "fOctaveA=Octave fOctaveB=TwoOctaves fMix=Mix",
-          "fOctaveA=0.6 fOctaveB=0.3 fMix=0.5 fWidth=0" } } },
+    rig::withFace({ "Octaves Up.sa",
+                    "10a94d4944c54242aa7632e9dd88f7e3",
+                    "Octaves Up",
+                    "Pitch",
+                    "Voices one and two octaves above the input, each with its own level, mixed with the dry signal.",
+                    {},
+                    { { "OctavesUp_circuit", "In=in Out=out", "", "fOctaveA=0.6 fOctaveB=0.3 fMix=0.5 fWidth=0" } } },
+                  { faceKnob("fOctaveA", "Octave", 0, 1), faceKnob("fOctaveB", "TwoOctaves", 0, 1),
+                    faceKnob("fMix", "Mix", 0, 1, "%"), faceKnob("fWidth", "Width", 0, 1) }),
 };

@@ -121,15 +121,13 @@ TEST_P(ExactSilenceAfterAPhrase, EndsInExactZero)
     EXPECT_GE(t.seconds, 0.0) << name << ": held at " << t.last << " after " << GetParam().limitSeconds << " s";
 }
 
-INSTANTIATE_TEST_SUITE_P(FactoryPresets, ExactSilenceAfterAPhrase,
-                         ::testing::Values(silencePreset { "F30 Top Boost Lead", 10.0 },
-                                           silencePreset { "KR77 Lead Ambient", 30.0 },
-                                           silencePreset { "Demon Pushed", 10.0 },
-                                           silencePreset { "Dorid Lead Lead", 10.0 },
-                                           silencePreset { "ACM 900 Bright", 10.0 },
-                                           silencePreset { "Bass 1x15 Bass", 10.0 }),
-                         [](const ::testing::TestParamInfo<silencePreset>& info) {
-                             return juce::String(info.param.name)
-                                 .retainCharacters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
-                                 .toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    FactoryPresets, ExactSilenceAfterAPhrase,
+    ::testing::Values(silencePreset { "F30 Top Boost Lead", 10.0 }, silencePreset { "KR77 Lead Ambient", 30.0 },
+                      silencePreset { "Demon Pushed", 10.0 }, silencePreset { "Dorid Lead Lead", 10.0 },
+                      silencePreset { "ACM 900 Bright", 10.0 }, silencePreset { "Bass 1x15 Bass", 10.0 }),
+    [](const ::testing::TestParamInfo<silencePreset>& info) {
+        return juce::String(info.param.name)
+            .retainCharacters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
+            .toStdString();
+    });
