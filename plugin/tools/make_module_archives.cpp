@@ -22,22 +22,10 @@ rig::moduleDefinition atTwiceTheRate(rig::moduleDefinition m)
     m.meta.set("resample_preference", "1");
     return m;
 }
-// The face declarations of the tables below: a knob over its parameter's range in its unit, a
-// two-state switch, and a selector whose values 0, 1, .. are named in order.
-rig::faceControl faceKnob(const char* parameter, const char* control, double min, double max, const char* unit = "",
-                          int circuit = 0)
-{
-    return { parameter, control, rig::faceControl::knob, min, max, unit, {}, circuit };
-}
-rig::faceControl faceSwitch(const char* parameter, const char* control, int circuit = 0)
-{
-    return { parameter, control, rig::faceControl::toggle, 0, 1, "", {}, circuit };
-}
-rig::faceControl faceSelector(const char* parameter, const char* control, const juce::StringArray& names,
-                              int circuit = 0)
-{
-    return { parameter, control, rig::faceControl::selector, 0, (double) names.size() - 1, "", names, circuit };
-}
+// The face declarations of the tables below (rig.h).
+using rig::faceKnob;
+using rig::faceSelector;
+using rig::faceSwitch;
 
 // Each module's network runs between the module input (net "in") and output (net "out").
 const rig::moduleDefinition modules[] = {

@@ -15,12 +15,18 @@
 
 namespace vorkShippedModules
 {
-#include "plugin/tools/vork_delay_modules.h"
-#include "plugin/tools/vork_drive_modules.h"
-#include "plugin/tools/vork_dynamics_modules.h"
-#include "plugin/tools/vork_modulation_modules.h"
+using rig::faceKnob;
+using rig::faceSelector;
+using rig::faceSwitch;
+// in the archive writer's order: a table may use the names an earlier one declares
+// clang-format off
 #include "plugin/tools/vork_pitch_modules.h"
+#include "plugin/tools/vork_drive_modules.h"
+#include "plugin/tools/vork_modulation_modules.h"
+#include "plugin/tools/vork_delay_modules.h"
 #include "plugin/tools/vork_utility_modules.h"
+#include "plugin/tools/vork_dynamics_modules.h"
+// clang-format on
 }   // namespace vorkShippedModules
 
 namespace vorkCompletenessRows

@@ -91,6 +91,23 @@ inline moduleDefinition withFace(moduleDefinition m, std::vector<faceControl> fa
     return m;
 }
 
+// The face declarations of the tables below: a knob over its parameter's range in its unit, a
+// two-state switch, and a selector whose values 0, 1, .. are named in order.
+inline faceControl faceKnob(const char* parameter, const char* control, double min, double max, const char* unit = "",
+                            int circuit = 0)
+{
+    return { parameter, control, faceControl::knob, min, max, unit, {}, circuit };
+}
+inline faceControl faceSwitch(const char* parameter, const char* control, int circuit = 0)
+{
+    return { parameter, control, faceControl::toggle, 0, 1, "", {}, circuit };
+}
+inline faceControl faceSelector(const char* parameter, const char* control, const juce::StringArray& names,
+                                int circuit = 0)
+{
+    return { parameter, control, faceControl::selector, 0, (double) names.size() - 1, "", names, circuit };
+}
+
 // The module's default state: one "circuit" child per circuit with defaults, and
 // the automation map.
 juce::ValueTree defaultState(const moduleDefinition& m);
