@@ -329,6 +329,9 @@ TEST(EngineOffline, AWaitEndsAtItsLimitWithTheSilenceOfTheOperation)
     EXPECT_FLOAT_EQ(rig.block(), 0.0f);
     EXPECT_GT(rig.f.engine->getOperationCounter(), 0);
     op.release();
+    // the blocks after an operation fade in (5 ms): the value plays once the fade is through
+    for (int i = 0; i < 16; ++i)
+        rig.block();
     EXPECT_FLOAT_EQ(rig.block(), 0.4f);
     // the engine was idle once: the next pending work is waited for again (under the full limit)
     rig.f.engine->setNonRealtime(true);

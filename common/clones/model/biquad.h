@@ -1,21 +1,18 @@
 #pragma once
 
-// The second- and fourth-order sections of the clone model. Outputs pass a guard that
-// flushes values far below audibility to zero and leaves all others unchanged, so a
-// decaying filter never reaches subnormal numbers and never holds a rounded level.
+// The second- and fourth-order sections of the clone model. Outputs pass the guard
+// g(v) = (v + 0.1) - 0.1, which flushes values far below one unit in the last place
+// of 0.1 to zero, so decaying filters never reach subnormal numbers.
 
 #include <array>
-#include <cmath>
 #include <cstdint>
-#include <type_traits>
 
 namespace qevTQ
 {
 template <typename T>
 inline T sectionGuard(T v)
 {
-    constexpr T tiny = std::is_same_v<T, float> ? T(1.0e-8) : T(1.0e-17);
-    return std::abs(v) < tiny ? T(0) : v;
+    return (v + T(0.1)) - T(0.1);   // the build never folds this (no fast-math)
 }
 
 template <typename T>
