@@ -97,25 +97,8 @@ bool near(double a, double b)
     return std::abs(a - b) <= 1e-6 * juce::jmax(1.0, std::abs(a), std::abs(b));
 }
 
-class ShippedFace : public ::testing::TestWithParam<juce::String>
+class ShippedFace : public moduleplay::shippedArchiveTest
 {
-protected:
-    void SetUp() override
-    {
-        setAttentionTestHook(
-            [this](const jAttentionRequest& r, std::function<void(bool)>) { messages.add(r.message); });
-        registerAllCircuitTypes();
-        setSimulatorBackend(nullptr);
-        setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
-        installSpiceAnalyses();
-        if (getGuiArchive() == nullptr)
-            setupResourceArchive({});
-        shared = std::make_unique<ownShared::scope>();
-        ASSERT_TRUE(shared->isValid());
-    }
-    void TearDown() override { shared.reset(); }
-    juce::StringArray messages;
-    std::unique_ptr<ownShared::scope> shared;
 };
 
 // The shipped modules whose faces the module tables do not declare yet.

@@ -165,22 +165,9 @@ const noGlide* stepsAtOnce(const juce::String& module, const juce::String& knob)
     return nullptr;
 }
 
-class GlideModule : public ::testing::TestWithParam<juce::String>
+class GlideModule : public moduleplay::shippedArchiveTest
 {
 protected:
-    void SetUp() override
-    {
-        setAttentionTestHook(
-            [this](const jAttentionRequest& r, std::function<void(bool)>) { messages.add(r.message); });
-        registerAllCircuitTypes();
-        setSimulatorBackend(nullptr);
-        setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
-        installSpiceAnalyses();
-        if (getGuiArchive() == nullptr)
-            setupResourceArchive({});
-        shared = std::make_unique<ownShared::scope>();
-        ASSERT_TRUE(shared->isValid());
-    }
     void TearDown() override
     {
         // the engine goes before the shared folder it may write to
@@ -259,8 +246,6 @@ protected:
         });
     }
 
-    juce::StringArray messages;
-    std::unique_ptr<ownShared::scope> shared;
     std::unique_ptr<jcEngine> engine;
     jcModule* module = nullptr;
     std::vector<float> signal = pluckedString();

@@ -140,25 +140,8 @@ juce::StringArray displaysOf(jSimpleArchive& archive)
     return names;
 }
 
-class BuiltInModule : public ::testing::TestWithParam<juce::String>
+class BuiltInModule : public moduleplay::shippedArchiveTest
 {
-protected:
-    void SetUp() override
-    {
-        setAttentionTestHook([this](const jAttentionRequest& r, std::function<void(bool)>) { messages.add(r.message); });
-        registerAllCircuitTypes();
-        setSimulatorBackend(nullptr);
-        setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
-        installSpiceAnalyses();
-        if (getGuiArchive() == nullptr)
-            setupResourceArchive({});
-        // the clone player's library writes its cache into the shared folder's "clones"
-        shared = std::make_unique<ownShared::scope>();
-        ASSERT_TRUE(shared->isValid());
-    }
-    void TearDown() override { shared.reset(); }
-    juce::StringArray messages;
-    std::unique_ptr<ownShared::scope> shared;
 };
 
 TEST_P(BuiltInModule, PlaysAndFollowsItsControls)

@@ -1,15 +1,48 @@
 #pragma once
 #include "tests/support/archive_module_source.h"
+#include "tests/support/own_shared_folder.h"
+#include "common/archive/attention.h"
 #include "common/archive/jSimpleArchive.h"
+#include "common/archive/sharedfolder.h"
+#include "common/circuits/circuitRegistry.h"
+#include "common/spice/analysis/netlistanalyses.h"
+#include "common/spice/bridge/spicebridge.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/jcModule.h"
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 // A module archive loaded as the engine loads one, and a sine played through the engine.
 namespace moduleplay
 {
+// The engine set-up a test of one shipped archive plays in (the archive's name is the
+// parameter): every circuit type, the simulator helper and its analyses, the build's GUI
+// archive and a shared folder of the test's own, the attention messages collected.
+class shippedArchiveTest : public ::testing::TestWithParam<juce::String>
+{
+protected:
+    void SetUp() override
+    {
+        setAttentionTestHook(
+            [this](const jAttentionRequest& r, std::function<void(bool)>) { messages.add(r.message); });
+        registerAllCircuitTypes();
+        setSimulatorBackend(nullptr);
+        setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
+        installSpiceAnalyses();
+        if (getGuiArchive() == nullptr)
+            setupResourceArchive({});
+        // the clone player's library writes its cache into the shared folder's "clones"
+        shared = std::make_unique<ownShared::scope>();
+        ASSERT_TRUE(shared->isValid());
+    }
+    void TearDown() override { shared.reset(); }
+    juce::StringArray messages;
+    std::unique_ptr<ownShared::scope> shared;
+};
+
 // (the tests' one source of a single module archive)
 using archiveSource = archiveModuleSource;
 
