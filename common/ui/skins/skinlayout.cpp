@@ -178,15 +178,20 @@ void placeControls(juce::XmlElement& root, const std::vector<skinControl>& contr
     walkGrid(controls, columns, [&](const skinControl& c, int col, int row, int span) {
         const int x = x0 + col * cellWidth, y = y0 + row * cellHeight, w = span * cellWidth;
         const int labelY = y + knobSize + 6;
+        // a knob's filmstrip, centred in its cell
+        auto knobStrip = [&] {
+            auto* k = root.createNewChildElement("jControlFilmstrip");
+            k->setAttribute("x", x + (w - knobSize) / 2);
+            k->setAttribute("y", y);
+            k->setAttribute("filmstrip_p", assets::knob);
+            k->setAttribute("MapName", c.mapName);
+            return k;
+        };
         switch (c.type)
         {
             case skinControl::knob:
             {
-                auto* k = root.createNewChildElement("jControlFilmstrip");
-                k->setAttribute("x", x + (w - knobSize) / 2);
-                k->setAttribute("y", y);
-                k->setAttribute("filmstrip_p", assets::knob);
-                k->setAttribute("MapName", c.mapName);
+                auto* k = knobStrip();
                 k->setAttribute("fMin", c.min);
                 k->setAttribute("fMax", c.max);
                 k->setAttribute("fInitialValue", c.initial);
@@ -208,11 +213,7 @@ void placeControls(juce::XmlElement& root, const std::vector<skinControl>& contr
             case skinControl::selector:
             {
                 // a stepped knob: a click steps on, a drag reaches every value, the tip names it
-                auto* k = root.createNewChildElement("jControlFilmstrip");
-                k->setAttribute("x", x + (w - knobSize) / 2);
-                k->setAttribute("y", y);
-                k->setAttribute("filmstrip_p", assets::knob);
-                k->setAttribute("MapName", c.mapName);
+                auto* k = knobStrip();
                 k->setAttribute("iMin", (int) c.min);
                 k->setAttribute("iMax", (int) c.max);
                 k->setAttribute("iInitialValue", (int) c.initial);
