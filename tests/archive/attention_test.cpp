@@ -12,7 +12,8 @@ TEST(AttentionBoxes, TitleAndButtonsDefault)
     showAttentionBox("", "Own title");
     std::vector<bool> answers;
     showAttentionQuestion("Sure?", {}, {}, {}, [&](bool first) { answers.push_back(first); });
-    showAttentionQuestion("File exists", "Overwrite", "Cancel", "Export", [&](bool first) { answers.push_back(first); });
+    showAttentionQuestion("File exists", "Overwrite", "Cancel", "Export",
+                          [&](bool first) { answers.push_back(first); });
 
     ASSERT_EQ(rec.requests.size(), 4u);
     EXPECT_EQ(rec.requests[0].title, "Tarnwick");

@@ -26,7 +26,7 @@ std::string filmstrip(int w, int h, int count, const juce::Image& picture)
     s += (char) count;
     return s + pngBytes(picture);
 }
-} // namespace
+}   // namespace
 
 TEST(GuiAssetImages, NamesAreCompletedByProbingExtensions)
 {
@@ -35,10 +35,10 @@ TEST(GuiAssetImages, NamesAreCompletedByProbingExtensions)
                            { "knob.jpg", jpegBytes(solidImage(6, 6, blue)) },
                            { "Upper.PNG", pngBytes(solidImage(3, 3, green)) },
                            { "images/only.png", pngBytes(solidImage(5, 5, green)) } });
-    EXPECT_EQ(a->loadImage("knob").getWidth(), 6);           // .jpg is tried first
+    EXPECT_EQ(a->loadImage("knob").getWidth(), 6);   // .jpg is tried first
     EXPECT_EQ(a->loadImage("knob.png").getWidth(), 4);
-    EXPECT_EQ(a->loadImage("\\images\\only").getWidth(), 5);  // backslashes and one leading slash
-    EXPECT_EQ(a->loadImage("Upper.PNG").getWidth(), 3);      // not completed, loaded as named
+    EXPECT_EQ(a->loadImage("\\images\\only").getWidth(), 5);   // backslashes and one leading slash
+    EXPECT_EQ(a->loadImage("Upper.PNG").getWidth(), 3);        // not completed, loaded as named
     EXPECT_FALSE(a->loadImage("Upper").isValid());
     EXPECT_FALSE(a->loadImage("").isValid());
     EXPECT_FALSE(a->loadImage("missing").isValid());
@@ -63,8 +63,18 @@ TEST(GuiAssetImages, VariantChosenByEffectiveScale)
         { "x2 variant at scale 2 kept as is", { { "knob.png", 40 }, { "GUIx2 knob.png", 80 } }, 2.0, 1.0f, false, 80 },
         { "only x4 at scale 2 is halved", { { "knob.png", 40 }, { "GUIx4 knob.png", 160 } }, 2.0, 1.0f, false, 80 },
         { "no variant is enlarged", { { "knob.png", 40 } }, 2.0, 1.0f, false, 80 },
-        { "x2 preferred over x3", { { "knob.png", 40 }, { "GUIx3 knob.png", 120 }, { "GUIx2 knob.png", 80 } }, 3.0, 1.0f, false, 120 },
-        { "scale 0.5 reduces even with variants", { { "knob.png", 40 }, { "GUIx2 knob.png", 80 } }, 0.5, 1.0f, false, 20 },
+        { "x2 preferred over x3",
+          { { "knob.png", 40 }, { "GUIx3 knob.png", 120 }, { "GUIx2 knob.png", 80 } },
+          3.0,
+          1.0f,
+          false,
+          120 },
+        { "scale 0.5 reduces even with variants",
+          { { "knob.png", 40 }, { "GUIx2 knob.png", 80 } },
+          0.5,
+          1.0f,
+          false,
+          20 },
         { "raw never uses variants", { { "knob.png", 40 }, { "GUIx2 knob.png", 80 } }, 2.0, 1.0f, true, 40 },
         { "requested scale multiplies", { { "knob.png", 40 }, { "GUIx2 knob.png", 80 } }, 1.0, 2.0f, false, 80 },
         { "scale 1 returns the stored image", { { "knob.png", 40 }, { "GUIx2 knob.png", 80 } }, 1.0, 1.0f, false, 40 },
@@ -88,8 +98,9 @@ TEST(GuiAssetImages, VariantChosenByEffectiveScale)
 TEST(GuiAssetImages, LookupFollowsTheChainWithTheViewsScale)
 {
     TempFolder tmp;
-    auto shared = packed(tmp, { { "GUIx2 amp_skin_unknown.png", pngBytes(solidImage(20, 10, green)) },
-                                { "amp_skin_unknown.png", pngBytes(solidImage(10, 5, green)) } },
+    auto shared = packed(tmp,
+                         { { "GUIx2 amp_skin_unknown.png", pngBytes(solidImage(20, 10, green)) },
+                           { "amp_skin_unknown.png", pngBytes(solidImage(10, 5, green)) } },
                          "shared.sa");
     auto product = packed(tmp, { { "other.png", pngBytes(solidImage(1, 1, red)) } }, "product.sa");
     product->setFallbackArchive(shared.get(), false);

@@ -22,7 +22,7 @@ juce::Image numbered(int w, int h)
             setPixelBytes(img, x, y, x * 10, y * 10, 100, 255);
     return img;
 }
-} // namespace
+}   // namespace
 
 TEST(ImageResample, HalvingAveragesTwoByTwoBlocks)
 {
@@ -118,7 +118,8 @@ TEST(ImageHalfHeight, MaskAboveThresholdLightensTowardsTheTint)
     EXPECT_EQ(pixelBytes(out, 3, 0), (Px { 100, 100, 100, 255 }));   // mask red 120: unchanged
     // Row 1: unpremultiplied 50 x 255 / 128 = 99; t = 128; red += 99 x 128 x 255 >> 15 = 98 -> 197,
     // green += 99 x 128 x 128 >> 15 = 49 -> 148, blue stays 99; premultiplied (c x 128 + 127) / 256.
-    EXPECT_EQ(pixelBytes(out, 3, 1), (Px { (99 * 128 + 127) / 256, (148 * 128 + 127) / 256, (197 * 128 + 127) / 256, 128 }));
+    EXPECT_EQ(pixelBytes(out, 3, 1),
+              (Px { (99 * 128 + 127) / 256, (148 * 128 + 127) / 256, (197 * 128 + 127) / 256, 128 }));
 }
 
 TEST(ImageTrim, CropsToTheQualifyingRowsAndColumns)
@@ -198,16 +199,16 @@ TEST(ImageComposite, NegativePositionsMoveTheOtherStart)
 {
     const auto src = numbered(4, 4);
     auto dst = blank(4, 4);
-    copyImageRegion(dst, src, -1, -2, -1, -1);           // source origin at (-1, -2)
+    copyImageRegion(dst, src, -1, -2, -1, -1);   // source origin at (-1, -2)
     EXPECT_EQ(pixelBytes(dst, 0, 0), pixelBytes(src, 1, 2));
     EXPECT_EQ(pixelBytes(dst, 2, 1), pixelBytes(src, 3, 3));
-    EXPECT_EQ(pixelBytes(dst, 3, 0)[3], 0);              // nothing from beyond the source
+    EXPECT_EQ(pixelBytes(dst, 3, 0)[3], 0);   // nothing from beyond the source
 
     auto dst2 = blank(4, 4);
-    compositeImageOver(dst2, src, 0, 0, 2, 2, -1, 0);     // negative source x moves the destination start
+    compositeImageOver(dst2, src, 0, 0, 2, 2, -1, 0);   // negative source x moves the destination start
     EXPECT_EQ(pixelBytes(dst2, 0, 0)[3], 0);
     EXPECT_EQ(pixelBytes(dst2, 1, 0), pixelBytes(src, 0, 0));
-    EXPECT_EQ(pixelBytes(dst2, 2, 0)[3], 0);             // width 2 shrank by one
+    EXPECT_EQ(pixelBytes(dst2, 2, 0)[3], 0);   // width 2 shrank by one
 
     auto dst3 = blank(3, 3);
     copyImageRows(dst3, src, 1, 1);

@@ -28,7 +28,7 @@ bool opensValid(const TempFolder& tmp, const std::vector<uint8_t>& bytes, juce::
         *why = a.getOpenError();
     return a.isValid();
 }
-} // namespace
+}   // namespace
 
 TEST(SaDamaged, TruncationAtEveryOffsetIsRefused)
 {
@@ -57,12 +57,18 @@ TEST(SaDamaged, ExtremeHeaderAndRecordValuesAreRefused)
     };
     const size_t table = 164, rec1 = table + 72;
     const std::vector<Field> fields = {
-        { "version", 0 },          { "entry count", 4 },         { "first size", table + 64 },
-        { "first offset", table + 68 }, { "second size", rec1 + 64 }, { "second offset", rec1 + 68 },
+        { "version", 0 },
+        { "entry count", 4 },
+        { "first size", table + 64 },
+        { "first offset", table + 68 },
+        { "second size", rec1 + 64 },
+        { "second offset", rec1 + 68 },
     };
     const auto good = smallArchive(4);
     const auto fileSize = (int32_t) good.size();
-    const std::vector<int32_t> extremes = { INT32_MIN, -1, INT32_MAX, INT32_MAX - 3, fileSize, fileSize + 1, 0x10000000 };
+    const std::vector<int32_t> extremes = {
+        INT32_MIN, -1, INT32_MAX, INT32_MAX - 3, fileSize, fileSize + 1, 0x10000000
+    };
 
     TempFolder tmp;
     AttentionRecorder rec;
@@ -116,8 +122,10 @@ TEST(SaDamaged, NamesThatAreNotUtf8AreRefused)
     TempFolder tmp;
     AttentionRecorder rec;
     // Invalid byte, cut-off sequence, overlong "/", a surrogate, above U+10FFFF.
-    for (const std::string& name : { std::string("bad\xff"), std::string("cut\xe2\x82"), std::string("..\xc0\xaf" "x"),
-                                      std::string("\xed\xa0\x80"), std::string("\xf4\x90\x80\x80") })
+    for (const std::string& name : { std::string("bad\xff"), std::string("cut\xe2\x82"),
+                                     std::string("..\xc0\xaf"
+                                                 "x"),
+                                     std::string("\xed\xa0\x80"), std::string("\xf4\x90\x80\x80") })
         EXPECT_FALSE(opensValid(tmp, buildRawArchive(4, { { name, "x" } })));
 }
 

@@ -26,7 +26,7 @@ juce::StringArray filesBelow(const juce::File& dir)
     names.sort(false);
     return names;
 }
-} // namespace
+}   // namespace
 
 TEST(SaExtract, RenamesOnlyTheNamedTopFolder)
 {
@@ -66,10 +66,18 @@ TEST(SaExtract, NamesLeavingTheDestinationRefuseTheWholeArchive)
         juce::String newTop;
     };
     const std::vector<Case> cases = {
-        { "../escape.txt", {} },     { "a/../../escape.txt", {} }, { "/tmp/absolute.txt", {} },
-        { "C:/drive.txt", {} },      { "c:relative.txt", {} },     { "a//b.txt", {} },
-        { "a/", {} },                { "./a.txt", {} },            { "..\\..\\escape.txt", {} },
-        { "a/./b", {} },             { "", {} },                   { "A/x", "../evil" },
+        { "../escape.txt", {} },
+        { "a/../../escape.txt", {} },
+        { "/tmp/absolute.txt", {} },
+        { "C:/drive.txt", {} },
+        { "c:relative.txt", {} },
+        { "a//b.txt", {} },
+        { "a/", {} },
+        { "./a.txt", {} },
+        { "..\\..\\escape.txt", {} },
+        { "a/./b", {} },
+        { "", {} },
+        { "A/x", "../evil" },
         { "A/x", "/abs" },
     };
     for (const auto& c : cases)

@@ -18,7 +18,7 @@ juce::String streamText(std::unique_ptr<juce::InputStream> s)
 {
     return s == nullptr ? juce::String("<null>") : s->readEntireStreamAsString();
 }
-} // namespace
+}   // namespace
 
 TEST(SaReaderOpen, ReadsEveryFormatVersion)
 {
@@ -194,8 +194,10 @@ TEST(SaReaderFallback, ArchiveWithoutFileAnswersFromItsFallback)
 TEST(SaReaderFallback, OwnNameWinsAndIsListedOnce)
 {
     TempFolder tmp;
-    jSimpleArchive fb(writeArchive(tmp / "fb.sa", 4, { { "same.png", "fallback" }, { "fb/only.png", "f" } }).getFullPathName());
-    jSimpleArchive a(writeArchive(tmp / "a.sa", 4, { { "same.png", "own" }, { "sub/deep.png", "d" }, { "x.txt", "" } }).getFullPathName());
+    jSimpleArchive fb(
+        writeArchive(tmp / "fb.sa", 4, { { "same.png", "fallback" }, { "fb/only.png", "f" } }).getFullPathName());
+    jSimpleArchive a(writeArchive(tmp / "a.sa", 4, { { "same.png", "own" }, { "sub/deep.png", "d" }, { "x.txt", "" } })
+                         .getFullPathName());
     a.setFallbackArchive(&fb, false);
 
     EXPECT_EQ(a.loadText("same.png"), "own");
@@ -224,15 +226,15 @@ TEST(SaReaderFallback, ChainsNeverCloseIntoLoops)
 {
     jSimpleArchive a, b, c;
     a.setFallbackArchive(&b, false);
-    b.setFallbackArchive(&a, false);          // would loop: refused
+    b.setFallbackArchive(&a, false);   // would loop: refused
     EXPECT_EQ(b.getFallbackArchive(), nullptr);
-    a.setFallbackArchive(&c, false);          // already set: kept
+    a.setFallbackArchive(&c, false);   // already set: kept
     EXPECT_EQ(a.getFallbackArchive(), &b);
     jSimpleArchive::appendFallbackArchive(&a, &c, false);
     EXPECT_EQ(b.getFallbackArchive(), &c);
     jSimpleArchive::appendFallbackArchive(&a, &a, false);   // refused
     EXPECT_EQ(c.getFallbackArchive(), nullptr);
-    EXPECT_FALSE(a.exists("anything"));       // terminates
+    EXPECT_FALSE(a.exists("anything"));   // terminates
 }
 
 TEST(SaReaderLoaders, TextLinesAndTrees)
@@ -244,13 +246,15 @@ TEST(SaReaderLoaders, TextLinesAndTrees)
     tree.writeToStream(treeBytes);
     const std::string utf16("\xff\xfeh\0i\0", 6);
 
-    jSimpleArchive fb(writeArchive(tmp / "fb.sa", 4, { { "tree.vt", "fallback tree is not a tree" } }).getFullPathName());
-    jSimpleArchive a(writeArchive(tmp / "a.sa", 4,
-                                  { { "lines.txt", "one\r\ntwo\nthree\rfour\n" },
-                                    { "utf16.txt", utf16 },
-                                    { "bom8.txt", "\xef\xbb\xbfok" },
-                                    { "tree.vt", std::string((const char*) treeBytes.getData(), treeBytes.getDataSize()) } })
-                         .getFullPathName());
+    jSimpleArchive fb(
+        writeArchive(tmp / "fb.sa", 4, { { "tree.vt", "fallback tree is not a tree" } }).getFullPathName());
+    jSimpleArchive a(
+        writeArchive(tmp / "a.sa", 4,
+                     { { "lines.txt", "one\r\ntwo\nthree\rfour\n" },
+                       { "utf16.txt", utf16 },
+                       { "bom8.txt", "\xef\xbb\xbfok" },
+                       { "tree.vt", std::string((const char*) treeBytes.getData(), treeBytes.getDataSize()) } })
+            .getFullPathName());
     a.setFallbackArchive(&fb, false);
 
     EXPECT_EQ(a.loadLines("lines.txt").joinIntoString("|"), "one|two|three|four");
@@ -271,9 +275,9 @@ TEST(SaReaderLoaders, TopLevelFoldersInTableOrder)
 {
     TempFolder tmp;
     jSimpleArchive fb(writeArchive(tmp / "fb.sa", 4, { { "fbfolder/x", "" } }).getFullPathName());
-    jSimpleArchive a(writeArchive(tmp / "a.sa", 4,
-                                  { { "B/x", "" }, { "plain", "" }, { "A/y/z", "" }, { "B/w", "" }, { "b/v", "" } })
-                         .getFullPathName());
+    jSimpleArchive a(
+        writeArchive(tmp / "a.sa", 4, { { "B/x", "" }, { "plain", "" }, { "A/y/z", "" }, { "B/w", "" }, { "b/v", "" } })
+            .getFullPathName());
     a.setFallbackArchive(&fb, false);
     juce::StringArray folders { "stale" };
     a.getTopLevelFolders(folders);

@@ -33,7 +33,7 @@ bool allZero(const std::vector<uint8_t>& b, size_t from, size_t to)
             return false;
     return true;
 }
-} // namespace
+}   // namespace
 
 TEST(SaWriterLayout, EmptyArchiveIs164BytesOfVersion4)
 {
@@ -76,8 +76,8 @@ TEST(SaWriterLayout, VersionFollowsLongestNameInUtf8Bytes)
         EXPECT_EQ(le32(b, 4), 1);
         EXPECT_TRUE(allZero(b, 8, 164));
         const size_t rec = 164, record = c.version == 3 ? 264 : 72;
-        EXPECT_EQ(std::string((const char*) b.data() + rec), c.name);      // name then zero padding
-        EXPECT_TRUE(allZero(b, rec + c.name.size(), rec + record - 8));     // includes the reserved field
+        EXPECT_EQ(std::string((const char*) b.data() + rec), c.name);     // name then zero padding
+        EXPECT_TRUE(allZero(b, rec + c.name.size(), rec + record - 8));   // includes the reserved field
         EXPECT_EQ(le32(b, rec + record - 8), 10);
         EXPECT_EQ(le32(b, rec + record - 4), c.dataOffset);
         EXPECT_EQ(std::string((const char*) b.data() + c.dataOffset, 10), "0123456789");
@@ -127,9 +127,11 @@ TEST(SaWriterNames, PrefixBecomesFirstFolderLevel)
     const auto base = tmp / "x";
     const auto file = base.getChildFile("presets/p.dat");
     writeText(file, "p");
-    for (const auto& [prefix, expected] : std::vector<std::pair<juce::String, juce::String>> {
-             { "bank1", "bank1/presets/p.dat" }, { "bank1/", "bank1/presets/p.dat" },
-             { "bank1\\sub", "bank1/sub/presets/p.dat" }, { "", "presets/p.dat" } })
+    for (const auto& [prefix, expected] :
+         std::vector<std::pair<juce::String, juce::String>> { { "bank1", "bank1/presets/p.dat" },
+                                                              { "bank1/", "bank1/presets/p.dat" },
+                                                              { "bank1\\sub", "bank1/sub/presets/p.dat" },
+                                                              { "", "presets/p.dat" } })
     {
         jSimpleArchiveCreate w({});
         ASSERT_TRUE(w.addFile(file.getFullPathName(), base.getFullPathName(), prefix));

@@ -27,7 +27,7 @@ struct Settings
     juce::File file(const juce::String& key) const { return tmp / ("shared/Q6_" + key + ".txt"); }
     void put(const juce::String& key, const std::string& text) const { writeText(file(key), text); }
 };
-} // namespace
+}   // namespace
 
 TEST(SettingsRead, BoolIsTrueOnlyForExactTrue)
 {
@@ -61,7 +61,8 @@ TEST(SettingsRead, NumbersAndTexts)
         const char* text;
         double number;
     };
-    for (const auto& c : { Case { "1.0000515", 1.0000515 }, Case { "-2.5", -2.5 }, Case { "abc", 0.0 }, Case { "250516", 250516.0 } })
+    for (const auto& c :
+         { Case { "1.0000515", 1.0000515 }, Case { "-2.5", -2.5 }, Case { "abc", 0.0 }, Case { "250516", 250516.0 } })
     {
         s.put("num", c.text);
         EXPECT_DOUBLE_EQ(s.res->readSettingDouble("num", 7.0), c.number) << c.text;
@@ -117,7 +118,8 @@ TEST(SettingsWrite, FailuresAreReported)
 TEST(SettingsWrite, ConcurrentWritersNeverLeaveAPartialFile)
 {
     Settings s;
-    const juce::String longA = juce::String::repeatedString("A", 20000), longB = juce::String::repeatedString("B", 30000);
+    const juce::String longA = juce::String::repeatedString("A", 20000),
+                       longB = juce::String::repeatedString("B", 30000);
     std::thread a([&] {
         for (int i = 0; i < 20; ++i)
             s.res->writeSettingString("race", longA);

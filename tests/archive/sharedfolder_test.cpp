@@ -8,8 +8,9 @@ using namespace twtest;
 namespace
 {
 const juce::String missingInRegistry = "Installation path missing in registry. Please reinstall!";
-const juce::String folderNotFound = "The installation folder can't be found, and that's not a good thing. Please reinstall.\n"
-                                    "Could not find: ";
+const juce::String folderNotFound =
+    "The installation folder can't be found, and that's not a good thing. Please reinstall.\n"
+    "Could not find: ";
 const juce::String noGuiData = "GUI data could not be found. Please reinstall!";
 
 // A program folder, a registry stand-in file and a shared folder with GUI data.
@@ -32,7 +33,7 @@ struct Install
         return std::make_unique<jSharedResources>(program, jRegistryStandIn(conf));
     }
 };
-} // namespace
+}   // namespace
 
 TEST(SharedFolderResolve, SharedFolderTxtNamesTheFolder)
 {
@@ -43,8 +44,10 @@ TEST(SharedFolderResolve, SharedFolderTxtNamesTheFolder)
     };
     const std::vector<Case> cases = {
         { "absolute path", [](const Install& i) { return i.shared.getFullPathName().toStdString(); } },
-        { "absolute path with a final backslash", [](const Install& i) { return i.shared.getFullPathName().toStdString() + "\\"; } },
-        { "absolute path with a final slash", [](const Install& i) { return i.shared.getFullPathName().toStdString() + "/"; } },
+        { "absolute path with a final backslash",
+          [](const Install& i) { return i.shared.getFullPathName().toStdString() + "\\"; } },
+        { "absolute path with a final slash",
+          [](const Install& i) { return i.shared.getFullPathName().toStdString() + "/"; } },
         { "relative path", [](const Install&) { return std::string("../Shared Data"); } },
         { "path and a line feed", [](const Install& i) { return i.shared.getFullPathName().toStdString() + "\n"; } },
         { "path and CR LF", [](const Install& i) { return i.shared.getFullPathName().toStdString() + "\r\n"; } },
@@ -209,10 +212,10 @@ TEST(SharedFolderBuildTree, DefaultFolderBesideTheBuiltProgram)
     EXPECT_TRUE(rec.requests.empty());
 
     const juce::File shared(res.getSharedFolderPath());
-    for (const char* sub : { "gui/shared", "gui/Q6", "gui/TQ", "modules", "module presets", "presets", "presets_packed",
-                             "clones", "clones_packed", "cabs", "mikes", "impulses", "impulses/User Impulses",
-                             "profiles/input", "profiles/output", "profiles/input_options", "profiles/user_saves",
-                             "profiles/rekyp_templates" })
+    for (const char* sub :
+         { "gui/shared", "gui/Q6", "gui/TQ", "modules", "module presets", "presets", "presets_packed", "clones",
+           "clones_packed", "cabs", "mikes", "impulses", "impulses/User Impulses", "profiles/input", "profiles/output",
+           "profiles/input_options", "profiles/user_saves", "profiles/rekyp_templates" })
         EXPECT_TRUE(shared.getChildFile(sub).isDirectory()) << sub;
     EXPECT_TRUE(shared.hasWriteAccess());
 }

@@ -76,7 +76,8 @@ int32_t le32(const std::vector<uint8_t>& b, size_t o)
 {
     if (o + 4 > b.size())
         return INT32_MIN;
-    return (int32_t) ((uint32_t) b[o] | ((uint32_t) b[o + 1] << 8) | ((uint32_t) b[o + 2] << 16) | ((uint32_t) b[o + 3] << 24));
+    return (int32_t) ((uint32_t) b[o] | ((uint32_t) b[o + 1] << 8) | ((uint32_t) b[o + 2] << 16)
+                      | ((uint32_t) b[o + 3] << 24));
 }
 
 void putLE32(std::vector<uint8_t>& b, size_t o, int32_t v)
@@ -158,5 +159,5 @@ public:
 };
 
 [[maybe_unused]] const auto* const registered = ::testing::AddGlobalTestEnvironment(new AttentionEnvironment);
-} // namespace
-} // namespace twtest
+}   // namespace
+}   // namespace twtest

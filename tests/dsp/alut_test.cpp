@@ -52,7 +52,7 @@ TEST(solveTridiagonal, SolvesAndFlagsZeroPivots)
 
 TEST(alut, FitsPassThroughTheirPointsAndFollowTheirKind)
 {
-    const std::vector<std::pair<double, double>> pts = { { -2, -1.5 }, { -1, -0.9 }, { 0, 0 }, { 0.5, 0.4 },
+    const std::vector<std::pair<double, double>> pts = { { -2, -1.5 }, { -1, -0.9 }, { 0, 0 },   { 0.5, 0.4 },
                                                          { 1, 0.8 },   { 2, 1.0 },   { 3, 1.05 } };
     for (int flags : { 0, lutD::akima, lutD::linear })
     {
@@ -283,9 +283,9 @@ TEST(alut, CurveAndImageForTheEditor)
     EXPECT_TRUE(images[0].text1.isEmpty());
     // Something white was drawn over the black background.
     bool white = false;
-    for (int y = 0; y < 80 && !white; ++y)
-        for (int x = 0; x < 120 && !white; ++x)
+    for (int y = 0; y < 80 && ! white; ++y)
+        for (int x = 0; x < 120 && ! white; ++x)
             white = images[0].image.getPixelAt(x, y).getBrightness() > 0.5f;
     EXPECT_TRUE(white);
 }
-} // namespace
+}   // namespace

@@ -92,7 +92,8 @@ TYPED_TEST(FFTRealTyped, ForwardMatchesDirectDftInPackedLayout)
         for (int k = 0; k < n; ++k)
         {
             peak = std::max(peak, std::abs(ref[static_cast<size_t>(k)]));
-            worst = std::max(worst, std::abs(static_cast<double>(f[static_cast<size_t>(k)]) - ref[static_cast<size_t>(k)]));
+            worst =
+                std::max(worst, std::abs(static_cast<double>(f[static_cast<size_t>(k)]) - ref[static_cast<size_t>(k)]));
         }
         EXPECT_LE(worst, precision<T>::forward * std::max(1.0, peak));
     }
@@ -201,9 +202,10 @@ TEST(FFTReal16384, MatchesTheGeneralTransform)
     {
         peak = std::max(peak, std::abs(ref[static_cast<size_t>(k)]));
         worstRef = std::max(worstRef, std::abs(a[static_cast<size_t>(k)] - ref[static_cast<size_t>(k)]));
-        worstPair = std::max(worstPair, static_cast<double>(std::abs(a[static_cast<size_t>(k)] - b[static_cast<size_t>(k)])));
+        worstPair =
+            std::max(worstPair, static_cast<double>(std::abs(a[static_cast<size_t>(k)] - b[static_cast<size_t>(k)])));
     }
     EXPECT_LE(worstRef, 2e-6 * peak);
     EXPECT_LE(worstPair, 2e-6 * peak);
 }
-} // namespace
+}   // namespace

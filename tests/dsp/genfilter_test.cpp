@@ -26,7 +26,8 @@ template <typename T>
 double firstOrderMagnitude(const genfilter<T>& f, double hz)
 {
     const cd z1 = std::polar(1.0, -2.0 * pi * hz / fs);
-    return std::abs((static_cast<double>(f.fb0) + static_cast<double>(f.fb1) * z1) / (1.0 - static_cast<double>(f.p) * z1));
+    return std::abs((static_cast<double>(f.fb0) + static_cast<double>(f.fb1) * z1)
+                    / (1.0 - static_cast<double>(f.p) * z1));
 }
 
 // The analog prototypes behind the cookbook rows, evaluated at the bilinear image
@@ -67,23 +68,23 @@ double cookbookMagnitude(const std::string& type, double f0, double gainDb, doub
 
 struct designCase
 {
-    const char* name;        // as written into `type`
-    const char* cookbookRow; // short name of the row
+    const char* name;          // as written into `type`
+    const char* cookbookRow;   // short name of the row
     double f0, gainDb, q;
 };
 
 const designCase designCases[] = {
-    { "eq", "eq", 1000.0, 9.0, 1.4 },          { "Equalizer", "eq", 250.0, -12.0, 0.5 },
-    { "ls", "ls", 200.0, 6.0, 0.7 },           { "Low Shelf", "ls", 2000.0, -9.0, 1.2 },
-    { "hs", "hs", 4000.0, 6.0, 1.0 },          { "High Shelf", "hs", 1500.0, -10.0, 0.6 },
-    { "lp", "lp", 1000.0, 0.0, 0.707 },        { "Low Pass", "lp", 8000.0, 0.0, 2.0 },
-    { "hp", "hp", 120.0, 0.0, 0.5 },           { "High Pass", "hp", 3000.0, 0.0, 1.0 },
-    { "n", "n", 1000.0, 0.0, 4.0 },            { "Notch", "n", 60.0, 0.0, 10.0 },
-    { "bp", "bp", 700.0, 0.0, 2.0 },           { "Band Pass", "bp", 5000.0, 0.0, 0.8 },
-    { "lsm", "lsm", 300.0, 8.0, 0.9 },         { "Low Shelf v2", "lsm", 1000.0, -6.0, 0.5 },
-    { "hsm", "hsm", 2500.0, 12.0, 1.0 },       { "High Shelf v2", "hsm", 6000.0, -4.0, 0.4 },
-    { "lpm", "lpm", 1200.0, 0.0, 0.6 },        { "Low Pass v2", "lpm", 400.0, 0.0, 3.0 },
-    { "hpm", "hpm", 80.0, 0.0, 0.7 },          { "High Pass v2", "hpm", 10000.0, 0.0, 0.5 },
+    { "eq", "eq", 1000.0, 9.0, 1.4 },    { "Equalizer", "eq", 250.0, -12.0, 0.5 },
+    { "ls", "ls", 200.0, 6.0, 0.7 },     { "Low Shelf", "ls", 2000.0, -9.0, 1.2 },
+    { "hs", "hs", 4000.0, 6.0, 1.0 },    { "High Shelf", "hs", 1500.0, -10.0, 0.6 },
+    { "lp", "lp", 1000.0, 0.0, 0.707 },  { "Low Pass", "lp", 8000.0, 0.0, 2.0 },
+    { "hp", "hp", 120.0, 0.0, 0.5 },     { "High Pass", "hp", 3000.0, 0.0, 1.0 },
+    { "n", "n", 1000.0, 0.0, 4.0 },      { "Notch", "n", 60.0, 0.0, 10.0 },
+    { "bp", "bp", 700.0, 0.0, 2.0 },     { "Band Pass", "bp", 5000.0, 0.0, 0.8 },
+    { "lsm", "lsm", 300.0, 8.0, 0.9 },   { "Low Shelf v2", "lsm", 1000.0, -6.0, 0.5 },
+    { "hsm", "hsm", 2500.0, 12.0, 1.0 }, { "High Shelf v2", "hsm", 6000.0, -4.0, 0.4 },
+    { "lpm", "lpm", 1200.0, 0.0, 0.6 },  { "Low Pass v2", "lpm", 400.0, 0.0, 3.0 },
+    { "hpm", "hpm", 80.0, 0.0, 0.7 },    { "High Pass v2", "hpm", 10000.0, 0.0, 0.5 },
 };
 
 TEST(genfilter, EveryTypeMatchesItsCookbookPrototype)
@@ -201,9 +202,9 @@ TEST(genfilter, FirstOrderSetsReachTheirShelfGains)
     const double g12 = std::exp(12.0 / 8.656);
     const double og = std::exp(3.0 / 8.656);
     const row rows[] = {
-        { "ls", 12.0, 0.0, g12, 1.0, 0.02 },     { "ls", -12.0, 0.0, 1.0 / g12, 1.0, 0.02 },
+        { "ls", 12.0, 0.0, g12, 1.0, 0.02 },      { "ls", -12.0, 0.0, 1.0 / g12, 1.0, 0.02 },
         { "lsm", 12.0, 3.0, og * g12, og, 0.02 }, { "hs", 12.0, 0.0, 1.0, n, 0.0 },
-        { "hsm", -12.0, 3.0, og, n, 0.0 },       { "lp", 0.0, 3.0, og, n, 0.0 },
+        { "hsm", -12.0, 3.0, og, n, 0.0 },        { "lp", 0.0, 3.0, og, n, 0.0 },
         { "hp", 0.0, 3.0, 0.0, og, 0.0 },
     };
     for (const row& r : rows)
@@ -220,7 +221,7 @@ TEST(genfilter, FirstOrderSetsReachTheirShelfGains)
         const double dc = (f.fb0 + f.fb1) / (1.0 - f.p);
         const double nyq = (f.fb0 - f.fb1) / (1.0 + f.p);
         EXPECT_NEAR(dc, r.dcGain, 1e-9 * (1.0 + r.dcGain));
-        if (!std::isnan(r.nyquistGain))
+        if (! std::isnan(r.nyquistGain))
         {
             EXPECT_NEAR(nyq, r.nyquistGain, r.tolerance * r.nyquistGain + 1e-12);
         }
@@ -380,7 +381,7 @@ TEST(genfilter, DegenerateShelfInputsStayFinite)
         genfilter<double> f;
         f.setHighShelf(fs, 3000.0, 6.0, badQ);
         ASSERT_TRUE(std::isfinite(f.nb0) && std::isfinite(f.nb1) && std::isfinite(f.na1) && std::isfinite(f.na2));
-        if (!(badQ > 100.0))
+        if (! (badQ > 100.0))
         {
             EXPECT_EQ(f.nb0, clampedQ.nb0);
             EXPECT_EQ(f.na2, clampedQ.na2);
@@ -468,7 +469,7 @@ TEST(genfilter, DenormalGuardFlushesDecayingTails)
     EXPECT_EQ(genfilter<double>::denormalGuard(5e-18), 0.0);
     EXPECT_NE(genfilter<float>::denormalGuard(1e-6f), 0.0f);
 }
-} // namespace
+}   // namespace
 
 // A slow section fed an impulse must come back to exactly 0: a guard that rounds every
 // result to a grid holds the decaying state at a constant once each step is below it.

@@ -24,7 +24,7 @@ double prototypeMagnitude(const poleZeroLayout& p, double omega)
         const poleZeroPair& pr = p.pairs[i];
         const bool single = (p.numPoles % 2 != 0) && i == p.numPairs() - 1;
         apply(pr.pole1, pr.zero1);
-        if (!single)
+        if (! single)
             apply(pr.pole2, pr.zero2);
     }
     return std::abs(h);
@@ -117,7 +117,8 @@ TEST(iirCascade, ButterworthLowPassFollowsItsClosedForm)
             EXPECT_TRUE(polesInsideUnitCircle(f));
             expectMatchesPrototype(f, 48000.0, fc, false);
             for (double omega : { 0.5, 1.0, 2.0 })
-                EXPECT_NEAR(prototypeMagnitude(f.prototype, omega), 1.0 / std::sqrt(1.0 + std::pow(omega, 2 * order)), 1e-12);
+                EXPECT_NEAR(prototypeMagnitude(f.prototype, omega), 1.0 / std::sqrt(1.0 + std::pow(omega, 2 * order)),
+                            1e-12);
         }
 }
 
@@ -131,9 +132,9 @@ struct chebyshevCase
 TEST(iirCascade, ChebyshevFollowsItsClosedFormAndRippleBounds)
 {
     const chebyshevCase cases[] = {
-        { 4, 0.25, 48000.0, 600.0, false },  { 4, 0.25, 48000.0, 10.0, false }, { 8, 1.0, 96000.0, 24000.0, false },
-        { 3, 0.5, 44100.0, 5000.0, false },  { 5, 2.0, 44100.0, 2000.0, false }, { 4, 0.25, 48000.0, 30.0, true },
-        { 3, 1.0, 48000.0, 1000.0, true },   { 8, 0.1, 48000.0, 4000.0, true },
+        { 4, 0.25, 48000.0, 600.0, false }, { 4, 0.25, 48000.0, 10.0, false },  { 8, 1.0, 96000.0, 24000.0, false },
+        { 3, 0.5, 44100.0, 5000.0, false }, { 5, 2.0, 44100.0, 2000.0, false }, { 4, 0.25, 48000.0, 30.0, true },
+        { 3, 1.0, 48000.0, 1000.0, true },  { 8, 0.1, 48000.0, 4000.0, true },
     };
     for (const chebyshevCase& c : cases)
     {
@@ -171,18 +172,16 @@ TEST(iirCascade, EllipticMatchesItsPrototypeWithRippleAndStopBand)
 {
     const ellipticCase cases[] = {
         { 6, 0.05, 0.0, 88200.0, 20000.0, -92.0 },   // oversampling anti-aliasing filters
-        { 4, 0.25, -0.8, 1.0, 0.25, -41.0 },          // resampling filters
-        { 8, 1.0, -2.0, 48000.0, 10000.0, -77.0 },
-        { 6, 0.01, 0.0, 48000.0, 5000.0, -85.0 },
-        { 16, 0.05, 0.0, 96000.0, 20000.0, -250.0 },
-        { 3, 0.5, 0.0, 48000.0, 3000.0, -40.0 },
-        { 5, 0.1, 0.5, 48000.0, 3000.0, -90.0 },
-        { 1, 1.0, 0.0, 48000.0, 3000.0, -4.5 },
+        { 4, 0.25, -0.8, 1.0, 0.25, -41.0 },         // resampling filters
+        { 8, 1.0, -2.0, 48000.0, 10000.0, -77.0 },   { 6, 0.01, 0.0, 48000.0, 5000.0, -85.0 },
+        { 16, 0.05, 0.0, 96000.0, 20000.0, -250.0 }, { 3, 0.5, 0.0, 48000.0, 3000.0, -40.0 },
+        { 5, 0.1, 0.5, 48000.0, 3000.0, -90.0 },     { 1, 1.0, 0.0, 48000.0, 3000.0, -4.5 },
         { 2, 0.5, 0.0, 48000.0, 3000.0, -20.0 },
     };
     for (const ellipticCase& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "order " << c.order << " ripple " << c.rippleDb << " roll-off " << c.rolloff);
+        SCOPED_TRACE(testing::Message() << "order " << c.order << " ripple " << c.rippleDb << " roll-off "
+                                        << c.rolloff);
         iirCascadeFilter<1> f;
         ellipticLowPassSetup(f, c.order, c.fs, c.fc, c.rippleDb, c.rolloff);
         EXPECT_EQ(f.prototype.numPoles, c.order);
@@ -255,12 +254,14 @@ TEST(iirCascade, RepeatedDesignsReuseTheCachedPrototype)
     ellipticLowPassSetup(a, 6, 48000.0, 12000.0, 0.05, 0.0);
     std::vector<double> first;
     for (int i = 0; i < a.cascade.numSections; ++i)
-        for (double v : { a.sectionStorage[i].a1, a.sectionStorage[i].a2, a.sectionStorage[i].b0, a.sectionStorage[i].b1 })
+        for (double v :
+             { a.sectionStorage[i].a1, a.sectionStorage[i].a2, a.sectionStorage[i].b0, a.sectionStorage[i].b1 })
             first.push_back(v);
     ellipticLowPassSetup(a, 6, 48000.0, 12000.0, 0.05, 0.0);
     std::vector<double> second;
     for (int i = 0; i < a.cascade.numSections; ++i)
-        for (double v : { a.sectionStorage[i].a1, a.sectionStorage[i].a2, a.sectionStorage[i].b0, a.sectionStorage[i].b1 })
+        for (double v :
+             { a.sectionStorage[i].a1, a.sectionStorage[i].a2, a.sectionStorage[i].b0, a.sectionStorage[i].b1 })
             second.push_back(v);
     EXPECT_EQ(first, second);
 
@@ -419,4 +420,4 @@ TEST(iirCascade, CopiesOwnTheirStorage)
     EXPECT_EQ(b.cascade.numSections, 3);
     EXPECT_NEAR(digitalMagnitude(b, 1000.0, 48000.0), 1.0, 0.01);
 }
-} // namespace
+}   // namespace

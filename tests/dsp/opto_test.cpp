@@ -60,7 +60,9 @@ float settledReduction(simpleOptoCompressor& c, float amplitude, double seconds)
     while (done < n)
     {
         for (size_t i = 0; i < buf.size(); ++i)
-            buf[i] = amplitude * static_cast<float>(std::sin(2.0 * pi * 220.0 * static_cast<double>(done + static_cast<int>(i)) / fs));
+            buf[i] =
+                amplitude
+                * static_cast<float>(std::sin(2.0 * pi * 220.0 * static_cast<double>(done + static_cast<int>(i)) / fs));
         c.processBlock(buf.data(), nullptr, static_cast<int>(buf.size()), 1);
         done += static_cast<int>(buf.size());
     }
@@ -232,4 +234,4 @@ TEST(flatOptoCompressor, ShuntFollowsTheCellAndTheRamps)
     EXPECT_EQ(f.g.current, 1000.0);
     EXPECT_FALSE(f.g.ramping);
 }
-} // namespace
+}   // namespace

@@ -156,12 +156,14 @@ TEST(polefilter, DigitalResponseFollowsTheAnalysedPathWithinTheFitBound)
     const analogCase cases[] = {
         // shelf-like: equal pole and zero counts
         { { pzComplex(-2.0 * pi * 300.0, 0.0), rootAt(1500.0, 0.5) },
-          { pzComplex(-2.0 * pi * 100.0, 0.0), rootAt(3000.0, 0.3) }, 1.0 },
+          { pzComplex(-2.0 * pi * 100.0, 0.0), rootAt(3000.0, 0.3) },
+          1.0 },
         // band emphasis with a resonant pair
         { { rootAt(700.0, 0.2), rootAt(4000.0, 0.7) }, { rootAt(900.0, 0.6), rootAt(3500.0, 0.9) }, 2.5 },
         // inverting stage
         { { pzComplex(-2.0 * pi * 20.0, 0.0), pzComplex(-2.0 * pi * 2000.0, 0.0) },
-          { pzComplex(-2.0 * pi * 40.0, 0.0), pzComplex(-2.0 * pi * 1200.0, 0.0) }, -8.0 },
+          { pzComplex(-2.0 * pi * 40.0, 0.0), pzComplex(-2.0 * pi * 1200.0, 0.0) },
+          -8.0 },
     };
     for (const analogCase& c : cases)
     {
@@ -298,7 +300,8 @@ TEST(polefilter, FailedLoadsKeepThePlayingFilter)
     EXPECT_FALSE(f->commitCoefficients(1000));
 
     // A reference the model cannot follow fails the check at this step.
-    EXPECT_FALSE(f->loadFromAnalysis(fs, poles, {}, { 100.0, 1000.0 }, { pzComplex(1.0, 0.0), pzComplex(100.0, 0.0) }, 0));
+    EXPECT_FALSE(
+        f->loadFromAnalysis(fs, poles, {}, { 100.0, 1000.0 }, { pzComplex(1.0, 0.0), pzComplex(100.0, 0.0) }, 0));
     EXPECT_FALSE(f->commitCoefficients(0));
 
     for (int i = 0; i < 200; ++i)
@@ -389,4 +392,4 @@ TEST(polefilter, DiagramForTheEditor)
     EXPECT_LT(images[0].image.getPixelAt(10, 50).getBrightness(), 0.9f);
     EXPECT_GT(images[0].image.getPixelAt(50, 50).getBrightness(), 0.9f);
 }
-} // namespace
+}   // namespace

@@ -6,18 +6,25 @@ using namespace netlistmodules;
 
 namespace
 {
-const char* const v1bSwitches = "SWITCH_CHANNEL=\"Channel\" SWITCH_CRUNCH_PATH=\"Crunch\" SWITCH_CRUNCH_BLEED=\"Bleed\" "
-                                "SWITCH_BRIGHT=\"Bright\" SWITCH_K1A=\"Cathode\"";
-} // namespace
+const char* const v1bSwitches =
+    "SWITCH_CHANNEL=\"Channel\" SWITCH_CRUNCH_PATH=\"Crunch\" SWITCH_CRUNCH_BLEED=\"Bleed\" "
+    "SWITCH_BRIGHT=\"Bright\" SWITCH_K1A=\"Cathode\"";
+}   // namespace
 
 // Every preamp stage in signal order, then the long-tailed pair, plays a sine: finite, not
 // silent, bounded by the plate supply.
 TEST(KR77Module, PreampStagesAndPhaseSplitterPlay)
 {
     harness h;
-    ASSERT_NE(h.insertChain({ { "amp_KR77_v1a" }, { "amp_KR77_v1b" }, { "amp_KR77_v2a" }, { "amp_KR77_v2b" },
-                              { "amp_KR77_v5b" }, { "amp_KR77_v5a", "", "OutC" }, { "amp_KR77_v3b" },
-                              { "amp_KR77_v3a" }, { "amp_KR77_ltp" } }),
+    ASSERT_NE(h.insertChain({ { "amp_KR77_v1a" },
+                              { "amp_KR77_v1b" },
+                              { "amp_KR77_v2a" },
+                              { "amp_KR77_v2b" },
+                              { "amp_KR77_v5b" },
+                              { "amp_KR77_v5a", "", "OutC" },
+                              { "amp_KR77_v3b" },
+                              { "amp_KR77_v3a" },
+                              { "amp_KR77_ltp" } }),
               nullptr);
     EXPECT_TRUE(testAttention::messages().isEmpty()) << testAttention::messages().joinIntoString("\n");
     for (double amplitude : { 1e-4, 0.1 })
@@ -76,8 +83,9 @@ TEST(KR77Module, SwitchesChangeTheResponseAsTheSimulatorSays)
         TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
     }
     harness h;
-    ASSERT_NE(h.insertChain({ { "amp_KR77_v1a" }, { "amp_KR77_v1b", v1bSwitches }, { "amp_KR77_v2a" }, { "amp_KR77_ltp" } }),
-              nullptr);
+    ASSERT_NE(
+        h.insertChain({ { "amp_KR77_v1a" }, { "amp_KR77_v1b", v1bSwitches }, { "amp_KR77_v2a" }, { "amp_KR77_ltp" } }),
+        nullptr);
     EXPECT_TRUE(testAttention::messages().isEmpty()) << testAttention::messages().joinIntoString("\n");
     const std::vector<double> hz = { 100.0, 1000.0, 4000.0 };
     constexpr double settleAmplitude = 1e-4;
@@ -162,7 +170,8 @@ TEST(KR77Module, PreampSplitterAndPowerStageOnTheirSupplyPlay)
         circuitXml("moduleinput", 1, "MODULEINPUT=\"in\"") + circuitXml("amp_KR77_v1a", 2, "InA=\"in\" OutA=\"a\"")
         + circuitXml("amp_KR77_ltp", 3, "InA=\"a\" OutA=\"p\" OutB=\"n\"")
         + circuitXml("standard_powerstage_KR77", 4, "InA=\"p\" InA_neg=\"n\" HT=\"ht\" HT2=\"ht2\" OutA=\"out\"")
-        + circuitXml("powersupply_KR77", 5, "VHT=\"ht\" VHT2=\"ht2\"") + circuitXml("moduleoutput", 6, "MODULEOUTPUT=\"out\"")
+        + circuitXml("powersupply_KR77", 5, "VHT=\"ht\" VHT2=\"ht2\"")
+        + circuitXml("moduleoutput", 6, "MODULEOUTPUT=\"out\"")
         + circuitXml("netlist_module_sentinel", 99, "In=\"in\" Out=\"unused\"", {}, "<parametermap iMark=\"Mark\"/>");
     ASSERT_NE(h.insert(network), nullptr);
     EXPECT_TRUE(testAttention::messages().isEmpty()) << testAttention::messages().joinIntoString("\n");

@@ -22,7 +22,7 @@ struct potRow
     double position;
     double tolerance = 0.2;   // dB
 };
-} // namespace
+}   // namespace
 
 TEST(OverdriveModule, PedalChainPlaysBoundedByTheClamp)
 {
@@ -60,8 +60,8 @@ TEST(OverdriveModule, StagesPlayTheSimulatorsGainAtEachPotPosition)
     // table's slope at zero, taken between -1 and +1 mV, is then already 6 % below the
     // small-signal slope, and normalising by it plays about 0.57 dB more than the simulator.
     const potRow rows[] = {
-        { "ts_input", 0.0 },     { "ts_clipping", 0.1 }, { "ts_clipping", 0.5 }, { "ts_clipping", 1.0, 0.75 },
-        { "ts_filter", 0.1 },    { "ts_filter", 0.9 },   { "ts_output", 0.3 },   { "ts_output", 1.0 },
+        { "ts_input", 0.0 },  { "ts_clipping", 0.1 }, { "ts_clipping", 0.5 }, { "ts_clipping", 1.0, 0.75 },
+        { "ts_filter", 0.1 }, { "ts_filter", 0.9 },   { "ts_output", 0.3 },   { "ts_output", 1.0 },
     };
     for (bool doublePrecision : { false, true })
         for (const auto& r : rows)
@@ -137,7 +137,7 @@ struct turnRow
     int channels;
     bool doublePrecision = false;
 };
-} // namespace
+}   // namespace
 
 // A knob turn goes to the parameter thread, which re-analyses while the audio keeps playing;
 // the new design then comes in by a glide or a cross-fade of 0.9 s, counted in sample frames
@@ -147,8 +147,8 @@ TEST(OverdriveModule, KnobTurnReanalysesWithoutAClick)
 {
     registerAllCircuitTypes();
     const turnRow rows[] = {
-        { "ts_filter", 0.1, 0.9, 3000.0, 1 },   { "ts_filter", 0.1, 0.9, 3000.0, 2 },
-        { "ts_output", 1.0, 0.3, 500.0, 2 },    { "ts_clipping", 0.1, 0.5, 500.0, 2 },
+        { "ts_filter", 0.1, 0.9, 3000.0, 1 },       { "ts_filter", 0.1, 0.9, 3000.0, 2 },
+        { "ts_output", 1.0, 0.3, 500.0, 2 },        { "ts_clipping", 0.1, 0.5, 500.0, 2 },
         { "ts_filter", 0.1, 0.9, 3000.0, 2, true }, { "ts_output", 1.0, 0.3, 500.0, 1, true },
     };
     for (const auto& r : rows)

@@ -18,21 +18,34 @@ struct expected
 };
 
 const expected stages[] = {
-    { "ts_input", overdrive::input, "The input stage of a Greener pedal.", "transistor tube screamer pedal",
+    { "ts_input",
+      overdrive::input,
+      "The input stage of a Greener pedal.",
+      "transistor tube screamer pedal",
       { "Transistors", "Buffers" } },
-    { "ts_clipping", overdrive::clipping, "The clipping circuit of the Greener.", "opamp op-amp tube screamer",
+    { "ts_clipping",
+      overdrive::clipping,
+      "The clipping circuit of the Greener.",
+      "opamp op-amp tube screamer",
       { "Opamps", "Distortion" } },
-    { "ts_filter", overdrive::filter, "The tone section of the Greener.", "opamp op-amp filter tube screamer",
+    { "ts_filter",
+      overdrive::filter,
+      "The tone section of the Greener.",
+      "opamp op-amp filter tube screamer",
       { "Opamps", "Filters" } },
-    { "ts_output", overdrive::output, "The output buffer stage of the Greener.", "transistor tube screamer",
+    { "ts_output",
+      overdrive::output,
+      "The output buffer stage of the Greener.",
+      "transistor tube screamer",
       { "Transistors", "Buffers" } },
 };
 
 template <typename T>
 void expectDefinition(const expected& e)
 {
-    std::unique_ptr<II_circuit> made(std::is_same_v<T, double> ? createCircuitDouble(e.typeName, 1, juce::ValueTree("circuit"), nullptr, nullptr)
-                                                               : createCircuitFloat(e.typeName, 1, juce::ValueTree("circuit"), nullptr, nullptr));
+    std::unique_ptr<II_circuit> made(
+        std::is_same_v<T, double> ? createCircuitDouble(e.typeName, 1, juce::ValueTree("circuit"), nullptr, nullptr)
+                                  : createCircuitFloat(e.typeName, 1, juce::ValueTree("circuit"), nullptr, nullptr));
     auto* c = dynamic_cast<spicecircuit<T>*>(made.get());
     ASSERT_NE(c, nullptr) << e.typeName;
     spicedefinition want;
@@ -55,7 +68,7 @@ void expectDefinition(const expected& e)
     EXPECT_EQ(got.m_outputPins, juce::StringArray("OutA")) << e.typeName;
     EXPECT_TRUE(got.m_switches.empty() && got.m_nodeAliases.empty()) << e.typeName;
 }
-} // namespace
+}   // namespace
 
 TEST(OverdriveStages, RegisteredInOrderWithTheirTexts)
 {

@@ -20,7 +20,8 @@ TEST(TubeModules, TriodeStageGainAt1kHzMatchesTheSimulator)
             harness h;
             h.doublePrecision = doublePrecision;
             ASSERT_NE(h.insertChain({ { type } }), nullptr) << label;
-            EXPECT_TRUE(testAttention::messages().isEmpty()) << label << ": " << testAttention::messages().joinIntoString("\n");
+            EXPECT_TRUE(testAttention::messages().isEmpty())
+                << label << ": " << testAttention::messages().joinIntoString("\n");
             const auto sim = h.onStage(0, [](auto& c) { return simulatorResponse(c, { 1000.0 }); });
             ASSERT_EQ(sim.size(), 1u) << label;
             // well above the float stage's resolution (its output is exact to about 1e-5 V)
@@ -44,9 +45,10 @@ TEST(TubeModules, TubeStageAndToneStackFollowTheirPots)
         const juce::String precision = doublePrecision ? " (double)" : " (float)";
         harness h;
         h.doublePrecision = doublePrecision;
-        ASSERT_NE(h.insertChain({ { "tubecircuit_standard_01" },
-                                  { "tonestack_passive_british",
-                                    "POSITION_RPOT_TREBLE=\"Treble\" POSITION_RPOT_BASS=\"Bass\" POSITION_RPOT_MID=\"Mid\"" } }),
+        ASSERT_NE(h.insertChain(
+                      { { "tubecircuit_standard_01" },
+                        { "tonestack_passive_british",
+                          "POSITION_RPOT_TREBLE=\"Treble\" POSITION_RPOT_BASS=\"Bass\" POSITION_RPOT_MID=\"Mid\"" } }),
                   nullptr);
         EXPECT_TRUE(testAttention::messages().isEmpty()) << testAttention::messages().joinIntoString("\n");
         const std::vector<double> hz = { 100.0, 1000.0, 4000.0 };
@@ -65,7 +67,11 @@ TEST(TubeModules, TubeStageAndToneStackFollowTheirPots)
         };
 
         measure("default settings" + precision);
-        struct row { const char* knob; size_t band; };
+        struct row
+        {
+            const char* knob;
+            size_t band;
+        };
         for (const auto& r : { row { "Treble", 2 }, row { "Bass", 0 }, row { "Mid", 1 } })
         {
             std::vector<double> at[2];
@@ -88,7 +94,11 @@ TEST(TubeModules, TubeStageAndToneStackFollowTheirPots)
 // a high-gain chain is) stays within its plate supply: the curve is extended flat.
 TEST(TubeModules, OverdrivenStageStaysWithinItsSupply)
 {
-    struct row { const char* type; double supply; };
+    struct row
+    {
+        const char* type;
+        double supply;
+    };
     for (const auto& r : { row { "tubecircuit_standard_01", 300.0 }, row { "amp_KR77_v2b", 410.0 } })
     {
         harness h;

@@ -96,12 +96,13 @@ TEST_P(AmpStageNetworks, PlayedFilterFollowsTheSimulator)
     const double scale = std::abs(responses[reference]) / std::abs(analogShape(roots, probes.frequencies[reference]));
     bool described = true;
     for (size_t k = 0; k < responses.size(); ++k)
-        described = described && std::abs(dB(scale * analogShape(roots, probes.frequencies[k])) - dB(responses[k])) < 0.01;
+        described =
+            described && std::abs(dB(scale * analogShape(roots, probes.frequencies[k])) - dB(responses[k])) < 0.01;
     if (! described)
     {
         // the simulator's roots of this deck leave out part of its response: no reference above the probes
-        std::printf("%s: largest deviation %.4f dB up to %.0f Hz (no pole/zero reference above)\n", m.typeName,
-                    largest, probes.frequencies.back());
+        std::printf("%s: largest deviation %.4f dB up to %.0f Hz (no pole/zero reference above)\n", m.typeName, largest,
+                    probes.frequencies.back());
         return;
     }
     double largestHigh = 0.0;
@@ -115,8 +116,8 @@ TEST_P(AmpStageNetworks, PlayedFilterFollowsTheSimulator)
         }
         largestHigh = std::max(largestHigh, deviation);
     }
-    std::printf("%s: largest deviation %.4f dB up to 5 kHz, %.4f dB up to %.0f Hz\n", m.typeName, largest,
-                largestHigh, sampleRate / 8.0);
+    std::printf("%s: largest deviation %.4f dB up to 5 kHz, %.4f dB up to %.0f Hz\n", m.typeName, largest, largestHigh,
+                sampleRate / 8.0);
 }
 
 std::vector<const netlistModelData*> linearNetworks()
@@ -132,5 +133,4 @@ INSTANTIATE_TEST_SUITE_P(AmpStages, AmpStageNetworks, ::testing::ValuesIn(linear
                          [](const ::testing::TestParamInfo<const netlistModelData*>& info) {
                              return std::string(info.param->typeName);
                          });
-} // namespace
-
+}   // namespace

@@ -35,30 +35,73 @@ std::vector<double> responseOf(spicecircuit<double>& c, double gm = -1.6e-3)
 class AmpStageSimulator : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        useSimulatorHelper();
-    }
+    void SetUp() override { useSimulatorHelper(); }
 };
-} // namespace
+}   // namespace
 
 TEST(AmpStageRegistration, SixtyStagesAroundTheTremoloInTheirOrder)
 {
     registerAllCircuitTypes();
-    const char* const beforeTremolo[] = {
-        "amp_ordov_ltp", "amp_DN58_ltp", "amp_KR77_ltp", "amp_KR77plus_ltp", "amp_KR77_v1b", "amp_KR77_v1a",
-        "amp_KR77_v2a", "amp_KR77_v2b", "amp_KR77_v5b", "amp_KR77_v5a", "amp_KR77_v3b", "amp_KR77_v3a",
-        "amp_orvund_qx14_v1", "amp_orvund_qx14_v2", "amp_orvund_qx14_driver", "amp_orvund_qx14_driver_2",
-        "amp_orvund_qx14_ltp", "amp_orvund_wt22_v1", "amp_orvund_wt22_v2", "dorid_2", "dorid_3", "dorid_4",
-        "dorid_5", "dorid_6", "dorid_ltp", "amp_KR77plus_clean", "b100_merger_stage", "b100_ltp", "jcm_a",
-        "jcm_b", "jcm_c", "jcm_d", "jcm_e", "jcm_f", "jcm_ltp"
-    };
-    const char* const afterTremolo[] = {
-        "os45_a", "os45_b", "os45_c", "os45_d", "os45_e", "os45_f", "os45_g", "os45_h", "os45_i", "amp_h1",
-        "amp_h2", "amp_h3", "amp_h4", "amp_h5", "amp_h6", "amp_h7", "amp_h_ltp", "amp_h_ltp_v2", "amp_ts25b",
-        "amp_f_ltp", "amp_flathill_dual_ltp", "amp_flathill_dual_driver", "cindral_ltp", "amp_mp_ltp",
-        "lh1000_tube1"
-    };
+    const char* const beforeTremolo[] = { "amp_ordov_ltp",
+                                          "amp_DN58_ltp",
+                                          "amp_KR77_ltp",
+                                          "amp_KR77plus_ltp",
+                                          "amp_KR77_v1b",
+                                          "amp_KR77_v1a",
+                                          "amp_KR77_v2a",
+                                          "amp_KR77_v2b",
+                                          "amp_KR77_v5b",
+                                          "amp_KR77_v5a",
+                                          "amp_KR77_v3b",
+                                          "amp_KR77_v3a",
+                                          "amp_orvund_qx14_v1",
+                                          "amp_orvund_qx14_v2",
+                                          "amp_orvund_qx14_driver",
+                                          "amp_orvund_qx14_driver_2",
+                                          "amp_orvund_qx14_ltp",
+                                          "amp_orvund_wt22_v1",
+                                          "amp_orvund_wt22_v2",
+                                          "dorid_2",
+                                          "dorid_3",
+                                          "dorid_4",
+                                          "dorid_5",
+                                          "dorid_6",
+                                          "dorid_ltp",
+                                          "amp_KR77plus_clean",
+                                          "b100_merger_stage",
+                                          "b100_ltp",
+                                          "jcm_a",
+                                          "jcm_b",
+                                          "jcm_c",
+                                          "jcm_d",
+                                          "jcm_e",
+                                          "jcm_f",
+                                          "jcm_ltp" };
+    const char* const afterTremolo[] = { "os45_a",
+                                         "os45_b",
+                                         "os45_c",
+                                         "os45_d",
+                                         "os45_e",
+                                         "os45_f",
+                                         "os45_g",
+                                         "os45_h",
+                                         "os45_i",
+                                         "amp_h1",
+                                         "amp_h2",
+                                         "amp_h3",
+                                         "amp_h4",
+                                         "amp_h5",
+                                         "amp_h6",
+                                         "amp_h7",
+                                         "amp_h_ltp",
+                                         "amp_h_ltp_v2",
+                                         "amp_ts25b",
+                                         "amp_f_ltp",
+                                         "amp_flathill_dual_ltp",
+                                         "amp_flathill_dual_driver",
+                                         "cindral_ltp",
+                                         "amp_mp_ltp",
+                                         "lh1000_tube1" };
     const int first = registryIndexOf("tubecircuit_standard_35") + 1;
     ASSERT_GT(first, 0);
     int at = first;
@@ -166,8 +209,8 @@ TEST(AmpStageSwitches, KR77SecondStageDefaultsToLeadAndAStoredRhythmChannelWins)
     auto deck = buildLines(*c, smallSignalDeck);
     // lead: the rhythm network and its control are gone
     EXPECT_TRUE(deck.contains("|R11 ") && deck.contains("|R1.XU7 ") && deck.contains("|R2.XU7 "));
-    EXPECT_FALSE(deck.contains("|R7 ") || deck.contains("|R9 ") || deck.contains("|RBRIGHT ") ||
-                 deck.contains("|R1.XU3 ") || deck.contains("|R2.XU3 ") || deck.contains("|C11 "));
+    EXPECT_FALSE(deck.contains("|R7 ") || deck.contains("|R9 ") || deck.contains("|RBRIGHT ")
+                 || deck.contains("|R1.XU3 ") || deck.contains("|R2.XU3 ") || deck.contains("|C11 "));
 
     juce::ValueTree saved("circuit");
     saved.setProperty("SWITCH_CHANNEL", 0, nullptr);

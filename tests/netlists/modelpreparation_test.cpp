@@ -32,7 +32,7 @@ std::vector<int> playedPaths(spicecircuit<T>& c)
     const auto& m = c.m_model;
     std::vector<int> paths;
     if (c.getTypeName() == "tube_tremolo")
-        return paths;                            // plays its transfer curve
+        return paths;   // plays its transfer curve
     switch (m.m_kind)
     {
         case SPICE_KIND_PHASER: return paths;   // plays from its sweep table
@@ -66,7 +66,7 @@ std::vector<int> playedPaths(spicecircuit<T>& c)
 struct playResult
 {
     bool finite = true;
-    double gainDb = -999.0;     // OutA rms over the sine's rms, second half
+    double gainDb = -999.0;   // OutA rms over the sine's rms, second half
 };
 
 // Plays 0.2 s of a 1 kHz sine into one input pin (the others silent), from cleared histories.
@@ -223,4 +223,4 @@ TEST(NetlistMergeStage, DoridChannelSwitchChoosesTheInputThatPlays)
         EXPECT_LT(cut.gainDb, kept.gainDb - 80.0) << "position " << position;
     }
 }
-} // namespace
+}   // namespace

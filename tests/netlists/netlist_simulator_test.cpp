@@ -12,10 +12,7 @@ namespace
 class NetlistSimulator : public ::testing::TestWithParam<const netlistModelData*>
 {
 protected:
-    void SetUp() override
-    {
-        useSimulatorHelper();
-    }
+    void SetUp() override { useSimulatorHelper(); }
 };
 
 void expectResponses(const spiceprobes& probes, int slot, const juce::String& what)
@@ -108,4 +105,4 @@ INSTANTIATE_TEST_SUITE_P(AllModels, NetlistSimulator, ::testing::ValuesIn(models
                          [](const ::testing::TestParamInfo<const netlistModelData*>& info) {
                              return std::string(info.param->typeName);
                          });
-} // namespace
+}   // namespace

@@ -5,27 +5,45 @@
 // What particular models make of their definitions: registration order and metadata,
 // preferred values, switches, source-impedance names and inputs.
 
-
 TEST(NetlistRegistration, ToneStacksInTableOrderThenTheTubeStages)
 {
     registerAllCircuitTypes();
-    const char* const toneStacks[] = {
-        "tonestack_passive_californian", "tonestack_passive_b100_guitar", "tonestack_passive_b100_bass",
-        "tonestack_passive_british", "tonestack_passive_fox", "tonestack_passive_jms", "tonestack_KR77",
-        "tonestack_KR77plus_rythm", "amp_orvund_qx14_tonestack", "amp_orvund_wt22_tonestack", "amp_h_tonestack",
-        "tonestack_passive_british_w_volume", "tonestack_passive_qnt_1st", "flathill_gain_a",
-        "tonestack_passive_flathill_dual", "passive_tremchan_volume", "tonestack_passive_f_dual_input",
-        "tonestack_passive_qnt_w_volume", "simple_splitter", "mp_merger_splitter", "mp_volume_treblebleed",
-        "tonestack_ordov", "tonestack_DN58", "tonestack_clean_ordov", "tonestack_clean_DN58",
-        "tonestack_KR77plus_clean", "dorid_tonestack", "tonestack_passive_lh1000"
-    };
+    const char* const toneStacks[] = { "tonestack_passive_californian",
+                                       "tonestack_passive_b100_guitar",
+                                       "tonestack_passive_b100_bass",
+                                       "tonestack_passive_british",
+                                       "tonestack_passive_fox",
+                                       "tonestack_passive_jms",
+                                       "tonestack_KR77",
+                                       "tonestack_KR77plus_rythm",
+                                       "amp_orvund_qx14_tonestack",
+                                       "amp_orvund_wt22_tonestack",
+                                       "amp_h_tonestack",
+                                       "tonestack_passive_british_w_volume",
+                                       "tonestack_passive_qnt_1st",
+                                       "flathill_gain_a",
+                                       "tonestack_passive_flathill_dual",
+                                       "passive_tremchan_volume",
+                                       "tonestack_passive_f_dual_input",
+                                       "tonestack_passive_qnt_w_volume",
+                                       "simple_splitter",
+                                       "mp_merger_splitter",
+                                       "mp_volume_treblebleed",
+                                       "tonestack_ordov",
+                                       "tonestack_DN58",
+                                       "tonestack_clean_ordov",
+                                       "tonestack_clean_DN58",
+                                       "tonestack_KR77plus_clean",
+                                       "dorid_tonestack",
+                                       "tonestack_passive_lh1000" };
     const int first = registryIndexOf(toneStacks[0]);
     ASSERT_GT(first, 0);
     for (int i = 0; i < 28; ++i)
         EXPECT_EQ(registryIndexOf(toneStacks[i]), first + i) << toneStacks[i];
     // the tube stages follow: the 29th record of the two families is the first standard stage
     for (int n = 1; n <= 35; ++n)
-        EXPECT_EQ(registryIndexOf(juce::String("tubecircuit_standard_") + juce::String(n).paddedLeft('0', 2)), first + 27 + n);
+        EXPECT_EQ(registryIndexOf(juce::String("tubecircuit_standard_") + juce::String(n).paddedLeft('0', 2)),
+                  first + 27 + n);
     EXPECT_GT(registryIndexOf("tube_tremolo"), registryIndexOf("tubecircuit_standard_35"));
     // registering again adds nothing
     const auto count = circuitRegistry::instance().getRecords().size();
@@ -256,7 +274,8 @@ TEST(NetlistStages, SwitchedFeedbackOfModel25AndDevicesByNameIgnoringCase)
     // an unknown device name is reported and refused
     stage28->storeParameter("U1", "no_such_tube", true);
     EXPECT_EQ(stage28->buildDeck(stage28->m_model, NETLIST_DC_SWEEP, 0), netlistBuild::refused);
-    EXPECT_TRUE(messages.messages().joinIntoString("\n").contains("Could not find Spice source code for subcircuit: no_such_tube"));
+    EXPECT_TRUE(messages.messages().joinIntoString("\n").contains(
+        "Could not find Spice source code for subcircuit: no_such_tube"));
 }
 
 TEST(NetlistStages, FloatAndDoubleBuildTheSameDecks)

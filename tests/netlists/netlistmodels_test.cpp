@@ -75,7 +75,7 @@ bool namesElement(const juce::StringArray& elements, const juce::String& listed)
 {
     for (const auto& e : elements)
     {
-        if (listed.startsWithIgnoreCase("X") ? e.endsWithIgnoreCase("." + listed)
+        if (listed.startsWithIgnoreCase("X")   ? e.endsWithIgnoreCase("." + listed)
             : listed.startsWithIgnoreCase("U") ? e.endsWithIgnoreCase(".X" + listed)
                                                : e.equalsIgnoreCase(listed))
             return true;
@@ -99,9 +99,12 @@ bool isSourceLine(const juce::String& line)
 
 // Parts some amplifier stages declare although no text of theirs reads them.
 const std::pair<const char*, const char*> declaredButUnread[] = {
-    { "amp_orvund_qx14_ltp", "RPOT_RESONANCE" }, { "amp_orvund_qx14_ltp", "POSITION_RPOT_RESONANCE" },
-    { "amp_orvund_qx14_ltp", "RPOT_PRESENCE" },  { "amp_orvund_qx14_ltp", "POSITION_RPOT_PRESENCE" },
-    { "b100_merger_stage", "R7" },               { "jcm_b", "META_OUTZ_RInB" },
+    { "amp_orvund_qx14_ltp", "RPOT_RESONANCE" },
+    { "amp_orvund_qx14_ltp", "POSITION_RPOT_RESONANCE" },
+    { "amp_orvund_qx14_ltp", "RPOT_PRESENCE" },
+    { "amp_orvund_qx14_ltp", "POSITION_RPOT_PRESENCE" },
+    { "b100_merger_stage", "R7" },
+    { "jcm_b", "META_OUTZ_RInB" },
     // read by the framework when it builds the small-signal netlist, not by a formula
     { "om_stage1", "SLEW_RATE" },
 };
@@ -265,7 +268,8 @@ TEST_P(NetlistModelTable, DcSweepTextFollowsItsRule)
     // transistor stages and diode gates may drive their input node itself ("VDCINPUT InA 0 0")
     if (m.kind == SPICE_KIND_CATHODE_RELATIVE || m.kind == SPICE_KIND_NOISEGATE)
     {
-        EXPECT_TRUE(dc[dc.size() - 2].startsWith("VDCINPUT ") && dc[dc.size() - 2].endsWith(" 0 0")) << dc[dc.size() - 2];
+        EXPECT_TRUE(dc[dc.size() - 2].startsWith("VDCINPUT ") && dc[dc.size() - 2].endsWith(" 0 0"))
+            << dc[dc.size() - 2];
     }
     else
     {
@@ -379,4 +383,4 @@ std::string caseName(const ::testing::TestParamInfo<modelCase>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModels, NetlistModelTable, ::testing::ValuesIn(allCases()), caseName);
-} // namespace
+}   // namespace

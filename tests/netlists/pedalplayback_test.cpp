@@ -98,4 +98,4 @@ INSTANTIATE_TEST_SUITE_P(LinearPedalModels, PedalPlayback, ::testing::ValuesIn(l
                          [](const ::testing::TestParamInfo<const netlistModelData*>& info) {
                              return std::string(info.param->typeName);
                          });
-} // namespace
+}   // namespace

@@ -11,19 +11,13 @@ namespace
 class PedalSimulator : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        useSimulatorHelper();
-    }
+    void SetUp() override { useSimulatorHelper(); }
 };
 
 class PedalDecks : public ::testing::TestWithParam<const netlistModelData*>
 {
 protected:
-    void SetUp() override
-    {
-        useSimulatorHelper();
-    }
+    void SetUp() override { useSimulatorHelper(); }
 };
 
 spicenodealiases aliasesOf(const spicedefinition& d)
@@ -219,7 +213,7 @@ TEST_F(PedalSimulator, DiodeGateCurveOpensWithTheSignal)
     EXPECT_LT(small, 0.7 * large);
     EXPECT_GT(large, 0.9);
 }
-} // namespace
+}   // namespace
 
 namespace
 {
@@ -243,10 +237,29 @@ TEST(PedalRegistration, EachFamilyInItsOrder)
         { "orvwah_input", "orvwah_wah", "divuvaz_input", "divuvaz_bbd_input_lpf", "divuvaz_bbd_output_lpf",
           "divuvaz_expander_buffer", "divuvaz_tone", "divuvaz_output", "divuvaz_input_network", "rerodu_output",
           "rerodu_input" },
-        { "passive_diode_clipper", "qnt_dummy_effectsend", "qnt_reverb_merge", "p90input", "p90output", "p90input_b",
-          "p90output_b", "ratop", "ratdiode", "ratvolume", "dezedo_input", "dezedo_dist", "dezedo_tone",
-          "dezedo_boost", "om_input", "om_stage1", "om_output", "lh1000_input", "lh1000_preoutbuffer",
-          "lh1000_preoutbuffer_a", "lh1000_preoutbuffer_b", "lh_postlimiter", "lh_lastdriver" },
+        { "passive_diode_clipper",
+          "qnt_dummy_effectsend",
+          "qnt_reverb_merge",
+          "p90input",
+          "p90output",
+          "p90input_b",
+          "p90output_b",
+          "ratop",
+          "ratdiode",
+          "ratvolume",
+          "dezedo_input",
+          "dezedo_dist",
+          "dezedo_tone",
+          "dezedo_boost",
+          "om_input",
+          "om_stage1",
+          "om_output",
+          "lh1000_input",
+          "lh1000_preoutbuffer",
+          "lh1000_preoutbuffer_a",
+          "lh1000_preoutbuffer_b",
+          "lh_postlimiter",
+          "lh_lastdriver" },
         { "diodenoisegate_a", "diodenoisegate_b", "phaseshift" },
     };
     size_t total = 0;
@@ -366,7 +379,7 @@ TEST(PedalSourceImpedance, UnwiredInputGivesOneOhm)
         EXPECT_TRUE(found) << type << ": " << buildLines(*c, smallSignalDeck);
     }
 }
-} // namespace
+}   // namespace
 
 namespace
 {
@@ -397,4 +410,4 @@ TEST_F(PedalSimulator, PhaseShiftStageSweepsItsAllPassCorner)
     const double twoPi = 2.0 * juce::MathConstants<double>::pi;
     EXPECT_NEAR(last.angularFrequency / twoPi, 1.0 / (twoPi * 5.1e-8 * parallel), 1.0);
 }
-} // namespace
+}   // namespace

@@ -354,8 +354,8 @@ TEST_P(TubeStageCurve, TransferCurveIsTheSimulatorsDcSweepAtItsPoints)
             above = (int) i;
     }
     ASSERT_TRUE(below >= 0 && above >= 0);
-    const double slope = (reference[(size_t) above] - reference[(size_t) below])
-                         / (sweep.x[(size_t) above] - sweep.x[(size_t) below]);
+    const double slope =
+        (reference[(size_t) above] - reference[(size_t) below]) / (sweep.x[(size_t) above] - sweep.x[(size_t) below]);
     EXPECT_NEAR(scale * slope, 1.0, 0.05) << type << ": slope " << slope << ", bias " << bias;
     std::printf("%s: %zu sweep points, largest difference %.2e V, scale %.4f\n", type.toRawUTF8(), sweep.x.size(),
                 largest, scale);
@@ -392,4 +392,4 @@ INSTANTIATE_TEST_SUITE_P(TriodeStages, TubeStageCurve, ::testing::ValuesIn(curve
 
 INSTANTIATE_TEST_SUITE_P(OnePerDesign, TubeStageGain, ::testing::ValuesIn(gainStages),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
-} // namespace
+}   // namespace

@@ -304,4 +304,4 @@ TEST_F(StagesOverTime, TubeStageIntoPassiveStackPlaysAndFollowsItsPots)
         EXPECT_GT(up - down, 3.0) << k.what << " at " << k.hz << " Hz: " << down << " dB to " << up << " dB";
     }
 }
-} // namespace
+}   // namespace

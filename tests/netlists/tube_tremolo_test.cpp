@@ -35,7 +35,7 @@ void set(tube_tremolo<T>& t, const juce::String& name, const juce::var& value)
     t.storeParameter(name, value, true);
     t.parameterChanged(name, value);
 }
-} // namespace
+}   // namespace
 
 template <typename T>
 class TubeTremolo : public ::testing::Test
@@ -179,7 +179,8 @@ TYPED_TEST(TubeTremolo, SignalFollowsTheCurveAroundTheMovingBias)
     set(*t, "tremolo_pregain", 2.0);
     set(*t, "tremolo_sine_amplitude", 0.0);
     tube_tremolo<TypeParam>::processTremoloMono(t.get());
-    const double scaled = (double) (curve.evaluate((TypeParam) (-75.0 + 0.5)) - curve.evaluate((TypeParam) -75.0)) / 2.0;
+    const double scaled =
+        (double) (curve.evaluate((TypeParam) (-75.0 + 0.5)) - curve.evaluate((TypeParam) -75.0)) / 2.0;
     EXPECT_NEAR(t->outputs[0].value[0], scaled, 1e-5);
 }
 

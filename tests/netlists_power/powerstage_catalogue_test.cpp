@@ -32,7 +32,7 @@ const catalogueRow catalogue[] = {
     { "dorid_power", "tube power pentode tetrode angel", "Dorid", "141114" },
 };
 
-} // namespace
+}   // namespace
 
 TEST(PowerStageCatalogue, FifteenRecordsRightAfterTheTubeStages)
 {

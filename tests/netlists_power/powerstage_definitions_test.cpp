@@ -7,9 +7,9 @@
 namespace
 {
 // The stages whose tubes sit with their cathodes on ground.
-const std::set<std::string> groundedCathodes = { "standard_powerstage_KR77",   "standard_powerstage_ordov",
-                                                 "standard_powerstage_b100",   "standard_powerstage_jcm900",
-                                                 "standard_powerstage_h",      "standard_powerstage_flathill_dual",
+const std::set<std::string> groundedCathodes = { "standard_powerstage_KR77",    "standard_powerstage_ordov",
+                                                 "standard_powerstage_b100",    "standard_powerstage_jcm900",
+                                                 "standard_powerstage_h",       "standard_powerstage_flathill_dual",
                                                  "standard_powerstage_cindral", "dorid_power" };
 
 juce::StringArray linesOf(const juce::String& text)
@@ -224,7 +224,7 @@ double metaValue(const char* type, const char* meta)
         return std::numeric_limits<double>::quiet_NaN();
     return v;
 }
-} // namespace
+}   // namespace
 
 TEST(PowerStageParts, TransformerGainFromTheHalfPrimary)
 {
@@ -233,10 +233,14 @@ TEST(PowerStageParts, TransformerGainFromTheHalfPrimary)
         const char* type;
         double gain;
     } cases[] = {
-        { "standard_powerstage_01", -0.03162 },   { "standard_powerstage_KR77", -0.04472 },
-        { "standard_powerstage_b100", -0.04472 }, { "standard_powerstage_flathill_dual", -0.04472 },
-        { "standard_powerstage_h", -0.05164 },    { "standard_powerstage_f", -0.03162 },
-        { "standard_powerstage_fb", -0.03162 },   { "standard_powerstage_02", -0.02108 },
+        { "standard_powerstage_01", -0.03162 },
+        { "standard_powerstage_KR77", -0.04472 },
+        { "standard_powerstage_b100", -0.04472 },
+        { "standard_powerstage_flathill_dual", -0.04472 },
+        { "standard_powerstage_h", -0.05164 },
+        { "standard_powerstage_f", -0.03162 },
+        { "standard_powerstage_fb", -0.03162 },
+        { "standard_powerstage_02", -0.02108 },
         { "dorid_power", -0.04472 },
     };
     for (const auto& k : cases)
@@ -251,11 +255,16 @@ TEST(PowerStageParts, MinimumLoadOnTheHighTension)
         const char* type;
         double ohms;
     } cases[] = {
-        { "standard_powerstage_01", 1150.0 }, { "standard_powerstage_01b", 1240.0 },
-        { "standard_powerstage_02", 2490.0 }, { "standard_powerstage_03", 1001.0 },
-        { "standard_powerstage_h", 375.0 },   { "standard_powerstage_b100", 500.0 },
-        { "standard_powerstage_f", 1100.0 },  { "standard_powerstage_fb", 1240.0 },
-        { "dorid_power", 500.0 },             { "standard_powerstage_jcm900", 1000.0 },
+        { "standard_powerstage_01", 1150.0 },
+        { "standard_powerstage_01b", 1240.0 },
+        { "standard_powerstage_02", 2490.0 },
+        { "standard_powerstage_03", 1001.0 },
+        { "standard_powerstage_h", 375.0 },
+        { "standard_powerstage_b100", 500.0 },
+        { "standard_powerstage_f", 1100.0 },
+        { "standard_powerstage_fb", 1240.0 },
+        { "dorid_power", 500.0 },
+        { "standard_powerstage_jcm900", 1000.0 },
     };
     for (const auto& k : cases)
         EXPECT_NEAR(metaValue(k.type, "<HTinZmin>"), k.ohms, 1e-9) << k.type;
@@ -284,10 +293,10 @@ TEST(PowerStageParts, ValuesActAtTheirNearestPreferredValue)
         const char* element;
         double ohms;
     } cases[] = {
-        { "standard_powerstage_fb", "R3", 480.0 },       { "standard_powerstage_01b", "R3", 480.0 },
-        { "standard_powerstage_02", "R3", 240.0 },       { "standard_powerstage_02b", "R3", 480.0 },
-        { "standard_powerstage_ordov", "R29", 680.0 },   { "standard_powerstage_ordov", "R32", 680.0 },
-        { "standard_powerstage_01", "R3", 150.0 },       { "standard_powerstage_h", "RTRANNYHALF", 750.0 },
+        { "standard_powerstage_fb", "R3", 480.0 },     { "standard_powerstage_01b", "R3", 480.0 },
+        { "standard_powerstage_02", "R3", 240.0 },     { "standard_powerstage_02b", "R3", 480.0 },
+        { "standard_powerstage_ordov", "R29", 680.0 }, { "standard_powerstage_ordov", "R32", 680.0 },
+        { "standard_powerstage_01", "R3", 150.0 },     { "standard_powerstage_h", "RTRANNYHALF", 750.0 },
     };
     for (const auto& k : cases)
     {

@@ -15,7 +15,7 @@ constexpr double sampleRate = 48000.0;
 struct played
 {
     double outPeak = 0.0, feedbackPeak = 0.0;
-    double worstFeedbackError = 0.0;    // |Feedback - OutA * k| relative to the peak
+    double worstFeedbackError = 0.0;   // |Feedback - OutA * k| relative to the peak
     bool finite = true;
 };
 
@@ -72,7 +72,8 @@ public:
             }
         }
         for (const auto& [o, f] : kept)
-            r.worstFeedbackError = std::max(r.worstFeedbackError, std::abs(f - o * k) / std::max(r.feedbackPeak, 1e-30));
+            r.worstFeedbackError =
+                std::max(r.worstFeedbackError, std::abs(f - o * k) / std::max(r.feedbackPeak, 1e-30));
         return r;
     }
 
@@ -419,7 +420,8 @@ void playRisingDrive(kr77Chain& chain, bool sagging, std::vector<kr77Chain::leve
     {
         levels.push_back(chain.play(amplitude));
         const auto& l = levels.back();
-        std::printf("  drive %6.3f V: output peak %6.1f V, lowest sag position %.3f\n", amplitude, l.outPeak, l.lowestSag);
+        std::printf("  drive %6.3f V: output peak %6.1f V, lowest sag position %.3f\n", amplitude, l.outPeak,
+                    l.lowestSag);
     }
     for (size_t i = 0; i < levels.size(); ++i)
     {
@@ -478,9 +480,9 @@ TEST_F(PowerStageBehaviour, KR77ChainPlaysBoundedOnItsOwnSupply)
 }
 
 // The same chain on a supply with a real source resistance: 125 ohms (130 as the nearest
-// standard value) against the stage's 500 ohms gives a drop to 0.79, so the splitter and the power stage build sagged curves and
-// the supply follows the drain. The louder the chain plays, the further HT is pulled down;
-// in silence it charges back.
+// standard value) against the stage's 500 ohms gives a drop to 0.79, so the splitter and the power stage build sagged
+// curves and the supply follows the drain. The louder the chain plays, the further HT is pulled down; in silence it
+// charges back.
 TEST_F(PowerStageBehaviour, KR77ChainSagsOnASupplyWithASourceResistance)
 {
     powerStageMessages reported;
@@ -504,4 +506,4 @@ TEST_F(PowerStageBehaviour, KR77ChainSagsOnASupplyWithASourceResistance)
         EXPECT_GT(after[s].lastSag, after[s - 1].lastSag);
     EXPECT_GT(after.back().lastSag, 0.9);
 }
-} // namespace
+}   // namespace

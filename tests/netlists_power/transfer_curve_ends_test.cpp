@@ -11,7 +11,7 @@
 // stage never swings past what its supply allows, however hard it is driven.
 namespace
 {
-constexpr int tubeFlags = 0x0F; // normalise, remove offset, flat ends, Akima
+constexpr int tubeFlags = 0x0F;   // normalise, remove offset, flat ends, Akima
 
 // Plate voltage against grid voltage: 335 V at cut-off, falling to 80 V in saturation.
 double plate(double grid)
@@ -122,4 +122,4 @@ TEST(TransferCurveEnds, PointsThatAreNotNumbersAreLeftOut)
     EXPECT_EQ(fitTransferCurve(live, { nan, nan }, { 1.0, 2.0 }, tubeFlags, 0.0f, nullptr), 1);
     EXPECT_EQ(evaluate(live, 30.0), evaluate(clean, 30.0));
 }
-} // namespace
+}   // namespace

@@ -49,7 +49,8 @@ TEST(SupplyLoad, StoredPerNodeFromTheWiredStages)
 {
     auto c = makeNetlistCircuit<double>("powersupply_KR77");
     auto& s = dynamic_cast<kr77&>(*c);
-    loadStub a(4000.0, 1.0), b(4000.0, juce::var()), v { juce::var(), juce::var() }, onA(inf, 50.0), onB(juce::var(0.0));
+    loadStub a(4000.0, 1.0), b(4000.0, juce::var()), v { juce::var(), juce::var() }, onA(inf, 50.0),
+        onB(juce::var(0.0));
     wireTo(s, 0, a, "VPP");
     wireTo(s, 0, b, "VPP");
     wireTo(s, 0, v, "VPP");
@@ -66,10 +67,10 @@ TEST(SupplyLoad, StoredPerNodeFromTheWiredStages)
         return (double) v;
     };
     EXPECT_DOUBLE_EQ(load("RLOADHT"), 2000.0);
-    EXPECT_DOUBLE_EQ(load("RLOADHTmin"), 1.0);     // InZmin comes from HT alone
-    EXPECT_DOUBLE_EQ(load("RLOADHT2"), 1e8);       // nothing wired
-    EXPECT_DOUBLE_EQ(load("RLOADA"), 1e8);         // a cut-off stage
-    EXPECT_DOUBLE_EQ(load("RLOADB"), 1.0);         // an answer of 0
+    EXPECT_DOUBLE_EQ(load("RLOADHTmin"), 1.0);   // InZmin comes from HT alone
+    EXPECT_DOUBLE_EQ(load("RLOADHT2"), 1e8);     // nothing wired
+    EXPECT_DOUBLE_EQ(load("RLOADA"), 1e8);       // a cut-off stage
+    EXPECT_DOUBLE_EQ(load("RLOADB"), 1.0);       // an answer of 0
     EXPECT_DOUBLE_EQ(load("RLOADC"), 1e8);
 }
 
@@ -193,9 +194,9 @@ TEST_F(SupplyVoltage, MissingOrLowNodesAnswer350)
     s.prepareStage = 2;
     s.prepareStage2();
     s.prepareStage = 3;
-    EXPECT_NEAR((double) s.getOutputPinInfo(3, "V"), 380.0, 0.5);      // 100 MOhm loads only
+    EXPECT_NEAR((double) s.getOutputPinInfo(3, "V"), 380.0, 0.5);   // 100 MOhm loads only
     for (int pin = 4; pin < 8; ++pin)
-        EXPECT_EQ((double) s.getOutputPinInfo(pin, "V"), 350.0) << pin;     // no node C and beyond
+        EXPECT_EQ((double) s.getOutputPinInfo(pin, "V"), 350.0) << pin;   // no node C and beyond
     EXPECT_TRUE(s.getOutputPinInfo(8, "V").isVoid());
     EXPECT_TRUE(s.getOutputPinInfo(-1, "V").isVoid());
 
@@ -244,7 +245,7 @@ TEST_F(SupplyVoltage, SampleRatePreparationRecomputesTheDropWithoutANewRun)
     s.sampleRate = 96000.0;
     s.prepareAtSampleRate();
     EXPECT_TRUE(s.dropPending);
-    s.vdrop = 0.5;      // stale until the next query
+    s.vdrop = 0.5;   // stale until the next query
     EXPECT_NEAR((double) s.getOutputPinInfo(1, "Vdrop"), 100.0 / 110.0, 1e-12);
     EXPECT_FALSE(s.dropPending);
     EXPECT_EQ(s.m_model.m_opHash, hash);
@@ -255,7 +256,7 @@ TEST_F(SupplyVoltage, NonFiniteFormulaBecomesOneWithAMessage)
     supplyMessages messages;
     auto c = makeNetlistCircuit<double>("powersupply_b100");
     auto& s = dynamic_cast<standard_powersupply<double, 4, 1>&>(*c);
-    s.storeParameter("RINPUT", 0.0, true);     // 1 / (2 pi 0 C) is no number
+    s.storeParameter("RINPUT", 0.0, true);   // 1 / (2 pi 0 C) is no number
     s.sampleRate = 48000.0;
     s.prepareAtSampleRate();
     EXPECT_EQ(s.sourceFilter.frequency, 1.0);
@@ -272,7 +273,7 @@ TEST_F(SupplyVoltage, NonFiniteFormulaBecomesOneWithAMessage)
     EXPECT_EQ(s.chokeFilter.q, 1.0);
     EXPECT_FALSE(messages.mention("<out1q>"));
 }
-} // namespace
+}   // namespace
 
 namespace
 {
@@ -330,4 +331,4 @@ TEST_F(SupplyWithStage, StageAndSupplyMeetThroughThePin)
     EXPECT_NEAR((double) s.nodeVoltage[0], (double) s.getOutputPinInfo(0, "V"), 1e-9);
     EXPECT_GT((double) s.nodeVoltage[0], rail);
 }
-} // namespace
+}   // namespace

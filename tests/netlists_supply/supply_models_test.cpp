@@ -9,19 +9,21 @@ struct supplyRow
 {
     const char* name;
     int n, m;
-    const char* pins;           // output pins, blank-separated
+    const char* pins;   // output pins, blank-separated
     const char* description;
     const char* keywords;
     double referenceVolt;
 };
 
 const supplyRow supplyRows[] = {
-    { "powersupply_orangead30tc", 4, 0, "VHT VHT2 A B", "Powersupply of the Orange AD30TC", "powersupply rectifier", 380 },
+    { "powersupply_orangead30tc", 4, 0, "VHT VHT2 A B", "Powersupply of the Orange AD30TC", "powersupply rectifier",
+      380 },
     { "powersupply_KR77", 5, 0, "VHT VHT2 A B C", "Powersupply of the Kolbet KR77", "powersupply diode", 510 },
     { "powersupply_orvund_qx14", 5, 0, "VHT VHT2 A B C", "Powersupply of the Orvund Maxiflow QX14",
       "powersupply rectifier", 480 },
     { "powersupply_b100", 4, 1, "VHT VHT2 A B", "Powersupply of the Basic 100", "powersupply diode", 470 },
-    { "powersupply_flathill_dual", 5, 1, "VHT VHT2 A B C", "Powersupply of the Flathill Dual", "powersupply diode", 490 },
+    { "powersupply_flathill_dual", 5, 1, "VHT VHT2 A B C", "Powersupply of the Flathill Dual", "powersupply diode",
+      490 },
     { "powersupply_cindral", 4, 1, "VHT VHT2 A B", "Powersupply of the Cindral", "powersupply diode", 490 },
     { "powersupply_ostrel45", 4, 0, "VHT VHT2 A B", "Powersupply of the Kolbet Ostrel 45", "powersupply diode", 340 },
     { "powersupply_f", 3, 1, "VHT VHT2 A", "Powersupply of the Fox AC30", "powersupply diode", 470 },
@@ -62,9 +64,11 @@ void checkCreated(const supplyRow& row)
     int n = 0, m = -1;
     ASSERT_TRUE(withSupply(*c, [&](auto& s) {
         n = (int) std::size(s.nodeVoltage);
-        m = std::is_same_v<std::decay_t<decltype(s)>, standard_powersupply<T, 3, 1>>
-                    || std::is_same_v<std::decay_t<decltype(s)>, standard_powersupply<T, 4, 1>>
-                    || std::is_same_v<std::decay_t<decltype(s)>, standard_powersupply<T, 5, 1>>
+        m = std::is_same_v<
+                std::decay_t<decltype(s)>,
+                standard_powersupply<
+                    T, 3,
+                    1>> || std::is_same_v<std::decay_t<decltype(s)>, standard_powersupply<T, 4, 1>> || std::is_same_v<std::decay_t<decltype(s)>, standard_powersupply<T, 5, 1>>
                 ? 1
                 : 0;
     }));
@@ -174,8 +178,8 @@ TEST_P(SupplyModels, SectionFormulasFollowTheLadder)
     }
     ASSERT_NE(model.findPart("<sourceHz>"), nullptr);
     ASSERT_NE(model.findPart("<drainHz>"), nullptr);
-    EXPECT_EQ(model.findPart("<out1Hz>")->m_text, row.m == 1 ? "{1/(TWOPI*R1*C2*(1+sqrt(L1)*PI*0.5))}"
-                                                             : "{1/(TWOPI*R1*C2)}");
+    EXPECT_EQ(model.findPart("<out1Hz>")->m_text,
+              row.m == 1 ? "{1/(TWOPI*R1*C2*(1+sqrt(L1)*PI*0.5))}" : "{1/(TWOPI*R1*C2)}");
     double q = 0.0;
     EXPECT_EQ(c->evaluateMetaPart("<out1q>", model, q), row.m == 1) << row.name;
     if (row.m == 1)
@@ -241,4 +245,4 @@ TEST(SupplyParameters, StoredValuesStay)
     EXPECT_EQ((double) c->getParameter("fReferenceVolt"), 123.0);
     EXPECT_EQ((double) c->getParameter("fGridHz"), 50.0);
 }
-} // namespace
+}   // namespace

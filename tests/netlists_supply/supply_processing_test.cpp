@@ -10,9 +10,15 @@ namespace
 {
 constexpr double rate = 48000.0;
 
-const char* const allSupplies[] = { "powersupply_orangead30tc", "powersupply_KR77",     "powersupply_orvund_qx14",
-                                    "powersupply_b100",         "powersupply_flathill_dual", "powersupply_cindral",
-                                    "powersupply_ostrel45",     "powersupply_f",        "powersupply_qnt" };
+const char* const allSupplies[] = { "powersupply_orangead30tc",
+                                    "powersupply_KR77",
+                                    "powersupply_orvund_qx14",
+                                    "powersupply_b100",
+                                    "powersupply_flathill_dual",
+                                    "powersupply_cindral",
+                                    "powersupply_ostrel45",
+                                    "powersupply_f",
+                                    "powersupply_qnt" };
 
 // A supply prepared with one stage on HT whose smallest impedance sets the drop, and a
 // drain source wired to its input.
@@ -70,9 +76,8 @@ template <typename T>
 bool isProcessing(drainedSupply<T>& d)
 {
     bool yes = false;
-    withSupply(*d.circuit, [&](auto& s) {
-        yes = d.process.function == &std::decay_t<decltype(s)>::processSupplySample;
-    });
+    withSupply(*d.circuit,
+               [&](auto& s) { yes = d.process.function == &std::decay_t<decltype(s)>::processSupplySample; });
     return yes;
 }
 
@@ -176,7 +181,7 @@ void sagPositionInRange(const char* name)
     const float full = drainFor(d, 1.0);
     const std::function<float(int)> signals[] = {
         [&](int) { return 1e6f; },
-        [&](int k) { return (k / 2400) % 2 == 0 ? 50.0f * full : 0.0f; },       // 10 Hz bursts
+        [&](int k) { return (k / 2400) % 2 == 0 ? 50.0f * full : 0.0f; },   // 10 Hz bursts
         [&](int k) { return (k % 7 == 0 ? -1.0f : 1.0f) * 3.0f * full; },
         [&](int k) { return k % 1000 == 0 ? std::nanf("") : (k % 999 == 0 ? INFINITY : full); },
     };
@@ -251,7 +256,7 @@ TEST_F(SupplyProcessing, ChokeFeedsHt2OfTheThreeNodeSupply)
     EXPECT_EQ(d.nodes(), 3);
     EXPECT_EQ(s.chokeFilter.type, "lp");
     EXPECT_EQ(s.chokeFilter.q, 2.0);
-    EXPECT_EQ(s.nodeFilters[1].type, "lp");     // designed, never run
+    EXPECT_EQ(s.nodeFilters[1].type, "lp");   // designed, never run
     d.run((int) rate, [&](int) { return drainFor(d, 0.5); });
     EXPECT_NE(s.chokeFilter.y2[0], 1.0);
     EXPECT_EQ(s.nodeFilters[1].y1[0], 1.0);
@@ -300,4 +305,4 @@ TEST_F(SupplyProcessing, ProcessingAllocatesNothing)
     }
     EXPECT_EQ(count, 0);
 }
-} // namespace
+}   // namespace

@@ -27,13 +27,32 @@ TEST(DiodeModels, SimulatorLineKeepsEveryNumberAndDropsWords)
 
 TEST(TaperCache, CurveValuesAtAndBetweenTheirPoints)
 {
-    struct row { int type; double x; double y; };
+    struct row
+    {
+        int type;
+        double x;
+        double y;
+    };
     const row rows[] = {
-        { 1, 0.25, 0.25 },  { 1, 0.5, 0.5 },   { 10, 0.5, 0.3 },   { 10, 0.0, 0.09 }, { 10, 1.0, 1.0 },
-        { 13, 0.5, 0.15 },  { 15, 1.0, 1.0 },  { 25, 0.5, 0.3 },   { 25, 0.0, 1.0 },  { 31, 0.65, 1.0 },
-        { 31, 1.0, 1.0 },   { 19, 0.0, 1.0 },  { 19, 1.0, 0.0 },   { 16, 0.1, 0.01 }, { 4, 0.5, 0.3 },
-        { 4, 0.25, 0.1125 },    // between knots: the natural spline through the three points
-        { 9, 0.375, 0.018750000000000003 }, { 24, 0.625, 0.018750000000000003 }, { 35, 0.3, 0.3 },
+        { 1, 0.25, 0.25 },
+        { 1, 0.5, 0.5 },
+        { 10, 0.5, 0.3 },
+        { 10, 0.0, 0.09 },
+        { 10, 1.0, 1.0 },
+        { 13, 0.5, 0.15 },
+        { 15, 1.0, 1.0 },
+        { 25, 0.5, 0.3 },
+        { 25, 0.0, 1.0 },
+        { 31, 0.65, 1.0 },
+        { 31, 1.0, 1.0 },
+        { 19, 0.0, 1.0 },
+        { 19, 1.0, 0.0 },
+        { 16, 0.1, 0.01 },
+        { 4, 0.5, 0.3 },
+        { 4, 0.25, 0.1125 },   // between knots: the natural spline through the three points
+        { 9, 0.375, 0.018750000000000003 },
+        { 24, 0.625, 0.018750000000000003 },
+        { 35, 0.3, 0.3 },
     };
     for (const auto& r : rows)
         EXPECT_NEAR(taperCache::evaluate(r.type, r.x), r.y, 1e-9) << "type " << r.type << " at " << r.x;
@@ -133,7 +152,7 @@ TEST(TubeModelLibrary, EntriesKeepTheirExactLines)
     EXPECT_EQ(ax7->lines[0], "Bca\tca  0\tV=45+V(A,K)+95.43*V(G,K)");
     const auto* au7 = tubeModelLibrary::find("12AU7A_DM", "pz");
     ASSERT_NE(au7, nullptr);
-    EXPECT_EQ(au7->lines.size(), 5);    // empty lines are kept
+    EXPECT_EQ(au7->lines.size(), 5);   // empty lines are kept
     EXPECT_EQ(tubeModelLibrary::find("6l6gc_dm", "pz")->baseName, "6L6GC");
     EXPECT_EQ(tubeModelLibrary::find("6l6gc_dm", "dc")->baseName, "6l6gc_dm");
 }

@@ -26,37 +26,38 @@ juce::StringArray deckLines(builtModel<double>& c, int flags, double scale = 1.0
     c.buildDeck(c.m_model, flags, 0, scale);
     return *spicecircuit<double>::targetLines(c.m_model, flags);
 }
-} // namespace
+}   // namespace
 
 TEST(NetlistBuilder, SwitchRemovalRules)
 {
-    struct row { const char* listed; int position; const char* partName; bool removed; };
+    struct row
+    {
+        const char* listed;
+        int position;
+        const char* partName;
+        bool removed;
+    };
     const row rows[] = {
-        { "C5", 1, "C5", true },
-        { "C5", 1, "C55", false },          // a plain name must match whole
-        { "C5", 0, "C5", false },           // other positions keep it
-        { "U3", 1, "R1.XU3", true },        // a pot listed as U3 takes both halves
-        { "U3", 1, "R2.XU3", true },
-        { "XU3", 1, "R2.XU3", true },
-        { "xu1", 1, "R1.XU10", false },
-        { "xu1", 1, "R1.XU1", true },
-        { "r1", 1, "R1.XU1", false },
-        { "r1", 1, "R1", true },
-        { "R5", 1, "r5", true },            // names ignore case
-        { "C5", 4, "C5", false },           // positions outside 0..3 remove nothing
+        { "C5", 1, "C5", true },      { "C5", 1, "C55", false },   // a plain name must match whole
+        { "C5", 0, "C5", false },                                  // other positions keep it
+        { "U3", 1, "R1.XU3", true },                               // a pot listed as U3 takes both halves
+        { "U3", 1, "R2.XU3", true },  { "XU3", 1, "R2.XU3", true }, { "xu1", 1, "R1.XU10", false },
+        { "xu1", 1, "R1.XU1", true }, { "r1", 1, "R1.XU1", false }, { "r1", 1, "R1", true },
+        { "R5", 1, "r5", true },    // names ignore case
+        { "C5", 4, "C5", false },   // positions outside 0..3 remove nothing
         { "C5", -1, "C5", false },
     };
     for (const auto& r : rows)
     {
         SCOPED_TRACE(std::string(r.listed) + " / " + r.partName + " @" + std::to_string(r.position));
         const juce::String line = juce::String(r.partName) + " a b 1000";
-        auto c = makeModel("switches", textModel("* Circuit name: switches\n" + line + "\nR9 a 0 10\n", {},
-                                                 [&](spicedefinition& d) {
-                                                     spiceswitch s;
-                                                     s.m_name = "SWITCH_A";
-                                                     s.m_removed[1].add(r.listed);
-                                                     d.m_switches.push_back(s);
-                                                 }));
+        auto c = makeModel(
+            "switches", textModel("* Circuit name: switches\n" + line + "\nR9 a 0 10\n", {}, [&](spicedefinition& d) {
+                spiceswitch s;
+                s.m_name = "SWITCH_A";
+                s.m_removed[1].add(r.listed);
+                d.m_switches.push_back(s);
+            }));
         c->storeParameter("SWITCH_A", r.position, true);
         const auto lines = deckLines(*c, 0x40);
         EXPECT_EQ(c->m_model.m_switches[0].m_position, r.position);
@@ -67,8 +68,9 @@ TEST(NetlistBuilder, SwitchRemovalRules)
 
 TEST(NetlistBuilder, DrivenInputAndGroundedOtherInput)
 {
-    const juce::String text = "* Circuit name: ab\nVA InA 0 0 AC 1 0\nVB InB 0 0 AC 0\nVC N9 0 AC 1\n"
-                              "R1 InA N1 1000\nR2 InB N1 2200\nV2 v45 0 4.5\n";
+    const juce::String text =
+        "* Circuit name: ab\nVA InA 0 0 AC 1 0\nVB InB 0 0 AC 0\nVC N9 0 AC 1\n"
+        "R1 InA N1 1000\nR2 InB N1 2200\nV2 v45 0 4.5\n";
     auto c = makeModel("ab", textModel(text));
 
     const auto a = deckLines(*c, 0x0C);
@@ -89,7 +91,8 @@ TEST(NetlistBuilder, DrivenInputAndGroundedOtherInput)
 
 TEST(NetlistBuilder, OnlySourceVADrivesTheBDeckToo)
 {
-    auto c = makeModel("onlyva", textModel("* Circuit name: onlyva\nVA InA 0 0 AC 0.5\nR1 InA N1 1000\nR2 InB N1 10\n"));
+    auto c =
+        makeModel("onlyva", textModel("* Circuit name: onlyva\nVA InA 0 0 AC 0.5\nR1 InA N1 1000\nR2 InB N1 10\n"));
     const auto b = deckLines(*c, 0x0E);
     EXPECT_TRUE(b.contains("VA 0 0 0 AC 1"));
     EXPECT_TRUE(b.contains("R1 0 N1 1000"));
@@ -118,8 +121,9 @@ TEST(NetlistBuilder, OnlySupplyExpressionsFollowTheSag)
 
 TEST(NetlistBuilder, BraceRules)
 {
-    const juce::String text = "* Circuit name: braces\nR3 a b {R3\nR4 a b {R4} {R4}\nE1 a 0 b 0 {R4}\n"
-                              ".func f(x) {x*2}\n;live_update_restriction POSITION_RPOT_DEEP InB\nR5 c d 4.7k\n";
+    const juce::String text =
+        "* Circuit name: braces\nR3 a b {R3\nR4 a b {R4} {R4}\nE1 a 0 b 0 {R4}\n"
+        ".func f(x) {x*2}\n;live_update_restriction POSITION_RPOT_DEEP InB\nR5 c d 4.7k\n";
     auto c = makeModel("braces", textModel(text, { part("R3", 100), part("R4", 220) }));
     const auto lines = deckLines(*c, 0x40);
     EXPECT_TRUE(lines.contains("R3 a b {R3"));
@@ -162,7 +166,14 @@ TEST(NetlistBuilder, RequestWithoutAnalysisBitBuildsNothing)
 
 TEST(NetlistBuilder, OutputImpedanceNodeAndAliases)
 {
-    struct row { bool outC, outD, outE; int flags; const char* aliasA; const char* aliasB; const char* node; };
+    struct row
+    {
+        bool outC, outD, outE;
+        int flags;
+        const char* aliasA;
+        const char* aliasB;
+        const char* node;
+    };
     const row rows[] = {
         { false, false, false, 0x24, "", "", "OutA" },
         { true, false, false, 0x24, "cathode", "OutC", "cathode" },
@@ -174,12 +185,12 @@ TEST(NetlistBuilder, OutputImpedanceNodeAndAliases)
     for (const auto& r : rows)
     {
         auto c = makeModel("outz", textModel("* Circuit name: outz\nR1 OutA 0 10\n", {}, [&](spicedefinition& d) {
-            d.m_hasOutC = r.outC;
-            d.m_hasOutD = r.outD;
-            d.m_hasOutE = r.outE;
-            if (juce::String(r.aliasA).isNotEmpty())
-                d.m_nodeAliases.emplace_back(r.aliasA, r.aliasB);
-        }));
+                               d.m_hasOutC = r.outC;
+                               d.m_hasOutD = r.outD;
+                               d.m_hasOutE = r.outE;
+                               if (juce::String(r.aliasA).isNotEmpty())
+                                   d.m_nodeAliases.emplace_back(r.aliasA, r.aliasB);
+                           }));
         const auto lines = deckLines(*c, r.flags);
         EXPECT_EQ(lines[lines.size() - 1], juce::String("Rout_OUTZ 0 ") + r.node + " 100meg");
         EXPECT_EQ(lines[lines.size() - 2], ".ac lin 3 250 750");
@@ -219,7 +230,8 @@ TEST(NetlistBuilder, DiodeModelChosenByTheParameter)
     const auto lines = deckLines(*c, 0x40);
     const int d1 = lines.indexOf("D1 OutA N002 1N4007");
     ASSERT_GE(d1, 1);
-    EXPECT_EQ(lines[d1 - 1], ".model 1N4007  D(Is=76.9p N=1.45 Rs=42.0m BV=1.00k IBV=5.00u CJO=26.5p M=0.333 TT=4.32u)");
+    EXPECT_EQ(lines[d1 - 1],
+              ".model 1N4007  D(Is=76.9p N=1.45 Rs=42.0m BV=1.00k IBV=5.00u CJO=26.5p M=0.333 TT=4.32u)");
     EXPECT_TRUE(lines.contains("D2 N002 OutA 1N914"));
     EXPECT_EQ(messages.count(), 0) << "known diodes are not reported";
 }
@@ -238,14 +250,17 @@ TEST(NetlistBuilder, DiodeKeyOutsideTheTableNamesTheGenericModel)
         for (int flags : { 0x0C, 0x10, 0x40 })
         {
             const auto lines = deckLines(*c, flags);
-            const int d1 = lines.indexOf("D1 OutA N002 D") >= 0 ? lines.indexOf("D1 OutA N002 D") : lines.indexOf("D1 OutA N003 D");
+            const int d1 = lines.indexOf("D1 OutA N002 D") >= 0 ? lines.indexOf("D1 OutA N002 D")
+                                                                : lines.indexOf("D1 OutA N003 D");
             ASSERT_GE(d1, 1) << lines.joinIntoString("\n");
             EXPECT_FALSE(lines[d1 - 1].startsWithIgnoreCase(".model")) << lines[d1 - 1];
             int modelLines = 0;
             for (const auto& l : lines)
             {
                 modelLines += l.startsWithIgnoreCase(".model 1N914") ? 1 : 0;
-                EXPECT_FALSE(l.containsIgnoreCase("control") || l.containsIgnoreCase("shell") || l.containsIgnoreCase("nonesuch")) << l;
+                EXPECT_FALSE(l.containsIgnoreCase("control") || l.containsIgnoreCase("shell")
+                             || l.containsIgnoreCase("nonesuch"))
+                    << l;
             }
             EXPECT_EQ(modelLines, 1) << "only D2 adds its table line";
             EXPECT_TRUE(lines.contains(".model D D"));
@@ -263,7 +278,11 @@ TEST(NetlistBuilder, DiodeKeyOutsideTheTableNamesTheGenericModel)
 TEST(NetlistBuilder, RelayTakesTheContactOfItsPosition)
 {
     const juce::String text = "* Circuit name: relay\nXK1 N004 N005 N006 relay2\nR1 N006 0 10\n";
-    struct row { int position; const char* line; };
+    struct row
+    {
+        int position;
+        const char* line;
+    };
     const row rows[] = { { 0, "R.K1 N004 N006 0.001" }, { 1, "R.K1 N005 N006 0.001" }, { 2, nullptr } };
     for (const auto& r : rows)
     {
@@ -280,7 +299,8 @@ TEST(NetlistBuilder, RelayTakesTheContactOfItsPosition)
 
 TEST(NetlistBuilder, TubeInstanceWithGainSubstitution)
 {
-    const juce::String text = "* Circuit name: tube\nVA InA 0 0 AC 1\nXV1a OutA dcinput cathode 12AX7A_MZ\nR1 cathode 0 1500\n";
+    const juce::String text =
+        "* Circuit name: tube\nVA InA 0 0 AC 1\nXV1a OutA dcinput cathode 12AX7A_MZ\nR1 cathode 0 1500\n";
     auto c = makeModel("tube", textModel(text, { part("V1a", 0, "12AX7A_MZ"), part("<gm.v1a>", 0, "{IR1*2}") }));
     c->m_model.m_operatingPoint = { { "IR1", 0.0005 } };
     c->collectMetaValues(c->m_model);
@@ -293,16 +313,18 @@ TEST(NetlistBuilder, TubeInstanceWithGainSubstitution)
     EXPECT_TRUE(pz.contains("Cgp.V1a dcinput OutA 1.6p"));
 
     const auto dc = deckLines(*c, 0x40);
-    EXPECT_TRUE(dc.contains("Bp.V1a OutA cathode I=((0.001162961073m)+(0.0001179305949m)*V(dcinput,cathode))"
-                            "*uramp((89.27317344)*V(dcinput,cathode)+V(OutA,cathode)+(50.06656412))**1.5"
-                            " * V(OutA,cathode)/(V(OutA,cathode)+(1.191219264))"))
+    EXPECT_TRUE(
+        dc.contains("Bp.V1a OutA cathode I=((0.001162961073m)+(0.0001179305949m)*V(dcinput,cathode))"
+                    "*uramp((89.27317344)*V(dcinput,cathode)+V(OutA,cathode)+(50.06656412))**1.5"
+                    " * V(OutA,cathode)/(V(OutA,cathode)+(1.191219264))"))
         << dc.joinIntoString("\n");
     EXPECT_TRUE(dc.contains("Cpk.V1a OutA cathode 0.33p"));
 }
 
 TEST(NetlistBuilder, InternalNodesOfAnInstanceAreMadeUnique)
 {
-    auto c = makeModel("tube", textModel("* Circuit name: tube\nXV1 plate grid cath 12AX7A_DM\n", { part("V1", 0, "12ax7a_dm") }));
+    auto c = makeModel(
+        "tube", textModel("* Circuit name: tube\nXV1 plate grid cath 12AX7A_DM\n", { part("V1", 0, "12ax7a_dm") }));
     const auto dc = deckLines(*c, 0x40);
     EXPECT_TRUE(dc.contains("Bca.V1 ca.V1 0 V=45+V(plate,cath)+95.43*V(grid,cath)")) << dc.joinIntoString("\n");
     EXPECT_TRUE(dc.contains("Bre.V1 re.V1 0 V=URAMP(V(plate,cath)/5)-URAMP(V(plate,cath)/5-1)"));
@@ -333,11 +355,12 @@ TEST(NetlistBuilder, EmptyDeviceNameLeavesTheDeviceOut)
 
 TEST(NetlistBuilder, MetaValuesThatCannotBeEvaluated)
 {
-    auto c = makeModel("meta", textModel("* Circuit name: meta\nG1.V1 a b c d {gm}\n",
-                                         { part("<gm.v1>", 0, "{1/VOutA}"), part("<TransformerGain>", 0, "{sqrt(VOutA-5)}"),
-                                           part("<sourceHz>", 0, "{VOutA*10}") }));
+    auto c =
+        makeModel("meta", textModel("* Circuit name: meta\nG1.V1 a b c d {gm}\n",
+                                    { part("<gm.v1>", 0, "{1/VOutA}"), part("<TransformerGain>", 0, "{sqrt(VOutA-5)}"),
+                                      part("<sourceHz>", 0, "{VOutA*10}") }));
     auto& m = c->m_model;
-    m.m_operatingPoint = { { "VOutA", 0.0 } };      // a stage cut off
+    m.m_operatingPoint = { { "VOutA", 0.0 } };   // a stage cut off
     m.m_gainSubstitutions = { { "sourceHz", 77.0 } };
     double value = -5;
     EXPECT_FALSE(c->evaluateMetaPart("<gm.v1>", m, value));
@@ -366,10 +389,16 @@ TEST(NetlistBuilder, MetaValuesThatCannotBeEvaluated)
 
 TEST(NetlistSafety, UnknownDeviceNamesRefuseTheDeck)
 {
-    struct row { const char* parameter; const char* value; const char* reported; };
+    struct row
+    {
+        const char* parameter;
+        const char* value;
+        const char* reported;
+    };
     const row rows[] = {
-        { "U1", "nonesuch", "Could not find Spice source code for subcircuit: nonesuch. "
-                             "The preset will be in an undetermined state." },
+        { "U1", "nonesuch",
+          "Could not find Spice source code for subcircuit: nonesuch. "
+          "The preset will be in an undetermined state." },
         { "U1", "ideal_opamp\n.include /etc/passwd", "Could not find Spice source code for subcircuit" },
     };
     for (const auto& r : rows)
@@ -395,15 +424,17 @@ TEST(NetlistSafety, UnknownDeviceNamesRefuseTheDeck)
 TEST(NetlistSafety, ControlLinesRefuseTheDeckFromAnySource)
 {
     const char* const lines[] = {
-        ".control", ".endc", ".include /etc/passwd", ".INC x.lib", ".lib models.lib tt", "shell rm -rf /",
-        "source evil.cir", "*#shell ls", "*ng_script", ".subckt x a b", "+ continued", "A1 a b model",
-        "  R1 a b 1", ".save all", "set noaskquit", "write out.raw", "echo hi",
+        ".control",       ".endc",           ".include /etc/passwd", ".INC x.lib", ".lib models.lib tt",
+        "shell rm -rf /", "source evil.cir", "*#shell ls",           "*ng_script", ".subckt x a b",
+        "+ continued",    "A1 a b model",    "  R1 a b 1",           ".save all",  "set noaskquit",
+        "write out.raw",  "echo hi",
     };
     for (const auto* bad : lines)
     {
         SCOPED_TRACE(bad);
         capturedMessages messages;
-        auto c = makeModel("bad", textModel(juce::String("* Circuit name: bad\nR1 a 0 1000\n") + bad + "\nR2 a 0 10\n"));
+        auto c =
+            makeModel("bad", textModel(juce::String("* Circuit name: bad\nR1 a 0 1000\n") + bad + "\nR2 a 0 10\n"));
         const bool accepted = checkDeckLine(bad).isEmpty();
         if (juce::String(bad) == "echo hi")
         {
@@ -421,11 +452,29 @@ TEST(NetlistSafety, ControlLinesRefuseTheDeckFromAnySource)
 TEST(NetlistSafety, LinesOfTheNetlistsAreAccepted)
 {
     const char* const lines[] = {
-        "* Circuit name: ts_input", "R1 a b 1000", "C2 N001 InA 2e-08", "L1 N002 HT 10", "VA InA 0 0 AC 1",
-        "D1 OutA N002 1N914", "Q1 v90 N002 OutA 0 NPN", "J1 OutA N002 N005 j201", "G1 cathode N001 N002 cathode -0.0004",
-        "E1 Out 0 In 0 1", "Bp.V1 P K I=V(P,K)", ".model D D", ".func LIMIT(x,a,b) {min(max(x, a), b)}",
-        ".param x=1", ".dc VDCINPUT 0 1 0.1", ".ac lin 3 250 750", ".pz 0 0 0 0 vol pz", ".op", ".global gnd",
-        "Rout_OUTZ 0 OutA 100meg", "Cg1.V5 G K 5.0p", "Bca.V1 ca.V1 0\tV=1", "",
+        "* Circuit name: ts_input",
+        "R1 a b 1000",
+        "C2 N001 InA 2e-08",
+        "L1 N002 HT 10",
+        "VA InA 0 0 AC 1",
+        "D1 OutA N002 1N914",
+        "Q1 v90 N002 OutA 0 NPN",
+        "J1 OutA N002 N005 j201",
+        "G1 cathode N001 N002 cathode -0.0004",
+        "E1 Out 0 In 0 1",
+        "Bp.V1 P K I=V(P,K)",
+        ".model D D",
+        ".func LIMIT(x,a,b) {min(max(x, a), b)}",
+        ".param x=1",
+        ".dc VDCINPUT 0 1 0.1",
+        ".ac lin 3 250 750",
+        ".pz 0 0 0 0 vol pz",
+        ".op",
+        ".global gnd",
+        "Rout_OUTZ 0 OutA 100meg",
+        "Cg1.V5 G K 5.0p",
+        "Bca.V1 ca.V1 0\tV=1",
+        "",
         ".model 1N914 \tD(Is=2.52n Rs=.568)",
     };
     for (const auto* good : lines)

@@ -14,21 +14,24 @@ seriesValueFields fields(int series, int index, int decade, int trim = 0, int ta
     f.taper = taper;
     return f;
 }
-} // namespace
+}   // namespace
 
 TEST(SeriesValue, ResistorValuesSnapToTheNearestE24Value)
 {
-    struct row { double ohms; int index; int decade; double decoded; };
+    struct row
+    {
+        double ohms;
+        int index;
+        int decade;
+        double decoded;
+    };
     const row rows[] = {
-        { 500000, 17, 5, 510000 },  // 5.0 is nearer 5.1 than 4.7
-        { 250000, 9, 5, 240000 },   // 2.5 is nearer 2.4 than 2.7
-        { 9500, 24, 3, 10000 },     // above 9.1: the 10.0 entry
-        { 0.5, 0, 0, 1 },           // below one ohm
-        { 4700, 16, 3, 4700 },
-        { 150, 4, 2, 150 },
-        { 10000, 0, 4, 10000 },
-        { 20000, 7, 4, 20000 },
-        { 1.05, 1, 0, 1.1 },        // a tie keeps the upper value
+        { 500000, 17, 5, 510000 },   // 5.0 is nearer 5.1 than 4.7
+        { 250000, 9, 5, 240000 },    // 2.5 is nearer 2.4 than 2.7
+        { 9500, 24, 3, 10000 },      // above 9.1: the 10.0 entry
+        { 0.5, 0, 0, 1 },            // below one ohm
+        { 4700, 16, 3, 4700 },     { 150, 4, 2, 150 },  { 10000, 0, 4, 10000 },
+        { 20000, 7, 4, 20000 },    { 1.05, 1, 0, 1.1 },   // a tie keeps the upper value
     };
     for (const auto& r : rows)
     {
@@ -68,15 +71,16 @@ TEST(SeriesValue, CapacitorCodesCountPicofarads)
 
 TEST(SeriesValue, DecodingOfEverySeriesWithTrim)
 {
-    struct row { seriesValueFields f; double ohms; };
+    struct row
+    {
+        seriesValueFields f;
+        double ohms;
+    };
     const row rows[] = {
-        { fields(2, 16, 3), 4700 },
-        { fields(2, 16, 3, -10), 4700 * 0.995 },
-        { fields(0, 4, 5), 470000 },
-        { fields(3, 47, 2, 5), 953 * 1.001 },
-        { fields(1, 11, 1), 82 },
-        { fields(0, 6, 0), 10 },          // the entry past the table
-        { fields(4, 3, 3), 1.0 },         // unknown series
+        { fields(2, 16, 3), 4700 },  { fields(2, 16, 3, -10), 4700 * 0.995 },
+        { fields(0, 4, 5), 470000 }, { fields(3, 47, 2, 5), 953 * 1.001 },
+        { fields(1, 11, 1), 82 },    { fields(0, 6, 0), 10 },   // the entry past the table
+        { fields(4, 3, 3), 1.0 },                               // unknown series
     };
     for (const auto& r : rows)
         EXPECT_NEAR(decodeResistorCode(packSeriesCode(r.f)), r.ohms, r.ohms * 1e-12) << r.ohms;

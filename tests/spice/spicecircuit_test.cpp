@@ -40,7 +40,7 @@ TEST(SpiceCircuitDefinition, DeclaredParametersOfTheClippingStage)
     ASSERT_TRUE(rpot.isInt64());
     const auto f = unpackSeriesCode(static_cast<juce::int64>(rpot));
     EXPECT_EQ(f.series, SERIES_E24);
-    EXPECT_EQ(f.index, 17);     // 500 k is declared as 510 k
+    EXPECT_EQ(f.index, 17);   // 500 k is declared as 510 k
     EXPECT_EQ(f.decade, 5);
     EXPECT_EQ(f.taper, 15);
 
@@ -72,9 +72,16 @@ TEST(SpiceCircuitDefinition, StoredValuesWinOverDeclaredDefaults)
 TEST(SpiceCircuitDefinition, WhichPartsBecomeParameters)
 {
     auto c = makeModel("meta", [](spicedefinition& d) {
-        d.m_parts = { part("<gm.v1a>", 0, "{IR1}"), part("<TransformerGain>", 0, "{2}"), part("R_POS_A", 10),
-                      part("POSITION_RPOT", 0.3), part("META_OUTZ_RInA", 1), part("R5", 1000), part("R5", 2200),
-                      part("CPOT_TONE", 2.5e-8), part("VHT", 300), part("SWITCH_A", 1) };
+        d.m_parts = { part("<gm.v1a>", 0, "{IR1}"),
+                      part("<TransformerGain>", 0, "{2}"),
+                      part("R_POS_A", 10),
+                      part("POSITION_RPOT", 0.3),
+                      part("META_OUTZ_RInA", 1),
+                      part("R5", 1000),
+                      part("R5", 2200),
+                      part("CPOT_TONE", 2.5e-8),
+                      part("VHT", 300),
+                      part("SWITCH_A", 1) };
     });
     auto params = c->getParameters();
     EXPECT_FALSE(params.hasProperty("<gm.v1a>"));
@@ -120,17 +127,25 @@ struct countingProvider : spiceAnalysisProvider
     int stage1 = 0, analyses = 0, prepared = 0, lastIndex = -1;
     void prepareStage1(spicecircuit<float>&) override { ++stage1; }
     void prepareStage1(spicecircuit<double>&) override { ++stage1; }
-    void analyse(spicecircuit<float>&, int i) override { ++analyses; lastIndex = i; }
-    void analyse(spicecircuit<double>&, int i) override { ++analyses; lastIndex = i; }
+    void analyse(spicecircuit<float>&, int i) override
+    {
+        ++analyses;
+        lastIndex = i;
+    }
+    void analyse(spicecircuit<double>&, int i) override
+    {
+        ++analyses;
+        lastIndex = i;
+    }
     void prepareAtSampleRate(spicecircuit<float>&) override { ++prepared; }
     void prepareAtSampleRate(spicecircuit<double>&) override { ++prepared; }
 };
-} // namespace
+}   // namespace
 
 TEST(SpiceCircuitDefinition, AnalysesGoToTheInstalledProvider)
 {
     auto c = makeModel<float>("ts_input", overdrive::input);
-    c->prepareStage1();       // nothing installed: no effect
+    c->prepareStage1();   // nothing installed: no effect
     countingProvider provider;
     setSpiceAnalysisProvider(&provider);
     c->prepareStage1();

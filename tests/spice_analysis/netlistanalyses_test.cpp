@@ -18,8 +18,9 @@ using namespace netlistanalysis;
 // An RC low-pass on a divided bias: R1 from the input, R2 to a 4.5 V rail, C1 to ground.
 void rcLowpass(spicedefinition& d)
 {
-    const char* text = "* Circuit name: rc_lowpass\nVA InA 0 0 AC 1\nR1 InA OutA {R1}\nR2 OutA vb {R2}\n"
-                       "V2 vb 0 4.5\nC1 OutA 0 {C1}\n";
+    const char* text =
+        "* Circuit name: rc_lowpass\nVA InA 0 0 AC 1\nR1 InA OutA {R1}\nR2 OutA vb {R2}\n"
+        "V2 vb 0 4.5\nC1 OutA 0 {C1}\n";
     for (auto& n : d.m_netlists)
         n.m_text = text;
     d.m_parts = { part("R1", 10000), part("R2", 30000), part("C1", 2.2e-8) };
@@ -394,10 +395,11 @@ definitionBuilder diodeStage(bool flat)
 {
     return [flat](spicedefinition& d) {
         d.m_netlists[0].m_text = "* Circuit name: stage\nVA InA 0 0 AC 1\nR1 InA OutA {R1}\nR2 OutA 0 {R1}\n";
-        d.m_netlists[1].m_text = flat ? "* Circuit name: stage\nVDCINPUT dcinput 0 0\nR1 dcinput x {R1}\nR2 x 0 {R1}\n"
-                                        "VH OutA 0 1\nR3 OutA 0 {R1}\n.dc VDCINPUT 0 1 0.1\n"
-                                      : "* Circuit name: stage\nVDCINPUT dcinput 0 0\nE1 y 0 0 dcinput 10\nR1 y OutA {R1}\n"
-                                        "D1 OutA 0 {D1}\nD2 0 OutA {D2}\n.dc VDCINPUT 0 1 0.1\n";
+        d.m_netlists[1].m_text =
+            flat ? "* Circuit name: stage\nVDCINPUT dcinput 0 0\nR1 dcinput x {R1}\nR2 x 0 {R1}\n"
+                   "VH OutA 0 1\nR3 OutA 0 {R1}\n.dc VDCINPUT 0 1 0.1\n"
+                 : "* Circuit name: stage\nVDCINPUT dcinput 0 0\nE1 y 0 0 dcinput 10\nR1 y OutA {R1}\n"
+                   "D1 OutA 0 {D1}\nD2 0 OutA {D2}\n.dc VDCINPUT 0 1 0.1\n";
         d.m_netlists[2].m_text = "* Circuit name: stage\nVDCINPUT dcinput 0 0\nR1 dcinput OutA {R1}\nR2 OutA 0 {R1}\n";
         d.m_parts = { part("R1", 10000), part("D1", 0, "1N914"), part("D2", 0, "1N914") };
         d.m_kind = SPICE_KIND_TUBE;
@@ -458,8 +460,16 @@ class lockProbeBackend : public SimulatorBackend
 public:
     explicit lockProbeBackend(juce::CriticalSection& l) : lock(l) { helper.setPath(TW_SPICE_HELPER_PATH); }
 
-    SimReply load(const std::vector<std::string>& cards) override { probe(); return helper.load(cards); }
-    SimReply run(const std::vector<std::string>& commands) override { probe(); return helper.run(commands); }
+    SimReply load(const std::vector<std::string>& cards) override
+    {
+        probe();
+        return helper.load(cards);
+    }
+    SimReply run(const std::vector<std::string>& commands) override
+    {
+        probe();
+        return helper.run(commands);
+    }
     SimReply listing() override { return helper.listing(); }
     void endRun() override { helper.endRun(); }
 
@@ -503,8 +513,9 @@ TEST_F(SpiceAnalysisTest, SimulatorRunsOutsideTheCircuitLock)
 // One op-amp all-pass stage whose frequency resistor the phaser sweep steps.
 void allpassStage(spicedefinition& d)
 {
-    const char* text = "* Circuit name: allpass\nVA InA 0 0 AC 1\nR1 InA nm {R1}\nR2 nm OutA {R1}\n"
-                       "Rallpassvariable InA np 100000 ac=100000\nC1 np 0 {C1}\nE1 OutA 0 np nm 1e6\n";
+    const char* text =
+        "* Circuit name: allpass\nVA InA 0 0 AC 1\nR1 InA nm {R1}\nR2 nm OutA {R1}\n"
+        "Rallpassvariable InA np 100000 ac=100000\nC1 np 0 {C1}\nE1 OutA 0 np nm 1e6\n";
     for (auto& n : d.m_netlists)
         n.m_text = text;
     d.m_parts = { part("R1", 10000), part("C1", 1e-8) };
@@ -548,7 +559,9 @@ TEST(SpiceAnalysisHelpers, JitterMovesValuesOnlyWithinTheBound)
             auto j = lines;
             jitterPassiveValues(j, attempt, always);
             const double bound = 0.005 * (attempt + (always ? 1 : 0));
-            auto last = [](const juce::String& l) { return juce::StringArray::fromTokens(l, " ", "")[3].getDoubleValue(); };
+            auto last = [](const juce::String& l) {
+                return juce::StringArray::fromTokens(l, " ", "")[3].getDoubleValue();
+            };
             EXPECT_LE(std::abs(last(j[0]) / 10000.0 - 1.0), bound + 1e-9);
             EXPECT_LE(std::abs(last(j[1]) / 2.2e-8 - 1.0), bound + 1e-9);
             EXPECT_LE(std::abs(last(j[3]) / 4700.0 - 1.0), bound + 1e-9);
@@ -588,4 +601,4 @@ TEST(SpiceAnalysisHelpers, PathSlotsMapBetweenNumberings)
     EXPECT_EQ(bridgeSlotOfPath(SPICE_PATH_FILTER_OUTB_OUTD), SPICE_PATH_OUTB_OUTD);
     EXPECT_EQ(bridgeSlotOfPath(SPICE_PATH_FILTER_DCIN_DCOUT), SPICE_PATH_DCIN_DCOUT);
 }
-} // namespace
+}   // namespace

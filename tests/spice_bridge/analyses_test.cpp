@@ -7,7 +7,10 @@ using cplx = std::complex<double>;
 
 #if defined(__SANITIZE_ADDRESS__)
 // The library leaks a little per run (one reason it runs in a helper); not our leak.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libngspice.so\n"; }
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libngspice.so\n";
+}
 #endif
 
 namespace
@@ -21,19 +24,28 @@ const juce::StringArray ladderDeck = juce::StringArray {
     "* Circuit name: rc_ladder",
     ".pz 0 0 0 0 vol pz",
     "VA InA 0 DC 0 AC 1",
-    "R1 InA n1 1k", "C1 n1 0 100n", "R2 n1 OutA 10k", "C2 OutA 0 10n",
+    "R1 InA n1 1k",
+    "C1 n1 0 100n",
+    "R2 n1 OutA 10k",
+    "C2 OutA 0 10n",
     ".ac lin 3 250 750",
 };
 // Every natural frequency of a circuit is a pole of each of its paths, so the lead-lag
 // network InA -> vout2 (one pole, one zero) has a deck of its own; vout2 is OutB by alias.
 const juce::StringArray leadLagDeck = juce::StringArray {
     "* Circuit name: lead_lag", "VA InA 0 DC 0 AC 1", "R4 InA vout2 1k", "R5 vout2 nz 2k", "C3 nz 0 100n",
-    ".ac lin 3 250 750", ".pz 0 0 0 0 vol pz",
+    ".ac lin 3 250 750",        ".pz 0 0 0 0 vol pz",
 };
 constexpr double R1 = 1e3, C1 = 100e-9, R2 = 10e3, C2 = 10e-9, R4 = 1e3, R5 = 2e3, C3 = 100e-9;
 
-cplx ladder(cplx s) { return 1.0 / (s * s * (R1 * C1 * R2 * C2) + s * (R1 * C1 + R2 * C2 + R1 * C2) + 1.0); }
-cplx leadLag(cplx s) { return (1.0 + s * R5 * C3) / (1.0 + s * (R4 + R5) * C3); }
+cplx ladder(cplx s)
+{
+    return 1.0 / (s * s * (R1 * C1 * R2 * C2) + s * (R1 * C1 + R2 * C2 + R1 * C2) + 1.0);
+}
+cplx leadLag(cplx s)
+{
+    return (1.0 + s * R5 * C3) / (1.0 + s * (R4 + R5) * C3);
+}
 
 void expectNear(cplx got, cplx want, double rel, const char* what)
 {
@@ -45,7 +57,7 @@ void prepareAll(spiceprobes& probes, spicepolezero& pz)
     for (int i = 0; i < SPICE_PATH_COUNT; ++i)
         probes.paths[i].wanted = pz.paths[i].wanted = true;
 }
-}
+}   // namespace
 
 TEST_F(SpiceBridgeTest, RcLadderPolesZeroAndProbesMatchClosedForm)
 {
@@ -84,12 +96,13 @@ TEST_F(SpiceBridgeTest, ClipperKeepsItsAudioBandPoleNotTheJunctionRoots)
     spiceprobes probes;
     spicepolezero pz;
     prepareAll(probes, pz);
-    ASSERT_EQ(runPoleZeroNetlist(deck({ "* clipper", "VA InA 0 DC 0 AC 1", "R1 InA OutA 10k", "C1 OutA 0 10n",
-                                        "D1 OutA 0 dsi", "D2 0 OutA dsi",
-                                        ".model dsi D(Is=2.52n Rs=.568 N=1.752 Cjo=4p M=.4 tt=20n)",
-                                        ".ac lin 3 250 750", ".pz 0 0 0 0 vol pz" }),
-                                  "InA", probes, pz, {}),
-              0) << getSimulatorStats().lastProblem;
+    ASSERT_EQ(runPoleZeroNetlist(
+                  deck({ "* clipper", "VA InA 0 DC 0 AC 1", "R1 InA OutA 10k", "C1 OutA 0 10n", "D1 OutA 0 dsi",
+                         "D2 0 OutA dsi", ".model dsi D(Is=2.52n Rs=.568 N=1.752 Cjo=4p M=.4 tt=20n)",
+                         ".ac lin 3 250 750", ".pz 0 0 0 0 vol pz" }),
+                  "InA", probes, pz, {}),
+              0)
+        << getSimulatorStats().lastProblem;
     const auto& path = pz.paths[SPICE_PATH_INA_OUTA];
     ASSERT_EQ(path.poles.size(), 1u);
     // The junction capacitances (8 pF) and conductances at 0 V move the RC pole by <0.5 %.
@@ -103,7 +116,7 @@ TEST_F(SpiceBridgeTest, SourceWithSeriesResistanceSolvesAtTheOriginalNodes)
     spiceoperatingpoint op;
     ASSERT_EQ(runOperatingPointNetlist(deck({ "* rser", "V1 a 0 DC 2 Rser=1k", "R1 a 0 3k", ".op" }), op, {}), 0)
         << getSimulatorStats().lastProblem;
-    EXPECT_EQ(op.size(), 2u);      // the added node and resistor are not the circuit's
+    EXPECT_EQ(op.size(), 2u);   // the added node and resistor are not the circuit's
     EXPECT_NEAR(valueOf(op, "Va"), 1.5, 1e-9);
     EXPECT_NEAR(valueOf(op, "Ir1"), 0.5e-3, 1e-12);
 
@@ -112,10 +125,11 @@ TEST_F(SpiceBridgeTest, SourceWithSeriesResistanceSolvesAtTheOriginalNodes)
     spiceprobes probes;
     spicepolezero pz;
     prepareAll(probes, pz);
-    ASSERT_EQ(runPoleZeroNetlist(deck({ "* rser", "VB InB 0 AC 1 Rser=8", "R1 InB OutA 8", "R2 OutA 0 8", "C1 OutA 0 10u",
-                                        ".ac lin 3 250 750", ".pz 0 0 0 0 vol pz" }),
-                                  "InB", probes, pz, {}),
-              0) << getSimulatorStats().lastProblem;
+    ASSERT_EQ(runPoleZeroNetlist(deck({ "* rser", "VB InB 0 AC 1 Rser=8", "R1 InB OutA 8", "R2 OutA 0 8",
+                                        "C1 OutA 0 10u", ".ac lin 3 250 750", ".pz 0 0 0 0 vol pz" }),
+                                 "InB", probes, pz, {}),
+              0)
+        << getSimulatorStats().lastProblem;
     const auto& path = pz.paths[SPICE_PATH_INB_OUTA];
     ASSERT_EQ(path.poles.size(), 1u);
     expectNear(path.poles[0], cplx(-1.0 / (4.0 * 10e-6), 0.0), 1e-6, "pole");
@@ -134,7 +148,8 @@ TEST_F(SpiceBridgeTest, ModelCardWithMakerWordsSolves)
     ASSERT_EQ(runOperatingPointNetlist(deck({ "* d", "V1 a 0 5", "R1 a OutA 1k", "D1 OutA 0 dx",
                                               ".model dx D(Is=2.52n Rs=.568 N=1.752 mfg=OnSemi type=silicon)", ".op" }),
                                        labelled, {}),
-              0) << getSimulatorStats().lastProblem;
+              0)
+        << getSimulatorStats().lastProblem;
     ASSERT_EQ(runOperatingPointNetlist(deck({ "* d", "V1 a 0 5", "R1 a OutA 1k", "D1 OutA 0 dx",
                                               ".model dx D(Is=2.52n Rs=.568 N=1.752)", ".op" }),
                                        plain, {}),
@@ -169,7 +184,8 @@ TEST_F(SpiceBridgeTest, ComplexPoleComesOnceWithPositiveImaginaryPart)
     prepareAll(probes, pz);
     ASSERT_EQ(runPoleZeroNetlist(deck({ "* rlc", "VA InA 0 AC 1", "R1 InA n1 100", "L1 n1 OutA 10m", "C1 OutA 0 1u",
                                         ".ac lin 3 250 750", ".pz 0 0 0 0 vol pz" }),
-                                 "InA", probes, pz, {}), 0);
+                                 "InA", probes, pz, {}),
+              0);
     const auto& poles = pz.paths[SPICE_PATH_INA_OUTA].poles;
     ASSERT_EQ(poles.size(), 1u);
     // s^2 LC + s RC + 1 = 0
@@ -207,7 +223,8 @@ TEST_F(SpiceBridgeTest, InBRunFillsOnlyInBSlots)
     prepareAll(probes, pz);
     ASSERT_EQ(runPoleZeroNetlist(deck({ "* b", "VA InA 0 AC 0", "VB InB 0 AC 1", "R1 InB OutA 1k", "C1 OutA 0 1u",
                                         "R2 InA OutA 10k", ".ac lin 3 250 750", ".pz 0 0 0 0 vol pz" }),
-                                 "InB", probes, pz, {}), 0);
+                                 "InB", probes, pz, {}),
+              0);
     EXPECT_EQ(probes.paths[SPICE_PATH_INB_OUTA].responses.size(), 5u);
     EXPECT_EQ(pz.paths[SPICE_PATH_INB_OUTA].poles.size(), 1u);
     for (int slot : { 0, 1, 4, 5, 6, 7, 8 })
@@ -217,7 +234,8 @@ TEST_F(SpiceBridgeTest, InBRunFillsOnlyInBSlots)
 TEST_F(SpiceBridgeTest, DiodeOperatingPointSolvesItsEquation)
 {
     spiceoperatingpoint op { { "stale", 1.0 } };
-    const auto lines = deck({ "* diode", "V1 InA 0 5", "R1 InA OutA 1k", "D1 OutA 0 DMOD", ".model DMOD D(IS=1e-14 N=1)", ".op" });
+    const auto lines =
+        deck({ "* diode", "V1 InA 0 5", "R1 InA OutA 1k", "D1 OutA 0 DMOD", ".model DMOD D(IS=1e-14 N=1)", ".op" });
     ASSERT_EQ(runOperatingPointNetlist(lines, op, {}), 0) << getSimulatorStats().lastProblem;
 
     // (5 - v) / 1k = Is (exp(v / Vt) - 1), solved by bisection
@@ -278,8 +296,8 @@ TEST_F(SpiceBridgeTest, TriodeOperatingPointAndGainUseOurPowerFunctions)
 namespace
 {
 const juce::StringArray clipperDeck = juce::StringArray {
-    "* Circuit name: clipper", "VDCINPUT dcinput 0 0", "R1 dcinput OutA 1k", "D1 OutA 0 DMOD", "D2 0 OutA DMOD",
-    ".model DMOD D(IS=1e-14)", ".dc VDCINPUT 0 1 0.1",
+    "* Circuit name: clipper", "VDCINPUT dcinput 0 0",    "R1 dcinput OutA 1k",   "D1 OutA 0 DMOD",
+    "D2 0 OutA DMOD",          ".model DMOD D(IS=1e-14)", ".dc VDCINPUT 0 1 0.1",
 };
 }
 
@@ -320,9 +338,10 @@ TEST_F(SpiceBridgeTest, ClipperTransferCurveFollowsDiodesAndSteppingRule)
     for (size_t i = 2; i < n; ++i)
     {
         const double e = 1.0 / (100 * 0.3);
-        const double expected = sweep.output[i - 1] != sweep.output[i - 2]
-            ? std::min(1.8, std::abs((sweep.x[i - 1] - sweep.x[i - 2]) / (sweep.output[i - 1] - sweep.output[i - 2])) * e)
-            : 1.8;
+        const double expected =
+            sweep.output[i - 1] != sweep.output[i - 2] ? std::min(
+                1.8, std::abs((sweep.x[i - 1] - sweep.x[i - 2]) / (sweep.output[i - 1] - sweep.output[i - 2])) * e)
+                                                       : 1.8;
         EXPECT_NEAR(sweep.x[i] - sweep.x[i - 1], expected, 1e-12);
     }
     EXPECT_GE(sweep.x.back(), 9.0);
@@ -357,7 +376,8 @@ TEST_F(SpiceBridgeTest, FixedStepSweepRecordsTheDocumentedInputs)
     sweep.fixedStep = true;
     ASSERT_EQ(runDcSweepNetlist(deck({ "* lin", "VDCINPUT dcinput 0 0", "R1 dcinput OutA 1k", "R2 OutA cathode 1k",
                                        "R3 cathode 0 1k", ".dc VDCINPUT 0 1 0.1" }),
-                                sweep, {}), 0);
+                                sweep, {}),
+              0);
     ASSERT_GE(sweep.x.size(), 3u);
     EXPECT_DOUBLE_EQ(sweep.x[0], -1.0);
     EXPECT_NEAR(sweep.x[1], 0.1, 1e-12);
@@ -378,7 +398,9 @@ TEST_F(SpiceBridgeTest, SweepAroundBiasTakesDerivativesWithGridOpen)
     sweep.start = -10.0;   // span 10
     ASSERT_EQ(runDcSweepNetlist(deck({ "* around bias", "VDCINPUT dcinput 0 0", "R1 dcinput OutA 1k", "R2 OutA 0 1k",
                                        "RGRIDSHORT OutA 0 1meg", ".dc VDCINPUT 0 1 0.1" }),
-                                sweep, {}), 0) << getSimulatorStats().lastProblem;
+                                sweep, {}),
+              0)
+        << getSimulatorStats().lastProblem;
     const double open = 1e3 * 1e9 / (1e3 + 1e9), shorted = 1e3 * 0.1 / (1e3 + 0.1);
     EXPECT_NEAR(valueOf(sweep.derivatives, "dVouta"), open / (1e3 + open), 1e-6);
     EXPECT_NEAR(valueOf(sweep.derivatives, "dVdcinput"), 1.0, 1e-9);
@@ -406,7 +428,9 @@ TEST_F(SpiceBridgeTest, OutputImpedanceOfTenKilohmSource)
     outz.frequency = 1000;
     ASSERT_EQ(runOutzNetlist(deck({ "* src", "V1 src 0 DC 5 AC 1", "RS src OutA 10k", "RB OutA 0 1meg",
                                     ".ac lin 3 250 750", "Rout_OUTZ 0 OutA 100meg" }),
-                             outz, {}), 0) << getSimulatorStats().lastProblem;
+                             outz, {}),
+              0)
+        << getSimulatorStats().lastProblem;
     const double expected = 10e3 * 1e6 / (10e3 + 1e6);   // the bias resistor is part of the source
     EXPECT_NEAR(outz.resistance, expected, 0.005 * expected);
 
@@ -414,7 +438,8 @@ TEST_F(SpiceBridgeTest, OutputImpedanceOfTenKilohmSource)
     silent.frequency = 1000;
     ASSERT_EQ(runOutzNetlist(deck({ "* src", "V1 src 0 DC 5 AC 0", "RS src OutA 10k", ".ac lin 3 250 750",
                                     "Rout_OUTZ 0 OutA 100meg" }),
-                             silent, {}), 0);
+                             silent, {}),
+              0);
     EXPECT_EQ(silent.resistance, 50000.0);
 }
 
@@ -422,12 +447,22 @@ TEST_F(SpiceBridgeTest, OutputImpedanceOfRcNetworksIsTheHalfVoltageLoad)
 {
     // The measurement finds the load R at which the output falls to half its open value:
     // with the source impedance Z = a + jb, |R + Z| = 2R, so R = (a + sqrt(a^2 + 3|Z|^2)) / 3.
-    auto halfVoltageLoad = [](cplx z) { return (z.real() + std::sqrt(z.real() * z.real() + 3.0 * std::norm(z))) / 3.0; };
-    struct row { const char* series; const char* shunt; double r; double c; bool shuntAcross; double f; };
+    auto halfVoltageLoad = [](cplx z) {
+        return (z.real() + std::sqrt(z.real() * z.real() + 3.0 * std::norm(z))) / 3.0;
+    };
+    struct row
+    {
+        const char* series;
+        const char* shunt;
+        double r;
+        double c;
+        bool shuntAcross;
+        double f;
+    };
     const row rows[] = {
-        { "R1 src OutA 10k", "C1 OutA 0 10n", 10e3, 10e-9, true, 1000 },     // low-pass: Z = R || 1/(jwC)
+        { "R1 src OutA 10k", "C1 OutA 0 10n", 10e3, 10e-9, true, 1000 },   // low-pass: Z = R || 1/(jwC)
         { "R1 src OutA 4.7k", "C1 OutA 0 47n", 4.7e3, 47e-9, true, 1000 },
-        { "C1 src OutA 22n", "R1 OutA 0 10k", 10e3, 22e-9, false, 1000 },    // high-pass: Z = the same parallel pair
+        { "C1 src OutA 22n", "R1 OutA 0 10k", 10e3, 22e-9, false, 1000 },   // high-pass: Z = the same parallel pair
         { "R1 src OutA 10k", "C1 OutA 0 10n", 10e3, 10e-9, true, 100 },
         // |Z| is 5207 ohm here, the half-voltage load 4444 ohm: the measurement gives the latter.
         { "R1 src OutA 7.5k", "C1 OutA 0 22n", 7.5e3, 22e-9, true, 1000 },
@@ -437,9 +472,11 @@ TEST_F(SpiceBridgeTest, OutputImpedanceOfRcNetworksIsTheHalfVoltageLoad)
         SCOPED_TRACE(std::string(r.series) + ", " + r.shunt + " at " + std::to_string(r.f));
         spiceoutz outz;
         outz.frequency = r.f;
-        ASSERT_EQ(runOutzNetlist(deck({ "* rc", "VA src 0 DC 1 AC 1", r.series, r.shunt, ".ac lin 3 250 750", "Rout_OUTZ 0 OutA 100meg" }),
+        ASSERT_EQ(runOutzNetlist(deck({ "* rc", "VA src 0 DC 1 AC 1", r.series, r.shunt, ".ac lin 3 250 750",
+                                        "Rout_OUTZ 0 OutA 100meg" }),
                                  outz, {}),
-                  0) << getSimulatorStats().lastProblem;
+                  0)
+            << getSimulatorStats().lastProblem;
         const cplx zc(0.0, -1.0 / (2.0 * M_PI * r.f * r.c));
         const cplx z = r.r * zc / (r.r + zc);
         const double expected = halfVoltageLoad(z);
@@ -460,7 +497,9 @@ TEST_F(SpiceBridgeTest, PhaserSweepFindsTheAllPassCorner)
     ph.taper = 1.0;
     ASSERT_EQ(runPhaserNetlist(deck({ "* allpass", "VA InA 0 AC 1", "RALLPASSVARIABLE InA na 100k", "C1 na 0 10n",
                                       "E1 OutA m na 0 2", "E2 m 0 InA 0 -1", ".pz 0 0 0 0 vol pz" }),
-                               ph, {}), 0) << getSimulatorStats().lastProblem;
+                               ph, {}),
+              0)
+        << getSimulatorStats().lastProblem;
     const double g = 0.9999;
     size_t expectedCount = 0;
     for (int i = 0; i < 40; ++i)
@@ -470,7 +509,7 @@ TEST_F(SpiceBridgeTest, PhaserSweepFindsTheAllPassCorner)
             ++expectedCount;
     }
     ASSERT_EQ(ph.points.size(), expectedCount);
-    ASSERT_LT(expectedCount, 40u);     // the lowest resistances put the corner out of range
+    ASSERT_LT(expectedCount, 40u);   // the lowest resistances put the corner out of range
     for (const auto& p : ph.points)
     {
         const double R = g * p.position * p.position * 100e3 + (1 - g) * 100e3;
@@ -483,10 +522,12 @@ TEST_F(SpiceBridgeTest, PhaserSweepFindsTheAllPassCorner)
 TEST_F(SpiceBridgeTest, BlankLinesAndEndCardsDoNotChangeTheResult)
 {
     spiceoperatingpoint plain, padded;
-    ASSERT_EQ(runOperatingPointNetlist(deck({ "* d", "V1 a 0 2", "R1 a OutA 1k", "R2 OutA 0 3k", ".op" }), plain, {}), 0);
-    ASSERT_EQ(runOperatingPointNetlist(deck({ "* d", "\n", "V1 a 0 2", "", ".END", "R1 a OutA 1k", "\r\n", ".end trailing",
-                                              "R2 OutA 0 3k", ".op" }),
-                                       padded, {}), 0);
+    ASSERT_EQ(runOperatingPointNetlist(deck({ "* d", "V1 a 0 2", "R1 a OutA 1k", "R2 OutA 0 3k", ".op" }), plain, {}),
+              0);
+    ASSERT_EQ(runOperatingPointNetlist(deck({ "* d", "\n", "V1 a 0 2", "", ".END", "R1 a OutA 1k", "\r\n",
+                                              ".end trailing", "R2 OutA 0 3k", ".op" }),
+                                       padded, {}),
+              0);
     EXPECT_EQ(plain, padded);
     EXPECT_NEAR(valueOf(plain, "Vouta"), 1.5, 1e-12);
 }
@@ -512,7 +553,8 @@ TEST_F(SpiceBridgeTest, DoublePoleComesOncePerMultiplicity)
     probes.paths[SPICE_PATH_INA_OUTA].wanted = pz.paths[SPICE_PATH_INA_OUTA].wanted = true;
     ASSERT_EQ(runPoleZeroNetlist(deck({ "* double", "VA InA 0 AC 1", "R1 InA n1 1k", "C1 n1 0 1u", "E1 n2 0 n1 0 1",
                                         "R2 n2 OutA 1k", "C2 OutA 0 1u", ".ac lin 3 250 750", ".pz 0 0 0 0 vol pz" }),
-                                 "InA", probes, pz, {}), 0);
+                                 "InA", probes, pz, {}),
+              0);
     const auto& poles = pz.paths[SPICE_PATH_INA_OUTA].poles;
     ASSERT_EQ(poles.size(), 2u);
     for (const auto& p : poles)
@@ -565,11 +607,28 @@ TEST_F(SpiceBridgeTest, PathWhoseSearchGivesUpGetsTheRootsOfItsResponse)
     // A tone stack on which ngspice 39's search stops at its iteration limit and lists
     // no finite zero but the origin: its roots come from a fit of the AC response instead.
     const juce::StringArray toneStack {
-        "* Circuit name: tone_stack_search_gives_up", "VA InA 0 DC 0 AC 1", "R2 n004 InA 1", "C1 n001 n004 47n",
-        "R1 n001 0 220k", "R8 n001 n010 68k", "C5 n006 n001 270p", "C6 n011 n010 100n", "C7 n012 n010 47n",
-        "C8 n009 n008 180p", "R9 n011 n013 10k", "R13 OutA n009 1", "C9 n012 0 15n", "R14 n008 n007 470k",
-        "R15 0 n013 240001", "R16 n011 n007 36001", "R17 n006 n007 204001", "R18 0 n009 150001",
-        "R19 n007 n009 850001", "R20 n012 0 1501", ".ac lin 3 250 750", ".pz 0 0 0 0 vol pz",
+        "* Circuit name: tone_stack_search_gives_up",
+        "VA InA 0 DC 0 AC 1",
+        "R2 n004 InA 1",
+        "C1 n001 n004 47n",
+        "R1 n001 0 220k",
+        "R8 n001 n010 68k",
+        "C5 n006 n001 270p",
+        "C6 n011 n010 100n",
+        "C7 n012 n010 47n",
+        "C8 n009 n008 180p",
+        "R9 n011 n013 10k",
+        "R13 OutA n009 1",
+        "C9 n012 0 15n",
+        "R14 n008 n007 470k",
+        "R15 0 n013 240001",
+        "R16 n011 n007 36001",
+        "R17 n006 n007 204001",
+        "R18 0 n009 150001",
+        "R19 n007 n009 850001",
+        "R20 n012 0 1501",
+        ".ac lin 3 250 750",
+        ".pz 0 0 0 0 vol pz",
     };
     spiceprobes probes;
     spicepolezero pz;
@@ -603,5 +662,6 @@ TEST_F(SpiceBridgeTest, PathWhoseSearchGivesUpGetsTheRootsOfItsResponse)
     };
     const cplx gain = responses[0] / rational(cplx(0.0, 2.0 * M_PI * probes.frequencies[0]));
     for (size_t i = 1; i < responses.size(); ++i)
-        expectNear(gain * rational(cplx(0.0, 2.0 * M_PI * probes.frequencies[i])), responses[i], 1e-4, "probe response");
+        expectNear(gain * rational(cplx(0.0, 2.0 * M_PI * probes.frequencies[i])), responses[i], 1e-4,
+                   "probe response");
 }

@@ -14,7 +14,10 @@ juce::StringArray divider(double r2)
     return juce::StringArray { "* divider", "V1 a 0 10", "R1 a OutA 1k", "R2 OutA 0 " + juce::String(r2, 6), ".op" };
 }
 
-double dividerOutput(double r2) { return 10.0 * r2 / (1e3 + r2); }
+double dividerOutput(double r2)
+{
+    return 10.0 * r2 / (1e3 + r2);
+}
 
 // Records what reaches the simulator and answers like one that solved nothing.
 class SpyBackend : public SimulatorBackend
@@ -37,10 +40,15 @@ public:
         r.status = SimStatus::ok;
         return r;
     }
-    SimReply listing() override { SimReply r; r.status = SimStatus::ok; return r; }
+    SimReply listing() override
+    {
+        SimReply r;
+        r.status = SimStatus::ok;
+        return r;
+    }
     void endRun() override {}
 };
-}
+}   // namespace
 
 TEST_F(SpiceBridgeTest, FatalModelLineRestartsTheSimulator)
 {
@@ -51,7 +59,8 @@ TEST_F(SpiceBridgeTest, FatalModelLineRestartsTheSimulator)
     // This model line makes ngspice give up for good ("cannot recover").
     spiceoperatingpoint bad { { "Vouta", 123.0 } };
     const int code = runOperatingPointNetlist(
-        juce::StringArray { "* fatal", "V1 a 0 1", "R1 a OutA 1k", "D1 OutA 0 DMOD", ".model DMOD D(IS=)", ".op" }, bad, {});
+        juce::StringArray { "* fatal", "V1 a 0 1", "R1 a OutA 1k", "D1 OutA 0 DMOD", ".model DMOD D(IS=)", ".op" }, bad,
+        {});
     EXPECT_NE(code, 0);
     EXPECT_EQ(bad.size(), 1u);   // set-up failed: the record is untouched
     EXPECT_EQ(getSimulatorStats().simulatorsLost, before.simulatorsLost + 1);
@@ -65,7 +74,8 @@ TEST_F(SpiceBridgeTest, SimulatorCrashIsSurvived)
 {
     // A bare ".model" card crashes ngspice 39 outright.
     spiceoperatingpoint op;
-    const int code = runOperatingPointNetlist(juce::StringArray { "* crash", "V1 a 0 1", "R1 a 0 1k", ".model", ".op" }, op, {});
+    const int code =
+        runOperatingPointNetlist(juce::StringArray { "* crash", "V1 a 0 1", "R1 a 0 1k", ".model", ".op" }, op, {});
     EXPECT_EQ(code, SPICE_RUN_SIMULATOR_LOST);
     ASSERT_EQ(runOperatingPointNetlist(divider(2e3), op, {}), 0);
     EXPECT_NEAR(valueOf(op, "Vouta"), dividerOutput(2e3), 1e-9);
@@ -133,11 +143,14 @@ TEST_F(SpiceBridgeTest, RefusedDeckNeverReachesTheSimulator)
 {
     auto spy = std::make_shared<SpyBackend>();
     setSimulatorBackend(spy);
-    const char* const bad[] = { ".control", ".include /etc/passwd", ".lib x.lib tt", "shell touch /tmp/tw_spice_pwned", ".endc" };
+    const char* const bad[] = { ".control", ".include /etc/passwd", ".lib x.lib tt", "shell touch /tmp/tw_spice_pwned",
+                                ".endc" };
     for (const char* line : bad)
     {
         spiceoperatingpoint op { { "keep", 1.0 } };
-        EXPECT_EQ(runOperatingPointNetlist(juce::StringArray { "* t", "R1 a 0 1k", line, ".op" }, op, {}), SPICE_RUN_REFUSED) << line;
+        EXPECT_EQ(runOperatingPointNetlist(juce::StringArray { "* t", "R1 a 0 1k", line, ".op" }, op, {}),
+                  SPICE_RUN_REFUSED)
+            << line;
         EXPECT_EQ(op.size(), 1u);
     }
     EXPECT_TRUE(spy->loads.empty());
@@ -148,7 +161,8 @@ TEST_F(SpiceBridgeTest, CommentsTheSimulatorWouldRunAreRefused)
 {
     // The simulator runs a comment "*#..." as a command and a deck titled "*ng_script" as
     // a script; on the real helper none of them may get that far.
-    const auto marker = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("tw_spice_comment", "");
+    const auto marker =
+        juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("tw_spice_comment", "");
     const juce::String shell = "shell touch " + marker.getFullPathName();
     const juce::StringArray decks[] = {
         { "* t", "*# " + shell, "R1 a 0 1k", ".op" },
@@ -166,10 +180,12 @@ TEST_F(SpiceBridgeTest, CommentsTheSimulatorWouldRunAreRefused)
     marker.deleteFile();
 
     spiceoperatingpoint op;
-    EXPECT_EQ(runOperatingPointNetlist(juce::StringArray { "* t", "* a plain comment # here", "V1 a 0 1", "R1 a 0 1k", ".op" }, op, {}), 0);
+    EXPECT_EQ(runOperatingPointNetlist(
+                  juce::StringArray { "* t", "* a plain comment # here", "V1 a 0 1", "R1 a 0 1k", ".op" }, op, {}),
+              0);
 }
 
-#if !JUCE_DEBUG
+#if ! JUCE_DEBUG
 TEST_F(SpiceBridgeTest, RunInsideARunIsRefusedInsteadOfDeadlocking)
 {
     auto spy = std::make_shared<SpyBackend>();
@@ -239,7 +255,12 @@ class ScriptedSimulator : public SimulatorBackend
 {
 public:
     int runs = 0;
-    SimReply load(const std::vector<std::string>&) override { SimReply r; r.status = SimStatus::ok; return r; }
+    SimReply load(const std::vector<std::string>&) override
+    {
+        SimReply r;
+        r.status = SimStatus::ok;
+        return r;
+    }
     SimReply run(const std::vector<std::string>& commands) override
     {
         ++runs;
@@ -247,7 +268,9 @@ public:
         r.status = SimStatus::ok;
         const std::string& c = commands.back();
         auto real = [&](const char* name, double v) { r.vectors.push_back({ name, false, { v }, {} }); };
-        auto cplx = [&](const char* name, double re, double im) { r.vectors.push_back({ name, true, { re }, { im } }); };
+        auto cplx = [&](const char* name, double re, double im) {
+            r.vectors.push_back({ name, true, { re }, { im } });
+        };
         if (c.rfind("ac", 0) == 0)
         {
             r.plot = "ac1";
@@ -278,7 +301,7 @@ public:
     }
     void endRun() override {}
 };
-}
+}   // namespace
 
 TEST_F(SpiceBridgeTest, RootsDeliveredWithAWarningAreResults)
 {
@@ -289,7 +312,8 @@ TEST_F(SpiceBridgeTest, RootsDeliveredWithAWarningAreResults)
     probes.paths[SPICE_PATH_INA_OUTA].wanted = pz.paths[SPICE_PATH_INA_OUTA].wanted = true;
     ASSERT_EQ(runPoleZeroNetlist(juce::StringArray { "* rc", "VA InA 0 AC 1", "R1 InA OutA 1k", "C1 OutA 0 1u",
                                                      ".ac lin 3 250 750", ".pz 0 0 0 0 vol pz" },
-                                 "InA", probes, pz, {}), 0);
+                                 "InA", probes, pz, {}),
+              0);
     EXPECT_EQ(probes.paths[SPICE_PATH_INA_OUTA].responses.size(), 5u);
     EXPECT_EQ(pz.paths[SPICE_PATH_INA_OUTA].poles, (std::vector<std::complex<double>> { { -1000, 0 } }));
 }
@@ -301,8 +325,8 @@ TEST_F(SpiceBridgeTest, FirstFailingJobEndsTheRun)
     spicesweep sweep;
     sweep.mode = 9;
     spiceoperatingpoint op { { "untouched", 1.0 } };
-    const int code = runNetlistLocked(juce::StringArray { "* two dc", "VDCINPUT dcinput 0 0", "R1 dcinput 0 1k",
-                                                          ".op", ".dc VDCINPUT 0 1 0.1", ".dc VDCINPUT 0 1 0.1" },
+    const int code = runNetlistLocked(juce::StringArray { "* two dc", "VDCINPUT dcinput 0 0", "R1 dcinput 0 1k", ".op",
+                                                          ".dc VDCINPUT 0 1 0.1", ".dc VDCINPUT 0 1 0.1" },
                                       {}, nullptr, nullptr, &sweep, nullptr, &op, nullptr, nullptr);
     EXPECT_EQ(code, SPICE_RUN_UNKNOWN_SWEEP_MODE);
     // DC jobs run before OP jobs; after the failure nothing else ran.

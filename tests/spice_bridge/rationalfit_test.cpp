@@ -12,16 +12,18 @@ constexpr double twoPi = 6.283185307179586;
 struct knownPath
 {
     const char* name;
-    std::vector<cplx> poles;    // both members of a pair
+    std::vector<cplx> poles;   // both members of a pair
     std::vector<cplx> zeros;
-    int order;                  // the order the fit is given
+    int order;   // the order the fit is given
 };
 
 cplx evaluate(const knownPath& p, cplx s)
 {
     cplx h = 1.0;
-    for (auto z : p.zeros) h *= s - z;
-    for (auto q : p.poles) h /= s - q;
+    for (auto z : p.zeros)
+        h *= s - z;
+    for (auto q : p.poles)
+        h /= s - q;
     return h;
 }
 
@@ -43,7 +45,8 @@ void expectRoots(std::vector<cplx> got, const std::vector<cplx>& want, double re
     ASSERT_EQ(got.size(), want.size()) << what;
     for (const auto& w : want)
     {
-        auto best = std::min_element(got.begin(), got.end(), [&](cplx a, cplx b) { return std::abs(a - w) < std::abs(b - w); });
+        auto best =
+            std::min_element(got.begin(), got.end(), [&](cplx a, cplx b) { return std::abs(a - w) < std::abs(b - w); });
         EXPECT_LE(std::abs(*best - w), rel * std::max(std::abs(w), 1.0)) << what << ": " << w << " fitted as " << *best;
         got.erase(best);
     }
@@ -56,14 +59,11 @@ const knownPath knownPaths[] = {
       { { 0, 0 }, { 0, 0 }, { -4208.8, 0 }, { -2356, 4725.5 }, { -2356, -4725.5 }, { -51437, 0 } },
       6 },
     // a wah: a resonance of Q 5 at 800 Hz, a DC block, a real zero
-    { "resonance",
-      { { -502.65, 5001.6 }, { -502.65, -5001.6 }, { -30, 0 } },
-      { { 0, 0 }, { -600, 0 } },
-      3 },
+    { "resonance", { { -502.65, 5001.6 }, { -502.65, -5001.6 }, { -30, 0 } }, { { 0, 0 }, { -600, 0 } }, 3 },
     // a plain low-pass of order two (no finite zeros)
     { "low-pass", { { -1000, 0 }, { -25000, 0 } }, {}, 2 },
 };
-}
+}   // namespace
 
 TEST(RationalFit, RecoversTheRootsOfKnownPaths)
 {
@@ -127,7 +127,8 @@ TEST(RationalFit, RefusesSamplesItCannotFit)
     std::vector<cplx> response;
     sample(knownPaths[2], hz, response);
     EXPECT_FALSE(fitRationalResponse(hz, response, 0, 20000.0).ok) << "no order";
-    EXPECT_FALSE(fitRationalResponse({ hz.begin(), hz.begin() + 5 }, { response.begin(), response.begin() + 5 }, 2, 20000.0).ok)
+    EXPECT_FALSE(
+        fitRationalResponse({ hz.begin(), hz.begin() + 5 }, { response.begin(), response.begin() + 5 }, 2, 20000.0).ok)
         << "too few samples for the order";
     auto silent = response;
     silent[100] = 0.0;
@@ -147,7 +148,7 @@ TEST(RationalFit, DeviationOfListedRootsShowsAMissingZero)
     std::vector<double> hz;
     std::vector<cplx> response;
     sample(knownPaths[1], hz, response);
-    const std::vector<cplx> poles { { -502.65, 5001.6 }, { -30, 0 } };     // pairs implied
+    const std::vector<cplx> poles { { -502.65, 5001.6 }, { -30, 0 } };   // pairs implied
     for (auto& r : response)
         r *= 7.0;
     EXPECT_LT(rootsDeviationDb(poles, { { 0, 0 }, { -600, 0 } }, hz, response, 20000.0, true), 1e-9);

@@ -25,17 +25,32 @@ std::map<std::string, double> runCommandLine(const juce::StringArray& circuit, c
 
 const juce::StringArray triodeStage {
     "* Circuit name: triode_reference",
-    "VB vpp 0 250", "RP vpp OutA 100k", "RK cathode 0 1.5k", "CK cathode 0 22u", "RG grid 0 1meg",
-    "VA InA 0 DC 0 AC 1", "CIN InA grid 22n",
+    "VB vpp 0 250",
+    "RP vpp OutA 100k",
+    "RK cathode 0 1.5k",
+    "CK cathode 0 22u",
+    "RG grid 0 1meg",
+    "VA InA 0 DC 0 AC 1",
+    "CIN InA grid 22n",
     "BT OutA cathode I=1.2e-4*pwr(limit(v(grid,cathode) + v(OutA,cathode)/96, 0, 1000), 1.4)",
-    ".op", ".ac lin 3 250 750",
+    ".op",
+    ".ac lin 3 250 750",
 };
 
 // A treble/bass/middle tone stack with its pots at fixed positions.
 const juce::StringArray toneStack {
     "* Circuit name: tonestack_reference",
-    "VA InA 0 AC 1", "C1 InA t1 250p", "RT1 t1 OutA 125k", "RT2 OutA x 125k", "R1 InA y 100k", "C2 y x 100n",
-    "RB x m 500k", "C3 y m 47n", "RM m 0 5k", "RL OutA 0 1meg", ".ac lin 3 250 750",
+    "VA InA 0 AC 1",
+    "C1 InA t1 250p",
+    "RT1 t1 OutA 125k",
+    "RT2 OutA x 125k",
+    "R1 InA y 100k",
+    "C2 y x 100n",
+    "RB x m 500k",
+    "C3 y m 47n",
+    "RM m 0 5k",
+    "RL OutA 0 1meg",
+    ".ac lin 3 250 750",
 };
 
 constexpr double probeHz[] = { 20, 40, 250, 500, 750 };
@@ -59,7 +74,7 @@ protected:
     void SetUp() override
     {
         SpiceBridgeTest::SetUp();
-        if (!ngspiceReference::available())
+        if (! ngspiceReference::available())
         {
             TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
         }
@@ -83,7 +98,7 @@ protected:
         }
     }
 };
-}
+}   // namespace
 
 TEST_F(SpiceReferenceTest, TriodeOperatingPointMatchesCommandLineProgram)
 {

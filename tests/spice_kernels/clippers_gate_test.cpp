@@ -4,9 +4,7 @@ namespace
 {
 auto clipperDefinition(int kind, bool inB)
 {
-    return [=](spicedefinition& d) {
-        shapeDefinition(kind, inB, false, false, false, false)(d);
-    };
+    return [=](spicedefinition& d) { shapeDefinition(kind, inB, false, false, false, false)(d); };
 }
 
 template <typename T>
@@ -17,7 +15,7 @@ std::unique_ptr<builtModel<T>> clipper(double pathGain, double curveSlope, doubl
     setLine(c->m_model.m_curveA, curveSlope, curveOffset);
     return c;
 }
-} // namespace
+}   // namespace
 
 TEST(ClipperKernels, CurveOfThePathPlusTheInputBeforeTheClamp)
 {
@@ -29,11 +27,9 @@ TEST(ClipperKernels, CurveOfThePathPlusTheInputBeforeTheClamp)
     };
     // out = clamp(curve(gain x) + x) at +-4.5
     const row rows[] = {
-        { 2.0, 3.0, 0.0, 0.5f, 3.5 },       // the unfiltered input is added: 6 x + x
-        { 2.0, 0.0, 0.0, 0.7f, 0.7 },       // a flat curve passes the input itself
-        { 2.0, 0.0, 0.0, 9.0f, 4.5 },
-        { 1.0, 1.0, 1.0, -6.0f, -4.5 },
-        { 1.0, 0.0, 1.0, 0.25f, 1.25 },
+        { 2.0, 3.0, 0.0, 0.5f, 3.5 },   // the unfiltered input is added: 6 x + x
+        { 2.0, 0.0, 0.0, 0.7f, 0.7 },   // a flat curve passes the input itself
+        { 2.0, 0.0, 0.0, 9.0f, 4.5 }, { 1.0, 1.0, 1.0, -6.0f, -4.5 }, { 1.0, 0.0, 1.0, 0.25f, 1.25 },
     };
     for (const auto& r : rows)
         for (bool mono : { true, false })
@@ -66,7 +62,7 @@ TEST(ClampedStageKernels, SumOfPathsClampedUnlessSmallSignalOnly)
         {
             auto c = makeModel<float>("ts_filter", clipperDefinition(SPICE_KIND_OPAMP, true));
             c->acOnly = ac;
-            c->m_model.m_slewA.setRate(48000.0, 1e9, false);     // slew on, but never binding
+            c->m_model.m_slewA.setRate(48000.0, 1e9, false);   // slew on, but never binding
             setGain(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], 3.0);
             setGain(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA], 2.0);
             testInputs in;
@@ -97,7 +93,7 @@ TEST(ClampedStageKernels, SumOfPathsClampedUnlessSmallSignalOnly)
     testInputs in;
     in.wire(*big);
     in.pins[0][0] = 1.0f;
-    in.pins[1][0] = 1.0f;       // pin 1 is not InB here: never read
+    in.pins[1][0] = 1.0f;   // pin 1 is not InB here: never read
     runOnce(*big, true);
     EXPECT_EQ(big->outputs[0].value[0], 4.5f);
 }
@@ -113,14 +109,14 @@ std::unique_ptr<builtModel<T>> gate()
     c->sampleRate = 48000.0;
     setGain(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_DCIN], 0.9);
     setGain(c->m_altModel.m_pathFilters[SPICE_PATH_FILTER_INA_DCIN], 0.3);
-    setGain(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], 0.1);       // diodes open
-    setGain(c->m_altModel.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], 1.0);    // diodes closed
+    setGain(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], 0.1);      // diodes open
+    setGain(c->m_altModel.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], 1.0);   // diodes closed
     setLine(c->m_model.m_curveA, 1.0, 0.0);
     c->m_gateLowpass.setLowPass(48000.0, 100.0, 0.7);
     c->m_gatePrevious = 0;
     return c;
 }
-} // namespace
+}   // namespace
 
 TEST(DiodeGateKernel, DetectorMixesTheModelsByThePreviousWeight)
 {
@@ -134,7 +130,7 @@ TEST(DiodeGateKernel, DetectorMixesTheModelsByThePreviousWeight)
     {
         const double x = 0.5 + 0.1 * n;
         in.pins[0][0] = (float) x;
-        in.pins[0][1] = -7.0f;                          // the right input is ignored
+        in.pins[0][1] = -7.0f;   // the right input is ignored
         f();
         const double e = (1.0 - w) * 0.3 * (double) (float) x + w * 0.9 * (double) (float) x;
         const double h = smoother.processSample(e, 0);
@@ -152,7 +148,7 @@ TEST(DiodeGateKernel, BypassDrivesTheWeightToOne)
     c->m_gateBypassed = true;
     testInputs in;
     in.wire(*c);
-    in.pins[0][0] = 0.01f;                              // a detector value that would keep the gate shut
+    in.pins[0][0] = 0.01f;   // a detector value that would keep the gate shut
     const auto f = c->getProcessFunction(true);
     for (int n = 0; n < 48000; ++n)
         f();

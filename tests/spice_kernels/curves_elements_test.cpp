@@ -163,7 +163,7 @@ TEST(KernelElements, PhaserLfoAndStages)
 TEST(KernelElements, SlewLimiterBoundsTheStep)
 {
     slewlimiter<float> s;
-    s.setRate(48000.0, 10000.0, false);        // 10 V/ms
+    s.setRate(48000.0, 10000.0, false);   // 10 V/ms
     EXPECT_TRUE(s.enabled);
     float previous = 0.0f;
     for (int n = 0; n < 10; ++n)

@@ -15,8 +15,8 @@ constexpr double pi = std::numbers::pi;
 constexpr double fs = 96000.0;
 
 const char* const toneStack[] = {
-    "* Circuit name: tonestack", "VA InA 0 DC 0 AC 1", "R1 InA n1 33k", "C1 n1 0 47n", "R2 n1 OutA 100k",
-    "C2 n1 OutA 470p", "R3 OutA 0 250k", "C3 OutA 0 1n", ".ac lin 3 250 750", ".pz 0 0 0 0 vol pz",
+    "* Circuit name: tonestack", "VA InA 0 DC 0 AC 1", "R1 InA n1 33k", "C1 n1 0 47n",       "R2 n1 OutA 100k",
+    "C2 n1 OutA 470p",           "R3 OutA 0 250k",     "C3 OutA 0 1n",  ".ac lin 3 250 750", ".pz 0 0 0 0 vol pz",
 };
 
 // |v(OutA)| at each frequency from the ngspice command-line program; empty without it.
@@ -72,8 +72,11 @@ double measuredGain(spicecircuit<double>& c, double hz)
     return std::hypot(a, b);
 }
 
-double dB(double v) { return 20.0 * std::log10(v); }
-} // namespace
+double dB(double v)
+{
+    return 20.0 * std::log10(v);
+}
+}   // namespace
 
 TEST(KernelFidelity, PassiveToneStackFollowsTheSimulator)
 {

@@ -59,13 +59,17 @@ kernelKeys with(kernelKeys k, F&& f)
     f(k);
     return k;
 }
-} // namespace
+}   // namespace
 
 TEST(KernelSelection, OneTableOverTheKeys)
 {
     const auto none = expect(kernelFamily::passThrough, true);
     const auto noneStereo = expect(kernelFamily::passThrough, false);
-    auto clipper = [](bool slew, bool mono) { auto c = expect(kernelFamily::clipper, mono); c.slew = slew; return c; };
+    auto clipper = [](bool slew, bool mono) {
+        auto c = expect(kernelFamily::clipper, mono);
+        c.slew = slew;
+        return c;
+    };
     auto clamped = [](bool inB, bool ac, bool slew, bool mono) {
         auto c = expect(kernelFamily::clampedStage, mono);
         c.inB = inB;
@@ -73,7 +77,11 @@ TEST(KernelSelection, OneTableOverTheKeys)
         c.slew = slew;
         return c;
     };
-    auto phaser = [](bool sine, bool mono) { auto c = expect(kernelFamily::phaser, mono); c.sine = sine; return c; };
+    auto phaser = [](bool sine, bool mono) {
+        auto c = expect(kernelFamily::phaser, mono);
+        c.sine = sine;
+        return c;
+    };
 
     struct row
     {
@@ -104,7 +112,8 @@ TEST(KernelSelection, OneTableOverTheKeys)
           expect(kernelFamily::singlePath, true) },
         { "kind 2 AC slew", with(keysOf(2, "AC", false), [](auto& k) { k.slew = true; }),
           stage(SHAPE_A_C, STAGE_SLEW_CURVE, false) },
-        { "kind 2 AB sag", with(keysOf(2, "AB"), [](auto& k) { k.sag = true; }), stage(SHAPE_A_B, STAGE_SAG_CURVE, true) },
+        { "kind 2 AB sag", with(keysOf(2, "AB"), [](auto& k) { k.sag = true; }),
+          stage(SHAPE_A_B, STAGE_SAG_CURVE, true) },
         { "kind 4 ABD slew sag", with(keysOf(4, "ABD"), [](auto& k) { k.slew = k.sag = true; }),
           stage(SHAPE_A_B_D, STAGE_SLEW_SAG_CURVE, true) },
         { "kind 12 ABCD acOnly overrides", with(keysOf(12, "ABCD"), [](auto& k) { k.acOnly = k.slew = k.sag = true; }),
@@ -136,10 +145,16 @@ TEST(KernelSelection, OneTableOverTheKeys)
         { "kind 5 acOnly", with(keysOf(5, "A", false), [](auto& k) { k.acOnly = true; }),
           expect(kernelFamily::singlePath, false) },
         // power stages, kind 8
-        { "kind 8 alg 2", with(keysOf(8, "A"), [](auto& k) { k.impedanceAlgorithm = 2; }), power(2, false, POWER_CURVE, true) },
+        { "kind 8 alg 2", with(keysOf(8, "A"), [](auto& k) { k.impedanceAlgorithm = 2; }),
+          power(2, false, POWER_CURVE, true) },
         { "kind 8 alg 0 sag long", with(keysOf(8, "-", false), [](auto& k) { k.sag = k.longSpeakerFilter = true; }),
           power(0, true, POWER_SAG_CURVE, false) },
-        { "kind 8 alg 3 acOnly", with(keysOf(8, "A"), [](auto& k) { k.impedanceAlgorithm = 3; k.acOnly = k.sag = true; }),
+        { "kind 8 alg 3 acOnly",
+          with(keysOf(8, "A"),
+               [](auto& k) {
+                   k.impedanceAlgorithm = 3;
+                   k.acOnly = k.sag = true;
+               }),
           power(3, false, POWER_NO_CURVE, true) },
         { "kind 8 alg 4", with(keysOf(8, "A"), [](auto& k) { k.impedanceAlgorithm = 4; }), none },
         { "kind 8 alg -1", with(keysOf(8, "A", false), [](auto& k) { k.impedanceAlgorithm = -1; }), noneStereo },
@@ -222,7 +237,7 @@ std::unique_ptr<builtModel<T>> phaserCircuit()
         d.m_outputPins.add("OutA");
     });
 }
-} // namespace
+}   // namespace
 
 TEST(KernelSelection, EveryMemberIsItsOwnFunctionInEachPrecision)
 {

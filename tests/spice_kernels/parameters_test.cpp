@@ -14,7 +14,7 @@ std::unique_ptr<builtModel<T>> powerCircuit()
     c->sampleRate = 48000.0;
     return c;
 }
-} // namespace
+}   // namespace
 
 TEST(NetlistParameters, SpeakerInteractionReappliesTheLastDescription)
 {
@@ -71,7 +71,8 @@ TEST(NetlistParameters, PhaserAndGateChangesReachTheKernelState)
     EXPECT_GE(p->m_modulation->centre - p->m_modulation->depth, 0.01);
     EXPECT_LE(p->m_modulation->centre + p->m_modulation->depth, 0.99);
 
-    auto g = makeModel<float>("diodenoisegate_a", shapeDefinition(SPICE_KIND_NOISEGATE, false, false, false, false, false));
+    auto g =
+        makeModel<float>("diodenoisegate_a", shapeDefinition(SPICE_KIND_NOISEGATE, false, false, false, false, false));
     g->storeParameter("SWITCH_BYPASSED", 1, true);
     g->parameterChanged("SWITCH_BYPASSED", 1);
     EXPECT_TRUE(g->m_gateBypassed);
@@ -125,7 +126,8 @@ TEST(NetlistParameters, ClampBoundAndKernelStatePreparation)
     auto c = makeModel<float>("ts_clipping", shapeDefinition(SPICE_KIND_CLIPPER, false, false, false, false, false));
     c->updateOutputClamp();
     EXPECT_EQ(c->m_model.m_outputClamp.clampLimit, 4.5f) << "no parameter";
-    for (const auto& [pp, limit] : { std::pair { 9.0, 4.5f }, std::pair { 20.0, 10.0f }, std::pair { 0.3, (float) 0.15 } })
+    for (const auto& [pp, limit] :
+         { std::pair { 9.0, 4.5f }, std::pair { 20.0, 10.0f }, std::pair { 0.3, (float) 0.15 } })
     {
         c->storeParameter("fVPeakToPeak", pp, true);
         c->updateOutputClamp();
@@ -145,7 +147,7 @@ TEST(NetlistParameters, ClampBoundAndKernelStatePreparation)
     });
     p->sampleRate = 96000.0;
     p->storeParameter("fFeedbackGain", 0.5, true);
-    p->storeParameter("fTransformerSaturation", 0.0, true);     // held to a safe value
+    p->storeParameter("fTransformerSaturation", 0.0, true);   // held to a safe value
     p->prepareKernelState();
     EXPECT_EQ(p->m_transformerGain, 30.0);
     EXPECT_EQ(p->m_feedbackGain, 0.5);

@@ -3,8 +3,14 @@
 namespace
 {
 constexpr double gains[8] = { 2.0, 3.0, 5.0, 7.0, 11.0, 13.0, 17.0, 19.0 };   // InA_OutA .. OutB_OutE
-constexpr double curveA(double x) { return 0.5 * x + 0.25; }
-constexpr double curveB(double x) { return -x + 0.125; }
+constexpr double curveA(double x)
+{
+    return 0.5 * x + 0.25;
+}
+constexpr double curveB(double x)
+{
+    return -x + 0.125;
+}
 
 struct shapeCase
 {
@@ -63,7 +69,8 @@ void checkAllShapes()
                 c->acOnly = ac;
                 testInputs in;
                 in.wire(*c);
-                const double a[2] = { 0.1, -0.3 }, b[2] = { 0.2, 0.05 }, da[2] = { 0.01, 0.03 }, db[2] = { 0.02, -0.04 };
+                const double a[2] = { 0.1, -0.3 }, b[2] = { 0.2, 0.05 }, da[2] = { 0.01, 0.03 },
+                             db[2] = { 0.02, -0.04 };
                 for (int ch = 0; ch < 2; ++ch)
                 {
                     in.pins[0][ch] = (float) a[ch];
@@ -80,15 +87,23 @@ void checkAllShapes()
                     // pins carry floats: the expected values start from the same rounded inputs
                     expected(s, ! ac, (double) (float) a[src], (double) (float) b[src], (double) (float) da[src],
                              (double) (float) db[src], s0, s1);
-                    EXPECT_NEAR(c->outputs[0].value[ch], s0, 2e-5) << s.what << (ac ? " acOnly" : "") << (mono ? " mono" : " stereo") << " ch " << ch;
-                    EXPECT_NEAR(c->outputs[1].value[ch], s1, 2e-5) << s.what << (ac ? " acOnly" : "") << (mono ? " mono" : " stereo") << " ch " << ch;
+                    EXPECT_NEAR(c->outputs[0].value[ch], s0, 2e-5)
+                        << s.what << (ac ? " acOnly" : "") << (mono ? " mono" : " stereo") << " ch " << ch;
+                    EXPECT_NEAR(c->outputs[1].value[ch], s1, 2e-5)
+                        << s.what << (ac ? " acOnly" : "") << (mono ? " mono" : " stereo") << " ch " << ch;
                 }
             }
 }
-} // namespace
+}   // namespace
 
-TEST(PathNetworkKernels, SlotsOfAllTenShapesFloat) { checkAllShapes<float>(); }
-TEST(PathNetworkKernels, SlotsOfAllTenShapesDouble) { checkAllShapes<double>(); }
+TEST(PathNetworkKernels, SlotsOfAllTenShapesFloat)
+{
+    checkAllShapes<float>();
+}
+TEST(PathNetworkKernels, SlotsOfAllTenShapesDouble)
+{
+    checkAllShapes<double>();
+}
 
 TEST(PathNetworkKernels, InBIsGuardedOnlyWhereItFeedsBothNodes)
 {
@@ -100,8 +115,8 @@ TEST(PathNetworkKernels, InBIsGuardedOnlyWhereItFeedsBothNodes)
         c->acOnly = true;
         testInputs in;
         in.wire(*c);
-        in.pins[1][0] = 1e-9f;          // below half the float spacing at 0.1
-        in.pins[1][1] = 1e-6f;          // well above it
+        in.pins[1][0] = 1e-9f;   // below half the float spacing at 0.1
+        in.pins[1][1] = 1e-6f;   // well above it
         runOnce(*c, false);
         if (guarded)
             EXPECT_EQ(c->outputs[0].value[0], 0.0f) << s.what;
@@ -141,7 +156,7 @@ TEST(PathNetworkKernels, SagBlendFollowsTheSupplyWeight)
         for (const auto& [w, want] : { std::pair { 1.0, curveA(node) }, std::pair { 0.0, 2.0 * node },
                                        std::pair { 0.25, 0.25 * curveA(node) + 0.75 * 2.0 * node } })
         {
-            in.pins[vpp][0] = 0.0f;          // the left sample is not the weight
+            in.pins[vpp][0] = 0.0f;   // the left sample is not the weight
             in.pins[vpp][1] = (float) w;
             runOnce(*c, true);
             EXPECT_NEAR(c->outputs[0].value[0], want, 1e-5) << s.what << " w " << w;
@@ -157,7 +172,7 @@ TEST(PathNetworkKernels, SagBlendFollowsTheSupplyWeight)
 TEST(PathNetworkKernels, SlewLimiterSitsBetweenPathAndCurve)
 {
     auto c = networkOf<float>(shapes[SHAPE_A_B]);
-    c->m_model.m_slewA.setRate(48000.0, 4800.0, false);     // 0.1 V per sample
+    c->m_model.m_slewA.setRate(48000.0, 4800.0, false);   // 0.1 V per sample
     slewlimiter<float> refA = c->m_model.m_slewA, refB = c->m_model.m_slewB;
     testInputs in;
     in.wire(*c);

@@ -19,16 +19,17 @@ std::unique_ptr<builtModel<T>> powerStage(int algorithm, bool longChain)
     c->sampleRate = 48000.0;
     auto& m = c->m_model;
     // a path with a real pole so that the histories matter
-    EXPECT_TRUE(m.m_pathFilters[0].setFromPoleZero(48000.0, { { pzComplex(-2.0 * std::numbers::pi * 3000.0, 0.0) }, {} },
-                                                   { 100.0 }, { pzComplex(1.5, 0.0) }, 0));
+    EXPECT_TRUE(m.m_pathFilters[0].setFromPoleZero(
+        48000.0, { { pzComplex(-2.0 * std::numbers::pi * 3000.0, 0.0) }, {} }, { 100.0 }, { pzComplex(1.5, 0.0) }, 0));
     m.m_pathFilters[0].commitDesign(0);
     setSoftCurve(m.m_curveA);
     alut<T, 256> sagged;
     setLine(sagged, 0.5, 0.0);
     mergeSaggedCurve(m.m_curveA, sagged, nullptr);
     c->m_transformer.setup(48000.0, 1.0, 1.0);
-    c->setSpeakerInteraction(longChain ? "t=eq f=200 q=1 db=6,t=eq f=1000 q=2 db=-4,t=hs f=3000 q=0.7 db=3,t=ls f=100 q=0.7 db=5"
-                                       : "t=eq f=200 q=1 db=6,t=hs f=3000 q=0.7 db=-4");
+    c->setSpeakerInteraction(
+        longChain ? "t=eq f=200 q=1 db=6,t=eq f=1000 q=2 db=-4,t=hs f=3000 q=0.7 db=3,t=ls f=100 q=0.7 db=5"
+                  : "t=eq f=200 q=1 db=6,t=hs f=3000 q=0.7 db=-4");
     c->m_postLowpass.setLowPass(48000.0, 5000.0, 0.5);
     c->m_transformerGain = (T) 0.5;
     c->m_feedbackGain = (T) 2.0;
@@ -47,8 +48,8 @@ struct reference
     T tg, fg;
 
     explicit reference(spicecircuit<T>& c)
-        : path(c.m_model.m_pathFilters[0]), curve(c.m_model.m_curveA), transformer(c.m_transformer), post(c.m_postLowpass),
-          tg(c.m_transformerGain), fg(c.m_feedbackGain)
+        : path(c.m_model.m_pathFilters[0]), curve(c.m_model.m_curveA), transformer(c.m_transformer),
+          post(c.m_postLowpass), tg(c.m_transformerGain), fg(c.m_feedbackGain)
     {
         for (int b = 0; b < 2; ++b)
             for (int i = 0; i < 4; ++i)
@@ -141,20 +142,22 @@ void checkPlacement(double tolerance)
                         in.pins[0][1] = 0.5f * s;
                         in.pins[3][0] = -s;
                         in.pins[3][1] = -0.7f * s;
-                        in.pins[1][0] = 0.3f;       // HT left: not the weight
+                        in.pins[1][0] = 0.3f;   // HT left: not the weight
                         in.pins[1][1] = 0.6f;
                         f();
                         float out[2], feedback[2];
                         ref.step(in.pins[0], in.pins[3], in.pins[1][1], mono, alg, longChain, curveMode, out, feedback);
                         for (int ch = 0; ch < 2; ++ch)
                         {
-                            ASSERT_NEAR(c->outputs[0].value[ch], out[ch], tolerance) << what << " n " << n << " ch " << ch;
-                            ASSERT_NEAR(c->outputs[1].value[ch], feedback[ch], tolerance) << what << " n " << n << " ch " << ch;
+                            ASSERT_NEAR(c->outputs[0].value[ch], out[ch], tolerance)
+                                << what << " n " << n << " ch " << ch;
+                            ASSERT_NEAR(c->outputs[1].value[ch], feedback[ch], tolerance)
+                                << what << " n " << n << " ch " << ch;
                         }
                         if (alg < 3 && std::is_same_v<T, float>)
                         {
-                            ASSERT_EQ(c->outputs[1].value[0], c->outputs[0].value[0] * (float) c->m_transformerGain
-                                                                  * (float) c->m_feedbackGain)
+                            ASSERT_EQ(c->outputs[1].value[0],
+                                      c->outputs[0].value[0] * (float) c->m_transformerGain * (float) c->m_feedbackGain)
                                 << what;
                         }
                     }
@@ -164,10 +167,16 @@ void checkPlacement(double tolerance)
                     }
                 }
 }
-} // namespace
+}   // namespace
 
-TEST(PowerStageKernels, PlacementOfTheSpeakerFiltersFloat) { checkPlacement<float>(0.0); }
-TEST(PowerStageKernels, PlacementOfTheSpeakerFiltersDouble) { checkPlacement<double>(1e-9); }
+TEST(PowerStageKernels, PlacementOfTheSpeakerFiltersFloat)
+{
+    checkPlacement<float>(0.0);
+}
+TEST(PowerStageKernels, PlacementOfTheSpeakerFiltersDouble)
+{
+    checkPlacement<double>(1e-9);
+}
 
 TEST(PowerStageKernels, EqualHalvesGiveSilenceAndBadAlgorithmsPassThrough)
 {
