@@ -12,6 +12,18 @@ set(TW_PCH_HEADERS
   <algorithm> <array> <atomic> <cmath> <complex> <cstdint> <functional> <limits>
   <map> <memory> <mutex> <numbers> <string> <thread> <utility> <vector>)
 
+# tw_test_code_flags(target): in the sanitizer build the sanitizers watch the product's
+# libraries, which every test calls; a test program's own files compile without them (two
+# and a half times faster to build, and the signal analysis in the tests runs at full
+# speed). TW_ASAN_RUNTIME tells those files that the sanitizer runtime is linked in (its
+# allocator and leak checker are there).
+function(tw_test_code_flags target)
+  if(TW_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=all)
+    target_compile_definitions(${target} PRIVATE TW_ASAN_RUNTIME=1)
+  endif()
+endfunction()
+
 # tw_use_pch(name KIND)
 #   KIND is lib (static libraries), test or bench (programs). One header per kind is
 #   compiled by a small object library with the same flags and reused by every target
@@ -44,6 +56,9 @@ function(tw_use_pch name kind)
       target_compile_options(${owner} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
     endif()
     target_precompile_headers(${owner} PRIVATE ${headers})
+    if(kind STREQUAL "test")
+      tw_test_code_flags(${owner})
+    endif()
   endif()
   target_precompile_headers(${name} REUSE_FROM ${owner})
 endfunction()
@@ -100,6 +115,7 @@ function(tw_add_test name)
   tw_link_catalogue(${name} ${ARG_DEPS})
   # Every test program links tw_test_main and through it JUCE.
   tw_use_pch(${name} test)
+  tw_test_code_flags(${name})
   if(TW_UNITY_TESTS GREATER 0)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TW_UNITY_TESTS})
     # A fixture in a file's anonymous namespace is no header's once the file is included.
@@ -122,9 +138,15 @@ set(TW_TEST_SHARDS 0 CACHE STRING "Run each test program as this many gtest shar
 # The test programs with the longest shards (seconds of the longest shard in the sanitizer
 # build): CTest starts them first in a build folder that has no timings of its own yet, so
 # they make no tail.
-set(TW_TEST_COST_HINTS tw_tests_vork=135 tw_tests_moldaven=67 tw_tests_netlist_modules=64 tw_tests_default_rig=53
-    tw_tests_belvotrix_ampclone=48 tw_tests_netlist_fidelity=43 tw_tests_belvotrix_processor=30
-    tw_tests_belvotrix_clonefit=25 tw_tests_digital=24 tw_tests_belvotrix_capture=21 tw_tests_builtin_modules=17)
+set(TW_TEST_COST_HINTS tw_tests_vork=173 tw_tests_netlist_modules=156 tw_tests_builtin_modules=137
+    tw_tests_default_rig=115 tw_tests_ui_controls=109 tw_tests_moldaven=80 tw_tests_belvotrix_clonefit=55
+    tw_tests_netlist_fidelity=52 tw_tests_belvotrix_hosted=48 tw_tests_belvotrix_ampclone=42
+    tw_tests_belvotrix_processor=33 tw_tests_digital=24 tw_tests_presets=16 tw_tests_editor=14
+    tw_tests_belvotrix_capture=14 tw_tests_belvotrix_wizards=13)
+# Test suites that run as one ctest test of their own, beside the program's shards: their
+# tests share one long measurement (the factory bank played at two levels), which a shard
+# would make again for each of its tests. Started first.
+set(TW_TEST_ALONE tw_tests_default_rig=FactoryBankSound.*)
 function(tw_register_gtests name)
   cmake_parse_arguments(ARG "" "" "LABELS" ${ARGN})
   set(environment "TW_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
@@ -136,10 +158,27 @@ function(tw_register_gtests name)
         set(cost ${CMAKE_MATCH_1})
       endif()
     endforeach()
+    set(alone "")
+    foreach(entry ${TW_TEST_ALONE})
+      if(entry MATCHES "^${name}=(.+)$")
+        set(alone "${CMAKE_MATCH_1}")
+      endif()
+    endforeach()
+    set(shardFilter "")
+    if(alone)
+      set(shardFilter ";GTEST_FILTER=-${alone}")
+      add_test(NAME ${name}.alone COMMAND ${name})
+      # A suite renamed away would leave it running nothing: that fails.
+      set_tests_properties(${name}.alone PROPERTIES COST 1000 ENVIRONMENT "${environment};GTEST_FILTER=${alone}"
+        FAIL_REGULAR_EXPRESSION "Running 0 tests")
+      if(ARG_LABELS)
+        set_tests_properties(${name}.alone PROPERTIES LABELS "${ARG_LABELS}")
+      endif()
+    endif()
     foreach(shard RANGE ${last})
       add_test(NAME ${name}.shard${shard} COMMAND ${name})
       set_tests_properties(${name}.shard${shard} PROPERTIES COST ${cost}
-        ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${TW_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+        ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${TW_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}${shardFilter}")
       if(ARG_LABELS)
         set_tests_properties(${name}.shard${shard} PROPERTIES LABELS "${ARG_LABELS}")
       endif()

@@ -289,10 +289,19 @@ TEST_F(Screens, ThePresetFieldShowsBankAndPresetAndStepsThroughTheBank)
                                           0.0f, 0.0f, s, s, juce::Time::getCurrentTime(), { 2.0f, 2.0f },
                                           juce::Time::getCurrentTime(), 1, false));
             s->renderIfNeeded();   // a momentary press is sent once it is drawn pressed
-            pumpScreens(200);
+            // the load runs on the parameter thread and the field follows it on a timer: a loaded
+            // machine takes longer, and the next step counts from what the field shows
             juce::String b, p;
-            engine().getCurrentPresetUuids(b, p);
-            EXPECT_EQ(p, factoryIds()[expected]) << "step button " << button;
+            const auto expectedName = store.getPresetName(factoryBank, factoryIds()[expected]);
+            pumpScreens(200);   // the press is released after 125 ms
+            for (int waited = 0; waited < 10000; waited += 50)
+            {
+                pumpScreens(50);
+                engine().getCurrentPresetUuids(b, p);
+                if (p == factoryIds()[expected] && unmarked(name->getShownText()) == expectedName.toStdString())
+                    break;
+            }
+            EXPECT_EQ(p, factoryIds()[expected]) << "step button " << button << ", at " << factoryIds().indexOf(p);
         }
     }
 }

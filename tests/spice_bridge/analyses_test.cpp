@@ -5,7 +5,7 @@
 
 using cplx = std::complex<double>;
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(TW_ASAN_RUNTIME)
 // The library leaks a little per run (one reason it runs in a helper); not our leak.
 extern "C" const char* __lsan_default_suppressions()
 {

@@ -9,7 +9,7 @@ thread_local long counted = 0;
 
 void* allocate(std::size_t n)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(TW_ASAN_RUNTIME)
     if (counting)
         ++counted;   // elsewhere malloc counts it
 #endif
@@ -44,7 +44,7 @@ long scope::allocations() const { return counted; }
 // JUCE's containers allocate through malloc and realloc, not operator new: count those
 // too (glibc's own entry points underneath; sanitizer builds keep their own allocator and
 // count operator new only).
-#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
+#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__) && ! defined(TW_ASAN_RUNTIME)
 extern "C"
 {
 void* __libc_malloc(std::size_t);
