@@ -50,6 +50,14 @@ bool vorkSetDeclared(Core& core, VORK_ParamTable<Core> rows, const juce::String&
     return false;
 }
 
+// The usual setter of a core: a value that is not a number never reaches its controls.
+template <typename Core>
+void vorkSetFinite(Core& core, VORK_ParamTable<Core> rows, const juce::String& name, typename Core::sample_type value)
+{
+    if (std::isfinite(value))
+        vorkSetDeclared(core, rows, name, value);
+}
+
 // Level-normalisation constants every core carries; no operation uses them.
 template <typename T>
 class MVNormTranslator

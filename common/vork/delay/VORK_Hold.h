@@ -62,7 +62,7 @@ public:
     void reset() override;
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
+    void setParameter(const juce::String& n, float v) override { vorkSetFinite(*this, parameterTable(), n, v); }
     static VORK_ParamTable<VORK_Hold> parameterTable();
 
     struct VORK_HoldControls

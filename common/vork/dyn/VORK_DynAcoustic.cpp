@@ -438,13 +438,6 @@ void VORK_AcousticSim<T>::processStereo(T& left, T& right)
 }
 
 template <typename T>
-void VORK_AcousticSim<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
-template <typename T>
 VORK_ParamTable<VORK_AcousticSim<T>> VORK_AcousticSim<T>::parameterTable()
 {
     using C = VORK_AcousticSim<T>;

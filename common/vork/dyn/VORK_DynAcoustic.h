@@ -67,7 +67,7 @@ public:
     void reset() override;
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
+    void setParameter(const juce::String& n, T v) override { vorkSetFinite(*this, parameterTable(), n, v); }
     static VORK_ParamTable<VORK_AcousticSim> parameterTable();
     bool settingsChanged() noexcept;
     void updateChannel(VORK_AcousticSimChannel<T>& c, std::uint64_t period) noexcept;

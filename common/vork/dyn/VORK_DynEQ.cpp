@@ -92,13 +92,6 @@ void VORK_Graphic_EQ<T>::reset()
 }
 
 template <typename T>
-void VORK_Graphic_EQ<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
-template <typename T>
 VORK_ParamTable<VORK_Graphic_EQ<T>> VORK_Graphic_EQ<T>::parameterTable()
 {
     using C = VORK_Graphic_EQ<T>;
@@ -237,12 +230,6 @@ void VORK_ParaEQ<float>::reset()
 {
     for (auto& s : channel.sections)
         s.w1 = s.w2 = 0.0f;
-}
-
-void VORK_ParaEQ<float>::setParameter(const juce::String& name, float value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
 VORK_ParamTable<VORK_ParaEQ<float>> VORK_ParaEQ<float>::parameterTable()

@@ -34,7 +34,7 @@ public:
     void reset() override;
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
+    void setParameter(const juce::String& n, T v) override { vorkSetFinite(*this, parameterTable(), n, v); }
     static VORK_ParamTable<VORK_Graphic_EQ> parameterTable();
 
     bool settingsChanged() noexcept;
@@ -86,7 +86,7 @@ public:
     void reset() override;
     void processMono(float& x) override;
     void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
+    void setParameter(const juce::String& n, float v) override { vorkSetFinite(*this, parameterTable(), n, v); }
     static VORK_ParamTable<VORK_ParaEQ> parameterTable();
 
     bool settingsChanged() noexcept;

@@ -211,13 +211,6 @@ void VORK_DOD_EnvFilter<T>::processStereo(T& left, T& right)
 }
 
 template <typename T>
-void VORK_DOD_EnvFilter<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
-template <typename T>
 VORK_ParamTable<VORK_DOD_EnvFilter<T>> VORK_DOD_EnvFilter<T>::parameterTable()
 {
     using C = VORK_DOD_EnvFilter<T>;

@@ -114,7 +114,7 @@ public:
     void reset() override;
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
+    void setParameter(const juce::String& n, T v) override { vorkSetFinite(*this, parameterTable(), n, v); }
     static VORK_ParamTable<VORK_Feedback_Gen> parameterTable();
 
     FeedbackChannel<T> channels[2];

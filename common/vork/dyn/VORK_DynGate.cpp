@@ -196,13 +196,6 @@ void VORK_GATE<T>::processStereo(T& left, T& right)
 }
 
 template <typename T>
-void VORK_GATE<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
-template <typename T>
 VORK_ParamTable<VORK_GATE<T>> VORK_GATE<T>::parameterTable()
 {
     using C = VORK_GATE<T>;

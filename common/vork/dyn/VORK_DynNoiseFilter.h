@@ -46,7 +46,7 @@ public:
     void reset() override { channel.clear(); }
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
+    void setParameter(const juce::String& n, T v) override { vorkSetFinite(*this, parameterTable(), n, v); }
     static VORK_ParamTable<VORK_NoiseFilter> parameterTable();
     void controlUpdate() noexcept;
 

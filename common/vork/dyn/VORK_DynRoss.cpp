@@ -229,13 +229,6 @@ void VORK_Ross_Comp<T>::processStereo(T& left, T& right)
 }
 
 template <typename T>
-void VORK_Ross_Comp<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
-template <typename T>
 VORK_ParamTable<VORK_Ross_Comp<T>> VORK_Ross_Comp<T>::parameterTable()
 {
     using C = VORK_Ross_Comp<T>;

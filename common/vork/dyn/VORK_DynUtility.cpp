@@ -148,13 +148,6 @@ void VORK_Volume<T>::processStereo(T& left, T& right)
 }
 
 template <typename T>
-void VORK_Volume<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
-template <typename T>
 VORK_ParamTable<VORK_Volume<T>> VORK_Volume<T>::parameterTable()
 {
     using C = VORK_Volume<T>;
@@ -297,13 +290,6 @@ void VORK_Bass_EQ<T>::processStereo(T& left, T& right)
     T m = (left + right) * T(0.5);
     processMono(m);
     left = right = m;
-}
-
-template <typename T>
-void VORK_Bass_EQ<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
 template <typename T>

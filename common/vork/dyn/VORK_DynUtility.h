@@ -31,7 +31,7 @@ public:
     void reset() override {}
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
+    void setParameter(const juce::String& n, T v) override { vorkSetFinite(*this, parameterTable(), n, v); }
     static VORK_ParamTable<VORK_Volume> parameterTable();
     void controlUpdate() noexcept;
 
@@ -64,7 +64,7 @@ public:
     void reset() override;
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
+    void setParameter(const juce::String& n, T v) override { vorkSetFinite(*this, parameterTable(), n, v); }
     static VORK_ParamTable<VORK_Bass_EQ> parameterTable();
     void controlUpdate() noexcept;
     void updateChannel(std::uint64_t period) noexcept;

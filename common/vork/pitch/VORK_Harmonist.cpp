@@ -127,13 +127,6 @@ void VORK_Harmonist<T>::processStereo(T& left, T& right)
 }
 
 template <typename T>
-void VORK_Harmonist<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
-template <typename T>
 VORK_ParamTable<VORK_Harmonist<T>> VORK_Harmonist<T>::parameterTable()
 {
     using C = VORK_Harmonist<T>;

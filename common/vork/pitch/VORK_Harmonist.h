@@ -55,7 +55,7 @@ public:
     void reset() override;
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
+    void setParameter(const juce::String& n, T v) override { vorkSetFinite(*this, parameterTable(), n, v); }
     static VORK_ParamTable<VORK_Harmonist> parameterTable();
 
     VORK_HarmonistVoice<T> voice;

@@ -177,13 +177,6 @@ VORK_OctavesUp<T>::VORK_OctavesUp()
 }
 
 template <typename T>
-void VORK_OctavesUp<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
-template <typename T>
 VORK_ParamTable<VORK_OctavesUp<T>> VORK_OctavesUp<T>::parameterTable()
 {
     using C = VORK_OctavesUp<T>;

@@ -96,7 +96,7 @@ class VORK_OctavesUp final : public VORK_OctaveCore<T>
 {
 public:
     VORK_OctavesUp();
-    void setParameter(const juce::String& name, T value) override;
+    void setParameter(const juce::String& n, T v) override { vorkSetFinite(*this, parameterTable(), n, v); }
     static VORK_ParamTable<VORK_OctavesUp> parameterTable();
 };
 

@@ -54,7 +54,7 @@ public:
     void reset() override;
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
+    void setParameter(const juce::String& n, float v) override { vorkSetFinite(*this, parameterTable(), n, v); }
     static VORK_ParamTable<VORK_Shimmer> parameterTable();
 
     // Each channel keeps a control block of its own that takes the same values, so the

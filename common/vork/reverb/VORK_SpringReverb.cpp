@@ -318,13 +318,6 @@ void VORK_SpringReverb<T>::processStereo(T& left, T& right)
 }
 
 template <typename T>
-void VORK_SpringReverb<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
-template <typename T>
 VORK_ParamTable<VORK_SpringReverb<T>> VORK_SpringReverb<T>::parameterTable()
 {
     using C = VORK_SpringReverb<T>;
