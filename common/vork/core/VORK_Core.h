@@ -129,6 +129,13 @@ public:
         processStereo(l, r);
         sample = (l + r) * T(0.5);
     }
+    // A stereo frame through the mono path: the two inputs averaged, the output on both sides.
+    void processStereoThroughMono(T& left, T& right)
+    {
+        T m = (left + right) * T(0.5);
+        processMono(m);
+        left = right = m;
+    }
     virtual void setParameter(const juce::String& name, T value) = 0;
 
     // True on every fourth call: the control period of the VORK models.

@@ -66,7 +66,7 @@ public:
     void prepare(T newSampleRate) override;
     void reset() override;
     void processMono(T& x) override;
-    void processStereo(T& left, T& right) override;
+    void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
     void setParameter(const juce::String& n, T v) override { vorkSetFinite(*this, parameterTable(), n, v); }
     static VORK_ParamTable<VORK_AcousticSim> parameterTable();
     bool settingsChanged() noexcept;

@@ -173,14 +173,6 @@ void VORK_Graphic_EQ<T>::processMono(T& x)
     x = processChannel(x);
 }
 
-template <typename T>
-void VORK_Graphic_EQ<T>::processStereo(T& left, T& right)
-{
-    T m = (left + right) * T(0.5);
-    processMono(m);
-    left = right = m;
-}
-
 template class VORK_Graphic_EQ<float>;
 template class VORK_Graphic_EQ<double>;
 
@@ -413,11 +405,4 @@ void VORK_ParaEQ<float>::processMono(float& x)
     if (controlTick() && settingsChanged())
         updateChannel(4);
     x = processChannel(x);
-}
-
-void VORK_ParaEQ<float>::processStereo(float& left, float& right)
-{
-    float m = (left + right) * 0.5f;
-    processMono(m);
-    left = right = m;
 }

@@ -33,7 +33,7 @@ public:
     void prepare(T newSampleRate) override;
     void reset() override;
     void processMono(T& x) override;
-    void processStereo(T& left, T& right) override;
+    void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
     void setParameter(const juce::String& n, T v) override { vorkSetFinite(*this, parameterTable(), n, v); }
     static VORK_ParamTable<VORK_Graphic_EQ> parameterTable();
 
@@ -85,7 +85,7 @@ public:
     void prepare(float newSampleRate) override;
     void reset() override;
     void processMono(float& x) override;
-    void processStereo(float& left, float& right) override;
+    void processStereo(float& left, float& right) override { this->processStereoThroughMono(left, right); }
     void setParameter(const juce::String& n, float v) override { vorkSetFinite(*this, parameterTable(), n, v); }
     static VORK_ParamTable<VORK_ParaEQ> parameterTable();
 

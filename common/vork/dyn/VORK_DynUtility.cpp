@@ -285,14 +285,6 @@ void VORK_Bass_EQ<T>::processMono(T& x)
 }
 
 template <typename T>
-void VORK_Bass_EQ<T>::processStereo(T& left, T& right)
-{
-    T m = (left + right) * T(0.5);
-    processMono(m);
-    left = right = m;
-}
-
-template <typename T>
 VORK_ParamTable<VORK_Bass_EQ<T>> VORK_Bass_EQ<T>::parameterTable()
 {
     using C = VORK_Bass_EQ<T>;

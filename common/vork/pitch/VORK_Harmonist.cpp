@@ -119,14 +119,6 @@ void VORK_Harmonist<T>::processMono(T& sample)
 }
 
 template <typename T>
-void VORK_Harmonist<T>::processStereo(T& left, T& right)
-{
-    T m = (left + right) * T(0.5);
-    processMono(m);
-    left = right = m;
-}
-
-template <typename T>
 VORK_ParamTable<VORK_Harmonist<T>> VORK_Harmonist<T>::parameterTable()
 {
     using C = VORK_Harmonist<T>;

@@ -161,14 +161,6 @@ void VORK_OctaveCore<T>::processMono(T& sample)
 }
 
 template <typename T>
-void VORK_OctaveCore<T>::processStereo(T& left, T& right)
-{
-    T m = (left + right) * T(0.5);
-    processMono(m);
-    left = right = m;
-}
-
-template <typename T>
 VORK_OctavesUp<T>::VORK_OctavesUp()
 {
     this->initialiseBase();

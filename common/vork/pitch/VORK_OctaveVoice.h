@@ -73,7 +73,7 @@ public:
     void prepare(T newSampleRate) override;
     void reset() override;
     void processMono(T& sample) override;
-    void processStereo(T& left, T& right) override;
+    void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
 
     VORK_OctaveChannel<T> channel;
     VORK_OctaveControls<T> controls;
