@@ -5,6 +5,7 @@
 
 namespace
 {
+// The taper and the bass curves below are the model's design data, typed in as given.
 // The volume pedal's audio taper, (position, gain).
 constexpr float taperX[13] = { 0.0f,  0.055f, 0.11f,  0.22f, 0.33f,  0.44f, 0.55f,
                                0.66f, 0.77f,  0.825f, 0.88f, 0.935f, 1.0f };
