@@ -192,3 +192,15 @@ protected:
         }
     }
 };
+
+// A core whose controls are all in its declared table (`Derived::parameterTable()`): the
+// setter comes from the table, and a value that is not a number never reaches the controls.
+template <typename Derived, typename T>
+class VORK_DeclaredCore : public DigitalFXCore<T>
+{
+public:
+    void setParameter(const juce::String& name, T value) override
+    {
+        vorkSetFinite(static_cast<Derived&>(*this), Derived::parameterTable(), name, value);
+    }
+};

@@ -59,7 +59,7 @@ struct VORK_AcousticSimChannel
 };
 
 template <typename T>
-class VORK_AcousticSim : public DigitalFXCore<T>
+class VORK_AcousticSim : public VORK_DeclaredCore<VORK_AcousticSim<T>, T>
 {
 public:
     VORK_AcousticSim();
@@ -67,7 +67,6 @@ public:
     void reset() override;
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
-    void setParameter(const juce::String& n, T v) override { vorkSetFinite(*this, parameterTable(), n, v); }
     static VORK_ParamTable<VORK_AcousticSim> parameterTable();
     bool settingsChanged() noexcept;
     void updateChannel(VORK_AcousticSimChannel<T>& c, std::uint64_t period) noexcept;

@@ -26,7 +26,7 @@ struct VORK_Graphic_EQChannel
 };
 
 template <typename T>
-class VORK_Graphic_EQ : public DigitalFXCore<T>
+class VORK_Graphic_EQ : public VORK_DeclaredCore<VORK_Graphic_EQ<T>, T>
 {
 public:
     VORK_Graphic_EQ();
@@ -34,7 +34,6 @@ public:
     void reset() override;
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
-    void setParameter(const juce::String& n, T v) override { vorkSetFinite(*this, parameterTable(), n, v); }
     static VORK_ParamTable<VORK_Graphic_EQ> parameterTable();
 
     bool settingsChanged() noexcept;
@@ -78,7 +77,7 @@ template <typename T>
 class VORK_ParaEQ;
 
 template <>
-class VORK_ParaEQ<float> : public DigitalFXCore<float>
+class VORK_ParaEQ<float> : public VORK_DeclaredCore<VORK_ParaEQ<float>, float>
 {
 public:
     VORK_ParaEQ();
@@ -86,7 +85,6 @@ public:
     void reset() override;
     void processMono(float& x) override;
     void processStereo(float& left, float& right) override { this->processStereoThroughMono(left, right); }
-    void setParameter(const juce::String& n, float v) override { vorkSetFinite(*this, parameterTable(), n, v); }
     static VORK_ParamTable<VORK_ParaEQ> parameterTable();
 
     bool settingsChanged() noexcept;

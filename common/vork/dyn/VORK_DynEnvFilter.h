@@ -46,7 +46,7 @@ struct VORK_DOD_EnvFilterChannel
 };
 
 template <typename T>
-class VORK_DOD_EnvFilter : public DigitalFXCore<T>
+class VORK_DOD_EnvFilter : public VORK_DeclaredCore<VORK_DOD_EnvFilter<T>, T>
 {
 public:
     VORK_DOD_EnvFilter();
@@ -54,7 +54,6 @@ public:
     void reset() override { channel.clear(); }
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& n, T v) override { vorkSetFinite(*this, parameterTable(), n, v); }
     static VORK_ParamTable<VORK_DOD_EnvFilter> parameterTable();
     void controlUpdate() noexcept;
     void updateChannel(std::uint64_t period) noexcept;

@@ -39,7 +39,7 @@ struct VORK_GateChannel
 };
 
 template <typename T>
-class VORK_GATE : public DigitalFXCore<T>
+class VORK_GATE : public VORK_DeclaredCore<VORK_GATE<T>, T>
 {
 public:
     VORK_GATE();
@@ -47,7 +47,6 @@ public:
     void reset() override { channel.clear(); }
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& n, T v) override { vorkSetFinite(*this, parameterTable(), n, v); }
     static VORK_ParamTable<VORK_GATE> parameterTable();
     void controlUpdate() noexcept;
 

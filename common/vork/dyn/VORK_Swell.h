@@ -58,7 +58,7 @@ struct VORK_SwellDetector
 };
 
 template <typename T>
-class VORK_Auto_Swell : public DigitalFXCore<T>
+class VORK_Auto_Swell : public VORK_DeclaredCore<VORK_Auto_Swell<T>, T>
 {
 public:
     VORK_Auto_Swell();
@@ -66,7 +66,6 @@ public:
     void reset() override { detector.clear(); }
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& n, T v) override { vorkSetFinite(*this, parameterTable(), n, v); }
     static VORK_ParamTable<VORK_Auto_Swell> parameterTable();
     void controlUpdate() noexcept;
 

@@ -46,7 +46,7 @@ struct VORK_HarmonistVoice
 };
 
 template <typename T>
-class VORK_Harmonist final : public DigitalFXCore<T>
+class VORK_Harmonist final : public VORK_DeclaredCore<VORK_Harmonist<T>, T>
 {
 public:
     VORK_Harmonist();
@@ -55,7 +55,6 @@ public:
     void reset() override;
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
-    void setParameter(const juce::String& n, T v) override { vorkSetFinite(*this, parameterTable(), n, v); }
     static VORK_ParamTable<VORK_Harmonist> parameterTable();
 
     VORK_HarmonistVoice<T> voice;
