@@ -53,7 +53,7 @@ public:
     void prepare(T newSampleRate) override;
     void reset() override { channel.clear(); }
     void processMono(T& x) override;
-    void processStereo(T& left, T& right) override;
+    void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
     static VORK_ParamTable<VORK_DOD_EnvFilter> parameterTable();
     void controlUpdate() noexcept;
     void updateChannel(std::uint64_t period) noexcept;

@@ -46,7 +46,7 @@ public:
     void prepare(T newSampleRate) override;
     void reset() override { channel.clear(); }
     void processMono(T& x) override;
-    void processStereo(T& left, T& right) override;
+    void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
     static VORK_ParamTable<VORK_GATE> parameterTable();
     void controlUpdate() noexcept;
 

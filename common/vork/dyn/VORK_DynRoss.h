@@ -49,7 +49,7 @@ public:
     void prepare(T newSampleRate) override;
     void reset() override;
     void processMono(T& x) override;
-    void processStereo(T& left, T& right) override;
+    void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
     static VORK_ParamTable<VORK_Ross_Comp> parameterTable();
     void controlUpdate() noexcept;
     void updateChannel(VORK_Ross_CompChannel<T>& c, std::uint64_t period) noexcept;

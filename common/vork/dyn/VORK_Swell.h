@@ -65,7 +65,7 @@ public:
     void prepare(T newSampleRate) override;
     void reset() override { detector.clear(); }
     void processMono(T& x) override;
-    void processStereo(T& left, T& right) override;
+    void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
     static VORK_ParamTable<VORK_Auto_Swell> parameterTable();
     void controlUpdate() noexcept;
 
