@@ -23,37 +23,42 @@ public:
     // module commands
     virtual juce::CriticalSection* hostLock() = 0;   // the engine's processing lock
     virtual void hostPrepare() = 0;                  // re-prepare the module, rate and parameters (II_circuit order)
-    virtual void hostRefreshPanel() = 0;
-    virtual juce::Component* hostViewParent() = 0;
+    virtual void hostRefreshPanel() = 0;             // the module view shows the circuits' values again
+    virtual juce::Component* hostViewParent() = 0;   // where a circuit's panel goes; null without a view
+    // A view control, or a module parameter, as if the user set it; flag: the view repaints.
     virtual void hostGuiMessage(const juce::String& name, const juce::var& value, bool flag) = 0;
     virtual void hostSetParameter(const juce::String& name, const juce::var& value, bool flag) = 0;
-    virtual juce::var hostValue(const juce::String& name) = 0;
-    virtual void hostRequestReorder() = 0;   // rebuild the processing order before the next block
+    virtual juce::var hostValue(const juce::String& name) = 0;   // a module value (jcModule::getValue)
+    virtual void hostRequestReorder() = 0;                       // rebuild the processing order before the next block
+    // True for a module that applies parameter changes at all times (the profilers).
     virtual bool hostAppliesChangesAlways() const = 0;
     // The engine's operation counter: raised before and lowered after an operation that
     // holds the processing lock (nothing without an engine).
     virtual void hostBeginOperation() {}
     virtual void hostEndOperation() {}
-    virtual juce::String hostModuleName() = 0;
+    virtual juce::String hostModuleName() = 0;   // the display name
+    // The view's customisation (background image, knobs, knob background), posted to the view.
     virtual void hostCustomizeBackgroundImage(const juce::var& x) = 0;
     virtual void hostCustomizeKnobs(const juce::var& x) = 0;
     virtual void hostCustomizeKnobsBackground(const juce::var& x) = 0;
 
     // settings and error reports
+    // A module setting, saved with the module (as text).
     virtual void hostSetSetting(const juce::String& name, const juce::var& value) = 0;
-    virtual void hostReportError(const juce::String& text) = 0;
+    virtual void hostReportError(const juce::String& text) = 0;   // shown to the user
 
     // the engine
     virtual bool hostHasEngine() = 0;
-    virtual juce::var hostEngineValue(const juce::String& name) = 0;
+    virtual juce::var hostEngineValue(const juce::String& name) = 0;   // jcEngine::getEngineValue
     virtual void hostSetEngineValue(const juce::String& name, const juce::var& value) = 0;
+    // The module runs from the engine's sample pump without live audio (the profilers).
     virtual void hostRegisterFreeRunning() = 0;
     virtual void hostUnregisterFreeRunning() = 0;
-    virtual void hostSetAuditionTarget(bool on) = 0;
-    virtual bool hostSaveModulePreset(const juce::File& file) = 0;
-    virtual bool hostRunsAudio() = 0;
-    virtual jRtguiReceiver* hostRtguiReceiver() = 0;
-    virtual genericlistener* hostEngineListener() = 0;
+    virtual void hostSetAuditionTarget(bool on) = 0;                 // on: this module alone plays (the others skipped)
+    virtual bool hostSaveModulePreset(const juce::File& file) = 0;   // false when not written
+    virtual bool hostRunsAudio() = 0;                                // the processor is prepared for playback
+    virtual jRtguiReceiver* hostRtguiReceiver() = 0;                 // the editor's real-time GUI; may be null
+    virtual genericlistener* hostEngineListener() = 0;               // the engine, for change messages
 
     // The host behind a module pointer: null for a null module. The framework only knows
     // jcModule by name, so the engine installs the conversion before it creates a module.

@@ -59,12 +59,13 @@ struct jcEngineConfig
 class jcEngine : public automationlistener, public genericlistener
 {
 public:
-    static constexpr int numChains = 2;
-    static constexpr int numSubChains = 3;
-    static constexpr int numGestureFlags = 128;
-    static constexpr int engineBufferCapacity = 2048;
-    static constexpr int bufferSetCapacity = 5000;
-    static constexpr int cpuRingCapacity = 1024;
+    static constexpr int numChains = 2;                 // A and B
+    static constexpr int numSubChains = 3;              // stomps, amps, effects
+    static constexpr int numGestureFlags = 128;         // host parameters with a gesture flag and a cached value
+    static constexpr int engineBufferCapacity = 2048;   // samples of the engine channel buffers
+    static constexpr int bufferSetCapacity = 5000;      // samples of each chain's working buffers
+    static constexpr int cpuRingCapacity = 1024;        // blocks of load history
+    // The module that hosts an outside plug-in, and the four speaker modules by type.
     static inline const juce::String externalPluginUuid { "ac200f500ebdd7b5987b2c9f7b2047ef" };
     static inline const char* speakerUuids[4] = { "4d4c9cd4294a4baf977e00e20d73e094",
                                                   "c8d5bd11126a4cef8aabd38693eeac72",
@@ -75,17 +76,18 @@ public:
     explicit jcEngine(const jcEngineConfig& config);
     ~jcEngine() override;
 
-    // automationlistener
+    // automationlistener: the host's parameter gestures and changes (message thread);
+    // the gesture flag of parameter index is read lock-free by the automation path.
     void beginGesture(int parameterIndex) override;
     void valueChangedByUser(int parameterIndex, float value) override;
     void endGesture(int parameterIndex) override;
-    bool isPlugin() override;
+    bool isPlugin() override;   // true without a processor, or when it has no host callback
     bool getGestureFlag(int index) const noexcept;
 
     // genericlistener: a control bound to a key.
     juce::var say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c) override;
 
-    // Locks and the operation counter.
+    // Locks and the operation counter (any thread; engineLocks.h holds the rules).
     juce::CriticalSection& getProcessingLock() noexcept { return locks.processingLock; }
     juce::CriticalSection& getValueLock() noexcept { return locks.valueLock; }
     juce::CriticalSection& getEngineLock() noexcept { return locks.engineLock; }
@@ -98,21 +100,23 @@ public:
     std::shared_ptr<std::atomic<bool>> getAliveFlag() const noexcept { return alive; }
     void setAudioRunning(bool running) noexcept { audioRunning = running; }
     jEngineProcessor* getProcessor() const noexcept { return processor; }
-    void openAudioMidiSettings();
+    void openAudioMidiSettings();   // the processor's device dialog (message thread)
     // The title bar's gig-mode control: the standalone shell switches it.
     void toggleGigMode();
-    void releaseModuleResources();
+    void releaseModuleResources();   // every active module's, inside an operation
 
-    // Neighbours installed by other layers (none own the engine).
+    // Neighbours installed by other layers (none own the engine); set on the message thread
+    // before audio runs.
     void setModuleSource(jEngineModuleSource* source) noexcept { moduleSource = source; }
     void setModuleOps(jEngineModuleOps* ops) noexcept { moduleOps = ops != nullptr ? ops : &jEngineModuleOps::defaults(); }
     jEngineModuleOps& ops() noexcept { return *moduleOps; }
     void setEditor(juce::Component* editor) { editorRef = editor; }
-    juce::Component* getEditorComponent() const { return editorRef.getComponent(); }
-    jEngineEditor* getEngineGUI() const;
+    juce::Component* getEditorComponent() const { return editorRef.getComponent(); }   // null once closed
+    jEngineEditor* getEngineGUI() const;   // the editor as the engine drives it; null without one
     // Raised by the editor after each rebuild of its chain views.
     void noteEditorRebuilt() noexcept { ++editorRebuilds; }
     int getEditorRebuildCount() const noexcept { return editorRebuilds; }
+    // The output and input (pickup) profile matchers; the engine owns them.
     void setMatchers(std::unique_ptr<jEngineMatcher> output, std::unique_ptr<jEngineMatcher> input);
     jEngineMatcher* getMatcher(bool input) const noexcept { return matcherFor(input); }
     // The preset's KYP profile sections over these matchers (the preset code and
@@ -137,15 +141,18 @@ public:
     jcModule* insertModule(jSimpleArchive* archive, const juce::String& uuid, int chain, int subChain,
                            const juce::MemoryBlock& state, const juce::MemoryBlock& extra, int index,
                            bool replace, bool deferEditorRebuild, juce::ValueTree stateTree = {});
+    // chain 0..1, subChain 0..2, index from 0; a place outside the grid changes nothing.
     void deleteModule(jcModule* module, bool refreshEditor);
     void clearAllModules();
-    bool moveModuleWithinSubChain(int chain, int subChain, int from, int to);
+    bool moveModuleWithinSubChain(int chain, int subChain, int from, int to);   // false for a bad place
+    // The first speaker module after owner in its sub-chain takes speaker type type (-1: none).
     void setSpeakerModuleType(jcModule* owner, int type);
     // The speaker type each module's circuits ask for behind it ("ENFORCED_TRAILING_CAB_TYPE"),
     // put in place after a preset load; only that module when one is given.
     void enforceTrailingCabinets(jcModule* only = nullptr);
-    void reloadModule(jcModule* module);
-    void renumberModules();
+    void reloadModule(jcModule* module);   // a fresh module of the same uuid in its place
+    void renumberModules();                // the link groups numbered again in grid order
+    // The lookups take the value lock; false, null or 0 for what is not in the grid.
     bool findModule(jcModule* module, int& chain, int& subChain, int& index);
     jcModule* getModule(int chain, int subChain, int index);
     int getModuleCount(int chain, int subChain);
@@ -153,44 +160,54 @@ public:
     bool canInsertBefore(int chain, int subChain, int index);
     juce::Component* createModuleView(int chain, int subChain, int index, juce::Component* parent);
     juce::Component* getModuleView(int chain, int subChain, int index);
-    bool chainHasSpeakerModule(int chain, int subChain);
-    juce::StringArray getModuleUuids();
+    bool chainHasSpeakerModule(int chain, int subChain);   // a module of the "Speakers" category
+    juce::StringArray getModuleUuids();                    // chain A's, then B's, in grid order
+    // The host's read of parameter index (0..1); never waits: the last value while an
+    // operation runs (the host may ask on its audio thread).
     float getAutomationValue(int index);
-    void rebuildActiveLists();
+    void rebuildActiveLists();   // the enabled modules each chain plays, from the grid
+    // Modules asleep in silence play again at the next block (wakeFlag).
     void wakeActiveModules();
     void wakeAllModules();
-    int getLinkGroup(jcModule* module);
-    int getEffectiveLinkKind(jcModule* module);
+    int getLinkGroup(jcModule* module);           // -1 for a module in no link group
+    int getEffectiveLinkKind(jcModule* module);   // 0 for a module in no link group
     // Copy of a chain's active list (tests, views).
     juce::Array<jcModule*> getActiveModules(int chain);
     // The active list itself, no copy (the audio thread's automation): the caller holds the value lock.
     const juce::Array<jcModule*>& getActiveModulesLocked(int chain) const { return activeLists[chain]; }
+    // An active module is a chain input (raw routing kind 1), found with the active lists.
     bool hasChainInputModule() const noexcept { return chainInputFlag; }
     bool isSubChainEnabled(int chain, int subChain) const noexcept { return chainEnabled[chain * 3 + subChain]; }
 
     // ---- value bus ----
     // Control, message or parameter thread, never the audio thread. Setters change what the
     // audio thread reads under the processing lock; both directions may allocate.
+    // A key of the engine's settings or commands; void for an unknown key.
     juce::var getEngineValue(const juce::String& name);
+    // store: kept in the settings tree (saved with the preset); overwrite: replaces a stored
+    // value. False when the key is unknown or the value is out of its range.
     bool setEngineValue(const juce::String& name, const juce::var& value, bool store, bool overwrite);
-    void resetEngineValue(const juce::String& name);
+    void resetEngineValue(const juce::String& name);   // the stored value dropped, the default applied
+    // A change the parameter thread took from its queue, for module (a gone module: nothing).
     void applyQueuedChange(jcModule* module, const juce::String& name, const juce::var& value, bool flag);
-    void notifyChainEnableChanged(int chain, int subChain);
-    void resetEngineSettings();
+    void notifyChainEnableChanged(int chain, int subChain);   // the editor rebuilds that chain's views
+    void resetEngineSettings();                               // every engine setting back to its default
     juce::ValueTree getSettingsTree() const { return settings; }
     // The preset reader replaces the tree and then applies its properties.
     void replaceSettingsTree(juce::ValueTree tree) { settings = tree; }
+    // While a preset is applied only stored values take effect: commands do not run.
     void setApplyingPreset(bool on) noexcept { applyingPreset = on; }
     bool isApplyingPreset() const noexcept { return applyingPreset.load(); }
+    // Raised by every change of the modified flag (any thread reads it lock-free).
     int getPresetChangeCounter() const noexcept { return presetChangeCounter.load(); }
     bool isPresetModified() const noexcept { return presetModified.load(); }
-    void setPresetModified(bool modified, const juce::String& caller);
+    void setPresetModified(bool modified, const juce::String& caller);   // caller: for tracing only
 
     // ---- preset bookkeeping ----
     // The banks of presets (the preset layer installs them; none own the engine).
     void setPresetManager(jPresetManagerAccess* manager) noexcept { presetManager = manager; }
     jPresetManagerAccess* getPresetManager() const noexcept { return presetManager; }
-    void getCurrentPresetUuids(juce::String& bankUuid, juce::String& presetUuid);
+    void getCurrentPresetUuids(juce::String& bankUuid, juce::String& presetUuid);   // empty when none
     // Rebuilds the display text and the preset-known flag from the identifiers;
     // false when the preset manager does not know a preset that has identifiers.
     bool getPresetOriginText();
@@ -208,15 +225,19 @@ public:
     // ---- signal path ----
     // processEngineBlock and what it calls (renderBlock, processStages, applyLimiter) run on
     // the audio thread and allocate nothing; prepareEngine sizes their buffers beforehand.
+    // Hz, set before prepareEngine; -1 until the host gives one.
     void setSampleRate(float rate) noexcept { sampleRate = rate; }
     float getSampleRate() const noexcept { return sampleRate; }
     // Largest block the host announced; buffers are sized for it at prepare.
     void setMaximumBlockSize(int samples) noexcept { blockSize = samples; }
     // The longest block a module is handed (longer host blocks run in pieces).
     int getMaximumModuleBlock() const noexcept;
+    // Sizes the buffers and resets the signal path for the rate and the block size, inside
+    // an operation (allocates).
     bool prepareEngine();
     bool isPrepared() const noexcept { return prepared; }
-    // The audio entry: channel 0 and 1 pointers (null = absent), processed in place.
+    // The audio entry: channel 0 and 1 pointers (null = absent), processed in place. Returns
+    // the seconds the block took (0 when it played nothing).
     double processEngineBlock(float* const* channels, int numSamples);
     // The host renders offline (an export): a block first waits, for at most waitLimitMs, for
     // the engine's pending work (an operation, the parameter thread's queue) instead of playing
@@ -228,6 +249,8 @@ public:
         nonRealtime.store(offline);
     }
     bool isNonRealtime() const noexcept { return nonRealtime.load(); }
+    // The pieces of processEngineBlock (audio thread): the chains and the engine's stages
+    // over the engine channel buffers; the output limiter, n samples of c channels.
     void renderBlock(int numSamples, int numChannels);
     void processStages(int numSamples, int numChannels);
     void applyLimiter(float* left, float* right, int n, int c, float ceiling, float blockPeak) noexcept;
@@ -240,15 +263,19 @@ public:
     static constexpr float operationFadeSeconds = 0.005f;
     static float linearToDb(float x) noexcept;
 
+    // While set, that module alone plays in the chains; null: all. The running clip stops.
+    // Takes the processing lock.
     void setAuditionTarget(jcModule* module);
     jcModule* getAuditionTarget() const noexcept { return auditionTarget; }
+    // The clip played over the output; swapped under the engine and processing locks, the
+    // old one freed after.
     void replaceAuditionPlayer(std::unique_ptr<auditionPlayer> player);
     bool hasAuditionPlayer() const noexcept { return audition != nullptr && ! audition->finished; }
-    II_circuit* getReverbCircuit() const noexcept { return reverb.get(); }
-    float getLimiterGain() const noexcept { return limiterGain; }
-    int getRoutingMode() const noexcept { return routingMode; }
+    II_circuit* getReverbCircuit() const noexcept { return reverb.get(); }   // null without the engine reverb
+    float getLimiterGain() const noexcept { return limiterGain; }            // linear, of the last block
+    int getRoutingMode() const noexcept { return routingMode; }              // the output routing; 0: normal
     const chainDelay& getChainDelay(int chain) const noexcept { return delays[chain]; }
-    void setTunerShown(bool shown);
+    void setTunerShown(bool shown);   // the tuner runs while shown (takes the processing lock)
     // The end of a measurement run started by "profilenow" / "pickupprofilenow"
     // (the progress dialog calls them): the run's flags are cleared, and the
     // browser opens or the save is offered when asked and the run asked for it.
@@ -258,21 +285,25 @@ public:
     void cancelProfiling(bool input);
     bool isProfiling(bool input) const noexcept { return input ? inputProfiling : outputProfiling; }
     engineTuner& getTuner() noexcept { return tuner; }
+    // The trim's current linear gain (the audio thread ramps it).
     float getTrimGain(bool input) const noexcept { return input ? inputTrim.current : outputTrim.current; }
 
     // ---- threads ----
     jParamThread& getParamThread() noexcept { return *paramThread; }
     jFreeRunningSamplePumpThread& getSamplePump() noexcept { return *pump; }
+    // A module the sample pump runs without live audio (the profiler circuits' modules).
     void registerFreeRunning(jcModule* module);
     void unregisterFreeRunning(jcModule* module);
     void registerFreeRunningModule(jcModule* module) { registerFreeRunning(module); }
     void unregisterFreeRunningModule(jcModule* module) { unregisterFreeRunning(module); }
-    void removeQueuedChange(jcModule* module);
+    void removeQueuedChange(jcModule* module);   // drops the parameter thread's changes for module
+    // The host block's MIDI to the parameter thread (the learn capture first, while active).
     void pushMidi(const juce::MidiBuffer& buffer) { paramThread->pushMidi(buffer); }
+    // MIDI learn: once active, the next controller, note or pitch-wheel event is captured.
     void setMidiLearnActive(bool active) noexcept;
     bool isMidiLearnActive() const noexcept { return midiLearnActive.load(); }
     bool isMidiLearnCaptured() const noexcept { return midiLearnCaptured.load(); }
-    juce::MidiMessage getCapturedMidi() const;
+    juce::MidiMessage getCapturedMidi() const;   // empty until an event is captured
     // Audio thread, learn capture: stores the first controller, note or pitch-wheel event once.
     void captureLearnEvent(const juce::uint8* bytes, int size) noexcept;
     // Parameter thread: hands the events to every module of chain A's, then chain B's active list.
@@ -283,8 +314,10 @@ public:
     void flushLearnedTrims();
 
     // ---- notifications and the rest of the services circuits use ----
+    // Any thread: the text reaches the user on the message thread.
     void notifyUser(const juce::String& title, const juce::String& text);
-    bool saveModulePreset(jcModule* module, const juce::File& file);
+    bool saveModulePreset(jcModule* module, const juce::File& file);   // false when not written
+    // The editor's real-time GUI; null without an editor (message thread).
     jRtguiReceiver* getRtguiReceiver() const noexcept { return rtguiReceiver; }
     void setRtguiReceiver(jRtguiReceiver* r) noexcept { rtguiReceiver = r; }
 
@@ -294,7 +327,7 @@ public:
         std::atomic<bool> qualityModeIgnoreSR { false }, ignoreOldKypProfiles { false }, kypComboDemo { false },
             irNormalization { true };
     };
-    static options& getOptions();
+    static options& getOptions();   // any thread (atomics)
     // Reads the file into the options and hands them to their users (the
     // convolvers' IR normalisation, the KYP profile reader's notice).
     static bool readOptionsFile(const juce::File& file);

@@ -44,78 +44,116 @@ struct testCaptureBlock
 class jcModule : public circuitHost
 {
 public:
-    static constexpr int maxCircuits = 128;
+    static constexpr int maxCircuits = 128;   // rows of the process table: circuits a module may run
+    // The uuid of the module that hosts an outside plug-in (jcModule3rdParty).
     static constexpr const char* externalPluginUuid = "ac200f500ebdd7b5987b2c9f7b2047ef";
 
     // Takes ownership of the archive. The state tree is shared with the caller.
     jcModule(jcEngine* engine, jSimpleArchive* archive, juce::ValueTree state, const juce::MemoryBlock& circuitState,
              const juce::String& uuid, int defaultResamplePreference, int subChainKind, bool disableWhenOutputKYP);
 
-    // In slot order.
+    // ---- audio (audio thread, inside the engine's block; no allocation, no lock, no wait)
+    // The fade-in of the module's output after a reset, 100 ms at the engine rate; primary: the
+    // main stream, else the side stream. Called in slot order.
     virtual void applyStartFade(engineBufferSet& stream, int numSamples, int numChannels, bool primary);
     virtual ~jcModule();
+
+    // ---- life cycle and tests (control thread; may allocate)
+    // Called by the engine once the module is in its slot (the plug-in host loads its plug-in).
     virtual void setUp() {}
     virtual jSimpleArchive* getArchive() const { return archive.get(); }
+    // Connects every output pin to the inputs that name its net label, then tells each circuit.
     virtual void wireCircuits();
+    // Test signals of a view's measurement: circuit circuitIndex plays into its pin, the other
+    // pins are silenced. kind, a, b: the sweep's length, start (Hz) and rate (II_circuit);
+    // level and x: linear gains.
     virtual void setTestSweep(int circuitIndex, int pin, double level, int kind, double a, double b);
     virtual void setTestTable(int circuitIndex, int pin, const alignedbuffer<double>* table, double x);
+    // What runTestSignal collects: a pin's output into a block the view owns.
     virtual void clearTestRequests() { testRequests.clear(); }
     virtual void queueTestRequest(int circuitIndex, int pin, testCaptureBlock* block);
-    virtual juce::Array<II_circuit*> getCircuits() const;
+    virtual juce::Array<II_circuit*> getCircuits() const;   // in archive order
+    // The circuits' own state (II_circuit::getStateData), as records saved with the module.
     virtual void getStateData(juce::MemoryBlock& out) const;
+    // The outside plug-in's editor and name; none for the modules of our own circuits.
     virtual juce::AudioProcessorEditor* createPluginEditor() { return nullptr; }
     virtual juce::String getPluginName() const { return {}; }
     virtual void resetModule();   // prepare with rate and parameters, then the fades rearmed
     virtual void releaseResources() {}
     // Runs the circuits' prepare steps in the order written in II_circuit.h, inside withOperation.
     virtual void prepare(bool ignored, bool rateChanged, bool reapplyParameters, bool markRebuild);
+    // 1: mono, 2: stereo; stored in the settings as "ChannelsInUse".
     virtual int getChannelsInUse() const { return channelsInUse; }
     virtual void setChannelsInUse(int n) { channelsInUse = n; }
     virtual juce::String getModuleName() const { return moduleName; }
-    virtual juce::Component* getView() const { return view.get(); }
+
+    // ---- view (message thread)
+    virtual juce::Component* getView() const { return view.get(); }   // null until createView
     virtual juce::Component* createView(juce::Component* parent, bool withoutSubChainKind);
     // The editor's module view; without one createView builds a plain skin panel.
     using viewFactoryFunction =
         std::function<std::unique_ptr<juce::Component>(jcModule& module, juce::Component* parent, int viewKind)>;
     static void setViewFactory(viewFactoryFunction factory);
     int getSubChainKind() const noexcept { return subChainKind; }
+    // True for a module that is bypassed while an output profile plays (isEnabledFor).
     bool watchesOutputKyp() const noexcept { return disableWhenOutputKYP; }
+
+    // One block through the processing order (audio thread, processing lock held; no
+    // allocation): main is the chain's stream, side1..side4 the side inputs (null when not
+    // wired); numChannels 1 or 2. alwaysProcess plays the circuits even while asleep.
     virtual void process(engineBufferSet* main, engineBufferSet* side1, engineBufferSet* side2, engineBufferSet* side3,
                          engineBufferSet* side4, int numSamples, int numChannels, bool alwaysProcess);
+    // numSamples of the queued test signals through the circuits, off the audio path (control
+    // thread, inside the module's operation; allocates its scratch); useTable: tables, else sweeps.
     virtual void runTestSignal(int numSamples, bool useTable);
+    // A control of the module's view ("MODULE_ENABLE", a mapped parameter...); repaint: the
+    // view is told to repaint. Control or message thread; true when handled.
     virtual bool handleGuiMessage(const juce::String& name, const juce::var& value, bool repaint);
+    // A module parameter from automation, MIDI or a preset, to every circuit that maps it
+    // (control thread; the circuits change what the audio reads under the processing lock).
     virtual bool setParameter(const juce::String& name, const juce::var& value, bool repaint);
-    virtual float getSampleRate() const;
+    virtual float getSampleRate() const;   // the engine's rate in Hz; 0 without an engine
+    // False while an output profile plays (outputKypActive) for a module that watches it.
     virtual bool isEnabledFor(bool outputKypActive) const;
     virtual bool isEnabled() const { return enabled && ! permanentlyDisabled; }
     virtual void setEnabled(bool e) { enabled = e; }
-    virtual int getIndexInSubChain() const;
+    virtual int getIndexInSubChain() const;   // the slot; -1 without an engine
+    // Fetches a circuit's process functions again after it changed them (inside the operation).
     virtual void refreshProcessFunction(II_circuit* circuit);
+    // A MIDI event through the module's MIDI map (control thread, under the engine's
+    // processing and value locks; the change runs after the module's own lock is released).
     virtual void handleMidi(const juce::MidiMessage& message);
 
-    // ---- construction, meta and state
-    juce::CriticalSection* getEngineLock();
+    // ---- construction, meta and state (control or message thread)
+    juce::CriticalSection* getEngineLock();   // the engine's processing lock; null without an engine
     jcEngine* getEngine() const noexcept { return engine; }
     juce::String getUuid() const { return uuid; }
     juce::String getMetaValue(const juce::String& key) const { return metaValues.getValue(key, {}); }
     const juce::StringPairArray& getMetaValues() const { return metaValues; }
-    bool allowsGuiCustomization() const;
+    bool allowsGuiCustomization() const;   // the catalogue's word for this uuid
+    // Takes a saved state: the settings tree, the circuit network loaded again, and each
+    // circuit's state record given back (a record that runs past the block ends the walk).
     void adoptState(juce::ValueTree state, const juce::MemoryBlock& circuitState);
-    juce::ValueTree buildStateTree(const juce::String& friendlyName);
-    juce::ValueTree getSettings() const { return settings; }
-    int getResamplePreference() const;
+    juce::ValueTree buildStateTree(const juce::String& friendlyName);   // the state to save
+    juce::ValueTree getSettings() const { return settings; }            // shared, not a copy
+    int getResamplePreference() const;                                  // "iResamplePreference"; -1 when none is stored
+    // The settings node of circuit suid: the module's own, else a copy of the defaults' node
+    // (so the user's changes are saved), else a new one named circuitName.
     juce::ValueTree getCircuitSettings(const juce::String& circuitName, int suid, const juce::ValueTree& defaults);
-    juce::StringArray getCustomImageNames() const;
+    juce::StringArray getCustomImageNames() const;   // the values of the "cb_*" settings
     void removeSettingsMatching(const juce::String& wildcard);
-    void setSetting(const juce::String& name, const juce::var& value);
+    void setSetting(const juce::String& name, const juce::var& value);   // stored as text
 
-    // ---- automation and MIDI maps
+    // ---- automation and MIDI maps (control thread, under the module's own lock; a new
+    // mapping also takes the processing lock). automationType: the host parameter's index.
     void setAutomationMapping(const juce::String& param, int automationType, const juce::var& currentValue);
     void createMidiMapping(const juce::String& param, const juce::MidiMessage& message);
-    int getAutomationType(const juce::String& param) const;
+    int getAutomationType(const juce::String& param) const;   // -1 when param is not mapped
+    // The mapped control's value as the host sees it (0..1); false when none is mapped.
     bool getAutomationValue(int automationType, float& out);
+    // A host parameter change (0..1) to the mapped control; false when none is mapped.
     bool applyHostAutomation(int automationType, float x);
-    void setAutomationValue(int automationType, float x);
+    void setAutomationValue(int automationType, float x);   // the map's record only
     void removeAutomationMapping(const juce::String& name);
     void removeMidiMapping(const juce::String& name);
     std::vector<AutomationMapEntry> getAutomationMap() const;
@@ -123,39 +161,55 @@ public:
     void addAutomationEntry(const AutomationMapEntry& e);   // the view's mapping, already resolved
     void addMidiEntry(const MidiMapEntry& e);
 
-    // ---- network, wiring, order
-    void loadCircuitNetwork();
+    // ---- network, wiring, order (message or control thread, inside the module's operation; may
+    // allocate)
+    void loadCircuitNetwork();   // the circuits from the archive, wired and ordered
+    // The processing order and the process table from the wiring; false without circuits.
     bool buildProcessingOrder();
     const juce::Array<II_circuit*>& getProcessingOrder() const { return order; }
+    // How the module joins its chain: 2..6 branch [1]..[5] of a split (its name says which),
+    // 7 several module inputs, else 0; the raw kind also keeps 1 (a chain input).
     int getRoutingKind() const { return routingKind >= 2 && routingKind <= 7 ? routingKind : 0; }
     int getRawRoutingKind() const { return routingKind; }
     // Module-input circuits at the end of the processing order (main and side inputs).
     int getModuleInputCount() const { return trailingInputs; }
-    bool isPermanentlyDisabled() const { return permanentlyDisabled; }
-    void deleteView() { view.reset(); }
+    bool isPermanentlyDisabled() const { return permanentlyDisabled; }   // its network is broken (reported once)
+    void deleteView() { view.reset(); }                                  // message thread
     juce::Component* getViewParent();
+    // The skin file of the current channel and specialised view, the plainer variants next.
     juce::String getGuiFileName();
+    // The skin file name with "_C<channel>" and "_S<view>" added; empty when the archive lacks it.
     juce::String findSkinVariant(const juce::var& channel, const juce::var& specialisedView) const;
+    // Values the circuits publish while running (not saved), read by the view and the engine.
     void setModuleMeta(const juce::String& name, const juce::var& value);
     juce::var getModuleMeta(const juce::String& name) const;
-    void notifyCircuits(const juce::String& name, const juce::var& value);
-    void reportError(const juce::String& text);
+    void notifyCircuits(const juce::String& name, const juce::var& value);   // II_circuit::parameterChanged
+    void reportError(const juce::String& text);   // to the user through the engine, else the log
 
-    // ---- values and messages
+    // ---- values and messages (control or message thread)
+    // A module value ("MODULE_ENABLE", "MODULE_FRIENDLY_NAME", the routing values, else the
+    // circuits' answers); void when nobody knows name.
     juce::var getValue(const juce::String& name);
     bool sendGuiCommand(const juce::String& name, const juce::var& value) { return handleGuiMessage(name, value, false); }
+    // A circuit parameter by path, set in the first circuit that has it (transformed, forced).
     void setCircuitParameter(const juce::String& name, const juce::var& value);
-    juce::var getCircuitParameter(const juce::String& name) const;
+    juce::var getCircuitParameter(const juce::String& name) const;   // void when no circuit has it
 
-    // ---- processing services
+    // ---- processing services (control thread)
+    // Row row of the process table from its circuit (the wrapped functions when oversampled
+    // or post-filtered); inside the module's operation.
     void fillProcessTableRow(int row);
+    // -1: the module's default; else stored as "iResamplePreference" and the module reset.
     void setPreferedResampling(int preference);
-    void toggleTrueBypass();
+    void toggleTrueBypass();   // the first circuit with "iTrueBypassToggle" toggles it
     void refreshPanel();
     void repaintView();
+    // Meta keys the view wants the circuits to publish; requestModuleMeta asks for them
+    // through the engine's parameter queue.
     void addRequestedMetaKey(const juce::String& name) { requestedMetaKeys.addIfNotAlreadyThere(name); }
     const juce::StringArray& getRequestedMetaKeys() const { return requestedMetaKeys; }
     void requestModuleMeta();
+    // 0: the engine's rate; 1: doubled; 2: halved (the rate conversion around the circuits).
     int getResamplingMode() const noexcept { return resamplingMode; }
 
     // Commands of the module view's customisation, posted to the view (nothing without one):
@@ -193,7 +247,7 @@ public:
     bool appliesChangesAlways = false;   // the profiler modules apply parameter changes at all times
     bool reorderPending = false;         // rebuild the processing order before the next block
 
-    // ---- circuitHost (moduleCircuitHost.cpp)
+    // ---- circuitHost (moduleCircuitHost.cpp): the calls of circuitHost.h, control thread
     // Lets the framework convert a module pointer to its host; run before circuits are created.
     static void installCircuitHostCast();
     juce::CriticalSection* hostLock() override { return getEngineLock(); }
@@ -224,11 +278,11 @@ public:
     jRtguiReceiver* hostRtguiReceiver() override;
     genericlistener* hostEngineListener() override;
     std::atomic<bool> wakeFlag { false };   // set by any thread that changes a value, taken by the audio thread
-    bool usesTempo = false;
-    bool enableSchematicView = true;
+    bool usesTempo = false;                 // a circuit follows the tempo: process sends it "TEMPO"
+    bool enableSchematicView = true;        // the catalogue's flags for this module
     bool enableStereoProcessing = true;
-    juce::String moduleName;
-    juce::String skinLocation;
+    juce::String moduleName;     // the display name
+    juce::String skinLocation;   // where the view finds a custom skin
 
     // True while the levels in and out stay below the floor, so a block plays no circuit.
     bool isAsleep() const noexcept { return ! (inputLevel >= levelFloor) && ! (outputLevel >= levelFloor); }

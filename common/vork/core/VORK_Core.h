@@ -50,6 +50,14 @@ bool vorkSetDeclared(Core& core, VORK_ParamTable<Core> rows, const juce::String&
     return false;
 }
 
+// The usual setter of a core: a value that is not a number never reaches its controls.
+template <typename Core>
+void vorkSetFinite(Core& core, VORK_ParamTable<Core> rows, const juce::String& name, typename Core::sample_type value)
+{
+    if (std::isfinite(value))
+        vorkSetDeclared(core, rows, name, value);
+}
+
 // Level-normalisation constants every core carries; no operation uses them.
 template <typename T>
 class MVNormTranslator
@@ -121,6 +129,13 @@ public:
         processStereo(l, r);
         sample = (l + r) * T(0.5);
     }
+    // A stereo frame through the mono path: the two inputs averaged, the output on both sides.
+    void processStereoThroughMono(T& left, T& right)
+    {
+        T m = (left + right) * T(0.5);
+        processMono(m);
+        left = right = m;
+    }
     virtual void setParameter(const juce::String& name, T value) = 0;
 
     // True on every fourth call: the control period of the VORK models.
@@ -175,5 +190,17 @@ protected:
                          integer ? juce::var(static_cast<int>(row.defaultValue)) : juce::var(row.defaultValue),
                          row.minValue, row.maxValue);
         }
+    }
+};
+
+// A core whose controls are all in its declared table (`Derived::parameterTable()`): the
+// setter comes from the table, and a value that is not a number never reaches the controls.
+template <typename Derived, typename T>
+class VORK_DeclaredCore : public DigitalFXCore<T>
+{
+public:
+    void setParameter(const juce::String& name, T value) override
+    {
+        vorkSetFinite(static_cast<Derived&>(*this), Derived::parameterTable(), name, value);
     }
 };

@@ -216,8 +216,7 @@ public:
 
     void setParameter(const juce::String& name, float value) override
     {
-        if (std::isfinite(value))
-            vorkSetDeclared(self(), Derived::parameterTable(), name, value);
+        vorkSetFinite(self(), Derived::parameterTable(), name, value);
     }
 
     void reset() override { self().channel.reset(); }

@@ -29,8 +29,7 @@ public:
     // A value that is not a number would stay in the engine until its next rebuild.
     void setParameter(const juce::String& name, float value) override
     {
-        if (std::isfinite(value))
-            vorkSetDeclared(self(), Derived::parameterTable(), name, value);
+        vorkSetFinite(self(), Derived::parameterTable(), name, value);
     }
 
 protected:

@@ -148,6 +148,7 @@ const bbdCurves& curves()
     return c;
 }
 
+// The rows are the source points of the model's design data, typed in as given.
 // The pedal's measured transfer curves, filled in between the measured rows.
 struct bbdTables
 {

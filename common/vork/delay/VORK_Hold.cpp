@@ -381,12 +381,6 @@ void VORK_Hold::processStereo(float& left, float& right)
     left = right = channel.dry * m + channel.wet * y;
 }
 
-void VORK_Hold::setParameter(const juce::String& name, float value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
 VORK_ParamTable<VORK_Hold> VORK_Hold::parameterTable()
 {
     using C = VORK_Hold;

@@ -53,7 +53,7 @@ private:
     void synthesise(int j) noexcept;
 };
 
-class VORK_Hold : public DigitalFXCore<float>
+class VORK_Hold : public VORK_DeclaredCore<VORK_Hold, float>
 {
 public:
     VORK_Hold();
@@ -62,7 +62,6 @@ public:
     void reset() override;
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
     static VORK_ParamTable<VORK_Hold> parameterTable();
 
     struct VORK_HoldControls

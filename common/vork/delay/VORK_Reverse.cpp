@@ -101,12 +101,6 @@ VORK_Reverse::VORK_Reverse()
     controlUpdate(1);
 }
 
-void VORK_Reverse::setParameter(const juce::String& name, float value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
 VORK_ParamTable<VORK_Reverse> VORK_Reverse::parameterTable()
 {
     using C = VORK_Reverse;

@@ -88,7 +88,7 @@ class VORK_Reverse : public VORK_DualMonoDelay<VORK_Reverse>
 public:
     VORK_Reverse();
 
-    void setParameter(const juce::String& name, float value) override;
+    void setParameter(const juce::String& n, float v) override { vorkSetFinite(*this, parameterTable(), n, v); }
     static VORK_ParamTable<VORK_Reverse> parameterTable();
 
     VORK_DelaySync sync;   // "iSyncIndex", held within 0 .. 4000 ms

@@ -19,6 +19,7 @@ double sixDigits(double v)
     return std::round(v * m) / m;
 }
 
+// The samples are the model's design data, typed in as given.
 // The tabulated curves are known at these samples; between them they are interpolated
 // linearly by sample index, which keeps them monotone.
 struct tabulatedRow

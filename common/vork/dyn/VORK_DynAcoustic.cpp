@@ -430,21 +430,6 @@ void VORK_AcousticSim<T>::processMono(T& x)
 }
 
 template <typename T>
-void VORK_AcousticSim<T>::processStereo(T& left, T& right)
-{
-    T m = (left + right) * T(0.5);
-    processMono(m);
-    left = right = m;
-}
-
-template <typename T>
-void VORK_AcousticSim<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
-template <typename T>
 VORK_ParamTable<VORK_AcousticSim<T>> VORK_AcousticSim<T>::parameterTable()
 {
     using C = VORK_AcousticSim<T>;

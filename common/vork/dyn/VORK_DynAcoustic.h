@@ -59,15 +59,14 @@ struct VORK_AcousticSimChannel
 };
 
 template <typename T>
-class VORK_AcousticSim : public DigitalFXCore<T>
+class VORK_AcousticSim : public VORK_DeclaredCore<VORK_AcousticSim<T>, T>
 {
 public:
     VORK_AcousticSim();
     void prepare(T newSampleRate) override;
     void reset() override;
     void processMono(T& x) override;
-    void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
+    void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
     static VORK_ParamTable<VORK_AcousticSim> parameterTable();
     bool settingsChanged() noexcept;
     void updateChannel(VORK_AcousticSimChannel<T>& c, std::uint64_t period) noexcept;

@@ -92,13 +92,6 @@ void VORK_Graphic_EQ<T>::reset()
 }
 
 template <typename T>
-void VORK_Graphic_EQ<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
-template <typename T>
 VORK_ParamTable<VORK_Graphic_EQ<T>> VORK_Graphic_EQ<T>::parameterTable()
 {
     using C = VORK_Graphic_EQ<T>;
@@ -180,14 +173,6 @@ void VORK_Graphic_EQ<T>::processMono(T& x)
     x = processChannel(x);
 }
 
-template <typename T>
-void VORK_Graphic_EQ<T>::processStereo(T& left, T& right)
-{
-    T m = (left + right) * T(0.5);
-    processMono(m);
-    left = right = m;
-}
-
 template class VORK_Graphic_EQ<float>;
 template class VORK_Graphic_EQ<double>;
 
@@ -237,12 +222,6 @@ void VORK_ParaEQ<float>::reset()
 {
     for (auto& s : channel.sections)
         s.w1 = s.w2 = 0.0f;
-}
-
-void VORK_ParaEQ<float>::setParameter(const juce::String& name, float value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
 VORK_ParamTable<VORK_ParaEQ<float>> VORK_ParaEQ<float>::parameterTable()
@@ -426,11 +405,4 @@ void VORK_ParaEQ<float>::processMono(float& x)
     if (controlTick() && settingsChanged())
         updateChannel(4);
     x = processChannel(x);
-}
-
-void VORK_ParaEQ<float>::processStereo(float& left, float& right)
-{
-    float m = (left + right) * 0.5f;
-    processMono(m);
-    left = right = m;
 }

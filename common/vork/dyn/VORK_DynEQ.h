@@ -26,15 +26,14 @@ struct VORK_Graphic_EQChannel
 };
 
 template <typename T>
-class VORK_Graphic_EQ : public DigitalFXCore<T>
+class VORK_Graphic_EQ : public VORK_DeclaredCore<VORK_Graphic_EQ<T>, T>
 {
 public:
     VORK_Graphic_EQ();
     void prepare(T newSampleRate) override;
     void reset() override;
     void processMono(T& x) override;
-    void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
+    void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
     static VORK_ParamTable<VORK_Graphic_EQ> parameterTable();
 
     bool settingsChanged() noexcept;
@@ -78,15 +77,14 @@ template <typename T>
 class VORK_ParaEQ;
 
 template <>
-class VORK_ParaEQ<float> : public DigitalFXCore<float>
+class VORK_ParaEQ<float> : public VORK_DeclaredCore<VORK_ParaEQ<float>, float>
 {
 public:
     VORK_ParaEQ();
     void prepare(float newSampleRate) override;
     void reset() override;
     void processMono(float& x) override;
-    void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
+    void processStereo(float& left, float& right) override { this->processStereoThroughMono(left, right); }
     static VORK_ParamTable<VORK_ParaEQ> parameterTable();
 
     bool settingsChanged() noexcept;

@@ -203,21 +203,6 @@ void VORK_DOD_EnvFilter<T>::processMono(T& x)
 }
 
 template <typename T>
-void VORK_DOD_EnvFilter<T>::processStereo(T& left, T& right)
-{
-    const T m = (left + right) * T(0.5);
-    controlUpdate();
-    left = right = processChannel(m);
-}
-
-template <typename T>
-void VORK_DOD_EnvFilter<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
-template <typename T>
 VORK_ParamTable<VORK_DOD_EnvFilter<T>> VORK_DOD_EnvFilter<T>::parameterTable()
 {
     using C = VORK_DOD_EnvFilter<T>;

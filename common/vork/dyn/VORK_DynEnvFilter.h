@@ -46,15 +46,14 @@ struct VORK_DOD_EnvFilterChannel
 };
 
 template <typename T>
-class VORK_DOD_EnvFilter : public DigitalFXCore<T>
+class VORK_DOD_EnvFilter : public VORK_DeclaredCore<VORK_DOD_EnvFilter<T>, T>
 {
 public:
     VORK_DOD_EnvFilter();
     void prepare(T newSampleRate) override;
     void reset() override { channel.clear(); }
     void processMono(T& x) override;
-    void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
+    void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
     static VORK_ParamTable<VORK_DOD_EnvFilter> parameterTable();
     void controlUpdate() noexcept;
     void updateChannel(std::uint64_t period) noexcept;

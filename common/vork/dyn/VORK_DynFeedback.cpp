@@ -535,13 +535,6 @@ void VORK_Feedback_Gen<T>::processStereo(T& left, T& right)
 }
 
 template <typename T>
-void VORK_Feedback_Gen<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
-template <typename T>
 VORK_ParamTable<VORK_Feedback_Gen<T>> VORK_Feedback_Gen<T>::parameterTable()
 {
     using C = VORK_Feedback_Gen<T>;

@@ -106,7 +106,7 @@ private:
 };
 
 template <typename T>
-class VORK_Feedback_Gen : public DigitalFXCore<T>
+class VORK_Feedback_Gen : public VORK_DeclaredCore<VORK_Feedback_Gen<T>, T>
 {
 public:
     VORK_Feedback_Gen();
@@ -114,7 +114,6 @@ public:
     void reset() override;
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
     static VORK_ParamTable<VORK_Feedback_Gen> parameterTable();
 
     FeedbackChannel<T> channels[2];

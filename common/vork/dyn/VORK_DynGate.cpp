@@ -188,21 +188,6 @@ void VORK_GATE<T>::processMono(T& x)
 }
 
 template <typename T>
-void VORK_GATE<T>::processStereo(T& left, T& right)
-{
-    const T m = (left + right) * T(0.5);
-    controlUpdate();
-    left = right = channel.process(m, m);
-}
-
-template <typename T>
-void VORK_GATE<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
-template <typename T>
 VORK_ParamTable<VORK_GATE<T>> VORK_GATE<T>::parameterTable()
 {
     using C = VORK_GATE<T>;

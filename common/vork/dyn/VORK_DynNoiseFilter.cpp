@@ -156,13 +156,6 @@ void VORK_NoiseFilter<T>::processStereo(T& left, T& right)
 }
 
 template <typename T>
-void VORK_NoiseFilter<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
-template <typename T>
 VORK_ParamTable<VORK_NoiseFilter<T>> VORK_NoiseFilter<T>::parameterTable()
 {
     using C = VORK_NoiseFilter<T>;

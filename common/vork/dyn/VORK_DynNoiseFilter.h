@@ -38,7 +38,7 @@ struct VORK_NoiseFilterChannel
 };
 
 template <typename T>
-class VORK_NoiseFilter : public DigitalFXCore<T>
+class VORK_NoiseFilter : public VORK_DeclaredCore<VORK_NoiseFilter<T>, T>
 {
 public:
     VORK_NoiseFilter();
@@ -46,7 +46,6 @@ public:
     void reset() override { channel.clear(); }
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
     static VORK_ParamTable<VORK_NoiseFilter> parameterTable();
     void controlUpdate() noexcept;
 

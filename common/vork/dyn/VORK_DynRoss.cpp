@@ -222,20 +222,6 @@ void VORK_Ross_Comp<T>::processMono(T& x)
 }
 
 template <typename T>
-void VORK_Ross_Comp<T>::processStereo(T& left, T& right)
-{
-    controlUpdate();
-    left = right = processChannel((left + right) * T(0.5));
-}
-
-template <typename T>
-void VORK_Ross_Comp<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
-template <typename T>
 VORK_ParamTable<VORK_Ross_Comp<T>> VORK_Ross_Comp<T>::parameterTable()
 {
     using C = VORK_Ross_Comp<T>;

@@ -5,6 +5,7 @@
 
 namespace
 {
+// The taper and the bass curves below are the model's design data, typed in as given.
 // The volume pedal's audio taper, (position, gain).
 constexpr float taperX[13] = { 0.0f,  0.055f, 0.11f,  0.22f, 0.33f,  0.44f, 0.55f,
                                0.66f, 0.77f,  0.825f, 0.88f, 0.935f, 1.0f };
@@ -148,13 +149,6 @@ void VORK_Volume<T>::processStereo(T& left, T& right)
 }
 
 template <typename T>
-void VORK_Volume<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
-template <typename T>
 VORK_ParamTable<VORK_Volume<T>> VORK_Volume<T>::parameterTable()
 {
     using C = VORK_Volume<T>;
@@ -289,21 +283,6 @@ void VORK_Bass_EQ<T>::processMono(T& x)
 {
     controlUpdate();
     x = channels[0].process(x);
-}
-
-template <typename T>
-void VORK_Bass_EQ<T>::processStereo(T& left, T& right)
-{
-    T m = (left + right) * T(0.5);
-    processMono(m);
-    left = right = m;
-}
-
-template <typename T>
-void VORK_Bass_EQ<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
 template <typename T>

@@ -23,7 +23,7 @@ struct VolumeGainStage
 };
 
 template <typename T>
-class VORK_Volume : public DigitalFXCore<T>
+class VORK_Volume : public VORK_DeclaredCore<VORK_Volume<T>, T>
 {
 public:
     VORK_Volume();
@@ -31,7 +31,6 @@ public:
     void reset() override {}
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
     static VORK_ParamTable<VORK_Volume> parameterTable();
     void controlUpdate() noexcept;
 
@@ -56,15 +55,14 @@ struct VORK_Bass_EQSettings
 };
 
 template <typename T>
-class VORK_Bass_EQ : public DigitalFXCore<T>
+class VORK_Bass_EQ : public VORK_DeclaredCore<VORK_Bass_EQ<T>, T>
 {
 public:
     VORK_Bass_EQ();
     void prepare(T newSampleRate) override;
     void reset() override;
     void processMono(T& x) override;
-    void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
+    void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
     static VORK_ParamTable<VORK_Bass_EQ> parameterTable();
     void controlUpdate() noexcept;
     void updateChannel(std::uint64_t period) noexcept;

@@ -198,22 +198,6 @@ void VORK_Auto_Swell<T>::processMono(T& x)
 }
 
 template <typename T>
-void VORK_Auto_Swell<T>::processStereo(T& left, T& right)
-{
-    T m = (left + right) * T(0.5);
-    controlUpdate();
-    detector.process(m);
-    left = right = m;
-}
-
-template <typename T>
-void VORK_Auto_Swell<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
-template <typename T>
 VORK_ParamTable<VORK_Auto_Swell<T>> VORK_Auto_Swell<T>::parameterTable()
 {
     using C = VORK_Auto_Swell<T>;

@@ -58,15 +58,14 @@ struct VORK_SwellDetector
 };
 
 template <typename T>
-class VORK_Auto_Swell : public DigitalFXCore<T>
+class VORK_Auto_Swell : public VORK_DeclaredCore<VORK_Auto_Swell<T>, T>
 {
 public:
     VORK_Auto_Swell();
     void prepare(T newSampleRate) override;
     void reset() override { detector.clear(); }
     void processMono(T& x) override;
-    void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
+    void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
     static VORK_ParamTable<VORK_Auto_Swell> parameterTable();
     void controlUpdate() noexcept;
 

@@ -11,6 +11,7 @@ struct dimMode
     float shortest, longest, period;   // seconds
 };
 
+// The sweep limits and periods of the model's design data, typed in as given.
 // [set][mode]
 constexpr dimMode dimChorusModeTable[2][10] = {
     { { 0.00442f, 0.00744f, 3.61f },

@@ -11,13 +11,6 @@ VORK_Octaves<T>::VORK_Octaves()
 }
 
 template <typename T>
-void VORK_Octaves<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
-template <typename T>
 VORK_ParamTable<VORK_Octaves<T>> VORK_Octaves<T>::parameterTable()
 {
     using C = VORK_Octaves<T>;

@@ -13,6 +13,7 @@ struct shaperPoint
     int index;
     double a, b;
 };
+// The shaper samples of the model's design data, typed in as given.
 constexpr shaperPoint shaperPoints[] = {
     { 0, -0.8, -0.819046046 },
     { 64, -0.8, -0.819046046 },
@@ -90,6 +91,7 @@ enum curveId
     curveCount
 };
 
+// The eleven-point control curves of the model's design data, typed in as given.
 constexpr double curveY[curveCount][11] = {
     { 0.414, 0.427, 0.45, 0.458, 0.458, 0.482, 0.703, 0.79, 0.956, 1.738, 1.78 },
     { 438, 438, 438, 475.015001248, 505.045065433, 530, 685.464891999, 1002.6506, 1379.15676097, 1832.78446223, 2225 },

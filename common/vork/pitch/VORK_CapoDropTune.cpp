@@ -183,13 +183,6 @@ void VORK_Capo<T>::processStereo(T& left, T& right)
 }
 
 template <typename T>
-void VORK_Capo<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
-template <typename T>
 VORK_ParamTable<VORK_Capo<T>> VORK_Capo<T>::parameterTable()
 {
     using C = VORK_Capo<T>;
@@ -312,13 +305,6 @@ void VORK_DropTune<T>::processStereo(T& left, T& right)
         takeOverRight();
     left = processFrame(left, channel, dryDelay);
     right = processFrame(right, rightChannel, rightDryDelay);
-}
-
-template <typename T>
-void VORK_DropTune<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
 template <typename T>

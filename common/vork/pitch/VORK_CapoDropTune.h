@@ -50,7 +50,7 @@ template <typename T>
 using VORK_DropTuneChannel = VORK_TuneChannel<T>;
 
 template <typename T>
-class VORK_Capo final : public DigitalFXCore<T>
+class VORK_Capo final : public VORK_DeclaredCore<VORK_Capo<T>, T>
 {
 public:
     VORK_Capo();
@@ -59,7 +59,6 @@ public:
     void reset() override;
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
     static VORK_ParamTable<VORK_Capo> parameterTable();
 
     void updateChannel(std::uint64_t period);
@@ -75,7 +74,7 @@ public:
 };
 
 template <typename T>
-class VORK_DropTune final : public DigitalFXCore<T>
+class VORK_DropTune final : public VORK_DeclaredCore<VORK_DropTune<T>, T>
 {
 public:
     VORK_DropTune();
@@ -84,7 +83,6 @@ public:
     void reset() override;
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
     static VORK_ParamTable<VORK_DropTune> parameterTable();
 
     void updateChannel(std::uint64_t period);

@@ -119,21 +119,6 @@ void VORK_Harmonist<T>::processMono(T& sample)
 }
 
 template <typename T>
-void VORK_Harmonist<T>::processStereo(T& left, T& right)
-{
-    T m = (left + right) * T(0.5);
-    processMono(m);
-    left = right = m;
-}
-
-template <typename T>
-void VORK_Harmonist<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
-template <typename T>
 VORK_ParamTable<VORK_Harmonist<T>> VORK_Harmonist<T>::parameterTable()
 {
     using C = VORK_Harmonist<T>;

@@ -46,7 +46,7 @@ struct VORK_HarmonistVoice
 };
 
 template <typename T>
-class VORK_Harmonist final : public DigitalFXCore<T>
+class VORK_Harmonist final : public VORK_DeclaredCore<VORK_Harmonist<T>, T>
 {
 public:
     VORK_Harmonist();
@@ -54,8 +54,7 @@ public:
     void prepare(T newSampleRate) override;
     void reset() override;
     void processMono(T& sample) override;
-    void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
+    void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
     static VORK_ParamTable<VORK_Harmonist> parameterTable();
 
     VORK_HarmonistVoice<T> voice;

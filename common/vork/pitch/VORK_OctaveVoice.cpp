@@ -161,26 +161,11 @@ void VORK_OctaveCore<T>::processMono(T& sample)
 }
 
 template <typename T>
-void VORK_OctaveCore<T>::processStereo(T& left, T& right)
-{
-    T m = (left + right) * T(0.5);
-    processMono(m);
-    left = right = m;
-}
-
-template <typename T>
 VORK_OctavesUp<T>::VORK_OctavesUp()
 {
     this->initialiseBase();
     this->declareParameters(parameterTable());
     this->start({ T(0.5), T(0.5), T(0.5), T(0) }, true);
-}
-
-template <typename T>
-void VORK_OctavesUp<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
 template <typename T>

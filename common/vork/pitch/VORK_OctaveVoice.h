@@ -73,7 +73,7 @@ public:
     void prepare(T newSampleRate) override;
     void reset() override;
     void processMono(T& sample) override;
-    void processStereo(T& left, T& right) override;
+    void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
 
     VORK_OctaveChannel<T> channel;
     VORK_OctaveControls<T> controls;
@@ -96,7 +96,7 @@ class VORK_OctavesUp final : public VORK_OctaveCore<T>
 {
 public:
     VORK_OctavesUp();
-    void setParameter(const juce::String& name, T value) override;
+    void setParameter(const juce::String& n, T v) override { vorkSetFinite(*this, parameterTable(), n, v); }
     static VORK_ParamTable<VORK_OctavesUp> parameterTable();
 };
 

@@ -12,6 +12,7 @@ double VORK_PitchDelayIntervalRow::bandALowPass() const noexcept
 
 const VORK_PitchDelayIntervalRow& vorkPitchDelayInterval(double semitones) noexcept
 {
+    // The rows of the model's design data for each interval, typed in as given.
     // n, X, G, k, onset fade, fade, fade B, resync start, resync rate, default period, grain B
     static constexpr VORK_PitchDelayIntervalRow rows[] = {
         { 13, 1200, 6000, 0.75, 0.25, 0.5, 0.25, 0.03125, 0.005, 0.02427, 0.2485 },

@@ -133,13 +133,6 @@ void VORK_Whammy<T>::processStereo(T& left, T& right)
 }
 
 template <typename T>
-void VORK_Whammy<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
-template <typename T>
 VORK_ParamTable<VORK_Whammy<T>> VORK_Whammy<T>::parameterTable()
 {
     using C = VORK_Whammy<T>;

@@ -28,7 +28,7 @@ template <typename T>
 using VORK_WhammyControls = VORK_WhammyChannelParams<T>;
 
 template <typename T>
-class VORK_Whammy final : public DigitalFXCore<T>
+class VORK_Whammy final : public VORK_DeclaredCore<VORK_Whammy<T>, T>
 {
 public:
     VORK_Whammy();
@@ -37,7 +37,6 @@ public:
     void reset() override;
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
     static VORK_ParamTable<VORK_Whammy> parameterTable();
     bool controlTick() override;
 

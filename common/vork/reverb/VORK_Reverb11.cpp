@@ -12,6 +12,7 @@ namespace
 namespace F = reverb11Field;
 constexpr float epsilon = vorkEpsilon<float>;
 
+// The mode rows are the model's design data, typed in as given.
 // The mode table in two halves, rows in mode order: ER pattern, ER time scale, ER pre-delay
 // (ms), ER level, decay (s), size, diffusion, spread, shape, tank pre-delay (ms), tank level;
 const float modeRooms[reverb11ModeCount][11] = {

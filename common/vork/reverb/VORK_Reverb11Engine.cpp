@@ -13,6 +13,7 @@ struct stereoTap
     float leftTime, leftGain, rightTime, rightGain;
 };
 
+// The reflection patterns and the output taps below are the model's design data, typed in as given.
 // Early-reflection patterns 0 to 18 (seconds : gain, left then right).
 const stereoTap erPatterns[19][3] = {
     { { 0, 0, 0, 0 }, { 0, 0, 0, 0 }, { 0, 0, 0, 0 } },

@@ -272,12 +272,6 @@ void VORK_Shimmer::processStereo(float& left, float& right)
     right = l1;
 }
 
-void VORK_Shimmer::setParameter(const juce::String& name, float value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
-}
-
 VORK_ParamTable<VORK_Shimmer> VORK_Shimmer::parameterTable()
 {
     using C = VORK_Shimmer;

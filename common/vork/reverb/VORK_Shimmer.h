@@ -45,7 +45,7 @@ struct VORK_ShimmerChannel
     void reset();
 };
 
-class VORK_Shimmer : public DigitalFXCore<float>
+class VORK_Shimmer : public VORK_DeclaredCore<VORK_Shimmer, float>
 {
 public:
     VORK_Shimmer();
@@ -54,7 +54,6 @@ public:
     void reset() override;
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
-    void setParameter(const juce::String& name, float value) override;
     static VORK_ParamTable<VORK_Shimmer> parameterTable();
 
     // Each channel keeps a control block of its own that takes the same values, so the

@@ -23,6 +23,7 @@ const double preFilterTable[8][5] = {
     { 1.18177955, 0.525460393, 0.452930709, 0.525460393, 0.634710264 },
 };
 
+// The allpass coefficients are the model's design data, typed in as given.
 // Allpass sections as (a1, a2): C0, C1 (from section 3), C2 (C3 shares 3 to 19).
 const double c0Allpass[20][2] = {
     { -1.99016902, 0.990230401 }, { -1.81896562, 0.879875288 }, { -1.83233253, 0.924997558 },
@@ -315,13 +316,6 @@ void VORK_SpringReverb<T>::processStereo(T& left, T& right)
 {
     controlStep();
     tank.process(left, right);
-}
-
-template <typename T>
-void VORK_SpringReverb<T>::setParameter(const juce::String& name, T value)
-{
-    if (std::isfinite(value))
-        vorkSetDeclared(*this, parameterTable(), name, value);
 }
 
 template <typename T>

@@ -48,7 +48,7 @@ struct VORK_SpringTank
 };
 
 template <typename T>
-class VORK_SpringReverb : public DigitalFXCore<T>
+class VORK_SpringReverb : public VORK_DeclaredCore<VORK_SpringReverb<T>, T>
 {
 public:
     VORK_SpringReverb();
@@ -57,7 +57,6 @@ public:
     void reset() override;
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
-    void setParameter(const juce::String& name, T value) override;
     static VORK_ParamTable<VORK_SpringReverb> parameterTable();
 
     VORK_SpringTank<T> tank;

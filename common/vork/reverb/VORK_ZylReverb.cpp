@@ -31,6 +31,7 @@ struct tapTime
     float seconds, gain;
 };
 
+// The tap patterns and the tank table below are the model's design data, typed in as given.
 // Left taps then right taps; patterns 13 and 14 have five per side.
 const tapTime patterns[15][16] = {
     { { 0.011667f, 0.832536f },
