@@ -4,9 +4,9 @@
 #include <cstdint>
 
 // The studio compressor engine: a linked peak detector, a log2-domain gain computer of
-// three quadratic segments (unity, soft knee, ratio line) and a make-up gain, with the
-// segments designed afresh on every ninth sample from a gliding threshold, knee and ratio. The Dyn III compressor runs it on
-// the programme; the side-chain compressor lets the right input drive the left one.
+// three quadratic segments (unity, soft knee, ratio line) and a make-up gain; the segments
+// are designed afresh on every ninth sample from a gliding threshold, knee and ratio. The
+// Dyn III runs it on the programme; the side-chain compressor lets the right input drive the left.
 
 // (Named apart from the wet-signal compressor block's VORK_CompressorSettings.)
 template <typename T>
