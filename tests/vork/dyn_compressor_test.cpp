@@ -162,6 +162,54 @@ TEST(dynIIICompressor, RatiosTimesAndKneesOutsideTheirRangeAreClampedAndNaNRefus
     }
 }
 
+// While a threshold, knee or ratio change glides in, the gain law stays continuous at both
+// knee bounds: an envelope crossing one moves the gain by a hair, not by a step (a click).
+template <typename T>
+void checkContinuousWhileGliding(const curveCase& from, const curveCase& to)
+{
+    VORK_DynIIIComp<T> core;
+    configure(core, from, 5.0, 100.0);
+    auto play = [&](int samples) {
+        for (int i = 0; i < samples; ++i)
+        {
+            T x = T(0.1) * T(std::sin(0.05 * i));
+            core.processMono(x);
+        }
+    };
+    play(static_cast<int>(fs / 10));
+    core.setParameter("fThreshold", T(to.threshold));
+    core.setParameter("fRatio", T(to.ratio));
+    core.setParameter("fKnee", T(to.knee));
+    const auto& c = core.channels[0];
+    double played = 0.0;
+    for (double seconds : { 0.02, 0.1, 0.3 })
+    {
+        play(static_cast<int>(fs * (seconds - played)));
+        played = seconds;
+        for (T bound : { c.gLo, c.gLo + c.gW })
+        {
+            const T below = c.gainFor(std::exp2(bound - T(1e-4))), above = c.gainFor(std::exp2(bound + T(1e-4)));
+            EXPECT_NEAR(20 * std::log10(static_cast<double>(above / below)), 0.0, 0.01)
+                << "threshold " << from.threshold << " -> " << to.threshold << ", ratio " << from.ratio << " -> "
+                << to.ratio << ", knee " << from.knee << " -> " << to.knee << ", bound " << bound << " after "
+                << seconds << " s";
+        }
+    }
+}
+
+TEST(dynIIICompressor, TheGainLawStaysContinuousWhileAChangeGlidesIn)
+{
+    const std::pair<curveCase, curveCase> changes[] = {
+        { { -14, 4, 6 }, { -14, 4, 24 } },   { { -14, 4, 24 }, { -14, 4, 6 } }, { { -30, 4, 15 }, { -10, 4, 15 } },
+        { { -20, 2, 10 }, { -20, 10, 10 } }, { { -20, 4, 0 }, { -20, 4, 12 } },
+    };
+    for (const auto& [from, to] : changes)
+    {
+        checkContinuousWhileGliding<float>(from, to);
+        checkContinuousWhileGliding<double>(from, to);
+    }
+}
+
 TEST(sideChainCompressor, TheKeyOnTheRightDucksTheLeftAndPassesThrough)
 {
     VORK_SideComp<float> core;

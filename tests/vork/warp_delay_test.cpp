@@ -4,6 +4,7 @@
 #include "common/circuits/circuitRegistry.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -120,5 +121,58 @@ TEST(WarpDelay, HalfSpeedHalvesThePitchAndFullWarpPlaysBackwards)
         }
         const double f = crossingRate(y, static_cast<std::size_t>(0.5 * fs), static_cast<std::size_t>(1.0 * fs), fs);
         EXPECT_NEAR(f, 1000.0 * ratio, 30.0) << "warp " << warp;
+    }
+}
+
+// A loop that grows while the tap crosses into the next pass lets the crossfade finish on
+// the loop it started on: taking the new loop at once froze the fade part-way and threw the
+// partner read to the write position, a click on every fast move of the delay time.
+TEST(WarpDelay, ALoopThatGrowsDuringTheCrossfadeLetsTheFadeFinish)
+{
+    const double fs = 48000.0;
+    for (const float longer : { 800.0f, 2040.0f })
+    {
+        VORK_WarpDelay held, moved;
+        for (auto* core : { &held, &moved })
+        {
+            core->setParameter("fWarp", 0.3f);
+            core->setParameter("fDelay", 560.0f);
+            core->prepare(static_cast<float>(fs));
+        }
+        int n = 0;
+        auto input = [&] { return 0.3f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * 100.0 * n / fs)); };
+        for (; n < static_cast<int>(fs * 5) && moved.channels[0].X < 0.5f; ++n)
+        {
+            float a = input(), b = a;
+            held.processMono(a);
+            moved.processMono(b);
+            ASSERT_EQ(a, b);
+        }
+        ASSERT_GE(moved.channels[0].X, 0.5f) << "no crossfade within 5 s";
+        moved.setParameter("fDelay", longer);
+        float heldStep = 0.0f, movedStep = 0.0f, heldLast = 0.0f, movedLast = 0.0f;
+        bool fadeEnded = false;
+        for (int i = 0; i < static_cast<int>(fs * 0.2); ++i, ++n)
+        {
+            float a = input(), b = a;
+            const float fade = moved.channels[0].X;
+            held.processMono(a);
+            moved.processMono(b);
+            if (i > 0)
+            {
+                heldStep = std::max(heldStep, std::fabs(a - heldLast));
+                movedStep = std::max(movedStep, std::fabs(b - movedLast));
+            }
+            heldLast = a;
+            movedLast = b;
+            fadeEnded = fadeEnded || moved.channels[0].X < fade;
+            // K = 1.1 / F: the fade reaches 1 before the tap reaches the loop's end
+            if (! fadeEnded && fade < 1.0f)
+            {
+                ASSERT_GT(moved.channels[0].X, fade) << "the crossfade stood still at " << fade << ", delay " << longer;
+            }
+        }
+        EXPECT_TRUE(fadeEnded) << "delay " << longer;
+        EXPECT_LT(movedStep, 1.5f * heldStep) << "delay " << longer;
     }
 }

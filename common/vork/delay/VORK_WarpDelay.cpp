@@ -34,7 +34,9 @@ float VORK_WarpChannel::process(float x) noexcept
         P = F;
         X = 0.0f;
     }
-    if (P < loopTarget - 1.0f - F)
+    // a crossfade under way finishes on the loop it started on: a loop that grew under it
+    // froze the fade part-way and threw the partner read back to the write position
+    if (X == 0.0f && P < loopTarget - 1.0f - F)
         loop = loopTarget;
 
     const float A = VORK_DelayLine<float>::readLinear(P, line);

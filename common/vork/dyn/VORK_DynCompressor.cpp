@@ -147,15 +147,20 @@ void VORK_CompressorChannel<T>::update(VORK_DynCompressorSettings<T>& s, std::ui
     }
     if (! design)
         return;
-    const T d = T(1) / R;
+    designSegments(t2, k2, T(1) / R, target, lo, hi, w);
+    glideCounter = 0;
+}
+
+template <typename T>
+void VORK_CompressorChannel<T>::designSegments(T t2, T k2, T d, segment (&seg)[3], T& lo, T& hi, T& w) noexcept
+{
     const T e2 = k2 != T(0) ? T(0.5) / k2 * (T(1) - d) : T(0);
     hi = t2 + k2 * T(0.5) + tiny<T>;
     lo = t2 - k2 * T(0.5) + tiny<T>;
     w = hi - lo + tiny<T>;
-    target[0] = { tiny<T>, tiny<T>, tiny<T> };
-    target[1] = { tiny<T> - e2, T(2) * e2 * (lo - hi) + tiny<T>, (T(2) * hi * lo - hi * hi - lo * lo) * e2 + tiny<T> };
-    target[2] = { tiny<T>, d - T(1) + tiny<T>, t2 * (T(1) - d) + (d - T(1)) * hi + tiny<T> };
-    glideCounter = 0;
+    seg[0] = { tiny<T>, tiny<T>, tiny<T> };
+    seg[1] = { tiny<T> - e2, T(2) * e2 * (lo - hi) + tiny<T>, (T(2) * hi * lo - hi * hi - lo * lo) * e2 + tiny<T> };
+    seg[2] = { tiny<T>, d - T(1) + tiny<T>, t2 * (T(1) - d) + (d - T(1)) * hi + tiny<T> };
 }
 
 template <typename T>
@@ -178,6 +183,9 @@ void VORK_CompressorChannel<T>::process(T& a, T& b, T k1, T k2Detector) noexcept
     if (resetPending)
     {
         m = M;
+        gT = t2;
+        gK = k2;
+        gD = T(1) / R;
         gLo = lo;
         gW = w;
         for (int i = 0; i < 3; ++i)
@@ -191,14 +199,13 @@ void VORK_CompressorChannel<T>::process(T& a, T& b, T k1, T k2Detector) noexcept
         glideCounter = 8;
         auto toward = [this](T& v, T t) { v = v - (v - t) * e; };
         toward(m, M);
-        toward(gLo, lo);
-        toward(gW, w);
-        for (int i = 0; i < 3; ++i)
-        {
-            toward(glided[i].p0, target[i].p0);
-            toward(glided[i].p1, target[i].p1);
-            toward(glided[i].p2, target[i].p2);
-        }
+        // coefficients glided one by one leave the law discontinuous at the knee bounds
+        // (a gain step, heard as a click, when the envelope crosses one)
+        toward(gT, t2);
+        toward(gK, k2);
+        toward(gD, T(1) / R);
+        T gHi;
+        designSegments(gT, gK, gD, glided, gLo, gHi, gW);
     }
     const T p = std::max(std::fabs(k1), std::fabs(k2Detector)) + detectorOffset<T>;
     if (p - E >= T(0))

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 // The studio compressor engine: a linked peak detector, a log2-domain gain computer of
-// three quadratic segments (unity, soft knee, ratio line) and a make-up gain, with the
-// segment coefficients gliding on every ninth sample. The Dyn III compressor runs it on
-// the programme; the side-chain compressor lets the right input drive the left one.
+// three quadratic segments (unity, soft knee, ratio line) and a make-up gain; the segments
+// are designed afresh on every ninth sample from a gliding threshold, knee and ratio. The
+// Dyn III runs it on the programme; the side-chain compressor lets the right input drive the left.
 
 // (Named apart from the wet-signal compressor block's VORK_CompressorSettings.)
 template <typename T>
@@ -40,6 +40,9 @@ struct VORK_CompressorChannel
     T M = T(1);
     T E = T(0);
     T m = T(1), gLo = T(0), gW = T(0);   // glided make-up, lower bound, knee width
+    // The glide moves threshold, knee and 1/ratio and designs the segments from them, so
+    // the gain law stays continuous at the knee bounds while it moves.
+    T gT = T(0), gK = T(0), gD = T(0.25);
     segment glided[3];
     int glideCounter = 0;
     bool resetPending = true;
@@ -55,6 +58,8 @@ struct VORK_CompressorChannel
     void process(T& a, T& b, T k1, T k2Detector) noexcept;
     // The gain the current glided state gives an envelope level E (no make-up).
     T gainFor(T envelope) const noexcept;
+    // The three segments and the knee bounds for a threshold and knee in log2 units and 1/ratio.
+    static void designSegments(T t2, T k2, T d, segment (&seg)[3], T& lo, T& hi, T& w) noexcept;
 };
 
 // What both compressor cores share: settings, two channels (the first processed), the
