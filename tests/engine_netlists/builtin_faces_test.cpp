@@ -266,6 +266,40 @@ TEST_P(ShippedFace, ReachesTheWholeModelAndPlays)
     EXPECT_TRUE(messages.isEmpty()) << messages.joinIntoString("\n");
 }
 
+// The clone player is no core with a parameter list: the controls its circuit takes from the
+// user (its read-outs aside) are each on its face, mapped to a control of the skin, or internal
+// with a reason.
+TEST(ShippedFaces, TheClonePlayersControlsAreOnItsFaceOrInternal)
+{
+    jSimpleArchive archive(juce::File(TW_BUILT_MODULES_DIR).getChildFile("Belvotrix Player.sa").getFullPathName());
+    auto face = archive.loadXml("face.xml");
+    auto network = archive.loadXml("circuitnetwork.xml");
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(network, nullptr);
+    std::map<juce::String, juce::String> internal, mapped;
+    for (auto* e : face->getChildWithTagNameIterator("internal"))
+        internal[e->getStringAttribute("parameter")] = e->getStringAttribute("reason");
+    for (auto* circuit : network->getChildIterator())
+        if (circuit->getStringAttribute("stockname") == "belvotrix_player")
+            if (auto* map = circuit->getChildByName("parametermap"))
+                for (int i = 0; i < map->getNumAttributes(); ++i)
+                    mapped[map->getAttributeName(i)] = map->getAttributeValue(i);
+    ASSERT_FALSE(mapped.empty()) << "no belvotrix_player circuit with a parameter map";
+    juce::StringArray onSkin;
+    for (const auto& c : skinControlsOf(archive))
+        onSkin.add(c.name);
+    for (const auto* parameter :
+         { "fMorph", "fGain", "fSag", "fChug", "fBass", "fMid", "fTreble", "fPresence", "fMaster", "iCab4way" })
+    {
+        SCOPED_TRACE(parameter);
+        const auto it = mapped.find(parameter);
+        const bool shown = it != mapped.end() && onSkin.contains(it->second);
+        const bool kept = internal.count(parameter) > 0 && internal[parameter].isNotEmpty();
+        EXPECT_TRUE(shown || kept) << "neither on the face nor internal with a reason";
+        EXPECT_FALSE(shown && kept) << "on the face and internal";
+    }
+}
+
 // The modules of the archive writer and of the default rig (its amplifiers and its cabinet).
 std::vector<juce::String> shippedModules()
 {
