@@ -8,6 +8,7 @@
 #include "plugin/tools/rig/rig.h"
 #include "common/circuiteditor/builtinprograms.h"
 #include <future>
+#include <list>
 #include <map>
 #include <iostream>
 
