@@ -164,10 +164,11 @@ std::vector<asset> assetTable()
                                                { "_Focused", palette::accent, 0.35f } })
         picture(juce::String("ImageButton/ImageButton_add_device") + suffix + ".png", 96, 96,
                 [ring, alpha](auto& g, float w, float h, int, int) { addDevice(g, w, h, ring, alpha); });
-    for (int rows = 1; rows <= pedalMaxRows; ++rows)
-        picture(
-            pedalBackground(rows), pedalWidth, pedalHeight(rows),
-            [](auto& g, float w, float h, int, int) { panel(g, w, h, false); }, 0.05f);
+    for (int columns = pedalColumns; columns <= pedalMaxColumns; ++columns)
+        for (int rows = 1; rows <= pedalMaxRows; ++rows)
+            picture(
+                pedalBackground(columns, rows), pedalFaceWidth(columns), pedalHeight(rows),
+                [](auto& g, float w, float h, int, int) { panel(g, w, h, false); }, 0.05f);
     for (int rows = 1; rows <= rackMaxRows; ++rows)
         picture(
             rackBackground(rows), rackWidth, rackHeight(rows),

@@ -8,6 +8,7 @@
 #include "plugin/tools/rig/rig.h"
 #include "common/circuiteditor/builtinprograms.h"
 #include <future>
+#include <list>
 #include <map>
 #include <iostream>
 
@@ -322,8 +323,9 @@ const rig::moduleDefinition digitalModules[] = {
 
 // The clone player, playing the clone the build writes beside the modules ("default.tq").
 // Only the controls a clone always answers are on the module (the morph and the
-// cabinet switch depend on the clone). The gain, chug and master travels end where the
-// default clone, every knob turned up, stays below the output limiter.
+// cabinet switch depend on the clone): gain, sag, chug, bass, mid, treble and master. The
+// gain, sag, chug and master travels end where the default clone, every knob turned up, stays
+// below the output limiter (the sag's make-up gain grows with its square).
 const rig::moduleDefinition clonePlayerModules[] = {
     rig::withFace({ "Belvotrix Player.sa",
                     "e6271118c4144d4abbdba8bb43d4d495",
@@ -332,15 +334,28 @@ const rig::moduleDefinition clonePlayerModules[] = {
                     "Plays a Belvotrix clone of an amplifier or a pedal.",
                     {},
                     { { "belvotrix_player", "In=in Out=out",
-                        "fGain=Gain fMid=Mid fChug=Chug fMaster=Master cCloneFile=CLONEFILE cCloneName=CLONENAME",
+                        "fGain=Gain fSag=Sag fChug=Chug fBass=Bass fMid=Mid fTreble=Treble fMaster=Master "
+                        "cCloneFile=CLONEFILE cCloneName=CLONENAME",
                         "cCloneFile=default.tq fGain=0 fSag=0 fChug=0 fBass=5 fMid=5 fTreble=5 fPresence=5 fMaster=-6 "
                         "iCab4way=2" } } },
                   { { "cCloneFile", "CLONEFILE", rig::faceControl::clone },
                     { "cCloneName", "CLONENAME", rig::faceControl::clone },
                     { "fGain", "Gain", rig::faceControl::knob, -24, 0, "dB" },
-                    { "fMid", "Mid", rig::faceControl::knob, 0, 10 },
+                    { "fSag", "Sag", rig::faceControl::knob, 0, 0.5 },
                     { "fChug", "Chug", rig::faceControl::knob, 0, 1 },
-                    { "fMaster", "Master", rig::faceControl::knob, -36, -6, "dB" } }),
+                    { "fBass", "Bass", rig::faceControl::knob, 0, 10 },
+                    { "fMid", "Mid", rig::faceControl::knob, 0, 10 },
+                    { "fTreble", "Treble", rig::faceControl::knob, 0, 10 },
+                    { "fMaster", "Master", rig::faceControl::knob, -36, -6, "dB" } },
+                  { { "fPresence",
+                      "answered only by a clone whose tone stack has the presence shelf; the shipped clone's "
+                      "stack has none, where a knob would change nothing" },
+                    { "fMorph",
+                      "the morph between a clone's snapshots: only a RuzudErade clone has them, and on one "
+                      "the Gain knob moves the morph" },
+                    { "iCab4way",
+                      "the cabinet switch: what its positions do depends on the cabinets the clone "
+                      "carries" } }),
 };
 // The KYP profiler behind a small overdrive amp: GAIN_PRIMARY and MASTER are the amp's gain
 // controls the profiler turns while it fits; channel 1 has no secondary gain. The push button

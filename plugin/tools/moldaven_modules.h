@@ -222,8 +222,8 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
     };
     // Two settings sound apart when the level or the shape of one of the tones differs (the
     // quiet one by the module check's finer measure).
-    const auto apart = [&](const settings& a, const settings& b) {
-        for (const auto t : { sine, broadband, quiet })
+    const auto apartOn = [&](const settings& a, const settings& b, std::initializer_list<tone> tones) {
+        for (const auto t : tones)
         {
             const auto &x = measure(a, t), &y = measure(b, t);
             if (std::abs(y.rmsDb - x.rmsDb) >= (t == quiet ? 0.5 : 1.0)
@@ -232,6 +232,10 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
         }
         return false;
     };
+    const auto apart = [&](const settings& a, const settings& b) { return apartOn(a, b, { sine, broadband, quiet }); };
+    // a knob heard on a channel the switch selects: by the tones the module check plays with a
+    // switch moved
+    const auto apartWide = [&](const settings& a, const settings& b) { return apartOn(a, b, { broadband, quiet }); };
     const auto plus = [](settings s, const char* parameter, float v) {
         s.push_back({ parameter, v });
         return s;
@@ -384,6 +388,58 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
         defaults << (defaults.isEmpty() ? "" : " ") << parameter << "=" << juce::String(std::min(1.0f, value / top), 4);
         // a knob is the model's pot: shown as the part of the pot's turn it reaches
         face.push_back({ parameter, label, kind, 0.0, (double) top, kind == rig::faceControl::knob ? "%" : "" });
+    }
+    // An amplifier whose channels have knobs of their own (the "_ch1".. copies): a row of them per
+    // channel after the first's, each measured on its channel as the first channel's are. Their
+    // map names ("Ch2 Gain") come from the face, which the writer adds to the parameter map.
+    std::list<juce::String> channelParameters;   // the settings below keep pointers to their names
+    for (int channel = 1; channel < channels.size(); ++channel)
+    {
+        // from the state the module check leaves: every knob before it up, every switch on
+        settings onChannel = plus(turnedUp, "iChannelSwitch", (float) channel);
+        for (const auto& [base, label, kind] : panel)
+        {
+            auto parameter = juce::String(base) + "_ch" + juce::String(channel);
+            if (parameter == "iMidBoostSwitch_ch2")
+                parameter = "iiMidBoostSwitch_ch2";   // the model's stored name
+            if (! published.contains(parameter) || (kind != rig::faceControl::knob && kind != rig::faceControl::toggle))
+                continue;
+            channelParameters.push_back(parameter);
+            const auto* name = channelParameters.back().toRawUTF8();
+            const auto control = "Ch" + juce::String(channel + 1) + " " + label;
+            if (kind == rig::faceControl::toggle)
+            {
+                if (measure(plus(onChannel, name, 1.0f)).peak >= margin
+                    || ! apartWide(onChannel, plus(onChannel, name, 1.0f)))
+                {
+                    internal.push_back(
+                        { parameter, "measured on its channel: reaches the limiter or changes nothing" });
+                    continue;
+                }
+                face.push_back({ parameter, control, kind, 0.0, 1.0 });
+                onChannel.push_back({ name, 1.0f });
+                continue;
+            }
+            float top = 1.0f;
+            const auto hot = [&](float t) {
+                return std::max(measure(plus(onChannel, name, t)).peak, measure(plus(onChannel, name, 0.25f * t)).peak);
+            };
+            while (top > 0.25f && hot(top) >= margin)
+                top -= 0.1f;
+            if (hot(top) >= margin || ! apartWide(plus(onChannel, name, 0.25f * top), plus(onChannel, name, top)))
+            {
+                internal.push_back(
+                    { parameter, "measured on its channel: reaches the limiter or changes neither level nor shape" });
+                continue;
+            }
+            top = std::round(top * 10.0f) / 10.0f;
+            onChannel.push_back({ name, top });
+            if (top < 0.999f)
+                transforms << (transforms.isEmpty() ? "" : " ") << parameter << "=x*" << juce::String(top, 1);
+            defaults << (defaults.isEmpty() ? "" : " ") << parameter << "="
+                     << juce::String(std::min(1.0f, 0.5f / top), 4);
+            face.push_back({ parameter, control, kind, 0.0, (double) top, "%" });
+        }
     }
     // preset values of what no knob shows reach the model as they are
     for (const auto& [name, v] : preset)

@@ -4,6 +4,9 @@
 // checked for what must show on them.
 #include "common/archive/guiscale.h"
 #include "common/archive/imagehelpers.h"
+#include "common/archive/jSimpleArchive.h"
+#include "common/archive/sharedfolder.h"
+#include "common/editor/chainstrips.h"
 #include "common/editor/jEngineGUI.h"
 #include "common/editor/jTitleGUI.h"
 #include "common/editor/kypdialogs.h"
@@ -16,6 +19,7 @@
 #include "common/ui/skins/skinstyle.h"
 #include "tests/support/own_shared_folder.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <thread>
 
 void provideWindowManagerAtoms();
@@ -507,5 +511,88 @@ TEST_F(Screens, WhatMustShowAtOneAndTwoTimes)
             EXPECT_GT(brightPixels(shot, boxInEditor(*editor, *options)), 200);
             delete options;
         }
+    }
+}
+
+// The pedal board scrolls only sideways: a face with many controls (Pitch Delay) is laid out
+// wider, so that at 1x and at 1.5x on a 1080-line screen every control of every pedal lies
+// inside the board's visible height; written for review as pedalboard_pitch_delay_x*.png.
+TEST_F(Screens, EveryControlOfATallPedalFaceIsOnTheBoard)
+{
+    const juce::File out(TW_EDITOR_SCREENSHOT_DIR);
+    ASSERT_TRUE(out.createDirectory());
+    const auto modules = juce::File(getSharedFolderPath()).getChildFile("modules");
+    juce::StringArray uuids;
+    for (const auto* file : { "Greener Overdrive.sa", "Pitch Delay.sa", "Chorus.sa" })
+    {
+        jSimpleArchive archive(modules.getChildFile(file).getFullPathName());
+        auto meta = archive.loadXml("meta.xml");
+        ASSERT_NE(meta, nullptr) << file;
+        uuids.add(meta->getStringAttribute("UUID"));
+    }
+    // the common screen, whose height the editor's is cut to at 1.5x
+    struct screen
+    {
+        screen() { jEngineGUI::setDisplayHeightForTests(1080); }
+        ~screen() { jEngineGUI::setDisplayHeightForTests(0); }
+    } fullHd;
+    for (const double scale : { 1.0, 1.5 })
+    {
+        SCOPED_TRACE(scale);
+        engine().clearEverythingRelatedToPreset();
+        auto editor = open(scale);
+        editor->getTitleBar()->say("jControl", "stomps_a", 1, {});
+        for (int i = 0; i < uuids.size(); ++i)
+            editor->say("Insert UUID", uuids[i], i, {});
+        editor->rebuildChainViews();
+        ASSERT_EQ(engine().getModuleCount(0, 0), uuids.size());
+        auto* strip = dynamic_cast<jComponentWithPedalBackground*>(editor->getStrip(0));
+        auto* viewport = editor->getViewport(0);
+        ASSERT_NE(strip, nullptr);
+        ASSERT_NE(viewport, nullptr);
+        // the board has room for the tallest face the skins make
+        EXPECT_LE(strip->getPedalRow() + juce::roundToInt(twskin::pedalHeight(twskin::pedalMaxRows) * scale),
+                  strip->getBoardHeight());
+        pumpScreens(100);
+        const auto shot = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+        EXPECT_TRUE(saveImageToFile(
+            shot, out.getChildFile("pedalboard_pitch_delay_x" + juce::String(scale).replace(".", "_") + ".png")
+                      .getFullPathName()));
+        const int seen = juce::jmin(viewport->getViewHeight(), strip->getBoardHeight());
+        int knobsSeen = 0;
+        for (int i = 0; i < uuids.size(); ++i)
+        {
+            auto* view = engine().getModuleView(0, 0, i);
+            ASSERT_NE(view, nullptr);
+            SCOPED_TRACE(view->getName().toStdString());
+            EXPECT_LE(view->getBottom(), seen) << "the pedal runs below the board";
+            std::function<void(juce::Component&)> walk = [&](juce::Component& c) {
+                for (auto* child : c.getChildren())
+                {
+                    if (auto* control = dynamic_cast<jControl*>(child); control != nullptr && control->isVisible())
+                    {
+                        const auto inStrip = strip->getLocalArea(child->getParentComponent(), child->getBounds());
+                        EXPECT_TRUE(view->getBounds().contains(inStrip)) << control->getMapName(0);
+                        EXPECT_LE(inStrip.getBottom(), seen) << control->getMapName(0) << " below the board";
+                        // a knob of the face is drawn on the shot: its lit pointer
+                        if (dynamic_cast<jControlFilmstrip*>(child) != nullptr)
+                        {
+                            const auto box = editor->getLocalArea(child->getParentComponent(), child->getBounds());
+                            EXPECT_TRUE(editor->getLocalBounds().contains(box)) << control->getMapName(0);
+                            EXPECT_GT(pixelsNear(shot, box.getIntersection(editor->getLocalBounds()),
+                                                 juce::Colour(twskin::palette::accent), 20),
+                                      2)
+                                << control->getMapName(0);
+                            ++knobsSeen;
+                        }
+                    }
+                    walk(*child);
+                }
+            };
+            walk(*view);
+        }
+        // Pitch Delay's face is wider than the two-column pedals, not taller than the board allows
+        EXPECT_GT(engine().getModuleView(0, 0, 1)->getWidth(), juce::roundToInt(twskin::pedalWidth * scale));
+        EXPECT_GT(knobsSeen, 0);
     }
 }

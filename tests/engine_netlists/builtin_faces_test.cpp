@@ -2,6 +2,8 @@
 #include "tests/support/archive_module_source.h"
 #include "tests/support/own_shared_folder.h"
 #include "common/archive/attention.h"
+#include "common/amps/moldaven/MoldavenAmp.h"
+#include "common/amps/moldaven/MoldavenCatalogue.h"
 #include "common/archive/sharedfolder.h"
 #include "common/circuits/circuitRegistry.h"
 #include "common/circuits/parametertransformation.h"
@@ -264,6 +266,80 @@ TEST_P(ShippedFace, ReachesTheWholeModelAndPlays)
         }
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.joinIntoString("\n");
+}
+
+// The clone player is no core with a parameter list: the controls its circuit takes from the
+// user (its read-outs aside) are each on its face, mapped to a control of the skin, or internal
+// with a reason.
+TEST(ShippedFaces, TheClonePlayersControlsAreOnItsFaceOrInternal)
+{
+    jSimpleArchive archive(juce::File(TW_BUILT_MODULES_DIR).getChildFile("Belvotrix Player.sa").getFullPathName());
+    auto face = archive.loadXml("face.xml");
+    auto network = archive.loadXml("circuitnetwork.xml");
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(network, nullptr);
+    std::map<juce::String, juce::String> internal, mapped;
+    for (auto* e : face->getChildWithTagNameIterator("internal"))
+        internal[e->getStringAttribute("parameter")] = e->getStringAttribute("reason");
+    for (auto* circuit : network->getChildIterator())
+        if (circuit->getStringAttribute("stockname") == "belvotrix_player")
+            if (auto* map = circuit->getChildByName("parametermap"))
+                for (int i = 0; i < map->getNumAttributes(); ++i)
+                    mapped[map->getAttributeName(i)] = map->getAttributeValue(i);
+    ASSERT_FALSE(mapped.empty()) << "no belvotrix_player circuit with a parameter map";
+    juce::StringArray onSkin;
+    for (const auto& c : skinControlsOf(archive))
+        onSkin.add(c.name);
+    for (const auto* parameter :
+         { "fMorph", "fGain", "fSag", "fChug", "fBass", "fMid", "fTreble", "fPresence", "fMaster", "iCab4way" })
+    {
+        SCOPED_TRACE(parameter);
+        const auto it = mapped.find(parameter);
+        const bool shown = it != mapped.end() && onSkin.contains(it->second);
+        const bool kept = internal.count(parameter) > 0 && internal[parameter].isNotEmpty();
+        EXPECT_TRUE(shown || kept) << "neither on the face nor internal with a reason";
+        EXPECT_FALSE(shown && kept) << "on the face and internal";
+    }
+}
+
+// A multi-channel amplifier whose channels have knobs of their own (the model's "_ch1".. copies)
+// shows them: every channel after the first has a row of controls on its own parameters.
+TEST(ShippedFaces, EachChannelWithKnobsOfItsOwnHasThemOnTheFace)
+{
+    int amps = 0;
+    for (const auto& e : moldaven::catalogue)
+    {
+        auto core = std::make_unique<moldaven::MoldavenAmp<float>>();
+        core->selectModel(e.modelId);
+        juce::StringArray published;
+        for (const auto& p : core->getParameters())
+            published.add(p.name);
+        if (! published.contains("fGain1_ch1"))
+            continue;
+        SCOPED_TRACE(e.displayName);
+        ++amps;
+        jSimpleArchive archive(juce::File(TW_BUILT_MODULES_DIR)
+                                   .getChildFile(juce::String(e.displayName).replaceCharacter('-', ' ') + ".sa")
+                                   .getFullPathName());
+        auto face = archive.loadXml("face.xml");
+        ASSERT_NE(face, nullptr);
+        juce::StringArray onSkin, shown;
+        for (const auto& c : skinControlsOf(archive))
+            onSkin.add(c.name);
+        for (auto* c : face->getChildWithTagNameIterator("control"))
+            if (onSkin.contains(c->getStringAttribute("control")))
+                shown.add(c->getStringAttribute("parameter"));
+        for (int channel = 1; channel < 4 && moldaven::channelGroupModel(e.modelId, channel) >= 0; ++channel)
+        {
+            const auto suffix = "_ch" + juce::String(channel);
+            const bool own = std::any_of(shown.begin(), shown.end(), [&](const juce::String& p) {
+                return p.endsWith(suffix) && published.contains(p);
+            });
+            EXPECT_TRUE(own) << "channel " << channel + 1 << " shows none of its own knobs";
+            EXPECT_TRUE(shown.contains("fGain1" + suffix)) << "channel " << channel + 1 << " without its gain";
+        }
+    }
+    EXPECT_GT(amps, 0) << "no amplifier with knobs per channel in the catalogue";
 }
 
 // The modules of the archive writer and of the default rig (its amplifiers and its cabinet).

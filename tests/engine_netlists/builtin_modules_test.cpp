@@ -309,11 +309,19 @@ TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
                 || displays.contains(other.name))
                 continue;
             const auto was = module->getValue(other.name);
-            const double moved = ! was.isVoid() && std::abs((double) was - other.high) < 1e-9 ? other.low : other.high;
-            ASSERT_TRUE(setTo(other, moved)) << other.name;
-            changed = changesTones();
-            if (changed)
-                acts = " (acts with " + other.name + " at " + juce::String(moved) + ")";
+            // a switch at its other end; a selector at each of its other values (a channel's own knob
+            // acts on its channel only)
+            for (double moved = other.low; moved <= other.high && ! changed; moved += 1.0)
+            {
+                if (! was.isVoid() && std::abs((double) was - moved) < 1e-9)
+                    continue;
+                if (other.high - other.low <= 1.0 && was.isVoid() && moved == other.low)
+                    continue;
+                ASSERT_TRUE(setTo(other, moved)) << other.name;
+                changed = changesTones();
+                if (changed)
+                    acts = " (acts with " + other.name + " at " + juce::String(moved) + ")";
+            }
             ASSERT_TRUE(setTo(other, was.isVoid() ? other.low : (double) was)) << other.name;
         }
         // a bright switch acts where the volume is not turned up: at the module's defaults

@@ -349,6 +349,73 @@ TEST(shippedSkins, ChainOfFivePedalsDrawsWhereItsSkinsSay)
     }
 }
 
+// A pedal face keeps to the rows the pedal board shows and grows sideways: the columns are the
+// fewest that hold the controls (a picker takes two cells), every control lies inside the face
+// above its footswitch, and the background picture of that size is in the GUI archive.
+TEST(shippedSkins, APedalFaceWithManyControlsTakesColumnsNotRows)
+{
+    ensureSharedFolder();
+    guiChain gui;
+    ASSERT_TRUE(gui.product.isValid() && gui.shared.isValid());
+    const auto knobs = [](int n) {
+        std::vector<twskin::skinControl> list;
+        for (int i = 0; i < n; ++i)
+            list.push_back({ "Knob " + juce::String(i) });
+        return list;
+    };
+    const auto withPickers = [&](int n) {
+        auto list = knobs(n);
+        list.insert(list.begin(),
+                    { { "Cabinet", twskin::skinControl::cabinet }, { "Microphone", twskin::skinControl::microphone } });
+        return list;
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<twskin::skinControl> controls;
+        int columns, rows;
+    } cases[] = {
+        { "no control", {}, 2, 1 },
+        { "one knob", knobs(1), 2, 1 },
+        { "six knobs", knobs(6), 2, 3 },
+        { "seven knobs", knobs(7), 3, 3 },
+        { "thirteen knobs", knobs(13), 5, 3 },
+        { "two pickers and two knobs", withPickers(2), 2, 3 },
+        // a picker does not fit beside another in three columns: the knob fills the gap
+        { "two pickers and three knobs", withPickers(3), 3, 3 },
+        { "twenty-four knobs", knobs(24), 8, 3 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(twskin::pedalColumnsFor(c.controls), c.columns);
+        const auto tree = juce::parseXML(twskin::pedalSkin("A Pedal With A Name", c.controls));
+        ASSERT_NE(tree, nullptr);
+        const int width = tree->getIntAttribute("cx"), height = tree->getIntAttribute("cy");
+        EXPECT_EQ(width, twskin::pedalFaceWidth(c.columns));
+        EXPECT_EQ(height, twskin::pedalHeight(c.rows));
+        EXPECT_LE(height, twskin::pedalHeight(twskin::pedalMaxRows));
+        const auto background = tree->getStringAttribute("background");
+        EXPECT_EQ(background, twskin::pedalBackground(c.columns, c.rows));
+        EXPECT_TRUE(gui.product.exists(background)) << background;
+        const int footer = height - twskin::footerHeight;
+        for (const auto* e : tree->getChildIterator())
+        {
+            const auto name = e->getStringAttribute("MapName", e->getStringAttribute("cTopLabel"));
+            const int x = e->getIntAttribute("x"), y = e->getIntAttribute("y");
+            EXPECT_GE(x, 0) << name;
+            EXPECT_GE(y, 0) << name;
+            if (name == "MODULE_ENABLE")
+                continue;
+            // a control's cell (with its label) lies inside the face, above the footer
+            EXPECT_LE(x + juce::jmax(e->getIntAttribute("cx"), twskin::knobSize), width) << name;
+            EXPECT_LE(y + (e->hasTagName("jControlTextLabel") ? twskin::labelSize : twskin::knobSize), footer) << name;
+        }
+        for (const auto& control : c.controls)
+            EXPECT_NE(tree->getChildByAttribute("MapName", control.mapName), nullptr) << control.mapName;
+    }
+}
+
 namespace
 {
 // Counts the children that come and go on the view the bubbles live on.
@@ -439,6 +506,12 @@ TEST(shippedSkins, ThePointerWalksOverEveryControlOfEveryModuleSkin)
                     rendered(*cab);
                 }
             host.setVisible(true);
+            // the pedal board scrolls only sideways: a pedal face is no taller than the rows it shows
+            if (juce::String(name) == "gui_pedal.xml")
+            {
+                EXPECT_LE(panel->getHeight(), twskin::pedalHeight(twskin::pedalMaxRows))
+                    << file.getFileName() << ": a pedal face taller than the pedal board";
+            }
             walkEveryControl(*panel, host, file.getFileName() + " " + name);
         }
 }

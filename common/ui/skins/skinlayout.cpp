@@ -790,6 +790,20 @@ juce::String pedalBackground(int rows)
     return "twpedal_" + juce::String(rows) + ".png";
 }
 
+juce::String pedalBackground(int columns, int rows)
+{
+    return columns == pedalColumns ? pedalBackground(rows)
+                                   : "twpedal_" + juce::String(columns) + "x" + juce::String(rows) + ".png";
+}
+
+int pedalColumnsFor(const std::vector<skinControl>& controls)
+{
+    int columns = pedalColumns;
+    while (countRows(controls, columns) > pedalMaxRows && columns < (int) controls.size() * 2)
+        ++columns;
+    return columns;
+}
+
 juce::String rackBackground(int rows)
 {
     return "twrack_" + juce::String(rows) + ".png";
@@ -798,18 +812,20 @@ juce::String rackBackground(int rows)
 juce::String pedalSkin(const juce::String& title, const std::vector<skinControl>& controls)
 {
     juce::XmlElement root("jControlPanel");
-    const int rows = countRows(controls, pedalColumns);
-    panelRoot(root, rows <= pedalMaxRows ? pedalBackground(rows) : juce::String(), pedalWidth, pedalHeight(rows),
-              palette::panelBottom);
+    const int columns = pedalColumnsFor(controls);
+    const int rows = countRows(controls, columns), width = pedalFaceWidth(columns);
+    panelRoot(root,
+              rows <= pedalMaxRows && columns <= pedalMaxColumns ? pedalBackground(columns, rows) : juce::String(),
+              width, pedalHeight(rows), palette::panelBottom);
     // a long module name gets a smaller type rather than running past the pedal's edges
     int size = titleSize;
-    while (size > 8 && estimatedWidth(title, size, true) > (double) (pedalWidth - 2 * margin))
+    while (size > 8 && estimatedWidth(title, size, true) > (double) (width - 2 * margin))
         --size;
-    addLabel(root, title, pedalWidth / 2, (headerHeight - size) / 2 - 1, size, palette::text, true);
-    placeControls(root, controls, pedalColumns, margin, headerHeight + margin);
+    addLabel(root, title, width / 2, (headerHeight - size) / 2 - 1, size, palette::text, true);
+    placeControls(root, controls, columns, margin, headerHeight + margin);
     const int footer = headerHeight + margin + rows * cellHeight;
-    addLamp(root, "MODULE_ENABLE", (pedalWidth - ledSize) / 2, footer);
-    addButton(root, assets::footswitch, "MODULE_ENABLE", (pedalWidth - footswitchSize) / 2, footer + ledSize + 4, true);
+    addLamp(root, "MODULE_ENABLE", (width - ledSize) / 2, footer);
+    addButton(root, assets::footswitch, "MODULE_ENABLE", (width - footswitchSize) / 2, footer + ledSize + 4, true);
     return text(root);
 }
 

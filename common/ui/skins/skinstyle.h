@@ -75,10 +75,18 @@ constexpr int labelSize = 11;      // label font height
 constexpr int titleSize = 15;
 constexpr int footerHeight = 64;   // pedal: the lamp and the footswitch
 
-// Pedal (stomp) panels: two columns, as many rows as the controls need.
-constexpr int pedalColumns = 2;
-constexpr int pedalMaxRows = 6;
-constexpr int pedalWidth = 2 * margin + pedalColumns * cellWidth;
+// Pedal (stomp) panels: two columns, as many rows as the controls need up to the rows the
+// pedal board shows whole; a face with more controls takes more columns, since the board
+// scrolls only sideways. Three rows fit below the board's pedal row at 1x and at 1.5x on a
+// 1080-line screen (the editor's height is cut to the screen there).
+constexpr int pedalColumns = 2;      // the narrowest face
+constexpr int pedalMaxRows = 3;      // the most rows a face has
+constexpr int pedalMaxColumns = 8;   // the widest face with a baked background
+constexpr int pedalFaceWidth(int columns)
+{
+    return 2 * margin + columns * cellWidth;
+}
+constexpr int pedalWidth = pedalFaceWidth(pedalColumns);
 constexpr int pedalHeight(int rows)
 {
     return headerHeight + margin + rows * cellHeight + footerHeight;
@@ -91,7 +99,8 @@ constexpr int rackHeight(int rows)
 {
     return margin + rows * cellHeight + margin;
 }
-juce::String pedalBackground(int rows);   // "twpedal_<rows>.png"
+juce::String pedalBackground(int rows);                // "twpedal_<rows>.png", two columns wide
+juce::String pedalBackground(int columns, int rows);   // "twpedal_<columns>x<rows>.png" when wider
 juce::String rackBackground(int rows);    // "twrack_<rows>.png"
 
 // ---------------------------------------------------------------- module skins
@@ -137,6 +146,9 @@ const std::vector<schematicBitmap>& schematicBitmaps();
 // The pedal ("gui_pedal.xml") and rack ("gui_rack.xml") skins of a module: its title,
 // the lamp and switch bound to "MODULE_ENABLE", and every control in a grid.
 juce::String pedalSkin(const juce::String& title, const std::vector<skinControl>& controls);
+// The columns of a module's pedal face: the fewest (at least two) that hold its controls
+// in at most pedalMaxRows rows.
+int pedalColumnsFor(const std::vector<skinControl>& controls);
 juce::String rackSkin(const juce::String& title, const std::vector<skinControl>& controls);
 
 // The GUI archive's own skins (title bar, mixer panels, browser strips, option pages):
