@@ -61,7 +61,7 @@ jcModule* insertCabinet(rigEngine& e, const juce::String& cabinet, const juce::S
 
 // The amp with the cabinet it names (the profiler, naming none, plays the cabinet it
 // imitates); a module that cannot be inserted plays silence.
-take played(const shippedAmp& a, const std::vector<float>& phrase)
+take ampWithCabinet(const shippedAmp& a, const std::vector<float>& phrase)
 {
     rigEngine e(128);
     if (e->insertModule(nullptr, a.uuid, 0, 1, {}, {}, -1, false, false) == nullptr)
@@ -81,7 +81,7 @@ TEST(AmpModuleLevels, EveryAmpPlaysNearTheRigAmpsMedian)
     std::vector<double> levels, peaks, rigLevels;
     for (const auto& a : amps)
     {
-        const auto t = played(a, phrase);
+        const auto t = ampWithCabinet(a, phrase);
         levels.push_back(dB(t.rms));
         peaks.push_back(t.peak);
         if (a.rig)
