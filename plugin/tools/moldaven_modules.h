@@ -3,8 +3,8 @@
 // model itself, with the signals a player's module check uses (a 440 Hz sine at 0.2 full
 // scale, a broadband and a quiet tone): a control the model publishes for its panel is
 // shown when it audibly changes the sound, a knob's travel stops where the output would
-// reach the output limiter, and a model that plays hot at its defaults gets a fixed level
-// trim after it. What the face leaves out is listed internal with the reason.
+// reach the output limiter, and a fixed level trim after the model brings it to the rig
+// amps' level. What the face leaves out is listed internal with the reason.
 // (its includes stand at the head of make_module_archives.cpp)
 
 namespace moldavenModule
@@ -94,6 +94,61 @@ constexpr float limiterMargin = 0.55f;   // peak a knob may reach, below the 0.7
 constexpr float reverbLimiterMargin = 0.45f;
 constexpr double quietestDefaultDb = -32.0;   // RMS below which the preset raises the gain
 constexpr double hottestDefaultDb = -18.0;    // RMS a default preset may play at
+
+// The steady tone judges neither a plucked note's attack and sustain (a clean voice's
+// attacks, a spring reverb's build-up) nor the voicing of the cabinet an amp names, so a
+// trim from the tone alone leaves the models up to 17 dB apart on a guitar. Measured
+// corrections (dB) bring each model at its defaults, with the cabinet it names, to the
+// level of the rig's amps on a plucked-string DI.
+const std::pair<const char*, double> levelCorrections[] = {
+    { "05Tangerine30 Amp", 10.5 },
+    { "11Kraftkugel Amp", 2.5 },
+    { "59 Deluxe Gain Mod Amp", 7.0 },
+    { "59 Tweed Deluxe Amp", -1.0 },
+    { "59 Tweed Princeton Amp", 0.5 },
+    { "64 Deluxe Normal Amp", -2.5 },
+    { "64 Deluxe Vibrato Amp", -2.5 },
+    { "64 VibratroVerb Amp", -11.0 },
+    { "65 Black Princeton Amp", -5.0 },
+    { "65 Black Princeton Reverb Amp", -7.0 },
+    { "65 Super Reverb Amp", -3.0 },
+    { "65 VibroChamp Amp", 5.5 },
+    { "65J45 Amp", 6.0 },
+    { "66ACHiBoost Amp", 3.5 },
+    { "66ACHiBoostMod Amp", 0.5 },
+    { "66AmpegB15 Amp", 2.5 },
+    { "67 Black Shimmer Amp", -7.0 },
+    { "67 Fender Black Twin Amp", -10.0 },
+    { "69BlueLineBass Amp", 7.0 },
+    { "69BlueLineScooop Amp", 1.5 },
+    { "82 JCM800 100W Amp", 4.0 },
+    { "82 JCM800 50W Amp", 6.0 },
+    { "82Lead800BassMod Amp", 1.5 },
+    { "82Lead800Bright Amp", 5.0 },
+    { "82Lead800TSMod Amp", 3.0 },
+    { "85BoogieMkIIC Amp", -1.0 },
+    { "99Ranvik3Chan Amp", 8.0 },
+    { "BognerXTC3Chan Amp", 7.5 },
+    { "JCM800 3-Channel Amp", 6.0 },
+    { "Lead800 2-Channel Amp", 1.5 },
+    { "MS30 Amp", 0.5 },
+    { "MV 68 Plexi 50W", 3.0 },
+    { "MV 68 Plexi EL84 Mod", 5.0 },
+    { "MV 69 Plexi 100W", 2.5 },
+    { "MV Plexi-Variac", 3.0 },
+    { "Plexi 3-Channel Amp", 3.0 },
+    { "SLO 100 3-Channel Amp", 2.0 },
+    { "SLO 100 Ext Range Amp", 4.5 },
+    { "moldaven_92DualRectifier Amp", 7.5 },
+};
+
+double levelCorrectionDb(const char* displayName)
+{
+    for (const auto& [name, db] : levelCorrections)
+        if (juce::String(name) == displayName)
+            return db;
+    return 0.0;
+}
 
 // The names of a multi-channel amplifier's channels, in the order of its channel switch,
 // by the engine model of its first channel: the catalogue's own amplifiers where a channel
@@ -206,7 +261,8 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
     }
     // the spring reverb keeps building up past the measured second
     const float margin = core->springReverbOn ? reverbLimiterMargin : limiterMargin;
-    const double trimDb = std::min(0.0, std::round(2.0 * (hottestDefaultDb - atDefaults.rmsDb)) / 2.0);
+    const double trimDb =
+        std::min(0.0, std::round(2.0 * (hottestDefaultDb - atDefaults.rmsDb)) / 2.0) + levelCorrectionDb(e.displayName);
     const double trim = std::pow(10.0, trimDb / 20.0);
 
     // Each setting is played once (the measures below ask for many twice).
@@ -461,7 +517,7 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
     m.name = e.displayName;
     m.categories = "Amps";
     m.description = juce::String("Moldaven amplifier model: ") + e.description + ".";
-    if (trimDb < -0.25)
+    if (std::abs(trimDb) > 0.25)
         m.circuits = { { e.typeName, "In=in Out=amp", controls, defaults, "", transforms },
                        { "simplegainDb", "In=amp Out=out", "", "m_fGainDb=" + juce::String(trimDb, 1) } };
     else

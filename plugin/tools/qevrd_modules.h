@@ -1,7 +1,10 @@
 // The modules of the qevRD amplifiers and the combo's chorus; included by
 // make_module_archives.cpp inside its namespace. Knobs run 0 to 1; the transformations
-// give the parameters' units. The combo's fixed 26 dB of gain is trimmed after it. The
-// amplifiers are of group Amps: the editor adds the cabinet they name to an amp of that group.
+// give the parameters' units. The combo's fixed 26 dB of gain is trimmed after it. Each
+// amplifier's default gain and volume bring it, with the cabinet it names, to the rig amps'
+// level (a fixed trim instead would put the tops of the tone controls at the output
+// limiter). The amplifiers are of group Amps: the editor adds the cabinet they name to an
+// amp of that group.
 const rig::moduleDefinition qevrdModules[] = {
     rig::withFace(
         { "GK400RB Bass Amp.sa",
@@ -11,7 +14,7 @@ const rig::moduleDefinition qevrdModules[] = {
           "Solid-state bass amplifier: gain steps, four-band EQ and a boost into the power stage.",
           {},
           { { "gk400rb_circuit", "In=in Out=out", "",
-              "iPreampGain=3 fInputGain_dB=0.625 fBassGain_dB=0.5 fLoMidGain_dB=0.5 fHiMidGain_dB=0.5 "
+              "iPreampGain=3 fInputGain_dB=0.875 fBassGain_dB=0.5 fLoMidGain_dB=0.5 fHiMidGain_dB=0.5 "
               "fTrebleGain_dB=0.5 fBoostLevel=1 fMasterOutput_dB=0.8333 iEnableLowCut=0 "
               "iEnableMidContour=0 iEnableHighBoost=0",
               "",
@@ -49,7 +52,7 @@ const rig::moduleDefinition qevrdModules[] = {
           {},
           { { "jc120h_circuit", "In=in Out=amp",
               "fDistortion=Distortion fVolume=Volume fTrebleEQ=Treble fMidEQ=Middle fBassEQ=Bass fReverb=Reverb",
-              "fDistortion=0 fVolume=0.5 fHiTrebleEQ=0.5 fTrebleEQ=0.5 fMidEQ=0.5 fBassEQ=0.5 fReverb=0.25 "
+              "fDistortion=0 fVolume=0.7 fHiTrebleEQ=0.5 fTrebleEQ=0.5 fMidEQ=0.5 fBassEQ=0.5 fReverb=0.25 "
               "fChorusRate=0 fChorusDepth=1 iChorusMode=1 iChorusMonoMode=0" },
             { "simplegainDb", "In=amp Out=out", "", "m_fGainDb=-20" } } },
         { { "fDistortion", "Distortion" },
@@ -83,7 +86,7 @@ const rig::moduleDefinition qevrdModules[] = {
                     {},
                     { { "varnix_mote_circuit", "In=in Out=out",
                         "fInputGain=Gain fVolume=Volume fBassEQ=Bass fMidEQ=Middle fTrebleEQ=Treble",
-                        "fInputGain=0.6 fVolume=0.75 fBassEQ=0.5 fMidEQ=0.5 fTrebleEQ=0.5 iDistOn=0", "",
+                        "fInputGain=1 fVolume=0.85 fBassEQ=0.5 fMidEQ=0.5 fTrebleEQ=0.5 iDistOn=0", "",
                         "fVolume=x*24-16 fBassEQ=x*24-12 fMidEQ=x*22-11 fTrebleEQ=x*27.6-13.8" } } },
                   { { "fInputGain", "Gain" },
                     { "iDistOn", "Drive", rig::faceControl::toggle },

@@ -192,8 +192,8 @@ class ProfilerAmp : public RigTest
 {
 protected:
     // Plays the guitar signal; mode 0 passes the profiler's input, which leaves the
-    // cabinet out.
-    take play(int mode)
+    // cabinet out. The level into the profiler can be lowered (the trim before it is linear).
+    take play(int mode, double lowerDb = 0.0)
     {
         jSimpleArchive archive(sharedFolder().getChildFile("modules/KYP Profiler Amp.sa").getFullPathName());
         const auto meta = archive.loadXml("meta.xml");
@@ -209,6 +209,10 @@ protected:
                 profiler = k;
         if (profiler == nullptr)
             return {};
+        if (lowerDb != 0.0)
+            for (auto* c : m->getCircuits())
+                if (c->getTypeName() == "simplegainDb")
+                    m->setCircuitParameter("m_fGainDb", (double) c->getParameter("m_fGainDb") - lowerDb);
         settle(e);
         if (mode != 1)
             profiler->setProcessingMode(mode);
@@ -230,9 +234,8 @@ TEST_F(ProfilerAmp, PlaysAtTheRigsLevelThroughTheGenericCabinet)
     }
     ASSERT_GE(count, 6);
     const double rig = sum / count;
-    const auto cabinet = play(1), open = play(0);
+    const auto cabinet = play(1);
     ASSERT_FALSE(cabinet.samples.empty());
-    ASSERT_EQ(cabinet.samples.size(), open.samples.size());
     EXPECT_TRUE(cabinet.finite);
     EXPECT_LT(cabinet.peak, 1.0);
     std::cout << "KYP Profiler Amp: " << dB(cabinet.rms) << " dB RMS, peak " << dB(cabinet.peak)
@@ -257,16 +260,19 @@ TEST_F(ProfilerAmp, PlaysAtTheRigsLevelThroughTheGenericCabinet)
         }
         return s;
     };
-    // what the cabinet did to the amp's own output: averaged cross spectra of the two takes
-    const size_t frame = 8192, first = cabinet.samples.size() - (size_t) (measured * rate);
+    // what the cabinet did to the amp's own output: averaged cross spectra of two takes, with
+    // and without it, played quieter, so that the one without stays off the output limiter
+    const auto through = play(1, 12.0), open = play(0, 12.0);
+    ASSERT_EQ(through.samples.size(), open.samples.size());
+    const size_t frame = 8192, first = through.samples.size() - (size_t) (measured * rate);
     for (const double hz : { 100.0, 250.0, 500.0, 1000.0, 2000.0, 4000.0 })
     {
         std::complex<double> cross = 0.0;
         double power = 0.0;
-        for (size_t from = first; from + frame <= cabinet.samples.size(); from += frame / 2)
+        for (size_t from = first; from + frame <= through.samples.size(); from += frame / 2)
         {
             const auto x = at(open.samples.data(), frame, from, hz, true);
-            cross += at(cabinet.samples.data(), frame, from, hz, true) * std::conj(x);
+            cross += at(through.samples.data(), frame, from, hz, true) * std::conj(x);
             power += std::norm(x);
         }
         ASSERT_GT(power, 0.0) << hz << " Hz";

@@ -286,7 +286,7 @@ const ampDesign designs[] = {
       "dorid_power",
       "",
       "powersupply_KR77",
-      -15.0,
+      -10.5,
       0.0,
       -12.0 },
 };
@@ -312,7 +312,9 @@ moduleDefinition ampModule(const ampDesign& d)
     m.circuits.push_back(d.splitter);
     m.circuits.push_back({ d.power, "InA=p InA_neg=n HT=ht HT2=ht2 OutA=spk Feedback=fb", d.powerControls });
     m.circuits.push_back({ d.supply, "VHT=ht VHT2=ht2 Drain=spk" });
-    m.circuits.push_back({ "simplegainDb", "In=spk Out=out", "", "m_fGainDb=" + juce::String(d.trimDb) });
+    // the trim is the level into a cabinet that loses what the Cabinet module makes up
+    m.circuits.push_back(
+        { "simplegainDb", "In=spk Out=out", "", "m_fGainDb=" + juce::String(d.trimDb - cabinetMakeUpDb) });
 
     // The face: every mapped control, in signal order. A netlist stage's POSITION_ parameter
     // is its potentiometer's wiper (0..1), a SWITCH_ parameter its two-way switch; the master

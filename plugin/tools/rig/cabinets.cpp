@@ -444,10 +444,11 @@ moduleDefinition cabinetModule()
     m.description =
         "A speaker cabinet recorded through a microphone: choose the cabinet, the microphone and its position.";
     m.circuits = {
-        { "convolution_circuit_ext", "In=in Out=out",
+        { "convolution_circuit_ext", "In=in Out=cab",
           "cab_name=Cabinet mike_name=Microphone cab_recording=Position mike_offaxis=OffAxis mike_inches=Distance",
           "cab_name=4x12_Closed mike_name=Dynamic_57 cab_recording=0 mike_offaxis=0 mike_inches=2 "
-          "iDoEnableHorn=0" }
+          "iDoEnableHorn=0" },
+        { "simplegainDb", "In=cab Out=out", "", "m_fGainDb=" + juce::String(cabinetMakeUpDb) }
     };
     // the cabinet and the microphone chosen by name among the shipped items, in their sort order
     juce::StringArray cabs, mikes;

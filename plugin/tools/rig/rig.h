@@ -137,6 +137,10 @@ std::vector<ampSound> ampSounds();
 
 // ---------------------------------------------------------------- cabinets
 extern const char* const cabinetModuleUuid;
+// The cabinet circuit scales each response to one fixed RMS, which leaves a guitar's mid band
+// this far below unity; the Cabinet module makes it up after the circuit, so an amp plays at
+// line level with or without its cabinet (the amps' trims are set against it).
+constexpr double cabinetMakeUpDb = 15.5;
 std::vector<juce::String> cabinetNames();
 std::vector<juce::String> microphoneNames();
 moduleDefinition cabinetModule();
