@@ -436,7 +436,7 @@ const ampDesign designs[] = {
       "standard_powerstage_b100",
       "",
       "powersupply_b100",
-      -13.5,
+      -10.0,
       0.0,
       0.0,
       false },
