@@ -30,6 +30,17 @@ const factoryPreset* presetOf(const juce::String& ampFile)
     return nullptr;
 }
 
+// The amplifiers with a factory preset of their name (the designs shipped without presets
+// play from their modules in the other tests).
+std::vector<juce::String> ampsWithPresets()
+{
+    std::vector<juce::String> out;
+    for (const auto& file : ampModuleFiles())
+        if (presetOf(file) != nullptr)
+            out.push_back(file);
+    return out;
+}
+
 // Waits (as a player does before playing) until nothing is left for the parameter thread and
 // no operation silences the engine; false when that does not come within a minute.
 bool settled(jcEngine& e)
@@ -149,7 +160,7 @@ TEST(OfflineRenderDuringAnOperation, WaitsForTheOperationInsteadOfPlayingSilence
                 "an operation held for 300 ms");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryAmp, OfflineRender, ::testing::ValuesIn(ampModuleFiles()),
+INSTANTIATE_TEST_SUITE_P(EveryAmp, OfflineRender, ::testing::ValuesIn(ampsWithPresets()),
                          [](const ::testing::TestParamInfo<juce::String>& info) {
                              return info.param
                                  .retainCharacters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")

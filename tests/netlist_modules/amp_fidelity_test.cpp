@@ -105,12 +105,35 @@ struct ampChain
     const char* name;
     std::vector<chainStage> stages;
     double bound;   // how near the module comes to the joined device netlist (dB)
+    // stage settings where a stage's own defaults are not the module's ("stage:PARAMETER=value")
+    const char* settings = "";
 };
+
+// The module state that gives each stage its settings (stage i is the circuit of SUID i + 2).
+juce::ValueTree chainState(const ampChain& chain)
+{
+    juce::ValueTree state("module");
+    for (const auto& word : juce::StringArray::fromTokens(chain.settings, " ", ""))
+    {
+        const int suid = word.upToFirstOccurrenceOf(":", false, false).getIntValue() + 2;
+        const auto setting = word.fromFirstOccurrenceOf(":", false, false);
+        auto circuit = state.getChildWithProperty("suid", suid);
+        if (! circuit.isValid())
+        {
+            circuit = juce::ValueTree("circuit");
+            circuit.setProperty("suid", suid, nullptr);
+            state.appendChild(circuit, nullptr);
+        }
+        circuit.setProperty(setting.upToFirstOccurrenceOf("=", false, false),
+                            setting.fromFirstOccurrenceOf("=", false, false).getDoubleValue(), nullptr);
+    }
+    return state;
+}
 
 const std::vector<double> frequencies = { 40.0, 100.0, 250.0, 1000.0, 3000.0, 8000.0 };
 
-// a clean, a crunch and a high-gain amp
-const ampChain threeAmps[] = {
+// the amps: first a clean, a crunch and a high-gain one
+const ampChain ampChains[] = {
     { "F30 Top Boost (clean)",
       { { "tubecircuit_standard_01" }, { "tubecircuit_standard_02" }, { "tonestack_passive_fox" }, { "amp_f_ltp" } },
       1.0 },
@@ -121,10 +144,49 @@ const ampChain threeAmps[] = {
         { "cindral_ltp" } },
       1.0 },
     { "ACM 900 (high gain)", { { "jcm_a" }, { "jcm_b" }, { "jcm_c" }, { "jcm_d" }, { "jcm_e" }, { "jcm_ltp" } }, 1.0 },
+    // the designs that borrow stages of other designs, at their modules' settings (their
+    // fidelity only: the harmonic references run the three above). The bounds are each
+    // chain's own: its kind-7 tone stack and its splitter linearise 1.3-1.7 dB from their
+    // device decks alone.
+    { "DN58 (high gain)",
+      { { "tubecircuit_standard_01" },
+        { "tonestack_clean_DN58" },
+        { "tubecircuit_standard_01" },
+        { "tubecircuit_standard_01" },
+        { "tonestack_DN58" },
+        { "amp_DN58_ltp" } },
+      1.75,
+      "1:SWITCH_CHANNEL=2 1:POSITION_RPOT_ULTRA_GAIN=0.8 4:SWITCH_CHANNEL_ULTRA=1 5:SWITCH_DAMPING=2 "
+      "5:POSITION_RPOT_VOLUME=0.7" },
+    { "MP 50 (crunch)",
+      { { "tubecircuit_standard_01" },
+        { "mp_volume_treblebleed" },
+        { "tubecircuit_standard_01" },
+        { "tonestack_passive_californian" },
+        { "mp_merger_splitter" },
+        { "amp_mp_ltp" } },
+      1.0 },
+    { "ts25 (lead)",
+      { { "tubecircuit_standard_01" },
+        { "amp_ts25b" },
+        { "tubecircuit_standard_01" },
+        { "tonestack_passive_british" },
+        { "os45_i" } },
+      1.0 },
+    { "LH1000 (bass)",
+      { { "lh1000_input" },
+        { "lh1000_tube1" },
+        { "tonestack_passive_lh1000" },
+        { "lh1000_preoutbuffer" },
+        { "lh_postlimiter" },
+        { "lh_lastdriver" },
+        { "b100_ltp" } },
+      1.5 },
 };
+const int harmonicAmps = 3;   // the first rows: a clean, a crunch and a high-gain amp
 }   // namespace
 
-// One of the three amps' chains in a module, once the simulator is there to compare with.
+// One of the amps' chains in a module, once the simulator is there to compare with.
 class AmpChainTest : public ::testing::TestWithParam<int>
 {
 protected:
@@ -134,9 +196,9 @@ protected:
         {
             TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
         }
-        ASSERT_NE(h.insertChain(chain.stages), nullptr) << chain.name;
+        ASSERT_NE(h.insertChain(chain.stages, chainState(chain)), nullptr) << chain.name;
     }
-    const ampChain& chain = threeAmps[GetParam()];
+    const ampChain& chain = ampChains[GetParam()];
     harness h;
     const int stages = (int) chain.stages.size();
 };
@@ -212,7 +274,7 @@ TEST_P(AmpFidelity, PreampToneStackAndSplitterFollowTheJoinedNetlist)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ThreeAmps, AmpFidelity, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Amps, AmpFidelity, ::testing::Range(0, (int) std::size(ampChains)));
 
 // ---------------------------------------------------------------- harmonics against .tran
 // The same three chains played with a 1 kHz sine of 0.1, 1 and 5 V (a sample value of 1 is
@@ -505,7 +567,7 @@ TEST_P(AmpHarmonics, SecondAndThirdHarmonicsFollowTheJoinedNetlist)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ThreeAmps, AmpHarmonics, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(ThreeAmps, AmpHarmonics, ::testing::Range(0, harmonicAmps));
 
 // ---------------------------------------------------------------- grid conduction
 // The three amps' triodes are the library's 12AX7A_MZ, whose large-signal form is one
@@ -714,7 +776,7 @@ TEST_P(AmpGridConduction, HarmonicsFollowTheJoinedNetlistWithGridCurrent)
 }
 
 // the three amps, whose triodes conduct no grid current in the library
-INSTANTIATE_TEST_SUITE_P(ThreeAmps, AmpGridConduction, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(ThreeAmps, AmpGridConduction, ::testing::Range(0, harmonicAmps));
 // ---------------------------------------------------------------- ACM 900 stages alone
 // A stage of the ACM 900 alone against .tran of its own full deck, at the levels it gets in
 // the amp: the diode clipper jcm_c behind a tube stage sees tens of volts, far past the

@@ -23,6 +23,7 @@ struct ampDesign
     double trimDb;                 // brings the speaker voltage to the level of the others
     double masterDb = 0.0;         // the master's default: how hard the preamp drives the power stage
     double drivenMasterDb = 0.0;   // master change where a preset drives the amp harder (clean amps grow most)
+    bool factoryPresets = true;    // the factory bank has presets of it
 };
 
 const char* const presenceSafe = "POSITION_RPOT_PRESENCE=0.5";
@@ -289,6 +290,156 @@ const ampDesign designs[] = {
       -10.5,
       0.0,
       -12.0 },
+    // The designs below ship as modules without factory presets (the bank's levels and styles
+    // are tuned preset by preset).
+    //
+    // The Ordo V's ultra channel: a triode, the channel network on its ultra gain, two more
+    // triodes, the active ultra tone stack around its own triode, the Ordo V splitter with its
+    // master pot, presence and resonance, and the Ordo V power stage. Its triode gain stages
+    // are not among the stages (the plain 12AX7 stage stands in), nor its supply (the KR77's,
+    // of the same family, at the power stage's voltage).
+    { "Ordo V",
+      "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f0d",
+      "high gain",
+      "The Ordo V's ultra channel: the channel network with the ultra gain, the active ultra tone stack, the "
+      "splitter with presence and resonance and the Ordo V's 6L6 power stage. Its triode gain stages and supply "
+      "are not among the stages: it borrows three plain 12AX7 stages and the KR77's supply.",
+      "4x12_Closed",
+      "Dynamic_57",
+      { { "tubecircuit_standard_01", "InA=in OutA=v1" },
+        { "tonestack_clean_ordov", "InA=v1 OutA=ch", "POSITION_RPOT_ULTRA_GAIN=Gain",
+          "SWITCH_CHANNEL=2 POSITION_RPOT_ULTRA_GAIN=0.9" },
+        { "tubecircuit_standard_01", "InA=ch OutA=v2" },
+        { "tubecircuit_standard_01", "InA=v2 OutA=v3" },
+        { "tonestack_ordov", "InA=v3 OutA=pre",
+          "POSITION_RPOT_ULTRA_TREBLE=Treble POSITION_RPOT_ULTRA_BASS=Bass POSITION_RPOT_ULTRA_MID=Mid "
+          "POSITION_RPOT_ULTRA_VOLUME=Volume",
+          "SWITCH_CHANNEL_ULTRA=1 POSITION_RPOT_ULTRA_TREBLE=0.5 POSITION_RPOT_ULTRA_BASS=0.5 "
+          "POSITION_RPOT_ULTRA_MID=0.5 POSITION_RPOT_ULTRA_VOLUME=0.5" } },
+      { "amp_ordov_ltp", "InA=master InB=fb OutA=p OutB=n",
+        "POSITION_RPOT_PRESENCE=Presence POSITION_RPOT_RESONANCE=Resonance",
+        "POSITION_RPOT_VOLUME=0.7 POSITION_RPOT_PRESENCE=0.5 POSITION_RPOT_RESONANCE=0.5" },
+      "standard_powerstage_ordov",
+      "",
+      "powersupply_KR77",
+      -35.0,
+      0.0,
+      0.0,
+      false },
+    // The DN58's ultra channel, in the Ordo V's arrangement with the DN58's networks. Its
+    // splitter's damping switch stays at its third position (1 MOhm): at the first, a 1 Ohm
+    // link, the module's feedback input (solved a sample late) holds the pair's feedback node
+    // and the amp falls silent. Neither its triode gain stages nor its power stage or supply
+    // are among the stages: plain 12AX7 stages and the KR77's (its family's) are borrowed.
+    { "DN58",
+      "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f0e",
+      "high gain",
+      "The DN58's ultra channel: the channel network with the ultra gain, the active ultra tone stack and the "
+      "DN58 splitter with its damping feedback. Its triode gain stages, power stage and supply are not among the "
+      "stages: it borrows three plain 12AX7 stages and the KR77's 6L6 power stage and supply.",
+      "2x12_Closed",
+      "Ribbon_121",
+      { { "tubecircuit_standard_01", "InA=in OutA=v1" },
+        { "tonestack_clean_DN58", "InA=v1 OutA=ch", "POSITION_RPOT_ULTRA_GAIN=Gain",
+          "SWITCH_CHANNEL=2 POSITION_RPOT_ULTRA_GAIN=0.8" },
+        { "tubecircuit_standard_01", "InA=ch OutA=v2" },
+        { "tubecircuit_standard_01", "InA=v2 OutA=v3" },
+        { "tonestack_DN58", "InA=v3 OutA=pre",
+          "POSITION_RPOT_ULTRA_TREBLE=Treble POSITION_RPOT_ULTRA_BASS=Bass POSITION_RPOT_ULTRA_MID=Mid "
+          "POSITION_RPOT_ULTRA_VOLUME=Volume",
+          "SWITCH_CHANNEL_ULTRA=1 POSITION_RPOT_ULTRA_TREBLE=0.5 POSITION_RPOT_ULTRA_BASS=0.5 "
+          "POSITION_RPOT_ULTRA_MID=0.5 POSITION_RPOT_ULTRA_VOLUME=0.5" } },
+      { "amp_DN58_ltp", "InA=master InB=fb OutA=p OutB=n", "", "POSITION_RPOT_VOLUME=0.7 SWITCH_DAMPING=2" },
+      "standard_powerstage_KR77",
+      "",
+      "powersupply_KR77",
+      -45.0,
+      0.0,
+      0.0,
+      false },
+    // The MP 50: a triode, the volume with its treble bleed, a second triode, a Californian
+    // tone stack, the reverb merger (no reverb: its return stays open) and the MP splitter with
+    // presence. Its tone stack, power stage and supply are not among the stages: the
+    // Californian stack, the Basic 100's 6L6 power stage and supply are borrowed.
+    { "MP 50",
+      "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f10",
+      "crunch",
+      "The MP 50: triode stage, volume with treble bleed, triode stage, the reverb merger and the MP splitter "
+      "with presence. Its tone stack, power stage and supply are not among the stages: it borrows the "
+      "Californian tone stack and the Basic 100's 6L6 power stage and supply.",
+      "1x12_Open_Back",
+      "Condenser_87",
+      { { "tubecircuit_standard_01", "InA=in OutA=v1" },
+        { "mp_volume_treblebleed", "InA=v1 OutA=vol", "POSITION_RPOT_VOLUME=Volume POSITION_RPOT_TREBLEBLEED=Bright",
+          "POSITION_RPOT_VOLUME=0.5 POSITION_RPOT_TREBLEBLEED=0.5" },
+        { "tubecircuit_standard_01", "InA=vol OutA=v2" },
+        { "tonestack_passive_californian", "InA=v2 OutA=ts",
+          "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass POSITION_RPOT_MID=Mid",
+          "POSITION_RPOT_TREBLE=0.6 POSITION_RPOT_BASS=0.5 POSITION_RPOT_MID=0.5" },
+        { "mp_merger_splitter", "InA=ts OutA=pre", "", "POSITION_RPOT_VOLUME=0.8" } },
+      { "amp_mp_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_PRESENCE=Presence", presenceSafe },
+      "standard_powerstage_b100",
+      "",
+      "powersupply_b100",
+      -51.5,
+      0.0,
+      0.0,
+      false },
+    // The ts25's gain stage with its gain pot at the input, between two plain triode stages,
+    // into a British tone stack. Only the gain stage is among its stages: the triodes, the tone
+    // stack and the Ostrel 45's splitter, power stage and supply (the same maker's) are borrowed.
+    { "ts25",
+      "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f11",
+      "lead",
+      "The ts25's gain stage between two triode stages, a British tone stack, and the Ostrel 45's phase "
+      "inverter, EL84 power stage and supply. Only the gain stage is its own among the stages: the others are "
+      "borrowed.",
+      "2x12_Open_Back",
+      "Dynamic_57",
+      { { "tubecircuit_standard_01", "InA=in OutA=v1" },
+        { "amp_ts25b", "InA=v1 OutA=g", "POSITION_RPOT_GAIN=Gain", "POSITION_RPOT_GAIN=0.5" },
+        { "tubecircuit_standard_01", "InA=g OutA=v2" },
+        { "tonestack_passive_british", "InA=v2 OutA=pre",
+          "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass POSITION_RPOT_MID=Mid",
+          "POSITION_RPOT_TREBLE=0.6 POSITION_RPOT_BASS=0.5 POSITION_RPOT_MID=0.5" } },
+      { "os45_i", "InA=master OutA=p OutB=n" },
+      "standard_powerstage_03",
+      "",
+      "powersupply_ostrel45",
+      -48.5,
+      0.0,
+      0.0,
+      false },
+    // The LH1000, a bass preamp of op-amp buffers around one triode: the input buffer, the
+    // triode at its own 235 V, the dual-volume tone stack with its bright switch, the buffer
+    // before the output, the limiter's buffer and the last driver. It has no splitter, power
+    // stage or supply among the stages: the Basic 100's (whose bass channel plays the same
+    // cabinets) are borrowed.
+    { "LH1000",
+      "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f12",
+      "bass",
+      "The LH1000 bass preamp: input buffer, triode gain stage, tone stack with bright switch, the intermediate "
+      "buffers and the last driver. No splitter, power stage or supply of its own among the stages: it borrows "
+      "the Basic 100's 6L6 power section and supply.",
+      "4x10_Bass",
+      "Condenser_87",
+      { { "lh1000_input", "InA=in OutA=b" },
+        { "lh1000_tube1", "InA=b OutA=t" },
+        { "tonestack_passive_lh1000", "InA=t OutA=ts",
+          "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass POSITION_RPOT_MID=Mid POSITION_RPOT_VOLUME=Volume "
+          "SWITCH_BRIGHT=Bright",
+          "POSITION_RPOT_TREBLE=0.5 POSITION_RPOT_BASS=0.6 POSITION_RPOT_MID=0.5 POSITION_RPOT_VOLUME=0.5" },
+        { "lh1000_preoutbuffer", "InA=ts OutA=po" },
+        { "lh_postlimiter", "InA=po OutA=pl" },
+        { "lh_lastdriver", "InA=pl OutA=pre" } },
+      { "b100_ltp", "InA=master InB=fb OutA=p OutB=n" },
+      "standard_powerstage_b100",
+      "",
+      "powersupply_b100",
+      -10.0,
+      0.0,
+      0.0,
+      false },
 };
 
 moduleDefinition ampModule(const ampDesign& d)
@@ -372,8 +523,9 @@ std::vector<ampSound> ampSounds()
 {
     std::vector<ampSound> out;
     for (const auto& d : designs)
-        out.push_back({ d.uuid, d.name, d.style, juce::String(d.cabinet).replace("_", " "),
-                        juce::String(d.microphone).replace("_", " "), d.drivenMasterDb });
+        if (d.factoryPresets)
+            out.push_back({ d.uuid, d.name, d.style, juce::String(d.cabinet).replace("_", " "),
+                            juce::String(d.microphone).replace("_", " "), d.drivenMasterDb });
     return out;
 }
 }   // namespace rig

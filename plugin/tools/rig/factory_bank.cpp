@@ -4,6 +4,7 @@
 #include "common/archive/jSimpleArchiveCreate.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/presetstream.h"
+#include <algorithm>
 #include <iostream>
 
 // The factory bank: presets made from the amplifier sounds, the cabinet and the
@@ -310,10 +311,10 @@ std::vector<preset> factoryPresets(const juce::File& modulesFolder)
     std::vector<preset> out;
     const auto amps = ampModules();
     const auto sounds = ampSounds();
-    for (size_t i = 0; i < amps.size(); ++i)
+    for (const auto& sound : sounds)
     {
-        const auto& amp = amps[i];
-        const auto& sound = sounds[i];
+        // the sounds list the amps that have presets, in the modules' order
+        const auto& amp = *std::find_if(amps.begin(), amps.end(), [&](const auto& m) { return m.uuid == sound.uuid; });
         for (const auto& v : variations)
         {
             preset p;
