@@ -66,14 +66,14 @@ public:
     // A transition (crossfade or glide) is under way.
     bool inTransition() const noexcept { return counter > 0; }
 
-    double process(double x, int ch) noexcept override
+    __attribute__((always_inline)) double process(double x, int ch) noexcept
     {
         if (ch != 0 && rampFlag && counter > 0)
             return withoutGlideStep([&] { return base::process(x, ch); });
         return base::process(x, ch);
     }
 
-    double processBlend(double x, int ch, base& other, double t) noexcept override
+    double processBlend(double x, int ch, base& other, double t) noexcept
     {
         if (ch != 0 && rampFlag && counter > 0)
             return withoutGlideStep([&] { return base::processBlend(x, ch, other, t); });

@@ -1,6 +1,9 @@
 #pragma once
 #include "common/circuits/dsp/mathkernel.h"
+#include <algorithm>
+#include <cmath>
 #include <complex>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -62,14 +65,25 @@ public:
     // changed and rampSamples > 0, else a ramp over rampSamples, else at once.
     bool commitCoefficients(int rampSamples);
 
-    virtual T process(T x, int ch) noexcept;
-    virtual T processBlend(T x, int ch, polefilter_base& other, T t) noexcept;
+    // The steady case inline; a ramp or crossfade under way goes out of line.
+    __attribute__((always_inline)) T process(T x, int ch) noexcept
+    {
+        if (counter == 0) [[likely]]
+            return runBlock(blocks[activeBlock], activeHistory, x, ch);
+        return processInTransition(x, ch);
+    }
+    T processBlend(T x, int ch, polefilter_base& other, T t) noexcept;
 
     // For a feedback loop solved after the step: the gain from this step's input to its
     // output, and the step revised as if its input had been dx larger (returns the output's
     // change). Exact for the sections, which pass their input at 1.
     T directGain() const noexcept;
-    T reviseLastInput(T dx, int ch) noexcept;
+    __attribute__((always_inline)) T reviseLastInput(T dx, int ch) noexcept
+    {
+        if (counter == 0 || rampFlag) [[likely]]
+            return reviseBlock(blocks[activeBlock], activeHistory, dx, ch);
+        return reviseInTransition(dx, ch);
+    }
 
     void renderImage(juce::Array<mathkernelImage>& images, int width, int height) override;
     void getCurve(double& from, double& to, std::vector<double>& values) override;
@@ -145,6 +159,22 @@ private:
     static T runBlock(const coefficientBlock& b, sectionHistory* h, T x, int ch) noexcept;
     template <int Poles>
     static T runFixed(const coefficientBlock& b, sectionHistory* h, T x, int ch) noexcept;
+    __attribute__((noinline)) T processInTransition(T x, int ch) noexcept;
+    __attribute__((noinline)) T reviseInTransition(T dx, int ch) noexcept;
+    __attribute__((always_inline)) static T reviseBlock(const coefficientBlock& b, sectionHistory* h, T dx,
+                                                        int ch) noexcept
+    {
+        // every section's last input and output move by the first section's input change
+        if (b.numPoles < 0 || b.numPoles > maxPoles)
+            return T(0);
+        const T du = b.gain * dx;
+        for (int s = 0; s < (b.numPoles + 1) / 2; ++s)
+        {
+            h[s].in[ch][1] += du;
+            h[s].out[ch][1] += du;
+        }
+        return du;
+    }
     void rampStep() noexcept;
     T crossfadeWeight() const noexcept;
     static void clearHistory(sectionHistory* h) noexcept;
@@ -155,7 +185,236 @@ class polefilter : public polefilter_base<T, S, 2>
 {
 };
 
-extern template class polefilter_base<double, 24, 2>;
-extern template class polefilter_base<float, 24, 2>;
-extern template class polefilter_base<double, 1024, 2>;
-extern template class polefilter_base<float, 1024, 2>;
+// Denormal guard of a section output: (y + 0.1) - 0.1 flushes what lies below the
+// offset's last bit without a branch.
+template <typename T>
+inline T polefilterGuard(T y) noexcept
+{
+    const T offset = static_cast<T>(0.1);
+    y = y + offset;
+    return y - offset;
+}
+
+// The per-sample paths live here so the kernels inline them.
+template <typename T, int S, int N>
+template <int Poles>
+inline T polefilter_base<T, S, N>::runFixed(const coefficientBlock& b, sectionHistory* h, T x, int ch) noexcept
+{
+    T u = b.gain * x;
+    [&]<int... I>(std::integer_sequence<int, I...>)
+    {
+        ((u =
+              [&](int s) {
+                  const T* k = b.k[s];
+                  T* in = h[s].in[ch];
+                  T* out = h[s].out[ch];
+                  const T y = polefilterGuard(u + k[1] * in[1] + k[0] * in[0] + k[3] * out[1] + k[2] * out[0]);
+                  in[0] = in[1];
+                  in[1] = u;
+                  out[0] = out[1];
+                  out[1] = y;
+                  return y;
+              }(I)),
+         ...);
+    }
+    (std::make_integer_sequence<int, Poles / 2>());
+    if constexpr (Poles % 2 != 0)
+    {
+        const T* k = b.k[Poles / 2];
+        T* in = h[Poles / 2].in[ch];
+        T* out = h[Poles / 2].out[ch];
+        const T y = polefilterGuard(u + k[0] * in[1] + k[2] * out[1]);
+        in[1] = u;
+        out[1] = y;
+        u = y;
+    }
+    return u;
+}
+
+template <typename T, int S, int N>
+inline T polefilter_base<T, S, N>::runBlock(const coefficientBlock& b, sectionHistory* h, T x, int ch) noexcept
+{
+    switch (b.numPoles)
+    {
+        case 0: return b.gain * x;
+        case 1: return runFixed<1>(b, h, x, ch);
+        case 2: return runFixed<2>(b, h, x, ch);
+        case 3: return runFixed<3>(b, h, x, ch);
+        case 4: return runFixed<4>(b, h, x, ch);
+        case 5: return runFixed<5>(b, h, x, ch);
+        case 6: return runFixed<6>(b, h, x, ch);
+        case 7: return runFixed<7>(b, h, x, ch);
+        case 8: return runFixed<8>(b, h, x, ch);
+        case 9: return runFixed<9>(b, h, x, ch);
+        case 10: return runFixed<10>(b, h, x, ch);
+        case 11: return runFixed<11>(b, h, x, ch);
+        case 12: return runFixed<12>(b, h, x, ch);
+        default: break;
+    }
+    if (b.numPoles > maxPoles || b.numPoles < 0)
+        return T(0);
+
+    // Structures beyond the fixed chains: the same sections in a loop.
+    T u = b.gain * x;
+    const int pairs = b.numPoles / 2;
+    for (int s = 0; s < pairs; ++s)
+    {
+        const T* k = b.k[s];
+        T* in = h[s].in[ch];
+        T* out = h[s].out[ch];
+        const T y = polefilterGuard(u + k[1] * in[1] + k[0] * in[0] + k[3] * out[1] + k[2] * out[0]);
+        in[0] = in[1];
+        in[1] = u;
+        out[0] = out[1];
+        out[1] = y;
+        u = y;
+    }
+    if (b.numPoles % 2 != 0)
+    {
+        const T* k = b.k[pairs];
+        T* in = h[pairs].in[ch];
+        T* out = h[pairs].out[ch];
+        const T y = polefilterGuard(u + k[0] * in[1] + k[2] * out[1]);
+        in[1] = u;
+        out[1] = y;
+        u = y;
+    }
+    return u;
+}
+
+template <typename T, int S, int N>
+inline void polefilter_base<T, S, N>::rampStep() noexcept
+{
+    coefficientBlock& a = blocks[activeBlock];
+    coefficientBlock& pos = blocks[rampPositionBlock];
+    const coefficientBlock& inc = blocks[rampIncrementBlock];
+    for (int s = 0; s < a.numSections; ++s)
+        for (int i = 0; i < 2 * N; ++i)
+        {
+            pos.k[s][i] += inc.k[s][i];
+            a.k[s][i] = pos.k[s][i];
+        }
+    pos.gain += inc.gain;
+    a.gain = pos.gain;
+    if (--counter <= 0)
+    {
+        counter = 0;
+        rampFlag = false;
+        a = blocks[targetBlock];
+    }
+}
+
+template <typename T, int S, int N>
+inline T polefilter_base<T, S, N>::processInTransition(T x, int ch) noexcept
+{
+    const T y = runBlock(blocks[activeBlock], activeHistory, x, ch);
+    if (counter == 0)
+        return y;
+    if (rampFlag)
+    {
+        rampStep();
+        return y;
+    }
+
+    const T yNew = runBlock(blocks[incomingBlock], incomingHistory, x, ch);
+    if (ch == 0)
+    {
+        const int before = counter;
+        counter -= 1;
+        crossfadePosition += crossfadeIncrement;
+        if (before <= 1)
+        {
+            crossfadePosition = 1.0;
+            crossfadeIncrement = 0.0;
+            counter = 0;
+            blocks[activeBlock] = blocks[incomingBlock];
+            for (int s = 0; s < S; ++s)
+                activeHistory[s] = incomingHistory[s];
+        }
+    }
+    const T w = crossfadeWeight();
+    return w * y + (T(1) - w) * yNew;
+}
+
+template <typename T, int S, int N>
+inline T polefilter_base<T, S, N>::crossfadeWeight() const noexcept
+{
+    const double p = std::min(1.0, std::max(0.0, crossfadePosition));
+    return static_cast<T>((std::cos(std::numbers::pi * p) + 1.0) / 2.0);
+}
+
+template <typename T, int S, int N>
+inline T polefilter_base<T, S, N>::directGain() const noexcept
+{
+    const auto gainOf = [](const coefficientBlock& b) {
+        return b.numPoles < 0 || b.numPoles > maxPoles ? T(0) : b.gain;
+    };
+    if (counter == 0 || rampFlag)
+        return gainOf(blocks[activeBlock]);
+    const T w = crossfadeWeight();
+    return w * gainOf(blocks[activeBlock]) + (T(1) - w) * gainOf(blocks[incomingBlock]);
+}
+
+template <typename T, int S, int N>
+inline T polefilter_base<T, S, N>::reviseInTransition(T dx, int ch) noexcept
+{
+    const T w = crossfadeWeight();
+    const T active = reviseBlock(blocks[activeBlock], activeHistory, dx, ch);
+    return w * active + (T(1) - w) * reviseBlock(blocks[incomingBlock], incomingHistory, dx, ch);
+}
+
+template <typename T, int S, int N>
+inline T polefilter_base<T, S, N>::processBlend(T x, int ch, polefilter_base& other, T t) noexcept
+{
+    const coefficientBlock& a = blocks[activeBlock];
+    const coefficientBlock& b = other.blocks[activeBlock];
+    // Coefficients mix by (1 - t, t); the mixed gain scales the first input only,
+    // so the blend of two equal filters is that filter at any gain.
+    const T wa = T(1) - t, wb = t;
+    T u = (wa * a.gain + wb * b.gain) * x;
+    T y = u;
+    if (a.numPoles > 0 && a.numPoles <= maxPoles)
+    {
+        const int pairs = a.numPoles / 2;
+        for (int s = 0; s < pairs; ++s)
+        {
+            const T* ka = a.k[s];
+            const T* kb = b.k[s];
+            T* in = activeHistory[s].in[ch];
+            T* out = activeHistory[s].out[ch];
+            y = polefilterGuard(u + (wa * ka[1] + wb * kb[1]) * in[1] + (wa * ka[0] + wb * kb[0]) * in[0]
+                                + (wa * ka[3] + wb * kb[3]) * out[1] + (wa * ka[2] + wb * kb[2]) * out[0]);
+            in[0] = in[1];
+            in[1] = u;
+            out[0] = out[1];
+            out[1] = y;
+            u = y;
+        }
+        if (a.numPoles % 2 != 0)
+        {
+            const T* ka = a.k[pairs];
+            const T* kb = b.k[pairs];
+            T* in = activeHistory[pairs].in[ch];
+            T* out = activeHistory[pairs].out[ch];
+            y = polefilterGuard(u + (wa * ka[0] + wb * kb[0]) * in[1] + (wa * ka[2] + wb * kb[2]) * out[1]);
+            in[1] = u;
+            out[1] = y;
+        }
+    }
+    else if (a.numPoles != 0)
+    {
+        y = T(0);
+    }
+    if (counter > 0 && rampFlag)
+        rampStep();
+    return y;
+}
+
+template <typename T, int S, int N>
+inline T polefilter_base<T, S, N>::processSample(T x, int ch) noexcept
+{
+    const T y = runBlock(blocks[activeBlock], activeHistory, x, ch);
+    if (counter != 0 && rampFlag)
+        rampStep();
+    return static_cast<T>(static_cast<double>(y) * outputGain);
+}
