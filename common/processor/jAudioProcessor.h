@@ -16,6 +16,9 @@ class singleTooltipWindow : public juce::TooltipWindow, public juce::DeletedAtSh
 {
 public:
     singleTooltipWindow() : juce::TooltipWindow(nullptr, 250) {}
+    // The program's own scale, not that of the component under the mouse: a zoomed circuit
+    // sheet would shrink the tip and move it away from the pointer.
+    float getDesktopScaleFactor() const override { return juce::Desktop::getInstance().getGlobalScaleFactor(); }
 };
 
 // What a host (or the standalone holder) sees: the automation parameters, one

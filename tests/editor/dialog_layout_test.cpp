@@ -80,3 +80,60 @@ TEST(DialogLayout, EveryTextFitsAndNothingOverlapsAtEachScale)
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.joinIntoString("\n");
 }
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+}
+
+namespace
+{
+// A part of a zoomed sheet that names itself in a tooltip, as the circuit editor's panels do.
+struct tippedPart : juce::Component, juce::TooltipClient
+{
+    juce::String getTooltip() override { return "R12 (Plate resistor)^100k, 1 % tolerance"; }
+};
+}   // namespace
+
+// The hover label of a part on a zoomed-out sheet is drawn at the program's scale: the zoom of
+// the sheet under the mouse does not shrink it (at a quarter it was 28 x 12 px, unreadable).
+TEST(DialogLayout, AZoomedSheetsHoverLabelShowsAtTheProgramsScale)
+{
+    jAudioProcessor processor;   // makes the process's one tooltip window
+    auto* tips = jAudioProcessor::getSharedTooltipWindow();
+    ASSERT_NE(tips, nullptr);
+    juce::Component window;
+    window.setBounds(100, 100, 900, 500);
+    window.addToDesktop(0);
+    window.setVisible(true);
+    window.toFront(true);   // tips show only in the active program
+    juce::Component sheet;
+    tippedPart part;
+    window.addAndMakeVisible(sheet);
+    sheet.setBounds(0, 0, 3600, 2000);
+    sheet.setTransform(juce::AffineTransform::scale(0.25f));   // the sheet's smallest zoom but one
+    sheet.addAndMakeVisible(part);
+    part.setBounds(3000, 800, 200, 200);   // at the window's right, where the label goes left of it
+    auto* peer = window.getPeer();
+    ASSERT_NE(peer, nullptr);
+    const auto inWindow = window.getLocalPoint(&part, juce::Point<int>(100, 100)).toFloat();
+    const auto until = juce::Time::getMillisecondCounter() + 3000;
+    while (! tips->isVisible() && juce::Time::getMillisecondCounter() < until)
+    {
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, inWindow, {}, 0.0f, 0.0f,
+                               juce::Time::currentTimeMillis());
+        for (int i = 0; i < 200 && juce::dispatchNextMessageOnSystemQueue(true); ++i)
+        {
+        }
+        juce::Thread::sleep(20);
+    }
+    ASSERT_TRUE(tips->isVisible()) << "the hover label did not show";
+    EXPECT_FLOAT_EQ(tips->getDesktopScaleFactor(), juce::Desktop::getInstance().getGlobalScaleFactor());
+    // its own text height at least (head, gap and help line: three lines of the tip's 13 px type)
+    const auto shown = tips->getScreenBounds();
+    EXPECT_GE(shown.getHeight(), 3 * 13) << shown.toString();
+    const auto display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint(shown.getCentre())->userArea;
+    EXPECT_TRUE(display.contains(shown)) << shown.toString();
+    tips->hideTip();
+    window.removeFromDesktop();
+}
