@@ -1,6 +1,7 @@
 // The editor's dialogs (About, options, a question, a message box) at 1x, 1.5x and 2x: every
 // text fits its box by the font's metrics and no two visible parts overlap.
 #include "common/archive/guiscale.h"
+#include "common/circuiteditor/schematicworkarea.h"
 #include "common/editor/jEngineGUI.h"
 #include "common/editor/jTitleGUI.h"
 #include "common/processor/jAudioProcessor.h"
@@ -107,11 +108,11 @@ TEST(DialogLayout, AZoomedSheetsHoverLabelShowsAtTheProgramsScale)
     window.addToDesktop(0);
     window.setVisible(true);
     window.toFront(true);   // tips show only in the active program
-    juce::Component sheet;
+    hugeschematicbackground sheet(nullptr, true);
     tippedPart part;
     window.addAndMakeVisible(sheet);
     sheet.setBounds(0, 0, 3600, 2000);
-    sheet.setTransform(juce::AffineTransform::scale(0.25f));   // the sheet's smallest zoom but one
+    sheet.setZoom(0.25f);   // the sheet's smallest zoom but one
     sheet.addAndMakeVisible(part);
     part.setBounds(3000, 800, 200, 200);   // at the window's right, where the label goes left of it
     auto* peer = window.getPeer();
