@@ -57,6 +57,14 @@ juce::StringArray deviceManagerAccess::getDeviceNames(bool inputs)
     return t != nullptr ? t->getDeviceNames(inputs) : juce::StringArray();
 }
 
+juce::String deviceManagerAccess::getOpenDeviceName(bool input)
+{
+    if (manager.getCurrentAudioDevice() == nullptr)
+        return {};
+    const auto setup = manager.getAudioDeviceSetup();
+    return input ? setup.inputDeviceName : setup.outputDeviceName;
+}
+
 void deviceManagerAccess::getChannelNames(const juce::String& output, const juce::String& input,
                                           juce::StringArray& inputs, juce::StringArray& outputs)
 {
@@ -412,8 +420,20 @@ void tqWizConnect::selectDriver(const juce::String& typeName)
     inputDeviceLabel.setVisible(separate);
     inputDeviceList.setVisible(separate);
     devices->scanDevices();
-    fillList(outputDeviceList, devices->getDeviceNames(false));
-    fillList(inputDeviceList, devices->getDeviceNames(true));
+    const auto outputs = devices->getDeviceNames(false), inputs = devices->getDeviceNames(true);
+    fillList(outputDeviceList, outputs);
+    fillList(inputDeviceList, inputs);
+    // The boxes show the devices the driver has open (else its first ones), with their channels
+    // listed; the channels stay for the user to choose.
+    auto shown = [this](juce::ComboBox& list, const juce::StringArray& names, bool input) {
+        const auto open = devices->getOpenDeviceName(input);
+        const int index = juce::jmax(0, names.indexOf(open));
+        list.setSelectedId(names.isEmpty() ? 0 : index + 1, juce::dontSendNotification);
+    };
+    shown(outputDeviceList, outputs, false);
+    shown(inputDeviceList, inputs, true);
+    if (! outputs.isEmpty())
+        openDevices(outputDeviceList.getText(), inputDeviceList.getText());
 }
 
 void tqWizConnect::openDevices(const juce::String& outputName, const juce::String& inputName)

@@ -22,6 +22,8 @@ public:
     // The current type rescans, then lists its devices.
     virtual void scanDevices() = 0;
     virtual juce::StringArray getDeviceNames(bool inputs) = 0;
+    // The device of that side the program has open (empty: none).
+    virtual juce::String getOpenDeviceName(bool /*input*/) { return {}; }
     virtual void getChannelNames(const juce::String& output, const juce::String& input, juce::StringArray& inputs,
                                  juce::StringArray& outputs) = 0;
     // Opens the two devices at the rate with these channels on; the error text, empty when none.
@@ -40,6 +42,7 @@ public:
     bool hasSeparateInputsAndOutputs() override;
     void scanDevices() override;
     juce::StringArray getDeviceNames(bool inputs) override;
+    juce::String getOpenDeviceName(bool input) override;
     void getChannelNames(const juce::String& output, const juce::String& input, juce::StringArray& inputs,
                          juce::StringArray& outputs) override;
     juce::String applySetup(const juce::String& output, const juce::String& input, double sampleRate,

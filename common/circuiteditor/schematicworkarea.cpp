@@ -28,6 +28,8 @@ hugeschematicbackground::hugeschematicbackground(SchematicWorkarea* a, bool isRo
     setBounds(0, 0, 600, 500);
     setOpaque(true);
     setTransform(juce::AffineTransform::scale(zoom));
+    // the hover labels of the parts stay at the editor's scale whatever the zoom
+    getProperties().set("tipsIgnoreTransform", true);
 }
 
 void hugeschematicbackground::setZoom(float z)

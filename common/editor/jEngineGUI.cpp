@@ -424,7 +424,8 @@ void jEngineGUI::deliverQueuedMessages()
 
 namespace
 {
-// Amplifiers that never bring a cabinet along.
+// Amplifiers that never bring a cabinet along; a shipped one says so itself with the meta
+// value "own_cabinet" (it plays the cabinet of what it imitates).
 const juce::StringArray ampsWithoutCabinet { "72567205a391445b843917788bd6700e", "9b2d49cca5f74477b7070843faaa2291",
                                              "f540afd2028f48c39547522e44fb7d31", "8bf2f6542f7e4898a8518f5a012f1ec2",
                                              "c74895b6d8814906ac9c985b96cd8ed0" };
@@ -472,7 +473,8 @@ void jEngineGUI::insertModuleGroup(const juce::String& uuid, int index, bool rep
         return;
     const auto* entry = moduleCatalogue::findByUuid(uuid);
     if (entry == nullptr || entry->categories.size() != 1 || entry->categories[0] != "Amps"
-        || ampsWithoutCabinet.contains(uuid) || engine.chainHasSpeakerModule(c, sub))
+        || ampsWithoutCabinet.contains(uuid) || module->getMetaValue("own_cabinet") == "1"
+        || engine.chainHasSpeakerModule(c, sub))
         return;
     const auto ir = module->getMetaValue("rir_ir");
     const auto cab = module->getMetaValue("rir2cab"), mike = module->getMetaValue("rir2mike");

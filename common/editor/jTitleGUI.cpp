@@ -301,6 +301,11 @@ juce::var jTitleGUI::say(const juce::String& name, const juce::var& a, const juc
         if (auto* mixer = getMixer(1))
             mixer->say(name, a, b, c);
     }
+    else if (command == "tempoChanged")
+    {
+        // the player's tempo, not the preset's: it neither goes into the preset nor marks it changed
+        engine.setEngineValue(command, b, false, false);
+    }
     else
         engine.setEngineValue(command, b, true, true);
     return {};

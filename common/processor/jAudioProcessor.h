@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "common/engine/engineNeighbours.h"
@@ -16,6 +17,18 @@ class singleTooltipWindow : public juce::TooltipWindow, public juce::DeletedAtSh
 {
 public:
     singleTooltipWindow() : juce::TooltipWindow(nullptr, 250) {}
+    // The scale of the component under the mouse (a host's scale of the editor included) but for
+    // the zoom of a sheet marked "tipsIgnoreTransform": a zoomed circuit sheet would shrink the
+    // tip and move it away from the pointer.
+    float getDesktopScaleFactor() const override
+    {
+        float scale = juce::Desktop::getInstance().getGlobalScaleFactor();
+        for (auto* c = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse(); c != nullptr;
+             c = c->getParentComponent())
+            if (c->isTransformed() && ! (bool) c->getProperties().getWithDefault("tipsIgnoreTransform", false))
+                scale *= std::sqrt(std::abs(c->getTransform().getDeterminant()));
+        return scale;
+    }
 };
 
 // What a host (or the standalone holder) sees: the automation parameters, one

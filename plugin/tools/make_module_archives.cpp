@@ -321,6 +321,14 @@ const rig::moduleDefinition digitalModules[] = {
 #include "plugin/tools/qevrd_modules.h"
 #include "plugin/tools/moldaven_modules.h"
 
+// An amp that plays the cabinet of what it imitates: the editor adds no cabinet behind it.
+juce::StringPairArray ownCabinet()
+{
+    juce::StringPairArray meta;
+    meta.set("own_cabinet", "1");
+    return meta;
+}
+
 // The clone player, playing the clone the build writes beside the modules ("default.tq").
 // Only the controls a clone always answers are on the module (the morph and the
 // cabinet switch depend on the clone): gain, sag, chug, bass, mid, treble and master. The
@@ -332,7 +340,7 @@ const rig::moduleDefinition clonePlayerModules[] = {
                     "Belvotrix Player",
                     "Amps",
                     "Plays a Belvotrix clone of an amplifier or a pedal.",
-                    {},
+                    ownCabinet(),
                     { { "belvotrix_player", "In=in Out=out",
                         "fGain=Gain fSag=Sag fChug=Chug fBass=Bass fMid=Mid fTreble=Treble fMaster=Master "
                         "cCloneFile=CLONEFILE cCloneName=CLONENAME",
@@ -370,7 +378,7 @@ const rig::moduleDefinition profilerModules[] = {
                         "KYP Profiler Amp",
                         "Amps",
                         "An overdrive amp front that the KYP profiler fits to a recording of a real amplifier.",
-                        {},
+                        ownCabinet(),
                         { { "ts_input", "InA=in OutA=buffer" },
                           { "ts_clipping", "InA=buffer OutA=clip", "POSITION_RPOT=GAIN_PRIMARY", "POSITION_RPOT=0.5",
                             "bIsOversampled=1" },

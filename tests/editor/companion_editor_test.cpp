@@ -201,8 +201,10 @@ TEST_P(ProgramEditor, TheCompanionsTitleBarLeavesItsTopBandToThePageButtons)
         EXPECT_GT(inBand, 0) << "the product name and the preset field";
         EXPECT_EQ(title->getPresetManagerField().getBounds(), juce::Rectangle<int>(240, 3, 280, 30));
     }
+    // the companion's chain is fixed: no chain selectors and no "Add" there
     for (const auto* name : { "stomps_a", "amps_a", "effects_a", "stomps_b", "amps_b", "effects_b" })
-        EXPECT_NE(title->getChainSelector(name), nullptr) << name;
+        EXPECT_EQ(title->getChainSelector(name) != nullptr, ! companion()) << name;
+    EXPECT_EQ(title->findControl("modulepicker") != nullptr, ! companion());
     save(shotOf(*editor), companion() ? "companion_title" : "tarnwick_title");
 }
 

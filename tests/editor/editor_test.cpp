@@ -13,6 +13,7 @@
 #include "tests/support/own_shared_folder.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/jcModule.h"
+#include "common/engine/moduleCatalogue.h"
 #include "common/presets/browser/presetbrowser.h"
 #include "common/processor/jAudioProcessor.h"
 #include "common/ui/skins/skinstyle.h"
@@ -352,6 +353,33 @@ TEST_F(Editor, InsertUuidPutsTheModuleWhereTheMarkerIs)
     // a UUID the catalogue does not know inserts nothing
     editor->say("Insert UUID", "deadbeefdeadbeefdeadbeefdeadbeef", 0, {});
     EXPECT_EQ(engine.getModuleCount(0, 0), before);
+}
+
+// An amp inserted on an empty amp chain brings its cabinet, unless it plays the cabinet of
+// what it imitates (the profiler, the clone player): those stand alone.
+TEST_F(Editor, AnInsertedAmpBringsACabinetUnlessItCarriesItsOwn)
+{
+    auto editor = open(1.0);
+    editor->getTitleBar()->say("jControl", "amps_b", 1, {});
+    const struct
+    {
+        const char* amp;
+        bool cabinetAdded;
+    } cases[] = { { "F30 Top Boost", true }, { "KYP Profiler Amp", false }, { "Belvotrix Player", false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.amp);
+        const auto* entry = moduleCatalogue::findByName(c.amp);
+        ASSERT_NE(entry, nullptr) << "not among the build's modules";
+        while (engine.getModuleCount(1, 1) > 0)
+            engine.deleteModule(engine.getModule(1, 1, 0), false);
+        editor->say("Insert UUID", entry->uuid, -1, {});
+        ASSERT_EQ(engine.getModuleCount(1, 1), c.cabinetAdded ? 2 : 1);
+        EXPECT_EQ(engine.ops().getModuleUuid(*engine.getModule(1, 1, 0)), entry->uuid);
+        EXPECT_EQ(engine.chainHasSpeakerModule(1, 1), c.cabinetAdded);
+    }
+    while (engine.getModuleCount(1, 1) > 0)
+        engine.deleteModule(engine.getModule(1, 1, 0), false);
 }
 
 TEST_F(Editor, EngineKeysFromTheProfileDialogs)

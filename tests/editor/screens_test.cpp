@@ -11,6 +11,7 @@
 #include "common/editor/jTitleGUI.h"
 #include "common/editor/kypdialogs.h"
 #include "common/editor/modulepicker.h"
+#include "common/editor/moduleview.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/presetoperations.h"
 #include "common/presets/browser/presetbrowser.h"
@@ -308,6 +309,84 @@ TEST_F(Screens, ThePresetFieldShowsBankAndPresetAndStepsThroughTheBank)
             EXPECT_EQ(p, factoryIds()[expected]) << "step button " << button << ", at " << factoryIds().indexOf(p);
         }
     }
+}
+
+// A preset loaded through the editor (the browser's Load, the step buttons) shows its bank and
+// name without the changed mark once the editor has rebuilt its views and drawn them; the mark
+// comes with the user's first change.
+TEST_F(Screens, ALoadedPresetShowsUnchangedUntilTheUserChangesIt)
+{
+    std::unique_ptr<jEngineGUI> editor;
+    jControlTextDisplay *name = nullptr, *bank = nullptr;
+    auto reopen = [&] {
+        editor.reset();
+        editor = open(1.0);
+        name = dynamic_cast<jControlTextDisplay*>(editor->getTitleBar()->findControl("current_preset_name"));
+        bank = dynamic_cast<jControlTextDisplay*>(editor->getTitleBar()->findControl("current_bank_name"));
+    };
+    reopen();
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(bank, nullptr);
+    auto& store = *engine().getPresetManager();
+    // what the field shows after the editor has done what it starts (rebuild, polls, paint)
+    auto settled = [&] {
+        pumpScreens(400);
+        editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+        pumpScreens(200);
+        editor->getTitleBar()->refreshControls(false);
+        return name->getShownText().toStdString();
+    };
+    EXPECT_EQ(settled(), "New preset") << "a new editor on an empty rig";
+
+    const struct
+    {
+        const char* how;
+        int position;
+        bool newEditor;   // loaded at once after the editor opened
+        std::function<void()> load;
+    } loads[] = {
+        { "the browser's Load, as the editor opens", 2, true, [&] { loadFactory(2); } },
+        { "the browser's Load", 1, false, [&] { loadFactory(1); } },
+        { "the next-preset button", 2, false, [&] { editor->getTitleBar()->say("jControl", "PRESETSTEP", 1, {}); } },
+        { "the previous-preset button", 1, false,
+          [&] { editor->getTitleBar()->say("jControl", "PRESETSTEP", -1, {}); } },
+    };
+    for (const auto& l : loads)
+    {
+        SCOPED_TRACE(l.how);
+        if (l.newEditor)
+            reopen();
+        l.load();
+        const auto id = factoryIds()[l.position];
+        juce::String b, p;
+        engine().getCurrentPresetUuids(b, p);
+        ASSERT_EQ(p, id);
+        EXPECT_EQ(settled(), store.getPresetName(factoryBank, id).toStdString());
+        EXPECT_EQ(bank->getShownText().toStdString(), store.getBankName(factoryBank).toStdString());
+        EXPECT_FALSE(engine().isPresetModified());
+    }
+    auto& title = *editor->getTitleBar();
+
+    // the user turns a knob of a module of the preset: now it is changed
+    jModuleGUI* view = nullptr;
+    for (int sub = 0; sub < 3 && view == nullptr; ++sub)
+        if (engine().getModuleCount(0, sub) > 0)
+        {
+            title.say("jControl", sub == 0 ? "stomps_a" : sub == 1 ? "amps_a" : "effects_a", 1, {});
+            view = dynamic_cast<jModuleGUI*>(engine().getModuleView(0, sub, 0));
+        }
+    ASSERT_NE(view, nullptr) << "the factory preset has a module with a view";
+    jControl* knob = nullptr;
+    for (auto* c : view->getControls())
+        if (knob == nullptr && dynamic_cast<jControlFilmstrip*>(c) != nullptr && c->getMapName(0).isNotEmpty())
+            knob = c;
+    ASSERT_NE(knob, nullptr) << "a knob on the module's face";
+    // as a drag does: the control's value, then the message to its view
+    knob->setMappedValue(knob->getMapName(0), 0.5 * (double) knob->getValueForMapName(knob->getMapName(0)) + 0.1);
+    knob->sendMappedValue(false, 0);
+    EXPECT_TRUE(engine().isPresetModified());
+    title.refreshControls(false);
+    EXPECT_TRUE(name->getShownText().endsWith(" *")) << name->getShownText();
 }
 
 // The levels in and out are in view on the title bar and in their mixers, the tuner in the

@@ -4,6 +4,8 @@
 #include "common/standalone/livestate.h"
 #include "common/standalone/mainwindow.h"
 #include "tests/support/temp_folder.h"
+#include "common/archive/guiscale.h"
+#include "tests/support/dialog_layout.h"
 #include <gtest/gtest.h>
 
 namespace juce
@@ -324,5 +326,31 @@ TEST(deviceSelector, TheDialogScalesTheSelectorAndLimitsItsHeight)
     const auto xml = juce::parseXML(liveState::liveDevicesFile(folder));
     ASSERT_NE(xml, nullptr);
     EXPECT_EQ(xml->getIntAttribute("audioDeviceBufferSize"), 512);
+    folder.deleteRecursively();
+}
+
+// The devices dialog at each scale: every text fits its box by the font's metrics and no two
+// visible parts overlap.
+TEST(deviceSelector, TheDialogsTextsFitAndNothingOverlapsAtEachScale)
+{
+    testDevices devices;
+    const auto folder = makeTestFolder("tw_devices_");
+    juce::StringArray faults;
+    for (const double scale : { 1.0, 1.5, 2.0 })
+    {
+        juce::Component host;
+        host.setBounds(0, 0, 2400, 1600);
+        setGuiScaling(&host, scale);
+        auto* dialog = new jAudioDevices(&host, devices.manager, nullptr, folder);
+        juce::Component::SafePointer<jAudioDevices> safe(dialog);
+        juce::StringArray found;
+        EXPECT_GT(dialogLayout::check(*dialog->getParentComponent(), found), 0) << "no text measured";
+        for (const auto& f : found)
+            faults.add("x" + juce::String(scale) + ": " + f);
+        dialog->closeWithMessage({}, {}, {}, {});
+        if (safe != nullptr)
+            delete safe.getComponent();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.joinIntoString("\n");
     folder.deleteRecursively();
 }

@@ -477,7 +477,8 @@ juce::String titleBarSkin(bool companion)
         x += c.width + gap;
     }
 
-    // the six sub-chains (the title bar fills the shown one's button)
+    // the six sub-chains (the title bar fills the shown one's button); the companion's chain is
+    // fixed (its player and a cabinet), so it has neither these nor "Add"
     const titleCommand chains[] = {
         { "stomps_a", "Stomps A", "Stomps A^Show the pedals of chain A.", 80 },
         { "amps_a", "Amps A", "Amps A^Show the amplifiers and cabinets of chain A.", 80 },
@@ -487,7 +488,7 @@ juce::String titleBarSkin(bool companion)
         { "effects_b", "Effects B", "Effects B^Show the rack effects of chain B.", 80 },
     };
     x = margin;
-    for (size_t i = 0; i < std::size(chains); ++i)
+    for (size_t i = 0; i < std::size(chains) && ! companion; ++i)
     {
         if (i == 3)
             x += 10;   // chain B apart from chain A
@@ -508,9 +509,14 @@ juce::String titleBarSkin(bool companion)
     x = margin;
     for (size_t i = 0; i < std::size(commands); ++i)
     {
-        if (i == 4)
+        if (companion && i == 0)
+            continue;
+        // the companion: the preset commands on the first row, the mixers on the second
+        if (companion && i == 4)
+            x = margin;
+        else if (i == 4)
             x += 10;   // the mixers apart from the preset commands
-        addWordButton(root, commands[i], x, row2, rowHeight, false);
+        addWordButton(root, commands[i], x, companion && i < 4 ? row1 : row2, rowHeight, false);
         x += commands[i].width + gap;
     }
 

@@ -500,7 +500,11 @@ bool writeStartFiles(const juce::File& sharedFolder, const juce::File& modulesFo
         std::cerr << "no factory preset for the live preset\n";
         return false;
     }
-    const auto data = presetData(settingsDefaults, presets.front());
+    // the preset as loaded from its bank, so the editor names it and its bank
+    auto first = presets.front();
+    first.settings.set("bank_uuid", "Factory.sa");
+    first.settings.set("preset_uuid", stableUuid(first.name));
+    const auto data = presetData(settingsDefaults, first);
     if (! replaceFileWithData(live, data.getData(), data.getSize()))
     {
         std::cerr << "cannot write " << live.getFullPathName() << "\n";

@@ -7,13 +7,19 @@
 #include "belvotrix/wizards/clonerclone.h"
 #include "belvotrix/wizards/clonestore.h"
 #include "belvotrix/wizards/companiontitle.h"
+#include "belvotrix/wizards/playerchainrule.h"
 #include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
 #include "common/clonelibrary/clonebrowser.h"
 #include "common/clonelibrary/clonelibrary.h"
 #include "common/engine/moduleCatalogue.h"
+#include "common/processor/catalogueModuleSource.h"
 #include "common/editor/jEngineGUI.h"
 #include "common/editor/jTitleGUI.h"
+#include "common/editor/moduleview.h"
+#include "common/engine/jcEngine.h"
+#include "common/engine/jcModule.h"
+#include "common/ui/controls/controls.h"
 #include "common/editor/options.h"
 #include "common/editor/optionsdialogs.h"
 #include "tests/clones/clone_fixture.h"
@@ -24,6 +30,7 @@
 #include "tests/belvotrix/wizards/wizard_test_support.h"
 
 #include <gtest/gtest.h>
+#include <set>
 #include <thread>
 
 namespace
@@ -191,7 +198,9 @@ struct CompanionPages : CompanionWindow
     void SetUp() override
     {
         setupResourceArchive();   // the shared folder the module list is read from
-        moduleCatalogue::scan();
+        // the module source registers the circuit types the list checks the archives against,
+        // then scans (an earlier scan would refuse every archive)
+        catalogueModuleSource source;
         productBefore = getProductName();
         prefixBefore = getSettingsPrefix();
         setProductIdentity("Belvotrix", "TQ");
@@ -215,6 +224,64 @@ struct CompanionPages : CompanionWindow
         return { 0, top, (int) (750.0f * s), view().getHeight() - top };
     }
 };
+
+// The player page as the user sees it: the title bar offers the companion's commands only (its
+// chain is fixed), each inside the bar and clear of the others; the player's view shows with its
+// clone's name drawn; the picture goes to the build folder.
+TEST_F(CompanionPages, ThePlayerPageShowsThePlayerAndOnlyTheCompanionsCommands)
+{
+    auto* editor = view().getEngineView();
+    ASSERT_NE(editor, nullptr);
+    auto* title = editor->getTitleBar();
+    ASSERT_NE(title, nullptr);
+    for (const auto* tarnwickOnly :
+         { "stomps_a", "amps_a", "effects_a", "stomps_b", "amps_b", "effects_b", "modulepicker" })
+        EXPECT_EQ(title->findControl(tarnwickOnly), nullptr) << tarnwickOnly;
+    for (const auto* command : { "presetmanager", "savecurrentpreset", "mixer_in", "mixer_out", "options", "about" })
+        EXPECT_NE(title->findControl(command), nullptr) << command;
+    // the bar's own controls: inside it, none over another (the preset field's names and steps
+    // are drawn inside the field on purpose)
+    const auto field = title->getPresetManagerField().getBounds();
+    std::vector<juce::Component*> shown;
+    for (auto* c : title->getChildren())
+        if (c->isVisible() && c != &title->getPresetManagerField() && ! field.contains(c->getBounds()))
+            shown.push_back(c);
+    for (size_t i = 0; i < shown.size(); ++i)
+    {
+        EXPECT_TRUE(title->getLocalBounds().contains(shown[i]->getBounds()))
+            << shown[i]->getName() << " " << shown[i]->getBounds().toString();
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i]->getBounds().intersects(shown[j]->getBounds()))
+                << shown[i]->getName() << " " << shown[i]->getBounds().toString() << " over " << shown[j]->getName()
+                << " " << shown[j]->getBounds().toString();
+    }
+
+    // the player's view on the page, its clone's name shown and drawn
+    auto& engine = *processor->getEngine();
+    jModuleGUI* player = nullptr;
+    for (int sub = 0; sub < jcEngine::numSubChains && player == nullptr; ++sub)
+        if (playerChainRule::getPlayerModule(engine, sub) != nullptr)
+            player = dynamic_cast<jModuleGUI*>(engine.getModuleView(0, sub, 0));
+    ASSERT_NE(player, nullptr) << "the player's view";
+    EXPECT_TRUE(player->isShowing());
+    const auto inEditor = editor->getLocalArea(player->getParentComponent(), player->getBounds());
+    EXPECT_GE(inEditor.getY(), title->getBottom()) << "below the title bar";
+    EXPECT_TRUE(inEditor.getX() >= 0 && inEditor.getBottom() <= editor->getHeight()) << inEditor.toString();
+    // the clone's name box is shown with no other control over it (the clone button lies under it unseen)
+    auto* name = player->findControl("CLONENAME");
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->isVisible());
+    for (auto* c : player->getControls())
+        if (c != name && c->isVisible() && c->getAlpha() > 0.0f && c->getMapName(0) != "CLONEFILE")
+            EXPECT_FALSE(c->getBounds().intersects(name->getBounds())) << c->getMapName(0);
+    // the page is drawn: the player's face differs from the empty page below it
+    const auto shot = wizardTest::render(view());
+    const auto face = view().getLocalArea(player->getParentComponent(), player->getBounds());
+    const auto facePixel = shot.getPixelAt(face.getX() + 40, face.getCentreY());
+    const auto below = shot.getPixelAt(face.getCentreX(), juce::jmin(shot.getHeight() - 2, face.getBottom() + 40));
+    EXPECT_NE(facePixel, below);
+    wizardTest::saveShot(view(), "companion_player_page");
+}
 
 TEST_F(CompanionPages, EachPageButtonShowsItsPageOnceMadeAndHidesTheOthers)
 {

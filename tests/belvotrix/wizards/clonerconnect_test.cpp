@@ -76,13 +76,20 @@ struct ConnectPage : ::testing::Test
     }
 };
 
-TEST_F(ConnectPage, WithoutAProfileTheDevicesAreListedAndNothingIsChosen)
+TEST_F(ConnectPage, WithoutAProfileTheDevicesShowWithTheirChannelsAndNoChannelIsChosen)
 {
     auto& p = entered();
     EXPECT_EQ(p.driverList.getNumItems(), 2);
     EXPECT_EQ(p.driverList.getText(), "ALSA");
     EXPECT_EQ(p.outputDeviceList.getNumItems(), 2);
-    EXPECT_EQ(p.outputDeviceList.getSelectedId(), 0);
+    // the driver's first devices show, their channels are listed, no channel is chosen
+    EXPECT_EQ(p.outputDeviceList.getText(), "Card A");
+    EXPECT_EQ(p.inputDeviceList.getText(), "Card A");
+    EXPECT_EQ(p.deviceOutputList.getNumItems(), 3);
+    EXPECT_EQ(p.instrumentInputList.getNumItems(), 2);
+    for (auto* channels :
+         { &p.returnInputList, &p.instrumentInputList, &p.deviceOutputList, &p.leftMonitorList, &p.rightMonitorList })
+        EXPECT_EQ(channels->getSelectedId(), 0);
     EXPECT_FALSE(p.next.isEnabled());
     EXPECT_TRUE(p.hint.isVisible());
     EXPECT_TRUE(cloning.calls.joinIntoString(",").startsWith("mode 4,startSession,loadPlugin '',showEditor,"))
@@ -99,6 +106,22 @@ TEST_F(ConnectPage, WithoutAProfileTheDevicesAreListedAndNothingIsChosen)
     EXPECT_EQ(p.deviceOutputList.getItemText(0), "[OUT] Out 1");
     EXPECT_EQ(p.deviceOutputList.getItemText(2), "Main Output 3");
     wizardTest::saveShot(p, "cloner_routing");
+}
+
+// The devices the program has open are the ones the boxes show, also after a change of driver.
+TEST_F(ConnectPage, TheBoxesShowTheDevicesTheDriverHasOpen)
+{
+    devices.openDevice = "Stereo B";
+    auto& p = entered();
+    EXPECT_EQ(p.outputDeviceList.getText(), "Stereo B");
+    EXPECT_EQ(p.inputDeviceList.getText(), "Stereo B");
+    EXPECT_EQ(p.deviceOutputList.getNumItems(), 2) << "the open device's channels";
+    EXPECT_FALSE(p.next.isEnabled());
+    devices.openDevice = "Card A";
+    choose(p.driverList, 2);
+    EXPECT_EQ(devices.type, "JACK");
+    EXPECT_EQ(p.outputDeviceList.getText(), "Card A");
+    EXPECT_EQ(p.deviceOutputList.getNumItems(), 3);
 }
 
 TEST_F(ConnectPage, EveryChannelListIsNamedAndNothingOverlaps)
@@ -320,8 +343,9 @@ TEST_F(ConnectPage, ADamagedOrForeignProfileIsIgnoredAndLeftAsItWas)
     {
         ASSERT_TRUE(profile().replaceWithText(content));
         auto& p = entered();
-        EXPECT_EQ(p.outputDeviceList.getSelectedId(), 0);
-        EXPECT_EQ(p.instrumentInputList.getNumItems(), 0);
+        // as without a profile: the first device, no channel chosen
+        EXPECT_EQ(p.outputDeviceList.getText(), "Card A");
+        EXPECT_EQ(p.instrumentInputList.getSelectedId(), 0);
         EXPECT_FALSE(p.next.isEnabled());
         EXPECT_EQ(profile().loadFileAsString(), juce::String(content));
     }
@@ -330,7 +354,8 @@ TEST_F(ConnectPage, ADamagedOrForeignProfileIsIgnoredAndLeftAsItWas)
     ASSERT_TRUE(profile().replaceWithText(deep));
     {
         auto& p = entered();
-        EXPECT_EQ(p.outputDeviceList.getSelectedId(), 0);
+        EXPECT_EQ(p.outputDeviceList.getText(), "Card A");
+        EXPECT_EQ(p.instrumentInputList.getSelectedId(), 0);
         EXPECT_FALSE(p.next.isEnabled());
         EXPECT_EQ(profile().loadFileAsString(), deep);
     }

@@ -9,6 +9,7 @@ struct fakeDevices : connectDeviceAccess
 {
     juce::String type = "ALSA";
     juce::String setupError;
+    juce::String openDevice;   // what the program has open on both sides ("": none)
     juce::StringArray setups;
     juce::StringArray getTypeNames() override { return { "ALSA", "JACK" }; }
     juce::String getCurrentTypeName() override { return type; }
@@ -16,6 +17,7 @@ struct fakeDevices : connectDeviceAccess
     bool hasSeparateInputsAndOutputs() override { return true; }
     void scanDevices() override {}
     juce::StringArray getDeviceNames(bool) override { return { "Card A", "Stereo B" }; }
+    juce::String getOpenDeviceName(bool) override { return openDevice; }
     void getChannelNames(const juce::String& output, const juce::String&, juce::StringArray& ins,
                          juce::StringArray& outs) override
     {
