@@ -101,7 +101,7 @@ constexpr int rackHeight(int rows)
 }
 juce::String pedalBackground(int rows);                // "twpedal_<rows>.png", two columns wide
 juce::String pedalBackground(int columns, int rows);   // "twpedal_<columns>x<rows>.png" when wider
-juce::String rackBackground(int rows);    // "twrack_<rows>.png"
+juce::String rackBackground(int rows);                 // "twrack_<rows>.png"
 
 // ---------------------------------------------------------------- module skins
 // One control of a module as its skin shows it.
