@@ -405,12 +405,6 @@ simulatedRun simulatedNodes(juce::StringArray deck, const juce::StringArray& nod
     return run;
 }
 
-// H1..H3 and the extremes of node `out` (trapezoidal integration).
-harmonics simulatedHarmonics(const juce::StringArray& deck, const juce::String& out, double volts)
-{
-    return simulatedNodes(deck, { out }, {}, volts, false).nodes[0];
-}
-
 // The module's H1..H3 for a settled sine of `volts`.
 harmonics playedHarmonics(harness& h, double volts)
 {
@@ -662,9 +656,13 @@ TEST_P(AmpGridConduction, HarmonicsFollowTheJoinedNetlistWithGridCurrent)
             deck.addArray(joinedStage(stageDeck, s, chain.stages[(size_t) s].outputPin, r, bufferedJunctions,
                                       s > 0 && bufferedJunctions, models, true));
         }
+        // and 10 MOhm to ground behind it: the grid diodes' leakage through 1e12 floated a
+        // grid DC-coupled to its input (the ACM 900's jcm_d) up to its cathode, off its bias
         for (auto& l : deck)
             if (l.startsWith("C_dc"))
                 l = l.upToLastOccurrenceOf(" ", true, false) + "10u";
+            else if (l.startsWith("R_dc"))
+                l = l.upToLastOccurrenceOf(" ", true, false) + "1e7";
         deck.addArray(models);
         return deck;
     };
@@ -685,8 +683,13 @@ TEST_P(AmpGridConduction, HarmonicsFollowTheJoinedNetlistWithGridCurrent)
 
     // the cases within 3 dB of the joined deck with grid conduction (harmonic 1..3); the rest
     // depart at the stages the table below shows
-    static const metCase met[] = { { 0, 1.0, 2 }, { 1, 0.1, 1 }, { 1, 0.1, 2 }, { 1, 0.1, 3 },
-                                   { 1, 1.0, 1 }, { 1, 1.0, 3 }, { 1, 5.0, 1 }, { 1, 5.0, 3 } };
+    static const metCase met[] = { { 0, 1.0, 2 }, { 1, 0.1, 1 }, { 1, 0.1, 2 }, { 1, 0.1, 3 }, { 1, 1.0, 1 },
+                                   { 1, 1.0, 3 }, { 1, 5.0, 1 }, { 1, 5.0, 3 }, { 2, 0.1, 1 }, { 2, 0.1, 3 },
+                                   { 2, 1.0, 1 }, { 2, 1.0, 2 }, { 2, 1.0, 3 }, { 2, 5.0, 1 } };
+    // and within 3 dB of the buffered deck whose grids' coupling capacitors hold their bias:
+    // the ACM 900 at 5 V, where grid current shifts the bias of jcm_a and jcm_b by volts in the
+    // deck and the module's stages, whose curves are swept with the grid held, do not shift it
+    static const metCase metBiasHeld[] = { { 2, 5.0, 1 }, { 2, 5.0, 2 }, { 2, 5.0, 3 } };
 
     std::cout << chain.name
               << " with grid conduction (peak dBV at the splitter's OutA: module / joined / joined with buffered "
@@ -746,6 +749,12 @@ TEST_P(AmpGridConduction, HarmonicsFollowTheJoinedNetlistWithGridCurrent)
                 EXPECT_NEAR(dB(level(m, c.harmonic)), dB(level(so, c.harmonic)), 3.0)
                     << chain.name << ": H" << c.harmonic << " at " << volts << " V";
             }
+        for (const auto& c : metBiasHeld)
+            if (c.chain == GetParam() && c.volts == volts)
+            {
+                EXPECT_NEAR(dB(level(m, c.harmonic)), dB(level(bh.nodes.back(), c.harmonic)), 3.0)
+                    << chain.name << ": H" << c.harmonic << " at " << volts << " V against the deck with its bias held";
+            }
         // with grid current the reference is physical: every plate between ground and the
         // supply (within 2 %: the grids' clamp edges still reach the plates through the tubes'
         // grid-plate capacitance)
@@ -757,7 +766,10 @@ TEST_P(AmpGridConduction, HarmonicsFollowTheJoinedNetlistWithGridCurrent)
     }
 
     // stage by stage: the module's first k stages against node k of the buffered deck, and
-    // of the buffered deck with every grid's bias held
+    // of the buffered deck with every grid's bias held. At 0.1 V no grid of the ACM 900 conducts
+    // yet: there every stage meets the deck within 1 dB (a junction that moved a stage off its
+    // operating point showed first here)
+    const bool smallSignalMeets = GetParam() == 2;
     for (int k = 1; k <= stages; ++k)
     {
         harness part;
@@ -770,6 +782,10 @@ TEST_P(AmpGridConduction, HarmonicsFollowTheJoinedNetlistWithGridCurrent)
             std::cout << " " << inputVolts[l] << " V H1/H2/H3 " << dB(m.h1) << "/" << dB(m.h2) << "/" << dB(m.h3)
                       << " vs " << dB(b.h1) << "/" << dB(b.h2) << "/" << dB(b.h3) << " held " << dB(bh.h1) << "/"
                       << dB(bh.h2) << "/" << dB(bh.h3) << ";";
+            if (smallSignalMeets && inputVolts[l] == 0.1)
+            {
+                EXPECT_NEAR(dB(m.h1), dB(bh.h1), 1.0) << chain.name << " after " << chain.stages[(size_t) k - 1].type;
+            }
         }
         std::cout << "\n";
     }
@@ -812,8 +828,17 @@ TEST(AcmStageAlone, PlaysItsDeckAtTheLevelsTheAmpDrivesIt)
         deck.insert(0, juce::String("* ") + c.type);
         deck.addArray(models);
         const auto m = playedHarmonics(h, c.volts);
-        const auto s = simulatedHarmonics(deck, "n1", c.volts);
+        const auto triodes = findMzTriodes(deck);
+        const auto run = simulatedNodes(deck, { "n1" }, triodes, c.volts, false);
+        const auto& s = run.nodes[0];
         ASSERT_GT(s.h1, 0.0) << c.type << ": ngspice gave no answer at " << c.volts << " V";
+        // a reference only while its plates stay between ground and the supply
+        if (! triodes.empty())
+        {
+            const double supply = supplyOf(deck);
+            EXPECT_GT(run.plateLow, 0.0) << c.type << " at " << c.volts << " V";
+            EXPECT_LT(run.plateHigh, 1.02 * supply) << c.type << " at " << c.volts << " V on " << supply << " V";
+        }
         std::cout << c.type << " alone at " << c.volts << " V (module / deck): H1 " << dB(m.h1) << " / " << dB(s.h1)
                   << ", H2 " << dB(m.h2) << " / " << dB(s.h2) << ", H3 " << dB(m.h3) << " / " << dB(s.h3) << "\n";
         EXPECT_NEAR(dB(m.h1), dB(s.h1), c.bound) << c.type << " at " << c.volts << " V";
