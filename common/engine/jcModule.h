@@ -59,7 +59,7 @@ public:
     virtual ~jcModule();
 
     // ---- life cycle and tests (control thread; may allocate)
-    // Called by the engine once the module is in its slot (the plug-in host loads its plug-in).
+    // Called by the engine once the module is in its slot (nothing here; for derived modules).
     virtual void setUp() {}
     virtual jSimpleArchive* getArchive() const { return archive.get(); }
     // Connects every output pin to the inputs that name its net label, then tells each circuit.
@@ -184,7 +184,7 @@ public:
     void setModuleMeta(const juce::String& name, const juce::var& value);
     juce::var getModuleMeta(const juce::String& name) const;
     void notifyCircuits(const juce::String& name, const juce::var& value);   // II_circuit::parameterChanged
-    void reportError(const juce::String& text);   // to the user through the engine, else the log
+    void reportError(const juce::String& text);   // to the user through the engine, else a message box
 
     // ---- values and messages (control or message thread)
     // A module value ("MODULE_ENABLE", "MODULE_FRIENDLY_NAME", the routing values, else the
