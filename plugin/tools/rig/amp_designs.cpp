@@ -328,9 +328,9 @@ const ampDesign designs[] = {
       false },
     // The DN58's ultra channel, in the Ordo V's arrangement with the DN58's networks. Its
     // splitter's damping switch stays at its third position (1 MOhm): at the first, a 1 Ohm
-    // link, the module's feedback input (solved a sample late) holds the pair's feedback node
-    // and the amp falls silent. Neither its triode gain stages nor its power stage or supply
-    // are among the stages: plain 12AX7 stages and the KR77's (its family's) are borrowed.
+    // link from the feedback input, the amp plays some 55 dB quieter. Neither its triode gain
+    // stages nor its power stage or supply are among the stages: plain 12AX7 stages and the
+    // KR77's (its family's) are borrowed.
     { "DN58",
       "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f0e",
       "high gain",
