@@ -1,5 +1,6 @@
 #include "common/convolution/irconvolver.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <vector>
@@ -94,11 +95,12 @@ bool irconvolver::loadFromBuffers(const alignedbuffer<float>& left, const aligne
     const float* rmsChannels[2] = { left.data, stereo ? right->data : nullptr };
     const float g = loadGain(rmsChannels, stereo ? 2 : 1, n, sampleRate, normalise);
 
+    const int D = std::min(L, directTaps);
     for (int c = 0; c < 2; ++c)
     {
         if (reset)
         {
-            headRing[c].allocate(std::max(L, 1));
+            headRing[c].allocate(std::max(D, 1));
             ringPosition[c] = 0;
         }
         headKernel[c].allocate(std::max(L, 1));
@@ -106,6 +108,26 @@ bool irconvolver::loadFromBuffers(const alignedbuffer<float>& left, const aligne
             headKernel[c][k] = src[c][L - 1 - k] * g;
     }
     headLength = L;
+    directLength = D;
+
+    if (L > D)
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            if (! middle[c].init(D, src[c] + D, L - D, g, reset))
+            {
+                clear();
+                return false;
+            }
+        }
+        hasMiddle = true;
+    }
+    else
+    {
+        middle[0].clear(true);
+        middle[1].clear(true);
+        hasMiddle = false;
+    }
 
     if (n > L)
     {
@@ -136,14 +158,17 @@ bool irconvolver::loadFromBuffers(const alignedbuffer<float>& left, const aligne
 void irconvolver::clear()
 {
     headLength = 1;
+    directLength = 1;
     for (int c = 0; c < 2; ++c)
     {
         headRing[c].allocate(2);
         headKernel[c].allocate(2);
         headKernel[c][0] = 1.0f;
         ringPosition[c] = 0;
+        middle[c].clear(true);
         tail[c].clear(true);
     }
+    hasMiddle = false;
     hasTail = false;
     loaded = false;
     reset();
@@ -156,6 +181,8 @@ void irconvolver::reset() noexcept
         for (int i = 0; i < headRing[c].size; ++i)
             headRing[c][i] = 0.0f;
         ringPosition[c] = 0;
+        if (! middle[c].isEmpty())
+            middle[c].resetHistory();
         if (! tail[c].isEmpty())
             tail[c].resetHistory();
     }
@@ -164,19 +191,22 @@ void irconvolver::reset() noexcept
 float irconvolver::processSample(float x, int channel) noexcept
 {
     const float t = hasTail ? tail[channel].processSample(x) : 0.0f;
+    const float m = hasMiddle ? middle[channel].processSample(x) : 0.0f;
     const int L = headLength;
-    if (L <= 0)
-        return t;
+    const int D = directLength;
+    if (L <= 0 || D <= 0)
+        return m + t;
     float* h = headRing[channel].data;
-    const float* k = headKernel[channel].data;
+    // The direct taps are the head's first D: the kernel's last D entries.
+    const float* k = headKernel[channel].data + (L - D);
     int p = ringPosition[channel];
     h[p] = x;
-    // The newest input sits at p and meets k[L - 1]; the oldest at p + 1 meets k[0].
-    const float s = dot(h, k + (L - 1 - p), p + 1) + dot(h + p + 1, k, L - 1 - p);
-    if (++p == L)
+    // The newest input sits at p and meets k[D - 1]; the oldest at p + 1 meets k[0].
+    const float s = dot(h, k + (D - 1 - p), p + 1) + dot(h + p + 1, k, D - 1 - p);
+    if (++p == D)
         p = 0;
     ringPosition[channel] = p;
-    return s + t;
+    return (s + m) + t;
 }
 
 void irconvolver::processBlock(float* samples, int count, int channel) noexcept

@@ -4,11 +4,13 @@
 
 namespace juce { class Component; class String; }
 
-// Two-channel zero-latency convolver. The first L taps of the response run as a
-// direct FIR over a ring of the last L inputs (the head); the rest runs in one
-// flipconvolver::Convolver per channel with block size L (the tail). The tail's
-// one-block delay puts its first output exactly at response sample L, so head
-// plus tail is the full linear convolution, sample for sample.
+// Two-channel zero-latency convolver. The first L taps of the response are the
+// head; the rest runs in one flipconvolver::Convolver per channel with block size L
+// (the tail). The tail's one-block delay puts its first output exactly at response
+// sample L, so head plus tail is the full linear convolution, sample for sample.
+// Of a head longer than directTaps only the first directTaps run as a direct FIR
+// over a ring of the last inputs; its remaining taps run in a Convolver of block
+// directTaps (the middle), whose delay lines up the same way.
 //
 // Loads, clear and reset happen off the audio thread under the owner's lock;
 // processSample / processBlock run on the audio thread without locking.
@@ -18,11 +20,15 @@ struct irconvolver
     // power of two of at least 16; negative makes the whole response head; 0 gives
     // no head (the owner then feeds the tails directly).
     int blockSize = 256;
+    static constexpr int directTaps = 32;
     int headLength = 0;
-    alignedbuffer<float> headRing[2];
+    int directLength = 0;               // taps of the direct FIR: the head, at most directTaps
+    alignedbuffer<float> headRing[2];   // the last directLength inputs
     int ringPosition[2] = { 0, 0 };
     alignedbuffer<float> headKernel[2];   // response[L - 1 - k] x gain
+    flipconvolver::Convolver middle[2];   // head taps directTaps .. L - 1
     flipconvolver::Convolver tail[2];
+    bool hasMiddle = false;
     bool hasTail = false;
     bool loaded = false;
 

@@ -248,6 +248,28 @@ TEST_F(SupplyProcessing, MainsStepPerSample)
     EXPECT_DOUBLE_EQ(sd.mainsPhase, 100.0 * sd.mainsStep);
 }
 
+// The rectified mains comes from a turning phasor: over a long run (a minute at 48 kHz
+// here) it must stay on the unit circle and on the sine of the phase it stands for.
+TEST_F(SupplyProcessing, MainsPhasorStaysOnTheSineOverALongRun)
+{
+    drainedSupply<double> d("powersupply_KR77", 100.0, 50.0);
+    auto& s = dynamic_cast<standard_powersupply<double, 5, 0>&>(*d.circuit);
+    ASSERT_TRUE(isProcessing(d));
+    const int samples = 60 * (int) rate;
+    double worstSine = 0.0, worstRadius = 0.0;
+    for (int k = 1; k <= samples; ++k)
+    {
+        d.process();
+        if (k % 4801 == 0 || k == samples)
+        {
+            worstSine = std::max(worstSine, std::abs(s.mainsSin - std::sin(k * s.mainsStep)));
+            worstRadius = std::max(worstRadius, std::abs(std::hypot(s.mainsCos, s.mainsSin) - 1.0));
+        }
+    }
+    EXPECT_LT(worstSine, 1e-9);
+    EXPECT_LT(worstRadius, 1e-14);
+}
+
 TEST_F(SupplyProcessing, ChokeFeedsHt2OfTheThreeNodeSupply)
 {
     drainedSupply<double> d("powersupply_f", 100.0);

@@ -193,6 +193,10 @@ void standard_powersupply<T, N, M>::prepareAtSampleRate()
     if (! std::isfinite(step))
         step = 0.0;
     mainsStep = inPrecision<T>(step);
+    mainsCos = 1.0;
+    mainsSin = 0.0;
+    stepCos = std::cos(mainsStep);
+    stepSin = std::sin(mainsStep);
     dropPending = true;
 }
 
@@ -246,8 +250,15 @@ void standard_powersupply<T, N, M>::processSupplySample(void* self) noexcept
     else
         a = std::abs((double) x) * c.loadScale * 0.25 * 0.71;
 
-    const T r = (T) std::abs(std::sin(c.mainsPhase));
+    // sin(mainsPhase) from a phasor turned by the step; the one Newton step towards
+    // unit length each sample keeps its radius from drifting
+    const T r = (T) std::abs(c.mainsSin);
     c.mainsPhase += c.mainsStep;
+    const double rc = c.mainsCos * c.stepCos - c.mainsSin * c.stepSin;
+    const double rs = c.mainsSin * c.stepCos + c.mainsCos * c.stepSin;
+    const double g = 1.5 - 0.5 * (rc * rc + rs * rs);
+    c.mainsCos = rc * g;
+    c.mainsSin = rs * g;
 
     // the rectifier charges the reservoir only while the mains is above it
     const T u = r > c.nodeLevel[0] ? r : c.nodeLevel[0];

@@ -49,6 +49,8 @@ public:
     T sagNorm = 1;                  // 1 / dropDepth, or 1 for a negligible drop
     double mainsPhase = 0.0;        // radians, never wrapped
     double mainsStep = 0.0;
+    double mainsCos = 1.0, mainsSin = 0.0;   // cos and sin of mainsPhase
+    double stepCos = 1.0, stepSin = 0.0;     // the turn per sample
 
 private:
     void updateDrop();
