@@ -270,7 +270,7 @@ const rig::moduleDefinition digitalModules[] = {
               "fCompressorLin01=0.5 fLDRLuminosityCoeff=20" },
             // the stage's gain of about 5.4 back to unity
             { "simplegainDb", "In=lifted Out=out", "m_fGainDb=Level", "m_fGainDb=-14" } } },
-        { faceKnob("fCompressorLin01", "Amount", 0, 1, "", 1), faceKnob("m_fGainDb", "Level", -38, 6, "dB", 2) }),
+        { faceKnob("fCompressorLin01", "Amount", 0, 1, "", 1), faceKnob("m_fGainDb", "Level", -38, -6, "dB", 2) }),
     // the panel lit by the input's envelope, raised by the drive trim
     rig::withFace({ "Opto Cell Leveler.sa",
                     "403c4def1eda4ed1873b5ddf4a4d252a",

@@ -112,7 +112,10 @@ const rig::moduleDefinition vorkModulationModules[] = {
                     "Classic wah pedal with a vocal sweep.",
                     {},
                     { { "VoxWah_circuit", "In=in Out=out", "", "fPedalWah=0.5 fOutputGain=0" } } },
-                  { faceKnob("fPedalWah", "Pedal", 0, 1), faceKnob("fOutputGain", "Level", -200, 12, "dB") }),
+                  { faceKnob("fPedalWah", "Pedal", 0, 1), faceKnob("fOutputGain", "Level", -200, 6, "dB") },
+                  { { "fOutputGain",
+                      "the face stops at +6 dB: above it the wah's peak at a guitar's level reaches the "
+                      "output limiter" } }),
     rig::withFace({ "Vizizuzezo RingMod.sa",
                     "0c7f3b5e9a2d4c61b8e4f6a1d3c9e572",
                     "Vizizuzezo RingMod",

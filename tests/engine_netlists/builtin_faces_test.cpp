@@ -211,7 +211,18 @@ TEST_P(ShippedFace, ReachesTheWholeModelAndPlays)
                     << m.value << " reaches " << lo << ".." << hi << ", declared " << d->second.first << ".."
                     << d->second.second;
             }
-            if (ranges && row != model.end())
+            // a face that stops short of the model's range says why (an internal entry of the
+            // parameter: the model's own end runs into the output limiter)
+            const auto shortened = internal.find(m.circuitPath);
+            if (ranges && row != model.end() && shortened != internal.end())
+            {
+                EXPECT_TRUE(shortened->second.isNotEmpty()) << m.circuitPath;
+                EXPECT_TRUE(lo >= row->minValue - 1e-9 && hi <= row->maxValue + 1e-9
+                            && ! (near(lo, row->minValue) && near(hi, row->maxValue)))
+                    << m.value << " (" << m.circuitPath << ") reaches " << lo << ".." << hi
+                    << ": a shortened face inside the model's " << row->minValue << ".." << row->maxValue;
+            }
+            else if (ranges && row != model.end())
             {
                 EXPECT_TRUE(near(lo, row->minValue) && near(hi, row->maxValue))
                     << m.value << " (" << m.circuitPath << ") reaches " << lo << ".." << hi << ", the model runs "
