@@ -104,20 +104,8 @@ class ShippedFace : public moduleplay::shippedArchiveTest
 // The shipped modules whose faces the module tables do not declare yet.
 const juce::StringArray notYetDeclared {
     // clang-format off
-    "Auto Panner.sa",
-    "Dark Bass Distortion 7000.sa",
-    "DropTune Pedal.sa",
-    "Dynamic Delay.sa",
-    "Eight Bit Crusher.sa",
-    "Hold.sa",
-    "Memory Man BBD Delay.sa",
     "Rat Distortion.sa",
-    "Small Stone Phaser.sa",
     "Tube Preamp.sa",
-    "Warp Delay.sa",
-    "ZYL Delay.sa",
-    "Zyl Autowah Filter.sa",
-    "Zyl Modulated Filter.sa",
     // clang-format on
 };
 
