@@ -104,8 +104,6 @@ class ShippedFace : public moduleplay::shippedArchiveTest
 // The shipped modules whose faces the module tables do not declare yet.
 const juce::StringArray notYetDeclared {
     // clang-format off
-    "Rat Distortion.sa",
-    "Tube Preamp.sa",
     // clang-format on
 };
 
