@@ -101,12 +101,6 @@ class ShippedFace : public moduleplay::shippedArchiveTest
 {
 };
 
-// The shipped modules whose faces the module tables do not declare yet.
-const juce::StringArray notYetDeclared {
-    // clang-format off
-    // clang-format on
-};
-
 TEST_P(ShippedFace, ReachesTheWholeModelAndPlays)
 {
     archiveModuleSource source;
@@ -132,16 +126,9 @@ TEST_P(ShippedFace, ReachesTheWholeModelAndPlays)
     EXPECT_TRUE(p.finite);
     EXPECT_GT(dB(p.rms), -40.0) << "plays nothing";
 
-    // Faces not declared yet still come from the generator's older rules: they load and play,
-    // and the list only shrinks (a module declared since must leave it; a new module is declared).
-    const bool listed =
-        std::find(std::begin(notYetDeclared), std::end(notYetDeclared), GetParam()) != std::end(notYetDeclared);
-    if (! archive.exists("face.xml"))
-    {
-        EXPECT_TRUE(listed) << "the face of \"" << GetParam() << "\" is not declared (plugin/tools module tables)";
-        return;
-    }
-    EXPECT_FALSE(listed) << "declared now: take it off notYetDeclared";
+    // every face comes from its table's declaration, kept in the archive
+    ASSERT_TRUE(archive.exists("face.xml"))
+        << "the face of \"" << GetParam() << "\" is not declared (plugin/tools module tables)";
 
     // the declaration kept in the archive: internal parameters and their reasons
     std::map<juce::String, juce::String> internal;
