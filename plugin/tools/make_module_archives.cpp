@@ -56,19 +56,22 @@ const rig::moduleDefinition modules[] = {
                   { faceKnob("m_fGainCoeff", "Gain", 0, 2, "x") }),
     // Two 12AX7 gain stages into a British passive tone stack; the trim brings the plate
     // swing back to line level.
-    { "Tube Preamp.sa",
-      "3f6a9c2e71d04b8a9e5c1d7f2b6a4e90",
-      "Tube Preamp",
-      "Preamps",
-      "Two triode gain stages and a passive treble, middle and bass tone stack.",
-      {},
-      { { "simplegainDb", "In=in Out=drive", "m_fGainDb=Drive", "m_fGainDb=0" },
-        { "tubecircuit_standard_01", "InA=drive OutA=v1" },
-        { "tubecircuit_standard_01", "InA=v1 OutA=v2" },
-        { "tonestack_passive_british", "InA=v2 OutA=tone",
-          "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_MID=Middle POSITION_RPOT_BASS=Bass",
-          "POSITION_RPOT_TREBLE=0.5 POSITION_RPOT_MID=0.5 POSITION_RPOT_BASS=0.5" },
-        { "simplegainDb", "In=tone Out=out", "m_fGainDb=Level", "m_fGainDb=-46" } } },
+    rig::withFace(
+        { "Tube Preamp.sa",
+          "3f6a9c2e71d04b8a9e5c1d7f2b6a4e90",
+          "Tube Preamp",
+          "Preamps",
+          "Two triode gain stages and a passive treble, middle and bass tone stack.",
+          {},
+          { { "simplegainDb", "In=in Out=drive", "", "m_fGainDb=0" },
+            { "tubecircuit_standard_01", "InA=drive OutA=v1" },
+            { "tubecircuit_standard_01", "InA=v1 OutA=v2" },
+            { "tonestack_passive_british", "InA=v2 OutA=tone", "",
+              "POSITION_RPOT_TREBLE=0.5 POSITION_RPOT_MID=0.5 POSITION_RPOT_BASS=0.5" },
+            { "simplegainDb", "In=tone Out=out", "", "m_fGainDb=-46" } } },
+        { faceKnob("m_fGainDb", "Drive", -12, 12, "dB"), faceKnob("POSITION_RPOT_TREBLE", "Treble", 0, 1, "", 3),
+          faceKnob("POSITION_RPOT_MID", "Middle", 0, 1, "", 3), faceKnob("POSITION_RPOT_BASS", "Bass", 0, 1, "", 3),
+          faceKnob("m_fGainDb", "Level", -70, -34, "dB", 4) }),
     // The Greener: transistor buffer, op-amp clipping with the diodes in its feedback, tone
     // stage and output buffer with the level pot.
     atTwiceTheRate(rig::withFace(
@@ -85,16 +88,18 @@ const rig::moduleDefinition modules[] = {
         { faceKnob("POSITION_RPOT", "Drive", 0, 1, "", 1), faceKnob("POSITION_RPOT", "Tone", 0, 1, "", 2),
           faceKnob("POSITION_RPOT", "Level", 0, 1, "", 3) })),
     // Op-amp gain with its diode pair, the tone filter and the volume network.
-    atTwiceTheRate(
-        { "Rat Distortion.sa",
-          "8b2d4f6a0c1e4a3b9d7f5e1c3a8b6d24",
-          "Rat Distortion",
-          "Distortions",
-          "Op-amp distortion with hard diode clipping, a tone filter and a volume control.",
-          {},
-          { { "ratop", "InA=in OutA=gain", "POSITION_RPOT_GAIN=Distortion", "POSITION_RPOT_GAIN=0.5" },
-            { "ratdiode", "InA=gain OutC=clip", "POSITION_RPOT_TONE=Filter", "POSITION_RPOT_TONE=0.5" },
-            { "ratvolume", "InA=clip OutA=out", "POSITION_RPOT_VOLUME=Volume", "POSITION_RPOT_VOLUME=0.5" } } }),
+    atTwiceTheRate(rig::withFace({ "Rat Distortion.sa",
+                                   "8b2d4f6a0c1e4a3b9d7f5e1c3a8b6d24",
+                                   "Rat Distortion",
+                                   "Distortions",
+                                   "Op-amp distortion with hard diode clipping, a tone filter and a volume control.",
+                                   {},
+                                   { { "ratop", "InA=in OutA=gain", "", "POSITION_RPOT_GAIN=0.5" },
+                                     { "ratdiode", "InA=gain OutC=clip", "", "POSITION_RPOT_TONE=0.5" },
+                                     { "ratvolume", "InA=clip OutA=out", "", "POSITION_RPOT_VOLUME=0.5" } } },
+                                 { faceKnob("POSITION_RPOT_GAIN", "Distortion", 0, 1),
+                                   faceKnob("POSITION_RPOT_TONE", "Filter", 0, 1, "", 1),
+                                   faceKnob("POSITION_RPOT_VOLUME", "Volume", 0, 1, "", 2) })),
 };
 // The digital utility, modulation and dynamics effects; the envelope followers and the
 // true bypass ship inside the modules that use them.
@@ -271,7 +276,7 @@ const rig::moduleDefinition digitalModules[] = {
               "fCompressorLin01=0.5 fLDRLuminosityCoeff=20" },
             // the stage's gain of about 5.4 back to unity
             { "simplegainDb", "In=lifted Out=out", "m_fGainDb=Level", "m_fGainDb=-14" } } },
-        { faceKnob("fCompressorLin01", "Amount", 0, 1, "", 1), faceKnob("m_fGainDb", "Level", -38, 6, "dB", 2) }),
+        { faceKnob("fCompressorLin01", "Amount", 0, 1, "", 1), faceKnob("m_fGainDb", "Level", -38, -6, "dB", 2) }),
     // the panel lit by the input's envelope, raised by the drive trim
     rig::withFace({ "Opto Cell Leveler.sa",
                     "403c4def1eda4ed1873b5ddf4a4d252a",

@@ -1,5 +1,39 @@
 // The modules of the VORK drive pedals, one pedal each; included by
 // make_module_archives.cpp inside its namespace.
+// The crusher's face: its knobs and the pattern of bit modes.
+inline std::vector<rig::faceControl> eightBitCrusherFace()
+{
+    std::vector<rig::faceControl> face {
+        faceKnob("fDrive", "Drive", 0, 4, "x"),    faceKnob("fBitPower", "Bits", 0, 1),
+        faceKnob("fReSample", "Resample", 0, 1),   faceKnob("fAntiAlias", "AntiAlias", 0, 1),
+        faceKnob("fCrushGain", "Crush", 0, 1),     faceKnob("fThreshExp", "Gate", 0, 1),
+        faceKnob("fThreshComp", "Squash", 0, 0.5), faceKnob("fFreq", "Tone", 20, 20000, "Hz"),
+        faceKnob("fQ", "Resonance", 0, 0.25),      faceKnob("fMix", "Mix", 0, 1, "%"),
+    };
+    juce::StringArray patterns;
+    for (int p = 1; p <= 11; ++p)
+        patterns.add("Pattern " + juce::String(p));
+    patterns.add("Custom");
+    face.push_back(faceSelector("iBitModePreset", "Pattern", patterns));
+    return face;
+}
+inline std::vector<rig::internalParameter> eightBitCrusherInternal()
+{
+    std::vector<rig::internalParameter> internal {
+        { "fThreshComp", "the face stops at 0.5: above it the crushed difference reaches the output limiter" },
+        { "fQ", "the face stops at 0.25 (Q 3.0): above it the output filter rings into the output limiter" },
+    };
+    for (int bit = 1; bit <= 8; ++bit)
+        internal.push_back({ "iBit_" + juce::String(bit) + "_Mode",
+                             "a bit's mode in the Custom pattern: the model takes it only while Custom plays, so "
+                             "a preset gives it, not a control of its own" });
+    for (int bit = 1; bit <= 8; ++bit)
+        for (const char* flag : { "Thru", "Mute", "Inv", "Posi" })
+            internal.push_back({ "iBit_" + juce::String(bit) + "_" + flag,
+                                 "listed by the model but sets nothing: the bit's mode selector gives it" });
+    return internal;
+}
+
 const rig::moduleDefinition vorkDriveModules[] = {
     rig::withFace(
         { "Octave Distortion.sa",
@@ -20,16 +54,24 @@ const rig::moduleDefinition vorkDriveModules[] = {
                     {},
                     { { "DOD250VORK_circuit", "In=in Out=out", "", "fLevel=0.5 fGain=0.5" } } },
                   { faceKnob("fGain", "Gain", 0, 1), faceKnob("fLevel", "Level", 0, 1) }),
-    { "Dark Bass Distortion 7000.sa",
-      "b906818707ec4b56a6a33576f680ddbc",
-      "Dark Bass Distortion 7000",
-      "Bass",
-      "A bass distortion preamp: drive, blend with the clean signal, four-band EQ, Bite and Growl voicings.",
-      {},
-      { { "darkDistVORK_circuit", "In=in Out=out", "fDrive=Drive fBlend=Blend fMaster=Master",
-          "fDistLev=0.5 fDrive=0.5 fBlend=0.5 fMaster=0.5 fBass=0.5 fLoMids=0.5 fHiMids=0.5 fTreble=0.5 "
-          "fLoMid_Freq=0.5 "
-          "fHiMid_Freq=0.5 iBite=1 iGrowl=1" } } },
+    // the mid bands' frequencies are three-way switches (the model's positions 0, 1, 2)
+    rig::withFace(
+        { "Dark Bass Distortion 7000.sa",
+          "b906818707ec4b56a6a33576f680ddbc",
+          "Dark Bass Distortion 7000",
+          "Bass",
+          "A bass distortion preamp: drive, blend with the clean signal, four-band EQ, Bite and Growl voicings.",
+          {},
+          { { "darkDistVORK_circuit", "In=in Out=out", "",
+              "fDistLev=0.5 fDrive=0.5 fBlend=0.5 fMaster=0.5 fBass=0.5 fLoMids=0.5 fHiMids=0.5 fTreble=0.5 "
+              "fLoMid_Freq=1 fHiMid_Freq=1 iBite=1 iGrowl=1" } } },
+        { faceKnob("fDrive", "Drive", 0, 1), faceKnob("fDistLev", "DistLevel", 0, 1), faceKnob("fBlend", "Blend", 0, 1),
+          faceKnob("fMaster", "Master", 0, 1), faceKnob("fBass", "Bass", 0, 1), faceKnob("fLoMids", "LoMids", 0, 1),
+          faceSelector("fLoMid_Freq", "LoMidFreq", { "537 Hz", "1.1 kHz", "346 Hz" }),
+          faceKnob("fHiMids", "HiMids", 0, 1),
+          faceSelector("fHiMid_Freq", "HiMidFreq", { "780 Hz", "2.5 kHz", "1.6 kHz" }),
+          faceKnob("fTreble", "Treble", 0, 1), faceSelector("iBite", "Bite", { "Low", "Mid", "High" }),
+          faceSelector("iGrowl", "Growl", { "Low", "Mid", "High" }) }),
     rig::withFace(
         { "SD1 Overdrive.sa",
           "591c76bb3f744dcda408c3d7f825e6c9",
@@ -124,12 +166,13 @@ const rig::moduleDefinition vorkDriveModules[] = {
                   { faceKnob("fDrive", "Drive", 0, 1), faceKnob("fTone", "Tone", 0, 1),
                     faceKnob("fLevel", "Level", 0, 1), faceSwitch("iHiLo", "HiLo") }),
     // bit-mode preset 2 (three bits inverted, one forced positive), so the bit weight is heard
-    { "Eight Bit Crusher.sa",
-      "6f32dccca2e84c7caca563521a40ffd3",
-      "8-Bit Crusher",
-      "Lo-Fi",
-      "Bit and sample-rate reduction with per-bit modes, drive and mix.",
-      {},
-      { { "eightBitCrushVORK_circuit", "In=in Out=out", "fDrive=Drive fMix=Mix fReSample=Resample fBitPower=Bits",
-          "fDrive=1.9952623 fMix=1 fReSample=1 fBitPower=0.7 fQ=0 iBitModePreset=2" } } },
+    rig::withFace({ "Eight Bit Crusher.sa",
+                    "6f32dccca2e84c7caca563521a40ffd3",
+                    "8-Bit Crusher",
+                    "Lo-Fi",
+                    "Bit and sample-rate reduction with per-bit modes, drive and mix.",
+                    {},
+                    { { "eightBitCrushVORK_circuit", "In=in Out=out", "",
+                        "fDrive=1.9952623 fMix=1 fReSample=1 fBitPower=0.7 fQ=0 iBitModePreset=2" } } },
+                  eightBitCrusherFace(), eightBitCrusherInternal()),
 };

@@ -103,37 +103,6 @@ class ShippedFace : public moduleplay::shippedArchiveTest
 {
 };
 
-// The shipped modules whose faces the module tables do not declare yet.
-const juce::StringArray notYetDeclared {
-    // clang-format off
-    "Acoustic Simulator.sa",
-    "Auto Panner.sa",
-    "Auto Swell.sa",
-    "Dark Bass Distortion 7000.sa",
-    "DropTune Pedal.sa",
-    "Dyn III Compressor.sa",
-    "Dynamic Delay.sa",
-    "Eight Bit Crusher.sa",
-    "Envelope Filter.sa",
-    "Generic Gate.sa",
-    "Graphic EQ.sa",
-    "Hold.sa",
-    "Memory Man BBD Delay.sa",
-    "Noise Filter.sa",
-    "Parametric EQ.sa",
-    "Rat Distortion.sa",
-    "Sidechain Compressor.sa",
-    "Simple Bass EQ.sa",
-    "Small Stone Phaser.sa",
-    "Tube Preamp.sa",
-    "Volume Pedal.sa",
-    "Warp Delay.sa",
-    "ZYL Delay.sa",
-    "Zyl Autowah Filter.sa",
-    "Zyl Modulated Filter.sa",
-    // clang-format on
-};
-
 TEST_P(ShippedFace, ReachesTheWholeModelAndPlays)
 {
     archiveModuleSource source;
@@ -159,16 +128,9 @@ TEST_P(ShippedFace, ReachesTheWholeModelAndPlays)
     EXPECT_TRUE(p.finite);
     EXPECT_GT(dB(p.rms), -40.0) << "plays nothing";
 
-    // Faces not declared yet still come from the generator's older rules: they load and play,
-    // and the list only shrinks (a module declared since must leave it; a new module is declared).
-    const bool listed =
-        std::find(std::begin(notYetDeclared), std::end(notYetDeclared), GetParam()) != std::end(notYetDeclared);
-    if (! archive.exists("face.xml"))
-    {
-        EXPECT_TRUE(listed) << "the face of \"" << GetParam() << "\" is not declared (plugin/tools module tables)";
-        return;
-    }
-    EXPECT_FALSE(listed) << "declared now: take it off notYetDeclared";
+    // every face comes from its table's declaration, kept in the archive
+    ASSERT_TRUE(archive.exists("face.xml"))
+        << "the face of \"" << GetParam() << "\" is not declared (plugin/tools module tables)";
 
     // the declaration kept in the archive: internal parameters and their reasons
     std::map<juce::String, juce::String> internal;
@@ -213,7 +175,18 @@ TEST_P(ShippedFace, ReachesTheWholeModelAndPlays)
                     << m.value << " reaches " << lo << ".." << hi << ", declared " << d->second.first << ".."
                     << d->second.second;
             }
-            if (ranges && row != model.end())
+            // a face that stops short of the model's range says why (an internal entry of the
+            // parameter: the model's own end runs into the output limiter)
+            const auto shortened = internal.find(m.circuitPath);
+            if (ranges && row != model.end() && shortened != internal.end())
+            {
+                EXPECT_TRUE(shortened->second.isNotEmpty()) << m.circuitPath;
+                EXPECT_TRUE(lo >= row->minValue - 1e-9 && hi <= row->maxValue + 1e-9
+                            && ! (near(lo, row->minValue) && near(hi, row->maxValue)))
+                    << m.value << " (" << m.circuitPath << ") reaches " << lo << ".." << hi
+                    << ": a shortened face inside the model's " << row->minValue << ".." << row->maxValue;
+            }
+            else if (ranges && row != model.end())
             {
                 EXPECT_TRUE(near(lo, row->minValue) && near(hi, row->maxValue))
                     << m.value << " (" << m.circuitPath << ") reaches " << lo << ".." << hi << ", the model runs "

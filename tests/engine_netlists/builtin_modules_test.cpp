@@ -252,45 +252,99 @@ TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             return applied();
         };
-        // a selector's last value is some other mode of the module: it goes back to its own afterwards
+        // A knob is judged from a quarter of its travel to its top, a switch between its two
+        // states, a selector from its own value against every other one (some value of it differs
+        // from the default: two modes may sound alike). Every value played stays off the limiter.
         const auto before = module->getValue(c.name);
-        const bool selector = c.high - c.low > 1.0 && before.isInt();
-        double levels[2] {};
+        const bool selector = c.stepped && c.high - c.low > 1.0 && ! before.isVoid() && ! before.isString();
+        double lo = c.low, hi = c.high;
+        const auto take = [&](double value, played& p) {
+            if (! setTo(c, value))
+                return false;
+            p = play(engine, 1.0);
+            EXPECT_TRUE(p.finite) << c.name << " at " << value;
+            EXPECT_LT(p.peak, 0.75) << c.name << " at " << value << ": at the output limiter, where no control shows";
+            return true;
+        };
         played takes[2];
-        for (int k = 0; k < 2; ++k)
+        std::vector<double> others;   // a selector's other values, the most different first
+        if (selector)
         {
-            ASSERT_TRUE(setTo(c, k == 0 ? c.low : c.high)) << c.name;
-            const auto p = play(engine, 1.0);
-            EXPECT_TRUE(p.finite) << c.name;
-            levels[k] = dB(p.rms);
-            takes[k] = p;
-            EXPECT_LT(p.peak, 0.75) << c.name << ": at the output limiter, where no control shows";
+            lo = std::round((double) before);
+            ASSERT_TRUE(take(lo, takes[0])) << c.name;
+            std::vector<std::pair<double, double>> ranked;   // (difference, value)
+            for (int v = (int) c.low; v <= (int) c.high; ++v)
+            {
+                if (v == (int) lo)
+                    continue;
+                played p;
+                ASSERT_TRUE(take(v, p)) << c.name;
+                const double difference =
+                    std::abs(dB(p.rms) - dB(takes[0].rms)) / 0.5 + shapeDifference(takes[0], p) / 0.05;
+                if (ranked.empty() || difference > ranked.front().first)
+                    takes[1] = p;
+                ranked.emplace_back(difference, v);
+                std::sort(ranked.begin(), ranked.end(), [](auto& a, auto& b) { return a.first > b.first; });
+            }
+            for (const auto& r : ranked)
+                others.push_back(r.second);
+            ASSERT_FALSE(others.empty()) << c.name;
+            hi = others.front();
         }
+        else
+            for (int k = 0; k < 2; ++k)
+                ASSERT_TRUE(take(k == 0 ? lo : hi, takes[k])) << c.name;
+        const double levels[2] = { dB(takes[0].rms), dB(takes[1].rms) };
         // a control changes the level, or the shape where the stage limits the level, or what a
         // plucked note does (its onset, tail or stereo image)
         const double shape = shapeDifference(takes[0], takes[1]);
         double pluck = 0.0;
-        if (std::abs(levels[1] - levels[0]) <= 0.5 && shape <= 0.05)
-        {
+        const auto changesPluck = [&] {
             std::vector<double> plucks[2];
             for (int k = 0; k < 2; ++k)
             {
-                module->handleGuiMessage(c.name, k == 0 ? c.low : c.high, false);
+                if (! setTo(c, k == 0 ? lo : hi))
+                    return false;
                 play(engine, 0.25);
                 plucks[k] = pluckEnvelope(engine);
             }
-            pluck = envelopeChange(plucks[0], plucks[1]);
-        }
+            pluck = std::max(pluck, envelopeChange(plucks[0], plucks[1]));
+            return pluck > 1.0;
+        };
+        // a dynamics control (threshold, ratio, knee, attack, release, a gate's or a swell's)
+        // changes how a step of the playing level comes through, above the quiet threshold of a
+        // compressor and below a gate's; more than two takes at the same setting differ
+        double step = 0.0;
+        const auto changesLevelSteps = [&] {
+            for (const double quiet : { 0.02, 0.0005 })
+            {
+                std::vector<double> env[3];
+                for (int k = 0; k < 3; ++k)
+                {
+                    if (! setTo(c, k == 1 ? hi : lo))
+                        return false;
+                    play(engine, 0.25, quiet, tone::broadband);
+                    env[k] = levelStepEnvelope(engine, quiet);
+                }
+                const double same = envelopeChange(env[0], env[2], -80.0);
+                const double moved =
+                    std::min(envelopeChange(env[0], env[1], -80.0), envelopeChange(env[2], env[1], -80.0)) - same;
+                step = std::max(step, moved);
+                if (moved > 1.0)
+                    return true;
+            }
+            return false;
+        };
         // a control acting away from the test tone (bass, treble, presence) changes the broadband
-        // tone; one acting only with a switch of the module moved (a tremolo's speed, a vibrato's
-        // depth) changes it with one of the module's switches or selectors at its other end
+        // tone; one acting only with another control moved (a tremolo's speed, a vibrato's depth)
+        // changes it with one of the module's other controls at the end farther from its value
         const auto changesTones = [&] {
             for (const auto signal : { tone::broadband, tone::quiet })
             {
                 played wide[2];
                 for (int k = 0; k < 2; ++k)
                 {
-                    if (! setTo(c, k == 0 ? c.low : c.high))
+                    if (! setTo(c, k == 0 ? lo : hi))
                         return false;
                     wide[k] = play(engine, 0.5, 0.2, signal);
                 }
@@ -299,56 +353,84 @@ TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
             }
             return false;
         };
-        bool changed = std::abs(levels[1] - levels[0]) > 0.5 || shape > 0.05 || pluck > 1.0;
+        bool changed = std::abs(levels[1] - levels[0]) > 0.5 || shape > 0.05;
         juce::String acts;
-        if (! changed)
-            changed = changesTones();
-        for (const auto& other : controls)
+        // a selector's other values are each tried in the stages below, the most different first
+        for (size_t tried = 0; ! changed && tried < std::max<size_t>(others.size(), 1); ++tried)
         {
-            if (changed || ! other.stepped || other.name == c.name || commands.contains(other.name)
-                || displays.contains(other.name))
-                continue;
-            const auto was = module->getValue(other.name);
-            // a switch at its other end; a selector at each of its other values (a channel's own knob
-            // acts on its channel only)
-            for (double moved = other.low; moved <= other.high && ! changed; moved += 1.0)
+            if (! others.empty())
+                hi = others[tried];
+            changed = changesPluck() || changesLevelSteps() || changesTones();
+            // (a band's frequency acts with its gain moved, a pedal's floor with the pedal down)
+            for (const auto& other : controls)
             {
-                if (! was.isVoid() && std::abs((double) was - moved) < 1e-9)
+                if (changed || other.name == c.name || commands.contains(other.name) || displays.contains(other.name))
                     continue;
-                if (other.high - other.low <= 1.0 && was.isVoid() && moved == other.low)
+                const auto was = module->getValue(other.name);
+                if (was.isString())
                     continue;
-                ASSERT_TRUE(setTo(other, moved)) << other.name;
+                const double now = was.isVoid() ? other.low : (double) was;
+                // the end farther from its value; a selector at each of its other values (a channel's
+                // own knob acts on its channel only)
+                std::vector<double> tries { std::abs(now - other.high) >= std::abs(now - other.low) ? other.high
+                                                                                                     : other.low };
+                if (other.stepped && other.high - other.low > 1.0)
+                {
+                    tries.clear();
+                    for (double v = other.low; v <= other.high; v += 1.0)
+                        if (std::abs(v - now) > 1e-9)
+                            tries.push_back(v);
+                }
+                for (const double moved : tries)
+                {
+                    if (changed)
+                        break;
+                    ASSERT_TRUE(setTo(other, moved)) << other.name;
+                    changed = changesTones();
+                    if (changed)
+                        acts = " (acts with " + other.name + " at " + juce::String(moved) + ")";
+                }
+                ASSERT_TRUE(setTo(other, was.isVoid() ? other.low : (double) was)) << other.name;
+            }
+            // a bright switch acts where the volume is not turned up: at the module's defaults
+            if (! changed)
+            {
+                std::vector<std::pair<const control*, juce::var>> now;
+                for (const auto& other : controls)
+                    if (other.name != c.name && ! commands.contains(other.name) && ! displays.contains(other.name)
+                        && ! defaults[other.name].isVoid() && ! defaults[other.name].isString())
+                    {
+                        now.emplace_back(&other, module->getValue(other.name));
+                        ASSERT_TRUE(setTo(other, (double) defaults[other.name])) << other.name;
+                    }
                 changed = changesTones();
                 if (changed)
-                    acts = " (acts with " + other.name + " at " + juce::String(moved) + ")";
+                    acts = " (acts at the module's defaults)";
+                for (const auto& [other, value] : now)
+                    ASSERT_TRUE(setTo(*other, (double) value)) << other->name;
             }
-            ASSERT_TRUE(setTo(other, was.isVoid() ? other.low : (double) was)) << other.name;
-        }
-        // a bright switch acts where the volume is not turned up: at the module's defaults
-        if (! changed)
-        {
-            std::vector<std::pair<const control*, juce::var>> now;
-            for (const auto& other : controls)
-                if (other.name != c.name && ! commands.contains(other.name) && ! displays.contains(other.name)
-                    && ! defaults[other.name].isVoid() && ! defaults[other.name].isString())
-                {
-                    now.emplace_back(&other, module->getValue(other.name));
-                    ASSERT_TRUE(setTo(other, (double) defaults[other.name])) << other.name;
-                }
-            changed = changesTones();
-            if (changed)
-                acts = " (acts at the module's defaults)";
-            for (const auto& [other, value] : now)
-                ASSERT_TRUE(setTo(*other, (double) value)) << other->name;
         }
         EXPECT_TRUE(changed)
             << c.name << " changes nothing: " << levels[0] << " dB, " << levels[1] << " dB, shape " << shape
-            << ", pluck " << pluck
+            << ", pluck " << pluck << " dB, level steps " << step
             << " dB, nor the broadband or the quiet tone, also with any switch moved or at the defaults";
         if (! acts.isEmpty())
             std::cout << c.name << acts << "\n";
-        if (selector)
-            module->handleGuiMessage(c.name, before, false);
+        // every control back to its default before the next is judged: no two controls' tops add
+        // up (twice: buttons of a set let each other go, so one's restoring can move another)
+        for (int pass = 0; pass < 2; ++pass)
+            for (const auto& other : controls)
+                if (! commands.contains(other.name) && ! displays.contains(other.name)
+                    && ! defaults[other.name].isVoid() && ! defaults[other.name].isString()
+                    && std::abs((double) module->getValue(other.name) - (double) defaults[other.name]) > 1e-9)
+                    setTo(other, (double) defaults[other.name]);
+        for (const auto& other : controls)
+            if (! commands.contains(other.name) && ! displays.contains(other.name) && ! defaults[other.name].isVoid()
+                && ! defaults[other.name].isString())
+            {
+                EXPECT_NEAR((double) module->getValue(other.name), (double) defaults[other.name], 1e-9)
+                    << other.name << " does not go back to its default after " << c.name;
+            }
     }
 }
 

@@ -173,12 +173,51 @@ inline std::vector<double> pluckEnvelope(jcEngine& engine, double amplitude = 0.
     return env;
 }
 
-// The largest change between two plucks' windows where either is above -60 dB.
-inline double envelopeChange(const std::vector<double>& a, const std::vector<double>& b)
+// A steady broadband note (the partials of tone::broadband) whose level steps: 0.5 s at
+// `quiet`, 0.3 s at a loud 0.3, then 1 s at `quiet` again, as 10 ms RMS windows in dB of the
+// left output from the step up on. Shows a dynamics stage's threshold, ratio and knee (the
+// loud part's level), its attack (the step's onset) and release (the recovery after it); with
+// `quiet` below a gate's threshold, the gate's closing.
+inline std::vector<double> levelStepEnvelope(jcEngine& engine, double quiet)
+{
+    constexpr int block = 240, window = 480;
+    std::vector<float> left(block), right(block);
+    float* channels[] = { left.data(), right.data() };
+    std::vector<float> out;
+    double phase = 0.0;
+    const int before = 24000, loud = 14400, after = 48000;
+    for (int start = 0; start < before + loud + after; start += block)
+    {
+        for (int n = 0; n < block; ++n)
+        {
+            const int t = start + n;
+            const double a = t >= before && t < before + loud ? 0.3 : quiet;
+            const double partials =
+                std::sin(phase) + std::sin(phase * 100.0 / 440.0) + std::sin(phase * 2500.0 / 440.0);
+            left[(size_t) n] = right[(size_t) n] = (float) (a * partials / 3.0);
+            phase += 2.0 * juce::MathConstants<double>::pi * 440.0 / 48000.0;
+        }
+        engine.processEngineBlock(channels, block);
+        if (start >= before)
+            out.insert(out.end(), left.begin(), left.end());
+    }
+    std::vector<double> env;
+    for (size_t w = 0; w + window <= out.size(); w += window)
+    {
+        double sum = 0.0;
+        for (size_t n = w; n < w + window; ++n)
+            sum += (double) out[n] * out[n];
+        env.push_back(std::max(dB(std::sqrt(sum / window)), -120.0));
+    }
+    return env;
+}
+
+// The largest change between two plucks' windows where either is above `floor` dB.
+inline double envelopeChange(const std::vector<double>& a, const std::vector<double>& b, double floor = -60.0)
 {
     double most = 0.0;
     for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if (std::max(a[i], b[i]) > -60.0)
+        if (std::max(a[i], b[i]) > floor)
             most = std::max(most, std::abs(a[i] - b[i]));
     return most;
 }

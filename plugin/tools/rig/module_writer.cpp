@@ -193,80 +193,6 @@ juce::String faceText(const moduleDefinition& m)
     return face.toString();
 }
 
-// The controls the skins show for a module whose table declares no face yet: every module
-// control once, in the order the circuits name them, with a range around its default.
-std::vector<twskin::skinControl> skinControls(const moduleDefinition& m)
-{
-    if (! m.face.empty())
-        return declaredControls(m);
-    std::vector<twskin::skinControl> out;
-    // a view control's word decides its kind, also when a circuit's map names it
-    juce::StringArray seen;
-    for (const auto& [kind, name] : pairs(m.viewControls))
-        seen.add(name);
-    juce::String positionControl;
-    for (const auto& c : m.circuits)
-    {
-        const auto defaults = pairs(c.defaults);
-        for (const auto& [parameter, control] : pairs(c.controls))
-        {
-            if (seen.contains(control))
-                continue;
-            seen.add(control);
-            // the recording position is an index into the cabinet's recordings: its dots on the picker
-            if (parameter == "cab_recording")
-            {
-                positionControl = control;
-                continue;
-            }
-            juce::String text;
-            for (const auto& [p, v] : defaults)
-                if (p == parameter)
-                    text = v;
-            twskin::skinControl s;
-            s.mapName = control;
-            const auto value = valueOf(text);
-            if (parameter == "cCloneName")
-                continue;   // shown by the clone control
-            if (parameter == "cCloneFile")
-                s.type = twskin::skinControl::clone;
-            else if (text.isNotEmpty() && value.isString())
-                s.type = parameter.startsWith("mike") ? twskin::skinControl::microphone : twskin::skinControl::cabinet;
-            const double d = text.isEmpty() || value.isString() ? 0.5 : (double) value;
-            if (parameter.endsWithIgnoreCase("db"))
-            {
-                s.unit = "dB";
-                s.min = juce::jmin(-30.0, d - 24.0);
-                s.max = juce::jmax(6.0, d + 6.0);
-            }
-            else if (parameter.startsWith("i") && juce::CharacterFunctions::isUpperCase(parameter[1]))
-            {
-                s.type = twskin::skinControl::toggle;
-            }
-            else
-            {
-                s.min = juce::jmin(0.0, 2.0 * d);
-                s.max = juce::jmax(1.0, 2.0 * d);
-            }
-            s.initial = juce::jlimit(s.min, s.max, d);
-            out.push_back(s);
-        }
-    }
-    if (positionControl.isNotEmpty())
-        for (auto& s : out)
-            if (s.type == twskin::skinControl::cabinet)
-                s.positionMapName = positionControl;
-    for (const auto& [kind, name] : pairs(m.viewControls))
-    {
-        twskin::skinControl s;
-        s.mapName = name;
-        s.type = kind == "readout" ? twskin::skinControl::readout
-                 : kind == "lamp"  ? twskin::skinControl::lamp
-                                   : twskin::skinControl::command;
-        out.push_back(s);
-    }
-    return out;
-}
 }   // namespace
 
 juce::String pickerCategories(const juce::String& group)
@@ -320,6 +246,13 @@ juce::ValueTree defaultState(const moduleDefinition& m)
 
 bool writeModule(const juce::File& modulesFolder, const moduleDefinition& m)
 {
+    // the skins show what the table declares (a host module's face is its commands and read-outs)
+    if (m.face.empty() && m.viewControls.isEmpty())
+    {
+        std::cerr << "no face declared for \"" << m.name << "\" (" << m.file
+                  << "): its table row lists no face controls\n";
+        return false;
+    }
     std::vector<jSimpleArchiveCreate::Entry> entries;
     juce::XmlElement meta("module");
     meta.setAttribute("UUID", m.uuid);
@@ -368,13 +301,12 @@ bool writeModule(const juce::File& modulesFolder, const moduleDefinition& m)
     juce::MemoryOutputStream out;
     defaultState(m).writeToStream(out);
     entries.push_back({ "default_preset.vt", out.getMemoryBlock() });
-    if (! m.face.empty())
-        entries.push_back({ "face.xml", textBlock(faceText(m)) });
+    entries.push_back({ "face.xml", textBlock(faceText(m)) });
     for (const auto& [name, text] : m.files)
         entries.push_back({ name, textBlock(text) });
 
     // the skins, and the module picker's pictures of them
-    const auto controls = skinControls(m);
+    const auto controls = declaredControls(m);
     for (const auto& [name, thumbnail, text] :
          { std::tuple { "gui_pedal.xml", "pedal_thumb.png", twskin::pedalSkin(m.name, controls) },
            std::tuple { "gui_rack.xml", "rack_thumb.png", twskin::rackSkin(m.name, controls) } })
