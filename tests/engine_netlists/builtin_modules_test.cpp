@@ -373,7 +373,7 @@ TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
                 // the end farther from its value; a selector at each of its other values (a channel's
                 // own knob acts on its channel only)
                 std::vector<double> tries { std::abs(now - other.high) >= std::abs(now - other.low) ? other.high
-                                                                                                     : other.low };
+                                                                                                    : other.low };
                 if (other.stepped && other.high - other.low > 1.0)
                 {
                     tries.clear();
