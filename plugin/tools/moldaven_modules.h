@@ -128,7 +128,7 @@ const std::pair<const char*, double> levelCorrections[] = {
     { "82Lead800TSMod Amp", 3.0 },
     { "85BoogieMkIIC Amp", -1.0 },
     { "99Ranvik3Chan Amp", 8.0 },
-    { "BognerXTC3Chan Amp", 7.5 },
+    { "BognerXTC3Chan Amp", 8.5 },
     { "JCM800 3-Channel Amp", 6.0 },
     { "Lead800 2-Channel Amp", 1.5 },
     { "MS30 Amp", 0.5 },

@@ -81,7 +81,7 @@ constexpr int footerHeight = 64;   // pedal: the lamp and the footswitch
 // 1080-line screen (the editor's height is cut to the screen there).
 constexpr int pedalColumns = 2;      // the narrowest face
 constexpr int pedalMaxRows = 3;      // the most rows a face has
-constexpr int pedalMaxColumns = 8;   // the widest face with a baked background
+constexpr int pedalMaxColumns = 11;   // the widest face with a baked background (11Kraftkugel)
 constexpr int pedalFaceWidth(int columns)
 {
     return 2 * margin + columns * cellWidth;

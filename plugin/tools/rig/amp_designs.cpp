@@ -428,7 +428,7 @@ const ampDesign designs[] = {
         { "tonestack_passive_lh1000", "InA=t OutA=ts",
           "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass POSITION_RPOT_MID=Mid POSITION_RPOT_VOLUME=Volume "
           "SWITCH_BRIGHT=Bright",
-          "POSITION_RPOT_TREBLE=0.5 POSITION_RPOT_BASS=0.6 POSITION_RPOT_MID=0.5 POSITION_RPOT_VOLUME=0.5" },
+          "POSITION_RPOT_TREBLE=0.5 POSITION_RPOT_BASS=0.3 POSITION_RPOT_MID=0.8 POSITION_RPOT_VOLUME=0.5" },
         { "lh1000_preoutbuffer", "InA=ts OutA=po" },
         { "lh_postlimiter", "InA=po OutA=pl" },
         { "lh_lastdriver", "InA=pl OutA=pre" } },

@@ -137,6 +137,12 @@ std::vector<twskin::skinControl> declaredControls(const moduleDefinition& m)
             }
             s.shownMin = fraction ? f.min * 100.0 : f.min;
             s.shownMax = fraction ? f.max * 100.0 : f.max;
+            // a unitless model position that runs against the knob shows the knob's travel
+            if (f.unit == "%" && hasTransform(c, f.parameter) && f.min > f.max)
+            {
+                s.shownMin = 0.0;
+                s.shownMax = 100.0;
+            }
         }
         else
         {
