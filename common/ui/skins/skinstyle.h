@@ -79,8 +79,8 @@ constexpr int footerHeight = 64;   // pedal: the lamp and the footswitch
 // pedal board shows whole; a face with more controls takes more columns, since the board
 // scrolls only sideways. Three rows fit below the board's pedal row at 1x and at 1.5x on a
 // 1080-line screen (the editor's height is cut to the screen there).
-constexpr int pedalColumns = 2;      // the narrowest face
-constexpr int pedalMaxRows = 3;      // the most rows a face has
+constexpr int pedalColumns = 2;       // the narrowest face
+constexpr int pedalMaxRows = 3;       // the most rows a face has
 constexpr int pedalMaxColumns = 11;   // the widest face with a baked background (11Kraftkugel)
 constexpr int pedalFaceWidth(int columns)
 {
