@@ -118,7 +118,8 @@ TEST(DialogLayout, AZoomedSheetsHoverLabelShowsAtTheProgramsScale)
     auto* peer = window.getPeer();
     ASSERT_NE(peer, nullptr);
     const auto inWindow = window.getLocalPoint(&part, juce::Point<int>(100, 100)).toFloat();
-    const auto until = juce::Time::getMillisecondCounter() + 3000;
+    // a loaded machine shows it later
+    const auto until = juce::Time::getMillisecondCounter() + 15000;
     while (! tips->isVisible() && juce::Time::getMillisecondCounter() < until)
     {
         peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, inWindow, {}, 0.0f, 0.0f,

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <map>
@@ -77,9 +78,14 @@ inline std::vector<std::pair<std::string, double>> runInOrder(const juce::String
                                                               const juce::StringArray& control)
 {
     std::vector<std::pair<std::string, double>> values;
-    const juce::File dir = juce::File::createTempFile("tw_ngspice_ref");
-    if (! dir.createDirectory())
+    // a folder of its own, made atomically: runs on several threads at once must not share one
+    std::string pattern = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                              .getChildFile("tw_ngspice_ref_XXXXXX")
+                              .getFullPathName()
+                              .toStdString();
+    if (::mkdtemp(pattern.data()) == nullptr)
         return values;
+    const juce::File dir(pattern);
     juce::StringArray text;
     text.add(deck[0]);
     for (int i = 1; i < deck.size(); ++i)
