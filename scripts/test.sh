@@ -31,26 +31,15 @@ export CTEST_OUTPUT_ON_FAILURE=1
 # run_parallel_start / run_parallel_add NAME COMMAND... / run_parallel_end: independent
 # commands, at most $jobs at once, each with its own log; the end prints the log of every
 # command that failed and fails then.
-run_parallel_start() {
-  parallel_dir=$(mktemp -d)
-  parallel_pids=()
-}
-# Started and not yet finished (each writes its status file last).
-parallel_running() {
-  local done
-  done=$(find "$parallel_dir" -name '*.rc' | wc -l)
-  echo $(( ${#parallel_pids[@]} - done ))
-}
+run_parallel_start() { parallel_dir=$(mktemp -d); }
 run_parallel_add() {
   local name=$1
   shift
-  while [ "$(parallel_running)" -ge "$jobs" ]; do sleep 0.2; done
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   ( status=0; "$@" >"$parallel_dir/$name.log" 2>&1 || status=$?; echo "$status" >"$parallel_dir/$name.rc" ) &
-  parallel_pids+=("$!")
 }
 run_parallel_end() {
-  local p
-  for p in "${parallel_pids[@]}"; do wait "$p" || true; done
+  wait
   local failed=0 rc name
   for rc in "$parallel_dir"/*.rc; do
     name=$(basename "$rc" .rc)
@@ -88,61 +77,16 @@ if [ -n "$format_pid" ]; then
   rm -f "$format_log"
   [ "$format_status" = 0 ]
 fi
-# The next build starts beside the tests before it, at the lowest priority: it takes the cores
-# those tests leave idle (a run's tail, a test waiting on a helper), and the stage that
-# needs it waits for it. Its output is shown when it fails.
-background_pids=()
-trap 'for p in "${background_pids[@]}"; do kill -- -"$p" 2>/dev/null || true; done' EXIT
-background_start() {
-  local log=$1
-  shift
-  set -m
-  ( "$@" ) >"$log" 2>&1 &
-  set +m
-  background_pid=$!
-  background_pids+=("$background_pid")
-}
-background_wait() {
-  local status=0
-  wait "$1" || status=$?
-  if [ "$status" != 0 ]; then
-    cat "$2"
-    echo "$3 failed (status $status)" >&2
-    return "$status"
-  fi
-  tail -n 2 "$2"
-}
-sanitize_build() {
-  # Its content (modules, rig, pictures) is written by the Release build's tools: the same content, sooner.
-  cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON -DTW_BUILD_BENCH=OFF \
-    -DTW_UNITY_TESTS=8 -DTW_TEST_SHARDS=8 "-DTW_CONTENT_TOOLS_DIR=$PWD/build/release"
-  nice -n 19 cmake --build build/sanitize -j "$jobs"
-}
-mkdir -p build
-background_start build/sanitize-build.log sanitize_build
-sanitize_pid=$background_pid
-
 stage "Release tests"
 ctest --test-dir build/release -j "$jobs" --timeout 600
 stage "benchmarks"
 bash scripts/run-benchmarks.sh build/release
 
-stage "sanitizer build (started beside the Release tests)"
-background_wait "$sanitize_pid" build/sanitize-build.log "sanitizer build"
-
-# The ThreadSanitizer programs build beside the sanitizer tests, with half the jobs: the
-# sanitizer tests need the memory.
-tsan_build() {
-  cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_BENCH=OFF \
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-    -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_C_FLAGS=-fsanitize=thread \
-    -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DTW_ONLY_AREAS="engine;modules;processor;belvotrix" -DTW_UNITY_TESTS=8
-  nice -n 19 cmake --build build/tsan -j "$(( (jobs + 1) / 2 ))" --target tw_tests_engine tw_tests_engine_tsan \
-    tw_tests_modules tw_tests_processor tw_tests_belvotrix_clonefit
-}
-background_start build/tsan-build.log tsan_build
-tsan_pid=$background_pid
-
+stage "sanitizer build"
+# Its content (modules, rig, pictures) is written by the Release build's tools: the same content, sooner.
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON -DTW_BUILD_BENCH=OFF -DTW_UNITY_TESTS=8 \
+  -DTW_TEST_SHARDS=8 "-DTW_CONTENT_TOOLS_DIR=$PWD/build/release"
+cmake --build build/sanitize -j "$jobs"
 stage "sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/sanitize -j "$jobs" --timeout 900
@@ -165,8 +109,13 @@ run_parallel_end fuzz
 # --- ThreadSanitizer: the engine's, the modules' and the processor's test programs -------
 # (and the cloning run with its fitting thread beside the audio blocks and the timer)
 # Only those areas and no benchmarks, so the build stays small; a reported race fails the run.
-stage "ThreadSanitizer (built beside the sanitizer tests)"
-background_wait "$tsan_pid" build/tsan-build.log "ThreadSanitizer build"
+stage "ThreadSanitizer"
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_BENCH=OFF \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_C_FLAGS=-fsanitize=thread \
+  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DTW_ONLY_AREAS="engine;modules;processor;belvotrix" -DTW_UNITY_TESTS=8
+cmake --build build/tsan -j "$jobs" --target tw_tests_engine tw_tests_engine_tsan tw_tests_modules tw_tests_processor \
+  tw_tests_belvotrix_clonefit
 # The cloning program runs as three shards (a test each): its two fitting runs take most of the stage.
 tsan_one() {
   env TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 GTEST_TOTAL_SHARDS="$2" GTEST_SHARD_INDEX="$3" \
