@@ -41,6 +41,9 @@ moduleAmp::moduleAmp(const juce::String& file, int maxBlock)
     cfg.createReverb = false;
     engine = std::make_unique<jcEngine>(cfg);
     engine->setAudioRunning(true);
+    // the module plays as in a bounce: a block waits for the parameter thread instead of being
+    // silent while it works, so what it plays does not depend on the machine's load
+    engine->setNonRealtime(true);
     engine->setSampleRate(48000.0f);
     engine->setMaximumBlockSize(maxBlock);
     if (! engine->prepareEngine())
