@@ -61,13 +61,6 @@ inline bool vorkFirstMoved(Controls&... controls) noexcept
     return (vorkCheckControl(controls) || ...);
 }
 
-// Each control jumps to its target, in order.
-template <typename... Controls>
-inline void vorkTakeOver(Controls&... controls) noexcept
-{
-    (controls.takeOver(), ...);
-}
-
 // A control and the parameter name that sets it.
 template <typename Control>
 struct VORK_Named

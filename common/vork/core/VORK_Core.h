@@ -138,6 +138,13 @@ public:
     }
     virtual void setParameter(const juce::String& name, T value) = 0;
 
+    // The end of a prepare: the rate in use, the control period started again.
+    void startAtRate(T fs) noexcept
+    {
+        sampleRate = fs;
+        controlCounter = 4;
+    }
+
     // True on every fourth call: the control period of the VORK models.
     virtual bool controlTick()
     {

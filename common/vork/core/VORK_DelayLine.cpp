@@ -29,9 +29,7 @@ typename VORK_DelayLine<T>::readFunction VORK_DelayLine<T>::readerFor(std::uint8
 template <typename T>
 void VORK_DelayLine<T>::configure(VORK_DelayLine& line, VORK_DelayLineConfig<T>& config)
 {
-    config.sampleRate.takeOver();
-    config.length.takeOver();
-    config.mode.takeOver();
+    vorkTakeOver(config.sampleRate, config.length, config.mode);
     // assign keeps the capacity: with room reserved this does not allocate
     line.buffer.assign(config.length.current, T(0));
     line.position = 0;
@@ -164,9 +162,7 @@ void VORK_CrossfadeDelay<T>::configure(VORK_CrossfadeDelay& d, VORK_CrossfadeDel
     lc.sampleRate = VORK_WatchedValue<T>(config.sampleRate.target);
     lc.length = VORK_WatchedValue<std::uint64_t>(config.length.target);
     lc.mode = VORK_WatchedValue<std::uint8_t>(0);
-    config.sampleRate.takeOver();
-    config.length.takeOver();
-    config.mode.takeOver();
+    vorkTakeOver(config.sampleRate, config.length, config.mode);
     VORK_DelayLine<T>::configure(d, lc);
     d.fadePosition = T(1);
     d.crossfadeReader = &readSteady;
@@ -206,9 +202,7 @@ template <typename T>
 void VORK_Window<T>::init(VORK_Window& w, VORK_WindowConfig<T>& config)
 {
     w.position = 0;
-    config.sampleRate.takeOver();
-    config.mode.takeOver();
-    config.length.takeOver();
+    vorkTakeOver(config.sampleRate, config.mode, config.length);
     switch (config.mode.current)
     {
         case 1: config.fill = &fillRisingHalfHann; break;
@@ -272,9 +266,7 @@ void VORK_WindowedSincFilter<T>::update(VORK_WindowedSincFilter& filter, VORK_Wi
 {
     if (config.sampleRate.changed || config.taps.changed)
     {
-        config.sampleRate.takeOver();
-        config.cutoff.takeOver();
-        config.taps.takeOver();
+        vorkTakeOver(config.sampleRate, config.cutoff, config.taps);
         VORK_DelayLineConfig<T> lc;
         lc.sampleRate = VORK_WatchedValue<T>(config.sampleRate.current);
         lc.length = VORK_WatchedValue<std::uint64_t>(config.taps.current + 1);

@@ -92,8 +92,7 @@ inline void vorkDelayPrepare(Core& core, float fs, Reserve&& reserve)
     core.controls.sampleRate.current = -1.0f;
     core.reset();
     core.controlUpdate(4);
-    core.sampleRate = fs;
-    core.controlCounter = 4;
+    core.startAtRate(fs);
 }
 
 // A mono sample through a stereo channel: both sides fed, their mean kept.

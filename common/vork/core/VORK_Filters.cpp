@@ -124,11 +124,7 @@ void VORK_FilterBlock<T>::update(VORK_BiquadSection<T>& section, VORK_FilterBloc
 {
     if (block.sampleRate.changed)
     {
-        block.sampleRate.takeOver();
-        block.frequency.takeOver();
-        block.gain.takeOver();
-        block.q.takeOver();
-        block.outputGain.takeOver();
+        vorkTakeOver(block.sampleRate, block.frequency, block.gain, block.q, block.outputGain);
         block.mode.changed = true;
         block.smoothing.period = 0;
     }
@@ -387,9 +383,7 @@ template <typename T>
 void VORK_FirstOrderBlock<T>::init(VORK_FirstOrderSection<T>& section, VORK_FirstOrderBlock& block)
 {
     section.s = T(0);
-    block.sampleRate.takeOver();
-    block.frequency.takeOver();
-    block.mode.takeOver();
+    vorkTakeOver(block.sampleRate, block.frequency, block.mode);
     block.designer = designerFor(block.mode.current);
     block.outputGain.takeOver();
     block.shelfGain.takeOver();
@@ -413,9 +407,7 @@ void VORK_FirstOrderBlock<T>::update(VORK_FirstOrderSection<T>& section, VORK_Fi
     }
     if (! (block.frequency.changed || block.outputGain.changed || block.shelfGain.changed))
         return;
-    block.frequency.takeOver();
-    block.outputGain.takeOver();
-    block.shelfGain.takeOver();
+    vorkTakeOver(block.frequency, block.outputGain, block.shelfGain);
     block.designer(section, block);
 }
 

@@ -74,8 +74,7 @@ public:
         // that are re-sent after a prepare, taking them over whole.
         d.update(4);
         d.settings.sampleRate.changed = true;
-        this->sampleRate = fs;
-        this->controlCounter = 4;
+        this->startAtRate(fs);
     }
 
     void reset() override { this->self().frameEngine().reset(); }

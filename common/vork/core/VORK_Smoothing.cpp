@@ -38,9 +38,7 @@ template <typename T>
 void VORK_EnvelopeCoefs<T>::compute(VORK_EnvelopeCoefs& e, VORK_EnvelopeSettings<T>& s)
 {
     e.level = T(0);
-    s.sampleRate.takeOver();
-    s.attackMs.takeOver();
-    s.releaseMs.takeOver();
+    vorkTakeOver(s.sampleRate, s.attackMs, s.releaseMs);
     const T fs = s.sampleRate.current;
     e.attack = std::pow(T(0.1), T(1) / (s.attackMs.current * T(0.001) * fs));
     e.release = std::pow(T(0.1), T(1) / (s.releaseMs.current * T(0.001) * fs));
@@ -93,9 +91,7 @@ typename VORK_MixLaw<T>::lawFunction VORK_MixLaw<T>::lawFor(std::uint8_t mode)
 template <typename T>
 void VORK_MixLaw<T>::init(VORK_MixGains<T>& g, VORK_MixLaw& s)
 {
-    s.sampleRate.takeOver();
-    s.mode.takeOver();
-    s.mix.takeOver();
+    vorkTakeOver(s.sampleRate, s.mode, s.mix);
     s.law = lawFor(s.mode.current);
     s.law(g, s.mix.current);
 }

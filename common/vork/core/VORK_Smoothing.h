@@ -122,6 +122,25 @@ struct VORK_MixLaw
 
     static void init(VORK_MixGains<T>& g, VORK_MixLaw& s);
     static void update(VORK_MixGains<T>& g, VORK_MixLaw& s, std::uint64_t period);
+
+    // The equal-power law at a rate and mix, its gains designed at the first update.
+    static VORK_MixLaw equalPowerAt(T fs, T mix) noexcept
+    {
+        VORK_MixLaw s;
+        s.sampleRate = VORK_WatchedValue<T>(fs);
+        s.mode = VORK_WatchedValue<std::uint8_t>(1);
+        s.mix = VORK_WatchedValue<T>(mix);
+        return s;
+    }
+
+    // The same law set to a rate and mix with its gains designed at once.
+    static void startEqualPower(VORK_MixGains<T>& g, VORK_MixLaw& s, T fs, T mix)
+    {
+        s.sampleRate = VORK_WatchedValue<T>(fs);
+        s.mode = VORK_WatchedValue<std::uint8_t>(1);
+        s.mix = VORK_WatchedValue<T>(mix);
+        init(g, s);
+    }
 };
 
 extern template struct VORK_SmoothingCoefs<float>;
@@ -132,3 +151,20 @@ extern template struct VORK_EnvelopeCoefs<float>;
 extern template struct VORK_EnvelopeCoefs<double>;
 extern template struct VORK_MixLaw<float>;
 extern template struct VORK_MixLaw<double>;
+
+// Each control jumps to its target, in order.
+template <typename... Controls>
+inline void vorkTakeOver(Controls&... controls) noexcept
+{
+    (controls.takeOver(), ...);
+}
+
+// Steps a glide that moved; true when it did.
+template <typename T>
+inline bool vorkStepGlide(const VORK_SmoothingCoefs<T>& coefs, VORK_SmoothedParam<T>& p)
+{
+    if (! p.changed)
+        return false;
+    VORK_SmoothedParam<T>::step(coefs, p);
+    return true;
+}

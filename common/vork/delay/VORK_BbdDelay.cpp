@@ -494,9 +494,8 @@ void VORK_BBDDelay::controlUpdate(std::uint64_t period)
         VORK_SmoothingCoefs<float>::compute(c.glide425, fs, period, 0.425f);
     }
     const bool levelOrDelay = c.inputLevel.changed || c.delayMs.changed;
-    if (c.inputLevel.changed)
+    if (vorkStepGlide(c.glide125, c.inputLevel))
     {
-        VORK_SmoothedParam<float>::step(c.glide125, c.inputLevel);
         const float x = c.inputLevel.current;
         const float R = at(k.resistance, x);
         m.inputGain = (R + 21700.0f) / 129000.0f;
@@ -513,9 +512,8 @@ void VORK_BBDDelay::controlUpdate(std::uint64_t period)
         m.drive = at(k.drive, x);
         m.inputPosition = x;
     }
-    if (c.delayMs.changed)
+    if (vorkStepGlide(c.glide425, c.delayMs))
     {
-        VORK_SmoothedParam<float>::step(c.glide425, c.delayMs);
         // 0 ms would make the read offset infinite: at least one sample
         const float D = std::max(c.delayMs.current * 0.001f * fs, 1.0f);
         const float t = D / fs;
@@ -551,9 +549,8 @@ void VORK_BBDDelay::controlUpdate(std::uint64_t period)
         handTo(c.feedbackPeakB.gain, at(k.feedbackPeak, c.feedback.current));
         VORK_FilterBlock<float>::update(m.feedbackPeakB, c.feedbackPeakB, 1);
     }
-    if (c.mix.changed)
+    if (vorkStepGlide(c.glide125, c.mix))
     {
-        VORK_SmoothedParam<float>::step(c.glide125, c.mix);
         c.mixLaw.mix.set(at(k.mix, c.mix.current));
         VORK_MixGains<float> g;
         VORK_MixLaw<float>::update(g, c.mixLaw, period);
@@ -569,11 +566,8 @@ void VORK_BBDDelay::controlUpdate(std::uint64_t period)
         m.speedFactor = 1.0f - 0.1f * c.speed.current;
         c.depth.changed = true;
     }
-    if (c.depth.changed)
-    {
-        VORK_SmoothedParam<float>::step(c.glide125, c.depth);
+    if (vorkStepGlide(c.glide125, c.depth))
         m.depthScale = at(k.depth, c.depth.current) * m.speedFactor * m.depthFactor * 0.0000015f;
-    }
     if (c.hiss.changed)
     {
         c.hiss.takeOver();

@@ -221,16 +221,10 @@ void VORK_DynDelay::controlUpdate(std::uint64_t period)
         }
         m.cross = m.mode == 2 ? 1.0f : 0.0f;
     }
-    if (c.gainLeft.changed)
-    {
-        VORK_SmoothedParam<float>::step(c.glide, c.gainLeft);
+    if (vorkStepGlide(c.glide, c.gainLeft))
         m.gainLeft = c.gainLeft.current;
-    }
-    if (c.gainRight.changed)
-    {
-        VORK_SmoothedParam<float>::step(c.glide, c.gainRight);
+    if (vorkStepGlide(c.glide, c.gainRight))
         m.gainRight = c.gainRight.current;
-    }
 }
 
 template class DynDelayVORK_circuit<float>;

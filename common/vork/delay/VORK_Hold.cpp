@@ -350,8 +350,7 @@ void VORK_Hold::prepare(float newSampleRate)
     controls.sampleRate.current = -1.0f;
     reset();
     controlUpdate(4);
-    sampleRate = newSampleRate;
-    controlCounter = 4;
+    startAtRate(newSampleRate);
 }
 
 void VORK_Hold::reset()
@@ -422,16 +421,14 @@ void VORK_Hold::controlUpdate(std::uint64_t period)
         if (c.switchOn.current)
             ch.captureRequested = true;
     }
-    if (c.mix.changed)
+    if (vorkStepGlide(c.glide, c.mix))
     {
-        VORK_SmoothedParam<float>::step(c.glide, c.mix);
         const float x = c.mix.current;
         ch.dry = x < 0.5f ? 1.0f : 2.0f - 2.0f * x;
         ch.wet = x < 0.5f ? 2.0f * x : 1.0f;
     }
-    if (c.levelDb.changed)
+    if (vorkStepGlide(c.glide, c.levelDb))
     {
-        VORK_SmoothedParam<float>::step(c.glide, c.levelDb);
         const float db = c.levelDb.current;
         ch.levelGain = db < -199.9f ? 0.0f : std::pow(10.0f, db / 20.0f);
     }

@@ -216,8 +216,7 @@ void VORK_ResoDelay::prepare(float newSampleRate)
     controls.scale.current = controls.scale.target;
     controls.key.current = controls.key.target;
     update(4);
-    sampleRate = newSampleRate;
-    controlCounter = 4;
+    startAtRate(newSampleRate);
 }
 
 void VORK_ResoDelay::reset()
@@ -347,15 +346,8 @@ void VORK_ResoDelay::update(std::uint64_t period)
     auto& e = engine;
     if (c.sampleRate.changed)
     {
-        c.sampleRate.takeOver();
-        c.threshold.takeOver();
-        c.preDelayMs.takeOver();
-        c.attackMs.takeOver();
-        c.feedback.takeOver();
-        c.width.takeOver();
-        c.mix.takeOver();
-        c.lowPass.takeOver();
-        c.octave.takeOver();
+        vorkTakeOver(c.sampleRate, c.threshold, c.preDelayMs, c.attackMs, c.feedback, c.width, c.mix, c.lowPass,
+                     c.octave);
         const float fs = c.sampleRate.current;
         e.sampleRate = fs;
         const float w = 20000.0f / fs;
@@ -448,9 +440,8 @@ void VORK_ResoDelay::update(std::uint64_t period)
         e.postOnsetReload = m;
         e.preDelayIndex = static_cast<std::uint64_t>(m);
     }
-    if (c.lowPass.changed)
+    if (vorkStepGlide(c.glide, c.lowPass))
     {
-        VORK_SmoothedParam<float>::step(c.glide, c.lowPass);
         const float x = c.lowPass.current;
         const float f = 500.0f + 12853.33f * x * x * x + 8120.0f * x * x - 1473.33f * x;
         for (auto [section, block] : { std::pair { &e.C, &c.blockC }, std::pair { &e.D, &c.blockD } })

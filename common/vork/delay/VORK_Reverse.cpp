@@ -127,11 +127,7 @@ void VORK_Reverse::controlUpdate(std::uint64_t period)
     {
         c.sampleRate.takeOver();
         // every control starts at its value: a prepared instance plays as a new one
-        c.delayMs.takeOver();
-        c.feedback.takeOver();
-        c.mix.takeOver();
-        c.lowCutHz.takeOver();
-        c.highCutHz.takeOver();
+        vorkTakeOver(c.delayMs, c.feedback, c.mix, c.lowCutHz, c.highCutHz);
         vorkRestartMixLaw(c.mixLaw, c.sampleRate.current);
         c.glide125.period = 0;
         c.delayMs.changed = c.feedback.changed = c.mix.changed = true;

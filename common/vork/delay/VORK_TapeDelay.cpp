@@ -229,12 +229,7 @@ void VORK_TapeDelay::prepareForRate(float fs, std::uint64_t period)
     auto& c = controls;
     auto& m = channel;
     const auto& k = curves();
-    c.sampleRate.takeOver();
-    c.delayMs.takeOver();
-    c.feedback.takeOver();
-    c.recordLevel.takeOver();
-    c.wow.takeOver();
-    c.mix.takeOver();
+    vorkTakeOver(c.sampleRate, c.delayMs, c.feedback, c.recordLevel, c.wow, c.mix);
 
     m.delaySamples = c.delayMs.current * 0.001f * fs;
     m.readDelay = m.delaySamples;
@@ -358,9 +353,8 @@ void VORK_TapeDelay::controlUpdate(std::uint64_t period)
         VORK_SmoothingCoefs<float>::compute(c.glide125, fs, period, 0.125f);
         VORK_SmoothingCoefs<float>::compute(c.glide425, fs, period, 0.425f);
     }
-    if (c.delayMs.changed)
+    if (vorkStepGlide(c.glide425, c.delayMs))
     {
-        VORK_SmoothedParam<float>::step(c.glide425, c.delayMs);
         m.delaySamples = c.delayMs.current * 0.001f * fs;
         m.delayRampLeft = static_cast<int>(period);
         m.delayRampStep = (m.delaySamples - m.readDelay) / static_cast<float>(period);
@@ -370,11 +364,8 @@ void VORK_TapeDelay::controlUpdate(std::uint64_t period)
         c.feedback.takeOver();
         m.feedbackGain = at(k.feedback, c.feedback.current);
     }
-    if (c.recordLevel.changed)
-    {
-        VORK_SmoothedParam<float>::step(c.glide125, c.recordLevel);
+    if (vorkStepGlide(c.glide125, c.recordLevel))
         m.recordGain = at(k.record, c.recordLevel.current) * 0.5f;
-    }
     if (c.wow.changed)
     {
         c.wow.takeOver();

@@ -113,11 +113,7 @@ void VORK_WarpDelay::controlUpdate(std::uint64_t period)
     const bool rebuild = c.sampleRate.changed;
     if (rebuild)
     {
-        c.sampleRate.takeOver();
-        c.delayMs.takeOver();
-        c.feedback.takeOver();
-        c.mix.takeOver();
-        c.warp.takeOver();
+        vorkTakeOver(c.sampleRate, c.delayMs, c.feedback, c.mix, c.warp);
         vorkRestartMixLaw(c.mixLaw, c.sampleRate.current);
         c.glide125.period = 0;
     }
@@ -128,22 +124,19 @@ void VORK_WarpDelay::controlUpdate(std::uint64_t period)
         VORK_SmoothingCoefs<float>::compute(c.glide425, fs, period, 0.425f);
     }
     const bool delayMoved = c.delayMs.changed || rebuild, warpMoved = c.warp.changed || rebuild;
-    if (c.delayMs.changed)
-        VORK_SmoothedParam<float>::step(c.glide425, c.delayMs);
+    vorkStepGlide(c.glide425, c.delayMs);
     if (c.warp.changed)
     {
         c.warp.takeOver();
         c.feedback.changed = true;
     }
     const bool feedbackMoved = c.feedback.changed || rebuild;
-    if (c.feedback.changed)
-        VORK_SmoothedParam<float>::step(c.glide125, c.feedback);
+    vorkStepGlide(c.glide125, c.feedback);
     const bool mixMoved = c.mix.changed || rebuild;
     VORK_MixGains<float> gains;
     if (mixMoved)
     {
-        if (c.mix.changed)
-            VORK_SmoothedParam<float>::step(c.glide125, c.mix);
+        vorkStepGlide(c.glide125, c.mix);
         c.mixLaw.mix.set(VORK_BreakpointCurve<float>::lookup(c.mix.current, vorkDelayMixCurve()));
         VORK_MixLaw<float>::update(gains, c.mixLaw, period);
         gains.wet *= 2.1f;

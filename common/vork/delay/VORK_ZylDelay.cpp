@@ -190,24 +190,19 @@ void VORK_ZylDelay::controlUpdate(std::uint64_t period)
         c.delayMs.takeOver();
         delaysDue = true;
     }
-    if (c.feedback.changed)
+    if (vorkStepGlide(c.glide, c.feedback))
     {
-        VORK_SmoothedParam<float>::step(c.glide, c.feedback);
         m.feedback = c.feedback.current;
         gainsDue = true;
     }
-    if (c.width.changed)
+    if (vorkStepGlide(c.glide, c.width))
     {
-        VORK_SmoothedParam<float>::step(c.glide, c.width);
         m.width = c.width.current;
         m.spread = 0.5f - 0.5f * m.width * m.width;
         gainsDue = true;
     }
-    if (c.lowCutHz.changed)
-    {
-        VORK_SmoothedParam<float>::step(c.glide, c.lowCutHz);
+    if (vorkStepGlide(c.glide, c.lowCutHz))
         vorkSetOnePolePair(c.lowCut, c.lowCutHz.current, m.lowCutLeft, m.lowCutRight);
-    }
     if (c.feedbackLowPassHz.changed)
     {
         c.feedbackLowPassHz.takeOver();
@@ -222,18 +217,16 @@ void VORK_ZylDelay::controlUpdate(std::uint64_t period)
         VORK_FilterBlock<float>::update(m.feedbackPeakLeft, c.feedbackPeak, 1);
         copyPeaks();
     };
-    if (c.resonanceHz.changed)
+    if (vorkStepGlide(c.glide, c.resonanceHz))
     {
-        VORK_SmoothedParam<float>::step(c.glide, c.resonanceHz);
         auto& f = c.feedbackPeak.frequency;
         if (f.target != c.resonanceHz.current || f.current != c.resonanceHz.current)
             f.changed = true;
         f.target = f.current = c.resonanceHz.current;
         peakUpdate();
     }
-    if (c.resonance.changed)
+    if (vorkStepGlide(c.glide, c.resonance))
     {
-        VORK_SmoothedParam<float>::step(c.glide, c.resonance);
         const float r = c.resonance.current;
         auto& g = c.feedbackPeak.gain;
         const float gain = 3.0f * r * r + 1.0f;

@@ -13,9 +13,7 @@ void updateEnvelopeCoefs(VORK_EnvelopeCoefs<float>& e, VORK_EnvelopeSettings<flo
 {
     if (! (s.sampleRate.changed || s.attackMs.changed || s.releaseMs.changed))
         return;
-    s.sampleRate.takeOver();
-    s.attackMs.takeOver();
-    s.releaseMs.takeOver();
+    vorkTakeOver(s.sampleRate, s.attackMs, s.releaseMs);
     const float fs = s.sampleRate.current;
     e.attack = std::pow(0.1f, 1.0f / (s.attackMs.current * 0.001f * fs));
     e.release = std::pow(0.1f, 1.0f / (s.releaseMs.current * 0.001f * fs));
@@ -25,11 +23,7 @@ void VORK_Compressor::update(VORK_Compressor& c, VORK_CompressorSettings& s, std
 {
     if (s.sampleRate.changed)
     {
-        s.sampleRate.takeOver();
-        s.threshold.takeOver();
-        s.attackMs.takeOver();
-        s.releaseMs.takeOver();
-        s.ratio.takeOver();
+        vorkTakeOver(s.sampleRate, s.threshold, s.attackMs, s.releaseMs, s.ratio);
         const float fs = atLeast(s.sampleRate.current, 1.0f);
         s.envelope.sampleRate = VORK_WatchedValue<float>(fs);
         s.envelope.attackMs = VORK_WatchedValue<float>(2.0f);

@@ -216,8 +216,7 @@ void VORK_AcousticSim<T>::prepare(T newSampleRate)
     // first tick do not run on the previous design
     updateChannel(channels[0], 4);
     reset();
-    this->sampleRate = newSampleRate;
-    this->controlCounter = 4;
+    this->startAtRate(newSampleRate);
 }
 
 template <typename T>
@@ -272,10 +271,7 @@ void VORK_AcousticSim<T>::updateChannel(VORK_AcousticSimChannel<T>& c, std::uint
         s.sampleRate.takeOver();
         const T fs = s.sampleRate.current;
         c.rateClass = fs == T(44100) ? 0 : (fs == T(48000) ? 1 : 2);
-        s.level.takeOver();
-        s.body.takeOver();
-        s.tone.takeOver();
-        s.mode.takeOver();
+        vorkTakeOver(s.level, s.body, s.tone, s.mode);
         s.level.changed = s.body.changed = s.tone.changed = s.mode.changed = true;
         c.modeIndex = 0;
         vorkFirstOrder(c.lowCut, s.lowCutBlock, fs, 1, T(50), T(1), T(1));
@@ -324,15 +320,11 @@ void VORK_AcousticSim<T>::updateChannel(VORK_AcousticSimChannel<T>& c, std::uint
             c.fading = true;
         }
     }
-    if (s.level.changed)
-    {
-        VORK_SmoothedParam<T>::step(s.smoothing, s.level);
+    if (vorkStepGlide(s.smoothing, s.level))
         c.level = s.level.current;
-    }
     bool midChanged = false;
-    if (s.body.changed)
+    if (vorkStepGlide(s.smoothing, s.body))
     {
-        VORK_SmoothedParam<T>::step(s.smoothing, s.body);
         const T B = c.body = s.body.current;
         vorkRetune(s.midBlock.q, T(1) + T(3) * B);
         const T h = B > T(0.5) ? T(1) - B : B;

@@ -140,11 +140,8 @@ void VORK_CompressorChannel<T>::update(VORK_DynCompressorSettings<T>& s, std::ui
         k2 = s.knee.current * dbToLog2<T>;
         design = true;
     }
-    if (s.makeup.changed)
-    {
-        VORK_SmoothedParam<T>::step(s.smoothing, s.makeup);
+    if (vorkStepGlide(s.smoothing, s.makeup))
         M = s.makeup.current;
-    }
     if (! design)
         return;
     designSegments(t2, k2, T(1) / R, target, lo, hi, w);
@@ -241,8 +238,7 @@ void VORK_CompressorCoreBase<T>::prepare(T newSampleRate)
     // designed for the new rate at once, so the samples before the first tick do not
     // run on the previous design
     channels[0].update(settings, 4);
-    this->sampleRate = newSampleRate;
-    this->controlCounter = 4;
+    this->startAtRate(newSampleRate);
 }
 
 template <typename T>

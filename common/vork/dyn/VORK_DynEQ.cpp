@@ -144,17 +144,13 @@ void VORK_Graphic_EQ<T>::updateChannel(std::uint64_t period) noexcept
     if (s.smoothing.period != period)
         VORK_SmoothingCoefs<T>::compute(s.smoothing, s.rateInUse, period, T(0.125));
     for (int i = 0; i < 5; ++i)
-        if (s.gains[i].changed)
+        if (vorkStepGlide(s.smoothing, s.gains[i]))
         {
-            VORK_SmoothedParam<T>::step(s.smoothing, s.gains[i]);
             place(s.bands[i].gain, s.gains[i].current);
             VORK_FilterBlock<T>::update(channel.sections[i], s.bands[i], 1);
         }
-    if (s.gains[5].changed)
-    {
-        VORK_SmoothedParam<T>::step(s.smoothing, s.gains[5]);
+    if (vorkStepGlide(s.smoothing, s.gains[5]))
         channel.output = s.gains[5].current;
-    }
 }
 
 template <typename T>
@@ -338,10 +334,7 @@ void VORK_ParaEQ<float>::updateChannel(std::uint64_t period) noexcept
             s.gains[band].takeOver();
             s.frequencies[band].takeOver();
         }
-        s.q1.takeOver();
-        s.q2.takeOver();
-        s.q3.takeOver();
-        s.q4.takeOver();
+        vorkTakeOver(s.q1, s.q2, s.q3, s.q4);
         rebuild(channel.sections[blockB], s.blocks[blockB], s.rateInUse, 4, s.frequencies[1].current,
                 s.gains[1].current, s.q2.current);
         rebuild(channel.sections[blockC], s.blocks[blockC], s.rateInUse, 4, s.frequencies[2].current,
@@ -360,16 +353,14 @@ void VORK_ParaEQ<float>::updateChannel(std::uint64_t period) noexcept
         rebuildOuterBand(false);
     const int mainOf[4] = { blockA, blockB, blockC, blockD };
     for (int band = 0; band < 4; ++band)
-        if (s.gains[band].changed)
+        if (vorkStepGlide(s.smoothing, s.gains[band]))
         {
-            VORK_SmoothedParam<float>::step(s.smoothing, s.gains[band]);
             place(s.blocks[mainOf[band]].gain, s.gains[band].current);
             VORK_FilterBlock<float>::update(channel.sections[mainOf[band]], s.blocks[mainOf[band]], 1);
         }
     for (int band = 0; band < 4; ++band)
-        if (s.frequencies[band].changed)
+        if (vorkStepGlide(s.smoothing, s.frequencies[band]))
         {
-            VORK_SmoothedParam<float>::step(s.smoothing, s.frequencies[band]);
             const float f = s.frequencies[band].current;
             place(s.blocks[mainOf[band]].frequency, f);
             VORK_FilterBlock<float>::update(channel.sections[mainOf[band]], s.blocks[mainOf[band]], 1);

@@ -144,9 +144,8 @@ void VORK_DOD_EnvFilter<T>::updateChannel(std::uint64_t period) noexcept
     }
     if (s.smoothing.period != period)
         VORK_SmoothingCoefs<T>::compute(s.smoothing, s.rateInUse, period, T(0.125));
-    if (s.range.changed)
+    if (vorkStepGlide(s.smoothing, s.range))
     {
-        VORK_SmoothedParam<T>::step(s.smoothing, s.range);
         const T r = s.range.current;
         c.rangeFactor = (r + T(1)) * T(0.5);
         s.dipBlock.gain.target = s.dipBlock.gain.current = T(1) - T(0.6945) * r;

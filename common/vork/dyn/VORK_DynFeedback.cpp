@@ -280,9 +280,7 @@ void FeedbackChannel<T>::update(FeedbackControls<T>& c, std::uint64_t n)
         clear();
         configure(c.record, c.mode.target);
         // every glide takes its target: a prepared core plays as a fresh one
-        c.volume.takeOver();
-        c.mix.takeOver();
-        c.range.takeOver();
+        vorkTakeOver(c.volume, c.mix, c.range);
         dryGain = std::cos(c.mix.current * juce::MathConstants<T>::halfPi);
         wetGain = std::sin(c.mix.current * juce::MathConstants<T>::halfPi);
         VORK_CrossfadeDelayConfig<T> config;
@@ -312,15 +310,13 @@ void FeedbackChannel<T>::update(FeedbackControls<T>& c, std::uint64_t n)
             c.record.toneLevel.set(v);
         configure(c.record, c.mode.current);
     }
-    if (c.mix.changed)
+    if (vorkStepGlide(c.coefs, c.mix))
     {
-        VORK_SmoothedParam<T>::step(c.coefs, c.mix);
         dryGain = std::cos(c.mix.current * juce::MathConstants<T>::halfPi);
         wetGain = std::sin(c.mix.current * juce::MathConstants<T>::halfPi);
     }
-    if (c.range.changed)
+    if (vorkStepGlide(c.coefs, c.range))
     {
-        VORK_SmoothedParam<T>::step(c.coefs, c.range);
         if (c.range.current != c.record.octaveBound.current)
             c.record.octaveBound.set(c.range.current);
         configure(c.record, c.mode.current);
@@ -500,8 +496,7 @@ void VORK_Feedback_Gen<T>::prepare(T newSampleRate)
     channels[0].update(controls, 4);
     channels[1].copySettings(channels[0]);
     reset();
-    this->sampleRate = newSampleRate;
-    this->controlCounter = 4;
+    this->startAtRate(newSampleRate);
 }
 
 template <typename T>

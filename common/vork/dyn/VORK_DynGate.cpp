@@ -160,8 +160,7 @@ void VORK_GATE<T>::prepare(T newSampleRate)
     // applied at once, so the samples before the first tick do not run on the previous design
     channel.update(settings);
     reset();
-    this->sampleRate = newSampleRate;
-    this->controlCounter = 4;
+    this->startAtRate(newSampleRate);
 }
 
 template <typename T>

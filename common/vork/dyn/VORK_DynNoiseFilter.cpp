@@ -119,8 +119,7 @@ void VORK_NoiseFilter<T>::prepare(T newSampleRate)
     reset();
     // applied at once, so the samples before the first tick do not run on the previous design
     channel.update(settings, 4);
-    this->sampleRate = newSampleRate;
-    this->controlCounter = 4;
+    this->startAtRate(newSampleRate);
 }
 
 template <typename T>

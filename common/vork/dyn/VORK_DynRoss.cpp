@@ -96,8 +96,7 @@ void VORK_Ross_Comp<T>::prepare(T newSampleRate)
     // rebuilt here, where the oversampler may allocate; the next tick finds the rate in place
     settings.sampleRate.changed = true;
     updateChannel(channels[0], 4);
-    this->sampleRate = newSampleRate;
-    this->controlCounter = 4;
+    this->startAtRate(newSampleRate);
 }
 
 template <typename T>
@@ -184,18 +183,14 @@ void VORK_Ross_Comp<T>::updateChannel(VORK_Ross_CompChannel<T>& c, std::uint64_t
             c.release = envelopeCoefficient(r, fs);
         }
     }
-    if (s.glidedSustain.changed)
+    if (vorkStepGlide(s.smoothing, s.glidedSustain))
     {
-        VORK_SmoothedParam<T>::step(s.smoothing, s.glidedSustain);
         c.drive = VORK_BreakpointCurve<T>::lookup(s.glidedSustain.current, curves.drive);
         c.threshold = VORK_BreakpointCurve<T>::lookup(s.glidedSustain.current, curves.threshold);
         c.offset = c.threshold * T(0.5);
     }
-    if (s.level.changed)
-    {
-        VORK_SmoothedParam<T>::step(s.smoothing, s.level);
+    if (vorkStepGlide(s.smoothing, s.level))
         c.levelFactor = s.level.current;
-    }
 }
 
 template <typename T>

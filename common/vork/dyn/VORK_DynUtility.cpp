@@ -76,11 +76,8 @@ void VolumeGainStage<T>::update(T& out, std::uint64_t n) noexcept
     }
     if (coefs.period != n)
         VORK_SmoothingCoefs<T>::compute(coefs, sampleRate.current, n, T(0.125));
-    if (gain.changed)
-    {
-        VORK_SmoothedParam<T>::step(coefs, gain);
+    if (vorkStepGlide(coefs, gain))
         out = gain.current;
-    }
 }
 
 template <typename T>
@@ -117,8 +114,7 @@ void VORK_Volume<T>::prepare(T newSampleRate)
     stage.sampleRate.set(newSampleRate);
     // the gain takes its target at once: a prepared pedal plays as a fresh one
     stage.update(gain, 4);
-    this->sampleRate = newSampleRate;
-    this->controlCounter = 4;
+    this->startAtRate(newSampleRate);
 }
 
 template <typename T>
@@ -220,8 +216,7 @@ void VORK_Bass_EQ<T>::prepare(T newSampleRate)
     // designed for the new rate at once, so the samples before the first tick do not run
     // on the previous design
     updateChannel(4);
-    this->sampleRate = newSampleRate;
-    this->controlCounter = 4;
+    this->startAtRate(newSampleRate);
 }
 
 template <typename T>
@@ -250,10 +245,7 @@ void VORK_Bass_EQ<T>::updateChannel(std::uint64_t period) noexcept
     auto& b = s.block;
     if (s.sampleRate.changed)
     {
-        s.sampleRate.takeOver();
-        s.kind.takeOver();
-        s.level.takeOver();
-        s.frequency.takeOver();
+        vorkTakeOver(s.sampleRate, s.kind, s.level, s.frequency);
         const int k = s.kind.current == 1 ? 1 : 0;
         b = VORK_FilterBlock<T>(s.sampleRate.current, peakingMode, centreFrequency(s.kind.current, s.frequency.current),
                                 T(bassCut[k][0]), T(bassCut[k][1]), levelGain(s.level.current));
@@ -266,10 +258,8 @@ void VORK_Bass_EQ<T>::updateChannel(std::uint64_t period) noexcept
     if (! s.kind.changed && ! s.frequency.changed && ! s.level.changed)
         return;
     s.kind.takeOver();
-    if (s.level.changed)
-        VORK_SmoothedParam<T>::step(s.smoothing, s.level);
-    if (s.frequency.changed)
-        VORK_SmoothedParam<T>::step(s.smoothing, s.frequency);
+    vorkStepGlide(s.smoothing, s.level);
+    vorkStepGlide(s.smoothing, s.frequency);
     const int k = s.kind.current == 1 ? 1 : 0;
     vorkRetune(b.frequency, centreFrequency(s.kind.current, s.frequency.current));
     vorkRetune(b.gain, T(bassCut[k][0]));

@@ -10,6 +10,5 @@ void vorkPrepareRebuiltAtOnce(Core& core, T newSampleRate)
     core.settings.resetFlag = true;
     core.reset();
     core.updateChannel(4);
-    core.sampleRate = newSampleRate;
-    core.controlCounter = 4;
+    core.startAtRate(newSampleRate);
 }

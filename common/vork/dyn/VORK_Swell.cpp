@@ -167,8 +167,7 @@ void VORK_Auto_Swell<T>::prepare(T newSampleRate)
     settings.entries[0].changed = false;
     detector.update(settings, 1);
     reset();
-    this->sampleRate = newSampleRate;
-    this->controlCounter = 4;
+    this->startAtRate(newSampleRate);
 }
 
 template <typename T>

@@ -35,8 +35,7 @@ public:
         rate.set(fs);
         self().prepareAt(fs);
         rate.changed = true;
-        this->sampleRate = fs;
-        this->controlCounter = 4;
+        this->startAtRate(fs);
     }
 
     void processStereo(T& left, T& right) override

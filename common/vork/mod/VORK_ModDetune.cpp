@@ -334,10 +334,7 @@ void VORK_Detune::update(std::uint64_t period)
             p->takeOver();   // a prepared instance plays as a new one
             p->changed = true;
         }
-        c.mixLaw.sampleRate = fs;
-        c.mixLaw.mode = std::uint8_t(1);
-        c.mixLaw.mix = c.mix.current;
-        VORK_MixLaw<float>::init(gains, c.mixLaw);
+        VORK_MixLaw<float>::startEqualPower(gains, c.mixLaw, fs, c.mix.current);
         for (auto& d : dryLines)
             configureFade(d, fs, 0.02, 0.2f);
         dryDelay = 1;
@@ -359,33 +356,22 @@ void VORK_Detune::update(std::uint64_t period)
         c.detune2.takeOver();
         e.voices[1].r = rate(c.detune2.current);
     }
-    if (c.mix.changed)
+    if (vorkStepGlide(c.coefs, c.mix))
     {
-        VORK_SmoothedParam<float>::step(c.coefs, c.mix);
         c.mixLaw.mix.set(c.mix.current);
         VORK_MixLaw<float>::update(gains, c.mixLaw, period);
     }
-    if (c.lowCut.changed)
-    {
-        VORK_SmoothedParam<float>::step(c.coefs, c.lowCut);
+    if (vorkStepGlide(c.coefs, c.lowCut))
         e.setCut(e.lowCutBlock, c.lowCut.current, true);
-    }
-    if (c.highCut.changed)
-    {
-        VORK_SmoothedParam<float>::step(c.coefs, c.highCut);
+    if (vorkStepGlide(c.coefs, c.highCut))
         e.setCut(e.highCutBlock, c.highCut.current, false);
-    }
-    if (c.level.changed)
+    if (vorkStepGlide(c.coefs, c.level))
     {
-        VORK_SmoothedParam<float>::step(c.coefs, c.level);
         // the knob's travel: the gain stays finite
         level = std::pow(10.0f, 3.3f * std::clamp(c.level.current, 0.0f, 1.0f) - 3.0f);
     }
-    if (c.width.changed)
-    {
-        VORK_SmoothedParam<float>::step(c.coefs, c.width);
+    if (vorkStepGlide(c.coefs, c.width))
         e.width = (c.width.current + 1.0f) * 0.5f;
-    }
     if (c.voices.changed)
     {
         c.voices.takeOver();

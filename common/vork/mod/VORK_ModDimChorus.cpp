@@ -106,17 +106,15 @@ void VORK_DimChorusEngine::update(VORK_DimChorusControls& c, std::uint64_t perio
         depth = (m.longest - m.shortest) * fs;
         increment = 2.0f / (fs * m.period);
     }
-    if (c.width.changed)
+    if (vorkStepGlide(c.coefs, c.width))
     {
-        VORK_SmoothedParam<float>::step(c.coefs, c.width);
         const float w = c.width.current;
         direct = (w + 1.0f) * 0.5f;
         opposite = 0.5f - 0.5f * w;
         widthGain = 2.0f - w;
     }
-    if (c.mix.changed)
+    if (vorkStepGlide(c.coefs, c.mix))
     {
-        VORK_SmoothedParam<float>::step(c.coefs, c.mix);
         wet = c.mix.current;
         dry = 1.0f - c.mix.current;
     }

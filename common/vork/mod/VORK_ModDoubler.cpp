@@ -49,10 +49,7 @@ void DoublerChannel<T>::update(DoublerControls<T>& c, std::uint64_t period)
 {
     if (c.sampleRate.changed)
     {
-        c.sampleRate.takeOver();
-        c.separation.takeOver();
-        c.intensity.takeOver();
-        c.width.takeOver();
+        vorkTakeOver(c.sampleRate, c.separation, c.intensity, c.width);
         const T fs = c.sampleRate.current;
         fadeLength = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::min<double>(double(fs) * 0.125, 1.0e9)));
         // assign keeps the capacity: a line of the same length allocates nothing
@@ -67,9 +64,8 @@ void DoublerChannel<T>::update(DoublerControls<T>& c, std::uint64_t period)
     const T fs = c.sampleRate.current;
     if (c.coefs.period != period)
         VORK_SmoothingCoefs<T>::compute(c.coefs, fs, period, static_cast<T>(0.125));
-    if (c.separation.changed)
+    if (vorkStepGlide(c.coefs, c.separation))
     {
-        VORK_SmoothedParam<T>::step(c.coefs, c.separation);
         // at most the line: a separation above 200 ms would read past it
         largestDelay = std::min(std::max(c.separation.current, T(1)) * static_cast<T>(0.001) * fs,
                                 static_cast<T>(buffer.size() - 1));
@@ -79,9 +75,8 @@ void DoublerChannel<T>::update(DoublerControls<T>& c, std::uint64_t period)
         c.intensity.takeOver();
         exponent = T(999) * std::pow(std::fabs(c.intensity.current - T(1)), T(10)) + T(1);
     }
-    if (c.width.changed)
+    if (vorkStepGlide(c.coefs, c.width))
     {
-        VORK_SmoothedParam<T>::step(c.coefs, c.width);
         const T w = c.width.current;
         if (c.mixLaw.mix.target != w || c.mixLaw.mix.current != w)
         {

@@ -74,9 +74,7 @@ void VORK_ZylFlangerEngine::update(VORK_ZylFlangerControls& c, std::uint64_t per
     {
         c.sampleRate.takeOver();
         const float fs = c.sampleRate.current;
-        c.rate.takeOver();
-        c.mix.takeOver();
-        c.width.takeOver();
+        vorkTakeOver(c.rate, c.mix, c.width);
         configureLines(left, right, fs, 0.015f, 1);
         band = low = dc = 0.0f;
         filterCoef = 16000.0f / fs;
@@ -96,18 +94,16 @@ void VORK_ZylFlangerEngine::update(VORK_ZylFlangerControls& c, std::uint64_t per
         VORK_SmoothingCoefs<float>::compute(c.coefs, fs, period, 0.125f);
     if (c.rate.changed)
         takeRate(lfo, c.lfo, c.rate);
-    if (c.depth.changed)
+    if (vorkStepGlide(c.coefs, c.depth))
     {
-        VORK_SmoothedParam<float>::step(c.coefs, c.depth);
         // within the taper's ends: the sweep stays inside the lines
         const float d = std::clamp(c.depth.current, 0.0f, 1.0f);
         const float u = (1.0f - d) * (1.0f - d);
         sweepMin = (0.0001f + 0.0007f * u) * fs;
         sweepRange = (0.0135f - 0.0134f * u) * fs;
     }
-    if (c.feedback.changed)
+    if (vorkStepGlide(c.coefs, c.feedback))
     {
-        VORK_SmoothedParam<float>::step(c.coefs, c.feedback);
         // within the taper's ends: the loop stays stable
         const float f = std::clamp(c.feedback.current, 0.0f, 0.92f);
         feedbackGain = f > 0.91f ? (f - 0.91f) * 1.5f + 1.0f : 1.1f * f;
@@ -118,16 +114,10 @@ void VORK_ZylFlangerEngine::update(VORK_ZylFlangerControls& c, std::uint64_t per
         c.floorLevel.takeOver();
         bandFloor = -std::exp(2.5f * c.floorLevel.current - 4.15f);
     }
-    if (c.mix.changed)
-    {
-        VORK_SmoothedParam<float>::step(c.coefs, c.mix);
+    if (vorkStepGlide(c.coefs, c.mix))
         mix = c.mix.current;
-    }
-    if (c.width.changed)
-    {
-        VORK_SmoothedParam<float>::step(c.coefs, c.width);
+    if (vorkStepGlide(c.coefs, c.width))
         width = c.width.current;
-    }
 }
 
 void VORK_ZylFlangerEngine::reset() noexcept
@@ -219,11 +209,7 @@ void VORK_FlangerEngine::update(VORK_FlangerControls& c, std::uint64_t period)
     {
         c.sampleRate.takeOver();
         const float fs = c.sampleRate.current;
-        c.rate.takeOver();
-        c.depthMs.takeOver();
-        c.preDelayMs.takeOver();
-        c.feedback.takeOver();
-        c.stereo.takeOver();
+        vorkTakeOver(c.rate, c.depthMs, c.preDelayMs, c.feedback, c.stereo);
         configureLines(left, right, fs, 0.05f, 2);
         vorkRestartLfo(lfo, c.lfo, fs, 2, c.rate.current);
         const float oversampled = WahChannel<float>::oversampledRate(fs);
@@ -251,21 +237,15 @@ void VORK_FlangerEngine::update(VORK_FlangerControls& c, std::uint64_t period)
     }
     if (c.rate.changed)
         takeRate(lfo, c.lfo, c.rate);
-    if (c.depthMs.changed)
-    {
-        VORK_SmoothedParam<float>::step(c.coefsShort, c.depthMs);
+    if (vorkStepGlide(c.coefsShort, c.depthMs))
         span = std::max(c.depthMs.current * 0.001f * fs, 0.0f);
-    }
     if (c.preDelayMs.changed)
     {
         c.preDelayMs.takeOver();
         c.shortest.set(0.001f * c.preDelayMs.current * fs);
     }
-    if (c.shortest.changed)
-    {
-        VORK_SmoothedParam<float>::step(c.coefsLong, c.shortest);
+    if (vorkStepGlide(c.coefsLong, c.shortest))
         shortest = std::max(c.shortest.current, 0.0f);
-    }
     // the longest delay stays inside the lines
     const float room = static_cast<float>(left.length()) - 4.0f;
     shortest = std::min(shortest, room);
@@ -275,24 +255,17 @@ void VORK_FlangerEngine::update(VORK_FlangerControls& c, std::uint64_t period)
         c.stereo.takeOver();
         c.shift.set(2.0f * c.stereo.current + 1.0f);
     }
-    if (c.shift.changed)
-    {
-        VORK_SmoothedParam<float>::step(c.coefsShort, c.shift);
+    if (vorkStepGlide(c.coefsShort, c.shift))
         shift = c.shift.current;
-    }
     bool gains = false;
-    if (c.feedback.changed)
+    if (vorkStepGlide(c.coefsLong, c.feedback))
     {
-        VORK_SmoothedParam<float>::step(c.coefsLong, c.feedback);
         // the law's ends (controls 0 and 1): the wet trim stays positive
         feedbackGain = (std::clamp(c.feedback.current, 0.03f, 0.97f) - 0.5f) * 8.1f;
         gains = true;
     }
-    if (c.mix.changed)
-    {
-        VORK_SmoothedParam<float>::step(c.coefsShort, c.mix);
+    if (vorkStepGlide(c.coefsShort, c.mix))
         gains = true;
-    }
     if (gains)
     {
         const float m = c.mix.current;

@@ -533,13 +533,8 @@ void VORK_SmartHarm::update(std::uint64_t period)
     auto& e = engine;
     if (c.sampleRate.changed)
     {
-        c.sampleRate.takeOver();
-        c.mix.takeOver();
-        c.level2.takeOver();
-        c.mixLaw.sampleRate = c.sampleRate.current;
-        c.mixLaw.mode = std::uint8_t(1);
-        c.mixLaw.mix = c.mix.current;
-        VORK_MixLaw<float>::init(e.gains, c.mixLaw);
+        vorkTakeOver(c.sampleRate, c.mix, c.level2);
+        VORK_MixLaw<float>::startEqualPower(e.gains, c.mixLaw, c.sampleRate.current, c.mix.current);
         e.configure(c.sampleRate.current);
         e.level2 = c.level2.current;
         c.scale.changed = c.interval1.changed = c.interval2.changed = c.detune1.changed = c.detune2.changed = true;
@@ -557,9 +552,7 @@ void VORK_SmartHarm::update(std::uint64_t period)
     const bool tables = c.scale.changed || c.interval1.changed || c.interval2.changed;
     if (tables)
     {
-        c.scale.takeOver();
-        c.interval1.takeOver();
-        c.interval2.takeOver();
+        vorkTakeOver(c.scale, c.interval1, c.interval2);
         const std::uint8_t picks[2] = { c.interval1.current, c.interval2.current };
         for (int v = 0; v < 2; ++v)
         {
@@ -572,17 +565,13 @@ void VORK_SmartHarm::update(std::uint64_t period)
         const auto ratio = [](int s) { return std::pow(1.0594631f, static_cast<float>(s)) - 1.0f; };
         e.setShifts(ratio(vorkHarmIntervals[picks[0]].shift), ratio(vorkHarmIntervals[picks[1]].shift));
     }
-    if (c.mix.changed)
+    if (vorkStepGlide(c.coefs, c.mix))
     {
-        VORK_SmoothedParam<float>::step(c.coefs, c.mix);
         c.mixLaw.mix.set(c.mix.current);
         VORK_MixLaw<float>::update(e.gains, c.mixLaw, period);
     }
-    if (c.level2.changed)
-    {
-        VORK_SmoothedParam<float>::step(c.coefs, c.level2);
+    if (vorkStepGlide(c.coefs, c.level2))
         e.level2 = c.level2.current;
-    }
     if (c.key.changed)
     {
         c.key.takeOver();

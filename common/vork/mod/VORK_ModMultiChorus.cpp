@@ -75,9 +75,7 @@ void VORK_MultiChorusEngine::update(VORK_MultiChorusControls& c, std::uint64_t p
             p->takeOver();
             p->changed = true;
         }
-        c.rate.takeOver();
-        c.voices.takeOver();
-        c.lowCut.takeOver();
+        vorkTakeOver(c.rate, c.voices, c.lowCut);
         // a running fade-out ends at once
         if (fading && fadeStep > 0.0f)
         {
@@ -106,22 +104,13 @@ void VORK_MultiChorusEngine::update(VORK_MultiChorusControls& c, std::uint64_t p
     }
     if (c.shape.changed)
         shapeChange(c);
-    if (c.depthMs.changed)
-    {
-        VORK_SmoothedParam<float>::step(c.coefsLong, c.depthMs);
+    if (vorkStepGlide(c.coefsLong, c.depthMs))
         depth = std::max(c.depthMs.current * 0.001f * fs, 0.0f);
-    }
     bool gains = false;
-    if (c.mix.changed)
-    {
-        VORK_SmoothedParam<float>::step(c.coefsShort, c.mix);
+    if (vorkStepGlide(c.coefsShort, c.mix))
         gains = true;
-    }
-    if (c.preDelayMs.changed)
-    {
-        VORK_SmoothedParam<float>::step(c.coefsLong, c.preDelayMs);
+    if (vorkStepGlide(c.coefsLong, c.preDelayMs))
         baseDelay = std::max(c.preDelayMs.current * 0.001f * fs, 1.01f);
-    }
     // taps stay inside the lines for any depth and pre-delay
     const float room = static_cast<float>(lineA.length()) - 4.0f;
     baseDelay = std::min(baseDelay, room * 0.5f);
@@ -137,11 +126,8 @@ void VORK_MultiChorusEngine::update(VORK_MultiChorusControls& c, std::uint64_t p
         }
         computeSpread();
     }
-    if (c.send.changed)
-    {
-        VORK_SmoothedParam<float>::step(c.coefsShort, c.send);
+    if (vorkStepGlide(c.coefsShort, c.send))
         send = c.send.current;
-    }
     if (c.lowCut.changed)
     {
         c.lowCut.takeOver();
@@ -149,17 +135,13 @@ void VORK_MultiChorusEngine::update(VORK_MultiChorusControls& c, std::uint64_t p
         // the filter is stable only below this coefficient
         cutCoef = std::clamp(k * (6.2831855f + 17.7f * (k * k - k)), 0.0f, 0.8f);
     }
-    if (c.width.changed)
+    if (vorkStepGlide(c.coefsShort, c.width))
     {
-        VORK_SmoothedParam<float>::step(c.coefsShort, c.width);
         widthAmount = 0.5f - 0.5f * c.width.current;
         gains = true;
     }
-    if (c.send.changed)
-    {
-        VORK_SmoothedParam<float>::step(c.coefsShort, c.send);
+    if (vorkStepGlide(c.coefsShort, c.send))
         send = c.send.current;
-    }
     if (gains)
     {
         const float m = c.mix.current, w = c.width.current;

@@ -17,10 +17,7 @@ void VORK_PannerChannel::update(VORK_PannerControls& c, std::uint64_t period)
 {
     if (c.sampleRate.changed)
     {
-        c.sampleRate.takeOver();
-        c.level.takeOver();
-        c.pan.takeOver();
-        c.shape.takeOver();
+        vorkTakeOver(c.sampleRate, c.level, c.pan, c.shape);
         c.depth.takeOver();   // a prepared instance plays as a new one
         c.delay.changed = true;
         c.rate.takeOver();
@@ -62,14 +59,10 @@ void VORK_PannerChannel::update(VORK_PannerControls& c, std::uint64_t period)
         c.lfo.rate.set(c.rate.current);
         familyLfo(lfo, c.lfo);
     }
-    if (c.depth.changed)
-    {
-        VORK_SmoothedParam<float>::step(c.coefs, c.depth);
+    if (vorkStepGlide(c.coefs, c.depth))
         depth = c.depth.current * c.depth.current;
-    }
-    if (c.shape.changed)
+    if (vorkStepGlide(c.coefs, c.shape))
     {
-        VORK_SmoothedParam<float>::step(c.coefs, c.shape);
         c.lfo.shape.set(0.1f + 0.9f * c.shape.current);
         familyLfo(lfo, c.lfo);
     }

@@ -72,9 +72,8 @@ void VORK_PhaserChannel::update(VORK_PhaserSettings& s, std::uint64_t blockLengt
         increment = 128.0f * s.rate.current / fs;
         s.stereo.changed = true;
     }
-    if (s.feedback.changed)
+    if (vorkStepGlide(s.coefs, s.feedback))
     {
-        VORK_SmoothedParam<float>::step(s.coefs, s.feedback);
         const float b = std::clamp(s.feedback.current, 0.0f, 1.0f);
         fbMid = (b + b - b * b) * -0.9f;
         fbInput = (b * b + b) * 0.4f;
@@ -104,9 +103,8 @@ void VORK_PhaserChannel::update(VORK_PhaserSettings& s, std::uint64_t blockLengt
         s.stereo.takeOver();
         stereoTarget = s.stereo.current * 2.0f + 1.0f;
     }
-    if (s.mix.changed)
+    if (vorkStepGlide(s.coefs, s.mix))
     {
-        VORK_SmoothedParam<float>::step(s.coefs, s.mix);
         const float b = std::clamp(s.mix.current, 0.0f, 1.0f);
         const float k = (1.0f - std::fabs((b - 0.5f) + (b - 0.5f))) * 0.414f + 1.0f;
         wetGain = k * b;
@@ -305,11 +303,7 @@ float uniVibeCellCurve(int stage, float lamp) noexcept
 
 void VORK_BounceLfo::update(VORK_BounceLfoSettings& s) noexcept
 {
-    s.sampleRate.takeOver();
-    s.rate.takeOver();
-    s.skew.takeOver();
-    s.low.takeOver();
-    s.high.takeOver();
+    vorkTakeOver(s.sampleRate, s.rate, s.skew, s.low, s.high);
     low = s.low.current;
     high = s.high.current;
     const float a = high - low;
@@ -347,11 +341,7 @@ void VORK_UniVibeChannel::update(VORK_UniVibeSettings& s, std::uint64_t blockLen
     const bool restart = s.sampleRate.changed;
     if (restart)
     {
-        s.sampleRate.takeOver();
-        s.rate.takeOver();
-        s.depth.takeOver();
-        s.mode.takeOver();
-        s.volume.takeOver();
+        vorkTakeOver(s.sampleRate, s.rate, s.depth, s.mode, s.volume);
         const float fs = s.sampleRate.current;
         auto design = [fs](VORK_FirstOrderSection<float>& section, std::uint8_t mode, float f, float out) {
             VORK_FirstOrderBlock<float> b;
@@ -397,11 +387,8 @@ void VORK_UniVibeChannel::update(VORK_UniVibeSettings& s, std::uint64_t blockLen
         s.depth.takeOver();
         sweep = true;
     }
-    if (s.volume.changed)
-    {
-        VORK_SmoothedParam<float>::step(s.coefs, s.volume);
+    if (vorkStepGlide(s.coefs, s.volume))
         outputGain = s.volume.current;
-    }
     if (s.mode.changed)
     {
         s.mode.takeOver();
@@ -414,16 +401,10 @@ void VORK_UniVibeChannel::update(VORK_UniVibeSettings& s, std::uint64_t blockLen
             s.dry.changed = s.wet.changed = true;
         }
     }
-    if (s.dry.changed)
-    {
-        VORK_SmoothedParam<float>::step(s.coefs, s.dry);
+    if (vorkStepGlide(s.coefs, s.dry))
         dryGain = s.dry.current;
-    }
-    if (s.wet.changed)
-    {
-        VORK_SmoothedParam<float>::step(s.coefs, s.wet);
+    if (vorkStepGlide(s.coefs, s.wet))
         wetGain = s.wet.current;
-    }
     if (sweep)
     {
         const float r = s.rate.current, d = s.depth.current;

@@ -74,11 +74,8 @@ void RingmodChannel<T>::update(RingmodChannel& c, RingmodControls<T>& s, std::ui
         const T phases = static_cast<T>(std::max<std::size_t>(c.oversampler.phaseCount(), 1));
         c.inc = T(4) * s.rate.current / (fs * phases);
     }
-    if (s.mix.changed)
-    {
-        VORK_SmoothedParam<T>::step(s.coefs, s.mix);
+    if (vorkStepGlide(s.coefs, s.mix))
         c.mix = s.mix.current;
-    }
     if (s.tone.changed)
     {
         s.tone.current = s.tone.target;

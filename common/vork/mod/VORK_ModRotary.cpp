@@ -151,10 +151,7 @@ void VORK_RotaryChannel::updateRotors(VORK_RotorSettings& s, std::uint64_t block
     bool depths = false;
     if (s.sampleRate.changed)
     {
-        s.sampleRate.takeOver();
-        s.speedState.takeOver();
-        s.level.takeOver();
-        s.balance.takeOver();
+        vorkTakeOver(s.sampleRate, s.speedState, s.level, s.balance);
         for (auto& c : s.cabinet)
             c.takeOver();
         const float fs = s.sampleRate.current;
@@ -240,9 +237,8 @@ void VORK_RotaryChannel::updateRotors(VORK_RotorSettings& s, std::uint64_t block
         horn.modScale = s.cabinet[hornAm].current * (1.0f / one24) * 0.02f;
         drum.modScale = s.cabinet[drumAm].current * (1.0f / one24) * 0.02f;
     }
-    if (s.balance.changed)
+    if (vorkStepGlide(s.coefs, s.balance))
     {
-        VORK_SmoothedParam<float>::step(s.coefs, s.balance);
         const float g = -0.5f - s.balance.current * 0.005f;
         const bool thru = s.speedState.current < 1 || s.speedState.current > 3;
         horn.weight = thru ? g * -0.25f : g;
@@ -293,19 +289,12 @@ void VORK_RotaryChannel::update(VORK_RotarySettings& s, std::uint64_t blockLengt
     cycle();
     if (s.sampleRate.changed)
     {
-        s.sampleRate.takeOver();
-        s.cabinet.takeOver();
-        s.speedState.takeOver();
-        s.balance.takeOver();
-        s.mix.takeOver();
+        vorkTakeOver(s.sampleRate, s.cabinet, s.speedState, s.balance, s.mix);
         const float fs = s.sampleRate.current;
         s.rotor.init(fs, s.speedState.current, s.balance.current, rowOf(s.cabinet.current));
         reinit();
         updateRotors(s.rotor, blockLength);
-        s.mixLaw.sampleRate = fs;
-        s.mixLaw.mode = std::uint8_t(1);
-        s.mixLaw.mix = s.mix.current;
-        VORK_MixLaw<float>::init(gains, s.mixLaw);
+        VORK_MixLaw<float>::startEqualPower(gains, s.mixLaw, fs, s.mix.current);
         s.fadeLength = vorkNearestCount(static_cast<double>(fs) * 0.025);
         s.coefs.period = 0;
     }

@@ -35,9 +35,7 @@ void VibratoCE1Channel::update(VibratoCE1Controls& c, std::uint64_t period)
     {
         c.sampleRate.takeOver();
         const float fs = c.sampleRate.current;
-        c.rate.takeOver();
-        c.depth.takeOver();
-        c.width.takeOver();
+        vorkTakeOver(c.rate, c.depth, c.width);
         baseDelay = fs * 0.00175f;
         vorkConfigureLinePair(left, right, fs, lineLength(fs), 2);
         vorkRestartLfo(lfo, c.lfo, fs, 1, c.rate.current);
@@ -51,9 +49,8 @@ void VibratoCE1Channel::update(VibratoCE1Controls& c, std::uint64_t period)
     const float fs = c.sampleRate.current;
     if (c.coefs.period != period)
         VORK_SmoothingCoefs<float>::compute(c.coefs, fs, period, 0.125f);
-    if (c.rate.changed)
+    if (vorkStepGlide(c.coefs, c.rate))
     {
-        VORK_SmoothedParam<float>::step(c.coefs, c.rate);
         if (c.lfo.rate.target != c.rate.current || c.lfo.rate.current != c.rate.current)
         {
             c.lfo.rate.target = c.lfo.rate.current = c.rate.current;
@@ -62,18 +59,14 @@ void VibratoCE1Channel::update(VibratoCE1Controls& c, std::uint64_t period)
         familyLfo(lfo, c.lfo);
         c.depth.changed = true;
     }
-    if (c.depth.changed)
+    if (vorkStepGlide(c.coefs, c.depth))
     {
-        VORK_SmoothedParam<float>::step(c.coefs, c.depth);
         const float d = c.depth.current, R = c.rate.current;
         sweepTime = ((0.00375f - R * 0.00020833334f) + 0.00125f) * d * (d * fs);
         modulation = d >= 0.1f ? 1.0f : d * 10.0f;
     }
-    if (c.width.changed)
-    {
-        VORK_SmoothedParam<float>::step(c.coefs, c.width);
+    if (vorkStepGlide(c.coefs, c.width))
         phaseOffset = c.width.current;
-    }
 }
 
 void VibratoCE1Channel::reset() noexcept

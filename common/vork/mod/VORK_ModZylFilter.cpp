@@ -103,9 +103,7 @@ void VORK_ZylFilterChannel::update(VORK_ZylFilterSettings& s, std::uint64_t bloc
         const float fs = s.sampleRate.current;
         for (auto* p : { &s.frequency, &s.resonance, &s.fatness, &s.gain, &s.depth, &s.mix })
             p->takeOver();
-        s.lfoRate.takeOver();
-        s.mode.takeOver();
-        s.controlSource.takeOver();
+        vorkTakeOver(s.lfoRate, s.mode, s.controlSource);
         const float L = WahChannel<float>::oversampledRate(fs);
         // rebuilt only for a new pair of rates: the same rate again allocates nothing
         if (oversampler.phaseCount() == 0 || rates.baseCurrent != fs || rates.oversampledTarget != L)
@@ -143,28 +141,20 @@ void VORK_ZylFilterChannel::update(VORK_ZylFilterSettings& s, std::uint64_t bloc
     const float fs = s.sampleRate.current;
     if (s.coefs.period != blockLength)
         VORK_SmoothingCoefs<float>::compute(s.coefs, fs, blockLength, 0.125f);
-    if (s.frequency.changed)
+    if (vorkStepGlide(s.coefs, s.frequency))
     {
-        VORK_SmoothedParam<float>::step(s.coefs, s.frequency);
         const float e = std::max(s.frequency.current, 0.0f) * 0.87271f / fs;
         baseCoef = (e * 0.426f + 1.0f) * e;
     }
-    if (s.resonance.changed)
-    {
-        VORK_SmoothedParam<float>::step(s.coefs, s.resonance);
+    if (vorkStepGlide(s.coefs, s.resonance))
         resonanceFactor = s.resonance.current * 0.9f + 0.05f;
-    }
-    if (s.fatness.changed)
+    if (vorkStepGlide(s.coefs, s.fatness))
     {
-        VORK_SmoothedParam<float>::step(s.coefs, s.fatness);
         const float f = s.fatness.current;
         fatnessFactor = f * f * (f * 8.0f);
     }
-    if (s.gain.changed)
-    {
-        VORK_SmoothedParam<float>::step(s.coefs, s.gain);
+    if (vorkStepGlide(s.coefs, s.gain))
         outputGain = s.gain.current;
-    }
     if (s.mode.changed)
     {
         s.mode.takeOver();
@@ -194,14 +184,10 @@ void VORK_ZylFilterChannel::update(VORK_ZylFilterSettings& s, std::uint64_t bloc
         }
         familyLfo(lfo, s.lfo);
     }
-    if (s.depth.changed)
-    {
-        VORK_SmoothedParam<float>::step(s.coefs, s.depth);
+    if (vorkStepGlide(s.coefs, s.depth))
         depthFactor = s.depth.current * 16.0f * s.depth.current;
-    }
-    if (s.mix.changed)
+    if (vorkStepGlide(s.coefs, s.mix))
     {
-        VORK_SmoothedParam<float>::step(s.coefs, s.mix);
         wetGain = s.mix.current;
         dryGain = 1.0f - s.mix.current;
     }

@@ -17,9 +17,7 @@ void VORK_ZylVibratoEngine::update(VORK_ZylVibratoControls& c, std::uint64_t per
     {
         c.sampleRate.takeOver();
         const float fs = c.sampleRate.current;
-        c.cutoff.takeOver();
-        c.rate.takeOver();
-        c.shape.takeOver();
+        vorkTakeOver(c.cutoff, c.rate, c.shape);
         c.depth.takeOver();   // a prepared instance plays as a new one
         c.offset.takeOver();
         c.offset.changed = true;
@@ -53,27 +51,22 @@ void VORK_ZylVibratoEngine::update(VORK_ZylVibratoControls& c, std::uint64_t per
         c.lfo.rate.set(c.rate.current);
         familyLfo(lfo, c.lfo);
     }
-    if (c.cutoff.changed)
+    if (vorkStepGlide(c.coefs, c.cutoff))
     {
-        VORK_SmoothedParam<float>::step(c.coefs, c.cutoff);
         c.lowpass.cutoffTarget = c.cutoff.current;
         c.lowpass.cutoffChanged = true;
         VORK_OnePoleLowpass<float>::update(smoothLeft, c.lowpass);
         smoothRight.b0 = smoothLeft.b0;
         smoothRight.a1 = smoothLeft.a1;
     }
-    if (c.depth.changed)
+    if (vorkStepGlide(c.coefs, c.depth))
     {
-        VORK_SmoothedParam<float>::step(c.coefs, c.depth);
         // the sweep stays inside the line for any depth
         const std::uint64_t room = left.length() - 2 - baseDelay;
         depth = std::min(vorkNearestCount(static_cast<double>((0.015f - 0.002f) * c.depth.current * fs)) + 1, room);
     }
-    if (c.offset.changed)
-    {
-        VORK_SmoothedParam<float>::step(c.coefs, c.offset);
+    if (vorkStepGlide(c.coefs, c.offset))
         phaseOffset = c.offset.current;
-    }
 }
 
 void VORK_ZylVibratoEngine::reset() noexcept

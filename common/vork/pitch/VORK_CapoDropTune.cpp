@@ -56,10 +56,7 @@ void VORK_TunePedalControls<T>::rebuild(VORK_TuneChannel<T>& channel, VORK_TuneS
     channel.configure(settings, period);
     mixControl.takeOver();
     levelControl.takeOver();
-    mixLaw.sampleRate = VORK_WatchedValue<T>(fs);
-    mixLaw.mode = VORK_WatchedValue<std::uint8_t>(1);
-    mixLaw.mix = VORK_WatchedValue<T>(mixControl.current);
-    VORK_MixLaw<T>::init(mixGains, mixLaw);
+    VORK_MixLaw<T>::startEqualPower(mixGains, mixLaw, fs, mixControl.current);
     configureDry(dry, fs);
 }
 
@@ -146,8 +143,7 @@ void VORK_Capo<T>::prepare(T newSampleRate)
     controls.rateControl.set(fs);
     reset();
     updateChannel(4);
-    this->sampleRate = fs;
-    this->controlCounter = 4;
+    this->startAtRate(fs);
 }
 
 template <typename T>
@@ -259,8 +255,7 @@ void VORK_DropTune<T>::prepare(T newSampleRate)
     updateChannel(4);
     takeOverRight();
     reset();
-    this->sampleRate = fs;
-    this->controlCounter = 4;
+    this->startAtRate(fs);
 }
 
 template <typename T>

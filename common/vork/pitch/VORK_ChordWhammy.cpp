@@ -43,9 +43,7 @@ using vorkPitch::trunc32;
 template <typename T>
 ChordWhammyControls<T>::ChordWhammyControls()
 {
-    mixLaw.sampleRate = VORK_WatchedValue<T>(T(0));
-    mixLaw.mode = VORK_WatchedValue<std::uint8_t>(1);
-    mixLaw.mix = VORK_WatchedValue<T>(T(0.5));
+    mixLaw = VORK_MixLaw<T>::equalPowerAt(T(0), T(0.5));
     sampleRate.current = T(0);
     mode.current = 1;
     offset.current = T(0.2);
@@ -281,11 +279,8 @@ void ChordWhammyChannel<T>::updateControls(ChordWhammyControls<T>& c, std::uint6
         appliedInterval = interval;
         applySettings(c.settings);
         c.mix.takeOver();
-        c.mixLaw.sampleRate = VORK_WatchedValue<T>(fs);
-        c.mixLaw.mode = VORK_WatchedValue<std::uint8_t>(1);
-        c.mixLaw.mix = VORK_WatchedValue<T>(c.mix.current);
         VORK_MixGains<T> g;
-        VORK_MixLaw<T>::init(g, c.mixLaw);
+        VORK_MixLaw<T>::startEqualPower(g, c.mixLaw, fs, c.mix.current);
         dryGain = g.dry;
         wetGain = g.wet;
         configureCrossfade(dryDelay, fs, T(0.02));
@@ -324,9 +319,8 @@ void ChordWhammyChannel<T>::updateControls(ChordWhammyControls<T>& c, std::uint6
         pedalAmount = t;
         pedalShape = T(0.6668) * t * t + T(0.3332) * t;
     }
-    if (c.mix.changed)
+    if (vorkStepGlide(c.coefs, c.mix))
     {
-        VORK_SmoothedParam<T>::step(c.coefs, c.mix);
         hand(c.mixLaw.mix, c.mix.current);
         mixValue = c.mix.current;
         VORK_MixGains<T> g { dryGain, wetGain };
@@ -334,15 +328,13 @@ void ChordWhammyChannel<T>::updateControls(ChordWhammyControls<T>& c, std::uint6
         dryGain = g.dry;
         wetGain = g.wet;
     }
-    if (c.feedback.changed)
+    if (vorkStepGlide(c.coefs, c.feedback))
     {
-        VORK_SmoothedParam<T>::step(c.coefs, c.feedback);
         hand(c.settings.feedback, c.feedback.current);
         applySettings(c.settings);
     }
-    if (c.highCut.changed)
+    if (vorkStepGlide(c.coefs, c.highCut))
     {
-        VORK_SmoothedParam<T>::step(c.coefs, c.highCut);
         hand(c.settings.highCut, c.highCut.current);
         applySettings(c.settings);
     }
@@ -384,16 +376,9 @@ T ChordWhammyChannel<T>::processSample(T m) noexcept
     if (sourceLine.length() < 2 || feedbackDelay.length() < 2 || windowReader.length() < 2)
         return T(0);
     const T W = static_cast<T>(window.table.size());
-    if (std::isnan(readA))
-        readA = defaultReadNew;
-    if (std::isnan(readB))
-        readB = defaultReadNew;
-    if (std::isnan(readAOld))
-        readAOld = defaultReadOld;
-    if (std::isnan(readBOld))
-        readBOld = defaultReadOld;
-    if (std::isnan(spliceLength))
-        spliceLength = maxDelay * T(0.25);
+    vorkPitch::restoreIfNan(defaultReadNew, readA, readB);
+    vorkPitch::restoreIfNan(defaultReadOld, readAOld, readBOld);
+    vorkPitch::restoreIfNan(maxDelay * T(0.25), spliceLength);
 
     // feedback delay in front of the shifter
     const T v = m + feedbackGain * feedbackSignal;
@@ -585,11 +570,8 @@ bool VORK_ChordWhammy<T>::controlTick()
 {
     if (this->controlCounter-- != 1)
         return false;
-    if (pitchGlide.changed)
-    {
-        VORK_SmoothedParam<T>::step(pitchCoefs, pitchGlide);
+    if (vorkStepGlide(pitchCoefs, pitchGlide))
         controls.pitch.set(pitchGlide.current);
-    }
     this->controlCounter = 4;
     return true;
 }

@@ -32,13 +32,8 @@ void VORK_HarmonistVoice<T>::update(VORK_HarmonistVoice& v, VORK_HarmonistContro
 {
     if (c.sampleRate.changed)
     {
-        c.sampleRate.takeOver();
-        c.mix.takeOver();
-        c.pedal.takeOver();
-        c.mixLaw.sampleRate = VORK_WatchedValue<T>(c.sampleRate.current);
-        c.mixLaw.mode = VORK_WatchedValue<std::uint8_t>(1);
-        c.mixLaw.mix = VORK_WatchedValue<T>(c.mix.current);
-        VORK_MixLaw<T>::init(v.gains, c.mixLaw);
+        vorkTakeOver(c.sampleRate, c.mix, c.pedal);
+        VORK_MixLaw<T>::startEqualPower(v.gains, c.mixLaw, c.sampleRate.current, c.mix.current);
         vorkBuildPitchShifter(v.shifter, c.shifterSettings, c.sampleRate.current, T(1));
         c.mode.changed = true;
         c.offset.changed = true;
@@ -93,8 +88,7 @@ void VORK_Harmonist<T>::prepare(T newSampleRate)
     // rebuilt here, where allocating is allowed; the glides restart at the new rate
     controls.sampleRate.set(fs);
     VORK_HarmonistVoice<T>::update(voice, controls, 4);
-    this->sampleRate = fs;
-    this->controlCounter = 4;
+    this->startAtRate(fs);
 }
 
 template <typename T>

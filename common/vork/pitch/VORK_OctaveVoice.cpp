@@ -46,9 +46,7 @@ void seed(VORK_GainFollower<T>& follower, T fs, T level, T& gain)
 template <typename T>
 VORK_OctaveControls<T>::VORK_OctaveControls()
 {
-    mixLaw.sampleRate = VORK_WatchedValue<T>(T(0));
-    mixLaw.mode = VORK_WatchedValue<std::uint8_t>(1);
-    mixLaw.mix = VORK_WatchedValue<T>(T(0.5));
+    mixLaw = VORK_MixLaw<T>::equalPowerAt(T(0), T(0.5));
 }
 
 template <typename T>
@@ -62,21 +60,14 @@ void VORK_OctaveChannel<T>::update(VORK_OctaveControls<T>& c, std::uint64_t peri
 {
     if (c.sampleRate.changed)
     {
-        c.sampleRate.takeOver();
-        c.levelA.takeOver();
-        c.levelB.takeOver();
-        c.mix.takeOver();
-        c.direction.takeOver();
+        vorkTakeOver(c.sampleRate, c.levelA, c.levelB, c.mix, c.direction);
         const T fs = c.sampleRate.current;
         const auto r = vorkOctaveRatios(c.direction.current);
         vorkBuildPitchShifter(shifterA, c.settingsA, fs, static_cast<T>(r.a));
         vorkBuildPitchShifter(shifterB, c.settingsB, fs, static_cast<T>(r.b));
         seed(c.followerA, fs, c.levelA.current, gainA);
         seed(c.followerB, fs, c.levelB.current, gainB);
-        c.mixLaw.sampleRate = VORK_WatchedValue<T>(fs);
-        c.mixLaw.mode = VORK_WatchedValue<std::uint8_t>(1);
-        c.mixLaw.mix = VORK_WatchedValue<T>(c.mix.current);
-        VORK_MixLaw<T>::init(mixGains, c.mixLaw);
+        VORK_MixLaw<T>::startEqualPower(mixGains, c.mixLaw, fs, c.mix.current);
         c.width.changed = true;
         // the glides of a new rate last 0.125 s at that rate
         c.smoothing.period = 0;
@@ -94,9 +85,8 @@ void VORK_OctaveChannel<T>::update(VORK_OctaveControls<T>& c, std::uint64_t peri
         followLevel(c.levelA, c.followerA, gainA, c.smoothing);
     if (c.levelB.changed)
         followLevel(c.levelB, c.followerB, gainB, c.smoothing);
-    if (c.mix.changed)
+    if (vorkStepGlide(c.smoothing, c.mix))
     {
-        VORK_SmoothedParam<T>::step(c.smoothing, c.mix);
         if (c.mixLaw.mix.target != c.mix.current || c.mixLaw.mix.current != c.mix.current)
         {
             c.mixLaw.mix.target = c.mixLaw.mix.current = c.mix.current;
@@ -104,9 +94,8 @@ void VORK_OctaveChannel<T>::update(VORK_OctaveControls<T>& c, std::uint64_t peri
         }
         VORK_MixLaw<T>::update(mixGains, c.mixLaw, period);
     }
-    if (c.width.changed)
+    if (vorkStepGlide(c.smoothing, c.width))
     {
-        VORK_SmoothedParam<T>::step(c.smoothing, c.width);
         const T w = c.width.current;
         widthGains[0] = std::min(T(1), T(2) - T(2) * w);
         widthGains[1] = std::min(T(1), T(2) * w);
@@ -135,8 +124,7 @@ void VORK_OctaveCore<T>::prepare(T newSampleRate)
     // both shifters are rebuilt here, where allocating is allowed
     controls.sampleRate.set(fs);
     channel.update(controls, 4);
-    this->sampleRate = fs;
-    this->controlCounter = 4;
+    this->startAtRate(fs);
 }
 
 template <typename T>

@@ -307,11 +307,8 @@ void VORK_PitchDelayEngine<T>::update(VORK_PitchDelayControls<T>& c, std::uint64
         clear();
         applySettings(c.settings);
         c.mix.takeOver();
-        c.mixLaw.sampleRate = VORK_WatchedValue<T>(fs);
-        c.mixLaw.mode = VORK_WatchedValue<std::uint8_t>(1);
-        c.mixLaw.mix = VORK_WatchedValue<T>(c.mix.current);
         VORK_MixGains<T> g;
-        VORK_MixLaw<T>::init(g, c.mixLaw);
+        VORK_MixLaw<T>::startEqualPower(g, c.mixLaw, fs, c.mix.current);
         dryGain = g.dry;
         wetGain = g.wet;
         c.mode.changed = c.pitch.changed = c.mix.changed = c.delayMs.changed = true;
@@ -339,9 +336,8 @@ void VORK_PitchDelayEngine<T>::update(VORK_PitchDelayControls<T>& c, std::uint64
         intervalSemitones = c.semitones;
         fineStep = std::pow(q, c.pitch.current - T(0.5)) - T(1);
     }
-    if (c.mix.changed)
+    if (vorkStepGlide(c.smoothing, c.mix))
     {
-        VORK_SmoothedParam<T>::step(c.smoothing, c.mix);
         hand(c.mixLaw.mix, c.mix.current);
         VORK_MixGains<T> g { dryGain, wetGain };
         VORK_MixLaw<T>::update(g, c.mixLaw, period);
@@ -386,16 +382,9 @@ void VORK_PitchDelayEngine<T>::processSample(T x, T y) noexcept
     }
     const T W = static_cast<T>(windowA.table.size());
     const T WB = static_cast<T>(windowB.table.size());
-    if (std::isnan(readPosA))
-        readPosA = defaultPos;
-    if (std::isnan(readPosB))
-        readPosB = defaultPos;
-    if (std::isnan(prevReadPosA))
-        prevReadPosA = defaultPrevPos;
-    if (std::isnan(prevReadPosB))
-        prevReadPosB = defaultPrevPos;
-    if (std::isnan(periodEstimate))
-        periodEstimate = maxDelay * T(0.25);
+    vorkPitch::restoreIfNan(defaultPos, readPosA, readPosB);
+    vorkPitch::restoreIfNan(defaultPrevPos, prevReadPosA, prevReadPosB);
+    vorkPitch::restoreIfNan(maxDelay * T(0.25), periodEstimate);
     step = fineStep + intervalStep;
     const T s = step;
 
@@ -547,9 +536,7 @@ void VORK_PitchDelayEngine<T>::processSample(T x, T y) noexcept
 template <typename T>
 VORK_PitchDelayControls<T>::VORK_PitchDelayControls()
 {
-    mixLaw.sampleRate = VORK_WatchedValue<T>(T(0));
-    mixLaw.mode = VORK_WatchedValue<std::uint8_t>(1);
-    mixLaw.mix = VORK_WatchedValue<T>(T(0.5));
+    mixLaw = VORK_MixLaw<T>::equalPowerAt(T(0), T(0.5));
 }
 
 template <typename T>

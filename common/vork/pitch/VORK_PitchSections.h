@@ -130,6 +130,13 @@ T clampDelay(T v, T top) noexcept
     return v > T(0) ? (v < top ? v : top) : T(0);
 }
 
+// Read positions that a NaN reached start again at their default.
+template <typename T, typename... Positions>
+void restoreIfNan(T fallback, Positions&... positions) noexcept
+{
+    ((positions = std::isnan(positions) ? fallback : positions), ...);
+}
+
 // Truncation to 32 bits that never overflows: non-finite and huge values give 0.
 template <typename T>
 std::int32_t trunc32(T x) noexcept

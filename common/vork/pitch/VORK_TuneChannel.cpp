@@ -264,16 +264,9 @@ T VORK_TuneChannel<T>::processSample(T x) noexcept
     const bool capo = variant == VORK_TuneVariant::capo;
     const T W = k.W;
     const T r = rateOffset;
-    if (std::isnan(lowTap))
-        lowTap = k.dA;
-    if (std::isnan(highTap))
-        highTap = k.dA;
-    if (std::isnan(lowTapOld))
-        lowTapOld = k.dB;
-    if (std::isnan(highTapOld))
-        highTapOld = k.dB;
-    if (std::isnan(period))
-        period = k.maxP * T(0.25);
+    vorkPitch::restoreIfNan(k.dA, lowTap, highTap);
+    vorkPitch::restoreIfNan(k.dB, lowTapOld, highTapOld);
+    vorkPitch::restoreIfNan(k.maxP * T(0.25), period);
 
     const T p = preSections[1].process(preSections[0].process(x));
     inputLine.write(p);

@@ -71,8 +71,7 @@ protected:
         d.rebuild(d.sides()[0], 4);
         d.copyToRight();
         d.reset();
-        this->sampleRate = fs;
-        this->controlCounter = 4;
+        this->startAtRate(fs);
     }
 
 private:

@@ -80,8 +80,7 @@ void VORK_Whammy<T>::prepare(T newSampleRate)
     updateChannel(channels[0], channelParams);
     channels[1] = channels[0];
     channels[1].copyConfiguration(channels[0]);
-    this->sampleRate = fs;
-    this->controlCounter = 4;
+    this->startAtRate(fs);
 }
 
 template <typename T>
@@ -96,11 +95,8 @@ bool VORK_Whammy<T>::controlTick()
 {
     if (this->controlCounter-- != 1)
         return false;
-    if (pedalSmoother.changed)
-    {
-        VORK_SmoothedParam<T>::step(smoothing, pedalSmoother);
+    if (vorkStepGlide(smoothing, pedalSmoother))
         channelParams.pedal.set(pedalSmoother.current);
-    }
     this->controlCounter = 4;
     return true;
 }

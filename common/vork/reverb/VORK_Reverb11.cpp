@@ -206,9 +206,8 @@ void VORK_Reverb11Engine::update(VORK_Reverb11Engine& engine, VORK_Reverb11Setti
         b.write(F::outputLowpassHz, toneLimited(c * R[F::outputLowpassHz], fs));
         engine.apply(b);
     }
-    if (s.preDelay.changed)
+    if (vorkStepGlide(s.smoothing, s.preDelay))
     {
-        VORK_SmoothedParam<float>::step(s.smoothing, s.preDelay);
         b.write(F::erPreDelayMs, R[F::erPreDelayMs] + s.preDelay.current);
         b.write(F::tankPreDelayMs, R[F::tankPreDelayMs] + s.preDelay.current);
         engine.apply(b);

@@ -112,16 +112,14 @@ void VORK_ShimmerChannel::update(VORK_ShimmerControls& c, std::uint64_t period)
         intervalLowPass.w1 = intervalLowPass.w2 = 0.0f;
         design(intervalLowPass, c.intervalLowPass);
     }
-    if (c.mix.changed)
+    if (vorkStepGlide(c.glide, c.mix))
     {
-        VORK_SmoothedParam<float>::step(c.glide, c.mix);
         const float m = c.mix.current;
         dry = 1.0f - m * m;
         wet = 2.0f * m - m * m;
     }
-    if (c.width.changed)
+    if (vorkStepGlide(c.glide, c.width))
     {
-        VORK_SmoothedParam<float>::step(c.glide, c.width);
         const float v = c.width.current;
         w = 0.5f - 0.5f * v * v;
     }
@@ -131,9 +129,8 @@ void VORK_ShimmerChannel::update(VORK_ShimmerControls& c, std::uint64_t period)
         vorkSetup::handTo(c.reverb.time, c.reverbTime.current);
         reverb.update(c.reverb, 1);
     }
-    if (c.highCut.changed)
+    if (vorkStepGlide(c.glide, c.highCut))
     {
-        VORK_SmoothedParam<float>::step(c.glide, c.highCut);
         vorkSetup::handTo(c.reverb.colour, c.highCut.current);
         reverb.update(c.reverb, 1);
     }
@@ -144,9 +141,8 @@ void VORK_ShimmerChannel::update(VORK_ShimmerControls& c, std::uint64_t period)
         const float longest = static_cast<float>(preDelay.length() - 1);
         D = std::clamp(fs * 0.001f * c.preDelayMs.current + 1.0f, 1.0f, longest);
     }
-    if (c.tone.changed)
+    if (vorkStepGlide(c.glide, c.tone))
     {
-        VORK_SmoothedParam<float>::step(c.glide, c.tone);
         const float t = c.tone.current;
         const float f = 100.0f + 7900.0f * t * t;
         vorkSetup::handTo(c.tonePeak.frequency, f);
@@ -225,15 +221,11 @@ void VORK_Shimmer::prepare(float newSampleRate)
         auto& c = controls[k];
         c.sampleRate.set(newSampleRate);
         c.sampleRate.changed = true;
-        c.mix.takeOver();
-        c.tone.takeOver();
-        c.width.takeOver();
-        c.highCut.takeOver();
+        vorkTakeOver(c.mix, c.tone, c.width, c.highCut);
         channels[k].update(c, 4);
         channels[k].reset();
     }
-    sampleRate = newSampleRate;
-    controlCounter = 4;
+    startAtRate(newSampleRate);
 }
 
 void VORK_Shimmer::reset()

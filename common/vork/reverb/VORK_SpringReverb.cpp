@@ -293,8 +293,7 @@ void VORK_SpringReverb<T>::prepare(T newSampleRate)
     controls.sampleRate.current = T(-1);
     reset();
     controlUpdate(4);
-    this->sampleRate = newSampleRate;
-    this->controlCounter = 4;
+    this->startAtRate(newSampleRate);
 }
 
 template <typename T>
@@ -377,22 +376,15 @@ void VORK_SpringReverb<T>::controlUpdate(std::uint64_t period)
         c.damping.takeOver();
         t.damping = c.damping.current;
     }
-    if (c.dryWet.changed)
+    if (vorkStepGlide(c.glide, c.dryWet))
     {
-        VORK_SmoothedParam<T>::step(c.glide, c.dryWet);
         t.wet = c.dryWet.current;
         t.dry = T(1) - c.dryWet.current;
     }
-    if (c.width.changed)
-    {
-        VORK_SmoothedParam<T>::step(c.glide, c.width);
+    if (vorkStepGlide(c.glide, c.width))
         t.halfWidth = c.width.current * T(0.5);
-    }
-    if (c.diffusion.changed)
-    {
-        VORK_SmoothedParam<T>::step(c.glide, c.diffusion);
+    if (vorkStepGlide(c.glide, c.diffusion))
         t.diffusion = c.diffusion.current;
-    }
     if (decayRan)
     {
         const T T60 = t60(t.decay);

@@ -554,13 +554,8 @@ void VORK_ZylReverbChannel::apply(VORK_ZylReverbSettings& s, std::uint64_t perio
 {
     if (s.blockSampleRate.changed)
     {
-        s.blockSampleRate.takeOver();
-        s.erPreDelayMs.takeOver();
-        s.erPattern.takeOver();
-        s.erTimeScale.takeOver();
-        s.erTankBalance.takeOver();
-        s.tankPreDelayMs.takeOver();
-        s.tankTime.takeOver();
+        vorkTakeOver(s.blockSampleRate, s.erPreDelayMs, s.erPattern, s.erTimeScale, s.erTankBalance, s.tankPreDelayMs,
+                     s.tankTime);
         for (auto* v : { &s.allpassGain, &s.tankOutputBalance, &s.decay, &s.lowTilt, &s.lowCrossoverHz, &s.highTilt,
                          &s.highCrossoverHz, &s.outputCutoffHz, &s.blockMix })
             v->takeOver();
@@ -600,9 +595,8 @@ void VORK_ZylReverbChannel::apply(VORK_ZylReverbSettings& s, std::uint64_t perio
         VORK_SmoothingCoefs<float>::compute(s.blockSmoothing, s.blockSampleRate.current, period, 0.125f);
 
     bool tankPreDelayMarked = false;
-    if (s.erPreDelayMs.changed)
+    if (vorkStepGlide(s.blockSmoothing, s.erPreDelayMs))
     {
-        VORK_SmoothedParam<float>::step(s.blockSmoothing, s.erPreDelayMs);
         computeTaps(s);
         tankPreDelayMarked = true;
     }
@@ -614,14 +608,12 @@ void VORK_ZylReverbChannel::apply(VORK_ZylReverbSettings& s, std::uint64_t perio
     }
     if (s.tankPreDelayMs.changed || tankPreDelayMarked)
     {
-        if (s.tankPreDelayMs.changed)
-            VORK_SmoothedParam<float>::step(s.blockSmoothing, s.tankPreDelayMs);
+        vorkStepGlide(s.blockSmoothing, s.tankPreDelayMs);
         computeTankPreDelay(s);
     }
     if (s.tankTime.changed || s.allpassGain.changed)
     {
-        if (s.tankTime.changed)
-            VORK_SmoothedParam<float>::step(s.blockSmoothing, s.tankTime);
+        vorkStepGlide(s.blockSmoothing, s.tankTime);
         s.allpassGain.takeOver();
         updateTankDelays(s);
     }
@@ -633,9 +625,7 @@ void VORK_ZylReverbChannel::apply(VORK_ZylReverbSettings& s, std::uint64_t perio
     }
     if (s.decay.changed || s.lowTilt.changed || s.highTilt.changed)
     {
-        s.decay.takeOver();
-        s.lowTilt.takeOver();
-        s.highTilt.takeOver();
+        vorkTakeOver(s.decay, s.lowTilt, s.highTilt);
         updateBandGains(s);
     }
     if (s.lowCrossoverHz.changed)
