@@ -1,9 +1,8 @@
 #include "tests/default_rig/rig_fixture.h"
+#include "tests/support/offline_render.h"
 #include "common/archive/jSimpleArchive.h"
-#include "common/engine/jParamThread.h"
 #include "common/engine/jcModule.h"
 #include <gtest/gtest.h>
-#include <thread>
 
 // Changing the amp or the cabinet changes the sound, not the level by more than a player's
 // touch: every amp module at its defaults, with the cabinet the editor brings along with it,
@@ -41,13 +40,6 @@ std::vector<shippedAmp> shippedAmps()
     return out;
 }
 
-void waitForParameters(rigEngine& e)
-{
-    auto& queue = e->getParamThread();
-    for (int i = 0; i < 500 && queue.getQueueSize() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-}
-
 jcModule* insertCabinet(rigEngine& e, const juce::String& cabinet, const juce::String& microphone)
 {
     auto* cab = e->insertModule(nullptr, jcEngine::speakerUuids[3], 0, 1, {}, {}, -1, false, false);
@@ -68,7 +60,7 @@ take ampWithCabinet(const shippedAmp& a, const std::vector<float>& phrase)
         return {};
     if (a.cabinet.isNotEmpty() && insertCabinet(e, a.cabinet, a.microphone) == nullptr)
         return {};
-    waitForParameters(e);
+    renderAsBounce(*e);
     return e.play(phrase, measuredPart);
 }
 
@@ -140,7 +132,7 @@ TEST(CabinetLevel, MidBandAndGuitarKeepTheirLevelThroughEveryCabinet)
             {
                 rigEngine e(128);
                 ASSERT_NE(insertCabinet(e, cabinet, microphone), nullptr);
-                waitForParameters(e);
+                renderAsBounce(*e);
                 change[k] = dB(e.play(k == 0 ? tone : di, measuredPart).rms) - (k == 0 ? toneIn : diIn);
             }
             const juce::String row = juce::String(cabinet) + " / " + microphone + ": mid band "

@@ -1,10 +1,9 @@
 #include "tests/default_rig/rig_fixture.h"
-#include "common/engine/jParamThread.h"
 #include "common/engine/presetcompose.h"
 #include "tests/support/guitar_signal.h"
+#include "tests/support/offline_render.h"
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <thread>
 
 // After a phrase and its tails, silence in gives exactly 0 out: a constant left behind
 // (a slow filter state held by its guard) defeats a host's silence detection.
@@ -13,13 +12,6 @@ using namespace rigtest;
 namespace
 {
 constexpr int silenceBlock = 512;
-
-void settleQueueOf(rigEngine& e)
-{
-    auto& queue = e->getParamThread();
-    for (int i = 0; i < 500 && queue.getQueueSize() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-}
 
 // Plays the input, then silence until a whole second of exact zeros on both sides or
 // the limit.
@@ -81,7 +73,7 @@ TEST(ExactSilence, TheShippedCabinetAfterAnImpulse)
     {
         rigEngine e(silenceBlock, r);
         ASSERT_NE(e->insertModule(nullptr, jcEngine::speakerUuids[3], 0, 1, {}, {}, -1, false, false), nullptr);
-        settleQueueOf(e);
+        renderAsBounce(*e);
         std::vector<float> impulse(4 * silenceBlock, 0.0f);
         impulse[0] = 1.0f;
         const auto t = playUntilExactSilence(e, impulse, 5.0);
@@ -115,7 +107,7 @@ TEST_P(ExactSilenceAfterAPhrase, EndsInExactZero)
     ASSERT_NE(found, bank.end()) << name << " is not in the factory bank";
     rigEngine e(silenceBlock);
     ASSERT_TRUE(restorePresetState(*e, found->data, true, "Factory.sa", found->id));
-    settleQueueOf(e);
+    renderAsBounce(*e);
     const auto t = playUntilExactSilence(e, pluckedGuitarSignal(2.0, 0.3, rate), GetParam().limitSeconds);
     EXPECT_GT(t.playedPeak, 1e-3) << name << ": the phrase made no sound";
     EXPECT_GE(t.seconds, 0.0) << name << ": held at " << t.last << " after " << GetParam().limitSeconds << " s";

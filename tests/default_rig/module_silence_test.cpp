@@ -1,11 +1,10 @@
 #include "tests/default_rig/rig_fixture.h"
 #include "common/archive/attention.h"
 #include "common/archive/jSimpleArchive.h"
-#include "common/engine/jParamThread.h"
 #include "common/engine/jcModule.h"
 #include "tests/support/guitar_signal.h"
+#include "tests/support/offline_render.h"
 #include <gtest/gtest.h>
-#include <thread>
 
 // Every shipped module, after a loud guitar-like phrase, falls silent once its input does
 // and stays silent: a module that keeps ringing by itself (a feedback loop turned
@@ -66,13 +65,6 @@ std::vector<silenceCase> silenceCases()
     return out;
 }
 
-void settleQueue(rigEngine& e)
-{
-    auto& queue = e->getParamThread();
-    for (int i = 0; i < 1000 && queue.getQueueSize() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-}
-
 constexpr double floorDb = -100.0;
 // A constant offset left in silence is no sound; two modules hold one near -84 dBFS (their
 // filters' states stop decaying there), which is bounded here apart from the tone.
@@ -111,7 +103,7 @@ TEST_P(ModuleSilence, FallsSilentAfterAPhraseAndStaysSilent)
     auto* archive = new jSimpleArchive(sharedFolder().getChildFile("modules/" + c.module.file).getFullPathName());
     auto* m = e->insertModule(archive, c.module.uuid, 0, 1, {}, {}, -1, false, false);
     ASSERT_NE(m, nullptr) << c.module.file << ": did not load. " << messages.joinIntoString("\n");
-    settleQueue(e);
+    renderAsBounce(*e);
 
     // a loud phrase (peaks near full scale into the module)
     const auto phrase = pluckedGuitarSignal(2.0, 0.3, c.rate);
@@ -182,7 +174,7 @@ TEST(AcmNineHundred, SleepsInSilenceAfterAPhrase)
     rigEngine e(block);
     auto* m = e->insertModule(nullptr, found->uuid, 0, 1, {}, {}, -1, false, false);
     ASSERT_NE(m, nullptr);
-    settleQueue(e);
+    renderAsBounce(*e);
     const auto phrase = pluckedGuitarSignal(2.0, 0.3, rate);
     std::vector<float> left((size_t) block), right((size_t) block);
     float* channels[] = { left.data(), right.data() };

@@ -1,11 +1,10 @@
 #include "tests/default_rig/rig_fixture.h"
+#include "tests/support/offline_render.h"
 #include "common/archive/jSimpleArchive.h"
-#include "common/engine/jParamThread.h"
 #include "common/engine/presetcompose.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <map>
-#include <thread>
 
 // The factory bank as a recording engineer hears it on a plucked-string DI (peak -6 dBFS,
 // and 24 dB lower): every preset near the bank's median level, none at the output
@@ -16,13 +15,6 @@ namespace
 {
 constexpr int levelBlock = 128;
 constexpr double diSeconds = 2.0, measuredSeconds = 1.0, quieterDb = 24.0, limiter = 0.75;
-
-void settleQueue(rigEngine& e)
-{
-    auto& queue = e->getParamThread();
-    for (int i = 0; i < 500 && queue.getQueueSize() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-}
 
 struct presetMeasurement
 {
@@ -51,7 +43,7 @@ std::vector<presetMeasurement> measureBank()
             rigEngine e(levelBlock);
             if (! restorePresetState(*e, p.data, true, "Factory.sa", p.id))
                 break;
-            settleQueue(e);
+            renderAsBounce(*e);
             const auto t = e.play(k == 0 ? loud : quiet, measuredSeconds);
             (k == 0 ? m.loudDb : m.quietDb) = dB(t.rms);
             if (k == 0)

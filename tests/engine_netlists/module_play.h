@@ -18,22 +18,28 @@
 // A module archive loaded as the engine loads one, and a sine played through the engine.
 namespace moduleplay
 {
-// The engine set-up a test of one shipped archive plays in (the archive's name is the
-// parameter): every circuit type, the simulator helper and its analyses, the build's GUI
-// archive and a shared folder of the test's own, the attention messages collected.
+// The engine set-up a shipped archive plays in: every circuit type, the simulator helper
+// and its analyses, the build's GUI archive, the attention messages collected.
+inline void setUpArchivePlay(juce::StringArray& messages)
+{
+    setAttentionTestHook(
+        [&messages](const jAttentionRequest& r, std::function<void(bool)>) { messages.add(r.message); });
+    registerAllCircuitTypes();
+    setSimulatorBackend(nullptr);
+    setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
+    installSpiceAnalyses();
+    if (getGuiArchive() == nullptr)
+        setupResourceArchive({});
+}
+
+// A test of one shipped archive (the archive's name is the parameter), in that set-up and
+// with a shared folder of the test's own.
 class shippedArchiveTest : public ::testing::TestWithParam<juce::String>
 {
 protected:
     void SetUp() override
     {
-        setAttentionTestHook(
-            [this](const jAttentionRequest& r, std::function<void(bool)>) { messages.add(r.message); });
-        registerAllCircuitTypes();
-        setSimulatorBackend(nullptr);
-        setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
-        installSpiceAnalyses();
-        if (getGuiArchive() == nullptr)
-            setupResourceArchive({});
+        setUpArchivePlay(messages);
         // the clone player's library writes its cache into the shared folder's "clones"
         shared = std::make_unique<ownShared::scope>();
         ASSERT_TRUE(shared->isValid());

@@ -1,11 +1,8 @@
 #include "tests/engine_netlists/module_play.h"
 #include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
-#include "common/circuits/circuitRegistry.h"
 #include "common/profiler/kyp_chooser.h"
 #include "common/profiler/kyp_circuits.h"
-#include "common/spice/analysis/netlistanalyses.h"
-#include "common/spice/bridge/spicebridge.h"
 #include <gtest/gtest.h>
 
 // The routing that the profiler's runs set on the "KYP Profiler Amp" module, as the
@@ -25,15 +22,8 @@ class ProfilerAmp : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setAttentionTestHook(
-            [this](const jAttentionRequest& r, std::function<void(bool)>) { messages.add(r.message); });
-        registerAllCircuitTypes();
-        setSimulatorBackend(nullptr);
-        setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
-        installSpiceAnalyses();
         // the build's shared data folder: the generic cabinet and the test templates
-        if (getGuiArchive() == nullptr)
-            setupResourceArchive({});
+        setUpArchivePlay(messages);
         source.file = juce::File(TW_BUILT_MODULES_DIR).getChildFile("KYP Profiler Amp.sa");
         ASSERT_TRUE(source.file.existsAsFile()) << source.file.getFullPathName();
         jSimpleArchive archive(source.file.getFullPathName());

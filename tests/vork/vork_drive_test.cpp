@@ -757,11 +757,11 @@ TEST(vorkDOD250, TheDriveHighPassCornerRisesWithTheGainAndStaysBounded)
                                  { 0.8, 138.17414 }, { 1.0, 359.7216 }, { 5.0, 359.7216 } };
     for (const auto& cc : cases)
     {
-        EXPECT_NEAR(VORK_DOD250<double>::driveCorner(cc.gain), cc.hz, 1e-4) << cc.gain;
-        EXPECT_NEAR(VORK_DOD250<float>::driveCorner(static_cast<float>(cc.gain)), cc.hz, 1e-3) << cc.gain;
+        EXPECT_NEAR(DOD250Controls<double>::driveCorner(cc.gain), cc.hz, 1e-4) << cc.gain;
+        EXPECT_NEAR(DOD250Controls<float>::driveCorner(static_cast<float>(cc.gain)), cc.hz, 1e-3) << cc.gain;
     }
     for (double g = 0.07; g < 1.0; g += 0.01)
-        EXPECT_LT(VORK_DOD250<double>::driveCorner(g), VORK_DOD250<double>::driveCorner(g + 0.01)) << g;
+        EXPECT_LT(DOD250Controls<double>::driveCorner(g), DOD250Controls<double>::driveCorner(g + 0.01)) << g;
 }
 
 TEST(vorkBossSD1, DriveGainCornerAndToneShelfFollowTheKnobs)

@@ -80,18 +80,19 @@ void VORK_BOSS_DS1<T>::rebuild()
     k.glide.period = 0;
 }
 
+namespace
+{
 // The presence peak and the mid cut follow the product of drive and tone.
 template <typename T>
-void VORK_BOSS_DS1<T>::retuneProducts() noexcept
+void retuneProducts(DS1Controls<T>& k, DS1Channel<T>& c) noexcept
 {
-    auto& k = controls;
-    auto& c = channel;
     const auto& curves = vorkCurvesOnce<ds1Curves<T>>();
     vorkRetune(k.presence.gain, VORK_BreakpointCurve<T>::lookup(c.lastDrive * (T(1) - c.lastTone), curves.presence));
     VORK_FilterBlock<T>::update(c.presence, k.presence, 1);
     vorkRetune(k.midCut.gain, VORK_BreakpointCurve<T>::lookup(c.lastDrive * c.lastTone, curves.midCut));
     VORK_FilterBlock<T>::update(c.midCut, k.midCut, 1);
 }
+}   // namespace
 
 template <typename T>
 void VORK_BOSS_DS1<T>::update(std::uint64_t period) noexcept
@@ -112,7 +113,7 @@ void VORK_BOSS_DS1<T>::update(std::uint64_t period) noexcept
         k.drive.takeOver();
         const T d = k.drive.current;
         c.lastDrive = d;
-        retuneProducts();
+        retuneProducts(k, c);
         const T w = VORK_BreakpointCurve<T>::lookup(d, curves.taper);
         c.driveGain = -std::pow(T(10), T(2) * w + T(0.3245) * (T(1) - w));
         vorkRetune(k.driveHighPass.frequency, driveCornerFor(d));
@@ -133,7 +134,7 @@ void VORK_BOSS_DS1<T>::update(std::uint64_t period) noexcept
         VORK_SmoothedParam<T>::step(k.glide, k.tone);
         const T t = k.tone.current;
         c.lastTone = t;
-        retuneProducts();
+        retuneProducts(k, c);
         c.wHP = VORK_BreakpointCurve<T>::lookup(t, curves.highGain);
         c.wLP = VORK_BreakpointCurve<T>::lookup(t, curves.lowGain);
         vorkRetune(k.toneHighPass.frequency, VORK_BreakpointCurve<T>::lookup(t, curves.highCorner));

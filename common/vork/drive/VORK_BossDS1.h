@@ -8,6 +8,21 @@
 // two-branch tone stage and the mid peak and cut; presence peak, two shelves and level.
 // Mono.
 template <typename T>
+struct DS1Controls : VORK_PedalControls<T>
+{
+    VORK_SmoothingCoefs<T> glide;
+    VORK_FirstOrderBlock<T> driveHighPass, inputLowPass, toneHighPass;
+    VORK_FilterBlock<T> toneLowPass, midPeak, midCut, presence, trebleShelf, upperShelf;
+    VORK_SmoothedParam<T> level { T(0.5) };
+    VORK_WatchedValue<T> drive { T(0.5) };
+    VORK_SmoothedParam<T> tone { T(0.5) };
+
+    static constexpr auto knobs =
+        std::make_tuple(VORK_Knob { "fLevel", &DS1Controls::level }, VORK_Knob { "fDrive", &DS1Controls::drive },
+                        VORK_Knob { "fTone", &DS1Controls::tone });
+};
+
+template <typename T>
 struct DS1Channel
 {
     VORK_Oversampler<T> oversampler;
@@ -38,40 +53,15 @@ struct DS1Channel
 };
 
 template <typename T>
-struct DS1Controls
+class VORK_BOSS_DS1 final : public VORK_PedalCore<T, VORK_BOSS_DS1, DS1Channel, DS1Controls>
 {
-    VORK_SmoothingCoefs<T> glide;
-    VORK_FirstOrderBlock<T> driveHighPass, inputLowPass, toneHighPass;
-    VORK_FilterBlock<T> toneLowPass, midPeak, midCut, presence, trebleShelf, upperShelf;
-    VORK_WatchedValue<T> sampleRate { T(44100) };
-    VORK_SmoothedParam<T> level { T(0.5) };
-    VORK_WatchedValue<T> drive { T(0.5) };
-    VORK_SmoothedParam<T> tone { T(0.5) };
-};
-
-template <typename T>
-class VORK_BOSS_DS1 : public VORK_PedalCore<T, VORK_BOSS_DS1<T>, DS1Channel<T>, DS1Controls<T>>
-{
-    using Core = VORK_PedalCore<T, VORK_BOSS_DS1<T>, DS1Channel<T>, DS1Controls<T>>;
-    friend Core;
-
 public:
     VORK_BOSS_DS1();
-
     void reset() override;
-
-    static constexpr auto knobs =
-        std::make_tuple(VORK_Knob { "fLevel", &DS1Controls<T>::level }, VORK_Knob { "fDrive", &DS1Controls<T>::drive },
-                        VORK_Knob { "fTone", &DS1Controls<T>::tone });
-
-    using Core::channel;
-    using Core::controls;
-
-private:
-    void update(std::uint64_t period) noexcept;
     void rebuild();
-    void retuneProducts() noexcept;
+    void update(std::uint64_t period) noexcept;
     T processSample(T x) noexcept;
+    using VORK_BOSS_DS1::VORK_PedalCore::channel, VORK_BOSS_DS1::VORK_PedalCore::controls;
 };
 
 template <typename T>

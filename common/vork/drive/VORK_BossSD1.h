@@ -7,6 +7,21 @@
 // oversampled a soft symmetric clipper into an asymmetric one, a 240 Hz low-pass, the
 // tone shelf and a body shelf; level. Mono.
 template <typename T>
+struct SD1Controls : VORK_PedalControls<T>
+{
+    VORK_SmoothingCoefs<T> glide;
+    VORK_FirstOrderBlock<T> inputLowPass, driveHighPass, postLowPass;
+    VORK_FilterBlock<T> toneShelf, bodyShelf;
+    VORK_SmoothedParam<T> level { T(0.5) };
+    VORK_WatchedValue<T> drive { T(0.5) };
+    VORK_SmoothedParam<T> tone { T(0.5) };
+
+    static constexpr auto knobs =
+        std::make_tuple(VORK_Knob { "fLevel", &SD1Controls::level }, VORK_Knob { "fDrive", &SD1Controls::drive },
+                        VORK_Knob { "fTone", &SD1Controls::tone });
+};
+
+template <typename T>
 struct SD1Channel
 {
     VORK_Oversampler<T> oversampler;
@@ -28,39 +43,15 @@ struct SD1Channel
 };
 
 template <typename T>
-struct SD1Controls
+class VORK_BOSS_SD1 final : public VORK_PedalCore<T, VORK_BOSS_SD1, SD1Channel, SD1Controls>
 {
-    VORK_SmoothingCoefs<T> glide;
-    VORK_FirstOrderBlock<T> inputLowPass, driveHighPass, postLowPass;
-    VORK_FilterBlock<T> toneShelf, bodyShelf;
-    VORK_WatchedValue<T> sampleRate { T(44100) };
-    VORK_SmoothedParam<T> level { T(0.5) };
-    VORK_WatchedValue<T> drive { T(0.5) };
-    VORK_SmoothedParam<T> tone { T(0.5) };
-};
-
-template <typename T>
-class VORK_BOSS_SD1 : public VORK_PedalCore<T, VORK_BOSS_SD1<T>, SD1Channel<T>, SD1Controls<T>>
-{
-    using Core = VORK_PedalCore<T, VORK_BOSS_SD1<T>, SD1Channel<T>, SD1Controls<T>>;
-    friend Core;
-
 public:
     VORK_BOSS_SD1();
-
     void reset() override;
-
-    static constexpr auto knobs =
-        std::make_tuple(VORK_Knob { "fLevel", &SD1Controls<T>::level }, VORK_Knob { "fDrive", &SD1Controls<T>::drive },
-                        VORK_Knob { "fTone", &SD1Controls<T>::tone });
-
-    using Core::channel;
-    using Core::controls;
-
-private:
-    void update(std::uint64_t period) noexcept;
     void rebuild();
+    void update(std::uint64_t period) noexcept;
     T processSample(T x) noexcept;
+    using VORK_BOSS_SD1::VORK_PedalCore::channel, VORK_BOSS_SD1::VORK_PedalCore::controls;
 };
 
 template <typename T>

@@ -14,15 +14,6 @@ struct dod250Curves
 }   // namespace
 
 template <typename T>
-T VORK_DOD250<T>::driveCorner(T g) noexcept
-{
-    // the quartic has its minimum at g = 0.0604819 and grows without bound beyond the
-    // knob's end: held to where it rises, within the knob's range
-    g = std::clamp(g, T(0.0604819), T(1));
-    return (((T(1000.7349569) * g - T(1143.8788431)) * g + T(555.6548431)) * g - T(55.5466569)) * g + T(2.7573);
-}
-
-template <typename T>
 VORK_DOD250<T>::VORK_DOD250()
 {
     this->template startPedal<dod250Curves<T>>();
@@ -77,7 +68,7 @@ void VORK_DOD250<T>::update(std::uint64_t period) noexcept
     {
         VORK_SmoothedParam<T>::step(k.glide, k.gain);
         const T g = k.gain.current;
-        vorkRetune(k.driveHighPass.frequency, driveCorner(g));
+        vorkRetune(k.driveHighPass.frequency, k.driveCorner(g));
         VORK_FirstOrderBlock<T>::update(c.driveHighPass, k.driveHighPass, period);
         c.loops.setDrive(VORK_BreakpointCurve<T>::lookup(g, curves.gain),
                          VORK_BreakpointCurve<T>::lookup(g, curves.cornerA),

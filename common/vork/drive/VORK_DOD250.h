@@ -2,10 +2,31 @@
 #include "common/vork/core/VORK_CircuitWrapper.h"
 #include "common/vork/drive/VORK_PedalCore.h"
 #include "common/vork/drive/VORK_DriveStages.h"
+#include <algorithm>
 
 // The OD250: input scaling and three high-passes (one following the gain knob), a bias
 // shift; oversampled the three table loops round the cubic bias stage; an inverting
 // high shelf and the level law. Mono.
+template <typename T>
+struct DOD250Controls : VORK_PedalControls<T>
+{
+    VORK_SmoothingCoefs<T> glide;
+    VORK_FirstOrderBlock<T> driveHighPass;
+    VORK_SmoothedParam<T> level { T(0.5) }, gain { T(0.5) };
+
+    // The drive high-pass corner for a gain g: the quartic has its minimum at g = 0.0604819
+    // and grows without bound beyond the knob's end, so g is held to where it rises, within
+    // the knob's range.
+    static T driveCorner(T g) noexcept
+    {
+        g = std::clamp(g, T(0.0604819), T(1));
+        return (((T(1000.7349569) * g - T(1143.8788431)) * g + T(555.6548431)) * g - T(55.5466569)) * g + T(2.7573);
+    }
+
+    static constexpr auto knobs =
+        std::make_tuple(VORK_Knob { "fLevel", &DOD250Controls::level }, VORK_Knob { "fGain", &DOD250Controls::gain });
+};
+
 template <typename T>
 struct DOD250Channel
 {
@@ -22,38 +43,15 @@ struct DOD250Channel
 };
 
 template <typename T>
-struct DOD250Controls
+class VORK_DOD250 final : public VORK_PedalCore<T, VORK_DOD250, DOD250Channel, DOD250Controls>
 {
-    VORK_SmoothingCoefs<T> glide;
-    VORK_FirstOrderBlock<T> driveHighPass;
-    VORK_WatchedValue<T> sampleRate { T(44100) };
-    VORK_SmoothedParam<T> level { T(0.5) }, gain { T(0.5) };
-};
-
-template <typename T>
-class VORK_DOD250 : public VORK_PedalCore<T, VORK_DOD250<T>, DOD250Channel<T>, DOD250Controls<T>>
-{
-    using Core = VORK_PedalCore<T, VORK_DOD250<T>, DOD250Channel<T>, DOD250Controls<T>>;
-    friend Core;
-
 public:
     VORK_DOD250();
-
     void reset() override;
-
-    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fLevel", &DOD250Controls<T>::level },
-                                                  VORK_Knob { "fGain", &DOD250Controls<T>::gain });
-
-    // The drive high-pass corner for a gain g, g held where the polynomial rises.
-    static T driveCorner(T g) noexcept;
-
-    using Core::channel;
-    using Core::controls;
-
-private:
-    void update(std::uint64_t period) noexcept;
     void rebuild();
+    void update(std::uint64_t period) noexcept;
     T processSample(T x) noexcept;
+    using VORK_DOD250::VORK_PedalCore::channel, VORK_DOD250::VORK_PedalCore::controls;
 };
 
 template <typename T>

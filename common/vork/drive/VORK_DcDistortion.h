@@ -6,6 +6,18 @@
 // oversampled a high-gain low-pass loop with shelving feedback, two shapers and a treble
 // low-pass; output filters and volume. Mono.
 template <typename T>
+struct DcDistortionControls : VORK_PedalControls<T>
+{
+    VORK_SmoothingCoefs<T> glideA, glideB;
+    VORK_SmoothedParam<T> gain { T(0.5) }, treble { T(0.5) }, bass { T(0.5) }, volume { T(0.5) };
+    T X = T(0.5);   // the gain position
+
+    static constexpr auto knobs = std::make_tuple(
+        VORK_Knob { "fGain", &DcDistortionControls::gain }, VORK_Knob { "fTreble", &DcDistortionControls::treble },
+        VORK_Knob { "fBass", &DcDistortionControls::bass }, VORK_Knob { "fVolume", &DcDistortionControls::volume });
+};
+
+template <typename T>
 struct DcDistortionChannel
 {
     VORK_Oversampler<T> oversampler;
@@ -30,42 +42,21 @@ struct DcDistortionChannel
 };
 
 template <typename T>
-struct DcDistortionControls
+class VORK_DC_Distortion final : public VORK_PedalCore<T, VORK_DC_Distortion, DcDistortionChannel, DcDistortionControls>
 {
-    VORK_SmoothingCoefs<T> glideA, glideB;
-    VORK_WatchedValue<T> sampleRate { T(44100) };
-    VORK_SmoothedParam<T> gain { T(0.5) }, treble { T(0.5) }, bass { T(0.5) }, volume { T(0.5) };
-    T X = T(0.5);   // the gain position
-};
-
-template <typename T>
-class VORK_DC_Distortion
-    : public VORK_PedalCore<T, VORK_DC_Distortion<T>, DcDistortionChannel<T>, DcDistortionControls<T>>
-{
-    using Core = VORK_PedalCore<T, VORK_DC_Distortion<T>, DcDistortionChannel<T>, DcDistortionControls<T>>;
-    friend Core;
-
 public:
     VORK_DC_Distortion();
-
     void reset() override;
-
-    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fGain", &DcDistortionControls<T>::gain },
-                                                  VORK_Knob { "fTreble", &DcDistortionControls<T>::treble },
-                                                  VORK_Knob { "fBass", &DcDistortionControls<T>::bass },
-                                                  VORK_Knob { "fVolume", &DcDistortionControls<T>::volume });
+    void rebuild();
+    void update(std::uint64_t period) noexcept;
+    T processSample(T x) noexcept;
+    using VORK_DC_Distortion::VORK_PedalCore::channel, VORK_DC_Distortion::VORK_PedalCore::controls;
 
     // The shaper curve from its rows: 1024 samples over [-6, 6].
     static const T* shaperCurve();
 
-    using Core::channel;
-    using Core::controls;
-
 private:
-    void update(std::uint64_t period) noexcept;
-    void rebuild();
     void voicing() noexcept;
-    T processSample(T x) noexcept;
     T shapeSample(T x) noexcept;
 };
 

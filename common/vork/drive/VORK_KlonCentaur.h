@@ -7,6 +7,18 @@
 // blended in as the drive rises past half, and a tone stage after their sum; the
 // clipping branch runs two tables at the oversampled rate. Mono.
 template <typename T>
+struct KlonCentaurControls : VORK_PedalControls<T>
+{
+    VORK_SmoothingCoefs<T> glide;
+    VORK_FilterBlock<T> bodyShelf, driveShelf, drivePeak, dirtyLowPass, blendShelf, toneShelf, trebleShelf;
+    VORK_SmoothedParam<T> level { T(0.5) }, drive { T(0.5) }, tone { T(0.5) };
+
+    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fLevel", &KlonCentaurControls::level },
+                                                  VORK_Knob { "fDrive", &KlonCentaurControls::drive },
+                                                  VORK_Knob { "fTone", &KlonCentaurControls::tone });
+};
+
+template <typename T>
 struct KlonCentaurChannel
 {
     VORK_FirstOrderSection<T> inputHighPass;
@@ -37,36 +49,15 @@ struct KlonCentaurChannel
 };
 
 template <typename T>
-struct KlonCentaurControls
+class VORK_Klon_Centaur final : public VORK_PedalCore<T, VORK_Klon_Centaur, KlonCentaurChannel, KlonCentaurControls>
 {
-    VORK_SmoothingCoefs<T> glide;
-    VORK_FilterBlock<T> bodyShelf, driveShelf, drivePeak, dirtyLowPass, blendShelf, toneShelf, trebleShelf;
-    VORK_WatchedValue<T> sampleRate { T(44100) };
-    VORK_SmoothedParam<T> level { T(0.5) }, drive { T(0.5) }, tone { T(0.5) };
-};
-
-template <typename T>
-class VORK_Klon_Centaur : public VORK_PedalCore<T, VORK_Klon_Centaur<T>, KlonCentaurChannel<T>, KlonCentaurControls<T>>
-{
-    using Core = VORK_PedalCore<T, VORK_Klon_Centaur<T>, KlonCentaurChannel<T>, KlonCentaurControls<T>>;
-    friend Core;
-
 public:
     VORK_Klon_Centaur();
-
     void reset() override;
-
-    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fLevel", &KlonCentaurControls<T>::level },
-                                                  VORK_Knob { "fDrive", &KlonCentaurControls<T>::drive },
-                                                  VORK_Knob { "fTone", &KlonCentaurControls<T>::tone });
-
-    using Core::channel;
-    using Core::controls;
-
-private:
-    void update(std::uint64_t period) noexcept;
     void rebuild();
+    void update(std::uint64_t period) noexcept;
     T processSample(T x) noexcept;
+    using VORK_Klon_Centaur::VORK_PedalCore::channel, VORK_Klon_Centaur::VORK_PedalCore::controls;
 };
 
 template <typename T>

@@ -51,16 +51,16 @@ void VORK_MXR_DISTPLUS<T>::reset()
     c.biasFollower.s = T(0);
     c.lowPassA.s = T(0);
     c.s1 = T(0);
-    settle();
+    c.settle();
 }
 
 // The loop and the offset rest at a small constant on silence; the loop state and the
 // 1 Hz high-pass start at that rest point, so that silence after reset stays silent
 // instead of decaying from an offset step.
 template <typename T>
-void VORK_MXR_DISTPLUS<T>::settle() noexcept
+void MXRDistPlusChannel<T>::settle() noexcept
 {
-    auto& c = channel;
+    auto& c = *this;
     T a = T(0);
     c.s1 = T(0);
     for (int i = 0; i < 200; ++i)
@@ -144,6 +144,8 @@ T VORK_MXR_DISTPLUS<T>::processSample(T x) noexcept
     return acc * c.levelGain;
 }
 
+template struct MXRDistPlusChannel<float>;
+template struct MXRDistPlusChannel<double>;
 template class VORK_MXR_DISTPLUS<float>;
 template class VORK_MXR_DISTPLUS<double>;
 template class VORK_CircuitWrapper<float, VORK_MXR_DISTPLUS<float>>;

@@ -7,6 +7,18 @@
 // a bias shift; oversampled a table inside a one-pole feedback loop, a drive-dependent
 // mix and offset, a 1 Hz high-pass, an 884 Hz peak and a presence shelf; level. Mono.
 template <typename T>
+struct MXRDistPlusControls : VORK_PedalControls<T>
+{
+    VORK_SmoothingCoefs<T> glide;
+    VORK_FirstOrderBlock<T> driveHighPass, presence;
+    VORK_FilterBlock<T> lowPeak, stagePeak;
+    VORK_SmoothedParam<T> level { T(0.5) }, drive { T(0.5) };
+
+    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fLevel", &MXRDistPlusControls::level },
+                                                  VORK_Knob { "fDrive", &MXRDistPlusControls::drive });
+};
+
+template <typename T>
 struct MXRDistPlusChannel
 {
     VORK_Oversampler<T> oversampler;
@@ -32,41 +44,19 @@ struct MXRDistPlusChannel
     T s1 = T(0);
 
     T processOversampled(T u) noexcept;
+    void settle() noexcept;
 };
 
 template <typename T>
-struct MXRDistPlusControls
+class VORK_MXR_DISTPLUS final : public VORK_PedalCore<T, VORK_MXR_DISTPLUS, MXRDistPlusChannel, MXRDistPlusControls>
 {
-    VORK_SmoothingCoefs<T> glide;
-    VORK_FirstOrderBlock<T> driveHighPass, presence;
-    VORK_FilterBlock<T> lowPeak, stagePeak;
-    VORK_WatchedValue<T> sampleRate { T(44100) };
-    VORK_SmoothedParam<T> level { T(0.5) }, drive { T(0.5) };
-};
-
-template <typename T>
-class VORK_MXR_DISTPLUS : public VORK_PedalCore<T, VORK_MXR_DISTPLUS<T>, MXRDistPlusChannel<T>, MXRDistPlusControls<T>>
-{
-    using Core = VORK_PedalCore<T, VORK_MXR_DISTPLUS<T>, MXRDistPlusChannel<T>, MXRDistPlusControls<T>>;
-    friend Core;
-
 public:
     VORK_MXR_DISTPLUS();
-
     void reset() override;
-
-    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fLevel", &MXRDistPlusControls<T>::level },
-                                                  VORK_Knob { "fDrive", &MXRDistPlusControls<T>::drive });
-
-    using Core::channel;
-    using Core::controls;
-
-private:
-    void update(std::uint64_t period) noexcept;
     void rebuild();
-    void settle() noexcept;
-    void afterPrepare() noexcept { settle(); }
+    void update(std::uint64_t period) noexcept;
     T processSample(T x) noexcept;
+    using VORK_MXR_DISTPLUS::VORK_PedalCore::channel, VORK_MXR_DISTPLUS::VORK_PedalCore::controls;
 };
 
 template <typename T>

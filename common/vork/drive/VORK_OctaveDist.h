@@ -39,6 +39,19 @@ struct VORK_OctaveRectifier
 // The parts run over all sub-samples of a host sample, each in a loop of its own (the
 // three loops share one), so that a part's work does not wait behind the loops' chains.
 template <typename T>
+struct OctaveDistControls : VORK_PedalControls<T>
+{
+    VORK_SmoothingCoefs<T> glide;
+    VORK_FilterBlock<T> shelf;
+    VORK_SmoothedParam<T> volume { T(0.5) };
+    VORK_WatchedValue<T> drive { T(0.5) };
+
+    // the envelope times are declared but fixed at 1 ms and 100 ms
+    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fVolume", &OctaveDistControls::volume },
+                                                  VORK_Knob { "fDrive", &OctaveDistControls::drive });
+};
+
+template <typename T>
 struct OctaveDistChannel
 {
     VORK_Oversampler<T> oversampler;
@@ -72,37 +85,15 @@ struct OctaveDistChannel
 };
 
 template <typename T>
-struct OctaveDistControls
+class VORK_OctaveDist final : public VORK_PedalCore<T, VORK_OctaveDist, OctaveDistChannel, OctaveDistControls>
 {
-    VORK_SmoothingCoefs<T> glide;
-    VORK_FilterBlock<T> shelf;
-    VORK_WatchedValue<T> sampleRate { T(44100) };
-    VORK_SmoothedParam<T> volume { T(0.5) };
-    VORK_WatchedValue<T> drive { T(0.5) };
-};
-
-template <typename T>
-class VORK_OctaveDist : public VORK_PedalCore<T, VORK_OctaveDist<T>, OctaveDistChannel<T>, OctaveDistControls<T>>
-{
-    using Core = VORK_PedalCore<T, VORK_OctaveDist<T>, OctaveDistChannel<T>, OctaveDistControls<T>>;
-    friend Core;
-
 public:
     VORK_OctaveDist();
-
     void reset() override;
-
-    // the envelope times are declared but fixed at 1 ms and 100 ms
-    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fVolume", &OctaveDistControls<T>::volume },
-                                                  VORK_Knob { "fDrive", &OctaveDistControls<T>::drive });
-
-    using Core::channel;
-    using Core::controls;
-
-private:
-    void update(std::uint64_t period) noexcept;
     void rebuild();
+    void update(std::uint64_t period) noexcept;
     T processSample(T x) noexcept;
+    using VORK_OctaveDist::VORK_PedalCore::channel, VORK_OctaveDist::VORK_PedalCore::controls;
 };
 
 template <typename T>

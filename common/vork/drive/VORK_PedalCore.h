@@ -19,12 +19,26 @@ struct VORK_Knob
 template <typename Member>
 VORK_Knob(const char*, Member) -> VORK_Knob<Member>;
 
-// Derived gives `knobs` (a tuple of VORK_Knob over Controls, in the order they are
-// checked), reset(), rebuild(), update(period) and processSample(x); afterPrepare()
-// runs last in prepare when Derived has one.
-template <typename T, typename Derived, typename Channel, typename Controls>
+// What every pedal's controls hold besides its knobs: the rate the pedal runs at.
+template <typename T>
+struct VORK_PedalControls
+{
+    VORK_WatchedValue<T> sampleRate { T(44100) };
+};
+
+// A pedal is three templates on T: Pedal<T> derives from this frame and gives reset(),
+// rebuild(), update(period) and processSample(x), declared alike in every pedal;
+// ControlsOf<T> derives from VORK_PedalControls and gives `knobs` (a tuple of VORK_Knob
+// over its members, in the order they are checked); ChannelOf<T> holds the signal path,
+// and settle() when the path has a rest point to start from after every prepare.
+template <typename T, template <typename> class Pedal, template <typename> class ChannelOf,
+          template <typename> class ControlsOf>
 class VORK_PedalCore : public DigitalFXCore<T>
 {
+    using Derived = Pedal<T>;
+    using Channel = ChannelOf<T>;
+    using Controls = ControlsOf<T>;
+
 public:
     void prepare(T newSampleRate) override
     {
@@ -35,7 +49,8 @@ public:
         this->controlCounter = 4;
         self().rebuild();
         self().update(4);
-        self().afterPrepare();
+        if constexpr (requires(Channel & c) { c.settle(); })
+            channel.settle();
     }
 
     void setParameter(const juce::String& name, T value) override
@@ -47,7 +62,7 @@ public:
                 // the first knob of that name takes it
                 (void) ((name == knob.name ? ((controls.*(knob.member)).set(value), true) : false) || ...);
             },
-            Derived::knobs);
+            Controls::knobs);
     }
 
     void processMono(T& sample) override
@@ -73,20 +88,18 @@ protected:
     void startPedal(std::initializer_list<std::pair<const char*, double>> fixed = {})
     {
         this->initialiseBase();
-        std::apply([&](const auto&... knob) { (this->addParameter(knob.name, 0.5), ...); }, Derived::knobs);
+        std::apply([&](const auto&... knob) { (this->addParameter(knob.name, 0.5), ...); }, Controls::knobs);
         for (const auto& [name, value] : fixed)
             this->addParameter(name, value);
         vorkCurvesOnce<Curves>();
         this->prepare(T(44100));
     }
 
-    void afterPrepare() noexcept {}
-
     // Every knob jumps onto its value (a rate change takes the knobs over whole); marked,
     // the next update applies each one.
     void takeOverKnobs(bool mark) noexcept
     {
-        std::apply([&](const auto&... knob) { (takeOver(controls.*(knob.member), mark), ...); }, Derived::knobs);
+        std::apply([&](const auto&... knob) { (takeOver(controls.*(knob.member), mark), ...); }, Controls::knobs);
     }
 
     // The oversampler set for the host rate fs; returns the rate the stage runs at.
@@ -118,7 +131,7 @@ private:
             return;
         auto& k = controls;
         const bool moved = std::apply(
-            [&](const auto&... knob) { return vorkFirstMoved(k.sampleRate, k.*(knob.member)...); }, Derived::knobs);
+            [&](const auto&... knob) { return vorkFirstMoved(k.sampleRate, k.*(knob.member)...); }, Controls::knobs);
         if (moved)
             self().update(4);
     }

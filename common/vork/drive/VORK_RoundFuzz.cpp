@@ -40,15 +40,15 @@ void VORK_Round_Fuzz<T>::reset()
         s->s = T(0);
     c.biasFollower.s = T(0);
     c.peak.level = T(0);
-    settle();
+    c.settle();
 }
 
 // On silence the clipping loop rests at the small offset bias - TA(bias); the loop and
 // the first high-pass start there, so that silence after reset stays silent.
 template <typename T>
-void VORK_Round_Fuzz<T>::settle() noexcept
+void RoundFuzzChannel<T>::settle() noexcept
 {
-    auto& c = channel;
+    auto& c = *this;
     T h = T(0);
     c.s1 = T(0);
     for (int i = 0; i < 200; ++i)
@@ -130,6 +130,8 @@ T VORK_Round_Fuzz<T>::processSample(T x) noexcept
     return acc * c.outputGain;
 }
 
+template struct RoundFuzzChannel<float>;
+template struct RoundFuzzChannel<double>;
 template class VORK_Round_Fuzz<float>;
 template class VORK_Round_Fuzz<double>;
 template class VORK_CircuitWrapper<float, VORK_Round_Fuzz<float>>;

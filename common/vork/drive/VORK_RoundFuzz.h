@@ -12,6 +12,17 @@ using VORK_RoundFuzzClip = VORK_UnitClip;
 // the host rate; oversampled a hard-clipping loop with one-pole feedback, two high-passes
 // and a low-pass; a volume law. Mono.
 template <typename T>
+struct RoundFuzzControls : VORK_PedalControls<T>
+{
+    VORK_SmoothingCoefs<T> glide;
+    VORK_FirstOrderBlock<T> volumeHighPass;
+    VORK_SmoothedParam<T> volume { T(0.5) }, fuzz { T(0.5) };
+
+    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fVolume", &RoundFuzzControls::volume },
+                                                  VORK_Knob { "fFuzz", &RoundFuzzControls::fuzz });
+};
+
+template <typename T>
 struct RoundFuzzChannel
 {
     VORK_Oversampler<T> oversampler;
@@ -34,40 +45,19 @@ struct RoundFuzzChannel
     VORK_AntiAliasedCurve2<T> clip;
 
     T processOversampled(T u) noexcept;
+    void settle() noexcept;
 };
 
 template <typename T>
-struct RoundFuzzControls
+class VORK_Round_Fuzz final : public VORK_PedalCore<T, VORK_Round_Fuzz, RoundFuzzChannel, RoundFuzzControls>
 {
-    VORK_SmoothingCoefs<T> glide;
-    VORK_FirstOrderBlock<T> volumeHighPass;
-    VORK_WatchedValue<T> sampleRate { T(44100) };
-    VORK_SmoothedParam<T> volume { T(0.5) }, fuzz { T(0.5) };
-};
-
-template <typename T>
-class VORK_Round_Fuzz : public VORK_PedalCore<T, VORK_Round_Fuzz<T>, RoundFuzzChannel<T>, RoundFuzzControls<T>>
-{
-    using Core = VORK_PedalCore<T, VORK_Round_Fuzz<T>, RoundFuzzChannel<T>, RoundFuzzControls<T>>;
-    friend Core;
-
 public:
     VORK_Round_Fuzz();
-
     void reset() override;
-
-    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fVolume", &RoundFuzzControls<T>::volume },
-                                                  VORK_Knob { "fFuzz", &RoundFuzzControls<T>::fuzz });
-
-    using Core::channel;
-    using Core::controls;
-
-private:
-    void update(std::uint64_t period) noexcept;
     void rebuild();
-    void settle() noexcept;
-    void afterPrepare() noexcept { settle(); }
+    void update(std::uint64_t period) noexcept;
     T processSample(T x) noexcept;
+    using VORK_Round_Fuzz::VORK_PedalCore::channel, VORK_Round_Fuzz::VORK_PedalCore::controls;
 };
 
 template <typename T>

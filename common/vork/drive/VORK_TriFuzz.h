@@ -7,6 +7,19 @@
 // table-driven feedback loops, a cubic bias stage with its own slow feedback, fixed
 // filters and an analog-modelled tone network; output high-pass and volume. Mono.
 template <typename T>
+struct TriFuzzControls : VORK_PedalControls<T>
+{
+    VORK_SmoothingCoefs<T> glide;
+    VORK_SmoothedParam<T> volume { T(0.5) };
+    VORK_WatchedValue<T> sustain { T(0.5) };
+    VORK_WatchedValue<T> tone { T(0.5) };
+
+    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fVolume", &TriFuzzControls::volume },
+                                                  VORK_Knob { "fSustain", &TriFuzzControls::sustain },
+                                                  VORK_Knob { "fTone", &TriFuzzControls::tone });
+};
+
+template <typename T>
 struct TriFuzzChannel
 {
     VORK_Oversampler<T> oversampler;
@@ -29,37 +42,15 @@ struct TriFuzzChannel
 };
 
 template <typename T>
-struct TriFuzzControls
+class VORK_Tri_Fuzz final : public VORK_PedalCore<T, VORK_Tri_Fuzz, TriFuzzChannel, TriFuzzControls>
 {
-    VORK_SmoothingCoefs<T> glide;
-    VORK_WatchedValue<T> sampleRate { T(44100) };
-    VORK_SmoothedParam<T> volume { T(0.5) };
-    VORK_WatchedValue<T> sustain { T(0.5) };
-    VORK_WatchedValue<T> tone { T(0.5) };
-};
-
-template <typename T>
-class VORK_Tri_Fuzz : public VORK_PedalCore<T, VORK_Tri_Fuzz<T>, TriFuzzChannel<T>, TriFuzzControls<T>>
-{
-    using Core = VORK_PedalCore<T, VORK_Tri_Fuzz<T>, TriFuzzChannel<T>, TriFuzzControls<T>>;
-    friend Core;
-
 public:
     VORK_Tri_Fuzz();
-
     void reset() override;
-
-    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fVolume", &TriFuzzControls<T>::volume },
-                                                  VORK_Knob { "fSustain", &TriFuzzControls<T>::sustain },
-                                                  VORK_Knob { "fTone", &TriFuzzControls<T>::tone });
-
-    using Core::channel;
-    using Core::controls;
-
-private:
-    void update(std::uint64_t period) noexcept;
     void rebuild();
+    void update(std::uint64_t period) noexcept;
     T processSample(T x) noexcept;
+    using VORK_Tri_Fuzz::VORK_PedalCore::channel, VORK_Tri_Fuzz::VORK_PedalCore::controls;
 };
 
 template <typename T>

@@ -8,6 +8,18 @@
 // second shaper), a parallel third shaper and treble and bass shelves; output high-pass
 // and volume. Mono.
 template <typename T>
+struct WhiteBoostControls : VORK_PedalControls<T>
+{
+    VORK_SmoothingCoefs<T> glide;
+    VORK_FirstOrderBlock<T> preGain, treble, bass;
+    VORK_SmoothedParam<T> gain { T(0.5) }, trebleKnob { T(0.5) }, bassKnob { T(0.5) }, volume { T(0.5) };
+
+    static constexpr auto knobs = std::make_tuple(
+        VORK_Knob { "fGain", &WhiteBoostControls::gain }, VORK_Knob { "fTreble", &WhiteBoostControls::trebleKnob },
+        VORK_Knob { "fBass", &WhiteBoostControls::bassKnob }, VORK_Knob { "fVolume", &WhiteBoostControls::volume });
+};
+
+template <typename T>
 struct WhiteBoostChannel
 {
     VORK_FirstOrderSection<T> inputHighPass, postShaperHighPass, outputHighPass;
@@ -32,37 +44,15 @@ struct WhiteBoostChannel
 };
 
 template <typename T>
-struct WhiteBoostControls
+class VORK_WHITE_BOOST final : public VORK_PedalCore<T, VORK_WHITE_BOOST, WhiteBoostChannel, WhiteBoostControls>
 {
-    VORK_SmoothingCoefs<T> glide;
-    VORK_FirstOrderBlock<T> preGain, treble, bass;
-    VORK_WatchedValue<T> sampleRate { T(44100) };
-    VORK_SmoothedParam<T> gain { T(0.5) }, trebleKnob { T(0.5) }, bassKnob { T(0.5) }, volume { T(0.5) };
-};
-
-template <typename T>
-class VORK_WHITE_BOOST : public VORK_PedalCore<T, VORK_WHITE_BOOST<T>, WhiteBoostChannel<T>, WhiteBoostControls<T>>
-{
-    using Core = VORK_PedalCore<T, VORK_WHITE_BOOST<T>, WhiteBoostChannel<T>, WhiteBoostControls<T>>;
-    friend Core;
-
 public:
     VORK_WHITE_BOOST();
-
     void reset() override;
-
-    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fGain", &WhiteBoostControls<T>::gain },
-                                                  VORK_Knob { "fTreble", &WhiteBoostControls<T>::trebleKnob },
-                                                  VORK_Knob { "fBass", &WhiteBoostControls<T>::bassKnob },
-                                                  VORK_Knob { "fVolume", &WhiteBoostControls<T>::volume });
-
-    using Core::channel;
-    using Core::controls;
-
-private:
-    void update(std::uint64_t period) noexcept;
     void rebuild();
+    void update(std::uint64_t period) noexcept;
     T processSample(T x) noexcept;
+    using VORK_WHITE_BOOST::VORK_PedalCore::channel, VORK_WHITE_BOOST::VORK_PedalCore::controls;
 };
 
 template <typename T>

@@ -1,8 +1,8 @@
 #include "tests/belvotrix/clonefit/module_amp.h"
+#include "tests/support/offline_render.h"
 
 #include "common/archive/attention.h"
 #include "common/circuits/circuitRegistry.h"
-#include "common/engine/jParamThread.h"
 #include "common/spice/analysis/netlistanalyses.h"
 #include "common/spice/bridge/spicebridge.h"
 
@@ -41,9 +41,8 @@ moduleAmp::moduleAmp(const juce::String& file, int maxBlock)
     cfg.createReverb = false;
     engine = std::make_unique<jcEngine>(cfg);
     engine->setAudioRunning(true);
-    // the module plays as in a bounce: a block waits for the parameter thread instead of being
-    // silent while it works, so what it plays does not depend on the machine's load
-    engine->setNonRealtime(true);
+    // the module prepares on the parameter thread: the first block waits for it
+    renderAsBounce(*engine);
     engine->setSampleRate(48000.0f);
     engine->setMaximumBlockSize(maxBlock);
     if (! engine->prepareEngine())
@@ -51,17 +50,6 @@ moduleAmp::moduleAmp(const juce::String& file, int maxBlock)
     engine->setModuleSource(&source);
     loaded = engine->insertModule(nullptr, meta->getStringAttribute("UUID"), 0, 1, {}, {}, -1, false, false) != nullptr;
     line.gain = 1.0f;
-    // the module prepares on the parameter thread: until that is done (a loaded machine takes
-    // longer) the blocks are faded or silent, so wait for it with the blocks running
-    const std::vector<float> quiet(size_t(maxBlock), 0.0f);
-    std::vector<float> ignored((size_t) maxBlock);
-    const auto until = juce::Time::getMillisecondCounter() + 60000;
-    while ((engine->getParamThread().getQueueSize() > 0 || engine->getLocks().counter() > 0)
-           && juce::Time::getMillisecondCounter() < until)
-    {
-        process(quiet.data(), ignored.data(), maxBlock);
-        juce::Thread::sleep(1);
-    }
     // settled on silence before the first signal
     const std::vector<float> silence(size_t(48000 / 2), 0.0f);
     play(silence);
