@@ -289,22 +289,51 @@ anti_aliasing<T>::anti_aliasing(const juce::String& typeName, int id, juce::Valu
     this->outputs[0].name = "Out";
 }
 
+namespace
+{
+// Long enough for the sections' ringing at 5 kHz to die inside it; short enough for a
+// glided cut-off to follow as a stair of fades.
+constexpr double aliasingFadeMs = 5.0;
+
+// New coefficients, the histories kept.
+template <int C>
+void takeDesign(iirCascadeFilter<C>& f, const iirCascadeFilter<1>& d) noexcept
+{
+    f.cascade.numSections = d.cascade.numSections;
+    for (int i = 0; i < iirCascadeFilter<1>::maxSections; ++i)
+        f.sectionStorage[i] = d.sectionStorage[i];
+}
+}   // namespace
+
 template <typename T>
 void anti_aliasing<T>::updateFromParameters()
+{
+    redesign(false);
+}
+
+template <typename T>
+void anti_aliasing<T>::redesign(bool crossfade)
 {
     const float cutoff =
         static_cast<float>(limited(static_cast<double>(this->getParameterTransformed("fCutoffHz")), 5000.0, 40000.0));
     const float ratio = static_cast<float>(cutoff / this->sampleRate);
-    if (! (ratio < 0.4f) || this->readInteger("iExternalEnable") != 1)
-        enabled = false;
-    else
+    enabled = ratio < 0.4f && this->readInteger("iExternalEnable") == 1;
+    if (enabled)
     {
-        enabled = true;
         const int order = std::clamp(this->readInteger("iOrder"), 2, 16);
         const double ripple = limited(static_cast<double>(this->getParameterTransformed("fRippleDB")), 0.0, 2.0);
         const double rolloff = limited(static_cast<double>(this->getParameterTransformed("fW")), -10.0, 10.0);
-        ellipticLowPassSetup(monoFilter, order, this->sampleRate, cutoff, ripple, rolloff);
-        ellipticLowPassSetup(stereoFilter, order, this->sampleRate, cutoff, ripple, rolloff);
+        ellipticLowPassSetup(design, order, this->sampleRate, cutoff, ripple, rolloff);
+    }
+    fadeLength = std::max(1, static_cast<int>(aliasingFadeMs * 0.001 * this->sampleRate));
+    designPending = true;
+    pendingEnabled = enabled;
+    if (! crossfade)
+    {
+        // preparation: the new path at once
+        fadeLeft = 0;
+        startPendingFade();
+        fadeLeft = 0;
     }
     this->underLock([this] {
         if (auto* m = this->getModule())
@@ -313,12 +342,38 @@ void anti_aliasing<T>::updateFromParameters()
 }
 
 template <typename T>
+void anti_aliasing<T>::startPendingFade() noexcept
+{
+    fadingEnabled = heardEnabled;
+    if (heardEnabled)
+    {
+        fadingMono = monoFilter;
+        fadingStereo = stereoFilter;
+    }
+    if (pendingEnabled)
+    {
+        takeDesign(monoFilter, design);
+        takeDesign(stereoFilter, design);
+    }
+    heardEnabled = pendingEnabled;
+    designPending = false;
+    fadeLeft = fadingEnabled || heardEnabled ? fadeLength : 0;
+}
+
+template <typename T>
+float anti_aliasing<T>::fadeGain() noexcept
+{
+    const float t = static_cast<float>(fadeLength - --fadeLeft) / static_cast<float>(fadeLength);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+template <typename T>
 bool anti_aliasing<T>::parameterChanged(const juce::String& name, const juce::var&)
 {
     for (const char* n : { "iOrder", "fRippleDB", "fW", "iExternalEnable", "fCutoffHz" })
         if (name.equalsIgnoreCase(n))
         {
-            this->underLock([this] { updateFromParameters(); });
+            this->underLock([this] { redesign(true); });
             break;
         }
     return false;
@@ -327,19 +382,55 @@ bool anti_aliasing<T>::parameterChanged(const juce::String& name, const juce::va
 template <typename T>
 void anti_aliasing<T>::processMono()
 {
-    T x = static_cast<T>(this->inputs[0].left());
-    monoFilter.processBlock(1, &x, 0);
-    this->outputs[0].set(static_cast<float>(x), static_cast<float>(x));
+    if (designPending && fadeLeft == 0)
+        startPendingFade();
+    const T l = static_cast<T>(this->inputs[0].left()), r = static_cast<T>(this->inputs[0].right());
+    T y = l, yl = l, yr = r;
+    if (heardEnabled)
+    {
+        monoFilter.processBlock(1, &y, 0);
+        yl = yr = y;
+    }
+    if (fadeLeft > 0)
+    {
+        T o = l, ol = l, orr = r;
+        if (fadingEnabled)
+        {
+            fadingMono.processBlock(1, &o, 0);
+            ol = orr = o;
+        }
+        const T g = static_cast<T>(fadeGain());
+        yl = ol + g * (yl - ol);
+        yr = orr + g * (yr - orr);
+    }
+    this->outputs[0].set(static_cast<float>(yl), static_cast<float>(yr));
 }
 
 template <typename T>
 void anti_aliasing<T>::processStereo()
 {
-    T l = static_cast<T>(this->inputs[0].left());
-    T r = static_cast<T>(this->inputs[0].right());
-    stereoFilter.processBlock(1, &l, 0);
-    stereoFilter.processBlock(1, &r, 1);
-    this->outputs[0].set(static_cast<float>(l), static_cast<float>(r));
+    if (designPending && fadeLeft == 0)
+        startPendingFade();
+    const T l = static_cast<T>(this->inputs[0].left()), r = static_cast<T>(this->inputs[0].right());
+    T yl = l, yr = r;
+    if (heardEnabled)
+    {
+        stereoFilter.processBlock(1, &yl, 0);
+        stereoFilter.processBlock(1, &yr, 1);
+    }
+    if (fadeLeft > 0)
+    {
+        T ol = l, orr = r;
+        if (fadingEnabled)
+        {
+            fadingStereo.processBlock(1, &ol, 0);
+            fadingStereo.processBlock(1, &orr, 1);
+        }
+        const T g = static_cast<T>(fadeGain());
+        yl = ol + g * (yl - ol);
+        yr = orr + g * (yr - orr);
+    }
+    this->outputs[0].set(static_cast<float>(yl), static_cast<float>(yr));
 }
 
 template <typename T>
@@ -352,7 +443,8 @@ template <typename T>
 processFunction anti_aliasing<T>::getProcessFunction(bool mono)
 {
     using C = anti_aliasing<T>;
-    if (! enabled)
+    // pass-through only once nothing fades and nothing waits to be heard
+    if (! enabled && ! heardEnabled && fadeLeft == 0 && ! (designPending && pendingEnabled))
         return makeProcessFunction<C, &C::passThrough>(this);
     return mono ? makeProcessFunction<C, &C::processMono>(this) : makeProcessFunction<C, &C::processStereo>(this);
 }

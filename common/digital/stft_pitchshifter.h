@@ -99,6 +99,23 @@ public:
     bool enabled = false;
     iirCascadeFilter<1> monoFilter;
     iirCascadeFilter<2> stereoFilter;
+
+    // A redesign, or a switch to or from pass-through, crossfades from the path heard
+    // before to the new one over a few ms: the kept states do not fit the new design and
+    // would ring. A change that arrives during a fade waits for its end.
+    iirCascadeFilter<1> fadingMono;
+    iirCascadeFilter<2> fadingStereo;
+    iirCascadeFilter<1> design;   // the newest design, not yet heard
+    bool designPending = false;
+    bool pendingEnabled = false;
+    bool heardEnabled = false;    // the path being faded in: the filter or pass-through
+    bool fadingEnabled = false;   // the path being faded out
+    int fadeLength = 1, fadeLeft = 0;
+
+private:
+    void redesign(bool crossfade);
+    void startPendingFade() noexcept;
+    float fadeGain() noexcept;
 };
 
 // The side chain's envelope on the audio: input / own envelope x side-chain envelope.

@@ -1,6 +1,7 @@
 // The phase-vocoder pitch shifter: the pitch it plays, its frame, hop and rate factor.
 #include "common/digital/stft_pitchshifter.h"
 #include "tests/digital/digital_test_support.h"
+#include "tests/support/guitar_signal.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -210,6 +211,117 @@ TEST(antiAliasing, OrderAndCutOffAreLimitedAndNamesMatchInAnyCase)
     c->getParameters().setProperty("iExternalEnable", 0, nullptr);
     c->parameterChanged("FCUTOFFHZ", 20000.0);
     EXPECT_FALSE(dynamic_cast<anti_aliasing<float>&>(*c).enabled);
+}
+
+namespace
+{
+// A control of the filter moved while a plucked string plays in blocks of 64: `valueAt(n)`
+// is sent before the block that starts at sample n of the take (after a second of
+// settling). Gives the energy above 12 kHz of both outputs over the take.
+struct movedControl
+{
+    const char* name;
+    double low, high;
+    bool stepsOnly;   // a switch: stepped, not glided
+};
+
+template <typename F>
+double energyAbove12kHz(const movedControl& control, bool doublePrecision, bool mono, F&& valueAt)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 64, settle = (int) rate;
+    const auto x = pluckedGuitarSignal(3.0, 0.1, rate);   // -20 dBFS RMS
+    juce::ValueTree tree("circuit");
+    tree.setProperty("iExternalEnable", 1, nullptr);
+    tree.setProperty("fCutoffHz", 5000.0, nullptr);
+    double last = valueAt(0);
+    tree.setProperty(control.name, last, nullptr);
+    auto c = rig::make("anti_aliasing", doublePrecision, tree);
+    rig::prepare(*c, rate);
+    rig::source in;
+    in.feed(*c, "In");
+    // fourth-order Butterworth high-pass at 12 kHz: two sections per output
+    const double w = 2.0 * M_PI * 12000.0 / rate, cw = std::cos(w);
+    double b[2][3], a[2][3], z[2][2][2] {};
+    for (int s = 0; s < 2; ++s)
+    {
+        const double alpha = std::sin(w) / (2.0 * (s == 0 ? 0.54119610 : 1.30656296)), a0 = 1.0 + alpha;
+        b[s][0] = b[s][2] = (1.0 + cw) / 2.0 / a0;
+        b[s][1] = -(1.0 + cw) / a0;
+        a[s][1] = -2.0 * cw / a0;
+        a[s][2] = (1.0 - alpha) / a0;
+    }
+    double energy = 0.0;
+    processFunction f;
+    for (int n = 0; n < (int) x.size(); ++n)
+    {
+        if (n % block == 0)
+        {
+            const double v = n >= settle ? valueAt(n - settle) : last;
+            if (v != last)
+            {
+                c->getParameters().setProperty(control.name, v, nullptr);
+                c->parameterChanged(control.name, v);
+            }
+            last = v;
+            f = c->getProcessFunction(mono);
+        }
+        in.set(x[(size_t) n], x[(size_t) n]);
+        f();
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            double y = c->getOutputPin(0)->value[ch];
+            for (int s = 0; s < 2; ++s)
+            {
+                const double o = b[s][0] * y + z[ch][s][0];
+                z[ch][s][0] = b[s][1] * y - a[s][1] * o + z[ch][s][1];
+                z[ch][s][1] = b[s][2] * y - a[s][2] * o;
+                y = o;
+            }
+            if (n >= settle)
+                energy += y * y;
+        }
+    }
+    return energy;
+}
+}   // namespace
+
+// The cut-off glided over 2 s, over 50 ms and stepped every 100 ms, across redesigns and
+// across 0.4 of the rate (pass-through), and the switch stepped: no buzz, i.e. no more than
+// 10 dB over the held takes' energy above 12 kHz (or over -100 dBFS RMS where they have none).
+TEST(antiAliasing, AMovingCutOffOrSwitchAddsNoBuzzAbove12kHz)
+{
+    constexpr int take = 2 * 48000, pluck = 24000, fast = 2400, step = 4800;
+    const movedControl controls[] = { { "fCutoffHz", 5000, 19000, false },
+                                      { "fCutoffHz", 5000, 20000, false },
+                                      { "iExternalEnable", 0, 1, true } };
+    for (const auto& k : controls)
+        for (const auto& [dbl, mono] : { std::pair { false, false }, std::pair { true, true } })
+        {
+            const auto along = [&](double t) { return k.low + (k.high - k.low) * std::clamp(t, 0.0, 1.0); };
+            double held = 1e-10 * 2.0 * take;
+            for (const double v : { k.low, k.high, k.stepsOnly ? k.low : along(0.5) })
+                held = std::max(held, energyAbove12kHz(k, dbl, mono, [v](int) { return v; }));
+            const auto stepped = [&](int n) { return (n / step) % 2 == 0 ? k.high : k.low; };
+            std::vector<std::pair<const char*, double>> moved = { { "stepped every 100 ms",
+                                                                    energyAbove12kHz(k, dbl, mono, stepped) } };
+            if (! k.stepsOnly)
+            {
+                moved.push_back({ "glided over 2 s",
+                                  energyAbove12kHz(k, dbl, mono, [&](int n) { return along((double) n / take); }) });
+                // up over 50 ms at each pluck's start, down over 50 ms half way through it
+                moved.push_back({ "glided over 50 ms", energyAbove12kHz(k, dbl, mono, [&](int n) {
+                                      const int at = n % pluck;
+                                      return at < pluck / 2 ? along((double) at / fast)
+                                                            : along(1.0 - (double) (at - pluck / 2) / fast);
+                                  }) });
+            }
+            for (const auto& [how, energy] : moved)
+                EXPECT_LT(10.0 * std::log10(energy / held), 10.0)
+                    << k.name << " " << k.low << ".." << k.high << " " << how << (dbl ? ", double" : ", float")
+                    << (mono ? ", mono" : ", stereo") << ": " << 10.0 * std::log10(energy / held)
+                    << " dB over the held takes";
+        }
 }
 
 TEST(envelopeMatcher, ImposesTheSideChainsEnvelopeOnTheAudio)
