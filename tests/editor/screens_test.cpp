@@ -312,8 +312,9 @@ TEST_F(Screens, ThePresetFieldShowsBankAndPresetAndStepsThroughTheBank)
     }
 }
 
-// Two quick presses of a step button land two presets on: the second press, made before the
-// field has shown the first step's preset, steps on from the preset the first one asked for.
+// Two quick presses of a step button land two presets on, however the message thread gets to
+// them: both presses before the button is drawn pressed (a busy thread takes its queued clicks
+// first), or the second one drawn only after the first one's release has passed.
 TEST_F(Screens, TwoQuickPressesOfAStepButtonStepTwoPresets)
 {
     ASSERT_GE(factoryIds().size(), 5);
@@ -322,7 +323,7 @@ TEST_F(Screens, TwoQuickPressesOfAStepButtonStepTwoPresets)
     std::map<int, jControlButtonText*> steps;
     for (auto* c : title.getControls())
         if (c->getMapName(0) == "PRESETSTEP")
-            steps[juce::roundToInt(c->getBounds().getX())] = dynamic_cast<jControlButtonText*>(c);
+            steps[c->getX()] = dynamic_cast<jControlButtonText*>(c);
     ASSERT_EQ(steps.size(), 2u);
     auto* previous = steps.begin()->second;
     auto* next = steps.rbegin()->second;
@@ -333,23 +334,34 @@ TEST_F(Screens, TwoQuickPressesOfAStepButtonStepTwoPresets)
                                       juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f,
                                       0.0f, 0.0f, s, s, juce::Time::getCurrentTime(), { 2.0f, 2.0f },
                                       juce::Time::getCurrentTime(), 1, false));
-        s->renderIfNeeded();   // sent once drawn pressed
     };
     const struct
     {
+        const char* what;
         jControlButtonText* button;
         int from, to;
-    } cases[] = { { next, 1, 3 }, { previous, 4, 2 } };
+        int drawnAfterMs;   // -1: both presses come before the button is drawn
+    } cases[] = { { "both before drawing", next, 1, 3, -1 },
+                  { "both before drawing, backwards", previous, 4, 2, -1 },
+                  { "the second drawn after the first one's release", next, 0, 2, 200 } };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.from);
+        SCOPED_TRACE(c.what);
         loadFactory(c.from);
         title.refreshControls(false);
         pumpScreens(400);   // the buttons follow the loaded preset
         ASSERT_TRUE(c.button->isEnabled());
         press(c.button);
-        pumpScreens(20);   // the first press is sent; its preset is not shown yet
-        press(c.button);
+        if (c.drawnAfterMs >= 0)
+        {
+            c.button->renderIfNeeded();   // a momentary press is sent once it is drawn pressed
+            pumpScreens(20);
+            press(c.button);
+            pumpScreens(c.drawnAfterMs);   // the thread is busy elsewhere until then
+        }
+        else
+            press(c.button);
+        c.button->renderIfNeeded();
         juce::String b, p;
         for (int waited = 0; waited < 10000; waited += 50)
         {
@@ -358,7 +370,7 @@ TEST_F(Screens, TwoQuickPressesOfAStepButtonStepTwoPresets)
             if (p == factoryIds()[c.to])
                 break;
         }
-        pumpScreens(300);   // nothing further steps on
+        pumpScreens(300);   // and nothing steps on further
         engine().getCurrentPresetUuids(b, p);
         EXPECT_EQ(p, factoryIds()[c.to]) << "at " << factoryIds().indexOf(p);
     }
