@@ -1,4 +1,5 @@
 #include "common/archive/attention.h"
+#include "common/archive/boxscale.h"
 #include "common/archive/x11windowatoms.h"
 #include <cstdio>
 
@@ -96,8 +97,12 @@ void showAttentionBox(const juce::String& message, const juce::String& title)
         // A host without a display (a headless scan or render) cannot show a window.
         if (reportWithoutWindow(req) || ! hasDisplay())
             return;
-        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::NoIcon, req.title, req.message,
-                                               req.firstButton, nullptr, nullptr);
+        showScaledBox(juce::MessageBoxOptions()
+                          .withIconType(juce::MessageBoxIconType::NoIcon)
+                          .withTitle(req.title)
+                          .withMessage(req.message)
+                          .withButton(req.firstButton),
+                      {});
     });
 }
 
@@ -186,10 +191,12 @@ void showAttentionQuestion(const juce::String& message, const juce::String& firs
             answer(false);
             return;
         }
-        juce::AlertWindow::showOkCancelBox(juce::MessageBoxIconType::NoIcon, req.title, req.message,
-                                           req.firstButton, req.secondButton, nullptr,
-                                           juce::ModalCallbackFunction::create([answer](int result) {
-                                               answer(result == 1);
-                                           }));
+        showScaledBox(juce::MessageBoxOptions()
+                          .withIconType(juce::MessageBoxIconType::NoIcon)
+                          .withTitle(req.title)
+                          .withMessage(req.message)
+                          .withButton(req.firstButton)
+                          .withButton(req.secondButton),
+                      [answer](int result) { answer(result == 1); });
     });
 }

@@ -3,6 +3,7 @@
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"
 #include "common/circuits/genericlistener.h"
+#include "common/ui/skins/skinstyle.h"
 
 // vertical scroll bar only; the companion program shows none (its racks still scroll)
 ViewportRack::ViewportRack(const juce::String& name) : touchScreenViewport(name, false, true)
@@ -164,9 +165,25 @@ jComponentWithPedalBackground::jComponentWithPedalBackground(jSimpleArchive* a, 
     rug = load("rug-highlight.png");
     if (viewport != nullptr)
         viewport->setScrollBarPosition(true, false);
-    boardHeight = juce::jmin(availableHeight, floor.getHeight());
-    boardTop = juce::jmax(0, boardHeight / 2 - boardLeft.getHeight() / 2);
-    pedalRow = boardTop + (int) (scale * 105);
+    // The board centres its art in the height it gets; where the editor shows less than the
+    // tallest face needs below the pedal row (2x on a small screen), the board keeps the height
+    // that face needs and its view scrolls upwards too.
+    const int rowOffset = (int) (scale * 105), art = boardLeft.getHeight();
+    const int face = juce::roundToInt((float) twskin::pedalHeight(twskin::pedalMaxRows) * scale);
+    const int reach = rowOffset + face;
+    const int needed = reach <= art ? reach : 2 * reach - art;
+    boardHeight = juce::jmin(juce::jmax(availableHeight, needed), floor.getHeight());
+    boardTop = juce::jmax(0, boardHeight / 2 - art / 2);
+    pedalRow = boardTop + rowOffset;
+}
+
+void jComponentWithPedalBackground::placeFirstView()
+{
+    if (viewPlaced || viewport == nullptr || getHeight() <= viewport->getViewHeight())
+        return;
+    viewPlaced = true;
+    const int face = juce::roundToInt((float) twskin::pedalHeight(twskin::pedalMaxRows) * scale);
+    viewport->setViewPosition(viewport->getViewPositionX(), pedalRow + face - viewport->getViewHeight());
 }
 
 void jComponentWithPedalBackground::resized()

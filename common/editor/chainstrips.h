@@ -95,10 +95,14 @@ public:
     int getBoardHeight() const noexcept { return boardHeight; }
     int getBoardTop() const noexcept { return boardTop; }
     int getPedalRow() const noexcept { return pedalRow; }
+    // The first time the board is taller than its view, the view moves down to show the pedal
+    // row with the tallest face whole; the user's scrolling stays after that.
+    void placeFirstView();
 
 private:
     juce::Viewport* viewport;
     juce::Image floor, leftShadow, rightShadow, topShadow, bottomShadow, highlight, boardLeft, boardRight, tile, bTile,
         shadowLeft, shadowRight, shadowTile, chock, rug;
     int boardHeight = 0, boardTop = 0, pedalRow = 0;
+    bool viewPlaced = false;
 };

@@ -11,6 +11,8 @@
 #include "common/editor/options.h"
 #include "common/editor/updatecheck.h"
 #include "common/archive/attention.h"
+#include "common/archive/boxscale.h"
+#include "common/ui/skins/lookandfeel.h"
 #include "common/engine/jcEngine.h"
 #include "common/editor/kypdialogs.h"
 #include "common/engine/jcModule.h"
@@ -118,6 +120,13 @@ jEngineGUI::jEngineGUI(jcEngine& e, juce::AudioProcessor& processor, std::option
         startTimer(1, 1000);
     startTimer(2, 2000);
     setSize(size.x, size.y);
+    // message boxes have no owner window: while this editor is open they follow its scale (its
+    // own times its host's) beyond the type size the look-and-feel already gives them
+    setBoxScaleSource(this, [this] {
+        const auto* laf = getTarnwickLookAndFeel();
+        const float typeScale = laf != nullptr ? juce::jmax(0.5f, laf->guiScale) : 1.0f;
+        return (float) getGuiScaling(this) * juce::Component::getApproximateScaleFactorForComponent(this) / typeScale;
+    });
     cloneLibrary::get().addListener(this);
     engine.setEditor(this);
     engine.setRtguiReceiver(this);
@@ -162,6 +171,7 @@ void jEngineGUI::startUpdateCheck()
 
 jEngineGUI::~jEngineGUI()
 {
+    clearBoxScaleSource(this);
     if (updateThread != nullptr)
         updateThread->stopThread(updateCheck {}.timeoutMs + 1000);
     stopTimer(1);
@@ -680,11 +690,16 @@ void jEngineGUI::rebuildChainViews()
     if (pedalViewport == nullptr)
     {
         pedalViewport = std::make_unique<touchScreenViewport>("Pedals", true, false);   // horizontal only
-        pedalStrip =
-            new jComponentWithPedalBackground(archive, pedalViewport.get(), titleBar.get(), 0, H - titleHeight);
+        // the board leaves its sideways scroll bar inside the editor
+        const int room = juce::jmax(0, H - titleHeight);
+        pedalStrip = new jComponentWithPedalBackground(archive, pedalViewport.get(), titleBar.get(), 0,
+                                                       juce::jmax(0, room - thickness));
         pedalViewport->setViewedComponent(pedalStrip, true);
         pedalViewport->setScrollBarThickness(thickness);
-        pedalViewport->setBounds(0, titleHeight, W, pedalStrip->getBoardHeight() + thickness);
+        // a board taller than the editor shows (its tallest face at 2x on a small screen) scrolls upwards too
+        if (pedalStrip->getBoardHeight() + thickness > room)
+            pedalViewport->setScrollBarsShown(true, true, true, true);
+        pedalViewport->setBounds(0, titleHeight, W, juce::jmin(room, pedalStrip->getBoardHeight() + thickness));
         addChildComponent(*pedalViewport);
         filler = std::make_unique<ColouredComponent>(juce::Colour(0xFF000000u));
         filler->setBounds(0, pedalViewport->getBottom(), W, juce::jmax(0, H - pedalViewport->getBottom()));
@@ -747,10 +762,11 @@ void jEngineGUI::rebuildChainViews()
             united = united.isEmpty() ? child->getBounds() : united.getUnion(child->getBounds());
     if (shownSubChain == 0)
     {
-        const int v = juce::jmax(viewport->getHeight(), 620);
+        const int v = juce::jmax(juce::jmax(viewport->getHeight(), 620), pedalStrip->getBoardHeight());
         const int w = juce::jmax(united.getRight(), 1);
         // The board fills the viewport at least, so no editor background shows under it.
         strip->setSize(juce::jmax(viewport->getWidth(), w + 200), juce::jmax(v, united.getBottom()));
+        pedalStrip->placeFirstView();
     }
     else
     {

@@ -1,5 +1,6 @@
 #include "common/presets/jPresetManager.h"
 #include "common/archive/attention.h"
+#include "common/archive/boxscale.h"
 #include "common/archive/fileutil.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/jSimpleArchiveCreate.h"
@@ -82,7 +83,7 @@ void jPresetManager::ask(const juce::String& question, const juce::StringArray& 
     for (const auto& b : buttons)
         options = options.withButton(b);
     // The framework numbers the buttons 1, 2, ... and the last one (or closing) 0.
-    juce::AlertWindow::showAsync(options, [answer](int result) { answer(result); });
+    showScaledBox(options, [answer](int result) { answer(result); });
 }
 
 // Refuses (with the message) an archive that names anything outside its folder;

@@ -1,9 +1,13 @@
-// The editor's dialogs (About, options, a question, a message box) at 1x, 1.5x and 2x: every
-// text fits its box by the font's metrics and no two visible parts overlap.
+// The editor's dialogs (About, options, a question, a message box, the browser's name field) at
+// 1x, 1.5x and 2x: every text fits its box by the font's metrics and no two visible parts overlap.
+#include "common/archive/boxscale.h"
 #include "common/archive/guiscale.h"
+#include "common/archive/imagehelpers.h"
 #include "common/circuiteditor/schematicworkarea.h"
 #include "common/editor/jEngineGUI.h"
 #include "common/editor/jTitleGUI.h"
+#include "common/presets/browser/presetbrowser.h"
+#include "common/presets/jPresetManager.h"
 #include "common/processor/jAudioProcessor.h"
 #include "common/ui/dialogs/aboutmodal.h"
 #include "common/ui/dialogs/jpseudomodaldialog.h"
@@ -11,6 +15,11 @@
 #include "tests/support/dialog_layout.h"
 #include "tests/support/own_shared_folder.h"
 #include <gtest/gtest.h>
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+}
 
 void provideWindowManagerAtoms();
 [[maybe_unused]] static const bool dialogLayoutAtoms = (provideWindowManagerAtoms(), true);
@@ -34,6 +43,13 @@ std::vector<jpseudomodaldialog*> dialogsOf(juce::Component& editor)
     std::vector<jpseudomodaldialog*> found;
     dialogsIn(editor, found);
     return found;
+}
+
+void pumpLayout()
+{
+    for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue(true); ++i)
+    {
+    }
 }
 }   // namespace
 
@@ -78,13 +94,100 @@ TEST(DialogLayout, EveryTextFitsAndNothingOverlapsAtEachScale)
         EXPECT_GT(dialogLayout::check(box, found), 0) << "no text measured";
         for (const auto& f : found)
             faults.add("message box x" + juce::String(scale) + ": " + f);
+        // a message box while a plug-in's editor is open at this scale, alone and with its host's
+        // scale on top: drawn at the editor's size, not at the type size of the program
+        for (const float host : { 1.0f, 1.25f })
+        {
+            SCOPED_TRACE(host);
+            auto editor = std::make_unique<jEngineGUI>(*processor.getEngine(), processor, scale);
+            editor->rebuildChainViews();
+            editor->setScaleFactor(host);
+            std::unique_ptr<juce::AlertWindow> shown(
+                showScaledBox(juce::MessageBoxOptions()
+                                  .withTitle("Tarnwick")
+                                  .withMessage("There is currently no preset folder for this module. There are no "
+                                               "presets.")
+                                  .withButton("OK"),
+                              {}));
+            ASSERT_NE(shown, nullptr);
+            const double wanted = scale * host;
+            EXPECT_NEAR(static_cast<juce::Component&>(*shown).getDesktopScaleFactor()
+                            / juce::Desktop::getInstance().getGlobalScaleFactor(),
+                        wanted, 0.01);
+            auto* peer = shown->getPeer();
+            ASSERT_NE(peer, nullptr) << "the box is a window of its own";
+            EXPECT_NEAR(peer->getBounds().getWidth(), shown->getWidth() * wanted, 2.0) << "drawn at the editor's size";
+            juce::StringArray inBox;
+            EXPECT_GT(dialogLayout::check(*shown, inBox), 0) << "no text measured";
+            for (const auto& f : inBox)
+                faults.add("message box over the editor x" + juce::String(wanted) + ": " + f);
+            if (host == 1.0f)
+                EXPECT_TRUE(
+                    saveImageToFile(shown->createComponentSnapshot(shown->getLocalBounds(), true, (float) wanted),
+                                    juce::File(TW_EDITOR_SCREENSHOT_DIR)
+                                        .getChildFile("message_box_over_editor_x" + juce::String(scale) + ".png")
+                                        .getFullPathName()));
+            // a closed editor leaves the boxes at the program's size
+            shown.reset();
+            editor.reset();
+            EXPECT_FLOAT_EQ(getBoxScale(), 1.0f);
+        }
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.joinIntoString("\n");
 }
 
-namespace juce
+// "Save as new preset" in a user bank opens the new row's name field over its name: the name
+// fits the field by its font and the field covers none of the row's buttons.
+TEST(DialogLayout, TheBrowsersSaveAsNameFieldFitsAtEachScale)
 {
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+    ownShared::scope own;
+    ASSERT_TRUE(own.isValid());
+    jAudioProcessor processor;
+    ASSERT_NE(getGuiArchive(), nullptr) << "the build's GUI archives";
+    auto& engine = *processor.getEngine();
+    auto* store = dynamic_cast<jPresetManager*>(engine.getPresetManager());
+    ASSERT_NE(store, nullptr);
+    const auto bank = store->createBank("Rehearsal");
+    ASSERT_TRUE(bank.isNotEmpty());
+    jEngineGUI::setPresetBrowserFactory(
+        [](jEngineGUI& gui) -> juce::Component* { return new presetmanagerPRESETS(&gui, &gui.getEngine(), nullptr); });
+    juce::StringArray faults;
+    for (const double scale : { 1.0, 1.5, 2.0 })
+    {
+        SCOPED_TRACE(scale);
+        auto editor = std::make_unique<jEngineGUI>(engine, processor, scale);
+        editor->rebuildChainViews();
+        editor->getTitleBar()->say("jControl", "presetmanager", {}, {});
+        auto* browser = dynamic_cast<presetmanagerPRESETS*>(editor->getTitleBar()->getPresetBrowser());
+        ASSERT_NE(browser, nullptr);
+        auto* panel = browser->getBankList()->findPanel(bank);
+        ASSERT_NE(panel, nullptr);
+        panel->getBankStrip()->setRowValue("unfold", 1);
+        panel->getBankStrip()->say("jControl", "unfold", 1, 0);
+        pumpLayout();
+        panel = browser->getBankList()->findPanel(bank);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_FALSE(panel->getPresetStrips().empty());
+        auto* saveRow = dynamic_cast<newpresetstrip*>(panel->getPresetStrips()[0].get());
+        ASSERT_NE(saveRow, nullptr);
+        saveRow->saveAsNewPreset();
+        pumpLayout();
+        panel = browser->getBankList()->findPanel(bank);
+        ASSERT_NE(panel, nullptr);
+        presetstrip* named = nullptr;
+        for (const auto& row : panel->getPresetStrips())
+            if (row->hasNameEditor())
+                named = row.get();
+        ASSERT_NE(named, nullptr) << "the new preset's row opens its name field";
+        EXPECT_EQ(named->getNameEditor()->getText(), "Preset with no name");
+        EXPECT_TRUE(named->getNameEditor()->isVisible());
+        juce::StringArray found;
+        EXPECT_GT(dialogLayout::check(*named, found), 0) << "no text measured";
+        for (const auto& f : found)
+            faults.add("save-as name field x" + juce::String(scale) + ": " + f);
+    }
+    jEngineGUI::setPresetBrowserFactory({});
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.joinIntoString("\n");
 }
 
 namespace

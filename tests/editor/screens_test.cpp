@@ -21,6 +21,7 @@
 #include "tests/support/own_shared_folder.h"
 #include <gtest/gtest.h>
 #include <functional>
+#include <map>
 #include <thread>
 
 void provideWindowManagerAtoms();
@@ -311,6 +312,70 @@ TEST_F(Screens, ThePresetFieldShowsBankAndPresetAndStepsThroughTheBank)
     }
 }
 
+// Two quick presses of a step button land two presets on, however the message thread gets to
+// them: both presses before the button is drawn pressed (a busy thread takes its queued clicks
+// first), or the second one drawn only after the first one's release has passed.
+TEST_F(Screens, TwoQuickPressesOfAStepButtonStepTwoPresets)
+{
+    ASSERT_GE(factoryIds().size(), 5);
+    auto editor = open(1.0);
+    auto& title = *editor->getTitleBar();
+    std::map<int, jControlButtonText*> steps;
+    for (auto* c : title.getControls())
+        if (c->getMapName(0) == "PRESETSTEP")
+            steps[c->getX()] = dynamic_cast<jControlButtonText*>(c);
+    ASSERT_EQ(steps.size(), 2u);
+    auto* previous = steps.begin()->second;
+    auto* next = steps.rbegin()->second;
+    ASSERT_NE(previous, nullptr);
+    ASSERT_NE(next, nullptr);
+    auto press = [](jControlButtonText* s) {
+        s->mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), { 2.0f, 2.0f },
+                                      juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f,
+                                      0.0f, 0.0f, s, s, juce::Time::getCurrentTime(), { 2.0f, 2.0f },
+                                      juce::Time::getCurrentTime(), 1, false));
+    };
+    const struct
+    {
+        const char* what;
+        jControlButtonText* button;
+        int from, to;
+        int drawnAfterMs;   // -1: both presses come before the button is drawn
+    } cases[] = { { "both before drawing", next, 1, 3, -1 },
+                  { "both before drawing, backwards", previous, 4, 2, -1 },
+                  { "the second drawn after the first one's release", next, 0, 2, 200 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        loadFactory(c.from);
+        title.refreshControls(false);
+        pumpScreens(400);   // the buttons follow the loaded preset
+        ASSERT_TRUE(c.button->isEnabled());
+        press(c.button);
+        if (c.drawnAfterMs >= 0)
+        {
+            c.button->renderIfNeeded();   // a momentary press is sent once it is drawn pressed
+            pumpScreens(20);
+            press(c.button);
+            pumpScreens(c.drawnAfterMs);   // the thread is busy elsewhere until then
+        }
+        else
+            press(c.button);
+        c.button->renderIfNeeded();
+        juce::String b, p;
+        for (int waited = 0; waited < 10000; waited += 50)
+        {
+            pumpScreens(50);
+            engine().getCurrentPresetUuids(b, p);
+            if (p == factoryIds()[c.to])
+                break;
+        }
+        pumpScreens(300);   // and nothing steps on further
+        engine().getCurrentPresetUuids(b, p);
+        EXPECT_EQ(p, factoryIds()[c.to]) << "at " << factoryIds().indexOf(p);
+    }
+}
+
 // A preset loaded through the editor (the browser's Load, the step buttons) shows its bank and
 // name without the changed mark once the editor has rebuilt its views and drawn them; the mark
 // comes with the user's first change.
@@ -593,9 +658,11 @@ TEST_F(Screens, WhatMustShowAtOneAndTwoTimes)
     }
 }
 
-// The pedal board scrolls only sideways: a face with many controls (Pitch Delay) is laid out
-// wider, so that at 1x and at 1.5x on a 1080-line screen every control of every pedal lies
-// inside the board's visible height; written for review as pedalboard_pitch_delay_x*.png.
+// A face with many controls (Pitch Delay) is laid out wider, so that at 1x and at 1.5x on a
+// 1080-line screen every control of every pedal lies inside the board's visible height. At 2x
+// the editor is cut to the screen and shows less of the board than the tallest face needs: the
+// board then scrolls upwards too, and every control comes fully into view by the board's scroll
+// bars. Written for review as pedalboard_pitch_delay_x*.png.
 TEST_F(Screens, EveryControlOfATallPedalFaceIsOnTheBoard)
 {
     const juce::File out(TW_EDITOR_SCREENSHOT_DIR);
@@ -609,13 +676,13 @@ TEST_F(Screens, EveryControlOfATallPedalFaceIsOnTheBoard)
         ASSERT_NE(meta, nullptr) << file;
         uuids.add(meta->getStringAttribute("UUID"));
     }
-    // the common screen, whose height the editor's is cut to at 1.5x
+    // the common screen, whose height the editor's is cut to at 1.5x and 2x
     struct screen
     {
         screen() { jEngineGUI::setDisplayHeightForTests(1080); }
         ~screen() { jEngineGUI::setDisplayHeightForTests(0); }
     } fullHd;
-    for (const double scale : { 1.0, 1.5 })
+    for (const double scale : { 1.0, 1.5, 2.0 })
     {
         SCOPED_TRACE(scale);
         engine().clearEverythingRelatedToPreset();
@@ -632,19 +699,42 @@ TEST_F(Screens, EveryControlOfATallPedalFaceIsOnTheBoard)
         // the board has room for the tallest face the skins make
         EXPECT_LE(strip->getPedalRow() + juce::roundToInt(twskin::pedalHeight(twskin::pedalMaxRows) * scale),
                   strip->getBoardHeight());
+        // the board's view and its scroll bars lie inside the editor
+        EXPECT_TRUE(editor->getLocalBounds().contains(viewport->getBounds())) << viewport->getBounds().toString();
         pumpScreens(100);
-        const auto shot = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
-        EXPECT_TRUE(saveImageToFile(
-            shot, out.getChildFile("pedalboard_pitch_delay_x" + juce::String(scale).replace(".", "_") + ".png")
-                      .getFullPathName()));
-        const int seen = juce::jmin(viewport->getViewHeight(), strip->getBoardHeight());
+        const auto fileName = [&](const char* end) {
+            return out.getChildFile("pedalboard_pitch_delay_x" + juce::String(scale).replace(".", "_") + end)
+                .getFullPathName();
+        };
+        auto shot = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+        EXPECT_TRUE(saveImageToFile(shot, fileName(".png")));
+        // scrolls the board as the user does, by its scroll bars, until the box is in view
+        bool scrolled = false;
+        auto reveal = [&](juce::Rectangle<int> inStrip) {
+            if (viewport->getViewArea().contains(inStrip))
+                return true;
+            auto& across = viewport->getHorizontalScrollBar();
+            auto& up = viewport->getVerticalScrollBar();
+            // one bar at a time, as a hand drags them
+            if (across.isVisible()
+                && editor->getLocalBounds().contains(editor->getLocalArea(viewport, across.getBounds())))
+                across.setCurrentRangeStart(inStrip.getX() - 20 * scale);
+            pumpScreens(20);
+            if (up.isVisible() && editor->getLocalBounds().contains(editor->getLocalArea(viewport, up.getBounds())))
+                up.setCurrentRangeStart(
+                    juce::jmin((double) inStrip.getY(), (double) inStrip.getBottom() - viewport->getViewHeight()));
+            pumpScreens(20);
+            shot = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+            scrolled = true;
+            return viewport->getViewArea().contains(inStrip);
+        };
         int knobsSeen = 0;
         for (int i = 0; i < uuids.size(); ++i)
         {
             auto* view = engine().getModuleView(0, 0, i);
             ASSERT_NE(view, nullptr);
             SCOPED_TRACE(view->getName().toStdString());
-            EXPECT_LE(view->getBottom(), seen) << "the pedal runs below the board";
+            EXPECT_LE(view->getBottom(), strip->getBoardHeight()) << "the pedal runs below the board";
             std::function<void(juce::Component&)> walk = [&](juce::Component& c) {
                 for (auto* child : c.getChildren())
                 {
@@ -652,7 +742,11 @@ TEST_F(Screens, EveryControlOfATallPedalFaceIsOnTheBoard)
                     {
                         const auto inStrip = strip->getLocalArea(child->getParentComponent(), child->getBounds());
                         EXPECT_TRUE(view->getBounds().contains(inStrip)) << control->getMapName(0);
-                        EXPECT_LE(inStrip.getBottom(), seen) << control->getMapName(0) << " below the board";
+                        EXPECT_LE(inStrip.getBottom(), strip->getBoardHeight())
+                            << control->getMapName(0) << " below the board";
+                        EXPECT_TRUE(reveal(inStrip))
+                            << control->getMapName(0) << " out of reach at " << inStrip.toString() << ", view "
+                            << viewport->getViewArea().toString();
                         // a knob of the face is drawn on the shot: its lit pointer
                         if (dynamic_cast<jControlFilmstrip*>(child) != nullptr)
                         {
@@ -670,6 +764,8 @@ TEST_F(Screens, EveryControlOfATallPedalFaceIsOnTheBoard)
             };
             walk(*view);
         }
+        if (scrolled)
+            EXPECT_TRUE(saveImageToFile(shot, fileName("_scrolled.png")));
         // Pitch Delay's face is wider than the two-column pedals, not taller than the board allows
         EXPECT_GT(engine().getModuleView(0, 0, 1)->getWidth(), juce::roundToInt(twskin::pedalWidth * scale));
         EXPECT_GT(knobsSeen, 0);

@@ -1,7 +1,7 @@
 #pragma once
-// The layout rules of a dialog made in code, for every scale: each label's and button's text
-// fits its box by the font's metrics (a label may wrap onto the lines its height holds), and no
-// two visible siblings overlap unless one of them says so (property "overlapsSiblings").
+// The layout rules of a dialog made in code, for every scale: each label's, button's and one-line
+// field's text fits its box by the font's metrics (a label may wrap onto the lines its height
+// holds), and no two visible siblings overlap unless one of them says so ("overlapsSiblings").
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace dialogLayout
@@ -63,6 +63,25 @@ inline bool checkText(const juce::Component& c, juce::StringArray& faults)
                        + juce::String(room, 1));
         return b.getButtonText().isNotEmpty();
     }
+    else if (auto* field = dynamic_cast<const juce::TextEditor*>(&c))
+    {
+        // a one-line field shows its whole text inside its border and indents
+        const auto text = field->getText();
+        if (text.isEmpty() || field->isMultiLine())
+            return false;
+        const auto font = field->getFont();
+        const auto box = field->getBorder()
+                             .subtractedFrom(field->getLocalBounds())
+                             .withTrimmedLeft(field->getLeftIndent())
+                             .withTrimmedTop(field->getTopIndent())
+                             .toFloat();
+        const float need = font.getStringWidthFloat(text);
+        if (need > box.getWidth() || font.getHeight() > box.getHeight() + 0.5f)
+            faults.add(where(c) + ": \"" + text + "\" needs " + juce::String(need, 1) + " x "
+                       + juce::String(font.getHeight(), 1) + " in " + juce::String(box.getWidth(), 1) + " x "
+                       + juce::String(box.getHeight(), 1));
+        return true;
+    }
     else if (auto* toggle = dynamic_cast<const juce::ToggleButton*>(&c))
     {
         // the tick box and its gap come first (the look-and-feel's toggle drawing)
@@ -105,6 +124,9 @@ inline int check(const juce::Component& c, juce::StringArray& faults)
     if (! c.isVisible())
         return 0;
     int texts = checkText(c, faults) ? 1 : 0;
+    // a text field's own parts (its view, caret and scroll bars) lie over each other by design
+    if (dynamic_cast<const juce::TextEditor*>(&c) != nullptr)
+        return texts;
     std::vector<const juce::Component*> shown;
     for (auto* child : c.getChildren())
         if (child->isVisible() && ! child->getBounds().isEmpty() && ! undrawn(*child))

@@ -86,8 +86,14 @@ std::unique_ptr<jTextEditor> browserRow::openNameField(juce::Component* label, c
         label->setVisible(false);
     auto field = std::make_unique<jTextEditor>();
     const auto at = label != nullptr ? label->getBounds() : juce::Rectangle<int>(48, 7, 100, 16);
-    field->setBounds(at.getX(), at.getY() - 2, juce::jmax(0, (int) (scale * 350.0f)),
-                     juce::jmax(0, at.getHeight() + 4));
+    // as wide as the name may run, up to the first of the row's buttons right of it
+    int right = at.getX() + (int) (scale * 350.0f);
+    if (getWidth() > 0)
+        right = juce::jmin(right, getWidth());
+    for (auto* child : getChildren())
+        if (child != label && child->isVisible() && child->getX() > at.getX())
+            right = juce::jmin(right, child->getX() - juce::jmax(1, (int) (scale * 4.0f)));
+    field->setBounds(at.getX(), at.getY() - 2, juce::jmax(0, right - at.getX()), juce::jmax(0, at.getHeight() + 4));
     field->setFont(juce::Font(scale * 14.0f));
     field->setText(text, true);
     field->setColour(juce::TextEditor::focusedOutlineColourId, focusedOutline);

@@ -4,6 +4,7 @@
 #include "common/archive/jSimpleArchive.h"
 #include "common/ui/controls/controls.h"
 #include "common/ui/controls/readers.h"
+#include <utility>
 
 namespace
 {
@@ -118,6 +119,7 @@ void jControlButtonBase::onMouseDown(const juce::MouseEvent& ev)
     {
         state.momentaryPressed = true;
         e.value = state.momentaryValue;
+        ++state.pendingPresses;
         dismissBubble();
         state.sendAfterPaint = true;
     }
@@ -153,9 +155,20 @@ void jControlButtonBase::handleCommandMessage(int id)
         jControl::handleCommandMessage(id);
         return;
     }
-    sendButton(state.refreshFlag);
-    if (state.isMomentary)
-        startTimer(releaseTimerId, 125);
+    if (! state.isMomentary)
+    {
+        sendButton(state.refreshFlag);
+        return;
+    }
+    // Every press is sent with the pressed value: a second press made before the first was drawn
+    // adds no second paint, and a release that came before the paint has cleared the value.
+    const int presses = juce::jmax(1, std::exchange(state.pendingPresses, 0));
+    for (int i = 0; i < presses; ++i)
+    {
+        getEntries()[0].value = state.momentaryValue;
+        sendButton(state.refreshFlag);
+    }
+    startTimer(releaseTimerId, 125);
 }
 
 void jControlButtonBase::onTimer(int id)
@@ -163,6 +176,8 @@ void jControlButtonBase::onTimer(int id)
     if (id != releaseTimerId)
         return;
     stopTimer(releaseTimerId);
+    if (state.pendingPresses > 0)
+        return;   // pressed again meanwhile: released after that press is sent
     state.momentaryPressed = false;
     getEntries()[0].value = 0;
     markChanged();

@@ -62,6 +62,8 @@ struct jButtonState
     bool isToggle = false, isMomentary = false, isGroup = false, isStateReflection = false;
     bool momentaryPressed = false, sendAfterPaint = false, refreshFlag = false;
     int momentaryValue = 1;
+    // momentary presses made and not yet sent: each one is sent, however late it is drawn
+    int pendingPresses = 0;
 };
 
 // A push button of one of the four types; the strip or text look is the subclass's.

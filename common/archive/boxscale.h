@@ -1,0 +1,20 @@
+#pragma once
+
+// The scale message boxes are drawn at. A box has no owner window, so without this it is drawn
+// at the program's own type size even while an editor is shown larger (a plug-in's editor at
+// 2x, or at its host's scale). The editor last opened names the factor its boxes need on top of
+// the look-and-feel's type size; its boxes follow it until it closes.
+
+#include <functional>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+void setBoxScaleSource(const juce::Component* owner, std::function<float()> factor);
+// Forgets the source when owner set it (an editor that closes).
+void clearBoxScaleSource(const juce::Component* owner);
+// The factor now: 1 without a source, never below 1.
+float getBoxScale();
+
+// A framework box with the options' buttons at getBoxScale(), asynchronous; the answer numbers
+// the buttons as juce::AlertWindow::showAsync does (1, 2, ... and the last one, or closing, 0).
+// Returns the box (it deletes itself when answered).
+juce::AlertWindow* showScaledBox(const juce::MessageBoxOptions& options, std::function<void(int)> answer);
