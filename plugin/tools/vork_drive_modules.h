@@ -19,10 +19,7 @@ inline std::vector<rig::faceControl> eightBitCrusherFace()
 }
 inline std::vector<rig::internalParameter> eightBitCrusherInternal()
 {
-    std::vector<rig::internalParameter> internal {
-        { "fThreshComp", "the face stops at 0.5: above it the crushed difference reaches the output limiter" },
-        { "fQ", "the face stops at 0.25 (Q 3.0): above it the output filter rings into the output limiter" },
-    };
+    std::vector<rig::internalParameter> internal;
     for (int bit = 1; bit <= 8; ++bit)
         internal.push_back({ "iBit_" + juce::String(bit) + "_Mode",
                              "a bit's mode in the Custom pattern: the model takes it only while Custom plays, so "

@@ -51,8 +51,7 @@ const rig::moduleDefinition vorkModulationModules[] = {
                     faceSwitch("iStereo", "Stereo") },
                   { { "iSync", "tempo sync: the module plays free time, the host gives no tempo to follow" },
                     { "iSyncIndex", "the note value of tempo sync, which the module does not use" },
-                    { "fTempo", "the tempo of tempo sync, which the module does not use" },
-                    { "fFeedback", "the face stops at 0.5: above it the stages ring into the output limiter" } }),
+                    { "fTempo", "the tempo of tempo sync, which the module does not use" } }),
     rig::withFace({ "MuTron Phaser.sa",
                     "2f8b6d1a4c9e4b70b3e5a7d2c6f1e894",
                     "MuTron Phaser",
@@ -108,10 +107,7 @@ const rig::moduleDefinition vorkModulationModules[] = {
                   { faceSelector("iMode", "Response", zylFilterResponseNames()),
                     faceKnob("fFrequency", "Frequency", 20, 5000, "Hz"), faceKnob("fResonance", "Resonance", 0, 1),
                     faceKnob("fFatness", "Fatness", 0, 1), faceKnob("fLFODepth", "Depth", 0, 1),
-                    faceKnob("fGain_dB", "Gain", -200, 12, "dB"), faceKnob("fMix", "Mix", 0, 1, "%") },
-                  { { "fFrequency",
-                      "the face stops at 5 kHz: above it the model's cutoff stays at its cap, the envelope opens "
-                      "it from there" } }),
+                    faceKnob("fGain_dB", "Gain", -200, 12, "dB"), faceKnob("fMix", "Mix", 0, 1, "%") }),
     rig::withFace(
         { "Rotary Speaker.sa",
           "b6e0f2a84d1c4f57a9b3c7e5d0f1a328",
@@ -140,10 +136,7 @@ const rig::moduleDefinition vorkModulationModules[] = {
                     "Classic wah pedal with a vocal sweep.",
                     {},
                     { { "VoxWah_circuit", "In=in Out=out", "", "fPedalWah=0.5 fOutputGain=0" } } },
-                  { faceKnob("fPedalWah", "Pedal", 0, 1), faceKnob("fOutputGain", "Level", -200, 6, "dB") },
-                  { { "fOutputGain",
-                      "the face stops at +6 dB: above it the wah's peak at a guitar's level reaches the "
-                      "output limiter" } }),
+                  { faceKnob("fPedalWah", "Pedal", 0, 1), faceKnob("fOutputGain", "Level", -200, 6, "dB") }),
     rig::withFace({ "Vizizuzezo RingMod.sa",
                     "0c7f3b5e9a2d4c61b8e4f6a1d3c9e572",
                     "Vizizuzezo RingMod",

@@ -44,10 +44,7 @@ const rig::moduleDefinition vorkUtilityModules[] = {
                     { { "BassEQ_circuit", "In=in Out=out", "", "fFrequency=0.5 fLevel=0.7692307692307693 iKind=0", "",
                         "fFrequency=10-x*10" } } },
                   { faceKnob("fFrequency", "Frequency", 10, 0, "%"), faceKnob("fLevel", "Level", 0, 32.0 / 26.0),
-                    faceSwitch("iKind", "Deep") },
-                  { { "fLevel",
-                      "the face stops at +12 dB (1.23; the model's level is 26 x value - 20 dB, to +60 dB at 3.08): "
-                      "above it a guitar reaches the output limiter" } }),
+                    faceSwitch("iKind", "Deep") }),
     rig::withFace({ "Black Wah.sa",
                     "ae75125054a548478c8ac79c5714caf6",
                     "Black Wah",

@@ -385,7 +385,8 @@ VORK_ParamTable<VORK_BBDDelay> VORK_BBDDelay::parameterTable()
         { "fDelay", 335.0, 32.0, 1520.0, &S::delay },
         { "fFeedback", 0.4, 0.0, 1.0, [](C& c, float v) { c.controls.feedback.set(v); } },
         { "fMix", 0.45, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
-        { "fInGain", 0.707, 0.0, 1.0, [](C& c, float v) { c.controls.inputLevel.set(v); } },
+        // up to 0.75: above it a guitar-level note leaves the compander above full scale
+        { "fInGain", 0.707, 0.0, 0.75, [](C& c, float v) { c.controls.inputLevel.set(v); } },
         { "fLFOSpeed", 3.31, 0.0, 10.0, [](C& c, float v) { c.controls.speed.set(v); } },
         { "fLFODepth", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.depth.set(v); } },
         { "iSync", 0, 0, 1, &S::syncOn },

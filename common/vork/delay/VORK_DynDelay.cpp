@@ -72,7 +72,8 @@ VORK_ParamTable<VORK_DynDelay> VORK_DynDelay::parameterTable()
     using C = VORK_DynDelay;
     using S = VORK_DelaySyncRows<C>;
     static constexpr VORK_Param<C> rows[] = {
-        { "fDelay", 300.0, 1.0, 4000.0, &S::delay },
+        // up to 2 s: a glide across 4 s sweeps the repeats into a click
+        { "fDelay", 300.0, 1.0, 2000.0, &S::delay },
         { "fFeedback", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.feedback.set(v); } },
         { "fRatio", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.ratio.set(v); } },
         { "fWidth", 1.0, 0.0, 1.0, [](C& c, float v) { c.controls.width.set(v); } },

@@ -96,7 +96,8 @@ VORK_ParamTable<VORK_WarpDelay> VORK_WarpDelay::parameterTable()
     using S = VORK_DelaySyncRows<C>;
     static constexpr VORK_Param<C> rows[] = {
         { "fDelay", 2400.0, 200.0, 2400.0, &S::delay },
-        { "fFeedback", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.feedback.set(v); } },
+        // up to 0.9: the loop is linear, at 1 every input adds to repeats that never fall
+        { "fFeedback", 0.0, 0.0, 0.9, [](C& c, float v) { c.controls.feedback.set(v); } },
         { "fMix", 1.0, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
         { "fWarp", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.warp.set(v); } },
         { "iSync", 0, 0, 1, &S::syncOn },

@@ -181,12 +181,14 @@ VORK_ParamTable<VORK_EightBitCrush> VORK_EightBitCrush::parameterTable()
         { "fAntiAlias", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.antiAlias.set(v); } },
         { "fThreshExp", 0.031622777, 0.0, 1.0,
           [](C& c, float v) { c.controls.threshExp.set(std::max(v, lowestThreshold)); } },
-        { "fThreshComp", 0.1, 0.0, 1.0,
+        // up to 0.5: above it the crushed difference goes past full scale
+        { "fThreshComp", 0.1, 0.0, 0.5,
           [](C& c, float v) { c.controls.threshComp.set(std::max(v, lowestThreshold)); } },
         { "fFreq", 20000.0, 20.0, 20000.0, [](C& c, float v) { c.controls.freq.set(v); } },
         // declared as the knob position whose Q the core starts with: declaring the Q itself
         // (0.7073) would make the default, sent back, a Q of 7.28
-        { "fQ", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.q.set((qHigh - qLow) * v + qLow); } },
+        // up to 0.25 (Q 3.0): above it the output filter rings past full scale
+        { "fQ", 0.0, 0.0, 0.25, [](C& c, float v) { c.controls.q.set((qHigh - qLow) * v + qLow); } },
         { "iBitModePreset", 0, 0, 11,
           [](C& c, float v) { c.applyPreset(std::clamp(static_cast<int>(std::clamp(v, -1.0f, 100.0f)), 0, 11)); } },
         // each bit: its mode (taken while the custom preset plays) and four switches set nowhere

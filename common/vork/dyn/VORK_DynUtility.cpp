@@ -280,8 +280,9 @@ VORK_ParamTable<VORK_Bass_EQ<T>> VORK_Bass_EQ<T>::parameterTable()
 {
     using C = VORK_Bass_EQ<T>;
     static constexpr VORK_Param<C> rows[] = {
-        // bounded so that the output factor stays finite (+60 dB at most)
-        { "fLevel", 0.7692307692307693, 0.0, 80.0 / 26.0,
+        // bounded so that the output factor stays finite (+60 dB at most); declared up to
+        // +12 dB (26 x value - 20 dB), above which a guitar goes past full scale
+        { "fLevel", 0.7692307692307693, 0.0, 32.0 / 26.0,
           [](C& c, T v) { c.settings.level.set(std::min(v, T(80.0 / 26.0))); } },
         { "fFrequency", 0.3333333333333333, 0.0, 10.0, [](C& c, T v) { c.settings.frequency.set(v); } },
         // only the two kinds exist: any other value is the wide cut

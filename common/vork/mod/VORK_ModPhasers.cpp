@@ -203,14 +203,16 @@ VORK_ParamTable<VORK_SmallStonePhaser> VORK_SmallStonePhaser::parameterTable(std
     using S = VORK_SyncRows<C, 0.1f, 10.0f>;   // the synced rate's range in Hz
     static constexpr VORK_Param<C> feedback { "fFeedback", 0.0, 0.0, 1.0,
                                               [](C& c, float v) { c.settings.feedback.set(v); } };
+    // the Small Stone's up to 0.5: above it the stages ring up to the output's full scale
+    static constexpr VORK_Param<C> stoneFeedback { "fFeedback", 0.0, 0.0, 0.5, feedback.set };
     static constexpr VORK_Param<C> depth { "fDepth", 0.4, 0.0, 1.0, [](C& c, float v) { c.settings.depth.set(v); } };
     static constexpr VORK_Param<C> mix { "fMix", 0.5, 0.0, 1.0, [](C& c, float v) { c.settings.mix.set(v); } };
     static constexpr VORK_Param<C> rate = S::freeRate("fLFORate", 4.0);
     static constexpr VORK_Param<C> stereo { "iStereo", 0, 0, 1,
                                             [](C& c, float v) { c.settings.stereo.set(v == 0.0f ? 0.5f : 0.03f); } };
     // the two variants list the sync index and the tempo in turn
-    static constexpr VORK_Param<C> smallStone[] = { feedback,  depth,  mix,      rate,
-                                                    S::syncOn, stereo, S::tempo, S::syncIndex };
+    static constexpr VORK_Param<C> smallStone[] = { stoneFeedback, depth,  mix,      rate,
+                                                    S::syncOn,     stereo, S::tempo, S::syncIndex };
     static constexpr VORK_Param<C> muTron[] = { feedback, depth, mix, rate, S::syncOn, stereo, S::syncIndex, S::tempo };
     if (variant == 3)
         return muTron;

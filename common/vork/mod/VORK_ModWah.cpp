@@ -327,8 +327,15 @@ VORK_ParamTable<VORK_WahCore<T>> VORK_WahCore<T>::parameterTable(std::uint8_t vo
         { "fPedalWah", 0.0, 0.0, 1.0, pedal },
         { "fOutputGain", 0.0, -200.0, 12.0, outputGain },
     };
+    // the Shine's level stops at +6 dB: above it its peak at a guitar's level goes past full scale
+    static constexpr VORK_Param<C> shineRows[] = {
+        { "fPedalWah", 0.0, 0.0, 1.0, pedal },
+        { "fOutputGain", 0.0, -200.0, 6.0, outputGain },
+    };
     if (voicing == 2)
         return factorRows;
+    if (voicing == 0)
+        return shineRows;
     return levelRows;
 }
 

@@ -269,9 +269,9 @@ using Z = VORK_ZylFilterCore;
 using S = VORK_SyncRows<Z, 0.1f, 10.0f>;   // the synced rate's range in Hz
 
 // The rows both models have, with their own defaults.
-constexpr zylFilterRow frequencyRow(double d)
+constexpr zylFilterRow frequencyRow(double d, double highest = 20000.0)
 {
-    return { "fFrequency", d, 20.0, 20000.0, [](Z& c, float v) { c.settings.frequency.set(v); } };
+    return { "fFrequency", d, 20.0, highest, [](Z& c, float v) { c.settings.frequency.set(v); } };
 }
 constexpr zylFilterRow resonanceRow(double d)
 {
@@ -312,11 +312,12 @@ VORK_ParamTable<VORK_ZylFilterCore> VORK_ZylModFilter::parameterTable()
     return rows;
 }
 
-// The envelope moves the filter: no rate and no sync.
+// The envelope moves the filter: no rate and no sync. Its frequency stops at 5 kHz: from
+// there a guitar's envelope holds the cut-off at its cap, and the travel above changes nothing.
 VORK_ParamTable<VORK_ZylFilterCore> VORK_ZylAutoWah::parameterTable()
 {
     static constexpr zylFilterRow rows[] = {
-        frequencyRow(300.0), resonanceRow(0.85), fatnessRow(0.4), gainRow, depthRow(0.5), mixRow, modeRow,
+        frequencyRow(300.0, 5000.0), resonanceRow(0.85), fatnessRow(0.4), gainRow, depthRow(0.5), mixRow, modeRow,
     };
     return rows;
 }
