@@ -16,11 +16,24 @@ namespace
 {
 // A drive that is a netlist circuit plays at twice a host rate below 88 kHz, as the
 // amplifiers do: at the host's rate its clipping folds the harmonics of a high note back
-// into the band. Where the clipping is one stage, that stage runs at twice the module's
-// rate again (bIsOversampled).
+// into the band. The stage that clips first runs at twice the module's rate again
+// (bIsOversampled). The module's own halving filter is gentle: what the circuit makes
+// between a quarter and a third of the doubled rate folds back into the band nearly whole,
+// so a steep low-pass after the last stage stops it (a pedal's output above 20 kHz is not
+// part of its sound).
 rig::moduleDefinition atTwiceTheRate(rig::moduleDefinition m)
 {
     m.meta.set("resample_preference", "1");
+    for (auto& c : m.circuits)
+    {
+        auto pins = juce::StringArray::fromTokens(c.nodes, " ", "");
+        for (auto& pin : pins)
+            if (pin.fromFirstOccurrenceOf("=", false, false) == "out")
+                pin = pin.upToFirstOccurrenceOf("=", true, false) + "wide";
+        c.nodes = pins.joinIntoString(" ");
+    }
+    m.circuits.push_back({ "anti_aliasing", "In=wide Out=out", "",
+                           "iExternalEnable=1 iOrder=12 fRippleDB=0.05 fW=-1.5 fCutoffHz=20000" });
     return m;
 }
 // The face declarations of the tables below (rig.h).
@@ -94,7 +107,7 @@ const rig::moduleDefinition modules[] = {
                                    "Distortions",
                                    "Op-amp distortion with hard diode clipping, a tone filter and a volume control.",
                                    {},
-                                   { { "ratop", "InA=in OutA=gain", "", "POSITION_RPOT_GAIN=0.5" },
+                                   { { "ratop", "InA=in OutA=gain", "", "POSITION_RPOT_GAIN=0.5", "bIsOversampled=1" },
                                      { "ratdiode", "InA=gain OutC=clip", "", "POSITION_RPOT_TONE=0.5" },
                                      { "ratvolume", "InA=clip OutA=out", "", "POSITION_RPOT_VOLUME=0.5" } } },
                                  { faceKnob("POSITION_RPOT_GAIN", "Distortion", 0, 1),

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <complex>
+#include <numeric>
 #include <thread>
 
 // The shipped modules whose drive is a netlist circuit play oversampled: a high sine through
@@ -15,12 +16,13 @@ namespace
 struct aliasRow
 {
     const char* file;   // below "modules"
-    double sineHz, amplitude;
+    int sineHz;
+    double amplitude;
     double bound;   // dB: the loudest non-harmonic line against the fundamental
 };
 
 // One second of the module's answer to a sine, after half a second of settling.
-std::vector<float> playSine(const juce::String& file, double hz, double amplitude)
+std::vector<float> playSine(const juce::String& file, int hz, double amplitude)
 {
     jSimpleArchive archive(sharedFolder().getChildFile("modules/" + file).getFullPathName());
     const auto meta = archive.loadXml("meta.xml");
@@ -40,39 +42,61 @@ std::vector<float> playSine(const juce::String& file, double hz, double amplitud
     return std::vector<float>(t.samples.end() - length, t.samples.end());
 }
 
-double lineLevel(const std::vector<float>& x, double hz)
+// The loudest line of y that is no harmonic of hz, in dB against the fundamental. A steady
+// answer to a sine of a whole number of hertz repeats every rate / gcd(rate, hz) samples, so
+// its lines are the bins of one period, averaged over the whole periods in y.
+struct lines
 {
-    std::complex<double> acc = 0.0;
-    for (size_t n = 0; n < x.size(); ++n)
-        acc += (double) x[n] * std::polar(1.0, -2.0 * juce::MathConstants<double>::pi * hz * (double) n / rate);
-    return 2.0 * std::abs(acc) / (double) x.size();
+    double fundamental, worstAlias;
+};
+lines measureLines(const std::vector<float>& y, int hz)
+{
+    const int r = (int) rate, period = r / std::gcd(r, hz), harmonicBin = hz / std::gcd(r, hz);
+    std::vector<double> folded((size_t) period, 0.0);
+    const size_t periods = y.size() / (size_t) period;
+    for (size_t n = 0; n < periods * (size_t) period; ++n)
+        folded[n % (size_t) period] += (double) y[n] / (double) periods;
+    auto line = [&](int bin) {
+        std::complex<double> acc = 0.0;
+        for (int n = 0; n < period; ++n)
+        {
+            const double turns = (double) ((long) bin * n % period) / period;
+            acc += folded[(size_t) n] * std::polar(1.0, -2.0 * juce::MathConstants<double>::pi * turns);
+        }
+        return 2.0 * std::abs(acc) / (double) period;
+    };
+    const double fundamental = line(harmonicBin);
+    double worst = -300.0;
+    for (int k = 1; 2 * k < period; ++k)
+        if (k % harmonicBin != 0)
+            worst = std::max(worst, dB(line(k) / fundamental));
+    return { fundamental, worst };
 }
 
 TEST(NetlistPedals, HighSinesFoldBackNoLouderThanTheirBound)
 {
-    // Today's levels with a 1.5 dB margin (at the host's rate they were -22.9 and -9.4 dB
-    // through the overdrive, -16.0 and -9.9 through the distortion). The overdrive's clipping
-    // stage runs at four times the host's rate; the distortion's clips in several stages and
-    // runs at twice it. The sines are at -12 dBFS; the profiler amp's at -18 dBFS, as loud at
-    // its output as the pedals' (at -12 it reaches the engine's output limiter).
+    // -60 dB where a module reaches it, else today's level with a 1.5 dB margin (at the host's
+    // rate they were -22.9 and -9.4 dB at 5 and 7 kHz through the overdrive, -16.0 and -9.9
+    // through the distortion). The overdrive's clipping stage runs at four times the host's
+    // rate; the distortion's gain stage too, and it clips at the op-amp's rails and at its
+    // diodes. A steep low-pass at 20 kHz ends each module. The sines are at -12 dBFS; the
+    // profiler amp's at -18 dBFS, as loud at its output as the pedals' (at -12 it reaches the
+    // engine's output limiter). At 48 kHz the folds of an exact 3 kHz land on its harmonics:
+    // the low sine is 3,050 Hz.
     const aliasRow rows[] = {
-        { "Greener Overdrive.sa", 5000.0, 0.25, -50.5 }, { "Greener Overdrive.sa", 7000.0, 0.25, -38.0 },
-        { "Rat Distortion.sa", 5000.0, 0.25, -18.0 },    { "Rat Distortion.sa", 7000.0, 0.25, -19.0 },
-        { "KYP Profiler Amp.sa", 5000.0, 0.125, -56.5 }, { "KYP Profiler Amp.sa", 7000.0, 0.125, -45.0 },
+        { "Greener Overdrive.sa", 3050, 0.25, -60.0 }, { "Greener Overdrive.sa", 5000, 0.25, -54.5 },
+        { "Greener Overdrive.sa", 7000, 0.25, -38.0 }, { "Rat Distortion.sa", 3050, 0.25, -29.0 },
+        { "Rat Distortion.sa", 5000, 0.25, -27.5 },    { "Rat Distortion.sa", 7000, 0.25, -19.0 },
+        { "KYP Profiler Amp.sa", 3050, 0.125, -60.0 }, { "KYP Profiler Amp.sa", 5000, 0.125, -56.5 },
+        { "KYP Profiler Amp.sa", 7000, 0.125, -45.0 },
     };
     for (const auto& r : rows)
     {
         const auto y = playSine(r.file, r.sineHz, r.amplitude);
         ASSERT_FALSE(y.empty()) << r.file << " did not load";
-        const double fundamental = lineLevel(y, r.sineHz);
+        const auto [fundamental, worst] = measureLines(y, r.sineHz);
         ASSERT_GT(fundamental, 1e-4) << r.file;
-        // a second of a sine on a whole number of kHz: every line sits on a multiple of 1 kHz,
-        // the harmonics on multiples of the sine
-        double worst = -300.0;
-        for (int k = 1; k < 24; ++k)
-            if (std::fmod(1000.0 * k, r.sineHz) != 0.0)
-                worst = std::max(worst, dB(lineLevel(y, 1000.0 * k) / fundamental));
-        std::printf("%s %.0f Hz: worst alias %.1f dB\n", r.file, r.sineHz, worst);
+        std::printf("%s %d Hz: worst alias %.1f dB\n", r.file, r.sineHz, worst);
         EXPECT_LT(worst, r.bound) << r.file << " at " << r.sineHz << " Hz";
     }
 }
