@@ -178,6 +178,11 @@ void stageKernel(void* self)
                 if constexpr (s.outB)
                     B = m.m_curveB.evaluate(B);
             }
+            if constexpr (Shape == SHAPE_IB_A_B && ! Direct && ! slew)
+            {
+                c.m_loopArgs[ch][2] = A;
+                c.m_loopArgs[ch][3] = B;
+            }
         }
 
         if constexpr (s.outE)
@@ -247,7 +252,7 @@ struct powerLoopStep
         T d = 0, residual = 0, plus = 0, minus = 0, sideA = 0, sideB = 0, flux = 0, curve = 0, transformed = 0, out = 0;
     };
 
-    T splitterCurve(alut<T, 256>& curve, T x) noexcept
+    __attribute__((always_inline)) T splitterCurve(alut<T, 256>& curve, T x) noexcept
     {
         return s.m_loopWeight >= 0 ? curve.evaluateBlend(x, s.m_loopWeight) : curve.evaluate(x);
     }
@@ -268,7 +273,7 @@ struct powerLoopStep
         const T k = c.m_transformerGain * c.m_feedbackGain;
         const T taken = guard<T>((T) c.outputs[1].value[ch]);
         const T argA = s.m_loopArgs[ch][0], argB = s.m_loopArgs[ch][1];
-        const T sideA0 = splitterCurve(sm.m_curveA, argA), sideB0 = splitterCurve(sm.m_curveB, argB);
+        const T sideA0 = s.m_loopArgs[ch][2], sideB0 = s.m_loopArgs[ch][3];
         const bool aFirst = c.m_loopSideA == 0;
 
         auto attempt = [&](T d) {
