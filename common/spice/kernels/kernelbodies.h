@@ -223,7 +223,7 @@ constexpr int chainLength = Long ? 4 : 2;
 constexpr int chainFilter(bool longChain, int i) { return longChain ? (i == 0 ? 2 : (i == 1 ? 1 : (i == 2 ? 0 : 3))) : i; }
 
 template <int Curve, typename T>
-inline T powerCurve(alut<T, 256>& curve, T x, T w) noexcept
+__attribute__((always_inline)) inline T powerCurve(alut<T, 256>& curve, T x, T w) noexcept
 {
     if constexpr (Curve == POWER_CURVE)
         return curve.evaluate(x);
@@ -252,7 +252,7 @@ struct powerLoopStep
         T d = 0, residual = 0, plus = 0, minus = 0, sideA = 0, sideB = 0, flux = 0, curve = 0, transformed = 0, out = 0;
     };
 
-    __attribute__((always_inline)) T splitterCurve(alut<T, 256>& curve, T x) noexcept
+    T splitterCurve(alut<T, 256>& curve, T x) noexcept
     {
         return s.m_loopWeight >= 0 ? curve.evaluateBlend(x, s.m_loopWeight) : curve.evaluate(x);
     }
