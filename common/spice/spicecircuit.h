@@ -161,9 +161,10 @@ public:
     spicecircuit<T>* m_loopPartner = nullptr;
     int m_loopSideA = 0;
     T m_loopSlope = 0;
-    // A stage with InB, OutA and OutB: what its curves took this sample and the sag weight
-    // (-1 without), for the power stage that closes the loop over it.
-    T m_loopArgs[2][2] {};
+    // A stage with InB, OutA and OutB: what its curves took and gave this sample (A, B in,
+    // A, B out) and the sag weight (-1 without), for the power stage that closes the loop
+    // over it.
+    T m_loopArgs[2][4] {};
     T m_loopWeight = -1;
     std::unique_ptr<phaserstate<T>> m_modulation;   // kind 11 only
     // Diode names the library did not know, as "part=name", each told to the user once.

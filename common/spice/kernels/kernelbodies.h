@@ -178,6 +178,11 @@ void stageKernel(void* self)
                 if constexpr (s.outB)
                     B = m.m_curveB.evaluate(B);
             }
+            if constexpr (Shape == SHAPE_IB_A_B && ! Direct && ! slew)
+            {
+                c.m_loopArgs[ch][2] = A;
+                c.m_loopArgs[ch][3] = B;
+            }
         }
 
         if constexpr (s.outE)
@@ -218,7 +223,7 @@ constexpr int chainLength = Long ? 4 : 2;
 constexpr int chainFilter(bool longChain, int i) { return longChain ? (i == 0 ? 2 : (i == 1 ? 1 : (i == 2 ? 0 : 3))) : i; }
 
 template <int Curve, typename T>
-inline T powerCurve(alut<T, 256>& curve, T x, T w) noexcept
+__attribute__((always_inline)) inline T powerCurve(alut<T, 256>& curve, T x, T w) noexcept
 {
     if constexpr (Curve == POWER_CURVE)
         return curve.evaluate(x);
@@ -268,7 +273,7 @@ struct powerLoopStep
         const T k = c.m_transformerGain * c.m_feedbackGain;
         const T taken = guard<T>((T) c.outputs[1].value[ch]);
         const T argA = s.m_loopArgs[ch][0], argB = s.m_loopArgs[ch][1];
-        const T sideA0 = splitterCurve(sm.m_curveA, argA), sideB0 = splitterCurve(sm.m_curveB, argB);
+        const T sideA0 = s.m_loopArgs[ch][2], sideB0 = s.m_loopArgs[ch][3];
         const bool aFirst = c.m_loopSideA == 0;
 
         auto attempt = [&](T d) {

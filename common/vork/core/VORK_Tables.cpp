@@ -52,19 +52,6 @@ VORK_Table1024<T> VORK_Table1024<T>::build256(const T* source, T xMin, T xMax, T
 }
 
 template <typename T>
-T lookupInterpolated(T x, const VORK_Table1024<T>& table) noexcept
-{
-    T i = (x - table.offset) * table.scale;
-    if (! (i >= T(0)))
-        i = T(0);
-    else if (i > table.lastIndex)
-        i = table.lastIndex;
-    const auto k = static_cast<std::uint64_t>(i);
-    const T f = i - static_cast<T>(k);
-    return (T(1) - f) * table.samples[k] + f * table.samples[k + 1];
-}
-
-template <typename T>
 VORK_Table1024<T> vorkComposeTables(const VORK_Table1024<T>& outer, const VORK_Table1024<T>& inner) noexcept
 {
     VORK_Table1024<T> t = inner;
@@ -376,8 +363,6 @@ T oversampledRateFor(T sampleRate) noexcept
 
 template struct VORK_Table1024<float>;
 template struct VORK_Table1024<double>;
-template float lookupInterpolated<float>(float, const VORK_Table1024<float>&) noexcept;
-template double lookupInterpolated<double>(double, const VORK_Table1024<double>&) noexcept;
 template VORK_Table1024<float> vorkComposeTables<float>(const VORK_Table1024<float>&,
                                                         const VORK_Table1024<float>&) noexcept;
 template VORK_Table1024<double> vorkComposeTables<double>(const VORK_Table1024<double>&,

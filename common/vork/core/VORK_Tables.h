@@ -27,8 +27,20 @@ struct VORK_Table1024
                                    T outputGain, std::uint64_t step);
 };
 
+// Inline: the pedals read their tables once or twice a sub-sample, and a call cost as
+// much as the read.
 template <typename T>
-T lookupInterpolated(T x, const VORK_Table1024<T>& table) noexcept;
+__attribute__((always_inline)) inline T lookupInterpolated(T x, const VORK_Table1024<T>& table) noexcept
+{
+    T i = (x - table.offset) * table.scale;
+    if (! (i >= T(0)))
+        i = T(0);
+    else if (i > table.lastIndex)
+        i = table.lastIndex;
+    const auto k = static_cast<std::uint64_t>(i);
+    const T f = i - static_cast<T>(k);
+    return (T(1) - f) * table.samples[k] + f * table.samples[k + 1];
+}
 
 // outer(inner(x)) as one table on inner's grid, so that a pair of shapers read one after
 // another can be read anti-aliased as one curve.
@@ -58,10 +70,14 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
 
     // process() given the table index of the input, (x - offset) * scale: a loop that
     // keeps its state in index units saves those steps on its path.
-    T processIndex(T i) noexcept { return readIndex(i, previous, previousIntegral, primed); }
+    __attribute__((always_inline)) T processIndex(T i) noexcept
+    {
+        return readIndex(i, previous, previousIntegral, primed);
+    }
 
     // processIndex() with the read's state held elsewhere (a copy of a loop run beside it).
-    T readIndex(T i, T& last, double& lastIntegral, bool& started) const noexcept
+    // Always inlined: the explicit instantiation below would keep it a call per read.
+    __attribute__((always_inline)) T readIndex(T i, T& last, double& lastIntegral, bool& started) const noexcept
     {
         if (! (i > T(-1e7)))   // NaN and far below: the curve is flat there
             i = T(-1e7);
