@@ -689,7 +689,7 @@ void jEngineGUI::rebuildChainViews()
     const int titleHeight = titleBar->getHeight();
     if (pedalViewport == nullptr)
     {
-        pedalViewport = std::make_unique<touchScreenViewport>("Pedals", true, false);   // horizontal only
+        pedalViewport = std::make_unique<ViewportPedals>();
         // the board leaves its sideways scroll bar inside the editor
         const int room = juce::jmax(0, H - titleHeight);
         pedalStrip = new jComponentWithPedalBackground(archive, pedalViewport.get(), titleBar.get(), 0,
