@@ -28,6 +28,15 @@ public:
             addButton(o.getButtonText(i), i == n - 1 ? 0 : i + 1,
                       i == 0 ? juce::KeyPress(juce::KeyPress::returnKey) : juce::KeyPress(),
                       i == n - 1 ? juce::KeyPress(juce::KeyPress::escapeKey) : juce::KeyPress());
+        // the room the framework's own look-and-feel gives the boxes it makes
+        if (dynamic_cast<juce::LookAndFeel_V4*>(&getLookAndFeel()) != nullptr)
+        {
+            constexpr int room = 50;
+            setBounds(getBounds().withSizeKeepingCentre(getWidth() + room, getHeight() + room));
+            for (auto* child : getChildren())
+                if (auto* button = dynamic_cast<juce::TextButton*>(child))
+                    button->setBounds(button->getBounds() + juce::Point<int>(room / 2, 40));
+        }
     }
     float getDesktopScaleFactor() const override { return juce::AlertWindow::getDesktopScaleFactor() * factor; }
 

@@ -65,6 +65,29 @@ void ViewportRack::timerCallback(int id)
     }
 }
 
+void ViewportPedals::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (wheel.deltaX != 0.0f || wheel.deltaY == 0.0f || ! getVerticalScrollBar().isVisible())
+    {
+        touchScreenViewport::mouseWheelMove(e, wheel);
+        return;
+    }
+    if (e.mods.isShiftDown())
+    {
+        // the framework turns a wheel with shift sideways: without shift it moves the board up and down
+        const juce::MouseEvent plain(e.source, e.position, e.mods.withoutFlags(juce::ModifierKeys::shiftModifier),
+                                     e.pressure, e.orientation, e.rotation, e.tiltX, e.tiltY, e.eventComponent,
+                                     e.originalComponent, e.eventTime, e.mouseDownPosition, e.mouseDownTime,
+                                     e.getNumberOfClicks(), false);
+        touchScreenViewport::mouseWheelMove(plain, wheel);
+        return;
+    }
+    auto sideways = wheel;
+    sideways.deltaX = wheel.deltaY;
+    sideways.deltaY = 0.0f;
+    touchScreenViewport::mouseWheelMove(e, sideways);
+}
+
 jChainStrip::jChainStrip(jSimpleArchive* a, genericlistener* titleListener, bool lightButton)
     : archive(a), listener(titleListener)
 {

@@ -34,6 +34,15 @@ private:
     bool shown = true;
 };
 
+// The pedal board's viewport: its wheel moves the board sideways, also where the board scrolls
+// up and down as well (2x on a small screen); there the wheel with shift moves it up and down.
+class ViewportPedals : public touchScreenViewport
+{
+public:
+    ViewportPedals() : touchScreenViewport("Pedals", true, false) {}
+    void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+};
+
 class ViewportAmp : public ViewportRack
 {
 public:

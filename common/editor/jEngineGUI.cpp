@@ -120,13 +120,16 @@ jEngineGUI::jEngineGUI(jcEngine& e, juce::AudioProcessor& processor, std::option
         startTimer(1, 1000);
     startTimer(2, 2000);
     setSize(size.x, size.y);
-    // message boxes have no owner window: while this editor is open they follow its scale (its
-    // own times its host's) beyond the type size the look-and-feel already gives them
-    setBoxScaleSource(this, [this] {
-        const auto* laf = getTarnwickLookAndFeel();
-        const float typeScale = laf != nullptr ? juce::jmax(0.5f, laf->guiScale) : 1.0f;
-        return (float) getGuiScaling(this) * juce::Component::getApproximateScaleFactorForComponent(this) / typeScale;
-    });
+    // message boxes have no owner window: while a plug-in's editor is open they follow its scale
+    // (its own times its host's) beyond the type size the look-and-feel already gives them; the
+    // standalone program sizes its type at its start
+    if (processor.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
+        setBoxScaleSource(this, [this] {
+            const auto* laf = getTarnwickLookAndFeel();
+            const float typeScale = laf != nullptr ? juce::jmax(0.5f, laf->guiScale) : 1.0f;
+            return (float) getGuiScaling(this) * juce::Component::getApproximateScaleFactorForComponent(this)
+                   / typeScale;
+        });
     cloneLibrary::get().addListener(this);
     engine.setEditor(this);
     engine.setRtguiReceiver(this);
@@ -689,7 +692,7 @@ void jEngineGUI::rebuildChainViews()
     const int titleHeight = titleBar->getHeight();
     if (pedalViewport == nullptr)
     {
-        pedalViewport = std::make_unique<touchScreenViewport>("Pedals", true, false);   // horizontal only
+        pedalViewport = std::make_unique<ViewportPedals>();
         // the board leaves its sideways scroll bar inside the editor
         const int room = juce::jmax(0, H - titleHeight);
         pedalStrip = new jComponentWithPedalBackground(archive, pedalViewport.get(), titleBar.get(), 0,

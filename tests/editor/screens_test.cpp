@@ -766,6 +766,28 @@ TEST_F(Screens, EveryControlOfATallPedalFaceIsOnTheBoard)
         }
         if (scrolled)
             EXPECT_TRUE(saveImageToFile(shot, fileName("_scrolled.png")));
+        // the wheel over the board moves it sideways; where it also scrolls up and down, the
+        // wheel with shift does that
+        if (viewport->getVerticalScrollBar().isVisible())
+        {
+            auto wheelOnBoard = [&](juce::ModifierKeys mods) {
+                const auto before = viewport->getViewPosition();
+                const juce::MouseEvent e(juce::Desktop::getInstance().getMainMouseSource(), { 30.0f, 30.0f }, mods,
+                                         1.0f, 0.0f, 0.0f, 0.0f, 0.0f, strip, strip, juce::Time::getCurrentTime(),
+                                         { 30.0f, 30.0f }, juce::Time::getCurrentTime(), 0, false);
+                juce::MouseWheelDetails wheel {};
+                wheel.deltaY = -0.5f;   // towards the user
+                viewport->mouseWheelMove(e.getEventRelativeTo(viewport), wheel);
+                return viewport->getViewPosition() - before;
+            };
+            viewport->setViewPosition(0, 0);
+            const auto plain = wheelOnBoard({});
+            EXPECT_GT(plain.x, 0);
+            EXPECT_EQ(plain.y, 0);
+            const auto shifted = wheelOnBoard(juce::ModifierKeys(juce::ModifierKeys::shiftModifier));
+            EXPECT_EQ(shifted.x, 0);
+            EXPECT_GT(shifted.y, 0);
+        }
         // Pitch Delay's face is wider than the two-column pedals, not taller than the board allows
         EXPECT_GT(engine().getModuleView(0, 0, 1)->getWidth(), juce::roundToInt(twskin::pedalWidth * scale));
         EXPECT_GT(knobsSeen, 0);
