@@ -156,6 +156,9 @@ public:
     double crossfadeIncrement = 0.0;
 
 private:
+    // One section of the cascade on channel ch: a pole pair, or the odd pole's first order.
+    __attribute__((always_inline)) static T secondOrderStep(const T* k, sectionHistory& h, int ch, T u) noexcept;
+    __attribute__((always_inline)) static T firstOrderStep(const T* k, sectionHistory& h, int ch, T u) noexcept;
     static T runBlock(const coefficientBlock& b, sectionHistory* h, T x, int ch) noexcept;
     template <int Poles>
     static T runFixed(const coefficientBlock& b, sectionHistory* h, T x, int ch) noexcept;
@@ -197,37 +200,41 @@ inline T polefilterGuard(T y) noexcept
 
 // The per-sample paths live here so the kernels inline them.
 template <typename T, int S, int N>
+inline T polefilter_base<T, S, N>::secondOrderStep(const T* k, sectionHistory& h, int ch, T u) noexcept
+{
+    T* in = h.in[ch];
+    T* out = h.out[ch];
+    const T y = polefilterGuard(u + k[1] * in[1] + k[0] * in[0] + k[3] * out[1] + k[2] * out[0]);
+    in[0] = in[1];
+    in[1] = u;
+    out[0] = out[1];
+    out[1] = y;
+    return y;
+}
+
+template <typename T, int S, int N>
+inline T polefilter_base<T, S, N>::firstOrderStep(const T* k, sectionHistory& h, int ch, T u) noexcept
+{
+    T* in = h.in[ch];
+    T* out = h.out[ch];
+    const T y = polefilterGuard(u + k[0] * in[1] + k[2] * out[1]);
+    in[1] = u;
+    out[1] = y;
+    return y;
+}
+
+template <typename T, int S, int N>
 template <int Poles>
 inline T polefilter_base<T, S, N>::runFixed(const coefficientBlock& b, sectionHistory* h, T x, int ch) noexcept
 {
     T u = b.gain * x;
     [&]<int... I>(std::integer_sequence<int, I...>)
     {
-        ((u =
-              [&](int s) {
-                  const T* k = b.k[s];
-                  T* in = h[s].in[ch];
-                  T* out = h[s].out[ch];
-                  const T y = polefilterGuard(u + k[1] * in[1] + k[0] * in[0] + k[3] * out[1] + k[2] * out[0]);
-                  in[0] = in[1];
-                  in[1] = u;
-                  out[0] = out[1];
-                  out[1] = y;
-                  return y;
-              }(I)),
-         ...);
+        ((u = secondOrderStep(b.k[I], h[I], ch, u)), ...);
     }
     (std::make_integer_sequence<int, Poles / 2>());
     if constexpr (Poles % 2 != 0)
-    {
-        const T* k = b.k[Poles / 2];
-        T* in = h[Poles / 2].in[ch];
-        T* out = h[Poles / 2].out[ch];
-        const T y = polefilterGuard(u + k[0] * in[1] + k[2] * out[1]);
-        in[1] = u;
-        out[1] = y;
-        u = y;
-    }
+        u = firstOrderStep(b.k[Poles / 2], h[Poles / 2], ch, u);
     return u;
 }
 
@@ -258,27 +265,9 @@ inline T polefilter_base<T, S, N>::runBlock(const coefficientBlock& b, sectionHi
     T u = b.gain * x;
     const int pairs = b.numPoles / 2;
     for (int s = 0; s < pairs; ++s)
-    {
-        const T* k = b.k[s];
-        T* in = h[s].in[ch];
-        T* out = h[s].out[ch];
-        const T y = polefilterGuard(u + k[1] * in[1] + k[0] * in[0] + k[3] * out[1] + k[2] * out[0]);
-        in[0] = in[1];
-        in[1] = u;
-        out[0] = out[1];
-        out[1] = y;
-        u = y;
-    }
+        u = secondOrderStep(b.k[s], h[s], ch, u);
     if (b.numPoles % 2 != 0)
-    {
-        const T* k = b.k[pairs];
-        T* in = h[pairs].in[ch];
-        T* out = h[pairs].out[ch];
-        const T y = polefilterGuard(u + k[0] * in[1] + k[2] * out[1]);
-        in[1] = u;
-        out[1] = y;
-        u = y;
-    }
+        u = firstOrderStep(b.k[pairs], h[pairs], ch, u);
     return u;
 }
 
