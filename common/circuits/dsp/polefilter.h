@@ -69,7 +69,7 @@ public:
     __attribute__((always_inline)) T process(T x, int ch) noexcept
     {
         if (counter == 0) [[likely]]
-            return runBlock(blocks[activeBlock], activeHistory, x, ch);
+            return runSteady(blocks[activeBlock], activeHistory, x, ch);
         return processInTransition(x, ch);
     }
     T processBlend(T x, int ch, polefilter_base& other, T t) noexcept;
@@ -156,9 +156,17 @@ public:
     double crossfadeIncrement = 0.0;
 
 private:
-    static T runBlock(const coefficientBlock& b, sectionHistory* h, T x, int ch) noexcept;
+    // One section of the cascade on channel ch: a pole pair, or the odd pole's first order.
+    __attribute__((always_inline)) static T secondOrderStep(const T* k, sectionHistory& h, int ch, T u) noexcept;
+    __attribute__((always_inline)) static T firstOrderStep(const T* k, sectionHistory& h, int ch, T u) noexcept;
+    // Chains of up to four poles at the caller (where the channel is often a constant), the
+    // longer ones out of line in runBlock.
+    __attribute__((always_inline)) static T runSteady(const coefficientBlock& b, sectionHistory* h, T x,
+                                                      int ch) noexcept;
+    __attribute__((noinline)) static T runBlock(const coefficientBlock& b, sectionHistory* h, T x, int ch) noexcept;
     template <int Poles>
-    static T runFixed(const coefficientBlock& b, sectionHistory* h, T x, int ch) noexcept;
+    __attribute__((always_inline)) static T runFixed(const coefficientBlock& b, sectionHistory* h, T x,
+                                                     int ch) noexcept;
     __attribute__((noinline)) T processInTransition(T x, int ch) noexcept;
     __attribute__((noinline)) T reviseInTransition(T dx, int ch) noexcept;
     __attribute__((always_inline)) static T reviseBlock(const coefficientBlock& b, sectionHistory* h, T dx,
@@ -197,42 +205,44 @@ inline T polefilterGuard(T y) noexcept
 
 // The per-sample paths live here so the kernels inline them.
 template <typename T, int S, int N>
+inline T polefilter_base<T, S, N>::secondOrderStep(const T* k, sectionHistory& h, int ch, T u) noexcept
+{
+    T* in = h.in[ch];
+    T* out = h.out[ch];
+    const T y = polefilterGuard(u + k[1] * in[1] + k[0] * in[0] + k[3] * out[1] + k[2] * out[0]);
+    in[0] = in[1];
+    in[1] = u;
+    out[0] = out[1];
+    out[1] = y;
+    return y;
+}
+
+template <typename T, int S, int N>
+inline T polefilter_base<T, S, N>::firstOrderStep(const T* k, sectionHistory& h, int ch, T u) noexcept
+{
+    T* in = h.in[ch];
+    T* out = h.out[ch];
+    const T y = polefilterGuard(u + k[0] * in[1] + k[2] * out[1]);
+    in[1] = u;
+    out[1] = y;
+    return y;
+}
+
+template <typename T, int S, int N>
 template <int Poles>
 inline T polefilter_base<T, S, N>::runFixed(const coefficientBlock& b, sectionHistory* h, T x, int ch) noexcept
 {
     T u = b.gain * x;
-    [&]<int... I>(std::integer_sequence<int, I...>)
-    {
-        ((u =
-              [&](int s) {
-                  const T* k = b.k[s];
-                  T* in = h[s].in[ch];
-                  T* out = h[s].out[ch];
-                  const T y = polefilterGuard(u + k[1] * in[1] + k[0] * in[0] + k[3] * out[1] + k[2] * out[0]);
-                  in[0] = in[1];
-                  in[1] = u;
-                  out[0] = out[1];
-                  out[1] = y;
-                  return y;
-              }(I)),
-         ...);
-    }
-    (std::make_integer_sequence<int, Poles / 2>());
+#pragma GCC unroll 8
+    for (int s = 0; s < Poles / 2; ++s)
+        u = secondOrderStep(b.k[s], h[s], ch, u);
     if constexpr (Poles % 2 != 0)
-    {
-        const T* k = b.k[Poles / 2];
-        T* in = h[Poles / 2].in[ch];
-        T* out = h[Poles / 2].out[ch];
-        const T y = polefilterGuard(u + k[0] * in[1] + k[2] * out[1]);
-        in[1] = u;
-        out[1] = y;
-        u = y;
-    }
+        u = firstOrderStep(b.k[Poles / 2], h[Poles / 2], ch, u);
     return u;
 }
 
 template <typename T, int S, int N>
-inline T polefilter_base<T, S, N>::runBlock(const coefficientBlock& b, sectionHistory* h, T x, int ch) noexcept
+inline T polefilter_base<T, S, N>::runSteady(const coefficientBlock& b, sectionHistory* h, T x, int ch) noexcept
 {
     switch (b.numPoles)
     {
@@ -241,6 +251,15 @@ inline T polefilter_base<T, S, N>::runBlock(const coefficientBlock& b, sectionHi
         case 2: return runFixed<2>(b, h, x, ch);
         case 3: return runFixed<3>(b, h, x, ch);
         case 4: return runFixed<4>(b, h, x, ch);
+        default: return runBlock(b, h, x, ch);
+    }
+}
+
+template <typename T, int S, int N>
+T polefilter_base<T, S, N>::runBlock(const coefficientBlock& b, sectionHistory* h, T x, int ch) noexcept
+{
+    switch (b.numPoles)
+    {
         case 5: return runFixed<5>(b, h, x, ch);
         case 6: return runFixed<6>(b, h, x, ch);
         case 7: return runFixed<7>(b, h, x, ch);
@@ -258,27 +277,9 @@ inline T polefilter_base<T, S, N>::runBlock(const coefficientBlock& b, sectionHi
     T u = b.gain * x;
     const int pairs = b.numPoles / 2;
     for (int s = 0; s < pairs; ++s)
-    {
-        const T* k = b.k[s];
-        T* in = h[s].in[ch];
-        T* out = h[s].out[ch];
-        const T y = polefilterGuard(u + k[1] * in[1] + k[0] * in[0] + k[3] * out[1] + k[2] * out[0]);
-        in[0] = in[1];
-        in[1] = u;
-        out[0] = out[1];
-        out[1] = y;
-        u = y;
-    }
+        u = secondOrderStep(b.k[s], h[s], ch, u);
     if (b.numPoles % 2 != 0)
-    {
-        const T* k = b.k[pairs];
-        T* in = h[pairs].in[ch];
-        T* out = h[pairs].out[ch];
-        const T y = polefilterGuard(u + k[0] * in[1] + k[2] * out[1]);
-        in[1] = u;
-        out[1] = y;
-        u = y;
-    }
+        u = firstOrderStep(b.k[pairs], h[pairs], ch, u);
     return u;
 }
 
@@ -307,7 +308,7 @@ inline void polefilter_base<T, S, N>::rampStep() noexcept
 template <typename T, int S, int N>
 inline T polefilter_base<T, S, N>::processInTransition(T x, int ch) noexcept
 {
-    const T y = runBlock(blocks[activeBlock], activeHistory, x, ch);
+    const T y = runSteady(blocks[activeBlock], activeHistory, x, ch);
     if (counter == 0)
         return y;
     if (rampFlag)
@@ -316,7 +317,7 @@ inline T polefilter_base<T, S, N>::processInTransition(T x, int ch) noexcept
         return y;
     }
 
-    const T yNew = runBlock(blocks[incomingBlock], incomingHistory, x, ch);
+    const T yNew = runSteady(blocks[incomingBlock], incomingHistory, x, ch);
     if (ch == 0)
     {
         const int before = counter;
@@ -413,7 +414,7 @@ inline T polefilter_base<T, S, N>::processBlend(T x, int ch, polefilter_base& ot
 template <typename T, int S, int N>
 inline T polefilter_base<T, S, N>::processSample(T x, int ch) noexcept
 {
-    const T y = runBlock(blocks[activeBlock], activeHistory, x, ch);
+    const T y = runSteady(blocks[activeBlock], activeHistory, x, ch);
     if (counter != 0 && rampFlag)
         rampStep();
     return static_cast<T>(static_cast<double>(y) * outputGain);
