@@ -249,6 +249,8 @@ POWER_SHELF_CUTS = [-9.0, -6.0, -3.0, 0.0]
 FEEDBACK_SHELF_CUT = {r: c for r, c in zip((2, 3, 4, 5, 6, 9, 28, 34, 35, 7, 10, 11, 12, 14, 25, 27, 30, 37),
                                            [-12.0, -9.0, -6.0] * 6)}
 FEEDBACK_SHELF2_ZERO = {29, 31}
+FEEDBACK_SHELF2_HZ = {'tweed': 20.0, 'blackface': 12000.0, 'marshall': 15000.0, 'highgain': 18000.0, 'vox': 25000.0,
+                      'bass': 10.0}
 RIPPLE_DB = {0: -34.0, 1: -34.0, 29: -34.0, 33: -34.0, 8: -34.0, 21: -28.0, 31: -34.0,
              2: -52.0, 3: -55.0, 4: -58.0, 5: -61.0, 6: -64.0, 9: -67.0, 28: -70.0, 34: -73.0, 35: -76.0,
              13: -88.0, 32: -100.0}
@@ -426,7 +428,10 @@ def build_row(r):
     # (a negative figure brightens); rows 29 and 31 shape a shelf after the power stage instead
     row['presenceHz'] = PRESENCE_HZ.get(r, fam['presence'])
     row['presenceDb'] = PRESENCE_DB.get(r, FAMILY_PRESENCE_DB[famname])
-    row.update(feedbackShelf2Hz=20.0, feedbackShelf2Db=-1000000.0 if r in FEEDBACK_SHELF2_ZERO else 0.0,
+    # the second feedback shelf's corner by family (flat at 0 dB; the two exactly-zero rows
+    # keep 20 Hz, below which they take the fed-back bass away)
+    row.update(feedbackShelf2Hz=20.0 if r in FEEDBACK_SHELF2_ZERO else FEEDBACK_SHELF2_HZ[famname],
+               feedbackShelf2Db=-1000000.0 if r in FEEDBACK_SHELF2_ZERO else 0.0,
                sagEnvelopeHz=6.0, sagGainADb=10.0, sagGainBDb=10.0, sagThreshold=0.0, sagDetector=det)
     # supply ripple: valve rectifiers and small filter caps hum most (tweed, vox), the
     # blackface and bass supplies less; solid-state rectified heads not at all
