@@ -9,10 +9,13 @@ namespace
 struct ModelTable
 {
     AmpSimModelDef rows[kAmpSimModelCount];
+    AmpSimMakeup makeup[kAmpSimModelCount] {};
     ModelTable()
     {
 #define TW_AMP_ROW(index, ...) rows[index] = AmpSimModelDef __VA_ARGS__;
+#define TW_AMP_MAKEUP(index, driveDb, outputDb) makeup[index] = { driveDb, outputDb };
 #include "common/ampsim/AmpSimModelData.inc"
+#undef TW_AMP_MAKEUP
 #undef TW_AMP_ROW
     }
 };
@@ -37,5 +40,10 @@ int clampModelIndex(int index)
 const AmpSimModelDef& ampSimModelDef(int index)
 {
     return table().rows[clampModelIndex(index)];
+}
+
+const AmpSimMakeup& ampSimModelMakeup(int index)
+{
+    return table().makeup[clampModelIndex(index)];
 }
 }   // namespace ampsim

@@ -66,5 +66,12 @@ constexpr int kAmpSimModelsInUse = 50;
 
 // Row index of the table; an index outside 0..56 is clamped to 0..49.
 const AmpSimModelDef& ampSimModelDef(int index);
+// Level make-up of a row whose stage gains are fixed and so cannot carry it (dB, 0 for
+// most rows): into the power section, whose limit bounds it, and after the power stage.
+struct AmpSimMakeup
+{
+    double driveDb, outputDb;
+};
+const AmpSimMakeup& ampSimModelMakeup(int index);
 int clampModelIndex(int index);
 }   // namespace ampsim

@@ -195,7 +195,8 @@ void CAmpSimAlgorithmProcess::updateMaster()
     }
     else if (m == 44 || m == 45)
         e = 1.0f;
-    powerDriveGain = signedDbGain(r.powerDriveDb) * e;
+    // the row's level make-up goes in ahead of the power stage, which bounds it
+    powerDriveGain = signedDbGain(r.powerDriveDb) * e * lin(ampSimModelMakeup(m).driveDb);
     powerInputFilter.design(onePoleLowPass, 1000.0 * r.powerDriveLowpassKhz, powerDriveGain, true, 4);
 
     masterLevelFactor = 1.0f;
@@ -244,7 +245,8 @@ void CAmpSimAlgorithmProcess::updateOutputGain()
 {
     if (bypassed)
         return;
-    outputGain = masterLevelFactor * levelTrim * lin(record().outputLevelDb) * 0.28394999206066135;
+    outputGain = masterLevelFactor * levelTrim * lin(record().outputLevelDb + ampSimModelMakeup(modelIndex).outputDb)
+                 * 0.28394999206066135;
 }
 
 void CAmpSimAlgorithmProcess::updatePresence()

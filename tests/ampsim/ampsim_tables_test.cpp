@@ -493,12 +493,7 @@ TEST(AmpSimTables, ModelTableFixedValues)
         EXPECT_EQ(h.stages[i].curve, stageCurve(row41Curves[i])) << i;
         EXPECT_EQ(h.stages[i].inputMin, row41Ranges[i][0]) << i;
         EXPECT_EQ(h.stages[i].inputMax, row41Ranges[i][1]) << i;
-        // the first and third stages add the row's level make-up to their 9 and 13.4 dB (without
-        // it the chain never clips); the others hold their figures
-        if (i == 0 || i == 2)
-            EXPECT_GE(h.stageGainDb[i], row41Gains[i]) << i;
-        else
-            EXPECT_EQ(h.stageGainDb[i], row41Gains[i]) << i;
+        EXPECT_EQ(h.stageGainDb[i], row41Gains[i]) << i;
     }
     EXPECT_EQ(h.powerStages[0].curve, stageCurve(20));
     EXPECT_EQ(h.powerStages[0].pointCount, 2048);

@@ -188,7 +188,6 @@ LEVEL_MAKEUP_DB = {
     38: 45.3,
     39: 31.9,
     40: 31.0,
-    41: 51.6,
     43: 115.0,
     44: 38.6,
     45: 49.1,
@@ -197,6 +196,15 @@ LEVEL_MAKEUP_DB = {
     48: 130.5,
     49: 131.0,
 }
+
+
+# Level make-up (dB) of a row whose stage gains are fixed and so cannot carry it: into the
+# power section and after the power stage. Row 41's chain stays short of clipping at a
+# guitar's level, so a make-up after it alone would scale a hot input as much as a nominal
+# one (60 times full scale); into the power section its limit bounds it. The power stage
+# then plays about 6 dB below the row's sibling channels (42, 43), which the output
+# make-up gives back (tests/moldaven/moldaven_levels_test.cpp prints the levels).
+MAKEUP_DB = {41: (60.0, 6.0)}
 
 
 # Rows whose driver is the exact tanh (it carries the full gain the measured driver curves
@@ -241,6 +249,8 @@ POWER_SHELF_CUTS = [-9.0, -6.0, -3.0, 0.0]
 FEEDBACK_SHELF_CUT = {r: c for r, c in zip((2, 3, 4, 5, 6, 9, 28, 34, 35, 7, 10, 11, 12, 14, 25, 27, 30, 37),
                                            [-12.0, -9.0, -6.0] * 6)}
 FEEDBACK_SHELF2_ZERO = {29, 31}
+FEEDBACK_SHELF2_HZ = {'tweed': 20.0, 'blackface': 12000.0, 'marshall': 15000.0, 'highgain': 18000.0, 'vox': 25000.0,
+                      'bass': 10.0}
 RIPPLE_DB = {0: -34.0, 1: -34.0, 29: -34.0, 33: -34.0, 8: -34.0, 21: -28.0, 31: -34.0,
              2: -52.0, 3: -55.0, 4: -58.0, 5: -61.0, 6: -64.0, 9: -67.0, 28: -70.0, 34: -73.0, 35: -76.0,
              13: -88.0, 32: -100.0}
@@ -346,10 +356,9 @@ def build_row(r):
     # level calibration: the make-up gain after the preamp (see LEVEL_MAKEUP_DB)
     makeup = LEVEL_MAKEUP_DB.get(r, 0.0)
     # six-stage rows end in a clipped chain, which make-up after it cannot raise: theirs
-    # goes in at the front. Row 41's first and third stages too, over their published 9 and
-    # 13.4 dB: with those alone its chain never clips, and the same make-up after the power
-    # stage (58.6 dB) would drive a hot input to 60 times full scale.
-    order = [0, 2, 3, 4, 5, 1] if nstages == 6 else list(reversed(range(nstages)))
+    # goes in at the front. Row 41's stage gains are fixed: its make-up goes into the power
+    # section and after it (MAKEUP_DB).
+    order = [] if r == 41 else [0, 2, 3, 4, 5, 1] if nstages == 6 else list(reversed(range(nstages)))
     for i in order:
         if makeup <= 0.0:
             break
@@ -419,7 +428,10 @@ def build_row(r):
     # (a negative figure brightens); rows 29 and 31 shape a shelf after the power stage instead
     row['presenceHz'] = PRESENCE_HZ.get(r, fam['presence'])
     row['presenceDb'] = PRESENCE_DB.get(r, FAMILY_PRESENCE_DB[famname])
-    row.update(feedbackShelf2Hz=20.0, feedbackShelf2Db=-1000000.0 if r in FEEDBACK_SHELF2_ZERO else 0.0,
+    # the second feedback shelf's corner by family (flat at 0 dB; the two exactly-zero rows
+    # keep 20 Hz, below which they take the fed-back bass away)
+    row.update(feedbackShelf2Hz=20.0 if r in FEEDBACK_SHELF2_ZERO else FEEDBACK_SHELF2_HZ[famname],
+               feedbackShelf2Db=-1000000.0 if r in FEEDBACK_SHELF2_ZERO else 0.0,
                sagEnvelopeHz=6.0, sagGainADb=10.0, sagGainBDb=10.0, sagThreshold=0.0, sagDetector=det)
     # supply ripple: valve rectifiers and small filter caps hum most (tweed, vox), the
     # blackface and bass supplies less; solid-state rectified heads not at all
@@ -514,6 +526,11 @@ def generate():
             '// TW_AMP_ROW(index, { fields in AmpSimModelDef order })\n')
     for r in range(57):
         text += emit(r, rows[r])
+    text += '// TW_AMP_MAKEUP(index, dB into the power section, dB after the power stage)\n'
+    for r in range(57):
+        makeup = MAKEUP_DB.get(34 if r >= 50 else r)
+        if makeup is not None:
+            text += 'TW_AMP_MAKEUP(%d, %s, %s)\n' % (r, num(makeup[0]), num(makeup[1]))
     return text, rows
 
 
