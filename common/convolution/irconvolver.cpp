@@ -25,6 +25,23 @@ inline float dot(const float* a, const float* b, int n) noexcept
     return s;
 }
 
+template <int N>
+inline float dotFixed(const float* a, const float* b) noexcept
+{
+    static_assert(N % 8 == 0);
+    __m128 acc0 = _mm_setzero_ps();
+    __m128 acc1 = _mm_setzero_ps();
+    for (int i = 0; i < N; i += 8)
+    {
+        acc0 = _mm_add_ps(acc0, _mm_mul_ps(_mm_loadu_ps(a + i), _mm_loadu_ps(b + i)));
+        acc1 = _mm_add_ps(acc1, _mm_mul_ps(_mm_loadu_ps(a + i + 4), _mm_loadu_ps(b + i + 4)));
+    }
+    acc0 = _mm_add_ps(acc0, acc1);
+    acc0 = _mm_add_ps(acc0, _mm_movehl_ps(acc0, acc0));
+    acc0 = _mm_add_ss(acc0, _mm_shuffle_ps(acc0, acc0, 0x55));
+    return _mm_cvtss_f32(acc0);
+}
+
 int effectiveHeadLimit(int limit) noexcept
 {
     if (limit <= 0)
@@ -100,7 +117,8 @@ bool irconvolver::loadFromBuffers(const alignedbuffer<float>& left, const aligne
     {
         if (reset)
         {
-            headRing[c].allocate(std::max(D, 1));
+            // Twice the taps: each input is stored twice so the last D sit contiguous.
+            headRing[c].allocate(2 * std::max(D, 1));
             ringPosition[c] = 0;
         }
         headKernel[c].allocate(std::max(L, 1));
@@ -200,11 +218,12 @@ float irconvolver::processSample(float x, int channel) noexcept
     // The direct taps are the head's first D: the kernel's last D entries.
     const float* k = headKernel[channel].data + (L - D);
     int p = ringPosition[channel];
-    h[p] = x;
-    // The newest input sits at p and meets k[D - 1]; the oldest at p + 1 meets k[0].
-    const float s = dot(h, k + (D - 1 - p), p + 1) + dot(h + p + 1, k, D - 1 - p);
     if (++p == D)
         p = 0;
+    h[p] = x;
+    h[p + D] = x;
+    // h[p + 1 .. p + D] holds the last D inputs, oldest first, meeting k[0 .. D - 1].
+    const float s = D == directTaps ? dotFixed<directTaps>(h + p + 1, k) : dot(h + p + 1, k, D);
     ringPosition[channel] = p;
     return (s + m) + t;
 }

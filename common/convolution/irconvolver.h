@@ -20,10 +20,10 @@ struct irconvolver
     // power of two of at least 16; negative makes the whole response head; 0 gives
     // no head (the owner then feeds the tails directly).
     int blockSize = 256;
-    static constexpr int directTaps = 32;
+    static constexpr int directTaps = 64;
     int headLength = 0;
     int directLength = 0;               // taps of the direct FIR: the head, at most directTaps
-    alignedbuffer<float> headRing[2];   // the last directLength inputs
+    alignedbuffer<float> headRing[2];   // the last directLength inputs, each stored twice
     int ringPosition[2] = { 0, 0 };
     alignedbuffer<float> headKernel[2];   // response[L - 1 - k] x gain
     flipconvolver::Convolver middle[2];   // head taps directTaps .. L - 1
