@@ -327,11 +327,9 @@ void anti_aliasing<T>::redesign(bool crossfade)
     }
     fadeLength = std::max(1, static_cast<int>(aliasingFadeMs * 0.001 * this->sampleRate));
     designPending = true;
-    pendingEnabled = enabled;
     if (! crossfade)
     {
         // preparation: the new path at once
-        fadeLeft = 0;
         startPendingFade();
         fadeLeft = 0;
     }
@@ -350,12 +348,12 @@ void anti_aliasing<T>::startPendingFade() noexcept
         fadingMono = monoFilter;
         fadingStereo = stereoFilter;
     }
-    if (pendingEnabled)
+    if (enabled)
     {
         takeDesign(monoFilter, design);
         takeDesign(stereoFilter, design);
     }
-    heardEnabled = pendingEnabled;
+    heardEnabled = enabled;
     designPending = false;
     fadeLeft = fadingEnabled || heardEnabled ? fadeLength : 0;
 }
@@ -444,7 +442,7 @@ processFunction anti_aliasing<T>::getProcessFunction(bool mono)
 {
     using C = anti_aliasing<T>;
     // pass-through only once nothing fades and nothing waits to be heard
-    if (! enabled && ! heardEnabled && fadeLeft == 0 && ! (designPending && pendingEnabled))
+    if (! enabled && ! heardEnabled && fadeLeft == 0)
         return makeProcessFunction<C, &C::passThrough>(this);
     return mono ? makeProcessFunction<C, &C::processMono>(this) : makeProcessFunction<C, &C::processStereo>(this);
 }

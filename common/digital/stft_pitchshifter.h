@@ -105,9 +105,8 @@ public:
     // would ring. A change that arrives during a fade waits for its end.
     iirCascadeFilter<1> fadingMono;
     iirCascadeFilter<2> fadingStereo;
-    iirCascadeFilter<1> design;   // the newest design, not yet heard
+    iirCascadeFilter<1> design;   // the newest design (when enabled), not yet heard
     bool designPending = false;
-    bool pendingEnabled = false;
     bool heardEnabled = false;    // the path being faded in: the filter or pass-through
     bool fadingEnabled = false;   // the path being faded out
     int fadeLength = 1, fadeLeft = 0;
