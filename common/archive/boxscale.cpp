@@ -1,5 +1,7 @@
 #include "common/archive/boxscale.h"
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -9,10 +11,33 @@ struct scaleSource
     std::function<float()> factor;
 };
 
-scaleSource& source()
+// every open editor, the last opened at the back
+std::vector<scaleSource>& sources()
 {
-    static scaleSource s;
+    static std::vector<scaleSource> s;
     return s;
+}
+
+bool holdsFocus(const juce::Component& owner)
+{
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
+        if (focused == &owner || owner.isParentOf(focused))
+            return true;
+    const auto* peer = owner.getPeer();
+    return peer != nullptr && peer->isFocused();
+}
+
+// The editor a box belongs to: the one the user is working in (it holds the keyboard focus),
+// else the one opened last.
+const scaleSource* chosenSource()
+{
+    auto& all = sources();
+    all.erase(std::remove_if(all.begin(), all.end(), [](const scaleSource& s) { return s.owner == nullptr; }),
+              all.end());
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (it->factor && holdsFocus(*it->owner))
+            return &*it;
+    return all.empty() || ! all.back().factor ? nullptr : &all.back();
 }
 
 // A box drawn larger than the framework's by a fixed factor; the framework's own factor (the
@@ -47,32 +72,42 @@ private:
 
 void setBoxScaleSource(const juce::Component* owner, std::function<float()> factor)
 {
-    source().owner = const_cast<juce::Component*>(owner);
-    source().factor = std::move(factor);
+    clearBoxScaleSource(owner);
+    sources().push_back({ const_cast<juce::Component*>(owner), std::move(factor) });
 }
 
 void clearBoxScaleSource(const juce::Component* owner)
 {
-    if (source().owner.getComponent() != owner)
-        return;
-    source().owner = nullptr;
-    source().factor = nullptr;
+    auto& all = sources();
+    all.erase(
+        std::remove_if(all.begin(), all.end(),
+                       [owner](const scaleSource& s) { return s.owner == nullptr || s.owner.getComponent() == owner; }),
+        all.end());
 }
+
+namespace
+{
+float scaleOf(const scaleSource* s)
+{
+    if (s == nullptr)
+        return 1.0f;
+    const float f = s->factor();
+    return std::isfinite(f) ? juce::jlimit(1.0f, 4.0f, f) : 1.0f;
+}
+}   // namespace
 
 float getBoxScale()
 {
-    const auto& s = source();
-    if (s.owner == nullptr || ! s.factor)
-        return 1.0f;
-    const float f = s.factor();
-    return std::isfinite(f) ? juce::jlimit(1.0f, 4.0f, f) : 1.0f;
+    return scaleOf(chosenSource());
 }
 
 juce::AlertWindow* showScaledBox(const juce::MessageBoxOptions& options, std::function<void(int)> answer)
 {
-    auto* box = new scaledAlertWindow(options, getBoxScale());
+    const auto* chosen = chosenSource();
+    auto* box = new scaledAlertWindow(options, scaleOf(chosen));
     // over the editor it belongs to, else where the framework puts it
-    if (auto* owner = source().owner.getComponent(); owner != nullptr && owner->isShowing())
+    if (auto* owner = chosen != nullptr ? chosen->owner.getComponent() : nullptr;
+        owner != nullptr && owner->isShowing())
         box->centreAroundComponent(owner, box->getWidth(), box->getHeight());
     box->enterModalState(true, juce::ModalCallbackFunction::create([answer](int result) {
                              if (answer)

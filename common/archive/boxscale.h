@@ -2,8 +2,9 @@
 
 // The scale message boxes are drawn at. A box has no owner window, so without this it is drawn
 // at the program's own type size even while an editor is shown larger (a plug-in's editor at
-// 2x, or at its host's scale). The editor last opened names the factor its boxes need on top of
-// the look-and-feel's type size; its boxes follow it until it closes.
+// 2x, or at its host's scale). Each open editor names the factor its boxes need on top of the
+// look-and-feel's type size. A box follows the open editor that holds the keyboard focus (the
+// one the user is working in), else the one opened last.
 
 #include <functional>
 #include <juce_gui_basics/juce_gui_basics.h>

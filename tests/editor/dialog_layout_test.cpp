@@ -136,6 +136,56 @@ TEST(DialogLayout, EveryTextFitsAndNothingOverlapsAtEachScale)
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.joinIntoString("\n");
 }
 
+// Two plug-in editors open at different scales: a box follows the one the user is working in
+// (it holds the keyboard focus), not merely the one opened last, and is drawn over it.
+TEST(DialogLayout, AMessageBoxFollowsTheEditorThatHoldsTheFocus)
+{
+    ownShared::scope own;
+    ASSERT_TRUE(own.isValid());
+    ASSERT_NE(getGuiArchive(), nullptr) << "the build's GUI archives";
+    jAudioProcessor first, second;
+    auto small = std::make_unique<jEngineGUI>(*first.getEngine(), first, 1.0);
+    auto large = std::make_unique<jEngineGUI>(*second.getEngine(), second, 2.0);
+    int x = 0;
+    for (auto* editor : { small.get(), large.get() })
+    {
+        editor->rebuildChainViews();
+        editor->setTopLeftPosition(x, 0);
+        x += editor->getWidth() + 10;
+        editor->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+        editor->setVisible(true);
+        editor->setWantsKeyboardFocus(true);
+    }
+    pumpLayout();
+    const auto boxOver = [](jEngineGUI& expected) {
+        std::unique_ptr<juce::AlertWindow> shown(showScaledBox(
+            juce::MessageBoxOptions().withTitle("Tarnwick").withMessage("A question").withButton("OK"), {}));
+        EXPECT_TRUE(expected.getScreenBounds().contains(shown->getScreenBounds().getCentre()))
+            << "drawn over the editor it follows";
+        return static_cast<juce::Component&>(*shown).getDesktopScaleFactor()
+               / juce::Desktop::getInstance().getGlobalScaleFactor();
+    };
+    for (auto* focused : { small.get(), large.get(), small.get() })
+    {
+        SCOPED_TRACE(focused == small.get() ? "focus on the 1x editor" : "focus on the 2x editor");
+        focused->toFront(true);
+        focused->grabKeyboardFocus();
+        for (int i = 0; i < 50 && ! focused->hasKeyboardFocus(true); ++i)
+        {
+            pumpLayout();
+            juce::Thread::sleep(10);
+        }
+        ASSERT_TRUE(focused->hasKeyboardFocus(true)) << "the display gives the editor the focus";
+        EXPECT_NEAR(getBoxScale(), focused == small.get() ? 1.0 : 2.0, 0.01);
+        EXPECT_NEAR(boxOver(*focused), focused == small.get() ? 1.0 : 2.0, 0.01);
+    }
+    // the focused editor closes: the boxes follow the other one
+    small.reset();
+    EXPECT_NEAR(getBoxScale(), 2.0, 0.01);
+    large.reset();
+    EXPECT_FLOAT_EQ(getBoxScale(), 1.0f);
+}
+
 // "Save as new preset" in a user bank opens the new row's name field over its name: the name
 // fits the field by its font and the field covers none of the row's buttons.
 TEST(DialogLayout, TheBrowsersSaveAsNameFieldFitsAtEachScale)
