@@ -2,7 +2,9 @@
 #include "tests/support/offline_render.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/engine/jcModule.h"
+#include "common/spice/spicecircuit.h"
 #include <gtest/gtest.h>
+#include <complex>
 
 // Changing the amp or the cabinet changes the sound, not the level by more than a player's
 // touch: every amp module at its defaults, with the cabinet the editor brings along with it,
@@ -143,5 +145,80 @@ TEST(CabinetLevel, MidBandAndGuitarKeepTheirLevelThroughEveryCabinet)
         }
     std::cout << table;
     EXPECT_TRUE(faults.isEmpty()) << faults;
+}
+
+// The simulated response of a path at one of its reference frequencies (the small-signal
+// answer its design was checked against), or 0 when it has none there.
+std::complex<double> simulatedAt(const spicepathfilter& f, double hz)
+{
+    for (size_t k = 0; k < f.referenceFrequencies.size(); ++k)
+        if (std::abs(f.referenceFrequencies[k] - hz) <= 1e-6 * hz)
+            return f.referenceMagnitudes[k] * f.referencePhasors[k];
+    return {};
+}
+
+// The DN58's damping switch sets how much of the speaker voltage its splitter takes back
+// (1 Ohm, 82 kOhm or 1 MOhm ahead of 68 kOhm into the tail). Played small enough to stay
+// linear, the module's gain at each position is the splitter's simulated gain closed over
+// one loop, g_k = c h_k / (1 - p f_k), with h_k and f_k the simulated differential gains from
+// the input and from the feedback input at position k, c and p the same at every position.
+// p found from the first and third positions predicts the second; a loop that collapsed at
+// one position (it once played 55 dB quieter at the first) follows no such p.
+TEST(AmpFeedbackLoop, DN58DampingPositionsPlayTheLoopTheirSimulatedFeedbackCloses)
+{
+    constexpr double hz = 500.0, amplitude = 1e-4;
+    jSimpleArchive archive(sharedFolder().getChildFile("modules/Amplifiers/DN58.sa").getFullPathName());
+    const auto meta = archive.loadXml("meta.xml");
+    ASSERT_NE(meta, nullptr) << "the DN58 module is missing from the shared data folder";
+    std::vector<float> sine((size_t) rate);
+    for (size_t n = 0; n < sine.size(); ++n)
+        sine[n] = (float) (amplitude * std::sin(2.0 * juce::MathConstants<double>::pi * hz * (double) n / rate));
+
+    double played[3] {};
+    std::complex<double> fromInput[3], fromFeedback[3];
+    for (int position = 0; position < 3; ++position)
+    {
+        rigEngine e(128);
+        auto* m = e->insertModule(nullptr, meta->getStringAttribute("UUID"), 0, 1, {}, {}, -1, false, false);
+        ASSERT_NE(m, nullptr);
+        m->setCircuitParameter("SWITCH_DAMPING", position);
+        renderAsBounce(*e);
+        played[position] = e.play(sine, 0.5).rms;
+        for (auto* c : m->getCircuits())
+            if (auto* s = dynamic_cast<spicecircuit<float>*>(c); s != nullptr && c->getTypeName() == "amp_DN58_ltp")
+            {
+                const auto* f = s->m_model.m_pathFilters;
+                fromInput[position] =
+                    simulatedAt(f[SPICE_PATH_FILTER_INA_OUTA], hz) - simulatedAt(f[SPICE_PATH_FILTER_INA_OUTB], hz);
+                fromFeedback[position] =
+                    simulatedAt(f[SPICE_PATH_FILTER_INB_OUTA], hz) - simulatedAt(f[SPICE_PATH_FILTER_INB_OUTB], hz);
+            }
+        ASSERT_GT(played[position], 0.0) << "position " << position;
+        ASSERT_GT(std::abs(fromInput[position]), 0.0) << "no simulated response at position " << position;
+        ASSERT_GT(std::abs(fromFeedback[position]), 0.0) << "no simulated response at position " << position;
+    }
+    // the gain at position k relative to position 2, for a loop constant p
+    auto relative = [&](int k, double p) {
+        return dB(std::abs(fromInput[k] / (1.0 - p * fromFeedback[k])))
+               - dB(std::abs(fromInput[2] / (1.0 - p * fromFeedback[2])));
+    };
+    const double unit = 1.0 / std::abs(fromFeedback[0]);
+    double bestP = 0.0, bestError = HUGE_VAL;
+    for (int i = -200000; i <= 200000; ++i)
+    {
+        const double p = i * 1e-4 * unit;   // loop gains at position 0 up to 20
+        const double error = std::abs(relative(0, p) - (dB(played[0]) - dB(played[2])));
+        if (error < bestError)
+            bestError = error, bestP = p;
+    }
+    const double loopGain = std::abs(bestP * fromFeedback[0]);
+    std::cout << "DN58 at " << hz << " Hz, positions 0 / 1 / 2: " << dB(played[0]) << " / " << dB(played[1]) << " / "
+              << dB(played[2]) << " dB RMS; loop gain at position 0 " << loopGain << ", position 1 predicted "
+              << dB(played[2]) + relative(1, bestP) << " dB\n";
+    EXPECT_LT(bestError, 0.05) << "no loop constant gives position 0 against position 2";
+    EXPECT_NEAR(dB(played[1]) - dB(played[2]), relative(1, bestP), 0.5) << "position 1 off the loop";
+    // the most feedback closes a loop of real gain: some dB below the least, not a collapse
+    EXPECT_GT(loopGain, 0.3);
+    EXPECT_LT(loopGain, 10.0);
 }
 }   // namespace

@@ -158,6 +158,16 @@ const ampChain ampChains[] = {
       1.75,
       "1:SWITCH_CHANNEL=2 1:POSITION_RPOT_ULTRA_GAIN=0.8 4:SWITCH_CHANNEL_ULTRA=1 5:SWITCH_DAMPING=2 "
       "5:POSITION_RPOT_VOLUME=0.7" },
+    { "Ordo V (high gain)",
+      { { "tubecircuit_standard_01" },
+        { "tonestack_clean_ordov" },
+        { "tubecircuit_standard_01" },
+        { "tubecircuit_standard_01" },
+        { "tonestack_ordov" },
+        { "amp_ordov_ltp" } },
+      1.75,
+      "1:SWITCH_CHANNEL=2 1:POSITION_RPOT_ULTRA_GAIN=0.9 4:SWITCH_CHANNEL_ULTRA=1 5:POSITION_RPOT_VOLUME=0.7 "
+      "5:POSITION_RPOT_PRESENCE=0.5 5:POSITION_RPOT_RESONANCE=0.5" },
     { "MP 50 (crunch)",
       { { "tubecircuit_standard_01" },
         { "mp_volume_treblebleed" },

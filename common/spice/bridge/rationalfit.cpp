@@ -310,10 +310,13 @@ rationalfitresult fitOrder(const std::vector<double>& hz, const std::vector<cd>&
     }
     basis = split;
 
-    // Roots far below the lowest sample are the origin for the samples: a double zero at
-    // DC comes out as a pair a micro-radian off it, which would otherwise be lost.
-    const double origin = wLo * 1e-2;
-    auto emit = [origin](const std::vector<basispole>& roots, std::vector<cd>& out) {
+    // Roots far below the lowest sample are the origin for the samples: a double zero at DC
+    // comes out as a pair a hair off it, which would otherwise be lost, or taken downstream
+    // for a root near DC of its own and cancelled against one member. How far off the pair
+    // lands varies with the samples (a hundredth of the lowest sample or more): up to a tenth
+    // of it the roots go to the origin when that costs the fit next to nothing.
+    auto emit = [](const std::vector<basispole>& roots, double origin, std::vector<cd>& out) {
+        out.clear();
         for (const auto& r : roots)
         {
             const int members = r.pair() ? 2 : 1;
@@ -328,9 +331,17 @@ rationalfitresult fitOrder(const std::vector<double>& hz, const std::vector<cd>&
             }
         }
     };
-    emit(basis, result.poles);
-    emit(toBasis(zeros), result.zeros);
-    result.deviationDb = rootsDeviationDb(result.poles, result.zeros, hz, response, checkHz, false);
+    const auto zeroBasis = toBasis(zeros);
+    auto snapped = [&](double origin, rationalfitresult& r) {
+        emit(basis, origin, r.poles);
+        emit(zeroBasis, origin, r.zeros);
+        r.deviationDb = rootsDeviationDb(r.poles, r.zeros, hz, response, checkHz, false);
+    };
+    snapped(wLo * 1e-2, result);
+    rationalfitresult wide;
+    snapped(wLo * 0.1, wide);
+    if (wide.deviationDb <= result.deviationDb + 0.01)
+        result = std::move(wide);
     result.ok = std::isfinite(result.deviationDb);
     return result;
 }

@@ -327,8 +327,8 @@ const ampDesign designs[] = {
       0.0,
       false },
     // The DN58's ultra channel, in the Ordo V's arrangement with the DN58's networks. Its
-    // splitter's damping switch stays at its third position (1 MOhm): at the first, a 1 Ohm
-    // link from the feedback input, the amp plays some 55 dB quieter. Neither its triode gain
+    // splitter's damping switch is at its own default, the first position (1 Ohm from the
+    // speaker, the most feedback: about 6 dB below the third, 1 MOhm). Neither its triode gain
     // stages nor its power stage or supply are among the stages: plain 12AX7 stages and the
     // KR77's (its family's) are borrowed.
     { "DN58",
@@ -349,11 +349,11 @@ const ampDesign designs[] = {
           "POSITION_RPOT_ULTRA_VOLUME=Volume",
           "SWITCH_CHANNEL_ULTRA=1 POSITION_RPOT_ULTRA_TREBLE=0.5 POSITION_RPOT_ULTRA_BASS=0.5 "
           "POSITION_RPOT_ULTRA_MID=0.5 POSITION_RPOT_ULTRA_VOLUME=0.5" } },
-      { "amp_DN58_ltp", "InA=master InB=fb OutA=p OutB=n", "", "POSITION_RPOT_VOLUME=0.7 SWITCH_DAMPING=2" },
+      { "amp_DN58_ltp", "InA=master InB=fb OutA=p OutB=n", "", "POSITION_RPOT_VOLUME=0.7 SWITCH_DAMPING=0" },
       "standard_powerstage_KR77",
       "",
       "powersupply_KR77",
-      -45.0,
+      -39.0,
       0.0,
       0.0,
       false },
