@@ -1,6 +1,8 @@
 // The tops of the faces' ranges play: a model held at the top of a control its face reaches,
-// the other controls where they make it loudest, stays below full scale for a guitar's
-// playing and a steady tone, through its circuit in both precisions, however long it plays.
+// with the other controls where they make it loudest, stays below full scale over 12 s of
+// plucked notes at -20 dBFS RMS and of a steady tone, through its circuit in both precisions
+// (a loop that runs away passes full scale within that time).
+#include "tests/support/guitar_signal.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -9,28 +11,6 @@
 namespace facetops
 {
 constexpr double rate = 48000.0;
-
-// A plucked string (decaying harmonics of 110 Hz struck every half second) at -20 dBFS RMS.
-std::vector<float> pluckedString(int samples)
-{
-    const int period = static_cast<int>(rate) / 2;
-    std::vector<float> one(static_cast<std::size_t>(period));
-    double sum = 0.0;
-    for (int i = 0; i < period; ++i)
-    {
-        const double t = i / rate;
-        double s = 0.0;
-        for (int h = 1; h <= 8; ++h)
-            s += std::sin(2.0 * M_PI * 110.0 * h * t + h) * std::exp(-t * (3.0 + h)) / h;
-        one[static_cast<std::size_t>(i)] = static_cast<float>(s);
-        sum += s * s;
-    }
-    const double scale = 0.1 / std::sqrt(sum / period);
-    std::vector<float> v(static_cast<std::size_t>(samples));
-    for (int i = 0; i < samples; ++i)
-        v[static_cast<std::size_t>(i)] = static_cast<float>(one[static_cast<std::size_t>(i % period)] * scale);
-    return v;
-}
 
 std::vector<float> sine(int samples, double amplitude)
 {
@@ -78,9 +58,9 @@ using facetops::faceTop;
 TEST_P(faceTop, PlaysBelowFullScale)
 {
     const auto& [row, doublePrecision] = GetParam();
-    constexpr int seconds = 12;
-    const int n = static_cast<int>(facetops::rate) * seconds;
-    for (const auto& [what, signal] : { std::pair { "a plucked string", facetops::pluckedString(n) },
+    constexpr double seconds = 12.0;
+    const int n = static_cast<int>(facetops::rate * seconds);
+    for (const auto& [what, signal] : { std::pair { "plucked notes", pluckedGuitarSignal(seconds, 0.1) },
                                         std::pair { "a 0.2 sine at 440 Hz", facetops::sine(n, 0.2) } })
     {
         SCOPED_TRACE(what);

@@ -25,7 +25,7 @@ struct VORK_WarpChannel
     float loopLevel = 0.0f, loopRelease = 0.0f;   // the peak of the repeats fed back, its fall per sample
 
     // The repeats fed back stay below this level; the peak follower falls over this time.
-    static constexpr float loopCeiling = 0.2f, loopReleaseSeconds = 0.5f;
+    static constexpr float loopCeiling = 0.15f, loopReleaseSeconds = 0.5f;
 
     float process(float x) noexcept;
     void reset() noexcept;
