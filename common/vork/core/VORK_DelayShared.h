@@ -24,6 +24,17 @@ inline float vorkLimit(float v, float lo, float hi) noexcept
     return std::min(std::max(v, lo), hi);
 }
 
+// A rail that bends a signal softly: unchanged up to `knee`, then rounding off towards
+// `ceiling`, which it never reaches (continuous in value and slope at the knee).
+inline float vorkSoftRail(float v, float knee, float ceiling) noexcept
+{
+    const float a = std::fabs(v);
+    if (a <= knee)
+        return v;
+    const float room = ceiling - knee;
+    return std::copysign(knee + room * std::tanh((a - knee) / room), v);
+}
+
 // A curve through (x, y) points.
 inline VORK_BreakpointCurve<float> vorkCurveThrough(std::initializer_list<std::pair<float, float>> points)
 {

@@ -10,6 +10,8 @@
 namespace
 {
 constexpr float modulationOffset = -0.5004824f;
+// the mixing stage's rails: the output is unchanged up to the knee
+constexpr float outputKnee = 0.5f, outputRail = 0.72f;
 
 using curve = VORK_BreakpointCurve<float>;
 using vorkSetup::handTo;
@@ -337,8 +339,11 @@ void VORK_BBDChannel::process(float x0, float x1, float& out0, float& out1) noex
     lastFeedback = feedbackHighPass.process(
         feedbackShelf.process(feedbackPeakB.process(feedbackPeakA.process(feedbackLowPassState))));
 
-    out0 = dry * x0 + wetGain * wet;
-    out1 = dry * x1 + wetGain * wet;
+    // The dry signal leaves through the input stage too, so it meets the stage's rails: the
+    // same curve, linear below half of them, that bounds what enters the line. The mixing
+    // stage has rails of its own: a hot level knob bends the sum below full scale.
+    out0 = vorkSoftRail(dryOfStage * lookupInterpolated(inputGain * x0, inSat) + wetGain * wet, outputKnee, outputRail);
+    out1 = vorkSoftRail(dryOfStage * lookupInterpolated(inputGain * x1, inSat) + wetGain * wet, outputKnee, outputRail);
 }
 
 // ---------------------------------------------------------------- controls
@@ -385,8 +390,7 @@ VORK_ParamTable<VORK_BBDDelay> VORK_BBDDelay::parameterTable()
         { "fDelay", 335.0, 32.0, 1520.0, &S::delay },
         { "fFeedback", 0.4, 0.0, 1.0, [](C& c, float v) { c.controls.feedback.set(v); } },
         { "fMix", 0.45, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
-        // up to 0.75: above it a guitar-level note leaves the compander above full scale
-        { "fInGain", 0.707, 0.0, 0.75, [](C& c, float v) { c.controls.inputLevel.set(v); } },
+        { "fInGain", 0.707, 0.0, 1.0, [](C& c, float v) { c.controls.inputLevel.set(v); } },
         { "fLFOSpeed", 3.31, 0.0, 10.0, [](C& c, float v) { c.controls.speed.set(v); } },
         { "fLFODepth", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.depth.set(v); } },
         { "iSync", 0, 0, 1, &S::syncOn },
@@ -557,6 +561,7 @@ void VORK_BBDDelay::controlUpdate(std::uint64_t period)
         VORK_MixLaw<float>::update(g, c.mixLaw, period);
         m.wetGain = g.wet * 0.3975461f;
         m.dry = g.dry * 0.927795f * m.inputGain;
+        m.dryOfStage = g.dry * 0.927795f;   // of the stage's output: its gain comes before its rails
     }
     if (c.speed.changed)
     {

@@ -19,6 +19,7 @@ struct VORK_BBDChannel
 {
     // control results
     float inputPosition = 0.707f, feedbackGain = 0.0f, depthScale = 0.0f, dry = 1.0f, wetGain = 0.0f;
+    float dryOfStage = 1.0f;   // dry / inputGain: the dry path's share of the input stage's output
     float inputGain = 1.0f, delaySamples = 1.0f, readOffset = 0.0f, depthFactor = 1.0f, speedFactor = 1.0f;
     float t84 = 1.0f, k84 = 1.0f, k90 = 0.0f, drive = 1.0f, o4 = 1.0f, hissLevel = 0.0f;
 

@@ -7,7 +7,7 @@
 
 void VORK_WarpChannel::reset() noexcept
 {
-    y = P = previousOutput = previousInput = X = s = feedbackGain = 0.0f;
+    y = P = previousOutput = previousInput = X = s = feedbackGain = loopLevel = 0.0f;
     std::fill(line.buffer.begin(), line.buffer.end(), 0.0f);
     line.position = 0;
 }
@@ -16,7 +16,14 @@ float VORK_WarpChannel::process(float x) noexcept
 {
     const float o = (x + x) * 0.35f;
     feedbackGain = vorkLimit(4.0f * s, 0.0f, 1.0f) * feedback;
-    line.write(denormalGuard(feedbackGain * y + o));
+    // The repeats that go round again are held to a ceiling, as a tape's or a bucket
+    // brigade's loop saturates: a peak follower over them turns the loop down while they
+    // stand above it, so full regeneration sustains the repeats instead of piling them up.
+    const float fed = feedbackGain * y;
+    loopLevel = std::max(std::fabs(fed), loopLevel * loopRelease);
+    const float held = loopLevel > loopCeiling ? fed * (loopCeiling / loopLevel) : fed;
+    loopLevel = denormalGuard(loopLevel);
+    line.write(denormalGuard(held + o));
 
     const float d = s - warp;
     if (std::fabs(d) >= 0.01f)
@@ -96,8 +103,7 @@ VORK_ParamTable<VORK_WarpDelay> VORK_WarpDelay::parameterTable()
     using S = VORK_DelaySyncRows<C>;
     static constexpr VORK_Param<C> rows[] = {
         { "fDelay", 2400.0, 200.0, 2400.0, &S::delay },
-        // up to 0.9: the loop is linear, at 1 every input adds to repeats that never fall
-        { "fFeedback", 0.0, 0.0, 0.9, [](C& c, float v) { c.controls.feedback.set(v); } },
+        { "fFeedback", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.feedback.set(v); } },
         { "fMix", 1.0, 0.0, 1.0, [](C& c, float v) { c.controls.mix.set(v); } },
         { "fWarp", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.warp.set(v); } },
         { "iSync", 0, 0, 1, &S::syncOn },
@@ -155,6 +161,7 @@ void VORK_WarpDelay::controlUpdate(std::uint64_t period)
             ch.loopTarget = ch.loop = loop;
             ch.a = speedCoefficient(fs);
             ch.step = 0.02f / fs;
+            ch.loopRelease = std::exp(-1.0f / (VORK_WarpChannel::loopReleaseSeconds * fs));
             VORK_DelayLineConfig<float> config;
             config.sampleRate = VORK_WatchedValue<float>(fs);
             config.length = VORK_WatchedValue<std::uint64_t>(vorkLineLength(5.2, fs));

@@ -22,6 +22,10 @@ struct VORK_WarpChannel
     float loopTarget = 0.0f, loop = 0.0f;
     float feedback = 0.0f, warp = 0.0f;
     float a = 0.0f, step = 0.0f;
+    float loopLevel = 0.0f, loopRelease = 0.0f;   // the peak of the repeats fed back, its fall per sample
+
+    // The repeats fed back stay below this level; the peak follower falls over this time.
+    static constexpr float loopCeiling = 0.15f, loopReleaseSeconds = 0.5f;
 
     float process(float x) noexcept;
     void reset() noexcept;
