@@ -67,6 +67,7 @@ kernelChoice chooseKernel(const kernelKeys& k)
         case 3:
             c.family = kernelFamily::clipper;
             c.slew = k.slew;
+            c.antiAliased = k.oversampled;
             return c;
         case 5:
             if (k.acOnly && ! k.inB)
@@ -75,6 +76,7 @@ kernelChoice chooseKernel(const kernelKeys& k)
             c.inB = k.inB;
             c.acOnly = k.acOnly;
             c.slew = ! k.acOnly && k.slew;
+            c.antiAliased = ! k.acOnly && k.oversampled;
             return c;
         case 8:
             if (k.impedanceAlgorithm < 0 || k.impedanceAlgorithm > 3)
@@ -106,6 +108,8 @@ juce::String kernelChoice::describe() const
     if (slew) s << " slew";
     if (inB) s << " inB";
     if (acOnly) s << " acOnly";
+    if (antiAliased)
+        s << " antiAliased";
     if (sine) s << " sine";
     if (longChain) s << " long";
     s << " alg " << algorithm;
@@ -130,6 +134,7 @@ kernelKeys readKernelKeys(spicecircuit<T>& circuit, bool mono)
     k.sag = circuit.m_sagActive && circuit.saggy;
     k.acOnly = circuit.acOnly;
     k.simplified = circuit.simplified;
+    k.oversampled = circuit.oversampled;
     k.longSpeakerFilter = circuit.m_speakerFilterCountAbove2;
     k.mono = mono;
     auto readInt = [&](const char* name) {
