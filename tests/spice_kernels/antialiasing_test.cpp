@@ -75,18 +75,32 @@ std::unique_ptr<builtModel<T>> clipperStage(double gain, bool oversampled)
 }
 }   // namespace
 
-TEST(AntiAliasedKernels, ChosenForOversampledClippersAndClampedStagesOnly)
+TEST(AntiAliasedKernels, ChosenForOversampledClippersClampsAndOneCurveStagesOnly)
 {
     kernelKeys k;
     k.inA = k.outA = true;
     k.mono = true;
-    for (int kind : { SPICE_KIND_CLIPPER, SPICE_KIND_OPAMP, SPICE_KIND_TUBE })
-        for (bool oversampled : { false, true })
-        {
-            k.kind = kind;
-            k.oversampled = oversampled;
-            EXPECT_EQ(chooseKernel(k).antiAliased, oversampled && kind != SPICE_KIND_TUBE) << kind;
-        }
+    for (int kind : { SPICE_KIND_CLIPPER, SPICE_KIND_OPAMP, SPICE_KIND_TUBE, SPICE_KIND_DIODE_NETWORK })
+        for (bool outC : { false, true })
+            for (bool oversampled : { false, true })
+            {
+                k.kind = kind;
+                k.outC = outC;
+                k.oversampled = oversampled;
+                EXPECT_EQ(chooseKernel(k).antiAliased, oversampled) << kind << " " << outC;
+            }
+    // a path network with a second output, a slew limiter or sag keeps its plain read
+    k.kind = SPICE_KIND_DIODE_NETWORK;
+    k.outC = false;
+    k.outB = true;
+    EXPECT_FALSE(chooseKernel(k).antiAliased);
+    k.outB = false;
+    k.slew = true;
+    EXPECT_FALSE(chooseKernel(k).antiAliased);
+    k.slew = false;
+    k.sag = true;
+    EXPECT_FALSE(chooseKernel(k).antiAliased);
+    k.sag = false;
     // the small-signal op-amp members have no clamp
     k.kind = SPICE_KIND_OPAMP;
     k.acOnly = k.inB = true;
@@ -103,13 +117,25 @@ TEST(AntiAliasedKernels, ChosenForOversampledClippersAndClampedStagesOnly)
                     kernelChoice clamped;
                     clamped.family = kernelFamily::clampedStage;
                     clamped.inB = inB, clamped.slew = slew, clamped.mono = mono, clamped.antiAliased = antiAliased;
-                    EXPECT_TRUE(functions.insert(resolveKernel<float>(*c, clamped).function).second) << clamped.describe();
+                    EXPECT_TRUE(functions.insert(resolveKernel<float>(*c, clamped).function).second)
+                        << clamped.describe();
                     if (inB)
                         continue;
                     kernelChoice clipper = clamped;
                     clipper.family = kernelFamily::clipper;
                     clipper.inB = false;
-                    EXPECT_TRUE(functions.insert(resolveKernel<float>(*c, clipper).function).second) << clipper.describe();
+                    EXPECT_TRUE(functions.insert(resolveKernel<float>(*c, clipper).function).second)
+                        << clipper.describe();
+                    if (slew || ! antiAliased)
+                        continue;
+                    for (int shape : { SHAPE_A, SHAPE_A_C })
+                    {
+                        kernelChoice stage;
+                        stage.family = kernelFamily::stage;
+                        stage.shape = shape, stage.variant = STAGE_CURVE, stage.mono = mono, stage.antiAliased = true;
+                        EXPECT_TRUE(functions.insert(resolveKernel<float>(*c, stage).function).second)
+                            << stage.describe();
+                    }
                 }
     EXPECT_TRUE(chooseKernel(readKernelKeys<float>(*c, true)).antiAliased);
     c->oversampled = false;
@@ -196,9 +222,9 @@ TEST(AntiAliasedKernels, ClipperReadsTheMeanOfItsCurveAlongThePath)
         float from, to;
     };
     const row rows[] = {
-        { "within one segment", 0.53f, 0.56f },     { "over one knot", 0.6f, 0.65f },
-        { "over many segments", -3.1f, 2.2f },      { "falling", 2.2f, -1.7f },
-        { "past the last knot", 6.0f, 9.0f },       { "from below the first knot", -11.0f, -7.2f },
+        { "within one segment", 0.53f, 0.56f }, { "over one knot", 0.6f, 0.65f },
+        { "over many segments", -3.1f, 2.2f },  { "falling", 2.2f, -1.7f },
+        { "past the last knot", 6.0f, 9.0f },   { "from below the first knot", -11.0f, -7.2f },
         { "a tiny step", 1.25f, 1.2500001f },
     };
     for (const auto& r : rows)
@@ -214,6 +240,29 @@ TEST(AntiAliasedKernels, ClipperReadsTheMeanOfItsCurveAlongThePath)
         const double want = 0.5 * ((double) r.from + (double) r.to) + mean(2.0 * r.from, 2.0 * r.to);
         EXPECT_NEAR(c->outputs[0].value[0], want, 2e-6) << r.what;
     }
+}
+
+TEST(AntiAliasedKernels, OneCurveStageReadsTheMeanOfItsCurveAlongThePath)
+{
+    auto c =
+        makeModel<double>("ratdiode", shapeDefinition(SPICE_KIND_DIODE_NETWORK, false, false, false, false, false));
+    c->oversampled = true;
+    setGain(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], 2.0, rate);
+    setSoftCurve(c->m_model.m_curveA);
+    auto& curve = c->m_model.m_curveA;
+    testInputs in;
+    in.wire(*c);
+    const auto f = c->getProcessFunction(true);
+    in.pins[0][0] = 0.3f;
+    f();
+    EXPECT_NEAR(c->outputs[0].value[0], curve.evaluate(0.6), 1e-6) << "unprimed: the curve itself";
+    // from 0.6 to -4.4 over twenty segments of the curve
+    in.pins[0][0] = -2.2f;
+    f();
+    double sum = 0.0;
+    for (int i = 0; i < 20000; ++i)
+        sum += (double) curve.evaluate(0.6 + (-4.4 - 0.6) * (i + 0.5) / 20000.0);
+    EXPECT_NEAR(c->outputs[0].value[0], sum / 20000.0, 2e-6);
 }
 
 TEST(AntiAliasedKernels, SteepClipperCurveFoldsBackLessThanItsPlainRead)

@@ -514,6 +514,40 @@ void clipperKernel(void* self)
         c.m_antiAliasPrimed = true;
 }
 
+// A one-curve path network (InA to OutA, optionally on to OutC) run oversampled: curve A
+// read as its mean along the path since the sample before (half a sample late), so a
+// diode curve under a square-ish drive folds back less. Unprimed, or for a value that is
+// not a finite number, the curve itself.
+template <typename T, bool OutC, bool Mono>
+void antiAliasedCurveStageKernel(void* self)
+{
+    auto& c = *static_cast<spicecircuit<T>*>(self);
+    auto& m = c.m_model;
+    auto* f = m.m_pathFilters;
+    const float* inA = c.inputs[0].value;
+    for (int ch = 0; ch < (Mono ? 1 : 2); ++ch)
+    {
+        const T a = (T) f[SPICE_PATH_FILTER_INA_OUTA].process((double) inA[ch], ch);
+        double* memory = c.m_antiAliasMemory[ch];
+        T A;
+        if (! c.m_antiAliasPrimed || ! std::isfinite((double) a))
+        {
+            A = m.m_curveA.evaluate(a);
+            memory[0] = std::isfinite((double) a) ? (double) a : 0.0;
+        }
+        else
+        {
+            A = (T) curveMeanAlong(m.m_curveA, memory[0], (double) a);
+            memory[0] = (double) a;
+        }
+        if constexpr (OutC)
+            writeOut(c.outputs[0], ch, Mono, (float) (T) f[SPICE_PATH_FILTER_OUTA_OUTC].process((double) A, ch));
+        else
+            writeOut(c.outputs[0], ch, Mono, (float) A);
+    }
+    c.m_antiAliasPrimed = true;
+}
+
 // The clamp at +-1 and its first and second antiderivatives (zero at 0).
 inline double unitClip(double u) noexcept
 {
@@ -800,7 +834,14 @@ processFunction resolve(spicecircuit<T>& circuit, const kernelChoice& k)
             fn = powerLookup<T>(k.algorithm, k.longChain, k.mono, k.variant, std::make_integer_sequence<int, 4>());
             break;
         case kernelFamily::stage:
-            fn = stageLookup<T>(k.shape, k.direct, k.mono, k.variant, std::make_integer_sequence<int, SHAPE_COUNT>());
+            if (k.antiAliased)
+                fn = k.shape == SHAPE_A_C ? (k.mono ? &antiAliasedCurveStageKernel<T, true, true>
+                                                    : &antiAliasedCurveStageKernel<T, true, false>)
+                                          : (k.mono ? &antiAliasedCurveStageKernel<T, false, true>
+                                                    : &antiAliasedCurveStageKernel<T, false, false>);
+            else
+                fn = stageLookup<T>(k.shape, k.direct, k.mono, k.variant,
+                                    std::make_integer_sequence<int, SHAPE_COUNT>());
             break;
         case kernelFamily::singlePath: fn = k.mono ? &singlePathKernel<T, true> : &singlePathKernel<T, false>; break;
         case kernelFamily::clipper:

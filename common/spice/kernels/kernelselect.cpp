@@ -62,6 +62,7 @@ kernelChoice chooseKernel(const kernelKeys& k)
             c.shape = shape;
             c.variant = k.acOnly ? STAGE_PATH_ONLY : 1 + (k.slew ? 1 : 0) + (k.sag ? 2 : 0);
             c.direct = shape == SHAPE_IB_A_B_E && k.directInputs;
+            c.antiAliased = k.oversampled && c.variant == STAGE_CURVE && (shape == SHAPE_A || shape == SHAPE_A_C);
             return c;
         }
         case 3:

@@ -80,7 +80,8 @@ struct kernelChoice
     bool slew = false;          // clipper, clamped stage
     bool inB = false;           // clamped stage
     bool acOnly = false;        // clamped stage
-    bool antiAliased = false;   // clipper, clamped stage: run oversampled, curve or clamp anti-aliased
+    bool antiAliased = false;   // run oversampled: curve or clamp anti-aliased (clipper, clamped stage,
+                                // stage shapes A and A_C with a curve alone)
     bool sine = false;          // phaser
     bool longChain = false;     // power stage
     int algorithm = 0;          // power stage, 0..3
