@@ -166,6 +166,10 @@ public:
     // over it.
     T m_loopArgs[2][4] {};
     T m_loopWeight = -1;
+    // Kinds 3 and 5 run oversampled: per channel what the anti-aliased curve or clamp keeps
+    // of the sample before; unprimed after a reset.
+    double m_antiAliasMemory[2][2] {};
+    bool m_antiAliasPrimed = false;
     std::unique_ptr<phaserstate<T>> m_modulation;   // kind 11 only
     // Diode names the library did not know, as "part=name", each told to the user once.
     juce::StringArray m_reportedDiodes;

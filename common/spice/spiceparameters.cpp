@@ -48,6 +48,7 @@ void spicecircuit<T>::resetModel(spicemodel<T>& model)
         model.m_pathFilters[p].clearState();
     model.m_slewA.clearState();
     model.m_slewB.clearState();
+    m_antiAliasPrimed = false;
 }
 
 template <typename T>

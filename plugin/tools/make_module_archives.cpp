@@ -16,8 +16,9 @@ namespace
 {
 // A drive that is a netlist circuit plays at twice a host rate below 88 kHz, as the
 // amplifiers do: at the host's rate its clipping folds the harmonics of a high note back
-// into the band. The stage that clips first runs at twice the module's rate again
-// (bIsOversampled). The module's own halving filter is gentle: what the circuit makes
+// into the band. The stages that clip run at twice the module's rate again
+// (bIsOversampled), where a clipper's curve and an op-amp's rail clamp are read
+// anti-aliased. The module's own halving filter is gentle: what the circuit makes
 // between a quarter and a third of the doubled rate folds back into the band nearly whole,
 // so a steep low-pass after the last stage stops it (a pedal's output above 20 kHz is not
 // part of its sound).
@@ -101,18 +102,18 @@ const rig::moduleDefinition modules[] = {
         { faceKnob("POSITION_RPOT", "Drive", 0, 1, "", 1), faceKnob("POSITION_RPOT", "Tone", 0, 1, "", 2),
           faceKnob("POSITION_RPOT", "Level", 0, 1, "", 3) })),
     // Op-amp gain with its diode pair, the tone filter and the volume network.
-    atTwiceTheRate(rig::withFace({ "Rat Distortion.sa",
-                                   "8b2d4f6a0c1e4a3b9d7f5e1c3a8b6d24",
-                                   "Rat Distortion",
-                                   "Distortions",
-                                   "Op-amp distortion with hard diode clipping, a tone filter and a volume control.",
-                                   {},
-                                   { { "ratop", "InA=in OutA=gain", "", "POSITION_RPOT_GAIN=0.5", "bIsOversampled=1" },
-                                     { "ratdiode", "InA=gain OutC=clip", "", "POSITION_RPOT_TONE=0.5" },
-                                     { "ratvolume", "InA=clip OutA=out", "", "POSITION_RPOT_VOLUME=0.5" } } },
-                                 { faceKnob("POSITION_RPOT_GAIN", "Distortion", 0, 1),
-                                   faceKnob("POSITION_RPOT_TONE", "Filter", 0, 1, "", 1),
-                                   faceKnob("POSITION_RPOT_VOLUME", "Volume", 0, 1, "", 2) })),
+    atTwiceTheRate(rig::withFace(
+        { "Rat Distortion.sa",
+          "8b2d4f6a0c1e4a3b9d7f5e1c3a8b6d24",
+          "Rat Distortion",
+          "Distortions",
+          "Op-amp distortion with hard diode clipping, a tone filter and a volume control.",
+          {},
+          { { "ratop", "InA=in OutA=gain", "", "POSITION_RPOT_GAIN=0.5", "bIsOversampled=1" },
+            { "ratdiode", "InA=gain OutC=clip", "", "POSITION_RPOT_TONE=0.5", "bIsOversampled=1" },
+            { "ratvolume", "InA=clip OutA=out", "", "POSITION_RPOT_VOLUME=0.5" } } },
+        { faceKnob("POSITION_RPOT_GAIN", "Distortion", 0, 1), faceKnob("POSITION_RPOT_TONE", "Filter", 0, 1, "", 1),
+          faceKnob("POSITION_RPOT_VOLUME", "Volume", 0, 1, "", 2) })),
 };
 // The digital utility, modulation and dynamics effects; the envelope followers and the
 // true bypass ship inside the modules that use them.

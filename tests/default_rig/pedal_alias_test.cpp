@@ -75,20 +75,22 @@ lines measureLines(const std::vector<float>& y, int hz)
 
 TEST(NetlistPedals, HighSinesFoldBackNoLouderThanTheirBound)
 {
-    // -60 dB where a module reaches it, else today's level with a 1.5 dB margin (at the host's
+    // Each bound is the level reached with a 1.5 dB margin, -100 dB at most (at the host's
     // rate they were -22.9 and -9.4 dB at 5 and 7 kHz through the overdrive, -16.0 and -9.9
-    // through the distortion). The overdrive's clipping stage runs at four times the host's
-    // rate; the distortion's gain stage too, and it clips at the op-amp's rails and at its
-    // diodes. A steep low-pass at 20 kHz ends each module. The sines are at -12 dBFS; the
-    // profiler amp's at -18 dBFS, as loud at its output as the pedals' (at -12 it reaches the
-    // engine's output limiter). At 48 kHz the folds of an exact 3 kHz land on its harmonics:
-    // the low sine is 3,050 Hz.
+    // through the distortion; with the hard clipper curve and rail clamp at four times the
+    // host's rate -61.3, -56.1 and -39.4 dB through the overdrive, -30.4, -29.2 and -20.8
+    // through the distortion). The clipping stages run at four times the host's rate, with
+    // the overdrive's clipper curve, the distortion's op-amp rail clamp and its diode curve
+    // read anti-aliased. A steep low-pass at 20 kHz ends each module.
+    // The sines are at -12 dBFS; the profiler amp's at -18 dBFS, as loud at its output as the
+    // pedals' (at -12 it reaches the engine's output limiter). At 48 kHz the folds of an
+    // exact 3 kHz land on its harmonics: the low sine is 3,050 Hz.
     const aliasRow rows[] = {
-        { "Greener Overdrive.sa", 3050, 0.25, -60.0 }, { "Greener Overdrive.sa", 5000, 0.25, -54.5 },
-        { "Greener Overdrive.sa", 7000, 0.25, -38.0 }, { "Rat Distortion.sa", 3050, 0.25, -29.0 },
-        { "Rat Distortion.sa", 5000, 0.25, -27.5 },    { "Rat Distortion.sa", 7000, 0.25, -19.0 },
-        { "KYP Profiler Amp.sa", 3050, 0.125, -60.0 }, { "KYP Profiler Amp.sa", 5000, 0.125, -56.5 },
-        { "KYP Profiler Amp.sa", 7000, 0.125, -45.0 },
+        { "Greener Overdrive.sa", 3050, 0.25, -100.0 }, { "Greener Overdrive.sa", 5000, 0.25, -85.5 },
+        { "Greener Overdrive.sa", 7000, 0.25, -72.0 },  { "Rat Distortion.sa", 3050, 0.25, -75.5 },
+        { "Rat Distortion.sa", 5000, 0.25, -68.0 },     { "Rat Distortion.sa", 7000, 0.25, -58.0 },
+        { "KYP Profiler Amp.sa", 3050, 0.125, -100.0 }, { "KYP Profiler Amp.sa", 5000, 0.125, -91.0 },
+        { "KYP Profiler Amp.sa", 7000, 0.125, -77.5 },
     };
     for (const auto& r : rows)
     {

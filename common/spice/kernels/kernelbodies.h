@@ -413,7 +413,78 @@ void powerStageKernel(void* self)
 
 // ---------------------------------------------------------------- clippers
 
-template <typename T, bool Slew, bool Mono>
+// The mean of a spline segment (coefficients c, variable u from its knot) over u in
+// [a, b], in a form that does not cancel when a and b are close.
+inline double segmentMean(const double* c, double a, double b) noexcept
+{
+    const double s = a + b;
+    return c[0] + c[1] * 0.5 * s + c[2] * (a * a + a * b + b * b) / 3.0 + c[3] * s * (a * a + b * b) * 0.25;
+}
+
+// The mean of a transfer curve along the straight path between two inputs: over each
+// segment the path crosses, that segment's mean weighted by the length it covers.
+template <typename T, int N>
+double curveMeanAlong(alut<T, N>& curve, double from, double to) noexcept
+{
+    const double lo = std::min(from, to), hi = std::max(from, to);
+    if (curve.getKnotCount() < 2)
+        return (double) curve.evaluate((T) lo);
+    const int first = curve.findSegment((T) lo), last = curve.findSegment((T) hi);
+    auto coefficients = [&](int k, double* c) {
+        const T* a = curve.coefficientsAt(k);
+        for (int i = 0; i < 4; ++i)
+            c[i] = (double) a[i];
+    };
+    double c[4];
+    coefficients(first, c);
+    const double k0 = (double) curve.knotAt(first);
+    if (first >= last)
+        return segmentMean(c, lo - k0, hi - k0);
+    double end = (double) curve.knotAt(first + 1);
+    double sum = (end - lo) * segmentMean(c, lo - k0, end - k0);
+    for (int k = first + 1; k < last; ++k)
+    {
+        coefficients(k, c);
+        const double start = end;
+        end = (double) curve.knotAt(k + 1);
+        sum += (end - start) * segmentMean(c, 0.0, end - start);
+    }
+    coefficients(last, c);
+    sum += (hi - end) * segmentMean(c, 0.0, hi - end);
+    return sum / (hi - lo);
+}
+
+// y = x + curve(p) with first-order antiderivative anti-aliasing: the mean of that map
+// along the straight path of (x, p) since the sample before (half a sample late), so the
+// folds of a steep curve under a high note fall by the path's averaging. Unprimed, or for
+// a value that is not a finite number, the map itself.
+template <typename T>
+inline T antiAliasedClipperStep(spicecircuit<T>& c, int ch, T x, T p) noexcept
+{
+    auto& curve = c.m_model.m_curveA;
+    const double xd = (double) x, pd = (double) p;
+    double* memory = c.m_antiAliasMemory[ch];
+    double y;
+    if (! c.m_antiAliasPrimed || ! std::isfinite(xd) || ! std::isfinite(pd))
+    {
+        const int k = curve.findSegment(p);
+        const T d = p - curve.knotAt(k);
+        const T* a = curve.coefficientsAt(k);
+        y = (double) (((d * a[3] + a[2]) * d + a[1]) * d + a[0]) + xd;
+        if (! std::isfinite(xd) || ! std::isfinite(pd))
+        {
+            memory[0] = memory[1] = 0.0;
+            return (T) y;
+        }
+    }
+    else
+        y = 0.5 * (xd + memory[1]) + curveMeanAlong(curve, memory[0], pd);
+    memory[0] = pd;
+    memory[1] = xd;
+    return (T) y;
+}
+
+template <typename T, bool Slew, bool Mono, bool AntiAliased>
 void clipperKernel(void* self)
 {
     auto& c = *static_cast<spicecircuit<T>*>(self);
@@ -427,6 +498,11 @@ void clipperKernel(void* self)
         T p = (T) path.process((double) x, ch);
         if constexpr (Slew)
             p = m.m_slewA.process(p, ch);
+        if constexpr (AntiAliased)
+        {
+            writeOut(c.outputs[0], ch, Mono, (float) clampTo(antiAliasedClipperStep(c, ch, x, p), limit));
+            continue;
+        }
         const int k = m.m_curveA.findSegment(p);
         const T d = p - m.m_curveA.knotAt(k);
         const T* a = m.m_curveA.coefficientsAt(k);
@@ -434,9 +510,107 @@ void clipperKernel(void* self)
         const T v = y + x;
         writeOut(c.outputs[0], ch, Mono, (float) clampTo(v, limit));
     }
+    if constexpr (AntiAliased)
+        c.m_antiAliasPrimed = true;
 }
 
-template <typename T, bool InB, bool AcOnly, bool Slew, bool Mono>
+// A one-curve path network (InA to OutA, optionally on to OutC) run oversampled: curve A
+// read as its mean along the path since the sample before (half a sample late), so a
+// diode curve under a square-ish drive folds back less. Unprimed, or for a value that is
+// not a finite number, the curve itself.
+template <typename T, bool OutC, bool Mono>
+void antiAliasedCurveStageKernel(void* self)
+{
+    auto& c = *static_cast<spicecircuit<T>*>(self);
+    auto& m = c.m_model;
+    auto* f = m.m_pathFilters;
+    const float* inA = c.inputs[0].value;
+    for (int ch = 0; ch < (Mono ? 1 : 2); ++ch)
+    {
+        const T a = (T) f[SPICE_PATH_FILTER_INA_OUTA].process((double) inA[ch], ch);
+        double* memory = c.m_antiAliasMemory[ch];
+        T A;
+        if (! c.m_antiAliasPrimed || ! std::isfinite((double) a))
+        {
+            A = m.m_curveA.evaluate(a);
+            memory[0] = std::isfinite((double) a) ? (double) a : 0.0;
+        }
+        else
+        {
+            A = (T) curveMeanAlong(m.m_curveA, memory[0], (double) a);
+            memory[0] = (double) a;
+        }
+        if constexpr (OutC)
+            writeOut(c.outputs[0], ch, Mono, (float) (T) f[SPICE_PATH_FILTER_OUTA_OUTC].process((double) A, ch));
+        else
+            writeOut(c.outputs[0], ch, Mono, (float) A);
+    }
+    c.m_antiAliasPrimed = true;
+}
+
+// The clamp at +-1 and its first and second antiderivatives (zero at 0).
+inline double unitClip(double u) noexcept
+{
+    return u < -1.0 ? -1.0 : (u > 1.0 ? 1.0 : u);
+}
+inline double unitClipIntegral(double u) noexcept
+{
+    return std::fabs(u) <= 1.0 ? 0.5 * u * u : std::fabs(u) - 0.5;
+}
+inline double unitClipIntegral2(double u) noexcept
+{
+    const double a = std::fabs(u);
+    const double f = a <= 1.0 ? a * a * a / 6.0 : 0.5 * a * a - 0.5 * a + 1.0 / 6.0;
+    return u < 0.0 ? -f : f;
+}
+
+// The rail clamp with second-order antiderivative anti-aliasing: the clamp along the
+// op-amp output's path over the last two samples, weighted by a triangle centred on the
+// sample before (one sample late). A hard clamp of a high-gain stage is a square wave
+// whose edges fall between the samples; this places them. Worked on the output over the
+// limit, so one unit clip serves every limit. Unprimed, or for an output that is not a
+// finite number, it is the hard clamp.
+template <typename T>
+inline T antiAliasedClamp(spicecircuit<T>& c, int ch, T v, T limit) noexcept
+{
+    const double u = (double) v / (double) limit;
+    if (! std::isfinite(u))
+    {
+        c.m_antiAliasMemory[ch][0] = c.m_antiAliasMemory[ch][1] = 0.0;
+        return clampTo(v, limit);
+    }
+    const double p = c.m_antiAliasMemory[ch][0];
+    double y;
+    if (! c.m_antiAliasPrimed)
+    {
+        y = unitClip(u);
+        c.m_antiAliasMemory[ch][1] = 0.5 * y;
+    }
+    else
+    {
+        const double d = u - p;
+        double up, down;
+        if ((u >= 1.0 && p >= 1.0) || (u <= -1.0 && p <= -1.0))
+            up = down = u > 0.0 ? 0.5 : -0.5;   // on one rail (and no cancellation far out)
+        else if (std::fabs(d) < 1e-4)
+        {
+            up = 0.5 * unitClip(p + d * (2.0 / 3.0));
+            down = 0.5 * unitClip(p + d / 3.0);
+        }
+        else
+        {
+            const double r = 1.0 / d, integral = unitClipIntegral(u);
+            up = (integral - (unitClipIntegral2(u) - unitClipIntegral2(p)) * r) * r;
+            down = (integral - unitClipIntegral(p)) * r - up;
+        }
+        y = c.m_antiAliasMemory[ch][1] + down;
+        c.m_antiAliasMemory[ch][1] = up;
+    }
+    c.m_antiAliasMemory[ch][0] = u;
+    return (T) (y * (double) limit);
+}
+
+template <typename T, bool InB, bool AcOnly, bool Slew, bool Mono, bool AntiAliased>
 void clampedStageKernel(void* self)
 {
     auto& c = *static_cast<spicecircuit<T>*>(self);
@@ -464,8 +638,15 @@ void clampedStageKernel(void* self)
     if constexpr (Slew)
         for (int ch = 0; ch < channels; ++ch)
             s[ch] = m.m_slewA.process(s[ch], ch);
-    for (int ch = 0; ch < channels; ++ch)
-        writeOut(c.outputs[0], ch, Mono, (float) clampTo(s[ch], limit));
+    if constexpr (AntiAliased)
+    {
+        for (int ch = 0; ch < channels; ++ch)
+            writeOut(c.outputs[0], ch, Mono, (float) antiAliasedClamp(c, ch, s[ch], limit));
+        c.m_antiAliasPrimed = true;
+    }
+    else
+        for (int ch = 0; ch < channels; ++ch)
+            writeOut(c.outputs[0], ch, Mono, (float) clampTo(s[ch], limit));
 }
 
 // ---------------------------------------------------------------- linear networks
@@ -592,17 +773,36 @@ kernelFn powerLookup(int alg, bool longChain, bool mono, int curve, std::integer
     return result;
 }
 
+template <typename T, bool AntiAliased>
+kernelFn clipperMember(bool slew, bool mono)
+{
+    return slew ? (mono ? &clipperKernel<T, true, true, AntiAliased> : &clipperKernel<T, true, false, AntiAliased>)
+                : (mono ? &clipperKernel<T, false, true, AntiAliased> : &clipperKernel<T, false, false, AntiAliased>);
+}
+
+template <typename T, bool AntiAliased>
+kernelFn clampedClampingMember(bool inB, bool slew, bool mono)
+{
+    if (inB)
+        return slew ? (mono ? &clampedStageKernel<T, true, false, true, true, AntiAliased>
+                            : &clampedStageKernel<T, true, false, true, false, AntiAliased>)
+                    : (mono ? &clampedStageKernel<T, true, false, false, true, AntiAliased>
+                            : &clampedStageKernel<T, true, false, false, false, AntiAliased>);
+    return slew ? (mono ? &clampedStageKernel<T, false, false, true, true, AntiAliased>
+                        : &clampedStageKernel<T, false, false, true, false, AntiAliased>)
+                : (mono ? &clampedStageKernel<T, false, false, false, true, AntiAliased>
+                        : &clampedStageKernel<T, false, false, false, false, AntiAliased>);
+}
+
 template <typename T>
-kernelFn clampedMember(bool inB, bool acOnly, bool slew, bool mono)
+kernelFn clampedMember(bool inB, bool acOnly, bool slew, bool mono, bool antiAliased)
 {
     if (acOnly)
-        return inB ? (mono ? &clampedStageKernel<T, true, true, false, true> : &clampedStageKernel<T, true, true, false, false>)
+        return inB ? (mono ? &clampedStageKernel<T, true, true, false, true, false>
+                           : &clampedStageKernel<T, true, true, false, false, false>)
                    : nullptr;
-    if (inB)
-        return slew ? (mono ? &clampedStageKernel<T, true, false, true, true> : &clampedStageKernel<T, true, false, true, false>)
-                    : (mono ? &clampedStageKernel<T, true, false, false, true> : &clampedStageKernel<T, true, false, false, false>);
-    return slew ? (mono ? &clampedStageKernel<T, false, false, true, true> : &clampedStageKernel<T, false, false, true, false>)
-                : (mono ? &clampedStageKernel<T, false, false, false, true> : &clampedStageKernel<T, false, false, false, false>);
+    return antiAliased ? clampedClampingMember<T, true>(inB, slew, mono)
+                       : clampedClampingMember<T, false>(inB, slew, mono);
 }
 
 template <typename T>
@@ -634,14 +834,20 @@ processFunction resolve(spicecircuit<T>& circuit, const kernelChoice& k)
             fn = powerLookup<T>(k.algorithm, k.longChain, k.mono, k.variant, std::make_integer_sequence<int, 4>());
             break;
         case kernelFamily::stage:
-            fn = stageLookup<T>(k.shape, k.direct, k.mono, k.variant, std::make_integer_sequence<int, SHAPE_COUNT>());
+            if (k.antiAliased)
+                fn = k.shape == SHAPE_A_C ? (k.mono ? &antiAliasedCurveStageKernel<T, true, true>
+                                                    : &antiAliasedCurveStageKernel<T, true, false>)
+                                          : (k.mono ? &antiAliasedCurveStageKernel<T, false, true>
+                                                    : &antiAliasedCurveStageKernel<T, false, false>);
+            else
+                fn = stageLookup<T>(k.shape, k.direct, k.mono, k.variant,
+                                    std::make_integer_sequence<int, SHAPE_COUNT>());
             break;
         case kernelFamily::singlePath: fn = k.mono ? &singlePathKernel<T, true> : &singlePathKernel<T, false>; break;
         case kernelFamily::clipper:
-            fn = k.slew ? (k.mono ? &clipperKernel<T, true, true> : &clipperKernel<T, true, false>)
-                        : (k.mono ? &clipperKernel<T, false, true> : &clipperKernel<T, false, false>);
+            fn = k.antiAliased ? clipperMember<T, true>(k.slew, k.mono) : clipperMember<T, false>(k.slew, k.mono);
             break;
-        case kernelFamily::clampedStage: fn = clampedMember<T>(k.inB, k.acOnly, k.slew, k.mono); break;
+        case kernelFamily::clampedStage: fn = clampedMember<T>(k.inB, k.acOnly, k.slew, k.mono, k.antiAliased); break;
         case kernelFamily::network: fn = networkMember<T>(k.shape, k.mono); break;
         case kernelFamily::diodeGate: fn = k.mono ? &diodeGateKernel<T, true> : &diodeGateKernel<T, false>; break;
     }

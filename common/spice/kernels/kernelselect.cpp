@@ -62,11 +62,13 @@ kernelChoice chooseKernel(const kernelKeys& k)
             c.shape = shape;
             c.variant = k.acOnly ? STAGE_PATH_ONLY : 1 + (k.slew ? 1 : 0) + (k.sag ? 2 : 0);
             c.direct = shape == SHAPE_IB_A_B_E && k.directInputs;
+            c.antiAliased = k.oversampled && c.variant == STAGE_CURVE && (shape == SHAPE_A || shape == SHAPE_A_C);
             return c;
         }
         case 3:
             c.family = kernelFamily::clipper;
             c.slew = k.slew;
+            c.antiAliased = k.oversampled;
             return c;
         case 5:
             if (k.acOnly && ! k.inB)
@@ -75,6 +77,7 @@ kernelChoice chooseKernel(const kernelKeys& k)
             c.inB = k.inB;
             c.acOnly = k.acOnly;
             c.slew = ! k.acOnly && k.slew;
+            c.antiAliased = ! k.acOnly && k.oversampled;
             return c;
         case 8:
             if (k.impedanceAlgorithm < 0 || k.impedanceAlgorithm > 3)
@@ -106,6 +109,8 @@ juce::String kernelChoice::describe() const
     if (slew) s << " slew";
     if (inB) s << " inB";
     if (acOnly) s << " acOnly";
+    if (antiAliased)
+        s << " antiAliased";
     if (sine) s << " sine";
     if (longChain) s << " long";
     s << " alg " << algorithm;
@@ -130,6 +135,7 @@ kernelKeys readKernelKeys(spicecircuit<T>& circuit, bool mono)
     k.sag = circuit.m_sagActive && circuit.saggy;
     k.acOnly = circuit.acOnly;
     k.simplified = circuit.simplified;
+    k.oversampled = circuit.oversampled;
     k.longSpeakerFilter = circuit.m_speakerFilterCountAbove2;
     k.mono = mono;
     auto readInt = [&](const char* name) {

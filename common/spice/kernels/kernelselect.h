@@ -14,6 +14,7 @@ struct kernelKeys
     bool sag = false;               // sag curves ready and "bIsSaggy"
     bool acOnly = false;            // "bAConly"
     bool simplified = false;        // "bSimplified": read, never decides
+    bool oversampled = false;       // "bIsOversampled"
     bool longSpeakerFilter = false; // more than two speaker-filter entries
     int impedanceAlgorithm = 0;     // "iImpedanceAlgorithm" (kind 8)
     int oscillatorType = 0;         // "iOscillatorType" (kind 11)
@@ -79,6 +80,8 @@ struct kernelChoice
     bool slew = false;          // clipper, clamped stage
     bool inB = false;           // clamped stage
     bool acOnly = false;        // clamped stage
+    bool antiAliased = false;   // run oversampled: curve or clamp anti-aliased (clipper, clamped stage,
+                                // stage shapes A and A_C with a curve alone)
     bool sine = false;          // phaser
     bool longChain = false;     // power stage
     int algorithm = 0;          // power stage, 0..3
