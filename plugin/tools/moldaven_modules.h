@@ -133,7 +133,7 @@ const std::pair<const char*, double> levelCorrections[] = {
     { "Lead800 2-Channel Amp", 1.5 },
     { "MS30 Amp", 0.5 },
     { "MV 68 Plexi 50W", 3.0 },
-    { "MV 68 Plexi EL84 Mod", 5.0 },
+    { "MV 68 Plexi EL84 Mod", 4.5 },
     { "MV 69 Plexi 100W", 2.5 },
     { "MV Plexi-Variac", 3.0 },
     { "Plexi 3-Channel Amp", 3.0 },

@@ -248,10 +248,10 @@ LEVEL_MAKEUP_DB = {
 # then plays about 6 dB below the row's sibling channels (42, 43), which the output
 # make-up gives back (tests/moldaven/moldaven_levels_test.cpp prints the levels).
 # The other rows here moved when their stages' operating points came from their cathode
-# circuits (row 38's lead channel by 11 dB, most by 2 to 4 dB): the output make-up puts
-# each back at the level it played at before (tests/moldaven/moldaven_levels_test.cpp).
+# circuits (row 38's lead channel by 11 dB, the others by 0.7 to 7 dB): the output make-up
+# puts each back at the level it played at before (tests/moldaven/moldaven_levels_test.cpp).
 MAKEUP_DB = {41: (60.0, 6.0), 14: (0.0, -2.6), 15: (0.0, 1.0), 22: (0.0, 0.7), 23: (0.0, 1.9), 24: (0.0, -3.1),
-             27: (0.0, -2.9), 28: (0.0, -4.2), 30: (0.0, 0.7), 31: (0.0, -6.8), 37: (0.0, -2.8), 38: (0.0, 10.8),
+             27: (0.0, -2.9), 28: (0.0, -4.2), 31: (0.0, -6.8), 37: (0.0, -2.8), 38: (0.0, 10.8),
              39: (0.0, -2.9), 43: (0.0, 2.3)}
 
 
