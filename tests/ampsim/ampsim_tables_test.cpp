@@ -220,6 +220,90 @@ TEST(AmpSimTables, ModelTableRows)
     EXPECT_EQ(ampSimModelDef(15).stages[0].inputMax, -9.288);
     EXPECT_EQ(ampSimModelDef(50).eqBands[0].kind, 11);
     EXPECT_EQ(ampSimModelDef(51).eqBands[0].kind, ampSimModelDef(34).eqBands[0].kind);
+
+    // a field the description gives a range of values differs between the models: one
+    // constant in all rows in use makes every voice alike there
+    using scalar = double AmpSimModelDef::*;
+    const std::pair<const char*, scalar> spread[] = {
+        { "inputShelfHz", &AmpSimModelDef::inputShelfHz },
+        { "gain1Db", &AmpSimModelDef::gain1Db },
+        { "gain2Db", &AmpSimModelDef::gain2Db },
+        { "brightShelfHz", &AmpSimModelDef::brightShelfHz },
+        { "brightShelfDb", &AmpSimModelDef::brightShelfDb },
+        { "brightLevelDb", &AmpSimModelDef::brightLevelDb },
+        { "biasShiftDepth", &AmpSimModelDef::biasShiftDepth },
+        { "biasShiftPolarity", &AmpSimModelDef::biasShiftPolarity },
+        { "biasShiftClamp", &AmpSimModelDef::biasShiftClamp },
+        { "biasShiftHz", &AmpSimModelDef::biasShiftHz },
+        { "feedbackAmount", &AmpSimModelDef::feedbackAmount },
+        { "powerDriveDb", &AmpSimModelDef::powerDriveDb },
+        { "powerCurveBias", &AmpSimModelDef::powerCurveBias },
+        { "powerEnvelopeGain", &AmpSimModelDef::powerEnvelopeGain },
+        { "outputShiftScale", &AmpSimModelDef::outputShiftScale },
+        { "outputShiftClamp", &AmpSimModelDef::outputShiftClamp },
+        { "powerGainDb", &AmpSimModelDef::powerGainDb },
+        { "powerBias", &AmpSimModelDef::powerBias },
+        { "crossShiftLimit", &AmpSimModelDef::crossShiftLimit },
+        { "crossShiftPosA", &AmpSimModelDef::crossShiftPosA },
+        { "crossShiftNegA", &AmpSimModelDef::crossShiftNegA },
+        { "crossShiftNegB", &AmpSimModelDef::crossShiftNegB },
+        { "crossShiftPosB", &AmpSimModelDef::crossShiftPosB },
+        { "powerCouplingHz", &AmpSimModelDef::powerCouplingHz },
+        { "powerDriveLowpassKhz", &AmpSimModelDef::powerDriveLowpassKhz },
+        { "feedbackHighpassHz", &AmpSimModelDef::feedbackHighpassHz },
+        { "powerEnvelopeHz", &AmpSimModelDef::powerEnvelopeHz },
+        { "powerSmoothHz", &AmpSimModelDef::powerSmoothHz },
+        { "powerShelfHz", &AmpSimModelDef::powerShelfHz },
+        { "powerShelfDb", &AmpSimModelDef::powerShelfDb },
+        { "outputHighpassHz", &AmpSimModelDef::outputHighpassHz },
+        { "feedbackShelfHz", &AmpSimModelDef::feedbackShelfHz },
+        { "feedbackShelfDb", &AmpSimModelDef::feedbackShelfDb },
+        { "presenceHz", &AmpSimModelDef::presenceHz },
+        { "presenceDb", &AmpSimModelDef::presenceDb },
+        { "feedbackShelf2Hz", &AmpSimModelDef::feedbackShelf2Hz },
+        { "feedbackShelf2Db", &AmpSimModelDef::feedbackShelf2Db },
+        { "sagEnvelopeHz", &AmpSimModelDef::sagEnvelopeHz },
+        { "sagGainADb", &AmpSimModelDef::sagGainADb },
+        { "sagGainBDb", &AmpSimModelDef::sagGainBDb },
+        { "sagThreshold", &AmpSimModelDef::sagThreshold },
+        { "rippleDepthDb", &AmpSimModelDef::rippleDepthDb },
+        { "outputLevelDb", &AmpSimModelDef::outputLevelDb },
+        { "tremoloSmoothHz", &AmpSimModelDef::tremoloSmoothHz },
+    };
+    for (const auto& [name, field] : spread)
+    {
+        std::vector<double> values;
+        for (int r = 0; r < kAmpSimModelsInUse; ++r)
+            values.push_back(ampSimModelDef(r).*field);
+        std::sort(values.begin(), values.end());
+        EXPECT_GT(std::unique(values.begin(), values.end()) - values.begin(), 1) << name << " is one constant";
+    }
+    // the per-stage fields, over the stages each row uses
+    using perStage = double(AmpSimModelDef::*)[6];
+    const std::pair<const char*, perStage> stageSpread[] = {
+        { "stageGainDb", &AmpSimModelDef::stageGainDb },
+        { "stageBias", &AmpSimModelDef::stageBias },
+        { "stageLowpassKhz", &AmpSimModelDef::stageLowpassKhz },
+        { "stageCouplingHz", &AmpSimModelDef::stageCouplingHz },
+        { "stageShelfHz", &AmpSimModelDef::stageShelfHz },
+        { "stageShelfDb", &AmpSimModelDef::stageShelfDb },
+        { "stageFilterHz", &AmpSimModelDef::stageFilterHz },
+        { "stageFilterDb", &AmpSimModelDef::stageFilterDb },
+        { "stageFilterKind", &AmpSimModelDef::stageFilterKind },
+    };
+    for (const auto& [name, field] : stageSpread)
+    {
+        std::vector<double> values;
+        for (int r = 0; r < kAmpSimModelsInUse; ++r)
+        {
+            const AmpSimModelDef& m = ampSimModelDef(r);
+            for (int i = 0; i < 6; ++i)
+                if (m.stages[i].pointCount != 0)
+                    values.push_back((m.*field)[i]);
+        }
+        std::sort(values.begin(), values.end());
+        EXPECT_GT(std::unique(values.begin(), values.end()) - values.begin(), 1) << name << " is one constant";
+    }
 }
 
 TEST(AmpSimTables, StageSetupAndDrivePrototypes)

@@ -62,6 +62,49 @@ FAMILIES = {
                  ra=100e3, pcc=0.1e-6, prg=1e6, nfb=(47e3, 0.0), presence=1000.0),
 }
 
+# Per family, the parts of the input, bright switch and power-tube grids (tweed: row 1's):
+#   rin/cin: input grid leak and coupling capacitor (Ohm, F), the input shelf's corner;
+#   cbright: bright capacitor across the 1M volume pot (F; 0 none) and the depth (dB) of the
+#     shelf it leaves below its corner at the volume's usual setting;
+#   rpi/cpg: the phase inverter's output resistance and the power tubes' grid input
+#     capacitance with its Miller part (Ohm, F), the corner of the power-input shelf.
+INPUT_PARTS = {
+    'tweed': dict(rin=1e6, cin=0.0159e-6, cbright=0.0, brightDb=0.0, rpi=40e3, cpg=100e-12),
+    'blackface': dict(rin=1e6, cin=0.022e-6, cbright=120e-12, brightDb=-9.0, rpi=47e3, cpg=100e-12),
+    'marshall': dict(rin=470e3, cin=0.022e-6, cbright=470e-12, brightDb=-6.0, rpi=33e3, cpg=180e-12),
+    'highgain': dict(rin=1e6, cin=0.0047e-6, cbright=120e-12, brightDb=-9.0, rpi=47e3, cpg=220e-12),
+    'vox': dict(rin=1e6, cin=0.047e-6, cbright=100e-12, brightDb=-12.0, rpi=56e3, cpg=50e-12),
+    'bass': dict(rin=1e6, cin=0.1e-6, cbright=330e-12, brightDb=-4.5, rpi=47e3, cpg=330e-12),
+}
+
+# The grid-current bias shift after the gain control, per family (tweed: row 1's):
+#   depth: how much of the coupling capacitor's charge the grid leak keeps (the one-pole's
+#     gain); polarity: which half-wave drives the grid into conduction at that point, and
+#     through how much of a grid stopper (the tweed and blackface grids see the inverted
+#     swing fully; the Marshall's and the high-gain heads' DC-coupled followers clamp the
+#     other half-wave); clamp: the swing at which grid current limits the charge.
+BIAS_SHIFT = {
+    'tweed': (-1.0, -1.0, 1.0),
+    'blackface': (-0.8, -1.0, 0.8),
+    'marshall': (-0.9, 0.8, 0.9),
+    'highgain': (-0.6, 1.0, 0.5),
+    'vox': (-0.7, -0.6, 0.7),
+    'bass': (-0.4, -0.5, 0.6),
+}
+
+
+def stage_bias(fam, i):
+    """Operating point of stage i from its cathode voltage: the plate current of the
+    triode (B+ 250 V over plate load, plate resistance and the cathode resistor as seen
+    from the plate) times the cathode resistor, 2 V per unit of the curves' grid span,
+    relative to the 1500 Ohm, 100k stage of row 1 (0.18); a colder stage sits lower."""
+    mu, rp = 100.0, 62.5e3
+
+    def vk(rk, ra):
+        return 250.0 * rk / (ra + rp + (mu + 1) * rk)
+
+    return r3(max(-0.85, min(0.72, 0.18 + (vk(1500.0, 100e3) - vk(fam['rk'][i], fam['ra'])) / 2.0)))
+
 # Row facts: topology, tone-stack kind, stages in use, eq0 kind, eq1 kind, tremolo, detector, family
 ROWS = {
     0: (1, 10, 2, 4, 11, 'U', 1, 'tweed'), 1: (5, 13, 3, 11, 11, 'U', 1, 'tweed'),
@@ -204,7 +247,12 @@ LEVEL_MAKEUP_DB = {
 # one (60 times full scale); into the power section its limit bounds it. The power stage
 # then plays about 6 dB below the row's sibling channels (42, 43), which the output
 # make-up gives back (tests/moldaven/moldaven_levels_test.cpp prints the levels).
-MAKEUP_DB = {41: (60.0, 6.0)}
+# The other rows here moved when their stages' operating points came from their cathode
+# circuits (row 38's lead channel by 11 dB, the others by 0.7 to 7 dB): the output make-up
+# puts each back at the level it played at before (tests/moldaven/moldaven_levels_test.cpp).
+MAKEUP_DB = {41: (60.0, 6.0), 14: (0.0, -2.6), 15: (0.0, 1.0), 22: (0.0, 0.7), 23: (0.0, 1.9), 24: (0.0, -3.1),
+             27: (0.0, -2.9), 28: (0.0, -4.2), 31: (0.0, -6.8), 37: (0.0, -2.8), 38: (0.0, 10.8),
+             39: (0.0, -2.9), 43: (0.0, 2.3)}
 
 
 # Rows whose driver is the exact tanh (it carries the full gain the measured driver curves
@@ -318,17 +366,19 @@ def build_row(r):
     g1, t1, g2, t2, t3, tsh, tsg, pdrive, pgain, outlvl = CONTROLS[r]
     row = {}
     row['topology'] = topo
-    # input shelf: the input jack's grid-leak and coupling (68k into 1M, 0.022 uF) removes DC;
+    # input shelf: the input's grid leak and coupling capacitor remove DC and the lowest bass;
     # rows 41-43 and 46-49 (solid input buffers) pass everything (0 dB)
-    row['inputShelfHz'] = r3(min(70.0, max(1.0, rc_hz(1e6, 0.022e-6))))
+    parts = INPUT_PARTS[famname]
+    row['inputShelfHz'] = r3(min(70.0, max(1.0, rc_hz(parts['rin'], parts['cin']))))
     row['inputShelfDb'] = 0.0 if r in (41, 42, 43) else -1000000.0
     row.update(gain1Db=g1, gain1Taper=t1, gain2Db=g2, gain2Taper=t2, gain3Db=0.0, gain3Taper=t3)
     row['toneStackKind'] = kind
-    # bright switch: 120 pF across the 1M volume pot, a shelf at 1/(2 pi R C)
-    bright = famname in ('blackface', 'marshall', 'highgain')
-    row['brightShelfHz'] = r3(min(3000.0, rc_hz(1e6, 120e-12))) if bright else 1.0
-    row['brightShelfDb'] = -9.0 if bright else 0.0
-    row['brightLevelDb'] = 6.0 if bright else 0.0
+    # bright switch: the bright capacitor across the 1M volume pot, a shelf at 1/(2 pi R C);
+    # the level it adds is two thirds of the depth it leaves below the corner
+    bright = parts['cbright'] > 0.0
+    row['brightShelfHz'] = r3(min(3000.0, rc_hz(1e6, parts['cbright']))) if bright else 1.0
+    row['brightShelfDb'] = parts['brightDb'] if bright else 0.0
+    row['brightLevelDb'] = r3(-parts['brightDb'] * 2.0 / 3.0) if bright else 0.0
     row.update(gainShelfHzTaper=tsh, gainShelfGainTaper=tsg, gainShelfLevelDb=0.0)
     stages = []
     pool = iter(FALLING_POOL[(r * 5) % len(FALLING_POOL):] + FALLING_POOL[:(r * 5) % len(FALLING_POOL)])
@@ -365,9 +415,10 @@ def build_row(r):
         add = min(makeup, 44.4 - row['stageGainDb'][i])
         row['stageGainDb'][i] = r3(row['stageGainDb'][i] + add)
         makeup -= add
-    row['stageBias'] = [0.18, 0.18, 0.2, 0.0, 0.0, 0.0] if nstages < 4 else [0.18, 0.18, 0.2, 0.1, 0.1, 0.0]
-    # bias shift: grid-leak charging of the coupling capacitor of stage 1 (row 1 values)
-    row.update(biasShiftDepth=-1.0, biasShiftPolarity=-1.0, biasShiftClamp=1.0,
+    row['stageBias'] = [stage_bias(fam, i) if i < nstages else 0.0 for i in range(6)]
+    # bias shift: grid-leak charging of the coupling capacitor of stage 1
+    depth, polarity, clamp = BIAS_SHIFT[famname]
+    row.update(biasShiftDepth=depth, biasShiftPolarity=polarity, biasShiftClamp=clamp,
                biasShiftHz=r3(min(200.0, max(5.0, rc_hz(fam['rg'][1], fam['cc'][1] * 2)))))
     row['stageLowpassKhz'] = [r3(min(50.0, rc_hz(fam['rs'][i], fam['cm'][i]) / 1000.0)) if i < nstages else 1.0
                               for i in range(6)]
@@ -416,7 +467,9 @@ def build_row(r):
     row['powerCouplingHz'] = r3(min(70.0, max(1.0, rc_hz(fam['prg'], fam['pcc']))))
     row['powerDriveLowpassKhz'] = 8.0
     row['feedbackHighpassHz'] = 10.0
-    row.update(powerEnvelopeHz=6.0, powerSmoothHz=10.0, powerShelfHz=40000.0, powerShelfDb=-1000000.0,
+    # the power-input shelf's corner: the phase inverter's output into the power grids
+    row.update(powerEnvelopeHz=6.0, powerSmoothHz=10.0, powerShelfHz=r3(min(60000.0, rc_hz(parts['rpi'], parts['cpg']))),
+               powerShelfDb=-1000000.0,
                outputHighpassHz=40.0, feedbackShelfHz=16000.0, feedbackShelfDb=-1000000.0)
     if r in PRESENCE_SHELF:
         row['feedbackShelfHz'], row['feedbackShelfDb'] = PRESENCE_SHELF[r]
@@ -454,6 +507,8 @@ def build_row(r):
 def fill_row1(row):
     """Row 1 as published (its fixed values replace the derived ones)."""
     row.update(inputShelfHz=10.0, brightShelfHz=1.0, brightShelfDb=0.0, brightLevelDb=0.0,
+               stageBias=[0.18, 0.18, 0.2, 0.0, 0.0, 0.0], biasShiftDepth=-1.0, biasShiftPolarity=-1.0,
+               biasShiftClamp=1.0, powerShelfHz=40000.0,
                stageLowpassKhz=[50, 20, 10, 1, 1, 1], stageCouplingHz=[10, 14, 1, 1, 1, 1],
                stageShelfHz=[5, 1, 1, 1, 1, 1], stageShelfDb=[-6, 0, 0, 0, 0, 0], biasShiftHz=10.0,
                feedbackAmount=1.7, powerCurveBias=0.5, powerCouplingHz=4.0, presenceHz=400.0, presenceDb=-90.0,
