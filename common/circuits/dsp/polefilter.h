@@ -166,7 +166,7 @@ private:
     __attribute__((always_inline)) static T secondOrderStep(const T* k, nodeHistory* h, int ch, T u) noexcept;
     __attribute__((always_inline)) static T firstOrderStep(const T* k, nodeHistory* h, int ch, T u) noexcept;
     __attribute__((always_inline)) static void closeChain(nodeHistory& last, bool odd, int ch, T y) noexcept;
-    // Chains of up to four poles at the caller (where the channel is often a constant), the
+    // Chains of up to eight poles at the caller (where the channel is often a constant), the
     // longer ones out of line in runBlock.
     __attribute__((always_inline)) static T runSteady(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept;
     __attribute__((noinline)) static T runBlock(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept;
@@ -262,6 +262,10 @@ inline T polefilter_base<T, S, N>::runSteady(const coefficientBlock& b, nodeHist
         case 2: return runFixed<2>(b, h, x, ch);
         case 3: return runFixed<3>(b, h, x, ch);
         case 4: return runFixed<4>(b, h, x, ch);
+        case 5: return runFixed<5>(b, h, x, ch);
+        case 6: return runFixed<6>(b, h, x, ch);
+        case 7: return runFixed<7>(b, h, x, ch);
+        case 8: return runFixed<8>(b, h, x, ch);
         default: return runBlock(b, h, x, ch);
     }
 }
@@ -271,10 +275,6 @@ T polefilter_base<T, S, N>::runBlock(const coefficientBlock& b, nodeHistory* h, 
 {
     switch (b.numPoles)
     {
-        case 5: return runFixed<5>(b, h, x, ch);
-        case 6: return runFixed<6>(b, h, x, ch);
-        case 7: return runFixed<7>(b, h, x, ch);
-        case 8: return runFixed<8>(b, h, x, ch);
         case 9: return runFixed<9>(b, h, x, ch);
         case 10: return runFixed<10>(b, h, x, ch);
         case 11: return runFixed<11>(b, h, x, ch);
