@@ -21,7 +21,7 @@ exciter_circuit<T>::exciter_circuit(const juce::String& typeName, int id, juce::
     filter.digitalPoles.reserve(8);
     filter.digitalZeros.reserve(8);
     filter.curvePoints.reserve(std::size(targetCurve));
-    keptHistory.resize(decltype(filter)::maxSections);
+    keptHistory.resize(decltype(filter)::maxNodes);
 }
 
 template <typename T>
@@ -64,12 +64,14 @@ bool exciter_circuit<T>::parameterChanged(const juce::String&, const juce::var&)
             updateFromParameters();   // not prepared yet: nothing plays whose state could be kept
             return;
         }
+        // the nodes of the sections both chains have: their inputs and the last one's output
+        const auto nodesOf = [](int sections) { return sections == 0 ? 0 : sections + 1; };
         const int sections =
-            std::min(filter.blocks[decltype(filter)::activeBlock].numSections, static_cast<int>(keptHistory.size()));
-        std::copy_n(filter.activeHistory, sections, keptHistory.begin());
+            std::min(filter.blocks[decltype(filter)::activeBlock].numSections, decltype(filter)::maxSections);
+        std::copy_n(filter.activeHistory, nodesOf(sections), keptHistory.begin());
         design();
         const int now = std::min(sections, filter.blocks[decltype(filter)::activeBlock].numSections);
-        std::copy_n(keptHistory.begin(), now, filter.activeHistory);
+        std::copy_n(keptHistory.begin(), nodesOf(now), filter.activeHistory);
     });
     return false;
 }

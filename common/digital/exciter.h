@@ -25,6 +25,6 @@ public:
     ratereducer<T> reducer;
     polefilter<T, 1024> filter;
     double kernelRate = 0.0;
-    // The sections' histories across a redesign (sized at construction).
-    std::vector<typename polefilter<T, 1024>::sectionHistory> keptHistory;
+    // The chain's node histories across a redesign (sized at construction).
+    std::vector<typename polefilter<T, 1024>::nodeHistory> keptHistory;
 };

@@ -256,8 +256,8 @@ TEST(polefilter, InstallRampAndCrossfadeTiming)
     auto incoming = std::make_unique<pf>(*f);   // to follow the new filter alone
     incoming->blocks[pf::activeBlock] = incoming->blocks[pf::incomingBlock];
     incoming->counter = 0;
-    for (int s = 0; s < pf::maxSections; ++s)
-        incoming->activeHistory[s] = incoming->incomingHistory[s];
+    for (int j = 0; j < pf::maxNodes; ++j)
+        incoming->activeHistory[j] = incoming->incomingHistory[j];
 
     double y = 0.0, yNew = 0.0;
     for (int call = 1; call <= total; ++call)
@@ -281,7 +281,7 @@ TEST(polefilter, InstallRampAndCrossfadeTiming)
     EXPECT_FALSE(f->commitCoefficients(0));
     EXPECT_EQ(f->blocks[pf::activeBlock].numPoles, 2);
     EXPECT_EQ(f->counter, 0);
-    EXPECT_EQ(f->activeHistory[0].out[0][1], 0.0);
+    EXPECT_EQ(f->activeHistory[1].z1[0], 0.0);
 }
 
 TEST(polefilter, FailedLoadsKeepThePlayingFilter)
@@ -331,6 +331,88 @@ TEST(polefilter, LargeStructuresRunThroughTheSectionLoop)
             const double expected = digitalListMagnitude(*f, theta);
             EXPECT_NEAR(measuredGain(*f, theta), expected, 1e-6 * expected + 1e-9) << theta;
         }
+    }
+}
+
+// The block's sections run one after another, each with its own input and output history
+// (y = x + k1 x1 + k0 x2 + k3 y1 + k2 y2; first order y = x + k0 x1 + k2 y1).
+struct sectionCascade
+{
+    struct history
+    {
+        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    };
+    std::vector<history> h[pf::channelSlots], before[pf::channelSlots];
+    double lastInput[pf::channelSlots] = {}, lastOutput[pf::channelSlots] = {};
+
+    double step(const pf::coefficientBlock& b, double x, int ch)
+    {
+        h[ch].resize(static_cast<size_t>(b.numSections));
+        before[ch] = h[ch];
+        lastInput[ch] = x;
+        double u = b.gain * x;
+        for (int s = 0; s < b.numSections; ++s)
+        {
+            const double* k = b.k[s];
+            history& q = h[ch][static_cast<size_t>(s)];
+            const double y = 2 * s + 1 == b.numPoles ? u + k[0] * q.x1 + k[2] * q.y1
+                                                     : u + k[1] * q.x1 + k[0] * q.x2 + k[3] * q.y1 + k[2] * q.y2;
+            q = { u, q.x1, y, q.y1 };
+            u = y;
+        }
+        return lastOutput[ch] = u;
+    }
+
+    // The last step again from the histories before it, with the input dx larger.
+    double revise(const pf::coefficientBlock& b, double dx, int ch)
+    {
+        const double was = lastOutput[ch];
+        h[ch] = before[ch];
+        return step(b, lastInput[ch] + dx, ch) - was;
+    }
+};
+
+TEST(polefilter, EveryChainLengthRunsItsSectionsInTurnOnEachChannel)
+{
+    for (int poles : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 25, 48 })
+    {
+        SCOPED_TRACE(poles);
+        auto f = std::make_unique<pf>();
+        pf::coefficientBlock& b = f->blocks[pf::activeBlock];
+        b.numPoles = poles;
+        b.numSections = (poles + 1) / 2;
+        b.gain = 0.8;
+        for (int s = 0; s < b.numSections; ++s)
+        {
+            double* k = b.k[s];
+            if (2 * s + 1 == poles)
+            {
+                k[0] = 0.3;   // zero at -0.3, pole at 0.6
+                k[2] = 0.6;
+                continue;
+            }
+            const double r = 0.55 + 0.015 * s, theta = 0.1 + 0.12 * s, rz = 0.7, thetaZ = theta + 0.05;
+            k[3] = 2.0 * r * std::cos(theta);
+            k[2] = -r * r;
+            k[1] = -2.0 * rz * std::cos(thetaZ);
+            k[0] = rz * rz;
+        }
+        sectionCascade reference;
+        for (int i = 0; i < 400; ++i)
+            for (int ch = 0; ch < pf::channelSlots; ++ch)
+            {
+                const double x = std::sin(0.05 * (ch + 1) * i) + (i % 37 == 0 ? 1.0 : 0.0);
+                const double expected = reference.step(b, x, ch);
+                const double y = f->process(x, ch);
+                ASSERT_NEAR(y, expected, 1e-9 * (1.0 + std::abs(expected))) << i << " ch " << ch;
+                // channels 1 and 3 revised every third step, as the power loop does
+                if (ch % 2 == 1 && i % 3 == 0)
+                {
+                    const double dx = 0.25 * std::cos(0.3 * i);
+                    const double change = reference.revise(b, dx, ch);
+                    ASSERT_NEAR(f->reviseLastInput(dx, ch), change, 1e-9 * (1.0 + std::abs(change))) << i;
+                }
+            }
     }
 }
 

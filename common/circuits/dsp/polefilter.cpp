@@ -176,12 +176,11 @@ polefilter_base<T, S, N>::polefilter_base()
 }
 
 template <typename T, int S, int N>
-void polefilter_base<T, S, N>::clearHistory(sectionHistory* h) noexcept
+void polefilter_base<T, S, N>::clearHistory(nodeHistory* h) noexcept
 {
-    for (int s = 0; s < S; ++s)
+    for (int j = 0; j < maxNodes; ++j)
         for (int c = 0; c < channelSlots; ++c)
-            for (int i = 0; i <= N; ++i)
-                h[s].in[c][i] = h[s].out[c][i] = T(0);
+            h[j].z1[c] = h[j].z2[c] = T(0);
 }
 
 pzComplex mapRootToDigital(pzComplex s, double rate) noexcept

@@ -28,7 +28,9 @@ double rootSetDistance(const std::vector<pzComplex>& a, const std::vector<pzComp
 // signal path, checked against the path's analysed response. New coefficients are
 // installed at once, by a linear ramp, or by a 0.9 s crossfade when the structure
 // changed. Sections: y = x + k1 x1 + k0 x2 + k3 y1 + k2 y2 (first order:
-// y = x + k0 x1 + k2 y1); the block gain scales the first section's input.
+// y = x + k0 x1 + k2 y1); the block gain scales the first section's input. A section's
+// output is the next one's input, so the history is kept once per node of the chain:
+// node s is section s's input, node s + 1 its output.
 //
 // Load and commit under the owner's lock; process on the audio thread.
 template <typename T, int S, int N>
@@ -38,6 +40,7 @@ class polefilter_base : public mathkernel
 
 public:
     static constexpr int maxSections = S;
+    static constexpr int maxNodes = S + 1;
     static constexpr int maxPoles = S * N;
     static constexpr int unrolledPoles = 12;   // structures with a fixed section chain
     static constexpr int channelSlots = 4;
@@ -140,13 +143,14 @@ public:
     int counter = 0;
     bool rampFlag = false;
 
-    struct sectionHistory
+    // A node's last two values per channel (the channels side by side).
+    struct nodeHistory
     {
-        T in[channelSlots][N + 1];
-        T out[channelSlots][N + 1];
+        T z1[channelSlots];   // one sample back
+        T z2[channelSlots];   // two samples back
     };
-    sectionHistory activeHistory[S];
-    sectionHistory incomingHistory[S];
+    nodeHistory activeHistory[maxNodes];
+    nodeHistory incomingHistory[maxNodes];
 
     std::vector<double> referenceMagnitudes;
     std::vector<pzComplex> referencePhasors;
@@ -156,36 +160,35 @@ public:
     double crossfadeIncrement = 0.0;
 
 private:
-    // One section of the cascade on channel ch: a pole pair, or the odd pole's first order.
-    __attribute__((always_inline)) static T secondOrderStep(const T* k, sectionHistory& h, int ch, T u) noexcept;
-    __attribute__((always_inline)) static T firstOrderStep(const T* k, sectionHistory& h, int ch, T u) noexcept;
-    // Chains of up to four poles at the caller (where the channel is often a constant), the
+    // One section of the cascade on channel ch, from its input node h[0] to its output node
+    // h[1]: a pole pair, or the odd pole's first order. Each shifts its input node; the
+    // chain's output node is shifted by closeChain.
+    __attribute__((always_inline)) static T secondOrderStep(const T* k, nodeHistory* h, int ch, T u) noexcept;
+    __attribute__((always_inline)) static T firstOrderStep(const T* k, nodeHistory* h, int ch, T u) noexcept;
+    __attribute__((always_inline)) static void closeChain(nodeHistory& last, bool odd, int ch, T y) noexcept;
+    // Chains of up to eight poles at the caller (where the channel is often a constant), the
     // longer ones out of line in runBlock.
-    __attribute__((always_inline)) static T runSteady(const coefficientBlock& b, sectionHistory* h, T x,
-                                                      int ch) noexcept;
-    __attribute__((noinline)) static T runBlock(const coefficientBlock& b, sectionHistory* h, T x, int ch) noexcept;
+    __attribute__((always_inline)) static T runSteady(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept;
+    __attribute__((noinline)) static T runBlock(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept;
     template <int Poles>
-    __attribute__((always_inline)) static T runFixed(const coefficientBlock& b, sectionHistory* h, T x,
-                                                     int ch) noexcept;
+    __attribute__((always_inline)) static T runFixed(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept;
     __attribute__((noinline)) T processInTransition(T x, int ch) noexcept;
     __attribute__((noinline)) T reviseInTransition(T dx, int ch) noexcept;
-    __attribute__((always_inline)) static T reviseBlock(const coefficientBlock& b, sectionHistory* h, T dx,
+    __attribute__((always_inline)) static T reviseBlock(const coefficientBlock& b, nodeHistory* h, T dx,
                                                         int ch) noexcept
     {
-        // every section's last input and output move by the first section's input change
+        // every node's last value moves by the first section's input change
         if (b.numPoles < 0 || b.numPoles > maxPoles)
             return T(0);
         const T du = b.gain * dx;
-        for (int s = 0; s < (b.numPoles + 1) / 2; ++s)
-        {
-            h[s].in[ch][1] += du;
-            h[s].out[ch][1] += du;
-        }
+        const int nodes = b.numPoles == 0 ? 0 : (b.numPoles + 1) / 2 + 1;
+        for (int j = 0; j < nodes; ++j)
+            h[j].z1[ch] += du;
         return du;
     }
     void rampStep() noexcept;
     T crossfadeWeight() const noexcept;
-    static void clearHistory(sectionHistory* h) noexcept;
+    static void clearHistory(nodeHistory* h) noexcept;
 };
 
 template <typename T, int S>
@@ -205,44 +208,52 @@ inline T polefilterGuard(T y) noexcept
 
 // The per-sample paths live here so the kernels inline them.
 template <typename T, int S, int N>
-inline T polefilter_base<T, S, N>::secondOrderStep(const T* k, sectionHistory& h, int ch, T u) noexcept
+inline T polefilter_base<T, S, N>::secondOrderStep(const T* k, nodeHistory* h, int ch, T u) noexcept
 {
-    T* in = h.in[ch];
-    T* out = h.out[ch];
-    const T y = polefilterGuard(u + k[1] * in[1] + k[0] * in[0] + k[3] * out[1] + k[2] * out[0]);
-    in[0] = in[1];
-    in[1] = u;
-    out[0] = out[1];
-    out[1] = y;
+    nodeHistory& in = h[0];
+    const nodeHistory& out = h[1];
+    const T y = polefilterGuard(u + k[1] * in.z1[ch] + k[0] * in.z2[ch] + k[3] * out.z1[ch] + k[2] * out.z2[ch]);
+    in.z2[ch] = in.z1[ch];
+    in.z1[ch] = u;
     return y;
 }
 
 template <typename T, int S, int N>
-inline T polefilter_base<T, S, N>::firstOrderStep(const T* k, sectionHistory& h, int ch, T u) noexcept
+inline T polefilter_base<T, S, N>::firstOrderStep(const T* k, nodeHistory* h, int ch, T u) noexcept
 {
-    T* in = h.in[ch];
-    T* out = h.out[ch];
-    const T y = polefilterGuard(u + k[0] * in[1] + k[2] * out[1]);
-    in[1] = u;
-    out[1] = y;
+    nodeHistory& in = h[0];
+    const T y = polefilterGuard(u + k[0] * in.z1[ch] + k[2] * h[1].z1[ch]);
+    // the node before a first-order section is also the pole pair's output ahead of it
+    in.z2[ch] = in.z1[ch];
+    in.z1[ch] = u;
     return y;
+}
+
+template <typename T, int S, int N>
+inline void polefilter_base<T, S, N>::closeChain(nodeHistory& last, bool odd, int ch, T y) noexcept
+{
+    // a first-order output reads only its last value
+    if (! odd)
+        last.z2[ch] = last.z1[ch];
+    last.z1[ch] = y;
 }
 
 template <typename T, int S, int N>
 template <int Poles>
-inline T polefilter_base<T, S, N>::runFixed(const coefficientBlock& b, sectionHistory* h, T x, int ch) noexcept
+inline T polefilter_base<T, S, N>::runFixed(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept
 {
     T u = b.gain * x;
 #pragma GCC unroll 8
     for (int s = 0; s < Poles / 2; ++s)
-        u = secondOrderStep(b.k[s], h[s], ch, u);
+        u = secondOrderStep(b.k[s], h + s, ch, u);
     if constexpr (Poles % 2 != 0)
-        u = firstOrderStep(b.k[Poles / 2], h[Poles / 2], ch, u);
+        u = firstOrderStep(b.k[Poles / 2], h + Poles / 2, ch, u);
+    closeChain(h[(Poles + 1) / 2], Poles % 2 != 0, ch, u);
     return u;
 }
 
 template <typename T, int S, int N>
-inline T polefilter_base<T, S, N>::runSteady(const coefficientBlock& b, sectionHistory* h, T x, int ch) noexcept
+inline T polefilter_base<T, S, N>::runSteady(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept
 {
     switch (b.numPoles)
     {
@@ -251,19 +262,19 @@ inline T polefilter_base<T, S, N>::runSteady(const coefficientBlock& b, sectionH
         case 2: return runFixed<2>(b, h, x, ch);
         case 3: return runFixed<3>(b, h, x, ch);
         case 4: return runFixed<4>(b, h, x, ch);
+        case 5: return runFixed<5>(b, h, x, ch);
+        case 6: return runFixed<6>(b, h, x, ch);
+        case 7: return runFixed<7>(b, h, x, ch);
+        case 8: return runFixed<8>(b, h, x, ch);
         default: return runBlock(b, h, x, ch);
     }
 }
 
 template <typename T, int S, int N>
-T polefilter_base<T, S, N>::runBlock(const coefficientBlock& b, sectionHistory* h, T x, int ch) noexcept
+T polefilter_base<T, S, N>::runBlock(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept
 {
     switch (b.numPoles)
     {
-        case 5: return runFixed<5>(b, h, x, ch);
-        case 6: return runFixed<6>(b, h, x, ch);
-        case 7: return runFixed<7>(b, h, x, ch);
-        case 8: return runFixed<8>(b, h, x, ch);
         case 9: return runFixed<9>(b, h, x, ch);
         case 10: return runFixed<10>(b, h, x, ch);
         case 11: return runFixed<11>(b, h, x, ch);
@@ -277,9 +288,11 @@ T polefilter_base<T, S, N>::runBlock(const coefficientBlock& b, sectionHistory* 
     T u = b.gain * x;
     const int pairs = b.numPoles / 2;
     for (int s = 0; s < pairs; ++s)
-        u = secondOrderStep(b.k[s], h[s], ch, u);
-    if (b.numPoles % 2 != 0)
-        u = firstOrderStep(b.k[pairs], h[pairs], ch, u);
+        u = secondOrderStep(b.k[s], h + s, ch, u);
+    const bool odd = b.numPoles % 2 != 0;
+    if (odd)
+        u = firstOrderStep(b.k[pairs], h + pairs, ch, u);
+    closeChain(h[pairs + (odd ? 1 : 0)], odd, ch, u);
     return u;
 }
 
@@ -329,8 +342,8 @@ inline T polefilter_base<T, S, N>::processInTransition(T x, int ch) noexcept
             crossfadeIncrement = 0.0;
             counter = 0;
             blocks[activeBlock] = blocks[incomingBlock];
-            for (int s = 0; s < S; ++s)
-                activeHistory[s] = incomingHistory[s];
+            for (int j = 0; j < maxNodes; ++j)
+                activeHistory[j] = incomingHistory[j];
         }
     }
     const T w = crossfadeWeight();
@@ -381,26 +394,26 @@ inline T polefilter_base<T, S, N>::processBlend(T x, int ch, polefilter_base& ot
         {
             const T* ka = a.k[s];
             const T* kb = b.k[s];
-            T* in = activeHistory[s].in[ch];
-            T* out = activeHistory[s].out[ch];
-            y = polefilterGuard(u + (wa * ka[1] + wb * kb[1]) * in[1] + (wa * ka[0] + wb * kb[0]) * in[0]
-                                + (wa * ka[3] + wb * kb[3]) * out[1] + (wa * ka[2] + wb * kb[2]) * out[0]);
-            in[0] = in[1];
-            in[1] = u;
-            out[0] = out[1];
-            out[1] = y;
+            nodeHistory& in = activeHistory[s];
+            const nodeHistory& out = activeHistory[s + 1];
+            y = polefilterGuard(u + (wa * ka[1] + wb * kb[1]) * in.z1[ch] + (wa * ka[0] + wb * kb[0]) * in.z2[ch]
+                                + (wa * ka[3] + wb * kb[3]) * out.z1[ch] + (wa * ka[2] + wb * kb[2]) * out.z2[ch]);
+            in.z2[ch] = in.z1[ch];
+            in.z1[ch] = u;
             u = y;
         }
-        if (a.numPoles % 2 != 0)
+        const bool odd = a.numPoles % 2 != 0;
+        if (odd)
         {
             const T* ka = a.k[pairs];
             const T* kb = b.k[pairs];
-            T* in = activeHistory[pairs].in[ch];
-            T* out = activeHistory[pairs].out[ch];
-            y = polefilterGuard(u + (wa * ka[0] + wb * kb[0]) * in[1] + (wa * ka[2] + wb * kb[2]) * out[1]);
-            in[1] = u;
-            out[1] = y;
+            nodeHistory& in = activeHistory[pairs];
+            y = polefilterGuard(u + (wa * ka[0] + wb * kb[0]) * in.z1[ch]
+                                + (wa * ka[2] + wb * kb[2]) * activeHistory[pairs + 1].z1[ch]);
+            in.z2[ch] = in.z1[ch];
+            in.z1[ch] = u;
         }
+        closeChain(activeHistory[pairs + (odd ? 1 : 0)], odd, ch, y);
     }
     else if (a.numPoles != 0)
     {
