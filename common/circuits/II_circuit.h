@@ -22,6 +22,18 @@ struct processFunction
     bool isValid() const noexcept { return function != nullptr; }
 };
 
+// A whole block in place, for a circuit that reads only input 0 and writes only output 0:
+// the values its per-sample function gives called once per sample, output 0 left at the
+// block's last pair. right is null in mono.
+struct blockFunction
+{
+    void* object = nullptr;
+    void (*function)(void*, float*, float*, int) = nullptr;
+
+    void operator()(float* left, float* right, int count) const noexcept { function(object, left, right, count); }
+    bool isValid() const noexcept { return function != nullptr; }
+};
+
 // Test-signal generator of one output port: a table played once or an exponential sweep.
 struct circuitTestSignal
 {
@@ -201,6 +213,8 @@ public:
     // return run per sample on the audio thread: no allocation, no lock, no wait.
     virtual processFunction getProcessFunction(bool mono) = 0;
     virtual processFunction getWrappedProcessFunction(bool mono) = 0;
+    // Fetched with them; none (the default) where the circuit has no block form.
+    virtual blockFunction getBlockFunction(bool mono) { return {}; }
 
     // Parameter storage, map and transformations (control thread; a change that the
     // process functions read is made under the processing lock, see jcCircuit::underLock).

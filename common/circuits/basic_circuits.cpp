@@ -41,6 +41,21 @@ void writeScaledStereo(circuitOutputPort& out, const circuitPort& in, T g) noexc
 {
     out.set(static_cast<float>(static_cast<T>(in.left()) * g), static_cast<float>(static_cast<T>(in.right()) * g));
 }
+
+template <typename T>
+void scaleBlock(gainRamp<T>& gain, circuitOutputPort& out, float* left, float* right, int count) noexcept
+{
+    if (count <= 0)
+        return;
+    for (int i = 0; i < count; ++i)
+    {
+        const T g = gain.advance();
+        left[i] = static_cast<float>(static_cast<T>(left[i]) * g);
+        if (right != nullptr)
+            right[i] = static_cast<float>(static_cast<T>(right[i]) * g);
+    }
+    out.set(left[count - 1], right != nullptr ? right[count - 1] : left[count - 1]);
+}
 } // namespace
 
 #define TW_PROCESS_PAIR(cls)                                                                   \
@@ -89,6 +104,18 @@ void simplegain<T>::processMono() { writeScaledMono(this->outputs[0], this->inpu
 template <typename T>
 void simplegain<T>::processStereo() { writeScaledStereo(this->outputs[0], this->inputs[0], gain.advance()); }
 
+template <typename T>
+blockFunction simplegain<T>::getBlockFunction(bool)
+{
+    return makeBlockFunction<simplegain, &simplegain::processBlock>(this);
+}
+
+template <typename T>
+void simplegain<T>::processBlock(float* left, float* right, int count)
+{
+    scaleBlock(gain, this->outputs[0], left, right, count);
+}
+
 // ---------------------------------------------------------------- simplegainDb
 
 template <typename T>
@@ -128,6 +155,18 @@ void simplegainDb<T>::processMono() { writeScaledMono(this->outputs[0], this->in
 
 template <typename T>
 void simplegainDb<T>::processStereo() { writeScaledStereo(this->outputs[0], this->inputs[0], gain.advance()); }
+
+template <typename T>
+blockFunction simplegainDb<T>::getBlockFunction(bool)
+{
+    return makeBlockFunction<simplegainDb, &simplegainDb::processBlock>(this);
+}
+
+template <typename T>
+void simplegainDb<T>::processBlock(float* left, float* right, int count)
+{
+    scaleBlock(gain, this->outputs[0], left, right, count);
+}
 
 // ---------------------------------------------------------------- switchablegain
 

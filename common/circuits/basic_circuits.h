@@ -22,6 +22,8 @@ public:
     TW_CIRCUIT_SETTINGS_MEMBERS;
     TW_CIRCUIT_PROCESS_MEMBERS;
     void declareParameters() override;
+    blockFunction getBlockFunction(bool mono) override;
+    void processBlock(float* left, float* right, int count);
 
     gainRamp<T> gain;
 };
@@ -35,6 +37,8 @@ public:
     TW_CIRCUIT_SETTINGS_MEMBERS;
     TW_CIRCUIT_PROCESS_MEMBERS;
     void declareParameters() override;
+    blockFunction getBlockFunction(bool mono) override;
+    void processBlock(float* left, float* right, int count);
 
     gainRamp<T> gain;
 };

@@ -186,5 +186,12 @@ processFunction makeProcessFunction(C* object)
     return { object, [](void* p) { (static_cast<C*>(p)->*F)(); } };
 }
 
+// Binds a member function void C::f(float* left, float* right, int count) as a blockFunction.
+template <typename C, void (C::*F)(float*, float*, int)>
+blockFunction makeBlockFunction(C* object)
+{
+    return { object, [](void* p, float* l, float* r, int n) { (static_cast<C*>(p)->*F)(l, r, n); } };
+}
+
 extern template class jcCircuit<float>;
 extern template class jcCircuit<double>;

@@ -72,6 +72,30 @@ void moduleinput<T>::processStereo()
                          static_cast<float>(gain * static_cast<T>(*this->streamRight++)));
 }
 
+template <typename T>
+blockFunction moduleinput<T>::getBlockFunction(bool)
+{
+    return makeBlockFunction<moduleinput, &moduleinput::processBlock>(this);
+}
+
+// The streams are the block itself when the module runs its network a block at a time.
+template <typename T>
+void moduleinput<T>::processBlock(float* left, float* right, int count)
+{
+    if (count <= 0)
+        return;
+    for (int i = 0; i < count; ++i)
+        left[i] = static_cast<float>(gain * static_cast<T>(this->streamLeft[i]));
+    this->streamLeft += count;
+    if (right != nullptr)
+    {
+        for (int i = 0; i < count; ++i)
+            right[i] = static_cast<float>(gain * static_cast<T>(this->streamRight[i]));
+        this->streamRight += count;
+    }
+    this->outputs[0].set(left[count - 1], right != nullptr ? right[count - 1] : left[count - 1]);
+}
+
 // ---------------------------------------------------------------- moduleoutput
 
 template <typename T>
@@ -127,6 +151,26 @@ void moduleoutput<T>::processStereo()
     const float* in = this->inputs[0].value;
     *this->streamLeft++ = static_cast<float>(gain * static_cast<T>(in[0]));
     *this->streamRight++ = static_cast<float>(gain * static_cast<T>(in[1]));
+}
+
+template <typename T>
+blockFunction moduleoutput<T>::getBlockFunction(bool)
+{
+    return makeBlockFunction<moduleoutput, &moduleoutput::processBlock>(this);
+}
+
+template <typename T>
+void moduleoutput<T>::processBlock(float* left, float* right, int count)
+{
+    for (int i = 0; i < count; ++i)
+        this->streamLeft[i] = static_cast<float>(gain * static_cast<T>(left[i]));
+    this->streamLeft += count;
+    if (right != nullptr)
+    {
+        for (int i = 0; i < count; ++i)
+            this->streamRight[i] = static_cast<float>(gain * static_cast<T>(right[i]));
+        this->streamRight += count;
+    }
 }
 
 template class moduleinput<float>;

@@ -21,6 +21,8 @@ public:
 
     void processMono();
     void processStereo();
+    blockFunction getBlockFunction(bool mono) override;
+    void processBlock(float* left, float* right, int count);
 
     T gain = T(1);
 
@@ -44,6 +46,8 @@ public:
 
     void processMono();
     void processStereo();
+    blockFunction getBlockFunction(bool mono) override;
+    void processBlock(float* left, float* right, int count);
 
     T gain = T(1);
 

@@ -570,45 +570,106 @@ void convolution_circuit_ext<T>::processStereo()
 }
 
 template <typename T>
+T convolution_circuit_ext<T>::shapeConvolved(float convolved, int channel) noexcept
+{
+    T s = static_cast<T>(convolved);
+    s = shelf.processFirstOrder(s, channel);
+    const T a = g * s;
+    return a + c * proximity.processFirstOrder(a, channel);
+}
+
+template <typename T>
+template <bool Post>
+float convolution_circuit_ext<T>::finishSample(T y, int channel) noexcept
+{
+    y = fadeGain * y;
+    if constexpr (Post)
+        y = post1.processFirstOrder(post2.processFirstOrder(y, channel), channel);
+    return static_cast<float>(y);
+}
+
+// The fade rises to exactly 1 and stays there.
+template <typename T>
+void convolution_circuit_ext<T>::advanceFade() noexcept
+{
+    if (fadeGain < T(1))
+    {
+        fadeGain = fadeGain + fadeStep;
+        if (fadeGain > T(1))
+            fadeGain = T(1);
+    }
+}
+
+template <typename T>
 template <bool Mono, bool Post>
 void convolution_circuit_ext<T>::processConvolved()
 {
     irconvolver& ir = *mixer.convolver;
-    auto chain = [&](float x, int ch) noexcept -> T {
-        T s = static_cast<T>(ir.processSample(x, ch));
-        s = shelf.processFirstOrder(s, ch);
-        const T a = g * s;
-        return a + c * proximity.processFirstOrder(a, ch);
-    };
-    auto finish = [&](T y, int ch) noexcept -> float {
-        y = fadeGain * y;
-        if constexpr (Post)
-            y = post1.processFirstOrder(post2.processFirstOrder(y, ch), ch);
-        return static_cast<float>(y);
-    };
-    // The fade rises to exactly 1 and stays there.
-    auto advanceFade = [&]() noexcept {
-        if (fadeGain < T(1))
-        {
-            fadeGain = fadeGain + fadeStep;
-            if (fadeGain > T(1))
-                fadeGain = T(1);
-        }
-    };
     if constexpr (Mono)
     {
-        const T y = chain(this->inputs[0].left(), 0);
+        const T y = shapeConvolved(ir.processSample(this->inputs[0].left(), 0), 0);
         advanceFade();
-        const float out = finish(y, 0);
+        const float out = finishSample<Post>(y, 0);
         this->outputs[0].set(out, out);
     }
     else
     {
-        const T l = chain(this->inputs[0].left(), 0);
-        const T r = chain(this->inputs[0].right(), 1);
+        const T l = shapeConvolved(ir.processSample(this->inputs[0].left(), 0), 0);
+        const T r = shapeConvolved(ir.processSample(this->inputs[0].right(), 1), 1);
         advanceFade();
-        this->outputs[0].set(finish(l, 0), finish(r, 1));
+        this->outputs[0].set(finishSample<Post>(l, 0), finishSample<Post>(r, 1));
     }
+}
+
+template <typename T>
+blockFunction convolution_circuit_ext<T>::getBlockFunction(bool)
+{
+    using self = convolution_circuit_ext<T>;
+    if (! mixer.convolver->isLoaded())
+        return makeBlockFunction<self, &self::processPassThroughBlock>(this);
+    return isFiltering(post1) || isFiltering(post2)
+               ? makeBlockFunction<self, &self::template processConvolvedBlock<true>>(this)
+               : makeBlockFunction<self, &self::template processConvolvedBlock<false>>(this);
+}
+
+template <typename T>
+void convolution_circuit_ext<T>::processPassThroughBlock(float* left, float* right, int count)
+{
+    if (count > 0)
+        this->outputs[0].set(left[count - 1], right != nullptr ? right[count - 1] : left[count - 1]);
+}
+
+// The response over the whole block first (the channels and the filters after it keep
+// their own states), then the per-sample steps in the per-sample order.
+template <typename T>
+template <bool Post>
+void convolution_circuit_ext<T>::processConvolvedBlock(float* left, float* right, int count)
+{
+    if (count <= 0)
+        return;
+    irconvolver& ir = *mixer.convolver;
+    ir.processBlock(left, count, 0);
+    if (right == nullptr)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const T y = shapeConvolved(left[i], 0);
+            advanceFade();
+            left[i] = finishSample<Post>(y, 0);
+        }
+        this->outputs[0].set(left[count - 1], left[count - 1]);
+        return;
+    }
+    ir.processBlock(right, count, 1);
+    for (int i = 0; i < count; ++i)
+    {
+        const T l = shapeConvolved(left[i], 0);
+        const T r = shapeConvolved(right[i], 1);
+        advanceFade();
+        left[i] = finishSample<Post>(l, 0);
+        right[i] = finishSample<Post>(r, 1);
+    }
+    this->outputs[0].set(left[count - 1], right[count - 1]);
 }
 
 template class convolution_circuit_ext<float>;

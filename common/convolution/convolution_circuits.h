@@ -147,10 +147,19 @@ public:
     void processStereo();   // pass-through
     template <bool Mono, bool Post>
     void processConvolved();
+    blockFunction getBlockFunction(bool mono) override;
+    void processPassThroughBlock(float* left, float* right, int count);
+    template <bool Post>
+    void processConvolvedBlock(float* left, float* right, int count);
 
     void updateProximity();
     void rebuildImpulseResponses(bool fadeIn);
     juce::String stepContentItem(const juce::String& parameter, const juce::String& subfolder, int step);
+    // After the convolution: the shelf, the gain and the proximity filter of one channel.
+    T shapeConvolved(float convolved, int channel) noexcept;
+    template <bool Post>
+    float finishSample(T y, int channel) noexcept;
+    void advanceFade() noexcept;
 
     irmixer mixer;
     std::unique_ptr<jSimpleArchive> cabinetArchive, microphoneArchive;

@@ -130,6 +130,31 @@ float Convolver::processSample(float x) noexcept
     return y;
 }
 
+void Convolver::processBlockAdding(const float* x, float* y, int n) noexcept
+{
+    // Runs up to the next block boundary, read before write as in processSample.
+    while (n > 0)
+    {
+        const int run = std::min(n, N - position);
+        const float* out = output.data + position;
+        float* in = input.data + position;
+        for (int i = 0; i < run; ++i)
+        {
+            y[i] += out[i];
+            in[i] = x[i];
+        }
+        position += run;
+        x += run;
+        y += run;
+        n -= run;
+        if (position == N)
+        {
+            blockStep();
+            position = 0;
+        }
+    }
+}
+
 void Convolver::blockStep() noexcept
 {
     if (P == 0)

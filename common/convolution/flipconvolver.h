@@ -40,6 +40,8 @@ public:
 
     // Not to be called while empty (see isEmpty).
     float processSample(float x) noexcept;
+    // processSample over x[0 .. n - 1], each output added to y[i] (x and y apart).
+    void processBlockAdding(const float* x, float* y, int n) noexcept;
 
     void resetHistory() noexcept;
     void clear(bool clearHistory) noexcept;

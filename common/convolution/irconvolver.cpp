@@ -206,6 +206,20 @@ void irconvolver::reset() noexcept
     }
 }
 
+namespace
+{
+// One input into the direct FIR's ring; returns the head's first D taps over the last D inputs.
+inline float directStep(float* h, const float* k, int& p, int D, float x) noexcept
+{
+    if (++p == D)
+        p = 0;
+    h[p] = x;
+    h[p + D] = x;
+    // h[p + 1 .. p + D] holds the last D inputs, oldest first, meeting k[0 .. D - 1].
+    return D == irconvolver::directTaps ? dotFixed<irconvolver::directTaps>(h + p + 1, k) : dot(h + p + 1, k, D);
+}
+}   // namespace
+
 float irconvolver::processSample(float x, int channel) noexcept
 {
     const float t = hasTail ? tail[channel].processSample(x) : 0.0f;
@@ -214,22 +228,39 @@ float irconvolver::processSample(float x, int channel) noexcept
     const int D = directLength;
     if (L <= 0 || D <= 0)
         return m + t;
-    float* h = headRing[channel].data;
     // The direct taps are the head's first D: the kernel's last D entries.
-    const float* k = headKernel[channel].data + (L - D);
-    int p = ringPosition[channel];
-    if (++p == D)
-        p = 0;
-    h[p] = x;
-    h[p + D] = x;
-    // h[p + 1 .. p + D] holds the last D inputs, oldest first, meeting k[0 .. D - 1].
-    const float s = D == directTaps ? dotFixed<directTaps>(h + p + 1, k) : dot(h + p + 1, k, D);
-    ringPosition[channel] = p;
+    const float s = directStep(headRing[channel].data, headKernel[channel].data + (L - D), ringPosition[channel], D, x);
     return (s + m) + t;
 }
 
 void irconvolver::processBlock(float* samples, int count, int channel) noexcept
 {
-    for (int i = 0; i < count; ++i)
-        samples[i] = processSample(samples[i], channel);
+    // The inputs are kept aside so the three parts can all read them while the output
+    // builds up in place as (head + middle) + tail, the per-sample sum's order.
+    constexpr int chunk = 64;
+    alignas(16) float x[chunk];
+    const int L = headLength;
+    const int D = directLength;
+    const bool direct = L > 0 && D > 0;
+    float* h = headRing[channel].data;
+    const float* k = direct ? headKernel[channel].data + (L - D) : nullptr;
+    for (int at = 0; at < count; at += chunk)
+    {
+        const int n = std::min(chunk, count - at);
+        float* y = samples + at;
+        std::copy(y, y + n, x);
+        if (direct)
+        {
+            int p = ringPosition[channel];
+            for (int i = 0; i < n; ++i)
+                y[i] = directStep(h, k, p, D, x[i]);
+            ringPosition[channel] = p;
+        }
+        else
+            std::fill(y, y + n, 0.0f);
+        if (hasMiddle)
+            middle[channel].processBlockAdding(x, y, n);
+        if (hasTail)
+            tail[channel].processBlockAdding(x, y, n);
+    }
 }

@@ -57,6 +57,7 @@ struct irconvolver
     bool isLoaded() const noexcept { return loaded; }
 
     float processSample(float x, int channel) noexcept;
+    // In place; the same output as processSample over the same samples, bit for bit.
     void processBlock(float* samples, int count, int channel) noexcept;
 
     // The gain a load applies to the response: 1, or the RMS normalisation, times

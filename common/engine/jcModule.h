@@ -14,11 +14,13 @@
 class jcEngine;
 class jSimpleArchive;
 
-// One row of the module's process table: a circuit and its per-sample functions.
+// One row of the module's process table: a circuit and its per-sample functions, and its
+// block functions where it has them.
 struct ProcessTableEntry
 {
     II_circuit* circuit = nullptr;
     processFunction mono, stereo;
+    blockFunction monoBlock, stereoBlock;
 };
 
 // A block of test output that a view collects from a circuit pin.
@@ -199,6 +201,8 @@ public:
     // Row row of the process table from its circuit (the wrapped functions when oversampled
     // or post-filtered); inside the module's operation.
     void fillProcessTableRow(int row);
+    // True when process hands the whole block to each circuit in turn instead of a sample at a time.
+    bool runsAsBlockChain(bool stereo) const noexcept;
     // -1: the module's default; else stored as "iResamplePreference" and the module reset.
     void setPreferedResampling(int preference);
     void toggleTrueBypass();   // the first circuit with "iTrueBypassToggle" toggles it

@@ -275,6 +275,9 @@ void jcModule::fillProcessTableRow(int row)
     c->monoProcess = entry.mono;
     entry.stereo = wrapped ? c->getWrappedProcessFunction(false) : c->getProcessFunction(false);
     c->stereoProcess = entry.stereo;
+    // a wrapper filters per sample around the inner function
+    entry.monoBlock = wrapped ? blockFunction {} : c->getBlockFunction(true);
+    entry.stereoBlock = wrapped ? blockFunction {} : c->getBlockFunction(false);
 }
 
 void jcModule::refreshProcessFunction(II_circuit* circuit)

@@ -271,24 +271,32 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
         processTable[1].circuit->setStreamPointers(side1->left.data, stereo ? side1->right.data : nullptr);
 
     const bool routedPerSample = inputFromProfiler || profilerHearsOutside;
-    for (int n = 0; n < count; ++n)
+    if (! routedPerSample && runsAsBlockChain(stereo))
     {
-        if (routedPerSample)
-        {
-            outsideInput[0] = l[n];
-            outsideInput[1] = r != nullptr ? r[n] : l[n];
-            // the profiler's output of the sample before feeds the module's input circuit
-            if (inputFromProfiler)
-            {
-                l[n] = routedProfilerOutput[0];
-                if (r != nullptr)
-                    r[n] = routedProfilerOutput[1];
-            }
-        }
         for (int i = rows; --i >= 0;)
+            (stereo ? processTable[i].stereoBlock : processTable[i].monoBlock)(l, r, count);
+    }
+    else
+    {
+        for (int n = 0; n < count; ++n)
         {
-            const auto& f = stereo ? processTable[i].stereo : processTable[i].mono;
-            f();
+            if (routedPerSample)
+            {
+                outsideInput[0] = l[n];
+                outsideInput[1] = r != nullptr ? r[n] : l[n];
+                // the profiler's output of the sample before feeds the module's input circuit
+                if (inputFromProfiler)
+                {
+                    l[n] = routedProfilerOutput[0];
+                    if (r != nullptr)
+                        r[n] = routedProfilerOutput[1];
+                }
+            }
+            for (int i = rows; --i >= 0;)
+            {
+                const auto& f = stereo ? processTable[i].stereo : processTable[i].mono;
+                f();
+            }
         }
     }
 
@@ -318,6 +326,29 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
             x[i] = t - 0.1f;
         }
     }
+}
+
+bool jcModule::runsAsBlockChain(bool stereo) const noexcept
+{
+    // One input stream, one output stream and every circuit between them fed by the one
+    // before it alone: each circuit can then take the whole block in turn.
+    const int rows = processTableRows;
+    if (rows < 2 || trailingInputs != 1 || leadingOutputs != 1)
+        return false;
+    for (int i = 0; i < rows; ++i)
+    {
+        const auto& row = processTable[i];
+        if (! (stereo ? row.stereoBlock : row.monoBlock).isValid())
+            return false;
+        if (i + 1 < rows)
+        {
+            const circuitPort* in = row.circuit->getInputPin(0);
+            const circuitOutputPort* from = processTable[i + 1].circuit->getOutputPin(0);
+            if (in == nullptr || from == nullptr || in->value != from->value)
+                return false;
+        }
+    }
+    return true;
 }
 
 void jcModule::applyStartFade(engineBufferSet& stream, int numSamples, int numChannels, bool primary)

@@ -224,6 +224,44 @@ TEST_F(CabinetContent, FadeStartsAtOneThousandthAndStopsAtOne)
     EXPECT_EQ(e.fadeGain, 1.0);
 }
 
+// The block form gives the per-sample values, mono and stereo, with and without the
+// post-filter, and through the fade a change restarts.
+TEST_F(CabinetContent, BlockFormGivesThePerSampleValues)
+{
+    const auto left = cabfix::decaying(3000, 480000.0f, 21), right = cabfix::decaying(3000, 480000.0f, 22);
+    const int blocks[] = { 64, 1, 200, 37, 512 };
+    for (const bool mono : { true, false })
+        for (const bool post : { true, false })
+        {
+            SCOPED_TRACE(std::string(mono ? "mono" : "stereo") + (post ? " post" : ""));
+            auto bySample = makeCabinet(), byBlock = makeCabinet();
+            for (auto* c : { bySample.get(), byBlock.get() })
+            {
+                if (! post)
+                    ircontent::resetToNone(of(*c).post2);
+                c->setParameter("mike_gain_db", 0.0, true, true);   // the fade restarts
+            }
+            ASSERT_LT(of(*byBlock).fadeGain, 1.0f);
+            const auto want = cabfix::run(*bySample, mono, left, right);
+            const auto f = byBlock->getBlockFunction(mono);
+            ASSERT_TRUE(f.isValid());
+            std::vector<float> l = left, r = right;
+            for (size_t at = 0, b = 0; at < l.size(); ++b)
+            {
+                const int n = (int) std::min<size_t>((size_t) blocks[b % std::size(blocks)], l.size() - at);
+                f(l.data() + at, mono ? nullptr : r.data() + at, n);
+                at += (size_t) n;
+            }
+            for (size_t i = 0; i < l.size(); ++i)
+            {
+                ASSERT_EQ(l[i], want[i].first) << i;
+                if (! mono)
+                    ASSERT_EQ(r[i], want[i].second) << i;
+            }
+            EXPECT_EQ(byBlock->getOutputPin(0)->value[0], want.back().first);
+        }
+}
+
 TEST_F(CabinetContent, SecondPostFilterAloneTakesThePostFilterPath)
 {
     // The description sets only the second post-filter (a 2 kHz low-pass).

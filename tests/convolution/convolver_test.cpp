@@ -137,6 +137,49 @@ TEST(IrConvolver, HeadAndTailSplit)
     }
 }
 
+// The block form gives the per-sample form's values, whatever the block sizes and with
+// calls of both forms interleaved on one history: direct taps only, head with middle, head
+// with middle and tail, and no head at all.
+TEST(IrConvolver, BlockFormEqualsPerSample)
+{
+    struct Case
+    {
+        int limit, length;
+    };
+    const Case cases[] = { { 256, 30 }, { 256, 100 }, { 256, 5000 }, { 0, 3000 }, { 512, 24000 } };
+    const std::vector<int> blocks = { 1, 63, 64, 200, 3, 512, 65 };
+    for (const auto& t : cases)
+    {
+        SCOPED_TRACE("limit " + std::to_string(t.limit) + " length " + std::to_string(t.length));
+        alignedbuffer<float> hb;
+        toBuffer(hb, noise(t.length, 11u, 4.0f / static_cast<float>(t.length)));
+        irconvolver bySample, byBlock;
+        bySample.blockSize = byBlock.blockSize = t.limit;
+        ASSERT_TRUE(bySample.loadFromBuffers(hb, nullptr, 48000.0, false, 256, false, true));
+        ASSERT_TRUE(byBlock.loadFromBuffers(hb, nullptr, 48000.0, false, 256, false, true));
+        auto x = noise(t.length + 6000, 5u);
+        std::vector<float> want(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i)
+            want[i] = bySample.processSample(x[i], 1);
+        std::size_t pos = 0, b = 0;
+        while (pos < x.size())
+        {
+            const int n = static_cast<int>(
+                std::min<std::size_t>(static_cast<std::size_t>(blocks[b++ % blocks.size()]), x.size() - pos));
+            // every third run through the per-sample form on the same state
+            if (b % 3 == 0)
+                for (int i = 0; i < n; ++i)
+                    x[pos + static_cast<std::size_t>(i)] =
+                        byBlock.processSample(x[pos + static_cast<std::size_t>(i)], 1);
+            else
+                byBlock.processBlock(x.data() + pos, n, 1);
+            pos += static_cast<std::size_t>(n);
+        }
+        for (std::size_t i = 0; i < x.size(); ++i)
+            ASSERT_EQ(x[i], want[i]) << i;
+    }
+}
+
 TEST(IrConvolver, ChannelsAreIndependent)
 {
     const auto hl = noise(3000, 11u, 0.001f), hr = noise(3000, 12u, 0.002f);

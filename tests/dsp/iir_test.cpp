@@ -379,6 +379,53 @@ TEST(iirCascade, TwoChannelsRunIndependentStates)
         EXPECT_NEAR(r[i], ir[i], 1e-7f) << i;
 }
 
+// Both channels at once give each channel's own values, bit for bit, and leave the same
+// states: the 4-pole filter of the modules' rate change and the 16-pole of the wrappers,
+// and an undesigned one.
+template <int MaxPoles>
+void expectPairEqualsChannels(int order)
+{
+    SCOPED_TRACE(order);
+    iirCascadeFilter<2, ellipticPrototype, MaxPoles> pair, single;
+    if (order > 0)
+    {
+        ellipticLowPassSetup(pair, order, 1.0, 0.25, 0.25, -0.8);
+        ellipticLowPassSetup(single, order, 1.0, 0.25, 0.25, -0.8);
+    }
+    std::vector<float> l(700), r(700);
+    for (size_t i = 0; i < l.size(); ++i)
+    {
+        l[i] = static_cast<float>(std::sin(0.3 * static_cast<double>(i)));
+        r[i] = (i % 97 == 5) ? 1.0f : 1e-30f;   // impulses over a subnormal-range floor
+    }
+    std::vector<float> wantL = l, wantR = r;
+    size_t at = 0;
+    for (int n : { 1, 64, 3, 256, 376 })
+    {
+        float* both[2] = { l.data() + at, r.data() + at };
+        pair.processBlock(n, both);
+        single.processBlock(n, wantL.data() + at, 0);
+        single.processBlock(n, wantR.data() + at, 1);
+        at += static_cast<size_t>(n);
+    }
+    EXPECT_EQ(l, wantL);
+    EXPECT_EQ(r, wantR);
+    for (int c = 0; c < 2; ++c)
+    {
+        EXPECT_EQ(pair.state[c].offset, single.state[c].offset);
+        for (int k = 0; k < 2 * pair.maxSections; ++k)
+            EXPECT_EQ(pair.history[c][k], single.history[c][k]);
+    }
+}
+
+TEST(iirCascade, TwoChannelsAtOnceEqualEachChannelAlone)
+{
+    expectPairEqualsChannels<4>(4);
+    expectPairEqualsChannels<16>(16);
+    expectPairEqualsChannels<16>(7);
+    expectPairEqualsChannels<4>(0);
+}
+
 TEST(iirCascade, DenormalOffsetReachesTheOutputAtTheNyquistGain)
 {
     // Low-pass (zeros at -1) cancels the alternating offset; a high-pass passes it

@@ -76,6 +76,55 @@ TEST_F(ModuleTest, InputGainOutputNetworkAppliesTheGain)
     }
 }
 
+// A chain of circuits that all have a block form runs a block at a time, with the values
+// the per-sample run of the same chain gives (here: the same chain behind a switch, which
+// has no block form), gains gliding, mono and stereo, at any block size.
+TEST_F(ModuleTest, ChainOfBlockCircuitsGivesThePerSampleValues)
+{
+    const juce::String chain = circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"")
+                               + circuitXml("simplegainDb", 2, "In=\"a\" Out=\"b\"")
+                               + circuitXml("simplegain", 3, "In=\"b\" Out=\"c\"");
+    moduleFixture blockFixture, sampleFixture;
+    blockFixture.meta("uuid", "Blocks").network(chain + circuitXml("moduleoutput", 4, "MODULEOUTPUT=\"c\""));
+    sampleFixture.meta("uuid", "Samples")
+        .network(chain + circuitXml("switch_2", 5, "In_0=\"c\" Out=\"d\"")
+                 + circuitXml("moduleoutput", 4, "MODULEOUTPUT=\"d\""));
+    auto byBlock = make(blockFixture, gainState(-6.0));
+    auto bySample = make(sampleFixture, gainState(-6.0));
+    EXPECT_TRUE(byBlock->runsAsBlockChain(false));
+    EXPECT_TRUE(byBlock->runsAsBlockChain(true));
+    EXPECT_FALSE(bySample->runsAsBlockChain(true));
+    const int blocks[] = { 64, 1, 200, 37, 512, 5 };
+    for (int channels : { 1, 2 })
+    {
+        for (auto* m : { byBlock.get(), bySample.get() })
+        {
+            // both gains glide to new values over the run
+            m->getCircuits()[1]->setParameter("m_fGainDb", channels == 1 ? 3.0 : -9.0, false, true);
+            m->getCircuits()[2]->setParameter("m_fGainCoeff", channels == 1 ? 0.7 : 1.3, false, true);
+        }
+        for (int b = 0; b < 12; ++b)
+        {
+            const int n = blocks[b % std::size(blocks)];
+            engineBufferSet x, y;
+            x.resize(n);
+            y.resize(n);
+            for (int i = 0; i < n; ++i)
+            {
+                x.left.data[i] = y.left.data[i] = std::sin(0.01f * (float) (b * 512 + i));
+                x.right.data[i] = y.right.data[i] = 0.5f * std::cos(0.03f * (float) (b * 512 + i));
+            }
+            byBlock->process(&x, nullptr, nullptr, nullptr, nullptr, n, channels, true);
+            bySample->process(&y, nullptr, nullptr, nullptr, nullptr, n, channels, true);
+            for (int i = 0; i < n; ++i)
+            {
+                ASSERT_EQ(x.left.data[i], y.left.data[i]) << channels << " " << b << " " << i;
+                ASSERT_EQ(x.right.data[i], y.right.data[i]) << channels << " " << b << " " << i;
+            }
+        }
+    }
+}
+
 TEST_F(ModuleTest, SilentModuleSkipsItsCircuitsUntilWoken)
 {
     moduleFixture f;

@@ -1,4 +1,5 @@
 #pragma once
+#include <emmintrin.h>
 #include <type_traits>
 #include "common/circuits/dsp/butterworthPrototype.h"
 #include "common/circuits/dsp/chebyshevPrototype.h"
@@ -99,11 +100,15 @@ public:
         }
     }
 
-    // Filters every channel in place; samples[c] is channel c.
+    // Filters every channel in place; samples[c] is channel c. Two channels run side by
+    // side in the two lanes of a vector, each lane with the one-channel form's operations
+    // in its order, so the values are the same.
     void processBlock(int count, float* const* samples) noexcept
     {
-        for (int c = 0; c < Channels; ++c)
-            processBlock(count, samples[c], c);
+        if constexpr (Channels == 2)
+            processPair(count, samples[0], samples[1]);
+        else
+            processBlock(count, samples[0], 0);
     }
 
     // Zero histories and the starting offset, as after construction.
@@ -129,6 +134,57 @@ public:
     double history[Channels][2 * maxSections] {};
 
 private:
+    void processPair(int count, float* left, float* right) noexcept
+    {
+        const int n = cascade.numSections > 0 ? cascade.numSections : 1;
+        __m128d a1[maxSections], a2[maxSections], b0[maxSections], b1[maxSections], b2[maxSections];
+        __m128d h0[maxSections], h1[maxSections];
+        for (int k = 0; k < n; ++k)
+        {
+            const iirSection& s = sectionStorage[k];
+            a1[k] = _mm_set1_pd(s.a1);
+            a2[k] = _mm_set1_pd(s.a2);
+            b0[k] = _mm_set1_pd(s.b0);
+            b1[k] = _mm_set1_pd(s.b1);
+            b2[k] = _mm_set1_pd(s.b2);
+            h0[k] = _mm_set_pd(history[1][2 * k], history[0][2 * k]);
+            h1[k] = _mm_set_pd(history[1][2 * k + 1], history[0][2 * k + 1]);
+        }
+        const __m128d sign = _mm_set1_pd(-0.0);
+        __m128d offset = _mm_set_pd(state[1].offset, state[0].offset);
+        for (int i = 0; i < count; ++i)
+        {
+            offset = _mm_xor_pd(offset, sign);
+            __m128d x = _mm_set_pd(static_cast<double>(right[i]), static_cast<double>(left[i]));
+            {
+                const __m128d w =
+                    _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(a1[0], h0[0])), _mm_mul_pd(a2[0], h1[0])), offset);
+                x = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0[0], w), _mm_mul_pd(b1[0], h0[0])), _mm_mul_pd(b2[0], h1[0]));
+                h1[0] = h0[0];
+                h0[0] = w;
+            }
+            for (int k = 1; k < n; ++k)
+            {
+                const __m128d w = _mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(a1[k], h0[k])), _mm_mul_pd(a2[k], h1[k]));
+                x = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0[k], w), _mm_mul_pd(b1[k], h0[k])), _mm_mul_pd(b2[k], h1[k]));
+                h1[k] = h0[k];
+                h0[k] = w;
+            }
+            const __m128 y = _mm_cvtpd_ps(x);
+            left[i] = _mm_cvtss_f32(y);
+            right[i] = _mm_cvtss_f32(_mm_shuffle_ps(y, y, 1));
+        }
+        for (int k = 0; k < n; ++k)
+        {
+            _mm_storel_pd(&history[0][2 * k], h0[k]);
+            _mm_storeh_pd(&history[1][2 * k], h0[k]);
+            _mm_storel_pd(&history[0][2 * k + 1], h1[k]);
+            _mm_storeh_pd(&history[1][2 * k + 1], h1[k]);
+        }
+        _mm_storel_pd(&state[0].offset, offset);
+        _mm_storeh_pd(&state[1].offset, offset);
+    }
+
     void bindStorage() noexcept
     {
         cascade.sections = sectionStorage;
