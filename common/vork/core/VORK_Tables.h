@@ -95,7 +95,8 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
         return y;
     }
 
-    T valueAt(T i) const noexcept
+    // valueAt and the integrals inline as readIndex does: they are its steps
+    __attribute__((always_inline)) T valueAt(T i) const noexcept
     {
         if (! (i > T(0)))
             return this->samples[0];
@@ -106,7 +107,7 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
     }
 
     // The integral of the curve from index 0 to index i (flat beyond both ends).
-    double integralTo(T index) const noexcept
+    __attribute__((always_inline)) double integralTo(T index) const noexcept
     {
         const double i = static_cast<double>(index);
         if (! (i > 0.0))
@@ -124,7 +125,7 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
     }
 
     // The integral of integralTo from index 0 to index i.
-    double secondIntegralTo(T index) const noexcept
+    __attribute__((always_inline)) double secondIntegralTo(T index) const noexcept
     {
         const double i = static_cast<double>(index);
         if (! (i > 0.0))
@@ -305,8 +306,16 @@ struct VORK_Oversampler
         // multiple of the phase count, so a sample's outputs never straddle its wrap
         outPos = outPos == 0 ? outLength - phases : outPos - phases;
         T* ring = outputHistory + outPos;
-        for (std::size_t k = 0; k < phases; ++k)
-            ring[phases - 1 - k] = ring[phases - 1 - k + outLength] = phaseValues[k];
+        if (phases == maxFactor)
+        {
+            T v[maxFactor];   // a copy: the stores cannot then overlap the values
+            std::memcpy(v, phaseValues.data(), sizeof v);
+            for (std::size_t k = 0; k < maxFactor; ++k)
+                ring[maxFactor - 1 - k] = ring[maxFactor - 1 - k + outLength] = v[k];
+        }
+        else
+            for (std::size_t k = 0; k < phases; ++k)
+                ring[phases - 1 - k] = ring[phases - 1 - k + outLength] = phaseValues[k];
         // the output lines up with the first sub-sample of this sample: a whole number
         // of base-rate samples of delay
         const T* out = ring + (phases - 1);
@@ -333,12 +342,10 @@ private:
     // maxFactor values in one vector (two SSE registers for double, aligned as one)
     typedef T lanes __attribute__((vector_size(maxFactor * sizeof(T)), aligned(16)));
 
+    // x - 0: a -0 stays -0
     static lanes broadcast(T x) noexcept
     {
-        lanes v;
-        for (std::size_t k = 0; k < maxFactor; ++k)
-            v[k] = x;
-        return v;
+        return x - lanes {};
     }
 
     // The low-pass over the window: downLanes running sums, lane r of acc[g] taking taps
