@@ -235,8 +235,8 @@ template <typename T>
 void VORK_Oversampler<T>::clear() noexcept
 {
     std::fill(phaseValues.begin(), phaseValues.end(), T(0));
-    std::fill(inputHistory.begin(), inputHistory.end(), T(0));
-    std::fill(outputHistory.begin(), outputHistory.end(), T(0));
+    std::fill(std::begin(inputHistory), std::end(inputHistory), lanes {});
+    std::fill(std::begin(outputHistory), std::end(outputHistory), T(0));
     inPos = outPos = 0;
 }
 
@@ -289,26 +289,22 @@ void VORK_Oversampler<T>::prepare(VORK_Oversampler& os, VORK_OversamplerRates<T>
     phaseSums<T>(os.downSet, os.downGains);
 
     const std::size_t factor = os.upSet.size();
-    os.upTaps.clear();
-    os.downTaps.clear();
-    os.inputHistory.clear();
-    os.outputHistory.clear();
-    os.inputTaps = 0;
+    std::fill(std::begin(os.upTaps), std::end(os.upTaps), lanes {});
+    std::fill(std::begin(os.downTaps), std::end(os.downTaps), lanes {});
+    os.inputTaps = os.downCount = os.outLength = 0;
     if (factor > 1 && factor <= maxFactor)
     {
         const std::vector<double> h = bandLimit(factor, span);
-        os.inputTaps = span + 1;
-        os.upTaps.assign(maxFactor * os.inputTaps, T(0));
-        for (std::size_t i = 0; i < os.inputTaps; ++i)
+        os.inputTaps = upLength;
+        for (std::size_t i = 0; i < upLength; ++i)
             for (std::size_t k = 0; k < factor; ++k)
                 if (k + i * factor < h.size())
-                    os.upTaps[i * maxFactor + k] = static_cast<T>(static_cast<double>(factor) * h[k + i * factor]);
-        const std::size_t padded = (h.size() + downLanes - 1) / downLanes * downLanes;
-        os.downTaps.assign(padded, T(0));
+                    os.upTaps[i][k] = static_cast<T>(static_cast<double>(factor) * h[k + i * factor]);
+        os.downCount = (h.size() + downLanes - 1) / downLanes * downLanes;
         for (std::size_t j = 0; j < h.size(); ++j)
-            os.downTaps[j] = static_cast<T>(h[j]);
-        os.inputHistory.assign(2 * os.inputTaps, T(0));
-        os.outputHistory.assign(2 * (padded + factor - 1), T(0));
+            os.downTaps[j / maxFactor][j % maxFactor] = static_cast<T>(h[j]);
+        // the window's span and a sample's outputs, rounded up to a multiple of factor
+        os.outLength = (os.downCount + 2 * factor - 2) / factor * factor;
     }
     os.clear();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -94,7 +95,8 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
         return y;
     }
 
-    T valueAt(T i) const noexcept
+    // valueAt and the integrals inline as readIndex does: they are its steps
+    __attribute__((always_inline)) T valueAt(T i) const noexcept
     {
         if (! (i > T(0)))
             return this->samples[0];
@@ -105,7 +107,7 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
     }
 
     // The integral of the curve from index 0 to index i (flat beyond both ends).
-    double integralTo(T index) const noexcept
+    __attribute__((always_inline)) double integralTo(T index) const noexcept
     {
         const double i = static_cast<double>(index);
         if (! (i > 0.0))
@@ -123,7 +125,7 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
     }
 
     // The integral of integralTo from index 0 to index i.
-    double secondIntegralTo(T index) const noexcept
+    __attribute__((always_inline)) double secondIntegralTo(T index) const noexcept
     {
         const double i = static_cast<double>(index);
         if (! (i > 0.0))
@@ -235,6 +237,8 @@ struct VORK_OversamplerRates
 template <typename T>
 struct VORK_Oversampler
 {
+    static constexpr std::size_t maxFactor = 4;
+
     using coefficientSet = std::vector<std::vector<T>>;
 
     std::vector<T> samples;       // not used by prepare
@@ -286,51 +290,88 @@ struct VORK_Oversampler
             stage(&x, phaseValues.data(), 1);
             return phaseValues[0];
         }
-        const std::size_t inLength = inputTaps;
-        inPos = inPos == 0 ? inLength - 1 : inPos - 1;
-        inputHistory[inPos] = inputHistory[inPos + inLength] = x;
-        const T* in = inputHistory.data() + inPos;
-        // every phase at once, one lane each (unused lanes hold zero taps)
-        T u[maxFactor] = {};
-        for (std::size_t i = 0; i < inLength; ++i)
+        // every phase at once, one lane each (unused lanes hold zero taps); the input is
+        // kept in every lane, so each tap is one vector multiply and add
+        inPos = inPos == 0 ? upLength - 1 : inPos - 1;
+        inputHistory[inPos] = inputHistory[inPos + upLength] = broadcast(x);
+        const lanes* in = inputHistory + inPos;
+        lanes u {};
+#pragma GCC unroll 11
+        for (std::size_t i = 0; i < upLength; ++i)
+            u += upTaps[i] * in[i];
+        T sub[maxFactor];
+        std::memcpy(sub, &u, sizeof sub);
+        stage(static_cast<const T*>(sub), phaseValues.data(), phases);
+        // the ring takes a host sample's outputs at once, newest first: its length is a
+        // multiple of the phase count, so a sample's outputs never straddle its wrap
+        outPos = outPos == 0 ? outLength - phases : outPos - phases;
+        T* ring = outputHistory + outPos;
+        if (phases == maxFactor)
         {
-            const T* taps = upTaps.data() + i * maxFactor;
+            T v[maxFactor];   // a copy: the stores cannot then overlap the values
+            std::memcpy(v, phaseValues.data(), sizeof v);
             for (std::size_t k = 0; k < maxFactor; ++k)
-                u[k] += taps[k] * in[i];
+                ring[maxFactor - 1 - k] = ring[maxFactor - 1 - k + outLength] = v[k];
         }
-        stage(static_cast<const T*>(u), phaseValues.data(), phases);
-        const std::size_t outLength = outputHistory.size() / 2;
-        for (std::size_t k = 0; k < phases; ++k)
-        {
-            const T v = phaseValues[k];
-            outPos = outPos == 0 ? outLength - 1 : outPos - 1;
-            outputHistory[outPos] = outputHistory[outPos + outLength] = v;
-        }
+        else
+            for (std::size_t k = 0; k < phases; ++k)
+                ring[phases - 1 - k] = ring[phases - 1 - k + outLength] = phaseValues[k];
         // the output lines up with the first sub-sample of this sample: a whole number
         // of base-rate samples of delay
-        const T* out = outputHistory.data() + outPos + (phases - 1);
-        const std::size_t n = downTaps.size();   // a multiple of downLanes, zero-padded
-        T acc[downLanes] = {};
-        for (std::size_t j = 0; j < n; j += downLanes)
-            for (std::size_t r = 0; r < downLanes; ++r)
-                acc[r] += downTaps[j + r] * out[j + r];
+        const T* out = ring + (phases - 1);
+        lanes acc[downLanes / maxFactor] {};
+        if (downCount == downLength)
+            decimate<downLength>(out, acc);
+        else
+            decimate<0>(out, acc);
         T y = T(0);
-        for (std::size_t r = 0; r < downLanes; ++r)
-            y += acc[r];
+        for (const lanes& a : acc)
+            for (std::size_t r = 0; r < maxFactor; ++r)
+                y += a[r];
         return y;
     }
-
-    static constexpr std::size_t maxFactor = 4;
 
 private:
     static constexpr std::size_t span = 32;   // base samples the low-pass covers, and its delay up and down
     static constexpr std::size_t downLanes = 8;
+    static constexpr std::size_t upLength = span + 1;   // input taps of every phase
+    // the low-pass's taps at the largest factor, zero-padded to a multiple of downLanes
+    static constexpr std::size_t downLength = (maxFactor * span + 1 + downLanes - 1) / downLanes * downLanes;
+    static constexpr std::size_t outLengthMax = downLength + maxFactor;
 
-    std::vector<T> upTaps;         // tap-major: maxFactor phase taps per input tap, gain of the factor
-    std::vector<T> downTaps;       // the low-pass, unity gain
-    std::vector<T> inputHistory;   // doubled rings: a window is always contiguous
-    std::vector<T> outputHistory;
-    std::size_t inputTaps = 0;
+    // maxFactor values in one vector (two SSE registers for double, aligned as one)
+    typedef T lanes __attribute__((vector_size(maxFactor * sizeof(T)), aligned(16)));
+
+    // x - 0: a -0 stays -0
+    static lanes broadcast(T x) noexcept
+    {
+        return x - lanes {};
+    }
+
+    // The low-pass over the window: downLanes running sums, lane r of acc[g] taking taps
+    // r + maxFactor g modulo downLanes. Count 0: the prepared downCount.
+    template <std::size_t Count>
+    void decimate(const T* out, lanes* acc) const noexcept
+    {
+        constexpr std::size_t groups = downLanes / maxFactor;
+        const std::size_t n = (Count != 0 ? Count : downCount) / maxFactor;
+#pragma GCC unroll 6
+        for (std::size_t j = 0; j < n; j += groups)
+            for (std::size_t g = 0; g < groups; ++g)
+            {
+                lanes o;
+                std::memcpy(&o, out + (j + g) * maxFactor, sizeof o);
+                acc[g] += downTaps[j + g] * o;
+            }
+    }
+
+    lanes upTaps[upLength] {};                   // tap-major: a lane per phase, gain of the factor
+    lanes downTaps[downLength / maxFactor] {};   // the low-pass, unity gain, in runs of maxFactor
+    lanes inputHistory[2 * upLength] {};         // doubled rings: a window is always contiguous
+    T outputHistory[2 * outLengthMax] {};
+    std::size_t inputTaps = 0;   // 0 without a filter
+    std::size_t downCount = 0;   // taps of the low-pass in use, a multiple of downLanes
+    std::size_t outLength = 0;   // of the output ring, a multiple of the phase count
     std::size_t inPos = 0, outPos = 0;
 };
 

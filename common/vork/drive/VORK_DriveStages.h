@@ -36,8 +36,9 @@ inline T vorkBiasStage(T c, T s3, VORK_AntiAliasedCurve<T>& state) noexcept
 
 // The same, second order: its second antiderivative, 9 (0.6 h^3 - 0.06 h^5) - v^2/6 - 4.7 v
 // less its value at v = -0.6 (7.62).
+// Always inline: mostly silent, its read is a few steps, and a call cost as much.
 template <typename T>
-inline T vorkBiasStage(T c, T s3, VORK_AntiAliasedCurve2<T>& state) noexcept
+__attribute__((always_inline)) inline T vorkBiasStage(T c, T s3, VORK_AntiAliasedCurve2<T>& state) noexcept
 {
     const auto curve = [](double v) { return vorkBiasStage(v, 0.0); };
     const auto antiderivative = vorkBiasStageAntiderivative;
