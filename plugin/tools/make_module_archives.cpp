@@ -351,7 +351,10 @@ juce::StringPairArray ownCabinet()
 // Only the controls a clone always answers are on the module (the morph and the
 // cabinet switch depend on the clone): gain, sag, chug, bass, mid, treble and master. The
 // gain, sag, chug and master travels end where the default clone, every knob turned up, stays
-// below the output limiter (the sag's make-up gain grows with its square).
+// below the output limiter (the sag's make-up gain grows with its square). At the defaults a
+// clone plays at the level it was captured at, as the companion's player plays it: through the
+// clone's own cabinet (switch position 1; the path the fitter levels; the editor adds no cabinet
+// behind) at a master of 0 dB. Without its cabinet a fitted clone plays some 8 dB louder.
 const rig::moduleDefinition clonePlayerModules[] = {
     rig::withFace({ "Belvotrix Player.sa",
                     "e6271118c4144d4abbdba8bb43d4d495",
@@ -362,8 +365,8 @@ const rig::moduleDefinition clonePlayerModules[] = {
                     { { "belvotrix_player", "In=in Out=out",
                         "fGain=Gain fSag=Sag fChug=Chug fBass=Bass fMid=Mid fTreble=Treble fMaster=Master "
                         "cCloneFile=CLONEFILE cCloneName=CLONENAME",
-                        "cCloneFile=default.tq fGain=0 fSag=0 fChug=0 fBass=5 fMid=5 fTreble=5 fPresence=5 fMaster=-6 "
-                        "iCab4way=2" } } },
+                        "cCloneFile=default.tq fGain=0 fSag=0 fChug=0 fBass=5 fMid=5 fTreble=5 fPresence=5 fMaster=0 "
+                        "iCab4way=1" } } },
                   { { "cCloneFile", "CLONEFILE", rig::faceControl::clone },
                     { "cCloneName", "CLONENAME", rig::faceControl::clone },
                     { "fGain", "Gain", rig::faceControl::knob, -24, 0, "dB" },
@@ -372,7 +375,7 @@ const rig::moduleDefinition clonePlayerModules[] = {
                     { "fBass", "Bass", rig::faceControl::knob, 0, 10 },
                     { "fMid", "Mid", rig::faceControl::knob, 0, 10 },
                     { "fTreble", "Treble", rig::faceControl::knob, 0, 10 },
-                    { "fMaster", "Master", rig::faceControl::knob, -36, -6, "dB" } },
+                    { "fMaster", "Master", rig::faceControl::knob, -36, 0, "dB" } },
                   { { "fPresence",
                       "answered only by a clone whose tone stack has the presence shelf; the shipped clone's "
                       "stack has none, where a knob would change nothing" },
