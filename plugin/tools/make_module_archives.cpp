@@ -352,7 +352,11 @@ juce::StringPairArray ownCabinet()
 // Only the controls a clone always answers are on the module (the morph and the
 // cabinet switch depend on the clone): gain, sag, chug, bass, mid, treble and master. The
 // gain, sag, chug and master travels end where the default clone, every knob turned up, stays
-// below the output limiter (the sag's make-up gain grows with its square).
+// below the output limiter (the sag's make-up gain grows with its square). The cabinet switch
+// stands on the clone's own cabinet (position 1), the path the fitter levels and the companion's
+// player plays (the editor adds no cabinet behind): without it a fitted clone plays some 8 dB
+// louder. The master stays at -6 dB: at 0 dB the float tone stack's section guard holds a
+// -66 dBFS offset in silence at 96 kHz.
 const rig::moduleDefinition clonePlayerModules[] = {
     rig::withFace({ "Belvotrix Player.sa",
                     "e6271118c4144d4abbdba8bb43d4d495",
@@ -364,7 +368,7 @@ const rig::moduleDefinition clonePlayerModules[] = {
                         "fGain=Gain fSag=Sag fChug=Chug fBass=Bass fMid=Mid fTreble=Treble fMaster=Master "
                         "cCloneFile=CLONEFILE cCloneName=CLONENAME",
                         "cCloneFile=default.tq fGain=0 fSag=0 fChug=0 fBass=5 fMid=5 fTreble=5 fPresence=5 fMaster=-6 "
-                        "iCab4way=2" } } },
+                        "iCab4way=1" } } },
                   { { "cCloneFile", "CLONEFILE", rig::faceControl::clone },
                     { "cCloneName", "CLONENAME", rig::faceControl::clone },
                     { "fGain", "Gain", rig::faceControl::knob, -24, 0, "dB" },

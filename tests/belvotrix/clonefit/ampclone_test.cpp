@@ -252,10 +252,23 @@ TEST(CloningAnAmpModule, IsCapturedFittedSavedAndPlaysLikeTheModule)
         for (size_t i = 0; i < x.size(); ++i)
             plain[i] = float(g * x[i]);
         const double error = spectralError(a, y), baseline = spectralError(a, plain);
+        // the shipped player module at its defaults, in an engine as the plug-in plays it: the clone as
+        // the companion's player plays it (its cabinet switch on the clone's own cabinet), at the
+        // module's master of -6 dB
+        moduleAmp shipped("Belvotrix Player.sa", 512);
+        ASSERT_TRUE(shipped.loaded);
+        EXPECT_TRUE(shipped.messages.isEmpty()) << shipped.messages.joinIntoString("\n");
+        const double shippedDb = 20 * std::log10(rmsOf(shipped.play(x)));
         std::printf(
             "guitar at %g dB RMS: module %.1f dB RMS, clone %.1f dB RMS, spectral error %.3f (the input "
-            "at the module's level: %.3f); clone player circuit %.1f dB RMS, spectral error %.3f\n",
-            levelDb, 20 * std::log10(rmsOf(a)), 20 * std::log10(rmsOf(y)), error, baseline, playerDb, playerError);
+            "at the module's level: %.3f); clone player circuit %.1f dB RMS, spectral error %.3f; player "
+            "module at its defaults %.1f dB RMS\n",
+            levelDb, 20 * std::log10(rmsOf(a)), 20 * std::log10(rmsOf(y)), error, baseline, playerDb, playerError,
+            shippedDb);
+        // before, the clone without its cabinet (position 2), 8.3 dB louder than with it: 2.3 dB above the
+        // companion's player where the master puts it 6 dB below
+        EXPECT_NEAR(shippedDb, 20 * std::log10(rmsOf(y)) - 6.0, 0.1)
+            << levelDb << ": the player module at its defaults";
         // measured 0.149, 0.099 and 0.108 for seeds 1, 2, 3 and 5 and the full settings alike (inputs at
         // the module's level: 0.225, 0.243, 0.245; the clone player circuit: 0.110, 0.093, 0.110)
         EXPECT_LT(error, 0.3) << levelDb;
