@@ -1,10 +1,9 @@
 #include "tests/default_rig/rig_fixture.h"
+#include "tests/support/periodic_lines.h"
 #include "common/archive/jSimpleArchive.h"
 #include <gtest/gtest.h>
 #include <chrono>
 #include <cmath>
-#include <complex>
-#include <numeric>
 #include <thread>
 
 // The shipped modules whose drive is a netlist circuit play oversampled: a high sine through
@@ -42,37 +41,6 @@ std::vector<float> playSine(const juce::String& file, int hz, double amplitude)
     return std::vector<float>(t.samples.end() - length, t.samples.end());
 }
 
-// The loudest line of y that is no harmonic of hz, in dB against the fundamental. A steady
-// answer to a sine of a whole number of hertz repeats every rate / gcd(rate, hz) samples, so
-// its lines are the bins of one period, averaged over the whole periods in y.
-struct lines
-{
-    double fundamental, worstAlias;
-};
-lines measureLines(const std::vector<float>& y, int hz)
-{
-    const int r = (int) rate, period = r / std::gcd(r, hz), harmonicBin = hz / std::gcd(r, hz);
-    std::vector<double> folded((size_t) period, 0.0);
-    const size_t periods = y.size() / (size_t) period;
-    for (size_t n = 0; n < periods * (size_t) period; ++n)
-        folded[n % (size_t) period] += (double) y[n] / (double) periods;
-    auto line = [&](int bin) {
-        std::complex<double> acc = 0.0;
-        for (int n = 0; n < period; ++n)
-        {
-            const double turns = (double) ((long) bin * n % period) / period;
-            acc += folded[(size_t) n] * std::polar(1.0, -2.0 * juce::MathConstants<double>::pi * turns);
-        }
-        return 2.0 * std::abs(acc) / (double) period;
-    };
-    const double fundamental = line(harmonicBin);
-    double worst = -300.0;
-    for (int k = 1; 2 * k < period; ++k)
-        if (k % harmonicBin != 0)
-            worst = std::max(worst, dB(line(k) / fundamental));
-    return { fundamental, worst };
-}
-
 TEST(NetlistPedals, HighSinesFoldBackNoLouderThanTheirBound)
 {
     // Each bound is the level reached with a 1.5 dB margin, -100 dB at most (at the host's
@@ -96,7 +64,7 @@ TEST(NetlistPedals, HighSinesFoldBackNoLouderThanTheirBound)
     {
         const auto y = playSine(r.file, r.sineHz, r.amplitude);
         ASSERT_FALSE(y.empty()) << r.file << " did not load";
-        const auto [fundamental, worst] = measureLines(y, r.sineHz);
+        const auto [fundamental, worst] = measurePeriodicLines(y, (int) rate, r.sineHz);
         ASSERT_GT(fundamental, 1e-4) << r.file;
         std::printf("%s %d Hz: worst alias %.1f dB\n", r.file, r.sineHz, worst);
         EXPECT_LT(worst, r.bound) << r.file << " at " << r.sineHz << " Hz";

@@ -1,6 +1,5 @@
 #include "kerneltesthelpers.h"
-#include <complex>
-#include <numeric>
+#include "tests/support/periodic_lines.h"
 #include <set>
 
 // A clipping or clamped stage that runs oversampled reads its curve or clamp anti-aliased:
@@ -15,26 +14,10 @@ auto definitionOf(int kind)
 }
 
 // The loudest line below `band` Hz of a steady answer to a sine of `hz` that is no
-// harmonic, in dB against the fundamental (one period is rate / gcd(rate, hz) samples).
+// harmonic, in dB against the fundamental.
 double worstFold(const std::vector<float>& y, int hz, double band)
 {
-    const int g = std::gcd(rate, hz), period = rate / g, harmonicBin = hz / g;
-    std::vector<double> folded((size_t) period, 0.0);
-    const size_t periods = y.size() / (size_t) period;
-    for (size_t n = 0; n < periods * (size_t) period; ++n)
-        folded[n % (size_t) period] += (double) y[n] / (double) periods;
-    auto line = [&](int bin) {
-        std::complex<double> acc = 0.0;
-        for (int n = 0; n < period; ++n)
-            acc += folded[(size_t) n] * std::polar(1.0, -2.0 * M_PI * (double) ((long) bin * n % period) / period);
-        return std::abs(acc);
-    };
-    const double fundamental = line(harmonicBin);
-    double worst = -300.0;
-    for (int k = 1; 2 * k < period && (double) k * g < band; ++k)
-        if (k % harmonicBin != 0)
-            worst = std::max(worst, 20.0 * std::log10(line(k) / fundamental + 1e-300));
-    return worst;
+    return measurePeriodicLines(y, rate, hz, band).worstAlias;
 }
 
 // Half a second of a stage's answer to a sine, after a quarter second of settling.
