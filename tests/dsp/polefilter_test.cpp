@@ -151,6 +151,16 @@ struct analogCase
     double gain;
 };
 
+// Loads the case's roots with their own analog response, 20 Hz to 10 kHz, as the reference.
+bool loadWithAnalogReference(pf& f, const analogCase& c)
+{
+    const std::vector<double> freqs = logFrequencies(20.0, 10000.0, 24);
+    std::vector<pzComplex> response;
+    for (double hz : freqs)
+        response.push_back(analogResponse(c.poles, c.zeros, c.gain, hz));
+    return f.loadFromAnalysis(fs, c.poles, c.zeros, freqs, response, 0);
+}
+
 TEST(polefilter, DigitalResponseFollowsTheAnalysedPathWithinTheFitBound)
 {
     const analogCase cases[] = {
@@ -168,13 +178,8 @@ TEST(polefilter, DigitalResponseFollowsTheAnalysedPathWithinTheFitBound)
     for (const analogCase& c : cases)
     {
         SCOPED_TRACE(c.gain);
-        const std::vector<double> freqs = logFrequencies(20.0, 10000.0, 24);
-        std::vector<pzComplex> response;
-        for (double hz : freqs)
-            response.push_back(analogResponse(c.poles, c.zeros, c.gain, hz));
-
         auto f = std::make_unique<pf>();
-        ASSERT_TRUE(f->loadFromAnalysis(fs, c.poles, c.zeros, freqs, response, 0));
+        ASSERT_TRUE(loadWithAnalogReference(*f, c));
         EXPECT_LE(f->deviation, 1.05);
         EXPECT_EQ(f->blocks[pf::workingBlock].gain < 0.0, c.gain < 0.0);
         EXPECT_FALSE(f->commitCoefficients(0));
@@ -244,13 +249,8 @@ TEST(polefilter, NearDcPairBesideARealRootKeepsTheResponse)
     for (const analogCase& c : cases)
     {
         SCOPED_TRACE(c.gain);
-        const std::vector<double> freqs = logFrequencies(20.0, 10000.0, 24);
-        std::vector<pzComplex> response;
-        for (double hz : freqs)
-            response.push_back(analogResponse(c.poles, c.zeros, c.gain, hz));
-
         auto f = std::make_unique<pf>();
-        ASSERT_TRUE(f->loadFromAnalysis(fs, c.poles, c.zeros, freqs, response, 0));
+        ASSERT_TRUE(loadWithAnalogReference(*f, c));
         EXPECT_LE(f->deviation, 1.05);
         EXPECT_FALSE(f->commitCoefficients(0));
         for (double hz : { 20.0, 60.0, 500.0, 2000.0, 8000.0 })
