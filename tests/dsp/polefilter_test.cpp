@@ -151,6 +151,16 @@ struct analogCase
     double gain;
 };
 
+// Loads the case's roots with their own analog response, 20 Hz to 10 kHz, as the reference.
+bool loadWithAnalogReference(pf& f, const analogCase& c)
+{
+    const std::vector<double> freqs = logFrequencies(20.0, 10000.0, 24);
+    std::vector<pzComplex> response;
+    for (double hz : freqs)
+        response.push_back(analogResponse(c.poles, c.zeros, c.gain, hz));
+    return f.loadFromAnalysis(fs, c.poles, c.zeros, freqs, response, 0);
+}
+
 TEST(polefilter, DigitalResponseFollowsTheAnalysedPathWithinTheFitBound)
 {
     const analogCase cases[] = {
@@ -168,13 +178,8 @@ TEST(polefilter, DigitalResponseFollowsTheAnalysedPathWithinTheFitBound)
     for (const analogCase& c : cases)
     {
         SCOPED_TRACE(c.gain);
-        const std::vector<double> freqs = logFrequencies(20.0, 10000.0, 24);
-        std::vector<pzComplex> response;
-        for (double hz : freqs)
-            response.push_back(analogResponse(c.poles, c.zeros, c.gain, hz));
-
         auto f = std::make_unique<pf>();
-        ASSERT_TRUE(f->loadFromAnalysis(fs, c.poles, c.zeros, freqs, response, 0));
+        ASSERT_TRUE(loadWithAnalogReference(*f, c));
         EXPECT_LE(f->deviation, 1.05);
         EXPECT_EQ(f->blocks[pf::workingBlock].gain < 0.0, c.gain < 0.0);
         EXPECT_FALSE(f->commitCoefficients(0));
@@ -188,6 +193,71 @@ TEST(polefilter, DigitalResponseFollowsTheAnalysedPathWithinTheFitBound)
             const double analog = std::abs(analogResponse(c.poles, c.zeros, c.gain, hz));
             EXPECT_NEAR(measured, digitalListMagnitude(*f, theta), 1e-6 * measured) << hz;
             EXPECT_LE(std::max(measured / analog, analog / measured), 1.05 * 1.05) << hz;
+        }
+    }
+}
+
+// A non-real root stands for its conjugate, so it cancels only against another pair.
+TEST(polefilter, OnlyRootsOfTheSameKindCancel)
+{
+    struct row
+    {
+        const char* name;
+        std::vector<pzComplex> poles, zeros;
+        size_t orderedPoles, orderedZeros;
+    };
+    const row rows[] = {
+        { "near-DC zero pair beside a real pole", { pzComplex(-2.84, 0.0) }, { pzComplex(-1.0, 2.0) }, 1, 2 },
+        { "near-DC pole pair beside a real zero", { pzComplex(-1.0, 2.0) }, { pzComplex(-2.84, 0.0) }, 2, 1 },
+        { "real pole and a pair a part in 10^5 away",
+          { pzComplex(-1000.0, 0.0) },
+          { pzComplex(-1000.0, 0.005) },
+          1,
+          2 },
+        { "two near-DC pairs cancel with both members", { pzComplex(-1.0, 2.0) }, { pzComplex(-1.5, 2.5) }, 0, 0 },
+        { "the pair is passed over for the real zero behind it",
+          { pzComplex(-2.84, 0.0) },
+          { pzComplex(-1.0, 2.0), pzComplex(-3.5, 0.0) },
+          0,
+          2 },
+    };
+    for (const row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        auto f = std::make_unique<pf>();
+        f->sampleRate = fs;
+        f->analysedPoles = r.poles;
+        f->analysedZeros = r.zeros;
+        f->cancelPoleZeroPairs();
+        EXPECT_EQ(f->orderedPoles.size(), r.orderedPoles);
+        EXPECT_EQ(f->orderedZeros.size(), r.orderedZeros);
+    }
+}
+
+// A path whose double zero at DC comes as a near-DC pair beside a real pole (as a fit of
+// a coupling network returns it): the design keeps every root and follows the path.
+TEST(polefilter, NearDcPairBesideARealRootKeepsTheResponse)
+{
+    const analogCase cases[] = {
+        { { pzComplex(-2.84, 0.0), pzComplex(-2.0 * pi * 30.0, 0.0), pzComplex(-2.0 * pi * 2000.0, 0.0) },
+          { pzComplex(-1.0, 2.0), pzComplex(-2.0 * pi * 1200.0, 0.0) },
+          0.3 },
+        { { pzComplex(-1.0, 2.0), pzComplex(-2.0 * pi * 2000.0, 0.0) },
+          { pzComplex(-2.84, 0.0), pzComplex(-2.0 * pi * 30.0, 0.0), pzComplex(-2.0 * pi * 1200.0, 0.0) },
+          2.0 },
+    };
+    for (const analogCase& c : cases)
+    {
+        SCOPED_TRACE(c.gain);
+        auto f = std::make_unique<pf>();
+        ASSERT_TRUE(loadWithAnalogReference(*f, c));
+        EXPECT_LE(f->deviation, 1.05);
+        EXPECT_FALSE(f->commitCoefficients(0));
+        for (double hz : { 20.0, 60.0, 500.0, 2000.0, 8000.0 })
+        {
+            const double designed = digitalListMagnitude(*f, pi * std::tanh(2.0 * hz / fs));
+            const double analog = std::abs(analogResponse(c.poles, c.zeros, c.gain, hz));
+            EXPECT_LE(std::max(designed / analog, analog / designed), 1.05) << hz;
         }
     }
 }

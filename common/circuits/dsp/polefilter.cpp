@@ -50,6 +50,12 @@ bool beyondRange(pzComplex v, double limit) noexcept
     return std::abs(v.real()) > limit || std::abs(v.imag()) > limit;
 }
 
+// The ordering adds a root's conjugate when its digital image is not real.
+bool listedAsPair(pzComplex s, double rate) noexcept
+{
+    return mapRootToDigital(s, rate).imag() != 0.0;
+}
+
 // Index of the root whose digital image has the largest radius (first of equals).
 int largestImage(const std::vector<pzComplex>& roots, double rate, bool onlyNonReal)
 {
@@ -256,6 +262,10 @@ void polefilter_base<T, S, N>::cancelPoleZeroPairs()
         bool cancelled = false;
         for (size_t j = 0; j < analysedZeros.size(); ++j)
         {
+            // A non-real root stands for its conjugate too: cancelled against a real
+            // root it would take two roots for one.
+            if (listedAsPair(p, sampleRate) != listedAsPair(analysedZeros[j], sampleRate))
+                continue;
             const double d = std::abs(p - analysedZeros[j]);
             const double rel = m != 0.0 ? d / m : d;
             if (rel < 1e-4 || (m < 20.0 && d < 3.0))
