@@ -37,6 +37,9 @@ clonefixture::Bytes defaultClone()
     p.toneStackOn = true;
     p.sag = 0.0f;
     p.state.taps = speakerTaps();
+    // half the fixture's output level: at the player's master of 0 dB, every face knob
+    // turned up, the clone stays below the engine's output limiter
+    p.state.outputLevel = 0.5;
     p.firLength = uint32_t(p.state.taps.size());
     const std::string meta = "name = Default\ndevice = 1\ntype = Crunch\namp = Belvotrix\ncab = None";
     return clonefixture::container(clonefixture::payload(p),

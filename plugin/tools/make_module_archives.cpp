@@ -355,8 +355,7 @@ juce::StringPairArray ownCabinet()
 // below the output limiter (the sag's make-up gain grows with its square). The cabinet switch
 // stands on the clone's own cabinet (position 1), the path the fitter levels and the companion's
 // player plays (the editor adds no cabinet behind): without it a fitted clone plays some 8 dB
-// louder. The master stays at -6 dB: at 0 dB the float tone stack's section guard holds a
-// -66 dBFS offset in silence at 96 kHz.
+// louder. With the master at 0 dB a clone plays at the level it was captured at.
 const rig::moduleDefinition clonePlayerModules[] = {
     rig::withFace({ "Belvotrix Player.sa",
                     "e6271118c4144d4abbdba8bb43d4d495",
@@ -367,7 +366,7 @@ const rig::moduleDefinition clonePlayerModules[] = {
                     { { "belvotrix_player", "In=in Out=out",
                         "fGain=Gain fSag=Sag fChug=Chug fBass=Bass fMid=Mid fTreble=Treble fMaster=Master "
                         "cCloneFile=CLONEFILE cCloneName=CLONENAME",
-                        "cCloneFile=default.tq fGain=0 fSag=0 fChug=0 fBass=5 fMid=5 fTreble=5 fPresence=5 fMaster=-6 "
+                        "cCloneFile=default.tq fGain=0 fSag=0 fChug=0 fBass=5 fMid=5 fTreble=5 fPresence=5 fMaster=0 "
                         "iCab4way=1" } } },
                   { { "cCloneFile", "CLONEFILE", rig::faceControl::clone },
                     { "cCloneName", "CLONENAME", rig::faceControl::clone },
@@ -377,7 +376,7 @@ const rig::moduleDefinition clonePlayerModules[] = {
                     { "fBass", "Bass", rig::faceControl::knob, 0, 10 },
                     { "fMid", "Mid", rig::faceControl::knob, 0, 10 },
                     { "fTreble", "Treble", rig::faceControl::knob, 0, 10 },
-                    { "fMaster", "Master", rig::faceControl::knob, -36, -6, "dB" } },
+                    { "fMaster", "Master", rig::faceControl::knob, -36, 0, "dB" } },
                   { { "fPresence",
                       "answered only by a clone whose tone stack has the presence shelf; the shipped clone's "
                       "stack has none, where a knob would change nothing" },

@@ -49,6 +49,26 @@ AudioFilter<T> make(int type, double fc, double q, double g, double rate = 48000
     return f;
 }
 
+// A plucked note (110 Hz and its octave, 0.5 peak, 1 s) and then seconds of silence:
+// the largest output over the last second.
+template <typename T, typename Process>
+T tailAfterPhrase(Process&& process, double rate, double silenceSeconds = 5)
+{
+    const int phrase = int(rate), silence = int(silenceSeconds * rate);
+    T largest = 0;
+    for (int i = 0; i < phrase + silence; ++i)
+    {
+        const double t = i / rate;
+        const double x =
+            i < phrase ? 0.5 * std::exp(-4 * t) * (std::sin(2 * M_PI * 110 * t) + 0.5 * std::sin(2 * M_PI * 220 * t))
+                       : 0.0;
+        const T y = process(T(x));
+        if (i >= phrase + silence - int(rate))
+            largest = std::max(largest, T(std::fabs(y)));
+    }
+    return largest;
+}
+
 struct Probe
 {
     int type;
@@ -200,7 +220,7 @@ TEST(CloneAudioFilter, EdgeCases)
     double last = 1;
     for (int i = 0; i < 48000; ++i)
         last = a.processSample(0.0);
-    // The output guard keeps the tail on multiples of 2^-56: tiny, never subnormal.
+    // The output guard flushes the tail to 0: it never turns subnormal.
     EXPECT_LT(std::fabs(last), 1e-14);
     EXPECT_NE(std::fpclassify(last), FP_SUBNORMAL);
     // Types without a defined guard for negative roots stay finite.
@@ -213,4 +233,47 @@ TEST(CloneAudioFilter, EdgeCases)
                 y = f.processSample(std::sin(0.3 * i));
             EXPECT_TRUE(std::isfinite(y)) << "type " << type << " q " << q;
         }
+}
+
+// A slow section fed back with its own output must not hold a level once its input
+// stops: every section form, in both precisions and at both rates, falls to exactly 0.
+template <typename T>
+void expectSilenceAfterAPhrase()
+{
+    struct Case
+    {
+        const char* what;
+        int type;
+        double fc, q, gain;
+    };
+    const Case cases[] = {
+        { "the tone stack's input band-pass", F::bandpass2, 50, 0.222, 0 },
+        { "a low shelf", F::lowShelf1, 60, 0.707, 12 },
+        { "a high shelf", F::highShelf1, 2400, 0.707, -8 },
+        { "a peak", F::peakingConstantQ, 500, 1, 6 },
+        { "a low-pass", F::lowpass2, 1000, 0.707, 0 },
+        { "a fourth-order low-pass", F::butterworthLowpass4, 3000, 0.707, 0 },
+    };
+    for (const auto& c : cases)
+        for (double rate : { 48000.0, 96000.0 })
+            for (int structure : { 0, 1, 2, 3 })
+            {
+                SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(int(rate)) + " Hz, structure "
+                             + std::to_string(structure));
+                auto f = make<T>(c.type, c.fc, c.q, c.gain, rate);
+                f.biquad.structure = structure;
+                EXPECT_EQ(tailAfterPhrase<T>([&](T x) { return f.processSample(x); }, rate), T(0));
+            }
+}
+
+TEST(CloneAudioFilter, SilenceAfterAPhraseFallsToExactlyZero)
+{
+    {
+        SCOPED_TRACE("float");
+        expectSilenceAfterAPhrase<float>();
+    }
+    {
+        SCOPED_TRACE("double");
+        expectSilenceAfterAPhrase<double>();
+    }
 }

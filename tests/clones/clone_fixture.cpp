@@ -44,8 +44,8 @@ void snapshot(Writer& w, const Snapshot& s, const std::vector<double>& taps)
         w.samples(taps);
     w.samples({ 1.0, 0.5 });   // eqReference
     w.i32(1);
-    for (int i = 0; i < 10; ++i)
-        w.f64(0.5 + 0.01 * i);
+    for (int i = 0; i < 10; ++i)   // postDistLevel, postDistLevelEqMatch and minusCabLevel at 5, 7, 8
+        w.f64((0.5 + 0.01 * i) * (i == 5 || i == 7 || i == 8 ? s.outputLevel : 1.0));
     w.i32(1);   // distortionVersion
     w.i32(3);   // distortionMode
     for (int i = 0; i < 13; ++i)
@@ -97,9 +97,10 @@ Bytes payload(const Payload& p)
     w.i32(1);
     w.u32(p.firLength);
     responsePoints(w, p.targetLevels);
+    // preDistGainDb .. filterSetValue3, the model's gain control at 6
     for (int i = 0; i < 10; ++i)
-        w.f64(-1.0 - i);   // preDistGainDb .. filterSetValue3
-    w.byte(false);         // eqMatchOn
+        w.f64(i == 6 ? p.gainDb : -1.0 - i);
+    w.byte(false);   // eqMatchOn
     snapshot(w, p.state, p.state.taps);
     w.i32(p.toneVersion);
     w.i32(2);   // inputFilter

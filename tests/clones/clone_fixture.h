@@ -47,6 +47,7 @@ struct Snapshot
     int32_t curveVersion = 4;
     std::vector<double> curve;   // the fitted curve
     std::vector<double> pointLevels { 0.5, 0.1, 0.5, 0.9 };
+    double outputLevel = 1.0;   // scales the three levels after the distortion
 };
 
 struct Payload
@@ -63,6 +64,7 @@ struct Payload
     std::vector<double> variantValues = std::vector<double>(9, 1.0);
     float sag = 0.25f;
     bool toneStackOn = false;
+    double gainDb = -7.0;   // the model's gain control; loading a clone copies it into its snapshot
 };
 
 Bytes payload(const Payload& p);

@@ -155,3 +155,33 @@ TEST(CloneToneStack, WrappedFilterGain)
     // A 10 Hz high-pass passes 1 kHz at the output gain.
     EXPECT_NEAR(toneDb([&](double x) { return hp.processSample(x); }, 1000), 6.0, 0.01);
 }
+
+TEST(CloneToneStack, FallsToExactlyZeroAfterAPhrase)
+{
+    // The default clone's stack (full stack without presence, input band-pass and
+    // high-pass mixed in) at its middle knobs and at the extremes, in float as it plays.
+    for (double rate : { 48000.0, 96000.0 })
+        for (double knobs : { 5.0, 0.0, 10.0 })
+        {
+            SCOPED_TRACE("rate " + std::to_string(int(rate)) + ", knobs " + std::to_string(knobs));
+            qevTQ::ToneSettings<float> s;
+            s.toneStackType = 3;
+            s.inputFilter = 2;
+            s.bass = s.mid = s.treble = s.presence = float(knobs);
+            qevTQ::ToneStack<float> t;
+            t.settings = &s;
+            t.prepare(float(rate));
+            t.updateFilters();
+            const int phrase = int(rate), silence = int(5 * rate);
+            float tail = 0;
+            for (int i = 0; i < phrase + silence; ++i)
+            {
+                const double time = i / rate;
+                const double x = i < phrase ? 0.5 * std::exp(-4 * time) * std::sin(2 * M_PI * 82.4 * time) : 0.0;
+                const float y = t.processSample(float(x));
+                if (i >= phrase + silence - int(rate))
+                    tail = std::max(tail, std::fabs(y));
+            }
+            EXPECT_EQ(tail, 0.0f);
+        }
+}

@@ -1,18 +1,23 @@
 #pragma once
 
-// The second- and fourth-order sections of the clone model. Outputs pass the guard
-// g(v) = (v + 0.1) - 0.1, which flushes values far below one unit in the last place
-// of 0.1 to zero, so decaying filters never reach subnormal numbers.
+// The second- and fourth-order sections of the clone model. Outputs pass a guard that
+// flushes values below half a unit in the last place of 0.1 (2^-28 in float, 2^-57 in
+// double) to zero, so decaying filters never reach subnormal numbers. Larger values pass
+// unchanged: rounding them onto that unit, as (v + 0.1) - 0.1 does, lets a slow section
+// fed back with its own output hold a constant after its input stops.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace qevTQ
 {
 template <typename T>
 inline T sectionGuard(T v)
 {
-    return (v + T(0.1)) - T(0.1);   // the build never folds this (no fast-math)
+    constexpr T tiny = std::is_same_v<T, float> ? T(0x1p-28) : T(0x1p-57);
+    return std::abs(v) < tiny ? T(0) : v;
 }
 
 template <typename T>

@@ -30,7 +30,8 @@ struct engineCommands
     }
 };
 
-// Two clones that differ in drive and in their filters.
+// Two clones that differ in their gain control (the model's, which loading copies into
+// the snapshot the morph blends).
 struct cloneFolder
 {
     juce::File folder = makeTestFolder("tw_ruzuderade_");
@@ -43,6 +44,7 @@ struct cloneFolder
     {
         clonefixture::Payload p;
         p.state.gainDb = gainDb;
+        p.gainDb = gainDb;
         const auto file = path(name);
         clonefixture::writeFile(file, clonefixture::container(clonefixture::payload(p), {}));
         return file;
@@ -96,9 +98,10 @@ TEST(RuzudErade, TwoClonesMorphAreSavedReadBackAndPlay)
         for (float g : *curve)
             ASSERT_TRUE(std::isfinite(g) && g > 0.0f) << g;
     }
-    // the curves even out the level over the morph position
+    // the curves even out the level over the morph position: the clean end, 40 dB less
+    // gain, is raised well above the dirty end
     const auto& curve = builder.model->settings.postDistLevelCurve;
-    EXPECT_NE(curve.front(), curve.back());
+    EXPECT_GT(curve.front(), 10.0f * curve.back());
 
     b = blocks.run(builder, 21, clones.path("Set.tq"));
     ASSERT_EQ(b.status, statusCloneSaved);

@@ -253,8 +253,7 @@ TEST(CloningAnAmpModule, IsCapturedFittedSavedAndPlaysLikeTheModule)
             plain[i] = float(g * x[i]);
         const double error = spectralError(a, y), baseline = spectralError(a, plain);
         // the shipped player module at its defaults, in an engine as the plug-in plays it: the clone as
-        // the companion's player plays it (its cabinet switch on the clone's own cabinet), at the
-        // module's master of -6 dB
+        // the companion's player plays it (its cabinet switch on the clone's own cabinet, master 0 dB)
         moduleAmp shipped("Belvotrix Player.sa", 512);
         ASSERT_TRUE(shipped.loaded);
         EXPECT_TRUE(shipped.messages.isEmpty()) << shipped.messages.joinIntoString("\n");
@@ -265,10 +264,10 @@ TEST(CloningAnAmpModule, IsCapturedFittedSavedAndPlaysLikeTheModule)
             "module at its defaults %.1f dB RMS\n",
             levelDb, 20 * std::log10(rmsOf(a)), 20 * std::log10(rmsOf(y)), error, baseline, playerDb, playerError,
             shippedDb);
-        // before, the clone without its cabinet (position 2), 8.3 dB louder than with it: 2.3 dB above the
-        // companion's player where the master puts it 6 dB below
-        EXPECT_NEAR(shippedDb, 20 * std::log10(rmsOf(y)) - 6.0, 0.1)
-            << levelDb << ": the player module at its defaults";
+        // before, the clone without its cabinet (position 2, 8.3 dB louder than with it) at a master of
+        // -6 dB: 2.6-3.2 dB above the amplifier it was captured from
+        EXPECT_NEAR(shippedDb, 20 * std::log10(rmsOf(y)), 0.1) << levelDb << ": the player module at its defaults";
+        EXPECT_NEAR(shippedDb, 20 * std::log10(rmsOf(a)), 1.0) << levelDb << ": a clone at its captured level";
         // measured 0.149, 0.099 and 0.108 for seeds 1, 2, 3 and 5 and the full settings alike (inputs at
         // the module's level: 0.225, 0.243, 0.245; the clone player circuit: 0.110, 0.093, 0.110)
         EXPECT_LT(error, 0.3) << levelDb;
