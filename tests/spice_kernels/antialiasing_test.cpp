@@ -38,21 +38,26 @@ std::vector<float> playSine(C& c, int hz, double amplitude)
     return out;
 }
 
+// A stage of this kind with its main path at `gain`, run oversampled or not.
 template <typename T>
-std::unique_ptr<builtModel<T>> opampStage(double gain, bool oversampled)
+std::unique_ptr<builtModel<T>> stageOf(const char* type, int kind, double gain, bool oversampled)
 {
-    auto c = makeModel<T>("ratop", definitionOf(SPICE_KIND_OPAMP));
+    auto c = makeModel<T>(type, definitionOf(kind));
     c->oversampled = oversampled;
     setGain(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], gain, rate);
     return c;
 }
 
 template <typename T>
+std::unique_ptr<builtModel<T>> opampStage(double gain, bool oversampled)
+{
+    return stageOf<T>("ratop", SPICE_KIND_OPAMP, gain, oversampled);
+}
+
+template <typename T>
 std::unique_ptr<builtModel<T>> clipperStage(double gain, bool oversampled)
 {
-    auto c = makeModel<T>("ts_clipping", definitionOf(SPICE_KIND_CLIPPER));
-    c->oversampled = oversampled;
-    setGain(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], gain, rate);
+    auto c = stageOf<T>("ts_clipping", SPICE_KIND_CLIPPER, gain, oversampled);
     setSoftCurve(c->m_model.m_curveA);
     return c;
 }
