@@ -10,6 +10,7 @@
 #include "common/processor/catalogueModuleSource.h"
 #include "common/spice/analysis/netlistanalyses.h"
 #include "common/spice/bridge/spicebridge.h"
+#include "tests/support/engine_settle.h"
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 #include <algorithm>
@@ -67,8 +68,11 @@ void playRig(benchmark::State& state, const juce::String& ampFile)
     }
     speaker->setCircuitParameter("cab_name", cab);
     speaker->setCircuitParameter("mike_name", mike);
-    for (int i = 0; i < 500 && engine.getParamThread().getQueueSize() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (! waitUntilSettled(engine))
+    {
+        state.SkipWithError("the amplifier's parameters did not settle");
+        return;
+    }
 
     std::vector<float> left(block), right(block);
     float* channels[] = { left.data(), right.data() };

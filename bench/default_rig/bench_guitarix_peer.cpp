@@ -19,6 +19,7 @@
 #include "common/spice/analysis/netlistanalyses.h"
 #include "common/spice/bridge/spicebridge.h"
 #include "tests/support/guitar_signal.h"
+#include "tests/support/engine_settle.h"
 #include <juce_events/juce_events.h>
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
@@ -371,9 +372,7 @@ public:
         style = amp->getMetaValue("style");
         speaker->setCircuitParameter("cab_name", amp->getMetaValue("rir2cab"));
         speaker->setCircuitParameter("mike_name", amp->getMetaValue("rir2mike"));
-        for (int i = 0; i < 1000 && engine.getParamThread().getQueueSize() > 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (engine.getParamThread().getQueueSize() > 0)
+        if (! waitUntilSettled(engine))
             error = "the amplifier's parameters did not settle: " + ampFile.getFileName().toStdString();
     }
     void process(float* samples, int n) override

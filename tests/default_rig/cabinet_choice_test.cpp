@@ -4,6 +4,7 @@
 #include "common/engine/jParamThread.h"
 #include "common/engine/jcModule.h"
 #include "common/engine/moduleCatalogue.h"
+#include "tests/support/engine_settle.h"
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -101,9 +102,7 @@ protected:
 
 void waitForCabinetBuild(rigEngine& e)
 {
-    auto& queue = e->getParamThread();
-    for (int i = 0; i < 500 && queue.getQueueSize() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waitUntilSettled(*e);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 }
 

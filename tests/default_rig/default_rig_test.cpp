@@ -8,6 +8,7 @@
 #include "common/convolution/irconvolver.h"
 #include "common/engine/audiofile/audiofileloader.h"
 #include "common/profiler/kyp_circuits.h"
+#include "tests/support/engine_settle.h"
 #include <complex>
 #include <map>
 #include <thread>
@@ -41,9 +42,7 @@ ampInfo readAmp(const juce::String& file)
 // Module changes run on the parameter thread: play once it has none left.
 void settle(rigEngine& e)
 {
-    auto& queue = e->getParamThread();
-    for (int i = 0; i < 500 && queue.getQueueSize() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waitUntilSettled(*e);
 }
 
 // The editor's cabinet rule: the amplifier, then the cabinet module with the

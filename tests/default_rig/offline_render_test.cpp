@@ -2,6 +2,7 @@
 #include "common/engine/jParamThread.h"
 #include "common/processor/jAudioProcessor.h"
 #include "common/spice/bridge/spicebridge.h"
+#include "tests/support/engine_settle.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
@@ -41,19 +42,6 @@ std::vector<juce::String> ampsWithPresets()
     return out;
 }
 
-// Waits (as a player does before playing) until nothing is left for the parameter thread and
-// no operation silences the engine; false when that does not come within a minute.
-bool settled(jcEngine& e)
-{
-    for (int i = 0; i < 6000; ++i)
-    {
-        if (e.getParamThread().isIdle() && e.getOperationCounter() == 0)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
-
 struct render
 {
     std::vector<float> left;
@@ -86,7 +74,7 @@ render renderAfterRestore(const factoryPreset& preset, bool waitFirst, const bus
     if (busy)
         endBusy = busy(p);
     if (waitFirst)
-        r.settledFirst = settled(*p.getEngine());
+        r.settledFirst = waitUntilSettled(*p.getEngine());
     const auto input = guitarSignal(renderSeconds);
     juce::AudioBuffer<float> buffer(2, renderBlock);
     juce::MidiBuffer midi;

@@ -1,6 +1,7 @@
 #include "tests/default_rig/rig_fixture.h"
 #include "tests/support/periodic_lines.h"
 #include "common/archive/jSimpleArchive.h"
+#include "tests/support/engine_settle.h"
 #include <gtest/gtest.h>
 #include <chrono>
 #include <cmath>
@@ -30,9 +31,7 @@ std::vector<float> playSine(const juce::String& file, int hz, double amplitude)
     rigEngine e(128);
     if (e->insertModule(nullptr, meta->getStringAttribute("UUID"), 0, 1, {}, {}, -1, false, false) == nullptr)
         return {};
-    auto& queue = e->getParamThread();
-    for (int i = 0; i < 500 && queue.getQueueSize() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waitUntilSettled(*e);
     const int settle = (int) (rate / 2), length = (int) rate;
     std::vector<float> input((size_t) (settle + length));
     for (size_t n = 0; n < input.size(); ++n)

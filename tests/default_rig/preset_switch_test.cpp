@@ -1,6 +1,7 @@
 #include "tests/default_rig/rig_fixture.h"
 #include "common/engine/jParamThread.h"
 #include "common/engine/presetcompose.h"
+#include "tests/support/engine_settle.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
@@ -24,9 +25,7 @@ float toneAt(long n)
 
 void settleParameters(rigEngine& e)
 {
-    auto& queue = e->getParamThread();
-    for (int i = 0; i < 500 && queue.getQueueSize() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waitUntilSettled(*e);
 }
 
 const factoryPreset* findPreset(const std::vector<factoryPreset>& bank, const juce::String& name)

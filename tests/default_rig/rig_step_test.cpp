@@ -5,6 +5,7 @@
 #include "common/engine/jParamThread.h"
 #include "common/engine/jcModule.h"
 #include "common/engine/presetcompose.h"
+#include "tests/support/engine_settle.h"
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 #include <thread>
@@ -92,8 +93,7 @@ TEST(DefaultRigStep, AFreshFolderGetsAPlayingLivePresetAndTheKypTuning)
                 (m->getUuid() == jcEngine::speakerUuids[3] ? cabinet : amp) = true;
         EXPECT_TRUE(amp);
         EXPECT_TRUE(cabinet);
-        for (int i = 0; i < 500 && e->getParamThread().getQueueSize() > 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(waitUntilSettled(*e));
         const auto t = e.play(rigtest::guitarSignal(0.5), 0.25);
         EXPECT_TRUE(t.finite);
         EXPECT_GT(rigtest::dB(t.rms), -45.0) << "the first start is silent";

@@ -4,6 +4,7 @@
 #include "common/processor/jAudioProcessor.h"
 #include "common/ui/dialogs/jpseudomodaldialog.h"
 #include "tests/default_rig/rig_fixture.h"
+#include "tests/support/engine_settle.h"
 #include <thread>
 
 // The factory bank as the engine reaches it through the store: every preset loads
@@ -26,8 +27,7 @@ std::vector<juce::String> factoryIds()
 
 void settle(rigtest::rigEngine& e)
 {
-    for (int i = 0; i < 500 && e->getParamThread().getQueueSize() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waitUntilSettled(*e);
 }
 
 class FactoryThroughStore : public storeTest, public ::testing::WithParamInterface<juce::String>

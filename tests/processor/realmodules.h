@@ -2,6 +2,7 @@
 #include "tests/processor/processorFixture.h"
 #include "common/processor/jAudioProcessor.h"
 #include "tests/support/simulator_helper.h"
+#include "tests/support/engine_settle.h"
 
 // The real modules in one engine: the overdrive in chain A's stomps, the tube preamp with its
 // tone stack and the cabinet in its amps, the engine reverb on. Host parameter 14 drives the
@@ -54,7 +55,7 @@ bool settle(jcEngine& e, F&& process)
 {
     for (int i = 0; i < 3000; ++i)
     {
-        if (e.getParamThread().getQueueSize() == 0 && i > 4)
+        if (engineSettled(e) && i > 4)
             return true;
         process();
         juce::Thread::sleep(1);

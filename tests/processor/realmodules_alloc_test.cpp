@@ -3,6 +3,7 @@
 // while knobs turn and while the host automates.
 #include "tests/processor/realmodules.h"
 #include "tests/support/alloc_counter.h"
+#include "tests/support/engine_settle.h"
 
 namespace
 {
@@ -54,7 +55,7 @@ TEST(RealModulesAudioThread, ProcessBlockAllocatesNothing)
         {
             overdrive->handleGuiMessage("Drive", v, false);
             preamp->handleGuiMessage("Treble", 1.0 - v, false);
-            for (int i = 0; i < 200 && e.getParamThread().getQueueSize() > 0; ++i)
+            for (int i = 0; i < 200 && ! engineSettled(e); ++i)
             {
                 fill(buffer, noise);
                 allocCounter::scope counter;
