@@ -69,8 +69,8 @@ const rig::moduleDefinition modules[] = {
                     { { "simplegain", "In=in Out=out", "", "m_fGainCoeff=1" } } },
                   { faceKnob("m_fGainCoeff", "Gain", 0, 2, "x") }),
     // Two 12AX7 gain stages into a British passive tone stack; the trim brings the plate
-    // swing back to line level.
-    rig::withFace(
+    // swing back to line level. The triodes clip: they run oversampled as the drives do.
+    atTwiceTheRate(rig::withFace(
         { "Tube Preamp.sa",
           "3f6a9c2e71d04b8a9e5c1d7f2b6a4e90",
           "Tube Preamp",
@@ -78,14 +78,14 @@ const rig::moduleDefinition modules[] = {
           "Two triode gain stages and a passive treble, middle and bass tone stack.",
           {},
           { { "simplegainDb", "In=in Out=drive", "", "m_fGainDb=0" },
-            { "tubecircuit_standard_01", "InA=drive OutA=v1" },
-            { "tubecircuit_standard_01", "InA=v1 OutA=v2" },
+            { "tubecircuit_standard_01", "InA=drive OutA=v1", "", "", "bIsOversampled=1" },
+            { "tubecircuit_standard_01", "InA=v1 OutA=v2", "", "", "bIsOversampled=1" },
             { "tonestack_passive_british", "InA=v2 OutA=tone", "",
               "POSITION_RPOT_TREBLE=0.5 POSITION_RPOT_MID=0.5 POSITION_RPOT_BASS=0.5" },
             { "simplegainDb", "In=tone Out=out", "", "m_fGainDb=-46" } } },
         { faceKnob("m_fGainDb", "Drive", -12, 12, "dB"), faceKnob("POSITION_RPOT_TREBLE", "Treble", 0, 1, "", 3),
           faceKnob("POSITION_RPOT_MID", "Middle", 0, 1, "", 3), faceKnob("POSITION_RPOT_BASS", "Bass", 0, 1, "", 3),
-          faceKnob("m_fGainDb", "Level", -70, -34, "dB", 4) }),
+          faceKnob("m_fGainDb", "Level", -70, -34, "dB", 4) })),
     // The Greener: transistor buffer, op-amp clipping with the diodes in its feedback, tone
     // stage and output buffer with the level pot.
     atTwiceTheRate(rig::withFace(

@@ -4,13 +4,14 @@
 #include "common/engine/jcModule.h"
 #include "common/spice/spicecircuit.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <complex>
 
 // Changing the amp or the cabinet changes the sound, not the level by more than a player's
 // touch: every amp module at its defaults, with the cabinet the editor brings along with it,
-// plays a plucked-string DI (peak -6 dBFS) within 3 dB of the median of the rig's own amps,
-// and a cabinet alone keeps a DI near the level it came in at (an amp plays at line level
-// with or without one).
+// plays a plucked-string DI (peak -6 dBFS) within 3 dB of the median of the rig's own amps
+// (the DN58 at each position of its damping switch too), and a cabinet alone keeps a DI near
+// the level it came in at (an amp plays at line level with or without one).
 using namespace rigtest;
 
 namespace
@@ -53,17 +54,38 @@ jcModule* insertCabinet(rigEngine& e, const juce::String& cabinet, const juce::S
     return cab;
 }
 
+// A face control set to one of its values, as the face sets it.
+struct faceSetting
+{
+    juce::String control;
+    int value = 0;
+};
+
 // The amp with the cabinet it names (the profiler, naming none, plays the cabinet it
 // imitates); a module that cannot be inserted plays silence.
-take ampWithCabinet(const shippedAmp& a, const std::vector<float>& phrase)
+take ampWithCabinet(const shippedAmp& a, const std::vector<float>& phrase, const faceSetting* setting = nullptr)
 {
     rigEngine e(128);
-    if (e->insertModule(nullptr, a.uuid, 0, 1, {}, {}, -1, false, false) == nullptr)
+    auto* amp = e->insertModule(nullptr, a.uuid, 0, 1, {}, {}, -1, false, false);
+    if (amp == nullptr)
         return {};
     if (a.cabinet.isNotEmpty() && insertCabinet(e, a.cabinet, a.microphone) == nullptr)
         return {};
     renderAsBounce(*e);
+    if (setting != nullptr)
+        amp->sendGuiCommand(setting->control, setting->value);
     return e.play(phrase, measuredPart);
+}
+
+// The names of a selector on the module's face, in the order of its values.
+juce::StringArray selectorNames(const juce::String& amp, const juce::String& control)
+{
+    jSimpleArchive archive(sharedFolder().getChildFile("modules/Amplifiers/" + amp + ".sa").getFullPathName());
+    if (const auto face = archive.loadXml("face.xml"))
+        for (auto* c : face->getChildWithTagNameIterator("control"))
+            if (c->getStringAttribute("control") == control && c->getStringAttribute("kind") == "selector")
+                return juce::StringArray::fromTokens(c->getStringAttribute("names"), "|", "");
+    return {};
 }
 
 TEST(AmpModuleLevels, EveryAmpPlaysNearTheRigAmpsMedian)
@@ -83,13 +105,35 @@ TEST(AmpModuleLevels, EveryAmpPlaysNearTheRigAmpsMedian)
     }
     ASSERT_GE(rigLevels.size(), 6u);
     const double middle = median(rigLevels);
-    juce::String table, faults;
-    for (size_t i = 0; i < amps.size(); ++i)
+    std::vector<juce::String> names;
+    for (const auto& a : amps)
+        names.push_back(a.name);
+    // A switch whose positions change the loop gain, with the trim making up the level: the
+    // amp plays near the median at each position.
+    const std::pair<const char*, const char*> levelKeepingSelectors[] = { { "DN58", "Damping" } };
+    for (const auto& [name, control] : levelKeepingSelectors)
     {
-        table << amps[i].name << " (" << (amps[i].cabinet.isEmpty() ? "own cabinet" : amps[i].cabinet)
+        const auto amp = std::find_if(amps.begin(), amps.end(), [&](const shippedAmp& a) { return a.name == name; });
+        ASSERT_NE(amp, amps.end()) << name;
+        const auto positions = selectorNames(name, control);
+        ASSERT_GE(positions.size(), 3) << name << " has no selector " << control << " on its face";
+        for (int k = 0; k < positions.size(); ++k)
+        {
+            const faceSetting setting { control, k };
+            const auto t = ampWithCabinet(*amp, phrase, &setting);
+            names.push_back(juce::String(name) + " (" + control + " " + positions[k] + ")");
+            levels.push_back(dB(t.rms));
+            peaks.push_back(t.peak);
+        }
+    }
+    juce::String table, faults;
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        const auto cabinet = i < amps.size() ? amps[i].cabinet : juce::String("its cabinet");
+        table << names[i] << " (" << (cabinet.isEmpty() ? "own cabinet" : cabinet)
               << "): " << juce::String(levels[i], 1) << " dB RMS, peak " << juce::String(peaks[i], 2) << "\n";
         if (std::abs(levels[i] - middle) > toleranceDb)
-            faults << amps[i].name << ": " << juce::String(levels[i] - middle, 1) << " dB from the rig amps\n";
+            faults << names[i] << ": " << juce::String(levels[i] - middle, 1) << " dB from the rig amps\n";
     }
     std::cout << "rig amps' median " << middle << " dB RMS\n" << table;
     EXPECT_TRUE(faults.isEmpty()) << faults;

@@ -134,13 +134,17 @@ TEST_P(ShippedFace, ReachesTheWholeModelAndPlays)
 
     // the declaration kept in the archive: internal parameters and their reasons
     std::map<juce::String, juce::String> internal;
-    std::map<juce::String, std::pair<double, double>> declared;   // control -> the range its table gives
+    // (control, parameter) -> the range its table gives; a control may drive a second
+    // parameter through a transformation of its own (a selector's trim)
+    std::map<std::pair<juce::String, juce::String>, std::pair<double, double>> declared;
     if (auto face = archive.loadXml("face.xml"))
     {
         for (auto* e : face->getChildWithTagNameIterator("internal"))
             internal[e->getStringAttribute("parameter")] = e->getStringAttribute("reason");
         for (auto* e : face->getChildWithTagNameIterator("control"))
-            declared[e->getStringAttribute("control")] = { e->getDoubleAttribute("min"), e->getDoubleAttribute("max") };
+            declared[{ e->getStringAttribute("control"), e->getStringAttribute("parameter") }] = {
+                e->getDoubleAttribute("min"), e->getDoubleAttribute("max")
+            };
     }
 
     const auto controls = skinControlsOf(archive);
@@ -168,7 +172,7 @@ TEST_P(ShippedFace, ReachesTheWholeModelAndPlays)
             const double lo = juce::jmin(a, b), hi = juce::jmax(a, b);
             const auto row = std::find_if(model.begin(), model.end(),
                                           [&](const ParameterInfo& i) { return i.name == m.circuitPath; });
-            if (const auto d = declared.find(m.value); d != declared.end())
+            if (const auto d = declared.find({ m.value, m.circuitPath }); d != declared.end())
             {
                 EXPECT_TRUE(near(lo, juce::jmin(d->second.first, d->second.second))
                             && near(hi, juce::jmax(d->second.first, d->second.second)))
@@ -192,11 +196,19 @@ TEST_P(ShippedFace, ReachesTheWholeModelAndPlays)
                     << m.value << " (" << m.circuitPath << ") reaches " << lo << ".." << hi << ", the model runs "
                     << row->minValue << ".." << row->maxValue;
             }
-            // a netlist stage's switch (a channel, bright or boost switch) is a switch on the face
+            // a netlist stage's switch (a channel, bright or boost switch) is a switch on the face,
+            // one of more than two positions a selector that names each
             if (m.circuitPath.startsWith("SWITCH_"))
             {
-                EXPECT_TRUE(control->integer && control->min == 0.0 && control->max == 1.0)
+                EXPECT_TRUE(control->integer && control->min == 0.0 && control->max >= 1.0)
                     << m.value << ": a switch on a continuous knob";
+                if (control->max > 1.0)
+                {
+                    EXPECT_TRUE(control->names.size() > (int) control->max) << m.value << ": positions without names";
+                    for (int x = 0; x < control->names.size() && x <= (int) control->max; ++x)
+                        EXPECT_TRUE(control->names[x].fromFirstOccurrenceOf("^", false, false).isNotEmpty())
+                            << m.value << ": position " << x << " has no name";
+                }
             }
             if (! isIntegerName(m.circuitPath))
                 continue;

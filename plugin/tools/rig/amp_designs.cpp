@@ -1,4 +1,5 @@
 #include "plugin/tools/rig/rig.h"
+#include <algorithm>
 
 // The complete amplifiers: each design's preamp stages in signal order, its master,
 // its phase splitter, its power stage on its supply and an output trim, in one
@@ -24,6 +25,12 @@ struct ampDesign
     double masterDb = 0.0;         // the master's default: how hard the preamp drives the power stage
     double drivenMasterDb = 0.0;   // master change where a preset drives the amp harder (clean amps grow most)
     bool factoryPresets = true;    // the factory bank has presets of it
+    // A switch of more than two positions: its names in order, and the trim's change at each
+    // position (the positions set how much of the speaker the splitter takes back, which moves
+    // the loop gain; the trim keeps the level where the player left it).
+    const char* selector = nullptr;
+    juce::StringArray selectorNames = {};
+    std::vector<double> selectorTrimDb = {};
 };
 
 const char* const presenceSafe = "POSITION_RPOT_PRESENCE=0.5";
@@ -327,8 +334,10 @@ const ampDesign designs[] = {
       0.0,
       false },
     // The DN58's ultra channel, in the Ordo V's arrangement with the DN58's networks. Its
-    // splitter's damping switch is at its own default, the first position (1 Ohm from the
-    // speaker, the most feedback: about 6 dB below the third, 1 MOhm). Neither its triode gain
+    // splitter's damping switch is on the face, at its own default, the first position (1 Ohm
+    // from the speaker, the most feedback: about 6 dB below the third, 1 MOhm); the trim makes
+    // up what each position's feedback takes, in whole decibels (a selector's value may arrive
+    // as a whole number, and the transformation then rounds). Neither its triode gain
     // stages nor its power stage or supply are among the stages: plain 12AX7 stages and the
     // KR77's (its family's) are borrowed.
     { "DN58",
@@ -349,14 +358,18 @@ const ampDesign designs[] = {
           "POSITION_RPOT_ULTRA_VOLUME=Volume",
           "SWITCH_CHANNEL_ULTRA=1 POSITION_RPOT_ULTRA_TREBLE=0.5 POSITION_RPOT_ULTRA_BASS=0.5 "
           "POSITION_RPOT_ULTRA_MID=0.5 POSITION_RPOT_ULTRA_VOLUME=0.5" } },
-      { "amp_DN58_ltp", "InA=master InB=fb OutA=p OutB=n", "", "POSITION_RPOT_VOLUME=0.7 SWITCH_DAMPING=0" },
+      { "amp_DN58_ltp", "InA=master InB=fb OutA=p OutB=n", "SWITCH_DAMPING=Damping",
+        "POSITION_RPOT_VOLUME=0.7 SWITCH_DAMPING=0" },
       "standard_powerstage_KR77",
       "",
       "powersupply_KR77",
-      -39.0,
+      -39.5,
       0.0,
       0.0,
-      false },
+      false,
+      "SWITCH_DAMPING",
+      { "High", "Medium", "Low" },
+      { 0.0, -3.0, -6.0 } },
     // The MP 50: a triode, the volume with its treble bleed, a second triode, a Californian
     // tone stack, the reverb merger (no reverb: its return stays open) and the MP splitter with
     // presence. Its tone stack, power stage and supply are not among the stages: the
@@ -468,20 +481,40 @@ moduleDefinition ampModule(const ampDesign& d)
         { "simplegainDb", "In=spk Out=out", "", "m_fGainDb=" + juce::String(d.trimDb - cabinetMakeUpDb) });
 
     // The face: every mapped control, in signal order. A netlist stage's POSITION_ parameter
-    // is its potentiometer's wiper (0..1), a SWITCH_ parameter its two-way switch; the master
+    // is its potentiometer's wiper (0..1), a SWITCH_ parameter its two-way switch (or the
+    // design's selector of named positions); the master
     // a gain in dB around the designs' defaults (-18 .. 0 dB).
     for (int i = 0; i < (int) m.circuits.size(); ++i)
         for (const auto& word : juce::StringArray::fromTokens(m.circuits[(size_t) i].controls, " ", ""))
         {
             const auto parameter = word.upToFirstOccurrenceOf("=", false, false);
             const auto control = word.fromFirstOccurrenceOf("=", false, false);
-            if (parameter.startsWith("SWITCH_"))
+            if (d.selector != nullptr && parameter == d.selector)
+                m.face.push_back({ parameter, control, faceControl::selector, 0.0, (double) d.selectorNames.size() - 1,
+                                   "", d.selectorNames, i });
+            else if (parameter.startsWith("SWITCH_"))
                 m.face.push_back({ parameter, control, faceControl::toggle, 0.0, 1.0, "", {}, i });
             else if (parameter == "m_fGainDb")
                 m.face.push_back({ parameter, control, faceControl::knob, -42.0, 6.0, "dB", {}, i });
             else
                 m.face.push_back({ parameter, control, faceControl::knob, 0.0, 1.0, "", {}, i });
         }
+    // the selector also drives the trim, one level per position
+    if (! d.selectorTrimDb.empty())
+    {
+        const auto& f = *std::find_if(m.face.begin(), m.face.end(),
+                                      [&](const faceControl& c) { return c.parameter == d.selector; });
+        juce::String levels;
+        for (const double change : d.selectorTrimDb)
+            levels << "," << juce::roundToInt(d.trimDb - cabinetMakeUpDb + change);   // one word: no blanks
+        auto& trim = m.circuits.back();
+        trim.controls = "m_fGainDb=" + f.control;
+        const auto& words = m.circuits[(size_t) f.circuit].defaults;
+        const auto position = words.fromFirstOccurrenceOf(juce::String(d.selector) + "=", false, false)
+                                  .upToFirstOccurrenceOf(" ", false, false);
+        trim.defaults = "m_fGainDb=" + (position.isEmpty() ? juce::String("0") : position);
+        trim.transforms = "m_fGainDb=lut(x" + levels + ")";
+    }
 
     const auto controls = [&m](const juce::String& control) {
         for (const auto& c : m.circuits)
