@@ -3,10 +3,13 @@
 // has a clone the player module plays.
 // Usage: tw_make_default_clone <clones folder>
 #include "common/archive/fileutil.h"
+#include "common/clones/model/freqmatchfir.h"
 #include "tests/clones/clone_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <memory>
 
 namespace
 {
@@ -30,13 +33,53 @@ std::vector<double> speakerTaps()
     return taps;
 }
 
+// The taps' magnitude at 48 kHz, at sixth-octave steps from 20 Hz to 20 kHz: at any other
+// rate the player designs the clone's filters from these points, so they must describe the
+// same filter as the taps it plays at 48 kHz.
+std::vector<std::pair<double, double>> responseOf(const std::vector<double>& taps)
+{
+    std::vector<std::pair<double, double>> points;
+    for (double f = 10.0; f <= 20000.0 * 1.0001; f *= std::pow(2.0, 1.0 / 6))
+    {
+        double re = 0.0, im = 0.0;
+        for (size_t i = 0; i < taps.size(); ++i)
+        {
+            re += taps[i] * std::cos(2.0 * M_PI * f / 48000.0 * double(i));
+            im -= taps[i] * std::sin(2.0 * M_PI * f / 48000.0 * double(i));
+        }
+        points.emplace_back(f, 20.0 * std::log10(std::max(std::hypot(re, im), 1e-9)));
+    }
+    return points;
+}
+
+// The taps the player itself designs from those points at 48 kHz (minimum phase), so that
+// the clone plays the same filter at 48 kHz, where it plays its stored taps, as at any other
+// rate, where it designs them anew.
+std::vector<double> designedAt48k(const std::vector<std::pair<double, double>>& points, uint32_t count)
+{
+    std::vector<qevTQ::ResponsePoint<double>> target;
+    for (const auto& [frequency, db] : points)
+    {
+        qevTQ::ResponsePoint<double> r;
+        r.frequency = frequency;
+        r.levelDb = db;
+        target.push_back(r);
+    }
+    auto fir = std::make_unique<qevTQ::FreqMatchFIR<double>>();
+    fir->prepare(48000.0, true);
+    fir->setTargetResponse(target, true, true);
+    fir->setupFreqSampFIR(count, 0);
+    return fir->getTaps();
+}
+
 clonefixture::Bytes defaultClone()
 {
     clonefixture::Payload p;
     p.version = 16;
     p.toneStackOn = true;
     p.sag = 0.0f;
-    p.state.taps = speakerTaps();
+    p.targetPoints = responseOf(speakerTaps());
+    p.state.taps = designedAt48k(p.targetPoints, 48);
     // half the fixture's output level: at the player's master of 0 dB, every face knob
     // turned up, the clone stays below the engine's output limiter
     p.state.outputLevel = 0.5;

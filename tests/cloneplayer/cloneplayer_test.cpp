@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <limits>
 
 namespace
@@ -90,6 +91,36 @@ TEST_F(player, AClonePlaysAtTheLevelOfItsModelAtEveryCabinetPosition)
         }
         ASSERT_GT(rm, 0);
         EXPECT_NEAR(10 * std::log10(ry / rm), 0.0, 0.1);
+    }
+}
+
+// The shipped default clone plays its stored filter taps at 48 kHz and filters designed
+// from its target points at every other rate: both must be the same filter, so the clone
+// plays at one level at every rate.
+TEST_F(player, TheShippedDefaultClonePlaysAtOneLevelAtEveryRate)
+{
+    const auto bytes = clonefixture::readFile(TW_SHARED_FOLDER_DIR "/clones/default.tq");
+    ASSERT_FALSE(bytes.empty()) << "the build writes the shipped default clone";
+    fixtureclones::addFile("default.tq", bytes, "Default");
+    for (bool dp : { false, true })
+    {
+        double at48k = 0;
+        for (double rate : { 48000.0, 44100.0, 96000.0 })
+        {
+            SCOPED_TRACE(juce::String(dp ? "double" : "float") + " at " + juce::String(rate));
+            auto c = make(dp, "default.tq", rate);
+            ASSERT_EQ(c->getParameter("cCloneName").toString(), "Default");
+            const auto y = dt::runner(*c, "In", nullptr).run(dt::pluck(int(2 * rate), rate), true);
+            double energy = 0;
+            for (float v : y.left)
+                energy += double(v) * v;
+            const double db = 10 * std::log10(energy / double(y.left.size()));
+            std::cout << (dp ? "double" : "float") << " at " << rate << " Hz: " << db << " dB RMS\n";
+            if (rate == 48000.0)
+                at48k = db;
+            else
+                EXPECT_NEAR(db, at48k, 1.0);
+        }
     }
 }
 

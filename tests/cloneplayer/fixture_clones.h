@@ -47,6 +47,13 @@ inline void add(const juce::String& reference, const clonefixture::Payload& p, c
     library()[reference] = c;
 }
 
+// A clone made elsewhere (a shipped file), served under `reference`.
+inline void addFile(const juce::String& reference, const clonefixture::Bytes& bytes, const juce::String& name)
+{
+    add(reference, {}, name);
+    library()[reference].bytes = bytes;
+}
+
 inline void install()
 {
     setClonePlayerSource({ [](const juce::String& reference, cloneCacheContents& out) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <complex>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 
 namespace
@@ -63,6 +64,8 @@ T tailAfterPhrase(Process&& process, double rate, double silenceSeconds = 5)
             i < phrase ? 0.5 * std::exp(-4 * t) * (std::sin(2 * M_PI * 110 * t) + 0.5 * std::sin(2 * M_PI * 220 * t))
                        : 0.0;
         const T y = process(T(x));
+        if (! std::isfinite(y))
+            return std::numeric_limits<T>::infinity();
         if (i >= phrase + silence - int(rate))
             largest = std::max(largest, T(std::fabs(y)));
     }
@@ -182,6 +185,40 @@ TEST(CloneAudioFilter, ProcessingFollowsTheCoefficients)
     }
 }
 
+// The third- and fourth-order designs play the response of their design in both
+// precisions, low corners too (where the nine direct-form coefficients rounded to float
+// describe another filter, its poles on or outside the unit circle).
+TEST(CloneAudioFilter, FourthOrderDesignsPlayTheirResponseInBothPrecisions)
+{
+    for (int type = F::butterworthLowpass3; type <= F::linkwitzRileyHighpass4; ++type)
+        for (double rate : { 44100.0, 96000.0 })
+            for (double fc : { 50.0, 200.0, 1000.0, 5000.0 })
+            {
+                const auto reference = make<double>(type, fc, 0.707, 0, rate);
+                for (double tone : { std::round(fc / 2), fc, 2 * fc })
+                {
+                    SCOPED_TRACE("type " + std::to_string(type) + " at " + std::to_string(int(fc)) + " Hz, "
+                                 + std::to_string(int(rate)) + " Hz, tone " + std::to_string(int(tone)));
+                    auto amplitudeDb = [&](auto f) {
+                        // half a second to settle, then one second: whole periods of the tone
+                        const int settle = int(rate / 2), n = int(rate);
+                        double power = 0;
+                        for (int i = 0; i < settle + n; ++i)
+                        {
+                            const double y = double(
+                                f.processSample(decltype(f.frequency)(std::sin(2 * M_PI * tone * double(i) / rate))));
+                            if (i >= settle)
+                                power += y * y;
+                        }
+                        return 10 * std::log10(2 * power / n);
+                    };
+                    EXPECT_NEAR(amplitudeDb(make<double>(type, fc, 0.707, 0, rate)), responseDb(reference, tone), 0.01);
+                    // float sections' rounded coefficients move the lowest corner by up to 0.1 dB
+                    EXPECT_NEAR(amplitudeDb(make<float>(type, fc, 0.707, 0, rate)), responseDb(reference, tone), 0.2);
+                }
+            }
+}
+
 TEST(CloneAudioFilter, EdgeCases)
 {
     // An unknown type: pass-through values, nothing copied, so a filter that never had a
@@ -253,6 +290,12 @@ void expectSilenceAfterAPhrase()
         { "a peak", F::peakingConstantQ, 500, 1, 6 },
         { "a low-pass", F::lowpass2, 1000, 0.707, 0 },
         { "a fourth-order low-pass", F::butterworthLowpass4, 3000, 0.707, 0 },
+        { "a fourth-order low-pass at a low corner", F::butterworthLowpass4, 200, 0.707, 0 },
+        { "a fourth-order high-pass at a low corner", F::butterworthHighpass4, 100, 0.707, 0 },
+        { "a third-order low-pass at a low corner", F::butterworthLowpass3, 50, 0.707, 0 },
+        { "a third-order high-pass at a low corner", F::butterworthHighpass3, 200, 0.707, 0 },
+        { "a Linkwitz-Riley low-pass at a low corner", F::linkwitzRileyLowpass4, 100, 0.707, 0 },
+        { "a Linkwitz-Riley high-pass at a low corner", F::linkwitzRileyHighpass4, 50, 0.707, 0 },
     };
     for (const auto& c : cases)
         for (double rate : { 48000.0, 96000.0 })

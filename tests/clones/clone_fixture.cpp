@@ -2,6 +2,8 @@
 
 #include "common/clones/clonecontainer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -22,6 +24,32 @@ void responsePoints(Writer& w, const std::vector<double>& levels)
         w.f64(l * 3);
         w.f64(l * 4);
     }
+}
+
+// Points of a real response: each level in dB, linear and relative to the loudest point.
+void responsePoints(Writer& w, const std::vector<std::pair<double, double>>& points)
+{
+    double loudest = -HUGE_VAL;
+    for (const auto& p : points)
+        loudest = std::max(loudest, p.second);
+    w.u64(points.size());
+    for (const auto& [frequency, db] : points)
+    {
+        w.i32(7);
+        w.f64(frequency);
+        w.f64(db);
+        w.f64(std::pow(10.0, db / 20));
+        w.f64(db - loudest);
+        w.f64(std::pow(10.0, (db - loudest) / 20));
+    }
+}
+
+void targetPoints(Writer& w, const Payload& p)
+{
+    if (p.targetPoints.empty())
+        responsePoints(w, p.targetLevels);
+    else
+        responsePoints(w, p.targetPoints);
 }
 
 void curvePoints(Writer& w, const std::vector<double>& levels)
@@ -84,11 +112,11 @@ Bytes payload(const Payload& p)
     Writer w;
     const uint32_t V = p.version;
     w.u32(V);
-    responsePoints(w, p.targetLevels);
+    targetPoints(w, p);
     w.i32(1);
     w.u32(p.firLength);
     w.byte(false);
-    responsePoints(w, p.targetLevels);
+    targetPoints(w, p);
     w.i32(1);
     w.u32(p.firLength);
     w.byte(false);
@@ -96,7 +124,7 @@ Bytes payload(const Payload& p)
     w.samples({ 1.0 });                        // eqMatchReference
     w.i32(1);
     w.u32(p.firLength);
-    responsePoints(w, p.targetLevels);
+    targetPoints(w, p);
     // preDistGainDb .. filterSetValue3, the model's gain control at 6
     for (int i = 0; i < 10; ++i)
         w.f64(i == 6 ? p.gainDb : -1.0 - i);

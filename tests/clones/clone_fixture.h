@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace clonefixture
@@ -55,6 +56,8 @@ struct Payload
     uint32_t version = 16;
     int32_t toneVersion = 2;
     std::vector<double> targetLevels { 1.0, 2.0 };   // one response point per value
+    // When given, the three targets hold these points instead: (frequency in Hz, level in dB).
+    std::vector<std::pair<double, double>> targetPoints;
     uint32_t firLength = 4;
     Snapshot state;
     int morphPoints = 0;

@@ -1,7 +1,10 @@
 #include "common/circuits/dsp/polefilter.h"
 #include <gtest/gtest.h>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 #include <numbers>
 
 namespace
@@ -510,6 +513,54 @@ TEST(polefilter, BlendMixesCoefficientsAndGains)
     g3->commitCoefficients(0);
     EXPECT_DOUBLE_EQ(g1->processBlend(1.0, 0, *g3, 0.5), 2.0);
     EXPECT_DOUBLE_EQ(g1->processBlend(1.0, 0, *g3, 1.0), 3.0);
+}
+
+// A low, slow pole set fed a plucked note and then silence falls to exactly 0 within 10 s in
+// both precisions and at both rates: the sections' guard must not hold a level in silence.
+template <typename T>
+T tailAfterAPhrase(const std::vector<pzComplex>& poles, double rate)
+{
+    std::vector<double> hz;
+    std::vector<pzComplex> response;
+    for (double h = 20.0; h < 2000.0; h *= 1.3)
+    {
+        hz.push_back(h);
+        // unity at 0 Hz
+        response.push_back(analogResponse(poles, {}, 1.0, h) / analogResponse(poles, {}, 1.0, 0.0));
+    }
+    auto f = std::make_unique<polefilter<T, 24>>();
+    EXPECT_TRUE(f->loadFromAnalysis(rate, poles, {}, hz, response, 0));
+    f->commitCoefficients(0);
+    const int phrase = int(rate), silence = int(10 * rate);
+    T largest = 0;
+    for (int i = 0; i < phrase + silence; ++i)
+    {
+        const double t = i / rate;
+        const double x = i < phrase ? 0.5 * std::exp(-4 * t) * std::sin(2 * pi * 110 * t) : 0.0;
+        const T y = f->processSample(T(x), 0);
+        if (! std::isfinite(y))
+            return std::numeric_limits<T>::infinity();
+        if (i >= phrase + silence - int(rate))
+            largest = std::max(largest, T(std::fabs(y)));
+    }
+    return largest;
+}
+
+TEST(polefilter, ALowPoleSetFallsToExactlyZeroInSilence)
+{
+    const std::pair<const char*, std::vector<pzComplex>> cases[] = {
+        { "a pair at 50 Hz", { rootAt(50.0, 0.7) } },
+        { "a sharp pair at 30 Hz", { rootAt(30.0, 0.25) } },
+        { "a pair at 200 Hz", { rootAt(200.0, 0.7) } },
+        { "five poles at 20-80 Hz", { rootAt(80.0, 0.92), rootAt(80.0, 0.38), pzComplex(-2.0 * pi * 20.0, 0.0) } },
+    };
+    for (const auto& [what, poles] : cases)
+        for (double rate : { 48000.0, 96000.0 })
+        {
+            SCOPED_TRACE(std::string(what) + " at " + std::to_string(int(rate)));
+            EXPECT_EQ(tailAfterAPhrase<float>(poles, rate), 0.0f);
+            EXPECT_EQ(tailAfterAPhrase<double>(poles, rate), 0.0);
+        }
 }
 
 TEST(polefilter, PolynomialHelpers)

@@ -2,12 +2,15 @@
 #include <cmath>
 #include <type_traits>
 
-// Flushes values far below audibility to exactly zero, in the filter's own precision,
-// and passes every other value unchanged: a recursive state decays geometrically to the
-// threshold and is then exactly 0, never subnormal and never held at a rounded level.
+// The level below which a filter's output counts as silence, in the filter's own precision.
 template <typename T>
-inline T denormalGuard(T y) noexcept
+inline constexpr T denormalFloor = std::is_same_v<T, float> ? static_cast<T>(1.0e-8) : static_cast<T>(1.0e-17);
+
+// Flushes values below `tiny` to exactly zero and passes every other value unchanged: a
+// recursive state decays geometrically to the threshold and is then exactly 0, never
+// subnormal and never held at a rounded level.
+template <typename T>
+inline T denormalGuard(T y, T tiny = denormalFloor<T>) noexcept
 {
-    constexpr T tiny = std::is_same_v<T, float> ? static_cast<T>(1.0e-8) : static_cast<T>(1.0e-17);
     return std::abs(y) < tiny ? T(0) : y;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/circuits/dsp/denormal.h"
 #include "common/circuits/dsp/mathkernel.h"
 #include <algorithm>
 #include <cmath>
@@ -196,14 +197,14 @@ class polefilter : public polefilter_base<T, S, 2>
 {
 };
 
-// Denormal guard of a section output: (y + 0.1) - 0.1 flushes what lies below the
-// offset's last bit without a branch.
+// Denormal guard of a section output. Only tiny values are flushed: rounding every output
+// onto the last bit of 0.1, as (y + 0.1) - 0.1 does, let a low pole pair fed back with its
+// own output hold a level in silence. In float the floor lies far below the circuits' usual
+// one: a sharp low pair keeps a limit cycle of about 600 times the floor alive for seconds.
 template <typename T>
 inline T polefilterGuard(T y) noexcept
 {
-    const T offset = static_cast<T>(0.1);
-    y = y + offset;
-    return y - offset;
+    return denormalGuard(y, std::is_same_v<T, float> ? T(1.0e-20) : denormalFloor<T>);
 }
 
 // The per-sample paths live here so the kernels inline them.

@@ -2,12 +2,61 @@
 
 #include "common/qevrd/qevRD_AudioFilter.h"
 
+#include <array>
+#include <cmath>
+
 namespace qevTQ
 {
 namespace
 {
 // The clone model's two roundings of its own (single-precision root of 2, threshold in double).
 constexpr qevRD::AudioFilterRounding cloneRounding { true, true };
+
+using Section = std::array<double, 5>;   // a0, a1, a2, b1, b2
+
+// One factor of an analog prototype, s^2 + d s + 1 (or s + 1 with d < 0), taken to the
+// z-plane by the same prewarped bilinear transform as the fourth-order design: c = 1/tan(pi fc/fs).
+Section factor(double c, double d, bool highPass)
+{
+    if (d < 0)
+    {
+        const double n = 1 + c, g = highPass ? c / n : 1 / n;
+        return { g, highPass ? -g : g, 0, (1 - c) / n, 0 };
+    }
+    const double n = c * c + d * c + 1, g = highPass ? c * c / n : 1 / n;
+    return { g, highPass ? -2 * g : 2 * g, g, 2 * (1 - c * c) / n, (c * c - d * c + 1) / n };
+}
+
+// The third- and fourth-order designs as two factors, computed in double: Butterworth
+// (s + 1)(s^2 + s + 1) and (s^2 + 2cos(3pi/8) s + 1)(s^2 + 2cos(pi/8) s + 1),
+// Linkwitz-Riley (s^2 + r s + 1)^2 with the designs' single-precision root of 2 r.
+bool fourthOrderFactors(int type, double fc, double fs, Section& first, Section& second)
+{
+    const double c = 1 / std::tan(M_PI * fc / fs);
+    const bool highPass = type == 32 || type == 34 || type == 36;
+    switch (type)
+    {
+        case 31:
+        case 32:
+            first = factor(c, -1, highPass);
+            second = factor(c, 1, highPass);
+            return true;
+        case 33:
+        case 34:
+            first = factor(c, 2 * std::cos(3 * M_PI / 8), highPass);
+            second = factor(c, 2 * std::cos(M_PI / 8), highPass);
+            return true;
+        case 35:
+        case 36: first = second = factor(c, double(1.41421354f), highPass); return true;
+        default: return false;
+    }
+}
+
+template <typename T>
+std::array<T, 5> narrowed(const Section& s)
+{
+    return { T(s[0]), T(s[1]), T(s[2]), T(s[3]), T(s[4]) };
+}
 }   // namespace
 
 template <typename T>
@@ -17,7 +66,12 @@ void AudioFilter<T>::updateCoefficients()
                                                fourthOrderCoefficients.data(), cloneRounding);
     useFourthOrder = order == 4;
     if (order == 4)
+    {
         biquadDF4.coefficients = fourthOrderCoefficients;
+        Section first {}, second {};
+        if (fourthOrderFactors(filterType, double(frequency), double(sampleRate), first, second))
+            biquadDF4.setSections(narrowed<T>(first), narrowed<T>(second));
+    }
     else if (order == 2)
         biquad.coefficients = coefficients;
     // an unknown type keeps the sections as they were: pass-through values, nothing copied

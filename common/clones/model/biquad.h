@@ -6,6 +6,8 @@
 // unchanged: rounding them onto that unit, as (v + 0.1) - 0.1 does, lets a slow section
 // fed back with its own output hold a constant after its input stops.
 
+#include "common/circuits/dsp/denormal.h"
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -16,8 +18,7 @@ namespace qevTQ
 template <typename T>
 inline T sectionGuard(T v)
 {
-    constexpr T tiny = std::is_same_v<T, float> ? T(0x1p-28) : T(0x1p-57);
-    return std::abs(v) < tiny ? T(0) : v;
+    return denormalGuard(v, std::is_same_v<T, float> ? T(0x1p-28) : T(0x1p-57));
 }
 
 template <typename T>
@@ -82,21 +83,46 @@ struct Biquad
     }
 };
 
+// The fourth-order section. Its nine coefficients hold the direct form; a designer that
+// knows the factors gives two second-order sections as well, and the section then runs as
+// their cascade: the direct form of a low corner needs more precision than float has (its
+// rounded poles sit on or outside the unit circle) and holds a level in silence even in
+// double, where the cascade of the same transfer function decays to exactly 0.
 template <typename T>
 struct Biquad_DF4
 {
     std::array<T, 9> coefficients {};   // a0 .. a4 feed-forward, b1 .. b4 feedback
     std::array<T, 8> state {};          // x1 .. x4, y1 .. y4
+    std::array<Biquad<T>, 2> sections;
+    bool cascaded = false;
 
     virtual ~Biquad_DF4() = default;
     virtual bool prepare(T /*sampleRate*/)
     {
-        state = {};
+        reset();
         return true;
     }
-    virtual void reset() { state = {}; }
+    virtual void reset()
+    {
+        state = {};
+        for (auto& s : sections)
+            s.reset();
+    }
+    // Each section's a0, a1, a2, b1, b2, in the transposed canonical form; the history stays.
+    void setSections(const std::array<T, 5>& first, const std::array<T, 5>& second)
+    {
+        for (size_t i = 0; i < 5; ++i)
+        {
+            sections[0].coefficients[i] = first[i];
+            sections[1].coefficients[i] = second[i];
+        }
+        sections[0].structure = sections[1].structure = 3;
+        cascaded = true;
+    }
     virtual T processSample(T x)
     {
+        if (cascaded)
+            return sections[1].processSample(sections[0].processSample(x));
         const auto& c = coefficients;
         auto& s = state;
         const T y = sectionGuard<T>(c[0] * x + c[1] * s[0] + c[2] * s[1] + c[3] * s[2] + c[4] * s[3] - c[5] * s[4]
