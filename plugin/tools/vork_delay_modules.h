@@ -169,7 +169,7 @@ const rig::moduleDefinition vorkDelayModules[] = {
                         "fDelay=300 fFeedback=0.45 fRatio=0.5 fLowCut=80 fHighCut=8000 fEnvFbk=0.5 fEnvMix=0.1 "
                         "fEnvRate=0.3 fMix=0.3 iMode=0" } } },
                   { faceSelector("iMode", "Mode", { "Mono", "Stereo Matched", "Ping-Pong", "Stereo" }),
-                    faceKnob("fDelay", "Time", 1, 2000, "ms"), faceKnob("fFeedback", "Feedback", 0, 1, "%"),
+                    faceKnob("fDelay", "Time", 1, 4000, "ms"), faceKnob("fFeedback", "Feedback", 0, 1, "%"),
                     faceKnob("fRatio", "Ratio", 0, 1), faceKnob("fLowCut", "LowCut", 20, 2000, "Hz"),
                     faceKnob("fHighCut", "HighCut", 200, 20000, "Hz"), faceKnob("fEnvFbk", "EnvFeedback", -1, 1),
                     faceKnob("fEnvMix", "EnvMix", -1, 1), faceKnob("fEnvRate", "EnvRate", 0, 1),

@@ -8,7 +8,7 @@ inline std::vector<rig::faceControl> eightBitCrusherFace()
         faceKnob("fReSample", "Resample", 0, 1),   faceKnob("fAntiAlias", "AntiAlias", 0, 1),
         faceKnob("fCrushGain", "Crush", 0, 1),     faceKnob("fThreshExp", "Gate", 0, 1),
         faceKnob("fThreshComp", "Squash", 0, 0.5), faceKnob("fFreq", "Tone", 20, 20000, "Hz"),
-        faceKnob("fQ", "Resonance", 0, 0.25),      faceKnob("fMix", "Mix", 0, 1, "%"),
+        faceKnob("fQ", "Resonance", 0, 1),         faceKnob("fMix", "Mix", 0, 1, "%"),
     };
     juce::StringArray patterns;
     for (int p = 1; p <= 11; ++p)

@@ -18,7 +18,8 @@
 // Every module the build ships, each knob of its face moved while a plucked string plays:
 // glided over 2 s, glided over 50 ms and stepped every 100 ms, against the same string with
 // the knob held at the ends and the middle of the travel. A knob that moves adds no buzz
-// above 12 kHz, no step larger than the held takes', nothing unbounded.
+// above 12 kHz, no step larger than the held takes', nothing unbounded. A knob that moves a
+// delay time is held along its whole travel and moved on a steady tone as well.
 #ifndef TW_BUILT_MODULES_DIR
 #error "TW_BUILT_MODULES_DIR names the build's modules folder"
 #endif
@@ -165,6 +166,43 @@ const noGlide* stepsAtOnce(const juce::String& module, const juce::String& knob)
     return nullptr;
 }
 
+// Knobs that move a delay time. Held, each setting puts the echo of an attack at its own place
+// in the string's half-second cycle: loud where the dry note still rings, standing out where it
+// has died away. A glide passes every landing, so its held takes are spread along the whole
+// travel. The attacks' own steps then hide a jump of the reader, so a steady tone, whose held
+// takes have no steps, is played as well: on it a reader that jumps stands far out.
+struct delayTime
+{
+    const char* module;
+    const char* knob;
+    const char* why;
+};
+const delayTime delayTimes[] = {
+    { "Dynamic Delay.sa", "Time", "the reader crossfades from tap to tap over 0.2 s" },
+    { "ZYL Delay.sa", "Time", "the reader crossfades from tap to tap" },
+};
+constexpr int toneWarmUp = 10 * (int) rate;
+constexpr int heldAlongTravel = 48;   // takes spaced ~1/48 of the travel, echoes ~30 ms apart on a 4 s knob
+
+const delayTime* movesADelayTime(const juce::String& module, const juce::String& knob)
+{
+    for (const auto& r : delayTimes)
+        if (module == r.module && knob == r.knob)
+            return &r;
+    return nullptr;
+}
+
+// A steady 440 Hz sine (220 whole cycles in the string's period, so it repeats seamlessly) at
+// the string's level.
+std::vector<float> steadyTone()
+{
+    std::vector<float> v((size_t) pluckPeriod);
+    for (int i = 0; i < pluckPeriod; ++i)
+        v[(size_t) i] =
+            (float) (0.1 * std::sqrt(2.0) * std::sin(2.0 * juce::MathConstants<double>::pi * 440.0 * i / rate));
+    return v;
+}
+
 class GlideModule : public moduleplay::shippedArchiveTest
 {
 protected:
@@ -199,7 +237,7 @@ protected:
         {
             control(start - from);
             for (int n = 0; n < block; ++n)
-                left[(size_t) n] = right[(size_t) n] = signal[(size_t) ((start + n) % pluckPeriod)];
+                left[(size_t) n] = right[(size_t) n] = (*input)[(size_t) ((start + n) % pluckPeriod)];
             engine->processEngineBlock(channels, block);
             for (int n = 0; n < block; ++n)
             {
@@ -248,7 +286,8 @@ protected:
 
     std::unique_ptr<jcEngine> engine;
     jcModule* module = nullptr;
-    std::vector<float> signal = pluckedString();
+    std::vector<float> signal = pluckedString(), tone = steadyTone();
+    const std::vector<float>* input = &signal;   // what the takes play
 };
 
 TEST_P(GlideModule, AKnobThatMovesAddsNoBuzzNoClickAndNoBlowUp)
@@ -287,48 +326,87 @@ TEST_P(GlideModule, AKnobThatMovesAddsNoBuzzNoClickAndNoBlowUp)
             EXPECT_TRUE(std::any_of(knobs.begin(), knobs.end(), [&](const faceKnob& k) { return k.name == r.knob; }))
                 << r.knob << " (" << r.why << ") is no knob of the face";
         }
+    for (const auto& r : delayTimes)
+        if (GetParam() == r.module)
+        {
+            EXPECT_TRUE(std::any_of(knobs.begin(), knobs.end(), [&](const faceKnob& k) { return k.name == r.knob; }))
+                << r.knob << " (a delay time) is no knob of the face";
+        }
+    struct take
+    {
+        const char* how;
+        measures m;
+        bool stepped = false;
+        bool fast = false;
+    };
     for (const auto& k : knobs)
     {
         const double middle = 0.5 * (k.low + k.high);
-        measures still[3] = { held(k, k.low), held(k, middle), held(k, k.high) };
+        const auto along = [&](double t) { return k.low + (k.high - k.low) * std::clamp(t, 0.0, 1.0); };
+        const auto* time = movesADelayTime(GetParam(), k.name);
+        std::vector<double> heldAt = { k.low, middle, k.high };
+        if (time != nullptr)
+            for (int i = 1; i < heldAlongTravel; ++i)
+                if (2 * i != heldAlongTravel)
+                    heldAt.push_back(along((double) i / heldAlongTravel));
         double highEnergy = 0.0, largestStep = 0.0, peak = 0.0;
-        for (const auto& s : still)
+        for (const double v : heldAt)
         {
-            ASSERT_TRUE(s.finite) << k.name << " held";
+            const auto s = held(k, v);
+            ASSERT_TRUE(s.finite) << k.name << " held at " << v;
             highEnergy = std::max(highEnergy, s.highEnergy);
             largestStep = std::max(largestStep, s.largestStep);
             peak = std::max(peak, s.peak);
         }
-        const auto along = [&](double t) { return k.low + (k.high - k.low) * std::clamp(t, 0.0, 1.0); };
-        struct take
+        const auto movedTakes = [&]() -> std::vector<take> {
+            return {
+                { "glided over 2 s", moved(k, [&](int n) { return along((double) n / takeSamples); }) },
+                // up over 50 ms at each pluck's start, down over 50 ms half way through it
+                { "glided over 50 ms",
+                  moved(k,
+                        [&](int n) {
+                            const int at = n % pluckPeriod, half = pluckPeriod / 2;
+                            const double fast = 0.05 * rate;
+                            return at < half ? along(at / fast) : along(1.0 - (at - half) / fast);
+                        }),
+                  false, true },
+                { "stepped every 100 ms",
+                  moved(k, [&](int n) { return (n / (int) (0.1 * rate)) % 2 == 0 ? k.high : k.low; }), true },
+            };
+        };
+        const auto takes = movedTakes();
+        if (time != nullptr)
         {
-            const char* how;
-            measures m;
-            bool stepped = false;
-            bool fast = false;
-        };
-        const take takes[] = {
-            { "glided over 2 s", moved(k, [&](int n) { return along((double) n / takeSamples); }) },
-            // up over 50 ms at each pluck's start, down over 50 ms half way through it
-            { "glided over 50 ms",
-              moved(k,
-                    [&](int n) {
-                        const int at = n % pluckPeriod, half = pluckPeriod / 2;
-                        const double fast = 0.05 * rate;
-                        return at < half ? along(at / fast) : along(1.0 - (at - half) / fast);
-                    }),
-              false, true },
-            { "stepped every 100 ms",
-              moved(k, [&](int n) { return (n / (int) (0.1 * rate)) % 2 == 0 ? k.high : k.low; }), true },
-        };
+            // the reader on a steady tone: moved as the string was, against the tone held
+            input = &tone;
+            // until the string's last echoes have left the lines
+            send(k.name, k.low);
+            play(toneWarmUp, toneWarmUp, [](int) {});
+            double toneStep = 0.0;
+            for (const double v : { k.low, middle, k.high })
+            {
+                const auto s = held(k, v);
+                ASSERT_TRUE(s.finite) << k.name << " held on the tone at " << v;
+                toneStep = std::max(toneStep, s.largestStep);
+            }
+            for (const auto& t : movedTakes())
+            {
+                ASSERT_TRUE(t.m.finite) << k.name << " " << t.how << " on the tone";
+                EXPECT_LE(t.m.largestStep, 1.5 * toneStep)
+                    << k.name << " " << t.how << " on a steady tone (" << time->why << "): a jump, largest step "
+                    << t.m.largestStep << " of the level around it against " << toneStep << " held";
+            }
+            input = &signal;
+        }
         // Buzz: more than 10 dB above the held takes' energy above 12 kHz (or above a floor
         // at -100 dBFS RMS over the take, where the held takes have next to none).
         const double floorEnergy = 1e-10 * 2.0 * takeSamples;
         const double buzzBound = std::max(highEnergy, floorEnergy) * 10.0;
         // Click: a step against its surroundings 1.5 times the held takes' largest. The string
         // repeats every half second, so the held takes have met every attack the moving ones
-        // meet; a glided knob plays settings between the held ones, and the clicks heard
-        // stand 2 times and more above the held takes' largest.
+        // meet (for a delay time, every place an echo lands); a glided knob plays settings
+        // between the held ones, and the clicks heard stand 2 times and more above the held
+        // takes' largest.
         const double stepBound = 1.5 * largestStep;
         const auto* steps = stepsAtOnce(GetParam(), k.name);
         for (const auto& t : takes)

@@ -46,6 +46,13 @@ const topRow topRows[] = {
     { "warpDelayVORK_circuit", { { "fFeedback", 1.0 }, { "fWarp", 0.5 }, { "fMix", 1.0 }, { "fDelay", 2400.0 } } },
     { "warpDelayVORK_circuit", { { "fFeedback", 1.0 }, { "fWarp", 1.0 }, { "fMix", 1.0 }, { "fDelay", 640.0 } } },
     { "warpDelayVORK_circuit", { { "fFeedback", 0.9 }, { "fWarp", 0.25 }, { "fMix", 1.0 }, { "fDelay", 640.0 } } },
+    // the resonance at its top (Q 10), the corner where the module has it and where the notes and
+    // their crushed harmonics ring it, the drive and the squash at their tops
+    { "eightBitCrushVORK_circuit", { { "fQ", 1.0 }, { "fDrive", 1.9952623 }, { "iBitModePreset", 2 } } },
+    { "eightBitCrushVORK_circuit", { { "fQ", 1.0 }, { "fFreq", 220.0 }, { "fDrive", 4.0 }, { "iBitModePreset", 2 } } },
+    { "eightBitCrushVORK_circuit", { { "fQ", 1.0 }, { "fFreq", 1000.0 }, { "fDrive", 4.0 }, { "iBitModePreset", 2 } } },
+    { "eightBitCrushVORK_circuit",
+      { { "fQ", 1.0 }, { "fFreq", 4000.0 }, { "fDrive", 4.0 }, { "fThreshComp", 0.5 }, { "iBitModePreset", 2 } } },
 };
 
 struct faceTop : ::testing::TestWithParam<std::tuple<topRow, bool>>

@@ -72,9 +72,7 @@ VORK_ParamTable<VORK_DynDelay> VORK_DynDelay::parameterTable()
     using C = VORK_DynDelay;
     using S = VORK_DelaySyncRows<C>;
     static constexpr VORK_Param<C> rows[] = {
-        // up to 2 s: on a 4 s knob the module glide check meets echoes landing in a string's quiet tail
-        // at times between its held ones (steps of the steady sound, not of the crossfade)
-        { "fDelay", 300.0, 1.0, 2000.0, &S::delay },
+        { "fDelay", 300.0, 1.0, 4000.0, &S::delay },
         { "fFeedback", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.feedback.set(v); } },
         { "fRatio", 0.5, 0.0, 1.0, [](C& c, float v) { c.controls.ratio.set(v); } },
         { "fWidth", 1.0, 0.0, 1.0, [](C& c, float v) { c.controls.width.set(v); } },

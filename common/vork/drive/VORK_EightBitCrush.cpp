@@ -11,6 +11,13 @@ namespace
 constexpr float qLow = 0.7073f, qHigh = 10.0f;
 // The gate and the compressor divide by their thresholds: below this they would not.
 constexpr float lowestThreshold = 1.0e-6f;
+// Above Q 3 the post filter's output is scaled by 3 / Q, so its resonant peak stands no higher
+// than at Q 3: a higher peak held the output shaper at its top (past full scale) on any note.
+constexpr float qTrimFrom = 3.0f;
+float resonanceTrim(float q) noexcept
+{
+    return q > qTrimFrom ? qTrimFrom / q : 1.0f;
+}
 
 float dBToGain(float dB)
 {
@@ -92,7 +99,7 @@ float EightBitCrushChannel::process(float x) noexcept
     }
     compressor.lastGain = g;
     float v = J + g * d;
-    v = postFilter.process(outputHighPass.process(v));
+    v = postFilter.process(outputHighPass.process(v)) * resonanceTrim;
     const float wet = lookupInterpolated(v, W) * crushGain;
     const float k = gate.gain * mix;
     return wet * k + (1.0f - k) * x;
@@ -187,8 +194,7 @@ VORK_ParamTable<VORK_EightBitCrush> VORK_EightBitCrush::parameterTable()
         { "fFreq", 20000.0, 20.0, 20000.0, [](C& c, float v) { c.controls.freq.set(v); } },
         // declared as the knob position whose Q the core starts with: declaring the Q itself
         // (0.7073) would make the default, sent back, a Q of 7.28
-        // up to 0.25 (Q 3.0): above it the output filter rings past full scale
-        { "fQ", 0.0, 0.0, 0.25, [](C& c, float v) { c.controls.q.set((qHigh - qLow) * v + qLow); } },
+        { "fQ", 0.0, 0.0, 1.0, [](C& c, float v) { c.controls.q.set((qHigh - qLow) * v + qLow); } },
         { "iBitModePreset", 0, 0, 11,
           [](C& c, float v) { c.applyPreset(std::clamp(static_cast<int>(std::clamp(v, -1.0f, 100.0f)), 0, 11)); } },
         // each bit: its mode (taken while the custom preset plays) and four switches set nowhere
@@ -297,6 +303,7 @@ void VORK_EightBitCrush::rebuild()
     vorkBuildShaper(c.W, fs, 0, -0.27f, 1.0f, 1.0f);
     vorkFirstOrder(c.outputHighPass, fs, 1, 20.0f);
     vorkBiquad(c.postFilter, k.postFilter, fs, 10, k.freq.current, 1.0f, k.q.current, 1.0f);
+    c.resonanceTrim = resonanceTrim(k.q.current);
 
     VORK_EnvelopeSettings<float> compTimes;
     compTimes.sampleRate = VORK_WatchedValue<float>(fs);
@@ -388,6 +395,7 @@ void VORK_EightBitCrush::update(std::uint64_t period) noexcept
         k.postFilter.frequency = VORK_SmoothedParam<float>(k.freq.current);
         k.postFilter.q = VORK_WatchedValue<float>(k.q.current);
         VORK_FilterBlock<float>::update(c.postFilter, k.postFilter, period);
+        c.resonanceTrim = resonanceTrim(k.q.current);
     }
     if (k.reSample.changed)
     {

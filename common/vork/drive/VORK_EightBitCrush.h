@@ -16,6 +16,7 @@ struct EightBitCrushChannel
     VORK_Table1024<float> W;
     VORK_FirstOrderSection<float> outputHighPass;
     VORK_BiquadSection<float> postFilter;
+    float resonanceTrim = 1.0f;   // the post filter's output scale above Q 3
     float held = 0.0f;
     std::uint64_t holdCounter = 0, holdCount = 0;
     VORK_BiquadSection<float> antiAliasA, antiAliasB, reconstructC, reconstructD;
