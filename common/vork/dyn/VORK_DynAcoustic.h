@@ -78,11 +78,7 @@ public:
 };
 
 template <typename T>
-class AcousticSimulator_circuit final : public VORK_CircuitWrapper<T, VORK_AcousticSim<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_AcousticSim<T>>::VORK_CircuitWrapper;
-};
+using AcousticSimulator_circuit = VORK_CircuitWrapper<T, VORK_AcousticSim<T>>;
 
 extern template class VORK_AcousticSim<float>;
 extern template class VORK_AcousticSim<double>;

@@ -100,18 +100,10 @@ private:
 };
 
 template <typename T>
-class GraphicEQ_circuit final : public VORK_CircuitWrapper<T, VORK_Graphic_EQ<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_Graphic_EQ<T>>::VORK_CircuitWrapper;
-};
+using GraphicEQ_circuit = VORK_CircuitWrapper<T, VORK_Graphic_EQ<T>>;
 
 template <typename T>
-class ParaEQVORK_circuit final : public VORK_CircuitWrapper<T, VORK_ParaEQ<float>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_ParaEQ<float>>::VORK_CircuitWrapper;
-};
+using ParaEQVORK_circuit = VORK_CircuitWrapper<T, VORK_ParaEQ<float>>;
 
 extern template class VORK_Graphic_EQ<float>;
 extern template class VORK_Graphic_EQ<double>;

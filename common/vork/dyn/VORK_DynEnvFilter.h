@@ -64,11 +64,7 @@ public:
 };
 
 template <typename T>
-class DODEnvFilter_circuit final : public VORK_CircuitWrapper<T, VORK_DOD_EnvFilter<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_DOD_EnvFilter<T>>::VORK_CircuitWrapper;
-};
+using DODEnvFilter_circuit = VORK_CircuitWrapper<T, VORK_DOD_EnvFilter<T>>;
 
 extern template class VORK_DOD_EnvFilter<float>;
 extern template class VORK_DOD_EnvFilter<double>;

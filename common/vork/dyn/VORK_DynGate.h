@@ -55,11 +55,7 @@ public:
 };
 
 template <typename T>
-class Gate_circuit final : public VORK_CircuitWrapper<T, VORK_GATE<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_GATE<T>>::VORK_CircuitWrapper;
-};
+using Gate_circuit = VORK_CircuitWrapper<T, VORK_GATE<T>>;
 
 extern template class VORK_GATE<float>;
 extern template class VORK_GATE<double>;

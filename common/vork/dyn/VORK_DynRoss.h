@@ -63,11 +63,7 @@ private:
 };
 
 template <typename T>
-class RossComp_circuit final : public VORK_CircuitWrapper<T, VORK_Ross_Comp<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_Ross_Comp<T>>::VORK_CircuitWrapper;
-};
+using RossComp_circuit = VORK_CircuitWrapper<T, VORK_Ross_Comp<T>>;
 
 extern template class VORK_Ross_Comp<float>;
 extern template class VORK_Ross_Comp<double>;

@@ -74,11 +74,7 @@ public:
 };
 
 template <typename T>
-class AutoSwell_circuit final : public VORK_CircuitWrapper<T, VORK_Auto_Swell<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_Auto_Swell<T>>::VORK_CircuitWrapper;
-};
+using AutoSwell_circuit = VORK_CircuitWrapper<T, VORK_Auto_Swell<T>>;
 
 extern template struct VORK_SwellDetector<float>;
 extern template struct VORK_SwellDetector<double>;
