@@ -127,13 +127,6 @@ struct bodyBanks
 };
 
 template <typename T>
-const bodyBanks<T>& bodyBanksOf()
-{
-    static const bodyBanks<T> b;
-    return b;
-}
-
-template <typename T>
 struct toneCurve
 {
     VORK_BreakpointCurve<T> curve;
@@ -168,7 +161,7 @@ template <typename T>
 const T* vorkBodyResponse(int bank, int rateClass, int mode) noexcept
 {
     const int b = std::clamp(bank, 0, 1), r = std::clamp(rateClass, 0, 2), m = std::clamp(mode, 0, 3);
-    return bodyBanksOf<T>().taps.data() + ((b * 3 + r) * 4 + m) * vorkBodyTaps;
+    return vorkCurvesOnce<bodyBanks<T>>().taps.data() + ((b * 3 + r) * 4 + m) * vorkBodyTaps;
 }
 
 template <typename T>
@@ -191,7 +184,7 @@ VORK_AcousticSim<T>::VORK_AcousticSim()
 {
     this->initialiseBase();
     this->declareParameters(parameterTable());
-    bodyBanksOf<T>();
+    vorkCurvesOnce<bodyBanks<T>>();
     vorkCurvesOnce<toneCurve<T>>();
     auto& s = settings;
     s.sampleRate.set(T(44100));

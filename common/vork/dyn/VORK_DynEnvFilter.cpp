@@ -40,13 +40,6 @@ struct detectorCurves
     }
 };
 
-template <typename T>
-const detectorCurves<T>& detectorCurvesOf()
-{
-    static const detectorCurves<T> c;
-    return c;
-}
-
 }   // namespace
 
 template <typename T>
@@ -79,7 +72,7 @@ VORK_DOD_EnvFilter<T>::VORK_DOD_EnvFilter()
 {
     this->initialiseBase();
     this->declareParameters(parameterTable());
-    detectorCurvesOf<T>();
+    vorkCurvesOnce<detectorCurves<T>>();
     settings.range.set(T(0.5));
     settings.sensitivity.set(T(0.5));
     settings.resetFlag = true;
@@ -161,8 +154,8 @@ void VORK_DOD_EnvFilter<T>::updateChannel(std::uint64_t period) noexcept
         s.sensitivity.takeOver();
         const T x = s.sensitivity.current * c.rangeFactor * T(0.75);
         auto& b = s.detectorBlocks[1];
-        b.frequency.set(VORK_BreakpointCurve<T>::lookup(x, detectorCurvesOf<T>().cutoff));
-        b.outputGain.set(VORK_BreakpointCurve<T>::lookup(x, detectorCurvesOf<T>().gain));
+        b.frequency.set(VORK_BreakpointCurve<T>::lookup(x, vorkCurvesOnce<detectorCurves<T>>().cutoff));
+        b.outputGain.set(VORK_BreakpointCurve<T>::lookup(x, vorkCurvesOnce<detectorCurves<T>>().gain));
         VORK_FirstOrderBlock<T>::update(c.detector2, b, 1);
     }
 }
