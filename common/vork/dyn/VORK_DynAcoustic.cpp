@@ -208,15 +208,8 @@ void VORK_AcousticSim<T>::prepare(T newSampleRate)
     // rebuilt here, where the comb lines may allocate, so that the samples before the
     // first tick do not run on the previous design
     updateChannel(channels[0], 4);
-    reset();
+    this->reset();
     this->startAtRate(newSampleRate);
-}
-
-template <typename T>
-void VORK_AcousticSim<T>::reset()
-{
-    for (auto& c : channels)
-        c.clear();
 }
 
 template <typename T>
@@ -404,14 +397,6 @@ T VORK_AcousticSim<T>::processChannel(T x) noexcept
     const T P = c.mid.process(c.dip.process(y));
     return ((P + c.topFactor * H + c.bandFactor * bp) * c.curveFactor + (c.c1 + c.c2) * T(4) * c.combGain * c.body)
            * c.level * g * T(0.3);
-}
-
-template <typename T>
-void VORK_AcousticSim<T>::processMono(T& x)
-{
-    if (this->controlTick() && settingsChanged())
-        updateChannel(channels[0], 4);
-    x = processChannel(x);
 }
 
 template <typename T>

@@ -1,7 +1,6 @@
 #include "common/vork/dyn/VORK_DynEnvFilter.h"
 #include "common/vork/core/VORK_Tables.h"
 #include "common/vork/drive/VORK_DriveShared.h"
-#include "common/vork/dyn/VORK_RebuildAtOnce.h"
 #include <algorithm>
 #include <cmath>
 
@@ -78,12 +77,6 @@ VORK_DOD_EnvFilter<T>::VORK_DOD_EnvFilter()
     settings.resetFlag = true;
     updateChannel(1);
     updateChannel(1);
-}
-
-template <typename T>
-void VORK_DOD_EnvFilter<T>::prepare(T newSampleRate)
-{
-    vorkPrepareRebuiltAtOnce(*this, newSampleRate);
 }
 
 template <typename T>
@@ -188,13 +181,6 @@ T VORK_DOD_EnvFilter<T>::processChannel(T x) noexcept
 }
 
 template <typename T>
-void VORK_DOD_EnvFilter<T>::processMono(T& x)
-{
-    controlUpdate();
-    x = processChannel(x);
-}
-
-template <typename T>
 VORK_ParamTable<VORK_DOD_EnvFilter<T>> VORK_DOD_EnvFilter<T>::parameterTable()
 {
     using C = VORK_DOD_EnvFilter<T>;
@@ -206,6 +192,8 @@ VORK_ParamTable<VORK_DOD_EnvFilter<T>> VORK_DOD_EnvFilter<T>::parameterTable()
     return rows;
 }
 
+template struct VORK_DOD_EnvFilterChannel<float>;
+template struct VORK_DOD_EnvFilterChannel<double>;
 template struct VORK_ResonatorTriple<float>;
 template struct VORK_ResonatorTriple<double>;
 template class VORK_DOD_EnvFilter<float>;

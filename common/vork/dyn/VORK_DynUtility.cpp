@@ -262,13 +262,6 @@ void VORK_Bass_EQ<T>::updateChannel(std::uint64_t period) noexcept
 }
 
 template <typename T>
-void VORK_Bass_EQ<T>::processMono(T& x)
-{
-    controlUpdate();
-    x = channels[0].process(x);
-}
-
-template <typename T>
 VORK_ParamTable<VORK_Bass_EQ<T>> VORK_Bass_EQ<T>::parameterTable()
 {
     using C = VORK_Bass_EQ<T>;
