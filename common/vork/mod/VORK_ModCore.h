@@ -15,7 +15,9 @@ enum class vorkModShape
 // The life cycle the modulation cores share, as VORK_PedalCore gives the pedals theirs.
 // A core (a friend of its base) supplies:
 // - `prepareAt(fs)`: what its prepare does at the new rate (room for its lines, the
-//   update, the reset, in its own order);
+//   update, the reset, in its own order), where it is more than the reset and then its
+//   state's update, which configures (and may allocate) for the new rate at once so that
+//   the samples before the first tick do not run on stale values;
 // - `controlsMoved()`: the check of a control tick;
 // - `updateControls()`, `processFrame(l, r)` (stereo) or `processFrame(x)` (mono): the
 //   update of a tick and one sample after it, where they are more than its state's
@@ -35,7 +37,13 @@ public:
         const T fs = newSampleRate > T(0) && std::isfinite(newSampleRate) ? newSampleRate : this->sampleRate;
         auto& rate = rateControl();
         rate.set(fs);
-        self().prepareAt(fs);
+        if constexpr (requires(Core & c, T x) { c.prepareAt(x); })
+            self().prepareAt(fs);
+        else
+        {
+            reset();
+            state().update(controlRecord(), 4);
+        }
         rate.changed = true;
         this->startAtRate(fs);
     }

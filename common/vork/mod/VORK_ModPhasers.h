@@ -75,7 +75,6 @@ protected:
 
 private:
     friend VORK_ModCore<VORK_SmallStonePhaser>;
-    void prepareAt(float fs);
     bool controlsMoved() const noexcept { return settings.anyChanged(); }
     VORK_ParamTable<VORK_SmallStonePhaser> declaredTable() const { return parameterTable(settings.variant.current); }
 };
@@ -160,7 +159,6 @@ public:
 
 private:
     friend VORK_ModCore<VORK_UniVibePhaser, float, vorkModShape::mono>;
-    void prepareAt(float fs);
     bool controlsMoved() const noexcept { return settings.anyChanged(); }
 };
 

@@ -215,30 +215,28 @@ void WahChannel<T>::update(WahChannel& c, WahControls<T>& s, std::uint64_t perio
         VORK_SmoothedParam<T>::step(s.coefs, s.outputGain);
         const T d = s.pedal.current, o = s.outputGain.current;
         const T w = static_cast<T>(2.0 * 3.141592653589793) / fs;
+        // the filter settings every voicing takes from its curves
+        const auto filter = [&](curveId frequency, curveId damping, curveId lowpass) {
+            c.g = w * curves.at(frequency, d);
+            c.k = curves.at(damping, d);
+            c.lpMix = curves.at(lowpass, d);
+            c.bpMix = T(1) - c.lpMix;
+        };
         switch (s.voicing.current)
         {
             case 0:
                 c.gain = curves.at(shineGain, d) * o;
-                c.g = w * curves.at(shineFrequency, d);
-                c.k = curves.at(shineDamping, d);
-                c.lpMix = curves.at(shineLowpass, d);
-                c.bpMix = T(1) - c.lpMix;
+                filter(shineFrequency, shineDamping, shineLowpass);
                 c.hpMix = curves.at(shineHighpass, d);
                 break;
             case 1:
                 c.gain = curves.at(blackGain, d) * o;
-                c.g = w * curves.at(blackFrequency, d);
-                c.k = curves.at(blackDamping, d);
-                c.lpMix = curves.at(blackLowpass, d);
-                c.bpMix = T(1) - c.lpMix;
+                filter(blackFrequency, blackDamping, blackLowpass);
                 c.hpMix = curves.at(blackHighpass, d);
                 break;
             case 2:
                 c.gain = VORK_BreakpointCurve<T>::lookup(o, curves.moreOutputGain) * curves.at(moreGain, d);
-                c.g = w * curves.at(moreFrequency, d);
-                c.k = curves.at(moreDamping, d);
-                c.lpMix = curves.at(moreLowpass, d);
-                c.bpMix = T(1) - c.lpMix;
+                filter(moreFrequency, moreDamping, moreLowpass);
                 c.hpMix = T(0);
                 break;
             default: break;

@@ -91,7 +91,6 @@ protected:
 
 private:
     friend VORK_ModCore<VORK_ZylFilterCore, float, vorkModShape::mono>;
-    void prepareAt(float fs);
     bool controlsMoved() noexcept { return settings.anyChanged(); }
     VORK_ParamTable<VORK_ZylFilterCore> declaredTable() const { return declared; }
 };
