@@ -34,6 +34,16 @@ inline bool vorkCheckPending(VORK_WatchedValue<T>& v) noexcept
     return v.changed;
 }
 
+// The entries checked in order up to the first that moved; true when one did.
+template <typename T, std::size_t N>
+inline bool vorkFirstPending(VORK_WatchedValue<T> (&entries)[N]) noexcept
+{
+    for (auto& e : entries)
+        if (vorkCheckPending(e))
+            return true;
+    return false;
+}
+
 template <typename T>
 inline bool vorkCheckControl(VORK_SmoothedParam<T>& p) noexcept
 {

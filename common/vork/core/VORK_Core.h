@@ -211,3 +211,46 @@ public:
         vorkSetFinite(static_cast<Derived&>(*this), Derived::parameterTable(), name, value);
     }
 };
+
+// A new core's channels: each cleared, then built twice at period 1 with its rate control
+// marked anew for each, as an update takes the mark.
+template <typename Channels, typename Rate, typename Build>
+void vorkStartChannels(Channels& channels, Rate& rate, Build&& build)
+{
+    for (auto& c : channels)
+    {
+        c.clear();
+        rate.changed = true;
+        build(c, 1);
+        build(c, 1);
+    }
+}
+
+// A declared core that plays on one channel: a stereo frame is averaged and both sides
+// get the result. The core supplies `controlUpdate()` (the check and update of a control
+// tick) and `processChannel(x)` (one sample after it); its state, a `channel`, a
+// `detector` or `channels` that clear themselves, or a reset of its own.
+template <typename Derived, typename T>
+class VORK_MonoCore : public VORK_DeclaredCore<Derived, T>
+{
+public:
+    void reset() override
+    {
+        auto& core = static_cast<Derived&>(*this);
+        if constexpr (requires { core.channel.clear(); })
+            core.channel.clear();
+        else if constexpr (requires { core.detector.clear(); })
+            core.detector.clear();
+        else if constexpr (requires { core.channels[0].clear(); })
+            for (auto& c : core.channels)
+                c.clear();
+        // the other cores reset their state themselves
+    }
+    void processMono(T& x) override
+    {
+        auto& core = static_cast<Derived&>(*this);
+        core.controlUpdate();
+        x = core.processChannel(x);
+    }
+    void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
+};

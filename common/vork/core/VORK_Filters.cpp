@@ -161,16 +161,6 @@ void VORK_FilterBlock<T>::copyState(VORK_BiquadSection<T>& d, const VORK_BiquadS
 }
 
 template <typename T>
-void VORK_FilterBlock<T>::copyCoefficients(VORK_BiquadSection<T>& d, const VORK_BiquadSection<T>& s)
-{
-    d.a1 = s.a1;
-    d.a2 = s.a2;
-    d.b0 = s.b0;
-    d.b1 = s.b1;
-    d.b2 = s.b2;
-}
-
-template <typename T>
 void VORK_FilterBlock<T>::designLowPass(VORK_BiquadSection<T>& s, const VORK_FilterBlock& b)
 {
     biquadTerms<T> t;

@@ -59,7 +59,14 @@ struct VORK_FilterBlock
     static void reset(VORK_BiquadSection<T>& section, VORK_FilterBlock& block);
     static void copyState(VORK_BiquadSection<T>& destination, const VORK_BiquadSection<T>& source);
     // The five coefficients only: a section following its redesigned partner keeps its history.
-    static void copyCoefficients(VORK_BiquadSection<T>& destination, const VORK_BiquadSection<T>& source);
+    static void copyCoefficients(VORK_BiquadSection<T>& destination, const VORK_BiquadSection<T>& source) noexcept
+    {
+        destination.a1 = source.a1;
+        destination.a2 = source.a2;
+        destination.b0 = source.b0;
+        destination.b1 = source.b1;
+        destination.b2 = source.b2;
+    }
     static designFunction designerFor(std::uint8_t mode);
 
     static void designLowPass(VORK_BiquadSection<T>& s, const VORK_FilterBlock& b);              // 0, 13..255

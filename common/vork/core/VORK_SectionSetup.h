@@ -60,11 +60,7 @@ inline void onePole(VORK_OnePoleSection<float>& s, VORK_OnePoleLowpass<float>& b
 // The five coefficients of a designed section, the destination's history left as it is.
 inline void copyCoefficients(VORK_BiquadSection<float>& to, const VORK_BiquadSection<float>& from) noexcept
 {
-    to.a1 = from.a1;
-    to.a2 = from.a2;
-    to.b0 = from.b0;
-    to.b1 = from.b1;
-    to.b2 = from.b2;
+    VORK_FilterBlock<float>::copyCoefficients(to, from);
 }
 
 // A value handed to a settings block as target and current at once: no glide of its own.

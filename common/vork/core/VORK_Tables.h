@@ -431,3 +431,11 @@ extern template struct VORK_Oversampler<float>;
 extern template struct VORK_Oversampler<double>;
 extern template struct VORK_HalfBandStage<float>;
 extern template struct VORK_HalfBandStage<double>;
+
+// A model's record of its curves or tables, made on first use and shared by every instance.
+template <typename Curves>
+const Curves& vorkCurvesOnce()
+{
+    static const Curves c;
+    return c;
+}

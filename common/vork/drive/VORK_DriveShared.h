@@ -294,14 +294,6 @@ const std::vector<VORK_CurveDefinition>& vorkDriveCurveDefinitions();
 template <typename T>
 const VORK_BreakpointCurve<T>& vorkDriveCurve(const char* model, const char* name);
 
-// A pedal's record of its knob curves, made on first use and shared by every instance.
-template <typename Curves>
-const Curves& vorkCurvesOnce()
-{
-    static const Curves c;
-    return c;
-}
-
 // ---------------------------------------------------------------- control helpers
 
 // A glided control jumps onto its target (a rate change takes the knobs over whole).

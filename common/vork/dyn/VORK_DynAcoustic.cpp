@@ -127,13 +127,6 @@ struct bodyBanks
 };
 
 template <typename T>
-const bodyBanks<T>& bodyBanksOf()
-{
-    static const bodyBanks<T> b;
-    return b;
-}
-
-template <typename T>
 struct toneCurve
 {
     VORK_BreakpointCurve<T> curve;
@@ -168,7 +161,7 @@ template <typename T>
 const T* vorkBodyResponse(int bank, int rateClass, int mode) noexcept
 {
     const int b = std::clamp(bank, 0, 1), r = std::clamp(rateClass, 0, 2), m = std::clamp(mode, 0, 3);
-    return bodyBanksOf<T>().taps.data() + ((b * 3 + r) * 4 + m) * vorkBodyTaps;
+    return vorkCurvesOnce<bodyBanks<T>>().taps.data() + ((b * 3 + r) * 4 + m) * vorkBodyTaps;
 }
 
 template <typename T>
@@ -191,7 +184,7 @@ VORK_AcousticSim<T>::VORK_AcousticSim()
 {
     this->initialiseBase();
     this->declareParameters(parameterTable());
-    bodyBanksOf<T>();
+    vorkCurvesOnce<bodyBanks<T>>();
     vorkCurvesOnce<toneCurve<T>>();
     auto& s = settings;
     s.sampleRate.set(T(44100));
@@ -215,15 +208,8 @@ void VORK_AcousticSim<T>::prepare(T newSampleRate)
     // rebuilt here, where the comb lines may allocate, so that the samples before the
     // first tick do not run on the previous design
     updateChannel(channels[0], 4);
-    reset();
+    this->reset();
     this->startAtRate(newSampleRate);
-}
-
-template <typename T>
-void VORK_AcousticSim<T>::reset()
-{
-    for (auto& c : channels)
-        c.clear();
 }
 
 template <typename T>
@@ -411,14 +397,6 @@ T VORK_AcousticSim<T>::processChannel(T x) noexcept
     const T P = c.mid.process(c.dip.process(y));
     return ((P + c.topFactor * H + c.bandFactor * bp) * c.curveFactor + (c.c1 + c.c2) * T(4) * c.combGain * c.body)
            * c.level * g * T(0.3);
-}
-
-template <typename T>
-void VORK_AcousticSim<T>::processMono(T& x)
-{
-    if (this->controlTick() && settingsChanged())
-        updateChannel(channels[0], 4);
-    x = processChannel(x);
 }
 
 template <typename T>

@@ -59,16 +59,18 @@ struct VORK_AcousticSimChannel
 };
 
 template <typename T>
-class VORK_AcousticSim : public VORK_DeclaredCore<VORK_AcousticSim<T>, T>
+class VORK_AcousticSim : public VORK_MonoCore<VORK_AcousticSim<T>, T>
 {
 public:
     VORK_AcousticSim();
     void prepare(T newSampleRate) override;
-    void reset() override;
-    void processMono(T& x) override;
-    void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
     static VORK_ParamTable<VORK_AcousticSim> parameterTable();
     bool settingsChanged() noexcept;
+    void controlUpdate() noexcept
+    {
+        if (this->controlTick() && settingsChanged())
+            updateChannel(channels[0], 4);
+    }
     void updateChannel(VORK_AcousticSimChannel<T>& c, std::uint64_t period) noexcept;
     void applyMode(VORK_AcousticSimChannel<T>& c) noexcept;
     T processChannel(T x) noexcept;
@@ -78,11 +80,7 @@ public:
 };
 
 template <typename T>
-class AcousticSimulator_circuit final : public VORK_CircuitWrapper<T, VORK_AcousticSim<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_AcousticSim<T>>::VORK_CircuitWrapper;
-};
+using AcousticSimulator_circuit = VORK_CircuitWrapper<T, VORK_AcousticSim<T>>;
 
 extern template class VORK_AcousticSim<float>;
 extern template class VORK_AcousticSim<double>;

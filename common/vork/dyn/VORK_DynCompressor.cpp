@@ -221,13 +221,7 @@ void VORK_CompressorCoreBase<T>::construct()
 {
     this->initialiseBase();
     this->declareParameters(parameterTable());
-    for (auto& c : channels)
-    {
-        c.clear();
-        settings.sampleRate.changed = true;
-        c.update(settings, 1);
-        c.update(settings, 1);
-    }
+    vorkStartChannels(channels, settings.sampleRate, [this](auto& c, std::uint64_t n) { c.update(settings, n); });
 }
 
 template <typename T>

@@ -115,18 +115,10 @@ private:
 };
 
 template <typename T>
-class DynIIICOMP_circuit final : public VORK_CircuitWrapper<T, VORK_DynIIIComp<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_DynIIIComp<T>>::VORK_CircuitWrapper;
-};
+using DynIIICOMP_circuit = VORK_CircuitWrapper<T, VORK_DynIIIComp<T>>;
 
 template <typename T>
-class SideComp_circuit final : public VORK_CircuitWrapper<T, VORK_SideComp<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_SideComp<T>>::VORK_CircuitWrapper;
-};
+using SideComp_circuit = VORK_CircuitWrapper<T, VORK_SideComp<T>>;
 
 extern template class VORK_DynIIIComp<float>;
 extern template class VORK_DynIIIComp<double>;

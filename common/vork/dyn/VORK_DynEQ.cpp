@@ -1,5 +1,4 @@
 #include "common/vork/dyn/VORK_DynEQ.h"
-#include "common/vork/dyn/VORK_RebuildAtOnce.h"
 #include <algorithm>
 #include <cmath>
 
@@ -79,12 +78,6 @@ VORK_Graphic_EQ<T>::VORK_Graphic_EQ()
 }
 
 template <typename T>
-void VORK_Graphic_EQ<T>::prepare(T newSampleRate)
-{
-    vorkPrepareRebuiltAtOnce(*this, newSampleRate);
-}
-
-template <typename T>
 void VORK_Graphic_EQ<T>::reset()
 {
     for (auto& s : channel.sections)
@@ -161,14 +154,6 @@ T VORK_Graphic_EQ<T>::processChannel(T x) noexcept
     return x * channel.output;
 }
 
-template <typename T>
-void VORK_Graphic_EQ<T>::processMono(T& x)
-{
-    if (this->controlTick() && settingsChanged())
-        updateChannel(4);
-    x = processChannel(x);
-}
-
 template class VORK_Graphic_EQ<float>;
 template class VORK_Graphic_EQ<double>;
 
@@ -207,11 +192,6 @@ VORK_ParaEQ<float>::VORK_ParaEQ()
     s.resetFlag = true;
     updateChannel(1);
     updateChannel(1);
-}
-
-void VORK_ParaEQ<float>::prepare(float newSampleRate)
-{
-    vorkPrepareRebuiltAtOnce(*this, newSampleRate);
 }
 
 void VORK_ParaEQ<float>::reset()
@@ -389,11 +369,4 @@ float VORK_ParaEQ<float>::processChannel(float x) noexcept
     for (auto& s : channel.sections)
         x = s.process(x);
     return x;
-}
-
-void VORK_ParaEQ<float>::processMono(float& x)
-{
-    if (controlTick() && settingsChanged())
-        updateChannel(4);
-    x = processChannel(x);
 }

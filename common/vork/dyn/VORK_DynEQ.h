@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/dyn/VORK_RebuildAtOnce.h"
 #include "common/vork/core/VORK_Filters.h"
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
@@ -26,14 +27,11 @@ struct VORK_Graphic_EQChannel
 };
 
 template <typename T>
-class VORK_Graphic_EQ : public VORK_DeclaredCore<VORK_Graphic_EQ<T>, T>
+class VORK_Graphic_EQ : public VORK_RebuiltMonoCore<VORK_Graphic_EQ<T>, T>
 {
 public:
     VORK_Graphic_EQ();
-    void prepare(T newSampleRate) override;
     void reset() override;
-    void processMono(T& x) override;
-    void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
     static VORK_ParamTable<VORK_Graphic_EQ> parameterTable();
 
     bool settingsChanged() noexcept;
@@ -77,14 +75,11 @@ template <typename T>
 class VORK_ParaEQ;
 
 template <>
-class VORK_ParaEQ<float> : public VORK_DeclaredCore<VORK_ParaEQ<float>, float>
+class VORK_ParaEQ<float> : public VORK_RebuiltMonoCore<VORK_ParaEQ<float>, float>
 {
 public:
     VORK_ParaEQ();
-    void prepare(float newSampleRate) override;
     void reset() override;
-    void processMono(float& x) override;
-    void processStereo(float& left, float& right) override { this->processStereoThroughMono(left, right); }
     static VORK_ParamTable<VORK_ParaEQ> parameterTable();
 
     bool settingsChanged() noexcept;
@@ -100,18 +95,10 @@ private:
 };
 
 template <typename T>
-class GraphicEQ_circuit final : public VORK_CircuitWrapper<T, VORK_Graphic_EQ<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_Graphic_EQ<T>>::VORK_CircuitWrapper;
-};
+using GraphicEQ_circuit = VORK_CircuitWrapper<T, VORK_Graphic_EQ<T>>;
 
 template <typename T>
-class ParaEQVORK_circuit final : public VORK_CircuitWrapper<T, VORK_ParaEQ<float>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_ParaEQ<float>>::VORK_CircuitWrapper;
-};
+using ParaEQVORK_circuit = VORK_CircuitWrapper<T, VORK_ParaEQ<float>>;
 
 extern template class VORK_Graphic_EQ<float>;
 extern template class VORK_Graphic_EQ<double>;

@@ -1,7 +1,6 @@
 #include "common/vork/dyn/VORK_DynEnvFilter.h"
 #include "common/vork/core/VORK_Tables.h"
 #include "common/vork/drive/VORK_DriveShared.h"
-#include "common/vork/dyn/VORK_RebuildAtOnce.h"
 #include <algorithm>
 #include <cmath>
 
@@ -40,13 +39,6 @@ struct detectorCurves
     }
 };
 
-template <typename T>
-const detectorCurves<T>& detectorCurvesOf()
-{
-    static const detectorCurves<T> c;
-    return c;
-}
-
 }   // namespace
 
 template <typename T>
@@ -79,18 +71,12 @@ VORK_DOD_EnvFilter<T>::VORK_DOD_EnvFilter()
 {
     this->initialiseBase();
     this->declareParameters(parameterTable());
-    detectorCurvesOf<T>();
+    vorkCurvesOnce<detectorCurves<T>>();
     settings.range.set(T(0.5));
     settings.sensitivity.set(T(0.5));
     settings.resetFlag = true;
     updateChannel(1);
     updateChannel(1);
-}
-
-template <typename T>
-void VORK_DOD_EnvFilter<T>::prepare(T newSampleRate)
-{
-    vorkPrepareRebuiltAtOnce(*this, newSampleRate);
 }
 
 template <typename T>
@@ -161,8 +147,8 @@ void VORK_DOD_EnvFilter<T>::updateChannel(std::uint64_t period) noexcept
         s.sensitivity.takeOver();
         const T x = s.sensitivity.current * c.rangeFactor * T(0.75);
         auto& b = s.detectorBlocks[1];
-        b.frequency.set(VORK_BreakpointCurve<T>::lookup(x, detectorCurvesOf<T>().cutoff));
-        b.outputGain.set(VORK_BreakpointCurve<T>::lookup(x, detectorCurvesOf<T>().gain));
+        b.frequency.set(VORK_BreakpointCurve<T>::lookup(x, vorkCurvesOnce<detectorCurves<T>>().cutoff));
+        b.outputGain.set(VORK_BreakpointCurve<T>::lookup(x, vorkCurvesOnce<detectorCurves<T>>().gain));
         VORK_FirstOrderBlock<T>::update(c.detector2, b, 1);
     }
 }
@@ -195,13 +181,6 @@ T VORK_DOD_EnvFilter<T>::processChannel(T x) noexcept
 }
 
 template <typename T>
-void VORK_DOD_EnvFilter<T>::processMono(T& x)
-{
-    controlUpdate();
-    x = processChannel(x);
-}
-
-template <typename T>
 VORK_ParamTable<VORK_DOD_EnvFilter<T>> VORK_DOD_EnvFilter<T>::parameterTable()
 {
     using C = VORK_DOD_EnvFilter<T>;
@@ -213,6 +192,8 @@ VORK_ParamTable<VORK_DOD_EnvFilter<T>> VORK_DOD_EnvFilter<T>::parameterTable()
     return rows;
 }
 
+template struct VORK_DOD_EnvFilterChannel<float>;
+template struct VORK_DOD_EnvFilterChannel<double>;
 template struct VORK_ResonatorTriple<float>;
 template struct VORK_ResonatorTriple<double>;
 template class VORK_DOD_EnvFilter<float>;

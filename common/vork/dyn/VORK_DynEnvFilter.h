@@ -1,5 +1,6 @@
 #pragma once
 #include "common/vork/core/VORK_CircuitWrapper.h"
+#include "common/vork/dyn/VORK_RebuildAtOnce.h"
 #include "common/vork/core/VORK_Filters.h"
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
@@ -46,14 +47,10 @@ struct VORK_DOD_EnvFilterChannel
 };
 
 template <typename T>
-class VORK_DOD_EnvFilter : public VORK_DeclaredCore<VORK_DOD_EnvFilter<T>, T>
+class VORK_DOD_EnvFilter : public VORK_RebuiltMonoCore<VORK_DOD_EnvFilter<T>, T>
 {
 public:
     VORK_DOD_EnvFilter();
-    void prepare(T newSampleRate) override;
-    void reset() override { channel.clear(); }
-    void processMono(T& x) override;
-    void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
     static VORK_ParamTable<VORK_DOD_EnvFilter> parameterTable();
     void controlUpdate() noexcept;
     void updateChannel(std::uint64_t period) noexcept;
@@ -64,11 +61,7 @@ public:
 };
 
 template <typename T>
-class DODEnvFilter_circuit final : public VORK_CircuitWrapper<T, VORK_DOD_EnvFilter<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_DOD_EnvFilter<T>>::VORK_CircuitWrapper;
-};
+using DODEnvFilter_circuit = VORK_CircuitWrapper<T, VORK_DOD_EnvFilter<T>>;
 
 extern template class VORK_DOD_EnvFilter<float>;
 extern template class VORK_DOD_EnvFilter<double>;

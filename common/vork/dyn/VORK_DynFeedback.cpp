@@ -479,13 +479,7 @@ VORK_Feedback_Gen<T>::VORK_Feedback_Gen()
     this->initialiseBase();
     this->declareParameters(parameterTable());
     controls.range.current = T(1);   // glides up from 1 until the first prepare
-    for (auto& c : channels)
-    {
-        c.clear();
-        controls.sampleRate.changed = true;
-        c.update(controls, 1);
-        c.update(controls, 1);
-    }
+    vorkStartChannels(channels, controls.sampleRate, [this](auto& c, std::uint64_t n) { c.update(controls, n); });
 }
 
 template <typename T>

@@ -121,11 +121,7 @@ public:
 };
 
 template <typename T>
-class FeedbackGen_circuit final : public VORK_CircuitWrapper<T, VORK_Feedback_Gen<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_Feedback_Gen<T>>::VORK_CircuitWrapper;
-};
+using FeedbackGen_circuit = VORK_CircuitWrapper<T, VORK_Feedback_Gen<T>>;
 
 extern template struct FeedbackChannel<float>;
 extern template struct FeedbackChannel<double>;

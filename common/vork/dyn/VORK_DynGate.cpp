@@ -1,5 +1,6 @@
 #include "common/vork/dyn/VORK_DynGate.h"
 #include "common/vork/dyn/VORK_GateShared.h"
+#include "common/vork/core/VORK_ControlChecks.h"
 #include <algorithm>
 #include <cmath>
 
@@ -72,8 +73,7 @@ void VORK_GateChannel<T>::update(VORK_GateSettings<T>& s) noexcept
     if (e[3].changed)
     {
         e[3].takeOver();
-        const T n = std::clamp(e[3].current, T(0), T(1000)) * T(0.001) * rate;
-        attackStep = n >= T(1) ? T(1) / n : T(1);
+        attackStep = vorkAttackStep(e[3].current, rate);
     }
     if (e[2].changed)
     {
@@ -159,31 +159,15 @@ void VORK_GATE<T>::prepare(T newSampleRate)
     settings.entries[0].set(newSampleRate);
     // applied at once, so the samples before the first tick do not run on the previous design
     channel.update(settings);
-    reset();
+    this->reset();
     this->startAtRate(newSampleRate);
 }
 
 template <typename T>
 void VORK_GATE<T>::controlUpdate() noexcept
 {
-    if (! this->controlTick())
-        return;
-    for (auto& e : settings.entries)
-    {
-        e.changed = std::fabs(e.target - e.current) > vorkEpsilon<T>;
-        if (e.changed)
-        {
-            channel.update(settings);
-            return;
-        }
-    }
-}
-
-template <typename T>
-void VORK_GATE<T>::processMono(T& x)
-{
-    controlUpdate();
-    x = channel.process(x, x);
+    if (this->controlTick() && vorkFirstPending(settings.entries))
+        channel.update(settings);
 }
 
 template <typename T>

@@ -39,27 +39,21 @@ struct VORK_GateChannel
 };
 
 template <typename T>
-class VORK_GATE : public VORK_DeclaredCore<VORK_GATE<T>, T>
+class VORK_GATE : public VORK_MonoCore<VORK_GATE<T>, T>
 {
 public:
     VORK_GATE();
     void prepare(T newSampleRate) override;
-    void reset() override { channel.clear(); }
-    void processMono(T& x) override;
-    void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
     static VORK_ParamTable<VORK_GATE> parameterTable();
     void controlUpdate() noexcept;
+    T processChannel(T x) noexcept { return channel.process(x, x); }
 
     VORK_GateChannel<T> channel;
     VORK_GateSettings<T> settings;
 };
 
 template <typename T>
-class Gate_circuit final : public VORK_CircuitWrapper<T, VORK_GATE<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_GATE<T>>::VORK_CircuitWrapper;
-};
+using Gate_circuit = VORK_CircuitWrapper<T, VORK_GATE<T>>;
 
 extern template class VORK_GATE<float>;
 extern template class VORK_GATE<double>;

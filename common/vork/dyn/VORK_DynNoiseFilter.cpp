@@ -1,4 +1,5 @@
 #include "common/vork/dyn/VORK_DynNoiseFilter.h"
+#include "common/vork/core/VORK_ControlChecks.h"
 #include <algorithm>
 #include <cmath>
 
@@ -125,17 +126,8 @@ void VORK_NoiseFilter<T>::prepare(T newSampleRate)
 template <typename T>
 void VORK_NoiseFilter<T>::controlUpdate() noexcept
 {
-    if (! this->controlTick())
-        return;
-    for (auto& e : settings.entries)
-    {
-        e.changed = std::fabs(e.target - e.current) > vorkEpsilon<T>;
-        if (e.changed)
-        {
-            channel.update(settings, 4);
-            return;
-        }
-    }
+    if (this->controlTick() && vorkFirstPending(settings.entries))
+        channel.update(settings, 4);
 }
 
 template <typename T>

@@ -54,11 +54,7 @@ public:
 };
 
 template <typename T>
-class NoiseFilter_circuit final : public VORK_CircuitWrapper<T, VORK_NoiseFilter<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_NoiseFilter<T>>::VORK_CircuitWrapper;
-};
+using NoiseFilter_circuit = VORK_CircuitWrapper<T, VORK_NoiseFilter<T>>;
 
 extern template class VORK_NoiseFilter<float>;
 extern template class VORK_NoiseFilter<double>;

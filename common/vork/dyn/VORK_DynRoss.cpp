@@ -79,31 +79,18 @@ VORK_Ross_Comp<T>::VORK_Ross_Comp()
     settings.sampleRate.set(T(44100));
     settings.sustain.set(T(0.6));
     settings.level.set(T(0.7));
-    for (auto& c : channels)
-    {
-        c.clear();
-        settings.sampleRate.changed = true;
-        updateChannel(c, 1);
-        updateChannel(c, 1);
-    }
+    vorkStartChannels(channels, settings.sampleRate, [this](auto& c, std::uint64_t n) { updateChannel(c, n); });
 }
 
 template <typename T>
 void VORK_Ross_Comp<T>::prepare(T newSampleRate)
 {
     settings.sampleRate.set(newSampleRate);
-    reset();
+    this->reset();
     // rebuilt here, where the oversampler may allocate; the next tick finds the rate in place
     settings.sampleRate.changed = true;
     updateChannel(channels[0], 4);
     this->startAtRate(newSampleRate);
-}
-
-template <typename T>
-void VORK_Ross_Comp<T>::reset()
-{
-    for (auto& c : channels)
-        c.clear();
 }
 
 template <typename T>
@@ -207,13 +194,6 @@ T VORK_Ross_Comp<T>::processChannel(T x) noexcept
     c.envelope = denormalGuard((c.envelope - g) * (g > c.envelope ? c.attack : c.release) + g);
     c.gainControl = c.envelope * T(lawFactor);
     return c.outputHighPass.process(s) * c.levelFactor;
-}
-
-template <typename T>
-void VORK_Ross_Comp<T>::processMono(T& x)
-{
-    controlUpdate();
-    x = processChannel(x);
 }
 
 template <typename T>

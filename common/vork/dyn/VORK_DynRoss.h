@@ -42,14 +42,11 @@ struct VORK_Ross_CompChannel
 };
 
 template <typename T>
-class VORK_Ross_Comp : public VORK_DeclaredCore<VORK_Ross_Comp<T>, T>
+class VORK_Ross_Comp : public VORK_MonoCore<VORK_Ross_Comp<T>, T>
 {
 public:
     VORK_Ross_Comp();
     void prepare(T newSampleRate) override;
-    void reset() override;
-    void processMono(T& x) override;
-    void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
     static VORK_ParamTable<VORK_Ross_Comp> parameterTable();
     void controlUpdate() noexcept;
     void updateChannel(VORK_Ross_CompChannel<T>& c, std::uint64_t period) noexcept;
@@ -63,11 +60,7 @@ private:
 };
 
 template <typename T>
-class RossComp_circuit final : public VORK_CircuitWrapper<T, VORK_Ross_Comp<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_Ross_Comp<T>>::VORK_CircuitWrapper;
-};
+using RossComp_circuit = VORK_CircuitWrapper<T, VORK_Ross_Comp<T>>;
 
 extern template class VORK_Ross_Comp<float>;
 extern template class VORK_Ross_Comp<double>;

@@ -53,13 +53,6 @@ struct bassCurves
     }
 };
 
-template <typename T>
-const bassCurves<T>& bassCurvesOf()
-{
-    static const bassCurves<T> c;
-    return c;
-}
-
 }   // namespace
 
 // ---------------------------------------------------------------- volume pedal
@@ -179,7 +172,7 @@ template class VORK_Volume<double>;
 template <typename T>
 T VORK_Bass_EQ<T>::centreFrequency(std::uint8_t kind, T position) noexcept
 {
-    return VORK_BreakpointCurve<T>::lookup(position, bassCurvesOf<T>().curves[kind == 1 ? 1 : 0]);
+    return VORK_BreakpointCurve<T>::lookup(position, vorkCurvesOnce<bassCurves<T>>().curves[kind == 1 ? 1 : 0]);
 }
 
 template <typename T>
@@ -193,7 +186,7 @@ VORK_Bass_EQ<T>::VORK_Bass_EQ()
 {
     this->initialiseBase();
     this->declareParameters(parameterTable());
-    bassCurvesOf<T>();
+    vorkCurvesOnce<bassCurves<T>>();
     auto& s = settings;
     s.block = VORK_FilterBlock<T>(T(44100), 0, T(3500), T(1), T(0.7071), T(1));
     s.sampleRate.set(T(44100));
@@ -266,13 +259,6 @@ void VORK_Bass_EQ<T>::updateChannel(std::uint64_t period) noexcept
     vorkRetune(b.q, T(bassCut[k][1]));
     vorkRetune(b.outputGain, levelGain(s.level.current));
     VORK_FilterBlock<T>::update(channels[0], b, 1);
-}
-
-template <typename T>
-void VORK_Bass_EQ<T>::processMono(T& x)
-{
-    controlUpdate();
-    x = channels[0].process(x);
 }
 
 template <typename T>

@@ -55,17 +55,16 @@ struct VORK_Bass_EQSettings
 };
 
 template <typename T>
-class VORK_Bass_EQ : public VORK_DeclaredCore<VORK_Bass_EQ<T>, T>
+class VORK_Bass_EQ : public VORK_MonoCore<VORK_Bass_EQ<T>, T>
 {
 public:
     VORK_Bass_EQ();
     void prepare(T newSampleRate) override;
     void reset() override;
-    void processMono(T& x) override;
-    void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
     static VORK_ParamTable<VORK_Bass_EQ> parameterTable();
     void controlUpdate() noexcept;
     void updateChannel(std::uint64_t period) noexcept;
+    T processChannel(T x) noexcept { return channels[0].process(x); }
 
     // Centre frequency of a kind's cut at a knob value (outside the points the ends hold).
     static T centreFrequency(std::uint8_t kind, T position) noexcept;

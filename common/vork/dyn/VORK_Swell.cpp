@@ -1,5 +1,6 @@
 #include "common/vork/dyn/VORK_Swell.h"
 #include "common/vork/dyn/VORK_GateShared.h"
+#include "common/vork/core/VORK_ControlChecks.h"
 #include "common/circuits/dsp/denormal.h"
 #include <algorithm>
 #include <cmath>
@@ -41,8 +42,7 @@ void VORK_SwellDetector<T>::update(VORK_SwellSettings<T>& s, std::uint64_t) noex
     if (e[3].changed)
     {
         e[3].takeOver();
-        const T n = std::clamp(e[3].current, T(0), T(1000)) * T(0.001) * fs;
-        attackStep = n >= T(1) ? T(1) / n : T(1);
+        attackStep = vorkAttackStep(e[3].current, fs);
     }
     if (e[2].changed)
     {
@@ -166,34 +166,18 @@ void VORK_Auto_Swell<T>::prepare(T newSampleRate)
         e.changed = true;
     settings.entries[0].changed = false;
     detector.update(settings, 1);
-    reset();
+    this->reset();
     this->startAtRate(newSampleRate);
 }
 
 template <typename T>
 void VORK_Auto_Swell<T>::controlUpdate() noexcept
 {
-    if (! this->controlTick())
+    if (! (this->controlTick() && vorkFirstPending(settings.entries)))
         return;
-    for (int i = 0; i < 8; ++i)
-    {
-        auto& e = settings.entries[i];
-        e.changed = std::fabs(e.target - e.current) > vorkEpsilon<T>;
-        if (e.changed)
-        {
-            // a rate change is applied by prepare; here it would allocate the line
-            settings.entries[0].changed = false;
-            detector.update(settings, 4);
-            return;
-        }
-    }
-}
-
-template <typename T>
-void VORK_Auto_Swell<T>::processMono(T& x)
-{
-    controlUpdate();
-    detector.process(x);
+    // a rate change is applied by prepare; here it would allocate the line
+    settings.entries[0].changed = false;
+    detector.update(settings, 4);
 }
 
 template <typename T>

@@ -58,27 +58,25 @@ struct VORK_SwellDetector
 };
 
 template <typename T>
-class VORK_Auto_Swell : public VORK_DeclaredCore<VORK_Auto_Swell<T>, T>
+class VORK_Auto_Swell : public VORK_MonoCore<VORK_Auto_Swell<T>, T>
 {
 public:
     VORK_Auto_Swell();
     void prepare(T newSampleRate) override;
-    void reset() override { detector.clear(); }
-    void processMono(T& x) override;
-    void processStereo(T& left, T& right) override { this->processStereoThroughMono(left, right); }
     static VORK_ParamTable<VORK_Auto_Swell> parameterTable();
     void controlUpdate() noexcept;
+    T processChannel(T x) noexcept
+    {
+        detector.process(x);
+        return x;
+    }
 
     VORK_SwellDetector<T> detector;
     VORK_SwellSettings<T> settings;
 };
 
 template <typename T>
-class AutoSwell_circuit final : public VORK_CircuitWrapper<T, VORK_Auto_Swell<T>>
-{
-public:
-    using VORK_CircuitWrapper<T, VORK_Auto_Swell<T>>::VORK_CircuitWrapper;
-};
+using AutoSwell_circuit = VORK_CircuitWrapper<T, VORK_Auto_Swell<T>>;
 
 extern template struct VORK_SwellDetector<float>;
 extern template struct VORK_SwellDetector<double>;

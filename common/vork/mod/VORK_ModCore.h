@@ -15,9 +15,13 @@ enum class vorkModShape
 // The life cycle the modulation cores share, as VORK_PedalCore gives the pedals theirs.
 // A core (a friend of its base) supplies:
 // - `prepareAt(fs)`: what its prepare does at the new rate (room for its lines, the
-//   update, the reset, in its own order);
-// - `controlsMoved()` and `updateControls()`: the check and the update of a control tick;
-// - `processFrame(l, r)` (stereo) or `processFrame(x)` (mono): one sample after the tick;
+//   update, the reset, in its own order), where it is more than the reset and then its
+//   state's update, which configures (and may allocate) for the new rate at once so that
+//   the samples before the first tick do not run on stale values;
+// - `controlsMoved()`: the check of a control tick;
+// - `updateControls()`, `processFrame(l, r)` (stereo) or `processFrame(x)` (mono): the
+//   update of a tick and one sample after it, where they are more than its state's
+//   `update(controls, 4)` and `process(...)` (the state found as below);
 // - `parameterTable()`, or `declaredTable()` where the table depends on the instance;
 // - its rate control as `controls.sampleRate` or `settings.sampleRate`;
 // - its state as an `engine`, a `channel` or `channels` that reset themselves, or a
@@ -33,7 +37,13 @@ public:
         const T fs = newSampleRate > T(0) && std::isfinite(newSampleRate) ? newSampleRate : this->sampleRate;
         auto& rate = rateControl();
         rate.set(fs);
-        self().prepareAt(fs);
+        if constexpr (requires(Core & c, T x) { c.prepareAt(x); })
+            self().prepareAt(fs);
+        else
+        {
+            reset();
+            state().update(controlRecord(), 4);
+        }
         rate.changed = true;
         this->startAtRate(fs);
     }
@@ -43,7 +53,10 @@ public:
         if constexpr (shape == vorkModShape::stereo)
         {
             controlStep();
-            self().processFrame(left, right);
+            if constexpr (requires(Core & c, T & l, T & r) { c.processFrame(l, r); })
+                self().processFrame(left, right);
+            else
+                state().process(left, right);
         }
         else
         {
@@ -60,7 +73,10 @@ public:
         else
         {
             controlStep();
-            sample = self().processFrame(sample);
+            if constexpr (requires(Core & c, T & x) { c.processFrame(x); })
+                sample = self().processFrame(sample);
+            else
+                sample = state().process(sample);
         }
     }
 
@@ -91,8 +107,14 @@ protected:
     // The update runs on every fourth sample, when a control moved.
     void controlStep()
     {
-        if (this->controlTick() && self().controlsMoved())
+        if (! (this->controlTick() && self().controlsMoved()))
+            return;
+        if constexpr (requires(Core & c) { c.updateControls(); })
             self().updateControls();
+        else if constexpr (requires(Core & c) { c.channels[0]; })
+            self().updateChannel(self().channels[0], 4);
+        else
+            state().update(controlRecord(), 4);
     }
 
     // A control listed with a whole-number default, as stored settings hold it (the
@@ -119,11 +141,24 @@ protected:
 private:
     Core& self() noexcept { return static_cast<Core&>(*this); }
 
-    auto& rateControl() noexcept
+    auto& controlRecord() noexcept
     {
-        if constexpr (requires(Core & c) { c.controls.sampleRate; })
-            return self().controls.sampleRate;
+        if constexpr (requires(Core & c) { c.controls; })
+            return self().controls;
         else
-            return self().settings.sampleRate;
+            return self().settings;
+    }
+
+    auto& rateControl() noexcept { return controlRecord().sampleRate; }
+
+    // What a sample runs through: the core's engine, its channel, or its first channel.
+    auto& state() noexcept
+    {
+        if constexpr (requires(Core & c) { c.engine; })
+            return self().engine;
+        else if constexpr (requires(Core & c) { c.channel; })
+            return self().channel;
+        else
+            return self().channels[0];
     }
 };

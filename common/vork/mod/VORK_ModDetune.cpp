@@ -24,13 +24,7 @@ void configureFade(VORK_CrossfadeDelay<float>& line, float fs, double seconds, f
 void copyCoefficients(VORK_BiquadSection<float>* to, const VORK_BiquadSection<float>& from, int n) noexcept
 {
     for (int i = 0; i < n; ++i)
-    {
-        to[i].a1 = from.a1;
-        to[i].a2 = from.a2;
-        to[i].b0 = from.b0;
-        to[i].b1 = from.b1;
-        to[i].b2 = from.b2;
-    }
+        VORK_FilterBlock<float>::copyCoefficients(to[i], from);
 }
 
 float run(VORK_BiquadSection<float>* sections, int n, float x) noexcept

@@ -61,8 +61,6 @@ public:
 private:
     friend VORK_ModCore<VORK_Dim_Chorus>;
     void prepareAt(float fs);
-    void updateControls() { engine.update(controls, 4); }
-    void processFrame(float& left, float& right) noexcept { engine.process(left, right); }
     bool controlsMoved() noexcept;
     void pressButton(int n, float value) noexcept;
     void chooseMode() noexcept;

@@ -76,7 +76,6 @@ private:
     void prepareAt(T fs);
     bool controlsMoved() noexcept { return controls.anyChanged(); }
     void updateChannel(DoublerChannel<T>& c, std::uint64_t period) { c.update(controls, period); }
-    void updateControls() { updateChannel(channels[0], 4); }
     T processFrame(T x) noexcept { return channels[0].process(x, generator); }
 };
 

@@ -58,8 +58,6 @@ public:
 private:
     friend VORK_ModCore<VORK_ZylFlanger>;
     void prepareAt(float fs);
-    void updateControls() { engine.update(controls, 4); }
-    void processFrame(float& left, float& right) noexcept { engine.process(left, right); }
     bool controlsMoved() noexcept;
 };
 
@@ -110,7 +108,5 @@ public:
 private:
     friend VORK_ModCore<VORK_Flanger>;
     void prepareAt(float fs);
-    void updateControls() { engine.update(controls, 4); }
-    void processFrame(float& left, float& right) noexcept { engine.process(left, right); }
     bool controlsMoved() noexcept;
 };

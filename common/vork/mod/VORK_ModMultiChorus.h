@@ -74,7 +74,5 @@ public:
 private:
     friend VORK_ModCore<VORK_MultiChorus>;
     void prepareAt(float fs);
-    void updateControls() { engine.update(controls, 4); }
-    void processFrame(float& left, float& right) noexcept { engine.process(left, right); }
     bool controlsMoved() noexcept;
 };

@@ -48,7 +48,5 @@ public:
 private:
     friend VORK_ModCore<VORK_Panner>;
     void prepareAt(float fs);
-    void updateControls() { channel.update(controls, 4); }
-    void processFrame(float& left, float& right) noexcept { channel.process(left, right); }
     bool controlsMoved() noexcept;
 };

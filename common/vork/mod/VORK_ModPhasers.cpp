@@ -189,14 +189,6 @@ VORK_SmallStonePhaser::VORK_SmallStonePhaser(std::uint8_t variant)
 
 VORK_MuTronPhaser::VORK_MuTronPhaser() : VORK_SmallStonePhaser(3) {}
 
-void VORK_SmallStonePhaser::prepareAt(float fs)
-{
-    reset();
-    // configured for the new rate at once, so that the samples before the first tick
-    // do not run on stale values; the tick rebuilds from the values re-sent after it
-    channel.update(settings, 4);
-}
-
 VORK_ParamTable<VORK_SmallStonePhaser> VORK_SmallStonePhaser::parameterTable(std::uint8_t variant)
 {
     using C = VORK_SmallStonePhaser;
@@ -461,14 +453,6 @@ VORK_UniVibePhaser::VORK_UniVibePhaser()
     channel.update(settings, 1);
     settings.sampleRate.changed = true;
     channel.update(settings, 1);
-}
-
-void VORK_UniVibePhaser::prepareAt(float fs)
-{
-    reset();
-    // configured for the new rate at once, so that the samples before the first tick
-    // do not run on stale values; the tick rebuilds from the values re-sent after it
-    channel.update(settings, 4);
 }
 
 VORK_ParamTable<VORK_UniVibePhaser> VORK_UniVibePhaser::parameterTable()

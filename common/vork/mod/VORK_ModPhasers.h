@@ -75,10 +75,7 @@ protected:
 
 private:
     friend VORK_ModCore<VORK_SmallStonePhaser>;
-    void prepareAt(float fs);
     bool controlsMoved() const noexcept { return settings.anyChanged(); }
-    void updateControls() { channel.update(settings, 4); }
-    void processFrame(float& left, float& right) noexcept { channel.process(left, right); }
     VORK_ParamTable<VORK_SmallStonePhaser> declaredTable() const { return parameterTable(settings.variant.current); }
 };
 
@@ -162,10 +159,7 @@ public:
 
 private:
     friend VORK_ModCore<VORK_UniVibePhaser, float, vorkModShape::mono>;
-    void prepareAt(float fs);
     bool controlsMoved() const noexcept { return settings.anyChanged(); }
-    void updateControls() { channel.update(settings, 4); }
-    float processFrame(float x) noexcept { return channel.process(x); }
 };
 
 // The photocell curve of a stage (0..3) at a lamp value, as the tables hold it.

@@ -59,7 +59,6 @@ private:
     void prepareAt(T fs);
     bool controlsMoved() noexcept { return controls.anyChanged(); }
     void updateChannel(RingmodChannel<T>& c, std::uint64_t period) { RingmodChannel<T>::update(c, controls, period); }
-    void updateControls() { updateChannel(channels[0], 4); }
     T processFrame(T x) noexcept { return RingmodChannel<T>::processSample(channels[0], x); }
 };
 

@@ -53,6 +53,4 @@ private:
     void prepareAt(float fs);
     bool controlsMoved() noexcept { return controls.anyChanged(); }
     void updateChannel(VibratoCE1Channel& c, std::uint64_t period) { c.update(controls, period); }
-    void updateControls() { updateChannel(channels[0], 4); }
-    void processFrame(float& left, float& right) noexcept { channels[0].process(left, right); }
 };

@@ -64,13 +64,6 @@ struct shaperCurves
     }
 };
 
-template <typename T>
-const shaperCurves<T>& curvesOf()
-{
-    static const shaperCurves<T> c;
-    return c;
-}
-
 // The voicing curves, eleven points at x = 0, 0.1, .. 1 (the output-gain curve three).
 enum curveId
 {
@@ -135,13 +128,6 @@ struct wahCurves
 };
 
 template <typename T>
-const wahCurves<T>& wahCurvesOf()
-{
-    static const wahCurves<T> c;
-    return c;
-}
-
-template <typename T>
 bool glideRunning(const VORK_SmoothedParam<T>& p) noexcept
 {
     return p.stepsLeft != 0 || std::fabs(p.target - p.current) > vorkEpsilon<T>;
@@ -150,11 +136,11 @@ bool glideRunning(const VORK_SmoothedParam<T>& p) noexcept
 
 const float* wahShaperCurveA() noexcept
 {
-    return curvesOf<float>().a;
+    return vorkCurvesOnce<shaperCurves<float>>().a;
 }
 const float* wahShaperCurveB() noexcept
 {
-    return curvesOf<float>().b;
+    return vorkCurvesOnce<shaperCurves<float>>().b;
 }
 
 template <typename T>
@@ -185,7 +171,7 @@ T WahChannel<T>::oversampledRate(T sampleRate) noexcept
 template <typename T>
 void WahChannel<T>::update(WahChannel& c, WahControls<T>& s, std::uint64_t period)
 {
-    const auto& curves = wahCurvesOf<T>();
+    const auto& curves = vorkCurvesOnce<wahCurves<T>>();
     bool voicingRan = false;
     if (s.sampleRate.changed)
     {
@@ -217,9 +203,9 @@ void WahChannel<T>::update(WahChannel& c, WahControls<T>& s, std::uint64_t perio
     {
         s.voicing.takeOver();
         const bool b = s.voicing.current == 2;
-        c.shaper =
-            VORK_Table1024<T>::build(b ? curvesOf<T>().b : curvesOf<T>().a, static_cast<T>(shaperXMin),
-                                     static_cast<T>(shaperXMax), b ? T(0) : static_cast<T>(-0.2), true, T(1), T(1), 1);
+        c.shaper = VORK_Table1024<T>::build(
+            b ? vorkCurvesOnce<shaperCurves<T>>().b : vorkCurvesOnce<shaperCurves<T>>().a, static_cast<T>(shaperXMin),
+            static_cast<T>(shaperXMax), b ? T(0) : static_cast<T>(-0.2), true, T(1), T(1), 1);
         voicingRan = true;
     }
     if (s.pedal.changed || s.outputGain.changed || voicingRan)
@@ -229,30 +215,28 @@ void WahChannel<T>::update(WahChannel& c, WahControls<T>& s, std::uint64_t perio
         VORK_SmoothedParam<T>::step(s.coefs, s.outputGain);
         const T d = s.pedal.current, o = s.outputGain.current;
         const T w = static_cast<T>(2.0 * 3.141592653589793) / fs;
+        // the filter settings every voicing takes from its curves
+        const auto filter = [&](curveId frequency, curveId damping, curveId lowpass) {
+            c.g = w * curves.at(frequency, d);
+            c.k = curves.at(damping, d);
+            c.lpMix = curves.at(lowpass, d);
+            c.bpMix = T(1) - c.lpMix;
+        };
         switch (s.voicing.current)
         {
             case 0:
                 c.gain = curves.at(shineGain, d) * o;
-                c.g = w * curves.at(shineFrequency, d);
-                c.k = curves.at(shineDamping, d);
-                c.lpMix = curves.at(shineLowpass, d);
-                c.bpMix = T(1) - c.lpMix;
+                filter(shineFrequency, shineDamping, shineLowpass);
                 c.hpMix = curves.at(shineHighpass, d);
                 break;
             case 1:
                 c.gain = curves.at(blackGain, d) * o;
-                c.g = w * curves.at(blackFrequency, d);
-                c.k = curves.at(blackDamping, d);
-                c.lpMix = curves.at(blackLowpass, d);
-                c.bpMix = T(1) - c.lpMix;
+                filter(blackFrequency, blackDamping, blackLowpass);
                 c.hpMix = curves.at(blackHighpass, d);
                 break;
             case 2:
                 c.gain = VORK_BreakpointCurve<T>::lookup(o, curves.moreOutputGain) * curves.at(moreGain, d);
-                c.g = w * curves.at(moreFrequency, d);
-                c.k = curves.at(moreDamping, d);
-                c.lpMix = curves.at(moreLowpass, d);
-                c.bpMix = T(1) - c.lpMix;
+                filter(moreFrequency, moreDamping, moreLowpass);
                 c.hpMix = T(0);
                 break;
             default: break;
@@ -279,8 +263,8 @@ VORK_WahCore<T>::VORK_WahCore(std::uint8_t voicing)
 {
     this->initialiseBase();
     this->declareParameters(parameterTable(voicing));
-    wahCurvesOf<T>();
-    curvesOf<T>();
+    vorkCurvesOnce<wahCurves<T>>();
+    vorkCurvesOnce<shaperCurves<T>>();
     controls.voicing.set(voicing);
     controls.sampleRate.set(T(44100));
     controls.pedal.set(T(0));

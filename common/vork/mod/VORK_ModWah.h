@@ -62,7 +62,6 @@ private:
     void prepareAt(T fs);
     bool controlsMoved() noexcept { return controls.anyChanged(); }
     void updateChannel(WahChannel<T>& c, std::uint64_t period) { WahChannel<T>::update(c, controls, period); }
-    void updateControls() { updateChannel(channels[0], 4); }
     T processFrame(T x) noexcept { return WahChannel<T>::processSample(channels[0], x); }
     VORK_ParamTable<VORK_WahCore> declaredTable() const { return parameterTable(controls.voicing.target); }
 };

@@ -255,13 +255,6 @@ void VORK_ZylFilterCore::start()
     channel.update(settings, 1);
 }
 
-void VORK_ZylFilterCore::prepareAt(float fs)
-{
-    reset();
-    // the oversampler is rebuilt here, where allocation is allowed
-    channel.update(settings, 4);
-}
-
 namespace
 {
 using zylFilterRow = VORK_Param<VORK_ZylFilterCore>;

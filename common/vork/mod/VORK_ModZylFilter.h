@@ -91,10 +91,7 @@ protected:
 
 private:
     friend VORK_ModCore<VORK_ZylFilterCore, float, vorkModShape::mono>;
-    void prepareAt(float fs);
     bool controlsMoved() noexcept { return settings.anyChanged(); }
-    void updateControls() { channel.update(settings, 4); }
-    float processFrame(float x) noexcept { return channel.process(x); }
     VORK_ParamTable<VORK_ZylFilterCore> declaredTable() const { return declared; }
 };
 

@@ -54,7 +54,5 @@ public:
 private:
     friend VORK_ModCore<VORK_ZylVibrato>;
     void prepareAt(float fs);
-    void updateControls() { engine.update(controls, 4); }
-    void processFrame(float& left, float& right) noexcept { engine.process(left, right); }
     bool controlsMoved() noexcept;
 };

@@ -29,15 +29,6 @@ void design(VORK_BiquadSection<float>& s, VORK_FilterBlock<float>& b)
 {
     VORK_FilterBlock<float>::update(s, b, 1);
 }
-
-void copyCoefficients(VORK_BiquadSection<float>& to, const VORK_BiquadSection<float>& from)
-{
-    to.a1 = from.a1;
-    to.a2 = from.a2;
-    to.b0 = from.b0;
-    to.b1 = from.b1;
-    to.b2 = from.b2;
-}
 }   // namespace
 
 bool VORK_ShimmerControls::needsUpdate() noexcept
@@ -79,10 +70,10 @@ void VORK_ShimmerChannel::update(VORK_ShimmerControls& c, std::uint64_t period)
         line.fadeTime = VORK_WatchedValue<float>(0.2f);
         VORK_CrossfadeDelay<float>::configure(preDelay, line);
         vorkSetup::biquad(tonePeak[0], c.tonePeak, fs, 4, 1000.0f, 1.0f, 1.5f);
-        copyCoefficients(tonePeak[1], tonePeak[0]);
+        vorkSetup::copyCoefficients(tonePeak[1], tonePeak[0]);
         tonePeak[1].w1 = tonePeak[1].w2 = 0.0f;
         vorkSetup::biquad(toneHighPass[0], c.toneHighPass, fs, 1, 1000.0f, 0.0f, 1.0f);
-        copyCoefficients(toneHighPass[1], toneHighPass[0]);
+        vorkSetup::copyCoefficients(toneHighPass[1], toneHighPass[0]);
         toneHighPass[1].w1 = toneHighPass[1].w2 = 0.0f;
         vorkSetup::biquad(intervalLowPass, c.intervalLowPass, fs, 0, 10000.0f, 0.0f, 1.0f);
         vorkSetup::biquad(dcHighPass, fs, 1, 100.0f, 0.0f, 1.0f);
@@ -148,10 +139,10 @@ void VORK_ShimmerChannel::update(VORK_ShimmerControls& c, std::uint64_t period)
         vorkSetup::handTo(c.tonePeak.frequency, f);
         vorkSetup::handTo(c.tonePeak.gain, 6.0f);
         design(tonePeak[0], c.tonePeak);
-        copyCoefficients(tonePeak[1], tonePeak[0]);
+        vorkSetup::copyCoefficients(tonePeak[1], tonePeak[0]);
         vorkSetup::handTo(c.toneHighPass.frequency, f * 0.5f);
         design(toneHighPass[0], c.toneHighPass);
-        copyCoefficients(toneHighPass[1], toneHighPass[0]);
+        vorkSetup::copyCoefficients(toneHighPass[1], toneHighPass[0]);
     }
 }
 

@@ -14,20 +14,7 @@
 template <typename T>
 struct VORK_SpringTank
 {
-    struct section
-    {
-        T w1 = T(0), w2 = T(0);
-        T a1 = T(0), a2 = T(0), b0 = T(1), b1 = T(0), b2 = T(0);
-
-        T process(T x) noexcept
-        {
-            const T w = denormalGuard(x - a1 * w1 - a2 * w2);
-            const T y = b0 * w + b1 * w1 + b2 * w2;
-            w2 = w1;
-            w1 = w;
-            return y;
-        }
-    };
+    using section = VORK_BiquadSection<T>;
 
     T x[16] {};
     T decay = T(0), damping = T(0), wet = T(0.5), dry = T(0.5), halfWidth = T(0), diffusion = T(1);
