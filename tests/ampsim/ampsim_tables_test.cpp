@@ -222,7 +222,17 @@ TEST(AmpSimTables, ModelTableRows)
     EXPECT_EQ(ampSimModelDef(51).eqBands[0].kind, ampSimModelDef(34).eqBands[0].kind);
 
     // a field the description gives a range of values differs between the models: one
-    // constant in all rows in use makes every voice alike there
+    // constant in all rows in use, or one value and an exception, makes the voices alike there
+    const auto expectSpread = [](const char* name, std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        EXPECT_GT(std::unique(values.begin(), values.end()) - values.begin(), 2) << name << " holds one or two values";
+    };
+    const auto overRows = [](auto value) {
+        std::vector<double> values;
+        for (int r = 0; r < kAmpSimModelsInUse; ++r)
+            values.push_back(value(ampSimModelDef(r)));
+        return values;
+    };
     using scalar = double AmpSimModelDef::*;
     const std::pair<const char*, scalar> spread[] = {
         { "inputShelfHz", &AmpSimModelDef::inputShelfHz },
@@ -271,13 +281,7 @@ TEST(AmpSimTables, ModelTableRows)
         { "tremoloSmoothHz", &AmpSimModelDef::tremoloSmoothHz },
     };
     for (const auto& [name, field] : spread)
-    {
-        std::vector<double> values;
-        for (int r = 0; r < kAmpSimModelsInUse; ++r)
-            values.push_back(ampSimModelDef(r).*field);
-        std::sort(values.begin(), values.end());
-        EXPECT_GT(std::unique(values.begin(), values.end()) - values.begin(), 1) << name << " is one constant";
-    }
+        expectSpread(name, overRows([f = field](const AmpSimModelDef& m) { return m.*f; }));
     // the per-stage fields, over the stages each row uses
     using perStage = double(AmpSimModelDef::*)[6];
     const std::pair<const char*, perStage> stageSpread[] = {
@@ -301,9 +305,16 @@ TEST(AmpSimTables, ModelTableRows)
                 if (m.stages[i].pointCount != 0)
                     values.push_back((m.*field)[i]);
         }
-        std::sort(values.begin(), values.end());
-        EXPECT_GT(std::unique(values.begin(), values.end()) - values.begin(), 1) << name << " is one constant";
+        expectSpread(name, values);
     }
+    // the output band every model runs
+    const std::pair<const char*, double EqBandDef::*> bandSpread[] = {
+        { "eqBands[0].freqHz", &EqBandDef::freqHz },
+        { "eqBands[0].gainDb", &EqBandDef::gainDb },
+        { "eqBands[0].q", &EqBandDef::q },
+    };
+    for (const auto& [name, field] : bandSpread)
+        expectSpread(name, overRows([f = field](const AmpSimModelDef& m) { return m.eqBands[0].*f; }));
 }
 
 TEST(AmpSimTables, StageSetupAndDrivePrototypes)

@@ -93,6 +93,71 @@ BIAS_SHIFT = {
 }
 
 
+# The output transformer's treble corner per family, R / (2 pi L): the primary's load (Ohm)
+# over its leakage inductance (H). It sets the first feedback shelf's corner, the shelf
+# that sits in the output path inside the feedback loop (tweed: row 1's 16 kHz). The
+# high-feedback blackface heads' transformers reach highest (a lower corner would add
+# phase lag where their loop is near oscillation), the bass heads' large cores lowest.
+OUTPUT_TRANSFORMER = {
+    'tweed': (4000.0, 0.04), 'blackface': (4000.0, 0.032), 'marshall': (3400.0, 0.045),
+    'highgain': (4000.0, 0.035), 'vox': (8000.0, 0.12), 'bass': (1700.0, 0.03),
+}
+
+# The feedback network's second shelf per family, its gain (dB) at the corner the family
+# gives it (FEEDBACK_SHELF2_HZ): a capacitor across the lower leg of the feedback divider
+# takes that much of the fed-back treble away (blackface, Marshall, high-gain), a series
+# capacitor that much of the fed-back bass below the corner (bass heads); the tweed and
+# vox heads have neither (vox: no feedback at all).
+FEEDBACK_SHELF2_DB = {'tweed': 0.0, 'blackface': -3.0, 'marshall': -4.5, 'highgain': -6.0, 'vox': 0.0,
+                      'bass': -6.0}
+
+# How fast the tremolo's gain follows its oscillator, per family (Hz, 1 / (2 pi tau)): the
+# blackface heads' light-dependent resistor is slowest, the bias-vary tremolos of the tweed,
+# vox and Marshall-style heads follow their oscillator's coupling network, the high-gain
+# heads' solid-state tremolo fastest. A row without tremolo keeps row 1's 100 Hz (its gain
+# is a constant, the smoother passes it unchanged).
+TREMOLO_SMOOTH_HZ = {'tweed': 20.0, 'blackface': 12.0, 'marshall': 25.0, 'highgain': 40.0, 'vox': 30.0,
+                     'bass': 16.0}
+
+# Each stage's extra section, from the network at its plate, per family and stage:
+#   ('bypass', Rs, C): a capacitor with a series resistor across the plate's output
+#     resistance (plate load parallel to rp): a high shelf down to Rs / (Rout + Rs) from
+#     1 / (2 pi (Rout + Rs) C);
+#   ('cap', 0, C): a capacitor alone there, a lowpass at 1 / (2 pi Rout C);
+#   None: no network, the flat section of row 1 (the tweed family has none; the Marshall
+#     family's first stage neither: its bright capacitor's lift, 470p across the 470k mixing
+#     resistor, took the presence control's effect away with the knobs up and drove its
+#     tremolo to the output limiter).
+# The six-stage heads (rows 41-49) keep flat sections: their fixed equalisers and their
+# last stage's lowpass (LAST_STAGE_LOWPASS) shape them.
+STAGE_NETWORK = {
+    'tweed': [None] * 4,
+    'blackface': [None, ('bypass', 47e3, 250e-12), None, None],
+    'marshall': [None, ('bypass', 100e3, 100e-12), None, None],
+    'highgain': [('bypass', 22e3, 470e-12), ('bypass', 47e3, 220e-12), ('cap', 0.0, 470e-12), None],
+    'vox': [('bypass', 100e3, 100e-12), None, None, None],
+    'bass': [None, ('bypass', 47e3, 470e-12), ('cap', 0.0, 1e-9), None],
+}
+
+
+def transformer_hz(fam):
+    """The output transformer's treble corner (Hz): its load over its leakage inductance."""
+    r, l = OUTPUT_TRANSFORMER[fam]
+    return r3(r / (2.0 * math.pi * l))
+
+
+def stage_network(fam, i):
+    """Kind, corner (Hz) and gain (dB) of the extra section of stage i, or None."""
+    net = STAGE_NETWORK[fam][i] if i < 4 else None
+    if net is None:
+        return None
+    form, rs, c = net
+    rout = 1.0 / (1.0 / FAMILIES[fam]['ra'] + 1.0 / 62.5e3)
+    if form == 'cap':
+        return 0.0, r3(rc_hz(rout, c)), 0.0
+    return 3.0, r3(rc_hz(rout + rs, c)), r3(20.0 * math.log10(rs / (rout + rs)))
+
+
 def stage_bias(fam, i):
     """Operating point of stage i from its cathode voltage: the plate current of the
     triode (B+ 250 V over plate load, plate resistance and the cathode resistor as seen
@@ -250,9 +315,13 @@ LEVEL_MAKEUP_DB = {
 # The other rows here moved when their stages' operating points came from their cathode
 # circuits (row 38's lead channel by 11 dB, the others by 0.7 to 7 dB): the output make-up
 # puts each back at the level it played at before (tests/moldaven/moldaven_levels_test.cpp).
-MAKEUP_DB = {41: (60.0, 6.0), 14: (0.0, -2.6), 15: (0.0, 1.0), 22: (0.0, 0.7), 23: (0.0, 1.9), 24: (0.0, -3.1),
+# The six-stage rows' power stage takes only the gain of the first feedback shelf, not its
+# corner's response, so their output transformer's higher corner (OUTPUT_TRANSFORMER) raised
+# them by 0.99 dB at every level and frequency: their output make-up takes it back.
+MAKEUP_DB = {41: (60.0, 5.01), 14: (0.0, -2.6), 15: (0.0, 1.0), 22: (0.0, 0.7), 23: (0.0, 1.9), 24: (0.0, -3.1),
              27: (0.0, -2.9), 28: (0.0, -4.2), 31: (0.0, -6.8), 37: (0.0, -2.8), 38: (0.0, 10.8),
-             39: (0.0, -2.9), 43: (0.0, 2.3)}
+             39: (0.0, -2.9), 42: (0.0, -0.99), 43: (0.0, 1.31), 46: (0.0, -0.99), 47: (0.0, -0.99),
+             48: (0.0, -0.99), 49: (0.0, -0.99)}
 
 
 # Rows whose driver is the exact tanh (it carries the full gain the measured driver curves
@@ -430,6 +499,10 @@ def build_row(r):
     row['stageFilterHz'] = [1.0] * 6
     row['stageFilterDb'] = [0.0] * 6
     row['stageFilterKind'] = [2.0, 2.0, 3.0, 3.0, 3.0, 3.0]
+    for i in range(nstages if nstages < 6 else 0):
+        net = stage_network(famname, i)
+        if net is not None:
+            row['stageFilterKind'][i], row['stageFilterHz'][i], row['stageFilterDb'][i] = net
     if r in LAST_STAGE_LOWPASS:
         last = nstages - 1
         row['stageFilterKind'][last] = 3.0
@@ -470,7 +543,7 @@ def build_row(r):
     # the power-input shelf's corner: the phase inverter's output into the power grids
     row.update(powerEnvelopeHz=6.0, powerSmoothHz=10.0, powerShelfHz=r3(min(60000.0, rc_hz(parts['rpi'], parts['cpg']))),
                powerShelfDb=-1000000.0,
-               outputHighpassHz=40.0, feedbackShelfHz=16000.0, feedbackShelfDb=-1000000.0)
+               outputHighpassHz=40.0, feedbackShelfHz=transformer_hz(famname), feedbackShelfDb=-1000000.0)
     if r in PRESENCE_SHELF:
         row['feedbackShelfHz'], row['feedbackShelfDb'] = PRESENCE_SHELF[r]
     elif r in FEEDBACK_SHELF_CUT:
@@ -481,10 +554,10 @@ def build_row(r):
     # (a negative figure brightens); rows 29 and 31 shape a shelf after the power stage instead
     row['presenceHz'] = PRESENCE_HZ.get(r, fam['presence'])
     row['presenceDb'] = PRESENCE_DB.get(r, FAMILY_PRESENCE_DB[famname])
-    # the second feedback shelf's corner by family (flat at 0 dB; the two exactly-zero rows
+    # the second feedback shelf by family (FEEDBACK_SHELF2_DB; the two exactly-zero rows
     # keep 20 Hz, below which they take the fed-back bass away)
     row.update(feedbackShelf2Hz=20.0 if r in FEEDBACK_SHELF2_ZERO else FEEDBACK_SHELF2_HZ[famname],
-               feedbackShelf2Db=-1000000.0 if r in FEEDBACK_SHELF2_ZERO else 0.0,
+               feedbackShelf2Db=-1000000.0 if r in FEEDBACK_SHELF2_ZERO else FEEDBACK_SHELF2_DB[famname],
                sagEnvelopeHz=6.0, sagGainADb=10.0, sagGainBDb=10.0, sagThreshold=0.0, sagDetector=det)
     # supply ripple: valve rectifiers and small filter caps hum most (tweed, vox), the
     # blackface and bass supplies less; solid-state rectified heads not at all
@@ -500,7 +573,7 @@ def build_row(r):
     if r != 1:
         row.update(FAMILY_POWER[famname])
     row['tremoloShape'] = trem
-    row['tremoloSmoothHz'] = 100.0 if trem == 'U' else 20.0
+    row['tremoloSmoothHz'] = 100.0 if trem == 'U' else TREMOLO_SMOOTH_HZ[famname]
     return row
 
 
@@ -508,7 +581,7 @@ def fill_row1(row):
     """Row 1 as published (its fixed values replace the derived ones)."""
     row.update(inputShelfHz=10.0, brightShelfHz=1.0, brightShelfDb=0.0, brightLevelDb=0.0,
                stageBias=[0.18, 0.18, 0.2, 0.0, 0.0, 0.0], biasShiftDepth=-1.0, biasShiftPolarity=-1.0,
-               biasShiftClamp=1.0, powerShelfHz=40000.0,
+               biasShiftClamp=1.0, powerShelfHz=40000.0, feedbackShelfHz=16000.0,
                stageLowpassKhz=[50, 20, 10, 1, 1, 1], stageCouplingHz=[10, 14, 1, 1, 1, 1],
                stageShelfHz=[5, 1, 1, 1, 1, 1], stageShelfDb=[-6, 0, 0, 0, 0, 0], biasShiftHz=10.0,
                feedbackAmount=1.7, powerCurveBias=0.5, powerCouplingHz=4.0, presenceHz=400.0, presenceDb=-90.0,
