@@ -206,20 +206,18 @@ private:
     __attribute__((always_inline)) static void closeChain(nodeHistory& last, bool odd, int ch, T y) noexcept;
     // The same three on the slots ch and ch + 1 at once.
     using pair = typename lanePair<T>::type;
-    __attribute__((always_inline)) static pair secondOrderPair(const T* k, nodeHistory* h, int ch, pair u) noexcept;
-    __attribute__((always_inline)) static pair firstOrderPair(const T* k, nodeHistory* h, int ch, pair u) noexcept;
-    __attribute__((always_inline)) static void closeChainPair(nodeHistory& last, bool odd, int ch, pair y) noexcept;
+    __attribute__((always_inline)) static pair secondOrderStep(const T* k, nodeHistory* h, int ch, pair u) noexcept;
+    __attribute__((always_inline)) static pair firstOrderStep(const T* k, nodeHistory* h, int ch, pair u) noexcept;
+    __attribute__((always_inline)) static void closeChain(nodeHistory& last, bool odd, int ch, pair y) noexcept;
     // Chains of up to eight poles at the caller (where the channel is often a constant), the
     // longer ones out of line in runBlock.
     __attribute__((always_inline)) static T runSteady(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept;
     __attribute__((noinline)) static T runBlock(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept;
-    template <int Poles>
-    __attribute__((always_inline)) static T runFixed(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept;
+    // One slot (V = T) or two (V = pair).
+    template <int Poles, typename V>
+    __attribute__((always_inline)) static V runFixed(const coefficientBlock& b, nodeHistory* h, V x, int ch) noexcept;
     __attribute__((always_inline)) static void runSteadyPair(const coefficientBlock& b, nodeHistory* h, T& x0, T& x1,
                                                              int ch) noexcept;
-    template <int Poles>
-    __attribute__((always_inline)) static pair runFixedPair(const coefficientBlock& b, nodeHistory* h, pair x,
-                                                            int ch) noexcept;
     __attribute__((noinline)) T processInTransition(T x, int ch) noexcept;
     __attribute__((noinline)) T reviseInTransition(T dx, int ch) noexcept;
     // Every node's last value moves by the first section's input change: the chains the
@@ -331,7 +329,7 @@ inline void polefilter_base<T, S, N>::closeChain(nodeHistory& last, bool odd, in
 }
 
 template <typename T, int S, int N>
-inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::secondOrderPair(const T* k, nodeHistory* h,
+inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::secondOrderStep(const T* k, nodeHistory* h,
                                                                                          int ch, pair u) noexcept
 {
     nodeHistory& in = h[0];
@@ -350,7 +348,7 @@ inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::secondO
 }
 
 template <typename T, int S, int N>
-inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::firstOrderPair(const T* k, nodeHistory* h,
+inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::firstOrderStep(const T* k, nodeHistory* h,
                                                                                         int ch, pair u) noexcept
 {
     nodeHistory& in = h[0];
@@ -366,26 +364,11 @@ inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::firstOr
 }
 
 template <typename T, int S, int N>
-inline void polefilter_base<T, S, N>::closeChainPair(nodeHistory& last, bool odd, int ch, pair y) noexcept
+inline void polefilter_base<T, S, N>::closeChain(nodeHistory& last, bool odd, int ch, pair y) noexcept
 {
     if (! odd)
         __builtin_memcpy(&last.z2[ch], &last.z1[ch], sizeof(pair));
     __builtin_memcpy(&last.z1[ch], &y, sizeof(pair));
-}
-
-template <typename T, int S, int N>
-template <int Poles>
-inline typename polefilter_base<T, S, N>::pair
-polefilter_base<T, S, N>::runFixedPair(const coefficientBlock& b, nodeHistory* h, pair x, int ch) noexcept
-{
-    pair u = x * b.gain;
-#pragma GCC unroll 8
-    for (int s = 0; s < Poles / 2; ++s)
-        u = secondOrderPair(b.k[s], h + s, ch, u);
-    if constexpr (Poles % 2 != 0)
-        u = firstOrderPair(b.k[Poles / 2], h + Poles / 2, ch, u);
-    closeChainPair(h[(Poles + 1) / 2], Poles % 2 != 0, ch, u);
-    return u;
 }
 
 template <typename T, int S, int N>
@@ -397,14 +380,14 @@ inline void polefilter_base<T, S, N>::runSteadyPair(const coefficientBlock& b, n
     switch (b.numPoles)
     {
         case 0: y = x * b.gain; break;
-        case 1: y = runFixedPair<1>(b, h, x, ch); break;
-        case 2: y = runFixedPair<2>(b, h, x, ch); break;
-        case 3: y = runFixedPair<3>(b, h, x, ch); break;
-        case 4: y = runFixedPair<4>(b, h, x, ch); break;
-        case 5: y = runFixedPair<5>(b, h, x, ch); break;
-        case 6: y = runFixedPair<6>(b, h, x, ch); break;
-        case 7: y = runFixedPair<7>(b, h, x, ch); break;
-        case 8: y = runFixedPair<8>(b, h, x, ch); break;
+        case 1: y = runFixed<1>(b, h, x, ch); break;
+        case 2: y = runFixed<2>(b, h, x, ch); break;
+        case 3: y = runFixed<3>(b, h, x, ch); break;
+        case 4: y = runFixed<4>(b, h, x, ch); break;
+        case 5: y = runFixed<5>(b, h, x, ch); break;
+        case 6: y = runFixed<6>(b, h, x, ch); break;
+        case 7: y = runFixed<7>(b, h, x, ch); break;
+        case 8: y = runFixed<8>(b, h, x, ch); break;
         default:
             x0 = runBlock(b, h, x0, ch);
             x1 = runBlock(b, h, x1, ch + 1);
@@ -415,10 +398,10 @@ inline void polefilter_base<T, S, N>::runSteadyPair(const coefficientBlock& b, n
 }
 
 template <typename T, int S, int N>
-template <int Poles>
-inline T polefilter_base<T, S, N>::runFixed(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept
+template <int Poles, typename V>
+inline V polefilter_base<T, S, N>::runFixed(const coefficientBlock& b, nodeHistory* h, V x, int ch) noexcept
 {
-    T u = b.gain * x;
+    V u = x * b.gain;
 #pragma GCC unroll 8
     for (int s = 0; s < Poles / 2; ++s)
         u = secondOrderStep(b.k[s], h + s, ch, u);
