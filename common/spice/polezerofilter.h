@@ -73,6 +73,15 @@ public:
         return base::process(x, ch);
     }
 
+    // Slots ch and ch + 1 at once when steady; during a transition the two calls in turn.
+    __attribute__((always_inline)) void processPair(double& x0, double& x1, int ch) noexcept
+    {
+        if (counter == 0) [[likely]]
+            return base::processPair(x0, x1, ch);
+        x0 = process(x0, ch);
+        x1 = process(x1, ch + 1);
+    }
+
     double processBlend(double x, int ch, base& other, double t) noexcept
     {
         if (ch != 0 && rampFlag && counter > 0)

@@ -262,6 +262,38 @@ TEST(alut, CachedSegmentGivesTheSameValuesInAnyOrder)
     EXPECT_NEAR(t.evaluate(1.234), std::sin(1.234), 1e-4);
 }
 
+TEST(alut, EachReaderKeepsItsOwnSegmentAndARebuildResetsThemAll)
+{
+    lutD t;
+    fill(t, {});
+    for (int i = 0; i < 30; ++i)
+        t.addPoint(i * 0.1, std::sin(i * 0.1));
+    t.buildSpline(0, 0.0f);
+    lutD fresh = t;
+    // four readers on different parts of the curve, in turn, as a push-pull pair's sides
+    for (int i = 0; i < 300; ++i)
+        for (int reader = 0; reader < lutD::segmentReaders; ++reader)
+        {
+            const double x = ((i * (7 + reader * 13)) % 300) * 0.01;
+            lutD alone = fresh;
+            ASSERT_EQ(t.evaluate(x, reader), alone.evaluate(x)) << i << " reader " << reader;
+            ASSERT_EQ(t.findSegment(x, reader), alone.findSegment(x)) << i << " reader " << reader;
+        }
+
+    // every reader left on a far segment; the rebuilt curve has fewer knots, and the far
+    // segment's old knots and coefficients are still in the table
+    for (int reader = 0; reader < lutD::segmentReaders; ++reader)
+        t.evaluate(2.55, reader);
+    fill(t, { { 0.0, 0.0 }, { 1.0, 1.0 }, { 2.0, 0.5 }, { 3.0, 2.0 } });
+    t.buildSpline(0, 0.0f);
+    lutD rebuilt = t;
+    for (int reader = 0; reader < lutD::segmentReaders; ++reader)
+    {
+        lutD alone = rebuilt;
+        EXPECT_EQ(t.evaluate(2.55, reader), alone.evaluate(2.55)) << "reader " << reader;
+    }
+}
+
 TEST(alut, CurveAndImageForTheEditor)
 {
     lutF t;

@@ -445,6 +445,29 @@ struct sectionCascade
     }
 };
 
+// A stable chain of the given number of poles (pairs, and a first-order section last when odd).
+void setChain(pf::coefficientBlock& b, int poles)
+{
+    b.numPoles = poles;
+    b.numSections = (poles + 1) / 2;
+    b.gain = 0.8;
+    for (int s = 0; s < b.numSections; ++s)
+    {
+        double* k = b.k[s];
+        if (2 * s + 1 == poles)
+        {
+            k[0] = 0.3;   // zero at -0.3, pole at 0.6
+            k[2] = 0.6;
+            continue;
+        }
+        const double r = 0.55 + 0.015 * s, theta = 0.1 + 0.12 * s, rz = 0.7, thetaZ = theta + 0.05;
+        k[3] = 2.0 * r * std::cos(theta);
+        k[2] = -r * r;
+        k[1] = -2.0 * rz * std::cos(thetaZ);
+        k[0] = rz * rz;
+    }
+}
+
 TEST(polefilter, EveryChainLengthRunsItsSectionsInTurnOnEachChannel)
 {
     for (int poles : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 25, 48 })
@@ -452,24 +475,7 @@ TEST(polefilter, EveryChainLengthRunsItsSectionsInTurnOnEachChannel)
         SCOPED_TRACE(poles);
         auto f = std::make_unique<pf>();
         pf::coefficientBlock& b = f->blocks[pf::activeBlock];
-        b.numPoles = poles;
-        b.numSections = (poles + 1) / 2;
-        b.gain = 0.8;
-        for (int s = 0; s < b.numSections; ++s)
-        {
-            double* k = b.k[s];
-            if (2 * s + 1 == poles)
-            {
-                k[0] = 0.3;   // zero at -0.3, pole at 0.6
-                k[2] = 0.6;
-                continue;
-            }
-            const double r = 0.55 + 0.015 * s, theta = 0.1 + 0.12 * s, rz = 0.7, thetaZ = theta + 0.05;
-            k[3] = 2.0 * r * std::cos(theta);
-            k[2] = -r * r;
-            k[1] = -2.0 * rz * std::cos(thetaZ);
-            k[0] = rz * rz;
-        }
+        setChain(b, poles);
         sectionCascade reference;
         for (int i = 0; i < 400; ++i)
             for (int ch = 0; ch < pf::channelSlots; ++ch)
@@ -485,6 +491,51 @@ TEST(polefilter, EveryChainLengthRunsItsSectionsInTurnOnEachChannel)
                     const double change = reference.revise(b, dx, ch);
                     ASSERT_NEAR(f->reviseLastInput(dx, ch), change, 1e-9 * (1.0 + std::abs(change))) << i;
                 }
+            }
+    }
+}
+
+// Two adjacent slots in one step are the two calls, to the last bit: the steps, and the
+// revisions of the power loop (every node of the chain, the lengths with a fixed node count
+// and the looped ones).
+TEST(polefilter, TwoSlotsInOneStepGiveTheValuesOfTwoCalls)
+{
+    for (int poles : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 25, 48 })
+    {
+        SCOPED_TRACE(poles);
+        auto paired = std::make_unique<pf>();
+        setChain(paired->blocks[pf::activeBlock], poles);
+        auto single = std::make_unique<pf>(*paired);
+        for (int i = 0; i < 300; ++i)
+        {
+            double x[pf::channelSlots];
+            for (int ch = 0; ch < pf::channelSlots; ++ch)
+                x[ch] = std::sin(0.05 * (ch + 1) * i) + (i % 37 == ch ? 1.0 : 0.0);
+            double y[pf::channelSlots];
+            for (int ch = 0; ch < pf::channelSlots; ++ch)
+                y[ch] = single->process(x[ch], ch);
+            for (int ch = 0; ch < pf::channelSlots; ch += 2)
+            {
+                paired->processPair(x[ch], x[ch + 1], ch);
+                ASSERT_EQ(x[ch], y[ch]) << i << " ch " << ch;
+                ASSERT_EQ(x[ch + 1], y[ch + 1]) << i << " ch " << ch + 1;
+            }
+            if (i % 3 != 0)
+                continue;
+            for (int ch = 0; ch < pf::channelSlots; ch += 2)
+            {
+                double d0 = 0.25 * std::cos(0.3 * i + ch), d1 = -0.4 * std::sin(0.2 * i + ch);
+                const double c0 = single->reviseLastInput(d0, ch), c1 = single->reviseLastInput(d1, ch + 1);
+                paired->reviseLastInputPair(d0, d1, ch);
+                ASSERT_EQ(d0, c0) << i << " ch " << ch;
+                ASSERT_EQ(d1, c1) << i << " ch " << ch + 1;
+            }
+        }
+        for (int j = 0; j < pf::maxNodes; ++j)
+            for (int ch = 0; ch < pf::channelSlots; ++ch)
+            {
+                ASSERT_EQ(paired->activeHistory[j].z1[ch], single->activeHistory[j].z1[ch]) << j << " ch " << ch;
+                ASSERT_EQ(paired->activeHistory[j].z2[ch], single->activeHistory[j].z2[ch]) << j << " ch " << ch;
             }
     }
 }

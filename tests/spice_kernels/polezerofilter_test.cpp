@@ -119,3 +119,49 @@ TEST(SpicePathFilter, StructuralChangeCrossfadesOverPointNineSeconds)
     }
     EXPECT_EQ(n, 43200);
 }
+
+// The power stage runs its slots in pairs (0 and 1, then 2 and 3) where it made four calls
+// in the order 0, 2, 1, 3: during a glide or a crossfade the pairs give the same values,
+// slot 0 first stepping the transition once per frame.
+TEST(SpicePathFilter, SlotPairsDuringAGlideOrACrossfadeGiveTheValuesOfTheCallsInTurn)
+{
+    for (bool structural : { false, true })
+    {
+        SCOPED_TRACE(structural ? "crossfade" : "glide");
+        spicepathfilter paired;
+        ASSERT_TRUE(paired.setFromPoleZero(48000.0, { { pzComplex(-2.0 * pi * 800.0, 0.0) }, {} }, {}, {}, 0));
+        paired.commitDesign(0);
+        spiceroots next { { pzComplex(-2.0 * pi * 2000.0, 0.0) }, {} };
+        if (structural)
+            next.poles.push_back(pzComplex(-2.0 * pi * 300.0, 2.0 * pi * 900.0));
+        ASSERT_TRUE(paired.setFromPoleZero(48000.0, next, {}, {}, 0));
+        EXPECT_EQ(paired.commitDesign(200), structural);
+        spicepathfilter single = paired;
+        // through the transition's end (a glide of 200 frames, a crossfade of 0.9 s) and on
+        int settled = 0;
+        for (int n = 0; settled < 50; ++n)
+        {
+            ASSERT_LT(n, 50000);
+            settled += paired.inTransition() ? 0 : 1;
+            double x[4];
+            for (int ch = 0; ch < 4; ++ch)
+                x[ch] = std::sin(0.07 * (ch + 1) * n) + (n % 23 == ch ? 1.0 : 0.0);
+            double y[4];
+            for (int ch : { 0, 2, 1, 3 })
+                y[ch] = single.process(x[ch], ch);
+            paired.processPair(x[0], x[1], 0);
+            paired.processPair(x[2], x[3], 2);
+            for (int ch = 0; ch < 4; ++ch)
+                ASSERT_EQ(x[ch], y[ch]) << "frame " << n << " slot " << ch;
+            if (n % 4 == 0)
+                for (int ch : { 0, 2 })
+                {
+                    double d0 = 0.1 * std::cos(0.3 * n), d1 = 0.2 * std::sin(0.1 * n + ch);
+                    const double c0 = single.reviseLastInput(d0, ch), c1 = single.reviseLastInput(d1, ch + 1);
+                    paired.reviseLastInputPair(d0, d1, ch);
+                    ASSERT_EQ(d0, c0) << "frame " << n << " slot " << ch;
+                    ASSERT_EQ(d1, c1) << "frame " << n << " slot " << ch + 1;
+                }
+        }
+    }
+}

@@ -47,7 +47,8 @@ void alut<T, N>::clear() noexcept
     valueAtZero = 0.0;
     inputScale = 1.0;
     slopeAtZero = 1.0;
-    cachedSegment = 0;
+    for (int& segment : cachedSegment)
+        segment = 0;
 }
 
 template <typename T, int N>
@@ -253,7 +254,8 @@ void alut<T, N>::fitSpline(bool useLinear, bool useCubic, bool useAkima, double 
     }
 
     knotCount = n;
-    cachedSegment = 0;
+    for (int& segment : cachedSegment)
+        segment = 0;
     for (int i = 0; i < N; ++i)
         b[i] = c[i] = d[i] = 0.0;
 

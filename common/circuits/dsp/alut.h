@@ -42,35 +42,40 @@ public:
 
     void fitSpline(bool useLinear, bool useCubic, bool useAkima, double scale, double offset, bool firstSet);
 
+    // Readers of one table that sit on different segments (the two sides of a push-pull
+    // pair) each keep their own segment cache, so neither evicts the other's. The segment
+    // found is the one holding x whatever the cache held, so the value is the same.
+    static constexpr int segmentReaders = 4;
+
     // Inlined into the kernels (a call per read cost as much as the read on a hit).
-    __attribute__((always_inline)) T evaluate(T x) noexcept
+    __attribute__((always_inline)) T evaluate(T x, int reader = 0) noexcept
     {
         if (knotCount < 2)
             return first[0][0];
-        int s = cachedSegment;
+        int s = cachedSegment[reader];
         if (!(evalKnots[s] <= x && x < evalKnots[s + 1]))
-            s = locate(x);
+            s = locate(x, reader);
         const T u = x - evalKnots[s];
         const T* c = first[s];
         return ((c[3] * u + c[2]) * u + c[1]) * u + c[0];
     }
 
     // Segment of x by the same cached search as evaluate (0 .. knots - 2; NaN gives 0).
-    int findSegment(T x) noexcept
+    int findSegment(T x, int reader = 0) noexcept
     {
         if (knotCount < 2)
             return 0;
-        const int s = cachedSegment;
+        const int s = cachedSegment[reader];
         if (evalKnots[s] <= x && !(x >= evalKnots[s + 1]))
             return s;
-        return locate(x);
+        return locate(x, reader);
     }
 
     // Second curve (fitted by setSecondCurveFrom) times (1 - w) plus the first times w,
     // on one segment search; w is not clamped.
-    __attribute__((always_inline)) T evaluateBlend(T x, T w) noexcept
+    __attribute__((always_inline)) T evaluateBlend(T x, T w, int reader = 0) noexcept
     {
-        const int s = findSegment(x);
+        const int s = findSegment(x, reader);
         const T u = x - evalKnots[s];
         const T* a = first[s];
         const T* b = second[s];
@@ -99,7 +104,7 @@ public:
 private:
     // The segment of x by bisection over the knots (the cached one missed), cached. A walk
     // from the cached segment costs more: the signal mostly moves by more than one.
-    __attribute__((always_inline)) int locate(T x) noexcept
+    __attribute__((always_inline)) int locate(T x, int reader) noexcept
     {
         int lo = 0, hi = knotCount - 1;
         while (lo + 1 < hi)
@@ -110,7 +115,7 @@ private:
             else
                 hi = mid;
         }
-        cachedSegment = lo;
+        cachedSegment[reader] = lo;
         return lo;
     }
     void fitNaturalCubic(int n);
@@ -128,7 +133,7 @@ private:
     T first[N][4] {};    // a0 .. a3 of each segment
     T second[N][4] {};
     T evalKnots[N] {};
-    int cachedSegment = 0;
+    int cachedSegment[segmentReaders] {};
     int knotCount = 0;   // distinct knots of the last fit
 };
 

@@ -10,6 +10,20 @@
 
 using pzComplex = std::complex<double>;
 
+// Two adjacent channel slots of a filter in one SSE2 register.
+template <typename T>
+struct lanePair;
+template <>
+struct lanePair<double>
+{
+    typedef double type __attribute__((vector_size(16)));
+};
+template <>
+struct lanePair<float>
+{
+    typedef float type __attribute__((vector_size(8)));
+};
+
 // Image of an analog root s = sigma + j omega (rad/s) in the digital plane:
 // radius e^(pi tanh(sigma / (pi rate))), angle pi tanh(omega / (pi rate)).
 // Close to e^(s / rate) for small s; any omega lands inside (-pi, pi).
@@ -78,6 +92,19 @@ public:
     }
     T processBlend(T x, int ch, polefilter_base& other, T t) noexcept;
 
+    // Channel slots ch and ch + 1 (same coefficients) in one step, the same operations per
+    // slot as two process calls; a ramp or crossfade under way makes the two calls in turn.
+    __attribute__((always_inline)) void processPair(T& x0, T& x1, int ch) noexcept
+    {
+        if (counter == 0) [[likely]]
+        {
+            runSteadyPair(blocks[activeBlock], activeHistory, x0, x1, ch);
+            return;
+        }
+        x0 = processInTransition(x0, ch);
+        x1 = processInTransition(x1, ch + 1);
+    }
+
     // For a feedback loop solved after the step: the gain from this step's input to its
     // output, and the step revised as if its input had been dx larger (returns the output's
     // change). Exact for the sections, which pass their input at 1.
@@ -87,6 +114,17 @@ public:
         if (counter == 0 || rampFlag) [[likely]]
             return reviseBlock(blocks[activeBlock], activeHistory, dx, ch);
         return reviseInTransition(dx, ch);
+    }
+    // Both slots ch and ch + 1 revised, by dx0 and dx1; the outputs' changes come back in them.
+    __attribute__((always_inline)) void reviseLastInputPair(T& dx0, T& dx1, int ch) noexcept
+    {
+        if (counter == 0 || rampFlag) [[likely]]
+        {
+            reviseBlockPair(blocks[activeBlock], activeHistory, dx0, dx1, ch);
+            return;
+        }
+        dx0 = reviseInTransition(dx0, ch);
+        dx1 = reviseInTransition(dx1, ch + 1);
     }
 
     void renderImage(juce::Array<mathkernelImage>& images, int width, int height) override;
@@ -167,25 +205,77 @@ private:
     __attribute__((always_inline)) static T secondOrderStep(const T* k, nodeHistory* h, int ch, T u) noexcept;
     __attribute__((always_inline)) static T firstOrderStep(const T* k, nodeHistory* h, int ch, T u) noexcept;
     __attribute__((always_inline)) static void closeChain(nodeHistory& last, bool odd, int ch, T y) noexcept;
+    // The same three on the slots ch and ch + 1 at once.
+    using pair = typename lanePair<T>::type;
+    __attribute__((always_inline)) static pair secondOrderStep(const T* k, nodeHistory* h, int ch, pair u) noexcept;
+    __attribute__((always_inline)) static pair firstOrderStep(const T* k, nodeHistory* h, int ch, pair u) noexcept;
+    __attribute__((always_inline)) static void closeChain(nodeHistory& last, bool odd, int ch, pair y) noexcept;
     // Chains of up to eight poles at the caller (where the channel is often a constant), the
     // longer ones out of line in runBlock.
     __attribute__((always_inline)) static T runSteady(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept;
     __attribute__((noinline)) static T runBlock(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept;
-    template <int Poles>
-    __attribute__((always_inline)) static T runFixed(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept;
+    // One slot (V = T) or two (V = pair).
+    template <int Poles, typename V>
+    __attribute__((always_inline)) static V runFixed(const coefficientBlock& b, nodeHistory* h, V x, int ch) noexcept;
+    __attribute__((always_inline)) static void runSteadyPair(const coefficientBlock& b, nodeHistory* h, T& x0, T& x1,
+                                                             int ch) noexcept;
     __attribute__((noinline)) T processInTransition(T x, int ch) noexcept;
     __attribute__((noinline)) T reviseInTransition(T dx, int ch) noexcept;
+    // Every node's last value moves by the first section's input change: the chains the
+    // steady step runs inline have their node count fixed, the longer ones loop.
+    template <int Nodes, typename V>
+    __attribute__((always_inline)) static void reviseNodes(nodeHistory* h, int ch, V du) noexcept
+    {
+#pragma GCC unroll 8
+        for (int j = 0; j < Nodes; ++j)
+        {
+            V z;
+            __builtin_memcpy(&z, &h[j].z1[ch], sizeof z);
+            z += du;
+            __builtin_memcpy(&h[j].z1[ch], &z, sizeof z);
+        }
+    }
+    template <typename V>
+    __attribute__((always_inline)) static void reviseChain(int poles, nodeHistory* h, int ch, V du) noexcept
+    {
+        switch (poles)
+        {
+            case 0: return;
+            case 1:
+            case 2: return reviseNodes<2>(h, ch, du);
+            case 3:
+            case 4: return reviseNodes<3>(h, ch, du);
+            case 5:
+            case 6: return reviseNodes<4>(h, ch, du);
+            case 7:
+            case 8: return reviseNodes<5>(h, ch, du);
+            default: break;
+        }
+        const int nodes = (poles + 1) / 2 + 1;
+        for (int j = 0; j < nodes; ++j)
+            reviseNodes<1>(h + j, ch, du);
+    }
     __attribute__((always_inline)) static T reviseBlock(const coefficientBlock& b, nodeHistory* h, T dx,
                                                         int ch) noexcept
     {
-        // every node's last value moves by the first section's input change
         if (b.numPoles < 0 || b.numPoles > maxPoles)
             return T(0);
         const T du = b.gain * dx;
-        const int nodes = b.numPoles == 0 ? 0 : (b.numPoles + 1) / 2 + 1;
-        for (int j = 0; j < nodes; ++j)
-            h[j].z1[ch] += du;
+        reviseChain(b.numPoles, h, ch, du);
         return du;
+    }
+    __attribute__((always_inline)) static void reviseBlockPair(const coefficientBlock& b, nodeHistory* h, T& dx0,
+                                                               T& dx1, int ch) noexcept
+    {
+        if (b.numPoles < 0 || b.numPoles > maxPoles)
+        {
+            dx0 = dx1 = T(0);
+            return;
+        }
+        const pair du = pair { dx0, dx1 } * b.gain;
+        reviseChain(b.numPoles, h, ch, du);
+        dx0 = du[0];
+        dx1 = du[1];
     }
     void rampStep() noexcept;
     T crossfadeWeight() const noexcept;
@@ -240,10 +330,79 @@ inline void polefilter_base<T, S, N>::closeChain(nodeHistory& last, bool odd, in
 }
 
 template <typename T, int S, int N>
-template <int Poles>
-inline T polefilter_base<T, S, N>::runFixed(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept
+inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::secondOrderStep(const T* k, nodeHistory* h,
+                                                                                         int ch, pair u) noexcept
 {
-    T u = b.gain * x;
+    nodeHistory& in = h[0];
+    const nodeHistory& out = h[1];
+    pair inZ1, inZ2, outZ1, outZ2;
+    __builtin_memcpy(&inZ1, &in.z1[ch], sizeof(pair));
+    __builtin_memcpy(&inZ2, &in.z2[ch], sizeof(pair));
+    __builtin_memcpy(&outZ1, &out.z1[ch], sizeof(pair));
+    __builtin_memcpy(&outZ2, &out.z2[ch], sizeof(pair));
+    const T offset = static_cast<T>(0.1);
+    pair y = u + k[1] * inZ1 + k[0] * inZ2 + k[3] * outZ1 + k[2] * outZ2;
+    y = (y + offset) - offset;
+    __builtin_memcpy(&in.z2[ch], &inZ1, sizeof(pair));
+    __builtin_memcpy(&in.z1[ch], &u, sizeof(pair));
+    return y;
+}
+
+template <typename T, int S, int N>
+inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::firstOrderStep(const T* k, nodeHistory* h,
+                                                                                        int ch, pair u) noexcept
+{
+    nodeHistory& in = h[0];
+    pair inZ1, outZ1;
+    __builtin_memcpy(&inZ1, &in.z1[ch], sizeof(pair));
+    __builtin_memcpy(&outZ1, &h[1].z1[ch], sizeof(pair));
+    const T offset = static_cast<T>(0.1);
+    pair y = u + k[0] * inZ1 + k[2] * outZ1;
+    y = (y + offset) - offset;
+    __builtin_memcpy(&in.z2[ch], &inZ1, sizeof(pair));
+    __builtin_memcpy(&in.z1[ch], &u, sizeof(pair));
+    return y;
+}
+
+template <typename T, int S, int N>
+inline void polefilter_base<T, S, N>::closeChain(nodeHistory& last, bool odd, int ch, pair y) noexcept
+{
+    if (! odd)
+        __builtin_memcpy(&last.z2[ch], &last.z1[ch], sizeof(pair));
+    __builtin_memcpy(&last.z1[ch], &y, sizeof(pair));
+}
+
+template <typename T, int S, int N>
+inline void polefilter_base<T, S, N>::runSteadyPair(const coefficientBlock& b, nodeHistory* h, T& x0, T& x1,
+                                                    int ch) noexcept
+{
+    const pair x { x0, x1 };
+    pair y;
+    switch (b.numPoles)
+    {
+        case 0: y = x * b.gain; break;
+        case 1: y = runFixed<1>(b, h, x, ch); break;
+        case 2: y = runFixed<2>(b, h, x, ch); break;
+        case 3: y = runFixed<3>(b, h, x, ch); break;
+        case 4: y = runFixed<4>(b, h, x, ch); break;
+        case 5: y = runFixed<5>(b, h, x, ch); break;
+        case 6: y = runFixed<6>(b, h, x, ch); break;
+        case 7: y = runFixed<7>(b, h, x, ch); break;
+        case 8: y = runFixed<8>(b, h, x, ch); break;
+        default:
+            x0 = runBlock(b, h, x0, ch);
+            x1 = runBlock(b, h, x1, ch + 1);
+            return;
+    }
+    x0 = y[0];
+    x1 = y[1];
+}
+
+template <typename T, int S, int N>
+template <int Poles, typename V>
+inline V polefilter_base<T, S, N>::runFixed(const coefficientBlock& b, nodeHistory* h, V x, int ch) noexcept
+{
+    V u = x * b.gain;
 #pragma GCC unroll 8
     for (int s = 0; s < Poles / 2; ++s)
         u = secondOrderStep(b.k[s], h + s, ch, u);

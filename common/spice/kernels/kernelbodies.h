@@ -222,13 +222,40 @@ constexpr int chainLength = Long ? 4 : 2;
 
 constexpr int chainFilter(bool longChain, int i) { return longChain ? (i == 0 ? 2 : (i == 1 ? 1 : (i == 2 ? 0 : 3))) : i; }
 
+// A speaker filter's biquad step on its channels 0 and 1 (the two sides of the push-pull
+// pair) at once, the same operations per side as processSample.
+template <typename T>
+__attribute__((always_inline)) inline void biquadPair(genfilter<T>& f, T& x, T& y) noexcept
+{
+    using pair = typename lanePair<T>::type;
+    static_assert(sizeof(f.x1) == sizeof(pair), "the two channels side by side");
+    const pair in { x, y };
+    pair x1, x2, y1, y2;
+    __builtin_memcpy(&x1, f.x1, sizeof(pair));
+    __builtin_memcpy(&x2, f.x2, sizeof(pair));
+    __builtin_memcpy(&y1, f.y1, sizeof(pair));
+    __builtin_memcpy(&y2, f.y2, sizeof(pair));
+    pair out = f.nb0 * in + f.nb1 * x1 + f.nb2 * x2 - f.na1 * y1 - f.na2 * y2;
+    // genfilter::denormalGuard per side
+    constexpr T tiny = genfilter<T>::denormalTiny;
+    out = (out < tiny && out > -tiny) ? pair {} : out;
+    __builtin_memcpy(f.x2, &x1, sizeof(pair));
+    __builtin_memcpy(f.x1, &in, sizeof(pair));
+    __builtin_memcpy(f.y2, &y1, sizeof(pair));
+    __builtin_memcpy(f.y1, &out, sizeof(pair));
+    x = out[0];
+    y = out[1];
+}
+
+// Each side of the push-pull pair reads the curve with its own segment cache (reader):
+// the two sit on opposite halves of it.
 template <int Curve, typename T>
-__attribute__((always_inline)) inline T powerCurve(alut<T, 256>& curve, T x, T w) noexcept
+__attribute__((always_inline)) inline T powerCurve(alut<T, 256>& curve, T x, T w, int reader) noexcept
 {
     if constexpr (Curve == POWER_CURVE)
-        return curve.evaluate(x);
+        return curve.evaluate(x, reader);
     else if constexpr (Curve == POWER_SAG_CURVE)
-        return curve.evaluateBlend(x, w);
+        return curve.evaluateBlend(x, w, reader);
     else
         return x;
 }
@@ -283,9 +310,8 @@ struct powerLoopStep
             r.sideB = splitterCurve(sm.m_curveB, argB + gainB * d);
             r.plus = aFirst ? r.sideA - sideA0 : r.sideB - sideB0;
             r.minus = aFirst ? r.sideB - sideB0 : r.sideA - sideA0;
-            // y first: the curve's segment cache still holds the kernel's last (y) segment
-            const T y = powerCurve<Curve>(c.m_model.m_curveA, yArg + drive * r.minus, w);
-            const T x = powerCurve<Curve>(c.m_model.m_curveA, xArg + drive * r.plus, w);
+            const T y = powerCurve<Curve>(c.m_model.m_curveA, yArg + drive * r.minus, w, 2 * ch + 1);
+            const T x = powerCurve<Curve>(c.m_model.m_curveA, xArg + drive * r.plus, w, 2 * ch);
             r.transformed = c.m_transformer.respond(y - x, fluxBefore, previousBefore, r.flux, r.curve);
             r.out = out + after * (r.transformed - transformed);
             r.residual = r.out * k - (taken + d);
@@ -331,8 +357,9 @@ struct powerLoopStep
         sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTB].reviseLastInput((double) best.d, ch);
         writeOut(s.outputs[0], ch, Mono, (float) best.sideA);
         writeOut(s.outputs[1], ch, Mono, (float) best.sideB);
-        T dx = (T) path.reviseLastInput((double) best.plus, ch == 0 ? 0 : 2);
-        T dy = (T) path.reviseLastInput((double) best.minus, ch == 0 ? 1 : 3);
+        double px = (double) best.plus, py = (double) best.minus;
+        path.reviseLastInputPair(px, py, 2 * ch);
+        T dx = (T) px, dy = (T) py;
         for (int i = 0; i < before; ++i)
         {
             auto& flt = c.m_speakerFilters[ch][chainFilter(Long, i)];
@@ -366,28 +393,26 @@ void powerStageKernel(void* self)
     if constexpr (Curve == POWER_SAG_CURVE)
         w = (T) c.inputs[1].value[1];
 
-    // path calls: channel 0 first (0, 1 mono; 0, 2, 1, 3 stereo)
+    // path slots: 2 ch for a channel's input, 2 ch + 1 for its negative input, so each
+    // channel's two sides run as one pair (slot 0 still goes first, which steps a glide)
     T a[2], b[2];
-    a[0] = (T) path.process((double) inA[0], 0);
-    if constexpr (! Mono)
-        a[1] = (T) path.process((double) inA[1], 2);
-    b[0] = (T) path.process((double) inNeg[0], 1);
-    if constexpr (! Mono)
-        b[1] = (T) path.process((double) inNeg[1], 3);
+    for (int ch = 0; ch < (Mono ? 1 : 2); ++ch)
+    {
+        double p = (double) inA[ch], q = (double) inNeg[ch];
+        path.processPair(p, q, 2 * ch);
+        a[ch] = (T) p;
+        b[ch] = (T) q;
+    }
 
     for (int ch = 0; ch < (Mono ? 1 : 2); ++ch)
     {
         T x = a[ch], y = b[ch];
         auto* bank = c.m_speakerFilters[ch];
         for (int i = 0; i < before; ++i)
-        {
-            auto& flt = bank[chainFilter(Long, i)];
-            x = flt.processSample(x, 0);
-            y = flt.processSample(y, 1);
-        }
+            biquadPair(bank[chainFilter(Long, i)], x, y);
         const T xArg = x, yArg = y;
-        x = powerCurve<Curve>(m.m_curveA, x, w);
-        y = powerCurve<Curve>(m.m_curveA, y, w);
+        x = powerCurve<Curve>(m.m_curveA, x, w, 2 * ch);
+        y = powerCurve<Curve>(m.m_curveA, y, w, 2 * ch + 1);
         const T fluxBefore = c.m_transformer.flux[ch], previousBefore = c.m_transformer.previous[ch];
         T t = c.m_transformer.process(y - x, ch);
         const T transformed = t;
