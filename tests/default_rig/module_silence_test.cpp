@@ -6,8 +6,8 @@
 #include "tests/support/offline_render.h"
 #include <gtest/gtest.h>
 
-// Every shipped module, after a loud guitar-like phrase, falls silent once its input does
-// and stays silent: a module that keeps ringing by itself (a feedback loop turned
+// Every shipped module, after a loud guitar-like phrase, falls to exactly 0 once its input
+// does and stays there: a module that keeps ringing by itself (a feedback loop turned
 // oscillator) plays a tone forever and never lets the engine skip it.
 using namespace rigtest;
 
@@ -65,11 +65,7 @@ std::vector<silenceCase> silenceCases()
     return out;
 }
 
-constexpr double floorDb = -100.0;
-// A constant offset left in silence is no sound; two modules hold one near -84 dBFS (their
-// filters' states stop decaying there), which is bounded here apart from the tone.
-constexpr double dcFloorDb = -70.0;
-constexpr double heldSeconds = 1.0;   // how long it must stay below once it got there
+constexpr double heldSeconds = 1.0;   // how long it must stay at 0 once it got there
 
 // What the modules tell the user while they load and play, named in a failure.
 class ModuleSilence : public ::testing::TestWithParam<silenceCase>
@@ -116,43 +112,35 @@ TEST_P(ModuleSilence, FallsSilentAfterAPhraseAndStaysSilent)
         e->processEngineBlock(channels, block);
     }
 
-    const double floor = std::pow(10.0, floorDb / 20.0);
+    // exactly 0 on both sides, held: a constant left behind (a filter state its guard keeps
+    // from decaying) defeats a host's silence detection as a tone does
     const long limit = (long) (allowedSeconds(c.module) * c.rate), held = (long) (heldSeconds * c.rate);
-    long played = 0, quietSince = -1;
-    double lastPeak = 0.0, lastOffset = 0.0;
-    while (played < limit + held && (quietSince < 0 || played - quietSince < held))
+    long played = 0, zeroSince = -1;
+    double lastPeak = 0.0;
+    while (played < limit + held && (zeroSince < 0 || played - zeroSince < held))
     {
         std::fill(left.begin(), left.end(), 0.0f);
         std::fill(right.begin(), right.end(), 0.0f);
         e->processEngineBlock(channels, block);
-        // each side's sound apart from a constant offset, and the offset (see dcFloorDb)
-        double peak = 0.0, offset = 0.0;
+        double peak = 0.0;
         for (const auto* side : { &left, &right })
-        {
-            double mean = 0.0;
             for (const float v : *side)
             {
                 ASSERT_TRUE(std::isfinite(v)) << c.module.file;
-                mean += (double) v / block;
+                peak = std::max(peak, (double) std::abs(v));
             }
-            for (const float v : *side)
-                peak = std::max(peak, std::abs((double) v - mean));
-            offset = std::max(offset, std::abs(mean));
-        }
-        lastPeak = peak;
-        if (peak >= floor)
+        if (peak > 0.0)
         {
             ASSERT_LT(played, limit) << c.module.file << " at " << c.rate << " Hz: still " << dB(peak) << " dBFS after "
                                      << (double) played / c.rate << " s of silence";
-            quietSince = -1;
+            zeroSince = -1;
+            lastPeak = peak;
         }
-        else if (quietSince < 0)
-            quietSince = played;
-        lastOffset = offset;
+        else if (zeroSince < 0)
+            zeroSince = played;
         played += block;
     }
-    EXPECT_GE(quietSince, 0) << c.module.file << ": last block " << dB(lastPeak) << " dBFS";
-    EXPECT_LT(dB(lastOffset), dcFloorDb) << c.module.file << " at " << c.rate << " Hz: an offset held";
+    EXPECT_GE(zeroSince, 0) << c.module.file << " at " << c.rate << " Hz: last value " << dB(lastPeak) << " dBFS";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryShippedModule, ModuleSilence, ::testing::ValuesIn(silenceCases()),
