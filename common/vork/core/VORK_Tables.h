@@ -38,8 +38,11 @@ __attribute__((always_inline)) inline T lookupInterpolated(T x, const VORK_Table
         i = T(0);
     else if (i > table.lastIndex)
         i = table.lastIndex;
-    const auto k = static_cast<std::uint64_t>(i);
-    const T f = i - static_cast<T>(k);
+    // through int32 (0 <= i <= 1024): a signed conversion back is one instruction, an
+    // unsigned one a test and branch
+    const auto n = static_cast<std::int32_t>(i);
+    const auto k = static_cast<std::size_t>(n);
+    const T f = i - static_cast<T>(n);
     return (T(1) - f) * table.samples[k] + f * table.samples[k + 1];
 }
 
@@ -102,8 +105,9 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
             return this->samples[0];
         if (i >= this->lastIndex)
             return this->samples[static_cast<std::size_t>(this->lastIndex)];
-        const auto k = static_cast<std::size_t>(static_cast<std::int32_t>(i));   // one conversion: 0 < i < 1024
-        return this->samples[k] + (i - static_cast<T>(k)) * (this->samples[k + 1] - this->samples[k]);
+        const auto n = static_cast<std::int32_t>(i);   // 0 < i < 1024: signed conversions, one step each
+        const auto k = static_cast<std::size_t>(n);
+        return this->samples[k] + (i - static_cast<T>(n)) * (this->samples[k + 1] - this->samples[k]);
     }
 
     // The integral of the curve from index 0 to index i (flat beyond both ends).
@@ -118,8 +122,9 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
             const auto l = static_cast<std::size_t>(this->lastIndex);
             return area[l] + (i - last) * static_cast<double>(this->samples[l]);
         }
-        const auto k = static_cast<std::size_t>(static_cast<std::int32_t>(i));   // one conversion: 0 < i < 1024
-        const double f = i - static_cast<double>(k);
+        const auto n = static_cast<std::int32_t>(i);   // 0 < i < 1024: signed conversions, one step each
+        const auto k = static_cast<std::size_t>(n);
+        const double f = i - static_cast<double>(n);
         const double s0 = static_cast<double>(this->samples[k]), s1 = static_cast<double>(this->samples[k + 1]);
         return area[k] + f * (s0 + 0.5 * f * (s1 - s0));
     }
@@ -137,8 +142,9 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
             const double r = i - last;
             return area2[l] + r * (area[l] + 0.5 * r * static_cast<double>(this->samples[l]));
         }
-        const auto k = static_cast<std::size_t>(static_cast<std::int32_t>(i));   // one conversion: 0 < i < 1024
-        const double f = i - static_cast<double>(k);
+        const auto n = static_cast<std::int32_t>(i);   // 0 < i < 1024: signed conversions, one step each
+        const auto k = static_cast<std::size_t>(n);
+        const double f = i - static_cast<double>(n);
         const double s0 = static_cast<double>(this->samples[k]), s1 = static_cast<double>(this->samples[k + 1]);
         return area2[k] + f * (area[k] + f * (0.5 * s0 + f * (s1 - s0) / 6.0));
     }

@@ -7,9 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
-#include <type_traits>
 #include <vector>
 
 // What the VORK drive, boost and fuzz pedals share: the bank of thirteen transfer
@@ -77,67 +75,6 @@ inline bool vorkBlockUsable(const T* x, double* v, bool primed) noexcept
     return primed && probe == 0.0;
 }
 
-// Two doubles in one SSE2 register: the block reads below take their inputs two at a time.
-typedef double vorkDoublePair __attribute__((vector_size(2 * sizeof(double))));
-
-// std::min, std::max and std::fabs written so that on pairs they give lane by lane what
-// they give on a double (the same comparison and operand order: -0 against +0 included).
-template <typename V>
-__attribute__((always_inline)) inline V vorkMin(V a, V b) noexcept
-{
-    return b < a ? b : a;
-}
-template <typename V>
-__attribute__((always_inline)) inline V vorkMax(V a, V b) noexcept
-{
-    return a < b ? b : a;
-}
-template <typename V>
-__attribute__((always_inline)) inline V vorkAbs(V x) noexcept
-{
-    if constexpr (std::is_same_v<V, double>)
-        return std::fabs(x);
-    else
-    {
-        typedef std::int64_t bits __attribute__((vector_size(sizeof(V))));
-        return reinterpret_cast<V>(reinterpret_cast<bits>(x) & std::numeric_limits<std::int64_t>::max());
-    }
-}
-// c in every lane (a double: c)
-template <typename V>
-__attribute__((always_inline)) inline V vorkSplat(double c) noexcept
-{
-    if constexpr (std::is_same_v<V, double>)
-        return c;
-    else
-        return c + V {};
-}
-
-// A curve type whose integrals also take pairs (integralPair, and integral2Pair for a
-// second-order read), for the block reads.
-template <typename Curve>
-concept vorkPairCurve = std::is_same_v<decltype(Curve::integralPair(vorkDoublePair {})), vorkDoublePair>;
-template <typename Curve>
-concept vorkPairCurve2 =
-    vorkPairCurve<Curve> && std::is_same_v<decltype(Curve::integral2Pair(vorkDoublePair {})), vorkDoublePair>;
-
-__attribute__((always_inline)) inline vorkDoublePair vorkLoadPair(const double* p) noexcept
-{
-    vorkDoublePair v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-__attribute__((always_inline)) inline void vorkStorePair(double* p, vorkDoublePair v) noexcept
-{
-    std::memcpy(p, &v, sizeof v);
-}
-// true when a lane of |d| is below limit
-__attribute__((always_inline)) inline bool vorkAnyBelow(vorkDoublePair d, double limit) noexcept
-{
-    const auto below = vorkAbs(d) < limit;
-    return (below[0] | below[1]) != 0;
-}
-
 // First-order antiderivative anti-aliasing of a static curve given with its antiderivative
 // (both in double, so the difference of two close values keeps its digits): the mean of
 // the curve over the input's path since the last sample. A first sample after clear(), a
@@ -187,47 +124,16 @@ struct VORK_AntiAliasedCurve
                 y[k] = process(x[k], curve, antiderivative);
             return;
         }
-        if constexpr (N % 2 == 0 && vorkPairCurve<Curve>)
-        {
-            // two inputs a step: the same operations on each, so the same values
-            bool shortPath = false;
-            for (std::size_t k = 0; k < N; k += 2)
-            {
-                const vorkDoublePair now = vorkLoadPair(v + k + 1);
-                vorkStorePair(integral + k + 1, Curve::integralPair(now));
-                shortPath |= vorkAnyBelow(now - vorkLoadPair(v + k), 1e-9);
-            }
-            if (! shortPath)
-                for (std::size_t k = 0; k < N; k += 2)
-                {
-                    const vorkDoublePair d = vorkLoadPair(v + k + 1) - vorkLoadPair(v + k);
-                    const vorkDoublePair mean = (vorkLoadPair(integral + k + 1) - vorkLoadPair(integral + k)) / d;
-                    y[k] = static_cast<T>(mean[0]);
-                    y[k + 1] = static_cast<T>(mean[1]);
-                }
-            else
-                meanSteps<N>(v, integral, y, curve);
-        }
-        else
-        {
-            for (std::size_t k = 1; k <= N; ++k)
-                integral[k] = antiderivative(v[k]);
-            meanSteps<N>(v, integral, y, curve);
-        }
-        previous = v[N];
-        previousIntegral = integral[N];
-    }
-
-private:
-    template <std::size_t N, typename Curve>
-    static void meanSteps(const double* v, const double* integral, T* y, const Curve& curve) noexcept
-    {
+        for (std::size_t k = 1; k <= N; ++k)
+            integral[k] = antiderivative(v[k]);
         for (std::size_t k = 0; k < N; ++k)
         {
             const double d = v[k + 1] - v[k];
             y[k] = static_cast<T>(std::fabs(d) < 1e-9 ? curve(0.5 * (v[k + 1] + v[k]))
                                                       : (integral[k + 1] - integral[k]) / d);
         }
+        previous = v[N];
+        previousIntegral = integral[N];
     }
 };
 
@@ -305,37 +211,12 @@ struct VORK_AntiAliasedCurve2
                 y[k] = process(x[k], curve, antiderivative, antiderivative2);
             return;
         }
-        bool shortPath = true;
-        if constexpr (N % 2 == 0 && vorkPairCurve2<Curve>)
+        for (std::size_t k = 1; k <= N; ++k)
         {
-            // two inputs a step: the same operations on each, so the same values
-            shortPath = false;
-            for (std::size_t k = 0; k < N; k += 2)
-            {
-                const vorkDoublePair now = vorkLoadPair(v + k + 1);
-                vorkStorePair(integral + k + 1, Curve::integralPair(now));
-                vorkStorePair(integral2 + k + 1, Curve::integral2Pair(now));
-                shortPath |= vorkAnyBelow(now - vorkLoadPair(v + k), 1e-6);
-            }
-            if (! shortPath)
-                for (std::size_t k = 0; k < N; k += 2)
-                {
-                    const vorkDoublePair d = vorkLoadPair(v + k + 1) - vorkLoadPair(v + k);
-                    const vorkDoublePair r = 1.0 / d;
-                    const vorkDoublePair i1 = vorkLoadPair(integral + k + 1);
-                    const vorkDoublePair u =
-                        (i1 - (vorkLoadPair(integral2 + k + 1) - vorkLoadPair(integral2 + k)) * r) * r;
-                    vorkStorePair(up + k + 1, u);
-                    vorkStorePair(down + k, (i1 - vorkLoadPair(integral + k)) * r - u);
-                }
+            integral[k] = antiderivative(v[k]);
+            integral2[k] = antiderivative2(v[k]);
         }
-        else
-            for (std::size_t k = 1; k <= N; ++k)
-            {
-                integral[k] = antiderivative(v[k]);
-                integral2[k] = antiderivative2(v[k]);
-            }
-        for (std::size_t k = 0; shortPath && k < N; ++k)
+        for (std::size_t k = 0; k < N; ++k)
         {
             const double d = v[k + 1] - v[k];
             if (std::fabs(d) < 1e-6)   // rare: a branch that guesses right
@@ -375,21 +256,12 @@ struct VORK_AntiAliasedCurve2
 struct VORK_UnitClip
 {
     static double curve(double v) noexcept { return std::clamp(v, -1.0, 1.0); }
-    static double integral(double v) noexcept { return integralOf(v); }
-    static vorkDoublePair integralPair(vorkDoublePair v) noexcept { return integralOf(v); }   // the same on a pair
+    static double integral(double v) noexcept { return std::fabs(v) <= 1.0 ? 0.5 * v * v : std::fabs(v) - 0.5; }
     static double integral2(double v) noexcept
     {
         const double a = std::fabs(v);
         const double f = a <= 1.0 ? a * a * a / 6.0 : 0.5 * a * a - 0.5 * a + 1.0 / 6.0;
         return v < 0.0 ? -f : f;
-    }
-
-private:
-    template <typename V>
-    static V integralOf(V v) noexcept
-    {
-        const V a = vorkAbs(v);
-        return a <= 1.0 ? 0.5 * v * v : a - 0.5;
     }
 };
 

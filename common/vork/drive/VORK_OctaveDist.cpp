@@ -34,11 +34,6 @@ void OctaveDistChannel<T>::processBlock(const T* x, T* out) noexcept
     // the input's scaling off the loop's path.
     const T feedbackA = loopAFeedback * TA.scale;
     const T inputB = loopBInput * TB.scale, offsetB = -TB.offset * TB.scale, feedbackB = loopBFeedback * TB.scale;
-    const auto loopB = [&](T u) {
-        const T y = TB.processIndex(u * inputB + offsetB + s2);
-        s2 = y * feedbackB;
-        return y;
-    };
     for (std::size_t k = 0; k < N; ++k)
     {
         const T a = TA.processIndex(v[k] - s1) - TAatBias;
@@ -46,12 +41,12 @@ void OctaveDistChannel<T>::processBlock(const T* x, T* out) noexcept
         c[k] = highPass1Hz.process(a) * stageGain;
         s3 = biasFeedback.process(biasHighPass2Hz.process(vorkBiasStage(c[k], s3)));
         s3New[k] = s3;
-        if constexpr (N != VORK_HalfBandStage<T>::blockLength)
-            l[k] = loopBDoubled.process(c[k], loopB);
+        l[k] = loopBDoubled.process(c[k], [&](T u) {
+            const T y = TB.processIndex(u * inputB + offsetB + s2);
+            s2 = y * feedbackB;
+            return y;
+        });
     }
-    // loop B takes only c: its half-band filters run over the block at once
-    if constexpr (N == VORK_HalfBandStage<T>::blockLength)
-        loopBDoubled.processBlock(c, l, loopB);
     s1 = denormalGuard(s1);   // once a host sample: the loops decay slower than a sample's span
     s2 = denormalGuard(s2);
     for (std::size_t k = 0; k < N; ++k)

@@ -13,26 +13,15 @@ struct VORK_OctaveRectifier
     {
         return 0.6 * std::min(0.85, std::max(0.0, w)) - 0.99 * std::max(-0.35, std::min(0.0, w));
     }
-    static double integral(double w) noexcept { return integralOf(w); }
-    static double integral2(double w) noexcept { return integral2Of(w); }
-    // the same on a pair of inputs (the block read)
-    static vorkDoublePair integralPair(vorkDoublePair w) noexcept { return integralOf(w); }
-    static vorkDoublePair integral2Pair(vorkDoublePair w) noexcept { return integral2Of(w); }
-
-private:
-    template <typename V>
-    static V integralOf(V w) noexcept
+    static double integral(double w) noexcept
     {
-        const V zero = vorkSplat<V>(0.0);
-        const V p = vorkMin(vorkSplat<V>(0.85), vorkMax(zero, w)), n = vorkMax(vorkSplat<V>(-0.35), vorkMin(zero, w));
-        return 0.3 * p * p - 0.495 * n * n + 0.51 * vorkMax(zero, w - 0.85) + 0.3465 * vorkMin(zero, w + 0.35);
+        const double p = std::min(0.85, std::max(0.0, w)), n = std::max(-0.35, std::min(0.0, w));
+        return 0.3 * p * p - 0.495 * n * n + 0.51 * std::max(0.0, w - 0.85) + 0.3465 * std::min(0.0, w + 0.35);
     }
-    template <typename V>
-    static V integral2Of(V w) noexcept
+    static double integral2(double w) noexcept
     {
-        const V zero = vorkSplat<V>(0.0);
-        const V p = vorkMin(vorkSplat<V>(0.85), vorkMax(zero, w)), n = vorkMax(vorkSplat<V>(-0.35), vorkMin(zero, w));
-        const V above = vorkMax(zero, w - 0.85), below = vorkMin(zero, w + 0.35);
+        const double p = std::min(0.85, std::max(0.0, w)), n = std::max(-0.35, std::min(0.0, w));
+        const double above = std::max(0.0, w - 0.85), below = std::min(0.0, w + 0.35);
         return 0.1 * p * p * p - 0.165 * n * n * n + above * (0.21675 + 0.255 * above)
                + below * (-0.0606375 + 0.17325 * below);
     }
