@@ -541,6 +541,45 @@ TYPED_TEST(VorkHalfBandStage, WhatTheStageMakesNearTheDoubledRateIsFilteredOut)
     }
 }
 
+// The block form against process() on a stage with state (so the order of its calls
+// shows): the same calls in the same order and the same outputs, value for value, over
+// many ring wraps at every ring position, with single samples between the blocks.
+TYPED_TEST(VorkHalfBandStage, TheBlockFormGivesThePerSampleValues)
+{
+    using T = TypeParam;
+    constexpr std::size_t n = VORK_HalfBandStage<T>::blockLength;
+    VORK_HalfBandStage<T> sample, block;
+    struct loop
+    {
+        T s = T(0);
+        std::vector<T> inputs;
+        T operator()(T u)
+        {
+            inputs.push_back(u);
+            s = std::tanh(T(3) * u + T(0.7) * s);
+            return s;
+        }
+    } sampleLoop, blockLoop;
+    std::size_t t = 0;
+    const auto input = [&t] { return static_cast<T>(0.8 * std::sin(0.37 * static_cast<double>(t++))); };
+    for (int b = 0; b < 300; ++b)
+    {
+        T x[n], y[n];
+        for (auto& v : x)
+            v = input();
+        block.processBlock(x, y, blockLoop);
+        for (std::size_t k = 0; k < n; ++k)
+            ASSERT_EQ(y[k], sample.process(x[k], sampleLoop)) << "block " << b << ", input " << k;
+        if (b % 7 == 3)   // a single sample moves the blocks to another ring position
+        {
+            const T v = input();
+            ASSERT_EQ(block.process(v, blockLoop), sample.process(v, sampleLoop)) << "after block " << b;
+        }
+    }
+    EXPECT_EQ(blockLoop.inputs, sampleLoop.inputs);
+    EXPECT_EQ(blockLoop.inputs.size(), 2 * t);
+}
+
 TYPED_TEST(VorkHalfBandStage, AfterClearItPlaysAsAFreshOne)
 {
     using T = TypeParam;

@@ -38,8 +38,11 @@ __attribute__((always_inline)) inline T lookupInterpolated(T x, const VORK_Table
         i = T(0);
     else if (i > table.lastIndex)
         i = table.lastIndex;
-    const auto k = static_cast<std::uint64_t>(i);
-    const T f = i - static_cast<T>(k);
+    // through int32 (0 <= i <= 1024): a signed conversion back is one instruction, an
+    // unsigned one a test and branch
+    const auto n = static_cast<std::int32_t>(i);
+    const auto k = static_cast<std::size_t>(n);
+    const T f = i - static_cast<T>(n);
     return (T(1) - f) * table.samples[k] + f * table.samples[k + 1];
 }
 
@@ -102,8 +105,9 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
             return this->samples[0];
         if (i >= this->lastIndex)
             return this->samples[static_cast<std::size_t>(this->lastIndex)];
-        const auto k = static_cast<std::size_t>(static_cast<std::int32_t>(i));   // one conversion: 0 < i < 1024
-        return this->samples[k] + (i - static_cast<T>(k)) * (this->samples[k + 1] - this->samples[k]);
+        const auto n = static_cast<std::int32_t>(i);   // 0 < i < 1024: signed conversions, one step each
+        const auto k = static_cast<std::size_t>(n);
+        return this->samples[k] + (i - static_cast<T>(n)) * (this->samples[k + 1] - this->samples[k]);
     }
 
     // The integral of the curve from index 0 to index i (flat beyond both ends).
@@ -118,8 +122,9 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
             const auto l = static_cast<std::size_t>(this->lastIndex);
             return area[l] + (i - last) * static_cast<double>(this->samples[l]);
         }
-        const auto k = static_cast<std::size_t>(static_cast<std::int32_t>(i));   // one conversion: 0 < i < 1024
-        const double f = i - static_cast<double>(k);
+        const auto n = static_cast<std::int32_t>(i);   // 0 < i < 1024: signed conversions, one step each
+        const auto k = static_cast<std::size_t>(n);
+        const double f = i - static_cast<double>(n);
         const double s0 = static_cast<double>(this->samples[k]), s1 = static_cast<double>(this->samples[k + 1]);
         return area[k] + f * (s0 + 0.5 * f * (s1 - s0));
     }
@@ -137,8 +142,9 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
             const double r = i - last;
             return area2[l] + r * (area[l] + 0.5 * r * static_cast<double>(this->samples[l]));
         }
-        const auto k = static_cast<std::size_t>(static_cast<std::int32_t>(i));   // one conversion: 0 < i < 1024
-        const double f = i - static_cast<double>(k);
+        const auto n = static_cast<std::int32_t>(i);   // 0 < i < 1024: signed conversions, one step each
+        const auto k = static_cast<std::size_t>(n);
+        const double f = i - static_cast<double>(n);
         const double s0 = static_cast<double>(this->samples[k]), s1 = static_cast<double>(this->samples[k + 1]);
         return area2[k] + f * (area[k] + f * (0.5 * s0 + f * (s1 - s0) / 6.0));
     }
@@ -393,15 +399,15 @@ struct VORK_HalfBandStage
     T process(T x, Stage&& stage)
     {
         pos = pos == 0 ? length - 1 : pos - 1;
-        input[pos] = input[pos + length] = x;
+        put(input, x);
         const T* in = input + pos;
         T w = T(0);
         for (std::size_t p = 0; p < pairs; ++p)
             w += taps[p] * (in[pairs - 1 - p] + in[pairs + p]);
         const T early = stage(T(2) * w);
         const T late = stage(in[pairs - 1]);
-        odd[pos] = odd[pos + length] = late;
-        even[pos] = even[pos + length] = early;
+        put(odd, late);
+        put(even, early);
         const T* o = odd + pos;
         T y = T(0.5) * even[pos + pairs - 1];
         for (std::size_t p = 0; p < pairs; ++p)
@@ -409,11 +415,68 @@ struct VORK_HalfBandStage
         return y;
     }
 
+    // process() over blockLength inputs in time order: the stage runs in the same order,
+    // and both filters' sums run for the inputs at once, a lane each, every lane in the
+    // order process() takes, so the values are the same.
+    template <typename Stage>
+    void processBlock(const T* x, T* y, Stage&& stage)
+    {
+        constexpr std::size_t n = blockLength;
+        std::size_t at[n];   // each input's ring position
+        for (std::size_t k = 0; k < n; ++k)
+        {
+            pos = pos == 0 ? length - 1 : pos - 1;
+            at[k] = pos;
+            put(input, x[k]);
+        }
+        // lane r holds input n - 1 - r (the newest first, as in the ring), so a tap's
+        // lanes lie next to each other from the newest input's position
+        const std::size_t base = pos;
+        lanes w {}, a, b;
+        for (std::size_t p = 0; p < pairs; ++p)
+        {
+            load(a, input + base + pairs - 1 - p);
+            load(b, input + base + pairs + p);
+            w += taps[p] * (a + b);
+        }
+        for (std::size_t k = 0; k < n; ++k)
+        {
+            pos = at[k];
+            const T early = stage(T(2) * w[n - 1 - k]);
+            const T late = stage(input[pos + pairs - 1]);
+            put(odd, late);
+            put(even, early);
+        }
+        lanes out;
+        load(out, even + base + pairs - 1);
+        out = T(0.5) * out;
+        for (std::size_t p = 0; p < pairs; ++p)
+        {
+            load(a, odd + base + pairs - 1 - p);
+            load(b, odd + base + pairs + p);
+            out += taps[p] * (a + b);
+        }
+        for (std::size_t k = 0; k < n; ++k)
+            y[k] = out[n - 1 - k];
+    }
+
+    static constexpr std::size_t blockLength = 4;   // inputs processBlock takes
+
 private:
-    static constexpr std::size_t length = 2 * pairs;                   // outer samples each window spans
-    static const std::array<T, pairs> taps;                            // the odd taps, summing to 1/4
-    T input[2 * length] {}, odd[2 * length] {}, even[2 * length] {};   // doubled rings
+    static const std::array<T, pairs> taps;   // the odd taps, summing to 1/4
+    // Doubled rings: a window (2 pairs samples) is always contiguous, and so are a block's
+    // windows side by side. A ring holds a block's inputs besides the oldest one's window,
+    // so that writing the block's inputs first overwrites none of it.
+    static constexpr std::size_t length = 2 * pairs + blockLength - 1;
+    static_assert((length - 1) + (blockLength - 1) + (2 * pairs - 1) < 2 * length);
+    T input[2 * length] {}, odd[2 * length] {}, even[2 * length] {};
     std::size_t pos = 0;
+
+    typedef T lanes __attribute__((vector_size(blockLength * sizeof(T)), aligned(16)));
+
+    void put(T* ring, T v) noexcept { ring[pos] = ring[pos + length] = v; }
+    // through a reference: a 32-byte vector returned by value warns of the AVX calling convention
+    static void load(lanes& v, const T* p) noexcept { std::memcpy(&v, p, sizeof v); }
 };
 
 // The oversampled rate a model asks for at a sample rate: x4, halved until it is at

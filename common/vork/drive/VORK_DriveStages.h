@@ -172,7 +172,29 @@ struct VORK_ThreeLoopStage
     // Loop C over one sample, the jump between samples resolved (see LoopCCopy): v is the
     // bias stage's input and vBefore its last one (crossable: the read had one), m loop C's
     // input with the jump as the bias stage's read smooths it.
-    T resolvedLoopCStep(T v, T vBefore, bool crossable, T m, T scaleC, T offsetC, T feedbackC) noexcept
+    // Inline for the usual sample, no jump and no window open: loop C's plain read.
+    __attribute__((always_inline)) T resolvedLoopCStep(T v, T vBefore, bool crossable, T m, T scaleC, T offsetC,
+                                                       T feedbackC) noexcept
+    {
+        // a path too short for the read to integrate (it reads the curve at two points
+        // then), or not finite: the jump stays as the read smooths it
+        const T edge = T(vorkBiasStageEdge);
+        const bool crossing = crossable && (v > edge) != (vBefore > edge) && std::fabs(vBefore - v) >= T(1e-5);
+        bool open = false;
+        for (const auto& x : windows)
+            open |= x.open;
+        if (crossing || open) [[unlikely]]
+            return resolvedLoopCWindows(crossing, v, vBefore, m, scaleC, offsetC, feedbackC);
+        const T input = (m - jumpResidual) * scaleC + offsetC;
+        jumpResidual = T(0);
+        const T w = TC.processIndex(input - s4);
+        s4 = w * feedbackC;
+        return w;
+    }
+
+    // resolvedLoopCStep() with a jump at this sample or a window open
+    __attribute__((noinline)) T resolvedLoopCWindows(bool crossing, T v, T vBefore, T m, T scaleC, T offsetC,
+                                                     T feedbackC) noexcept
     {
         // the second-order read spreads a jump at t (0..1 past the last input) over this
         // sample and the next as a triangle-smoothed step: take that off, the jump comes
@@ -180,10 +202,8 @@ struct VORK_ThreeLoopStage
         T smoothed = jumpResidual;
         jumpResidual = T(0);
         T jump = T(0), t = T(0);
-        // a path too short for the read to integrate (it reads the curve at two points
-        // then), or not finite: the jump stays as the read smooths it
         const T edge = T(vorkBiasStageEdge);
-        if (crossable && (v > edge) != (vBefore > edge) && std::fabs(vBefore - v) >= T(1e-5))
+        if (crossing)
         {
             jump = (v > edge ? -T(vorkBiasStageJump) : T(vorkBiasStageJump)) * jumpGain;
             t = std::clamp((vBefore - edge) / (vBefore - v), T(0), T(1));

@@ -33,6 +33,26 @@ T WhiteBoostChannel<T>::processOversampled(T u) noexcept
 }
 
 template <typename T>
+void WhiteBoostChannel<T>::processOversampled(const T* u, T* y, std::size_t n) noexcept
+{
+    constexpr std::size_t N = VORK_HalfBandStage<T>::blockLength;
+    if (n != N)
+    {
+        for (std::size_t k = 0; k < n; ++k)
+            y[k] = processOversampled(u[k]);
+        return;
+    }
+    // the parts in turn over the block, each in time order: the doubled loop's filters
+    // then run over the block at once
+    T y1[N], s[N];
+    for (std::size_t k = 0; k < N; ++k)
+        y1[k] = postShaperHighPass.process(SA.process(u[k]));
+    doubled.processBlock(y1, s, [this](T v) { return processDoubled(v); });
+    for (std::size_t k = 0; k < N; ++k)
+        y[k] = bass.process(treble.process(s[k]));
+}
+
+template <typename T>
 T WhiteBoostChannel<T>::processDoubled(T y1) noexcept
 {
     const T v = preGain.process(y1) - bias;
@@ -138,7 +158,8 @@ T VORK_WHITE_BOOST<T>::processSample(T x) noexcept
 {
     auto& c = channel;
     const T h = c.inputHighPass.process(x);
-    const T acc = c.oversampler.process(h, [&c](T u) { return c.processOversampled(u); });
+    const T acc =
+        c.oversampler.processBlock(h, [&c](const T* u, T* v, std::size_t n) { c.processOversampled(u, v, n); });
     return c.outputHighPass.process(acc) * c.volumeGain;
 }
 

@@ -40,6 +40,8 @@ struct WhiteBoostChannel
     T oversampledRate = T(176400);
 
     T processOversampled(T u) noexcept;
+    // the n sub-samples of one host sample (the oversampler's block form)
+    void processOversampled(const T* u, T* y, std::size_t n) noexcept;
     T processDoubled(T y1) noexcept;
 };
 
