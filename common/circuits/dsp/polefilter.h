@@ -297,6 +297,14 @@ inline T polefilterGuard(T y) noexcept
     return denormalGuard(y, std::is_same_v<T, float> ? T(1.0e-20) : denormalFloor<T>);
 }
 
+// The same guard on both lanes of a slot pair.
+template <typename T, typename V>
+inline V polefilterGuardPair(V y) noexcept
+{
+    const T tiny = std::is_same_v<T, float> ? T(1.0e-20) : denormalFloor<T>;
+    return (y < tiny) & (y > -tiny) ? V {} : y;
+}
+
 // The per-sample paths live here so the kernels inline them.
 template <typename T, int S, int N>
 inline T polefilter_base<T, S, N>::secondOrderStep(const T* k, nodeHistory* h, int ch, T u) noexcept
@@ -340,9 +348,7 @@ inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::secondO
     __builtin_memcpy(&inZ2, &in.z2[ch], sizeof(pair));
     __builtin_memcpy(&outZ1, &out.z1[ch], sizeof(pair));
     __builtin_memcpy(&outZ2, &out.z2[ch], sizeof(pair));
-    const T offset = static_cast<T>(0.1);
-    pair y = u + k[1] * inZ1 + k[0] * inZ2 + k[3] * outZ1 + k[2] * outZ2;
-    y = (y + offset) - offset;
+    const pair y = polefilterGuardPair<T>(u + k[1] * inZ1 + k[0] * inZ2 + k[3] * outZ1 + k[2] * outZ2);
     __builtin_memcpy(&in.z2[ch], &inZ1, sizeof(pair));
     __builtin_memcpy(&in.z1[ch], &u, sizeof(pair));
     return y;
@@ -356,9 +362,7 @@ inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::firstOr
     pair inZ1, outZ1;
     __builtin_memcpy(&inZ1, &in.z1[ch], sizeof(pair));
     __builtin_memcpy(&outZ1, &h[1].z1[ch], sizeof(pair));
-    const T offset = static_cast<T>(0.1);
-    pair y = u + k[0] * inZ1 + k[2] * outZ1;
-    y = (y + offset) - offset;
+    const pair y = polefilterGuardPair<T>(u + k[0] * inZ1 + k[2] * outZ1);
     __builtin_memcpy(&in.z2[ch], &inZ1, sizeof(pair));
     __builtin_memcpy(&in.z1[ch], &u, sizeof(pair));
     return y;
