@@ -31,16 +31,8 @@ T midPeakGainFor(T d) noexcept
 }   // namespace
 
 template <typename T>
-VORK_BOSS_DS1<T>::VORK_BOSS_DS1()
+void VORK_BOSS_DS1<T>::clear(DS1Channel<T>& c) noexcept
 {
-    this->template startPedal<ds1Curves<T>>();
-}
-
-template <typename T>
-void VORK_BOSS_DS1<T>::reset()
-{
-    auto& c = channel;
-    c.oversampler.clear();
     c.tableA.clear();
     for (auto* s : { &c.inputHighPass, &c.driveHighPass, &c.inputLowPass, &c.toneHighPass, &c.dcHighPass })
         s->s = T(0);
@@ -51,15 +43,9 @@ void VORK_BOSS_DS1<T>::reset()
 }
 
 template <typename T>
-void VORK_BOSS_DS1<T>::rebuild()
+void VORK_BOSS_DS1<T>::build(DS1Controls<T>& k, DS1Channel<T>& c, T fs, T fos)
 {
-    auto& k = controls;
-    auto& c = channel;
-    k.sampleRate.takeOver();
-    const T fs = k.sampleRate.current;
     c.followerThreshold = T(0.1);
-    this->takeOverKnobs(true);
-    const T fos = this->prepareOversampler(fs);
     // the drive- and tone-dependent sections provisionally: sections D and E follow
     VORK_FirstOrderBlock<T> scratch;
     vorkFirstOrder(c.inputHighPass, scratch, fs, 1, T(336), T(1), T(13.58));
@@ -95,19 +81,11 @@ void retuneProducts(DS1Controls<T>& k, DS1Channel<T>& c) noexcept
 }   // namespace
 
 template <typename T>
-void VORK_BOSS_DS1<T>::update(std::uint64_t period) noexcept
+void VORK_BOSS_DS1<T>::applyKnobs(DS1Controls<T>& k, DS1Channel<T>& c, std::uint64_t period) noexcept
 {
-    auto& k = controls;
-    auto& c = channel;
     const auto& curves = vorkCurvesOnce<ds1Curves<T>>();
-    if (k.sampleRate.changed)
-        rebuild();   // not reached after prepare, which applies the rate itself
-    vorkGlideCoefficients(k.glide, k.sampleRate.current, period, T(0.125));
-    if (k.level.changed)
-    {
-        VORK_SmoothedParam<T>::step(k.glide, k.level);
+    if (vorkStepGlide(k.glide, k.level))
         c.levelGain = k.level.current;
-    }
     if (k.drive.changed)
     {
         k.drive.takeOver();
@@ -129,9 +107,8 @@ void VORK_BOSS_DS1<T>::update(std::uint64_t period) noexcept
         c.bias = VORK_BreakpointCurve<T>::lookup(d, curves.bias);
         c.rest = lookupInterpolated(c.bias, c.tableB);
     }
-    if (k.tone.changed)
+    if (vorkStepGlide(k.glide, k.tone))
     {
-        VORK_SmoothedParam<T>::step(k.glide, k.tone);
         const T t = k.tone.current;
         c.lastTone = t;
         retuneProducts(k, c);

@@ -56,10 +56,9 @@ template <typename T>
 class VORK_BOSS_DS1 final : public VORK_PedalCore<T, VORK_BOSS_DS1, DS1Channel, DS1Controls>
 {
 public:
-    VORK_BOSS_DS1();
-    void reset() override;
-    void rebuild();
-    void update(std::uint64_t period) noexcept;
+    static void clear(DS1Channel<T>& c) noexcept;
+    static void build(DS1Controls<T>& k, DS1Channel<T>& c, T fs, T fos);
+    static void applyKnobs(DS1Controls<T>& k, DS1Channel<T>& c, std::uint64_t period) noexcept;
     T processSample(T x) noexcept;
     using VORK_BOSS_DS1::VORK_PedalCore::channel, VORK_BOSS_DS1::VORK_PedalCore::controls;
 };

@@ -20,16 +20,8 @@ T driveCornerFor(T d) noexcept
 }   // namespace
 
 template <typename T>
-VORK_BOSS_SD1<T>::VORK_BOSS_SD1()
+void VORK_BOSS_SD1<T>::clear(SD1Channel<T>& c) noexcept
 {
-    this->template startPedal<sd1Curves<T>>();
-}
-
-template <typename T>
-void VORK_BOSS_SD1<T>::reset()
-{
-    auto& c = channel;
-    c.oversampler.clear();
     c.shaper.clear();
     for (auto* s : { &c.inputHighPass, &c.driveHighPass, &c.inputLowPass, &c.postLowPass, &c.dcHighPass })
         s->s = T(0);
@@ -37,15 +29,9 @@ void VORK_BOSS_SD1<T>::reset()
 }
 
 template <typename T>
-void VORK_BOSS_SD1<T>::rebuild()
+void VORK_BOSS_SD1<T>::build(SD1Controls<T>& k, SD1Channel<T>& c, T fs, T fos)
 {
-    auto& k = controls;
-    auto& c = channel;
     const auto& curves = vorkCurvesOnce<sd1Curves<T>>();
-    k.sampleRate.takeOver();
-    const T fs = k.sampleRate.current;
-    this->takeOverKnobs(true);
-    const T fos = this->prepareOversampler(fs);
     VORK_FirstOrderBlock<T> scratch;
     vorkFirstOrder(c.inputHighPass, scratch, fs, 1, T(290), T(1), T(1));
     vorkFirstOrder(c.inputLowPass, k.inputLowPass, fs, 0, T(10000), T(1), T(1));
@@ -64,19 +50,11 @@ void VORK_BOSS_SD1<T>::rebuild()
 }
 
 template <typename T>
-void VORK_BOSS_SD1<T>::update(std::uint64_t period) noexcept
+void VORK_BOSS_SD1<T>::applyKnobs(SD1Controls<T>& k, SD1Channel<T>& c, std::uint64_t period) noexcept
 {
-    auto& k = controls;
-    auto& c = channel;
     const auto& curves = vorkCurvesOnce<sd1Curves<T>>();
-    if (k.sampleRate.changed)
-        rebuild();   // not reached after prepare, which applies the rate itself
-    vorkGlideCoefficients(k.glide, k.sampleRate.current, period, T(0.125));
-    if (k.level.changed)
-    {
-        VORK_SmoothedParam<T>::step(k.glide, k.level);
+    if (vorkStepGlide(k.glide, k.level))
         c.levelGain = k.level.current;
-    }
     if (k.drive.changed)
     {
         k.drive.takeOver();
@@ -86,9 +64,8 @@ void VORK_BOSS_SD1<T>::update(std::uint64_t period) noexcept
         vorkRetune(k.driveHighPass.frequency, driveCornerFor(d));
         VORK_FirstOrderBlock<T>::update(c.driveHighPass, k.driveHighPass, period);
     }
-    if (k.tone.changed)
+    if (vorkStepGlide(k.glide, k.tone))
     {
-        VORK_SmoothedParam<T>::step(k.glide, k.tone);
         const T tc = VORK_BreakpointCurve<T>::lookup(k.tone.current, curves.tone);
         vorkRetune(k.toneShelf.frequency, VORK_BreakpointCurve<T>::lookup(tc, curves.shelfFreq));
         vorkRetune(k.toneShelf.gain, VORK_BreakpointCurve<T>::lookup(tc, curves.shelfGain));

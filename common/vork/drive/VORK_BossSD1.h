@@ -46,10 +46,9 @@ template <typename T>
 class VORK_BOSS_SD1 final : public VORK_PedalCore<T, VORK_BOSS_SD1, SD1Channel, SD1Controls>
 {
 public:
-    VORK_BOSS_SD1();
-    void reset() override;
-    void rebuild();
-    void update(std::uint64_t period) noexcept;
+    static void clear(SD1Channel<T>& c) noexcept;
+    static void build(SD1Controls<T>& k, SD1Channel<T>& c, T fs, T fos);
+    static void applyKnobs(SD1Controls<T>& k, SD1Channel<T>& c, std::uint64_t period) noexcept;
     T processSample(T x) noexcept;
     using VORK_BOSS_SD1::VORK_PedalCore::channel, VORK_BOSS_SD1::VORK_PedalCore::controls;
 };

@@ -14,16 +14,8 @@ struct dod250Curves
 }   // namespace
 
 template <typename T>
-VORK_DOD250<T>::VORK_DOD250()
+void VORK_DOD250<T>::clear(DOD250Channel<T>& c) noexcept
 {
-    this->template startPedal<dod250Curves<T>>();
-}
-
-template <typename T>
-void VORK_DOD250<T>::reset()
-{
-    auto& c = channel;
-    c.oversampler.clear();
     c.inputHighPass.s = c.driveHighPass.s = c.highPass15.s = T(0);
     c.outputShelf.w1 = c.outputShelf.w2 = T(0);
     c.biasFollower.s = T(0);
@@ -31,15 +23,9 @@ void VORK_DOD250<T>::reset()
 }
 
 template <typename T>
-void VORK_DOD250<T>::rebuild()
+void VORK_DOD250<T>::build(DOD250Controls<T>& k, DOD250Channel<T>& c, T fs, T fos)
 {
-    auto& k = controls;
-    auto& c = channel;
-    k.sampleRate.takeOver();
-    const T fs = k.sampleRate.current;
     c.biasShiftThreshold = T(0.1);
-    this->takeOverKnobs(true);
-    const T fos = this->prepareOversampler(fs);
     vorkFirstOrder(c.highPass15, fs, 1, T(15));
     vorkFirstOrder(c.inputHighPass, fs, 1, T(5));
     vorkFirstOrder(c.driveHighPass, k.driveHighPass, fs, 1, T(200), T(1), T(1));
@@ -51,22 +37,13 @@ void VORK_DOD250<T>::rebuild()
 }
 
 template <typename T>
-void VORK_DOD250<T>::update(std::uint64_t period) noexcept
+void VORK_DOD250<T>::applyKnobs(DOD250Controls<T>& k, DOD250Channel<T>& c, std::uint64_t period) noexcept
 {
-    auto& k = controls;
-    auto& c = channel;
     const auto& curves = vorkCurvesOnce<dod250Curves<T>>();
-    if (k.sampleRate.changed)
-        rebuild();   // not reached after prepare, which applies the rate itself
-    vorkGlideCoefficients(k.glide, k.sampleRate.current, period, T(0.125));
-    if (k.level.changed)
-    {
-        VORK_SmoothedParam<T>::step(k.glide, k.level);
+    if (vorkStepGlide(k.glide, k.level))
         c.outputGain = T(0.4) * k.level.current * k.level.current;
-    }
-    if (k.gain.changed)
+    if (vorkStepGlide(k.glide, k.gain))
     {
-        VORK_SmoothedParam<T>::step(k.glide, k.gain);
         const T g = k.gain.current;
         vorkRetune(k.driveHighPass.frequency, k.driveCorner(g));
         VORK_FirstOrderBlock<T>::update(c.driveHighPass, k.driveHighPass, period);

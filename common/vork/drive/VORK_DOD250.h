@@ -46,10 +46,9 @@ template <typename T>
 class VORK_DOD250 final : public VORK_PedalCore<T, VORK_DOD250, DOD250Channel, DOD250Controls>
 {
 public:
-    VORK_DOD250();
-    void reset() override;
-    void rebuild();
-    void update(std::uint64_t period) noexcept;
+    static void clear(DOD250Channel<T>& c) noexcept;
+    static void build(DOD250Controls<T>& k, DOD250Channel<T>& c, T fs, T fos);
+    static void applyKnobs(DOD250Controls<T>& k, DOD250Channel<T>& c, std::uint64_t period) noexcept;
     T processSample(T x) noexcept;
     using VORK_DOD250::VORK_PedalCore::channel, VORK_DOD250::VORK_PedalCore::controls;
 };

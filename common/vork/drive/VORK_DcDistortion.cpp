@@ -120,17 +120,8 @@ const T* VORK_DC_Distortion<T>::shaperCurve()
 }
 
 template <typename T>
-VORK_DC_Distortion<T>::VORK_DC_Distortion()
+void VORK_DC_Distortion<T>::clear(DcDistortionChannel<T>& c) noexcept
 {
-    shaperCurve();
-    this->template startPedal<dcCurves<T>>();
-}
-
-template <typename T>
-void VORK_DC_Distortion<T>::reset()
-{
-    auto& c = channel;
-    c.oversampler.clear();
     c.shaper.clear();
     c.envelope.s = c.L1.s = c.L2.s = c.L3.s = T(0);
     c.loopOutput = T(0);
@@ -140,11 +131,10 @@ void VORK_DC_Distortion<T>::reset()
 }
 
 template <typename T>
-void VORK_DC_Distortion<T>::voicing() noexcept
+void VORK_DC_Distortion<T>::voicing(const DcDistortionControls<T>& k, DcDistortionChannel<T>& c) noexcept
 {
-    auto& c = channel;
     const auto& cv = vorkCurvesOnce<dcCurves<T>>();
-    const T X = controls.X;
+    const T X = k.X;
     const T fos = c.oversampledRate;
     c.inputGain = look(X, cv.inputGain);
     c.driveGain = look(X, cv.drive) * T(79432.82347242821);
@@ -168,20 +158,9 @@ void VORK_DC_Distortion<T>::voicing() noexcept
 }
 
 template <typename T>
-void VORK_DC_Distortion<T>::rebuild()
+void VORK_DC_Distortion<T>::build(DcDistortionControls<T>& k, DcDistortionChannel<T>& c, T fs, T fos)
 {
-    auto& k = controls;
-    auto& c = channel;
-    k.sampleRate.takeOver();
-    const T fs = k.sampleRate.current;
-    for (auto* p : { &k.gain, &k.treble, &k.bass, &k.volume })
-    {
-        vorkSettle(*p);
-        p->changed = true;
-    }
     k.X = k.gain.current;
-    c.oversampledRate = vorkPrepareOversampler(c.oversampler, fs);
-    const T fos = c.oversampledRate;
     vorkOnePole(c.envelope, T(5), fs, T(1));
     for (auto* s : { &c.L1, &c.L2, &c.L3 })
         vorkOnePole(*s, T(36.64), fs, T(1));
@@ -197,43 +176,32 @@ void VORK_DC_Distortion<T>::rebuild()
     const auto& bank9 = vorkShaperBank<T>()[9];
     c.S5 = VORK_Table1024<T>::build(bank9.samples, bank9.xMin, bank9.xMax, T(0.6), true, T(4), T(0.25), 1);
     c.shaper = vorkComposeTables(c.S5, c.S4);
-    voicing();
+    voicing(k, c);
     k.glideA.period = k.glideB.period = 0;
 }
 
 template <typename T>
-void VORK_DC_Distortion<T>::update(std::uint64_t period) noexcept
+void VORK_DC_Distortion<T>::applyKnobs(DcDistortionControls<T>& k, DcDistortionChannel<T>& c,
+                                       std::uint64_t period) noexcept
 {
-    auto& k = controls;
-    auto& c = channel;
     const auto& cv = vorkCurvesOnce<dcCurves<T>>();
-    if (k.sampleRate.changed)
-        rebuild();   // not reached after prepare, which applies the rate itself
     vorkGlideCoefficients(k.glideA, k.sampleRate.current, period, T(0.125));
     vorkGlideCoefficients(k.glideB, k.sampleRate.current, period, T(0.425));
-    if (k.gain.changed)
+    if (vorkStepGlide(k.glideB, k.gain))
     {
-        VORK_SmoothedParam<T>::step(k.glideB, k.gain);
         k.X = k.gain.current;
-        voicing();
+        voicing(k, c);
         k.bass.changed = true;
     }
-    if (k.treble.changed)
-    {
-        VORK_SmoothedParam<T>::step(k.glideA, k.treble);
+    if (vorkStepGlide(k.glideA, k.treble))
         retune(c.trebleLowPass, c.oversampledRate, 0, look(k.treble.current, cv.treble), T(1), T(1));
-    }
-    if (k.bass.changed)
+    if (vorkStepGlide(k.glideA, k.bass))
     {
-        VORK_SmoothedParam<T>::step(k.glideA, k.bass);
         retune(c.inputHighPass, k.sampleRate.current, 1, look(k.bass.current, cv.bass) * look(k.X, cv.bassScale), T(1),
                T(1));
     }
-    if (k.volume.changed)
-    {
-        VORK_SmoothedParam<T>::step(k.glideA, k.volume);
+    if (vorkStepGlide(k.glideA, k.volume))
         c.outputGain = look(k.volume.current, cv.volume) * T(0.4597);
-    }
 }
 
 template <typename T>

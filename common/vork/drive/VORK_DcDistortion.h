@@ -45,10 +45,9 @@ template <typename T>
 class VORK_DC_Distortion final : public VORK_PedalCore<T, VORK_DC_Distortion, DcDistortionChannel, DcDistortionControls>
 {
 public:
-    VORK_DC_Distortion();
-    void reset() override;
-    void rebuild();
-    void update(std::uint64_t period) noexcept;
+    static void clear(DcDistortionChannel<T>& c) noexcept;
+    static void build(DcDistortionControls<T>& k, DcDistortionChannel<T>& c, T fs, T fos);
+    static void applyKnobs(DcDistortionControls<T>& k, DcDistortionChannel<T>& c, std::uint64_t period) noexcept;
     T processSample(T x) noexcept;
     using VORK_DC_Distortion::VORK_PedalCore::channel, VORK_DC_Distortion::VORK_PedalCore::controls;
 
@@ -56,7 +55,7 @@ public:
     static const T* shaperCurve();
 
 private:
-    void voicing() noexcept;
+    static void voicing(const DcDistortionControls<T>& k, DcDistortionChannel<T>& c) noexcept;
     T shapeSample(T x) noexcept;
 };
 

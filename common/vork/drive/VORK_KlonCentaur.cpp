@@ -27,16 +27,8 @@ T look(T x, const VORK_BreakpointCurve<T>& c) noexcept
 }   // namespace
 
 template <typename T>
-VORK_Klon_Centaur<T>::VORK_Klon_Centaur()
+void VORK_Klon_Centaur<T>::clear(KlonCentaurChannel<T>& c) noexcept
 {
-    this->template startPedal<klonCurves<T>>();
-}
-
-template <typename T>
-void VORK_Klon_Centaur<T>::reset()
-{
-    auto& c = channel;
-    c.oversampler.clear();
     for (auto* t : { &c.tableA, &c.tableB })
         t->clear();
     for (auto* s : { &c.inputHighPass, &c.lowPass106, &c.presenceShelf, &c.stageHighPass, &c.outputHighPass })
@@ -47,16 +39,10 @@ void VORK_Klon_Centaur<T>::reset()
 }
 
 template <typename T>
-void VORK_Klon_Centaur<T>::rebuild()
+void VORK_Klon_Centaur<T>::build(KlonCentaurControls<T>& k, KlonCentaurChannel<T>& c, T fs, T fos)
 {
-    auto& k = controls;
-    auto& c = channel;
     const auto& cv = vorkCurvesOnce<klonCurves<T>>();
-    k.sampleRate.takeOver();
-    const T fs = k.sampleRate.current;
-    this->takeOverKnobs(false);
     const T d = k.drive.current, t = k.tone.current;
-    const T fos = this->prepareOversampler(fs);
     VORK_FirstOrderBlock<T> first;
     VORK_FilterBlock<T> scratch;
     vorkFirstOrder(c.inputHighPass, first, fs, 1, T(1.6), T(1), T(12));
@@ -86,17 +72,12 @@ void VORK_Klon_Centaur<T>::rebuild()
 }
 
 template <typename T>
-void VORK_Klon_Centaur<T>::update(std::uint64_t period) noexcept
+void VORK_Klon_Centaur<T>::applyKnobs(KlonCentaurControls<T>& k, KlonCentaurChannel<T>& c,
+                                      std::uint64_t period) noexcept
 {
-    auto& k = controls;
-    auto& c = channel;
     const auto& cv = vorkCurvesOnce<klonCurves<T>>();
-    if (k.sampleRate.changed)
-        rebuild();   // not reached after prepare, which applies the rate itself
-    vorkGlideCoefficients(k.glide, k.sampleRate.current, period, T(0.125));
-    if (k.drive.changed)
+    if (vorkStepGlide(k.glide, k.drive))
     {
-        VORK_SmoothedParam<T>::step(k.glide, k.drive);
         const T d = k.drive.current;
         c.blend = std::clamp(T(2) * d - T(1), T(0), T(1));
         vorkRetune(k.bodyShelf.gain, look(d, cv.body));
@@ -114,9 +95,8 @@ void VORK_Klon_Centaur<T>::update(std::uint64_t period) noexcept
         c.cleanGain = look(d, cv.clean);
         c.preGain = look(d, cv.preGain);
     }
-    if (k.tone.changed)
+    if (vorkStepGlide(k.glide, k.tone))
     {
-        VORK_SmoothedParam<T>::step(k.glide, k.tone);
         const T t = k.tone.current;
         c.toneFactor = T(1) - T(0.4) * t;
         vorkRetune(k.toneShelf.gain, look(t, cv.tone));
@@ -124,11 +104,8 @@ void VORK_Klon_Centaur<T>::update(std::uint64_t period) noexcept
         vorkRetune(k.trebleShelf.gain, look(t, cv.treble));
         VORK_FilterBlock<T>::update(c.trebleShelf, k.trebleShelf, 1);
     }
-    if (k.level.changed)
-    {
-        VORK_SmoothedParam<T>::step(k.glide, k.level);
+    if (vorkStepGlide(k.glide, k.level))
         c.levelGain = T(0.32) * k.level.current;
-    }
 }
 
 template <typename T>

@@ -16,6 +16,7 @@ struct KlonCentaurControls : VORK_PedalControls<T>
     static constexpr auto knobs = std::make_tuple(VORK_Knob { "fLevel", &KlonCentaurControls::level },
                                                   VORK_Knob { "fDrive", &KlonCentaurControls::drive },
                                                   VORK_Knob { "fTone", &KlonCentaurControls::tone });
+    static constexpr bool marksKnobsOnRebuild = false;   // its build applies them
 };
 
 template <typename T>
@@ -52,10 +53,9 @@ template <typename T>
 class VORK_Klon_Centaur final : public VORK_PedalCore<T, VORK_Klon_Centaur, KlonCentaurChannel, KlonCentaurControls>
 {
 public:
-    VORK_Klon_Centaur();
-    void reset() override;
-    void rebuild();
-    void update(std::uint64_t period) noexcept;
+    static void clear(KlonCentaurChannel<T>& c) noexcept;
+    static void build(KlonCentaurControls<T>& k, KlonCentaurChannel<T>& c, T fs, T fos);
+    static void applyKnobs(KlonCentaurControls<T>& k, KlonCentaurChannel<T>& c, std::uint64_t period) noexcept;
     T processSample(T x) noexcept;
     using VORK_Klon_Centaur::VORK_PedalCore::channel, VORK_Klon_Centaur::VORK_PedalCore::controls;
 };

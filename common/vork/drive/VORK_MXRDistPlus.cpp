@@ -33,16 +33,8 @@ T MXRDistPlusChannel<T>::processOversampled(T u) noexcept
 }
 
 template <typename T>
-VORK_MXR_DISTPLUS<T>::VORK_MXR_DISTPLUS()
+void VORK_MXR_DISTPLUS<T>::clear(MXRDistPlusChannel<T>& c) noexcept
 {
-    this->template startPedal<mxrCurves<T>>();
-}
-
-template <typename T>
-void VORK_MXR_DISTPLUS<T>::reset()
-{
-    auto& c = channel;
-    c.oversampler.clear();
     c.tableA.clear();
     for (auto* s : { &c.inputHighPass, &c.driveHighPass, &c.presence, &c.stageHighPass })
         s->s = T(0);
@@ -73,15 +65,9 @@ void MXRDistPlusChannel<T>::settle() noexcept
 }
 
 template <typename T>
-void VORK_MXR_DISTPLUS<T>::rebuild()
+void VORK_MXR_DISTPLUS<T>::build(MXRDistPlusControls<T>& k, MXRDistPlusChannel<T>& c, T fs, T fos)
 {
-    auto& k = controls;
-    auto& c = channel;
-    k.sampleRate.takeOver();
-    const T fs = k.sampleRate.current;
     c.biasShiftThreshold = T(0.1);
-    this->takeOverKnobs(true);
-    const T fos = this->prepareOversampler(fs);
     VORK_FirstOrderBlock<T> scratch;
     vorkFirstOrder(c.inputHighPass, scratch, fs, 1, T(5), T(1), T(1.12));
     vorkFirstOrder(c.driveHighPass, k.driveHighPass, fs, 1, T(173.3), T(1), T(1));
@@ -97,22 +83,14 @@ void VORK_MXR_DISTPLUS<T>::rebuild()
 }
 
 template <typename T>
-void VORK_MXR_DISTPLUS<T>::update(std::uint64_t period) noexcept
+void VORK_MXR_DISTPLUS<T>::applyKnobs(MXRDistPlusControls<T>& k, MXRDistPlusChannel<T>& c,
+                                      std::uint64_t period) noexcept
 {
-    auto& k = controls;
-    auto& c = channel;
     const auto& curves = vorkCurvesOnce<mxrCurves<T>>();
-    if (k.sampleRate.changed)
-        rebuild();   // not reached after prepare, which applies the rate itself
-    vorkGlideCoefficients(k.glide, k.sampleRate.current, period, T(0.125));
-    if (k.level.changed)
-    {
-        VORK_SmoothedParam<T>::step(k.glide, k.level);
+    if (vorkStepGlide(k.glide, k.level))
         c.levelGain = T(0.6f) * k.level.current * k.level.current;
-    }
-    if (k.drive.changed)
+    if (vorkStepGlide(k.glide, k.drive))
     {
-        VORK_SmoothedParam<T>::step(k.glide, k.drive);
         const T d = k.drive.current;
         c.mix = T(0.11f) * (T(1) - d) + T(0.18f);
         c.driveGain = driveGainFor(d);

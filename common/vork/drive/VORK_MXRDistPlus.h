@@ -51,10 +51,9 @@ template <typename T>
 class VORK_MXR_DISTPLUS final : public VORK_PedalCore<T, VORK_MXR_DISTPLUS, MXRDistPlusChannel, MXRDistPlusControls>
 {
 public:
-    VORK_MXR_DISTPLUS();
-    void reset() override;
-    void rebuild();
-    void update(std::uint64_t period) noexcept;
+    static void clear(MXRDistPlusChannel<T>& c) noexcept;
+    static void build(MXRDistPlusControls<T>& k, MXRDistPlusChannel<T>& c, T fs, T fos);
+    static void applyKnobs(MXRDistPlusControls<T>& k, MXRDistPlusChannel<T>& c, std::uint64_t period) noexcept;
     T processSample(T x) noexcept;
     using VORK_MXR_DISTPLUS::VORK_PedalCore::channel, VORK_MXR_DISTPLUS::VORK_PedalCore::controls;
 };

@@ -88,16 +88,8 @@ void OctaveDistChannel<T>::processOversampled(const T* x, T* y, std::size_t n) n
 }
 
 template <typename T>
-VORK_OctaveDist<T>::VORK_OctaveDist()
+void VORK_OctaveDist<T>::clear(OctaveDistChannel<T>& c) noexcept
 {
-    this->template startPedal<octaveCurves<T>>({ { "fAttack_time", 1.0 }, { "fRelease_time", 100.0 } });
-}
-
-template <typename T>
-void VORK_OctaveDist<T>::reset()
-{
-    auto& c = channel;
-    c.oversampler.clear();
     c.inputClip.clear();
     c.rectifier.clear();
     c.lowerHalfMean = c.previousW = T(0);
@@ -114,15 +106,9 @@ void VORK_OctaveDist<T>::reset()
 }
 
 template <typename T>
-void VORK_OctaveDist<T>::rebuild()
+void VORK_OctaveDist<T>::build(OctaveDistControls<T>& k, OctaveDistChannel<T>& c, T fs, T fos)
 {
-    auto& k = controls;
-    auto& c = channel;
-    k.sampleRate.takeOver();
-    const T fs = k.sampleRate.current;
     c.biasShiftThreshold = T(0.1);
-    this->takeOverKnobs(true);
-    const T fos = this->prepareOversampler(fs);
     vorkFirstOrder(c.inputHighPass, fos, 1, T(5));
     vorkOnePole(c.biasFollower, T(4), fos, T(1.4));
     vorkOnePole(c.biasFeedback, T(6), fos, T(3.981072));
@@ -144,19 +130,11 @@ void VORK_OctaveDist<T>::rebuild()
 }
 
 template <typename T>
-void VORK_OctaveDist<T>::update(std::uint64_t period) noexcept
+void VORK_OctaveDist<T>::applyKnobs(OctaveDistControls<T>& k, OctaveDistChannel<T>& c, std::uint64_t period) noexcept
 {
-    auto& k = controls;
-    auto& c = channel;
     const auto& curves = vorkCurvesOnce<octaveCurves<T>>();
-    if (k.sampleRate.changed)
-        rebuild();   // not reached after prepare, which applies the rate itself
-    vorkGlideCoefficients(k.glide, k.sampleRate.current, period, T(0.125));
-    if (k.volume.changed)
-    {
-        VORK_SmoothedParam<T>::step(k.glide, k.volume);
+    if (vorkStepGlide(k.glide, k.volume))
         c.volumeGain = k.volume.current;
-    }
     if (k.drive.changed)
     {
         k.drive.takeOver();

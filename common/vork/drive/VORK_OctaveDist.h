@@ -46,9 +46,11 @@ struct OctaveDistControls : VORK_PedalControls<T>
     VORK_SmoothedParam<T> volume { T(0.5) };
     VORK_WatchedValue<T> drive { T(0.5) };
 
-    // the envelope times are declared but fixed at 1 ms and 100 ms
     static constexpr auto knobs = std::make_tuple(VORK_Knob { "fVolume", &OctaveDistControls::volume },
                                                   VORK_Knob { "fDrive", &OctaveDistControls::drive });
+    // the envelope times are declared but fixed at 1 ms and 100 ms
+    static constexpr std::array<std::pair<const char*, double>, 2> fixedParameters { { { "fAttack_time", 1.0 },
+                                                                                       { "fRelease_time", 100.0 } } };
 };
 
 template <typename T>
@@ -88,10 +90,9 @@ template <typename T>
 class VORK_OctaveDist final : public VORK_PedalCore<T, VORK_OctaveDist, OctaveDistChannel, OctaveDistControls>
 {
 public:
-    VORK_OctaveDist();
-    void reset() override;
-    void rebuild();
-    void update(std::uint64_t period) noexcept;
+    static void clear(OctaveDistChannel<T>& c) noexcept;
+    static void build(OctaveDistControls<T>& k, OctaveDistChannel<T>& c, T fs, T fos);
+    static void applyKnobs(OctaveDistControls<T>& k, OctaveDistChannel<T>& c, std::uint64_t period) noexcept;
     T processSample(T x) noexcept;
     using VORK_OctaveDist::VORK_PedalCore::channel, VORK_OctaveDist::VORK_PedalCore::controls;
 };

@@ -1,6 +1,6 @@
 #pragma once
 #include "common/vork/drive/VORK_DriveShared.h"
-#include <initializer_list>
+#include <array>
 #include <tuple>
 #include <utility>
 
@@ -24,10 +24,18 @@ template <typename T>
 struct VORK_PedalControls
 {
     VORK_WatchedValue<T> sampleRate { T(44100) };
+
+    // A rebuild marks every knob it takes over, so that the next update applies each one;
+    // a pedal whose build applies its knobs itself says false.
+    static constexpr bool marksKnobsOnRebuild = true;
+    // Parameters declared besides the knobs, with their values.
+    static constexpr std::array<std::pair<const char*, double>, 0> fixedParameters {};
 };
 
-// A pedal is three templates on T: Pedal<T> derives from this frame and gives reset(),
-// rebuild(), update(period) and processSample(x), declared alike in every pedal;
+// A pedal is three templates on T: Pedal<T> derives from this frame and gives, declared
+// alike in every pedal, the static clear(c) (the path's state), build(k, c, fs, fos) (its
+// sections at the host and oversampled rates) and applyKnobs(k, c, period) (the knobs that
+// moved), which work on the controls k and the channel c alone, and processSample(x);
 // ControlsOf<T> derives from VORK_PedalControls and gives `knobs` (a tuple of VORK_Knob
 // over its members, in the order they are checked); ChannelOf<T> holds the signal path,
 // and settle() when the path has a rest point to start from after every prepare.
@@ -40,17 +48,55 @@ class VORK_PedalCore : public DigitalFXCore<T>
     using Controls = ControlsOf<T>;
 
 public:
+    // The base set up, a parameter at 0.5 for every knob and then the fixed ones, the first
+    // prepare. The pedal's hooks are static: they need no part of the pedal built yet.
+    VORK_PedalCore()
+    {
+        this->initialiseBase();
+        std::apply([&](const auto&... knob) { (this->addParameter(knob.name, 0.5), ...); }, Controls::knobs);
+        for (const auto& [name, value] : Controls::fixedParameters)
+            this->addParameter(name, value);
+        prepare(T(44100));
+    }
+
     void prepare(T newSampleRate) override
     {
         // applied here, under the caller's lock: the oversampler's rebuild allocates
         controls.sampleRate.set(newSampleRate);
-        self().reset();
+        reset();
         this->sampleRate = newSampleRate;
         this->controlCounter = 4;
-        self().rebuild();
-        self().update(4);
+        rebuild();
+        update(4);
         if constexpr (requires(Channel & c) { c.settle(); })
             channel.settle();
+    }
+
+    // The rate and the knobs taken over, the oversampler set for the rate, then the
+    // pedal's sections.
+    void rebuild()
+    {
+        controls.sampleRate.takeOver();
+        const T fs = controls.sampleRate.current;
+        takeOverKnobs(Controls::marksKnobsOnRebuild);
+        const T fos = prepareOversampler(fs);
+        Derived::build(controls, channel, fs, fos);
+    }
+
+    // A control update: the glide follows the period, then the knobs that moved.
+    void update(std::uint64_t period) noexcept
+    {
+        if (controls.sampleRate.changed)
+            rebuild();   // not reached after prepare, which applies the rate itself
+        if constexpr (requires(Controls & k) { k.glide; })
+            vorkGlideCoefficients(controls.glide, controls.sampleRate.current, period, T(0.125));
+        Derived::applyKnobs(controls, channel, period);
+    }
+
+    void reset() override
+    {
+        channel.oversampler.clear();
+        Derived::clear(channel);
     }
 
     void setParameter(const juce::String& name, T value) override
@@ -82,19 +128,6 @@ public:
     Controls controls;
 
 protected:
-    // What every pedal's constructor does: the base set up, a parameter at 0.5 for every
-    // knob and then the fixed ones, the knob curves made, the first prepare.
-    template <typename Curves>
-    void startPedal(std::initializer_list<std::pair<const char*, double>> fixed = {})
-    {
-        this->initialiseBase();
-        std::apply([&](const auto&... knob) { (this->addParameter(knob.name, 0.5), ...); }, Controls::knobs);
-        for (const auto& [name, value] : fixed)
-            this->addParameter(name, value);
-        vorkCurvesOnce<Curves>();
-        this->prepare(T(44100));
-    }
-
     // Every knob jumps onto its value (a rate change takes the knobs over whole); marked,
     // the next update applies each one.
     void takeOverKnobs(bool mark) noexcept
@@ -133,6 +166,6 @@ private:
         const bool moved = std::apply(
             [&](const auto&... knob) { return vorkFirstMoved(k.sampleRate, k.*(knob.member)...); }, Controls::knobs);
         if (moved)
-            self().update(4);
+            update(4);
     }
 };

@@ -25,16 +25,8 @@ T RoundFuzzChannel<T>::processOversampled(T u) noexcept
 }
 
 template <typename T>
-VORK_Round_Fuzz<T>::VORK_Round_Fuzz()
+void VORK_Round_Fuzz<T>::clear(RoundFuzzChannel<T>& c) noexcept
 {
-    this->template startPedal<roundFuzzCurves<T>>();
-}
-
-template <typename T>
-void VORK_Round_Fuzz<T>::reset()
-{
-    auto& c = channel;
-    c.oversampler.clear();
     c.clip.clear();
     for (auto* s : { &c.inputHighPass, &c.volumeHighPass, &c.highPass25, &c.outputLowPass })
         s->s = T(0);
@@ -60,15 +52,9 @@ void RoundFuzzChannel<T>::settle() noexcept
 }
 
 template <typename T>
-void VORK_Round_Fuzz<T>::rebuild()
+void VORK_Round_Fuzz<T>::build(RoundFuzzControls<T>& k, RoundFuzzChannel<T>& c, T fs, T fos)
 {
-    auto& k = controls;
-    auto& c = channel;
-    k.sampleRate.takeOver();
-    const T fs = k.sampleRate.current;
     c.biasShiftThreshold = T(0.1);
-    this->takeOverKnobs(true);
-    const T fos = this->prepareOversampler(fs);
     VORK_FirstOrderBlock<T> scratch;
     vorkFirstOrder(c.inputHighPass, scratch, fs, 1, T(98.7), T(1), T(0.12));
     vorkOnePole(c.biasFollower, T(4), fs, T(1.4));
@@ -86,25 +72,18 @@ void VORK_Round_Fuzz<T>::rebuild()
 }
 
 template <typename T>
-void VORK_Round_Fuzz<T>::update(std::uint64_t period) noexcept
+void VORK_Round_Fuzz<T>::applyKnobs(RoundFuzzControls<T>& k, RoundFuzzChannel<T>& c, std::uint64_t period) noexcept
 {
-    auto& k = controls;
-    auto& c = channel;
     const auto& curves = vorkCurvesOnce<roundFuzzCurves<T>>();
-    if (k.sampleRate.changed)
-        rebuild();   // not reached after prepare, which applies the rate itself
-    vorkGlideCoefficients(k.glide, k.sampleRate.current, period, T(0.125));
-    if (k.volume.changed)
+    if (vorkStepGlide(k.glide, k.volume))
     {
-        VORK_SmoothedParam<T>::step(k.glide, k.volume);
         const T v = k.volume.current;
         c.outputGain = T(0.5) * v * v;
         vorkRetune(k.volumeHighPass.frequency, T(139) * v * v + T(1));
         VORK_FirstOrderBlock<T>::update(c.volumeHighPass, k.volumeHighPass, period);
     }
-    if (k.fuzz.changed)
+    if (vorkStepGlide(k.glide, k.fuzz))
     {
-        VORK_SmoothedParam<T>::step(k.glide, k.fuzz);
         const T z = k.fuzz.current;
         const T w = VORK_BreakpointCurve<T>::lookup(z, curves.drive);
         c.drive = std::pow(T(10), (T(1) - w) * T(2.65) + w * T(4.1));

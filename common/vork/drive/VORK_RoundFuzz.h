@@ -52,10 +52,9 @@ template <typename T>
 class VORK_Round_Fuzz final : public VORK_PedalCore<T, VORK_Round_Fuzz, RoundFuzzChannel, RoundFuzzControls>
 {
 public:
-    VORK_Round_Fuzz();
-    void reset() override;
-    void rebuild();
-    void update(std::uint64_t period) noexcept;
+    static void clear(RoundFuzzChannel<T>& c) noexcept;
+    static void build(RoundFuzzControls<T>& k, RoundFuzzChannel<T>& c, T fs, T fos);
+    static void applyKnobs(RoundFuzzControls<T>& k, RoundFuzzChannel<T>& c, std::uint64_t period) noexcept;
     T processSample(T x) noexcept;
     using VORK_Round_Fuzz::VORK_PedalCore::channel, VORK_Round_Fuzz::VORK_PedalCore::controls;
 };

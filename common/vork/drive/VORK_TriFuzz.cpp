@@ -36,16 +36,8 @@ void designTone(VORK_BiquadSection<T>& s, T p, T fos, T gain) noexcept
 }   // namespace
 
 template <typename T>
-VORK_Tri_Fuzz<T>::VORK_Tri_Fuzz()
+void VORK_Tri_Fuzz<T>::clear(TriFuzzChannel<T>& c) noexcept
 {
-    this->template startPedal<triFuzzCurves<T>>();
-}
-
-template <typename T>
-void VORK_Tri_Fuzz<T>::reset()
-{
-    auto& c = channel;
-    c.oversampler.clear();
     c.inputHighPass.s = c.outputHighPass.s = T(0);
     c.biasFollower.s = T(0);
     c.loops.clear();
@@ -53,15 +45,9 @@ void VORK_Tri_Fuzz<T>::reset()
 }
 
 template <typename T>
-void VORK_Tri_Fuzz<T>::rebuild()
+void VORK_Tri_Fuzz<T>::build(TriFuzzControls<T>& k, TriFuzzChannel<T>& c, T fs, T fos)
 {
-    auto& k = controls;
-    auto& c = channel;
-    k.sampleRate.takeOver();
-    const T fs = k.sampleRate.current;
     c.biasShiftThreshold = T(0.1);
-    this->takeOverKnobs(true);
-    const T fos = this->prepareOversampler(fs);
     vorkFirstOrder(c.inputHighPass, fs, 1, T(5));
     vorkOnePole(c.biasFollower, T(4), fs, T(1.4));
     vorkFirstOrder(c.outputHighPass, fs, 1, T(4));
@@ -70,19 +56,11 @@ void VORK_Tri_Fuzz<T>::rebuild()
 }
 
 template <typename T>
-void VORK_Tri_Fuzz<T>::update(std::uint64_t period) noexcept
+void VORK_Tri_Fuzz<T>::applyKnobs(TriFuzzControls<T>& k, TriFuzzChannel<T>& c, std::uint64_t period) noexcept
 {
-    auto& k = controls;
-    auto& c = channel;
     const auto& curves = vorkCurvesOnce<triFuzzCurves<T>>();
-    if (k.sampleRate.changed)
-        rebuild();   // not reached after prepare, which applies the rate itself
-    vorkGlideCoefficients(k.glide, k.sampleRate.current, period, T(0.125));
-    if (k.volume.changed)
-    {
-        VORK_SmoothedParam<T>::step(k.glide, k.volume);
+    if (vorkStepGlide(k.glide, k.volume))
         c.volumeGain = k.volume.current;
-    }
     if (k.sustain.changed)
     {
         k.sustain.takeOver();

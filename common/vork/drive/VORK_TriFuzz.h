@@ -45,10 +45,9 @@ template <typename T>
 class VORK_Tri_Fuzz final : public VORK_PedalCore<T, VORK_Tri_Fuzz, TriFuzzChannel, TriFuzzControls>
 {
 public:
-    VORK_Tri_Fuzz();
-    void reset() override;
-    void rebuild();
-    void update(std::uint64_t period) noexcept;
+    static void clear(TriFuzzChannel<T>& c) noexcept;
+    static void build(TriFuzzControls<T>& k, TriFuzzChannel<T>& c, T fs, T fos);
+    static void applyKnobs(TriFuzzControls<T>& k, TriFuzzChannel<T>& c, std::uint64_t period) noexcept;
     T processSample(T x) noexcept;
     using VORK_Tri_Fuzz::VORK_PedalCore::channel, VORK_Tri_Fuzz::VORK_PedalCore::controls;
 };

@@ -63,16 +63,8 @@ T WhiteBoostChannel<T>::processDoubled(T y1) noexcept
 }
 
 template <typename T>
-VORK_WHITE_BOOST<T>::VORK_WHITE_BOOST()
+void VORK_WHITE_BOOST<T>::clear(WhiteBoostChannel<T>& c) noexcept
 {
-    this->template startPedal<whiteBoostCurves<T>>();
-}
-
-template <typename T>
-void VORK_WHITE_BOOST<T>::reset()
-{
-    auto& c = channel;
-    c.oversampler.clear();
     c.doubled.clear();
     c.SA.clear();
     for (auto* s : { &c.inputHighPass, &c.postShaperHighPass, &c.outputHighPass, &c.preGain, &c.treble, &c.bass })
@@ -82,15 +74,9 @@ void VORK_WHITE_BOOST<T>::reset()
 }
 
 template <typename T>
-void VORK_WHITE_BOOST<T>::rebuild()
+void VORK_WHITE_BOOST<T>::build(WhiteBoostControls<T>& k, WhiteBoostChannel<T>& c, T fs, T fos)
 {
-    auto& k = controls;
-    auto& c = channel;
     const auto& curves = vorkCurvesOnce<whiteBoostCurves<T>>();
-    k.sampleRate.takeOver();
-    const T fs = k.sampleRate.current;
-    this->takeOverKnobs(false);
-    const T fos = this->prepareOversampler(fs);
     VORK_FirstOrderBlock<T> scratch;
     vorkFirstOrder(c.inputHighPass, scratch, fs, 1, T(12), T(1), T(1));
     vorkFirstOrder(c.postShaperHighPass, scratch, fos, 1, T(10), T(1), T(1));
@@ -110,17 +96,11 @@ void VORK_WHITE_BOOST<T>::rebuild()
 }
 
 template <typename T>
-void VORK_WHITE_BOOST<T>::update(std::uint64_t period) noexcept
+void VORK_WHITE_BOOST<T>::applyKnobs(WhiteBoostControls<T>& k, WhiteBoostChannel<T>& c, std::uint64_t period) noexcept
 {
-    auto& k = controls;
-    auto& c = channel;
     const auto& curves = vorkCurvesOnce<whiteBoostCurves<T>>();
-    if (k.sampleRate.changed)
-        rebuild();   // not reached after prepare, which applies the rate itself
-    vorkGlideCoefficients(k.glide, k.sampleRate.current, period, T(0.125));
-    if (k.gain.changed)
+    if (vorkStepGlide(k.glide, k.gain))
     {
-        VORK_SmoothedParam<T>::step(k.glide, k.gain);
         const T g = k.gain.current;
         VORK_FirstOrderSection<T> loop;
         VORK_FirstOrderBlock<T> design;
@@ -132,25 +112,20 @@ void VORK_WHITE_BOOST<T>::update(std::uint64_t period) noexcept
         vorkRetune(k.preGain.outputGain, P);
         VORK_FirstOrderBlock<T>::update(c.preGain, k.preGain, period);
     }
-    if (k.trebleKnob.changed)
+    if (vorkStepGlide(k.glide, k.trebleKnob))
     {
-        VORK_SmoothedParam<T>::step(k.glide, k.trebleKnob);
         const T t = k.trebleKnob.current;
         retune(c.treble, k.treble, VORK_BreakpointCurve<T>::lookup(t, curves.trebleFreq),
                VORK_BreakpointCurve<T>::lookup(t, curves.trebleGain), period);
     }
-    if (k.bassKnob.changed)
+    if (vorkStepGlide(k.glide, k.bassKnob))
     {
-        VORK_SmoothedParam<T>::step(k.glide, k.bassKnob);
         const T b = k.bassKnob.current;
         retune(c.bass, k.bass, VORK_BreakpointCurve<T>::lookup(b, curves.bassFreq),
                VORK_BreakpointCurve<T>::lookup(b, curves.bassGain), period);
     }
-    if (k.volume.changed)
-    {
-        VORK_SmoothedParam<T>::step(k.glide, k.volume);
+    if (vorkStepGlide(k.glide, k.volume))
         c.volumeGain = k.volume.current;
-    }
 }
 
 template <typename T>

@@ -17,6 +17,7 @@ struct WhiteBoostControls : VORK_PedalControls<T>
     static constexpr auto knobs = std::make_tuple(
         VORK_Knob { "fGain", &WhiteBoostControls::gain }, VORK_Knob { "fTreble", &WhiteBoostControls::trebleKnob },
         VORK_Knob { "fBass", &WhiteBoostControls::bassKnob }, VORK_Knob { "fVolume", &WhiteBoostControls::volume });
+    static constexpr bool marksKnobsOnRebuild = false;   // its build applies them
 };
 
 template <typename T>
@@ -49,10 +50,9 @@ template <typename T>
 class VORK_WHITE_BOOST final : public VORK_PedalCore<T, VORK_WHITE_BOOST, WhiteBoostChannel, WhiteBoostControls>
 {
 public:
-    VORK_WHITE_BOOST();
-    void reset() override;
-    void rebuild();
-    void update(std::uint64_t period) noexcept;
+    static void clear(WhiteBoostChannel<T>& c) noexcept;
+    static void build(WhiteBoostControls<T>& k, WhiteBoostChannel<T>& c, T fs, T fos);
+    static void applyKnobs(WhiteBoostControls<T>& k, WhiteBoostChannel<T>& c, std::uint64_t period) noexcept;
     T processSample(T x) noexcept;
     using VORK_WHITE_BOOST::VORK_PedalCore::channel, VORK_WHITE_BOOST::VORK_PedalCore::controls;
 };
