@@ -158,9 +158,11 @@ const noGlide atOnce[] = {
     { "Vizizuzezo RingMod.sa", "Rate", "the carrier rate is a target taken at the next control tick", true },
 };
 
-const noGlide* stepsAtOnce(const juce::String& module, const juce::String& knob)
+// The row of a table of knobs (each row names its module and knob) for this knob, or null.
+template <typename Row, size_t N>
+const Row* rowFor(const Row (&table)[N], const juce::String& module, const juce::String& knob)
 {
-    for (const auto& r : atOnce)
+    for (const auto& r : table)
         if (module == r.module && knob == r.knob)
             return &r;
     return nullptr;
@@ -183,14 +185,6 @@ const delayTime delayTimes[] = {
 };
 constexpr int toneWarmUp = 10 * (int) rate;
 constexpr int heldAlongTravel = 48;   // takes spaced ~1/48 of the travel, echoes ~30 ms apart on a 4 s knob
-
-const delayTime* movesADelayTime(const juce::String& module, const juce::String& knob)
-{
-    for (const auto& r : delayTimes)
-        if (module == r.module && knob == r.knob)
-            return &r;
-    return nullptr;
-}
 
 // A steady 440 Hz sine (220 whole cycles in the string's period, so it repeats seamlessly) at
 // the string's level.
@@ -343,7 +337,7 @@ TEST_P(GlideModule, AKnobThatMovesAddsNoBuzzNoClickAndNoBlowUp)
     {
         const double middle = 0.5 * (k.low + k.high);
         const auto along = [&](double t) { return k.low + (k.high - k.low) * std::clamp(t, 0.0, 1.0); };
-        const auto* time = movesADelayTime(GetParam(), k.name);
+        const auto* time = rowFor(delayTimes, GetParam(), k.name);
         std::vector<double> heldAt = { k.low, middle, k.high };
         if (time != nullptr)
             for (int i = 1; i < heldAlongTravel; ++i)
@@ -408,7 +402,7 @@ TEST_P(GlideModule, AKnobThatMovesAddsNoBuzzNoClickAndNoBlowUp)
         // between the held ones, and the clicks heard stand 2 times and more above the held
         // takes' largest.
         const double stepBound = 1.5 * largestStep;
-        const auto* steps = stepsAtOnce(GetParam(), k.name);
+        const auto* steps = rowFor(atOnce, GetParam(), k.name);
         for (const auto& t : takes)
         {
             const auto& m = t.m;
