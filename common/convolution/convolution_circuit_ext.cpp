@@ -639,8 +639,67 @@ void convolution_circuit_ext<T>::processPassThroughBlock(float* left, float* rig
         this->outputs[0].set(left[count - 1], right != nullptr ? right[count - 1] : left[count - 1]);
 }
 
-// The response over the whole block first (the channels and the filters after it keep
-// their own states), then the per-sample steps in the per-sample order.
+namespace
+{
+// A first-order step of genfilter on local copies of one channel's state, so that a block
+// loop keeps them in registers; store() hands them back.
+template <typename T>
+struct firstOrderRun
+{
+    T fb0, fb1, p, x1, y1;
+    firstOrderRun(const genfilter<T>& f, int ch) : fb0(f.fb0), fb1(f.fb1), p(f.p), x1(f.x1[ch]), y1(f.y1[ch]) {}
+    T step(T x) noexcept
+    {
+        T y = fb0 * x + fb1 * x1 + p * y1;
+        y = genfilter<T>::denormalGuard(y);
+        x1 = x;
+        y1 = y;
+        return y;
+    }
+    void store(genfilter<T>& f, int ch) const noexcept
+    {
+        f.x1[ch] = x1;
+        f.y1[ch] = y1;
+    }
+};
+}   // namespace
+
+// shapeConvolved, advanceFade and finishSample over one channel's block, starting from the
+// fade value `fade` and leaving the fade where the block ends.
+template <typename T>
+template <bool Post>
+void convolution_circuit_ext<T>::shapeBlock(float* x, int count, int ch, T& fade) noexcept
+{
+    firstOrderRun<T> sh(shelf, ch), px(proximity, ch), p1(post1, ch), p2(post2, ch);
+    const T gain = g, amount = c, rise = fadeStep;
+    T f = fade;
+    for (int i = 0; i < count; ++i)
+    {
+        const T a = gain * sh.step(static_cast<T>(x[i]));
+        T y = a + amount * px.step(a);
+        if (f < T(1))
+        {
+            f = f + rise;
+            if (f > T(1))
+                f = T(1);
+        }
+        y = f * y;
+        if constexpr (Post)
+            y = p1.step(p2.step(y));
+        x[i] = static_cast<float>(y);
+    }
+    sh.store(shelf, ch);
+    px.store(proximity, ch);
+    if constexpr (Post)
+    {
+        p1.store(post1, ch);
+        p2.store(post2, ch);
+    }
+    fade = f;
+}
+
+// The response over the whole block first, then the per-sample steps of each channel (the
+// channels keep their own filter states; both see the same fade).
 template <typename T>
 template <bool Post>
 void convolution_circuit_ext<T>::processConvolvedBlock(float* left, float* right, int count)
@@ -649,26 +708,19 @@ void convolution_circuit_ext<T>::processConvolvedBlock(float* left, float* right
         return;
     irconvolver& ir = *mixer.convolver;
     ir.processBlock(left, count, 0);
+    T fade = fadeGain;
     if (right == nullptr)
     {
-        for (int i = 0; i < count; ++i)
-        {
-            const T y = shapeConvolved(left[i], 0);
-            advanceFade();
-            left[i] = finishSample<Post>(y, 0);
-        }
+        shapeBlock<Post>(left, count, 0, fade);
+        fadeGain = fade;
         this->outputs[0].set(left[count - 1], left[count - 1]);
         return;
     }
     ir.processBlock(right, count, 1);
-    for (int i = 0; i < count; ++i)
-    {
-        const T l = shapeConvolved(left[i], 0);
-        const T r = shapeConvolved(right[i], 1);
-        advanceFade();
-        left[i] = finishSample<Post>(l, 0);
-        right[i] = finishSample<Post>(r, 1);
-    }
+    shapeBlock<Post>(left, count, 0, fade);
+    T fadeRight = fadeGain;
+    shapeBlock<Post>(right, count, 1, fadeRight);
+    fadeGain = fade;
     this->outputs[0].set(left[count - 1], right[count - 1]);
 }
 

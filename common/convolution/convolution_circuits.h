@@ -160,6 +160,8 @@ public:
     template <bool Post>
     float finishSample(T y, int channel) noexcept;
     void advanceFade() noexcept;
+    template <bool Post>
+    void shapeBlock(float* x, int count, int channel, T& fade) noexcept;
 
     irmixer mixer;
     std::unique_ptr<jSimpleArchive> cabinetArchive, microphoneArchive;

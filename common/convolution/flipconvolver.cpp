@@ -168,14 +168,22 @@ void Convolver::blockStep() noexcept
     std::fill(timeBuffer.data + N, timeBuffer.data + N2, 0.0f);
     fftTransform(setup, timeBuffer.data, history.data + index * spectrum, w, 0);
 
-    accumulator.zero();
-    for (int i = 0; i < P; ++i)
+    // partition i meets the spectrum of i blocks ago, twelve at a time
+    constexpr int group = 12;
+    const float* a[group];
+    const float* b[group];
+    for (int i = 0; i < P; i += group)
     {
-        int h = i + index;
-        if (h >= P)
-            h -= P;
-        fftZconvolveAccumulate(setup, impulse.data + i * spectrum, history.data + h * spectrum, accumulator.data,
-                               1.0f);
+        const int g = std::min(group, P - i);
+        for (int j = 0; j < g; ++j)
+        {
+            int h = i + j + index;
+            if (h >= P)
+                h -= P;
+            a[j] = impulse.data + (i + j) * spectrum;
+            b[j] = history.data + h * spectrum;
+        }
+        fftZconvolveSum(setup, a, b, g, accumulator.data, i > 0);
     }
     fftTransform(setup, accumulator.data, timeBuffer.data, w, 1);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <vector>
 #include <xmmintrin.h>
 
@@ -124,6 +125,14 @@ bool irconvolver::loadFromBuffers(const alignedbuffer<float>& left, const aligne
         headKernel[c].allocate(std::max(L, 1));
         for (int k = 0; k < L; ++k)
             headKernel[c][k] = src[c][L - 1 - k] * g;
+        if (D == directTaps)
+        {
+            splatTaps[c].allocate(4 * D);
+            for (int k = 0; k < 4 * D; ++k)
+                splatTaps[c][k] = headKernel[c][L - D + k / 4];
+        }
+        else
+            splatTaps[c].release();
     }
     headLength = L;
     directLength = D;
@@ -181,6 +190,7 @@ void irconvolver::clear()
     {
         headRing[c].allocate(2);
         headKernel[c].allocate(2);
+        splatTaps[c].release();
         headKernel[c][0] = 1.0f;
         ringPosition[c] = 0;
         middle[c].clear(true);
@@ -220,6 +230,43 @@ inline float directStep(float* h, const float* k, int& p, int D, float x) noexce
 }
 }   // namespace
 
+namespace
+{
+// The directTaps-tap FIR over n inputs x (n <= 64) with the ring h at p: four outputs at a time,
+// each lane summed as dotFixed sums it (two accumulators, taps in order, the same final
+// adds), so the values are the per-sample ones bit for bit. The ring ends holding the last
+// inputs at p = D - 1.
+void directBlock(float* h, int& p, const float* k, const float* splat, const float* x, float* y, int n) noexcept
+{
+    constexpr int D = irconvolver::directTaps;
+    alignas(16) float line[D + 64];
+    std::memcpy(line, h + p + 1, sizeof(float) * D);
+    std::memcpy(line + D, x, sizeof(float) * static_cast<std::size_t>(n));
+    const auto* kv = reinterpret_cast<const __m128*>(splat);
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        // acc[4 a + l]: lane l of accumulator a of dotFixed, for outputs i .. i + 3
+        __m128 acc[8];
+        for (auto& v : acc)
+            v = _mm_setzero_ps();
+        const float* w = line + i + 1;
+#pragma GCC unroll 2
+        for (int t = 0; t < D; t += 8)
+            for (int j = 0; j < 8; ++j)
+                acc[j] = _mm_add_ps(acc[j], _mm_mul_ps(_mm_loadu_ps(w + t + j), kv[t + j]));
+        const __m128 s0 = _mm_add_ps(acc[0], acc[4]), s1 = _mm_add_ps(acc[1], acc[5]);
+        const __m128 s2 = _mm_add_ps(acc[2], acc[6]), s3 = _mm_add_ps(acc[3], acc[7]);
+        _mm_storeu_ps(y + i, _mm_add_ps(_mm_add_ps(s0, s2), _mm_add_ps(s1, s3)));
+    }
+    for (; i < n; ++i)
+        y[i] = dotFixed<D>(line + i + 1, k);
+    std::memcpy(h, line + n, sizeof(float) * D);
+    std::memcpy(h + D, line + n, sizeof(float) * D);
+    p = D - 1;
+}
+}   // namespace
+
 float irconvolver::processSample(float x, int channel) noexcept
 {
     const float t = hasTail ? tail[channel].processSample(x) : 0.0f;
@@ -249,7 +296,9 @@ void irconvolver::processBlock(float* samples, int count, int channel) noexcept
         const int n = std::min(chunk, count - at);
         float* y = samples + at;
         std::copy(y, y + n, x);
-        if (direct)
+        if (direct && D == directTaps)
+            directBlock(h, ringPosition[channel], k, splatTaps[channel].data, x, y, n);
+        else if (direct)
         {
             int p = ringPosition[channel];
             for (int i = 0; i < n; ++i)

@@ -26,6 +26,7 @@ struct irconvolver
     alignedbuffer<float> headRing[2];   // the last directLength inputs, each stored twice
     int ringPosition[2] = { 0, 0 };
     alignedbuffer<float> headKernel[2];   // response[L - 1 - k] x gain
+    alignedbuffer<float> splatTaps[2];    // the directTaps direct taps, each in four lanes
     flipconvolver::Convolver middle[2];   // head taps directTaps .. L - 1
     flipconvolver::Convolver tail[2];
     bool hasMiddle = false;

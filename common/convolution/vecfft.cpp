@@ -1255,3 +1255,63 @@ void fftZconvolveAccumulate(const fftSetup* s, const float* a, const float* b, f
         ab[4] = ab4 + a4 * b4 * scale;
     }
 }
+
+namespace
+{
+// ab (zero when first) += a0 * b0 (+ a1 * b1 when G is 2) in that order; two spectra a pass
+// keep the sums in registers without running out of them.
+template <int G>
+inline void sumGroup(const v4* a0, const v4* b0, const v4* a1, const v4* b1, v4* ab, int pairs, bool first) noexcept
+{
+    const v4 zero = _mm_setzero_ps();
+    for (int p = 0; p < 2 * pairs; p += 2)
+    {
+        v4 re = first ? zero : ab[p];
+        v4 im = first ? zero : ab[p + 1];
+        v4 ar = a0[p], ai = a0[p + 1];
+        cmul(ar, ai, b0[p], b0[p + 1]);
+        re = vadd(re, ar);
+        im = vadd(im, ai);
+        if constexpr (G > 1)
+        {
+            ar = a1[p], ai = a1[p + 1];
+            cmul(ar, ai, b1[p], b1[p + 1]);
+            re = vadd(re, ar);
+            im = vadd(im, ai);
+        }
+        ab[p] = re;
+        ab[p + 1] = im;
+    }
+}
+}   // namespace
+
+void fftZconvolveSum(const fftSetup* s, const float* const* a, const float* const* b, int count, float* ab, bool add)
+{
+    const int pairs = s->Ncvec;
+    auto* vab = reinterpret_cast<v4*>(ab);
+    float s0 = add ? ab[0] : 0.0f, s4 = add ? ab[4] : 0.0f;
+    if (count <= 0 && ! add)
+        std::memset(ab, 0, sizeof(v4) * 2 * static_cast<std::size_t>(pairs));
+    for (int k = 0; k < count; k += 2)
+    {
+        const bool first = k == 0 && ! add;
+        const auto* a0 = reinterpret_cast<const v4*>(a[k]);
+        const auto* b0 = reinterpret_cast<const v4*>(b[k]);
+        if (count - k >= 2)
+            sumGroup<2>(a0, b0, reinterpret_cast<const v4*>(a[k + 1]), reinterpret_cast<const v4*>(b[k + 1]), vab,
+                        pairs, first);
+        else
+            sumGroup<1>(a0, b0, nullptr, nullptr, vab, pairs, first);
+    }
+    if (s->kind == fftReal)
+    {
+        // floats 0 and 4 are the real products of the first and last bins
+        for (int j = 0; j < count; ++j)
+        {
+            s0 = s0 + a[j][0] * b[j][0];
+            s4 = s4 + a[j][4] * b[j][4];
+        }
+        ab[0] = s0;
+        ab[4] = s4;
+    }
+}

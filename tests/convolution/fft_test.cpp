@@ -265,6 +265,42 @@ TEST_P(VecFftTransform, MultiplyAccumulateGivesCircularConvolution)
     EXPECT_LT(err / peak, 5e-6);
 }
 
+// The sum over many spectra in one pass gives the values of one multiply-accumulate per
+// spectrum at scale 1, bit for bit, from zero or on top of what the output holds.
+TEST_P(VecFftTransform, SumOfProductsEqualsOneAccumulatePerSpectrum)
+{
+    const auto [N, kind] = GetParam();
+    SetupPtr s(fftNewSetup(N, kind));
+    ASSERT_TRUE(s);
+    const int F = floatsFor(N, kind);
+    std::vector<std::unique_ptr<AlignedFloats>> a, b;
+    std::vector<const float*> pa, pb;
+    for (int k = 0; k < 9; ++k)
+    {
+        a.push_back(std::make_unique<AlignedFloats>(F));
+        b.push_back(std::make_unique<AlignedFloats>(F));
+        fillRandom(*a.back(), 100u + static_cast<unsigned>(k));
+        fillRandom(*b.back(), 200u + static_cast<unsigned>(k));
+        pa.push_back(a.back()->data);
+        pb.push_back(b.back()->data);
+    }
+    for (const bool add : { false, true })
+        for (const int count : { 1, 2, 3, 4, 5, 9 })
+        {
+            SCOPED_TRACE("count " + std::to_string(count) + (add ? " added" : " from zero"));
+            AlignedFloats want(F), got(F);
+            fillRandom(got, 7u);   // overwritten, or the start of the sum
+            for (int i = 0; i < F; ++i)
+                want[i] = add ? got[i] : 0.0f;
+            for (int k = 0; k < count; ++k)
+                fftZconvolveAccumulate(s.get(), pa[static_cast<std::size_t>(k)], pb[static_cast<std::size_t>(k)],
+                                       want.data, 1.0f);
+            fftZconvolveSum(s.get(), pa.data(), pb.data(), count, got.data, add);
+            for (int i = 0; i < F; ++i)
+                ASSERT_EQ(got[i], want[i]) << i;
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sizes, VecFftTransform,
     ::testing::Values(TransformCase { 32, fftReal }, TransformCase { 64, fftReal }, TransformCase { 96, fftReal },
