@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 namespace spicekernels
@@ -236,9 +237,15 @@ __attribute__((always_inline)) inline void biquadPair(genfilter<T>& f, T& x, T& 
     __builtin_memcpy(&y1, f.y1, sizeof(pair));
     __builtin_memcpy(&y2, f.y2, sizeof(pair));
     pair out = f.nb0 * in + f.nb1 * x1 + f.nb2 * x2 - f.na1 * y1 - f.na2 * y2;
-    // genfilter::denormalGuard per side
+    // genfilter::denormalGuard per side: the magnitude is the value without its sign bit
+    using bits = decltype(out < out);
     constexpr T tiny = genfilter<T>::denormalTiny;
-    out = (out < tiny && out > -tiny) ? pair {} : out;
+    bits magnitude;
+    __builtin_memcpy(&magnitude, &out, sizeof(pair));
+    magnitude &= std::numeric_limits<std::remove_reference_t<decltype(magnitude[0])>>::max();
+    pair size;
+    __builtin_memcpy(&size, &magnitude, sizeof(pair));
+    out = size < tiny ? pair {} : out;
     __builtin_memcpy(f.x2, &x1, sizeof(pair));
     __builtin_memcpy(f.x1, &in, sizeof(pair));
     __builtin_memcpy(f.y2, &y1, sizeof(pair));
@@ -303,7 +310,9 @@ struct powerLoopStep
         const T sideA0 = s.m_loopArgs[ch][2], sideB0 = s.m_loopArgs[ch][3];
         const bool aFirst = c.m_loopSideA == 0;
 
-        auto attempt = [&](T d) {
+        // inlined at both of its calls: out of line, the call and its spills cost as much as the trial
+        auto attempt = [&](T d) __attribute__((always_inline))
+        {
             trial r;
             r.d = d;
             r.sideA = splitterCurve(sm.m_curveA, argA + gainA * d);
@@ -318,39 +327,48 @@ struct powerLoopStep
             return r;
         };
 
-        trial best;
-        best.residual = out * k - taken;
+        const T residual0 = out * k - taken;
         // what rounding leaves of the residual: the transformer's output is a difference of
         // two curve values scaled up by its output gain
         const T rounding = T(8) * std::numeric_limits<T>::epsilon()
                            * (T(2) * std::abs(previousBefore) * c.m_transformer.outputGain * std::abs(after * k)
                               + std::abs(out * k) + std::abs(taken));
         const T tolerance = std::max(rounding, (T) 1e-9);
-        if (! (std::abs(best.residual) > tolerance))
+        if (! (std::abs(residual0) > tolerance))
             return out;
         // secant steps from the last sample's loop gain; the residual falls with d at a
-        // slope of the loop gain less 1, so two or three steps reach the rounding
-        T d0 = 0, r0 = best.residual;
-        T d1 = r0 / (T(1) - std::min(c.m_loopSlope, (T) 0.5));
-        for (int i = 0; i < 3; ++i)
+        // slope of the loop gain less 1, so two or three steps reach the rounding. The first
+        // mostly does, so it runs ahead of the loop.
+        T d1 = residual0 / (T(1) - std::min(c.m_loopSlope, (T) 0.5));
+        trial best = attempt(d1);
+        if (! (std::abs(best.residual) <= tolerance)) [[unlikely]]
         {
-            const trial r = attempt(d1);
-            if (! std::isfinite(r.residual))
-                break;
-            if (std::abs(r.residual) < std::abs(best.residual))
-                best = r;
-            if (std::abs(r.residual) <= tolerance)
-                break;
-            const T slope = (r.residual - r0) / (d1 - d0);
-            if (! (slope < 0) || ! std::isfinite(slope))
-                break;
-            c.m_loopSlope = std::max((T) -100, T(1) + slope);
-            d0 = d1;
-            r0 = r.residual;
-            d1 = d1 - r.residual / slope;
+            trial r = best;
+            best = trial {};
+            best.residual = residual0;
+            T d0 = 0, r0 = residual0;
+            for (int i = 1;; ++i)
+            {
+                if (! std::isfinite(r.residual))
+                    break;
+                if (std::abs(r.residual) < std::abs(best.residual))
+                    best = r;
+                if (std::abs(r.residual) <= tolerance)
+                    break;
+                const T slope = (r.residual - r0) / (d1 - d0);
+                if (! (slope < 0) || ! std::isfinite(slope))
+                    break;
+                c.m_loopSlope = std::max((T) -100, T(1) + slope);
+                if (i == 3)
+                    break;
+                d0 = d1;
+                r0 = r.residual;
+                d1 = d1 - r.residual / slope;
+                r = attempt(d1);
+            }
+            if (best.d == 0)
+                return out;
         }
-        if (best.d == 0)
-            return out;
 
         // every step of both circuits as if it had taken the solved Feedback
         sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA].reviseLastInput((double) best.d, ch);
