@@ -82,6 +82,16 @@ public:
         x1 = process(x1, ch + 1);
     }
 
+    // This path on x and `other` on y (slot ch), one lane each when both are steady with the
+    // same pole count; the same result as the two process calls.
+    __attribute__((always_inline)) void processTwin(spicepathfilter& other, double& x, double& y, int ch) noexcept
+    {
+        if (steadyTwins(*this, other)) [[likely]]
+            return runTwinSteady(other, x, y, ch);
+        x = process(x, ch);
+        y = other.process(y, ch);
+    }
+
     double processBlend(double x, int ch, base& other, double t) noexcept
     {
         if (ch != 0 && rampFlag && counter > 0)

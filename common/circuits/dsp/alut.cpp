@@ -47,8 +47,7 @@ void alut<T, N>::clear() noexcept
     valueAtZero = 0.0;
     inputScale = 1.0;
     slopeAtZero = 1.0;
-    for (int& segment : cachedSegment)
-        segment = 0;
+    clearCaches();
 }
 
 template <typename T, int N>
@@ -254,8 +253,7 @@ void alut<T, N>::fitSpline(bool useLinear, bool useCubic, bool useAkima, double 
     }
 
     knotCount = n;
-    for (int& segment : cachedSegment)
-        segment = 0;
+    clearCaches();
     for (int i = 0; i < N; ++i)
         b[i] = c[i] = d[i] = 0.0;
 

@@ -1,5 +1,7 @@
 #pragma once
 #include "common/circuits/dsp/mathkernel.h"
+#include <cstddef>
+#include <limits>
 #include <vector>
 
 // Solves the symmetric tridiagonal system (diagonal, off-diagonal) x = rhs of n
@@ -48,26 +50,34 @@ public:
     static constexpr int segmentReaders = 4;
 
     // Inlined into the kernels (a call per read cost as much as the read on a hit).
+    // A reader's cached bounds are its segment's knots, or NaN (always a miss), so a table of
+    // fewer than two knots is only checked for on a miss.
     __attribute__((always_inline)) T evaluate(T x, int reader = 0) noexcept
     {
-        if (knotCount < 2)
-            return first[0][0];
-        int s = cachedSegment[reader];
-        if (!(evalKnots[s] <= x && x < evalKnots[s + 1]))
-            s = locate(x, reader);
-        const T u = x - evalKnots[s];
-        const T* c = first[s];
+        const segmentCache& cache = caches[reader];
+        T lo = cache.lo;
+        std::ptrdiff_t at = cache.offset;
+        if (! (lo <= x && x < cache.hi)) [[unlikely]]
+        {
+            if (knotCount < 2)
+                return first[0][0];
+            const int s = locate(x, reader);
+            lo = evalKnots[s];
+            at = 4 * s;
+        }
+        const T u = x - lo;
+        const T* c = &first[0][0] + at;
         return ((c[3] * u + c[2]) * u + c[1]) * u + c[0];
     }
 
     // Segment of x by the same cached search as evaluate (0 .. knots - 2; NaN gives 0).
     int findSegment(T x, int reader = 0) noexcept
     {
+        const segmentCache& cache = caches[reader];
+        if (cache.lo <= x && ! (x >= cache.hi))
+            return cache.segment;
         if (knotCount < 2)
             return 0;
-        const int s = cachedSegment[reader];
-        if (evalKnots[s] <= x && !(x >= evalKnots[s + 1]))
-            return s;
         return locate(x, reader);
     }
 
@@ -115,8 +125,13 @@ private:
             else
                 hi = mid;
         }
-        cachedSegment[reader] = lo;
+        caches[reader] = { evalKnots[lo], evalKnots[lo + 1], lo, 4 * (std::ptrdiff_t) lo };
         return lo;
+    }
+    void clearCaches() noexcept
+    {
+        for (segmentCache& cache : caches)
+            cache = {};
     }
     void fitNaturalCubic(int n);
     void fitAkima(int n);
@@ -133,7 +148,14 @@ private:
     T first[N][4] {};    // a0 .. a3 of each segment
     T second[N][4] {};
     T evalKnots[N] {};
-    int cachedSegment[segmentReaders] {};
+    struct segmentCache
+    {
+        T lo = std::numeric_limits<T>::quiet_NaN();
+        T hi = std::numeric_limits<T>::quiet_NaN();
+        int segment = 0;
+        std::ptrdiff_t offset = 0;   // of the segment's coefficients from first[0][0]
+    };
+    segmentCache caches[segmentReaders] {};
     int knotCount = 0;   // distinct knots of the last fit
 };
 

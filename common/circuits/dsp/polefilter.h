@@ -105,6 +105,18 @@ public:
         x1 = processInTransition(x1, ch + 1);
     }
 
+    // This filter on x and `other` on y, both on slot ch: when both are steady with the same
+    // pole count, one lane each of the same steps (the same operations per filter as two
+    // process calls), else the two process calls.
+    __attribute__((always_inline)) static bool steadyTwins(const polefilter_base& a, const polefilter_base& b) noexcept
+    {
+        return (a.counter | b.counter) == 0 && a.blocks[activeBlock].numPoles == b.blocks[activeBlock].numPoles;
+    }
+    __attribute__((always_inline)) void runTwinSteady(polefilter_base& other, T& x, T& y, int ch) noexcept
+    {
+        runTwins(blocks[activeBlock], other.blocks[activeBlock], activeHistory, other.activeHistory, x, y, ch);
+    }
+
     // For a feedback loop solved after the step: the gain from this step's input to its
     // output, and the step revised as if its input had been dx larger (returns the output's
     // change). Exact for the sections, which pass their input at 1.
@@ -219,6 +231,12 @@ private:
     __attribute__((always_inline)) static V runFixed(const coefficientBlock& b, nodeHistory* h, V x, int ch) noexcept;
     __attribute__((always_inline)) static void runSteadyPair(const coefficientBlock& b, nodeHistory* h, T& x0, T& x1,
                                                              int ch) noexcept;
+    // Two filters' chains of the same length, one per lane (two coefficient blocks, two histories).
+    template <int Poles>
+    __attribute__((always_inline)) static pair runTwinFixed(const coefficientBlock& b0, const coefficientBlock& b1,
+                                                            nodeHistory* h0, nodeHistory* h1, pair x, int ch) noexcept;
+    __attribute__((always_inline)) static void runTwins(const coefficientBlock& b0, const coefficientBlock& b1,
+                                                        nodeHistory* h0, nodeHistory* h1, T& x, T& y, int ch) noexcept;
     __attribute__((noinline)) T processInTransition(T x, int ch) noexcept;
     __attribute__((noinline)) T reviseInTransition(T dx, int ch) noexcept;
     // Every node's last value moves by the first section's input change: the chains the
@@ -302,7 +320,10 @@ template <typename T, typename V>
 inline V polefilterGuardPair(V y) noexcept
 {
     const T tiny = std::is_same_v<T, float> ? T(1.0e-20) : denormalFloor<T>;
-    return (y < tiny) & (y > -tiny) ? V {} : y;
+    // |y| by clearing the sign bits: one compare, and a NaN stays
+    using bits = decltype(y < y);
+    const bits magnitude = (bits) y & ~(bits) (-V {});
+    return ((V) magnitude < tiny) ? V {} : y;
 }
 
 // The per-sample paths live here so the kernels inline them.
@@ -414,6 +435,79 @@ inline V polefilter_base<T, S, N>::runFixed(const coefficientBlock& b, nodeHisto
         u = firstOrderStep(b.k[Poles / 2], h + Poles / 2, ch, u);
     closeChain(h[(Poles + 1) / 2], Poles % 2 != 0, ch, u);
     return u;
+}
+
+template <typename T, int S, int N>
+template <int Poles>
+inline typename polefilter_base<T, S, N>::pair
+polefilter_base<T, S, N>::runTwinFixed(const coefficientBlock& b0, const coefficientBlock& b1, nodeHistory* h0,
+                                       nodeHistory* h1, pair x, int ch) noexcept
+{
+    pair u = x * pair { b0.gain, b1.gain };
+#pragma GCC unroll 8
+    for (int s = 0; s < Poles / 2; ++s)
+    {
+        const T* k0 = b0.k[s];
+        const T* k1 = b1.k[s];
+        const pair inZ1 { h0[s].z1[ch], h1[s].z1[ch] }, inZ2 { h0[s].z2[ch], h1[s].z2[ch] };
+        const pair outZ1 { h0[s + 1].z1[ch], h1[s + 1].z1[ch] }, outZ2 { h0[s + 1].z2[ch], h1[s + 1].z2[ch] };
+        const pair y = polefilterGuardPair<T>(u + pair { k0[1], k1[1] } * inZ1 + pair { k0[0], k1[0] } * inZ2
+                                              + pair { k0[3], k1[3] } * outZ1 + pair { k0[2], k1[2] } * outZ2);
+        h0[s].z2[ch] = inZ1[0];
+        h1[s].z2[ch] = inZ1[1];
+        h0[s].z1[ch] = u[0];
+        h1[s].z1[ch] = u[1];
+        u = y;
+    }
+    constexpr int last = Poles / 2;
+    if constexpr (Poles % 2 != 0)
+    {
+        const T* k0 = b0.k[last];
+        const T* k1 = b1.k[last];
+        const pair inZ1 { h0[last].z1[ch], h1[last].z1[ch] };
+        const pair outZ1 { h0[last + 1].z1[ch], h1[last + 1].z1[ch] };
+        const pair y = polefilterGuardPair<T>(u + pair { k0[0], k1[0] } * inZ1 + pair { k0[2], k1[2] } * outZ1);
+        h0[last].z2[ch] = inZ1[0];
+        h1[last].z2[ch] = inZ1[1];
+        h0[last].z1[ch] = u[0];
+        h1[last].z1[ch] = u[1];
+        u = y;
+    }
+    constexpr int end = (Poles + 1) / 2;
+    if constexpr (Poles % 2 == 0)
+    {
+        h0[end].z2[ch] = h0[end].z1[ch];
+        h1[end].z2[ch] = h1[end].z1[ch];
+    }
+    h0[end].z1[ch] = u[0];
+    h1[end].z1[ch] = u[1];
+    return u;
+}
+
+template <typename T, int S, int N>
+inline void polefilter_base<T, S, N>::runTwins(const coefficientBlock& b0, const coefficientBlock& b1, nodeHistory* h0,
+                                               nodeHistory* h1, T& x, T& y, int ch) noexcept
+{
+    const pair v { x, y };
+    pair r;
+    switch (b0.numPoles)
+    {
+        case 0: r = v * pair { b0.gain, b1.gain }; break;
+        case 1: r = runTwinFixed<1>(b0, b1, h0, h1, v, ch); break;
+        case 2: r = runTwinFixed<2>(b0, b1, h0, h1, v, ch); break;
+        case 3: r = runTwinFixed<3>(b0, b1, h0, h1, v, ch); break;
+        case 4: r = runTwinFixed<4>(b0, b1, h0, h1, v, ch); break;
+        case 5: r = runTwinFixed<5>(b0, b1, h0, h1, v, ch); break;
+        case 6: r = runTwinFixed<6>(b0, b1, h0, h1, v, ch); break;
+        case 7: r = runTwinFixed<7>(b0, b1, h0, h1, v, ch); break;
+        case 8: r = runTwinFixed<8>(b0, b1, h0, h1, v, ch); break;
+        default:
+            x = runBlock(b0, h0, x, ch);
+            y = runBlock(b1, h1, y, ch);
+            return;
+    }
+    x = r[0];
+    y = r[1];
 }
 
 template <typename T, int S, int N>

@@ -131,13 +131,26 @@ void stageKernel(void* self)
                 b = (double) inB[ch];
         }
 
+        // the paths to OutA and OutB two at a time (their poles are the network's, so mostly as many)
+        double aA = a, bA = b, aB = a, bB = b;
+        if constexpr (s.outB)
+            f[SPICE_PATH_FILTER_INA_OUTA].processTwin(f[SPICE_PATH_FILTER_INA_OUTB], aA, aB, ch);
+        else
+        {
+            aA = f[SPICE_PATH_FILTER_INA_OUTA].process(a, ch);
+            if constexpr (s.inB)
+                bA = f[SPICE_PATH_FILTER_INB_OUTA].process(b, ch);
+        }
+        if constexpr (s.inB && s.outB)
+            f[SPICE_PATH_FILTER_INB_OUTA].processTwin(f[SPICE_PATH_FILTER_INB_OUTB], bA, bB, ch);
+
         T A;
         if constexpr (! s.inB)
-            A = (T) f[SPICE_PATH_FILTER_INA_OUTA].process(a, ch);
+            A = (T) aA;
         else if constexpr (! s.outB)
-            A = (T) f[SPICE_PATH_FILTER_INA_OUTA].process(a, ch) + (T) f[SPICE_PATH_FILTER_INB_OUTA].process(b, ch);
+            A = (T) aA + (T) bA;
         else
-            A = (T) (f[SPICE_PATH_FILTER_INA_OUTA].process(a, ch) + f[SPICE_PATH_FILTER_INB_OUTA].process(b, ch));
+            A = (T) (aA + bA);
         if constexpr (Direct)
             A = A + (T) c.inputs[3].value[ch];
 
@@ -145,9 +158,9 @@ void stageKernel(void* self)
         if constexpr (s.outB)
         {
             if constexpr (s.inB)
-                B = (T) (f[SPICE_PATH_FILTER_INA_OUTB].process(a, ch) + f[SPICE_PATH_FILTER_INB_OUTB].process(b, ch));
+                B = (T) (aB + bB);
             else
-                B = (T) f[SPICE_PATH_FILTER_INA_OUTB].process(a, ch);
+                B = (T) aB;
             if constexpr (Direct)
                 B = B + (T) c.inputs[4].value[ch];
         }
@@ -188,8 +201,9 @@ void stageKernel(void* self)
 
         if constexpr (s.outE)
         {
-            const double E = f[SPICE_PATH_FILTER_OUTA_OUTE].process((double) A, ch)
-                           + f[SPICE_PATH_FILTER_OUTB_OUTE].process((double) B, ch);
+            double eA = (double) A, eB = (double) B;
+            f[SPICE_PATH_FILTER_OUTA_OUTE].processTwin(f[SPICE_PATH_FILTER_OUTB_OUTE], eA, eB, ch);
+            const double E = eA + eB;
             writeOut(c.outputs[0], ch, Mono, (float) E);
         }
         else
