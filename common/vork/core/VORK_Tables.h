@@ -61,13 +61,13 @@ template <typename T>
 struct VORK_AntiAliasedTable : VORK_Table1024<T>
 {
     // Cell k's record in double, read in one place: the integral of the curve from index 0
-    // to index k, the sample at k and half the rise to the next one.
-    struct cell
+    // to index k, the sample at k, half the rise to the next one and the integral of the
+    // area from index 0 to index k.
+    struct alignas(32) cell
     {
-        double area = 0.0, value = 0.0, halfRise = 0.0;
+        double area = 0.0, value = 0.0, halfRise = 0.0, area2 = 0.0;
     };
     cell cells[1025] {};
-    double area2[1025] {};   // area2[k]: integral of the area from index 0 to index k
     T previous = T(0);
     double previousIntegral = 0.0;
     bool primed = false;
@@ -152,15 +152,15 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
         const double last = static_cast<double>(this->lastIndex);
         if (i >= last)
         {
-            const auto l = static_cast<std::size_t>(this->lastIndex);
+            const cell& c = cells[static_cast<std::size_t>(this->lastIndex)];
             const double r = i - last;
-            return area2[l] + r * (cells[l].area + 0.5 * r * static_cast<double>(this->samples[l]));
+            return c.area2 + r * (c.area + 0.5 * r * c.value);
         }
         const auto n = static_cast<std::int32_t>(i);   // 0 < i < 1024: signed conversions, one step each
-        const auto k = static_cast<std::size_t>(n);
+        const cell& c = cells[static_cast<std::size_t>(n)];
         const double f = i - static_cast<double>(n);
-        const double s0 = static_cast<double>(this->samples[k]), s1 = static_cast<double>(this->samples[k + 1]);
-        return area2[k] + f * (cells[k].area + f * (0.5 * s0 + f * (s1 - s0) / 6.0));
+        // f (s1 - s0) / 6 as f (half the rise) / 3: the same value, exactly
+        return c.area2 + f * (c.area + f * (0.5 * c.value + f * c.halfRise / 3.0));
     }
 };
 
