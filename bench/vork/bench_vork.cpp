@@ -133,43 +133,73 @@ void BM_ZylReverbRatioToJuceReverb(benchmark::State& state)
 }
 
 // The drive pedals, one mono sample per call as a module runs them, at their default
-// knobs; "ns_per_sample" against the budget of 400 ns per mono sample.
+// knobs; "ns_per_sample" against the budget of 400 ns per mono sample. Half a second is
+// played before the timing (not counted by callgrind either): the first blocks after
+// prepare run from rest and cold caches, and would leave the figure to the count of runs.
 const char* const drivePedals[] = { "octaviaVORK_circuit", "DOD250VORK_circuit",   "darkDistVORK_circuit",
                                     "BossSD1_circuit",     "BossDS1_circuit",      "KlonCentaur_circuit",
                                     "MXRDistPlus_circuit", "WhiteBoost_circuit",   "DcDistortion_circuit",
                                     "TriFuzz_circuit",     "RoundFuzz_circuit",    "eightBitCrushVORK_circuit",
                                     "FulltoneOCD_circuit", "FulltoneOCDV2_circuit" };
 
+struct drivePedalRun
+{
+    std::unique_ptr<II_circuit> circuit;
+    circuitOutputPort source;
+    processFunction process;
+    const std::vector<float> input = noise(blockSize, 1u);
+    juce::int64 timedSamples = 0;
+};
+
+__attribute__((always_inline)) inline void playDriveBlock(drivePedalRun& r)
+{
+    for (int i = 0; i < blockSize; ++i)
+    {
+        const float x = r.input[static_cast<std::size_t>(i)];
+        r.source.set(x, x);
+        r.process();
+        benchmark::DoNotOptimize(r.circuit->getOutputPin(0)->value[0]);
+    }
+}
+
+// Apart, so that callgrind counts the timed blocks alone (bench/vork/callgrind_drive.sh).
+__attribute__((noinline)) void warmUpDriveBlock(drivePedalRun& r)
+{
+    playDriveBlock(r);
+}
+
+__attribute__((noinline)) void measuredDriveBlock(drivePedalRun& r)
+{
+    playDriveBlock(r);
+    r.timedSamples += blockSize;
+}
+
 void BM_VorkDrivePedalMono48k(benchmark::State& state)
 {
     registerAllCircuitTypes();
     const char* type = drivePedals[state.range(0)];
     state.SetLabel(type);
-    std::unique_ptr<II_circuit> c(createCircuitFloat(type, 1, juce::ValueTree("circuit"), nullptr, nullptr));
-    c->sampleRate = rate;
-    c->updateFromParameters();
-    c->applyAllParameters();
-    circuitOutputPort source;
-    c->setPinLabel("In", "src");
-    c->connectInput(&source, "src");
-    const auto f = c->getProcessFunction(true);
-    blocks b;
-    juce::int64 ticks = 0, count = 0;
+    drivePedalRun r;
+    r.circuit.reset(createCircuitFloat(type, 1, juce::ValueTree("circuit"), nullptr, nullptr));
+    auto& c = *r.circuit;
+    c.sampleRate = rate;
+    c.updateFromParameters();
+    c.applyAllParameters();
+    c.setPinLabel("In", "src");
+    c.connectInput(&r.source, "src");
+    r.process = c.getProcessFunction(true);
+    for (int n = 0; n < static_cast<int>(rate / 2); n += blockSize)
+        warmUpDriveBlock(r);
+    juce::int64 ticks = 0;
     for (auto _ : state)
     {
         const auto t0 = juce::Time::getHighResolutionTicks();
-        for (int i = 0; i < blockSize; ++i)
-        {
-            source.set(b.inL[static_cast<std::size_t>(i)], b.inL[static_cast<std::size_t>(i)]);
-            f();
-            benchmark::DoNotOptimize(c->getOutputPin(0)->value[0]);
-        }
+        measuredDriveBlock(r);
         ticks += juce::Time::getHighResolutionTicks() - t0;
-        count += blockSize;
     }
     perSample(state);
-    const double ns =
-        juce::Time::highResolutionTicksToSeconds(ticks) * 1.0e9 / static_cast<double>(std::max<juce::int64>(1, count));
+    const double ns = juce::Time::highResolutionTicksToSeconds(ticks) * 1.0e9
+                      / static_cast<double>(std::max<juce::int64>(1, r.timedSamples));
     state.counters["ns_per_sample"] = ns;
     state.counters["ratio_to_400ns_budget"] = ns / 400.0;
 }

@@ -73,14 +73,20 @@ void VORK_AntiAliasedTable<T>::integrate() noexcept
 {
     const auto last = static_cast<std::size_t>(std::max(T(0), this->lastIndex));
     double sum = 0.0, sum2 = 0.0;
-    area[0] = area2[0] = 0.0;
+    cells[0].area = cells[0].area2 = 0.0;
     for (std::size_t k = 0; k < last && k + 1 < 1025; ++k)
     {
         const double s0 = static_cast<double>(this->samples[k]), s1 = static_cast<double>(this->samples[k + 1]);
         sum2 += sum + s0 / 3.0 + s1 / 6.0;
         sum += 0.5 * (s0 + s1);
-        area[k + 1] = sum;
-        area2[k + 1] = sum2;
+        cells[k + 1].area = sum;
+        cells[k + 1].area2 = sum2;
+    }
+    for (std::size_t k = 0; k < 1025; ++k)
+    {
+        const double s0 = static_cast<double>(this->samples[k]);
+        cells[k].value = s0;
+        cells[k].halfRise = k + 1 < 1025 ? 0.5 * (static_cast<double>(this->samples[k + 1]) - s0) : 0.0;
     }
     primed = false;
 }

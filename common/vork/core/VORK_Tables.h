@@ -60,8 +60,14 @@ VORK_Table1024<T> vorkComposeTables(const VORK_Table1024<T>& outer, const VORK_T
 template <typename T>
 struct VORK_AntiAliasedTable : VORK_Table1024<T>
 {
-    double area[1025] {};    // area[k]: integral of the curve from index 0 to index k
-    double area2[1025] {};   // area2[k]: integral of area from index 0 to index k
+    // Cell k's record in double, read in one place: the integral of the curve from index 0
+    // to index k, the sample at k, half the rise to the next one and the integral of the
+    // area from index 0 to index k.
+    struct alignas(32) cell
+    {
+        double area = 0.0, value = 0.0, halfRise = 0.0, area2 = 0.0;
+    };
+    cell cells[1025] {};
     T previous = T(0);
     double previousIntegral = 0.0;
     bool primed = false;
@@ -89,9 +95,17 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
             i = T(1e7);
         const double integral = integralTo(i);
         const double d = static_cast<double>(i) - static_cast<double>(last);
-        const T y = ! started             ? valueAt(i)
-                    : std::fabs(d) < 1e-3 ? valueAt(T(0.5) * (i + last))
-                                          : static_cast<T>((integral - lastIntegral) / d);
+        T y;
+        if (! started)
+            y = valueAt(i);
+        else if (std::fabs(d) < 1e-3)
+            y = valueAt(T(0.5) * (i + last));
+        else
+        {
+            // the reciprocal runs beside the integral: in a loop the division is on its path
+            const double r = 1.0 / d;
+            y = static_cast<T>((integral - lastIntegral) * r);
+        }
         last = i;
         lastIntegral = integral;
         started = true;
@@ -119,14 +133,14 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
         const double last = static_cast<double>(this->lastIndex);
         if (i >= last)
         {
-            const auto l = static_cast<std::size_t>(this->lastIndex);
-            return area[l] + (i - last) * static_cast<double>(this->samples[l]);
+            const cell& c = cells[static_cast<std::size_t>(this->lastIndex)];
+            return c.area + (i - last) * c.value;
         }
         const auto n = static_cast<std::int32_t>(i);   // 0 < i < 1024: signed conversions, one step each
-        const auto k = static_cast<std::size_t>(n);
+        const cell& c = cells[static_cast<std::size_t>(n)];
         const double f = i - static_cast<double>(n);
-        const double s0 = static_cast<double>(this->samples[k]), s1 = static_cast<double>(this->samples[k + 1]);
-        return area[k] + f * (s0 + 0.5 * f * (s1 - s0));
+        // f (s0 + (f / 2) (s1 - s0)) with the halving taken ahead: the same value, exactly
+        return c.area + f * (c.value + f * c.halfRise);
     }
 
     // The integral of integralTo from index 0 to index i.
@@ -138,15 +152,15 @@ struct VORK_AntiAliasedTable : VORK_Table1024<T>
         const double last = static_cast<double>(this->lastIndex);
         if (i >= last)
         {
-            const auto l = static_cast<std::size_t>(this->lastIndex);
+            const cell& c = cells[static_cast<std::size_t>(this->lastIndex)];
             const double r = i - last;
-            return area2[l] + r * (area[l] + 0.5 * r * static_cast<double>(this->samples[l]));
+            return c.area2 + r * (c.area + 0.5 * r * c.value);
         }
         const auto n = static_cast<std::int32_t>(i);   // 0 < i < 1024: signed conversions, one step each
-        const auto k = static_cast<std::size_t>(n);
+        const cell& c = cells[static_cast<std::size_t>(n)];
         const double f = i - static_cast<double>(n);
-        const double s0 = static_cast<double>(this->samples[k]), s1 = static_cast<double>(this->samples[k + 1]);
-        return area2[k] + f * (area[k] + f * (0.5 * s0 + f * (s1 - s0) / 6.0));
+        // f (s1 - s0) / 6 as f (half the rise) / 3: the same value, exactly
+        return c.area2 + f * (c.area + f * (0.5 * c.value + f * c.halfRise / 3.0));
     }
 };
 

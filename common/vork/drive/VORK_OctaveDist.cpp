@@ -31,24 +31,33 @@ void OctaveDistChannel<T>::processBlock(const T* x, T* out) noexcept
     }
     // The loops in one pass, so the chain of one sub-sample starts while another waits
     // on its division. Their feedback is kept in table-index units (s1, s2), which takes
-    // the input's scaling off the loop's path.
+    // the input's scaling off the loop's path; the states are held in locals, which the
+    // stores into the arrays and rings cannot touch.
     const T feedbackA = loopAFeedback * TA.scale;
     const T inputB = loopBInput * TB.scale, offsetB = -TB.offset * TB.scale, feedbackB = loopBFeedback * TB.scale;
+    T feedA = s1, bias3 = s3, feedB = s2, lastB = TB.previous;
+    double lastIntegralB = TB.previousIntegral;
+    bool startedB = TB.primed;
+    const auto loopB = [&](T u) {
+        const T y = TB.readIndex(u * inputB + offsetB + feedB, lastB, lastIntegralB, startedB);
+        feedB = y * feedbackB;
+        return y;
+    };
     for (std::size_t k = 0; k < N; ++k)
     {
-        const T a = TA.processIndex(v[k] - s1) - TAatBias;
-        s1 = a * feedbackA;
+        const T a = TA.processIndex(v[k] - feedA) - TAatBias;
+        feedA = a * feedbackA;
         c[k] = highPass1Hz.process(a) * stageGain;
-        s3 = biasFeedback.process(biasHighPass2Hz.process(vorkBiasStage(c[k], s3)));
-        s3New[k] = s3;
-        l[k] = loopBDoubled.process(c[k], [&](T u) {
-            const T y = TB.processIndex(u * inputB + offsetB + s2);
-            s2 = y * feedbackB;
-            return y;
-        });
+        bias3 = biasFeedback.process(biasHighPass2Hz.process(vorkBiasStage(c[k], bias3)));
+        s3New[k] = bias3;
+        l[k] = loopBDoubled.process(c[k], loopB);
     }
-    s1 = denormalGuard(s1);   // once a host sample: the loops decay slower than a sample's span
-    s2 = denormalGuard(s2);
+    s3 = bias3;
+    TB.previous = lastB;
+    TB.previousIntegral = lastIntegralB;
+    TB.primed = startedB;
+    s1 = denormalGuard(feedA);   // once a host sample: the loops decay slower than a sample's span
+    s2 = denormalGuard(feedB);
     for (std::size_t k = 0; k < N; ++k)
     {
         const T t = signalHighPass2Hz.process(l[k] - s3New[k]);
