@@ -47,6 +47,18 @@ void scaleBlock(gainRamp<T>& gain, circuitOutputPort& out, float* left, float* r
 {
     if (count <= 0)
         return;
+    // a steady gain (no glide) scales the whole block with the one value
+    if (gain.step == T(0))
+    {
+        const T g = gain.current;
+        for (int i = 0; i < count; ++i)
+            left[i] = static_cast<float>(static_cast<T>(left[i]) * g);
+        if (right != nullptr)
+            for (int i = 0; i < count; ++i)
+                right[i] = static_cast<float>(static_cast<T>(right[i]) * g);
+        out.set(left[count - 1], right != nullptr ? right[count - 1] : left[count - 1]);
+        return;
+    }
     for (int i = 0; i < count; ++i)
     {
         const T g = gain.advance();

@@ -321,6 +321,15 @@ protected:
     juce::Array<II_circuit*> workList;
     ProcessTableEntry processTable[maxCircuits];
     int processTableRows = 0;
+    // Around the per-sample loop, [mono, stereo]: the module input run as a block before it
+    // (headRows) and the output with the circuits feeding it alone run as a block after it
+    // (tailRows); sampleRun holds the rows between, in the order they run. Planned again
+    // after every change of the table.
+    processFunction sampleRun[2][maxCircuits];
+    int sampleRunRows[2] { 0, 0 }, headRows[2] { 0, 0 }, tailRows[2] { 0, 0 };
+    bool blockEndsPlanned = false;
+    void planBlockEnds() noexcept;
+    bool readOnlyBy(int row, int reader) const noexcept;
     int leadingOutputs = 0, trailingInputs = 0;
     bool fadeArmed[2] { true, true };
     float fadePosition[2] { 0.0f, 0.0f };

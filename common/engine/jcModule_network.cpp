@@ -234,6 +234,7 @@ bool jcModule::buildProcessingOrder()
         ++leadingOutputs;
 
     findRoutedProfiler();
+    blockEndsPlanned = false;
     reorderPending = false;
     if (view != nullptr)
         view->postCommandMessage(1);
@@ -268,6 +269,7 @@ void jcModule::findRoutedProfiler()
 
 void jcModule::fillProcessTableRow(int row)
 {
+    blockEndsPlanned = false;
     auto& entry = processTable[row];
     auto* c = entry.circuit;
     const bool wrapped = c->oversampled || c->postLowpassKHz > 0;

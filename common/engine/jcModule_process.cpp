@@ -4,6 +4,30 @@
 
 static float* channelOf(engineBufferSet& s, int c) noexcept { return c == 0 ? s.left.data : s.right.data; }
 
+// The rows between the block-run ends, a sample at a time: feed (when set) carries the
+// sample in, capture (when set) is read back into its place for the rows after.
+template <bool Stereo>
+static void runSamples(float* l, float* r, int count, circuitOutputPort* feed, const float* capture,
+                       const processFunction* run, int rows) noexcept
+{
+    const processFunction* const runEnd = run + rows;
+    for (float* x = l; x != l + count; ++x)
+    {
+        float* y = Stereo ? r + (x - l) : x;
+        if (feed != nullptr)
+            feed->set(*x, *y);
+        for (const processFunction* f = run; f != runEnd; ++f)
+            (*f)();
+        // the input has read this sample: its place holds what the tail is fed
+        if (capture != nullptr)
+        {
+            *x = capture[0];
+            if constexpr (Stereo)
+                *y = capture[1];
+        }
+    }
+}
+
 void jcModule::withOperation(const std::function<void()>& f)
 {
     if (engine == nullptr)
@@ -276,6 +300,24 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
         for (int i = rows; --i >= 0;)
             (stereo ? processTable[i].stereoBlock : processTable[i].monoBlock)(l, r, count);
     }
+    else if (! routedPerSample && routedProfiler == nullptr)
+    {
+        if (! blockEndsPlanned)
+            planBlockEnds();
+        const int s = stereo ? 1 : 0;
+        const int head = headRows[s], tail = tailRows[s];
+        for (int i = rows; --i >= rows - head;)
+            (stereo ? processTable[i].stereoBlock : processTable[i].monoBlock)(l, r, count);
+        // the input's output pin carries the block's samples one at a time
+        circuitOutputPort* feed = head > 0 ? processTable[rows - head].circuit->getOutputPin(0) : nullptr;
+        const float* capture = tail > 0 ? processTable[tail].circuit->getOutputPin(0)->value : nullptr;
+        if (r != nullptr)
+            runSamples<true>(l, r, count, feed, capture, sampleRun[s], sampleRunRows[s]);
+        else
+            runSamples<false>(l, r, count, feed, capture, sampleRun[s], sampleRunRows[s]);
+        for (int i = tail; --i >= 0;)
+            (stereo ? processTable[i].stereoBlock : processTable[i].monoBlock)(l, r, count);
+    }
     else
     {
         for (int n = 0; n < count; ++n)
@@ -349,6 +391,60 @@ bool jcModule::runsAsBlockChain(bool stereo) const noexcept
         }
     }
     return true;
+}
+
+bool jcModule::readOnlyBy(int row, int reader) const noexcept
+{
+    const circuitOutputPort* out = processTable[row].circuit->getOutputPin(0);
+    if (out == nullptr)
+        return false;
+    for (int j = 0; j < processTableRows; ++j)
+        for (int p = 0; p < II_circuit::numPins; ++p)
+        {
+            const circuitPort* in = processTable[j].circuit->getInputPin(p);
+            if (in == nullptr)
+                continue;
+            const bool reads = in->source == out || in->value == out->value;
+            if (reads != (j == reader && p == 0))
+                return false;
+        }
+    return true;
+}
+
+void jcModule::planBlockEnds() noexcept
+{
+    blockEndsPlanned = true;
+    const int rows = processTableRows;
+    for (int s = 0; s < 2; ++s)
+    {
+        auto hasBlock = [&](int i) {
+            return (s == 1 ? processTable[i].stereoBlock : processTable[i].monoBlock).isValid();
+        };
+        auto feeds = [&](int from, int to) {
+            const circuitPort* in = processTable[to].circuit->getInputPin(0);
+            const circuitOutputPort* out = processTable[from].circuit->getOutputPin(0);
+            return in != nullptr && out != nullptr && in->value == out->value;
+        };
+        int head = 0, tail = 0;
+        if (rows >= 3 && trailingInputs == 1 && leadingOutputs == 1)
+        {
+            head = hasBlock(rows - 1) ? 1 : 0;
+            // the output, and each circuit before it that feeds the next alone and reads only
+            // the one before: their values per sample are their block's values
+            if (hasBlock(0) && feeds(1, 0))
+            {
+                tail = 1;
+                while (tail + 1 < rows - head && hasBlock(tail) && feeds(tail + 1, tail) && readOnlyBy(tail, tail - 1))
+                    ++tail;
+            }
+        }
+        headRows[s] = head;
+        tailRows[s] = tail;
+        int m = 0;
+        for (int i = rows - head; --i >= tail;)
+            sampleRun[s][m++] = s == 1 ? processTable[i].stereo : processTable[i].mono;
+        sampleRunRows[s] = m;
+    }
 }
 
 void jcModule::applyStartFade(engineBufferSet& stream, int numSamples, int numChannels, bool primary)

@@ -1,5 +1,6 @@
 #include "common/circuits/dsp/iirCascade.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -424,6 +425,66 @@ TEST(iirCascade, TwoChannelsAtOnceEqualEachChannelAlone)
     expectPairEqualsChannels<16>(16);
     expectPairEqualsChannels<16>(7);
     expectPairEqualsChannels<4>(0);
+}
+
+// Every cascade length gives the values of the direct form written out once here, bit for
+// bit, in one channel and in two, over blocks of uneven lengths.
+template <int MaxPoles>
+void expectDirectFormValues(int order)
+{
+    SCOPED_TRACE(order);
+    iirCascadeFilter<1, ellipticPrototype, MaxPoles> mono;
+    iirCascadeFilter<2, ellipticPrototype, MaxPoles> pair;
+    if (order > 0)
+    {
+        ellipticLowPassSetup(mono, order, 1.0, 0.2, 0.25, -0.8);
+        ellipticLowPassSetup(pair, order, 1.0, 0.2, 0.25, -0.8);
+    }
+    const int sections = std::max(mono.cascade.numSections, 1);
+    std::vector<float> x(600), got(600), gotL(600), gotR(600), want(600);
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = static_cast<float>(std::sin(0.37 * static_cast<double>(i))) + ((i % 53 == 7) ? 1.0f : 0.0f);
+    std::vector<double> h(2 * static_cast<size_t>(sections), 0.0);
+    double offset = 1e-8;
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+        offset = -offset;
+        double v = x[i];
+        for (int k = 0; k < sections; ++k)
+        {
+            const iirSection& s = mono.sectionStorage[k];
+            double& h0 = h[2 * static_cast<size_t>(k)];
+            double& h1 = h[2 * static_cast<size_t>(k) + 1];
+            const double w = k == 0 ? x[i] - s.a1 * h0 - s.a2 * h1 + offset : v - s.a1 * h0 - s.a2 * h1;
+            v = s.b0 * w + s.b1 * h0 + s.b2 * h1;
+            h1 = h0;
+            h0 = w;
+        }
+        want[i] = static_cast<float>(v);
+    }
+    got = gotL = gotR = x;
+    size_t at = 0;
+    for (int n : { 1, 63, 2, 256, 278 })
+    {
+        mono.processBlock(n, got.data() + at);
+        float* both[2] = { gotL.data() + at, gotR.data() + at };
+        pair.processBlock(n, both);
+        at += static_cast<size_t>(n);
+    }
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(gotL, want);
+    EXPECT_EQ(gotR, want);
+    EXPECT_EQ(mono.state[0].offset, offset);
+    for (int k = 0; k < 2 * sections; ++k)
+        EXPECT_EQ(mono.history[0][k], h[static_cast<size_t>(k)]);
+}
+
+TEST(iirCascade, EveryLengthGivesTheDirectFormValues)
+{
+    for (int order = 0; order <= 16; ++order)
+        expectDirectFormValues<16>(order);
+    expectDirectFormValues<4>(4);
+    expectDirectFormValues<4>(3);
 }
 
 TEST(iirCascade, DenormalOffsetReachesTheOutputAtTheNyquistGain)

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "tests/modules/module_fixture.h"
 #include "common/engine/moduleCatalogue.h"
@@ -121,6 +122,65 @@ TEST_F(ModuleTest, ChainOfBlockCircuitsGivesThePerSampleValues)
                 ASSERT_EQ(x.left.data[i], y.left.data[i]) << channels << " " << b << " " << i;
                 ASSERT_EQ(x.right.data[i], y.right.data[i]) << channels << " " << b << " " << i;
             }
+        }
+    }
+}
+
+// The input, and the output with the gain before it, run a block at a time around the
+// sample loop; the gain whose output also feeds back into the merger must stay in the loop.
+// Blocks of one sample are the reference.
+TEST_F(ModuleTest, BlockRunEndsOfTheSampleLoopGiveTheValuesOfSingleSamples)
+{
+    const juce::String network = circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"")
+                                 + circuitXml("splittermerger", 2, "InA=\"a\" InB=\"fb\" Out=\"m\"")
+                                 + circuitXml("simplegain", 3, "In=\"m\" Out=\"fb\"")
+                                 + circuitXml("simplegainDb", 4, "In=\"fb\" Out=\"o\"")
+                                 + circuitXml("moduleoutput", 5, "MODULEOUTPUT=\"o\"");
+    moduleFixture blockFixture, sampleFixture;
+    blockFixture.meta("uuid", "Blocks").network(network);
+    sampleFixture.meta("uuid", "Samples").network(network);
+    auto byBlock = make(blockFixture);
+    auto bySample = make(sampleFixture);
+    ASSERT_EQ(byBlock->getProcessingOrder().size(), 5);
+    EXPECT_FALSE(byBlock->runsAsBlockChain(false));
+    const int blocks[] = { 64, 37, 200, 1, 5 };
+    for (int channels : { 1, 2 })
+    {
+        for (auto* m : { byBlock.get(), bySample.get() })
+        {
+            // both gains glide to new values over the run
+            m->getCircuits()[2]->setParameter("m_fGainCoeff", channels == 1 ? 0.8 : 0.6, false, true);
+            m->getCircuits()[3]->setParameter("m_fGainDb", channels == 1 ? 4.0 : -7.0, false, true);
+        }
+        int at = 0;
+        for (int b = 0; b < 15; ++b)
+        {
+            const int n = blocks[b % std::size(blocks)];
+            engineBufferSet x, y;
+            x.resize(n);
+            for (int i = 0; i < n; ++i)
+            {
+                x.left.data[i] = std::sin(0.01f * (float) (at + i)) + ((at + i) % 61 == 0 ? 1.0f : 0.0f);
+                x.right.data[i] = 0.5f * std::cos(0.03f * (float) (at + i));
+            }
+            y.resize(1);
+            std::vector<float> wantLeft((size_t) n), wantRight((size_t) n);
+            for (int i = 0; i < n; ++i)
+            {
+                y.left.data[0] = x.left.data[i];
+                y.right.data[0] = x.right.data[i];
+                bySample->process(&y, nullptr, nullptr, nullptr, nullptr, 1, channels, true);
+                wantLeft[(size_t) i] = y.left.data[0];
+                wantRight[(size_t) i] = y.right.data[0];
+            }
+            byBlock->process(&x, nullptr, nullptr, nullptr, nullptr, n, channels, true);
+            for (int i = 0; i < n; ++i)
+            {
+                ASSERT_EQ(x.left.data[i], wantLeft[(size_t) i]) << channels << " " << b << " " << i;
+                if (channels == 2)
+                    ASSERT_EQ(x.right.data[i], wantRight[(size_t) i]) << channels << " " << b << " " << i;
+            }
+            at += n;
         }
     }
 }

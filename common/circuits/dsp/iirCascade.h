@@ -71,11 +71,20 @@ public:
         requires std::is_floating_point_v<Sample>
     void processBlock(int count, Sample* samples, int channel = 0) noexcept
     {
+        // An undesigned cascade still runs its first (pass-through) section.
+        switch (cascade.numSections)
+        {
+            case 0:
+            case 1: runChannel<1>(count, samples, channel); return;
+            case 2: runTwoSections(count, samples, channel); return;
+            case 3: runChannel<3>(count, samples, channel); return;
+            case 4: runChannel<4>(count, samples, channel); return;
+            default: break;
+        }
         iirChannelState& st = state[channel];
         double* h = history[channel];
         const iirSection* sec = sectionStorage;
-        // An undesigned cascade still runs its first (pass-through) section.
-        const int n = cascade.numSections > 0 ? cascade.numSections : 1;
+        const int n = cascade.numSections;
         for (int i = 0; i < count; ++i)
         {
             st.offset = -st.offset;
@@ -134,55 +143,172 @@ public:
     double history[Channels][2 * maxSections] {};
 
 private:
+    // The sections of a short cascade with their coefficients and states in locals (kept in
+    // registers), in the general form's order of operations: the same values.
+    template <int N, typename Sample>
+    void runChannel(int count, Sample* samples, int channel) noexcept
+    {
+        if constexpr (N > maxSections)
+            return;
+        else
+        {
+            double a1[N], a2[N], b0[N], b1[N], b2[N], h0[N], h1[N];
+            double* h = history[channel];
+            for (int k = 0; k < N; ++k)
+            {
+                const iirSection& s = sectionStorage[k];
+                a1[k] = s.a1;
+                a2[k] = s.a2;
+                b0[k] = s.b0;
+                b1[k] = s.b1;
+                b2[k] = s.b2;
+                h0[k] = h[2 * k];
+                h1[k] = h[2 * k + 1];
+            }
+            double offset = state[channel].offset;
+            for (int i = 0; i < count; ++i)
+            {
+                offset = -offset;
+                double x = samples[i];
+                for (int k = 0; k < N; ++k)
+                {
+                    double w = x - a1[k] * h0[k] - a2[k] * h1[k];
+                    if (k == 0)
+                        w = w + offset;
+                    x = b0[k] * w + b1[k] * h0[k] + b2[k] * h1[k];
+                    h1[k] = h0[k];
+                    h0[k] = w;
+                }
+                samples[i] = static_cast<Sample>(x);
+            }
+            for (int k = 0; k < N; ++k)
+            {
+                h[2 * k] = h0[k];
+                h[2 * k + 1] = h1[k];
+            }
+            state[channel].offset = offset;
+        }
+    }
+
+    // Two sections in the two lanes of a vector, the second one sample behind the first:
+    // each lane does the one-channel form's operations in its order (the second lane adds
+    // -0.0 where the first adds the offset, which changes no value), so the values are the same.
+    template <typename Sample>
+    void runTwoSections(int count, Sample* samples, int channel) noexcept
+    {
+        if constexpr (maxSections < 2)
+            return;
+        else
+        {
+            if (count <= 0)
+                return;
+            double* h = history[channel];
+            const iirSection& s0 = sectionStorage[0];
+            const iirSection& s1 = sectionStorage[1];
+            const __m128d a1 = _mm_set_pd(s1.a1, s0.a1), a2 = _mm_set_pd(s1.a2, s0.a2);
+            const __m128d b0 = _mm_set_pd(s1.b0, s0.b0), b1 = _mm_set_pd(s1.b1, s0.b1), b2 = _mm_set_pd(s1.b2, s0.b2);
+            // the first section alone on the first sample
+            const double offset0 = -state[channel].offset;
+            const double w0 = static_cast<double>(samples[0]) - s0.a1 * h[0] - s0.a2 * h[1] + offset0;
+            const double y0 = s0.b0 * w0 + s0.b1 * h[0] + s0.b2 * h[1];
+            __m128d h0 = _mm_set_pd(h[2], w0), h1 = _mm_set_pd(h[3], h[0]);
+            __m128d y = _mm_set_sd(y0);
+            __m128d offset = _mm_set_pd(-0.0, offset0);
+            const __m128d flip = _mm_set_pd(0.0, -0.0);
+            for (int i = 1; i < count; ++i)
+            {
+                offset = _mm_xor_pd(offset, flip);
+                const __m128d x = _mm_unpacklo_pd(_mm_set_sd(static_cast<double>(samples[i])), y);
+                const __m128d w = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(a1, h0)), _mm_mul_pd(a2, h1)), offset);
+                y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w), _mm_mul_pd(b1, h0)), _mm_mul_pd(b2, h1));
+                h1 = h0;
+                h0 = w;
+                samples[i - 1] = static_cast<Sample>(_mm_cvtsd_f64(_mm_unpackhi_pd(y, y)));
+            }
+            // the second section alone on the last sample
+            const double f0 = _mm_cvtsd_f64(_mm_unpackhi_pd(h0, h0)), f1 = _mm_cvtsd_f64(_mm_unpackhi_pd(h1, h1));
+            const double w = _mm_cvtsd_f64(y) - s1.a1 * f0 - s1.a2 * f1;
+            samples[count - 1] = static_cast<Sample>(s1.b0 * w + s1.b1 * f0 + s1.b2 * f1);
+            h[0] = _mm_cvtsd_f64(h0);
+            h[1] = _mm_cvtsd_f64(h1);
+            h[2] = w;
+            h[3] = f0;
+            state[channel].offset = _mm_cvtsd_f64(offset);
+        }
+    }
+
     void processPair(int count, float* left, float* right) noexcept
     {
-        const int n = cascade.numSections > 0 ? cascade.numSections : 1;
-        __m128d a1[maxSections], a2[maxSections], b0[maxSections], b1[maxSections], b2[maxSections];
-        __m128d h0[maxSections], h1[maxSections];
-        for (int k = 0; k < n; ++k)
+        switch (cascade.numSections)
         {
-            const iirSection& s = sectionStorage[k];
-            a1[k] = _mm_set1_pd(s.a1);
-            a2[k] = _mm_set1_pd(s.a2);
-            b0[k] = _mm_set1_pd(s.b0);
-            b1[k] = _mm_set1_pd(s.b1);
-            b2[k] = _mm_set1_pd(s.b2);
-            h0[k] = _mm_set_pd(history[1][2 * k], history[0][2 * k]);
-            h1[k] = _mm_set_pd(history[1][2 * k + 1], history[0][2 * k + 1]);
+            case 0:
+            case 1: runPair<1>(count, left, right); return;
+            case 2: runPair<2>(count, left, right); return;
+            case 3: runPair<3>(count, left, right); return;
+            case 4: runPair<4>(count, left, right); return;
+            default: runPair<maxSections>(count, left, right, cascade.numSections); return;
         }
-        const __m128d sign = _mm_set1_pd(-0.0);
-        __m128d offset = _mm_set_pd(state[1].offset, state[0].offset);
-        for (int i = 0; i < count; ++i)
+    }
+
+    // N sections at most; n of them run (N when n is 0).
+    template <int N>
+    void runPair(int count, float* left, float* right, int n = 0) noexcept
+    {
+        if constexpr (N > maxSections)
+            return;
+        else
         {
-            offset = _mm_xor_pd(offset, sign);
-            __m128d x = _mm_set_pd(static_cast<double>(right[i]), static_cast<double>(left[i]));
+            if (n <= 0 || n > N)
+                n = N;
+            __m128d a1[N], a2[N], b0[N], b1[N], b2[N];
+            __m128d h0[N], h1[N];
+            for (int k = 0; k < n; ++k)
             {
-                const __m128d w =
-                    _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(a1[0], h0[0])), _mm_mul_pd(a2[0], h1[0])), offset);
-                x = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0[0], w), _mm_mul_pd(b1[0], h0[0])), _mm_mul_pd(b2[0], h1[0]));
-                h1[0] = h0[0];
-                h0[0] = w;
+                const iirSection& s = sectionStorage[k];
+                a1[k] = _mm_set1_pd(s.a1);
+                a2[k] = _mm_set1_pd(s.a2);
+                b0[k] = _mm_set1_pd(s.b0);
+                b1[k] = _mm_set1_pd(s.b1);
+                b2[k] = _mm_set1_pd(s.b2);
+                h0[k] = _mm_set_pd(history[1][2 * k], history[0][2 * k]);
+                h1[k] = _mm_set_pd(history[1][2 * k + 1], history[0][2 * k + 1]);
             }
-            for (int k = 1; k < n; ++k)
+            const __m128d sign = _mm_set1_pd(-0.0);
+            __m128d offset = _mm_set_pd(state[1].offset, state[0].offset);
+            for (int i = 0; i < count; ++i)
             {
-                const __m128d w = _mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(a1[k], h0[k])), _mm_mul_pd(a2[k], h1[k]));
-                x = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0[k], w), _mm_mul_pd(b1[k], h0[k])), _mm_mul_pd(b2[k], h1[k]));
-                h1[k] = h0[k];
-                h0[k] = w;
+                offset = _mm_xor_pd(offset, sign);
+                __m128d x = _mm_set_pd(static_cast<double>(right[i]), static_cast<double>(left[i]));
+                {
+                    const __m128d w = _mm_add_pd(
+                        _mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(a1[0], h0[0])), _mm_mul_pd(a2[0], h1[0])), offset);
+                    x = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0[0], w), _mm_mul_pd(b1[0], h0[0])),
+                                   _mm_mul_pd(b2[0], h1[0]));
+                    h1[0] = h0[0];
+                    h0[0] = w;
+                }
+                for (int k = 1; k < (N <= 4 ? N : n); ++k)
+                {
+                    const __m128d w = _mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(a1[k], h0[k])), _mm_mul_pd(a2[k], h1[k]));
+                    x = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0[k], w), _mm_mul_pd(b1[k], h0[k])),
+                                   _mm_mul_pd(b2[k], h1[k]));
+                    h1[k] = h0[k];
+                    h0[k] = w;
+                }
+                const __m128 y = _mm_cvtpd_ps(x);
+                left[i] = _mm_cvtss_f32(y);
+                right[i] = _mm_cvtss_f32(_mm_shuffle_ps(y, y, 1));
             }
-            const __m128 y = _mm_cvtpd_ps(x);
-            left[i] = _mm_cvtss_f32(y);
-            right[i] = _mm_cvtss_f32(_mm_shuffle_ps(y, y, 1));
+            for (int k = 0; k < n; ++k)
+            {
+                _mm_storel_pd(&history[0][2 * k], h0[k]);
+                _mm_storeh_pd(&history[1][2 * k], h0[k]);
+                _mm_storel_pd(&history[0][2 * k + 1], h1[k]);
+                _mm_storeh_pd(&history[1][2 * k + 1], h1[k]);
+            }
+            _mm_storel_pd(&state[0].offset, offset);
+            _mm_storeh_pd(&state[1].offset, offset);
         }
-        for (int k = 0; k < n; ++k)
-        {
-            _mm_storel_pd(&history[0][2 * k], h0[k]);
-            _mm_storeh_pd(&history[1][2 * k], h0[k]);
-            _mm_storel_pd(&history[0][2 * k + 1], h1[k]);
-            _mm_storeh_pd(&history[1][2 * k + 1], h1[k]);
-        }
-        _mm_storel_pd(&state[0].offset, offset);
-        _mm_storeh_pd(&state[1].offset, offset);
     }
 
     void bindStorage() noexcept
