@@ -120,14 +120,14 @@ void jcModule::resetModule()
 void jcModule::updateLevel(float& level, const float* l, const float* r, int n, int numChannels) const
 {
     float L = level;
-    const float d = levelDecay;
+    const float d = levelDecay, e = 1.0f - d;
     for (int i = 0; i < n; ++i)
     {
         float p = std::abs(l[i]);
         if (numChannels != 1 && r != nullptr)
             p = std::max(p, std::abs(r[i]));
         if (! (p > L))
-            p = (1.0f - d) * p + d * L;
+            p = e * p + d * L;
         // flushed to zero long before it turns subnormal; rounding against an offset here would
         // stop the decay near -90 dBFS, above the floor, and the module would never sleep
         L = p >= 1e-20f ? p : 0.0f;

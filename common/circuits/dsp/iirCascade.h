@@ -215,10 +215,35 @@ private:
             __m128d y = _mm_set_sd(y0);
             __m128d offset = _mm_set_pd(-0.0, offset0);
             const __m128d flip = _mm_set_pd(0.0, -0.0);
-            for (int i = 1; i < count; ++i)
+            // the sample's value in the low lane beside what the high lane held (not read)
+            auto next = [&](int i) {
+                if constexpr (std::is_same_v<Sample, float>)
+                    return _mm_cvtss_sd(y, _mm_load_ss(samples + i));
+                else
+                    return _mm_move_sd(y, _mm_load_sd(samples + i));
+            };
+            int i = 1;
+            // two samples a turn: the histories move by renaming
+            for (; i + 1 < count; i += 2)
             {
                 offset = _mm_xor_pd(offset, flip);
-                const __m128d x = _mm_unpacklo_pd(_mm_set_sd(static_cast<double>(samples[i])), y);
+                const __m128d x = _mm_unpacklo_pd(next(i), y);
+                const __m128d w = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(a1, h0)), _mm_mul_pd(a2, h1)), offset);
+                y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w), _mm_mul_pd(b1, h0)), _mm_mul_pd(b2, h1));
+                samples[i - 1] = static_cast<Sample>(_mm_cvtsd_f64(_mm_unpackhi_pd(y, y)));
+                offset = _mm_xor_pd(offset, flip);
+                const __m128d x2 = _mm_unpacklo_pd(next(i + 1), y);
+                const __m128d w2 =
+                    _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x2, _mm_mul_pd(a1, w)), _mm_mul_pd(a2, h0)), offset);
+                y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w2), _mm_mul_pd(b1, w)), _mm_mul_pd(b2, h0));
+                samples[i] = static_cast<Sample>(_mm_cvtsd_f64(_mm_unpackhi_pd(y, y)));
+                h1 = w;
+                h0 = w2;
+            }
+            if (i < count)
+            {
+                offset = _mm_xor_pd(offset, flip);
+                const __m128d x = _mm_unpacklo_pd(next(i), y);
                 const __m128d w = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(a1, h0)), _mm_mul_pd(a2, h1)), offset);
                 y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w), _mm_mul_pd(b1, h0)), _mm_mul_pd(b2, h1));
                 h1 = h0;
