@@ -570,55 +570,23 @@ void convolution_circuit_ext<T>::processStereo()
 }
 
 template <typename T>
-T convolution_circuit_ext<T>::shapeConvolved(float convolved, int channel) noexcept
-{
-    T s = static_cast<T>(convolved);
-    s = shelf.processFirstOrder(s, channel);
-    const T a = g * s;
-    return a + c * proximity.processFirstOrder(a, channel);
-}
-
-template <typename T>
-template <bool Post>
-float convolution_circuit_ext<T>::finishSample(T y, int channel) noexcept
-{
-    y = fadeGain * y;
-    if constexpr (Post)
-        y = post1.processFirstOrder(post2.processFirstOrder(y, channel), channel);
-    return static_cast<float>(y);
-}
-
-// The fade rises to exactly 1 and stays there.
-template <typename T>
-void convolution_circuit_ext<T>::advanceFade() noexcept
-{
-    if (fadeGain < T(1))
-    {
-        fadeGain = fadeGain + fadeStep;
-        if (fadeGain > T(1))
-            fadeGain = T(1);
-    }
-}
-
-template <typename T>
 template <bool Mono, bool Post>
 void convolution_circuit_ext<T>::processConvolved()
 {
     irconvolver& ir = *mixer.convolver;
+    float l = ir.processSample(this->inputs[0].left(), 0);
+    T fade = fadeGain;
+    shapeBlock<Post>(&l, 1, 0, fade);
     if constexpr (Mono)
-    {
-        const T y = shapeConvolved(ir.processSample(this->inputs[0].left(), 0), 0);
-        advanceFade();
-        const float out = finishSample<Post>(y, 0);
-        this->outputs[0].set(out, out);
-    }
+        this->outputs[0].set(l, l);
     else
     {
-        const T l = shapeConvolved(ir.processSample(this->inputs[0].left(), 0), 0);
-        const T r = shapeConvolved(ir.processSample(this->inputs[0].right(), 1), 1);
-        advanceFade();
-        this->outputs[0].set(finishSample<Post>(l, 0), finishSample<Post>(r, 1));
+        float r = ir.processSample(this->inputs[0].right(), 1);
+        T fadeRight = fadeGain;
+        shapeBlock<Post>(&r, 1, 1, fadeRight);
+        this->outputs[0].set(l, r);
     }
+    fadeGain = fade;
 }
 
 template <typename T>
@@ -639,38 +607,15 @@ void convolution_circuit_ext<T>::processPassThroughBlock(float* left, float* rig
         this->outputs[0].set(left[count - 1], right != nullptr ? right[count - 1] : left[count - 1]);
 }
 
-namespace
-{
-// A first-order step of genfilter on local copies of one channel's state, so that a block
-// loop keeps them in registers; store() hands them back.
-template <typename T>
-struct firstOrderRun
-{
-    T fb0, fb1, p, x1, y1;
-    firstOrderRun(const genfilter<T>& f, int ch) : fb0(f.fb0), fb1(f.fb1), p(f.p), x1(f.x1[ch]), y1(f.y1[ch]) {}
-    T step(T x) noexcept
-    {
-        T y = fb0 * x + fb1 * x1 + p * y1;
-        y = genfilter<T>::denormalGuard(y);
-        x1 = x;
-        y1 = y;
-        return y;
-    }
-    void store(genfilter<T>& f, int ch) const noexcept
-    {
-        f.x1[ch] = x1;
-        f.y1[ch] = y1;
-    }
-};
-}   // namespace
-
-// shapeConvolved, advanceFade and finishSample over one channel's block, starting from the
-// fade value `fade` and leaving the fade where the block ends.
+// After the convolution, over one channel's block: the shelf, the gain, the proximity
+// filter, the fade (which rises to exactly 1 and stays there; it starts from `fade` and
+// is left where the block ends) and the post-filters.
 template <typename T>
 template <bool Post>
 void convolution_circuit_ext<T>::shapeBlock(float* x, int count, int ch, T& fade) noexcept
 {
-    firstOrderRun<T> sh(shelf, ch), px(proximity, ch), p1(post1, ch), p2(post2, ch);
+    using run = typename genfilter<T>::firstOrderRun;
+    run sh(shelf, ch), px(proximity, ch), p1(post1, ch), p2(post2, ch);
     const T gain = g, amount = c, rise = fadeStep;
     T f = fade;
     for (int i = 0; i < count; ++i)

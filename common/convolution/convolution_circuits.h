@@ -155,11 +155,6 @@ public:
     void updateProximity();
     void rebuildImpulseResponses(bool fadeIn);
     juce::String stepContentItem(const juce::String& parameter, const juce::String& subfolder, int step);
-    // After the convolution: the shelf, the gain and the proximity filter of one channel.
-    T shapeConvolved(float convolved, int channel) noexcept;
-    template <bool Post>
-    float finishSample(T y, int channel) noexcept;
-    void advanceFade() noexcept;
     template <bool Post>
     void shapeBlock(float* x, int count, int channel, T& fade) noexcept;
 

@@ -47,13 +47,35 @@ public:
         return y;
     }
 
-    // First-order step y = fb0 x + fb1 x1 + p y1; shares x1 and y1 with the biquad.
+    // The first-order step y = fb0 x + fb1 x1 + p y1 on local copies of one channel's
+    // coefficients and state, so that a block loop keeps them in registers; store() hands
+    // the state back. x1 and y1 are shared with the biquad.
+    struct firstOrderRun
+    {
+        T fb0, fb1, p, x1, y1;
+        firstOrderRun(const genfilter& f, int ch) noexcept : fb0(f.fb0), fb1(f.fb1), p(f.p), x1(f.x1[ch]), y1(f.y1[ch])
+        {
+        }
+        T step(T x) noexcept
+        {
+            T y = fb0 * x + fb1 * x1 + p * y1;
+            y = denormalGuard(y);
+            x1 = x;
+            y1 = y;
+            return y;
+        }
+        void store(genfilter& f, int ch) const noexcept
+        {
+            f.x1[ch] = x1;
+            f.y1[ch] = y1;
+        }
+    };
+
     T processFirstOrder(T x, int ch) noexcept
     {
-        T y = fb0 * x + fb1 * x1[ch] + p * y1[ch];
-        y = denormalGuard(y);
-        x1[ch] = x;
-        y1[ch] = y;
+        firstOrderRun run(*this, ch);
+        const T y = run.step(x);
+        run.store(*this, ch);
         return y;
     }
 
