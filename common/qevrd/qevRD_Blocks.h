@@ -1,4 +1,5 @@
 #pragma once
+#include "common/circuits/dsp/denormal.h"
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -11,15 +12,6 @@ namespace qevRD
 {
 template <typename T>
 constexpr T smoothEpsilon = std::is_same_v<T, float> ? T(1.1920928955078125e-7) : T(2.220446049250313e-16);
-
-// Clears values far below audibility (kept out of the recursive states); others pass
-// unchanged, so a slow state decays to exactly 0 instead of holding a rounded level.
-template <typename T>
-inline T flush(T y) noexcept
-{
-    constexpr T tiny = std::is_same_v<T, float> ? T(1.0e-8) : T(1.0e-17);
-    return std::abs(y) < tiny ? T(0) : y;
-}
 
 // The sections' guard: values far below audibility become 0, all others pass unchanged.
 // (The add-and-subtract flush would round every float output to 2^-27 and let a slow
@@ -216,7 +208,7 @@ public:
     {
         const T r = std::fabs(x);
         const T c = r > level ? attackCoef : releaseCoef;
-        T v = flush(c * (level - r) + r);
+        T v = denormalGuard(c * (level - r) + r);
         v = std::min(std::max(v, T(0)), T(1));
         level = v;
         return v;

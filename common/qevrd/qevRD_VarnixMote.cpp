@@ -90,13 +90,13 @@ T VarnixMoteDetector<T>::process(T x) noexcept
 {
     const T s = x * x;
     const T k = s > envelope ? attackCoef : releaseCoef;
-    T e = flush(k * s + envelope - k * envelope);
+    T e = denormalGuard(k * s + envelope - k * envelope);
     if (clampToOne)
         e = std::min(e, T(1));
     e = std::max(e, T(0));
     envelope = e;
     // the smoothed root decays geometrically after silence: flushed like the envelope
-    smoothed = flush(T(0.1) * std::sqrt(e) + smoothing * smoothed);
+    smoothed = denormalGuard(T(0.1) * std::sqrt(e) + smoothing * smoothed);
     T r = smoothed;
     if (applyGain)
     {

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/circuits/dsp/denormal.h"
 #include <juce_core/juce_core.h>
 #include <cmath>
 #include <type_traits>
@@ -92,8 +93,8 @@ public:
 
     // Values far below audibility become exactly 0 (keeps denormals out); others pass
     // unchanged, so a slow section's tail decays to 0 instead of holding a level.
-    static constexpr T denormalTiny = std::is_same_v<T, float> ? static_cast<T>(1.0e-8) : static_cast<T>(1.0e-17);
-    static T denormalGuard(T y) noexcept { return std::abs(y) < denormalTiny ? T(0) : y; }
+    static constexpr T denormalTiny = denormalFloor<T>;
+    static T denormalGuard(T y) noexcept { return ::denormalGuard(y, denormalTiny); }
 
     bool designed = false;
     double b0 = 1.0, b1 = 0.0, b2 = 0.0, a0 = 1.0, a1 = 0.0, a2 = 0.0;   // last design, unnormalised
