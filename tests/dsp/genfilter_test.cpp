@@ -87,18 +87,24 @@ const designCase designCases[] = {
     { "hpm", "hpm", 80.0, 0.0, 0.7 },    { "High Pass v2", "hpm", 10000.0, 0.0, 0.5 },
 };
 
+template <typename T>
+void designFrom(genfilter<T>& f, const designCase& c)
+{
+    f.sampleRate = fs;
+    f.type = c.name;
+    f.frequency = c.f0;
+    f.gainDb = c.gainDb;
+    f.q = c.q;
+    f.design();
+}
+
 TEST(genfilter, EveryTypeMatchesItsCookbookPrototype)
 {
     for (const designCase& c : designCases)
     {
         SCOPED_TRACE(c.name);
         genfilter<double> f;
-        f.sampleRate = fs;
-        f.type = c.name;
-        f.frequency = c.f0;
-        f.gainDb = c.gainDb;
-        f.q = c.q;
-        f.design();
+        designFrom(f, c);
         ASSERT_TRUE(f.designed);
         for (double ratio : { 0.1, 0.5, 0.9, 1.0, 1.1, 2.0, 4.0 })
         {
@@ -325,6 +331,46 @@ TEST(genfilter, UndesignedFiltersPassTheSignal)
     EXPECT_TRUE(none.designed);
     for (double x : input)
         EXPECT_EQ(none.processSample(x, 0), x);
+}
+
+// The two-channel step reads the pair-wide copies: they hold the normalised biquad
+// after every design, through "none", an unknown name, a design without a rate, and
+// before any design.
+template <typename T>
+void expectPairWideFollowsTheBiquad()
+{
+    genfilter<T> f;
+    auto check = [&f](const char* when) {
+        SCOPED_TRACE(when);
+        const T want[5] { f.nb0, f.nb1, f.nb2, f.na1, f.na2 };
+        for (int k = 0; k < 5; ++k)
+            for (int ch = 0; ch < 2; ++ch)
+                EXPECT_EQ(f.pairWide[k][ch], want[k]) << "coefficient " << k << " side " << ch;
+    };
+    check("undesigned");
+    for (const auto& d : designCases)
+    {
+        designFrom(f, d);
+        check(d.name);
+    }
+    for (const char* name : { "none", "eq", "bogus", "hsm3" })
+    {
+        f.sampleRate = fs;
+        f.type = name;
+        f.gainDb = 5.0;
+        f.design();
+        check(name);
+    }
+    f.sampleRate = -1.0;
+    f.type = "lp";
+    f.design();
+    check("no rate");
+}
+
+TEST(genfilter, PairWideCopiesFollowEveryDesign)
+{
+    expectPairWideFollowsTheBiquad<float>();
+    expectPairWideFollowsTheBiquad<double>();
 }
 
 TEST(genfilter, DesignWithoutSampleRateChangesNothing)

@@ -117,6 +117,7 @@ void genfilter<T>::design()
     {
         nb0 = T(1);
         nb1 = nb2 = na1 = na2 = T(0);
+        storePairWide();
         designed = true;
         return;
     }
@@ -257,6 +258,7 @@ void genfilter<T>::design()
     nb2 = static_cast<T>(nb[2]);
     na1 = static_cast<T>(nb[3]);
     na2 = static_cast<T>(nb[4]);
+    storePairWide();
     designed = true;
 }
 

@@ -111,6 +111,9 @@ public:
     T p = T(0), fb0 = T(1), fb1 = T(0);
     // Normalised biquad with the output gain; pass-through until designed.
     T nb0 = T(1), nb1 = T(0), nb2 = T(0), na1 = T(0), na2 = T(0);
+    // The same five, each twice side by side (nb0 nb0, nb1 nb1, ...): a step on both
+    // channels at once loads them as they are instead of spreading each one every step.
+    alignas(2 * sizeof(T)) T pairWide[5][2] { { T(1), T(1) }, {}, {}, {}, {} };
 
     // Coefficient ramp of the ramped steps of some owners (first-order set, then biquad).
     T rampCurrent[8] {};
@@ -120,6 +123,12 @@ public:
     T y2[2] {}, y1[2] {}, x2[2] {}, x1[2] {};
 
 private:
+    void storePairWide() noexcept
+    {
+        const T normalised[5] { nb0, nb1, nb2, na1, na2 };
+        for (int k = 0; k < 5; ++k)
+            pairWide[k][0] = pairWide[k][1] = normalised[k];
+    }
     // both forms pass their input to the output at their direct coefficient
     T reviseLast(T dx, int ch, T direct) noexcept
     {

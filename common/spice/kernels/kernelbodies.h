@@ -245,12 +245,18 @@ __attribute__((always_inline)) inline void biquadPair(genfilter<T>& f, T& x, T& 
     using pair = typename lanePair<T>::type;
     static_assert(sizeof(f.x1) == sizeof(pair), "the two channels side by side");
     const pair in { x, y };
-    pair x1, x2, y1, y2;
+    pair x1, x2, y1, y2, b0, b1, b2, a1, a2;
     __builtin_memcpy(&x1, f.x1, sizeof(pair));
     __builtin_memcpy(&x2, f.x2, sizeof(pair));
     __builtin_memcpy(&y1, f.y1, sizeof(pair));
     __builtin_memcpy(&y2, f.y2, sizeof(pair));
-    pair out = f.nb0 * in + f.nb1 * x1 + f.nb2 * x2 - f.na1 * y1 - f.na2 * y2;
+    static_assert(sizeof(f.pairWide[0]) == sizeof(pair), "each coefficient twice");
+    __builtin_memcpy(&b0, f.pairWide[0], sizeof(pair));
+    __builtin_memcpy(&b1, f.pairWide[1], sizeof(pair));
+    __builtin_memcpy(&b2, f.pairWide[2], sizeof(pair));
+    __builtin_memcpy(&a1, f.pairWide[3], sizeof(pair));
+    __builtin_memcpy(&a2, f.pairWide[4], sizeof(pair));
+    pair out = b0 * in + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
     // genfilter::denormalGuard per side: the magnitude is the value without its sign bit
     using bits = decltype(out < out);
     constexpr T tiny = genfilter<T>::denormalTiny;
