@@ -1428,8 +1428,8 @@ void fftZconvolveAccumulate(const fftSetup* s, const float* a, const float* b, f
 
 namespace
 {
-// ab (zero when First) += a[0] * b[0] + ... + a[G - 1] * b[G - 1] in that order; four spectra a
-// pass read and write the sums a quarter as often as one a pass.
+// ab (zero when First) += a[0] * b[0] + ... + a[G - 1] * b[G - 1] in that order; up to six
+// spectra a pass (eight run out of registers for the pointers) read and write the sums once.
 template <int G, bool First>
 inline void sumGroup(const float* const* a, const float* const* b, v4* ab, int pairs) noexcept
 {
@@ -1464,6 +1464,8 @@ inline void sumGroups(int g, const float* const* a, const float* const* b, v4* a
 {
     switch (g)
     {
+        case 6: sumGroup<6, First>(a, b, ab, pairs); break;
+        case 5: sumGroup<5, First>(a, b, ab, pairs); break;
         case 4: sumGroup<4, First>(a, b, ab, pairs); break;
         case 3: sumGroup<3, First>(a, b, ab, pairs); break;
         case 2: sumGroup<2, First>(a, b, ab, pairs); break;
@@ -1481,7 +1483,7 @@ void fftZconvolveSum(const fftSetup* s, const float* const* a, const float* cons
         std::memset(ab, 0, sizeof(v4) * 2 * static_cast<std::size_t>(pairs));
     for (int k = 0; k < count;)
     {
-        const int g = std::min(4, count - k);
+        const int g = std::min(6, count - k);
         if (k == 0 && ! add)
             sumGroups<true>(g, a + k, b + k, vab, pairs);
         else

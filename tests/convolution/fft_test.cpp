@@ -277,7 +277,7 @@ TEST_P(VecFftTransform, SumOfProductsEqualsOneAccumulatePerSpectrum)
     const int F = floatsFor(N, kind);
     std::vector<std::unique_ptr<AlignedFloats>> a, b;
     std::vector<const float*> pa, pb;
-    for (int k = 0; k < 9; ++k)
+    for (int k = 0; k < 13; ++k)
     {
         a.push_back(std::make_unique<AlignedFloats>(F));
         b.push_back(std::make_unique<AlignedFloats>(F));
@@ -287,7 +287,7 @@ TEST_P(VecFftTransform, SumOfProductsEqualsOneAccumulatePerSpectrum)
         pb.push_back(b.back()->data);
     }
     for (const bool add : { false, true })
-        for (const int count : { 1, 2, 3, 4, 5, 6, 7, 9 })
+        for (const int count : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13 })
         {
             SCOPED_TRACE("count " + std::to_string(count) + (add ? " added" : " from zero"));
             AlignedFloats want(F), got(F);
