@@ -164,9 +164,8 @@ void Convolver::blockStep() noexcept
     }
     const int spectrum = N2;
     float* w = N2 > 4096 ? work.data : nullptr;
-    std::memcpy(timeBuffer.data, input.data, sizeof(float) * static_cast<std::size_t>(N));
-    std::fill(timeBuffer.data + N, timeBuffer.data + N2, 0.0f);
-    fftTransform(setup, timeBuffer.data, history.data + index * spectrum, w, 0);
+    // the block and N zeros, without writing the zeros out
+    fftForwardPadded(setup, input.data, history.data + index * spectrum, w);
 
     // partition i meets the spectrum of i blocks ago, twelve at a time
     constexpr int group = 12;

@@ -232,16 +232,15 @@ inline float directStep(float* h, const float* k, int& p, int D, float x) noexce
 
 namespace
 {
-// The directTaps-tap FIR over n inputs x (n <= 64) with the ring h at p: four outputs at a time,
+// The directTaps-tap FIR over n inputs (n <= 64) with the ring h at p: four outputs at a time,
 // each lane summed as dotFixed sums it (two accumulators, taps in order, the same final
 // adds), so the values are the per-sample ones bit for bit. The ring ends holding the last
-// inputs at p = D - 1.
-void directBlock(float* h, int& p, const float* k, const float* splat, const float* x, float* y, int n) noexcept
+// inputs at p = D - 1. line has D floats to fill, then the inputs (the caller's copy, so they
+// are not copied twice).
+void directBlock(float* h, int& p, const float* k, const float* splat, float* line, float* y, int n) noexcept
 {
     constexpr int D = irconvolver::directTaps;
-    alignas(16) float line[D + 64];
     std::memcpy(line, h + p + 1, sizeof(float) * D);
-    std::memcpy(line + D, x, sizeof(float) * static_cast<std::size_t>(n));
     const auto* kv = reinterpret_cast<const __m128*>(splat);
     int i = 0;
     for (; i + 4 <= n; i += 4)
@@ -285,7 +284,9 @@ void irconvolver::processBlock(float* samples, int count, int channel) noexcept
     // The inputs are kept aside so the three parts can all read them while the output
     // builds up in place as (head + middle) + tail, the per-sample sum's order.
     constexpr int chunk = 64;
-    alignas(16) float x[chunk];
+    // the direct FIR's line: the ring's last directTaps inputs, then the chunk's inputs
+    alignas(16) float line[directTaps + chunk];
+    float* const x = line + directTaps;
     const int L = headLength;
     const int D = directLength;
     const bool direct = L > 0 && D > 0;
@@ -297,7 +298,7 @@ void irconvolver::processBlock(float* samples, int count, int channel) noexcept
         float* y = samples + at;
         std::copy(y, y + n, x);
         if (direct && D == directTaps)
-            directBlock(h, ringPosition[channel], k, splatTaps[channel].data, x, y, n);
+            directBlock(h, ringPosition[channel], k, splatTaps[channel].data, line, y, n);
         else if (direct)
         {
             int p = ringPosition[channel];

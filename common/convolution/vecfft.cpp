@@ -1,5 +1,6 @@
 #include "common/convolution/vecfft.h"
 
+#include <algorithm>
 #include <alloca.h>
 #include <cmath>
 #include <cstdint>
@@ -271,9 +272,8 @@ inline void transpose4(v4& a, v4& b, v4& c, v4& d) noexcept { _MM_TRANSPOSE4_PS(
 // Real kind, forward combination in place: the lanes' half-complex spectra Y0, Re Y1,
 // Im Y1, ... (the real passes' output: each pair one vector earlier, Y0 without an
 // imaginary part) to the internal spectrum. d holds the lanes' Y[N/8].
-void fftRealFinalize(const fftSetup* s, v4* buf, v4 d) noexcept
+void fftRealFinalize(const fftSetup* s, v4* buf, v4 d, int blocks) noexcept
 {
-    const int blocks = s->Ncvec / 4;
     const v4* e = reinterpret_cast<const v4*>(s->data);
     v4 carry = buf[0];
     for (int K = 0; K < blocks; ++K)
@@ -335,9 +335,8 @@ void fftRealFinalize(const fftSetup* s, v4* buf, v4 d) noexcept
 
 // Real kind, backward: the internal spectrum (in) to the lanes' half-complex spectra
 // (out, may be in), laid out as fftRealFinalize reads them; returns the lanes' Y[N/8].
-v4 fftRealPreprocess(const fftSetup* s, const v4* in, v4* out) noexcept
+v4 fftRealPreprocess(const fftSetup* s, const v4* in, v4* out, int blocks) noexcept
 {
-    const int blocks = s->Ncvec / 4;
     const v4* e = reinterpret_cast<const v4*>(s->data);
     v4 ym = _mm_setzero_ps();
     for (int K = 0; K < blocks; ++K)
@@ -978,6 +977,146 @@ v4* fftRealBackwardPasses(const fftSetup* s, const v4* in, v4* first, v4* second
     return const_cast<v4*>(src);
 }
 
+// ---- Real kind with a power-of-two sub-length known when compiling ----
+// The same passes on the same buffers in the same order as the generic form, so the values
+// are the same bit for bit; with the lengths constant the loops lose their index work.
+constexpr int log2Of(int n) noexcept
+{
+    int m = 0;
+    while ((1 << m) < n)
+        ++m;
+    return m;
+}
+// The factorisation fftNewSetup makes of 2^m: fours, and a two first when m is odd.
+constexpr int planFactors(int n) noexcept
+{
+    return log2Of(n) / 2 + log2Of(n) % 2;
+}
+constexpr int planFactor(int n, int k) noexcept
+{
+    return log2Of(n) % 2 == 1 && k == 0 ? 2 : 4;
+}
+constexpr int planL1(int n, int k) noexcept
+{
+    int l1 = 1;
+    for (int j = 0; j < k; ++j)
+        l1 *= planFactor(n, j);
+    return l1;
+}
+constexpr int planIdo(int n, int k) noexcept
+{
+    return n / (planL1(n, k) * planFactor(n, k));
+}
+constexpr int planOffset(int n, int k) noexcept
+{
+    int at = 0;
+    for (int j = 0; j < k; ++j)
+        at += (planFactor(n, j) - 1) * (planIdo(n, j) - 1);
+    return at;
+}
+
+// Forward passes from the last factor (k1 counts them), alternating dst and other.
+template <int n, int k1>
+inline const v4* fixedForwardPasses(const v4* tw, const v4* src, v4* dst, v4* other) noexcept
+{
+    if constexpr (k1 == planFactors(n))
+        return src;
+    else
+    {
+        constexpr int k = planFactors(n) - 1 - k1;
+        if constexpr (planFactor(n, k) == 4)
+            radf4(planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
+        else
+            radf2(planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
+        return fixedForwardPasses<n, k1 + 1>(tw, dst, other, dst);
+    }
+}
+
+template <int n, int k>
+inline const v4* fixedBackwardPasses(const v4* tw, const v4* src, v4* dst, v4* other) noexcept
+{
+    if constexpr (k == planFactors(n))
+        return src;
+    else
+    {
+        if constexpr (planFactor(n, k) == 4)
+            radb4(planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
+        else
+            radb2(planIdo(n, k), planL1(n, k), src, dst, tw + planOffset(n, k));
+        return fixedBackwardPasses<n, k + 1>(tw, dst, other, dst);
+    }
+}
+
+// radf4's first forward pass (ido 1) over vectors whose upper half is zero: only the lower
+// two of each four inputs are read; the zeros still take part in the sums, so a -0 input
+// gives what it gives in the full pass.
+void radf4FirstPadded(int l1, const v4* cc, v4* ch) noexcept
+{
+    const realPassIndex x { 1, l1, 4 };
+    const v4 zero = _mm_setzero_ps();
+    for (int k = 0; k < l1; ++k)
+    {
+        const v4 c0 = cc[x.grouped(0, k, 0)], c1 = cc[x.grouped(0, k, 1)];
+        const v4 tr1 = vadd(zero, c1);
+        ch[x.spread(0, 2, k)] = vsub(zero, c1);
+        const v4 tr2 = vadd(c0, zero);
+        ch[x.spread(0, 1, k)] = vsub(c0, zero);
+        ch[x.spread(0, 0, k)] = vadd(tr2, tr1);
+        ch[x.spread(0, 3, k)] = vsub(tr2, tr1);
+    }
+}
+
+// Padded: src holds only the first n / 2 vectors, the rest are zero.
+template <int n, bool Padded>
+[[gnu::flatten, gnu::noinline]] void fixedForward(const fftSetup* s, const v4* src, v4* first, v4* second) noexcept
+{
+    const auto* tw = reinterpret_cast<const v4*>(s->twiddle);
+    const v4* res = nullptr;
+    if constexpr (Padded)
+    {
+        constexpr int k = planFactors(n) - 1;
+        static_assert(planFactor(n, k) == 4 && planIdo(n, k) == 1);
+        radf4FirstPadded(planL1(n, k), src, first);
+        res = fixedForwardPasses<n, 1>(tw, first, second, first);
+    }
+    else
+        res = fixedForwardPasses<n, 0>(tw, src, first, second);
+    fftRealFinalize(s, const_cast<v4*>(res), res[n - 1], n / 8);
+}
+
+template <int n>
+[[gnu::flatten, gnu::noinline]] void fixedBackward(const fftSetup* s, const v4* in, v4* x0, v4* other) noexcept
+{
+    x0[n - 1] = fftRealPreprocess(s, in, x0, n / 8);
+    fixedBackwardPasses<n, 0>(reinterpret_cast<const v4*>(s->twiddle), x0, other, x0);
+}
+
+// The sub-lengths with a fixed form; fftNewSetup marks their set-ups.
+constexpr int fixedLengths[] = { 32, 64, 128, 256 };
+
+template <int n>
+void fixedRun(const fftSetup* s, const v4* src, v4* a, v4* b, bool forward, bool padded) noexcept
+{
+    if (! forward)
+        fixedBackward<n>(s, src, a, b);
+    else if (padded)
+        fixedForward<n, true>(s, src, a, b);
+    else
+        fixedForward<n, false>(s, src, a, b);
+}
+
+bool fixedTransform(const fftSetup* s, const v4* src, v4* a, v4* b, bool forward, bool padded = false) noexcept
+{
+    switch (s->ifac[0])
+    {
+        case 32: fixedRun<32>(s, src, a, b, forward, padded); return true;
+        case 64: fixedRun<64>(s, src, a, b, forward, padded); return true;
+        case 128: fixedRun<128>(s, src, a, b, forward, padded); return true;
+        case 256: fixedRun<256>(s, src, a, b, forward, padded); return true;
+        default: return false;
+    }
+}
+
 void transformUnordered(const fftSetup* s, const v4* in, v4* out, v4* scratch, bool forward) noexcept
 {
     const int vecs = 2 * s->Ncvec;
@@ -998,14 +1137,20 @@ void transformUnordered(const fftSetup* s, const v4* in, v4* out, v4* scratch, b
                 std::memcpy(scratch, in, sizeof(v4) * static_cast<std::size_t>(vecs));
                 src = scratch;
             }
-            v4* res = fftRealForwardPasses(s, src, first, second);
-            fftRealFinalize(s, res, res[n - 1]);
+            if (! (s->fixedPasses && fixedTransform(s, src, first, second, true)))
+            {
+                v4* res = fftRealForwardPasses(s, src, first, second);
+                fftRealFinalize(s, res, res[n - 1], s->Ncvec / 4);
+            }
         }
         else
         {
             v4* x0 = evenPasses ? out : scratch;
-            x0[n - 1] = fftRealPreprocess(s, in, x0);
-            fftRealBackwardPasses(s, x0, x0 == out ? scratch : out, x0);
+            if (! (s->fixedPasses && fixedTransform(s, in, x0, x0 == out ? scratch : out, false)))
+            {
+                x0[n - 1] = fftRealPreprocess(s, in, x0, s->Ncvec / 4);
+                fftRealBackwardPasses(s, x0, x0 == out ? scratch : out, x0);
+            }
         }
     }
     else
@@ -1090,6 +1235,8 @@ fftSetup* fftNewSetup(int N, int kind)
     // The real kind runs real radix passes for every radix; their twiddles are kept
     // in all four lanes (one vector per value), so the passes never broadcast.
     s->realPasses = kind == fftReal;
+    for (const int f : fixedLengths)
+        s->fixedPasses = s->fixedPasses || (kind == fftReal && n == f);
     const int combFloats = 6 * s->Ncvec;   // 1.5 x Ncvec vectors
     const int passFloats = kind == fftReal ? 4 * n : complexTwiddleFloats(n, s->ifac + 2, nf);
     s->data = static_cast<float*>(fftAlignedMalloc(sizeof(float) * static_cast<std::size_t>(combFloats + passFloats)));
@@ -1223,6 +1370,29 @@ void fftTransform(const fftSetup* setup, const float* input, float* output, floa
     fftTransformInternal(setup, input, output, work, direction, false);
 }
 
+void fftForwardPadded(const fftSetup* s, const float* half, float* output, float* work)
+{
+    const int n = s->ifac[0];
+    if (s->fixedPasses && half != output)
+    {
+        const std::size_t bytes = sizeof(v4) * static_cast<std::size_t>(n);
+        v4* scratch = work != nullptr
+                          ? reinterpret_cast<v4*>(work)
+                          : reinterpret_cast<v4*>((reinterpret_cast<std::uintptr_t>(alloca(bytes + 16)) + 15)
+                                                  & ~static_cast<std::uintptr_t>(15));
+        auto* out = reinterpret_cast<v4*>(output);
+        // as transformUnordered: the last pass must land in the output
+        const bool evenPasses = (s->ifac[1] % 2) == 0;
+        fixedTransform(s, reinterpret_cast<const v4*>(half), evenPasses ? scratch : out, evenPasses ? out : scratch,
+                       true, true);
+        return;
+    }
+    if (half != output)
+        std::memcpy(output, half, sizeof(float) * static_cast<std::size_t>(s->N / 2));
+    std::memset(output + s->N / 2, 0, sizeof(float) * static_cast<std::size_t>(s->N / 2));
+    fftTransform(s, output, output, work, 0);
+}
+
 void fftZconvolveAccumulate(const fftSetup* s, const float* a, const float* b, float* ab, float scale)
 {
     const float a0 = a[0], a4 = a[4], b0 = b[0], b4 = b[4], ab0 = ab[0], ab4 = ab[4];
@@ -1258,29 +1428,48 @@ void fftZconvolveAccumulate(const fftSetup* s, const float* a, const float* b, f
 
 namespace
 {
-// ab (zero when first) += a0 * b0 (+ a1 * b1 when G is 2) in that order; two spectra a pass
-// keep the sums in registers without running out of them.
-template <int G>
-inline void sumGroup(const v4* a0, const v4* b0, const v4* a1, const v4* b1, v4* ab, int pairs, bool first) noexcept
+// ab (zero when First) += a[0] * b[0] + ... + a[G - 1] * b[G - 1] in that order; up to six
+// spectra a pass (eight run out of registers for the pointers) read and write the sums once.
+template <int G, bool First>
+inline void sumGroup(const float* const* a, const float* const* b, v4* ab, int pairs) noexcept
 {
+    const v4* va[G];
+    const v4* vb[G];
+    for (int j = 0; j < G; ++j)
+    {
+        va[j] = reinterpret_cast<const v4*>(a[j]);
+        vb[j] = reinterpret_cast<const v4*>(b[j]);
+    }
     const v4 zero = _mm_setzero_ps();
     for (int p = 0; p < 2 * pairs; p += 2)
     {
-        v4 re = first ? zero : ab[p];
-        v4 im = first ? zero : ab[p + 1];
-        v4 ar = a0[p], ai = a0[p + 1];
-        cmul(ar, ai, b0[p], b0[p + 1]);
-        re = vadd(re, ar);
-        im = vadd(im, ai);
-        if constexpr (G > 1)
+        v4 re = First ? zero : ab[p];
+        v4 im = First ? zero : ab[p + 1];
+        for (int j = 0; j < G; ++j)
         {
-            ar = a1[p], ai = a1[p + 1];
-            cmul(ar, ai, b1[p], b1[p + 1]);
+            v4 ar = va[j][p], ai = va[j][p + 1];
+            cmul(ar, ai, vb[j][p], vb[j][p + 1]);
+            // Keeps the next spectrum's loads below this product: hoisted, they spill.
+            asm("" : "+x"(ar), "+x"(ai) : : "memory");
             re = vadd(re, ar);
             im = vadd(im, ai);
         }
         ab[p] = re;
         ab[p + 1] = im;
+    }
+}
+
+template <bool First>
+inline void sumGroups(int g, const float* const* a, const float* const* b, v4* ab, int pairs) noexcept
+{
+    switch (g)
+    {
+        case 6: sumGroup<6, First>(a, b, ab, pairs); break;
+        case 5: sumGroup<5, First>(a, b, ab, pairs); break;
+        case 4: sumGroup<4, First>(a, b, ab, pairs); break;
+        case 3: sumGroup<3, First>(a, b, ab, pairs); break;
+        case 2: sumGroup<2, First>(a, b, ab, pairs); break;
+        default: sumGroup<1, First>(a, b, ab, pairs); break;
     }
 }
 }   // namespace
@@ -1292,16 +1481,14 @@ void fftZconvolveSum(const fftSetup* s, const float* const* a, const float* cons
     float s0 = add ? ab[0] : 0.0f, s4 = add ? ab[4] : 0.0f;
     if (count <= 0 && ! add)
         std::memset(ab, 0, sizeof(v4) * 2 * static_cast<std::size_t>(pairs));
-    for (int k = 0; k < count; k += 2)
+    for (int k = 0; k < count;)
     {
-        const bool first = k == 0 && ! add;
-        const auto* a0 = reinterpret_cast<const v4*>(a[k]);
-        const auto* b0 = reinterpret_cast<const v4*>(b[k]);
-        if (count - k >= 2)
-            sumGroup<2>(a0, b0, reinterpret_cast<const v4*>(a[k + 1]), reinterpret_cast<const v4*>(b[k + 1]), vab,
-                        pairs, first);
+        const int g = std::min(6, count - k);
+        if (k == 0 && ! add)
+            sumGroups<true>(g, a + k, b + k, vab, pairs);
         else
-            sumGroup<1>(a0, b0, nullptr, nullptr, vab, pairs, first);
+            sumGroups<false>(g, a + k, b + k, vab, pairs);
+        k += g;
     }
     if (s->kind == fftReal)
     {

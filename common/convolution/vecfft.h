@@ -27,6 +27,9 @@ struct fftSetup
     float* twiddle = nullptr;   // the pass twiddles (real kind: each value in all four lanes)
     // The real kind transforms the lanes with real radix passes (every real set-up).
     bool realPasses = false;
+    // Real sub-lengths 32, 64, 128 and 256 run a form compiled for their length (the same
+    // values bit for bit); false sends them through the generic passes.
+    bool fixedPasses = false;
 };
 
 int fftMinSize(int kind);
@@ -37,12 +40,15 @@ void fftDestroySetup(fftSetup* setup);
 void fftTransform(const fftSetup* setup, const float* input, float* output, float* work, int direction);
 void fftTransformInternal(const fftSetup* setup, const float* input, float* output, float* work, int direction,
                           bool ordered);
+// The forward transform (internal layout) of N values whose last N / 2 are zero: half holds
+// the first N / 2. The same output as fftTransform over the padded block, bit for bit.
+void fftForwardPadded(const fftSetup* setup, const float* half, float* output, float* work);
 void fftReorder(const fftSetup* setup, const float* input, float* output, int direction);
 
 // ab += scale * a * b, bin by bin (real kind: floats 0 and 4 are real products).
 void fftZconvolveAccumulate(const fftSetup* setup, const float* a, const float* b, float* ab, float scale);
 // ab = (add ? ab : 0) + a[0] * b[0] + a[1] * b[1] + ..., summed in that order: the values of
-// count fftZconvolveAccumulate calls at scale 1, with ab read and written once per two spectra.
+// count fftZconvolveAccumulate calls at scale 1, with ab read and written once per six spectra.
 void fftZconvolveSum(const fftSetup* setup, const float* const* a, const float* const* b, int count, float* ab,
                      bool add);
 

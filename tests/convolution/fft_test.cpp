@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <complex>
 #include <memory>
 #include <random>
@@ -275,7 +277,7 @@ TEST_P(VecFftTransform, SumOfProductsEqualsOneAccumulatePerSpectrum)
     const int F = floatsFor(N, kind);
     std::vector<std::unique_ptr<AlignedFloats>> a, b;
     std::vector<const float*> pa, pb;
-    for (int k = 0; k < 9; ++k)
+    for (int k = 0; k < 13; ++k)
     {
         a.push_back(std::make_unique<AlignedFloats>(F));
         b.push_back(std::make_unique<AlignedFloats>(F));
@@ -285,7 +287,7 @@ TEST_P(VecFftTransform, SumOfProductsEqualsOneAccumulatePerSpectrum)
         pb.push_back(b.back()->data);
     }
     for (const bool add : { false, true })
-        for (const int count : { 1, 2, 3, 4, 5, 9 })
+        for (const int count : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13 })
         {
             SCOPED_TRACE("count " + std::to_string(count) + (add ? " added" : " from zero"));
             AlignedFloats want(F), got(F);
@@ -312,6 +314,91 @@ INSTANTIATE_TEST_SUITE_P(
                       TransformCase { 1024, fftComplex }, TransformCase { 1920, fftComplex }),
     [](const auto& info)
     { return std::string(info.param.kind == fftReal ? "real" : "complex") + std::to_string(info.param.N); });
+
+// The real lengths compiled for their size give the generic passes' values bit for bit, in
+// both directions, apart and in place, for full blocks and for blocks whose second half is
+// zero padding (with zeros of both signs, as a convolver's input has them).
+TEST(VecFft, FixedLengthFormsEqualTheGenericPasses)
+{
+    for (const int N : { 128, 256, 512, 1024 })
+    {
+        SetupPtr s(fftNewSetup(N, fftReal));
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(s->fixedPasses) << N;
+        fftSetup generic = *s;   // shares the tables, which stay owned by s
+        generic.fixedPasses = false;
+        for (const bool padded : { false, true })
+            for (const int direction : { 0, 1 })
+                for (const bool inPlace : { false, true })
+                {
+                    SCOPED_TRACE("N " + std::to_string(N) + (padded ? " padded" : " full")
+                                 + (direction == 0 ? " forward" : " backward") + (inPlace ? " in place" : ""));
+                    AlignedFloats x(N), fixedOut(N), genericOut(N), work(N);
+                    fillRandom(x, 31u * static_cast<unsigned>(N) + (padded ? 1u : 0u));
+                    if (padded)
+                        for (int i = N / 2; i < N; ++i)
+                            x[i] = 0.0f;
+                    for (int i = 0; i < N / 2; i += 7)
+                        x[i] = (i / 7) % 2 == 0 ? 0.0f : -0.0f;
+                    if (inPlace)
+                    {
+                        for (int i = 0; i < N; ++i)
+                            fixedOut[i] = genericOut[i] = x[i];
+                        fftTransform(s.get(), fixedOut.data, fixedOut.data, work.data, direction);
+                        fftTransform(&generic, genericOut.data, genericOut.data, work.data, direction);
+                    }
+                    else
+                    {
+                        fftTransform(s.get(), x.data, fixedOut.data, nullptr, direction);
+                        fftTransform(&generic, x.data, genericOut.data, work.data, direction);
+                    }
+                    for (int i = 0; i < N; ++i)
+                        ASSERT_EQ(std::bit_cast<std::uint32_t>(fixedOut[i]),
+                                  std::bit_cast<std::uint32_t>(genericOut[i]))
+                            << i << ": " << fixedOut[i] << " vs " << genericOut[i];
+                }
+    }
+    // Lengths without a fixed form take the generic passes.
+    for (const int N : { 64, 96, 2048 })
+    {
+        SetupPtr s(fftNewSetup(N, fftReal));
+        ASSERT_TRUE(s);
+        EXPECT_FALSE(s->fixedPasses) << N;
+    }
+}
+
+// The forward transform of a half block read as padded with zeros equals the transform of
+// the padded block, bit for bit, with and without a fixed form and with the half in place.
+TEST(VecFft, PaddedForwardEqualsTransformOfZeroPaddedBlock)
+{
+    for (const int N : { 64, 96, 128, 512, 1024, 2048 })
+    {
+        SCOPED_TRACE("N " + std::to_string(N));
+        SetupPtr s(fftNewSetup(N, fftReal));
+        ASSERT_TRUE(s);
+        AlignedFloats padded(N), want(N), got(N), inPlace(N), work(N);
+        fillRandom(padded, 5u + static_cast<unsigned>(N));
+        for (int i = 0; i < N / 2; i += 5)
+            padded[i] = (i / 5) % 2 == 0 ? -0.0f : 0.0f;
+        for (int i = N / 2; i < N; ++i)
+            padded[i] = 0.0f;
+        AlignedFloats half(N / 2);
+        for (int i = 0; i < N / 2; ++i)
+            half[i] = inPlace[i] = padded[i];
+        for (int i = N / 2; i < N; ++i)
+            inPlace[i] = 12.5f;   // overwritten by the padding
+        fftTransform(s.get(), padded.data, want.data, work.data, 0);
+        fftForwardPadded(s.get(), half.data, got.data, nullptr);
+        fftForwardPadded(s.get(), inPlace.data, inPlace.data, work.data);
+        for (int i = 0; i < N; ++i)
+        {
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(got[i]), std::bit_cast<std::uint32_t>(want[i])) << i;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(inPlace[i]), std::bit_cast<std::uint32_t>(want[i])) << i;
+        }
+        for (int i = 0; i < N / 2; ++i)
+            ASSERT_EQ(half[i], padded[i]) << "the half is only read";
+    }
+}
 
 TEST(VecFft, ImpulseAndConstantInInternalLayout)
 {
