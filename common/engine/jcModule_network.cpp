@@ -204,7 +204,7 @@ bool jcModule::buildProcessingOrder()
     {
         order.add(c);
         processTable[processTableRows].circuit = c;
-        fillProcessTableRow(processTableRows);
+        fillRowFunctions(processTableRows);
         ++processTableRows;
     };
 
@@ -234,7 +234,7 @@ bool jcModule::buildProcessingOrder()
         ++leadingOutputs;
 
     findRoutedProfiler();
-    blockEndsPlanned = false;
+    planBlockEnds();
     reorderPending = false;
     if (view != nullptr)
         view->postCommandMessage(1);
@@ -269,7 +269,12 @@ void jcModule::findRoutedProfiler()
 
 void jcModule::fillProcessTableRow(int row)
 {
-    blockEndsPlanned = false;
+    fillRowFunctions(row);
+    planBlockEnds();
+}
+
+void jcModule::fillRowFunctions(int row)
+{
     auto& entry = processTable[row];
     auto* c = entry.circuit;
     const bool wrapped = c->oversampled || c->postLowpassKHz > 0;

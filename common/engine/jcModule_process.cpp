@@ -302,8 +302,6 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
     }
     else if (! routedPerSample && routedProfiler == nullptr)
     {
-        if (! blockEndsPlanned)
-            planBlockEnds();
         const int s = stereo ? 1 : 0;
         const int head = headRows[s], tail = tailRows[s];
         for (int i = rows; --i >= rows - head;)
@@ -413,7 +411,6 @@ bool jcModule::readOnlyBy(int row, int reader) const noexcept
 
 void jcModule::planBlockEnds() noexcept
 {
-    blockEndsPlanned = true;
     const int rows = processTableRows;
     for (int s = 0; s < 2; ++s)
     {
