@@ -330,6 +330,12 @@ protected:
     void planBlockEnds() noexcept;
     void fillRowFunctions(int row);   // the row's functions alone; the plan follows the whole table
     bool readOnlyBy(int row, int reader) const noexcept;
+    // The first rows of sampleRun that run as blocks after the head, [mono, stereo]: each
+    // fed by the one before, whose output nothing else reads, so its run of samples is
+    // known before the loop. Planned with the block ends.
+    blockFunction leadBlocks[2][maxCircuits];
+    int leadRows[2] { 0, 0 };
+    void planLeadBlocks() noexcept;
     int leadingOutputs = 0, trailingInputs = 0;
     bool fadeArmed[2] { true, true };
     float fadePosition[2] { 0.0f, 0.0f };

@@ -303,16 +303,19 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
     else if (! routedPerSample && routedProfiler == nullptr)
     {
         const int s = stereo ? 1 : 0;
-        const int head = headRows[s], tail = tailRows[s];
+        const int head = headRows[s], tail = tailRows[s], lead = leadRows[s];
         for (int i = rows; --i >= rows - head;)
             (stereo ? processTable[i].stereoBlock : processTable[i].monoBlock)(l, r, count);
-        // the input's output pin carries the block's samples one at a time
-        circuitOutputPort* feed = head > 0 ? processTable[rows - head].circuit->getOutputPin(0) : nullptr;
+        for (int k = 0; k < lead; ++k)
+            leadBlocks[s][k](l, r, count);
+        // the output pin of the last block row carries the block's samples one at a time
+        circuitOutputPort* feed = head > 0 ? processTable[rows - head - lead].circuit->getOutputPin(0) : nullptr;
         const float* capture = tail > 0 ? processTable[tail].circuit->getOutputPin(0)->value : nullptr;
+        const processFunction* run = sampleRun[s] + lead;
         if (r != nullptr)
-            runSamples<true>(l, r, count, feed, capture, sampleRun[s], sampleRunRows[s]);
+            runSamples<true>(l, r, count, feed, capture, run, sampleRunRows[s] - lead);
         else
-            runSamples<false>(l, r, count, feed, capture, sampleRun[s], sampleRunRows[s]);
+            runSamples<false>(l, r, count, feed, capture, run, sampleRunRows[s] - lead);
         for (int i = tail; --i >= 0;)
             (stereo ? processTable[i].stereoBlock : processTable[i].monoBlock)(l, r, count);
     }
@@ -441,6 +444,31 @@ void jcModule::planBlockEnds() noexcept
         for (int i = rows - head; --i >= tail;)
             sampleRun[s][m++] = s == 1 ? processTable[i].stereo : processTable[i].mono;
         sampleRunRows[s] = m;
+    }
+    planLeadBlocks();
+}
+
+void jcModule::planLeadBlocks() noexcept
+{
+    const int rows = processTableRows;
+    for (int s = 0; s < 2; ++s)
+    {
+        int lead = 0;
+        const int head = headRows[s], tail = tailRows[s];
+        // sampleRun[s][k] is row rows - head - 1 - k; the last row of the run stays in the loop
+        for (int i = rows - head - 1; head > 0 && i > tail && lead + 1 < sampleRunRows[s]; --i)
+        {
+            const auto& block = s == 1 ? processTable[i].stereoBlock : processTable[i].monoBlock;
+            const circuitPort* in = processTable[i].circuit->getInputPin(0);
+            const circuitOutputPort* from = processTable[i + 1].circuit->getOutputPin(0);
+            // the output of the last block row is fed a sample at a time, so any row of the
+            // loop may read it; the ones before it are read by the next block row alone
+            if (! block.isValid() || in == nullptr || from == nullptr || in->value != from->value
+                || ! readOnlyBy(i + 1, i))
+                break;
+            leadBlocks[s][lead++] = block;
+        }
+        leadRows[s] = lead;
     }
 }
 

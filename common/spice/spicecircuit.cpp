@@ -133,6 +133,12 @@ processFunction spicecircuit<T>::getProcessFunction(bool mono)
 }
 
 template <typename T>
+blockFunction spicecircuit<T>::getBlockFunction(bool mono)
+{
+    return resolveBlockKernel<T>(*this, chooseKernel(readKernelKeys<T>(*this, mono)));
+}
+
+template <typename T>
 spicecircuit<T>* spicecircuit<T>::findLoopPartner(bool mono)
 {
     // both drives straight from the two plates of one stage whose InB reads Feedback

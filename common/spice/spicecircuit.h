@@ -67,6 +67,7 @@ public:
     double getLevelFactor() override { return m_fitDeviation; }
     double updateLevelFactor() override;
     processFunction getProcessFunction(bool mono) override;
+    blockFunction getBlockFunction(bool mono) override;
     juce::var getParameter(const juce::String& path) override;
     void declareParameters() override;
 

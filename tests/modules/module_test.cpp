@@ -185,6 +185,93 @@ TEST_F(ModuleTest, BlockRunEndsOfTheSampleLoopGiveTheValuesOfSingleSamples)
     }
 }
 
+// The circuits after the input that are fed by the one before alone run as blocks too, the
+// last of them fed to the loop a sample at a time; one whose input another circuit also
+// reads stays in the loop. Blocks of one sample are the reference.
+TEST_F(ModuleTest, BlockRowsAfterTheInputGiveTheValuesOfSingleSamples)
+{
+    struct networkCase
+    {
+        const char* what;
+        juce::String network;
+    };
+    const networkCase cases[] = {
+        { "two gains into a merger with feedback",
+          circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"") + circuitXml("simplegain", 2, "In=\"a\" Out=\"b\"")
+              + circuitXml("simplegainDb", 3, "In=\"b\" Out=\"c\"")
+              + circuitXml("splittermerger", 4, "InA=\"c\" InB=\"fb\" Out=\"m\"")
+              + circuitXml("simplegain", 5, "In=\"m\" Out=\"fb\"")
+              + circuitXml("simplegainDb", 6, "In=\"fb\" Out=\"o\"")
+              + circuitXml("moduleoutput", 7, "MODULEOUTPUT=\"o\"") },
+        { "the first gain's output also read by the merger",
+          circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"") + circuitXml("simplegain", 2, "In=\"a\" Out=\"b\"")
+              + circuitXml("simplegainDb", 3, "In=\"b\" Out=\"c\"")
+              + circuitXml("splittermerger", 4, "InA=\"c\" InB=\"b\" Out=\"m\"")
+              + circuitXml("simplegain", 5, "In=\"m\" Out=\"fb\"")
+              + circuitXml("simplegainDb", 6, "In=\"fb\" Out=\"o\"")
+              + circuitXml("moduleoutput", 7, "MODULEOUTPUT=\"o\"") },
+        { "the second gain's output read by the merger and the feedback gain",
+          circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"") + circuitXml("simplegain", 2, "In=\"a\" Out=\"b\"")
+              + circuitXml("simplegainDb", 3, "In=\"b\" Out=\"c\"")
+              + circuitXml("splittermerger", 4, "InA=\"c\" InB=\"fb\" Out=\"m\"")
+              + circuitXml("splittermerger", 5, "InA=\"m\" InB=\"c\" Out=\"fb\"")
+              + circuitXml("simplegainDb", 6, "In=\"fb\" Out=\"o\"")
+              + circuitXml("moduleoutput", 7, "MODULEOUTPUT=\"o\"") },
+    };
+    const int blocks[] = { 64, 37, 200, 1, 5 };
+    for (const auto& c : cases)
+    {
+        moduleFixture blockFixture, sampleFixture;
+        blockFixture.meta("uuid", "Blocks").network(c.network);
+        sampleFixture.meta("uuid", "Samples").network(c.network);
+        auto byBlock = make(blockFixture);
+        auto bySample = make(sampleFixture);
+        ASSERT_EQ(byBlock->getProcessingOrder().size(), 7) << c.what;
+        EXPECT_FALSE(byBlock->runsAsBlockChain(false)) << c.what;
+        int at = 0;
+        for (int channels : { 1, 2 })
+        {
+            for (auto* m : { byBlock.get(), bySample.get() })
+            {
+                // the gains glide to new values over the run
+                m->getCircuits()[1]->setParameter("m_fGainCoeff", channels == 1 ? 0.8 : 1.4, false, true);
+                m->getCircuits()[2]->setParameter("m_fGainDb", channels == 1 ? 5.0 : -6.0, false, true);
+                m->getCircuits()[5]->setParameter("m_fGainDb", channels == 1 ? -2.0 : 3.0, false, true);
+            }
+            for (int b = 0; b < 15; ++b)
+            {
+                const int n = blocks[b % std::size(blocks)];
+                engineBufferSet x, y;
+                x.resize(n);
+                for (int i = 0; i < n; ++i)
+                {
+                    x.left.data[i] = std::sin(0.01f * (float) (at + i)) + ((at + i) % 61 == 0 ? 1.0f : 0.0f);
+                    x.right.data[i] = 0.5f * std::cos(0.03f * (float) (at + i));
+                }
+                y.resize(1);
+                std::vector<float> wantLeft((size_t) n), wantRight((size_t) n);
+                for (int i = 0; i < n; ++i)
+                {
+                    y.left.data[0] = x.left.data[i];
+                    y.right.data[0] = x.right.data[i];
+                    bySample->process(&y, nullptr, nullptr, nullptr, nullptr, 1, channels, true);
+                    wantLeft[(size_t) i] = y.left.data[0];
+                    wantRight[(size_t) i] = y.right.data[0];
+                }
+                byBlock->process(&x, nullptr, nullptr, nullptr, nullptr, n, channels, true);
+                for (int i = 0; i < n; ++i)
+                {
+                    ASSERT_EQ(x.left.data[i], wantLeft[(size_t) i])
+                        << c.what << " " << channels << " " << b << " " << i;
+                    if (channels == 2)
+                        ASSERT_EQ(x.right.data[i], wantRight[(size_t) i]) << c.what << " 2 " << b << " " << i;
+                }
+                at += n;
+            }
+        }
+    }
+}
+
 TEST_F(ModuleTest, SilentModuleSkipsItsCircuitsUntilWoken)
 {
     moduleFixture f;

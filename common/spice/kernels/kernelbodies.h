@@ -48,6 +48,9 @@ inline void writeOut(circuitOutputPort& o, int ch, bool mono, float v) noexcept
 
 // ---------------------------------------------------------------- defaults
 
+// The members below are inlined into their runs (runOver); the per-sample table takes
+// their addresses, which gives each its own out-of-line body as well.
+
 template <typename T>
 void processBypass(void* self)
 {
@@ -59,7 +62,7 @@ void processBypass(void* self)
 // ---------------------------------------------------------------- phaser
 
 template <typename T, bool Sine, bool Mono>
-void phaserKernel(void* self)
+__attribute__((always_inline)) inline void phaserKernel(void* self)
 {
     auto& c = *static_cast<spicecircuit<T>*>(self);
     const float* in = c.inputs[0].value;
@@ -75,7 +78,7 @@ void phaserKernel(void* self)
 // ---------------------------------------------------------------- single path
 
 template <typename T, bool Mono>
-void singlePathKernel(void* self)
+__attribute__((always_inline)) inline void singlePathKernel(void* self)
 {
     auto& c = *static_cast<spicecircuit<T>*>(self);
     auto& f = c.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
@@ -102,7 +105,7 @@ constexpr shapeInfo shapeInfos[SHAPE_COUNT] = {
 };
 
 template <typename T, int Shape, bool Direct, bool Mono, int Variant>
-void stageKernel(void* self)
+__attribute__((always_inline)) inline void stageKernel(void* self)
 {
     constexpr shapeInfo s = shapeInfos[Shape];
     constexpr bool pathOnly = Variant == STAGE_PATH_ONLY;
@@ -548,7 +551,7 @@ inline T antiAliasedClipperStep(spicecircuit<T>& c, int ch, T x, T p) noexcept
 }
 
 template <typename T, bool Slew, bool Mono, bool AntiAliased>
-void clipperKernel(void* self)
+__attribute__((always_inline)) inline void clipperKernel(void* self)
 {
     auto& c = *static_cast<spicecircuit<T>*>(self);
     auto& m = c.m_model;
@@ -582,7 +585,7 @@ void clipperKernel(void* self)
 // diode curve under a square-ish drive folds back less. Unprimed, or for a value that is
 // not a finite number, the curve itself.
 template <typename T, bool OutC, bool Mono>
-void antiAliasedCurveStageKernel(void* self)
+__attribute__((always_inline)) inline void antiAliasedCurveStageKernel(void* self)
 {
     auto& c = *static_cast<spicecircuit<T>*>(self);
     auto& m = c.m_model;
@@ -674,7 +677,7 @@ inline T antiAliasedClamp(spicecircuit<T>& c, int ch, T v, T limit) noexcept
 }
 
 template <typename T, bool InB, bool AcOnly, bool Slew, bool Mono, bool AntiAliased>
-void clampedStageKernel(void* self)
+__attribute__((always_inline)) inline void clampedStageKernel(void* self)
 {
     auto& c = *static_cast<spicecircuit<T>*>(self);
     auto& m = c.m_model;
@@ -715,7 +718,7 @@ void clampedStageKernel(void* self)
 // ---------------------------------------------------------------- linear networks
 
 template <typename T, bool InB, bool OutB, bool Mono>
-void networkKernel(void* self)
+__attribute__((always_inline)) inline void networkKernel(void* self)
 {
     auto& c = *static_cast<spicecircuit<T>*>(self);
     auto* f = c.m_model.m_pathFilters;
@@ -754,7 +757,7 @@ void networkKernel(void* self)
 // ---------------------------------------------------------------- diode gate
 
 template <typename T, bool Mono>
-void diodeGateKernel(void* self)
+__attribute__((always_inline)) inline void diodeGateKernel(void* self)
 {
     auto& c = *static_cast<spicecircuit<T>*>(self);
     auto& open = c.m_model;
@@ -919,5 +922,121 @@ processFunction resolve(spicecircuit<T>& circuit, const kernelChoice& k)
     if (k.mono)
         return { static_cast<void*>(static_cast<II_circuit*>(&circuit)), &monoPassThroughKernel };
     return { static_cast<void*>(&circuit), &processBypass<T> };
+}
+// ---------------------------------------------------------------- runs of samples
+
+// A member stepped over a run: input 0 reads a pair of the run's own for the call, each
+// sample's output goes back in its place, output 0 keeps the last pair. One call instead
+// of one per sample, and the member's step inlined into the loop.
+template <typename T, kernelFn Step, bool Mono>
+void runOver(void* self, float* left, float* right, int count)
+{
+    auto& c = *static_cast<spicecircuit<T>*>(self);
+    auto& in = c.inputs[0];
+    const float* const wired = in.value;
+    float pair[2];
+    in.value = pair;
+    const float* out = c.outputs[0].value;
+    for (int i = 0; i < count; ++i)
+    {
+        pair[0] = left[i];
+        pair[1] = Mono ? left[i] : right[i];
+        Step(self);
+        left[i] = out[0];
+        if constexpr (! Mono)
+            right[i] = out[1];
+    }
+    in.value = wired;
+}
+
+template <typename T, kernelFn MonoStep, kernelFn StereoStep>
+blockFunction runOf(spicecircuit<T>& c, bool mono)
+{
+    return { static_cast<void*>(&c), mono ? &runOver<T, MonoStep, true> : &runOver<T, StereoStep, false> };
+}
+
+template <typename T, int Shape>
+blockFunction stageRunOf(spicecircuit<T>& c, bool mono, int variant)
+{
+    switch (variant)
+    {
+        case STAGE_PATH_ONLY:
+            return runOf<T, &stageKernel<T, Shape, false, true, STAGE_PATH_ONLY>,
+                         &stageKernel<T, Shape, false, false, STAGE_PATH_ONLY>>(c, mono);
+        case STAGE_CURVE:
+            return runOf<T, &stageKernel<T, Shape, false, true, STAGE_CURVE>,
+                         &stageKernel<T, Shape, false, false, STAGE_CURVE>>(c, mono);
+        case STAGE_SLEW_CURVE:
+            return runOf<T, &stageKernel<T, Shape, false, true, STAGE_SLEW_CURVE>,
+                         &stageKernel<T, Shape, false, false, STAGE_SLEW_CURVE>>(c, mono);
+        default: return {};   // the sag members read the supply's pin
+    }
+}
+
+template <typename T, bool AntiAliased>
+blockFunction clipperRunOf(spicecircuit<T>& c, bool mono, bool slew)
+{
+    return slew ? runOf<T, &clipperKernel<T, true, true, AntiAliased>, &clipperKernel<T, true, false, AntiAliased>>(
+               c, mono)
+                : runOf<T, &clipperKernel<T, false, true, AntiAliased>, &clipperKernel<T, false, false, AntiAliased>>(
+                    c, mono);
+}
+
+template <typename T, bool AntiAliased>
+blockFunction clampedRunOf(spicecircuit<T>& c, bool mono, bool slew)
+{
+    return slew ? runOf<T, &clampedStageKernel<T, false, false, true, true, AntiAliased>,
+                        &clampedStageKernel<T, false, false, true, false, AntiAliased>>(c, mono)
+                : runOf<T, &clampedStageKernel<T, false, false, false, true, AntiAliased>,
+                        &clampedStageKernel<T, false, false, false, false, AntiAliased>>(c, mono);
+}
+
+// The run form of the member resolve gives, where that member reads input 0 alone and
+// writes output 0 alone. An InB that nothing drives reads its port's own zeros, the same
+// at every sample, so a member reading it still takes a run.
+template <typename T>
+blockFunction resolveBlock(spicecircuit<T>& c, const kernelChoice& k)
+{
+    const bool mono = k.mono;
+    const bool inBUndriven = c.inputs[1].source == nullptr && c.inputs[1].value == c.inputs[1].zero;
+    switch (k.family)
+    {
+        case kernelFamily::singlePath:
+            return runOf<T, &singlePathKernel<T, true>, &singlePathKernel<T, false>>(c, mono);
+        case kernelFamily::network:
+            if (k.shape == 0)
+                return runOf<T, &singlePathKernel<T, true>, &networkKernel<T, false, false, false>>(c, mono);
+            return {};
+        case kernelFamily::stage:
+            if (k.antiAliased)
+                return k.shape == SHAPE_A_C ? runOf<T, &antiAliasedCurveStageKernel<T, true, true>,
+                                                    &antiAliasedCurveStageKernel<T, true, false>>(c, mono)
+                                            : runOf<T, &antiAliasedCurveStageKernel<T, false, true>,
+                                                    &antiAliasedCurveStageKernel<T, false, false>>(c, mono);
+            if (k.shape == SHAPE_A)
+                return stageRunOf<T, SHAPE_A>(c, mono, k.variant);
+            if (k.shape == SHAPE_A_C)
+                return stageRunOf<T, SHAPE_A_C>(c, mono, k.variant);
+            if (k.shape == SHAPE_IB_A && inBUndriven)
+                return stageRunOf<T, SHAPE_IB_A>(c, mono, k.variant);
+            if (k.shape == SHAPE_IB_A_C && inBUndriven)
+                return stageRunOf<T, SHAPE_IB_A_C>(c, mono, k.variant);
+            return {};
+        case kernelFamily::clipper:
+            return k.antiAliased ? clipperRunOf<T, true>(c, mono, k.slew) : clipperRunOf<T, false>(c, mono, k.slew);
+        case kernelFamily::clampedStage:
+            if (k.inB || k.acOnly)
+                return {};
+            return k.antiAliased ? clampedRunOf<T, true>(c, mono, k.slew) : clampedRunOf<T, false>(c, mono, k.slew);
+        case kernelFamily::diodeGate: return runOf<T, &diodeGateKernel<T, true>, &diodeGateKernel<T, false>>(c, mono);
+        case kernelFamily::phaser:
+            if (c.m_modulation == nullptr)
+                return {};
+            return k.sine ? runOf<T, &phaserKernel<T, true, true>, &phaserKernel<T, true, false>>(c, mono)
+                          : runOf<T, &phaserKernel<T, false, true>, &phaserKernel<T, false, false>>(c, mono);
+        case kernelFamily::passThrough:
+        case kernelFamily::powerStage: break;
+    }
+    return {};
 }
 } // namespace spicekernels

@@ -6,3 +6,9 @@ processFunction resolveKernel<double>(spicecircuit<double>& circuit, const kerne
 {
     return spicekernels::resolve<double>(circuit, choice);
 }
+
+template <>
+blockFunction resolveBlockKernel<double>(spicecircuit<double>& circuit, const kernelChoice& choice)
+{
+    return spicekernels::resolveBlock<double>(circuit, choice);
+}

@@ -6,3 +6,9 @@ processFunction resolveKernel<float>(spicecircuit<float>& circuit, const kernelC
 {
     return spicekernels::resolve<float>(circuit, choice);
 }
+
+template <>
+blockFunction resolveBlockKernel<float>(spicecircuit<float>& circuit, const kernelChoice& choice)
+{
+    return spicekernels::resolveBlock<float>(circuit, choice);
+}

@@ -104,6 +104,11 @@ kernelKeys readKernelKeys(spicecircuit<T>& circuit, bool mono);
 template <typename T>
 processFunction resolveKernel(spicecircuit<T>& circuit, const kernelChoice& choice);
 
+// The same member stepped over a run of samples in one call, where it reads input 0 alone
+// and writes output 0 alone; none for the others.
+template <typename T>
+blockFunction resolveBlockKernel(spicecircuit<T>& circuit, const kernelChoice& choice);
+
 // The mono default: the left sample of input pin 0 to both samples of output pin 0. One
 // function serves both precisions (its object is the circuit as II_circuit).
 void monoPassThroughKernel(void* circuit);

@@ -1,0 +1,228 @@
+#include "kerneltesthelpers.h"
+
+// A member stepped over a run of samples in one call gives, sample for sample, the values
+// of its per-sample function called once per sample; members that read more than input 0
+// or write more than output 0 have no run form.
+namespace kernelruns
+{
+constexpr double rate = 96000.0;
+constexpr double pi = 3.14159265358979323846;
+
+// A path with state worth stepping: a resonant pole pair, a real pole and a zero.
+void setPoles(spicepathfilter& f, double hz, double gain)
+{
+    spiceroots roots;
+    roots.poles.push_back(pzComplex(-2.0 * pi * 0.3 * hz, 2.0 * pi * hz));
+    roots.poles.push_back(pzComplex(-2.0 * pi * 0.3 * hz, -2.0 * pi * hz));
+    roots.poles.push_back(pzComplex(-2.0 * pi * 3.0 * hz, 0.0));
+    roots.zeros.push_back(pzComplex(-2.0 * pi * 20.0, 0.0));
+    ASSERT_TRUE(f.setFromPoleZero(rate, roots, { 1000.0 }, { pzComplex(gain, 0.0) }, 0));
+    f.commitDesign(0);
+}
+
+using circuitMaker = std::function<std::unique_ptr<builtModel<float>>()>;
+
+std::unique_ptr<builtModel<float>> stage(bool outC, bool slew, bool acOnly, bool oversampled)
+{
+    auto c = makeModel<float>("tube", shapeDefinition(SPICE_KIND_TUBE, false, false, outC, false, false));
+    setPoles(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], 3000.0, 6.0);
+    setPoles(c->m_model.m_pathFilters[SPICE_PATH_FILTER_OUTA_OUTC], 5000.0, 0.7);
+    setSoftCurve(c->m_model.m_curveA);
+    if (slew)
+        c->m_model.m_slewA.setRate(rate, 2e4, false);
+    c->acOnly = acOnly;
+    c->oversampled = oversampled;
+    return c;
+}
+
+// A stage with InB that nothing drives (the input reads its port's own zeros).
+std::unique_ptr<builtModel<float>> stageWithOpenInB(bool outC)
+{
+    auto c = makeModel<float>("tube", shapeDefinition(SPICE_KIND_TUBE, true, false, outC, false, false));
+    setPoles(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], 3000.0, 6.0);
+    setPoles(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA], 800.0, 2.0);
+    setPoles(c->m_model.m_pathFilters[SPICE_PATH_FILTER_OUTA_OUTC], 5000.0, 0.7);
+    setSoftCurve(c->m_model.m_curveA);
+    return c;
+}
+
+std::unique_ptr<builtModel<float>> pathCircuit(int kind)
+{
+    auto c = makeModel<float>("path", shapeDefinition(kind, false, false, false, false, false));
+    setPoles(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], 2000.0, 3.0);
+    return c;
+}
+
+std::unique_ptr<builtModel<float>> clipper(bool slew, bool oversampled)
+{
+    auto c = makeModel<float>("ts_clipping", shapeDefinition(SPICE_KIND_CLIPPER, false, false, false, false, false));
+    setPoles(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], 2500.0, 8.0);
+    setSoftCurve(c->m_model.m_curveA);
+    if (slew)
+        c->m_model.m_slewA.setRate(rate, 2e4, false);
+    c->oversampled = oversampled;
+    return c;
+}
+
+std::unique_ptr<builtModel<float>> clamped(bool oversampled)
+{
+    auto c = makeModel<float>("ratop", shapeDefinition(SPICE_KIND_OPAMP, false, false, false, false, false));
+    setPoles(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], 4000.0, 20.0);
+    c->oversampled = oversampled;
+    return c;
+}
+
+std::unique_ptr<builtModel<float>> gate()
+{
+    auto c =
+        makeModel<float>("diodenoisegate_a", shapeDefinition(SPICE_KIND_NOISEGATE, false, false, false, false, false));
+    c->sampleRate = rate;
+    setPoles(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_DCIN], 500.0, 0.9);
+    setPoles(c->m_altModel.m_pathFilters[SPICE_PATH_FILTER_INA_DCIN], 700.0, 0.3);
+    setPoles(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], 3000.0, 0.1);
+    setPoles(c->m_altModel.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], 3000.0, 1.0);
+    setSoftCurve(c->m_model.m_curveA);
+    c->m_gateLowpass.setLowPass(rate, 100.0, 0.7);
+    return c;
+}
+
+struct runCase
+{
+    const char* what;
+    circuitMaker make;
+    bool openInB = false;
+};
+
+const runCase runCases[] = {
+    { "stage OutA curve", [] { return stage(false, false, false, false); } },
+    { "stage OutC curve", [] { return stage(true, false, false, false); } },
+    { "stage OutA slew curve", [] { return stage(false, true, false, false); } },
+    { "stage OutC slew curve", [] { return stage(true, true, false, false); } },
+    { "stage OutC path only", [] { return stage(true, false, true, false); } },
+    { "stage InB open OutA curve", [] { return stageWithOpenInB(false); }, true },
+    { "stage InB open OutC curve", [] { return stageWithOpenInB(true); }, true },
+    { "stage OutA anti-aliased curve", [] { return stage(false, false, false, true); } },
+    { "stage OutC anti-aliased curve", [] { return stage(true, false, false, true); } },
+    { "single path", [] { return pathCircuit(SPICE_KIND_LINEAR); } },
+    { "single path of a small-signal stage",
+      [] {
+          auto c = pathCircuit(SPICE_KIND_TUBE);
+          c->acOnly = true;
+          return c;
+      } },
+    { "clipper", [] { return clipper(false, false); } },
+    { "clipper slew", [] { return clipper(true, false); } },
+    { "clipper anti-aliased", [] { return clipper(false, true); } },
+    { "clamped stage", [] { return clamped(false); } },
+    { "clamped stage anti-aliased", [] { return clamped(true); } },
+    { "diode gate", gate },
+};
+
+// A plucked-string-like drive: a decaying tone with a click, loud enough for the curves.
+float driven[2] { 0.25f, -0.5f };
+
+float drive(int n, int ch)
+{
+    const double t = (double) n / rate;
+    const double v = 4.0 * std::exp(-3.0 * t) * std::sin(2.0 * pi * (ch == 0 ? 196.0 : 247.0) * t)
+                     + ((n % 997) == 0 ? 2.5 : 0.0) + 0.3 * std::sin(2.0 * pi * 7100.0 * t);
+    return (float) v;
+}
+}   // namespace kernelruns
+
+TEST(KernelRuns, ARunGivesTheValuesOfOneCallPerSample)
+{
+    using namespace kernelruns;
+    const int runs[] = { 64, 1, 37, 256, 5, 128, 2 };
+    for (const auto& rc : runCases)
+        for (bool mono : { true, false })
+        {
+            auto byRun = rc.make();
+            auto bySample = rc.make();
+            testInputs runPins, samplePins;
+            runPins.wire(*byRun);
+            samplePins.wire(*bySample);
+            if (rc.openInB)
+                for (auto* c : { byRun.get(), bySample.get() })
+                    c->inputs[1].value = c->inputs[1].zero;
+            const auto run = byRun->getBlockFunction(mono);
+            ASSERT_TRUE(run.isValid()) << rc.what;
+            EXPECT_EQ(run.object, byRun.get()) << rc.what;
+            const auto step = bySample->getProcessFunction(mono);
+            int at = 0;
+            for (int k = 0; k < 40; ++k)
+            {
+                const int n = runs[k % std::size(runs)];
+                std::vector<float> l((size_t) n), r((size_t) n), wantL((size_t) n), wantR((size_t) n);
+                for (int i = 0; i < n; ++i)
+                {
+                    l[(size_t) i] = drive(at + i, 0);
+                    r[(size_t) i] = drive(at + i, 1);
+                    samplePins.pins[0][0] = l[(size_t) i];
+                    samplePins.pins[0][1] = mono ? l[(size_t) i] : r[(size_t) i];
+                    step();
+                    wantL[(size_t) i] = bySample->outputs[0].value[0];
+                    wantR[(size_t) i] = bySample->outputs[0].value[1];
+                }
+                run(l.data(), mono ? nullptr : r.data(), n);
+                for (int i = 0; i < n; ++i)
+                {
+                    ASSERT_EQ(l[(size_t) i], wantL[(size_t) i])
+                        << rc.what << (mono ? " mono" : " stereo") << " at " << at + i;
+                    if (! mono)
+                        ASSERT_EQ(r[(size_t) i], wantR[(size_t) i]) << rc.what << " stereo at " << at + i;
+                }
+                // the pin keeps the run's last pair, and input 0 reads its wiring again
+                EXPECT_EQ(byRun->outputs[0].value[0], bySample->outputs[0].value[0]) << rc.what;
+                EXPECT_EQ(byRun->outputs[0].value[1], bySample->outputs[0].value[1]) << rc.what;
+                EXPECT_EQ(byRun->inputs[0].value, runPins.pins[0]) << rc.what;
+                at += n;
+            }
+        }
+}
+
+TEST(KernelRuns, MembersReadingMoreThanInputZeroStayPerSample)
+{
+    using namespace kernelruns;
+    struct row
+    {
+        const char* what;
+        circuitMaker make;
+    };
+    const row rows[] = {
+        { "splitter InB OutA OutB",
+          [] { return makeModel<float>("ltp", shapeDefinition(SPICE_KIND_TUBE, true, true, false, false, false)); } },
+        { "stage InB driven OutA",
+          [] {
+              auto c = stageWithOpenInB(false);
+              c->inputs[1].value = driven;
+              return c;
+          } },
+        { "stage OutA OutB",
+          [] { return makeModel<float>("t", shapeDefinition(SPICE_KIND_TUBE, false, true, false, false, false)); } },
+        { "stage on a sagging supply",
+          [] {
+              auto c = stage(false, false, false, false);
+              c->m_sagActive = true;
+              return c;
+          } },
+        { "network OutA OutB",
+          [] { return makeModel<float>("n", shapeDefinition(SPICE_KIND_LINEAR, false, true, false, false, false)); } },
+        { "power stage",
+          [] {
+              return makeModel<float>("standard_powerstage_01", [](spicedefinition& d) {
+                  d.m_kind = SPICE_KIND_POWERSTAGE;
+                  d.m_hasInA = d.m_hasOutA = true;
+                  d.m_inputPins.addArray({ "InA", "HT", "HT2", "InA_neg" });
+                  d.m_outputPins.addArray({ "OutA", "Feedback" });
+              });
+          } },
+    };
+    for (const auto& r : rows)
+        for (bool mono : { true, false })
+        {
+            auto c = r.make();
+            EXPECT_FALSE(c->getBlockFunction(mono).isValid()) << r.what << (mono ? " mono" : " stereo");
+            EXPECT_TRUE(c->getProcessFunction(mono).isValid()) << r.what;
+        }
+}
