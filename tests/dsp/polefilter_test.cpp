@@ -540,6 +540,49 @@ TEST(polefilter, TwoSlotsInOneStepGiveTheValuesOfTwoCalls)
     }
 }
 
+// Two filters of the same chain length stepped as one lane each are the two calls, to the last
+// bit, and so is a blend that gives the other filter no weight.
+TEST(polefilter, TwoFiltersInOneStepAndAZeroWeightBlendGiveTheValuesOfSingleCalls)
+{
+    for (int poles : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 25, 48 })
+    {
+        SCOPED_TRACE(poles);
+        auto a = std::make_unique<pf>();
+        auto b = std::make_unique<pf>();
+        setChain(a->blocks[pf::activeBlock], poles);
+        setChain(b->blocks[pf::activeBlock], poles);
+        b->blocks[pf::activeBlock].gain = -1.1;
+        for (int s = 0; s < b->blocks[pf::activeBlock].numSections; ++s)
+            b->blocks[pf::activeBlock].k[s][0] *= 0.5;
+        auto aAlone = std::make_unique<pf>(*a);
+        auto bAlone = std::make_unique<pf>(*b);
+        auto blended = std::make_unique<pf>(*a);
+        auto other = std::make_unique<pf>(*b);
+        ASSERT_TRUE(pf::steadyTwins(*a, *b));
+        for (int i = 0; i < 300; ++i)
+            for (int ch = 0; ch < pf::channelSlots; ++ch)
+            {
+                double x = std::sin(0.05 * (ch + 1) * i) + (i % 37 == ch ? 1.0 : 0.0);
+                double y = std::cos(0.07 * (ch + 2) * i) - (i % 29 == ch ? 1.0 : 0.0);
+                const double xAlone = aAlone->process(x, ch), yAlone = bAlone->process(y, ch);
+                ASSERT_EQ(blended->processBlend(x, ch, *other, 0.0), xAlone) << i << " ch " << ch;
+                a->runTwinSteady(*b, x, y, ch);
+                ASSERT_EQ(x, xAlone) << i << " ch " << ch;
+                ASSERT_EQ(y, yAlone) << i << " ch " << ch;
+            }
+        for (int j = 0; j < pf::maxNodes; ++j)
+            for (int ch = 0; ch < pf::channelSlots; ++ch)
+            {
+                ASSERT_EQ(a->activeHistory[j].z1[ch], aAlone->activeHistory[j].z1[ch]) << j << " ch " << ch;
+                ASSERT_EQ(a->activeHistory[j].z2[ch], aAlone->activeHistory[j].z2[ch]) << j << " ch " << ch;
+                ASSERT_EQ(b->activeHistory[j].z1[ch], bAlone->activeHistory[j].z1[ch]) << j << " ch " << ch;
+                ASSERT_EQ(b->activeHistory[j].z2[ch], bAlone->activeHistory[j].z2[ch]) << j << " ch " << ch;
+                ASSERT_EQ(blended->activeHistory[j].z1[ch], aAlone->activeHistory[j].z1[ch]) << j << " ch " << ch;
+                ASSERT_EQ(blended->activeHistory[j].z2[ch], aAlone->activeHistory[j].z2[ch]) << j << " ch " << ch;
+            }
+    }
+}
+
 TEST(polefilter, BlendMixesCoefficientsAndGains)
 {
     const std::vector<pzComplex> poles = { rootAt(600.0, 0.3), pzComplex(-2.0 * pi * 90.0, 0.0) };
