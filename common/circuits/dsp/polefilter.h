@@ -86,9 +86,8 @@ public:
     // The steady case inline; a ramp or crossfade under way goes out of line.
     __attribute__((always_inline)) T process(T x, int ch) noexcept
     {
-        if (counter == 0) [[likely]]
-            return runSteady(blocks[activeBlock], activeHistory, x, ch);
-        return processInTransition(x, ch);
+        return runLanes(oneSlot { { blocks[activeBlock], activeHistory, ch } }, steadyPoles, x,
+                        [&](T v) noexcept { return beyondInline(v, ch); });
     }
     T processBlend(T x, int ch, polefilter_base& other, T t) noexcept;
 
@@ -96,13 +95,12 @@ public:
     // slot as two process calls; a ramp or crossfade under way makes the two calls in turn.
     __attribute__((always_inline)) void processPair(T& x0, T& x1, int ch) noexcept
     {
-        if (counter == 0) [[likely]]
-        {
-            runSteadyPair(blocks[activeBlock], activeHistory, x0, x1, ch);
-            return;
-        }
-        x0 = processInTransition(x0, ch);
-        x1 = processInTransition(x1, ch + 1);
+        const pair y = runLanes(slotPair { { blocks[activeBlock], activeHistory, ch } }, steadyPoles, pair { x0, x1 },
+                                [&](pair v) noexcept {
+                                    return pair { beyondInline(v[0], ch), beyondInline(v[1], ch + 1) };
+                                });
+        x0 = y[0];
+        x1 = y[1];
     }
 
     // This filter on x and `other` on y, both on slot ch: when both are steady with the same
@@ -110,7 +108,7 @@ public:
     // process calls), else the two process calls.
     __attribute__((always_inline)) static bool steadyTwins(const polefilter_base& a, const polefilter_base& b) noexcept
     {
-        return (a.counter | b.counter) == 0 && a.blocks[activeBlock].numPoles == b.blocks[activeBlock].numPoles;
+        return a.steadyPoles >= 0 && a.steadyPoles == b.steadyPoles;
     }
     __attribute__((always_inline)) void runTwinSteady(polefilter_base& other, T& x, T& y, int ch) noexcept
     {
@@ -123,16 +121,16 @@ public:
     T directGain() const noexcept;
     __attribute__((always_inline)) T reviseLastInput(T dx, int ch) noexcept
     {
-        if (counter == 0 || rampFlag) [[likely]]
-            return reviseBlock(blocks[activeBlock], activeHistory, dx, ch);
+        if (steadyPoles >= 0) [[likely]]
+            return reviseSteady(blocks[activeBlock], steadyPoles, activeHistory, dx, ch);
         return reviseInTransition(dx, ch);
     }
     // Both slots ch and ch + 1 revised, by dx0 and dx1; the outputs' changes come back in them.
     __attribute__((always_inline)) void reviseLastInputPair(T& dx0, T& dx1, int ch) noexcept
     {
-        if (counter == 0 || rampFlag) [[likely]]
+        if (steadyPoles >= 0) [[likely]]
         {
-            const pair du = reviseBlock(blocks[activeBlock], activeHistory, pair { dx0, dx1 }, ch);
+            const pair du = reviseSteady(blocks[activeBlock], steadyPoles, activeHistory, pair { dx0, dx1 }, ch);
             dx0 = du[0];
             dx1 = du[1];
             return;
@@ -167,6 +165,14 @@ public:
     {
         clearHistory(activeHistory);
         clearHistory(incomingHistory);
+        refreshDispatch();
+    }
+    // Recomputes steadyPoles from the active block and the transition counter; whoever sets
+    // either directly calls it after.
+    void refreshDispatch() noexcept
+    {
+        const int poles = blocks[activeBlock].numPoles;
+        steadyPoles = counter == 0 && poles >= 0 && poles <= maxPoles ? poles : -1;
     }
 
     double outputGain = 1.0;
@@ -195,6 +201,9 @@ public:
 
     int counter = 0;
     bool rampFlag = false;
+    // The active pole count while steady, -1 in a ramp or crossfade (or with a count out of
+    // range): the steady step branches on it alone.
+    int steadyPoles = 0;
 
     // A node's last two values per channel (the channels side by side).
     struct nodeHistory
@@ -291,12 +300,17 @@ private:
                                                                      F&& beyond) noexcept;
     __attribute__((always_inline)) static T runSteady(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept;
     __attribute__((noinline)) static T runBlock(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept;
-    __attribute__((always_inline)) static void runSteadyPair(const coefficientBlock& b, nodeHistory* h, T& x0, T& x1,
-                                                             int ch) noexcept;
     __attribute__((always_inline)) static void runTwins(const coefficientBlock& b0, const coefficientBlock& b1,
                                                         nodeHistory* h0, nodeHistory* h1, T& x, T& y, int ch) noexcept;
     __attribute__((noinline)) T processInTransition(T x, int ch) noexcept;
     __attribute__((noinline)) T reviseInTransition(T dx, int ch) noexcept;
+    // What the inline steady step leaves: a chain beyond eight poles, or a transition.
+    __attribute__((always_inline)) T beyondInline(T x, int ch) noexcept
+    {
+        if (steadyPoles < 0)
+            return processInTransition(x, ch);
+        return runBlock(blocks[activeBlock], activeHistory, x, ch);
+    }
     // Every node's last value moves by the first section's input change: the chains the
     // steady step runs inline have their node count fixed, the longer ones loop.
     template <int Nodes, typename V>
@@ -338,8 +352,15 @@ private:
     {
         if (b.numPoles < 0 || b.numPoles > maxPoles)
             return V {};
+        return reviseSteady(b, b.numPoles, h, dx, ch);
+    }
+    // The same for a pole count known to be in range.
+    template <typename V>
+    __attribute__((always_inline)) static V reviseSteady(const coefficientBlock& b, int poles, nodeHistory* h, V dx,
+                                                         int ch) noexcept
+    {
         const V du = dx * b.gain;
-        reviseChain(b.numPoles, h, ch, du);
+        reviseChain(poles, h, ch, du);
         return du;
     }
     void rampStep() noexcept;
@@ -441,17 +462,6 @@ inline T polefilter_base<T, S, N>::runSteady(const coefficientBlock& b, nodeHist
 }
 
 template <typename T, int S, int N>
-inline void polefilter_base<T, S, N>::runSteadyPair(const coefficientBlock& b, nodeHistory* h, T& x0, T& x1,
-                                                    int ch) noexcept
-{
-    const pair y = runLanes(slotPair { { b, h, ch } }, b.numPoles, pair { x0, x1 }, [&](pair v) noexcept {
-        return pair { runBlock(b, h, v[0], ch), runBlock(b, h, v[1], ch + 1) };
-    });
-    x0 = y[0];
-    x1 = y[1];
-}
-
-template <typename T, int S, int N>
 inline void polefilter_base<T, S, N>::runTwins(const coefficientBlock& b0, const coefficientBlock& b1, nodeHistory* h0,
                                                nodeHistory* h1, T& x, T& y, int ch) noexcept
 {
@@ -499,6 +509,7 @@ inline void polefilter_base<T, S, N>::rampStep() noexcept
         counter = 0;
         rampFlag = false;
         a = blocks[targetBlock];
+        refreshDispatch();
     }
 }
 
@@ -528,6 +539,7 @@ inline T polefilter_base<T, S, N>::processInTransition(T x, int ch) noexcept
             blocks[activeBlock] = blocks[incomingBlock];
             for (int j = 0; j < maxNodes; ++j)
                 activeHistory[j] = incomingHistory[j];
+            refreshDispatch();
         }
     }
     const T w = crossfadeWeight();
@@ -556,6 +568,8 @@ inline T polefilter_base<T, S, N>::directGain() const noexcept
 template <typename T, int S, int N>
 inline T polefilter_base<T, S, N>::reviseInTransition(T dx, int ch) noexcept
 {
+    if (counter == 0 || rampFlag)
+        return reviseBlock(blocks[activeBlock], activeHistory, dx, ch);
     const T w = crossfadeWeight();
     const T active = reviseBlock(blocks[activeBlock], activeHistory, dx, ch);
     return w * active + (T(1) - w) * reviseBlock(blocks[incomingBlock], incomingHistory, dx, ch);
