@@ -329,6 +329,7 @@ TEST(polefilter, InstallRampAndCrossfadeTiming)
     auto incoming = std::make_unique<pf>(*f);   // to follow the new filter alone
     incoming->blocks[pf::activeBlock] = incoming->blocks[pf::incomingBlock];
     incoming->counter = 0;
+    incoming->refreshDispatch();
     for (int j = 0; j < pf::maxNodes; ++j)
         incoming->activeHistory[j] = incoming->incomingHistory[j];
 
@@ -476,6 +477,7 @@ TEST(polefilter, EveryChainLengthRunsItsSectionsInTurnOnEachChannel)
         auto f = std::make_unique<pf>();
         pf::coefficientBlock& b = f->blocks[pf::activeBlock];
         setChain(b, poles);
+        f->refreshDispatch();
         sectionCascade reference;
         for (int i = 0; i < 400; ++i)
             for (int ch = 0; ch < pf::channelSlots; ++ch)
@@ -505,6 +507,7 @@ TEST(polefilter, TwoSlotsInOneStepGiveTheValuesOfTwoCalls)
         SCOPED_TRACE(poles);
         auto paired = std::make_unique<pf>();
         setChain(paired->blocks[pf::activeBlock], poles);
+        paired->refreshDispatch();
         auto single = std::make_unique<pf>(*paired);
         for (int i = 0; i < 300; ++i)
         {
@@ -538,6 +541,132 @@ TEST(polefilter, TwoSlotsInOneStepGiveTheValuesOfTwoCalls)
                 ASSERT_EQ(paired->activeHistory[j].z2[ch], single->activeHistory[j].z2[ch]) << j << " ch " << ch;
             }
     }
+}
+
+// Two filters of the same chain length stepped as one lane each are the two calls, to the last
+// bit, and so is a blend that gives the other filter no weight.
+TEST(polefilter, TwoFiltersInOneStepAndAZeroWeightBlendGiveTheValuesOfSingleCalls)
+{
+    for (int poles : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 25, 48 })
+    {
+        SCOPED_TRACE(poles);
+        auto a = std::make_unique<pf>();
+        auto b = std::make_unique<pf>();
+        setChain(a->blocks[pf::activeBlock], poles);
+        setChain(b->blocks[pf::activeBlock], poles);
+        b->blocks[pf::activeBlock].gain = -1.1;
+        for (int s = 0; s < b->blocks[pf::activeBlock].numSections; ++s)
+            b->blocks[pf::activeBlock].k[s][0] *= 0.5;
+        a->refreshDispatch();
+        b->refreshDispatch();
+        auto aAlone = std::make_unique<pf>(*a);
+        auto bAlone = std::make_unique<pf>(*b);
+        auto blended = std::make_unique<pf>(*a);
+        auto other = std::make_unique<pf>(*b);
+        ASSERT_TRUE(pf::steadyTwins(*a, *b));
+        for (int i = 0; i < 300; ++i)
+            for (int ch = 0; ch < pf::channelSlots; ++ch)
+            {
+                double x = std::sin(0.05 * (ch + 1) * i) + (i % 37 == ch ? 1.0 : 0.0);
+                double y = std::cos(0.07 * (ch + 2) * i) - (i % 29 == ch ? 1.0 : 0.0);
+                const double xAlone = aAlone->process(x, ch), yAlone = bAlone->process(y, ch);
+                ASSERT_EQ(blended->processBlend(x, ch, *other, 0.0), xAlone) << i << " ch " << ch;
+                a->runTwinSteady(*b, x, y, ch);
+                ASSERT_EQ(x, xAlone) << i << " ch " << ch;
+                ASSERT_EQ(y, yAlone) << i << " ch " << ch;
+            }
+        for (int j = 0; j < pf::maxNodes; ++j)
+            for (int ch = 0; ch < pf::channelSlots; ++ch)
+            {
+                ASSERT_EQ(a->activeHistory[j].z1[ch], aAlone->activeHistory[j].z1[ch]) << j << " ch " << ch;
+                ASSERT_EQ(a->activeHistory[j].z2[ch], aAlone->activeHistory[j].z2[ch]) << j << " ch " << ch;
+                ASSERT_EQ(b->activeHistory[j].z1[ch], bAlone->activeHistory[j].z1[ch]) << j << " ch " << ch;
+                ASSERT_EQ(b->activeHistory[j].z2[ch], bAlone->activeHistory[j].z2[ch]) << j << " ch " << ch;
+                ASSERT_EQ(blended->activeHistory[j].z1[ch], aAlone->activeHistory[j].z1[ch]) << j << " ch " << ch;
+                ASSERT_EQ(blended->activeHistory[j].z2[ch], aAlone->activeHistory[j].z2[ch]) << j << " ch " << ch;
+            }
+    }
+}
+
+// The steady step's dispatch value is the active pole count when steady and -1 through a ramp
+// or a crossfade, and the steps it picks give the values of the general path (a copy sent
+// through it at every call).
+TEST(polefilter, TheSteadyDispatchFollowsCommitsRampsCrossfadesAndResets)
+{
+    auto f = std::make_unique<pf>();
+    auto general = std::make_unique<pf>();
+    int step = 0;
+    // Steps both filters until f is steady, at least `calls` times; each step runs slot 0 and 1
+    // alone, slots 2 and 3 as a pair, and revises slot 1 and slots 2 and 3.
+    const auto run = [&](int calls, int steadyPoles) {
+        for (int n = 0; n < calls || f->counter > 0; ++n, ++step)
+        {
+            ASSERT_EQ(f->steadyPoles, f->counter > 0 ? -1 : steadyPoles) << step;
+            double x[pf::channelSlots], y[pf::channelSlots];
+            for (int ch = 0; ch < pf::channelSlots; ++ch)
+                x[ch] = y[ch] = std::sin(0.05 * (ch + 1) * step) + (step % 37 == ch ? 1.0 : 0.0);
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                general->steadyPoles = -1;
+                ASSERT_EQ(f->process(x[ch], ch), general->process(y[ch], ch)) << step << " ch " << ch;
+            }
+            general->steadyPoles = -1;
+            f->processPair(x[2], x[3], 2);
+            general->processPair(y[2], y[3], 2);
+            ASSERT_EQ(x[2], y[2]) << step;
+            ASSERT_EQ(x[3], y[3]) << step;
+            const double dx = 0.25 * std::cos(0.3 * step);
+            general->steadyPoles = -1;
+            ASSERT_EQ(f->reviseLastInput(dx, 1), general->reviseLastInput(dx, 1)) << step;
+            double d0 = dx, d1 = -dx, e0 = dx, e1 = -dx;
+            general->steadyPoles = -1;
+            f->reviseLastInputPair(d0, d1, 2);
+            general->reviseLastInputPair(e0, e1, 2);
+            ASSERT_EQ(d0, e0) << step;
+            ASSERT_EQ(d1, e1) << step;
+        }
+        ASSERT_EQ(f->steadyPoles, steadyPoles);
+    };
+    const std::vector<double> hz = { 100.0 };
+    EXPECT_EQ(f->steadyPoles, 0) << "a new filter passes its input at its gain";
+
+    ASSERT_TRUE(f->loadFromAnalysis(fs, { rootAt(800.0, 0.4) }, {}, hz, { pzComplex(1.0, 0.0) }, 0));
+    EXPECT_FALSE(f->commitCoefficients(0));
+    EXPECT_EQ(f->steadyPoles, 2) << "installed at once";
+    *general = *f;
+    run(100, 2);
+
+    // Same structure: a ramp.
+    ASSERT_TRUE(f->loadFromAnalysis(fs, { rootAt(820.0, 0.4) }, {}, hz, { pzComplex(1.5, 0.0) }, 0));
+    EXPECT_FALSE(f->commitCoefficients(100));
+    EXPECT_EQ(f->steadyPoles, -1) << "in a ramp";
+    *general = *f;
+    run(100, 2);
+
+    // New structure: a crossfade.
+    const std::vector<pzComplex> threePoles = { rootAt(800.0, 0.4), pzComplex(-2.0 * pi * 200.0, 0.0) };
+    ASSERT_TRUE(f->loadFromAnalysis(fs, threePoles, {}, hz, { pzComplex(0.7, 0.0) }, 0));
+    EXPECT_TRUE(f->commitCoefficients(1000));
+    EXPECT_EQ(f->steadyPoles, -1) << "in a crossfade";
+    *general = *f;
+    run(100, 3);
+
+    // Reset and cleared state keep the playing filter; a design from a curve installs at once.
+    f->clearState();
+    EXPECT_EQ(f->steadyPoles, 3);
+    f->reset();
+    EXPECT_EQ(f->steadyPoles, 3);
+    f->designFromCurve(fs, 1.0);
+    EXPECT_EQ(f->steadyPoles, f->blocks[pf::activeBlock].numPoles);
+    EXPECT_GT(f->steadyPoles, 0);
+    *general = *f;
+    run(100, f->steadyPoles);
+
+    // A chain set directly, beyond the inline lengths, after a refresh.
+    setChain(f->blocks[pf::activeBlock], 25);
+    f->refreshDispatch();
+    *general = *f;
+    run(100, 25);
 }
 
 TEST(polefilter, BlendMixesCoefficientsAndGains)

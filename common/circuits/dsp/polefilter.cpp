@@ -179,6 +179,7 @@ polefilter_base<T, S, N>::polefilter_base()
     }
     clearHistory(activeHistory);
     clearHistory(incomingHistory);
+    refreshDispatch();
 }
 
 template <typename T, int S, int N>
@@ -491,6 +492,7 @@ bool polefilter_base<T, S, N>::commitCoefficients(int rampSamples)
         rampFlag = false;
         crossfadeIncrement = 2.0 / counter;
         crossfadePosition = -1.0 - crossfadeIncrement;
+        refreshDispatch();
         return true;
     }
     if (rampSamples > 0)
@@ -509,11 +511,13 @@ bool polefilter_base<T, S, N>::commitCoefficients(int rampSamples)
         pos.gain = a.gain;
         inc.gain = (t.gain - a.gain) / static_cast<T>(counter);
         rampFlag = true;
+        refreshDispatch();
         return false;
     }
     blocks[activeBlock] = blocks[workingBlock];
     counter = 0;
     clearHistory(activeHistory);
+    refreshDispatch();
     return false;
 }
 
@@ -526,6 +530,7 @@ void polefilter_base<T, S, N>::reset()
     digitalZeros.clear();
     curvePoints.clear();
     outputGain = 1.0;
+    refreshDispatch();
 }
 
 template <typename T, int S, int N>

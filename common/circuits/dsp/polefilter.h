@@ -86,9 +86,8 @@ public:
     // The steady case inline; a ramp or crossfade under way goes out of line.
     __attribute__((always_inline)) T process(T x, int ch) noexcept
     {
-        if (counter == 0) [[likely]]
-            return runSteady(blocks[activeBlock], activeHistory, x, ch);
-        return processInTransition(x, ch);
+        return runLanes(oneSlot { { blocks[activeBlock], activeHistory, ch } }, steadyPoles, x,
+                        [&](T v) noexcept { return beyondInline(v, ch); });
     }
     T processBlend(T x, int ch, polefilter_base& other, T t) noexcept;
 
@@ -96,13 +95,12 @@ public:
     // slot as two process calls; a ramp or crossfade under way makes the two calls in turn.
     __attribute__((always_inline)) void processPair(T& x0, T& x1, int ch) noexcept
     {
-        if (counter == 0) [[likely]]
-        {
-            runSteadyPair(blocks[activeBlock], activeHistory, x0, x1, ch);
-            return;
-        }
-        x0 = processInTransition(x0, ch);
-        x1 = processInTransition(x1, ch + 1);
+        const pair y = runLanes(slotPair { { blocks[activeBlock], activeHistory, ch } }, steadyPoles, pair { x0, x1 },
+                                [&](pair v) noexcept {
+                                    return pair { beyondInline(v[0], ch), beyondInline(v[1], ch + 1) };
+                                });
+        x0 = y[0];
+        x1 = y[1];
     }
 
     // This filter on x and `other` on y, both on slot ch: when both are steady with the same
@@ -110,7 +108,7 @@ public:
     // process calls), else the two process calls.
     __attribute__((always_inline)) static bool steadyTwins(const polefilter_base& a, const polefilter_base& b) noexcept
     {
-        return (a.counter | b.counter) == 0 && a.blocks[activeBlock].numPoles == b.blocks[activeBlock].numPoles;
+        return a.steadyPoles >= 0 && a.steadyPoles == b.steadyPoles;
     }
     __attribute__((always_inline)) void runTwinSteady(polefilter_base& other, T& x, T& y, int ch) noexcept
     {
@@ -123,16 +121,18 @@ public:
     T directGain() const noexcept;
     __attribute__((always_inline)) T reviseLastInput(T dx, int ch) noexcept
     {
-        if (counter == 0 || rampFlag) [[likely]]
-            return reviseBlock(blocks[activeBlock], activeHistory, dx, ch);
+        if (steadyPoles >= 0) [[likely]]
+            return reviseSteady(blocks[activeBlock], steadyPoles, activeHistory, dx, ch);
         return reviseInTransition(dx, ch);
     }
     // Both slots ch and ch + 1 revised, by dx0 and dx1; the outputs' changes come back in them.
     __attribute__((always_inline)) void reviseLastInputPair(T& dx0, T& dx1, int ch) noexcept
     {
-        if (counter == 0 || rampFlag) [[likely]]
+        if (steadyPoles >= 0) [[likely]]
         {
-            reviseBlockPair(blocks[activeBlock], activeHistory, dx0, dx1, ch);
+            const pair du = reviseSteady(blocks[activeBlock], steadyPoles, activeHistory, pair { dx0, dx1 }, ch);
+            dx0 = du[0];
+            dx1 = du[1];
             return;
         }
         dx0 = reviseInTransition(dx0, ch);
@@ -165,6 +165,14 @@ public:
     {
         clearHistory(activeHistory);
         clearHistory(incomingHistory);
+        refreshDispatch();
+    }
+    // Recomputes steadyPoles from the active block and the transition counter; whoever sets
+    // either directly calls it after.
+    void refreshDispatch() noexcept
+    {
+        const int poles = blocks[activeBlock].numPoles;
+        steadyPoles = counter == 0 && poles >= 0 && poles <= maxPoles ? poles : -1;
     }
 
     double outputGain = 1.0;
@@ -193,6 +201,9 @@ public:
 
     int counter = 0;
     bool rampFlag = false;
+    // The active pole count while steady, -1 in a ramp or crossfade (or with a count out of
+    // range): the steady step branches on it alone.
+    int steadyPoles = 0;
 
     // A node's last two values per channel (the channels side by side).
     struct nodeHistory
@@ -211,34 +222,95 @@ public:
     double crossfadeIncrement = 0.0;
 
 private:
-    // One section of the cascade on channel ch, from its input node h[0] to its output node
-    // h[1]: a pole pair, or the odd pole's first order. Each shifts its input node; the
-    // chain's output node is shifted by closeChain.
-    __attribute__((always_inline)) static T secondOrderStep(const T* k, nodeHistory* h, int ch, T u) noexcept;
-    __attribute__((always_inline)) static T firstOrderStep(const T* k, nodeHistory* h, int ch, T u) noexcept;
-    __attribute__((always_inline)) static void closeChain(nodeHistory& last, bool odd, int ch, T y) noexcept;
-    // The same three on the slots ch and ch + 1 at once.
     using pair = typename lanePair<T>::type;
-    __attribute__((always_inline)) static pair secondOrderStep(const T* k, nodeHistory* h, int ch, pair u) noexcept;
-    __attribute__((always_inline)) static pair firstOrderStep(const T* k, nodeHistory* h, int ch, pair u) noexcept;
-    __attribute__((always_inline)) static void closeChain(nodeHistory& last, bool odd, int ch, pair y) noexcept;
-    // Chains of up to eight poles at the caller (where the channel is often a constant), the
-    // longer ones out of line in runBlock.
+    // Where a chain's steps read and write: slot ch of one filter (the value a T), slots ch
+    // and ch + 1 of one filter (a pair, one coefficient for both lanes), slot ch of two
+    // filters (a pair, each lane its own coefficients), or slot ch under the coefficients of
+    // two blocks mixed by (wa, wb).
+    struct filterSlot
+    {
+        const coefficientBlock& b;
+        nodeHistory* h;
+        int ch;
+        T gain() const noexcept { return b.gain; }
+        T k(int s, int i) const noexcept { return b.k[s][i]; }
+    };
+    struct oneSlot : filterSlot
+    {
+        using value = T;
+        T z1(int j) const noexcept { return this->h[j].z1[this->ch]; }
+        T z2(int j) const noexcept { return this->h[j].z2[this->ch]; }
+        void setZ1(int j, T v) const noexcept { this->h[j].z1[this->ch] = v; }
+        void setZ2(int j, T v) const noexcept { this->h[j].z2[this->ch] = v; }
+    };
+    struct slotPair : filterSlot
+    {
+        using value = pair;
+        pair z1(int j) const noexcept { return load(this->h[j].z1); }
+        pair z2(int j) const noexcept { return load(this->h[j].z2); }
+        void setZ1(int j, pair v) const noexcept { __builtin_memcpy(&this->h[j].z1[this->ch], &v, sizeof v); }
+        void setZ2(int j, pair v) const noexcept { __builtin_memcpy(&this->h[j].z2[this->ch], &v, sizeof v); }
+        pair load(const T* slots) const noexcept
+        {
+            pair v;
+            __builtin_memcpy(&v, &slots[this->ch], sizeof v);
+            return v;
+        }
+    };
+    struct twinSlots
+    {
+        using value = pair;
+        const coefficientBlock& b0;
+        const coefficientBlock& b1;
+        nodeHistory* h0;
+        nodeHistory* h1;
+        int ch;
+        pair gain() const noexcept { return pair { b0.gain, b1.gain }; }
+        pair k(int s, int i) const noexcept { return pair { b0.k[s][i], b1.k[s][i] }; }
+        pair z1(int j) const noexcept { return pair { h0[j].z1[ch], h1[j].z1[ch] }; }
+        pair z2(int j) const noexcept { return pair { h0[j].z2[ch], h1[j].z2[ch] }; }
+        void setZ1(int j, pair v) const noexcept
+        {
+            h0[j].z1[ch] = v[0];
+            h1[j].z1[ch] = v[1];
+        }
+        void setZ2(int j, pair v) const noexcept
+        {
+            h0[j].z2[ch] = v[0];
+            h1[j].z2[ch] = v[1];
+        }
+    };
+    struct blendSlot : oneSlot
+    {
+        const coefficientBlock& other;
+        T wa, wb;
+        T gain() const noexcept { return wa * this->b.gain + wb * other.gain; }
+        T k(int s, int i) const noexcept { return wa * this->b.k[s][i] + wb * other.k[s][i]; }
+    };
+
+    // The cascade of `poles` (at least one) sections from x: the gain, each pole pair, the odd
+    // pole's first order, then the chain's output node. Each section shifts its input node.
+    template <typename L>
+    __attribute__((always_inline)) static typename L::value runChain(const L& l, int poles,
+                                                                     typename L::value x) noexcept;
+    // Chains of up to eight poles at the caller (where the channel is often a constant); the
+    // longer ones, and a pole count out of range, go to `beyond`.
+    template <typename L, typename F>
+    __attribute__((always_inline)) static typename L::value runLanes(const L& l, int poles, typename L::value x,
+                                                                     F&& beyond) noexcept;
     __attribute__((always_inline)) static T runSteady(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept;
     __attribute__((noinline)) static T runBlock(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept;
-    // One slot (V = T) or two (V = pair).
-    template <int Poles, typename V>
-    __attribute__((always_inline)) static V runFixed(const coefficientBlock& b, nodeHistory* h, V x, int ch) noexcept;
-    __attribute__((always_inline)) static void runSteadyPair(const coefficientBlock& b, nodeHistory* h, T& x0, T& x1,
-                                                             int ch) noexcept;
-    // Two filters' chains of the same length, one per lane (two coefficient blocks, two histories).
-    template <int Poles>
-    __attribute__((always_inline)) static pair runTwinFixed(const coefficientBlock& b0, const coefficientBlock& b1,
-                                                            nodeHistory* h0, nodeHistory* h1, pair x, int ch) noexcept;
     __attribute__((always_inline)) static void runTwins(const coefficientBlock& b0, const coefficientBlock& b1,
                                                         nodeHistory* h0, nodeHistory* h1, T& x, T& y, int ch) noexcept;
     __attribute__((noinline)) T processInTransition(T x, int ch) noexcept;
     __attribute__((noinline)) T reviseInTransition(T dx, int ch) noexcept;
+    // What the inline steady step leaves: a chain beyond eight poles, or a transition.
+    __attribute__((always_inline)) T beyondInline(T x, int ch) noexcept
+    {
+        if (steadyPoles < 0)
+            return processInTransition(x, ch);
+        return runBlock(blocks[activeBlock], activeHistory, x, ch);
+    }
     // Every node's last value moves by the first section's input change: the chains the
     // steady step runs inline have their node count fixed, the longer ones loop.
     template <int Nodes, typename V>
@@ -273,27 +345,23 @@ private:
         for (int j = 0; j < nodes; ++j)
             reviseNodes<1>(h + j, ch, du);
     }
-    __attribute__((always_inline)) static T reviseBlock(const coefficientBlock& b, nodeHistory* h, T dx,
+    // One slot (V = T) or slots ch and ch + 1 (V = pair) revised by dx; returns the change.
+    template <typename V>
+    __attribute__((always_inline)) static V reviseBlock(const coefficientBlock& b, nodeHistory* h, V dx,
                                                         int ch) noexcept
     {
         if (b.numPoles < 0 || b.numPoles > maxPoles)
-            return T(0);
-        const T du = b.gain * dx;
-        reviseChain(b.numPoles, h, ch, du);
-        return du;
+            return V {};
+        return reviseSteady(b, b.numPoles, h, dx, ch);
     }
-    __attribute__((always_inline)) static void reviseBlockPair(const coefficientBlock& b, nodeHistory* h, T& dx0,
-                                                               T& dx1, int ch) noexcept
+    // The same for a pole count known to be in range.
+    template <typename V>
+    __attribute__((always_inline)) static V reviseSteady(const coefficientBlock& b, int poles, nodeHistory* h, V dx,
+                                                         int ch) noexcept
     {
-        if (b.numPoles < 0 || b.numPoles > maxPoles)
-        {
-            dx0 = dx1 = T(0);
-            return;
-        }
-        const pair du = pair { dx0, dx1 } * b.gain;
-        reviseChain(b.numPoles, h, ch, du);
-        dx0 = du[0];
-        dx1 = du[1];
+        const V du = dx * b.gain;
+        reviseChain(poles, h, ch, du);
+        return du;
     }
     void rampStep() noexcept;
     T crossfadeWeight() const noexcept;
@@ -328,230 +396,98 @@ inline V polefilterGuardPair(V y) noexcept
 
 // The per-sample paths live here so the kernels inline them.
 template <typename T, int S, int N>
-inline T polefilter_base<T, S, N>::secondOrderStep(const T* k, nodeHistory* h, int ch, T u) noexcept
+template <typename L>
+inline typename L::value polefilter_base<T, S, N>::runChain(const L& l, int poles, typename L::value x) noexcept
 {
-    nodeHistory& in = h[0];
-    const nodeHistory& out = h[1];
-    const T y = polefilterGuard(u + k[1] * in.z1[ch] + k[0] * in.z2[ch] + k[3] * out.z1[ch] + k[2] * out.z2[ch]);
-    in.z2[ch] = in.z1[ch];
-    in.z1[ch] = u;
-    return y;
-}
-
-template <typename T, int S, int N>
-inline T polefilter_base<T, S, N>::firstOrderStep(const T* k, nodeHistory* h, int ch, T u) noexcept
-{
-    nodeHistory& in = h[0];
-    const T y = polefilterGuard(u + k[0] * in.z1[ch] + k[2] * h[1].z1[ch]);
-    // the node before a first-order section is also the pole pair's output ahead of it
-    in.z2[ch] = in.z1[ch];
-    in.z1[ch] = u;
-    return y;
-}
-
-template <typename T, int S, int N>
-inline void polefilter_base<T, S, N>::closeChain(nodeHistory& last, bool odd, int ch, T y) noexcept
-{
+    using V = typename L::value;
+    const auto guard = [](V y) noexcept {
+        if constexpr (std::is_same_v<V, T>)
+            return polefilterGuard(y);
+        else
+            return polefilterGuardPair<T>(y);
+    };
+    V u = x * l.gain();
+    const int pairs = poles / 2;
+#pragma GCC unroll 8
+    for (int s = 0; s < pairs; ++s)
+    {
+        const V inZ1 = l.z1(s), inZ2 = l.z2(s);
+        const V y = guard(u + l.k(s, 1) * inZ1 + l.k(s, 0) * inZ2 + l.k(s, 3) * l.z1(s + 1) + l.k(s, 2) * l.z2(s + 1));
+        l.setZ2(s, inZ1);
+        l.setZ1(s, u);
+        u = y;
+    }
+    const bool odd = poles % 2 != 0;
+    if (odd)
+    {
+        const V inZ1 = l.z1(pairs);
+        const V y = guard(u + l.k(pairs, 0) * inZ1 + l.k(pairs, 2) * l.z1(pairs + 1));
+        // the node before a first-order section is also the pole pair's output ahead of it
+        l.setZ2(pairs, inZ1);
+        l.setZ1(pairs, u);
+        u = y;
+    }
+    const int end = pairs + (odd ? 1 : 0);
     // a first-order output reads only its last value
     if (! odd)
-        last.z2[ch] = last.z1[ch];
-    last.z1[ch] = y;
-}
-
-template <typename T, int S, int N>
-inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::secondOrderStep(const T* k, nodeHistory* h,
-                                                                                         int ch, pair u) noexcept
-{
-    nodeHistory& in = h[0];
-    const nodeHistory& out = h[1];
-    pair inZ1, inZ2, outZ1, outZ2;
-    __builtin_memcpy(&inZ1, &in.z1[ch], sizeof(pair));
-    __builtin_memcpy(&inZ2, &in.z2[ch], sizeof(pair));
-    __builtin_memcpy(&outZ1, &out.z1[ch], sizeof(pair));
-    __builtin_memcpy(&outZ2, &out.z2[ch], sizeof(pair));
-    const pair y = polefilterGuardPair<T>(u + k[1] * inZ1 + k[0] * inZ2 + k[3] * outZ1 + k[2] * outZ2);
-    __builtin_memcpy(&in.z2[ch], &inZ1, sizeof(pair));
-    __builtin_memcpy(&in.z1[ch], &u, sizeof(pair));
-    return y;
-}
-
-template <typename T, int S, int N>
-inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::firstOrderStep(const T* k, nodeHistory* h,
-                                                                                        int ch, pair u) noexcept
-{
-    nodeHistory& in = h[0];
-    pair inZ1, outZ1;
-    __builtin_memcpy(&inZ1, &in.z1[ch], sizeof(pair));
-    __builtin_memcpy(&outZ1, &h[1].z1[ch], sizeof(pair));
-    const pair y = polefilterGuardPair<T>(u + k[0] * inZ1 + k[2] * outZ1);
-    __builtin_memcpy(&in.z2[ch], &inZ1, sizeof(pair));
-    __builtin_memcpy(&in.z1[ch], &u, sizeof(pair));
-    return y;
-}
-
-template <typename T, int S, int N>
-inline void polefilter_base<T, S, N>::closeChain(nodeHistory& last, bool odd, int ch, pair y) noexcept
-{
-    if (! odd)
-        __builtin_memcpy(&last.z2[ch], &last.z1[ch], sizeof(pair));
-    __builtin_memcpy(&last.z1[ch], &y, sizeof(pair));
-}
-
-template <typename T, int S, int N>
-inline void polefilter_base<T, S, N>::runSteadyPair(const coefficientBlock& b, nodeHistory* h, T& x0, T& x1,
-                                                    int ch) noexcept
-{
-    const pair x { x0, x1 };
-    pair y;
-    switch (b.numPoles)
-    {
-        case 0: y = x * b.gain; break;
-        case 1: y = runFixed<1>(b, h, x, ch); break;
-        case 2: y = runFixed<2>(b, h, x, ch); break;
-        case 3: y = runFixed<3>(b, h, x, ch); break;
-        case 4: y = runFixed<4>(b, h, x, ch); break;
-        case 5: y = runFixed<5>(b, h, x, ch); break;
-        case 6: y = runFixed<6>(b, h, x, ch); break;
-        case 7: y = runFixed<7>(b, h, x, ch); break;
-        case 8: y = runFixed<8>(b, h, x, ch); break;
-        default:
-            x0 = runBlock(b, h, x0, ch);
-            x1 = runBlock(b, h, x1, ch + 1);
-            return;
-    }
-    x0 = y[0];
-    x1 = y[1];
-}
-
-template <typename T, int S, int N>
-template <int Poles, typename V>
-inline V polefilter_base<T, S, N>::runFixed(const coefficientBlock& b, nodeHistory* h, V x, int ch) noexcept
-{
-    V u = x * b.gain;
-#pragma GCC unroll 8
-    for (int s = 0; s < Poles / 2; ++s)
-        u = secondOrderStep(b.k[s], h + s, ch, u);
-    if constexpr (Poles % 2 != 0)
-        u = firstOrderStep(b.k[Poles / 2], h + Poles / 2, ch, u);
-    closeChain(h[(Poles + 1) / 2], Poles % 2 != 0, ch, u);
+        l.setZ2(end, l.z1(end));
+    l.setZ1(end, u);
     return u;
 }
 
 template <typename T, int S, int N>
-template <int Poles>
-inline typename polefilter_base<T, S, N>::pair
-polefilter_base<T, S, N>::runTwinFixed(const coefficientBlock& b0, const coefficientBlock& b1, nodeHistory* h0,
-                                       nodeHistory* h1, pair x, int ch) noexcept
+template <typename L, typename F>
+inline typename L::value polefilter_base<T, S, N>::runLanes(const L& l, int poles, typename L::value x,
+                                                            F&& beyond) noexcept
 {
-    pair u = x * pair { b0.gain, b1.gain };
-#pragma GCC unroll 8
-    for (int s = 0; s < Poles / 2; ++s)
+    switch (poles)
     {
-        const T* k0 = b0.k[s];
-        const T* k1 = b1.k[s];
-        const pair inZ1 { h0[s].z1[ch], h1[s].z1[ch] }, inZ2 { h0[s].z2[ch], h1[s].z2[ch] };
-        const pair outZ1 { h0[s + 1].z1[ch], h1[s + 1].z1[ch] }, outZ2 { h0[s + 1].z2[ch], h1[s + 1].z2[ch] };
-        const pair y = polefilterGuardPair<T>(u + pair { k0[1], k1[1] } * inZ1 + pair { k0[0], k1[0] } * inZ2
-                                              + pair { k0[3], k1[3] } * outZ1 + pair { k0[2], k1[2] } * outZ2);
-        h0[s].z2[ch] = inZ1[0];
-        h1[s].z2[ch] = inZ1[1];
-        h0[s].z1[ch] = u[0];
-        h1[s].z1[ch] = u[1];
-        u = y;
+        case 0: return x * l.gain();
+        case 1: return runChain(l, 1, x);
+        case 2: return runChain(l, 2, x);
+        case 3: return runChain(l, 3, x);
+        case 4: return runChain(l, 4, x);
+        case 5: return runChain(l, 5, x);
+        case 6: return runChain(l, 6, x);
+        case 7: return runChain(l, 7, x);
+        case 8: return runChain(l, 8, x);
+        default: return beyond(x);
     }
-    constexpr int last = Poles / 2;
-    if constexpr (Poles % 2 != 0)
-    {
-        const T* k0 = b0.k[last];
-        const T* k1 = b1.k[last];
-        const pair inZ1 { h0[last].z1[ch], h1[last].z1[ch] };
-        const pair outZ1 { h0[last + 1].z1[ch], h1[last + 1].z1[ch] };
-        const pair y = polefilterGuardPair<T>(u + pair { k0[0], k1[0] } * inZ1 + pair { k0[2], k1[2] } * outZ1);
-        h0[last].z2[ch] = inZ1[0];
-        h1[last].z2[ch] = inZ1[1];
-        h0[last].z1[ch] = u[0];
-        h1[last].z1[ch] = u[1];
-        u = y;
-    }
-    constexpr int end = (Poles + 1) / 2;
-    if constexpr (Poles % 2 == 0)
-    {
-        h0[end].z2[ch] = h0[end].z1[ch];
-        h1[end].z2[ch] = h1[end].z1[ch];
-    }
-    h0[end].z1[ch] = u[0];
-    h1[end].z1[ch] = u[1];
-    return u;
+}
+
+template <typename T, int S, int N>
+inline T polefilter_base<T, S, N>::runSteady(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept
+{
+    return runLanes(oneSlot { { b, h, ch } }, b.numPoles, x, [&](T v) noexcept { return runBlock(b, h, v, ch); });
 }
 
 template <typename T, int S, int N>
 inline void polefilter_base<T, S, N>::runTwins(const coefficientBlock& b0, const coefficientBlock& b1, nodeHistory* h0,
                                                nodeHistory* h1, T& x, T& y, int ch) noexcept
 {
-    const pair v { x, y };
-    pair r;
-    switch (b0.numPoles)
-    {
-        case 0: r = v * pair { b0.gain, b1.gain }; break;
-        case 1: r = runTwinFixed<1>(b0, b1, h0, h1, v, ch); break;
-        case 2: r = runTwinFixed<2>(b0, b1, h0, h1, v, ch); break;
-        case 3: r = runTwinFixed<3>(b0, b1, h0, h1, v, ch); break;
-        case 4: r = runTwinFixed<4>(b0, b1, h0, h1, v, ch); break;
-        case 5: r = runTwinFixed<5>(b0, b1, h0, h1, v, ch); break;
-        case 6: r = runTwinFixed<6>(b0, b1, h0, h1, v, ch); break;
-        case 7: r = runTwinFixed<7>(b0, b1, h0, h1, v, ch); break;
-        case 8: r = runTwinFixed<8>(b0, b1, h0, h1, v, ch); break;
-        default:
-            x = runBlock(b0, h0, x, ch);
-            y = runBlock(b1, h1, y, ch);
-            return;
-    }
+    const pair r = runLanes(twinSlots { b0, b1, h0, h1, ch }, b0.numPoles, pair { x, y }, [&](pair v) noexcept {
+        return pair { runBlock(b0, h0, v[0], ch), runBlock(b1, h1, v[1], ch) };
+    });
     x = r[0];
     y = r[1];
 }
 
 template <typename T, int S, int N>
-inline T polefilter_base<T, S, N>::runSteady(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept
-{
-    switch (b.numPoles)
-    {
-        case 0: return b.gain * x;
-        case 1: return runFixed<1>(b, h, x, ch);
-        case 2: return runFixed<2>(b, h, x, ch);
-        case 3: return runFixed<3>(b, h, x, ch);
-        case 4: return runFixed<4>(b, h, x, ch);
-        case 5: return runFixed<5>(b, h, x, ch);
-        case 6: return runFixed<6>(b, h, x, ch);
-        case 7: return runFixed<7>(b, h, x, ch);
-        case 8: return runFixed<8>(b, h, x, ch);
-        default: return runBlock(b, h, x, ch);
-    }
-}
-
-template <typename T, int S, int N>
 T polefilter_base<T, S, N>::runBlock(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept
 {
+    const oneSlot l { { b, h, ch } };
     switch (b.numPoles)
     {
-        case 9: return runFixed<9>(b, h, x, ch);
-        case 10: return runFixed<10>(b, h, x, ch);
-        case 11: return runFixed<11>(b, h, x, ch);
-        case 12: return runFixed<12>(b, h, x, ch);
+        case 9: return runChain(l, 9, x);
+        case 10: return runChain(l, 10, x);
+        case 11: return runChain(l, 11, x);
+        case 12: return runChain(l, 12, x);
         default: break;
     }
     if (b.numPoles > maxPoles || b.numPoles < 0)
         return T(0);
-
     // Structures beyond the fixed chains: the same sections in a loop.
-    T u = b.gain * x;
-    const int pairs = b.numPoles / 2;
-    for (int s = 0; s < pairs; ++s)
-        u = secondOrderStep(b.k[s], h + s, ch, u);
-    const bool odd = b.numPoles % 2 != 0;
-    if (odd)
-        u = firstOrderStep(b.k[pairs], h + pairs, ch, u);
-    closeChain(h[pairs + (odd ? 1 : 0)], odd, ch, u);
-    return u;
+    return runChain(l, b.numPoles, x);
 }
 
 template <typename T, int S, int N>
@@ -573,6 +509,7 @@ inline void polefilter_base<T, S, N>::rampStep() noexcept
         counter = 0;
         rampFlag = false;
         a = blocks[targetBlock];
+        refreshDispatch();
     }
 }
 
@@ -602,6 +539,7 @@ inline T polefilter_base<T, S, N>::processInTransition(T x, int ch) noexcept
             blocks[activeBlock] = blocks[incomingBlock];
             for (int j = 0; j < maxNodes; ++j)
                 activeHistory[j] = incomingHistory[j];
+            refreshDispatch();
         }
     }
     const T w = crossfadeWeight();
@@ -630,6 +568,8 @@ inline T polefilter_base<T, S, N>::directGain() const noexcept
 template <typename T, int S, int N>
 inline T polefilter_base<T, S, N>::reviseInTransition(T dx, int ch) noexcept
 {
+    if (counter == 0 || rampFlag)
+        return reviseBlock(blocks[activeBlock], activeHistory, dx, ch);
     const T w = crossfadeWeight();
     const T active = reviseBlock(blocks[activeBlock], activeHistory, dx, ch);
     return w * active + (T(1) - w) * reviseBlock(blocks[incomingBlock], incomingHistory, dx, ch);
@@ -639,44 +579,14 @@ template <typename T, int S, int N>
 inline T polefilter_base<T, S, N>::processBlend(T x, int ch, polefilter_base& other, T t) noexcept
 {
     const coefficientBlock& a = blocks[activeBlock];
-    const coefficientBlock& b = other.blocks[activeBlock];
     // Coefficients mix by (1 - t, t); the mixed gain scales the first input only,
     // so the blend of two equal filters is that filter at any gain.
-    const T wa = T(1) - t, wb = t;
-    T u = (wa * a.gain + wb * b.gain) * x;
-    T y = u;
-    if (a.numPoles > 0 && a.numPoles <= maxPoles)
-    {
-        const int pairs = a.numPoles / 2;
-        for (int s = 0; s < pairs; ++s)
-        {
-            const T* ka = a.k[s];
-            const T* kb = b.k[s];
-            nodeHistory& in = activeHistory[s];
-            const nodeHistory& out = activeHistory[s + 1];
-            y = polefilterGuard(u + (wa * ka[1] + wb * kb[1]) * in.z1[ch] + (wa * ka[0] + wb * kb[0]) * in.z2[ch]
-                                + (wa * ka[3] + wb * kb[3]) * out.z1[ch] + (wa * ka[2] + wb * kb[2]) * out.z2[ch]);
-            in.z2[ch] = in.z1[ch];
-            in.z1[ch] = u;
-            u = y;
-        }
-        const bool odd = a.numPoles % 2 != 0;
-        if (odd)
-        {
-            const T* ka = a.k[pairs];
-            const T* kb = b.k[pairs];
-            nodeHistory& in = activeHistory[pairs];
-            y = polefilterGuard(u + (wa * ka[0] + wb * kb[0]) * in.z1[ch]
-                                + (wa * ka[2] + wb * kb[2]) * activeHistory[pairs + 1].z1[ch]);
-            in.z2[ch] = in.z1[ch];
-            in.z1[ch] = u;
-        }
-        closeChain(activeHistory[pairs + (odd ? 1 : 0)], odd, ch, y);
-    }
-    else if (a.numPoles != 0)
-    {
-        y = T(0);
-    }
+    const blendSlot l { { { a, activeHistory, ch } }, other.blocks[activeBlock], T(1) - t, t };
+    T y = T(0);
+    if (a.numPoles == 0)
+        y = x * l.gain();
+    else if (a.numPoles > 0 && a.numPoles <= maxPoles)
+        y = runChain(l, a.numPoles, x);
     if (counter > 0 && rampFlag)
         rampStep();
     return y;
