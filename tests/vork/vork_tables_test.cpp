@@ -416,6 +416,72 @@ TYPED_TEST(VorkOversampler, TheBlockFormPlaysAsThePerSampleForm)
     }
 }
 
+// At 4x the output is the low-pass over the stage's outputs, sub-sample 4n - j weighted by
+// tap j, summed as eight running sums (sum r + 4g takes the taps j = r + 4g modulo 8, in
+// order) added in turn: value for value, at every ring position, the newest sub-sample
+// (the first of the sample) included. The taps are read back one at a time from a stage
+// that gives a single 1.
+TYPED_TEST(VorkOversampler, AtFourTimesTheOutputIsTheLowPassOverTheStageOutputsInItsOrder)
+{
+    using T = TypeParam;
+    for (T base : { T(44100), T(48000) })
+    {
+        const auto prepared = preparedFor(base, oversampledRateFor(base));
+        ASSERT_EQ(prepared.phaseCount(), 4u);
+        constexpr std::size_t window = 136, start = 50;
+        std::vector<T> h(window, T(-1));
+        for (std::size_t k = 0; k < 4; ++k)
+        {
+            auto os = prepared;
+            std::size_t t = 0;
+            const auto one = [&t, k](T) { return t++ == 4 * start + k ? T(1) : T(0); };
+            for (std::size_t n = 0; n < start + window / 4 + 2; ++n)
+            {
+                const T y = os.process(T(0), one);
+                if (n >= start && 4 * (n - start) >= k && 4 * (n - start) - k < window)
+                    h[4 * (n - start) - k] = y;
+            }
+        }
+        for (std::size_t j = 0; j < window; ++j)
+            ASSERT_GE(h[j], T(-0.5)) << "tap " << j << " not read";
+
+        std::vector<T> s;   // the stage's outputs by sub-sample
+        const auto stage = [&s](T u) {
+            const double t = static_cast<double>(s.size());
+            s.push_back(static_cast<T>(0.7 * std::sin(0.61 * t) + 0.2 * std::cos(2.3 * t)) + u);
+            return s.back();
+        };
+        auto perSample = prepared, block = prepared;
+        std::vector<T> sb;
+        for (std::size_t n = 0; n < 400; ++n)
+        {
+            const T x = static_cast<T>(0.5 * std::sin(0.05 * static_cast<double>(n)));
+            const T y = perSample.process(x, stage);
+            T acc[8] {};
+            for (std::size_t j = 0; j < window; ++j)
+            {
+                const T v = j <= 4 * n ? s[4 * n - j] : T(0);
+                acc[(j % 4) + 4 * ((j / 4) % 2)] += h[j] * v;
+            }
+            T expected = T(0);
+            for (T a : acc)
+                expected += a;
+            ASSERT_EQ(y, expected) << base << " Hz, sample " << n;
+            const T z = block.processBlock(x, [&sb](const T* in, T* out, std::size_t count) {
+                for (std::size_t k = 0; k < count; ++k)
+                {
+                    const double t = static_cast<double>(sb.size());
+                    sb.push_back(static_cast<T>(0.7 * std::sin(0.61 * t) + 0.2 * std::cos(2.3 * t)) + in[k]);
+                    out[k] = sb.back();
+                }
+            });
+            ASSERT_EQ(z, expected) << base << " Hz, sample " << n;
+            ASSERT_EQ(std::vector<T>(s.end() - 4, s.end()), perSample.phaseValues);
+            ASSERT_EQ(block.phaseValues, perSample.phaseValues);
+        }
+    }
+}
+
 // An identity stage gives the input back at unity gain, late by the filters' latency.
 TYPED_TEST(VorkOversampler, AnIdentityStagePassesTheBandLateByTheLatency)
 {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -299,8 +300,9 @@ struct VORK_Oversampler
     // The same with the stage given every sub-sample of the input sample at once, in time
     // order (at most maxFactor), so that it can run each of its parts over all of them in
     // a loop of its own: stage(in, out, count).
+    // always inlined: once it grew past the inliner's limit, each pedal called it
     template <typename BlockStage>
-    T processBlock(T x, BlockStage&& stage)
+    __attribute__((always_inline)) T processBlock(T x, BlockStage&& stage)
     {
         const std::size_t phases = phaseValues.size();
         if (phases == 0)
@@ -313,7 +315,7 @@ struct VORK_Oversampler
         // every phase at once, one lane each (unused lanes hold zero taps); the input is
         // kept in every lane, so each tap is one vector multiply and add
         inPos = inPos == 0 ? upLength - 1 : inPos - 1;
-        inputHistory[inPos] = inputHistory[inPos + upLength] = broadcast(x);
+        inputHistory[inPos] = inputHistory[inPos + upLength] = x - lanes {};   // x - 0: a -0 stays -0
         const lanes* in = inputHistory + inPos;
         lanes u {};
 #pragma GCC unroll 11
@@ -321,34 +323,37 @@ struct VORK_Oversampler
             u += upTaps[i] * in[i];
         T sub[maxFactor];
         std::memcpy(sub, &u, sizeof sub);
-        stage(static_cast<const T*>(sub), phaseValues.data(), phases);
         // the ring takes a host sample's outputs at once, newest first: its length is a
         // multiple of the phase count, so a sample's outputs never straddle its wrap
         outPos = outPos == 0 ? outLength - phases : outPos - phases;
         T* ring = outputHistory + outPos;
+        T v[maxFactor];   // apart from the stores below, so that they cannot overlap the values
+        // one call for every count: a call on a known count would copy the stage per sub-sample
+        stage(static_cast<const T*>(sub), phases == maxFactor ? v : phaseValues.data(), phases);
         if (phases == maxFactor)
         {
-            T v[maxFactor];   // a copy: the stores cannot then overlap the values
-            std::memcpy(v, phaseValues.data(), sizeof v);
+            std::memcpy(phaseValues.data(), v, sizeof v);
             for (std::size_t k = 0; k < maxFactor; ++k)
                 ring[maxFactor - 1 - k] = ring[maxFactor - 1 - k + outLength] = v[k];
+            // The first window, out[0..3], holds this sample's first output: taken from v,
+            // as a vector load over a value just stored waits for the store to retire.
+            // out[1..3] were stored a sample ago.
+            const T* out = ring + (maxFactor - 1);
+            lanes first;
+            std::memcpy(&first, out + 1, sizeof first);
+            first = __builtin_shuffle(first, lanes { v[0] }, index { maxFactor, 0, 1, 2 });
+            lanes acc[downLanes / maxFactor] {};
+            decimate<downLength, true>(out, acc, first);
+            return sumLanes(acc);
         }
-        else
-            for (std::size_t k = 0; k < phases; ++k)
-                ring[phases - 1 - k] = ring[phases - 1 - k + outLength] = phaseValues[k];
+        for (std::size_t k = 0; k < phases; ++k)
+            ring[phases - 1 - k] = ring[phases - 1 - k + outLength] = phaseValues[k];
         // the output lines up with the first sub-sample of this sample: a whole number
         // of base-rate samples of delay
         const T* out = ring + (phases - 1);
         lanes acc[downLanes / maxFactor] {};
-        if (downCount == downLength)
-            decimate<downLength>(out, acc);
-        else
-            decimate<0>(out, acc);
-        T y = T(0);
-        for (const lanes& a : acc)
-            for (std::size_t r = 0; r < maxFactor; ++r)
-                y += a[r];
-        return y;
+        decimate<0>(out, acc, acc[0]);
+        return sumLanes(acc);
     }
 
 private:
@@ -362,27 +367,47 @@ private:
     // maxFactor values in one vector (two SSE registers for double, aligned as one)
     typedef T lanes __attribute__((vector_size(maxFactor * sizeof(T)), aligned(16)));
 
-    // x - 0: a -0 stays -0
-    static lanes broadcast(T x) noexcept
-    {
-        return x - lanes {};
-    }
+    typedef std::conditional_t<sizeof(T) == 4, std::int32_t, std::int64_t> integer;
+    typedef integer index __attribute__((vector_size(maxFactor * sizeof(T))));
 
     // The low-pass over the window: downLanes running sums, lane r of acc[g] taking taps
-    // r + maxFactor g modulo downLanes. Count 0: the prepared downCount.
-    template <std::size_t Count>
-    void decimate(const T* out, lanes* acc) const noexcept
+    // r + maxFactor g modulo downLanes. Count 0: the prepared downCount. Fresh: the first
+    // maxFactor values of the window given as first.
+    template <std::size_t Count, bool Fresh = false>
+    void decimate(const T* out, lanes* acc, const lanes& first) const noexcept
     {
         constexpr std::size_t groups = downLanes / maxFactor;
         const std::size_t n = (Count != 0 ? Count : downCount) / maxFactor;
+        std::size_t start = 0;
+        if constexpr (Fresh)
+        {
+            acc[0] += downTaps[0] * first;
+            for (std::size_t g = 1; g < groups; ++g)
+            {
+                lanes o;
+                std::memcpy(&o, out + g * maxFactor, sizeof o);
+                acc[g] += downTaps[g] * o;
+            }
+            start = groups;
+        }
 #pragma GCC unroll 6
-        for (std::size_t j = 0; j < n; j += groups)
+        for (std::size_t j = start; j < n; j += groups)
             for (std::size_t g = 0; g < groups; ++g)
             {
                 lanes o;
                 std::memcpy(&o, out + (j + g) * maxFactor, sizeof o);
                 acc[g] += downTaps[j + g] * o;
             }
+    }
+
+    // the running sums added lane by lane in order
+    static T sumLanes(const lanes* acc) noexcept
+    {
+        T y = T(0);
+        for (std::size_t g = 0; g < downLanes / maxFactor; ++g)
+            for (std::size_t r = 0; r < maxFactor; ++r)
+                y += acc[g][r];
+        return y;
     }
 
     lanes upTaps[upLength] {};                   // tap-major: a lane per phase, gain of the factor
