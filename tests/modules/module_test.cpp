@@ -52,6 +52,43 @@ juce::ValueTree gainState(double db)
     state.appendChild(node, nullptr);
     return state;
 }
+
+// Feeds byBlock `count` blocks of the sizes { 64, 37, 200, 1, 5 } in turn and bySample the same
+// samples one at a time; each output sample must be the same. `at` counts the samples fed.
+void expectBlocksGiveSingleSampleValues(jcModule& byBlock, jcModule& bySample, int channels, int count, int& at,
+                                        const std::string& what)
+{
+    const int blocks[] = { 64, 37, 200, 1, 5 };
+    for (int b = 0; b < count; ++b)
+    {
+        const int n = blocks[b % std::size(blocks)];
+        engineBufferSet x, y;
+        x.resize(n);
+        for (int i = 0; i < n; ++i)
+        {
+            x.left.data[i] = std::sin(0.01f * (float) (at + i)) + ((at + i) % 61 == 0 ? 1.0f : 0.0f);
+            x.right.data[i] = 0.5f * std::cos(0.03f * (float) (at + i));
+        }
+        y.resize(1);
+        std::vector<float> wantLeft((size_t) n), wantRight((size_t) n);
+        for (int i = 0; i < n; ++i)
+        {
+            y.left.data[0] = x.left.data[i];
+            y.right.data[0] = x.right.data[i];
+            bySample.process(&y, nullptr, nullptr, nullptr, nullptr, 1, channels, true);
+            wantLeft[(size_t) i] = y.left.data[0];
+            wantRight[(size_t) i] = y.right.data[0];
+        }
+        byBlock.process(&x, nullptr, nullptr, nullptr, nullptr, n, channels, true);
+        for (int i = 0; i < n; ++i)
+        {
+            ASSERT_EQ(x.left.data[i], wantLeft[(size_t) i]) << what << " " << channels << " " << b << " " << i;
+            if (channels == 2)
+                ASSERT_EQ(x.right.data[i], wantRight[(size_t) i]) << what << " 2 " << b << " " << i;
+        }
+        at += n;
+    }
+}
 } // namespace
 
 TEST_F(ModuleTest, InputGainOutputNetworkAppliesTheGain)
@@ -143,7 +180,7 @@ TEST_F(ModuleTest, BlockRunEndsOfTheSampleLoopGiveTheValuesOfSingleSamples)
     auto bySample = make(sampleFixture);
     ASSERT_EQ(byBlock->getProcessingOrder().size(), 5);
     EXPECT_FALSE(byBlock->runsAsBlockChain(false));
-    const int blocks[] = { 64, 37, 200, 1, 5 };
+    int at = 0;
     for (int channels : { 1, 2 })
     {
         for (auto* m : { byBlock.get(), bySample.get() })
@@ -152,36 +189,7 @@ TEST_F(ModuleTest, BlockRunEndsOfTheSampleLoopGiveTheValuesOfSingleSamples)
             m->getCircuits()[2]->setParameter("m_fGainCoeff", channels == 1 ? 0.8 : 0.6, false, true);
             m->getCircuits()[3]->setParameter("m_fGainDb", channels == 1 ? 4.0 : -7.0, false, true);
         }
-        int at = 0;
-        for (int b = 0; b < 15; ++b)
-        {
-            const int n = blocks[b % std::size(blocks)];
-            engineBufferSet x, y;
-            x.resize(n);
-            for (int i = 0; i < n; ++i)
-            {
-                x.left.data[i] = std::sin(0.01f * (float) (at + i)) + ((at + i) % 61 == 0 ? 1.0f : 0.0f);
-                x.right.data[i] = 0.5f * std::cos(0.03f * (float) (at + i));
-            }
-            y.resize(1);
-            std::vector<float> wantLeft((size_t) n), wantRight((size_t) n);
-            for (int i = 0; i < n; ++i)
-            {
-                y.left.data[0] = x.left.data[i];
-                y.right.data[0] = x.right.data[i];
-                bySample->process(&y, nullptr, nullptr, nullptr, nullptr, 1, channels, true);
-                wantLeft[(size_t) i] = y.left.data[0];
-                wantRight[(size_t) i] = y.right.data[0];
-            }
-            byBlock->process(&x, nullptr, nullptr, nullptr, nullptr, n, channels, true);
-            for (int i = 0; i < n; ++i)
-            {
-                ASSERT_EQ(x.left.data[i], wantLeft[(size_t) i]) << channels << " " << b << " " << i;
-                if (channels == 2)
-                    ASSERT_EQ(x.right.data[i], wantRight[(size_t) i]) << channels << " " << b << " " << i;
-            }
-            at += n;
-        }
+        expectBlocksGiveSingleSampleValues(*byBlock, *bySample, channels, 15, at, "");
     }
 }
 
@@ -218,7 +226,6 @@ TEST_F(ModuleTest, BlockRowsAfterTheInputGiveTheValuesOfSingleSamples)
               + circuitXml("simplegainDb", 6, "In=\"fb\" Out=\"o\"")
               + circuitXml("moduleoutput", 7, "MODULEOUTPUT=\"o\"") },
     };
-    const int blocks[] = { 64, 37, 200, 1, 5 };
     for (const auto& c : cases)
     {
         moduleFixture blockFixture, sampleFixture;
@@ -238,36 +245,9 @@ TEST_F(ModuleTest, BlockRowsAfterTheInputGiveTheValuesOfSingleSamples)
                 m->getCircuits()[2]->setParameter("m_fGainDb", channels == 1 ? 5.0 : -6.0, false, true);
                 m->getCircuits()[5]->setParameter("m_fGainDb", channels == 1 ? -2.0 : 3.0, false, true);
             }
-            for (int b = 0; b < 15; ++b)
-            {
-                const int n = blocks[b % std::size(blocks)];
-                engineBufferSet x, y;
-                x.resize(n);
-                for (int i = 0; i < n; ++i)
-                {
-                    x.left.data[i] = std::sin(0.01f * (float) (at + i)) + ((at + i) % 61 == 0 ? 1.0f : 0.0f);
-                    x.right.data[i] = 0.5f * std::cos(0.03f * (float) (at + i));
-                }
-                y.resize(1);
-                std::vector<float> wantLeft((size_t) n), wantRight((size_t) n);
-                for (int i = 0; i < n; ++i)
-                {
-                    y.left.data[0] = x.left.data[i];
-                    y.right.data[0] = x.right.data[i];
-                    bySample->process(&y, nullptr, nullptr, nullptr, nullptr, 1, channels, true);
-                    wantLeft[(size_t) i] = y.left.data[0];
-                    wantRight[(size_t) i] = y.right.data[0];
-                }
-                byBlock->process(&x, nullptr, nullptr, nullptr, nullptr, n, channels, true);
-                for (int i = 0; i < n; ++i)
-                {
-                    ASSERT_EQ(x.left.data[i], wantLeft[(size_t) i])
-                        << c.what << " " << channels << " " << b << " " << i;
-                    if (channels == 2)
-                        ASSERT_EQ(x.right.data[i], wantRight[(size_t) i]) << c.what << " 2 " << b << " " << i;
-                }
-                at += n;
-            }
+            expectBlocksGiveSingleSampleValues(*byBlock, *bySample, channels, 15, at, c.what);
+            if (HasFatalFailure())
+                return;
         }
     }
 }

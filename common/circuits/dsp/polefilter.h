@@ -514,7 +514,7 @@ inline void polefilter_base<T, S, N>::rampStep() noexcept
 }
 
 template <typename T, int S, int N>
-inline T polefilter_base<T, S, N>::processInTransition(T x, int ch) noexcept
+T polefilter_base<T, S, N>::processInTransition(T x, int ch) noexcept
 {
     const T y = runSteady(blocks[activeBlock], activeHistory, x, ch);
     if (counter == 0)
@@ -566,7 +566,7 @@ inline T polefilter_base<T, S, N>::directGain() const noexcept
 }
 
 template <typename T, int S, int N>
-inline T polefilter_base<T, S, N>::reviseInTransition(T dx, int ch) noexcept
+T polefilter_base<T, S, N>::reviseInTransition(T dx, int ch) noexcept
 {
     if (counter == 0 || rampFlag)
         return reviseBlock(blocks[activeBlock], activeHistory, dx, ch);
