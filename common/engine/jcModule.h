@@ -199,7 +199,7 @@ public:
 
     // ---- processing services (control thread)
     // Row row of the process table from its circuit (the wrapped functions when oversampled
-    // or post-filtered), and the block-end plan again; inside the module's operation.
+    // or post-filtered); inside the module's operation.
     void fillProcessTableRow(int row);
     // True when process hands the whole block to each circuit in turn instead of a sample at a time.
     bool runsAsBlockChain(bool stereo) const noexcept;
@@ -323,12 +323,12 @@ protected:
     int processTableRows = 0;
     // Around the per-sample loop, [mono, stereo]: the module input run as a block before it
     // (headRows) and the output with the circuits feeding it alone run as a block after it
-    // (tailRows); sampleRun holds the rows between, in the order they run. Planned with
-    // every change of the table, where the table changes, so the audio thread only reads it.
+    // (tailRows); sampleRun holds the rows between, in the order they run. Planned again
+    // after every change of the table.
     processFunction sampleRun[2][maxCircuits];
     int sampleRunRows[2] { 0, 0 }, headRows[2] { 0, 0 }, tailRows[2] { 0, 0 };
+    bool blockEndsPlanned = false;
     void planBlockEnds() noexcept;
-    void fillRowFunctions(int row);   // the row's functions alone; the plan follows the whole table
     bool readOnlyBy(int row, int reader) const noexcept;
     // The first rows of sampleRun that run as blocks after the head, [mono, stereo]: each
     // fed by the one before, whose output nothing else reads, so its run of samples is

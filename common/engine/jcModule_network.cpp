@@ -204,7 +204,7 @@ bool jcModule::buildProcessingOrder()
     {
         order.add(c);
         processTable[processTableRows].circuit = c;
-        fillRowFunctions(processTableRows);
+        fillProcessTableRow(processTableRows);
         ++processTableRows;
     };
 
@@ -234,7 +234,7 @@ bool jcModule::buildProcessingOrder()
         ++leadingOutputs;
 
     findRoutedProfiler();
-    planBlockEnds();
+    blockEndsPlanned = false;
     reorderPending = false;
     if (view != nullptr)
         view->postCommandMessage(1);
@@ -269,12 +269,7 @@ void jcModule::findRoutedProfiler()
 
 void jcModule::fillProcessTableRow(int row)
 {
-    fillRowFunctions(row);
-    planBlockEnds();
-}
-
-void jcModule::fillRowFunctions(int row)
-{
+    blockEndsPlanned = false;
     auto& entry = processTable[row];
     auto* c = entry.circuit;
     const bool wrapped = c->oversampled || c->postLowpassKHz > 0;

@@ -302,6 +302,8 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
     }
     else if (! routedPerSample && routedProfiler == nullptr)
     {
+        if (! blockEndsPlanned)
+            planBlockEnds();
         const int s = stereo ? 1 : 0;
         const int head = headRows[s], tail = tailRows[s], lead = leadRows[s];
         for (int i = rows; --i >= rows - head;)
@@ -414,6 +416,7 @@ bool jcModule::readOnlyBy(int row, int reader) const noexcept
 
 void jcModule::planBlockEnds() noexcept
 {
+    blockEndsPlanned = true;
     const int rows = processTableRows;
     for (int s = 0; s < 2; ++s)
     {
