@@ -187,15 +187,17 @@ double glideFreeOffSlotZero(spicepathfilter& f, int ch, F&& step)
 void startGlide(spicepathfilter& f, double scale)
 {
     const double w = 2.0 * pi * scale;
-    const spiceroots from { { pzComplex(-300.0 * w, 900.0 * w), pzComplex(-800.0 * w, 0.0) }, { pzComplex(-60.0 * w, 0.0) } };
+    const spiceroots from { { pzComplex(-300.0 * w, 900.0 * w), pzComplex(-800.0 * w, 0.0) },
+                            { pzComplex(-60.0 * w, 0.0) } };
     ASSERT_TRUE(f.setFromPoleZero(48000.0, from, {}, {}, 0));
     f.commitDesign(0);
-    const spiceroots to { { pzComplex(-700.0 * w, 1500.0 * w), pzComplex(-2000.0 * w, 0.0) }, { pzComplex(-90.0 * w, 0.0) } };
+    const spiceroots to { { pzComplex(-700.0 * w, 1500.0 * w), pzComplex(-2000.0 * w, 0.0) },
+                          { pzComplex(-90.0 * w, 0.0) } };
     ASSERT_TRUE(f.setFromPoleZero(48000.0, to, {}, {}, 0));
     ASSERT_FALSE(f.commitDesign(200)) << "same structure: a glide";
     ASSERT_TRUE(f.rampFlag);
 }
-}
+}   // namespace
 
 // Every form of the step (one slot, a slot pair, a blend, twin paths) steps a glide on slot 0
 // only; the other slots take the glide-free step of the coefficients of the moment.
