@@ -66,21 +66,8 @@ public:
     // A transition (crossfade or glide) is under way.
     bool inTransition() const noexcept { return counter > 0; }
 
-    __attribute__((always_inline)) double process(double x, int ch) noexcept
-    {
-        if (ch != 0 && rampFlag && counter > 0)
-            return withoutGlideStep([&] { return base::process(x, ch); });
-        return base::process(x, ch);
-    }
-
-    // Slots ch and ch + 1 at once when steady; during a transition the two calls in turn.
-    __attribute__((always_inline)) void processPair(double& x0, double& x1, int ch) noexcept
-    {
-        if (counter == 0) [[likely]]
-            return base::processPair(x0, x1, ch);
-        x0 = process(x0, ch);
-        x1 = process(x1, ch + 1);
-    }
+    // The glide steps on the slot-0 call; the other slots take the glide-free step.
+    spicepathfilter() { rampOnFirstSlotOnly = true; }
 
     // This path on x and `other` on y (slot ch), one lane each when both are steady with the
     // same pole count; the same result as the two process calls.
@@ -92,13 +79,6 @@ public:
         y = other.process(y, ch);
     }
 
-    double processBlend(double x, int ch, base& other, double t) noexcept
-    {
-        if (ch != 0 && rampFlag && counter > 0)
-            return withoutGlideStep([&] { return base::processBlend(x, ch, other, t); });
-        return base::processBlend(x, ch, other, t);
-    }
-
     // Clears the running histories (the coefficients stay).
     void clearState() noexcept
     {
@@ -106,18 +86,6 @@ public:
             h = {};
         for (auto& h : incomingHistory)
             h = {};
-    }
-
-private:
-    // Runs one call with the glide counter hidden, so that the base does not step it.
-    template <typename F>
-    double withoutGlideStep(F&& f) noexcept
-    {
-        const int saved = counter;
-        counter = 0;
-        const double y = f();
-        counter = saved;
-        return y;
     }
 };
 

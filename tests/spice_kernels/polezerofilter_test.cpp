@@ -165,3 +165,94 @@ TEST(SpicePathFilter, SlotPairsDuringAGlideOrACrossfadeGiveTheValuesOfTheCallsIn
         }
     }
 }
+
+namespace
+{
+// The glide rule written out as the wrapper calls kept it: off slot 0, a glide's step runs
+// with the glide counter hidden, so only slot 0 moves the glide.
+template <typename F>
+double glideFreeOffSlotZero(spicepathfilter& f, int ch, F&& step)
+{
+    if (ch == 0 || ! f.rampFlag || f.counter == 0)
+        return step();
+    const int saved = f.counter;
+    f.counter = 0;
+    const double y = step();
+    f.counter = saved;
+    return y;
+}
+
+// Three poles (a pair and a real one) gliding to moved positions over 200 frames; scale moves
+// every root.
+void startGlide(spicepathfilter& f, double scale)
+{
+    const double w = 2.0 * pi * scale;
+    const spiceroots from { { pzComplex(-300.0 * w, 900.0 * w), pzComplex(-800.0 * w, 0.0) },
+                            { pzComplex(-60.0 * w, 0.0) } };
+    ASSERT_TRUE(f.setFromPoleZero(48000.0, from, {}, {}, 0));
+    f.commitDesign(0);
+    const spiceroots to { { pzComplex(-700.0 * w, 1500.0 * w), pzComplex(-2000.0 * w, 0.0) },
+                          { pzComplex(-90.0 * w, 0.0) } };
+    ASSERT_TRUE(f.setFromPoleZero(48000.0, to, {}, {}, 0));
+    ASSERT_FALSE(f.commitDesign(200)) << "same structure: a glide";
+    ASSERT_TRUE(f.rampFlag);
+}
+}   // namespace
+
+// Every form of the step (one slot, a slot pair, a blend, twin paths) steps a glide on slot 0
+// only; the other slots take the glide-free step of the coefficients of the moment.
+TEST(SpicePathFilter, AGlideStepsOnSlotZeroOnlyInEveryFormOfTheStep)
+{
+    enum form
+    {
+        single,
+        pairs,
+        blend,
+        twins
+    };
+    for (form f : { single, pairs, blend, twins })
+    {
+        SCOPED_TRACE(testing::Message() << "form " << int(f));
+        spicepathfilter a, b;
+        ASSERT_NO_FATAL_FAILURE(startGlide(a, 1.0));
+        ASSERT_NO_FATAL_FAILURE(startGlide(b, 1.3));
+        spicepathfilter refA = a, refB = b;
+        int frames = 0;
+        for (int n = 0; n < 260; ++n)
+        {
+            frames += a.inTransition() ? 1 : 0;
+            double x[4], y[4], ex[4], ey[4];
+            for (int ch = 0; ch < 4; ++ch)
+            {
+                x[ch] = std::sin(0.05 * (ch + 1) * n) + (n % 17 == ch ? 1.0 : 0.0);
+                y[ch] = std::cos(0.03 * (ch + 2) * n);
+            }
+            const double t = 0.25 + 0.5 * std::sin(0.01 * n) * std::sin(0.01 * n);
+            for (int ch = 0; ch < 4; ++ch)
+            {
+                ex[ch] = glideFreeOffSlotZero(refA, ch, [&] {
+                    return f == blend ? refA.processBlend(x[ch], ch, refB, t) : refA.process(x[ch], ch);
+                });
+                ey[ch] = f == twins ? glideFreeOffSlotZero(refB, ch, [&] { return refB.process(y[ch], ch); }) : y[ch];
+            }
+            for (int ch = 0; ch < 4; ++ch)
+                switch (f)
+                {
+                    case single: x[ch] = a.process(x[ch], ch); break;
+                    case pairs:
+                        if (ch % 2 == 0)
+                            a.processPair(x[ch], x[ch + 1], ch);
+                        break;
+                    case blend: x[ch] = a.processBlend(x[ch], ch, b, t); break;
+                    case twins: a.processTwin(b, x[ch], y[ch], ch); break;
+                }
+            for (int ch = 0; ch < 4; ++ch)
+            {
+                ASSERT_EQ(x[ch], ex[ch]) << "frame " << n << " slot " << ch;
+                ASSERT_EQ(y[ch], ey[ch]) << "frame " << n << " slot " << ch;
+            }
+        }
+        EXPECT_EQ(frames, 200) << "the glide lasts its 200 frames with four slots";
+        EXPECT_FALSE(a.inTransition());
+    }
+}

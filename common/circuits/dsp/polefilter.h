@@ -204,6 +204,9 @@ public:
     // The active pole count while steady, -1 in a ramp or crossfade (or with a count out of
     // range): the steady step branches on it alone.
     int steadyPoles = 0;
+    // A ramp steps on the slot-0 call only, so that every slot of a sample frame sees the
+    // same coefficients (the other slots take the ramp-free step).
+    bool rampOnFirstSlotOnly = false;
 
     // A node's last two values per channel (the channels side by side).
     struct nodeHistory
@@ -521,7 +524,8 @@ T polefilter_base<T, S, N>::processInTransition(T x, int ch) noexcept
         return y;
     if (rampFlag)
     {
-        rampStep();
+        if (ch == 0 || ! rampOnFirstSlotOnly)
+            rampStep();
         return y;
     }
 
@@ -587,7 +591,7 @@ inline T polefilter_base<T, S, N>::processBlend(T x, int ch, polefilter_base& ot
         y = x * l.gain();
     else if (a.numPoles > 0 && a.numPoles <= maxPoles)
         y = runChain(l, a.numPoles, x);
-    if (counter > 0 && rampFlag)
+    if (counter > 0 && rampFlag && (ch == 0 || ! rampOnFirstSlotOnly))
         rampStep();
     return y;
 }
