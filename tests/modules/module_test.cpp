@@ -203,28 +203,24 @@ TEST_F(ModuleTest, BlockRowsAfterTheInputGiveTheValuesOfSingleSamples)
         const char* what;
         juce::String network;
     };
+    // the input and two gains, then each case's rows, then the output of "o"
+    const juce::String lead = circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"")
+                              + circuitXml("simplegain", 2, "In=\"a\" Out=\"b\"")
+                              + circuitXml("simplegainDb", 3, "In=\"b\" Out=\"c\"");
+    const juce::String output = circuitXml("moduleoutput", 7, "MODULEOUTPUT=\"o\"");
     const networkCase cases[] = {
         { "two gains into a merger with feedback",
-          circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"") + circuitXml("simplegain", 2, "In=\"a\" Out=\"b\"")
-              + circuitXml("simplegainDb", 3, "In=\"b\" Out=\"c\"")
-              + circuitXml("splittermerger", 4, "InA=\"c\" InB=\"fb\" Out=\"m\"")
+          lead + circuitXml("splittermerger", 4, "InA=\"c\" InB=\"fb\" Out=\"m\"")
               + circuitXml("simplegain", 5, "In=\"m\" Out=\"fb\"")
-              + circuitXml("simplegainDb", 6, "In=\"fb\" Out=\"o\"")
-              + circuitXml("moduleoutput", 7, "MODULEOUTPUT=\"o\"") },
+              + circuitXml("simplegainDb", 6, "In=\"fb\" Out=\"o\"") + output },
         { "the first gain's output also read by the merger",
-          circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"") + circuitXml("simplegain", 2, "In=\"a\" Out=\"b\"")
-              + circuitXml("simplegainDb", 3, "In=\"b\" Out=\"c\"")
-              + circuitXml("splittermerger", 4, "InA=\"c\" InB=\"b\" Out=\"m\"")
+          lead + circuitXml("splittermerger", 4, "InA=\"c\" InB=\"b\" Out=\"m\"")
               + circuitXml("simplegain", 5, "In=\"m\" Out=\"fb\"")
-              + circuitXml("simplegainDb", 6, "In=\"fb\" Out=\"o\"")
-              + circuitXml("moduleoutput", 7, "MODULEOUTPUT=\"o\"") },
+              + circuitXml("simplegainDb", 6, "In=\"fb\" Out=\"o\"") + output },
         { "the second gain's output read by the merger and the feedback gain",
-          circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"") + circuitXml("simplegain", 2, "In=\"a\" Out=\"b\"")
-              + circuitXml("simplegainDb", 3, "In=\"b\" Out=\"c\"")
-              + circuitXml("splittermerger", 4, "InA=\"c\" InB=\"fb\" Out=\"m\"")
+          lead + circuitXml("splittermerger", 4, "InA=\"c\" InB=\"fb\" Out=\"m\"")
               + circuitXml("splittermerger", 5, "InA=\"m\" InB=\"c\" Out=\"fb\"")
-              + circuitXml("simplegainDb", 6, "In=\"fb\" Out=\"o\"")
-              + circuitXml("moduleoutput", 7, "MODULEOUTPUT=\"o\"") },
+              + circuitXml("simplegainDb", 6, "In=\"fb\" Out=\"o\"") + output },
     };
     for (const auto& c : cases)
     {
