@@ -330,6 +330,8 @@ protected:
     bool blockEndsPlanned = false;
     void planBlockEnds() noexcept;
     bool readOnlyBy(int row, int reader) const noexcept;
+    // Row `to` reads row `from`'s output pin 0 on its input pin 0.
+    bool feedsPinZero(int from, int to) const noexcept;
     // The first rows of sampleRun that run as blocks after the head, [mono, stereo]: each
     // fed by the one before, whose output nothing else reads, so its run of samples is
     // known before the loop. Planned with the block ends.

@@ -385,13 +385,8 @@ bool jcModule::runsAsBlockChain(bool stereo) const noexcept
         const auto& row = processTable[i];
         if (! (stereo ? row.stereoBlock : row.monoBlock).isValid())
             return false;
-        if (i + 1 < rows)
-        {
-            const circuitPort* in = row.circuit->getInputPin(0);
-            const circuitOutputPort* from = processTable[i + 1].circuit->getOutputPin(0);
-            if (in == nullptr || from == nullptr || in->value != from->value)
-                return false;
-        }
+        if (i + 1 < rows && ! feedsPinZero(i + 1, i))
+            return false;
     }
     return true;
 }
@@ -414,6 +409,13 @@ bool jcModule::readOnlyBy(int row, int reader) const noexcept
     return true;
 }
 
+bool jcModule::feedsPinZero(int from, int to) const noexcept
+{
+    const circuitPort* in = processTable[to].circuit->getInputPin(0);
+    const circuitOutputPort* out = processTable[from].circuit->getOutputPin(0);
+    return in != nullptr && out != nullptr && in->value == out->value;
+}
+
 void jcModule::planBlockEnds() noexcept
 {
     blockEndsPlanned = true;
@@ -423,21 +425,17 @@ void jcModule::planBlockEnds() noexcept
         auto hasBlock = [&](int i) {
             return (s == 1 ? processTable[i].stereoBlock : processTable[i].monoBlock).isValid();
         };
-        auto feeds = [&](int from, int to) {
-            const circuitPort* in = processTable[to].circuit->getInputPin(0);
-            const circuitOutputPort* out = processTable[from].circuit->getOutputPin(0);
-            return in != nullptr && out != nullptr && in->value == out->value;
-        };
         int head = 0, tail = 0;
         if (rows >= 3 && trailingInputs == 1 && leadingOutputs == 1)
         {
             head = hasBlock(rows - 1) ? 1 : 0;
             // the output, and each circuit before it that feeds the next alone and reads only
             // the one before: their values per sample are their block's values
-            if (hasBlock(0) && feeds(1, 0))
+            if (hasBlock(0) && feedsPinZero(1, 0))
             {
                 tail = 1;
-                while (tail + 1 < rows - head && hasBlock(tail) && feeds(tail + 1, tail) && readOnlyBy(tail, tail - 1))
+                while (tail + 1 < rows - head && hasBlock(tail) && feedsPinZero(tail + 1, tail)
+                       && readOnlyBy(tail, tail - 1))
                     ++tail;
             }
         }
@@ -462,12 +460,9 @@ void jcModule::planLeadBlocks() noexcept
         for (int i = rows - head - 1; head > 0 && i > tail && lead + 1 < sampleRunRows[s]; --i)
         {
             const auto& block = s == 1 ? processTable[i].stereoBlock : processTable[i].monoBlock;
-            const circuitPort* in = processTable[i].circuit->getInputPin(0);
-            const circuitOutputPort* from = processTable[i + 1].circuit->getOutputPin(0);
             // the output of the last block row is fed a sample at a time, so any row of the
             // loop may read it; the ones before it are read by the next block row alone
-            if (! block.isValid() || in == nullptr || from == nullptr || in->value != from->value
-                || ! readOnlyBy(i + 1, i))
+            if (! block.isValid() || ! feedsPinZero(i + 1, i) || ! readOnlyBy(i + 1, i))
                 break;
             leadBlocks[s][lead++] = block;
         }
