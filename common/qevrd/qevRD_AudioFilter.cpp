@@ -1,6 +1,7 @@
 #include "common/qevrd/qevRD_AudioFilter.h"
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace qevRD
 {
@@ -11,11 +12,11 @@ constexpr T pi = T(3.14159265358979323846);
 template <typename T>
 constexpr T tangentLimit = T(1.4922565104551517);
 
-// The Butterworth products of the fourth-order rows, as the float and double builds hold them.
+// The Butterworth products of the fourth-order rows (designed in double in both builds).
 template <typename T>
-constexpr T bw4c3 = std::is_same_v<T, float> ? T(2.613126) : T(2.613125929752753);
+constexpr T bw4c3 = T(2.613125929752753);
 template <typename T>
-constexpr T bw4c2 = std::is_same_v<T, float> ? T(3.4142137) : T(3.4142135623730954);
+constexpr T bw4c2 = T(3.4142135623730954);
 
 // A square root of a value that rounding or a bad setting made negative is 0.
 template <typename T>
@@ -32,11 +33,55 @@ void matchedPoles(T theta, T Q, T& b1, T& b2) noexcept
     b1 = q <= T(1) ? T(-2) * std::exp(-q * theta) * std::cos(std::sqrt(T(1) - q * q) * theta)
                    : T(-2) * std::exp(-q * theta) * std::cosh(std::sqrt(q * q - T(1)) * theta);
 }
+
+// The designs whose formulas, computed in float, lose the low corners to cancellation.
+bool cancelsInFloat(int type) noexcept
+{
+    return type == 15 || type == 16 || type == 25 || type == 27 || (type >= 31 && type <= 36);
+}
 }   // namespace
+
+bool audioFilterFactors(int type, const AudioFilterRounding& rounding, AudioFilterFactors& factors) noexcept
+{
+    factors.highPass = type == 32 || type == 34 || type == 36;
+    switch (type)
+    {
+        case 31:
+        case 32:
+            factors.d[0] = -1;
+            factors.d[1] = 1;
+            return true;
+        case 33:
+        case 34:
+            factors.d[0] = 2 * std::cos(3 * M_PI / 8);
+            factors.d[1] = 2 * std::cos(M_PI / 8);
+            return true;
+        case 35:
+        case 36:
+            factors.d[0] = factors.d[1] = rounding.singlePrecisionRoot2 ? double(1.41421354f) : std::sqrt(2.0);
+            return true;
+        default: return false;
+    }
+}
 
 template <typename T>
 int designAudioFilter(int type, T fc, T Q, T G, T fs, T* c, T* c4, const AudioFilterRounding& rounding) noexcept
 {
+    if constexpr (std::is_same_v<T, float>)
+        if (cancelsInFloat(type))
+        {
+            AudioFilterRounding inDouble = rounding;
+            inDouble.singlePrecisionRoot2 = true;
+            double cd[7], c4d[9];
+            const int order = designAudioFilter<double>(type, fc, Q, G, fs, cd, c4d, inDouble);
+            for (int i = 0; i < 7; ++i)
+                c[i] = float(cd[i]);
+            if (order == 4)
+                for (int i = 0; i < 9; ++i)
+                    c4[i] = float(c4d[i]);
+            return order;
+        }
+
     c[0] = T(1);
     c[1] = c[2] = c[3] = c[4] = T(0);
     c[5] = T(1);
@@ -426,6 +471,10 @@ bool AudioFilter<T>::updateCoefficients()
             df4.a[i] = coeffs4[i];
         for (int i = 0; i < 4; ++i)
             df4.b[i] = coeffs4[5 + i];
+        // the float build holds the root of 2 as the float value, as its direct form does
+        AudioFilterFactors factors;
+        if (audioFilterFactors(p.algorithm, { std::is_same_v<T, float>, false }, factors))
+            df4.setSections(std::tan(M_PI * double(p.fc) / double(sampleRate)), factors);
     }
     if (order != 2)
         return false;

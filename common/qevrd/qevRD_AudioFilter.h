@@ -30,9 +30,22 @@ struct AudioFilterRounding
 // types 31 to 36 fill c4 (a0..a4, b1..b4) instead. Returns 2 for a second-order design,
 // 4 for a fourth-order one and 0 for an unknown type. Allocates nothing: owners may
 // redesign on the audio thread.
+// In float, the designs whose formulas cancel at low corners (the shelves 15 and 16, the
+// matched 25 and 27, and 31 to 36) are computed in double and rounded, with the root of 2
+// held as the float value as the rest of the float designs hold it.
 template <typename T>
 int designAudioFilter(int type, T fc, T Q, T gainDb, T fs, T* c, T* c4,
                       const AudioFilterRounding& rounding = {}) noexcept;
+
+// The analog prototype of types 31 to 36 as two factors in s normalised to the corner:
+// s^2 + d s + 1 each, or s + 1 where d < 0; both low-pass or both high-pass. False for
+// other types.
+struct AudioFilterFactors
+{
+    double d[2] {};
+    bool highPass = false;
+};
+bool audioFilterFactors(int type, const AudioFilterRounding& rounding, AudioFilterFactors& factors) noexcept;
 
 template <typename T>
 class Biquad
@@ -103,10 +116,52 @@ public:
     int structure = 0;
 };
 
+// The fourth-order section. a and b hold the direct form; given the factors of the design
+// it runs as their cascade instead: the direct form of a low corner needs more precision
+// than float has (its rounded poles leave the unit circle).
 template <typename T>
 class Biquad_DF4
 {
 public:
+    // One factor in the trapezoidal state-variable form, whose coefficients (from the
+    // prewarped g = tan(pi fc / fs)) and state keep their precision at low corners.
+    struct Section
+    {
+        T a1 = T(0), a2 = T(0), a3 = T(0), k = T(0), s1 = T(0), s2 = T(0);
+        bool firstOrder = false, highPass = false;
+
+        void design(double g, double d, bool high) noexcept
+        {
+            firstOrder = d < 0;
+            highPass = high;
+            if (firstOrder)
+            {
+                a1 = T(g / (1 + g));
+                a2 = a3 = k = T(0);
+                return;
+            }
+            const double h = 1 / (1 + g * (g + d));
+            a1 = T(h);
+            a2 = T(g * h);
+            a3 = T(g * g * h);
+            k = T(d);
+        }
+        T processSample(T x) noexcept
+        {
+            if (firstOrder)
+            {
+                const T v = a1 * (x - s1), low = v + s1;
+                s1 = clearTiny(low + v);
+                return highPass ? x - low : low;
+            }
+            const T v3 = x - s2;
+            const T v1 = a1 * s1 + a2 * v3, v2 = s2 + a2 * s1 + a3 * v3;
+            s1 = clearTiny(T(2) * v1 - s1);
+            s2 = clearTiny(T(2) * v2 - s2);
+            return highPass ? x - k * v1 - v2 : v2;
+        }
+    };
+
     virtual ~Biquad_DF4() = default;
     virtual bool prepare(T)
     {
@@ -119,10 +174,22 @@ public:
             v = T(0);
         for (auto& v : y)
             v = T(0);
+        for (auto& s : sections)
+            s.s1 = s.s2 = T(0);
+    }
+
+    // The cascade of the factors at g = tan(pi fc / fs); the history stays.
+    void setSections(double g, const AudioFilterFactors& factors) noexcept
+    {
+        sections[0].design(g, factors.d[0], factors.highPass);
+        sections[1].design(g, factors.d[1], factors.highPass);
+        cascaded = true;
     }
 
     virtual T processSample(T in) noexcept
     {
+        if (cascaded)
+            return sections[1].processSample(sections[0].processSample(in));
         const T out = clearTiny(a[0] * in + a[1] * x[0] + a[2] * x[1] + a[3] * x[2] + a[4] * x[3] - b[0] * y[0]
                                 - b[1] * y[1] - b[2] * y[2] - b[3] * y[3]);
         x[3] = x[2];
@@ -138,6 +205,8 @@ public:
 
     T a[5] {}, b[4] {};
     T x[4] {}, y[4] {};
+    Section sections[2];
+    bool cascaded = false;
 };
 
 template <typename T>

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace
@@ -259,6 +260,130 @@ TEST(QevrdFilterDesign, EveryDesignFollowsItsAnalogPrototypeWithinATenthOfADecib
 {
     expectDesignsMatchPrototypes<double>();
     expectDesignsMatchPrototypes<float>();
+}
+
+namespace
+{
+// A design at a low or a high corner, played as a tone: the analog prototype at the tone
+// at any rate, and how far float and double may play from it.
+struct cornerCase
+{
+    int type;
+    double Q, gain_dB;
+    std::function<cplx(double f, double fc, double Q, double gain_dB, double rate)> prototype;
+    double floatDb, floatDbAt96k, doubleDb;
+};
+
+cplx bilinearX(double f, double fc, double rate)
+{
+    return cplx(0.0, std::tan(M_PI * f / rate)) / std::tan(M_PI * fc / rate);
+}
+cplx butterworth3(cplx x)
+{
+    return x * x * x + 2.0 * x * x + 2.0 * x + 1.0;
+}
+cplx butterworth4(cplx x)
+{
+    return secondOrder(x, 1.0 / (2.0 * std::cos(M_PI / 8))) * secondOrder(x, 1.0 / (2.0 * std::cos(3 * M_PI / 8)));
+}
+cplx linkwitzRiley4(cplx x)
+{
+    return secondOrder(x, 1.0 / std::sqrt(2.0)) * secondOrder(x, 1.0 / std::sqrt(2.0));
+}
+cplx shelf(cplx x, double Q, double gain_dB, bool high)
+{
+    const double A = std::sqrt(std::pow(10.0, gain_dB / 20.0)), r = std::sqrt(A) / Q;
+    return high ? A * (A * x * x + r * x + 1.0) / (x * x + r * x + A)
+                : A * (x * x + r * x + A) / (A * x * x + r * x + 1.0);
+}
+
+// The third- and fourth-order rows run as a cascade whose float coefficients and state
+// keep their precision. The second-order rows keep their section, whose float b1 and b2,
+// rounded near z = 1, move a 20 Hz corner by up to 0.15 dB at 48 kHz and 1.2 dB at
+// 96 kHz (before their design moved to double: 2.5 dB, and 11 to 44 dB for type 27).
+// The matched designs follow the prototype on the true frequency axis only closely.
+const cornerCase cornerCases[] = {
+    { 31, 0.707, 0,
+      [](double f, double fc, double, double, double r) { return 1.0 / butterworth3(bilinearX(f, fc, r)); }, 0.01, 0.01,
+      1e-3 },
+    { 32, 0.707, 0,
+      [](double f, double fc, double, double, double r) {
+          const cplx x = bilinearX(f, fc, r);
+          return x * x * x / butterworth3(x);
+      },
+      0.01, 0.01, 1e-3 },
+    { 33, 0.707, 0,
+      [](double f, double fc, double, double, double r) { return 1.0 / butterworth4(bilinearX(f, fc, r)); }, 0.01, 0.01,
+      1e-3 },
+    { 34, 0.707, 0,
+      [](double f, double fc, double, double, double r) {
+          const cplx x = bilinearX(f, fc, r);
+          return x * x * x * x / butterworth4(x);
+      },
+      0.01, 0.01, 1e-3 },
+    { 35, 0.707, 0,
+      [](double f, double fc, double, double, double r) { return 1.0 / linkwitzRiley4(bilinearX(f, fc, r)); }, 0.01,
+      0.01, 1e-3 },
+    { 36, 0.707, 0,
+      [](double f, double fc, double, double, double r) {
+          const cplx x = bilinearX(f, fc, r);
+          return x * x * x * x / linkwitzRiley4(x);
+      },
+      0.01, 0.01, 1e-3 },
+    { 15, 2, 6,
+      [](double f, double fc, double Q, double g, double r) { return shelf(bilinearX(f, fc, r), Q, g, false); }, 0.15,
+      1.0, 1e-3 },
+    { 16, 2, -6,
+      [](double f, double fc, double Q, double g, double r) { return shelf(bilinearX(f, fc, r), Q, g, true); }, 0.15,
+      1.2, 1e-3 },
+    { 25, 0.707, 0,
+      [](double f, double fc, double Q, double, double) { return 1.0 / secondOrder(cplx(0.0, f / fc), Q); }, 0.1, 0.25,
+      0.05 },
+    { 27, 2, 0,
+      [](double f, double fc, double Q, double, double) {
+          const cplx y(0.0, f / fc);
+          return (y / Q) / secondOrder(y, Q);
+      },
+      0.1, 0.15, 0.1 },
+};
+
+// The level of a tone through the filter after half a second, over one second (whole
+// periods of the tone); infinity if any output is not finite.
+template <typename T>
+double playedDb(const cornerCase& c, double fc, double rate, double tone)
+{
+    qevRD::AudioFilter<T> filter;
+    filter.set(c.type, T(fc), T(c.Q), T(c.gain_dB));
+    filter.prepare(T(rate));
+    const int settle = int(rate / 2), n = int(rate);
+    double power = 0.0;
+    for (int i = 0; i < settle + n; ++i)
+    {
+        const double y = double(filter.processSample(T(std::sin(2.0 * M_PI * tone * double(i) / rate))));
+        if (! std::isfinite(y))
+            return HUGE_VAL;
+        if (i >= settle)
+            power += y * y;
+    }
+    return 10.0 * std::log10(2.0 * power / n);
+}
+}   // namespace
+
+// Designs whose float formulas cancel at low corners play their prototype in both
+// precisions, at 20 Hz as at 5 kHz, an octave either side of the corner.
+TEST(QevrdFilterDesign, LowCornersPlayTheirPrototypeInBothPrecisions)
+{
+    for (const auto& c : cornerCases)
+        for (double rate : { 44100.0, 48000.0, 96000.0 })
+            for (double fc : { 20.0, 50.0, 100.0, 300.0, 5000.0 })
+                for (double tone : { fc / 2, fc, 2 * fc })
+                {
+                    SCOPED_TRACE("type " + std::to_string(c.type) + " at " + std::to_string(int(fc)) + " Hz, rate "
+                                 + std::to_string(int(rate)) + ", tone " + std::to_string(int(tone)));
+                    const double want = 20.0 * std::log10(std::abs(c.prototype(tone, fc, c.Q, c.gain_dB, rate)));
+                    EXPECT_NEAR(playedDb<double>(c, fc, rate, tone), want, c.doubleDb);
+                    EXPECT_NEAR(playedDb<float>(c, fc, rate, tone), want, rate > 50000 ? c.floatDbAt96k : c.floatDb);
+                }
 }
 
 // The sections compute the transfer function of their coefficients in all four forms.

@@ -27,29 +27,16 @@ Section factor(double c, double d, bool highPass)
     return { g, highPass ? -2 * g : 2 * g, g, 2 * (1 - c * c) / n, (c * c - d * c + 1) / n };
 }
 
-// The third- and fourth-order designs as two factors, computed in double: Butterworth
-// (s + 1)(s^2 + s + 1) and (s^2 + 2cos(3pi/8) s + 1)(s^2 + 2cos(pi/8) s + 1),
-// Linkwitz-Riley (s^2 + r s + 1)^2 with the designs' single-precision root of 2 r.
+// The third- and fourth-order designs as the shared design's two factors, computed in double.
 bool fourthOrderFactors(int type, double fc, double fs, Section& first, Section& second)
 {
+    qevRD::AudioFilterFactors factors;
+    if (! qevRD::audioFilterFactors(type, cloneRounding, factors))
+        return false;
     const double c = 1 / std::tan(M_PI * fc / fs);
-    const bool highPass = type == 32 || type == 34 || type == 36;
-    switch (type)
-    {
-        case 31:
-        case 32:
-            first = factor(c, -1, highPass);
-            second = factor(c, 1, highPass);
-            return true;
-        case 33:
-        case 34:
-            first = factor(c, 2 * std::cos(3 * M_PI / 8), highPass);
-            second = factor(c, 2 * std::cos(M_PI / 8), highPass);
-            return true;
-        case 35:
-        case 36: first = second = factor(c, double(1.41421354f), highPass); return true;
-        default: return false;
-    }
+    first = factor(c, factors.d[0], factors.highPass);
+    second = factor(c, factors.d[1], factors.highPass);
+    return true;
 }
 
 template <typename T>
