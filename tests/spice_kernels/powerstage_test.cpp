@@ -1,4 +1,5 @@
 #include "kerneltesthelpers.h"
+#include <cstring>
 #include <numbers>
 
 namespace
@@ -167,7 +168,92 @@ void checkPlacement(double tolerance)
                     }
                 }
 }
+
+// Bit for bit against the per-side steps, on signals that bring the speaker filters' outputs
+// to the denormal floor (flushed to +0 on both sides), to exact zeros and signed zeros, and
+// to large values.
+struct speakerSignal
+{
+    const char* name;
+    float (*inA)(int n);
+    float (*inNeg)(int n);
+    bool reachesFloor;   // the filters before the transformer (algorithms 1, 2) flush a tail
+};
+
+const speakerSignal speakerSignals[] = {
+    { "sine with unequal halves", [](int n) { return 2.0f * (float) std::sin(n * 0.05); },
+      [](int n) { return -1.3f * (float) std::sin(n * 0.05 + 0.4); }, false },
+    { "impulse decaying through the floor", [](int n) { return n == 0 ? 1.0f : 0.0f; },
+      [](int n) { return n == 3 ? -0.5f : 0.0f; }, true },
+    { "steps at the floor", [](int n) { return (n % 7 < 3 ? 1.0f : -1.0f) * 2.0e-8f; },
+      [](int n) { return (n % 5 < 2 ? -1.0f : 1.0f) * 1.0e-8f; }, false },
+    { "signed zeros", [](int n) { return n % 2 == 0 ? 0.0f : -0.0f; }, [](int n) { return n % 3 == 0 ? -0.0f : 0.0f; },
+      false },
+    { "large steps", [](int n) { return n % 40 < 20 ? 9.0f : -9.0f; },
+      [](int n) { return n % 60 < 30 ? -12.0f : 12.0f; }, false },
+};
+
+bool sameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof(float)) == 0;
+}
 }   // namespace
+
+TEST(PowerStageKernels, SpeakerFilterPairStepsAreTheSingleStepsBitForBit)
+{
+    for (const auto& signal : speakerSignals)
+        for (int alg = 0; alg < 4; ++alg)
+            for (bool longChain : { false, true })
+                for (int curveMode = 0; curveMode < 3; ++curveMode)
+                    for (bool mono : { true, false })
+                    {
+                        auto c = powerStage<float>(alg, longChain);
+                        c->acOnly = curveMode == POWER_NO_CURVE;
+                        c->m_sagActive = curveMode == POWER_SAG_CURVE;
+                        reference<float> ref(*c);
+                        testInputs in;
+                        in.wire(*c);
+                        const auto f = c->getProcessFunction(mono);
+                        const auto what = chooseKernel(readKernelKeys<float>(*c, mono)).describe() + " " + signal.name;
+                        bool flushed = false;
+                        for (int n = 0; n < 3000; ++n)
+                        {
+                            in.pins[0][0] = signal.inA(n);
+                            in.pins[0][1] = 0.5f * signal.inA(n);
+                            in.pins[3][0] = signal.inNeg(n);
+                            in.pins[3][1] = -0.7f * signal.inNeg(n);
+                            in.pins[1][1] = 0.6f;
+                            f();
+                            float out[2], feedback[2];
+                            ref.step(in.pins[0], in.pins[3], 0.6f, mono, alg, longChain, curveMode, out, feedback);
+                            for (int ch = 0; ch < 2; ++ch)
+                            {
+                                ASSERT_TRUE(sameBits(c->outputs[0].value[ch], out[ch]))
+                                    << what << " n " << n << " ch " << ch << ": " << c->outputs[0].value[ch] << " vs "
+                                    << out[ch];
+                                ASSERT_TRUE(sameBits(c->outputs[1].value[ch], feedback[ch]))
+                                    << what << " n " << n << " ch " << ch;
+                            }
+                            for (int bank = 0; bank < 2; ++bank)
+                                for (int side = 0; side < 2; ++side)
+                                    for (int k = 0; k < 4; ++k)
+                                    {
+                                        const auto& a = c->m_speakerFilters[bank][k];
+                                        const auto& b = ref.speaker[bank][k];
+                                        ASSERT_TRUE(sameBits(a.x1[side], b.x1[side]) && sameBits(a.x2[side], b.x2[side])
+                                                    && sameBits(a.y1[side], b.y1[side])
+                                                    && sameBits(a.y2[side], b.y2[side]))
+                                            << what << " n " << n << " bank " << bank << " filter " << k << " side "
+                                            << side;
+                                        flushed = flushed || (a.y1[side] == 0.0f && a.y2[side] != 0.0f);
+                                    }
+                        }
+                        if (signal.reachesFloor && (alg == 1 || alg == 2))
+                        {
+                            EXPECT_TRUE(flushed) << what << ": a tail reached the floor";
+                        }
+                    }
+}
 
 TEST(PowerStageKernels, PlacementOfTheSpeakerFiltersFloat)
 {

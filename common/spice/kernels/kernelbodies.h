@@ -319,37 +319,11 @@ struct powerLoopStep
     {
         auto& sm = s.m_model;
         auto& path = c.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
-        const T gainA = (T) sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA].directGain();
-        const T gainB = (T) sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTB].directGain();
-        T drive = (T) path.directGain();
-        for (int i = 0; i < before; ++i)
-            drive *= c.m_speakerFilters[ch][chainFilter(Long, i)].nb0;
         T after = c.m_postLowpass.fb0;
         for (int i = betweenFrom; i < n; ++i)
             after *= c.m_speakerFilters[0][chainFilter(Long, i)].nb0;
         const T k = c.m_transformerGain * c.m_feedbackGain;
         const T taken = guard<T>((T) c.outputs[1].value[ch]);
-        const T argA = s.m_loopArgs[ch][0], argB = s.m_loopArgs[ch][1];
-        const T sideA0 = s.m_loopArgs[ch][2], sideB0 = s.m_loopArgs[ch][3];
-        const bool aFirst = c.m_loopSideA == 0;
-
-        // inlined at both of its calls: out of line, the call and its spills cost as much as the trial
-        auto attempt = [&](T d) __attribute__((always_inline))
-        {
-            trial r;
-            r.d = d;
-            r.sideA = splitterCurve(sm.m_curveA, argA + gainA * d);
-            r.sideB = splitterCurve(sm.m_curveB, argB + gainB * d);
-            r.plus = aFirst ? r.sideA - sideA0 : r.sideB - sideB0;
-            r.minus = aFirst ? r.sideB - sideB0 : r.sideA - sideA0;
-            const T y = powerCurve<Curve>(c.m_model.m_curveA, yArg + drive * r.minus, w, 2 * ch + 1);
-            const T x = powerCurve<Curve>(c.m_model.m_curveA, xArg + drive * r.plus, w, 2 * ch);
-            r.transformed = c.m_transformer.respond(y - x, fluxBefore, previousBefore, r.flux, r.curve);
-            r.out = out + after * (r.transformed - transformed);
-            r.residual = r.out * k - (taken + d);
-            return r;
-        };
-
         const T residual0 = out * k - taken;
         // what rounding leaves of the residual: the transformer's output is a difference of
         // two curve values scaled up by its output gain
@@ -359,6 +333,34 @@ struct powerLoopStep
         const T tolerance = std::max(rounding, (T) 1e-9);
         if (! (std::abs(residual0) > tolerance))
             return out;
+        // the paths' gains only once a trial is to be made
+        const T gainA = (T) sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA].directGain();
+        const T gainB = (T) sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTB].directGain();
+        T drive = (T) path.directGain();
+        for (int i = 0; i < before; ++i)
+            drive *= c.m_speakerFilters[ch][chainFilter(Long, i)].nb0;
+        // the splitter's arguments and sides are read where each trial uses them: held in
+        // locals they were spilled to the stack and read back
+        const T* args = s.m_loopArgs[ch];
+        const bool aFirst = c.m_loopSideA == 0;
+
+        // inlined at both of its calls: out of line, the call and its spills cost as much as the trial
+        auto attempt = [&](T d) __attribute__((always_inline))
+        {
+            trial r;
+            r.d = d;
+            r.sideA = splitterCurve(sm.m_curveA, args[0] + gainA * d);
+            r.sideB = splitterCurve(sm.m_curveB, args[1] + gainB * d);
+            r.plus = aFirst ? r.sideA - args[2] : r.sideB - args[3];
+            r.minus = aFirst ? r.sideB - args[3] : r.sideA - args[2];
+            const T y = powerCurve<Curve>(c.m_model.m_curveA, yArg + drive * r.minus, w, 2 * ch + 1);
+            const T x = powerCurve<Curve>(c.m_model.m_curveA, xArg + drive * r.plus, w, 2 * ch);
+            r.transformed = c.m_transformer.respond(y - x, fluxBefore, previousBefore, r.flux, r.curve);
+            r.out = out + after * (r.transformed - transformed);
+            r.residual = r.out * k - (taken + d);
+            return r;
+        };
+
         // secant steps from the last sample's loop gain; the residual falls with d at a
         // slope of the loop gain less 1, so two or three steps reach the rounding. The first
         // mostly does, so it runs ahead of the loop.
