@@ -338,7 +338,14 @@ private:
                                                        int ch) noexcept
     {
         const heldSlot<Poles> l(b, h, ch);
-        for (int i = 0; i < count; ++i)
+        // two steps an iteration: the second's history shift then costs no register moves
+        int i = 0;
+        for (; i + 1 < count; i += 2)
+        {
+            x[i] = runChain(l, Poles, x[i]);
+            x[i + 1] = runChain(l, Poles, x[i + 1]);
+        }
+        if (i < count)
             x[i] = runChain(l, Poles, x[i]);
         l.store(h, ch);
     }
