@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 #include <numbers>
 
 namespace
@@ -586,6 +587,99 @@ TEST(polefilter, TwoFiltersInOneStepAndAZeroWeightBlendGiveTheValuesOfSingleCall
                 ASSERT_EQ(blended->activeHistory[j].z2[ch], aAlone->activeHistory[j].z2[ch]) << j << " ch " << ch;
             }
     }
+}
+
+// A run is its calls in turn on one slot, to the last bit: steady (coefficients and histories
+// held over the run), through a ramp or a crossfade, and with the run crossing the end of one.
+TEST(polefilter, ARunGivesTheValuesOfItsCallsSteadyAndInTransition)
+{
+    enum class start
+    {
+        steady,
+        ramp,
+        rampEndingInARun,
+        crossfade,
+        crossfadeEndingInARun
+    };
+    const std::pair<start, const char*> starts[] = { { start::steady, "steady" },
+                                                     { start::ramp, "in a ramp" },
+                                                     { start::rampEndingInARun, "a run across a ramp's end" },
+                                                     { start::crossfade, "in a crossfade" },
+                                                     { start::crossfadeEndingInARun,
+                                                       "a run across a crossfade's end" } };
+    const int runLengths[] = { 1, 7, 64, 3, 130, 2, 93, 200 };
+    for (int poles : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 25, 48 })
+        for (const auto& [kind, name] : starts)
+        {
+            SCOPED_TRACE(std::to_string(poles) + " poles, " + name);
+            auto runs = std::make_unique<pf>();
+            setChain(runs->blocks[pf::activeBlock], poles);
+            runs->refreshDispatch();
+            // history to start from
+            for (int i = 0; i < 20; ++i)
+                for (int ch = 0; ch < pf::channelSlots; ++ch)
+                    runs->process(std::sin(0.3 * (ch + 1) * i), ch);
+            pf::coefficientBlock& w = runs->blocks[pf::workingBlock];
+            runs->valid = true;
+            runs->sampleRate = 200.0;   // a crossfade of 180 calls
+            if (kind == start::ramp || kind == start::rampEndingInARun)
+            {
+                setChain(w, poles);
+                w.gain = 1.1;
+                for (int s = 0; s < w.numSections; ++s)
+                    for (double& k : w.k[s])
+                        k *= 0.9;
+                runs->changed = false;
+                ASSERT_FALSE(runs->commitCoefficients(kind == start::ramp ? 5000 : 150));
+                ASSERT_FALSE(runs->isSteady());
+            }
+            else if (kind != start::steady)
+            {
+                setChain(w, poles == 0 ? 3 : poles - 1);
+                runs->changed = true;
+                ASSERT_TRUE(runs->commitCoefficients(100));
+                ASSERT_FALSE(runs->isSteady());
+                if (kind == start::crossfade)
+                    runs->counter = 5000;
+            }
+            auto calls = std::make_unique<pf>(*runs);
+            int at = 0;
+            for (int n : runLengths)
+            {
+                for (int ch = 0; ch < pf::channelSlots; ++ch)
+                {
+                    std::vector<double> x(n);
+                    for (int i = 0; i < n; ++i)
+                        x[i] = std::sin(0.05 * (ch + 1) * (at + i)) + ((at + i) % 37 == ch ? 1.0 : 0.0);
+                    std::vector<double> expected(n);
+                    for (int i = 0; i < n; ++i)
+                        expected[i] = calls->process(x[i], ch);
+                    runs->processRun(x.data(), n, ch);
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_EQ(x[i], expected[i]) << "sample " << at + i << " ch " << ch;
+                }
+                at += n;
+            }
+            EXPECT_EQ(runs->isSteady(),
+                      kind == start::steady || kind == start::rampEndingInARun || kind == start::crossfadeEndingInARun);
+            EXPECT_EQ(runs->counter, calls->counter);
+            EXPECT_EQ(runs->steadyPoles, calls->steadyPoles);
+            EXPECT_EQ(runs->crossfadePosition, calls->crossfadePosition);
+            for (int j = 0; j < pf::maxNodes; ++j)
+                for (int ch = 0; ch < pf::channelSlots; ++ch)
+                {
+                    ASSERT_EQ(runs->activeHistory[j].z1[ch], calls->activeHistory[j].z1[ch]) << j << " ch " << ch;
+                    ASSERT_EQ(runs->activeHistory[j].z2[ch], calls->activeHistory[j].z2[ch]) << j << " ch " << ch;
+                    ASSERT_EQ(runs->incomingHistory[j].z1[ch], calls->incomingHistory[j].z1[ch]) << j;
+                    ASSERT_EQ(runs->incomingHistory[j].z2[ch], calls->incomingHistory[j].z2[ch]) << j;
+                }
+            const pf::coefficientBlock &a = runs->blocks[pf::activeBlock], &e = calls->blocks[pf::activeBlock];
+            ASSERT_EQ(a.numPoles, e.numPoles);
+            ASSERT_EQ(a.gain, e.gain);
+            for (int s = 0; s < a.numSections; ++s)
+                for (int i = 0; i < 4; ++i)
+                    ASSERT_EQ(a.k[s][i], e.k[s][i]) << s << " " << i;
+        }
 }
 
 // The steady step's dispatch value is the active pole count when steady and -1 through a ramp

@@ -20,6 +20,19 @@ void setPoles(spicepathfilter& f, double hz, double gain)
     f.commitDesign(0);
 }
 
+// A glide to the same structure at hz over `frames` sample frames, under way.
+void glideTo(spicepathfilter& f, double hz, double gain, int frames)
+{
+    spiceroots roots;
+    roots.poles.push_back(pzComplex(-2.0 * pi * 0.3 * hz, 2.0 * pi * hz));
+    roots.poles.push_back(pzComplex(-2.0 * pi * 0.3 * hz, -2.0 * pi * hz));
+    roots.poles.push_back(pzComplex(-2.0 * pi * 3.0 * hz, 0.0));
+    roots.zeros.push_back(pzComplex(-2.0 * pi * 20.0, 0.0));
+    ASSERT_TRUE(f.setFromPoleZero(rate, roots, { 1000.0 }, { pzComplex(gain, 0.0) }, 0));
+    ASSERT_FALSE(f.commitDesign(frames));
+    ASSERT_TRUE(f.inTransition());
+}
+
 using circuitMaker = std::function<std::unique_ptr<builtModel<float>>()>;
 
 std::unique_ptr<builtModel<float>> stage(bool outC, bool slew, bool acOnly, bool oversampled)
@@ -86,6 +99,16 @@ std::unique_ptr<builtModel<float>> gate()
     return c;
 }
 
+// One of the paths gliding (the rest steady) to a design at hz over 300 frames, which end
+// within a run.
+template <typename Make>
+std::unique_ptr<builtModel<float>> gliding(Make make, int path, double hz, double gain)
+{
+    auto c = make();
+    glideTo(c->m_model.m_pathFilters[path], hz, gain, 300);
+    return c;
+}
+
 struct runCase
 {
     const char* what;
@@ -110,6 +133,18 @@ const runCase runCases[] = {
           c->acOnly = true;
           return c;
       } },
+    { "stage OutC curve, InA's path gliding",
+      [] {
+          return gliding([] { return stage(true, false, false, false); }, SPICE_PATH_FILTER_INA_OUTA, 3150.0, 7.0);
+      } },
+    { "stage OutC curve, OutC's path gliding",
+      [] {
+          return gliding([] { return stage(true, false, false, false); }, SPICE_PATH_FILTER_OUTA_OUTC, 5250.0, 0.8);
+      } },
+    { "stage InB open OutA curve, InB's path gliding",
+      [] { return gliding([] { return stageWithOpenInB(false); }, SPICE_PATH_FILTER_INB_OUTA, 840.0, 2.4); }, true },
+    { "single path gliding",
+      [] { return gliding([] { return pathCircuit(SPICE_KIND_LINEAR); }, SPICE_PATH_FILTER_INA_OUTA, 2100.0, 3.5); } },
     { "clipper", [] { return clipper(false, false); } },
     { "clipper slew", [] { return clipper(true, false); } },
     { "clipper anti-aliased", [] { return clipper(false, true); } },

@@ -90,6 +90,11 @@ public:
                         [&](T v) noexcept { return beyondInline(v, ch); });
     }
     T processBlend(T x, int ch, polefilter_base& other, T t) noexcept;
+    // count process calls on slot ch, x[i] replaced by its output. Steady, the run steps with
+    // the coefficients and the slot's histories in locals, read and written once; a ramp or
+    // crossfade takes its calls one at a time until it ends.
+    __attribute__((noinline)) void processRun(T* x, int count, int ch) noexcept;
+    bool isSteady() const noexcept { return steadyPoles >= 0; }
 
     // Channel slots ch and ch + 1 (same coefficients) in one step, the same operations per
     // slot as two process calls; a ramp or crossfade under way makes the two calls in turn.
@@ -291,6 +296,60 @@ private:
         T k(int s, int i) const noexcept { return wa * this->b.k[s][i] + wb * other.k[s][i]; }
     };
 
+    // A chain of Poles poles (one to unrolledPoles) on one slot, held in locals over a run;
+    // the members are mutable as the chain's steps take their accessor as const.
+    template <int Poles>
+    struct heldSlot
+    {
+        using value = T;
+        static constexpr int sections = (Poles + 1) / 2;
+        static constexpr int nodes = sections + 1;
+        T g;
+        T kk[sections][2 * N];
+        mutable T h1[nodes], h2[nodes];
+        heldSlot(const coefficientBlock& b, const nodeHistory* h, int ch) noexcept : g(b.gain)
+        {
+            for (int s = 0; s < sections; ++s)
+                for (int i = 0; i < 2 * N; ++i)
+                    kk[s][i] = b.k[s][i];
+            for (int j = 0; j < nodes; ++j)
+            {
+                h1[j] = h[j].z1[ch];
+                h2[j] = h[j].z2[ch];
+            }
+        }
+        void store(nodeHistory* h, int ch) const noexcept
+        {
+            for (int j = 0; j < nodes; ++j)
+            {
+                h[j].z1[ch] = h1[j];
+                h[j].z2[ch] = h2[j];
+            }
+        }
+        T gain() const noexcept { return g; }
+        T k(int s, int i) const noexcept { return kk[s][i]; }
+        T z1(int j) const noexcept { return h1[j]; }
+        T z2(int j) const noexcept { return h2[j]; }
+        void setZ1(int j, T v) const noexcept { h1[j] = v; }
+        void setZ2(int j, T v) const noexcept { h2[j] = v; }
+    };
+    template <int Poles>
+    __attribute__((always_inline)) static void runHeld(const coefficientBlock& b, nodeHistory* h, T* x, int count,
+                                                       int ch) noexcept
+    {
+        const heldSlot<Poles> l(b, h, ch);
+        // two steps an iteration: the second's history shift then costs no register moves
+        int i = 0;
+        for (; i + 1 < count; i += 2)
+        {
+            x[i] = runChain(l, Poles, x[i]);
+            x[i + 1] = runChain(l, Poles, x[i + 1]);
+        }
+        if (i < count)
+            x[i] = runChain(l, Poles, x[i]);
+        l.store(h, ch);
+    }
+
     // The cascade of `poles` (at least one) sections from x: the gain, each pole pair, the odd
     // pole's first order, then the chain's output node. Each section shifts its input node.
     template <typename L>
@@ -491,6 +550,42 @@ T polefilter_base<T, S, N>::runBlock(const coefficientBlock& b, nodeHistory* h, 
         return T(0);
     // Structures beyond the fixed chains: the same sections in a loop.
     return runChain(l, b.numPoles, x);
+}
+
+template <typename T, int S, int N>
+void polefilter_base<T, S, N>::processRun(T* x, int count, int ch) noexcept
+{
+    int i = 0;
+    for (; i < count && steadyPoles < 0; ++i)
+        x[i] = processInTransition(x[i], ch);
+    if (i == count)
+        return;
+    const coefficientBlock& b = blocks[activeBlock];
+    T* const rest = x + i;
+    const int n = count - i;
+    switch (steadyPoles)
+    {
+        case 0:
+            for (int j = 0; j < n; ++j)
+                rest[j] = rest[j] * b.gain;
+            return;
+        case 1: return runHeld<1>(b, activeHistory, rest, n, ch);
+        case 2: return runHeld<2>(b, activeHistory, rest, n, ch);
+        case 3: return runHeld<3>(b, activeHistory, rest, n, ch);
+        case 4: return runHeld<4>(b, activeHistory, rest, n, ch);
+        case 5: return runHeld<5>(b, activeHistory, rest, n, ch);
+        case 6: return runHeld<6>(b, activeHistory, rest, n, ch);
+        case 7: return runHeld<7>(b, activeHistory, rest, n, ch);
+        case 8: return runHeld<8>(b, activeHistory, rest, n, ch);
+        case 9: return runHeld<9>(b, activeHistory, rest, n, ch);
+        case 10: return runHeld<10>(b, activeHistory, rest, n, ch);
+        case 11: return runHeld<11>(b, activeHistory, rest, n, ch);
+        case 12: return runHeld<12>(b, activeHistory, rest, n, ch);
+        default: break;
+    }
+    // longer chains than registers hold: the per-call step
+    for (int j = 0; j < n; ++j)
+        rest[j] = runBlock(b, activeHistory, rest[j], ch);
 }
 
 template <typename T, int S, int N>

@@ -927,6 +927,8 @@ processFunction resolve(spicecircuit<T>& circuit, const kernelChoice& k)
 }
 // ---------------------------------------------------------------- runs of samples
 
+using runFn = void (*)(void*, float*, float*, int);
+
 // A member stepped over a run: input 0 reads a pair of the run's own for the call, each
 // sample's output goes back in its place, output 0 keeps the last pair. One call instead
 // of one per sample, and the member's step inlined into the loop.
@@ -951,10 +953,102 @@ void runOver(void* self, float* left, float* right, int count)
     in.value = wired;
 }
 
+// A stage without OutB over a run, bit for bit its Step per sample: with every path filter
+// it runs steady, each filter steps a stretch of the run on one channel with its state in
+// locals (the channels' slots are independent, and nothing feeds back into a filter), the
+// slew and curve step sample by sample between, in the per-sample order. A filter in a glide
+// or crossfade (the glide steps on the channel-0 call) takes the per-sample run.
+template <typename T, int Shape, int Variant, bool Mono, kernelFn Step>
+void stageRun(void* self, float* left, float* right, int count)
+{
+    constexpr shapeInfo s = shapeInfos[Shape];
+    static_assert(! s.outB && ! s.outE
+                  && (Variant == STAGE_PATH_ONLY || Variant == STAGE_CURVE || Variant == STAGE_SLEW_CURVE));
+    constexpr int channels = Mono ? 1 : 2;
+    auto& c = *static_cast<spicecircuit<T>*>(self);
+    auto& m = c.m_model;
+    auto& fA = m.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
+    auto& fB = m.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA];
+    auto& fC = m.m_pathFilters[SPICE_PATH_FILTER_OUTA_OUTC];
+    if (! fA.isSteady() || (s.inB && ! fB.isSteady()) || (s.outC && ! fC.isSteady())) [[unlikely]]
+        return runOver<T, Step, Mono>(self, left, right, count);
+
+    constexpr int stretch = 64;
+    double a[channels][stretch];
+    double b[channels][stretch];
+    float* const io[2] = { left, right };
+    for (int from = 0; from < count; from += stretch)
+    {
+        const int n = std::min(stretch, count - from);
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            const float* in = io[ch] + from;
+            for (int i = 0; i < n; ++i)
+                a[ch][i] = (double) in[i];
+            fA.processRun(a[ch], n, ch);
+            if constexpr (s.inB)
+            {
+                // an undriven InB: its port's own pair, the same at every sample
+                const double v = (double) c.inputs[1].value[ch];
+                for (int i = 0; i < n; ++i)
+                    b[ch][i] = v;
+                fB.processRun(b[ch], n, ch);
+            }
+        }
+        for (int i = 0; i < n; ++i)
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                T A;
+                if constexpr (s.inB)
+                    A = (T) a[ch][i] + (T) b[ch][i];
+                else
+                    A = (T) a[ch][i];
+                if constexpr (Variant == STAGE_SLEW_CURVE)
+                    A = m.m_slewA.process(A, ch);
+                if constexpr (Variant != STAGE_PATH_ONLY)
+                    A = m.m_curveA.evaluate(A);
+                if constexpr (s.outC)
+                    a[ch][i] = (double) A;
+                else
+                    io[ch][from + i] = (float) A;
+            }
+        if constexpr (s.outC)
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                fC.processRun(a[ch], n, ch);
+                float* out = io[ch] + from;
+                for (int i = 0; i < n; ++i)
+                    out[i] = (float) (T) a[ch][i];
+            }
+    }
+    if (count > 0)
+        for (int ch = 0; ch < channels; ++ch)
+            writeOut(c.outputs[0], ch, Mono, io[ch][count - 1]);
+}
+
+// The run of one member: the single path's steps as a stage's path alone, else runOver.
+template <typename T, kernelFn Step, bool Mono>
+constexpr runFn runFormOf()
+{
+    if constexpr (Step == &singlePathKernel<T, Mono>)
+        return &stageRun<T, SHAPE_A, STAGE_PATH_ONLY, Mono, Step>;
+    else
+        return &runOver<T, Step, Mono>;
+}
+
 template <typename T, kernelFn MonoStep, kernelFn StereoStep>
 blockFunction runOf(spicecircuit<T>& c, bool mono)
 {
-    return { static_cast<void*>(&c), mono ? &runOver<T, MonoStep, true> : &runOver<T, StereoStep, false> };
+    return { static_cast<void*>(&c), mono ? runFormOf<T, MonoStep, true>() : runFormOf<T, StereoStep, false>() };
+}
+
+template <typename T, int Shape, int Variant>
+blockFunction stageRunFor(spicecircuit<T>& c, bool mono)
+{
+    constexpr kernelFn monoStep = &stageKernel<T, Shape, false, true, Variant>;
+    constexpr kernelFn stereoStep = &stageKernel<T, Shape, false, false, Variant>;
+    return { static_cast<void*>(&c),
+             mono ? &stageRun<T, Shape, Variant, true, monoStep> : &stageRun<T, Shape, Variant, false, stereoStep> };
 }
 
 template <typename T, int Shape>
@@ -962,15 +1056,9 @@ blockFunction stageRunOf(spicecircuit<T>& c, bool mono, int variant)
 {
     switch (variant)
     {
-        case STAGE_PATH_ONLY:
-            return runOf<T, &stageKernel<T, Shape, false, true, STAGE_PATH_ONLY>,
-                         &stageKernel<T, Shape, false, false, STAGE_PATH_ONLY>>(c, mono);
-        case STAGE_CURVE:
-            return runOf<T, &stageKernel<T, Shape, false, true, STAGE_CURVE>,
-                         &stageKernel<T, Shape, false, false, STAGE_CURVE>>(c, mono);
-        case STAGE_SLEW_CURVE:
-            return runOf<T, &stageKernel<T, Shape, false, true, STAGE_SLEW_CURVE>,
-                         &stageKernel<T, Shape, false, false, STAGE_SLEW_CURVE>>(c, mono);
+        case STAGE_PATH_ONLY: return stageRunFor<T, Shape, STAGE_PATH_ONLY>(c, mono);
+        case STAGE_CURVE: return stageRunFor<T, Shape, STAGE_CURVE>(c, mono);
+        case STAGE_SLEW_CURVE: return stageRunFor<T, Shape, STAGE_SLEW_CURVE>(c, mono);
         default: return {};   // the sag members read the supply's pin
     }
 }
