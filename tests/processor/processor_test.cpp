@@ -247,6 +247,53 @@ TEST_F(Processor, ARestoredStateSurvivesTheHostsOldValuesSentWhileChangesWait)
     EXPECT_NEAR(b.getParameters()[12]->getValue(), restoredSecond, 1e-6f);
 }
 
+// Until the message thread has told the host the restored values, the host holds the ones it
+// read before the restore and may send them back (Ardour writes its copy into the controller
+// whenever it reads a parameter): those copies must not undo the restore. Once told, a host
+// value is applied again, whatever it is.
+TEST_F(Processor, TheHostsCopyFromBeforeARestoreDoesNotUndoItUntilTheHostIsTold)
+{
+    jAudioProcessor a;
+    auto* boost = addMapped(*a.getEngine(), testModules::boost, 0, 0, 11);
+    ASSERT_NE(boost, nullptr);
+    boost->setParameter("Gain", 4.5, false);
+    juce::MemoryBlock state;
+    a.getStateInformation(state);
+    const float restored = a.getParameters()[11]->getValue();
+
+    struct heard : juce::AudioProcessorParameter::Listener
+    {
+        std::vector<float> values;
+        void parameterValueChanged(int, float v) override { values.push_back(v); }
+        void parameterGestureChanged(int, bool) override {}
+    } host;
+    jAudioProcessor b;
+    auto* e = b.getEngine();
+    auto* knob = b.getParameters()[11];
+    const float copy = knob->getValue();   // what the host read before the restore
+    ASSERT_NE(copy, restored);
+    knob->addListener(&host);
+    b.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    ASSERT_TRUE(waitUntilSettled(*e));
+    auto* module = e->getModule(0, 0, 0);
+    ASSERT_NE(module, nullptr);
+
+    std::thread audio([&] { knob->setValue(copy); });   // the host's audio thread
+    audio.join();
+    knob->setValue(copy);   // the host's controller, on the message thread
+    ASSERT_TRUE(waitUntilSettled(*e));
+    EXPECT_NEAR(gainOf(module), 4.5, 1e-5);
+    EXPECT_NEAR(knob->getValue(), restored, 1e-6f);
+    EXPECT_TRUE(host.values.empty());   // told only after the host's call has returned
+
+    pumpMessages();
+    ASSERT_EQ(host.values.size(), 1u);
+    EXPECT_NEAR(host.values[0], restored, 1e-6f);
+    knob->setValue(copy);   // now a decision of the host's
+    EXPECT_NEAR(settledGain(module, -20.0), -20.0, 1e-5);
+    knob->removeListener(&host);
+}
+
 TEST_F(Processor, DamagedHostStateLeavesACleanEngine)
 {
     jAudioProcessor p;
