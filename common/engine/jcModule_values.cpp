@@ -412,9 +412,12 @@ bool jcModule::applyHostAutomation(int automationType, float x)
     const bool known = ! e.needsRefresh;
     if (known && std::abs(x - e.value) < 0.001f)
         return true;
+    // Only this value already on its way makes the change redundant: the entry holds the value
+    // queued last, so comparing the queue with the entry would drop every new host value while
+    // an earlier one still waits (a host that sends its old values and then a restored preset's).
     juce::var queued;
     if (engine != nullptr && moduleEngine::getQueuedValue(*engine, this, e.param_map, queued)
-        && std::abs(AutomationMapEntry::normaliseValue(e, queued) - e.value) < 0.001f)
+        && std::abs(AutomationMapEntry::normaliseValue(e, queued) - x) < 0.001f)
         return true;
     AutomationMapEntry::setValue(e, x, false);   // the host's audio thread: no text formatting
     juce::var target;

@@ -93,6 +93,7 @@ jAudioProcessor::jAudioProcessor()
 
 jAudioProcessor::~jAudioProcessor()
 {
+    alive->store(false);
     automation.reset();
     kypAccess = nullptr;
     slot.release();
@@ -205,6 +206,13 @@ void jAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
     juce::MemoryBlock block;
     if (data != nullptr && sizeInBytes > 0)
         block.append(data, static_cast<size_t>(sizeInBytes));
+    const int types = std::min(getNumAutomationTypes(), hostAutomationFanOut::maxTypes);
+    std::vector<float> before(static_cast<size_t>(types));
+    {
+        const juce::ScopedLock sl(slot.engine->getValueLock());
+        for (int i = 0; i < types; ++i)
+            before[static_cast<size_t>(i)] = slot.engine->getAutomationValue(i);
+    }
     restorePresetState(*slot.engine, block, false, {}, {}, kypAccess);
     // A host reads the parameters right after a restore (a VST3 host through the controller's
     // setComponentState) from threads that must not wait for the engine: while the engine is
@@ -213,6 +221,32 @@ void jAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
     const juce::ScopedLock sl(slot.engine->getValueLock());
     for (int i = 0; i < getNumAutomationTypes(); ++i)
         slot.engine->getAutomationValue(i);
+
+    // Told after the host's call has returned: a host may hold a lock there that telling it takes.
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        return;
+    for (int i = 0; i < types; ++i)
+    {
+        const auto k = static_cast<size_t>(i);
+        valueBeforeRestore[k].store(before[k]);
+        restoreNotTold[k].store(slot.engine->getAutomationValue(i) != before[k]);
+    }
+    const int generation = ++restoreGeneration;
+    juce::MessageManager::callAsync([this, flag = alive, generation] {
+        if (flag->load())
+            tellHostRestoredValues(generation);
+    });
+}
+
+void jAudioProcessor::tellHostRestoredValues(int generation)
+{
+    // a later restore tells its own values
+    if (generation != restoreGeneration.load())
+        return;
+    const auto& params = getParameters();
+    for (int i = 0; i < std::min(params.size(), hostAutomationFanOut::maxTypes); ++i)
+        if (restoreNotTold[static_cast<size_t>(i)].exchange(false))
+            params[i]->sendValueChangedMessageToListeners(params[i]->getValue());
 }
 
 void jAudioProcessor::setParameterNotifyingHost(int index, float value)
@@ -238,6 +272,9 @@ void jAudioProcessor::endParameterGesture(int index)
 
 void jAudioProcessor::applyHostAutomation(int index, float value)
 {
+    if (index >= 0 && index < hostAutomationFanOut::maxTypes && restoreNotTold[static_cast<size_t>(index)].load()
+        && value == valueBeforeRestore[static_cast<size_t>(index)].load())
+        return;
     if (automation != nullptr)
         automation->apply(index, value);
 }

@@ -5,6 +5,7 @@
 #include "common/engine/engineNeighbours.h"
 #include "common/processor/catalogueModuleSource.h"
 #include "common/processor/hostautomation.h"
+#include <array>
 #include <atomic>
 #include <memory>
 
@@ -148,6 +149,14 @@ private:
     presetKypAccess* kypAccess = nullptr;
     std::unique_ptr<catalogueModuleSource> moduleSource;
     std::unique_ptr<hostAutomationFanOut> automation;
+    // After a state restore the host still holds the values it read before it, and may send them
+    // back (from its audio thread, or into its controller) until it has been told the restored
+    // ones; those stale copies are not applied until the message thread has told it.
+    void tellHostRestoredValues(int generation);
+    std::array<std::atomic<float>, hostAutomationFanOut::maxTypes> valueBeforeRestore {};
+    std::array<std::atomic<bool>, hostAutomationFanOut::maxTypes> restoreNotTold {};
+    std::atomic<int> restoreGeneration { 0 };
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
     juce::MidiBuffer midiScratch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(jAudioProcessor)

@@ -732,6 +732,75 @@ TEST_F(ModuleTest, DeferredChangeTravelsThroughTheParameterThread)
     probe->onParameterChanged = nullptr;
 }
 
+// A host sends values faster than the parameter thread applies them (a loaded machine): each new
+// value replaces the one still waiting, and the last one sent is what the circuit ends with. A
+// host that re-sends its old values after a preset restore and then the restored ones must end
+// on the restored ones.
+TEST_F(ModuleTest, TheLastHostValueWinsWhileEarlierOnesWait)
+{
+    registerModuleProbe();
+    struct row
+    {
+        const char* what;
+        float restored;   // the circuit's value when the host first reads it
+        std::vector<float> sent;
+    };
+    const row rows[] = {
+        { "an old value, then the restored one", 0.2f, { 0.0f, 0.2f } },
+        { "two new values", 0.0f, { 0.2f, 0.5f } },
+        { "away and back while the first waits", 0.3f, { 0.7f, 0.3f } },
+        { "the same value twice", 0.0f, { 0.6f, 0.6f } },
+        { "three old values, then the restored one", 0.9f, { 0.0f, 0.0f, 0.0f, 0.9f } },
+    };
+    for (const auto& r : rows)
+    {
+        // no parameter thread runs: every change waits in the queue until processPending
+        auto engine = makeEngine(false, 48000.0f);
+        fixtureSource source;
+        engine->setModuleSource(&source);
+        moduleFixture f;
+        source.fixture = &f;
+        f.meta("uuid", "Hosted")
+            .network(circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"")
+                     + circuitXml("module_probe", 2, "In0=\"a\" Out=\"b\"", {}, "<parametermap fDrive=\"Drive\"/>")
+                     + circuitXml("moduleoutput", 3, "MODULEOUTPUT=\"b\""));
+        auto* m = engine->insertModule(nullptr, "uuid", 0, 1, {}, {}, -1, false, false);
+        ASSERT_NE(m, nullptr) << r.what;
+        auto* probe = dynamic_cast<probe_circuit<float>*>(m->getCircuits()[1]);
+        ASSERT_NE(probe, nullptr) << r.what;
+        AutomationMapEntry drive;
+        drive.param_map = "Drive";
+        drive.automation_type = 0;
+        drive.iTargetType = 0;
+        drive.fMin = 0;
+        drive.fMax = 1;
+        drive.fTipMin = 0;
+        drive.fTipMax = 1;
+        m->addAutomationEntry(drive);
+        probe->setParameter("fDrive", r.restored, false, true);
+        float before = -1.0f;
+        ASSERT_TRUE(m->getAutomationValue(0, before)) << r.what;   // the host has read it once
+        EXPECT_FLOAT_EQ(before, r.restored) << r.what;
+
+        for (const float x : r.sent)
+            ASSERT_TRUE(m->applyHostAutomation(0, x)) << r.what;
+        const float last = r.sent.back();
+        EXPECT_EQ(engine->getParamThread().getQueueSize(), 1) << r.what;
+        juce::var queued = engine->getParamThread().getQueuedValue(m, "Drive");
+        ASSERT_FALSE(queued.isVoid()) << r.what;
+        EXPECT_NEAR(static_cast<double>(queued), last, 1e-6) << r.what;
+
+        probe->changes.clear();
+        engine->getParamThread().processPending();
+        ASSERT_EQ(probe->changes.size(), 1) << r.what;
+        EXPECT_NEAR(static_cast<double>(probe->getParameter("fDrive")), last, 1e-6) << r.what;
+        float now = -1.0f;
+        ASSERT_TRUE(m->getAutomationValue(0, now)) << r.what;
+        EXPECT_FLOAT_EQ(now, last) << r.what;
+        engine->clearAllModules();
+    }
+}
+
 TEST_F(ModuleTest, MappingsTakeTheControlsRange)
 {
     moduleFixture f;

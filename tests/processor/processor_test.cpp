@@ -2,6 +2,9 @@
 #include "common/processor/AudioProcessorParameterTarnwick.h"
 #include "common/engine/automationtypes.h"
 #include "common/processor/jAudioProcessor.h"
+#include "tests/support/engine_settle.h"
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -42,7 +45,7 @@ struct Processor : ::testing::Test
     }
 
     // The change reaches the circuit through the parameter thread; while it is on
-    // its way, further host values for the control are ignored.
+    // its way, a further host value for the control takes its place.
     static double settledGain(jcModule* m, double expected)
     {
         // read only while the parameter thread is idle: it writes the circuit's values
@@ -188,6 +191,107 @@ TEST_F(Processor, ARestoredStateReportsItsParametersWhileTheEngineIsBusy)
     holder.join();
     EXPECT_NEAR(seen, restored, 1e-6f);
     EXPECT_NEAR(b.getParameters()[11]->getValue(), restored, 1e-6f);
+}
+
+// A host that restores a state may then send the values it held before the restore and only
+// afterwards the restored ones, all while the parameter thread is still busy (a loaded machine):
+// the restored values must be what the modules end with, and what the host reads back.
+TEST_F(Processor, ARestoredStateSurvivesTheHostsOldValuesSentWhileChangesWait)
+{
+    jAudioProcessor a;
+    auto* first = addMapped(*a.getEngine(), testModules::boost, 0, 0, 11);
+    auto* second = addMapped(*a.getEngine(), testModules::trim, 0, 1, 12);
+    ASSERT_TRUE(first && second);
+    first->setParameter("Gain", 4.5, false);
+    second->setParameter("Gain", -6.0, false);
+    juce::MemoryBlock state;
+    a.getStateInformation(state);
+    const float restoredFirst = a.getParameters()[11]->getValue();
+    const float restoredSecond = a.getParameters()[12]->getValue();
+
+    jAudioProcessor b;
+    auto* e = b.getEngine();
+    b.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    ASSERT_TRUE(waitUntilSettled(*e));
+    auto* restored = e->getModule(0, 0, 0);
+    ASSERT_NE(restored, nullptr);
+    ASSERT_NEAR(b.getParameters()[11]->getValue(), restoredFirst, 1e-6f);   // the host's read after the restore
+
+    {
+        // A block holds the processing lock: the parameter thread stops at the first change it
+        // applies (the second module's), and the first module's changes wait in its queue.
+        std::atomic<bool> held { false }, release { false };
+        std::thread block([&] {
+            const juce::ScopedLock sl(e->getProcessingLock());
+            held = true;
+            while (! release)
+                juce::Thread::sleep(1);
+        });
+        while (! held)
+            juce::Thread::sleep(1);
+        // as from the host's audio thread: the old values, then the restored ones
+        std::thread audio([&] {
+            b.getParameters()[12]->setValue(0.0f);
+            b.getParameters()[11]->setValue(0.0f);
+            b.getParameters()[11]->setValue(restoredFirst);
+            b.getParameters()[12]->setValue(restoredSecond);
+        });
+        audio.join();
+        release = true;
+        block.join();
+    }
+    ASSERT_TRUE(waitUntilSettled(*e));
+    EXPECT_NEAR(gainOf(restored), 4.5, 1e-5);
+    EXPECT_NEAR(gainOf(e->getModule(0, 1, 0)), -6.0, 1e-5);
+    EXPECT_NEAR(b.getParameters()[11]->getValue(), restoredFirst, 1e-6f);
+    EXPECT_NEAR(b.getParameters()[12]->getValue(), restoredSecond, 1e-6f);
+}
+
+// Until the message thread has told the host the restored values, the host holds the ones it
+// read before the restore and may send them back (Ardour writes its copy into the controller
+// whenever it reads a parameter): those copies must not undo the restore. Once told, a host
+// value is applied again, whatever it is.
+TEST_F(Processor, TheHostsCopyFromBeforeARestoreDoesNotUndoItUntilTheHostIsTold)
+{
+    jAudioProcessor a;
+    auto* boost = addMapped(*a.getEngine(), testModules::boost, 0, 0, 11);
+    ASSERT_NE(boost, nullptr);
+    boost->setParameter("Gain", 4.5, false);
+    juce::MemoryBlock state;
+    a.getStateInformation(state);
+    const float restored = a.getParameters()[11]->getValue();
+
+    struct heard : juce::AudioProcessorParameter::Listener
+    {
+        std::vector<float> values;
+        void parameterValueChanged(int, float v) override { values.push_back(v); }
+        void parameterGestureChanged(int, bool) override {}
+    } host;
+    jAudioProcessor b;
+    auto* e = b.getEngine();
+    auto* knob = b.getParameters()[11];
+    const float copy = knob->getValue();   // what the host read before the restore
+    ASSERT_NE(copy, restored);
+    knob->addListener(&host);
+    b.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    ASSERT_TRUE(waitUntilSettled(*e));
+    auto* module = e->getModule(0, 0, 0);
+    ASSERT_NE(module, nullptr);
+
+    std::thread audio([&] { knob->setValue(copy); });   // the host's audio thread
+    audio.join();
+    knob->setValue(copy);   // the host's controller, on the message thread
+    ASSERT_TRUE(waitUntilSettled(*e));
+    EXPECT_NEAR(gainOf(module), 4.5, 1e-5);
+    EXPECT_NEAR(knob->getValue(), restored, 1e-6f);
+    EXPECT_TRUE(host.values.empty());   // told only after the host's call has returned
+
+    pumpMessages();
+    ASSERT_EQ(host.values.size(), 1u);
+    EXPECT_NEAR(host.values[0], restored, 1e-6f);
+    knob->setValue(copy);   // now a decision of the host's
+    EXPECT_NEAR(settledGain(module, -20.0), -20.0, 1e-5);
+    knob->removeListener(&host);
 }
 
 TEST_F(Processor, DamagedHostStateLeavesACleanEngine)
