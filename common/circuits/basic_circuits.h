@@ -2,6 +2,7 @@
 #include "common/circuits/standard_digital.h"
 #include "common/circuits/circuit_members.h"
 #include "common/circuits/gainramp.h"
+#include "common/circuits/signalRestart.h"
 #include "common/circuits/dsp/genfilter.h"
 #include <atomic>
 
@@ -15,10 +16,11 @@ class circuitRegistry;
 
 // Output = input x gain; a new "m_fGainCoeff" glides over 1024 frames.
 template <typename T>
-class simplegain final : public standard_digital<T>
+class simplegain final : public standard_digital<T>, public signalRestart
 {
 public:
     TW_BASIC_CIRCUIT_CONSTRUCTOR(simplegain);
+    void restartSignal() noexcept override { gain.jumpTo(gain.target); }
     TW_CIRCUIT_SETTINGS_MEMBERS;
     TW_CIRCUIT_PROCESS_MEMBERS;
     void declareParameters() override;
@@ -30,10 +32,11 @@ public:
 
 // As simplegain, with the gain in dB ("m_fGainDb").
 template <typename T>
-class simplegainDb final : public standard_digital<T>
+class simplegainDb final : public standard_digital<T>, public signalRestart
 {
 public:
     TW_BASIC_CIRCUIT_CONSTRUCTOR(simplegainDb);
+    void restartSignal() noexcept override { gain.jumpTo(gain.target); }
     TW_CIRCUIT_SETTINGS_MEMBERS;
     TW_CIRCUIT_PROCESS_MEMBERS;
     void declareParameters() override;
@@ -46,10 +49,11 @@ public:
 // A gain that is either its set coefficient or unity ("m_iGainIsSelected" == 1 selects
 // the coefficient); changes glide over 128 frames.
 template <typename T>
-class switchablegain final : public standard_digital<T>
+class switchablegain final : public standard_digital<T>, public signalRestart
 {
 public:
     TW_BASIC_CIRCUIT_CONSTRUCTOR(switchablegain);
+    void restartSignal() noexcept override { gain.jumpTo(gain.target); }
     TW_CIRCUIT_SETTINGS_MEMBERS;
     TW_CIRCUIT_PROCESS_MEMBERS;
     void declareParameters() override;
@@ -61,10 +65,11 @@ public:
 
 // As switchablegain, with the coefficient in dB ("m_fGainDb").
 template <typename T>
-class switchablegainDb final : public standard_digital<T>
+class switchablegainDb final : public standard_digital<T>, public signalRestart
 {
 public:
     TW_BASIC_CIRCUIT_CONSTRUCTOR(switchablegainDb);
+    void restartSignal() noexcept override { gain.jumpTo(gain.target); }
     TW_CIRCUIT_SETTINGS_MEMBERS;
     TW_CIRCUIT_PROCESS_MEMBERS;
     void declareParameters() override;

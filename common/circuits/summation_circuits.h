@@ -1,6 +1,7 @@
 #pragma once
 #include "common/circuits/standard_digital.h"
 #include "common/circuits/gainramp.h"
+#include "common/circuits/signalRestart.h"
 
 class circuitRegistry;
 
@@ -18,13 +19,20 @@ struct summationMixer
     void setTarget(int i, T weight) noexcept { weights[i].glideTo(weight, T(0.0009765625)); }
     void mixMono(const circuitPort* inputs, circuitOutputPort& out) noexcept;
     void mixStereo(const circuitPort* inputs, circuitOutputPort& out) noexcept;
+    // every weight at its target, as a glide's last frame leaves it
+    void endGlides() noexcept
+    {
+        for (auto& w : weights)
+            w.jumpTo(w.target);
+    }
 };
 
 // Weights "weight0".. as multipliers (default 1).
 template <typename T, int N>
-class summation_circuit final : public standard_digital<T>
+class summation_circuit final : public standard_digital<T>, public signalRestart
 {
 public:
+    void restartSignal() noexcept override { mixer.endGlides(); }
     summation_circuit(const juce::String& typeName, int id, juce::ValueTree parameters,
                       jSimpleArchive* archive, jcModule* module);
     bool parameterChanged(const juce::String& name, const juce::var& value) override;
@@ -39,9 +47,10 @@ public:
 
 // Weights "weightdb0".. in dB (default 0 dB); the lowest float mutes an input.
 template <typename T, int N>
-class summation_db_circuit final : public standard_digital<T>
+class summation_db_circuit final : public standard_digital<T>, public signalRestart
 {
 public:
+    void restartSignal() noexcept override { mixer.endGlides(); }
     summation_db_circuit(const juce::String& typeName, int id, juce::ValueTree parameters,
                          jSimpleArchive* archive, jcModule* module);
     bool parameterChanged(const juce::String& name, const juce::var& value) override;

@@ -117,6 +117,14 @@ void convolution_circuit_ext<T>::resetState()
 }
 
 template <typename T>
+void convolution_circuit_ext<T>::restartSignal() noexcept
+{
+    resetState();
+    fadeGain = T(1);
+    fadeStep = T(0);
+}
+
+template <typename T>
 void convolution_circuit_ext<T>::updateFromParameters()
 {
     mixer.convolver->reset();

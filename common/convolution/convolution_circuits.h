@@ -1,6 +1,7 @@
 #pragma once
 #include "common/circuits/standard_digital.h"
 #include "common/circuits/dsp/genfilter.h"
+#include "common/circuits/signalRestart.h"
 #include "common/convolution/irconvolver.h"
 #include "common/convolution/irmixer.h"
 #include "common/convolution/rateconverter.h"
@@ -44,13 +45,14 @@ private:
 };
 
 template <typename T>
-class composite_convolution final : public standard_digital<T>
+class composite_convolution final : public standard_digital<T>, public signalRestart
 {
 public:
     TW_CONVOLUTION_CONSTRUCTOR(composite_convolution);
     ~composite_convolution() override;
 
     void resetState() override;
+    void restartSignal() noexcept override { resetState(); }
     void updateFromParameters() override { resetState(); }
     bool parameterChanged(const juce::String& name, const juce::var& value) override;
     void prepareAtSampleRate() override;
@@ -97,13 +99,14 @@ private:
 };
 
 template <typename T>
-class convolution_circuit final : public standard_digital<T>
+class convolution_circuit final : public standard_digital<T>, public signalRestart
 {
 public:
     TW_CONVOLUTION_CONSTRUCTOR(convolution_circuit);
     ~convolution_circuit() override;
 
     void resetState() override;
+    void restartSignal() noexcept override { resetState(); }
     bool parameterChanged(const juce::String& name, const juce::var& value) override;
     void prepareAtSampleRate() override;
     void updateFromParameters() override;
@@ -130,13 +133,15 @@ private:
 };
 
 template <typename T>
-class convolution_circuit_ext final : public standard_digital<T>
+class convolution_circuit_ext final : public standard_digital<T>, public signalRestart
 {
 public:
     TW_CONVOLUTION_CONSTRUCTOR(convolution_circuit_ext);
     ~convolution_circuit_ext() override;
 
     void resetState() override;
+    // also ends the fade-in of a rebuilt response
+    void restartSignal() noexcept override;
     bool parameterChanged(const juce::String& name, const juce::var& value) override;
     void prepareAtSampleRate() override;
     void updateFromParameters() override;

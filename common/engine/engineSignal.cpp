@@ -95,6 +95,8 @@ double jcEngine::processEngineBlock(float* const* channels, int numSamples)
     }
 
     const juce::ScopedLock pl(locks.processingLock);
+    if (offlineStartDue.load() && offlineStartDue.exchange(false))
+        restartModulesAsLoaded();
     // Buffers are sized at preparation; a longer block runs in pieces that fit.
     const int capacity = std::max(1, std::min({ engineChannels.left.size, engineChannels.right.size,
                                                 chainB.left.size, splitSet.left.size }));
@@ -116,6 +118,13 @@ double jcEngine::processEngineBlock(float* const* channels, int numSamples)
     }
     previousEnd = juce::Time::getHighResolutionTicks();
     return static_cast<double>(previousEnd - now) / static_cast<double>(juce::Time::getHighResolutionTicksPerSecond());
+}
+
+void jcEngine::restartModulesAsLoaded() noexcept
+{
+    for (const auto& list : activeLists)
+        for (auto* m : list)
+            m->restartSignalAsLoaded();
 }
 
 void jcEngine::applyOperationFade(float* L, float* R, int n, int c) noexcept

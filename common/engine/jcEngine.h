@@ -246,7 +246,11 @@ public:
     void setNonRealtime(bool offline, int waitLimitMs = offlineWaitLimitMs) noexcept
     {
         offlineWaitLimit.store(waitLimitMs);
-        nonRealtime.store(offline);
+        // The real-time blocks before an export played the modules as far as the machine's
+        // load let the restore get: the export starts every module from the state a finished
+        // load leaves, so that each export of a project is the same.
+        if (! nonRealtime.exchange(offline) && offline)
+            offlineStartDue.store(true);
     }
     bool isNonRealtime() const noexcept { return nonRealtime.load(); }
     // The pieces of processEngineBlock (audio thread): the chains and the engine's stages
@@ -374,6 +378,9 @@ private:
     // Offline only (see setNonRealtime); after a wait that reached its limit, blocks do not wait
     // again until they find the engine idle.
     void awaitPendingWorkOffline();
+    // Every playing module back to the signal state a finished load leaves (the first block
+    // of an export; audio thread, processing lock held).
+    void restartModulesAsLoaded() noexcept;
     bool hasPendingWork();
     void runNoiseGate(int n, int c) noexcept;
     void runInputProfileStage(int n, int c) noexcept;
@@ -489,6 +496,8 @@ private:
     std::atomic<bool> nonRealtime { false };
     std::atomic<int> offlineWaitLimit { offlineWaitLimitMs };
     bool offlineWaitGaveUp = false;   // audio thread only
+    // An export has begun and its first block that plays has still to restart the modules.
+    std::atomic<bool> offlineStartDue { false };
     int routingMode = 0;
     bool monoize = true;
     bool prepared = false;

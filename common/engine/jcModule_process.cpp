@@ -1,4 +1,5 @@
 #include "common/engine/jcModule.h"
+#include "common/circuits/signalRestart.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/moduleEngineServices.h"
 
@@ -115,6 +116,26 @@ void jcModule::resetModule()
         for (auto& b : downBuffer)
             b.resize(8500);
     });
+}
+
+void jcModule::restartSignalAsLoaded() noexcept
+{
+    for (auto* c : circuits)
+        if (auto* r = dynamic_cast<signalRestart*>(c))
+            r->restartSignal();
+    for (int c = 0; c < 2; ++c)
+    {
+        halvingHolding[c] = true;
+        halvingHeld[c] = 0.0f;
+        fadeArmed[c] = true;
+        fadePosition[c] = 0.0f;
+    }
+    beforeHalvingMono.clearState();
+    beforeHalvingStereo.clearState();
+    afterDoublingMono.clearState();
+    afterDoublingStereo.clearState();
+    inputLevel = outputLevel = 0.0f;
+    wakeFlag = false;
 }
 
 void jcModule::updateLevel(float& level, const float* l, const float* r, int n, int numChannels) const

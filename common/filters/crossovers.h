@@ -1,4 +1,5 @@
 #pragma once
+#include "common/circuits/signalRestart.h"
 #include "common/circuits/standard_digital.h"
 #include "common/circuits/dsp/genfilter.h"
 
@@ -11,7 +12,7 @@
 // fixed Q 0.5; crossover_v2 is the second-order split with a Q per split point
 // ("filter_<i>-q", default 0.7).
 template <typename T, int N, int Order>
-class crossover final : public standard_digital<T>
+class crossover final : public standard_digital<T>, public signalRestart
 {
 public:
     static_assert(N >= 1 && N <= 7, "one to seven split points");
@@ -22,6 +23,7 @@ public:
               jcModule* module);
 
     void resetState() override;
+    void restartSignal() noexcept override { resetState(); }
     bool parameterChanged(const juce::String& name, const juce::var& value) override;
     void prepareAtSampleRate() override;
     void updateFromParameters() override;
@@ -34,7 +36,7 @@ public:
 };
 
 template <typename T, int N, int Order = 2>
-class crossover_v2 final : public standard_digital<T>
+class crossover_v2 final : public standard_digital<T>, public signalRestart
 {
 public:
     static_assert(N >= 1 && N <= 7, "one to seven split points");
@@ -45,6 +47,7 @@ public:
                  jcModule* module);
 
     void resetState() override;
+    void restartSignal() noexcept override { resetState(); }
     bool parameterChanged(const juce::String& name, const juce::var& value) override;
     void prepareAtSampleRate() override;
     void updateFromParameters() override;

@@ -18,6 +18,13 @@ public:
 
     bool parameterChanged(const juce::String& name, const juce::var& value) override;
     void prepareAtSampleRate() override;
+    // as a load leaves it: the sine at phase 0, the shift filter cleared
+    void restartSignal() noexcept override
+    {
+        spicecircuit<T>::restartSignal();
+        lfoPhase = 0.0;
+        highPass.clearHistory();
+    }
     processFunction getProcessFunction(bool mono) override;
     void declareParameters() override;
     void defineModel() override;

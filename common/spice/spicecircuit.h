@@ -1,5 +1,6 @@
 #pragma once
 #include "common/circuits/jcCircuit.h"
+#include "common/circuits/signalRestart.h"
 #include "common/circuits/dsp/genfilter.h"
 #include "common/spice/kernelelements.h"
 #include "common/spice/polezerofilter.h"
@@ -47,7 +48,7 @@ enum class netlistBuild
 // The base of every netlist-defined circuit. A model class supplies defineModel (fill
 // m_model through its builder, then call finaliseDefinition); the rest lives here.
 template <typename T>
-class spicecircuit : public jcCircuit<T>
+class spicecircuit : public jcCircuit<T>, public signalRestart
 {
 public:
     spicecircuit(const juce::String& typeName, int id, juce::ValueTree parameters,
@@ -59,6 +60,7 @@ public:
     void analyse(int index) override;
     void prepareAtSampleRate() override;
     void resetState() override;
+    void restartSignal() noexcept override;
     juce::var getOutputPinInfo(int index, const juce::String& key) override;
     juce::var getInputPinInfo(int index, const juce::String& key) override;
     bool parameterChanged(const juce::String& name, const juce::var& value) override;

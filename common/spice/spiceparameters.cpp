@@ -27,6 +27,26 @@ juce::String oneDecimal(double v)
 }
 
 void resetToNone(genfilter<float>& f) { f.type = "none", f.frequency = 1000.0, f.q = 0.5, f.gainDb = 0.0, f.outputGainDb = 0.0, f.sampleRate = 44100.0, f.design(); }
+// Ends a glide or crossfade under way where its last step would end it.
+void completeTransition(spicepathfilter& f) noexcept
+{
+    if (f.counter == 0)
+        return;
+    if (f.rampFlag)
+        f.blocks[f.activeBlock] = f.blocks[f.targetBlock];
+    else
+    {
+        f.blocks[f.activeBlock] = f.blocks[f.incomingBlock];
+        for (int j = 0; j < f.maxNodes; ++j)
+            f.activeHistory[j] = f.incomingHistory[j];
+        f.crossfadePosition = 1.0;
+        f.crossfadeIncrement = 0.0;
+    }
+    f.rampFlag = false;
+    f.counter = 0;
+    f.refreshDispatch();
+}
+
 void resetToNone(genfilter<double>& f) { f.type = "none", f.frequency = 1000.0, f.q = 0.5, f.gainDb = 0.0, f.outputGainDb = 0.0, f.sampleRate = 44100.0, f.design(); }
 } // namespace
 
@@ -56,6 +76,53 @@ void spicecircuit<T>::resetState()
 {
     resetModel(m_model);
     resetModel(m_altModel);
+}
+
+template <typename T>
+void spicecircuit<T>::restartSignal() noexcept
+{
+    for (auto* model : { &m_model, &m_altModel })
+    {
+        for (auto& f : model->m_pathFilters)
+        {
+            completeTransition(f);
+            f.clearState();
+        }
+        model->m_slewA.clearState();
+        model->m_slewB.clearState();
+    }
+    m_antiAliasPrimed = false;
+    for (auto& m : m_antiAliasMemory)
+        m[0] = m[1] = 0.0;
+    for (auto& a : m_loopArgs)
+        for (auto& v : a)
+            v = 0;
+    m_loopSlope = 0;
+    for (int c = 0; c < 2; ++c)
+        m_transformer.flux[c] = m_transformer.previous[c] = 0;
+    for (auto& bank : m_speakerFilters)
+        for (auto& f : bank)
+            f.clearHistory();
+    m_postLowpass.clearHistory();
+    m_gatePrevious = 0;
+    m_gateLowpass.clearHistory();
+    if (m_modulation != nullptr)
+    {
+        auto& p = *m_modulation;
+        p.phase = 0.0;
+        p.triangle = 0.5f;
+        for (auto& channel : p.history)
+            for (auto& s : channel)
+                s = {};
+        for (auto& channel : p.feedbackIn)
+            for (auto& v : channel)
+                v = 0;
+    }
+    // the oversampling and post-lowpass wrappers around the kernel
+    this->upFilterMono.clearState();
+    this->downFilterMono.clearState();
+    this->upFilterStereo.clearState();
+    this->downFilterStereo.clearState();
 }
 
 template <typename T>
@@ -393,19 +460,20 @@ void spicecircuit<T>::prepareKernelState()
     }
 }
 
-#define TW_SPICE_PARAMETER_MEMBERS(T)                                                                        \
-    template void spicecircuit<T>::resetModel(spicemodel<T>&);                                               \
-    template void spicecircuit<T>::resetState();                                                             \
-    template juce::var spicecircuit<T>::getOutputPinInfo(int, const juce::String&);                          \
-    template juce::var spicecircuit<T>::getInputPinInfo(int, const juce::String&);                           \
-    template void spicecircuit<T>::setSpeakerInteraction(const juce::String&);                               \
-    template bool spicecircuit<T>::parameterChanged(const juce::String&, const juce::var&);                  \
-    template bool spicecircuit<T>::ownsParameter(const juce::String&);                                       \
-    template void spicecircuit<T>::updateFromParameters();                                                   \
-    template double spicecircuit<T>::updateLevelFactor();                                                    \
-    template juce::var spicecircuit<T>::getParameter(const juce::String&);                                   \
-    template void spicecircuit<T>::setPhaserSweepRange();                                                    \
-    template void spicecircuit<T>::prepareKernelState();                                                     \
+#define TW_SPICE_PARAMETER_MEMBERS(T)                                                                                  \
+    template void spicecircuit<T>::resetModel(spicemodel<T>&);                                                         \
+    template void spicecircuit<T>::resetState();                                                                       \
+    template void spicecircuit<T>::restartSignal() noexcept;                                                           \
+    template juce::var spicecircuit<T>::getOutputPinInfo(int, const juce::String&);                                    \
+    template juce::var spicecircuit<T>::getInputPinInfo(int, const juce::String&);                                     \
+    template void spicecircuit<T>::setSpeakerInteraction(const juce::String&);                                         \
+    template bool spicecircuit<T>::parameterChanged(const juce::String&, const juce::var&);                            \
+    template bool spicecircuit<T>::ownsParameter(const juce::String&);                                                 \
+    template void spicecircuit<T>::updateFromParameters();                                                             \
+    template double spicecircuit<T>::updateLevelFactor();                                                              \
+    template juce::var spicecircuit<T>::getParameter(const juce::String&);                                             \
+    template void spicecircuit<T>::setPhaserSweepRange();                                                              \
+    template void spicecircuit<T>::prepareKernelState();                                                               \
     template void spicecircuit<T>::updateOutputClamp();
 
 TW_SPICE_PARAMETER_MEMBERS(float)

@@ -148,6 +148,104 @@ TEST(OfflineRenderDuringAnOperation, WaitsForTheOperationInsteadOfPlayingSilence
                 "an operation held for 300 ms");
 }
 
+// A project restored and a control moved while the host plays in real time, then exported:
+// a host may play a few real-time blocks before each export (Ardour plays three). The module
+// plays those blocks woken by the move, then sleeps through the silence before the first note;
+// how many real-time blocks or earlier exports ran must not change a sample of the export.
+namespace
+{
+constexpr int realTimeBlock = 1024;
+
+// What the host did between the restore and the export.
+struct beforeTheExport
+{
+    const char* what;
+    int earlierExports;
+    int realTimeBlocks;   // before each export
+};
+
+// Both channels, interleaved, of an export of two seconds of silence and a one-second phrase.
+std::vector<float> exportOnce(jAudioProcessor& p, int realTimeBlocks)
+{
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer(2, realTimeBlock);
+    p.setNonRealtime(false);
+    for (int b = 0; b < realTimeBlocks; ++b)
+    {
+        buffer.clear();
+        p.processBlock(buffer, midi);
+    }
+    p.setNonRealtime(true);
+    std::vector<float> input(static_cast<size_t>(2.0 * rate), 0.0f);
+    const auto phrase = guitarSignal(1.0);
+    input.insert(input.end(), phrase.begin(), phrase.end());
+    std::vector<float> out;
+    buffer.setSize(2, renderBlock, false, false, true);
+    for (size_t start = 0; start + renderBlock <= input.size(); start += renderBlock)
+    {
+        for (int c = 0; c < 2; ++c)
+            buffer.copyFrom(c, 0, input.data() + start, renderBlock);
+        p.processBlock(buffer, midi);
+        for (int i = 0; i < renderBlock; ++i)
+            for (int c = 0; c < 2; ++c)
+                out.push_back(buffer.getSample(c, i));
+    }
+    return out;
+}
+
+std::vector<float> exportAfter(const factoryPreset& preset, const beforeTheExport& host)
+{
+    useRigSimulator();
+    jAudioProcessor p;
+    p.prepareToPlay(rate, realTimeBlock);
+    p.setStateInformation(preset.data.getData(), (int) preset.data.getSize());
+    auto* gain = p.getParameters()[gainParameter];
+    gain->setValue(gain->getValue() > 0.5f ? 0.2f : 0.8f);
+    const bool settled = waitUntilSettled(*p.getEngine());
+    EXPECT_TRUE(settled && ! p.getEngine()->getModuleUuids().isEmpty()) << preset.name << ": did not load and settle";
+    for (int e = 0; e < host.earlierExports; ++e)
+        exportOnce(p, host.realTimeBlocks);
+    auto out = exportOnce(p, host.realTimeBlocks);
+    p.releaseResources();
+    return out;
+}
+}   // namespace
+
+// The first amplifier's preset, and the bank's first preset (a DAW session's, with level glides
+// in its modules that only a playing module advances).
+TEST(OfflineRenderAfterRealTimeBlocks, IsTheSameWhateverTheHostPlayedBeforeIt)
+{
+    const auto bank = factoryPresets();
+    ASSERT_FALSE(bank.empty());
+    const auto* firstAmp = presetOf(ampModuleFiles().front());
+    ASSERT_NE(firstAmp, nullptr);
+    for (const auto* preset : { firstAmp, &bank.front() })
+    {
+        const auto reference = exportAfter(*preset, { "the export at once", 0, 0 });
+        double peak = 0.0;
+        for (const float v : reference)
+            peak = std::max(peak, (double) std::abs(v));
+        ASSERT_GT(dB(peak), -40.0) << preset->name << ": the export is silent";
+        for (const beforeTheExport& host : { beforeTheExport { "three real-time blocks", 0, 3 },
+                                             beforeTheExport { "an export, then three real-time blocks", 1, 3 } })
+        {
+            const auto out = exportAfter(*preset, host);
+            ASSERT_EQ(out.size(), reference.size()) << host.what;
+            size_t first = out.size();
+            double worst = 0.0;
+            for (size_t n = 0; n < out.size(); ++n)
+                if (out[n] != reference[n])
+                {
+                    first = std::min(first, n);
+                    worst = std::max(worst, (double) std::abs(out[n] - reference[n]));
+                }
+            EXPECT_EQ(first, out.size()) << preset->name << " after " << host.what
+                                         << ": the export differs from sample " << first / 2 << " on, by up to "
+                                         << worst;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryAmp, OfflineRender, ::testing::ValuesIn(ampsWithPresets()),
                          [](const ::testing::TestParamInfo<juce::String>& info) {
                              return info.param

@@ -21,6 +21,14 @@ void settle(genfilter<T>& f, double rate, T value)
         f.x1[c] = f.x2[c] = f.y1[c] = f.y2[c] = value;
 }
 
+// Every history value of a filter at one level (the design stays).
+template <typename T>
+void holdAt(genfilter<T>& f, T value) noexcept
+{
+    for (int c = 0; c < 2; ++c)
+        f.x1[c] = f.x2[c] = f.y1[c] = f.y2[c] = value;
+}
+
 template <typename T>
 void designLowPass(genfilter<T>& f, double rate, double hz, double q)
 {
@@ -214,6 +222,25 @@ void standard_powersupply<T, N, M>::updateFromParameters()
         settle(chokeFilter, fs, (T) 1);
     settle(drainFilter, fs, (T) 0);
     settle(sourceFilter, fs, (T) 1);
+}
+
+template <typename T, int N, int M>
+void standard_powersupply<T, N, M>::restartSignal() noexcept
+{
+    spicecircuit<T>::restartSignal();
+    for (int i = 0; i < N; ++i)
+    {
+        nodeLevel[i] = 1;
+        holdAt(nodeFilters[i], (T) 1);
+        this->outputs[i].set((float) nodeVoltage[i], 1.0f);
+    }
+    if constexpr (M == 1)
+        holdAt(chokeFilter, (T) 1);
+    holdAt(drainFilter, (T) 0);
+    holdAt(sourceFilter, (T) 1);
+    mainsPhase = 0.0;
+    mainsCos = 1.0;
+    mainsSin = 0.0;
 }
 
 template <typename T, int N, int M>

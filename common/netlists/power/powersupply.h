@@ -28,6 +28,8 @@ public:
     void analyse(int index) override;
     void prepareAtSampleRate() override;
     void updateFromParameters() override;
+    // as a load leaves it: every node at its operating point, the mains at phase 0
+    void restartSignal() noexcept override;
     processFunction getProcessFunction(bool mono) override;
     void declareParameters() override;
 
