@@ -474,3 +474,38 @@ TEST(KernelSelection, EveryRunGivesTheValuesOfItsOwnMembersSteps)
             EXPECT_EQ(byRun->outputs[0].value[1], bySample->outputs[0].value[1]) << what;
         }
 }
+
+TEST(KernelSelection, TheRunIsOfTheMemberLastFetchedPerSample)
+{
+    for (bool mono : { true, false })
+    {
+        auto c = makeModel<float>("tube", shapeDefinition(SPICE_KIND_TUBE, false, false, false, false, false));
+        setSoftCurve(c->m_model.m_curveA);
+        testInputs pins;
+        pins.wire(*c);
+        const auto curve = stage(SHAPE_A, STAGE_CURVE, mono);
+        const auto curveRun = resolveBlockKernel<float>(*c, curve);
+        ASSERT_TRUE(curveRun.isValid());
+
+        // nothing fetched: the member the keys choose now (on a sagging supply: none)
+        c->m_sagActive = true;
+        EXPECT_FALSE(c->getBlockFunction(mono).isValid());
+        c->m_sagActive = false;
+        EXPECT_EQ(c->getBlockFunction(mono).function, curveRun.function);
+
+        // fetched on a sagging supply, the run stays that member's (none) until the next fetch
+        c->m_sagActive = true;
+        EXPECT_EQ(c->getProcessFunction(mono).function,
+                  resolveKernel<float>(*c, stage(SHAPE_A, STAGE_SAG_CURVE, mono)).function);
+        c->m_sagActive = false;
+        EXPECT_FALSE(c->getBlockFunction(mono).isValid());
+        EXPECT_EQ(c->getProcessFunction(mono).function, resolveKernel<float>(*c, curve).function);
+        c->m_sagActive = true;
+        const auto run = c->getBlockFunction(mono);
+        EXPECT_EQ(run.function, curveRun.function);
+        EXPECT_EQ(run.object, c.get());
+
+        // the other channel count keeps its own: fetched neither way, it follows the keys
+        EXPECT_FALSE(c->getBlockFunction(! mono).isValid());
+    }
+}
