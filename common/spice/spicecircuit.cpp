@@ -129,12 +129,19 @@ processFunction spicecircuit<T>::getProcessFunction(bool mono)
 {
     m_loopPartner = m_model.m_kind == SPICE_KIND_POWERSTAGE ? findLoopPartner(mono) : nullptr;
     m_loopSlope = 0;
-    return resolveKernel<T>(*this, chooseKernel(readKernelKeys<T>(*this, mono)));
+    const int slot = mono ? 0 : 1;
+    m_fetchedKernel[slot] = chooseKernel(readKernelKeys<T>(*this, mono));
+    m_kernelFetched[slot] = true;
+    return resolveKernel<T>(*this, m_fetchedKernel[slot]);
 }
 
 template <typename T>
 blockFunction spicecircuit<T>::getBlockFunction(bool mono)
 {
+    const int slot = mono ? 0 : 1;
+    if (m_kernelFetched[slot])
+        return resolveBlockKernel<T>(*this, m_fetchedKernel[slot]);
+    // nothing fetched per sample yet: the member the keys choose now
     return resolveBlockKernel<T>(*this, chooseKernel(readKernelKeys<T>(*this, mono)));
 }
 

@@ -3,6 +3,7 @@
 #include "common/circuits/signalRestart.h"
 #include "common/circuits/dsp/genfilter.h"
 #include "common/spice/kernelelements.h"
+#include "common/spice/kernels/kernelselect.h"
 #include "common/spice/polezerofilter.h"
 #include "common/spice/slewlimiter.h"
 #include <memory>
@@ -164,6 +165,10 @@ public:
     spicecircuit<T>* m_loopPartner = nullptr;
     int m_loopSideA = 0;
     T m_loopSlope = 0;
+    // The member getProcessFunction last chose, mono [0] and stereo [1]: getBlockFunction
+    // gives that member's run, so the module's two functions of a circuit are one member's.
+    kernelChoice m_fetchedKernel[2];
+    bool m_kernelFetched[2] {};
     // A stage with InB, OutA and OutB: what its curves took and gave this sample (A, B in,
     // A, B out) and the sag weight (-1 without), for the power stage that closes the loop
     // over it.

@@ -334,3 +334,178 @@ TEST(KernelSelection, PassThroughDefaultsCopyInputPinZero)
     EXPECT_EQ(u->outputs[0].value[0], 0.0f);
     EXPECT_EQ(u->outputs[0].value[1], 0.0f);
 }
+
+namespace
+{
+constexpr double everyMemberRate = 96000.0;
+
+// A path with state: a resonant pole pair and a real pole.
+void setStatefulPath(spicepathfilter& f, double hz, double gain)
+{
+    constexpr double pi = 3.14159265358979323846;
+    spiceroots roots;
+    roots.poles.push_back(pzComplex(-2.0 * pi * 0.3 * hz, 2.0 * pi * hz));
+    roots.poles.push_back(pzComplex(-2.0 * pi * 0.3 * hz, -2.0 * pi * hz));
+    roots.poles.push_back(pzComplex(-2.0 * pi * 2.0 * hz, 0.0));
+    ASSERT_TRUE(f.setFromPoleZero(everyMemberRate, roots, { 1000.0 }, { pzComplex(gain, 0.0) }, 0));
+    f.commitDesign(0);
+}
+
+// A circuit any member can step: every path of both models with state, both curves and
+// slew limiters, the gate's smoother and a phaser's modulation.
+std::unique_ptr<builtModel<float>> everyMemberCircuit()
+{
+    auto c = makeModel<float>("phaseshift", [](spicedefinition& d) {
+        d.m_kind = SPICE_KIND_PHASER;
+        d.m_hasInA = d.m_hasInB = d.m_hasOutA = d.m_hasOutB = true;
+        d.m_inputPins.addArray({ "InA", "InB", "VPP", "DirectInA", "DirectInB" });
+        d.m_outputPins.addArray({ "OutA", "OutB" });
+    });
+    for (int i = 0; i < SPICE_PATH_FILTER_COUNT; ++i)
+    {
+        setStatefulPath(c->m_model.m_pathFilters[i], 900.0 + 450.0 * i, 0.6 + 0.3 * i);
+        setStatefulPath(c->m_altModel.m_pathFilters[i], 1300.0 + 350.0 * i, 1.7 - 0.15 * i);
+    }
+    setSoftCurve(c->m_model.m_curveA);
+    setSoftCurve(c->m_model.m_curveB);
+    c->m_model.m_slewA.setRate(everyMemberRate, 2e4, false);
+    c->m_model.m_slewB.setRate(everyMemberRate, 3e4, false);
+    c->m_gateLowpass.setLowPass(everyMemberRate, 100.0, 0.7);
+    return c;
+}
+
+// A member has a run where it reads input 0 alone (or an InB that nothing drives) and
+// writes output 0 alone.
+bool expectsRun(const kernelChoice& m, bool openInB)
+{
+    switch (m.family)
+    {
+        case kernelFamily::stage:
+        {
+            if (m.antiAliased)
+                return true;
+            const bool oneOutput = m.shape == SHAPE_A || m.shape == SHAPE_A_C
+                                   || (openInB && (m.shape == SHAPE_IB_A || m.shape == SHAPE_IB_A_C));
+            return oneOutput && m.variant != STAGE_SAG_CURVE && m.variant != STAGE_SLEW_SAG_CURVE;
+        }
+        case kernelFamily::singlePath:
+        case kernelFamily::clipper:
+        case kernelFamily::diodeGate:
+        case kernelFamily::phaser: return true;
+        case kernelFamily::network: return m.shape == 0;
+        case kernelFamily::clampedStage: return ! m.inB && ! m.acOnly;
+        case kernelFamily::passThrough:
+        case kernelFamily::powerStage: return false;
+    }
+    return false;
+}
+
+float everyMemberDrive(int n, int ch)
+{
+    const double t = (double) n / everyMemberRate;
+    return (float) (3.0 * std::exp(-4.0 * t) * std::sin(2.0 * 3.14159265358979 * (ch == 0 ? 220.0 : 330.0) * t)
+                    + ((n % 211) == 0 ? 2.0 : 0.0));
+}
+}   // namespace
+
+TEST(KernelSelection, EveryRunGivesTheValuesOfItsOwnMembersSteps)
+{
+    auto members = allMembers();
+    for (bool mono : { true, false })
+        for (bool slew : { false, true })
+        {
+            auto clipper = expect(kernelFamily::clipper, mono);
+            clipper.slew = slew;
+            clipper.antiAliased = true;
+            members.push_back(clipper);
+            for (bool inB : { false, true })
+            {
+                auto clamped = expect(kernelFamily::clampedStage, mono);
+                clamped.inB = inB, clamped.slew = slew, clamped.antiAliased = true;
+                members.push_back(clamped);
+            }
+            auto curve = stage(slew ? SHAPE_A_C : SHAPE_A, STAGE_CURVE, mono);
+            curve.antiAliased = true;
+            members.push_back(curve);
+        }
+    const int lengths[] = { 64, 1, 37, 5, 128 };
+    for (bool openInB : { false, true })
+        for (const auto& m : members)
+        {
+            auto byRun = everyMemberCircuit();
+            auto bySample = everyMemberCircuit();
+            testInputs runPins, samplePins;
+            runPins.wire(*byRun);
+            samplePins.wire(*bySample);
+            for (auto* c : { byRun.get(), bySample.get() })
+                if (openInB)
+                    c->inputs[1].value = c->inputs[1].zero;
+            const auto run = resolveBlockKernel<float>(*byRun, m);
+            const auto what = m.describe() + (openInB ? " InB open" : "");
+            ASSERT_EQ(run.isValid(), expectsRun(m, openInB)) << what;
+            if (! run.isValid())
+                continue;
+            EXPECT_EQ(run.object, byRun.get()) << what;
+            const auto step = resolveKernel<float>(*bySample, m);
+            int at = 0;
+            for (int k = 0; k < 12; ++k)
+            {
+                const int n = lengths[k % std::size(lengths)];
+                std::vector<float> l((size_t) n), r((size_t) n);
+                for (int i = 0; i < n; ++i)
+                {
+                    l[(size_t) i] = everyMemberDrive(at + i, 0);
+                    r[(size_t) i] = everyMemberDrive(at + i, 1);
+                }
+                const auto wantL = l, wantR = r;
+                run(l.data(), m.mono ? nullptr : r.data(), n);
+                for (int i = 0; i < n; ++i)
+                {
+                    samplePins.pins[0][0] = wantL[(size_t) i];
+                    samplePins.pins[0][1] = m.mono ? wantL[(size_t) i] : wantR[(size_t) i];
+                    step();
+                    ASSERT_EQ(l[(size_t) i], bySample->outputs[0].value[0]) << what << " at " << at + i;
+                    if (! m.mono)
+                        ASSERT_EQ(r[(size_t) i], bySample->outputs[0].value[1]) << what << " at " << at + i;
+                }
+                at += n;
+            }
+            EXPECT_EQ(byRun->outputs[0].value[0], bySample->outputs[0].value[0]) << what;
+            EXPECT_EQ(byRun->outputs[0].value[1], bySample->outputs[0].value[1]) << what;
+        }
+}
+
+TEST(KernelSelection, TheRunIsOfTheMemberLastFetchedPerSample)
+{
+    for (bool mono : { true, false })
+    {
+        auto c = makeModel<float>("tube", shapeDefinition(SPICE_KIND_TUBE, false, false, false, false, false));
+        setSoftCurve(c->m_model.m_curveA);
+        testInputs pins;
+        pins.wire(*c);
+        const auto curve = stage(SHAPE_A, STAGE_CURVE, mono);
+        const auto curveRun = resolveBlockKernel<float>(*c, curve);
+        ASSERT_TRUE(curveRun.isValid());
+
+        // nothing fetched: the member the keys choose now (on a sagging supply: none)
+        c->m_sagActive = true;
+        EXPECT_FALSE(c->getBlockFunction(mono).isValid());
+        c->m_sagActive = false;
+        EXPECT_EQ(c->getBlockFunction(mono).function, curveRun.function);
+
+        // fetched on a sagging supply, the run stays that member's (none) until the next fetch
+        c->m_sagActive = true;
+        EXPECT_EQ(c->getProcessFunction(mono).function,
+                  resolveKernel<float>(*c, stage(SHAPE_A, STAGE_SAG_CURVE, mono)).function);
+        c->m_sagActive = false;
+        EXPECT_FALSE(c->getBlockFunction(mono).isValid());
+        EXPECT_EQ(c->getProcessFunction(mono).function, resolveKernel<float>(*c, curve).function);
+        c->m_sagActive = true;
+        const auto run = c->getBlockFunction(mono);
+        EXPECT_EQ(run.function, curveRun.function);
+        EXPECT_EQ(run.object, c.get());
+
+        // the other channel count keeps its own: fetched neither way, it follows the keys
+        EXPECT_FALSE(c->getBlockFunction(! mono).isValid());
+    }
+}

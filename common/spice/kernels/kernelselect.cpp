@@ -1,5 +1,8 @@
 #include "common/spice/kernels/kernelselect.h"
+#include "common/spice/kernels/kernelparts.h"
 #include "common/spice/spicecircuit.h"
+#include <array>
+#include <utility>
 
 int stageShapeOf(bool inB, bool outA, bool outB, bool outC, bool outD, bool outE)
 {
@@ -165,3 +168,76 @@ void monoPassThroughKernel(void* self)
     const float l = c->getInputPin(0)->value[0];
     c->getOutputPin(0)->set(l, l);
 }
+
+// ---------------------------------------------------------------- the member of a choice
+
+namespace
+{
+template <typename T>
+using formsLookup = spicekernels::memberForms (*)(spicecircuit<T>&, const kernelChoice&);
+
+template <typename T, int... S>
+constexpr std::array<formsLookup<T>, sizeof...(S)> stageShapes(std::integer_sequence<int, S...>)
+{
+    return { { &spicekernels::stageForms<T, S>... } };
+}
+
+template <typename T, int... A>
+constexpr std::array<formsLookup<T>, sizeof...(A)> powerAlgorithms(std::integer_sequence<int, A...>)
+{
+    return { { &spicekernels::powerForms<T, A>... } };
+}
+
+// The one lookup of a choice's member: its step and its run both come from here.
+template <typename T>
+spicekernels::memberForms lookUpMember(spicecircuit<T>& c, const kernelChoice& k)
+{
+    using namespace spicekernels;
+    static constexpr auto shapes = stageShapes<T>(std::make_integer_sequence<int, SHAPE_COUNT>());
+    static constexpr auto algorithms = powerAlgorithms<T>(std::make_integer_sequence<int, 4>());
+    switch (k.family)
+    {
+        case kernelFamily::passThrough: break;
+        case kernelFamily::phaser: return phaserForms<T>(c, k);
+        case kernelFamily::powerStage:
+            if (k.algorithm >= 0 && k.algorithm < (int) algorithms.size())
+                return algorithms[(size_t) k.algorithm](c, k);
+            break;
+        case kernelFamily::stage:
+            if (k.antiAliased)
+                return antiAliasedStageForms<T>(c, k);
+            if (k.direct && k.shape == SHAPE_IB_A_B_E)
+                return directStageForms<T>(c, k);
+            if (k.shape >= 0 && k.shape < SHAPE_COUNT)
+                return shapes[(size_t) k.shape](c, k);
+            break;
+        case kernelFamily::singlePath:
+        case kernelFamily::network: return pathForms<T>(c, k);
+        case kernelFamily::clipper:
+        case kernelFamily::clampedStage:
+        case kernelFamily::diodeGate: return clipperForms<T>(c, k);
+    }
+    return {};
+}
+}   // namespace
+
+template <typename T>
+processFunction resolveKernel(spicecircuit<T>& circuit, const kernelChoice& choice)
+{
+    if (const auto step = lookUpMember<T>(circuit, choice).step)
+        return { static_cast<void*>(&circuit), step };
+    if (choice.mono)
+        return { static_cast<void*>(static_cast<II_circuit*>(&circuit)), &monoPassThroughKernel };
+    return { static_cast<void*>(&circuit), spicekernels::bypassStep<T>() };
+}
+
+template <typename T>
+blockFunction resolveBlockKernel(spicecircuit<T>& circuit, const kernelChoice& choice)
+{
+    return lookUpMember<T>(circuit, choice).run;
+}
+
+template processFunction resolveKernel<float>(spicecircuit<float>&, const kernelChoice&);
+template processFunction resolveKernel<double>(spicecircuit<double>&, const kernelChoice&);
+template blockFunction resolveBlockKernel<float>(spicecircuit<float>&, const kernelChoice&);
+template blockFunction resolveBlockKernel<double>(spicecircuit<double>&, const kernelChoice&);

@@ -1,0 +1,188 @@
+#pragma once
+// The lookups declared in kernelparts.h: every member of a family with its two forms.
+// Included by the units that compile the members (kernels_<part>_<precision>.cpp) alone.
+#include "common/spice/kernels/kernelbodies.h"
+#include "common/spice/kernels/kernelparts.h"
+
+namespace spicekernels
+{
+// A member with a run: both forms of the one pair of steps.
+template <typename T, kernelFn MonoStep, kernelFn StereoStep>
+memberForms withRun(spicecircuit<T>& c, bool mono)
+{
+    return { mono ? MonoStep : StereoStep, runOf<T, MonoStep, StereoStep>(c, mono) };
+}
+
+// A member that reads more than input 0 or writes more than output 0.
+template <kernelFn MonoStep, kernelFn StereoStep>
+memberForms stepOnly(bool mono)
+{
+    return { mono ? MonoStep : StereoStep, {} };
+}
+
+// An InB that nothing drives reads its port's own zeros, the same at every sample, so a
+// member reading it still takes a run.
+template <typename T>
+bool inBUndriven(const spicecircuit<T>& c)
+{
+    return c.inputs[1].source == nullptr && c.inputs[1].value == c.inputs[1].zero;
+}
+
+template <typename T>
+kernelFn bypassStep()
+{
+    return &processBypass<T>;
+}
+
+// ---------------------------------------------------------------- phaser
+
+template <typename T>
+memberForms phaserForms(spicecircuit<T>& c, const kernelChoice& k)
+{
+    if (c.m_modulation == nullptr)
+        return {};
+    return k.sine ? withRun<T, &phaserKernel<T, true, true>, &phaserKernel<T, true, false>>(c, k.mono)
+                  : withRun<T, &phaserKernel<T, false, true>, &phaserKernel<T, false, false>>(c, k.mono);
+}
+
+// ---------------------------------------------------------------- power stages
+
+// No run: a power stage reads the supply and its negative input and writes Feedback.
+template <typename T, int Algorithm, bool Long>
+memberForms powerCurveForms(int curve, bool mono)
+{
+    switch (curve)
+    {
+        case POWER_NO_CURVE:
+            return stepOnly<&powerStageKernel<T, Algorithm, Long, POWER_NO_CURVE, true>,
+                            &powerStageKernel<T, Algorithm, Long, POWER_NO_CURVE, false>>(mono);
+        case POWER_CURVE:
+            return stepOnly<&powerStageKernel<T, Algorithm, Long, POWER_CURVE, true>,
+                            &powerStageKernel<T, Algorithm, Long, POWER_CURVE, false>>(mono);
+        case POWER_SAG_CURVE:
+            return stepOnly<&powerStageKernel<T, Algorithm, Long, POWER_SAG_CURVE, true>,
+                            &powerStageKernel<T, Algorithm, Long, POWER_SAG_CURVE, false>>(mono);
+        default: return {};
+    }
+}
+
+template <typename T, int Algorithm>
+memberForms powerForms(spicecircuit<T>&, const kernelChoice& k)
+{
+    return k.longChain ? powerCurveForms<T, Algorithm, true>(k.variant, k.mono)
+                       : powerCurveForms<T, Algorithm, false>(k.variant, k.mono);
+}
+
+// ---------------------------------------------------------------- path networks
+
+template <typename T, int Shape, bool Direct, bool Mono, int... V>
+constexpr std::array<kernelFn, sizeof...(V)> stageRow(std::integer_sequence<int, V...>)
+{
+    return { { &stageKernel<T, Shape, Direct, Mono, V>... } };
+}
+
+template <typename T, int Shape, bool Direct>
+kernelFn stageMember(bool mono, int variant)
+{
+    static constexpr auto seq = std::make_integer_sequence<int, STAGE_VARIANTS>();
+    static constexpr auto monoRow = stageRow<T, Shape, Direct, true>(seq);
+    static constexpr auto stereoRow = stageRow<T, Shape, Direct, false>(seq);
+    if (variant < 0 || variant >= STAGE_VARIANTS)
+        return nullptr;
+    return mono ? monoRow[(size_t) variant] : stereoRow[(size_t) variant];
+}
+
+template <typename T, int Shape>
+memberForms stageForms(spicecircuit<T>& c, const kernelChoice& k)
+{
+    constexpr shapeInfo s = shapeInfos[Shape];
+    memberForms forms { stageMember<T, Shape, false>(k.mono, k.variant), {} };
+    // output 0 alone; stageRunOf gives none for the members that read the supply's pin
+    if constexpr (! s.outB && ! s.outE)
+        if (! s.inB || inBUndriven(c))
+            forms.run = stageRunOf<T, Shape>(c, k.mono, k.variant);
+    return forms;
+}
+
+template <typename T>
+memberForms directStageForms(spicecircuit<T>&, const kernelChoice& k)
+{
+    return { stageMember<T, SHAPE_IB_A_B_E, true>(k.mono, k.variant), {} };
+}
+
+template <typename T>
+memberForms antiAliasedStageForms(spicecircuit<T>& c, const kernelChoice& k)
+{
+    return k.shape == SHAPE_A_C
+               ? withRun<T, &antiAliasedCurveStageKernel<T, true, true>, &antiAliasedCurveStageKernel<T, true, false>>(
+                   c, k.mono)
+               : withRun<T, &antiAliasedCurveStageKernel<T, false, true>,
+                         &antiAliasedCurveStageKernel<T, false, false>>(c, k.mono);
+}
+
+// ---------------------------------------------------------------- single paths, linear networks
+
+template <typename T>
+memberForms pathForms(spicecircuit<T>& c, const kernelChoice& k)
+{
+    if (k.family == kernelFamily::singlePath)
+        return withRun<T, &singlePathKernel<T, true>, &singlePathKernel<T, false>>(c, k.mono);
+    // a network's shape: 0 OutA, 1 OutA+OutB, 2 InB+OutA, 3 InB+OutA+OutB; in mono OutA
+    // alone is the single path
+    switch (k.shape)
+    {
+        case 0: return withRun<T, &singlePathKernel<T, true>, &networkKernel<T, false, false, false>>(c, k.mono);
+        case 1: return stepOnly<&networkKernel<T, false, true, true>, &networkKernel<T, false, true, false>>(k.mono);
+        case 2: return stepOnly<&networkKernel<T, true, false, true>, &networkKernel<T, true, false, false>>(k.mono);
+        case 3: return stepOnly<&networkKernel<T, true, true, true>, &networkKernel<T, true, true, false>>(k.mono);
+        default: return {};
+    }
+}
+
+// ---------------------------------------------------------------- clippers, clamped stages, diode gate
+
+template <typename T, bool AntiAliased>
+memberForms clipperMember(spicecircuit<T>& c, bool slew, bool mono)
+{
+    return slew ? withRun<T, &clipperKernel<T, true, true, AntiAliased>, &clipperKernel<T, true, false, AntiAliased>>(
+               c, mono)
+                : withRun<T, &clipperKernel<T, false, true, AntiAliased>, &clipperKernel<T, false, false, AntiAliased>>(
+                    c, mono);
+}
+
+template <typename T, bool AntiAliased>
+memberForms clampingMember(spicecircuit<T>& c, bool inB, bool slew, bool mono)
+{
+    if (inB)
+        return slew ? stepOnly<&clampedStageKernel<T, true, false, true, true, AntiAliased>,
+                               &clampedStageKernel<T, true, false, true, false, AntiAliased>>(mono)
+                    : stepOnly<&clampedStageKernel<T, true, false, false, true, AntiAliased>,
+                               &clampedStageKernel<T, true, false, false, false, AntiAliased>>(mono);
+    return slew ? withRun<T, &clampedStageKernel<T, false, false, true, true, AntiAliased>,
+                          &clampedStageKernel<T, false, false, true, false, AntiAliased>>(c, mono)
+                : withRun<T, &clampedStageKernel<T, false, false, false, true, AntiAliased>,
+                          &clampedStageKernel<T, false, false, false, false, AntiAliased>>(c, mono);
+}
+
+template <typename T>
+memberForms clipperForms(spicecircuit<T>& c, const kernelChoice& k)
+{
+    switch (k.family)
+    {
+        case kernelFamily::clipper:
+            return k.antiAliased ? clipperMember<T, true>(c, k.slew, k.mono)
+                                 : clipperMember<T, false>(c, k.slew, k.mono);
+        case kernelFamily::clampedStage:
+            // the small-signal member: the sum of the two paths, none without InB
+            if (k.acOnly)
+                return k.inB ? stepOnly<&clampedStageKernel<T, true, true, false, true, false>,
+                                        &clampedStageKernel<T, true, true, false, false, false>>(k.mono)
+                             : memberForms {};
+            return k.antiAliased ? clampingMember<T, true>(c, k.inB, k.slew, k.mono)
+                                 : clampingMember<T, false>(c, k.inB, k.slew, k.mono);
+        case kernelFamily::diodeGate:
+            return withRun<T, &diodeGateKernel<T, true>, &diodeGateKernel<T, false>>(c, k.mono);
+        default: return {};
+    }
+}
+}   // namespace spicekernels

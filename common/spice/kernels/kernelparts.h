@@ -1,0 +1,49 @@
+#pragma once
+// The members of the kernel families, looked up family by family. The lookups are defined
+// in kernelforms.h and compiled in parts (kernels_<part>_<precision>.cpp), so no one unit
+// builds every member; the selection (kernelselect.cpp) reaches them through these
+// declarations alone.
+#include "common/spice/kernels/kernelselect.h"
+
+namespace spicekernels
+{
+using kernelFn = void (*)(void*);
+
+// One member's two forms from one lookup, so they cannot disagree: its per-sample step on
+// the circuit, and that step over a run of samples where the member reads input 0 alone
+// and writes output 0 alone (none otherwise). No step: the choice names no member.
+struct memberForms
+{
+    kernelFn step = nullptr;
+    blockFunction run;
+};
+
+template <typename T>
+memberForms phaserForms(spicecircuit<T>& c, const kernelChoice& k);
+
+template <typename T, int Algorithm>
+memberForms powerForms(spicecircuit<T>& c, const kernelChoice& k);
+
+template <typename T, int Shape>
+memberForms stageForms(spicecircuit<T>& c, const kernelChoice& k);
+
+// The members of the one shape with direct inputs (SHAPE_IB_A_B_E; added to OutA and OutB).
+template <typename T>
+memberForms directStageForms(spicecircuit<T>& c, const kernelChoice& k);
+
+// The anti-aliased one-curve stages (shapes A and A_C).
+template <typename T>
+memberForms antiAliasedStageForms(spicecircuit<T>& c, const kernelChoice& k);
+
+// Single paths and linear networks.
+template <typename T>
+memberForms pathForms(spicecircuit<T>& c, const kernelChoice& k);
+
+// Clippers, clamped stages and the diode gate.
+template <typename T>
+memberForms clipperForms(spicecircuit<T>& c, const kernelChoice& k);
+
+// The stereo default: both samples of input pin 0 to output pin 0.
+template <typename T>
+kernelFn bypassStep();
+}   // namespace spicekernels
