@@ -82,52 +82,74 @@ ctest --test-dir build/release -j "$jobs" --timeout 600
 stage "benchmarks"
 bash scripts/run-benchmarks.sh build/release
 
-stage "sanitizer build"
+# The ThreadSanitizer programs (the engine's, the modules' and the processor's, and the cloning
+# run with its fitting thread beside the audio blocks and the timer) build beside the sanitizer
+# build at the lowest priority, with half the jobs: they take the cores it leaves idle (its start
+# and its tail). No test runs beside a build.
+tsan_build() {
+  cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_BENCH=OFF \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_C_FLAGS=-fsanitize=thread \
+    -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DTW_ONLY_AREAS="engine;modules;processor;belvotrix" -DTW_UNITY_TESTS=8
+  nice -n 19 cmake --build build/tsan -j "$(( (jobs + 1) / 2 ))" --target tw_tests_engine tw_tests_engine_tsan \
+    tw_tests_modules tw_tests_processor tw_tests_belvotrix_clonefit
+}
+mkdir -p build
+tsan_log=build/tsan-build.log
+# Its own process group, so that a failed stage stops it with all its compilers.
+set -m
+tsan_build >"$tsan_log" 2>&1 &
+set +m
+tsan_pid=$!
+trap 'kill -- -"$tsan_pid" 2>/dev/null || true' EXIT
+
+stage "sanitizer build (the ThreadSanitizer programs build beside it)"
 # Its content (modules, rig, pictures) is written by the Release build's tools: the same content, sooner.
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON -DTW_BUILD_BENCH=OFF -DTW_UNITY_TESTS=8 \
   -DTW_TEST_SHARDS=8 "-DTW_CONTENT_TOOLS_DIR=$PWD/build/release"
 cmake --build build/sanitize -j "$jobs"
+stage "ThreadSanitizer build (the rest)"
+tsan_status=0
+wait "$tsan_pid" || tsan_status=$?
+trap - EXIT
+if [ "$tsan_status" != 0 ]; then
+  cat "$tsan_log"
+  echo "ThreadSanitizer build failed (status $tsan_status)" >&2
+  exit "$tsan_status"
+fi
+tail -n 2 "$tsan_log"
+
 stage "sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/sanitize -j "$jobs" --timeout 900
 
-# ---- Fuzzing (bounded): the mutation driver over every parser of outside data, on the
-# sanitizer build, a few seconds per target; a fault stops the script with the input
-# saved as build/sanitize/fuzz-crash-<target>.bin.
-stage "fuzzing"
+# ---- Fuzzing (bounded) and the ThreadSanitizer programs, in one pool: the fuzzing takes the
+# cores the long cloning tests leave idle. The fuzzing is the mutation driver over every parser
+# of outside data, on the sanitizer build, a few seconds per target; a fault stops the script
+# with the input saved as build/sanitize/fuzz-crash-<target>.bin. A race ThreadSanitizer reports
+# fails the run.
+stage "ThreadSanitizer and fuzzing"
+tsan_one() {
+  env TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "build/tsan/tests/$1" "${@:2}"
+}
 fuzz_one() {
   cd build/sanitize && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     timeout 60 tests/fuzz/tw_fuzz "$1" --seconds 8 --regressions ../../tests/fuzz/regressions
 }
+clonefit=belvotrix/clonefit/tw_tests_belvotrix_clonefit
+# Each cloning test runs on its own, first: its fitting runs take most of the stage.
+clonefit_tests=$(tsan_one "$clonefit" --gtest_list_tests | awk '/^[^ ]/ { suite = $1 } /^  [^ ]/ { print suite $1 }')
+[ -n "$clonefit_tests" ]
 run_parallel_start
-for target in $(build/sanitize/tests/fuzz/tw_fuzz --list); do
-  run_parallel_add "$target" fuzz_one "$target"
+for test in $clonefit_tests; do
+  run_parallel_add "tw_tests_belvotrix_clonefit.${test//\//_}" tsan_one "$clonefit" --gtest_filter="$test"
 done
-run_parallel_end fuzz
-# ---- end of fuzzing
-
-# --- ThreadSanitizer: the engine's, the modules' and the processor's test programs -------
-# (and the cloning run with its fitting thread beside the audio blocks and the timer)
-# Only those areas and no benchmarks, so the build stays small; a reported race fails the run.
-stage "ThreadSanitizer"
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_BENCH=OFF \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-  -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_C_FLAGS=-fsanitize=thread \
-  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DTW_ONLY_AREAS="engine;modules;processor;belvotrix" -DTW_UNITY_TESTS=8
-cmake --build build/tsan -j "$jobs" --target tw_tests_engine tw_tests_engine_tsan tw_tests_modules tw_tests_processor \
-  tw_tests_belvotrix_clonefit
-# The cloning program runs as three shards (a test each): its two fitting runs take most of the stage.
-tsan_one() {
-  env TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 GTEST_TOTAL_SHARDS="$2" GTEST_SHARD_INDEX="$3" \
-    "build/tsan/tests/$1"
-}
-run_parallel_start
 for program in engine/tw_tests_engine engine/tw_tests_engine_tsan modules/tw_tests_modules processor/tw_tests_processor; do
-  run_parallel_add "$(basename "$program")" tsan_one "$program" 1 0
+  run_parallel_add "$(basename "$program")" tsan_one "$program"
 done
-for shard in 0 1 2; do
-  run_parallel_add "tw_tests_belvotrix_clonefit.shard$shard" tsan_one belvotrix/clonefit/tw_tests_belvotrix_clonefit 3 "$shard"
+for target in $(build/sanitize/tests/fuzz/tw_fuzz --list); do
+  run_parallel_add "fuzz.$target" fuzz_one "$target"
 done
-run_parallel_end ThreadSanitizer
-# --- end of ThreadSanitizer ----------------------------------------------------------------
+run_parallel_end "ThreadSanitizer and fuzzing"
+# ---- end of ThreadSanitizer and fuzzing
 stage "done"
