@@ -2,7 +2,7 @@
 # Installs what is needed, checks the layers, builds the deliverables in Release (checking the
 # format of the changed lines beside it) and runs every test there, runs each benchmark once
 # briefly, and runs every test again in a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the bounded fuzzing and the ThreadSanitizer programs.
+# UndefinedBehaviorSanitizer, with the ThreadSanitizer programs and the bounded fuzzing beside them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # ccache takes the precompiled headers only when it may ignore their macros and
@@ -32,10 +32,17 @@ export CTEST_OUTPUT_ON_FAILURE=1
 # commands, at most $jobs at once, each with its own log; the end prints the log of every
 # command that failed and fails then.
 run_parallel_start() { parallel_dir=$(mktemp -d); }
+# A pool beside another stage takes its number of commands at once from the file
+# $parallel_slots_file, which grows when that stage ends.
+parallel_slots() {
+  if [ -n "${parallel_slots_file:-}" ]; then cat "$parallel_slots_file"; else echo "$jobs"; fi
+}
 run_parallel_add() {
   local name=$1
   shift
-  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  while [ "$(jobs -rp | wc -l)" -ge "$(parallel_slots)" ]; do
+    if [ -n "${parallel_slots_file:-}" ]; then sleep 0.2; else wait -n || true; fi
+  done
   ( status=0; "$@" >"$parallel_dir/$name.log" 2>&1 || status=$?; echo "$status" >"$parallel_dir/$name.rc" ) &
 }
 run_parallel_end() {
@@ -119,16 +126,12 @@ if [ "$tsan_status" != 0 ]; then
 fi
 tail -n 2 "$tsan_log"
 
-stage "sanitizer tests"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/sanitize -j "$jobs" --timeout 900
-
-# ---- Fuzzing (bounded) and the ThreadSanitizer programs, in one pool: the fuzzing takes the
-# cores the long cloning tests leave idle. The fuzzing is the mutation driver over every parser
-# of outside data, on the sanitizer build, a few seconds per target; a fault stops the script
-# with the input saved as build/sanitize/fuzz-crash-<target>.bin. A race ThreadSanitizer reports
-# fails the run.
-stage "ThreadSanitizer and fuzzing"
+# ---- The ThreadSanitizer programs and the bounded fuzzing, in one pool that runs beside the
+# sanitizer tests on one core (they run on the others) and takes every core when they end.
+# Each cloning test runs on its own, first: its fitting runs take most of the pool. A race
+# ThreadSanitizer reports fails the run. The fuzzing is the mutation driver over every parser of
+# outside data, on the sanitizer build, a few seconds per target; a fault stops the script with
+# the input saved as build/sanitize/fuzz-crash-<target>.bin.
 tsan_one() {
   env TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "build/tsan/tests/$1" "${@:2}"
 }
@@ -136,20 +139,43 @@ fuzz_one() {
   cd build/sanitize && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     timeout 60 tests/fuzz/tw_fuzz "$1" --seconds 8 --regressions ../../tests/fuzz/regressions
 }
-clonefit=belvotrix/clonefit/tw_tests_belvotrix_clonefit
-# Each cloning test runs on its own, first: its fitting runs take most of the stage.
-clonefit_tests=$(tsan_one "$clonefit" --gtest_list_tests | awk '/^[^ ]/ { suite = $1 } /^  [^ ]/ { print suite $1 }')
-[ -n "$clonefit_tests" ]
-run_parallel_start
-for test in $clonefit_tests; do
-  run_parallel_add "tw_tests_belvotrix_clonefit.${test//\//_}" tsan_one "$clonefit" --gtest_filter="$test"
-done
-for program in engine/tw_tests_engine engine/tw_tests_engine_tsan modules/tw_tests_modules processor/tw_tests_processor; do
-  run_parallel_add "$(basename "$program")" tsan_one "$program"
-done
-for target in $(build/sanitize/tests/fuzz/tw_fuzz --list); do
-  run_parallel_add "fuzz.$target" fuzz_one "$target"
-done
-run_parallel_end "ThreadSanitizer and fuzzing"
+tsan_and_fuzz() {
+  local clonefit=belvotrix/clonefit/tw_tests_belvotrix_clonefit clonefit_tests test program target
+  clonefit_tests=$(tsan_one "$clonefit" --gtest_list_tests | awk '/^[^ ]/ { suite = $1 } /^  [^ ]/ { print suite $1 }')
+  [ -n "$clonefit_tests" ]
+  run_parallel_start
+  for test in $clonefit_tests; do
+    run_parallel_add "tw_tests_belvotrix_clonefit.${test//\//_}" tsan_one "$clonefit" --gtest_filter="$test"
+  done
+  for program in engine/tw_tests_engine engine/tw_tests_engine_tsan modules/tw_tests_modules processor/tw_tests_processor; do
+    run_parallel_add "$(basename "$program")" tsan_one "$program"
+  done
+  for target in $(build/sanitize/tests/fuzz/tw_fuzz --list); do
+    run_parallel_add "fuzz.$target" fuzz_one "$target"
+  done
+  run_parallel_end "ThreadSanitizer and fuzzing"
+}
+side_jobs=1
+test_jobs=$(( jobs > 1 ? jobs - 1 : 1 ))
+slots_file=$(mktemp)
+echo "$side_jobs" >"$slots_file"
+side_log=build/tsan-and-fuzz.log
+set -m
+( parallel_slots_file=$slots_file; tsan_and_fuzz ) >"$side_log" 2>&1 &
+set +m
+side_pid=$!
+trap 'kill -- -"$side_pid" 2>/dev/null || true' EXIT
+
+stage "sanitizer tests (the ThreadSanitizer programs and the fuzzing beside them)"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/sanitize -j "$test_jobs" --timeout 900
+echo "$jobs" >"$slots_file"
+stage "ThreadSanitizer and fuzzing (the rest)"
+side_status=0
+wait "$side_pid" || side_status=$?
+trap - EXIT
+rm -f "$slots_file"
+cat "$side_log"
+[ "$side_status" = 0 ]
 # ---- end of ThreadSanitizer and fuzzing
 stage "done"
