@@ -112,8 +112,9 @@ trap 'kill -- -"$tsan_pid" 2>/dev/null || true' EXIT
 
 stage "sanitizer build (the ThreadSanitizer programs build beside it)"
 # Its content (modules, rig, pictures) is written by the Release build's tools: the same content, sooner.
+# It links the Release build's JUCE: JUCE compiles without the sanitizers there too, with the same macros.
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON -DTW_BUILD_BENCH=OFF -DTW_UNITY_TESTS=8 \
-  -DTW_TEST_SHARDS=8 "-DTW_CONTENT_TOOLS_DIR=$PWD/build/release"
+  -DTW_TEST_SHARDS=8 "-DTW_CONTENT_TOOLS_DIR=$PWD/build/release" "-DTW_JUCE_LIBRARY=$PWD/build/release/libtw_juce.a"
 cmake --build build/sanitize -j "$jobs"
 stage "ThreadSanitizer build (the rest)"
 tsan_status=0
