@@ -86,13 +86,11 @@ if [ -n "$format_pid" ]; then
 fi
 stage "Release tests"
 ctest --test-dir build/release -j "$jobs" --timeout 600
-stage "benchmarks"
-bash scripts/run-benchmarks.sh build/release
 
 # The ThreadSanitizer programs (the engine's, the modules' and the processor's, and the cloning
-# run with its fitting thread beside the audio blocks and the timer) build beside the sanitizer
-# build at the lowest priority, with half the jobs: they take the cores it leaves idle (its start
-# and its tail). No test runs beside a build.
+# run with its fitting thread beside the audio blocks and the timer) build beside the benchmarks
+# (whose figures mean nothing in this short run) and the sanitizer build, at the lowest priority
+# and with half the jobs: they take the cores those leave idle. No test runs beside a build.
 tsan_build() {
   cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_BENCH=OFF \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
@@ -109,6 +107,9 @@ tsan_build >"$tsan_log" 2>&1 &
 set +m
 tsan_pid=$!
 trap 'kill -- -"$tsan_pid" 2>/dev/null || true' EXIT
+
+stage "benchmarks (the ThreadSanitizer programs start building beside them)"
+bash scripts/run-benchmarks.sh build/release
 
 stage "sanitizer build (the ThreadSanitizer programs build beside it)"
 # Its content (modules, rig, pictures) is written by the Release build's tools: the same content, sooner.
