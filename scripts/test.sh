@@ -89,14 +89,15 @@ ctest --test-dir build/release -j "$jobs" --timeout 600
 
 # The ThreadSanitizer programs (the engine's, the modules' and the processor's, and the cloning
 # run with its fitting thread beside the audio blocks and the timer) build beside the benchmarks
-# (whose figures mean nothing in this short run) and the sanitizer build, at the lowest priority
-# and with half the jobs: they take the cores those leave idle. No test runs beside a build.
+# (whose figures mean nothing in this short run) and the sanitizer build, at the lowest priority:
+# they take the cores those leave idle, and every core once the sanitizer build is done (so all
+# the jobs: the largest compile takes 1.5 GB, most under 1 GB). No test runs beside a build.
 tsan_build() {
   cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_BENCH=OFF \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_C_FLAGS=-fsanitize=thread \
     -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DTW_ONLY_AREAS="engine;modules;processor;belvotrix" -DTW_UNITY_TESTS=8
-  nice -n 19 cmake --build build/tsan -j "$(( (jobs + 1) / 2 ))" --target tw_tests_engine tw_tests_engine_tsan \
+  nice -n 19 cmake --build build/tsan -j "$jobs" --target tw_tests_engine tw_tests_engine_tsan \
     tw_tests_modules tw_tests_processor tw_tests_belvotrix_clonefit
 }
 mkdir -p build
