@@ -73,25 +73,12 @@ if [ "${TW_CHECK_FORMAT:-0}" = 1 ]; then
   bash scripts/check-format.sh >"$format_log" 2>&1 &
   format_pid=$!
 fi
-stage "Release build"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTW_TEST_SHARDS=8 -DTW_UNITY_TESTS=8
-cmake --build build/release -j "$jobs"
-if [ -n "$format_pid" ]; then
-  stage "format"
-  format_status=0
-  wait "$format_pid" || format_status=$?
-  cat "$format_log"
-  rm -f "$format_log"
-  [ "$format_status" = 0 ]
-fi
-stage "Release tests"
-ctest --test-dir build/release -j "$jobs" --timeout 600
-
 # The ThreadSanitizer programs (the engine's, the modules' and the processor's, and the cloning
-# run with its fitting thread beside the audio blocks and the timer) build beside the benchmarks
-# (whose figures mean nothing in this short run) and the sanitizer build, at the lowest priority:
-# they take the cores those leave idle, and every core once the sanitizer build is done (so all
-# the jobs: the largest compile takes 1.5 GB, most under 1 GB). No test runs beside a build.
+# run with its fitting thread beside the audio blocks and the timer) build beside the Release
+# build, the benchmarks (whose figures mean nothing in this short run) and the sanitizer build,
+# at the lowest priority: they take the cores those leave idle, and every core once the sanitizer
+# build is done (so all the jobs: the largest compile takes 1.5 GB, most under 1 GB). The build
+# is stopped while the Release tests run: no test runs beside a build.
 tsan_build() {
   cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_BENCH=OFF \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
@@ -107,9 +94,26 @@ set -m
 tsan_build >"$tsan_log" 2>&1 &
 set +m
 tsan_pid=$!
-trap 'kill -- -"$tsan_pid" 2>/dev/null || true' EXIT
+# A stopped group takes the signal once it goes on.
+trap 'kill -- -"$tsan_pid" 2>/dev/null || true; kill -CONT -- -"$tsan_pid" 2>/dev/null || true' EXIT
 
-stage "benchmarks (the ThreadSanitizer programs start building beside them)"
+stage "Release build (the ThreadSanitizer programs start building beside it)"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTW_TEST_SHARDS=8 -DTW_UNITY_TESTS=8
+cmake --build build/release -j "$jobs"
+if [ -n "$format_pid" ]; then
+  stage "format"
+  format_status=0
+  wait "$format_pid" || format_status=$?
+  cat "$format_log"
+  rm -f "$format_log"
+  [ "$format_status" = 0 ]
+fi
+stage "Release tests (the ThreadSanitizer build waits)"
+kill -STOP -- -"$tsan_pid" 2>/dev/null || true
+ctest --test-dir build/release -j "$jobs" --timeout 600
+kill -CONT -- -"$tsan_pid" 2>/dev/null || true
+
+stage "benchmarks (the ThreadSanitizer build goes on beside them)"
 bash scripts/run-benchmarks.sh build/release
 
 stage "sanitizer build (the ThreadSanitizer programs build beside it)"
