@@ -9,8 +9,21 @@ pkg_check_modules(TW_CODECS REQUIRED IMPORTED_TARGET
 pkg_check_modules(TW_LINUX_GUI REQUIRED IMPORTED_TARGET
   alsa freetype2 fontconfig libcurl gtk+-3.0 webkit2gtk-4.0)
 
-add_library(tw_juce STATIC)
-target_link_libraries(tw_juce
+# TW_JUCE_LIBRARY: the libtw_juce.a of a build of these sources whose JUCE is compiled the same
+# way (the Release build's for the sanitizer build, which compiles JUCE without the sanitizers
+# and with the same macros): linked instead of compiling JUCE again. The library compiled here
+# then only gives its settings (tw_juce_settings, never built).
+set(TW_JUCE_LIBRARY "" CACHE FILEPATH "A compiled tw_juce of another build of these sources, linked instead of compiling JUCE")
+if(TW_JUCE_LIBRARY)
+  if(NOT EXISTS "${TW_JUCE_LIBRARY}")
+    message(FATAL_ERROR "TW_JUCE_LIBRARY: ${TW_JUCE_LIBRARY} is not built")
+  endif()
+  set(tw_juce_compiled tw_juce_settings)
+else()
+  set(tw_juce_compiled tw_juce)
+endif()
+add_library(${tw_juce_compiled} STATIC)
+target_link_libraries(${tw_juce_compiled}
   PRIVATE
     juce::juce_core
     juce::juce_events
@@ -33,7 +46,7 @@ target_link_libraries(tw_juce
     rt)
 find_package(Threads REQUIRED)
 
-target_compile_definitions(tw_juce
+target_compile_definitions(${tw_juce_compiled}
   PUBLIC
     JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
     JUCE_STANDALONE_APPLICATION=0
@@ -62,14 +75,14 @@ target_compile_definitions(tw_juce
     JUCE_USE_XCURSOR=1)
 
 # Consumers see JUCE's headers and settings but do not compile its sources again.
-target_include_directories(tw_juce SYSTEM INTERFACE
-  $<TARGET_PROPERTY:tw_juce,INCLUDE_DIRECTORIES>)
-target_compile_definitions(tw_juce INTERFACE
-  $<TARGET_PROPERTY:tw_juce,COMPILE_DEFINITIONS>)
+target_include_directories(${tw_juce_compiled} SYSTEM INTERFACE
+  $<TARGET_PROPERTY:${tw_juce_compiled},INCLUDE_DIRECTORIES>)
+target_compile_definitions(${tw_juce_compiled} INTERFACE
+  $<TARGET_PROPERTY:${tw_juce_compiled},COMPILE_DEFINITIONS>)
 # JUCE's own sources warn a lot; they are not ours to fix.
-target_compile_options(tw_juce PRIVATE -w)
+target_compile_options(${tw_juce_compiled} PRIVATE -w)
 # The JACK client's name (JUCE reads it from a macro when it compiles its JACK device).
-get_target_property(TW_JUCE_SOURCES tw_juce SOURCES)
+get_target_property(TW_JUCE_SOURCES ${tw_juce_compiled} SOURCES)
 get_target_property(TW_JUCE_INTERFACE_SOURCES juce::juce_audio_devices INTERFACE_SOURCES)
 foreach(src IN LISTS TW_JUCE_SOURCES TW_JUCE_INTERFACE_SOURCES)
   if(src MATCHES "juce_audio_devices\\.cpp$")
@@ -82,5 +95,15 @@ endforeach()
 # stop in its VST3 host at every plug-in built without RTTI). Memory calls from JUCE still
 # go through the interceptors.
 if(TW_SANITIZE)
-  target_compile_options(tw_juce PRIVATE -fno-sanitize=all)
+  target_compile_options(${tw_juce_compiled} PRIVATE -fno-sanitize=all)
+endif()
+if(TW_JUCE_LIBRARY)
+  set_target_properties(tw_juce_settings PROPERTIES EXCLUDE_FROM_ALL ON)
+  add_library(tw_juce STATIC IMPORTED GLOBAL)
+  set_target_properties(tw_juce PROPERTIES IMPORTED_LOCATION "${TW_JUCE_LIBRARY}")
+  target_include_directories(tw_juce SYSTEM INTERFACE $<TARGET_PROPERTY:tw_juce_settings,INCLUDE_DIRECTORIES>)
+  target_compile_definitions(tw_juce INTERFACE $<TARGET_PROPERTY:tw_juce_settings,COMPILE_DEFINITIONS>)
+  # What a program linking the compiled library links beside it, as there.
+  get_target_property(tw_juce_links tw_juce_settings INTERFACE_LINK_LIBRARIES)
+  set_target_properties(tw_juce PROPERTIES INTERFACE_LINK_LIBRARIES "${tw_juce_links}")
 endif()

@@ -2,7 +2,7 @@
 # Installs what is needed, checks the layers, builds the deliverables in Release (checking the
 # format of the changed lines beside it) and runs every test there, runs each benchmark once
 # briefly, and runs every test again in a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the bounded fuzzing and the ThreadSanitizer programs.
+# UndefinedBehaviorSanitizer, with the ThreadSanitizer programs and the bounded fuzzing beside them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # ccache takes the precompiled headers only when it may ignore their macros and
@@ -32,10 +32,17 @@ export CTEST_OUTPUT_ON_FAILURE=1
 # commands, at most $jobs at once, each with its own log; the end prints the log of every
 # command that failed and fails then.
 run_parallel_start() { parallel_dir=$(mktemp -d); }
+# A pool beside another stage takes its number of commands at once from the file
+# $parallel_slots_file, which grows when that stage ends.
+parallel_slots() {
+  if [ -n "${parallel_slots_file:-}" ]; then cat "$parallel_slots_file"; else echo "$jobs"; fi
+}
 run_parallel_add() {
   local name=$1
   shift
-  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  while [ "$(jobs -rp | wc -l)" -ge "$(parallel_slots)" ]; do
+    if [ -n "${parallel_slots_file:-}" ]; then sleep 0.2; else wait -n || true; fi
+  done
   ( status=0; "$@" >"$parallel_dir/$name.log" 2>&1 || status=$?; echo "$status" >"$parallel_dir/$name.rc" ) &
 }
 run_parallel_end() {
@@ -66,7 +73,31 @@ if [ "${TW_CHECK_FORMAT:-0}" = 1 ]; then
   bash scripts/check-format.sh >"$format_log" 2>&1 &
   format_pid=$!
 fi
-stage "Release build"
+# The ThreadSanitizer programs (the engine's, the modules' and the processor's, and the cloning
+# run with its fitting thread beside the audio blocks and the timer) build beside the Release
+# build, the benchmarks (whose figures mean nothing in this short run) and the sanitizer build,
+# at the lowest priority: they take the cores those leave idle, and every core once the sanitizer
+# build is done (so all the jobs: the largest compile takes 1.5 GB, most under 1 GB). The build
+# is stopped while the Release tests run: no test runs beside a build.
+tsan_build() {
+  cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_BENCH=OFF \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_C_FLAGS=-fsanitize=thread \
+    -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DTW_ONLY_AREAS="engine;modules;processor;belvotrix" -DTW_UNITY_TESTS=8
+  nice -n 19 cmake --build build/tsan -j "$jobs" --target tw_tests_engine tw_tests_engine_tsan \
+    tw_tests_modules tw_tests_processor tw_tests_belvotrix_clonefit
+}
+mkdir -p build
+tsan_log=build/tsan-build.log
+# Its own process group, so that a failed stage stops it with all its compilers.
+set -m
+tsan_build >"$tsan_log" 2>&1 &
+set +m
+tsan_pid=$!
+# A stopped group takes the signal once it goes on.
+trap 'kill -- -"$tsan_pid" 2>/dev/null || true; kill -CONT -- -"$tsan_pid" 2>/dev/null || true' EXIT
+
+stage "Release build (the ThreadSanitizer programs start building beside it)"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTW_TEST_SHARDS=8 -DTW_UNITY_TESTS=8
 cmake --build build/release -j "$jobs"
 if [ -n "$format_pid" ]; then
@@ -77,57 +108,81 @@ if [ -n "$format_pid" ]; then
   rm -f "$format_log"
   [ "$format_status" = 0 ]
 fi
-stage "Release tests"
+stage "Release tests (the ThreadSanitizer build waits)"
+kill -STOP -- -"$tsan_pid" 2>/dev/null || true
 ctest --test-dir build/release -j "$jobs" --timeout 600
-stage "benchmarks"
+kill -CONT -- -"$tsan_pid" 2>/dev/null || true
+
+stage "benchmarks (the ThreadSanitizer build goes on beside them)"
 bash scripts/run-benchmarks.sh build/release
 
-stage "sanitizer build"
+stage "sanitizer build (the ThreadSanitizer programs build beside it)"
 # Its content (modules, rig, pictures) is written by the Release build's tools: the same content, sooner.
+# It links the Release build's JUCE: JUCE compiles without the sanitizers there too, with the same macros.
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON -DTW_BUILD_BENCH=OFF -DTW_UNITY_TESTS=8 \
-  -DTW_TEST_SHARDS=8 "-DTW_CONTENT_TOOLS_DIR=$PWD/build/release"
+  -DTW_TEST_SHARDS=8 "-DTW_CONTENT_TOOLS_DIR=$PWD/build/release" "-DTW_JUCE_LIBRARY=$PWD/build/release/libtw_juce.a"
 cmake --build build/sanitize -j "$jobs"
-stage "sanitizer tests"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/sanitize -j "$jobs" --timeout 900
+stage "ThreadSanitizer build (the rest)"
+tsan_status=0
+wait "$tsan_pid" || tsan_status=$?
+trap - EXIT
+if [ "$tsan_status" != 0 ]; then
+  cat "$tsan_log"
+  echo "ThreadSanitizer build failed (status $tsan_status)" >&2
+  exit "$tsan_status"
+fi
+tail -n 2 "$tsan_log"
 
-# ---- Fuzzing (bounded): the mutation driver over every parser of outside data, on the
-# sanitizer build, a few seconds per target; a fault stops the script with the input
-# saved as build/sanitize/fuzz-crash-<target>.bin.
-stage "fuzzing"
+# ---- The ThreadSanitizer programs and the bounded fuzzing, in one pool that runs beside the
+# sanitizer tests on one core (they run on the others) and takes every core when they end.
+# Each cloning test runs on its own, first: its fitting runs take most of the pool. A race
+# ThreadSanitizer reports fails the run. The fuzzing is the mutation driver over every parser of
+# outside data, on the sanitizer build, a few seconds per target; a fault stops the script with
+# the input saved as build/sanitize/fuzz-crash-<target>.bin.
+tsan_one() {
+  env TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "build/tsan/tests/$1" "${@:2}"
+}
 fuzz_one() {
   cd build/sanitize && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     timeout 60 tests/fuzz/tw_fuzz "$1" --seconds 8 --regressions ../../tests/fuzz/regressions
 }
-run_parallel_start
-for target in $(build/sanitize/tests/fuzz/tw_fuzz --list); do
-  run_parallel_add "$target" fuzz_one "$target"
-done
-run_parallel_end fuzz
-# ---- end of fuzzing
-
-# --- ThreadSanitizer: the engine's, the modules' and the processor's test programs -------
-# (and the cloning run with its fitting thread beside the audio blocks and the timer)
-# Only those areas and no benchmarks, so the build stays small; a reported race fails the run.
-stage "ThreadSanitizer"
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_BENCH=OFF \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-  -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_C_FLAGS=-fsanitize=thread \
-  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DTW_ONLY_AREAS="engine;modules;processor;belvotrix" -DTW_UNITY_TESTS=8
-cmake --build build/tsan -j "$jobs" --target tw_tests_engine tw_tests_engine_tsan tw_tests_modules tw_tests_processor \
-  tw_tests_belvotrix_clonefit
-# The cloning program runs as three shards (a test each): its two fitting runs take most of the stage.
-tsan_one() {
-  env TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 GTEST_TOTAL_SHARDS="$2" GTEST_SHARD_INDEX="$3" \
-    "build/tsan/tests/$1"
+tsan_and_fuzz() {
+  local clonefit=belvotrix/clonefit/tw_tests_belvotrix_clonefit clonefit_tests test program target
+  clonefit_tests=$(tsan_one "$clonefit" --gtest_list_tests | awk '/^[^ ]/ { suite = $1 } /^  [^ ]/ { print suite $1 }')
+  [ -n "$clonefit_tests" ]
+  run_parallel_start
+  for test in $clonefit_tests; do
+    run_parallel_add "tw_tests_belvotrix_clonefit.${test//\//_}" tsan_one "$clonefit" --gtest_filter="$test"
+  done
+  for program in engine/tw_tests_engine engine/tw_tests_engine_tsan modules/tw_tests_modules processor/tw_tests_processor; do
+    run_parallel_add "$(basename "$program")" tsan_one "$program"
+  done
+  for target in $(build/sanitize/tests/fuzz/tw_fuzz --list); do
+    run_parallel_add "fuzz.$target" fuzz_one "$target"
+  done
+  run_parallel_end "ThreadSanitizer and fuzzing"
 }
-run_parallel_start
-for program in engine/tw_tests_engine engine/tw_tests_engine_tsan modules/tw_tests_modules processor/tw_tests_processor; do
-  run_parallel_add "$(basename "$program")" tsan_one "$program" 1 0
-done
-for shard in 0 1 2; do
-  run_parallel_add "tw_tests_belvotrix_clonefit.shard$shard" tsan_one belvotrix/clonefit/tw_tests_belvotrix_clonefit 3 "$shard"
-done
-run_parallel_end ThreadSanitizer
-# --- end of ThreadSanitizer ----------------------------------------------------------------
+side_jobs=1
+test_jobs=$(( jobs > 1 ? jobs - 1 : 1 ))
+slots_file=$(mktemp)
+echo "$side_jobs" >"$slots_file"
+side_log=build/tsan-and-fuzz.log
+set -m
+( parallel_slots_file=$slots_file; tsan_and_fuzz ) >"$side_log" 2>&1 &
+set +m
+side_pid=$!
+trap 'kill -- -"$side_pid" 2>/dev/null || true' EXIT
+
+stage "sanitizer tests (the ThreadSanitizer programs and the fuzzing beside them)"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/sanitize -j "$test_jobs" --timeout 900
+echo "$jobs" >"$slots_file"
+stage "ThreadSanitizer and fuzzing (the rest)"
+side_status=0
+wait "$side_pid" || side_status=$?
+trap - EXIT
+rm -f "$slots_file"
+cat "$side_log"
+[ "$side_status" = 0 ]
+# ---- end of ThreadSanitizer and fuzzing
 stage "done"
