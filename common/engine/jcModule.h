@@ -323,12 +323,12 @@ protected:
     ProcessTableEntry processTable[maxCircuits];
     int processTableRows = 0;
     // What a block runs, [mono, stereo], planned from the whole process table and published at
-    // once: copies of every function the block runs use, so a row refreshed meanwhile changes
-    // the next block, never half of one (the per-sample order of a routed profiler reads the
-    // table). Around the per-sample loop: the module input run as a
-    // block before it (headRows), then the first rows of the loop fed by the one before alone
-    // (leadBlocks), and the output with the circuits feeding it alone run as a block after it
-    // (tailRows); sampleRun holds the rows between, in the order they run.
+    // once. It holds copies of the functions it runs, so a row refreshed meanwhile changes the
+    // next block, never half of one (only the per-sample order of a routed profiler reads the
+    // table). Around the per-sample loop: the module input run as a block before it
+    // (headRows), then the first rows of the loop fed by the one before alone (leadBlocks),
+    // and the output with the circuits feeding it alone run as a block after it (tailRows);
+    // sampleRun holds the rows between, in the order they run.
     struct blockPlan
     {
         int rows = 0;
