@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <thread>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "common/circuits/II_circuit.h"
@@ -199,7 +200,7 @@ public:
 
     // ---- processing services (control thread)
     // Row row of the process table from its circuit (the wrapped functions when oversampled
-    // or post-filtered); inside the module's operation.
+    // or post-filtered), and the block plan published again; inside the module's operation.
     void fillProcessTableRow(int row);
     // True when process hands the whole block to each circuit in turn instead of a sample at a time.
     bool runsAsBlockChain(bool stereo) const noexcept;
@@ -324,23 +325,41 @@ protected:
     juce::Array<II_circuit*> workList;
     ProcessTableEntry processTable[maxCircuits];
     int processTableRows = 0;
-    // Around the per-sample loop, [mono, stereo]: the module input run as a block before it
-    // (headRows) and the output with the circuits feeding it alone run as a block after it
-    // (tailRows); sampleRun holds the rows between, in the order they run. Planned again
-    // after every change of the table.
-    processFunction sampleRun[2][maxCircuits];
-    int sampleRunRows[2] { 0, 0 }, headRows[2] { 0, 0 }, tailRows[2] { 0, 0 };
-    bool blockEndsPlanned = false;
-    void planBlockEnds() noexcept;
+    // What a block runs, [mono, stereo], planned from the whole process table and published at
+    // once. It holds copies of the functions it runs, so a row refreshed meanwhile changes the
+    // next block, never half of one (only the per-sample order of a routed profiler reads the
+    // table). Around the per-sample loop: the module input run as a block before it
+    // (headRows), then the first rows of the loop fed by the one before alone (leadBlocks),
+    // and the output with the circuits feeding it alone run as a block after it (tailRows);
+    // sampleRun holds the rows between, in the order they run.
+    struct blockPlan
+    {
+        int rows = 0;
+        bool blockChain[2] { false, false };   // every row a block, in turn (runsAsBlockChain)
+        int sampleRunRows[2] { 0, 0 }, headRows[2] { 0, 0 }, tailRows[2] { 0, 0 }, leadRows[2] { 0, 0 };
+        circuitOutputPort* feed[2] { nullptr, nullptr };   // carries the head's samples into the loop
+        const float* capture[2] { nullptr, nullptr };      // read back into each sample's place for the tail
+        blockFunction rowBlock[2][maxCircuits];            // each row's block function, table order
+        processFunction sampleRun[2][maxCircuits];
+        blockFunction leadBlocks[2][maxCircuits];
+    };
+    // Two slots: a writer builds in the one no block reads and publishes it with one index.
+    // Writers take planWriters (the audio thread only tries it, at the start of a block); a
+    // block marks the slot it reads in readingPlan (-1 between blocks), and a writer waits
+    // until its slot is not marked. A row refreshed on the thread that runs the blocks leaves
+    // planStale for the next block instead.
+    blockPlan plans[2];
+    std::atomic<int> publishedPlan { 0 }, readingPlan { -1 };
+    std::atomic<bool> planStale { false };
+    std::atomic<std::thread::id> blockThread {};
+    juce::CriticalSection planWriters;
+    void publishPlan();   // under planWriters
+    void planBlockEnds(blockPlan& plan) const noexcept;
+    void planLeadBlocks(blockPlan& plan) const noexcept;
+    void fillRowFunctions(int row);   // the row's functions alone, no plan
     bool readOnlyBy(int row, int reader) const noexcept;
     // Row `to` reads row `from`'s output pin 0 on its input pin 0.
     bool feedsPinZero(int from, int to) const noexcept;
-    // The first rows of sampleRun that run as blocks after the head, [mono, stereo]: each
-    // fed by the one before, whose output nothing else reads, so its run of samples is
-    // known before the loop. Planned with the block ends.
-    blockFunction leadBlocks[2][maxCircuits];
-    int leadRows[2] { 0, 0 };
-    void planLeadBlocks() noexcept;
     int leadingOutputs = 0, trailingInputs = 0;
     bool fadeArmed[2] { true, true };
     float fadePosition[2] { 0.0f, 0.0f };

@@ -171,71 +171,79 @@ void jcModule::wireCircuits()
 
 bool jcModule::buildProcessingOrder()
 {
-    order.clearQuick();
-    if (circuits.isEmpty())
+    bool broken = false;
     {
-        reorderPending = false;
-        return false;
-    }
-    processTableRows = 0;
-    for (auto* c : circuits)
-        c->visited = false;
-
-    workList.clearQuick();
-    for (auto* c : circuits)
-        if (c->getTypeName().contains("moduleoutput") && ! c->getTypeName().contains("secondary"))
+        const juce::ScopedLock writers(planWriters);
+        order.clearQuick();
+        if (circuits.isEmpty())
         {
-            c->visited = true;
-            workList.add(c);
+            reorderPending = false;
+            return false;
+        }
+        processTableRows = 0;
+        for (auto* c : circuits)
+            c->visited = false;
+
+        workList.clearQuick();
+        for (auto* c : circuits)
+            if (c->getTypeName().contains("moduleoutput") && ! c->getTypeName().contains("secondary"))
+            {
+                c->visited = true;
+                workList.add(c);
+            }
+
+        II_circuit* inputsByRole[5] = {};   // main, second, third, fourth, fifth
+        for (auto* c : circuits)
+        {
+            const auto t = c->getTypeName();
+            if (t == "moduleinput")
+                inputsByRole[0] = c;
+            else if (t == "moduleinput secondary" || t == "moduleinput chaininput")
+                inputsByRole[1] = c;
+            else if (t == "moduleinput third")
+                inputsByRole[2] = c;
+            else if (t == "moduleinput fourth")
+                inputsByRole[3] = c;
+            else if (t == "moduleinput fifth")
+                inputsByRole[4] = c;
         }
 
-    II_circuit* inputsByRole[5] = {};   // main, second, third, fourth, fifth
-    for (auto* c : circuits)
-    {
-        const auto t = c->getTypeName();
-        if (t == "moduleinput") inputsByRole[0] = c;
-        else if (t == "moduleinput secondary" || t == "moduleinput chaininput") inputsByRole[1] = c;
-        else if (t == "moduleinput third") inputsByRole[2] = c;
-        else if (t == "moduleinput fourth") inputsByRole[3] = c;
-        else if (t == "moduleinput fifth") inputsByRole[4] = c;
+        auto appendRow = [this](II_circuit* c) {
+            order.add(c);
+            processTable[processTableRows].circuit = c;
+            fillRowFunctions(processTableRows);
+            ++processTableRows;
+        };
+
+        for (int head = 0; head < workList.size() && processTableRows < maxCircuits; ++head)
+        {
+            auto* c = workList.getUnchecked(head);
+            appendRow(c);
+            c->collectUpstream(workList);
+        }
+        for (int role = 4; role >= 0; --role)
+            if (inputsByRole[role] != nullptr && processTableRows < maxCircuits)
+                appendRow(inputsByRole[role]);
+
+        broken = order.isEmpty() || ! order.getFirst()->getTypeName().contains("moduleoutput")
+                 || ! order.getLast()->getTypeName().contains("moduleinput");
+
+        trailingInputs = 0;
+        for (int i = order.size(); --i >= 0 && order[i]->getTypeName().contains("moduleinput");)
+            ++trailingInputs;
+        leadingOutputs = 0;
+        for (int i = 0; i < order.size() && order[i]->getTypeName().contains("moduleoutput"); ++i)
+            ++leadingOutputs;
+
+        findRoutedProfiler();
+        publishPlan();
+        reorderPending = false;
     }
-
-    auto appendRow = [this](II_circuit* c)
-    {
-        order.add(c);
-        processTable[processTableRows].circuit = c;
-        fillProcessTableRow(processTableRows);
-        ++processTableRows;
-    };
-
-    for (int head = 0; head < workList.size() && processTableRows < maxCircuits; ++head)
-    {
-        auto* c = workList.getUnchecked(head);
-        appendRow(c);
-        c->collectUpstream(workList);
-    }
-    for (int role = 4; role >= 0; --role)
-        if (inputsByRole[role] != nullptr && processTableRows < maxCircuits)
-            appendRow(inputsByRole[role]);
-
-    const bool broken = order.isEmpty() || ! order.getFirst()->getTypeName().contains("moduleoutput")
-                        || ! order.getLast()->getTypeName().contains("moduleinput");
     if (broken && ! permanentlyDisabled)
     {
         permanentlyDisabled = true;
         reportError("The module " + moduleName + " is broken or incompatible and will be permanently disabled.");
     }
-
-    trailingInputs = 0;
-    for (int i = order.size(); --i >= 0 && order[i]->getTypeName().contains("moduleinput");)
-        ++trailingInputs;
-    leadingOutputs = 0;
-    for (int i = 0; i < order.size() && order[i]->getTypeName().contains("moduleoutput"); ++i)
-        ++leadingOutputs;
-
-    findRoutedProfiler();
-    blockEndsPlanned = false;
-    reorderPending = false;
     if (view != nullptr)
         view->postCommandMessage(1);
     return ! broken;
@@ -269,7 +277,13 @@ void jcModule::findRoutedProfiler()
 
 void jcModule::fillProcessTableRow(int row)
 {
-    blockEndsPlanned = false;
+    const juce::ScopedLock writers(planWriters);
+    fillRowFunctions(row);
+    publishPlan();
+}
+
+void jcModule::fillRowFunctions(int row)
+{
     auto& entry = processTable[row];
     auto* c = entry.circuit;
     const bool wrapped = c->oversampled || c->postLowpassKHz > 0;
@@ -284,6 +298,16 @@ void jcModule::fillProcessTableRow(int row)
 
 void jcModule::refreshProcessFunction(II_circuit* circuit)
 {
+    // inside a block (a profiler ending its pass): the row now, the plan at the next block
+    if (blockThread.load() == std::this_thread::get_id())
+    {
+        for (int i = 0; i < processTableRows; ++i)
+            if (processTable[i].circuit == circuit)
+                fillRowFunctions(i);
+        planStale.store(true);
+        return;
+    }
+    const juce::ScopedLock writers(planWriters);
     for (int i = 0; i < processTableRows; ++i)
         if (processTable[i].circuit == circuit)
         {

@@ -2,6 +2,7 @@
 #include "common/circuits/signalRestart.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/moduleEngineServices.h"
+#include <thread>
 
 static float* channelOf(engineBufferSet& s, int c) noexcept { return c == 0 ? s.left.data : s.right.data; }
 
@@ -253,8 +254,18 @@ void jcModule::leaveResampledDomain(engineBufferSet& s, int numSamples, int numC
 void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBufferSet* side2, engineBufferSet* side3,
                        engineBufferSet* side4, int numSamples, int numChannels, bool alwaysProcess)
 {
-    if (reorderPending && ! permanentlyDisabled)
-        buildProcessingOrder();
+    blockThread.store(std::this_thread::get_id());
+    // the order, or a row a circuit changed inside the last block, planned here; while a
+    // writer holds the plan that waits a block, the table being the writer's
+    if ((reorderPending || planStale.load()) && ! permanentlyDisabled && planWriters.tryEnter())
+    {
+        planStale.store(false);
+        if (reorderPending)
+            buildProcessingOrder();
+        else
+            publishPlan();
+        planWriters.exit();
+    }
     if (permanentlyDisabled || order.isEmpty() || main == nullptr || numSamples <= 0)
         return;
 
@@ -315,32 +326,40 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
     if (side1 != nullptr && leadingOutputs >= 2)
         processTable[1].circuit->setStreamPointers(side1->left.data, stereo ? side1->right.data : nullptr);
 
-    const bool routedPerSample = inputFromProfiler || profilerHearsOutside;
-    if (! routedPerSample && runsAsBlockChain(stereo))
+    // the plan of the whole block: marked as read first, then confirmed still the published one,
+    // so no writer builds into it until the block ends
+    int slot = publishedPlan.load();
+    for (int seen = -1; seen != slot;)
     {
-        for (int i = rows; --i >= 0;)
-            (stereo ? processTable[i].stereoBlock : processTable[i].monoBlock)(l, r, count);
+        readingPlan.store(slot);
+        seen = slot;
+        slot = publishedPlan.load();
+    }
+    const blockPlan& plan = plans[slot];
+    const int s = stereo ? 1 : 0;
+    const int planRows = plan.rows;
+
+    const bool routedPerSample = inputFromProfiler || profilerHearsOutside;
+    if (! routedPerSample && plan.blockChain[s])
+    {
+        for (int i = planRows; --i >= 0;)
+            plan.rowBlock[s][i](l, r, count);
     }
     else if (! routedPerSample && routedProfiler == nullptr)
     {
-        if (! blockEndsPlanned)
-            planBlockEnds();
-        const int s = stereo ? 1 : 0;
-        const int head = headRows[s], tail = tailRows[s], lead = leadRows[s];
-        for (int i = rows; --i >= rows - head;)
-            (stereo ? processTable[i].stereoBlock : processTable[i].monoBlock)(l, r, count);
+        const int head = plan.headRows[s], tail = plan.tailRows[s], lead = plan.leadRows[s];
+        for (int i = planRows; --i >= planRows - head;)
+            plan.rowBlock[s][i](l, r, count);
         for (int k = 0; k < lead; ++k)
-            leadBlocks[s][k](l, r, count);
+            plan.leadBlocks[s][k](l, r, count);
         // the output pin of the last block row carries the block's samples one at a time
-        circuitOutputPort* feed = head > 0 ? processTable[rows - head - lead].circuit->getOutputPin(0) : nullptr;
-        const float* capture = tail > 0 ? processTable[tail].circuit->getOutputPin(0)->value : nullptr;
-        const processFunction* run = sampleRun[s] + lead;
+        const processFunction* run = plan.sampleRun[s] + lead;
         if (r != nullptr)
-            runSamples<true>(l, r, count, feed, capture, run, sampleRunRows[s] - lead);
+            runSamples<true>(l, r, count, plan.feed[s], plan.capture[s], run, plan.sampleRunRows[s] - lead);
         else
-            runSamples<false>(l, r, count, feed, capture, run, sampleRunRows[s] - lead);
+            runSamples<false>(l, r, count, plan.feed[s], plan.capture[s], run, plan.sampleRunRows[s] - lead);
         for (int i = tail; --i >= 0;)
-            (stereo ? processTable[i].stereoBlock : processTable[i].monoBlock)(l, r, count);
+            plan.rowBlock[s][i](l, r, count);
     }
     else
     {
@@ -358,6 +377,8 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
                         r[n] = routedProfilerOutput[1];
                 }
             }
+            // from the table: a circuit that changes its function inside the block (the
+            // profiler ending a pass) plays the new one from the next sample
             for (int i = rows; --i >= 0;)
             {
                 const auto& f = stereo ? processTable[i].stereo : processTable[i].mono;
@@ -365,6 +386,7 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
             }
         }
     }
+    readingPlan.store(-1);
 
     leaveResampledDomain(*main, numSamples, numChannels, count);
     if (const float gain = routedOutputGain.load(); gain != 1.0f)
@@ -437,15 +459,30 @@ bool jcModule::feedsPinZero(int from, int to) const noexcept
     return in != nullptr && out != nullptr && in->value == out->value;
 }
 
-void jcModule::planBlockEnds() noexcept
+void jcModule::publishPlan()
 {
-    blockEndsPlanned = true;
-    const int rows = processTableRows;
+    const int slot = 1 - publishedPlan.load();
+    // a block that took the slot before the last publish may still read it; it ends soon
+    while (readingPlan.load() == slot)
+        std::this_thread::yield();
+    auto& plan = plans[slot];
+    plan.rows = processTableRows;
     for (int s = 0; s < 2; ++s)
     {
-        auto hasBlock = [&](int i) {
-            return (s == 1 ? processTable[i].stereoBlock : processTable[i].monoBlock).isValid();
-        };
+        plan.blockChain[s] = runsAsBlockChain(s == 1);
+        for (int i = 0; i < processTableRows; ++i)
+            plan.rowBlock[s][i] = s == 1 ? processTable[i].stereoBlock : processTable[i].monoBlock;
+    }
+    planBlockEnds(plan);
+    publishedPlan.store(slot);
+}
+
+void jcModule::planBlockEnds(blockPlan& plan) const noexcept
+{
+    const int rows = plan.rows;
+    for (int s = 0; s < 2; ++s)
+    {
+        auto hasBlock = [&](int i) { return plan.rowBlock[s][i].isValid(); };
         int head = 0, tail = 0;
         if (rows >= 3 && trailingInputs == 1 && leadingOutputs == 1)
         {
@@ -460,34 +497,36 @@ void jcModule::planBlockEnds() noexcept
                     ++tail;
             }
         }
-        headRows[s] = head;
-        tailRows[s] = tail;
+        plan.headRows[s] = head;
+        plan.tailRows[s] = tail;
         int m = 0;
         for (int i = rows - head; --i >= tail;)
-            sampleRun[s][m++] = s == 1 ? processTable[i].stereo : processTable[i].mono;
-        sampleRunRows[s] = m;
+            plan.sampleRun[s][m++] = s == 1 ? processTable[i].stereo : processTable[i].mono;
+        plan.sampleRunRows[s] = m;
+        plan.capture[s] = tail > 0 ? processTable[tail].circuit->getOutputPin(0)->value : nullptr;
     }
-    planLeadBlocks();
+    planLeadBlocks(plan);
 }
 
-void jcModule::planLeadBlocks() noexcept
+void jcModule::planLeadBlocks(blockPlan& plan) const noexcept
 {
-    const int rows = processTableRows;
+    const int rows = plan.rows;
     for (int s = 0; s < 2; ++s)
     {
         int lead = 0;
-        const int head = headRows[s], tail = tailRows[s];
+        const int head = plan.headRows[s], tail = plan.tailRows[s];
         // sampleRun[s][k] is row rows - head - 1 - k; the last row of the run stays in the loop
-        for (int i = rows - head - 1; head > 0 && i > tail && lead + 1 < sampleRunRows[s]; --i)
+        for (int i = rows - head - 1; head > 0 && i > tail && lead + 1 < plan.sampleRunRows[s]; --i)
         {
-            const auto& block = s == 1 ? processTable[i].stereoBlock : processTable[i].monoBlock;
+            const auto& block = plan.rowBlock[s][i];
             // the output of the last block row is fed a sample at a time, so any row of the
             // loop may read it; the ones before it are read by the next block row alone
             if (! block.isValid() || ! feedsPinZero(i + 1, i) || ! readOnlyBy(i + 1, i))
                 break;
-            leadBlocks[s][lead++] = block;
+            plan.leadBlocks[s][lead++] = block;
         }
-        leadRows[s] = lead;
+        plan.leadRows[s] = lead;
+        plan.feed[s] = head > 0 ? processTable[rows - head - lead].circuit->getOutputPin(0) : nullptr;
     }
 }
 

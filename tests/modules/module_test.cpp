@@ -248,6 +248,136 @@ TEST_F(ModuleTest, BlockRowsAfterTheInputGiveTheValuesOfSingleSamples)
     }
 }
 
+namespace
+{
+// Tells which table state a block's functions came from: every function of table state
+// `variant` notes it, so a block that mixes two states, or runs a part of one, shows it.
+struct planRecorder
+{
+    int variant = -1;
+    int calls = 0;
+    bool mixed = false;
+    void note(int v) noexcept
+    {
+        mixed = mixed || (variant >= 0 && v != variant);
+        variant = v;
+        ++calls;
+    }
+};
+
+struct planProbe
+{
+    planRecorder* recorder = nullptr;
+    int variant = 0;
+};
+
+// Rewrites its table rows with probes of one variant and publishes the plan, as a refresh does.
+class planProbeModule : public jcModule
+{
+public:
+    using jcModule::jcModule;
+
+    void publishProbes(planProbe* probes)
+    {
+        const juce::ScopedLock writers(planWriters);
+        for (int i = 0; i < processTableRows; ++i)
+        {
+            auto& row = processTable[i];
+            const processFunction sample { &probes[i], [](void* p) { noteProbe(p); } };
+            const blockFunction block { &probes[i], [](void* p, float*, float*, int) { noteProbe(p); } };
+            row.mono = row.stereo = sample;
+            // the same rows stay blocks, so only the functions tell the states apart
+            if (row.monoBlock.isValid())
+                row.monoBlock = block;
+            if (row.stereoBlock.isValid())
+                row.stereoBlock = block;
+        }
+        publishPlan();
+    }
+
+private:
+    static void noteProbe(void* p) noexcept
+    {
+        auto* probe = static_cast<planProbe*>(p);
+        probe->recorder->note(probe->variant);
+    }
+};
+}   // namespace
+
+// Two writers publish plans of new table states while blocks run: each block runs the whole of
+// one state, the same number of functions every block, and the states do change between blocks.
+TEST_F(ModuleTest, PlansPublishedWhileBlocksRunGiveEachBlockAWholePlan)
+{
+    struct networkCase
+    {
+        const char* what;
+        juce::String network;
+    };
+    const networkCase cases[] = {
+        { "a chain of blocks", gainNetwork },
+        { "block ends, lead blocks and the sample loop",
+          circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"") + circuitXml("simplegain", 2, "In=\"a\" Out=\"b\"")
+              + circuitXml("simplegainDb", 3, "In=\"b\" Out=\"c\"")
+              + circuitXml("splittermerger", 4, "InA=\"c\" InB=\"fb\" Out=\"m\"")
+              + circuitXml("simplegain", 5, "In=\"m\" Out=\"fb\"")
+              + circuitXml("simplegainDb", 6, "In=\"fb\" Out=\"o\"")
+              + circuitXml("moduleoutput", 7, "MODULEOUTPUT=\"o\"") },
+    };
+    for (const auto& c : cases)
+        for (int channels : { 1, 2 })
+        {
+            moduleFixture f;
+            f.meta("uuid", "Plans").network(c.network);
+            planProbeModule m(nullptr, f.makeFolderArchive(), {}, {}, "uuid", 0, 1, false);
+            m.prepare(true, true, true, false);
+            planRecorder recorder;
+            constexpr int variants = 4;
+            std::vector<planProbe> probes((size_t) (variants * jcModule::maxCircuits));
+            for (int v = 0; v < variants; ++v)
+                for (int i = 0; i < jcModule::maxCircuits; ++i)
+                    probes[(size_t) (v * jcModule::maxCircuits + i)] = { &recorder, v };
+            auto probesOf = [&](int v) { return probes.data() + v * jcModule::maxCircuits; };
+            m.publishProbes(probesOf(0));
+
+            std::atomic<bool> stop { false };
+            // one writer publishes variants 0 and 1, the other 2 and 3
+            auto writer = [&](int first) {
+                for (int k = 0; ! stop; ++k)
+                {
+                    m.publishProbes(probesOf(first + k % 2));
+                    std::this_thread::yield();
+                }
+            };
+            std::thread a(writer, 0), b(writer, 2);
+
+            engineBufferSet x;
+            fill(x, 512, 0.25f, -0.25f);
+            int callsPerBlock = -1, changes = 0, previous = -1;
+            bool seen[variants] {};
+            bool whole = true;
+            for (int block = 0; whole && (changes < 200 || ! (seen[0] && seen[1] && seen[2] && seen[3])); ++block)
+            {
+                recorder = planRecorder {};
+                m.process(&x, nullptr, nullptr, nullptr, nullptr, 512, channels, true);
+                if (callsPerBlock < 0)
+                    callsPerBlock = recorder.calls;
+                whole = ! recorder.mixed && recorder.calls == callsPerBlock && recorder.variant >= 0;
+                EXPECT_FALSE(recorder.mixed) << c.what << " " << channels << " block " << block;
+                EXPECT_EQ(recorder.calls, callsPerBlock) << c.what << " " << channels << " block " << block;
+                if (recorder.variant >= 0)
+                    seen[recorder.variant] = true;
+                changes += previous >= 0 && recorder.variant != previous ? 1 : 0;
+                previous = recorder.variant;
+            }
+            stop = true;
+            a.join();
+            b.join();
+            EXPECT_TRUE(whole) << c.what << " " << channels;
+            // a block of 512 runs each row at least once
+            EXPECT_GE(callsPerBlock, m.getProcessingOrder().size()) << c.what << " " << channels;
+        }
+}
+
 TEST_F(ModuleTest, SilentModuleSkipsItsCircuitsUntilWoken)
 {
     moduleFixture f;
