@@ -1,4 +1,5 @@
 #include "common/spice/spicecircuit.h"
+#include "common/engine/analysesRunning.h"
 #include "common/spice/devicelibraries.h"
 #include "common/spice/netlistreport.h"
 #include "common/spice/netlistsafety.h"
@@ -174,7 +175,10 @@ template <typename T>
 bool spicecircuit<T>::runPoleZero(spicemodel<T>& model, bool blend, const juce::String& pin)
 {
     if (auto* p = getSpiceAnalysisProvider())
+    {
+        const analysesRunning::scope running;
         return p->runPoleZero(*this, model, blend, pin);
+    }
     return false;
 }
 

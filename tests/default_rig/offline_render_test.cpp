@@ -1,7 +1,10 @@
 #include "tests/default_rig/rig_fixture.h"
 #include "common/engine/jParamThread.h"
 #include "common/processor/jAudioProcessor.h"
+#include "common/engine/jcEngine.h"
+#include "common/engine/jcModule.h"
 #include "common/spice/bridge/spicebridge.h"
+#include "common/spice/spiceanalysis.h"
 #include "tests/support/engine_settle.h"
 #include <gtest/gtest.h>
 #include <atomic>
@@ -252,3 +255,113 @@ INSTANTIATE_TEST_SUITE_P(EveryAmp, OfflineRender, ::testing::ValuesIn(ampsWithPr
                                  .retainCharacters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
                                  .toStdString();
                          });
+
+// A control changed on a thread of its own (the editor's) whose design is still being analysed
+// when the host starts rendering: the offline blocks wait for the design instead of playing the
+// one before it.
+namespace
+{
+thread_local bool holdsItsFirstDesign = false;
+
+// The installed provider, except that the first pole/zero pass of a holding thread takes 300 ms.
+class slowFirstDesign : public spiceAnalysisProvider
+{
+public:
+    void prepareStage1(spicecircuit<float>& c) override { inner->prepareStage1(c); }
+    void prepareStage1(spicecircuit<double>& c) override { inner->prepareStage1(c); }
+    void analyse(spicecircuit<float>& c, int i) override { inner->analyse(c, i); }
+    void analyse(spicecircuit<double>& c, int i) override { inner->analyse(c, i); }
+    void prepareAtSampleRate(spicecircuit<float>& c) override { inner->prepareAtSampleRate(c); }
+    void prepareAtSampleRate(spicecircuit<double>& c) override { inner->prepareAtSampleRate(c); }
+    bool runPoleZero(spicecircuit<float>& c, spicemodel<float>& m, bool b, const juce::String& p) override
+    {
+        return held([&] { return inner->runPoleZero(c, m, b, p); });
+    }
+    bool runPoleZero(spicecircuit<double>& c, spicemodel<double>& m, bool b, const juce::String& p) override
+    {
+        return held([&] { return inner->runPoleZero(c, m, b, p); });
+    }
+    double measureOutputImpedance(spicecircuit<float>& c, spicemodel<float>& m) override
+    {
+        return inner->measureOutputImpedance(c, m);
+    }
+    double measureOutputImpedance(spicecircuit<double>& c, spicemodel<double>& m) override
+    {
+        return inner->measureOutputImpedance(c, m);
+    }
+
+    spiceAnalysisProvider* inner = nullptr;
+    std::atomic<bool> holding { false }, changedADesign { false };
+
+private:
+    template <typename F>
+    bool held(F&& pass)
+    {
+        if (! holdsItsFirstDesign)
+            return pass();
+        holdsItsFirstDesign = false;
+        holding = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const bool changed = pass();
+        changedADesign = changedADesign || changed;
+        return changed;
+    }
+};
+
+// The amplifier's second host control (the first is the one the host moves), set by another thread.
+busyWork moveTheSecondControl(slowFirstDesign& provider, bool joinAtOnce)
+{
+    return [&provider, joinAtOnce](jAudioProcessor& p) -> std::function<void()> {
+        jcModule* module = nullptr;
+        AutomationMapEntry entry;
+        for (int chain = 0; chain < jcEngine::numChains && module == nullptr; ++chain)
+            for (auto* m : p.getEngine()->getActiveModules(chain))
+                for (const auto& e : m->getAutomationMap())
+                    if (module == nullptr && e.automation_type == gainParameter + 1 && e.iTargetType == 0)
+                    {
+                        module = m;
+                        entry = e;
+                    }
+        if (module == nullptr)
+        {
+            ADD_FAILURE() << "no module maps the host's second control";
+            return {};
+        }
+        const double target = entry.fMin + 0.9 * (entry.fMax - entry.fMin);
+        // the processor installed its provider when it was made
+        provider.inner = getSpiceAnalysisProvider();
+        setSpiceAnalysisProvider(&provider);
+        auto editor = std::make_shared<std::thread>([module, name = entry.param_map, target] {
+            holdsItsFirstDesign = true;
+            module->setParameter(name, target, false);
+        });
+        if (joinAtOnce)
+            editor->join();
+        else
+        {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (! provider.holding && std::chrono::steady_clock::now() < limit)
+                std::this_thread::yield();
+            EXPECT_TRUE(provider.holding) << "the control's change ran no pole/zero pass";
+        }
+        return [editor, &provider] {
+            if (editor->joinable())
+                editor->join();
+            setSpiceAnalysisProvider(provider.inner);
+        };
+    };
+}
+}   // namespace
+
+TEST(OfflineRenderDuringAnAnalysis, WaitsForTheDesignInsteadOfPlayingTheOneBefore)
+{
+    const auto* preset = presetOf(ampModuleFiles().front());
+    ASSERT_NE(preset, nullptr);
+    slowFirstDesign provider;
+    const auto reference = renderAfterRestore(*preset, true, moveTheSecondControl(provider, true));
+    provider.holding = false;
+    provider.changedADesign = false;
+    const auto bounce = renderAfterRestore(*preset, false, moveTheSecondControl(provider, false));
+    ASSERT_TRUE(provider.changedADesign) << "the held pass changed no design";
+    expectAlike(bounce, reference, "a design held for 300 ms");
+}
