@@ -887,11 +887,18 @@ void stageRun(void* self, float* left, float* right, int count)
             writeOut(c.outputs[0], ch, Mono, io[ch][count - 1]);
 }
 
+// Whether Step is the single path's step. Matched as a template argument: comparing two
+// functions' addresses is not a constant expression under the sanitizers.
+template <kernelFn Step, typename T, bool Mono>
+inline constexpr bool isSinglePathStep = false;
+template <typename T, bool Mono>
+inline constexpr bool isSinglePathStep<&singlePathKernel<T, Mono>, T, Mono> = true;
+
 // The run of one member: the single path's steps as a stage's path alone, else runOver.
 template <typename T, kernelFn Step, bool Mono>
 constexpr runFn runFormOf()
 {
-    if constexpr (Step == &singlePathKernel<T, Mono>)
+    if constexpr (isSinglePathStep<Step, T, Mono>)
         return &stageRun<T, SHAPE_A, STAGE_PATH_ONLY, Mono, Step>;
     else
         return &runOver<T, Step, Mono>;
