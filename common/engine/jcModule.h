@@ -355,6 +355,8 @@ protected:
     juce::CriticalSection planWriters;
     void publishPlan();   // under planWriters
     void planBlockEnds(blockPlan& plan) const noexcept;
+    // The module's own signal state (start fade, resampler filters, levels) cleared.
+    void clearModuleSignal() noexcept;
     void planLeadBlocks(blockPlan& plan) const noexcept;
     void fillRowFunctions(int row);   // the row's functions alone, no plan
     bool readOnlyBy(int row, int reader) const noexcept;

@@ -95,18 +95,7 @@ void jcModule::resetModule()
     withOperation([&]
     {
         prepare(true, true, true, false);
-        for (int c = 0; c < 2; ++c)
-        {
-            halvingHolding[c] = true;
-            halvingHeld[c] = 0.0f;
-            fadeArmed[c] = true;
-            fadePosition[c] = 0.0f;
-        }
-        beforeHalvingMono.clearState();
-        beforeHalvingStereo.clearState();
-        afterDoublingMono.clearState();
-        afterDoublingStereo.clearState();
-        inputLevel = outputLevel = 0.0f;
+        clearModuleSignal();
         levelFloor = 3.0269694e-6f;
         const float rate = getSampleRate();
         levelDecay = rate > 0.0f ? std::pow(0.5f, 10.0f / rate) : 0.0f;
@@ -119,11 +108,8 @@ void jcModule::resetModule()
     });
 }
 
-void jcModule::restartSignalAsLoaded() noexcept
+void jcModule::clearModuleSignal() noexcept
 {
-    for (auto* c : circuits)
-        if (auto* r = dynamic_cast<signalRestart*>(c))
-            r->restartSignal();
     for (int c = 0; c < 2; ++c)
     {
         halvingHolding[c] = true;
@@ -136,6 +122,14 @@ void jcModule::restartSignalAsLoaded() noexcept
     afterDoublingMono.clearState();
     afterDoublingStereo.clearState();
     inputLevel = outputLevel = 0.0f;
+}
+
+void jcModule::restartSignalAsLoaded() noexcept
+{
+    for (auto* c : circuits)
+        if (auto* r = dynamic_cast<signalRestart*>(c))
+            r->restartSignal();
+    clearModuleSignal();
     wakeFlag = false;
 }
 
