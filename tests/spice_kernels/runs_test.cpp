@@ -9,26 +9,26 @@ constexpr double rate = 96000.0;
 constexpr double pi = 3.14159265358979323846;
 
 // A path with state worth stepping: a resonant pole pair, a real pole and a zero.
-void setPoles(spicepathfilter& f, double hz, double gain)
+spiceroots pathRoots(double hz)
 {
     spiceroots roots;
     roots.poles.push_back(pzComplex(-2.0 * pi * 0.3 * hz, 2.0 * pi * hz));
     roots.poles.push_back(pzComplex(-2.0 * pi * 0.3 * hz, -2.0 * pi * hz));
     roots.poles.push_back(pzComplex(-2.0 * pi * 3.0 * hz, 0.0));
     roots.zeros.push_back(pzComplex(-2.0 * pi * 20.0, 0.0));
-    ASSERT_TRUE(f.setFromPoleZero(rate, roots, { 1000.0 }, { pzComplex(gain, 0.0) }, 0));
+    return roots;
+}
+
+void setPoles(spicepathfilter& f, double hz, double gain)
+{
+    ASSERT_TRUE(f.setFromPoleZero(rate, pathRoots(hz), { 1000.0 }, { pzComplex(gain, 0.0) }, 0));
     f.commitDesign(0);
 }
 
 // A glide to the same structure at hz over `frames` sample frames, under way.
 void glideTo(spicepathfilter& f, double hz, double gain, int frames)
 {
-    spiceroots roots;
-    roots.poles.push_back(pzComplex(-2.0 * pi * 0.3 * hz, 2.0 * pi * hz));
-    roots.poles.push_back(pzComplex(-2.0 * pi * 0.3 * hz, -2.0 * pi * hz));
-    roots.poles.push_back(pzComplex(-2.0 * pi * 3.0 * hz, 0.0));
-    roots.zeros.push_back(pzComplex(-2.0 * pi * 20.0, 0.0));
-    ASSERT_TRUE(f.setFromPoleZero(rate, roots, { 1000.0 }, { pzComplex(gain, 0.0) }, 0));
+    ASSERT_TRUE(f.setFromPoleZero(rate, pathRoots(hz), { 1000.0 }, { pzComplex(gain, 0.0) }, 0));
     ASSERT_FALSE(f.commitDesign(frames));
     ASSERT_TRUE(f.inTransition());
 }
