@@ -431,7 +431,8 @@ bool jcModule::runsAsBlockChain(bool stereo) const noexcept
 bool jcModule::readOnlyBy(int row, int reader) const noexcept
 {
     const circuitOutputPort* out = processTable[row].circuit->getOutputPin(0);
-    if (out == nullptr)
+    const circuitPort* readerInput = processTable[reader].circuit->getInputPin(0);
+    if (out == nullptr || readerInput == nullptr)
         return false;
     for (int j = 0; j < processTableRows; ++j)
         for (int p = 0; p < II_circuit::numPins; ++p)
@@ -440,7 +441,12 @@ bool jcModule::readOnlyBy(int row, int reader) const noexcept
             if (in == nullptr)
                 continue;
             const bool reads = in->source == out || in->value == out->value;
-            if (reads != (j == reader && p == 0))
+            // another pin of the reader on the same pair as its input 0: a block form reads
+            // input 0's samples there (a circuit has one only where it does)
+            const bool asInputZero = j == reader && (p == 0 || in->value == readerInput->value);
+            if (reads && ! asInputZero)
+                return false;
+            if (j == reader && p == 0 && ! reads)
                 return false;
         }
     return true;

@@ -374,9 +374,9 @@ std::unique_ptr<builtModel<float>> everyMemberCircuit()
     return c;
 }
 
-// A member has a run where it reads input 0 alone (or an InB that nothing drives) and
-// writes output 0 alone.
-bool expectsRun(const kernelChoice& m, bool openInB)
+// A member has a run where it reads input 0 alone (or an InB that nothing drives or that
+// reads input 0's pair) and writes output 0 alone.
+bool expectsRun(const kernelChoice& m, bool inBUndrivenOrOnInA)
 {
     switch (m.family)
     {
@@ -384,8 +384,11 @@ bool expectsRun(const kernelChoice& m, bool openInB)
         {
             if (m.antiAliased)
                 return true;
-            const bool oneOutput = m.shape == SHAPE_A || m.shape == SHAPE_A_C
-                                   || (openInB && (m.shape == SHAPE_IB_A || m.shape == SHAPE_IB_A_C));
+            // the merging shape writes its one output, OutE, on output 0
+            const bool oneOutput =
+                m.shape == SHAPE_A || m.shape == SHAPE_A_C
+                || (inBUndrivenOrOnInA
+                    && (m.shape == SHAPE_IB_A || m.shape == SHAPE_IB_A_C || (m.shape == SHAPE_IB_A_B_E && ! m.direct)));
             return oneOutput && m.variant != STAGE_SAG_CURVE && m.variant != STAGE_SLEW_SAG_CURVE;
         }
         case kernelFamily::singlePath:
@@ -429,7 +432,8 @@ TEST(KernelSelection, EveryRunGivesTheValuesOfItsOwnMembersSteps)
             members.push_back(curve);
         }
     const int lengths[] = { 64, 1, 37, 5, 128 };
-    for (bool openInB : { false, true })
+    // InB on its own pin, undriven, or on input 0's pair
+    for (int inB : { 0, 1, 2 })
         for (const auto& m : members)
         {
             auto byRun = everyMemberCircuit();
@@ -438,11 +442,13 @@ TEST(KernelSelection, EveryRunGivesTheValuesOfItsOwnMembersSteps)
             runPins.wire(*byRun);
             samplePins.wire(*bySample);
             for (auto* c : { byRun.get(), bySample.get() })
-                if (openInB)
+                if (inB == 1)
                     c->inputs[1].value = c->inputs[1].zero;
+                else if (inB == 2)
+                    c->inputs[1].value = c->inputs[0].value;
             const auto run = resolveBlockKernel<float>(*byRun, m);
-            const auto what = m.describe() + (openInB ? " InB open" : "");
-            ASSERT_EQ(run.isValid(), expectsRun(m, openInB)) << what;
+            const auto what = m.describe() + (inB == 1 ? " InB open" : (inB == 2 ? " InB on InA" : ""));
+            ASSERT_EQ(run.isValid(), expectsRun(m, inB != 0)) << what;
             if (! run.isValid())
                 continue;
             EXPECT_EQ(run.object, byRun.get()) << what;

@@ -48,14 +48,36 @@ std::unique_ptr<builtModel<float>> stage(bool outC, bool slew, bool acOnly, bool
     return c;
 }
 
-// A stage with InB that nothing drives (the input reads its port's own zeros).
-std::unique_ptr<builtModel<float>> stageWithOpenInB(bool outC)
+// A stage with InB (each case wires it).
+std::unique_ptr<builtModel<float>> stageWithInB(bool outC)
 {
     auto c = makeModel<float>("tube", shapeDefinition(SPICE_KIND_TUBE, true, false, outC, false, false));
     setPoles(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], 3000.0, 6.0);
     setPoles(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA], 800.0, 2.0);
     setPoles(c->m_model.m_pathFilters[SPICE_PATH_FILTER_OUTA_OUTC], 5000.0, 0.7);
     setSoftCurve(c->m_model.m_curveA);
+    return c;
+}
+
+// A merging stage: InA and InB to OutA and OutB, both on to OutE, InB undriven.
+std::unique_ptr<builtModel<float>> mergingStage(bool slew, bool acOnly)
+{
+    auto c = makeModel<float>("tube", shapeDefinition(SPICE_KIND_TUBE, true, true, false, false, true));
+    auto* f = c->m_model.m_pathFilters;
+    setPoles(f[SPICE_PATH_FILTER_INA_OUTA], 3000.0, 6.0);
+    setPoles(f[SPICE_PATH_FILTER_INA_OUTB], 2400.0, 4.0);
+    setPoles(f[SPICE_PATH_FILTER_INB_OUTA], 800.0, 2.0);
+    setPoles(f[SPICE_PATH_FILTER_INB_OUTB], 1100.0, 1.5);
+    setPoles(f[SPICE_PATH_FILTER_OUTA_OUTE], 5000.0, 0.7);
+    setPoles(f[SPICE_PATH_FILTER_OUTB_OUTE], 4200.0, 0.5);
+    setSoftCurve(c->m_model.m_curveA);
+    setSoftCurve(c->m_model.m_curveB);
+    if (slew)
+    {
+        c->m_model.m_slewA.setRate(rate, 2e4, false);
+        c->m_model.m_slewB.setRate(rate, 3e4, false);
+    }
+    c->acOnly = acOnly;
     return c;
 }
 
@@ -109,11 +131,19 @@ std::unique_ptr<builtModel<float>> gliding(Make make, int path, double hz, doubl
     return c;
 }
 
+// What InB reads in a case: its own test pin, its port's zeros (undriven), or InA's pair.
+enum class inBWiring
+{
+    ownPin,
+    open,
+    onInA
+};
+
 struct runCase
 {
     const char* what;
     circuitMaker make;
-    bool openInB = false;
+    inBWiring inB = inBWiring::ownPin;
 };
 
 const runCase runCases[] = {
@@ -122,10 +152,20 @@ const runCase runCases[] = {
     { "stage OutA slew curve", [] { return stage(false, true, false, false); } },
     { "stage OutC slew curve", [] { return stage(true, true, false, false); } },
     { "stage OutC path only", [] { return stage(true, false, true, false); } },
-    { "stage InB open OutA curve", [] { return stageWithOpenInB(false); }, true },
-    { "stage InB open OutC curve", [] { return stageWithOpenInB(true); }, true },
+    { "stage InB open OutA curve", [] { return stageWithInB(false); }, inBWiring::open },
+    { "stage InB open OutC curve", [] { return stageWithInB(true); }, inBWiring::open },
     { "stage OutA anti-aliased curve", [] { return stage(false, false, false, true); } },
     { "stage OutC anti-aliased curve", [] { return stage(true, false, false, true); } },
+    { "merging stage InB open curve", [] { return mergingStage(false, false); }, inBWiring::open },
+    { "merging stage InB open slew curve", [] { return mergingStage(true, false); }, inBWiring::open },
+    { "merging stage InB open path only", [] { return mergingStage(false, true); }, inBWiring::open },
+    { "stage InB on InA's pair OutA curve", [] { return stageWithInB(false); }, inBWiring::onInA },
+    { "stage InB on InA's pair OutC curve", [] { return stageWithInB(true); }, inBWiring::onInA },
+    { "stage InB on InA's pair OutA curve, InB's path gliding",
+      [] { return gliding([] { return stageWithInB(false); }, SPICE_PATH_FILTER_INB_OUTA, 840.0, 2.4); },
+      inBWiring::onInA },
+    { "merging stage InB on InA's pair curve", [] { return mergingStage(false, false); }, inBWiring::onInA },
+    { "merging stage InB on InA's pair slew curve", [] { return mergingStage(true, false); }, inBWiring::onInA },
     { "single path", [] { return pathCircuit(SPICE_KIND_LINEAR); } },
     { "single path of a small-signal stage",
       [] {
@@ -142,7 +182,14 @@ const runCase runCases[] = {
           return gliding([] { return stage(true, false, false, false); }, SPICE_PATH_FILTER_OUTA_OUTC, 5250.0, 0.8);
       } },
     { "stage InB open OutA curve, InB's path gliding",
-      [] { return gliding([] { return stageWithOpenInB(false); }, SPICE_PATH_FILTER_INB_OUTA, 840.0, 2.4); }, true },
+      [] { return gliding([] { return stageWithInB(false); }, SPICE_PATH_FILTER_INB_OUTA, 840.0, 2.4); },
+      inBWiring::open },
+    { "merging stage InB open curve, InA's path to OutB gliding",
+      [] { return gliding([] { return mergingStage(false, false); }, SPICE_PATH_FILTER_INA_OUTB, 2520.0, 4.5); },
+      inBWiring::open },
+    { "merging stage InB open curve, OutB's path to OutE gliding",
+      [] { return gliding([] { return mergingStage(false, false); }, SPICE_PATH_FILTER_OUTB_OUTE, 4410.0, 0.6); },
+      inBWiring::open },
     { "single path gliding",
       [] { return gliding([] { return pathCircuit(SPICE_KIND_LINEAR); }, SPICE_PATH_FILTER_INA_OUTA, 2100.0, 3.5); } },
     { "clipper", [] { return clipper(false, false); } },
@@ -177,9 +224,11 @@ TEST(KernelRuns, ARunGivesTheValuesOfOneCallPerSample)
             testInputs runPins, samplePins;
             runPins.wire(*byRun);
             samplePins.wire(*bySample);
-            if (rc.openInB)
-                for (auto* c : { byRun.get(), bySample.get() })
+            for (auto* c : { byRun.get(), bySample.get() })
+                if (rc.inB == inBWiring::open)
                     c->inputs[1].value = c->inputs[1].zero;
+                else if (rc.inB == inBWiring::onInA)
+                    c->inputs[1].value = c->inputs[0].value;
             const auto run = byRun->getBlockFunction(mono);
             ASSERT_TRUE(run.isValid()) << rc.what;
             EXPECT_EQ(run.object, byRun.get()) << rc.what;
@@ -207,10 +256,12 @@ TEST(KernelRuns, ARunGivesTheValuesOfOneCallPerSample)
                     if (! mono)
                         ASSERT_EQ(r[(size_t) i], wantR[(size_t) i]) << rc.what << " stereo at " << at + i;
                 }
-                // the pin keeps the run's last pair, and input 0 reads its wiring again
+                // the pin keeps the run's last pair, and the inputs read their wiring again
                 EXPECT_EQ(byRun->outputs[0].value[0], bySample->outputs[0].value[0]) << rc.what;
                 EXPECT_EQ(byRun->outputs[0].value[1], bySample->outputs[0].value[1]) << rc.what;
                 EXPECT_EQ(byRun->inputs[0].value, runPins.pins[0]) << rc.what;
+                if (rc.inB == inBWiring::onInA)
+                    EXPECT_EQ(byRun->inputs[1].value, runPins.pins[0]) << rc.what;
                 at += n;
             }
         }
@@ -229,7 +280,13 @@ TEST(KernelRuns, MembersReadingMoreThanInputZeroStayPerSample)
           [] { return makeModel<float>("ltp", shapeDefinition(SPICE_KIND_TUBE, true, true, false, false, false)); } },
         { "stage InB driven OutA",
           [] {
-              auto c = stageWithOpenInB(false);
+              auto c = stageWithInB(false);
+              c->inputs[1].value = driven;
+              return c;
+          } },
+        { "merging stage InB driven",
+          [] {
+              auto c = mergingStage(false, false);
               c->inputs[1].value = driven;
               return c;
           } },

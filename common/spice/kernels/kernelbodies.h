@@ -790,17 +790,22 @@ __attribute__((always_inline)) inline void diodeGateKernel(void* self)
 
 using runFn = void (*)(void*, float*, float*, int);
 
-// A member stepped over a run: input 0 reads a pair of the run's own for the call, each
-// sample's output goes back in its place, output 0 keeps the last pair. One call instead
-// of one per sample, and the member's step inlined into the loop.
+// A member stepped over a run: input 0 reads a pair of the run's own for the call (and so
+// does InB where it reads input 0's pair), each sample's output goes back in its place,
+// output 0 keeps the last pair. One call instead of one per sample, and the member's step
+// inlined into the loop.
 template <typename T, kernelFn Step, bool Mono>
 void runOver(void* self, float* left, float* right, int count)
 {
     auto& c = *static_cast<spicecircuit<T>*>(self);
     auto& in = c.inputs[0];
+    auto& inB = c.inputs[1];
     const float* const wired = in.value;
+    const float* const wiredB = inB.value;
     float pair[2];
     in.value = pair;
+    if (wiredB == wired)
+        inB.value = pair;
     const float* out = c.outputs[0].value;
     for (int i = 0; i < count; ++i)
     {
@@ -812,13 +817,15 @@ void runOver(void* self, float* left, float* right, int count)
             right[i] = out[1];
     }
     in.value = wired;
+    inB.value = wiredB;
 }
 
-// A stage without OutB over a run, bit for bit its Step per sample: with every path filter
-// it runs steady, each filter steps a stretch of the run on one channel with its state in
-// locals (the channels' slots are independent, and nothing feeds back into a filter), the
-// slew and curve step sample by sample between, in the per-sample order. A filter in a glide
-// or crossfade (the glide steps on the channel-0 call) takes the per-sample run.
+// A stage without OutB over a run (InB undriven or on InA's pair), bit for bit its Step per
+// sample: with every path filter it runs steady, each filter steps a stretch of the run on
+// one channel with its state in locals (the channels' slots are independent, and nothing
+// feeds back into a filter), the slew and curve step sample by sample between, in the
+// per-sample order. A filter in a glide or crossfade (the glide steps on the channel-0 call)
+// takes the per-sample run.
 template <typename T, int Shape, int Variant, bool Mono, kernelFn Step>
 void stageRun(void* self, float* left, float* right, int count)
 {
@@ -838,6 +845,7 @@ void stageRun(void* self, float* left, float* right, int count)
     double a[channels][stretch];
     double b[channels][stretch];
     float* const io[2] = { left, right };
+    [[maybe_unused]] const bool inBFollows = c.inputs[1].value == c.inputs[0].value;
     for (int from = 0; from < count; from += stretch)
     {
         const int n = std::min(stretch, count - from);
@@ -849,10 +857,11 @@ void stageRun(void* self, float* left, float* right, int count)
             fA.processRun(a[ch], n, ch);
             if constexpr (s.inB)
             {
-                // an undriven InB: its port's own pair, the same at every sample
+                // InB on InA's pair: InA's samples; undriven: its port's own pair, the same at
+                // every sample
                 const double v = (double) c.inputs[1].value[ch];
                 for (int i = 0; i < n; ++i)
-                    b[ch][i] = v;
+                    b[ch][i] = inBFollows ? (double) in[i] : v;
                 fB.processRun(b[ch], n, ch);
             }
         }
@@ -915,8 +924,12 @@ blockFunction stageRunFor(spicecircuit<T>& c, bool mono)
 {
     constexpr kernelFn monoStep = &stageKernel<T, Shape, false, true, Variant>;
     constexpr kernelFn stereoStep = &stageKernel<T, Shape, false, false, Variant>;
-    return { static_cast<void*>(&c),
-             mono ? &stageRun<T, Shape, Variant, true, monoStep> : &stageRun<T, Shape, Variant, false, stereoStep> };
+    // the merging shape (OutE alone on output 0) steps its paths in twins, per sample
+    if constexpr (shapeInfos[Shape].outE)
+        return { static_cast<void*>(&c), mono ? &runOver<T, monoStep, true> : &runOver<T, stereoStep, false> };
+    else
+        return { static_cast<void*>(&c), mono ? &stageRun<T, Shape, Variant, true, monoStep>
+                                              : &stageRun<T, Shape, Variant, false, stereoStep> };
 }
 
 template <typename T, int Shape>

@@ -20,12 +20,18 @@ memberForms stepOnly(bool mono)
     return { mono ? MonoStep : StereoStep, {} };
 }
 
-// An InB that nothing drives reads its port's own zeros, the same at every sample, so a
-// member reading it still takes a run.
+// An InB that nothing drives reads its port's own zeros, the same at every sample, and one
+// wired to InA's pair reads InA's samples, so a member reading either still takes a run.
 template <typename T>
 bool inBUndriven(const spicecircuit<T>& c)
 {
     return c.inputs[1].source == nullptr && c.inputs[1].value == c.inputs[1].zero;
+}
+
+template <typename T>
+bool inBFollowsInA(const spicecircuit<T>& c)
+{
+    return c.inputs[1].value == c.inputs[0].value;
 }
 
 template <typename T>
@@ -97,9 +103,10 @@ memberForms stageForms(spicecircuit<T>& c, const kernelChoice& k)
 {
     constexpr shapeInfo s = shapeInfos[Shape];
     memberForms forms { stageMember<T, Shape, false>(k.mono, k.variant), {} };
-    // output 0 alone; stageRunOf gives none for the members that read the supply's pin
-    if constexpr (! s.outB && ! s.outE)
-        if (! s.inB || inBUndriven(c))
+    // output 0 alone (OutE is written there alone); stageRunOf gives none for the members
+    // that read the supply's pin
+    if constexpr (! s.outB || s.outE)
+        if (! s.inB || inBUndriven(c) || inBFollowsInA(c))
             forms.run = stageRunOf<T, Shape>(c, k.mono, k.variant);
     return forms;
 }
