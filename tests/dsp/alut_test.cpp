@@ -294,6 +294,69 @@ TEST(alut, EachReaderKeepsItsOwnSegmentAndARebuildResetsThemAll)
     }
 }
 
+// A table copied (constructed or assigned) with every reader on a segment reads its own
+// coefficients, both curves: rebuilding the source in place afterwards leaves the copy's
+// values alone.
+TEST(alut, ACopyReadsItsOwnCoefficientsWhateverItsSourceDoesAfter)
+{
+    const auto curveOf = [](lutD& t, double scale, double (*f)(double)) {
+        fill(t, {});
+        for (int i = 0; i < 30; ++i)
+            t.addPoint(i * 0.1, f(i * 0.1) * scale);
+        t.buildSpline(0, 0.0f);
+    };
+    const auto withSecond = [&](lutD& t, double scale, double (*f)(double)) {
+        curveOf(t, scale, f);
+        lutD other;
+        curveOf(other, -scale, f);
+        t.setSecondCurveFrom(other);
+    };
+    const double w = 0.3;
+    lutD t;
+    withSecond(t, 1.0, [](double x) { return std::sin(x); });
+    const std::vector<double> xs { 0.05, 0.73, 1.41, 2.55, 0.74, 2.56 };
+    std::vector<double> expected, expectedBlend;
+    for (double x : xs)
+    {
+        expected.push_back(lutD(t).evaluate(x));
+        expectedBlend.push_back(lutD(t).evaluateBlend(x, w));
+    }
+    for (int reader = 0; reader < lutD::segmentReaders; ++reader)
+        t.evaluate(xs[(size_t) reader], reader);
+
+    // one pair of copies for each kind of read, so that each copy's first read is on the
+    // segment its source's reader was left on
+    lutD constructed(t), constructedBlend(t);
+    lutD assigned, assignedBlend;
+    withSecond(assigned, 3.0, [](double x) { return x * x; });
+    for (int reader = 0; reader < lutD::segmentReaders; ++reader)
+        assigned.evaluate(xs[(size_t) reader], reader);
+    assignedBlend = assigned;
+    assigned = t;
+    assignedBlend = t;
+
+    // the source rebuilt with other coefficients on the same knots, its readers on them
+    withSecond(t, 5.0, [](double x) { return std::cos(x); });
+    for (int reader = 0; reader < lutD::segmentReaders; ++reader)
+    {
+        ASSERT_NE(t.evaluate(xs[(size_t) reader], reader), expected[(size_t) reader]);
+        ASSERT_NE(t.evaluateBlend(xs[(size_t) reader], w, reader), expectedBlend[(size_t) reader]);
+    }
+
+    for (int reader = 0; reader < lutD::segmentReaders; ++reader)
+        for (size_t j = 0; j < xs.size(); ++j)
+        {
+            const size_t i = ((size_t) reader + j) % xs.size();
+            ASSERT_EQ(constructed.evaluate(xs[i], reader), expected[i])
+                << "constructed, reader " << reader << " x " << xs[i];
+            ASSERT_EQ(assigned.evaluate(xs[i], reader), expected[i]) << "assigned, reader " << reader << " x " << xs[i];
+            ASSERT_EQ(constructedBlend.evaluateBlend(xs[i], w, reader), expectedBlend[i])
+                << "constructed, blended, reader " << reader << " x " << xs[i];
+            ASSERT_EQ(assignedBlend.evaluateBlend(xs[i], w, reader), expectedBlend[i])
+                << "assigned, blended, reader " << reader << " x " << xs[i];
+        }
+}
+
 TEST(alut, CurveAndImageForTheEditor)
 {
     lutF t;

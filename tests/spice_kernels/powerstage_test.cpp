@@ -1,4 +1,5 @@
 #include "kerneltesthelpers.h"
+#include "common/spice/kernels/kernelbodies.h"
 #include <cstring>
 #include <numbers>
 
@@ -35,6 +36,25 @@ std::unique_ptr<builtModel<T>> powerStage(int algorithm, bool longChain)
     c->m_transformerGain = (T) 0.5;
     c->m_feedbackGain = (T) 2.0;
     return c;
+}
+
+// Every power stage type (the four algorithms, both chains, the three curve variants, mono
+// and stereo), each built fresh with its curve variant set; a fatal failure ends the walk.
+template <typename T, typename F>
+void forEachPowerStageType(F&& body)
+{
+    for (int alg = 0; alg < 4; ++alg)
+        for (bool longChain : { false, true })
+            for (int curveMode = 0; curveMode < 3; ++curveMode)
+                for (bool mono : { true, false })
+                {
+                    auto c = powerStage<T>(alg, longChain);
+                    c->acOnly = curveMode == POWER_NO_CURVE;
+                    c->m_sagActive = curveMode == POWER_SAG_CURVE;
+                    body(*c, alg, longChain, curveMode, mono);
+                    if (::testing::Test::HasFatalFailure())
+                        return;
+                }
 }
 
 // The dataflow as the placement table states it, on copies of the circuit's objects.
@@ -118,55 +138,46 @@ struct reference
 template <typename T>
 void checkPlacement(double tolerance)
 {
-    for (int alg = 0; alg < 4; ++alg)
-        for (bool longChain : { false, true })
-            for (int curveMode = 0; curveMode < 3; ++curveMode)
-                for (bool mono : { true, false })
-                {
-                    auto c = powerStage<T>(alg, longChain);
-                    c->acOnly = curveMode == POWER_NO_CURVE;
-                    c->m_sagActive = curveMode == POWER_SAG_CURVE;
-                    const auto choice = chooseKernel(readKernelKeys<T>(*c, mono));
-                    ASSERT_EQ(choice.family, kernelFamily::powerStage);
-                    ASSERT_EQ(choice.algorithm, alg);
-                    ASSERT_EQ(choice.longChain, longChain);
-                    ASSERT_EQ(choice.variant, curveMode);
-                    reference<T> ref(*c);
-                    testInputs in;
-                    in.wire(*c);
-                    const auto f = c->getProcessFunction(mono);
-                    const auto what = choice.describe();
-                    for (int n = 0; n < 300; ++n)
-                    {
-                        const float s = 2.0f * (float) std::sin(n * 0.05);
-                        in.pins[0][0] = s;
-                        in.pins[0][1] = 0.5f * s;
-                        in.pins[3][0] = -s;
-                        in.pins[3][1] = -0.7f * s;
-                        in.pins[1][0] = 0.3f;   // HT left: not the weight
-                        in.pins[1][1] = 0.6f;
-                        f();
-                        float out[2], feedback[2];
-                        ref.step(in.pins[0], in.pins[3], in.pins[1][1], mono, alg, longChain, curveMode, out, feedback);
-                        for (int ch = 0; ch < 2; ++ch)
-                        {
-                            ASSERT_NEAR(c->outputs[0].value[ch], out[ch], tolerance)
-                                << what << " n " << n << " ch " << ch;
-                            ASSERT_NEAR(c->outputs[1].value[ch], feedback[ch], tolerance)
-                                << what << " n " << n << " ch " << ch;
-                        }
-                        if (alg < 3 && std::is_same_v<T, float>)
-                        {
-                            ASSERT_EQ(c->outputs[1].value[0],
-                                      c->outputs[0].value[0] * (float) c->m_transformerGain * (float) c->m_feedbackGain)
-                                << what;
-                        }
-                    }
-                    if (alg == 3)
-                    {
-                        EXPECT_NE(c->outputs[1].value[0], c->outputs[0].value[0]) << "algorithm 3 filters OutA only";
-                    }
-                }
+    forEachPowerStageType<T>([&](builtModel<T>& c, int alg, bool longChain, int curveMode, bool mono) {
+        const auto choice = chooseKernel(readKernelKeys<T>(c, mono));
+        ASSERT_EQ(choice.family, kernelFamily::powerStage);
+        ASSERT_EQ(choice.algorithm, alg);
+        ASSERT_EQ(choice.longChain, longChain);
+        ASSERT_EQ(choice.variant, curveMode);
+        reference<T> ref(c);
+        testInputs in;
+        in.wire(c);
+        const auto f = c.getProcessFunction(mono);
+        const auto what = choice.describe();
+        for (int n = 0; n < 300; ++n)
+        {
+            const float s = 2.0f * (float) std::sin(n * 0.05);
+            in.pins[0][0] = s;
+            in.pins[0][1] = 0.5f * s;
+            in.pins[3][0] = -s;
+            in.pins[3][1] = -0.7f * s;
+            in.pins[1][0] = 0.3f;   // HT left: not the weight
+            in.pins[1][1] = 0.6f;
+            f();
+            float out[2], feedback[2];
+            ref.step(in.pins[0], in.pins[3], in.pins[1][1], mono, alg, longChain, curveMode, out, feedback);
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                ASSERT_NEAR(c.outputs[0].value[ch], out[ch], tolerance) << what << " n " << n << " ch " << ch;
+                ASSERT_NEAR(c.outputs[1].value[ch], feedback[ch], tolerance) << what << " n " << n << " ch " << ch;
+            }
+            if (alg < 3 && std::is_same_v<T, float>)
+            {
+                ASSERT_EQ(c.outputs[1].value[0],
+                          c.outputs[0].value[0] * (float) c.m_transformerGain * (float) c.m_feedbackGain)
+                    << what;
+            }
+        }
+        if (alg == 3)
+        {
+            EXPECT_NE(c.outputs[1].value[0], c.outputs[0].value[0]) << "algorithm 3 filters OutA only";
+        }
+    });
 }
 
 // Bit for bit against the per-side steps, on signals that bring the speaker filters' outputs
@@ -202,57 +213,105 @@ bool sameBits(float a, float b)
 TEST(PowerStageKernels, SpeakerFilterPairStepsAreTheSingleStepsBitForBit)
 {
     for (const auto& signal : speakerSignals)
-        for (int alg = 0; alg < 4; ++alg)
-            for (bool longChain : { false, true })
-                for (int curveMode = 0; curveMode < 3; ++curveMode)
-                    for (bool mono : { true, false })
-                    {
-                        auto c = powerStage<float>(alg, longChain);
-                        c->acOnly = curveMode == POWER_NO_CURVE;
-                        c->m_sagActive = curveMode == POWER_SAG_CURVE;
-                        reference<float> ref(*c);
-                        testInputs in;
-                        in.wire(*c);
-                        const auto f = c->getProcessFunction(mono);
-                        const auto what = chooseKernel(readKernelKeys<float>(*c, mono)).describe() + " " + signal.name;
-                        bool flushed = false;
-                        for (int n = 0; n < 3000; ++n)
+    {
+        forEachPowerStageType<float>([&](builtModel<float>& c, int alg, bool longChain, int curveMode, bool mono) {
+            reference<float> ref(c);
+            testInputs in;
+            in.wire(c);
+            const auto f = c.getProcessFunction(mono);
+            const auto what = chooseKernel(readKernelKeys<float>(c, mono)).describe() + " " + signal.name;
+            bool flushed = false;
+            for (int n = 0; n < 3000; ++n)
+            {
+                in.pins[0][0] = signal.inA(n);
+                in.pins[0][1] = 0.5f * signal.inA(n);
+                in.pins[3][0] = signal.inNeg(n);
+                in.pins[3][1] = -0.7f * signal.inNeg(n);
+                in.pins[1][1] = 0.6f;
+                f();
+                float out[2], feedback[2];
+                ref.step(in.pins[0], in.pins[3], 0.6f, mono, alg, longChain, curveMode, out, feedback);
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    ASSERT_TRUE(sameBits(c.outputs[0].value[ch], out[ch]))
+                        << what << " n " << n << " ch " << ch << ": " << c.outputs[0].value[ch] << " vs " << out[ch];
+                    ASSERT_TRUE(sameBits(c.outputs[1].value[ch], feedback[ch])) << what << " n " << n << " ch " << ch;
+                }
+                for (int bank = 0; bank < 2; ++bank)
+                    for (int side = 0; side < 2; ++side)
+                        for (int k = 0; k < 4; ++k)
                         {
-                            in.pins[0][0] = signal.inA(n);
-                            in.pins[0][1] = 0.5f * signal.inA(n);
-                            in.pins[3][0] = signal.inNeg(n);
-                            in.pins[3][1] = -0.7f * signal.inNeg(n);
-                            in.pins[1][1] = 0.6f;
-                            f();
-                            float out[2], feedback[2];
-                            ref.step(in.pins[0], in.pins[3], 0.6f, mono, alg, longChain, curveMode, out, feedback);
-                            for (int ch = 0; ch < 2; ++ch)
-                            {
-                                ASSERT_TRUE(sameBits(c->outputs[0].value[ch], out[ch]))
-                                    << what << " n " << n << " ch " << ch << ": " << c->outputs[0].value[ch] << " vs "
-                                    << out[ch];
-                                ASSERT_TRUE(sameBits(c->outputs[1].value[ch], feedback[ch]))
-                                    << what << " n " << n << " ch " << ch;
-                            }
-                            for (int bank = 0; bank < 2; ++bank)
-                                for (int side = 0; side < 2; ++side)
-                                    for (int k = 0; k < 4; ++k)
-                                    {
-                                        const auto& a = c->m_speakerFilters[bank][k];
-                                        const auto& b = ref.speaker[bank][k];
-                                        ASSERT_TRUE(sameBits(a.x1[side], b.x1[side]) && sameBits(a.x2[side], b.x2[side])
-                                                    && sameBits(a.y1[side], b.y1[side])
-                                                    && sameBits(a.y2[side], b.y2[side]))
-                                            << what << " n " << n << " bank " << bank << " filter " << k << " side "
-                                            << side;
-                                        flushed = flushed || (a.y1[side] == 0.0f && a.y2[side] != 0.0f);
-                                    }
+                            const auto& a = c.m_speakerFilters[bank][k];
+                            const auto& b = ref.speaker[bank][k];
+                            ASSERT_TRUE(sameBits(a.x1[side], b.x1[side]) && sameBits(a.x2[side], b.x2[side])
+                                        && sameBits(a.y1[side], b.y1[side]) && sameBits(a.y2[side], b.y2[side]))
+                                << what << " n " << n << " bank " << bank << " filter " << k << " side " << side;
+                            flushed = flushed || (a.y1[side] == 0.0f && a.y2[side] != 0.0f);
                         }
-                        if (signal.reachesFloor && (alg == 1 || alg == 2))
-                        {
-                            EXPECT_TRUE(flushed) << what << ": a tail reached the floor";
-                        }
-                    }
+            }
+            if (signal.reachesFloor && (alg == 1 || alg == 2))
+            {
+                EXPECT_TRUE(flushed) << what << ": a tail reached the floor";
+            }
+        });
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+// The loop's read of a path's direct gain against directGain itself, value for value, in
+// each state a path can be in while the loop runs.
+TEST(PowerStageKernels, TheLoopReadsEachPathsDirectGainInEveryState)
+{
+    const std::vector<pzComplex> onePole { pzComplex(-2.0 * std::numbers::pi * 3000.0, 0.0) };
+    const std::vector<pzComplex> twoPoles { pzComplex(-2.0 * std::numbers::pi * 500.0, 0.0),
+                                            pzComplex(-2.0 * std::numbers::pi * 9000.0, 0.0) };
+    struct state
+    {
+        const char* name;
+        const std::vector<pzComplex>* nextPoles;   // null: the design stays
+        double nextGain;
+        int rampSamples;
+        int calls;   // beyond the transition's end
+    };
+    const state states[] = {
+        { "steady", nullptr, 0.0, 0, 50 },
+        { "in a glide", &onePole, 0.25, 400, 500 },
+        { "in a crossfade", &twoPoles, -0.8, 400, 44000 },
+        { "switched at once", &twoPoles, 3.0, 0, 50 },
+    };
+    for (const state& st : states)
+    {
+        spicepathfilter f;
+        ASSERT_TRUE(f.setFromPoleZero(48000.0, { onePole, {} }, { 100.0 }, { pzComplex(1.5, 0.0) }, 0));
+        f.commitDesign(0);
+        if (st.nextPoles != nullptr)
+        {
+            ASSERT_TRUE(
+                f.setFromPoleZero(48000.0, { *st.nextPoles, {} }, { 100.0 }, { pzComplex(st.nextGain, 0.0) }, 0));
+            f.commitDesign(st.rampSamples);
+        }
+        bool sawTransition = false;
+        for (int n = 0; n < st.calls; ++n)
+        {
+            sawTransition = sawTransition || ! f.isSteady();
+            ASSERT_EQ(spicekernels::loopGain<double>(f), f.directGain()) << st.name << " call " << n;
+            ASSERT_EQ(spicekernels::loopGain<float>(f), (float) f.directGain()) << st.name << " call " << n;
+            f.process(std::sin(n * 0.01), 0);
+            f.process(0.5, 1);
+        }
+        EXPECT_EQ(sawTransition, st.rampSamples > 0) << st.name;
+        EXPECT_TRUE(f.isSteady()) << st.name;
+    }
+
+    // a pole count beyond the storage passes nothing
+    spicepathfilter beyond;
+    ASSERT_TRUE(beyond.setFromPoleZero(48000.0, { onePole, {} }, { 100.0 }, { pzComplex(1.5, 0.0) }, 0));
+    beyond.commitDesign(0);
+    beyond.blocks[spicepathfilter::activeBlock].numPoles = spicepathfilter::maxPoles + 1;
+    beyond.refreshDispatch();
+    EXPECT_EQ(spicekernels::loopGain<float>(beyond), 0.0f);
+    EXPECT_EQ(spicekernels::loopGain<double>(beyond), beyond.directGain());
 }
 
 TEST(PowerStageKernels, PlacementOfTheSpeakerFiltersFloat)

@@ -54,26 +54,25 @@ public:
     // fewer than two knots is only checked for on a miss.
     __attribute__((always_inline)) T evaluate(T x, int reader = 0) noexcept
     {
-        const segmentCache& cache = caches[reader];
+        const segmentCache& cache = caches.of[reader];
         T lo = cache.lo;
-        std::ptrdiff_t at = cache.offset;
+        const T* c = cache.coefficients;
         if (! (lo <= x && x < cache.hi)) [[unlikely]]
         {
             if (knotCount < 2)
                 return first[0][0];
             const int s = locate(x, reader);
             lo = evalKnots[s];
-            at = 4 * s;
+            c = first[s];
         }
         const T u = x - lo;
-        const T* c = &first[0][0] + at;
         return ((c[3] * u + c[2]) * u + c[1]) * u + c[0];
     }
 
     // Segment of x by the same cached search as evaluate (0 .. knots - 2; NaN gives 0).
     int findSegment(T x, int reader = 0) noexcept
     {
-        const segmentCache& cache = caches[reader];
+        const segmentCache& cache = caches.of[reader];
         if (cache.lo <= x && ! (x >= cache.hi))
             return cache.segment;
         if (knotCount < 2)
@@ -85,10 +84,18 @@ public:
     // on one segment search; w is not clamped.
     __attribute__((always_inline)) T evaluateBlend(T x, T w, int reader = 0) noexcept
     {
-        const int s = findSegment(x, reader);
-        const T u = x - evalKnots[s];
-        const T* a = first[s];
-        const T* b = second[s];
+        const segmentCache& cache = caches.of[reader];
+        T lo = cache.lo;
+        const T* a = cache.coefficients;
+        const T* b = cache.secondCoefficients;
+        if (! (lo <= x && x < cache.hi)) [[unlikely]]
+        {
+            const int s = knotCount < 2 ? 0 : locate(x, reader);
+            lo = evalKnots[s];
+            a = first[s];
+            b = second[s];
+        }
+        const T u = x - lo;
         const T ya = ((a[3] * u + a[2]) * u + a[1]) * u + a[0];
         const T yb = ((b[3] * u + b[2]) * u + b[1]) * u + b[0];
         return yb * (T(1) - w) + ya * w;
@@ -125,14 +132,10 @@ private:
             else
                 hi = mid;
         }
-        caches[reader] = { evalKnots[lo], evalKnots[lo + 1], lo, 4 * (std::ptrdiff_t) lo };
+        caches.of[reader] = { evalKnots[lo], evalKnots[lo + 1], lo, first[lo], second[lo] };
         return lo;
     }
-    void clearCaches() noexcept
-    {
-        for (segmentCache& cache : caches)
-            cache = {};
-    }
+    void clearCaches() noexcept { caches.clear(); }
     void fitNaturalCubic(int n);
     void fitAkima(int n);
     void fitLinear(int n);
@@ -153,9 +156,28 @@ private:
         T lo = std::numeric_limits<T>::quiet_NaN();
         T hi = std::numeric_limits<T>::quiet_NaN();
         int segment = 0;
-        std::ptrdiff_t offset = 0;   // of the segment's coefficients from first[0][0]
+        // first[segment] and second[segment], read without an address computation
+        const T* coefficients = nullptr;
+        const T* secondCoefficients = nullptr;
     };
-    segmentCache caches[segmentReaders] {};
+    // The caches point into their own table, so a copy of the table starts with none.
+    struct readerCaches
+    {
+        segmentCache of[segmentReaders] {};
+        readerCaches() = default;
+        readerCaches(const readerCaches&) noexcept {}
+        readerCaches& operator=(const readerCaches&) noexcept
+        {
+            clear();
+            return *this;
+        }
+        void clear() noexcept
+        {
+            for (segmentCache& cache : of)
+                cache = {};
+        }
+    };
+    readerCaches caches;
     int knotCount = 0;   // distinct knots of the last fit
 };
 

@@ -290,6 +290,16 @@ __attribute__((always_inline)) inline T powerCurve(alut<T, 256>& curve, T x, T w
         return x;
 }
 
+// A path's gain from this step's input to its output, as directGain gives it: a steady
+// filter's is its block's gain, read without directGain's tests for a transition.
+template <typename T>
+__attribute__((always_inline)) inline T loopGain(const spicepathfilter& f) noexcept
+{
+    if (f.isSteady()) [[likely]]
+        return (T) f.blocks[spicepathfilter::activeBlock].gain;
+    return (T) f.directGain();
+}
+
 // The power stage's feedback loop over the splitter that drives it, solved within the
 // sample. Both ran with the Feedback of the sample before; the splitter's curves and the
 // stage's own are tried again for a change d of the Feedback the splitter took (the paths
@@ -334,9 +344,9 @@ struct powerLoopStep
         if (! (std::abs(residual0) > tolerance))
             return out;
         // the paths' gains only once a trial is to be made
-        const T gainA = (T) sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA].directGain();
-        const T gainB = (T) sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTB].directGain();
-        T drive = (T) path.directGain();
+        const T gainA = loopGain<T>(sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA]);
+        const T gainB = loopGain<T>(sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTB]);
+        T drive = loopGain<T>(path);
         for (int i = 0; i < before; ++i)
             drive *= c.m_speakerFilters[ch][chainFilter(Long, i)].nb0;
         // the splitter's arguments and sides are read where each trial uses them: held in
