@@ -1,0 +1,20 @@
+// The members of the path networks of shapes IB_A_B_C_D, A, A_C, IB_A and IB_A_C, and the
+// anti-aliased ones.
+#include "common/spice/kernels/kernelforms.h"
+
+// The build compiles each part once per precision, naming it here.
+#ifndef TW_KERNEL_REAL
+#error "TW_KERNEL_REAL (float or double) is not set"
+#endif
+
+namespace spicekernels
+{
+using partReal = TW_KERNEL_REAL;
+
+template memberForms stageForms<partReal, SHAPE_IB_A_B_C_D>(spicecircuit<partReal>&, const kernelChoice&);
+template memberForms stageForms<partReal, SHAPE_A>(spicecircuit<partReal>&, const kernelChoice&);
+template memberForms stageForms<partReal, SHAPE_A_C>(spicecircuit<partReal>&, const kernelChoice&);
+template memberForms stageForms<partReal, SHAPE_IB_A>(spicecircuit<partReal>&, const kernelChoice&);
+template memberForms stageForms<partReal, SHAPE_IB_A_C>(spicecircuit<partReal>&, const kernelChoice&);
+template memberForms antiAliasedStageForms<partReal>(spicecircuit<partReal>&, const kernelChoice&);
+}   // namespace spicekernels
