@@ -318,6 +318,11 @@ TEST(OfflineRenderAfterRealTimeBlocks, AModuleResetAtTheExportPlaysAsFreshlyLoad
         { "noisegate_1", uuidOf("Noise Gate.sa") },
         { "frequencymodulator", uuidOf("Tremolo.sa") },
         { "wah_circuit", uuidOf("Wah.sa") },
+        { "exciter_circuit", uuidOf("Exciter.sa") },
+        { "super_pan", uuidOf("Super Pan.sa") },
+        { "noisegate_lp", uuidOf("Filter Gate.sa") },
+        { "noisegate_nine", uuidOf("Envelope Gate.sa") },
+        { "limiter", uuidOf("Limiter.sa") },
         { "powersupply", uuidOf("Amplifiers/" + ampModuleFiles().front()) },
         { "convolution_circuit_ext", jcEngine::speakerUuids[3] },
     };
