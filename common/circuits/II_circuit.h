@@ -155,7 +155,6 @@ public:
     // Topology and pins (control thread, during a network build; may allocate).
     virtual circuitOutputPort* getOutputPin(int index) = 0;
     virtual circuitPort* getInputPin(int index) = 0;
-    virtual void resetState() {}
     virtual juce::var getOutputPinInfo(int index, const juce::String& key) { return {}; }
     virtual juce::var getOutputPinInfoByName(const juce::String& pinName, const juce::String& key) = 0;
     virtual juce::var getInputPinInfo(int index, const juce::String& key) { return {}; }
@@ -195,6 +194,10 @@ public:
     // One sample of the module's test run (a table or a sweep into the test pin).
     virtual void processWithTestTable() = 0;
     virtual void processWithTestSweep() = 0;
+    // The signal state a finished load leaves: every glide and crossfade ended at its target,
+    // every history cleared. Also run on the audio thread at an export's start (processing
+    // lock held): allocates nothing, waits for no lock.
+    virtual void resetState() {}
 
     // Prepare steps, in the order above (control thread, inside the operation; may
     // allocate). Everything the process functions use is sized here, for the largest

@@ -2,7 +2,6 @@
 #include "common/circuits/standard_digital.h"
 #include "common/circuits/circuit_members.h"
 #include "common/circuits/gainramp.h"
-#include "common/circuits/signalRestart.h"
 #include "common/circuits/dsp/genfilter.h"
 #include <atomic>
 
@@ -16,11 +15,11 @@ class circuitRegistry;
 
 // Output = input x gain; a new "m_fGainCoeff" glides over 1024 frames.
 template <typename T>
-class simplegain final : public standard_digital<T>, public signalRestart
+class simplegain final : public standard_digital<T>
 {
 public:
     TW_BASIC_CIRCUIT_CONSTRUCTOR(simplegain);
-    void restartSignal() noexcept override { gain.jumpTo(gain.target); }
+    void resetState() override { gain.jumpTo(gain.target); }   // a glide ends at its target
     TW_CIRCUIT_SETTINGS_MEMBERS;
     TW_CIRCUIT_PROCESS_MEMBERS;
     void declareParameters() override;
@@ -32,11 +31,11 @@ public:
 
 // As simplegain, with the gain in dB ("m_fGainDb").
 template <typename T>
-class simplegainDb final : public standard_digital<T>, public signalRestart
+class simplegainDb final : public standard_digital<T>
 {
 public:
     TW_BASIC_CIRCUIT_CONSTRUCTOR(simplegainDb);
-    void restartSignal() noexcept override { gain.jumpTo(gain.target); }
+    void resetState() override { gain.jumpTo(gain.target); }   // a glide ends at its target
     TW_CIRCUIT_SETTINGS_MEMBERS;
     TW_CIRCUIT_PROCESS_MEMBERS;
     void declareParameters() override;
@@ -49,11 +48,11 @@ public:
 // A gain that is either its set coefficient or unity ("m_iGainIsSelected" == 1 selects
 // the coefficient); changes glide over 128 frames.
 template <typename T>
-class switchablegain final : public standard_digital<T>, public signalRestart
+class switchablegain final : public standard_digital<T>
 {
 public:
     TW_BASIC_CIRCUIT_CONSTRUCTOR(switchablegain);
-    void restartSignal() noexcept override { gain.jumpTo(gain.target); }
+    void resetState() override { gain.jumpTo(gain.target); }   // a glide ends at its target
     TW_CIRCUIT_SETTINGS_MEMBERS;
     TW_CIRCUIT_PROCESS_MEMBERS;
     void declareParameters() override;
@@ -65,11 +64,11 @@ public:
 
 // As switchablegain, with the coefficient in dB ("m_fGainDb").
 template <typename T>
-class switchablegainDb final : public standard_digital<T>, public signalRestart
+class switchablegainDb final : public standard_digital<T>
 {
 public:
     TW_BASIC_CIRCUIT_CONSTRUCTOR(switchablegainDb);
-    void restartSignal() noexcept override { gain.jumpTo(gain.target); }
+    void resetState() override { gain.jumpTo(gain.target); }   // a glide ends at its target
     TW_CIRCUIT_SETTINGS_MEMBERS;
     TW_CIRCUIT_PROCESS_MEMBERS;
     void declareParameters() override;

@@ -1,5 +1,4 @@
 #pragma once
-#include "common/circuits/signalRestart.h"
 #include "common/circuits/standard_digital.h"
 #include "common/circuits/circuit_members.h"
 #include "common/circuits/dsp/alut.h"
@@ -64,14 +63,13 @@ private:
 
 // Resonant low-pass with a randomly drawn default corner, so instances differ.
 template <typename T>
-class pickup_compensator final : public standard_digital<T>, public signalRestart
+class pickup_compensator final : public standard_digital<T>
 {
 public:
     TW_CIRCUIT_CONSTRUCTOR(pickup_compensator);
     ~pickup_compensator() override = default;
 
     void resetState() override;
-    void restartSignal() noexcept override { resetState(); }
     TW_CIRCUIT_SETTINGS_MEMBERS;
     void declareParameters() override;
     TW_CIRCUIT_PROCESS_MEMBERS;
@@ -81,14 +79,13 @@ public:
 
 // Low shelf and low-pass, the asymmetric "J" clipping curve, then a high-pass.
 template <typename T>
-class j_compensator final : public standard_digital<T>, public signalRestart
+class j_compensator final : public standard_digital<T>
 {
 public:
     TW_CIRCUIT_CONSTRUCTOR(j_compensator);
     ~j_compensator() override = default;
 
     void resetState() override;
-    void restartSignal() noexcept override { resetState(); }
     TW_CIRCUIT_SETTINGS_MEMBERS;
     void prepareAtSampleRate() override;
     void declareParameters() override;
@@ -114,14 +111,13 @@ private:
 // Solid-state power amp: high-pass carrying the amplification, hard clip at a level
 // proportional to the rated power, low-pass.
 template <typename T>
-class solidstate_poweramp final : public standard_digital<T>, public signalRestart
+class solidstate_poweramp final : public standard_digital<T>
 {
 public:
     TW_CIRCUIT_CONSTRUCTOR(solidstate_poweramp);
     ~solidstate_poweramp() override = default;
 
     void resetState() override;
-    void restartSignal() noexcept override { resetState(); }
     TW_CIRCUIT_SETTINGS_MEMBERS;
     void declareParameters() override;
     TW_CIRCUIT_PROCESS_MEMBERS;

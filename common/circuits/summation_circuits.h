@@ -1,7 +1,6 @@
 #pragma once
 #include "common/circuits/standard_digital.h"
 #include "common/circuits/gainramp.h"
-#include "common/circuits/signalRestart.h"
 
 class circuitRegistry;
 
@@ -29,10 +28,10 @@ struct summationMixer
 
 // Weights "weight0".. as multipliers (default 1).
 template <typename T, int N>
-class summation_circuit final : public standard_digital<T>, public signalRestart
+class summation_circuit final : public standard_digital<T>
 {
 public:
-    void restartSignal() noexcept override { mixer.endGlides(); }
+    void resetState() override { mixer.endGlides(); }
     summation_circuit(const juce::String& typeName, int id, juce::ValueTree parameters,
                       jSimpleArchive* archive, jcModule* module);
     bool parameterChanged(const juce::String& name, const juce::var& value) override;
@@ -47,10 +46,10 @@ public:
 
 // Weights "weightdb0".. in dB (default 0 dB); the lowest float mutes an input.
 template <typename T, int N>
-class summation_db_circuit final : public standard_digital<T>, public signalRestart
+class summation_db_circuit final : public standard_digital<T>
 {
 public:
-    void restartSignal() noexcept override { mixer.endGlides(); }
+    void resetState() override { mixer.endGlides(); }
     summation_db_circuit(const juce::String& typeName, int id, juce::ValueTree parameters,
                          jSimpleArchive* archive, jcModule* module);
     bool parameterChanged(const juce::String& name, const juce::var& value) override;

@@ -408,11 +408,36 @@ void belvotrix_player<T>::updateFromParameters()
 template <typename T>
 void belvotrix_player<T>::resetState()
 {
+    // A change of clone under way lands where it would: the new clone heard at full level.
+    bool retick = false;
+    if (swapPending.exchange(false) || (fading && fadeStep < T(0)))
+    {
+        activeIndex = 1 - activeIndex;
+        editIndex = activeIndex;
+        retick = true;
+    }
     fading = holding = false;
-    swapPending.exchange(false);
     fadeGain = 1;
+    // every control's glide ends at its target
+    auto& c = slots[static_cast<size_t>(activeIndex)].controls;
+    for (const auto& g : glidedControls<T>)
+    {
+        auto& p = c.*g.member;
+        if (p.changed)
+        {
+            snapTo(p, p.target);
+            retick = true;
+        }
+    }
+    if (c.cabSwitch.changed)
+    {
+        snapTo(c.cabSwitch, c.cabSwitch.target);
+        retick = true;
+    }
     for (auto& s : slots)
         s.model.reset();
+    if (retick)
+        controlTick(true);
 }
 
 template <typename T>

@@ -114,12 +114,6 @@ void convolution_circuit_ext<T>::resetState()
     mixer.convolver->reset();
     for (auto* f : { &shelf, &proximity, &post1, &post2 })
         f->clearHistory();
-}
-
-template <typename T>
-void convolution_circuit_ext<T>::restartSignal() noexcept
-{
-    resetState();
     fadeGain = T(1);
     fadeStep = T(0);
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include "common/circuits/standard_digital.h"
 #include "common/circuits/dsp/genfilter.h"
-#include "common/circuits/signalRestart.h"
 #include "common/convolution/irconvolver.h"
 #include "common/convolution/irmixer.h"
 #include "common/convolution/rateconverter.h"
@@ -45,14 +44,13 @@ private:
 };
 
 template <typename T>
-class composite_convolution final : public standard_digital<T>, public signalRestart
+class composite_convolution final : public standard_digital<T>
 {
 public:
     TW_CONVOLUTION_CONSTRUCTOR(composite_convolution);
     ~composite_convolution() override;
 
     void resetState() override;
-    void restartSignal() noexcept override { resetState(); }
     void updateFromParameters() override { resetState(); }
     bool parameterChanged(const juce::String& name, const juce::var& value) override;
     void prepareAtSampleRate() override;
@@ -99,14 +97,13 @@ private:
 };
 
 template <typename T>
-class convolution_circuit final : public standard_digital<T>, public signalRestart
+class convolution_circuit final : public standard_digital<T>
 {
 public:
     TW_CONVOLUTION_CONSTRUCTOR(convolution_circuit);
     ~convolution_circuit() override;
 
     void resetState() override;
-    void restartSignal() noexcept override { resetState(); }
     bool parameterChanged(const juce::String& name, const juce::var& value) override;
     void prepareAtSampleRate() override;
     void updateFromParameters() override;
@@ -133,15 +130,13 @@ private:
 };
 
 template <typename T>
-class convolution_circuit_ext final : public standard_digital<T>, public signalRestart
+class convolution_circuit_ext final : public standard_digital<T>
 {
 public:
     TW_CONVOLUTION_CONSTRUCTOR(convolution_circuit_ext);
     ~convolution_circuit_ext() override;
 
-    void resetState() override;
-    // also ends the fade-in of a rebuilt response
-    void restartSignal() noexcept override;
+    void resetState() override;   // also ends the fade-in of a rebuilt response
     bool parameterChanged(const juce::String& name, const juce::var& value) override;
     void prepareAtSampleRate() override;
     void updateFromParameters() override;

@@ -124,8 +124,7 @@ void chorus_circuit<T>::updateFromParameters()
     }
     phaseIncrement = std::clamp(this->value("fChorusRate"), 0.0, 1.0) * rateCeiling * (6.28 / this->sampleRate);
     updateModulation(this->value("fChorusDepth"), this->value("fDelayDepth"), false);
-    lines[0].current = static_cast<T>(std::sin(phase)) * amplitude + centre;
-    lines[1].current = static_cast<T>(std::sin(phase + stereoOffset)) * amplitude + centre;
+    placeLines();
     tapTimes.clear();
     glideCount = 0;
 }
@@ -133,9 +132,24 @@ void chorus_circuit<T>::updateFromParameters()
 template <typename T>
 void chorus_circuit<T>::resetState()
 {
+    // a glide of the depth or delay ends where its last step would
+    for (; glideCount > 0; --glideCount)
+    {
+        amplitude += amplitudeStep;
+        centre += centreStep;
+    }
+    phase = 0.0;
     for (auto& l : lines)
         l.restart(N);
-    phase = 0.0;
+    placeLines();
+    tapTimes.clear();
+}
+
+template <typename T>
+void chorus_circuit<T>::placeLines() noexcept
+{
+    lines[0].current = static_cast<T>(std::sin(phase)) * amplitude + centre;
+    lines[1].current = static_cast<T>(std::sin(phase + stereoOffset)) * amplitude + centre;
 }
 
 template <typename T>

@@ -30,6 +30,7 @@ public:
     template <int Mode>
     void processStereoMode() noexcept;
     double rateMultiplierOf(float m) const noexcept;
+    void placeLines() noexcept;   // each line at its modulated delay, as a load leaves it
 
     digital::slewedDelayLine<T> lines[2];
     int N = 1;

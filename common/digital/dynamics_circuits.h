@@ -158,6 +158,7 @@ class limiter final : public digital::digitalCircuit<T>
 {
 public:
     TW_DYNAMICS_CIRCUIT(limiter);
+    void resetState() override { envelope[0] = envelope[1] = T(0); }
     juce::var getParameter(const juce::String& name) override;
     void update();
     T channel(T x, int ch) noexcept;

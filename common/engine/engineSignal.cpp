@@ -124,7 +124,7 @@ void jcEngine::restartModulesAsLoaded() noexcept
 {
     for (const auto& list : activeLists)
         for (auto* m : list)
-            m->restartSignalAsLoaded();
+            m->resetSignalAsLoaded();
 }
 
 void jcEngine::applyOperationFade(float* L, float* R, int n, int c) noexcept

@@ -291,9 +291,10 @@ public:
 
     // True while the levels in and out stay below the floor, so a block plays no circuit.
     bool isAsleep() const noexcept { return ! (inputLevel >= levelFloor) && ! (outputLevel >= levelFloor); }
-    // Every circuit's signal state and the module's own (start fade, resampler, levels) as a
-    // finished load leaves them: asleep, no wake pending. Audio thread; allocates nothing.
-    void restartSignalAsLoaded() noexcept;
+    // Every circuit's output pins and signal state (II_circuit::resetState) and the module's own
+    // (start fade, resampler, levels) as a finished load leaves them: asleep, no wake pending.
+    // Audio thread; allocates nothing.
+    void resetSignalAsLoaded() noexcept;
 
     // When set (tests, tools), used instead of the catalogue for the display name.
     static std::function<juce::String(const juce::String& uuid)> nameLookup;

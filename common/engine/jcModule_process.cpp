@@ -1,5 +1,4 @@
 #include "common/engine/jcModule.h"
-#include "common/circuits/signalRestart.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/moduleEngineServices.h"
 #include <thread>
@@ -124,11 +123,14 @@ void jcModule::clearModuleSignal() noexcept
     inputLevel = outputLevel = 0.0f;
 }
 
-void jcModule::restartSignalAsLoaded() noexcept
+void jcModule::resetSignalAsLoaded() noexcept
 {
+    // a module that fell asleep kept the last sample on every pin; a new network's pins hold none
     for (auto* c : circuits)
-        if (auto* r = dynamic_cast<signalRestart*>(c))
-            r->restartSignal();
+        for (int i = 0; i < II_circuit::numPins; ++i)
+            c->getOutputPin(i)->set(0.0f, 0.0f);
+    for (auto* c : circuits)
+        c->resetState();
     clearModuleSignal();
     wakeFlag = false;
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include "common/circuits/signalRestart.h"
 #include "common/circuits/standard_digital.h"
 #include "common/circuits/dsp/genfilter.h"
 
@@ -12,7 +11,7 @@
 // fixed Q 0.5; crossover_v2 is the second-order split with a Q per split point
 // ("filter_<i>-q", default 0.7).
 template <typename T, int N, int Order>
-class crossover final : public standard_digital<T>, public signalRestart
+class crossover final : public standard_digital<T>
 {
 public:
     static_assert(N >= 1 && N <= 7, "one to seven split points");
@@ -23,7 +22,6 @@ public:
               jcModule* module);
 
     void resetState() override;
-    void restartSignal() noexcept override { resetState(); }
     bool parameterChanged(const juce::String& name, const juce::var& value) override;
     void prepareAtSampleRate() override;
     void updateFromParameters() override;
@@ -36,7 +34,7 @@ public:
 };
 
 template <typename T, int N, int Order = 2>
-class crossover_v2 final : public standard_digital<T>, public signalRestart
+class crossover_v2 final : public standard_digital<T>
 {
 public:
     static_assert(N >= 1 && N <= 7, "one to seven split points");
@@ -47,7 +45,6 @@ public:
                  jcModule* module);
 
     void resetState() override;
-    void restartSignal() noexcept override { resetState(); }
     bool parameterChanged(const juce::String& name, const juce::var& value) override;
     void prepareAtSampleRate() override;
     void updateFromParameters() override;

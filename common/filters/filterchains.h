@@ -1,5 +1,4 @@
 #pragma once
-#include "common/circuits/signalRestart.h"
 #include "common/circuits/standard_digital.h"
 #include "common/circuits/dsp/genfilter.h"
 
@@ -13,7 +12,7 @@
 // Both share the frame below; Derived supplies prepareAtSampleRate, processMono
 // and processStereo.
 template <class Derived, typename T, int N>
-class filterChainFrame : public standard_digital<T>, public signalRestart
+class filterChainFrame : public standard_digital<T>
 {
 public:
     static_assert(N >= 1 && N <= 8, "one to eight stages");
@@ -23,7 +22,6 @@ public:
                      jcModule* module);
 
     void resetState() override;
-    void restartSignal() noexcept override { resetState(); }
     bool parameterChanged(const juce::String& name, const juce::var& value) override;
     void updateFromParameters() override;
     processFunction getProcessFunction(bool mono) override;

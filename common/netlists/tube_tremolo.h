@@ -19,9 +19,9 @@ public:
     bool parameterChanged(const juce::String& name, const juce::var& value) override;
     void prepareAtSampleRate() override;
     // as a load leaves it: the sine at phase 0, the shift filter cleared
-    void restartSignal() noexcept override
+    void resetState() override
     {
-        spicecircuit<T>::restartSignal();
+        spicecircuit<T>::resetState();
         lfoPhase = 0.0;
         highPass.clearHistory();
     }

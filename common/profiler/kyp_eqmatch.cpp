@@ -128,8 +128,10 @@ void kyp_profiler_v2<T>::updateFromParameters()
 template <typename T>
 void kyp_profiler_v2<T>::resetState()
 {
-    const juce::ScopedLock sl(matcher->lock);
-    if (matcher->matchFilter != nullptr)
+    // The audio thread waits for nobody: while another thread holds the matcher the filter is
+    // left as it is (the blocks skip it meanwhile too; a replaced one starts clear).
+    const juce::ScopedTryLock sl(matcher->lock);
+    if (sl.isLocked() && matcher->matchFilter != nullptr)
         matcher->matchFilter->convolver.reset();
 }
 

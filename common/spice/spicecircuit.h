@@ -1,6 +1,5 @@
 #pragma once
 #include "common/circuits/jcCircuit.h"
-#include "common/circuits/signalRestart.h"
 #include "common/circuits/dsp/genfilter.h"
 #include "common/spice/kernelelements.h"
 #include "common/spice/kernels/kernelselect.h"
@@ -49,7 +48,7 @@ enum class netlistBuild
 // The base of every netlist-defined circuit. A model class supplies defineModel (fill
 // m_model through its builder, then call finaliseDefinition); the rest lives here.
 template <typename T>
-class spicecircuit : public jcCircuit<T>, public signalRestart
+class spicecircuit : public jcCircuit<T>
 {
 public:
     spicecircuit(const juce::String& typeName, int id, juce::ValueTree parameters,
@@ -60,8 +59,9 @@ public:
     void prepareStage1() override;
     void analyse(int index) override;
     void prepareAtSampleRate() override;
+    // Every transition ended, then every running state cleared: the paths, slews, kernels'
+    // memories, transformer, speaker and post filters, gate, phaser and the rate-change wrappers.
     void resetState() override;
-    void restartSignal() noexcept override;
     juce::var getOutputPinInfo(int index, const juce::String& key) override;
     juce::var getInputPinInfo(int index, const juce::String& key) override;
     bool parameterChanged(const juce::String& name, const juce::var& value) override;

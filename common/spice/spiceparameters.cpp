@@ -74,13 +74,6 @@ void spicecircuit<T>::resetModel(spicemodel<T>& model)
 template <typename T>
 void spicecircuit<T>::resetState()
 {
-    resetModel(m_model);
-    resetModel(m_altModel);
-}
-
-template <typename T>
-void spicecircuit<T>::restartSignal() noexcept
-{
     for (auto* model : { &m_model, &m_altModel })
     {
         for (auto& f : model->m_pathFilters)
@@ -88,10 +81,8 @@ void spicecircuit<T>::restartSignal() noexcept
             completeTransition(f);
             f.clearState();
         }
-        model->m_slewA.clearState();
-        model->m_slewB.clearState();
+        resetModel(*model);
     }
-    m_antiAliasPrimed = false;
     for (auto& m : m_antiAliasMemory)
         m[0] = m[1] = 0.0;
     for (auto& a : m_loopArgs)
@@ -463,7 +454,6 @@ void spicecircuit<T>::prepareKernelState()
 #define TW_SPICE_PARAMETER_MEMBERS(T)                                                                                  \
     template void spicecircuit<T>::resetModel(spicemodel<T>&);                                                         \
     template void spicecircuit<T>::resetState();                                                                       \
-    template void spicecircuit<T>::restartSignal() noexcept;                                                           \
     template juce::var spicecircuit<T>::getOutputPinInfo(int, const juce::String&);                                    \
     template juce::var spicecircuit<T>::getInputPinInfo(int, const juce::String&);                                     \
     template void spicecircuit<T>::setSpeakerInteraction(const juce::String&);                                         \

@@ -1,4 +1,5 @@
 #include "tests/default_rig/rig_fixture.h"
+#include "common/archive/jSimpleArchive.h"
 #include "common/engine/jParamThread.h"
 #include "common/processor/jAudioProcessor.h"
 #include "common/engine/jcEngine.h"
@@ -167,23 +168,16 @@ struct beforeTheExport
     int realTimeBlocks;   // before each export
 };
 
-// Both channels, interleaved, of an export of two seconds of silence and a one-second phrase.
-std::vector<float> exportOnce(jAudioProcessor& p, int realTimeBlocks)
+// Both channels, interleaved, of two seconds of silence and a one-second phrase, in the mode the
+// processor is in.
+std::vector<float> playTheExportInput(jAudioProcessor& p)
 {
     juce::MidiBuffer midi;
-    juce::AudioBuffer<float> buffer(2, realTimeBlock);
-    p.setNonRealtime(false);
-    for (int b = 0; b < realTimeBlocks; ++b)
-    {
-        buffer.clear();
-        p.processBlock(buffer, midi);
-    }
-    p.setNonRealtime(true);
+    juce::AudioBuffer<float> buffer(2, renderBlock);
     std::vector<float> input(static_cast<size_t>(2.0 * rate), 0.0f);
     const auto phrase = guitarSignal(1.0);
     input.insert(input.end(), phrase.begin(), phrase.end());
     std::vector<float> out;
-    buffer.setSize(2, renderBlock, false, false, true);
     for (size_t start = 0; start + renderBlock <= input.size(); start += renderBlock)
     {
         for (int c = 0; c < 2; ++c)
@@ -194,6 +188,44 @@ std::vector<float> exportOnce(jAudioProcessor& p, int realTimeBlocks)
                 out.push_back(buffer.getSample(c, i));
     }
     return out;
+}
+
+// The export of that input after realTimeBlocks of silence, or of the phrase, in real time.
+std::vector<float> exportOnce(jAudioProcessor& p, int realTimeBlocks, bool phraseInRealTime = false)
+{
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer(2, realTimeBlock);
+    const auto phrase = guitarSignal(1.0);
+    p.setNonRealtime(false);
+    for (int b = 0; b < realTimeBlocks; ++b)
+    {
+        buffer.clear();
+        const size_t start = static_cast<size_t>(b) * realTimeBlock;
+        if (phraseInRealTime && start + realTimeBlock <= phrase.size())
+            for (int c = 0; c < 2; ++c)
+                buffer.copyFrom(c, 0, phrase.data() + start, realTimeBlock);
+        p.processBlock(buffer, midi);
+    }
+    p.setNonRealtime(true);
+    return playTheExportInput(p);
+}
+
+// The first sample where two renders part, and how far they part.
+struct parting
+{
+    size_t first = 0;
+    double worst = 0.0;
+};
+parting partingOf(const std::vector<float>& out, const std::vector<float>& reference)
+{
+    parting d { out.size(), 0.0 };
+    for (size_t n = 0; n < out.size(); ++n)
+        if (out[n] != reference[n])
+        {
+            d.first = std::min(d.first, n);
+            d.worst = std::max(d.worst, (double) std::abs(out[n] - reference[n]));
+        }
+    return d;
 }
 
 std::vector<float> exportAfter(const factoryPreset& preset, const beforeTheExport& host)
@@ -234,17 +266,91 @@ TEST(OfflineRenderAfterRealTimeBlocks, IsTheSameWhateverTheHostPlayedBeforeIt)
         {
             const auto out = exportAfter(*preset, host);
             ASSERT_EQ(out.size(), reference.size()) << host.what;
-            size_t first = out.size();
-            double worst = 0.0;
-            for (size_t n = 0; n < out.size(); ++n)
-                if (out[n] != reference[n])
-                {
-                    first = std::min(first, n);
-                    worst = std::max(worst, (double) std::abs(out[n] - reference[n]));
-                }
-            EXPECT_EQ(first, out.size()) << preset->name << " after " << host.what
-                                         << ": the export differs from sample " << first / 2 << " on, by up to "
-                                         << worst;
+            const auto d = partingOf(out, reference);
+            EXPECT_EQ(d.first, out.size())
+                << preset->name << " after " << host.what << ": the export differs from sample " << d.first / 2
+                << " on, by up to " << d.worst;
+        }
+    }
+}
+
+// A module reset at an export's start plays as the same module freshly loaded, whatever it
+// played before: the reset of each circuit type leaves its delay lines, histories, phases and
+// envelopes as a load does. One row per circuit type, in a shipped module that holds it.
+namespace
+{
+struct moduleCase
+{
+    const char* type;   // the start of the circuit type's name
+    juce::String uuid;
+};
+
+juce::String uuidOf(const juce::String& moduleFile)
+{
+    jSimpleArchive archive(sharedFolder().getChildFile("modules").getChildFile(moduleFile).getFullPathName());
+    const auto meta = archive.loadXml("meta.xml");
+    return meta != nullptr ? meta->getStringAttribute("UUID") : juce::String();
+}
+
+// The module alone in the processor, loaded and settled.
+void loadAlone(jAudioProcessor& p, const moduleCase& row)
+{
+    useRigSimulator();
+    p.prepareToPlay(rate, realTimeBlock);
+    p.getEngine()->clearAllModules();
+    auto* m = p.getEngine()->insertModule(nullptr, row.uuid, 0, 1, {}, {}, -1, false, false);
+    ASSERT_NE(m, nullptr) << row.type << ": the module did not load";
+    bool holds = false;
+    for (auto* c : m->getCircuits())
+        holds = holds || c->getTypeName().startsWith(row.type);
+    ASSERT_TRUE(holds) << m->getModuleName() << " holds no " << row.type;
+    ASSERT_TRUE(waitUntilSettled(*p.getEngine())) << row.type << ": did not settle";
+}
+}   // namespace
+
+TEST(OfflineRenderAfterRealTimeBlocks, AModuleResetAtTheExportPlaysAsFreshlyLoaded)
+{
+    const int phraseBlocks = (int) (1.0 * rate) / realTimeBlock;
+    const std::vector<moduleCase> rows = {
+        { "delay_circuit", uuidOf("Delay.sa") },
+        { "chorus_circuit", uuidOf("Chorus.sa") },
+        { "reverb_ambience_a", uuidOf("Ambience.sa") },
+        { "noisegate_1", uuidOf("Noise Gate.sa") },
+        { "frequencymodulator", uuidOf("Tremolo.sa") },
+        { "wah_circuit", uuidOf("Wah.sa") },
+        { "exciter_circuit", uuidOf("Exciter.sa") },
+        { "super_pan", uuidOf("Super Pan.sa") },
+        { "noisegate_lp", uuidOf("Filter Gate.sa") },
+        { "noisegate_nine", uuidOf("Envelope Gate.sa") },
+        { "limiter", uuidOf("Limiter.sa") },
+        { "powersupply", uuidOf("Amplifiers/" + ampModuleFiles().front()) },
+        { "convolution_circuit_ext", jcEngine::speakerUuids[3] },
+    };
+    for (const auto& row : rows)
+    {
+        // never reset: loaded, then played in real time
+        std::vector<float> fresh;
+        {
+            jAudioProcessor p;
+            ASSERT_NO_FATAL_FAILURE(loadAlone(p, row));
+            fresh = playTheExportInput(p);
+            p.releaseResources();
+        }
+        double peak = 0.0;
+        for (const float v : fresh)
+            peak = std::max(peak, (double) std::abs(v));
+        ASSERT_GT(dB(peak), -40.0) << row.type << ": the module is silent";
+        for (const bool played : { false, true })
+        {
+            jAudioProcessor p;
+            ASSERT_NO_FATAL_FAILURE(loadAlone(p, row));
+            const auto out = exportOnce(p, played ? phraseBlocks : 0, played);
+            p.releaseResources();
+            ASSERT_EQ(out.size(), fresh.size()) << row.type;
+            const auto d = partingOf(out, fresh);
+            EXPECT_EQ(d.first, out.size()) << row.type << (played ? ", after playing a phrase" : ", at once")
+                                           << ": the export differs from the fresh module from sample " << d.first / 2
+                                           << " on, by up to " << d.worst;
         }
     }
 }

@@ -141,7 +141,6 @@ const digitalRow digitalTypes[] = {
         { "fOpampGainOhm", 1000, 1e6 },
         { "fOpampCompressorOhm", 1000, 1e6 } },
       resetKind::ownState },
-    // reset restarts the delays from 0, as after a tap-free start
     { "chorus_circuit",
       "In",
       "InModulation",
@@ -155,7 +154,7 @@ const digitalRow digitalTypes[] = {
         { "iModulationMode", 0, 2 },
         { "iSync", 0, 1 },
         { "iSyncIndex", 0, 17 } },
-      resetKind::ownState },
+      resetKind::fresh },
     { "wah_circuit", "In", nullptr, "iToeOnOff=1 POT_POSITION=0 POT_CURVE=0.5", { { "iToeOnOff", 0, 1 } } },
     { "true_bypass", "InDry", "InEffect", "iMode=1 fWetGain=1", { { "fWetGain", 0, 2 } } },
     { "delay_circuit",
@@ -223,7 +222,7 @@ const digitalRow digitalTypes[] = {
         { "fReleaseHz", 0, 1000 },
         { "fRatio", 0.01, 1000 },
         { "iEnable", 0, 1 } },
-      resetKind::ownState },   // no reset: the envelopes carry on
+      resetKind::fresh },
     // the KYP amp profiler's circuits (common/profiler); the profile choice is text
     { "kyp_profiler", "In", nullptr, kypProfilerParameters, kypProfilerRanges },
     { "kyp_profiler_v3", "In", nullptr, kypProfilerParameters, kypProfilerRanges },

@@ -225,9 +225,9 @@ void standard_powersupply<T, N, M>::updateFromParameters()
 }
 
 template <typename T, int N, int M>
-void standard_powersupply<T, N, M>::restartSignal() noexcept
+void standard_powersupply<T, N, M>::resetState()
 {
-    spicecircuit<T>::restartSignal();
+    spicecircuit<T>::resetState();
     for (int i = 0; i < N; ++i)
     {
         nodeLevel[i] = 1;

@@ -29,7 +29,7 @@ public:
     void prepareAtSampleRate() override;
     void updateFromParameters() override;
     // as a load leaves it: every node at its operating point, the mains at phase 0
-    void restartSignal() noexcept override;
+    void resetState() override;
     processFunction getProcessFunction(bool mono) override;
     void declareParameters() override;
 
