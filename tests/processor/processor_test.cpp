@@ -36,6 +36,18 @@ struct Processor : ::testing::Test
         return e.insertModule(nullptr, uuid, chain, sub, out.getMemoryBlock(), {}, -1, false, false);
     }
 
+    // The state of a processor whose boost, tied to type 11, stands at 4.5 dB, and the value
+    // that processor's parameter 11 reports for it.
+    static void saveBoostedState(juce::MemoryBlock& state, float& restored)
+    {
+        jAudioProcessor a;
+        auto* boost = addMapped(*a.getEngine(), testModules::boost, 0, 0, 11);
+        ASSERT_NE(boost, nullptr);
+        boost->setParameter("Gain", 4.5, false);
+        a.getStateInformation(state);
+        restored = a.getParameters()[11]->getValue();
+    }
+
     // The value a module's automation map holds for the type (-1: none). The
     // module passes it on to its circuits through the parameter queue.
     static float mapped(jcModule* m, int type)
@@ -164,13 +176,9 @@ TEST_F(Processor, StateSaveRestoresIntoAFreshProcessor)
 
 TEST_F(Processor, ARestoredStateReportsItsParametersWhileTheEngineIsBusy)
 {
-    jAudioProcessor a;
-    auto* boost = addMapped(*a.getEngine(), testModules::boost, 0, 0, 11);
-    ASSERT_NE(boost, nullptr);
-    boost->setParameter("Gain", 4.5, false);
     juce::MemoryBlock state;
-    a.getStateInformation(state);
-    const float restored = a.getParameters()[11]->getValue();
+    float restored = 0.0f;
+    ASSERT_NO_FATAL_FAILURE(saveBoostedState(state, restored));
     ASSERT_NEAR(restored, (4.5f + 20.0f) / 40.0f, 1e-6f);
 
     jAudioProcessor b;
@@ -253,13 +261,9 @@ TEST_F(Processor, ARestoredStateSurvivesTheHostsOldValuesSentWhileChangesWait)
 // value is applied again, whatever it is.
 TEST_F(Processor, TheHostsCopyFromBeforeARestoreDoesNotUndoItUntilTheHostIsTold)
 {
-    jAudioProcessor a;
-    auto* boost = addMapped(*a.getEngine(), testModules::boost, 0, 0, 11);
-    ASSERT_NE(boost, nullptr);
-    boost->setParameter("Gain", 4.5, false);
     juce::MemoryBlock state;
-    a.getStateInformation(state);
-    const float restored = a.getParameters()[11]->getValue();
+    float restored = 0.0f;
+    ASSERT_NO_FATAL_FAILURE(saveBoostedState(state, restored));
 
     struct heard : juce::AudioProcessorParameter::Listener
     {
