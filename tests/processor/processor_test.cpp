@@ -298,6 +298,44 @@ TEST_F(Processor, TheHostsCopyFromBeforeARestoreDoesNotUndoItUntilTheHostIsTold)
     knob->removeListener(&host);
 }
 
+// While the host plays, its next block may still carry values it queued for its audio thread
+// before it was told the restored ones (Ardour delivers the old values it queued for a new
+// plug-in with the plug-in's first block): those copies are not applied either. From the second
+// block after the notice on, a host value is applied again, whatever it is.
+TEST_F(Processor, APlayingHostsQueuedCopyFromBeforeARestoreWaitsForTheSecondBlockAfterTheNotice)
+{
+    juce::MemoryBlock state;
+    float restored = 0.0f;
+    ASSERT_NO_FATAL_FAILURE(saveBoostedState(state, restored));
+
+    jAudioProcessor b;
+    auto* e = b.getEngine();
+    auto* knob = b.getParameters()[11];
+    const float copy = knob->getValue();
+    ASSERT_NE(copy, restored);
+    b.prepareToPlay(48000.0, 64);
+    b.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    ASSERT_TRUE(waitUntilSettled(*e));
+    auto* module = e->getModule(0, 0, 0);
+    ASSERT_NE(module, nullptr);
+    pumpMessages();   // the host is told
+
+    juce::AudioBuffer<float> buffer(2, 64);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 2; ++block)
+    {
+        knob->setValue(copy);   // queued before the notice, delivered ahead of this block
+        buffer.clear();
+        b.processBlock(buffer, midi);
+        ASSERT_TRUE(waitUntilSettled(*e));
+        EXPECT_NEAR(gainOf(module), 4.5, 1e-5) << "block " << block;
+        EXPECT_NEAR(knob->getValue(), restored, 1e-6f) << "block " << block;
+    }
+    knob->setValue(copy);   // now a decision of the host's
+    EXPECT_NEAR(settledGain(module, -20.0), -20.0, 1e-5);
+    b.releaseResources();
+}
+
 TEST_F(Processor, DamagedHostStateLeavesACleanEngine)
 {
     jAudioProcessor p;
