@@ -128,6 +128,9 @@ std::unique_ptr<jcEngine> jAudioProcessor::createEngine()
 void jAudioProcessor::releaseResources()
 {
     prepared = false;
+    // no block comes to end the wait for the host's queued values
+    if (blocksUntilHostCopiesApply.exchange(0) > 0)
+        applyHostCopiesAgain();
     slot.engine->releaseModuleResources();
 }
 
@@ -158,6 +161,8 @@ int jAudioProcessor::beginBlock(juce::MidiBuffer& midi, bool askHostTempo)
 {
     if (askHostTempo)
         readHostTempo();
+    if (blocksUntilHostCopiesApply.load(std::memory_order_relaxed) > 0 && blocksUntilHostCopiesApply.fetch_sub(1) == 1)
+        applyHostCopiesAgain();
     if (automation->hasPending())
         automation->flush();
     return midi.isEmpty() ? -1 : removeProgramChanges(midi, midiScratch);
@@ -222,14 +227,17 @@ void jAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
     for (int i = 0; i < getNumAutomationTypes(); ++i)
         slot.engine->getAutomationValue(i);
 
-    // Told after the host's call has returned: a host may hold a lock there that telling it takes.
+    // Told after the host's call has returned, not inside it: the VST3 wrapper drops a parameter
+    // notice sent during setState, and a restart request inside the host's preset load never
+    // returns in Ardour 7.3, whose restartComponent waits for the lock that load holds.
     if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
         return;
+    blocksUntilHostCopiesApply.store(0);
     for (int i = 0; i < types; ++i)
     {
         const auto k = static_cast<size_t>(i);
         valueBeforeRestore[k].store(before[k]);
-        restoreNotTold[k].store(slot.engine->getAutomationValue(i) != before[k]);
+        hostCopyIgnored[k].store(slot.engine->getAutomationValue(i) != before[k]);
     }
     const int generation = ++restoreGeneration;
     juce::MessageManager::callAsync([this, flag = alive, generation] {
@@ -245,8 +253,19 @@ void jAudioProcessor::tellHostRestoredValues(int generation)
         return;
     const auto& params = getParameters();
     for (int i = 0; i < std::min(params.size(), hostAutomationFanOut::maxTypes); ++i)
-        if (restoreNotTold[static_cast<size_t>(i)].exchange(false))
+        if (hostCopyIgnored[static_cast<size_t>(i)].load())
             params[i]->sendValueChangedMessageToListeners(params[i]->getValue());
+    // A block that has begun may carry values queued before the notice; the one after it cannot.
+    if (prepared.load())
+        blocksUntilHostCopiesApply.store(2);
+    else
+        applyHostCopiesAgain();
+}
+
+void jAudioProcessor::applyHostCopiesAgain() noexcept
+{
+    for (auto& ignored : hostCopyIgnored)
+        ignored.store(false);
 }
 
 void jAudioProcessor::setParameterNotifyingHost(int index, float value)
@@ -272,7 +291,7 @@ void jAudioProcessor::endParameterGesture(int index)
 
 void jAudioProcessor::applyHostAutomation(int index, float value)
 {
-    if (index >= 0 && index < hostAutomationFanOut::maxTypes && restoreNotTold[static_cast<size_t>(index)].load()
+    if (index >= 0 && index < hostAutomationFanOut::maxTypes && hostCopyIgnored[static_cast<size_t>(index)].load()
         && value == valueBeforeRestore[static_cast<size_t>(index)].load())
         return;
     if (automation != nullptr)

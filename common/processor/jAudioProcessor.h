@@ -151,10 +151,14 @@ private:
     std::unique_ptr<hostAutomationFanOut> automation;
     // After a state restore the host still holds the values it read before it, and may send them
     // back (from its audio thread, or into its controller) until it has been told the restored
-    // ones; those stale copies are not applied until the message thread has told it.
+    // ones; those stale copies are not applied until the message thread has told it, nor, while
+    // it plays, before its second block after that (values it queued for its audio thread before
+    // it was told come with its next block).
     void tellHostRestoredValues(int generation);
+    void applyHostCopiesAgain() noexcept;
     std::array<std::atomic<float>, hostAutomationFanOut::maxTypes> valueBeforeRestore {};
-    std::array<std::atomic<bool>, hostAutomationFanOut::maxTypes> restoreNotTold {};
+    std::array<std::atomic<bool>, hostAutomationFanOut::maxTypes> hostCopyIgnored {};
+    std::atomic<int> blocksUntilHostCopiesApply { 0 };
     std::atomic<int> restoreGeneration { 0 };
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
     juce::MidiBuffer midiScratch;

@@ -36,6 +36,18 @@ struct Processor : ::testing::Test
         return e.insertModule(nullptr, uuid, chain, sub, out.getMemoryBlock(), {}, -1, false, false);
     }
 
+    // The state of a processor whose boost, tied to type 11, stands at 4.5 dB, and the value
+    // that processor's parameter 11 reports for it.
+    static void saveBoostedState(juce::MemoryBlock& state, float& restored)
+    {
+        jAudioProcessor a;
+        auto* boost = addMapped(*a.getEngine(), testModules::boost, 0, 0, 11);
+        ASSERT_NE(boost, nullptr);
+        boost->setParameter("Gain", 4.5, false);
+        a.getStateInformation(state);
+        restored = a.getParameters()[11]->getValue();
+    }
+
     // The value a module's automation map holds for the type (-1: none). The
     // module passes it on to its circuits through the parameter queue.
     static float mapped(jcModule* m, int type)
@@ -164,13 +176,9 @@ TEST_F(Processor, StateSaveRestoresIntoAFreshProcessor)
 
 TEST_F(Processor, ARestoredStateReportsItsParametersWhileTheEngineIsBusy)
 {
-    jAudioProcessor a;
-    auto* boost = addMapped(*a.getEngine(), testModules::boost, 0, 0, 11);
-    ASSERT_NE(boost, nullptr);
-    boost->setParameter("Gain", 4.5, false);
     juce::MemoryBlock state;
-    a.getStateInformation(state);
-    const float restored = a.getParameters()[11]->getValue();
+    float restored = 0.0f;
+    ASSERT_NO_FATAL_FAILURE(saveBoostedState(state, restored));
     ASSERT_NEAR(restored, (4.5f + 20.0f) / 40.0f, 1e-6f);
 
     jAudioProcessor b;
@@ -253,13 +261,9 @@ TEST_F(Processor, ARestoredStateSurvivesTheHostsOldValuesSentWhileChangesWait)
 // value is applied again, whatever it is.
 TEST_F(Processor, TheHostsCopyFromBeforeARestoreDoesNotUndoItUntilTheHostIsTold)
 {
-    jAudioProcessor a;
-    auto* boost = addMapped(*a.getEngine(), testModules::boost, 0, 0, 11);
-    ASSERT_NE(boost, nullptr);
-    boost->setParameter("Gain", 4.5, false);
     juce::MemoryBlock state;
-    a.getStateInformation(state);
-    const float restored = a.getParameters()[11]->getValue();
+    float restored = 0.0f;
+    ASSERT_NO_FATAL_FAILURE(saveBoostedState(state, restored));
 
     struct heard : juce::AudioProcessorParameter::Listener
     {
@@ -292,6 +296,44 @@ TEST_F(Processor, TheHostsCopyFromBeforeARestoreDoesNotUndoItUntilTheHostIsTold)
     knob->setValue(copy);   // now a decision of the host's
     EXPECT_NEAR(settledGain(module, -20.0), -20.0, 1e-5);
     knob->removeListener(&host);
+}
+
+// While the host plays, its next block may still carry values it queued for its audio thread
+// before it was told the restored ones (Ardour delivers the old values it queued for a new
+// plug-in with the plug-in's first block): those copies are not applied either. From the second
+// block after the notice on, a host value is applied again, whatever it is.
+TEST_F(Processor, APlayingHostsQueuedCopyFromBeforeARestoreWaitsForTheSecondBlockAfterTheNotice)
+{
+    juce::MemoryBlock state;
+    float restored = 0.0f;
+    ASSERT_NO_FATAL_FAILURE(saveBoostedState(state, restored));
+
+    jAudioProcessor b;
+    auto* e = b.getEngine();
+    auto* knob = b.getParameters()[11];
+    const float copy = knob->getValue();
+    ASSERT_NE(copy, restored);
+    b.prepareToPlay(48000.0, 64);
+    b.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    ASSERT_TRUE(waitUntilSettled(*e));
+    auto* module = e->getModule(0, 0, 0);
+    ASSERT_NE(module, nullptr);
+    pumpMessages();   // the host is told
+
+    juce::AudioBuffer<float> buffer(2, 64);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 2; ++block)
+    {
+        knob->setValue(copy);   // queued before the notice, delivered ahead of this block
+        buffer.clear();
+        b.processBlock(buffer, midi);
+        ASSERT_TRUE(waitUntilSettled(*e));
+        EXPECT_NEAR(gainOf(module), 4.5, 1e-5) << "block " << block;
+        EXPECT_NEAR(knob->getValue(), restored, 1e-6f) << "block " << block;
+    }
+    knob->setValue(copy);   // now a decision of the host's
+    EXPECT_NEAR(settledGain(module, -20.0), -20.0, 1e-5);
+    b.releaseResources();
 }
 
 TEST_F(Processor, DamagedHostStateLeavesACleanEngine)

@@ -297,39 +297,34 @@ cplx shelf(cplx x, double Q, double gain_dB, bool high)
                 : A * (x * x + r * x + A) / (A * x * x + r * x + 1.0);
 }
 
+// A prototype's low-pass and its high-pass of the given order, on the bilinear frequency axis.
+template <cplx (*proto)(cplx)>
+cplx lowpassOf(double f, double fc, double, double, double rate)
+{
+    return 1.0 / proto(bilinearX(f, fc, rate));
+}
+template <cplx (*proto)(cplx), int order>
+cplx highpassOf(double f, double fc, double, double, double rate)
+{
+    const cplx x = bilinearX(f, fc, rate);
+    cplx numerator = x;
+    for (int i = 1; i < order; ++i)
+        numerator *= x;
+    return numerator / proto(x);
+}
+
 // The third- and fourth-order rows run as a cascade whose float coefficients and state
 // keep their precision. The second-order rows keep their section, whose float b1 and b2,
 // rounded near z = 1, move a 20 Hz corner by up to 0.15 dB at 48 kHz and 1.2 dB at
 // 96 kHz (before their design moved to double: 2.5 dB, and 11 to 44 dB for type 27).
 // The matched designs follow the prototype on the true frequency axis only closely.
 const cornerCase cornerCases[] = {
-    { 31, 0.707, 0,
-      [](double f, double fc, double, double, double r) { return 1.0 / butterworth3(bilinearX(f, fc, r)); }, 0.01, 0.01,
-      1e-3 },
-    { 32, 0.707, 0,
-      [](double f, double fc, double, double, double r) {
-          const cplx x = bilinearX(f, fc, r);
-          return x * x * x / butterworth3(x);
-      },
-      0.01, 0.01, 1e-3 },
-    { 33, 0.707, 0,
-      [](double f, double fc, double, double, double r) { return 1.0 / butterworth4(bilinearX(f, fc, r)); }, 0.01, 0.01,
-      1e-3 },
-    { 34, 0.707, 0,
-      [](double f, double fc, double, double, double r) {
-          const cplx x = bilinearX(f, fc, r);
-          return x * x * x * x / butterworth4(x);
-      },
-      0.01, 0.01, 1e-3 },
-    { 35, 0.707, 0,
-      [](double f, double fc, double, double, double r) { return 1.0 / linkwitzRiley4(bilinearX(f, fc, r)); }, 0.01,
-      0.01, 1e-3 },
-    { 36, 0.707, 0,
-      [](double f, double fc, double, double, double r) {
-          const cplx x = bilinearX(f, fc, r);
-          return x * x * x * x / linkwitzRiley4(x);
-      },
-      0.01, 0.01, 1e-3 },
+    { 31, 0.707, 0, lowpassOf<butterworth3>, 0.01, 0.01, 1e-3 },
+    { 32, 0.707, 0, highpassOf<butterworth3, 3>, 0.01, 0.01, 1e-3 },
+    { 33, 0.707, 0, lowpassOf<butterworth4>, 0.01, 0.01, 1e-3 },
+    { 34, 0.707, 0, highpassOf<butterworth4, 4>, 0.01, 0.01, 1e-3 },
+    { 35, 0.707, 0, lowpassOf<linkwitzRiley4>, 0.01, 0.01, 1e-3 },
+    { 36, 0.707, 0, highpassOf<linkwitzRiley4, 4>, 0.01, 0.01, 1e-3 },
     { 15, 2, 6,
       [](double f, double fc, double Q, double g, double r) { return shelf(bilinearX(f, fc, r), Q, g, false); }, 0.15,
       1.0, 1e-3 },
