@@ -409,6 +409,15 @@ private:
         l.store(h, ch);
     }
 
+    // runHeld<poles> for a count in 1..unrolledPoles (false for any other)
+    template <int... P>
+    __attribute__((always_inline)) static bool runHeldOf(std::integer_sequence<int, P...>, int poles,
+                                                         const coefficientBlock& b, nodeHistory* h, T* x, int count,
+                                                         int ch) noexcept
+    {
+        return ((poles == P + 1 && (runHeld<P + 1>(b, h, x, count, ch), true)) || ...);
+    }
+
     // The cascade of `poles` (at least one) sections from x: the gain, each pole pair, the odd
     // pole's first order, then the chain's output node. Each section shifts its input node.
     template <typename L>
@@ -635,26 +644,14 @@ void polefilter_base<T, S, N>::processRun(T* x, int count, int ch) noexcept
     const coefficientBlock& b = blocks[activeBlock];
     T* const rest = x + i;
     const int n = count - i;
-    switch (steadyPoles)
+    if (steadyPoles == 0)
     {
-        case 0:
-            for (int j = 0; j < n; ++j)
-                rest[j] = rest[j] * b.gain;
-            return;
-        case 1: return runHeld<1>(b, activeHistory, rest, n, ch);
-        case 2: return runHeld<2>(b, activeHistory, rest, n, ch);
-        case 3: return runHeld<3>(b, activeHistory, rest, n, ch);
-        case 4: return runHeld<4>(b, activeHistory, rest, n, ch);
-        case 5: return runHeld<5>(b, activeHistory, rest, n, ch);
-        case 6: return runHeld<6>(b, activeHistory, rest, n, ch);
-        case 7: return runHeld<7>(b, activeHistory, rest, n, ch);
-        case 8: return runHeld<8>(b, activeHistory, rest, n, ch);
-        case 9: return runHeld<9>(b, activeHistory, rest, n, ch);
-        case 10: return runHeld<10>(b, activeHistory, rest, n, ch);
-        case 11: return runHeld<11>(b, activeHistory, rest, n, ch);
-        case 12: return runHeld<12>(b, activeHistory, rest, n, ch);
-        default: break;
+        for (int j = 0; j < n; ++j)
+            rest[j] = rest[j] * b.gain;
+        return;
     }
+    if (runHeldOf(std::make_integer_sequence<int, unrolledPoles> {}, steadyPoles, b, activeHistory, rest, n, ch))
+        return;
     // longer chains than registers hold: the per-call step
     for (int j = 0; j < n; ++j)
         rest[j] = runBlock(b, activeHistory, rest[j], ch);
