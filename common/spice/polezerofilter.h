@@ -73,10 +73,7 @@ public:
     // same pole count; the same result as the two process calls.
     __attribute__((always_inline)) void processTwin(spicepathfilter& other, double& x, double& y, int ch) noexcept
     {
-        if (steadyTwins(*this, other)) [[likely]]
-            return runTwinSteady(other, x, y, ch);
-        x = process(x, ch);
-        y = other.process(y, ch);
+        base::processTwin(other, x, y, ch);
     }
 
     // Clears the running histories (the coefficients stay).

@@ -589,6 +589,114 @@ TEST(polefilter, TwoFiltersInOneStepAndAZeroWeightBlendGiveTheValuesOfSingleCall
     }
 }
 
+// Two filters stepped through the side-by-side copy of their coefficients are the two calls, to
+// the last bit, while either one changes under it: a ramp, a crossfade, new coefficients at once
+// (same pole count), the partner replaced by a copy of another filter built alike, chains of
+// unequal length.
+TEST(polefilter, TwinStepsFromTheirCoefficientCopyGiveTheValuesOfSingleCalls)
+{
+    enum class change
+    {
+        none,
+        rampOfThePartner,
+        crossfadeOfTheFirst,
+        newCoefficientsAtOnce,
+        partnerReplaced,
+        unequalLengths
+    };
+    const std::pair<change, const char*> changes[] = {
+        { change::none, "steady" },
+        { change::rampOfThePartner, "the partner in a ramp, then steady" },
+        { change::crossfadeOfTheFirst, "the first in a crossfade, then steady" },
+        { change::newCoefficientsAtOnce, "new coefficients installed at once" },
+        { change::partnerReplaced, "the partner replaced by a copy of another filter built alike" },
+        { change::unequalLengths, "chains of unequal length" },
+    };
+    // w: the working block scaled from a chain of `poles`
+    const auto scaled = [](pf& f, int poles, double by) {
+        pf::coefficientBlock& w = f.blocks[pf::workingBlock];
+        setChain(w, poles);
+        w.gain = 1.1 * by;
+        for (int s = 0; s < w.numSections; ++s)
+            for (double& k : w.k[s])
+                k *= by;
+        f.valid = true;
+        f.sampleRate = 200.0;   // a crossfade of 180 calls
+    };
+    for (int poles : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 25 })
+        for (const auto& [kind, name] : changes)
+        {
+            SCOPED_TRACE(std::to_string(poles) + " poles, " + name);
+            auto a = std::make_unique<pf>();
+            auto b = std::make_unique<pf>();
+            setChain(a->blocks[pf::activeBlock], poles);
+            setChain(b->blocks[pf::activeBlock], kind == change::unequalLengths ? poles + 1 : poles);
+            b->blocks[pf::activeBlock].gain = -1.1;
+            for (int s = 0; s < b->blocks[pf::activeBlock].numSections; ++s)
+                b->blocks[pf::activeBlock].k[s][0] *= 0.5;
+            a->refreshDispatch();
+            b->refreshDispatch();
+            // built the way b is, with other coefficients
+            auto other = std::make_unique<pf>();
+            setChain(other->blocks[pf::activeBlock], poles);
+            for (int s = 0; s < other->blocks[pf::activeBlock].numSections; ++s)
+                other->blocks[pf::activeBlock].k[s][1] *= 0.8;
+            other->blocks[pf::activeBlock].gain = 0.6;
+            other->refreshDispatch();
+            auto aAlone = std::make_unique<pf>(*a);
+            auto bAlone = std::make_unique<pf>(*b);
+            // the same change on the twin and on its single-call copy
+            const auto apply = [&](pf& f, pf& partner) {
+                switch (kind)
+                {
+                    case change::rampOfThePartner:
+                        scaled(partner, poles, 0.9);
+                        partner.changed = false;
+                        ASSERT_FALSE(partner.commitCoefficients(150));
+                        break;
+                    case change::crossfadeOfTheFirst:
+                        scaled(f, poles == 0 ? 3 : poles - 1, 1.0);
+                        f.changed = true;
+                        ASSERT_TRUE(f.commitCoefficients(100));
+                        break;
+                    case change::newCoefficientsAtOnce:
+                        scaled(f, poles, 0.9);
+                        f.changed = false;
+                        ASSERT_FALSE(f.commitCoefficients(0));
+                        break;
+                    case change::partnerReplaced: partner = *other; break;
+                    default: break;
+                }
+            };
+            for (int i = 0; i < 300; ++i)
+            {
+                if (i == 40)
+                {
+                    ASSERT_NO_FATAL_FAILURE(apply(*a, *b));
+                    ASSERT_NO_FATAL_FAILURE(apply(*aAlone, *bAlone));
+                }
+                for (int ch = 0; ch < pf::channelSlots; ++ch)
+                {
+                    double x = std::sin(0.05 * (ch + 1) * i) + (i % 37 == ch ? 1.0 : 0.0);
+                    double y = std::cos(0.07 * (ch + 2) * i) - (i % 29 == ch ? 1.0 : 0.0);
+                    const double xAlone = aAlone->process(x, ch), yAlone = bAlone->process(y, ch);
+                    a->processTwin(*b, x, y, ch);
+                    ASSERT_EQ(x, xAlone) << i << " ch " << ch;
+                    ASSERT_EQ(y, yAlone) << i << " ch " << ch;
+                }
+            }
+            EXPECT_TRUE(a->isSteady() && b->isSteady()) << "every change has ended";
+            for (int j = 0; j < pf::maxNodes; ++j)
+                for (int ch = 0; ch < pf::channelSlots; ++ch)
+                {
+                    ASSERT_EQ(a->activeHistory[j].z1[ch], aAlone->activeHistory[j].z1[ch]) << j << " ch " << ch;
+                    ASSERT_EQ(a->activeHistory[j].z2[ch], aAlone->activeHistory[j].z2[ch]) << j << " ch " << ch;
+                    ASSERT_EQ(b->activeHistory[j].z1[ch], bAlone->activeHistory[j].z1[ch]) << j << " ch " << ch;
+                    ASSERT_EQ(b->activeHistory[j].z2[ch], bAlone->activeHistory[j].z2[ch]) << j << " ch " << ch;
+                }
+        }
+}
+
 // A run is its calls in turn on one slot, to the last bit: steady (coefficients and histories
 // held over the run), through a ramp or a crossfade, and with the run crossing the end of one.
 TEST(polefilter, ARunGivesTheValuesOfItsCallsSteadyAndInTransition)

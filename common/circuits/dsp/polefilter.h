@@ -2,6 +2,7 @@
 #include "common/circuits/dsp/denormal.h"
 #include "common/circuits/dsp/mathkernel.h"
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -23,6 +24,12 @@ struct lanePair<float>
 {
     typedef float type __attribute__((vector_size(8)));
 };
+
+// Numbers a filter's playing coefficients and dispatch state: a copy keeps its number, a change
+// takes a new one, so two equal numbers mean equal coefficients. The counter hands out even
+// numbers; the end of a ramp or crossfade makes a filter's number odd (the filters numbered n
+// had the same target then, so they end equal).
+inline std::atomic<unsigned long long> polefilterVersions { 0 };
 
 // Image of an analog root s = sigma + j omega (rad/s) in the digital plane:
 // radius e^(pi tanh(sigma / (pi rate))), angle pi tanh(omega / (pi rate)).
@@ -119,6 +126,25 @@ public:
     {
         runTwins(blocks[activeBlock], other.blocks[activeBlock], activeHistory, other.activeHistory, x, y, ch);
     }
+    // The same two steps, the coefficients read from a side-by-side copy of both filters' (one
+    // load for both lanes), made again when either filter has changed since: a change of this
+    // one drops the copy (setDispatch), a change of the other gives it a new number.
+    __attribute__((always_inline)) void processTwin(polefilter_base& other, T& x, T& y, int ch) noexcept
+    {
+        if (twin.theirs != other.version) [[unlikely]]
+            holdTwin(other);
+        if (twin.poles < 0)
+        {
+            x = process(x, ch);
+            y = other.process(y, ch);
+            return;
+        }
+        // holdTwin leaves poles in 0..8 here
+        const pair r = runLanes(twinHeld { { activeHistory, other.activeHistory, ch }, twin }, twin.poles,
+                                pair { x, y }, [](pair) noexcept -> pair { __builtin_unreachable(); });
+        x = r[0];
+        y = r[1];
+    }
 
     // For a feedback loop solved after the step: the gain from this step's input to its
     // output, and the step revised as if its input had been dx larger (returns the output's
@@ -176,8 +202,8 @@ public:
     // either directly calls it after.
     void refreshDispatch() noexcept
     {
-        const int poles = blocks[activeBlock].numPoles;
-        steadyPoles = counter == 0 && poles >= 0 && poles <= maxPoles ? poles : -1;
+        setDispatch();
+        version = polefilterVersions.fetch_add(2, std::memory_order_relaxed) + 2;
     }
 
     double outputGain = 1.0;
@@ -209,6 +235,9 @@ public:
     // The active pole count while steady, -1 in a ramp or crossfade (or with a count out of
     // range): the steady step branches on it alone.
     int steadyPoles = 0;
+    // This filter's number (polefilterVersions): new at every refreshDispatch, odd after a
+    // transition's end.
+    unsigned long long version = 0;
     // A ramp steps on the slot-0 call only, so that every slot of a sample frame sees the
     // same coefficients (the other slots take the ramp-free step).
     bool rampOnFirstSlotOnly = false;
@@ -265,16 +294,12 @@ private:
             return v;
         }
     };
-    struct twinSlots
+    struct twinHistories
     {
         using value = pair;
-        const coefficientBlock& b0;
-        const coefficientBlock& b1;
         nodeHistory* h0;
         nodeHistory* h1;
         int ch;
-        pair gain() const noexcept { return pair { b0.gain, b1.gain }; }
-        pair k(int s, int i) const noexcept { return pair { b0.k[s][i], b1.k[s][i] }; }
         pair z1(int j) const noexcept { return pair { h0[j].z1[ch], h1[j].z1[ch] }; }
         pair z2(int j) const noexcept { return pair { h0[j].z2[ch], h1[j].z2[ch] }; }
         void setZ1(int j, pair v) const noexcept
@@ -288,6 +313,40 @@ private:
             h1[j].z2[ch] = v[1];
         }
     };
+    struct twinSlots : twinHistories
+    {
+        const coefficientBlock& b0;
+        const coefficientBlock& b1;
+        pair gain() const noexcept { return pair { b0.gain, b1.gain }; }
+        pair k(int s, int i) const noexcept { return pair { b0.k[s][i], b1.k[s][i] }; }
+    };
+    // Two steady filters' coefficients side by side, for the chains stepped inline; poles is
+    // -1 when the filters are not steady twins of at most eight poles.
+    static constexpr int twinSections = 4;
+    struct twinCopy
+    {
+        pair gain;
+        pair k[twinSections][2 * N];
+        unsigned long long theirs = 0;   // the other filter's number; 0 for none
+        int poles = -1;
+    };
+    struct twinHeld : twinHistories
+    {
+        const twinCopy& c;
+        pair gain() const noexcept { return c.gain; }
+        pair k(int s, int i) const noexcept { return c.k[s][i]; }
+    };
+    twinCopy twin {};
+    __attribute__((noinline)) void holdTwin(const polefilter_base& other) noexcept
+    {
+        twin.theirs = other.version;
+        twin.poles = steadyTwins(*this, other) && steadyPoles <= 2 * twinSections ? steadyPoles : -1;
+        const coefficientBlock &b0 = blocks[activeBlock], &b1 = other.blocks[activeBlock];
+        twin.gain = pair { b0.gain, b1.gain };
+        for (int s = 0; s < std::min(S, twinSections); ++s)
+            for (int i = 0; i < 2 * N; ++i)
+                twin.k[s][i] = pair { b0.k[s][i], b1.k[s][i] };
+    }
     struct blendSlot : oneSlot
     {
         const coefficientBlock& other;
@@ -348,6 +407,15 @@ private:
         if (i < count)
             x[i] = runChain(l, Poles, x[i]);
         l.store(h, ch);
+    }
+
+    // runHeld<poles> for a count in 1..unrolledPoles (false for any other)
+    template <int... P>
+    __attribute__((always_inline)) static bool runHeldOf(std::integer_sequence<int, P...>, int poles,
+                                                         const coefficientBlock& b, nodeHistory* h, T* x, int count,
+                                                         int ch) noexcept
+    {
+        return ((poles == P + 1 && (runHeld<P + 1>(b, h, x, count, ch), true)) || ...);
     }
 
     // The cascade of `poles` (at least one) sections from x: the gain, each pole pair, the odd
@@ -424,6 +492,19 @@ private:
         const V du = dx * b.gain;
         reviseChain(poles, h, ch, du);
         return du;
+    }
+    void setDispatch() noexcept
+    {
+        const int poles = blocks[activeBlock].numPoles;
+        steadyPoles = counter == 0 && poles >= 0 && poles <= maxPoles ? poles : -1;
+        twin.theirs = 0;
+    }
+    // A transition's end on the audio thread: no atomic there, so that the compiler still knows
+    // what the steps around it leave untouched.
+    void endTransition() noexcept
+    {
+        setDispatch();
+        version |= 1;
     }
     void rampStep() noexcept;
     T crossfadeWeight() const noexcept;
@@ -527,7 +608,7 @@ template <typename T, int S, int N>
 inline void polefilter_base<T, S, N>::runTwins(const coefficientBlock& b0, const coefficientBlock& b1, nodeHistory* h0,
                                                nodeHistory* h1, T& x, T& y, int ch) noexcept
 {
-    const pair r = runLanes(twinSlots { b0, b1, h0, h1, ch }, b0.numPoles, pair { x, y }, [&](pair v) noexcept {
+    const pair r = runLanes(twinSlots { { h0, h1, ch }, b0, b1 }, b0.numPoles, pair { x, y }, [&](pair v) noexcept {
         return pair { runBlock(b0, h0, v[0], ch), runBlock(b1, h1, v[1], ch) };
     });
     x = r[0];
@@ -563,26 +644,14 @@ void polefilter_base<T, S, N>::processRun(T* x, int count, int ch) noexcept
     const coefficientBlock& b = blocks[activeBlock];
     T* const rest = x + i;
     const int n = count - i;
-    switch (steadyPoles)
+    if (steadyPoles == 0)
     {
-        case 0:
-            for (int j = 0; j < n; ++j)
-                rest[j] = rest[j] * b.gain;
-            return;
-        case 1: return runHeld<1>(b, activeHistory, rest, n, ch);
-        case 2: return runHeld<2>(b, activeHistory, rest, n, ch);
-        case 3: return runHeld<3>(b, activeHistory, rest, n, ch);
-        case 4: return runHeld<4>(b, activeHistory, rest, n, ch);
-        case 5: return runHeld<5>(b, activeHistory, rest, n, ch);
-        case 6: return runHeld<6>(b, activeHistory, rest, n, ch);
-        case 7: return runHeld<7>(b, activeHistory, rest, n, ch);
-        case 8: return runHeld<8>(b, activeHistory, rest, n, ch);
-        case 9: return runHeld<9>(b, activeHistory, rest, n, ch);
-        case 10: return runHeld<10>(b, activeHistory, rest, n, ch);
-        case 11: return runHeld<11>(b, activeHistory, rest, n, ch);
-        case 12: return runHeld<12>(b, activeHistory, rest, n, ch);
-        default: break;
+        for (int j = 0; j < n; ++j)
+            rest[j] = rest[j] * b.gain;
+        return;
     }
+    if (runHeldOf(std::make_integer_sequence<int, unrolledPoles> {}, steadyPoles, b, activeHistory, rest, n, ch))
+        return;
     // longer chains than registers hold: the per-call step
     for (int j = 0; j < n; ++j)
         rest[j] = runBlock(b, activeHistory, rest[j], ch);
@@ -607,7 +676,7 @@ inline void polefilter_base<T, S, N>::rampStep() noexcept
         counter = 0;
         rampFlag = false;
         a = blocks[targetBlock];
-        refreshDispatch();
+        endTransition();
     }
 }
 
@@ -638,7 +707,7 @@ T polefilter_base<T, S, N>::processInTransition(T x, int ch) noexcept
             blocks[activeBlock] = blocks[incomingBlock];
             for (int j = 0; j < maxNodes; ++j)
                 activeHistory[j] = incomingHistory[j];
-            refreshDispatch();
+            endTransition();
         }
     }
     const T w = crossfadeWeight();
