@@ -250,6 +250,110 @@ TEST_F(ModuleTest, BlockRowsAfterTheInputGiveTheValuesOfSingleSamples)
 
 namespace
 {
+// Tells how many rows the published plan runs a sample at a time after the lead blocks.
+class loopRowsModule : public jcModule
+{
+public:
+    using jcModule::jcModule;
+    int loopRows(int stereo) const
+    {
+        const auto& plan = plans[publishedPlan.load()];
+        return plan.feed[stereo] != nullptr && plan.capture[stereo] != nullptr
+                   ? plan.sampleRunRows[stereo] - plan.leadRows[stereo]
+                   : -1;
+    }
+};
+} // namespace
+
+// Loops of one to four rows between the blocks of the input and of the output give the values
+// of the same loop behind four pass-through switches (a loop of five or more rows), bit for bit.
+TEST_F(ModuleTest, LoopsOfAFewRowsGiveTheValuesOfALongerLoop)
+{
+    struct loopCase
+    {
+        int rows;
+        juce::String loop;   // from "c" to "o"
+    };
+    const loopCase cases[] = {
+        { 1, circuitXml("splittermerger", 4, "InA=\"c\" InB=\"o\" Out=\"o\"") },
+        { 2, circuitXml("splittermerger", 4, "InA=\"c\" InB=\"o\" Out=\"m\"")
+                 + circuitXml("simplegain", 5, "In=\"m\" Out=\"o\"") },
+        { 3, circuitXml("splittermerger", 4, "InA=\"c\" InB=\"o\" Out=\"m\"")
+                 + circuitXml("simplegain", 5, "In=\"m\" Out=\"n\"")
+                 + circuitXml("simplegainDb", 6, "In=\"n\" Out=\"o\"") },
+        { 4, circuitXml("splittermerger", 4, "InA=\"c\" InB=\"o\" Out=\"m\"")
+                 + circuitXml("simplegain", 5, "In=\"m\" Out=\"n\"")
+                 + circuitXml("simplegainDb", 6, "In=\"n\" Out=\"p\"")
+                 + circuitXml("simplegain", 8, "In=\"p\" Out=\"o\"") },
+    };
+    const juce::String lead = circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"")
+                              + circuitXml("simplegain", 2, "In=\"a\" Out=\"b\"");
+    const juce::String output = circuitXml("moduleoutput", 7, "MODULEOUTPUT=\"o\"");
+    const juce::String switches = circuitXml("switch_2", 10, "In_0=\"b\" Out=\"s1\"")
+                                  + circuitXml("switch_2", 11, "In_0=\"s1\" Out=\"s2\"")
+                                  + circuitXml("switch_2", 12, "In_0=\"s2\" Out=\"s3\"")
+                                  + circuitXml("switch_2", 13, "In_0=\"s3\" Out=\"c\"");
+    for (const auto& c : cases)
+    {
+        const auto what = "a loop of " + std::to_string(c.rows) + " rows";
+        moduleFixture shortFixture, longFixture;
+        shortFixture.meta("uuid", "Short")
+            .network(lead + circuitXml("simplegainDb", 3, "In=\"b\" Out=\"c\"") + c.loop + output);
+        longFixture.meta("uuid", "Long").network(lead + switches + c.loop + output);
+        loopRowsModule shortLoop(nullptr, shortFixture.makeFolderArchive(), {}, {}, "uuid", 0, 1, false);
+        loopRowsModule longLoop(nullptr, longFixture.makeFolderArchive(), {}, {}, "uuid", 0, 1, false);
+        for (auto* m : { &shortLoop, &longLoop })
+            m->prepare(true, true, true, false);
+        for (int channels : { 1, 2 })
+        {
+            for (auto* m : { &shortLoop, &longLoop })
+            {
+                // the loop's gains glide to new values over the run; the short loop's extra gain
+                // before it stays at 0 dB, as the switches pass their input
+                m->getCircuits()[1]->setParameter("m_fGainCoeff", channels == 1 ? 0.8 : 1.1, false, true);
+                for (int k = 4; k < m->getCircuits().size(); ++k)
+                {
+                    auto* circuit = m->getCircuits()[k];
+                    if (circuit->getTypeName() == "simplegain")
+                        circuit->setParameter("m_fGainCoeff", channels == 1 ? 0.6 : -0.7, false, true);
+                    else if (circuit->getTypeName() == "simplegainDb")
+                        circuit->setParameter("m_fGainDb", channels == 1 ? -3.0 : 2.0, false, true);
+                }
+            }
+            int at = 0;
+            const int blocks[] = { 64, 37, 200, 1, 5 };
+            for (int b = 0; b < 10; ++b)
+            {
+                const int n = blocks[b % std::size(blocks)];
+                engineBufferSet x, y;
+                x.resize(n);
+                y.resize(n);
+                for (int i = 0; i < n; ++i)
+                {
+                    x.left.data[i] = y.left.data[i] = std::sin(0.02f * (float) (at + i)) + ((at + i) % 43 == 0 ? 1.0f : 0.0f);
+                    x.right.data[i] = y.right.data[i] = 0.5f * std::cos(0.05f * (float) (at + i));
+                }
+                shortLoop.process(&x, nullptr, nullptr, nullptr, nullptr, n, channels, true);
+                longLoop.process(&y, nullptr, nullptr, nullptr, nullptr, n, channels, true);
+                if (b == 0)
+                {
+                    ASSERT_EQ(shortLoop.loopRows(channels - 1), c.rows) << what;
+                    ASSERT_GE(longLoop.loopRows(channels - 1), 5) << what;
+                }
+                for (int i = 0; i < n; ++i)
+                {
+                    ASSERT_EQ(x.left.data[i], y.left.data[i]) << what << " " << channels << " " << b << " " << i;
+                    if (channels == 2)
+                        ASSERT_EQ(x.right.data[i], y.right.data[i]) << what << " " << b << " " << i;
+                }
+                at += n;
+            }
+        }
+    }
+}
+
+namespace
+{
 // Tells which table state a block's functions came from: every function of table state
 // `variant` notes it, so a block that mixes two states, or runs a part of one, shows it.
 struct planRecorder
