@@ -627,8 +627,7 @@ void convolution_circuit_ext<T>::shapeBlock(float* x, int count, int ch, T& fade
     run sh(shelf, ch), px(proximity, ch), p1(post1, ch), p2(post2, ch);
     const T gain = g, amount = c, rise = fadeStep;
     T f = fade;
-    auto steps = [&](auto fading)
-    {
+    auto steps = [&](auto fading) {
         for (int i = 0; i < count; ++i)
         {
             const T a = gain * sh.step(static_cast<T>(x[i]));

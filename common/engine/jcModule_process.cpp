@@ -172,8 +172,7 @@ void jcModule::updateLevel(float& level, const float* l, const float* r, int n, 
 {
     float L = level;
     const float d = levelDecay, e = 1.0f - d;
-    auto follow = [&](auto both)
-    {
+    auto follow = [&](auto both) {
 #pragma GCC unroll 4
         for (int i = 0; i < n; ++i)
         {

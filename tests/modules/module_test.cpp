@@ -263,7 +263,7 @@ public:
                    : -1;
     }
 };
-} // namespace
+}   // namespace
 
 // Loops of one to four rows between the blocks of the input and of the output give the values
 // of the same loop behind four pass-through switches (a loop of five or more rows), bit for bit.
@@ -286,13 +286,12 @@ TEST_F(ModuleTest, LoopsOfAFewRowsGiveTheValuesOfALongerLoop)
                  + circuitXml("simplegainDb", 6, "In=\"n\" Out=\"p\"")
                  + circuitXml("simplegain", 8, "In=\"p\" Out=\"o\"") },
     };
-    const juce::String lead = circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"")
-                              + circuitXml("simplegain", 2, "In=\"a\" Out=\"b\"");
+    const juce::String lead =
+        circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"") + circuitXml("simplegain", 2, "In=\"a\" Out=\"b\"");
     const juce::String output = circuitXml("moduleoutput", 7, "MODULEOUTPUT=\"o\"");
-    const juce::String switches = circuitXml("switch_2", 10, "In_0=\"b\" Out=\"s1\"")
-                                  + circuitXml("switch_2", 11, "In_0=\"s1\" Out=\"s2\"")
-                                  + circuitXml("switch_2", 12, "In_0=\"s2\" Out=\"s3\"")
-                                  + circuitXml("switch_2", 13, "In_0=\"s3\" Out=\"c\"");
+    const juce::String switches =
+        circuitXml("switch_2", 10, "In_0=\"b\" Out=\"s1\"") + circuitXml("switch_2", 11, "In_0=\"s1\" Out=\"s2\"")
+        + circuitXml("switch_2", 12, "In_0=\"s2\" Out=\"s3\"") + circuitXml("switch_2", 13, "In_0=\"s3\" Out=\"c\"");
     for (const auto& c : cases)
     {
         const auto what = "a loop of " + std::to_string(c.rows) + " rows";
@@ -330,7 +329,8 @@ TEST_F(ModuleTest, LoopsOfAFewRowsGiveTheValuesOfALongerLoop)
                 y.resize(n);
                 for (int i = 0; i < n; ++i)
                 {
-                    x.left.data[i] = y.left.data[i] = std::sin(0.02f * (float) (at + i)) + ((at + i) % 43 == 0 ? 1.0f : 0.0f);
+                    x.left.data[i] = y.left.data[i] =
+                        std::sin(0.02f * (float) (at + i)) + ((at + i) % 43 == 0 ? 1.0f : 0.0f);
                     x.right.data[i] = y.right.data[i] = 0.5f * std::cos(0.05f * (float) (at + i));
                 }
                 shortLoop.process(&x, nullptr, nullptr, nullptr, nullptr, n, channels, true);

@@ -225,6 +225,7 @@ private:
             int i = 1;
             // two samples a turn (i odd): both read at once, both results written at once; the
             // histories move by renaming
+#pragma GCC unroll 2
             for (; i + 1 < count; i += 2)
             {
                 __m128d in;
@@ -232,14 +233,17 @@ private:
                     in = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples + i))));
                 else
                     in = _mm_loadu_pd(samples + i);
+                // the products of each history before it is renamed (the same operations)
+                const __m128d a2h1 = _mm_mul_pd(a2, h1), b2h1 = _mm_mul_pd(b2, h1);
+                const __m128d a1h0 = _mm_mul_pd(a1, h0), b1h0 = _mm_mul_pd(b1, h0);
                 const __m128d x = _mm_unpacklo_pd(in, y);
-                const __m128d w =
-                    _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(a1, h0)), _mm_mul_pd(a2, h1)), offsetOdd);
-                const __m128d y1 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w), _mm_mul_pd(b1, h0)), _mm_mul_pd(b2, h1));
+                const __m128d w = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x, a1h0), a2h1), offsetOdd);
+                const __m128d y1 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w), b1h0), b2h1);
+                const __m128d a2h0 = _mm_mul_pd(a2, h0), b2h0 = _mm_mul_pd(b2, h0);
+                const __m128d a1w = _mm_mul_pd(a1, w), b1w = _mm_mul_pd(b1, w);
                 const __m128d x2 = _mm_shuffle_pd(in, y1, 1);
-                const __m128d w2 =
-                    _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x2, _mm_mul_pd(a1, w)), _mm_mul_pd(a2, h0)), offsetEven);
-                y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w2), _mm_mul_pd(b1, w)), _mm_mul_pd(b2, h0));
+                const __m128d w2 = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x2, a1w), a2h0), offsetEven);
+                y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w2), b1w), b2h0);
                 // the second lane's results are samples i - 1 and i
                 const __m128d out = _mm_unpackhi_pd(y1, y);
                 if constexpr (std::is_same_v<Sample, float>)
