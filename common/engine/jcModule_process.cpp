@@ -40,7 +40,7 @@ static void runFedSamples(float* l, float* r, int count, circuitOutputPort& feed
     for (int i = 0; i < count; ++i)
     {
         feed.set(l[i], Stereo ? r[i] : l[i]);
-#pragma GCC unroll 8
+#pragma GCC unroll 16
         for (int k = 0; k < N; ++k)
             run[k]();
         l[i] = capture[0];
@@ -49,19 +49,30 @@ static void runFedSamples(float* l, float* r, int count, circuitOutputPort& feed
     }
 }
 
+// Loops of up to this many rows have their calls written out.
+constexpr int longestWrittenLoop = 16;
+
+template <bool Stereo, int N = 1>
+static bool runFedLoop(float* l, float* r, int count, circuitOutputPort& feed, const float* capture,
+                       const processFunction* run, int rows) noexcept
+{
+    if constexpr (N > longestWrittenLoop)
+        return false;
+    else
+    {
+        if (rows != N)
+            return runFedLoop<Stereo, N + 1>(l, r, count, feed, capture, run, rows);
+        runFedSamples<Stereo, N>(l, r, count, feed, capture, run);
+        return true;
+    }
+}
+
 template <bool Stereo>
 static void runLoopRows(float* l, float* r, int count, circuitOutputPort* feed, const float* capture,
                         const processFunction* run, int rows) noexcept
 {
-    if (feed != nullptr && capture != nullptr)
-        switch (rows)
-        {
-            case 1: runFedSamples<Stereo, 1>(l, r, count, *feed, capture, run); return;
-            case 2: runFedSamples<Stereo, 2>(l, r, count, *feed, capture, run); return;
-            case 3: runFedSamples<Stereo, 3>(l, r, count, *feed, capture, run); return;
-            case 4: runFedSamples<Stereo, 4>(l, r, count, *feed, capture, run); return;
-            default: break;
-        }
+    if (feed != nullptr && capture != nullptr && runFedLoop<Stereo>(l, r, count, *feed, capture, run, rows))
+        return;
     runSamples<Stereo>(l, r, count, feed, capture, run, rows);
 }
 

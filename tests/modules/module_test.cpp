@@ -265,8 +265,9 @@ public:
 };
 }   // namespace
 
-// Loops of one to four rows between the blocks of the input and of the output give the values
-// of the same loop behind four pass-through switches (a loop of five or more rows), bit for bit.
+// Loops of one to sixteen rows between the blocks of the input and of the output give the
+// values of the same loop behind sixteen pass-through switches (a loop longer than any whose
+// calls are written out), bit for bit.
 TEST_F(ModuleTest, LoopsOfAFewRowsGiveTheValuesOfALongerLoop)
 {
     struct loopCase
@@ -274,24 +275,30 @@ TEST_F(ModuleTest, LoopsOfAFewRowsGiveTheValuesOfALongerLoop)
         int rows;
         juce::String loop;   // from "c" to "o"
     };
-    const loopCase cases[] = {
-        { 1, circuitXml("splittermerger", 4, "InA=\"c\" InB=\"o\" Out=\"o\"") },
-        { 2, circuitXml("splittermerger", 4, "InA=\"c\" InB=\"o\" Out=\"m\"")
-                 + circuitXml("simplegain", 5, "In=\"m\" Out=\"o\"") },
-        { 3, circuitXml("splittermerger", 4, "InA=\"c\" InB=\"o\" Out=\"m\"")
-                 + circuitXml("simplegain", 5, "In=\"m\" Out=\"n\"")
-                 + circuitXml("simplegainDb", 6, "In=\"n\" Out=\"o\"") },
-        { 4, circuitXml("splittermerger", 4, "InA=\"c\" InB=\"o\" Out=\"m\"")
-                 + circuitXml("simplegain", 5, "In=\"m\" Out=\"n\"")
-                 + circuitXml("simplegainDb", 6, "In=\"n\" Out=\"p\"")
-                 + circuitXml("simplegain", 8, "In=\"p\" Out=\"o\"") },
+    // a merger fed back from "o", then gains
+    auto loopOf = [](int rows) {
+        juce::String from = rows == 1 ? "o" : "m1";
+        loopCase c { rows, circuitXml("splittermerger", 4, "InA=\"c\" InB=\"o\" Out=\"" + from + "\"") };
+        for (int k = 1; k < rows; ++k)
+        {
+            const juce::String to = k + 1 == rows ? juce::String("o") : "m" + juce::String(k + 1);
+            c.loop += circuitXml(k % 2 == 1 ? "simplegain" : "simplegainDb", 20 + k,
+                                 "In=\"" + from + "\" Out=\"" + to + "\"");
+            from = to;
+        }
+        return c;
     };
+    std::vector<loopCase> cases;
+    for (int rows = 1; rows <= 16; ++rows)
+        cases.push_back(loopOf(rows));
     const juce::String lead =
         circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"") + circuitXml("simplegain", 2, "In=\"a\" Out=\"b\"");
     const juce::String output = circuitXml("moduleoutput", 7, "MODULEOUTPUT=\"o\"");
-    const juce::String switches =
-        circuitXml("switch_2", 10, "In_0=\"b\" Out=\"s1\"") + circuitXml("switch_2", 11, "In_0=\"s1\" Out=\"s2\"")
-        + circuitXml("switch_2", 12, "In_0=\"s2\" Out=\"s3\"") + circuitXml("switch_2", 13, "In_0=\"s3\" Out=\"c\"");
+    juce::String switches;
+    for (int k = 1; k <= 16; ++k)
+        switches += circuitXml("switch_2", 40 + k,
+                               "In_0=\"" + (k == 1 ? juce::String("b") : "s" + juce::String(k - 1)) + "\" Out=\""
+                                   + (k == 16 ? juce::String("c") : "s" + juce::String(k)) + "\"");
     for (const auto& c : cases)
     {
         const auto what = "a loop of " + std::to_string(c.rows) + " rows";
@@ -338,7 +345,7 @@ TEST_F(ModuleTest, LoopsOfAFewRowsGiveTheValuesOfALongerLoop)
                 if (b == 0)
                 {
                     ASSERT_EQ(shortLoop.loopRows(channels - 1), c.rows) << what;
-                    ASSERT_GE(longLoop.loopRows(channels - 1), 5) << what;
+                    ASSERT_GT(longLoop.loopRows(channels - 1), 16) << what;
                 }
                 for (int i = 0; i < n; ++i)
                 {
