@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
@@ -620,21 +621,31 @@ void convolution_circuit_ext<T>::shapeBlock(float* x, int count, int ch, T& fade
     run sh(shelf, ch), px(proximity, ch), p1(post1, ch), p2(post2, ch);
     const T gain = g, amount = c, rise = fadeStep;
     T f = fade;
-    for (int i = 0; i < count; ++i)
-    {
-        const T a = gain * sh.step(static_cast<T>(x[i]));
-        T y = a + amount * px.step(a);
-        if (f < T(1))
+    auto steps = [&](auto fading) {
+        for (int i = 0; i < count; ++i)
         {
-            f = f + rise;
-            if (f > T(1))
-                f = T(1);
+            const T a = gain * sh.step(static_cast<T>(x[i]));
+            T y = a + amount * px.step(a);
+            if constexpr (fading)
+            {
+                if (f < T(1))
+                {
+                    f = f + rise;
+                    if (f > T(1))
+                        f = T(1);
+                }
+                y = f * y;
+            }
+            if constexpr (Post)
+                y = p1.step(p2.step(y));
+            x[i] = static_cast<float>(y);
         }
-        y = f * y;
-        if constexpr (Post)
-            y = p1.step(p2.step(y));
-        x[i] = static_cast<float>(y);
-    }
+    };
+    // once the fade has ended it stays at exactly 1, and 1 times y is y
+    if (f == T(1))
+        steps(std::false_type {});
+    else
+        steps(std::true_type {});
     sh.store(shelf, ch);
     px.store(proximity, ch);
     if constexpr (Post)

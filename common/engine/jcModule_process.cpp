@@ -2,6 +2,7 @@
 #include "common/engine/jcEngine.h"
 #include "common/engine/moduleEngineServices.h"
 #include <thread>
+#include <type_traits>
 
 static float* channelOf(engineBufferSet& s, int c) noexcept { return c == 0 ? s.left.data : s.right.data; }
 
@@ -27,6 +28,51 @@ static void runSamples(float* l, float* r, int count, circuitOutputPort* feed, c
                 *y = capture[1];
         }
     }
+}
+
+// The same calls in the same order for a loop of N rows with both a feed and a capture (a
+// module with its input and output run as blocks), the calls written out.
+template <bool Stereo, int N>
+static void runFedSamples(float* l, float* r, int count, circuitOutputPort& feed, const float* capture,
+                          const processFunction* run) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        feed.set(l[i], Stereo ? r[i] : l[i]);
+#pragma GCC unroll 16
+        for (int k = 0; k < N; ++k)
+            run[k]();
+        l[i] = capture[0];
+        if constexpr (Stereo)
+            r[i] = capture[1];
+    }
+}
+
+// Loops of up to this many rows have their calls written out.
+constexpr int longestWrittenLoop = 16;
+
+template <bool Stereo, int N = 1>
+static bool runFedLoop(float* l, float* r, int count, circuitOutputPort& feed, const float* capture,
+                       const processFunction* run, int rows) noexcept
+{
+    if constexpr (N > longestWrittenLoop)
+        return false;
+    else
+    {
+        if (rows != N)
+            return runFedLoop<Stereo, N + 1>(l, r, count, feed, capture, run, rows);
+        runFedSamples<Stereo, N>(l, r, count, feed, capture, run);
+        return true;
+    }
+}
+
+template <bool Stereo>
+static void runLoopRows(float* l, float* r, int count, circuitOutputPort* feed, const float* capture,
+                        const processFunction* run, int rows) noexcept
+{
+    if (feed != nullptr && capture != nullptr && runFedLoop<Stereo>(l, r, count, *feed, capture, run, rows))
+        return;
+    runSamples<Stereo>(l, r, count, feed, capture, run, rows);
 }
 
 void jcModule::withOperation(const std::function<void()>& f)
@@ -139,17 +185,24 @@ void jcModule::updateLevel(float& level, const float* l, const float* r, int n, 
 {
     float L = level;
     const float d = levelDecay, e = 1.0f - d;
-    for (int i = 0; i < n; ++i)
-    {
-        float p = std::abs(l[i]);
-        if (numChannels != 1 && r != nullptr)
-            p = std::max(p, std::abs(r[i]));
-        if (! (p > L))
-            p = e * p + d * L;
-        // flushed to zero long before it turns subnormal; rounding against an offset here would
-        // stop the decay near -90 dBFS, above the floor, and the module would never sleep
-        L = p >= 1e-20f ? p : 0.0f;
-    }
+    auto follow = [&](auto both) {
+#pragma GCC unroll 4
+        for (int i = 0; i < n; ++i)
+        {
+            float p = std::abs(l[i]);
+            if constexpr (both)
+                p = std::max(p, std::abs(r[i]));
+            if (! (p > L))
+                p = e * p + d * L;
+            // flushed to zero long before it turns subnormal; rounding against an offset here would
+            // stop the decay near -90 dBFS, above the floor, and the module would never sleep
+            L = p >= 1e-20f ? p : 0.0f;
+        }
+    };
+    if (numChannels != 1 && r != nullptr)
+        follow(std::true_type {});
+    else
+        follow(std::false_type {});
     level = L;
 }
 
@@ -351,9 +404,9 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
         // the output pin of the last block row carries the block's samples one at a time
         const processFunction* run = plan.sampleRun[s] + lead;
         if (r != nullptr)
-            runSamples<true>(l, r, count, plan.feed[s], plan.capture[s], run, plan.sampleRunRows[s] - lead);
+            runLoopRows<true>(l, r, count, plan.feed[s], plan.capture[s], run, plan.sampleRunRows[s] - lead);
         else
-            runSamples<false>(l, r, count, plan.feed[s], plan.capture[s], run, plan.sampleRunRows[s] - lead);
+            runLoopRows<false>(l, r, count, plan.feed[s], plan.capture[s], run, plan.sampleRunRows[s] - lead);
         for (int i = tail; --i >= 0;)
             plan.rowBlock[s][i](l, r, count);
     }

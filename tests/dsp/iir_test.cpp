@@ -428,20 +428,22 @@ TEST(iirCascade, TwoChannelsAtOnceEqualEachChannelAlone)
 }
 
 // Every cascade length gives the values of the direct form written out once here, bit for
-// bit, in one channel and in two, over blocks of uneven lengths.
+// bit, in one channel and in two, on float and on double samples, over blocks of uneven lengths.
 template <int MaxPoles>
 void expectDirectFormValues(int order)
 {
     SCOPED_TRACE(order);
-    iirCascadeFilter<1, ellipticPrototype, MaxPoles> mono;
+    iirCascadeFilter<1, ellipticPrototype, MaxPoles> mono, monoDouble;
     iirCascadeFilter<2, ellipticPrototype, MaxPoles> pair;
     if (order > 0)
     {
         ellipticLowPassSetup(mono, order, 1.0, 0.2, 0.25, -0.8);
+        ellipticLowPassSetup(monoDouble, order, 1.0, 0.2, 0.25, -0.8);
         ellipticLowPassSetup(pair, order, 1.0, 0.2, 0.25, -0.8);
     }
     const int sections = std::max(mono.cascade.numSections, 1);
     std::vector<float> x(600), got(600), gotL(600), gotR(600), want(600);
+    std::vector<double> gotDouble(600), wantDouble(600);
     for (size_t i = 0; i < x.size(); ++i)
         x[i] = static_cast<float>(std::sin(0.37 * static_cast<double>(i))) + ((i % 53 == 7) ? 1.0f : 0.0f);
     std::vector<double> h(2 * static_cast<size_t>(sections), 0.0);
@@ -461,17 +463,21 @@ void expectDirectFormValues(int order)
             h0 = w;
         }
         want[i] = static_cast<float>(v);
+        wantDouble[i] = v;
     }
     got = gotL = gotR = x;
+    gotDouble.assign(x.begin(), x.end());
     size_t at = 0;
     for (int n : { 1, 63, 2, 256, 278 })
     {
         mono.processBlock(n, got.data() + at);
+        monoDouble.processBlock(n, gotDouble.data() + at);
         float* both[2] = { gotL.data() + at, gotR.data() + at };
         pair.processBlock(n, both);
         at += static_cast<size_t>(n);
     }
     EXPECT_EQ(got, want);
+    EXPECT_EQ(gotDouble, wantDouble);
     EXPECT_EQ(gotL, want);
     EXPECT_EQ(gotR, want);
     EXPECT_EQ(mono.state[0].offset, offset);

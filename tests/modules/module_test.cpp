@@ -250,6 +250,117 @@ TEST_F(ModuleTest, BlockRowsAfterTheInputGiveTheValuesOfSingleSamples)
 
 namespace
 {
+// Tells how many rows the published plan runs a sample at a time after the lead blocks.
+class loopRowsModule : public jcModule
+{
+public:
+    using jcModule::jcModule;
+    int loopRows(int stereo) const
+    {
+        const auto& plan = plans[publishedPlan.load()];
+        return plan.feed[stereo] != nullptr && plan.capture[stereo] != nullptr
+                   ? plan.sampleRunRows[stereo] - plan.leadRows[stereo]
+                   : -1;
+    }
+};
+}   // namespace
+
+// Loops of one to sixteen rows between the blocks of the input and of the output give the
+// values of the same loop behind sixteen pass-through switches (a loop longer than any whose
+// calls are written out), bit for bit.
+TEST_F(ModuleTest, LoopsOfAFewRowsGiveTheValuesOfALongerLoop)
+{
+    struct loopCase
+    {
+        int rows;
+        juce::String loop;   // from "c" to "o"
+    };
+    // a merger fed back from "o", then gains
+    auto loopOf = [](int rows) {
+        juce::String from = rows == 1 ? "o" : "m1";
+        loopCase c { rows, circuitXml("splittermerger", 4, "InA=\"c\" InB=\"o\" Out=\"" + from + "\"") };
+        for (int k = 1; k < rows; ++k)
+        {
+            const juce::String to = k + 1 == rows ? juce::String("o") : "m" + juce::String(k + 1);
+            c.loop += circuitXml(k % 2 == 1 ? "simplegain" : "simplegainDb", 20 + k,
+                                 "In=\"" + from + "\" Out=\"" + to + "\"");
+            from = to;
+        }
+        return c;
+    };
+    std::vector<loopCase> cases;
+    for (int rows = 1; rows <= 16; ++rows)
+        cases.push_back(loopOf(rows));
+    const juce::String lead =
+        circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"") + circuitXml("simplegain", 2, "In=\"a\" Out=\"b\"");
+    const juce::String output = circuitXml("moduleoutput", 7, "MODULEOUTPUT=\"o\"");
+    juce::String switches;
+    for (int k = 1; k <= 16; ++k)
+        switches += circuitXml("switch_2", 40 + k,
+                               "In_0=\"" + (k == 1 ? juce::String("b") : "s" + juce::String(k - 1)) + "\" Out=\""
+                                   + (k == 16 ? juce::String("c") : "s" + juce::String(k)) + "\"");
+    for (const auto& c : cases)
+    {
+        const auto what = "a loop of " + std::to_string(c.rows) + " rows";
+        moduleFixture shortFixture, longFixture;
+        shortFixture.meta("uuid", "Short")
+            .network(lead + circuitXml("simplegainDb", 3, "In=\"b\" Out=\"c\"") + c.loop + output);
+        longFixture.meta("uuid", "Long").network(lead + switches + c.loop + output);
+        loopRowsModule shortLoop(nullptr, shortFixture.makeFolderArchive(), {}, {}, "uuid", 0, 1, false);
+        loopRowsModule longLoop(nullptr, longFixture.makeFolderArchive(), {}, {}, "uuid", 0, 1, false);
+        for (auto* m : { &shortLoop, &longLoop })
+            m->prepare(true, true, true, false);
+        for (int channels : { 1, 2 })
+        {
+            for (auto* m : { &shortLoop, &longLoop })
+            {
+                // the loop's gains glide to new values over the run; the short loop's extra gain
+                // before it stays at 0 dB, as the switches pass their input
+                m->getCircuits()[1]->setParameter("m_fGainCoeff", channels == 1 ? 0.8 : 1.1, false, true);
+                for (int k = 4; k < m->getCircuits().size(); ++k)
+                {
+                    auto* circuit = m->getCircuits()[k];
+                    if (circuit->getTypeName() == "simplegain")
+                        circuit->setParameter("m_fGainCoeff", channels == 1 ? 0.6 : -0.7, false, true);
+                    else if (circuit->getTypeName() == "simplegainDb")
+                        circuit->setParameter("m_fGainDb", channels == 1 ? -3.0 : 2.0, false, true);
+                }
+            }
+            int at = 0;
+            const int blocks[] = { 64, 37, 200, 1, 5 };
+            for (int b = 0; b < 10; ++b)
+            {
+                const int n = blocks[b % std::size(blocks)];
+                engineBufferSet x, y;
+                x.resize(n);
+                y.resize(n);
+                for (int i = 0; i < n; ++i)
+                {
+                    x.left.data[i] = y.left.data[i] =
+                        std::sin(0.02f * (float) (at + i)) + ((at + i) % 43 == 0 ? 1.0f : 0.0f);
+                    x.right.data[i] = y.right.data[i] = 0.5f * std::cos(0.05f * (float) (at + i));
+                }
+                shortLoop.process(&x, nullptr, nullptr, nullptr, nullptr, n, channels, true);
+                longLoop.process(&y, nullptr, nullptr, nullptr, nullptr, n, channels, true);
+                if (b == 0)
+                {
+                    ASSERT_EQ(shortLoop.loopRows(channels - 1), c.rows) << what;
+                    ASSERT_GT(longLoop.loopRows(channels - 1), 16) << what;
+                }
+                for (int i = 0; i < n; ++i)
+                {
+                    ASSERT_EQ(x.left.data[i], y.left.data[i]) << what << " " << channels << " " << b << " " << i;
+                    if (channels == 2)
+                        ASSERT_EQ(x.right.data[i], y.right.data[i]) << what << " " << b << " " << i;
+                }
+                at += n;
+            }
+        }
+    }
+}
+
+namespace
+{
 // Tells which table state a block's functions came from: every function of table state
 // `variant` notes it, so a block that mixes two states, or runs a part of one, shows it.
 struct planRecorder

@@ -213,8 +213,8 @@ private:
             const double y0 = s0.b0 * w0 + s0.b1 * h[0] + s0.b2 * h[1];
             __m128d h0 = _mm_set_pd(h[2], w0), h1 = _mm_set_pd(h[3], h[0]);
             __m128d y = _mm_set_sd(y0);
-            __m128d offset = _mm_set_pd(-0.0, offset0);
-            const __m128d flip = _mm_set_pd(0.0, -0.0);
+            // sample i adds the offset of its parity (the second lane -0.0, which changes no value)
+            const __m128d offsetOdd = _mm_set_pd(-0.0, -offset0), offsetEven = _mm_set_pd(-0.0, offset0);
             // the sample's value in the low lane beside what the high lane held (not read)
             auto next = [&](int i) {
                 if constexpr (std::is_same_v<Sample, float>)
@@ -223,28 +223,41 @@ private:
                     return _mm_move_sd(y, _mm_load_sd(samples + i));
             };
             int i = 1;
-            // two samples a turn: the histories move by renaming
+            // two samples a turn (i odd): both read at once, both results written at once; the
+            // histories move by renaming
+#pragma GCC unroll 2
             for (; i + 1 < count; i += 2)
             {
-                offset = _mm_xor_pd(offset, flip);
-                const __m128d x = _mm_unpacklo_pd(next(i), y);
-                const __m128d w = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(a1, h0)), _mm_mul_pd(a2, h1)), offset);
-                y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w), _mm_mul_pd(b1, h0)), _mm_mul_pd(b2, h1));
-                samples[i - 1] = static_cast<Sample>(_mm_cvtsd_f64(_mm_unpackhi_pd(y, y)));
-                offset = _mm_xor_pd(offset, flip);
-                const __m128d x2 = _mm_unpacklo_pd(next(i + 1), y);
-                const __m128d w2 =
-                    _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x2, _mm_mul_pd(a1, w)), _mm_mul_pd(a2, h0)), offset);
-                y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w2), _mm_mul_pd(b1, w)), _mm_mul_pd(b2, h0));
-                samples[i] = static_cast<Sample>(_mm_cvtsd_f64(_mm_unpackhi_pd(y, y)));
+                __m128d in;
+                if constexpr (std::is_same_v<Sample, float>)
+                    in = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples + i))));
+                else
+                    in = _mm_loadu_pd(samples + i);
+                // the products of each history before it is renamed (the same operations)
+                const __m128d a2h1 = _mm_mul_pd(a2, h1), b2h1 = _mm_mul_pd(b2, h1);
+                const __m128d a1h0 = _mm_mul_pd(a1, h0), b1h0 = _mm_mul_pd(b1, h0);
+                const __m128d x = _mm_unpacklo_pd(in, y);
+                const __m128d w = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x, a1h0), a2h1), offsetOdd);
+                const __m128d y1 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w), b1h0), b2h1);
+                const __m128d a2h0 = _mm_mul_pd(a2, h0), b2h0 = _mm_mul_pd(b2, h0);
+                const __m128d a1w = _mm_mul_pd(a1, w), b1w = _mm_mul_pd(b1, w);
+                const __m128d x2 = _mm_shuffle_pd(in, y1, 1);
+                const __m128d w2 = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x2, a1w), a2h0), offsetEven);
+                y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w2), b1w), b2h0);
+                // the second lane's results are samples i - 1 and i
+                const __m128d out = _mm_unpackhi_pd(y1, y);
+                if constexpr (std::is_same_v<Sample, float>)
+                    _mm_storel_pi(reinterpret_cast<__m64*>(samples + i - 1), _mm_cvtpd_ps(out));
+                else
+                    _mm_storeu_pd(samples + i - 1, out);
                 h1 = w;
                 h0 = w2;
             }
             if (i < count)
             {
-                offset = _mm_xor_pd(offset, flip);
                 const __m128d x = _mm_unpacklo_pd(next(i), y);
-                const __m128d w = _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(a1, h0)), _mm_mul_pd(a2, h1)), offset);
+                const __m128d w =
+                    _mm_add_pd(_mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(a1, h0)), _mm_mul_pd(a2, h1)), offsetOdd);
                 y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, w), _mm_mul_pd(b1, h0)), _mm_mul_pd(b2, h1));
                 h1 = h0;
                 h0 = w;
@@ -258,7 +271,8 @@ private:
             h[1] = _mm_cvtsd_f64(h1);
             h[2] = w;
             h[3] = f0;
-            state[channel].offset = _mm_cvtsd_f64(offset);
+            // the offset of the last sample
+            state[channel].offset = (count - 1) % 2 == 0 ? offset0 : -offset0;
         }
     }
 
