@@ -266,6 +266,8 @@ public:
     bool hostAppliesChangesAlways() const override { return appliesChangesAlways; }
     void hostBeginOperation() override;
     void hostEndOperation() override;
+    void hostBeginAnalysis() override;
+    void hostEndAnalysis() override;
     juce::String hostModuleName() override { return getModuleName(); }
     void hostCustomizeBackgroundImage(const juce::var& x) override { customizeBackgroundImage(x); }
     void hostCustomizeKnobs(const juce::var& x) override { customizeKnobs(x); }
