@@ -269,6 +269,81 @@ TEST(OfflineRenderAfterRealTimeBlocks, IsTheSameWhateverTheHostPlayedBeforeIt)
     }
 }
 
+// A host cuts an export into blocks where it likes (Ardour's first block varies from export to
+// export): a module asleep through the silence before a phrase plays the phrase the same
+// whether it starts on a block's first sample or inside a block.
+namespace
+{
+// Both channels, interleaved, of an export of two seconds of silence and a one-second phrase:
+// a first block of `first` samples, then blocks of realTimeBlock.
+std::vector<float> exportFromFirstBlock(const factoryPreset& preset, int first)
+{
+    useRigSimulator();
+    jAudioProcessor p;
+    p.prepareToPlay(rate, realTimeBlock);
+    p.setStateInformation(preset.data.getData(), (int) preset.data.getSize());
+    const bool settled = waitUntilSettled(*p.getEngine());
+    EXPECT_TRUE(settled && ! p.getEngine()->getModuleUuids().isEmpty()) << preset.name << ": did not load and settle";
+    p.setNonRealtime(true);
+    std::vector<float> input(static_cast<size_t>(2.0 * rate), 0.0f);
+    const auto phrase = guitarSignal(1.0);
+    input.insert(input.end(), phrase.begin(), phrase.end());
+    std::vector<float> out;
+    juce::AudioBuffer<float> buffer(2, realTimeBlock);
+    juce::MidiBuffer midi;
+    for (size_t start = 0; start < input.size();)
+    {
+        const int n =
+            (int) std::min<size_t>(start == 0 ? (size_t) first : (size_t) realTimeBlock, input.size() - start);
+        buffer.setSize(2, n, false, false, true);
+        for (int c = 0; c < 2; ++c)
+            buffer.copyFrom(c, 0, input.data() + start, n);
+        p.processBlock(buffer, midi);
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < 2; ++c)
+                out.push_back(buffer.getSample(c, i));
+        start += (size_t) n;
+    }
+    p.releaseResources();
+    return out;
+}
+}   // namespace
+
+TEST(OfflineRenderInOtherBlocks, PlaysAPhraseAfterSilenceTheSameWhereverItStartsInABlock)
+{
+    const auto bank = factoryPresets();
+    ASSERT_FALSE(bank.empty());
+    // 768 puts the phrase (at 96,000) on a block's first sample
+    const int onABlockStart = realTimeBlock - (2 * (int) rate) % realTimeBlock;
+    const auto reference = exportFromFirstBlock(bank.front(), onABlockStart);
+    double peak = 0.0;
+    for (const float v : reference)
+        peak = std::max(peak, (double) std::abs(v));
+    ASSERT_GT(dB(peak), -40.0) << "the export is silent";
+    struct cut
+    {
+        const char* what;
+        int first;
+    };
+    for (const auto& c :
+         { cut { "16 samples into a block", onABlockStart - 16 }, cut { "on a block's last sample", onABlockStart + 1 },
+           cut { "in the middle of a block", onABlockStart - realTimeBlock / 2 } })
+    {
+        const auto out = exportFromFirstBlock(bank.front(), c.first);
+        ASSERT_EQ(out.size(), reference.size()) << c.what;
+        size_t differing = out.size();
+        double worst = 0.0;
+        for (size_t n = 0; n < out.size(); ++n)
+            if (out[n] != reference[n])
+            {
+                differing = std::min(differing, n);
+                worst = std::max(worst, (double) std::abs(out[n] - reference[n]));
+            }
+        EXPECT_EQ(differing, out.size()) << "the phrase " << c.what << ": the export differs from sample "
+                                         << differing / 2 << " on, by up to " << worst;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryAmp, OfflineRender, ::testing::ValuesIn(ampsWithPresets()),
                          [](const ::testing::TestParamInfo<juce::String>& info) {
                              return info.param
