@@ -36,6 +36,11 @@ public:
     // holds the processing lock (nothing without an engine).
     virtual void hostBeginOperation() {}
     virtual void hostEndOperation() {}
+    // The engine's count of running analyses (a pole/zero design, up to the commit of its
+    // result): pending work that an offline block waits for, but no operation, so real time
+    // plays on meanwhile (nothing without an engine). Any thread.
+    virtual void hostBeginAnalysis() {}
+    virtual void hostEndAnalysis() {}
     virtual juce::String hostModuleName() = 0;   // the display name
     // The view's customisation (background image, knobs, knob background), posted to the view.
     virtual void hostCustomizeBackgroundImage(const juce::var& x) = 0;
@@ -59,6 +64,27 @@ public:
     virtual bool hostRunsAudio() = 0;                                // the processor is prepared for playback
     virtual jRtguiReceiver* hostRtguiReceiver() = 0;                 // the editor's real-time GUI; may be null
     virtual genericlistener* hostEngineListener() = 0;               // the engine, for change messages
+
+    // One analysis counted for the length of a scope (nothing for a null host).
+    class analysisScope
+    {
+    public:
+        explicit analysisScope(circuitHost* h) noexcept : host(h)
+        {
+            if (host != nullptr)
+                host->hostBeginAnalysis();
+        }
+        ~analysisScope()
+        {
+            if (host != nullptr)
+                host->hostEndAnalysis();
+        }
+        analysisScope(const analysisScope&) = delete;
+        analysisScope& operator=(const analysisScope&) = delete;
+
+    private:
+        circuitHost* host;
+    };
 
     // The host behind a module pointer: null for a null module. The framework only knows
     // jcModule by name, so the engine installs the conversion before it creates a module.

@@ -102,6 +102,9 @@ struct engineLockSet
     juce::CriticalSection processingLock;
     juce::CriticalSection valueLock;
     std::atomic<int> operationCounter { 0 };
+    // Analyses of the engine's circuits running on any thread (circuitHost::analysisScope):
+    // pending work for an offline block, not an operation (real time plays on meanwhile).
+    std::atomic<int> analysesRunning { 0 };
     operationFade fade;
 
     void raise() noexcept

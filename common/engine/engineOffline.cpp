@@ -1,7 +1,6 @@
 // Offline rendering (a host's export): no block is due at a given time, so a block waits for
 // the engine's pending work, and the render holds what a player hears once that work is done.
 #include "common/engine/jcEngine.h"
-#include "common/engine/analysesRunning.h"
 #include <chrono>
 #include <thread>
 
@@ -11,7 +10,7 @@ bool jcEngine::hasPendingWork()
     // that silence is theirs to keep.
     if (pump->getRegisteredCount() > 0)
         return false;
-    if (locks.counter() > 0 || analysesRunning::any())
+    if (locks.counter() > 0 || locks.analysesRunning.load() > 0)
         return true;
     // a queue with no thread to empty it never empties
     return paramThread->isThreadRunning() && ! paramThread->isIdle();

@@ -240,8 +240,9 @@ public:
     // the seconds the block took (0 when it played nothing).
     double processEngineBlock(float* const* channels, int numSamples);
     // The host renders offline (an export): a block first waits, for at most waitLimitMs, for
-    // the engine's pending work (an operation, the parameter thread's queue) instead of playing
-    // the silence or the earlier settings that real time plays meanwhile.
+    // the engine's pending work (an operation, an analysis of its circuits running on any thread,
+    // the parameter thread's queue) instead of playing the silence or the earlier settings that
+    // real time plays meanwhile.
     static constexpr int offlineWaitLimitMs = 60000;
     void setNonRealtime(bool offline, int waitLimitMs = offlineWaitLimitMs) noexcept
     {

@@ -266,6 +266,8 @@ public:
     bool hostAppliesChangesAlways() const override { return appliesChangesAlways; }
     void hostBeginOperation() override;
     void hostEndOperation() override;
+    void hostBeginAnalysis() override;
+    void hostEndAnalysis() override;
     juce::String hostModuleName() override { return getModuleName(); }
     void hostCustomizeBackgroundImage(const juce::var& x) override { customizeBackgroundImage(x); }
     void hostCustomizeKnobs(const juce::var& x) override { customizeKnobs(x); }
@@ -291,6 +293,9 @@ public:
 
     // True while the levels in and out stay below the floor, so a block plays no circuit.
     bool isAsleep() const noexcept { return ! (inputLevel >= levelFloor) && ! (outputLevel >= levelFloor); }
+    // The first of numSamples whose level (either channel when stereo) reaches the floor that
+    // wakes the module; numSamples when none does. Audio thread.
+    int firstAudibleSample(const engineBufferSet& s, int numSamples, bool stereo) const noexcept;
     // Every circuit's output pins and signal state (II_circuit::resetState) and the module's own
     // (start fade, resampler, levels) as a finished load leaves them: asleep, no wake pending.
     // Audio thread; allocates nothing.

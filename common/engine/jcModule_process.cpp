@@ -1,6 +1,8 @@
 #include "common/engine/jcModule.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/moduleEngineServices.h"
+#include <cmath>
+#include <cstring>
 #include <thread>
 #include <type_traits>
 
@@ -174,7 +176,8 @@ void jcModule::resetSignalAsLoaded() noexcept
     // a module that fell asleep kept the last sample on every pin; a new network's pins hold none
     for (auto* c : circuits)
         for (int i = 0; i < II_circuit::numPins; ++i)
-            c->getOutputPin(i)->set(0.0f, 0.0f);
+            if (auto* o = c->getOutputPin(i))
+                o->set(0.0f, 0.0f);
     for (auto* c : circuits)
         c->resetState();
     clearModuleSignal();
@@ -331,6 +334,8 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
     }
 
     const bool stereo = numChannels != 1;
+    const bool wasAsleep = isAsleep();
+    const float levelBefore = inputLevel;
     updateLevel(inputLevel, main->left.data, stereo ? main->right.data : nullptr, numSamples, numChannels);
 
     auto zeroMain = [&]
@@ -352,6 +357,26 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
         zeroMain();
         return;
     }
+    // Woken by its input inside the block: the circuits start at the sample that woke them, as
+    // in a block that began there, so that where the host cuts its blocks does not change what
+    // they play.
+    if (wasAsleep && ! wakeFlag && ! alwaysProcess && ! inputFromProfiler && side1 == nullptr)
+        if (const int first = firstAudibleSample(*main, numSamples, stereo); first > 0)
+        {
+            inputLevel = levelBefore;
+            const int rest = numSamples - first;
+            for (int c = 0; c < (stereo ? 2 : 1); ++c)
+                std::memmove(channelOf(*main, c), channelOf(*main, c) + first,
+                             sizeof(float) * static_cast<size_t>(rest));
+            jcModule::process(main, nullptr, nullptr, nullptr, nullptr, rest, numChannels, false);
+            for (int c = 0; c < (stereo ? 2 : 1); ++c)
+            {
+                float* x = channelOf(*main, c);
+                std::memmove(x + first, x, sizeof(float) * static_cast<size_t>(rest));
+                juce::FloatVectorOperations::clear(x, first);
+            }
+            return;
+        }
 
     if (trailingInputs > 1)
         resamplingMode = 0;
@@ -463,6 +488,14 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
             x[i] = t - 0.1f;
         }
     }
+}
+
+int jcModule::firstAudibleSample(const engineBufferSet& s, int numSamples, bool stereo) const noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        if (std::abs(s.left.data[i]) >= levelFloor || (stereo && std::abs(s.right.data[i]) >= levelFloor))
+            return i;
+    return numSamples;
 }
 
 bool jcModule::runsAsBlockChain(bool stereo) const noexcept

@@ -1,5 +1,4 @@
 #include "common/engine/jcModule.h"
-#include "common/engine/analysesRunning.h"
 #include "common/engine/userImpulseImport.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/moduleEngineServices.h"
@@ -160,7 +159,7 @@ bool jcModule::handleGuiMessage(const juce::String& name, const juce::var& value
 bool jcModule::setParameter(const juce::String& name, const juce::var& value, bool repaint)
 {
     // one change may run several designs in turn (a stage, then the stages it drives)
-    const analysesRunning::scope running;
+    const analysisScope running(this);
     if (engine != nullptr)
         moduleEngine::wakeAllModules(*engine);
     if (setRoutingValue(name, value))

@@ -26,6 +26,18 @@ void jcModule::hostEndOperation()
         engine->getLocks().lower();
 }
 
+void jcModule::hostBeginAnalysis()
+{
+    if (engine != nullptr)
+        ++engine->getLocks().analysesRunning;
+}
+
+void jcModule::hostEndAnalysis()
+{
+    if (engine != nullptr)
+        --engine->getLocks().analysesRunning;
+}
+
 void jcModule::hostGuiMessage(const juce::String& name, const juce::var& value, bool flag)
 {
     handleGuiMessage(name, value, flag);

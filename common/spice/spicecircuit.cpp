@@ -1,5 +1,4 @@
 #include "common/spice/spicecircuit.h"
-#include "common/engine/analysesRunning.h"
 #include "common/spice/devicelibraries.h"
 #include "common/spice/netlistreport.h"
 #include "common/spice/netlistsafety.h"
@@ -176,7 +175,7 @@ bool spicecircuit<T>::runPoleZero(spicemodel<T>& model, bool blend, const juce::
 {
     if (auto* p = getSpiceAnalysisProvider())
     {
-        const analysesRunning::scope running;
+        const circuitHost::analysisScope running(this->host);
         return p->runPoleZero(*this, model, blend, pin);
     }
     return false;

@@ -56,29 +56,32 @@ struct render
 // (before the processor goes).
 using busyWork = std::function<std::function<void()>(jAudioProcessor&)>;
 
-// The host's order for an export of a saved project: prepared in offline mode, the state
-// restored, the project's automation of the input gain sent, then the busy work started and
-// the blocks rendered at once, or, for the reference, once everything has settled.
-render renderAfterRestore(const factoryPreset& preset, bool waitFirst, const busyWork& busy = {})
+// Every analysis runs in the simulator while one lives, as on a machine that never met these
+// circuits: the deferred work takes as long as it takes there (from the cache it may end before
+// a block).
+struct noAnalysisCache
 {
-    useRigSimulator();
-    // every analysis runs in the simulator, as on a machine that never met these circuits: the
-    // deferred work takes as long as it takes there (from the cache it may end before a block)
-    const auto cache = getAnalysisCacheFolder();
-    setAnalysisCacheFolder({});
-    render r;
-    jAudioProcessor p;
+    noAnalysisCache() { setAnalysisCacheFolder({}); }
+    ~noAnalysisCache() { setAnalysisCacheFolder(cache); }
+    const juce::String cache = getAnalysisCacheFolder();
+};
+
+// The host's order up to an export of a saved project: prepared in offline mode, the state
+// restored, the project's automation of the input gain sent. True when the preset loaded.
+bool restoreOffline(jAudioProcessor& p, const factoryPreset& preset)
+{
     p.setNonRealtime(true);
     p.prepareToPlay(rate, renderBlock);
     p.setStateInformation(preset.data.getData(), (int) preset.data.getSize());
-    r.restored = ! p.getEngine()->getModuleUuids().isEmpty();
     auto* gain = p.getParameters()[gainParameter];
     gain->setValue(gain->getValue() > 0.5f ? 0.2f : 0.8f);
-    std::function<void()> endBusy;
-    if (busy)
-        endBusy = busy(p);
-    if (waitFirst)
-        r.settledFirst = waitUntilSettled(*p.getEngine());
+    return ! p.getEngine()->getModuleUuids().isEmpty();
+}
+
+// The export's blocks: the left channel of the guitar phrase through the plug-in.
+std::vector<float> renderPhrase(jAudioProcessor& p)
+{
+    std::vector<float> left;
     const auto input = guitarSignal(renderSeconds);
     juce::AudioBuffer<float> buffer(2, renderBlock);
     juce::MidiBuffer midi;
@@ -87,12 +90,29 @@ render renderAfterRestore(const factoryPreset& preset, bool waitFirst, const bus
         for (int c = 0; c < 2; ++c)
             buffer.copyFrom(c, 0, input.data() + start, renderBlock);
         p.processBlock(buffer, midi);
-        r.left.insert(r.left.end(), buffer.getReadPointer(0), buffer.getReadPointer(0) + renderBlock);
+        left.insert(left.end(), buffer.getReadPointer(0), buffer.getReadPointer(0) + renderBlock);
     }
+    return left;
+}
+
+// The restore, then the busy work started and the blocks rendered at once, or, for the
+// reference, once everything has settled.
+render renderAfterRestore(const factoryPreset& preset, bool waitFirst, const busyWork& busy = {})
+{
+    useRigSimulator();
+    const noAnalysisCache simulated;
+    render r;
+    jAudioProcessor p;
+    r.restored = restoreOffline(p, preset);
+    std::function<void()> endBusy;
+    if (busy)
+        endBusy = busy(p);
+    if (waitFirst)
+        r.settledFirst = waitUntilSettled(*p.getEngine());
+    r.left = renderPhrase(p);
     if (endBusy)
         endBusy();
     p.releaseResources();
-    setAnalysisCacheFolder(cache);
     return r;
 }
 
@@ -355,6 +375,81 @@ TEST(OfflineRenderAfterRealTimeBlocks, AModuleResetAtTheExportPlaysAsFreshlyLoad
     }
 }
 
+// A host cuts an export into blocks where it likes (Ardour's first block varies from export to
+// export): a module asleep through the silence before a phrase plays the phrase the same
+// whether it starts on a block's first sample or inside a block.
+namespace
+{
+// Both channels, interleaved, of an export of two seconds of silence and a one-second phrase:
+// a first block of `first` samples, then blocks of realTimeBlock.
+std::vector<float> exportFromFirstBlock(const factoryPreset& preset, int first)
+{
+    useRigSimulator();
+    jAudioProcessor p;
+    p.prepareToPlay(rate, realTimeBlock);
+    p.setStateInformation(preset.data.getData(), (int) preset.data.getSize());
+    const bool settled = waitUntilSettled(*p.getEngine());
+    EXPECT_TRUE(settled && ! p.getEngine()->getModuleUuids().isEmpty()) << preset.name << ": did not load and settle";
+    p.setNonRealtime(true);
+    std::vector<float> input(static_cast<size_t>(2.0 * rate), 0.0f);
+    const auto phrase = guitarSignal(1.0);
+    input.insert(input.end(), phrase.begin(), phrase.end());
+    std::vector<float> out;
+    juce::AudioBuffer<float> buffer(2, realTimeBlock);
+    juce::MidiBuffer midi;
+    for (size_t start = 0; start < input.size();)
+    {
+        const int n =
+            (int) std::min<size_t>(start == 0 ? (size_t) first : (size_t) realTimeBlock, input.size() - start);
+        buffer.setSize(2, n, false, false, true);
+        for (int c = 0; c < 2; ++c)
+            buffer.copyFrom(c, 0, input.data() + start, n);
+        p.processBlock(buffer, midi);
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < 2; ++c)
+                out.push_back(buffer.getSample(c, i));
+        start += (size_t) n;
+    }
+    p.releaseResources();
+    return out;
+}
+}   // namespace
+
+TEST(OfflineRenderInOtherBlocks, PlaysAPhraseAfterSilenceTheSameWhereverItStartsInABlock)
+{
+    const auto bank = factoryPresets();
+    ASSERT_FALSE(bank.empty());
+    // 768 puts the phrase (at 96,000) on a block's first sample
+    const int onABlockStart = realTimeBlock - (2 * (int) rate) % realTimeBlock;
+    const auto reference = exportFromFirstBlock(bank.front(), onABlockStart);
+    double peak = 0.0;
+    for (const float v : reference)
+        peak = std::max(peak, (double) std::abs(v));
+    ASSERT_GT(dB(peak), -40.0) << "the export is silent";
+    struct cut
+    {
+        const char* what;
+        int first;
+    };
+    for (const auto& c :
+         { cut { "16 samples into a block", onABlockStart - 16 }, cut { "on a block's last sample", onABlockStart + 1 },
+           cut { "in the middle of a block", onABlockStart - realTimeBlock / 2 } })
+    {
+        const auto out = exportFromFirstBlock(bank.front(), c.first);
+        ASSERT_EQ(out.size(), reference.size()) << c.what;
+        size_t differing = out.size();
+        double worst = 0.0;
+        for (size_t n = 0; n < out.size(); ++n)
+            if (out[n] != reference[n])
+            {
+                differing = std::min(differing, n);
+                worst = std::max(worst, (double) std::abs(out[n] - reference[n]));
+            }
+        EXPECT_EQ(differing, out.size()) << "the phrase " << c.what << ": the export differs from sample "
+                                         << differing / 2 << " on, by up to " << worst;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryAmp, OfflineRender, ::testing::ValuesIn(ampsWithPresets()),
                          [](const ::testing::TestParamInfo<juce::String>& info) {
                              return info.param
@@ -369,7 +464,8 @@ namespace
 {
 thread_local bool holdsItsFirstDesign = false;
 
-// The installed provider, except that the first pole/zero pass of a holding thread takes 300 ms.
+// The installed provider, except that the first pole/zero pass of a holding thread is held for
+// holdFor (or until released).
 class slowFirstDesign : public spiceAnalysisProvider
 {
 public:
@@ -397,7 +493,8 @@ public:
     }
 
     spiceAnalysisProvider* inner = nullptr;
-    std::atomic<bool> holding { false }, changedADesign { false };
+    std::chrono::milliseconds holdFor { 300 };
+    std::atomic<bool> holding { false }, released { false }, passEnded { false }, changedADesign { false };
 
 private:
     template <typename F>
@@ -407,9 +504,12 @@ private:
             return pass();
         holdsItsFirstDesign = false;
         holding = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto until = std::chrono::steady_clock::now() + holdFor;
+        while (! released && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         const bool changed = pass();
         changedADesign = changedADesign || changed;
+        passEnded = true;
         return changed;
     }
 };
@@ -470,4 +570,35 @@ TEST(OfflineRenderDuringAnAnalysis, WaitsForTheDesignInsteadOfPlayingTheOneBefor
     const auto bounce = renderAfterRestore(*preset, false, moveTheSecondControl(provider, false));
     ASSERT_TRUE(provider.changedADesign) << "the held pass changed no design";
     expectAlike(bounce, reference, "a design held for 300 ms");
+}
+
+// Two plug-ins in one host (two tracks): a design still being analysed for one of them does not
+// hold the other's export. The design is held for a third of the offline wait's limit, so an
+// export that waited for it would end after it.
+TEST(OfflineRenderDuringAnAnalysis, DoesNotWaitForAnotherPlugInsDesign)
+{
+    const auto* preset = presetOf(ampModuleFiles().front());
+    ASSERT_NE(preset, nullptr);
+    useRigSimulator();
+    const noAnalysisCache simulated;
+    jAudioProcessor exporting, other;
+    for (auto* p : { &exporting, &other })
+        ASSERT_TRUE(restoreOffline(*p, *preset) && waitUntilSettled(*p->getEngine()))
+            << "the preset did not load and settle";
+    slowFirstDesign provider;
+    provider.holdFor = std::chrono::milliseconds(jcEngine::offlineWaitLimitMs / 3);
+    const auto endMove = moveTheSecondControl(provider, false)(other);
+    ASSERT_TRUE(endMove);
+    const auto bounce = renderPhrase(exporting);
+    const bool stillHeld = ! provider.passEnded;
+    provider.released = true;
+    endMove();
+    EXPECT_TRUE(stillHeld) << "the export waited for the other plug-in's design";
+    EXPECT_TRUE(provider.changedADesign) << "the held pass changed no design";
+    double peak = 0.0;
+    for (const float v : bounce)
+        peak = std::max(peak, (double) std::abs(v));
+    EXPECT_GT(dB(peak), -40.0) << "the export is silent";
+    for (auto* p : { &exporting, &other })
+        p->releaseResources();
 }

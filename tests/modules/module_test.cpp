@@ -53,6 +53,27 @@ juce::ValueTree gainState(double db)
     return state;
 }
 
+// A host automation entry of a module parameter: continuous (targetType 0) over [lo, hi], the
+// tips the same, or stepped (1) over the positions lo..hi.
+AutomationMapEntry hostEntry(const juce::String& param, int type, int targetType, float lo, float hi)
+{
+    AutomationMapEntry e;
+    e.param_map = param;
+    e.automation_type = type;
+    e.iTargetType = targetType;
+    if (targetType == 1)
+    {
+        e.iMin = static_cast<int>(lo);
+        e.iMax = static_cast<int>(hi);
+    }
+    else
+    {
+        e.fMin = e.fTipMin = lo;
+        e.fMax = e.fTipMax = hi;
+    }
+    return e;
+}
+
 // Feeds byBlock `count` blocks of the sizes { 64, 37, 200, 1, 5 } in turn and bySample the same
 // samples one at a time; each output sample must be the same. `at` counts the samples fed.
 void expectBlocksGiveSingleSampleValues(jcModule& byBlock, jcModule& bySample, int channels, int count, int& at,
@@ -629,12 +650,7 @@ TEST_F(ModuleTest, StateRoundTripKeepsMapsSettingsAndDefaultTreeValues)
     a.iTargetType = 0;
     a.fMin = 0; a.fMax = 10; a.fTipMin = 0; a.fTipMax = 100; a.fLog = -1;
     m->addAutomationEntry(a);
-    AutomationMapEntry b;
-    b.param_map = "Mode";
-    b.automation_type = 5;
-    b.iTargetType = 1;
-    b.iMin = 0; b.iMax = 4;
-    m->addAutomationEntry(b);
+    m->addAutomationEntry(hostEntry("Mode", 5, 1, 0, 4));
     MidiMapEntry c;
     c.param_map = "Gain";
     c.bIsCC = true;
@@ -724,10 +740,7 @@ TEST_F(ModuleTest, MidiAndHostAutomationMapping)
     EXPECT_TRUE(m->isEnabled());
     EXPECT_FALSE(m->applyHostAutomation(12, 0.5f));
 
-    AutomationMapEntry freq;
-    freq.param_map = "Knob"; freq.automation_type = 4; freq.iTargetType = 0; freq.fMin = 20; freq.fMax = 20000;
-    freq.fTipMin = 20; freq.fTipMax = 20000;
-    m->addAutomationEntry(freq);
+    m->addAutomationEntry(hostEntry("Knob", 4, 0, 20, 20000));
     m->applyHostAutomation(4, 0.5f);
     float value = -1;
     ASSERT_TRUE(m->getAutomationValue(4, value));
@@ -1009,15 +1022,7 @@ TEST_F(ModuleTest, TheLastHostValueWinsWhileEarlierOnesWait)
         ASSERT_NE(m, nullptr) << r.what;
         auto* probe = dynamic_cast<probe_circuit<float>*>(m->getCircuits()[1]);
         ASSERT_NE(probe, nullptr) << r.what;
-        AutomationMapEntry drive;
-        drive.param_map = "Drive";
-        drive.automation_type = 0;
-        drive.iTargetType = 0;
-        drive.fMin = 0;
-        drive.fMax = 1;
-        drive.fTipMin = 0;
-        drive.fTipMax = 1;
-        m->addAutomationEntry(drive);
+        m->addAutomationEntry(hostEntry("Drive", 0, 0, 0, 1));
         probe->setParameter("fDrive", r.restored, false, true);
         float before = -1.0f;
         ASSERT_TRUE(m->getAutomationValue(0, before)) << r.what;   // the host has read it once
@@ -1128,13 +1133,7 @@ TEST_F(ModuleTest, TrailingCabinetFollowsAutomationMidiAndPresets)
     EXPECT_EQ(speakerBehind(amp), "");
 
     // host automation: queued, applied by the parameter thread
-    AutomationMapEntry cab;
-    cab.param_map = "ENFORCED_TRAILING_CAB_TYPE";
-    cab.automation_type = 7;
-    cab.iTargetType = 1;
-    cab.iMin = 0;
-    cab.iMax = 3;
-    amp->addAutomationEntry(cab);
+    amp->addAutomationEntry(hostEntry("ENFORCED_TRAILING_CAB_TYPE", 7, 1, 0, 3));
     ASSERT_TRUE(amp->applyHostAutomation(7, 0.67f));
     EXPECT_EQ(waitForSpeaker(amp, 2), jcEngine::speakerUuids[2]);
 
