@@ -14,6 +14,23 @@ using pf = polefilter<double, 24>;
 constexpr double pi = std::numbers::pi;
 constexpr double fs = 48000.0;
 
+// Each node's history of two filters on every slot, to the last bit; the first that differs named.
+::testing::AssertionResult sameHistories(const pf& got, const pf& want, bool incomingToo = false)
+{
+    for (int j = 0; j < pf::maxNodes; ++j)
+        for (int ch = 0; ch < pf::channelSlots; ++ch)
+        {
+            const auto &g = got.activeHistory[j], &w = want.activeHistory[j];
+            if (g.z1[ch] != w.z1[ch] || g.z2[ch] != w.z2[ch])
+                return ::testing::AssertionFailure() << "node " << j << " ch " << ch << ": " << g.z1[ch] << ", "
+                                                     << g.z2[ch] << " against " << w.z1[ch] << ", " << w.z2[ch];
+            const auto &gi = got.incomingHistory[j], &wi = want.incomingHistory[j];
+            if (incomingToo && (gi.z1[ch] != wi.z1[ch] || gi.z2[ch] != wi.z2[ch]))
+                return ::testing::AssertionFailure() << "incoming node " << j << " ch " << ch;
+        }
+    return ::testing::AssertionSuccess();
+}
+
 pzComplex rootAt(double hz, double damping)
 {
     const double w = 2.0 * pi * hz;
@@ -535,12 +552,7 @@ TEST(polefilter, TwoSlotsInOneStepGiveTheValuesOfTwoCalls)
                 ASSERT_EQ(d1, c1) << i << " ch " << ch + 1;
             }
         }
-        for (int j = 0; j < pf::maxNodes; ++j)
-            for (int ch = 0; ch < pf::channelSlots; ++ch)
-            {
-                ASSERT_EQ(paired->activeHistory[j].z1[ch], single->activeHistory[j].z1[ch]) << j << " ch " << ch;
-                ASSERT_EQ(paired->activeHistory[j].z2[ch], single->activeHistory[j].z2[ch]) << j << " ch " << ch;
-            }
+        ASSERT_TRUE(sameHistories(*paired, *single));
     }
 }
 
@@ -576,16 +588,9 @@ TEST(polefilter, TwoFiltersInOneStepAndAZeroWeightBlendGiveTheValuesOfSingleCall
                 ASSERT_EQ(x, xAlone) << i << " ch " << ch;
                 ASSERT_EQ(y, yAlone) << i << " ch " << ch;
             }
-        for (int j = 0; j < pf::maxNodes; ++j)
-            for (int ch = 0; ch < pf::channelSlots; ++ch)
-            {
-                ASSERT_EQ(a->activeHistory[j].z1[ch], aAlone->activeHistory[j].z1[ch]) << j << " ch " << ch;
-                ASSERT_EQ(a->activeHistory[j].z2[ch], aAlone->activeHistory[j].z2[ch]) << j << " ch " << ch;
-                ASSERT_EQ(b->activeHistory[j].z1[ch], bAlone->activeHistory[j].z1[ch]) << j << " ch " << ch;
-                ASSERT_EQ(b->activeHistory[j].z2[ch], bAlone->activeHistory[j].z2[ch]) << j << " ch " << ch;
-                ASSERT_EQ(blended->activeHistory[j].z1[ch], aAlone->activeHistory[j].z1[ch]) << j << " ch " << ch;
-                ASSERT_EQ(blended->activeHistory[j].z2[ch], aAlone->activeHistory[j].z2[ch]) << j << " ch " << ch;
-            }
+        ASSERT_TRUE(sameHistories(*a, *aAlone));
+        ASSERT_TRUE(sameHistories(*b, *bAlone));
+        ASSERT_TRUE(sameHistories(*blended, *aAlone));
     }
 }
 
@@ -686,14 +691,8 @@ TEST(polefilter, TwinStepsFromTheirCoefficientCopyGiveTheValuesOfSingleCalls)
                 }
             }
             EXPECT_TRUE(a->isSteady() && b->isSteady()) << "every change has ended";
-            for (int j = 0; j < pf::maxNodes; ++j)
-                for (int ch = 0; ch < pf::channelSlots; ++ch)
-                {
-                    ASSERT_EQ(a->activeHistory[j].z1[ch], aAlone->activeHistory[j].z1[ch]) << j << " ch " << ch;
-                    ASSERT_EQ(a->activeHistory[j].z2[ch], aAlone->activeHistory[j].z2[ch]) << j << " ch " << ch;
-                    ASSERT_EQ(b->activeHistory[j].z1[ch], bAlone->activeHistory[j].z1[ch]) << j << " ch " << ch;
-                    ASSERT_EQ(b->activeHistory[j].z2[ch], bAlone->activeHistory[j].z2[ch]) << j << " ch " << ch;
-                }
+            ASSERT_TRUE(sameHistories(*a, *aAlone));
+            ASSERT_TRUE(sameHistories(*b, *bAlone));
         }
 }
 
@@ -773,14 +772,7 @@ TEST(polefilter, ARunGivesTheValuesOfItsCallsSteadyAndInTransition)
             EXPECT_EQ(runs->counter, calls->counter);
             EXPECT_EQ(runs->steadyPoles, calls->steadyPoles);
             EXPECT_EQ(runs->crossfadePosition, calls->crossfadePosition);
-            for (int j = 0; j < pf::maxNodes; ++j)
-                for (int ch = 0; ch < pf::channelSlots; ++ch)
-                {
-                    ASSERT_EQ(runs->activeHistory[j].z1[ch], calls->activeHistory[j].z1[ch]) << j << " ch " << ch;
-                    ASSERT_EQ(runs->activeHistory[j].z2[ch], calls->activeHistory[j].z2[ch]) << j << " ch " << ch;
-                    ASSERT_EQ(runs->incomingHistory[j].z1[ch], calls->incomingHistory[j].z1[ch]) << j;
-                    ASSERT_EQ(runs->incomingHistory[j].z2[ch], calls->incomingHistory[j].z2[ch]) << j;
-                }
+            ASSERT_TRUE(sameHistories(*runs, *calls, true));
             const pf::coefficientBlock &a = runs->blocks[pf::activeBlock], &e = calls->blocks[pf::activeBlock];
             ASSERT_EQ(a.numPoles, e.numPoles);
             ASSERT_EQ(a.gain, e.gain);
