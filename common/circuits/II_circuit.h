@@ -34,6 +34,27 @@ struct blockFunction
     bool isValid() const noexcept { return function != nullptr; }
 };
 
+// A whole block for a circuit whose block also reads a second input from a stretch
+// (sideInput: that input's pin, -1 none) and/or writes a second output to a stretch
+// (sideOutput: that output's index, -1 none): input 0 in place becomes output 0 as for
+// blockFunction, every output left at the block's last pair. The side pointers are null in
+// mono for the right channel.
+struct sideBlockFunction
+{
+    void* object = nullptr;
+    void (*function)(void*, float* left, float* right, const float* sideInLeft, const float* sideInRight,
+                     float* sideOutLeft, float* sideOutRight, int count) = nullptr;
+    int sideInput = -1;
+    int sideOutput = -1;
+
+    void operator()(float* left, float* right, const float* sideInLeft, const float* sideInRight, float* sideOutLeft,
+                    float* sideOutRight, int count) const noexcept
+    {
+        function(object, left, right, sideInLeft, sideInRight, sideOutLeft, sideOutRight, count);
+    }
+    bool isValid() const noexcept { return function != nullptr; }
+};
+
 // Test-signal generator of one output port: a table played once or an exponential sweep.
 struct circuitTestSignal
 {
@@ -218,6 +239,8 @@ public:
     virtual processFunction getWrappedProcessFunction(bool mono) = 0;
     // Fetched with them; none (the default) where the circuit has no block form.
     virtual blockFunction getBlockFunction(bool mono) { return {}; }
+    // Fetched with them; none (the default) where the circuit has no such form.
+    virtual sideBlockFunction getSideBlockFunction(bool mono) { return {}; }
 
     // Parameter storage, map and transformations (control thread; a change that the
     // process functions read is made under the processing lock, see jcCircuit::underLock).
