@@ -193,19 +193,24 @@ void jcEngine::processStages(int n, int c)
         lastBlockSize = n;
         // per sample: 0.99 squared per 64 samples
         limiterDecay = static_cast<float>(std::pow(0.99, 2.0 / 64.0));
+        // the quiet blocks' release of the limiting amount, taken here once per block size
+        limiterBlockDecay = static_cast<float>(std::pow(static_cast<double>(limiterDecay), n));
     }
 
-    if (monoize && c == 2)
-    {
-        fvo::add(L, R, n);
-        fvo::multiply(L, 0.5f, n);
-        fvo::copy(R, L, n);
-    }
+    const bool monoized = monoize && c == 2;
+    if (monoized)
+        for (int i = 0; i < n; ++i)
+        {
+            const float m = (L[i] + R[i]) * 0.5f;
+            L[i] = m;
+            R[i] = m;
+        }
 
     runLearn(true, n, c);
 
     {
-        const float w = c == 2 ? std::max(peakOf(L, n), peakOf(R, n)) : peakOf(L, n);
+        // monoized, both channels hold the same samples
+        const float w = c == 2 && ! monoized ? std::max(peakOf(L, n), peakOf(R, n)) : peakOf(L, n);
         applyTrim(inputTrim, L, R, n, c);
         const float g = inputTrim.current;
         inputPeakRaw = 0.9f * inputPeakRaw + 0.1f * w;
@@ -265,14 +270,16 @@ void jcEngine::processStages(int n, int c)
         }
     }
 
-    if (engineChannels.channels == 1 && c == 2)
+    const bool sameChannels = engineChannels.channels == 1 && c == 2;
+    if (sameChannels)
         std::copy(L, L + n, R);
 
     runLearn(false, n, c);
 
     applyTrim(outputTrim, L, R, n, c);
 
-    const float v = c == 2 ? std::max(peakOf(L, n), peakOf(R, n)) : peakOf(L, n);
+    // a mono chain's copy, trimmed by the same gains, is the left channel again
+    const float v = c == 2 && ! sameChannels ? std::max(peakOf(L, n), peakOf(R, n)) : peakOf(L, n);
     outputLevel = 0.1f * v + 0.9f * outputLevel;
 
     if (! target)
@@ -478,7 +485,8 @@ void jcEngine::applyLimiter(float* L, float* R, int n, int c, float d, float p) 
     {
         limiterGain = 1.0f;
         limiterLevel = 1.0f;
-        limitingAmount *= static_cast<float>(std::pow(static_cast<double>(h), n));
+        limitingAmount *=
+            n == lastBlockSize ? limiterBlockDecay : static_cast<float>(std::pow(static_cast<double>(h), n));
         return;
     }
     const float invD = 1.0f / d;

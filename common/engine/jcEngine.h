@@ -520,6 +520,7 @@ private:
     bool limiterEnabled = true;
     float limiterGain = 1.0f, limiterDecay = 0.0f, limitingAmount = 0.0f;
     float limiterLevel = 1.0f;                                // reciprocal of the gain, kept as such between blocks
+    float limiterBlockDecay = 1.0f;                           // limiterDecay to the power lastBlockSize
     float operationFadeGain = 1.0f, resumeInputGain = 1.0f;   // audio thread only
 
     // speaker memory

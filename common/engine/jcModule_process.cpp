@@ -1,10 +1,12 @@
 #include "common/engine/jcModule.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/moduleEngineServices.h"
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <thread>
 #include <type_traits>
+#include <utility>
 
 static float* channelOf(engineBufferSet& s, int c) noexcept { return c == 0 ? s.left.data : s.right.data; }
 
@@ -53,19 +55,27 @@ static void runFedSamples(float* l, float* r, int count, circuitOutputPort& feed
 // Loops of up to this many rows have their calls written out.
 constexpr int longestWrittenLoop = 16;
 
-template <bool Stereo, int N = 1>
+using fedSamplesFunction = void (*)(float*, float*, int, circuitOutputPort&, const float*,
+                                    const processFunction*) noexcept;
+
+// Entry k runs a loop of k + 1 rows.
+template <bool Stereo, int... K>
+constexpr std::array<fedSamplesFunction, sizeof...(K)> fedLoopTable(std::integer_sequence<int, K...>) noexcept
+{
+    return { &runFedSamples<Stereo, K + 1>... };
+}
+
+template <bool Stereo>
+constexpr auto fedLoops = fedLoopTable<Stereo>(std::make_integer_sequence<int, longestWrittenLoop> {});
+
+template <bool Stereo>
 static bool runFedLoop(float* l, float* r, int count, circuitOutputPort& feed, const float* capture,
                        const processFunction* run, int rows) noexcept
 {
-    if constexpr (N > longestWrittenLoop)
+    if (rows < 1 || rows > longestWrittenLoop)
         return false;
-    else
-    {
-        if (rows != N)
-            return runFedLoop<Stereo, N + 1>(l, r, count, feed, capture, run, rows);
-        runFedSamples<Stereo, N>(l, r, count, feed, capture, run);
-        return true;
-    }
+    fedLoops<Stereo>[static_cast<size_t>(rows - 1)](l, r, count, feed, capture, run);
+    return true;
 }
 
 template <bool Stereo>
@@ -186,9 +196,9 @@ void jcModule::resetSignalAsLoaded() noexcept
 
 void jcModule::updateLevel(float& level, const float* l, const float* r, int n, int numChannels) const
 {
-    float L = level;
     const float d = levelDecay, e = 1.0f - d;
-    auto follow = [&](auto both) {
+    auto follow = [&](auto both, auto flush) {
+        float L = level;
 #pragma GCC unroll 4
         for (int i = 0; i < n; ++i)
         {
@@ -199,14 +209,26 @@ void jcModule::updateLevel(float& level, const float* l, const float* r, int n, 
                 p = e * p + d * L;
             // flushed to zero long before it turns subnormal; rounding against an offset here would
             // stop the decay near -90 dBFS, above the floor, and the module would never sleep
-            L = p >= 1e-20f ? p : 0.0f;
+            if constexpr (flush)
+                L = p >= 1e-20f ? p : 0.0f;
+            else
+                L = p;
         }
+        return L;
     };
-    if (numChannels != 1 && r != nullptr)
-        follow(std::true_type {});
-    else
-        follow(std::false_type {});
-    level = L;
+    auto run = [&](auto both) {
+        // A step keeps at least d of the level less a rounding, a fraction fall lost at most (a rise
+        // only lifts it), and n steps keep 1 - n * fall of it at least: when that stays twice above
+        // the threshold no flush can come and the steps without it give the same values, unless a
+        // NaN came in (it stays to the end: then the flushing steps).
+        const double fall = static_cast<double>(e) + 6e-8;
+        const bool noFlush = d > 0.0f && d <= 1.0f && static_cast<double>(level) * (1.0 - n * fall) >= 2e-20;
+        if (noFlush)
+            if (const float L = follow(both, std::false_type {}); L == L)
+                return L;
+        return follow(both, std::true_type {});
+    };
+    level = numChannels != 1 && r != nullptr ? run(std::true_type {}) : run(std::false_type {});
 }
 
 void jcModule::enterResampledDomain(float*& l, float*& r, engineBufferSet& s, int numSamples, int numChannels, int& count)

@@ -2,6 +2,7 @@
 #include "tests/support/ci_prerequisite.h"
 #include "engineTestSupport.h"
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -230,6 +231,45 @@ TEST(EngineSignal, MonoHostNeverRunsAModuleStereo)
     EXPECT_EQ(m->lastChannels, 2);
 }
 
+// The input and output meters take the louder channel: the right one here, unless both
+// channels hold the same samples (monoized input, a mono chain's output copied to both).
+TEST(EngineSignal, LevelMetersReadTheLouderChannel)
+{
+    struct meterCase
+    {
+        const char* what;
+        bool monoize;
+        int sub;   // -1: no module; 0: a mono amp; 2: a stereo effect
+    };
+    const meterCase cases[] = {
+        { "stereo, empty chain", false, -1 },        { "monoized, empty chain", true, -1 },
+        { "stereo into a mono amp", false, 0 },      { "monoized into a mono amp", true, 0 },
+        { "stereo into a stereo effect", false, 2 }, { "monoized into a stereo effect", true, 2 },
+    };
+    for (const auto& c : cases)
+    {
+        engineFixture f;
+        quiet(f);
+        f.engine->setEngineValue("monoize", c.monoize ? 1 : 0, true, true);
+        if (c.sub >= 0)
+            scaler(f, "m", 0, c.sub, 1.0f);
+        std::vector<float> l(32, 0.1f), r(32, 0.2f);
+        l[5] = 0.3f;
+        r[20] = -0.5f;
+        float in = 0.0f;
+        for (int i = 0; i < 32; ++i)
+            in = c.monoize ? std::max(in, std::abs((l[i] + r[i]) * 0.5f))
+                           : std::max({ in, std::abs(l[i]), std::abs(r[i]) });
+        runBlock(*f.engine, l, r);
+        float out = 0.0f;
+        for (int i = 0; i < 32; ++i)
+            out = std::max({ out, std::abs(l[i]), std::abs(r[i]) });
+        EXPECT_EQ(static_cast<float>(f.engine->getEngineValue("inputlevel_nosmoothed")), in) << c.what;
+        EXPECT_EQ(static_cast<float>(f.engine->getEngineValue("outputlevel")), 0.1f * out) << c.what;
+        EXPECT_EQ(out, c.monoize || c.sub == 0 ? 0.25f : 0.5f) << c.what;
+    }
+}
+
 TEST(EngineSignal, DisabledModulesAndTheAuditionTarget)
 {
     engineFixture f;
@@ -349,6 +389,33 @@ TEST(EngineLimiter, ReleaseRecoversTowardUnity)
     }
     EXPECT_FLOAT_EQ(f.engine->getLimiterGain(), 1.0f);
     EXPECT_FLOAT_EQ(l[10], 0.1f);
+}
+
+// Once the gain is back at unity, each quiet block releases the limiting amount by the
+// per-sample decay to the power of its own length, whatever the length of the block before.
+TEST(EngineLimiter, QuietBlocksReleaseTheAmountByTheirLength)
+{
+    engineFixture f;
+    quiet(f);
+    std::vector<float> l(32, 1.5f), r(32, 1.5f);
+    runBlock(*f.engine, l, r);
+    for (int block = 0; block < 1000 && f.engine->getLimiterGain() < 1.0f; ++block)
+    {
+        std::fill(l.begin(), l.end(), 0.1f);
+        std::fill(r.begin(), r.end(), 0.1f);
+        runBlock(*f.engine, l, r);
+    }
+    ASSERT_EQ(f.engine->getLimiterGain(), 1.0f);
+    float amount = static_cast<float>(f.engine->getEngineValue("limitingamount"));
+    ASSERT_GT(amount, 1e-3f);
+    const double perSample = static_cast<float>(std::pow(0.99, 2.0 / 64.0));
+    for (const int n : { 32, 32, 17, 17, 5, 32, 1, 1, 24 })
+    {
+        std::vector<float> a(static_cast<size_t>(n), 0.1f), b(static_cast<size_t>(n), 0.1f);
+        runBlock(*f.engine, a, b);
+        amount *= static_cast<float>(std::pow(perSample, n));
+        EXPECT_EQ(static_cast<float>(f.engine->getEngineValue("limitingamount")), amount) << n;
+    }
 }
 
 // Hosts choose the block size: a signal that drives the limiter in bursts, loud onsets and

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -378,6 +380,85 @@ TEST_F(ModuleTest, LoopsOfAFewRowsGiveTheValuesOfALongerLoop)
             }
         }
     }
+}
+
+namespace
+{
+// Sets the level follower's decay and reads the input level it leaves.
+class levelModule : public jcModule
+{
+public:
+    using jcModule::jcModule;
+    void setDecay(float d) noexcept { levelDecay = d; }
+    float input() const noexcept { return inputLevel; }
+};
+
+// The follower a sample at a time: the magnitude (the louder channel's), held when it rises
+// above the level, else a step of the decay toward it; flushed to zero below 1e-20.
+float followLevel(float level, float d, const float* l, const float* r, int n)
+{
+    const float e = 1.0f - d;
+    for (int i = 0; i < n; ++i)
+    {
+        float p = std::abs(l[i]);
+        if (r != nullptr)
+            p = std::max(p, std::abs(r[i]));
+        if (! (p > level))
+            p = e * p + d * level;
+        level = p >= 1e-20f ? p : 0.0f;
+    }
+    return level;
+}
+}   // namespace
+
+// The module's input level after blocks of many lengths is the sample-at-a-time follower's,
+// bit for bit: rising and falling, the right channel the louder one at times, a NaN in either
+// channel, levels just above the flush to zero and falls into it, decays from none to full.
+TEST_F(ModuleTest, TheInputLevelIsTheFollowerOfEachSampleInTurn)
+{
+    moduleFixture fixture;
+    fixture.meta("uuid", "Level")
+        .network(circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"") + circuitXml("simplegain", 2, "In=\"a\" Out=\"o\"")
+                 + circuitXml("moduleoutput", 3, "MODULEOUTPUT=\"o\""));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const int blocks[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 64, 37, 200 };
+    for (const float decay : { 0.9997f, 0.99f, 0.5f, 1.0f, 0.0f })
+        for (int channels : { 1, 2 })
+        {
+            levelModule m(nullptr, fixture.makeFolderArchive(), {}, {}, "uuid", 0, 1, false);
+            m.prepare(true, true, true, false);
+            m.setDecay(decay);
+            float expected = 0.0f;
+            int at = 0;
+            for (int round = 0; round < 3; ++round)
+                for (const int n : blocks)
+                {
+                    engineBufferSet x;
+                    x.resize(std::max(n, 1));
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const int k = at + i;
+                        // bursts that decay; from sample 600 near the flush threshold, then near silence
+                        const float scale = k < 600 ? 1.0f : k < 750 ? 3e-19f : 5e-20f;
+                        const float burst =
+                            k < 900 ? scale * std::sin(0.03f * (float) k) * std::exp(-0.01f * (float) (k % 97)) : 0.0f;
+                        x.left.data[i] = k >= 900 && k % 50 == 0 ? 3e-20f : burst;
+                        x.right.data[i] = (k / 40) % 2 == 0 ? -1.5f * burst : 0.25f * burst;
+                        if (k == 301)
+                            x.left.data[i] = nan;
+                        if (k == 517)
+                            x.right.data[i] = nan;
+                    }
+                    expected = followLevel(expected, decay, x.left.data, channels == 2 ? x.right.data : nullptr, n);
+                    m.process(&x, nullptr, nullptr, nullptr, nullptr, n, channels, true);
+                    ASSERT_EQ(m.input(), expected) << decay << " " << channels << " at " << at << " + " << n;
+                    at += n;
+                }
+            if (decay == 0.5f)
+            {
+                EXPECT_EQ(expected, 0.0f) << "the fast decay ends flushed to zero";
+            }
+        }
 }
 
 namespace
