@@ -146,6 +146,15 @@ blockFunction spicecircuit<T>::getBlockFunction(bool mono)
 }
 
 template <typename T>
+sideBlockFunction spicecircuit<T>::getSideBlockFunction(bool mono)
+{
+    const int slot = mono ? 0 : 1;
+    if (m_kernelFetched[slot])
+        return resolveSideBlockKernel<T>(*this, m_fetchedKernel[slot]);
+    return resolveSideBlockKernel<T>(*this, chooseKernel(readKernelKeys<T>(*this, mono)));
+}
+
+template <typename T>
 spicecircuit<T>* spicecircuit<T>::findLoopPartner(bool mono)
 {
     // both drives straight from the two plates of one stage whose InB reads Feedback

@@ -71,6 +71,9 @@ public:
     double updateLevelFactor() override;
     processFunction getProcessFunction(bool mono) override;
     blockFunction getBlockFunction(bool mono) override;
+    // The member's run with InB's samples from a stretch (InB driven from elsewhere) and/or
+    // OutB's to one; sideInput 1 or -1 (InB undriven or on InA's pair), sideOutput 1 or -1.
+    sideBlockFunction getSideBlockFunction(bool mono) override;
     juce::var getParameter(const juce::String& path) override;
     void declareParameters() override;
 
@@ -165,8 +168,8 @@ public:
     spicecircuit<T>* m_loopPartner = nullptr;
     int m_loopSideA = 0;
     T m_loopSlope = 0;
-    // The member getProcessFunction last chose, mono [0] and stereo [1]: getBlockFunction
-    // gives that member's run, so the module's two functions of a circuit are one member's.
+    // The member getProcessFunction last chose, mono [0] and stereo [1]: getBlockFunction and
+    // getSideBlockFunction give that member's runs, so the module's functions are one member's.
     kernelChoice m_fetchedKernel[2];
     bool m_kernelFetched[2] {};
     // A stage with InB, OutA and OutB: what its curves took and gave this sample (A, B in,

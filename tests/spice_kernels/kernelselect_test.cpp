@@ -481,6 +481,116 @@ TEST(KernelSelection, EveryRunGivesTheValuesOfItsOwnMembersSteps)
         }
 }
 
+namespace
+{
+// A member's side form: the input its run reads from the side stretch (-1 none) and the
+// output it writes to the side output (-1 none). A stage with InB and one output has one when
+// InB is driven from elsewhere; a network with OutB always, and with InB driven reads it.
+struct sideForm
+{
+    bool valid = false;
+    int input = -1;
+    int output = -1;
+};
+
+sideForm expectedSideForm(const kernelChoice& m, bool inBDriven)
+{
+    switch (m.family)
+    {
+        case kernelFamily::stage:
+        {
+            const bool oneOutput = m.shape == SHAPE_IB_A || m.shape == SHAPE_IB_A_C;
+            const bool readsNoSupply = m.variant != STAGE_SAG_CURVE && m.variant != STAGE_SLEW_SAG_CURVE;
+            if (oneOutput && readsNoSupply && inBDriven && ! m.antiAliased)
+                return { true, 1, -1 };
+            return {};
+        }
+        case kernelFamily::network:
+            if (m.shape == 1)
+                return { true, -1, 1 };
+            if (m.shape == 2 && inBDriven)
+                return { true, 1, -1 };
+            if (m.shape == 3)
+                return { true, inBDriven ? 1 : -1, 1 };
+            return {};
+        default: return {};
+    }
+}
+}   // namespace
+
+TEST(KernelSelection, EverySideRunGivesTheValuesOfItsOwnMembersSteps)
+{
+    const auto members = allMembers();
+    const int lengths[] = { 64, 1, 37, 5, 128, 65 };
+    // InB on its own pin (driven), undriven, or on input 0's pair
+    for (int inB : { 0, 1, 2 })
+        for (const auto& m : members)
+        {
+            auto byRun = everyMemberCircuit();
+            auto bySample = everyMemberCircuit();
+            testInputs runPins, samplePins;
+            runPins.wire(*byRun);
+            samplePins.wire(*bySample);
+            for (auto* c : { byRun.get(), bySample.get() })
+                if (inB == 1)
+                    c->inputs[1].value = c->inputs[1].zero;
+                else if (inB == 2)
+                    c->inputs[1].value = c->inputs[0].value;
+            const auto run = resolveSideBlockKernel<float>(*byRun, m);
+            const auto what = m.describe() + (inB == 1 ? " InB open" : (inB == 2 ? " InB on InA" : ""));
+            const auto want = expectedSideForm(m, inB == 0);
+            ASSERT_EQ(run.isValid(), want.valid) << what;
+            if (! run.isValid())
+                continue;
+            EXPECT_EQ(run.sideInput, want.input) << what;
+            EXPECT_EQ(run.sideOutput, want.output) << what;
+            EXPECT_EQ(run.object, byRun.get()) << what;
+            const auto step = resolveKernel<float>(*bySample, m);
+            int at = 0;
+            for (int k = 0; k < 12; ++k)
+            {
+                const int n = lengths[k % std::size(lengths)];
+                std::vector<float> l((size_t) n), r((size_t) n), bl((size_t) n), br((size_t) n);
+                std::vector<float> ol((size_t) n), orr((size_t) n);
+                for (int i = 0; i < n; ++i)
+                {
+                    l[(size_t) i] = everyMemberDrive(at + i, 0);
+                    r[(size_t) i] = everyMemberDrive(at + i, 1);
+                    bl[(size_t) i] = 0.5f * everyMemberDrive(at + i + 1777, 1);
+                    br[(size_t) i] = 0.5f * everyMemberDrive(at + i + 1777, 0);
+                }
+                const auto wantL = l, wantR = r;
+                const bool sideIn = run.sideInput >= 0, sideOut = run.sideOutput >= 0;
+                run(l.data(), m.mono ? nullptr : r.data(), sideIn ? bl.data() : nullptr,
+                    sideIn && ! m.mono ? br.data() : nullptr, sideOut ? ol.data() : nullptr,
+                    sideOut && ! m.mono ? orr.data() : nullptr, n);
+                for (int i = 0; i < n; ++i)
+                {
+                    samplePins.pins[0][0] = wantL[(size_t) i];
+                    samplePins.pins[0][1] = m.mono ? wantL[(size_t) i] : wantR[(size_t) i];
+                    samplePins.pins[1][0] = bl[(size_t) i];
+                    samplePins.pins[1][1] = m.mono ? bl[(size_t) i] : br[(size_t) i];
+                    step();
+                    ASSERT_EQ(l[(size_t) i], bySample->outputs[0].value[0]) << what << " at " << at + i;
+                    if (! m.mono)
+                        ASSERT_EQ(r[(size_t) i], bySample->outputs[0].value[1]) << what << " at " << at + i;
+                    if (sideOut)
+                    {
+                        ASSERT_EQ(ol[(size_t) i], bySample->outputs[1].value[0]) << what << " OutB at " << at + i;
+                        if (! m.mono)
+                            ASSERT_EQ(orr[(size_t) i], bySample->outputs[1].value[1]) << what << " OutB at " << at + i;
+                    }
+                }
+                at += n;
+            }
+            for (int o = 0; o < 2; ++o)
+            {
+                EXPECT_EQ(byRun->outputs[o].value[0], bySample->outputs[o].value[0]) << what << " output " << o;
+                EXPECT_EQ(byRun->outputs[o].value[1], bySample->outputs[o].value[1]) << what << " output " << o;
+            }
+        }
+}
+
 TEST(KernelSelection, TheRunIsOfTheMemberLastFetchedPerSample)
 {
     for (bool mono : { true, false })
@@ -513,5 +623,42 @@ TEST(KernelSelection, TheRunIsOfTheMemberLastFetchedPerSample)
 
         // the other channel count keeps its own: fetched neither way, it follows the keys
         EXPECT_FALSE(c->getBlockFunction(! mono).isValid());
+    }
+}
+
+TEST(KernelSelection, TheSideRunIsOfTheMemberLastFetchedPerSample)
+{
+    for (bool mono : { true, false })
+    {
+        auto c = makeModel<float>("tube", shapeDefinition(SPICE_KIND_TUBE, true, false, false, false, false));
+        setSoftCurve(c->m_model.m_curveA);
+        testInputs pins;
+        pins.wire(*c);
+        const auto curve = stage(SHAPE_IB_A, STAGE_CURVE, mono);
+        const auto curveRun = resolveSideBlockKernel<float>(*c, curve);
+        ASSERT_TRUE(curveRun.isValid());
+
+        // nothing fetched: the member the keys choose now (on a sagging supply: none)
+        c->m_sagActive = true;
+        EXPECT_FALSE(c->getSideBlockFunction(mono).isValid());
+        c->m_sagActive = false;
+        EXPECT_EQ(c->getSideBlockFunction(mono).function, curveRun.function);
+
+        // fetched on a sagging supply, the side run stays that member's (none) until the next fetch
+        c->m_sagActive = true;
+        EXPECT_EQ(c->getProcessFunction(mono).function,
+                  resolveKernel<float>(*c, stage(SHAPE_IB_A, STAGE_SAG_CURVE, mono)).function);
+        c->m_sagActive = false;
+        EXPECT_FALSE(c->getSideBlockFunction(mono).isValid());
+        EXPECT_EQ(c->getProcessFunction(mono).function, resolveKernel<float>(*c, curve).function);
+        c->m_sagActive = true;
+        const auto run = c->getSideBlockFunction(mono);
+        EXPECT_EQ(run.function, curveRun.function);
+        EXPECT_EQ(run.object, c.get());
+        EXPECT_EQ(run.sideInput, 1);
+        EXPECT_EQ(run.sideOutput, -1);
+
+        // the other channel count keeps its own: fetched neither way, it follows the keys
+        EXPECT_FALSE(c->getSideBlockFunction(! mono).isValid());
     }
 }

@@ -49,13 +49,28 @@ std::unique_ptr<builtModel<float>> stage(bool outC, bool slew, bool acOnly, bool
 }
 
 // A stage with InB (each case wires it).
-std::unique_ptr<builtModel<float>> stageWithInB(bool outC)
+std::unique_ptr<builtModel<float>> stageWithInB(bool outC, bool slew = false, bool acOnly = false)
 {
     auto c = makeModel<float>("tube", shapeDefinition(SPICE_KIND_TUBE, true, false, outC, false, false));
     setPoles(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA], 3000.0, 6.0);
     setPoles(c->m_model.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA], 800.0, 2.0);
     setPoles(c->m_model.m_pathFilters[SPICE_PATH_FILTER_OUTA_OUTC], 5000.0, 0.7);
     setSoftCurve(c->m_model.m_curveA);
+    if (slew)
+        c->m_model.m_slewA.setRate(rate, 2e4, false);
+    c->acOnly = acOnly;
+    return c;
+}
+
+// A linear network from InA (and InB) to OutA (and OutB), every path with its own poles.
+std::unique_ptr<builtModel<float>> network(bool inB, bool outB)
+{
+    auto c = makeModel<float>("network", shapeDefinition(SPICE_KIND_LINEAR, inB, outB, false, false, false));
+    auto* f = c->m_model.m_pathFilters;
+    setPoles(f[SPICE_PATH_FILTER_INA_OUTA], 2000.0, 3.0);
+    setPoles(f[SPICE_PATH_FILTER_INA_OUTB], 1500.0, 2.0);
+    setPoles(f[SPICE_PATH_FILTER_INB_OUTA], 700.0, 1.5);
+    setPoles(f[SPICE_PATH_FILTER_INB_OUTB], 900.0, 0.8);
     return c;
 }
 
@@ -316,5 +331,177 @@ TEST(KernelRuns, MembersReadingMoreThanInputZeroStayPerSample)
             auto c = r.make();
             EXPECT_FALSE(c->getBlockFunction(mono).isValid()) << r.what << (mono ? " mono" : " stereo");
             EXPECT_TRUE(c->getProcessFunction(mono).isValid()) << r.what;
+        }
+}
+
+namespace kernelruns
+{
+// A side run: which input it reads from the side stretch (pin 1 or -1) and which output it
+// writes to the side output (1 or -1); InB as the case wires it (ownPin: its samples come
+// from a stretch of their own).
+struct sideCase
+{
+    const char* what;
+    circuitMaker make;
+    inBWiring inB;
+    int sideInput;
+    int sideOutput;
+};
+
+const sideCase sideCases[] = {
+    { "stage InB driven OutA curve", [] { return stageWithInB(false); }, inBWiring::ownPin, 1, -1 },
+    { "stage InB driven OutC curve", [] { return stageWithInB(true); }, inBWiring::ownPin, 1, -1 },
+    { "stage InB driven OutA slew curve", [] { return stageWithInB(false, true); }, inBWiring::ownPin, 1, -1 },
+    { "stage InB driven OutC slew curve", [] { return stageWithInB(true, true); }, inBWiring::ownPin, 1, -1 },
+    { "stage InB driven OutC path only", [] { return stageWithInB(true, false, true); }, inBWiring::ownPin, 1, -1 },
+    { "stage InB driven OutA curve, InB's path gliding",
+      [] { return gliding([] { return stageWithInB(false); }, SPICE_PATH_FILTER_INB_OUTA, 840.0, 2.4); },
+      inBWiring::ownPin, 1, -1 },
+    { "stage InB driven OutC slew curve, InA's path gliding",
+      [] { return gliding([] { return stageWithInB(true, true); }, SPICE_PATH_FILTER_INA_OUTA, 3150.0, 7.0); },
+      inBWiring::ownPin, 1, -1 },
+    { "stage InB driven OutC curve, OutC's path gliding",
+      [] { return gliding([] { return stageWithInB(true); }, SPICE_PATH_FILTER_OUTA_OUTC, 5250.0, 0.8); },
+      inBWiring::ownPin, 1, -1 },
+    { "network OutA OutB", [] { return network(false, true); }, inBWiring::ownPin, -1, 1 },
+    { "network OutA OutB, InA's path to OutB gliding",
+      [] { return gliding([] { return network(false, true); }, SPICE_PATH_FILTER_INA_OUTB, 1600.0, 2.5); },
+      inBWiring::ownPin, -1, 1 },
+    { "network InB driven OutA", [] { return network(true, false); }, inBWiring::ownPin, 1, -1 },
+    { "network InB driven OutA OutB", [] { return network(true, true); }, inBWiring::ownPin, 1, 1 },
+    { "network InB driven OutA OutB, InB's path to OutB gliding",
+      [] { return gliding([] { return network(true, true); }, SPICE_PATH_FILTER_INB_OUTB, 950.0, 1.1); },
+      inBWiring::ownPin, 1, 1 },
+    { "network InB open OutA OutB", [] { return network(true, true); }, inBWiring::open, -1, 1 },
+    { "network InB on InA's pair OutA OutB", [] { return network(true, true); }, inBWiring::onInA, -1, 1 },
+};
+
+// InB's own drive: another tone, so a swapped or dropped input shows.
+float sideDrive(int n, int ch)
+{
+    return 0.7f * drive(n + 4099, 1 - ch);
+}
+}   // namespace kernelruns
+
+TEST(KernelRuns, ASideRunGivesTheValuesOfOneCallPerSample)
+{
+    using namespace kernelruns;
+    const int runs[] = { 64, 1, 37, 256, 5, 128, 2, 65 };
+    for (const auto& sc : sideCases)
+        for (bool mono : { true, false })
+        {
+            const juce::String what = juce::String(sc.what) + (mono ? " mono" : " stereo");
+            auto byRun = sc.make();
+            auto bySample = sc.make();
+            testInputs runPins, samplePins;
+            runPins.wire(*byRun);
+            samplePins.wire(*bySample);
+            for (auto* c : { byRun.get(), bySample.get() })
+                if (sc.inB == inBWiring::open)
+                    c->inputs[1].value = c->inputs[1].zero;
+                else if (sc.inB == inBWiring::onInA)
+                    c->inputs[1].value = c->inputs[0].value;
+            const auto run = byRun->getSideBlockFunction(mono);
+            ASSERT_TRUE(run.isValid()) << what;
+            EXPECT_EQ(run.object, byRun.get()) << what;
+            EXPECT_EQ(run.sideInput, sc.sideInput) << what;
+            EXPECT_EQ(run.sideOutput, sc.sideOutput) << what;
+            const auto step = bySample->getProcessFunction(mono);
+            int at = 0;
+            for (int k = 0; k < 40; ++k)
+            {
+                const int n = runs[k % std::size(runs)];
+                std::vector<float> l((size_t) n), r((size_t) n), bl((size_t) n), br((size_t) n);
+                std::vector<float> ol((size_t) n, -99.0f), orr((size_t) n, -99.0f);
+                std::vector<float> wantL((size_t) n), wantR((size_t) n), wantBL((size_t) n), wantBR((size_t) n);
+                for (int i = 0; i < n; ++i)
+                {
+                    l[(size_t) i] = drive(at + i, 0);
+                    r[(size_t) i] = drive(at + i, 1);
+                    bl[(size_t) i] = sideDrive(at + i, 0);
+                    br[(size_t) i] = sideDrive(at + i, 1);
+                    samplePins.pins[0][0] = l[(size_t) i];
+                    samplePins.pins[0][1] = mono ? l[(size_t) i] : r[(size_t) i];
+                    samplePins.pins[1][0] = bl[(size_t) i];
+                    samplePins.pins[1][1] = mono ? bl[(size_t) i] : br[(size_t) i];
+                    step();
+                    wantL[(size_t) i] = bySample->outputs[0].value[0];
+                    wantR[(size_t) i] = bySample->outputs[0].value[1];
+                    wantBL[(size_t) i] = bySample->outputs[1].value[0];
+                    wantBR[(size_t) i] = bySample->outputs[1].value[1];
+                }
+                const bool sideIn = run.sideInput >= 0, sideOut = run.sideOutput >= 0;
+                run(l.data(), mono ? nullptr : r.data(), sideIn ? bl.data() : nullptr,
+                    sideIn && ! mono ? br.data() : nullptr, sideOut ? ol.data() : nullptr,
+                    sideOut && ! mono ? orr.data() : nullptr, n);
+                for (int i = 0; i < n; ++i)
+                {
+                    ASSERT_EQ(l[(size_t) i], wantL[(size_t) i]) << what << " at " << at + i;
+                    if (! mono)
+                        ASSERT_EQ(r[(size_t) i], wantR[(size_t) i]) << what << " at " << at + i;
+                    if (sideOut)
+                    {
+                        ASSERT_EQ(ol[(size_t) i], wantBL[(size_t) i]) << what << " OutB at " << at + i;
+                        if (! mono)
+                            ASSERT_EQ(orr[(size_t) i], wantBR[(size_t) i]) << what << " OutB at " << at + i;
+                    }
+                }
+                // every output keeps the run's last pair, and the inputs read their wiring again
+                for (int o = 0; o < 2; ++o)
+                {
+                    EXPECT_EQ(byRun->outputs[o].value[0], bySample->outputs[o].value[0]) << what << " output " << o;
+                    EXPECT_EQ(byRun->outputs[o].value[1], bySample->outputs[o].value[1]) << what << " output " << o;
+                }
+                EXPECT_EQ(byRun->inputs[0].value, runPins.pins[0]) << what;
+                const float* wiredB = sc.inB == inBWiring::open    ? byRun->inputs[1].zero
+                                      : sc.inB == inBWiring::onInA ? runPins.pins[0]
+                                                                   : runPins.pins[1];
+                EXPECT_EQ(byRun->inputs[1].value, wiredB) << what;
+                at += n;
+            }
+        }
+}
+
+TEST(KernelRuns, MembersWithoutASideFormGiveNone)
+{
+    using namespace kernelruns;
+    struct row
+    {
+        const char* what;
+        circuitMaker make;
+        inBWiring inB;
+    };
+    // a stage whose InB is undriven or on InA's pair has the plain run instead
+    const row rows[] = {
+        { "stage InB open OutA", [] { return stageWithInB(false); }, inBWiring::open },
+        { "stage InB on InA's pair OutC", [] { return stageWithInB(true); }, inBWiring::onInA },
+        { "stage InB driven on a sagging supply",
+          [] {
+              auto c = stageWithInB(false);
+              c->m_sagActive = true;
+              return c;
+          },
+          inBWiring::ownPin },
+        { "splitter InB OutA OutB",
+          [] { return makeModel<float>("ltp", shapeDefinition(SPICE_KIND_TUBE, true, true, false, false, false)); },
+          inBWiring::ownPin },
+        { "merging stage InB driven", [] { return mergingStage(false, false); }, inBWiring::ownPin },
+        { "stage OutA", [] { return stage(false, false, false, false); }, inBWiring::ownPin },
+        { "network InB open OutA", [] { return network(true, false); }, inBWiring::open },
+        { "network InB on InA's pair OutA", [] { return network(true, false); }, inBWiring::onInA },
+        { "clipper", [] { return clipper(false, false); }, inBWiring::ownPin },
+    };
+    for (const auto& r : rows)
+        for (bool mono : { true, false })
+        {
+            auto c = r.make();
+            testInputs pins;
+            pins.wire(*c);
+            if (r.inB == inBWiring::open)
+                c->inputs[1].value = c->inputs[1].zero;
+            else if (r.inB == inBWiring::onInA)
+                c->inputs[1].value = c->inputs[0].value;
+            EXPECT_TRUE(c->getProcessFunction(mono).isValid()) << r.what;
+            EXPECT_FALSE(c->getSideBlockFunction(mono).isValid()) << r.what << (mono ? " mono" : " stereo");
         }
 }

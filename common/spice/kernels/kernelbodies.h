@@ -830,31 +830,76 @@ void runOver(void* self, float* left, float* right, int count)
     inB.value = wiredB;
 }
 
-// A stage without OutB over a run (InB undriven or on InA's pair), bit for bit its Step per
-// sample: with every path filter it runs steady, each filter steps a stretch of the run on
-// one channel with its state in locals (the channels' slots are independent, and nothing
-// feeds back into a filter), the slew and curve step sample by sample between, in the
-// per-sample order. A filter in a glide or crossfade (the glide steps on the channel-0 call)
-// takes the per-sample run.
-template <typename T, int Shape, int Variant, bool Mono, kernelFn Step>
-void stageRun(void* self, float* left, float* right, int count)
+// A member stepped over a run with a second input and/or a second output on stretches of
+// their own: as runOver, InB reading a pair of the run's own filled from the side stretch
+// (SideIn) and each sample's output 1 copied to the side output (SideOut); output 1 keeps the
+// last pair too.
+template <typename T, kernelFn Step, bool Mono, bool SideIn, bool SideOut>
+void sideRunOver(void* self, float* left, float* right, const float* sideInLeft, const float* sideInRight,
+                 float* sideOutLeft, float* sideOutRight, int count)
+{
+    auto& c = *static_cast<spicecircuit<T>*>(self);
+    auto& in = c.inputs[0];
+    auto& inB = c.inputs[1];
+    const float* const wired = in.value;
+    const float* const wiredB = inB.value;
+    float pair[2];
+    float pairB[2];
+    in.value = pair;
+    if constexpr (SideIn)
+        inB.value = pairB;
+    else if (wiredB == wired)
+        inB.value = pair;
+    const float* out = c.outputs[0].value;
+    const float* outB = c.outputs[1].value;
+    for (int i = 0; i < count; ++i)
+    {
+        pair[0] = left[i];
+        pair[1] = Mono ? left[i] : right[i];
+        if constexpr (SideIn)
+        {
+            pairB[0] = sideInLeft[i];
+            pairB[1] = Mono ? sideInLeft[i] : sideInRight[i];
+        }
+        Step(self);
+        left[i] = out[0];
+        if constexpr (! Mono)
+            right[i] = out[1];
+        if constexpr (SideOut)
+        {
+            sideOutLeft[i] = outB[0];
+            if constexpr (! Mono)
+                sideOutRight[i] = outB[1];
+        }
+    }
+    in.value = wired;
+    inB.value = wiredB;
+}
+
+// A stage without OutB over a run, bit for bit its Step per sample: with every path filter
+// it runs steady, each filter steps a stretch of the run on one channel with its state in
+// locals (the channels' slots are independent, and nothing feeds back into a filter), the
+// slew and curve step sample by sample between, in the per-sample order. InB reads the side
+// stretch (SideIn), else InA's samples where it is on InA's pair, else its port's own pair
+// (undriven: the same at every sample). The caller has checked that every filter is steady.
+template <typename T, int Shape, int Variant, bool Mono, bool SideIn>
+__attribute__((always_inline)) inline void stageStretches(spicecircuit<T>& c, float* left, float* right,
+                                                          const float* sideInLeft, const float* sideInRight, int count)
 {
     constexpr shapeInfo s = shapeInfos[Shape];
     static_assert(! s.outB && ! s.outE
                   && (Variant == STAGE_PATH_ONLY || Variant == STAGE_CURVE || Variant == STAGE_SLEW_CURVE));
+    static_assert(s.inB || ! SideIn);
     constexpr int channels = Mono ? 1 : 2;
-    auto& c = *static_cast<spicecircuit<T>*>(self);
     auto& m = c.m_model;
     auto& fA = m.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
     auto& fB = m.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA];
     auto& fC = m.m_pathFilters[SPICE_PATH_FILTER_OUTA_OUTC];
-    if (! fA.isSteady() || (s.inB && ! fB.isSteady()) || (s.outC && ! fC.isSteady())) [[unlikely]]
-        return runOver<T, Step, Mono>(self, left, right, count);
-
     constexpr int stretch = 64;
     double a[channels][stretch];
     double b[channels][stretch];
     float* const io[2] = { left, right };
+    [[maybe_unused]] const float* const side[2] = { sideInLeft, sideInRight };
     [[maybe_unused]] const bool inBFollows = c.inputs[1].value == c.inputs[0].value;
     for (int from = 0; from < count; from += stretch)
     {
@@ -865,10 +910,15 @@ void stageRun(void* self, float* left, float* right, int count)
             for (int i = 0; i < n; ++i)
                 a[ch][i] = (double) in[i];
             fA.processRun(a[ch], n, ch);
-            if constexpr (s.inB)
+            if constexpr (SideIn)
             {
-                // InB on InA's pair: InA's samples; undriven: its port's own pair, the same at
-                // every sample
+                const float* sideIn = side[ch] + from;
+                for (int i = 0; i < n; ++i)
+                    b[ch][i] = (double) sideIn[i];
+                fB.processRun(b[ch], n, ch);
+            }
+            else if constexpr (s.inB)
+            {
                 const double v = (double) c.inputs[1].value[ch];
                 for (int i = 0; i < n; ++i)
                     b[ch][i] = inBFollows ? (double) in[i] : v;
@@ -904,6 +954,131 @@ void stageRun(void* self, float* left, float* right, int count)
     if (count > 0)
         for (int ch = 0; ch < channels; ++ch)
             writeOut(c.outputs[0], ch, Mono, io[ch][count - 1]);
+}
+
+// Whether every path a stage without OutB steps runs steady; a filter in a glide or
+// crossfade (the glide steps on the channel-0 call) takes the per-sample run.
+template <typename T, int Shape>
+inline bool stagePathsSteady(spicecircuit<T>& c) noexcept
+{
+    constexpr shapeInfo s = shapeInfos[Shape];
+    const auto* f = c.m_model.m_pathFilters;
+    return f[SPICE_PATH_FILTER_INA_OUTA].isSteady() && (! s.inB || f[SPICE_PATH_FILTER_INB_OUTA].isSteady())
+           && (! s.outC || f[SPICE_PATH_FILTER_OUTA_OUTC].isSteady());
+}
+
+// A stage without OutB over a run (InB undriven or on InA's pair).
+template <typename T, int Shape, int Variant, bool Mono, kernelFn Step>
+void stageRun(void* self, float* left, float* right, int count)
+{
+    auto& c = *static_cast<spicecircuit<T>*>(self);
+    if (! stagePathsSteady<T, Shape>(c)) [[unlikely]]
+        return runOver<T, Step, Mono>(self, left, right, count);
+    stageStretches<T, Shape, Variant, Mono, false>(c, left, right, nullptr, nullptr, count);
+}
+
+// A stage with InB and without OutB over a run, InB's samples from the side stretch.
+template <typename T, int Shape, int Variant, bool Mono, kernelFn Step>
+void stageSideRun(void* self, float* left, float* right, const float* sideInLeft, const float* sideInRight,
+                  float* sideOutLeft, float* sideOutRight, int count)
+{
+    auto& c = *static_cast<spicecircuit<T>*>(self);
+    if (! stagePathsSteady<T, Shape>(c)) [[unlikely]]
+        return sideRunOver<T, Step, Mono, true, false>(self, left, right, sideInLeft, sideInRight, sideOutLeft,
+                                                       sideOutRight, count);
+    stageStretches<T, Shape, Variant, Mono, true>(c, left, right, sideInLeft, sideInRight, count);
+}
+
+// A linear network over a run, bit for bit its Step per sample: with every path steady, each
+// path steps a stretch of the run on one channel (the paths and the channels' slots are
+// independent, nothing feeds back), OutA's sum goes in place of input 0 and OutB's to the
+// side output. InB as in stageStretches. A path in a glide or crossfade takes the per-sample run.
+template <typename T, bool InB, bool OutB, bool Mono, kernelFn Step, bool SideIn>
+void networkSideRun(void* self, float* left, float* right, const float* sideInLeft, const float* sideInRight,
+                    float* sideOutLeft, float* sideOutRight, int count)
+{
+    static_assert(InB || ! SideIn);
+    constexpr int channels = Mono ? 1 : 2;
+    auto& c = *static_cast<spicecircuit<T>*>(self);
+    auto* f = c.m_model.m_pathFilters;
+    auto& fAA = f[SPICE_PATH_FILTER_INA_OUTA];
+    auto& fBA = f[SPICE_PATH_FILTER_INB_OUTA];
+    auto& fAB = f[SPICE_PATH_FILTER_INA_OUTB];
+    auto& fBB = f[SPICE_PATH_FILTER_INB_OUTB];
+    if (! fAA.isSteady() || (InB && ! fBA.isSteady()) || (OutB && ! fAB.isSteady())
+        || (InB && OutB && ! fBB.isSteady())) [[unlikely]]
+        return sideRunOver<T, Step, Mono, SideIn, OutB>(self, left, right, sideInLeft, sideInRight, sideOutLeft,
+                                                        sideOutRight, count);
+
+    constexpr int stretch = 64;
+    double aA[channels][stretch];
+    double bA[channels][stretch];
+    double aB[channels][stretch];
+    double bB[channels][stretch];
+    float* const io[2] = { left, right };
+    [[maybe_unused]] const float* const side[2] = { sideInLeft, sideInRight };
+    [[maybe_unused]] float* const sideOut[2] = { sideOutLeft, sideOutRight };
+    [[maybe_unused]] const bool inBFollows = c.inputs[1].value == c.inputs[0].value;
+    for (int from = 0; from < count; from += stretch)
+    {
+        const int n = std::min(stretch, count - from);
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            const float* in = io[ch] + from;
+            for (int i = 0; i < n; ++i)
+                aA[ch][i] = (double) in[i];
+            if constexpr (OutB)
+                std::copy(aA[ch], aA[ch] + n, aB[ch]);
+            if constexpr (InB)
+            {
+                if constexpr (SideIn)
+                {
+                    const float* sideIn = side[ch] + from;
+                    for (int i = 0; i < n; ++i)
+                        bA[ch][i] = (double) sideIn[i];
+                }
+                else
+                {
+                    const double v = (double) c.inputs[1].value[ch];
+                    for (int i = 0; i < n; ++i)
+                        bA[ch][i] = inBFollows ? (double) in[i] : v;
+                }
+                if constexpr (OutB)
+                    std::copy(bA[ch], bA[ch] + n, bB[ch]);
+            }
+            fAA.processRun(aA[ch], n, ch);
+            if constexpr (InB)
+                fBA.processRun(bA[ch], n, ch);
+            if constexpr (OutB)
+            {
+                fAB.processRun(aB[ch], n, ch);
+                if constexpr (InB)
+                    fBB.processRun(bB[ch], n, ch);
+            }
+        }
+        for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < n; ++i)
+            {
+                double v = aA[ch][i];
+                if constexpr (InB)
+                    v += bA[ch][i];
+                io[ch][from + i] = (float) v;
+                if constexpr (OutB)
+                {
+                    double w = aB[ch][i];
+                    if constexpr (InB)
+                        w += bB[ch][i];
+                    sideOut[ch][from + i] = (float) w;
+                }
+            }
+    }
+    if (count > 0)
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            writeOut(c.outputs[0], ch, Mono, io[ch][count - 1]);
+            if constexpr (OutB)
+                writeOut(c.outputs[1], ch, Mono, sideOut[ch][count - 1]);
+        }
 }
 
 // Whether Step is the single path's step. Matched as a template argument: comparing two
@@ -952,6 +1127,44 @@ blockFunction stageRunOf(spicecircuit<T>& c, bool mono, int variant)
         case STAGE_SLEW_CURVE: return stageRunFor<T, Shape, STAGE_SLEW_CURVE>(c, mono);
         default: return {};   // the sag members read the supply's pin
     }
+}
+
+// The side form of a stage with InB and without OutB whose InB is driven (not undriven, not
+// on InA's pair): InB's samples from the side stretch; none for the sag members.
+template <typename T, int Shape, int Variant>
+sideBlockFunction stageSideRunFor(spicecircuit<T>& c, bool mono)
+{
+    constexpr kernelFn monoStep = &stageKernel<T, Shape, false, true, Variant>;
+    constexpr kernelFn stereoStep = &stageKernel<T, Shape, false, false, Variant>;
+    return { static_cast<void*>(&c),
+             mono ? &stageSideRun<T, Shape, Variant, true, monoStep>
+                  : &stageSideRun<T, Shape, Variant, false, stereoStep>,
+             1, -1 };
+}
+
+template <typename T, int Shape>
+sideBlockFunction stageSideRunOf(spicecircuit<T>& c, bool mono, int variant)
+{
+    switch (variant)
+    {
+        case STAGE_PATH_ONLY: return stageSideRunFor<T, Shape, STAGE_PATH_ONLY>(c, mono);
+        case STAGE_CURVE: return stageSideRunFor<T, Shape, STAGE_CURVE>(c, mono);
+        case STAGE_SLEW_CURVE: return stageSideRunFor<T, Shape, STAGE_SLEW_CURVE>(c, mono);
+        default: return {};
+    }
+}
+
+// The side form of a linear network: OutB (where it has one) to the side output, InB from the
+// side stretch where sideIn says so (the caller's reading of its wiring).
+template <typename T, bool InB, bool OutB, bool SideIn>
+sideBlockFunction networkSideRunFor(spicecircuit<T>& c, bool mono)
+{
+    constexpr kernelFn monoStep = &networkKernel<T, InB, OutB, true>;
+    constexpr kernelFn stereoStep = &networkKernel<T, InB, OutB, false>;
+    return { static_cast<void*>(&c),
+             mono ? &networkSideRun<T, InB, OutB, true, monoStep, SideIn>
+                  : &networkSideRun<T, InB, OutB, false, stereoStep, SideIn>,
+             SideIn ? 1 : -1, OutB ? 1 : -1 };
 }
 
 } // namespace spicekernels

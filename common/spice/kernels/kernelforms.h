@@ -10,14 +10,14 @@ namespace spicekernels
 template <typename T, kernelFn MonoStep, kernelFn StereoStep>
 memberForms withRun(spicecircuit<T>& c, bool mono)
 {
-    return { mono ? MonoStep : StereoStep, runOf<T, MonoStep, StereoStep>(c, mono) };
+    return { mono ? MonoStep : StereoStep, runOf<T, MonoStep, StereoStep>(c, mono), {} };
 }
 
 // A member that reads more than input 0 or writes more than output 0.
 template <kernelFn MonoStep, kernelFn StereoStep>
 memberForms stepOnly(bool mono)
 {
-    return { mono ? MonoStep : StereoStep, {} };
+    return { mono ? MonoStep : StereoStep, {}, {} };
 }
 
 // An InB that nothing drives reads its port's own zeros, the same at every sample, and one
@@ -32,6 +32,13 @@ template <typename T>
 bool inBFollowsInA(const spicecircuit<T>& c)
 {
     return c.inputs[1].value == c.inputs[0].value;
+}
+
+// Driven from elsewhere: a side form reads InB's samples from a stretch.
+template <typename T>
+bool inBDriven(const spicecircuit<T>& c)
+{
+    return ! inBUndriven(c) && ! inBFollowsInA(c);
 }
 
 template <typename T>
@@ -102,19 +109,22 @@ template <typename T, int Shape>
 memberForms stageForms(spicecircuit<T>& c, const kernelChoice& k)
 {
     constexpr shapeInfo s = shapeInfos[Shape];
-    memberForms forms { stageMember<T, Shape, false>(k.mono, k.variant), {} };
+    memberForms forms { stageMember<T, Shape, false>(k.mono, k.variant), {}, {} };
     // output 0 alone (OutE is written there alone); stageRunOf gives none for the members
     // that read the supply's pin
     if constexpr (! s.outB || s.outE)
         if (! s.inB || inBUndriven(c) || inBFollowsInA(c))
             forms.run = stageRunOf<T, Shape>(c, k.mono, k.variant);
+    if constexpr (s.inB && ! s.outB)
+        if (inBDriven(c))
+            forms.side = stageSideRunOf<T, Shape>(c, k.mono, k.variant);
     return forms;
 }
 
 template <typename T>
 memberForms directStageForms(spicecircuit<T>&, const kernelChoice& k)
 {
-    return { stageMember<T, SHAPE_IB_A_B_E, true>(k.mono, k.variant), {} };
+    return { stageMember<T, SHAPE_IB_A_B_E, true>(k.mono, k.variant), {}, {} };
 }
 
 template <typename T>
@@ -135,13 +145,26 @@ memberForms pathForms(spicecircuit<T>& c, const kernelChoice& k)
     if (k.family == kernelFamily::singlePath)
         return withRun<T, &singlePathKernel<T, true>, &singlePathKernel<T, false>>(c, k.mono);
     // a network's shape: 0 OutA, 1 OutA+OutB, 2 InB+OutA, 3 InB+OutA+OutB; in mono OutA
-    // alone is the single path
+    // alone is the single path. The side forms write OutB to the side output and read a
+    // driven InB from the side stretch (shape 2 has none with InB undriven or on InA's pair).
+    memberForms forms;
     switch (k.shape)
     {
         case 0: return withRun<T, &singlePathKernel<T, true>, &networkKernel<T, false, false, false>>(c, k.mono);
-        case 1: return stepOnly<&networkKernel<T, false, true, true>, &networkKernel<T, false, true, false>>(k.mono);
-        case 2: return stepOnly<&networkKernel<T, true, false, true>, &networkKernel<T, true, false, false>>(k.mono);
-        case 3: return stepOnly<&networkKernel<T, true, true, true>, &networkKernel<T, true, true, false>>(k.mono);
+        case 1:
+            forms = stepOnly<&networkKernel<T, false, true, true>, &networkKernel<T, false, true, false>>(k.mono);
+            forms.side = networkSideRunFor<T, false, true, false>(c, k.mono);
+            return forms;
+        case 2:
+            forms = stepOnly<&networkKernel<T, true, false, true>, &networkKernel<T, true, false, false>>(k.mono);
+            if (inBDriven(c))
+                forms.side = networkSideRunFor<T, true, false, true>(c, k.mono);
+            return forms;
+        case 3:
+            forms = stepOnly<&networkKernel<T, true, true, true>, &networkKernel<T, true, true, false>>(k.mono);
+            forms.side = inBDriven(c) ? networkSideRunFor<T, true, true, true>(c, k.mono)
+                                      : networkSideRunFor<T, true, true, false>(c, k.mono);
+            return forms;
         default: return {};
     }
 }

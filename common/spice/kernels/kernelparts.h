@@ -9,13 +9,15 @@ namespace spicekernels
 {
 using kernelFn = void (*)(void*);
 
-// One member's two forms from one lookup, so they cannot disagree: its per-sample step on
-// the circuit, and that step over a run of samples where the member reads input 0 alone
-// and writes output 0 alone (none otherwise). No step: the choice names no member.
+// One member's forms from one lookup, so they cannot disagree: its per-sample step on the
+// circuit, that step over a run of samples where the member reads input 0 alone and writes
+// output 0 alone (none otherwise), and over a run that also reads a driven InB from a
+// stretch and/or writes OutB to one (none otherwise). No step: the choice names no member.
 struct memberForms
 {
     kernelFn step = nullptr;
     blockFunction run;
+    sideBlockFunction side;
 };
 
 template <typename T>

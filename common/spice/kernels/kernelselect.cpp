@@ -237,7 +237,15 @@ blockFunction resolveBlockKernel(spicecircuit<T>& circuit, const kernelChoice& c
     return lookUpMember<T>(circuit, choice).run;
 }
 
+template <typename T>
+sideBlockFunction resolveSideBlockKernel(spicecircuit<T>& circuit, const kernelChoice& choice)
+{
+    return lookUpMember<T>(circuit, choice).side;
+}
+
 template processFunction resolveKernel<float>(spicecircuit<float>&, const kernelChoice&);
 template processFunction resolveKernel<double>(spicecircuit<double>&, const kernelChoice&);
 template blockFunction resolveBlockKernel<float>(spicecircuit<float>&, const kernelChoice&);
 template blockFunction resolveBlockKernel<double>(spicecircuit<double>&, const kernelChoice&);
+template sideBlockFunction resolveSideBlockKernel<float>(spicecircuit<float>&, const kernelChoice&);
+template sideBlockFunction resolveSideBlockKernel<double>(spicecircuit<double>&, const kernelChoice&);

@@ -109,6 +109,11 @@ processFunction resolveKernel(spicecircuit<T>& circuit, const kernelChoice& choi
 template <typename T>
 blockFunction resolveBlockKernel(spicecircuit<T>& circuit, const kernelChoice& choice);
 
+// The same member over a run that also reads a driven InB from a stretch and/or writes OutB
+// to one; none where the member has no such form.
+template <typename T>
+sideBlockFunction resolveSideBlockKernel(spicecircuit<T>& circuit, const kernelChoice& choice);
+
 // The mono default: the left sample of input pin 0 to both samples of output pin 0. One
 // function serves both precisions (its object is the circuit as II_circuit).
 void monoPassThroughKernel(void* circuit);
