@@ -22,6 +22,7 @@ struct ProcessTableEntry
     II_circuit* circuit = nullptr;
     processFunction mono, stereo;
     blockFunction monoBlock, stereoBlock;
+    sideBlockFunction monoSide, stereoSide;
 };
 
 // A block of test output that a view collects from a circuit pin.
@@ -335,19 +336,51 @@ protected:
     // once. It holds copies of the functions it runs, so a row refreshed meanwhile changes the
     // next block, never half of one (only the per-sample order of a routed profiler reads the
     // table). Around the per-sample loop: the module input run as a block before it
-    // (headRows), then the first rows of the loop fed by the one before alone (leadBlocks),
-    // and the output with the circuits feeding it alone run as a block after it (tailRows);
-    // sampleRun holds the rows between, in the order they run.
+    // (headRows), then the rows between that read only rows run so (graphSteps, in an order
+    // where each comes after what it reads), and the output with the circuits feeding it alone
+    // run as a block after it (tailRows); sampleRun holds the rows left between, in the order
+    // they run, with a feeder in the place of each block row they read.
+    static constexpr int graphStretch = 256;   // samples a step runs at once; longer blocks in parts
+    // Where a step's block input comes from: a stretch (-1 the stream), and when the source
+    // runs after the reader a sample at a time, the pair before the block first.
+    struct graphInput
+    {
+        int stretch = -1;
+        int step = -1;   // the source's step; -1 the module input
+        int out = 0;     // 0 its output 0, 1 its side output
+        bool late = false;
+    };
+    struct graphStep
+    {
+        blockFunction block;
+        sideBlockFunction side;                            // used when block is none
+        circuitOutputPort* port[2] { nullptr, nullptr };   // output 0 and the side output
+        int stretch = -1;                                  // input 0 becomes output 0 here
+        bool copyIn = false;                               // else it runs in its source's stretch
+        graphInput in, sideIn;
+        int sideCopy = -1, sideOut = -1;   // stretches of a late side input, the side output
+    };
+    // Sets a block row's output pin from its stretch, one sample per call, in the row's place.
+    struct graphFeeder
+    {
+        circuitOutputPort* port = nullptr;
+        int stretch = -1, step = -1, out = 0;
+        const float* l = nullptr;
+        const float* r = nullptr;
+        int at = 0;
+    };
     struct blockPlan
     {
         int rows = 0;
         bool blockChain[2] { false, false };   // every row a block, in turn (runsAsBlockChain)
-        int sampleRunRows[2] { 0, 0 }, headRows[2] { 0, 0 }, tailRows[2] { 0, 0 }, leadRows[2] { 0, 0 };
-        circuitOutputPort* feed[2] { nullptr, nullptr };   // carries the head's samples into the loop
+        int sampleRunRows[2] { 0, 0 }, headRows[2] { 0, 0 }, tailRows[2] { 0, 0 }, graphSteps[2] { 0, 0 };
+        int feeders[2] { 0, 0 };
+        circuitOutputPort* feed[2] { nullptr, nullptr };   // carries the stream's samples into the loop
         const float* capture[2] { nullptr, nullptr };      // read back into each sample's place for the tail
         blockFunction rowBlock[2][maxCircuits];            // each row's block function, table order
-        processFunction sampleRun[2][maxCircuits];
-        blockFunction leadBlocks[2][maxCircuits];
+        processFunction sampleRun[2][2 * maxCircuits + 1];
+        graphStep steps[2][maxCircuits];
+        mutable graphFeeder feeder[2][2 * maxCircuits + 1];   // the audio thread points them at each part
     };
     // Two slots: a writer builds in the one no block reads and publishes it with one index.
     // Writers take planWriters (the audio thread only tries it, at the start of a block); a
@@ -363,7 +396,12 @@ protected:
     void planBlockEnds(blockPlan& plan) const noexcept;
     // The module's own signal state (start fade, resampler filters, levels) cleared.
     void clearModuleSignal() noexcept;
-    void planLeadBlocks(blockPlan& plan) const noexcept;
+    void planGraph(blockPlan& plan) const noexcept;
+    // The steps and the loop of one part of a block (at most graphStretch samples).
+    void runGraphPart(const blockPlan& plan, int s, float* l, float* r, int count) noexcept;
+    alignedbuffer<float> graphScratch;         // three stretches of both channels per circuit, sized with the network
+    float graphBefore[maxCircuits][2][2] {};   // each step's output pairs before its part
+
     void fillRowFunctions(int row);   // the row's functions alone, no plan
     bool readOnlyBy(int row, int reader) const noexcept;
     // Row `to` reads row `from`'s output pin 0 on its input pin 0.

@@ -128,6 +128,8 @@ void jcModule::loadCircuitNetwork()
     }
     if (circuits.isEmpty())
         warn("The module has no circuits!");
+    // the block plan's stretches, for any order of these circuits
+    graphScratch.allocate(circuits.size() * 6 * graphStretch);
 
     int inputs = 0;
     bool chainInput = false;
@@ -294,6 +296,8 @@ void jcModule::fillRowFunctions(int row)
     // a wrapper filters per sample around the inner function
     entry.monoBlock = wrapped ? blockFunction {} : c->getBlockFunction(true);
     entry.stereoBlock = wrapped ? blockFunction {} : c->getBlockFunction(false);
+    entry.monoSide = wrapped ? sideBlockFunction {} : c->getSideBlockFunction(true);
+    entry.stereoSide = wrapped ? sideBlockFunction {} : c->getSideBlockFunction(false);
 }
 
 void jcModule::refreshProcessFunction(II_circuit* circuit)

@@ -443,17 +443,14 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
     }
     else if (! routedPerSample && routedProfiler == nullptr)
     {
-        const int head = plan.headRows[s], tail = plan.tailRows[s], lead = plan.leadRows[s];
+        const int head = plan.headRows[s], tail = plan.tailRows[s];
         for (int i = planRows; --i >= planRows - head;)
             plan.rowBlock[s][i](l, r, count);
-        for (int k = 0; k < lead; ++k)
-            plan.leadBlocks[s][k](l, r, count);
-        // the output pin of the last block row carries the block's samples one at a time
-        const processFunction* run = plan.sampleRun[s] + lead;
-        if (r != nullptr)
-            runLoopRows<true>(l, r, count, plan.feed[s], plan.capture[s], run, plan.sampleRunRows[s] - lead);
+        if (plan.graphSteps[s] == 0)
+            runGraphPart(plan, s, l, r, count);
         else
-            runLoopRows<false>(l, r, count, plan.feed[s], plan.capture[s], run, plan.sampleRunRows[s] - lead);
+            for (int at = 0; at < count; at += graphStretch)
+                runGraphPart(plan, s, l + at, r != nullptr ? r + at : nullptr, std::min(graphStretch, count - at));
         for (int i = tail; --i >= 0;)
             plan.rowBlock[s][i](l, r, count);
     }
@@ -615,28 +612,330 @@ void jcModule::planBlockEnds(blockPlan& plan) const noexcept
         plan.sampleRunRows[s] = m;
         plan.capture[s] = tail > 0 ? processTable[tail].circuit->getOutputPin(0)->value : nullptr;
     }
-    planLeadBlocks(plan);
+    planGraph(plan);
 }
 
-void jcModule::planLeadBlocks(blockPlan& plan) const noexcept
+void jcModule::runGraphPart(const blockPlan& plan, int s, float* l, float* r, int count) noexcept
+{
+    const bool stereo = r != nullptr;
+    auto at = [&](int stretch, int c) -> float* {
+        if (stretch < 0)
+            return c == 0 ? l : r;
+        return graphScratch.data + static_cast<size_t>(stretch * 2 + c) * graphStretch;
+    };
+    // a late input: the source's pair before the block, then its samples but the last
+    auto fill = [&](float* to, const graphInput& in, int c) {
+        const float* from = at(in.stretch, c);
+        if (in.late)
+        {
+            to[0] = graphBefore[in.step][in.out][c];
+            std::memcpy(to + 1, from, sizeof(float) * static_cast<size_t>(count - 1));
+        }
+        else
+            std::memcpy(to, from, sizeof(float) * static_cast<size_t>(count));
+    };
+    const int steps = plan.graphSteps[s];
+    for (int k = 0; k < steps; ++k)
+    {
+        const graphStep& st = plan.steps[s][k];
+        for (int q = 0; q < 2; ++q)
+            if (st.port[q] != nullptr)
+            {
+                graphBefore[k][q][0] = st.port[q]->value[0];
+                graphBefore[k][q][1] = st.port[q]->value[1];
+            }
+        float* dl = at(st.stretch, 0);
+        float* dr = stereo ? at(st.stretch, 1) : nullptr;
+        if (st.copyIn)
+        {
+            fill(dl, st.in, 0);
+            if (stereo)
+                fill(dr, st.in, 1);
+        }
+        if (st.block.isValid())
+        {
+            st.block(dl, dr, count);
+            continue;
+        }
+        const float* sl = nullptr;
+        const float* sr = nullptr;
+        if (st.side.sideInput >= 0)
+        {
+            if (st.sideIn.late)
+            {
+                float* cl = at(st.sideCopy, 0);
+                fill(cl, st.sideIn, 0);
+                sl = cl;
+                if (stereo)
+                {
+                    float* cr = at(st.sideCopy, 1);
+                    fill(cr, st.sideIn, 1);
+                    sr = cr;
+                }
+            }
+            else
+            {
+                sl = at(st.sideIn.stretch, 0);
+                sr = stereo ? at(st.sideIn.stretch, 1) : nullptr;
+            }
+        }
+        float* ol = st.sideOut >= 0 ? at(st.sideOut, 0) : nullptr;
+        float* orr = stereo && st.sideOut >= 0 ? at(st.sideOut, 1) : nullptr;
+        st.side(dl, dr, sl, sr, ol, orr, count);
+    }
+    // the loop reads each block row's output from its place in the order: before the part
+    // until that place comes
+    for (int k = 0; k < plan.feeders[s]; ++k)
+    {
+        graphFeeder& f = plan.feeder[s][k];
+        f.l = at(f.stretch, 0);
+        f.r = stereo ? at(f.stretch, 1) : f.l;
+        f.at = 0;
+        if (f.step >= 0)
+            f.port->set(graphBefore[f.step][f.out][0], graphBefore[f.step][f.out][1]);
+    }
+    const processFunction* run = plan.sampleRun[s];
+    if (stereo)
+        runLoopRows<true>(l, r, count, plan.feed[s], plan.capture[s], run, plan.sampleRunRows[s]);
+    else
+        runLoopRows<false>(l, r, count, plan.feed[s], plan.capture[s], run, plan.sampleRunRows[s]);
+}
+
+void jcModule::planGraph(blockPlan& plan) const noexcept
 {
     const int rows = plan.rows;
+    constexpr int pins = II_circuit::numPins;
+    // the row and output each pin reads, -1 none
+    int fromRow[maxCircuits][pins], fromOut[maxCircuits][pins];
+    for (int i = 0; i < rows; ++i)
+        for (int p = 0; p < pins; ++p)
+        {
+            fromRow[i][p] = fromOut[i][p] = -1;
+            const circuitPort* in = processTable[i].circuit->getInputPin(p);
+            for (int j = 0; in != nullptr && fromRow[i][p] < 0 && j < rows; ++j)
+                for (int q = 0; q < pins; ++q)
+                {
+                    const circuitOutputPort* out = processTable[j].circuit->getOutputPin(q);
+                    if (out != nullptr && (in->source == out || in->value == out->value))
+                    {
+                        fromRow[i][p] = j;
+                        fromOut[i][p] = q;
+                        break;
+                    }
+                }
+        }
+
     for (int s = 0; s < 2; ++s)
     {
-        int lead = 0;
+        plan.graphSteps[s] = plan.feeders[s] = 0;
         const int head = plan.headRows[s], tail = plan.tailRows[s];
-        // sampleRun[s][k] is row rows - head - 1 - k; the last row of the run stays in the loop
-        for (int i = rows - head - 1; head > 0 && i > tail && lead + 1 < plan.sampleRunRows[s]; --i)
+        plan.feed[s] = head > 0 ? processTable[rows - 1].circuit->getOutputPin(0) : nullptr;
+        if (head == 0 || graphScratch.size < rows * 6 * graphStretch)
+            continue;
+        auto sideOf = [&](int i) -> const sideBlockFunction& {
+            return s == 1 ? processTable[i].stereoSide : processTable[i].monoSide;
+        };
+        // the rows between the input and the output that may run as steps
+        const int lo = std::max(tail, 1), hi = rows - 2;
+        bool inGraph[maxCircuits] {}, useSide[maxCircuits] {};
+        for (int i = lo; i <= hi; ++i)
         {
-            const auto& block = plan.rowBlock[s][i];
-            // the output of the last block row is fed a sample at a time, so any row of the
-            // loop may read it; the ones before it are read by the next block row alone
-            if (! block.isValid() || ! feedsPinZero(i + 1, i) || ! readOnlyBy(i + 1, i))
-                break;
-            plan.leadBlocks[s][lead++] = block;
+            const auto& side = sideOf(i);
+            useSide[i] = ! plan.rowBlock[s][i].isValid();
+            inGraph[i] = ! useSide[i]
+                         || (side.isValid() && side.sideInput != 0 && side.sideInput < pins && side.sideOutput != 0
+                             && side.sideOutput < pins);
         }
-        plan.leadRows[s] = lead;
-        plan.feed[s] = head > 0 ? processTable[rows - head - lead].circuit->getOutputPin(0) : nullptr;
+        // output q of row j has a stretch: the input's, a step's output 0 or its side output
+        auto gives = [&](int j, int q) {
+            if (j == rows - 1)
+                return q == 0;
+            return j >= lo && j <= hi && inGraph[j] && (q == 0 || (useSide[j] && q == sideOf(j).sideOutput));
+        };
+        auto fits = [&](int i) {
+            const int j = fromRow[i][0];
+            if (j < 0 || j == i || ! gives(j, fromOut[i][0]))
+                return false;
+            const int side = useSide[i] ? sideOf(i).sideInput : -1;
+            if (side >= 0
+                && (fromRow[i][side] < 0 || fromRow[i][side] == i || ! gives(fromRow[i][side], fromOut[i][side])))
+                return false;
+            // any other pin reads nothing, or input 0's pair
+            const float* first = processTable[i].circuit->getInputPin(0)->value;
+            for (int p = 1; p < pins; ++p)
+                if (p != side && fromRow[i][p] >= 0 && processTable[i].circuit->getInputPin(p)->value != first)
+                    return false;
+            return true;
+        };
+        auto sourcesPlaced = [&](int i, const bool* placed) {
+            auto ready = [&](int j) { return j == rows - 1 || placed[j]; };
+            const int side = useSide[i] ? sideOf(i).sideInput : -1;
+            return ready(fromRow[i][0]) && (side < 0 || ready(fromRow[i][side]));
+        };
+        int order[maxCircuits], steps = 0;
+        for (bool settled = false; ! settled;)
+        {
+            for (bool dropped = true; dropped;)
+            {
+                dropped = false;
+                for (int i = lo; i <= hi; ++i)
+                    if (inGraph[i] && ! fits(i))
+                    {
+                        inGraph[i] = false;
+                        dropped = true;
+                    }
+            }
+            // each step after what it reads, in the per-sample order where that allows; rows
+            // left reading each other stay per sample, and what read them is checked again
+            bool placed[maxCircuits] {};
+            steps = 0;
+            for (bool found = true; found;)
+            {
+                found = false;
+                for (int i = hi; i >= lo && ! found; --i)
+                    if (inGraph[i] && ! placed[i] && sourcesPlaced(i, placed))
+                    {
+                        placed[i] = found = true;
+                        order[steps++] = i;
+                    }
+            }
+            settled = true;
+            for (int i = lo; i <= hi; ++i)
+                if (inGraph[i] && ! placed[i])
+                    inGraph[i] = settled = false;
+        }
+
+        // who reads each stretch: steps, and the rows of the loop (through a feeder)
+        int readers[maxCircuits][2] {};
+        bool fed[maxCircuits][2] {};
+        auto slotOf = [](int q) { return q == 0 ? 0 : 1; };
+        for (int k = 0; k < steps; ++k)
+        {
+            const int i = order[k];
+            ++readers[fromRow[i][0]][slotOf(fromOut[i][0])];
+            if (const int side = useSide[i] ? sideOf(i).sideInput : -1; side >= 0)
+                ++readers[fromRow[i][side]][slotOf(fromOut[i][side])];
+        }
+        for (int i = tail; i <= hi; ++i)
+            for (int p = 0; p < pins && ! inGraph[i]; ++p)
+                if (const int j = fromRow[i][p]; j >= 0 && gives(j, fromOut[i][p]))
+                    fed[j][slotOf(fromOut[i][p])] = true;
+        // the tail reads its first row's output pin a sample at a time
+        if (tail > 0 && inGraph[tail])
+            fed[tail][0] = true;
+
+        int stretchOf[maxCircuits][2], stepOf[maxCircuits];
+        stretchOf[rows - 1][0] = -1;
+        stepOf[rows - 1] = -1;
+        for (int k = 0; k < steps; ++k)
+        {
+            const int i = order[k];
+            auto& st = plan.steps[s][k];
+            st = graphStep {};
+            auto inputOf = [&](int p) {
+                const int j = fromRow[i][p], slot = slotOf(fromOut[i][p]);
+                return graphInput { stretchOf[j][slot], stepOf[j], slot, j < i };
+            };
+            st.in = inputOf(0);
+            const int j = fromRow[i][0], slot = slotOf(fromOut[i][0]);
+            // the only reader of its source runs in the source's stretch
+            st.copyIn = st.in.late || readers[j][slot] != 1 || fed[j][slot];
+            st.stretch = st.copyIn ? 3 * i : st.in.stretch;
+            st.port[0] = processTable[i].circuit->getOutputPin(0);
+            if (useSide[i])
+            {
+                st.side = sideOf(i);
+                if (st.side.sideInput >= 0)
+                {
+                    st.sideIn = inputOf(st.side.sideInput);
+                    st.sideCopy = st.sideIn.late ? 3 * i + 1 : -1;
+                }
+                if (st.side.sideOutput >= 0)
+                {
+                    st.sideOut = 3 * i + 2;
+                    st.port[1] = processTable[i].circuit->getOutputPin(st.side.sideOutput);
+                    stretchOf[i][1] = st.sideOut;
+                }
+            }
+            else
+                st.block = plan.rowBlock[s][i];
+            stretchOf[i][0] = st.stretch;
+            stepOf[i] = k;
+        }
+        plan.graphSteps[s] = steps;
+
+        // the loop: each row in its place, a feeder in the place of a step it reads
+        int m = 0, f = 0;
+        void (*const feedOne)(void*) = [](void* p) {
+            auto* feeder = static_cast<graphFeeder*>(p);
+            feeder->port->set(feeder->l[feeder->at], feeder->r[feeder->at]);
+            ++feeder->at;
+        };
+        // the pairs before the part: kept for a late step and for a feeder left in its place
+        bool keepBefore[maxCircuits][2] {};
+        for (int k = 0; k < steps; ++k)
+            for (const graphInput& in : { plan.steps[s][k].in, plan.steps[s][k].sideIn })
+                if (in.late)
+                    keepBefore[order[in.step]][in.out] = true;
+        auto addFeeder = [&](int i, int slot, bool inPlace) {
+            plan.feeder[s][f] = graphFeeder {};
+            plan.feeder[s][f].port = i == rows - 1 || slot == 0 ? processTable[i].circuit->getOutputPin(0)
+                                                                : plan.steps[s][stepOf[i]].port[1];
+            plan.feeder[s][f].stretch = stretchOf[i][slot];
+            plan.feeder[s][f].step = inPlace ? stepOf[i] : -1;
+            plan.feeder[s][f].out = slot;
+            if (inPlace)
+                keepBefore[i][slot] = true;
+            plan.sampleRun[s][m++] = processFunction { &plan.feeder[s][f], feedOne };
+            ++f;
+        };
+        // a feeder that no loop row before its place reads may as well run first
+        auto readBeforeItsPlace = [&](int i, int slot) {
+            for (int k = i + 1; k <= hi; ++k)
+                for (int p = 0; p < pins && ! inGraph[k]; ++p)
+                    if (fromRow[k][p] == i && slotOf(fromOut[k][p]) == slot)
+                        return true;
+            return false;
+        };
+        if (fed[rows - 1][0])
+            addFeeder(rows - 1, 0, false);
+        for (int i = hi; i >= tail; --i)
+            for (int slot = 0; slot < 2; ++slot)
+                if (inGraph[i] && fed[i][slot] && ! readBeforeItsPlace(i, slot))
+                    addFeeder(i, slot, false);
+        for (int i = hi; i >= tail; --i)
+            if (! inGraph[i])
+                plan.sampleRun[s][m++] = s == 1 ? processTable[i].stereo : processTable[i].mono;
+            else
+                for (int slot = 0; slot < 2; ++slot)
+                    if (fed[i][slot] && readBeforeItsPlace(i, slot))
+                        addFeeder(i, slot, true);
+        // The loop's own feed sets a pin from the stream before every sample: the first
+        // feeder's when it reads the stream; else the input's while the stream holds its
+        // samples (the pin's values per sample); else the first feeder's pin, which that
+        // feeder sets again before any row reads it.
+        bool streamTaken = false;
+        for (int k = 0; k < steps; ++k)
+            streamTaken = streamTaken || plan.steps[s][k].stretch == -1;
+        const bool feederFirst = m > 0 && plan.sampleRun[s][0].object == &plan.feeder[s][0];
+        plan.feed[s] = nullptr;
+        if (feederFirst && plan.feeder[s][0].stretch == -1)
+        {
+            plan.feed[s] = plan.feeder[s][0].port;
+            for (int k = 1; k < m; ++k)
+                plan.sampleRun[s][k - 1] = plan.sampleRun[s][k];
+            --m;
+        }
+        else if (! streamTaken)
+            plan.feed[s] = processTable[rows - 1].circuit->getOutputPin(0);
+        else if (feederFirst)
+            plan.feed[s] = plan.feeder[s][0].port;
+        for (int k = 0; k < steps; ++k)
+            for (int slot = 0; slot < 2; ++slot)
+                if (! keepBefore[order[k]][slot])
+                    plan.steps[s][k].port[slot] = nullptr;
+        plan.sampleRunRows[s] = m;
+        plan.feeders[s] = f;
     }
 }
 

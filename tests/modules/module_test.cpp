@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/modules/module_fixture.h"
+#include "tests/modules/plan_fixture.h"
 #include "common/engine/moduleCatalogue.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/engineModuleSource.h"
@@ -273,7 +274,7 @@ TEST_F(ModuleTest, BlockRowsAfterTheInputGiveTheValuesOfSingleSamples)
 
 namespace
 {
-// Tells how many rows the published plan runs a sample at a time after the lead blocks.
+// Tells how many rows the published plan runs a sample at a time after the block rows.
 class loopRowsModule : public jcModule
 {
 public:
@@ -281,9 +282,7 @@ public:
     int loopRows(int stereo) const
     {
         const auto& plan = plans[publishedPlan.load()];
-        return plan.feed[stereo] != nullptr && plan.capture[stereo] != nullptr
-                   ? plan.sampleRunRows[stereo] - plan.leadRows[stereo]
-                   : -1;
+        return plan.feed[stereo] != nullptr && plan.capture[stereo] != nullptr ? plan.sampleRunRows[stereo] : -1;
     }
 };
 }   // namespace
@@ -380,6 +379,76 @@ TEST_F(ModuleTest, LoopsOfAFewRowsGiveTheValuesOfALongerLoop)
             }
         }
     }
+}
+
+// The rows between the input and the output run as blocks, each after the rows it reads: an
+// output read by two rows, a row that reads one running after it a sample at a time (so a
+// sample late), a side input and a second output, and rows without a block form fed from the
+// block rows' outputs in their places. The same network with every row a sample at a time is
+// the reference, value for value, mono and stereo, at uneven block sizes (some longer than a
+// block row runs at once).
+TEST_F(ModuleTest, BlockRowsInAGraphGiveTheValuesOfTheSampleLoop)
+{
+    sideMixerCircuit::registerType();
+    moduleFixture graphFixture, sampleFixture;
+    graphFixture.meta("uuid", "Graph").network(planGraphNetwork());
+    sampleFixture.meta("uuid", "Samples").network(planGraphNetwork());
+    planGraphModule byGraph(nullptr, graphFixture.makeFolderArchive(), {}, {}, "uuid", 0, 1, false);
+    planGraphModule bySample(nullptr, sampleFixture.makeFolderArchive(), {}, {}, "uuid", 0, 1, false);
+    for (auto* m : { &byGraph, &bySample })
+        m->prepare(true, true, true, false);
+    ASSERT_FALSE(byGraph.isPermanentlyDisabled()) << testAttention::messages().joinIntoString("\n");
+    bySample.runEveryRowPerSample();
+    const auto& order = byGraph.getProcessingOrder();
+    auto rowOf = [&](int suid) {
+        for (int i = 0; i < order.size(); ++i)
+            if (order[i]->getId() == suid)
+                return i;
+        return -1;
+    };
+    // "g2" runs before "g1", whose output it reads
+    ASSERT_GT(rowOf(3), rowOf(2));
+    for (int stereo : { 0, 1 })
+    {
+        EXPECT_EQ(byGraph.graphSteps(stereo), 5) << stereo;
+        EXPECT_EQ(bySample.graphSteps(stereo), 0) << stereo;
+    }
+    const int blocks[] = { 64, 37, 300, 1, 5, 256, 513, 2 };
+    int at = 0;
+    for (int channels : { 1, 2 })
+    {
+        for (auto* m : { &byGraph, &bySample })
+        {
+            // the gains glide to new values over the run
+            m->getCircuits()[1]->setParameter("m_fGainCoeff", channels == 1 ? 0.8 : 1.3, false, true);
+            m->getCircuits()[2]->setParameter("m_fGainDb", channels == 1 ? 4.0 : -5.0, false, true);
+            m->getCircuits()[3]->setParameter("m_fGainCoeff", channels == 1 ? -0.9 : 0.7, false, true);
+            m->getCircuits()[6]->setParameter("m_fGainDb", channels == 1 ? -3.0 : 2.0, false, true);
+        }
+        for (int b = 0; b < 16; ++b)
+        {
+            const int n = blocks[b % std::size(blocks)];
+            engineBufferSet x, y;
+            x.resize(n);
+            y.resize(n);
+            for (int i = 0; i < n; ++i)
+            {
+                x.left.data[i] = y.left.data[i] =
+                    std::sin(0.013f * (float) (at + i)) + ((at + i) % 53 == 0 ? 1.0f : 0.0f);
+                x.right.data[i] = y.right.data[i] = 0.6f * std::cos(0.029f * (float) (at + i));
+            }
+            byGraph.process(&x, nullptr, nullptr, nullptr, nullptr, n, channels, true);
+            bySample.process(&y, nullptr, nullptr, nullptr, nullptr, n, channels, true);
+            for (int i = 0; i < n; ++i)
+            {
+                ASSERT_EQ(x.left.data[i], y.left.data[i]) << channels << " " << b << " " << i;
+                if (channels == 2)
+                    ASSERT_EQ(x.right.data[i], y.right.data[i]) << b << " " << i;
+            }
+            at += n;
+        }
+    }
+    EXPECT_EQ(bySample.graphSteps(1), 0);
 }
 
 namespace
