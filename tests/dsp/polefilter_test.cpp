@@ -672,7 +672,7 @@ void setTwinChains(pf& a, pf& b, pf& other, int poles, change kind)
 // Two filters stepped through the side-by-side copy of their coefficients are the two calls, to
 // the last bit, while either one changes under it: a ramp, a crossfade, new coefficients at once
 // (same pole count), the partner replaced by a copy of another filter built alike, chains of
-// unequal length.
+// unequal length; then silence, until the section guards have flushed every tail to zero.
 TEST(polefilter, TwinStepsFromTheirCoefficientCopyGiveTheValuesOfSingleCalls)
 {
     for (int poles : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 25 })
@@ -685,7 +685,8 @@ TEST(polefilter, TwinStepsFromTheirCoefficientCopyGiveTheValuesOfSingleCalls)
             setTwinChains(*a, *b, *other, poles, kind);
             auto aAlone = std::make_unique<pf>(*a);
             auto bAlone = std::make_unique<pf>(*b);
-            for (int i = 0; i < 300; ++i)
+            double lastX = 1.0, lastY = 1.0;
+            for (int i = 0; i < 700; ++i)
             {
                 if (i == 40)
                 {
@@ -694,16 +695,21 @@ TEST(polefilter, TwinStepsFromTheirCoefficientCopyGiveTheValuesOfSingleCalls)
                 }
                 for (int ch = 0; ch < pf::channelSlots; ++ch)
                 {
-                    double x = std::sin(0.05 * (ch + 1) * i) + (i % 37 == ch ? 1.0 : 0.0);
-                    double y = std::cos(0.07 * (ch + 2) * i) - (i % 29 == ch ? 1.0 : 0.0);
+                    const bool sound = i < 300;
+                    double x = sound ? std::sin(0.05 * (ch + 1) * i) + (i % 37 == ch ? 1.0 : 0.0) : 0.0;
+                    double y = sound ? std::cos(0.07 * (ch + 2) * i) - (i % 29 == ch ? 1.0 : 0.0) : 0.0;
                     const double xAlone = aAlone->process(x, ch), yAlone = bAlone->process(y, ch);
                     a->processTwin(*b, x, y, ch);
                     ASSERT_EQ(x, xAlone) << i << " ch " << ch;
                     ASSERT_EQ(y, yAlone) << i << " ch " << ch;
                     ASSERT_TRUE(a->twinCopyMatches(*b)) << i << " ch " << ch;
+                    lastX = x;
+                    lastY = y;
                 }
             }
             EXPECT_TRUE(a->isSteady() && b->isSteady()) << "every change has ended";
+            EXPECT_EQ(lastX, 0.0) << "the guards flush a tail";
+            EXPECT_EQ(lastY, 0.0) << "the guards flush a tail";
             ASSERT_TRUE(sameHistories(*a, *aAlone));
             ASSERT_TRUE(sameHistories(*b, *bAlone));
         }
@@ -711,7 +717,8 @@ TEST(polefilter, TwinStepsFromTheirCoefficientCopyGiveTheValuesOfSingleCalls)
 
 // Two slots stepped (and revised, as the power loop does) through the side-by-side copy of the
 // filter's own coefficients are the two calls, to the last bit, while the filter changes under
-// it: ramp, crossfade, new coefficients at once, replaced by a copy of another filter, reset.
+// it: ramp, crossfade, new coefficients at once, replaced by a copy of another filter, reset;
+// then silence, until the section guards have flushed every tail to zero.
 TEST(polefilter, PairStepsFromTheirCoefficientCopyGiveTheValuesOfSingleCalls)
 {
     for (int poles : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 25 })
@@ -730,7 +737,8 @@ TEST(polefilter, PairStepsFromTheirCoefficientCopyGiveTheValuesOfSingleCalls)
             auto aAlone = std::make_unique<pf>(*a);
             auto bAlone = std::make_unique<pf>(*b);
             pf& single = &paired == a.get() ? *aAlone : *bAlone;
-            for (int i = 0; i < 300; ++i)
+            double last[2] = { 1.0, 1.0 };
+            for (int i = 0; i < 700; ++i)
             {
                 if (i == 40)
                 {
@@ -744,14 +752,17 @@ TEST(polefilter, PairStepsFromTheirCoefficientCopyGiveTheValuesOfSingleCalls)
                 }
                 for (int ch = 0; ch < pf::channelSlots; ch += 2)
                 {
-                    double x0 = std::sin(0.05 * (ch + 1) * i) + (i % 37 == ch ? 1.0 : 0.0);
-                    double x1 = std::cos(0.07 * (ch + 2) * i) - (i % 29 == ch ? 1.0 : 0.0);
+                    const bool sound = i < 300;
+                    double x0 = sound ? std::sin(0.05 * (ch + 1) * i) + (i % 37 == ch ? 1.0 : 0.0) : 0.0;
+                    double x1 = sound ? std::cos(0.07 * (ch + 2) * i) - (i % 29 == ch ? 1.0 : 0.0) : 0.0;
                     const double y0 = single.process(x0, ch), y1 = single.process(x1, ch + 1);
                     ASSERT_TRUE(paired.pairCopyMatches()) << i << " ch " << ch;
                     paired.processPair(x0, x1, ch);
                     ASSERT_EQ(x0, y0) << i << " ch " << ch;
                     ASSERT_EQ(x1, y1) << i << " ch " << ch + 1;
-                    if (i % 3 != 0)
+                    last[0] = x0;
+                    last[1] = x1;
+                    if (i % 3 != 0 || ! sound)
                         continue;
                     double d0 = 0.25 * std::cos(0.3 * i + ch), d1 = -0.4 * std::sin(0.2 * i + ch);
                     const double c0 = single.reviseLastInput(d0, ch), c1 = single.reviseLastInput(d1, ch + 1);
@@ -761,6 +772,8 @@ TEST(polefilter, PairStepsFromTheirCoefficientCopyGiveTheValuesOfSingleCalls)
                 }
             }
             EXPECT_TRUE(paired.isSteady()) << "every change has ended";
+            EXPECT_EQ(last[0], 0.0) << "the guards flush a tail";
+            EXPECT_EQ(last[1], 0.0) << "the guards flush a tail";
             ASSERT_TRUE(sameHistories(paired, single));
         }
 }

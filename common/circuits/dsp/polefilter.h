@@ -26,6 +26,10 @@ struct lanePair<float>
     typedef float type __attribute__((vector_size(8)));
 };
 
+// The floor of a section output's denormal guard (see polefilterGuard).
+template <typename T>
+inline constexpr T polefilterFloor = std::is_same_v<T, float> ? T(1.0e-20) : denormalFloor<T>;
+
 // Numbers a filter's playing coefficients and dispatch state: a copy keeps its number, a change
 // takes a new one, so two equal numbers mean equal coefficients. The counter hands out even
 // numbers; the end of a ramp or crossfade makes a filter's number odd (the filters numbered n
@@ -280,6 +284,14 @@ public:
 
 private:
     using pair = typename lanePair<T>::type;
+    using pairBits = decltype(pair {} < pair {});
+    // The pair guard's constants beside a side-by-side copy's coefficients, so that a step reads
+    // them from memory like the coefficients instead of spreading two scalars every step.
+    struct guardConstants
+    {
+        pair floor { polefilterFloor<T>, polefilterFloor<T> };
+        pairBits magnitude = ~(pairBits) (-pair {});   // every bit but the sign
+    };
     // Where a chain's steps read and write: slot ch of one filter (the value a T), slots ch
     // and ch + 1 of one filter (a pair, one coefficient for both lanes), slot ch of two
     // filters (a pair, each lane its own coefficients), or slot ch under the coefficients of
@@ -347,6 +359,7 @@ private:
     {
         pair gain;
         pair k[twinSections][2 * N];
+        guardConstants guard;
         unsigned long long theirs = 0;   // the other filter's number; 0 for none
         int poles = -1;
     };
@@ -356,12 +369,14 @@ private:
     {
         pair gain;
         pair k[twinSections][2 * N];
+        guardConstants guard;
     };
     struct widePair : slotPair
     {
         const wideCopy& w;
         pair gain() const noexcept { return w.gain; }
         pair k(int s, int i) const noexcept { return w.k[s][i]; }
+        const guardConstants& guard() const noexcept { return w.guard; }
     };
     wideCopy wide {};
     // lane of copy c against the active block, bit for bit, over a chain of `poles`
@@ -383,6 +398,7 @@ private:
         const twinCopy& c;
         pair gain() const noexcept { return c.gain; }
         pair k(int s, int i) const noexcept { return c.k[s][i]; }
+        const guardConstants& guard() const noexcept { return c.guard; }
     };
     twinCopy twin {};
     __attribute__((noinline)) void holdTwin(const polefilter_base& other) noexcept
@@ -576,18 +592,21 @@ class polefilter : public polefilter_base<T, S, 2>
 template <typename T>
 inline T polefilterGuard(T y) noexcept
 {
-    return denormalGuard(y, std::is_same_v<T, float> ? T(1.0e-20) : denormalFloor<T>);
+    return denormalGuard(y, polefilterFloor<T>);
 }
 
-// The same guard on both lanes of a slot pair.
+// The same guard on both lanes of a slot pair: |y| (y and `magnitude`, which clears the sign
+// bits) against `floor`; one compare, and a NaN stays.
+template <typename V, typename B>
+inline V polefilterGuardPair(V y, V floor, B magnitude) noexcept
+{
+    return ((V) ((B) y & magnitude) < floor) ? V {} : y;
+}
 template <typename T, typename V>
 inline V polefilterGuardPair(V y) noexcept
 {
-    const T tiny = std::is_same_v<T, float> ? T(1.0e-20) : denormalFloor<T>;
-    // |y| by clearing the sign bits: one compare, and a NaN stays
     using bits = decltype(y < y);
-    const bits magnitude = (bits) y & ~(bits) (-V {});
-    return ((V) magnitude < tiny) ? V {} : y;
+    return polefilterGuardPair(y, V {} + polefilterFloor<T>, ~(bits) (-V {}));
 }
 
 // The per-sample paths live here so the kernels inline them.
@@ -596,9 +615,11 @@ template <typename L>
 inline typename L::value polefilter_base<T, S, N>::runChain(const L& l, int poles, typename L::value x) noexcept
 {
     using V = typename L::value;
-    const auto guard = [](V y) noexcept {
+    const auto guard = [&l](V y) noexcept {
         if constexpr (std::is_same_v<V, T>)
             return polefilterGuard(y);
+        else if constexpr (requires { l.guard(); })
+            return polefilterGuardPair(y, l.guard().floor, l.guard().magnitude);
         else
             return polefilterGuardPair<T>(y);
     };
