@@ -594,105 +594,234 @@ TEST(polefilter, TwoFiltersInOneStepAndAZeroWeightBlendGiveTheValuesOfSingleCall
     }
 }
 
+// Changes made to a steady filter while a step reads a side-by-side copy of its coefficients.
+enum class change
+{
+    none,
+    rampOfThePartner,
+    crossfadeOfTheFirst,
+    newCoefficientsAtOnce,
+    partnerReplaced,
+    unequalLengths
+};
+const std::pair<change, const char*> changes[] = {
+    { change::none, "steady" },
+    { change::rampOfThePartner, "the partner in a ramp, then steady" },
+    { change::crossfadeOfTheFirst, "the first in a crossfade, then steady" },
+    { change::newCoefficientsAtOnce, "new coefficients installed at once" },
+    { change::partnerReplaced, "the partner replaced by a copy of another filter built alike" },
+    { change::unequalLengths, "chains of unequal length" },
+};
+
+// The working block of f: a chain of `poles` scaled by `by`.
+void setScaledWorkingChain(pf& f, int poles, double by)
+{
+    pf::coefficientBlock& w = f.blocks[pf::workingBlock];
+    setChain(w, poles);
+    w.gain = 1.1 * by;
+    for (int s = 0; s < w.numSections; ++s)
+        for (double& k : w.k[s])
+            k *= by;
+    f.valid = true;
+    f.sampleRate = 200.0;   // a crossfade of 180 calls
+}
+
+// The change `kind` on f (the first filter) and partner; `other` replaces the partner.
+void applyChange(change kind, int poles, pf& f, pf& partner, const pf& other)
+{
+    switch (kind)
+    {
+        case change::rampOfThePartner:
+            setScaledWorkingChain(partner, poles, 0.9);
+            partner.changed = false;
+            ASSERT_FALSE(partner.commitCoefficients(150));
+            break;
+        case change::crossfadeOfTheFirst:
+            setScaledWorkingChain(f, poles == 0 ? 3 : poles - 1, 1.0);
+            f.changed = true;
+            ASSERT_TRUE(f.commitCoefficients(100));
+            break;
+        case change::newCoefficientsAtOnce:
+            setScaledWorkingChain(f, poles, 0.9);
+            f.changed = false;
+            ASSERT_FALSE(f.commitCoefficients(0));
+            break;
+        case change::partnerReplaced: partner = other; break;
+        default: break;
+    }
+}
+
+// Two filters of `poles` (b one longer for unequal lengths, other coefficients for each).
+void setTwinChains(pf& a, pf& b, pf& other, int poles, change kind)
+{
+    setChain(a.blocks[pf::activeBlock], poles);
+    setChain(b.blocks[pf::activeBlock], kind == change::unequalLengths ? poles + 1 : poles);
+    b.blocks[pf::activeBlock].gain = -1.1;
+    for (int s = 0; s < b.blocks[pf::activeBlock].numSections; ++s)
+        b.blocks[pf::activeBlock].k[s][0] *= 0.5;
+    a.refreshDispatch();
+    b.refreshDispatch();
+    // built the way b is, with other coefficients
+    setChain(other.blocks[pf::activeBlock], poles);
+    for (int s = 0; s < other.blocks[pf::activeBlock].numSections; ++s)
+        other.blocks[pf::activeBlock].k[s][1] *= 0.8;
+    other.blocks[pf::activeBlock].gain = 0.6;
+    other.refreshDispatch();
+}
+
 // Two filters stepped through the side-by-side copy of their coefficients are the two calls, to
 // the last bit, while either one changes under it: a ramp, a crossfade, new coefficients at once
 // (same pole count), the partner replaced by a copy of another filter built alike, chains of
-// unequal length.
+// unequal length; then silence, until the section guards have flushed every tail to zero.
 TEST(polefilter, TwinStepsFromTheirCoefficientCopyGiveTheValuesOfSingleCalls)
 {
-    enum class change
-    {
-        none,
-        rampOfThePartner,
-        crossfadeOfTheFirst,
-        newCoefficientsAtOnce,
-        partnerReplaced,
-        unequalLengths
-    };
-    const std::pair<change, const char*> changes[] = {
-        { change::none, "steady" },
-        { change::rampOfThePartner, "the partner in a ramp, then steady" },
-        { change::crossfadeOfTheFirst, "the first in a crossfade, then steady" },
-        { change::newCoefficientsAtOnce, "new coefficients installed at once" },
-        { change::partnerReplaced, "the partner replaced by a copy of another filter built alike" },
-        { change::unequalLengths, "chains of unequal length" },
-    };
-    // w: the working block scaled from a chain of `poles`
-    const auto scaled = [](pf& f, int poles, double by) {
-        pf::coefficientBlock& w = f.blocks[pf::workingBlock];
-        setChain(w, poles);
-        w.gain = 1.1 * by;
-        for (int s = 0; s < w.numSections; ++s)
-            for (double& k : w.k[s])
-                k *= by;
-        f.valid = true;
-        f.sampleRate = 200.0;   // a crossfade of 180 calls
-    };
     for (int poles : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 25 })
         for (const auto& [kind, name] : changes)
         {
             SCOPED_TRACE(std::to_string(poles) + " poles, " + name);
             auto a = std::make_unique<pf>();
             auto b = std::make_unique<pf>();
-            setChain(a->blocks[pf::activeBlock], poles);
-            setChain(b->blocks[pf::activeBlock], kind == change::unequalLengths ? poles + 1 : poles);
-            b->blocks[pf::activeBlock].gain = -1.1;
-            for (int s = 0; s < b->blocks[pf::activeBlock].numSections; ++s)
-                b->blocks[pf::activeBlock].k[s][0] *= 0.5;
-            a->refreshDispatch();
-            b->refreshDispatch();
-            // built the way b is, with other coefficients
             auto other = std::make_unique<pf>();
-            setChain(other->blocks[pf::activeBlock], poles);
-            for (int s = 0; s < other->blocks[pf::activeBlock].numSections; ++s)
-                other->blocks[pf::activeBlock].k[s][1] *= 0.8;
-            other->blocks[pf::activeBlock].gain = 0.6;
-            other->refreshDispatch();
+            setTwinChains(*a, *b, *other, poles, kind);
             auto aAlone = std::make_unique<pf>(*a);
             auto bAlone = std::make_unique<pf>(*b);
-            // the same change on the twin and on its single-call copy
-            const auto apply = [&](pf& f, pf& partner) {
-                switch (kind)
-                {
-                    case change::rampOfThePartner:
-                        scaled(partner, poles, 0.9);
-                        partner.changed = false;
-                        ASSERT_FALSE(partner.commitCoefficients(150));
-                        break;
-                    case change::crossfadeOfTheFirst:
-                        scaled(f, poles == 0 ? 3 : poles - 1, 1.0);
-                        f.changed = true;
-                        ASSERT_TRUE(f.commitCoefficients(100));
-                        break;
-                    case change::newCoefficientsAtOnce:
-                        scaled(f, poles, 0.9);
-                        f.changed = false;
-                        ASSERT_FALSE(f.commitCoefficients(0));
-                        break;
-                    case change::partnerReplaced: partner = *other; break;
-                    default: break;
-                }
-            };
-            for (int i = 0; i < 300; ++i)
+            double lastX = 1.0, lastY = 1.0;
+            for (int i = 0; i < 700; ++i)
             {
                 if (i == 40)
                 {
-                    ASSERT_NO_FATAL_FAILURE(apply(*a, *b));
-                    ASSERT_NO_FATAL_FAILURE(apply(*aAlone, *bAlone));
+                    ASSERT_NO_FATAL_FAILURE(applyChange(kind, poles, *a, *b, *other));
+                    ASSERT_NO_FATAL_FAILURE(applyChange(kind, poles, *aAlone, *bAlone, *other));
                 }
                 for (int ch = 0; ch < pf::channelSlots; ++ch)
                 {
-                    double x = std::sin(0.05 * (ch + 1) * i) + (i % 37 == ch ? 1.0 : 0.0);
-                    double y = std::cos(0.07 * (ch + 2) * i) - (i % 29 == ch ? 1.0 : 0.0);
+                    const bool sound = i < 300;
+                    double x = sound ? std::sin(0.05 * (ch + 1) * i) + (i % 37 == ch ? 1.0 : 0.0) : 0.0;
+                    double y = sound ? std::cos(0.07 * (ch + 2) * i) - (i % 29 == ch ? 1.0 : 0.0) : 0.0;
                     const double xAlone = aAlone->process(x, ch), yAlone = bAlone->process(y, ch);
                     a->processTwin(*b, x, y, ch);
                     ASSERT_EQ(x, xAlone) << i << " ch " << ch;
                     ASSERT_EQ(y, yAlone) << i << " ch " << ch;
+                    ASSERT_TRUE(a->twinCopyMatches(*b)) << i << " ch " << ch;
+                    lastX = x;
+                    lastY = y;
                 }
             }
             EXPECT_TRUE(a->isSteady() && b->isSteady()) << "every change has ended";
+            EXPECT_EQ(lastX, 0.0) << "the guards flush a tail";
+            EXPECT_EQ(lastY, 0.0) << "the guards flush a tail";
             ASSERT_TRUE(sameHistories(*a, *aAlone));
             ASSERT_TRUE(sameHistories(*b, *bAlone));
+        }
+}
+
+// Two slots stepped (and revised, as the power loop does) through the side-by-side copy of the
+// filter's own coefficients are the two calls, to the last bit, while the filter changes under
+// it: ramp, crossfade, new coefficients at once, replaced by a copy of another filter, reset;
+// then silence, until the section guards have flushed every tail to zero.
+TEST(polefilter, PairStepsFromTheirCoefficientCopyGiveTheValuesOfSingleCalls)
+{
+    for (int poles : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 25 })
+        for (const auto& [kind, name] : changes)
+        {
+            SCOPED_TRACE(std::to_string(poles) + " poles, " + name);
+            auto a = std::make_unique<pf>();
+            auto b = std::make_unique<pf>();
+            auto other = std::make_unique<pf>();
+            setTwinChains(*a, *b, *other, poles, kind);
+            // the pair steps on b (ramp, replacement) or on a (crossfade, at once)
+            pf& paired =
+                kind == change::rampOfThePartner || kind == change::partnerReplaced || kind == change::unequalLengths
+                    ? *b
+                    : *a;
+            auto aAlone = std::make_unique<pf>(*a);
+            auto bAlone = std::make_unique<pf>(*b);
+            pf& single = &paired == a.get() ? *aAlone : *bAlone;
+            double last[2] = { 1.0, 1.0 };
+            for (int i = 0; i < 700; ++i)
+            {
+                if (i == 40)
+                {
+                    ASSERT_NO_FATAL_FAILURE(applyChange(kind, poles, *a, *b, *other));
+                    ASSERT_NO_FATAL_FAILURE(applyChange(kind, poles, *aAlone, *bAlone, *other));
+                }
+                if (i == 250 && kind == change::none)
+                {
+                    paired.clearState();
+                    single.clearState();
+                }
+                for (int ch = 0; ch < pf::channelSlots; ch += 2)
+                {
+                    const bool sound = i < 300;
+                    double x0 = sound ? std::sin(0.05 * (ch + 1) * i) + (i % 37 == ch ? 1.0 : 0.0) : 0.0;
+                    double x1 = sound ? std::cos(0.07 * (ch + 2) * i) - (i % 29 == ch ? 1.0 : 0.0) : 0.0;
+                    const double y0 = single.process(x0, ch), y1 = single.process(x1, ch + 1);
+                    ASSERT_TRUE(paired.pairCopyMatches()) << i << " ch " << ch;
+                    paired.processPair(x0, x1, ch);
+                    ASSERT_EQ(x0, y0) << i << " ch " << ch;
+                    ASSERT_EQ(x1, y1) << i << " ch " << ch + 1;
+                    last[0] = x0;
+                    last[1] = x1;
+                    if (i % 3 != 0 || ! sound)
+                        continue;
+                    double d0 = 0.25 * std::cos(0.3 * i + ch), d1 = -0.4 * std::sin(0.2 * i + ch);
+                    const double c0 = single.reviseLastInput(d0, ch), c1 = single.reviseLastInput(d1, ch + 1);
+                    paired.reviseLastInputPair(d0, d1, ch);
+                    ASSERT_EQ(d0, c0) << i << " ch " << ch;
+                    ASSERT_EQ(d1, c1) << i << " ch " << ch + 1;
+                }
+            }
+            EXPECT_TRUE(paired.isSteady()) << "every change has ended";
+            EXPECT_EQ(last[0], 0.0) << "the guards flush a tail";
+            EXPECT_EQ(last[1], 0.0) << "the guards flush a tail";
+            ASSERT_TRUE(sameHistories(paired, single));
+        }
+}
+
+// The check the pair and twin steps make in debug builds: a steady filter's active coefficients
+// changed in place without refreshDispatch leave the copies stale, in any section the steps
+// read, and a refresh makes them current again; a change beyond what the steps read does not.
+TEST(polefilter, ACoefficientChangeWithoutARefreshShowsAsAStaleCopy)
+{
+    struct edit
+    {
+        const char* name;
+        bool ofThePartner;
+        int section;   // -1: the gain
+        int index;
+        bool read;   // by an inline pair or twin step of the chain
+    };
+    for (int poles : { 0, 1, 3, 4, 7, 8, 9, 12 })
+        for (const edit& e :
+             { edit { "gain", false, -1, 0, true }, edit { "first section", false, 0, 1, true },
+               edit { "last inline section", false, 3, 2, true },
+               edit { "a section past the copy", false, 4, 0, false }, edit { "the partner's gain", true, -1, 0, true },
+               edit { "the partner's last inline section", true, 3, 3, true } })
+        {
+            SCOPED_TRACE(std::to_string(poles) + " poles, " + e.name);
+            auto a = std::make_unique<pf>();
+            auto b = std::make_unique<pf>();
+            auto other = std::make_unique<pf>();
+            setTwinChains(*a, *b, *other, poles, change::none);
+            double x = 0.5, y = -0.25;
+            a->processTwin(*b, x, y, 0);
+            ASSERT_TRUE(a->pairCopyMatches() && b->pairCopyMatches() && a->twinCopyMatches(*b));
+            pf& edited = e.ofThePartner ? *b : *a;
+            pf::coefficientBlock& k = edited.blocks[pf::activeBlock];
+            double& v = e.section < 0 ? k.gain : k.k[e.section][e.index];
+            v = v * 0.75 + 0.01;
+            // read only where the chain has the section and the inline steps run it
+            const bool read = e.read && poles <= 8 && (e.section < 0 || 2 * e.section < poles);
+            EXPECT_EQ(edited.pairCopyMatches(), ! read);
+            EXPECT_EQ(a->twinCopyMatches(*b), ! read);
+            edited.refreshDispatch();
+            EXPECT_TRUE(edited.pairCopyMatches());
+            a->processTwin(*b, x, y, 0);
+            EXPECT_TRUE(a->twinCopyMatches(*b));
+            k.numPoles = poles + 2;
+            EXPECT_EQ(edited.pairCopyMatches(), poles > 8) << "a pole count changed in place";
+            edited.refreshDispatch();
+            EXPECT_TRUE(edited.pairCopyMatches());
         }
 }
 

@@ -3,6 +3,7 @@
 #include "common/circuits/dsp/mathkernel.h"
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -24,6 +25,10 @@ struct lanePair<float>
 {
     typedef float type __attribute__((vector_size(8)));
 };
+
+// The floor of a section output's denormal guard (see polefilterGuard).
+template <typename T>
+inline constexpr T polefilterFloor = std::is_same_v<T, float> ? T(1.0e-20) : denormalFloor<T>;
 
 // Numbers a filter's playing coefficients and dispatch state: a copy keeps its number, a change
 // takes a new one, so two equal numbers mean equal coefficients. The counter hands out even
@@ -105,10 +110,12 @@ public:
 
     // Channel slots ch and ch + 1 (same coefficients) in one step, the same operations per
     // slot as two process calls; a ramp or crossfade under way makes the two calls in turn.
+    // The coefficients come from their side-by-side copy (made at every dispatch change).
     __attribute__((always_inline)) void processPair(T& x0, T& x1, int ch) noexcept
     {
-        const pair y = runLanes(slotPair { { blocks[activeBlock], activeHistory, ch } }, steadyPoles, pair { x0, x1 },
-                                [&](pair v) noexcept {
+        assert(pairCopyMatches());
+        const pair y = runLanes(widePair { { { blocks[activeBlock], activeHistory, ch } }, wide }, steadyPoles,
+                                pair { x0, x1 }, [&](pair v) noexcept {
                                     return pair { beyondInline(v[0], ch), beyondInline(v[1], ch + 1) };
                                 });
         x0 = y[0];
@@ -139,6 +146,7 @@ public:
             y = other.process(y, ch);
             return;
         }
+        assert(twinCopyMatches(other));
         // holdTwin leaves poles in 0..8 here
         const pair r = runLanes(twinHeld { { activeHistory, other.activeHistory, ch }, twin }, twin.poles,
                                 pair { x, y }, [](pair) noexcept -> pair { __builtin_unreachable(); });
@@ -161,7 +169,8 @@ public:
     {
         if (steadyPoles >= 0) [[likely]]
         {
-            const pair du = reviseSteady(blocks[activeBlock], steadyPoles, activeHistory, pair { dx0, dx1 }, ch);
+            const pair du = pair { dx0, dx1 } * wide.gain;
+            reviseChain(steadyPoles, activeHistory, ch, du);
             dx0 = du[0];
             dx1 = du[1];
             return;
@@ -204,6 +213,21 @@ public:
     {
         setDispatch();
         version = polefilterVersions.fetch_add(2, std::memory_order_relaxed) + 2;
+    }
+    // Whether the side-by-side copies the pair and twin steps read are this filter's (and
+    // `other`'s) active coefficients, wherever a step would read them: false after a direct
+    // change of a steady filter's active block without refreshDispatch. Checked by the steps
+    // in debug builds.
+    bool pairCopyMatches() const noexcept
+    {
+        return steadyPoles < 0 || steadyPoles > 2 * twinSections || copyMatches(wide, 0, steadyPoles);
+    }
+    bool twinCopyMatches(const polefilter_base& other) const noexcept
+    {
+        if (twin.theirs != other.version || twin.poles < 0)
+            return true;   // remade (or not read) at the next twin step
+        return steadyPoles == twin.poles && other.steadyPoles == twin.poles && copyMatches(twin, 0, twin.poles)
+               && other.copyMatches(twin, 1, twin.poles);
     }
 
     double outputGain = 1.0;
@@ -260,6 +284,14 @@ public:
 
 private:
     using pair = typename lanePair<T>::type;
+    using pairBits = decltype(pair {} < pair {});
+    // The pair guard's constants beside a side-by-side copy's coefficients, so that a step reads
+    // them from memory like the coefficients instead of spreading two scalars every step.
+    struct guardConstants
+    {
+        pair floor { polefilterFloor<T>, polefilterFloor<T> };
+        pairBits magnitude = ~(pairBits) (-pair {});   // every bit but the sign
+    };
     // Where a chain's steps read and write: slot ch of one filter (the value a T), slots ch
     // and ch + 1 of one filter (a pair, one coefficient for both lanes), slot ch of two
     // filters (a pair, each lane its own coefficients), or slot ch under the coefficients of
@@ -327,14 +359,46 @@ private:
     {
         pair gain;
         pair k[twinSections][2 * N];
+        guardConstants guard;
         unsigned long long theirs = 0;   // the other filter's number; 0 for none
         int poles = -1;
     };
+    // The active block's first sections with each coefficient twice (gain gain, k k, ...),
+    // for the pair step: loaded as they are instead of spread every step.
+    struct wideCopy
+    {
+        pair gain;
+        pair k[twinSections][2 * N];
+        guardConstants guard;
+    };
+    struct widePair : slotPair
+    {
+        const wideCopy& w;
+        pair gain() const noexcept { return w.gain; }
+        pair k(int s, int i) const noexcept { return w.k[s][i]; }
+        const guardConstants& guard() const noexcept { return w.guard; }
+    };
+    wideCopy wide {};
+    // lane of copy c against the active block, bit for bit, over a chain of `poles`
+    template <typename C>
+    bool copyMatches(const C& c, int lane, int poles) const noexcept
+    {
+        const coefficientBlock& b = blocks[activeBlock];
+        const auto same = [](T x, T y) noexcept { return __builtin_memcmp(&x, &y, sizeof x) == 0; };
+        if (counter != 0 || b.numPoles != poles || ! same(c.gain[lane], b.gain))
+            return false;
+        for (int s = 0; s < std::min({ S, twinSections, (poles + 1) / 2 }); ++s)
+            for (int i = 0; i < 2 * N; ++i)
+                if (! same(c.k[s][i][lane], b.k[s][i]))
+                    return false;
+        return true;
+    }
     struct twinHeld : twinHistories
     {
         const twinCopy& c;
         pair gain() const noexcept { return c.gain; }
         pair k(int s, int i) const noexcept { return c.k[s][i]; }
+        const guardConstants& guard() const noexcept { return c.guard; }
     };
     twinCopy twin {};
     __attribute__((noinline)) void holdTwin(const polefilter_base& other) noexcept
@@ -495,9 +559,14 @@ private:
     }
     void setDispatch() noexcept
     {
-        const int poles = blocks[activeBlock].numPoles;
+        const coefficientBlock& b = blocks[activeBlock];
+        const int poles = b.numPoles;
         steadyPoles = counter == 0 && poles >= 0 && poles <= maxPoles ? poles : -1;
         twin.theirs = 0;
+        wide.gain = pair { b.gain, b.gain };
+        for (int s = 0; s < std::min(S, twinSections); ++s)
+            for (int i = 0; i < 2 * N; ++i)
+                wide.k[s][i] = pair { b.k[s][i], b.k[s][i] };
     }
     // A transition's end on the audio thread: no atomic there, so that the compiler still knows
     // what the steps around it leave untouched.
@@ -523,18 +592,21 @@ class polefilter : public polefilter_base<T, S, 2>
 template <typename T>
 inline T polefilterGuard(T y) noexcept
 {
-    return denormalGuard(y, std::is_same_v<T, float> ? T(1.0e-20) : denormalFloor<T>);
+    return denormalGuard(y, polefilterFloor<T>);
 }
 
-// The same guard on both lanes of a slot pair.
+// The same guard on both lanes of a slot pair: |y| (y and `magnitude`, which clears the sign
+// bits) against `floor`; one compare, and a NaN stays.
+template <typename V, typename B>
+inline V polefilterGuardPair(V y, V floor, B magnitude) noexcept
+{
+    return ((V) ((B) y & magnitude) < floor) ? V {} : y;
+}
 template <typename T, typename V>
 inline V polefilterGuardPair(V y) noexcept
 {
-    const T tiny = std::is_same_v<T, float> ? T(1.0e-20) : denormalFloor<T>;
-    // |y| by clearing the sign bits: one compare, and a NaN stays
     using bits = decltype(y < y);
-    const bits magnitude = (bits) y & ~(bits) (-V {});
-    return ((V) magnitude < tiny) ? V {} : y;
+    return polefilterGuardPair(y, V {} + polefilterFloor<T>, ~(bits) (-V {}));
 }
 
 // The per-sample paths live here so the kernels inline them.
@@ -543,9 +615,11 @@ template <typename L>
 inline typename L::value polefilter_base<T, S, N>::runChain(const L& l, int poles, typename L::value x) noexcept
 {
     using V = typename L::value;
-    const auto guard = [](V y) noexcept {
+    const auto guard = [&l](V y) noexcept {
         if constexpr (std::is_same_v<V, T>)
             return polefilterGuard(y);
+        else if constexpr (requires { l.guard(); })
+            return polefilterGuardPair(y, l.guard().floor, l.guard().magnitude);
         else
             return polefilterGuardPair<T>(y);
     };
@@ -621,6 +695,8 @@ T polefilter_base<T, S, N>::runBlock(const coefficientBlock& b, nodeHistory* h, 
     const oneSlot l { { b, h, ch } };
     switch (b.numPoles)
     {
+        // reached by a pair step's second slot after its first ended a transition
+        case 0: return x * b.gain;
         case 9: return runChain(l, 9, x);
         case 10: return runChain(l, 10, x);
         case 11: return runChain(l, 11, x);
