@@ -501,6 +501,7 @@ template <typename T>
 void noisegate_lp<T>::resetState()
 {
     history.clearHistory();
+    gating = T(0);
 }
 
 template <typename T>
@@ -571,6 +572,7 @@ template <typename T>
 void noisegate_nine<T>::resetState()
 {
     history.clearHistory();
+    gating = T(0);
     previousControl = T(0);
     controlLowPass.clearHistory();
 }

@@ -67,6 +67,7 @@ class envelope_follower4 final : public digital::digitalCircuit<T>
 {
 public:
     TW_DYNAMICS_CIRCUIT(envelope_follower4);
+    void resetState() override { lowPass.clearHistory(); }
 
     genfilter<T> lowPass;
     double designedHz = 0.0;
@@ -146,6 +147,7 @@ class compander final : public digital::digitalCircuit<T>
 {
 public:
     TW_DYNAMICS_CIRCUIT(compander);
+    void resetState() override { currentDb = T(0); }
     juce::var getParameter(const juce::String& name) override;
     T channel(T x, T control, bool meter) noexcept;
 

@@ -109,6 +109,13 @@ template <typename T>
 void opto_compression_circuit<T>::resetState()
 {
     detector.clearHistory();
+    // the dark cell and the settled gain pots a preparation leaves
+    resistance[0] = resistance[1] = 1e7;
+    for (int c = 0; c < 2; ++c)
+    {
+        gainSmoother.x1[c] = gainSmoother.x2[c] = gainSmoother.y1[c] = gainSmoother.y2[c] = gainPot[c];
+        audioGain[c] = controlGain[c] = T(1);
+    }
 }
 
 template <typename T>

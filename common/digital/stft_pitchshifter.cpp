@@ -26,6 +26,14 @@ void envelopeMatchFollower<T>::configure(int delayLength, double attackMs, doubl
 }
 
 template <typename T>
+void envelopeMatchFollower<T>::reset() noexcept
+{
+    std::fill(delay.begin(), delay.end(), T(0));
+    position = 0;
+    envelopeA = envelopeB = T(0);
+}
+
+template <typename T>
 void stft_pitchshift_engine<T>::configure(int length, double sampleRate, double factor, double oversampling,
                                           int matching, double attackMs, double releaseMs)
 {
@@ -58,6 +66,16 @@ void stft_pitchshift_engine<T>::configure(int length, double sampleRate, double 
     inputFifo.assign(n, T(0));
     outputFifo.assign(n, T(0));
     follower.configure(latency, attackMs, releaseMs, static_cast<float>(sampleRate));
+}
+
+template <typename T>
+void stft_pitchshift_engine<T>::reset() noexcept
+{
+    for (auto* b : { &lastPhase, &phaseSum, &accumulator, &analysisFrequency, &analysisMagnitude, &synthesisFrequency,
+                     &synthesisMagnitude, &timeFrame, &spectrum, &inputFifo, &outputFifo })
+        std::fill(b->begin(), b->end(), T(0));
+    rover = latency;
+    follower.reset();
 }
 
 template <typename T>
@@ -195,6 +213,17 @@ void stft_pitchshifter<T>::updateFromParameters()
         if (auto* m = this->getModule())
             m->refreshProcessFunction(this);
     });
+}
+
+template <typename T>
+void stft_pitchshifter<T>::resetState()
+{
+    engine.reset();
+    block2.reset();
+    block3.reset();
+    block4.reset();
+    block5.reset();
+    block6.reset();
 }
 
 template <typename T>
@@ -467,6 +496,13 @@ void envelopematcher<T>::updateFromParameters()
         f.configure(0, static_cast<float>(this->readNumber("fEnvelopeMatchingAttackMs")),
                     static_cast<float>(this->readNumber("fEnvelopeMatchingReleaseMs")),
                     static_cast<float>(this->sampleRate));
+}
+
+template <typename T>
+void envelopematcher<T>::resetState()
+{
+    for (auto& f : followers)
+        f.reset();
 }
 
 template <typename T>

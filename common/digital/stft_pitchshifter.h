@@ -20,6 +20,8 @@ struct envelopeMatchFollower
     T attack = T(0), release = T(0);
 
     void configure(int delayLength, double attackMs, double releaseMs, float sampleRate);
+    // the delay and both envelopes silent, in place
+    void reset() noexcept;
     static T step(T envelope, T m, T attack, T release) noexcept
     {
         const T c = m > envelope ? attack : release;
@@ -36,6 +38,8 @@ public:
                            double attackMs, double releaseMs);
     T processSample(T x) noexcept;
     void frame() noexcept;
+    // every frame, phase and overlap buffer as configure leaves it, in place
+    void reset() noexcept;
 
     std::unique_ptr<ffft::FFTReal<T>> fft;
     std::vector<T> lastPhase, phaseSum, accumulator, analysisFrequency, analysisMagnitude, synthesisFrequency,
@@ -57,6 +61,7 @@ class stft_pitchshifter final : public digital::digitalCircuit<T>
 public:
     stft_pitchshifter(const juce::String& typeName, int id, juce::ValueTree parameters, jSimpleArchive* archive,
                       jcModule* module);
+    void resetState() override;
     bool parameterChanged(const juce::String& name, const juce::var& value) override;
     void updateFromParameters() override;
     processFunction getProcessFunction(bool mono) override;
@@ -125,6 +130,7 @@ class envelopematcher final : public digital::digitalCircuit<T>
 public:
     envelopematcher(const juce::String& typeName, int id, juce::ValueTree parameters, jSimpleArchive* archive,
                     jcModule* module);
+    void resetState() override;
     bool parameterChanged(const juce::String& name, const juce::var& value) override;
     void updateFromParameters() override;
     processFunction getProcessFunction(bool mono) override;

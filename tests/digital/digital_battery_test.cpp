@@ -21,9 +21,8 @@ struct sweepRange
 
 enum class resetKind
 {
-    fresh,         // reset plays as a freshly prepared instance
-    guardOffset,   // as fresh within the cascade's sign-alternating guard (1e-6)
-    ownState       // the type's reset keeps or restarts state of its own (see its row)
+    fresh,        // reset plays as a freshly prepared instance
+    guardOffset   // as fresh within the cascade's sign-alternating guard (1e-6)
 };
 
 struct digitalRow
@@ -38,6 +37,7 @@ struct digitalRow
     const char* outputPin = "Out";
     // makes an instance ready to play where creating it by name is not enough
     std::unique_ptr<II_circuit> (*maker)(bool doublePrecision) = nullptr;
+    const char* readout = nullptr;   // a level the type reports while it plays, or null
 };
 
 // The C soft clipper the built-in module ships, compiled as the tweak page's "Compile..."
@@ -65,14 +65,14 @@ const std::vector<sweepRange> kypProfilerRanges = { { "fZpeakHz", 20, 1000 },
                                                     { "fZpeakQ", 0.1, 10 } };
 
 const digitalRow digitalTypes[] = {
-    // value codes of 68k, 1k, 4.7k and of 100k pots with taper 7; the cell keeps its resistance
+    // value codes of 68k, 1k, 4.7k and of 100k pots with taper 7
     { "opto_compression_circuit",
       "InAudio",
       "InControl",
       "R1=267266:int R2=196610:int R3=200706:int RPOT_REDUCE_LEFT=30065098754:int RPOT_GAIN_LEFT=30065098754:int "
       "RPOT_REDUCE_RIGHT=30065098754:int RPOT_GAIN_RIGHT=30065098754:int iIsCompressor_left=1 iIsCompressor_right=1",
       {},
-      resetKind::ownState,
+      resetKind::fresh,
       "OutAudio" },
     { "reverb_ambience_a",
       "In",
@@ -85,20 +85,19 @@ const digitalRow digitalTypes[] = {
       "InSideChain",
       "fEnvelopeMatchingAttackMs=1 fEnvelopeMatchingReleaseMs=10",
       { { "fEnvelopeMatchingAttackMs", 0, 1000 }, { "fEnvelopeMatchingReleaseMs", 0, 10000 } },
-      resetKind::ownState },
+      resetKind::fresh },
     { "envelopematcher_stereo",
       "In",
       "InSideChain",
       "fEnvelopeMatchingAttackMs=1 fEnvelopeMatchingReleaseMs=10",
       { { "fEnvelopeMatchingAttackMs", 0, 1000 }, { "fEnvelopeMatchingReleaseMs", 0, 10000 } },
-      resetKind::ownState },
+      resetKind::fresh },
     { "anti_aliasing",
       "In",
       nullptr,
       "iExternalEnable=0 iOrder=6 fRippleDB=0.05 fW=-0.8 fCutoffHz=20000",
       { { "iOrder", 0, 20 }, { "fRippleDB", -1, 5 }, { "fW", -20, 20 }, { "fCutoffHz", 1000, 50000 } },
       resetKind::guardOffset },
-    // no reset of its own: the frames carry on
     { "stft_pitchshifter",
       "In",
       nullptr,
@@ -110,26 +109,25 @@ const digitalRow digitalTypes[] = {
         { "fEnvelopeMatchingAttackMs", 0, 1000 },
         { "fEnvelopeMatchingReleaseMs", 0, 10000 },
         { "iTargetMaxSampleRate", 0, 96000 } },
-      resetKind::ownState },
-    // the models' reset keeps the cell resistance and the output-gain smoother
+      resetKind::fresh },
     { "simplified_optical_compressor",
       "In",
       nullptr,
       "fThresholdLin01=0.08 fGainDb=4 fAmountLin01=0 fBassHz=80:int fAttackMs=20",
       { { "fGainDb", -40, 12 }, { "fAmountLin01", 0, 4 }, { "fBassHz", 10, 1000 }, { "fAttackMs", 1, 1000 } },
-      resetKind::ownState },
+      resetKind::fresh },
     { "simplified_optical_compressor2",
       "In",
       nullptr,
       "fThresholdLin01=0.08 fGainDb=4 fAmountLin01=0 fBassHz=80:int fAttackMs=20",
       { { "fGainDb", -40, 12 }, { "fAmountLin01", 0, 4 }, { "fBassHz", 10, 1000 }, { "fAttackMs", 1, 1000 } },
-      resetKind::ownState },
+      resetKind::fresh },
     { "simplified_optical_compressor3",
       "In",
       nullptr,
       "fThresholdLin01=0.08 fGainDb=4 fAmountLin01=0.25 fBassHz=10:int fAttackMs=15",
       { { "fGainDb", -40, 12 }, { "fAmountLin01", 0, 4 }, { "fBassHz", 10, 1000 }, { "fAttackMs", 1, 1000 } },
-      resetKind::ownState },
+      resetKind::fresh },
     { "simplified_optical_compressor4",
       "InAudio",
       "InControl",
@@ -140,7 +138,7 @@ const digitalRow digitalTypes[] = {
         { "fLDRLuminosityCoeff", 0, 100 },
         { "fOpampGainOhm", 1000, 1e6 },
         { "fOpampCompressorOhm", 1000, 1e6 } },
-      resetKind::ownState },
+      resetKind::fresh },
     { "chorus_circuit",
       "In",
       "InModulation",
@@ -182,14 +180,25 @@ const digitalRow digitalTypes[] = {
         { "fReleaseMs", 0, 10000 },
         { "fHighpassHz", 1, 10000 },
         { "fSpeedCoeff", 0.01, 100 } } },
-    // a reset keeps the envelope
-    { "envelope_follower4", "In", nullptr, "fLowpassHz=33", { { "fLowpassHz", 1, 20000 } }, resetKind::ownState },
-    { "noisegate_1", "In", "InEnvelope", "fThresoldDB=-71 bLink=0", { { "fThresoldDB", -120, 16 } } },
+    { "envelope_follower4", "In", nullptr, "fLowpassHz=33", { { "fLowpassHz", 1, 20000 } } },
+    { "noisegate_1",
+      "In",
+      "InEnvelope",
+      "fThresoldDB=-71 bLink=0",
+      { { "fThresoldDB", -120, 16 } },
+      resetKind::fresh,
+      "Out",
+      nullptr,
+      "fOutGateLin01" },
     { "noisegate_lp",
       "In",
       "InEnvelope",
       "fThresoldDB=-71 bLink=0 iSteps=512 fFreqHigh=15000 fFreqLow=1000",
-      { { "fThresoldDB", -120, 16 }, { "iSteps", 2, 1024 }, { "fFreqHigh", 1, 20000 }, { "fFreqLow", 1, 20000 } } },
+      { { "fThresoldDB", -120, 16 }, { "iSteps", 2, 1024 }, { "fFreqHigh", 1, 20000 }, { "fFreqLow", 1, 20000 } },
+      resetKind::fresh,
+      "Out",
+      nullptr,
+      "fOutGateLin01" },
     { "frequencymodulator",
       "In",
       nullptr,
@@ -207,12 +216,20 @@ const digitalRow digitalTypes[] = {
         { "iSteps", 2, 1024 },
         { "fFreqHigh", 1, 20000 },
         { "fFreqLow", 1, 20000 },
-        { "fDiffComponent", 0, 10 } } },
+        { "fDiffComponent", 0, 10 } },
+      resetKind::fresh,
+      "Out",
+      nullptr,
+      "fOutGateLin01" },
     { "compander",
       "InAudio",
       "InControl",
       "fThresholdDB=-80 fRatio=2",
-      { { "fThresholdDB", -128, 128 }, { "fRatio", 0.01, 100 } } },
+      { { "fThresholdDB", -128, 128 }, { "fRatio", 0.01, 100 } },
+      resetKind::fresh,
+      "Out",
+      nullptr,
+      "fCurrentCompansionDb" },
     { "limiter",
       "In",
       nullptr,
@@ -222,7 +239,10 @@ const digitalRow digitalTypes[] = {
         { "fReleaseHz", 0, 1000 },
         { "fRatio", 0.01, 1000 },
         { "iEnable", 0, 1 } },
-      resetKind::fresh },
+      resetKind::fresh,
+      "Out",
+      nullptr,
+      "iIsLimiting" },
     // the KYP amp profiler's circuits (common/profiler); the profile choice is text
     { "kyp_profiler", "In", nullptr, kypProfilerParameters, kypProfilerRanges },
     { "kyp_profiler_v3", "In", nullptr, kypProfilerParameters, kypProfilerRanges },
@@ -371,6 +391,16 @@ bool identical(const dt::stereo& a, const dt::stereo& b)
 {
     return a.left == b.left && a.right == b.right;
 }
+
+// Where two renderings part, for a failure's message.
+std::string partingOf(const dt::stereo& a, const dt::stereo& b)
+{
+    for (std::size_t i = 0; i < a.left.size(); ++i)
+        if (a.left[i] != b.left[i] || a.right[i] != b.right[i])
+            return "differs from sample " + std::to_string(i) + " on, by up to "
+                   + std::to_string(worstDifference(a, b));
+    return "identical";
+}
 }   // namespace
 
 TEST_P(battery, IsCreatedByNameInItsPrecisionAndDeclaresItsParametersWithTheirDefaults)
@@ -515,17 +545,32 @@ TEST_P(battery, ResetAndResendingTheSameValuesBehaveAsTheTypeDefines)
             rig::change(*used, p.name, used->getParameters().getProperty(juce::Identifier(p.name)));
     EXPECT_TRUE(identical(ru.run(x), rf.run(x)));
 
+    // a louder phrase, its side input apart from the audio and silent at the end, leaves
+    // every envelope, cell and meter away from where a load starts
+    const int n = static_cast<int>(rate / 2);
+    std::vector<float> apart(static_cast<std::size_t>(n), 0.0f);
+    for (int i = 0; i < 3 * n / 4; ++i)
+        apart[static_cast<std::size_t>(i)] = static_cast<float>(4.0 * std::fabs(std::sin(2.0 * M_PI * 3.0 * i / rate)));
+    ru.run(dt::pluck(n, rate, 2.0f), false, 64, 0, &apart);
     used->resetState();
     auto again = make();
     rig::prepare(*again, rate);
+    // a meter reads as on a new instance, before and after the next phrase
+    auto readoutsAgree = [&](const char* when) {
+        if (row().readout != nullptr)
+            EXPECT_EQ(used->getParameter(row().readout), again->getParameter(row().readout))
+                << row().readout << " " << when << ": " << used->getParameter(row().readout).toString() << " against "
+                << again->getParameter(row().readout).toString();
+    };
+    readoutsAgree("after the reset");
     auto ra = runnerFor(*again);
     const auto afterReset = ru.run(x);
     const auto asNew = ra.run(x);
+    readoutsAgree("after the next phrase");
     switch (row().reset)
     {
-        case resetKind::fresh: EXPECT_TRUE(identical(afterReset, asNew)); break;
+        case resetKind::fresh: EXPECT_TRUE(identical(afterReset, asNew)) << partingOf(afterReset, asNew); break;
         case resetKind::guardOffset: EXPECT_LT(worstDifference(afterReset, asNew), 1.0e-6); break;
-        case resetKind::ownState: expectFinite(afterReset, "after reset"); break;
     }
     EXPECT_TRUE(identical(a, b));
 }
@@ -556,6 +601,13 @@ TEST_P(battery, NothingAllocatesOnTheProcessingThreadAfterPrepare)
         return count.allocations();
     };
     EXPECT_EQ(play(static_cast<int>(rate)), 0);
+    {
+        // an export resets every circuit on the processing thread
+        allocCounter::scope count;
+        c->resetState();
+        EXPECT_EQ(count.allocations(), 0) << "reset";
+    }
+    EXPECT_EQ(play(512), 0) << "after the reset";
     for (const auto& p : declaredOf(row()))
         for (const auto& v : sweepValues(p))
         {

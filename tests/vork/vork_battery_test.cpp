@@ -27,7 +27,8 @@ std::vector<vorkModelRow> moldavenRows()
     {
         auto probe = std::make_unique<moldaven::MoldavenAmp<float>>();
         probe->selectModel(e.modelId);
-        rows.push_back({ e.typeName, ranges, probe->springReverbOn ? 12.0 : 2.0 });
+        // the engine's state survives the core's reset
+        rows.push_back({ e.typeName, ranges, probe->springReverbOn ? 12.0 : 2.0, true });
     }
     return rows;
 }
@@ -107,6 +108,24 @@ void expectSane(const vt::stereo& out, const char* what)
 bool identical(const vt::stereo& a, const vt::stereo& b)
 {
     return a.left == b.left && a.right == b.right;
+}
+
+// Where two renderings part and by how much, for a failure's message.
+std::string partingOf(const vt::stereo& a, const vt::stereo& b)
+{
+    std::size_t first = a.left.size();
+    double worst = 0.0;
+    for (std::size_t i = 0; i < a.left.size(); ++i)
+    {
+        const double d = std::max(std::fabs(static_cast<double>(a.left[i]) - b.left[i]),
+                                  std::fabs(static_cast<double>(a.right[i]) - b.right[i]));
+        if (d != 0.0 && first == a.left.size())
+            first = i;
+        worst = std::max(worst, d);
+    }
+    return first == a.left.size()
+               ? "identical"
+               : "differs from sample " + std::to_string(first) + " on, by up to " + std::to_string(worst);
 }
 } // namespace
 
@@ -269,6 +288,33 @@ TEST_P(battery, AUsedInstancePreparedWithTheSameValuesPlaysAsANewOne)
         vt::runner rf(*fresh);
         EXPECT_TRUE(identical(ru.run(x), rf.run(x))) << "first prepared at " << firstRate;
     }
+}
+
+TEST_P(battery, AResetAfterAPhrasePlaysAsANewOneAndAllocatesNothing)
+{
+    const auto x = vt::noise(static_cast<int>(rate / 2), 99u);
+    auto used = make();
+    ASSERT_NE(used, nullptr);
+    setAll(*used, 0.37);
+    vt::prepareLikeModule(*used, rate);
+    vt::runner ru(*used);
+    ru.run(x);
+    {
+        // an export resets every circuit on the processing thread
+        allocCounter::scope count;
+        used->resetState();
+        EXPECT_EQ(count.allocations(), 0);
+    }
+    auto fresh = make();
+    setAll(*fresh, 0.37);
+    vt::prepareLikeModule(*fresh, rate);
+    vt::runner rf(*fresh);
+    const auto afterReset = ru.run(x);
+    const auto asNew = rf.run(x);
+    if (row().resetKeepsState)
+        expectSane(afterReset, "after the reset");
+    else
+        EXPECT_TRUE(identical(afterReset, asNew)) << partingOf(afterReset, asNew);
 }
 
 TEST_P(battery, NothingAllocatesOnTheProcessingThreadAfterPrepare)

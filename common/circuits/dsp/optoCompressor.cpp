@@ -180,6 +180,11 @@ void simpleOptoCompressor::reset() noexcept
     envelopeFilter.clearHistory();
     detectorFilter.clearHistory();
     detectorFeedback[0] = detectorFeedback[1] = 0.0f;
+    // the dark cell and the settled output gain a preparation leaves
+    cellResistance[0] = cellResistance[1] = 1e7;
+    gainReduction = 0.0f;
+    for (int c = 0; c < 2; ++c)
+        outputSmoother.x1[c] = outputSmoother.x2[c] = outputSmoother.y1[c] = outputSmoother.y2[c] = outputGain;
 }
 
 float simpleOptoCompressor::getGainReductionDb() const noexcept
@@ -407,4 +412,5 @@ void flatOptoCompressor::reset() noexcept
 {
     m.jumpToTarget();
     g.jumpToTarget();
+    cellResistance[0] = cellResistance[1] = 1e7;
 }

@@ -51,6 +51,9 @@ public:
 
     bool needsParameterReapply() override { return true; }
 
+    // the core's signal state as a preparation leaves it, in place (also at an export's start)
+    void resetState() override { core.reset(); }
+
     processFunction getProcessFunction(bool mono) override
     {
         return mono ? makeProcessFunction<VORK_CircuitWrapper, &VORK_CircuitWrapper::processMono>(this)
