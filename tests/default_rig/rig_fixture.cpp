@@ -7,6 +7,7 @@
 #include "common/spice/bridge/spicebridge.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/guitar_signal.h"
+#include "tests/support/shared_analyses.h"
 #include <algorithm>
 #include <cmath>
 
@@ -25,6 +26,8 @@ jEngineModuleSource& moduleSource()
         // a simulator request that runs past the bridge's 5 s on a loaded machine ends
         // without its answer and the stage plays another analysis: give it time
         setSimulatorTimeout(60000);
+        // every preset and amp loads its modules again in a new engine
+        shareAnalysesAcrossTests();
         installSpiceAnalyses();
         return true;
     }();
