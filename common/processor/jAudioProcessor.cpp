@@ -230,7 +230,8 @@ void jAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
     // Told after the host's call has returned, not inside it: the VST3 wrapper drops a parameter
     // notice sent during setState, and a restart request inside the host's preset load never
     // returns in Ardour 7.3, whose restartComponent waits for the lock that load holds.
-    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    if (messages == nullptr)
         return;
     blocksUntilHostCopiesApply.store(0);
     for (int i = 0; i < types; ++i)
@@ -240,6 +241,15 @@ void jAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
         hostCopyIgnored[k].store(slot.engine->getAutomationValue(i) != before[k]);
     }
     const int generation = ++restoreGeneration;
+    // A host that calls from a thread other than the message thread has not given us its run
+    // loop (Ardour's headless tools): the message loop is then a thread of ours, and a notice
+    // from it would call into the host while the host goes on with its load. Such a host reads
+    // the values back in its own call (the VST3 controller answers that it took the state).
+    if (! messages->isThisTheMessageThread())
+    {
+        hostCopiesWaitForBlocks();
+        return;
+    }
     juce::MessageManager::callAsync([this, flag = alive, generation] {
         if (flag->load())
             tellHostRestoredValues(generation);
@@ -255,7 +265,14 @@ void jAudioProcessor::tellHostRestoredValues(int generation)
     for (int i = 0; i < std::min(params.size(), hostAutomationFanOut::maxTypes); ++i)
         if (hostCopyIgnored[static_cast<size_t>(i)].load())
             params[i]->sendValueChangedMessageToListeners(params[i]->getValue());
-    // A block that has begun may carry values queued before the notice; the one after it cannot.
+    hostCopiesWaitForBlocks();
+}
+
+void jAudioProcessor::hostCopiesWaitForBlocks() noexcept
+{
+    // Still needed once the host knows the restored values: a host queues values for its audio
+    // thread (Ardour the ones it held for a new plug-in) and delivers them with its next block.
+    // A block that has begun may carry values queued before the host knew; the one after it cannot.
     if (prepared.load())
         blocksUntilHostCopiesApply.store(2);
     else
