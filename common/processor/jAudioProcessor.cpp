@@ -23,10 +23,26 @@ juce::Component::SafePointer<singleTooltipWindow>& sharedTooltip()
 }
 
 std::atomic<bool> platformFlagValue { false };
+
+// The process's windows: the display's atoms, the one tooltip window, the look-and-feel.
+void prepareWindows()
+{
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        return;
+    if (sharedTooltip() == nullptr)
+    {
+        // the tooltip window is the product's first window: the display gets its atoms first
+        prepareDisplayForWindows();
+        sharedTooltip() = new singleTooltipWindow();
+    }
+    // after the display's atoms: the look-and-feel asks the desktop for its scale
+    installTarnwickLookAndFeel();
+}
 } // namespace
 
 juce::AudioProcessorEditor* jAudioProcessor::createEditor()
 {
+    prepareWindows();
     // The title bar's preset field opens the preset manager over the editor.
     if (! jEngineGUI::getPresetBrowserFactory())
         jEngineGUI::setPresetBrowserFactory([](jEngineGUI& gui) -> juce::Component* {
@@ -57,15 +73,11 @@ jAudioProcessor::jAudioProcessor()
     setupResourceArchive({});
     sampleRate = -1.0;
 
-    if (sharedTooltip() == nullptr && juce::MessageManager::getInstanceWithoutCreating() != nullptr)
-    {
-        // the tooltip window is the product's first window: the display gets its atoms first
-        prepareDisplayForWindows();
-        sharedTooltip() = new singleTooltipWindow();
-    }
-    // after the display's atoms: the look-and-feel asks the desktop for its scale
-    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
-        installTarnwickLookAndFeel();
+    // In a host the windows wait for the editor: the desktop's set-up starts a child process (the
+    // framework's dark-mode query, a fork in the host's threaded process) and waits for it, while
+    // the host loads its session and its message loop may not be ours.
+    if (wrapperType == wrapperType_Undefined || wrapperType == wrapperType_Standalone)
+        prepareWindows();
 
     // the simulator's set-up, once per process (it starts no process itself)
     initSimulatorOnce();

@@ -113,7 +113,8 @@ public:
     // it has grown to the host's block sizes).
     static int removeProgramChanges(juce::MidiBuffer& midi, juce::MidiBuffer& scratch);
     static juce::String getProductName();
-    // The process's tooltip window (null before the first processor, or without a message loop).
+    // The process's tooltip window (null without a message loop, and in a host before the first
+    // editor).
     static singleTooltipWindow* getSharedTooltipWindow();
     static bool platformFlag();
 
