@@ -23,10 +23,26 @@ juce::Component::SafePointer<singleTooltipWindow>& sharedTooltip()
 }
 
 std::atomic<bool> platformFlagValue { false };
+
+// The process's windows: the display's atoms, the one tooltip window, the look-and-feel.
+void prepareWindows()
+{
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        return;
+    if (sharedTooltip() == nullptr)
+    {
+        // the tooltip window is the product's first window: the display gets its atoms first
+        prepareDisplayForWindows();
+        sharedTooltip() = new singleTooltipWindow();
+    }
+    // after the display's atoms: the look-and-feel asks the desktop for its scale
+    installTarnwickLookAndFeel();
+}
 } // namespace
 
 juce::AudioProcessorEditor* jAudioProcessor::createEditor()
 {
+    prepareWindows();
     // The title bar's preset field opens the preset manager over the editor.
     if (! jEngineGUI::getPresetBrowserFactory())
         jEngineGUI::setPresetBrowserFactory([](jEngineGUI& gui) -> juce::Component* {
@@ -57,15 +73,11 @@ jAudioProcessor::jAudioProcessor()
     setupResourceArchive({});
     sampleRate = -1.0;
 
-    if (sharedTooltip() == nullptr && juce::MessageManager::getInstanceWithoutCreating() != nullptr)
-    {
-        // the tooltip window is the product's first window: the display gets its atoms first
-        prepareDisplayForWindows();
-        sharedTooltip() = new singleTooltipWindow();
-    }
-    // after the display's atoms: the look-and-feel asks the desktop for its scale
-    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
-        installTarnwickLookAndFeel();
+    // In a host the windows wait for the editor: the desktop's set-up starts a child process (the
+    // framework's dark-mode query, a fork in the host's threaded process) and waits for it, while
+    // the host loads its session and its message loop may not be ours.
+    if (wrapperType == wrapperType_Undefined || wrapperType == wrapperType_Standalone)
+        prepareWindows();
 
     // the simulator's set-up, once per process (it starts no process itself)
     initSimulatorOnce();
@@ -230,7 +242,8 @@ void jAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
     // Told after the host's call has returned, not inside it: the VST3 wrapper drops a parameter
     // notice sent during setState, and a restart request inside the host's preset load never
     // returns in Ardour 7.3, whose restartComponent waits for the lock that load holds.
-    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    if (messages == nullptr)
         return;
     blocksUntilHostCopiesApply.store(0);
     for (int i = 0; i < types; ++i)
@@ -240,6 +253,15 @@ void jAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
         hostCopyIgnored[k].store(slot.engine->getAutomationValue(i) != before[k]);
     }
     const int generation = ++restoreGeneration;
+    // A host that calls from a thread other than the message thread has not given us its run
+    // loop (Ardour's headless tools): the message loop is then a thread of ours, and a notice
+    // from it would call into the host while the host goes on with its load. Such a host reads
+    // the values back in its own call (the VST3 controller answers that it took the state).
+    if (! messages->isThisTheMessageThread())
+    {
+        hostCopiesWaitForBlocks();
+        return;
+    }
     juce::MessageManager::callAsync([this, flag = alive, generation] {
         if (flag->load())
             tellHostRestoredValues(generation);
@@ -255,7 +277,14 @@ void jAudioProcessor::tellHostRestoredValues(int generation)
     for (int i = 0; i < std::min(params.size(), hostAutomationFanOut::maxTypes); ++i)
         if (hostCopyIgnored[static_cast<size_t>(i)].load())
             params[i]->sendValueChangedMessageToListeners(params[i]->getValue());
-    // A block that has begun may carry values queued before the notice; the one after it cannot.
+    hostCopiesWaitForBlocks();
+}
+
+void jAudioProcessor::hostCopiesWaitForBlocks() noexcept
+{
+    // Still needed once the host knows the restored values: a host queues values for its audio
+    // thread (Ardour the ones it held for a new plug-in) and delivers them with its next block.
+    // A block that has begun may carry values queued before the host knew; the one after it cannot.
     if (prepared.load())
         blocksUntilHostCopiesApply.store(2);
     else

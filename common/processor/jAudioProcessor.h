@@ -113,7 +113,8 @@ public:
     // it has grown to the host's block sizes).
     static int removeProgramChanges(juce::MidiBuffer& midi, juce::MidiBuffer& scratch);
     static juce::String getProductName();
-    // The process's tooltip window (null before the first processor, or without a message loop).
+    // The process's tooltip window (null without a message loop, and in a host before the first
+    // editor).
     static singleTooltipWindow* getSharedTooltipWindow();
     static bool platformFlag();
 
@@ -150,11 +151,13 @@ private:
     std::unique_ptr<catalogueModuleSource> moduleSource;
     std::unique_ptr<hostAutomationFanOut> automation;
     // After a state restore the host still holds the values it read before it, and may send them
-    // back (from its audio thread, or into its controller) until it has been told the restored
-    // ones; those stale copies are not applied until the message thread has told it, nor, while
-    // it plays, before its second block after that (values it queued for its audio thread before
-    // it was told come with its next block).
+    // back (from its audio thread, or into its controller) until it knows the restored ones; those
+    // stale copies are not applied until the host has been told (from the message loop when the
+    // host calls on its thread; else the host reads them back in its own call), nor, while it
+    // plays, before its second block after that (values it queued for its audio thread before
+    // it knew come with its next block).
     void tellHostRestoredValues(int generation);
+    void hostCopiesWaitForBlocks() noexcept;
     void applyHostCopiesAgain() noexcept;
     std::array<std::atomic<float>, hostAutomationFanOut::maxTypes> valueBeforeRestore {};
     std::array<std::atomic<bool>, hostAutomationFanOut::maxTypes> hostCopyIgnored {};

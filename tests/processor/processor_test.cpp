@@ -336,6 +336,70 @@ TEST_F(Processor, APlayingHostsQueuedCopyFromBeforeARestoreWaitsForTheSecondBloc
     b.releaseResources();
 }
 
+// A host that restores from a thread that does not run the message loop (one that gave the
+// plug-in no run loop, as Ardour's headless tools) is never called back from the message
+// thread, which is then the plug-in's own: it reads the restored values on its thread. Its
+// queued copies from before the restore still wait for the second block after the restore.
+TEST_F(Processor, ARestoreFromAThreadWithoutTheMessageLoopIsNeverAnsweredFromTheMessageThread)
+{
+    juce::MemoryBlock state;
+    float restored = 0.0f;
+    ASSERT_NO_FATAL_FAILURE(saveBoostedState(state, restored));
+
+    struct heard : juce::AudioProcessorParameter::Listener
+    {
+        std::atomic<int> onMessageThread { 0 };
+        void parameterValueChanged(int, float) override
+        {
+            if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+                ++onMessageThread;
+        }
+        void parameterGestureChanged(int, bool) override {}
+    } host;
+    jAudioProcessor b;
+    auto* e = b.getEngine();
+    auto* knob = b.getParameters()[11];
+    const float copy = knob->getValue();
+    ASSERT_NE(copy, restored);
+    knob->addListener(&host);
+    ASSERT_TRUE(juce::MessageManager::getInstance()->isThisTheMessageThread());
+
+    float readByHost = -1.0f;
+    std::thread hostThread([&] {
+        b.prepareToPlay(48000.0, 64);
+        b.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+        readByHost = knob->getValue();
+    });
+    hostThread.join();
+    EXPECT_NEAR(readByHost, restored, 1e-6f);
+    ASSERT_TRUE(waitUntilSettled(*e));
+    auto* module = e->getModule(0, 0, 0);
+    ASSERT_NE(module, nullptr);
+    pumpMessages();
+    EXPECT_EQ(host.onMessageThread.load(), 0);
+
+    std::thread audio([&] {
+        juce::AudioBuffer<float> buffer(2, 64);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < 2; ++block)
+        {
+            knob->setValue(copy);   // queued before the restore, delivered ahead of this block
+            buffer.clear();
+            b.processBlock(buffer, midi);
+        }
+    });
+    audio.join();
+    ASSERT_TRUE(waitUntilSettled(*e));
+    EXPECT_NEAR(gainOf(module), 4.5, 1e-5);
+    EXPECT_NEAR(knob->getValue(), restored, 1e-6f);
+    knob->setValue(copy);   // now a decision of the host's
+    EXPECT_NEAR(settledGain(module, -20.0), -20.0, 1e-5);
+    pumpMessages();
+    EXPECT_EQ(host.onMessageThread.load(), 0);
+    knob->removeListener(&host);
+    b.releaseResources();
+}
+
 TEST_F(Processor, DamagedHostStateLeavesACleanEngine)
 {
     jAudioProcessor p;
