@@ -1,5 +1,6 @@
 #include "common/archive/boxscale.h"
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -96,6 +97,16 @@ float scaleOf(const scaleSource* s)
 }
 }   // namespace
 
+namespace
+{
+std::atomic<void (*)()> windowSetUp { nullptr };
+}   // namespace
+
+void setBoxWindowSetUp(void (*setUp)())
+{
+    windowSetUp = setUp;
+}
+
 float getBoxScale()
 {
     return scaleOf(chosenSource());
@@ -103,6 +114,8 @@ float getBoxScale()
 
 juce::AlertWindow* showScaledBox(const juce::MessageBoxOptions& options, std::function<void(int)> answer)
 {
+    if (auto* setUp = windowSetUp.load())
+        setUp();
     const auto* chosen = chosenSource();
     auto* box = new scaledAlertWindow(options, scaleOf(chosen));
     // over the editor it belongs to, else where the framework puts it

@@ -18,4 +18,8 @@ float getBoxScale();
 // A framework box with the options' buttons at getBoxScale(), asynchronous; the answer numbers
 // the buttons as juce::AlertWindow::showAsync does (1, 2, ... and the last one, or closing, 0).
 // Returns the box (it deletes itself when answered).
+// Where the process's windows (look-and-feel, tooltip window) wait for its first window, the
+// function that makes them: called on the message thread before a box is made, so a box shown
+// before any editor looks like the product's.
+void setBoxWindowSetUp(void (*setUp)());
 juce::AlertWindow* showScaledBox(const juce::MessageBoxOptions& options, std::function<void(int)> answer);

@@ -3,6 +3,7 @@
 #include "common/spice/bridge/spicebridge.h"
 #include "common/spice/analysis/netlistanalyses.h"
 #include "common/archive/attention.h"
+#include "common/archive/boxscale.h"
 #include "common/archive/sharedfolder.h"
 #include "common/circuits/genericlistener.h"
 #include "common/editor/jEngineGUI.h"
@@ -78,6 +79,8 @@ jAudioProcessor::jAudioProcessor()
     // the host loads its session and its message loop may not be ours.
     if (wrapperType == wrapperType_Undefined || wrapperType == wrapperType_Standalone)
         prepareWindows();
+    else
+        setBoxWindowSetUp(prepareWindows);
 
     // the simulator's set-up, once per process (it starts no process itself)
     initSimulatorOnce();
