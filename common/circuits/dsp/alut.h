@@ -1,5 +1,6 @@
 #pragma once
 #include "common/circuits/dsp/mathkernel.h"
+#include <bit>
 #include <cstddef>
 #include <limits>
 #include <vector>
@@ -119,23 +120,28 @@ public:
     double getPointY(int i) const noexcept { return yPoints[i]; }
 
 private:
-    // The segment of x by bisection over the knots (the cached one missed), cached. A walk
-    // from the cached segment costs more: the signal mostly moves by more than one.
+    // The segment of x (the cached one missed), cached: the last knot at or below x, found by
+    // steps of halving length with no branch (the knots past the table are +inf), and kept to
+    // 0 .. knots - 2 (below the first knot, or NaN, gives 0). The same segment as a bisection
+    // of the knots, in fewer instructions. A walk from the cached segment costs more: the
+    // signal mostly moves by more than one. The last segment's cached upper bound is +inf, as
+    // every x past the last knot reads it.
     __attribute__((always_inline)) int locate(T x, int reader) noexcept
     {
-        int lo = 0, hi = knotCount - 1;
-        while (lo + 1 < hi)
-        {
-            const int mid = (lo + hi) / 2;
-            if (x >= evalKnots[mid])
-                lo = mid;
-            else
-                hi = mid;
-        }
-        caches.of[reader] = { evalKnots[lo], evalKnots[lo + 1], lo, first[lo], second[lo] };
-        return lo;
+        int s = 0;
+#pragma GCC unroll 16
+        for (int step = searchSize / 2; step > 0; step /= 2)
+            s = x >= evalKnots[s + step] ? s + step : s;
+        const int last = knotCount - 2;
+        s = s < last ? s : last;
+        const T hi = s < last ? evalKnots[s + 1] : std::numeric_limits<T>::infinity();
+        caches.of[reader] = { evalKnots[s], hi, s, first[s], second[s] };
+        return s;
     }
-    void clearCaches() noexcept { caches.clear(); }
+    void clearCaches() noexcept
+    {
+        caches.clear();
+    }
     void fitNaturalCubic(int n);
     void fitAkima(int n);
     void fitLinear(int n);
@@ -150,7 +156,9 @@ private:
     bool kindLinear = false, kindAkima = false, kindNatural = false;
     T first[N][4] {};    // a0 .. a3 of each segment
     T second[N][4] {};
-    T evalKnots[N] {};
+    // the knots, then +inf up to a power of two, over which locate steps
+    static constexpr int searchSize = std::bit_ceil(unsigned(N));
+    T evalKnots[searchSize] {};
     struct segmentCache
     {
         T lo = std::numeric_limits<T>::quiet_NaN();
