@@ -1,6 +1,8 @@
 #include "common/circuits/dsp/alut.h"
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
@@ -355,6 +357,104 @@ TEST(alut, ACopyReadsItsOwnCoefficientsWhateverItsSourceDoesAfter)
             ASSERT_EQ(assignedBlend.evaluateBlend(xs[i], w, reader), expectedBlend[i])
                 << "assigned, blended, reader " << reader << " x " << xs[i];
         }
+}
+
+// The segment a bisection of the knots gives (0 .. knots - 2), and the value read on it.
+template <class L>
+int bisectedSegment(const L& t, double x)
+{
+    int lo = 0, hi = t.getKnotCount() - 1;
+    while (lo + 1 < hi)
+    {
+        const int mid = (lo + hi) / 2;
+        if (x >= (double) t.knotAt(mid))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+template <class L, typename T>
+T valueOnSegment(const L& t, T x, int s)
+{
+    const T* c = t.coefficientsAt(s);
+    const T u = x - t.knotAt(s);
+    return ((c[3] * u + c[2]) * u + c[1]) * u + c[0];
+}
+
+template <typename T>
+bool sameBits(T a, T b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Every read finds the segment a bisection of the knots finds, and reads its coefficients:
+// at each knot, just either side of it, between knots, beyond both ends, at the infinities
+// and NaN, in order and scattered, on every reader, for tables of every size in use, knots
+// that fall together in float among them.
+template <typename T, int N>
+void checkSegmentsAgainstBisection(const char* name, int points, int flags, double spacing)
+{
+    SCOPED_TRACE(name);
+    using L = alut<T, N>;
+    L t;
+    fill(t, {});
+    for (int i = 0; i < points; ++i)
+    {
+        // two points closer than a float step, from the second on
+        const double x = i == 2 && spacing > 0 ? 1.0 + 1e-9 : (i < 2 ? (double) i : 1.0 + (i - 1) * std::abs(spacing));
+        t.addPoint(x - 1.5, std::tanh(3.0 * (x - 1.5)));
+    }
+    ASSERT_EQ(t.buildSpline(flags, 0.0f), 0);
+    const int knots = t.getKnotCount();
+    ASSERT_GE(knots, 2);
+
+    std::vector<T> xs;
+    const T inf = std::numeric_limits<T>::infinity();
+    for (int k = 0; k < knots; ++k)
+    {
+        const T at = t.knotAt(k);
+        xs.push_back(at);
+        xs.push_back(std::nextafter(at, -inf));
+        xs.push_back(std::nextafter(at, inf));
+        if (k + 1 < knots)
+            xs.push_back(at + (t.knotAt(k + 1) - at) * T(0.37));
+    }
+    const T lowest = t.knotAt(0), highest = t.knotAt(knots - 1);
+    for (T x : { lowest - 1, lowest - 100, highest + 1, highest + 100, -std::numeric_limits<T>::max(),
+                 std::numeric_limits<T>::max(), -inf, inf, std::numeric_limits<T>::quiet_NaN() })
+        xs.push_back(x);
+
+    const size_t n = xs.size();
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t j = 0; j < n * (size_t) L::segmentReaders; ++j)
+        {
+            const int reader = (int) (j % (size_t) L::segmentReaders);
+            const T x = xs[pass == 0 ? j / (size_t) L::segmentReaders : (j * 37 + (size_t) reader * 11) % n];
+            const int s = bisectedSegment(t, (double) x);
+            ASSERT_EQ(t.findSegment(x, reader), s) << "x " << x << " reader " << reader;
+            const T value = t.evaluate(x, reader);
+            ASSERT_TRUE(sameBits(value, valueOnSegment(t, x, s))) << "x " << x << " reader " << reader;
+            // the blend at weight 1 is the first curve's value on the segment found
+            if (std::isfinite(x))
+            {
+                ASSERT_TRUE(sameBits(t.evaluateBlend(x, T(1), (reader + 1) % L::segmentReaders), value))
+                    << "x " << x << " blended";
+            }
+        }
+}
+
+TEST(alut, EverySegmentFoundIsTheOneABisectionOfTheKnotsGives)
+{
+    checkSegmentsAgainstBisection<double, 50>("double 50 natural", 30, 0, 0.1);
+    checkSegmentsAgainstBisection<float, 50>("float 50 two knots", 2, 0, 1.0);
+    checkSegmentsAgainstBisection<double, 42>("double 42 akima", 41, alut<double, 42>::akima, 0.07);
+    checkSegmentsAgainstBisection<float, 256>("float 256 akima", 255, alut<float, 256>::akima, 0.013);
+    checkSegmentsAgainstBisection<float, 256>("float 256 natural, knots apart", 200, 0, -0.011);
+    checkSegmentsAgainstBisection<double, 256>("double 256 linear", 129, alut<double, 256>::linear, 0.02);
+    checkSegmentsAgainstBisection<float, 512>("float 512 natural", 511, 0, 0.006);
+    checkSegmentsAgainstBisection<double, 512>("double 512 akima", 300, alut<double, 512>::akima, 0.009);
 }
 
 TEST(alut, CurveAndImageForTheEditor)

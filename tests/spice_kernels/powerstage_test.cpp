@@ -314,6 +314,96 @@ TEST(PowerStageKernels, TheLoopReadsEachPathsDirectGainInEveryState)
     EXPECT_EQ(spicekernels::loopGain<double>(beyond), beyond.directGain());
 }
 
+// The splitter's two paths revised together against each revised alone, node for node, in
+// the pairings of pole counts and states the loop meets (the steps between alike for both).
+TEST(PowerStageKernels, BothSplitterPathsReviseAsEachAloneDoes)
+{
+    const auto realPoles = [](int count, double hz) {
+        std::vector<pzComplex> p;
+        for (int i = 0; i < count; ++i)
+            p.push_back(pzComplex(-2.0 * std::numbers::pi * hz * (1.0 + 0.7 * i), 0.0));
+        return p;
+    };
+    struct pathState
+    {
+        int poles;
+        int nextPoles;     // 0: the design stays
+        int rampSamples;   // of the next design
+    };
+    struct pairing
+    {
+        const char* name;
+        pathState a, b;
+        bool shared;   // the two take the shared step at some call
+    };
+    const pairing pairings[] = {
+        { "one pole each", { 1, 0, 0 }, { 1, 0, 0 }, true },
+        { "two poles each", { 2, 0, 0 }, { 2, 0, 0 }, true },
+        { "three poles each", { 3, 0, 0 }, { 3, 0, 0 }, true },
+        { "four poles each", { 4, 0, 0 }, { 4, 0, 0 }, true },
+        { "five poles each", { 5, 0, 0 }, { 5, 0, 0 }, true },
+        { "six poles each", { 6, 0, 0 }, { 6, 0, 0 }, true },
+        { "eight poles each", { 8, 0, 0 }, { 8, 0, 0 }, true },
+        { "eleven poles each", { 11, 0, 0 }, { 11, 0, 0 }, true },
+        { "one and two poles", { 1, 0, 0 }, { 2, 0, 0 }, false },
+        { "three and one", { 3, 0, 0 }, { 1, 0, 0 }, false },
+        { "a glide beside a steady path", { 2, 2, 300 }, { 2, 0, 0 }, true },
+        { "a steady path beside a crossfade", { 1, 0, 0 }, { 1, 3, 300 }, false },
+        { "both switched at once", { 2, 4, 0 }, { 2, 4, 0 }, true },
+    };
+    for (const pairing& p : pairings)
+    {
+        spicepathfilter together[2], alone[2];
+        const pathState* states[2] = { &p.a, &p.b };
+        for (int k = 0; k < 2; ++k)
+        {
+            spicepathfilter& f = together[k];
+            ASSERT_TRUE(f.setFromPoleZero(48000.0, { realPoles(states[k]->poles, 400.0 + 900.0 * k), {} }, { 100.0 },
+                                          { pzComplex(1.5 - k, 0.0) }, 0))
+                << p.name;
+            f.commitDesign(0);
+            if (states[k]->nextPoles > 0)
+            {
+                ASSERT_TRUE(f.setFromPoleZero(48000.0, { realPoles(states[k]->nextPoles, 700.0), {} }, { 100.0 },
+                                              { pzComplex(0.6, 0.0) }, 0))
+                    << p.name;
+                f.commitDesign(states[k]->rampSamples);
+            }
+            alone[k] = f;
+        }
+        bool sawTwins = false;
+        for (int n = 0; n < 700; ++n)
+        {
+            sawTwins = sawTwins || spicepathfilter::steadyTwins(together[0], together[1]);
+            const double dx = 0.3 * std::sin(n * 0.37) + (n % 5 == 0 ? 1e-3 : 0.0);
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                for (int k = 0; k < 2; ++k)
+                {
+                    const double x = std::sin(n * 0.05 * (k + 1) + ch);
+                    together[k].process(x, ch);
+                    alone[k].process(x, ch);
+                }
+                spicekernels::reviseTwinPaths(together[0], together[1], dx, ch);
+                alone[0].reviseLastInput(dx, ch);
+                alone[1].reviseLastInput(dx, ch);
+                for (int k = 0; k < 2; ++k)
+                {
+                    ASSERT_EQ(std::memcmp(together[k].activeHistory, alone[k].activeHistory,
+                                          sizeof together[k].activeHistory),
+                              0)
+                        << p.name << " path " << k << " n " << n << " ch " << ch;
+                    ASSERT_EQ(std::memcmp(together[k].incomingHistory, alone[k].incomingHistory,
+                                          sizeof together[k].incomingHistory),
+                              0)
+                        << p.name << " path " << k << " n " << n << " ch " << ch;
+                }
+            }
+        }
+        EXPECT_EQ(sawTwins, p.shared) << p.name;
+    }
+}
+
 TEST(PowerStageKernels, PlacementOfTheSpeakerFiltersFloat)
 {
     checkPlacement<float>(0.0);

@@ -272,6 +272,8 @@ void alut<T, N>::fitSpline(bool useLinear, bool useCubic, bool useAkima, double 
     {
         for (int i = 0; i < n; ++i)
             evalKnots[i] = static_cast<T>(knots[i]);
+        for (int i = n; i < searchSize; ++i)
+            evalKnots[i] = std::numeric_limits<T>::infinity();
     }
     const int segments = n > 1 ? n - 1 : 1;
     for (int i = 0; i < segments; ++i)

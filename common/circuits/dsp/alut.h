@@ -1,5 +1,6 @@
 #pragma once
 #include "common/circuits/dsp/mathkernel.h"
+#include <bit>
 #include <cstddef>
 #include <limits>
 #include <vector>
@@ -50,14 +51,14 @@ public:
     static constexpr int segmentReaders = 4;
 
     // Inlined into the kernels (a call per read cost as much as the read on a hit).
-    // A reader's cached bounds are its segment's knots, or NaN (always a miss), so a table of
-    // fewer than two knots is only checked for on a miss.
+    // A reader's cached bounds are its segment's knots (open beyond the end knots), or NaN
+    // (always a miss), so a table of fewer than two knots is only checked for on a miss.
     __attribute__((always_inline)) T evaluate(T x, int reader = 0) noexcept
     {
         const segmentCache& cache = caches.of[reader];
         T lo = cache.lo;
         const T* c = cache.coefficients;
-        if (! (lo <= x && x < cache.hi)) [[unlikely]]
+        if (! (cache.from <= x && x < cache.hi)) [[unlikely]]
         {
             if (knotCount < 2)
                 return first[0][0];
@@ -73,7 +74,7 @@ public:
     int findSegment(T x, int reader = 0) noexcept
     {
         const segmentCache& cache = caches.of[reader];
-        if (cache.lo <= x && ! (x >= cache.hi))
+        if (cache.from <= x && ! (x >= cache.hi))
             return cache.segment;
         if (knotCount < 2)
             return 0;
@@ -88,7 +89,7 @@ public:
         T lo = cache.lo;
         const T* a = cache.coefficients;
         const T* b = cache.secondCoefficients;
-        if (! (lo <= x && x < cache.hi)) [[unlikely]]
+        if (! (cache.from <= x && x < cache.hi)) [[unlikely]]
         {
             const int s = knotCount < 2 ? 0 : locate(x, reader);
             lo = evalKnots[s];
@@ -119,23 +120,30 @@ public:
     double getPointY(int i) const noexcept { return yPoints[i]; }
 
 private:
-    // The segment of x by bisection over the knots (the cached one missed), cached. A walk
-    // from the cached segment costs more: the signal mostly moves by more than one.
+    // The segment of x (the cached one missed), cached: the last knot at or below x, found by
+    // steps of halving length with no branch (the knots past the table are +inf), and kept to
+    // 0 .. knots - 2 (below the first knot, or NaN, gives 0). The same segment as a bisection
+    // of the knots, in fewer instructions. A walk from the cached segment costs more: the
+    // signal mostly moves by more than one. The first and last segments' cached bounds are
+    // open, as every x beyond the end knots reads them.
     __attribute__((always_inline)) int locate(T x, int reader) noexcept
     {
-        int lo = 0, hi = knotCount - 1;
-        while (lo + 1 < hi)
-        {
-            const int mid = (lo + hi) / 2;
-            if (x >= evalKnots[mid])
-                lo = mid;
-            else
-                hi = mid;
-        }
-        caches.of[reader] = { evalKnots[lo], evalKnots[lo + 1], lo, first[lo], second[lo] };
-        return lo;
+        std::size_t i = 0;   // as wide as an address: no widening per step
+#pragma GCC unroll 16
+        for (std::size_t step = searchSize / 2; step > 0; step /= 2)
+            i = x >= evalKnots[i + step] ? i + step : i;
+        const int last = knotCount - 2;
+        const int s = (int) i < last ? (int) i : last;
+        constexpr T open = std::numeric_limits<T>::infinity();
+        const T from = s > 0 ? evalKnots[s] : -open;
+        const T hi = s < last ? evalKnots[s + 1] : open;
+        caches.of[reader] = { from, evalKnots[s], hi, s, first[s], second[s] };
+        return s;
     }
-    void clearCaches() noexcept { caches.clear(); }
+    void clearCaches() noexcept
+    {
+        caches.clear();
+    }
     void fitNaturalCubic(int n);
     void fitAkima(int n);
     void fitLinear(int n);
@@ -150,10 +158,13 @@ private:
     bool kindLinear = false, kindAkima = false, kindNatural = false;
     T first[N][4] {};    // a0 .. a3 of each segment
     T second[N][4] {};
-    T evalKnots[N] {};
+    // the knots, then +inf up to a power of two, over which locate steps
+    static constexpr int searchSize = std::bit_ceil(unsigned(N));
+    T evalKnots[searchSize] {};
     struct segmentCache
     {
-        T lo = std::numeric_limits<T>::quiet_NaN();
+        T from = std::numeric_limits<T>::quiet_NaN();   // lower bound: lo, or -inf on the first segment
+        T lo = std::numeric_limits<T>::quiet_NaN();     // the segment's first knot, where u = 0
         T hi = std::numeric_limits<T>::quiet_NaN();
         int segment = 0;
         // first[segment] and second[segment], read without an address computation
