@@ -669,11 +669,10 @@ void setTwinChains(pf& a, pf& b, pf& other, int poles, change kind)
     other.refreshDispatch();
 }
 
-// Two filters stepped through the side-by-side copy of their coefficients are the two calls, to
-// the last bit, while either one changes under it: a ramp, a crossfade, new coefficients at once
-// (same pole count), the partner replaced by a copy of another filter built alike, chains of
-// unequal length; then silence, until the section guards have flushed every tail to zero.
-TEST(polefilter, TwinStepsFromTheirCoefficientCopyGiveTheValuesOfSingleCalls)
+// Every pole count the steps treat apart x every change of the table: three filters (a, b and
+// the other for a replacement) made by setTwinChains, handed to check.
+template <typename Check>
+void forEveryTwinCase(Check check)
 {
     for (int poles : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 25 })
         for (const auto& [kind, name] : changes)
@@ -683,36 +682,56 @@ TEST(polefilter, TwinStepsFromTheirCoefficientCopyGiveTheValuesOfSingleCalls)
             auto b = std::make_unique<pf>();
             auto other = std::make_unique<pf>();
             setTwinChains(*a, *b, *other, poles, kind);
-            auto aAlone = std::make_unique<pf>(*a);
-            auto bAlone = std::make_unique<pf>(*b);
-            double lastX = 1.0, lastY = 1.0;
-            for (int i = 0; i < 700; ++i)
-            {
-                if (i == 40)
-                {
-                    ASSERT_NO_FATAL_FAILURE(applyChange(kind, poles, *a, *b, *other));
-                    ASSERT_NO_FATAL_FAILURE(applyChange(kind, poles, *aAlone, *bAlone, *other));
-                }
-                for (int ch = 0; ch < pf::channelSlots; ++ch)
-                {
-                    const bool sound = i < 300;
-                    double x = sound ? std::sin(0.05 * (ch + 1) * i) + (i % 37 == ch ? 1.0 : 0.0) : 0.0;
-                    double y = sound ? std::cos(0.07 * (ch + 2) * i) - (i % 29 == ch ? 1.0 : 0.0) : 0.0;
-                    const double xAlone = aAlone->process(x, ch), yAlone = bAlone->process(y, ch);
-                    a->processTwin(*b, x, y, ch);
-                    ASSERT_EQ(x, xAlone) << i << " ch " << ch;
-                    ASSERT_EQ(y, yAlone) << i << " ch " << ch;
-                    ASSERT_TRUE(a->twinCopyMatches(*b)) << i << " ch " << ch;
-                    lastX = x;
-                    lastY = y;
-                }
-            }
-            EXPECT_TRUE(a->isSteady() && b->isSteady()) << "every change has ended";
-            EXPECT_EQ(lastX, 0.0) << "the guards flush a tail";
-            EXPECT_EQ(lastY, 0.0) << "the guards flush a tail";
-            ASSERT_TRUE(sameHistories(*a, *aAlone));
-            ASSERT_TRUE(sameHistories(*b, *bAlone));
+            check(poles, kind, a, b, other);
         }
+}
+
+// The test signal of channel slot ch at frame i: loud until frame 300, then silence.
+double twinToneA(int i, int ch)
+{
+    return i < 300 ? std::sin(0.05 * (ch + 1) * i) + (i % 37 == ch ? 1.0 : 0.0) : 0.0;
+}
+double twinToneB(int i, int ch)
+{
+    return i < 300 ? std::cos(0.07 * (ch + 2) * i) - (i % 29 == ch ? 1.0 : 0.0) : 0.0;
+}
+
+// Two filters stepped through the side-by-side copy of their coefficients are the two calls, to
+// the last bit, while either one changes under it: a ramp, a crossfade, new coefficients at once
+// (same pole count), the partner replaced by a copy of another filter built alike, chains of
+// unequal length; then silence, until the section guards have flushed every tail to zero.
+TEST(polefilter, TwinStepsFromTheirCoefficientCopyGiveTheValuesOfSingleCalls)
+{
+    forEveryTwinCase([](int poles, change kind, auto& a, auto& b, auto& other) {
+        auto aAlone = std::make_unique<pf>(*a);
+        auto bAlone = std::make_unique<pf>(*b);
+        double lastX = 1.0, lastY = 1.0;
+        for (int i = 0; i < 700; ++i)
+        {
+            if (i == 40)
+            {
+                ASSERT_NO_FATAL_FAILURE(applyChange(kind, poles, *a, *b, *other));
+                ASSERT_NO_FATAL_FAILURE(applyChange(kind, poles, *aAlone, *bAlone, *other));
+            }
+            for (int ch = 0; ch < pf::channelSlots; ++ch)
+            {
+                double x = twinToneA(i, ch);
+                double y = twinToneB(i, ch);
+                const double xAlone = aAlone->process(x, ch), yAlone = bAlone->process(y, ch);
+                a->processTwin(*b, x, y, ch);
+                ASSERT_EQ(x, xAlone) << i << " ch " << ch;
+                ASSERT_EQ(y, yAlone) << i << " ch " << ch;
+                ASSERT_TRUE(a->twinCopyMatches(*b)) << i << " ch " << ch;
+                lastX = x;
+                lastY = y;
+            }
+        }
+        EXPECT_TRUE(a->isSteady() && b->isSteady()) << "every change has ended";
+        EXPECT_EQ(lastX, 0.0) << "the guards flush a tail";
+        EXPECT_EQ(lastY, 0.0) << "the guards flush a tail";
+        ASSERT_TRUE(sameHistories(*a, *aAlone));
+        ASSERT_TRUE(sameHistories(*b, *bAlone));
+    });
 }
 
 // Two slots stepped (and revised, as the power loop does) through the side-by-side copy of the
@@ -721,61 +740,53 @@ TEST(polefilter, TwinStepsFromTheirCoefficientCopyGiveTheValuesOfSingleCalls)
 // then silence, until the section guards have flushed every tail to zero.
 TEST(polefilter, PairStepsFromTheirCoefficientCopyGiveTheValuesOfSingleCalls)
 {
-    for (int poles : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 25 })
-        for (const auto& [kind, name] : changes)
+    forEveryTwinCase([](int poles, change kind, auto& a, auto& b, auto& other) {
+        // the pair steps on b (ramp, replacement) or on a (crossfade, at once)
+        pf& paired =
+            kind == change::rampOfThePartner || kind == change::partnerReplaced || kind == change::unequalLengths ? *b
+                                                                                                                  : *a;
+        auto aAlone = std::make_unique<pf>(*a);
+        auto bAlone = std::make_unique<pf>(*b);
+        pf& single = &paired == a.get() ? *aAlone : *bAlone;
+        double last[2] = { 1.0, 1.0 };
+        for (int i = 0; i < 700; ++i)
         {
-            SCOPED_TRACE(std::to_string(poles) + " poles, " + name);
-            auto a = std::make_unique<pf>();
-            auto b = std::make_unique<pf>();
-            auto other = std::make_unique<pf>();
-            setTwinChains(*a, *b, *other, poles, kind);
-            // the pair steps on b (ramp, replacement) or on a (crossfade, at once)
-            pf& paired =
-                kind == change::rampOfThePartner || kind == change::partnerReplaced || kind == change::unequalLengths
-                    ? *b
-                    : *a;
-            auto aAlone = std::make_unique<pf>(*a);
-            auto bAlone = std::make_unique<pf>(*b);
-            pf& single = &paired == a.get() ? *aAlone : *bAlone;
-            double last[2] = { 1.0, 1.0 };
-            for (int i = 0; i < 700; ++i)
+            if (i == 40)
             {
-                if (i == 40)
-                {
-                    ASSERT_NO_FATAL_FAILURE(applyChange(kind, poles, *a, *b, *other));
-                    ASSERT_NO_FATAL_FAILURE(applyChange(kind, poles, *aAlone, *bAlone, *other));
-                }
-                if (i == 250 && kind == change::none)
-                {
-                    paired.clearState();
-                    single.clearState();
-                }
-                for (int ch = 0; ch < pf::channelSlots; ch += 2)
-                {
-                    const bool sound = i < 300;
-                    double x0 = sound ? std::sin(0.05 * (ch + 1) * i) + (i % 37 == ch ? 1.0 : 0.0) : 0.0;
-                    double x1 = sound ? std::cos(0.07 * (ch + 2) * i) - (i % 29 == ch ? 1.0 : 0.0) : 0.0;
-                    const double y0 = single.process(x0, ch), y1 = single.process(x1, ch + 1);
-                    ASSERT_TRUE(paired.pairCopyMatches()) << i << " ch " << ch;
-                    paired.processPair(x0, x1, ch);
-                    ASSERT_EQ(x0, y0) << i << " ch " << ch;
-                    ASSERT_EQ(x1, y1) << i << " ch " << ch + 1;
-                    last[0] = x0;
-                    last[1] = x1;
-                    if (i % 3 != 0 || ! sound)
-                        continue;
-                    double d0 = 0.25 * std::cos(0.3 * i + ch), d1 = -0.4 * std::sin(0.2 * i + ch);
-                    const double c0 = single.reviseLastInput(d0, ch), c1 = single.reviseLastInput(d1, ch + 1);
-                    paired.reviseLastInputPair(d0, d1, ch);
-                    ASSERT_EQ(d0, c0) << i << " ch " << ch;
-                    ASSERT_EQ(d1, c1) << i << " ch " << ch + 1;
-                }
+                ASSERT_NO_FATAL_FAILURE(applyChange(kind, poles, *a, *b, *other));
+                ASSERT_NO_FATAL_FAILURE(applyChange(kind, poles, *aAlone, *bAlone, *other));
             }
-            EXPECT_TRUE(paired.isSteady()) << "every change has ended";
-            EXPECT_EQ(last[0], 0.0) << "the guards flush a tail";
-            EXPECT_EQ(last[1], 0.0) << "the guards flush a tail";
-            ASSERT_TRUE(sameHistories(paired, single));
+            if (i == 250 && kind == change::none)
+            {
+                paired.clearState();
+                single.clearState();
+            }
+            for (int ch = 0; ch < pf::channelSlots; ch += 2)
+            {
+                const bool sound = i < 300;
+                double x0 = twinToneA(i, ch);
+                double x1 = twinToneB(i, ch);
+                const double y0 = single.process(x0, ch), y1 = single.process(x1, ch + 1);
+                ASSERT_TRUE(paired.pairCopyMatches()) << i << " ch " << ch;
+                paired.processPair(x0, x1, ch);
+                ASSERT_EQ(x0, y0) << i << " ch " << ch;
+                ASSERT_EQ(x1, y1) << i << " ch " << ch + 1;
+                last[0] = x0;
+                last[1] = x1;
+                if (i % 3 != 0 || ! sound)
+                    continue;
+                double d0 = 0.25 * std::cos(0.3 * i + ch), d1 = -0.4 * std::sin(0.2 * i + ch);
+                const double c0 = single.reviseLastInput(d0, ch), c1 = single.reviseLastInput(d1, ch + 1);
+                paired.reviseLastInputPair(d0, d1, ch);
+                ASSERT_EQ(d0, c0) << i << " ch " << ch;
+                ASSERT_EQ(d1, c1) << i << " ch " << ch + 1;
+            }
         }
+        EXPECT_TRUE(paired.isSteady()) << "every change has ended";
+        EXPECT_EQ(last[0], 0.0) << "the guards flush a tail";
+        EXPECT_EQ(last[1], 0.0) << "the guards flush a tail";
+        ASSERT_TRUE(sameHistories(paired, single));
+    });
 }
 
 // The check the pair and twin steps make in debug builds: a steady filter's active coefficients

@@ -285,6 +285,35 @@ public:
         return plan.feed[stereo] != nullptr && plan.capture[stereo] != nullptr ? plan.sampleRunRows[stereo] : -1;
     }
 };
+
+// Fills both buffers with n samples from sample `at` of a test signal: on the left a sine with a
+// click every clickEvery samples, on the right a quieter cosine.
+void fillBoth(engineBufferSet& x, engineBufferSet& y, int n, int at, float leftRate, int clickEvery, float rightLevel,
+              float rightRate)
+{
+    x.resize(n);
+    y.resize(n);
+    for (int i = 0; i < n; ++i)
+    {
+        x.left.data[i] = y.left.data[i] =
+            std::sin(leftRate * (float) (at + i)) + ((at + i) % clickEvery == 0 ? 1.0f : 0.0f);
+        x.right.data[i] = y.right.data[i] = rightLevel * std::cos(rightRate * (float) (at + i));
+    }
+}
+
+// Both buffers' first n samples equal, value for value (the right channel in stereo).
+::testing::AssertionResult sameSamples(const engineBufferSet& x, const engineBufferSet& y, int n, int channels)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        if (! (x.left.data[i] == y.left.data[i]))
+            return ::testing::AssertionFailure() << "left " << i << ": " << x.left.data[i] << " vs " << y.left.data[i];
+        if (channels == 2 && ! (x.right.data[i] == y.right.data[i]))
+            return ::testing::AssertionFailure()
+                   << "right " << i << ": " << x.right.data[i] << " vs " << y.right.data[i];
+    }
+    return ::testing::AssertionSuccess();
+}
 }   // namespace
 
 // Loops of one to sixteen rows between the blocks of the input and of the output give the
@@ -354,14 +383,7 @@ TEST_F(ModuleTest, LoopsOfAFewRowsGiveTheValuesOfALongerLoop)
             {
                 const int n = blocks[b % std::size(blocks)];
                 engineBufferSet x, y;
-                x.resize(n);
-                y.resize(n);
-                for (int i = 0; i < n; ++i)
-                {
-                    x.left.data[i] = y.left.data[i] =
-                        std::sin(0.02f * (float) (at + i)) + ((at + i) % 43 == 0 ? 1.0f : 0.0f);
-                    x.right.data[i] = y.right.data[i] = 0.5f * std::cos(0.05f * (float) (at + i));
-                }
+                fillBoth(x, y, n, at, 0.02f, 43, 0.5f, 0.05f);
                 shortLoop.process(&x, nullptr, nullptr, nullptr, nullptr, n, channels, true);
                 longLoop.process(&y, nullptr, nullptr, nullptr, nullptr, n, channels, true);
                 if (b == 0)
@@ -369,12 +391,7 @@ TEST_F(ModuleTest, LoopsOfAFewRowsGiveTheValuesOfALongerLoop)
                     ASSERT_EQ(shortLoop.loopRows(channels - 1), c.rows) << what;
                     ASSERT_GT(longLoop.loopRows(channels - 1), 16) << what;
                 }
-                for (int i = 0; i < n; ++i)
-                {
-                    ASSERT_EQ(x.left.data[i], y.left.data[i]) << what << " " << channels << " " << b << " " << i;
-                    if (channels == 2)
-                        ASSERT_EQ(x.right.data[i], y.right.data[i]) << what << " " << b << " " << i;
-                }
+                ASSERT_TRUE(sameSamples(x, y, n, channels)) << what << " " << channels << " " << b;
                 at += n;
             }
         }
@@ -429,22 +446,10 @@ TEST_F(ModuleTest, BlockRowsInAGraphGiveTheValuesOfTheSampleLoop)
         {
             const int n = blocks[b % std::size(blocks)];
             engineBufferSet x, y;
-            x.resize(n);
-            y.resize(n);
-            for (int i = 0; i < n; ++i)
-            {
-                x.left.data[i] = y.left.data[i] =
-                    std::sin(0.013f * (float) (at + i)) + ((at + i) % 53 == 0 ? 1.0f : 0.0f);
-                x.right.data[i] = y.right.data[i] = 0.6f * std::cos(0.029f * (float) (at + i));
-            }
+            fillBoth(x, y, n, at, 0.013f, 53, 0.6f, 0.029f);
             byGraph.process(&x, nullptr, nullptr, nullptr, nullptr, n, channels, true);
             bySample.process(&y, nullptr, nullptr, nullptr, nullptr, n, channels, true);
-            for (int i = 0; i < n; ++i)
-            {
-                ASSERT_EQ(x.left.data[i], y.left.data[i]) << channels << " " << b << " " << i;
-                if (channels == 2)
-                    ASSERT_EQ(x.right.data[i], y.right.data[i]) << b << " " << i;
-            }
+            ASSERT_TRUE(sameSamples(x, y, n, channels)) << channels << " " << b;
             at += n;
         }
     }

@@ -591,74 +591,63 @@ TEST(KernelSelection, EverySideRunGivesTheValuesOfItsOwnMembersSteps)
         }
 }
 
-TEST(KernelSelection, TheRunIsOfTheMemberLastFetchedPerSample)
+namespace
+{
+// A stage's run (fetch: a block or a side block function) follows the member getProcessFunction
+// last chose for that channel count, not the keys: a sagging supply's member has none. sideInput
+// is what the run must report (-1 for a plain block function).
+template <typename Resolve, typename Fetch>
+void expectTheRunOfTheMemberLastFetched(bool inB, int shape, Resolve resolveRun, Fetch fetch, int sideInput)
 {
     for (bool mono : { true, false })
     {
-        auto c = makeModel<float>("tube", shapeDefinition(SPICE_KIND_TUBE, false, false, false, false, false));
+        auto c = makeModel<float>("tube", shapeDefinition(SPICE_KIND_TUBE, inB, false, false, false, false));
         setSoftCurve(c->m_model.m_curveA);
         testInputs pins;
         pins.wire(*c);
-        const auto curve = stage(SHAPE_A, STAGE_CURVE, mono);
-        const auto curveRun = resolveBlockKernel<float>(*c, curve);
+        const auto curve = stage(shape, STAGE_CURVE, mono);
+        const auto curveRun = resolveRun(*c, curve);
         ASSERT_TRUE(curveRun.isValid());
 
         // nothing fetched: the member the keys choose now (on a sagging supply: none)
         c->m_sagActive = true;
-        EXPECT_FALSE(c->getBlockFunction(mono).isValid());
+        EXPECT_FALSE(fetch(*c, mono).isValid());
         c->m_sagActive = false;
-        EXPECT_EQ(c->getBlockFunction(mono).function, curveRun.function);
+        EXPECT_EQ(fetch(*c, mono).function, curveRun.function);
 
         // fetched on a sagging supply, the run stays that member's (none) until the next fetch
         c->m_sagActive = true;
         EXPECT_EQ(c->getProcessFunction(mono).function,
-                  resolveKernel<float>(*c, stage(SHAPE_A, STAGE_SAG_CURVE, mono)).function);
+                  resolveKernel<float>(*c, stage(shape, STAGE_SAG_CURVE, mono)).function);
         c->m_sagActive = false;
-        EXPECT_FALSE(c->getBlockFunction(mono).isValid());
+        EXPECT_FALSE(fetch(*c, mono).isValid());
         EXPECT_EQ(c->getProcessFunction(mono).function, resolveKernel<float>(*c, curve).function);
         c->m_sagActive = true;
-        const auto run = c->getBlockFunction(mono);
+        const auto run = fetch(*c, mono);
         EXPECT_EQ(run.function, curveRun.function);
         EXPECT_EQ(run.object, c.get());
+        if constexpr (requires { run.sideInput; })
+        {
+            EXPECT_EQ(run.sideInput, sideInput);
+            EXPECT_EQ(run.sideOutput, -1);
+        }
 
         // the other channel count keeps its own: fetched neither way, it follows the keys
-        EXPECT_FALSE(c->getBlockFunction(! mono).isValid());
+        EXPECT_FALSE(fetch(*c, ! mono).isValid());
     }
+}
+}   // namespace
+
+TEST(KernelSelection, TheRunIsOfTheMemberLastFetchedPerSample)
+{
+    expectTheRunOfTheMemberLastFetched(
+        false, SHAPE_A, [](auto& c, const auto& choice) { return resolveBlockKernel<float>(c, choice); },
+        [](auto& c, bool mono) { return c.getBlockFunction(mono); }, -1);
 }
 
 TEST(KernelSelection, TheSideRunIsOfTheMemberLastFetchedPerSample)
 {
-    for (bool mono : { true, false })
-    {
-        auto c = makeModel<float>("tube", shapeDefinition(SPICE_KIND_TUBE, true, false, false, false, false));
-        setSoftCurve(c->m_model.m_curveA);
-        testInputs pins;
-        pins.wire(*c);
-        const auto curve = stage(SHAPE_IB_A, STAGE_CURVE, mono);
-        const auto curveRun = resolveSideBlockKernel<float>(*c, curve);
-        ASSERT_TRUE(curveRun.isValid());
-
-        // nothing fetched: the member the keys choose now (on a sagging supply: none)
-        c->m_sagActive = true;
-        EXPECT_FALSE(c->getSideBlockFunction(mono).isValid());
-        c->m_sagActive = false;
-        EXPECT_EQ(c->getSideBlockFunction(mono).function, curveRun.function);
-
-        // fetched on a sagging supply, the side run stays that member's (none) until the next fetch
-        c->m_sagActive = true;
-        EXPECT_EQ(c->getProcessFunction(mono).function,
-                  resolveKernel<float>(*c, stage(SHAPE_IB_A, STAGE_SAG_CURVE, mono)).function);
-        c->m_sagActive = false;
-        EXPECT_FALSE(c->getSideBlockFunction(mono).isValid());
-        EXPECT_EQ(c->getProcessFunction(mono).function, resolveKernel<float>(*c, curve).function);
-        c->m_sagActive = true;
-        const auto run = c->getSideBlockFunction(mono);
-        EXPECT_EQ(run.function, curveRun.function);
-        EXPECT_EQ(run.object, c.get());
-        EXPECT_EQ(run.sideInput, 1);
-        EXPECT_EQ(run.sideOutput, -1);
-
-        // the other channel count keeps its own: fetched neither way, it follows the keys
-        EXPECT_FALSE(c->getSideBlockFunction(! mono).isValid());
-    }
+    expectTheRunOfTheMemberLastFetched(
+        true, SHAPE_IB_A, [](auto& c, const auto& choice) { return resolveSideBlockKernel<float>(c, choice); },
+        [](auto& c, bool mono) { return c.getSideBlockFunction(mono); }, 1);
 }

@@ -843,40 +843,11 @@ __attribute__((always_inline)) inline void diodeGateKernel(void* self)
 
 using runFn = void (*)(void*, float*, float*, int);
 
-// A member stepped over a run: input 0 reads a pair of the run's own for the call (and so
-// does InB where it reads input 0's pair), each sample's output goes back in its place,
-// output 0 keeps the last pair. One call instead of one per sample, and the member's step
-// inlined into the loop.
-template <typename T, kernelFn Step, bool Mono>
-void runOver(void* self, float* left, float* right, int count)
-{
-    auto& c = *static_cast<spicecircuit<T>*>(self);
-    auto& in = c.inputs[0];
-    auto& inB = c.inputs[1];
-    const float* const wired = in.value;
-    const float* const wiredB = inB.value;
-    float pair[2];
-    in.value = pair;
-    if (wiredB == wired)
-        inB.value = pair;
-    const float* out = c.outputs[0].value;
-    for (int i = 0; i < count; ++i)
-    {
-        pair[0] = left[i];
-        pair[1] = Mono ? left[i] : right[i];
-        Step(self);
-        left[i] = out[0];
-        if constexpr (! Mono)
-            right[i] = out[1];
-    }
-    in.value = wired;
-    inB.value = wiredB;
-}
-
-// A member stepped over a run with a second input and/or a second output on stretches of
-// their own: as runOver, InB reading a pair of the run's own filled from the side stretch
-// (SideIn) and each sample's output 1 copied to the side output (SideOut); output 1 keeps the
-// last pair too.
+// A member stepped over a run, with a second input and/or a second output on stretches of
+// their own: input 0 reads a pair of the run's own for the call, each sample's output goes
+// back in its place, output 0 keeps the last pair. InB reads a pair of the run's own filled
+// from the side stretch (SideIn), else input 0's pair where it is wired there; each sample's
+// output 1 is copied to the side output (SideOut), output 1 keeping the last pair too.
 template <typename T, kernelFn Step, bool Mono, bool SideIn, bool SideOut>
 void sideRunOver(void* self, float* left, float* right, const float* sideInLeft, const float* sideInRight,
                  float* sideOutLeft, float* sideOutRight, int count)
@@ -894,7 +865,7 @@ void sideRunOver(void* self, float* left, float* right, const float* sideInLeft,
     else if (wiredB == wired)
         inB.value = pair;
     const float* out = c.outputs[0].value;
-    const float* outB = c.outputs[1].value;
+    const float* outB = SideOut ? c.outputs[1].value : nullptr;
     for (int i = 0; i < count; ++i)
     {
         pair[0] = left[i];
@@ -917,6 +888,14 @@ void sideRunOver(void* self, float* left, float* right, const float* sideInLeft,
     }
     in.value = wired;
     inB.value = wiredB;
+}
+
+// A member stepped over a run without side stretches: one call instead of one per sample, and
+// the member's step inlined into the loop.
+template <typename T, kernelFn Step, bool Mono>
+void runOver(void* self, float* left, float* right, int count)
+{
+    sideRunOver<T, Step, Mono, false, false>(self, left, right, nullptr, nullptr, nullptr, nullptr, count);
 }
 
 // A stage without OutB over a run, bit for bit its Step per sample: with every path filter
