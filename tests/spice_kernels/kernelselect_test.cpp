@@ -374,6 +374,28 @@ std::unique_ptr<builtModel<float>> everyMemberCircuit()
     return c;
 }
 
+// Two circuits of every member, one run as a block and one stepped per sample, on pins of
+// their own; InB on its own pin (0), undriven (1) or on input 0's pair (2).
+struct runAndSteps
+{
+    std::unique_ptr<builtModel<float>> byRun = everyMemberCircuit();
+    std::unique_ptr<builtModel<float>> bySample = everyMemberCircuit();
+    testInputs runPins, samplePins;
+    int inB;
+
+    explicit runAndSteps(int inBWiring) : inB(inBWiring)
+    {
+        runPins.wire(*byRun);
+        samplePins.wire(*bySample);
+        for (auto* c : { byRun.get(), bySample.get() })
+            if (inB == 1)
+                c->inputs[1].value = c->inputs[1].zero;
+            else if (inB == 2)
+                c->inputs[1].value = c->inputs[0].value;
+    }
+    const char* wiring() const { return inB == 1 ? " InB open" : (inB == 2 ? " InB on InA" : ""); }
+};
+
 // A member has a run where it reads input 0 alone (or an InB that nothing drives or that
 // reads input 0's pair) and writes output 0 alone.
 bool expectsRun(const kernelChoice& m, bool inBUndrivenOrOnInA)
@@ -436,18 +458,12 @@ TEST(KernelSelection, EveryRunGivesTheValuesOfItsOwnMembersSteps)
     for (int inB : { 0, 1, 2 })
         for (const auto& m : members)
         {
-            auto byRun = everyMemberCircuit();
-            auto bySample = everyMemberCircuit();
-            testInputs runPins, samplePins;
-            runPins.wire(*byRun);
-            samplePins.wire(*bySample);
-            for (auto* c : { byRun.get(), bySample.get() })
-                if (inB == 1)
-                    c->inputs[1].value = c->inputs[1].zero;
-                else if (inB == 2)
-                    c->inputs[1].value = c->inputs[0].value;
+            runAndSteps pair(inB);
+            auto& byRun = pair.byRun;
+            auto& bySample = pair.bySample;
+            auto& samplePins = pair.samplePins;
             const auto run = resolveBlockKernel<float>(*byRun, m);
-            const auto what = m.describe() + (inB == 1 ? " InB open" : (inB == 2 ? " InB on InA" : ""));
+            const auto what = m.describe() + pair.wiring();
             ASSERT_EQ(run.isValid(), expectsRun(m, inB != 0)) << what;
             if (! run.isValid())
                 continue;
@@ -526,18 +542,12 @@ TEST(KernelSelection, EverySideRunGivesTheValuesOfItsOwnMembersSteps)
     for (int inB : { 0, 1, 2 })
         for (const auto& m : members)
         {
-            auto byRun = everyMemberCircuit();
-            auto bySample = everyMemberCircuit();
-            testInputs runPins, samplePins;
-            runPins.wire(*byRun);
-            samplePins.wire(*bySample);
-            for (auto* c : { byRun.get(), bySample.get() })
-                if (inB == 1)
-                    c->inputs[1].value = c->inputs[1].zero;
-                else if (inB == 2)
-                    c->inputs[1].value = c->inputs[0].value;
+            runAndSteps pair(inB);
+            auto& byRun = pair.byRun;
+            auto& bySample = pair.bySample;
+            auto& samplePins = pair.samplePins;
             const auto run = resolveSideBlockKernel<float>(*byRun, m);
-            const auto what = m.describe() + (inB == 1 ? " InB open" : (inB == 2 ? " InB on InA" : ""));
+            const auto what = m.describe() + pair.wiring();
             const auto want = expectedSideForm(m, inB == 0);
             ASSERT_EQ(run.isValid(), want.valid) << what;
             if (! run.isValid())
