@@ -3,6 +3,7 @@
 // saved and reopened, and exported twice with ardour7-export. Everything runs headless on the
 // Dummy backend, in a private HOME, so the user's Ardour configuration stays untouched.
 #include "common/archive/jSimpleArchive.h"
+#include "common/processor/jAudioProcessor.h"
 #include "tests/support/temp_folder.h"
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
@@ -200,11 +202,13 @@ juce::String timepos(juce::int64 samples)
 }
 
 // One plug-in in a saved session: Ardour's own settings for it (configuration, ports, last
-// preset) and the plug-in's state chunk, decoded.
+// preset), the plug-in's state chunk, decoded, and the parameter values Ardour holds for it
+// (by VST3 parameter id).
 struct savedPlugin
 {
     juce::String settings;
     juce::MemoryBlock chunk;
+    std::map<juce::uint32, float> values;
 };
 
 std::vector<savedPlugin> savedPlugins(const juce::File& sessionFile)
@@ -228,10 +232,13 @@ std::vector<savedPlugin> savedPlugins(const juce::File& sessionFile)
                     juce::Base64::convertFromBase64(decoded, chunk->getAllSubText().trim());
                     copy.removeChildElement(chunk, true);
                 }
-                // The parameter values Ardour echoes back are left out: after a state restore
-                // the plug-in reports some of them late, and which value Ardour saw last varies.
+                // Ardour's parameter values are kept apart from the settings and checked on their
+                // own; its mark of a change since the preset load depends on when it read them.
                 if (copy.hasTagName("vst3"))
                 {
+                    for (auto* port : copy.getChildWithTagNameIterator("Port"))
+                        p.values[static_cast<juce::uint32>(port->getStringAttribute("id").getLargeIntValue())] =
+                            static_cast<float>(port->getDoubleAttribute("value"));
                     copy.deleteAllChildElementsWithTagName("Port");
                     copy.removeAttribute("parameter-changed-since-last-preset");
                 }
@@ -260,6 +267,7 @@ struct sessionRun
 {
     juce::String failure;   // why the run could not be completed, empty when it was
     juce::String presetName;
+    juce::MemoryBlock presetData;   // the state the preset file gives the plug-in
     juce::String buildOutput;
     juce::StringArray presetModules;   // the module ids of the preset
     std::vector<savedPlugin> afterBuild, afterReopen;
@@ -347,7 +355,7 @@ protected:
         const auto order = factory.loadLines("Q6_sort.txt");
         if (! factory.isValid() || order.isEmpty())
             return "the build's factory bank is missing or empty";
-        juce::MemoryBlock presetData;
+        auto& presetData = out.presetData;
         if (! factory.loadEntryData(order[0] + "/preset.dat", presetData) || presetData.isEmpty())
             return "the factory bank's first preset has no data";
         out.presetName =
@@ -563,6 +571,44 @@ TEST_F(ArdourSession, TheStateComesBackAfterSaveAndReopen)
             EXPECT_TRUE(containsText(before.chunk, module)) << "plug-in " << i << " module " << module;
             EXPECT_TRUE(containsText(after.chunk, module)) << "plug-in " << i << " module " << module;
         }
+    }
+}
+
+TEST_F(ArdourSession, ArdourSavesThePresetsParameterValues)
+{
+    // The plug-in's own values for the preset: a processor given the state the preset file holds.
+    std::vector<float> own, defaults;
+    {
+        jAudioProcessor processor;
+        processor.setStateInformation(result->presetData.getData(), static_cast<int>(result->presetData.getSize()));
+        for (auto* parameter : processor.getParameters())
+        {
+            own.push_back(parameter->getValue());
+            defaults.push_back(parameter->getDefaultValue());
+        }
+    }
+    ASSERT_FALSE(own.empty());
+    // the preset moves some parameter off its default, so a host holding the defaults is seen
+    ASSERT_NE(own, defaults);
+
+    // Ardour sends these values back to the plug-in when it opens the session: they are the
+    // preset's, not the ones Ardour held before the preset load, after the build and the reopen.
+    for (const auto* saved : { &result->afterBuild, &result->afterReopen })
+    {
+        const char* when = saved == &result->afterBuild ? "after the build" : "after the reopen";
+        ASSERT_EQ(saved->size(), 2u) << when;
+        for (size_t p = 0; p < saved->size(); ++p)
+            for (size_t i = 0; i < own.size(); ++i)
+            {
+                // A parameter without an id of its own has, for a VST3 host, the hash of its index
+                // written as text.
+                const auto id = static_cast<juce::uint32>(juce::String(static_cast<int>(i)).hashCode());
+                const auto found = (*saved)[p].values.find(id);
+                ASSERT_NE(found, (*saved)[p].values.end())
+                    << when << ", plug-in " << p << ": no value for parameter " << i;
+                EXPECT_EQ(found->second, own[i])
+                    << when << ", plug-in " << p << ", parameter " << i << " (default " << defaults[i] << ")";
+            }
     }
 }
 }   // namespace
