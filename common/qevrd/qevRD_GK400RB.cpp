@@ -325,14 +325,13 @@ void GK400RBAmp<T>::prepare(T fs)
         m.store(T(0));
 }
 
+// A preparation allocates nothing: a reset (an export's start, on the processing thread)
+// is one at the prepared rate, so that glides, switch fades and the control tick start as on
+// a new core.
 template <typename T>
 void GK400RBAmp<T>::reset()
 {
-    preamp.reset();
-    eq.reset();
-    power.reset();
-    for (auto& m : meters)
-        m.store(T(0));
+    prepare(this->sampleRate);
 }
 
 template <typename T>

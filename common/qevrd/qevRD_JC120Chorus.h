@@ -153,7 +153,10 @@ class JC120ChorusFX : public DigitalFXCore<T>
 public:
     JC120ChorusFX();
     void prepare(T rate) override;
-    void reset() override { chorus.reset(); }
+    // At the prepared rate a preparation allocates nothing (the delay keeps its size): a reset
+    // (an export's start, on the processing thread) is one, so that glides and the LFO start
+    // as on a new core.
+    void reset() override { prepare(this->sampleRate); }
     void processMono(T& x) override;
     void processStereo(T& l, T& r) override;
     void setParameter(const juce::String& name, T value) override;

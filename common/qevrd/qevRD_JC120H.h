@@ -140,7 +140,10 @@ public:
     JC120HAmp();
     ~JC120HAmp() = default;
     void prepare(T rate) override;
-    void reset() override { engine.reset(); }
+    // At the prepared rate a preparation allocates nothing (delay and reverb keep their room):
+    // a reset (an export's start, on the processing thread) is one, so that glides, fades and
+    // the control tick start as on a new core.
+    void reset() override { prepare(this->sampleRate); }
     void processMono(T& x) override;
     void processStereo(T& l, T& r) override;
     void setParameter(const juce::String& name, T value) override;

@@ -305,13 +305,12 @@ void VarnixMote<T>::prepare(T rate)
     this->controlCounter = 4;
 }
 
+// A preparation allocates nothing: a reset (an export's start, on the processing thread)
+// is one at the prepared rate, so that detectors, glides and the fade start as on a new core.
 template <typename T>
 void VarnixMote<T>::reset()
 {
-    resetFilters();
-    compressor.level.smoothed = compressor.reduction.smoothed = T(0);
-    compressor.sidechain = T(0);
-    endFade();
+    prepare(this->sampleRate);
 }
 
 template <typename T>

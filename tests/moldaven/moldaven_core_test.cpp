@@ -1,4 +1,5 @@
 #include "tests/moldaven/moldaven_test_support.h"
+#include "tests/support/alloc_counter.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <limits>
@@ -447,6 +448,63 @@ TEST(MoldavenProcessing, APreparationAgainKeepsTheSettingsAndPlaysAsTheFirst)
     fresh->prepare(48000.0f);
     EXPECT_EQ(again, mt::play(*fresh, x));
     EXPECT_GT(mt::peak(first), 0.0f);
+}
+
+// An export resets every core on the processing thread in the middle of what it played:
+// glides under way, the next control tick not yet due, the reverb and tremolo running.
+// After the reset the core plays as one prepared at the values it was last sent.
+template <typename T>
+void expectAResetPlaysAsAPreparedCore(int model)
+{
+    struct setting
+    {
+        const char* name;
+        float before, last;
+    };
+    const setting settings[] = {
+        { "fInputGain", 0.4f, 0.6f },      { "fGain1", 0.3f, 0.8f },        { "fGain2", 0.6f, 0.2f },
+        { "fMaster", 0.4f, 0.9f },         { "fTreble", 0.3f, 0.7f },       { "fBass", 0.7f, 0.4f },
+        { "fResonance", 0.2f, 0.9f },      { "iBrightSwitch", 0.0f, 1.0f }, { "iTremoloOnOff", 1.0f, 1.0f },
+        { "fTremoloDepth", 0.3f, 0.6f },   { "fTremoloSpeed", 3.0f, 7.0f }, { "fQEVReverb", 0.3f, 0.6f },
+        { "fQEVReverbDecay", 0.4f, 0.7f },
+    };
+    auto used = mt::core<T>(model, 48000.0, false);
+    for (const auto& s : settings)
+        used->setParameter(s.name, static_cast<T>(s.before));
+    used->prepare(T(48000));
+    mt::play(*used, mt::guitar(12000, 0.5));
+    for (const auto& s : settings)
+        used->setParameter(s.name, static_cast<T>(s.last));
+    // a sixth of the glides' eighth of a second, one sample past a control tick
+    mt::play(*used, mt::guitar(1001, 0.5));
+    {
+        allocCounter::scope count;
+        used->reset();
+        EXPECT_EQ(count.allocations(), 0) << model;
+    }
+    auto fresh = mt::core<T>(model, 48000.0, false);
+    for (const auto& s : settings)
+        fresh->setParameter(s.name, static_cast<T>(s.last));
+    fresh->prepare(T(48000));
+    const auto x = mt::guitar(24000, 0.5);
+    const auto afterReset = mt::play(*used, x);
+    const auto asNew = mt::play(*fresh, x);
+    std::size_t parting = 0;
+    while (parting < x.size() && afterReset[parting] == asNew[parting])
+        ++parting;
+    EXPECT_EQ(parting, x.size()) << "model " << model << " parts at sample " << parting;
+    EXPECT_GT(mt::peak(asNew), 0.01f) << model;
+}
+
+TEST(MoldavenProcessing, AResetMidGlideAndOffTheControlTickPlaysAsACorePreparedAtTheLastValues)
+{
+    // one model of each part the reset restarts: the resonance shelf (16), the spring reverb
+    // with the tremolo (2, 5, 9) and with the channel switch (15), the tremolo alone (30), the
+    // channel groups (19, 46) and the plainest one (0)
+    for (int model : { 16, 2, 5, 9, 15, 30, 19, 46, 0 })
+        expectAResetPlaysAsAPreparedCore<float>(model);
+    for (int model : { 16, 5, 19 })
+        expectAResetPlaysAsAPreparedCore<double>(model);
 }
 
 TEST(MoldavenProcessing, TheLevelReadOutIsTheLevelOfThePlayingChannel)

@@ -1,13 +1,17 @@
 // What the amplifiers and the chorus are for: their gain laws, tables, curves, switches
 // and read-outs. The shared battery (tests/vork) covers the circuit contract.
 #include "common/qevrd/qevRD_GK400RB.h"
+#include "common/qevrd/qevRD_JC120Chorus.h"
 #include "common/qevrd/qevRD_JC120H.h"
 #include "common/qevrd/qevRD_VarnixMote.h"
 #include "tests/circuits/circuit_rig.h"
+#include "tests/support/alloc_counter.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -398,6 +402,114 @@ TEST(QevrdVarnixMote, TheDistortionSwitchFadesOutSwitchesAtZeroAndFadesIn)
     quiet->processStereo(l, r);
     EXPECT_EQ(l, r);
     EXPECT_EQ(l, 0.0);
+}
+
+// ---------------------------------------------------------------- reset
+namespace
+{
+struct resetSetting
+{
+    const char* name;
+    double before, last;
+};
+
+struct resetOutcome
+{
+    std::string parting;   // empty where the two phrases agree value for value
+    long allocations = 0;
+    double peak = 0.0;
+};
+
+// An export resets every core on the processing thread wherever it is: here played at one
+// set of values, sent another and reset a sixth of the way through the glides, one sample
+// past a control tick. Its next phrase against a core prepared at the last values.
+template <typename Core>
+resetOutcome resetAgainstPrepared(const std::vector<resetSetting>& settings)
+{
+    using S = typename Core::sample_type;
+    auto phrase = [](Core& c, int n, unsigned seed) {
+        std::vector<S> out;
+        for (int i = 0; i < n; ++i)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            const S x = S(0.5) * (static_cast<S>(seed >> 8) / S(8388608) - S(1));
+            S l = x, r = S(-0.5) * x;
+            c.processStereo(l, r);
+            out.push_back(l);
+            out.push_back(r);
+        }
+        return out;
+    };
+    auto used = std::make_unique<Core>();
+    for (const auto& s : settings)
+        used->setParameter(s.name, static_cast<S>(s.before));
+    used->prepare(static_cast<S>(fs));
+    phrase(*used, 12000, 1u);
+    for (const auto& s : settings)
+        used->setParameter(s.name, static_cast<S>(s.last));
+    phrase(*used, 1001, 2u);
+    resetOutcome o;
+    {
+        allocCounter::scope count;
+        used->reset();
+        o.allocations = count.allocations();
+    }
+    auto fresh = std::make_unique<Core>();
+    for (const auto& s : settings)
+        fresh->setParameter(s.name, static_cast<S>(s.last));
+    fresh->prepare(static_cast<S>(fs));
+    const auto a = phrase(*used, 24000, 3u);
+    const auto b = phrase(*fresh, 24000, 3u);
+    for (std::size_t i = 0; i < a.size(); ++i)
+    {
+        o.peak = std::max(o.peak, std::fabs(static_cast<double>(b[i])));
+        if (a[i] != b[i] && o.parting.empty())
+            o.parting = "parts at sample " + std::to_string(i / 2) + " by "
+                        + std::to_string(std::fabs(static_cast<double>(a[i]) - b[i]));
+    }
+    return o;
+}
+}   // namespace
+
+TEST(QevrdReset, AResetMidGlideAndOffTheControlTickPlaysAsACorePreparedAtTheLastValues)
+{
+    const std::vector<resetSetting> gk = {
+        { "iPreampGain", 1, 3 },      { "fInputGain_dB", -12, -4 }, { "fMasterOutput_dB", -6, 0 },
+        { "fBoostLevel", 2, 7 },      { "iEnableLowCut", 0, 1 },    { "iEnableMidContour", 0, 1 },
+        { "iEnableHighBoost", 1, 0 }, { "fBassGain_dB", 4, -5 },    { "fTrebleGain_dB", -3, 6 },
+        { "fLoMidGain_dB", 2, -2 },   { "fHiMidGain_dB", -4, 3 },
+    };
+    const std::vector<resetSetting> jc = {
+        { "fDistortion", 0.1, 0.5 },  { "fVolume", 0.5, 0.8 }, { "fHiTrebleEQ", 0.3, 0.6 }, { "fTrebleEQ", 0.6, 0.3 },
+        { "fMidEQ", 0.4, 0.7 },       { "fBassEQ", 0.5, 0.2 }, { "fReverb", 0.2, 0.5 },     { "fChorusRate", 0.3, 0.7 },
+        { "fChorusDepth", 0.4, 0.9 }, { "iChorusMode", 2, 0 },
+    };
+    const std::vector<resetSetting> chorus = {
+        { "fChorusRate", 0.3, 0.7 },
+        { "fChorusDepth", 0.4, 0.9 },
+        { "iJCVoicingMode", 0, 1 },
+    };
+    const std::vector<resetSetting> varnix = {
+        { "fInputGain", 0.4, 0.7 }, { "fVolume", -6, 0 },   { "fBassEQ", 3, -4 },
+        { "fMidEQ", -2, 5 },        { "fTrebleEQ", 4, -3 }, { "iDistOn", 0, 1 },
+    };
+    const std::pair<const char*, std::function<resetOutcome()>> cases[] = {
+        { "GK400RB float", [&] { return resetAgainstPrepared<qevRD::GK400RBAmp<float>>(gk); } },
+        { "GK400RB double", [&] { return resetAgainstPrepared<qevRD::GK400RBAmp<double>>(gk); } },
+        { "JC120H float", [&] { return resetAgainstPrepared<qevRD::JC120HAmp<float>>(jc); } },
+        { "JC120H double", [&] { return resetAgainstPrepared<qevRD::JC120HAmp<double>>(jc); } },
+        { "JC120 chorus float", [&] { return resetAgainstPrepared<qevRD::JC120ChorusFX<float>>(chorus); } },
+        { "JC120 chorus double", [&] { return resetAgainstPrepared<qevRD::JC120ChorusFX<double>>(chorus); } },
+        { "Varnix Mote float", [&] { return resetAgainstPrepared<qevRD::VarnixMote<float>>(varnix); } },
+        { "Varnix Mote double", [&] { return resetAgainstPrepared<qevRD::VarnixMote<double>>(varnix); } },
+    };
+    for (const auto& [what, run] : cases)
+    {
+        const auto o = run();
+        EXPECT_EQ(o.parting, "") << what;
+        EXPECT_EQ(o.allocations, 0) << what;
+        EXPECT_GT(o.peak, 0.01) << what;
+    }
 }
 
 // ---------------------------------------------------------------- the amp core contract

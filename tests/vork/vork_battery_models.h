@@ -267,7 +267,6 @@ inline const vorkModelRow vorkModels[] = {
         { "fMidEQ", -11, 11, 4 },
         { "fTrebleEQ", -13.8, 13.8, 4 },
         { "iDistOn", 0, 1, 1 } },
-      2.0,
-      true },
+      2.0 },
 };
 }   // namespace vorkBattery

@@ -27,8 +27,7 @@ std::vector<vorkModelRow> moldavenRows()
     {
         auto probe = std::make_unique<moldaven::MoldavenAmp<float>>();
         probe->selectModel(e.modelId);
-        // the engine's state survives the core's reset
-        rows.push_back({ e.typeName, ranges, probe->springReverbOn ? 12.0 : 2.0, true });
+        rows.push_back({ e.typeName, ranges, probe->springReverbOn ? 12.0 : 2.0 });
     }
     return rows;
 }

@@ -376,38 +376,55 @@ template <typename T>
 void MoldavenAmp<T>::prepare(T fs)
 {
     preparedSampleRate = fs;
-    engineIn = engineOut = 0.0f;
     // A core without a selected model takes its defaults here; before the reverb and the
     // glides are prepared, so that a new core and a used one start alike.
     if (! defaultsApplied)
         applyBindingDefaults();
-    springReverb.prepare(fs);
     resonanceSmoother.prepare(fs);
-    // The shelf starts at the stored resonance (a re-sent equal value would not move it).
-    resonanceSmoother.target = resonanceModel() ? controlValues[rowResonance][currentChannel] : T(0);
-    resonanceSmoother.settle();
-    resonanceFilter.boostCutDb = T(10) * std::clamp(resonanceSmoother.current, T(0), T(1));
-    resonanceFilter.prepare(fs);
+    resonanceFilter.sampleRate = fs;
     dcBlocker.prepare(fs);
     ampSim.prepare(static_cast<int>(fs), engineBlockSize);
     ampSim.modelIndex = activeModel.modelId;
     pushEngineParameters();
     ampSim.setParameter(ampsim::apOutputLevel);
+    engineReady = true;
+    for (auto& g : masterSmoothers)
+        g.prepare(fs);
+    // the reset prepares the reverb too: at a new rate its lines take their room there
+    reset();
+}
+
+// The signal state as a preparation leaves it, in place: an export starts with it on the
+// processing thread.
+template <typename T>
+void MoldavenAmp<T>::reset()
+{
+    engineIn = engineOut = 0.0f;
+    // The shelf starts at the stored resonance (a re-sent equal value would not move it).
+    resonanceSmoother.target = resonanceModel() ? controlValues[rowResonance][currentChannel] : T(0);
+    resonanceSmoother.settle();
+    resonanceFilter.boostCutDb = T(10) * std::clamp(resonanceSmoother.current, T(0), T(1));
+    resonanceFilter.z1 = T(0);
+    if (! (resonanceFilter.q > T(0)))
+        resonanceFilter.q = T(0.707);
+    resonanceFilter.updateCoefficients();
+    dcBlocker.reset();
     ampSim.reset();
     ampSim.snapSmoothers();
-    engineReady = true;
     settleEngine();
     // The master glides start at their stored values: a prepared core plays as a new one.
     for (int c = 0; c < 4; ++c)
     {
-        masterSmoothers[c].prepare(fs);
         masterSmoothers[c].setTarget(controlValues[rowMaster][c], true);
         masterSmoothers[c].settle();
         const T v = masterSmoothers[c].current;
         masterGains[c] = T(1) - (v - T(1)) * (v - T(1));
     }
     this->controlCounter = 4;
-    reset();
+    // The reverb's own reset keeps its glides; a preparation at the rate it has allocates
+    // nothing (its lines keep their room) and starts it as new.
+    springReverb.prepare(preparedSampleRate);
+    engineIn = engineOut = 0.0f;
 }
 
 // The stages' bias puts a step on every coupling filter when the engine starts from
@@ -423,13 +440,6 @@ void MoldavenAmp<T>::settleEngine()
         ampSim.process(1, engineInputs, 1, engineOutputs, engineBlockSize, nullptr, engineOffset);
         dcBlocker.process(static_cast<T>(engineOut));
     }
-}
-
-template <typename T>
-void MoldavenAmp<T>::reset()
-{
-    springReverb.reset();
-    engineIn = engineOut = 0.0f;
 }
 
 template <typename T>
