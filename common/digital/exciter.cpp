@@ -68,10 +68,10 @@ bool exciter_circuit<T>::parameterChanged(const juce::String&, const juce::var&)
         const auto nodesOf = [](int sections) { return sections == 0 ? 0 : sections + 1; };
         const int sections =
             std::min(filter.blocks[decltype(filter)::activeBlock].numSections, decltype(filter)::maxSections);
-        std::copy_n(filter.activeHistory, nodesOf(sections), keptHistory.begin());
+        std::copy_n(filter.history(), nodesOf(sections), keptHistory.begin());
         design();
         const int now = std::min(sections, filter.blocks[decltype(filter)::activeBlock].numSections);
-        std::copy_n(keptHistory.begin(), nodesOf(now), filter.activeHistory);
+        std::copy_n(keptHistory.begin(), nodesOf(now), filter.history());
     });
     return false;
 }

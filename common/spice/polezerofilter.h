@@ -79,8 +79,9 @@ public:
     // Clears the running histories (the coefficients stay).
     void clearState() noexcept
     {
-        for (auto& h : activeHistory)
-            h = {};
+        nodeHistory* const active = history();
+        for (int j = 0; j < maxNodes; ++j)
+            active[j] = {};
         for (auto& h : incomingHistory)
             h = {};
     }

@@ -37,8 +37,9 @@ void completeTransition(spicepathfilter& f) noexcept
     else
     {
         f.blocks[f.activeBlock] = f.blocks[f.incomingBlock];
+        spicepathfilter::nodeHistory* const active = f.history();
         for (int j = 0; j < f.maxNodes; ++j)
-            f.activeHistory[j] = f.incomingHistory[j];
+            active[j] = f.incomingHistory[j];
         f.crossfadePosition = 1.0;
         f.crossfadeIncrement = 0.0;
     }

@@ -15,12 +15,13 @@ constexpr double pi = std::numbers::pi;
 constexpr double fs = 48000.0;
 
 // Each node's history of two filters on every slot, to the last bit; the first that differs named.
-::testing::AssertionResult sameHistories(const pf& got, const pf& want, bool incomingToo = false)
+::testing::AssertionResult sameHistories(pf& got, pf& want, bool incomingToo = false)
 {
+    const pf::nodeHistory *gotActive = got.history(), *wantActive = want.history();
     for (int j = 0; j < pf::maxNodes; ++j)
         for (int ch = 0; ch < pf::channelSlots; ++ch)
         {
-            const auto &g = got.activeHistory[j], &w = want.activeHistory[j];
+            const auto &g = gotActive[j], &w = wantActive[j];
             if (g.z1[ch] != w.z1[ch] || g.z2[ch] != w.z2[ch])
                 return ::testing::AssertionFailure() << "node " << j << " ch " << ch << ": " << g.z1[ch] << ", "
                                                      << g.z2[ch] << " against " << w.z1[ch] << ", " << w.z2[ch];
@@ -833,6 +834,156 @@ TEST(polefilter, ACoefficientChangeWithoutARefreshShowsAsAStaleCopy)
             EXPECT_EQ(edited.pairCopyMatches(), poles > 8) << "a pole count changed in place";
             edited.refreshDispatch();
             EXPECT_TRUE(edited.pairCopyMatches());
+        }
+}
+
+// What may happen to two filters between twin steps that hold their histories side by side.
+// Each case is applied to the twin pair (a, b; c a third filter) and to their copies stepped by
+// single calls; `twin` says which. Every history user goes through the filters' own entry points.
+struct heldFilters
+{
+    std::unique_ptr<pf> a, b, c, aEarlier, bEarlier;
+};
+struct holdCase
+{
+    const char* name;
+    void (*apply)(heldFilters& f, bool twin, int i);
+};
+const holdCase holdCases[] = {
+    { "nothing", [](heldFilters&, bool, int) {} },
+    { "a single step of the holder", [](heldFilters& f, bool, int i) { f.a->process(twinToneB(i, 3), 3); } },
+    { "a single step of the partner", [](heldFilters& f, bool, int i) { f.b->process(twinToneA(i, 1), 1); } },
+    { "a single revise of the holder", [](heldFilters& f, bool, int) { f.a->reviseLastInput(0.3, 2); } },
+    { "a single revise of the partner", [](heldFilters& f, bool, int) { f.b->reviseLastInput(-0.2, 0); } },
+    { "a run of the holder",
+      [](heldFilters& f, bool, int) {
+          double x[5] = { 0.1, -0.4, 0.9, 0.0, 0.3 };
+          f.a->processRun(x, 5, 1);
+      } },
+    { "a run of the partner",
+      [](heldFilters& f, bool, int) {
+          double x[3] = { -0.7, 0.2, 0.5 };
+          f.b->processRun(x, 3, 2);
+      } },
+    { "a pair step and revise of the partner",
+      [](heldFilters& f, bool, int) {
+          double x0 = 0.6, x1 = -0.3, d0 = 0.1, d1 = 0.2;
+          f.b->processPair(x0, x1, 2);
+          f.b->reviseLastInputPair(d0, d1, 2);
+      } },
+    { "the holder cleared", [](heldFilters& f, bool, int) { f.a->clearState(); } },
+    { "the partner cleared", [](heldFilters& f, bool, int) { f.b->clearState(); } },
+    { "the holder refreshed", [](heldFilters& f, bool, int) { f.a->refreshDispatch(); } },
+    { "the partner refreshed", [](heldFilters& f, bool, int) { f.b->refreshDispatch(); } },
+    { "a node of the holder written directly", [](heldFilters& f, bool, int) { f.a->history()[1].z1[2] += 0.5; } },
+    { "a node of the partner written directly", [](heldFilters& f, bool, int) { f.b->history()[0].z2[3] -= 0.25; } },
+    { "the partner in a ramp",
+      [](heldFilters& f, bool, int) {
+          setScaledWorkingChain(*f.b, f.b->blocks[pf::activeBlock].numPoles, 0.9);
+          f.b->changed = false;
+          f.b->commitCoefficients(30);
+      } },
+    { "the holder in a crossfade",
+      [](heldFilters& f, bool, int) {
+          setScaledWorkingChain(*f.a, f.a->blocks[pf::activeBlock].numPoles + 1, 1.0);
+          f.a->changed = true;
+          f.a->commitCoefficients(100);
+      } },
+    { "new coefficients of the partner at once",
+      [](heldFilters& f, bool, int) {
+          setScaledWorkingChain(*f.b, f.b->blocks[pf::activeBlock].numPoles, 0.8);
+          f.b->changed = false;
+          f.b->commitCoefficients(0);
+      } },
+    { "the holder replaced by its copy", [](heldFilters& f, bool, int) { f.a = std::make_unique<pf>(*f.a); } },
+    { "the partner replaced by its copy", [](heldFilters& f, bool, int) { f.b = std::make_unique<pf>(*f.b); } },
+    { "the holder assigned an earlier copy of itself", [](heldFilters& f, bool, int) { *f.a = *f.aEarlier; } },
+    { "the partner assigned an earlier copy of itself", [](heldFilters& f, bool, int) { *f.b = *f.bEarlier; } },
+    { "the holder assigned its partner", [](heldFilters& f, bool, int) { *f.a = *f.b; } },
+    { "the partner assigned its holder", [](heldFilters& f, bool, int) { *f.b = *f.a; } },
+    { "the roles reversed for a step",
+      [](heldFilters& f, bool twin, int i) {
+          double x = twinToneA(i, 0), y = twinToneB(i, 0);
+          if (twin)
+              f.b->processTwin(*f.a, y, x, 0);
+          else
+          {
+              y = f.b->process(y, 0);
+              x = f.a->process(x, 0);
+          }
+      } },
+    { "the holder twinned with another filter for a step",
+      [](heldFilters& f, bool twin, int i) {
+          for (int ch = 0; ch < pf::channelSlots; ++ch)
+          {
+              double x = twinToneB(i, ch), y = twinToneA(i, ch);
+              if (twin)
+                  f.a->processTwin(*f.c, x, y, ch);
+              else
+              {
+                  x = f.a->process(x, ch);
+                  y = f.c->process(y, ch);
+              }
+          }
+      } },
+};
+
+// Twin steps that hold both filters' first nodes side by side give the values of single calls on
+// copies, to the last bit, and so do the twin revises between them (the power loop's), whatever
+// happens to either filter between two steps: single steps, revises, runs and pair steps,
+// resets, direct history writes, transitions, copies and assignments, other twinnings. Each case
+// comes twice, soon after the holding began and again after it was taken up anew.
+TEST(polefilter, HeldTwinHistoriesGiveTheValuesOfSingleCallsWhateverHappensBetweenSteps)
+{
+    for (int poles : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12 })
+        for (const holdCase& hc : holdCases)
+        {
+            SCOPED_TRACE(std::to_string(poles) + " poles, " + hc.name);
+            heldFilters twins { std::make_unique<pf>(), std::make_unique<pf>(), std::make_unique<pf>(), nullptr,
+                                nullptr };
+            setTwinChains(*twins.a, *twins.b, *twins.c, poles, change::none);
+            heldFilters alone { std::make_unique<pf>(*twins.a), std::make_unique<pf>(*twins.b),
+                                std::make_unique<pf>(*twins.c), nullptr, nullptr };
+            for (int i = 0; i < 400; ++i)
+            {
+                if (i == 30)
+                    for (heldFilters* f : { &twins, &alone })
+                    {
+                        f->aEarlier = std::make_unique<pf>(*f->a);
+                        f->bEarlier = std::make_unique<pf>(*f->b);
+                    }
+                if (i == 60 || i == 61 || i == 200)
+                {
+                    hc.apply(twins, true, i);
+                    hc.apply(alone, false, i);
+                }
+                for (int ch = 0; ch < pf::channelSlots; ++ch)
+                {
+                    double x = twinToneA(i, ch), y = twinToneB(i, ch);
+                    const double xAlone = alone.a->process(x, ch), yAlone = alone.b->process(y, ch);
+                    twins.a->processTwin(*twins.b, x, y, ch);
+                    ASSERT_EQ(x, xAlone) << i << " ch " << ch;
+                    ASSERT_EQ(y, yAlone) << i << " ch " << ch;
+                    if (i == 10 && poles <= 8)
+                        ASSERT_EQ(twins.a->steadyPoles, pf::heldMarker) << "steady twins hold their histories";
+                    if (i % 3 != 0)
+                        continue;
+                    const double d = 0.2 * std::sin(0.4 * i + ch);
+                    twins.a->reviseTwinLastInput(*twins.b, d, ch);
+                    alone.a->reviseLastInput(d, ch);
+                    alone.b->reviseLastInput(d, ch);
+                }
+            }
+            ASSERT_TRUE(sameHistories(*twins.a, *alone.a));
+            ASSERT_TRUE(sameHistories(*twins.b, *alone.b));
+            ASSERT_TRUE(sameHistories(*twins.c, *alone.c));
+            // a copy of a holder and of its partner carry their values on their own
+            pf aCopy(*twins.a), bCopy(*twins.b);
+            for (int ch = 0; ch < pf::channelSlots; ++ch)
+            {
+                ASSERT_EQ(aCopy.process(0.5, ch), alone.a->process(0.5, ch)) << ch;
+                ASSERT_EQ(bCopy.process(-0.5, ch), alone.b->process(-0.5, ch)) << ch;
+            }
         }
 }
 

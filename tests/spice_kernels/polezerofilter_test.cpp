@@ -256,3 +256,40 @@ TEST(SpicePathFilter, AGlideStepsOnSlotZeroOnlyInEveryFormOfTheStep)
         EXPECT_FALSE(a.inTransition());
     }
 }
+
+// The path's reset clears its histories wherever the twin step holds them: a held pair with
+// either path (or both) reset plays on as reset copies of the two do.
+TEST(SpicePathFilter, AResetClearsTheHistoriesTheTwinStepHolds)
+{
+    for (int reset : { 0, 1, 2 })   // the first path, the second, both
+    {
+        SCOPED_TRACE(testing::Message() << "reset " << reset);
+        spicepathfilter a, b;
+        ASSERT_NO_FATAL_FAILURE(startGlide(a, 1.0));
+        ASSERT_NO_FATAL_FAILURE(startGlide(b, 1.3));
+        const auto tone = [](int n, int ch) { return std::sin(0.05 * (ch + 1) * n) + (n % 17 == ch ? 1.0 : 0.0); };
+        for (int n = 0; n < 300; ++n)
+            for (int ch = 0; ch < 4; ++ch)
+            {
+                double x = tone(n, ch), y = -tone(n + 5, ch);
+                a.processTwin(b, x, y, ch);
+            }
+        ASSERT_EQ(a.steadyPoles, spicepathfilter::heldMarker) << "steady twins hold their histories";
+        spicepathfilter refA = a, refB = b;
+        for (spicepathfilter* f : { &a, &refA })
+            if (reset != 1)
+                f->clearState();
+        for (spicepathfilter* f : { &b, &refB })
+            if (reset != 0)
+                f->clearState();
+        for (int n = 0; n < 50; ++n)
+            for (int ch = 0; ch < 4; ++ch)
+            {
+                double x = tone(n, ch), y = -tone(n + 5, ch);
+                const double ex = refA.process(x, ch), ey = refB.process(y, ch);
+                a.processTwin(b, x, y, ch);
+                ASSERT_EQ(x, ex) << "frame " << n << " slot " << ch;
+                ASSERT_EQ(y, ey) << "frame " << n << " slot " << ch;
+            }
+    }
+}

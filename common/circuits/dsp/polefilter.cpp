@@ -473,6 +473,7 @@ void polefilter_base<T, S, N>::verifyResponse(int toleranceStep)
 template <typename T, int S, int N>
 bool polefilter_base<T, S, N>::commitCoefficients(int rampSamples)
 {
+    history();
     blocks[targetBlock] = blocks[workingBlock];
     bool crossfade = false;
     if (changed || blocks[activeBlock].numPoles != blocks[targetBlock].numPoles)
@@ -573,7 +574,7 @@ void polefilter_base<T, S, N>::designFromCurve(double rate, double /*maximumFreq
         blocks[role].numPoles = 0;
         blocks[role].numSections = 0;
     }
-    clearHistory(activeHistory);
+    clearHistory(history());
     referenceFrequencies.clear();
     buildSections(0);
     commitCoefficients(0);

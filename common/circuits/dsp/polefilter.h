@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -81,8 +82,6 @@ public:
     };
 
     polefilter_base();
-    polefilter_base(const polefilter_base&) = default;
-    polefilter_base& operator=(const polefilter_base&) = default;
 
     // Builds the working block. Returns false when no attempt passed the response
     // check or the design needs more sections than the storage holds; the next
@@ -127,7 +126,7 @@ public:
     // process calls), else the two process calls.
     __attribute__((always_inline)) static bool steadyTwins(const polefilter_base& a, const polefilter_base& b) noexcept
     {
-        return a.steadyPoles >= 0 && a.steadyPoles == b.steadyPoles;
+        return (unsigned) a.steadyPoles <= maxPoles && a.steadyPoles == b.steadyPoles;
     }
     __attribute__((always_inline)) void runTwinSteady(polefilter_base& other, T& x, T& y, int ch) noexcept
     {
@@ -135,7 +134,9 @@ public:
     }
     // The same two steps, the coefficients read from a side-by-side copy of both filters' (one
     // load for both lanes), made again when either filter has changed since: a change of this
-    // one drops the copy (setDispatch), a change of the other gives it a new number.
+    // one drops the copy (setDispatch), a change of the other gives it a new number. The two
+    // filters' first nodes stay side by side in this one's storage between steps (held; see
+    // history()), so that a step loads and stores each value pair once.
     __attribute__((always_inline)) void processTwin(polefilter_base& other, T& x, T& y, int ch) noexcept
     {
         if (twin.theirs != other.version) [[unlikely]]
@@ -148,8 +149,8 @@ public:
         }
         assert(twinCopyMatches(other));
         // holdTwin leaves poles in 0..8 here
-        const pair r = runLanes(twinHeld { { activeHistory, other.activeHistory, ch }, twin }, twin.poles,
-                                pair { x, y }, [](pair) noexcept -> pair { __builtin_unreachable(); });
+        const pair r = runLanes(twinHeld { { held, ch }, twin }, twin.poles, pair { x, y },
+                                [](pair) noexcept -> pair { __builtin_unreachable(); });
         x = r[0];
         y = r[1];
     }
@@ -160,14 +161,14 @@ public:
     T directGain() const noexcept;
     __attribute__((always_inline)) T reviseLastInput(T dx, int ch) noexcept
     {
-        if (steadyPoles >= 0) [[likely]]
+        if ((unsigned) steadyPoles <= maxPoles) [[likely]]
             return reviseSteady(blocks[activeBlock], steadyPoles, activeHistory, dx, ch);
         return reviseInTransition(dx, ch);
     }
     // Both slots ch and ch + 1 revised, by dx0 and dx1; the outputs' changes come back in them.
     __attribute__((always_inline)) void reviseLastInputPair(T& dx0, T& dx1, int ch) noexcept
     {
-        if (steadyPoles >= 0) [[likely]]
+        if ((unsigned) steadyPoles <= maxPoles) [[likely]]
         {
             const pair du = pair { dx0, dx1 } * wide.gain;
             reviseChain(steadyPoles, activeHistory, ch, du);
@@ -177,6 +178,30 @@ public:
         }
         dx0 = reviseInTransition(dx0, ch);
         dx1 = reviseInTransition(dx1, ch + 1);
+    }
+    // reviseLastInput on this filter and `other` (its twin step's partner), both by dx: on the
+    // values the twin step holds side by side while it holds them, else the two calls.
+    __attribute__((always_inline)) void reviseTwinLastInput(polefilter_base& other, T dx, int ch) noexcept
+    {
+        if (twin.theirs == other.version && twin.poles >= 0) [[likely]]
+        {
+            const pair du = pair { dx, dx } * twin.gain;
+            switch (twin.poles)
+            {
+                case 0: return;
+                case 1:
+                case 2: return reviseHeldNodes<2>(ch, du);
+                case 3:
+                case 4: return reviseHeldNodes<3>(ch, du);
+                case 5:
+                case 6: return reviseHeldNodes<4>(ch, du);
+                case 7:
+                case 8: return reviseHeldNodes<5>(ch, du);
+                default: __builtin_unreachable();   // holdTwin holds at most eight poles
+            }
+        }
+        reviseLastInput(dx, ch);
+        other.reviseLastInput(dx, ch);
     }
 
     void renderImage(juce::Array<mathkernelImage>& images, int width, int height) override;
@@ -203,7 +228,7 @@ public:
     T processSample(T x, int ch) noexcept;
     void clearState() noexcept
     {
-        clearHistory(activeHistory);
+        clearHistory(history());
         clearHistory(incomingHistory);
         refreshDispatch();
     }
@@ -220,13 +245,13 @@ public:
     // in debug builds.
     bool pairCopyMatches() const noexcept
     {
-        return steadyPoles < 0 || steadyPoles > 2 * twinSections || copyMatches(wide, 0, steadyPoles);
+        return dispatchPoles < 0 || dispatchPoles > 2 * twinSections || copyMatches(wide, 0, dispatchPoles);
     }
     bool twinCopyMatches(const polefilter_base& other) const noexcept
     {
         if (twin.theirs != other.version || twin.poles < 0)
             return true;   // remade (or not read) at the next twin step
-        return steadyPoles == twin.poles && other.steadyPoles == twin.poles && copyMatches(twin, 0, twin.poles)
+        return dispatchPoles == twin.poles && other.dispatchPoles == twin.poles && copyMatches(twin, 0, twin.poles)
                && other.copyMatches(twin, 1, twin.poles);
     }
 
@@ -257,8 +282,12 @@ public:
     int counter = 0;
     bool rampFlag = false;
     // The active pole count while steady, -1 in a ramp or crossfade (or with a count out of
-    // range): the steady step branches on it alone.
+    // range), heldMarker while a twin step holds the histories: the steady step branches on it
+    // alone.
     int steadyPoles = 0;
+    // What steadyPoles is when nothing is held.
+    int dispatchPoles = 0;
+    static constexpr int heldMarker = maxPoles + 1;
     // This filter's number (polefilterVersions): new at every refreshDispatch, odd after a
     // transition's end.
     unsigned long long version = 0;
@@ -274,6 +303,15 @@ public:
     };
     nodeHistory activeHistory[maxNodes];
     nodeHistory incomingHistory[maxNodes];
+    // activeHistory made this filter's own again and returned: a twin step keeps the first
+    // nodes of both its filters in the first one's storage between steps. Whoever reads or
+    // writes activeHistory directly calls it first; every other entry point does it itself.
+    nodeHistory* history() noexcept
+    {
+        if (holdsOwn || lent) [[unlikely]]
+            releaseHistories();
+        return activeHistory;
+    }
 
     std::vector<double> referenceMagnitudes;
     std::vector<pzComplex> referencePhasors;
@@ -281,6 +319,43 @@ public:
 
     double crossfadePosition = 0.0;
     double crossfadeIncrement = 0.0;
+
+protected:
+    // Copies go through polefilter, which takes the source's histories from wherever a twin
+    // step holds them.
+    polefilter_base(const polefilter_base&) = default;
+    polefilter_base& operator=(const polefilter_base&) = default;
+    // Gives back everything this filter holds or has lent (the partner's values to the partner,
+    // its own to itself) and undoes its links, on both sides.
+    void leaveTwin() noexcept
+    {
+        if (holdsOwn || lent)
+            releaseHistories();
+        if (lender != nullptr)
+            lender->heldFor = nullptr;
+        lender = nullptr;
+        if (heldFor != nullptr)
+        {
+            if (heldFor->lent)
+                heldFor->releaseHistories();
+            heldFor->lender = nullptr;
+        }
+        heldFor = nullptr;
+    }
+    // After a memberwise copy of o: o's own histories and number, without links.
+    void adoptHistoriesOf(const polefilter_base& o) noexcept
+    {
+        if (o.holdsOwn)
+            takeLane(o.held, 0);
+        else if (o.lent)
+            takeLane(o.lender->held, 1);
+        if (o.lent && (o.version & lentNumber) != 0)
+            version = o.lentVersion;
+        holdsOwn = lent = false;
+        lender = heldFor = nullptr;
+        twin.theirs = 0;
+        steadyPoles = dispatchPoles;
+    }
 
 private:
     using pair = typename lanePair<T>::type;
@@ -393,7 +468,73 @@ private:
                     return false;
         return true;
     }
-    struct twinHeld : twinHistories
+    // The first nodes of a twin step's two filters, lane 0 the holder's, lane 1 its partner's.
+    static constexpr int twinNodes = twinSections + 1;
+    struct twinNode
+    {
+        pair z1[channelSlots];
+        pair z2[channelSlots];
+    };
+    twinNode held[twinNodes];
+    // A holder and its partner are linked both ways (heldFor, lender) from the first holding
+    // until either is destroyed or assigned, so that neither pointer dangles; the two flags say
+    // where the values are now. Only holdTwin sets them for the other filter; a release writes
+    // the releasing filter alone.
+    polefilter_base* heldFor = nullptr;   // the partner this filter holds for
+    polefilter_base* lender = nullptr;    // the holder this filter is lent to
+    bool holdsOwn = false;                // this filter's first nodes are in held, lane 0
+    bool lent = false;                    // this filter's first nodes are in lender->held, lane 1
+    unsigned long long lentVersion = 0;   // the number this filter had before it was lent
+    // A lent filter's number: its lender's address with the top bit, so that it names the
+    // holding and no counter number or other holding can equal it.
+    static constexpr unsigned long long lentNumber = 1ull << 63;
+    struct heldLanes
+    {
+        using value = pair;
+        twinNode* h;
+        int ch;
+        pair z1(int j) const noexcept { return h[j].z1[ch]; }
+        pair z2(int j) const noexcept { return h[j].z2[ch]; }
+        void setZ1(int j, pair v) const noexcept { h[j].z1[ch] = v; }
+        void setZ2(int j, pair v) const noexcept { h[j].z2[ch] = v; }
+    };
+    template <int Nodes>
+    __attribute__((always_inline)) void reviseHeldNodes(int ch, pair du) noexcept
+    {
+#pragma GCC unroll 8
+        for (int j = 0; j < Nodes; ++j)
+            held[j].z1[ch] += du;
+    }
+    // activeHistory's first nodes from lane `lane` of a holder's storage.
+    void takeLane(const twinNode* h, int lane) noexcept
+    {
+        for (int j = 0; j < twinNodes; ++j)
+            for (int c = 0; c < channelSlots; ++c)
+            {
+                activeHistory[j].z1[c] = h[j].z1[c][lane];
+                activeHistory[j].z2[c] = h[j].z2[c][lane];
+            }
+    }
+    // Writes this filter only (the lender is read), so that the steps that reach it keep what
+    // the compiler knows about everything else.
+    __attribute__((noinline)) void releaseHistories() noexcept
+    {
+        if (holdsOwn)
+        {
+            takeLane(held, 0);
+            holdsOwn = false;
+            twin.theirs = 0;
+        }
+        if (lent)
+        {
+            takeLane(lender->held, 1);
+            lent = false;
+            if ((version & lentNumber) != 0)
+                version = lentVersion;
+        }
+        steadyPoles = dispatchPoles;
+    }
+    struct twinHeld : heldLanes
     {
         const twinCopy& c;
         pair gain() const noexcept { return c.gain; }
@@ -401,15 +542,46 @@ private:
         const guardConstants& guard() const noexcept { return c.guard; }
     };
     twinCopy twin {};
-    __attribute__((noinline)) void holdTwin(const polefilter_base& other) noexcept
+    // Copies both filters' coefficients and, for steady twins of at most eight poles, holds
+    // their first nodes side by side, unless either is linked to a third filter (then the two
+    // process calls, as for twins that are not steady).
+    __attribute__((noinline)) void holdTwin(polefilter_base& other) noexcept
     {
         twin.theirs = other.version;
-        twin.poles = steadyTwins(*this, other) && steadyPoles <= 2 * twinSections ? steadyPoles : -1;
+        const int poles = dispatchPoles;
+        const bool free = &other != this && lender == nullptr && other.heldFor == nullptr
+                          && (heldFor == nullptr || heldFor == &other)
+                          && (other.lender == nullptr || other.lender == this);
+        twin.poles = free && poles >= 0 && poles == other.dispatchPoles && poles <= 2 * twinSections ? poles : -1;
         const coefficientBlock &b0 = blocks[activeBlock], &b1 = other.blocks[activeBlock];
         twin.gain = pair { b0.gain, b1.gain };
         for (int s = 0; s < std::min(S, twinSections); ++s)
             for (int i = 0; i < 2 * N; ++i)
                 twin.k[s][i] = pair { b0.k[s][i], b1.k[s][i] };
+        if (twin.poles < 0)
+            return;
+        for (int j = 0; j < twinNodes; ++j)
+            for (int c = 0; c < channelSlots; ++c)
+            {
+                if (! holdsOwn)
+                {
+                    held[j].z1[c][0] = activeHistory[j].z1[c];
+                    held[j].z2[c][0] = activeHistory[j].z2[c];
+                }
+                if (! other.lent)
+                {
+                    held[j].z1[c][1] = other.activeHistory[j].z1[c];
+                    held[j].z2[c][1] = other.activeHistory[j].z2[c];
+                }
+            }
+        holdsOwn = other.lent = true;
+        other.lender = this;
+        heldFor = &other;
+        steadyPoles = other.steadyPoles = heldMarker;
+        if ((other.version & lentNumber) == 0)
+            other.lentVersion = other.version;
+        other.version = lentNumber | reinterpret_cast<std::uintptr_t>(this);
+        twin.theirs = other.version;
     }
     struct blendSlot : oneSlot
     {
@@ -501,7 +673,7 @@ private:
     // What the inline steady step leaves: a chain beyond eight poles, or a transition.
     __attribute__((always_inline)) T beyondInline(T x, int ch) noexcept
     {
-        if (steadyPoles < 0)
+        if ((unsigned) steadyPoles > maxPoles)
             return processInTransition(x, ch);
         return runBlock(blocks[activeBlock], activeHistory, x, ch);
     }
@@ -561,7 +733,8 @@ private:
     {
         const coefficientBlock& b = blocks[activeBlock];
         const int poles = b.numPoles;
-        steadyPoles = counter == 0 && poles >= 0 && poles <= maxPoles ? poles : -1;
+        dispatchPoles = counter == 0 && poles >= 0 && poles <= maxPoles ? poles : -1;
+        steadyPoles = holdsOwn || lent ? heldMarker : dispatchPoles;
         twin.theirs = 0;
         wide.gain = pair { b.gain, b.gain };
         for (int s = 0; s < std::min(S, twinSections); ++s)
@@ -583,6 +756,24 @@ private:
 template <typename T, int S>
 class polefilter : public polefilter_base<T, S, 2>
 {
+    using base = polefilter_base<T, S, 2>;
+
+public:
+    polefilter() = default;
+    // A copy takes its source's histories wherever a twin step holds them, without its links;
+    // assignment and destruction first give back what the filter holds or has lent.
+    polefilter(const polefilter& o) : base(o) { this->adoptHistoriesOf(o); }
+    polefilter& operator=(const polefilter& o)
+    {
+        if (this != &o)
+        {
+            this->leaveTwin();
+            base::operator=(o);
+            this->adoptHistoriesOf(o);
+        }
+        return *this;
+    }
+    ~polefilter() { this->leaveTwin(); }
 };
 
 // Denormal guard of a section output. Only tiny values are flushed: rounding every output
@@ -713,7 +904,7 @@ template <typename T, int S, int N>
 void polefilter_base<T, S, N>::processRun(T* x, int count, int ch) noexcept
 {
     int i = 0;
-    for (; i < count && steadyPoles < 0; ++i)
+    for (; i < count && (unsigned) steadyPoles > maxPoles; ++i)
         x[i] = processInTransition(x[i], ch);
     if (i == count)
         return;
@@ -759,6 +950,7 @@ inline void polefilter_base<T, S, N>::rampStep() noexcept
 template <typename T, int S, int N>
 T polefilter_base<T, S, N>::processInTransition(T x, int ch) noexcept
 {
+    history();
     const T y = runSteady(blocks[activeBlock], activeHistory, x, ch);
     if (counter == 0)
         return y;
@@ -812,6 +1004,7 @@ inline T polefilter_base<T, S, N>::directGain() const noexcept
 template <typename T, int S, int N>
 T polefilter_base<T, S, N>::reviseInTransition(T dx, int ch) noexcept
 {
+    history();
     if (counter == 0 || rampFlag)
         return reviseBlock(blocks[activeBlock], activeHistory, dx, ch);
     const T w = crossfadeWeight();
@@ -822,6 +1015,7 @@ T polefilter_base<T, S, N>::reviseInTransition(T dx, int ch) noexcept
 template <typename T, int S, int N>
 inline T polefilter_base<T, S, N>::processBlend(T x, int ch, polefilter_base& other, T t) noexcept
 {
+    history();
     const coefficientBlock& a = blocks[activeBlock];
     // Coefficients mix by (1 - t, t); the mixed gain scales the first input only,
     // so the blend of two equal filters is that filter at any gain.
@@ -839,6 +1033,7 @@ inline T polefilter_base<T, S, N>::processBlend(T x, int ch, polefilter_base& ot
 template <typename T, int S, int N>
 inline T polefilter_base<T, S, N>::processSample(T x, int ch) noexcept
 {
+    history();
     const T y = runSteady(blocks[activeBlock], activeHistory, x, ch);
     if (counter != 0 && rampFlag)
         rampStep();

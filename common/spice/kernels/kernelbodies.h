@@ -301,46 +301,12 @@ __attribute__((always_inline)) inline T loopGain(const spicepathfilter& f) noexc
 }
 
 // Both splitter paths revised as if their last input on slot ch had been dx larger, the same
-// operations per path as reviseLastInput: when both are steady with the same pole count, one
-// test and one dispatch on that count for the two.
+// operations per path as reviseLastInput: on the values the stage's twin step holds side by side
+// while it holds them.
 __attribute__((always_inline)) inline void reviseTwinPaths(spicepathfilter& a, spicepathfilter& b, double dx,
                                                            int ch) noexcept
 {
-    if (! spicepathfilter::steadyTwins(a, b)) [[unlikely]]
-    {
-        a.reviseLastInput(dx, ch);
-        b.reviseLastInput(dx, ch);
-        return;
-    }
-    const double da = dx * a.blocks[spicepathfilter::activeBlock].gain;
-    const double db = dx * b.blocks[spicepathfilter::activeBlock].gain;
-    auto nodes = [&](auto count) __attribute__((always_inline))
-    {
-        for (int j = 0; j < decltype(count)::value; ++j)
-        {
-            a.activeHistory[j].z1[ch] += da;
-            b.activeHistory[j].z1[ch] += db;
-        }
-    };
-    // a section's input node and every section's output: (poles + 1) / 2 + 1 nodes
-    switch (a.steadyPoles)
-    {
-        case 0: return;
-        case 1:
-        case 2: return nodes(std::integral_constant<int, 2> {});
-        case 3:
-        case 4: return nodes(std::integral_constant<int, 3> {});
-        case 5:
-        case 6: return nodes(std::integral_constant<int, 4> {});
-        case 7:
-        case 8: return nodes(std::integral_constant<int, 5> {});
-        default: break;
-    }
-    for (int j = 0; j < (a.steadyPoles + 1) / 2 + 1; ++j)
-    {
-        a.activeHistory[j].z1[ch] += da;
-        b.activeHistory[j].z1[ch] += db;
-    }
+    a.reviseTwinLastInput(b, dx, ch);
 }
 
 // The power stage's feedback loop over the splitter that drives it, solved within the
