@@ -91,6 +91,14 @@ struct battery : ::testing::TestWithParam<std::tuple<vorkModelRow, bool>>
         for (const auto& p : coreList(c))
             rig::change(c, p.name, within(p, fraction));
     }
+
+    // The same with the row's random switch off.
+    void setAllRepeatable(II_circuit& c, double fraction) const
+    {
+        setAll(c, fraction);
+        if (row().randomSwitch != nullptr)
+            rig::change(c, row().randomSwitch, 0);
+    }
 };
 
 void expectSane(const vt::stereo& out, const char* what)
@@ -292,28 +300,43 @@ TEST_P(battery, AUsedInstancePreparedWithTheSameValuesPlaysAsANewOne)
 TEST_P(battery, AResetAfterAPhrasePlaysAsANewOneAndAllocatesNothing)
 {
     const auto x = vt::noise(static_cast<int>(rate / 2), 99u);
-    auto used = make();
-    ASSERT_NE(used, nullptr);
-    setAll(*used, 0.37);
-    vt::prepareLikeModule(*used, rate);
-    vt::runner ru(*used);
-    ru.run(x);
+    // new values part of the way through their glides, the control period in its middle
+    const struct
     {
-        // an export resets every circuit on the processing thread
-        allocCounter::scope count;
-        used->resetState();
-        EXPECT_EQ(count.allocations(), 0);
+        const char* when;
+        double values;
+        int glideSamples;
+    } cases[] = { { "after a phrase", 0.37, 0 }, { "in the middle of its glides", 0.81, 4001 } };
+    for (const auto& k : cases)
+    {
+        auto used = make();
+        ASSERT_NE(used, nullptr);
+        setAllRepeatable(*used, 0.37);
+        vt::prepareLikeModule(*used, rate);
+        vt::runner ru(*used);
+        ru.run(x);
+        if (k.glideSamples > 0)
+        {
+            setAllRepeatable(*used, k.values);
+            ru.run(vt::noise(k.glideSamples, 5u));
+        }
+        {
+            // an export resets every circuit on the processing thread
+            allocCounter::scope count;
+            used->resetState();
+            EXPECT_EQ(count.allocations(), 0) << k.when;
+        }
+        auto fresh = make();
+        setAllRepeatable(*fresh, k.values);
+        vt::prepareLikeModule(*fresh, rate);
+        vt::runner rf(*fresh);
+        const auto afterReset = ru.run(x);
+        const auto asNew = rf.run(x);
+        if (row().resetKeepsState || (k.glideSamples > 0 && row().resetKeepsGlides))
+            expectSane(afterReset, "after the reset");
+        else
+            EXPECT_TRUE(identical(afterReset, asNew)) << k.when << ": " << partingOf(afterReset, asNew);
     }
-    auto fresh = make();
-    setAll(*fresh, 0.37);
-    vt::prepareLikeModule(*fresh, rate);
-    vt::runner rf(*fresh);
-    const auto afterReset = ru.run(x);
-    const auto asNew = rf.run(x);
-    if (row().resetKeepsState)
-        expectSane(afterReset, "after the reset");
-    else
-        EXPECT_TRUE(identical(afterReset, asNew)) << partingOf(afterReset, asNew);
 }
 
 TEST_P(battery, NothingAllocatesOnTheProcessingThreadAfterPrepare)

@@ -101,7 +101,7 @@ inline void vorkDelayPrepare(Core& core, float fs, Reserve&& reserve)
     reserve(fs);
     core.controls.sampleRate.set(fs);
     core.controls.sampleRate.current = -1.0f;
-    core.reset();
+    core.clearState();
     core.controlUpdate(4);
     core.startAtRate(fs);
 }
@@ -229,7 +229,9 @@ public:
         vorkSetFinite(self(), Derived::parameterTable(), name, value);
     }
 
-    void reset() override { self().channel.reset(); }
+    // The signal state as a prepare at the rate in use leaves it: the lines keep their room.
+    void reset() override { prepare(this->sampleRate); }
+    void clearState() noexcept { self().channel.reset(); }
     void reserveLines(float fs) { self().channel.reserve(fs); }
 
 protected:
@@ -276,7 +278,9 @@ public:
         vorkDelayPrepare(self(), newSampleRate, [](float) {});
     }
 
-    void reset() override
+    // The signal state as a prepare at the rate in use leaves it: the lines keep their room.
+    void reset() override { prepare(this->sampleRate); }
+    void clearState() noexcept
     {
         for (auto& c : self().channels)
             c.reset();

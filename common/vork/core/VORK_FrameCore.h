@@ -68,7 +68,7 @@ public:
         const float fs = newSampleRate > 0.0f && std::isfinite(newSampleRate) ? newSampleRate : this->sampleRate;
         d.settings.sampleRate.set(fs);
         d.frameEngine().reserve(fs);
-        d.reset();
+        d.frameEngine().reset();
         // Configured for the new rate at once, so that the samples before the first tick
         // do not run on the old rate's delays; the tick still rebuilds from the values
         // that are re-sent after a prepare, taking them over whole.
@@ -77,5 +77,7 @@ public:
         this->startAtRate(fs);
     }
 
-    void reset() override { this->self().frameEngine().reset(); }
+    // The signal state as a prepare at the rate in use leaves it: the room is in place, so
+    // nothing allocates.
+    void reset() override { prepare(this->sampleRate); }
 };

@@ -276,6 +276,13 @@ void VORK_Oversampler<T>::prepare(VORK_Oversampler& os, VORK_OversamplerRates<T>
     rates.baseCurrent = rates.baseTarget;
     rates.oversampledCurrent = rates.oversampledTarget;
     rates.baseChanged = rates.oversampledChanged = false;
+    if (os.phaseCount() != 0 && os.designedBase == rates.baseCurrent
+        && os.designedOversampled == rates.oversampledCurrent)
+    {
+        rates.oversampledCurrent = os.designedRate;
+        os.clear();
+        return;
+    }
     os.upSet.clear();
     os.downSet.clear();
     if (std::fabs(rates.baseCurrent - rates.oversampledCurrent) >= T(1.1920928955078125e-7))
@@ -312,6 +319,9 @@ void VORK_Oversampler<T>::prepare(VORK_Oversampler& os, VORK_OversamplerRates<T>
         // the window's span and a sample's outputs, rounded up to a multiple of factor
         os.outLength = (os.downCount + 2 * factor - 2) / factor * factor;
     }
+    os.designedBase = rates.baseTarget;
+    os.designedOversampled = rates.oversampledTarget;
+    os.designedRate = rates.oversampledCurrent;
     os.clear();
 }
 

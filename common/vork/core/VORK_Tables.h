@@ -267,8 +267,12 @@ struct VORK_Oversampler
     coefficientSet upSet;
     coefficientSet downSet;
     std::vector<T> upGains, downGains;   // the per-phase tap sums of the listed sets
+    // the pair of rates the design was made for (0: none) and the rate it runs at
+    T designedBase = T(0), designedOversampled = T(0), designedRate = T(0);
 
     static coefficientSet filterSet(std::uint32_t fromRate, std::uint32_t toRate);
+    // The same pair of rates again keeps the design and only clears the histories: it
+    // allocates nothing.
     static void prepare(VORK_Oversampler& os, VORK_OversamplerRates<T>& rates);
 
     std::size_t phaseCount() const noexcept { return upSet.size(); }

@@ -348,12 +348,12 @@ void VORK_Hold::prepare(float newSampleRate)
     // the freeze state is set up here, off the audio thread
     controls.sampleRate.set(newSampleRate);
     controls.sampleRate.current = -1.0f;
-    reset();
+    clearState();
     controlUpdate(4);
     startAtRate(newSampleRate);
 }
 
-void VORK_Hold::reset()
+void VORK_Hold::clearState()
 {
     auto& c = channel;
     c.accumulator = c.lastDecimated = 0.0f;

@@ -59,7 +59,9 @@ public:
     VORK_Hold();
 
     void prepare(float newSampleRate) override;
-    void reset() override;
+    // as a prepare at the rate in use, which allocates nothing at that rate
+    void reset() override { this->prepare(this->sampleRate); }
+    void clearState();
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
     static VORK_ParamTable<VORK_Hold> parameterTable();

@@ -211,7 +211,7 @@ void VORK_ResoDelay::prepare(float newSampleRate)
     // plays as a new one
     controls.sampleRate.set(newSampleRate);
     controls.sampleRate.current = -1.0f;
-    reset();
+    clearState();
     engine.fadeEngaged = false;
     controls.scale.current = controls.scale.target;
     controls.key.current = controls.key.target;
@@ -219,7 +219,7 @@ void VORK_ResoDelay::prepare(float newSampleRate)
     startAtRate(newSampleRate);
 }
 
-void VORK_ResoDelay::reset()
+void VORK_ResoDelay::clearState()
 {
     engine.clearSignal();
 }

@@ -67,7 +67,9 @@ public:
     VORK_ResoDelay();
 
     void prepare(float newSampleRate) override;
-    void reset() override;
+    // as a prepare at the rate in use, which allocates nothing at that rate
+    void reset() override { this->prepare(this->sampleRate); }
+    void clearState();
     static VORK_ParamTable<VORK_ResoDelay> parameterTable();
 
     struct VORK_ResoControls

@@ -126,14 +126,14 @@ void VORK_EightBitCrush::prepare(float newSampleRate)
 {
     // applied here, under the caller's lock, as the other drive pedals do
     controls.sampleRate.set(newSampleRate);
-    reset();
+    clearState();
     sampleRate = newSampleRate;
     controlCounter = 4;
     rebuild();
     update(4);
 }
 
-void VORK_EightBitCrush::reset()
+void VORK_EightBitCrush::clearState()
 {
     auto& c = channel;
     for (auto* s : { &c.postFilter, &c.antiAliasA, &c.antiAliasB, &c.reconstructC, &c.reconstructD })

@@ -65,7 +65,9 @@ public:
     VORK_EightBitCrush();
 
     void prepare(float newSampleRate) override;
-    void reset() override;
+    // as a prepare at the rate in use, which allocates nothing at that rate
+    void reset() override { this->prepare(this->sampleRate); }
+    void clearState();
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
     void setParameter(const juce::String& name, float value) override;

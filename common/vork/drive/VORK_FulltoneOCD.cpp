@@ -25,7 +25,7 @@ void VORK_Fulltone_OCD<T>::prepare(T newSampleRate)
 {
     // applied here, under the caller's lock: the oversampler's rebuild allocates
     settings.sampleRate.set(newSampleRate);
-    reset();
+    clearState();
     this->sampleRate = newSampleRate;
     this->controlCounter = 4;
     rebuild();
@@ -33,7 +33,7 @@ void VORK_Fulltone_OCD<T>::prepare(T newSampleRate)
 }
 
 template <typename T>
-void VORK_Fulltone_OCD<T>::reset()
+void VORK_Fulltone_OCD<T>::clearState()
 {
     auto& c = channel;
     c.oversampler.clear();

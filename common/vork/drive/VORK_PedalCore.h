@@ -61,9 +61,10 @@ public:
 
     void prepare(T newSampleRate) override
     {
-        // applied here, under the caller's lock: the oversampler's rebuild allocates
+        // applied here, under the caller's lock: the oversampler's rebuild for a new rate
+        // allocates
         controls.sampleRate.set(newSampleRate);
-        reset();
+        clearState();
         this->sampleRate = newSampleRate;
         this->controlCounter = 4;
         rebuild();
@@ -71,6 +72,10 @@ public:
         if constexpr (requires(Channel & c) { c.settle(); })
             channel.settle();
     }
+
+    // The signal state as a prepare at the rate in use leaves it; the oversampler keeps
+    // its design for that rate, so nothing allocates.
+    void reset() override { prepare(this->sampleRate); }
 
     // The rate and the knobs taken over, the oversampler set for the rate, then the
     // pedal's sections.
@@ -93,7 +98,7 @@ public:
         Derived::applyKnobs(controls, channel, period);
     }
 
-    void reset() override
+    void clearState()
     {
         channel.oversampler.clear();
         Derived::clear(channel);

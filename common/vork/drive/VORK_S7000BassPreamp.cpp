@@ -76,7 +76,7 @@ void VORK_S7000BassPreamp<T>::prepare(T newSampleRate)
 {
     // applied here, under the caller's lock: the oversampler's rebuild allocates
     controls.sampleRate.set(newSampleRate);
-    reset();
+    clearState();
     this->sampleRate = newSampleRate;
     this->controlCounter = 4;
     rebuild();
@@ -84,7 +84,7 @@ void VORK_S7000BassPreamp<T>::prepare(T newSampleRate)
 }
 
 template <typename T>
-void VORK_S7000BassPreamp<T>::reset()
+void VORK_S7000BassPreamp<T>::clearState()
 {
     auto& c = channel;
     c.oversampler.clear();

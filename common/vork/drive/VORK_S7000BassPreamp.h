@@ -65,7 +65,9 @@ public:
     VORK_S7000BassPreamp();
 
     void prepare(T newSampleRate) override;
-    void reset() override;
+    // as a prepare at the rate in use, which allocates nothing at that rate
+    void reset() override { this->prepare(this->sampleRate); }
+    void clearState();
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
     void setParameter(const juce::String& name, T value) override;

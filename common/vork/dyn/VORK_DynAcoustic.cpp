@@ -208,7 +208,7 @@ void VORK_AcousticSim<T>::prepare(T newSampleRate)
     // rebuilt here, where the comb lines may allocate, so that the samples before the
     // first tick do not run on the previous design
     updateChannel(channels[0], 4);
-    this->reset();
+    VORK_MonoCore<VORK_AcousticSim<T>, T>::reset();
     this->startAtRate(newSampleRate);
 }
 

@@ -64,6 +64,8 @@ class VORK_AcousticSim : public VORK_MonoCore<VORK_AcousticSim<T>, T>
 public:
     VORK_AcousticSim();
     void prepare(T newSampleRate) override;
+    // as a prepare at the rate in use, which allocates nothing at that rate
+    void reset() override { prepare(this->sampleRate); }
     static VORK_ParamTable<VORK_AcousticSim> parameterTable();
     bool settingsChanged() noexcept;
     void controlUpdate() noexcept

@@ -228,7 +228,7 @@ template <typename T>
 void VORK_CompressorCoreBase<T>::prepare(T newSampleRate)
 {
     settings.sampleRate.set(newSampleRate);
-    reset();
+    clearState();
     // designed for the new rate at once, so the samples before the first tick do not
     // run on the previous design
     channels[0].update(settings, 4);
@@ -236,7 +236,7 @@ void VORK_CompressorCoreBase<T>::prepare(T newSampleRate)
 }
 
 template <typename T>
-void VORK_CompressorCoreBase<T>::reset()
+void VORK_CompressorCoreBase<T>::clearState()
 {
     for (auto& c : channels)
         c.clear();

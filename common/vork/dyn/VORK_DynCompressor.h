@@ -69,7 +69,9 @@ class VORK_CompressorCoreBase : public DigitalFXCore<T>
 {
 public:
     void prepare(T newSampleRate) override;
-    void reset() override;
+    // as a prepare at the rate in use, which allocates nothing at that rate
+    void reset() override { this->prepare(this->sampleRate); }
+    void clearState();
 
     VORK_DynCompressorSettings<T> settings;
     VORK_CompressorChannel<T> channels[2];

@@ -78,7 +78,7 @@ VORK_Graphic_EQ<T>::VORK_Graphic_EQ()
 }
 
 template <typename T>
-void VORK_Graphic_EQ<T>::reset()
+void VORK_Graphic_EQ<T>::clearState() noexcept
 {
     for (auto& s : channel.sections)
         s.w1 = s.w2 = T(0);
@@ -194,7 +194,7 @@ VORK_ParaEQ<float>::VORK_ParaEQ()
     updateChannel(1);
 }
 
-void VORK_ParaEQ<float>::reset()
+void VORK_ParaEQ<float>::clearState() noexcept
 {
     for (auto& s : channel.sections)
         s.w1 = s.w2 = 0.0f;

@@ -31,7 +31,7 @@ class VORK_Graphic_EQ : public VORK_RebuiltMonoCore<VORK_Graphic_EQ<T>, T>
 {
 public:
     VORK_Graphic_EQ();
-    void reset() override;
+    void clearState() noexcept;
     static VORK_ParamTable<VORK_Graphic_EQ> parameterTable();
 
     bool settingsChanged() noexcept;
@@ -79,7 +79,7 @@ class VORK_ParaEQ<float> : public VORK_RebuiltMonoCore<VORK_ParaEQ<float>, float
 {
 public:
     VORK_ParaEQ();
-    void reset() override;
+    void clearState() noexcept;
     static VORK_ParamTable<VORK_ParaEQ> parameterTable();
 
     bool settingsChanged() noexcept;

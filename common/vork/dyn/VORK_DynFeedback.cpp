@@ -489,12 +489,12 @@ void VORK_Feedback_Gen<T>::prepare(T newSampleRate)
     // rebuilt here, where the lines may allocate, so that no control tick has to
     channels[0].update(controls, 4);
     channels[1].copySettings(channels[0]);
-    reset();
+    clearState();
     this->startAtRate(newSampleRate);
 }
 
 template <typename T>
-void VORK_Feedback_Gen<T>::reset()
+void VORK_Feedback_Gen<T>::clearState()
 {
     for (auto& c : channels)
     {

@@ -111,7 +111,9 @@ class VORK_Feedback_Gen : public VORK_DeclaredCore<VORK_Feedback_Gen<T>, T>
 public:
     VORK_Feedback_Gen();
     void prepare(T newSampleRate) override;
-    void reset() override;
+    // as a prepare at the rate in use, which allocates nothing at that rate
+    void reset() override { this->prepare(this->sampleRate); }
+    void clearState();
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
     static VORK_ParamTable<VORK_Feedback_Gen> parameterTable();

@@ -86,7 +86,7 @@ template <typename T>
 void VORK_Ross_Comp<T>::prepare(T newSampleRate)
 {
     settings.sampleRate.set(newSampleRate);
-    this->reset();
+    VORK_MonoCore<VORK_Ross_Comp<T>, T>::reset();
     // rebuilt here, where the oversampler may allocate; the next tick finds the rate in place
     settings.sampleRate.changed = true;
     updateChannel(channels[0], 4);

@@ -47,6 +47,8 @@ class VORK_Ross_Comp : public VORK_MonoCore<VORK_Ross_Comp<T>, T>
 public:
     VORK_Ross_Comp();
     void prepare(T newSampleRate) override;
+    // as a prepare at the rate in use, which allocates nothing at that rate
+    void reset() override { prepare(this->sampleRate); }
     static VORK_ParamTable<VORK_Ross_Comp> parameterTable();
     void controlUpdate() noexcept;
     void updateChannel(VORK_Ross_CompChannel<T>& c, std::uint64_t period) noexcept;

@@ -205,7 +205,7 @@ template <typename T>
 void VORK_Bass_EQ<T>::prepare(T newSampleRate)
 {
     settings.sampleRate.set(newSampleRate);
-    reset();
+    clearState();
     // designed for the new rate at once, so the samples before the first tick do not run
     // on the previous design
     updateChannel(4);
@@ -213,7 +213,7 @@ void VORK_Bass_EQ<T>::prepare(T newSampleRate)
 }
 
 template <typename T>
-void VORK_Bass_EQ<T>::reset()
+void VORK_Bass_EQ<T>::clearState()
 {
     for (auto& c : channels)
         c.w1 = c.w2 = T(0);

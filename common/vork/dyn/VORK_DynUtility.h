@@ -28,7 +28,7 @@ class VORK_Volume : public VORK_DeclaredCore<VORK_Volume<T>, T>
 public:
     VORK_Volume();
     void prepare(T newSampleRate) override;
-    void reset() override {}
+    void reset() override { prepare(this->sampleRate); }
     void processMono(T& x) override;
     void processStereo(T& left, T& right) override;
     static VORK_ParamTable<VORK_Volume> parameterTable();
@@ -60,7 +60,9 @@ class VORK_Bass_EQ : public VORK_MonoCore<VORK_Bass_EQ<T>, T>
 public:
     VORK_Bass_EQ();
     void prepare(T newSampleRate) override;
-    void reset() override;
+    // as a prepare at the rate in use, which allocates nothing at that rate
+    void reset() override { this->prepare(this->sampleRate); }
+    void clearState();
     static VORK_ParamTable<VORK_Bass_EQ> parameterTable();
     void controlUpdate() noexcept;
     void updateChannel(std::uint64_t period) noexcept;

@@ -15,17 +15,18 @@ enum class vorkModShape
 // The life cycle the modulation cores share, as VORK_PedalCore gives the pedals theirs.
 // A core (a friend of its base) supplies:
 // - `prepareAt(fs)`: what its prepare does at the new rate (room for its lines, the
-//   update, the reset, in its own order), where it is more than the reset and then its
-//   state's update, which configures (and may allocate) for the new rate at once so that
-//   the samples before the first tick do not run on stale values;
+//   update, the clearing, in its own order), where it is more than the clearing and then
+//   its state's update, which configures (and may allocate) for the new rate at once so
+//   that the samples before the first tick do not run on stale values; at the rate it
+//   has (the reset) it allocates nothing;
 // - `controlsMoved()`: the check of a control tick;
 // - `updateControls()`, `processFrame(l, r)` (stereo) or `processFrame(x)` (mono): the
 //   update of a tick and one sample after it, where they are more than its state's
 //   `update(controls, 4)` and `process(...)` (the state found as below);
+// - `clearState()`, where clearing its state is more than its state's reset;
 // - `parameterTable()`, or `declaredTable()` where the table depends on the instance;
 // - its rate control as `controls.sampleRate` or `settings.sampleRate`;
-// - its state as an `engine`, a `channel` or `channels` that reset themselves, or a
-//   reset of its own.
+// - its state as an `engine`, a `channel` or `channels` that reset themselves.
 template <typename Core, typename T = float, vorkModShape shape = vorkModShape::stereo>
 class VORK_ModCore : public DigitalFXCore<T>
 {
@@ -34,18 +35,7 @@ public:
     // is marked so that the first tick rebuilds, and the control period starts again.
     void prepare(T newSampleRate) override
     {
-        const T fs = newSampleRate > T(0) && std::isfinite(newSampleRate) ? newSampleRate : this->sampleRate;
-        auto& rate = rateControl();
-        rate.set(fs);
-        if constexpr (requires(Core & c, T x) { c.prepareAt(x); })
-            self().prepareAt(fs);
-        else
-        {
-            reset();
-            state().update(controlRecord(), 4);
-        }
-        rate.changed = true;
-        this->startAtRate(fs);
+        startAt(newSampleRate > T(0) && std::isfinite(newSampleRate) ? newSampleRate : this->sampleRate);
     }
 
     void processStereo(T& left, T& right) override
@@ -80,17 +70,9 @@ public:
         }
     }
 
-    void reset() override
-    {
-        if constexpr (requires(Core & c) { c.engine.reset(); })
-            self().engine.reset();
-        else if constexpr (requires(Core & c) { c.channel.reset(); })
-            self().channel.reset();
-        else if constexpr (requires(Core & c) { c.channels[0].reset(); })
-            for (auto& c : self().channels)
-                c.reset();
-        // the other cores reset their state themselves
-    }
+    // The signal state as a prepare at the rate in use leaves it (an export starts so): the
+    // lines have their room from that prepare, so nothing allocates.
+    void reset() override { startAt(this->sampleRate); }
 
     // A value that is not a number never reaches the controls.
     void setParameter(const juce::String& name, T value) override
@@ -104,6 +86,19 @@ public:
     }
 
 protected:
+    // The state cleared: the core's engine, its channel or its channels.
+    void clearState()
+    {
+        if constexpr (requires(Core & c) { c.engine.reset(); })
+            self().engine.reset();
+        else if constexpr (requires(Core & c) { c.channel.reset(); })
+            self().channel.reset();
+        else if constexpr (requires(Core & c) { c.channels[0].reset(); })
+            for (auto& c : self().channels)
+                c.reset();
+        // the other cores clear their state themselves
+    }
+
     // The update runs on every fourth sample, when a control moved.
     void controlStep()
     {
@@ -139,6 +134,21 @@ protected:
     }
 
 private:
+    void startAt(T fs)
+    {
+        auto& rate = rateControl();
+        rate.set(fs);
+        if constexpr (requires(Core & c, T x) { c.prepareAt(x); })
+            self().prepareAt(fs);
+        else
+        {
+            self().clearState();
+            state().update(controlRecord(), 4);
+        }
+        rate.changed = true;
+        this->startAtRate(fs);
+    }
+
     Core& self() noexcept { return static_cast<Core&>(*this); }
 
     auto& controlRecord() noexcept

@@ -389,10 +389,10 @@ void VORK_Detune::update(std::uint64_t period)
 void VORK_Detune::prepareAt(float fs)
 {
     update(4);
-    reset();
+    clearState();
 }
 
-void VORK_Detune::reset()
+void VORK_Detune::clearState()
 {
     engine.reset();
     for (auto& d : dryLines)

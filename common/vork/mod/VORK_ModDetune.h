@@ -79,7 +79,7 @@ class VORK_Detune final : public VORK_ModCore<VORK_Detune>
 public:
     VORK_Detune();
 
-    void reset() override;
+    void clearState();
     static VORK_ParamTable<VORK_Detune> parameterTable();
 
     VORK_DetuneEngine engine;

@@ -231,7 +231,7 @@ void VORK_Dim_Chorus::prepareAt(float fs)
     engine.lineA.reserve(dimLineLength(fs));
     engine.lineB.reserve(dimLineLength(fs));
     engine.update(controls, 4);
-    reset();
+    clearState();
 }
 
 VORK_ParamTable<VORK_Dim_Chorus> VORK_Dim_Chorus::parameterTable()

@@ -142,11 +142,11 @@ void VORK_StereoDoubler<T>::prepareAt(T)
 {
     // the lines are rebuilt here, where allocation is allowed; the tick keeps their room
     this->rebuildChannels(4);
-    reset();
+    clearState();
 }
 
 template <typename T>
-void VORK_StereoDoubler<T>::reset()
+void VORK_StereoDoubler<T>::clearState()
 {
     for (auto& c : channels)
         c.reset();

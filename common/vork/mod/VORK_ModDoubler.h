@@ -62,7 +62,7 @@ public:
         VORK_ModCore<VORK_StereoDoubler<T>, T, vorkModShape::mono>::prepare(
             newSampleRate < T(1.0e7) ? newSampleRate : this->sampleRate);
     }
-    void reset() override;
+    void clearState();
     static VORK_ParamTable<VORK_StereoDoubler> parameterTable();
 
     static constexpr std::uint32_t seed = 5489u;   // the generator's standard default

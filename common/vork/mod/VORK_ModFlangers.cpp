@@ -180,7 +180,7 @@ void VORK_ZylFlanger::prepareAt(float fs)
     engine.left.reserve(lineLength(fs, 0.015f));
     engine.right.reserve(lineLength(fs, 0.015f));
     engine.update(controls, 4);
-    reset();
+    clearState();
 }
 
 VORK_ParamTable<VORK_ZylFlanger> VORK_ZylFlanger::parameterTable()
@@ -332,7 +332,7 @@ void VORK_Flanger::prepareAt(float fs)
     controls.shortest.takeOver();
     controls.shift.takeOver();
     engine.update(controls, 4);
-    reset();
+    clearState();
 }
 
 VORK_ParamTable<VORK_Flanger> VORK_Flanger::parameterTable()

@@ -635,7 +635,7 @@ void VORK_SmartHarm::prepareAt(float fs)
         v.line.reserve(voiceLineLength(fs));
     engine.fadeGain.reserve(static_cast<std::size_t>(vorkNearestCount(fs / lowestPitch)) + 3);
     update(4);
-    reset();
+    clearState();
 }
 
 void VORK_SmartHarm::setFreeDelay(int voice, float value) noexcept

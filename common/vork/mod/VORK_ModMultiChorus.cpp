@@ -284,7 +284,7 @@ void VORK_MultiChorus::prepareAt(float fs)
     engine.update(controls, 4);
     controls.send.takeOver();
     engine.send = 1.0f;
-    reset();
+    clearState();
 }
 
 VORK_ParamTable<VORK_MultiChorus> VORK_MultiChorus::parameterTable()

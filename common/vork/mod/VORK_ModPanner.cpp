@@ -115,7 +115,7 @@ void VORK_Panner::prepareAt(float fs)
     channel.left.reserve(pannerLineLength(fs));
     channel.right.reserve(pannerLineLength(fs));
     channel.update(controls, 4);
-    reset();
+    clearState();
 }
 
 VORK_ParamTable<VORK_Panner> VORK_Panner::parameterTable()

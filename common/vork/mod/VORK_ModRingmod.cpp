@@ -132,13 +132,13 @@ VORK_GonkRingmod<T>::VORK_GonkRingmod()
 template <typename T>
 void VORK_GonkRingmod<T>::prepareAt(T fs)
 {
-    reset();
+    clearState();
     // the oversampler is rebuilt here, where allocation is allowed
     this->rebuildChannels(4);
 }
 
 template <typename T>
-void VORK_GonkRingmod<T>::reset()
+void VORK_GonkRingmod<T>::clearState()
 {
     for (auto& c : channels)
     {

@@ -48,7 +48,7 @@ class VORK_GonkRingmod final : public VORK_ModCore<VORK_GonkRingmod<T>, T, vorkM
 public:
     VORK_GonkRingmod();
 
-    void reset() override;
+    void clearState();
     static VORK_ParamTable<VORK_GonkRingmod> parameterTable();
 
     RingmodChannel<T> channels[2];

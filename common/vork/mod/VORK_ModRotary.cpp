@@ -439,7 +439,7 @@ VORK_Rotary::VORK_Rotary()
 
 void VORK_Rotary::prepareAt(float fs)
 {
-    reset();
+    clearState();
     // the samples before the first tick run on the new rate's values
     channels[0].update(settings, 4);
     channels[1].reinit();

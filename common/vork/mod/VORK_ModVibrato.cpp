@@ -128,7 +128,7 @@ void VORK_VibratoCE1::prepareAt(float fs)
         c.right.reserve(lineLength(fs));
     }
     rebuildChannels(4);
-    reset();
+    clearState();
 }
 
 namespace

@@ -275,14 +275,14 @@ VORK_WahCore<T>::VORK_WahCore(std::uint8_t voicing)
 template <typename T>
 void VORK_WahCore<T>::prepareAt(T fs)
 {
-    reset();
+    clearState();
     // the oversampler is rebuilt here, where allocation is allowed; the tick then finds
     // the rate pair in place
     this->rebuildChannels(4);
 }
 
 template <typename T>
-void VORK_WahCore<T>::reset()
+void VORK_WahCore<T>::clearState()
 {
     for (auto& c : channels)
     {

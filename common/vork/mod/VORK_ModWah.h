@@ -47,7 +47,7 @@ template <typename T>
 class VORK_WahCore : public VORK_ModCore<VORK_WahCore<T>, T, vorkModShape::mono>
 {
 public:
-    void reset() override;
+    void clearState();
     // The controls of a voicing (the Morley's is 2).
     static VORK_ParamTable<VORK_WahCore> parameterTable(std::uint8_t voicing);
 

@@ -131,7 +131,7 @@ void VORK_ZylVibrato::prepareAt(float fs)
     engine.left.reserve(vibratoLineLength(fs));
     engine.right.reserve(vibratoLineLength(fs));
     engine.update(controls, 4);
-    reset();
+    clearState();
 }
 
 VORK_ParamTable<VORK_ZylVibrato> VORK_ZylVibrato::parameterTable()

@@ -141,13 +141,13 @@ void VORK_Capo<T>::prepare(T newSampleRate)
     const T fs = newSampleRate > T(0) && std::isfinite(newSampleRate) ? newSampleRate : this->sampleRate;
     // rebuilt here, where allocating is allowed, not at the next control tick
     controls.rateControl.set(fs);
-    reset();
+    clearChannel();
     updateChannel(4);
     this->startAtRate(fs);
 }
 
 template <typename T>
-void VORK_Capo<T>::reset()
+void VORK_Capo<T>::clearChannel()
 {
     channel.reset();
     VORK_TunePedalControls<T>::clearDry(dryDelay);
@@ -254,12 +254,12 @@ void VORK_DropTune<T>::prepare(T newSampleRate)
     controls.rateControl.set(fs);
     updateChannel(4);
     takeOverRight();
-    reset();
+    clearChannels();
     this->startAtRate(fs);
 }
 
 template <typename T>
-void VORK_DropTune<T>::reset()
+void VORK_DropTune<T>::clearChannels()
 {
     channel.reset();
     rightChannel.reset();

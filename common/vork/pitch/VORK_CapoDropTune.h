@@ -56,7 +56,9 @@ public:
     VORK_Capo();
 
     void prepare(T newSampleRate) override;
-    void reset() override;
+    // as a prepare at the rate in use, without allocating
+    void reset() override { prepare(this->sampleRate); }
+    void clearChannel();
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
     static VORK_ParamTable<VORK_Capo> parameterTable();
@@ -80,7 +82,9 @@ public:
     VORK_DropTune();
 
     void prepare(T newSampleRate) override;
-    void reset() override;
+    // as a prepare at the rate in use, which allocates nothing at that rate
+    void reset() override { prepare(this->sampleRate); }
+    void clearChannels();
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
     static VORK_ParamTable<VORK_DropTune> parameterTable();

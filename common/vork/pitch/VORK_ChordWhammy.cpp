@@ -551,12 +551,12 @@ void VORK_ChordWhammy<T>::prepare(T newSampleRate)
     controls.feedback.current = T(1);
     controls.feedback.stepsLeft = 0;
     controls.coefs.period = 0;
-    reset();
+    clearSides();
     this->rebuildAt(fs);
 }
 
 template <typename T>
-void VORK_ChordWhammy<T>::reset()
+void VORK_ChordWhammy<T>::clearSides()
 {
     for (auto& c : channels)
     {

@@ -114,7 +114,7 @@ public:
     VORK_ChordWhammy();
 
     void prepare(T newSampleRate) override;
-    void reset() override;
+    void clearSides();
     static VORK_ParamTable<VORK_ChordWhammy> parameterTable();
     bool controlTick() override;
 

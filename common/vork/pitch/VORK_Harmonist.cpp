@@ -94,7 +94,9 @@ void VORK_Harmonist<T>::prepare(T newSampleRate)
 template <typename T>
 void VORK_Harmonist<T>::reset()
 {
+    // silent, then as a prepare at the rate in use: the shifter keeps its room
     voice.shifter = voice.shifter;
+    prepare(this->sampleRate);
 }
 
 template <typename T>

@@ -127,11 +127,11 @@ void VORK_OctaveCore<T>::prepare(T newSampleRate)
     this->startAtRate(fs);
 }
 
+// As a prepare at the rate in use: the lines keep their room, so nothing allocates.
 template <typename T>
 void VORK_OctaveCore<T>::reset()
 {
-    channel.shifterA = channel.shifterA;
-    channel.shifterB = channel.shifterB;
+    prepare(this->sampleRate);
 }
 
 template <typename T>

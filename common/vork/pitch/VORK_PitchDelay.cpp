@@ -573,7 +573,7 @@ void VORK_PitchDelay<T>::prepare(T newSampleRate)
 }
 
 template <typename T>
-void VORK_PitchDelay<T>::reset()
+void VORK_PitchDelay<T>::clearSides()
 {
     for (auto& e : engines)
         e.clear();

@@ -117,7 +117,7 @@ public:
     VORK_PitchDelay();
 
     void prepare(T newSampleRate) override;
-    void reset() override;
+    void clearSides();
     static VORK_ParamTable<VORK_PitchDelay> parameterTable();
 
     VORK_PitchDelayEngine<T> engines[2];

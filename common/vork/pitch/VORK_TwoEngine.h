@@ -7,8 +7,8 @@
 // at the control tick and the right one takes its settings, so both sides play alike; a
 // mono signal runs through the left one. Derived has `controls` (sampleRate, delayMs),
 // `sync`, parameterTable(), and as hooks sides() (the two engines), moved() (a control
-// moved), rebuild(engine, period), copyToRight() and runSide(engine, x), one sample
-// through an engine.
+// moved), rebuild(engine, period), copyToRight(), clearSides() (both engines silent) and
+// runSide(engine, x), one sample through an engine.
 template <typename T, typename Derived>
 class VORK_TwoEngineCore : public DigitalFXCore<T>
 {
@@ -27,6 +27,10 @@ public:
         left = d.runSide(d.sides()[0], left);
         right = d.runSide(d.sides()[1], right);
     }
+
+    // The signal state as a prepare at the rate in use leaves it: the engines keep their
+    // room from that prepare, so nothing allocates.
+    void reset() override { self().prepare(this->sampleRate); }
 
     // The time and its sync rows are taken by the sync ahead of the table.
     void setParameter(const juce::String& name, T x) override
@@ -70,7 +74,7 @@ protected:
         d.controls.sampleRate.set(fs);
         d.rebuild(d.sides()[0], 4);
         d.copyToRight();
-        d.reset();
+        d.clearSides();
         this->startAtRate(fs);
     }
 

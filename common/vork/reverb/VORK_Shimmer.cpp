@@ -219,12 +219,6 @@ void VORK_Shimmer::prepare(float newSampleRate)
     startAtRate(newSampleRate);
 }
 
-void VORK_Shimmer::reset()
-{
-    for (auto& c : channels)
-        c.reset();
-}
-
 bool VORK_Shimmer::controlStep() noexcept
 {
     if (! controlTick() || ! controls[0].needsUpdate())

@@ -51,7 +51,8 @@ public:
     VORK_Shimmer();
 
     void prepare(float newSampleRate) override;
-    void reset() override;
+    // as a prepare at the rate in use, which allocates nothing at that rate
+    void reset() override { this->prepare(this->sampleRate); }
     void processMono(float& sample) override;
     void processStereo(float& left, float& right) override;
     static VORK_ParamTable<VORK_Shimmer> parameterTable();

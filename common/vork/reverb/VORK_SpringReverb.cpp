@@ -291,13 +291,13 @@ void VORK_SpringReverb<T>::prepare(T newSampleRate)
     tank.reserve(newSampleRate);
     controls.sampleRate.set(newSampleRate);
     controls.sampleRate.current = T(-1);
-    reset();
+    clearState();
     controlUpdate(4);
     this->startAtRate(newSampleRate);
 }
 
 template <typename T>
-void VORK_SpringReverb<T>::reset()
+void VORK_SpringReverb<T>::clearState()
 {
     tank.reset();
 }

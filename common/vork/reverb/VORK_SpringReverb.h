@@ -41,7 +41,9 @@ public:
     VORK_SpringReverb();
 
     void prepare(T newSampleRate) override;
-    void reset() override;
+    // as a prepare at the rate in use, which allocates nothing at that rate
+    void reset() override { this->prepare(this->sampleRate); }
+    void clearState();
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
     static VORK_ParamTable<VORK_SpringReverb> parameterTable();

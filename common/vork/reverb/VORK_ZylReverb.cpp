@@ -796,6 +796,20 @@ void zylReverbVORK_circuit<T>::updateFromParameters()
     const float fs = this->preparedRate();
     this->core.prepare(fs);
     mixRamp.length = static_cast<int>(std::min(std::floor(0.01 * static_cast<double>(fs)), 1.0e9));
+    restartMixRamp();
+}
+
+// The core and the dry ramp as a prepare leaves them.
+template <typename T>
+void zylReverbVORK_circuit<T>::resetState()
+{
+    this->core.reset();
+    restartMixRamp();
+}
+
+template <typename T>
+void zylReverbVORK_circuit<T>::restartMixRamp() noexcept
+{
     mixRamp.samplesLeft = 0;
     mixRamp.step = 0.0f;
     float mixDefault = 0.3f;

@@ -151,6 +151,7 @@ public:
     using VORK_CircuitWrapper<T, VORK_ZylReverb>::VORK_CircuitWrapper;
 
     void updateFromParameters() override;
+    void resetState() override;
     void processBlockStereo(float* left, float* right, int count, double level) override;
     void processBlockMono(float* buffer, int count, double level) override;
 
@@ -165,6 +166,9 @@ public:
         void setTarget(float t) noexcept;
         float next() noexcept;
     } mixRamp;
+
+private:
+    void restartMixRamp() noexcept;
 };
 
 extern template class zylReverbVORK_circuit<float>;
