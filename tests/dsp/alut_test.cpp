@@ -225,6 +225,55 @@ TEST(alut, CapacityDropsPointsBeyondFortyNine)
     EXPECT_NEAR(t.evaluate(10.5), 10.5, 1e-9);
 }
 
+// The segment a bisection of the knots gives (0 .. knots - 2), and the value read on it.
+template <class L>
+int bisectedSegment(const L& t, double x)
+{
+    int lo = 0, hi = t.getKnotCount() - 1;
+    while (lo + 1 < hi)
+    {
+        const int mid = (lo + hi) / 2;
+        if (x >= (double) t.knotAt(mid))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+template <class L, typename T>
+T valueOnSegment(const L& t, T x, int s)
+{
+    const T* c = t.coefficientsAt(s);
+    const T u = x - t.knotAt(s);
+    return ((c[3] * u + c[2]) * u + c[1]) * u + c[0];
+}
+
+template <typename T>
+bool sameBits(T a, T b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The blend on segment s: the second curve's value times (1 - w) plus the first's times w.
+template <class L, typename T>
+T blendOnSegment(const L& t, T x, T w, int s)
+{
+    const T* a = t.coefficientsAt(s);
+    const T* b = t.secondCoefficientsAt(s);
+    const T u = x - t.knotAt(s);
+    const T ya = ((a[3] * u + a[2]) * u + a[1]) * u + a[0];
+    const T yb = ((b[3] * u + b[2]) * u + b[1]) * u + b[0];
+    return yb * (T(1) - w) + ya * w;
+}
+
+// Bit for bit, or both not a number (a NaN's sign is not kept by every form of the sum).
+template <typename T>
+bool sameValue(T a, T b)
+{
+    return (std::isnan(a) && std::isnan(b)) || sameBits(a, b);
+}
+
 TEST(alut, FewerThanThreePointsGiveAConstantOrALine)
 {
     for (int flags : { 0, lutD::akima, lutD::linear, lutD::akima | lutD::monotone | lutD::trimFlatStart,
@@ -236,6 +285,16 @@ TEST(alut, FewerThanThreePointsGiveAConstantOrALine)
         one.buildSpline(flags, 0.0f);
         for (float x : { -10.0f, 0.5f, 3.0f })
             EXPECT_FLOAT_EQ(one.evaluate(x), 0.25f);
+        // one point blended with another one-point curve: both curves read on the segment found
+        lutF oneOther;
+        fill(oneOther, { { 0.5, 0.75 } });
+        oneOther.buildSpline(flags, 0.0f);
+        one.setSecondCurveFrom(oneOther);
+        for (float x : { -10.0f, 0.5f, 3.0f })
+            for (float w : { 0.0f, 0.3f, 1.0f })
+                EXPECT_TRUE(sameBits(one.evaluateBlend(x, w), blendOnSegment(one, x, w, bisectedSegment(one, x))))
+                    << x << " w " << w;
+        EXPECT_FLOAT_EQ(one.evaluateBlend(0.5f, 0.3f), 0.75f * 0.7f + 0.25f * 0.3f);
 
         lutF two;
         fill(two, { { 0, 1 }, { 2, 3 } });
@@ -359,36 +418,6 @@ TEST(alut, ACopyReadsItsOwnCoefficientsWhateverItsSourceDoesAfter)
         }
 }
 
-// The segment a bisection of the knots gives (0 .. knots - 2), and the value read on it.
-template <class L>
-int bisectedSegment(const L& t, double x)
-{
-    int lo = 0, hi = t.getKnotCount() - 1;
-    while (lo + 1 < hi)
-    {
-        const int mid = (lo + hi) / 2;
-        if (x >= (double) t.knotAt(mid))
-            lo = mid;
-        else
-            hi = mid;
-    }
-    return lo;
-}
-
-template <class L, typename T>
-T valueOnSegment(const L& t, T x, int s)
-{
-    const T* c = t.coefficientsAt(s);
-    const T u = x - t.knotAt(s);
-    return ((c[3] * u + c[2]) * u + c[1]) * u + c[0];
-}
-
-template <typename T>
-bool sameBits(T a, T b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 // Every read finds the segment a bisection of the knots finds, and reads its coefficients:
 // at each knot, just either side of it, between knots, beyond both ends, at the infinities
 // and NaN, in order and scattered, on every reader, for tables of every size in use, knots
@@ -426,6 +455,16 @@ void checkSegmentsAgainstBisection(const char* name, int points, int flags, doub
                  std::numeric_limits<T>::max(), -inf, inf, std::numeric_limits<T>::quiet_NaN() })
         xs.push_back(x);
 
+    // a copy with a second curve (another shape at the same knots) for the blends
+    L blended = t;
+    L other;
+    fill(other, {});
+    for (int i = 0; i < points; ++i)
+        other.addPoint(-1.5 + 0.05 * i, 0.7 * std::sin(2.0 * (-1.5 + 0.05 * i)));
+    ASSERT_EQ(other.buildSpline(flags, 0.0f), 0);
+    blended.setSecondCurveFrom(other);
+    ASSERT_EQ(blended.getKnotCount(), knots);
+
     const size_t n = xs.size();
     for (int pass = 0; pass < 2; ++pass)
         for (size_t j = 0; j < n * (size_t) L::segmentReaders; ++j)
@@ -442,6 +481,11 @@ void checkSegmentsAgainstBisection(const char* name, int points, int flags, doub
                 ASSERT_TRUE(sameBits(t.evaluateBlend(x, T(1), (reader + 1) % L::segmentReaders), value))
                     << "x " << x << " blended";
             }
+            // both curves of the segment found, at weights at and between the ends and beyond
+            // (w is not clamped); each read may hit or miss the reader's cache
+            for (T w : { T(0), T(0.3), T(1), T(1.7), T(-0.4) })
+                ASSERT_TRUE(sameValue(blended.evaluateBlend(x, w, reader), blendOnSegment(blended, x, w, s)))
+                    << "x " << x << " w " << w << " reader " << reader;
         }
 }
 

@@ -55,18 +55,17 @@ public:
     // (always a miss), so a table of fewer than two knots is only checked for on a miss.
     __attribute__((always_inline)) T evaluate(T x, int reader = 0) noexcept
     {
+        // the segment is read from the cache after the test (a miss has just filled it), so no
+        // value is carried across the branch and a hit loads nothing ahead of it
         const segmentCache& cache = caches.of[reader];
-        T lo = cache.lo;
-        const T* c = cache.coefficients;
         if (! (cache.from <= x && x < cache.hi)) [[unlikely]]
         {
             if (knotCount < 2)
                 return first[0][0];
-            const int s = locate(x, reader);
-            lo = evalKnots[s];
-            c = first[s];
+            locate(x, reader);
         }
-        const T u = x - lo;
+        const T* c = cache.coefficients;
+        const T u = x - cache.lo;
         return ((c[3] * u + c[2]) * u + c[1]) * u + c[0];
     }
 
@@ -82,7 +81,8 @@ public:
     }
 
     // Second curve (fitted by setSecondCurveFrom) times (1 - w) plus the first times w,
-    // on one segment search; w is not clamped.
+    // on one segment search; w is not clamped. Its segment is taken ahead of the test: read
+    // from the cache after it, as evaluate does, the sag-curve power stages spilled more.
     __attribute__((always_inline)) T evaluateBlend(T x, T w, int reader = 0) noexcept
     {
         const segmentCache& cache = caches.of[reader];
@@ -107,6 +107,7 @@ public:
 
     T knotAt(int i) const noexcept { return evalKnots[i]; }
     const T* coefficientsAt(int segment) const noexcept { return first[segment]; }
+    const T* secondCoefficientsAt(int segment) const noexcept { return second[segment]; }
 
     void renderImage(juce::Array<mathkernelImage>& images, int width, int height) override;
     void getCurve(double& from, double& to, std::vector<double>& values) override;

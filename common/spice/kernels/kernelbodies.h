@@ -333,8 +333,9 @@ struct powerLoopStep
         return s.m_loopWeight >= 0 ? curve.evaluateBlend(x, s.m_loopWeight) : curve.evaluate(x);
     }
 
+    // inlined into its kernel: out of line its call and spills cost more than the loop it solves
     template <bool Long, int Curve, bool Mono>
-    T solve(int before, int betweenFrom, int n) noexcept
+    __attribute__((always_inline)) T solve(int before, int betweenFrom, int n) noexcept
     {
         auto& sm = s.m_model;
         auto& path = c.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
