@@ -15,12 +15,10 @@ engineKypMatcher::engineKypMatcher(const juce::String& name) : matcher(name)
     sum.allocate(sumCapacity);
 }
 
-bool engineKypMatcher::isMatchActive() { return matcher.isMatchActive(); }
-
 bool engineKypMatcher::isEnabled()
 {
     const juce::ScopedLock sl(matcher.lock);
-    return matcher.enabled;
+    return matcher.matchEnabled();
 }
 
 void engineKypMatcher::setEnabled(bool on) { matcher.setMatchEnabled(on); }

@@ -9,7 +9,7 @@ class engineKypMatcher : public jEngineMatcher
 public:
     explicit engineKypMatcher(const juce::String& name);
 
-    bool isMatchActive() override;
+    bool isMatchActive() override { return matcher.isMatchActive(); }
     bool isEnabled() override;
     void setEnabled(bool on) override;
     void feedMeasurement(const float* left, const float* right, int count, int channels) override;

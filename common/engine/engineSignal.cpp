@@ -103,12 +103,30 @@ double jcEngine::processEngineBlock(float* const* channels, int numSamples)
     for (int offset = 0; offset < numSamples; offset += capacity)
     {
         const int n = std::min(capacity, numSamples - offset);
-        if (host0 != nullptr)
-            std::copy(host0 + offset, host0 + offset + n, engineChannels.left.data);
-        if (host1 != nullptr)
-            std::copy(host1 + offset, host1 + offset + n, engineChannels.right.data);
-        applyResumeInputFade(engineChannels.left.data, c == 2 ? engineChannels.right.data : nullptr, n, c);
-        renderBlock(n, c);
+        // with no input fade the stereo input is monoized as it comes in, the same operations
+        const bool monoizeInCopy = monoize && c == 2 && resumeInputGain >= 1.0f;
+        if (monoizeInCopy)
+        {
+            const float* in0 = host0 + offset;
+            const float* in1 = host1 + offset;
+            float* L = engineChannels.left.data;
+            float* R = engineChannels.right.data;
+            for (int i = 0; i < n; ++i)
+            {
+                const float m = (in0[i] + in1[i]) * 0.5f;
+                L[i] = m;
+                R[i] = m;
+            }
+        }
+        else
+        {
+            if (host0 != nullptr)
+                std::copy(host0 + offset, host0 + offset + n, engineChannels.left.data);
+            if (host1 != nullptr)
+                std::copy(host1 + offset, host1 + offset + n, engineChannels.right.data);
+            applyResumeInputFade(engineChannels.left.data, c == 2 ? engineChannels.right.data : nullptr, n, c);
+        }
+        renderBlock(n, c, monoizeInCopy);
         applyOperationFade(engineChannels.left.data, c == 2 ? engineChannels.right.data : nullptr, n, c);
         playAudition(engineChannels.left.data, c == 2 ? engineChannels.right.data : nullptr, n);
         if (host0 != nullptr)
@@ -165,10 +183,10 @@ void jcEngine::applyResumeInputFade(float* L, float* R, int n, int c) noexcept
     }
 }
 
-void jcEngine::renderBlock(int numSamples, int numChannels)
+void jcEngine::renderBlock(int numSamples, int numChannels, bool inputMonoized)
 {
     renderedBlockSize = numSamples;
-    processStages(numSamples, numChannels);
+    processStages(numSamples, numChannels, inputMonoized);
 }
 
 void jcEngine::resizeBufferSets(int n)
@@ -182,7 +200,7 @@ void jcEngine::resizeBufferSets(int n)
     }
 }
 
-void jcEngine::processStages(int n, int c)
+void jcEngine::processStages(int n, int c, bool inputMonoized)
 {
     float* L = engineChannels.left.data;
     float* R = engineChannels.right.data;
@@ -197,8 +215,8 @@ void jcEngine::processStages(int n, int c)
         limiterBlockDecay = static_cast<float>(std::pow(static_cast<double>(limiterDecay), n));
     }
 
-    const bool monoized = monoize && c == 2;
-    if (monoized)
+    const bool monoized = inputMonoized || (monoize && c == 2);
+    if (monoized && ! inputMonoized)
         for (int i = 0; i < n; ++i)
         {
             const float m = (L[i] + R[i]) * 0.5f;

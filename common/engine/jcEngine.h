@@ -256,8 +256,9 @@ public:
     bool isNonRealtime() const noexcept { return nonRealtime.load(); }
     // The pieces of processEngineBlock (audio thread): the chains and the engine's stages
     // over the engine channel buffers; the output limiter, n samples of c channels.
-    void renderBlock(int numSamples, int numChannels);
-    void processStages(int numSamples, int numChannels);
+    // inputMonoized: both channels already hold the monoized input.
+    void renderBlock(int numSamples, int numChannels, bool inputMonoized = false);
+    void processStages(int numSamples, int numChannels, bool inputMonoized = false);
     void applyLimiter(float* left, float* right, int n, int c, float ceiling, float blockPeak) noexcept;
     // The fade around operations (engineLocks.h): the output toward silence while a thread
     // waits to start one, back to unity after it; after silent blocks the chains' input

@@ -359,6 +359,7 @@ protected:
         bool copyIn = false;                               // else it runs in its source's stretch
         graphInput in, sideIn;
         int sideCopy = -1, sideOut = -1;   // stretches of a late side input, the side output
+        bool plain = false;                // a block form in the stream, nothing copied or kept
     };
     // Sets a block row's output pin from its stretch, one sample per call, in the row's place.
     struct graphFeeder

@@ -638,6 +638,11 @@ void jcModule::runGraphPart(const blockPlan& plan, int s, float* l, float* r, in
     for (int k = 0; k < steps; ++k)
     {
         const graphStep& st = plan.steps[s][k];
+        if (st.plain)
+        {
+            st.block(l, r, count);
+            continue;
+        }
         for (int q = 0; q < 2; ++q)
             if (st.port[q] != nullptr)
             {
@@ -931,9 +936,14 @@ void jcModule::planGraph(blockPlan& plan) const noexcept
         else if (feederFirst)
             plan.feed[s] = plan.feeder[s][0].port;
         for (int k = 0; k < steps; ++k)
+        {
+            auto& st = plan.steps[s][k];
             for (int slot = 0; slot < 2; ++slot)
                 if (! keepBefore[order[k]][slot])
-                    plan.steps[s][k].port[slot] = nullptr;
+                    st.port[slot] = nullptr;
+            st.plain =
+                st.block.isValid() && ! st.copyIn && st.stretch == -1 && st.port[0] == nullptr && st.port[1] == nullptr;
+        }
         plan.sampleRunRows[s] = m;
         plan.feeders[s] = f;
     }

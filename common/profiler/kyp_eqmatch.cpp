@@ -116,12 +116,7 @@ void kyp_profiler_v2<T>::updateFromParameters()
 {
     updateGain();
     matcher->setupMatchFilter(this->sampleRate);
-    {
-        const juce::ScopedLock sl(matcher->lock);
-        if (! matcher->enabled && matcher->matchFilter != nullptr)
-            matcher->matchFilter->convolver.reset();
-        matcher->enabled = true;
-    }
+    matcher->setMatchEnabled(true);
     transformEnabled = static_cast<int>(this->getParameterTransformed("iIsTransformEnabled")) == 1 && hasTransform();
 }
 
@@ -169,9 +164,7 @@ void kyp_profiler_v2<T>::setMode(int mode, bool force, bool keepEnabled)
             if (matcher->hasInputAnalyser() && matcher->hasOutputAnalyser())
                 matcher->computeMatch(amount, smoothing, rate, this->getLock(), this->getViewParent(), false);
             const juce::ScopedLock sl(matcher->lock);
-            if (! matcher->enabled && matcher->matchFilter != nullptr)
-                matcher->matchFilter->convolver.reset();
-            matcher->enabled = true;
+            matcher->setMatchEnabled(true);
             if (! keepEnabled)
                 transformEnabled = false;
         }
@@ -389,7 +382,7 @@ template <typename T>
 bool kyp_profiler_v2<T>::hasStateData()
 {
     const juce::ScopedLock sl(matcher->lock);
-    return matcher->enabled && matcher->matchFilter != nullptr && matcher->matchFilter->convolver.isLoaded();
+    return matcher->matchEnabled() && matcher->matchFilter != nullptr && matcher->matchFilter->convolver.isLoaded();
 }
 
 template <typename T>

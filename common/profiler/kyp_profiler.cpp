@@ -108,12 +108,7 @@ void kyp_profiler<T>::updateFromParameters()
     if (rate > 0.0)
         ellipticLowPassSetup(bandLimit, 6, rate, std::min(17000.0, rate * 0.45), 0.01, 0.0);
     matcher->setupMatchFilter(rate);
-    {
-        const juce::ScopedLock sl(matcher->lock);
-        if (! matcher->enabled && matcher->matchFilter != nullptr)
-            matcher->matchFilter->convolver.reset();
-        matcher->enabled = true;
-    }
+    matcher->setMatchEnabled(true);
     genericCab.reset();
     if (processingMode == 1)
         setTestRouting(false, false, true);
@@ -576,8 +571,8 @@ processFunction kyp_profiler<T>::getProcessFunction(bool)
         case 1:
         {
             const juce::ScopedLock sl(matcher->lock);
-            const bool profiled =
-                matcher->enabled && matcher->matchFilter != nullptr && matcher->matchFilter->convolver.isLoaded();
+            const bool profiled = matcher->matchEnabled() && matcher->matchFilter != nullptr
+                                  && matcher->matchFilter->convolver.isLoaded();
             return profiled ? makeProcessFunction<C, &C::processProfiled>(this)
                             : makeProcessFunction<C, &C::processThroughGenericCab>(this);
         }
@@ -1044,10 +1039,7 @@ bool kyp_profiler<T>::parameterChanged(const juce::String& name, const juce::var
                         a->analyseFile(this->getViewParent(), 1.0, true);
             }
             matcher->computeMatch(1.0, 0.0, this->sampleRate, this->getLock(), this->getViewParent(), true);
-            {
-                const juce::ScopedLock sl(matcher->lock);
-                matcher->enabled = true;
-            }
+            matcher->setMatchEnabled(true);
             playPosition = 0;
             showDialogRequest("kypprofiler_demo_software", batchCount > 1 ? "Post analysis..." : "Post analysis (2/2)",
                               { "Cancel" });
@@ -1121,7 +1113,7 @@ template <typename T>
 bool kyp_profiler<T>::hasStateData()
 {
     const juce::ScopedLock sl(matcher->lock);
-    return matcher->enabled && matcher->matchFilter != nullptr && matcher->matchFilter->convolver.isLoaded();
+    return matcher->matchEnabled() && matcher->matchFilter != nullptr && matcher->matchFilter->convolver.isLoaded();
 }
 
 template <typename T>

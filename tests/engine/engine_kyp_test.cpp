@@ -242,7 +242,7 @@ TEST(KypPresetSections, StoredResponsesTravelThroughThePresetStream)
     {
         auto& m = matcherOf(*target.engine, input);
         ASSERT_NE(m.matchFilter, nullptr);
-        EXPECT_TRUE(m.enabled);
+        EXPECT_TRUE(m.matchEnabled());
         EXPECT_TRUE(m.isMatchActive());
         EXPECT_EQ(m.matchFilter->sampleRate, 44100.0);
         EXPECT_EQ(m.matchFilter->name, input ? "my guitar" : "amp target");
@@ -438,6 +438,63 @@ TEST(KypAudioSide, ABlockDoesNotWaitForAMatcherHeldByAnotherThread)
         for (int i = 0; i < 8; ++i)
             play();
         EXPECT_NEAR(play(), matched, 1e-4f);   // and plays again once the lock is free
+    }
+}
+
+// The message thread switches a match on and off; the audio thread, which reads the
+// published state without the lock, hears each switch in the block after it.
+TEST(KypAudioSide, AMatchSwitchedOnTheMessageThreadIsHeardByTheAudioThread)
+{
+    for (const bool input : { false, true })
+    {
+        SCOPED_TRACE(input ? "input matcher" : "output matcher");
+        engineFixture f;
+        f.prepare(48000.0f);
+        auto* m = f.engine->getMatcher(input);
+        ASSERT_TRUE(m->applyStoredResponse(48000.0, "half", floats({ 0.5f }), true, 48000.0));
+        std::vector<float> l(256), r(256);
+        struct heard
+        {
+            bool active;
+            float level;
+        };
+        // one block on a thread of its own, as the host's audio thread
+        auto playOnAudioThread = [&] {
+            heard h {};
+            std::thread audio([&] {
+                h.active = m->isMatchActive();
+                std::fill(l.begin(), l.end(), 0.25f);
+                std::fill(r.begin(), r.end(), 0.25f);
+                runBlock(*f.engine, l, r);
+                h.level = l.back();
+            });
+            audio.join();
+            return h;
+        };
+        m->setEnabled(false);
+        for (int i = 0; i < 8; ++i)
+            playOnAudioThread();
+        const float plain = playOnAudioThread().level;
+        m->setEnabled(true);
+        for (int i = 0; i < 8; ++i)
+            playOnAudioThread();
+        const float matched = playOnAudioThread().level;
+        ASSERT_LT(matched, 0.6f * plain);
+
+        for (const bool on : { false, true, false, true })
+        {
+            SCOPED_TRACE(on ? "switched on" : "switched off");
+            m->setEnabled(on);
+            const heard first = playOnAudioThread();
+            EXPECT_EQ(first.active, on);
+            if (on)
+                EXPECT_LT(first.level, 0.6f * plain);
+            else
+                EXPECT_NEAR(first.level, plain, 1e-4f);
+            for (int i = 0; i < 8; ++i)
+                playOnAudioThread();
+            EXPECT_NEAR(playOnAudioThread().level, on ? matched : plain, 1e-4f);
+        }
     }
 }
 

@@ -57,6 +57,70 @@ TEST(EngineSignal, MonoizeAveragesTheChannels)
     EXPECT_FLOAT_EQ(r[5], 0.4f);
 }
 
+// The monoized input is (L + R) * 0.5 of each sample, however the host cuts its blocks
+// (blocks longer than the buffers run in pieces); after an operation's silence the input
+// fades in before it is monoized, and the output fades in by the same steps.
+TEST(EngineSignal, MonoizedInputIsTheAverageOfEachSampleInEveryBlock)
+{
+    for (const bool withModule : { false, true })
+    {
+        SCOPED_TRACE(withModule ? "a stereo scaler" : "empty chain");
+        engineFixture f;
+        quiet(f);
+        const float factor = withModule ? 0.75f : 1.0f;
+        if (withModule)
+            scaler(f, "a", 0, 0, factor);
+        long t = 0;
+        auto fill = [&](std::vector<float>& l, std::vector<float>& r) {
+            for (std::size_t i = 0; i < l.size(); ++i, ++t)
+            {
+                l[i] = 0.5f * std::sin(0.05f * static_cast<float>(t));
+                r[i] = 0.3f * std::cos(0.031f * static_cast<float>(t)) + 1e-7f * static_cast<float>(t % 7);
+            }
+        };
+        for (const int n : { 1, 7, 32, 33, 64, 300, 5000, 2 })
+        {
+            std::vector<float> l(static_cast<std::size_t>(n)), r(l.size());
+            fill(l, r);
+            const auto l0 = l, r0 = r;
+            runBlock(*f.engine, l, r);
+            for (int i = 0; i < n; ++i)
+            {
+                const float m = (l0[i] + r0[i]) * 0.5f;
+                const float want = withModule ? m * factor : m;
+                ASSERT_EQ(l[i], want) << "block " << n << " sample " << i;
+                ASSERT_EQ(r[i], want) << "block " << n << " sample " << i;
+            }
+        }
+
+        // an operation's silent block, then both fades from zero
+        {
+            engineOperation op(f.engine->getLocks());
+            std::vector<float> l(64, 0.5f), r(64, 0.5f);
+            runBlock(*f.engine, l, r);
+            ASSERT_EQ(l, std::vector<float>(64, 0.0f));
+        }
+        const float step = 1.0f / std::max(1.0f, jcEngine::operationFadeSeconds * 48000.0f);
+        float g = 0.0f;
+        for (const int n : { 64, 100, 300 })
+        {
+            std::vector<float> l(static_cast<std::size_t>(n)), r(l.size());
+            fill(l, r);
+            const auto l0 = l, r0 = r;
+            runBlock(*f.engine, l, r);
+            for (int i = 0; i < n; ++i)
+            {
+                g = std::min(1.0f, g + step);
+                const float m = (l0[i] * g + r0[i] * g) * 0.5f;
+                const float want = (withModule ? m * factor : m) * g;
+                ASSERT_EQ(l[i], want) << "fading block " << n << " sample " << i;
+                ASSERT_EQ(r[i], want) << "fading block " << n << " sample " << i;
+            }
+        }
+        ASSERT_EQ(g, 1.0f);
+    }
+}
+
 TEST(EngineSignal, OnlyChainBGivesChainBsOutput)
 {
     engineFixture f;

@@ -143,6 +143,33 @@ TEST(kypState, BadBlocksAreRefusedWithAMessageAndThePresetPlaysWithoutAProfile)
     testAttention::clear();
 }
 
+// Each profiler enables its own match when its parameters are applied; the audio side
+// (which reads the published state without the lock) must see it.
+TEST(kypState, TheProfilersEnableTheirMatchWhereTheAudioSideSeesIt)
+{
+    for (const char* type : storingTypes)
+    {
+        auto c = rig::make(type, false);
+        ASSERT_NE(c, nullptr);
+        c->storeParameter("StoredIRSR", rate, true);
+        c->setStateData(impulseBlock({ 0.5f }));
+        rig::prepare(*c, rate);
+        frequencymatcher* m = nullptr;
+        if (auto* v2 = dynamic_cast<kyp_profiler_v2<float>*>(c.get()))
+            m = v2->matcher.get();
+        else if (auto* v1 = dynamic_cast<kyp_profiler<float>*>(c.get()))
+            m = v1->matcher.get();
+        ASSERT_NE(m, nullptr) << type;
+        ASSERT_TRUE(m->isMatchActive()) << type;
+        m->setMatchEnabled(false);
+        ASSERT_FALSE(m->isMatchActive()) << type;
+        c->updateFromParameters();
+        EXPECT_TRUE(m->isMatchActive()) << type;
+        const juce::ScopedLock sl(m->lock);
+        EXPECT_TRUE(m->matchEnabled()) << type;
+    }
+}
+
 TEST(kypProfilerModes, UnlistedModesPassTheLeftInputAndTheSilentModesMute)
 {
     for (bool v3 : { false, true })

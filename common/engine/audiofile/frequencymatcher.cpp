@@ -537,15 +537,6 @@ void frequencymatcher::publishState() noexcept
     activePublished.store(activeUnderLock(), std::memory_order_release);
 }
 
-bool frequencymatcher::isMatchActive() noexcept
-{
-    const juce::ScopedTryLock sl(lock);
-    if (! sl.isLocked())
-        return activePublished.load(std::memory_order_acquire);
-    publishState();
-    return activeUnderLock();
-}
-
 bool frequencymatcher::saveProfile(spectrumanalyser* analyser, const juce::String& profileName,
                                    const juce::String& path, std::function<void(bool)> done)
 {

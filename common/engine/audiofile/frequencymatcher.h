@@ -118,21 +118,25 @@ public:
 
     bool hasInputAnalyser();
     bool hasOutputAnalyser();
-    // Never waits: the audio thread asks once per block. While another thread
-    // holds the lock the answer is the state as last published (the match
-    // itself is then skipped for that block by processMatchBlock).
-    bool isMatchActive() noexcept;
+    // The state as last published: every change of the enable flag or the filter
+    // publishes before it lets go of the lock, so the audio thread (which asks
+    // per block) reads it without the lock. While another thread holds the lock
+    // the match itself is skipped for that block by processMatchBlock.
+    bool isMatchActive() const noexcept { return activePublished.load(std::memory_order_acquire); }
+    // The enable flag; the caller holds the lock. It changes only through the
+    // calls above, which publish the state.
+    bool matchEnabled() const noexcept { return enabled; }
 
     juce::CriticalSection lock;
     std::unique_ptr<spectrumanalyser> inputAnalyser;
     std::unique_ptr<spectrumanalyser> outputAnalyser;
     std::unique_ptr<spectrumanalyser> referenceAnalyser;
     std::unique_ptr<matchfilter> matchFilter;
-    bool enabled = false;
     juce::String name;
     juce::String profileDescription;
 
 private:
+    bool enabled = false;
     // Held by the calls that change enabled or the filter: publishes the
     // resulting state before the lock is released.
     struct changeScope
