@@ -48,15 +48,15 @@ void setLine(alut<T, 256>& curve, double slope, double offset)
     ASSERT_NE(fitTransferCurve(curve, x, y, 0x10, 0.0f, nullptr), 1);
 }
 
-// A soft curve y = 3 tanh(x / 3), Akima-fitted.
+// A soft curve y = limit tanh(x / limit), Akima-fitted.
 template <typename T>
-void setSoftCurve(alut<T, 256>& curve)
+void setSoftCurve(alut<T, 256>& curve, double limit = 3.0)
 {
     std::vector<double> x, y;
     for (int i = -60; i <= 60; ++i)
     {
         x.push_back(i * 0.25);
-        y.push_back(3.0 * std::tanh(i * 0.25 / 3.0));
+        y.push_back(limit * std::tanh(i * 0.25 / limit));
     }
     ASSERT_NE(fitTransferCurve(curve, x, y, 0x08, 0.0f, nullptr), 1);
 }

@@ -86,7 +86,8 @@ std::unique_ptr<builtModel<float>> mergingStage(bool slew, bool acOnly)
     setPoles(f[SPICE_PATH_FILTER_OUTA_OUTE], 5000.0, 0.7);
     setPoles(f[SPICE_PATH_FILTER_OUTB_OUTE], 4200.0, 0.5);
     setSoftCurve(c->m_model.m_curveA);
-    setSoftCurve(c->m_model.m_curveB);
+    // OutB's curve harder than OutA's: a curve read on the wrong node shows
+    setSoftCurve(c->m_model.m_curveB, 1.5);
     if (slew)
     {
         c->m_model.m_slewA.setRate(rate, 2e4, false);
@@ -205,6 +206,19 @@ const runCase runCases[] = {
     { "merging stage InB open curve, OutB's path to OutE gliding",
       [] { return gliding([] { return mergingStage(false, false); }, SPICE_PATH_FILTER_OUTB_OUTE, 4410.0, 0.6); },
       inBWiring::open },
+    { "merging stage InB open curve, InA's path to OutA gliding",
+      [] { return gliding([] { return mergingStage(false, false); }, SPICE_PATH_FILTER_INA_OUTA, 3150.0, 6.5); },
+      inBWiring::open },
+    { "merging stage InB on InA's pair slew curve, InB's path to OutA gliding",
+      [] { return gliding([] { return mergingStage(true, false); }, SPICE_PATH_FILTER_INB_OUTA, 840.0, 2.3); },
+      inBWiring::onInA },
+    { "merging stage InB on InA's pair curve, InB's path to OutB gliding",
+      [] { return gliding([] { return mergingStage(false, false); }, SPICE_PATH_FILTER_INB_OUTB, 1150.0, 1.7); },
+      inBWiring::onInA },
+    { "merging stage InB open path only, OutA's path to OutE gliding",
+      [] { return gliding([] { return mergingStage(false, true); }, SPICE_PATH_FILTER_OUTA_OUTE, 5250.0, 0.8); },
+      inBWiring::open },
+    { "merging stage InB on InA's pair path only", [] { return mergingStage(false, true); }, inBWiring::onInA },
     { "single path gliding",
       [] { return gliding([] { return pathCircuit(SPICE_KIND_LINEAR); }, SPICE_PATH_FILTER_INA_OUTA, 2100.0, 3.5); } },
     { "clipper", [] { return clipper(false, false); } },

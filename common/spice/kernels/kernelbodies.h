@@ -865,12 +865,51 @@ void runOver(void* self, float* left, float* right, int count)
     sideRunOver<T, Step, Mono, false, false>(self, left, right, nullptr, nullptr, nullptr, nullptr, count);
 }
 
+// The samples the run forms step their path filters over at a time (on the stack).
+constexpr int runStretch = 64;
+
+// One channel's stretch of input 0 into `a` and, where the member has InB, of InB into `b`,
+// as doubles: InB from the side stretch (SideIn), else input 0's samples where it is on
+// input 0's pair, else its port's own pair (undriven: the same at every sample).
+template <typename T, bool InB, bool SideIn, bool Guarded = false>
+__attribute__((always_inline)) inline void loadStretch(const spicecircuit<T>& c, const float* const* io,
+                                                       const float* const* side, int ch, int from, int n, double* a,
+                                                       double* b)
+{
+    static_assert(InB || (! SideIn && ! Guarded));
+    static_assert(! (SideIn && Guarded));
+    const float* in = io[ch] + from;
+    for (int i = 0; i < n; ++i)
+        a[i] = (double) in[i];
+    if constexpr (SideIn)
+    {
+        const float* sideIn = side[ch] + from;
+        for (int i = 0; i < n; ++i)
+            b[i] = (double) sideIn[i];
+    }
+    else if constexpr (Guarded)
+    {
+        // the splitting shapes read InB through the guard, as their step does
+        if (c.inputs[1].value == c.inputs[0].value)
+            for (int i = 0; i < n; ++i)
+                b[i] = (double) guard<T>((T) in[i]);
+        else
+            std::fill(b, b + n, (double) guard<T>((T) c.inputs[1].value[ch]));
+    }
+    else if constexpr (InB)
+    {
+        const bool inBFollows = c.inputs[1].value == c.inputs[0].value;
+        const double v = (double) c.inputs[1].value[ch];
+        for (int i = 0; i < n; ++i)
+            b[i] = inBFollows ? (double) in[i] : v;
+    }
+}
+
 // A stage without OutB over a run, bit for bit its Step per sample: with every path filter
 // it runs steady, each filter steps a stretch of the run on one channel with its state in
 // locals (the channels' slots are independent, and nothing feeds back into a filter), the
-// slew and curve step sample by sample between, in the per-sample order. InB reads the side
-// stretch (SideIn), else InA's samples where it is on InA's pair, else its port's own pair
-// (undriven: the same at every sample). The caller has checked that every filter is steady.
+// slew and curve step sample by sample between, in the per-sample order. InB reads as in
+// loadStretch. The caller has checked that every filter is steady.
 template <typename T, int Shape, int Variant, bool Mono, bool SideIn>
 __attribute__((always_inline)) inline void stageStretches(spicecircuit<T>& c, float* left, float* right,
                                                           const float* sideInLeft, const float* sideInRight, int count)
@@ -884,35 +923,19 @@ __attribute__((always_inline)) inline void stageStretches(spicecircuit<T>& c, fl
     auto& fA = m.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
     auto& fB = m.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA];
     auto& fC = m.m_pathFilters[SPICE_PATH_FILTER_OUTA_OUTC];
-    constexpr int stretch = 64;
-    double a[channels][stretch];
-    double b[channels][stretch];
+    double a[channels][runStretch];
+    double b[channels][runStretch];
     float* const io[2] = { left, right };
-    [[maybe_unused]] const float* const side[2] = { sideInLeft, sideInRight };
-    [[maybe_unused]] const bool inBFollows = c.inputs[1].value == c.inputs[0].value;
-    for (int from = 0; from < count; from += stretch)
+    const float* const side[2] = { sideInLeft, sideInRight };
+    for (int from = 0; from < count; from += runStretch)
     {
-        const int n = std::min(stretch, count - from);
+        const int n = std::min(runStretch, count - from);
         for (int ch = 0; ch < channels; ++ch)
         {
-            const float* in = io[ch] + from;
-            for (int i = 0; i < n; ++i)
-                a[ch][i] = (double) in[i];
+            loadStretch<T, s.inB, SideIn>(c, io, side, ch, from, n, a[ch], b[ch]);
             fA.processRun(a[ch], n, ch);
-            if constexpr (SideIn)
-            {
-                const float* sideIn = side[ch] + from;
-                for (int i = 0; i < n; ++i)
-                    b[ch][i] = (double) sideIn[i];
+            if constexpr (s.inB)
                 fB.processRun(b[ch], n, ch);
-            }
-            else if constexpr (s.inB)
-            {
-                const double v = (double) c.inputs[1].value[ch];
-                for (int i = 0; i < n; ++i)
-                    b[ch][i] = inBFollows ? (double) in[i] : v;
-                fB.processRun(b[ch], n, ch);
-            }
         }
         for (int i = 0; i < n; ++i)
             for (int ch = 0; ch < channels; ++ch)
@@ -978,10 +1001,81 @@ void stageSideRun(void* self, float* left, float* right, const float* sideInLeft
     stageStretches<T, Shape, Variant, Mono, true>(c, left, right, sideInLeft, sideInRight, count);
 }
 
+// The merging stage (InA and InB to OutA and OutB, each through its slew and curve, both on
+// to OutE, alone on output 0) with a curve over a run, InB undriven or on InA's pair, bit for bit its
+// Step per sample: with its six paths steady each steps a stretch of the run on one channel
+// (the twin steps do the same operations per path), the slews and curves sample by sample
+// between, in the per-sample order. A path in a glide or crossfade takes the per-sample run.
+template <typename T, int Variant, bool Mono, kernelFn Step>
+void mergingStageRun(void* self, float* left, float* right, int count)
+{
+    static_assert(Variant == STAGE_CURVE || Variant == STAGE_SLEW_CURVE);
+    constexpr int channels = Mono ? 1 : 2;
+    auto& c = *static_cast<spicecircuit<T>*>(self);
+    auto& m = c.m_model;
+    auto* f = m.m_pathFilters;
+    auto& fAA = f[SPICE_PATH_FILTER_INA_OUTA];
+    auto& fAB = f[SPICE_PATH_FILTER_INA_OUTB];
+    auto& fBA = f[SPICE_PATH_FILTER_INB_OUTA];
+    auto& fBB = f[SPICE_PATH_FILTER_INB_OUTB];
+    auto& fAE = f[SPICE_PATH_FILTER_OUTA_OUTE];
+    auto& fBE = f[SPICE_PATH_FILTER_OUTB_OUTE];
+    if (! fAA.isSteady() || ! fAB.isSteady() || ! fBA.isSteady() || ! fBB.isSteady() || ! fAE.isSteady()
+        || ! fBE.isSteady()) [[unlikely]]
+        return runOver<T, Step, Mono>(self, left, right, count);
+
+    double aA[channels][runStretch];
+    double bA[channels][runStretch];
+    double aB[channels][runStretch];
+    double bB[channels][runStretch];
+    float* const io[2] = { left, right };
+    for (int from = 0; from < count; from += runStretch)
+    {
+        const int n = std::min(runStretch, count - from);
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            loadStretch<T, true, false, true>(c, io, nullptr, ch, from, n, aA[ch], bA[ch]);
+            std::copy(aA[ch], aA[ch] + n, aB[ch]);
+            std::copy(bA[ch], bA[ch] + n, bB[ch]);
+            fAA.processRun(aA[ch], n, ch);
+            fAB.processRun(aB[ch], n, ch);
+            fBA.processRun(bA[ch], n, ch);
+            fBB.processRun(bB[ch], n, ch);
+        }
+        // OutA's and OutB's nodes go on to OutE in aA and aB
+        for (int i = 0; i < n; ++i)
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                T A = (T) (aA[ch][i] + bA[ch][i]);
+                T B = (T) (aB[ch][i] + bB[ch][i]);
+                if constexpr (Variant == STAGE_SLEW_CURVE)
+                {
+                    A = m.m_slewA.process(A, ch);
+                    B = m.m_slewB.process(B, ch);
+                }
+                A = m.m_curveA.evaluate(A);
+                B = m.m_curveB.evaluate(B);
+                aA[ch][i] = (double) A;
+                aB[ch][i] = (double) B;
+            }
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            fAE.processRun(aA[ch], n, ch);
+            fBE.processRun(aB[ch], n, ch);
+            float* out = io[ch] + from;
+            for (int i = 0; i < n; ++i)
+                out[i] = (float) (aA[ch][i] + aB[ch][i]);
+        }
+    }
+    if (count > 0)
+        for (int ch = 0; ch < channels; ++ch)
+            writeOut(c.outputs[0], ch, Mono, io[ch][count - 1]);
+}
+
 // A linear network over a run, bit for bit its Step per sample: with every path steady, each
 // path steps a stretch of the run on one channel (the paths and the channels' slots are
 // independent, nothing feeds back), OutA's sum goes in place of input 0 and OutB's to the
-// side output. InB as in stageStretches. A path in a glide or crossfade takes the per-sample run.
+// side output. InB as in loadStretch. A path in a glide or crossfade takes the per-sample run.
 template <typename T, bool InB, bool OutB, bool Mono, kernelFn Step, bool SideIn>
 void networkSideRun(void* self, float* left, float* right, const float* sideInLeft, const float* sideInRight,
                     float* sideOutLeft, float* sideOutRight, int count)
@@ -999,40 +1093,23 @@ void networkSideRun(void* self, float* left, float* right, const float* sideInLe
         return sideRunOver<T, Step, Mono, SideIn, OutB>(self, left, right, sideInLeft, sideInRight, sideOutLeft,
                                                         sideOutRight, count);
 
-    constexpr int stretch = 64;
-    double aA[channels][stretch];
-    double bA[channels][stretch];
-    double aB[channels][stretch];
-    double bB[channels][stretch];
+    double aA[channels][runStretch];
+    double bA[channels][runStretch];
+    double aB[channels][runStretch];
+    double bB[channels][runStretch];
     float* const io[2] = { left, right };
-    [[maybe_unused]] const float* const side[2] = { sideInLeft, sideInRight };
+    const float* const side[2] = { sideInLeft, sideInRight };
     [[maybe_unused]] float* const sideOut[2] = { sideOutLeft, sideOutRight };
-    [[maybe_unused]] const bool inBFollows = c.inputs[1].value == c.inputs[0].value;
-    for (int from = 0; from < count; from += stretch)
+    for (int from = 0; from < count; from += runStretch)
     {
-        const int n = std::min(stretch, count - from);
+        const int n = std::min(runStretch, count - from);
         for (int ch = 0; ch < channels; ++ch)
         {
-            const float* in = io[ch] + from;
-            for (int i = 0; i < n; ++i)
-                aA[ch][i] = (double) in[i];
+            loadStretch<T, InB, SideIn>(c, io, side, ch, from, n, aA[ch], bA[ch]);
             if constexpr (OutB)
-                std::copy(aA[ch], aA[ch] + n, aB[ch]);
-            if constexpr (InB)
             {
-                if constexpr (SideIn)
-                {
-                    const float* sideIn = side[ch] + from;
-                    for (int i = 0; i < n; ++i)
-                        bA[ch][i] = (double) sideIn[i];
-                }
-                else
-                {
-                    const double v = (double) c.inputs[1].value[ch];
-                    for (int i = 0; i < n; ++i)
-                        bA[ch][i] = inBFollows ? (double) in[i] : v;
-                }
-                if constexpr (OutB)
+                std::copy(aA[ch], aA[ch] + n, aB[ch]);
+                if constexpr (InB)
                     std::copy(bA[ch], bA[ch] + n, bB[ch]);
             }
             fAA.processRun(aA[ch], n, ch);
@@ -1098,9 +1175,14 @@ blockFunction stageRunFor(spicecircuit<T>& c, bool mono)
 {
     constexpr kernelFn monoStep = &stageKernel<T, Shape, false, true, Variant>;
     constexpr kernelFn stereoStep = &stageKernel<T, Shape, false, false, Variant>;
-    // the merging shape (OutE alone on output 0) steps its paths in twins, per sample
-    if constexpr (shapeInfos[Shape].outE)
+    // the merging shape: its step without a curve does not round OutA and OutB to T before
+    // OutE's paths as written (the compiled step keeps them in double), so that member keeps
+    // the step per sample
+    if constexpr (shapeInfos[Shape].outE && Variant == STAGE_PATH_ONLY)
         return { static_cast<void*>(&c), mono ? &runOver<T, monoStep, true> : &runOver<T, stereoStep, false> };
+    else if constexpr (shapeInfos[Shape].outE)
+        return { static_cast<void*>(&c), mono ? &mergingStageRun<T, Variant, true, monoStep>
+                                              : &mergingStageRun<T, Variant, false, stereoStep> };
     else
         return { static_cast<void*>(&c), mono ? &stageRun<T, Shape, Variant, true, monoStep>
                                               : &stageRun<T, Shape, Variant, false, stereoStep> };
