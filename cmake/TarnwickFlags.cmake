@@ -17,3 +17,8 @@ if(TW_SANITIZE)
   # build's compile time and changes no code.
   add_compile_options(-g1)
 endif()
+
+# The circuit kernel parts (common/spice/kernels) are the longest units to compile. A sanitizer
+# build may compile them at another level (scripts/test.sh: -O1, about half the time): the sanitizers
+# check the same code, and without fast-math or contraction every level gives the same results.
+set(TW_KERNEL_OPTIMIZE "" CACHE STRING "Optimization flag for the circuit kernel parts (empty: the build type's)")

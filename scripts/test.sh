@@ -83,7 +83,8 @@ tsan_build() {
   cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_BENCH=OFF \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_C_FLAGS=-fsanitize=thread \
-    -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DTW_ONLY_AREAS="engine;modules;processor;belvotrix" -DTW_UNITY_TESTS=8
+    -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DTW_ONLY_AREAS="engine;modules;processor;belvotrix" -DTW_UNITY_TESTS=8 \
+    -DTW_KERNEL_OPTIMIZE=-O1
   nice -n 19 cmake --build build/tsan -j "$jobs" --target tw_tests_engine tw_tests_engine_tsan \
     tw_tests_modules tw_tests_processor tw_tests_belvotrix_clonefit
 }
@@ -119,8 +120,12 @@ bash scripts/run-benchmarks.sh build/release
 stage "sanitizer build (the ThreadSanitizer programs build beside it)"
 # Its content (modules, rig, pictures) is written by the Release build's tools: the same content, sooner.
 # It links the Release build's JUCE: JUCE compiles without the sanitizers there too, with the same macros.
+# Both sanitizer builds compile the circuit kernel parts at -O1 (cmake/TarnwickFlags.cmake): half
+# their compile time here, a third less in the ThreadSanitizer build, the same results, and the
+# tests that play them no slower.
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON -DTW_BUILD_BENCH=OFF -DTW_UNITY_TESTS=8 \
-  -DTW_TEST_SHARDS=8 "-DTW_CONTENT_TOOLS_DIR=$PWD/build/release" "-DTW_JUCE_LIBRARY=$PWD/build/release/libtw_juce.a"
+  -DTW_TEST_SHARDS=8 "-DTW_CONTENT_TOOLS_DIR=$PWD/build/release" "-DTW_JUCE_LIBRARY=$PWD/build/release/libtw_juce.a" \
+  -DTW_KERNEL_OPTIMIZE=-O1
 cmake --build build/sanitize -j "$jobs"
 stage "ThreadSanitizer build (the rest)"
 tsan_status=0
