@@ -144,9 +144,10 @@ set(TW_TEST_COST_HINTS tw_tests_builtin_modules=315 tw_tests_netlist_modules=121
     tw_tests_digital=19 tw_tests_netlist_fidelity=16 tw_tests_editor=14 tw_tests_belvotrix_wizards=12
     tw_tests_belvotrix_capture=12 tw_tests_presets=9)
 # Test suites that run as one ctest test of their own, beside the program's shards: their
-# tests share one long measurement (the factory bank played at two levels), which a shard
-# would make again for each of its tests. Started first.
-set(TW_TEST_ALONE tw_tests_default_rig=FactoryBankSound.*)
+# tests share one long measurement (the factory bank played at two levels; one Ardour session
+# built, reopened and exported), which a shard would make again for each of its tests.
+# Started first.
+set(TW_TEST_ALONE tw_tests_default_rig=FactoryBankSound.* tw_tests_daw=ArdourSession.*)
 function(tw_register_gtests name)
   cmake_parse_arguments(ARG "" "" "LABELS" ${ARGN})
   set(environment "TW_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
