@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace ampsim
 {
@@ -301,10 +300,12 @@ void CAmpSimAlgorithmProcess::configureFixedEq()
 {
     fixedEqShelves[0].design(firstOrderHighShelf, 1500.0, 0.71, 1.0, false, false, 0);
     fixedEqShelves[1].design(firstOrderHighShelf, 16000.0, 0.0, 1.0, false, false, 0);
-    // model load only: the two shelves merged into one biquad
-    std::vector<double> den0, num0, den1, num1;
-    fixedEqShelves[0].appendPolynomials(den0, num0);
-    fixedEqShelves[1].appendPolynomials(den1, num1);
+    // the two shelves merged into one biquad; a channel switch loads the model on the
+    // processing thread, so nothing is allocated
+    const AmpSimFirstOrderSection& s0 = fixedEqShelves[0];
+    const AmpSimFirstOrderSection& s1 = fixedEqShelves[1];
+    const double den0[2] = { 1.0, s0.targetA1 }, num0[2] = { s0.targetB0, s0.targetB1 };
+    const double den1[2] = { 1.0, s1.targetA1 }, num1[2] = { s1.targetB0, s1.targetB1 };
     const double num[3] = { num0[0] * num1[0], num0[0] * num1[1] + num0[1] * num1[0], num0[1] * num1[1] };
     const double den[3] = { den0[0] * den1[0], den0[0] * den1[1] + den0[1] * den1[0], den0[1] * den1[1] };
     const double d0 = den[0];

@@ -1,5 +1,6 @@
 #include "common/amps/moldaven/MoldavenCatalogue.h"
 #include "tests/moldaven/moldaven_test_support.h"
+#include "tests/support/alloc_counter.h"
 #include <gtest/gtest.h>
 
 // The multi-channel amplifiers: the engine model and the level each channel position
@@ -102,6 +103,62 @@ TEST_P(channels, SwitchingWhilePlayingMakesNoClickLouderThanTheChannelsThemselve
             jump = std::max(jump, std::abs(after[i] - after[i - 1]));
         EXPECT_LE(jump, 2.0f * bound) << "to channel " << to;
         EXPECT_GT(mt::peak(after, 12000), 0.0f);
+    }
+}
+
+// A channel switch loads the new model on the processing thread, under the circuit's lock.
+TEST_P(channels, ASwitchWhilePlayingAllocatesNothing)
+{
+    const auto& row = GetParam();
+    auto c = mt::core<float>(row.selected);
+    const juce::String name("iChannelSwitch");
+    const auto x = mt::guitar(480, 0.5);
+    for (int ch : { 1, 2, 3, 0, 3, 2, 1, 0 })
+    {
+        {
+            allocCounter::scope count;
+            c->setParameter(name, static_cast<float>(ch));
+            EXPECT_EQ(count.allocations(), 0) << "to channel " << ch;
+        }
+        mt::play(*c, x);
+    }
+}
+
+// A channel the group lacks keeps the model played before it, but a core prepared at that
+// channel plays the group's first model: a reset (an export's start) plays as that core, so
+// an export sounds as the saved values reloaded.
+TEST_P(channels, AResetAtEachPositionPlaysAsACorePreparedThere)
+{
+    const auto& row = GetParam();
+    int last = 0;
+    while (last < 3 && row.models[last + 1] >= 0)
+        ++last;
+    const auto x = mt::guitar(4800, 0.5);
+    for (int ch = 0; ch < 4; ++ch)
+    {
+        auto used = mt::core<float>(row.selected);
+        used->setParameter("iChannelSwitch", static_cast<float>(last));
+        mt::play(*used, mt::guitar(2400, 0.5));
+        used->setParameter("iChannelSwitch", static_cast<float>(ch));
+        EXPECT_EQ(used->ampSim.modelIndex, row.models[ch] >= 0 ? row.models[ch] : row.models[last]) << ch;
+        mt::play(*used, mt::guitar(1001, 0.5));
+        {
+            allocCounter::scope count;
+            used->reset();
+            EXPECT_EQ(count.allocations(), 0) << "channel " << ch;
+        }
+        auto fresh = mt::core<float>(row.selected, 48000.0, false);
+        fresh->setParameter("iChannelSwitch", static_cast<float>(ch));
+        fresh->prepare(48000.0f);
+        EXPECT_EQ(fresh->ampSim.modelIndex, row.models[ch] >= 0 ? row.models[ch] : row.models[0]) << ch;
+        EXPECT_EQ(used->ampSim.modelIndex, fresh->ampSim.modelIndex) << "channel " << ch;
+        const auto afterReset = mt::play(*used, x);
+        const auto asNew = mt::play(*fresh, x);
+        std::size_t parting = 0;
+        while (parting < x.size() && afterReset[parting] == asNew[parting])
+            ++parting;
+        EXPECT_EQ(parting, x.size()) << "channel " << ch << " parts at sample " << parting;
+        EXPECT_GT(mt::peak(asNew), 0.01f) << "channel " << ch;
     }
 }
 

@@ -400,6 +400,17 @@ template <typename T>
 void MoldavenAmp<T>::reset()
 {
     engineIn = engineOut = 0.0f;
+    // A channel its group lacks keeps the model played before it; a core prepared at that
+    // channel plays the group's first model, so a reset one does too.
+    if (showsChannelSwitch(activeModel) && channelGroupModel(activeModel.modelId, currentChannel) < 0)
+    {
+        const int first = channelGroupModel(activeModel.modelId, 0);
+        if (first >= 0 && first != activeModel.modelId)
+        {
+            activeModel.modelId = first;
+            switchEngineModel(first);
+        }
+    }
     // The shelf starts at the stored resonance (a re-sent equal value would not move it).
     resonanceSmoother.target = resonanceModel() ? controlValues[rowResonance][currentChannel] : T(0);
     resonanceSmoother.settle();
