@@ -369,16 +369,6 @@ void AmpSimFirstOrderSection::getTargets(float& outA1, float& outB0, float& outB
     outB1 = targetB1;
 }
 
-void AmpSimFirstOrderSection::appendPolynomials(std::vector<double>& den, std::vector<double>& num) const
-{
-    den.reserve(den.size() + 2);
-    num.reserve(num.size() + 2);
-    den.push_back(1.0);
-    den.push_back(targetA1);
-    num.push_back(targetB0);
-    num.push_back(targetB1);
-}
-
 void AmpSimFirstOrderSection::snapToTargets()
 {
     if (! smoothingOn)

@@ -132,7 +132,6 @@ struct AmpSimFirstOrderSection
     void design(int type, double f, double shelfGain, double gain, bool invert, bool quantise, int headroomBits);
     void setCoefficients(float newA1, float newB0, float newB1, bool quantise, int headroomBits);
     void getTargets(float& outA1, float& outB0, float& outB1) const;
-    void appendPolynomials(std::vector<double>& den, std::vector<double>& num) const;
     void snapToTargets();
     void smoothCoefficients();
     void clearState() { x1 = y1 = 0.0f; }
