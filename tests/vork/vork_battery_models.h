@@ -19,8 +19,6 @@ struct vorkModelRow
     const char* typeName;
     std::vector<sweepRange> ranges;   // parameters not listed sweep 0..1 in 4 steps
     double tailSeconds;               // silence after a burst until below -120 dBFS
-    bool resetKeepsState = false;     // its core's reset leaves some signal state as played
-    bool resetKeepsGlides = false;    // ... only glides caught in their middle
     // a switch that brings in noise seeded from the random device, so that two instances
     // never play alike while it is on: held off where renderings are compared
     const char* randomSwitch = nullptr;
@@ -153,10 +151,10 @@ inline const vorkModelRow vorkModels[] = {
     { "warpDelayVORK_circuit", join({ { "fDelay", 0, 2600, 4 } }, { delaySync("iSyncIndex") }), 10.0 },
     { "bbdDelayVORK_circuit",
       join({ { "fDelay", 32, 1520, 4 }, { "fLFOSpeed", 0, 10, 4 } }, { onOff({ "iHiss" }), delaySync("iSyncIndex") }),
-      10.0, false, false, "iHiss" },
+      10.0, "iHiss" },
     { "TapeDelayVORK_circuit",
       join({ { "fDelay", 20, 2400, 4 }, { "fWow", 0, 1, 4 } }, { onOff({ "iHiss" }), delaySync("iSyncIndex_1") }), 10.0,
-      false, false, "iHiss" },
+      "iHiss" },
     { "ZylDelayVORK_circuit",
       join({ { "fDelay", 1, 5000, 4 },
              { "fFeedbackLPF", 20, 20000, 4 },

@@ -332,10 +332,7 @@ TEST_P(battery, AResetAfterAPhrasePlaysAsANewOneAndAllocatesNothing)
         vt::runner rf(*fresh);
         const auto afterReset = ru.run(x);
         const auto asNew = rf.run(x);
-        if (row().resetKeepsState || (k.glideSamples > 0 && row().resetKeepsGlides))
-            expectSane(afterReset, "after the reset");
-        else
-            EXPECT_TRUE(identical(afterReset, asNew)) << k.when << ": " << partingOf(afterReset, asNew);
+        EXPECT_TRUE(identical(afterReset, asNew)) << k.when << ": " << partingOf(afterReset, asNew);
     }
 }
 
