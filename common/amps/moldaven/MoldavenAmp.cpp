@@ -432,8 +432,8 @@ void MoldavenAmp<T>::reset()
         masterGains[c] = T(1) - (v - T(1)) * (v - T(1));
     }
     this->controlCounter = 4;
-    // The reverb's own reset keeps its glides; a preparation at the rate it has allocates
-    // nothing (its lines keep their room) and starts it as new.
+    // At the core's rate: the reverb's own reset prepares at the rate it last had, which the
+    // core's first preparation has not given it yet. At an unchanged rate nothing allocates.
     springReverb.prepare(preparedSampleRate);
     engineIn = engineOut = 0.0f;
 }
