@@ -97,7 +97,9 @@ TEST(EngineSignal, MonoizedInputIsTheAverageOfEachSampleInEveryBlock)
         {
             engineOperation op(f.engine->getLocks());
             std::vector<float> l(64, 0.5f), r(64, 0.5f);
-            runBlock(*f.engine, l, r);
+            // on a thread of its own, as the host's audio thread plays it during an operation
+            std::thread audio([&] { runBlock(*f.engine, l, r); });
+            audio.join();
             ASSERT_EQ(l, std::vector<float>(64, 0.0f));
         }
         const float step = 1.0f / std::max(1.0f, jcEngine::operationFadeSeconds * 48000.0f);
