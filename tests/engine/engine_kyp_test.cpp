@@ -376,6 +376,21 @@ TEST(KypPresetSections, AMissingInstrumentProfileIsReportedForBankPresets)
 
 // ---------------------------------------------------------------- the audio side of a match
 
+// The settled level of a block with the match off, then on (a plain gain of one half as the
+// match), each after eight blocks to settle; `level` plays one block and returns its level.
+template <typename Matcher, typename Play>
+std::pair<float, float> plainThenMatched(Matcher* m, Play level)
+{
+    m->setEnabled(false);
+    for (int i = 0; i < 8; ++i)
+        level();
+    const float plain = level();
+    m->setEnabled(true);
+    for (int i = 0; i < 8; ++i)
+        level();
+    return { plain, level() };
+}
+
 // Another thread holds a matcher's lock (a profile being read, a match being
 // designed) while the audio thread plays a block: the block must not wait for
 // it. The holder lets go when the block has returned, or after a bound that
@@ -397,14 +412,7 @@ TEST(KypAudioSide, ABlockDoesNotWaitForAMatcherHeldByAnotherThread)
             runBlock(*f.engine, l, r);
             return l.back();
         };
-        m->setEnabled(false);
-        for (int i = 0; i < 8; ++i)
-            play();
-        const float plain = play();
-        m->setEnabled(true);
-        for (int i = 0; i < 8; ++i)
-            play();
-        const float matched = play();
+        const auto [plain, matched] = plainThenMatched(m, play);
         ASSERT_LT(matched, 0.6f * plain);
 
         std::mutex mx;
@@ -471,14 +479,7 @@ TEST(KypAudioSide, AMatchSwitchedOnTheMessageThreadIsHeardByTheAudioThread)
             audio.join();
             return h;
         };
-        m->setEnabled(false);
-        for (int i = 0; i < 8; ++i)
-            playOnAudioThread();
-        const float plain = playOnAudioThread().level;
-        m->setEnabled(true);
-        for (int i = 0; i < 8; ++i)
-            playOnAudioThread();
-        const float matched = playOnAudioThread().level;
+        const auto [plain, matched] = plainThenMatched(m, [&] { return playOnAudioThread().level; });
         ASSERT_LT(matched, 0.6f * plain);
 
         for (const bool on : { false, true, false, true })
