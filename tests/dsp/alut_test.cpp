@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace
@@ -499,6 +500,57 @@ TEST(alut, EverySegmentFoundIsTheOneABisectionOfTheKnotsGives)
     checkSegmentsAgainstBisection<double, 256>("double 256 linear", 129, alut<double, 256>::linear, 0.02);
     checkSegmentsAgainstBisection<float, 512>("float 512 natural", 511, 0, 0.006);
     checkSegmentsAgainstBisection<double, 512>("double 512 akima", 300, alut<double, 512>::akima, 0.009);
+}
+
+// A read's cached upper bound is compared as x >= hi, which misses as !(x < hi) only while
+// hi is a number wherever the lower bound is: so no fit may leave a knot that is not a
+// number beside one that is. Points that are not a number, first, between and last, with
+// the reads checked against the bisection as above.
+TEST(alut, APointThatIsNotANumberLeavesNoSuchKnotBesideNumbers)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct table
+    {
+        const char* name;
+        std::vector<std::pair<double, double>> points;
+    };
+    const table tables[] = {
+        { "first", { { nan, 0.0 }, { -1.0, -0.5 }, { 0.0, 0.0 }, { 0.5, 0.4 }, { 1.0, 0.6 } } },
+        { "between", { { -1.0, -0.5 }, { 0.0, 0.0 }, { nan, 3.0 }, { 0.5, 0.4 }, { 1.0, 0.6 } } },
+        { "last", { { -1.0, -0.5 }, { 0.0, 0.0 }, { 0.5, 0.4 }, { 1.0, 0.6 }, { nan, nan } } },
+        { "value only", { { -1.0, -0.5 }, { 0.0, nan }, { 0.5, 0.4 }, { 1.0, 0.6 } } },
+    };
+    for (const table& tb : tables)
+        for (int flags : { 0, lutF::akima, lutF::linear, lutF::rescaleInput | lutF::akima | lutF::extendLinear })
+        {
+            SCOPED_TRACE(std::string(tb.name) + " flags " + std::to_string(flags));
+            lutF t;
+            fill(t, tb.points);
+            t.buildSpline(flags, 0.0f);
+            const int knots = t.getKnotCount();
+            const float inf = std::numeric_limits<float>::infinity();
+            std::vector<float> xs { -inf, -2.0f, inf, 2.0f, std::numeric_limits<float>::quiet_NaN() };
+            if (knots < 2)
+            {
+                // no segment: every read is the one value held
+                for (float x : xs)
+                    ASSERT_TRUE(sameBits(t.evaluate(x), t.coefficientsAt(0)[0])) << "x " << x;
+                continue;
+            }
+            for (int k = 0; k < knots; ++k)
+                ASSERT_FALSE(std::isnan(t.knotAt(k))) << "knot " << k << " of " << knots;
+            for (int k = 0; k < knots; ++k)
+                for (float x : { t.knotAt(k), std::nextafter(t.knotAt(k), -inf), std::nextafter(t.knotAt(k), inf) })
+                    xs.push_back(x);
+            for (int pass = 0; pass < 2; ++pass)
+                for (size_t j = 0; j < xs.size(); ++j)
+                {
+                    const float x = xs[pass == 0 ? j : (j * 7) % xs.size()];
+                    const int s = bisectedSegment(t, (double) x);
+                    ASSERT_EQ(t.findSegment(x), s) << "x " << x;
+                    ASSERT_TRUE(sameBits(t.evaluate(x), valueOnSegment(t, x, s))) << "x " << x;
+                }
+        }
 }
 
 TEST(alut, CurveAndImageForTheEditor)

@@ -53,12 +53,15 @@ public:
     // Inlined into the kernels (a call per read cost as much as the read on a hit).
     // A reader's cached bounds are its segment's knots (open beyond the end knots), or NaN
     // (always a miss), so a table of fewer than two knots is only checked for on a miss.
+    // The upper bound is NaN only where the lower one is (no fit makes a NaN knot beside a
+    // number), so past the lower test x >= hi misses as !(x < hi) would, and both bounds are
+    // compared in memory (no load of hi ahead of its compare).
     __attribute__((always_inline)) T evaluate(T x, int reader = 0) noexcept
     {
         // the segment is read from the cache after the test (a miss has just filled it), so no
         // value is carried across the branch and a hit loads nothing ahead of it
         const segmentCache& cache = caches.of[reader];
-        if (! (cache.from <= x && x < cache.hi)) [[unlikely]]
+        if (! (cache.from <= x) || x >= cache.hi) [[unlikely]]
         {
             if (knotCount < 2)
                 return first[0][0];
@@ -89,7 +92,7 @@ public:
         T lo = cache.lo;
         const T* a = cache.coefficients;
         const T* b = cache.secondCoefficients;
-        if (! (cache.from <= x && x < cache.hi)) [[unlikely]]
+        if (! (cache.from <= x) || x >= cache.hi) [[unlikely]]
         {
             const int s = knotCount < 2 ? 0 : locate(x, reader);
             lo = evalKnots[s];

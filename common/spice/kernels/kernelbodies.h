@@ -300,6 +300,16 @@ __attribute__((always_inline)) inline T loopGain(const spicepathfilter& f) noexc
     return (T) f.directGain();
 }
 
+// Tells the compiler an object may have changed (it has not), so its fields' next uses read
+// them from memory, folded into the arithmetic, instead of holding earlier reads in
+// registers across the trial, where they were spilled to the stack and read back. No
+// instruction of its own.
+template <typename V>
+__attribute__((always_inline)) inline void readAgainAtUse(V& v) noexcept
+{
+    asm volatile("" : "+m"(v));
+}
+
 // Both splitter paths revised as if their last input on slot ch had been dx larger, the same
 // operations per path as reviseLastInput: on the values the stage's twin step holds side by side
 // while it holds them.
@@ -353,28 +363,38 @@ struct powerLoopStep
         const T tolerance = std::max(rounding, (T) 1e-9);
         if (! (std::abs(residual0) > tolerance))
             return out;
-        // the paths' gains only once a trial is to be made
-        const T gainA = loopGain<T>(sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA]);
-        const T gainB = loopGain<T>(sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTB]);
-        T drive = loopGain<T>(path);
-        for (int i = 0; i < before; ++i)
-            drive *= c.m_speakerFilters[ch][chainFilter(Long, i)].nb0;
+        // the paths' gains only once a trial is to be made; the steps after the first read
+        // them again, so they are not held (spilled) across the first
+        struct gains
+        {
+            T a, b, drive;
+        };
+        auto loopGains = [&]() __attribute__((always_inline))
+        {
+            gains g { loopGain<T>(sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA]),
+                      loopGain<T>(sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTB]), loopGain<T>(path) };
+            for (int i = 0; i < before; ++i)
+                g.drive *= c.m_speakerFilters[ch][chainFilter(Long, i)].nb0;
+            return g;
+        };
         // the splitter's arguments and sides are read where each trial uses them: held in
         // locals they were spilled to the stack and read back
         const T* args = s.m_loopArgs[ch];
         const bool aFirst = c.m_loopSideA == 0;
 
         // inlined at both of its calls: out of line, the call and its spills cost as much as the trial
-        auto attempt = [&](T d) __attribute__((always_inline))
+        auto attempt = [&](T d, const gains& g) __attribute__((always_inline))
         {
+            // its gains and leak read here, not held from the main step's reads
+            readAgainAtUse(c.m_transformer);
             trial r;
             r.d = d;
-            r.sideA = splitterCurve(sm.m_curveA, args[0] + gainA * d);
-            r.sideB = splitterCurve(sm.m_curveB, args[1] + gainB * d);
+            r.sideA = splitterCurve(sm.m_curveA, args[0] + g.a * d);
+            r.sideB = splitterCurve(sm.m_curveB, args[1] + g.b * d);
             r.plus = aFirst ? r.sideA - args[2] : r.sideB - args[3];
             r.minus = aFirst ? r.sideB - args[3] : r.sideA - args[2];
-            const T y = powerCurve<Curve>(c.m_model.m_curveA, yArg + drive * r.minus, w, 2 * ch + 1);
-            const T x = powerCurve<Curve>(c.m_model.m_curveA, xArg + drive * r.plus, w, 2 * ch);
+            const T y = powerCurve<Curve>(c.m_model.m_curveA, yArg + g.drive * r.minus, w, 2 * ch + 1);
+            const T x = powerCurve<Curve>(c.m_model.m_curveA, xArg + g.drive * r.plus, w, 2 * ch);
             r.transformed = c.m_transformer.respond(y - x, fluxBefore, previousBefore, r.flux, r.curve);
             r.out = out + after * (r.transformed - transformed);
             r.residual = r.out * k - (taken + d);
@@ -385,9 +405,10 @@ struct powerLoopStep
         // slope of the loop gain less 1, so two or three steps reach the rounding. The first
         // mostly does, so it runs ahead of the loop.
         T d1 = residual0 / (T(1) - std::min(c.m_loopSlope, (T) 0.5));
-        trial best = attempt(d1);
+        trial best = attempt(d1, loopGains());
         if (! (std::abs(best.residual) <= tolerance)) [[unlikely]]
         {
+            const gains g = loopGains();
             trial r = best;
             best = trial {};
             best.residual = residual0;
@@ -409,7 +430,7 @@ struct powerLoopStep
                 d0 = d1;
                 r0 = r.residual;
                 d1 = d1 - r.residual / slope;
-                r = attempt(d1);
+                r = attempt(d1, g);
             }
             if (best.d == 0)
                 return out;
