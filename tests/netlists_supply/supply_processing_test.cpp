@@ -2,6 +2,7 @@
 #include "tests/support/alloc_counter.h"
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <functional>
 #include <numeric>
 
@@ -305,6 +306,79 @@ TEST_F(SupplyProcessing, FloatFollowsDouble)
     // the slow drain smoothing (a corner below 0.1 Hz) has its pole rounded to single
     // precision: a time constant off by about one percent, no more
     EXPECT_LT(worst, 0.03);
+}
+
+template <typename T>
+bool sameBits(T a, T b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Two supplies prepared alike, one run by the processing step, one by the step in order;
+// after every sample every pin and every state value must carry the same bits.
+template <typename T>
+void stepMatchesTheStepInOrder(const char* name, double inzMin, double gridHz)
+{
+    drainedSupply<T> fast(name, inzMin, gridHz), plain(name, inzMin, gridHz);
+    ASSERT_NE(fast.circuit, nullptr) << name;
+    ASSERT_TRUE(isProcessing(fast)) << name;
+    const float full = drainFor(fast, 1.0);
+    const std::function<float(int)> signals[] = {
+        [&](int k) { return (k / 2400) % 2 == 0 ? 0.8f * full : 0.0f; },
+        [&](int k) { return (k % 7 == 0 ? -1.0f : 1.0f) * 3.0f * full * (float) (k % 13); },
+        [&](int) { return 1e6f; },   // the reservoir drained to 0
+        [&](int k) { return k % 1000 == 0 ? std::nanf("") : (k % 999 == 0 ? -INFINITY : 0.3f * full); },
+        [&](int k) { return k % 3 == 0 ? 1e-30f : 0.0f; },   // the load smoothing near the denormal floor
+        [](int) { return 0.0f; },                            // charging again
+    };
+    int failures = 0;
+    withSupply(*fast.circuit, [&](auto& f) {
+        using S = std::decay_t<decltype(f)>;
+        auto& p = dynamic_cast<S&>(*plain.circuit);
+        const processFunction inOrder { &p, &S::processSupplySampleInOrder };
+        const int n = fast.nodes();
+        int k = 0;
+        for (const auto& signal : signals)
+            for (int j = 0; j < (int) (2 * rate) && failures < 5; ++j, ++k)
+            {
+                const float x = signal(j);
+                fast.drain.set(x, x);
+                plain.drain.set(x, x);
+                fast.process();
+                inOrder();
+                bool same = sameBits(f.mainsCos, p.mainsCos) && sameBits(f.mainsSin, p.mainsSin)
+                            && sameBits(f.mainsPhase, p.mainsPhase)
+                            && sameBits(f.sourceFilter.y1[0], p.sourceFilter.y1[0])
+                            && sameBits(f.sourceFilter.x1[0], p.sourceFilter.x1[0])
+                            && sameBits(f.drainFilter.y1[0], p.drainFilter.y1[0])
+                            && sameBits(f.drainFilter.x1[0], p.drainFilter.x1[0])
+                            && sameBits(f.chokeFilter.y1[0], p.chokeFilter.y1[0])
+                            && sameBits(f.chokeFilter.y2[0], p.chokeFilter.y2[0])
+                            && sameBits(f.chokeFilter.x1[0], p.chokeFilter.x1[0])
+                            && sameBits(f.chokeFilter.x2[0], p.chokeFilter.x2[0]);
+                for (int i = 0; i < n; ++i)
+                    same = same && sameBits(f.nodeLevel[i], p.nodeLevel[i])
+                           && sameBits(f.nodeFilters[i].y1[0], p.nodeFilters[i].y1[0])
+                           && sameBits(f.nodeFilters[i].x1[0], p.nodeFilters[i].x1[0])
+                           && sameBits(fast.left(i), plain.left(i)) && sameBits(fast.right(i), plain.right(i));
+                if (! same)
+                {
+                    ++failures;
+                    ADD_FAILURE() << name << (std::is_same_v<T, float> ? " float" : " double") << " load " << inzMin
+                                  << " ohms, " << gridHz << " Hz: sample " << k << " differs";
+                }
+            }
+    });
+}
+
+TEST_F(SupplyProcessing, TheStepGivesTheValuesOfTheStepInOrder)
+{
+    for (const auto* name : allSupplies)
+        for (const double inzMin : { 10.0, 30.0, 100.0 })
+        {
+            stepMatchesTheStepInOrder<float>(name, inzMin, 60.0);
+            stepMatchesTheStepInOrder<double>(name, inzMin, 50.0);
+        }
 }
 
 TEST_F(SupplyProcessing, ProcessingAllocatesNothing)

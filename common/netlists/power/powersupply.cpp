@@ -1,7 +1,10 @@
 #include "common/netlists/power/powersupply.h"
 #include "common/spice/analysis/netlistanalyses.h"
 #include "common/spice/netlistreport.h"
+#include <emmintrin.h>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <type_traits>
 
 namespace
@@ -205,6 +208,10 @@ void standard_powersupply<T, N, M>::prepareAtSampleRate()
     mainsSin = 0.0;
     stepCos = std::cos(mainsStep);
     stepSin = std::sin(mainsStep);
+    turnCos[0] = turnCos[1] = stepCos;
+    // c * -sin is -(c * sin) exactly: the pair's first sum is the difference of the plain step
+    turnSin[0] = -stepSin;
+    turnSin[1] = stepSin;
     dropPending = true;
 }
 
@@ -263,7 +270,7 @@ void standard_powersupply<T, N, M>::writePin(int node, T level) noexcept
 }
 
 template <typename T, int N, int M>
-void standard_powersupply<T, N, M>::processSupplySample(void* self) noexcept
+void standard_powersupply<T, N, M>::processSupplySampleInOrder(void* self) noexcept
 {
     auto& c = *static_cast<standard_powersupply*>(self);
 
@@ -312,6 +319,151 @@ void standard_powersupply<T, N, M>::processSupplySample(void* self) noexcept
         c.nodeLevel[i] = l;
         c.writePin(i, l);
     }
+}
+
+namespace
+{
+// x in every lane: one shuffle, where x alone above zeroed lanes costs two moves
+inline __m128 everyLane(float x) noexcept
+{
+    return _mm_set1_ps(x);
+}
+inline __m128d everyLane(double x) noexcept
+{
+    return _mm_set1_pd(x);
+}
+
+// "not above 0 is 0, above 1 is 1" as maxss / minss answer it: a NaN or -0 becomes +0
+inline float positive(float x) noexcept
+{
+    return _mm_cvtss_f32(_mm_max_ss(everyLane(x), _mm_setzero_ps()));
+}
+inline double positive(double x) noexcept
+{
+    return _mm_cvtsd_f64(_mm_max_sd(everyLane(x), _mm_setzero_pd()));
+}
+inline float unitClamp(float x) noexcept
+{
+    return _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(everyLane(x), _mm_setzero_ps()), _mm_set_ss(1.0f)));
+}
+inline double unitClamp(double x) noexcept
+{
+    return _mm_cvtsd_f64(_mm_min_sd(_mm_max_sd(everyLane(x), _mm_setzero_pd()), _mm_set_sd(1.0)));
+}
+
+// K (1..4) floats from p, the lanes above K zero.
+template <int K>
+__m128 loadLanes(const float* p) noexcept
+{
+    if constexpr (K == 4)
+        return _mm_loadu_ps(p);
+    else if constexpr (K == 3)
+        return _mm_movelh_ps(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(p)), _mm_load_ss(p + 2));
+    else if constexpr (K == 2)
+        return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(p));
+    else
+        return _mm_load_ss(p);
+}
+
+template <int K>
+__m128 lanesOf(const float* v) noexcept
+{
+    return _mm_setr_ps(v[0], K > 1 ? v[1] : 0.0f, K > 2 ? v[2] : 0.0f, K > 3 ? v[3] : 0.0f);
+}
+
+// Pins i .. i+K-1 from the voltages v and sag positions s, one lane each.
+template <int K>
+void storePins(circuitOutputPort* out, __m128 v, __m128 s) noexcept
+{
+    const __m128 lo = _mm_unpacklo_ps(v, s), hi = _mm_unpackhi_ps(v, s);
+    _mm_storel_pi(reinterpret_cast<__m64*>(out[0].value), lo);
+    if constexpr (K > 1)
+        _mm_storeh_pi(reinterpret_cast<__m64*>(out[1].value), lo);
+    if constexpr (K > 2)
+        _mm_storel_pi(reinterpret_cast<__m64*>(out[2].value), hi);
+    if constexpr (K > 3)
+        _mm_storeh_pi(reinterpret_cast<__m64*>(out[3].value), hi);
+}
+
+// writePin for K nodes at once: s = 1 - (1 - level) * sagNorm clamped to 0..1 and the
+// voltage level * nodeVoltage, both rounded to float after the arithmetic in T.
+template <int K>
+void writePins(circuitOutputPort* out, const float* level, const float* volts, float sagNorm) noexcept
+{
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 l = lanesOf<K>(level);
+    __m128 s = _mm_sub_ps(one, _mm_mul_ps(_mm_sub_ps(one, l), _mm_set1_ps(sagNorm)));
+    s = _mm_min_ps(_mm_max_ps(s, _mm_setzero_ps()), one);
+    storePins<K>(out, _mm_mul_ps(l, loadLanes<K>(volts)), s);
+}
+
+template <int K>
+void writePins(circuitOutputPort* out, const double* level, const double* volts, double sagNorm) noexcept
+{
+    const __m128d one = _mm_set1_pd(1.0), norm = _mm_set1_pd(sagNorm);
+    __m128 v = _mm_setzero_ps(), s = _mm_setzero_ps();
+    for (int h = 0; h < K; h += 2)
+    {
+        const __m128d l = h + 1 < K ? _mm_loadu_pd(level + h) : _mm_load_sd(level + h);
+        const __m128d u = h + 1 < K ? _mm_loadu_pd(volts + h) : _mm_load_sd(volts + h);
+        __m128d sh = _mm_sub_pd(one, _mm_mul_pd(_mm_sub_pd(one, l), norm));
+        sh = _mm_min_pd(_mm_max_pd(sh, _mm_setzero_pd()), one);
+        const __m128 vf = _mm_cvtpd_ps(_mm_mul_pd(l, u)), sf = _mm_cvtpd_ps(sh);
+        v = h == 0 ? vf : _mm_movelh_ps(v, vf);
+        s = h == 0 ? sf : _mm_movelh_ps(s, sf);
+    }
+    storePins<K>(out, v, s);
+}
+}   // namespace
+
+template <typename T, int N, int M>
+void standard_powersupply<T, N, M>::processSupplySample(void* self) noexcept
+{
+    auto& c = *static_cast<standard_powersupply*>(self);
+
+    // |x|, or +0 where x is not finite: a mask instead of a branch on the integer side
+    alignas(16) static const std::uint32_t magnitude[4] { 0x7fffffffu, 0u, 0u, 0u };
+    const __m128 ax = _mm_and_ps(_mm_load_ss(c.inputs[0].value),
+                                 _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(magnitude))));
+    const float x = _mm_cvtss_f32(_mm_and_ps(ax, _mm_cmple_ss(ax, _mm_set_ss(std::numeric_limits<float>::max()))));
+    T a;
+    if constexpr (std::is_same_v<T, float>)
+        a = (float) ((double) (x * c.loadScale * 0.25f) * 0.71);
+    else
+        a = (double) x * c.loadScale * 0.25 * 0.71;
+
+    // the phasor as one pair: (cos, sin) * stepCos + (sin, cos) * (-stepSin, stepSin)
+    const __m128d cs = _mm_loadh_pd(_mm_load_sd(&c.mainsCos), &c.mainsSin);
+    const __m128d sc = _mm_shuffle_pd(cs, cs, 1);
+    const T r = (T) std::abs(_mm_cvtsd_f64(sc));
+    c.mainsPhase += c.mainsStep;
+    const __m128d turned = _mm_add_pd(_mm_mul_pd(cs, _mm_load_pd(c.turnCos)), _mm_mul_pd(sc, _mm_load_pd(c.turnSin)));
+    const __m128d squares = _mm_mul_pd(turned, turned);
+    const double g = 1.5 - 0.5 * (_mm_cvtsd_f64(squares) + _mm_cvtsd_f64(_mm_unpackhi_pd(squares, squares)));
+    const __m128d unit = _mm_mul_pd(turned, _mm_set1_pd(g));
+    _mm_storel_pd(&c.mainsCos, unit);
+    _mm_storeh_pd(&c.mainsSin, unit);
+
+    T level[N];
+    const T u = r > c.nodeLevel[0] ? r : c.nodeLevel[0];
+    level[0] = c.sourceFilter.processFirstOrder(u, 0);
+    const T m = unitClamp(c.drainFilter.processFirstOrder(a, 0));
+    level[0] = positive(level[0] - m * c.dropDepth);
+    c.nodeLevel[0] = level[0];
+    for (int i = 1; i < N; ++i)
+    {
+        if constexpr (M == 1)
+            level[i] = i == 1 ? c.chokeFilter.processSample(level[i - 1], 0)
+                              : c.nodeFilters[i].processFirstOrder(level[i - 1], 0);
+        else
+            level[i] = c.nodeFilters[i].processFirstOrder(level[i - 1], 0);
+        c.nodeLevel[i] = level[i];
+    }
+
+    constexpr int head = N < 4 ? N : 4;
+    writePins<head>(c.outputs, level, c.nodeVoltage, c.sagNorm);
+    if constexpr (N > 4)
+        writePins<N - 4>(c.outputs + 4, level + 4, c.nodeVoltage + 4, c.sagNorm);
 }
 
 #define TW_SUPPLY_VARIANTS(T)                     \

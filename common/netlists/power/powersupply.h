@@ -33,8 +33,11 @@ public:
     processFunction getProcessFunction(bool mono) override;
     void declareParameters() override;
 
-    // One sample, mono and stereo alike.
+    // One sample, mono and stereo alike: the values of processSupplySampleInOrder bit for
+    // bit, the pins written four at a time and the mains turned as one pair.
     static void processSupplySample(void* self) noexcept;
+    // The same step one value after another, as it reads.
+    static void processSupplySampleInOrder(void* self) noexcept;
     // What runs while the drop is negligible or the supply is not saggy.
     static void processNothing(void*) noexcept {}
 
@@ -51,8 +54,10 @@ public:
     T sagNorm = 1;                  // 1 / dropDepth, or 1 for a negligible drop
     double mainsPhase = 0.0;        // radians, never wrapped
     double mainsStep = 0.0;
-    double mainsCos = 1.0, mainsSin = 0.0;   // cos and sin of mainsPhase
-    double stepCos = 1.0, stepSin = 0.0;     // the turn per sample
+    double mainsCos = 1.0, mainsSin = 0.0;        // cos and sin of mainsPhase
+    double stepCos = 1.0, stepSin = 0.0;          // the turn per sample
+    alignas(16) double turnCos[2] { 1.0, 1.0 };   // stepCos, stepCos
+    alignas(16) double turnSin[2] { 0.0, 0.0 };   // -stepSin, stepSin
 
 private:
     void updateDrop();
