@@ -424,12 +424,18 @@ void CAmpSimProcessASRTAS::processOversampled(float* x, int n)
             case opIirD: iirD.processVariableOrder(x, x, n); break;
             case opIirE: iirE.processOrder4(x, x, n); break;
             case opBias:
+            {
+                // on locals: the stores to x may alias the engine
+                const float b0 = biasShiftFilter.b0, a1 = biasShiftFilter.a1, g = biasShiftGain, limit = biasShiftLimit;
+                float y = biasShiftFilter.y1;
                 for (int i = 0; i < n; ++i)
                 {
-                    const float c = biasShiftFilter.step(std::min(biasShiftGain * x[i], biasShiftLimit));
-                    x[i] -= c;
+                    y = b0 * std::min(g * x[i], limit) - a1 * y;
+                    x[i] -= y;
                 }
+                biasShiftFilter.y1 = y;
                 break;
+            }
             case opTrem:
                 for (int k = 0; k < blockSize; ++k)
                     for (int j = 0; j < F; ++j)
@@ -439,15 +445,21 @@ void CAmpSimProcessASRTAS::processOversampled(float* x, int n)
             case opLoop:
             {
                 AmpSimFirstOrderSection& sec = sections[5];
+                AmpSimOnePole& pole = onePoles[5];
+                const AmpSimLookupTable shape = shapers[5];
+                const float b0 = sec.b0, b1 = sec.b1, a1 = sec.a1, poleB0 = pole.b0, poleA1 = pole.a1;
+                float secY = sec.y1, poleY = pole.y1;
                 float L = loopStageOutput;
                 for (int i = 0; i < n; ++i)
                 {
-                    const float h = onePoles[5].step(x[i] + L);
-                    const float t = shapers[5].lookup(h);
-                    L = sec.b0 * t + sec.y1;
-                    sec.y1 = sec.b1 * t - sec.a1 * L;
+                    poleY = poleB0 * (x[i] + L) - poleA1 * poleY;
+                    const float t = shape.lookup(poleY);
+                    L = b0 * t + secY;
+                    secY = b1 * t - a1 * L;
                     x[i] = L;
                 }
+                sec.y1 = secY;
+                pole.y1 = poleY;
                 loopStageOutput = L;
                 break;
             }

@@ -65,10 +65,11 @@ void copyBlock(AmpSimResampler& r, const float* in, float* out)
         std::memmove(out, in, sizeof(float) * (size_t) r.blockSize);
 }
 
-template <int F>
+// Taps is the table's length when known here (the loops unroll), 0 to read it from r.
+template <int F, int Taps>
 void interpolate(AmpSimResampler& r, const float* in, float* out)
 {
-    const int T = r.taps;
+    const int T = Taps > 0 ? Taps : r.taps;
     float* ring = r.history;
     const float* C = r.coefficients;
     int pos = r.position;
@@ -91,10 +92,10 @@ void interpolate(AmpSimResampler& r, const float* in, float* out)
     r.position = pos;
 }
 
-template <int F>
+template <int F, int Taps>
 void decimate(AmpSimResampler& r, const float* in, float* out)
 {
-    const int T = r.taps;
+    const int T = Taps > 0 ? Taps : r.taps;
     float* rings = r.history;
     const float* C = r.coefficients;
     int pos = r.position;
@@ -172,10 +173,10 @@ void AmpSimResampler::configure(int rate, int block, int& requested)
             requested /= 2;
     switch (requested)
     {
-        case -4: kernel = decimate<4>; break;
-        case -2: kernel = decimate<2>; break;
-        case 2: kernel = interpolate<2>; break;
-        case 4: kernel = interpolate<4>; break;
+        case -4: kernel = decimate<4, 0>; break;
+        case -2: kernel = decimate<2, 0>; break;
+        case 2: kernel = interpolate<2, 0>; break;
+        case 4: kernel = interpolate<4, 0>; break;
         default: kernel = copyBlock; break;
     }
     factor = requested < 0 ? -requested : requested;
@@ -200,6 +201,16 @@ void AmpSimResampler::configure(int rate, int block, int& requested)
         return;
     }
     taps = t;
+    if (t == 6 || t == 8)
+    {
+        const bool eight = t == 8;
+        if (upsampling)
+            kernel = factor == 4 ? (eight ? interpolate<4, 8> : interpolate<4, 6>)
+                                 : (eight ? interpolate<2, 8> : interpolate<2, 6>);
+        else
+            kernel =
+                factor == 4 ? (eight ? decimate<4, 8> : decimate<4, 6>) : (eight ? decimate<2, 8> : decimate<2, 6>);
+    }
     historyLength = taps * (upsampling ? 1 : factor);
     void* slot = nullptr;
     coefficientBuffer.reserve(slot, "coefficients", (int32_t) sizeof(float) * factor * taps, 32);
