@@ -66,8 +66,9 @@ void copyBlock(AmpSimResampler& r, const float* in, float* out)
 }
 
 // Taps is the table's length when known here (the loops unroll), 0 to read it from r.
-// Each ring of T samples is stored twice in a row (every sample written at pos and
-// pos + T), so that the T newest samples from pos on lie in one run.
+// The interpolator's ring of T samples is stored twice in a row (every sample written at
+// pos and pos + T), so that the T newest samples from pos on lie in one run. (The same for
+// the decimator's F rings costs more stores than it saves.)
 template <int F, int Taps>
 void interpolate(AmpSimResampler& r, const float* in, float* out)
 {
@@ -103,14 +104,15 @@ void decimate(AmpSimResampler& r, const float* in, float* out)
     for (int i = 0; i < r.blockSize; ++i)
     {
         for (int p = 0; p < F; ++p)
-            rings[p * 2 * T + pos] = rings[p * 2 * T + pos + T] = in[F * i + p];
+            rings[p * T + pos] = in[F * i + p];
         pos = pos + 1 == T ? 0 : pos + 1;
         float sum = 0.0f;
-        const float* run = rings + pos;
+        int idx = pos;
         for (int j = 0; j < T; ++j)
         {
             for (int p = 0; p < F; ++p)
-                sum += run[p * 2 * T + j] * C[p * T + (T - 1 - j)];
+                sum += rings[p * T + idx] * C[p * T + (T - 1 - j)];
+            idx = idx + 1 == T ? 0 : idx + 1;
         }
         out[i] = sum;
     }
@@ -211,7 +213,7 @@ void AmpSimResampler::configure(int rate, int block, int& requested)
             kernel =
                 factor == 4 ? (eight ? decimate<4, 8> : decimate<4, 6>) : (eight ? decimate<2, 8> : decimate<2, 6>);
     }
-    historyLength = 2 * taps * (upsampling ? 1 : factor);
+    historyLength = upsampling ? 2 * taps : taps * factor;
     void* slot = nullptr;
     coefficientBuffer.reserve(slot, "coefficients", (int32_t) sizeof(float) * factor * taps, 32);
     coefficients = static_cast<float*>(slot);
