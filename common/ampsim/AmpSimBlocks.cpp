@@ -1,5 +1,6 @@
 #include "common/ampsim/AmpSimBlocks.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -20,6 +21,14 @@ void smoothInto(SmootherF& s, float target, float& working)
 {
     s.state += ((double) target - s.state) * (double) s.factor;
     working = (float) s.state;
+}
+
+// The same step; true when it changed the state.
+bool smoothMoved(SmootherF& s, float target, float& working)
+{
+    const double before = s.state;
+    smoothInto(s, target, working);
+    return std::bit_cast<uint64_t>(before) != std::bit_cast<uint64_t>(s.state);
 }
 }   // namespace
 
@@ -126,19 +135,24 @@ void AmpSimLookupTable::configure(const float* points, int n, float low, float h
 
 void AmpSimLookupTable::process(const float* src, float* dst, int count) const
 {
+    // a copy, so that the stores to dst (which may alias the owner) leave it in registers
+    const AmpSimLookupTable t = *this;
     for (int i = 0; i < count; ++i)
-        dst[i] = lookup(src[i]);
+        dst[i] = t.lookup(src[i]);
 }
 
 void AmpSimFeedbackShaper::process(const float* src, float* dst, int count)
 {
     const float inGain = head.b0, loopGain = head.a1;
+    const AmpSimLookupTable t = table;
+    float last = lastOutput;
     for (int i = 0; i < count; ++i)
     {
-        const float y = table.lookup(inGain * src[i] + loopGain * lastOutput);
-        lastOutput = y;
+        const float y = t.lookup(inGain * src[i] + loopGain * last);
+        last = y;
         dst[i] = y;
     }
+    lastOutput = last;
 }
 
 // --- one-pole ---------------------------------------------------------------------------
@@ -196,6 +210,7 @@ void AmpSimOnePole::setCoefficients(float newA1, float newB0)
 
 void AmpSimOnePole::commitUnlessSmoothing()
 {
+    resting = false;
     if (smoothingOn)
         return;
     b0 = targetB0;
@@ -209,10 +224,12 @@ void AmpSimOnePole::setSmoothing(float factor)
     const float f = factorOrOne(factor);
     b0Smoother.factor = a1Smoother.factor = f;
     smoothingOn = true;
+    resting = false;
 }
 
 void AmpSimOnePole::commitTargets()
 {
+    resting = false;
     if (! smoothingOn)
         return;
     b0 = targetB0;
@@ -223,18 +240,20 @@ void AmpSimOnePole::commitTargets()
 
 void AmpSimOnePole::smoothCoefficients()
 {
-    if (! smoothingOn)
+    if (! smoothingOn || resting)
         return;
-    smoothInto(b0Smoother, targetB0, b0);
-    smoothInto(a1Smoother, targetA1, a1);
+    bool moved = smoothMoved(b0Smoother, targetB0, b0);
+    moved |= smoothMoved(a1Smoother, targetA1, a1);
+    resting = ! moved;
 }
 
 void AmpSimOnePole::process(const float* src, float* dst, int count)
 {
+    const float b = b0, a = a1;
     float y = y1;
     for (int i = 0; i < count; ++i)
     {
-        y = b0 * src[i] - a1 * y;
+        y = b * src[i] - a * y;
         dst[i] = y;
     }
     y1 = y;
@@ -252,6 +271,7 @@ void AmpSimFirstOrderSection::init()
     a0 = 1.0f;
     b0Smoother.state = b1Smoother.state = a1Smoother.state = 0.0;
     smoothingOn = false;
+    resting = false;
     x1 = y1 = 0.0f;
 }
 
@@ -266,6 +286,7 @@ void AmpSimFirstOrderSection::setSmoothing(float factor)
     const float f = factorOrOne(factor);
     b0Smoother.factor = b1Smoother.factor = a1Smoother.factor = f;
     smoothingOn = true;
+    resting = false;
 }
 
 void AmpSimFirstOrderSection::design(int type, double f, double B, double g, bool invert, bool quantise,
@@ -351,6 +372,7 @@ void AmpSimFirstOrderSection::setCoefficients(float newA1, float newB0, float ne
 
 void AmpSimFirstOrderSection::commitUnlessSmoothing()
 {
+    resting = false;
     if (smoothingOn)
         return;
     b0 = targetB0;
@@ -380,17 +402,28 @@ void AmpSimFirstOrderSection::snapToTargets()
 
 void AmpSimFirstOrderSection::smoothCoefficients()
 {
-    if (! smoothingOn)
+    if (! smoothingOn || resting)
         return;
-    smoothInto(b0Smoother, targetB0, b0);
-    smoothInto(b1Smoother, targetB1, b1);
-    smoothInto(a1Smoother, targetA1, a1);
+    bool moved = smoothMoved(b0Smoother, targetB0, b0);
+    moved |= smoothMoved(b1Smoother, targetB1, b1);
+    moved |= smoothMoved(a1Smoother, targetA1, a1);
+    resting = ! moved;
 }
 
 void AmpSimFirstOrderSection::process(const float* src, float* dst, int count)
 {
+    // step() on locals: dst may alias the section, which would reload it every sample
+    const float c0 = b0, c1 = b1, d1 = a1;
+    float x = x1, y = y1;
     for (int i = 0; i < count; ++i)
-        dst[i] = step(src[i]);
+    {
+        const float in = src[i];
+        y = c0 * in + c1 * x - d1 * y;
+        x = in;
+        dst[i] = y;
+    }
+    x1 = x;
+    y1 = y;
 }
 
 // --- biquad -----------------------------------------------------------------------------
@@ -549,6 +582,7 @@ void AmpSimBiquad::setPolynomials(const double den[3], const double num[3], bool
 
 void AmpSimBiquad::quantise(int numeratorBits, int denominatorBits)
 {
+    resting = false;
     targetB0 = quantiseCoefficient(targetB0, numeratorBits);
     targetB1 = quantiseCoefficient(targetB1, numeratorBits);
     targetB2 = quantiseCoefficient(targetB2, numeratorBits);
@@ -558,6 +592,7 @@ void AmpSimBiquad::quantise(int numeratorBits, int denominatorBits)
 
 void AmpSimBiquad::commitUnlessSmoothing()
 {
+    resting = false;
     if (smoothingOn)
         return;
     b0 = targetB0;
@@ -578,6 +613,7 @@ void AmpSimBiquad::setSmoothing(float factor)
     for (auto& s : smoothers)
         s.factor = f;
     smoothingOn = true;
+    resting = false;
 }
 
 void AmpSimBiquad::commitTargets()
@@ -591,24 +627,29 @@ void AmpSimBiquad::commitTargets()
 
 void AmpSimBiquad::smoothCoefficients()
 {
-    if (! smoothingOn)
+    if (! smoothingOn || resting)
         return;
-    smoothInto(smoothers[0], targetB0, b0);
-    smoothInto(smoothers[1], targetB1, b1);
-    smoothInto(smoothers[2], targetB2, b2);
-    smoothInto(smoothers[3], targetA1, a1);
-    smoothInto(smoothers[4], targetA2, a2);
+    bool moved = smoothMoved(smoothers[0], targetB0, b0);
+    moved |= smoothMoved(smoothers[1], targetB1, b1);
+    moved |= smoothMoved(smoothers[2], targetB2, b2);
+    moved |= smoothMoved(smoothers[3], targetA1, a1);
+    moved |= smoothMoved(smoothers[4], targetA2, a2);
+    resting = ! moved;
 }
 
 void AmpSimBiquad::process(const float* src, float* dst, int count)
 {
+    const float c0 = b0, c1 = b1, c2 = b2, d1 = a1, d2 = a2;
+    float r1 = s1, r2 = s2;
     for (int i = 0; i < count; ++i)
     {
         const float x = src[i];
-        const float y = b0 * x + s1;
-        s1 = b1 * x + s2 - a1 * y;
-        s2 = b2 * x - a2 * y;
+        const float y = c0 * x + r1;
+        r1 = c1 * x + r2 - d1 * y;
+        r2 = c2 * x - d2 * y;
         dst[i] = y;
     }
+    s1 = r1;
+    s2 = r2;
 }
 }   // namespace ampsim

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -82,6 +83,7 @@ struct AmpSimOnePole
     float y1 = 0.0f;
     SmootherF b0Smoother, a1Smoother;
     bool smoothingOn = false;
+    bool resting = false;   // the last smoothing pass moved nothing (see AmpSimIirSection)
 
     void setSampleRate(double fs);
     void design(int type, double f, double gain, bool quantise, int headroomBits);
@@ -121,6 +123,7 @@ struct AmpSimFirstOrderSection
     double maxFrequency = 22050.0;
     SmootherF b0Smoother, b1Smoother, a1Smoother;
     bool smoothingOn = false;
+    bool resting = false;   // the last smoothing pass moved nothing (see AmpSimIirSection)
     float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
     float a0 = 1.0f;
     float targetA1 = 0.0f, targetB0 = 1.0f, targetB1 = 0.0f;
@@ -170,6 +173,7 @@ struct AmpSimBiquad
     double sampleRate = 44100.0;
     double maxFrequency = 22050.0;
     bool smoothingOn = false;
+    bool resting = false;   // the last smoothing pass moved nothing (see AmpSimIirSection)
     float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
     float targetA1 = 0.0f, targetA2 = 0.0f, targetB0 = 1.0f, targetB1 = 0.0f, targetB2 = 0.0f;
     float s2 = 0.0f, s1 = 0.0f;
@@ -207,6 +211,9 @@ struct AmpSimIirSection
         double factor = 1.0;
     } smoothers[S];
     bool smoothingOn = false;
+    // The last pass moved no coefficient, so with the same targets and factors no later
+    // pass would: the passes are skipped until one of them changes.
+    bool resting = false;
 
     const double* target() const { return buffers[targetIndex]; }
     const double* spare() const { return buffers[1 - targetIndex]; }
@@ -221,6 +228,7 @@ struct AmpSimIirSection
         for (auto& s : smoothers)
             s.factor = f;
         smoothingOn = true;
+        resting = false;
     }
     // numerator[0..N], denominator[0..N]
     void setTargets(const double* numerator, const double* denominator)
@@ -232,6 +240,7 @@ struct AmpSimIirSection
             sp[N + 1 + i] = denominator[i];
         }
         targetIndex = 1 - targetIndex;
+        resting = false;
         if (! smoothingOn)
             snapToTargets();
     }
@@ -240,17 +249,22 @@ struct AmpSimIirSection
         const double* t = target();
         for (int i = 0; i < S; ++i)
             working[i] = smoothers[i].value = t[i];
+        resting = false;
     }
     void smoothCoefficients()
     {
-        if (! smoothingOn)
+        if (! smoothingOn || resting)
             return;
         const double* t = target();
+        bool moved = false;
         for (int i = 0; i < S; ++i)
         {
+            const double before = smoothers[i].value;
             smoothers[i].value += (t[i] - smoothers[i].value) * smoothers[i].factor;
             working[i] = smoothers[i].value;
+            moved |= std::bit_cast<uint64_t>(before) != std::bit_cast<uint64_t>(smoothers[i].value);
         }
+        resting = ! moved;
     }
     double stepDouble(double x)
     {

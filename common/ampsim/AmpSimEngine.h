@@ -193,6 +193,9 @@ public:
           outputPole1 = 0, outputZero1 = 0, outputPole2 = 0, outputZero2 = 0, feedbackPole2 = 0, feedbackZero2 = 0,
           driverGain0 = 0, driverGain1 = 0, stageOutputGain = 0, biasOffset = 0;
     SmootherF powerAmpSmoothers[15];
+    // The last pass of powerAmpSmoothers moved none of them: skipped until a target, state
+    // or factor is written (as AmpSimIirSection's resting).
+    bool powerAmpResting = false;
 
 private:
     float* scratchAllocate(int n);

@@ -49,6 +49,10 @@ void CAmpSimProcessASRTAS::endPowerAmp(float* up, float* out)
     scratchRelease(powerAmpBlockSize);
 }
 
+// The loops below read every member once into a local and write the state back at the
+// end: the stores to the scratch buffer may alias the engine, which would otherwise make
+// each member a load (and a store) per step. The arithmetic is the same, step for step.
+
 // Variant A: feedback through feedbackIir, one output section, inverted output.
 void CAmpSimProcessASRTAS::runPowerAmpWithFeedbackFilter(const float* in, float* out)
 {
@@ -57,28 +61,49 @@ void CAmpSimProcessASRTAS::runPowerAmpWithFeedbackFilter(const float* in, float*
     float* up = beginPowerAmp(in);
     if (up == nullptr)
         return;
+    const AmpSimLookupTable driver = driverTable, tube = powerTubeTable;
+    const float sagB0 = sagFilter.b0, sagA1 = sagFilter.a1;
+    const float biasAB0 = biasShiftFilters[0].b0, biasAA1 = biasShiftFilters[0].a1;
+    const float biasBB0 = biasShiftFilters[1].b0, biasBA1 = biasShiftFilters[1].a1;
+    const float inB0 = powerInputFilter.b0, inA1 = powerInputFilter.a1;
+    const float limit = sagLimit, clamp = gridClampLimit, cross0 = crossShiftGains[0], cross3 = crossShiftGains[3];
+    const float zero1 = driverZero1, pole1 = driverPole1, pole2 = driverPole2, gain0 = driverGain0, gain1 = driverGain1,
+                bias = biasLevel, outGain = stageOutputGain, outZero = outputZero1, outPole = outputPole1;
+    float sagY = sagFilter.y1, biasAY = biasShiftFilters[0].y1, biasBY = biasShiftFilters[1].y1,
+          inY = powerInputFilter.y1;
+    float drive = driveSignal, grid = gridSignal, output = powerAmpOutput;
     float d = powerAmpFilterStates[0], e = powerAmpFilterStates[1], f = powerAmpFilterStates[2];
     for (int i = 0; i < N; ++i)
     {
-        const float sag = sagFilter.step(std::min(sagLimit, -driveSignal));
-        const float c = gridUpper(gridSignal, gridClampLimit);
-        const float biasA = biasShiftFilters[0].step(-(c * crossShiftGains[0]));
-        const float biasB = biasShiftFilters[1].step(-(c * crossShiftGains[3]));
+        sagY = sagB0 * std::min(limit, -drive) - sagA1 * sagY;
+        const float sag = sagY;
+        const float c = gridUpper(grid, clamp);
+        biasAY = biasAB0 * -(c * cross0) - biasAA1 * biasAY;
+        biasBY = biasBB0 * -(c * cross3) - biasBA1 * biasBY;
+        const float biasA = biasAY, biasB = biasBY;
         float* s = up + i * steps;
         for (int j = 0; j < steps; ++j)
         {
-            const float fb = (float) feedbackIir.stepDouble((double) powerAmpOutput);
-            const float u = powerInputFilter.step(s[j]);
-            driveSignal = u - fb;
-            const float P = driverTable.lookup(driveSignal - sag);
-            gridSignal = driverCoupling(P, d, e, driverZero1, driverPole1, driverPole2, driverGain0, driverGain1);
-            const float Z = pushPull(powerTubeTable, biasLevel, biasA, biasB, gridSignal) * stageOutputGain;
+            const float fb = (float) feedbackIir.stepDouble((double) output);
+            inY = inB0 * s[j] - inA1 * inY;
+            const float u = inY;
+            drive = u - fb;
+            const float P = driver.lookup(drive - sag);
+            grid = driverCoupling(P, d, e, zero1, pole1, pole2, gain0, gain1);
+            const float Z = pushPull(tube, bias, biasA, biasB, grid) * outGain;
             const float y = Z + f;
-            f = Z * outputZero1 - y * outputPole1;
-            powerAmpOutput = y;
+            f = Z * outZero - y * outPole;
+            output = y;
             s[j] = -y;
         }
     }
+    sagFilter.y1 = sagY;
+    biasShiftFilters[0].y1 = biasAY;
+    biasShiftFilters[1].y1 = biasBY;
+    powerInputFilter.y1 = inY;
+    driveSignal = drive;
+    gridSignal = grid;
+    powerAmpOutput = output;
     powerAmpFilterStates[0] = d;
     powerAmpFilterStates[1] = e;
     powerAmpFilterStates[2] = f;
@@ -94,50 +119,81 @@ void CAmpSimProcessASRTAS::runPowerAmpWithRipple(const float* in, float* out)
     if (up == nullptr)
         return;
     const bool driverFilter = topology == 14 || topology == 15;
-    AmpSimFirstOrderSection& coupling = powerSections[2];
+    const AmpSimLookupTable driver = driverTable, tube = powerTubeTable;
+    const float sagB0 = sagFilter.b0, sagA1 = sagFilter.a1;
+    const float biasAB0 = biasShiftFilters[0].b0, biasAA1 = biasShiftFilters[0].a1;
+    const float biasBB0 = biasShiftFilters[1].b0, biasBA1 = biasShiftFilters[1].a1;
+    const float inB0 = powerInputFilter.b0, inA1 = powerInputFilter.a1;
+    const float cB0 = powerSections[2].b0, cB1 = powerSections[2].b1, cA1 = powerSections[2].a1;
+    const float limit = sagLimit, driveScale = sagDriveScale, clamp = gridClampLimit;
+    const float cross0 = crossShiftGains[0], cross1 = crossShiftGains[1], cross2 = crossShiftGains[2],
+                cross3 = crossShiftGains[3];
+    const float ripple = rippleCoefficient, depth = rippleDepth;
+    const float fbGain0 = feedbackGain0, fbGain1 = feedbackGain1, fbPole1 = feedbackPole1;
+    const float zero1 = driverZero1, pole1 = driverPole1, pole2 = driverPole2, gain0 = driverGain0, gain1 = driverGain1,
+                bias = biasLevel, outGain = stageOutputGain;
+    const float outZero1 = outputZero1, outPole1 = outputPole1, outZero2 = outputZero2, outPole2 = outputPole2,
+                fbZero2 = feedbackZero2, fbPole2 = feedbackPole2;
+    float sagY = sagFilter.y1, biasAY = biasShiftFilters[0].y1, biasBY = biasShiftFilters[1].y1,
+          inY = powerInputFilter.y1, cY = powerSections[2].y1;
+    float r0 = rippleState[0], r1 = rippleState[1];
+    float drive = driveSignal, grid = gridSignal, output = powerAmpOutput;
     float d = powerAmpFilterStates[0], e = powerAmpFilterStates[1];
     float f1 = powerAmpFilterStates[2], f2 = powerAmpFilterStates[3];
     float g1 = powerAmpFilterStates[4], g2 = powerAmpFilterStates[5];
     for (int i = 0; i < N; ++i)
     {
-        const float sag = sagFilter.step(std::min(sagLimit, sagDriveScale * driveSignal));
-        const float c = gridUpper(gridSignal, gridClampLimit);
-        const float m = gridLower(gridSignal, gridClampLimit);
-        const float biasA = biasShiftFilters[0].step(m * crossShiftGains[2] - c * crossShiftGains[0]);
-        const float biasB = biasShiftFilters[1].step(m * crossShiftGains[1] - c * crossShiftGains[3]);
-        rippleState[0] = rippleState[0] - rippleCoefficient * rippleState[1];
-        rippleState[1] = rippleState[1] + rippleCoefficient * rippleState[0];
-        const float H = rippleState[1] * rippleDepth;
-        const float gD0 = (1.0f + H) * driverGain0;
-        const float gD1 = (1.0f + H) * driverGain1;
-        const float gOut = (1.0f - H + H * H - H * H * H + H * H * H * H) * stageOutputGain;
+        sagY = sagB0 * std::min(limit, driveScale * drive) - sagA1 * sagY;
+        const float sag = sagY;
+        const float c = gridUpper(grid, clamp);
+        const float m = gridLower(grid, clamp);
+        biasAY = biasAB0 * (m * cross2 - c * cross0) - biasAA1 * biasAY;
+        biasBY = biasBB0 * (m * cross1 - c * cross3) - biasBA1 * biasBY;
+        const float biasA = biasAY, biasB = biasBY;
+        r0 = r0 - ripple * r1;
+        r1 = r1 + ripple * r0;
+        const float H = r1 * depth;
+        const float gD0 = (1.0f + H) * gain0;
+        const float gD1 = (1.0f + H) * gain1;
+        const float gOut = (1.0f - H + H * H - H * H * H + H * H * H * H) * outGain;
         float* s = up + i * steps;
         for (int j = 0; j < steps; ++j)
         {
-            const float fb = powerAmpOutput * feedbackGain0 + g1;
-            g1 = powerAmpOutput * feedbackGain1 - fb * feedbackPole1;
-            const float u = powerInputFilter.step(s[j]);
-            driveSignal = u - fb;
-            const float P = driverTable.lookup(driveSignal - sag);
+            const float fb = output * fbGain0 + g1;
+            g1 = output * fbGain1 - fb * fbPole1;
+            inY = inB0 * s[j] - inA1 * inY;
+            const float u = inY;
+            drive = u - fb;
+            const float P = driver.lookup(drive - sag);
             if (driverFilter)
             {
                 const float v = (float) driverIir.stepDouble((double) P);
-                const float g = coupling.b0 * v + coupling.y1;
-                coupling.y1 = coupling.b1 * v - coupling.a1 * g;
-                gridSignal = g;
+                const float g = cB0 * v + cY;
+                cY = cB1 * v - cA1 * g;
+                grid = g;
             }
             else
-                gridSignal = driverCoupling(P, d, e, driverZero1, driverPole1, driverPole2, gD0, gD1);
-            const float X = pushPull(powerTubeTable, biasLevel, biasA, biasB, gridSignal) * gOut;
+                grid = driverCoupling(P, d, e, zero1, pole1, pole2, gD0, gD1);
+            const float X = pushPull(tube, bias, biasA, biasB, grid) * gOut;
             const float y1 = X + f1;
-            f1 = X * outputZero1 - y1 * outputPole1;
+            f1 = X * outZero1 - y1 * outPole1;
             const float Y = y1 + f2;
-            f2 = y1 * outputZero2 - Y * outputPole2;
+            f2 = y1 * outZero2 - Y * outPole2;
             s[j] = Y;
-            powerAmpOutput = Y + g2;
-            g2 = Y * feedbackZero2 - powerAmpOutput * feedbackPole2;
+            output = Y + g2;
+            g2 = Y * fbZero2 - output * fbPole2;
         }
     }
+    sagFilter.y1 = sagY;
+    biasShiftFilters[0].y1 = biasAY;
+    biasShiftFilters[1].y1 = biasBY;
+    powerInputFilter.y1 = inY;
+    powerSections[2].y1 = cY;
+    rippleState[0] = r0;
+    rippleState[1] = r1;
+    driveSignal = drive;
+    gridSignal = grid;
+    powerAmpOutput = output;
     powerAmpFilterStates[0] = d;
     powerAmpFilterStates[1] = e;
     powerAmpFilterStates[2] = f1;

@@ -1,6 +1,7 @@
 #include "common/ampsim/AmpSimEngine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -137,10 +138,13 @@ const Chain kChains[18] = {
 #undef BQ
 #undef X
 
-void stepSmoother(SmootherF& s, float target, float& value)
+// One smoothing step; true when it changed the state.
+bool stepSmoother(SmootherF& s, float target, float& value)
 {
+    const double before = s.state;
     s.state += ((double) target - s.state) * (double) s.factor;
     value = (float) s.state;
+    return std::bit_cast<uint64_t>(before) != std::bit_cast<uint64_t>(s.state);
 }
 
 float stepGain(GainSmoother& s, double target)
@@ -200,6 +204,7 @@ void CAmpSimProcessASRTAS::prepare(int rate, int block)
     outputGainSmoothed = (float) outputGain;
     for (auto& s : powerAmpSmoothers)
         s.factor = (float) smoothing80ms;
+    powerAmpResting = false;
     loopStageOutput = 0.0f;
 }
 
@@ -239,6 +244,7 @@ void CAmpSimProcessASRTAS::snapSmoothers()
         powerAmpSmoothers[i].state = powerAmpTargets[i];
         *constants[i] = powerAmpTargets[i];
     }
+    powerAmpResting = false;
     CAmpSimAlgorithmProcess::snapSmoothers();
     gain1Smoothed = (float) gain1Smoother.value;
     gain2Smoothed = (float) gain2Smoother.value;
@@ -273,6 +279,7 @@ void CAmpSimProcessASRTAS::updatePowerAmpConstants()
     t[13] = S6.targetA1;
     t[14] = ratio(S6.targetB1, S6.targetB0);
     biasOffset = biasLevel - powerTubeTable.lo;
+    powerAmpResting = false;
 }
 
 void CAmpSimProcessASRTAS::updatePerBlock()
@@ -299,19 +306,23 @@ void CAmpSimProcessASRTAS::updatePerBlock()
     outputGainSmoothed = stepGain(outputGainSmoother, outputGain);
     tremoloDepthSmoothed = stepGain(tremoloDepthSmoother, tremoloDepth);
     const float* t = powerAmpTargets;
-    stepSmoother(powerAmpSmoothers[0], t[0], feedbackPole1);
-    stepSmoother(powerAmpSmoothers[1], t[1], feedbackGain0);
-    stepSmoother(powerAmpSmoothers[2], t[2], feedbackGain1);
+    if (! powerAmpResting)
+    {
+        bool moved = stepSmoother(powerAmpSmoothers[0], t[0], feedbackPole1);
+        moved |= stepSmoother(powerAmpSmoothers[1], t[1], feedbackGain0);
+        moved |= stepSmoother(powerAmpSmoothers[2], t[2], feedbackGain1);
+        moved |= stepSmoother(powerAmpSmoothers[5], t[5], driverPole2);
+        moved |= stepSmoother(powerAmpSmoothers[6], t[6], driverGain0);
+        moved |= stepSmoother(powerAmpSmoothers[7], t[7], driverGain1);
+        moved |= stepSmoother(powerAmpSmoothers[8], t[8], stageOutputGain);
+        moved |= stepSmoother(powerAmpSmoothers[11], t[11], outputPole2);
+        moved |= stepSmoother(powerAmpSmoothers[12], t[12], outputZero2);
+        powerAmpResting = ! moved;
+    }
     driverPole1 = t[3];
     driverZero1 = t[4];
-    stepSmoother(powerAmpSmoothers[5], t[5], driverPole2);
-    stepSmoother(powerAmpSmoothers[6], t[6], driverGain0);
-    stepSmoother(powerAmpSmoothers[7], t[7], driverGain1);
-    stepSmoother(powerAmpSmoothers[8], t[8], stageOutputGain);
     outputPole1 = t[9];
     outputZero1 = t[10];
-    stepSmoother(powerAmpSmoothers[11], t[11], outputPole2);
-    stepSmoother(powerAmpSmoothers[12], t[12], outputZero2);
     feedbackPole2 = t[13];
     feedbackZero2 = t[14];
 }
@@ -424,12 +435,18 @@ void CAmpSimProcessASRTAS::processOversampled(float* x, int n)
             case opIirD: iirD.processVariableOrder(x, x, n); break;
             case opIirE: iirE.processOrder4(x, x, n); break;
             case opBias:
+            {
+                // on locals: the stores to x may alias the engine
+                const float b0 = biasShiftFilter.b0, a1 = biasShiftFilter.a1, g = biasShiftGain, limit = biasShiftLimit;
+                float y = biasShiftFilter.y1;
                 for (int i = 0; i < n; ++i)
                 {
-                    const float c = biasShiftFilter.step(std::min(biasShiftGain * x[i], biasShiftLimit));
-                    x[i] -= c;
+                    y = b0 * std::min(g * x[i], limit) - a1 * y;
+                    x[i] -= y;
                 }
+                biasShiftFilter.y1 = y;
                 break;
+            }
             case opTrem:
                 for (int k = 0; k < blockSize; ++k)
                     for (int j = 0; j < F; ++j)
@@ -439,15 +456,21 @@ void CAmpSimProcessASRTAS::processOversampled(float* x, int n)
             case opLoop:
             {
                 AmpSimFirstOrderSection& sec = sections[5];
+                AmpSimOnePole& pole = onePoles[5];
+                const AmpSimLookupTable shape = shapers[5];
+                const float b0 = sec.b0, b1 = sec.b1, a1 = sec.a1, poleB0 = pole.b0, poleA1 = pole.a1;
+                float secY = sec.y1, poleY = pole.y1;
                 float L = loopStageOutput;
                 for (int i = 0; i < n; ++i)
                 {
-                    const float h = onePoles[5].step(x[i] + L);
-                    const float t = shapers[5].lookup(h);
-                    L = sec.b0 * t + sec.y1;
-                    sec.y1 = sec.b1 * t - sec.a1 * L;
+                    poleY = poleB0 * (x[i] + L) - poleA1 * poleY;
+                    const float t = shape.lookup(poleY);
+                    L = b0 * t + secY;
+                    secY = b1 * t - a1 * L;
                     x[i] = L;
                 }
+                sec.y1 = secY;
+                pole.y1 = poleY;
                 loopStageOutput = L;
                 break;
             }

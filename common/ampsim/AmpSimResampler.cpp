@@ -65,25 +65,28 @@ void copyBlock(AmpSimResampler& r, const float* in, float* out)
         std::memmove(out, in, sizeof(float) * (size_t) r.blockSize);
 }
 
-template <int F>
+// Taps is the table's length when known here (the loops unroll), 0 to read it from r.
+// The interpolator's ring of T samples is stored twice in a row (every sample written at
+// pos and pos + T), so that the T newest samples from pos on lie in one run. (The same for
+// the decimator's F rings costs more stores than it saves.)
+template <int F, int Taps>
 void interpolate(AmpSimResampler& r, const float* in, float* out)
 {
-    const int T = r.taps;
+    const int T = Taps > 0 ? Taps : r.taps;
     float* ring = r.history;
     const float* C = r.coefficients;
     int pos = r.position;
     for (int i = 0; i < r.blockSize; ++i)
     {
-        ring[pos] = in[i];
+        ring[pos] = ring[pos + T] = in[i];
         pos = pos + 1 == T ? 0 : pos + 1;
         float acc[F] = {};
-        int idx = pos;
+        const float* run = ring + pos;
         for (int j = 0; j < T; ++j)
         {
-            const float x = ring[idx];
+            const float x = run[j];
             for (int p = 0; p < F; ++p)
                 acc[p] += x * C[p * T + (T - 1 - j)];
-            idx = idx + 1 == T ? 0 : idx + 1;
         }
         for (int p = 0; p < F; ++p)
             out[F * i + p] = acc[p];
@@ -91,10 +94,10 @@ void interpolate(AmpSimResampler& r, const float* in, float* out)
     r.position = pos;
 }
 
-template <int F>
+template <int F, int Taps>
 void decimate(AmpSimResampler& r, const float* in, float* out)
 {
-    const int T = r.taps;
+    const int T = Taps > 0 ? Taps : r.taps;
     float* rings = r.history;
     const float* C = r.coefficients;
     int pos = r.position;
@@ -172,10 +175,10 @@ void AmpSimResampler::configure(int rate, int block, int& requested)
             requested /= 2;
     switch (requested)
     {
-        case -4: kernel = decimate<4>; break;
-        case -2: kernel = decimate<2>; break;
-        case 2: kernel = interpolate<2>; break;
-        case 4: kernel = interpolate<4>; break;
+        case -4: kernel = decimate<4, 0>; break;
+        case -2: kernel = decimate<2, 0>; break;
+        case 2: kernel = interpolate<2, 0>; break;
+        case 4: kernel = interpolate<4, 0>; break;
         default: kernel = copyBlock; break;
     }
     factor = requested < 0 ? -requested : requested;
@@ -200,7 +203,17 @@ void AmpSimResampler::configure(int rate, int block, int& requested)
         return;
     }
     taps = t;
-    historyLength = taps * (upsampling ? 1 : factor);
+    if (t == 6 || t == 8)
+    {
+        const bool eight = t == 8;
+        if (upsampling)
+            kernel = factor == 4 ? (eight ? interpolate<4, 8> : interpolate<4, 6>)
+                                 : (eight ? interpolate<2, 8> : interpolate<2, 6>);
+        else
+            kernel =
+                factor == 4 ? (eight ? decimate<4, 8> : decimate<4, 6>) : (eight ? decimate<2, 8> : decimate<2, 6>);
+    }
+    historyLength = upsampling ? 2 * taps : taps * factor;
     void* slot = nullptr;
     coefficientBuffer.reserve(slot, "coefficients", (int32_t) sizeof(float) * factor * taps, 32);
     coefficients = static_cast<float*>(slot);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <functional>
 
 using namespace ampsim;
 
@@ -135,6 +136,81 @@ TEST(AmpSimBlocks, SmoothingFactorsOutsideTheOpenIntervalJump)
     EXPECT_EQ(s.spare()[0], 1.0);
     s.smoothCoefficients();
     EXPECT_DOUBLE_EQ(s.working[0], 2.0);
+}
+
+// A smoothed coefficient that has come to rest (passes that change nothing are skipped)
+// still follows every later target, whichever way the target is written: one pass moves it
+// part of the way, enough passes bring it there.
+TEST(AmpSimBlocks, SmoothedCoefficientsAtRestFollowEveryNewTarget)
+{
+    struct probe
+    {
+        const char* what;
+        std::function<float()> coefficient;   // the working coefficient watched
+        std::function<void(int)> write;       // writes target k (0: the first)
+        std::function<void()> pass;
+    };
+    AmpSimOnePole pole;
+    AmpSimFirstOrderSection section;
+    AmpSimBiquad biquad;
+    AmpSimIirSection<2> iir;
+    pole.setSampleRate(48000.0);
+    section.setSampleRate(48000.0);
+    biquad.setSampleRate(48000.0);
+    const double den[3] = { 1, 0.5, 0.25 };
+    const probe probes[] = {
+        { "one-pole design", [&] { return pole.a1; },
+          [&](int k) { pole.design(onePoleLowPass, 500.0 * (k + 1), 1.0, false, 0); },
+          [&] { pole.smoothCoefficients(); } },
+        { "one-pole coefficients", [&] { return pole.b0; }, [&](int k) { pole.setCoefficients(0.0f, 0.25f * (k + 1)); },
+          [&] { pole.smoothCoefficients(); } },
+        { "section design", [&] { return section.a1; },
+          [&](int k) { section.design(firstOrderLowPass, 500.0 * (k + 1), 1.0, 1.0, false, false, 0); },
+          [&] { section.smoothCoefficients(); } },
+        { "section coefficients", [&] { return section.b1; },
+          [&](int k) { section.setCoefficients(0.0f, 0.5f, 0.125f * (k + 1), false, 0); },
+          [&] { section.smoothCoefficients(); } },
+        { "biquad design", [&] { return biquad.b0; },
+          [&](int k) { biquad.design(1000.0, 3.0 * (k + 1), 0.7, biquadPeaking, 1.0, 0.0, false, 0, 0); },
+          [&] { biquad.smoothCoefficients(); } },
+        { "biquad polynomials", [&] { return biquad.a2; },
+          [&](int k) {
+              const double d[3] = { 1, 0.5, 0.1 * (k + 1) }, n[3] = { 1, 0, 0 };
+              biquad.setPolynomials(d, n, false, 0, 0);
+          },
+          [&] { biquad.smoothCoefficients(); } },
+        { "iir targets", [&] { return (float) iir.working[0]; },
+          [&](int k) {
+              const double n[3] = { 1.0 + k, 2, 1 };
+              iir.setTargets(n, den);
+          },
+          [&] { iir.smoothCoefficients(); } },
+    };
+    pole.setSmoothing(0.5f);
+    section.setSmoothing(0.5f);
+    biquad.setSmoothing(0.5f);
+    iir.setSmoothing(0.5);
+    for (const auto& p : probes)
+    {
+        p.write(0);
+        for (int i = 0; i < 200; ++i)
+            p.pass();
+        const float rest = p.coefficient();
+        p.write(1);
+        for (int i = 0; i < 200; ++i)
+            p.pass();
+        const float target = p.coefficient();
+        ASSERT_NE(target, rest) << p.what;
+        // back to the first target from rest: one pass goes part of the way
+        p.write(0);
+        p.pass();
+        const float first = p.coefficient();
+        EXPECT_GT(std::fabs(first - target), 0.0f) << p.what;
+        EXPECT_LT(std::fabs(first - rest), std::fabs(target - rest)) << p.what;
+        for (int i = 0; i < 200; ++i)
+            p.pass();
+        EXPECT_FLOAT_EQ(p.coefficient(), rest) << p.what;
+    }
 }
 
 TEST(AmpSimBlocks, BiquadDesignsAndEdgeFrequencies)

@@ -106,3 +106,31 @@ TEST(AmpSimEngine, PresenceBrightensEveryRow)
         EXPECT_GT(tilt1 - tilt0, 0.5) << "row " << model;
     }
 }
+
+// The power stage's smoothed constants come to rest after a change (their passes are then
+// skipped) and still follow the next presence and master change to its new targets.
+TEST(AmpSimEngine, APowerStageAtRestFollowsPresenceAndMaster)
+{
+    constexpr int rate = 48000, block = 16;
+    for (int model : { 0, 1, 10, 14 })
+    {
+        auto e = makeEngine(model, rate, block);
+        playSine(*e, 220.0, 0.1, rate / 10);
+        const float before[2] = { e->feedbackGain0, e->stageOutputGain };
+        e->presence = 0.95;
+        e->setParameter(ampsim::apPresence);
+        e->master = 0.9;
+        e->setParameter(ampsim::apMaster);
+        playSine(*e, 220.0, 0.1, 2 * rate);
+        const float* t = e->powerAmpTargets;
+        const std::pair<float, float> followed[] = { { e->feedbackPole1, t[0] },   { e->feedbackGain0, t[1] },
+                                                     { e->feedbackGain1, t[2] },   { e->driverPole2, t[5] },
+                                                     { e->driverGain0, t[6] },     { e->driverGain1, t[7] },
+                                                     { e->stageOutputGain, t[8] }, { e->outputPole2, t[11] },
+                                                     { e->outputZero2, t[12] } };
+        for (const auto& [value, target] : followed)
+            EXPECT_NEAR(value, target, 1e-6 * std::max(1.0f, std::fabs(target))) << "row " << model;
+        // the change reached the targets of the feedback or the stage gain
+        EXPECT_TRUE(t[1] != before[0] || t[8] != before[1]) << "row " << model;
+    }
+}
