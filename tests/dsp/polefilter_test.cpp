@@ -652,11 +652,11 @@ void applyChange(change kind, int poles, pf& f, pf& partner, const pf& other)
     }
 }
 
-// Two filters of `poles` (b one longer for unequal lengths, other coefficients for each).
-void setTwinChains(pf& a, pf& b, pf& other, int poles, change kind)
+// Filters a of `poles` and b of `partnerPoles`, other coefficients for each.
+void setTwinChainsOf(pf& a, pf& b, pf& other, int poles, int partnerPoles)
 {
     setChain(a.blocks[pf::activeBlock], poles);
-    setChain(b.blocks[pf::activeBlock], kind == change::unequalLengths ? poles + 1 : poles);
+    setChain(b.blocks[pf::activeBlock], partnerPoles);
     b.blocks[pf::activeBlock].gain = -1.1;
     for (int s = 0; s < b.blocks[pf::activeBlock].numSections; ++s)
         b.blocks[pf::activeBlock].k[s][0] *= 0.5;
@@ -668,6 +668,12 @@ void setTwinChains(pf& a, pf& b, pf& other, int poles, change kind)
         other.blocks[pf::activeBlock].k[s][1] *= 0.8;
     other.blocks[pf::activeBlock].gain = 0.6;
     other.refreshDispatch();
+}
+
+// Two filters of `poles` (b one longer for unequal lengths, other coefficients for each).
+void setTwinChains(pf& a, pf& b, pf& other, int poles, change kind)
+{
+    setTwinChainsOf(a, b, other, poles, kind == change::unequalLengths ? poles + 1 : poles);
 }
 
 // Every pole count the steps treat apart x every change of the table: three filters (a, b and
@@ -932,16 +938,22 @@ const holdCase holdCases[] = {
 // copies, to the last bit, and so do the twin revises between them (the power loop's), whatever
 // happens to either filter between two steps: single steps, revises, runs and pair steps,
 // resets, direct history writes, transitions, copies and assignments, other twinnings. Each case
-// comes twice, soon after the holding began and again after it was taken up anew.
+// comes twice, soon after the holding began and again after it was taken up anew. Twins of one
+// section count are held, also when one of them ends in a first-order section and the other not.
 TEST(polefilter, HeldTwinHistoriesGiveTheValuesOfSingleCallsWhateverHappensBetweenSteps)
 {
-    for (int poles : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12 })
+    const std::pair<int, int> lengths[] = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 },   { 5, 5 },
+                                            { 6, 6 }, { 7, 7 }, { 8, 8 }, { 9, 9 }, { 12, 12 }, { 1, 2 },
+                                            { 2, 1 }, { 3, 4 }, { 4, 3 }, { 5, 6 }, { 6, 5 },   { 7, 8 },
+                                            { 8, 7 }, { 0, 1 }, { 2, 3 }, { 6, 7 }, { 8, 9 },   { 9, 8 } };
+    for (const auto [poles, partnerPoles] : lengths)
         for (const holdCase& hc : holdCases)
         {
-            SCOPED_TRACE(std::to_string(poles) + " poles, " + hc.name);
+            SCOPED_TRACE(std::to_string(poles) + " and " + std::to_string(partnerPoles) + " poles, " + hc.name);
+            const bool held = std::max(poles, partnerPoles) <= 8 && (poles + 1) / 2 == (partnerPoles + 1) / 2;
             heldFilters twins { std::make_unique<pf>(), std::make_unique<pf>(), std::make_unique<pf>(), nullptr,
                                 nullptr };
-            setTwinChains(*twins.a, *twins.b, *twins.c, poles, change::none);
+            setTwinChainsOf(*twins.a, *twins.b, *twins.c, poles, partnerPoles);
             heldFilters alone { std::make_unique<pf>(*twins.a), std::make_unique<pf>(*twins.b),
                                 std::make_unique<pf>(*twins.c), nullptr, nullptr };
             for (int i = 0; i < 400; ++i)
@@ -964,7 +976,7 @@ TEST(polefilter, HeldTwinHistoriesGiveTheValuesOfSingleCallsWhateverHappensBetwe
                     twins.a->processTwin(*twins.b, x, y, ch);
                     ASSERT_EQ(x, xAlone) << i << " ch " << ch;
                     ASSERT_EQ(y, yAlone) << i << " ch " << ch;
-                    if (i == 10 && poles <= 8)
+                    if (i == 10 && held)
                         ASSERT_EQ(twins.a->steadyPoles, pf::heldMarker) << "steady twins hold their histories";
                     if (i % 3 != 0)
                         continue;

@@ -148,9 +148,7 @@ public:
             return;
         }
         assert(twinCopyMatches(other));
-        // holdTwin leaves poles in 0..8 here
-        const pair r = runLanes(twinHeld { { held, ch }, twin }, twin.poles, pair { x, y },
-                                [](pair) noexcept -> pair { __builtin_unreachable(); });
+        const pair r = runHeldTwins(twinHeld { { held, ch }, twin }, twin.poles, pair { x, y });
         x = r[0];
         y = r[1];
     }
@@ -197,6 +195,15 @@ public:
                 case 6: return reviseHeldNodes<4>(ch, du);
                 case 7:
                 case 8: return reviseHeldNodes<5>(ch, du);
+                // chains of one section count, the last first order in one of them
+                case unevenPoles + 0:
+                case unevenPoles + 1: return reviseHeldNodes<2>(ch, du);
+                case unevenPoles + 2:
+                case unevenPoles + 3: return reviseHeldNodes<3>(ch, du);
+                case unevenPoles + 4:
+                case unevenPoles + 5: return reviseHeldNodes<4>(ch, du);
+                case unevenPoles + 6:
+                case unevenPoles + 7: return reviseHeldNodes<5>(ch, du);
                 default: __builtin_unreachable();   // holdTwin holds at most eight poles
             }
         }
@@ -251,8 +258,9 @@ public:
     {
         if (twin.theirs != other.version || twin.poles < 0)
             return true;   // remade (or not read) at the next twin step
-        return dispatchPoles == twin.poles && other.dispatchPoles == twin.poles && copyMatches(twin, 0, twin.poles)
-               && other.copyMatches(twin, 1, twin.poles);
+        const int mine = twinLanePoles(0), theirs = twinLanePoles(1);
+        return dispatchPoles == mine && other.dispatchPoles == theirs && copyMatches(twin, 0, mine)
+               && other.copyMatches(twin, 1, theirs);
     }
 
     double outputGain = 1.0;
@@ -428,8 +436,19 @@ private:
         pair k(int s, int i) const noexcept { return pair { b0.k[s][i], b1.k[s][i] }; }
     };
     // Two steady filters' coefficients side by side, for the chains stepped inline; poles is
-    // -1 when the filters are not steady twins of at most eight poles.
+    // -1 when the filters are not steady twins of at most eight poles: their common pole
+    // count, or for chains of one section count whose last section is first order in one lane
+    // only (one pole fewer), unevenPoles + 2 (sections - 1) + that lane.
     static constexpr int twinSections = 4;
+    static constexpr int unevenPoles = 2 * twinSections + 1;
+    // the pole count of lane `lane` of the held twins
+    int twinLanePoles(int lane) const noexcept
+    {
+        if (twin.poles < unevenPoles)
+            return twin.poles;
+        const int sections = (twin.poles - unevenPoles) / 2 + 1, oddLane = (twin.poles - unevenPoles) % 2;
+        return lane == oddLane ? 2 * sections - 1 : 2 * sections;
+    }
     struct twinCopy
     {
         pair gain;
@@ -548,11 +567,19 @@ private:
     __attribute__((noinline)) void holdTwin(polefilter_base& other) noexcept
     {
         twin.theirs = other.version;
-        const int poles = dispatchPoles;
+        const int poles = dispatchPoles, theirs = other.dispatchPoles;
         const bool free = &other != this && lender == nullptr && other.heldFor == nullptr
                           && (heldFor == nullptr || heldFor == &other)
                           && (other.lender == nullptr || other.lender == this);
-        twin.poles = free && poles >= 0 && poles == other.dispatchPoles && poles <= 2 * twinSections ? poles : -1;
+        const int sections = (poles + 1) / 2;
+        twin.poles = -1;
+        if (free && poles >= 0 && theirs >= 0 && std::max(poles, theirs) <= 2 * twinSections)
+        {
+            if (poles == theirs)
+                twin.poles = poles;
+            else if (sections == (theirs + 1) / 2)
+                twin.poles = unevenPoles + 2 * (sections - 1) + (poles < theirs ? 0 : 1);
+        }
         const coefficientBlock &b0 = blocks[activeBlock], &b1 = other.blocks[activeBlock];
         twin.gain = pair { b0.gain, b1.gain };
         for (int s = 0; s < std::min(S, twinSections); ++s)
@@ -658,12 +685,28 @@ private:
     // pole's first order, then the chain's output node. Each section shifts its input node.
     template <typename L>
     __attribute__((always_inline)) static typename L::value runChain(const L& l, int poles,
-                                                                     typename L::value x) noexcept;
+                                                                     typename L::value x) noexcept
+    {
+        return runScaled(l, poles, x * l.gain());
+    }
+    // The same from the first section's input u (x times the gain).
+    template <typename L>
+    __attribute__((always_inline)) static typename L::value runScaled(const L& l, int poles,
+                                                                      typename L::value u) noexcept;
     // Chains of up to eight poles at the caller (where the channel is often a constant); the
     // longer ones, and a pole count out of range, go to `beyond`.
     template <typename L, typename F>
     __attribute__((always_inline)) static typename L::value runLanes(const L& l, int poles, typename L::value x,
                                                                      F&& beyond) noexcept;
+    // The held twins' chains (twinCopy::poles) at the caller.
+    template <typename L>
+    __attribute__((always_inline)) static pair runHeldTwins(const L& l, int poles, pair x) noexcept;
+    // From u (x times the gain): Sections pole pairs but for the last section, which is first
+    // order in lane OddLane: the common pairs, then the last section both ways, each lane
+    // keeping its own kind's result and history, so that each lane takes the operations of its
+    // own chain.
+    template <int Sections, int OddLane, typename L>
+    __attribute__((always_inline)) static pair runUneven(const L& l, pair u) noexcept;
     __attribute__((always_inline)) static T runSteady(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept;
     __attribute__((noinline)) static T runBlock(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept;
     __attribute__((always_inline)) static void runTwins(const coefficientBlock& b0, const coefficientBlock& b1,
@@ -803,7 +846,7 @@ inline V polefilterGuardPair(V y) noexcept
 // The per-sample paths live here so the kernels inline them.
 template <typename T, int S, int N>
 template <typename L>
-inline typename L::value polefilter_base<T, S, N>::runChain(const L& l, int poles, typename L::value x) noexcept
+inline typename L::value polefilter_base<T, S, N>::runScaled(const L& l, int poles, typename L::value u) noexcept
 {
     using V = typename L::value;
     const auto guard = [&l](V y) noexcept {
@@ -814,7 +857,6 @@ inline typename L::value polefilter_base<T, S, N>::runChain(const L& l, int pole
         else
             return polefilterGuardPair<T>(y);
     };
-    V u = x * l.gain();
     const int pairs = poles / 2;
 #pragma GCC unroll 8
     for (int s = 0; s < pairs; ++s)
@@ -861,6 +903,65 @@ inline typename L::value polefilter_base<T, S, N>::runLanes(const L& l, int pole
         case 8: return runChain(l, 8, x);
         default: return beyond(x);
     }
+}
+
+template <typename T, int S, int N>
+template <typename L>
+inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::runHeldTwins(const L& l, int poles,
+                                                                                      pair x) noexcept
+{
+    // one dispatch for every form, the gain ahead of it
+    const pair u = x * l.gain();
+    switch (poles)
+    {
+        case 0: return u;
+        case 1: return runScaled(l, 1, u);
+        case 2: return runScaled(l, 2, u);
+        case 3: return runScaled(l, 3, u);
+        case 4: return runScaled(l, 4, u);
+        case 5: return runScaled(l, 5, u);
+        case 6: return runScaled(l, 6, u);
+        case 7: return runScaled(l, 7, u);
+        case 8: return runScaled(l, 8, u);
+        case unevenPoles + 0: return runUneven<1, 0>(l, u);
+        case unevenPoles + 1: return runUneven<1, 1>(l, u);
+        case unevenPoles + 2: return runUneven<2, 0>(l, u);
+        case unevenPoles + 3: return runUneven<2, 1>(l, u);
+        case unevenPoles + 4: return runUneven<3, 0>(l, u);
+        case unevenPoles + 5: return runUneven<3, 1>(l, u);
+        case unevenPoles + 6: return runUneven<4, 0>(l, u);
+        case unevenPoles + 7: return runUneven<4, 1>(l, u);
+        default: __builtin_unreachable();   // holdTwin holds at most eight poles
+    }
+}
+
+template <typename T, int S, int N>
+template <int Sections, int OddLane, typename L>
+inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::runUneven(const L& l, pair u) noexcept
+{
+    constexpr int p = Sections - 1;
+    const auto guard = [&l](pair y) noexcept { return polefilterGuardPair(y, l.guard().floor, l.guard().magnitude); };
+#pragma GCC unroll 4
+    for (int s = 0; s < p; ++s)
+    {
+        const pair inZ1 = l.z1(s), inZ2 = l.z2(s);
+        const pair y =
+            guard(u + l.k(s, 1) * inZ1 + l.k(s, 0) * inZ2 + l.k(s, 3) * l.z1(s + 1) + l.k(s, 2) * l.z2(s + 1));
+        l.setZ2(s, inZ1);
+        l.setZ1(s, u);
+        u = y;
+    }
+    const pair inZ1 = l.z1(p), inZ2 = l.z2(p), outZ1 = l.z1(p + 1), outZ2 = l.z2(p + 1);
+    // the other lane's coefficients in each form are read but never kept
+    const pair first = guard(u + l.k(p, 0) * inZ1 + l.k(p, 2) * outZ1);
+    const pair second = guard(u + l.k(p, 1) * inZ1 + l.k(p, 0) * inZ2 + l.k(p, 3) * outZ1 + l.k(p, 2) * outZ2);
+    l.setZ2(p, inZ1);
+    l.setZ1(p, u);
+    const pair y = OddLane == 0 ? pair { first[0], second[1] } : pair { second[0], first[1] };
+    // a first-order output reads only its last value
+    l.setZ2(p + 1, OddLane == 0 ? pair { outZ2[0], outZ1[1] } : pair { outZ1[0], outZ2[1] });
+    l.setZ1(p + 1, y);
+    return y;
 }
 
 template <typename T, int S, int N>
