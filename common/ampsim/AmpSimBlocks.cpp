@@ -1,6 +1,5 @@
 #include "common/ampsim/AmpSimBlocks.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -15,20 +14,6 @@ constexpr double kQ23Hi = 0.9999998807907104;
 float factorOrOne(float factor)
 {
     return (factor > 0.0f && factor < 1.0f) ? factor : 1.0f;
-}
-
-void smoothInto(SmootherF& s, float target, float& working)
-{
-    s.state += ((double) target - s.state) * (double) s.factor;
-    working = (float) s.state;
-}
-
-// The same step; true when it changed the state.
-bool smoothMoved(SmootherF& s, float target, float& working)
-{
-    const double before = s.state;
-    smoothInto(s, target, working);
-    return std::bit_cast<uint64_t>(before) != std::bit_cast<uint64_t>(s.state);
 }
 }   // namespace
 
@@ -242,8 +227,8 @@ void AmpSimOnePole::smoothCoefficients()
 {
     if (! smoothingOn || resting)
         return;
-    bool moved = smoothMoved(b0Smoother, targetB0, b0);
-    moved |= smoothMoved(a1Smoother, targetA1, a1);
+    bool moved = b0Smoother.step(targetB0, b0);
+    moved |= a1Smoother.step(targetA1, a1);
     resting = ! moved;
 }
 
@@ -404,9 +389,9 @@ void AmpSimFirstOrderSection::smoothCoefficients()
 {
     if (! smoothingOn || resting)
         return;
-    bool moved = smoothMoved(b0Smoother, targetB0, b0);
-    moved |= smoothMoved(b1Smoother, targetB1, b1);
-    moved |= smoothMoved(a1Smoother, targetA1, a1);
+    bool moved = b0Smoother.step(targetB0, b0);
+    moved |= b1Smoother.step(targetB1, b1);
+    moved |= a1Smoother.step(targetA1, a1);
     resting = ! moved;
 }
 
@@ -629,11 +614,11 @@ void AmpSimBiquad::smoothCoefficients()
 {
     if (! smoothingOn || resting)
         return;
-    bool moved = smoothMoved(smoothers[0], targetB0, b0);
-    moved |= smoothMoved(smoothers[1], targetB1, b1);
-    moved |= smoothMoved(smoothers[2], targetB2, b2);
-    moved |= smoothMoved(smoothers[3], targetA1, a1);
-    moved |= smoothMoved(smoothers[4], targetA2, a2);
+    bool moved = smoothers[0].step(targetB0, b0);
+    moved |= smoothers[1].step(targetB1, b1);
+    moved |= smoothers[2].step(targetB2, b2);
+    moved |= smoothers[3].step(targetA1, a1);
+    moved |= smoothers[4].step(targetA2, a2);
     resting = ! moved;
 }
 

@@ -32,6 +32,16 @@ struct SmootherF
 {
     double state = 0.0;
     float factor = 1.0f;
+
+    // One smoothing step towards target, its value rounded into working; true when the
+    // state changed (a pass where none changed would repeat itself exactly).
+    bool step(float target, float& working)
+    {
+        const double before = state;
+        state += ((double) target - state) * (double) factor;
+        working = (float) state;
+        return std::bit_cast<uint64_t>(before) != std::bit_cast<uint64_t>(state);
+    }
 };
 
 struct AmpSimLookupTable

@@ -1,7 +1,6 @@
 #include "common/ampsim/AmpSimEngine.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -137,15 +136,6 @@ const Chain kChains[18] = {
 #undef F
 #undef BQ
 #undef X
-
-// One smoothing step; true when it changed the state.
-bool stepSmoother(SmootherF& s, float target, float& value)
-{
-    const double before = s.state;
-    s.state += ((double) target - s.state) * (double) s.factor;
-    value = (float) s.state;
-    return std::bit_cast<uint64_t>(before) != std::bit_cast<uint64_t>(s.state);
-}
 
 float stepGain(GainSmoother& s, double target)
 {
@@ -308,15 +298,15 @@ void CAmpSimProcessASRTAS::updatePerBlock()
     const float* t = powerAmpTargets;
     if (! powerAmpResting)
     {
-        bool moved = stepSmoother(powerAmpSmoothers[0], t[0], feedbackPole1);
-        moved |= stepSmoother(powerAmpSmoothers[1], t[1], feedbackGain0);
-        moved |= stepSmoother(powerAmpSmoothers[2], t[2], feedbackGain1);
-        moved |= stepSmoother(powerAmpSmoothers[5], t[5], driverPole2);
-        moved |= stepSmoother(powerAmpSmoothers[6], t[6], driverGain0);
-        moved |= stepSmoother(powerAmpSmoothers[7], t[7], driverGain1);
-        moved |= stepSmoother(powerAmpSmoothers[8], t[8], stageOutputGain);
-        moved |= stepSmoother(powerAmpSmoothers[11], t[11], outputPole2);
-        moved |= stepSmoother(powerAmpSmoothers[12], t[12], outputZero2);
+        bool moved = powerAmpSmoothers[0].step(t[0], feedbackPole1);
+        moved |= powerAmpSmoothers[1].step(t[1], feedbackGain0);
+        moved |= powerAmpSmoothers[2].step(t[2], feedbackGain1);
+        moved |= powerAmpSmoothers[5].step(t[5], driverPole2);
+        moved |= powerAmpSmoothers[6].step(t[6], driverGain0);
+        moved |= powerAmpSmoothers[7].step(t[7], driverGain1);
+        moved |= powerAmpSmoothers[8].step(t[8], stageOutputGain);
+        moved |= powerAmpSmoothers[11].step(t[11], outputPole2);
+        moved |= powerAmpSmoothers[12].step(t[12], outputZero2);
         powerAmpResting = ! moved;
     }
     driverPole1 = t[3];
