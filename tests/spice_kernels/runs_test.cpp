@@ -296,6 +296,63 @@ TEST(KernelRuns, ARunGivesTheValuesOfOneCallPerSample)
         }
 }
 
+// A merging stage without a curve passes OutA's and OutB's sums on to OutE's paths in double,
+// per sample and over a run alike (a rounding to float there changes the output): the
+// reference steps a third copy's paths one call at a time.
+TEST(KernelRuns, AMergingStageWithoutACurveKeepsItsSumsInDouble)
+{
+    using namespace kernelruns;
+    for (inBWiring wiring : { inBWiring::open, inBWiring::onInA })
+        for (bool mono : { true, false })
+        {
+            const char* what = wiring == inBWiring::open ? "InB open" : "InB on InA's pair";
+            auto bySample = mergingStage(false, true);
+            auto byRun = mergingStage(false, true);
+            auto reference = mergingStage(false, true);
+            testInputs samplePins, runPins;
+            samplePins.wire(*bySample);
+            runPins.wire(*byRun);
+            for (auto* c : { bySample.get(), byRun.get() })
+                c->inputs[1].value = wiring == inBWiring::open ? c->inputs[1].zero : c->inputs[0].value;
+            const auto step = bySample->getProcessFunction(mono);
+            const auto run = byRun->getBlockFunction(mono);
+            ASSERT_TRUE(run.isValid()) << what;
+            auto* f = reference->m_model.m_pathFilters;
+            const int n = 300;
+            std::vector<float> l((size_t) n), r((size_t) n);
+            for (int i = 0; i < n; ++i)
+            {
+                l[(size_t) i] = drive(i, 0);
+                r[(size_t) i] = drive(i, 1);
+            }
+            std::vector<float> runL = l, runR = r;
+            run(runL.data(), mono ? nullptr : runR.data(), n);
+            for (int i = 0; i < n; ++i)
+            {
+                samplePins.pins[0][0] = l[(size_t) i];
+                samplePins.pins[0][1] = mono ? l[(size_t) i] : r[(size_t) i];
+                step();
+                for (int ch = 0; ch < (mono ? 1 : 2); ++ch)
+                {
+                    const float x = ch == 0 ? l[(size_t) i] : r[(size_t) i];
+                    // InB as the step reads it: through the guard against subnormals
+                    const float inB = wiring == inBWiring::open ? 0.0f : (x + 0.1f) - 0.1f;
+                    const double a = (double) x, b = (double) inB;
+                    const double sumA =
+                        f[SPICE_PATH_FILTER_INA_OUTA].process(a, ch) + f[SPICE_PATH_FILTER_INB_OUTA].process(b, ch);
+                    const double sumB =
+                        f[SPICE_PATH_FILTER_INA_OUTB].process(a, ch) + f[SPICE_PATH_FILTER_INB_OUTB].process(b, ch);
+                    const float want = (float) (f[SPICE_PATH_FILTER_OUTA_OUTE].process(sumA, ch)
+                                                + f[SPICE_PATH_FILTER_OUTB_OUTE].process(sumB, ch));
+                    ASSERT_EQ(bySample->outputs[0].value[ch], want)
+                        << what << (mono ? " mono" : " stereo") << " step at " << i << " channel " << ch;
+                    ASSERT_EQ((ch == 0 ? runL : runR)[(size_t) i], want)
+                        << what << (mono ? " mono" : " stereo") << " run at " << i << " channel " << ch;
+                }
+            }
+        }
+}
+
 TEST(KernelRuns, MembersReadingMoreThanInputZeroStayPerSample)
 {
     using namespace kernelruns;

@@ -205,6 +205,14 @@ __attribute__((always_inline)) inline void stageKernel(void* self)
         if constexpr (s.outE)
         {
             double eA = (double) A, eB = (double) B;
+            if constexpr (pathOnly && ! Direct)
+            {
+                // the sums unrounded: GCC 12 at -O2 and above folds the paired roundings to T
+                // away here, so that is what this member has always given; written out so that
+                // every optimisation level and the run form give it too
+                eA = aA + bA;
+                eB = aB + bB;
+            }
             f[SPICE_PATH_FILTER_OUTA_OUTE].processTwin(f[SPICE_PATH_FILTER_OUTB_OUTE], eA, eB, ch);
             const double E = eA + eB;
             writeOut(c.outputs[0], ch, Mono, (float) E);
@@ -1023,14 +1031,15 @@ void stageSideRun(void* self, float* left, float* right, const float* sideInLeft
 }
 
 // The merging stage (InA and InB to OutA and OutB, each through its slew and curve, both on
-// to OutE, alone on output 0) with a curve over a run, InB undriven or on InA's pair, bit for bit its
-// Step per sample: with its six paths steady each steps a stretch of the run on one channel
-// (the twin steps do the same operations per path), the slews and curves sample by sample
-// between, in the per-sample order. A path in a glide or crossfade takes the per-sample run.
+// to OutE, alone on output 0) with a curve or its paths alone over a run, InB undriven or on
+// InA's pair, bit for bit its Step per sample: with its six paths steady each steps a stretch
+// of the run on one channel (the twin steps do the same operations per path), the slews and
+// curves sample by sample between, in the per-sample order (the paths alone: the sums in
+// double, as the step). A path in a glide or crossfade takes the per-sample run.
 template <typename T, int Variant, bool Mono, kernelFn Step>
 void mergingStageRun(void* self, float* left, float* right, int count)
 {
-    static_assert(Variant == STAGE_CURVE || Variant == STAGE_SLEW_CURVE);
+    static_assert(Variant == STAGE_PATH_ONLY || Variant == STAGE_CURVE || Variant == STAGE_SLEW_CURVE);
     constexpr int channels = Mono ? 1 : 2;
     auto& c = *static_cast<spicecircuit<T>*>(self);
     auto& m = c.m_model;
@@ -1064,21 +1073,29 @@ void mergingStageRun(void* self, float* left, float* right, int count)
             fBB.processRun(bB[ch], n, ch);
         }
         // OutA's and OutB's nodes go on to OutE in aA and aB
-        for (int i = 0; i < n; ++i)
+        if constexpr (Variant == STAGE_PATH_ONLY)
             for (int ch = 0; ch < channels; ++ch)
-            {
-                T A = (T) (aA[ch][i] + bA[ch][i]);
-                T B = (T) (aB[ch][i] + bB[ch][i]);
-                if constexpr (Variant == STAGE_SLEW_CURVE)
+                for (int i = 0; i < n; ++i)
                 {
-                    A = m.m_slewA.process(A, ch);
-                    B = m.m_slewB.process(B, ch);
+                    aA[ch][i] = aA[ch][i] + bA[ch][i];
+                    aB[ch][i] = aB[ch][i] + bB[ch][i];
                 }
-                A = m.m_curveA.evaluate(A);
-                B = m.m_curveB.evaluate(B);
-                aA[ch][i] = (double) A;
-                aB[ch][i] = (double) B;
-            }
+        else
+            for (int i = 0; i < n; ++i)
+                for (int ch = 0; ch < channels; ++ch)
+                {
+                    T A = (T) (aA[ch][i] + bA[ch][i]);
+                    T B = (T) (aB[ch][i] + bB[ch][i]);
+                    if constexpr (Variant == STAGE_SLEW_CURVE)
+                    {
+                        A = m.m_slewA.process(A, ch);
+                        B = m.m_slewB.process(B, ch);
+                    }
+                    A = m.m_curveA.evaluate(A);
+                    B = m.m_curveB.evaluate(B);
+                    aA[ch][i] = (double) A;
+                    aB[ch][i] = (double) B;
+                }
         for (int ch = 0; ch < channels; ++ch)
         {
             fAE.processRun(aA[ch], n, ch);
@@ -1196,12 +1213,7 @@ blockFunction stageRunFor(spicecircuit<T>& c, bool mono)
 {
     constexpr kernelFn monoStep = &stageKernel<T, Shape, false, true, Variant>;
     constexpr kernelFn stereoStep = &stageKernel<T, Shape, false, false, Variant>;
-    // the merging shape: its step without a curve does not round OutA and OutB to T before
-    // OutE's paths as written (the compiled step keeps them in double), so that member keeps
-    // the step per sample
-    if constexpr (shapeInfos[Shape].outE && Variant == STAGE_PATH_ONLY)
-        return { static_cast<void*>(&c), mono ? &runOver<T, monoStep, true> : &runOver<T, stereoStep, false> };
-    else if constexpr (shapeInfos[Shape].outE)
+    if constexpr (shapeInfos[Shape].outE)
         return { static_cast<void*>(&c), mono ? &mergingStageRun<T, Variant, true, monoStep>
                                               : &mergingStageRun<T, Variant, false, stereoStep> };
     else
