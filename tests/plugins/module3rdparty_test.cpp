@@ -137,7 +137,7 @@ TEST_F(externalModule, CommandsToggleAndUnload)
         EXPECT_EQ(m->isEnabled(), was);
     }
     m->handleGuiMessage("LOAD", id, false);
-    ASSERT_NE(m->getHostedPlugin(), nullptr);
+    ASSERT_NE(m->getHostedPlugin(), nullptr) << messages.joinIntoString("\n");
     EXPECT_EQ(m->getSettings()["identifier"].toString(), id);
     EXPECT_EQ(m->getPluginName(), "ZamComp");
     m->handleGuiMessage("LOAD", "", false);
@@ -151,7 +151,7 @@ TEST_F(externalModule, OutputGainRampsIn50Milliseconds)
     f.prepare(48000.0f);
     auto* m = insert();
     m->handleGuiMessage("LOAD", id, false);
-    ASSERT_NE(m->getHostedPlugin(), nullptr);
+    ASSERT_NE(m->getHostedPlugin(), nullptr) << messages.joinIntoString("\n");
     m->handleGuiMessage("OUTPUTDB", -6.0, false);
     const auto target = (float) std::exp(-6.0 / 8.656);
     EXPECT_EQ(m->getOutputGain(), 1.0f);
@@ -179,7 +179,7 @@ TEST_F(externalModule, PluginIsPreparedForTheEnginesLongestBlock)
     f.prepare(48000.0f);
     auto* m = insert();
     m->handleGuiMessage("LOAD", id, false);
-    ASSERT_NE(m->getHostedPlugin(), nullptr);
+    ASSERT_NE(m->getHostedPlugin(), nullptr) << messages.joinIntoString("\n");
     EXPECT_EQ(m->getPreparedBlockSize(), f.engine->getMaximumModuleBlock());
     EXPECT_GE(m->getPreparedBlockSize(), 4096);
     const auto in = sine(4096, 0.25f);
@@ -194,7 +194,7 @@ TEST_F(externalModule, ZamCompCompressesAsItsSettingsSay)
     auto* m = insert();
     m->handleGuiMessage("LOAD", id, false);
     auto* plugin = m->getHostedPlugin();
-    ASSERT_NE(plugin, nullptr);
+    ASSERT_NE(plugin, nullptr) << messages.joinIntoString("\n");
     // A mono plug-in in a stereo stream: it hears the left channel, both channels carry its output.
     ASSERT_EQ(plugin->getTotalNumInputChannels(), 1);
     auto* threshold = parameterNamed(*plugin, "Threshold");
@@ -229,7 +229,7 @@ TEST_F(externalModule, PluginStateTravelsInThePreset)
     auto* m = insert();
     m->handleGuiMessage("LOAD", id, false);
     m->handleGuiMessage("INPUTDB", -3.0, false);
-    ASSERT_NE(m->getHostedPlugin(), nullptr);
+    ASSERT_NE(m->getHostedPlugin(), nullptr) << messages.joinIntoString("\n");
     auto* threshold = parameterNamed(*m->getHostedPlugin(), "Threshold");
     ASSERT_NE(threshold, nullptr);
     threshold->setValueNotifyingHost(0.25f);
@@ -248,7 +248,7 @@ TEST_F(externalModule, PluginStateTravelsInThePreset)
     ASSERT_EQ(other.engine->getModuleCount(0, 2), 1);
     auto* restored = dynamic_cast<jcModule3rdParty*>(other.engine->getModule(0, 2, 0));
     ASSERT_NE(restored, nullptr);
-    ASSERT_NE(restored->getHostedPlugin(), nullptr);
+    ASSERT_NE(restored->getHostedPlugin(), nullptr) << messages.joinIntoString("\n");
     pumpMessages();   // the framework takes the plug-in's restored values on the message thread
     EXPECT_NEAR(parameterNamed(*restored->getHostedPlugin(), "Threshold")->getValue(), stored, 1e-4);
     EXPECT_EQ(static_cast<double>(restored->getSettings()["INPUTDB"]), -3.0);
