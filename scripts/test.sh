@@ -78,17 +78,22 @@ fi
 # build, the benchmarks (whose figures mean nothing in this short run) and the sanitizer build,
 # at the lowest priority: they take the cores those leave idle, and every core once the sanitizer
 # build is done (so all the jobs: the largest compile takes 1.5 GB, most under 1 GB). The build
-# is stopped while the Release tests run: no test runs beside a build.
+# is stopped while the Release tests run: no test runs beside a build. It links the Release build's
+# circuit kernel parts (common/spice/CMakeLists.txt), so what needs them waits for that build.
+release_built=build/.release-built
 tsan_build() {
   cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_BENCH=OFF \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_C_FLAGS=-fsanitize=thread \
     -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DTW_ONLY_AREAS="engine;modules;processor;belvotrix" -DTW_UNITY_TESTS=8 \
-    -DTW_KERNEL_OPTIMIZE=-O1
+    "-DTW_KERNEL_OBJECTS_FROM=$PWD/build/release"
+  nice -n 19 cmake --build build/tsan -j "$jobs" --target tw_juce tw_engine tw_circuits
+  while [ ! -e "$release_built" ]; do sleep 1; done
   nice -n 19 cmake --build build/tsan -j "$jobs" --target tw_tests_engine tw_tests_engine_tsan \
     tw_tests_modules tw_tests_processor tw_tests_belvotrix_clonefit
 }
 mkdir -p build
+rm -f "$release_built"
 tsan_log=build/tsan-build.log
 # Its own process group, so that a failed stage stops it with all its compilers.
 set -m
@@ -101,6 +106,7 @@ trap 'kill -- -"$tsan_pid" 2>/dev/null || true; kill -CONT -- -"$tsan_pid" 2>/de
 stage "Release build (the ThreadSanitizer programs start building beside it)"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTW_TEST_SHARDS=8 -DTW_UNITY_TESTS=8
 cmake --build build/release -j "$jobs"
+touch "$release_built"
 if [ -n "$format_pid" ]; then
   stage "format"
   format_status=0
@@ -120,9 +126,8 @@ bash scripts/run-benchmarks.sh build/release
 stage "sanitizer build (the ThreadSanitizer programs build beside it)"
 # Its content (modules, rig, pictures) is written by the Release build's tools: the same content, sooner.
 # It links the Release build's JUCE: JUCE compiles without the sanitizers there too, with the same macros.
-# Both sanitizer builds compile the circuit kernel parts at -O1 (cmake/TarnwickFlags.cmake): half
-# their compile time here, a third less in the ThreadSanitizer build, the same results, and the
-# tests that play them no slower.
+# It compiles the circuit kernel parts at -O1 (cmake/TarnwickFlags.cmake): half their compile time,
+# the same results, and the tests that play them no slower.
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON -DTW_BUILD_BENCH=OFF -DTW_UNITY_TESTS=8 \
   -DTW_TEST_SHARDS=8 "-DTW_CONTENT_TOOLS_DIR=$PWD/build/release" "-DTW_JUCE_LIBRARY=$PWD/build/release/libtw_juce.a" \
   -DTW_KERNEL_OPTIMIZE=-O1
