@@ -116,6 +116,10 @@ if [ -n "$format_pid" ]; then
   [ "$format_status" = 0 ]
 fi
 stage "Release tests (the ThreadSanitizer build waits)"
+# The stock ngspice program's answers to the reference decks, kept for the sanitizer build's tests
+# (tests/support/ngspice_reference.h): the same decks on the same program, so it runs each once.
+export TW_NGSPICE_REFERENCE_CACHE="$PWD/build/ngspice-reference"
+rm -rf "$TW_NGSPICE_REFERENCE_CACHE"
 kill -STOP -- -"$tsan_pid" 2>/dev/null || true
 ctest --test-dir build/release -j "$jobs" --timeout 600
 kill -CONT -- -"$tsan_pid" 2>/dev/null || true

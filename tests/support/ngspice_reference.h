@@ -1,5 +1,6 @@
 #pragma once
 #include <juce_core/juce_core.h>
+#include <juce_cryptography/juce_cryptography.h>
 #include <complex>
 #include <cerrno>
 #include <cstring>
@@ -72,6 +73,20 @@ inline bool runBatch(const juce::File& dir)
     return WIFEXITED(status);
 }
 
+// Where the program's answer to a deck is kept, when TW_NGSPICE_REFERENCE_CACHE names a folder
+// (scripts/test.sh: the same deck on the same program prints the same, so the sanitizer build's
+// tests read what the Release build's runs printed); an empty file otherwise.
+inline juce::File answerFileFor(const juce::String& deckText)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable("TW_NGSPICE_REFERENCE_CACHE", {});
+    const auto program = programPath();
+    if (folder.isEmpty() || ! juce::File::isAbsolutePath(folder) || program == juce::File())
+        return {};
+    const auto key = program.getFullPathName() + "\n" + juce::String(program.getSize()) + "\n"
+                     + juce::String(program.getLastModificationTime().toMilliseconds()) + "\n" + deckText;
+    return juce::File(folder).getChildFile(juce::SHA256(key.toUTF8()).toHexString() + ".txt");
+}
+
 // Runs the deck's elements and models with the control lines (in a fresh folder, so no
 // start-up file is read); returns the printed "name = value" pairs in their order.
 inline std::vector<std::pair<std::string, double>> runInOrder(const juce::StringArray& deck,
@@ -103,11 +118,28 @@ inline std::vector<std::pair<std::string, double>> runInOrder(const juce::String
     text.addArray(control);
     text.add(".endc");
     text.add(".end");
-    dir.getChildFile("deck.cir").replaceWithText(text.joinIntoString("\n") + "\n");
-    if (runBatch(dir))
+    const auto deckText = text.joinIntoString("\n") + "\n";
+    dir.getChildFile("deck.cir").replaceWithText(deckText);
+    const auto answer = answerFileFor(deckText);
+    juce::StringArray lines;
+    bool ran = answer.existsAsFile();
+    if (ran)
+        answer.readLines(lines);
+    else if (runBatch(dir))
     {
-        juce::StringArray lines;
-        dir.getChildFile("out.txt").readLines(lines);
+        ran = true;
+        const auto out = dir.getChildFile("out.txt");
+        out.readLines(lines);
+        if (answer != juce::File() && answer.getParentDirectory().createDirectory())
+        {
+            // whole or not at all: runs in other processes read the folder meanwhile
+            juce::TemporaryFile kept(answer);
+            if (out.copyFileTo(kept.getFile()))
+                kept.overwriteTargetFileWithTemporary();
+        }
+    }
+    if (ran)
+    {
         for (const auto& line : lines)
         {
             const juce::String l = line.trim();
