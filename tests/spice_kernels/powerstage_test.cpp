@@ -259,6 +259,158 @@ TEST(PowerStageKernels, SpeakerFilterPairStepsAreTheSingleStepsBitForBit)
     }
 }
 
+// A stage without a loop partner is fetched the form that holds nothing for the loop: against
+// the form with the loop on a twin circuit (no partner either, so its loop is not entered),
+// bit for bit in every output and every history it writes, on every type and signal.
+template <typename T>
+void checkFormWithoutTheLoop()
+{
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const auto& signal : speakerSignals)
+    {
+        forEachPowerStageType<T>([&](builtModel<T>& c, int alg, bool longChain, int curveMode, bool mono) {
+            auto twin = powerStage<T>(alg, longChain);
+            twin->acOnly = c.acOnly;
+            twin->m_sagActive = c.m_sagActive;
+            const auto choice = chooseKernel(readKernelKeys<T>(c, mono));
+            ASSERT_EQ(chooseKernel(readKernelKeys<T>(*twin, mono)), choice);
+            const auto what = choice.describe() + " " + signal.name;
+            testInputs in, twinIn;
+            in.wire(c);
+            twinIn.wire(*twin);
+            const auto without = c.getProcessFunction(mono);
+            // the form a stage with a partner is given, run with none
+            twin->m_loopPartner = twin.get();
+            const auto with = resolveKernel<T>(*twin, choice);
+            twin->m_loopPartner = nullptr;
+            ASSERT_NE(without.function, with.function) << what;
+            for (int n = 0; n < 2000; ++n)
+            {
+                for (testInputs* p : { &in, &twinIn })
+                {
+                    p->pins[0][0] = signal.inA(n);
+                    p->pins[0][1] = 0.5f * signal.inA(n);
+                    p->pins[3][0] = signal.inNeg(n);
+                    p->pins[3][1] = -0.7f * signal.inNeg(n);
+                    p->pins[1][1] = 0.6f;
+                }
+                without();
+                with();
+                for (int pin = 0; pin < 2; ++pin)
+                    for (int ch = 0; ch < 2; ++ch)
+                        ASSERT_TRUE(same(c.outputs[pin].value[ch], twin->outputs[pin].value[ch]))
+                            << what << " n " << n << " pin " << pin << " ch " << ch;
+                ASSERT_TRUE(same(c.m_transformer.flux, twin->m_transformer.flux)
+                            && same(c.m_transformer.previous, twin->m_transformer.previous))
+                    << what << " n " << n;
+                const auto& path = c.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
+                const auto& twinPath = twin->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
+                ASSERT_TRUE(same(path.activeHistory, twinPath.activeHistory)) << what << " n " << n;
+                for (int bank = 0; bank < 2; ++bank)
+                    for (int k = 0; k < 4; ++k)
+                    {
+                        const auto& a = c.m_speakerFilters[bank][k];
+                        const auto& b = twin->m_speakerFilters[bank][k];
+                        ASSERT_TRUE(same(a.x1, b.x1) && same(a.x2, b.x2) && same(a.y1, b.y1) && same(a.y2, b.y2))
+                            << what << " n " << n << " bank " << bank << " filter " << k;
+                    }
+                ASSERT_TRUE(same(c.m_postLowpass.x1, twin->m_postLowpass.x1)
+                            && same(c.m_postLowpass.y1, twin->m_postLowpass.y1))
+                    << what << " n " << n;
+            }
+        });
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+TEST(PowerStageKernels, TheFormWithoutTheLoopIsTheFormWithItBitForBitFloat)
+{
+    checkFormWithoutTheLoop<float>();
+}
+TEST(PowerStageKernels, TheFormWithoutTheLoopIsTheFormWithItBitForBitDouble)
+{
+    checkFormWithoutTheLoop<double>();
+}
+
+// A partner set after the fetch (the form without the loop fetched) is solved with all the
+// same: against the form with the loop on a twin circuit and partner, bit for bit, and unlike
+// the same circuit with no partner.
+TEST(PowerStageKernels, APartnerSetAfterTheFetchIsSolvedWith)
+{
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    auto splitter = [] {
+        auto s = makeModel<float>("splitter", shapeDefinition(SPICE_KIND_TUBE, true, true, false, false, false));
+        for (int k : { SPICE_PATH_FILTER_INB_OUTA, SPICE_PATH_FILTER_INB_OUTB })
+        {
+            auto& f = s->m_model.m_pathFilters[k];
+            EXPECT_TRUE(
+                f.setFromPoleZero(48000.0, { { pzComplex(-2.0 * std::numbers::pi * (2000.0 + 500.0 * k), 0.0) }, {} },
+                                  { 100.0 }, { pzComplex(k == SPICE_PATH_FILTER_INB_OUTA ? 0.8 : -0.6, 0.0) }, 0));
+            f.commitDesign(0);
+        }
+        setSoftCurve(s->m_model.m_curveA);
+        setSoftCurve(s->m_model.m_curveB, 2.0);
+        for (auto& args : s->m_loopArgs)
+        {
+            args[0] = 0.3f;
+            args[1] = -0.2f;
+            args[2] = 0.1f;
+            args[3] = -0.15f;
+        }
+        return s;
+    };
+    forEachPowerStageType<float>([&](builtModel<float>& c, int alg, bool longChain, int curveMode, bool mono) {
+        auto twin = powerStage<float>(alg, longChain), alone = powerStage<float>(alg, longChain);
+        for (auto* p : { twin.get(), alone.get() })
+        {
+            p->acOnly = c.acOnly;
+            p->m_sagActive = c.m_sagActive;
+        }
+        auto partner = splitter(), twinPartner = splitter();
+        const auto choice = chooseKernel(readKernelKeys<float>(c, mono));
+        const auto what = choice.describe();
+        testInputs in[3];
+        in[0].wire(c);
+        in[1].wire(*twin);
+        in[2].wire(*alone);
+        const auto fetched = c.getProcessFunction(mono);
+        const auto plain = alone->getProcessFunction(mono);
+        c.m_loopPartner = partner.get();
+        twin->m_loopPartner = twinPartner.get();
+        const auto with = resolveKernel<float>(*twin, choice);
+        ASSERT_NE(fetched.function, with.function) << what;
+        int solved = 0;
+        for (int n = 0; n < 400; ++n)
+        {
+            for (auto& p : in)
+            {
+                p.pins[0][0] = 2.0f * (float) std::sin(n * 0.05);
+                p.pins[0][1] = (float) std::sin(n * 0.03);
+                p.pins[3][0] = -1.3f * (float) std::sin(n * 0.05 + 0.4);
+                p.pins[3][1] = -0.7f * (float) std::sin(n * 0.03);
+                p.pins[1][1] = 0.6f;
+            }
+            fetched();
+            with();
+            plain();
+            for (int pin = 0; pin < 2; ++pin)
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    ASSERT_TRUE(same(c.outputs[pin].value[ch], twin->outputs[pin].value[ch]))
+                        << what << " n " << n << " pin " << pin << " ch " << ch;
+                    ASSERT_TRUE(same(partner->outputs[pin].value[ch], twinPartner->outputs[pin].value[ch]))
+                        << what << " n " << n << " splitter pin " << pin << " ch " << ch;
+                }
+            ASSERT_TRUE(same(partner->m_model.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA].activeHistory,
+                             twinPartner->m_model.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA].activeHistory))
+                << what << " n " << n;
+            solved += c.outputs[0].value[0] != alone->outputs[0].value[0];
+        }
+        EXPECT_GT(solved, 0) << what << ": the loop changed nothing";
+    });
+}
+
 // The loop's read of a path's direct gain against directGain itself, value for value, in
 // each state a path can be in while the loop runs.
 TEST(PowerStageKernels, TheLoopReadsEachPathsDirectGainInEveryState)

@@ -468,8 +468,11 @@ struct powerLoopStep
     }
 };
 
-template <typename T, int Alg, bool Long, int Curve, bool Mono>
-void powerStageKernel(void* self)
+// Loop: the form for a stage with a loop partner. The one without (chosen where the stage
+// has none when its kernel is fetched) holds nothing for the loop's trials; should a partner
+// be set after, it hands the call to the form with the loop.
+template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop>
+__attribute__((noinline)) void powerStageKernel(void* self)
 {
     constexpr int n = chainLength<Long>;
     constexpr int before = Alg == 1 ? n - 1 : (Alg == 2 ? n : 0);      // leading filters of F
@@ -477,6 +480,9 @@ void powerStageKernel(void* self)
     constexpr bool after = Alg == 3;
 
     auto& c = *static_cast<spicecircuit<T>*>(self);
+    if constexpr (! Loop)
+        if (c.m_loopPartner != nullptr) [[unlikely]]
+            return powerStageKernel<T, Alg, Long, Curve, Mono, true>(self);
     auto& m = c.m_model;
     auto& path = m.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
     const float* inA = c.inputs[0].value;
@@ -511,13 +517,13 @@ void powerStageKernel(void* self)
         for (int i = betweenFrom; i < n; ++i)
             t = c.m_speakerFilters[0][chainFilter(Long, i)].processSample(t, ch);
         T out = c.m_postLowpass.processFirstOrder(t, ch);
-        if (c.m_loopPartner != nullptr)
-        {
-            powerLoopStep<T> step {
-                c, *c.m_loopPartner, ch, xArg, yArg, w, fluxBefore, previousBefore, transformed, out
-            };
-            out = step.template solve<Long, Curve, Mono>(before, betweenFrom, n);
-        }
+        if constexpr (Loop)
+            if (c.m_loopPartner != nullptr)
+            {
+                powerLoopStep<T> step { c,          *c.m_loopPartner, ch,          xArg, yArg, w,
+                                        fluxBefore, previousBefore,   transformed, out };
+                out = step.template solve<Long, Curve, Mono>(before, betweenFrom, n);
+            }
         const T feedback = out * c.m_transformerGain * c.m_feedbackGain;
         T first = out;
         if constexpr (after)

@@ -60,30 +60,35 @@ memberForms phaserForms(spicecircuit<T>& c, const kernelChoice& k)
 
 // ---------------------------------------------------------------- power stages
 
-// No run: a power stage reads the supply and its negative input and writes Feedback.
+// No run: a power stage reads the supply and its negative input and writes Feedback. The
+// form without the loop where the stage has no partner to solve it with.
+template <typename T, int Algorithm, bool Long, int Curve>
+memberForms powerLoopForms(bool loop, bool mono)
+{
+    return loop ? stepOnly<&powerStageKernel<T, Algorithm, Long, Curve, true, true>,
+                           &powerStageKernel<T, Algorithm, Long, Curve, false, true>>(mono)
+                : stepOnly<&powerStageKernel<T, Algorithm, Long, Curve, true, false>,
+                           &powerStageKernel<T, Algorithm, Long, Curve, false, false>>(mono);
+}
+
 template <typename T, int Algorithm, bool Long>
-memberForms powerCurveForms(int curve, bool mono)
+memberForms powerCurveForms(int curve, bool loop, bool mono)
 {
     switch (curve)
     {
-        case POWER_NO_CURVE:
-            return stepOnly<&powerStageKernel<T, Algorithm, Long, POWER_NO_CURVE, true>,
-                            &powerStageKernel<T, Algorithm, Long, POWER_NO_CURVE, false>>(mono);
-        case POWER_CURVE:
-            return stepOnly<&powerStageKernel<T, Algorithm, Long, POWER_CURVE, true>,
-                            &powerStageKernel<T, Algorithm, Long, POWER_CURVE, false>>(mono);
-        case POWER_SAG_CURVE:
-            return stepOnly<&powerStageKernel<T, Algorithm, Long, POWER_SAG_CURVE, true>,
-                            &powerStageKernel<T, Algorithm, Long, POWER_SAG_CURVE, false>>(mono);
+        case POWER_NO_CURVE: return powerLoopForms<T, Algorithm, Long, POWER_NO_CURVE>(loop, mono);
+        case POWER_CURVE: return powerLoopForms<T, Algorithm, Long, POWER_CURVE>(loop, mono);
+        case POWER_SAG_CURVE: return powerLoopForms<T, Algorithm, Long, POWER_SAG_CURVE>(loop, mono);
         default: return {};
     }
 }
 
 template <typename T, int Algorithm>
-memberForms powerForms(spicecircuit<T>&, const kernelChoice& k)
+memberForms powerForms(spicecircuit<T>& c, const kernelChoice& k)
 {
-    return k.longChain ? powerCurveForms<T, Algorithm, true>(k.variant, k.mono)
-                       : powerCurveForms<T, Algorithm, false>(k.variant, k.mono);
+    const bool loop = c.m_loopPartner != nullptr;
+    return k.longChain ? powerCurveForms<T, Algorithm, true>(k.variant, loop, k.mono)
+                       : powerCurveForms<T, Algorithm, false>(k.variant, loop, k.mono);
 }
 
 // ---------------------------------------------------------------- path networks
