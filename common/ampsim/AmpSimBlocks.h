@@ -331,16 +331,21 @@ struct AmpSimIirSection
         }
         resting = ! moved;
     }
+    // The loops unroll at every optimisation level (N is known): the sanitizer builds would
+    // otherwise index the state and coefficients in memory on every step.
     double stepDouble(double x)
     {
         const double* b = working;
         const double* a = working + N + 1;
         double w = x;
+#pragma GCC unroll 8
         for (int k = 1; k <= N; ++k)
             w -= a[k] * state[k];
         double y = b[0] * w;
+#pragma GCC unroll 8
         for (int k = 1; k <= N; ++k)
             y += b[k] * state[k];
+#pragma GCC unroll 8
         for (int k = N; k > 1; --k)
             state[k] = state[k - 1];
         state[1] = w;
@@ -351,9 +356,18 @@ struct AmpSimIirSection
         for (int i = 0; i < count; ++i)
             dst[i] = (float) stepDouble((double) src[i]);
     }
-    void processOrder4(const float* src, float* dst, int count) { processFixed(src, dst, count); }
-    void processOrder5(const float* src, float* dst, int count) { processFixed(src, dst, count); }
-    void processOrder6(const float* src, float* dst, int count) { processFixed(src, dst, count); }
+    void processOrder4(const float* src, float* dst, int count)
+    {
+        processFixed(src, dst, count);
+    }
+    void processOrder5(const float* src, float* dst, int count)
+    {
+        processFixed(src, dst, count);
+    }
+    void processOrder6(const float* src, float* dst, int count)
+    {
+        processFixed(src, dst, count);
+    }
     void processVariableOrder(const float* src, float* dst, int count)
     {
         for (int i = 0; i < count; ++i)

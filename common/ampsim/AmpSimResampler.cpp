@@ -66,7 +66,8 @@ void copyBlock(AmpSimResampler& r, const float* in, float* out)
         std::memmove(out, in, sizeof(float) * (size_t) r.blockSize);
 }
 
-// Taps is the table's length when known here (the loops unroll), 0 to read it from r.
+// Taps is the table's length when known here (the loops unroll, at every optimisation level:
+// the sanitizer builds' -O2 would keep acc in memory and load every tap), 0 to read it from r.
 // The interpolator's ring of T samples is stored twice in a row (every sample written at
 // pos and pos + T), so that the T newest samples from pos on lie in one run. (The same for
 // the decimator's F rings costs more stores than it saves.)
@@ -82,9 +83,11 @@ inline void interpolateWith(AmpSimResampler& r, const float* in, float* out, con
         pos = pos + 1 == T ? 0 : pos + 1;
         float acc[F] = {};
         const float* run = ring + pos;
+#pragma GCC unroll 8
         for (int j = 0; j < T; ++j)
         {
             const float x = run[j];
+#pragma GCC unroll 4
             for (int p = 0; p < F; ++p)
                 acc[p] += x * C[p * T + (T - 1 - j)];
         }
@@ -107,8 +110,10 @@ inline void decimateWith(AmpSimResampler& r, const float* in, float* out, const 
         pos = pos + 1 == T ? 0 : pos + 1;
         float sum = 0.0f;
         int idx = pos;
+#pragma GCC unroll 8
         for (int j = 0; j < T; ++j)
         {
+#pragma GCC unroll 4
             for (int p = 0; p < F; ++p)
                 sum += rings[p * T + idx] * C[p * T + (T - 1 - j)];
             idx = idx + 1 == T ? 0 : idx + 1;
