@@ -51,37 +51,6 @@ CAmpSimAlgorithmProcess::CAmpSimAlgorithmProcess()
         c = 0.0f;
 }
 
-void CAmpSimAlgorithmProcess::scaleBuffer(const float* in, float* out, int n, float g)
-{
-    for (int i = 0; i < n; ++i)
-        out[i] = in[i] * g;
-}
-
-void CAmpSimAlgorithmProcess::multiplyBuffers(const float* a, const float* b, int n, float* out)
-{
-    for (int i = 0; i < n; ++i)
-        out[i] = a[i] * b[i];
-}
-
-void CAmpSimAlgorithmProcess::scaleBufferInPlace(float* buf, int n, float g)
-{
-    for (int i = 0; i < n; ++i)
-        buf[i] *= g;
-}
-
-float CAmpSimAlgorithmProcess::upsampleLinear2x(const float* in, float* out, int n, float previous, float g)
-{
-    // backwards so that in and out may share storage
-    for (int i = n - 1; i >= 0; --i)
-    {
-        const float p = i > 0 ? in[i - 1] : previous;
-        const float s = in[i];
-        out[2 * i + 1] = s * g;
-        out[2 * i] = (p + s) * g / 2.0f;
-    }
-    return n > 0 ? in[n - 1] : previous;
-}
-
 void CAmpSimAlgorithmProcess::prepare(int rate, int block)
 {
     assert(block >= 1 && block <= kMaxBlockSize);
@@ -161,7 +130,7 @@ void CAmpSimAlgorithmProcess::prepare(int rate, int block)
     feedbackShapers[1].head.setSmoothing(f80);
     for (GainSmoother* g :
          { &gain1Smoother, &gain2Smoother, &inputGainSmoother, &outputGainSmoother, &tremoloDepthSmoother })
-        g->factor = f80;
+        g->setFactor(f80);
     prepared = true;
 }
 
@@ -442,10 +411,10 @@ void CAmpSimAlgorithmProcess::snapSmoothers()
     powerInputFilter.commitTargets();
     snapIfSmoothing(toneStack.section4);
     snapIfSmoothing(toneStack.section5);
-    gain1Smoother.value = gain1Level;
-    gain2Smoother.value = gain2Level;
-    inputGainSmoother.value = inputGain;
-    outputGainSmoother.value = outputGain;
-    tremoloDepthSmoother.value = tremoloDepth;
+    gain1Smoother.set(gain1Level);
+    gain2Smoother.set(gain2Level);
+    inputGainSmoother.set(inputGain);
+    outputGainSmoother.set(outputGain);
+    tremoloDepthSmoother.set(tremoloDepth);
 }
 }   // namespace ampsim

@@ -118,28 +118,6 @@ void AmpSimLookupTable::configure(const float* points, int n, float low, float h
     mode = tableMode;
 }
 
-void AmpSimLookupTable::process(const float* src, float* dst, int count) const
-{
-    // a copy, so that the stores to dst (which may alias the owner) leave it in registers
-    const AmpSimLookupTable t = *this;
-    for (int i = 0; i < count; ++i)
-        dst[i] = t.lookup(src[i]);
-}
-
-void AmpSimFeedbackShaper::process(const float* src, float* dst, int count)
-{
-    const float inGain = head.b0, loopGain = head.a1;
-    const AmpSimLookupTable t = table;
-    float last = lastOutput;
-    for (int i = 0; i < count; ++i)
-    {
-        const float y = t.lookup(inGain * src[i] + loopGain * last);
-        last = y;
-        dst[i] = y;
-    }
-    lastOutput = last;
-}
-
 // --- one-pole ---------------------------------------------------------------------------
 
 void AmpSimOnePole::setSampleRate(double fs)
@@ -223,25 +201,11 @@ void AmpSimOnePole::commitTargets()
     a1Smoother.state = targetA1;
 }
 
-void AmpSimOnePole::smoothCoefficients()
+void AmpSimOnePole::smoothPass()
 {
-    if (! smoothingOn || resting)
-        return;
     bool moved = b0Smoother.step(targetB0, b0);
     moved |= a1Smoother.step(targetA1, a1);
     resting = ! moved;
-}
-
-void AmpSimOnePole::process(const float* src, float* dst, int count)
-{
-    const float b = b0, a = a1;
-    float y = y1;
-    for (int i = 0; i < count; ++i)
-    {
-        y = b * src[i] - a * y;
-        dst[i] = y;
-    }
-    y1 = y;
 }
 
 // --- first-order section ----------------------------------------------------------------
@@ -385,30 +349,12 @@ void AmpSimFirstOrderSection::snapToTargets()
     smoothingOn = true;
 }
 
-void AmpSimFirstOrderSection::smoothCoefficients()
+void AmpSimFirstOrderSection::smoothPass()
 {
-    if (! smoothingOn || resting)
-        return;
     bool moved = b0Smoother.step(targetB0, b0);
     moved |= b1Smoother.step(targetB1, b1);
     moved |= a1Smoother.step(targetA1, a1);
     resting = ! moved;
-}
-
-void AmpSimFirstOrderSection::process(const float* src, float* dst, int count)
-{
-    // step() on locals: dst may alias the section, which would reload it every sample
-    const float c0 = b0, c1 = b1, d1 = a1;
-    float x = x1, y = y1;
-    for (int i = 0; i < count; ++i)
-    {
-        const float in = src[i];
-        y = c0 * in + c1 * x - d1 * y;
-        x = in;
-        dst[i] = y;
-    }
-    x1 = x;
-    y1 = y;
 }
 
 // --- biquad -----------------------------------------------------------------------------
@@ -610,31 +556,13 @@ void AmpSimBiquad::commitTargets()
     smoothingOn = true;
 }
 
-void AmpSimBiquad::smoothCoefficients()
+void AmpSimBiquad::smoothPass()
 {
-    if (! smoothingOn || resting)
-        return;
     bool moved = smoothers[0].step(targetB0, b0);
     moved |= smoothers[1].step(targetB1, b1);
     moved |= smoothers[2].step(targetB2, b2);
     moved |= smoothers[3].step(targetA1, a1);
     moved |= smoothers[4].step(targetA2, a2);
     resting = ! moved;
-}
-
-void AmpSimBiquad::process(const float* src, float* dst, int count)
-{
-    const float c0 = b0, c1 = b1, c2 = b2, d1 = a1, d2 = a2;
-    float r1 = s1, r2 = s2;
-    for (int i = 0; i < count; ++i)
-    {
-        const float x = src[i];
-        const float y = c0 * x + r1;
-        r1 = c1 * x + r2 - d1 * y;
-        r2 = c2 * x - d2 * y;
-        dst[i] = y;
-    }
-    s1 = r1;
-    s2 = r2;
 }
 }   // namespace ampsim

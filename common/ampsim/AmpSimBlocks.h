@@ -71,7 +71,13 @@ struct AmpSimLookupTable
         const float f = i - (float) k;
         return (1.0f - f) * table[k] + f * table[k + 1];
     }
-    void process(const float* src, float* dst, int count) const;
+    void process(const float* src, float* dst, int count) const
+    {
+        // a copy, so that the stores to dst (which may alias the owner) leave it in registers
+        const AmpSimLookupTable t = *this;
+        for (int i = 0; i < count; ++i)
+            dst[i] = t.lookup(src[i]);
+    }
 };
 
 enum OnePoleType
@@ -100,7 +106,12 @@ struct AmpSimOnePole
     void setCoefficients(float newA1, float newB0);
     void setSmoothing(float factor);
     void commitTargets();
-    void smoothCoefficients();
+    // Inline, so that a block at rest costs no call.
+    void smoothCoefficients()
+    {
+        if (smoothingOn && ! resting)
+            smoothPass();
+    }
     void clearState() { y1 = 0.0f; }
     float step(float x)
     {
@@ -108,11 +119,23 @@ struct AmpSimOnePole
         y1 = y;
         return y;
     }
-    void process(const float* src, float* dst, int count);
+    // Inline (the engine calls it per block of a few samples); on locals, as dst may alias.
+    void process(const float* src, float* dst, int count)
+    {
+        const float b = b0, a = a1;
+        float y = y1;
+        for (int i = 0; i < count; ++i)
+        {
+            y = b * src[i] - a * y;
+            dst[i] = y;
+        }
+        y1 = y;
+    }
     void processInPlace(float* buffer, int count) { process(buffer, buffer, count); }
 
 private:
     void commitUnlessSmoothing();
+    void smoothPass();
 };
 
 enum FirstOrderType
@@ -146,7 +169,11 @@ struct AmpSimFirstOrderSection
     void setCoefficients(float newA1, float newB0, float newB1, bool quantise, int headroomBits);
     void getTargets(float& outA1, float& outB0, float& outB1) const;
     void snapToTargets();
-    void smoothCoefficients();
+    void smoothCoefficients()
+    {
+        if (smoothingOn && ! resting)
+            smoothPass();
+    }
     void clearState() { x1 = y1 = 0.0f; }
     float step(float x)
     {
@@ -155,10 +182,25 @@ struct AmpSimFirstOrderSection
         y1 = y;
         return y;
     }
-    void process(const float* src, float* dst, int count);
+    // step() on locals: dst may alias the section, which would reload it every sample
+    void process(const float* src, float* dst, int count)
+    {
+        const float c0 = b0, c1 = b1, d1 = a1;
+        float x = x1, y = y1;
+        for (int i = 0; i < count; ++i)
+        {
+            const float in = src[i];
+            y = c0 * in + c1 * x - d1 * y;
+            x = in;
+            dst[i] = y;
+        }
+        x1 = x;
+        y1 = y;
+    }
 
 private:
     void commitUnlessSmoothing();
+    void smoothPass();
 };
 
 enum BiquadType
@@ -196,12 +238,31 @@ struct AmpSimBiquad
     void quantise(int numeratorBits, int denominatorBits);
     void setSmoothing(float factor);
     void commitTargets();
-    void smoothCoefficients();
+    void smoothCoefficients()
+    {
+        if (smoothingOn && ! resting)
+            smoothPass();
+    }
     void clearState() { s1 = s2 = 0.0f; }
-    void process(const float* src, float* dst, int count);
+    void process(const float* src, float* dst, int count)
+    {
+        const float c0 = b0, c1 = b1, c2 = b2, d1 = a1, d2 = a2;
+        float r1 = s1, r2 = s2;
+        for (int i = 0; i < count; ++i)
+        {
+            const float x = src[i];
+            const float y = c0 * x + r1;
+            r1 = c1 * x + r2 - d1 * y;
+            r2 = c2 * x - d2 * y;
+            dst[i] = y;
+        }
+        s1 = r1;
+        s2 = r2;
+    }
 
 private:
     void commitUnlessSmoothing();
+    void smoothPass();
 };
 
 // Direct-form-II IIR section of order N with a published and a spare coefficient set
@@ -214,12 +275,8 @@ struct AmpSimIirSection
     int order = N;
     double state[N + 1] = {};
     double buffers[2][S] = {};
-    double working[S] = {};
-    struct
-    {
-        double value = 0.0;
-        double factor = 1.0;
-    } smoothers[S];
+    double working[S] = {};         // the smoothed coefficients, each its own smoother's state
+    double smoothingFactor = 1.0;   // one factor for every coefficient
     bool smoothingOn = false;
     // The last pass moved no coefficient, so with the same targets and factors no later
     // pass would: the passes are skipped until one of them changes.
@@ -234,9 +291,7 @@ struct AmpSimIirSection
     }
     void setSmoothing(double factor)
     {
-        const double f = (factor > 0.0 && factor < 1.0) ? factor : 1.0;
-        for (auto& s : smoothers)
-            s.factor = f;
+        smoothingFactor = (factor > 0.0 && factor < 1.0) ? factor : 1.0;
         smoothingOn = true;
         resting = false;
     }
@@ -258,7 +313,7 @@ struct AmpSimIirSection
     {
         const double* t = target();
         for (int i = 0; i < S; ++i)
-            working[i] = smoothers[i].value = t[i];
+            working[i] = t[i];
         resting = false;
     }
     void smoothCoefficients()
@@ -266,26 +321,31 @@ struct AmpSimIirSection
         if (! smoothingOn || resting)
             return;
         const double* t = target();
+        const double f = smoothingFactor;
         bool moved = false;
         for (int i = 0; i < S; ++i)
         {
-            const double before = smoothers[i].value;
-            smoothers[i].value += (t[i] - smoothers[i].value) * smoothers[i].factor;
-            working[i] = smoothers[i].value;
-            moved |= std::bit_cast<uint64_t>(before) != std::bit_cast<uint64_t>(smoothers[i].value);
+            const double before = working[i];
+            working[i] += (t[i] - before) * f;
+            moved |= std::bit_cast<uint64_t>(before) != std::bit_cast<uint64_t>(working[i]);
         }
         resting = ! moved;
     }
+    // The loops unroll at every optimisation level (N is known): the sanitizer builds would
+    // otherwise index the state and coefficients in memory on every step.
     double stepDouble(double x)
     {
         const double* b = working;
         const double* a = working + N + 1;
         double w = x;
+#pragma GCC unroll 8
         for (int k = 1; k <= N; ++k)
             w -= a[k] * state[k];
         double y = b[0] * w;
+#pragma GCC unroll 8
         for (int k = 1; k <= N; ++k)
             y += b[k] * state[k];
+#pragma GCC unroll 8
         for (int k = N; k > 1; --k)
             state[k] = state[k - 1];
         state[1] = w;
@@ -296,9 +356,18 @@ struct AmpSimIirSection
         for (int i = 0; i < count; ++i)
             dst[i] = (float) stepDouble((double) src[i]);
     }
-    void processOrder4(const float* src, float* dst, int count) { processFixed(src, dst, count); }
-    void processOrder5(const float* src, float* dst, int count) { processFixed(src, dst, count); }
-    void processOrder6(const float* src, float* dst, int count) { processFixed(src, dst, count); }
+    void processOrder4(const float* src, float* dst, int count)
+    {
+        processFixed(src, dst, count);
+    }
+    void processOrder5(const float* src, float* dst, int count)
+    {
+        processFixed(src, dst, count);
+    }
+    void processOrder6(const float* src, float* dst, int count)
+    {
+        processFixed(src, dst, count);
+    }
     void processVariableOrder(const float* src, float* dst, int count)
     {
         for (int i = 0; i < count; ++i)
@@ -326,7 +395,19 @@ struct AmpSimFeedbackShaper
     AmpSimLookupTable table;
     float lastOutput = 0.0f;
 
-    void process(const float* src, float* dst, int count);
+    void process(const float* src, float* dst, int count)
+    {
+        const float inGain = head.b0, loopGain = head.a1;
+        const AmpSimLookupTable t = table;
+        float last = lastOutput;
+        for (int i = 0; i < count; ++i)
+        {
+            const float y = t.lookup(inGain * src[i] + loopGain * last);
+            last = y;
+            dst[i] = y;
+        }
+        lastOutput = last;
+    }
 };
 
 struct AmpSimLfo

@@ -38,6 +38,33 @@ struct GainSmoother
 {
     double value = 0.0;
     float factor = 1.0f;
+    // The last step left value as it was, towards restingTarget: with the same target (and
+    // value and factor untouched: their writers clear the flag) the next would as well.
+    bool resting = false;
+    double restingTarget = 0.0;
+
+    void set(double v)
+    {
+        value = v;
+        resting = false;
+    }
+    void setFactor(float f)
+    {
+        factor = f;
+        resting = false;
+    }
+    // One step towards target, its value rounded into smoothed; a step that would repeat
+    // the last one exactly is skipped (smoothed still holds its result).
+    void step(double target, float& smoothed)
+    {
+        if (resting && std::bit_cast<uint64_t>(target) == std::bit_cast<uint64_t>(restingTarget))
+            return;
+        const double before = value;
+        value += (target - value) * (double) factor;
+        smoothed = (float) value;
+        resting = std::bit_cast<uint64_t>(before) == std::bit_cast<uint64_t>(value);
+        restingTarget = target;
+    }
 };
 
 class alignas(32) CAmpSimAlgorithmProcess
@@ -136,10 +163,34 @@ public:
     float tremoloRamp = 0.0f;
 
     // Buffer helpers of the block processor.
-    static void scaleBuffer(const float* in, float* out, int n, float g);
-    static void multiplyBuffers(const float* a, const float* b, int n, float* out);
-    static void scaleBufferInPlace(float* buf, int n, float g);
-    static float upsampleLinear2x(const float* in, float* out, int n, float previous, float g);
+    // Inline: the engine calls them per block of a few samples.
+    static void scaleBuffer(const float* in, float* out, int n, float g)
+    {
+        for (int i = 0; i < n; ++i)
+            out[i] = in[i] * g;
+    }
+    static void multiplyBuffers(const float* a, const float* b, int n, float* out)
+    {
+        for (int i = 0; i < n; ++i)
+            out[i] = a[i] * b[i];
+    }
+    static void scaleBufferInPlace(float* buf, int n, float g)
+    {
+        for (int i = 0; i < n; ++i)
+            buf[i] *= g;
+    }
+    static float upsampleLinear2x(const float* in, float* out, int n, float previous, float g)
+    {
+        // backwards so that in and out may share storage
+        for (int i = n - 1; i >= 0; --i)
+        {
+            const float p = i > 0 ? in[i - 1] : previous;
+            const float s = in[i];
+            out[2 * i + 1] = s * g;
+            out[2 * i] = (p + s) * g / 2.0f;
+        }
+        return n > 0 ? in[n - 1] : previous;
+    }
 
 protected:
     void configureModel(bool restart);
@@ -198,10 +249,23 @@ public:
     bool powerAmpResting = false;
 
 private:
-    float* scratchAllocate(int n);
-    void scratchRelease(int n);
+    float* scratchAllocate(int n)
+    {
+        if (scratchCursor == nullptr || scratchCursor + n > scratchEnd)
+            return nullptr;
+        float* p = scratchCursor;
+        scratchCursor += n;
+        return p;
+    }
+    void scratchRelease(int n)
+    {
+        if (scratchCursor != nullptr && scratchCursor - n >= scratchBase)
+            scratchCursor -= n;
+    }
     void updatePerBlock();
     void processOversampled(float* buffer, int n);
+    template <int Fixed>
+    void runChain(float* buffer, int n);
     void tremoloGains(float* g);
     float* beginPowerAmp(const float* in);
     void endPowerAmp(float* up, float* out);

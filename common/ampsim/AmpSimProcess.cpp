@@ -137,11 +137,6 @@ const Chain kChains[18] = {
 #undef BQ
 #undef X
 
-float stepGain(GainSmoother& s, double target)
-{
-    s.value += (target - s.value) * (double) s.factor;
-    return (float) s.value;
-}
 }   // namespace
 
 CAmpSimProcessASRTAS::CAmpSimProcessASRTAS()
@@ -168,21 +163,6 @@ void CAmpSimProcessASRTAS::allocateScratch()
     scratchEnd = scratchBase + 1024;
 }
 
-float* CAmpSimProcessASRTAS::scratchAllocate(int n)
-{
-    if (scratchCursor == nullptr || scratchCursor + n > scratchEnd)
-        return nullptr;
-    float* p = scratchCursor;
-    scratchCursor += n;
-    return p;
-}
-
-void CAmpSimProcessASRTAS::scratchRelease(int n)
-{
-    if (scratchCursor != nullptr && scratchCursor - n >= scratchBase)
-        scratchCursor -= n;
-}
-
 void CAmpSimProcessASRTAS::prepare(int rate, int block)
 {
     CAmpSimAlgorithmProcess::prepare(rate, block);
@@ -205,7 +185,7 @@ void CAmpSimProcessASRTAS::setParameter(int code)
         return;
     if (code == apModel)
     {
-        outputGainSmoother.value = outputGain;
+        outputGainSmoother.set(outputGain);
         outputGainSmoothed = (float) outputGain;
         updatePowerAmpConstants();
     }
@@ -268,6 +248,13 @@ void CAmpSimProcessASRTAS::updatePowerAmpConstants()
     t[12] = ratio(S4.targetB1, S4.targetB0);
     t[13] = S6.targetA1;
     t[14] = ratio(S6.targetB1, S6.targetB0);
+    // the constants that are not smoothed take their targets here rather than every block
+    driverPole1 = t[3];
+    driverZero1 = t[4];
+    outputPole1 = t[9];
+    outputZero1 = t[10];
+    feedbackPole2 = t[13];
+    feedbackZero2 = t[14];
     biasOffset = biasLevel - powerTubeTable.lo;
     powerAmpResting = false;
 }
@@ -290,11 +277,11 @@ void CAmpSimProcessASRTAS::updatePerBlock()
     onePoles[0].smoothCoefficients();
     powerInputFilter.smoothCoefficients();
     toneStack.smoothCoefficients();
-    gain1Smoothed = stepGain(gain1Smoother, gain1Level);
-    gain2Smoothed = stepGain(gain2Smoother, gain2Level);
-    inputGainSmoothed = stepGain(inputGainSmoother, inputGain);
-    outputGainSmoothed = stepGain(outputGainSmoother, outputGain);
-    tremoloDepthSmoothed = stepGain(tremoloDepthSmoother, tremoloDepth);
+    gain1Smoother.step(gain1Level, gain1Smoothed);
+    gain2Smoother.step(gain2Level, gain2Smoothed);
+    inputGainSmoother.step(inputGain, inputGainSmoothed);
+    outputGainSmoother.step(outputGain, outputGainSmoothed);
+    tremoloDepthSmoother.step(tremoloDepth, tremoloDepthSmoothed);
     const float* t = powerAmpTargets;
     if (! powerAmpResting)
     {
@@ -309,12 +296,6 @@ void CAmpSimProcessASRTAS::updatePerBlock()
         moved |= powerAmpSmoothers[12].step(t[12], outputZero2);
         powerAmpResting = ! moved;
     }
-    driverPole1 = t[3];
-    driverZero1 = t[4];
-    outputPole1 = t[9];
-    outputZero1 = t[10];
-    feedbackPole2 = t[13];
-    feedbackZero2 = t[14];
 }
 
 void CAmpSimProcessASRTAS::process(int, const float* const* inputs, int, float* const* outputs, int, void*,
@@ -391,6 +372,18 @@ void CAmpSimProcessASRTAS::processBlock(const float* in, float* out)
 
 void CAmpSimProcessASRTAS::processOversampled(float* x, int n)
 {
+    // The engine's usual block (one sample at 4x) with its length known to the loops.
+    if (n == 4)
+        runChain<4>(x, n);
+    else
+        runChain<0>(x, n);
+}
+
+// Fixed > 0 is n, known at compile time.
+template <int Fixed>
+void CAmpSimProcessASRTAS::runChain(float* x, int count)
+{
+    const int n = Fixed > 0 ? Fixed : count;
     if (topology < 0 || topology >= 18)
         return;
     const Chain& chain = kChains[topology];

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace ampsim
 {
@@ -65,16 +66,16 @@ void copyBlock(AmpSimResampler& r, const float* in, float* out)
         std::memmove(out, in, sizeof(float) * (size_t) r.blockSize);
 }
 
-// Taps is the table's length when known here (the loops unroll), 0 to read it from r.
+// Taps is the table's length when known here (the loops unroll, at every optimisation level:
+// the sanitizer builds' -O2 would keep acc in memory and load every tap), 0 to read it from r.
 // The interpolator's ring of T samples is stored twice in a row (every sample written at
 // pos and pos + T), so that the T newest samples from pos on lie in one run. (The same for
 // the decimator's F rings costs more stores than it saves.)
 template <int F, int Taps>
-void interpolate(AmpSimResampler& r, const float* in, float* out)
+inline void interpolateWith(AmpSimResampler& r, const float* in, float* out, const float* C)
 {
     const int T = Taps > 0 ? Taps : r.taps;
     float* ring = r.history;
-    const float* C = r.coefficients;
     int pos = r.position;
     for (int i = 0; i < r.blockSize; ++i)
     {
@@ -82,9 +83,11 @@ void interpolate(AmpSimResampler& r, const float* in, float* out)
         pos = pos + 1 == T ? 0 : pos + 1;
         float acc[F] = {};
         const float* run = ring + pos;
+#pragma GCC unroll 8
         for (int j = 0; j < T; ++j)
         {
             const float x = run[j];
+#pragma GCC unroll 4
             for (int p = 0; p < F; ++p)
                 acc[p] += x * C[p * T + (T - 1 - j)];
         }
@@ -95,11 +98,10 @@ void interpolate(AmpSimResampler& r, const float* in, float* out)
 }
 
 template <int F, int Taps>
-void decimate(AmpSimResampler& r, const float* in, float* out)
+inline void decimateWith(AmpSimResampler& r, const float* in, float* out, const float* C)
 {
     const int T = Taps > 0 ? Taps : r.taps;
     float* rings = r.history;
-    const float* C = r.coefficients;
     int pos = r.position;
     for (int i = 0; i < r.blockSize; ++i)
     {
@@ -108,8 +110,10 @@ void decimate(AmpSimResampler& r, const float* in, float* out)
         pos = pos + 1 == T ? 0 : pos + 1;
         float sum = 0.0f;
         int idx = pos;
+#pragma GCC unroll 8
         for (int j = 0; j < T; ++j)
         {
+#pragma GCC unroll 4
             for (int p = 0; p < F; ++p)
                 sum += rings[p * T + idx] * C[p * T + (T - 1 - j)];
             idx = idx + 1 == T ? 0 : idx + 1;
@@ -118,6 +122,50 @@ void decimate(AmpSimResampler& r, const float* in, float* out)
     }
     r.position = pos;
 }
+
+template <int F, int Taps>
+void interpolate(AmpSimResampler& r, const float* in, float* out)
+{
+    interpolateWith<F, Taps>(r, in, out, r.coefficients);
+}
+
+template <int F, int Taps>
+void decimate(AmpSimResampler& r, const float* in, float* out)
+{
+    decimateWith<F, Taps>(r, in, out, r.coefficients);
+}
+
+// The same with the table itself known at compile time: its values become constants of
+// the code rather than loads from the copy (the copy's values are the table's).
+template <const auto& Table>
+void interpolateTable(AmpSimResampler& r, const float* in, float* out)
+{
+    constexpr int F = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 0>;
+    constexpr int T = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 1>;
+    interpolateWith<F, T>(r, in, out, &Table[0][0]);
+}
+
+template <const auto& Table>
+void decimateTable(AmpSimResampler& r, const float* in, float* out)
+{
+    constexpr int F = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 0>;
+    constexpr int T = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 1>;
+    decimateWith<F, T>(r, in, out, &Table[0][0]);
+}
+
+struct TableKernel
+{
+    const float* table;
+    bool upsampling;
+    AmpSimResampler::Kernel kernel;
+};
+const TableKernel kTableKernels[] = {
+    { &kC0F2Down[0][0], false, decimateTable<kC0F2Down> }, { &kC0F2Up[0][0], true, interpolateTable<kC0F2Up> },
+    { &kC1F2Up[0][0], true, interpolateTable<kC1F2Up> },   { &kC0F4Down[0][0], false, decimateTable<kC0F4Down> },
+    { &kC0F4Up[0][0], true, interpolateTable<kC0F4Up> },   { &kC1F4Down[0][0], false, decimateTable<kC1F4Down> },
+    { &kC1F4Up[0][0], true, interpolateTable<kC1F4Up> },   { &kC2F2Down[0][0], false, decimateTable<kC2F2Down> },
+    { &kC2F2Up[0][0], true, interpolateTable<kC2F2Up> },
+};
 }   // namespace
 
 void AlignedBuffer::reserve(void*& slot, const char*, int32_t bytes, int32_t align)
@@ -203,16 +251,6 @@ void AmpSimResampler::configure(int rate, int block, int& requested)
         return;
     }
     taps = t;
-    if (t == 6 || t == 8)
-    {
-        const bool eight = t == 8;
-        if (upsampling)
-            kernel = factor == 4 ? (eight ? interpolate<4, 8> : interpolate<4, 6>)
-                                 : (eight ? interpolate<2, 8> : interpolate<2, 6>);
-        else
-            kernel =
-                factor == 4 ? (eight ? decimate<4, 8> : decimate<4, 6>) : (eight ? decimate<2, 8> : decimate<2, 6>);
-    }
     historyLength = upsampling ? 2 * taps : taps * factor;
     void* slot = nullptr;
     coefficientBuffer.reserve(slot, "coefficients", (int32_t) sizeof(float) * factor * taps, 32);
@@ -228,6 +266,9 @@ void AmpSimResampler::configure(int rate, int block, int& requested)
         outputBlockSize = blockSize;
         return;
     }
+    for (const TableKernel& k : kTableKernels)
+        if (k.table == src && k.upsampling == upsampling)
+            kernel = k.kernel;
     reset();
 }
 

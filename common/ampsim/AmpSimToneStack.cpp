@@ -272,10 +272,4 @@ void CToneStackCoefs::setSmoothing(double factor)
     section4.setSmoothing(factor);
     section5.setSmoothing(factor);
 }
-
-void CToneStackCoefs::smoothCoefficients()
-{
-    section4.smoothCoefficients();
-    section5.smoothCoefficients();
-}
 }   // namespace ampsim

@@ -96,7 +96,11 @@ public:
     // A kind without a routine keeps the previous coefficients.
     void computeCoefficients(double treble, double mid, double bass, double presence, double gainControl, int kind);
     void setSmoothing(double factor);
-    void smoothCoefficients();
+    void smoothCoefficients()
+    {
+        section4.smoothCoefficients();
+        section5.smoothCoefficients();
+    }
 
     double sampleRate = 44100.0;
     AmpSimIirSection<4> section4;

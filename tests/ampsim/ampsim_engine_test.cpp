@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace ampsim;
 
 // Every row of the table (the spare rows included) configures, prepares and plays a
@@ -108,7 +110,8 @@ TEST(AmpSimEngine, PresenceBrightensEveryRow)
 }
 
 // The power stage's smoothed constants come to rest after a change (their passes are then
-// skipped) and still follow the next presence and master change to its new targets.
+// skipped) and still follow the next presence and master change to its new targets; the
+// others take a new model's at once.
 TEST(AmpSimEngine, APowerStageAtRestFollowsPresenceAndMaster)
 {
     constexpr int rate = 48000, block = 16;
@@ -132,5 +135,67 @@ TEST(AmpSimEngine, APowerStageAtRestFollowsPresenceAndMaster)
             EXPECT_NEAR(value, target, 1e-6 * std::max(1.0f, std::fabs(target))) << "row " << model;
         // the change reached the targets of the feedback or the stage gain
         EXPECT_TRUE(t[1] != before[0] || t[8] != before[1]) << "row " << model;
+        // a new model: the constants that are not smoothed play their new targets at once
+        const float held[6] = { t[3], t[4], t[9], t[10], t[13], t[14] };
+        e->modelIndex = 15;   // its power stage differs from each of these rows'
+        e->setParameter(ampsim::apModel);
+        playSine(*e, 220.0, 0.1, block);
+        const std::pair<float, float> taken[] = { { e->driverPole1, t[3] },    { e->driverZero1, t[4] },
+                                                  { e->outputPole1, t[9] },    { e->outputZero1, t[10] },
+                                                  { e->feedbackPole2, t[13] }, { e->feedbackZero2, t[14] } };
+        bool moved = false;
+        for (int i = 0; i < 6; ++i)
+        {
+            EXPECT_EQ(taken[i].first, taken[i].second) << "row " << model << " constant " << i;
+            moved = moved || held[i] != taken[i].second;
+        }
+        EXPECT_TRUE(moved) << "row " << model;
+    }
+}
+
+// A gain smoother skips the steps that would repeat the last one; from rest it still takes
+// every new target, value and factor at the next step, value for value as one that steps
+// every time.
+TEST(AmpSimEngine, AGainAtRestFollowsEveryWriteAsOneThatAlwaysSteps)
+{
+    struct write
+    {
+        const char* what;
+        std::function<void(GainSmoother&, double& target)> apply;
+    };
+    const write writes[] = {
+        { "new target", [](GainSmoother&, double& target) { target = 0.25; } },
+        { "value set", [](GainSmoother& g, double&) { g.set(2.0); } },
+        // a small factor comes to rest short of its target...
+        { "smaller factor and a new target",
+          [](GainSmoother& g, double& target) {
+              g.setFactor(0.01f);
+              target = 1.0;
+          } },
+        // ...which a larger one then closes
+        { "larger factor", [](GainSmoother& g, double&) { g.setFactor(0.5f); } },
+        { "target set back", [](GainSmoother&, double& target) { target = 0.5; } },
+    };
+    GainSmoother g;
+    g.setFactor(0.5f);
+    g.set(0.0);
+    double target = 0.5, reference = 0.0;
+    float smoothed = -1.0f;
+    for (const auto& w : writes)
+    {
+        w.apply(g, target);
+        reference = g.value;
+        int moving = 0;
+        for (int i = 0; i < 8000; ++i)
+        {
+            g.step(target, smoothed);
+            const double before = reference;
+            reference += (target - reference) * (double) g.factor;
+            moving += reference != before;
+            ASSERT_EQ(g.value, reference) << w.what << " step " << i;
+            ASSERT_EQ(smoothed, (float) reference) << w.what << " step " << i;
+        }
+        EXPECT_GT(moving, 0) << w.what;
+        EXPECT_TRUE(g.resting) << w.what;   // came to rest, so the next write starts from rest
     }
 }
