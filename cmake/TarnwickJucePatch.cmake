@@ -1,8 +1,9 @@
 # Debian's JUCE, mended for the plug-in build without vendoring it: each patch in
 # cmake/juce-patches is applied at configure time to a build-folder copy of the one
 # file it changes; tw_use_patched_juce(target) puts the copied headers ahead of
-# Debian's modules for the target, and the VST3 client compiles the copied wrapper. A patch that no longer applies exactly stops the
-# configure, so a changed JUCE is noticed instead of shipping the old fault again.
+# Debian's modules for the target, the VST3 client compiles the copied wrapper and tw_juce the
+# copied juce_core.cpp. A patch that no longer applies exactly stops the configure, so a changed
+# JUCE is noticed instead of shipping the old fault again.
 find_program(TW_PATCH_PROGRAM patch REQUIRED)
 
 set(TW_PATCHED_JUCE_DIR "${CMAKE_BINARY_DIR}/juce-patched")
@@ -13,7 +14,9 @@ set(TW_JUCE_PATCHES
   "juce_VST3Common-no-copy-per-block.patch=juce_audio_processors/format_types/juce_VST3Common.h"
   "juce_VST3Common-extra-host-input-channels.patch=juce_audio_processors/format_types/juce_VST3Common.h"
   "juce_VST3Common-restart-later.patch=juce_audio_processors/format_types/juce_VST3Common.h"
-  "juce_VST3_Wrapper-preset-restart-later.patch=juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp")
+  "juce_VST3_Wrapper-preset-restart-later.patch=juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp"
+  "juce_core-spawn-header.patch=juce_core/juce_core.cpp"
+  "juce_posix_SharedCode-child-spawn.patch=juce_core/native/juce_posix_SharedCode.h")
 
 set(patched_files)
 foreach(entry IN LISTS TW_JUCE_PATCHES)
@@ -61,20 +64,32 @@ foreach(file IN LISTS patched_files)
   file(REMOVE_RECURSE "${scratch}")
 endforeach()
 
+# The module target `target` compiles the build-folder copy of `source` instead of Debian's.
+function(tw_compile_juce_copy target source what)
+  get_target_property(sources ${target} INTERFACE_SOURCES)
+  list(FIND sources "${JUCE_MODULES_DIR}/${source}" index)
+  if(index EQUAL -1)
+    message(FATAL_ERROR "JUCE patches: the ${what} target no longer lists ${JUCE_MODULES_DIR}/${source}")
+  endif()
+  list(REMOVE_AT sources ${index})
+  list(APPEND sources "${TW_PATCHED_JUCE_DIR}/${source}")
+  set_target_properties(${target} PROPERTIES INTERFACE_SOURCES "${sources}")
+endfunction()
+
 # The VST3 client's one source only includes the wrapper, by a path relative to itself: a copy
 # of it beside the patched wrapper compiles that instead, for every target of the client (the
 # standalone program compiles it too, with the VST3 wrapper switched off).
 set(vst3_client "juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${JUCE_MODULES_DIR}/${vst3_client}")
 file(COPY_FILE "${JUCE_MODULES_DIR}/${vst3_client}" "${TW_PATCHED_JUCE_DIR}/${vst3_client}" ONLY_IF_DIFFERENT)
-get_target_property(vst3_client_sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
-list(FIND vst3_client_sources "${JUCE_MODULES_DIR}/${vst3_client}" vst3_client_index)
-if(vst3_client_index EQUAL -1)
-  message(FATAL_ERROR "JUCE patches: the VST3 client target no longer lists ${JUCE_MODULES_DIR}/${vst3_client}")
-endif()
-list(REMOVE_AT vst3_client_sources ${vst3_client_index})
-list(APPEND vst3_client_sources "${TW_PATCHED_JUCE_DIR}/${vst3_client}")
-set_target_properties(juce_audio_plugin_client_VST3 PROPERTIES INTERFACE_SOURCES "${vst3_client_sources}")
+tw_compile_juce_copy(juce_audio_plugin_client_VST3 "${vst3_client}" "VST3 client")
+
+# juce_core.cpp includes its native parts by paths relative to itself: tw_juce compiles the
+# patched copy, which finds the patched header beside it and every other part in Debian's folder.
+set(core_source "juce_core/juce_core.cpp")
+tw_compile_juce_copy(juce_core "${core_source}" "juce_core")
+set_source_files_properties("${TW_PATCHED_JUCE_DIR}/${core_source}" PROPERTIES
+  COMPILE_OPTIONS "-iquote;${JUCE_MODULES_DIR}/juce_core")
 
 function(tw_use_patched_juce target)
   target_include_directories(${target} BEFORE PRIVATE "${TW_PATCHED_JUCE_DIR}")

@@ -4,8 +4,10 @@
 #include "tests/support/alloc_counter.h"
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <pthread.h>
 
 // Xvfb runs without a window manager; the plug-in's message boxes need the atoms one provides.
 void provideWindowManagerAtoms();
@@ -26,8 +28,22 @@ constexpr const char* builtBoost = "5a1c0e7b8d4f4c2e9b1a7d3e6f2c8b01";
 constexpr const char* builtOverdrive = "d62f1a8c4b7e4c5d9a3e2f1b0c8d7e65";
 constexpr const char* builtTubePreamp = "3f6a9c2e71d04b8a9e5c1d7f2b6a4e90";
 
+// fork() calls anywhere in the process, the host's and the plug-in's (posix_spawn forks nothing).
+std::atomic<int> forks { 0 };
+[[maybe_unused]] const bool forksCounted = pthread_atfork([] { forks.fetch_add(1); }, nullptr, nullptr) == 0;
+
 struct Vst3Host : ::testing::Test
 {
+    // A forked copy of this threaded process that allocates before exec can wait for good on a
+    // lock another thread held (the sanitizers' allocator), outliving the test: the framework's
+    // queries of the desktop (dark mode, scale) start their programs without forking.
+    void SetUp() override { forksBefore = forks.load(); }
+    void TearDown() override
+    {
+        EXPECT_EQ(forks.load(), forksBefore) << "the host or the plug-in forked a copy of the process";
+    }
+    int forksBefore = 0;
+
     static std::unique_ptr<juce::PluginDescription> describe()
     {
         juce::VST3PluginFormat format;
