@@ -502,6 +502,43 @@ TEST(alut, EverySegmentFoundIsTheOneABisectionOfTheKnotsGives)
     checkSegmentsAgainstBisection<double, 512>("double 512 akima", 300, alut<double, 512>::akima, 0.009);
 }
 
+// A reader's cache holds its segment's coefficients: a refit of either curve in place, with
+// every reader left on a segment, is read at once (the table's coefficients, bit for bit).
+TEST(alut, AReaderReadsARefitOfEitherCurveOnTheSegmentItHolds)
+{
+    using L = alut<float, 256>;
+    const auto curveOf = [](L& t, double scale) {
+        fill(t, {});
+        for (int i = 0; i < 60; ++i)
+            t.addPoint(-1.5 + 0.05 * i, scale * std::tanh(2.0 * (-1.5 + 0.05 * i)));
+        ASSERT_EQ(t.buildSpline(L::akima, 0.0f), 0);
+    };
+    L t, other;
+    curveOf(t, 1.0);
+    curveOf(other, -0.5);
+    t.setSecondCurveFrom(other);
+    const float xs[L::segmentReaders] { -1.2f, -0.31f, 0.27f, 1.33f };
+    const auto expectTable = [&](const char* when) {
+        for (int reader = 0; reader < L::segmentReaders; ++reader)
+        {
+            const float x = xs[reader];
+            const int s = bisectedSegment(t, (double) x);
+            EXPECT_TRUE(sameBits(t.evaluate(x, reader), valueOnSegment(t, x, s))) << when << " reader " << reader;
+            EXPECT_TRUE(sameBits(t.evaluateBlend(x, 0.3f, reader), blendOnSegment(t, x, 0.3f, s)))
+                << when << ", blended, reader " << reader;
+        }
+    };
+    expectTable("first fit");
+    // the second curve refitted
+    curveOf(other, 2.0);
+    t.setSecondCurveFrom(other);
+    expectTable("second curve refitted");
+    // both refitted on the same knots
+    curveOf(t, -3.0);
+    t.setSecondCurveFrom(other);
+    expectTable("both refitted");
+}
+
 // A read's cached upper bound is compared as x >= hi, which misses as !(x < hi) only while
 // hi is a number wherever the lower bound is: so no fit may leave a knot that is not a
 // number beside one that is. Points that are not a number, first, between and last, with

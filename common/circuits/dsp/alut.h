@@ -24,7 +24,7 @@ public:
     static constexpr int throughZero = 0x02;
     static constexpr int extendFlat = 0x04;
     static constexpr int akima = 0x08;
-    static constexpr int linear = 0x10;      // wins over akima
+    static constexpr int linear = 0x10;   // wins over akima
     static constexpr int trimFlatStart = 0x20;
     static constexpr int extendLinear = 0x40;
     static constexpr int monotone = 0x100;
@@ -84,25 +84,18 @@ public:
     }
 
     // Second curve (fitted by setSecondCurveFrom) times (1 - w) plus the first times w,
-    // on one segment search; w is not clamped. Its segment is taken ahead of the test: read
-    // from the cache after it, as evaluate does, the sag-curve power stages spilled more.
+    // on one segment search; w is not clamped. Read from the cache after the test, as
+    // evaluate does (a table of fewer than two knots reads its first segment, uncached).
     __attribute__((always_inline)) T evaluateBlend(T x, T w, int reader = 0) noexcept
     {
         const segmentCache& cache = caches.of[reader];
-        T lo = cache.lo;
-        const T* a = cache.coefficients;
-        const T* b = cache.secondCoefficients;
         if (! (cache.from <= x) || x >= cache.hi) [[unlikely]]
         {
-            const int s = knotCount < 2 ? 0 : locate(x, reader);
-            lo = evalKnots[s];
-            a = first[s];
-            b = second[s];
+            if (knotCount < 2)
+                return blendAt(first[0], second[0], x - evalKnots[0], w);
+            locate(x, reader);
         }
-        const T u = x - lo;
-        const T ya = ((a[3] * u + a[2]) * u + a[1]) * u + a[0];
-        const T yb = ((b[3] * u + b[2]) * u + b[1]) * u + b[0];
-        return yb * (T(1) - w) + ya * w;
+        return blendAt(cache.coefficients, cache.secondCoefficients, x - cache.lo, w);
     }
 
     // Samples `other` at this table's knots and fits that as the second curve (same kind).
@@ -124,6 +117,12 @@ public:
     double getPointY(int i) const noexcept { return yPoints[i]; }
 
 private:
+    __attribute__((always_inline)) static T blendAt(const T* a, const T* b, T u, T w) noexcept
+    {
+        const T ya = ((a[3] * u + a[2]) * u + a[1]) * u + a[0];
+        const T yb = ((b[3] * u + b[2]) * u + b[1]) * u + b[0];
+        return yb * (T(1) - w) + ya * w;
+    }
     // The segment of x (the cached one missed), cached: the last knot at or below x, found by
     // steps of halving length with no branch (the knots past the table are +inf), and kept to
     // 0 .. knots - 2 (below the first knot, or NaN, gives 0). The same segment as a bisection
@@ -141,7 +140,19 @@ private:
         constexpr T open = std::numeric_limits<T>::infinity();
         const T from = s > 0 ? evalKnots[s] : -open;
         const T hi = s < last ? evalKnots[s + 1] : open;
-        caches.of[reader] = { from, evalKnots[s], hi, s, first[s], second[s] };
+        segmentCache& cache = caches.of[reader];
+        cache.from = from;
+        cache.lo = evalKnots[s];
+        cache.hi = hi;
+        cache.segment = s;
+        for (int k = 0; k < 4; ++k)
+        {
+            cache.coefficients[k] = first[s][k];
+            cache.secondCoefficients[k] = second[s][k];
+        }
+        // the reads after a miss take the copies from memory, as a hit does: the values just
+        // stored, carried in registers to the join, made the hit load each one on its own
+        asm volatile("" : "+m"(cache));
         return s;
     }
     void clearCaches() noexcept
@@ -160,7 +171,7 @@ private:
     double valueAtZero = 0.0;
     double inputScale = 1.0;
     bool kindLinear = false, kindAkima = false, kindNatural = false;
-    T first[N][4] {};    // a0 .. a3 of each segment
+    T first[N][4] {};   // a0 .. a3 of each segment
     T second[N][4] {};
     // the knots, then +inf up to a power of two, over which locate steps
     static constexpr int searchSize = std::bit_ceil(unsigned(N));
@@ -171,11 +182,11 @@ private:
         T lo = std::numeric_limits<T>::quiet_NaN();     // the segment's first knot, where u = 0
         T hi = std::numeric_limits<T>::quiet_NaN();
         int segment = 0;
-        // first[segment] and second[segment], read without an address computation
-        const T* coefficients = nullptr;
-        const T* secondCoefficients = nullptr;
+        // copies of first[segment] and second[segment], read with no pointer load ahead
+        T coefficients[4] {};
+        T secondCoefficients[4] {};
     };
-    // The caches point into their own table, so a copy of the table starts with none.
+    // A copy of the table starts with no segment cached.
     struct readerCaches
     {
         segmentCache of[segmentReaders] {};
