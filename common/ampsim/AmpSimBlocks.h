@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <concepts>
 #include <cstdint>
 #include <vector>
 
@@ -28,20 +29,24 @@ float quantiseCoefficientRounded(float c, int bits);
 // multiplies through by (1 + z^-1)^(n-1); the result is in ascending powers of z^-1.
 void bilinearTransformPolynomial(double* c, int n, double K);
 
+// One smoothing step of state towards target, computed in double whatever the target's
+// type, its value rounded into smoothed; true when the state changed (a pass where none
+// changed would repeat itself exactly).
+template <std::floating_point Target>
+bool smoothingStep(double& state, Target target, float factor, float& smoothed)
+{
+    const double before = state;
+    state += ((double) target - state) * (double) factor;
+    smoothed = (float) state;
+    return std::bit_cast<uint64_t>(before) != std::bit_cast<uint64_t>(state);
+}
+
 struct SmootherF
 {
     double state = 0.0;
     float factor = 1.0f;
 
-    // One smoothing step towards target, its value rounded into working; true when the
-    // state changed (a pass where none changed would repeat itself exactly).
-    bool step(float target, float& working)
-    {
-        const double before = state;
-        state += ((double) target - state) * (double) factor;
-        working = (float) state;
-        return std::bit_cast<uint64_t>(before) != std::bit_cast<uint64_t>(state);
-    }
+    bool step(float target, float& working) { return smoothingStep(state, target, factor, working); }
 };
 
 struct AmpSimLookupTable
@@ -272,7 +277,6 @@ struct AmpSimIirSection
 {
     static constexpr int S = 2 * N + 2;
     int targetIndex = 0;   // which inline buffer is published; the other is the spare
-    int order = N;
     double state[N + 1] = {};
     double buffers[2][S] = {};
     double working[S] = {};         // the smoothed coefficients, each its own smoother's state
@@ -368,20 +372,20 @@ struct AmpSimIirSection
     {
         processFixed(src, dst, count);
     }
-    void processVariableOrder(const float* src, float* dst, int count)
+    // The feed-forward products each rounded to single precision before they are summed.
+    void processRoundedProducts(const float* src, float* dst, int count)
     {
         for (int i = 0; i < count; ++i)
         {
-            const int n = order < N ? order : N;
             const double* b = working;
             const double* a = working + N + 1;
             double w = (double) src[i];
-            for (int k = 1; k <= n; ++k)
+            for (int k = 1; k <= N; ++k)
                 w -= a[k] * state[k];
             double sum = 0.0;
-            for (int k = 1; k <= n; ++k)
+            for (int k = 1; k <= N; ++k)
                 sum += (double) (float) (b[k] * state[k]);
-            for (int k = n; k > 1; --k)
+            for (int k = N; k > 1; --k)
                 state[k] = state[k - 1];
             state[1] = w;
             dst[i] = (float) ((double) (float) (b[0] * w) + sum);

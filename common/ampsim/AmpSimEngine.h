@@ -59,10 +59,7 @@ struct GainSmoother
     {
         if (resting && std::bit_cast<uint64_t>(target) == std::bit_cast<uint64_t>(restingTarget))
             return;
-        const double before = value;
-        value += (target - value) * (double) factor;
-        smoothed = (float) value;
-        resting = std::bit_cast<uint64_t>(before) == std::bit_cast<uint64_t>(value);
+        resting = ! smoothingStep(value, target, factor, smoothed);
         restingTarget = target;
     }
 };

@@ -415,7 +415,7 @@ void CAmpSimProcessASRTAS::runChain(float* x, int count)
             case opTone5: toneStack.section5.processOrder5(x, x, n); break;
             case opDrive: drive.section.processOrder4(x, x, n); break;
             case opIirC: iirC.processOrder6(x, x, n); break;
-            case opIirD: iirD.processVariableOrder(x, x, n); break;
+            case opIirD: iirD.processRoundedProducts(x, x, n); break;
             case opIirE: iirE.processOrder4(x, x, n); break;
             case opBias:
             {

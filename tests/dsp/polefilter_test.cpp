@@ -939,64 +939,76 @@ const holdCase holdCases[] = {
 // happens to either filter between two steps: single steps, revises, runs and pair steps,
 // resets, direct history writes, transitions, copies and assignments, other twinnings. Each case
 // comes twice, soon after the holding began and again after it was taken up anew. Twins of one
-// section count are held, also when one of them ends in a first-order section and the other not.
+// section count are held, also when one of them ends in a first-order section and the other not;
+// the apart step holds chains of 2, 4 or 6 poles beside one a first-order section longer, and
+// takes single calls for every other pairing.
 TEST(polefilter, HeldTwinHistoriesGiveTheValuesOfSingleCallsWhateverHappensBetweenSteps)
 {
-    const std::pair<int, int> lengths[] = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 },   { 5, 5 },
-                                            { 6, 6 }, { 7, 7 }, { 8, 8 }, { 9, 9 }, { 12, 12 }, { 1, 2 },
-                                            { 2, 1 }, { 3, 4 }, { 4, 3 }, { 5, 6 }, { 6, 5 },   { 7, 8 },
-                                            { 8, 7 }, { 0, 1 }, { 2, 3 }, { 6, 7 }, { 8, 9 },   { 9, 8 } };
-    for (const auto [poles, partnerPoles] : lengths)
-        for (const holdCase& hc : holdCases)
-        {
-            SCOPED_TRACE(std::to_string(poles) + " and " + std::to_string(partnerPoles) + " poles, " + hc.name);
-            const bool held = std::max(poles, partnerPoles) <= 8 && (poles + 1) / 2 == (partnerPoles + 1) / 2;
-            heldFilters twins { std::make_unique<pf>(), std::make_unique<pf>(), std::make_unique<pf>(), nullptr,
-                                nullptr };
-            setTwinChainsOf(*twins.a, *twins.b, *twins.c, poles, partnerPoles);
-            heldFilters alone { std::make_unique<pf>(*twins.a), std::make_unique<pf>(*twins.b),
-                                std::make_unique<pf>(*twins.c), nullptr, nullptr };
-            for (int i = 0; i < 400; ++i)
+    const std::pair<int, int> lengths[] = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 },   { 4, 4 }, { 5, 5 }, { 6, 6 },
+                                            { 7, 7 }, { 8, 8 }, { 9, 9 }, { 12, 12 }, { 1, 2 }, { 2, 1 }, { 3, 4 },
+                                            { 4, 3 }, { 5, 6 }, { 6, 5 }, { 7, 8 },   { 8, 7 }, { 0, 1 }, { 2, 3 },
+                                            { 3, 2 }, { 4, 5 }, { 5, 4 }, { 6, 7 },   { 7, 6 }, { 8, 9 }, { 9, 8 },
+                                            { 2, 4 }, { 3, 5 }, { 1, 0 } };
+    for (const bool apart : { false, true })
+        for (const auto [poles, partnerPoles] : lengths)
+            for (const holdCase& hc : holdCases)
             {
-                if (i == 30)
-                    for (heldFilters* f : { &twins, &alone })
-                    {
-                        f->aEarlier = std::make_unique<pf>(*f->a);
-                        f->bEarlier = std::make_unique<pf>(*f->b);
-                    }
-                if (i == 60 || i == 61 || i == 200)
+                SCOPED_TRACE(std::to_string(poles) + " and " + std::to_string(partnerPoles) + " poles, " + hc.name
+                             + (apart ? ", apart step" : ""));
+                const int shorter = std::min(poles, partnerPoles), longer = std::max(poles, partnerPoles);
+                const bool held = apart ? shorter >= 2 && shorter % 2 == 0 && longer == shorter + 1 && longer <= 8
+                                        : longer <= 8 && (poles + 1) / 2 == (partnerPoles + 1) / 2;
+                heldFilters twins { std::make_unique<pf>(), std::make_unique<pf>(), std::make_unique<pf>(), nullptr,
+                                    nullptr };
+                setTwinChainsOf(*twins.a, *twins.b, *twins.c, poles, partnerPoles);
+                heldFilters alone { std::make_unique<pf>(*twins.a), std::make_unique<pf>(*twins.b),
+                                    std::make_unique<pf>(*twins.c), nullptr, nullptr };
+                for (int i = 0; i < 400; ++i)
                 {
-                    hc.apply(twins, true, i);
-                    hc.apply(alone, false, i);
+                    if (i == 30)
+                        for (heldFilters* f : { &twins, &alone })
+                        {
+                            f->aEarlier = std::make_unique<pf>(*f->a);
+                            f->bEarlier = std::make_unique<pf>(*f->b);
+                        }
+                    if (i == 60 || i == 61 || i == 200)
+                    {
+                        hc.apply(twins, true, i);
+                        hc.apply(alone, false, i);
+                    }
+                    for (int ch = 0; ch < pf::channelSlots; ++ch)
+                    {
+                        double x = twinToneA(i, ch), y = twinToneB(i, ch);
+                        const double xAlone = alone.a->process(x, ch), yAlone = alone.b->process(y, ch);
+                        if (apart)
+                            twins.a->processTwinApart(*twins.b, x, y, ch);
+                        else
+                            twins.a->processTwin(*twins.b, x, y, ch);
+                        ASSERT_EQ(x, xAlone) << i << " ch " << ch;
+                        ASSERT_EQ(y, yAlone) << i << " ch " << ch;
+                        ASSERT_TRUE(twins.a->twinCopyMatches(*twins.b)) << i << " ch " << ch;
+                        if (i == 10)
+                            ASSERT_EQ(twins.a->steadyPoles == pf::heldMarker, held)
+                                << "steady twins hold their histories";
+                        if (i % 3 != 0)
+                            continue;
+                        const double d = 0.2 * std::sin(0.4 * i + ch);
+                        twins.a->reviseTwinLastInput(*twins.b, d, ch);
+                        alone.a->reviseLastInput(d, ch);
+                        alone.b->reviseLastInput(d, ch);
+                    }
                 }
+                ASSERT_TRUE(sameHistories(*twins.a, *alone.a));
+                ASSERT_TRUE(sameHistories(*twins.b, *alone.b));
+                ASSERT_TRUE(sameHistories(*twins.c, *alone.c));
+                // a copy of a holder and of its partner carry their values on their own
+                pf aCopy(*twins.a), bCopy(*twins.b);
                 for (int ch = 0; ch < pf::channelSlots; ++ch)
                 {
-                    double x = twinToneA(i, ch), y = twinToneB(i, ch);
-                    const double xAlone = alone.a->process(x, ch), yAlone = alone.b->process(y, ch);
-                    twins.a->processTwin(*twins.b, x, y, ch);
-                    ASSERT_EQ(x, xAlone) << i << " ch " << ch;
-                    ASSERT_EQ(y, yAlone) << i << " ch " << ch;
-                    if (i == 10 && held)
-                        ASSERT_EQ(twins.a->steadyPoles, pf::heldMarker) << "steady twins hold their histories";
-                    if (i % 3 != 0)
-                        continue;
-                    const double d = 0.2 * std::sin(0.4 * i + ch);
-                    twins.a->reviseTwinLastInput(*twins.b, d, ch);
-                    alone.a->reviseLastInput(d, ch);
-                    alone.b->reviseLastInput(d, ch);
+                    ASSERT_EQ(aCopy.process(0.5, ch), alone.a->process(0.5, ch)) << ch;
+                    ASSERT_EQ(bCopy.process(-0.5, ch), alone.b->process(-0.5, ch)) << ch;
                 }
             }
-            ASSERT_TRUE(sameHistories(*twins.a, *alone.a));
-            ASSERT_TRUE(sameHistories(*twins.b, *alone.b));
-            ASSERT_TRUE(sameHistories(*twins.c, *alone.c));
-            // a copy of a holder and of its partner carry their values on their own
-            pf aCopy(*twins.a), bCopy(*twins.b);
-            for (int ch = 0; ch < pf::channelSlots; ++ch)
-            {
-                ASSERT_EQ(aCopy.process(0.5, ch), alone.a->process(0.5, ch)) << ch;
-                ASSERT_EQ(bCopy.process(-0.5, ch), alone.b->process(-0.5, ch)) << ch;
-            }
-        }
 }
 
 // A run is its calls in turn on one slot, to the last bit: steady (coefficients and histories

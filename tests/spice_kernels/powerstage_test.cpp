@@ -208,6 +208,19 @@ bool sameBits(float a, float b)
 {
     return std::memcmp(&a, &b, sizeof(float)) == 0;
 }
+
+// Both output pins of two circuits, each channel, the same to the bit; a failure names the
+// first that differs.
+template <typename C>
+::testing::AssertionResult sameOutputs(const C& a, const C& b)
+{
+    for (int pin = 0; pin < 2; ++pin)
+        for (int ch = 0; ch < 2; ++ch)
+            if (! sameBits(a.outputs[pin].value[ch], b.outputs[pin].value[ch]))
+                return ::testing::AssertionFailure() << "pin " << pin << " ch " << ch << ": "
+                                                     << a.outputs[pin].value[ch] << " vs " << b.outputs[pin].value[ch];
+    return ::testing::AssertionSuccess();
+}
 }   // namespace
 
 TEST(PowerStageKernels, SpeakerFilterPairStepsAreTheSingleStepsBitForBit)
@@ -296,10 +309,7 @@ void checkFormWithoutTheLoop()
                 }
                 without();
                 with();
-                for (int pin = 0; pin < 2; ++pin)
-                    for (int ch = 0; ch < 2; ++ch)
-                        ASSERT_TRUE(same(c.outputs[pin].value[ch], twin->outputs[pin].value[ch]))
-                            << what << " n " << n << " pin " << pin << " ch " << ch;
+                ASSERT_TRUE(sameOutputs(c, *twin)) << what << " n " << n;
                 ASSERT_TRUE(same(c.m_transformer.flux, twin->m_transformer.flux)
                             && same(c.m_transformer.previous, twin->m_transformer.previous))
                     << what << " n " << n;
@@ -394,14 +404,8 @@ TEST(PowerStageKernels, APartnerSetAfterTheFetchIsSolvedWith)
             fetched();
             with();
             plain();
-            for (int pin = 0; pin < 2; ++pin)
-                for (int ch = 0; ch < 2; ++ch)
-                {
-                    ASSERT_TRUE(same(c.outputs[pin].value[ch], twin->outputs[pin].value[ch]))
-                        << what << " n " << n << " pin " << pin << " ch " << ch;
-                    ASSERT_TRUE(same(partner->outputs[pin].value[ch], twinPartner->outputs[pin].value[ch]))
-                        << what << " n " << n << " splitter pin " << pin << " ch " << ch;
-                }
+            ASSERT_TRUE(sameOutputs(c, *twin)) << what << " n " << n;
+            ASSERT_TRUE(sameOutputs(*partner, *twinPartner)) << what << " n " << n << " splitter";
             ASSERT_TRUE(same(partner->m_model.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA].activeHistory,
                              twinPartner->m_model.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA].activeHistory))
                 << what << " n " << n;
@@ -554,6 +558,180 @@ TEST(PowerStageKernels, BothSplitterPathsReviseAsEachAloneDoes)
         }
         EXPECT_EQ(sawTwins, p.shared) << p.name;
     }
+}
+
+namespace
+{
+// A splitter (InA and InB to OutA and OutB) whose InB paths have `polesA` and `polesB` real
+// poles and zeros, soft curves (sagged too for the sag member); its kernel for `mono` fetched before the
+// paths are designed (the member for paths of any length) or after (the member the designs
+// choose).
+constexpr double splitterRate = 4800.0;   // a crossfade of 0.9 s then takes 4320 samples
+
+std::vector<pzComplex> realRoots(int count, double hz, double spread)
+{
+    std::vector<pzComplex> p;
+    for (int i = 0; i < count; ++i)
+        p.push_back(pzComplex(-2.0 * std::numbers::pi * hz * (1.0 + spread * i), 0.0));
+    return p;
+}
+
+// as many zeros as poles, so that every section (a first-order one too) weighs its input's past
+::testing::AssertionResult designPath(spicepathfilter& f, int poles, double hz, double gain, int rampSamples)
+{
+    if (! f.setFromPoleZero(splitterRate, { realRoots(poles, hz, 0.7), realRoots(poles, 0.3 * hz, 0.4) }, { 10.0 },
+                            { pzComplex(gain, 0.0) }, 0))
+        return ::testing::AssertionFailure() << "no design of " << poles << " poles";
+    f.commitDesign(rampSamples);
+    const int settled = f.inTransition() && ! f.rampFlag ? f.blocks[spicepathfilter::incomingBlock].numPoles
+                                                         : f.blocks[spicepathfilter::activeBlock].numPoles;
+    if (settled != poles)
+        return ::testing::AssertionFailure() << settled << " poles designed for " << poles;
+    return ::testing::AssertionSuccess();
+}
+
+template <typename T>
+struct splitter
+{
+    std::unique_ptr<builtModel<T>> c;
+    testInputs in;
+    processFunction step;
+
+    splitter(int polesA, int polesB, bool sag, bool mono, bool fetchFirst)
+        : c(makeModel<T>("splitter", shapeDefinition(SPICE_KIND_TUBE, true, true, false, false, false)))
+    {
+        in.wire(*c);
+        auto& m = c->m_model;
+        setSoftCurve(m.m_curveA, 3.0);
+        setSoftCurve(m.m_curveB, 2.0);
+        if (sag)
+        {
+            alut<T, 256> saggedA, saggedB;
+            setLine(saggedA, 0.5, 0.0);
+            setLine(saggedB, 0.7, 0.1);
+            mergeSaggedCurve(m.m_curveA, saggedA, nullptr);
+            mergeSaggedCurve(m.m_curveB, saggedB, nullptr);
+            c->m_sagActive = true;
+        }
+        if (fetchFirst)
+            step = c->getProcessFunction(mono);
+        auto* f = m.m_pathFilters;
+        EXPECT_TRUE(designPath(f[SPICE_PATH_FILTER_INA_OUTA], 2, 30.0, 1.5, 0));
+        EXPECT_TRUE(designPath(f[SPICE_PATH_FILTER_INA_OUTB], 2, 50.0, -1.2, 0));
+        EXPECT_TRUE(designPath(f[SPICE_PATH_FILTER_INB_OUTA], polesA, 40.0, 0.8, 0));
+        EXPECT_TRUE(designPath(f[SPICE_PATH_FILTER_INB_OUTB], polesB, 90.0, -0.7, 0));
+        if (! fetchFirst)
+            step = c->getProcessFunction(mono);
+    }
+    spicepathfilter& path(int p) { return c->m_model.m_pathFilters[p]; }
+};
+}   // namespace
+
+// The splitter's InB paths one section apart (2 and 3 poles, 4 and 5, 6 and 7, either path the
+// longer) take a twin step of their own, chosen when the kernel is fetched, which holds them
+// side by side: its outputs and every path's histories are those of the member fetched before
+// the designs, whose twin step takes two single calls for them, to the last bit, through the
+// power stage's loop revise after the steps, a glide, a crossfade to other lengths one section
+// apart (the kernel fetched anew, as a published design does) and new coefficients at once.
+template <typename T>
+void checkSplitterPathsOneSectionApart()
+{
+    enum change
+    {
+        none,
+        glide,
+        crossfade,
+        atOnce
+    };
+    const std::pair<change, const char*> changes[] = { { none, "nothing" },
+                                                       { glide, "a glide" },
+                                                       { crossfade, "a crossfade" },
+                                                       { atOnce, "new coefficients at once" } };
+    const std::pair<int, int> lengths[] = { { 2, 3 }, { 3, 2 }, { 4, 5 }, { 5, 4 }, { 6, 7 }, { 7, 6 } };
+    for (const bool mono : { true, false })
+        for (const bool sag : { false, true })
+            for (const auto [polesA, polesB] : lengths)
+                for (const auto& [kind, name] : changes)
+                {
+                    SCOPED_TRACE(testing::Message() << polesA << " and " << polesB << " poles, " << name
+                                                    << (mono ? ", mono" : ", stereo") << (sag ? ", sag" : ""));
+                    splitter<T> apart(polesA, polesB, sag, mono, false), single(polesA, polesB, sag, mono, true);
+                    ASSERT_NE(apart.step.function, single.step.function) << "the designs choose a member of their own";
+                    const int channels = mono ? 1 : 2;
+                    const int length = kind == crossfade ? 4700 : 700;
+                    // the lengths after a crossfade: other ones one section apart
+                    const int shift = std::max(polesA, polesB) <= 5 ? 2 : -4;
+                    for (int n = 0; n < length; ++n)
+                    {
+                        if (n == 150 && kind != none)
+                            for (splitter<T>* s : { &apart, &single })
+                            {
+                                const bool moved = kind == crossfade;
+                                const int ramp = kind == atOnce ? 0 : 200;
+                                ASSERT_TRUE(designPath(s->path(SPICE_PATH_FILTER_INB_OUTA),
+                                                       polesA + (moved ? shift : 0), 45.0, 0.9, ramp));
+                                ASSERT_TRUE(designPath(s->path(SPICE_PATH_FILTER_INB_OUTB),
+                                                       polesB + (moved ? shift : 0), 80.0, -0.6, ramp));
+                                if (s == &apart)
+                                    s->step = s->c->getProcessFunction(mono);
+                            }
+                        for (splitter<T>* s : { &apart, &single })
+                            for (int ch = 0; ch < 2; ++ch)
+                            {
+                                s->in.pins[0][ch] = (float) (0.8 * std::sin(0.05 * n + ch));
+                                s->in.pins[1][ch] =
+                                    (float) (0.6 * std::cos(0.03 * n * (ch + 1)) + (n % 23 == ch ? 0.5 : 0.0));
+                                s->in.pins[2][ch] = (float) (0.5 + 0.4 * std::sin(0.01 * n));
+                            }
+                        apart.step();
+                        single.step();
+                        const bool held =
+                            apart.path(SPICE_PATH_FILTER_INB_OUTA).steadyPoles == spicepathfilter::heldMarker;
+                        if (n == length - 1)
+                            EXPECT_TRUE(held) << "the step of their own holds them once every change has ended";
+                        ASSERT_NE(single.path(SPICE_PATH_FILTER_INB_OUTA).steadyPoles, spicepathfilter::heldMarker)
+                            << "the member fetched first takes single calls for these paths";
+                        ASSERT_TRUE(sameOutputs(*apart.c, *single.c)) << "n " << n;
+                        // the power stage's loop revise, now and then not at all
+                        if (n % 4 != 3)
+                            for (int ch = 0; ch < channels; ++ch)
+                            {
+                                const double dx = 0.3 * std::sin(0.37 * n + ch) + (n % 5 == 0 ? 1e-3 : 0.0);
+                                spicekernels::reviseTwinPaths(apart.path(SPICE_PATH_FILTER_INB_OUTA),
+                                                              apart.path(SPICE_PATH_FILTER_INB_OUTB), dx, ch);
+                                single.path(SPICE_PATH_FILTER_INB_OUTA).reviseLastInput(dx, ch);
+                                single.path(SPICE_PATH_FILTER_INB_OUTB).reviseLastInput(dx, ch);
+                            }
+                        // the histories (taken from where the twin step holds them) now and then
+                        // and at the end
+                        if (n % 97 != 96 && n != length - 1)
+                            continue;
+                        for (int p = 0; p < SPICE_PATH_FILTER_COUNT; ++p)
+                        {
+                            ASSERT_EQ(std::memcmp(apart.path(p).history(), single.path(p).history(),
+                                                  sizeof apart.path(p).activeHistory),
+                                      0)
+                                << "path " << p << " n " << n;
+                            ASSERT_EQ(std::memcmp(apart.path(p).incomingHistory, single.path(p).incomingHistory,
+                                                  sizeof apart.path(p).incomingHistory),
+                                      0)
+                                << "path " << p << " n " << n;
+                        }
+                    }
+                    EXPECT_FALSE(apart.path(SPICE_PATH_FILTER_INB_OUTA).inTransition()) << "the change has ended";
+                    if (kind == crossfade)
+                        EXPECT_EQ(apart.path(SPICE_PATH_FILTER_INB_OUTB).blocks[spicepathfilter::activeBlock].numPoles,
+                                  polesB + shift);
+                }
+}
+
+TEST(PowerStageKernels, SplitterPathsOneSectionApartStepAsSingleCallsFloat)
+{
+    checkSplitterPathsOneSectionApart<float>();
+}
+TEST(PowerStageKernels, SplitterPathsOneSectionApartStepAsSingleCallsDouble)
+{
+    checkSplitterPathsOneSectionApart<double>();
 }
 
 TEST(PowerStageKernels, PlacementOfTheSpeakerFiltersFloat)

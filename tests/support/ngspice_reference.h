@@ -18,16 +18,19 @@
 // the decks the bridge runs.
 namespace ngspiceReference
 {
-// The program on the search path, or an empty file.
-inline juce::File programPath()
+// The program on the search path, or an empty file; looked for once, at the first call.
+inline const juce::File& programPath()
 {
-    for (const auto& folder :
-         juce::StringArray::fromTokens(juce::SystemStats::getEnvironmentVariable("PATH", {}), ":", {}))
-        if (const auto f =
-                juce::File::isAbsolutePath(folder) ? juce::File(folder).getChildFile("ngspice") : juce::File();
-            f.existsAsFile() && f.hasReadAccess())
-            return f;
-    return {};
+    static const juce::File found = [] {
+        for (const auto& folder :
+             juce::StringArray::fromTokens(juce::SystemStats::getEnvironmentVariable("PATH", {}), ":", {}))
+            if (const auto f =
+                    juce::File::isAbsolutePath(folder) ? juce::File(folder).getChildFile("ngspice") : juce::File();
+                f.existsAsFile() && f.hasReadAccess())
+                return f;
+        return juce::File();
+    }();
+    return found;
 }
 
 inline bool available()
@@ -39,7 +42,7 @@ inline bool available()
 // its standard output into out.txt; no shell between. True when it ran and ended.
 inline bool runBatch(const juce::File& dir)
 {
-    const auto program = programPath();
+    const auto& program = programPath();
     if (program == juce::File())
         return false;
     const std::string folder = dir.getFullPathName().toStdString();
@@ -79,7 +82,7 @@ inline bool runBatch(const juce::File& dir)
 inline juce::File answerFileFor(const juce::String& deckText)
 {
     const auto folder = juce::SystemStats::getEnvironmentVariable("TW_NGSPICE_REFERENCE_CACHE", {});
-    const auto program = programPath();
+    const auto& program = programPath();
     if (folder.isEmpty() || ! juce::File::isAbsolutePath(folder) || program == juce::File())
         return {};
     const auto key = program.getFullPathName() + "\n" + juce::String(program.getSize()) + "\n"

@@ -140,7 +140,7 @@ public:
     __attribute__((always_inline)) void processTwin(polefilter_base& other, T& x, T& y, int ch) noexcept
     {
         if (twin.theirs != other.version) [[unlikely]]
-            holdTwin(other);
+            holdTwin(other, false);
         if (twin.poles < 0)
         {
             x = process(x, ch);
@@ -151,6 +151,31 @@ public:
         const pair r = runHeldTwins(twinHeld { { held, ch }, twin }, twin.poles, pair { x, y });
         x = r[0];
         y = r[1];
+    }
+    // The twin step of a kernel chosen where the two chains are one section apart (see
+    // settleOneSectionApart): held side by side the same way, the pole pairs on both lanes, the
+    // longer chain's last section alone. Any other pairing takes the two process calls, so that
+    // processTwin's dispatch, which every other kernel takes, stays as narrow as it is.
+    __attribute__((always_inline)) void processTwinApart(polefilter_base& other, T& x, T& y, int ch) noexcept
+    {
+        if (twin.theirs != other.version) [[unlikely]]
+            holdTwin(other, true);
+        if (twin.poles >= -1) [[unlikely]]
+        {
+            x = process(x, ch);
+            y = other.process(y, ch);
+            return;
+        }
+        assert(twinCopyMatches(other));
+        const pair r = runApartTwins(twinHeld { { held, ch }, twin }, twin.poles, pair { x, y });
+        x = r[0];
+        y = r[1];
+    }
+    // Whether this filter and `other`, once their transitions have ended, are chains that
+    // processTwinApart holds: one of 2, 4 or 6 poles, the other one first-order section longer.
+    bool settleOneSectionApart(const polefilter_base& other) const noexcept
+    {
+        return twinCode(settledPoles(), other.settledPoles(), true) < -1;
     }
 
     // For a feedback loop solved after the step: the gain from this step's input to its
@@ -207,6 +232,8 @@ public:
                 default: __builtin_unreachable();   // holdTwin holds at most eight poles
             }
         }
+        if (twin.theirs == other.version && twin.poles < -1)
+            return reviseApart(dx, ch);
         reviseLastInput(dx, ch);
         other.reviseLastInput(dx, ch);
     }
@@ -256,7 +283,7 @@ public:
     }
     bool twinCopyMatches(const polefilter_base& other) const noexcept
     {
-        if (twin.theirs != other.version || twin.poles < 0)
+        if (twin.theirs != other.version || twin.poles == -1)
             return true;   // remade (or not read) at the next twin step
         const int mine = twinLanePoles(0), theirs = twinLanePoles(1);
         return dispatchPoles == mine && other.dispatchPoles == theirs && copyMatches(twin, 0, mine)
@@ -438,12 +465,44 @@ private:
     // Two steady filters' coefficients side by side, for the chains stepped inline; poles is
     // -1 when the filters are not steady twins of at most eight poles: their common pole
     // count, or for chains of one section count whose last section is first order in one lane
-    // only (one pole fewer), unevenPoles + 2 (sections - 1) + that lane.
+    // only (one pole fewer), unevenPoles + 2 (sections - 1) + that lane. The apart step's
+    // chains (pole pairs alone in one lane, one first-order section more in the other) are
+    // apartPoles(pairs, longer lane), below -1, so that processTwin takes them as twins it
+    // does not hold.
     static constexpr int twinSections = 4;
     static constexpr int unevenPoles = 2 * twinSections + 1;
+    static constexpr int apartPoles(int pairs, int longLane) noexcept { return -2 - 2 * (pairs - 1) - longLane; }
+    // The twin code of chains of `poles` and `theirs` (steady counts, -1 for none), for the
+    // apart step or for processTwin's.
+    static constexpr int twinCode(int poles, int theirs, bool apart) noexcept
+    {
+        if (poles < 0 || theirs < 0 || std::max(poles, theirs) > 2 * twinSections)
+            return -1;
+        const int shorter = std::min(poles, theirs), sections = (poles + 1) / 2;
+        if (apart)
+            return shorter >= 2 && shorter % 2 == 0 && std::max(poles, theirs) == shorter + 1
+                       ? apartPoles(shorter / 2, poles < theirs ? 1 : 0)
+                       : -1;
+        if (poles == theirs)
+            return poles;
+        if (sections == (theirs + 1) / 2)
+            return unevenPoles + 2 * (sections - 1) + (poles < theirs ? 0 : 1);
+        return -1;
+    }
+    // The active pole count once a crossfade under way has ended (a ramp keeps it), -1 out of range.
+    int settledPoles() const noexcept
+    {
+        const int poles = blocks[counter > 0 && ! rampFlag ? incomingBlock : activeBlock].numPoles;
+        return poles >= 0 && poles <= maxPoles ? poles : -1;
+    }
     // the pole count of lane `lane` of the held twins
     int twinLanePoles(int lane) const noexcept
     {
+        if (twin.poles < -1)
+        {
+            const int code = -2 - twin.poles, pairs = code / 2 + 1;
+            return lane == code % 2 ? 2 * pairs + 1 : 2 * pairs;
+        }
         if (twin.poles < unevenPoles)
             return twin.poles;
         const int sections = (twin.poles - unevenPoles) / 2 + 1, oddLane = (twin.poles - unevenPoles) % 2;
@@ -524,6 +583,29 @@ private:
         for (int j = 0; j < Nodes; ++j)
             held[j].z1[ch] += du;
     }
+    // The apart step's chains revised: both lanes' nodes of the pole pairs, then the longer
+    // chain's last node in its lane alone. Inline in the power stage's loop: out of line, the
+    // call cost as much as it saved.
+    template <int Pairs, int LongLane>
+    __attribute__((always_inline)) void reviseApartNodes(int ch, pair du) noexcept
+    {
+        reviseHeldNodes<Pairs + 1>(ch, du);
+        held[Pairs + 1].z1[ch][LongLane] += du[LongLane];
+    }
+    __attribute__((always_inline)) void reviseApart(T dx, int ch) noexcept
+    {
+        const pair du = pair { dx, dx } * twin.gain;
+        switch (twin.poles)
+        {
+            case apartPoles(1, 0): return reviseApartNodes<1, 0>(ch, du);
+            case apartPoles(1, 1): return reviseApartNodes<1, 1>(ch, du);
+            case apartPoles(2, 0): return reviseApartNodes<2, 0>(ch, du);
+            case apartPoles(2, 1): return reviseApartNodes<2, 1>(ch, du);
+            case apartPoles(3, 0): return reviseApartNodes<3, 0>(ch, du);
+            case apartPoles(3, 1): return reviseApartNodes<3, 1>(ch, du);
+            default: __builtin_unreachable();   // holdTwin holds no other apart chains
+        }
+    }
     // activeHistory's first nodes from lane `lane` of a holder's storage.
     void takeLane(const twinNode* h, int lane) noexcept
     {
@@ -561,31 +643,22 @@ private:
         const guardConstants& guard() const noexcept { return c.guard; }
     };
     twinCopy twin {};
-    // Copies both filters' coefficients and, for steady twins of at most eight poles, holds
-    // their first nodes side by side, unless either is linked to a third filter (then the two
-    // process calls, as for twins that are not steady).
-    __attribute__((noinline)) void holdTwin(polefilter_base& other) noexcept
+    // Copies both filters' coefficients and, for steady twins that the step (apart or not)
+    // runs, holds their first nodes side by side, unless either is linked to a third filter
+    // (then the two process calls, as for twins that are not steady).
+    __attribute__((noinline)) void holdTwin(polefilter_base& other, bool apart) noexcept
     {
         twin.theirs = other.version;
-        const int poles = dispatchPoles, theirs = other.dispatchPoles;
         const bool free = &other != this && lender == nullptr && other.heldFor == nullptr
                           && (heldFor == nullptr || heldFor == &other)
                           && (other.lender == nullptr || other.lender == this);
-        const int sections = (poles + 1) / 2;
-        twin.poles = -1;
-        if (free && poles >= 0 && theirs >= 0 && std::max(poles, theirs) <= 2 * twinSections)
-        {
-            if (poles == theirs)
-                twin.poles = poles;
-            else if (sections == (theirs + 1) / 2)
-                twin.poles = unevenPoles + 2 * (sections - 1) + (poles < theirs ? 0 : 1);
-        }
+        twin.poles = free ? twinCode(dispatchPoles, other.dispatchPoles, apart) : -1;
         const coefficientBlock &b0 = blocks[activeBlock], &b1 = other.blocks[activeBlock];
         twin.gain = pair { b0.gain, b1.gain };
         for (int s = 0; s < std::min(S, twinSections); ++s)
             for (int i = 0; i < 2 * N; ++i)
                 twin.k[s][i] = pair { b0.k[s][i], b1.k[s][i] };
-        if (twin.poles < 0)
+        if (twin.poles == -1)
             return;
         for (int j = 0; j < twinNodes; ++j)
             for (int c = 0; c < channelSlots; ++c)
@@ -707,6 +780,12 @@ private:
     // own chain.
     template <int Sections, int OddLane, typename L>
     __attribute__((always_inline)) static pair runUneven(const L& l, pair u) noexcept;
+    // The apart step's chains (twinCopy::poles below -1) at the caller.
+    __attribute__((always_inline)) static pair runApartTwins(const twinHeld& l, int poles, pair x) noexcept;
+    // From u: Pairs pole pairs in both lanes, which end the shorter chain, then the longer
+    // one's first-order section in lane LongLane alone, as its own chain's step runs it.
+    template <int Pairs, int LongLane>
+    __attribute__((always_inline)) static pair runApart(const twinHeld& l, pair u) noexcept;
     __attribute__((always_inline)) static T runSteady(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept;
     __attribute__((noinline)) static T runBlock(const coefficientBlock& b, nodeHistory* h, T x, int ch) noexcept;
     __attribute__((always_inline)) static void runTwins(const coefficientBlock& b0, const coefficientBlock& b1,
@@ -961,6 +1040,37 @@ inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::runUnev
     // a first-order output reads only its last value
     l.setZ2(p + 1, OddLane == 0 ? pair { outZ2[0], outZ1[1] } : pair { outZ1[0], outZ2[1] });
     l.setZ1(p + 1, y);
+    return y;
+}
+
+template <typename T, int S, int N>
+inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::runApartTwins(const twinHeld& l, int poles,
+                                                                                       pair x) noexcept
+{
+    const pair u = x * l.gain();
+    switch (poles)
+    {
+        case apartPoles(1, 0): return runApart<1, 0>(l, u);
+        case apartPoles(1, 1): return runApart<1, 1>(l, u);
+        case apartPoles(2, 0): return runApart<2, 0>(l, u);
+        case apartPoles(2, 1): return runApart<2, 1>(l, u);
+        case apartPoles(3, 0): return runApart<3, 0>(l, u);
+        case apartPoles(3, 1): return runApart<3, 1>(l, u);
+        default: __builtin_unreachable();   // holdTwin holds no other apart chains
+    }
+}
+
+template <typename T, int S, int N>
+template <int Pairs, int LongLane>
+inline typename polefilter_base<T, S, N>::pair polefilter_base<T, S, N>::runApart(const twinHeld& l, pair u) noexcept
+{
+    // the shorter chain's output node is the longer one's last input, and both shift it alike
+    pair y = runScaled(l, 2 * Pairs, u);
+    const T in = l.z2(Pairs)[LongLane], out = l.z1(Pairs + 1)[LongLane];
+    const T v = polefilterGuard(y[LongLane] + l.k(Pairs, 0)[LongLane] * in + l.k(Pairs, 2)[LongLane] * out);
+    // a first-order output reads only its last value
+    l.h[Pairs + 1].z1[l.ch][LongLane] = v;
+    y[LongLane] = v;
     return y;
 }
 

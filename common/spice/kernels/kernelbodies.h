@@ -104,7 +104,9 @@ constexpr shapeInfo shapeInfos[SHAPE_COUNT] = {
     { true, true, false, false, true },
 };
 
-template <typename T, int Shape, bool Direct, bool Mono, int Variant>
+// Apart: the InB paths' twin step for chains one section apart (chosen where they settle so
+// when the kernel is fetched).
+template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart = false>
 __attribute__((always_inline)) inline void stageKernel(void* self)
 {
     constexpr shapeInfo s = shapeInfos[Shape];
@@ -144,7 +146,9 @@ __attribute__((always_inline)) inline void stageKernel(void* self)
             if constexpr (s.inB)
                 bA = f[SPICE_PATH_FILTER_INB_OUTA].process(b, ch);
         }
-        if constexpr (s.inB && s.outB)
+        if constexpr (s.inB && s.outB && Apart)
+            f[SPICE_PATH_FILTER_INB_OUTA].processTwinApart(f[SPICE_PATH_FILTER_INB_OUTB], bA, bB, ch);
+        else if constexpr (s.inB && s.outB)
             f[SPICE_PATH_FILTER_INB_OUTA].processTwin(f[SPICE_PATH_FILTER_INB_OUTB], bA, bB, ch);
 
         T A;

@@ -110,11 +110,40 @@ kernelFn stageMember(bool mono, int variant)
     return mono ? monoRow[(size_t) variant] : stereoRow[(size_t) variant];
 }
 
+// The InB paths to OutA and OutB one section apart once any crossfade has ended.
+template <typename T>
+bool inBPathsApart(const spicecircuit<T>& c)
+{
+    const auto* f = c.m_model.m_pathFilters;
+    return f[SPICE_PATH_FILTER_INB_OUTA].settleOneSectionApart(f[SPICE_PATH_FILTER_INB_OUTB]);
+}
+
+// A splitter's member (the variants a power stage solves its loop over) with the twin step of
+// its own for InB paths one section apart; none for the other variants.
+template <typename T>
+kernelFn splitterApartMember(bool mono, int variant)
+{
+    switch (variant)
+    {
+        case STAGE_CURVE:
+            return mono ? &stageKernel<T, SHAPE_IB_A_B, false, true, STAGE_CURVE, true>
+                        : &stageKernel<T, SHAPE_IB_A_B, false, false, STAGE_CURVE, true>;
+        case STAGE_SAG_CURVE:
+            return mono ? &stageKernel<T, SHAPE_IB_A_B, false, true, STAGE_SAG_CURVE, true>
+                        : &stageKernel<T, SHAPE_IB_A_B, false, false, STAGE_SAG_CURVE, true>;
+        default: return nullptr;
+    }
+}
+
 template <typename T, int Shape>
 memberForms stageForms(spicecircuit<T>& c, const kernelChoice& k)
 {
     constexpr shapeInfo s = shapeInfos[Shape];
     memberForms forms { stageMember<T, Shape, false>(k.mono, k.variant), {}, {} };
+    if constexpr (Shape == SHAPE_IB_A_B)
+        if (inBPathsApart(c))
+            if (const kernelFn apart = splitterApartMember<T>(k.mono, k.variant))
+                forms.step = apart;
     // output 0 alone (OutE is written there alone); stageRunOf gives none for the members
     // that read the supply's pin
     if constexpr (! s.outB || s.outE)
