@@ -337,22 +337,32 @@ struct AmpSimIirSection
     }
     // The loops unroll at every optimisation level (N is known): the sanitizer builds would
     // otherwise index the state and coefficients in memory on every step.
-    double stepDouble(double x)
+    // The recursive half of a step: the new first node from x, before the state shifts.
+    double feedbackNode(double x) const
     {
-        const double* b = working;
         const double* a = working + N + 1;
         double w = x;
 #pragma GCC unroll 8
         for (int k = 1; k <= N; ++k)
             w -= a[k] * state[k];
-        double y = b[0] * w;
-#pragma GCC unroll 8
-        for (int k = 1; k <= N; ++k)
-            y += b[k] * state[k];
+        return w;
+    }
+    void shiftIn(double w)
+    {
 #pragma GCC unroll 8
         for (int k = N; k > 1; --k)
             state[k] = state[k - 1];
         state[1] = w;
+    }
+    double stepDouble(double x)
+    {
+        const double* b = working;
+        const double w = feedbackNode(x);
+        double y = b[0] * w;
+#pragma GCC unroll 8
+        for (int k = 1; k <= N; ++k)
+            y += b[k] * state[k];
+        shiftIn(w);
         return y;
     }
     void processFixed(const float* src, float* dst, int count)
@@ -375,19 +385,14 @@ struct AmpSimIirSection
     // The feed-forward products each rounded to single precision before they are summed.
     void processRoundedProducts(const float* src, float* dst, int count)
     {
+        const double* b = working;
         for (int i = 0; i < count; ++i)
         {
-            const double* b = working;
-            const double* a = working + N + 1;
-            double w = (double) src[i];
-            for (int k = 1; k <= N; ++k)
-                w -= a[k] * state[k];
+            const double w = feedbackNode((double) src[i]);
             double sum = 0.0;
             for (int k = 1; k <= N; ++k)
                 sum += (double) (float) (b[k] * state[k]);
-            for (int k = N; k > 1; --k)
-                state[k] = state[k - 1];
-            state[1] = w;
+            shiftIn(w);
             dst[i] = (float) ((double) (float) (b[0] * w) + sum);
         }
     }
