@@ -1,5 +1,5 @@
-// The members of the path networks of shapes A_B_D and A_B_C_D, the power stages, phasers,
-// single paths, networks, clippers, clamped stages and the diode gate.
+// The members of the path networks of shapes A_B_D and A_B_C_D, phasers, single paths,
+// networks, clippers, clamped stages and the diode gate.
 #include "common/spice/kernels/kernelforms.h"
 
 // The build compiles each part once per precision, naming it here.
@@ -13,10 +13,6 @@ using partReal = TW_KERNEL_REAL;
 
 template memberForms stageForms<partReal, SHAPE_A_B_D>(spicecircuit<partReal>&, const kernelChoice&);
 template memberForms stageForms<partReal, SHAPE_A_B_C_D>(spicecircuit<partReal>&, const kernelChoice&);
-template memberForms powerForms<partReal, 0>(spicecircuit<partReal>&, const kernelChoice&);
-template memberForms powerForms<partReal, 1>(spicecircuit<partReal>&, const kernelChoice&);
-template memberForms powerForms<partReal, 2>(spicecircuit<partReal>&, const kernelChoice&);
-template memberForms powerForms<partReal, 3>(spicecircuit<partReal>&, const kernelChoice&);
 template memberForms phaserForms<partReal>(spicecircuit<partReal>&, const kernelChoice&);
 template memberForms pathForms<partReal>(spicecircuit<partReal>&, const kernelChoice&);
 template memberForms clipperForms<partReal>(spicecircuit<partReal>&, const kernelChoice&);

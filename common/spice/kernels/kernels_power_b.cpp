@@ -1,0 +1,16 @@
+// The members of the power stages of algorithms 2 and 3 (the loop with its partner's trials inlined makes
+// these the heaviest members to compile, so they have parts of their own).
+#include "common/spice/kernels/kernelforms.h"
+
+// The build compiles each part once per precision, naming it here.
+#ifndef TW_KERNEL_REAL
+#error "TW_KERNEL_REAL (float or double) is not set"
+#endif
+
+namespace spicekernels
+{
+using partReal = TW_KERNEL_REAL;
+
+template memberForms powerForms<partReal, 2>(spicecircuit<partReal>&, const kernelChoice&);
+template memberForms powerForms<partReal, 3>(spicecircuit<partReal>&, const kernelChoice&);
+}   // namespace spicekernels
