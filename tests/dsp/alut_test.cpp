@@ -324,6 +324,55 @@ TEST(alut, CachedSegmentGivesTheSameValuesInAnyOrder)
     EXPECT_NEAR(t.evaluate(1.234), std::sin(1.234), 1e-4);
 }
 
+// A run evaluates four (float) or two (double) at a time where every lane is on the cached
+// segment: bit for bit the per-sample reads, through slow movement (mostly on one segment),
+// jumps, both ends, a table of one point, NaN and run lengths that leave a remainder.
+template <class L>
+void checkRunAsReads()
+{
+    using T = decltype(std::declval<L&>().evaluate(0));
+    const T nan = std::numeric_limits<T>::quiet_NaN();
+    for (int points : { 1, 2, 9, 40 })
+    {
+        SCOPED_TRACE(std::to_string(points) + " points");
+        L t;
+        t.clear();
+        for (int i = 0; i < points; ++i)
+            t.addPoint(-2.0 + 4.0 * i / std::max(1, points - 1), std::tanh(-2.0 + 4.0 * i / std::max(1, points - 1)));
+        t.buildSpline(0, 0.0f);
+        L reads = t;
+        std::vector<T> x;
+        for (int i = 0; i < 400; ++i)
+            x.push_back(T(2.5 * std::sin(0.01 * i)));   // slow: long stretches on one segment
+        for (int i = 0; i < 60; ++i)
+            x.push_back(T(((i * 37) % 23) * 0.25 - 3.0));   // jumps, past both ends
+        x.insert(x.begin() + 101, nan);
+        x.insert(x.begin() + 203, std::numeric_limits<T>::infinity());
+        x.insert(x.begin() + 305, -std::numeric_limits<T>::infinity());
+        int at = 0;
+        for (int n : { 7, 64, 3, 1, 200, 64, 0, 200 })
+        {
+            n = std::min(n, (int) x.size() - at);
+            std::vector<T> run(x.begin() + at, x.begin() + at + n);
+            t.evaluateRun(run.data(), n);
+            for (int i = 0; i < n; ++i)
+            {
+                const T want = reads.evaluate(x[at + i]);
+                ASSERT_EQ(std::memcmp(&run[i], &want, sizeof want), 0)
+                    << "x " << x[at + i] << ": " << run[i] << " against " << want;
+            }
+            at += n;
+        }
+        ASSERT_EQ(at, (int) x.size());
+    }
+}
+
+TEST(alut, ARunGivesTheBitsOfItsReadsInTurn)
+{
+    checkRunAsReads<lutF>();
+    checkRunAsReads<lutD>();
+}
+
 TEST(alut, EachReaderKeepsItsOwnSegmentAndARebuildResetsThemAll)
 {
     lutD t;

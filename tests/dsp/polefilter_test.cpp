@@ -1,6 +1,7 @@
 #include "common/circuits/dsp/polefilter.h"
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -935,13 +936,14 @@ const holdCase holdCases[] = {
 };
 
 // Twin steps that hold both filters' first nodes side by side give the values of single calls on
-// copies, to the last bit, and so do the twin revises between them (the power loop's), whatever
-// happens to either filter between two steps: single steps, revises, runs and pair steps,
-// resets, direct history writes, transitions, copies and assignments, other twinnings. Each case
-// comes twice, soon after the holding began and again after it was taken up anew. Twins of one
-// section count are held, also when one of them ends in a first-order section and the other not;
-// the apart step holds chains of 2, 4 or 6 poles beside one a first-order section longer, and
-// takes single calls for every other pairing.
+// copies, to the last bit, and so do the twin revises between them (the power loop's, which
+// reads the held copy's gains as the filters' direct gains), whatever happens to either filter
+// between two steps: single steps, revises, runs and pair steps, resets, direct history writes,
+// transitions, copies and assignments, other twinnings. Each case comes twice, soon after the
+// holding began and again after it was taken up anew. Twins of one section count are held, also
+// when one of them ends in a first-order section and the other not; the apart step holds chains
+// of 2, 4 or 6 poles beside one a first-order section longer, and takes single calls for every
+// other pairing.
 TEST(polefilter, HeldTwinHistoriesGiveTheValuesOfSingleCallsWhateverHappensBetweenSteps)
 {
     const std::pair<int, int> lengths[] = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 },   { 4, 4 }, { 5, 5 }, { 6, 6 },
@@ -992,6 +994,11 @@ TEST(polefilter, HeldTwinHistoriesGiveTheValuesOfSingleCallsWhateverHappensBetwe
                                 << "steady twins hold their histories";
                         if (i % 3 != 0)
                             continue;
+                        if (twins.a->holdsTwin(*twins.b))
+                        {
+                            ASSERT_EQ(twins.a->heldTwinGain(0), alone.a->directGain()) << i << " ch " << ch;
+                            ASSERT_EQ(twins.a->heldTwinGain(1), alone.b->directGain()) << i << " ch " << ch;
+                        }
                         const double d = 0.2 * std::sin(0.4 * i + ch);
                         twins.a->reviseTwinLastInput(*twins.b, d, ch);
                         alone.a->reviseLastInput(d, ch);
@@ -1009,6 +1016,132 @@ TEST(polefilter, HeldTwinHistoriesGiveTheValuesOfSingleCallsWhateverHappensBetwe
                     ASSERT_EQ(bCopy.process(-0.5, ch), alone.b->process(-0.5, ch)) << ch;
                 }
             }
+}
+
+// What may come between a deferred pair revise and the next deferring step, applied alike to the
+// deferring filter and to one revised in place (deferring says which); other is a third filter.
+struct deferCase
+{
+    const char* name;
+    void (*apply)(std::unique_ptr<pf>& f, pf& other, bool deferring, int i);
+};
+const deferCase deferCases[] = {
+    { "nothing", [](std::unique_ptr<pf>&, pf&, bool, int) {} },
+    { "a single step on slot 0", [](std::unique_ptr<pf>& f, pf&, bool, int i) { f->process(twinToneB(i, 0), 0); } },
+    { "a single step on slot 3", [](std::unique_ptr<pf>& f, pf&, bool, int i) { f->process(twinToneA(i, 3), 3); } },
+    { "a single revise of slot 1", [](std::unique_ptr<pf>& f, pf&, bool, int) { f->reviseLastInput(0.3, 1); } },
+    { "another pair revise",
+      [](std::unique_ptr<pf>& f, pf&, bool deferring, int) {
+          double d0 = -0.15, d1 = 0.35;
+          if (deferring)
+              f->reviseLastInputPairDeferred(d0, d1);
+          else
+              f->reviseLastInputPair(d0, d1, 0);
+      } },
+    { "a run on slot 1",
+      [](std::unique_ptr<pf>& f, pf&, bool, int) {
+          double x[4] = { 0.2, -0.5, 0.8, 0.1 };
+          f->processRun(x, 4, 1);
+      } },
+    { "an ordinary pair step and revise",
+      [](std::unique_ptr<pf>& f, pf&, bool, int) {
+          double x0 = 0.6, x1 = -0.3, d0 = 0.1, d1 = 0.2;
+          f->processPair(x0, x1, 0);
+          f->reviseLastInputPair(d0, d1, 0);
+      } },
+    { "cleared", [](std::unique_ptr<pf>& f, pf&, bool, int) { f->clearState(); } },
+    { "refreshed", [](std::unique_ptr<pf>& f, pf&, bool, int) { f->refreshDispatch(); } },
+    { "a node written directly", [](std::unique_ptr<pf>& f, pf&, bool, int) { f->history()[1].z1[0] += 0.5; } },
+    { "a ramp",
+      [](std::unique_ptr<pf>& f, pf&, bool, int) {
+          setScaledWorkingChain(*f, f->blocks[pf::activeBlock].numPoles, 0.9);
+          f->changed = false;
+          f->commitCoefficients(30);
+      } },
+    { "a crossfade",
+      [](std::unique_ptr<pf>& f, pf&, bool, int) {
+          setScaledWorkingChain(*f, f->blocks[pf::activeBlock].numPoles + 1, 1.0);
+          f->changed = true;
+          f->commitCoefficients(100);
+      } },
+    { "new coefficients at once",
+      [](std::unique_ptr<pf>& f, pf&, bool, int) {
+          setScaledWorkingChain(*f, f->blocks[pf::activeBlock].numPoles, 0.8);
+          f->changed = false;
+          f->commitCoefficients(0);
+      } },
+    { "replaced by its copy", [](std::unique_ptr<pf>& f, pf&, bool, int) { f = std::make_unique<pf>(*f); } },
+    { "assigned its copy",
+      [](std::unique_ptr<pf>& f, pf&, bool, int) {
+          const pf copy(*f);
+          *f = copy;
+      } },
+    { "twinned with another filter for a step",
+      [](std::unique_ptr<pf>& f, pf& other, bool deferring, int i) {
+          for (int ch = 0; ch < pf::channelSlots; ++ch)
+          {
+              double x = twinToneB(i, ch), y = twinToneA(i, ch);
+              if (deferring)
+                  f->processTwin(other, x, y, ch);
+              else
+              {
+                  f->process(x, ch);
+                  other.process(y, ch);
+              }
+          }
+      } },
+};
+
+// The power loop's pair step and revise on slots 0 and 1, the revise deferred to the next such
+// step, give the values of processPair and reviseLastInputPair, to the last bit, on every chain
+// length, whatever comes between a revise and the next step: steps, revises and runs on the
+// filter's slots, a clear, a refresh, direct history writes, transitions, copies, twinning.
+TEST(polefilter, ADeferredPairReviseIsTheReviseInPlaceWhateverComesBeforeTheNextStep)
+{
+    for (int poles : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12 })
+        for (const deferCase& dc : deferCases)
+        {
+            SCOPED_TRACE(std::to_string(poles) + " poles, " + dc.name);
+            auto deferring = std::make_unique<pf>();
+            setChain(deferring->blocks[pf::activeBlock], poles);
+            deferring->refreshDispatch();
+            auto inPlace = std::make_unique<pf>(*deferring);
+            pf other, otherAlone;
+            setChain(other.blocks[pf::activeBlock], poles);
+            other.blocks[pf::activeBlock].gain = -0.7;
+            other.refreshDispatch();
+            otherAlone = other;
+            for (int i = 0; i < 400; ++i)
+            {
+                if (i == 60 || i == 61 || i == 201)
+                {
+                    dc.apply(deferring, other, true, i);
+                    dc.apply(inPlace, otherAlone, false, i);
+                }
+                double x0 = twinToneA(i, 0), x1 = twinToneB(i, 1), y0 = x0, y1 = x1;
+                deferring->processPairDeferring(x0, x1);
+                inPlace->processPair(y0, y1, 0);
+                ASSERT_EQ(x0, y0) << i;
+                ASSERT_EQ(x1, y1) << i;
+                if (i % 5 == 4)
+                    continue;
+                double d0 = 0.25 * std::cos(0.3 * i), d1 = -0.4 * std::sin(0.2 * i), e0 = d0, e1 = d1;
+                deferring->reviseLastInputPairDeferred(d0, d1);
+                inPlace->reviseLastInputPair(e0, e1, 0);
+                ASSERT_EQ(d0, e0) << i;
+                ASSERT_EQ(d1, e1) << i;
+                if (i == 300)
+                {
+                    const int n = deferring->blocks[pf::activeBlock].numPoles;
+                    ASSERT_EQ(deferring->steadyPoles > pf::heldMarker, deferring->counter == 0 && n >= 1 && n <= 8)
+                        << "a steady inline chain's revise waits for the next step";
+                }
+                if (i % 7 == 0)
+                    ASSERT_TRUE(sameHistories(*deferring, *inPlace)) << i;
+            }
+            ASSERT_TRUE(sameHistories(*deferring, *inPlace));
+            ASSERT_TRUE(sameHistories(other, otherAlone));
+        }
 }
 
 // A run is its calls in turn on one slot, to the last bit: steady (coefficients and histories
@@ -1095,6 +1228,97 @@ TEST(polefilter, ARunGivesTheValuesOfItsCallsSteadyAndInTransition)
                 for (int i = 0; i < 4; ++i)
                     ASSERT_EQ(a.k[s][i], e.k[s][i]) << s << " " << i;
         }
+}
+
+// Bit patterns, so that a zero's sign counts.
+template <typename T>
+bool sameBits(T a, T b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// A steady run over long stretches (the block form the stage kernels take, with the chain's
+// sections stepped side by side): every output bit and every history bit that of the
+// per-sample calls, in both precisions, through a phrase, exact silence, negative zeros and
+// values at the sections' denormal floor, where a first-order section run in a pair's lane
+// must give the sign of its zero as its own step does.
+template <typename T>
+void checkRunThroughSilenceAndTheFloor()
+{
+    using F = polefilter<T, 24>;
+    const T floor = polefilterFloor<T>;
+    for (int poles = 1; poles <= 14; ++poles)
+    {
+        SCOPED_TRACE(std::to_string(poles) + " poles");
+        auto runs = std::make_unique<F>();
+        auto& b = runs->blocks[F::activeBlock];
+        b.numPoles = poles;
+        b.numSections = (poles + 1) / 2;
+        b.gain = T(0.8);
+        for (int s = 0; s < b.numSections; ++s)
+        {
+            const double r = 0.6 - 0.02 * s, theta = 0.9 + 0.3 * s;
+            T* k = b.k[s];
+            if (2 * s + 1 == poles)
+            {
+                k[0] = T(-0.4);
+                k[2] = T(0.7);
+                k[1] = k[3] = T(7);   // not a first-order term: never read
+                continue;
+            }
+            k[3] = T(2.0 * r * std::cos(theta));
+            k[2] = T(-r * r);
+            k[1] = T(-1.2);
+            k[0] = T(0.5);
+        }
+        runs->refreshDispatch();
+        auto calls = std::make_unique<F>(*runs);
+        int at = 0;
+        // the silence long enough for the chain to fall to the floor, where the guard flushes
+        int silentOutputs = 0;
+        for (int n : { 64, 9, 200, 64, 13, 300, 256, 100 })
+            for (int ch = 0; ch < F::channelSlots; ++ch)
+            {
+                std::vector<T> x(n);
+                for (int i = 0; i < n; ++i)
+                {
+                    const int t = at + i;
+                    if (t < 60)
+                        x[i] = T(std::sin(0.2 * (ch + 1) * t));
+                    else if (t < 700)
+                        x[i] = T(0);
+                    else if (t < 800)
+                        x[i] = -T(0);
+                    else
+                        x[i] = (t % 3 == 0 ? -T(1) : T(1)) * floor * T(0.5 + 0.05 * (t % 7))
+                               * ((t % 5) == 0 ? -T(0) : T(1));
+                }
+                std::vector<T> expected(n);
+                for (int i = 0; i < n; ++i)
+                {
+                    expected[i] = calls->process(x[i], ch);
+                    silentOutputs += at + i >= 60 && at + i < 800 && expected[i] == T(0) ? 1 : 0;
+                }
+                runs->processRun(x.data(), n, ch);
+                for (int i = 0; i < n; ++i)
+                    ASSERT_TRUE(sameBits(x[i], expected[i]))
+                        << "sample " << at + i << " ch " << ch << ": " << x[i] << " against " << expected[i];
+                if (ch == F::channelSlots - 1)
+                    at += n;
+            }
+        EXPECT_GT(silentOutputs, 0);   // the fixture reaches what it is for
+        const auto *got = runs->history(), *want = calls->history();
+        for (int j = 0; j < F::maxNodes; ++j)
+            for (int ch = 0; ch < F::channelSlots; ++ch)
+                ASSERT_TRUE(sameBits(got[j].z1[ch], want[j].z1[ch]) && sameBits(got[j].z2[ch], want[j].z2[ch]))
+                    << "node " << j << " ch " << ch;
+    }
+}
+
+TEST(polefilter, ALongRunThroughSilenceAndTheDenormalFloorGivesTheBitsOfItsCalls)
+{
+    checkRunThroughSilenceAndTheFloor<double>();
+    checkRunThroughSilenceAndTheFloor<float>();
 }
 
 // The steady step's dispatch value is the active pole count when steady and -1 through a ramp

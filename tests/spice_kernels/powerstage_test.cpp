@@ -540,7 +540,10 @@ TEST(PowerStageKernels, BothSplitterPathsReviseAsEachAloneDoes)
                     together[k].process(x, ch);
                     alone[k].process(x, ch);
                 }
-                spicekernels::reviseTwinPaths(together[0], together[1], dx, ch);
+                spicekernels::splitterTwins twins(together[0], together[1]);
+                ASSERT_EQ(twins.gainA<double>(), alone[0].directGain()) << p.name << " n " << n;
+                ASSERT_EQ(twins.gainB<double>(), alone[1].directGain()) << p.name << " n " << n;
+                twins.revise(dx, ch);
                 alone[0].reviseLastInput(dx, ch);
                 alone[1].reviseLastInput(dx, ch);
                 for (int k = 0; k < 2; ++k)
@@ -632,7 +635,8 @@ struct splitter
 // side by side: its outputs and every path's histories are those of the member fetched before
 // the designs, whose twin step takes two single calls for them, to the last bit, through the
 // power stage's loop revise after the steps, a glide, a crossfade to other lengths one section
-// apart (the kernel fetched anew, as a published design does) and new coefficients at once.
+// apart (the kernel fetched anew, as a published design does) and new coefficients at once;
+// the loop's reads of the two paths' gains are their direct gains throughout.
 template <typename T>
 void checkSplitterPathsOneSectionApart()
 {
@@ -697,8 +701,20 @@ void checkSplitterPathsOneSectionApart()
                             for (int ch = 0; ch < channels; ++ch)
                             {
                                 const double dx = 0.3 * std::sin(0.37 * n + ch) + (n % 5 == 0 ? 1e-3 : 0.0);
-                                spicekernels::reviseTwinPaths(apart.path(SPICE_PATH_FILTER_INB_OUTA),
-                                                              apart.path(SPICE_PATH_FILTER_INB_OUTB), dx, ch);
+                                spicekernels::splitterTwins twins(apart.path(SPICE_PATH_FILTER_INB_OUTA),
+                                                                  apart.path(SPICE_PATH_FILTER_INB_OUTB));
+                                ASSERT_EQ(twins.held, held) << "n " << n;
+                                for (int k = 0; k < 2; ++k)
+                                {
+                                    const double gain =
+                                        single.path(k == 0 ? SPICE_PATH_FILTER_INB_OUTA : SPICE_PATH_FILTER_INB_OUTB)
+                                            .directGain();
+                                    ASSERT_EQ(k == 0 ? twins.gainA<double>() : twins.gainB<double>(), gain)
+                                        << "path " << k << " n " << n;
+                                    ASSERT_EQ(k == 0 ? twins.gainA<float>() : twins.gainB<float>(), (float) gain)
+                                        << "path " << k << " n " << n;
+                                }
+                                twins.revise(dx, ch);
                                 single.path(SPICE_PATH_FILTER_INB_OUTA).reviseLastInput(dx, ch);
                                 single.path(SPICE_PATH_FILTER_INB_OUTB).reviseLastInput(dx, ch);
                             }

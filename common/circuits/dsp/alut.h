@@ -67,9 +67,35 @@ public:
                 return first[0][0];
             locate(x, reader);
         }
-        const T* c = cache.coefficients;
-        const T u = x - cache.lo;
-        return ((c[3] * u + c[2]) * u + c[1]) * u + c[0];
+        return cubicAt(cache.coefficients, x - cache.lo);
+    }
+
+    // evaluate on x[0] .. x[n - 1] in turn, each replaced by its value: a vector's lanes at a
+    // time where all of them are on the cached segment (each lane the same operations as
+    // evaluate), else one by one, so the values and the cache that is left are evaluate's.
+    void evaluateRun(T* x, int n, int reader = 0) noexcept
+    {
+        constexpr int lanes = 16 / sizeof(T);
+        typedef T vec __attribute__((vector_size(16)));
+        const segmentCache& cache = caches.of[reader];
+        int i = 0;
+        for (; i + lanes <= n; i += lanes)
+        {
+            vec v;
+            __builtin_memcpy(&v, x + i, sizeof v);
+            // (from <= x) && (x < hi) is evaluate's test: hi is NaN only where from is
+            const auto hit = (vec {} + cache.from <= v) & (v < vec {} + cache.hi);
+            if (allLanes(hit)) [[likely]]
+            {
+                const vec y = cubicAt(cache.coefficients, v - cache.lo);
+                __builtin_memcpy(x + i, &y, sizeof y);
+                continue;
+            }
+            for (int j = 0; j < lanes; ++j)
+                x[i + j] = evaluate(x[i + j], reader);
+        }
+        for (; i < n; ++i)
+            x[i] = evaluate(x[i], reader);
     }
 
     // Segment of x by the same cached search as evaluate (0 .. knots - 2; NaN gives 0).
@@ -117,10 +143,23 @@ public:
     double getPointY(int i) const noexcept { return yPoints[i]; }
 
 private:
+    template <typename M>
+    __attribute__((always_inline)) static bool allLanes(M m) noexcept
+    {
+        typedef unsigned long long halves __attribute__((vector_size(16)));
+        const halves h = (halves) m;
+        return (h[0] & h[1]) == ~0ull;
+    }
+    // A segment's cubic at u from its knot, on one value or on every lane of a vector alike.
+    template <typename V>
+    __attribute__((always_inline)) static V cubicAt(const T* c, V u) noexcept
+    {
+        return ((c[3] * u + c[2]) * u + c[1]) * u + c[0];
+    }
     __attribute__((always_inline)) static T blendAt(const T* a, const T* b, T u, T w) noexcept
     {
-        const T ya = ((a[3] * u + a[2]) * u + a[1]) * u + a[0];
-        const T yb = ((b[3] * u + b[2]) * u + b[1]) * u + b[0];
+        const T ya = cubicAt(a, u);
+        const T yb = cubicAt(b, u);
         return yb * (T(1) - w) + ya * w;
     }
     // The segment of x (the cached one missed), cached: the last knot at or below x, found by

@@ -202,38 +202,103 @@ public:
         dx0 = reviseInTransition(dx0, ch);
         dx1 = reviseInTransition(dx1, ch + 1);
     }
+    // processPair and reviseLastInputPair on slots 0 and 1 for a loop that revises every step:
+    // the revise of a chain the pair step runs inline only keeps its change (deferred), and the
+    // next of these steps adds it where it reads each node's last value, so that the nodes are
+    // loaded and stored once. Meanwhile steadyPoles is deferredPoles past the pole count, so that
+    // every other entry point takes the slow path, which adds the change first (history()).
+    __attribute__((always_inline)) void processPairDeferring(T& x0, T& x1) noexcept
+    {
+        assert(pairCopyMatches());
+        const widePair l { { { blocks[activeBlock], activeHistory, 0 } }, wide };
+        pair x { x0, x1 };
+        // one dispatch for both kinds
+        switch (steadyPoles)
+        {
+            case 0: x = x * l.gain(); break;
+            case 1: x = runChain(l, 1, x); break;
+            case 2: x = runChain(l, 2, x); break;
+            case 3: x = runChain(l, 3, x); break;
+            case 4: x = runChain(l, 4, x); break;
+            case 5: x = runChain(l, 5, x); break;
+            case 6: x = runChain(l, 6, x); break;
+            case 7: x = runChain(l, 7, x); break;
+            case 8: x = runChain(l, 8, x); break;
+            case deferredPoles + 1: x = runDeferred<1>(l, x); break;
+            case deferredPoles + 2: x = runDeferred<2>(l, x); break;
+            case deferredPoles + 3: x = runDeferred<3>(l, x); break;
+            case deferredPoles + 4: x = runDeferred<4>(l, x); break;
+            case deferredPoles + 5: x = runDeferred<5>(l, x); break;
+            case deferredPoles + 6: x = runDeferred<6>(l, x); break;
+            case deferredPoles + 7: x = runDeferred<7>(l, x); break;
+            case deferredPoles + 8: x = runDeferred<8>(l, x); break;
+            default: x = pair { beyondInline(x[0], 0), beyondInline(x[1], 1) };
+        }
+        x0 = x[0];
+        x1 = x[1];
+    }
+    __attribute__((always_inline)) void reviseLastInputPairDeferred(T& dx0, T& dx1) noexcept
+    {
+        if ((unsigned) (steadyPoles - 1) < 2 * twinSections) [[likely]]
+        {
+            const pair du = pair { dx0, dx1 } * wide.gain;
+            deferred = du;
+            steadyPoles += deferredPoles;
+            dx0 = du[0];
+            dx1 = du[1];
+            return;
+        }
+        reviseLastInputPair(dx0, dx1, 0);
+    }
+    // Whether this filter's twin step (either form) holds this filter and `other` side by side:
+    // then both gains are the held copy's and reviseHeldTwin revises both, so that a loop that
+    // reads the one and makes the other tests the holding once.
+    __attribute__((always_inline)) bool holdsTwin(const polefilter_base& other) const noexcept
+    {
+        return twin.theirs == other.version && twin.poles != -1;
+    }
+    // lane 0 this filter's, lane 1 its partner's
+    __attribute__((always_inline)) T heldTwinGain(int lane) const noexcept { return twin.gain[lane]; }
+    // reviseLastInput on both held filters by dx, on the values the twin step holds side by side.
+    __attribute__((always_inline)) void reviseHeldTwin(T dx, int ch) noexcept
+    {
+        const pair du = pair { dx, dx } * twin.gain;
+        switch (twin.poles)
+        {
+            case 0: return;
+            case 1:
+            case 2: return reviseHeldNodes<2>(ch, du);
+            case 3:
+            case 4: return reviseHeldNodes<3>(ch, du);
+            case 5:
+            case 6: return reviseHeldNodes<4>(ch, du);
+            case 7:
+            case 8: return reviseHeldNodes<5>(ch, du);
+            // chains of one section count, the last first order in one of them
+            case unevenPoles + 0:
+            case unevenPoles + 1: return reviseHeldNodes<2>(ch, du);
+            case unevenPoles + 2:
+            case unevenPoles + 3: return reviseHeldNodes<3>(ch, du);
+            case unevenPoles + 4:
+            case unevenPoles + 5: return reviseHeldNodes<4>(ch, du);
+            case unevenPoles + 6:
+            case unevenPoles + 7: return reviseHeldNodes<5>(ch, du);
+            // the apart step's
+            case apartPoles(1, 0): return reviseApartNodes<1, 0>(ch, du);
+            case apartPoles(1, 1): return reviseApartNodes<1, 1>(ch, du);
+            case apartPoles(2, 0): return reviseApartNodes<2, 0>(ch, du);
+            case apartPoles(2, 1): return reviseApartNodes<2, 1>(ch, du);
+            case apartPoles(3, 0): return reviseApartNodes<3, 0>(ch, du);
+            case apartPoles(3, 1): return reviseApartNodes<3, 1>(ch, du);
+            default: __builtin_unreachable();   // holdTwin holds no other chains
+        }
+    }
     // reviseLastInput on this filter and `other` (its twin step's partner), both by dx: on the
     // values the twin step holds side by side while it holds them, else the two calls.
     __attribute__((always_inline)) void reviseTwinLastInput(polefilter_base& other, T dx, int ch) noexcept
     {
-        if (twin.theirs == other.version && twin.poles >= 0) [[likely]]
-        {
-            const pair du = pair { dx, dx } * twin.gain;
-            switch (twin.poles)
-            {
-                case 0: return;
-                case 1:
-                case 2: return reviseHeldNodes<2>(ch, du);
-                case 3:
-                case 4: return reviseHeldNodes<3>(ch, du);
-                case 5:
-                case 6: return reviseHeldNodes<4>(ch, du);
-                case 7:
-                case 8: return reviseHeldNodes<5>(ch, du);
-                // chains of one section count, the last first order in one of them
-                case unevenPoles + 0:
-                case unevenPoles + 1: return reviseHeldNodes<2>(ch, du);
-                case unevenPoles + 2:
-                case unevenPoles + 3: return reviseHeldNodes<3>(ch, du);
-                case unevenPoles + 4:
-                case unevenPoles + 5: return reviseHeldNodes<4>(ch, du);
-                case unevenPoles + 6:
-                case unevenPoles + 7: return reviseHeldNodes<5>(ch, du);
-                default: __builtin_unreachable();   // holdTwin holds at most eight poles
-            }
-        }
-        if (twin.theirs == other.version && twin.poles < -1)
-            return reviseApart(dx, ch);
+        if (holdsTwin(other)) [[likely]]
+            return reviseHeldTwin(dx, ch);
         reviseLastInput(dx, ch);
         other.reviseLastInput(dx, ch);
     }
@@ -317,12 +382,15 @@ public:
     int counter = 0;
     bool rampFlag = false;
     // The active pole count while steady, -1 in a ramp or crossfade (or with a count out of
-    // range), heldMarker while a twin step holds the histories: the steady step branches on it
+    // range), heldMarker while a twin step holds the histories, above it while a pair revise is
+    // deferred (processPairDeferring): the steady step branches on it
     // alone.
     int steadyPoles = 0;
     // What steadyPoles is when nothing is held.
     int dispatchPoles = 0;
     static constexpr int heldMarker = maxPoles + 1;
+    // steadyPoles less this is the pole count of a chain with a deferred pair revise
+    static constexpr int deferredPoles = 2 * heldMarker;
     // This filter's number (polefilterVersions): new at every refreshDispatch, odd after a
     // transition's end.
     unsigned long long version = 0;
@@ -343,7 +411,7 @@ public:
     // writes activeHistory directly calls it first; every other entry point does it itself.
     nodeHistory* history() noexcept
     {
-        if (holdsOwn || lent) [[unlikely]]
+        if (holdsOwn || lent || steadyPoles > heldMarker) [[unlikely]]
             releaseHistories();
         return activeHistory;
     }
@@ -380,6 +448,7 @@ protected:
     // After a memberwise copy of o: o's own histories and number, without links.
     void adoptHistoriesOf(const polefilter_base& o) noexcept
     {
+        settleDeferred();
         if (o.holdsOwn)
             takeLane(o.held, 0);
         else if (o.lent)
@@ -592,20 +661,26 @@ private:
         reviseHeldNodes<Pairs + 1>(ch, du);
         held[Pairs + 1].z1[ch][LongLane] += du[LongLane];
     }
-    __attribute__((always_inline)) void reviseApart(T dx, int ch) noexcept
+    // A deferred pair revise made on the nodes (see processPairDeferring).
+    void settleDeferred() noexcept
     {
-        const pair du = pair { dx, dx } * twin.gain;
-        switch (twin.poles)
-        {
-            case apartPoles(1, 0): return reviseApartNodes<1, 0>(ch, du);
-            case apartPoles(1, 1): return reviseApartNodes<1, 1>(ch, du);
-            case apartPoles(2, 0): return reviseApartNodes<2, 0>(ch, du);
-            case apartPoles(2, 1): return reviseApartNodes<2, 1>(ch, du);
-            case apartPoles(3, 0): return reviseApartNodes<3, 0>(ch, du);
-            case apartPoles(3, 1): return reviseApartNodes<3, 1>(ch, du);
-            default: __builtin_unreachable();   // holdTwin holds no other apart chains
-        }
+        if (steadyPoles <= heldMarker)
+            return;
+        steadyPoles -= deferredPoles;
+        reviseChain(steadyPoles, activeHistory, 0, deferred);
     }
+    pair deferred {};
+    template <int Poles>
+    __attribute__((always_inline)) pair runDeferred(const widePair& l, pair x) noexcept
+    {
+        steadyPoles = Poles;
+        return runChain(deferredPair { l, deferred }, Poles, x);
+    }
+    struct deferredPair : widePair
+    {
+        pair d;
+        pair z1(int j) const noexcept { return widePair::z1(j) + d; }
+    };
     // activeHistory's first nodes from lane `lane` of a holder's storage.
     void takeLane(const twinNode* h, int lane) noexcept
     {
@@ -620,6 +695,7 @@ private:
     // the compiler knows about everything else.
     __attribute__((noinline)) void releaseHistories() noexcept
     {
+        settleDeferred();
         if (holdsOwn)
         {
             takeLane(held, 0);
@@ -648,6 +724,8 @@ private:
     // (then the two process calls, as for twins that are not steady).
     __attribute__((noinline)) void holdTwin(polefilter_base& other, bool apart) noexcept
     {
+        settleDeferred();
+        other.settleDeferred();
         twin.theirs = other.version;
         const bool free = &other != this && lender == nullptr && other.heldFor == nullptr
                           && (heldFor == nullptr || heldFor == &other)
@@ -692,33 +770,34 @@ private:
     };
 
     // A chain of Poles poles (one to unrolledPoles) on one slot, held in locals over a run;
-    // the members are mutable as the chain's steps take their accessor as const.
-    template <int Poles>
+    // the members are mutable as the chain's steps take their accessor as const. From: the
+    // chain's first section in the filter's (the end of a longer chain).
+    template <int Poles, int From = 0>
     struct heldSlot
     {
         using value = T;
         static constexpr int sections = (Poles + 1) / 2;
         static constexpr int nodes = sections + 1;
         T g;
-        T kk[sections][2 * N];
+        T kk[sections > 0 ? sections : 1][2 * N];
         mutable T h1[nodes], h2[nodes];
         heldSlot(const coefficientBlock& b, const nodeHistory* h, int ch) noexcept : g(b.gain)
         {
             for (int s = 0; s < sections; ++s)
                 for (int i = 0; i < 2 * N; ++i)
-                    kk[s][i] = b.k[s][i];
+                    kk[s][i] = b.k[From + s][i];
             for (int j = 0; j < nodes; ++j)
             {
-                h1[j] = h[j].z1[ch];
-                h2[j] = h[j].z2[ch];
+                h1[j] = h[From + j].z1[ch];
+                h2[j] = h[From + j].z2[ch];
             }
         }
         void store(nodeHistory* h, int ch) const noexcept
         {
             for (int j = 0; j < nodes; ++j)
             {
-                h[j].z1[ch] = h1[j];
-                h[j].z2[ch] = h2[j];
+                h[From + j].z1[ch] = h1[j];
+                h[From + j].z2[ch] = h2[j];
             }
         }
         T gain() const noexcept { return g; }
@@ -732,6 +811,9 @@ private:
     __attribute__((always_inline)) static void runHeld(const coefficientBlock& b, nodeHistory* h, T* x, int count,
                                                        int ch) noexcept
     {
+        if constexpr (Poles >= 3)
+            if (count >= pipedRunFrom)
+                return runPiped<Poles>(b, h, x, count, ch);
         const heldSlot<Poles> l(b, h, ch);
         // two steps an iteration: the second's history shift then costs no register moves
         int i = 0;
@@ -744,6 +826,20 @@ private:
             x[i] = runChain(l, Poles, x[i]);
         l.store(h, ch);
     }
+
+    // A chain of two sections or more over a run, its sections two at a time in the lanes of
+    // a pair: lane pair m holds sections 2m and 2m + 1, the second one sample behind the
+    // first, and lane pair m + 1 takes lane pair m's second output of the same step. A
+    // section's sample needs only its own past and its input's, which the section before has
+    // computed by then, so each lane takes the operations of its own section in its own order:
+    // the values are those of the per-sample chain. A section left over (a last pole pair or
+    // the odd pole) follows in scalar form on the last lane's output. The first and the last
+    // steps, where a lane is before the run's first sample or past its last, keep the inactive
+    // lanes as they are.
+    template <int Poles>
+    __attribute__((noinline)) static void runPiped(const coefficientBlock& b, nodeHistory* h, T* x, int count,
+                                                   int ch) noexcept;
+    static constexpr int pipedRunFrom = 8;   // shorter runs: their masked steps cost more than they save
 
     // runHeld<poles> for a count in 1..unrolledPoles (false for any other)
     template <int... P>
@@ -853,6 +949,7 @@ private:
     }
     void setDispatch() noexcept
     {
+        settleDeferred();
         const coefficientBlock& b = blocks[activeBlock];
         const int poles = b.numPoles;
         dispatchPoles = counter == 0 && poles >= 0 && poles <= maxPoles ? poles : -1;
@@ -1112,6 +1209,109 @@ T polefilter_base<T, S, N>::runBlock(const coefficientBlock& b, nodeHistory* h, 
 }
 
 template <typename T, int S, int N>
+template <int Poles>
+void polefilter_base<T, S, N>::runPiped(const coefficientBlock& b, nodeHistory* h, T* x, int count, int ch) noexcept
+{
+    constexpr int sections = (Poles + 1) / 2;
+    constexpr int lanes = sections / 2;                                // lane pairs; also the tail's lag
+    constexpr bool oddLane = Poles % 4 == 3;                           // the odd pole in the last lane
+    constexpr int tailPoles = Poles - 4 * lanes + (oddLane ? 1 : 0);   // a pole pair or the odd pole
+    static_assert(lanes >= 1 && tailPoles >= 0 && tailPoles <= 2);
+    const pair floor = pair {} + polefilterFloor<T>;
+    const pairBits magnitude = ~(pairBits) (-pair {});
+    const pair gainOne = { b.gain, T(1) };
+    pair k[lanes][2 * N], z1[lanes], z2[lanes], o1[lanes], o2[lanes];
+    for (int m = 0; m < lanes; ++m)
+    {
+        for (int i = 0; i < 2 * N; ++i)
+            k[m][i] = pair { b.k[2 * m][i], b.k[2 * m + 1][i] };
+        z1[m] = pair { h[2 * m].z1[ch], h[2 * m + 1].z1[ch] };
+        z2[m] = pair { h[2 * m].z2[ch], h[2 * m + 1].z2[ch] };
+        o1[m] = pair { h[2 * m + 1].z1[ch], h[2 * m + 2].z1[ch] };
+        o2[m] = pair { h[2 * m + 1].z2[ch], h[2 * m + 2].z2[ch] };
+    }
+    if constexpr (oddLane)
+    {
+        // the first-order section as a pair's step: its two terms where the pair's first and
+        // third are, zero for the others (the output's guard makes a zero's sign the same)
+        const T* fo = b.k[2 * lanes - 1];
+        k[lanes - 1][1][1] = fo[0];
+        k[lanes - 1][0][1] = T(0);
+        k[lanes - 1][3][1] = fo[2];
+        k[lanes - 1][2][1] = T(0);
+    }
+    const heldSlot<tailPoles, 2 * lanes> tail(b, h, ch);
+    // step t: the input's sample t enters; lane pair m steps samples t - m and t - m - 1, the
+    // tail sample t - lanes
+    const auto step = [&]<bool Masked>(int t) __attribute__((always_inline))
+    {
+        pair y {};
+        for (int m = 0; m < lanes; ++m)
+        {
+            pair u;
+            if (m == 0)   // the input times the gain beside lane 1's input times 1
+                u = __builtin_shufflevector(pair { Masked && t >= count ? T(0) : x[t] }, o1[m], 0, 2) * gainOne;
+            else
+                u = __builtin_shufflevector(y, o1[m], 1, 2);
+            y = polefilterGuardPair(u + k[m][1] * z1[m] + k[m][0] * z2[m] + k[m][3] * o1[m] + k[m][2] * o2[m], floor,
+                                    magnitude);
+            if constexpr (Masked)
+            {
+                const int a = t - m, c = t - m - 1;
+                const pairBits on = { a >= 0 && a < count ? -1 : 0, c >= 0 && c < count ? -1 : 0 };
+                const auto pick = [on](pair v, pair old) {
+                    return (pair) (((pairBits) v & on) | ((pairBits) old & ~on));
+                };
+                z2[m] = pick(z1[m], z2[m]);
+                z1[m] = pick(u, z1[m]);
+                o2[m] = pick(o1[m], o2[m]);
+                o1[m] = pick(y, o1[m]);
+            }
+            else
+            {
+                z2[m] = z1[m];
+                z1[m] = u;
+                o2[m] = o1[m];
+                o1[m] = y;
+            }
+        }
+        if (Masked && (t < lanes || t - lanes >= count))
+            return;
+        T out = y[1];
+        if constexpr (tailPoles > 0)
+            out = runScaled(tail, tailPoles, out);
+        x[t - lanes] = out;
+    };
+    const int warm = std::min(lanes, count);
+    int t = 0;
+    for (; t < warm; ++t)
+        step.template operator()<true>(t);
+    // two steps an iteration: the second's history shift then costs no register moves
+    for (; t + 1 < count; t += 2)
+    {
+        step.template operator()<false>(t);
+        step.template operator()<false>(t + 1);
+    }
+    for (; t < count + lanes; ++t)
+        step.template operator()<true>(t);
+    for (int m = 0; m < lanes; ++m)
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            h[2 * m + lane].z1[ch] = z1[m][lane];
+            h[2 * m + lane].z2[ch] = z2[m][lane];
+        }
+    if constexpr (tailPoles > 0)
+        tail.store(h, ch);
+    else
+    {
+        h[2 * lanes].z1[ch] = o1[lanes - 1][1];
+        // a first-order output reads only its last value
+        if constexpr (! oddLane)
+            h[2 * lanes].z2[ch] = o2[lanes - 1][1];
+    }
+}
+
+template <typename T, int S, int N>
 void polefilter_base<T, S, N>::processRun(T* x, int count, int ch) noexcept
 {
     int i = 0;
@@ -1250,3 +1450,7 @@ inline T polefilter_base<T, S, N>::processSample(T x, int ch) noexcept
         rampStep();
     return static_cast<T>(static_cast<double>(y) * outputGain);
 }
+
+// The block step compiles once, in polefilter.cpp: the kernels call it, none inlines it.
+extern template void polefilter_base<double, 24, 2>::processRun(double*, int, int) noexcept;
+extern template void polefilter_base<float, 24, 2>::processRun(float*, int, int) noexcept;

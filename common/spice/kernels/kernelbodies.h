@@ -322,14 +322,40 @@ __attribute__((always_inline)) inline void readAgainAtUse(V& v) noexcept
     asm volatile("" : "+m"(v));
 }
 
-// Both splitter paths revised as if their last input on slot ch had been dx larger, the same
-// operations per path as reviseLastInput: on the values the stage's twin step holds side by side
-// while it holds them.
-__attribute__((always_inline)) inline void reviseTwinPaths(spicepathfilter& a, spicepathfilter& b, double dx,
-                                                           int ch) noexcept
+// The splitter's two paths the loop reads and revises, and whether its twin step holds them
+// side by side: tested once for the reads and the revise.
+struct splitterTwins
 {
-    a.reviseTwinLastInput(b, dx, ch);
-}
+    spicepathfilter& a;
+    spicepathfilter& b;
+    bool held;
+    splitterTwins(spicepathfilter& pathA, spicepathfilter& pathB) noexcept
+        : a(pathA), b(pathB), held(pathA.holdsTwin(pathB))
+    {
+    }
+    // found's paths, the holding taken as isHeld: for code compiled for one case
+    splitterTwins(const splitterTwins& found, bool isHeld) noexcept : a(found.a), b(found.b), held(isHeld) {}
+    // each path's gain as loopGain reads it: held, the twin step's copy of the two
+    template <typename T>
+    __attribute__((always_inline)) T gainA() const noexcept
+    {
+        return held ? (T) a.heldTwinGain(0) : loopGain<T>(a);
+    }
+    template <typename T>
+    __attribute__((always_inline)) T gainB() const noexcept
+    {
+        return held ? (T) a.heldTwinGain(1) : loopGain<T>(b);
+    }
+    // both paths revised as if their last input on slot ch had been dx larger, the same
+    // operations per path as reviseLastInput
+    __attribute__((always_inline)) void revise(double dx, int ch) noexcept
+    {
+        if (held) [[likely]]
+            return a.reviseHeldTwin(dx, ch);
+        a.reviseLastInput(dx, ch);
+        b.reviseLastInput(dx, ch);
+    }
+};
 
 // The power stage's feedback loop over the splitter that drives it, solved within the
 // sample. Both ran with the Feedback of the sample before; the splitter's curves and the
@@ -381,94 +407,106 @@ struct powerLoopStep
         {
             T a, b, drive;
         };
-        auto loopGains = [&]() __attribute__((always_inline))
+        const splitterTwins found { sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA],
+                                    sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTB] };
+        // the trials and the revise after them compiled for each case of the holding, so that
+        // it is tested once, not kept across the trials and tested again
+        auto trialsAndRevise = [&](auto held) __attribute__((always_inline))
         {
-            gains g { loopGain<T>(sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA]),
-                      loopGain<T>(sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTB]), loopGain<T>(path) };
-            for (int i = 0; i < before; ++i)
-                g.drive *= c.m_speakerFilters[ch][chainFilter(Long, i)].nb0;
-            return g;
-        };
-        // the splitter's arguments and sides are read where each trial uses them: held in
-        // locals they were spilled to the stack and read back
-        const T* args = s.m_loopArgs[ch];
-        const bool aFirst = c.m_loopSideA == 0;
-
-        // inlined at both of its calls: out of line, the call and its spills cost as much as the trial
-        auto attempt = [&](T d, const gains& g) __attribute__((always_inline))
-        {
-            // its gains and leak read here, not held from the main step's reads
-            readAgainAtUse(c.m_transformer);
-            trial r;
-            r.d = d;
-            r.sideA = splitterCurve(sm.m_curveA, args[0] + g.a * d);
-            r.sideB = splitterCurve(sm.m_curveB, args[1] + g.b * d);
-            r.plus = aFirst ? r.sideA - args[2] : r.sideB - args[3];
-            r.minus = aFirst ? r.sideB - args[3] : r.sideA - args[2];
-            const T y = powerCurve<Curve>(c.m_model.m_curveA, yArg + g.drive * r.minus, w, 2 * ch + 1);
-            const T x = powerCurve<Curve>(c.m_model.m_curveA, xArg + g.drive * r.plus, w, 2 * ch);
-            r.transformed = c.m_transformer.respond(y - x, fluxBefore, previousBefore, r.flux, r.curve);
-            r.out = out + after * (r.transformed - transformed);
-            r.residual = r.out * k - (taken + d);
-            return r;
-        };
-
-        // secant steps from the last sample's loop gain; the residual falls with d at a
-        // slope of the loop gain less 1, so two or three steps reach the rounding. The first
-        // mostly does, so it runs ahead of the loop.
-        T d1 = residual0 / (T(1) - std::min(c.m_loopSlope, (T) 0.5));
-        trial best = attempt(d1, loopGains());
-        if (! (std::abs(best.residual) <= tolerance)) [[unlikely]]
-        {
-            const gains g = loopGains();
-            trial r = best;
-            best = trial {};
-            best.residual = residual0;
-            T d0 = 0, r0 = residual0;
-            for (int i = 1;; ++i)
+            splitterTwins twins { found, decltype(held)::value };
+            auto loopGains = [&]() __attribute__((always_inline))
             {
-                if (! std::isfinite(r.residual))
-                    break;
-                if (std::abs(r.residual) < std::abs(best.residual))
-                    best = r;
-                if (std::abs(r.residual) <= tolerance)
-                    break;
-                const T slope = (r.residual - r0) / (d1 - d0);
-                if (! (slope < 0) || ! std::isfinite(slope))
-                    break;
-                c.m_loopSlope = std::max((T) -100, T(1) + slope);
-                if (i == 3)
-                    break;
-                d0 = d1;
-                r0 = r.residual;
-                d1 = d1 - r.residual / slope;
-                r = attempt(d1, g);
-            }
-            if (best.d == 0)
-                return out;
-        }
+                gains g { twins.template gainA<T>(), twins.template gainB<T>(), loopGain<T>(path) };
+                for (int i = 0; i < before; ++i)
+                    g.drive *= c.m_speakerFilters[ch][chainFilter(Long, i)].nb0;
+                return g;
+            };
+            // the splitter's arguments and sides are read where each trial uses them: held in
+            // locals they were spilled to the stack and read back
+            const T* args = s.m_loopArgs[ch];
+            const bool aFirst = c.m_loopSideA == 0;
 
-        // every step of both circuits as if it had taken the solved Feedback
-        reviseTwinPaths(sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTA], sm.m_pathFilters[SPICE_PATH_FILTER_INB_OUTB],
-                        (double) best.d, ch);
-        writeOut(s.outputs[0], ch, Mono, (float) best.sideA);
-        writeOut(s.outputs[1], ch, Mono, (float) best.sideB);
-        double px = (double) best.plus, py = (double) best.minus;
-        path.reviseLastInputPair(px, py, 2 * ch);
-        T dx = (T) px, dy = (T) py;
-        for (int i = 0; i < before; ++i)
-        {
-            auto& flt = c.m_speakerFilters[ch][chainFilter(Long, i)];
-            dx = flt.reviseLastInput(dx, 0);
-            dy = flt.reviseLastInput(dy, 1);
-        }
-        c.m_transformer.flux[ch] = best.flux;
-        c.m_transformer.previous[ch] = best.curve;
-        T dt = best.transformed - transformed;
-        for (int i = betweenFrom; i < n; ++i)
-            dt = c.m_speakerFilters[0][chainFilter(Long, i)].reviseLastInput(dt, ch);
-        c.m_postLowpass.reviseLastFirstOrderInput(dt, ch);
-        return best.out;
+            // inlined at both of its calls: out of line, the call and its spills cost as much as the trial
+            auto attempt = [&](T d, const gains& g) __attribute__((always_inline))
+            {
+                // its gains and leak read here, not held from the main step's reads
+                readAgainAtUse(c.m_transformer);
+                trial r;
+                r.d = d;
+                r.sideA = splitterCurve(sm.m_curveA, args[0] + g.a * d);
+                r.sideB = splitterCurve(sm.m_curveB, args[1] + g.b * d);
+                r.plus = aFirst ? r.sideA - args[2] : r.sideB - args[3];
+                r.minus = aFirst ? r.sideB - args[3] : r.sideA - args[2];
+                const T y = powerCurve<Curve>(c.m_model.m_curveA, yArg + g.drive * r.minus, w, 2 * ch + 1);
+                const T x = powerCurve<Curve>(c.m_model.m_curveA, xArg + g.drive * r.plus, w, 2 * ch);
+                r.transformed = c.m_transformer.respond(y - x, fluxBefore, previousBefore, r.flux, r.curve);
+                r.out = out + after * (r.transformed - transformed);
+                r.residual = r.out * k - (taken + d);
+                return r;
+            };
+
+            // secant steps from the last sample's loop gain; the residual falls with d at a
+            // slope of the loop gain less 1, so two or three steps reach the rounding. The first
+            // mostly does, so it runs ahead of the loop.
+            T d1 = residual0 / (T(1) - std::min(c.m_loopSlope, (T) 0.5));
+            trial best = attempt(d1, loopGains());
+            if (! (std::abs(best.residual) <= tolerance)) [[unlikely]]
+            {
+                const gains g = loopGains();
+                trial r = best;
+                best = trial {};
+                best.residual = residual0;
+                T d0 = 0, r0 = residual0;
+                for (int i = 1;; ++i)
+                {
+                    if (! std::isfinite(r.residual))
+                        break;
+                    if (std::abs(r.residual) < std::abs(best.residual))
+                        best = r;
+                    if (std::abs(r.residual) <= tolerance)
+                        break;
+                    const T slope = (r.residual - r0) / (d1 - d0);
+                    if (! (slope < 0) || ! std::isfinite(slope))
+                        break;
+                    c.m_loopSlope = std::max((T) -100, T(1) + slope);
+                    if (i == 3)
+                        break;
+                    d0 = d1;
+                    r0 = r.residual;
+                    d1 = d1 - r.residual / slope;
+                    r = attempt(d1, g);
+                }
+                if (best.d == 0)
+                    return out;
+            }
+
+            // every step of both circuits as if it had taken the solved Feedback
+            twins.revise((double) best.d, ch);
+            writeOut(s.outputs[0], ch, Mono, (float) best.sideA);
+            writeOut(s.outputs[1], ch, Mono, (float) best.sideB);
+            double px = (double) best.plus, py = (double) best.minus;
+            if constexpr (Mono)
+                path.reviseLastInputPairDeferred(px, py);
+            else
+                path.reviseLastInputPair(px, py, 2 * ch);
+            T dx = (T) px, dy = (T) py;
+            for (int i = 0; i < before; ++i)
+            {
+                auto& flt = c.m_speakerFilters[ch][chainFilter(Long, i)];
+                dx = flt.reviseLastInput(dx, 0);
+                dy = flt.reviseLastInput(dy, 1);
+            }
+            c.m_transformer.flux[ch] = best.flux;
+            c.m_transformer.previous[ch] = best.curve;
+            T dt = best.transformed - transformed;
+            for (int i = betweenFrom; i < n; ++i)
+                dt = c.m_speakerFilters[0][chainFilter(Long, i)].reviseLastInput(dt, ch);
+            c.m_postLowpass.reviseLastFirstOrderInput(dt, ch);
+            return best.out;
+        };
+        if (found.held) [[likely]]
+            return trialsAndRevise(std::true_type {});
+        return trialsAndRevise(std::false_type {});
     }
 };
 
@@ -501,7 +539,11 @@ __attribute__((noinline)) void powerStageKernel(void* self)
     for (int ch = 0; ch < (Mono ? 1 : 2); ++ch)
     {
         double p = (double) inA[ch], q = (double) inNeg[ch];
-        path.processPair(p, q, 2 * ch);
+        // the loop revises this step whenever it solves; mono, the revise waits for the next step
+        if constexpr (Loop && Mono)
+            path.processPairDeferring(p, q);
+        else
+            path.processPair(p, q, 2 * ch);
         a[ch] = (T) p;
         b[ch] = (T) q;
     }
@@ -976,23 +1018,44 @@ __attribute__((always_inline)) inline void stageStretches(spicecircuit<T>& c, fl
             if constexpr (s.inB)
                 fB.processRun(b[ch], n, ch);
         }
-        for (int i = 0; i < n; ++i)
-            for (int ch = 0; ch < channels; ++ch)
+        if constexpr (Mono && Variant == STAGE_CURVE)
+        {
+            // one channel, one reader: the curve's reads in a run, in the same turn
+            T v[runStretch];
+            for (int i = 0; i < n; ++i)
             {
-                T A;
                 if constexpr (s.inB)
-                    A = (T) a[ch][i] + (T) b[ch][i];
+                    v[i] = (T) a[0][i] + (T) b[0][i];
                 else
-                    A = (T) a[ch][i];
-                if constexpr (Variant == STAGE_SLEW_CURVE)
-                    A = m.m_slewA.process(A, ch);
-                if constexpr (Variant != STAGE_PATH_ONLY)
-                    A = m.m_curveA.evaluate(A);
-                if constexpr (s.outC)
-                    a[ch][i] = (double) A;
-                else
-                    io[ch][from + i] = (float) A;
+                    v[i] = (T) a[0][i];
             }
+            m.m_curveA.evaluateRun(v, n);
+            for (int i = 0; i < n; ++i)
+            {
+                if constexpr (s.outC)
+                    a[0][i] = (double) v[i];
+                else
+                    io[0][from + i] = (float) v[i];
+            }
+        }
+        else
+            for (int i = 0; i < n; ++i)
+                for (int ch = 0; ch < channels; ++ch)
+                {
+                    T A;
+                    if constexpr (s.inB)
+                        A = (T) a[ch][i] + (T) b[ch][i];
+                    else
+                        A = (T) a[ch][i];
+                    if constexpr (Variant == STAGE_SLEW_CURVE)
+                        A = m.m_slewA.process(A, ch);
+                    if constexpr (Variant != STAGE_PATH_ONLY)
+                        A = m.m_curveA.evaluate(A);
+                    if constexpr (s.outC)
+                        a[ch][i] = (double) A;
+                    else
+                        io[ch][from + i] = (float) A;
+                }
         if constexpr (s.outC)
             for (int ch = 0; ch < channels; ++ch)
             {
@@ -1090,6 +1153,23 @@ void mergingStageRun(void* self, float* left, float* right, int count)
                     aA[ch][i] = aA[ch][i] + bA[ch][i];
                     aB[ch][i] = aB[ch][i] + bB[ch][i];
                 }
+        else if constexpr (Mono && Variant == STAGE_CURVE)
+        {
+            // one channel, a table each: each curve's reads in a run, in the same turn
+            T vA[runStretch], vB[runStretch];
+            for (int i = 0; i < n; ++i)
+            {
+                vA[i] = (T) (aA[0][i] + bA[0][i]);
+                vB[i] = (T) (aB[0][i] + bB[0][i]);
+            }
+            m.m_curveA.evaluateRun(vA, n);
+            m.m_curveB.evaluateRun(vB, n);
+            for (int i = 0; i < n; ++i)
+            {
+                aA[0][i] = (double) vA[i];
+                aB[0][i] = (double) vB[i];
+            }
+        }
         else
             for (int i = 0; i < n; ++i)
                 for (int ch = 0; ch < channels; ++ch)
