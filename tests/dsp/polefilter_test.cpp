@@ -1240,8 +1240,8 @@ bool sameBits(T a, T b)
 // A steady run over long stretches (the block form the stage kernels take, with the chain's
 // sections stepped side by side): every output bit and every history bit that of the
 // per-sample calls, in both precisions, through a phrase, exact silence, negative zeros and
-// values at the sections' denormal floor, where a first-order section run in a pair's lane
-// must give the sign of its zero as its own step does.
+// values at the sections' denormal floor, where a first-order section run in a vector's lane
+// must give the sign of its zero as its own step does; and the same without AVX.
 template <typename T>
 void checkRunThroughSilenceAndTheFloor()
 {
@@ -1319,6 +1319,11 @@ TEST(polefilter, ALongRunThroughSilenceAndTheDenormalFloorGivesTheBitsOfItsCalls
 {
     checkRunThroughSilenceAndTheFloor<double>();
     checkRunThroughSilenceAndTheFloor<float>();
+    // the runs a processor without AVX takes for the chains that step four doubles at once
+    const bool hasAvx = polefilterHasAvx;
+    polefilterHasAvx = false;
+    checkRunThroughSilenceAndTheFloor<double>();
+    polefilterHasAvx = hasAvx;
 }
 
 // The steady step's dispatch value is the active pole count when steady and -1 through a ramp

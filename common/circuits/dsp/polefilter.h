@@ -28,6 +28,10 @@ struct lanePair<float>
 };
 
 // The floor of a section output's denormal guard (see polefilterGuard).
+// Whether the processor runs AVX (the piped runs of four doubles a step take it); a test
+// clears it to run the forms without.
+extern bool polefilterHasAvx;
+
 template <typename T>
 inline constexpr T polefilterFloor = std::is_same_v<T, float> ? T(1.0e-20) : denormalFloor<T>;
 
@@ -811,6 +815,14 @@ private:
     __attribute__((always_inline)) static void runHeld(const coefficientBlock& b, nodeHistory* h, T* x, int count,
                                                        int ch) noexcept
     {
+        if constexpr (Poles >= 5 && Poles <= 10)
+            if (count >= pipedRunFrom)
+            {
+                if constexpr (sizeof(T) == 4)
+                    return runPipedQuad<Poles>(b, h, x, count, ch);
+                else if (polefilterHasAvx)
+                    return runPipedQuadAvx<Poles>(b, h, x, count, ch);
+            }
         if constexpr (Poles >= 3)
             if (count >= pipedRunFrom)
                 return runPiped<Poles>(b, h, x, count, ch);
@@ -840,6 +852,26 @@ private:
     __attribute__((noinline)) static void runPiped(const coefficientBlock& b, nodeHistory* h, T* x, int count,
                                                    int ch) noexcept;
     static constexpr int pipedRunFrom = 8;   // shorter runs: their masked steps cost more than they save
+    // A chain of three to five sections (five to ten poles) over a run, piped as runPiped
+    // does, its first four sections in the four lanes of one vector (lane j section j, j
+    // samples behind lane 0) and a fifth after them in scalar form. Three sections leave the
+    // fourth lane idle. Four doubles need AVX (taken where the processor has it, else
+    // runPiped), four floats SSE2.
+    template <int Poles>
+    __attribute__((always_inline)) static void pipedQuad(const coefficientBlock& b, nodeHistory* h, T* x, int count,
+                                                         int ch) noexcept;
+    template <int Poles>
+    __attribute__((noinline)) static void runPipedQuad(const coefficientBlock& b, nodeHistory* h, T* x, int count,
+                                                       int ch) noexcept
+    {
+        pipedQuad<Poles>(b, h, x, count, ch);
+    }
+    template <int Poles>
+    __attribute__((noinline, target("avx"))) static void runPipedQuadAvx(const coefficientBlock& b, nodeHistory* h,
+                                                                         T* x, int count, int ch) noexcept
+    {
+        pipedQuad<Poles>(b, h, x, count, ch);
+    }
 
     // runHeld<poles> for a count in 1..unrolledPoles (false for any other)
     template <int... P>
@@ -1308,6 +1340,106 @@ void polefilter_base<T, S, N>::runPiped(const coefficientBlock& b, nodeHistory* 
         // a first-order output reads only its last value
         if constexpr (! oddLane)
             h[2 * lanes].z2[ch] = o2[lanes - 1][1];
+    }
+}
+
+template <typename T, int S, int N>
+template <int Poles>
+inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeHistory* h, T* x, int count,
+                                                int ch) noexcept
+{
+    typedef T quad __attribute__((vector_size(4 * sizeof(T))));
+    using quadBits = decltype(quad {} < quad {});
+    constexpr int sections = (Poles + 1) / 2 < 4 ? (Poles + 1) / 2 : 4;   // in the vector
+    constexpr int tailPoles = Poles > 8 ? Poles - 8 : 0;
+    constexpr int lag = sections - 1;                        // the last lane's samples behind the input's
+    constexpr bool odd = Poles % 2 != 0 && tailPoles == 0;   // the first-order section in a lane
+    static_assert(sections >= 3 && tailPoles <= 2);
+    const quad floor = quad {} + polefilterFloor<T>;
+    const quadBits magnitude = ~(quadBits) (-quad {});
+    const quad gainOne = { b.gain, T(1), T(1), T(1) };
+    // the idle lane's coefficients and histories are zeros; it is never stored
+    quad k[2 * N] {}, z1 {}, z2 {}, o1 {}, o2 {};
+    for (int j = 0; j < sections; ++j)
+    {
+        for (int i = 0; i < 2 * N; ++i)
+            k[i][j] = b.k[j][i];
+        z1[j] = h[j].z1[ch];
+        z2[j] = h[j].z2[ch];
+        o1[j] = h[j + 1].z1[ch];
+        o2[j] = h[j + 1].z2[ch];
+    }
+    if constexpr (odd)
+    {
+        // the first-order section padded with zeros, as runPiped does
+        const T* fo = b.k[sections - 1];
+        k[1][sections - 1] = fo[0];
+        k[0][sections - 1] = T(0);
+        k[3][sections - 1] = fo[2];
+        k[2][sections - 1] = T(0);
+    }
+    const heldSlot<tailPoles, 4> tail(b, h, ch);
+    const auto output = [&](T v) __attribute__((always_inline))
+    {
+        if constexpr (tailPoles > 0)
+            return runScaled(tail, tailPoles, v);
+        return v;
+    };
+    // step t: the input's sample t enters lane 0, lane j steps sample t - j
+    int t = 0;
+    auto masked = [&](int from, int to) __attribute__((always_inline))
+    {
+        for (t = from; t < to; ++t)
+        {
+            const quad in = { t < count ? x[t] : T(0), T(0), T(0), T(0) };
+            const quad u = __builtin_shufflevector(in, o1, 0, 4, 5, 6) * gainOne;
+            quad y = u + k[1] * z1 + k[0] * z2 + k[3] * o1 + k[2] * o2;
+            y = ((quad) ((quadBits) y & magnitude) < floor) ? quad {} : y;
+            quadBits on {};
+            for (int j = 0; j < sections; ++j)
+                on[j] = t - j >= 0 && t - j < count ? -1 : 0;
+            z2 = (quad) (((quadBits) z1 & on) | ((quadBits) z2 & ~on));
+            z1 = (quad) (((quadBits) u & on) | ((quadBits) z1 & ~on));
+            o2 = (quad) (((quadBits) o1 & on) | ((quadBits) o2 & ~on));
+            o1 = (quad) (((quadBits) y & on) | ((quadBits) o1 & ~on));
+            if (t >= lag && t - lag < count)
+                x[t - lag] = output(y[lag]);
+        }
+    };
+    auto steady = [&]() __attribute__((always_inline))
+    {
+        const quad in = { x[t], T(0), T(0), T(0) };
+        const quad u = __builtin_shufflevector(in, o1, 0, 4, 5, 6) * gainOne;
+        quad y = u + k[1] * z1 + k[0] * z2 + k[3] * o1 + k[2] * o2;
+        y = ((quad) ((quadBits) y & magnitude) < floor) ? quad {} : y;
+        z2 = z1;
+        z1 = u;
+        o2 = o1;
+        o1 = y;
+        x[t - lag] = output(y[lag]);
+        ++t;
+    };
+    masked(0, std::min(lag, count));
+    // two steps an iteration: the second's history shift then costs no register moves
+    while (t + 1 < count)
+    {
+        steady();
+        steady();
+    }
+    masked(t, count + lag);
+    for (int j = 0; j < sections; ++j)
+    {
+        h[j].z1[ch] = z1[j];
+        h[j].z2[ch] = z2[j];
+    }
+    if constexpr (tailPoles > 0)
+        tail.store(h, ch);
+    else
+    {
+        h[sections].z1[ch] = o1[sections - 1];
+        // a first-order output reads only its last value
+        if constexpr (! odd)
+            h[sections].z2[ch] = o2[sections - 1];
     }
 }
 
