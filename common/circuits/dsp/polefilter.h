@@ -1274,23 +1274,27 @@ void polefilter_base<T, S, N>::runPiped(const coefficientBlock& b, nodeHistory* 
     }
     const heldSlot<tailPoles, 2 * lanes> tail(b, h, ch);
     // step t: the input's sample t enters; lane pair m steps samples t - m and t - m - 1, the
-    // tail sample t - lanes
-    const auto step = [&]<bool Masked>(int t) __attribute__((always_inline))
+    // tail sample t - lanes. Phase 0: the first steps, lanes before the run's first sample
+    // keeping their histories; 1: every lane on the run; 2: the last steps, e = t - count
+    // past the run's last input, lanes past its last sample kept. The runs are longer than
+    // the lag (pipedRunFrom), so no step is both first and last.
+    static_assert(pipedRunFrom > lanes);
+    const auto step = [&]<int Phase>(int t, int e) __attribute__((always_inline))
     {
         pair y {};
         for (int m = 0; m < lanes; ++m)
         {
             pair u;
             if (m == 0)   // the input times the gain beside lane 1's input times 1
-                u = __builtin_shufflevector(pair { Masked && t >= count ? T(0) : x[t] }, o1[m], 0, 2) * gainOne;
+                u = __builtin_shufflevector(pair { Phase == 2 ? T(0) : x[t] }, o1[m], 0, 2) * gainOne;
             else
                 u = __builtin_shufflevector(y, o1[m], 1, 2);
             y = polefilterGuardPair(u + k[m][1] * z1[m] + k[m][0] * z2[m] + k[m][3] * o1[m] + k[m][2] * o2[m], floor,
                                     magnitude);
-            if constexpr (Masked)
+            if constexpr (Phase != 1)
             {
-                const int a = t - m, c = t - m - 1;
-                const pairBits on = { a >= 0 && a < count ? -1 : 0, c >= 0 && c < count ? -1 : 0 };
+                const pairBits on = Phase == 0 ? pairBits { t - m >= 0 ? -1 : 0, t - m - 1 >= 0 ? -1 : 0 }
+                                               : pairBits { e < m ? -1 : 0, e < m + 1 ? -1 : 0 };
                 const auto pick = [on](pair v, pair old) {
                     return (pair) (((pairBits) v & on) | ((pairBits) old & ~on));
                 };
@@ -1307,25 +1311,28 @@ void polefilter_base<T, S, N>::runPiped(const coefficientBlock& b, nodeHistory* 
                 o1[m] = y;
             }
         }
-        if (Masked && (t < lanes || t - lanes >= count))
+        if constexpr (Phase == 0)
             return;
         T out = y[1];
         if constexpr (tailPoles > 0)
             out = runScaled(tail, tailPoles, out);
         x[t - lanes] = out;
     };
-    const int warm = std::min(lanes, count);
     int t = 0;
-    for (; t < warm; ++t)
-        step.template operator()<true>(t);
+#pragma GCC unroll 4
+    for (; t < lanes; ++t)
+        step.template operator()<0>(t, 0);
     // two steps an iteration: the second's history shift then costs no register moves
     for (; t + 1 < count; t += 2)
     {
-        step.template operator()<false>(t);
-        step.template operator()<false>(t + 1);
+        step.template operator()<1>(t, 0);
+        step.template operator()<1>(t + 1, 0);
     }
-    for (; t < count + lanes; ++t)
-        step.template operator()<true>(t);
+    if (t < count)
+        step.template operator()<1>(t, 0);
+#pragma GCC unroll 4
+    for (int e = 0; e < lanes; ++e)
+        step.template operator()<2>(count + e, e);
     for (int m = 0; m < lanes; ++m)
         for (int lane = 0; lane < 2; ++lane)
         {
@@ -1385,26 +1392,23 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
             return runScaled(tail, tailPoles, v);
         return v;
     };
-    // step t: the input's sample t enters lane 0, lane j steps sample t - j
+    // step t: the input's sample t enters lane 0, lane j steps sample t - j; the runs are
+    // longer than the lag (pipedRunFrom), so only the first and the last lag steps have lanes
+    // before the run's first sample or past its last, which keep their histories
+    static_assert(pipedRunFrom > lag);
     int t = 0;
-    auto masked = [&](int from, int to) __attribute__((always_inline))
+    quadBits on {};
+    auto masked = [&](T input) __attribute__((always_inline))
     {
-        for (t = from; t < to; ++t)
-        {
-            const quad in = { t < count ? x[t] : T(0), T(0), T(0), T(0) };
-            const quad u = __builtin_shufflevector(in, o1, 0, 4, 5, 6) * gainOne;
-            quad y = u + k[1] * z1 + k[0] * z2 + k[3] * o1 + k[2] * o2;
-            y = ((quad) ((quadBits) y & magnitude) < floor) ? quad {} : y;
-            quadBits on {};
-            for (int j = 0; j < sections; ++j)
-                on[j] = t - j >= 0 && t - j < count ? -1 : 0;
-            z2 = (quad) (((quadBits) z1 & on) | ((quadBits) z2 & ~on));
-            z1 = (quad) (((quadBits) u & on) | ((quadBits) z1 & ~on));
-            o2 = (quad) (((quadBits) o1 & on) | ((quadBits) o2 & ~on));
-            o1 = (quad) (((quadBits) y & on) | ((quadBits) o1 & ~on));
-            if (t >= lag && t - lag < count)
-                x[t - lag] = output(y[lag]);
-        }
+        const quad in = { input, T(0), T(0), T(0) };
+        const quad u = __builtin_shufflevector(in, o1, 0, 4, 5, 6) * gainOne;
+        quad y = u + k[1] * z1 + k[0] * z2 + k[3] * o1 + k[2] * o2;
+        y = ((quad) ((quadBits) y & magnitude) < floor) ? quad {} : y;
+        z2 = (quad) (((quadBits) z1 & on) | ((quadBits) z2 & ~on));
+        z1 = (quad) (((quadBits) u & on) | ((quadBits) z1 & ~on));
+        o2 = (quad) (((quadBits) o1 & on) | ((quadBits) o2 & ~on));
+        o1 = (quad) (((quadBits) y & on) | ((quadBits) o1 & ~on));
+        return y[lag];
     };
     auto steady = [&]() __attribute__((always_inline))
     {
@@ -1419,14 +1423,30 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
         x[t - lag] = output(y[lag]);
         ++t;
     };
-    masked(0, std::min(lag, count));
+        // the first steps: lanes 0 .. t
+#pragma GCC unroll 4
+    for (; t < lag; ++t)
+    {
+        for (int j = 0; j < 4; ++j)
+            on[j] = j <= t ? -1 : 0;
+        masked(x[t]);
+    }
     // two steps an iteration: the second's history shift then costs no register moves
     while (t + 1 < count)
     {
         steady();
         steady();
     }
-    masked(t, count + lag);
+    if (t < count)
+        steady();
+        // the last steps, e past the run: lanes e + 1 .. sections - 1
+#pragma GCC unroll 4
+    for (int e = 0; e < lag; ++e)
+    {
+        for (int j = 0; j < 4; ++j)
+            on[j] = j > e && j < sections ? -1 : 0;
+        x[count + e - lag] = output(masked(T(0)));
+    }
     for (int j = 0; j < sections; ++j)
     {
         h[j].z1[ch] = z1[j];
