@@ -818,14 +818,18 @@ private:
         if constexpr (Poles >= 5 && Poles <= 10)
             if (count >= pipedRunFrom)
             {
+                if (polefilterHasAvx)
+                    return runPipedQuadAvx<Poles>(b, h, x, count, ch);
                 if constexpr (sizeof(T) == 4)
                     return runPipedQuad<Poles>(b, h, x, count, ch);
-                else if (polefilterHasAvx)
-                    return runPipedQuadAvx<Poles>(b, h, x, count, ch);
             }
         if constexpr (Poles >= 3)
             if (count >= pipedRunFrom)
+            {
+                if (polefilterHasAvx)
+                    return runPipedAvx<Poles>(b, h, x, count, ch);
                 return runPiped<Poles>(b, h, x, count, ch);
+            }
         const heldSlot<Poles> l(b, h, ch);
         // two steps an iteration: the second's history shift then costs no register moves
         int i = 0;
@@ -847,16 +851,29 @@ private:
     // the values are those of the per-sample chain. A section left over (a last pole pair or
     // the odd pole) follows in scalar form on the last lane's output. The first and the last
     // steps, where a lane is before the run's first sample or past its last, keep the inactive
-    // lanes as they are.
+    // lanes as they are. Compiled twice, the second time for AVX (taken where the processor
+    // has it): the same operations in three-operand form, without the register copies of SSE2.
+    template <int Poles>
+    __attribute__((always_inline)) static void pipedPairs(const coefficientBlock& b, nodeHistory* h, T* x, int count,
+                                                          int ch) noexcept;
     template <int Poles>
     __attribute__((noinline)) static void runPiped(const coefficientBlock& b, nodeHistory* h, T* x, int count,
-                                                   int ch) noexcept;
+                                                   int ch) noexcept
+    {
+        pipedPairs<Poles>(b, h, x, count, ch);
+    }
+    template <int Poles>
+    __attribute__((noinline, target("avx"))) static void runPipedAvx(const coefficientBlock& b, nodeHistory* h, T* x,
+                                                                     int count, int ch) noexcept
+    {
+        pipedPairs<Poles>(b, h, x, count, ch);
+    }
     static constexpr int pipedRunFrom = 8;   // shorter runs: their masked steps cost more than they save
     // A chain of three to five sections (five to ten poles) over a run, piped as runPiped
     // does, its first four sections in the four lanes of one vector (lane j section j, j
     // samples behind lane 0) and a fifth after them in scalar form. Three sections leave the
     // fourth lane idle. Four doubles need AVX (taken where the processor has it, else
-    // runPiped), four floats SSE2.
+    // runPiped), four floats SSE2 (AVX where there is).
     template <int Poles>
     __attribute__((always_inline)) static void pipedQuad(const coefficientBlock& b, nodeHistory* h, T* x, int count,
                                                          int ch) noexcept;
@@ -1242,7 +1259,8 @@ T polefilter_base<T, S, N>::runBlock(const coefficientBlock& b, nodeHistory* h, 
 
 template <typename T, int S, int N>
 template <int Poles>
-void polefilter_base<T, S, N>::runPiped(const coefficientBlock& b, nodeHistory* h, T* x, int count, int ch) noexcept
+inline void polefilter_base<T, S, N>::pipedPairs(const coefficientBlock& b, nodeHistory* h, T* x, int count,
+                                                 int ch) noexcept
 {
     constexpr int sections = (Poles + 1) / 2;
     constexpr int lanes = sections / 2;                                // lane pairs; also the tail's lag
@@ -1423,9 +1441,8 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
         x[t - lag] = output(y[lag]);
         ++t;
     };
-        // the first steps: lanes 0 .. t
 #pragma GCC unroll 4
-    for (; t < lag; ++t)
+    for (; t < lag; ++t)   // the first steps: lanes 0 .. t
     {
         for (int j = 0; j < 4; ++j)
             on[j] = j <= t ? -1 : 0;
@@ -1439,9 +1456,8 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
     }
     if (t < count)
         steady();
-        // the last steps, e past the run: lanes e + 1 .. sections - 1
 #pragma GCC unroll 4
-    for (int e = 0; e < lag; ++e)
+    for (int e = 0; e < lag; ++e)   // the last steps, e past the run: lanes e + 1 .. sections - 1
     {
         for (int j = 0; j < 4; ++j)
             on[j] = j > e && j < sections ? -1 : 0;
