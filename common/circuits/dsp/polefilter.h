@@ -819,16 +819,16 @@ private:
             if (count >= pipedRunFrom)
             {
                 if (polefilterHasAvx)
-                    return runPipedQuadAvx<Poles>(b, h, x, count, ch);
+                    return runOutOfLineAvx<&pipedQuad<Poles>>(b, h, x, count, ch);
                 if constexpr (sizeof(T) == 4)
-                    return runPipedQuad<Poles>(b, h, x, count, ch);
+                    return runOutOfLine<&pipedQuad<Poles>>(b, h, x, count, ch);
             }
         if constexpr (Poles >= 3)
             if (count >= pipedRunFrom)
             {
                 if (polefilterHasAvx)
-                    return runPipedAvx<Poles>(b, h, x, count, ch);
-                return runPiped<Poles>(b, h, x, count, ch);
+                    return runOutOfLineAvx<&pipedPairs<Poles>>(b, h, x, count, ch);
+                return runOutOfLine<&pipedPairs<Poles>>(b, h, x, count, ch);
             }
         const heldSlot<Poles> l(b, h, ch);
         // two steps an iteration: the second's history shift then costs no register moves
@@ -856,38 +856,28 @@ private:
     template <int Poles>
     __attribute__((always_inline)) static void pipedPairs(const coefficientBlock& b, nodeHistory* h, T* x, int count,
                                                           int ch) noexcept;
-    template <int Poles>
-    __attribute__((noinline)) static void runPiped(const coefficientBlock& b, nodeHistory* h, T* x, int count,
-                                                   int ch) noexcept
-    {
-        pipedPairs<Poles>(b, h, x, count, ch);
-    }
-    template <int Poles>
-    __attribute__((noinline, target("avx"))) static void runPipedAvx(const coefficientBlock& b, nodeHistory* h, T* x,
-                                                                     int count, int ch) noexcept
-    {
-        pipedPairs<Poles>(b, h, x, count, ch);
-    }
     static constexpr int pipedRunFrom = 8;   // shorter runs: their masked steps cost more than they save
-    // A chain of three to five sections (five to ten poles) over a run, piped as runPiped
+    // A chain of three to five sections (five to ten poles) over a run, piped as pipedPairs
     // does, its first four sections in the four lanes of one vector (lane j section j, j
     // samples behind lane 0) and a fifth after them in scalar form. Three sections leave the
     // fourth lane idle. Four doubles need AVX (taken where the processor has it, else
-    // runPiped), four floats SSE2 (AVX where there is).
+    // pipedPairs), four floats SSE2 (AVX where there is).
     template <int Poles>
     __attribute__((always_inline)) static void pipedQuad(const coefficientBlock& b, nodeHistory* h, T* x, int count,
                                                          int ch) noexcept;
-    template <int Poles>
-    __attribute__((noinline)) static void runPipedQuad(const coefficientBlock& b, nodeHistory* h, T* x, int count,
+    // A piped run out of line, compiled for the processor's baseline or for AVX.
+    using pipedRun = void (*)(const coefficientBlock&, nodeHistory*, T*, int, int) noexcept;
+    template <pipedRun Run>
+    __attribute__((noinline)) static void runOutOfLine(const coefficientBlock& b, nodeHistory* h, T* x, int count,
                                                        int ch) noexcept
     {
-        pipedQuad<Poles>(b, h, x, count, ch);
+        Run(b, h, x, count, ch);
     }
-    template <int Poles>
-    __attribute__((noinline, target("avx"))) static void runPipedQuadAvx(const coefficientBlock& b, nodeHistory* h,
+    template <pipedRun Run>
+    __attribute__((noinline, target("avx"))) static void runOutOfLineAvx(const coefficientBlock& b, nodeHistory* h,
                                                                          T* x, int count, int ch) noexcept
     {
-        pipedQuad<Poles>(b, h, x, count, ch);
+        Run(b, h, x, count, ch);
     }
 
     // runHeld<poles> for a count in 1..unrolledPoles (false for any other)
@@ -1396,7 +1386,7 @@ inline void polefilter_base<T, S, N>::pipedQuad(const coefficientBlock& b, nodeH
     }
     if constexpr (odd)
     {
-        // the first-order section padded with zeros, as runPiped does
+        // the first-order section padded with zeros, as pipedPairs does
         const T* fo = b.k[sections - 1];
         k[1][sections - 1] = fo[0];
         k[0][sections - 1] = T(0);
