@@ -346,30 +346,35 @@ TEST(PowerStageKernels, TheFormWithoutTheLoopIsTheFormWithItBitForBitDouble)
 // A partner set after the fetch (the form without the loop fetched) is solved with all the
 // same: against the form with the loop on a twin circuit and partner, bit for bit, and unlike
 // the same circuit with no partner.
+// A phase splitter to solve a power stage's loop with: its two InB paths with a real pole each.
+template <typename T>
+std::unique_ptr<builtModel<T>> loopSplitter()
+{
+    auto s = makeModel<T>("splitter", shapeDefinition(SPICE_KIND_TUBE, true, true, false, false, false));
+    for (int k : { SPICE_PATH_FILTER_INB_OUTA, SPICE_PATH_FILTER_INB_OUTB })
+    {
+        auto& f = s->m_model.m_pathFilters[k];
+        EXPECT_TRUE(f.setFromPoleZero(48000.0,
+                                      { { pzComplex(-2.0 * std::numbers::pi * (2000.0 + 500.0 * k), 0.0) }, {} },
+                                      { 100.0 }, { pzComplex(k == SPICE_PATH_FILTER_INB_OUTA ? 0.8 : -0.6, 0.0) }, 0));
+        f.commitDesign(0);
+    }
+    setSoftCurve(s->m_model.m_curveA);
+    setSoftCurve(s->m_model.m_curveB, 2.0);
+    for (auto& args : s->m_loopArgs)
+    {
+        args[0] = (T) 0.3;
+        args[1] = (T) -0.2;
+        args[2] = (T) 0.1;
+        args[3] = (T) -0.15;
+    }
+    return s;
+}
+
 TEST(PowerStageKernels, APartnerSetAfterTheFetchIsSolvedWith)
 {
     const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    auto splitter = [] {
-        auto s = makeModel<float>("splitter", shapeDefinition(SPICE_KIND_TUBE, true, true, false, false, false));
-        for (int k : { SPICE_PATH_FILTER_INB_OUTA, SPICE_PATH_FILTER_INB_OUTB })
-        {
-            auto& f = s->m_model.m_pathFilters[k];
-            EXPECT_TRUE(
-                f.setFromPoleZero(48000.0, { { pzComplex(-2.0 * std::numbers::pi * (2000.0 + 500.0 * k), 0.0) }, {} },
-                                  { 100.0 }, { pzComplex(k == SPICE_PATH_FILTER_INB_OUTA ? 0.8 : -0.6, 0.0) }, 0));
-            f.commitDesign(0);
-        }
-        setSoftCurve(s->m_model.m_curveA);
-        setSoftCurve(s->m_model.m_curveB, 2.0);
-        for (auto& args : s->m_loopArgs)
-        {
-            args[0] = 0.3f;
-            args[1] = -0.2f;
-            args[2] = 0.1f;
-            args[3] = -0.15f;
-        }
-        return s;
-    };
+    auto splitter = [] { return loopSplitter<float>(); };
     forEachPowerStageType<float>([&](builtModel<float>& c, int alg, bool longChain, int curveMode, bool mono) {
         auto twin = powerStage<float>(alg, longChain), alone = powerStage<float>(alg, longChain);
         for (auto* p : { twin.get(), alone.get() })
@@ -413,6 +418,72 @@ TEST(PowerStageKernels, APartnerSetAfterTheFetchIsSolvedWith)
         }
         EXPECT_GT(solved, 0) << what << ": the loop changed nothing";
     });
+}
+
+// The copy of every member compiled for AVX (taken where the processor has it) against the
+// copy without, on twin circuits and partners: bit for bit in every output, the partner's
+// and the transformer's state, on every type and signal, the loop solving.
+template <typename T>
+void checkAvxCopy()
+{
+    if (! __builtin_cpu_supports("avx"))
+        GTEST_SKIP() << "this processor cannot run the AVX copy";
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const bool hasAvx = polefilterHasAvx;
+    for (const auto& signal : speakerSignals)
+    {
+        forEachPowerStageType<T>([&](builtModel<T>& c, int alg, bool longChain, int curveMode, bool mono) {
+            auto twin = powerStage<T>(alg, longChain);
+            twin->acOnly = c.acOnly;
+            twin->m_sagActive = c.m_sagActive;
+            auto partner = loopSplitter<T>(), twinPartner = loopSplitter<T>();
+            c.m_loopPartner = partner.get();
+            twin->m_loopPartner = twinPartner.get();
+            const auto choice = chooseKernel(readKernelKeys<T>(c, mono));
+            const auto what = choice.describe() + " " + signal.name;
+            polefilterHasAvx = true;
+            const auto avx = resolveKernel<T>(c, choice);
+            polefilterHasAvx = false;
+            const auto plain = resolveKernel<T>(*twin, choice);
+            polefilterHasAvx = hasAvx;
+            ASSERT_NE(avx.function, plain.function) << what;
+            testInputs in, twinIn;
+            in.wire(c);
+            twinIn.wire(*twin);
+            for (int n = 0; n < 1000; ++n)
+            {
+                for (testInputs* p : { &in, &twinIn })
+                {
+                    p->pins[0][0] = signal.inA(n);
+                    p->pins[0][1] = 0.5f * signal.inA(n);
+                    p->pins[3][0] = signal.inNeg(n);
+                    p->pins[3][1] = -0.7f * signal.inNeg(n);
+                    p->pins[1][1] = 0.6f;
+                }
+                avx();
+                plain();
+                ASSERT_TRUE(sameOutputs(c, *twin)) << what << " n " << n;
+                ASSERT_TRUE(sameOutputs(*partner, *twinPartner)) << what << " n " << n << " splitter";
+                ASSERT_TRUE(same(c.m_transformer.flux, twin->m_transformer.flux)
+                            && same(c.m_transformer.previous, twin->m_transformer.previous))
+                    << what << " n " << n;
+                ASSERT_TRUE(same(c.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA].activeHistory,
+                                 twin->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA].activeHistory))
+                    << what << " n " << n;
+            }
+        });
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+TEST(PowerStageKernels, TheAvxCopyGivesTheBitsOfTheCopyWithoutFloat)
+{
+    checkAvxCopy<float>();
+}
+TEST(PowerStageKernels, TheAvxCopyGivesTheBitsOfTheCopyWithoutDouble)
+{
+    checkAvxCopy<double>();
 }
 
 // The loop's read of a path's direct gain against directGain itself, value for value, in
@@ -748,6 +819,65 @@ TEST(PowerStageKernels, SplitterPathsOneSectionApartStepAsSingleCallsFloat)
 TEST(PowerStageKernels, SplitterPathsOneSectionApartStepAsSingleCallsDouble)
 {
     checkSplitterPathsOneSectionApart<double>();
+}
+
+// A splitter's steps compiled for AVX (taken where the processor has it) against the steps
+// without, on twin splitters: bit for bit in every output and path history, with the InB paths
+// one section apart (the twin step) and not, steady and through a glide.
+template <typename T>
+void checkSplitterAvxCopy()
+{
+    if (! __builtin_cpu_supports("avx"))
+        GTEST_SKIP() << "this processor cannot run the AVX copy";
+    const bool hasAvx = polefilterHasAvx;
+    const std::pair<int, int> lengths[] = { { 2, 3 }, { 5, 4 }, { 3, 3 }, { 1, 6 } };
+    for (const bool mono : { true, false })
+        for (const bool sag : { false, true })
+            for (const auto [polesA, polesB] : lengths)
+            {
+                SCOPED_TRACE(testing::Message() << polesA << " and " << polesB << " poles"
+                                                << (mono ? ", mono" : ", stereo") << (sag ? ", sag" : ""));
+                polefilterHasAvx = true;
+                splitter<T> avx(polesA, polesB, sag, mono, false);
+                polefilterHasAvx = false;
+                splitter<T> plain(polesA, polesB, sag, mono, false);
+                polefilterHasAvx = hasAvx;
+                ASSERT_NE(avx.step.function, plain.step.function);
+                for (int n = 0; n < 700; ++n)
+                {
+                    if (n == 150)
+                        for (splitter<T>* s : { &avx, &plain })
+                        {
+                            ASSERT_TRUE(designPath(s->path(SPICE_PATH_FILTER_INB_OUTA), polesA, 45.0, 0.9, 200));
+                            ASSERT_TRUE(designPath(s->path(SPICE_PATH_FILTER_INB_OUTB), polesB, 80.0, -0.6, 200));
+                        }
+                    for (splitter<T>* s : { &avx, &plain })
+                        for (int ch = 0; ch < 2; ++ch)
+                        {
+                            s->in.pins[0][ch] = (float) (0.8 * std::sin(0.05 * n + ch));
+                            s->in.pins[1][ch] =
+                                (float) (0.6 * std::cos(0.03 * n * (ch + 1)) + (n % 23 == ch ? 0.5 : 0.0));
+                            s->in.pins[2][ch] = (float) (0.5 + 0.4 * std::sin(0.01 * n));
+                        }
+                    avx.step();
+                    plain.step();
+                    ASSERT_TRUE(sameOutputs(*avx.c, *plain.c)) << "n " << n;
+                    for (int p = 0; p < SPICE_PATH_FILTER_COUNT; ++p)
+                        ASSERT_EQ(std::memcmp(avx.path(p).history(), plain.path(p).history(),
+                                              sizeof avx.path(p).activeHistory),
+                                  0)
+                            << "path " << p << " n " << n;
+                }
+            }
+}
+
+TEST(PowerStageKernels, TheSplittersAvxCopyGivesTheBitsOfTheCopyWithoutFloat)
+{
+    checkSplitterAvxCopy<float>();
+}
+TEST(PowerStageKernels, TheSplittersAvxCopyGivesTheBitsOfTheCopyWithoutDouble)
+{
+    checkSplitterAvxCopy<double>();
 }
 
 TEST(PowerStageKernels, PlacementOfTheSpeakerFiltersFloat)

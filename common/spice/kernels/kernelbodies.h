@@ -244,6 +244,14 @@ __attribute__((always_inline)) inline void stageKernel(void* self)
     }
 }
 
+// A stage step compiled for AVX: the same operations in three-operand form, so the same values
+// (taken for a power stage's splitter, which runs a step every sample, where the processor has AVX).
+template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart = false>
+__attribute__((noinline, target("avx"))) void stageKernelAvx(void* self)
+{
+    stageKernel<T, Shape, Direct, Mono, Variant, Apart>(self);
+}
+
 // ---------------------------------------------------------------- power stages
 
 // The speaker chain: filters 2, 1, 0, 3 (long) or 0, 1.
@@ -510,11 +518,17 @@ struct powerLoopStep
     }
 };
 
+template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop>
+void powerStageKernel(void* self);
+template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop>
+__attribute__((target("avx"))) void powerStageKernelAvx(void* self);
+
 // Loop: the form for a stage with a loop partner. The one without (chosen where the stage
 // has none when its kernel is fetched) holds nothing for the loop's trials; should a partner
-// be set after, it hands the call to the form with the loop.
-template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop>
-__attribute__((noinline)) void powerStageKernel(void* self)
+// be set after, it hands the call to the form with the loop. Avx: the body of the copy
+// compiled for AVX, which hands over to its own kind.
+template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop, bool Avx>
+__attribute__((always_inline)) inline void powerStageStep(void* self)
 {
     constexpr int n = chainLength<Long>;
     constexpr int before = Alg == 1 ? n - 1 : (Alg == 2 ? n : 0);      // leading filters of F
@@ -524,7 +538,12 @@ __attribute__((noinline)) void powerStageKernel(void* self)
     auto& c = *static_cast<spicecircuit<T>*>(self);
     if constexpr (! Loop)
         if (c.m_loopPartner != nullptr) [[unlikely]]
-            return powerStageKernel<T, Alg, Long, Curve, Mono, true>(self);
+        {
+            if constexpr (Avx)
+                return powerStageKernelAvx<T, Alg, Long, Curve, Mono, true>(self);
+            else
+                return powerStageKernel<T, Alg, Long, Curve, Mono, true>(self);
+        }
     auto& m = c.m_model;
     auto& path = m.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
     const float* inA = c.inputs[0].value;
@@ -578,6 +597,20 @@ __attribute__((noinline)) void powerStageKernel(void* self)
         writeOut(c.outputs[0], ch, Mono, (float) first);
         writeOut(c.outputs[1], ch, Mono, (float) feedback);
     }
+}
+
+template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop>
+__attribute__((noinline)) void powerStageKernel(void* self)
+{
+    powerStageStep<T, Alg, Long, Curve, Mono, Loop, false>(self);
+}
+
+// The same operations in three-operand form, without SSE2's register copies (a third of the
+// step's instructions), so the same values; taken where the processor has AVX.
+template <typename T, int Alg, bool Long, int Curve, bool Mono, bool Loop>
+__attribute__((noinline, target("avx"))) void powerStageKernelAvx(void* self)
+{
+    powerStageStep<T, Alg, Long, Curve, Mono, Loop, true>(self);
 }
 
 // ---------------------------------------------------------------- clippers

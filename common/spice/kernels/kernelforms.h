@@ -62,33 +62,39 @@ memberForms phaserForms(spicecircuit<T>& c, const kernelChoice& k)
 
 // No run: a power stage reads the supply and its negative input and writes Feedback. The
 // form without the loop where the stage has no partner to solve it with.
-template <typename T, int Algorithm, bool Long, int Curve>
+template <typename T, int Algorithm, bool Long, int Curve, bool Avx>
 memberForms powerLoopForms(bool loop, bool mono)
 {
-    return loop ? stepOnly<&powerStageKernel<T, Algorithm, Long, Curve, true, true>,
-                           &powerStageKernel<T, Algorithm, Long, Curve, false, true>>(mono)
-                : stepOnly<&powerStageKernel<T, Algorithm, Long, Curve, true, false>,
-                           &powerStageKernel<T, Algorithm, Long, Curve, false, false>>(mono);
+    if constexpr (Avx)
+        return loop ? stepOnly<&powerStageKernelAvx<T, Algorithm, Long, Curve, true, true>,
+                               &powerStageKernelAvx<T, Algorithm, Long, Curve, false, true>>(mono)
+                    : stepOnly<&powerStageKernelAvx<T, Algorithm, Long, Curve, true, false>,
+                               &powerStageKernelAvx<T, Algorithm, Long, Curve, false, false>>(mono);
+    else
+        return loop ? stepOnly<&powerStageKernel<T, Algorithm, Long, Curve, true, true>,
+                               &powerStageKernel<T, Algorithm, Long, Curve, false, true>>(mono)
+                    : stepOnly<&powerStageKernel<T, Algorithm, Long, Curve, true, false>,
+                               &powerStageKernel<T, Algorithm, Long, Curve, false, false>>(mono);
 }
 
-template <typename T, int Algorithm, bool Long>
+template <typename T, int Algorithm, bool Long, bool Avx>
 memberForms powerCurveForms(int curve, bool loop, bool mono)
 {
     switch (curve)
     {
-        case POWER_NO_CURVE: return powerLoopForms<T, Algorithm, Long, POWER_NO_CURVE>(loop, mono);
-        case POWER_CURVE: return powerLoopForms<T, Algorithm, Long, POWER_CURVE>(loop, mono);
-        case POWER_SAG_CURVE: return powerLoopForms<T, Algorithm, Long, POWER_SAG_CURVE>(loop, mono);
+        case POWER_NO_CURVE: return powerLoopForms<T, Algorithm, Long, POWER_NO_CURVE, Avx>(loop, mono);
+        case POWER_CURVE: return powerLoopForms<T, Algorithm, Long, POWER_CURVE, Avx>(loop, mono);
+        case POWER_SAG_CURVE: return powerLoopForms<T, Algorithm, Long, POWER_SAG_CURVE, Avx>(loop, mono);
         default: return {};
     }
 }
 
-template <typename T, int Algorithm>
+template <typename T, int Algorithm, bool Avx>
 memberForms powerForms(spicecircuit<T>& c, const kernelChoice& k)
 {
     const bool loop = c.m_loopPartner != nullptr;
-    return k.longChain ? powerCurveForms<T, Algorithm, true>(k.variant, loop, k.mono)
-                       : powerCurveForms<T, Algorithm, false>(k.variant, loop, k.mono);
+    return k.longChain ? powerCurveForms<T, Algorithm, true, Avx>(k.variant, loop, k.mono)
+                       : powerCurveForms<T, Algorithm, false, Avx>(k.variant, loop, k.mono);
 }
 
 // ---------------------------------------------------------------- path networks
@@ -118,21 +124,54 @@ bool inBPathsApart(const spicecircuit<T>& c)
     return f[SPICE_PATH_FILTER_INB_OUTA].settleOneSectionApart(f[SPICE_PATH_FILTER_INB_OUTB]);
 }
 
+// A splitter's step (a stage of SHAPE_IB_A_B), compiled for AVX or not.
+template <typename T, bool Avx, bool Mono, int Variant, bool Apart>
+constexpr kernelFn splitterStep()
+{
+    if constexpr (Avx)
+        return &stageKernelAvx<T, SHAPE_IB_A_B, false, Mono, Variant, Apart>;
+    else
+        return &stageKernel<T, SHAPE_IB_A_B, false, Mono, Variant, Apart>;
+}
+
 // A splitter's member (the variants a power stage solves its loop over) with the twin step of
 // its own for InB paths one section apart; none for the other variants.
-template <typename T>
+template <typename T, bool Avx>
 kernelFn splitterApartMember(bool mono, int variant)
 {
     switch (variant)
     {
         case STAGE_CURVE:
-            return mono ? &stageKernel<T, SHAPE_IB_A_B, false, true, STAGE_CURVE, true>
-                        : &stageKernel<T, SHAPE_IB_A_B, false, false, STAGE_CURVE, true>;
+            return mono ? splitterStep<T, Avx, true, STAGE_CURVE, true>()
+                        : splitterStep<T, Avx, false, STAGE_CURVE, true>();
         case STAGE_SAG_CURVE:
-            return mono ? &stageKernel<T, SHAPE_IB_A_B, false, true, STAGE_SAG_CURVE, true>
-                        : &stageKernel<T, SHAPE_IB_A_B, false, false, STAGE_SAG_CURVE, true>;
+            return mono ? splitterStep<T, Avx, true, STAGE_SAG_CURVE, true>()
+                        : splitterStep<T, Avx, false, STAGE_SAG_CURVE, true>();
         default: return nullptr;
     }
+}
+
+// A splitter's member compiled for AVX (where the processor has it): it steps every sample
+// beside its power stage, which is compiled so too.
+template <typename T, int... V>
+constexpr std::array<kernelFn, sizeof...(V)> splitterAvxRow(bool mono, std::integer_sequence<int, V...>)
+{
+    return mono ? std::array<kernelFn, sizeof...(V)> { { splitterStep<T, true, true, V, false>()... } }
+                : std::array<kernelFn, sizeof...(V)> { { splitterStep<T, true, false, V, false>()... } };
+}
+
+template <typename T>
+kernelFn splitterMember(spicecircuit<T>& c, bool mono, int variant)
+{
+    if (variant < 0 || variant >= STAGE_VARIANTS)
+        return nullptr;
+    if (inBPathsApart(c))
+        if (const kernelFn apart = polefilterHasAvx ? splitterApartMember<T, true>(mono, variant)
+                                                    : splitterApartMember<T, false>(mono, variant))
+            return apart;
+    if (polefilterHasAvx)
+        return splitterAvxRow<T>(mono, std::make_integer_sequence<int, STAGE_VARIANTS>())[(size_t) variant];
+    return stageMember<T, SHAPE_IB_A_B, false>(mono, variant);
 }
 
 template <typename T, int Shape>
@@ -141,9 +180,7 @@ memberForms stageForms(spicecircuit<T>& c, const kernelChoice& k)
     constexpr shapeInfo s = shapeInfos[Shape];
     memberForms forms { stageMember<T, Shape, false>(k.mono, k.variant), {}, {} };
     if constexpr (Shape == SHAPE_IB_A_B)
-        if (inBPathsApart(c))
-            if (const kernelFn apart = splitterApartMember<T>(k.mono, k.variant))
-                forms.step = apart;
+        forms.step = splitterMember<T>(c, k.mono, k.variant);
     // output 0 alone (OutE is written there alone); stageRunOf gives none for the members
     // that read the supply's pin
     if constexpr (! s.outB || s.outE)

@@ -23,7 +23,8 @@ struct memberForms
 template <typename T>
 memberForms phaserForms(spicecircuit<T>& c, const kernelChoice& k);
 
-template <typename T, int Algorithm>
+// Avx: the copy compiled for AVX (taken where the processor has it, polefilterHasAvx).
+template <typename T, int Algorithm, bool Avx>
 memberForms powerForms(spicecircuit<T>& c, const kernelChoice& k);
 
 template <typename T, int Shape>

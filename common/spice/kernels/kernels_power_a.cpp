@@ -11,6 +11,6 @@ namespace spicekernels
 {
 using partReal = TW_KERNEL_REAL;
 
-template memberForms powerForms<partReal, 0>(spicecircuit<partReal>&, const kernelChoice&);
-template memberForms powerForms<partReal, 1>(spicecircuit<partReal>&, const kernelChoice&);
+template memberForms powerForms<partReal, 0, false>(spicecircuit<partReal>&, const kernelChoice&);
+template memberForms powerForms<partReal, 1, false>(spicecircuit<partReal>&, const kernelChoice&);
 }   // namespace spicekernels

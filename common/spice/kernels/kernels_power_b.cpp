@@ -11,6 +11,6 @@ namespace spicekernels
 {
 using partReal = TW_KERNEL_REAL;
 
-template memberForms powerForms<partReal, 2>(spicecircuit<partReal>&, const kernelChoice&);
-template memberForms powerForms<partReal, 3>(spicecircuit<partReal>&, const kernelChoice&);
+template memberForms powerForms<partReal, 2, false>(spicecircuit<partReal>&, const kernelChoice&);
+template memberForms powerForms<partReal, 3, false>(spicecircuit<partReal>&, const kernelChoice&);
 }   // namespace spicekernels

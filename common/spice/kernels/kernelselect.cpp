@@ -182,10 +182,10 @@ constexpr std::array<formsLookup<T>, sizeof...(S)> stageShapes(std::integer_sequ
     return { { &spicekernels::stageForms<T, S>... } };
 }
 
-template <typename T, int... A>
+template <typename T, bool Avx, int... A>
 constexpr std::array<formsLookup<T>, sizeof...(A)> powerAlgorithms(std::integer_sequence<int, A...>)
 {
-    return { { &spicekernels::powerForms<T, A>... } };
+    return { { &spicekernels::powerForms<T, A, Avx>... } };
 }
 
 // The one lookup of a choice's member: its step and its run both come from here.
@@ -194,14 +194,15 @@ spicekernels::memberForms lookUpMember(spicecircuit<T>& c, const kernelChoice& k
 {
     using namespace spicekernels;
     static constexpr auto shapes = stageShapes<T>(std::make_integer_sequence<int, SHAPE_COUNT>());
-    static constexpr auto algorithms = powerAlgorithms<T>(std::make_integer_sequence<int, 4>());
+    static constexpr auto algorithms = powerAlgorithms<T, false>(std::make_integer_sequence<int, 4>());
+    static constexpr auto algorithmsAvx = powerAlgorithms<T, true>(std::make_integer_sequence<int, 4>());
     switch (k.family)
     {
         case kernelFamily::passThrough: break;
         case kernelFamily::phaser: return phaserForms<T>(c, k);
         case kernelFamily::powerStage:
             if (k.algorithm >= 0 && k.algorithm < (int) algorithms.size())
-                return algorithms[(size_t) k.algorithm](c, k);
+                return (polefilterHasAvx ? algorithmsAvx : algorithms)[(size_t) k.algorithm](c, k);
             break;
         case kernelFamily::stage:
             if (k.antiAliased)
