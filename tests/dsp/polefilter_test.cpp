@@ -1000,7 +1000,13 @@ TEST(polefilter, HeldTwinHistoriesGiveTheValuesOfSingleCallsWhateverHappensBetwe
                             ASSERT_EQ(twins.a->heldTwinGain(1), alone.b->directGain()) << i << " ch " << ch;
                         }
                         const double d = 0.2 * std::sin(0.4 * i + ch);
-                        twins.a->reviseTwinLastInput(*twins.b, d, ch);
+                        if (twins.a->holdsTwin(*twins.b))
+                            twins.a->reviseHeldTwin(d, ch);
+                        else
+                        {
+                            twins.a->reviseLastInput(d, ch);
+                            twins.b->reviseLastInput(d, ch);
+                        }
                         alone.a->reviseLastInput(d, ch);
                         alone.b->reviseLastInput(d, ch);
                     }

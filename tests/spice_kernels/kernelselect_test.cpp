@@ -433,7 +433,24 @@ float everyMemberDrive(int n, int ch)
 }
 }   // namespace
 
+// The runs, and the steps they are checked against, in the copies the processor takes, and
+// where it has AVX in the copies without as well.
+void checkEveryRun(bool avx);
+
 TEST(KernelSelection, EveryRunGivesTheValuesOfItsOwnMembersSteps)
+{
+    const bool hasAvx = polefilterHasAvx;
+    for (const bool avx : { hasAvx, false })
+    {
+        polefilterHasAvx = avx;
+        checkEveryRun(avx);
+        polefilterHasAvx = hasAvx;
+        if (::testing::Test::HasFatalFailure() || ! hasAvx)
+            return;
+    }
+}
+
+void checkEveryRun(bool avx)
 {
     auto members = allMembers();
     for (bool mono : { true, false })
@@ -463,7 +480,7 @@ TEST(KernelSelection, EveryRunGivesTheValuesOfItsOwnMembersSteps)
             auto& bySample = pair.bySample;
             auto& samplePins = pair.samplePins;
             const auto run = resolveBlockKernel<float>(*byRun, m);
-            const auto what = m.describe() + pair.wiring();
+            const auto what = m.describe() + pair.wiring() + (avx ? " (AVX)" : "");
             ASSERT_EQ(run.isValid(), expectsRun(m, inB != 0)) << what;
             if (! run.isValid())
                 continue;

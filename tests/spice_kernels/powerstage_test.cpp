@@ -223,6 +223,44 @@ template <typename C>
 }
 }   // namespace
 
+// Step n of a signal on InA and InA_neg of each wiring, the supply's pin at 0.6.
+void feedSignal(const speakerSignal& signal, int n, std::initializer_list<testInputs*> wirings)
+{
+    for (testInputs* p : wirings)
+    {
+        p->pins[0][0] = signal.inA(n);
+        p->pins[0][1] = 0.5f * signal.inA(n);
+        p->pins[3][0] = signal.inNeg(n);
+        p->pins[3][1] = -0.7f * signal.inNeg(n);
+        p->pins[1][1] = 0.6f;
+    }
+}
+
+// What a power stage's step writes besides its outputs, the same to the bit in two circuits:
+// the transformer's state, the path's histories, the speaker filters' and the post low-pass's.
+template <typename C>
+::testing::AssertionResult sameStageState(const C& a, const C& b)
+{
+    const auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    if (! same(a.m_transformer.flux, b.m_transformer.flux)
+        || ! same(a.m_transformer.previous, b.m_transformer.previous))
+        return ::testing::AssertionFailure() << "the transformer";
+    if (! same(a.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA].activeHistory,
+               b.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA].activeHistory))
+        return ::testing::AssertionFailure() << "the path";
+    for (int bank = 0; bank < 2; ++bank)
+        for (int k = 0; k < 4; ++k)
+        {
+            const auto& f = a.m_speakerFilters[bank][k];
+            const auto& g = b.m_speakerFilters[bank][k];
+            if (! same(f.x1, g.x1) || ! same(f.x2, g.x2) || ! same(f.y1, g.y1) || ! same(f.y2, g.y2))
+                return ::testing::AssertionFailure() << "bank " << bank << " filter " << k;
+        }
+    if (! same(a.m_postLowpass.x1, b.m_postLowpass.x1) || ! same(a.m_postLowpass.y1, b.m_postLowpass.y1))
+        return ::testing::AssertionFailure() << "the post low-pass";
+    return ::testing::AssertionSuccess();
+}
+
 TEST(PowerStageKernels, SpeakerFilterPairStepsAreTheSingleStepsBitForBit)
 {
     for (const auto& signal : speakerSignals)
@@ -278,7 +316,6 @@ TEST(PowerStageKernels, SpeakerFilterPairStepsAreTheSingleStepsBitForBit)
 template <typename T>
 void checkFormWithoutTheLoop()
 {
-    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     for (const auto& signal : speakerSignals)
     {
         forEachPowerStageType<T>([&](builtModel<T>& c, int alg, bool longChain, int curveMode, bool mono) {
@@ -299,34 +336,11 @@ void checkFormWithoutTheLoop()
             ASSERT_NE(without.function, with.function) << what;
             for (int n = 0; n < 2000; ++n)
             {
-                for (testInputs* p : { &in, &twinIn })
-                {
-                    p->pins[0][0] = signal.inA(n);
-                    p->pins[0][1] = 0.5f * signal.inA(n);
-                    p->pins[3][0] = signal.inNeg(n);
-                    p->pins[3][1] = -0.7f * signal.inNeg(n);
-                    p->pins[1][1] = 0.6f;
-                }
+                feedSignal(signal, n, { &in, &twinIn });
                 without();
                 with();
                 ASSERT_TRUE(sameOutputs(c, *twin)) << what << " n " << n;
-                ASSERT_TRUE(same(c.m_transformer.flux, twin->m_transformer.flux)
-                            && same(c.m_transformer.previous, twin->m_transformer.previous))
-                    << what << " n " << n;
-                const auto& path = c.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
-                const auto& twinPath = twin->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA];
-                ASSERT_TRUE(same(path.activeHistory, twinPath.activeHistory)) << what << " n " << n;
-                for (int bank = 0; bank < 2; ++bank)
-                    for (int k = 0; k < 4; ++k)
-                    {
-                        const auto& a = c.m_speakerFilters[bank][k];
-                        const auto& b = twin->m_speakerFilters[bank][k];
-                        ASSERT_TRUE(same(a.x1, b.x1) && same(a.x2, b.x2) && same(a.y1, b.y1) && same(a.y2, b.y2))
-                            << what << " n " << n << " bank " << bank << " filter " << k;
-                    }
-                ASSERT_TRUE(same(c.m_postLowpass.x1, twin->m_postLowpass.x1)
-                            && same(c.m_postLowpass.y1, twin->m_postLowpass.y1))
-                    << what << " n " << n;
+                ASSERT_TRUE(sameStageState(c, *twin)) << what << " n " << n;
             }
         });
         if (::testing::Test::HasFatalFailure())
@@ -428,7 +442,6 @@ void checkAvxCopy()
 {
     if (! __builtin_cpu_supports("avx"))
         GTEST_SKIP() << "this processor cannot run the AVX copy";
-    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     const bool hasAvx = polefilterHasAvx;
     for (const auto& signal : speakerSignals)
     {
@@ -452,24 +465,12 @@ void checkAvxCopy()
             twinIn.wire(*twin);
             for (int n = 0; n < 1000; ++n)
             {
-                for (testInputs* p : { &in, &twinIn })
-                {
-                    p->pins[0][0] = signal.inA(n);
-                    p->pins[0][1] = 0.5f * signal.inA(n);
-                    p->pins[3][0] = signal.inNeg(n);
-                    p->pins[3][1] = -0.7f * signal.inNeg(n);
-                    p->pins[1][1] = 0.6f;
-                }
+                feedSignal(signal, n, { &in, &twinIn });
                 avx();
                 plain();
                 ASSERT_TRUE(sameOutputs(c, *twin)) << what << " n " << n;
                 ASSERT_TRUE(sameOutputs(*partner, *twinPartner)) << what << " n " << n << " splitter";
-                ASSERT_TRUE(same(c.m_transformer.flux, twin->m_transformer.flux)
-                            && same(c.m_transformer.previous, twin->m_transformer.previous))
-                    << what << " n " << n;
-                ASSERT_TRUE(same(c.m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA].activeHistory,
-                                 twin->m_model.m_pathFilters[SPICE_PATH_FILTER_INA_OUTA].activeHistory))
-                    << what << " n " << n;
+                ASSERT_TRUE(sameStageState(c, *twin)) << what << " n " << n;
             }
         });
         if (::testing::Test::HasFatalFailure())

@@ -297,16 +297,6 @@ public:
             default: __builtin_unreachable();   // holdTwin holds no other chains
         }
     }
-    // reviseLastInput on this filter and `other` (its twin step's partner), both by dx: on the
-    // values the twin step holds side by side while it holds them, else the two calls.
-    __attribute__((always_inline)) void reviseTwinLastInput(polefilter_base& other, T dx, int ch) noexcept
-    {
-        if (holdsTwin(other)) [[likely]]
-            return reviseHeldTwin(dx, ch);
-        reviseLastInput(dx, ch);
-        other.reviseLastInput(dx, ch);
-    }
-
     void renderImage(juce::Array<mathkernelImage>& images, int width, int height) override;
     void getCurve(double& from, double& to, std::vector<double>& values) override;
 

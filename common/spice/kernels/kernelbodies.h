@@ -1116,12 +1116,33 @@ inline bool stagePathsSteady(spicecircuit<T>& c) noexcept
 
 // A stage without OutB over a run (InB undriven or on InA's pair).
 template <typename T, int Shape, int Variant, bool Mono, kernelFn Step>
-void stageRun(void* self, float* left, float* right, int count)
+__attribute__((always_inline)) inline void stageRunBody(void* self, float* left, float* right, int count)
 {
     auto& c = *static_cast<spicecircuit<T>*>(self);
     if (! stagePathsSteady<T, Shape>(c)) [[unlikely]]
         return runOver<T, Step, Mono>(self, left, right, count);
     stageStretches<T, Shape, Variant, Mono, false>(c, left, right, nullptr, nullptr, count);
+}
+
+template <typename T, int Shape, int Variant, bool Mono, kernelFn Step>
+void stageRun(void* self, float* left, float* right, int count)
+{
+    stageRunBody<T, Shape, Variant, Mono, Step>(self, left, right, count);
+}
+
+// The same compiled for AVX (taken where the processor has it): the same operations in
+// three-operand form, so the same values.
+template <typename T, int Shape, int Variant, bool Mono, kernelFn Step>
+__attribute__((target("avx"))) void stageRunAvx(void* self, float* left, float* right, int count)
+{
+    stageRunBody<T, Shape, Variant, Mono, Step>(self, left, right, count);
+}
+
+// A stage's run in the copy the processor takes.
+template <typename T, int Shape, int Variant, bool Mono, kernelFn Step>
+runFn stageRunForm()
+{
+    return polefilterHasAvx ? &stageRunAvx<T, Shape, Variant, Mono, Step> : &stageRun<T, Shape, Variant, Mono, Step>;
 }
 
 // A stage with InB and without OutB over a run, InB's samples from the side stretch.
@@ -1317,10 +1338,10 @@ inline constexpr bool isSinglePathStep<&singlePathKernel<T, Mono>, T, Mono> = tr
 
 // The run of one member: the single path's steps as a stage's path alone, else runOver.
 template <typename T, kernelFn Step, bool Mono>
-constexpr runFn runFormOf()
+runFn runFormOf()
 {
     if constexpr (isSinglePathStep<Step, T, Mono>)
-        return &stageRun<T, SHAPE_A, STAGE_PATH_ONLY, Mono, Step>;
+        return stageRunForm<T, SHAPE_A, STAGE_PATH_ONLY, Mono, Step>();
     else
         return &runOver<T, Step, Mono>;
 }
@@ -1340,8 +1361,8 @@ blockFunction stageRunFor(spicecircuit<T>& c, bool mono)
         return { static_cast<void*>(&c), mono ? &mergingStageRun<T, Variant, true, monoStep>
                                               : &mergingStageRun<T, Variant, false, stereoStep> };
     else
-        return { static_cast<void*>(&c), mono ? &stageRun<T, Shape, Variant, true, monoStep>
-                                              : &stageRun<T, Shape, Variant, false, stereoStep> };
+        return { static_cast<void*>(&c), mono ? stageRunForm<T, Shape, Variant, true, monoStep>()
+                                              : stageRunForm<T, Shape, Variant, false, stereoStep>() };
 }
 
 template <typename T, int Shape>
