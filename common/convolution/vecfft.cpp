@@ -1,4 +1,5 @@
 #include "common/convolution/vecfft.h"
+#include "common/circuits/dsp/avxcopies.h"
 
 #include <algorithm>
 #include <alloca.h>
@@ -1068,7 +1069,7 @@ void radf4FirstPadded(int l1, const v4* cc, v4* ch) noexcept
 
 // Padded: src holds only the first n / 2 vectors, the rest are zero.
 template <int n, bool Padded>
-[[gnu::flatten, gnu::noinline]] void fixedForward(const fftSetup* s, const v4* src, v4* first, v4* second) noexcept
+[[gnu::flatten]] inline void fixedForwardSteps(const fftSetup* s, const v4* src, v4* first, v4* second) noexcept
 {
     const auto* tw = reinterpret_cast<const v4*>(s->twiddle);
     const v4* res = nullptr;
@@ -1085,10 +1086,35 @@ template <int n, bool Padded>
 }
 
 template <int n>
-[[gnu::flatten, gnu::noinline]] void fixedBackward(const fftSetup* s, const v4* in, v4* x0, v4* other) noexcept
+[[gnu::flatten]] inline void fixedBackwardSteps(const fftSetup* s, const v4* in, v4* x0, v4* other) noexcept
 {
     x0[n - 1] = fftRealPreprocess(s, in, x0, n / 8);
     fixedBackwardPasses<n, 0>(reinterpret_cast<const v4*>(s->twiddle), x0, other, x0);
+}
+
+// Each fixed form out of line with its passes inlined, and a copy of each compiled for AVX (the
+// same operations in three-operand form, so the same values) for the processors that have it.
+template <int n, bool Padded>
+[[gnu::flatten, gnu::noinline]] void fixedForward(const fftSetup* s, const v4* src, v4* first, v4* second) noexcept
+{
+    fixedForwardSteps<n, Padded>(s, src, first, second);
+}
+template <int n, bool Padded>
+[[gnu::flatten, gnu::noinline, gnu::target("avx")]] void fixedForwardAvx(const fftSetup* s, const v4* src, v4* first,
+                                                                         v4* second) noexcept
+{
+    fixedForwardSteps<n, Padded>(s, src, first, second);
+}
+template <int n>
+[[gnu::flatten, gnu::noinline]] void fixedBackward(const fftSetup* s, const v4* in, v4* x0, v4* other) noexcept
+{
+    fixedBackwardSteps<n>(s, in, x0, other);
+}
+template <int n>
+[[gnu::flatten, gnu::noinline, gnu::target("avx")]] void fixedBackwardAvx(const fftSetup* s, const v4* in, v4* x0,
+                                                                          v4* other) noexcept
+{
+    fixedBackwardSteps<n>(s, in, x0, other);
 }
 
 // The sub-lengths with a fixed form; fftNewSetup marks their set-ups.
@@ -1097,7 +1123,16 @@ constexpr int fixedLengths[] = { 32, 64, 128, 256 };
 template <int n>
 void fixedRun(const fftSetup* s, const v4* src, v4* a, v4* b, bool forward, bool padded) noexcept
 {
-    if (! forward)
+    if (dspHasAvx)
+    {
+        if (! forward)
+            fixedBackwardAvx<n>(s, src, a, b);
+        else if (padded)
+            fixedForwardAvx<n, true>(s, src, a, b);
+        else
+            fixedForwardAvx<n, false>(s, src, a, b);
+    }
+    else if (! forward)
         fixedBackward<n>(s, src, a, b);
     else if (padded)
         fixedForward<n, true>(s, src, a, b);
@@ -1431,7 +1466,7 @@ namespace
 // ab (zero when First) += a[0] * b[0] + ... + a[G - 1] * b[G - 1] in that order; up to six
 // spectra a pass (eight run out of registers for the pointers) read and write the sums once.
 template <int G, bool First>
-inline void sumGroup(const float* const* a, const float* const* b, v4* ab, int pairs) noexcept
+[[gnu::always_inline]] inline void sumGroup(const float* const* a, const float* const* b, v4* ab, int pairs) noexcept
 {
     const v4* va[G];
     const v4* vb[G];
@@ -1460,7 +1495,8 @@ inline void sumGroup(const float* const* a, const float* const* b, v4* ab, int p
 }
 
 template <bool First>
-inline void sumGroups(int g, const float* const* a, const float* const* b, v4* ab, int pairs) noexcept
+[[gnu::always_inline]] inline void sumGroups(int g, const float* const* a, const float* const* b, v4* ab,
+                                             int pairs) noexcept
 {
     switch (g)
     {
@@ -1472,9 +1508,8 @@ inline void sumGroups(int g, const float* const* a, const float* const* b, v4* a
         default: sumGroup<1, First>(a, b, ab, pairs); break;
     }
 }
-}   // namespace
-
-void fftZconvolveSum(const fftSetup* s, const float* const* a, const float* const* b, int count, float* ab, bool add)
+[[gnu::always_inline]] inline void convolveSum(const fftSetup* s, const float* const* a, const float* const* b,
+                                               int count, float* ab, bool add) noexcept
 {
     const int pairs = s->Ncvec;
     auto* vab = reinterpret_cast<v4*>(ab);
@@ -1501,4 +1536,25 @@ void fftZconvolveSum(const fftSetup* s, const float* const* a, const float* cons
         ab[0] = s0;
         ab[4] = s4;
     }
+}
+
+void convolveSumPlain(const fftSetup* s, const float* const* a, const float* const* b, int count, float* ab,
+                      bool add) noexcept
+{
+    convolveSum(s, a, b, count, ab, add);
+}
+
+// The same compiled for AVX (the same values), for the processors that have it.
+[[gnu::target("avx")]] void convolveSumAvx(const fftSetup* s, const float* const* a, const float* const* b, int count,
+                                           float* ab, bool add) noexcept
+{
+    convolveSum(s, a, b, count, ab, add);
+}
+}   // namespace
+
+void fftZconvolveSum(const fftSetup* s, const float* const* a, const float* const* b, int count, float* ab, bool add)
+{
+    if (dspHasAvx)
+        return convolveSumAvx(s, a, b, count, ab, add);
+    convolveSumPlain(s, a, b, count, ab, add);
 }

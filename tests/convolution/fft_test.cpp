@@ -1,3 +1,4 @@
+#include "tests/support/avx_copies.h"
 #include "common/convolution/vecfft.h"
 
 #include <gtest/gtest.h>
@@ -286,21 +287,25 @@ TEST_P(VecFftTransform, SumOfProductsEqualsOneAccumulatePerSpectrum)
         pa.push_back(a.back()->data);
         pb.push_back(b.back()->data);
     }
-    for (const bool add : { false, true })
-        for (const int count : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13 })
-        {
-            SCOPED_TRACE("count " + std::to_string(count) + (add ? " added" : " from zero"));
-            AlignedFloats want(F), got(F);
-            fillRandom(got, 7u);   // overwritten, or the start of the sum
-            for (int i = 0; i < F; ++i)
-                want[i] = add ? got[i] : 0.0f;
-            for (int k = 0; k < count; ++k)
-                fftZconvolveAccumulate(s.get(), pa[static_cast<std::size_t>(k)], pb[static_cast<std::size_t>(k)],
-                                       want.data, 1.0f);
-            fftZconvolveSum(s.get(), pa.data(), pb.data(), count, got.data, add);
-            for (int i = 0; i < F; ++i)
-                ASSERT_EQ(got[i], want[i]) << i;
-        }
+    // the sum in the copy the processor takes, and where it has AVX in the copy without as well
+    forEachAvxCopy([&](bool avx) {
+        for (const bool add : { false, true })
+            for (const int count : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13 })
+            {
+                SCOPED_TRACE("count " + std::to_string(count) + (add ? " added" : " from zero")
+                             + (avx ? " (AVX)" : ""));
+                AlignedFloats want(F), got(F);
+                fillRandom(got, 7u);   // overwritten, or the start of the sum
+                for (int i = 0; i < F; ++i)
+                    want[i] = add ? got[i] : 0.0f;
+                for (int k = 0; k < count; ++k)
+                    fftZconvolveAccumulate(s.get(), pa[static_cast<std::size_t>(k)], pb[static_cast<std::size_t>(k)],
+                                           want.data, 1.0f);
+                fftZconvolveSum(s.get(), pa.data(), pb.data(), count, got.data, add);
+                for (int i = 0; i < F; ++i)
+                    ASSERT_EQ(got[i], want[i]) << i;
+            }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -320,44 +325,48 @@ INSTANTIATE_TEST_SUITE_P(
 // zero padding (with zeros of both signs, as a convolver's input has them).
 TEST(VecFft, FixedLengthFormsEqualTheGenericPasses)
 {
-    for (const int N : { 128, 256, 512, 1024 })
-    {
-        SetupPtr s(fftNewSetup(N, fftReal));
-        ASSERT_TRUE(s);
-        ASSERT_TRUE(s->fixedPasses) << N;
-        fftSetup generic = *s;   // shares the tables, which stay owned by s
-        generic.fixedPasses = false;
-        for (const bool padded : { false, true })
-            for (const int direction : { 0, 1 })
-                for (const bool inPlace : { false, true })
-                {
-                    SCOPED_TRACE("N " + std::to_string(N) + (padded ? " padded" : " full")
-                                 + (direction == 0 ? " forward" : " backward") + (inPlace ? " in place" : ""));
-                    AlignedFloats x(N), fixedOut(N), genericOut(N), work(N);
-                    fillRandom(x, 31u * static_cast<unsigned>(N) + (padded ? 1u : 0u));
-                    if (padded)
-                        for (int i = N / 2; i < N; ++i)
-                            x[i] = 0.0f;
-                    for (int i = 0; i < N / 2; i += 7)
-                        x[i] = (i / 7) % 2 == 0 ? 0.0f : -0.0f;
-                    if (inPlace)
+    // the fixed forms in the copies the processor takes, and where it has AVX in the copies without
+    forEachAvxCopy([](bool avx) {
+        for (const int N : { 128, 256, 512, 1024 })
+        {
+            SetupPtr s(fftNewSetup(N, fftReal));
+            ASSERT_TRUE(s);
+            ASSERT_TRUE(s->fixedPasses) << N;
+            fftSetup generic = *s;   // shares the tables, which stay owned by s
+            generic.fixedPasses = false;
+            for (const bool padded : { false, true })
+                for (const int direction : { 0, 1 })
+                    for (const bool inPlace : { false, true })
                     {
+                        SCOPED_TRACE("N " + std::to_string(N) + (padded ? " padded" : " full")
+                                     + (direction == 0 ? " forward" : " backward") + (inPlace ? " in place" : "")
+                                     + (avx ? " (AVX)" : ""));
+                        AlignedFloats x(N), fixedOut(N), genericOut(N), work(N);
+                        fillRandom(x, 31u * static_cast<unsigned>(N) + (padded ? 1u : 0u));
+                        if (padded)
+                            for (int i = N / 2; i < N; ++i)
+                                x[i] = 0.0f;
+                        for (int i = 0; i < N / 2; i += 7)
+                            x[i] = (i / 7) % 2 == 0 ? 0.0f : -0.0f;
+                        if (inPlace)
+                        {
+                            for (int i = 0; i < N; ++i)
+                                fixedOut[i] = genericOut[i] = x[i];
+                            fftTransform(s.get(), fixedOut.data, fixedOut.data, work.data, direction);
+                            fftTransform(&generic, genericOut.data, genericOut.data, work.data, direction);
+                        }
+                        else
+                        {
+                            fftTransform(s.get(), x.data, fixedOut.data, nullptr, direction);
+                            fftTransform(&generic, x.data, genericOut.data, work.data, direction);
+                        }
                         for (int i = 0; i < N; ++i)
-                            fixedOut[i] = genericOut[i] = x[i];
-                        fftTransform(s.get(), fixedOut.data, fixedOut.data, work.data, direction);
-                        fftTransform(&generic, genericOut.data, genericOut.data, work.data, direction);
+                            ASSERT_EQ(std::bit_cast<std::uint32_t>(fixedOut[i]),
+                                      std::bit_cast<std::uint32_t>(genericOut[i]))
+                                << i << ": " << fixedOut[i] << " vs " << genericOut[i];
                     }
-                    else
-                    {
-                        fftTransform(s.get(), x.data, fixedOut.data, nullptr, direction);
-                        fftTransform(&generic, x.data, genericOut.data, work.data, direction);
-                    }
-                    for (int i = 0; i < N; ++i)
-                        ASSERT_EQ(std::bit_cast<std::uint32_t>(fixedOut[i]),
-                                  std::bit_cast<std::uint32_t>(genericOut[i]))
-                            << i << ": " << fixedOut[i] << " vs " << genericOut[i];
-                }
-    }
+        }
+    });
     // Lengths without a fixed form take the generic passes.
     for (const int N : { 64, 96, 2048 })
     {

@@ -1,4 +1,5 @@
 #include "common/circuits/dsp/iirCascade.h"
+#include "tests/support/avx_copies.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -485,12 +486,15 @@ void expectDirectFormValues(int order)
         EXPECT_EQ(mono.history[0][k], h[static_cast<size_t>(k)]);
 }
 
+// in the copy the processor takes, and where it has AVX in the copy without as well
 TEST(iirCascade, EveryLengthGivesTheDirectFormValues)
 {
-    for (int order = 0; order <= 16; ++order)
-        expectDirectFormValues<16>(order);
-    expectDirectFormValues<4>(4);
-    expectDirectFormValues<4>(3);
+    forEachAvxCopy([](bool) {
+        for (int order = 0; order <= 16; ++order)
+            expectDirectFormValues<16>(order);
+        expectDirectFormValues<4>(4);
+        expectDirectFormValues<4>(3);
+    });
 }
 
 TEST(iirCascade, DenormalOffsetReachesTheOutputAtTheNyquistGain)

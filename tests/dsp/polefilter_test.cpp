@@ -1,4 +1,5 @@
 #include "common/circuits/dsp/polefilter.h"
+#include "tests/support/avx_copies.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
@@ -1323,13 +1324,11 @@ void checkRunThroughSilenceAndTheFloor()
 
 TEST(polefilter, ALongRunThroughSilenceAndTheDenormalFloorGivesTheBitsOfItsCalls)
 {
-    checkRunThroughSilenceAndTheFloor<double>();
-    checkRunThroughSilenceAndTheFloor<float>();
-    // the runs a processor without AVX takes for the chains that step four doubles at once
-    const bool hasAvx = polefilterHasAvx;
-    polefilterHasAvx = false;
-    checkRunThroughSilenceAndTheFloor<double>();
-    polefilterHasAvx = hasAvx;
+    // and the runs a processor without AVX takes
+    forEachAvxCopy([](bool) {
+        checkRunThroughSilenceAndTheFloor<double>();
+        checkRunThroughSilenceAndTheFloor<float>();
+    });
 }
 
 // The steady step's dispatch value is the active pole count when steady and -1 through a ramp

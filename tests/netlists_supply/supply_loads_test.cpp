@@ -117,7 +117,7 @@ TEST_F(SupplyDrop, FirstStageAndNotSaggyAnswerOne)
     s.prepareStage = 3;
     s.dropPending = true;
     EXPECT_NEAR((double) s.getOutputPinInfo(0, "Vdrop"), 1.0 / 11.0, 1e-12);
-    EXPECT_EQ(s.getProcessFunction(false).function, &kr77::processSupplySample);
+    EXPECT_EQ(s.getProcessFunction(false).function, kr77::supplyStep());
 
     s.saggy = false;
     EXPECT_EQ((double) s.getOutputPinInfo(0, "Vdrop"), 1.0);
@@ -139,7 +139,7 @@ TEST(SupplyProcessChoice, ThresholdAtNinetySevenPercent)
     {
         s.vdrop = r.vdrop;
         for (bool mono : { true, false })
-            EXPECT_EQ(s.getProcessFunction(mono).function == &kr77::processSupplySample, r.runs) << r.vdrop;
+            EXPECT_EQ(s.getProcessFunction(mono).function == kr77::supplyStep(), r.runs) << r.vdrop;
     }
     using kr77f = standard_powersupply<float, 5, 0>;
     auto f = makeNetlistCircuit<float>("powersupply_KR77");
@@ -147,7 +147,7 @@ TEST(SupplyProcessChoice, ThresholdAtNinetySevenPercent)
     sf.vdrop = 0.97f;
     EXPECT_EQ(sf.getProcessFunction(false).function, &kr77f::processNothing);
     sf.vdrop = 0.9699f;
-    EXPECT_EQ(sf.getProcessFunction(false).function, &kr77f::processSupplySample);
+    EXPECT_EQ(sf.getProcessFunction(false).function, kr77f::supplyStep());
 }
 
 class SupplyVoltage : public simulatorTest

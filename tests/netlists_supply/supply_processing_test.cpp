@@ -1,4 +1,5 @@
 #include "supply_fixture.h"
+#include "tests/support/avx_copies.h"
 #include "tests/support/alloc_counter.h"
 #include <cmath>
 #include <complex>
@@ -77,8 +78,7 @@ template <typename T>
 bool isProcessing(drainedSupply<T>& d)
 {
     bool yes = false;
-    withSupply(*d.circuit,
-               [&](auto& s) { yes = d.process.function == &std::decay_t<decltype(s)>::processSupplySample; });
+    withSupply(*d.circuit, [&](auto& s) { yes = d.process.function == std::decay_t<decltype(s)>::supplyStep(); });
     return yes;
 }
 
@@ -371,14 +371,17 @@ void stepMatchesTheStepInOrder(const char* name, double inzMin, double gridHz)
     });
 }
 
+// The step in the copy the processor takes, and where it has AVX the copy without as well.
 TEST_F(SupplyProcessing, TheStepGivesTheValuesOfTheStepInOrder)
 {
-    for (const auto* name : allSupplies)
-        for (const double inzMin : { 10.0, 30.0, 100.0 })
-        {
-            stepMatchesTheStepInOrder<float>(name, inzMin, 60.0);
-            stepMatchesTheStepInOrder<double>(name, inzMin, 50.0);
-        }
+    forEachAvxCopy([](bool) {
+        for (const auto* name : allSupplies)
+            for (const double inzMin : { 10.0, 30.0, 100.0 })
+            {
+                stepMatchesTheStepInOrder<float>(name, inzMin, 60.0);
+                stepMatchesTheStepInOrder<double>(name, inzMin, 50.0);
+            }
+    });
 }
 
 TEST_F(SupplyProcessing, ProcessingAllocatesNothing)

@@ -1,4 +1,5 @@
 #include "kerneltesthelpers.h"
+#include "tests/support/avx_copies.h"
 #include <set>
 
 namespace
@@ -439,15 +440,7 @@ void checkEveryRun(bool avx);
 
 TEST(KernelSelection, EveryRunGivesTheValuesOfItsOwnMembersSteps)
 {
-    const bool hasAvx = polefilterHasAvx;
-    for (const bool avx : { hasAvx, false })
-    {
-        polefilterHasAvx = avx;
-        checkEveryRun(avx);
-        polefilterHasAvx = hasAvx;
-        if (::testing::Test::HasFatalFailure() || ! hasAvx)
-            return;
-    }
+    forEachAvxCopy(checkEveryRun);
 }
 
 void checkEveryRun(bool avx)

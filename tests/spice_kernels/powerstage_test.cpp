@@ -442,7 +442,7 @@ void checkAvxCopy()
 {
     if (! __builtin_cpu_supports("avx"))
         GTEST_SKIP() << "this processor cannot run the AVX copy";
-    const bool hasAvx = polefilterHasAvx;
+    const bool hasAvx = dspHasAvx;
     for (const auto& signal : speakerSignals)
     {
         forEachPowerStageType<T>([&](builtModel<T>& c, int alg, bool longChain, int curveMode, bool mono) {
@@ -454,11 +454,11 @@ void checkAvxCopy()
             twin->m_loopPartner = twinPartner.get();
             const auto choice = chooseKernel(readKernelKeys<T>(c, mono));
             const auto what = choice.describe() + " " + signal.name;
-            polefilterHasAvx = true;
+            dspHasAvx = true;
             const auto avx = resolveKernel<T>(c, choice);
-            polefilterHasAvx = false;
+            dspHasAvx = false;
             const auto plain = resolveKernel<T>(*twin, choice);
-            polefilterHasAvx = hasAvx;
+            dspHasAvx = hasAvx;
             ASSERT_NE(avx.function, plain.function) << what;
             testInputs in, twinIn;
             in.wire(c);
@@ -830,7 +830,7 @@ void checkSplitterAvxCopy()
 {
     if (! __builtin_cpu_supports("avx"))
         GTEST_SKIP() << "this processor cannot run the AVX copy";
-    const bool hasAvx = polefilterHasAvx;
+    const bool hasAvx = dspHasAvx;
     const std::pair<int, int> lengths[] = { { 2, 3 }, { 5, 4 }, { 3, 3 }, { 1, 6 } };
     for (const bool mono : { true, false })
         for (const bool sag : { false, true })
@@ -838,11 +838,11 @@ void checkSplitterAvxCopy()
             {
                 SCOPED_TRACE(testing::Message() << polesA << " and " << polesB << " poles"
                                                 << (mono ? ", mono" : ", stereo") << (sag ? ", sag" : ""));
-                polefilterHasAvx = true;
+                dspHasAvx = true;
                 splitter<T> avx(polesA, polesB, sag, mono, false);
-                polefilterHasAvx = false;
+                dspHasAvx = false;
                 splitter<T> plain(polesA, polesB, sag, mono, false);
-                polefilterHasAvx = hasAvx;
+                dspHasAvx = hasAvx;
                 ASSERT_NE(avx.step.function, plain.step.function);
                 for (int n = 0; n < 700; ++n)
                 {

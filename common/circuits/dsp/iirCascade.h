@@ -1,6 +1,7 @@
 #pragma once
 #include <emmintrin.h>
 #include <type_traits>
+#include "common/circuits/dsp/avxcopies.h"
 #include "common/circuits/dsp/butterworthPrototype.h"
 #include "common/circuits/dsp/chebyshevPrototype.h"
 #include "common/circuits/dsp/ellipticPrototype.h"
@@ -71,7 +72,49 @@ public:
         requires std::is_floating_point_v<Sample>
     void processBlock(int count, Sample* samples, int channel = 0) noexcept
     {
-        // An undesigned cascade still runs its first (pass-through) section.
+        if (dspHasAvx)
+            return runBlockAvx(count, samples, channel);
+        runBlock(count, samples, channel);
+    }
+
+    // Filters every channel in place; samples[c] is channel c. Two channels run side by
+    // side in the two lanes of a vector, each lane with the one-channel form's operations
+    // in its order, so the values are the same.
+    void processBlock(int count, float* const* samples) noexcept
+    {
+        if constexpr (Channels == 2)
+            processPair(count, samples[0], samples[1]);
+        else
+            processBlock(count, samples[0], 0);
+    }
+
+    // Zero histories and the starting offset, as after construction.
+    void clearState() noexcept
+    {
+        for (int c = 0; c < Channels; ++c)
+        {
+            state[c] = iirChannelState {};
+            for (double& v : history[c])
+                v = 0.0;
+        }
+    }
+
+    iirComplex response(double cyclesPerSample) const noexcept { return cascade.response(cyclesPerSample); }
+
+    iirCascade cascade;
+    poleZeroLayout digital;
+    Prototype prototype;
+    iirSection sectionStorage[maxSections];
+    poleZeroPair analogPairs[maxSections];
+    poleZeroPair digitalPairs[maxSections];
+    iirChannelState state[Channels];
+    double history[Channels][2 * maxSections] {};
+
+private:
+    // The one-channel filter; an undesigned cascade still runs its first (pass-through) section.
+    template <typename Sample>
+    __attribute__((always_inline)) void runBlock(int count, Sample* samples, int channel) noexcept
+    {
         switch (cascade.numSections)
         {
             case 0:
@@ -109,44 +152,17 @@ public:
         }
     }
 
-    // Filters every channel in place; samples[c] is channel c. Two channels run side by
-    // side in the two lanes of a vector, each lane with the one-channel form's operations
-    // in its order, so the values are the same.
-    void processBlock(int count, float* const* samples) noexcept
+    // The same compiled for AVX (taken where the processor has it; the same values).
+    template <typename Sample>
+    __attribute__((noinline, target("avx"))) void runBlockAvx(int count, Sample* samples, int channel) noexcept
     {
-        if constexpr (Channels == 2)
-            processPair(count, samples[0], samples[1]);
-        else
-            processBlock(count, samples[0], 0);
+        runBlock(count, samples, channel);
     }
 
-    // Zero histories and the starting offset, as after construction.
-    void clearState() noexcept
-    {
-        for (int c = 0; c < Channels; ++c)
-        {
-            state[c] = iirChannelState {};
-            for (double& v : history[c])
-                v = 0.0;
-        }
-    }
-
-    iirComplex response(double cyclesPerSample) const noexcept { return cascade.response(cyclesPerSample); }
-
-    iirCascade cascade;
-    poleZeroLayout digital;
-    Prototype prototype;
-    iirSection sectionStorage[maxSections];
-    poleZeroPair analogPairs[maxSections];
-    poleZeroPair digitalPairs[maxSections];
-    iirChannelState state[Channels];
-    double history[Channels][2 * maxSections] {};
-
-private:
     // The sections of a short cascade with their coefficients and states in locals (kept in
     // registers), in the general form's order of operations: the same values.
     template <int N, typename Sample>
-    void runChannel(int count, Sample* samples, int channel) noexcept
+    __attribute__((always_inline)) void runChannel(int count, Sample* samples, int channel) noexcept
     {
         if constexpr (N > maxSections)
             return;
@@ -194,7 +210,7 @@ private:
     // each lane does the one-channel form's operations in its order (the second lane adds
     // -0.0 where the first adds the offset, which changes no value), so the values are the same.
     template <typename Sample>
-    void runTwoSections(int count, Sample* samples, int channel) noexcept
+    __attribute__((always_inline)) void runTwoSections(int count, Sample* samples, int channel) noexcept
     {
         if constexpr (maxSections < 2)
             return;

@@ -36,8 +36,6 @@ std::vector<pzComplex> polynomialFromFirstTwoRoots(std::vector<pzComplex>& roots
     return polynomialFromRoots(firstTwo);
 }
 
-bool polefilterHasAvx = (__builtin_cpu_init(), __builtin_cpu_supports("avx") != 0);
-
 namespace
 {
 double relativeChange(double a, double b) noexcept

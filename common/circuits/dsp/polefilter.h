@@ -1,4 +1,5 @@
 #pragma once
+#include "common/circuits/dsp/avxcopies.h"
 #include "common/circuits/dsp/denormal.h"
 #include "common/circuits/dsp/mathkernel.h"
 #include <algorithm>
@@ -28,10 +29,6 @@ struct lanePair<float>
 };
 
 // The floor of a section output's denormal guard (see polefilterGuard).
-// Whether the processor runs AVX (the piped runs of four doubles a step take it); a test
-// clears it to run the forms without.
-extern bool polefilterHasAvx;
-
 template <typename T>
 inline constexpr T polefilterFloor = std::is_same_v<T, float> ? T(1.0e-20) : denormalFloor<T>;
 
@@ -808,7 +805,7 @@ private:
         if constexpr (Poles >= 5 && Poles <= 10)
             if (count >= pipedRunFrom)
             {
-                if (polefilterHasAvx)
+                if (dspHasAvx)
                     return runOutOfLineAvx<&pipedQuad<Poles>>(b, h, x, count, ch);
                 if constexpr (sizeof(T) == 4)
                     return runOutOfLine<&pipedQuad<Poles>>(b, h, x, count, ch);
@@ -816,7 +813,7 @@ private:
         if constexpr (Poles >= 3)
             if (count >= pipedRunFrom)
             {
-                if (polefilterHasAvx)
+                if (dspHasAvx)
                     return runOutOfLineAvx<&pipedPairs<Poles>>(b, h, x, count, ch);
                 return runOutOfLine<&pipedPairs<Poles>>(b, h, x, count, ch);
             }

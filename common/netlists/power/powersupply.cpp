@@ -255,7 +255,7 @@ processFunction standard_powersupply<T, N, M>::getProcessFunction(bool)
 {
     if (vdrop >= (T) 0.97 || ! this->saggy)
         return { this, &standard_powersupply::processNothing };
-    return { this, &standard_powersupply::processSupplySample };
+    return { this, supplyStep() };
 }
 
 template <typename T, int N, int M>
@@ -324,36 +324,36 @@ void standard_powersupply<T, N, M>::processSupplySampleInOrder(void* self) noexc
 namespace
 {
 // x in every lane: one shuffle, where x alone above zeroed lanes costs two moves
-inline __m128 everyLane(float x) noexcept
+__attribute__((always_inline)) inline __m128 everyLane(float x) noexcept
 {
     return _mm_set1_ps(x);
 }
-inline __m128d everyLane(double x) noexcept
+__attribute__((always_inline)) inline __m128d everyLane(double x) noexcept
 {
     return _mm_set1_pd(x);
 }
 
 // "not above 0 is 0, above 1 is 1" as maxss / minss answer it: a NaN or -0 becomes +0
-inline float positive(float x) noexcept
+__attribute__((always_inline)) inline float positive(float x) noexcept
 {
     return _mm_cvtss_f32(_mm_max_ss(everyLane(x), _mm_setzero_ps()));
 }
-inline double positive(double x) noexcept
+__attribute__((always_inline)) inline double positive(double x) noexcept
 {
     return _mm_cvtsd_f64(_mm_max_sd(everyLane(x), _mm_setzero_pd()));
 }
-inline float unitClamp(float x) noexcept
+__attribute__((always_inline)) inline float unitClamp(float x) noexcept
 {
     return _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(everyLane(x), _mm_setzero_ps()), _mm_set_ss(1.0f)));
 }
-inline double unitClamp(double x) noexcept
+__attribute__((always_inline)) inline double unitClamp(double x) noexcept
 {
     return _mm_cvtsd_f64(_mm_min_sd(_mm_max_sd(everyLane(x), _mm_setzero_pd()), _mm_set_sd(1.0)));
 }
 
 // K (1..4) floats from p, the lanes above K zero.
 template <int K>
-__m128 loadLanes(const float* p) noexcept
+__attribute__((always_inline)) inline __m128 loadLanes(const float* p) noexcept
 {
     if constexpr (K == 4)
         return _mm_loadu_ps(p);
@@ -366,14 +366,14 @@ __m128 loadLanes(const float* p) noexcept
 }
 
 template <int K>
-__m128 lanesOf(const float* v) noexcept
+__attribute__((always_inline)) inline __m128 lanesOf(const float* v) noexcept
 {
     return _mm_setr_ps(v[0], K > 1 ? v[1] : 0.0f, K > 2 ? v[2] : 0.0f, K > 3 ? v[3] : 0.0f);
 }
 
 // Pins i .. i+K-1 from the voltages v and sag positions s, one lane each.
 template <int K>
-void storePins(circuitOutputPort* out, __m128 v, __m128 s) noexcept
+__attribute__((always_inline)) inline void storePins(circuitOutputPort* out, __m128 v, __m128 s) noexcept
 {
     const __m128 lo = _mm_unpacklo_ps(v, s), hi = _mm_unpackhi_ps(v, s);
     _mm_storel_pi(reinterpret_cast<__m64*>(out[0].value), lo);
@@ -388,7 +388,8 @@ void storePins(circuitOutputPort* out, __m128 v, __m128 s) noexcept
 // writePin for K nodes at once: s = 1 - (1 - level) * sagNorm clamped to 0..1 and the
 // voltage level * nodeVoltage, both rounded to float after the arithmetic in T.
 template <int K>
-void writePins(circuitOutputPort* out, const float* level, const float* volts, float sagNorm) noexcept
+__attribute__((always_inline)) inline void writePins(circuitOutputPort* out, const float* level, const float* volts,
+                                                     float sagNorm) noexcept
 {
     const __m128 one = _mm_set1_ps(1.0f);
     const __m128 l = lanesOf<K>(level);
@@ -398,7 +399,8 @@ void writePins(circuitOutputPort* out, const float* level, const float* volts, f
 }
 
 template <int K>
-void writePins(circuitOutputPort* out, const double* level, const double* volts, double sagNorm) noexcept
+__attribute__((always_inline)) inline void writePins(circuitOutputPort* out, const double* level, const double* volts,
+                                                     double sagNorm) noexcept
 {
     const __m128d one = _mm_set1_pd(1.0), norm = _mm_set1_pd(sagNorm);
     __m128 v = _mm_setzero_ps(), s = _mm_setzero_ps();
@@ -417,7 +419,7 @@ void writePins(circuitOutputPort* out, const double* level, const double* volts,
 }   // namespace
 
 template <typename T, int N, int M>
-void standard_powersupply<T, N, M>::processSupplySample(void* self) noexcept
+__attribute__((always_inline)) inline void standard_powersupply<T, N, M>::supplySample(void* self) noexcept
 {
     auto& c = *static_cast<standard_powersupply*>(self);
 
@@ -464,6 +466,18 @@ void standard_powersupply<T, N, M>::processSupplySample(void* self) noexcept
     writePins<head>(c.outputs, level, c.nodeVoltage, c.sagNorm);
     if constexpr (N > 4)
         writePins<N - 4>(c.outputs + 4, level + 4, c.nodeVoltage + 4, c.sagNorm);
+}
+
+template <typename T, int N, int M>
+void standard_powersupply<T, N, M>::processSupplySample(void* self) noexcept
+{
+    supplySample(self);
+}
+
+template <typename T, int N, int M>
+void standard_powersupply<T, N, M>::processSupplySampleAvx(void* self) noexcept
+{
+    supplySample(self);
 }
 
 #define TW_SUPPLY_VARIANTS(T)                     \

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/circuits/dsp/avxcopies.h"
 #include "common/circuits/dsp/genfilter.h"
 #include "common/netlists/netlistmodel.h"
 #include "common/spice/spicecircuit.h"
@@ -36,6 +37,10 @@ public:
     // One sample, mono and stereo alike: the values of processSupplySampleInOrder bit for
     // bit, the pins written four at a time and the mains turned as one pair.
     static void processSupplySample(void* self) noexcept;
+    // The same compiled for AVX (the same values), taken where the processor has it.
+    __attribute__((target("avx"))) static void processSupplySampleAvx(void* self) noexcept;
+    // The step a supply with a drop runs: one of the two above.
+    static auto supplyStep() noexcept { return dspHasAvx ? &processSupplySampleAvx : &processSupplySample; }
     // The same step one value after another, as it reads.
     static void processSupplySampleInOrder(void* self) noexcept;
     // What runs while the drop is negligible or the supply is not saggy.
@@ -60,6 +65,7 @@ public:
     alignas(16) double turnSin[2] { 0.0, 0.0 };   // -stepSin, stepSin
 
 private:
+    static void supplySample(void* self) noexcept;
     void updateDrop();
     double formulaValue(const juce::String& name);
     void writePin(int node, T level) noexcept;

@@ -1142,7 +1142,7 @@ __attribute__((target("avx"))) void stageRunAvx(void* self, float* left, float* 
 template <typename T, int Shape, int Variant, bool Mono, kernelFn Step>
 runFn stageRunForm()
 {
-    return polefilterHasAvx ? &stageRunAvx<T, Shape, Variant, Mono, Step> : &stageRun<T, Shape, Variant, Mono, Step>;
+    return dspHasAvx ? &stageRunAvx<T, Shape, Variant, Mono, Step> : &stageRun<T, Shape, Variant, Mono, Step>;
 }
 
 // A stage with InB and without OutB over a run, InB's samples from the side stretch.

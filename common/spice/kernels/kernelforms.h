@@ -166,10 +166,10 @@ kernelFn splitterMember(spicecircuit<T>& c, bool mono, int variant)
     if (variant < 0 || variant >= STAGE_VARIANTS)
         return nullptr;
     if (inBPathsApart(c))
-        if (const kernelFn apart = polefilterHasAvx ? splitterApartMember<T, true>(mono, variant)
-                                                    : splitterApartMember<T, false>(mono, variant))
+        if (const kernelFn apart =
+                dspHasAvx ? splitterApartMember<T, true>(mono, variant) : splitterApartMember<T, false>(mono, variant))
             return apart;
-    if (polefilterHasAvx)
+    if (dspHasAvx)
         return splitterAvxRow<T>(mono, std::make_integer_sequence<int, STAGE_VARIANTS>())[(size_t) variant];
     return stageMember<T, SHAPE_IB_A_B, false>(mono, variant);
 }

@@ -23,7 +23,7 @@ struct memberForms
 template <typename T>
 memberForms phaserForms(spicecircuit<T>& c, const kernelChoice& k);
 
-// Avx: the copy compiled for AVX (taken where the processor has it, polefilterHasAvx).
+// Avx: the copy compiled for AVX (taken where the processor has it, dspHasAvx).
 template <typename T, int Algorithm, bool Avx>
 memberForms powerForms(spicecircuit<T>& c, const kernelChoice& k);
 

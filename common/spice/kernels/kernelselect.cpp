@@ -202,7 +202,7 @@ spicekernels::memberForms lookUpMember(spicecircuit<T>& c, const kernelChoice& k
         case kernelFamily::phaser: return phaserForms<T>(c, k);
         case kernelFamily::powerStage:
             if (k.algorithm >= 0 && k.algorithm < (int) algorithms.size())
-                return (polefilterHasAvx ? algorithmsAvx : algorithms)[(size_t) k.algorithm](c, k);
+                return (dspHasAvx ? algorithmsAvx : algorithms)[(size_t) k.algorithm](c, k);
             break;
         case kernelFamily::stage:
             if (k.antiAliased)

@@ -1,0 +1,3 @@
+#include "common/circuits/dsp/avxcopies.h"
+
+bool dspHasAvx = (__builtin_cpu_init(), __builtin_cpu_supports("avx") != 0);
