@@ -1,5 +1,6 @@
 #include "kerneltesthelpers.h"
 #include "tests/support/avx_copies.h"
+#include <cstring>
 #include <set>
 
 namespace
@@ -505,6 +506,68 @@ void checkEveryRun(bool avx)
             EXPECT_EQ(byRun->outputs[0].value[0], bySample->outputs[0].value[0]) << what;
             EXPECT_EQ(byRun->outputs[0].value[1], bySample->outputs[0].value[1]) << what;
         }
+}
+
+// Every member's step and run fetched where the processor has AVX against the same fetched
+// without, on twin circuits: both outputs to the bit, sample by sample and run by run.
+TEST(KernelSelection, EveryMembersAvxCopyGivesTheBitsOfTheCopyWithout)
+{
+    if (! __builtin_cpu_supports("avx"))
+        GTEST_SKIP() << "this processor cannot run the AVX copies";
+    const bool hasAvx = dspHasAvx;
+    const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    int differentCopies = 0;
+    for (int inB : { 0, 1, 2 })
+        for (const auto& m : allMembers())
+        {
+            runAndSteps avx(inB), plain(inB);   // byRun: the run and the step; bySample unused
+            const auto what = m.describe() + avx.wiring();
+            dspHasAvx = true;
+            const auto avxStep = resolveKernel<float>(*avx.byRun, m);
+            const auto avxRun = resolveBlockKernel<float>(*avx.bySample, m);
+            dspHasAvx = false;
+            const auto plainStep = resolveKernel<float>(*plain.byRun, m);
+            const auto plainRun = resolveBlockKernel<float>(*plain.bySample, m);
+            dspHasAvx = hasAvx;
+            differentCopies += avxStep.function != plainStep.function;
+            for (int n = 0; n < 600; ++n)
+            {
+                for (auto* pins : { &avx.runPins, &plain.runPins })
+                    for (int ch = 0; ch < 2; ++ch)
+                    {
+                        pins->pins[0][ch] = everyMemberDrive(n, ch);
+                        pins->pins[1][ch] = 0.7f * everyMemberDrive(n + 17, 1 - ch);
+                        pins->pins[2][ch] = 0.5f + 0.3f * (float) std::sin(0.01 * n);
+                    }
+                avxStep();
+                plainStep();
+                for (int pin = 0; pin < 2; ++pin)
+                    for (int ch = 0; ch < 2; ++ch)
+                        ASSERT_TRUE(same(avx.byRun->outputs[pin].value[ch], plain.byRun->outputs[pin].value[ch]))
+                            << what << " step " << n << " pin " << pin << " ch " << ch;
+            }
+            ASSERT_EQ(avxRun.isValid(), plainRun.isValid()) << what;
+            if (! avxRun.isValid())
+                continue;
+            for (int k = 0, at = 0; k < 8; ++k)
+            {
+                const int n = k % 2 == 0 ? 64 : 37;
+                std::vector<float> l((size_t) n), r((size_t) n);
+                for (int i = 0; i < n; ++i)
+                {
+                    l[(size_t) i] = everyMemberDrive(at + i, 0);
+                    r[(size_t) i] = everyMemberDrive(at + i, 1);
+                }
+                auto pl = l, pr = r;
+                avxRun(l.data(), m.mono ? nullptr : r.data(), n);
+                plainRun(pl.data(), m.mono ? nullptr : pr.data(), n);
+                for (int i = 0; i < n; ++i)
+                    ASSERT_TRUE(same(l[(size_t) i], pl[(size_t) i]) && same(r[(size_t) i], pr[(size_t) i]))
+                        << what << " run at " << at + i;
+                at += n;
+            }
+        }
+    EXPECT_GT(differentCopies, 0) << "no member has a copy of its own for AVX";
 }
 
 namespace

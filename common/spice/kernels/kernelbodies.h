@@ -930,8 +930,9 @@ using runFn = void (*)(void*, float*, float*, int);
 // from the side stretch (SideIn), else input 0's pair where it is wired there; each sample's
 // output 1 is copied to the side output (SideOut), output 1 keeping the last pair too.
 template <typename T, kernelFn Step, bool Mono, bool SideIn, bool SideOut>
-void sideRunOver(void* self, float* left, float* right, const float* sideInLeft, const float* sideInRight,
-                 float* sideOutLeft, float* sideOutRight, int count)
+__attribute__((always_inline)) inline void sideRunOver(void* self, float* left, float* right, const float* sideInLeft,
+                                                       const float* sideInRight, float* sideOutLeft,
+                                                       float* sideOutRight, int count)
 {
     auto& c = *static_cast<spicecircuit<T>*>(self);
     auto& in = c.inputs[0];
@@ -975,6 +976,13 @@ void sideRunOver(void* self, float* left, float* right, const float* sideInLeft,
 // the member's step inlined into the loop.
 template <typename T, kernelFn Step, bool Mono>
 void runOver(void* self, float* left, float* right, int count)
+{
+    sideRunOver<T, Step, Mono, false, false>(self, left, right, nullptr, nullptr, nullptr, nullptr, count);
+}
+
+// The same compiled for AVX (the same values), taken where the processor has it.
+template <typename T, kernelFn Step, bool Mono>
+__attribute__((target("avx"))) void runOverAvx(void* self, float* left, float* right, int count)
 {
     sideRunOver<T, Step, Mono, false, false>(self, left, right, nullptr, nullptr, nullptr, nullptr, count);
 }
@@ -1164,7 +1172,7 @@ void stageSideRun(void* self, float* left, float* right, const float* sideInLeft
 // curves sample by sample between, in the per-sample order (the paths alone: the sums in
 // double, as the step). A path in a glide or crossfade takes the per-sample run.
 template <typename T, int Variant, bool Mono, kernelFn Step>
-void mergingStageRun(void* self, float* left, float* right, int count)
+__attribute__((always_inline)) inline void mergingStageRunBody(void* self, float* left, float* right, int count)
 {
     static_assert(Variant == STAGE_PATH_ONLY || Variant == STAGE_CURVE || Variant == STAGE_SLEW_CURVE);
     constexpr int channels = Mono ? 1 : 2;
@@ -1252,6 +1260,19 @@ void mergingStageRun(void* self, float* left, float* right, int count)
     if (count > 0)
         for (int ch = 0; ch < channels; ++ch)
             writeOut(c.outputs[0], ch, Mono, io[ch][count - 1]);
+}
+
+template <typename T, int Variant, bool Mono, kernelFn Step>
+void mergingStageRun(void* self, float* left, float* right, int count)
+{
+    mergingStageRunBody<T, Variant, Mono, Step>(self, left, right, count);
+}
+
+// The same compiled for AVX (the same values), taken where the processor has it.
+template <typename T, int Variant, bool Mono, kernelFn Step>
+__attribute__((target("avx"))) void mergingStageRunAvx(void* self, float* left, float* right, int count)
+{
+    mergingStageRunBody<T, Variant, Mono, Step>(self, left, right, count);
 }
 
 // A linear network over a run, bit for bit its Step per sample: with every path steady, each
@@ -1343,7 +1364,7 @@ runFn runFormOf()
     if constexpr (isSinglePathStep<Step, T, Mono>)
         return stageRunForm<T, SHAPE_A, STAGE_PATH_ONLY, Mono, Step>();
     else
-        return &runOver<T, Step, Mono>;
+        return dspHasAvx ? &runOverAvx<T, Step, Mono> : &runOver<T, Step, Mono>;
 }
 
 template <typename T, kernelFn MonoStep, kernelFn StereoStep>
@@ -1358,8 +1379,13 @@ blockFunction stageRunFor(spicecircuit<T>& c, bool mono)
     constexpr kernelFn monoStep = &stageKernel<T, Shape, false, true, Variant>;
     constexpr kernelFn stereoStep = &stageKernel<T, Shape, false, false, Variant>;
     if constexpr (shapeInfos[Shape].outE)
+    {
+        if (dspHasAvx)
+            return { static_cast<void*>(&c), mono ? &mergingStageRunAvx<T, Variant, true, monoStep>
+                                                  : &mergingStageRunAvx<T, Variant, false, stereoStep> };
         return { static_cast<void*>(&c), mono ? &mergingStageRun<T, Variant, true, monoStep>
                                               : &mergingStageRun<T, Variant, false, stereoStep> };
+    }
     else
         return { static_cast<void*>(&c), mono ? stageRunForm<T, Shape, Variant, true, monoStep>()
                                               : stageRunForm<T, Shape, Variant, false, stereoStep>() };

@@ -124,14 +124,21 @@ bool inBPathsApart(const spicecircuit<T>& c)
     return f[SPICE_PATH_FILTER_INB_OUTA].settleOneSectionApart(f[SPICE_PATH_FILTER_INB_OUTB]);
 }
 
-// A splitter's step (a stage of SHAPE_IB_A_B), compiled for AVX or not.
+// A stage's step, compiled for AVX or not.
+template <typename T, int Shape, bool Avx, bool Mono, int Variant, bool Apart = false>
+constexpr kernelFn stageStep()
+{
+    if constexpr (Avx)
+        return &stageKernelAvx<T, Shape, false, Mono, Variant, Apart>;
+    else
+        return &stageKernel<T, Shape, false, Mono, Variant, Apart>;
+}
+
+// A splitter's step (a stage of SHAPE_IB_A_B).
 template <typename T, bool Avx, bool Mono, int Variant, bool Apart>
 constexpr kernelFn splitterStep()
 {
-    if constexpr (Avx)
-        return &stageKernelAvx<T, SHAPE_IB_A_B, false, Mono, Variant, Apart>;
-    else
-        return &stageKernel<T, SHAPE_IB_A_B, false, Mono, Variant, Apart>;
+    return stageStep<T, SHAPE_IB_A_B, Avx, Mono, Variant, Apart>();
 }
 
 // A splitter's member (the variants a power stage solves its loop over) with the twin step of
@@ -151,13 +158,23 @@ kernelFn splitterApartMember(bool mono, int variant)
     }
 }
 
-// A splitter's member compiled for AVX (where the processor has it): it steps every sample
-// beside its power stage, which is compiled so too.
-template <typename T, int... V>
-constexpr std::array<kernelFn, sizeof...(V)> splitterAvxRow(bool mono, std::integer_sequence<int, V...>)
+// The step of a stage with OutB compiled for AVX (where the processor has it): such a stage
+// has no run and steps every sample (a splitter beside its power stage, which is compiled so too).
+template <typename T, int Shape, int... V>
+constexpr std::array<kernelFn, sizeof...(V)> stageAvxRow(bool mono, std::integer_sequence<int, V...>)
 {
-    return mono ? std::array<kernelFn, sizeof...(V)> { { splitterStep<T, true, true, V, false>()... } }
-                : std::array<kernelFn, sizeof...(V)> { { splitterStep<T, true, false, V, false>()... } };
+    return mono ? std::array<kernelFn, sizeof...(V)> { { stageStep<T, Shape, true, true, V>()... } }
+                : std::array<kernelFn, sizeof...(V)> { { stageStep<T, Shape, true, false, V>()... } };
+}
+
+template <typename T, int Shape>
+kernelFn steppedStageMember(bool mono, int variant)
+{
+    if (variant < 0 || variant >= STAGE_VARIANTS)
+        return nullptr;
+    if (dspHasAvx)
+        return stageAvxRow<T, Shape>(mono, std::make_integer_sequence<int, STAGE_VARIANTS>())[(size_t) variant];
+    return stageMember<T, Shape, false>(mono, variant);
 }
 
 template <typename T>
@@ -169,9 +186,7 @@ kernelFn splitterMember(spicecircuit<T>& c, bool mono, int variant)
         if (const kernelFn apart =
                 dspHasAvx ? splitterApartMember<T, true>(mono, variant) : splitterApartMember<T, false>(mono, variant))
             return apart;
-    if (dspHasAvx)
-        return splitterAvxRow<T>(mono, std::make_integer_sequence<int, STAGE_VARIANTS>())[(size_t) variant];
-    return stageMember<T, SHAPE_IB_A_B, false>(mono, variant);
+    return steppedStageMember<T, SHAPE_IB_A_B>(mono, variant);
 }
 
 template <typename T, int Shape>
@@ -181,6 +196,8 @@ memberForms stageForms(spicecircuit<T>& c, const kernelChoice& k)
     memberForms forms { stageMember<T, Shape, false>(k.mono, k.variant), {}, {} };
     if constexpr (Shape == SHAPE_IB_A_B)
         forms.step = splitterMember<T>(c, k.mono, k.variant);
+    else if constexpr (s.outB && ! s.outE)
+        forms.step = steppedStageMember<T, Shape>(k.mono, k.variant);
     // output 0 alone (OutE is written there alone); stageRunOf gives none for the members
     // that read the supply's pin
     if constexpr (! s.outB || s.outE)
