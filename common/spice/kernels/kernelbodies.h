@@ -245,7 +245,8 @@ __attribute__((always_inline)) inline void stageKernel(void* self)
 }
 
 // A stage step compiled for AVX: the same operations in three-operand form, so the same values
-// (taken for a power stage's splitter, which runs a step every sample, where the processor has AVX).
+// (taken for the stages with OutB, which have no run and step every sample, where the processor
+// has AVX).
 template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart = false>
 __attribute__((noinline, target("avx"))) void stageKernelAvx(void* self)
 {
