@@ -1,4 +1,5 @@
 #include "kerneltesthelpers.h"
+#include "tests/support/ci_prerequisite.h"
 #include "tests/support/avx_copies.h"
 #include <cstring>
 #include <set>
@@ -513,7 +514,7 @@ void checkEveryRun(bool avx)
 TEST(KernelSelection, EveryMembersAvxCopyGivesTheBitsOfTheCopyWithout)
 {
     if (! __builtin_cpu_supports("avx"))
-        GTEST_SKIP() << "this processor cannot run the AVX copies";
+        TW_SKIP_UNLESS_CI("this processor cannot run the AVX copies");
     const bool hasAvx = dspHasAvx;
     const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     int differentCopies = 0;

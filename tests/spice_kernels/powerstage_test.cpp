@@ -1,4 +1,5 @@
 #include "kerneltesthelpers.h"
+#include "tests/support/ci_prerequisite.h"
 #include "common/spice/kernels/kernelbodies.h"
 #include <cstring>
 #include <numbers>
@@ -441,7 +442,7 @@ template <typename T>
 void checkAvxCopy()
 {
     if (! __builtin_cpu_supports("avx"))
-        GTEST_SKIP() << "this processor cannot run the AVX copy";
+        TW_SKIP_UNLESS_CI("this processor cannot run the AVX copy");
     const bool hasAvx = dspHasAvx;
     for (const auto& signal : speakerSignals)
     {
@@ -829,7 +830,7 @@ template <typename T>
 void checkSplitterAvxCopy()
 {
     if (! __builtin_cpu_supports("avx"))
-        GTEST_SKIP() << "this processor cannot run the AVX copy";
+        TW_SKIP_UNLESS_CI("this processor cannot run the AVX copy");
     const bool hasAvx = dspHasAvx;
     const std::pair<int, int> lengths[] = { { 2, 3 }, { 5, 4 }, { 3, 3 }, { 1, 6 } };
     for (const bool mono : { true, false })

@@ -62,19 +62,22 @@ memberForms phaserForms(spicecircuit<T>& c, const kernelChoice& k)
 
 // No run: a power stage reads the supply and its negative input and writes Feedback. The
 // form without the loop where the stage has no partner to solve it with.
+template <typename T, int Algorithm, bool Long, int Curve, bool Mono, bool Loop, bool Avx>
+constexpr kernelFn powerStep()
+{
+    if constexpr (Avx)
+        return &powerStageKernelAvx<T, Algorithm, Long, Curve, Mono, Loop>;
+    else
+        return &powerStageKernel<T, Algorithm, Long, Curve, Mono, Loop>;
+}
+
 template <typename T, int Algorithm, bool Long, int Curve, bool Avx>
 memberForms powerLoopForms(bool loop, bool mono)
 {
-    if constexpr (Avx)
-        return loop ? stepOnly<&powerStageKernelAvx<T, Algorithm, Long, Curve, true, true>,
-                               &powerStageKernelAvx<T, Algorithm, Long, Curve, false, true>>(mono)
-                    : stepOnly<&powerStageKernelAvx<T, Algorithm, Long, Curve, true, false>,
-                               &powerStageKernelAvx<T, Algorithm, Long, Curve, false, false>>(mono);
-    else
-        return loop ? stepOnly<&powerStageKernel<T, Algorithm, Long, Curve, true, true>,
-                               &powerStageKernel<T, Algorithm, Long, Curve, false, true>>(mono)
-                    : stepOnly<&powerStageKernel<T, Algorithm, Long, Curve, true, false>,
-                               &powerStageKernel<T, Algorithm, Long, Curve, false, false>>(mono);
+    return loop ? stepOnly<powerStep<T, Algorithm, Long, Curve, true, true, Avx>(),
+                           powerStep<T, Algorithm, Long, Curve, false, true, Avx>()>(mono)
+                : stepOnly<powerStep<T, Algorithm, Long, Curve, true, false, Avx>(),
+                           powerStep<T, Algorithm, Long, Curve, false, false, Avx>()>(mono);
 }
 
 template <typename T, int Algorithm, bool Long, bool Avx>
@@ -99,18 +102,28 @@ memberForms powerForms(spicecircuit<T>& c, const kernelChoice& k)
 
 // ---------------------------------------------------------------- path networks
 
-template <typename T, int Shape, bool Direct, bool Mono, int... V>
-constexpr std::array<kernelFn, sizeof...(V)> stageRow(std::integer_sequence<int, V...>)
+// A stage's step, compiled for AVX or not.
+template <typename T, int Shape, bool Direct, bool Mono, int Variant, bool Apart, bool Avx>
+constexpr kernelFn stageStep()
 {
-    return { { &stageKernel<T, Shape, Direct, Mono, V>... } };
+    if constexpr (Avx)
+        return &stageKernelAvx<T, Shape, Direct, Mono, Variant, Apart>;
+    else
+        return &stageKernel<T, Shape, Direct, Mono, Variant, Apart>;
 }
 
-template <typename T, int Shape, bool Direct>
+template <typename T, int Shape, bool Direct, bool Mono, bool Avx, int... V>
+constexpr std::array<kernelFn, sizeof...(V)> stageRow(std::integer_sequence<int, V...>)
+{
+    return { { stageStep<T, Shape, Direct, Mono, V, false, Avx>()... } };
+}
+
+template <typename T, int Shape, bool Direct, bool Avx = false>
 kernelFn stageMember(bool mono, int variant)
 {
     static constexpr auto seq = std::make_integer_sequence<int, STAGE_VARIANTS>();
-    static constexpr auto monoRow = stageRow<T, Shape, Direct, true>(seq);
-    static constexpr auto stereoRow = stageRow<T, Shape, Direct, false>(seq);
+    static constexpr auto monoRow = stageRow<T, Shape, Direct, true, Avx>(seq);
+    static constexpr auto stereoRow = stageRow<T, Shape, Direct, false, Avx>(seq);
     if (variant < 0 || variant >= STAGE_VARIANTS)
         return nullptr;
     return mono ? monoRow[(size_t) variant] : stereoRow[(size_t) variant];
@@ -124,23 +137,6 @@ bool inBPathsApart(const spicecircuit<T>& c)
     return f[SPICE_PATH_FILTER_INB_OUTA].settleOneSectionApart(f[SPICE_PATH_FILTER_INB_OUTB]);
 }
 
-// A stage's step, compiled for AVX or not.
-template <typename T, int Shape, bool Avx, bool Mono, int Variant, bool Apart = false>
-constexpr kernelFn stageStep()
-{
-    if constexpr (Avx)
-        return &stageKernelAvx<T, Shape, false, Mono, Variant, Apart>;
-    else
-        return &stageKernel<T, Shape, false, Mono, Variant, Apart>;
-}
-
-// A splitter's step (a stage of SHAPE_IB_A_B).
-template <typename T, bool Avx, bool Mono, int Variant, bool Apart>
-constexpr kernelFn splitterStep()
-{
-    return stageStep<T, SHAPE_IB_A_B, Avx, Mono, Variant, Apart>();
-}
-
 // A splitter's member (the variants a power stage solves its loop over) with the twin step of
 // its own for InB paths one section apart; none for the other variants.
 template <typename T, bool Avx>
@@ -149,39 +145,26 @@ kernelFn splitterApartMember(bool mono, int variant)
     switch (variant)
     {
         case STAGE_CURVE:
-            return mono ? splitterStep<T, Avx, true, STAGE_CURVE, true>()
-                        : splitterStep<T, Avx, false, STAGE_CURVE, true>();
+            return mono ? stageStep<T, SHAPE_IB_A_B, false, true, STAGE_CURVE, true, Avx>()
+                        : stageStep<T, SHAPE_IB_A_B, false, false, STAGE_CURVE, true, Avx>();
         case STAGE_SAG_CURVE:
-            return mono ? splitterStep<T, Avx, true, STAGE_SAG_CURVE, true>()
-                        : splitterStep<T, Avx, false, STAGE_SAG_CURVE, true>();
+            return mono ? stageStep<T, SHAPE_IB_A_B, false, true, STAGE_SAG_CURVE, true, Avx>()
+                        : stageStep<T, SHAPE_IB_A_B, false, false, STAGE_SAG_CURVE, true, Avx>();
         default: return nullptr;
     }
 }
 
-// The step of a stage with OutB compiled for AVX (where the processor has it): such a stage
-// has no run and steps every sample (a splitter beside its power stage, which is compiled so too).
-template <typename T, int Shape, int... V>
-constexpr std::array<kernelFn, sizeof...(V)> stageAvxRow(bool mono, std::integer_sequence<int, V...>)
-{
-    return mono ? std::array<kernelFn, sizeof...(V)> { { stageStep<T, Shape, true, true, V>()... } }
-                : std::array<kernelFn, sizeof...(V)> { { stageStep<T, Shape, true, false, V>()... } };
-}
-
+// The step of a stage with OutB, compiled for AVX where the processor has it: such a stage has
+// no run and steps every sample (a splitter beside its power stage, which is compiled so too).
 template <typename T, int Shape>
 kernelFn steppedStageMember(bool mono, int variant)
 {
-    if (variant < 0 || variant >= STAGE_VARIANTS)
-        return nullptr;
-    if (dspHasAvx)
-        return stageAvxRow<T, Shape>(mono, std::make_integer_sequence<int, STAGE_VARIANTS>())[(size_t) variant];
-    return stageMember<T, Shape, false>(mono, variant);
+    return dspHasAvx ? stageMember<T, Shape, false, true>(mono, variant) : stageMember<T, Shape, false>(mono, variant);
 }
 
 template <typename T>
 kernelFn splitterMember(spicecircuit<T>& c, bool mono, int variant)
 {
-    if (variant < 0 || variant >= STAGE_VARIANTS)
-        return nullptr;
     if (inBPathsApart(c))
         if (const kernelFn apart =
                 dspHasAvx ? splitterApartMember<T, true>(mono, variant) : splitterApartMember<T, false>(mono, variant))
