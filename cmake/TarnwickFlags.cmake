@@ -22,3 +22,10 @@ endif()
 # build may compile them at another level (scripts/test.sh: -O1, about half the time): the sanitizers
 # check the same code, and without fast-math or contraction every level gives the same results.
 set(TW_KERNEL_OPTIMIZE "" CACHE STRING "Optimization flag for the circuit kernel parts (empty: the build type's)")
+
+# The hot per-sample and block code has a copy compiled for AVX, taken where the processor has it
+# (common/circuits/dsp/avxcopies.h). Off, the programs take the copies without everywhere, and
+# only the tests that compare the two run the AVX ones: the sanitizer build (scripts/test.sh) checks
+# the copies the Release build's tests do not take, and may link the Release build's AVX kernel
+# parts (common/spice/CMakeLists.txt).
+option(TW_TAKE_AVX_COPIES "Take the copies compiled for AVX where the processor has it" ON)

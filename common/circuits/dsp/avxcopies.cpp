@@ -1,3 +1,8 @@
 #include "common/circuits/dsp/avxcopies.h"
 
-bool dspHasAvx = (__builtin_cpu_init(), __builtin_cpu_supports("avx") != 0);
+const bool dspCanRunAvx = (__builtin_cpu_init(), __builtin_cpu_supports("avx") != 0);
+#ifdef TW_PLAIN_COPIES_FIRST
+bool dspHasAvx = false;
+#else
+bool dspHasAvx = dspCanRunAvx;
+#endif
