@@ -1,4 +1,5 @@
 #include "common/convolution/irconvolver.h"
+#include "common/circuits/dsp/avxcopies.h"
 
 #include <algorithm>
 #include <atomic>
@@ -127,9 +128,9 @@ bool irconvolver::loadFromBuffers(const alignedbuffer<float>& left, const aligne
             headKernel[c][k] = src[c][L - 1 - k] * g;
         if (D == directTaps)
         {
-            splatTaps[c].allocate(4 * D);
-            for (int k = 0; k < 4 * D; ++k)
-                splatTaps[c][k] = headKernel[c][L - D + k / 4];
+            splatTaps[c].allocate(splatLanes * D);
+            for (int k = 0; k < splatLanes * D; ++k)
+                splatTaps[c][k] = headKernel[c][L - D + k / splatLanes];
         }
         else
             splatTaps[c].release();
@@ -232,37 +233,72 @@ inline float directStep(float* h, const float* k, int& p, int D, float x) noexce
 
 namespace
 {
-// The directTaps-tap FIR over n inputs (n <= 64) with the ring h at p: four outputs at a time,
-// each lane summed as dotFixed sums it (two accumulators, taps in order, the same final
-// adds), so the values are the per-sample ones bit for bit. The ring ends holding the last
-// inputs at p = D - 1. line has D floats to fill, then the inputs (the caller's copy, so they
-// are not copied twice).
-void directBlock(float* h, int& p, const float* k, const float* splat, float* line, float* y, int n) noexcept
+// Outputs i .. of the directTaps-tap FIR, as many as fill whole vectors V (four or eight
+// floats), each lane summed as dotFixed sums it (two accumulators, taps in order, the same
+// final adds), so the values are the per-sample ones bit for bit; returns the first output
+// left. line has directTaps floats of the ring, then the inputs.
+template <typename V>
+__attribute__((always_inline)) inline int directOutputs(const float* line, const float* splat, float* y, int i,
+                                                        int n) noexcept
 {
     constexpr int D = irconvolver::directTaps;
-    std::memcpy(line, h + p + 1, sizeof(float) * D);
-    const auto* kv = reinterpret_cast<const __m128*>(splat);
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
+    constexpr int W = (int) (sizeof(V) / sizeof(float));
+    // each tap's lanes start 16-byte aligned: SSE2 then takes them as the product's operand
+    splat = static_cast<const float*>(__builtin_assume_aligned(splat, 16));
+    for (; i + W <= n; i += W)
     {
-        // acc[4 a + l]: lane l of accumulator a of dotFixed, for outputs i .. i + 3
-        __m128 acc[8];
-        for (auto& v : acc)
-            v = _mm_setzero_ps();
+        // acc[4 a + l]: lane l of accumulator a of dotFixed, for outputs i .. i + W - 1
+        V acc[8] {};
         const float* w = line + i + 1;
 #pragma GCC unroll 2
         for (int t = 0; t < D; t += 8)
             for (int j = 0; j < 8; ++j)
-                acc[j] = _mm_add_ps(acc[j], _mm_mul_ps(_mm_loadu_ps(w + t + j), kv[t + j]));
-        const __m128 s0 = _mm_add_ps(acc[0], acc[4]), s1 = _mm_add_ps(acc[1], acc[5]);
-        const __m128 s2 = _mm_add_ps(acc[2], acc[6]), s3 = _mm_add_ps(acc[3], acc[7]);
-        _mm_storeu_ps(y + i, _mm_add_ps(_mm_add_ps(s0, s2), _mm_add_ps(s1, s3)));
+            {
+                V in, tap;
+                std::memcpy(&in, w + t + j, sizeof(V));
+                std::memcpy(&tap, splat + irconvolver::splatLanes * (t + j), sizeof(V));
+                acc[j] = acc[j] + in * tap;
+            }
+        const V s0 = acc[0] + acc[4], s1 = acc[1] + acc[5], s2 = acc[2] + acc[6], s3 = acc[3] + acc[7];
+        const V out = (s0 + s2) + (s1 + s3);
+        std::memcpy(y + i, &out, sizeof(V));
     }
+    return i;
+}
+
+typedef float fourFloats __attribute__((vector_size(16)));
+typedef float eightFloats __attribute__((vector_size(32)));
+
+// The directTaps-tap FIR over n inputs (n <= 64) with the ring h at p, the values of the
+// per-sample steps. The ring ends holding the last inputs at p = D - 1. line has D floats to
+// fill, then the inputs (the caller's copy, so they are not copied twice). Avx: eight outputs
+// at a time, in the copy compiled for AVX.
+template <bool Avx>
+__attribute__((always_inline)) inline void directBlockBody(float* h, int& p, const float* k, const float* splat,
+                                                           float* line, float* y, int n) noexcept
+{
+    constexpr int D = irconvolver::directTaps;
+    std::memcpy(line, h + p + 1, sizeof(float) * D);
+    int i = 0;
+    if constexpr (Avx)
+        i = directOutputs<eightFloats>(line, splat, y, i, n);
+    i = directOutputs<fourFloats>(line, splat, y, i, n);
     for (; i < n; ++i)
         y[i] = dotFixed<D>(line + i + 1, k);
     std::memcpy(h, line + n, sizeof(float) * D);
     std::memcpy(h + D, line + n, sizeof(float) * D);
     p = D - 1;
+}
+
+void directBlock(float* h, int& p, const float* k, const float* splat, float* line, float* y, int n) noexcept
+{
+    directBlockBody<false>(h, p, k, splat, line, y, n);
+}
+
+__attribute__((target("avx"))) void directBlockAvx(float* h, int& p, const float* k, const float* splat, float* line,
+                                                   float* y, int n) noexcept
+{
+    directBlockBody<true>(h, p, k, splat, line, y, n);
 }
 }   // namespace
 
@@ -298,7 +334,8 @@ void irconvolver::processBlock(float* samples, int count, int channel) noexcept
         float* y = samples + at;
         std::copy(y, y + n, x);
         if (direct && D == directTaps)
-            directBlock(h, ringPosition[channel], k, splatTaps[channel].data, line, y, n);
+            (dspHasAvx ? directBlockAvx : directBlock)(h, ringPosition[channel], k, splatTaps[channel].data, line, y,
+                                                       n);
         else if (direct)
         {
             int p = ringPosition[channel];

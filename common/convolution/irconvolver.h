@@ -21,12 +21,13 @@ struct irconvolver
     // no head (the owner then feeds the tails directly).
     int blockSize = 256;
     static constexpr int directTaps = 64;
+    static constexpr int splatLanes = 8;   // each direct tap repeated for a vector of eight outputs
     int headLength = 0;
     int directLength = 0;               // taps of the direct FIR: the head, at most directTaps
     alignedbuffer<float> headRing[2];   // the last directLength inputs, each stored twice
     int ringPosition[2] = { 0, 0 };
     alignedbuffer<float> headKernel[2];   // response[L - 1 - k] x gain
-    alignedbuffer<float> splatTaps[2];    // the directTaps direct taps, each in four lanes
+    alignedbuffer<float> splatTaps[2];    // the directTaps direct taps, each in splatLanes lanes
     flipconvolver::Convolver middle[2];   // head taps directTaps .. L - 1
     flipconvolver::Convolver tail[2];
     bool hasMiddle = false;

@@ -1,4 +1,5 @@
 #include "common/convolution/irconvolver.h"
+#include "tests/support/avx_copies.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,7 @@ TEST(IrConvolver, HeadAndTailSplit)
 // The block form gives the per-sample form's values, whatever the block sizes and with
 // calls of both forms interleaved on one history: direct taps only, head with middle, head
 // with middle and tail, and no head at all.
-TEST(IrConvolver, BlockFormEqualsPerSample)
+void checkBlockFormEqualsPerSample(bool avx)
 {
     struct Case
     {
@@ -150,7 +151,8 @@ TEST(IrConvolver, BlockFormEqualsPerSample)
     const std::vector<int> blocks = { 1, 63, 64, 200, 3, 512, 65 };
     for (const auto& t : cases)
     {
-        SCOPED_TRACE("limit " + std::to_string(t.limit) + " length " + std::to_string(t.length));
+        SCOPED_TRACE("limit " + std::to_string(t.limit) + " length " + std::to_string(t.length)
+                     + (avx ? " (AVX copy)" : ""));
         alignedbuffer<float> hb;
         toBuffer(hb, noise(t.length, 11u, 4.0f / static_cast<float>(t.length)));
         irconvolver bySample, byBlock;
@@ -178,6 +180,11 @@ TEST(IrConvolver, BlockFormEqualsPerSample)
         for (std::size_t i = 0; i < x.size(); ++i)
             ASSERT_EQ(x[i], want[i]) << i;
     }
+}
+
+TEST(IrConvolver, BlockFormEqualsPerSample)
+{
+    forEachAvxCopy([](bool avx) { checkBlockFormEqualsPerSample(avx); });
 }
 
 TEST(IrConvolver, ChannelsAreIndependent)
