@@ -78,13 +78,9 @@ fi
 # build, the benchmarks (whose figures mean nothing in this short run) and the sanitizer build,
 # at the lowest priority: they take the cores those leave idle, and every core once the sanitizer
 # build is done (so all the jobs: the largest compile takes 1.5 GB, most under 1 GB). The build
-# is stopped while the Release tests run: they are timed against a quiet machine. What is left of it
-# when the sanitizer build ends goes on beside the sanitizer tests, at the lowest priority, so that
-# no core idles while it ends. It links the Release build's circuit kernel parts
-# (common/spice/CMakeLists.txt), so what needs them waits for that build. Its status goes to
-# $tsan_done when it ends.
+# is stopped while the Release tests run: no test runs beside a build. It links the Release build's
+# circuit kernel parts (common/spice/CMakeLists.txt), so what needs them waits for that build.
 release_built=build/.release-built
-tsan_done=build/.tsan-built
 tsan_build() {
   cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_BENCH=OFF \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
@@ -97,17 +93,15 @@ tsan_build() {
     tw_tests_modules tw_tests_processor tw_tests_belvotrix_clonefit
 }
 mkdir -p build
-rm -f "$release_built" "$tsan_done"
+rm -f "$release_built"
 tsan_log=build/tsan-build.log
 # Its own process group, so that a failed stage stops it with all its compilers.
 set -m
-( status=0; tsan_build >"$tsan_log" 2>&1 || status=$?; echo "$status" >"$tsan_done" ) &
+tsan_build >"$tsan_log" 2>&1 &
 set +m
 tsan_pid=$!
-side_pid=
 # A stopped group takes the signal once it goes on.
-trap 'kill -- -"$tsan_pid" 2>/dev/null || true; kill -CONT -- -"$tsan_pid" 2>/dev/null || true
-  [ -z "$side_pid" ] || kill -- -"$side_pid" 2>/dev/null || true' EXIT
+trap 'kill -- -"$tsan_pid" 2>/dev/null || true; kill -CONT -- -"$tsan_pid" 2>/dev/null || true' EXIT
 
 stage "Release build (the ThreadSanitizer programs start building beside it)"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTW_TEST_SHARDS=8 -DTW_UNITY_TESTS=8
@@ -130,10 +124,12 @@ kill -STOP -- -"$tsan_pid" 2>/dev/null || true
 ctest --test-dir build/release -j "$jobs" --timeout 600
 kill -CONT -- -"$tsan_pid" 2>/dev/null || true
 
-stage "benchmarks (the ThreadSanitizer build goes on beside them)"
-bash scripts/run-benchmarks.sh build/release
-
-stage "sanitizer build (the ThreadSanitizer programs build beside it)"
+# The benchmarks run once, briefly (their figures mean nothing in so short a run), beside the
+# sanitizer build: most end within seconds, and the build takes the cores they leave.
+stage "sanitizer build (the benchmarks run and the ThreadSanitizer programs build beside it)"
+bench_log=build/benchmarks.log
+bash scripts/run-benchmarks.sh build/release >"$bench_log" 2>&1 &
+bench_pid=$!
 # Its content (modules, rig, pictures) is written by the Release build's tools: the same content, sooner.
 # It links the Release build's JUCE: JUCE compiles without the sanitizers there too, with the same macros.
 # It compiles the circuit kernel parts at -O1 (cmake/TarnwickFlags.cmake): half their compile time,
@@ -145,11 +141,24 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SAN
   -DTW_KERNEL_OPTIMIZE=-O1 -DTW_TAKE_AVX_COPIES=OFF "-DTW_KERNEL_OBJECTS_FROM=$PWD/build/release" \
   '-DTW_KERNEL_OBJECTS_TAKEN=_avx[.]cpp$'
 cmake --build build/sanitize -j "$jobs"
+bench_status=0
+wait "$bench_pid" || bench_status=$?
+cat "$bench_log"
+[ "$bench_status" = 0 ]
+stage "ThreadSanitizer build (the rest)"
+tsan_status=0
+wait "$tsan_pid" || tsan_status=$?
+trap - EXIT
+if [ "$tsan_status" != 0 ]; then
+  cat "$tsan_log"
+  echo "ThreadSanitizer build failed (status $tsan_status)" >&2
+  exit "$tsan_status"
+fi
+tail -n 2 "$tsan_log"
 
 # ---- The ThreadSanitizer programs and the bounded fuzzing, in one pool that runs beside the
 # sanitizer tests on one core (they run on the others) and takes every core when they end.
-# The fuzzing goes first, while the ThreadSanitizer build ends. Each cloning test runs on its own,
-# first of the ThreadSanitizer programs: its fitting runs take most of the pool. A race
+# Each cloning test runs on its own, first: its fitting runs take most of the pool. A race
 # ThreadSanitizer reports fails the run. The fuzzing is the mutation driver over every parser of
 # outside data, on the sanitizer build, a few seconds per target; a fault stops the script with
 # the input saved as build/sanitize/fuzz-crash-<target>.bin.
@@ -162,25 +171,17 @@ fuzz_one() {
 }
 tsan_and_fuzz() {
   local clonefit=belvotrix/clonefit/tw_tests_belvotrix_clonefit clonefit_tests test program target
-  run_parallel_start
-  for target in $(build/sanitize/tests/fuzz/tw_fuzz --list); do
-    run_parallel_add "fuzz.$target" fuzz_one "$target"
-  done
-  while [ ! -e "$tsan_done" ]; do sleep 1; done
-  if [ "$(cat "$tsan_done")" != 0 ]; then
-    cat "$tsan_log"
-    echo "ThreadSanitizer build failed (status $(cat "$tsan_done"))" >&2
-    run_parallel_end "fuzzing" || true
-    return 1
-  fi
-  tail -n 2 "$tsan_log"
   clonefit_tests=$(tsan_one "$clonefit" --gtest_list_tests | awk '/^[^ ]/ { suite = $1 } /^  [^ ]/ { print suite $1 }')
   [ -n "$clonefit_tests" ]
+  run_parallel_start
   for test in $clonefit_tests; do
     run_parallel_add "tw_tests_belvotrix_clonefit.${test//\//_}" tsan_one "$clonefit" --gtest_filter="$test"
   done
   for program in engine/tw_tests_engine engine/tw_tests_engine_tsan modules/tw_tests_modules processor/tw_tests_processor; do
     run_parallel_add "$(basename "$program")" tsan_one "$program"
+  done
+  for target in $(build/sanitize/tests/fuzz/tw_fuzz --list); do
+    run_parallel_add "fuzz.$target" fuzz_one "$target"
   done
   run_parallel_end "ThreadSanitizer and fuzzing"
 }
@@ -193,6 +194,7 @@ set -m
 ( parallel_slots_file=$slots_file; tsan_and_fuzz ) >"$side_log" 2>&1 &
 set +m
 side_pid=$!
+trap 'kill -- -"$side_pid" 2>/dev/null || true' EXIT
 
 stage "sanitizer tests (the ThreadSanitizer programs and the fuzzing beside them)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -201,7 +203,6 @@ echo "$jobs" >"$slots_file"
 stage "ThreadSanitizer and fuzzing (the rest)"
 side_status=0
 wait "$side_pid" || side_status=$?
-wait "$tsan_pid" || true
 trap - EXIT
 rm -f "$slots_file"
 cat "$side_log"
