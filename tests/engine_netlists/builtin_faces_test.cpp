@@ -1,6 +1,7 @@
 #include "tests/engine_netlists/module_play.h"
 #include "tests/support/archive_module_source.h"
 #include "tests/support/own_shared_folder.h"
+#include "tests/support/engine_settle.h"
 #include "common/archive/attention.h"
 #include "common/amps/moldaven/MoldavenAmp.h"
 #include "common/amps/moldaven/MoldavenCatalogue.h"
@@ -124,6 +125,8 @@ TEST_P(ShippedFace, ReachesTheWholeModelAndPlays)
     engine.setModuleSource(&source);
     auto* module = engine.insertModule(nullptr, meta->getStringAttribute("UUID"), 0, 1, {}, {}, -1, false, false);
     ASSERT_NE(module, nullptr) << "does not load";
+    // the engine plays silence while a change it was handed at the load is still being built
+    ASSERT_TRUE(waitUntilSettled(engine)) << "does not settle";
     const auto p = play(engine, 0.25);
     EXPECT_TRUE(p.finite);
     EXPECT_GT(dB(p.rms), -40.0) << "plays nothing";

@@ -2,6 +2,7 @@
 #include "tests/engine_netlists/module_play.h"
 #include "tests/support/archive_module_source.h"
 #include "tests/support/own_shared_folder.h"
+#include "tests/support/engine_settle.h"
 #include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
 #include "common/circuiteditor/programcircuit.h"
@@ -166,6 +167,8 @@ TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
     engine.setModuleSource(&source);
     auto* module = engine.insertModule(nullptr, uuid, 0, 1, {}, {}, -1, false, false);
     ASSERT_NE(module, nullptr);
+    // the engine plays silence while a change it was handed at the load is still being built
+    ASSERT_TRUE(waitUntilSettled(engine)) << "does not settle";
 
     const auto first = play(engine, 0.25);
     EXPECT_TRUE(first.finite);
