@@ -513,7 +513,7 @@ void checkEveryRun(bool avx)
 // without, on twin circuits: both outputs to the bit, sample by sample and run by run.
 TEST(KernelSelection, EveryMembersAvxCopyGivesTheBitsOfTheCopyWithout)
 {
-    if (! __builtin_cpu_supports("avx"))
+    if (! dspCanRunAvx)
         TW_SKIP_UNLESS_CI("this processor cannot run the AVX copies");
     const bool hasAvx = dspHasAvx;
     const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };

@@ -441,7 +441,7 @@ TEST(PowerStageKernels, APartnerSetAfterTheFetchIsSolvedWith)
 template <typename T>
 void checkAvxCopy()
 {
-    if (! __builtin_cpu_supports("avx"))
+    if (! dspCanRunAvx)
         TW_SKIP_UNLESS_CI("this processor cannot run the AVX copy");
     const bool hasAvx = dspHasAvx;
     for (const auto& signal : speakerSignals)
@@ -829,7 +829,7 @@ TEST(PowerStageKernels, SplitterPathsOneSectionApartStepAsSingleCallsDouble)
 template <typename T>
 void checkSplitterAvxCopy()
 {
-    if (! __builtin_cpu_supports("avx"))
+    if (! dspCanRunAvx)
         TW_SKIP_UNLESS_CI("this processor cannot run the AVX copy");
     const bool hasAvx = dspHasAvx;
     const std::pair<int, int> lengths[] = { { 2, 3 }, { 5, 4 }, { 3, 3 }, { 1, 6 } };
