@@ -208,6 +208,13 @@ TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
     const auto displays = displaysOf(archive);
     for (const auto& name : commands)
         EXPECT_TRUE(mapped.contains(name)) << name << ": a button that reaches no circuit";
+    // the other controls a control may act with, the selectors first: a channel's own knob acts
+    // with the channel selector, and each other control tried costs seconds of playing
+    std::vector<const control*> searchOrder;
+    for (const bool selectors : { true, false })
+        for (const auto& c : controls)
+            if ((c.stepped && c.high - c.low > 1.0) == selectors)
+                searchOrder.push_back(&c);
     std::map<juce::String, juce::var> defaults;   // each control's value in the default state
     for (const auto& c : controls)
         defaults[c.name] = module->getValue(c.name);
@@ -365,8 +372,9 @@ TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
                 hi = others[tried];
             changed = changesPluck() || changesLevelSteps() || changesTones();
             // (a band's frequency acts with its gain moved, a pedal's floor with the pedal down)
-            for (const auto& other : controls)
+            for (const auto* otherAt : searchOrder)
             {
+                const auto& other = *otherAt;
                 if (changed || other.name == c.name || commands.contains(other.name) || displays.contains(other.name))
                     continue;
                 const auto was = module->getValue(other.name);
