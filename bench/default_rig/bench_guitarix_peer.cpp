@@ -1,9 +1,10 @@
-// Every shipped amplifier with the cabinet it recommends beside the open peer, Guitarix's
-// LV2 amplifier into its LV2 cabinet (hosted here through lilv), on one plucked-string
-// input at 48 kHz in one process: the best of several passes over the input per chain and
-// block size, each amp's passes alternating with the peer's at the matching setting (clean
-// amps against the peer's clean model, the driven ones against its high-gain model), and
-// the ratio of the two bests.
+// Every shipped complete amplifier (the amp modules that bring a cabinet along, in the
+// modules folder and its Amplifiers folder) with the cabinet it recommends beside the open
+// peer, Guitarix's LV2 amplifier into its LV2 cabinet (hosted here through lilv), on one
+// plucked-string input at 48 kHz in one process: the best of several passes over the input
+// per chain and block size, each amp's passes alternating with the peer's at the matching
+// setting (clean amps against the peer's clean model, the driven ones against its high-gain
+// model), and the ratio of the two bests.
 //   tw_bench_guitarix_peer [--input_seconds=10] [--rounds=3] [--blocks=64,256]
 //                          [--only=<amp name>|guitarix-clean|guitarix-high-gain]
 // --only runs that one chain (for callgrind: --toggle-collect='*measuredPass*' counts the
@@ -15,6 +16,7 @@
 #include "common/engine/jParamThread.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/jcModule.h"
+#include "common/engine/moduleCatalogue.h"
 #include "common/processor/catalogueModuleSource.h"
 #include "common/spice/analysis/netlistanalyses.h"
 #include "common/spice/bridge/spicebridge.h"
@@ -424,6 +426,18 @@ double rms(const std::vector<float>& x)
     return std::sqrt(s / (double) std::max<size_t>(x.size(), 1));
 }
 
+// A complete amplifier: a module of the amplifier categories that names the cabinet it brings along.
+bool isAmplifier(const juce::File& f)
+{
+    jSimpleArchive archive(f.getFullPathName());
+    const auto meta = archive.loadXml("meta.xml");
+    if (meta == nullptr)
+        return false;
+    const auto categories = moduleCatalogue::splitCategories(meta->getStringAttribute("categories"));
+    return (categories.contains("Amps") || categories.contains("Amplifiers"))
+           && meta->getStringAttribute("rir2cab").isNotEmpty();
+}
+
 bool isClean(const juce::String& style)
 {
     return style == "clean";
@@ -461,13 +475,17 @@ int main(int argc, char** argv)
     std::vector<entry> entries;
     entries.push_back({ "guitarix-clean", {}, false });
     entries.push_back({ "guitarix-high-gain", {}, true });
-    auto files = juce::File(getSharedFolderPath())
-                     .getChildFile("modules/Amplifiers")
-                     .findChildFiles(juce::File::findFiles, false, "*.sa");
+    // every complete amplifier, each with its recommended cabinet
+    const auto modules = juce::File(getSharedFolderPath()).getChildFile("modules");
+    juce::Array<juce::File> files;
+    for (const auto& folder : { modules, modules.getChildFile("Amplifiers") })
+        for (const auto& f : folder.findChildFiles(juce::File::findFiles, false, "*.sa"))
+            if (isAmplifier(f))
+                files.add(f);
     files.sort();
     if (files.isEmpty())
     {
-        std::fprintf(stderr, "no amplifiers in %s\n", getSharedFolderPath().toRawUTF8());
+        std::fprintf(stderr, "no amplifiers in %s\n", modules.getFullPathName().toRawUTF8());
         return 1;
     }
     for (const auto& f : files)
@@ -568,7 +586,7 @@ int main(int argc, char** argv)
         opt.inputSeconds, opt.rounds);
     for (const auto& e : entries)
     {
-        std::printf("  %-22s", e.name.c_str());
+        std::printf("  %-30s", e.name.c_str());
         const bool peer = e.file == juce::File();
         for (int block : opt.blocks)
         {
