@@ -187,3 +187,38 @@ TYPED_TEST(springReverb, MonoIsTheRightOutputAndSilenceAfterResetIsExact)
         ASSERT_EQ(m, TypeParam(0));
     }
 }
+
+// An owner that holds the diffusion off (the amplifiers' built-in reverb) skips the
+// dispersion cascades: with the diffusion at 0 their output is mixed in at 0, so the tank
+// plays as one that runs them, sample for sample. One that switches the diffusion on runs them.
+TYPED_TEST(springReverb, TheDiffusionHeldOffPlaysAsTheTankThatRunsItsCascades)
+{
+    VORK_SpringReverb<TypeParam> held, running;
+    held.tank.diffusionHeldOff = true;
+    for (auto* c : { &held, &running })
+    {
+        c->setParameter("fDryWet", TypeParam(0.8));
+        c->prepare(TypeParam(48000));
+    }
+    const auto x = vt::noise(24000);
+    for (std::size_t i = 0; i < x.size(); ++i)
+    {
+        // a burst, then its tail
+        TypeParam a = i < 4800 ? static_cast<TypeParam>(x[i]) : TypeParam(0), b = a, c = a, d = a;
+        held.processStereo(a, b);
+        running.processStereo(c, d);
+        ASSERT_EQ(a, c) << "sample " << i;
+        ASSERT_EQ(b, d) << "sample " << i;
+    }
+    // with the diffusion on, the cascades act on what it plays
+    VORK_SpringReverb<TypeParam> on, off;
+    on.tank.diffusionHeldOff = true;
+    on.setParameter("iDiffusion", TypeParam(1));
+    for (auto* c : { &on, &off })
+    {
+        c->setParameter("fDryWet", TypeParam(1));
+        c->prepare(TypeParam(48000));
+    }
+    const auto withCascades = response(on, 48000.0f, 0.5), without = response(off, 48000.0f, 0.5);
+    EXPECT_NE(withCascades.left, without.left);
+}

@@ -363,6 +363,7 @@ void MoldavenAmp<T>::applyBindingDefaults()
     springReverb.setParameter("fDecay", static_cast<T>(std::get<double>(bindings[23].defaultValue)));
     springReverb.setParameter("fDampingFreq", static_cast<T>(std::get<double>(bindings[24].defaultValue)));
     springReverb.setParameter("iDiffusion", T(0));
+    springReverb.tank.diffusionHeldOff = true;   // no control of the amp moves it
     springReverb.setParameter("fWidth", T(0.5));
     const T mix = static_cast<T>(std::get<double>(bindings[22].defaultValue));
     springReverb.setParameter("fDryWet", static_cast<T>(0.6 * static_cast<double>(mix)));

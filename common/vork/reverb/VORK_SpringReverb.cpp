@@ -204,13 +204,16 @@ void VORK_SpringTank<T>::process(T& left, T& right) noexcept
 
     T u[4] = { c3 * x[7] - s3 * x[1] + v, c2 * x[4] - s2 * x[2], c3 * x[15] - s3 * x[9] + v, c2 * x[12] - s2 * x[10] };
     T z[4];
-    for (int k = 0; k < 4; ++k)
-    {
-        T y = u[k];
-        for (auto& sec : cascades[k])
-            y = sec.process(y);
-        z[k] = diffusion * y + (T(1) - diffusion) * u[k];
-    }
+    if (diffusionHeldOff && diffusion == T(0))
+        std::copy(u, u + 4, z);
+    else
+        for (int k = 0; k < 4; ++k)
+        {
+            T y = u[k];
+            for (auto& sec : cascades[k])
+                y = sec.process(y);
+            z[k] = diffusion * y + (T(1) - diffusion) * u[k];
+        }
     const T in[16] = { z[0],  c1 * x[3] - s1 * x[0],   c1 * x[0] + s1 * x[3],  z[1],
                        x[5],  c2 * x[2] + s2 * x[4],   c3 * x[1] + s3 * x[7],  x[6],
                        z[2],  c1 * x[11] - s1 * x[8],  c1 * x[8] + s1 * x[11], z[3],

@@ -26,6 +26,9 @@ struct VORK_SpringTank
     VORK_OnePoleSection<T> damper[12];
     T c1 = T(0.98868), s1 = T(0.15), c2 = T(0.3), s2 = T(0.9539), c3 = T(0.2), s3 = T(0.97979);
     T gains[16] {};
+    // Set by an owner that holds the diffusion at 0 for good: once it is 0, the cascades,
+    // whose output is then mixed in at 0, are not run (80 sections a sample).
+    bool diffusionHeldOff = false;
 
     void process(T& left, T& right) noexcept;
     void reset() noexcept;
