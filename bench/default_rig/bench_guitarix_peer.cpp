@@ -6,10 +6,12 @@
 // setting (clean amps against the peer's clean model, the driven ones against its high-gain
 // model), and the ratio of the two bests.
 //   tw_bench_guitarix_peer [--input_seconds=10] [--rounds=3] [--blocks=64,256]
-//                          [--only=<amp name>|guitarix-clean|guitarix-high-gain]
+//                          [--only=<amp name>|guitarix-clean|guitarix-high-gain] [--hashes]
 // --only runs that one chain (for callgrind: --toggle-collect='*measuredPass*' counts the
-// measured passes alone). The short run every benchmark program gets in
-// the test script (--benchmark_min_time below 1 s) plays a quarter second once per chain.
+// measured passes alone). --hashes prints a hash of each amp's output after its first pass
+// per block size ("HASH <amp> <block> <hex>"), to compare a build with another sample for
+// sample. The short run every benchmark program gets in the test script
+// (--benchmark_min_time below 1 s) plays a quarter second once per chain.
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"
 #include "common/circuits/circuitRegistry.h"
@@ -33,6 +35,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -55,6 +58,7 @@ struct options
     int rounds = 3;
     std::vector<int> blocks { 64, 256 };
     std::string only;
+    bool hashes = false;   // print each amp's output hash per block size
 };
 
 bool parseOptions(int argc, char** argv, options& o)
@@ -72,6 +76,8 @@ bool parseOptions(int argc, char** argv, options& o)
             o.rounds = std::atoi(v);
         else if (const char* v = value("--only="))
             o.only = v;
+        else if (a == "--hashes")
+            o.hashes = true;
         else if (const char* v = value("--benchmark_min_time="))
         {
             if (std::atof(v) < 1.0)
@@ -438,6 +444,20 @@ bool isAmplifier(const juce::File& f)
            && meta->getStringAttribute("rir2cab").isNotEmpty();
 }
 
+// FNV-1a over the output's bits: equal hashes before and after a change of the code say that
+// the change keeps every sample.
+unsigned long long outputHash(const std::vector<float>& x)
+{
+    unsigned long long h = 1469598103934665603ull;
+    for (const float v : x)
+    {
+        std::uint32_t u;
+        std::memcpy(&u, &v, sizeof u);
+        h = (h ^ u) * 1099511628211ull;
+    }
+    return h;
+}
+
 bool isClean(const juce::String& style)
 {
     return style == "clean";
@@ -467,9 +487,9 @@ int main(int argc, char** argv)
         std::string name;
         juce::File file;   // empty: the peer
         bool highGain = false;
-        juce::String style;
-        std::map<int, double> best;         // block -> best seconds per pass
-        std::map<int, double> pairedPeer;   // block -> the matching peer's best in the same rounds
+        juce::String style {};
+        std::map<int, double> best {};         // block -> best seconds per pass
+        std::map<int, double> pairedPeer {};   // block -> the matching peer's best in the same rounds
         double outputRms = 0.0;
     };
     std::vector<entry> entries;
@@ -565,7 +585,11 @@ int main(int argc, char** argv)
             {
                 best = std::min(best, secondsOf([&] { measuredPass(c, input, work, block); }));
                 if (r == 0)
+                {
                     check(e);
+                    if (opt.hashes)
+                        std::printf("HASH %s %d %016llx\n", e.name.c_str(), block, outputHash(work));
+                }
                 if (peerChains[k] != nullptr && opt.only.empty())
                     peerBest = std::min(peerBest, secondsOf([&] { measuredPass(*peerChains[k], input, work, block); }));
             }
