@@ -446,14 +446,14 @@ bool isAmplifier(const juce::File& f)
 
 // FNV-1a over the output's bits: equal hashes before and after a change of the code say that
 // the change keeps every sample.
-unsigned long long outputHash(const std::vector<float>& x)
+std::uint64_t outputHash(const std::vector<float>& x)
 {
-    unsigned long long h = 1469598103934665603ull;
-    for (const float v : x)
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(x.data());
+    for (std::size_t i = 0; i < x.size() * sizeof(float); ++i)
     {
-        std::uint32_t u;
-        std::memcpy(&u, &v, sizeof u);
-        h = (h ^ u) * 1099511628211ull;
+        h ^= bytes[i];
+        h *= 0x100000001b3ull;
     }
     return h;
 }
@@ -588,7 +588,8 @@ int main(int argc, char** argv)
                 {
                     check(e);
                     if (opt.hashes)
-                        std::printf("HASH %s %d %016llx\n", e.name.c_str(), block, outputHash(work));
+                        std::printf("HASH %s %d %016llx\n", e.name.c_str(), block,
+                                    (unsigned long long) outputHash(work));
                 }
                 if (peerChains[k] != nullptr && opt.only.empty())
                     peerBest = std::min(peerBest, secondsOf([&] { measuredPass(*peerChains[k], input, work, block); }));

@@ -38,6 +38,8 @@ struct control
     juce::String name, parameter;
     double low, high;
     bool stepped = false;   // a switch or a selector of the skin
+    // a selector: stepped, with more than two values
+    bool isSelector() const { return stepped && high - low > 1.0; }
 };
 
 // A control's range on the pedal skin: a knob's from fMin to fMax, a stepped one's from iMin
@@ -213,7 +215,7 @@ TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
     std::vector<const control*> searchOrder;
     for (const bool selectors : { true, false })
         for (const auto& c : controls)
-            if ((c.stepped && c.high - c.low > 1.0) == selectors)
+            if (c.isSelector() == selectors)
                 searchOrder.push_back(&c);
     std::map<juce::String, juce::var> defaults;   // each control's value in the default state
     for (const auto& c : controls)
@@ -266,7 +268,7 @@ TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
         // states, a selector from its own value against every other one (some value of it differs
         // from the default: two modes may sound alike). Every value played stays off the limiter.
         const auto before = module->getValue(c.name);
-        const bool selector = c.stepped && c.high - c.low > 1.0 && ! before.isVoid() && ! before.isString();
+        const bool selector = c.isSelector() && ! before.isVoid() && ! before.isString();
         double lo = c.low, hi = c.high;
         const auto take = [&](double value, played& p) {
             if (! setTo(c, value))
@@ -385,7 +387,7 @@ TEST_P(BuiltInModule, PlaysAndFollowsItsControls)
                 // own knob acts on its channel only)
                 std::vector<double> tries { std::abs(now - other.high) >= std::abs(now - other.low) ? other.high
                                                                                                     : other.low };
-                if (other.stepped && other.high - other.low > 1.0)
+                if (other.isSelector())
                 {
                     tries.clear();
                     for (double v = other.low; v <= other.high; v += 1.0)
