@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+#include <xmmintrin.h>
 
 namespace ampsim
 {
@@ -145,12 +146,62 @@ void interpolateTable(AmpSimResampler& r, const float* in, float* out)
     interpolateWith<F, T>(r, in, out, &Table[0][0]);
 }
 
+// The decimator four outputs at a time, one in each lane of a vector: every lane adds its
+// products in the order of decimateWith's loop, so the outputs are its values. Each phase's
+// T - 1 newest samples and the block's inputs are laid in one run, oldest first. The ring
+// holds each phase's T newest samples oldest first, its next write at 0: a reset leaves it
+// so, and so does every block of this form (a decimator's block size, and so its form, stays
+// from one configure to the next). Fixed > 0 is the block size, known at compile time.
+template <int F, int T, int Fixed>
+inline void decimateLanes(AmpSimResampler& r, const float* in, float* out, const float* C)
+{
+    constexpr int kLongest = 64;
+    const int n = Fixed > 0 ? Fixed : r.blockSize;
+    float* rings = r.history;
+    float run[F][T - 1 + kLongest];
+    for (int p = 0; p < F; ++p)
+    {
+        for (int k = 1; k < T; ++k)
+            run[p][k - 1] = rings[p * T + k];
+        for (int i = 0; i < n; ++i)
+            run[p][T - 1 + i] = in[F * i + p];
+    }
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        __m128 sum = _mm_setzero_ps();
+#pragma GCC unroll 8
+        for (int j = 0; j < T; ++j)
+#pragma GCC unroll 4
+            for (int p = 0; p < F; ++p)
+                sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(&run[p][i + j]), _mm_set1_ps(C[p * T + (T - 1 - j)])));
+        _mm_storeu_ps(out + i, sum);
+    }
+    for (; i < n; ++i)
+    {
+        float sum = 0.0f;
+        for (int j = 0; j < T; ++j)
+            for (int p = 0; p < F; ++p)
+                sum += run[p][i + j] * C[p * T + (T - 1 - j)];
+        out[i] = sum;
+    }
+    for (int p = 0; p < F; ++p)
+        for (int k = 0; k < T; ++k)
+            rings[p * T + k] = run[p][n - 1 + k];
+}
+
 template <const auto& Table>
 void decimateTable(AmpSimResampler& r, const float* in, float* out)
 {
     constexpr int F = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 0>;
     constexpr int T = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 1>;
-    decimateWith<F, T>(r, in, out, &Table[0][0]);
+    // the power amp's decimator at one host sample a block takes 4 outputs a block
+    if (r.blockSize == 4)
+        decimateLanes<F, T, 4>(r, in, out, &Table[0][0]);
+    else if (r.blockSize >= 4 && r.blockSize <= 64)
+        decimateLanes<F, T, 0>(r, in, out, &Table[0][0]);
+    else
+        decimateWith<F, T>(r, in, out, &Table[0][0]);
 }
 
 struct TableKernel

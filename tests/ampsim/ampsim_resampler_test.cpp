@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <complex>
 #include <vector>
 
@@ -158,6 +160,43 @@ TEST(AmpSimResampler, MeasuredRippleAndRejectionMatchTheTables)
             EXPECT_LT(ripple, 1.5) << s.rate << " x" << F << (up ? " up" : " down");
             EXPECT_LT(worstRejection, -20.0) << s.rate << " x" << F << (up ? " up" : " down");
         }
+}
+
+// A decimator gives the same samples at every block size: the blocks of four or more
+// outputs take a form that computes four at a time, which must add the products in the
+// order of the one-output form and carry the history from block to block.
+TEST(AmpSimResampler, DecimatorSamplesDoNotDependOnTheBlockSize)
+{
+    const int n = 64 * 9;
+    for (const RateCase& s : kSetups)
+    {
+        const int f = s.factor;
+        std::vector<float> in((size_t) (n * f));
+        uint32_t seed = 12345;
+        for (float& x : in)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            x = (float) ((double) seed / 4294967296.0 - 0.5);
+        }
+        auto play = [&](int block) {
+            AmpSimResampler down;
+            int d = -f;
+            down.configure(s.rate, block, d);
+            std::vector<float> out((size_t) n);
+            for (int i = 0; i + block <= n; i += block)
+                down.process(&in[(size_t) (i * f)], &out[(size_t) i]);
+            return out;
+        };
+        const std::vector<float> one = play(1);
+        for (int block : { 2, 3, 4, 5, 8, 9, 16, 64 })
+        {
+            const std::vector<float> out = play(block);
+            const int whole = n / block * block;
+            for (int i = 0; i < whole; ++i)
+                ASSERT_EQ(std::bit_cast<uint32_t>(out[(size_t) i]), std::bit_cast<uint32_t>(one[(size_t) i]))
+                    << s.rate << " x" << f << " block " << block << " sample " << i;
+        }
+    }
 }
 
 // Up then down by 2 and by 4 returns the signal delayed and at unity gain in the band.
