@@ -190,6 +190,38 @@ inline void decimateLanes(AmpSimResampler& r, const float* in, float* out, const
             rings[p * T + k] = run[p][n - 1 + k];
 }
 
+// The four-phase decimator below four outputs a block: its ring holds each input frame (the
+// four phases of one output) as one vector, so a tap's four products come from one multiply.
+// They are added one at a time in decimateWith's order (by tap, then by phase), so the
+// output is its value.
+template <int T>
+inline void decimateFrames(AmpSimResampler& r, const float* in, float* out, const float* C)
+{
+    float* frames = r.history;
+    int pos = r.position;
+    for (int i = 0; i < r.blockSize; ++i)
+    {
+        _mm_storeu_ps(frames + 4 * pos, _mm_loadu_ps(in + 4 * i));
+        pos = pos + 1 == T ? 0 : pos + 1;
+        float sum = 0.0f;
+        int idx = pos;
+#pragma GCC unroll 8
+        for (int j = 0; j < T; ++j)
+        {
+            const int t = T - 1 - j;
+            const __m128 c = _mm_setr_ps(C[t], C[T + t], C[2 * T + t], C[3 * T + t]);
+            const __m128 product = _mm_mul_ps(_mm_loadu_ps(frames + 4 * idx), c);
+            sum += _mm_cvtss_f32(product);
+            sum += _mm_cvtss_f32(_mm_shuffle_ps(product, product, 1));
+            sum += _mm_cvtss_f32(_mm_movehl_ps(product, product));
+            sum += _mm_cvtss_f32(_mm_shuffle_ps(product, product, 3));
+            idx = idx + 1 == T ? 0 : idx + 1;
+        }
+        out[i] = sum;
+    }
+    r.position = pos;
+}
+
 template <const auto& Table>
 void decimateTable(AmpSimResampler& r, const float* in, float* out)
 {
@@ -200,6 +232,8 @@ void decimateTable(AmpSimResampler& r, const float* in, float* out)
         decimateLanes<F, T, 4>(r, in, out, &Table[0][0]);
     else if (r.blockSize >= 4 && r.blockSize <= 64)
         decimateLanes<F, T, 0>(r, in, out, &Table[0][0]);
+    else if constexpr (F == 4)
+        decimateFrames<T>(r, in, out, &Table[0][0]);
     else
         decimateWith<F, T>(r, in, out, &Table[0][0]);
 }

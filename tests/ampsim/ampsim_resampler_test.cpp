@@ -162,10 +162,11 @@ TEST(AmpSimResampler, MeasuredRippleAndRejectionMatchTheTables)
         }
 }
 
-// A decimator gives the same samples at every block size: the blocks of four or more
-// outputs take a form that computes four at a time, which must add the products in the
-// order of the one-output form and carry the history from block to block.
-TEST(AmpSimResampler, DecimatorSamplesDoNotDependOnTheBlockSize)
+// A decimator gives the same samples at every block size, each the sum of its products
+// taken in one order (by tap from the oldest input, then by phase) from a silent start: its
+// kernels compute four outputs at a time, or one tap's four phases at a time, and must add
+// as the one-at-a-time sum does and carry the history from block to block.
+TEST(AmpSimResampler, DecimatorSamplesAreTheOrderedSumAtEveryBlockSize)
 {
     const int n = 64 * 9;
     for (const RateCase& s : kSetups)
@@ -187,8 +188,25 @@ TEST(AmpSimResampler, DecimatorSamplesDoNotDependOnTheBlockSize)
                 down.process(&in[(size_t) (i * f)], &out[(size_t) i]);
             return out;
         };
-        const std::vector<float> one = play(1);
-        for (int block : { 2, 3, 4, 5, 8, 9, 16, 64 })
+        AmpSimResampler probe;
+        int d = -f;
+        probe.configure(s.rate, 1, d);
+        int taps = 0;
+        const float* C = AmpSimResampler::table(probe.rateClass, f, false, taps);
+        ASSERT_NE(C, nullptr);
+        std::vector<float> one((size_t) n);
+        for (int m = 0; m < n; ++m)
+        {
+            float sum = 0.0f;
+            for (int j = 0; j < taps; ++j)
+                for (int p = 0; p < f; ++p)
+                {
+                    const int k = m - (taps - 1) + j;
+                    sum += (k >= 0 ? in[(size_t) (f * k + p)] : 0.0f) * C[p * taps + (taps - 1 - j)];
+                }
+            one[(size_t) m] = sum;
+        }
+        for (int block : { 1, 2, 3, 4, 5, 8, 9, 16, 64 })
         {
             const std::vector<float> out = play(block);
             const int whole = n / block * block;
