@@ -261,7 +261,7 @@ private:
     }
     void updatePerBlock();
     void processOversampled(float* buffer, int n);
-    template <int Fixed>
+    template <int Fixed, int Topology>
     void runChain(float* buffer, int n);
     void tremoloGains(float* g);
     float* beginPowerAmp(const float* in);

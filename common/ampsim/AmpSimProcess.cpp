@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace ampsim
 {
@@ -87,7 +88,7 @@ struct Chain
 
 // The preamp chain of every topology (index = topology; 7 and 9 have none).
 // clang-format off
-const Chain kChains[18] = {
+constexpr Chain kChains[18] = {
     /* 0 */ { true, { G(0), S(0), X(opTone4), F(19), X(opGain1s), FS(1), F(1), F(18), F(13), G(2), X(opBias), S(2),
                       F(2), X(opTrem), X(opP0), X(opPowerB), X(opEnd) } },
     /* 1 */ { true, { G(0), S(0), F(0), X(opSave), F(18), X(opTone4), X(opGain1s), X(opAddSavedG2), F(7), X(opBias),
@@ -137,6 +138,13 @@ const Chain kChains[18] = {
 #undef BQ
 #undef X
 
+constexpr int chainLength(int topology)
+{
+    int n = 0;
+    while (n < kMaxSteps && kChains[topology].steps[n].op != opEnd)
+        ++n;
+    return n;
+}
 }   // namespace
 
 CAmpSimProcessASRTAS::CAmpSimProcessASRTAS()
@@ -372,21 +380,34 @@ void CAmpSimProcessASRTAS::processBlock(const float* in, float* out)
 
 void CAmpSimProcessASRTAS::processOversampled(float* x, int n)
 {
-    // The engine's usual block (one sample at 4x) with its length known to the loops.
+    // The engine's usual block (one sample at 4x): its length and the topology's steps known
+    // to the code, which then runs the steps one after the other without choosing each.
+    using Run = void (CAmpSimProcessASRTAS::*)(float*, int);
+    static constexpr Run kFixed[18] = {
+        &CAmpSimProcessASRTAS::runChain<4, 0>,  &CAmpSimProcessASRTAS::runChain<4, 1>,
+        &CAmpSimProcessASRTAS::runChain<4, 2>,  &CAmpSimProcessASRTAS::runChain<4, 3>,
+        &CAmpSimProcessASRTAS::runChain<4, 4>,  &CAmpSimProcessASRTAS::runChain<4, 5>,
+        &CAmpSimProcessASRTAS::runChain<4, 6>,  &CAmpSimProcessASRTAS::runChain<4, 7>,
+        &CAmpSimProcessASRTAS::runChain<4, 8>,  &CAmpSimProcessASRTAS::runChain<4, 9>,
+        &CAmpSimProcessASRTAS::runChain<4, 10>, &CAmpSimProcessASRTAS::runChain<4, 11>,
+        &CAmpSimProcessASRTAS::runChain<4, 12>, &CAmpSimProcessASRTAS::runChain<4, 13>,
+        &CAmpSimProcessASRTAS::runChain<4, 14>, &CAmpSimProcessASRTAS::runChain<4, 15>,
+        &CAmpSimProcessASRTAS::runChain<4, 16>, &CAmpSimProcessASRTAS::runChain<4, 17>,
+    };
+    if (topology < 0 || topology >= 18)
+        return;
     if (n == 4)
-        runChain<4>(x, n);
+        (this->*kFixed[topology])(x, n);
     else
-        runChain<0>(x, n);
+        runChain<0, -1>(x, n);
 }
 
-// Fixed > 0 is n, known at compile time.
-template <int Fixed>
+// Fixed > 0 is n, known at compile time; Topology >= 0 is the topology, known likewise.
+template <int Fixed, int Topology>
 void CAmpSimProcessASRTAS::runChain(float* x, int count)
 {
     const int n = Fixed > 0 ? Fixed : count;
-    if (topology < 0 || topology >= 18)
-        return;
-    const Chain& chain = kChains[topology];
+    const Chain& chain = kChains[Topology >= 0 ? Topology : topology];
     if (chain.steps[0].op == opEnd)
         return;
     float* a = scratchAllocate(n);
@@ -396,10 +417,8 @@ void CAmpSimProcessASRTAS::runChain(float* x, int count)
     if (chain.tremolo)
         tremoloGains(trem);
     const int F = oversampling;
-    for (const Step& s : chain.steps)
+    auto run = [&](const Step& s) __attribute__((always_inline))
     {
-        if (s.op == opEnd)
-            break;
         switch (s.op)
         {
             case opGain: scaleBufferInPlace(x, n, stageGains[s.arg] * s.factor); break;
@@ -477,6 +496,23 @@ void CAmpSimProcessASRTAS::runChain(float* x, int count)
             case opPowerA: runPowerAmpWithFeedbackFilter(x, x); break;
             case opPowerB: runPowerAmpWithRipple(x, x); break;
             default: break;
+        }
+    };
+    if constexpr (Topology >= 0)
+    {
+        auto steps = [&]<std::size_t... I>(std::index_sequence<I...>) __attribute__((always_inline))
+        {
+            (run(kChains[Topology].steps[I]), ...);
+        };
+        steps(std::make_index_sequence<(std::size_t) chainLength(Topology)> {});
+    }
+    else
+    {
+        for (const Step& s : chain.steps)
+        {
+            if (s.op == opEnd)
+                break;
+            run(s);
         }
     }
     scratchRelease(n);
