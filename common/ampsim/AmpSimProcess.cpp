@@ -417,7 +417,7 @@ void CAmpSimProcessASRTAS::runChain(float* x, int count)
     if (chain.tremolo)
         tremoloGains(trem);
     const int F = oversampling;
-    auto run = [&](const Step& s) __attribute__((always_inline))
+    auto run = [&](const Step& s, float* x, float* a) __attribute__((always_inline))
     {
         switch (s.op)
         {
@@ -500,11 +500,33 @@ void CAmpSimProcessASRTAS::runChain(float* x, int count)
     };
     if constexpr (Topology >= 0)
     {
+        // the samples between the steps in locals, which no store to the engine can change, so
+        // they stay in registers; the power stage, called out of line, takes them in x
+        constexpr int length = chainLength(Topology);
+        float v[Fixed], saved[Fixed];
+        std::memcpy(v, x, sizeof v);
+        auto one = [&]<int I>() __attribute__((always_inline))
+        {
+            constexpr Step s = kChains[Topology].steps[I];
+            if constexpr (s.op == opPowerA || s.op == opPowerB)
+            {
+                std::memcpy(x, v, sizeof v);
+                run(s, x, a);
+                if constexpr (I + 1 < length)
+                    std::memcpy(v, x, sizeof v);
+            }
+            else
+            {
+                run(s, v, saved);
+                if constexpr (I + 1 == length)
+                    std::memcpy(x, v, sizeof v);
+            }
+        };
         auto steps = [&]<std::size_t... I>(std::index_sequence<I...>) __attribute__((always_inline))
         {
-            (run(kChains[Topology].steps[I]), ...);
+            (one.template operator()<(int) I>(), ...);
         };
-        steps(std::make_index_sequence<(std::size_t) chainLength(Topology)> {});
+        steps(std::make_index_sequence<(std::size_t) length> {});
     }
     else
     {
@@ -512,7 +534,7 @@ void CAmpSimProcessASRTAS::runChain(float* x, int count)
         {
             if (s.op == opEnd)
                 break;
-            run(s);
+            run(s, x, a);
         }
     }
     scratchRelease(n);
