@@ -260,14 +260,29 @@ private:
             scratchCursor -= n;
     }
     void updatePerBlock();
+    // The block's signal path has a copy compiled for AVX (the same operations in three-operand
+    // form, so the same values), taken where dspHasAvx is set; Avx names the copy.
+    template <bool Avx>
+    void processBlockBody(const float* in, float* out);
+    void processBlockPlain(const float* in, float* out);
+    void processBlockAvx(const float* in, float* out);
+    template <bool Avx>
     void processOversampled(float* buffer, int n);
+    template <int Fixed, int Topology, bool Avx>
+    void runChainBody(float* buffer, int n);
     template <int Fixed, int Topology>
-    void runChain(float* buffer, int n);
+    void runChainPlain(float* buffer, int n);
+    template <int Fixed, int Topology>
+    void runChainAvx(float* buffer, int n);
     void tremoloGains(float* g);
     float* beginPowerAmp(const float* in);
     void endPowerAmp(float* up, float* out);
+    void runPowerAmpWithFeedbackFilterBody(const float* in, float* out);
+    void runPowerAmpWithRippleBody(const float* in, float* out);
     void runPowerAmpWithFeedbackFilter(const float* in, float* out);
     void runPowerAmpWithRipple(const float* in, float* out);
+    void runPowerAmpWithFeedbackFilterAvx(const float* in, float* out);
+    void runPowerAmpWithRippleAvx(const float* in, float* out);
 
     float* scratchCursor = nullptr;
     float* scratchBase = nullptr;

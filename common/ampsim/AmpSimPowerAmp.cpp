@@ -6,23 +6,25 @@ namespace ampsim
 {
 namespace
 {
-float gridUpper(float g, float limit)
+__attribute__((always_inline)) inline float gridUpper(float g, float limit)
 {
     return g > 1.0f ? 1.0f : std::max(g, -limit);
 }
-float gridLower(float g, float limit)
+__attribute__((always_inline)) inline float gridLower(float g, float limit)
 {
     return g > limit ? limit : std::max(g, -1.0f);
 }
 
 // The two output-tube halves on one curve with opposite grid drive and their own bias shift.
-float pushPull(const AmpSimLookupTable& tube, float bias, float biasA, float biasB, float grid)
+__attribute__((always_inline)) inline float pushPull(const AmpSimLookupTable& tube, float bias, float biasA,
+                                                     float biasB, float grid)
 {
     return tube.lookup(bias + biasA + grid) - tube.lookup(bias + biasB - grid);
 }
 
 // The driver's two-section coupling filter to the grids (states d and e).
-float driverCoupling(float P, float& d, float& e, float zero1, float pole1, float pole2, float g0, float g1)
+__attribute__((always_inline)) inline float driverCoupling(float P, float& d, float& e, float zero1, float pole1,
+                                                           float pole2, float g0, float g1)
 {
     const float y1 = P + d;
     d = P * zero1 - y1 * pole1;
@@ -35,7 +37,7 @@ float driverCoupling(float P, float& d, float& e, float zero1, float pole1, floa
 
 // The common frame: the oversampled block doubled by linear interpolation into a scratch
 // buffer, and after the inner steps brought back by the 2:1 decimator.
-float* CAmpSimProcessASRTAS::beginPowerAmp(const float* in)
+__attribute__((always_inline)) inline float* CAmpSimProcessASRTAS::beginPowerAmp(const float* in)
 {
     float* up = scratchAllocate(powerAmpBlockSize);
     if (up != nullptr)
@@ -43,7 +45,7 @@ float* CAmpSimProcessASRTAS::beginPowerAmp(const float* in)
     return up;
 }
 
-void CAmpSimProcessASRTAS::endPowerAmp(float* up, float* out)
+__attribute__((always_inline)) inline void CAmpSimProcessASRTAS::endPowerAmp(float* up, float* out)
 {
     powerAmpDownsampler.process(up, out);
     scratchRelease(powerAmpBlockSize);
@@ -54,7 +56,8 @@ void CAmpSimProcessASRTAS::endPowerAmp(float* up, float* out)
 // each member a load (and a store) per step. The arithmetic is the same, step for step.
 
 // Variant A: feedback through feedbackIir, one output section, inverted output.
-void CAmpSimProcessASRTAS::runPowerAmpWithFeedbackFilter(const float* in, float* out)
+__attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWithFeedbackFilterBody(const float* in,
+                                                                                                   float* out)
 {
     const int N = blockSize;
     const int steps = powerAmpSteps;
@@ -111,7 +114,7 @@ void CAmpSimProcessASRTAS::runPowerAmpWithFeedbackFilter(const float* in, float*
 }
 
 // Variant B: first-order feedback, 120 Hz supply ripple, two output sections.
-void CAmpSimProcessASRTAS::runPowerAmpWithRipple(const float* in, float* out)
+__attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWithRippleBody(const float* in, float* out)
 {
     const int N = blockSize;
     const int steps = powerAmpSteps;
@@ -201,5 +204,25 @@ void CAmpSimProcessASRTAS::runPowerAmpWithRipple(const float* in, float* out)
     powerAmpFilterStates[4] = g1;
     powerAmpFilterStates[5] = g2;
     endPowerAmp(up, out);
+}
+// Each variant as it is, and compiled for AVX: the same operations, so the same values.
+void CAmpSimProcessASRTAS::runPowerAmpWithFeedbackFilter(const float* in, float* out)
+{
+    runPowerAmpWithFeedbackFilterBody(in, out);
+}
+
+__attribute__((target("avx"))) void CAmpSimProcessASRTAS::runPowerAmpWithFeedbackFilterAvx(const float* in, float* out)
+{
+    runPowerAmpWithFeedbackFilterBody(in, out);
+}
+
+void CAmpSimProcessASRTAS::runPowerAmpWithRipple(const float* in, float* out)
+{
+    runPowerAmpWithRippleBody(in, out);
+}
+
+__attribute__((target("avx"))) void CAmpSimProcessASRTAS::runPowerAmpWithRippleAvx(const float* in, float* out)
+{
+    runPowerAmpWithRippleBody(in, out);
 }
 }   // namespace ampsim

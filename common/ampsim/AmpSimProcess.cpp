@@ -1,6 +1,8 @@
 #include "common/ampsim/AmpSimEngine.h"
+#include "common/circuits/dsp/avxcopies.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -327,84 +329,8 @@ void CAmpSimProcessASRTAS::tremoloGains(float* g)
     }
 }
 
-void CAmpSimProcessASRTAS::processBlock(const float* in, float* out)
-{
-    const int N = blockSize;
-    assert(N >= 1 && N <= kMaxBlockSize);
-    updatePerBlock();
-    float base[kMaxBlockSize];
-    for (int i = 0; i < N; ++i)
-        base[i] = std::isnan(in[i]) ? 0.0f : in[i];
-    if (bypassed)
-    {
-        std::memmove(out, base, sizeof(float) * (size_t) N);
-        return;
-    }
-    float* x = base;
-    scaleBufferInPlace(x, N, inputGainSmoothed);
-    inputShelf.process(x, x, N);
-    sections[6].process(x, x, N);
-    onePoles[0].processInPlace(x, N);
-    multiplyBuffers(x, preSagGains, N, x);
-    if (topology == 11)
-    {
-        shapers[0].process(x, x, N);
-        iirA.processOrder4(x, x, N);
-        sections[7].process(x, x, N);
-    }
-    float* os = scratchAllocate(oversampledBlockSize);
-    if (os == nullptr)
-    {
-        std::memset(out, 0, sizeof(float) * (size_t) N);
-        return;
-    }
-    upsampler.process(x, os);
-    processOversampled(os, oversampledBlockSize);
-    float y[kMaxBlockSize];
-    downsampler.process(os, y);
-    scratchRelease(oversampledBlockSize);
-    float z[kMaxBlockSize];
-    multiplyBuffers(y, postSagGains, N, z);
-    for (int i = 0; i < N; ++i)
-    {
-        const float input = envelopeMode == 1 ? std::fabs(z[i]) : std::min(y[i] * y[i], 2.0f);
-        const float e = envelopeFilter.step(input);
-        const float u = (e - envelopeOffset) * sagInputScale;
-        const float v = (e - envelopeOffset) * sagOutputScale;
-        preSagGains[i] = sagInputTable.lookup(u);
-        postSagGains[i] = sagOutputTable.lookup(v);
-    }
-    outputFilter.process(z, z, N);
-    scaleBuffer(z, out, N, outputGainSmoothed);
-}
-
-void CAmpSimProcessASRTAS::processOversampled(float* x, int n)
-{
-    // The engine's usual block (one sample at 4x): its length and the topology's steps known
-    // to the code, which then runs the steps one after the other without choosing each.
-    using Run = void (CAmpSimProcessASRTAS::*)(float*, int);
-    static constexpr Run kFixed[18] = {
-        &CAmpSimProcessASRTAS::runChain<4, 0>,  &CAmpSimProcessASRTAS::runChain<4, 1>,
-        &CAmpSimProcessASRTAS::runChain<4, 2>,  &CAmpSimProcessASRTAS::runChain<4, 3>,
-        &CAmpSimProcessASRTAS::runChain<4, 4>,  &CAmpSimProcessASRTAS::runChain<4, 5>,
-        &CAmpSimProcessASRTAS::runChain<4, 6>,  &CAmpSimProcessASRTAS::runChain<4, 7>,
-        &CAmpSimProcessASRTAS::runChain<4, 8>,  &CAmpSimProcessASRTAS::runChain<4, 9>,
-        &CAmpSimProcessASRTAS::runChain<4, 10>, &CAmpSimProcessASRTAS::runChain<4, 11>,
-        &CAmpSimProcessASRTAS::runChain<4, 12>, &CAmpSimProcessASRTAS::runChain<4, 13>,
-        &CAmpSimProcessASRTAS::runChain<4, 14>, &CAmpSimProcessASRTAS::runChain<4, 15>,
-        &CAmpSimProcessASRTAS::runChain<4, 16>, &CAmpSimProcessASRTAS::runChain<4, 17>,
-    };
-    if (topology < 0 || topology >= 18)
-        return;
-    if (n == 4)
-        (this->*kFixed[topology])(x, n);
-    else
-        runChain<0, -1>(x, n);
-}
-
-// Fixed > 0 is n, known at compile time; Topology >= 0 is the topology, known likewise.
-template <int Fixed, int Topology>
-void CAmpSimProcessASRTAS::runChain(float* x, int count)
+template <int Fixed, int Topology, bool Avx>
+__attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runChainBody(float* x, int count)
 {
     const int n = Fixed > 0 ? Fixed : count;
     const Chain& chain = kChains[Topology >= 0 ? Topology : topology];
@@ -493,8 +419,18 @@ void CAmpSimProcessASRTAS::runChain(float* x, int count)
                 for (int i = 0; i < n; ++i)
                     x[i] -= gain2Smoothed * a[i];
                 break;
-            case opPowerA: runPowerAmpWithFeedbackFilter(x, x); break;
-            case opPowerB: runPowerAmpWithRipple(x, x); break;
+            case opPowerA:
+                if constexpr (Avx)
+                    runPowerAmpWithFeedbackFilterAvx(x, x);
+                else
+                    runPowerAmpWithFeedbackFilter(x, x);
+                break;
+            case opPowerB:
+                if constexpr (Avx)
+                    runPowerAmpWithRippleAvx(x, x);
+                else
+                    runPowerAmpWithRipple(x, x);
+                break;
             default: break;
         }
     };
@@ -539,4 +475,111 @@ void CAmpSimProcessASRTAS::runChain(float* x, int count)
     }
     scratchRelease(n);
 }
+template <int Fixed, int Topology>
+void CAmpSimProcessASRTAS::runChainPlain(float* x, int count)
+{
+    runChainBody<Fixed, Topology, false>(x, count);
+}
+
+template <int Fixed, int Topology>
+__attribute__((target("avx"))) void CAmpSimProcessASRTAS::runChainAvx(float* x, int count)
+{
+    runChainBody<Fixed, Topology, true>(x, count);
+}
+
+// Fixed > 0 is n, known at compile time; Topology >= 0 is the topology, known likewise.
+template <bool Avx>
+__attribute__((always_inline)) inline void CAmpSimProcessASRTAS::processOversampled(float* x, int n)
+{
+    // The engine's usual block (one sample at 4x): its length and the topology's steps known
+    // to the code, which then runs the steps one after the other without choosing each.
+    using Run = void (CAmpSimProcessASRTAS::*)(float*, int);
+    constexpr auto table = []<std::size_t... T>(std::index_sequence<T...>)
+    {
+        if constexpr (Avx)
+            return std::array<Run, 18> { &CAmpSimProcessASRTAS::runChainAvx<4, (int) T>... };
+        else
+            return std::array<Run, 18> { &CAmpSimProcessASRTAS::runChainPlain<4, (int) T>... };
+    };
+    static constexpr std::array<Run, 18> kFixed = table(std::make_index_sequence<18> {});
+    if (topology < 0 || topology >= 18)
+        return;
+    if (n == 4)
+        (this->*kFixed[(size_t) topology])(x, n);
+    else if constexpr (Avx)
+        runChainAvx<0, -1>(x, n);
+    else
+        runChainPlain<0, -1>(x, n);
+}
+
+template <bool Avx>
+__attribute__((always_inline)) inline void CAmpSimProcessASRTAS::processBlockBody(const float* in, float* out)
+{
+    const int N = blockSize;
+    assert(N >= 1 && N <= kMaxBlockSize);
+    updatePerBlock();
+    float base[kMaxBlockSize];
+    for (int i = 0; i < N; ++i)
+        base[i] = std::isnan(in[i]) ? 0.0f : in[i];
+    if (bypassed)
+    {
+        std::memmove(out, base, sizeof(float) * (size_t) N);
+        return;
+    }
+    float* x = base;
+    scaleBufferInPlace(x, N, inputGainSmoothed);
+    inputShelf.process(x, x, N);
+    sections[6].process(x, x, N);
+    onePoles[0].processInPlace(x, N);
+    multiplyBuffers(x, preSagGains, N, x);
+    if (topology == 11)
+    {
+        shapers[0].process(x, x, N);
+        iirA.processOrder4(x, x, N);
+        sections[7].process(x, x, N);
+    }
+    float* os = scratchAllocate(oversampledBlockSize);
+    if (os == nullptr)
+    {
+        std::memset(out, 0, sizeof(float) * (size_t) N);
+        return;
+    }
+    upsampler.process(x, os);
+    processOversampled<Avx>(os, oversampledBlockSize);
+    float y[kMaxBlockSize];
+    downsampler.process(os, y);
+    scratchRelease(oversampledBlockSize);
+    float z[kMaxBlockSize];
+    multiplyBuffers(y, postSagGains, N, z);
+    for (int i = 0; i < N; ++i)
+    {
+        const float input = envelopeMode == 1 ? std::fabs(z[i]) : std::min(y[i] * y[i], 2.0f);
+        const float e = envelopeFilter.step(input);
+        const float u = (e - envelopeOffset) * sagInputScale;
+        const float v = (e - envelopeOffset) * sagOutputScale;
+        preSagGains[i] = sagInputTable.lookup(u);
+        postSagGains[i] = sagOutputTable.lookup(v);
+    }
+    outputFilter.process(z, z, N);
+    scaleBuffer(z, out, N, outputGainSmoothed);
+}
+
+void CAmpSimProcessASRTAS::processBlock(const float* in, float* out)
+{
+    if (dspHasAvx)
+        processBlockAvx(in, out);
+    else
+        processBlockPlain(in, out);
+}
+
+void CAmpSimProcessASRTAS::processBlockPlain(const float* in, float* out)
+{
+    processBlockBody<false>(in, out);
+}
+
+__attribute__((target("avx"))) void CAmpSimProcessASRTAS::processBlockAvx(const float* in, float* out)
+{
+    processBlockBody<true>(in, out);
+}
+
 }   // namespace ampsim

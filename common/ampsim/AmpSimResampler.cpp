@@ -1,4 +1,5 @@
 #include "common/ampsim/AmpSimResampler.h"
+#include "common/circuits/dsp/avxcopies.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -73,7 +74,8 @@ void copyBlock(AmpSimResampler& r, const float* in, float* out)
 // pos and pos + T), so that the T newest samples from pos on lie in one run. (The same for
 // the decimator's F rings costs more stores than it saves.)
 template <int F, int Taps>
-inline void interpolateWith(AmpSimResampler& r, const float* in, float* out, const float* C)
+__attribute__((always_inline)) inline void interpolateWith(AmpSimResampler& r, const float* in, float* out,
+                                                           const float* C)
 {
     const int T = Taps > 0 ? Taps : r.taps;
     float* ring = r.history;
@@ -99,7 +101,7 @@ inline void interpolateWith(AmpSimResampler& r, const float* in, float* out, con
 }
 
 template <int F, int Taps>
-inline void decimateWith(AmpSimResampler& r, const float* in, float* out, const float* C)
+__attribute__((always_inline)) inline void decimateWith(AmpSimResampler& r, const float* in, float* out, const float* C)
 {
     const int T = Taps > 0 ? Taps : r.taps;
     float* rings = r.history;
@@ -139,7 +141,7 @@ void decimate(AmpSimResampler& r, const float* in, float* out)
 // The same with the table itself known at compile time: its values become constants of
 // the code rather than loads from the copy (the copy's values are the table's).
 template <const auto& Table>
-void interpolateTable(AmpSimResampler& r, const float* in, float* out)
+__attribute__((always_inline)) inline void interpolateTableBody(AmpSimResampler& r, const float* in, float* out)
 {
     constexpr int F = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 0>;
     constexpr int T = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 1>;
@@ -153,7 +155,8 @@ void interpolateTable(AmpSimResampler& r, const float* in, float* out)
 // so, and so does every block of this form (a decimator's block size, and so its form, stays
 // from one configure to the next). Fixed > 0 is the block size, known at compile time.
 template <int F, int T, int Fixed>
-inline void decimateLanes(AmpSimResampler& r, const float* in, float* out, const float* C)
+__attribute__((always_inline)) inline void decimateLanes(AmpSimResampler& r, const float* in, float* out,
+                                                         const float* C)
 {
     constexpr int kLongest = 64;
     const int n = Fixed > 0 ? Fixed : r.blockSize;
@@ -195,7 +198,8 @@ inline void decimateLanes(AmpSimResampler& r, const float* in, float* out, const
 // They are added one at a time in decimateWith's order (by tap, then by phase), so the
 // output is its value.
 template <int T>
-inline void decimateFrames(AmpSimResampler& r, const float* in, float* out, const float* C)
+__attribute__((always_inline)) inline void decimateFrames(AmpSimResampler& r, const float* in, float* out,
+                                                          const float* C)
 {
     float* frames = r.history;
     int pos = r.position;
@@ -223,7 +227,7 @@ inline void decimateFrames(AmpSimResampler& r, const float* in, float* out, cons
 }
 
 template <const auto& Table>
-void decimateTable(AmpSimResampler& r, const float* in, float* out)
+__attribute__((always_inline)) inline void decimateTableBody(AmpSimResampler& r, const float* in, float* out)
 {
     constexpr int F = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 0>;
     constexpr int T = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 1>;
@@ -238,19 +242,51 @@ void decimateTable(AmpSimResampler& r, const float* in, float* out)
         decimateWith<F, T>(r, in, out, &Table[0][0]);
 }
 
+// Each table's kernels as they are and compiled for AVX (the same operations, so the same values).
+template <const auto& Table>
+void interpolateTable(AmpSimResampler& r, const float* in, float* out)
+{
+    interpolateTableBody<Table>(r, in, out);
+}
+
+template <const auto& Table>
+__attribute__((target("avx"))) void interpolateTableAvx(AmpSimResampler& r, const float* in, float* out)
+{
+    interpolateTableBody<Table>(r, in, out);
+}
+
+template <const auto& Table>
+void decimateTable(AmpSimResampler& r, const float* in, float* out)
+{
+    decimateTableBody<Table>(r, in, out);
+}
+
+template <const auto& Table>
+__attribute__((target("avx"))) void decimateTableAvx(AmpSimResampler& r, const float* in, float* out)
+{
+    decimateTableBody<Table>(r, in, out);
+}
+
 struct TableKernel
 {
     const float* table;
     bool upsampling;
-    AmpSimResampler::Kernel kernel;
+    AmpSimResampler::Kernel kernel, avxKernel;
 };
+#define TW_DOWN(t)                                                                                                     \
+    {                                                                                                                  \
+        &t[0][0], false, decimateTable<t>, decimateTableAvx<t>                                                         \
+    }
+#define TW_UP(t)                                                                                                       \
+    {                                                                                                                  \
+        &t[0][0], true, interpolateTable<t>, interpolateTableAvx<t>                                                    \
+    }
 const TableKernel kTableKernels[] = {
-    { &kC0F2Down[0][0], false, decimateTable<kC0F2Down> }, { &kC0F2Up[0][0], true, interpolateTable<kC0F2Up> },
-    { &kC1F2Up[0][0], true, interpolateTable<kC1F2Up> },   { &kC0F4Down[0][0], false, decimateTable<kC0F4Down> },
-    { &kC0F4Up[0][0], true, interpolateTable<kC0F4Up> },   { &kC1F4Down[0][0], false, decimateTable<kC1F4Down> },
-    { &kC1F4Up[0][0], true, interpolateTable<kC1F4Up> },   { &kC2F2Down[0][0], false, decimateTable<kC2F2Down> },
-    { &kC2F2Up[0][0], true, interpolateTable<kC2F2Up> },
+    TW_DOWN(kC0F2Down), TW_UP(kC0F2Up), TW_UP(kC1F2Up),     TW_DOWN(kC0F4Down), TW_UP(kC0F4Up),
+    TW_DOWN(kC1F4Down), TW_UP(kC1F4Up), TW_DOWN(kC2F2Down), TW_UP(kC2F2Up),
 };
+#undef TW_DOWN
+#undef TW_UP
 }   // namespace
 
 void AlignedBuffer::reserve(void*& slot, const char*, int32_t bytes, int32_t align)
@@ -353,7 +389,7 @@ void AmpSimResampler::configure(int rate, int block, int& requested)
     }
     for (const TableKernel& k : kTableKernels)
         if (k.table == src && k.upsampling == upsampling)
-            kernel = k.kernel;
+            kernel = dspHasAvx ? k.avxKernel : k.kernel;
     reset();
 }
 

@@ -1,8 +1,11 @@
 #include "tests/ampsim/ampsim_test_support.h"
 #include "tests/support/alloc_counter.h"
+#include "tests/support/avx_copies.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 
 using namespace ampsim;
@@ -21,6 +24,36 @@ TEST(AmpSimEngine, EveryModelRowPlaysAtCommonRates)
                 finite = finite && std::isfinite(v);
             EXPECT_TRUE(finite) << "model " << model << " at " << rate;
             EXPECT_GT(rmsOf(out, out.size() / 2), 1e-5) << "model " << model << " at " << rate;
+        }
+}
+
+// Every model plays the same samples in the engine's copy compiled for AVX as in the copy
+// without, at the rates and block sizes that take its different kernels: the fixed four-sample
+// chain and its resamplers (44.1 and 48 kHz), the general chain (96 kHz, and blocks of 16).
+TEST(AmpSimEngine, TheAvxCopyPlaysTheSamplesOfTheCopyWithout)
+{
+    const std::pair<int, int> setups[] = { { 48000, 1 }, { 44100, 1 }, { 96000, 1 }, { 48000, 16 } };
+    for (auto [rate, block] : setups)
+        for (int model = 0; model < kAmpSimModelsInUse; ++model)
+        {
+            std::vector<std::vector<float>> copies;
+            forEachAvxCopy([&](bool) {
+                auto e = makeEngine(model, rate, block);
+                // a plucked two-note phrase, hot enough to drive every stage into its curves
+                const int n = 2400;
+                std::vector<float> in((size_t) n), out((size_t) n);
+                for (int i = 0; i < n; ++i)
+                    in[(size_t) i] = (float) (0.8 * std::exp(-i / 600.0)
+                                              * (std::sin(2 * M_PI * 196.0 * i / rate)
+                                                 + 0.5 * std::sin(2 * M_PI * 587.0 * i / rate)));
+                for (int i = 0; i + block <= n; i += block)
+                    e->processBlock(&in[(size_t) i], &out[(size_t) i]);
+                copies.push_back(out);
+            });
+            for (size_t c = 1; c < copies.size(); ++c)
+                for (size_t i = 0; i < copies[0].size(); ++i)
+                    ASSERT_EQ(std::bit_cast<uint32_t>(copies[c][i]), std::bit_cast<uint32_t>(copies[0][i]))
+                        << "model " << model << " at " << rate << " block " << block << " sample " << i;
         }
 }
 
