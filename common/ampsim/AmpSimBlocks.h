@@ -76,7 +76,8 @@ struct AmpSimLookupTable
         const float f = i - (float) k;
         return (1.0f - f) * table[k] + f * table[k + 1];
     }
-    void process(const float* src, float* dst, int count) const
+    // inlined into each copy of the engine's signal path (one compiled for AVX among them)
+    __attribute__((always_inline)) void process(const float* src, float* dst, int count) const
     {
         // a copy, so that the stores to dst (which may alias the owner) leave it in registers
         const AmpSimLookupTable t = *this;

@@ -269,7 +269,7 @@ void CAmpSimProcessASRTAS::updatePowerAmpConstants()
     powerAmpResting = false;
 }
 
-void CAmpSimProcessASRTAS::updatePerBlock()
+__attribute__((always_inline)) inline void CAmpSimProcessASRTAS::updatePerBlock()
 {
     sections[18].smoothCoefficients();
     sections[19].smoothCoefficients();
@@ -314,7 +314,7 @@ void CAmpSimProcessASRTAS::process(int, const float* const* inputs, int, float* 
     processBlock(inputs[0] + startOffset, outputs[0] + startOffset);
 }
 
-void CAmpSimProcessASRTAS::tremoloGains(float* g)
+__attribute__((always_inline)) inline void CAmpSimProcessASRTAS::tremoloGains(float* g)
 {
     const int N = blockSize;
     const float R = tremoloLfo.next();
