@@ -65,11 +65,10 @@ struct AmpSimLookupTable
     void configure(const float* points, int n, float low, float high, int tableMode = 1);
     float lookup(float x) const
     {
+        // clamped to [0, maxIndex] without branches (one minimum, one maximum), a NaN to 0
         float i = (x - lo) * scale;
-        if (i > maxIndex)
-            i = maxIndex;
-        else if (! (i > 0.0f))
-            i = 0.0f;
+        i = maxIndex < i ? maxIndex : i;
+        i = i > 0.0f ? i : 0.0f;
         const int k = (int) i;
         if (k >= maxIndexInt)
             return table[maxIndexInt];
