@@ -118,14 +118,14 @@ struct AmpSimOnePole
             smoothPass();
     }
     void clearState() { y1 = 0.0f; }
-    float step(float x)
+    __attribute__((always_inline)) float step(float x)
     {
         const float y = b0 * x - a1 * y1;
         y1 = y;
         return y;
     }
     // Inline (the engine calls it per block of a few samples); on locals, as dst may alias.
-    void process(const float* src, float* dst, int count)
+    __attribute__((always_inline)) void process(const float* src, float* dst, int count)
     {
         const float b = b0, a = a1;
         float y = y1;
@@ -136,7 +136,7 @@ struct AmpSimOnePole
         }
         y1 = y;
     }
-    void processInPlace(float* buffer, int count) { process(buffer, buffer, count); }
+    __attribute__((always_inline)) void processInPlace(float* buffer, int count) { process(buffer, buffer, count); }
 
 private:
     void commitUnlessSmoothing();
@@ -180,7 +180,7 @@ struct AmpSimFirstOrderSection
             smoothPass();
     }
     void clearState() { x1 = y1 = 0.0f; }
-    float step(float x)
+    __attribute__((always_inline)) float step(float x)
     {
         const float y = b0 * x + b1 * x1 - a1 * y1;
         x1 = x;
@@ -188,7 +188,7 @@ struct AmpSimFirstOrderSection
         return y;
     }
     // step() on locals: dst may alias the section, which would reload it every sample
-    void process(const float* src, float* dst, int count)
+    __attribute__((always_inline)) void process(const float* src, float* dst, int count)
     {
         const float c0 = b0, c1 = b1, d1 = a1;
         float x = x1, y = y1;
@@ -249,7 +249,7 @@ struct AmpSimBiquad
             smoothPass();
     }
     void clearState() { s1 = s2 = 0.0f; }
-    void process(const float* src, float* dst, int count)
+    __attribute__((always_inline)) void process(const float* src, float* dst, int count)
     {
         const float c0 = b0, c1 = b1, c2 = b2, d1 = a1, d2 = a2;
         float r1 = s1, r2 = s2;
@@ -338,7 +338,7 @@ struct AmpSimIirSection
     // The loops unroll at every optimisation level (N is known): the sanitizer builds would
     // otherwise index the state and coefficients in memory on every step.
     // The recursive half of a step: the new first node from x, before the state shifts.
-    double feedbackNode(double x) const
+    __attribute__((always_inline)) double feedbackNode(double x) const
     {
         const double* a = working + N + 1;
         double w = x;
@@ -347,14 +347,14 @@ struct AmpSimIirSection
             w -= a[k] * state[k];
         return w;
     }
-    void shiftIn(double w)
+    __attribute__((always_inline)) void shiftIn(double w)
     {
 #pragma GCC unroll 8
         for (int k = N; k > 1; --k)
             state[k] = state[k - 1];
         state[1] = w;
     }
-    double stepDouble(double x)
+    __attribute__((always_inline)) double stepDouble(double x)
     {
         const double* b = working;
         const double w = feedbackNode(x);
@@ -365,25 +365,25 @@ struct AmpSimIirSection
         shiftIn(w);
         return y;
     }
-    void processFixed(const float* src, float* dst, int count)
+    __attribute__((always_inline)) void processFixed(const float* src, float* dst, int count)
     {
         for (int i = 0; i < count; ++i)
             dst[i] = (float) stepDouble((double) src[i]);
     }
-    void processOrder4(const float* src, float* dst, int count)
+    __attribute__((always_inline)) void processOrder4(const float* src, float* dst, int count)
     {
         processFixed(src, dst, count);
     }
-    void processOrder5(const float* src, float* dst, int count)
+    __attribute__((always_inline)) void processOrder5(const float* src, float* dst, int count)
     {
         processFixed(src, dst, count);
     }
-    void processOrder6(const float* src, float* dst, int count)
+    __attribute__((always_inline)) void processOrder6(const float* src, float* dst, int count)
     {
         processFixed(src, dst, count);
     }
     // The feed-forward products each rounded to single precision before they are summed.
-    void processRoundedProducts(const float* src, float* dst, int count)
+    __attribute__((always_inline)) void processRoundedProducts(const float* src, float* dst, int count)
     {
         const double* b = working;
         for (int i = 0; i < count; ++i)
@@ -404,7 +404,7 @@ struct AmpSimFeedbackShaper
     AmpSimLookupTable table;
     float lastOutput = 0.0f;
 
-    void process(const float* src, float* dst, int count)
+    __attribute__((always_inline)) void process(const float* src, float* dst, int count)
     {
         const float inGain = head.b0, loopGain = head.a1;
         const AmpSimLookupTable t = table;

@@ -161,22 +161,23 @@ public:
 
     // Buffer helpers of the block processor.
     // Inline: the engine calls them per block of a few samples.
-    static void scaleBuffer(const float* in, float* out, int n, float g)
+    __attribute__((always_inline)) static void scaleBuffer(const float* in, float* out, int n, float g)
     {
         for (int i = 0; i < n; ++i)
             out[i] = in[i] * g;
     }
-    static void multiplyBuffers(const float* a, const float* b, int n, float* out)
+    __attribute__((always_inline)) static void multiplyBuffers(const float* a, const float* b, int n, float* out)
     {
         for (int i = 0; i < n; ++i)
             out[i] = a[i] * b[i];
     }
-    static void scaleBufferInPlace(float* buf, int n, float g)
+    __attribute__((always_inline)) static void scaleBufferInPlace(float* buf, int n, float g)
     {
         for (int i = 0; i < n; ++i)
             buf[i] *= g;
     }
-    static float upsampleLinear2x(const float* in, float* out, int n, float previous, float g)
+    __attribute__((always_inline)) static float upsampleLinear2x(const float* in, float* out, int n, float previous,
+                                                                 float g)
     {
         // backwards so that in and out may share storage
         for (int i = n - 1; i >= 0; --i)
