@@ -1,8 +1,9 @@
 // The spring reverb: registration, the tank's lengths and loss gains, the dry/wet,
 // width and diffusion laws, the RT60 per decay setting and the left/right decorrelation,
-// in both precisions.
+// in both precisions; the AVX copy against the plain one.
 #include "common/vork/reverb/VORK_SpringReverb.h"
 #include "common/circuits/circuitRegistry.h"
+#include "tests/support/avx_copies.h"
 #include "tests/vork/vork_decay_support.h"
 #include "tests/vork/vork_test_support.h"
 #include <gtest/gtest.h>
@@ -221,4 +222,37 @@ TYPED_TEST(springReverb, TheDiffusionHeldOffPlaysAsTheTankThatRunsItsCascades)
     }
     const auto withCascades = response(on, 48000.0f, 0.5), without = response(off, 48000.0f, 0.5);
     EXPECT_NE(withCascades.left, without.left);
+}
+
+TYPED_TEST(springReverb, TheAvxCopyPlaysTheSamplesOfThePlainCopy)
+{
+    // with the cascades on and off, the width and the mix gliding
+    const auto x = vt::noise(12000);
+    for (const int diffusion : { 0, 1 })
+    {
+        std::vector<TypeParam> played[2];
+        forEachAvxCopy([&](bool avx) {
+            VORK_SpringReverb<TypeParam> core;
+            core.setParameter("iDiffusion", TypeParam(diffusion));
+            core.prepare(TypeParam(48000));
+            auto& out = played[avx ? 0 : 1];
+            for (std::size_t i = 0; i < x.size(); ++i)
+            {
+                if (i == 3000)
+                {
+                    core.setParameter("fWidth", TypeParam(1.5));
+                    core.setParameter("fDryWet", TypeParam(0.9));
+                }
+                TypeParam l = i < 6000 ? static_cast<TypeParam>(x[i]) : TypeParam(0), r = -l;
+                core.processStereo(l, r);
+                out.push_back(l);
+                out.push_back(r);
+            }
+        });
+        if (! dspCanRunAvx)
+            continue;
+        ASSERT_EQ(played[0].size(), played[1].size());
+        for (std::size_t i = 0; i < played[0].size(); ++i)
+            ASSERT_EQ(played[0][i], played[1][i]) << "diffusion " << diffusion << ", value " << i;
+    }
 }

@@ -185,7 +185,7 @@ void VORK_SpringTank<T>::reset() noexcept
 }
 
 template <typename T>
-void VORK_SpringTank<T>::process(T& left, T& right) noexcept
+__attribute__((always_inline)) inline void VORK_SpringTank<T>::processBody(T& left, T& right) noexcept
 {
     const T L = left, R = right;
     T v = (L + R) * groupGain1 * T(0.5);
@@ -237,6 +237,18 @@ void VORK_SpringTank<T>::process(T& left, T& right) noexcept
     const T wR = x[10] + (T(1) - halfWidth) * x[2];
     left = wet * wL + dry * L;
     right = wet * wR + dry * R;
+}
+
+template <typename T>
+void VORK_SpringTank<T>::processPlain(T& left, T& right) noexcept
+{
+    processBody(left, right);
+}
+
+template <typename T>
+__attribute__((target("avx"))) void VORK_SpringTank<T>::processAvx(T& left, T& right) noexcept
+{
+    processBody(left, right);
 }
 
 // ---------------------------------------------------------------- core

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/circuits/dsp/avxcopies.h"
 #include "common/vork/core/VORK_CircuitWrapper.h"
 #include "common/vork/core/VORK_LoadedStart.h"
 #include "common/vork/core/VORK_DelayLine.h"
@@ -30,11 +31,23 @@ struct VORK_SpringTank
     // whose output is then mixed in at 0, are not run (80 sections a sample).
     bool diffusionHeldOff = false;
 
-    void process(T& left, T& right) noexcept;
+    void process(T& left, T& right) noexcept
+    {
+        if (dspHasAvx)
+            processAvx(left, right);
+        else
+            processPlain(left, right);
+    }
     void reset() noexcept;
     // Room for every line at this rate, so that the rebuild allocates nothing.
     void reserve(T sampleRate);
     void rebuild(T sampleRate);
+
+private:
+    // one body, compiled twice: plain and for AVX (the same operations, so the same samples)
+    void processPlain(T& left, T& right) noexcept;
+    __attribute__((target("avx"))) void processAvx(T& left, T& right) noexcept;
+    __attribute__((always_inline)) inline void processBody(T& left, T& right) noexcept;
 };
 
 template <typename T>
