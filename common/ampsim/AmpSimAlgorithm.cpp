@@ -160,13 +160,14 @@ void CAmpSimAlgorithmProcess::configureModel(bool restart)
     stageSignedGains(stageGains, r.stageGainDb);
     stageGains[0] *= 0.7f;
 
-    // sampled curves one after another: driver, power tube, then the six stages
+    // sampled curves one after another: driver, power tube, then the six stages, each with
+    // room for the copy of its last point that lookupPadded reads
     float* cursor = curveStorage;
-    float* const end = curveStorage + 16384;
+    float* const end = curveStorage + kCurveStorageSize;
     auto take = [&](int n) {
         float* p = cursor;
-        if (n > 0 && cursor + n <= end)
-            cursor += n;
+        if (n > 0 && cursor + n + 1 <= end)
+            cursor += n + 1;
         return p;
     };
     driverCurve = take(r.powerStages[0].pointCount);

@@ -4,6 +4,7 @@
 #include <concepts>
 #include <cstdint>
 #include <vector>
+#include <xmmintrin.h>
 
 // Signal blocks of the amp-simulation engine. Everything runs in single precision on
 // buffers and imitates the 24-bit fixed-point coefficients of a signal processor; the
@@ -63,25 +64,41 @@ struct AmpSimLookupTable
     int mode = 1;
 
     void configure(const float* points, int n, float low, float high, int tableMode = 1);
+    // The index of x clamped to [0, maxIndex], a NaN to 0: maxIndex < i ? maxIndex : i, then
+    // i > 0 ? i : 0, which are minss and maxss with these operand orders. As instructions the
+    // compiler keeps them, where it would turn the comparisons into branches.
+    __attribute__((always_inline)) float clampedIndex(float x) const
+    {
+        const __m128 i = _mm_min_ss(_mm_set_ss(maxIndex), _mm_set_ss((x - lo) * scale));
+        return _mm_cvtss_f32(_mm_max_ss(i, _mm_setzero_ps()));
+    }
     float lookup(float x) const
     {
-        // clamped to [0, maxIndex] without branches (one minimum, one maximum), a NaN to 0
-        float i = (x - lo) * scale;
-        i = maxIndex < i ? maxIndex : i;
-        i = i > 0.0f ? i : 0.0f;
+        const float i = clampedIndex(x);
         const int k = (int) i;
         if (k >= maxIndexInt)
             return table[maxIndexInt];
         const float f = i - (float) k;
         return (1.0f - f) * table[k] + f * table[k + 1];
     }
-    // inlined into each copy of the engine's signal path (one compiled for AVX among them)
+    // lookup() for a table followed by a copy of its last point (the engine's curves): at the
+    // end of the range the copy's weight is 0 and the sum is the last point, so no branch is
+    // needed for the same value.
+    __attribute__((always_inline)) float lookupPadded(float x) const
+    {
+        const float i = clampedIndex(x);
+        const int k = (int) i;
+        const float f = i - (float) k;
+        return (1.0f - f) * table[k] + f * table[k + 1];
+    }
+    // Over a padded table, inlined into each copy of the engine's signal path (one compiled
+    // for AVX among them).
     __attribute__((always_inline)) void process(const float* src, float* dst, int count) const
     {
         // a copy, so that the stores to dst (which may alias the owner) leave it in registers
         const AmpSimLookupTable t = *this;
         for (int i = 0; i < count; ++i)
-            dst[i] = t.lookup(src[i]);
+            dst[i] = t.lookupPadded(src[i]);
     }
 };
 
@@ -411,7 +428,7 @@ struct AmpSimFeedbackShaper
         float last = lastOutput;
         for (int i = 0; i < count; ++i)
         {
-            const float y = t.lookup(inGain * src[i] + loopGain * last);
+            const float y = t.lookupPadded(inGain * src[i] + loopGain * last);
             last = y;
             dst[i] = y;
         }

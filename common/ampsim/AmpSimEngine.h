@@ -124,7 +124,10 @@ public:
     AmpSimOnePole biasShiftFilter;
     float xOverTanhTable[512];
     float tanhOverXTable[512];
-    float curveStorage[16384];
+    // the model data's curves (16384 points at most) and, after each of the eight, a copy of
+    // its last point
+    static constexpr int kCurveStorageSize = 16384 + 8;
+    float curveStorage[kCurveStorageSize];
     float* driverCurve = curveStorage;
     float* powerTubeCurve = curveStorage;
     float* stageCurves[6] = {};

@@ -19,7 +19,7 @@ __attribute__((always_inline)) inline float gridLower(float g, float limit)
 __attribute__((always_inline)) inline float pushPull(const AmpSimLookupTable& tube, float bias, float biasA,
                                                      float biasB, float grid)
 {
-    return tube.lookup(bias + biasA + grid) - tube.lookup(bias + biasB - grid);
+    return tube.lookupPadded(bias + biasA + grid) - tube.lookupPadded(bias + biasB - grid);
 }
 
 // The driver's two-section coupling filter to the grids (states d and e).
@@ -91,7 +91,7 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
             inY = inB0 * s[j] - inA1 * inY;
             const float u = inY;
             drive = u - fb;
-            const float P = driver.lookup(drive - sag);
+            const float P = driver.lookupPadded(drive - sag);
             grid = driverCoupling(P, d, e, zero1, pole1, pole2, gain0, gain1);
             const float Z = pushPull(tube, bias, biasA, biasB, grid) * outGain;
             const float y = Z + f;
@@ -167,7 +167,7 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
             inY = inB0 * s[j] - inA1 * inY;
             const float u = inY;
             drive = u - fb;
-            const float P = driver.lookup(drive - sag);
+            const float P = driver.lookupPadded(drive - sag);
             if (driverFilter)
             {
                 const float v = (float) driverIir.stepDouble((double) P);

@@ -392,7 +392,7 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runChainBody(fl
                 for (int i = 0; i < n; ++i)
                 {
                     poleY = poleB0 * (x[i] + L) - poleA1 * poleY;
-                    const float t = shape.lookup(poleY);
+                    const float t = shape.lookupPadded(poleY);
                     L = b0 * t + secY;
                     secY = b1 * t - a1 * L;
                     x[i] = L;

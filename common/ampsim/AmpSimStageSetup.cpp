@@ -59,6 +59,7 @@ void buildShaperTable(AmpSimLookupTable& table, float* points, const double& bia
     const float z = table.lookup(0.0f);
     for (int k = 0; k < copied; ++k)
         points[k] = src[k * step] - z;
+    points[copied] = points[copied - 1];   // read at weight 0 by lookupPadded
     table.configure(points, copied, lo, hi);
 }
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
 #include <complex>
 #include <functional>
 
@@ -70,6 +74,41 @@ TEST(AmpSimBlocks, LookupClampsAndInterpolates)
     back.configure(pts, 4, 2.0f, -2.0f);
     EXPECT_EQ(back.lookup(2.0f), -1.0f);
     EXPECT_EQ(back.lookup(-3.0f), 1.0f);
+}
+
+TEST(AmpSimBlocks, ThePaddedLookupReadsWhatTheLookupReads)
+{
+    // the last point copied after the table; zeros of both signs at the ends
+    const float curves[][5] = { { -1.0f, 0.0f, 0.5f, 1.0f, 1.0f },
+                                { 0.25f, -3.0f, 2.0f, -0.0f, -0.0f },
+                                { -0.0f, 1.0f, 0.5f, 0.0f, 0.0f } };
+    const float inputs[] = { -5.0f,
+                             -2.0f,
+                             -1.999f,
+                             -1.0f,
+                             0.0f,
+                             -0.0f,
+                             0.3f,
+                             0.999f,
+                             1.0f,
+                             1.5f,
+                             1.999f,
+                             2.0f,
+                             7.0f,
+                             1e30f,
+                             -1e30f,
+                             std::nanf(""),
+                             std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity() };
+    for (const auto& pts : curves)
+        for (const auto [lo, hi] : { std::pair { -2.0f, 2.0f }, std::pair { 2.0f, -2.0f } })
+        {
+            AmpSimLookupTable t;
+            t.configure(pts, 4, lo, hi);
+            for (const float x : inputs)
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(t.lookupPadded(x)), std::bit_cast<std::uint32_t>(t.lookup(x)))
+                    << "x " << x << ", first point " << pts[0] << ", low end " << lo;
+        }
 }
 
 TEST(AmpSimBlocks, FirstOrderDesignsHaveTheirEndGains)
