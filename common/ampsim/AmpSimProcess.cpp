@@ -376,9 +376,11 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runChainBody(fl
                 break;
             }
             case opTrem:
-                for (int k = 0; k < blockSize; ++k)
-                    for (int j = 0; j < F; ++j)
-                        x[F * k + j] *= trem[k];
+                // at depth 0 every gain is 1 - 0 + q * 0 = 1 exactly, and x * 1 is x
+                if (tremoloDepthSmoothed != 0.0f)
+                    for (int k = 0; k < blockSize; ++k)
+                        for (int j = 0; j < F; ++j)
+                            x[F * k + j] *= trem[k];
                 break;
             case opP0: powerSections[0].process(x, x, n); break;
             case opLoop:

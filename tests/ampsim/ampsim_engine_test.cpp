@@ -57,6 +57,43 @@ TEST(AmpSimEngine, TheAvxCopyPlaysTheSamplesOfTheCopyWithout)
         }
 }
 
+// The tremolo of every model that has one swings a steady note's level at its depth, and
+// holds it still at depth 0. The late topologies (14-17) have no tremolo stage, and their amps
+// no tremolo control.
+TEST(AmpSimEngine, TheTremoloSwingsTheLevelAtItsDepth)
+{
+    const int rate = 48000, window = 480;
+    // the ratio in dB of the loudest to the quietest 10 ms over the last second
+    const auto swing = [&](int model, double depth) {
+        auto e = makeEngine(model, rate);
+        e->tremoloOn = true;
+        e->tremoloDepthSetting = depth;
+        e->tremoloRate = 5.0;
+        e->setParameter(apTremoloRate);
+        e->setParameter(apTremoloOn);
+        e->snapSmoothers();
+        const auto out = playSine(*e, 200.0, 0.05, 2 * rate);
+        double lo = 1e30, hi = 0.0;
+        for (size_t at = (size_t) rate; at + window <= out.size(); at += window)
+        {
+            const double r = rmsOf(std::vector<float>(out.begin() + (long) at, out.begin() + (long) (at + window)), 0);
+            lo = std::min(lo, r);
+            hi = std::max(hi, r);
+        }
+        return 20.0 * std::log10(hi / lo);
+    };
+    int models = 0;
+    for (int model = 0; model < kAmpSimModelsInUse; ++model)
+    {
+        if (ampSimModelDef(model).tremoloShape == unityTable() || ampSimModelDef(model).topology >= 14)
+            continue;
+        ++models;
+        EXPECT_GT(swing(model, 0.8), 3.0) << "model " << model;
+        EXPECT_LT(swing(model, 0.0), 0.5) << "model " << model;
+    }
+    EXPECT_GT(models, 0);
+}
+
 TEST(AmpSimEngine, OversamplingFollowsTheRate)
 {
     const std::pair<int, int> cases[] = { { 44100, 4 }, { 48000, 4 }, { 88200, 2 }, { 96000, 2 }, { 192000, 1 } };
