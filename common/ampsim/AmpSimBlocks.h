@@ -4,6 +4,7 @@
 #include <concepts>
 #include <cstdint>
 #include <vector>
+#include <emmintrin.h>
 #include <xmmintrin.h>
 
 // Signal blocks of the amp-simulation engine. Everything runs in single precision on
@@ -67,18 +68,26 @@ struct AmpSimLookupTable
     // The index of x clamped to [0, maxIndex], a NaN to 0: maxIndex < i ? maxIndex : i, then
     // i > 0 ? i : 0, which are minss and maxss with these operand orders. As instructions the
     // compiler keeps them, where it would turn the comparisons into branches.
-    __attribute__((always_inline)) float clampedIndex(float x) const
+    __attribute__((always_inline)) __m128 clampedIndexVector(float x) const
     {
         const __m128 i = _mm_min_ss(_mm_set_ss(maxIndex), _mm_set_ss((x - lo) * scale));
-        return _mm_cvtss_f32(_mm_max_ss(i, _mm_setzero_ps()));
+        return _mm_max_ss(i, _mm_setzero_ps());
+    }
+    // The clamped index's whole part k and fraction f. The fraction takes the whole part as a
+    // float without the trip through an integer register and back that (float) k takes: the
+    // same value, on a shorter path.
+    __attribute__((always_inline)) int splitIndex(float x, float& f) const
+    {
+        const __m128 i = clampedIndexVector(x);
+        f = _mm_cvtss_f32(_mm_sub_ss(i, _mm_cvtepi32_ps(_mm_cvttps_epi32(i))));
+        return _mm_cvttss_si32(i);
     }
     float lookup(float x) const
     {
-        const float i = clampedIndex(x);
-        const int k = (int) i;
+        float f;
+        const int k = splitIndex(x, f);
         if (k >= maxIndexInt)
             return table[maxIndexInt];
-        const float f = i - (float) k;
         return (1.0f - f) * table[k] + f * table[k + 1];
     }
     // lookup() for a table followed by a copy of its last point (the engine's curves): at the
@@ -86,9 +95,8 @@ struct AmpSimLookupTable
     // needed for the same value.
     __attribute__((always_inline)) float lookupPadded(float x) const
     {
-        const float i = clampedIndex(x);
-        const int k = (int) i;
-        const float f = i - (float) k;
+        float f;
+        const int k = splitIndex(x, f);
         return (1.0f - f) * table[k] + f * table[k + 1];
     }
     // Over a padded table, inlined into each copy of the engine's signal path (one compiled

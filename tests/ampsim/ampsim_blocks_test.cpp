@@ -76,7 +76,7 @@ TEST(AmpSimBlocks, LookupClampsAndInterpolates)
     EXPECT_EQ(back.lookup(-3.0f), 1.0f);
 }
 
-TEST(AmpSimBlocks, ThePaddedLookupReadsWhatTheLookupReads)
+TEST(AmpSimBlocks, BothLookupsReadTheInterpolationWrittenOut)
 {
     // the last point copied after the table; zeros of both signs at the ends
     const float curves[][5] = { { -1.0f, 0.0f, 0.5f, 1.0f, 1.0f },
@@ -105,9 +105,25 @@ TEST(AmpSimBlocks, ThePaddedLookupReadsWhatTheLookupReads)
         {
             AmpSimLookupTable t;
             t.configure(pts, 4, lo, hi);
+            // the interpolation written out: the index clamped (a NaN to 0), its whole part
+            // through an int, the last point at the end of the range
+            const auto interpolated = [&](float x) {
+                float i = (x - t.lo) * t.scale;
+                i = t.maxIndex < i ? t.maxIndex : i;
+                i = i > 0.0f ? i : 0.0f;
+                const int k = (int) i;
+                if (k >= t.maxIndexInt)
+                    return t.table[t.maxIndexInt];
+                const float f = i - (float) k;
+                return (1.0f - f) * t.table[k] + f * t.table[k + 1];
+            };
             for (const float x : inputs)
+            {
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(t.lookup(x)), std::bit_cast<std::uint32_t>(interpolated(x)))
+                    << "x " << x << ", first point " << pts[0] << ", low end " << lo;
                 EXPECT_EQ(std::bit_cast<std::uint32_t>(t.lookupPadded(x)), std::bit_cast<std::uint32_t>(t.lookup(x)))
                     << "x " << x << ", first point " << pts[0] << ", low end " << lo;
+            }
         }
 }
 
