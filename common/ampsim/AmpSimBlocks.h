@@ -70,8 +70,11 @@ struct AmpSimLookupTable
     // compiler keeps them, where it would turn the comparisons into branches.
     __attribute__((always_inline)) __m128 clampedIndexVector(float x) const
     {
-        const __m128 i = _mm_min_ss(_mm_set_ss(maxIndex), _mm_set_ss((x - lo) * scale));
-        return _mm_max_ss(i, _mm_setzero_ps());
+        // The scaled x in a vector register as it stands: minss reads only its low lane, and
+        // the zeroed upper lanes _mm_set_ss asks for would cost an instruction on the path.
+        __m128 v;
+        asm("" : "=x"(v) : "0"((x - lo) * scale));
+        return _mm_max_ss(_mm_min_ss(_mm_set_ss(maxIndex), v), _mm_setzero_ps());
     }
     // The clamped index's whole part k and fraction f. The fraction takes the whole part as a
     // float without the trip through an integer register and back that (float) k takes: the
