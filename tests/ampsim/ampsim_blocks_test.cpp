@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <utility>
+#include <vector>
 #include <complex>
 #include <functional>
 
@@ -125,6 +126,35 @@ TEST(AmpSimBlocks, BothLookupsReadTheInterpolationWrittenOut)
                     << "x " << x << ", first point " << pts[0] << ", low end " << lo;
             }
         }
+}
+
+// Over a table whose index is x itself, floats all over [0, 3] (tiny ones, each side of every
+// point) read what the interpolation written out reads.
+TEST(AmpSimBlocks, TheLookupReadsTheInterpolationAtEveryKindOfIndex)
+{
+    const float pts[] = { 0.75f, -0.3f, 1.0f, 0.125f, 0.125f };
+    AmpSimLookupTable t;
+    t.configure(pts, 4, 0.0f, 4.0f);
+    ASSERT_EQ(t.scale, 1.0f);
+    const auto interpolated = [&](float i) {
+        const int k = (int) i;
+        if (k >= t.maxIndexInt)
+            return t.table[t.maxIndexInt];
+        const float f = i - (float) k;
+        return (1.0f - f) * t.table[k] + f * t.table[k + 1];
+    };
+    std::vector<float> indices;
+    for (std::uint32_t b = 0; b <= std::bit_cast<std::uint32_t>(3.0f); b += 97)
+        indices.push_back(std::bit_cast<float>(b));
+    for (const float whole : { 1.0f, 2.0f, 3.0f })
+        for (const float i : { std::nextafter(whole, 0.0f), whole, std::nextafter(whole, 4.0f) })
+            indices.push_back(i);
+    int wrong = 0;
+    for (const float i : indices)
+        if (std::bit_cast<std::uint32_t>(t.lookupPadded(i)) != std::bit_cast<std::uint32_t>(interpolated(i))
+            && ++wrong <= 5)
+            ADD_FAILURE() << "index " << i << ": " << t.lookupPadded(i) << ", written out " << interpolated(i);
+    EXPECT_EQ(wrong, 0) << "of " << indices.size() << " indices";
 }
 
 TEST(AmpSimBlocks, FirstOrderDesignsHaveTheirEndGains)
