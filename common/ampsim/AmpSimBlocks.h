@@ -76,34 +76,31 @@ struct AmpSimLookupTable
         asm("" : "=x"(v) : "0"((x - lo) * scale));
         return _mm_max_ss(_mm_min_ss(_mm_set_ss(maxIndex), v), _mm_setzero_ps());
     }
-    // The clamped index i's whole part k, its fraction f and 1 - f. The fraction takes the
-    // whole part as a float without the trip through an integer register and back that
-    // (float) k takes, and 1 - f is (k + 1) - i, beside f instead of after it: the same value,
-    // as i - k and 1 - f are exact from i = 1 on, and below it both are 1 - i.
-    __attribute__((always_inline)) int splitIndex(float x, float& f, float& rest) const
+    // The clamped index's whole part k and fraction f. The fraction takes the whole part as a
+    // float without the trip through an integer register and back that (float) k takes: the
+    // same value, on a shorter path.
+    __attribute__((always_inline)) int splitIndex(float x, float& f) const
     {
         const __m128 i = clampedIndexVector(x);
-        const __m128i whole = _mm_cvttps_epi32(i);
-        f = _mm_cvtss_f32(_mm_sub_ss(i, _mm_cvtepi32_ps(whole)));
-        rest = _mm_cvtss_f32(_mm_sub_ss(_mm_cvtepi32_ps(_mm_add_epi32(whole, _mm_set1_epi32(1))), i));
+        f = _mm_cvtss_f32(_mm_sub_ss(i, _mm_cvtepi32_ps(_mm_cvttps_epi32(i))));
         return _mm_cvttss_si32(i);
     }
     float lookup(float x) const
     {
-        float f, rest;
-        const int k = splitIndex(x, f, rest);
+        float f;
+        const int k = splitIndex(x, f);
         if (k >= maxIndexInt)
             return table[maxIndexInt];
-        return rest * table[k] + f * table[k + 1];
+        return (1.0f - f) * table[k] + f * table[k + 1];
     }
     // lookup() for a table followed by a copy of its last point (the engine's curves): at the
     // end of the range the copy's weight is 0 and the sum is the last point, so no branch is
     // needed for the same value.
     __attribute__((always_inline)) float lookupPadded(float x) const
     {
-        float f, rest;
-        const int k = splitIndex(x, f, rest);
-        return rest * table[k] + f * table[k + 1];
+        float f;
+        const int k = splitIndex(x, f);
+        return (1.0f - f) * table[k] + f * table[k + 1];
     }
     // Over a padded table, inlined into each copy of the engine's signal path (one compiled
     // for AVX among them).
