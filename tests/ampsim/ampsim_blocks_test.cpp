@@ -15,6 +15,20 @@ using namespace ampsim;
 
 namespace
 {
+// The interpolation written out: the index clamped (a NaN to 0), its whole part through an
+// int, the last point at the end of the range.
+float interpolationWrittenOut(const AmpSimLookupTable& t, float x)
+{
+    float i = (x - t.lo) * t.scale;
+    i = t.maxIndex < i ? t.maxIndex : i;
+    i = i > 0.0f ? i : 0.0f;
+    const int k = (int) i;
+    if (k >= t.maxIndexInt)
+        return t.table[t.maxIndexInt];
+    const float f = i - (float) k;
+    return (1.0f - f) * t.table[k] + f * t.table[k + 1];
+}
+
 // |H(e^jw)| of b0 + b1 z^-1 + b2 z^-2 over 1 + a1 z^-1 + a2 z^-2
 double magnitude(double b0, double b1, double b2, double a1, double a2, double f, double fs)
 {
@@ -106,21 +120,10 @@ TEST(AmpSimBlocks, BothLookupsReadTheInterpolationWrittenOut)
         {
             AmpSimLookupTable t;
             t.configure(pts, 4, lo, hi);
-            // the interpolation written out: the index clamped (a NaN to 0), its whole part
-            // through an int, the last point at the end of the range
-            const auto interpolated = [&](float x) {
-                float i = (x - t.lo) * t.scale;
-                i = t.maxIndex < i ? t.maxIndex : i;
-                i = i > 0.0f ? i : 0.0f;
-                const int k = (int) i;
-                if (k >= t.maxIndexInt)
-                    return t.table[t.maxIndexInt];
-                const float f = i - (float) k;
-                return (1.0f - f) * t.table[k] + f * t.table[k + 1];
-            };
             for (const float x : inputs)
             {
-                EXPECT_EQ(std::bit_cast<std::uint32_t>(t.lookup(x)), std::bit_cast<std::uint32_t>(interpolated(x)))
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(t.lookup(x)),
+                          std::bit_cast<std::uint32_t>(interpolationWrittenOut(t, x)))
                     << "x " << x << ", first point " << pts[0] << ", low end " << lo;
                 EXPECT_EQ(std::bit_cast<std::uint32_t>(t.lookupPadded(x)), std::bit_cast<std::uint32_t>(t.lookup(x)))
                     << "x " << x << ", first point " << pts[0] << ", low end " << lo;
@@ -136,13 +139,6 @@ TEST(AmpSimBlocks, TheLookupReadsTheInterpolationAtEveryKindOfIndex)
     AmpSimLookupTable t;
     t.configure(pts, 4, 0.0f, 4.0f);
     ASSERT_EQ(t.scale, 1.0f);
-    const auto interpolated = [&](float i) {
-        const int k = (int) i;
-        if (k >= t.maxIndexInt)
-            return t.table[t.maxIndexInt];
-        const float f = i - (float) k;
-        return (1.0f - f) * t.table[k] + f * t.table[k + 1];
-    };
     std::vector<float> indices;
     for (std::uint32_t b = 0; b <= std::bit_cast<std::uint32_t>(3.0f); b += 97)
         indices.push_back(std::bit_cast<float>(b));
@@ -151,9 +147,11 @@ TEST(AmpSimBlocks, TheLookupReadsTheInterpolationAtEveryKindOfIndex)
             indices.push_back(i);
     int wrong = 0;
     for (const float i : indices)
-        if (std::bit_cast<std::uint32_t>(t.lookupPadded(i)) != std::bit_cast<std::uint32_t>(interpolated(i))
+        if (std::bit_cast<std::uint32_t>(t.lookupPadded(i))
+                != std::bit_cast<std::uint32_t>(interpolationWrittenOut(t, i))
             && ++wrong <= 5)
-            ADD_FAILURE() << "index " << i << ": " << t.lookupPadded(i) << ", written out " << interpolated(i);
+            ADD_FAILURE() << "index " << i << ": " << t.lookupPadded(i) << ", written out "
+                          << interpolationWrittenOut(t, i);
     EXPECT_EQ(wrong, 0) << "of " << indices.size() << " indices";
 }
 
