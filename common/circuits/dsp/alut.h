@@ -185,10 +185,12 @@ private:
         cache.hi = hi;
         cache.segment = s;
         for (int k = 0; k < 4; ++k)
-        {
             cache.coefficients[k] = first[s][k];
+        // the two copies apart: merged into one 32-byte store under AVX, they made every
+        // kernel holding a read realign its stack, on every call
+        asm volatile("" : "+m"(cache.coefficients));
+        for (int k = 0; k < 4; ++k)
             cache.secondCoefficients[k] = second[s][k];
-        }
         // the reads after a miss take the copies from memory, as a hit does: the values just
         // stored, carried in registers to the join, made the hit load each one on its own
         asm volatile("" : "+m"(cache));
