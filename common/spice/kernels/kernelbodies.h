@@ -274,6 +274,9 @@ __attribute__((always_inline)) inline void biquadPair(genfilter<T>& f, T& x, T& 
     __builtin_memcpy(&x2, f.x2, sizeof(pair));
     __builtin_memcpy(&y1, f.y1, sizeof(pair));
     __builtin_memcpy(&y2, f.y2, sizeof(pair));
+    // in vector registers: copied on to x2 and y2 as they were, through general registers
+    // and moved across for the arithmetic (two more instructions a step)
+    asm("" : "+x"(x1), "+x"(y1));
     static_assert(sizeof(f.pairWide[0]) == sizeof(pair), "each coefficient twice");
     __builtin_memcpy(&b0, f.pairWide[0], sizeof(pair));
     __builtin_memcpy(&b1, f.pairWide[1], sizeof(pair));
