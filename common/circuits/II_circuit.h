@@ -20,6 +20,11 @@ struct processFunction
 
     void operator()() const noexcept { function(object); }
     bool isValid() const noexcept { return function != nullptr; }
+
+    // The function of a circuit with nothing to do per sample: the module's sample loop leaves
+    // it out instead of calling it.
+    static void nothing(void*) noexcept {}
+    bool doesNothing() const noexcept { return function == &nothing; }
 };
 
 // A whole block in place, for a circuit that reads only input 0 and writes only output 0:

@@ -608,7 +608,8 @@ void jcModule::planBlockEnds(blockPlan& plan) const noexcept
         plan.tailRows[s] = tail;
         int m = 0;
         for (int i = rows - head; --i >= tail;)
-            plan.sampleRun[s][m++] = s == 1 ? processTable[i].stereo : processTable[i].mono;
+            if (const auto& f = s == 1 ? processTable[i].stereo : processTable[i].mono; ! f.doesNothing())
+                plan.sampleRun[s][m++] = f;
         plan.sampleRunRows[s] = m;
         plan.capture[s] = tail > 0 ? processTable[tail].circuit->getOutputPin(0)->value : nullptr;
     }
@@ -910,7 +911,10 @@ void jcModule::planGraph(blockPlan& plan) const noexcept
                     addFeeder(i, slot, false);
         for (int i = hi; i >= tail; --i)
             if (! inGraph[i])
-                plan.sampleRun[s][m++] = s == 1 ? processTable[i].stereo : processTable[i].mono;
+            {
+                if (const auto& f = s == 1 ? processTable[i].stereo : processTable[i].mono; ! f.doesNothing())
+                    plan.sampleRun[s][m++] = f;
+            }
             else
                 for (int slot = 0; slot < 2; ++slot)
                     if (fed[i][slot] && readBeforeItsPlace(i, slot))

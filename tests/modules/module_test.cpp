@@ -1371,3 +1371,64 @@ TEST(ModuleCatalogue, TheCompanionListsOnlyThePlayerAndTheSpeakers)
     moduleCatalogue::scanFolder(modules);   // the main program's list: every visible module
     EXPECT_EQ(names(), juce::StringArray({ "Boost", "Player" }));
 }
+
+namespace
+{
+// A circuit with nothing to do per sample, as a supply without sag is.
+template <typename T>
+class idle_circuit : public probe_circuit<T>
+{
+public:
+    using probe_circuit<T>::probe_circuit;
+    processFunction getProcessFunction(bool) override { return { this, &processFunction::nothing }; }
+};
+}   // namespace
+
+// The sample loop leaves out a circuit with nothing to do: it runs the rows it would run
+// without it, and the module's samples are those of the module without it.
+TEST_F(ModuleTest, ACircuitWithNothingToDoIsLeftOutOfTheSampleLoop)
+{
+    static const bool registered = [] {
+        circuitRegistry::instance().add(makeCircuitRegistration(
+            "module_idle", &createCircuitOf<idle_circuit<float>>, &createCircuitOf<idle_circuit<double>>,
+            [](juce::String&, juce::String&, juce::String&, juce::String& v) { v = "140618"; }));
+        return true;
+    }();
+    ASSERT_TRUE(registered);
+    registerModuleProbe();
+    // the input and a gain as blocks; per sample a merger fed back from the output, a probe that
+    // adds pin "i" (unconnected, or the idle circuit's output at its rest value of 0) and a gain
+    const juce::String net =
+        circuitXml("moduleinput", 1, "MODULEINPUT=\"a\"") + circuitXml("simplegain", 2, "In=\"a\" Out=\"c\"")
+        + circuitXml("splittermerger", 4, "InA=\"c\" InB=\"o\" Out=\"m1\"")
+        + circuitXml("module_probe", 5, "In0=\"m1\" In1=\"i\" Out=\"m2\"")
+        + circuitXml("simplegainDb", 6, "In=\"m2\" Out=\"o\"") + circuitXml("moduleoutput", 7, "MODULEOUTPUT=\"o\"");
+    moduleFixture plainFixture, idleFixture;
+    plainFixture.meta("uuid", "Plain").network(net);
+    idleFixture.meta("uuid", "Idle").network(net + circuitXml("module_idle", 8, "In0=\"c\" Out=\"i\""));
+    loopRowsModule plain(nullptr, plainFixture.makeFolderArchive(), {}, {}, "uuid", 0, 1, false);
+    loopRowsModule idle(nullptr, idleFixture.makeFolderArchive(), {}, {}, "uuid", 0, 1, false);
+    ASSERT_EQ(idle.getCircuits().size(), plain.getCircuits().size() + 1);
+    for (auto* m : { &plain, &idle })
+    {
+        m->prepare(true, true, true, false);
+        for (auto* circuit : m->getCircuits())
+            if (circuit->getTypeName() == "simplegain")
+                circuit->setParameter("m_fGainCoeff", 0.6, false, true);
+    }
+    for (int channels : { 1, 2 })
+    {
+        int at = 0;
+        for (int n : { 64, 37, 1, 200 })
+        {
+            engineBufferSet x, y;
+            fillBoth(x, y, n, at, 0.02f, 43, 0.5f, 0.05f);
+            plain.process(&x, nullptr, nullptr, nullptr, nullptr, n, channels, true);
+            idle.process(&y, nullptr, nullptr, nullptr, nullptr, n, channels, true);
+            ASSERT_EQ(plain.loopRows(channels - 1), 3) << channels;
+            ASSERT_EQ(idle.loopRows(channels - 1), 3) << channels;
+            ASSERT_TRUE(sameSamples(x, y, n, channels)) << channels << " " << at;
+            at += n;
+        }
+    }
+}

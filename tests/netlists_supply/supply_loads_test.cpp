@@ -112,7 +112,7 @@ TEST_F(SupplyDrop, FirstStageAndNotSaggyAnswerOne)
     s.storeParameter("RLOADHTmin", 1.0, true);
     s.prepareStage = 1;
     EXPECT_EQ((double) s.getOutputPinInfo(0, "Vdrop"), 1.0);
-    EXPECT_EQ(s.getProcessFunction(false).function, &kr77::processNothing);
+    EXPECT_TRUE(s.getProcessFunction(false).doesNothing());
 
     s.prepareStage = 3;
     s.dropPending = true;
@@ -121,8 +121,8 @@ TEST_F(SupplyDrop, FirstStageAndNotSaggyAnswerOne)
 
     s.saggy = false;
     EXPECT_EQ((double) s.getOutputPinInfo(0, "Vdrop"), 1.0);
-    EXPECT_EQ(s.getProcessFunction(false).function, &kr77::processNothing);
-    EXPECT_EQ(s.getProcessFunction(true).function, &kr77::processNothing);
+    EXPECT_TRUE(s.getProcessFunction(false).doesNothing());
+    EXPECT_TRUE(s.getProcessFunction(true).doesNothing());
 }
 
 TEST(SupplyProcessChoice, ThresholdAtNinetySevenPercent)
@@ -145,7 +145,7 @@ TEST(SupplyProcessChoice, ThresholdAtNinetySevenPercent)
     auto f = makeNetlistCircuit<float>("powersupply_KR77");
     auto& sf = dynamic_cast<kr77f&>(*f);
     sf.vdrop = 0.97f;
-    EXPECT_EQ(sf.getProcessFunction(false).function, &kr77f::processNothing);
+    EXPECT_TRUE(sf.getProcessFunction(false).doesNothing());
     sf.vdrop = 0.9699f;
     EXPECT_EQ(sf.getProcessFunction(false).function, kr77f::supplyStep());
 }

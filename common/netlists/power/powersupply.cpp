@@ -254,7 +254,7 @@ template <typename T, int N, int M>
 processFunction standard_powersupply<T, N, M>::getProcessFunction(bool)
 {
     if (vdrop >= (T) 0.97 || ! this->saggy)
-        return { this, &standard_powersupply::processNothing };
+        return { this, &processFunction::nothing };
     return { this, supplyStep() };
 }
 

@@ -43,8 +43,6 @@ public:
     static auto supplyStep() noexcept { return dspHasAvx ? &processSupplySampleAvx : &processSupplySample; }
     // The same step one value after another, as it reads.
     static void processSupplySampleInOrder(void* self) noexcept;
-    // What runs while the drop is negligible or the supply is not saggy.
-    static void processNothing(void*) noexcept {}
 
     bool dropPending = true;        // the drop is recomputed at the next pin query
     T vdrop = 1;                    // supply factor at the heaviest load, 0..1
