@@ -1,6 +1,7 @@
 #include "common/ampsim/AmpSimEngine.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace ampsim
 {
@@ -51,9 +52,11 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::endPowerAmp(flo
     scratchRelease(powerAmpBlockSize);
 }
 
-// The loops below read every member once into a local and write the state back at the
-// end: the stores to the scratch buffer may alias the engine, which would otherwise make
-// each member a load (and a store) per step. The arithmetic is the same, step for step.
+// The loops below read the state into locals and write it back at the end: the stores to
+// the scratch buffer may alias the engine, which would otherwise make each state a load and
+// a store per step. The coefficients are read from the engine where they are used,
+// as operands of their products: held in locals, they were copied to the stack on every
+// call. The arithmetic is the same, step for step.
 
 // Variant A: feedback through feedbackIir, one output section, inverted output.
 __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWithFeedbackFilterBody(const float* in,
@@ -65,41 +68,40 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
     if (up == nullptr)
         return;
     const AmpSimLookupTable driver = driverTable, tube = powerTubeTable;
-    const float sagB0 = sagFilter.b0, sagA1 = sagFilter.a1;
-    const float biasAB0 = biasShiftFilters[0].b0, biasAA1 = biasShiftFilters[0].a1;
-    const float biasBB0 = biasShiftFilters[1].b0, biasBA1 = biasShiftFilters[1].a1;
-    const float inB0 = powerInputFilter.b0, inA1 = powerInputFilter.a1;
-    const float limit = sagLimit, clamp = gridClampLimit, cross0 = crossShiftGains[0], cross3 = crossShiftGains[3];
-    const float zero1 = driverZero1, pole1 = driverPole1, pole2 = driverPole2, gain0 = driverGain0, gain1 = driverGain1,
-                bias = biasLevel, outGain = stageOutputGain, outZero = outputZero1, outPole = outputPole1;
     float sagY = sagFilter.y1, biasAY = biasShiftFilters[0].y1, biasBY = biasShiftFilters[1].y1,
           inY = powerInputFilter.y1;
     float drive = driveSignal, grid = gridSignal, output = powerAmpOutput;
     float d = powerAmpFilterStates[0], e = powerAmpFilterStates[1], f = powerAmpFilterStates[2];
-    for (int i = 0; i < N; ++i)
+    auto sample = [&](int i) __attribute__((always_inline))
     {
-        sagY = sagB0 * std::min(limit, -drive) - sagA1 * sagY;
+        sagY = sagFilter.b0 * std::min(sagLimit, -drive) - sagFilter.a1 * sagY;
         const float sag = sagY;
-        const float c = gridUpper(grid, clamp);
-        biasAY = biasAB0 * -(c * cross0) - biasAA1 * biasAY;
-        biasBY = biasBB0 * -(c * cross3) - biasBA1 * biasBY;
+        const float c = gridUpper(grid, gridClampLimit);
+        biasAY = biasShiftFilters[0].b0 * -(c * crossShiftGains[0]) - biasShiftFilters[0].a1 * biasAY;
+        biasBY = biasShiftFilters[1].b0 * -(c * crossShiftGains[3]) - biasShiftFilters[1].a1 * biasBY;
         const float biasA = biasAY, biasB = biasBY;
         float* s = up + i * steps;
         for (int j = 0; j < steps; ++j)
         {
             const float fb = (float) feedbackIir.stepDouble((double) output);
-            inY = inB0 * s[j] - inA1 * inY;
+            inY = powerInputFilter.b0 * s[j] - powerInputFilter.a1 * inY;
             const float u = inY;
             drive = u - fb;
             const float P = driver.lookupPadded(drive - sag);
-            grid = driverCoupling(P, d, e, zero1, pole1, pole2, gain0, gain1);
-            const float Z = pushPull(tube, bias, biasA, biasB, grid) * outGain;
+            grid = driverCoupling(P, d, e, driverZero1, driverPole1, driverPole2, driverGain0, driverGain1);
+            const float Z = pushPull(tube, biasLevel, biasA, biasB, grid) * stageOutputGain;
             const float y = Z + f;
-            f = Z * outZero - y * outPole;
+            f = Z * outputZero1 - y * outputPole1;
             output = y;
             s[j] = -y;
         }
-    }
+    };
+    // one sample a call, as the engine runs: no loop, so nothing is held across one
+    if (N == 1)
+        sample(0);
+    else
+        for (int i = 0; i < N; ++i)
+            sample(i);
     sagFilter.y1 = sagY;
     biasShiftFilters[0].y1 = biasAY;
     biasShiftFilters[1].y1 = biasBY;
@@ -123,20 +125,6 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
         return;
     const bool driverFilter = topology == 14 || topology == 15;
     const AmpSimLookupTable driver = driverTable, tube = powerTubeTable;
-    const float sagB0 = sagFilter.b0, sagA1 = sagFilter.a1;
-    const float biasAB0 = biasShiftFilters[0].b0, biasAA1 = biasShiftFilters[0].a1;
-    const float biasBB0 = biasShiftFilters[1].b0, biasBA1 = biasShiftFilters[1].a1;
-    const float inB0 = powerInputFilter.b0, inA1 = powerInputFilter.a1;
-    const float cB0 = powerSections[2].b0, cB1 = powerSections[2].b1, cA1 = powerSections[2].a1;
-    const float limit = sagLimit, driveScale = sagDriveScale, clamp = gridClampLimit;
-    const float cross0 = crossShiftGains[0], cross1 = crossShiftGains[1], cross2 = crossShiftGains[2],
-                cross3 = crossShiftGains[3];
-    const float ripple = rippleCoefficient, depth = rippleDepth;
-    const float fbGain0 = feedbackGain0, fbGain1 = feedbackGain1, fbPole1 = feedbackPole1;
-    const float zero1 = driverZero1, pole1 = driverPole1, pole2 = driverPole2, gain0 = driverGain0, gain1 = driverGain1,
-                bias = biasLevel, outGain = stageOutputGain;
-    const float outZero1 = outputZero1, outPole1 = outputPole1, outZero2 = outputZero2, outPole2 = outputPole2,
-                fbZero2 = feedbackZero2, fbPole2 = feedbackPole2;
     float sagY = sagFilter.y1, biasAY = biasShiftFilters[0].y1, biasBY = biasShiftFilters[1].y1,
           inY = powerInputFilter.y1, cY = powerSections[2].y1;
     float r0 = rippleState[0], r1 = rippleState[1];
@@ -144,49 +132,65 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
     float d = powerAmpFilterStates[0], e = powerAmpFilterStates[1];
     float f1 = powerAmpFilterStates[2], f2 = powerAmpFilterStates[3];
     float g1 = powerAmpFilterStates[4], g2 = powerAmpFilterStates[5];
-    for (int i = 0; i < N; ++i)
+    auto sample = [&](int i, auto filtered) __attribute__((always_inline))
     {
-        sagY = sagB0 * std::min(limit, driveScale * drive) - sagA1 * sagY;
+        sagY = sagFilter.b0 * std::min(sagLimit, sagDriveScale * drive) - sagFilter.a1 * sagY;
         const float sag = sagY;
-        const float c = gridUpper(grid, clamp);
-        const float m = gridLower(grid, clamp);
-        biasAY = biasAB0 * (m * cross2 - c * cross0) - biasAA1 * biasAY;
-        biasBY = biasBB0 * (m * cross1 - c * cross3) - biasBA1 * biasBY;
+        const float c = gridUpper(grid, gridClampLimit);
+        const float m = gridLower(grid, gridClampLimit);
+        biasAY = biasShiftFilters[0].b0 * (m * crossShiftGains[2] - c * crossShiftGains[0])
+                 - biasShiftFilters[0].a1 * biasAY;
+        biasBY = biasShiftFilters[1].b0 * (m * crossShiftGains[1] - c * crossShiftGains[3])
+                 - biasShiftFilters[1].a1 * biasBY;
         const float biasA = biasAY, biasB = biasBY;
-        r0 = r0 - ripple * r1;
-        r1 = r1 + ripple * r0;
-        const float H = r1 * depth;
-        const float gD0 = (1.0f + H) * gain0;
-        const float gD1 = (1.0f + H) * gain1;
-        const float gOut = (1.0f - H + H * H - H * H * H + H * H * H * H) * outGain;
+        r0 = r0 - rippleCoefficient * r1;
+        r1 = r1 + rippleCoefficient * r0;
+        const float H = r1 * rippleDepth;
+        const float gD0 = (1.0f + H) * driverGain0;
+        const float gD1 = (1.0f + H) * driverGain1;
+        const float gOut = (1.0f - H + H * H - H * H * H + H * H * H * H) * stageOutputGain;
         float* s = up + i * steps;
         for (int j = 0; j < steps; ++j)
         {
-            const float fb = output * fbGain0 + g1;
-            g1 = output * fbGain1 - fb * fbPole1;
-            inY = inB0 * s[j] - inA1 * inY;
+            const float fb = output * feedbackGain0 + g1;
+            g1 = output * feedbackGain1 - fb * feedbackPole1;
+            inY = powerInputFilter.b0 * s[j] - powerInputFilter.a1 * inY;
             const float u = inY;
             drive = u - fb;
             const float P = driver.lookupPadded(drive - sag);
-            if (driverFilter)
+            if constexpr (filtered)
             {
                 const float v = (float) driverIir.stepDouble((double) P);
-                const float g = cB0 * v + cY;
-                cY = cB1 * v - cA1 * g;
+                const float g = powerSections[2].b0 * v + cY;
+                cY = powerSections[2].b1 * v - powerSections[2].a1 * g;
                 grid = g;
             }
             else
-                grid = driverCoupling(P, d, e, zero1, pole1, pole2, gD0, gD1);
-            const float X = pushPull(tube, bias, biasA, biasB, grid) * gOut;
+                grid = driverCoupling(P, d, e, driverZero1, driverPole1, driverPole2, gD0, gD1);
+            const float X = pushPull(tube, biasLevel, biasA, biasB, grid) * gOut;
             const float y1 = X + f1;
-            f1 = X * outZero1 - y1 * outPole1;
+            f1 = X * outputZero1 - y1 * outputPole1;
             const float Y = y1 + f2;
-            f2 = y1 * outZero2 - Y * outPole2;
+            f2 = y1 * outputZero2 - Y * outputPole2;
             s[j] = Y;
             output = Y + g2;
-            g2 = Y * fbZero2 - output * fbPole2;
+            g2 = Y * feedbackZero2 - output * feedbackPole2;
         }
-    }
+    };
+    // one sample a call, as the engine runs: no loop, so nothing is held across one; the
+    // driver's kind chosen once, not at every step
+    auto run = [&](auto filtered) __attribute__((always_inline))
+    {
+        if (N == 1)
+            sample(0, filtered);
+        else
+            for (int i = 0; i < N; ++i)
+                sample(i, filtered);
+    };
+    if (driverFilter)
+        run(std::true_type {});
+    else
+        run(std::false_type {});
     sagFilter.y1 = sagY;
     biasShiftFilters[0].y1 = biasAY;
     biasShiftFilters[1].y1 = biasBY;
