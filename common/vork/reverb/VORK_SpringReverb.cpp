@@ -150,17 +150,27 @@ void VORK_SpringTank<T>::rebuild(T fs)
     groupGain2 = g2;
     for (int i = 0; i < 20; ++i)
     {
-        loadAllpass<section, T>(cascades[0][i], c0Allpass[i][0], c0Allpass[i][1]);
-        loadAllpass<section, T>(cascades[2][i], c2Allpass[i][0], c2Allpass[i][1]);
+        section s[4];
+        loadAllpass<section, T>(s[0], c0Allpass[i][0], c0Allpass[i][1]);
+        loadAllpass<section, T>(s[2], c2Allpass[i][0], c2Allpass[i][1]);
         if (i < 3)
         {
-            loadSection<section, T>(cascades[1][i], c1Head[i]);
-            loadSection<section, T>(cascades[3][i], c3Head[i]);
+            loadSection<section, T>(s[1], c1Head[i]);
+            loadSection<section, T>(s[3], c3Head[i]);
         }
         else
         {
-            loadAllpass<section, T>(cascades[1][i], c1Allpass[i][0], c1Allpass[i][1]);
-            loadAllpass<section, T>(cascades[3][i], c2Allpass[i][0], c2Allpass[i][1]);
+            loadAllpass<section, T>(s[1], c1Allpass[i][0], c1Allpass[i][1]);
+            loadAllpass<section, T>(s[3], c2Allpass[i][0], c2Allpass[i][1]);
+        }
+        cascadeLanes& lanes = cascades[i];
+        for (int k = 0; k < 4; ++k)
+        {
+            lanes.a1[k] = s[k].a1;
+            lanes.a2[k] = s[k].a2;
+            lanes.b0[k] = s[k].b0;
+            lanes.b1[k] = s[k].b1;
+            lanes.b2[k] = s[k].b2;
         }
     }
 }
@@ -177,14 +187,58 @@ void VORK_SpringTank<T>::reset() noexcept
     }
     for (auto& s : preFilter)
         s.w1 = s.w2 = T(0);
-    for (auto& c : cascades)
-        for (auto& s : c)
-            s.w1 = s.w2 = T(0);
+    for (auto& lanes : cascades)
+        for (int k = 0; k < 4; ++k)
+            lanes.w1[k] = lanes.w2[k] = T(0);
     for (auto& d : damper)
         d.s = T(0);
 }
 
 template <typename T>
+__attribute__((always_inline)) inline void VORK_SpringTank<T>::cascadesBody(const T* u, T* z) noexcept
+{
+    // the four cascades as the lanes of one vector: in each lane the section's operations
+    // (VORK_BiquadSection::process, its denormal guard included) in their order
+    typedef T lanes __attribute__((vector_size(4 * sizeof(T))));
+    using bits = decltype(lanes {} < lanes {});
+    const lanes floor = lanes {} + denormalFloor<T>;
+    const bits magnitude = ~(bits) (-lanes {});
+    auto load = [](const T(&v)[4]) __attribute__((always_inline))
+    {
+        lanes r;
+        __builtin_memcpy(&r, v, sizeof r);
+        return r;
+    };
+    lanes in, y;
+    __builtin_memcpy(&in, u, sizeof in);
+    y = in;
+    for (cascadeLanes& sec : cascades)
+    {
+        const lanes w1 = load(sec.w1), w2 = load(sec.w2);
+        lanes w = y - load(sec.a1) * w1 - load(sec.a2) * w2;
+        w = ((lanes) ((bits) w & magnitude) < floor) ? lanes {} : w;
+        y = load(sec.b0) * w + load(sec.b1) * w1 + load(sec.b2) * w2;
+        __builtin_memcpy(sec.w2, &w1, sizeof w1);
+        __builtin_memcpy(sec.w1, &w, sizeof w);
+    }
+    const lanes mixed = diffusion * y + (T(1) - diffusion) * in;
+    __builtin_memcpy(z, &mixed, sizeof mixed);
+}
+
+template <typename T>
+void VORK_SpringTank<T>::cascadesPlain(const T* u, T* z) noexcept
+{
+    cascadesBody(u, z);
+}
+
+template <typename T>
+__attribute__((target("avx"))) void VORK_SpringTank<T>::cascadesAvx(const T* u, T* z) noexcept
+{
+    cascadesBody(u, z);
+}
+
+template <typename T>
+template <bool Avx>
 __attribute__((always_inline)) inline void VORK_SpringTank<T>::processBody(T& left, T& right) noexcept
 {
     const T L = left, R = right;
@@ -206,14 +260,10 @@ __attribute__((always_inline)) inline void VORK_SpringTank<T>::processBody(T& le
     T z[4];
     if (diffusionHeldOff && diffusion == T(0))
         std::copy(u, u + 4, z);
+    else if constexpr (Avx)
+        cascadesAvx(u, z);
     else
-        for (int k = 0; k < 4; ++k)
-        {
-            T y = u[k];
-            for (auto& sec : cascades[k])
-                y = sec.process(y);
-            z[k] = diffusion * y + (T(1) - diffusion) * u[k];
-        }
+        cascadesPlain(u, z);
     const T in[16] = { z[0],  c1 * x[3] - s1 * x[0],   c1 * x[0] + s1 * x[3],  z[1],
                        x[5],  c2 * x[2] + s2 * x[4],   c3 * x[1] + s3 * x[7],  x[6],
                        z[2],  c1 * x[11] - s1 * x[8],  c1 * x[8] + s1 * x[11], z[3],
@@ -242,13 +292,13 @@ __attribute__((always_inline)) inline void VORK_SpringTank<T>::processBody(T& le
 template <typename T>
 void VORK_SpringTank<T>::processPlain(T& left, T& right) noexcept
 {
-    processBody(left, right);
+    processBody<false>(left, right);
 }
 
 template <typename T>
 __attribute__((target("avx"))) void VORK_SpringTank<T>::processAvx(T& left, T& right) noexcept
 {
-    processBody(left, right);
+    processBody<true>(left, right);
 }
 
 // ---------------------------------------------------------------- core

@@ -23,7 +23,13 @@ struct VORK_SpringTank
     std::uint64_t lengths[16] {};
     section preFilter[8];   // b0 = 1: the numerators are divided by their b0
     T groupGain1 = T(1), groupGain2 = T(1);
-    section cascades[4][20];
+    // The four dispersion cascades side by side: section i of cascade k in lane k of
+    // cascades[i], so that the four run as one vector, each lane with a section's operations.
+    struct cascadeLanes
+    {
+        T a1[4] {}, a2[4] {}, b0[4] {}, b1[4] {}, b2[4] {}, w1[4] {}, w2[4] {};
+    };
+    cascadeLanes cascades[20];
     VORK_OnePoleSection<T> damper[12];
     T c1 = T(0.98868), s1 = T(0.15), c2 = T(0.3), s2 = T(0.9539), c3 = T(0.2), s3 = T(0.97979);
     T gains[16] {};
@@ -47,7 +53,12 @@ private:
     // one body, compiled twice: plain and for AVX (the same operations, so the same samples)
     void processPlain(T& left, T& right) noexcept;
     __attribute__((target("avx"))) void processAvx(T& left, T& right) noexcept;
+    template <bool Avx>
     __attribute__((always_inline)) inline void processBody(T& left, T& right) noexcept;
+    // the cascades out of line, so that a tank that holds them off keeps its registers
+    __attribute__((noinline)) void cascadesPlain(const T* u, T* z) noexcept;
+    __attribute__((noinline, target("avx"))) void cascadesAvx(const T* u, T* z) noexcept;
+    __attribute__((always_inline)) inline void cascadesBody(const T* u, T* z) noexcept;
 };
 
 template <typename T>
