@@ -72,36 +72,33 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
           inY = powerInputFilter.y1;
     float drive = driveSignal, grid = gridSignal, output = powerAmpOutput;
     float d = powerAmpFilterStates[0], e = powerAmpFilterStates[1], f = powerAmpFilterStates[2];
-    auto sample = [&](int i) __attribute__((always_inline))
-    {
-        sagY = sagFilter.b0 * std::min(sagLimit, -drive) - sagFilter.a1 * sagY;
-        const float sag = sagY;
-        const float c = gridUpper(grid, gridClampLimit);
-        biasAY = biasShiftFilters[0].b0 * -(c * crossShiftGains[0]) - biasShiftFilters[0].a1 * biasAY;
-        biasBY = biasShiftFilters[1].b0 * -(c * crossShiftGains[3]) - biasShiftFilters[1].a1 * biasBY;
-        const float biasA = biasAY, biasB = biasBY;
-        float* s = up + i * steps;
-        for (int j = 0; j < steps; ++j)
-        {
-            const float fb = (float) feedbackIir.stepDouble((double) output);
-            inY = powerInputFilter.b0 * s[j] - powerInputFilter.a1 * inY;
-            const float u = inY;
-            drive = u - fb;
-            const float P = driver.lookupPadded(drive - sag);
-            grid = driverCoupling(P, d, e, driverZero1, driverPole1, driverPole2, driverGain0, driverGain1);
-            const float Z = pushPull(tube, biasLevel, biasA, biasB, grid) * stageOutputGain;
-            const float y = Z + f;
-            f = Z * outputZero1 - y * outputPole1;
-            output = y;
-            s[j] = -y;
-        }
-    };
-    // one sample a call, as the engine runs: no loop, so nothing is held across one
-    if (N == 1)
-        sample(0);
-    else
-        for (int i = 0; i < N; ++i)
-            sample(i);
+    withSampleCount(
+        N, [&](const int n) __attribute__((always_inline)) {
+            for (int i = 0; i < n; ++i)
+            {
+                sagY = sagFilter.b0 * std::min(sagLimit, -drive) - sagFilter.a1 * sagY;
+                const float sag = sagY;
+                const float c = gridUpper(grid, gridClampLimit);
+                biasAY = biasShiftFilters[0].b0 * -(c * crossShiftGains[0]) - biasShiftFilters[0].a1 * biasAY;
+                biasBY = biasShiftFilters[1].b0 * -(c * crossShiftGains[3]) - biasShiftFilters[1].a1 * biasBY;
+                const float biasA = biasAY, biasB = biasBY;
+                float* s = up + i * steps;
+                for (int j = 0; j < steps; ++j)
+                {
+                    const float fb = (float) feedbackIir.stepDouble((double) output);
+                    inY = powerInputFilter.b0 * s[j] - powerInputFilter.a1 * inY;
+                    const float u = inY;
+                    drive = u - fb;
+                    const float P = driver.lookupPadded(drive - sag);
+                    grid = driverCoupling(P, d, e, driverZero1, driverPole1, driverPole2, driverGain0, driverGain1);
+                    const float Z = pushPull(tube, biasLevel, biasA, biasB, grid) * stageOutputGain;
+                    const float y = Z + f;
+                    f = Z * outputZero1 - y * outputPole1;
+                    output = y;
+                    s[j] = -y;
+                }
+            }
+        });
     sagFilter.y1 = sagY;
     biasShiftFilters[0].y1 = biasAY;
     biasShiftFilters[1].y1 = biasBY;
@@ -132,60 +129,57 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
     float d = powerAmpFilterStates[0], e = powerAmpFilterStates[1];
     float f1 = powerAmpFilterStates[2], f2 = powerAmpFilterStates[3];
     float g1 = powerAmpFilterStates[4], g2 = powerAmpFilterStates[5];
-    auto sample = [&](int i, auto filtered) __attribute__((always_inline))
-    {
-        sagY = sagFilter.b0 * std::min(sagLimit, sagDriveScale * drive) - sagFilter.a1 * sagY;
-        const float sag = sagY;
-        const float c = gridUpper(grid, gridClampLimit);
-        const float m = gridLower(grid, gridClampLimit);
-        biasAY = biasShiftFilters[0].b0 * (m * crossShiftGains[2] - c * crossShiftGains[0])
-                 - biasShiftFilters[0].a1 * biasAY;
-        biasBY = biasShiftFilters[1].b0 * (m * crossShiftGains[1] - c * crossShiftGains[3])
-                 - biasShiftFilters[1].a1 * biasBY;
-        const float biasA = biasAY, biasB = biasBY;
-        r0 = r0 - rippleCoefficient * r1;
-        r1 = r1 + rippleCoefficient * r0;
-        const float H = r1 * rippleDepth;
-        const float gD0 = (1.0f + H) * driverGain0;
-        const float gD1 = (1.0f + H) * driverGain1;
-        const float gOut = (1.0f - H + H * H - H * H * H + H * H * H * H) * stageOutputGain;
-        float* s = up + i * steps;
-        for (int j = 0; j < steps; ++j)
-        {
-            const float fb = output * feedbackGain0 + g1;
-            g1 = output * feedbackGain1 - fb * feedbackPole1;
-            inY = powerInputFilter.b0 * s[j] - powerInputFilter.a1 * inY;
-            const float u = inY;
-            drive = u - fb;
-            const float P = driver.lookupPadded(drive - sag);
-            if constexpr (filtered)
-            {
-                const float v = (float) driverIir.stepDouble((double) P);
-                const float g = powerSections[2].b0 * v + cY;
-                cY = powerSections[2].b1 * v - powerSections[2].a1 * g;
-                grid = g;
-            }
-            else
-                grid = driverCoupling(P, d, e, driverZero1, driverPole1, driverPole2, gD0, gD1);
-            const float X = pushPull(tube, biasLevel, biasA, biasB, grid) * gOut;
-            const float y1 = X + f1;
-            f1 = X * outputZero1 - y1 * outputPole1;
-            const float Y = y1 + f2;
-            f2 = y1 * outputZero2 - Y * outputPole2;
-            s[j] = Y;
-            output = Y + g2;
-            g2 = Y * feedbackZero2 - output * feedbackPole2;
-        }
-    };
-    // one sample a call, as the engine runs: no loop, so nothing is held across one; the
-    // driver's kind chosen once, not at every step
+    // the driver's kind chosen once a call, not at every step
     auto run = [&](auto filtered) __attribute__((always_inline))
     {
-        if (N == 1)
-            sample(0, filtered);
-        else
-            for (int i = 0; i < N; ++i)
-                sample(i, filtered);
+        withSampleCount(
+            N, [&](const int n) __attribute__((always_inline)) {
+                for (int i = 0; i < n; ++i)
+                {
+                    sagY = sagFilter.b0 * std::min(sagLimit, sagDriveScale * drive) - sagFilter.a1 * sagY;
+                    const float sag = sagY;
+                    const float c = gridUpper(grid, gridClampLimit);
+                    const float m = gridLower(grid, gridClampLimit);
+                    biasAY = biasShiftFilters[0].b0 * (m * crossShiftGains[2] - c * crossShiftGains[0])
+                             - biasShiftFilters[0].a1 * biasAY;
+                    biasBY = biasShiftFilters[1].b0 * (m * crossShiftGains[1] - c * crossShiftGains[3])
+                             - biasShiftFilters[1].a1 * biasBY;
+                    const float biasA = biasAY, biasB = biasBY;
+                    r0 = r0 - rippleCoefficient * r1;
+                    r1 = r1 + rippleCoefficient * r0;
+                    const float H = r1 * rippleDepth;
+                    const float gD0 = (1.0f + H) * driverGain0;
+                    const float gD1 = (1.0f + H) * driverGain1;
+                    const float gOut = (1.0f - H + H * H - H * H * H + H * H * H * H) * stageOutputGain;
+                    float* s = up + i * steps;
+                    for (int j = 0; j < steps; ++j)
+                    {
+                        const float fb = output * feedbackGain0 + g1;
+                        g1 = output * feedbackGain1 - fb * feedbackPole1;
+                        inY = powerInputFilter.b0 * s[j] - powerInputFilter.a1 * inY;
+                        const float u = inY;
+                        drive = u - fb;
+                        const float P = driver.lookupPadded(drive - sag);
+                        if constexpr (filtered)
+                        {
+                            const float v = (float) driverIir.stepDouble((double) P);
+                            const float g = powerSections[2].b0 * v + cY;
+                            cY = powerSections[2].b1 * v - powerSections[2].a1 * g;
+                            grid = g;
+                        }
+                        else
+                            grid = driverCoupling(P, d, e, driverZero1, driverPole1, driverPole2, gD0, gD1);
+                        const float X = pushPull(tube, biasLevel, biasA, biasB, grid) * gOut;
+                        const float y1 = X + f1;
+                        f1 = X * outputZero1 - y1 * outputPole1;
+                        const float Y = y1 + f2;
+                        f2 = y1 * outputZero2 - Y * outputPole2;
+                        s[j] = Y;
+                        output = Y + g2;
+                        g2 = Y * feedbackZero2 - output * feedbackPole2;
+                    }
+                }
+            });
     };
     if (driverFilter)
         run(std::true_type {});

@@ -517,60 +517,55 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::processOversamp
 template <bool Avx>
 __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::processBlockBody(const float* in, float* out)
 {
-    auto samples = [&](const int N) __attribute__((always_inline))
-    {
-        assert(N >= 1 && N <= kMaxBlockSize);
-        updatePerBlock();
-        float base[kMaxBlockSize];
-        for (int i = 0; i < N; ++i)
-            base[i] = std::isnan(in[i]) ? 0.0f : in[i];
-        if (bypassed)
-        {
-            std::memmove(out, base, sizeof(float) * (size_t) N);
-            return;
-        }
-        float* x = base;
-        scaleBufferInPlace(x, N, inputGainSmoothed);
-        inputShelf.process(x, x, N);
-        sections[6].process(x, x, N);
-        onePoles[0].processInPlace(x, N);
-        multiplyBuffers(x, preSagGains, N, x);
-        if (topology == 11)
-        {
-            shapers[0].process(x, x, N);
-            iirA.processOrder4(x, x, N);
-            sections[7].process(x, x, N);
-        }
-        float* os = scratchAllocate(oversampledBlockSize);
-        if (os == nullptr)
-        {
-            std::memset(out, 0, sizeof(float) * (size_t) N);
-            return;
-        }
-        upsampler.process(x, os);
-        processOversampled<Avx>(os, oversampledBlockSize);
-        float y[kMaxBlockSize];
-        downsampler.process(os, y);
-        scratchRelease(oversampledBlockSize);
-        float z[kMaxBlockSize];
-        multiplyBuffers(y, postSagGains, N, z);
-        for (int i = 0; i < N; ++i)
-        {
-            const float input = envelopeMode == 1 ? std::fabs(z[i]) : std::min(y[i] * y[i], 2.0f);
-            const float e = envelopeFilter.step(input);
-            const float u = (e - envelopeOffset) * sagInputScale;
-            const float v = (e - envelopeOffset) * sagOutputScale;
-            preSagGains[i] = sagInputTable.lookup(u);
-            postSagGains[i] = sagOutputTable.lookup(v);
-        }
-        outputFilter.process(z, z, N);
-        scaleBuffer(z, out, N, outputGainSmoothed);
-    };
-    // one sample a call, as the engine runs: its filters' loops known to run once
-    if (blockSize == 1)
-        samples(1);
-    else
-        samples(blockSize);
+    withSampleCount(
+        blockSize, [&](const int N) __attribute__((always_inline)) {
+            assert(N >= 1 && N <= kMaxBlockSize);
+            updatePerBlock();
+            float base[kMaxBlockSize];
+            for (int i = 0; i < N; ++i)
+                base[i] = std::isnan(in[i]) ? 0.0f : in[i];
+            if (bypassed)
+            {
+                std::memmove(out, base, sizeof(float) * (size_t) N);
+                return;
+            }
+            float* x = base;
+            scaleBufferInPlace(x, N, inputGainSmoothed);
+            inputShelf.process(x, x, N);
+            sections[6].process(x, x, N);
+            onePoles[0].processInPlace(x, N);
+            multiplyBuffers(x, preSagGains, N, x);
+            if (topology == 11)
+            {
+                shapers[0].process(x, x, N);
+                iirA.processOrder4(x, x, N);
+                sections[7].process(x, x, N);
+            }
+            float* os = scratchAllocate(oversampledBlockSize);
+            if (os == nullptr)
+            {
+                std::memset(out, 0, sizeof(float) * (size_t) N);
+                return;
+            }
+            upsampler.process(x, os);
+            processOversampled<Avx>(os, oversampledBlockSize);
+            float y[kMaxBlockSize];
+            downsampler.process(os, y);
+            scratchRelease(oversampledBlockSize);
+            float z[kMaxBlockSize];
+            multiplyBuffers(y, postSagGains, N, z);
+            for (int i = 0; i < N; ++i)
+            {
+                const float input = envelopeMode == 1 ? std::fabs(z[i]) : std::min(y[i] * y[i], 2.0f);
+                const float e = envelopeFilter.step(input);
+                const float u = (e - envelopeOffset) * sagInputScale;
+                const float v = (e - envelopeOffset) * sagOutputScale;
+                preSagGains[i] = sagInputTable.lookup(u);
+                postSagGains[i] = sagOutputTable.lookup(v);
+            }
+            outputFilter.process(z, z, N);
+            scaleBuffer(z, out, N, outputGainSmoothed);
+        });
 }
 
 void CAmpSimProcessASRTAS::processBlock(const float* in, float* out)
