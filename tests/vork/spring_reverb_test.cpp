@@ -89,14 +89,51 @@ TYPED_TEST(springReverb, LineLengthsBuffersAndLossGainsFollowTheRate)
         core.prepare(static_cast<TypeParam>(k.fs));
         for (int i = 0; i < 16; ++i)
             EXPECT_EQ(core.tank.lengths[i], k.lengths[i]) << k.fs << " line " << i;
-        EXPECT_EQ(core.tank.lines[0].length(), k.buffers[0]);
-        EXPECT_EQ(core.tank.lines[4].length(), k.buffers[1]);
-        EXPECT_EQ(core.tank.lines[15].length(), k.buffers[2]);
+        EXPECT_EQ(core.tank.bufferLengths[0], k.buffers[0]);
+        EXPECT_EQ(core.tank.bufferLengths[4], k.buffers[1]);
+        EXPECT_EQ(core.tank.bufferLengths[15], k.buffers[2]);
     }
     VORK_SpringReverb<TypeParam> core;
     EXPECT_NEAR(core.tank.gains[0], 0.9715, 1e-4);
     EXPECT_NEAR(core.tank.gains[7], 0.8607, 1e-4);
     EXPECT_NEAR(core.tank.gains[15], 0.8265, 1e-4);
+}
+
+// At a few hertz the shortest lines hold a single sample (delay 0: the sample just written)
+// beside longer ones. Every line must read within its own samples: two tanks fed alike play
+// alike, stay finite, read inside their lines, and a reset one is silent.
+TYPED_TEST(springReverb, AtAFewHertzLinesOfOneSampleReadWithinTheirOwnSamples)
+{
+    for (float fs : { 2.0f, 5.0f, 8.0f })
+    {
+        VORK_SpringReverb<TypeParam> a, b;
+        for (auto* c : { &a, &b })
+        {
+            c->setParameter("fDryWet", TypeParam(1));
+            c->setParameter("iDiffusion", TypeParam(1));
+            c->prepare(static_cast<TypeParam>(fs));
+        }
+        ASSERT_EQ(a.tank.bufferLengths[0], 1u) << fs;
+        const auto x = vt::noise(3000);
+        for (std::size_t i = 0; i < x.size(); ++i)
+        {
+            TypeParam l = i < 200 ? static_cast<TypeParam>(x[i]) : TypeParam(0), r = -l, l2 = l, r2 = r;
+            a.processStereo(l, r);
+            b.processStereo(l2, r2);
+            ASSERT_TRUE(std::isfinite(l) && std::isfinite(r)) << fs << " Hz, sample " << i;
+            ASSERT_EQ(l, l2) << fs << " Hz, sample " << i;
+            ASSERT_EQ(r, r2) << fs << " Hz, sample " << i;
+        }
+        for (int k = 0; k < 16; ++k)
+            EXPECT_LT(a.tank.readIndex[k], a.tank.stride) << fs << " Hz, line " << k;
+        a.reset();
+        for (int i = 0; i < 3000; ++i)
+        {
+            TypeParam l = TypeParam(0), r = TypeParam(0);
+            a.processStereo(l, r);
+            ASSERT_EQ(l, TypeParam(0)) << fs << " Hz, sample " << i;
+        }
+    }
 }
 
 TYPED_TEST(springReverb, DryWetWidthAndDiffusionLaws)

@@ -112,28 +112,49 @@ void loadSection(S& s, const double (&c)[5])
 
 // ---------------------------------------------------------------- tank
 
+namespace
+{
+// Line k's delay and buffer length at a rate.
+template <typename T>
+void lineLengths(T fs, std::uint64_t (&lengths)[16], std::uint64_t (&buffers)[16]) noexcept
+{
+    const T A = fs * T(28.8) * T(0.001), B = fs * T(37.2) * T(0.001);
+    for (int k = 0; k < 16; ++k)
+    {
+        buffers[k] = vorkNearestCount(static_cast<double>(fs) * bufferSeconds[k]) + 1;
+        const auto n = static_cast<std::uint64_t>((k < 8 ? A : B) * static_cast<T>(lengthFactors[k]));
+        // a rate so low that a line would read beyond its buffer reads its whole buffer
+        lengths[k] = std::min<std::uint64_t>(std::max<std::uint64_t>(n, 1), buffers[k] - 1);
+    }
+}
+}   // namespace
+
+template <typename T>
+std::uint64_t VORK_SpringTank<T>::strideAt(T fs) noexcept
+{
+    std::uint64_t n[16], b[16];
+    lineLengths(fs, n, b);
+    return std::max<std::uint64_t>(*std::max_element(n, n + 16), 1) + 1;
+}
+
 template <typename T>
 void VORK_SpringTank<T>::reserve(T fs)
 {
-    for (int k = 0; k < 16; ++k)
-        lines[k].reserve(vorkNearestCount(static_cast<double>(fs) * bufferSeconds[k]) + 1);
+    const std::uint64_t n = 16 * strideAt(fs);
+    if (bank.capacity() < n)
+        bank.reserve(n);
 }
 
 template <typename T>
 void VORK_SpringTank<T>::rebuild(T fs)
 {
-    const T A = fs * T(28.8) * T(0.001), B = fs * T(37.2) * T(0.001);
+    lineLengths(fs, lengths, bufferLengths);
     for (int k = 0; k < 16; ++k)
-    {
-        lengths[k] = static_cast<std::uint64_t>((k < 8 ? A : B) * static_cast<T>(lengthFactors[k]));
-        VORK_DelayLineConfig<T> config;
-        config.sampleRate = VORK_WatchedValue<T>(fs);
-        config.length =
-            VORK_WatchedValue<std::uint64_t>(vorkNearestCount(static_cast<double>(fs) * bufferSeconds[k]) + 1);
-        VORK_DelayLine<T>::configure(lines[k], config);
-        // a rate so low that a line would read beyond its buffer reads its whole buffer
-        lengths[k] = std::min<std::uint64_t>(std::max<std::uint64_t>(lengths[k], 1), lines[k].length() - 1);
-    }
+        reads[k] = std::max<std::uint64_t>(lengths[k], 1);
+    stride = *std::max_element(reads, reads + 16) + 1;
+    // assign keeps the capacity: with room reserved this does not allocate
+    bank.assign(16 * stride, T(0));
+    restartLines();
     T g1 = T(1), g2 = T(1);
     for (int i = 0; i < 8; ++i)
     {
@@ -176,15 +197,21 @@ void VORK_SpringTank<T>::rebuild(T fs)
 }
 
 template <typename T>
+void VORK_SpringTank<T>::restartLines() noexcept
+{
+    // The indices fit in 32 bits: a stretch of 2^32 samples would be a bank of 256 GB.
+    position = 0;
+    for (int k = 0; k < 16; ++k)
+        readIndex[k] = static_cast<std::uint32_t>(stride - reads[k]);
+}
+
+template <typename T>
 void VORK_SpringTank<T>::reset() noexcept
 {
     for (auto& v : x)
         v = T(0);
-    for (auto& line : lines)
-    {
-        std::fill(line.buffer.begin(), line.buffer.end(), T(0));
-        line.position = 0;
-    }
+    std::fill(bank.begin(), bank.end(), T(0));
+    restartLines();
     for (auto& s : preFilter)
         s.w1 = s.w2 = T(0);
     for (auto& lanes : cascades)
@@ -268,12 +295,26 @@ __attribute__((always_inline)) inline void VORK_SpringTank<T>::processBody(T& le
                        x[5],  c2 * x[2] + s2 * x[4],   c3 * x[1] + s3 * x[7],  x[6],
                        z[2],  c1 * x[11] - s1 * x[8],  c1 * x[8] + s1 * x[11], z[3],
                        x[13], s2 * x[12] + c2 * x[10], s3 * x[15] + c3 * x[9], x[14] };
+    T* const line = bank.data();
+    const std::uint64_t N = stride;
+    const std::uint32_t p = position;
     for (int k = 0; k < 16; ++k)
+        line[k * N + p] = denormalGuard(in[k]);
+    const auto n = static_cast<std::uint32_t>(N);
+    position = p + 1 == n ? 0 : p + 1;
+    // every read index one on, wrapped at the stride: four lines a vector
+    typedef std::uint32_t indices __attribute__((vector_size(16)));
+    for (int g = 0; g < 16; g += 4)
     {
-        lines[k].write(denormalGuard(in[k]));
-        lines[k].advance();
-        x[k] = lines[k].at(lengths[k]);
+        indices r;
+        __builtin_memcpy(&r, readIndex + g, sizeof r);
+        r += 1;
+        r &= ~(indices) (r == n);
+        __builtin_memcpy(readIndex + g, &r, sizeof r);
     }
+    const T* read = line;
+    for (int k = 0; k < 16; ++k, read += N)
+        x[k] = read[readIndex[k]];
     x[0] *= gains[0];
     x[3] *= gains[3];
     x[8] *= gains[8];

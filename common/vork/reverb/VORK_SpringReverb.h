@@ -2,10 +2,10 @@
 #include "common/circuits/dsp/avxcopies.h"
 #include "common/vork/core/VORK_CircuitWrapper.h"
 #include "common/vork/core/VORK_LoadedStart.h"
-#include "common/vork/core/VORK_DelayLine.h"
 #include "common/vork/core/VORK_Filters.h"
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
+#include <vector>
 
 // The spring reverb: a dispersive feedback delay network of sixteen lines with
 // Householder reflections, plane rotations, four cascades of twenty dispersion
@@ -19,8 +19,20 @@ struct VORK_SpringTank
 
     T x[16] {};
     T decay = T(0), damping = T(0), wet = T(0.5), dry = T(0.5), halfWidth = T(0), diffusion = T(1);
-    VORK_DelayLine<T> lines[16];
     std::uint64_t lengths[16] {};
+    // Each line's buffer length, nearest(rate x its seconds) + 1, which bounds its delay.
+    std::uint64_t bufferLengths[16] {};
+    // The sixteen lines in one buffer, line k from k x stride on, all written at one position:
+    // one index and one wrap a sample for the writes, and the read indices step as one vector.
+    // The stride is the longest delay + 1, so each line keeps every sample its delay reads.
+    std::vector<T> bank;
+    std::uint64_t stride = 1;
+    std::uint32_t position = 0;
+    // The delay line k reads at: its length, or 1 where its buffer holds one sample (delay 0
+    // there is the sample just written).
+    std::uint64_t reads[16] {};
+    // line k's read index in its stretch: position - reads[k], wrapped
+    alignas(16) std::uint32_t readIndex[16] {};
     section preFilter[8];   // b0 = 1: the numerators are divided by their b0
     T groupGain1 = T(1), groupGain2 = T(1);
     // The four dispersion cascades side by side: section i of cascade k in lane k of
@@ -48,6 +60,10 @@ struct VORK_SpringTank
     // Room for every line at this rate, so that the rebuild allocates nothing.
     void reserve(T sampleRate);
     void rebuild(T sampleRate);
+    // The stride the lines take at a rate.
+    static std::uint64_t strideAt(T sampleRate) noexcept;
+    // empty lines, written from the start of their stretches
+    void restartLines() noexcept;
 
 private:
     // one body, compiled twice: plain and for AVX (the same operations, so the same samples)
