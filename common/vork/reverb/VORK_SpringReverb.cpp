@@ -206,6 +206,24 @@ void VORK_SpringTank<T>::restartLines() noexcept
 }
 
 template <typename T>
+void VORK_SpringTank<T>::syncLineEnds() noexcept
+{
+    for (int k = 0; k < 16; ++k)
+    {
+        ends.b0[k] = gains[k];
+        ends.a1[k] = T(0);
+        ends.damped[k] = 0;
+    }
+    for (int i = 0; i < 12; ++i)
+    {
+        const int k = dampedLines[i];
+        ends.b0[k] = damper[i].b0;
+        ends.a1[k] = damper[i].a1;
+        ends.damped[k] = -1;
+    }
+}
+
+template <typename T>
 void VORK_SpringTank<T>::reset() noexcept
 {
     for (auto& v : x)
@@ -217,8 +235,8 @@ void VORK_SpringTank<T>::reset() noexcept
     for (auto& lanes : cascades)
         for (int k = 0; k < 4; ++k)
             lanes.w1[k] = lanes.w2[k] = T(0);
-    for (auto& d : damper)
-        d.s = T(0);
+    for (auto& v : ends.s)
+        v = T(0);
 }
 
 template <typename T>
@@ -315,14 +333,26 @@ __attribute__((always_inline)) inline void VORK_SpringTank<T>::processBody(T& le
     const T* read = line;
     for (int k = 0; k < 16; ++k, read += N)
         x[k] = read[readIndex[k]];
-    x[0] *= gains[0];
-    x[3] *= gains[3];
-    x[8] *= gains[8];
-    x[11] *= gains[11];
-    for (int i = 0; i < 12; ++i)
+    // the lines' ends, eight lanes a vector: the same operations as each line's own
+    typedef T endLanes __attribute__((vector_size(8 * sizeof(T))));
+    using endBits = decltype(endLanes {} < endLanes {});
+    const endLanes floor = endLanes {} + denormalFloor<T>;
+    const endBits magnitude = ~(endBits) (-endLanes {});
+    for (int g = 0; g < 16; g += 8)
     {
-        const int k = dampedLines[i];
-        x[k] = damper[i].process(x[k]);
+        endLanes v, b0, a1, s;
+        endBits damped;
+        __builtin_memcpy(&v, x + g, sizeof v);
+        __builtin_memcpy(&b0, ends.b0 + g, sizeof b0);
+        __builtin_memcpy(&a1, ends.a1 + g, sizeof a1);
+        __builtin_memcpy(&s, ends.s + g, sizeof s);
+        __builtin_memcpy(&damped, ends.damped + g, sizeof damped);
+        const endLanes p = b0 * v;
+        endLanes y = p - a1 * s;
+        y = ((endLanes) ((endBits) y & magnitude) < floor) ? endLanes {} : y;
+        __builtin_memcpy(ends.s + g, &y, sizeof y);
+        v = (endLanes) (((endBits) y & damped) | ((endBits) p & ~damped));
+        __builtin_memcpy(x + g, &v, sizeof v);
     }
     const T wL = x[2] + (T(1) - halfWidth) * x[10];
     const T wR = x[10] + (T(1) - halfWidth) * x[2];
@@ -456,9 +486,10 @@ void VORK_SpringReverb<T>::controlUpdate(std::uint64_t period)
             d.cutoffTarget = T(10000);
             d.gainTarget = T(1);
             d.reset = true;
-            t.damper[i].s = T(0);
             VORK_OnePoleLowpass<T>::update(t.damper[i], d);
         }
+        for (auto& v : t.ends.s)
+            v = T(0);
         // every control starts at its value: a prepared tank plays as a new one
         for (auto* p : { &c.dryWet, &c.width, &c.diffusion })
         {
@@ -509,6 +540,7 @@ void VORK_SpringReverb<T>::controlUpdate(std::uint64_t period)
             d.cutoffChanged = d.gainChanged = true;
             VORK_OnePoleLowpass<T>::update(t.damper[i], d);
         }
+        t.syncLineEnds();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "common/vork/core/VORK_Filters.h"
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 // The spring reverb: a dispersive feedback delay network of sixteen lines with
@@ -42,9 +43,19 @@ struct VORK_SpringTank
         T a1[4] {}, a2[4] {}, b0[4] {}, b1[4] {}, b2[4] {}, w1[4] {}, w2[4] {};
     };
     cascadeLanes cascades[20];
+    // The damping lowpasses as designed; they run as lanes of ends (their states are there).
     VORK_OnePoleSection<T> damper[12];
     T c1 = T(0.98868), s1 = T(0.15), c2 = T(0.3), s2 = T(0.9539), c3 = T(0.2), s3 = T(0.97979);
     T gains[16] {};
+    // What each line's end does to its sample, as sixteen lanes: on the twelve damped lines
+    // the lowpass (b0 x - a1 s, its denormal guard included), on 0, 3, 8 and 11 the loss gain
+    // alone (b0). Set from damper and gains by syncLineEnds.
+    using laneBits = std::conditional_t<sizeof(T) == 4, std::int32_t, std::int64_t>;
+    struct lineEndLanes
+    {
+        T b0[16] {}, a1[16] {}, s[16] {};
+        laneBits damped[16] {};
+    } ends;
     // Set by an owner that holds the diffusion at 0 for good: once it is 0, the cascades,
     // whose output is then mixed in at 0, are not run (80 sections a sample).
     bool diffusionHeldOff = false;
@@ -64,6 +75,8 @@ struct VORK_SpringTank
     static std::uint64_t strideAt(T sampleRate) noexcept;
     // empty lines, written from the start of their stretches
     void restartLines() noexcept;
+    // ends from damper and gains, after either changes
+    void syncLineEnds() noexcept;
 
 private:
     // one body, compiled twice: plain and for AVX (the same operations, so the same samples)
