@@ -145,6 +145,8 @@ struct AmpSimOnePole
         if (smoothingOn && ! resting)
             smoothPass();
     }
+    // no pass would move a coefficient until a setter is called
+    bool atRest() const { return ! smoothingOn || resting; }
     void clearState() { y1 = 0.0f; }
     __attribute__((always_inline)) float step(float x)
     {
@@ -207,6 +209,8 @@ struct AmpSimFirstOrderSection
         if (smoothingOn && ! resting)
             smoothPass();
     }
+    // no pass would move a coefficient until a setter is called
+    bool atRest() const { return ! smoothingOn || resting; }
     void clearState() { x1 = y1 = 0.0f; }
     __attribute__((always_inline)) float step(float x)
     {
@@ -276,6 +280,8 @@ struct AmpSimBiquad
         if (smoothingOn && ! resting)
             smoothPass();
     }
+    // no pass would move a coefficient until a setter is called
+    bool atRest() const { return ! smoothingOn || resting; }
     void clearState() { s1 = s2 = 0.0f; }
     __attribute__((always_inline)) void process(const float* src, float* dst, int count)
     {
@@ -348,6 +354,8 @@ struct AmpSimIirSection
             working[i] = t[i];
         resting = false;
     }
+    // no pass would move a coefficient until a setter is called
+    bool atRest() const { return ! smoothingOn || resting; }
     void smoothCoefficients()
     {
         if (! smoothingOn || resting)

@@ -259,6 +259,10 @@ public:
     // The last pass of powerAmpSmoothers moved none of them: skipped until a target, state
     // or factor is written (as AmpSimIirSection's resting).
     bool powerAmpResting = false;
+    // Every filter updatePerBlock smooths was at rest after its last pass: the checks are
+    // skipped until a control, prepare, reset or snap, the only ways their setters are called,
+    // clears this.
+    bool filtersResting = false;
 
 private:
     float* scratchAllocate(int n)

@@ -175,6 +175,7 @@ void CAmpSimProcessASRTAS::allocateScratch()
 
 void CAmpSimProcessASRTAS::prepare(int rate, int block)
 {
+    filtersResting = false;
     CAmpSimAlgorithmProcess::prepare(rate, block);
     allocateScratch();
     tremoloDepthSmoothed = tremoloDepth;
@@ -190,6 +191,7 @@ void CAmpSimProcessASRTAS::prepare(int rate, int block)
 
 void CAmpSimProcessASRTAS::setParameter(int code)
 {
+    filtersResting = false;
     CAmpSimAlgorithmProcess::setParameter(code);
     if (! prepared)
         return;
@@ -205,6 +207,7 @@ void CAmpSimProcessASRTAS::setParameter(int code)
 
 void CAmpSimProcessASRTAS::reset()
 {
+    filtersResting = false;
     powerAmpLastInput = driveSignal = gridSignal = powerAmpOutput = 0.0f;
     for (int i = 0; i < kMaxBlockSize; ++i)
         preSagGains[i] = postSagGains[i] = 0.0f;
@@ -225,6 +228,7 @@ void CAmpSimProcessASRTAS::snapSmoothers()
         *constants[i] = powerAmpTargets[i];
     }
     powerAmpResting = false;
+    filtersResting = false;
     CAmpSimAlgorithmProcess::snapSmoothers();
     gain1Smoothed = (float) gain1Smoother.value;
     gain2Smoothed = (float) gain2Smoother.value;
@@ -271,22 +275,17 @@ void CAmpSimProcessASRTAS::updatePowerAmpConstants()
 
 __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::updatePerBlock()
 {
-    sections[18].smoothCoefficients();
-    sections[19].smoothCoefficients();
-    biquads[0].smoothCoefficients();
-    biquads[1].smoothCoefficients();
-    biquads[3].smoothCoefficients();
-    feedbackIir.smoothCoefficients();
-    driverIir.smoothCoefficients();
-    iirA.smoothCoefficients();
-    iirB.smoothCoefficients();
-    iirC.smoothCoefficients();
-    drive.smoothCoefficients();
-    iirD.smoothCoefficients();
-    feedbackShapers[1].head.smoothCoefficients();
-    onePoles[0].smoothCoefficients();
-    powerInputFilter.smoothCoefficients();
-    toneStack.smoothCoefficients();
+    // one check for all of them while they rest (the usual case), not two for each
+    if (! filtersResting)
+    {
+        [this](auto&... filter) __attribute__((always_inline))
+        {
+            (filter.smoothCoefficients(), ...);
+            filtersResting = (filter.atRest() && ...);
+        }
+        (sections[18], sections[19], biquads[0], biquads[1], biquads[3], feedbackIir, driverIir, iirA, iirB, iirC,
+         drive, iirD, feedbackShapers[1].head, onePoles[0], powerInputFilter, toneStack);
+    }
     gain1Smoother.step(gain1Level, gain1Smoothed);
     gain2Smoother.step(gain2Level, gain2Smoothed);
     inputGainSmoother.step(inputGain, inputGainSmoothed);

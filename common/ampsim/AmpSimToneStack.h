@@ -101,6 +101,7 @@ public:
         section4.smoothCoefficients();
         section5.smoothCoefficients();
     }
+    bool atRest() const { return section4.atRest() && section5.atRest(); }
 
     double sampleRate = 44100.0;
     AmpSimIirSection<4> section4;

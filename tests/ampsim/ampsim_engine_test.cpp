@@ -223,6 +223,49 @@ TEST(AmpSimEngine, APowerStageAtRestFollowsPresenceAndMaster)
     }
 }
 
+// Once every filter rests, their passes are skipped; a tone control moved then still glides
+// its filters to the new setting: the engine ends at the level of one set there from the
+// start, away from the level of one left where it was.
+TEST(AmpSimEngine, FiltersAtRestFollowAToneControlMovedLater)
+{
+    constexpr int rate = 48000, block = 16;
+    struct control
+    {
+        const char* name;
+        int code;
+        double ampsim::CAmpSimAlgorithmProcess::*setting;
+        double value, freq;
+    };
+    const control controls[] = {
+        { "treble", ampsim::apTreble, &ampsim::CAmpSimAlgorithmProcess::treble, 1.0, 5000.0 },
+        { "mid", ampsim::apMid, &ampsim::CAmpSimAlgorithmProcess::mid, 0.0, 700.0 },
+        { "bass", ampsim::apBass, &ampsim::CAmpSimAlgorithmProcess::bass, 1.0, 80.0 },
+        { "presence", ampsim::apPresence, &ampsim::CAmpSimAlgorithmProcess::presence, 1.0, 6000.0 },
+    };
+    for (int model : { 1, 14, 30 })
+        for (const auto& c : controls)
+        {
+            auto moved = makeEngine(model, rate, block), left = makeEngine(model, rate, block),
+                 setFirst = makeEngine(model, rate, block);
+            (*setFirst).*c.setting = c.value;
+            setFirst->setParameter(c.code);
+            setFirst->snapSmoothers();
+            const double peak = 1.0e-4;
+            for (auto* e : { moved.get(), left.get(), setFirst.get() })
+                playSine(*e, c.freq, peak, rate / 2);
+            ASSERT_TRUE(moved->filtersResting) << "row " << model << ", " << c.name;
+            (*moved).*c.setting = c.value;
+            moved->setParameter(c.code);
+            const auto level = [&](ampsim::CAmpSimProcessASRTAS& e) {
+                const auto out = playSine(e, c.freq, peak, rate);
+                return 20.0 * std::log10(rmsOf(out, out.size() * 3 / 4) + 1e-30);
+            };
+            const double a = level(*moved), b = level(*left), target = level(*setFirst);
+            EXPECT_NEAR(a, target, 0.05) << "row " << model << ", " << c.name;
+            EXPECT_GT(std::fabs(b - target), 0.5) << "row " << model << ", " << c.name;
+        }
+}
+
 // A gain smoother skips the steps that would repeat the last one; from rest it still takes
 // every new target, value and factor at the next step, value for value as one that steps
 // every time.
