@@ -145,8 +145,14 @@ struct AmpSimOnePole
         if (smoothingOn && ! resting)
             smoothPass();
     }
-    // no pass would move a coefficient until a setter is called
-    bool atRest() const { return ! smoothingOn || resting; }
+    // smoothCoefficients, then whether no pass would move a coefficient until a setter is called
+    bool smoothToRest()
+    {
+        if (! smoothingOn || resting)
+            return true;
+        smoothPass();
+        return resting;
+    }
     void clearState() { y1 = 0.0f; }
     __attribute__((always_inline)) float step(float x)
     {
@@ -209,8 +215,14 @@ struct AmpSimFirstOrderSection
         if (smoothingOn && ! resting)
             smoothPass();
     }
-    // no pass would move a coefficient until a setter is called
-    bool atRest() const { return ! smoothingOn || resting; }
+    // smoothCoefficients, then whether no pass would move a coefficient until a setter is called
+    bool smoothToRest()
+    {
+        if (! smoothingOn || resting)
+            return true;
+        smoothPass();
+        return resting;
+    }
     void clearState() { x1 = y1 = 0.0f; }
     __attribute__((always_inline)) float step(float x)
     {
@@ -280,8 +292,14 @@ struct AmpSimBiquad
         if (smoothingOn && ! resting)
             smoothPass();
     }
-    // no pass would move a coefficient until a setter is called
-    bool atRest() const { return ! smoothingOn || resting; }
+    // smoothCoefficients, then whether no pass would move a coefficient until a setter is called
+    bool smoothToRest()
+    {
+        if (! smoothingOn || resting)
+            return true;
+        smoothPass();
+        return resting;
+    }
     void clearState() { s1 = s2 = 0.0f; }
     __attribute__((always_inline)) void process(const float* src, float* dst, int count)
     {
@@ -354,8 +372,12 @@ struct AmpSimIirSection
             working[i] = t[i];
         resting = false;
     }
-    // no pass would move a coefficient until a setter is called
-    bool atRest() const { return ! smoothingOn || resting; }
+    // smoothCoefficients, then whether no pass would move a coefficient until a setter is called
+    bool smoothToRest()
+    {
+        smoothCoefficients();
+        return ! smoothingOn || resting;
+    }
     void smoothCoefficients()
     {
         if (! smoothingOn || resting)

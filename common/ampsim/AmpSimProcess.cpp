@@ -280,8 +280,9 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::updatePerBlock(
     {
         [this](auto&... filter) __attribute__((always_inline))
         {
-            (filter.smoothCoefficients(), ...);
-            filtersResting = (filter.atRest() && ...);
+            bool rest = true;
+            ((rest = filter.smoothToRest() && rest), ...);
+            filtersResting = rest;
         }
         (sections[18], sections[19], biquads[0], biquads[1], biquads[3], feedbackIir, driverIir, iirA, iirB, iirC,
          drive, iirD, feedbackShapers[1].head, onePoles[0], powerInputFilter, toneStack);

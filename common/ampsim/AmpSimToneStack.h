@@ -101,7 +101,11 @@ public:
         section4.smoothCoefficients();
         section5.smoothCoefficients();
     }
-    bool atRest() const { return section4.atRest() && section5.atRest(); }
+    bool smoothToRest()
+    {
+        const bool rest4 = section4.smoothToRest();
+        return section5.smoothToRest() && rest4;
+    }
 
     double sampleRate = 44100.0;
     AmpSimIirSection<4> section4;
