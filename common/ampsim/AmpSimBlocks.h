@@ -139,14 +139,9 @@ struct AmpSimOnePole
     void setCoefficients(float newA1, float newB0);
     void setSmoothing(float factor);
     void commitTargets();
-    // Inline, so that a block at rest costs no call.
-    void smoothCoefficients()
-    {
-        if (smoothingOn && ! resting)
-            smoothPass();
-    }
-    // smoothCoefficients, then whether no pass would move a coefficient until a setter is called
-    bool smoothToRest()
+    // Inline, so that a block at rest costs no call. Returns whether no pass would move a
+    // coefficient until a setter is called.
+    bool smoothCoefficients()
     {
         if (! smoothingOn || resting)
             return true;
@@ -210,13 +205,8 @@ struct AmpSimFirstOrderSection
     void setCoefficients(float newA1, float newB0, float newB1, bool quantise, int headroomBits);
     void getTargets(float& outA1, float& outB0, float& outB1) const;
     void snapToTargets();
-    void smoothCoefficients()
-    {
-        if (smoothingOn && ! resting)
-            smoothPass();
-    }
-    // smoothCoefficients, then whether no pass would move a coefficient until a setter is called
-    bool smoothToRest()
+    // whether no pass would move a coefficient until a setter is called
+    bool smoothCoefficients()
     {
         if (! smoothingOn || resting)
             return true;
@@ -287,13 +277,8 @@ struct AmpSimBiquad
     void quantise(int numeratorBits, int denominatorBits);
     void setSmoothing(float factor);
     void commitTargets();
-    void smoothCoefficients()
-    {
-        if (smoothingOn && ! resting)
-            smoothPass();
-    }
-    // smoothCoefficients, then whether no pass would move a coefficient until a setter is called
-    bool smoothToRest()
+    // whether no pass would move a coefficient until a setter is called
+    bool smoothCoefficients()
     {
         if (! smoothingOn || resting)
             return true;
@@ -372,16 +357,11 @@ struct AmpSimIirSection
             working[i] = t[i];
         resting = false;
     }
-    // smoothCoefficients, then whether no pass would move a coefficient until a setter is called
-    bool smoothToRest()
-    {
-        smoothCoefficients();
-        return ! smoothingOn || resting;
-    }
-    void smoothCoefficients()
+    // whether no pass would move a coefficient until a setter is called
+    bool smoothCoefficients()
     {
         if (! smoothingOn || resting)
-            return;
+            return true;
         const double* t = target();
         const double f = smoothingFactor;
         bool moved = false;
@@ -392,6 +372,7 @@ struct AmpSimIirSection
             moved |= std::bit_cast<uint64_t>(before) != std::bit_cast<uint64_t>(working[i]);
         }
         resting = ! moved;
+        return resting;
     }
     // The loops unroll at every optimisation level (N is known): the sanitizer builds would
     // otherwise index the state and coefficients in memory on every step.

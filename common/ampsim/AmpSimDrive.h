@@ -14,8 +14,7 @@ public:
 
     void setSampleRate(double rate) { sampleRate = rate; }
     void setSmoothing(double factor) { section.setSmoothing(factor); }
-    void smoothCoefficients() { section.smoothCoefficients(); }
-    bool smoothToRest() { return section.smoothToRest(); }
+    bool smoothCoefficients() { return section.smoothCoefficients(); }
     // family 0 (model 46), 4 (model 47) or 8 (models 48, 49; switches ignored)
     void design(double gainPosition, int family, bool bright, bool bottom);
     // The prototype of the last design (ascending powers of s), for tests.

@@ -281,7 +281,7 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::updatePerBlock(
         [this](auto&... filter) __attribute__((always_inline))
         {
             bool rest = true;
-            ((rest = filter.smoothToRest() && rest), ...);
+            ((rest = filter.smoothCoefficients() && rest), ...);
             filtersResting = rest;
         }
         (sections[18], sections[19], biquads[0], biquads[1], biquads[3], feedbackIir, driverIir, iirA, iirB, iirC,

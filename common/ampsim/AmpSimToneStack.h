@@ -96,15 +96,11 @@ public:
     // A kind without a routine keeps the previous coefficients.
     void computeCoefficients(double treble, double mid, double bass, double presence, double gainControl, int kind);
     void setSmoothing(double factor);
-    void smoothCoefficients()
+    // whether both sections rest
+    bool smoothCoefficients()
     {
-        section4.smoothCoefficients();
-        section5.smoothCoefficients();
-    }
-    bool smoothToRest()
-    {
-        const bool rest4 = section4.smoothToRest();
-        return section5.smoothToRest() && rest4;
+        const bool rest4 = section4.smoothCoefficients();
+        return section5.smoothCoefficients() && rest4;
     }
 
     double sampleRate = 44100.0;

@@ -89,9 +89,9 @@ TYPED_TEST(springReverb, LineLengthsBuffersAndLossGainsFollowTheRate)
         core.prepare(static_cast<TypeParam>(k.fs));
         for (int i = 0; i < 16; ++i)
             EXPECT_EQ(core.tank.lengths[i], k.lengths[i]) << k.fs << " line " << i;
-        EXPECT_EQ(core.tank.bufferLengths[0], k.buffers[0]);
-        EXPECT_EQ(core.tank.bufferLengths[4], k.buffers[1]);
-        EXPECT_EQ(core.tank.bufferLengths[15], k.buffers[2]);
+        EXPECT_EQ(VORK_SpringTank<TypeParam>::bufferLength(static_cast<TypeParam>(k.fs), 0), k.buffers[0]);
+        EXPECT_EQ(VORK_SpringTank<TypeParam>::bufferLength(static_cast<TypeParam>(k.fs), 4), k.buffers[1]);
+        EXPECT_EQ(VORK_SpringTank<TypeParam>::bufferLength(static_cast<TypeParam>(k.fs), 15), k.buffers[2]);
     }
     VORK_SpringReverb<TypeParam> core;
     EXPECT_NEAR(core.tank.gains[0], 0.9715, 1e-4);
@@ -113,7 +113,7 @@ TYPED_TEST(springReverb, AtAFewHertzLinesOfOneSampleReadWithinTheirOwnSamples)
             c->setParameter("iDiffusion", TypeParam(1));
             c->prepare(static_cast<TypeParam>(fs));
         }
-        ASSERT_EQ(a.tank.bufferLengths[0], 1u) << fs;
+        ASSERT_EQ(VORK_SpringTank<TypeParam>::bufferLength(static_cast<TypeParam>(fs), 0), 1u) << fs;
         const auto x = vt::noise(3000);
         for (std::size_t i = 0; i < x.size(); ++i)
         {

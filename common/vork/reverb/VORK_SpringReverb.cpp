@@ -1,6 +1,7 @@
 #include "common/vork/reverb/VORK_SpringReverb.h"
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
@@ -9,7 +10,21 @@ const double lengthFactors[16] = { 0.465, 0.5, 0.535, 0.515, 1.573, 1.773, 2.113
 const double bufferSeconds[16] = { 0.05, 0.05, 0.05, 0.05, 0.1, 0.1, 0.15, 0.15,
                                    0.05, 0.05, 0.05, 0.05, 0.1, 0.1, 0.15, 0.15 };
 // the lines the twelve damping filters belong to; 0, 3, 8 and 11 carry the cascades
-const int dampedLines[12] = { 1, 2, 4, 5, 6, 7, 9, 10, 12, 13, 14, 15 };
+constexpr int dampedLines[12] = { 1, 2, 4, 5, 6, 7, 9, 10, 12, 13, 14, 15 };
+// the same as a lane mask over the sixteen lines, all bits set on a damped one
+template <typename T>
+struct dampedMask
+{
+    using lane = std::conditional_t<sizeof(T) == 4, std::int32_t, std::int64_t>;
+    lane lanes[16] {};
+    constexpr dampedMask()
+    {
+        for (int k : dampedLines)
+            lanes[k] = lane(-1);
+    }
+};
+template <typename T>
+constexpr dampedMask<T> dampedLanes {};
 
 // b0, b1, b2, a1, a2
 const double preFilterTable[8][5] = {
@@ -112,46 +127,56 @@ void loadSection(S& s, const double (&c)[5])
 
 // ---------------------------------------------------------------- tank
 
+template <typename T>
+std::uint64_t VORK_SpringTank<T>::bufferLength(T fs, int line) noexcept
+{
+    return vorkNearestCount(static_cast<double>(fs) * bufferSeconds[line]) + 1;
+}
+
 namespace
 {
-// Line k's delay and buffer length at a rate.
+// Line k's delay at a rate.
 template <typename T>
-void lineLengths(T fs, std::uint64_t (&lengths)[16], std::uint64_t (&buffers)[16]) noexcept
+void lineLengths(T fs, std::uint64_t (&lengths)[16]) noexcept
 {
     const T A = fs * T(28.8) * T(0.001), B = fs * T(37.2) * T(0.001);
     for (int k = 0; k < 16; ++k)
     {
-        buffers[k] = vorkNearestCount(static_cast<double>(fs) * bufferSeconds[k]) + 1;
         const auto n = static_cast<std::uint64_t>((k < 8 ? A : B) * static_cast<T>(lengthFactors[k]));
         // a rate so low that a line would read beyond its buffer reads its whole buffer
-        lengths[k] = std::min<std::uint64_t>(std::max<std::uint64_t>(n, 1), buffers[k] - 1);
+        lengths[k] =
+            std::min<std::uint64_t>(std::max<std::uint64_t>(n, 1), VORK_SpringTank<T>::bufferLength(fs, k) - 1);
     }
+}
+
+// The delay line k reads at in the bank: its length, or 1 where its buffer holds one sample
+// (delay 0 there is the sample just written).
+std::uint64_t bankDelay(std::uint64_t length) noexcept
+{
+    return std::max<std::uint64_t>(length, 1);
+}
+
+std::uint64_t strideFor(const std::uint64_t (&lengths)[16]) noexcept
+{
+    return bankDelay(*std::max_element(lengths, lengths + 16)) + 1;
 }
 }   // namespace
 
 template <typename T>
-std::uint64_t VORK_SpringTank<T>::strideAt(T fs) noexcept
-{
-    std::uint64_t n[16], b[16];
-    lineLengths(fs, n, b);
-    return std::max<std::uint64_t>(*std::max_element(n, n + 16), 1) + 1;
-}
-
-template <typename T>
 void VORK_SpringTank<T>::reserve(T fs)
 {
-    const std::uint64_t n = 16 * strideAt(fs);
-    if (bank.capacity() < n)
-        bank.reserve(n);
+    std::uint64_t n[16];
+    lineLengths(fs, n);
+    const std::uint64_t size = 16 * strideFor(n);
+    if (bank.capacity() < size)
+        bank.reserve(size);
 }
 
 template <typename T>
 void VORK_SpringTank<T>::rebuild(T fs)
 {
-    lineLengths(fs, lengths, bufferLengths);
-    for (int k = 0; k < 16; ++k)
-        reads[k] = std::max<std::uint64_t>(lengths[k], 1);
-    stride = *std::max_element(reads, reads + 16) + 1;
+    lineLengths(fs, lengths);
+    stride = strideFor(lengths);
     // assign keeps the capacity: with room reserved this does not allocate
     bank.assign(16 * stride, T(0));
     restartLines();
@@ -202,7 +227,7 @@ void VORK_SpringTank<T>::restartLines() noexcept
     // The indices fit in 32 bits: a stretch of 2^32 samples would be a bank of 256 GB.
     position = 0;
     for (int k = 0; k < 16; ++k)
-        readIndex[k] = static_cast<std::uint32_t>(stride - reads[k]);
+        readIndex[k] = static_cast<std::uint32_t>(stride - bankDelay(lengths[k]));
 }
 
 template <typename T>
@@ -212,14 +237,12 @@ void VORK_SpringTank<T>::syncLineEnds() noexcept
     {
         ends.b0[k] = gains[k];
         ends.a1[k] = T(0);
-        ends.damped[k] = 0;
     }
     for (int i = 0; i < 12; ++i)
     {
         const int k = dampedLines[i];
         ends.b0[k] = damper[i].b0;
         ends.a1[k] = damper[i].a1;
-        ends.damped[k] = -1;
     }
 }
 
@@ -346,7 +369,7 @@ __attribute__((always_inline)) inline void VORK_SpringTank<T>::processBody(T& le
         __builtin_memcpy(&b0, ends.b0 + g, sizeof b0);
         __builtin_memcpy(&a1, ends.a1 + g, sizeof a1);
         __builtin_memcpy(&s, ends.s + g, sizeof s);
-        __builtin_memcpy(&damped, ends.damped + g, sizeof damped);
+        __builtin_memcpy(&damped, dampedLanes<T>.lanes + g, sizeof damped);
         const endLanes p = b0 * v;
         endLanes y = p - a1 * s;
         y = ((endLanes) ((endBits) y & magnitude) < floor) ? endLanes {} : y;

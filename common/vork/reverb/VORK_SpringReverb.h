@@ -5,7 +5,6 @@
 #include "common/vork/core/VORK_Filters.h"
 #include "common/vork/core/VORK_Smoothing.h"
 #include <cstdint>
-#include <type_traits>
 #include <vector>
 
 // The spring reverb: a dispersive feedback delay network of sixteen lines with
@@ -21,18 +20,13 @@ struct VORK_SpringTank
     T x[16] {};
     T decay = T(0), damping = T(0), wet = T(0.5), dry = T(0.5), halfWidth = T(0), diffusion = T(1);
     std::uint64_t lengths[16] {};
-    // Each line's buffer length, nearest(rate x its seconds) + 1, which bounds its delay.
-    std::uint64_t bufferLengths[16] {};
     // The sixteen lines in one buffer, line k from k x stride on, all written at one position:
     // one index and one wrap a sample for the writes, and the read indices step as one vector.
     // The stride is the longest delay + 1, so each line keeps every sample its delay reads.
     std::vector<T> bank;
     std::uint64_t stride = 1;
     std::uint32_t position = 0;
-    // The delay line k reads at: its length, or 1 where its buffer holds one sample (delay 0
-    // there is the sample just written).
-    std::uint64_t reads[16] {};
-    // line k's read index in its stretch: position - reads[k], wrapped
+    // line k's read index in its stretch: position less its delay, wrapped
     alignas(16) std::uint32_t readIndex[16] {};
     section preFilter[8];   // b0 = 1: the numerators are divided by their b0
     T groupGain1 = T(1), groupGain2 = T(1);
@@ -50,11 +44,9 @@ struct VORK_SpringTank
     // What each line's end does to its sample, as sixteen lanes: on the twelve damped lines
     // the lowpass (b0 x - a1 s, its denormal guard included), on 0, 3, 8 and 11 the loss gain
     // alone (b0). Set from damper and gains by syncLineEnds.
-    using laneBits = std::conditional_t<sizeof(T) == 4, std::int32_t, std::int64_t>;
     struct lineEndLanes
     {
         T b0[16] {}, a1[16] {}, s[16] {};
-        laneBits damped[16] {};
     } ends;
     // Set by an owner that holds the diffusion at 0 for good: once it is 0, the cascades,
     // whose output is then mixed in at 0, are not run (80 sections a sample).
@@ -71,14 +63,14 @@ struct VORK_SpringTank
     // Room for every line at this rate, so that the rebuild allocates nothing.
     void reserve(T sampleRate);
     void rebuild(T sampleRate);
-    // The stride the lines take at a rate.
-    static std::uint64_t strideAt(T sampleRate) noexcept;
-    // empty lines, written from the start of their stretches
-    void restartLines() noexcept;
+    // Line k's buffer length at a rate, nearest(rate x its seconds) + 1: it bounds the line's delay.
+    static std::uint64_t bufferLength(T sampleRate, int line) noexcept;
     // ends from damper and gains, after either changes
     void syncLineEnds() noexcept;
 
 private:
+    // empty lines, written from the start of their stretches
+    void restartLines() noexcept;
     // one body, compiled twice: plain and for AVX (the same operations, so the same samples)
     void processPlain(T& left, T& right) noexcept;
     __attribute__((target("avx"))) void processAvx(T& left, T& right) noexcept;
