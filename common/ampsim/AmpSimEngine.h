@@ -259,10 +259,10 @@ public:
     // The last pass of powerAmpSmoothers moved none of them: skipped until a target, state
     // or factor is written (as AmpSimIirSection's resting).
     bool powerAmpResting = false;
-    // Every filter updatePerBlock smooths was at rest after its last pass: the checks are
-    // skipped until a control, prepare, reset or snap, the only ways their setters are called,
-    // clears this.
-    bool filtersResting = false;
+    // Every filter and gain updatePerBlock smooths was at rest after its last pass: the checks
+    // are skipped until a control, prepare, reset or snap, the only ways their setters and
+    // targets are written, clears this.
+    bool smoothersResting = false;
 
 private:
     float* scratchAllocate(int n)

@@ -175,7 +175,7 @@ void CAmpSimProcessASRTAS::allocateScratch()
 
 void CAmpSimProcessASRTAS::prepare(int rate, int block)
 {
-    filtersResting = false;
+    smoothersResting = false;
     CAmpSimAlgorithmProcess::prepare(rate, block);
     allocateScratch();
     tremoloDepthSmoothed = tremoloDepth;
@@ -191,7 +191,7 @@ void CAmpSimProcessASRTAS::prepare(int rate, int block)
 
 void CAmpSimProcessASRTAS::setParameter(int code)
 {
-    filtersResting = false;
+    smoothersResting = false;
     CAmpSimAlgorithmProcess::setParameter(code);
     if (! prepared)
         return;
@@ -207,7 +207,7 @@ void CAmpSimProcessASRTAS::setParameter(int code)
 
 void CAmpSimProcessASRTAS::reset()
 {
-    filtersResting = false;
+    smoothersResting = false;
     powerAmpLastInput = driveSignal = gridSignal = powerAmpOutput = 0.0f;
     for (int i = 0; i < kMaxBlockSize; ++i)
         preSagGains[i] = postSagGains[i] = 0.0f;
@@ -228,7 +228,7 @@ void CAmpSimProcessASRTAS::snapSmoothers()
         *constants[i] = powerAmpTargets[i];
     }
     powerAmpResting = false;
-    filtersResting = false;
+    smoothersResting = false;
     CAmpSimAlgorithmProcess::snapSmoothers();
     gain1Smoothed = (float) gain1Smoother.value;
     gain2Smoothed = (float) gain2Smoother.value;
@@ -275,23 +275,25 @@ void CAmpSimProcessASRTAS::updatePowerAmpConstants()
 
 __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::updatePerBlock()
 {
-    // one check for all of them while they rest (the usual case), not two for each
-    if (! filtersResting)
+    // one check for all of them while they rest (the usual case), not one or two for each
+    if (! smoothersResting)
     {
-        [this](auto&... filter) __attribute__((always_inline))
+        bool rest = [this](auto&... filter) __attribute__((always_inline))
         {
-            bool rest = true;
-            ((rest = filter.smoothCoefficients() && rest), ...);
-            filtersResting = rest;
+            bool filtersRest = true;
+            ((filtersRest = filter.smoothCoefficients() && filtersRest), ...);
+            return filtersRest;
         }
         (sections[18], sections[19], biquads[0], biquads[1], biquads[3], feedbackIir, driverIir, iirA, iirB, iirC,
          drive, iirD, feedbackShapers[1].head, onePoles[0], powerInputFilter, toneStack);
+        gain1Smoother.step(gain1Level, gain1Smoothed);
+        gain2Smoother.step(gain2Level, gain2Smoothed);
+        inputGainSmoother.step(inputGain, inputGainSmoothed);
+        outputGainSmoother.step(outputGain, outputGainSmoothed);
+        tremoloDepthSmoother.step(tremoloDepth, tremoloDepthSmoothed);
+        smoothersResting = rest && gain1Smoother.resting && gain2Smoother.resting && inputGainSmoother.resting
+                           && outputGainSmoother.resting && tremoloDepthSmoother.resting;
     }
-    gain1Smoother.step(gain1Level, gain1Smoothed);
-    gain2Smoother.step(gain2Level, gain2Smoothed);
-    inputGainSmoother.step(inputGain, inputGainSmoothed);
-    outputGainSmoother.step(outputGain, outputGainSmoothed);
-    tremoloDepthSmoother.step(tremoloDepth, tremoloDepthSmoothed);
     const float* t = powerAmpTargets;
     if (! powerAmpResting)
     {

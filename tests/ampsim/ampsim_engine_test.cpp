@@ -223,10 +223,10 @@ TEST(AmpSimEngine, APowerStageAtRestFollowsPresenceAndMaster)
     }
 }
 
-// Once every filter rests, their passes are skipped; a tone control moved then still glides
-// its filters to the new setting: the engine ends at the level of one set there from the
-// start, away from the level of one left where it was.
-TEST(AmpSimEngine, FiltersAtRestFollowAToneControlMovedLater)
+// Once every filter and gain rests, their passes are skipped; a tone or gain control moved
+// then still glides them to the new setting: the engine ends at the level of one set there
+// from the start, away from the level of one left where it was.
+TEST(AmpSimEngine, SmoothersAtRestFollowAControlMovedLater)
 {
     constexpr int rate = 48000, block = 16;
     struct control
@@ -241,6 +241,8 @@ TEST(AmpSimEngine, FiltersAtRestFollowAToneControlMovedLater)
         { "mid", ampsim::apMid, &ampsim::CAmpSimAlgorithmProcess::mid, 0.0, 700.0 },
         { "bass", ampsim::apBass, &ampsim::CAmpSimAlgorithmProcess::bass, 1.0, 80.0 },
         { "presence", ampsim::apPresence, &ampsim::CAmpSimAlgorithmProcess::presence, 1.0, 6000.0 },
+        { "gain", ampsim::apGain1, &ampsim::CAmpSimAlgorithmProcess::gain1, 0.9, 220.0 },
+        { "input", ampsim::apInputGain, &ampsim::CAmpSimAlgorithmProcess::inputGain, 0.5, 220.0 },
     };
     for (int model : { 1, 14, 30 })
         for (const auto& c : controls)
@@ -253,7 +255,7 @@ TEST(AmpSimEngine, FiltersAtRestFollowAToneControlMovedLater)
             const double peak = 1.0e-4;
             for (auto* e : { moved.get(), left.get(), setFirst.get() })
                 playSine(*e, c.freq, peak, rate / 2);
-            ASSERT_TRUE(moved->filtersResting) << "row " << model << ", " << c.name;
+            ASSERT_TRUE(moved->smoothersResting) << "row " << model << ", " << c.name;
             (*moved).*c.setting = c.value;
             moved->setParameter(c.code);
             const auto level = [&](ampsim::CAmpSimProcessASRTAS& e) {
