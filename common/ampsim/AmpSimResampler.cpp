@@ -1,6 +1,7 @@
 #include "common/ampsim/AmpSimResampler.h"
 #include "common/circuits/dsp/avxcopies.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
@@ -193,10 +194,43 @@ __attribute__((always_inline)) inline void decimateLanes(AmpSimResampler& r, con
             rings[p * T + k] = run[p][n - 1 + k];
 }
 
+// decimateLanes at four outputs a block (the power amp's decimator at one host sample a block)
+// on runs kept from block to block: each phase's run holds its T - 1 newest samples, oldest
+// first, then the block's four, and so needs no ring to be laid out again. After the sums the
+// newest T - 1 move to the front. The same products in the same order, so the same values.
+template <int F, int T>
+__attribute__((always_inline)) inline void decimateFour(AmpSimResampler& r, const float* in, float* out,
+                                                        const float* C)
+{
+    constexpr int L = T - 1 + 4;
+    float* runs = r.history;   // phase p's run from p * L
+    if constexpr (F == 2)
+    {
+        const __m128 a = _mm_loadu_ps(in), b = _mm_loadu_ps(in + 4);
+        _mm_storeu_ps(runs + T - 1, _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+        _mm_storeu_ps(runs + L + T - 1, _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+    }
+    else
+        for (int p = 0; p < F; ++p)
+            for (int i = 0; i < 4; ++i)
+                runs[p * L + T - 1 + i] = in[F * i + p];
+    __m128 sum = _mm_setzero_ps();
+#pragma GCC unroll 8
+    for (int j = 0; j < T; ++j)
+#pragma GCC unroll 4
+        for (int p = 0; p < F; ++p)
+            sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(runs + p * L + j), _mm_set1_ps(C[p * T + (T - 1 - j)])));
+    _mm_storeu_ps(out, sum);
+    for (int p = 0; p < F; ++p)
+        for (int k = 0; k < T - 1; ++k)
+            runs[p * L + k] = runs[p * L + 4 + k];
+}
+
 // The four-phase decimator below four outputs a block: its ring holds each input frame (the
 // four phases of one output) as one vector, so a tap's four products come from one multiply.
 // They are added one at a time in decimateWith's order (by tap, then by phase), so the
-// output is its value.
+// output is its value. Each frame is written twice, T frames apart, so that the T newest,
+// oldest first, lie in one run from the next write's place without a wrap.
 template <int T>
 __attribute__((always_inline)) inline void decimateFrames(AmpSimResampler& r, const float* in, float* out,
                                                           const float* C)
@@ -205,21 +239,22 @@ __attribute__((always_inline)) inline void decimateFrames(AmpSimResampler& r, co
     int pos = r.position;
     for (int i = 0; i < r.blockSize; ++i)
     {
-        _mm_storeu_ps(frames + 4 * pos, _mm_loadu_ps(in + 4 * i));
+        const __m128 frame = _mm_loadu_ps(in + 4 * i);
+        _mm_storeu_ps(frames + 4 * pos, frame);
+        _mm_storeu_ps(frames + 4 * (pos + T), frame);
         pos = pos + 1 == T ? 0 : pos + 1;
         float sum = 0.0f;
-        int idx = pos;
+        const float* oldest = frames + 4 * pos;
 #pragma GCC unroll 8
         for (int j = 0; j < T; ++j)
         {
             const int t = T - 1 - j;
             const __m128 c = _mm_setr_ps(C[t], C[T + t], C[2 * T + t], C[3 * T + t]);
-            const __m128 product = _mm_mul_ps(_mm_loadu_ps(frames + 4 * idx), c);
+            const __m128 product = _mm_mul_ps(_mm_loadu_ps(oldest + 4 * j), c);
             sum += _mm_cvtss_f32(product);
             sum += _mm_cvtss_f32(_mm_shuffle_ps(product, product, 1));
             sum += _mm_cvtss_f32(_mm_movehl_ps(product, product));
             sum += _mm_cvtss_f32(_mm_shuffle_ps(product, product, 3));
-            idx = idx + 1 == T ? 0 : idx + 1;
         }
         out[i] = sum;
     }
@@ -233,7 +268,7 @@ __attribute__((always_inline)) inline void decimateTableBody(AmpSimResampler& r,
     constexpr int T = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 1>;
     // the power amp's decimator at one host sample a block takes 4 outputs a block
     if (r.blockSize == 4)
-        decimateLanes<F, T, 4>(r, in, out, &Table[0][0]);
+        decimateFour<F, T>(r, in, out, &Table[0][0]);
     else if (r.blockSize >= 4 && r.blockSize <= 64)
         decimateLanes<F, T, 0>(r, in, out, &Table[0][0]);
     else if constexpr (F == 4)
@@ -372,7 +407,10 @@ void AmpSimResampler::configure(int rate, int block, int& requested)
         return;
     }
     taps = t;
-    historyLength = upsampling ? 2 * taps : taps * factor;
+    // a decimator's ring twice over (the four-phase one below four outputs a block writes each
+    // frame twice; the one at four outputs keeps runs of taps + 3); an interpolator's history
+    // twice its taps
+    historyLength = upsampling ? 2 * taps : factor * std::max(2 * taps, taps + 3);
     void* slot = nullptr;
     coefficientBuffer.reserve(slot, "coefficients", (int32_t) sizeof(float) * factor * taps, 32);
     coefficients = static_cast<float*>(slot);
