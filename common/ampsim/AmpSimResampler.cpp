@@ -74,14 +74,16 @@ void copyBlock(AmpSimResampler& r, const float* in, float* out)
 // The interpolator's ring of T samples is stored twice in a row (every sample written at
 // pos and pos + T), so that the T newest samples from pos on lie in one run. (The same for
 // the decimator's F rings costs more stores than it saves.)
-template <int F, int Taps>
+// Fixed > 0 is the block size, known at compile time (the engine's one sample a block).
+template <int F, int Taps, int Fixed = 0>
 __attribute__((always_inline)) inline void interpolateWith(AmpSimResampler& r, const float* in, float* out,
                                                            const float* C)
 {
     const int T = Taps > 0 ? Taps : r.taps;
+    const int n = Fixed > 0 ? Fixed : r.blockSize;
     float* ring = r.history;
     int pos = r.position;
-    for (int i = 0; i < r.blockSize; ++i)
+    for (int i = 0; i < n; ++i)
     {
         ring[pos] = ring[pos + T] = in[i];
         pos = pos + 1 == T ? 0 : pos + 1;
@@ -146,7 +148,10 @@ __attribute__((always_inline)) inline void interpolateTableBody(AmpSimResampler&
 {
     constexpr int F = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 0>;
     constexpr int T = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 1>;
-    interpolateWith<F, T>(r, in, out, &Table[0][0]);
+    if (r.blockSize == 1)
+        interpolateWith<F, T, 1>(r, in, out, &Table[0][0]);
+    else
+        interpolateWith<F, T>(r, in, out, &Table[0][0]);
 }
 
 // The decimator four outputs at a time, one in each lane of a vector: every lane adds its
@@ -231,13 +236,15 @@ __attribute__((always_inline)) inline void decimateFour(AmpSimResampler& r, cons
 // They are added one at a time in decimateWith's order (by tap, then by phase), so the
 // output is its value. Each frame is written twice, T frames apart, so that the T newest,
 // oldest first, lie in one run from the next write's place without a wrap.
-template <int T>
+// Fixed > 0 is the block size, known at compile time.
+template <int T, int Fixed = 0>
 __attribute__((always_inline)) inline void decimateFrames(AmpSimResampler& r, const float* in, float* out,
                                                           const float* C)
 {
     float* frames = r.history;
     int pos = r.position;
-    for (int i = 0; i < r.blockSize; ++i)
+    const int n = Fixed > 0 ? Fixed : r.blockSize;
+    for (int i = 0; i < n; ++i)
     {
         const __m128 frame = _mm_loadu_ps(in + 4 * i);
         _mm_storeu_ps(frames + 4 * pos, frame);
@@ -272,7 +279,12 @@ __attribute__((always_inline)) inline void decimateTableBody(AmpSimResampler& r,
     else if (r.blockSize >= 4 && r.blockSize <= 64)
         decimateLanes<F, T, 0>(r, in, out, &Table[0][0]);
     else if constexpr (F == 4)
-        decimateFrames<T>(r, in, out, &Table[0][0]);
+    {
+        if (r.blockSize == 1)
+            decimateFrames<T, 1>(r, in, out, &Table[0][0]);
+        else
+            decimateFrames<T>(r, in, out, &Table[0][0]);
+    }
     else
         decimateWith<F, T>(r, in, out, &Table[0][0]);
 }
