@@ -16,38 +16,11 @@ __attribute__((always_inline)) inline float gridLower(float g, float limit)
     return g > limit ? limit : std::max(g, -1.0f);
 }
 
-// The two output-tube halves on one curve with opposite grid drive and their own bias shift,
-// the two curve reads as two lanes of one vector: lane 0 at biasAB[0] + grid, lane 1 at
-// biasAB[1] - grid (as biasAB[1] + -grid, the same sum), where biasAB holds bias + biasA and
-// bias + biasB (lanes 2 and 3 repeat them); each lane takes lookupPadded's operations.
-__attribute__((always_inline)) inline float pushPullPair(const AmpSimLookupTable& tube, __m128 biasAB, float grid)
+// The two output-tube halves on one curve with opposite grid drive and their own bias shift.
+__attribute__((always_inline)) inline float pushPull(const AmpSimLookupTable& tube, float bias, float biasA,
+                                                     float biasB, float grid)
 {
-    const __m128 x = _mm_add_ps(biasAB, _mm_xor_ps(_mm_set1_ps(grid), _mm_setr_ps(0.0f, -0.0f, 0.0f, -0.0f)));
-    const __m128 i =
-        _mm_max_ps(_mm_min_ps(_mm_set1_ps(tube.maxIndex), _mm_mul_ps(_mm_sub_ps(x, _mm_set1_ps(tube.lo)),
-                                                                     _mm_set1_ps(tube.scale))),
-                   _mm_setzero_ps());
-    const __m128i k = _mm_cvttps_epi32(i);
-    const __m128 f = _mm_sub_ps(i, _mm_cvtepi32_ps(k));
-    const auto* p0 = reinterpret_cast<const __m64*>(tube.table + _mm_cvtsi128_si32(k));
-    const auto* p1 = reinterpret_cast<const __m64*>(tube.table + _mm_cvtsi128_si32(_mm_shuffle_epi32(k, 1)));
-    // each lane's two neighbouring points: lane 0's, then lane 1's
-    const __m128 points = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), p0), p1);
-    const __m128 below = _mm_shuffle_ps(points, points, _MM_SHUFFLE(2, 0, 2, 0));
-    const __m128 above = _mm_shuffle_ps(points, points, _MM_SHUFFLE(3, 1, 3, 1));
-    const __m128 y = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_set1_ps(1.0f), f), below), _mm_mul_ps(f, above));
-    return _mm_cvtss_f32(y) - _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)));
-}
-
-// a, b, a, b: each value taken in a vector register as it stands (no zeroing of the upper lanes),
-// and the pair repeated so that no lane holds what the register held before
-__attribute__((always_inline)) inline __m128 lanePair(float a, float b)
-{
-    __m128 va, vb;
-    asm("" : "=x"(va) : "0"(a));
-    asm("" : "=x"(vb) : "0"(b));
-    const __m128 pair = _mm_unpacklo_ps(va, vb);
-    return _mm_movelh_ps(pair, pair);
+    return tube.lookupPadded(bias + biasA + grid) - tube.lookupPadded(bias + biasB - grid);
 }
 
 // The driver's two-section coupling filter to the grids (states d and e).
@@ -108,7 +81,7 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
                 const float c = gridUpper(grid, gridClampLimit);
                 biasAY = biasShiftFilters[0].b0 * -(c * crossShiftGains[0]) - biasShiftFilters[0].a1 * biasAY;
                 biasBY = biasShiftFilters[1].b0 * -(c * crossShiftGains[3]) - biasShiftFilters[1].a1 * biasBY;
-                const __m128 biasAB = lanePair(biasLevel + biasAY, biasLevel + biasBY);
+                const float biasA = biasAY, biasB = biasBY;
                 float* s = up + i * steps;
                 for (int j = 0; j < steps; ++j)
                 {
@@ -118,7 +91,7 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
                     drive = u - fb;
                     const float P = driver.lookupPadded(drive - sag);
                     grid = driverCoupling(P, d, e, driverZero1, driverPole1, driverPole2, driverGain0, driverGain1);
-                    const float Z = pushPullPair(tube, biasAB, grid) * stageOutputGain;
+                    const float Z = pushPull(tube, biasLevel, biasA, biasB, grid) * stageOutputGain;
                     const float y = Z + f;
                     f = Z * outputZero1 - y * outputPole1;
                     output = y;
@@ -171,7 +144,7 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
                              - biasShiftFilters[0].a1 * biasAY;
                     biasBY = biasShiftFilters[1].b0 * (m * crossShiftGains[1] - c * crossShiftGains[3])
                              - biasShiftFilters[1].a1 * biasBY;
-                    const __m128 biasAB = lanePair(biasLevel + biasAY, biasLevel + biasBY);
+                    const float biasA = biasAY, biasB = biasBY;
                     r0 = r0 - rippleCoefficient * r1;
                     r1 = r1 + rippleCoefficient * r0;
                     const float H = r1 * rippleDepth;
@@ -196,7 +169,7 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
                         }
                         else
                             grid = driverCoupling(P, d, e, driverZero1, driverPole1, driverPole2, gD0, gD1);
-                        const float X = pushPullPair(tube, biasAB, grid) * gOut;
+                        const float X = pushPull(tube, biasLevel, biasA, biasB, grid) * gOut;
                         const float y1 = X + f1;
                         f1 = X * outputZero1 - y1 * outputPole1;
                         const float Y = y1 + f2;
