@@ -102,39 +102,13 @@ struct AmpSimLookupTable
         const int k = splitIndex(x, f);
         return (1.0f - f) * table[k] + f * table[k + 1];
     }
-    // Four lookupPadded at once, each lane with its operations: the same values, with the
-    // index, the fraction and the blend made once for four samples.
-    __attribute__((always_inline)) __m128 lookupPadded4(__m128 x) const
-    {
-        const __m128 i = _mm_max_ps(_mm_min_ps(_mm_set1_ps(maxIndex), _mm_mul_ps(_mm_sub_ps(x, _mm_set1_ps(lo)),
-                                                                                  _mm_set1_ps(scale))),
-                                    _mm_setzero_ps());
-        const __m128i k = _mm_cvttps_epi32(i);
-        const __m128 f = _mm_sub_ps(i, _mm_cvtepi32_ps(k));
-        // each lane's two neighbouring points as one 64-bit load
-        auto at = [this, k]<int Lane>() __attribute__((always_inline))
-        {
-            const int j = _mm_cvtsi128_si32(Lane == 0 ? k : _mm_shuffle_epi32(k, Lane));
-            return reinterpret_cast<const __m64*>(table + j);
-        };
-        const __m128 p01 = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), at.template operator()<0>()),
-                                        at.template operator()<1>());
-        const __m128 p23 = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), at.template operator()<2>()),
-                                        at.template operator()<3>());
-        const __m128 below = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0));
-        const __m128 above = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1));
-        return _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_set1_ps(1.0f), f), below), _mm_mul_ps(f, above));
-    }
     // Over a padded table, inlined into each copy of the engine's signal path (one compiled
     // for AVX among them).
     __attribute__((always_inline)) void process(const float* src, float* dst, int count) const
     {
         // a copy, so that the stores to dst (which may alias the owner) leave it in registers
         const AmpSimLookupTable t = *this;
-        int i = 0;
-        for (; i + 4 <= count; i += 4)
-            _mm_storeu_ps(dst + i, t.lookupPadded4(_mm_loadu_ps(src + i)));
-        for (; i < count; ++i)
+        for (int i = 0; i < count; ++i)
             dst[i] = t.lookupPadded(src[i]);
     }
 };
