@@ -204,8 +204,7 @@ __attribute__((always_inline)) inline void decimateLanes(AmpSimResampler& r, con
 // first, then the block's four, and so needs no ring to be laid out again. After the sums the
 // newest T - 1 move to the front. The same products in the same order, so the same values.
 template <int F, int T>
-__attribute__((always_inline)) inline void decimateFour(AmpSimResampler& r, const float* in, float* out,
-                                                        const float* C)
+__attribute__((always_inline)) inline void decimateFour(AmpSimResampler& r, const float* in, float* out, const float* C)
 {
     constexpr int L = T - 1 + 4;
     float* runs = r.history;   // phase p's run from p * L
