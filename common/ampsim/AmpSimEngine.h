@@ -65,13 +65,15 @@ struct GainSmoother
         resting = false;
     }
     // One step towards target, its value rounded into smoothed; a step that would repeat
-    // the last one exactly is skipped (smoothed still holds its result).
-    void step(double target, float& smoothed)
+    // the last one exactly is skipped (smoothed still holds its result). Returns whether the
+    // smoother rests.
+    bool step(double target, float& smoothed)
     {
         if (resting && std::bit_cast<uint64_t>(target) == std::bit_cast<uint64_t>(restingTarget))
-            return;
+            return true;
         resting = ! smoothingStep(value, target, factor, smoothed);
         restingTarget = target;
+        return resting;
     }
 };
 

@@ -286,13 +286,12 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::updatePerBlock(
         }
         (sections[18], sections[19], biquads[0], biquads[1], biquads[3], feedbackIir, driverIir, iirA, iirB, iirC,
          drive, iirD, feedbackShapers[1].head, onePoles[0], powerInputFilter, toneStack);
-        gain1Smoother.step(gain1Level, gain1Smoothed);
-        gain2Smoother.step(gain2Level, gain2Smoothed);
-        inputGainSmoother.step(inputGain, inputGainSmoothed);
-        outputGainSmoother.step(outputGain, outputGainSmoothed);
-        tremoloDepthSmoother.step(tremoloDepth, tremoloDepthSmoothed);
-        smoothersResting = rest && gain1Smoother.resting && gain2Smoother.resting && inputGainSmoother.resting
-                           && outputGainSmoother.resting && tremoloDepthSmoother.resting;
+        rest = gain1Smoother.step(gain1Level, gain1Smoothed) && rest;
+        rest = gain2Smoother.step(gain2Level, gain2Smoothed) && rest;
+        rest = inputGainSmoother.step(inputGain, inputGainSmoothed) && rest;
+        rest = outputGainSmoother.step(outputGain, outputGainSmoothed) && rest;
+        rest = tremoloDepthSmoother.step(tremoloDepth, tremoloDepthSmoothed) && rest;
+        smoothersResting = rest;
     }
     const float* t = powerAmpTargets;
     if (! powerAmpResting)

@@ -159,13 +159,13 @@ __attribute__((always_inline)) inline void interpolateTableBody(AmpSimResampler&
 // T - 1 newest samples and the block's inputs are laid in one run, oldest first. The ring
 // holds each phase's T newest samples oldest first, its next write at 0: a reset leaves it
 // so, and so does every block of this form (a decimator's block size, and so its form, stays
-// from one configure to the next). Fixed > 0 is the block size, known at compile time.
-template <int F, int T, int Fixed>
+// from one configure to the next).
+template <int F, int T>
 __attribute__((always_inline)) inline void decimateLanes(AmpSimResampler& r, const float* in, float* out,
                                                          const float* C)
 {
     constexpr int kLongest = 64;
-    const int n = Fixed > 0 ? Fixed : r.blockSize;
+    const int n = r.blockSize;
     float* rings = r.history;
     float run[F][T - 1 + kLongest];
     for (int p = 0; p < F; ++p)
@@ -276,7 +276,7 @@ __attribute__((always_inline)) inline void decimateTableBody(AmpSimResampler& r,
     if (r.blockSize == 4)
         decimateFour<F, T>(r, in, out, &Table[0][0]);
     else if (r.blockSize >= 4 && r.blockSize <= 64)
-        decimateLanes<F, T, 0>(r, in, out, &Table[0][0]);
+        decimateLanes<F, T>(r, in, out, &Table[0][0]);
     else if constexpr (F == 4)
     {
         if (r.blockSize == 1)
