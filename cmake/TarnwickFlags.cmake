@@ -19,8 +19,9 @@ if(TW_SANITIZE)
 endif()
 
 # The circuit kernel parts (common/spice/kernels) are the longest units to compile. A sanitizer
-# build may compile them at another level (scripts/test.sh: -O1, about half the time): the sanitizers
-# check the same code, and without fast-math or contraction every level gives the same results.
+# build may compile them at another level (scripts/test.sh: -Og, a quarter of the time at -O2): the
+# sanitizers check the same code, the tests that play them ran no slower, and without fast-math or
+# contraction every level gives the same results.
 set(TW_KERNEL_OPTIMIZE "" CACHE STRING "Optimization flag for the circuit kernel parts (empty: the build type's)")
 
 # The hot per-sample and block code has a copy compiled for AVX, taken where the processor has it
