@@ -24,14 +24,16 @@ function(tw_test_code_flags target)
   endif()
 endfunction()
 
-# tw_sample_loop_sources(target SOURCES...): files of per-sample loops that keep their state in
-# locals shared with inlined lambdas. AddressSanitizer's scope checks keep each such local in
+# tw_sample_loop_sources(target [SOURCES...]): files of per-sample loops (without SOURCES, every
+# file of target) that keep their state in locals shared with inlined lambdas. AddressSanitizer's scope checks keep each such local in
 # memory, with a check at every use: the sanitizer tests that play the amps took a third longer,
 # and the circuit kernel parts two fifths longer to compile. In the sanitizer build these files
 # go without the scope checks; the heap, global and stack-bounds checks and
 # UndefinedBehaviorSanitizer stay.
 function(tw_sample_loop_sources target)
-  if(TW_SANITIZE)
+  if(TW_SANITIZE AND NOT ARGN)
+    target_compile_options(${target} PRIVATE -fno-sanitize-address-use-after-scope)
+  elseif(TW_SANITIZE)
     list(TRANSFORM ARGN PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
     set_property(SOURCE ${ARGN} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
                  -fno-sanitize-address-use-after-scope)
