@@ -6,6 +6,13 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
   add_compile_options(-msse2 -mfpmath=sse)
 endif()
 
+# gold (part of binutils, beside the default linker) links the programs in a third of the time.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=gold TW_LINKER_GOLD)
+if(TW_LINKER_GOLD)
+  add_link_options(-fuse-ld=gold)
+endif()
+
 if(TW_SANITIZE)
   # The pointer checks AddressSanitizer already makes at the access (null, pointer-overflow,
   # object-size) and the dynamic-type check (vptr) are left out: they doubled the compile time
