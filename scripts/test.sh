@@ -132,12 +132,15 @@ bash scripts/run-benchmarks.sh build/release >"$bench_log" 2>&1 &
 bench_pid=$!
 # Its content (modules, rig, pictures) is written by the Release build's tools: the same content, sooner.
 # It links the Release build's JUCE: JUCE compiles without the sanitizers there too, with the same macros.
+# The test programs' own files compile without them too, so most programs link the Release build's
+# objects of them (TW_TEST_OBJECTS_FROM, cmake/TarnwickHelpers.cmake).
 # It compiles the circuit kernel parts at -Og (cmake/TarnwickFlags.cmake): a quarter of their compile
 # time at -O2, the same results, and the tests that play them no slower. It takes the copies without AVX
 # everywhere, the ones the Release build's tests do not take, so it links the Release build's AVX
 # power parts: it runs them only where a test compares them with those it checks.
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON -DTW_BUILD_BENCH=OFF -DTW_UNITY_TESTS=8 \
   -DTW_TEST_SHARDS=8 "-DTW_CONTENT_TOOLS_DIR=$PWD/build/release" "-DTW_JUCE_LIBRARY=$PWD/build/release/libtw_juce.a" \
+  "-DTW_TEST_OBJECTS_FROM=$PWD/build/release" \
   -DTW_KERNEL_OPTIMIZE=-Og -DTW_TAKE_AVX_COPIES=OFF "-DTW_KERNEL_OBJECTS_FROM=$PWD/build/release" \
   '-DTW_KERNEL_OBJECTS_TAKEN=_avx[.]cpp$'
 cmake --build build/sanitize -j "$jobs"

@@ -1,4 +1,5 @@
 #include "tests/cabinets/cabinet_fixture.h"
+#include "tests/support/buildpath.h"
 
 #include "common/convolution/ircontent.h"
 

@@ -1,4 +1,5 @@
 #include "common/archive/sharedfolder.h"
+#include "tests/support/buildpath.h"
 #include "common/circuiteditor/deviceeditors.h"
 #include "common/circuiteditor/fileselector.h"
 #include "common/circuiteditor/partseditors.h"

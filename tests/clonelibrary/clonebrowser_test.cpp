@@ -2,6 +2,7 @@
 // a click, choosing by a double click and the restore at a close; import, export and delete on
 // a shared folder of the test's own.
 #include "common/archive/sharedfolder.h"
+#include "tests/support/buildpath.h"
 #include "common/clonelibrary/clonebrowser.h"
 #include "common/clonelibrary/clonesharing.h"
 #include "common/clonelibrary/uploaddialog.h"

@@ -1,4 +1,5 @@
 #include "tests/cloneplayer/fixture_clones.h"
+#include "tests/support/buildpath.h"
 #include "tests/digital/digital_test_support.h"
 
 #include <cmath>
@@ -99,7 +100,7 @@ TEST_F(player, AClonePlaysAtTheLevelOfItsModelAtEveryCabinetPosition)
 // plays at one level at every rate.
 TEST_F(player, TheShippedDefaultClonePlaysAtOneLevelAtEveryRate)
 {
-    const auto bytes = clonefixture::readFile(TW_SHARED_FOLDER_DIR "/clones/default.tq");
+    const auto bytes = clonefixture::readFile(std::string(TW_SHARED_FOLDER_DIR) + "/clones/default.tq");
     ASSERT_FALSE(bytes.empty()) << "the build writes the shipped default clone";
     fixtureclones::addFile("default.tq", bytes, "Default");
     for (bool dp : { false, true })

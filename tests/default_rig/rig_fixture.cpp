@@ -1,4 +1,5 @@
 #include "tests/default_rig/rig_fixture.h"
+#include "tests/support/buildpath.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"
 #include "common/circuits/circuitRegistry.h"

@@ -1,6 +1,7 @@
 // The build's rig step: a file of the rig that is gone is written again by the next build,
 // and a build with everything in place writes nothing.
 #include "tests/default_rig/rig_fixture.h"
+#include "tests/support/buildpath.h"
 #include "common/engine/audiofile/kyptuning.h"
 #include "common/engine/jParamThread.h"
 #include "common/engine/jcModule.h"

@@ -2,6 +2,7 @@
 // hint and scroll bars, a lone pedal centred; the title bar's top band left to the page
 // buttons and the preset field below them; the companion's hook for the title bar's commands.
 #include "common/archive/attention.h"
+#include "tests/support/buildpath.h"
 #include "common/archive/imagehelpers.h"
 #include "common/archive/guiscale.h"
 #include "common/archive/sharedfolder.h"

@@ -1,6 +1,7 @@
 // The editor's dialogs (About, options, a question, a message box, the browser's name field) at
 // 1x, 1.5x and 2x: every text fits its box by the font's metrics and no two visible parts overlap.
 #include "common/archive/boxscale.h"
+#include "tests/support/buildpath.h"
 #include "common/archive/guiscale.h"
 #include "common/archive/imagehelpers.h"
 #include "common/circuiteditor/schematicworkarea.h"

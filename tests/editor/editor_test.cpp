@@ -1,6 +1,7 @@
 // The main editor over a processor with the build's module archives: title bar, chain
 // strips with the modules' skins, chain selection, insert positions, close and reopen.
 #include "common/archive/guiscale.h"
+#include "tests/support/buildpath.h"
 #include "common/archive/imagehelpers.h"
 #include "common/archive/sharedfolder.h"
 #include "common/editor/chainstrips.h"

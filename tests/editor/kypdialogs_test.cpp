@@ -2,6 +2,7 @@
 // engine, the stored-profile lists, the title bar keeping the three mixer forms, the
 // routing and tuner restored, the modeler's target packs. Screenshots for review.
 #include "common/archive/imagehelpers.h"
+#include "tests/support/buildpath.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"
 #include "common/editor/jEngineGUI.h"

@@ -2,6 +2,7 @@
 // effect on the engine's chain, MIDI learn, the module picker with its search and folds,
 // and the placement overlay's insert positions.
 #include "common/archive/imagehelpers.h"
+#include "tests/support/buildpath.h"
 #include "common/archive/sharedfolder.h"
 #include "common/clonelibrary/clonebrowser.h"
 #include "common/archive/attention.h"

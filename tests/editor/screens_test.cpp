@@ -3,6 +3,7 @@
 // screenshots of the main window and its dialogs at 1x and 2x, written to the build tree and
 // checked for what must show on them.
 #include "common/archive/guiscale.h"
+#include "tests/support/buildpath.h"
 #include "common/archive/imagehelpers.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"

@@ -2,6 +2,7 @@
 // folder (it writes there) and with no sound card: its window shows the editor, and a
 // termination request ends it cleanly, with the live preset and the device state saved.
 #include "tests/support/own_shared_folder.h"
+#include "tests/support/buildpath.h"
 #include "tests/support/program_window.h"
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>

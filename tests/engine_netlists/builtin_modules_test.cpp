@@ -1,4 +1,5 @@
 #include "tests/modules/module_fixture.h"
+#include "tests/support/buildpath.h"
 #include "tests/engine_netlists/module_play.h"
 #include "tests/support/archive_module_source.h"
 #include "tests/support/own_shared_folder.h"

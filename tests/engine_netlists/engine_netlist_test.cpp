@@ -1,4 +1,5 @@
 #include "tests/modules/module_fixture.h"
+#include "tests/support/buildpath.h"
 #include "common/archive/attention.h"
 #include "common/engine/jcEngine.h"
 #include "common/spice/analysis/netlistanalyses.h"

@@ -1,5 +1,6 @@
 #pragma once
 #include "tests/support/archive_module_source.h"
+#include "tests/support/buildpath.h"
 #include "tests/support/own_shared_folder.h"
 #include "common/archive/attention.h"
 #include "common/archive/jSimpleArchive.h"

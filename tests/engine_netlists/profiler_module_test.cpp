@@ -1,4 +1,5 @@
 #include "tests/engine_netlists/module_play.h"
+#include "tests/support/buildpath.h"
 #include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
 #include "common/profiler/kyp_chooser.h"

@@ -1,4 +1,5 @@
 #include "tests/netlist_modules/netlist_module_harness.h"
+#include "tests/support/buildpath.h"
 #include "tests/support/attention_capture.h"
 
 // A simulator helper that is missing or cannot be executed (a copied bundle, a packaging

@@ -1,4 +1,5 @@
 #include "tests/presets/store_fixture.h"
+#include "tests/support/buildpath.h"
 #include "common/presets/browser/presetbrowser.h"
 #include "common/archive/sharedfolder.h"
 #include <thread>

@@ -1,4 +1,5 @@
 #include "tests/presets/store_fixture.h"
+#include "tests/support/buildpath.h"
 #include "common/circuits/circuitRegistry.h"
 #include "common/engine/moduleCatalogue.h"
 #include "tests/support/temp_folder.h"

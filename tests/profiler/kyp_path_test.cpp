@@ -3,6 +3,7 @@
 // markers cut the recording into its sections, and the match fitted from the second play
 // reproduces the amplifier's response.
 #include "common/circuits/dsp/FFTReal.h"
+#include "tests/support/buildpath.h"
 #include "common/engine/audiofile/audiofileloader.h"
 #include "common/engine/audiofile/frequencymatcher.h"
 #include "common/engine/audiofile/jsimpleresample.h"

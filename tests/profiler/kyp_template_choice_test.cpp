@@ -1,4 +1,5 @@
 #include "common/engine/audiofile/audiofileloader.h"
+#include "tests/support/buildpath.h"
 #include "common/engine/audiofile/frequencymatcher.h"
 #include "common/profiler/kyp_template_choice.h"
 #include "tests/support/temp_folder.h"

@@ -1,4 +1,5 @@
 #include "common/engine/audiofile/audiofileloader.h"
+#include "tests/support/buildpath.h"
 #include "common/engine/audiofile/jAudioFormatManager.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // dialogs through a test launcher, and the audition preview. A walk through the pages
 // runs a whole profiling pass on a recording of a synthetic amplifier.
 #include "common/archive/imagehelpers.h"
+#include "tests/support/buildpath.h"
 #include "common/archive/sharedfolder.h"
 #include "common/circuits/circuitHost.h"
 #include "common/profiler/kyp_chooser.h"

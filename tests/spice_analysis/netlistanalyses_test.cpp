@@ -1,4 +1,5 @@
 #include "common/archive/attention.h"
+#include "tests/support/buildpath.h"
 #include "tests/support/simulator_helper.h"
 #include "common/spice/analysis/netlistanalyses.h"
 #include "common/spice/bridge/helperbackend.h"

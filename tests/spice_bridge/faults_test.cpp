@@ -1,4 +1,5 @@
 #include "bridgefixture.h"
+#include "tests/support/buildpath.h"
 #include "common/spice/bridge/simbackend.h"
 #include <algorithm>
 #include <csignal>

@@ -4,6 +4,7 @@
 // inside the main window, with no message box over it) and restores the factory preset the
 // build ships; once JACK is chosen that preset plays.
 #include "common/engine/jcEngine.h"
+#include "tests/support/buildpath.h"
 #include "common/standalone/gigprocessor.h"
 #include "common/standalone/livestate.h"
 #include "tests/standalone/jack_probe.h"

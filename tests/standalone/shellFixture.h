@@ -2,6 +2,7 @@
 // Helpers of the standalone shell's tests: factory presets of the build's shared
 // data folder and a prepared gig processor.
 #include "common/engine/jcEngine.h"
+#include "tests/support/buildpath.h"
 #include "common/presets/jPresetManager.h"
 #include "common/spice/bridge/spicebridge.h"
 #include "common/standalone/gigprocessor.h"

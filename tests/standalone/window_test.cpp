@@ -1,6 +1,7 @@
 // The main window under the test's display: menus, gig mode and its panel, the
 // slot highlights after a program change, and the commands the engine sends.
 #include "common/archive/guiscale.h"
+#include "tests/support/buildpath.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/editor/jEngineGUI.h"
 #include "common/engine/jcEngine.h"

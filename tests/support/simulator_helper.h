@@ -1,5 +1,6 @@
 #pragma once
 #include "common/spice/bridge/spicebridge.h"
+#include "tests/support/buildpath.h"
 
 #ifndef TW_SPICE_HELPER_PATH
 #error "TW_SPICE_HELPER_PATH names the simulator helper program the build made"

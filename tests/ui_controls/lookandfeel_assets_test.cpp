@@ -1,5 +1,6 @@
 // The look-and-feel's pictures from the baked GUI archive.
 #include "tests/ui_controls/controlTestSupport.h"
+#include "tests/support/buildpath.h"
 #include "common/ui/skins/lookandfeel.h"
 #include "common/ui/skins/skinstyle.h"
 #include <map>

@@ -1,4 +1,5 @@
 #include "tests/ui_controls/controlTestSupport.h"
+#include "tests/support/buildpath.h"
 
 namespace
 {

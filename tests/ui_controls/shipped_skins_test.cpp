@@ -1,5 +1,6 @@
 // The skins, pictures and typefaces the build bakes into its shared data folder.
 #include "common/ui/skins/skinstyle.h"
+#include "tests/support/buildpath.h"
 #include "common/engine/jcModule.h"
 #include "tests/ui_controls/controlTestSupport.h"
 #include <map>

@@ -369,19 +369,19 @@ void PrintTo(const pedalRow& row, std::ostream* os)
     *os << row.typeName;
 }
 
-constexpr double rate = 48000.0;
+constexpr double hostRate = 48000.0;
 
 std::vector<float> sine(double f, double amplitude, int n)
 {
     std::vector<float> v(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
-        v[static_cast<std::size_t>(i)] = static_cast<float>(amplitude * std::sin(2.0 * M_PI * f * i / rate));
+        v[static_cast<std::size_t>(i)] = static_cast<float>(amplitude * std::sin(2.0 * M_PI * f * i / hostRate));
     return v;
 }
 
 // Level of the component at f over a whole number of its periods.
 template <typename Sample>
-double level(const std::vector<Sample>& x, double f, double fs = rate)
+double level(const std::vector<Sample>& x, double f, double fs = hostRate)
 {
     std::complex<double> acc = 0;
     for (std::size_t i = 0; i < x.size(); ++i)
@@ -404,10 +404,10 @@ struct pedal : ::testing::TestWithParam<std::tuple<pedalRow, bool>>
         auto c = rig::make(row().typeName, std::get<1>(GetParam()));
         if (fullDrive)
             rig::change(*c, row().driveKnob, 1.0);
-        vt::prepareLikeModule(*c, rate);
+        vt::prepareLikeModule(*c, hostRate);
         vt::runner r(*c);
-        r.run(sine(f, amplitude, static_cast<int>(rate / 2)));
-        const auto out = r.run(sine(f, amplitude, static_cast<int>(rate)), true);
+        r.run(sine(f, amplitude, static_cast<int>(hostRate / 2)));
+        const auto out = r.run(sine(f, amplitude, static_cast<int>(hostRate)), true);
         return out.left;
     }
 };

@@ -2,6 +2,7 @@
 // data folder (it writes there) and with no sound card: it shows its window, and a
 // termination request ends it cleanly with the device state saved.
 #include "tests/support/own_shared_folder.h"
+#include "tests/support/buildpath.h"
 #include "tests/support/program_window.h"
 
 #include <gtest/gtest.h>

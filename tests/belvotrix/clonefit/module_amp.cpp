@@ -1,4 +1,5 @@
 #include "tests/belvotrix/clonefit/module_amp.h"
+#include "tests/support/buildpath.h"
 #include "tests/support/offline_render.h"
 
 #include "common/archive/attention.h"

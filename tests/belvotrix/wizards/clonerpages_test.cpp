@@ -2,6 +2,7 @@
 // would: what each page stores, what reaches the processor and in which encoding, the skin
 // grid, and the save into the clone library (its failures leave nothing behind).
 #include "belvotrix/capture/cloningcontroller.h"
+#include "tests/support/buildpath.h"
 #include "belvotrix/wizards/clonerpages.h"
 #include "common/archive/attention.h"
 #include "common/clonelibrary/clonelibrary.h"

@@ -1,6 +1,7 @@
 #pragma once
 // Message pumping and screenshots for the wizard tests.
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "tests/support/buildpath.h"
 #include <juce_events/juce_events.h>
 
 namespace juce
