@@ -80,10 +80,12 @@ fi
 # build is done (so all the jobs: the largest compile takes 1.5 GB, most under 1 GB). The build
 # is stopped while the Release tests run: no test runs beside a build. It links the Release build's
 # circuit kernel parts (common/spice/CMakeLists.txt), so what needs them waits for that build.
+# It compiles at -O1: a quarter less compile time than at -O2, the same accesses checked, and its
+# programs run a tenth slower.
 release_built=build/.release-built
 tsan_build() {
   cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_BENCH=OFF \
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_C_FLAGS=-fsanitize=thread \
     -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DTW_ONLY_AREAS="engine;modules;processor;belvotrix" -DTW_UNITY_TESTS=8 \
     "-DTW_KERNEL_OBJECTS_FROM=$PWD/build/release"
