@@ -13,7 +13,7 @@ juce::File buildFolder()
         folder = folder.getParentDirectory();
     return folder;
 }
-} // namespace
+}   // namespace
 
 const char* testBuildPath(const char* relative)
 {
