@@ -1,5 +1,6 @@
 #include "tests/support/buildpath.h"
 #include <juce_core/juce_core.h>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <string>
@@ -8,10 +9,15 @@ namespace
 {
 juce::File buildFolder()
 {
-    auto folder = juce::File::getSpecialLocation(juce::File::currentExecutableFile).getParentDirectory();
-    while (! folder.getChildFile("CMakeCache.txt").existsAsFile() && folder.getParentDirectory() != folder)
-        folder = folder.getParentDirectory();
-    return folder;
+    const auto program = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
+    for (auto folder = program.getParentDirectory(); folder.getParentDirectory() != folder;
+         folder = folder.getParentDirectory())
+        if (folder.getChildFile("CMakeCache.txt").existsAsFile())
+            return folder;
+    // the paths then name nothing, and the tests that need them say what they miss
+    std::fprintf(stderr, "%s is not in a build folder (no CMakeCache.txt above it)\n",
+                 program.getFullPathName().toRawUTF8());
+    return program.getParentDirectory();
 }
 }   // namespace
 
