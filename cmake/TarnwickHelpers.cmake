@@ -25,11 +25,11 @@ function(tw_test_code_flags target)
 endfunction()
 
 # tw_sample_loop_sources(target [SOURCES...]): files of per-sample loops (without SOURCES, every
-# file of target) that keep their state in locals shared with inlined lambdas. AddressSanitizer's scope checks keep each such local in
-# memory, with a check at every use: the sanitizer tests that play the amps took a third longer,
-# and the circuit kernel parts two fifths longer to compile. In the sanitizer build these files
-# go without the scope checks; the heap, global and stack-bounds checks and
-# UndefinedBehaviorSanitizer stay.
+# file of target) that keep their state in locals shared with inlined lambdas. AddressSanitizer's
+# scope checks keep each such local in memory, with a check at every use: the sanitizer tests that
+# play the amps took a third longer, and the circuit kernel parts two fifths longer to compile. In
+# the sanitizer build these files go without the scope checks; the heap, global and stack-bounds
+# checks and UndefinedBehaviorSanitizer stay.
 function(tw_sample_loop_sources target)
   if(TW_SANITIZE AND NOT ARGN)
     target_compile_options(${target} PRIVATE -fno-sanitize-address-use-after-scope)
@@ -181,13 +181,6 @@ endfunction()
 # sanitizer runtime is linked in. A program compiles its files when the objects there are not
 # exactly those of its files.
 set(TW_TEST_OBJECTS_FROM "" CACHE PATH "A Release build folder whose test objects the sanitizer build's test programs link")
-# The object CMake makes of source in the current folder's target's object folder dir.
-function(tw_test_object out dir source)
-  get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-  file(RELATIVE_PATH object "${CMAKE_CURRENT_SOURCE_DIR}" "${path}")
-  string(REPLACE "../" "__/" object "${object}")
-  set(${out} "${dir}/${object}.o" PARENT_SCOPE)
-endfunction()
 function(tw_take_test_objects name)
   get_target_property(defs ${name} COMPILE_DEFINITIONS)
   foreach(def IN LISTS defs)
@@ -210,7 +203,10 @@ function(tw_take_test_objects name)
     endif()
     get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
     file(RELATIVE_PATH fromTests "${PROJECT_SOURCE_DIR}/tests" "${path}")
-    tw_test_object(object "${dir}" "${source}")
+    # the object CMake makes of the file: its path from this folder, ".." as "__"
+    file(RELATIVE_PATH object "${CMAKE_CURRENT_SOURCE_DIR}" "${path}")
+    string(REPLACE "../" "__/" object "${object}")
+    set(object "${dir}/${object}.o")
     if(fromTests IN_LIST TW_TEST_OWN_FILES)
       list(APPEND own "${source}")
       list(APPEND ownObjects "${object}")
