@@ -1,7 +1,9 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 #include <emmintrin.h>
@@ -78,17 +80,18 @@ struct AmpSimLookupTable
     }
     // The clamped index's whole part k and fraction f. The fraction takes the whole part as a
     // float without the trip through an integer register and back that (float) k takes: the
-    // same value, on a shorter path.
-    __attribute__((always_inline)) int splitIndex(float x, float& f) const
+    // same value, on a shorter path. Where the code is compiled for AVX, std::trunc is one
+    // roundss; k is converted straight to the 64-bit width its addressing takes.
+    __attribute__((always_inline)) std::ptrdiff_t splitIndex(float x, float& f) const
     {
         const __m128 i = clampedIndexVector(x);
-        f = _mm_cvtss_f32(_mm_sub_ss(i, _mm_cvtepi32_ps(_mm_cvttps_epi32(i))));
-        return _mm_cvttss_si32(i);
+        f = _mm_cvtss_f32(i) - std::trunc(_mm_cvtss_f32(i));
+        return (std::ptrdiff_t) _mm_cvttss_si64(i);
     }
     float lookup(float x) const
     {
         float f;
-        const int k = splitIndex(x, f);
+        const std::ptrdiff_t k = splitIndex(x, f);
         if (k >= maxIndexInt)
             return table[maxIndexInt];
         return (1.0f - f) * table[k] + f * table[k + 1];
@@ -99,7 +102,7 @@ struct AmpSimLookupTable
     __attribute__((always_inline)) float lookupPadded(float x) const
     {
         float f;
-        const int k = splitIndex(x, f);
+        const std::ptrdiff_t k = splitIndex(x, f);
         return (1.0f - f) * table[k] + f * table[k + 1];
     }
     // Over a padded table, inlined into each copy of the engine's signal path (one compiled

@@ -10,15 +10,21 @@
 // tone stack and push-pull power stage, oversampled, in single precision.
 namespace ampsim
 {
-// f(n), with n the literal 1 where it is 1: the engine runs one sample a call, and with the
-// count known its loops over the samples vanish and nothing is held across them.
+// f(n), with n the literal K where it is K, so that loops over n can be laid out in full.
+template <int K, typename F>
+__attribute__((always_inline)) inline void withCount(int n, F&& f)
+{
+    if (n == K)
+        f(K);
+    else
+        f(n);
+}
+// The engine runs one sample a call: with the count known its loops over the samples vanish
+// and nothing is held across them.
 template <typename F>
 __attribute__((always_inline)) inline void withSampleCount(int n, F&& f)
 {
-    if (n == 1)
-        f(1);
-    else
-        f(n);
+    withCount<1>(n, f);
 }
 
 enum AmpSimParameter

@@ -16,11 +16,13 @@ __attribute__((always_inline)) inline float gridLower(float g, float limit)
     return g > limit ? limit : std::max(g, -1.0f);
 }
 
-// The two output-tube halves on one curve with opposite grid drive and their own bias shift.
-__attribute__((always_inline)) inline float pushPull(const AmpSimLookupTable& tube, float bias, float biasA,
-                                                     float biasB, float grid)
+// The two output-tube halves on one curve with opposite grid drive, each at the bias level
+// plus its own shift. The two sums are made once a sample, outside the steps: inside, the
+// stores to the buffer may alias the bias level, which would then be read again every step.
+__attribute__((always_inline)) inline float pushPull(const AmpSimLookupTable& tube, float biasA, float biasB,
+                                                     float grid)
 {
-    return tube.lookupPadded(bias + biasA + grid) - tube.lookupPadded(bias + biasB - grid);
+    return tube.lookupPadded(biasA + grid) - tube.lookupPadded(biasB - grid);
 }
 
 // The driver's two-section coupling filter to the grids (states d and e).
@@ -63,7 +65,6 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
                                                                                                    float* out)
 {
     const int N = blockSize;
-    const int steps = powerAmpSteps;
     float* up = beginPowerAmp(in);
     if (up == nullptr)
         return;
@@ -72,32 +73,38 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
           inY = powerInputFilter.y1;
     float drive = driveSignal, grid = gridSignal, output = powerAmpOutput;
     float d = powerAmpFilterStates[0], e = powerAmpFilterStates[1], f = powerAmpFilterStates[2];
-    withSampleCount(
-        N, [&](const int n) __attribute__((always_inline)) {
-            for (int i = 0; i < n; ++i)
-            {
-                sagY = sagFilter.b0 * std::min(sagLimit, -drive) - sagFilter.a1 * sagY;
-                const float sag = sagY;
-                const float c = gridUpper(grid, gridClampLimit);
-                biasAY = biasShiftFilters[0].b0 * -(c * crossShiftGains[0]) - biasShiftFilters[0].a1 * biasAY;
-                biasBY = biasShiftFilters[1].b0 * -(c * crossShiftGains[3]) - biasShiftFilters[1].a1 * biasBY;
-                const float biasA = biasAY, biasB = biasBY;
-                float* s = up + i * steps;
-                for (int j = 0; j < steps; ++j)
-                {
-                    const float fb = (float) feedbackIir.stepDouble((double) output);
-                    inY = powerInputFilter.b0 * s[j] - powerInputFilter.a1 * inY;
-                    const float u = inY;
-                    drive = u - fb;
-                    const float P = driver.lookupPadded(drive - sag);
-                    grid = driverCoupling(P, d, e, driverZero1, driverPole1, driverPole2, driverGain0, driverGain1);
-                    const float Z = pushPull(tube, biasLevel, biasA, biasB, grid) * stageOutputGain;
-                    const float y = Z + f;
-                    f = Z * outputZero1 - y * outputPole1;
-                    output = y;
-                    s[j] = -y;
-                }
-            }
+    // eight steps a sample at 44.1 and 48 kHz, laid out in full
+    withCount<8>(
+        powerAmpSteps, [&](const int steps) __attribute__((always_inline)) {
+            withSampleCount(
+                N, [&](const int n) __attribute__((always_inline)) {
+                    for (int i = 0; i < n; ++i)
+                    {
+                        sagY = sagFilter.b0 * std::min(sagLimit, -drive) - sagFilter.a1 * sagY;
+                        const float sag = sagY;
+                        const float c = gridUpper(grid, gridClampLimit);
+                        biasAY = biasShiftFilters[0].b0 * -(c * crossShiftGains[0]) - biasShiftFilters[0].a1 * biasAY;
+                        biasBY = biasShiftFilters[1].b0 * -(c * crossShiftGains[3]) - biasShiftFilters[1].a1 * biasBY;
+                        const float biasA = biasLevel + biasAY, biasB = biasLevel + biasBY;
+                        float* s = up + i * steps;
+#pragma GCC unroll 8
+                        for (int j = 0; j < steps; ++j)
+                        {
+                            const float fb = (float) feedbackIir.stepDouble((double) output);
+                            inY = powerInputFilter.b0 * s[j] - powerInputFilter.a1 * inY;
+                            const float u = inY;
+                            drive = u - fb;
+                            const float P = driver.lookupPadded(drive - sag);
+                            grid = driverCoupling(P, d, e, driverZero1, driverPole1, driverPole2, driverGain0,
+                                                  driverGain1);
+                            const float Z = pushPull(tube, biasA, biasB, grid) * stageOutputGain;
+                            const float y = Z + f;
+                            f = Z * outputZero1 - y * outputPole1;
+                            output = y;
+                            s[j] = -y;
+                        }
+                    }
+                });
         });
     sagFilter.y1 = sagY;
     biasShiftFilters[0].y1 = biasAY;
@@ -116,7 +123,6 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
 __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWithRippleBody(const float* in, float* out)
 {
     const int N = blockSize;
-    const int steps = powerAmpSteps;
     float* up = beginPowerAmp(in);
     if (up == nullptr)
         return;
@@ -132,53 +138,58 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
     // the driver's kind chosen once a call, not at every step
     auto run = [&](auto filtered) __attribute__((always_inline))
     {
-        withSampleCount(
-            N, [&](const int n) __attribute__((always_inline)) {
-                for (int i = 0; i < n; ++i)
-                {
-                    sagY = sagFilter.b0 * std::min(sagLimit, sagDriveScale * drive) - sagFilter.a1 * sagY;
-                    const float sag = sagY;
-                    const float c = gridUpper(grid, gridClampLimit);
-                    const float m = gridLower(grid, gridClampLimit);
-                    biasAY = biasShiftFilters[0].b0 * (m * crossShiftGains[2] - c * crossShiftGains[0])
-                             - biasShiftFilters[0].a1 * biasAY;
-                    biasBY = biasShiftFilters[1].b0 * (m * crossShiftGains[1] - c * crossShiftGains[3])
-                             - biasShiftFilters[1].a1 * biasBY;
-                    const float biasA = biasAY, biasB = biasBY;
-                    r0 = r0 - rippleCoefficient * r1;
-                    r1 = r1 + rippleCoefficient * r0;
-                    const float H = r1 * rippleDepth;
-                    const float gD0 = (1.0f + H) * driverGain0;
-                    const float gD1 = (1.0f + H) * driverGain1;
-                    const float gOut = (1.0f - H + H * H - H * H * H + H * H * H * H) * stageOutputGain;
-                    float* s = up + i * steps;
-                    for (int j = 0; j < steps; ++j)
-                    {
-                        const float fb = output * feedbackGain0 + g1;
-                        g1 = output * feedbackGain1 - fb * feedbackPole1;
-                        inY = powerInputFilter.b0 * s[j] - powerInputFilter.a1 * inY;
-                        const float u = inY;
-                        drive = u - fb;
-                        const float P = driver.lookupPadded(drive - sag);
-                        if constexpr (filtered)
+        // eight steps a sample at 44.1 and 48 kHz, laid out in full
+        withCount<8>(
+            powerAmpSteps, [&](const int steps) __attribute__((always_inline)) {
+                withSampleCount(
+                    N, [&](const int n) __attribute__((always_inline)) {
+                        for (int i = 0; i < n; ++i)
                         {
-                            const float v = (float) driverIir.stepDouble((double) P);
-                            const float g = powerSections[2].b0 * v + cY;
-                            cY = powerSections[2].b1 * v - powerSections[2].a1 * g;
-                            grid = g;
+                            sagY = sagFilter.b0 * std::min(sagLimit, sagDriveScale * drive) - sagFilter.a1 * sagY;
+                            const float sag = sagY;
+                            const float c = gridUpper(grid, gridClampLimit);
+                            const float m = gridLower(grid, gridClampLimit);
+                            biasAY = biasShiftFilters[0].b0 * (m * crossShiftGains[2] - c * crossShiftGains[0])
+                                     - biasShiftFilters[0].a1 * biasAY;
+                            biasBY = biasShiftFilters[1].b0 * (m * crossShiftGains[1] - c * crossShiftGains[3])
+                                     - biasShiftFilters[1].a1 * biasBY;
+                            const float biasA = biasLevel + biasAY, biasB = biasLevel + biasBY;
+                            r0 = r0 - rippleCoefficient * r1;
+                            r1 = r1 + rippleCoefficient * r0;
+                            const float H = r1 * rippleDepth;
+                            const float gD0 = (1.0f + H) * driverGain0;
+                            const float gD1 = (1.0f + H) * driverGain1;
+                            const float gOut = (1.0f - H + H * H - H * H * H + H * H * H * H) * stageOutputGain;
+                            float* s = up + i * steps;
+#pragma GCC unroll 8
+                            for (int j = 0; j < steps; ++j)
+                            {
+                                const float fb = output * feedbackGain0 + g1;
+                                g1 = output * feedbackGain1 - fb * feedbackPole1;
+                                inY = powerInputFilter.b0 * s[j] - powerInputFilter.a1 * inY;
+                                const float u = inY;
+                                drive = u - fb;
+                                const float P = driver.lookupPadded(drive - sag);
+                                if constexpr (filtered)
+                                {
+                                    const float v = (float) driverIir.stepDouble((double) P);
+                                    const float g = powerSections[2].b0 * v + cY;
+                                    cY = powerSections[2].b1 * v - powerSections[2].a1 * g;
+                                    grid = g;
+                                }
+                                else
+                                    grid = driverCoupling(P, d, e, driverZero1, driverPole1, driverPole2, gD0, gD1);
+                                const float X = pushPull(tube, biasA, biasB, grid) * gOut;
+                                const float y1 = X + f1;
+                                f1 = X * outputZero1 - y1 * outputPole1;
+                                const float Y = y1 + f2;
+                                f2 = y1 * outputZero2 - Y * outputPole2;
+                                s[j] = Y;
+                                output = Y + g2;
+                                g2 = Y * feedbackZero2 - output * feedbackPole2;
+                            }
                         }
-                        else
-                            grid = driverCoupling(P, d, e, driverZero1, driverPole1, driverPole2, gD0, gD1);
-                        const float X = pushPull(tube, biasLevel, biasA, biasB, grid) * gOut;
-                        const float y1 = X + f1;
-                        f1 = X * outputZero1 - y1 * outputPole1;
-                        const float Y = y1 + f2;
-                        f2 = y1 * outputZero2 - Y * outputPole2;
-                        s[j] = Y;
-                        output = Y + g2;
-                        g2 = Y * feedbackZero2 - output * feedbackPole2;
-                    }
-                }
+                    });
             });
     };
     if (driverFilter)
