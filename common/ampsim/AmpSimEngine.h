@@ -201,6 +201,18 @@ public:
     __attribute__((always_inline)) static float upsampleLinear2x(const float* in, float* out, int n, float previous,
                                                                  float g)
     {
+        if (n == 4)
+        {
+            // the usual block in vectors: each output from the inputs loaded first (so in and
+            // out may share storage here too), by the same operations as the loop below
+            const __m128 s = _mm_loadu_ps(in), G = _mm_set1_ps(g);
+            const __m128 p = _mm_move_ss(_mm_shuffle_ps(s, s, _MM_SHUFFLE(2, 1, 0, 0)), _mm_set_ss(previous));
+            const __m128 mid = _mm_div_ps(_mm_mul_ps(_mm_add_ps(p, s), G), _mm_set1_ps(2.0f));
+            const __m128 own = _mm_mul_ps(s, G);
+            _mm_storeu_ps(out, _mm_unpacklo_ps(mid, own));
+            _mm_storeu_ps(out + 4, _mm_unpackhi_ps(mid, own));
+            return _mm_cvtss_f32(_mm_shuffle_ps(s, s, _MM_SHUFFLE(3, 3, 3, 3)));
+        }
         // backwards so that in and out may share storage
         for (int i = n - 1; i >= 0; --i)
         {
