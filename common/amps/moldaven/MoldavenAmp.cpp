@@ -449,7 +449,7 @@ void MoldavenAmp<T>::settleEngine()
     for (int i = 0; i < n; ++i)
     {
         engineIn = 0.0f;
-        ampSim.process(1, engineInputs, 1, engineOutputs, engineBlockSize, nullptr, engineOffset);
+        ampSim.processBlock(&engineIn, &engineOut);
         dcBlocker.process(static_cast<T>(engineOut));
     }
 }
@@ -481,7 +481,7 @@ void MoldavenAmp<T>::processMono(T& x)
 {
     updateControls();
     engineIn = static_cast<float>(x);
-    ampSim.process(1, engineInputs, 1, engineOutputs, engineBlockSize, nullptr, engineOffset);
+    ampSim.processBlock(&engineIn, &engineOut);
     // what the settled engine still leaves at its output in silence is DC: kept out
     x = dcBlocker.process(static_cast<T>(engineOut));
     if (resonanceModel() && resonanceShelfReady)

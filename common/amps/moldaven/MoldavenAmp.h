@@ -118,7 +118,7 @@ enum ControlRow
 int channelGroupModel(int model, int channel) noexcept;
 
 template <typename T>
-class alignas(64) MoldavenAmp : public DigitalFXCore<T>
+class alignas(64) MoldavenAmp final : public DigitalFXCore<T>
 {
 public:
     MoldavenAmp();
@@ -186,9 +186,7 @@ public:
     int currentChannel = 0;
     T controlValues[kControlRows][4] {};
     float engineIn = 0.0f, engineOut = 0.0f;
-    float* engineInputs[1] = { &engineIn };
-    float* engineOutputs[1] = { &engineOut };
-    int engineBlockSize = 1, engineOffset = 0;
+    int engineBlockSize = 1;
     DcBlocker<T> dcBlocker;
     LowShelf<T> resonanceFilter;
     bool resonanceShelfReady = false;
