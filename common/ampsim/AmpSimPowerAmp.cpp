@@ -1,4 +1,5 @@
 #include "common/ampsim/AmpSimEngine.h"
+#include "common/ampsim/AmpSimResamplerKernels.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -50,7 +51,7 @@ __attribute__((always_inline)) inline float* CAmpSimProcessASRTAS::beginPowerAmp
 
 __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::endPowerAmp(float* up, float* out)
 {
-    powerAmpDownsampler.process(up, out);
+    resampling::resampleInline<ResamplerTable::c2f2Down>(powerAmpDownsampler, up, out);
     scratchRelease(powerAmpBlockSize);
 }
 

@@ -1,4 +1,5 @@
 #include "common/ampsim/AmpSimEngine.h"
+#include "common/ampsim/AmpSimResamplerKernels.h"
 #include "common/circuits/dsp/avxcopies.h"
 
 #include <algorithm>
@@ -548,10 +549,10 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::processBlockBod
                 std::memset(out, 0, sizeof(float) * (size_t) N);
                 return;
             }
-            upsampler.process(x, os);
+            resampling::resampleInline<ResamplerTable::c1f4Up, ResamplerTable::c0f4Up>(upsampler, x, os);
             processOversampled<Avx>(os, oversampledBlockSize);
             float y[kMaxBlockSize];
-            downsampler.process(os, y);
+            resampling::resampleInline<ResamplerTable::c1f4Down, ResamplerTable::c0f4Down>(downsampler, os, y);
             scratchRelease(oversampledBlockSize);
             float z[kMaxBlockSize];
             multiplyBuffers(y, postSagGains, N, z);

@@ -1,4 +1,5 @@
 #include "common/ampsim/AmpSimResampler.h"
+#include "common/ampsim/AmpSimResamplerKernels.h"
 #include "common/circuits/dsp/avxcopies.h"
 
 #include <algorithm>
@@ -11,122 +12,12 @@ namespace ampsim
 {
 namespace
 {
-// Phase-major tables: class 0 (44.1 kHz and unlisted rates), 1 (48 kHz), 2 (88.2/96 kHz).
-const float kC0F2Down[2][8] = {
-    { 0.219322115f, 0.390544087f, -0.141169935f, 0.0296768975f, 0.0131121986f, -0.0201215763f, 0.0208609272f,
-      -0.00780596118f },
-    { 0.0549380071f, 0.404073328f, 0.122517399f, -0.141637802f, 0.0988468081f, -0.0546567999f, 0.0279573258f,
-      -0.00445700949f },
-};
-const float kC0F2Up[2][8] = {
-    { 0.113887534f, 0.826710224f, 0.212353259f, -0.264699459f, 0.199146256f, -0.116917357f, 0.0667221397f,
-      -0.022644449f },
-    { 0.453689486f, 0.77727133f, -0.305960804f, 0.0931780189f, 0.00149638881f, -0.0230304375f, 0.0320511758f,
-      -0.0204629358f },
-};
-const float kC1F2Up[2][8] = {
-    { 0.109876014f, 0.808146656f, 0.245034799f, -0.283275604f, 0.197693616f, -0.1093136f, 0.0559146516f,
-      -0.00891401898f },
-    { 0.43864423f, 0.781088173f, -0.282339871f, 0.0593537949f, 0.0262243971f, -0.0402431525f, 0.0417218544f,
-      -0.0156119224f },
-};
-const float kC0F4Down[4][6] = {
-    { 0.18970871f, 0.0999948308f, -0.0702128336f, 0.0390673615f, -0.0197206847f, 0.00897057727f },
-    { 0.125597551f, 0.186481029f, -0.0908080041f, 0.0441486686f, -0.0212776773f, 0.00708628213f },
-    { 0.0649746731f, 0.23513706f, -0.0657870322f, 0.0215018149f, -0.00827715732f, 0.00175177457f },
-    { 0.024108829f, 0.233532056f, 0.0048982189f, -0.0236035772f, 0.0161025021f, -0.00915677566f },
-};
-const float kC0F4Up[4][6] = {
-    { 0.0964353159f, 0.934128225f, 0.0195928756f, -0.0944143087f, 0.0644100085f, -0.0366271026f },
-    { 0.259898692f, 0.940548241f, -0.263148129f, 0.0860072598f, -0.0331086293f, 0.00700709829f },
-    { 0.502390206f, 0.745924115f, -0.363232017f, 0.176594675f, -0.0851107091f, 0.0283451285f },
-    { 0.758834839f, 0.399979323f, -0.280851334f, 0.156269446f, -0.0788827389f, 0.0358823091f },
-};
-const float kC1F4Down[4][6] = {
-    { 0.171476275f, 0.126602694f, -0.0779556632f, 0.0389560089f, -0.0162574351f, 0.00543948077f },
-    { 0.110174522f, 0.199107781f, -0.0804643258f, 0.0308746491f, -0.0103546465f, 0.00101312506f },
-    { 0.0555173233f, 0.231975406f, -0.0398134068f, -0.000271322089f, 0.00620049192f, -0.00485978508f },
-    { 0.0199856386f, 0.219073579f, 0.0370488316f, -0.0437292568f, 0.0268044025f, -0.0125242416f },
-};
-const float kC1F4Up[4][6] = {
-    { 0.0799425542f, 0.876294315f, 0.148195326f, -0.174917027f, 0.10721761f, -0.0500969663f },
-    { 0.222069293f, 0.927901626f, -0.159253627f, -0.00108528836f, 0.0248019677f, -0.0194391403f },
-    { 0.440698087f, 0.796431124f, -0.321857303f, 0.123498596f, -0.0414185859f, 0.00405250024f },
-    { 0.685905099f, 0.506410778f, -0.311822653f, 0.155824035f, -0.0650297403f, 0.0217579231f },
-};
-const float kC2F2Down[2][6] = {
-    { 0.0966523662f, 0.325037718f, 0.152766958f, -0.0774984136f, -0.00413308572f, 0.00597313838f },
-    { 0.0208790023f, 0.224446729f, 0.301577955f, -0.00958135445f, -0.0507274158f, 0.0122037586f },
-};
-const float kC2F2Up[2][6] = {
-    { 0.0417580046f, 0.448893458f, 0.603155911f, -0.0191627089f, -0.101454832f, 0.0244075172f },
-    { 0.193304732f, 0.650075436f, 0.305533916f, -0.154996827f, -0.00826617144f, 0.0119462768f },
-};
+using namespace resampling;
 
 void copyBlock(AmpSimResampler& r, const float* in, float* out)
 {
     if (in != out)
         std::memmove(out, in, sizeof(float) * (size_t) r.blockSize);
-}
-
-// Taps is the table's length when known here (the loops unroll, at every optimisation level:
-// the sanitizer builds' -O2 would keep acc in memory and load every tap), 0 to read it from r.
-// The interpolator's ring of T samples is stored twice in a row (every sample written at
-// pos and pos + T), so that the T newest samples from pos on lie in one run. (The same for
-// the decimator's F rings costs more stores than it saves.)
-// Fixed > 0 is the block size, known at compile time (the engine's one sample a block).
-template <int F, int Taps, int Fixed = 0>
-__attribute__((always_inline)) inline void interpolateWith(AmpSimResampler& r, const float* in, float* out,
-                                                           const float* C)
-{
-    const int T = Taps > 0 ? Taps : r.taps;
-    const int n = Fixed > 0 ? Fixed : r.blockSize;
-    float* ring = r.history;
-    int pos = r.position;
-    for (int i = 0; i < n; ++i)
-    {
-        ring[pos] = ring[pos + T] = in[i];
-        pos = pos + 1 == T ? 0 : pos + 1;
-        float acc[F] = {};
-        const float* run = ring + pos;
-#pragma GCC unroll 8
-        for (int j = 0; j < T; ++j)
-        {
-            const float x = run[j];
-#pragma GCC unroll 4
-            for (int p = 0; p < F; ++p)
-                acc[p] += x * C[p * T + (T - 1 - j)];
-        }
-        for (int p = 0; p < F; ++p)
-            out[F * i + p] = acc[p];
-    }
-    r.position = pos;
-}
-
-template <int F, int Taps>
-__attribute__((always_inline)) inline void decimateWith(AmpSimResampler& r, const float* in, float* out, const float* C)
-{
-    const int T = Taps > 0 ? Taps : r.taps;
-    float* rings = r.history;
-    int pos = r.position;
-    for (int i = 0; i < r.blockSize; ++i)
-    {
-        for (int p = 0; p < F; ++p)
-            rings[p * T + pos] = in[F * i + p];
-        pos = pos + 1 == T ? 0 : pos + 1;
-        float sum = 0.0f;
-        int idx = pos;
-#pragma GCC unroll 8
-        for (int j = 0; j < T; ++j)
-        {
-#pragma GCC unroll 4
-            for (int p = 0; p < F; ++p)
-                sum += rings[p * T + idx] * C[p * T + (T - 1 - j)];
-            idx = idx + 1 == T ? 0 : idx + 1;
-        }
-        out[i] = sum;
-    }
-    r.position = pos;
 }
 
 template <int F, int Taps>
@@ -139,153 +30,6 @@ template <int F, int Taps>
 void decimate(AmpSimResampler& r, const float* in, float* out)
 {
     decimateWith<F, Taps>(r, in, out, r.coefficients);
-}
-
-// The same with the table itself known at compile time: its values become constants of
-// the code rather than loads from the copy (the copy's values are the table's).
-template <const auto& Table>
-__attribute__((always_inline)) inline void interpolateTableBody(AmpSimResampler& r, const float* in, float* out)
-{
-    constexpr int F = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 0>;
-    constexpr int T = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 1>;
-    if (r.blockSize == 1)
-        interpolateWith<F, T, 1>(r, in, out, &Table[0][0]);
-    else
-        interpolateWith<F, T>(r, in, out, &Table[0][0]);
-}
-
-// The decimator four outputs at a time, one in each lane of a vector: every lane adds its
-// products in the order of decimateWith's loop, so the outputs are its values. Each phase's
-// T - 1 newest samples and the block's inputs are laid in one run, oldest first. The ring
-// holds each phase's T newest samples oldest first, its next write at 0: a reset leaves it
-// so, and so does every block of this form (a decimator's block size, and so its form, stays
-// from one configure to the next).
-template <int F, int T>
-__attribute__((always_inline)) inline void decimateLanes(AmpSimResampler& r, const float* in, float* out,
-                                                         const float* C)
-{
-    constexpr int kLongest = 64;
-    const int n = r.blockSize;
-    float* rings = r.history;
-    float run[F][T - 1 + kLongest];
-    for (int p = 0; p < F; ++p)
-    {
-        for (int k = 1; k < T; ++k)
-            run[p][k - 1] = rings[p * T + k];
-        for (int i = 0; i < n; ++i)
-            run[p][T - 1 + i] = in[F * i + p];
-    }
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
-    {
-        __m128 sum = _mm_setzero_ps();
-#pragma GCC unroll 8
-        for (int j = 0; j < T; ++j)
-#pragma GCC unroll 4
-            for (int p = 0; p < F; ++p)
-                sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(&run[p][i + j]), _mm_set1_ps(C[p * T + (T - 1 - j)])));
-        _mm_storeu_ps(out + i, sum);
-    }
-    for (; i < n; ++i)
-    {
-        float sum = 0.0f;
-        for (int j = 0; j < T; ++j)
-            for (int p = 0; p < F; ++p)
-                sum += run[p][i + j] * C[p * T + (T - 1 - j)];
-        out[i] = sum;
-    }
-    for (int p = 0; p < F; ++p)
-        for (int k = 0; k < T; ++k)
-            rings[p * T + k] = run[p][n - 1 + k];
-}
-
-// decimateLanes at four outputs a block (the power amp's decimator at one host sample a block)
-// on runs kept from block to block: each phase's run holds its T - 1 newest samples, oldest
-// first, then the block's four, and so needs no ring to be laid out again. After the sums the
-// newest T - 1 move to the front. The same products in the same order, so the same values.
-template <int F, int T>
-__attribute__((always_inline)) inline void decimateFour(AmpSimResampler& r, const float* in, float* out, const float* C)
-{
-    constexpr int L = T - 1 + 4;
-    float* runs = r.history;   // phase p's run from p * L
-    if constexpr (F == 2)
-    {
-        const __m128 a = _mm_loadu_ps(in), b = _mm_loadu_ps(in + 4);
-        _mm_storeu_ps(runs + T - 1, _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
-        _mm_storeu_ps(runs + L + T - 1, _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
-    }
-    else
-        for (int p = 0; p < F; ++p)
-            for (int i = 0; i < 4; ++i)
-                runs[p * L + T - 1 + i] = in[F * i + p];
-    __m128 sum = _mm_setzero_ps();
-#pragma GCC unroll 8
-    for (int j = 0; j < T; ++j)
-#pragma GCC unroll 4
-        for (int p = 0; p < F; ++p)
-            sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(runs + p * L + j), _mm_set1_ps(C[p * T + (T - 1 - j)])));
-    _mm_storeu_ps(out, sum);
-    for (int p = 0; p < F; ++p)
-        for (int k = 0; k < T - 1; ++k)
-            runs[p * L + k] = runs[p * L + 4 + k];
-}
-
-// The four-phase decimator below four outputs a block: its ring holds each input frame (the
-// four phases of one output) as one vector, so a tap's four products come from one multiply.
-// They are added one at a time in decimateWith's order (by tap, then by phase), so the
-// output is its value. Each frame is written twice, T frames apart, so that the T newest,
-// oldest first, lie in one run from the next write's place without a wrap.
-// Fixed > 0 is the block size, known at compile time.
-template <int T, int Fixed = 0>
-__attribute__((always_inline)) inline void decimateFrames(AmpSimResampler& r, const float* in, float* out,
-                                                          const float* C)
-{
-    float* frames = r.history;
-    int pos = r.position;
-    const int n = Fixed > 0 ? Fixed : r.blockSize;
-    for (int i = 0; i < n; ++i)
-    {
-        const __m128 frame = _mm_loadu_ps(in + 4 * i);
-        _mm_storeu_ps(frames + 4 * pos, frame);
-        _mm_storeu_ps(frames + 4 * (pos + T), frame);
-        pos = pos + 1 == T ? 0 : pos + 1;
-        float sum = 0.0f;
-        const float* oldest = frames + 4 * pos;
-#pragma GCC unroll 8
-        for (int j = 0; j < T; ++j)
-        {
-            const int t = T - 1 - j;
-            const __m128 c = _mm_setr_ps(C[t], C[T + t], C[2 * T + t], C[3 * T + t]);
-            const __m128 product = _mm_mul_ps(_mm_loadu_ps(oldest + 4 * j), c);
-            sum += _mm_cvtss_f32(product);
-            sum += _mm_cvtss_f32(_mm_shuffle_ps(product, product, 1));
-            sum += _mm_cvtss_f32(_mm_movehl_ps(product, product));
-            sum += _mm_cvtss_f32(_mm_shuffle_ps(product, product, 3));
-        }
-        out[i] = sum;
-    }
-    r.position = pos;
-}
-
-template <const auto& Table>
-__attribute__((always_inline)) inline void decimateTableBody(AmpSimResampler& r, const float* in, float* out)
-{
-    constexpr int F = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 0>;
-    constexpr int T = (int) std::extent_v<std::remove_reference_t<decltype(Table)>, 1>;
-    // the power amp's decimator at one host sample a block takes 4 outputs a block
-    if (r.blockSize == 4)
-        decimateFour<F, T>(r, in, out, &Table[0][0]);
-    else if (r.blockSize >= 4 && r.blockSize <= 64)
-        decimateLanes<F, T>(r, in, out, &Table[0][0]);
-    else if constexpr (F == 4)
-    {
-        if (r.blockSize == 1)
-            decimateFrames<T, 1>(r, in, out, &Table[0][0]);
-        else
-            decimateFrames<T>(r, in, out, &Table[0][0]);
-    }
-    else
-        decimateWith<F, T>(r, in, out, &Table[0][0]);
 }
 
 // Each table's kernels as they are and compiled for AVX (the same operations, so the same values).
@@ -318,18 +62,20 @@ struct TableKernel
     const float* table;
     bool upsampling;
     AmpSimResampler::Kernel kernel, avxKernel;
+    ResamplerTable builtIn;
 };
-#define TW_DOWN(t)                                                                                                     \
+#define TW_DOWN(t, b)                                                                                                  \
     {                                                                                                                  \
-        &t[0][0], false, decimateTable<t>, decimateTableAvx<t>                                                         \
+        &t[0][0], false, decimateTable<t>, decimateTableAvx<t>, ResamplerTable::b                                      \
     }
-#define TW_UP(t)                                                                                                       \
+#define TW_UP(t, b)                                                                                                    \
     {                                                                                                                  \
-        &t[0][0], true, interpolateTable<t>, interpolateTableAvx<t>                                                    \
+        &t[0][0], true, interpolateTable<t>, interpolateTableAvx<t>, ResamplerTable::b                                 \
     }
 const TableKernel kTableKernels[] = {
-    TW_DOWN(kC0F2Down), TW_UP(kC0F2Up), TW_UP(kC1F2Up),     TW_DOWN(kC0F4Down), TW_UP(kC0F4Up),
-    TW_DOWN(kC1F4Down), TW_UP(kC1F4Up), TW_DOWN(kC2F2Down), TW_UP(kC2F2Up),
+    TW_DOWN(kC0F2Down, none),     TW_UP(kC0F2Up, none),         TW_UP(kC1F2Up, none),
+    TW_DOWN(kC0F4Down, c0f4Down), TW_UP(kC0F4Up, c0f4Up),       TW_DOWN(kC1F4Down, c1f4Down),
+    TW_UP(kC1F4Up, c1f4Up),       TW_DOWN(kC2F2Down, c2f2Down), TW_UP(kC2F2Up, none),
 };
 #undef TW_DOWN
 #undef TW_UP
@@ -384,6 +130,7 @@ void AmpSimResampler::configure(int rate, int block, int& requested)
 {
     sampleRate = rate;
     blockSize = block;
+    builtIn = ResamplerTable::none;
     upsampling = requested > 0;
     if (upsampling)
         while (requested > 1 && (long long) requested * rate > 192000)
@@ -438,7 +185,10 @@ void AmpSimResampler::configure(int rate, int block, int& requested)
     }
     for (const TableKernel& k : kTableKernels)
         if (k.table == src && k.upsampling == upsampling)
+        {
             kernel = dspHasAvx ? k.avxKernel : k.kernel;
+            builtIn = k.builtIn;
+        }
     reset();
 }
 

@@ -19,6 +19,18 @@ struct AlignedBuffer
     void release();
 };
 
+// The built-in tables that the engine's blocks run inline (the kernels of the others are
+// only called).
+enum class ResamplerTable : int8_t
+{
+    none,
+    c0f4Up,
+    c0f4Down,
+    c1f4Up,
+    c1f4Down,
+    c2f2Down
+};
+
 // Changes the rate of a block by 2 or 4 with short polyphase FIR filters.
 class AmpSimResampler
 {
@@ -35,6 +47,7 @@ public:
     static const float* table(int rateClass, int factor, bool upsampling, int& taps);
 
     Kernel kernel = nullptr;
+    ResamplerTable builtIn = ResamplerTable::none;   // the table kernel reads, where built in
     AlignedBuffer coefficientBuffer, historyBuffer;
     float* coefficients = nullptr;
     float* history = nullptr;

@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace ampsim;
 
@@ -27,6 +29,30 @@ TEST(AmpSimEngine, EveryModelRowPlaysAtCommonRates)
         }
 }
 
+namespace
+{
+// A plucked two-note phrase, hot enough to drive every stage into its curves, played through e.
+std::vector<float> playPhrase(CAmpSimProcessASRTAS& e, int rate, int block)
+{
+    const int n = 2400;
+    std::vector<float> in((size_t) n), out((size_t) n);
+    for (int i = 0; i < n; ++i)
+        in[(size_t) i] =
+            (float) (0.8 * std::exp(-i / 600.0)
+                     * (std::sin(2 * M_PI * 196.0 * i / rate) + 0.5 * std::sin(2 * M_PI * 587.0 * i / rate)));
+    for (int i = 0; i + block <= n; i += block)
+        e.processBlock(&in[(size_t) i], &out[(size_t) i]);
+    return out;
+}
+
+void expectSameSamples(const std::vector<float>& a, const std::vector<float>& b, const std::string& what)
+{
+    ASSERT_EQ(a.size(), b.size()) << what;
+    for (size_t i = 0; i < a.size(); ++i)
+        ASSERT_EQ(std::bit_cast<uint32_t>(a[i]), std::bit_cast<uint32_t>(b[i])) << what << " sample " << i;
+}
+}   // namespace
+
 // Every model plays the same samples in the engine's copy compiled for AVX as in the copy
 // without, at the rates and block sizes that take its different kernels: the fixed four-sample
 // chain and its resamplers (44.1 and 48 kHz), the general chain (96 kHz, and blocks of 16).
@@ -39,21 +65,31 @@ TEST(AmpSimEngine, TheAvxCopyPlaysTheSamplesOfTheCopyWithout)
             std::vector<std::vector<float>> copies;
             forEachAvxCopy([&](bool) {
                 auto e = makeEngine(model, rate, block);
-                // a plucked two-note phrase, hot enough to drive every stage into its curves
-                const int n = 2400;
-                std::vector<float> in((size_t) n), out((size_t) n);
-                for (int i = 0; i < n; ++i)
-                    in[(size_t) i] = (float) (0.8 * std::exp(-i / 600.0)
-                                              * (std::sin(2 * M_PI * 196.0 * i / rate)
-                                                 + 0.5 * std::sin(2 * M_PI * 587.0 * i / rate)));
-                for (int i = 0; i + block <= n; i += block)
-                    e->processBlock(&in[(size_t) i], &out[(size_t) i]);
-                copies.push_back(out);
+                copies.push_back(playPhrase(*e, rate, block));
             });
             for (size_t c = 1; c < copies.size(); ++c)
-                for (size_t i = 0; i < copies[0].size(); ++i)
-                    ASSERT_EQ(std::bit_cast<uint32_t>(copies[c][i]), std::bit_cast<uint32_t>(copies[0][i]))
-                        << "model " << model << " at " << rate << " block " << block << " sample " << i;
+                expectSameSamples(copies[c], copies[0],
+                                  "model " + std::to_string(model) + " at " + std::to_string(rate) + " block "
+                                      + std::to_string(block));
+        }
+}
+
+// The engine runs the resamplers of 44.1 and 48 kHz inline: it plays the samples of their own
+// kernels, called as every other table's are.
+TEST(AmpSimEngine, TheInlinedResamplersPlayTheSamplesOfTheirKernels)
+{
+    for (int rate : { 44100, 48000 })
+        for (int model = 0; model < kAmpSimModelsInUse; ++model)
+        {
+            auto inlined = makeEngine(model, rate);
+            auto called = makeEngine(model, rate);
+            for (AmpSimResampler* r : { &called->upsampler, &called->downsampler, &called->powerAmpDownsampler })
+            {
+                EXPECT_NE(r->builtIn, ResamplerTable::none) << rate;
+                r->builtIn = ResamplerTable::none;
+            }
+            expectSameSamples(playPhrase(*inlined, rate, 1), playPhrase(*called, rate, 1),
+                              "model " + std::to_string(model) + " at " + std::to_string(rate));
         }
 }
 
