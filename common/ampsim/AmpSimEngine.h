@@ -285,19 +285,13 @@ public:
     bool smoothersResting = false;
 
 private:
-    float* scratchAllocate(int n)
-    {
-        if (scratchCursor == nullptr || scratchCursor + n > scratchEnd)
-            return nullptr;
-        float* p = scratchCursor;
-        scratchCursor += n;
-        return p;
-    }
-    void scratchRelease(int n)
-    {
-        if (scratchCursor != nullptr && scratchCursor - n >= scratchBase)
-            scratchCursor -= n;
-    }
+    // The scratch buffers of the three stages that nest (the oversampled block, the chain's
+    // saved copy inside it, the power amp's doubled block inside that), each at its own place
+    // in one allocation and as long as the longest block makes it; nullptr until allocated.
+    static constexpr int kLongestOversampled = 4 * kMaxBlockSize;
+    float* oversampledScratch = nullptr;
+    float* chainScratch = nullptr;
+    float* powerAmpScratch = nullptr;
     void updatePerBlock();
     // The block's signal path has a copy compiled for AVX (the same operations in three-operand
     // form, so the same values), taken where dspHasAvx is set; Avx names the copy.
@@ -323,9 +317,6 @@ private:
     void runPowerAmpWithFeedbackFilterAvx(const float* in, float* out);
     void runPowerAmpWithRippleAvx(const float* in, float* out);
 
-    float* scratchCursor = nullptr;
-    float* scratchBase = nullptr;
-    float* scratchEnd = nullptr;
     void* scratchStorage = nullptr;
 };
 }   // namespace ampsim

@@ -43,7 +43,7 @@ __attribute__((always_inline)) inline float driverCoupling(float P, float& d, fl
 // buffer, and after the inner steps brought back by the 2:1 decimator.
 __attribute__((always_inline)) inline float* CAmpSimProcessASRTAS::beginPowerAmp(const float* in)
 {
-    float* up = scratchAllocate(powerAmpBlockSize);
+    float* up = powerAmpScratch;
     if (up != nullptr)
         powerAmpLastInput = upsampleLinear2x(in, up, oversampledBlockSize, powerAmpLastInput, 1.0f);
     return up;
@@ -52,7 +52,6 @@ __attribute__((always_inline)) inline float* CAmpSimProcessASRTAS::beginPowerAmp
 __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::endPowerAmp(float* up, float* out)
 {
     resampling::resampleInline<ResamplerTable::c2f2Down>(powerAmpDownsampler, up, out);
-    scratchRelease(powerAmpBlockSize);
 }
 
 // The loops below read the state into locals and write it back at the end: the stores to

@@ -165,19 +165,23 @@ void CAmpSimProcessASRTAS::allocateScratch()
 {
     if (scratchStorage != nullptr)
         return;
-    scratchStorage = std::malloc(1024 * sizeof(float) + 40);
+    constexpr int oversampled = kLongestOversampled, chain = kLongestOversampled, powerAmp = 2 * kLongestOversampled;
+    scratchStorage = std::malloc((oversampled + chain + powerAmp) * sizeof(float) + 40);
     if (scratchStorage == nullptr)
         return;
     const uintptr_t raw = reinterpret_cast<uintptr_t>(scratchStorage);
     const uintptr_t aligned = (raw + 31u) & ~uintptr_t(31u);
-    scratchBase = scratchCursor = reinterpret_cast<float*>(aligned);
-    scratchEnd = scratchBase + 1024;
+    oversampledScratch = reinterpret_cast<float*>(aligned);
+    chainScratch = oversampledScratch + oversampled;
+    powerAmpScratch = chainScratch + chain;
 }
 
 void CAmpSimProcessASRTAS::prepare(int rate, int block)
 {
     smoothersResting = false;
     CAmpSimAlgorithmProcess::prepare(rate, block);
+    // each stage's block fits its scratch buffer
+    assert(oversampledBlockSize <= kLongestOversampled && powerAmpBlockSize <= 2 * kLongestOversampled);
     allocateScratch();
     tremoloDepthSmoothed = tremoloDepth;
     gain1Smoothed = (float) gain1Level;
@@ -338,7 +342,7 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runChainBody(fl
     const Chain& chain = kChains[Topology >= 0 ? Topology : topology];
     if (chain.steps[0].op == opEnd)
         return;
-    float* a = scratchAllocate(n);
+    float* a = chainScratch;
     if (a == nullptr)
         return;
     float trem[kMaxBlockSize];
@@ -477,7 +481,6 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runChainBody(fl
             run(s, x, a);
         }
     }
-    scratchRelease(n);
 }
 template <int Fixed, int Topology>
 void CAmpSimProcessASRTAS::runChainPlain(float* x, int count)
@@ -543,7 +546,7 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::processBlockBod
                 iirA.processOrder4(x, x, N);
                 sections[7].process(x, x, N);
             }
-            float* os = scratchAllocate(oversampledBlockSize);
+            float* os = oversampledScratch;
             if (os == nullptr)
             {
                 std::memset(out, 0, sizeof(float) * (size_t) N);
@@ -553,7 +556,6 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::processBlockBod
             processOversampled<Avx>(os, oversampledBlockSize);
             float y[kMaxBlockSize];
             resampling::resampleInline<ResamplerTable::c1f4Down, ResamplerTable::c0f4Down>(downsampler, os, y);
-            scratchRelease(oversampledBlockSize);
             float z[kMaxBlockSize];
             multiplyBuffers(y, postSagGains, N, z);
             for (int i = 0; i < N; ++i)
