@@ -304,9 +304,9 @@ private:
     template <int Fixed, int Topology, bool Avx>
     void runChainBody(float* buffer, int n);
     template <int Fixed, int Topology>
-    void runChainPlain(float* buffer, int n);
+    static void runChainPlain(CAmpSimProcessASRTAS& self, float* buffer, int n);
     template <int Fixed, int Topology>
-    void runChainAvx(float* buffer, int n);
+    static void runChainAvx(CAmpSimProcessASRTAS& self, float* buffer, int n);
     void tremoloGains(float* g);
     float* beginPowerAmp(const float* in);
     void endPowerAmp(float* up, float* out);

@@ -483,15 +483,15 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runChainBody(fl
     }
 }
 template <int Fixed, int Topology>
-void CAmpSimProcessASRTAS::runChainPlain(float* x, int count)
+void CAmpSimProcessASRTAS::runChainPlain(CAmpSimProcessASRTAS& self, float* x, int count)
 {
-    runChainBody<Fixed, Topology, false>(x, count);
+    self.runChainBody<Fixed, Topology, false>(x, count);
 }
 
 template <int Fixed, int Topology>
-__attribute__((target("avx"))) void CAmpSimProcessASRTAS::runChainAvx(float* x, int count)
+__attribute__((target("avx"))) void CAmpSimProcessASRTAS::runChainAvx(CAmpSimProcessASRTAS& self, float* x, int count)
 {
-    runChainBody<Fixed, Topology, true>(x, count);
+    self.runChainBody<Fixed, Topology, true>(x, count);
 }
 
 // Fixed > 0 is n, known at compile time; Topology >= 0 is the topology, known likewise.
@@ -500,7 +500,9 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::processOversamp
 {
     // The engine's usual block (one sample at 4x): its length and the topology's steps known
     // to the code, which then runs the steps one after the other without choosing each.
-    using Run = void (CAmpSimProcessASRTAS::*)(float*, int);
+    // plain function pointers: a pointer to a member function takes a test and an adjustment
+    // on every call
+    using Run = void (*)(CAmpSimProcessASRTAS&, float*, int);
     constexpr auto table = []<std::size_t... T>(std::index_sequence<T...>)
     {
         if constexpr (Avx)
@@ -512,11 +514,11 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::processOversamp
     if (topology < 0 || topology >= 18)
         return;
     if (n == 4)
-        (this->*kFixed[(size_t) topology])(x, n);
+        kFixed[(size_t) topology](*this, x, n);
     else if constexpr (Avx)
-        runChainAvx<0, -1>(x, n);
+        runChainAvx<0, -1>(*this, x, n);
     else
-        runChainPlain<0, -1>(x, n);
+        runChainPlain<0, -1>(*this, x, n);
 }
 
 template <bool Avx>
