@@ -80,18 +80,24 @@ struct AmpSimLookupTable
     }
     // The clamped index's whole part k and fraction f. The fraction takes the whole part as a
     // float without the trip through an integer register and back that (float) k takes: the
-    // same value, on a shorter path. Where the code is compiled for AVX, std::trunc is one
-    // roundss; k is converted straight to the 64-bit width its addressing takes.
+    // same value, on a shorter path. Avx: the engine's copy compiled for AVX, where std::trunc
+    // is one roundss (without SSE4.1 it is a longer sequence, so the other copy converts twice).
+    // k is converted straight to the 64-bit width its addressing takes.
+    template <bool Avx = false>
     __attribute__((always_inline)) std::ptrdiff_t splitIndex(float x, float& f) const
     {
         const __m128 i = clampedIndexVector(x);
-        f = _mm_cvtss_f32(i) - std::trunc(_mm_cvtss_f32(i));
+        if constexpr (Avx)
+            f = _mm_cvtss_f32(i) - std::trunc(_mm_cvtss_f32(i));
+        else
+            f = _mm_cvtss_f32(_mm_sub_ss(i, _mm_cvtepi32_ps(_mm_cvttps_epi32(i))));
         return (std::ptrdiff_t) _mm_cvttss_si64(i);
     }
+    template <bool Avx = false>
     float lookup(float x) const
     {
         float f;
-        const std::ptrdiff_t k = splitIndex(x, f);
+        const std::ptrdiff_t k = splitIndex<Avx>(x, f);
         if (k >= maxIndexInt)
             return table[maxIndexInt];
         return (1.0f - f) * table[k] + f * table[k + 1];
@@ -99,20 +105,22 @@ struct AmpSimLookupTable
     // lookup() for a table followed by a copy of its last point (the engine's curves): at the
     // end of the range the copy's weight is 0 and the sum is the last point, so no branch is
     // needed for the same value.
+    template <bool Avx = false>
     __attribute__((always_inline)) float lookupPadded(float x) const
     {
         float f;
-        const std::ptrdiff_t k = splitIndex(x, f);
+        const std::ptrdiff_t k = splitIndex<Avx>(x, f);
         return (1.0f - f) * table[k] + f * table[k + 1];
     }
     // Over a padded table, inlined into each copy of the engine's signal path (one compiled
     // for AVX among them).
+    template <bool Avx = false>
     __attribute__((always_inline)) void process(const float* src, float* dst, int count) const
     {
         // a copy, so that the stores to dst (which may alias the owner) leave it in registers
         const AmpSimLookupTable t = *this;
         for (int i = 0; i < count; ++i)
-            dst[i] = t.lookupPadded(src[i]);
+            dst[i] = t.template lookupPadded<Avx>(src[i]);
     }
 };
 
@@ -446,6 +454,7 @@ struct AmpSimFeedbackShaper
     AmpSimLookupTable table;
     float lastOutput = 0.0f;
 
+    template <bool Avx = false>
     __attribute__((always_inline)) void process(const float* src, float* dst, int count)
     {
         const float inGain = head.b0, loopGain = head.a1;
@@ -453,7 +462,7 @@ struct AmpSimFeedbackShaper
         float last = lastOutput;
         for (int i = 0; i < count; ++i)
         {
-            const float y = t.lookupPadded(inGain * src[i] + loopGain * last);
+            const float y = t.template lookupPadded<Avx>(inGain * src[i] + loopGain * last);
             last = y;
             dst[i] = y;
         }

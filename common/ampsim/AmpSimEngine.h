@@ -310,7 +310,9 @@ private:
     void tremoloGains(float* g);
     float* beginPowerAmp(const float* in);
     void endPowerAmp(float* up, float* out);
+    template <bool Avx>
     void runPowerAmpWithFeedbackFilterBody(const float* in, float* out);
+    template <bool Avx>
     void runPowerAmpWithRippleBody(const float* in, float* out);
     void runPowerAmpWithFeedbackFilter(const float* in, float* out);
     void runPowerAmpWithRipple(const float* in, float* out);

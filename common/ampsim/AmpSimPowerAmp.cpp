@@ -20,10 +20,11 @@ __attribute__((always_inline)) inline float gridLower(float g, float limit)
 // The two output-tube halves on one curve with opposite grid drive, each at the bias level
 // plus its own shift. The two sums are made once a sample, outside the steps: inside, the
 // stores to the buffer may alias the bias level, which would then be read again every step.
+template <bool Avx>
 __attribute__((always_inline)) inline float pushPull(const AmpSimLookupTable& tube, float biasA, float biasB,
                                                      float grid)
 {
-    return tube.lookupPadded(biasA + grid) - tube.lookupPadded(biasB - grid);
+    return tube.lookupPadded<Avx>(biasA + grid) - tube.lookupPadded<Avx>(biasB - grid);
 }
 
 // The driver's two-section coupling filter to the grids (states d and e).
@@ -61,6 +62,7 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::endPowerAmp(flo
 // call. The arithmetic is the same, step for step.
 
 // Variant A: feedback through feedbackIir, one output section, inverted output.
+template <bool Avx>
 __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWithFeedbackFilterBody(const float* in,
                                                                                                    float* out)
 {
@@ -94,10 +96,10 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
                             inY = powerInputFilter.b0 * s[j] - powerInputFilter.a1 * inY;
                             const float u = inY;
                             drive = u - fb;
-                            const float P = driver.lookupPadded(drive - sag);
+                            const float P = driver.template lookupPadded<Avx>(drive - sag);
                             grid = driverCoupling(P, d, e, driverZero1, driverPole1, driverPole2, driverGain0,
                                                   driverGain1);
-                            const float Z = pushPull(tube, biasA, biasB, grid) * stageOutputGain;
+                            const float Z = pushPull<Avx>(tube, biasA, biasB, grid) * stageOutputGain;
                             const float y = Z + f;
                             f = Z * outputZero1 - y * outputPole1;
                             output = y;
@@ -120,6 +122,7 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
 }
 
 // Variant B: first-order feedback, 120 Hz supply ripple, two output sections.
+template <bool Avx>
 __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWithRippleBody(const float* in, float* out)
 {
     const int N = blockSize;
@@ -169,7 +172,7 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
                                 inY = powerInputFilter.b0 * s[j] - powerInputFilter.a1 * inY;
                                 const float u = inY;
                                 drive = u - fb;
-                                const float P = driver.lookupPadded(drive - sag);
+                                const float P = driver.template lookupPadded<Avx>(drive - sag);
                                 if constexpr (filtered)
                                 {
                                     const float v = (float) driverIir.stepDouble((double) P);
@@ -179,7 +182,7 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
                                 }
                                 else
                                     grid = driverCoupling(P, d, e, driverZero1, driverPole1, driverPole2, gD0, gD1);
-                                const float X = pushPull(tube, biasA, biasB, grid) * gOut;
+                                const float X = pushPull<Avx>(tube, biasA, biasB, grid) * gOut;
                                 const float y1 = X + f1;
                                 f1 = X * outputZero1 - y1 * outputPole1;
                                 const float Y = y1 + f2;
@@ -217,21 +220,21 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
 // Each variant as it is, and compiled for AVX: the same operations, so the same values.
 void CAmpSimProcessASRTAS::runPowerAmpWithFeedbackFilter(const float* in, float* out)
 {
-    runPowerAmpWithFeedbackFilterBody(in, out);
+    runPowerAmpWithFeedbackFilterBody<false>(in, out);
 }
 
 __attribute__((target("avx"))) void CAmpSimProcessASRTAS::runPowerAmpWithFeedbackFilterAvx(const float* in, float* out)
 {
-    runPowerAmpWithFeedbackFilterBody(in, out);
+    runPowerAmpWithFeedbackFilterBody<true>(in, out);
 }
 
 void CAmpSimProcessASRTAS::runPowerAmpWithRipple(const float* in, float* out)
 {
-    runPowerAmpWithRippleBody(in, out);
+    runPowerAmpWithRippleBody<false>(in, out);
 }
 
 __attribute__((target("avx"))) void CAmpSimProcessASRTAS::runPowerAmpWithRippleAvx(const float* in, float* out)
 {
-    runPowerAmpWithRippleBody(in, out);
+    runPowerAmpWithRippleBody<true>(in, out);
 }
 }   // namespace ampsim

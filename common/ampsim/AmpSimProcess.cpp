@@ -357,8 +357,8 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runChainBody(fl
             case opGain1s: scaleBufferInPlace(x, n, gain1Smoothed); break;
             case opGain2s: scaleBufferInPlace(x, n, gain2Smoothed); break;
             case opTrim: scaleBufferInPlace(x, n, s.factor); break;
-            case opShaper: shapers[s.arg].process(x, x, n); break;
-            case opFeedback: feedbackShapers[s.arg].process(x, x, n); break;
+            case opShaper: shapers[s.arg].template process<Avx>(x, x, n); break;
+            case opFeedback: feedbackShapers[s.arg].template process<Avx>(x, x, n); break;
             case opOnePole: onePoles[s.arg].processInPlace(x, n); break;
             case opSection: sections[s.arg].process(x, x, n); break;
             case opBiquad: biquads[s.arg].process(x, x, n); break;
@@ -400,7 +400,7 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runChainBody(fl
                 for (int i = 0; i < n; ++i)
                 {
                     poleY = poleB0 * (x[i] + L) - poleA1 * poleY;
-                    const float t = shape.lookupPadded(poleY);
+                    const float t = shape.template lookupPadded<Avx>(poleY);
                     L = b0 * t + secY;
                     secY = b1 * t - a1 * L;
                     x[i] = L;
@@ -544,7 +544,7 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::processBlockBod
             multiplyBuffers(x, preSagGains, N, x);
             if (topology == 11)
             {
-                shapers[0].process(x, x, N);
+                shapers[0].template process<Avx>(x, x, N);
                 iirA.processOrder4(x, x, N);
                 sections[7].process(x, x, N);
             }
@@ -566,8 +566,8 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::processBlockBod
                 const float e = envelopeFilter.step(input);
                 const float u = (e - envelopeOffset) * sagInputScale;
                 const float v = (e - envelopeOffset) * sagOutputScale;
-                preSagGains[i] = sagInputTable.lookup(u);
-                postSagGains[i] = sagOutputTable.lookup(v);
+                preSagGains[i] = sagInputTable.template lookup<Avx>(u);
+                postSagGains[i] = sagOutputTable.template lookup<Avx>(v);
             }
             outputFilter.process(z, z, N);
             scaleBuffer(z, out, N, outputGainSmoothed);
