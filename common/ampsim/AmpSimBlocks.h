@@ -70,12 +70,14 @@ struct AmpSimLookupTable
     // The index of x clamped to [0, maxIndex], a NaN to 0: maxIndex < i ? maxIndex : i, then
     // i > 0 ? i : 0, which are minss and maxss with these operand orders. As instructions the
     // compiler keeps them, where it would turn the comparisons into branches.
-    __attribute__((always_inline)) __m128 clampedIndexVector(float x) const
+    __attribute__((always_inline)) __m128 clampedIndexVector(float x) const { return clampedIndexIn(x, lo, scale); }
+    // The same over the range of another copy of the curve (lookupPaddedIn).
+    __attribute__((always_inline)) __m128 clampedIndexIn(float x, float rangeLo, float rangeScale) const
     {
         // The scaled x in a vector register as it stands: minss reads only its low lane, and
         // the zeroed upper lanes _mm_set_ss asks for would cost an instruction on the path.
         __m128 v;
-        asm("" : "=x"(v) : "0"((x - lo) * scale));
+        asm("" : "=x"(v) : "0"((x - rangeLo) * rangeScale));
         return _mm_max_ss(_mm_min_ss(_mm_set_ss(maxIndex), v), _mm_setzero_ps());
     }
     // The clamped index's whole part k and fraction f. The fraction takes the whole part as a
@@ -86,7 +88,11 @@ struct AmpSimLookupTable
     template <bool Avx = false>
     __attribute__((always_inline)) std::ptrdiff_t splitIndex(float x, float& f) const
     {
-        const __m128 i = clampedIndexVector(x);
+        return splitIndexOf<Avx>(clampedIndexVector(x), f);
+    }
+    template <bool Avx = false>
+    __attribute__((always_inline)) static std::ptrdiff_t splitIndexOf(const __m128 i, float& f)
+    {
         if constexpr (Avx)
             f = _mm_cvtss_f32(i) - std::trunc(_mm_cvtss_f32(i));
         else
@@ -110,6 +116,15 @@ struct AmpSimLookupTable
     {
         float f;
         const std::ptrdiff_t k = splitIndex<Avx>(x, f);
+        return (1.0f - f) * table[k] + f * table[k + 1];
+    }
+    // lookupPadded() with lo and scale read from range (the same curve) where they are used, as
+    // operands of the subtraction and the product, and the points and maxIndex from this copy.
+    template <bool Avx = false>
+    __attribute__((always_inline)) float lookupPaddedIn(const AmpSimLookupTable& range, float x) const
+    {
+        float f;
+        const std::ptrdiff_t k = splitIndexOf<Avx>(clampedIndexIn(x, range.lo, range.scale), f);
         return (1.0f - f) * table[k] + f * table[k + 1];
     }
     // Over a padded table, inlined into each copy of the engine's signal path (one compiled

@@ -312,11 +312,15 @@ private:
     void endPowerAmp(float* up, float* out);
     template <bool Avx>
     void runPowerAmpWithFeedbackFilterBody(const float* in, float* out);
-    template <bool Avx>
+    // Filtered: the driver through driverIir (topologies 14 and 15), else its coupling filter
+    static constexpr bool filteredDriver(int t) { return t == 14 || t == 15; }
+    template <bool Avx, bool Filtered>
     void runPowerAmpWithRippleBody(const float* in, float* out);
     void runPowerAmpWithFeedbackFilter(const float* in, float* out);
+    template <bool Filtered>
     void runPowerAmpWithRipple(const float* in, float* out);
     void runPowerAmpWithFeedbackFilterAvx(const float* in, float* out);
+    template <bool Filtered>
     void runPowerAmpWithRippleAvx(const float* in, float* out);
 
     void* scratchStorage = nullptr;

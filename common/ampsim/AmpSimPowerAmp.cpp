@@ -21,10 +21,10 @@ __attribute__((always_inline)) inline float gridLower(float g, float limit)
 // plus its own shift. The two sums are made once a sample, outside the steps: inside, the
 // stores to the buffer may alias the bias level, which would then be read again every step.
 template <bool Avx>
-__attribute__((always_inline)) inline float pushPull(const AmpSimLookupTable& tube, float biasA, float biasB,
-                                                     float grid)
+__attribute__((always_inline)) inline float pushPull(const AmpSimLookupTable& tube, const AmpSimLookupTable& range,
+                                                     float biasA, float biasB, float grid)
 {
-    return tube.lookupPadded<Avx>(biasA + grid) - tube.lookupPadded<Avx>(biasB - grid);
+    return tube.lookupPaddedIn<Avx>(range, biasA + grid) - tube.lookupPaddedIn<Avx>(range, biasB - grid);
 }
 
 // The driver's two-section coupling filter to the grids (states d and e).
@@ -92,14 +92,18 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
 #pragma GCC unroll 8
                         for (int j = 0; j < steps; ++j)
                         {
+                            // The curves' ranges through addresses the compiler cannot follow from one step to the
+                            // next: else it holds them across the unrolled steps and spills them to the stack.
+                            const AmpSimLookupTable *dr = &driverTable, *tr = &powerTubeTable;
+                            asm("" : "+r"(dr), "+r"(tr));
                             const float fb = (float) feedbackIir.stepDouble((double) output);
                             inY = powerInputFilter.b0 * s[j] - powerInputFilter.a1 * inY;
                             const float u = inY;
                             drive = u - fb;
-                            const float P = driver.template lookupPadded<Avx>(drive - sag);
+                            const float P = driver.template lookupPaddedIn<Avx>(*dr, drive - sag);
                             grid = driverCoupling(P, d, e, driverZero1, driverPole1, driverPole2, driverGain0,
                                                   driverGain1);
-                            const float Z = pushPull<Avx>(tube, biasA, biasB, grid) * stageOutputGain;
+                            const float Z = pushPull<Avx>(tube, *tr, biasA, biasB, grid) * stageOutputGain;
                             const float y = Z + f;
                             f = Z * outputZero1 - y * outputPole1;
                             output = y;
@@ -122,14 +126,13 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
 }
 
 // Variant B: first-order feedback, 120 Hz supply ripple, two output sections.
-template <bool Avx>
+template <bool Avx, bool Filtered>
 __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWithRippleBody(const float* in, float* out)
 {
     const int N = blockSize;
     float* up = beginPowerAmp(in);
     if (up == nullptr)
         return;
-    const bool driverFilter = topology == 14 || topology == 15;
     const AmpSimLookupTable driver = driverTable, tube = powerTubeTable;
     float sagY = sagFilter.y1, biasAY = biasShiftFilters[0].y1, biasBY = biasShiftFilters[1].y1,
           inY = powerInputFilter.y1, cY = powerSections[2].y1;
@@ -138,67 +141,63 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runPowerAmpWith
     float d = powerAmpFilterStates[0], e = powerAmpFilterStates[1];
     float f1 = powerAmpFilterStates[2], f2 = powerAmpFilterStates[3];
     float g1 = powerAmpFilterStates[4], g2 = powerAmpFilterStates[5];
-    // the driver's kind chosen once a call, not at every step
-    auto run = [&](auto filtered) __attribute__((always_inline))
-    {
-        // eight steps a sample at 44.1 and 48 kHz, laid out in full
-        withCount<8>(
-            powerAmpSteps, [&](const int steps) __attribute__((always_inline)) {
-                withSampleCount(
-                    N, [&](const int n) __attribute__((always_inline)) {
-                        for (int i = 0; i < n; ++i)
-                        {
-                            sagY = sagFilter.b0 * std::min(sagLimit, sagDriveScale * drive) - sagFilter.a1 * sagY;
-                            const float sag = sagY;
-                            const float c = gridUpper(grid, gridClampLimit);
-                            const float m = gridLower(grid, gridClampLimit);
-                            biasAY = biasShiftFilters[0].b0 * (m * crossShiftGains[2] - c * crossShiftGains[0])
-                                     - biasShiftFilters[0].a1 * biasAY;
-                            biasBY = biasShiftFilters[1].b0 * (m * crossShiftGains[1] - c * crossShiftGains[3])
-                                     - biasShiftFilters[1].a1 * biasBY;
-                            const float biasA = biasLevel + biasAY, biasB = biasLevel + biasBY;
-                            r0 = r0 - rippleCoefficient * r1;
-                            r1 = r1 + rippleCoefficient * r0;
-                            const float H = r1 * rippleDepth;
-                            const float gD0 = (1.0f + H) * driverGain0;
-                            const float gD1 = (1.0f + H) * driverGain1;
-                            const float gOut = (1.0f - H + H * H - H * H * H + H * H * H * H) * stageOutputGain;
-                            float* s = up + i * steps;
+    // eight steps a sample at 44.1 and 48 kHz, laid out in full
+    withCount<8>(
+        powerAmpSteps, [&](const int steps) __attribute__((always_inline)) {
+            withSampleCount(
+                N, [&](const int n) __attribute__((always_inline)) {
+                    for (int i = 0; i < n; ++i)
+                    {
+                        sagY = sagFilter.b0 * std::min(sagLimit, sagDriveScale * drive) - sagFilter.a1 * sagY;
+                        const float sag = sagY;
+                        const float c = gridUpper(grid, gridClampLimit);
+                        const float m = gridLower(grid, gridClampLimit);
+                        biasAY = biasShiftFilters[0].b0 * (m * crossShiftGains[2] - c * crossShiftGains[0])
+                                 - biasShiftFilters[0].a1 * biasAY;
+                        biasBY = biasShiftFilters[1].b0 * (m * crossShiftGains[1] - c * crossShiftGains[3])
+                                 - biasShiftFilters[1].a1 * biasBY;
+                        const float biasA = biasLevel + biasAY, biasB = biasLevel + biasBY;
+                        r0 = r0 - rippleCoefficient * r1;
+                        r1 = r1 + rippleCoefficient * r0;
+                        const float H = r1 * rippleDepth;
+                        const float gD0 = (1.0f + H) * driverGain0;
+                        const float gD1 = (1.0f + H) * driverGain1;
+                        const float gOut = (1.0f - H + H * H - H * H * H + H * H * H * H) * stageOutputGain;
+                        float* s = up + i * steps;
 #pragma GCC unroll 8
-                            for (int j = 0; j < steps; ++j)
+                        for (int j = 0; j < steps; ++j)
+                        {
+                            // The curves' ranges through addresses the compiler cannot follow from one step to the
+                            // next: else it holds them across the unrolled steps and spills them to the stack.
+                            const AmpSimLookupTable *dr = &driverTable, *tr = &powerTubeTable;
+                            asm("" : "+r"(dr), "+r"(tr));
+                            const float fb = output * feedbackGain0 + g1;
+                            g1 = output * feedbackGain1 - fb * feedbackPole1;
+                            inY = powerInputFilter.b0 * s[j] - powerInputFilter.a1 * inY;
+                            const float u = inY;
+                            drive = u - fb;
+                            const float P = driver.template lookupPaddedIn<Avx>(*dr, drive - sag);
+                            if constexpr (Filtered)
                             {
-                                const float fb = output * feedbackGain0 + g1;
-                                g1 = output * feedbackGain1 - fb * feedbackPole1;
-                                inY = powerInputFilter.b0 * s[j] - powerInputFilter.a1 * inY;
-                                const float u = inY;
-                                drive = u - fb;
-                                const float P = driver.template lookupPadded<Avx>(drive - sag);
-                                if constexpr (filtered)
-                                {
-                                    const float v = (float) driverIir.stepDouble((double) P);
-                                    const float g = powerSections[2].b0 * v + cY;
-                                    cY = powerSections[2].b1 * v - powerSections[2].a1 * g;
-                                    grid = g;
-                                }
-                                else
-                                    grid = driverCoupling(P, d, e, driverZero1, driverPole1, driverPole2, gD0, gD1);
-                                const float X = pushPull<Avx>(tube, biasA, biasB, grid) * gOut;
-                                const float y1 = X + f1;
-                                f1 = X * outputZero1 - y1 * outputPole1;
-                                const float Y = y1 + f2;
-                                f2 = y1 * outputZero2 - Y * outputPole2;
-                                s[j] = Y;
-                                output = Y + g2;
-                                g2 = Y * feedbackZero2 - output * feedbackPole2;
+                                const float v = (float) driverIir.stepDouble((double) P);
+                                const float g = powerSections[2].b0 * v + cY;
+                                cY = powerSections[2].b1 * v - powerSections[2].a1 * g;
+                                grid = g;
                             }
+                            else
+                                grid = driverCoupling(P, d, e, driverZero1, driverPole1, driverPole2, gD0, gD1);
+                            const float X = pushPull<Avx>(tube, *tr, biasA, biasB, grid) * gOut;
+                            const float y1 = X + f1;
+                            f1 = X * outputZero1 - y1 * outputPole1;
+                            const float Y = y1 + f2;
+                            f2 = y1 * outputZero2 - Y * outputPole2;
+                            s[j] = Y;
+                            output = Y + g2;
+                            g2 = Y * feedbackZero2 - output * feedbackPole2;
                         }
-                    });
-            });
-    };
-    if (driverFilter)
-        run(std::true_type {});
-    else
-        run(std::false_type {});
+                    }
+                });
+        });
     sagFilter.y1 = sagY;
     biasShiftFilters[0].y1 = biasAY;
     biasShiftFilters[1].y1 = biasBY;
@@ -228,13 +227,21 @@ __attribute__((target("avx"))) void CAmpSimProcessASRTAS::runPowerAmpWithFeedbac
     runPowerAmpWithFeedbackFilterBody<true>(in, out);
 }
 
+// The two driver kinds apart, each with its own registers: the chain of a topology calls its own.
+template <bool Filtered>
 void CAmpSimProcessASRTAS::runPowerAmpWithRipple(const float* in, float* out)
 {
-    runPowerAmpWithRippleBody<false>(in, out);
+    runPowerAmpWithRippleBody<false, Filtered>(in, out);
 }
 
+template <bool Filtered>
 __attribute__((target("avx"))) void CAmpSimProcessASRTAS::runPowerAmpWithRippleAvx(const float* in, float* out)
 {
-    runPowerAmpWithRippleBody<true>(in, out);
+    runPowerAmpWithRippleBody<true, Filtered>(in, out);
 }
+
+template void CAmpSimProcessASRTAS::runPowerAmpWithRipple<false>(const float*, float*);
+template void CAmpSimProcessASRTAS::runPowerAmpWithRipple<true>(const float*, float*);
+template void CAmpSimProcessASRTAS::runPowerAmpWithRippleAvx<false>(const float*, float*);
+template void CAmpSimProcessASRTAS::runPowerAmpWithRippleAvx<true>(const float*, float*);
 }   // namespace ampsim

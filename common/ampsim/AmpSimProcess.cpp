@@ -434,10 +434,18 @@ __attribute__((always_inline)) inline void CAmpSimProcessASRTAS::runChainBody(fl
                     runPowerAmpWithFeedbackFilter(x, x);
                 break;
             case opPowerB:
-                if constexpr (Avx)
-                    runPowerAmpWithRippleAvx(x, x);
+                // known at compile time in the fixed chains
+                if (filteredDriver(Topology >= 0 ? Topology : topology))
+                {
+                    if constexpr (Avx)
+                        runPowerAmpWithRippleAvx<true>(x, x);
+                    else
+                        runPowerAmpWithRipple<true>(x, x);
+                }
+                else if constexpr (Avx)
+                    runPowerAmpWithRippleAvx<false>(x, x);
                 else
-                    runPowerAmpWithRipple(x, x);
+                    runPowerAmpWithRipple<false>(x, x);
                 break;
             default: break;
         }
