@@ -114,9 +114,7 @@ struct AmpSimLookupTable
     template <bool Avx = false>
     __attribute__((always_inline)) float lookupPadded(float x) const
     {
-        float f;
-        const std::ptrdiff_t k = splitIndex<Avx>(x, f);
-        return (1.0f - f) * table[k] + f * table[k + 1];
+        return lookupPaddedIn<Avx>(*this, x);
     }
     // lookupPadded() with lo and scale read from range (the same curve) where they are used, as
     // operands of the subtraction and the product, and the points and maxIndex from this copy.
