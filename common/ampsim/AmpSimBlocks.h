@@ -67,11 +67,11 @@ struct AmpSimLookupTable
     int mode = 1;
 
     void configure(const float* points, int n, float low, float high, int tableMode = 1);
-    // The index of x clamped to [0, maxIndex], a NaN to 0: maxIndex < i ? maxIndex : i, then
-    // i > 0 ? i : 0, which are minss and maxss with these operand orders. As instructions the
-    // compiler keeps them, where it would turn the comparisons into branches.
-    __attribute__((always_inline)) __m128 clampedIndexVector(float x) const { return clampedIndexIn(x, lo, scale); }
-    // The same over the range of another copy of the curve (lookupPaddedIn).
+    // The index of x over the range (rangeLo, rangeScale) clamped to [0, maxIndex], a NaN to 0:
+    // maxIndex < i ? maxIndex : i, then i > 0 ? i : 0, which are minss and maxss with these
+    // operand orders. As instructions the compiler keeps them, where it would turn the
+    // comparisons into branches. The range is this curve's own, or that of another copy of it
+    // (lookupPaddedIn).
     __attribute__((always_inline)) __m128 clampedIndexIn(float x, float rangeLo, float rangeScale) const
     {
         // The scaled x in a vector register as it stands: minss reads only its low lane, and
@@ -88,7 +88,7 @@ struct AmpSimLookupTable
     template <bool Avx = false>
     __attribute__((always_inline)) std::ptrdiff_t splitIndex(float x, float& f) const
     {
-        return splitIndexOf<Avx>(clampedIndexVector(x), f);
+        return splitIndexOf<Avx>(clampedIndexIn(x, lo, scale), f);
     }
     template <bool Avx = false>
     __attribute__((always_inline)) static std::ptrdiff_t splitIndexOf(const __m128 i, float& f)
