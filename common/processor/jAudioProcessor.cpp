@@ -14,6 +14,7 @@
 #include "common/processor/AudioProcessorParameterTarnwick.h"
 #include "common/engine/automationtypes.h"
 #include "common/ui/skins/lookandfeel.h"
+#include <cmath>
 
 namespace
 {
@@ -197,6 +198,13 @@ void jAudioProcessor::runEngineOnBlock(jcEngine& e, juce::AudioBuffer<float>& bu
     float* ch[2] = { channels > 0 ? buffer.getWritePointer(0) : nullptr,
                      channels > 1 ? buffer.getWritePointer(1) : nullptr };
     e.processEngineBlock(ch, n);
+    // The last line before the host's mix bus: a non-finite sample from any module or input
+    // would poison everything summed after it.
+    for (float* out : ch)
+        if (out != nullptr)
+            for (int i = 0; i < n; ++i)
+                if (! std::isfinite(out[i]))
+                    out[i] = 0.0f;
     for (int c = 2; c < channels; ++c)
         buffer.clear(c, 0, n);
 }

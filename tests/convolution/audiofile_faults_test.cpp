@@ -1,9 +1,12 @@
 // Damaged audio files and impulse names from presets: refused, never trusted.
 #include "common/convolution/ircontent.h"
+#include "common/convolution/irconvolver.h"
 #include "common/engine/audiofile/audiofileloader.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
@@ -66,6 +69,33 @@ struct AudioFileFaults : ::testing::Test
         put16(b, 0xF000);
         const auto riff = static_cast<uint32_t>(b.size() - 8);
         std::memcpy(b.data() + 4, &riff, 4);
+        return b;
+    }
+
+    // A 32-bit float WAV of the given channels and frames (interleaved samples).
+    static std::vector<uint8_t> floatWav(int channels, const std::vector<float>& interleaved)
+    {
+        std::vector<uint8_t> b;
+        const auto bytes = static_cast<uint32_t>(interleaved.size() * 4);
+        tag(b, "RIFF");
+        put32(b, 36 + bytes);
+        tag(b, "WAVE");
+        tag(b, "fmt ");
+        put32(b, 16);
+        put16(b, 3);
+        put16(b, static_cast<uint32_t>(channels));
+        put32(b, 48000);
+        put32(b, 48000u * 4u * static_cast<uint32_t>(channels));
+        put16(b, 4u * static_cast<uint32_t>(channels));
+        put16(b, 32);
+        tag(b, "data");
+        put32(b, bytes);
+        for (const float x : interleaved)
+        {
+            uint32_t v;
+            std::memcpy(&v, &x, 4);
+            put32(b, v);
+        }
         return b;
     }
 
@@ -144,4 +174,54 @@ TEST_F(AudioFileFaults, ImpulseNamesNeverLeaveTheContentFolder)
         EXPECT_TRUE(said[0].contains(escaping));
     }
     EXPECT_FALSE(ircontent::refusedOutsideContent("Cabs/a.wav", content.getChildFile("Cabs/a.wav").getFullPathName()));
+}
+
+TEST_F(AudioFileFaults, FloatImpulsesWithPoisonedSamplesAreRefusedByName)
+{
+    // a decaying response of 300 frames with one sample replaced
+    auto response = [](int channels, int at, float value) {
+        std::vector<float> x;
+        for (int i = 0; i < 300; ++i)
+            for (int c = 0; c < channels; ++c)
+                x.push_back(0.8f * std::exp(-0.02f * static_cast<float>(i)) * (i % 2 == 0 ? 1.0f : -1.0f));
+        x[static_cast<std::size_t>(at)] = value;
+        return x;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* name;
+        int channels, at;
+        float value;
+        bool loads;
+    } cases[] = {
+        { "nan.wav", 1, 40, std::numeric_limits<float>::quiet_NaN(), false },
+        { "inf.wav", 1, 0, inf, false },
+        { "minusinf.wav", 2, 299, -inf, false },
+        { "huge.wav", 1, 7, 3e38f, false },
+        { "right_huge.wav", 2, 11, -2000.0f, false },   // the second channel
+        { "hot.wav", 2, 3, 2.5f, true },                // an unnormalised response above full scale is fine
+        { "loud.wav", 1, 5, -999.0f, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto f = write(c.name, floatWav(c.channels, response(c.channels, c.at, c.value)));
+        said.clear();
+        irconvolver conv;
+        EXPECT_EQ(conv.loadImpulse(f.getFullPathName(), 48000.0, false, -1, nullptr, 64, false), c.loads);
+        EXPECT_EQ(conv.isLoaded(), c.loads);
+        if (c.loads)
+        {
+            EXPECT_TRUE(said.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].contains(c.name)) << said[0];
+        // what plays is the pass-through, finite
+        float y = 0.0f;
+        for (int i = 0; i < 400; ++i)
+            y += std::fabs(conv.processSample(i == 0 ? 1.0f : 0.0f, 0));
+        EXPECT_EQ(y, 1.0f);
+    }
 }

@@ -4,6 +4,8 @@
 #include "common/processor/jAudioProcessor.h"
 #include "tests/support/engine_settle.h"
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <thread>
 
 namespace
@@ -547,6 +549,37 @@ TEST_F(Processor, MonoInputReachesBothOutputs)
     EXPECT_LT(peak1, 1.0f);
     for (int i = 0; i < 128; ++i)
         EXPECT_FLOAT_EQ(buffer.getSample(0, i), buffer.getSample(1, i));
+    p.releaseResources();
+}
+
+TEST_F(Processor, NonFiniteSamplesNeverReachTheHost)
+{
+    jAudioProcessor p;
+    p.getEngine()->setEngineValue("noisegate", 0.0, true, true);
+    p.prepareToPlay(48000.0, 128);
+    juce::AudioBuffer<float> buffer(2, 128);
+    juce::MidiBuffer midi;
+    const float poison[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity() };
+    float before = 0.0f;
+    for (int block = 0; block < 60; ++block)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 128; ++i)
+                buffer.setSample(c, i, 0.25f * std::sin(0.05f * static_cast<float>(block * 128 + i)));
+        if (block >= 20 && block < 23)   // one poisoned input sample in each of three blocks, both channels
+        {
+            buffer.setSample(0, 17, poison[block - 20]);
+            buffer.setSample(1, 90, poison[block - 20]);
+        }
+        p.processBlock(buffer, midi);
+        if (block < 20)
+            before = buffer.getMagnitude(0, 128);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 128; ++i)
+                ASSERT_TRUE(std::isfinite(buffer.getSample(c, i))) << "block " << block << ", channel " << c;
+    }
+    EXPECT_GT(before, 0.05f);   // the rig played before the poison
     p.releaseResources();
 }
 

@@ -6,6 +6,7 @@
 #include "common/engine/audiofile/jsimpleresample.h"
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -181,6 +182,17 @@ juce::int64 framesTheFileCanHold(const juce::AudioFormatReader& reader, juce::in
     }
     return fileBytes * 1024;
 }
+// Float files can hold any value: NaN, infinity, or a level no recording or response reaches
+// (60 dB above full scale) would poison whatever plays them.
+constexpr float maxFloatSample = 1000.0f;
+
+bool floatSamplesAreSound(const float* f0, const float* f1, bool two, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        if (! (std::fabs(f0[i]) <= maxFloatSample) || (two && ! (std::fabs(f1[i]) <= maxFloatSample)))
+            return false;
+    return true;
+}
 }   // namespace
 
 int loadAudioFile(const juce::String& path, alignedbuffer<float>& left, alignedbuffer<float>& right,
@@ -262,6 +274,12 @@ int loadAudioFile(const juce::String& path, alignedbuffer<float>& left, alignedb
         }
         const auto* f0 = reinterpret_cast<const float*>(scratch0);
         const auto* f1 = reinterpret_cast<const float*>(scratch1);
+        if (floating && ! floatSamplesAreSound(f0, f1, two, n))
+        {
+            notify(parent, "Samples that are not numbers, infinite or beyond " + juce::String(maxFloatSample, 0)
+                               + " times full scale in " + path + "\n\nThe file is not used.");
+            return 0;
+        }
         for (int i = 0; i < n; ++i)
         {
             if (! two)

@@ -36,7 +36,8 @@ constexpr int maxAudioFileFrames = 1 << 26;
 // two for a stereo file unless mono is set (then the channels are averaged),
 // cut to maxMs (> 0) and resampled to sampleRate, with the anti-alias low-pass
 // around the rate change when filter is set. Refused: WAV headers JUCE's reader
-// cannot take safely and files longer than maxAudioFileFrames. Returns the number of samples per
+// cannot take safely, files longer than maxAudioFileFrames and float samples that are not finite or
+// beyond 1000 times full scale. Returns the number of samples per
 // channel after resampling, 0 on any failure (reported to the user as told by
 // reportMissing and the message sink). Runs on the calling thread, no locks.
 int loadAudioFile(const juce::String& path, alignedbuffer<float>& left, alignedbuffer<float>& right,
