@@ -91,7 +91,10 @@ bool WaveAligner::align()
     double referenceEnergy = 0;
     for (size_t i = 0; i < P; ++i)
         referenceEnergy += double(stimulus_[i]) * stimulus_[i];
-    if (! (referenceEnergy > 0))
+    // energy floors of an RMS of 1e-10 (-200 dB): a preamble or recording below it is silence,
+    // however many subnormal samples it holds, and no ratio to it is a number
+    const double floorPerSample = 1e-20;
+    if (! (referenceEnergy > floorPerSample * double(P)))
         return fail(failure::silentStimulus);
     // the answer's energy under the preamble at each lag, kept as a running sum
     double windowEnergy = 0;
@@ -104,7 +107,7 @@ bool WaveAligner::align()
         if (d > 0)
             windowEnergy +=
                 double(response_[d + P - 1]) * response_[d + P - 1] - double(response_[d - 1]) * response_[d - 1];
-        if (windowEnergy > 1e-20 * double(P))
+        if (windowEnergy > floorPerSample * double(P))
         {
             const double score = double(work[d]) / double(N) / std::sqrt(referenceEnergy * windowEnergy);
             if (score > best)
@@ -115,20 +118,21 @@ bool WaveAligner::align()
         }
     }
     // a preamble that does not come back (silence, noise only) leaves the recording unaligned
-    if (best >= 0.3)
+    if (best < 0.3)
+        return fail(failure::noReturn);
+    double played = 0, heard = 0;
+    size_t count = 0;
+    for (size_t i = P; i + bestLag < filled; ++i, ++count)
     {
-        found = true;
-        lag = int32_t(bestLag);
-        double played = 0, heard = 0;
-        for (size_t i = P; i + bestLag < filled; ++i)
-        {
-            played += double(stimulus_[i]) * stimulus_[i];
-            heard += double(response_[i + bestLag]) * response_[i + bestLag];
-        }
-        levelRatio = played > 0 ? float(std::sqrt(heard / played)) : 0.0f;
+        played += double(stimulus_[i]) * stimulus_[i];
+        heard += double(response_[i + bestLag]) * response_[i + bestLag];
     }
-    else
-        why = failure::noReturn;
+    // the ratio is then at most 1e13 (largestSample over the floor), always a finite float
+    if (! (played > floorPerSample * double(count)))
+        return fail(failure::silentStimulus);
+    found = true;
+    lag = int32_t(bestLag);
+    levelRatio = float(std::sqrt(heard / played));
     ready = true;
     return found;
 }

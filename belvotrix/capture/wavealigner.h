@@ -52,9 +52,9 @@ public:
     {
         none,
         tooFewSamples,
-        silentStimulus,
-        badSample,   // a non-finite sample, or one far beyond full scale
-        noReturn     // the preamble does not come back
+        silentStimulus,   // the preamble or the recording after it is silent (below -200 dB)
+        badSample,        // a non-finite sample, or one far beyond full scale
+        noReturn          // the preamble does not come back
     };
     static constexpr float largestSample = 1000.0f;   // 60 dB over full scale: no real input gets there
 

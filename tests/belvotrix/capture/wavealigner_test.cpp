@@ -98,6 +98,47 @@ TEST(WaveAligner, ALoudButFiniteSampleStillAligns)
     EXPECT_TRUE(std::isfinite(a.levelRatio));
 }
 
+TEST(WaveAligner, SubnormalStimuliGiveAFiniteRatioOrSaySilent)
+{
+    const float subnormal = std::numeric_limits<float>::denorm_min() * 3.0f;
+    // one subnormal sample in a sound recording changes nothing
+    WaveAligner sound;
+    fill(sound, false, 9000, subnormal);
+    ASSERT_TRUE(sound.align());
+    EXPECT_EQ(sound.lag, delay);
+    EXPECT_NEAR(sound.levelRatio, gain, 0.01f);
+
+    // The preamble comes back, but the recording played after it is silence but for one
+    // subnormal sample (its echo is still heard): no level to measure against.
+    WaveAligner silentAfter;
+    silentAfter.prepare(rate, 2.0f, 0.1f);
+    for (size_t i = 0; ! silentAfter.full(); ++i)
+    {
+        const size_t P = size_t(WaveAligner::preambleLength);
+        const float s = i < P ? silentAfter.preamble()[i] : (i == 9000 ? subnormal : 0.0f);
+        const float heard = i >= size_t(delay) && i - size_t(delay) < P
+                                ? gain * silentAfter.preamble()[i - size_t(delay)]
+                                : 0.01f * float(i % 7);
+        silentAfter.push(s, heard);
+    }
+    EXPECT_FALSE(silentAfter.align());
+    EXPECT_FALSE(silentAfter.found);
+    EXPECT_EQ(silentAfter.why, WaveAligner::failure::silentStimulus);
+    EXPECT_EQ(silentAfter.levelRatio, 0.0f);
+
+    // a whole preamble of subnormal samples is silence too
+    WaveAligner faint;
+    faint.prepare(rate, 2.0f, 0.1f);
+    for (size_t i = 0; ! faint.full(); ++i)
+    {
+        const float s = subnormal * faint.preamble()[i % size_t(WaveAligner::preambleLength)];
+        faint.push(s, i >= size_t(delay) ? 0.5f * faint.preamble()[(i - size_t(delay)) % 4096] : 0.0f);
+    }
+    EXPECT_FALSE(faint.align());
+    EXPECT_EQ(faint.why, WaveAligner::failure::silentStimulus);
+    EXPECT_TRUE(std::isfinite(faint.levelRatio));
+}
+
 TEST(WaveAligner, SaysWhyNothingWasFound)
 {
     WaveAligner tooShort;
