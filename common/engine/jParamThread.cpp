@@ -30,6 +30,32 @@ void jParamThread::queueParameterChange(jcModule* module, const juce::String& na
     notify();
 }
 
+bool jParamThread::tryQueueParameterChange(jcModule* module, const juce::String& name, const juce::var& value,
+                                           bool flag)
+{
+    {
+        const juce::ScopedTryLock sl(lock);
+        if (! sl.isLocked())
+            return false;
+        bool queued = false;
+        for (auto& c : queue)
+            if (c.module == module && c.name == name)
+            {
+                c.value = value;
+                queued = true;
+                break;
+            }
+        if (! queued)
+        {
+            if (queue.size() >= queue.capacity())
+                return false;
+            queue.push_back({ module, name, value, flag });
+        }
+    }
+    notify();
+    return true;
+}
+
 juce::var jParamThread::getQueuedValue(jcModule* module, const juce::String& name)
 {
     const juce::ScopedLock sl(lock);

@@ -35,6 +35,9 @@ public:
 
     // Coalesces with a queued change of the same module and name (value replaced in place).
     void queueParameterChange(jcModule* module, const juce::String& name, const juce::var& value, bool flag);
+    // The audio thread's form: never waits for the queue's lock and never grows the queue;
+    // false (nothing queued) when either would be needed, for the caller to try again later.
+    bool tryQueueParameterChange(jcModule* module, const juce::String& name, const juce::var& value, bool flag);
     juce::var getQueuedValue(jcModule* module, const juce::String& name);
     juce::var getInFlightValue(jcModule* module, const juce::String& name);
     juce::var getApplyingValue(jcModule* module, const juce::String& name) { return getInFlightValue(module, name); }

@@ -8,6 +8,9 @@
 #include <type_traits>
 #include <utility>
 
+// made before any block runs: naming the tempo on the audio thread would allocate
+static const juce::String tempoParameterName("TEMPO");
+
 static float* channelOf(engineBufferSet& s, int c) noexcept { return c == 0 ? s.left.data : s.right.data; }
 
 // The rows between the block-run ends, a sample at a time: feed (when set) carries the
@@ -343,16 +346,14 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
     if (permanentlyDisabled || order.isEmpty() || main == nullptr || numSamples <= 0)
         return;
 
+    // A circuit's parameter change stores, transforms and redesigns (it allocates): the tempo
+    // goes to the parameter thread like a knob's value, and a busy queue is tried next block.
     if (usesTempo && engine != nullptr)
     {
         const auto tempo = static_cast<float>(moduleEngine::getTempo(*engine));
-        if (tempo != lastTempo)
-        {
-            for (auto* c : circuits)
-                if (c->tempoSynced && c->applyMappedParameter("TEMPO", (double) tempo))
-                    reorderPending = true;
+        if (tempo != lastTempo
+            && moduleEngine::tryQueueParameterChange(*engine, this, tempoParameterName, (double) tempo, false))
             lastTempo = tempo;
-        }
     }
 
     const bool stereo = numChannels != 1;

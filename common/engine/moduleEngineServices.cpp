@@ -38,6 +38,11 @@ void queueParameterChange(jcEngine& e, jcModule* module, const juce::String& nam
     e.getParamThread().queueParameterChange(module, name, value, flag);
 }
 
+bool tryQueueParameterChange(jcEngine& e, jcModule* module, const juce::String& name, const juce::var& value, bool flag)
+{
+    return e.getParamThread().tryQueueParameterChange(module, name, value, flag);
+}
+
 bool getQueuedValue(jcEngine& e, jcModule* module, const juce::String& name, juce::var& out)
 {
     out = e.getParamThread().getQueuedValue(module, name);

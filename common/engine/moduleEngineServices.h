@@ -21,6 +21,9 @@ void setPresetModified(jcEngine& e);
 juce::Component* getEditor(const jcEngine& e);
 int findModule(jcEngine& e, jcModule* module, int& chain, int& subChain);
 void queueParameterChange(jcEngine& e, jcModule* module, const juce::String& name, const juce::var& value, bool flag);
+// From the audio thread: false when the change could not be queued without waiting or allocating.
+bool tryQueueParameterChange(jcEngine& e, jcModule* module, const juce::String& name, const juce::var& value,
+                             bool flag);
 bool getQueuedValue(jcEngine& e, jcModule* module, const juce::String& name, juce::var& out);
 bool getApplyingValue(jcEngine& e, jcModule* module, const juce::String& name, juce::var& out);
 } // namespace moduleEngine

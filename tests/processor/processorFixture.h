@@ -29,6 +29,8 @@ constexpr const char* damagedDefaults = "11111111222233334444555555555505";
 constexpr const char* tubePreamp = "11111111222233334444555555555506";
 constexpr const char* overdrive = "11111111222233334444555555555507";
 constexpr const char* cabinet = "11111111222233334444555555555508";
+// A delay that follows the tempo.
+constexpr const char* tempoDelay = "11111111222233334444555555555509";
 
 inline juce::MemoryBlock text(const juce::String& s) { return juce::MemoryBlock(s.toRawUTF8(), s.getNumBytesAsUTF8()); }
 
@@ -83,6 +85,8 @@ inline void writeRealModules(const juce::File& dir)
                     + stageXml("ts_clipping", 3, "InA=\"buffer\" OutA=\"clip\"", "POSITION_RPOT=\"Drive\"")
                     + stageXml("ts_filter", 4, "InA=\"clip\" OutA=\"tone\"", "POSITION_RPOT=\"Tone\"")
                     + stageXml("ts_output", 5, "InA=\"tone\" OutA=\"out\"", "POSITION_RPOT=\"Level\""));
+    writeModule(dir, tempoDelay, "Test Tempo Delay",
+                stageXml("bbdDelayVORK_circuit", 2, "In=\"in\" Out=\"out\"", "iSync=\"Sync\" fMix=\"Mix\""));
     writeModule(dir, cabinet, "Test Cabinet",
                 stageXml("convolution_circuit", 2, "In=\"in\" Out=\"out\"", "cFileName=\"Speaker\""));
 

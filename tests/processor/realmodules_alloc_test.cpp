@@ -7,6 +7,24 @@
 
 namespace
 {
+// A host's transport: tempo, play state and position as the test sets them.
+struct testPlayHead : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo p;
+        p.setBpm(bpm);
+        p.setIsPlaying(playing);
+        p.setTimeInSamples(samples);
+        p.setPpqPosition(static_cast<double>(samples) / 48000.0 * bpm / 60.0);
+        p.setTimeSignature(TimeSignature { 4, 4 });
+        return p;
+    }
+    double bpm = 120.0;
+    bool playing = false;
+    juce::int64 samples = 0;
+};
+
 void fill(juce::AudioBuffer<float>& b, juce::Random& noise)
 {
     for (int c = 0; c < b.getNumChannels(); ++c)
@@ -78,5 +96,61 @@ TEST(RealModulesAudioThread, ProcessBlockAllocatesNothing)
         }
         EXPECT_EQ(automated, 0) << "under automation, blocks of " << n;
     }
+    p.releaseResources();
+}
+
+// What the host drives besides parameters: tempo (through its transport and as the standalone's
+// tap tempo sets it), play state, position and bypass. A tempo-synced delay follows the tempo.
+TEST(RealModulesAudioThread, HostTempoTransportAndBypassAllocateNothing)
+{
+    testModules::install();
+    jAudioProcessor p;
+    auto& e = *p.getEngine();
+    auto* delay = e.insertModule(nullptr, testModules::tempoDelay, 0, 2, {}, {}, -1, false, false);
+    ASSERT_NE(delay, nullptr);
+    delay->handleGuiMessage("Sync", 1, false);
+    testPlayHead head;
+    p.setPlayHead(&head);
+    p.prepareToPlay(48000.0, 512);
+    juce::MidiBuffer midi;
+    juce::Random noise(5);
+    juce::AudioBuffer<float> buffer(2, 256);
+    auto block = [&] {
+        fill(buffer, noise);
+        p.processBlock(buffer, midi);
+        head.samples += buffer.getNumSamples();
+    };
+    ASSERT_TRUE(realModules::settle(e, block));
+    ASSERT_DOUBLE_EQ(static_cast<double>(delay->getCircuitParameter("fTempo")), 120.0);
+
+    long allocations = 0;
+    for (int i = 0; i < 40; ++i)
+    {
+        // a new tempo every block: the host's (read at most ten times a second) and the same one
+        // set as the standalone sets it
+        head.bpm = 90.0 + i;
+        head.playing = i % 3 != 0;
+        if (i % 7 == 0)
+            head.samples = 1000 * i;   // the host jumps
+        p.setTempo(static_cast<float>(head.bpm));
+        fill(buffer, noise);
+        {
+            allocCounter::scope counter;
+            if (i % 5 == 4)
+                p.processBlockBypassed(buffer, midi);
+            else
+                p.processBlock(buffer, midi);
+            allocations += counter.allocations();
+        }
+        head.samples += buffer.getNumSamples();
+        if (i % 10 == 0)
+            juce::Thread::sleep(110);   // past the tempo query's interval: the host is asked again
+    }
+    EXPECT_EQ(allocations, 0);
+
+    // the last tempo reached the delay's circuit, off the audio thread
+    ASSERT_TRUE(realModules::settle(e, block));
+    EXPECT_DOUBLE_EQ(static_cast<double>(delay->getCircuitParameter("fTempo")), 129.0);
+    p.setPlayHead(nullptr);
     p.releaseResources();
 }

@@ -146,6 +146,23 @@ struct Vst3Host : ::testing::Test
         return b;
     }
 
+    // A host's transport as the test moves it.
+    struct transport : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo p;
+            p.setBpm(bpm);
+            p.setIsPlaying(playing);
+            p.setTimeInSamples(samples);
+            p.setPpqPosition(static_cast<double>(samples) / 48000.0 * bpm / 60.0);
+            return p;
+        }
+        double bpm = 120.0;
+        bool playing = true;
+        juce::int64 samples = 0;
+    };
+
     enum class signal { sine, silence, denormal, fullScale };
 
     static void fill(juce::AudioBuffer<float>& buffer, signal s, int& phase)
@@ -332,6 +349,10 @@ TEST_F(Vst3Host, ProcessingAllocatesNothingOnTheAudioThread)
         juce::AudioBuffer<float> buffer(2, block);
         juce::MidiBuffer midi;
         int phase = 0;
+        transport head;
+        plugin->setPlayHead(&head);
+        auto* bypass = plugin->getBypassParameter();
+        ASSERT_NE(bypass, nullptr);
         for (int b = 0; b < 20; ++b)   // first blocks settle
         {
             fill(buffer, signal::sine, phase);
@@ -348,6 +369,12 @@ TEST_F(Vst3Host, ProcessingAllocatesNothingOnTheAudioThread)
         for (int b = 0; b < 1000; ++b)
         {
             fill(buffer, signal::sine, phase);
+            // the host's tempo, play state and position change as it plays; now and then bypassed
+            head.bpm = 60.0 + (b % 180);
+            head.playing = b % 50 < 40;
+            head.samples = b % 97 == 0 ? 0 : head.samples + block;
+            if (b % 200 == 150 || b % 200 == 170)
+                bypass->setValue(b % 200 == 150 ? 1.0f : 0.0f);
             {
                 allocCounter::scope counter;
                 plugin->processBlock(buffer, midi);
@@ -359,6 +386,7 @@ TEST_F(Vst3Host, ProcessingAllocatesNothingOnTheAudioThread)
         EXPECT_EQ(allocations, 0);
         EXPECT_GT(out2, 0.0) << "the modules play";
         plugin->releaseResources();
+        plugin->setPlayHead(nullptr);
     }
 }
 
