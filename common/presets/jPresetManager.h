@@ -95,6 +95,15 @@ juce::StringArray readStoreLines(const juce::File& file);
 juce::String makePresetIdentifier();
 // The module identifiers of a preset folder's preset.dat, written to its modules.txt.
 juce::StringArray writePresetModuleList(const juce::File& presetFolder);
+// A preset folder is replaced as a whole: the new one is written into a hidden folder beside it
+// (makePresetPartFolder) and swapped in (installPresetFolder), so that a reader, or the next
+// start after a writer was killed at any moment, finds either the old or the new preset.
+juce::File makePresetPartFolder(const juce::File& bankFolder, const juce::String& presetId);
+bool installPresetFolder(const juce::File& part, const juce::File& target);
+// A replacement a killed writer left between its renames is completed (the preset is listed).
+void completePresetSwaps(const juce::File& bankFolder);
+// The same, and the temporary files and folders killed writers left (older than ten seconds).
+void tidyBankFolder(const juce::File& bankFolder);
 // Deletes a bank folder with everything in it.
 bool removeBankFolder(const juce::File& location);
 
@@ -193,6 +202,7 @@ private:
     juce::String sharedFolder;
     std::recursive_mutex lock;
     juce::int64 lastMarkerTime = 0;
+    bool tidied = false;   // the first scan removes what killed writers left
     juce::File syncMarker;
     std::vector<bankinfo> banks;
     questionAsker asker;

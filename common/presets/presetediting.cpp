@@ -33,6 +33,18 @@ bool copyFolder(const juce::File& source, const juce::File& target)
     return true;
 }
 
+// A copy of a preset appears whole or not at all.
+bool copyPresetFolder(const juce::File& source, const juce::File& target)
+{
+    const auto part = makePresetPartFolder(target.getParentDirectory(), target.getFileName());
+    if (part == juce::File())
+        return false;
+    if (copyFolder(source, part) && installPresetFolder(part, target))
+        return true;
+    part.deleteRecursively();
+    return false;
+}
+
 juce::File childOf(const juce::File& folder, const juce::String& id)
 {
     return isPlainFileName(id) ? folder.getChildFile(id) : juce::File();
@@ -77,28 +89,49 @@ bool jPresetManager::savePreset(const juce::String& bankId, const juce::String& 
         return false;
     }
     auto b = *bank;
-    const bool isNew = ! folder.exists();
+    const bool isNew = ! folder.isDirectory();
     juce::ValueTree meta("preset");
     meta.setProperty("name", name, nullptr);
     const auto shot = folder.getChildFile("screenshot.jpg");
     juce::MemoryOutputStream picture;
     const bool hasPicture = screenshot.isValid() && juce::JPEGImageFormat().writeImageToStream(screenshot, picture);
-    // each file through a temporary file; the first that cannot be written ends the save
+    // The whole preset is written beside the old one, then swapped in: a save killed at any
+    // moment leaves the one or the other, never the name of one save with the data of another.
+    // The first file that cannot be written ends the save.
     juce::File failed;
-    if (! folder.createDirectory())
+    // a file in the preset's place is not a preset to replace
+    const auto part = folder.existsAsFile() ? juce::File() : makePresetPartFolder(b.location, presetId);
+    if (part == juce::File())
         failed = folder;
-    else if (! replaceFileWithData(folder.getChildFile("preset.dat"), data.getData(), data.getSize()))
+    else if (! replaceFileWithData(part.getChildFile("preset.dat"), data.getData(), data.getSize()))
         failed = folder.getChildFile("preset.dat");
-    else if (! writeTree(folder.getChildFile("meta.vt"), meta))
+    else if (! writeTree(part.getChildFile("meta.vt"), meta))
         failed = folder.getChildFile("meta.vt");
-    else if (! replaceFileWithText(folder.getChildFile("modules.txt"), moduleUuids.joinIntoString("\r\n")))
+    else if (! replaceFileWithText(part.getChildFile("modules.txt"), moduleUuids.joinIntoString("\r\n")))
         failed = folder.getChildFile("modules.txt");
-    else if (hasPicture ? ! replaceFileWithData(shot, picture.getData(), picture.getDataSize())
-                        : shot.exists() && ! shot.deleteFile())
+    else if (hasPicture
+             && ! replaceFileWithData(part.getChildFile(shot.getFileName()), picture.getData(), picture.getDataSize()))
         failed = shot;
-    // a new preset that could not be written whole is not left to be listed
-    if (failed != juce::File() && isNew && folder.isDirectory())
-        folder.deleteRecursively();
+    else if (! isNew)
+    {
+        // anything else the old folder holds stays with the preset (not its old picture)
+        for (const auto& f : folder.findChildFiles(juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles,
+                                                   false, "*", juce::File::FollowSymlinks::no))
+        {
+            const auto to = part.getChildFile(f.getFileName());
+            if (to.exists() || f.getFileName() == shot.getFileName())
+                continue;
+            if (f.isDirectory() ? ! copyFolder(f, to) : ! copyFileSafely(f, to))
+            {
+                failed = f;
+                break;
+            }
+        }
+    }
+    if (failed == juce::File() && ! installPresetFolder(part, folder))
+        failed = folder;
+    if (failed != juce::File() && part != juce::File() && part.isDirectory())
+        part.deleteRecursively();
     b.updateModuleList();
     changed();
     if (failed != juce::File())
@@ -171,7 +204,7 @@ void jPresetManager::copyOrMovePreset(const juce::String& sourceBank, const juce
         else
         {
             const auto id = makePresetIdentifier();
-            if (! copyFolder(source, from.getChildFile(id)))
+            if (! copyPresetFolder(source, from.getChildFile(id)))
                 showPresetMessage(presetTexts::copyFailed);
             reorderInFolder(from, id, beforeId);
         }
@@ -179,7 +212,7 @@ void jPresetManager::copyOrMovePreset(const juce::String& sourceBank, const juce
     else
     {
         const auto id = makePresetIdentifier();
-        const bool copied = copyFolder(source, to.getChildFile(id));
+        const bool copied = copyPresetFolder(source, to.getChildFile(id));
         if (! copied)
             showPresetMessage(presetTexts::copyFailed);
         reorderInFolder(to, id, beforeId);

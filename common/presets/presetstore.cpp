@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -42,10 +44,10 @@ bool isSkippedFolderName(const juce::String& name, bool alsoGigs)
 }
 
 // Folders (or files) directly in a folder, sorted by name so that listings that no
-// order file names come out the same on every system.
+// order file names come out the same on every system. Hidden names are writers' temporaries.
 juce::Array<juce::File> listSorted(const juce::File& folder, int what, const juce::String& pattern = "*")
 {
-    auto found = folder.findChildFiles(what, false, pattern);
+    auto found = folder.findChildFiles(what | juce::File::ignoreHiddenFiles, false, pattern);
     std::sort(found.begin(), found.end(),
               [](const juce::File& a, const juce::File& b) { return a.getFileName() < b.getFileName(); });
     return found;
@@ -112,6 +114,65 @@ void setMarkerTimeMs(const juce::File& file, juce::int64 ms)
     times[0].tv_sec = times[1].tv_sec = (time_t) (ms / 1000);
     times[0].tv_nsec = times[1].tv_nsec = (long) (ms % 1000) * 1000000;
     utimensat(AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0);
+}
+
+// A preset replacement's hidden folders beside the preset: ".<id>.part<hex>" while written,
+// ".<id>.new" once complete, ".<id>.old" the preset it replaces (where no swap in one step exists).
+enum class swapKind
+{
+    none,
+    part,
+    ready,
+    old
+};
+
+swapKind swapKindOf(const juce::File& f, juce::String& presetId)
+{
+    const auto name = f.getFileName();
+    if (! name.startsWithChar('.') || ! f.isDirectory())
+        return swapKind::none;
+    const auto rest = name.substring(1);
+    const int dot = rest.lastIndexOfChar('.');
+    if (dot <= 0)
+        return swapKind::none;
+    presetId = rest.substring(0, dot);
+    const auto kind = rest.substring(dot + 1);
+    if (! isPlainFileName(presetId))
+        return swapKind::none;
+    if (kind == "new")
+        return swapKind::ready;
+    if (kind == "old")
+        return swapKind::old;
+    return kind.startsWith("part") ? swapKind::part : swapKind::none;
+}
+
+// The name the safe file writer gives its temporary: ".<name>.tmp<hex>".
+bool isWriterTemporary(const juce::File& f)
+{
+    const auto name = f.getFileName();
+    const int at = name.lastIndexOf(".tmp");
+    if (! name.startsWithChar('.') || at <= 0 || ! f.existsAsFile())
+        return false;
+    const auto digits = name.substring(at + 4);
+    return digits.isNotEmpty() && digits.length() <= 8 && digits.containsOnly("0123456789abcdef");
+}
+
+// Left behind, not being written: a writer's temporaries live for a write and an fsync.
+bool isStale(const juce::File& f)
+{
+    return juce::Time::getCurrentTime() - f.getLastModificationTime() > juce::RelativeTime::seconds(10.0);
+}
+
+bool renamePath(const juce::File& from, const juce::File& to)
+{
+    return std::rename(from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) == 0;
+}
+
+void removeStaleTemporaries(const juce::File& folder)
+{
+    for (const auto& f : folder.findChildFiles(juce::File::findFiles, false, ".*", juce::File::FollowSymlinks::no))
+        if (isWriterTemporary(f) && isStale(f))
+            f.deleteFile();
 }
 
 juce::File orderFileOf(const juce::File& folder)
@@ -200,6 +261,92 @@ juce::StringArray writePresetModuleList(const juce::File& presetFolder)
     if (! replaceFileWithText(listFile, list.joinIntoString("\r\n")))
         reportStoreWriteFailure(listFile);
     return list;
+}
+
+juce::File makePresetPartFolder(const juce::File& bankFolder, const juce::String& presetId)
+{
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        const auto f = bankFolder.getChildFile("." + presetId + ".part"
+                                               + juce::String::toHexString(juce::Random::getSystemRandom().nextInt()));
+        // mkdir fails on a name another writer took at the same moment
+        if (::mkdir(f.getFullPathName().toRawUTF8(), 0777) == 0)
+            return f;
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
+}
+
+bool installPresetFolder(const juce::File& part, const juce::File& target)
+{
+    const auto bank = target.getParentDirectory();
+    const auto id = target.getFileName();
+    const auto ready = bank.getChildFile("." + id + ".new");
+    if (ready.exists() && ! ready.deleteRecursively())
+        return false;
+    // from here on the new preset is complete: a reader that finds no preset takes it
+    if (! renamePath(part, ready))
+        return false;
+    if (! target.exists())
+        return renamePath(ready, target);
+    if (::renameat2(AT_FDCWD, ready.getFullPathName().toRawUTF8(), AT_FDCWD, target.getFullPathName().toRawUTF8(),
+                    RENAME_EXCHANGE)
+        == 0)
+    {
+        ready.deleteRecursively();   // the old preset, under the temporary name
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+    {
+        ready.deleteRecursively();
+        return false;
+    }
+    // A file system without the exchange: the old preset aside, then the new one in.
+    const auto old = bank.getChildFile("." + id + ".old");
+    if ((old.exists() && ! old.deleteRecursively()) || ! renamePath(target, old))
+    {
+        ready.deleteRecursively();
+        return false;
+    }
+    if (! renamePath(ready, target) && ! target.isDirectory())
+    {
+        renamePath(old, target);
+        return false;
+    }
+    old.deleteRecursively();
+    return true;
+}
+
+void completePresetSwaps(const juce::File& bankFolder)
+{
+    // the new preset first: it is complete once named so; the old one when no new one is left
+    for (const auto kind : { swapKind::ready, swapKind::old })
+        for (const auto& f :
+             bankFolder.findChildFiles(juce::File::findDirectories, false, ".*", juce::File::FollowSymlinks::no))
+        {
+            juce::String id;
+            if (swapKindOf(f, id) == kind && ! bankFolder.getChildFile(id).exists())
+                renamePath(f, bankFolder.getChildFile(id));
+        }
+}
+
+void tidyBankFolder(const juce::File& bankFolder)
+{
+    completePresetSwaps(bankFolder);
+    for (const auto& f :
+         bankFolder.findChildFiles(juce::File::findDirectories, false, "*", juce::File::FollowSymlinks::no))
+    {
+        juce::String id;
+        if (swapKindOf(f, id) != swapKind::none)
+        {
+            if (isStale(f))
+                f.deleteRecursively();
+        }
+        else if (! f.getFileName().startsWithChar('.'))
+            removeStaleTemporaries(f);
+    }
+    removeStaleTemporaries(bankFolder);
 }
 
 bool removeBankFolder(const juce::File& location)
@@ -306,6 +453,8 @@ juce::StringArray bankinfo::updateModuleList()
 bool bankinfo::readFolderPresets()
 {
     presets.clear();
+    // a writer killed between the renames of a replacement left its new preset complete
+    completePresetSwaps(location);
     for (const auto& sub : listSorted(location, juce::File::findDirectories))
     {
         if (isSkippedFolderName(sub.getFileName(), false))
@@ -406,6 +555,14 @@ void jPresetManager::changed()
 void jPresetManager::rescan()
 {
     std::scoped_lock l(lock);
+    if (! tidied)
+    {
+        // the store's start: what killed writers left behind goes
+        tidied = true;
+        removeStaleTemporaries(getPresetsFolder());
+        for (const auto& bank : listSorted(getPresetsFolder(), juce::File::findDirectories))
+            tidyBankFolder(bank);
+    }
     ensureSyncMarker();
     const auto markerTime = syncMarker.existsAsFile() ? markerTimeMs(syncMarker) : 0;
     // Without a marker (a folder that cannot be written) every lookup scans.

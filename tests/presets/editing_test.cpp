@@ -4,7 +4,10 @@
 
 #include <csignal>
 #include <memory>
+#include <random>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Creating, saving, renaming, copying, moving and deleting presets and banks, the
 // refusals for factory banks, and two stores on one folder.
@@ -302,4 +305,76 @@ TEST_F(storeTest, TheStoresOwnListsThatCannotBeWrittenAreToldOncePerFile)
     EXPECT_EQ(presetNames(a), juce::StringArray("Two", "One"));
     ASSERT_EQ(messages().size(), 1) << messages().joinIntoString("\n");
     EXPECT_EQ(messages()[0], presetTexts::writeFailed + bankList.getFullPathName());
+}
+
+namespace
+{
+// Every name below the folder that starts with a dot: a writer's temporary file or folder.
+juce::StringArray hiddenBelow(const juce::File& folder)
+{
+    juce::StringArray found;
+    for (const auto& f :
+         folder.findChildFiles(juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no))
+        if (f.getFileName().startsWithChar('.'))
+            found.add(f.getRelativePathFrom(folder));
+    return found;
+}
+}   // namespace
+
+// A save killed at any moment (kill -9 from outside, in a child process saving over and over)
+// leaves one whole preset: the name, data and module list of one save, never a mix; the next
+// store's start removes what the killed writer left behind.
+TEST_F(storeTest, AKilledSaveLeavesOneWholePresetAndNoTemporaryFiles)
+{
+    const auto bank = store->createBank("Saves");
+    const auto id = makePresetIdentifier();
+    const auto m0 = moduleCatalogue::getByIndex(0)->uuid, m1 = moduleCatalogue::getByIndex(1)->uuid;
+    // save n: name, data and module list all tell n
+    auto modulesOf = [&](int n) { return n % 2 == 0 ? juce::StringArray(m0) : juce::StringArray(m0, m1); };
+    auto save = [&](jPresetManager& s, int n) {
+        const auto text = juce::String(n) + juce::String::repeatedString("-", 2000 + n % 5000);
+        return s.savePreset(bank, id, "save " + juce::String(n), juce::MemoryBlock(text.toRawUTF8(), text.length()), {},
+                            modulesOf(n));
+    };
+    ASSERT_TRUE(save(*store, 0));
+    const auto bankFolder = root.getChildFile("presets").getChildFile(bank);
+    std::mt19937 random(7);
+    int killedWithLeftovers = 0;
+    for (int round = 0; round < 60; ++round)
+    {
+        SCOPED_TRACE("round " + juce::String(round));
+        const int first = round * 100000;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            jPresetManager writer(root.getFullPathName());
+            for (int n = first + 1;; ++n)
+                save(writer, n);
+        }
+        ::usleep(static_cast<useconds_t>(500 + random() % 20000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        if (! hiddenBelow(bankFolder).isEmpty())
+            ++killedWithLeftovers;
+        // the next start comes later: what was left is no longer being written
+        for (const auto& f :
+             bankFolder.findChildFiles(juce::File::findFilesAndDirectories, true, ".*", juce::File::FollowSymlinks::no))
+            f.setLastModificationTime(juce::Time::getCurrentTime() - juce::RelativeTime::hours(1.0));
+
+        jPresetManager next(root.getFullPathName());
+        const auto presets = next.getPresets(bank);
+        ASSERT_EQ(presets.size(), 1u);
+        ASSERT_EQ(presets[0].id, id);
+        juce::MemoryBlock data;
+        ASSERT_EQ(next.loadPresetData(bank, id, data), id);
+        const int n = data.toString().upToFirstOccurrenceOf("-", false, false).getIntValue();
+        EXPECT_EQ(presets[0].getDisplayName(), "save " + juce::String(n));
+        EXPECT_EQ(readStoreLines(bankFolder.getChildFile(id).getChildFile("modules.txt")), modulesOf(n));
+        EXPECT_TRUE(hiddenBelow(bankFolder).isEmpty()) << hiddenBelow(bankFolder).joinIntoString(", ");
+    }
+    // the kills did land inside saves (a regression guard on the timing, not a goal)
+    EXPECT_GT(killedWithLeftovers, 0);
 }
