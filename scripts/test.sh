@@ -117,6 +117,9 @@ if [ -n "$format_pid" ]; then
   rm -f "$format_log"
   [ "$format_status" = 0 ]
 fi
+stage "each test file compiles on its own"
+# The build above compiles test files in batches; the README's build compiles each alone.
+python3 scripts/check-alone.py build/release -j "$jobs"
 stage "Release tests (the ThreadSanitizer build waits)"
 # The stock ngspice program's answers to the reference decks, kept for the sanitizer build's tests
 # (tests/support/ngspice_reference.h): the same decks on the same program, so it runs each once.

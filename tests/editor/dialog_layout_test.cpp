@@ -7,6 +7,7 @@
 #include "common/circuiteditor/schematicworkarea.h"
 #include "common/editor/jEngineGUI.h"
 #include "common/editor/jTitleGUI.h"
+#include "common/engine/jcEngine.h"
 #include "common/presets/browser/presetbrowser.h"
 #include "common/presets/jPresetManager.h"
 #include "common/processor/jAudioProcessor.h"
