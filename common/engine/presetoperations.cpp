@@ -64,6 +64,16 @@ juce::String savePresetToBank(jcEngine& engine, jPresetManagerAccess& manager, c
     auto id = asNew ? juce::String() : setting(engine, "preset_uuid");
     if (id.isEmpty())
         id = juce::Uuid().toString();   // 32 lower-case hexadecimal digits
+    // A save that is refused or fails leaves the sound as it was: the same preset, still modified.
+    const auto oldBank = setting(engine, "bank_uuid"), oldPreset = setting(engine, "preset_uuid");
+    const bool wasModified = engine.isPresetModified();
+    auto notSaved = [&]() -> juce::String {
+        engine.setEngineValue("bank_uuid", oldBank, true, true);
+        engine.setEngineValue("preset_uuid", oldPreset, true, true);
+        engine.setPresetModified(wasModified, "savePresetToBank");
+        engine.getPresetOriginText();
+        return {};
+    };
     engine.setEngineValue("bank_uuid", bankUuid, true, true);
     engine.setEngineValue("preset_uuid", id, true, true);
     engine.getPresetOriginText();
@@ -72,7 +82,7 @@ juce::String savePresetToBank(jcEngine& engine, jPresetManagerAccess& manager, c
     bool failed = false;
     getPresetFromEngine(engine, data, failed, sections(engine, kyp));
     if (failed || data.getSize() == 0)
-        return {};
+        return notSaved();
 
     juce::StringArray uuids;
     for (int chain = 0; chain < jcEngine::numChains; ++chain)
@@ -83,7 +93,7 @@ juce::String savePresetToBank(jcEngine& engine, jPresetManagerAccess& manager, c
 
     const auto picture = screenshot.isValid() ? screenshot : takeEditorScreenshot(engine);
     if (! manager.savePreset(bankUuid, id, name, data, picture, uuids))
-        return {};
+        return notSaved();
     // The manager knows the preset now (its name may be new).
     engine.getPresetOriginText();
     if (auto* processor = engine.getProcessor())
@@ -114,6 +124,8 @@ void deletePresetLocked(jcEngine& engine, jPresetManagerAccess& manager, const j
 {
     engineOperation op(engine.getLocks());
     manager.deletePreset(a, b);
+    // The title bar shows at once that the preset it names is gone.
+    engine.getPresetOriginText();
 }
 
 void exportBankLocked(jcEngine& engine, jPresetManagerAccess& manager, const juce::String& a, const juce::String& b)

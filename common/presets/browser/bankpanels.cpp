@@ -4,6 +4,8 @@
 #include "common/archive/fileutil.h"
 #include "common/engine/jcEngine.h"
 
+#include <utility>
+
 namespace
 {
 juce::String descriptionOf(const bankinfo& bank, const presetinfo& item, jSimpleArchive* library)
@@ -189,7 +191,7 @@ juce::var bankwithpresetspanel::query(const juce::String& name, const juce::var&
 void bankwithpresetspanel::handleCommandMessage(int id)
 {
     if (id == 1)
-        say("refreshstrip", {}, {}, {});
+        say("refreshstrip", std::exchange(pendingEditorPresetId, {}), {}, {});
 }
 
 juce::var bankwithpresetspanel::say(const juce::String& name, const juce::var& a, const juce::var& b,
@@ -207,7 +209,11 @@ juce::var bankwithpresetspanel::say(const juce::String& name, const juce::var& a
     else if (name.equalsIgnoreCase("cancel all editors"))
         up("cancel all editors");
     else if (name.equalsIgnoreCase("refreshstrip async"))
+    {
+        if (! a.isVoid() && a.toString().isNotEmpty())
+            pendingEditorPresetId = a.toString();
         postCommandMessage(1);
+    }
     else if (name.equalsIgnoreCase("refreshstrip"))
     {
         rebuildStrips(a.isVoid() ? juce::String() : a.toString());
@@ -263,13 +269,13 @@ juce::var bankwithpresetspanel::say(const juce::String& name, const juce::var& a
         juce::MouseCursor::showWaitCursor();
         if (engine != nullptr && engine->getPresetManager() != nullptr)
             presetOperations::loadPreset(*engine, *engine->getPresetManager(), a.toString(), b.toString());
-        up("refresh_unfolded_strips");
+        up("refresh_unfolded_strips async");
         juce::MouseCursor::hideWaitCursor();
     }
     else if (name.equalsIgnoreCase("quick compute"))
     {
         up(name, a, b, c);
-        up("refresh_unfolded_strips", a, b);
+        up("refresh_unfolded_strips async", a, b);
     }
     else if (parent != nullptr)
         return parent->say(name, a, b, c);
@@ -515,9 +521,9 @@ juce::var bankbackgroundpanel::query(const juce::String& name, const juce::var& 
 void bankbackgroundpanel::handleCommandMessage(int id)
 {
     if (id == 1)
-        say("recreatebanks", {}, {}, {});
+        say("recreatebanks", std::exchange(pendingSelect, {}), {}, {});
     else if (id == jpseudomodaldialog::refreshCommand)
-        say("refresh_unfolded_strips", {}, {}, {});
+        say("refresh_unfolded_strips", std::exchange(pendingRefreshTarget, {}), {}, {});
 }
 
 juce::var bankbackgroundpanel::say(const juce::String& name, const juce::var& a, const juce::var& b, const juce::var& c)
@@ -530,6 +536,11 @@ juce::var bankbackgroundpanel::say(const juce::String& name, const juce::var& a,
     }
     else if (name == "recreatebanks")
         rebuild(a.isVoid() ? juce::String() : a.toString());
+    else if (name == "refresh_unfolded_strips async")
+    {
+        pendingRefreshTarget = a.isVoid() ? juce::String() : a.toString();
+        postCommandMessage(jpseudomodaldialog::refreshCommand);
+    }
     else if (name == "refresh_unfolded_strips")
     {
         juce::String target = a.isVoid() ? juce::String() : a.toString();
@@ -590,7 +601,11 @@ juce::var bankbackgroundpanel::say(const juce::String& name, const juce::var& a,
         say("recreatebanks async", {}, {}, {});
     }
     else if (name == "recreatebanks async")
+    {
+        if (! a.isVoid() && a.toString().isNotEmpty())
+            pendingSelect = a.toString();
         postCommandMessage(1);
+    }
     else if (name == "searchfilter")
     {
         filter = a.toString();

@@ -526,7 +526,7 @@ newbankstrip::newbankstrip(int w, genericlistener* l, juce::Component* host, jSi
     createButton.onClick = [this] {
         const auto id = browserPresetStore().createBank("Empty bank");
         if (listener != nullptr)
-            listener->say("recreatebanks", id, {}, {});
+            listener->say("recreatebanks async", id, {}, {});
     };
     importButton.onClick = [this] { say("jControl", "import_bank", {}, {}); };
     setSize(w, (int) (archiveScale(getArchive()) * 35.0f));

@@ -358,6 +358,8 @@ private:
     bool copy = false;
     jSimpleArchive* archive;
     juce::String unfoldedPresetId;
+    // A rebuild asked for by a row runs after the row's click (the row is one of those rebuilt).
+    juce::String pendingEditorPresetId;
 };
 
 // ---- the list of banks
@@ -406,6 +408,8 @@ protected:
 private:
     void dragFeedback(bool preset);
     std::function<dragPointer()> pointerSource;
+    // What the posted rebuilds select or refresh: a click's rebuild runs after the click.
+    juce::String pendingSelect, pendingRefreshTarget;
     jSimpleArchive* archiveForRows() const;
 };
 

@@ -347,7 +347,7 @@ void newpresetstrip::saveAsNewPreset()
         return;
     const auto id = r->query("new preset", bank.getId(), {}, {}).toString();
     send("unfold preset", id);
-    send("refreshstrip", id);
+    send("refreshstrip async", id);
 }
 
 newpresetstrip_read_only::newpresetstrip_read_only(const bankinfo& b, genericlistener* r, juce::Component* host,

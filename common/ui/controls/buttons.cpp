@@ -98,11 +98,13 @@ bool jControlButtonBase::isOn()
     return v.isInt() || v.isInt64() || v.isDouble() || v.isBool() ? (int) v != 0 : false;
 }
 
-void jControlButtonBase::sendButton(bool flag)
+bool jControlButtonBase::sendButton(bool flag)
 {
-    sendMappedValue(flag, 0);
+    if (! sendMappedValue(flag, 0))
+        return false;
     state.sendAfterPaint = false;
     refreshTooltip();
+    return true;
 }
 
 void jControlButtonBase::onMouseDown(const juce::MouseEvent& ev)
@@ -113,7 +115,8 @@ void jControlButtonBase::onMouseDown(const juce::MouseEvent& ev)
     if (state.isToggle)
     {
         e.value = (int) e.value == 0 ? 1 : 0;
-        sendButton(state.refreshFlag);
+        if (! sendButton(state.refreshFlag))
+            return;
     }
     else if (state.isMomentary)
     {
@@ -126,11 +129,13 @@ void jControlButtonBase::onMouseDown(const juce::MouseEvent& ev)
     else if (state.isGroup)
     {
         e.value = 1;
-        sendButton(true);
+        if (! sendButton(true))
+            return;
     }
     else if (state.isStateReflection)
     {
-        sendButton(true);
+        if (! sendButton(true))
+            return;
     }
     else
     {
@@ -166,7 +171,8 @@ void jControlButtonBase::handleCommandMessage(int id)
     for (int i = 0; i < presses; ++i)
     {
         getEntries()[0].value = state.momentaryValue;
-        sendButton(state.refreshFlag);
+        if (! sendButton(state.refreshFlag))
+            return;
     }
     startTimer(releaseTimerId, 125);
 }

@@ -86,7 +86,7 @@ public:
 
 protected:
     void afterRender();
-    void sendButton(bool flag);
+    bool sendButton(bool flag);   // false when the click deleted this button
 };
 
 class jControlButton : public jControlButtonBase

@@ -155,15 +155,21 @@ juce::var jControl::getValueForMapName(const juce::String& name)
     return {};
 }
 
-void jControl::sendMappedValue(bool refreshOnlyAccepting, int index)
+bool jControl::sendMappedValue(bool refreshOnlyAccepting, int index)
 {
     if (listener == nullptr)
-        return;
+        return true;
     const auto name = getMapName(index);
     const auto value = getValueForMapName(name);
+    // The listener may delete this control or its panel (a row rebuilt by the click).
+    juce::Component::SafePointer<jControl> self(this);
+    juce::Component::SafePointer<jControlPanel> panelBefore(getPanel());
     listener->say("jControl", name, value, {});
-    if (auto* p = getPanel())
-        p->refreshControls(refreshOnlyAccepting);
+    if (self == nullptr)
+        return false;
+    if (panelBefore != nullptr && getPanel() == panelBefore.getComponent())
+        panelBefore->refreshControls(refreshOnlyAccepting);
+    return self != nullptr;
 }
 
 void jControl::refreshValue()

@@ -104,7 +104,9 @@ public:
     juce::String getMapName(int index) const;
     void setMappedValue(const juce::String& name, const juce::var& value);
     juce::var getValueForMapName(const juce::String& name);
-    void sendMappedValue(bool refreshOnlyAccepting, int index);
+    // Sends the value to the listener and refreshes the panel; false when the listener deleted
+    // this control meanwhile (the caller then touches nothing of it).
+    bool sendMappedValue(bool refreshOnlyAccepting, int index);
     void refreshValue();
     void setValue(bool b);
     void setEnablement(const juce::String& mapName, int requiredValue, double fadeCoeff);
