@@ -276,6 +276,53 @@ TEST(CloningAnAmpModule, IsCapturedFittedSavedAndPlaysLikeTheModule)
         EXPECT_LT(playerError, 0.3) << levelDb;
         EXPECT_LT(playerError, baseline) << levelDb;
     }
+    // Loud output, as the capture's loudest stages give: both players at a master of +9 dB, so that
+    // the clone's peaks pass the engine's output limiter's ceiling (0.75). The player module plays
+    // quieter than the companion's engine only by what the limiter takes off: below the ceiling the
+    // two agree (a gain stage would show there), above it the module's peaks stay at the ceiling.
+    player.model->settings.masterDb = 9;
+    player.model->applySettings(false);
+    for (const double levelDb : { -30.0, -20.0, -6.0, -3.0 })
+    {
+        std::vector<float> x(96000);
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] = float(std::pow(10.0, levelDb / 20) * std::sin(2 * M_PI * 200.0 * double(i) / rate));
+        player.model->reset();
+        std::vector<float> y(x.size());
+        auto play = engineBlock(buffers);
+        play.command = 10;
+        for (size_t at = 0; at + 64 <= x.size(); at += 64)
+        {
+            std::copy(x.begin() + long(at), x.begin() + long(at) + 64, buffers.begin());
+            player.process(play);
+            std::copy(buffers.begin() + 128, buffers.begin() + 192, y.begin() + long(at));
+        }
+        moduleAmp shipped("Belvotrix Player.sa", 512);
+        ASSERT_NE(shipped.module(), nullptr);
+        shipped.module()->setCircuitParameter("fMaster", 9.0);
+        const auto p = shipped.play(x);
+        float peakY = 0, peakP = 0;
+        for (size_t i = x.size() / 2; i < x.size(); ++i)
+        {
+            peakY = std::max(peakY, std::fabs(y[i]));
+            peakP = std::max(peakP, std::fabs(p[i]));
+        }
+        const double difference = 20 * std::log10(rmsOf(p) / std::max(rmsOf(y), 1e-12));
+        std::printf("sine at %g dBFS, master +9 dB: companion's engine peak %.3f, player module peak %.3f, %+.2f dB "
+                    "against the companion, the engine's limiter at %.3f at least\n",
+                    levelDb, double(peakY), double(peakP), difference, double(shipped.leastLimiterGain));
+        if (peakY < 0.7f)
+        {
+            EXPECT_EQ(shipped.leastLimiterGain, 1.0f) << levelDb;
+            EXPECT_NEAR(difference, 0.0, 0.1) << levelDb;
+        }
+        else
+        {
+            EXPECT_LT(shipped.leastLimiterGain, 1.0f) << levelDb;
+            EXPECT_LT(peakP, 0.77f) << levelDb << ": the module's peaks held at the limiter's ceiling";
+            EXPECT_NEAR(difference, 20 * std::log10(double(peakP) / double(peakY)), 1.0) << levelDb;
+        }
+    }
     setClonePlayerSource({});
     folder.deleteRecursively();
 }

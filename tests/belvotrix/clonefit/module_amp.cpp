@@ -56,6 +56,11 @@ moduleAmp::moduleAmp(const juce::String& file, int maxBlock)
     play(silence);
 }
 
+jcModule* moduleAmp::module()
+{
+    return loaded ? engine->getModule(0, 1, 0) : nullptr;
+}
+
 moduleAmp::~moduleAmp()
 {
     setAttentionTestHook({});
@@ -82,7 +87,10 @@ std::vector<float> moduleAmp::play(const std::vector<float>& in)
         std::copy(in.begin() + long(at), in.begin() + long(at) + n, right.begin());
         float* channels[] = { left.data(), right.data() };
         if (engine != nullptr)
+        {
             engine->processEngineBlock(channels, n);
+            leastLimiterGain = std::min(leastLimiterGain, engine->getLimiterGain());
+        }
         std::copy(left.begin(), left.begin() + n, out.begin() + long(at));
     }
     return out;

@@ -21,10 +21,12 @@ struct moduleAmp
     void process(const float* in, float* out, int n);
     // The module alone, in blocks of the size given, from a settled state.
     std::vector<float> play(const std::vector<float>& in);
+    jcModule* module();   // the module in its engine, null when it did not load
 
     bool loaded = false;
-    juce::StringArray messages;   // what the module asked the user's attention for
-    simulatedAmp line;            // delay, noise and dropouts after the module
+    float leastLimiterGain = 1.0f;   // the engine's output limiter, its lowest gain in `play`
+    juce::StringArray messages;      // what the module asked the user's attention for
+    simulatedAmp line;               // delay, noise and dropouts after the module
 
 private:
     archiveModuleSource source;
