@@ -308,9 +308,10 @@ TEST(CloningAnAmpModule, IsCapturedFittedSavedAndPlaysLikeTheModule)
             peakP = std::max(peakP, std::fabs(p[i]));
         }
         const double difference = 20 * std::log10(rmsOf(p) / std::max(rmsOf(y), 1e-12));
-        std::printf("sine at %g dBFS, master +9 dB: companion's engine peak %.3f, player module peak %.3f, %+.2f dB "
-                    "against the companion, the engine's limiter at %.3f at least\n",
-                    levelDb, double(peakY), double(peakP), difference, double(shipped.leastLimiterGain));
+        std::printf(
+            "sine at %g dBFS, master +9 dB: companion's engine peak %.3f, player module peak %.3f, %+.2f dB "
+            "against the companion, the engine's limiter at %.3f at least\n",
+            levelDb, double(peakY), double(peakP), difference, double(shipped.leastLimiterGain));
         if (peakY < 0.7f)
         {
             EXPECT_EQ(shipped.leastLimiterGain, 1.0f) << levelDb;
