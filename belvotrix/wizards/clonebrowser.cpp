@@ -165,6 +165,14 @@ void BelvotrixPresetManager::refreshFromLibrary()
         l->showLibrary();
 }
 
+void BelvotrixPresetManager::handleCommandMessage(int id)
+{
+    if (id != reloadClonesCommand)
+        return;
+    if (auto* l = cloneList())
+        l->reloadList();
+}
+
 void BelvotrixPresetManager::timerCallback()
 {
     stopTimer();
@@ -257,10 +265,7 @@ juce::var BelvotrixPresetManager::say(const juce::String& name, const juce::var&
             showCategory();
     }
     else if (a.toString() == "update_clone_metadata")
-    {
-        if (auto* l = cloneList())
-            l->reloadList();
-    }
+        postCommandMessage(reloadClonesCommand);
     else if (name == "delete_clone")
     {
         // a plain file name of the clones folder, never a path that leads out of it
@@ -270,8 +275,7 @@ juce::var BelvotrixPresetManager::say(const juce::String& name, const juce::var&
         if (fileName.isNotEmpty() && ! fileName.containsAnyOf("/\\") && fileName != "." && fileName != ".."
             && file.getParentDirectory() == folder && file.existsAsFile())
             file.deleteFile();
-        if (auto* l = cloneList())
-            l->reloadList();
+        postCommandMessage(reloadClonesCommand);
     }
     else if (name == "load preset")
     {

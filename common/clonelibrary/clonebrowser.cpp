@@ -272,9 +272,11 @@ void CloneFunctionsColumn::buttonClicked(juce::Button* button)
         new BelvotrixEditMetadataModal(host, listener, archive, clone, sharedFolder);
 }
 
-juce::var CloneFunctionsColumn::say(const juce::String& name, const juce::var&, const juce::var&, const juce::var&)
+juce::var CloneFunctionsColumn::say(const juce::String& name, const juce::var& a, const juce::var&, const juce::var&)
 {
-    if (name == "delete_confirm" && listener != nullptr)
+    // the question's buttons answer as "jControl" with their command
+    const bool confirmed = name == "delete_confirm" || (name == "jControl" && a.toString() == "delete_confirm");
+    if (confirmed && listener != nullptr)
         listener->say("delete_clone", clone.cCompositedPath, {}, {});
     return {};
 }
@@ -750,7 +752,20 @@ void Q6BelvotrixPresetManager::deleteClone(const juce::String& reference)
         if (file.existsAsFile() && isInsideCloneFolders(file, shared))
             file.deleteFile();
     }
-    rescanAndReload();
+    // the row that asked is still in its click: the list is rebuilt after it
+    library.invalidate(false);
+    postCommandMessage(reloadClonesCommand);
+}
+
+void Q6BelvotrixPresetManager::handleCommandMessage(int id)
+{
+    if (id != reloadClonesCommand)
+    {
+        jpseudomodaldialog::handleCommandMessage(id);
+        return;
+    }
+    if (browser != nullptr)
+        browser->reload();
 }
 
 void Q6BelvotrixPresetManager::rescanAndReload()

@@ -203,6 +203,10 @@ public:
     void done();
     void timerCallback() override;
     void importCloneFiles(const juce::StringArray& paths);
+    // The list's reload after a row's own request (a deletion), posted so that the row and its
+    // buttons outlive the click that asked for it.
+    static constexpr int reloadClonesCommand = 0x7251;
+    void handleCommandMessage(int id) override;
 
     juce::Component* host;
     genericlistener* parentListener;

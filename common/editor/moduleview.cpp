@@ -107,17 +107,31 @@ jModuleGUI::jModuleGUI(jcModule* m, jSimpleArchive* archive, int kind, juce::Com
         if (auto* cloneName = findControl("CLONENAME"))
         {
             // The name itself is the button: the button's picture would hide it, so the button lies
-            // under the name unseen and the name lets the clicks through to it.
-            cloneFile->setBounds(cloneName->getBounds());
-            cloneFile->setAlpha(0.0f);
+            // over the name with a clear picture and the name lets the clicks through to it. Not
+            // hidden by a zero alpha: the framework never paints such a component, and a push
+            // button sends its press only once it has drawn the pressed frame.
+            const auto area = cloneName->getBounds();
+            cloneFile->setBounds(area);
             cloneFile->setMouseCursor(juce::MouseCursor::PointingHandCursor);
-            if (auto* button = dynamic_cast<jControlButton*>(cloneFile))
-                button->hitAnywhere = true;   // its picture no longer says where it is
-            cloneNameArea = cloneName->getBounds();
+            cloneNameArea = area;
             cloneName->setVisible(true);
             cloneName->setEnabled(true);
             cloneName->setInterceptsMouseClicks(false, false);
-            cloneName->toFront(false);
+            if (auto* button = dynamic_cast<jControlButton*>(cloneFile))
+            {
+                const auto& s = button->state;
+                const char* type = s.isToggle            ? "Toggle"
+                                   : s.isGroup           ? "Group button"
+                                   : s.isStateReflection ? "State reflection"
+                                                         : "Momentary";
+                button->setImage(juce::Image(juce::Image::ARGB, juce::jmax(1, area.getWidth()),
+                                             juce::jmax(1, area.getHeight()), true),
+                                 1, type);
+                button->hitAnywhere = true;   // its picture no longer says where it is
+                cloneFile->toFront(false);
+            }
+            else
+                cloneName->toFront(false);   // a control of another kind stays under the name
         }
     }
     viewBounds = getBounds();

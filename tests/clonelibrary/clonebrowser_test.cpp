@@ -321,6 +321,9 @@ TEST_F(CloneBrowser, ImportExportAndDeleteWorkOnTheCloneFolder)
     EXPECT_TRUE(victim.existsAsFile());
     d->say("delete_clone", "Amps\\alpha.tq", {}, {});
     EXPECT_FALSE(shared.getChildFile("clones/Amps/alpha.tq").exists());
+    EXPECT_TRUE(d->browser->model.shownReferences().contains("Amps\\alpha.tq"))
+        << "the row that asked is still in its click: the list is rebuilt after it";
+    pump();
     EXPECT_FALSE(d->browser->model.shownReferences().contains("Amps\\alpha.tq"));
     delete d.getComponent();
     outside.deleteRecursively();

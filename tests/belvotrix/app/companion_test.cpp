@@ -12,6 +12,9 @@
 #include "common/archive/sharedfolder.h"
 #include "common/clonelibrary/clonebrowser.h"
 #include "common/clonelibrary/clonelibrary.h"
+#include "common/clonelibrary/clonesharing.h"
+#include "common/clonelibrary/metadataeditor.h"
+#include "common/engine/mindlessMessageDialog.h"
 #include "common/engine/moduleCatalogue.h"
 #include "common/processor/catalogueModuleSource.h"
 #include "common/editor/jEngineGUI.h"
@@ -27,7 +30,9 @@
 #include "tests/support/temp_folder.h"
 #include "tests/belvotrix/capture/simulated_amp.h"
 #include "tests/belvotrix/clonefit/small_fit.h"
+#include "tests/belvotrix/wizards/clone_folder.h"
 #include "tests/belvotrix/wizards/wizard_test_support.h"
+#include "tests/support/loopback_http.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -624,5 +629,259 @@ TEST_F(ClonePageOnTheProcessor, ASilentReturnFailsWithTheDropoutMessageAndRetryS
     EXPECT_FALSE(page->retry.isVisible());
     EXPECT_EQ(processor.getSessionState(), 3) << "a new session counts down";
     EXPECT_EQ(processor.getMode(), 3);
+}
+
+// The clone box of the player page and the browser's clone list, over a shared folder of the
+// test's own, clicked through the window's own mouse events as the system delivers them.
+struct CompanionClones : CompanionPages
+{
+    juce::String sharedBefore;
+    juce::File shared, outside = makeTestFolder("tw_companion_exports_");
+
+    void SetUp() override
+    {
+        CompanionPages::SetUp();
+        if (HasFatalFailure())
+            return;
+        sharedBefore = getSharedFolderPath();
+        shared = ownShared::makeMirror("tw_companion_clones_", juce::File(sharedBefore));
+        ASSERT_TRUE(shared.getChildFile("clones/default.tq").existsAsFile()) << "the build's default clone";
+        getSharedResources().setSharedFolderPath(shared.getFullPathName());
+        wizardTest::putClone(shared, "Clean.tq", "Clean", 0, -20.0f);
+        wizardTest::putClone(shared, "Lead.tq", "Lead", 1, 20.0f);
+        cloneLibrary::get().invalidate(true);
+        // an audio device would prepare the engine: the player then loads its clone
+        processor->setPlayConfigDetails(2, 2, 48000.0, 512);
+        processor->prepareToPlay(48000.0, 512);
+        window->toFront(true);
+        wizardTest::pump();
+    }
+    void TearDown() override
+    {
+        CompanionClones::closeDialogs();
+        CompanionPages::TearDown();
+        CloneFunctionsColumn::setSharingClientForTests({});
+        if (sharedBefore.isNotEmpty())
+            getSharedResources().setSharedFolderPath(sharedBefore);
+        cloneLibrary::get().invalidate(true);
+        shared.deleteRecursively();
+        outside.deleteRecursively();
+    }
+
+    // A press and release of the left button at p in c, through the window's peer; twice for a double click.
+    void clickAt(juce::Component& c, juce::Point<int> p, int clicks = 1)
+    {
+        auto* peer = window->getPeer();
+        ASSERT_NE(peer, nullptr);
+        const auto at = peer->getComponent().getLocalPoint(&c, p).toFloat();
+        auto t = juce::Time::currentTimeMillis();
+        const auto mouse = juce::MouseInputSource::InputSourceType::mouse;
+        const float pressure = juce::MouseInputSource::defaultPressure;
+        peer->handleMouseEvent(mouse, at, {}, pressure, 0.0f, t);
+        for (int i = 0; i < clicks; ++i)
+        {
+            peer->handleMouseEvent(mouse, at, juce::ModifierKeys::leftButtonModifier, pressure, 0.0f, t += 30);
+            peer->handleMouseEvent(mouse, at, {}, pressure, 0.0f, t += 30);
+        }
+        wizardTest::pump();
+    }
+    void click(juce::Component& c) { clickAt(c, c.getLocalBounds().getCentre()); }
+
+    jcModule* playerModule()
+    {
+        auto& engine = *processor->getEngine();
+        for (int sub = 0; sub < jcEngine::numSubChains; ++sub)
+            if (auto* m = playerChainRule::getPlayerModule(engine, sub))
+                return m;
+        return nullptr;
+    }
+    jModuleGUI* playerView()
+    {
+        auto& engine = *processor->getEngine();
+        for (int sub = 0; sub < jcEngine::numSubChains; ++sub)
+            if (playerChainRule::getPlayerModule(engine, sub) != nullptr)
+                return dynamic_cast<jModuleGUI*>(engine.getModuleView(0, sub, 0));
+        return nullptr;
+    }
+    // The name the clone box shows, once its poll has read it.
+    juce::String boxShows(const juce::String& expected)
+    {
+        juce::String shown;
+        wizardTest::waitFor(
+            [&] {
+                auto* view = playerView();
+                auto* box = view != nullptr ? view->findControl("CLONENAME") : nullptr;
+                shown = box != nullptr ? box->getValueForMapName("CLONENAME").toString() : juce::String("(no box)");
+                return shown == expected;
+            },
+            5000);
+        return shown;
+    }
+    ClonesBrowser* cloneList()
+    {
+        auto* page = view().getBrowserPage();
+        return page != nullptr ? dynamic_cast<ClonesBrowser*>(page->getClonePage()) : nullptr;
+    }
+    juce::StringArray rowNames()
+    {
+        juce::StringArray names;
+        if (auto* list = cloneList())
+            for (int row = 0; row < list->model.getNumRows(); ++row)
+                names.add(list->model.shownClones[(size_t) row].cName);
+        names.sort(false);
+        return names;
+    }
+    // The in-window dialogs over the main view.
+    std::vector<jpseudomodaldialog*> dialogs()
+    {
+        std::vector<jpseudomodaldialog*> found;
+        for (auto* child : view().getChildren())
+            if (auto* overlay = dynamic_cast<jInvisibleComponent*>(child))
+                if (auto* d = overlay->getDialog())
+                    found.push_back(d);
+        return found;
+    }
+    void closeDialogs()
+    {
+        if (window == nullptr)
+            return;
+        for (int i = 0; i < 10 && ! dialogs().empty(); ++i)
+        {
+            dialogs().back()->dismiss();
+            wizardTest::pump();
+        }
+    }
+    static juce::TextButton* buttonLabelled(jpseudomodaldialog& d, const juce::String& text)
+    {
+        if (auto* row = d.getButtonRow())
+            for (int i = 0; i < row->getNumButtons(); ++i)
+                if (row->getButton(i)->getButtonText() == text)
+                    return row->getButton(i);
+        return nullptr;
+    }
+};
+
+// The player page's clone box shows the clone the player plays; a click on it opens the browser
+// on its clone list, which offers the shared folder's clones (the player's own default clone is
+// never offered); a double click on a row plays that clone and brings the player page back with
+// the clone's name in the box.
+TEST_F(CompanionClones, TheClonesBoxOpensTheCloneListAndADoubleClickedRowPlaysInThePlayer)
+{
+    EXPECT_EQ(boxShows("Default"), "Default") << "the player's own clone";
+    auto* box = playerView()->findControl("CLONENAME");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isShowing());
+    click(*box);
+    wizardTest::runFor(300);
+    EXPECT_EQ(view().getPage(), "tq_presetmanager") << "the box's click opens the browser";
+    EXPECT_TRUE(view().getPageButtons()->getButton("BROWSER")->getToggleState());
+    auto* page = view().getBrowserPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(wizardTest::waitFor([this] { return cloneList() != nullptr && cloneList()->isShowing(); }, 5000))
+        << "on its clone list";
+    EXPECT_EQ(page->getCategory(), 1);
+    EXPECT_FALSE(page->getPresetPage()->isVisible());
+    EXPECT_EQ(rowNames().joinIntoString("|"), "Clean|Lead");
+    EXPECT_FALSE(cloneList()->model.shownReferences().contains("default.tq"));
+    wizardTest::saveShot(view(), "companion_clone_list");
+
+    auto* list = cloneList();
+    const int lead = list->model.shownReferences().indexOf("Lead.tq");
+    ASSERT_GE(lead, 0);
+    const auto cell = list->table.getCellPosition(1, lead, true);
+    clickAt(list->table, cell.getCentre(), 2);
+    EXPECT_TRUE(wizardTest::waitFor([this] { return view().getPage() == "tq_player"; }, 5000))
+        << "back to the player page";
+    EXPECT_FALSE(page->isVisible());
+    auto* player = playerModule();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getCircuitParameter("cCloneFile").toString(), "Lead.tq");
+    EXPECT_EQ(player->getCircuitParameter("cCloneName").toString(), "Lead");
+    EXPECT_EQ(boxShows("Lead"), "Lead");
+    wizardTest::runFor(700);   // a preview the first click would have started stays away
+    EXPECT_EQ(player->getCircuitParameter("cCloneFile").toString(), "Lead.tq");
+
+    // the box again, and a single click on the other row previews it in the player
+    click(*playerView()->findControl("CLONENAME"));
+    ASSERT_TRUE(wizardTest::waitFor([this] { return view().getPage() == "tq_presetmanager"; }, 5000));
+    list = cloneList();
+    ASSERT_NE(list, nullptr);
+    const int clean = list->model.shownReferences().indexOf("Clean.tq");
+    ASSERT_GE(clean, 0);
+    clickAt(list->table, list->table.getCellPosition(1, clean, true).getCentre());
+    EXPECT_TRUE(wizardTest::waitFor(
+        [player] { return player->getCircuitParameter("cCloneFile").toString() == "Clean.tq"; }, 5000));
+}
+
+// Every button of every row of the clone list, clicked through the window: edit, export and
+// upload open their dialogs or do their work, and delete, once confirmed in its question,
+// removes the clone and its row; the list is rebuilt after the click, so that no row and no
+// button is destroyed while its own click is being handled.
+TEST_F(CompanionClones, EveryButtonOfEveryCloneRowWorksAndDeletingRemovesTheRow)
+{
+    loopbackHttpServer server([](const httpRecord&) {
+        httpReply reply;
+        reply.status = 500;   // the service is down
+        reply.body = "{}";
+        return reply;
+    });
+    ASSERT_TRUE(server.isListening());
+    CloneFunctionsColumn::setSharingClientForTests(std::make_shared<const cloneSharingClient>(server.base()));
+
+    view().getPageButtons()->getButton("BROWSER")->triggerClick();
+    ASSERT_TRUE(wizardTest::waitFor([this] { return cloneList() != nullptr && cloneList()->isShowing(); }, 5000));
+    auto* page = view().getBrowserPage();
+    juce::StringArray exported;
+    page->chooseExportTarget = [&](const juce::File& proposal, std::function<void(juce::File)> done) {
+        exported.add(proposal.getFileName());
+        done(outside.getChildFile(proposal.getFileName()));
+    };
+    ASSERT_EQ(rowNames().joinIntoString("|"), "Clean|Lead");
+
+    juce::StringArray deleted;
+    for (int round = 0; round < 2; ++round)
+    {
+        auto* list = cloneList();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->model.getNumRows(), 2 - round);
+        const auto reference = list->model.shownClones[0].cCompositedPath;
+        SCOPED_TRACE(reference.toStdString());
+        auto* column = dynamic_cast<CloneFunctionsColumn*>(list->table.getCellComponent(6, 0));
+        ASSERT_NE(column, nullptr);
+        ASSERT_TRUE(column->isShowing());
+
+        click(*column->editButton);
+        ASSERT_EQ(dialogs().size(), 1u);
+        EXPECT_NE(dynamic_cast<BelvotrixEditMetadataModal*>(dialogs()[0]), nullptr) << "the metadata editor";
+        closeDialogs();
+
+        click(*column->exportButton);
+        EXPECT_TRUE(outside.getChildFile(reference).existsAsFile()) << "exported under its name";
+
+        click(*column->uploadButton);
+        ASSERT_EQ(dialogs().size(), 1u);
+        EXPECT_NE(dynamic_cast<mindlessMessageDialog*>(dialogs()[0]), nullptr) << "the service is down";
+        closeDialogs();
+
+        click(*column->deleteButton);
+        ASSERT_EQ(dialogs().size(), 1u) << "asks first";
+        EXPECT_TRUE(shared.getChildFile("clones").getChildFile(reference).existsAsFile());
+        auto* confirm = buttonLabelled(*dialogs()[0], "Delete");
+        ASSERT_NE(confirm, nullptr);
+        click(*confirm);
+        wizardTest::runFor(200);
+        EXPECT_FALSE(shared.getChildFile("clones").getChildFile(reference).exists());
+        EXPECT_TRUE(dialogs().empty());
+        deleted.add(reference);
+        ASSERT_EQ(cloneList(), list) << "the program goes on with its list";
+        EXPECT_FALSE(list->model.shownReferences().contains(reference));
+    }
+    EXPECT_EQ(cloneList()->model.getNumRows(), 0);
+    deleted.sort(false);
+    EXPECT_EQ(deleted.joinIntoString("|"), "Clean.tq|Lead.tq");
+    exported.sort(false);
+    EXPECT_EQ(exported.joinIntoString("|"), "Clean.tq|Lead.tq");
+    EXPECT_TRUE(shared.getChildFile("clones/default.tq").existsAsFile()) << "the player's own clone stays";
+    EXPECT_EQ(playerModule()->getCircuitParameter("cCloneName").toString(), "Default");
 }
 }   // namespace

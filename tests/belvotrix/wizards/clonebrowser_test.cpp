@@ -173,8 +173,11 @@ TEST_F(Browser, DeleteRemovesOnlyAFileOfTheClonesFolder)
     EXPECT_TRUE(outside.existsAsFile());
     page->say("delete_clone", "Old.tq", {}, {});
     EXPECT_FALSE(inside.exists());
+    EXPECT_EQ(clones->reloads, 0) << "the row that asked is still in its click: the list is rebuilt after it";
+    wizardTest::pump();
     EXPECT_EQ(clones->reloads, 6);   // every delete reloads the list
     page->say("clones_changed", "update_clone_metadata", {}, {});
+    wizardTest::pump();
     EXPECT_EQ(clones->reloads, 7);
 }
 }   // namespace
