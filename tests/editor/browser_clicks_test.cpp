@@ -1,3 +1,4 @@
+#include "common/archive/imagehelpers.h"
 #include "common/archive/sharedfolder.h"
 #include "common/editor/jEngineGUI.h"
 #include "common/editor/jTitleGUI.h"
@@ -307,6 +308,11 @@ TEST_F(BrowserClicks, EveryButtonOfEveryRowIsClickedAndTheProgramGoesOnWithThePr
     scrollTo(*browser, *saveRow);
     ASSERT_TRUE(user->click(*save));
     EXPECT_EQ(store->getPresets(userBank).size(), 4u) << "the new preset is saved";
+    // for review: the browser as the clicks left it
+    const juce::File out(TW_EDITOR_SCREENSHOT_DIR);
+    out.createDirectory();
+    EXPECT_TRUE(saveImageToFile(editor->createComponentSnapshot(editor->getLocalBounds()),
+                                out.getChildFile("preset_browser_after_clicks.png").getFullPathName()));
 }
 
 // Overwriting a factory preset is refused: the sound stays the modified factory preset.
