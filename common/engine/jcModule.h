@@ -427,6 +427,10 @@ protected:
     void findRoutedProfiler();
     float levelDecay = 0.0f;
     float levelFloor = 3.0269694e-6f;
+    // A wake keeps the circuits running in silence this long (1 s), so that the glides and
+    // crossfades a change starts have ended when the next note comes; audio thread.
+    int wakeHoldSamples = 48000;
+    int wakeSamplesLeft = 0;
 
     struct testRequest
     {

@@ -159,6 +159,7 @@ void jcModule::resetModule()
         levelFloor = 3.0269694e-6f;
         const float rate = getSampleRate();
         levelDecay = rate > 0.0f ? std::pow(0.5f, 10.0f / rate) : 0.0f;
+        wakeHoldSamples = rate > 0.0f ? static_cast<int>(rate) : 48000;
         if (view != nullptr)
             view->postCommandMessage(1);
         for (auto& b : upBuffer)
@@ -195,6 +196,7 @@ void jcModule::resetSignalAsLoaded() noexcept
         c->resetState();
     clearModuleSignal();
     wakeFlag = false;
+    wakeSamplesLeft = 0;
 }
 
 void jcModule::updateLevel(float& level, const float* l, const float* r, int n, int numChannels) const
@@ -357,6 +359,9 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
     }
 
     const bool stereo = numChannels != 1;
+    if (wakeFlag.exchange(false))
+        wakeSamplesLeft = wakeHoldSamples;
+    const bool awake = wakeSamplesLeft > 0;
     const bool wasAsleep = isAsleep();
     const float levelBefore = inputLevel;
     updateLevel(inputLevel, main->left.data, stereo ? main->right.data : nullptr, numSamples, numChannels);
@@ -374,7 +379,7 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
     if (routedProfilerInput != nullptr)
         routedProfilerInput->value = profilerHearsOutside ? outsideInput : routedProfilerSource;
 
-    if (! wakeFlag && ! alwaysProcess && ! inputFromProfiler && side1 == nullptr && levelFloor > inputLevel
+    if (! awake && ! alwaysProcess && ! inputFromProfiler && side1 == nullptr && levelFloor > inputLevel
         && levelFloor > outputLevel)
     {
         zeroMain();
@@ -383,7 +388,7 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
     // Woken by its input inside the block: the circuits start at the sample that woke them, as
     // in a block that began there, so that where the host cuts its blocks does not change what
     // they play.
-    if (wasAsleep && ! wakeFlag && ! alwaysProcess && ! inputFromProfiler && side1 == nullptr)
+    if (wasAsleep && ! awake && ! alwaysProcess && ! inputFromProfiler && side1 == nullptr)
         if (const int first = firstAudibleSample(*main, numSamples, stereo); first > 0)
         {
             inputLevel = levelBefore;
@@ -491,8 +496,9 @@ void jcModule::process(engineBufferSet* main, engineBufferSet* side1, engineBuff
     }
     updateLevel(outputLevel, main->left.data, stereo ? main->right.data : nullptr, numSamples, numChannels);
 
-    if (wakeFlag.exchange(false))
+    if (awake)
     {
+        wakeSamplesLeft = std::max(0, wakeSamplesLeft - numSamples);
         if (side1 == nullptr && levelFloor > inputLevel && levelFloor > outputLevel)
             zeroMain();
     }
