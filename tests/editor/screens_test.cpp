@@ -496,9 +496,11 @@ TEST_F(Screens, LevelsAndTunerAreOneClickAway)
                 if (c != nullptr)
                     EXPECT_TRUE(c->isVisible() && c->getParentComponent()->getLocalBounds().contains(c->getBounds()))
                         << c->getBounds().toString();
-            // the trim shows its value in dB
-            EXPECT_TRUE(const_cast<jControl*>(trim)->computeTooltipText().endsWith(" dB"))
-                << const_cast<jControl*>(trim)->computeTooltipText();
+            // the trim shows its value in dB from the start, before it is first moved (the engine
+            // answers a whole 0 for it, which showed the raw format)
+            const auto tip = const_cast<jControl*>(trim)->computeTooltipText();
+            EXPECT_TRUE(tip.endsWith(" dB") && ! tip.contains("%")) << tip;
+            EXPECT_TRUE(tip.endsWith("^0.0 dB")) << tip;
             mixer->dismiss();
         }
     }

@@ -59,6 +59,9 @@ TEST_F(tipTest, TipformatCases)
         { "fMin=\"0\" fMax=\"1\" tipformat=\"%.1f dBjGain2Db\"", 0.5, "-6.0 dB" },
         { "fMin=\"0\" fMax=\"1\" tipformat=\"%.1f dBjgain2db\"", 0.0, "-120.0 dB" },
         { "fMin=\"0\" fMax=\"10\" fTipMin=\"-60\" fTipMax=\"0\" tipformat=\"%.1f dB\"", 5.0, "-30.0 dB" },
+        // a whole number (an engine default) on a continuous knob is formatted as its number
+        { "fMin=\"-24\" fMax=\"24\" tipformat=\"Input level^%.1f dB\"", 0, "Input level^0.0 dB" },
+        { "fMin=\"-24\" fMax=\"24\" tipformat=\"%.1f dB\"", -6, "-6.0 dB" },
         { "fMin=\"0\" fMax=\"1\" tipformat=\"Drive^Sets the amount of clipping\"", 0.5,
           "Drive^Sets the amount of clipping" },
         { "fMin=\"0\" fMax=\"1\" tipformat=\"&lt;BETA&gt;Mix %.0f%%\"", 0.25, "Mix 0%" },

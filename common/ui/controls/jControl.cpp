@@ -87,7 +87,9 @@ void jControl::setMappedValue(const juce::String& name, const juce::var& value)
         if (e.mapName != name)
             continue;
         bool redraw = false;
-        if (value.isDouble())
+        // a whole number for a continuous control (an engine setting's default) is its number, not
+        // an index clamped to the integer range
+        if (value.isDouble() || (! e.isInteger && e.value.isDouble() && e.min != e.max && value.isInt()))
         {
             storeDouble(e, (double) value, redraw);
             if (redraw)

@@ -223,7 +223,10 @@ juce::String jControl::computeTooltipText()
     if ((tipFormat.isEmpty() && tipTexts.isEmpty()) || v.isUndefined())
         return {};
     juce::String text;
-    if (v.isInt() || v.isInt64())
+    // a whole number sent to a continuous control (an engine value's default) is still a number
+    const bool wholeForContinuous =
+        (v.isInt() || v.isInt64()) && ! entries[0].isInteger && entries[0].min != entries[0].max && tipTexts.isEmpty();
+    if ((v.isInt() || v.isInt64()) && ! wholeForContinuous)
     {
         const int i = (int) v;
         if (tipTexts.isEmpty())
@@ -233,7 +236,7 @@ juce::String jControl::computeTooltipText()
         else if (tipTexts.size() == 1 && isButtonLike())
             text = tipTexts[0];
     }
-    else if (v.isDouble())
+    else if (v.isDouble() || wholeForContinuous)
     {
         double d = tooltipDisplayValue();
         if (tipFormat.containsIgnoreCase("jGain2Db"))
