@@ -8,7 +8,7 @@ PACKAGES=(
   juce-modules-source
   libngspice0-dev ngspice libopusfile-dev libopus-dev libopusenc-dev libcurl4-openssl-dev
   espeak-ng
-  libcereal-dev libeigen3-dev libtcc-dev
+  libcereal-dev libeigen3-dev libtcc-dev libexpat1-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libfftw3-dev
   libpng-dev libjpeg-dev libflac-dev libvorbis-dev libogg-dev zlib1g-dev
   ladspa-sdk libasound2-dev libjack-jackd2-dev jackd2

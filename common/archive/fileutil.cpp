@@ -1,6 +1,15 @@
 #include "common/archive/fileutil.h"
 
 #include <cerrno>
+// Debian's expat is built with DTD support; the define declares its entity limits.
+#ifndef XML_DTD
+#define XML_DTD
+#endif
+#include <expat.h>
+#include <limits>
+#include <type_traits>
+#include <unordered_set>
+#include <vector>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -201,67 +210,6 @@ juce::String toCrLf(const juce::String& text)
     return out;
 }
 
-int xmlNestingDepth(const juce::String& text)
-{
-    const char* p = text.toRawUTF8();
-    const char* const end = p + text.getNumBytesAsUTF8();
-    auto skipPast = [&](const char* marker) {
-        const auto* found = std::strstr(p, marker);
-        p = found != nullptr ? found + std::strlen(marker) : end;
-    };
-    int depth = 0, deepest = 0;
-    while (p < end)
-    {
-        if (*p != '<')
-        {
-            ++p;
-            continue;
-        }
-        if (std::strncmp(p, "<!--", 4) == 0)
-            skipPast("-->");
-        else if (std::strncmp(p, "<![CDATA[", 9) == 0)
-            skipPast("]]>");
-        else if (p[1] == '?')
-            skipPast("?>");
-        else if (p[1] == '!')
-        {
-            // declarations may hold a bracketed internal subset
-            int brackets = 0;
-            for (++p; p < end && (*p != '>' || brackets > 0); ++p)
-                brackets += *p == '[' ? 1 : (*p == ']' ? -1 : 0);
-            ++p;
-        }
-        else if (p[1] == '/')
-        {
-            depth = std::max(0, depth - 1);
-            skipPast(">");
-        }
-        else
-        {
-            // a start tag: quoted attribute values may hold '>' and "/>"
-            char quote = 0, last = 0;
-            for (++p; p < end; ++p)
-            {
-                if (quote != 0)
-                {
-                    if (*p == quote)
-                        quote = 0;
-                }
-                else if (*p == '"' || *p == '\'')
-                    quote = *p;
-                else if (*p == '>')
-                    break;
-                if (! juce::CharacterFunctions::isWhitespace(*p))
-                    last = *p;
-            }
-            ++p;
-            // an empty element is one level deep without opening one
-            deepest = std::max(deepest, last == '/' ? depth + 1 : ++depth);
-        }
-    }
-    return deepest;
-}
-
 namespace
 {
 bool setError(juce::String* error, const juce::String& why)
@@ -290,20 +238,258 @@ bool textOfBytes(const juce::MemoryBlock& bytes, juce::String& text, juce::Strin
 }
 }   // namespace
 
+namespace
+{
+// Builds the framework's element tree from expat's events, as the framework's own parser
+// would: text across comments is one node, a CDATA section is a node of its own, text of
+// white space only is dropped, and what follows the document element is not read.
+class xmlTreeBuilder
+{
+public:
+    explicit xmlTreeBuilder(XML_Parser p) : parser(p) {}
+
+    std::unique_ptr<juce::XmlElement> root;
+    juce::String why;
+
+    // A stopped parser may still call back (the end of an empty element): those are ignored.
+    static xmlTreeBuilder* running(void* self)
+    {
+        auto* b = static_cast<xmlTreeBuilder*>(self);
+        return b->stopped ? nullptr : b;
+    }
+    static void XMLCALL start(void* self, const XML_Char* name, const XML_Char** attributes)
+    {
+        if (auto* b = running(self))
+            b->startElement(name, attributes);
+    }
+    static void XMLCALL end(void* self, const XML_Char*)
+    {
+        if (auto* b = running(self))
+            b->endElement();
+    }
+    static void XMLCALL text(void* self, const XML_Char* s, int n)
+    {
+        if (auto* b = running(self))
+            b->pending.append(s, static_cast<size_t>(n));
+    }
+    static void XMLCALL cdataStart(void* self)
+    {
+        if (auto* b = running(self))
+            b->flushText(false);
+    }
+    static void XMLCALL cdataEnd(void* self)
+    {
+        if (auto* b = running(self))
+            b->flushText(true);
+    }
+    static void XMLCALL instruction(void* self, const XML_Char*, const XML_Char*)
+    {
+        if (auto* b = running(self))
+            b->flushText(false);
+    }
+    // expat gives each element every attribute its DTD declares (in time per element), and the
+    // framework's parser never read those declarations: a few are allowed, not thousands
+    static void XMLCALL attributeDeclaration(void* self, const XML_Char*, const XML_Char*, const XML_Char*,
+                                             const XML_Char*, int)
+    {
+        if (auto* b = running(self); b != nullptr && ++b->declaredAttributes > maxDeclaredAttributes)
+            b->stop("more than " + juce::String(maxDeclaredAttributes) + " attribute declarations");
+    }
+
+private:
+    struct openElement
+    {
+        std::unique_ptr<juce::XmlElement> element;
+        std::vector<std::unique_ptr<juce::XmlElement>> children;
+    };
+
+    XML_Parser parser;
+    std::vector<openElement> open;
+    std::string pending;   // character data not yet given to a text node
+    std::unordered_set<std::string> names;
+
+    static constexpr int maxDeclaredAttributes = 64;
+    bool stopped = false;
+    int declaredAttributes = 0;
+
+    void stop(const juce::String& reason)
+    {
+        why = reason;
+        stopped = true;
+        XML_StopParser(parser, XML_FALSE);
+    }
+
+    void startElement(const XML_Char* name, const XML_Char** attributes)
+    {
+        flushText(false);
+        // the tree and its readers recurse once per level: the bound is kept while it is built
+        if (open.size() >= static_cast<size_t>(maxXmlDepth))
+            return stop("elements nested deeper than " + juce::String(maxXmlDepth) + " levels");
+        // Only the attributes the tag gives, as before (defaults from a DTD would multiply a
+        // short text). The framework's tree costs the square of both counts in time: adding an
+        // attribute walks the element's list, a new name is inserted into a sorted array of all.
+        const int given = XML_GetSpecifiedAttributeCount(parser) / 2;
+        if (given > maxXmlAttributes)
+            return stop("an element with more than " + juce::String(maxXmlAttributes) + " attributes");
+        names.insert(name);
+        for (int i = 0; i < given; ++i)
+            names.insert(attributes[2 * i]);
+        if (names.size() > static_cast<size_t>(maxXmlNames))
+            return stop("more than " + juce::String(maxXmlNames) + " different element and attribute names");
+        auto element = std::make_unique<juce::XmlElement>(juce::String::fromUTF8(name));
+        for (int i = 0; i < given; ++i)
+            element->setAttribute(juce::Identifier(juce::String::fromUTF8(attributes[2 * i])),
+                                  juce::String::fromUTF8(attributes[2 * i + 1]));
+        open.push_back({ std::move(element), {} });
+    }
+
+    void endElement()
+    {
+        flushText(false);
+        auto closed = std::move(open.back());
+        open.pop_back();
+        // prepended from the last, each child is linked in constant time
+        for (auto c = closed.children.rbegin(); c != closed.children.rend(); ++c)
+            closed.element->prependChildElement(c->release());
+        if (! open.empty())
+            return open.back().children.push_back(std::move(closed.element));
+        root = std::move(closed.element);
+        stop({});   // the framework's parser ignored what follows, too
+    }
+
+    void flushText(bool cdata)
+    {
+        if (! open.empty())
+        {
+            auto t = juce::String::fromUTF8(pending.data(), static_cast<int>(pending.size()));
+            if (cdata || t.containsNonWhitespaceChars())
+                open.back().children.push_back(
+                    std::unique_ptr<juce::XmlElement>(juce::XmlElement::createTextElement(t)));
+        }
+        pending.clear();
+    }
+};
+}   // namespace
+
+namespace
+{
+struct expatRun
+{
+    std::unique_ptr<juce::XmlElement> root;
+    juce::String why;
+    XML_Error code = XML_ERROR_NONE;
+};
+
+// line and column: where the text handed to expat starts in the whole text
+expatRun parseWithExpat(const char* text, size_t length, int line, int column)
+{
+    expatRun run;
+    if (length > static_cast<size_t>(std::numeric_limits<int>::max()))
+    {
+        run.why = "the text is too long";
+        return run;
+    }
+    // The text is UTF-8 whatever its declaration says: it was decoded already.
+    std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser(XML_ParserCreate("UTF-8"),
+                                                                                         &XML_ParserFree);
+    if (parser == nullptr)
+    {
+        run.why = "out of memory";
+        return run;
+    }
+    xmlTreeBuilder builder(parser.get());
+    XML_SetUserData(parser.get(), &builder);
+    XML_SetElementHandler(parser.get(), xmlTreeBuilder::start, xmlTreeBuilder::end);
+    XML_SetCharacterDataHandler(parser.get(), xmlTreeBuilder::text);
+    XML_SetCdataSectionHandler(parser.get(), xmlTreeBuilder::cdataStart, xmlTreeBuilder::cdataEnd);
+    XML_SetProcessingInstructionHandler(parser.get(), xmlTreeBuilder::instruction);
+    XML_SetAttlistDeclHandler(parser.get(), xmlTreeBuilder::attributeDeclaration);
+    // entities may not grow a text much beyond its own length
+    XML_SetBillionLaughsAttackProtectionActivationThreshold(parser.get(), 1 << 20);
+    XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser.get(), 10.0f);
+
+    const auto status = XML_Parse(parser.get(), text, static_cast<int>(length), XML_TRUE);
+    run.root = std::move(builder.root);
+    run.why = builder.why;
+    if (run.root == nullptr && run.why.isEmpty())
+    {
+        run.code = status == XML_STATUS_OK ? XML_ERROR_NO_ELEMENTS : XML_GetErrorCode(parser.get());
+        const auto at = static_cast<int>(XML_GetCurrentLineNumber(parser.get()));
+        const auto col = static_cast<int>(XML_GetCurrentColumnNumber(parser.get())) + 1;
+        run.why = juce::String(XML_ErrorString(run.code)) + " at line " + juce::String(at + line - 1) + ", column "
+                  + juce::String(at == 1 ? col + column - 1 : col);
+    }
+    return run;
+}
+
+bool isXmlChar(juce::int64 c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+           || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The framework's writer wrote control characters as references that XML does not allow
+// (&#1;); such a file still reads, each of them as U+FFFD.
+std::string withLegalCharacterReferences(const char* text, size_t length)
+{
+    std::string out;
+    out.reserve(length);
+    for (size_t i = 0; i < length;)
+    {
+        if (text[i] == '&' && i + 2 < length && text[i + 1] == '#')
+        {
+            const bool hex = text[i + 2] == 'x';
+            size_t j = i + (hex ? 3 : 2);
+            juce::int64 value = 0;
+            bool digits = false;
+            for (; j < length && j < i + 16; ++j)
+            {
+                const int d = hex ? juce::CharacterFunctions::getHexDigitValue(static_cast<juce::juce_wchar>(text[j]))
+                                  : (text[j] >= '0' && text[j] <= '9' ? text[j] - '0' : -1);
+                if (d < 0)
+                    break;
+                value = value * (hex ? 16 : 10) + d;
+                digits = true;
+            }
+            if (digits && j < length && text[j] == ';' && ! isXmlChar(value))
+            {
+                out += "&#xFFFD;";
+                i = j + 1;
+                continue;
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+}   // namespace
+
 std::unique_ptr<juce::XmlElement> parseBoundedXml(const juce::String& text, juce::String* error)
 {
     if (! isUtf8Text(text, error))
         return nullptr;
-    if (xmlNestingDepth(text) > maxXmlDepth)
+    // white space before a declaration was accepted before, and so is a byte-order mark
+    auto p = text.getCharPointer();
+    int line = 1, column = 1;
+    while (! p.isEmpty() && (p.isWhitespace() || *p == 0xFEFF))
     {
-        setError(error, "elements nested deeper than " + juce::String(maxXmlDepth) + " levels");
-        return nullptr;
+        const bool newLine = p.getAndAdvance() == '\n';
+        line += newLine ? 1 : 0;
+        column = newLine ? 1 : column + 1;
     }
-    juce::XmlDocument document(text);
-    auto root = document.getDocumentElement();
-    if (root == nullptr && error != nullptr)
-        *error = document.getLastParseError();
-    return root;
+    const char* start = p.getAddress();
+    const auto length = static_cast<size_t>(text.toRawUTF8() + text.getNumBytesAsUTF8() - start);
+
+    auto run = parseWithExpat(start, length, line, column);
+    if (run.code == XML_ERROR_BAD_CHAR_REF)
+    {
+        const auto mended = withLegalCharacterReferences(start, length);
+        if (auto again = parseWithExpat(mended.data(), mended.size(), line, column); again.root != nullptr)
+            return std::move(again.root);
+    }
+    if (run.root == nullptr)
+        setError(error, run.why);
+    return std::move(run.root);
 }
 
 std::unique_ptr<juce::XmlElement> parseBoundedXml(const juce::File& file, juce::String* error)
@@ -325,24 +511,30 @@ std::unique_ptr<juce::XmlElement> parseBoundedXml(const juce::MemoryBlock& bytes
 
 int jsonNestingDepth(const juce::String& text)
 {
-    const char* p = text.toRawUTF8();
-    const char* const end = p + text.getNumBytesAsUTF8();
     int depth = 0, deepest = 0;
-    bool inString = false;
-    for (; p < end; ++p)
+    juce::juce_wchar quote = 0;   // the one that opened the string the scan is in
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
-        if (inString)
+        const auto c = p.getAndAdvance();
+        if (quote != 0)
         {
-            if (*p == '\\')
+            if (c == '\\' && ! p.isEmpty())
                 ++p;
-            else if (*p == '"')
-                inString = false;
+            else if (c == quote)
+                quote = 0;
         }
-        else if (*p == '"')
-            inString = true;
-        else if (*p == '[' || *p == '{')
+        else if (c == '"' || c == '\'')
+            quote = c;
+        else if (c == '-')
+        {
+            // the parser takes the first character after a minus as a digit, whatever it is
+            p.incrementToEndOfWhitespace();
+            if (! p.isEmpty())
+                ++p;
+        }
+        else if (c == '[' || c == '{')
             deepest = std::max(deepest, ++depth);
-        else if (*p == ']' || *p == '}')
+        else if (c == ']' || c == '}')
             depth = std::max(0, depth - 1);
     }
     return deepest;

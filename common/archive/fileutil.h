@@ -52,17 +52,23 @@ bool isStrictUtf8(const char* data, size_t numBytes);
 juce::String toCrLf(const juce::String& text);
 
 // The one reader of XML and JSON for everything the programs parse (scripts/check-layers.py
-// refuses other calls of the framework's parsers). JUCE's parsers recurse once per nesting
-// level, so text nested deeper than the limit is refused before it is parsed (a stack
-// overflow otherwise), and so is text that is not well-formed UTF-8 (the XML parser can
-// loop on it for ever). error, when given, says why a parse gave nothing.
+// refuses other calls of the framework's parsers). XML is read by expat, whose time is linear
+// in the text, into the framework's element tree; the nesting bound is kept while the tree is
+// built (the tree's readers recurse once per level), and so are the counts of attributes and
+// names; text that is not well-formed UTF-8 is refused, and what follows the document element
+// is not read. error, when given, says why a
+// parse gave nothing.
 constexpr int maxXmlDepth = 256;
-int xmlNestingDepth(const juce::String& text);   // deepest element nesting, a cheap scan
+constexpr int maxXmlAttributes = 4096;   // on one element
+constexpr int maxXmlNames = 8192;        // different element and attribute names in one text
 std::unique_ptr<juce::XmlElement> parseBoundedXml(const juce::String& text, juce::String* error = nullptr);
 std::unique_ptr<juce::XmlElement> parseBoundedXml(const juce::File& file, juce::String* error = nullptr);
 // Bytes of unknown origin: a UTF-16 text with a byte-order mark, else strict UTF-8.
 std::unique_ptr<juce::XmlElement> parseBoundedXml(const juce::MemoryBlock& bytes, juce::String* error = nullptr);
 
+// The framework's JSON parser recurses once per level, so deeper text is refused before it is
+// parsed; the scan reads as that parser does: strings in double or single quotes, and the
+// character after a minus sign taken as a digit.
 constexpr int maxJsonDepth = 256;
 int jsonNestingDepth(const juce::String& text);   // deepest array and object nesting, outside strings
 // False (result void) when the text is not JSON, too deep or not UTF-8.

@@ -1,6 +1,6 @@
 // The editor's readers of outside XML go through the bounded reader: a file nested 100,000
-// levels deep (which overflowed the stack at every start) or not UTF-8 reads as unusable,
-// and the rest of the program goes on.
+// levels deep (which overflowed the stack at every start), not UTF-8 or one the earlier parser
+// never ended on reads as unusable, and the rest of the program goes on.
 #include "common/archive/jSimpleArchive.h"
 #include "common/editor/modulepicker.h"
 #include "common/editor/options.h"
@@ -27,6 +27,10 @@ TEST(BoundedEditorReaders, AnOptionsFileTooDeepOrNotUtf8ReadsAsNoneAndIsRewritte
     } cases[] = {
         { "100,000 levels", deep("options", 100000).toStdString() },
         { "latin-1", "<options sSkin=\"caf\xe9\"/>" },
+        // a quote the earlier depth scan read past, and text the earlier parser looped on for ever
+        { "unbalanced quote", "<options><b x\" a>" + juce::String::repeatedString("<a>", 100000).toStdString() },
+        { "16 bytes", "<a>\xc7\xaf<?>\xc7\xaf<?>\xc7\xaf<" },
+        { "20 bytes", "<a>\xc7\xaf<?>\xc7\xaf<?>\xc7\xaf<?>\xc7\xaf" },
     };
     for (const auto& c : cases)
     {

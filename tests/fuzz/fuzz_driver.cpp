@@ -2,6 +2,7 @@
 #include "common/archive/attention.h"
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <random>
+#include <thread>
 #include <unistd.h>
 
 // Under a sanitizer, the report is followed by this callback.
@@ -16,19 +18,49 @@ extern "C" void __sanitizer_set_death_callback(void (*)(void)) __attribute__((we
 
 namespace
 {
-const fuzzBytes* current = nullptr;
+std::atomic<const fuzzBytes*> current { nullptr };
+std::atomic<int64_t> currentStart { 0 };   // steady clock, in milliseconds
 std::string crashFile;
+
+int64_t nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 void saveCurrentInput()
 {
-    if (current == nullptr || crashFile.empty())
+    const auto* input = current.load();
+    if (input == nullptr || crashFile.empty())
         return;
     const int fd = ::open(crashFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0)
         return;
-    const auto n = ::write(fd, current->data(), current->size());
+    const auto n = ::write(fd, input->data(), input->size());
     (void) n;
     ::close(fd);
+}
+
+// A parser that never ends on an input is a fault as much as a crash: one input running over
+// the limit is saved as the crash file and ends the run.
+void startWatchdog(const char* target, double limitSeconds)
+{
+    const auto limitMs = static_cast<int64_t>(limitSeconds * 1000.0);
+    std::thread([target, limitMs] {
+        for (;;)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const auto start = currentStart.load();
+            if (current.load() != nullptr && start != 0 && nowMs() - start > limitMs)
+            {
+                saveCurrentInput();
+                std::fprintf(stderr, "tw_fuzz %s: one input ran over %.1f s (a hang); saved as %s\n", target,
+                             static_cast<double>(limitMs) / 1000.0, crashFile.c_str());
+                std::signal(SIGABRT, SIG_DFL);
+                std::abort();
+            }
+        }
+    }).detach();
 }
 
 void onFatalSignal(int sig)
@@ -127,8 +159,9 @@ fuzzBytes mutate(const fuzzBytes& seed, const std::vector<fuzzBytes>& all, std::
 int usage()
 {
     std::fprintf(stderr,
-                 "tw_fuzz TARGET [--seconds S] [--runs N] [--seed K] [--replay]\n"
+                 "tw_fuzz TARGET [--seconds S] [--runs N] [--seed K] [--replay] [--input-seconds L]\n"
                  "  --replay: only the seeds and the kept reproducers, once each\n"
+                 "  --input-seconds: one input running longer is a hang (default 10)\n"
                  "tw_fuzz --list\ntw_fuzz --write-regressions FOLDER\n");
     return 2;
 }
@@ -178,6 +211,8 @@ int main(int argc, char** argv)
         return usage();
 
     double seconds = 5.0;
+    // above the slowest sound input in the sanitizer build, well inside the run's own time limit
+    double inputSeconds = 10.0;
     long runs = -1;
     uint64_t seed = 24;
     bool replayOnly = false;
@@ -191,6 +226,8 @@ int main(int argc, char** argv)
             runs = std::atol(argv[++i]);
         else if (a == "--seed" && i + 1 < argc)
             seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (a == "--input-seconds" && i + 1 < argc)
+            inputSeconds = std::atof(argv[++i]);
         else if (a == "--replay")
             replayOnly = true;
         else if (a == "--regressions" && i + 1 < argc)
@@ -204,6 +241,8 @@ int main(int argc, char** argv)
         __sanitizer_set_death_callback(saveCurrentInput);
     for (const int sig : { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT })
         std::signal(sig, onFatalSignal);
+    if (inputSeconds > 0)
+        startWatchdog(target->name, inputSeconds);
 
     auto seeds = target->seeds();
     // The kept reproducers: from the repository's folder when given, else as built in.
@@ -225,9 +264,11 @@ int main(int argc, char** argv)
 
     long done = 0;
     auto feed = [&](const fuzzBytes& input) {
+        currentStart = nowMs();
         current = &input;
         target->feed(input.data(), input.size());
         current = nullptr;
+        currentStart = 0;
         ++done;
     };
     for (const auto& s : seeds)

@@ -253,6 +253,18 @@ void feedCompiler(const uint8_t* data, size_t size)
 }
 }   // namespace
 
+std::vector<std::pair<std::string, fuzzBytes>> xmlReaderFaults(const std::string& root)
+{
+    // A quote the depth scan took as running to the end, the framework's parser then nesting
+    // 60,000 levels; and two short texts that parser looped on for ever (a processing
+    // instruction between runs of text).
+    const auto u = juce::String::charToString(0x1EF);
+    return { { "quote_past_the_scan.bin",
+               bytesOf("<" + juce::String(root) + "><b x\" a>" + juce::String::repeatedString("<a>", 60000)) },
+             { "loop_16_bytes.bin", bytesOf("<a>" + u + "<?>" + u + "<?>" + u + "<") },
+             { "loop_20_bytes.bin", bytesOf("<a>" + u + "<?>" + u + "<?>" + u + "<?>" + u) } };
+}
+
 std::vector<fuzzTarget> readerFuzzTargets()
 {
     return {
@@ -269,21 +281,33 @@ std::vector<fuzzTarget> readerFuzzTargets()
 
 std::vector<std::pair<std::string, fuzzBytes>> readerFuzzRegressions(const std::string& target)
 {
+    auto with = [](std::vector<std::pair<std::string, fuzzBytes>> kept, const std::string& root) {
+        for (auto& k : xmlReaderFaults(root))
+            kept.push_back(std::move(k));
+        return kept;
+    };
     if (target == "options_file")
-        return { { "deep_options.bin", bytesOf(deep("options", 20000)) } };
+        return with({ { "deep_options.bin", bytesOf(deep("options", 20000)) } }, "options");
     if (target == "live_devices")
-        return { { "deep_profile.bin", bytesOf(deep("livedevices", 20000)) } };
+        return with({ { "deep_profile.bin", bytesOf(deep("livedevices", 20000)) } }, "livedevices");
     if (target == "clone_service_answer")
-        return { { "deep_array.bin", bytesOf(juce::String::repeatedString("[", 20000)) } };
+    {
+        // a quote of the other kind, and a minus taking the next character: the depth scan
+        // read both as a string to the end, the framework's parser nested 60,000 levels
+        const auto nested = juce::String::repeatedString("[", 60000);
+        return { { "deep_array.bin", bytesOf(juce::String::repeatedString("[", 20000)) },
+                 { "single_quote.bin", bytesOf("['\"', " + nested) },
+                 { "minus_quote.bin", bytesOf("[-\", " + nested) } };
+    }
     if (target == "update_answer")
     {
         const char raw[] = "<a>\xff\xfe\x00<b>\xc0\xaf</a>";
-        return { { "not_utf8.bin", fuzzBytes(raw, raw + 13) } };
+        return with({ { "not_utf8.bin", fuzzBytes(raw, raw + 13) } }, "latest");
     }
     if (target == "module_meta")
-        return { { "deep_meta.bin", bytesOf(deep("module", 20000)) } };
+        return with({ { "deep_meta.bin", bytesOf(deep("module", 20000)) } }, "module");
     if (target == "skin")
-        return { { "deep_skin.bin", bytesOf(deep("panel", 20000)) } };
+        return with({ { "deep_skin.bin", bytesOf(deep("panel", 20000)) } }, "panel");
     if (target == "schematic")
         return { { "short_lines.bin",
                    bytesOf(juce::String("WIRE 0 0 64\nSYMBOL res 16\nFLAG\nSYMATTR SpiceModel\n")) } };

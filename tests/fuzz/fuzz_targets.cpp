@@ -584,8 +584,17 @@ std::vector<std::pair<std::string, fuzzBytes>> fuzzRegressions(const std::string
     if (auto readers = readerFuzzRegressions(target); ! readers.empty())
         return readers;
     if (target == "module_archive")
-        return { { "deep_meta.bin", moduleInput(openTags("module", 12000), sampleNetwork) },
-                 { "deep_network.bin", moduleInput(sampleMeta, openTags("circuitnetwork", 12000)) } };
+    {
+        std::vector<std::pair<std::string, fuzzBytes>> kept = {
+            { "deep_meta.bin", moduleInput(openTags("module", 12000), sampleNetwork) },
+            { "deep_network.bin", moduleInput(sampleMeta, openTags("circuitnetwork", 12000)) }
+        };
+        for (const auto& [name, bytes] : xmlReaderFaults("module"))
+            kept.push_back({ "meta_" + name, moduleInput(std::string(bytes.begin(), bytes.end()), sampleNetwork) });
+        for (const auto& [name, bytes] : xmlReaderFaults("circuitnetwork"))
+            kept.push_back({ "network_" + name, moduleInput(sampleMeta, std::string(bytes.begin(), bytes.end())) });
+        return kept;
+    }
     if (target == "plugin_state")
         return { { "nan_trim.bin", stateWithDoubleReplaced(5.5, std::nan("")) },
                  { "huge_trim.bin", stateWithDoubleReplaced(5.5, 1e300) } };

@@ -65,22 +65,29 @@ TEST(ModuleFaults, ModuleWithADeeplyNestedNetworkReportsItAndPlaysNothing)
         << testAttention::messages()[0];
 }
 
-TEST(ModuleFaults, NestingScanCountsOnlyRealElements)
+TEST(ModuleFaults, NestingBoundCountsOnlyRealElements)
 {
+    // each inner text at its real depth, put at the bound: one level more is refused
     const struct
     {
-        const char* xml;
+        const char* inner;
         int depth;
     } cases[] = {
-        { "<a><b/><c><d></d></c></a>", 3 },
-        { "<?xml version=\"1.0\"?><!-- <x><y><z> --><a/>", 1 },
-        { "<a><![CDATA[<b><c><d>]]></a>", 1 },
-        { "<a x=\"/>\" y='>'><b></b></a>", 2 },
-        { "<!DOCTYPE a [<!ELEMENT a ANY>]><a><b></b></a>", 2 },
-        { "<a><b><c>", 3 },   // unclosed: the depth still counts
+        { "<b/><c><d></d></c>", 2 },    { "<!-- <x><y><z> --><b/>", 1 },
+        { "<![CDATA[<b><c><d>]]>", 0 }, { "<b x=\"/>\" y='>'><c></c></b>", 2 },
+        { "<?p <x><y> ?><b/>", 1 },
+    };
+    auto around = [](int levels, const juce::String& inner) {
+        return juce::String::repeatedString("<a>", levels) + inner + juce::String::repeatedString("</a>", levels);
     };
     for (const auto& c : cases)
-        EXPECT_EQ(xmlNestingDepth(c.xml), c.depth) << c.xml;
+    {
+        SCOPED_TRACE(c.inner);
+        juce::String error;
+        EXPECT_NE(parseBoundedXml(around(maxXmlDepth - c.depth, c.inner), &error), nullptr) << error;
+        EXPECT_EQ(parseBoundedXml(around(maxXmlDepth - c.depth + 1, c.inner), &error), nullptr);
+        EXPECT_TRUE(error.contains("nested deeper")) << error;
+    }
     EXPECT_NE(parseBoundedXml(nested("module", maxXmlDepth - 1)), nullptr);
     juce::String error;
     EXPECT_EQ(parseBoundedXml(nested("module", maxXmlDepth), &error), nullptr);

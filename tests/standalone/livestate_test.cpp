@@ -163,6 +163,7 @@ TEST(splash, OptionFactorAndScale)
     {
         const char* text;   // null: no file
         float factor;
+        int deepTail = 0;   // levels of <a> after the text
     };
     const row rows[] = {
         { nullptr, 1.5f },
@@ -172,12 +173,17 @@ TEST(splash, OptionFactorAndScale)
         { "<options/>", 1.5f },
         { "<settings gui_scaling=\"1.0\"/>", 1.5f },
         { "<options gui_scaling=", 1.5f },
+        // a quote the earlier depth scan read past (then a stack overflow at every start), and
+        // 16 bytes the earlier parser looped on for ever
+        { "<options gui_scaling=\"1.25\"><b x\" a>", 1.5f, 100000 },
+        { "<a>\xc7\xaf<?>\xc7\xaf<?>\xc7\xaf<", 1.5f },
     };
     for (const auto& r : rows)
     {
         options.deleteFile();
         if (r.text != nullptr)
-            ASSERT_TRUE(options.replaceWithText(r.text));
+            ASSERT_TRUE(options.replaceWithText(juce::String::fromUTF8(r.text)
+                                                + juce::String::repeatedString("<a>", r.deepTail)));
         EXPECT_FLOAT_EQ(splashOptionFactor(options), r.factor) << (r.text != nullptr ? r.text : "no file");
     }
     EXPECT_EQ(splashScale(1.0f, 1.005f), 1.0f);
