@@ -10,8 +10,6 @@
 
 namespace
 {
-std::atomic<bool> failedOpenNoticeShown { false };
-
 juce::String slashes(const juce::String& name)
 {
     return name.replaceCharacter('\\', '/');
@@ -72,7 +70,7 @@ bool pathHasLinkBelow(const juce::File& target, const juce::File& root)
             return true;
     return false;
 }
-} // namespace
+}   // namespace
 
 //==============================================================================
 jSimpleArchive::jSimpleArchive() = default;
@@ -90,7 +88,7 @@ jSimpleArchive::~jSimpleArchive()
 
 void jSimpleArchive::resetFailedOpenNotice()
 {
-    failedOpenNoticeShown = false;
+    resetSharedFileProblems();
 }
 
 bool jSimpleArchive::isFolder() const
@@ -138,10 +136,12 @@ void jSimpleArchive::refuse(const juce::String& why)
     openError = why;
     entries.clear();
 
-    const auto name = slashes(path).fromLastOccurrenceOf("/", false, false);
-    if (path.endsWithIgnoreCase(".sa") && ! failedOpenNoticeShown.exchange(true))
-        showAttentionBox("Failed to open " + name
-                         + "\n\nThe program may not function properly until these files are restored.");
+    // told as every damaged file of the shared data folder is: each once on stderr, the first
+    // of the run in a box
+    if (path.endsWithIgnoreCase(".sa"))
+        reportSharedFileProblem(fileFromPath(path).getFullPathName(),
+                                "could not be read (" + why
+                                    + "): the program may not function properly until it is restored.");
 }
 
 // Reads the header and the whole entry table. Every count, size and offset is

@@ -91,7 +91,8 @@ public:
     bool hasOpenFailed() const { return openFailed; }
     const juce::String& getOpenError() const { return openError; }
 
-    // "Failed to open ..." is shown once per process; tests start over with this.
+    // A refused ".sa" file is told as a damaged file of the shared data folder (once per file,
+    // the first of the run in a box); tests start over with this.
     static void resetFailedOpenNotice();
 
     jSimpleArchive(const jSimpleArchive&) = delete;

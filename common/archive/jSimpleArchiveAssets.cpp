@@ -179,7 +179,15 @@ std::unique_ptr<juce::XmlElement> jSimpleArchive::loadXml(const juce::String& na
     juce::MemoryBlock bytes;
     in->readIntoMemoryBlock(bytes);
     auto xml = parseBoundedXml(decodeTextBytes(bytes));
-    if (xml == nullptr || noScaling)
+    if (xml == nullptr)
+    {
+        // a skin without its layout shows nothing of it: the user hears which file it is
+        const auto n = name.replaceCharacter('\\', '/');
+        reportSharedFileProblem(isFolder() ? getPath() + "/" + n : getPath() + " (its entry " + n + ")",
+                                "could not be read: the layout in it is damaged.");
+        return nullptr;
+    }
+    if (noScaling)
         return xml;
     scaleSkinXmlGeometry(this, getGuiScale(), xml.get(), xOffset, yOffset);
     return xml;

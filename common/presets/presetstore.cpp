@@ -37,6 +37,18 @@ juce::ValueTree readTreeFile(const juce::File& file)
     return readCheckedValueTree(data.getData(), data.getSize());
 }
 
+// A bank's or preset's description that is there but does not read: the bank or preset is
+// left out of the lists, and the user hears which file it was.
+juce::ValueTree readMetaFile(const juce::File& file)
+{
+    auto tree = readTreeFile(file);
+    if (! tree.isValid() && file.existsAsFile())
+        reportSharedFileProblem(file.getFullPathName(),
+                                "could not be read: it is damaged, so what it describes is "
+                                "not listed.");
+    return tree;
+}
+
 bool isSkippedFolderName(const juce::String& name, bool alsoGigs)
 {
     return name.equalsIgnoreCase("customization") || name.equalsIgnoreCase("customizations")
@@ -409,7 +421,7 @@ juce::String bankinfo::getPresetIdAt(int position) const
 
 bool bankinfo::readFolderBank(const juce::File& folder)
 {
-    meta = readTreeFile(folder.getChildFile("meta.vt"));
+    meta = readMetaFile(folder.getChildFile("meta.vt"));
     if (! meta.hasType("bank"))
         return false;
     location = folder;
@@ -422,11 +434,20 @@ bool bankinfo::readPackedBank(const juce::File& archiveFile)
 {
     jSimpleArchive archive(archiveFile.getFullPathName());
     if (! archive.isValid())
+    {
+        reportSharedFileProblem(archiveFile.getFullPathName(),
+                                "could not be read: the bank archive is damaged, so its presets are not listed.");
         return false;
+    }
     isPacked = true;
     meta = archive.loadValueTree("meta.vt");
     if (! meta.hasType("bank"))
+    {
+        reportSharedFileProblem(archiveFile.getFullPathName(),
+                                "could not be read: the bank's description (meta.vt) "
+                                "in it is missing or damaged, so it is not listed.");
         return false;
+    }
     location = archiveFile;
     isFolderBank = false;
     isPresetBank = true;
@@ -459,7 +480,7 @@ bool bankinfo::readFolderPresets()
     {
         if (isSkippedFolderName(sub.getFileName(), false))
             continue;
-        auto presetMeta = readTreeFile(sub.getChildFile("meta.vt"));
+        auto presetMeta = readMetaFile(sub.getChildFile("meta.vt"));
         if (! presetMeta.isValid())
             continue;
         const auto list = sub.getChildFile("modules.txt");

@@ -304,3 +304,46 @@ TEST(GuiAssetImages, ADamagedPictureIsToldOnceNamingItsFile)
     EXPECT_FALSE(said.contains("whole.jpg")) << said;
     EXPECT_FALSE(said.contains("missing.png")) << said;
 }
+
+// A skin layout cut short (a truncated titlegui.xml) leaves its panel empty: the user hears
+// which file it was, once, as for a damaged picture.
+TEST(GuiAssetImages, ADamagedLayoutIsToldOnceNamingItsFile)
+{
+    TempFolder tmp;
+    const std::string layout = "<panel><button x=\"1\" y=\"2\" MapName=\"Save\"/><button x=\"3\" y=\"4\"/></panel>";
+    ASSERT_TRUE((tmp / "gui").createDirectory().wasOk());
+    writeText(tmp / "gui/good.xml", layout);
+    writeText(tmp / "gui/titlegui.xml", layout.substr(0, layout.size() / 2));
+    writeText(tmp / "gui/empty.xml", "");
+    writeText(tmp / "gui/text.xml", "not a layout at all");
+    jSimpleArchiveDirectory folder((tmp / "gui").getFullPathName());
+    auto archive = packed(tmp, { { "cut.xml", layout.substr(0, 30) } });
+
+    resetSharedFileProblems();
+    AttentionRecorder rec;
+    testing::internal::CaptureStderr();
+    EXPECT_NE(folder.loadXml("good.xml"), nullptr);
+    for (int round = 0; round < 2; ++round)
+    {
+        EXPECT_EQ(folder.loadXml("titlegui.xml"), nullptr);
+        EXPECT_EQ(folder.loadXml("empty.xml", true), nullptr);
+        EXPECT_EQ(folder.loadXml("text.xml"), nullptr);
+        EXPECT_EQ(archive->loadXml("cut.xml"), nullptr);
+    }
+    EXPECT_EQ(folder.loadXml("missing.xml"), nullptr);   // absent is not damaged
+    const juce::String said = testing::internal::GetCapturedStderr();
+    resetSharedFileProblems();
+
+    ASSERT_EQ(rec.requests.size(), 1u) << "one box for the run";
+    EXPECT_TRUE(rec.requests[0].message.contains((tmp / "gui/titlegui.xml").getFullPathName()))
+        << rec.requests[0].message;
+    for (const auto& name : { "gui/titlegui.xml", "gui/empty.xml", "gui/text.xml" })
+    {
+        const auto path = (tmp / name).getFullPathName();
+        EXPECT_EQ(said.indexOf(path), said.lastIndexOf(path)) << "once: " << name;
+        EXPECT_TRUE(said.contains(path + " could not be read")) << said;
+    }
+    EXPECT_TRUE(said.contains("(its entry cut.xml) could not be read")) << said;
+    EXPECT_FALSE(said.contains("good.xml")) << said;
+    EXPECT_FALSE(said.contains("missing.xml")) << said;
+}

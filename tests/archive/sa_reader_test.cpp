@@ -76,8 +76,10 @@ TEST(SaReaderOpen, BrokenArchivesAreAnnouncedOncePerProcessAndOnlyForSa)
         EXPECT_TRUE(two.hasOpenFailed());
     }
     ASSERT_EQ(rec.requests.size(), 1u);
-    EXPECT_EQ(rec.requests[0].message,
-              "Failed to open one.sa\n\nThe program may not function properly until these files are restored.");
+    EXPECT_TRUE(rec.requests[0].message.contains((tmp / "one.sa").getFullPathName() + " could not be read"))
+        << rec.requests[0].message;
+    EXPECT_TRUE(rec.requests[0].message.contains("may not function properly until it is restored"))
+        << rec.requests[0].message;
     EXPECT_EQ(rec.requests[0].title, "Tarnwick");
     EXPECT_FALSE(rec.requests[0].isQuestion);
 }

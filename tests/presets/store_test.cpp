@@ -1,5 +1,6 @@
 #include "tests/presets/store_fixture.h"
 #include "common/archive/fileutil.h"
+#include "common/archive/attention.h"
 #include "common/archive/jSimpleArchive.h"
 
 // The scan, the order files and the lookups of the preset store.
@@ -88,6 +89,44 @@ TEST_F(storeTest, BanksAndPresetsThatCannotBeUsedAreNotListed)
 
     EXPECT_EQ(bankNames(), juce::StringArray("Good"));
     EXPECT_EQ(presetIds("good"), juce::StringArray("p1"));
+}
+
+// Files of the store cut short (a truncated factory archive, a bank's or a preset's meta data):
+// what they hold is not listed, and each is named once instead of vanishing without a word.
+TEST_F(storeTest, DamagedBanksAndPresetsAreNamedOnce)
+{
+    const auto presets = root.getChildFile("presets");
+    juce::MemoryBlock factory;
+    ASSERT_TRUE(factoryArchive().loadFileAsData(factory));
+    const auto cutFactory = root.getChildFile("presets_packed/Factory.sa");
+    ASSERT_TRUE(cutFactory.replaceWithData(factory.getData(), factory.getSize() / 2));
+    handBank(presets, "good", "Good", "", { "p1", "p2" });
+    const auto cutBank = handBank(presets, "cutbank", "Cut", "", { "p1" }).getChildFile("meta.vt");
+    juce::MemoryBlock meta;
+    ASSERT_TRUE(cutBank.loadFileAsData(meta));
+    ASSERT_TRUE(cutBank.replaceWithData(meta.getData(), meta.getSize() - 3));
+    const auto cutPreset = presets.getChildFile("good/p2/meta.vt");
+    ASSERT_TRUE(cutPreset.replaceWithData("\x01", 1));
+
+    resetSharedFileProblems();
+    testAttention::clear();
+    testing::internal::CaptureStderr();
+    for (int scan = 0; scan < 3; ++scan)
+    {
+        store->refresh();
+        EXPECT_EQ(bankNames(), juce::StringArray("Good"));
+        EXPECT_EQ(presetIds("good"), juce::StringArray("p1"));
+    }
+    const juce::String said = testing::internal::GetCapturedStderr();
+    resetSharedFileProblems();
+    EXPECT_EQ(messages().size(), 1) << "one box: " << messages().joinIntoString("\n");
+    for (const auto& f : { cutFactory, cutBank, cutPreset })
+    {
+        const auto path = f.getFullPathName();
+        EXPECT_TRUE(said.contains(path + " could not be read")) << said;
+        EXPECT_EQ(said.indexOf(path), said.lastIndexOf(path)) << "once: " << path;
+    }
+    EXPECT_FALSE(said.contains(presets.getChildFile("good/meta.vt").getFullPathName())) << said;
 }
 
 TEST_F(storeTest, PresetsWithoutAnOrderFileComeInReverseListingOrderAndTheOrderIsWritten)

@@ -215,3 +215,64 @@ TEST(liveState, AFolderThatCannotBeWrittenIsToldAtTheStartNamingTheFile)
     EXPECT_EQ(said.indexOf(lock), said.lastIndexOf(lock)) << "told once: " << said;
     EXPECT_TRUE(said.contains(lock)) << said;
 }
+
+// A live preset cut short (a crash of the disk, not of the program) does not bring back the
+// last rig: the user hears which file it was, once, and the damaged file is kept aside before
+// this run's end writes a new one over it.
+TEST(liveState, ADamagedLivePresetIsToldAndKeptAsideBeforeItIsReplaced)
+{
+    scratchFolder f;
+    juce::MemoryBlock whole;
+    {
+        const auto presets = factoryPresets(1);
+        ASSERT_EQ(presets.size(), 1u);
+        jAudioProcessorGigEnabled first;
+        ASSERT_TRUE(
+            presetOperations::loadPreset(*first.getEngine(), getPresetManager(), presets[0].bank, presets[0].preset));
+        whole = stateOf(first);
+    }
+    const auto file = liveState::livePresetFile(f.dir);
+    const auto bad = file.getSiblingFile(file.getFileName() + ".bad");
+    // cut inside a module, inside the first header, and to nothing
+    for (const size_t length : { whole.getSize() / 2, size_t(100), size_t(0) })
+    {
+        SCOPED_TRACE(juce::String(static_cast<int>(length)) + " bytes");
+        const juce::MemoryBlock cut(whole.getData(), length);
+        ASSERT_TRUE(file.replaceWithData(cut.getData(), cut.getSize()));   // 0 bytes: removed
+        ASSERT_TRUE(file.create());
+        ASSERT_EQ(file.getSize(), static_cast<juce::int64>(length));
+        bad.deleteFile();
+        resetSharedFileProblems();
+        testAttention::clear();
+        testing::internal::CaptureStderr();
+        {
+            jAudioProcessorGigEnabled processor;
+            liveState::restoreUnderGuard(processor, f.dir, {});
+            juce::String error;
+            ASSERT_TRUE(liveState::saveLivePreset(processor, f.dir, error)) << error;   // the run's end
+        }
+        const juce::String said = testing::internal::GetCapturedStderr();
+        resetSharedFileProblems();
+        ASSERT_EQ(testAttention::messages().size(), 1) << testAttention::messages().joinIntoString("\n");
+        EXPECT_TRUE(testAttention::messages()[0].contains(file.getFullPathName() + " could not be read"))
+            << testAttention::messages()[0];
+        EXPECT_TRUE(testAttention::messages()[0].contains(bad.getFileName())) << testAttention::messages()[0];
+        EXPECT_EQ(said.indexOf(file.getFullPathName()), said.lastIndexOf(file.getFullPathName())) << said;
+        juce::MemoryBlock kept;
+        ASSERT_TRUE(bad.loadFileAsData(kept));
+        EXPECT_EQ(kept, cut) << "the damaged file, as it was";
+        EXPECT_TRUE(file.existsAsFile());
+    }
+
+    // a whole live preset is restored without a word and nothing is set aside
+    ASSERT_TRUE(bad.deleteFile());
+    ASSERT_TRUE(file.replaceWithData(whole.getData(), whole.getSize()));
+    testAttention::clear();
+    {
+        jAudioProcessorGigEnabled processor;
+        liveState::restoreUnderGuard(processor, f.dir, {});
+    }
+    resetSharedFileProblems();
+    EXPECT_TRUE(testAttention::messages().isEmpty()) << testAttention::messages().joinIntoString("\n");
+    EXPECT_FALSE(bad.exists());
+}
