@@ -33,11 +33,16 @@ instanceLock::instanceLock(const juce::File& folder, const juce::String& lockNam
     const auto path = folder.getChildFile(lockName).getFullPathName();
     fd = ::open(path.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
-        fd = ::open(path.toRawUTF8(), O_RDONLY | O_CLOEXEC);   // a read-only folder that has one
-    if (fd < 0)
     {
-        failure = "cannot make " + path + ": " + juce::String(std::strerror(errno));
-        return;
+        // why it could not be made; the read-only retry below fails with "no such file" where
+        // the folder holds none, which is not the reason
+        const int makeError = errno;
+        fd = ::open(path.toRawUTF8(), O_RDONLY | O_CLOEXEC);   // a read-only folder that has one
+        if (fd < 0)
+        {
+            failure = "cannot make " + path + ": " + juce::String(std::strerror(makeError));
+            return;
+        }
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
         return;

@@ -9,7 +9,8 @@
 // The real helper with faults switched on by words in the deck's title:
 // "tw_fault_hang" makes every pole-zero command hang, "tw_fault_slow" delays every command,
 // "tw_fault_die" kills the helper at its first command and "tw_fault_die_once <file>" does so
-// only while that file does not exist (it makes the file as it dies).
+// only while that file does not exist (it makes the file as it dies); "tw_fault_die_loading"
+// kills it while it reads the deck.
 namespace
 {
 class FaultBackend : public SimulatorBackend
@@ -19,6 +20,8 @@ public:
     SimReply load(const std::vector<std::string>& cards) override
     {
         title = cards.empty() ? std::string() : cards[0];
+        if (title.find("tw_fault_die_loading") != std::string::npos)
+            ::raise(SIGKILL);
         return inner.load(cards);
     }
     SimReply run(const std::vector<std::string>& commands) override

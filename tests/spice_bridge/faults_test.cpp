@@ -499,3 +499,46 @@ TEST_F(SpiceBridgeTest, AHelperKilledWhileItStartsIsReplacedNotReportedAsUnableT
     setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
     folder.deleteRecursively();
 }
+
+// The helper killed at every load, round after round (while it reads the netlist, or as it
+// starts): every round's load says why its circuit does not play, not only the first.
+TEST_F(SpiceBridgeTest, AHelperKilledAtEveryLoadIsToldEveryRound)
+{
+    setSimulatorHelperPath(TW_SPICE_FAULT_HELPER_PATH);
+    takeSimulatorUnavailableNotice();   // one an earlier test left
+    auto dividerTitled = [](const juce::String& title) {
+        auto d = divider(3.3e3);
+        d.set(0, "* " + title);
+        return d;
+    };
+    for (int round = 0; round < 3; ++round)
+    {
+        spiceoperatingpoint op;
+        EXPECT_EQ(runOperatingPointNetlist(dividerTitled("tw_fault_die_loading"), op, {}), SPICE_RUN_SIMULATOR_LOST)
+            << round;
+        const auto notice = takeSimulatorUnavailableNotice();
+        EXPECT_TRUE(notice.contains("ended while it read the netlist")) << round << ": " << notice;
+    }
+
+    const auto folder = juce::File::createTempFile("tw-helper-killed");
+    ASSERT_TRUE(folder.createDirectory());
+    const auto script = folder.getChildFile("killed_helper");
+    ASSERT_TRUE(script.replaceWithText("#!/bin/sh\nkill -9 $$\n", false, false, "\n"));
+    ASSERT_TRUE(script.setExecutePermission(true));
+    setSimulatorHelperPath(script.getFullPathName());
+    for (int round = 0; round < 3; ++round)
+    {
+        spiceoperatingpoint op;
+        EXPECT_EQ(runOperatingPointNetlist(divider(3.9e3 + round), op, {}), SPICE_RUN_NO_SIMULATOR) << round;
+        const auto notice = takeSimulatorUnavailableNotice();
+        EXPECT_TRUE(notice.contains("ended while it started")) << round << ": " << notice;
+    }
+    setSimulatorHelperPath(TW_SPICE_HELPER_PATH);
+    folder.deleteRecursively();
+
+    // and the next run plays again
+    spiceoperatingpoint op;
+    ASSERT_EQ(runOperatingPointNetlist(divider(1.5e3), op, {}), 0) << getSimulatorStats().lastProblem;
+    EXPECT_NEAR(valueOf(op, "Vouta"), dividerOutput(1.5e3), 1e-9);
+    EXPECT_TRUE(takeSimulatorUnavailableNotice().isEmpty());
+}

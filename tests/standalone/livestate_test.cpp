@@ -6,10 +6,14 @@
 #include "common/engine/presetoperations.h"
 #include "common/standalone/app.h"
 #include "common/standalone/livestate.h"
+#include "common/standalone/startchecks.h"
 #include "tests/standalone/shellFixture.h"
 #include "tests/support/attention_capture.h"
 #include "tests/support/temp_folder.h"
 #include <csignal>
+#include <cstring>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -275,4 +279,53 @@ TEST(liveState, ADamagedLivePresetIsToldAndKeptAsideBeforeItIsReplaced)
     resetSharedFileProblems();
     EXPECT_TRUE(testAttention::messages().isEmpty()) << testAttention::messages().joinIntoString("\n");
     EXPECT_FALSE(bad.exists());
+}
+
+// A shared data folder that cannot be written: the single-instance lock cannot be made, and the
+// reason given is the folder's (no permission), not that no lock file exists. Taken in a child
+// process without root's right to write anywhere.
+TEST(instanceLockTest, AReadOnlyFolderIsNamedAsTheReasonTheLockCannotBeMade)
+{
+    scratchFolder f;
+    const auto withLock = f.dir.getChildFile("with-lock"), without = f.dir.getChildFile("without-lock");
+    ASSERT_TRUE(withLock.createDirectory());
+    ASSERT_TRUE(without.createDirectory());
+    ASSERT_TRUE(withLock.getChildFile("x.lock").create());
+    for (const auto& d : { f.dir, withLock, without })
+        ASSERT_EQ(::chmod(d.getFullPathName().toRawUTF8(), 0555), 0);
+    ASSERT_EQ(::chmod(withLock.getChildFile("x.lock").getFullPathName().toRawUTF8(), 0444), 0);
+
+    // what the lock says in a process that cannot write there
+    auto problemIn = [](const juce::File& folder) -> std::string {
+        int out[2];
+        if (::pipe(out) != 0)
+            return "no pipe";
+        const pid_t child = ::fork();
+        if (child == 0)
+        {
+            ::close(out[0]);
+            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(3);
+            instanceLock lock(folder, "x.lock");
+            const std::string text = "[" + lock.problem().toStdString() + "]";
+            [[maybe_unused]] const auto written = ::write(out[1], text.data(), text.size());
+            ::_exit(0);
+        }
+        ::close(out[1]);
+        std::string said;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, static_cast<size_t>(n));
+        ::close(out[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? said : "child failed";
+    };
+    const auto failed = problemIn(without);
+    EXPECT_NE(failed.find("cannot make"), std::string::npos) << failed;
+    EXPECT_NE(failed.find(std::strerror(EACCES)), std::string::npos) << failed;
+    EXPECT_EQ(failed.find(std::strerror(ENOENT)), std::string::npos) << failed;
+    EXPECT_EQ(problemIn(withLock), "[]") << "a read-only folder that holds the lock file is locked through it";
+    for (const auto& d : { f.dir, withLock, without })
+        ::chmod(d.getFullPathName().toRawUTF8(), 0755);
 }

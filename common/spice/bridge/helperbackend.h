@@ -24,6 +24,9 @@ public:
 
     // Ends the helper politely; the next request starts a new one.
     void stop();
+    // The last start failed because the helper ended by a signal as it started (killed), not
+    // because it cannot run.
+    bool endedByASignalWhileStarting() const { return endedWhileStarting; }
 
     int starts = 0;
     int lost = 0;

@@ -166,6 +166,7 @@ int runNetlistLocked(const juce::StringArray& lines, const juce::String& inputNa
     const std::optional<spiceoperatingpoint> opGiven = opList != nullptr ? std::optional(*opList) : std::nullopt;
     const std::optional<spicephasersweep> phaserGiven = phaser != nullptr ? std::optional(*phaser) : std::nullopt;
 
+    auto helperName = [&] { return juce::File(s.helperPath).getFileName().quoted(); };
     SimStatus runLost = SimStatus::ok;
     auto attempt = [&]() -> int {
         runLost = SimStatus::ok;
@@ -176,7 +177,13 @@ int runNetlistLocked(const juce::StringArray& lines, const juce::String& inputNa
             if (loaded.status == SimStatus::unavailable)
             {
                 s.stats.lastProblem = juce::String(s.helper.lastProblem);
-                if (s.custom == nullptr && s.toldUnavailablePath != s.helperPath)
+                // Killed as it started (twice): said at every load it breaks, as a helper killed
+                // during an analysis is; one that cannot run at all is said once.
+                if (s.custom == nullptr && s.helper.endedByASignalWhileStarting())
+                    s.unavailableNotice = "The circuit simulator program " + helperName()
+                                          + " ended while it started, and again on a fresh start. "
+                                            "The circuit keeps its previous sound.";
+                else if (s.custom == nullptr && s.toldUnavailablePath != s.helperPath)
                 {
                     s.toldUnavailablePath = s.helperPath;
                     s.unavailableNotice = describeUnavailableHelper(s.helperPath);
@@ -186,7 +193,14 @@ int runNetlistLocked(const juce::StringArray& lines, const juce::String& inputNa
             if (loaded.lost())
             {
                 s.stats.lastProblem = "the simulator was lost while reading the netlist";
-                return loaded.status == SimStatus::timedOut ? SPICE_RUN_TIMED_OUT : SPICE_RUN_SIMULATOR_LOST;
+                const bool timedOut = loaded.status == SimStatus::timedOut;
+                if (s.custom == nullptr && (timedOut || loaded.status == SimStatus::crashed))
+                    s.unavailableNotice =
+                        "The circuit simulator program " + helperName()
+                        + (timedOut ? juce::String(" did not answer in time while it read the netlist. ")
+                                    : juce::String(" ended while it read the netlist, and again on a fresh start. "))
+                        + "The circuit keeps its previous sound.";
+                return timedOut ? SPICE_RUN_TIMED_OUT : SPICE_RUN_SIMULATOR_LOST;
             }
             juce::String why = "the simulator did not accept the netlist";
             if (! loaded.errors.empty())
@@ -255,7 +269,7 @@ int runNetlistLocked(const juce::StringArray& lines, const juce::String& inputNa
         {
             s.stats.lastProblem = "the simulator helper ended during the analysis, twice";
             if (s.custom == nullptr)
-                s.unavailableNotice = "The circuit simulator program " + juce::File(s.helperPath).getFileName().quoted()
+                s.unavailableNotice = "The circuit simulator program " + helperName()
                                       + " ended during the analysis of its netlist, and again on a fresh start. "
                                         "The circuit keeps its previous sound.";
         }
