@@ -236,6 +236,14 @@ juce::String internalReason(const juce::String& parameter)
     return {};
 }
 
+// The two models whose power section's presence shelf is the panel's cut: its taper lays a
+// treble shelf down to -100 dB at the top of the travel. Their face's knob runs it the other
+// way, so that turning it up brightens, as its name says.
+bool runsAgainstItsName(int modelId, const juce::String& parameter)
+{
+    return parameter == "fPresence" && (modelId == 8 || modelId == 21);
+}
+
 rig::moduleDefinition define(const moldaven::catalogueEntry& e)
 {
     auto core = std::make_unique<moldaven::MoldavenAmp<float>>();
@@ -389,8 +397,11 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
         // every knob turned up its build-up passes the limiter the default sound never reaches
         const bool fromPreset = reverb;
         const auto base = fromPreset ? preset : turnedUp;
+        // the model's value at a knob position
+        const bool turned = runsAgainstItsName(e.modelId, parameter);
+        const auto at = [turned](float knob) { return turned ? 1.0f - knob : knob; };
         auto with = [&](float v, int channel = 0, bool tremoloOn = false) {
-            auto s = plus(base, parameter, v);
+            auto s = plus(base, parameter, at(v));
             if (channel > 0)
                 s.push_back({ "iChannelSwitch", (float) channel });
             if (tremoloOn)
@@ -423,14 +434,14 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
         }
         // audible with the knobs before it turned up, or at the defaults (a bright switch or a
         // bass control acts where the stages are not driven to their limits)
-        if (! apart(plus(base, parameter, 0.25f * top), plus(base, parameter, top))
-            && ! apart(plus(preset, parameter, 0.25f * top), plus(preset, parameter, top)))
+        if (! apart(plus(base, parameter, at(0.25f * top)), plus(base, parameter, at(top)))
+            && ! apart(plus(preset, parameter, at(0.25f * top)), plus(preset, parameter, at(top))))
         {
             internal.push_back({ parameter, "measured: changes neither level nor shape of the test tones" });
             continue;
         }
         if (! fromPreset)
-            turnedUp.push_back({ parameter, top });
+            turnedUp.push_back({ parameter, at(top) });
         controls << (controls.isEmpty() ? "" : " ") << parameter << "=" << label;
         // the model's defaults; the tremolo's depth starts at the top of its travel
         float value = tremolo ? tremoloDepth : 0.5f;
@@ -438,12 +449,17 @@ rig::moduleDefinition define(const moldaven::catalogueEntry& e)
             if (juce::String(name) == parameter)
                 value = v;
         top = std::round(top * 10.0f) / 10.0f;
-        if (top < 0.999f)
+        if (turned)
+            transforms << (transforms.isEmpty() ? "" : " ") << parameter << "=1-x"
+                       << (top < 0.999f ? "*" + juce::String(top, 1) : juce::String());
+        else if (top < 0.999f)
             transforms << (transforms.isEmpty() ? "" : " ") << parameter << "=x*" << juce::String(top, 1);
         // stored also where it is the model's default: the face's knob starts there
-        defaults << (defaults.isEmpty() ? "" : " ") << parameter << "=" << juce::String(std::min(1.0f, value / top), 4);
+        defaults << (defaults.isEmpty() ? "" : " ") << parameter << "="
+                 << juce::String(std::min(1.0f, (turned ? 1.0f - value : value) / top), 4);
         // a knob is the model's pot: shown as the part of the pot's turn it reaches
-        face.push_back({ parameter, label, kind, 0.0, (double) top, kind == rig::faceControl::knob ? "%" : "" });
+        face.push_back({ parameter, label, kind, turned ? 1.0 : 0.0, turned ? 1.0 - top : (double) top,
+                         kind == rig::faceControl::knob ? "%" : "" });
     }
     // An amplifier whose channels have knobs of their own (the "_ch1".. copies): a row of them per
     // channel after the first's, each measured on its channel as the first channel's are. Their

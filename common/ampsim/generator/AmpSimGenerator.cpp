@@ -37,8 +37,10 @@ const ToneSeed kSeeds[] = {
       { 'C', 250, 1000, 25, 33, 0.47, 22, 22, 12, 0.001, 400, 0, 33, 3 },
       "kind 28's stack with kind 24's 33k + 3 nF branch across the load" },
     { 31,
-      { 'M', 1000, 1000, 10, 100, 1, 10, 100, 1, 100, 1000, 10 },
-      "passive Baxandall bass/treble: 1M pots, 10 nF / 100 nF bass caps, 1 nF / 10 nF treble caps" },
+      // the bass caps of the classic 100k stack scaled with its pots (1 nF / 10 nF): ten times that
+      // put the bass turnover below 20 Hz, where the pot moved 100 Hz the wrong way
+      { 'M', 1000, 1000, 10, 100, 1, 1, 10, 1, 100, 1000, 10 },
+      "passive Baxandall bass/treble: 1M pots, 1 nF / 10 nF bass caps, 1 nF / 10 nF treble caps" },
     { 32,
       { 'B', 240, 240, 24.9, 91, 0.15, 22, 22, 1, 0.001, 1000 },
       "kind 34's stack (single mid resistance) on the tapered pots of this channel" },

@@ -34,6 +34,10 @@ struct ampDesign
 };
 
 const char* const presenceSafe = "POSITION_RPOT_PRESENCE=0.5";
+// The presence (and deep) pot of these splitters is a resistance of its position from the
+// feedback's treble (bass) branch to ground: position 0 shunts the most of that band out of
+// the feedback, which lifts it the most. The face's knob turns it the way the amp's panel does.
+const char* const presenceTurned = "POSITION_RPOT_PRESENCE=1-x";
 
 const ampDesign designs[] = {
     // Two 12AX7 stages, the cut-and-boost tone stack and the long-tailed pair: a
@@ -79,7 +83,8 @@ const ampDesign designs[] = {
         { "amp_KR77_v5a", "InA=v5b OutC=v5a" },
         { "amp_KR77_v3b", "InA=v5a OutA=v3b" },
         { "amp_KR77_v3a", "InA=v3b OutA=pre" } },
-      { "amp_KR77_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_PRESENCE=Presence", presenceSafe },
+      { "amp_KR77_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_PRESENCE=Presence", presenceSafe, "",
+        presenceTurned },
       "standard_powerstage_KR77",
       "",
       "powersupply_KR77",
@@ -89,8 +94,8 @@ const ampDesign designs[] = {
     { "Orvund QX14",
       "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f03",
       "crunch",
-      "The Orvund QX14: gain stage, dual-drive stage, tone stack driver and tone stack, splitter with presence "
-      "and the EL34 power stage on the QX14 supply.",
+      "The Orvund QX14: gain stage, dual-drive stage, tone stack driver and tone stack, splitter and the EL34 "
+      "power stage on the QX14 supply.",
       "4x12_Closed",
       "Ribbon_121",
       { { "amp_orvund_qx14_v1", "InA=in OutA=v1", "POSITION_RPOT_GAIN=Gain", "POSITION_RPOT_GAIN=0.6" },
@@ -102,7 +107,8 @@ const ampDesign designs[] = {
         { "amp_orvund_qx14_tonestack", "InA=drv OutA=pre",
           "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass POSITION_RPOT_MID=Mid",
           "POSITION_RPOT_TREBLE=0.5 POSITION_RPOT_BASS=0.5 POSITION_RPOT_MID=0.5 POSITION_RPOT_MASTER=0.7" } },
-      { "amp_orvund_qx14_ltp", "InA=master InB=fb OutC=p OutD=n", "POSITION_RPOT_PRESENCE=Presence", presenceSafe },
+      // its splitter has no presence pot among its parts: the panel's presence is not on the face
+      { "amp_orvund_qx14_ltp", "InA=master InB=fb OutC=p OutD=n" },
       "standard_powerstage_01",
       "",
       "powersupply_orvund_qx14",
@@ -145,7 +151,8 @@ const ampDesign designs[] = {
           "POSITION_RPOT_RED_TREBLE=Treble POSITION_RPOT_RED_BASS=Bass POSITION_RPOT_RED_MID=Mid",
           "POSITION_RPOT_RED_TREBLE=0.5 POSITION_RPOT_RED_BASS=0.5 POSITION_RPOT_RED_MID=0.5 "
           "POSITION_RPOT_RED_VOLUME=0.6" } },
-      { "amp_flathill_dual_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_PRESENCE=Presence", presenceSafe },
+      { "amp_flathill_dual_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_PRESENCE=Presence", presenceSafe, "",
+        presenceTurned },
       "standard_powerstage_flathill_dual",
       "",
       "powersupply_flathill_dual",
@@ -210,7 +217,8 @@ const ampDesign designs[] = {
         { "jcm_d", "InA=c OutA=d" },
         { "jcm_e", "InA=d OutA=pre", "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass POSITION_RPOT_MID=Mid",
           "POSITION_RPOT_TREBLE=0.6 POSITION_RPOT_BASS=0.5 POSITION_RPOT_MID=0.5" } },
-      { "jcm_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_PRESENCE=Presence", presenceSafe },
+      { "jcm_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_PRESENCE=Presence", presenceSafe, "",
+        presenceTurned },
       "standard_powerstage_jcm900",
       "",
       "powersupply_b100",
@@ -236,7 +244,8 @@ const ampDesign designs[] = {
           "POSITION_RPOT_TREBLE_CH1=Treble POSITION_RPOT_BASS_CH1=Bass POSITION_RPOT_MID_CH1=Mid",
           "POSITION_RPOT_TREBLE_CH1=0.5 POSITION_RPOT_BASS_CH1=0.5 POSITION_RPOT_MID_CH1=0.5" } },
       { "amp_h_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_PRESENCE=Presence POSITION_RPOT_DEEP=Deep",
-        "POSITION_RPOT_PRESENCE=0.5 POSITION_RPOT_DEEP=0.5" },
+        "POSITION_RPOT_PRESENCE=0.5 POSITION_RPOT_DEEP=0.5", "",
+        juce::String(presenceTurned) + " POSITION_RPOT_DEEP=1-x" },
       "standard_powerstage_h",
       "",
       "powersupply_b100",
@@ -258,7 +267,7 @@ const ampDesign designs[] = {
         { "amp_KR77plus_clean", "InA=ts OutA=cl", "POSITION_RPOT_GAIN=Gain", "POSITION_RPOT_GAIN=0.7" },
         { "amp_KR77_v3b", "InA=cl OutA=pre" } },
       { "amp_KR77plus_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_CLEAN_PRESENCE=Presence",
-        "POSITION_RPOT_CLEAN_PRESENCE=0.5 POSITION_RPOT_RYTHM_PRESENCE=0.5" },
+        "POSITION_RPOT_CLEAN_PRESENCE=0.5 POSITION_RPOT_RYTHM_PRESENCE=0.5", "", "POSITION_RPOT_CLEAN_PRESENCE=1-x" },
       "standard_powerstage_KR77",
       "",
       "powersupply_KR77",
@@ -371,14 +380,14 @@ const ampDesign designs[] = {
       { "High", "Medium", "Low" },
       { 0.0, -3.0, -6.0 } },
     // The MP 50: a triode, the volume with its treble bleed, a second triode, a Californian
-    // tone stack, the reverb merger (no reverb: its return stays open) and the MP splitter with
-    // presence. Its tone stack, power stage and supply are not among the stages: the
-    // Californian stack, the Basic 100's 6L6 power stage and supply are borrowed.
+    // tone stack, the reverb merger (no reverb: its return stays open) and the MP splitter. Its
+    // tone stack, power stage and supply are not among the stages: the Californian stack, the
+    // Basic 100's 6L6 power stage and supply are borrowed.
     { "MP 50",
       "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f10",
       "crunch",
-      "The MP 50: triode stage, volume with treble bleed, triode stage, the reverb merger and the MP splitter "
-      "with presence. Its tone stack, power stage and supply are not among the stages: it borrows the "
+      "The MP 50: triode stage, volume with treble bleed, triode stage, the reverb merger and the MP splitter. "
+      "Its tone stack, power stage and supply are not among the stages: it borrows the "
       "Californian tone stack and the Basic 100's 6L6 power stage and supply.",
       "1x12_Open_Back",
       "Condenser_87",
@@ -390,7 +399,10 @@ const ampDesign designs[] = {
           "POSITION_RPOT_TREBLE=Treble POSITION_RPOT_BASS=Bass POSITION_RPOT_MID=Mid",
           "POSITION_RPOT_TREBLE=0.6 POSITION_RPOT_BASS=0.5 POSITION_RPOT_MID=0.5" },
         { "mp_merger_splitter", "InA=ts OutA=pre", "", "POSITION_RPOT_VOLUME=0.8" } },
-      { "amp_mp_ltp", "InA=master InB=fb OutA=p OutB=n", "POSITION_RPOT_PRESENCE=Presence", presenceSafe },
+      // Its presence pot shunts the tail's 390 Ohm, which the feedback reaches through 100 kOhm: with the
+      // borrowed power stage that feedback is too weak for the pot to be heard (0.3 dB at its ends), so it
+      // is not on the face.
+      { "amp_mp_ltp", "InA=master InB=fb OutA=p OutB=n" },
       "standard_powerstage_b100",
       "",
       "powersupply_b100",
@@ -496,6 +508,9 @@ moduleDefinition ampModule(const ampDesign& d)
                 m.face.push_back({ parameter, control, faceControl::toggle, 0.0, 1.0, "", {}, i });
             else if (parameter == "m_fGainDb")
                 m.face.push_back({ parameter, control, faceControl::knob, -42.0, 6.0, "dB", {}, i });
+            else if (juce::StringArray::fromTokens(m.circuits[(size_t) i].transforms, " ", "")
+                         .contains(parameter + "=1-x"))
+                m.face.push_back({ parameter, control, faceControl::knob, 1.0, 0.0, "%", {}, i });
             else
                 m.face.push_back({ parameter, control, faceControl::knob, 0.0, 1.0, "", {}, i });
         }
