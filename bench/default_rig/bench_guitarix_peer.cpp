@@ -1,16 +1,17 @@
 // Every shipped complete amplifier (the amp modules that bring a cabinet along, in the
-// modules folder and its Amplifiers folder) with the cabinet it recommends beside the open
-// peer, Guitarix's LV2 amplifier into its LV2 cabinet (hosted here through lilv), on one
-// plucked-string input at 48 kHz in one process: the best of several passes over the input
-// per chain and block size, each amp's passes alternating with the peer's at the matching
-// setting (clean amps against the peer's clean model, the driven ones against its high-gain
-// model), and the ratio of the two bests.
+// modules folder and its Amplifiers folder) with the cabinet it recommends, played through the
+// built Tarnwick.vst3 as a host plays it (the framework's VST3 hosting, in this process), beside
+// the open peer, Guitarix's LV2 amplifier into its LV2 cabinet (hosted here through lilv), on one
+// strummed input at 48 kHz: the best of several passes over the input per chain and block size,
+// each amp's passes alternating with the peer's of its style (clean amps against the peer's clean
+// model, the others against its high-gain model), and the ratio of the two bests.
 //   tw_bench_guitarix_peer [--input_seconds=10] [--rounds=3] [--blocks=64,256]
-//                          [--only=<amp name>|guitarix-clean|guitarix-high-gain] [--hashes]
+//                          [--only=<amp name>|guitarix-clean|guitarix-high-gain] [--hashes] [--direct]
 // --only runs that one chain (for callgrind: --toggle-collect='*measuredPass*' counts the
-// measured passes alone). --hashes prints a hash of each amp's output after its first pass
-// per block size ("HASH <amp> <block> <hex>"), to compare a build with another sample for
-// sample. The short run every benchmark program gets in the test script
+// measured passes alone). --hashes prints a hash of the input and of each amp's output after its
+// first pass per block size ("HASH <amp> <block> <hex>"), to compare a build with another sample
+// for sample. --direct runs the amps' engine in this process instead of the plug-in (the
+// wrapper's share of the cost). The short run every benchmark program gets in the test script
 // (--benchmark_min_time below 1 s) plays a quarter second once per chain.
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"
@@ -19,11 +20,13 @@
 #include "common/engine/jcEngine.h"
 #include "common/engine/jcModule.h"
 #include "common/engine/moduleCatalogue.h"
+#include "common/engine/presetcompose.h"
 #include "common/processor/catalogueModuleSource.h"
 #include "common/spice/analysis/netlistanalyses.h"
 #include "common/spice/bridge/spicebridge.h"
 #include "tests/support/guitar_signal.h"
 #include "tests/support/engine_settle.h"
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
@@ -42,8 +45,11 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
+
+#ifndef TW_VST3_BINARY_DIR
+#error "TW_VST3_BINARY_DIR names the folder of the built plug-in binary"
+#endif
 
 namespace
 {
@@ -59,6 +65,7 @@ struct options
     std::vector<int> blocks { 64, 256 };
     std::string only;
     bool hashes = false;   // print each amp's output hash per block size
+    bool direct = false;   // the engine in this process instead of the plug-in
 };
 
 bool parseOptions(int argc, char** argv, options& o)
@@ -78,6 +85,8 @@ bool parseOptions(int argc, char** argv, options& o)
             o.only = v;
         else if (a == "--hashes")
             o.hashes = true;
+        else if (a == "--direct")
+            o.direct = true;
         else if (const char* v = value("--benchmark_min_time="))
         {
             if (std::atof(v) < 1.0)
@@ -325,13 +334,41 @@ public:
     virtual void process(float* samples, int n) = 0;   // mono, in place
 };
 
-// gx_amp at its defaults (its clean or its high-gain model) into gx_cabinet at its defaults.
+// The peer's model per style, by port symbol: gx_amp's tube model and tone stack, gx_cabinet's
+// cabinet. Its HIGHGAIN port chooses no model (it moves the output by 0.1 dB), so it stays at
+// its default.
+struct peerSetting
+{
+    const char* name;
+    std::map<std::string, float> amp, cabinet;
+};
+const peerSetting peerSettings[2] = {
+    { "guitarix-clean", { { "model", 14.0f }, { "t_model", 8.0f } }, { { "c_model", 9.0f } } },
+    { "guitarix-high-gain", { { "model", 6.0f }, { "t_model", 4.0f } }, { { "c_model", 8.0f } } },
+};
+
+std::string describe(const peerSetting& p)
+{
+    std::string text = "gx_amp";
+    for (const auto& [symbol, v] : p.amp)
+        text += " " + symbol + "=" + std::to_string((int) v);
+    text += ", gx_cabinet";
+    for (const auto& [symbol, v] : p.cabinet)
+        text += " " + symbol + "=" + std::to_string((int) v);
+    return text;
+}
+
+// gx_amp into gx_cabinet, each with the given ports set and the others at their defaults.
 class peerChain : public chain
 {
 public:
-    peerChain(LilvWorld* world, uridTable& urids, bool highGain, std::string& error)
-        : amp(world, urids, peerAmpUri, { { "HIGHGAIN", highGain ? 1.0f : 0.0f } }, error),
-          cabinet(world, urids, peerCabinetUri, {}, error)
+    peerChain(LilvWorld* world, uridTable& urids, const std::map<std::string, float>& ampPorts,
+              const std::map<std::string, float>& cabinetPorts, std::string& error)
+        : amp(world, urids, peerAmpUri, ampPorts, error), cabinet(world, urids, peerCabinetUri, cabinetPorts, error)
+    {
+    }
+    peerChain(LilvWorld* world, uridTable& urids, const peerSetting& p, std::string& error)
+        : peerChain(world, urids, p.amp, p.cabinet, error)
     {
     }
     void process(float* samples, int n) override
@@ -389,6 +426,14 @@ public:
         float* channels[] = { samples, right.data() };
         engine.processEngineBlock(channels, n);
     }
+    // The engine's preset: the amp and the speaker module with its cabinet and microphone.
+    juce::MemoryBlock preset()
+    {
+        juce::MemoryBlock data;
+        bool failed = false;
+        getPresetFromEngine(engine, data, failed);
+        return failed ? juce::MemoryBlock() : data;
+    }
     juce::String style;
 
 private:
@@ -401,6 +446,87 @@ private:
     jcEngine engine;
     std::vector<float> right = std::vector<float>(maxBlock);
 };
+
+// The built plug-in (Tarnwick.vst3), two levels above its binary's folder.
+std::unique_ptr<juce::PluginDescription> describePlugin(std::string& error)
+{
+    const auto bundle = juce::File(TW_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile(found, bundle.getFullPathName());
+    if (found.size() != 1)
+    {
+        error = "the plug-in " + bundle.getFullPathName().toStdString() + " does not describe one plug-in";
+        return nullptr;
+    }
+    return std::make_unique<juce::PluginDescription>(*found[0]);
+}
+
+// An engine's preset played through the plug-in as a host renders it: the state handed over
+// as the framework's VST3 host keeps it, the input on both channels. Offline, so that the
+// first block waits for the load and every run starts from the state a finished load leaves
+// (the hashes compare sample for sample).
+class pluginChain : public chain
+{
+public:
+    pluginChain(const juce::PluginDescription& d, const juce::MemoryBlock& preset, int block, std::string& error)
+    {
+        juce::VST3PluginFormat format;
+        juce::String why;
+        instance = format.createInstanceFromDescription(d, fs, block, why);
+        if (instance == nullptr)
+        {
+            error = "the plug-in does not load: " + why.toStdString();
+            return;
+        }
+        juce::XmlElement state("VST3PluginState");
+        state.createNewChildElement("IComponent")->addTextElement(preset.toBase64Encoding());
+        juce::MemoryBlock wrapped;
+        juce::AudioProcessor::copyXmlToBinary(state, wrapped);
+        instance->setStateInformation(wrapped.getData(), (int) wrapped.getSize());
+        instance->setNonRealtime(true);
+        instance->prepareToPlay(fs, block);
+    }
+    ~pluginChain() override
+    {
+        if (instance != nullptr)
+            instance->releaseResources();
+    }
+    void process(float* samples, int n) override
+    {
+        std::copy(samples, samples + n, right.data());
+        float* channels[] = { samples, right.data() };
+        juce::AudioBuffer<float> buffer(channels, 2, n);
+        instance->processBlock(buffer, midi);
+    }
+
+private:
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    juce::MidiBuffer midi;
+    std::vector<float> right = std::vector<float>(maxBlock);
+};
+
+// Strummed chords and single notes (tests/support's strummedGuitarDi), its thirds at peaks of
+// -24, -12 and -4 dBFS: the netlist power stages solve more often on a loud strum than on a
+// quiet pluck, so the cost is measured over the levels a player reaches.
+std::vector<float> strummedAtLevels(double seconds)
+{
+    auto x = strummedGuitarDi(seconds, 0.1, fs);
+    const double peaksDb[] = { -24.0, -12.0, -4.0 };
+    const size_t third = (x.size() + 2) / 3;
+    for (size_t part = 0; part < 3; ++part)
+    {
+        const auto from = x.begin() + (std::ptrdiff_t) std::min(x.size(), part * third);
+        const auto to = x.begin() + (std::ptrdiff_t) std::min(x.size(), (part + 1) * third);
+        float peak = 0.0f;
+        for (auto i = from; i != to; ++i)
+            peak = std::max(peak, std::abs(*i));
+        const float k = peak > 0.0f ? (float) (std::pow(10.0, peaksDb[part] / 20.0) / peak) : 0.0f;
+        for (auto i = from; i != to; ++i)
+            *i *= k;
+    }
+    return x;
+}
 
 // One pass over the whole input in blocks.
 void playBlocks(chain& c, const std::vector<float>& input, std::vector<float>& work, int block)
