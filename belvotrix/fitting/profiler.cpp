@@ -646,8 +646,12 @@ void TQProfiler_mkI<T>::buildBiasTable()
                     bestBias = T(b);
                 }
             }
-            entries[j - start] = { std::fabs(first - bestCost) < 0.000001f ? T(0) : bestBias, T(step.levelDb),
-                                   T(step.amplitude) };
+            // A flat sweep (the best within a hundredth of the first cost) keeps bias 0. The bound is
+            // relative: the costs are absolute magnitudes, and a fixed bound of 1e-6 dropped every bias
+            // found below about -25 dBFS, where a whole sweep moves the cost by less; a symmetric
+            // device's sweep moves it by less than a hundredth, and its quiet levels keep no bias.
+            const bool flat = std::fabs(first - bestCost) < 0.01f * std::max(first, 1e-30f);
+            entries[j - start] = { flat ? T(0) : bestBias, T(step.levelDb), T(step.amplitude) };
         };
         if (batch == 1)
             sweep(start);

@@ -285,6 +285,14 @@ std::ostream& operator<<(std::ostream& o, const deviceCase& d)
     return o << d.label;
 }
 
+std::string caseName_tmp(const deviceCase& d)
+{
+    std::string n;
+    for (const char* c = d.label; *c; ++c)
+        if (std::isalnum((unsigned char) *c))
+            n += *c;
+    return n;
+}
 class hostedClone : public ::testing::TestWithParam<deviceCase>
 {
 };
@@ -442,28 +450,30 @@ TEST_P(hostedClone, APluginIsScannedHostedCapturedFittedAndPlaysLikeItself)
 // the device is nearly linear, lag 0, the phase within a few degrees, H2 and H3 within 6 dB at every
 // level. Today the clone's own linear path is what keeps it from them: the same phase error
 // (leading by 55 deg at 100 Hz, lagging by 58 at 3.2 kHz and 142 at 6.4 kHz) for all four devices,
-// from the oversampling filters and the equaliser match's low-frequency taper.
+// from the four-times oversampling's filters (about 4 samples), the equaliser match's and the
+// pre-distortion filter's cut below the lowest measured frequency, the tone stack at its neutral
+// setting and the anti-aliased shaper's half sample.
 const deviceCase devices[] = {
-    // today 0.293, lag -1, worst phase 142; H2 -59.7 -56.8 -8.9 -6.8 -1.4, H3 -19.2 -15.7 +29.1 +23.0 +20.9
+    // today 0.281, lag -1, worst phase 142; H2 +5.8 -2.1 -10.7 -6.8 -1.3, H3 -15.3 -15.7 +29.1 +23.0 +20.9
     { "ZamTube",
       "ZamTube 5.55",
       { { "Tube Drive", 5.55f } },
-      0.32,
-      { 63, 60, 12, 10, 4.5 },
-      { 23, 19, 33, 26, 24 },
+      0.31,
+      { 9, 5.5, 14, 10, 4.5 },
+      { 19, 19, 33, 26, 24 },
       150 },
-    // today 0.276, lag -1, worst phase 141; H2 -4.6 -25.4 -46.0 +11.0 +0.1, H3 -16.4 -41.6 -76.2 +0.0 +0.8
-    { "ZamTube", "ZamTube 11", { { "Tube Drive", 11.0f } }, 0.30, { 8, 29, 49, 14, 3 }, { 20, 45, 80, 3, 4 }, 150 },
-    // today 0.237, lag 1, worst phase 142; H2 -53.6 -70.2 -6.8 -4.7 +0.8, H3 -28.3 +3.0 +31.4 +48.6 +23.2
+    // today 0.276, lag -1, worst phase 141; H2 -10.5 -25.4 -46.0 +11.0 +0.1, H3 -33.0 -43.7 -76.2 +0.0 +0.8
+    { "ZamTube", "ZamTube 11", { { "Tube Drive", 11.0f } }, 0.30, { 14, 29, 49, 14, 3 }, { 37, 47, 80, 3, 4 }, 150 },
+    // today 0.226, lag 1, worst phase 142; H2 +7.9 -0.1 -8.5 -4.6 +0.8, H3 -28.8 +3.0 +31.4 +48.6 +23.2
     { "ZamTube",
       "ZamTube 5.55 bass 2 treble 8",
       { { "Tube Drive", 5.55f }, { "Bass", 2.0f }, { "Treble", 8.0f } },
-      0.26,
-      { 57, 74, 10, 8, 4 },
+      0.25,
+      { 11, 3.5, 12, 8, 4 },
       { 32, 6, 35, 52, 27 },
       150 },
     // today 0.183, lag 0, worst phase 142; no H2 (a symmetric device: the clone's must stay below
-    // -100 dBc, a goal), H3 -35.4 -25.6 -16.0 -9.2 -6.3
+    // -100 dBc, a goal), H3 -35.5 -25.6 -16.0 -9.2 -6.3
     { "ZamAutoSat", "ZamAutoSat", {}, 0.20, { 0, 0, 0, 0, 0 }, { 39, 29, 19, 12, 9.5 }, 150 },
 };
 
