@@ -343,7 +343,21 @@ TEST_F(tipTest, GeneratedFaceShowsUnitsAndValueNames)
     key.min = 1.0;
     key.max = 3.0;
     key.names = { "C", "C#", "D" };
-    const auto skin = juce::parseXML(twskin::pedalSkin("Face", { gain, time, key }));
+    // the unit as its table declares it: a ratio and a multiple without a space, a filter's Q by
+    // its name, a unitless pot as its travel
+    auto knobOf = [](const char* name, double lo, double hi, const char* unit) {
+        twskin::skinControl k;
+        k.mapName = name;
+        k.min = lo;
+        k.max = hi;
+        k.unit = unit;
+        return k;
+    };
+    const auto ratio = knobOf("Ratio", 1.0, 20.0, ":1"), q = knobOf("Q2", 0.3, 10.0, ""),
+               multiple = knobOf("Octave", 0.5, 2.0, "x"), freq = knobOf("Freq", 20.0, 20000.0, "Hz"),
+               pot = knobOf("Decay", 0.0, 1.0, ""), seconds = knobOf("Time", 0.1, 8.0, "s");
+    const auto skin =
+        juce::parseXML(twskin::pedalSkin("Face", { gain, time, key, ratio, q, multiple, freq, pot, seconds }));
     ASSERT_NE(skin, nullptr);
     juce::String knobs;
     for (auto* e : skin->getChildWithTagNameIterator("jControlFilmstrip"))
@@ -352,7 +366,7 @@ TEST_F(tipTest, GeneratedFaceShowsUnitsAndValueNames)
         knobs << e->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
     }
     f.build(panelSkin(knobs, "cx=\"1200\" cy=\"400\""));
-    ASSERT_EQ(f.panel->getControls().size(), 3u);
+    ASSERT_EQ(f.panel->getControls().size(), 9u);
     struct tipCase
     {
         int control;
@@ -360,8 +374,9 @@ TEST_F(tipTest, GeneratedFaceShowsUnitsAndValueNames)
         const char* expected;
     };
     const tipCase cases[] = {
-        { 0, 0.5, "Gain^-12.0 dB" }, { 0, 1.0, "Gain^0.0 dB" }, { 1, 350.0, "Time^350 ms" },
-        { 2, 1, "Key^C" },           { 2, 3, "Key^D" },
+        { 0, 0.5, "Gain^-12.0 dB" }, { 0, 1.0, "Gain^0.0 dB" }, { 1, 350.0, "Time^350 ms" }, { 2, 1, "Key^C" },
+        { 2, 3, "Key^D" },           { 3, 4.0, "Ratio^4.0:1" }, { 4, 0.7, "Q2^Q 0.70" },     { 5, 1.5, "Octave^1.50x" },
+        { 6, 440.0, "Freq^440 Hz" }, { 7, 0.25, "Decay^25 %" }, { 8, 2.5, "Time^2.50 s" },
     };
     for (const auto& c : cases)
     {
@@ -369,6 +384,39 @@ TEST_F(tipTest, GeneratedFaceShowsUnitsAndValueNames)
         ASSERT_NE(k, nullptr);
         k->setMappedValue(k->getMapName(0), c.value);
         EXPECT_EQ(k->computeTooltipText(), juce::String(c.expected)) << c.control;
+    }
+    // the menu's value row names its range in the same unit and is wide enough for its whole label
+    struct menuCase
+    {
+        int control;
+        double value;
+        const char* label;
+        const char* field;
+    };
+    const menuCase menus[] = {
+        { 1, 350.0, "Set value (1 ms to 2000 ms):", "350" },  { 3, 4.0, "Set value (1.0:1 to 20.0:1):", "4.0" },
+        { 4, 0.7, "Set value (Q 0.30 to Q 10.00):", "0.70" }, { 6, 80.0, "Set value (20 Hz to 20000 Hz):", "80" },
+        { 7, 0.8, "Set value (0 % to 100 %):", "80" },
+    };
+    for (const auto& m : menus)
+    {
+        SCOPED_TRACE(m.label);
+        auto* k = f.control<jControlFilmstrip>(m.control);
+        k->setMappedValue(k->getMapName(0), m.value);
+        const auto menu = k->buildContextMenu();
+        TEcustomcomponent* row = nullptr;
+        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+            if (row == nullptr)
+                row = dynamic_cast<TEcustomcomponent*>(it.getItem().customComponent.get());
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->label, juce::String(m.label));
+        EXPECT_EQ(row->editor.getText(), juce::String(m.field));
+        int w = 0, h = 0;
+        row->getIdealSize(w, h);
+        row->setSize(w, h);
+        row->resized();
+        EXPECT_GE((float) row->labelWidth, row->getLookAndFeel().getPopupMenuFont().getStringWidthFloat(row->label))
+            << "the label is cut";
     }
     // the selector steps over every value and no further
     auto* selector = f.control<jControlFilmstrip>(2);

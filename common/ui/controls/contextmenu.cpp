@@ -16,11 +16,15 @@ const char* const helpText =
     "instructions.";
 }   // namespace
 
-TEcustomcomponent::TEcustomcomponent(float l, float h, float* t, float guiScale)
+TEcustomcomponent::TEcustomcomponent(float l, float h, float* t, float guiScale, const juce::String& loText,
+                                     const juce::String& hiText, const juce::String& valueText)
     : juce::PopupMenu::CustomComponent(false), lo(l), hi(h), pending(*t), initial(*t), target(t)
 {
-    label = "Set value (" + juce::String(lo) + " - " + juce::String(hi) + "):";
-    editor.setText(juce::String(*t), false);
+    if (loText.isNotEmpty() && hiText.isNotEmpty())
+        label = "Set value (" + loText + " to " + hiText + "):";
+    else
+        label = "Set value (" + juce::String(lo) + " - " + juce::String(hi) + "):";
+    editor.setText(valueText.isNotEmpty() ? valueText : juce::String(*t), false);
     editor.setFont(juce::Font(12.0f * guiScale));
     editor.setJustification(juce::Justification::centred);
     editor.setInputRestrictions(10, "+-0123456789.");
@@ -32,7 +36,9 @@ void TEcustomcomponent::getIdealSize(int& width, int& height)
 {
     int w = 0;
     getLookAndFeel().getIdealPopupMenuItemSize(label, false, -1, w, height);
-    width = 176;
+    // the whole label, then the field: a fixed width cut the range off
+    const int labelNeeds = (int) std::ceil(getLookAndFeel().getPopupMenuFont().getStringWidthFloat(label)) + 4;
+    width = juce::jmax(176, (int) (height * 1.25) + labelNeeds + 72);
 }
 
 void TEcustomcomponent::resized()
@@ -99,7 +105,9 @@ juce::PopupMenu jControl::buildContextMenu()
         menuHi = (float) (e.tipMin != e.tipMax ? e.tipMax : e.max);
         menuValue = std::make_shared<float>((float) tooltipDisplayValue());
         menu.addCustomItem(5,
-                           std::make_unique<TEcustomcomponent>(menuLo, menuHi, menuValue.get(), (float) getGuiScale()),
+                           std::make_unique<TEcustomcomponent>(
+                               menuLo, menuHi, menuValue.get(), (float) getGuiScale(), formatShownValue(menuLo, true),
+                               formatShownValue(menuHi, true), formatShownValue(*menuValue, false)),
                            nullptr, "Set value");
         menu.addSeparator();
     }

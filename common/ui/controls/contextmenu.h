@@ -5,7 +5,9 @@
 class TEcustomcomponent : public juce::PopupMenu::CustomComponent, public juce::TextEditor::Listener
 {
 public:
-    TEcustomcomponent(float lo, float hi, float* target, float guiScale);
+    // loText / hiText: the ends in the control's unit; valueText: the value as the field starts.
+    TEcustomcomponent(float lo, float hi, float* target, float guiScale, const juce::String& loText = {},
+                      const juce::String& hiText = {}, const juce::String& valueText = {});
     void getIdealSize(int& width, int& height) override;
     void resized() override;
     void paint(juce::Graphics& g) override;

@@ -145,6 +145,8 @@ public:
     // The tooltip text for the current value ("" when none): head, "^", detail.
     juce::String computeTooltipText();
     double tooltipDisplayValue() const;
+    // A value of the tooltip's range as the tooltip words it ("350 ms", "4.0:1"), or only its number.
+    juce::String formatShownValue(double shown, bool withUnit) const;
 
     // The context menu: built, shown asynchronously, and its result applied.
     static bool isContextMenuOpen();

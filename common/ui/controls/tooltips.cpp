@@ -61,6 +61,25 @@ juce::String formatSkinDouble(const juce::String& format, double value)
     }
     return juce::String(juce::CharPointer_UTF8(out.toRawUTF8()));
 }
+
+// The first floating-point conversion of a skin's format ("%.1f" of "%.1f dB"), or "".
+juce::String firstConversion(const juce::String& format)
+{
+    for (int i = format.indexOfChar('%'); i >= 0; i = format.indexOfChar(i + 1, '%'))
+    {
+        if (format[i + 1] == '%')
+        {
+            ++i;
+            continue;
+        }
+        int j = i + 1;
+        while (j < format.length() && juce::String("-+ #0.0123456789").containsChar(format[j]) && j - i < 9)
+            ++j;
+        if (juce::String("fFeEgG").containsChar(format[j]))
+            return format.substring(i, j + 1);
+    }
+    return {};
+}
 }   // namespace
 
 // jBubbleMessageComponent
@@ -265,6 +284,20 @@ juce::String jControl::computeTooltipText()
     if (notificationText.isNotEmpty())
         detail = detail.isEmpty() ? notificationText : detail + "\n\n" + notificationText;
     return detail.isEmpty() ? head : head + "^" + detail;
+}
+
+juce::String jControl::formatShownValue(double shown, bool withUnit) const
+{
+    auto detail = tipFormat.contains("^") ? tipFormat.fromFirstOccurrenceOf("^", false, false) : tipFormat;
+    detail = detail.replace("<BETA>", "", true);
+    const auto conversion = firstConversion(detail);
+    // a gain shown in dB is converted by the tooltip alone; a text without a number has no unit
+    if (conversion.isEmpty() || detail.containsIgnoreCase("jGain2Db"))
+    {
+        auto text = juce::String(shown, 2);
+        return text.trimCharactersAtEnd("0").trimCharactersAtEnd(".");
+    }
+    return formatSkinDouble(withUnit ? detail : conversion, shown).trim();
 }
 
 void jControl::showValueTooltip()

@@ -122,14 +122,26 @@ void addLamp(juce::XmlElement& root, const juce::String& mapName, int x, int y)
     l->setAttribute("iTimer", 100);
 }
 
-// A knob's value in its unit, with as many decimals as its span needs.
+// A filter's quality named "Q", "Q1", "Q 2": its value is a Q, not a pot's travel.
+bool isQuality(const skinControl& c)
+{
+    const auto name = c.mapName.trim();
+    return c.unit.isEmpty() && name.startsWithIgnoreCase("Q") && name.substring(1).trim().containsOnly("0123456789");
+}
+
+// A knob's value in its unit, with as many decimals as its span needs: a ratio reads "4.0:1"
+// and a multiple "1.50x" (no space), a quality "Q 0.70", any other unit after a space.
 juce::String valueFormat(const skinControl& c)
 {
     const double lo = c.shownMin != c.shownMax ? c.shownMin : c.min, hi = c.shownMin != c.shownMax ? c.shownMax : c.max;
     const double span = std::abs(hi - lo);
     const juce::String digits = span >= 100.0 ? "%.0f" : span >= 10.0 ? "%.1f" : "%.2f";
+    if (isQuality(c))
+        return "Q " + digits;
     if (c.unit.isEmpty())
         return digits;
+    if (c.unit.startsWith(":") || c.unit == "x")
+        return digits + c.unit;
     return digits + " " + c.unit.replace("%", "%%");
 }
 
@@ -137,7 +149,7 @@ juce::String valueFormat(const skinControl& c)
 // (0 to 100 % of its travel) rather than as a bare number; a unit in the model's table wins.
 bool isPotPosition(const skinControl& c)
 {
-    return c.unit.isEmpty() && c.shownMin == c.shownMax && c.max != c.min;
+    return c.unit.isEmpty() && c.shownMin == c.shownMax && c.max != c.min && ! isQuality(c);
 }
 
 int columnsOf(const skinControl& c)
