@@ -617,10 +617,17 @@ int main(int argc, char** argv)
         std::map<int, double> best {};         // block -> best seconds per pass
         std::map<int, double> pairedPeer {};   // block -> the matching peer's best in the same rounds
         double outputRms = 0.0;
+        juce::MemoryBlock preset {};   // the amp's engine preset, for the plug-in
+        bool emptyPlugin = false;      // the plug-in with no module: its frame's own cost
     };
     std::vector<entry> entries;
     entries.push_back({ "guitarix-clean", {}, false });
     entries.push_back({ "guitarix-high-gain", {}, true });
+    if (! opt.direct)
+    {
+        entries.push_back({ "tarnwick-no-module", {}, false, "the plug-in with no module" });
+        entries.back().emptyPlugin = true;
+    }
     // every complete amplifier, each with its recommended cabinet
     const auto modules = juce::File(getSharedFolderPath()).getChildFile("modules");
     juce::Array<juce::File> files;
@@ -648,7 +655,9 @@ int main(int argc, char** argv)
         }
     }
 
-    const auto input = pluckedGuitarSignal(opt.inputSeconds, 0.1, fs);
+    const auto input = strummedAtLevels(opt.inputSeconds);
+    if (opt.hashes)
+        std::printf("HASH input %016llx\n", (unsigned long long) outputHash(input));
     std::vector<float> work(input.size());
     int failures = 0;
     // past the start-up (the peer loads its impulse responses in its first blocks)
@@ -662,6 +671,75 @@ int main(int argc, char** argv)
             ++failures;
         }
     };
+
+    // Each port the peer sets changes its output: the chain with that port back at its default
+    // differs from the peer's by more than rounding, over the second after the start-up.
+    const bool withPeers = opt.only.empty() || opt.only.rfind("guitarix-", 0) == 0;
+    for (const auto& p : peerSettings)
+    {
+        if (! withPeers)
+            break;
+        const auto played = [&](const std::map<std::string, float>& ampPorts,
+                                const std::map<std::string, float>& cabinetPorts, std::vector<float>& out) {
+            std::string error;
+            peerChain c(world, urids, ampPorts, cabinetPorts, error);
+            if (! error.empty())
+            {
+                std::fprintf(stderr, "guitarix: %s\n", error.c_str());
+                return false;
+            }
+            playBlocks(c, warm, warmWork, 64);
+            playBlocks(c, warm, out, 64);
+            return true;
+        };
+        std::vector<float> chosen(warm.size()), other(warm.size());
+        if (! played(p.amp, p.cabinet, chosen))
+            return 1;
+        std::string changes;
+        bool allChange = true;
+        const auto compare = [&](const std::string& what, const std::map<std::string, float>& ampPorts,
+                                 const std::map<std::string, float>& cabinetPorts) {
+            if (! played(ampPorts, cabinetPorts, other))
+                return false;
+            for (size_t i = 0; i < other.size(); ++i)
+                other[i] -= chosen[i];
+            const double db = 20.0 * std::log10(std::max(rms(other), 1e-30) / std::max(rms(chosen), 1e-30));
+            char text[96];
+            std::snprintf(text, sizeof(text), "%s%s %+.1f dB", changes.empty() ? "" : ", ", what.c_str(), db);
+            changes += text;
+            allChange = allChange && db > -60.0;
+            return true;
+        };
+        for (const auto& [symbol, v] : p.amp)
+        {
+            auto ports = p.amp;
+            ports.erase(symbol);
+            if (! compare("gx_amp " + symbol, ports, p.cabinet))
+                return 1;
+        }
+        for (const auto& [symbol, v] : p.cabinet)
+        {
+            auto ports = p.cabinet;
+            ports.erase(symbol);
+            if (! compare("gx_cabinet " + symbol, p.amp, ports))
+                return 1;
+        }
+        std::printf("PEER %s: %s; each port at its default instead changes the output by (difference to output) %s\n",
+                    p.name, describe(p).c_str(), changes.c_str());
+        if (! allChange)
+        {
+            std::fprintf(stderr, "%s: a port of the peer's setting does not change its output\n", p.name);
+            ++failures;
+        }
+    }
+
+    std::string error;
+    const auto plugin = opt.direct ? nullptr : describePlugin(error);
+    if (! opt.direct && plugin == nullptr)
+    {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
     for (int block : opt.blocks)
     {
         // both peers stay for the block size: each amp's passes alternate with its peer's, so
@@ -669,13 +747,11 @@ int main(int argc, char** argv)
         std::unique_ptr<peerChain> peerChains[2];
         entry* peerEntries[2] = { nullptr, nullptr };
         for (auto& e : entries)
-            if (e.file == juce::File())
+            if (e.file == juce::File() && ! e.emptyPlugin)
                 peerEntries[e.highGain ? 1 : 0] = &e;
-        const bool withPeers = opt.only.empty() || peerEntries[0] != nullptr || peerEntries[1] != nullptr;
         for (int k = 0; k < 2 && withPeers; ++k)
         {
-            std::string error;
-            peerChains[k] = std::make_unique<peerChain>(world, urids, k == 1, error);
+            peerChains[k] = std::make_unique<peerChain>(world, urids, peerSettings[k], error);
             if (! error.empty())
             {
                 std::fprintf(stderr, "guitarix: %s\n", error.c_str());
@@ -685,7 +761,7 @@ int main(int argc, char** argv)
         }
         for (auto& e : entries)
         {
-            if (e.file == juce::File())
+            if (e.file == juce::File() && ! e.emptyPlugin)
             {
                 auto& c = *peerChains[e.highGain ? 1 : 0];
                 double best = e.best.count(block) ? e.best[block] : 1e30;
@@ -695,21 +771,35 @@ int main(int argc, char** argv)
                 check(e);
                 continue;
             }
-            std::string error;
-            tarnwickChain c(e.file, block, error);
-            e.style = c.style;
+            // the amp's preset is made once, by an engine in this process, then played by the plug-in
+            std::unique_ptr<chain> c;
+            if (! e.emptyPlugin && (opt.direct || e.preset.isEmpty()))
+            {
+                auto engine = std::make_unique<tarnwickChain>(e.file, block, error);
+                e.style = engine->style;
+                if (error.empty() && ! opt.direct)
+                {
+                    e.preset = engine->preset();
+                    if (e.preset.isEmpty())
+                        error = "the engine's preset was not written";
+                }
+                c = std::move(engine);
+            }
+            if (error.empty() && ! opt.direct)
+                c = std::make_unique<pluginChain>(*plugin, e.preset, block, error);
             if (! error.empty())
             {
                 std::fprintf(stderr, "%s: %s\n", e.name.c_str(), error.c_str());
+                error.clear();
                 ++failures;
                 continue;
             }
-            playBlocks(c, warm, warmWork, block);
+            playBlocks(*c, warm, warmWork, block);
             const int k = isClean(e.style) ? 0 : 1;
             double best = 1e30, peerBest = 1e30;
             for (int r = 0; r < opt.rounds; ++r)
             {
-                best = std::min(best, secondsOf([&] { measuredPass(c, input, work, block); }));
+                best = std::min(best, secondsOf([&] { measuredPass(*c, input, work, block); }));
                 if (r == 0)
                 {
                     check(e);
@@ -732,13 +822,14 @@ int main(int argc, char** argv)
 
     const auto nsPerSample = [&](double seconds) { return seconds * 1e9 / (double) input.size(); };
     std::printf(
-        "\n%g s plucked-string input at 48 kHz, best of %d passes, ns per sample (ratio to the peer in the same "
-        "rounds: clean amps to guitarix-clean, the others to guitarix-high-gain)\n",
-        opt.inputSeconds, opt.rounds);
+        "\n%g s strummed input (peaks -24, -12, -4 dBFS) at 48 kHz, %s, best of %d passes, ns per sample "
+        "(ratio to the peer in the same rounds: clean amps to guitarix-clean, the others to "
+        "guitarix-high-gain)\n",
+        opt.inputSeconds, opt.direct ? "the engine in this process" : "through Tarnwick.vst3", opt.rounds);
     for (const auto& e : entries)
     {
         std::printf("  %-30s", e.name.c_str());
-        const bool peer = e.file == juce::File();
+        const bool peer = e.file == juce::File() && ! e.emptyPlugin;
         for (int block : opt.blocks)
         {
             const auto it = e.best.find(block);
