@@ -479,6 +479,8 @@ void super_pan<T>::updateFromParameters()
     updateVolume();
     updateFilter();
     updatePhase();
+    for (auto& f : filters)
+        digital::jumpGlide(f);
 }
 
 template <typename T>
@@ -502,6 +504,10 @@ bool super_pan<T>::parameterChanged(const juce::String& name, const juce::var&)
             updateFilter();
         if (name == "iPhaseInvert")
             updatePhase();
+        // a new level or tone glides over 60 ms: a step of either is a click, a knob's stair a buzz
+        if (name == "fPanVolume" || name == "fPanFilter")
+            for (auto& f : filters)
+                digital::startGlide(f, 60.0);
     });
     return false;
 }
@@ -516,12 +522,14 @@ void super_pan<T>::processMono()
 template <typename T>
 void super_pan<T>::processStereo()
 {
-    const T l = filters[0].processSample(
+    const T l = digital::glidedBiquad(
+        filters[0],
         static_cast<T>(lines[0].process(static_cast<T>(this->inputs[0].left()), static_cast<T>(targets[0]), slewLimit)),
         0);
-    const T r = filters[1].processSample(static_cast<T>(lines[1].process(static_cast<T>(this->inputs[0].right()),
-                                                                         static_cast<T>(targets[1]), slewLimit)),
-                                         1);
+    const T r = digital::glidedBiquad(filters[1],
+                                      static_cast<T>(lines[1].process(static_cast<T>(this->inputs[0].right()),
+                                                                      static_cast<T>(targets[1]), slewLimit)),
+                                      1);
     this->outputs[0].set(static_cast<float>(l * sign), static_cast<float>(r * sign));
 }
 

@@ -688,8 +688,7 @@ void limiter<T>::update()
 {
     enabled = this->readInteger("iEnable") == 1;
     const double db = std::clamp(this->readNumber("fThresholdDb"), -128.0, 128.0);
-    thresholdDb = static_cast<T>(db);
-    thresholdGain = static_cast<T>(std::exp(db / 8.656));
+    threshold.glideTo(static_cast<float>(db), this->sampleRate);
     inverseRatio = static_cast<T>(1.0 / std::clamp(this->readNumber("fRatio"), 0.01, 1000.0));
     // a negative rate would make a coefficient above 1
     const double fs = this->sampleRate;
@@ -703,7 +702,20 @@ template <typename T>
 void limiter<T>::updateFromParameters()
 {
     update();
+    threshold.jumpTo(threshold.target);
+    thresholdDb = static_cast<T>(threshold.current);
+    thresholdGain = static_cast<T>(std::exp(static_cast<double>(threshold.current) / 8.656));
     envelope[0] = envelope[1] = T(0);
+}
+
+template <typename T>
+void limiter<T>::glideThreshold() noexcept
+{
+    if (threshold.step == 0.0f)
+        return;
+    threshold.advance();
+    thresholdDb = static_cast<T>(threshold.current);
+    thresholdGain = static_cast<T>(std::exp(static_cast<double>(threshold.current) / 8.656));
 }
 
 template <typename T>
@@ -739,6 +751,7 @@ T limiter<T>::channel(T x, int ch) noexcept
 template <typename T>
 void limiter<T>::processMono()
 {
+    glideThreshold();
     const float y = static_cast<float>(channel(static_cast<T>(this->inputs[0].left()), 0));
     this->outputs[0].set(y, y);
 }
@@ -746,6 +759,7 @@ void limiter<T>::processMono()
 template <typename T>
 void limiter<T>::processStereo()
 {
+    glideThreshold();
     const float l = static_cast<float>(channel(static_cast<T>(this->inputs[0].left()), 0));
     const float r = static_cast<float>(channel(static_cast<T>(this->inputs[0].right()), 1));
     this->outputs[0].set(l, r);

@@ -163,11 +163,13 @@ public:
     void resetState() override { envelope[0] = envelope[1] = T(0); }
     juce::var getParameter(const juce::String& name) override;
     void update();
+    void glideThreshold() noexcept;
     T channel(T x, int ch) noexcept;
 
     T thresholdGain = T(1), thresholdDb = T(0), inverseRatio = T(1), attack = T(0), release = T(1);
     T envelope[2] { T(0), T(0) };
     bool enabled = true;
+    digital::linearGlide threshold;   // in dB: a threshold taken at once steps the gain
 };
 
 // Input times (amplitude sin(phase) + offset): ring modulator or tremolo, free or in tempo.

@@ -9,8 +9,9 @@
 #include <thread>
 
 // Shipped modules played through their face's own message (the one the module view sends for
-// a control), at 48 kHz in blocks of 64: what a control sets reaches the sound, and every
-// control on the face changes it.
+// a control), at 48 kHz in blocks of 64: what a control sets reaches the sound, every control
+// on the face changes it, and a control moved over its whole travel adds no buzz and no click
+// against the same control held.
 #ifndef TW_BUILT_MODULES_DIR
 #error "TW_BUILT_MODULES_DIR names the build's modules folder"
 #endif
@@ -79,6 +80,55 @@ double relativeDifference(const std::vector<float>& a, const std::vector<float>&
     for (size_t n = 0; n < d.size(); ++n)
         d[n] = a[n] - b[n];
     return rms(d) / std::max({ rms(a), rms(b), 1e-12 });
+}
+
+// The largest sample step of a channel against its RMS within 2.5 ms either side (plus a floor
+// of 1/20 of the take's RMS): a click stands out of the sound around it.
+double largestRelativeStep(const std::vector<float>& y)
+{
+    constexpr int half = (int) (0.0025 * rate);
+    const double floor = 0.05 * rms(y);
+    std::vector<double> sums(y.size() + 1, 0.0);
+    for (size_t n = 0; n < y.size(); ++n)
+        sums[n + 1] = sums[n] + (double) y[n] * y[n];
+    double largest = 0.0;
+    for (size_t n = 1; n < y.size(); ++n)
+    {
+        const size_t from = n > (size_t) half ? n - (size_t) half : 0, to = std::min(y.size(), n + (size_t) half);
+        const double local = std::sqrt((sums[to] - sums[from]) / (double) (to - from));
+        largest = std::max(largest, std::abs((double) y[n] - y[n - 1]) / (local + floor + 1e-9));
+    }
+    return largest;
+}
+
+// Energy above 12 kHz (a fourth-order Butterworth high-pass, two sections).
+double energyAbove12k(const std::vector<float>& y)
+{
+    const double qs[] = { 0.54119610, 1.30656296 };
+    const double w = 2.0 * juce::MathConstants<double>::pi * 12000.0 / rate;
+    double b[2][3], a[2][3], z[2][2] {};
+    for (int s = 0; s < 2; ++s)
+    {
+        const double alpha = std::sin(w) / (2.0 * qs[s]), c = std::cos(w), a0 = 1.0 + alpha;
+        b[s][0] = b[s][2] = (1.0 + c) / 2.0 / a0;
+        b[s][1] = -(1.0 + c) / a0;
+        a[s][1] = -2.0 * c / a0;
+        a[s][2] = (1.0 - alpha) / a0;
+    }
+    double energy = 0.0;
+    for (const float v : y)
+    {
+        double x = v;
+        for (int s = 0; s < 2; ++s)
+        {
+            const double out = b[s][0] * x + z[s][0];
+            z[s][0] = b[s][1] * x - a[s][1] * out + z[s][1];
+            z[s][1] = b[s][2] * x - a[s][2] * out;
+            x = out;
+        }
+        energy += x * x;
+    }
+    return energy;
 }
 
 // A shipped module alone in the engine, played and set as the editor sets it.
@@ -200,12 +250,12 @@ const std::vector<float>& sine()
 
 // ---------------------------------------------------------------- what the face sets is played
 
-using ShippedFace = FaceTest;
+using ShippedModuleFace = FaceTest;
 
 // Time, Mix and Feedback set through the face in silence, then one impulse: the dry path is
 // gone at Mix 1, the one echo stands at the new time, none at the built-in 300 ms (a module
 // asleep in silence once kept its glides and crossfades for the next note).
-TEST_F(ShippedFace, ZylDelayPlaysTheTimeAndMixSetOnItsFace)
+TEST_F(ShippedModuleFace, ZylDelayPlaysTheTimeAndMixSetOnItsFace)
 {
     open("ZYL Delay.sa", "Time=1000 Mix=1 Feedback=0");
     ASSERT_NE(control("Time"), nullptr);
@@ -300,11 +350,129 @@ INSTANTIATE_TEST_SUITE_P(Shipped, EveryFaceControl, ::testing::ValuesIn(actingRo
                          });
 
 // An auto panner at full depth moves the sound between the sides, wherever it is inserted.
-TEST_F(ShippedFace, AutoPannerPansAtFullDepth)
+TEST_F(ShippedModuleFace, AutoPannerPansAtFullDepth)
 {
     open("Auto Panner.sa", "Depth=1 Rate=5");
     const auto out = play(guitar(), (int) (2.5 * rate), (int) (0.5 * rate));
     EXPECT_GT(relativeDifference(out.left, out.right), 0.3) << "left and right alike";
 }
 
+// ---------------------------------------------------------------- a control that moves is heard moving
+
+// A control moved over its whole travel through the face: glided over 2 s, glided up and down
+// over 50 ms at every note and stepped between its ends every 100 ms (a selector: stepped through
+// its values), on the guitar and on the sine, against the same control held along its travel.
+struct movingRow
+{
+    const char* module;
+    const char* control;
+    const char* settings;
+};
+const movingRow movingRows[] = {
+    { "Super Pan.sa", "Pan", "" },           { "Tape Delay.sa", "Mix", "" },    { "Duzivi Reverb.sa", "Mix", "" },
+    { "Acoustic Simulator.sa", "Body", "" }, { "Limiter.sa", "Threshold", "" }, { "Reverse Effect.sa", "Mix", "" },
+    { "Harmonist.sa", "Mix", "" },
+};
+
+struct measures
+{
+    double highEnergy = 0.0, largestStep = 0.0;
+};
+
+measures measure(const stereo& s)
+{
+    return { energyAbove12k(s.left) + energyAbove12k(s.right),
+             std::max(largestRelativeStep(s.left), largestRelativeStep(s.right)) };
+}
+
+class MovingControl : public FaceTest, public ::testing::WithParamInterface<movingRow>
+{
+};
+
+TEST_P(MovingControl, AddsNoBuzzAndNoClick)
+{
+    const auto& row = GetParam();
+    open(row.module, row.settings);
+    const auto* found = control(row.control);
+    ASSERT_NE(found, nullptr) << row.control << " is no control of the face";
+    const auto c = *found;
+    const int settle = (int) rate, take = 2 * (int) rate;
+    const auto along = [&](double t) {
+        const double v = c.min + (c.max - c.min) * std::clamp(t, 0.0, 1.0);
+        return c.integer ? std::round(v) : v;
+    };
+    std::vector<double> heldAt;
+    const int points = c.integer ? (int) (c.max - c.min) : 4;
+    for (int i = 0; i <= points; ++i)
+        heldAt.push_back(along((double) i / points));
+    for (const auto* input : { &guitar(), &sine() })
+    {
+        const char* signal = input == &guitar() ? "guitar" : "sine";
+        measures held;
+        for (const double v : heldAt)
+        {
+            open(row.module, row.settings);
+            send(c.name, v);
+            const auto m = measure(play(*input, settle + take, settle));
+            held.highEnergy = std::max(held.highEnergy, m.highEnergy);
+            held.largestStep = std::max(held.largestStep, m.largestStep);
+        }
+        const auto moved = [&](auto&& valueAt) {
+            open(row.module, row.settings);
+            send(c.name, c.min);
+            double last = c.min;
+            return measure(play(*input, settle + take, settle, [&](int n) {
+                if (n < 0)
+                    return;
+                const double v = valueAt(n);
+                if (v != last)
+                    module->handleGuiMessage(c.name, v, false);
+                last = v;
+            }));
+        };
+        const int tenth = (int) (0.1 * rate), half = (int) (0.5 * rate), fast = (int) (0.05 * rate);
+        const struct
+        {
+            const char* how;
+            measures m;
+        } takes[] = {
+            { "glided over 2 s", moved([&](int n) { return along((double) n / take); }) },
+            { "glided over 50 ms", moved([&](int n) {
+                  const int at = n % half;
+                  return at < half / 2 ? along((double) at / fast) : along(1.0 - (double) (at - half / 2) / fast);
+              }) },
+            { "stepped every 100 ms", moved([&](int n) {
+                  const int k = n / tenth;
+                  if (c.integer && c.max - c.min > 1.0)
+                      return c.min + (double) (k % (int) (c.max - c.min + 1.0));
+                  return k % 2 == 0 ? c.max : c.min;
+              }) },
+        };
+        // Buzz: 10 dB over the held takes' energy above 12 kHz (or over -100 dBFS RMS where
+        // they have next to none). Click: a step against the level around it 1.5 times the
+        // held takes' largest.
+        const double floorEnergy = 1e-10 * 2.0 * take;
+        for (const auto& t : takes)
+        {
+            EXPECT_LE(t.m.highEnergy, 10.0 * std::max(held.highEnergy, floorEnergy))
+                << c.name << " " << t.how << " on the " << signal << ": buzz above 12 kHz "
+                << 10.0 * std::log10(t.m.highEnergy / std::max(held.highEnergy, floorEnergy))
+                << " dB over the held takes";
+            EXPECT_LE(t.m.largestStep, 1.5 * held.largestStep)
+                << c.name << " " << t.how << " on the " << signal << ": a click, largest step "
+                << t.m.largestStep / held.largestStep << " times the held takes'";
+        }
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.joinIntoString("\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, MovingControl, ::testing::ValuesIn(movingRows),
+                         [](const ::testing::TestParamInfo<movingRow>& info) {
+                             return (juce::String(info.param.module)
+                                         .fromLastOccurrenceOf("/", false, false)
+                                         .upToLastOccurrenceOf(".", false, false)
+                                     + info.param.control)
+                                 .removeCharacters(" _")
+                                 .toStdString();
+                         });
 }   // namespace facemoves

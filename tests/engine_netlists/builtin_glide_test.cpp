@@ -146,15 +146,11 @@ struct noGlide
     bool fastGlidesToo = false;   // a 50 ms glide is a stair of such steps, heard as one
 };
 const noGlide atOnce[] = {
-    { "Super Pan.sa", "Pan", "the side levels take a new pan at the next sample" },
     { "JC120H Combo Amp.sa", "Volume", "volume and treble bleed take the new target at the next control tick" },
     { "JC120H Combo Amp.sa", "Treble", "the tone filters take the new target at the next control tick" },
     { "JC120H Combo Amp.sa", "Bass", "the tone filters take the new target at the next control tick" },
     { "Noise Gate.sa", "Threshold", "the gate opens at once when the envelope reaches the threshold" },
-    { "Harmonist.sa", "Mix", "the equal-power mix takes a new value at the next update" },
     { "Reso Delay.sa", "Mix", "dry, wet and the pre-delay feed take a new mix at the next control tick" },
-    { "Duzivi Reverb.sa", "Mix", "decay, tone and mix take effect at the next control step" },
-    { "Tape Delay.sa", "Mix", "every control but the delay time and the record level is taken at once" },
     { "Zyl Modulated Filter.sa", "Depth", "the LFO depth is a target taken at the next control tick" },
     { "Vizizuzezo RingMod.sa", "Rate", "the carrier rate is a target taken at the next control tick", true },
 };

@@ -136,8 +136,11 @@ TEST(DuziviReverb, KnobsScaleAndShiftTheModeRecord)
     core->setParameter("fDecay", 1.0f);
     ticks(*core, 1);
     EXPECT_FLOAT_EQ(core->settings.block[F::decay], 3.4f);
+    // the mix glides there over 0.125 s (taken at once, it clicked)
     core->setParameter("fMix", 1.0f);
     ticks(*core, 1);
+    EXPECT_GT(core->engine.gains.dry, 0.0f);
+    ticks(*core, 1500);
     EXPECT_EQ(core->engine.gains.dry, 0.0f);
     EXPECT_EQ(core->engine.gains.wet, 1.0f);
 }

@@ -111,8 +111,11 @@ TEST(TapeDelay, KnobLawsGiveTheMachinesGains)
     VORK_TapeDelay core;
     EXPECT_NEAR(core.channel.mix.dry, 0.809017f, 1e-5f);
     EXPECT_NEAR(core.channel.mix.wet, 1.234349f, 1e-5f);
+    // the mix glides there over 0.125 s (taken at once, it clicked)
     core.setParameter("fMix", 0.95f);
     ticks(core, 1);
+    EXPECT_GT(core.channel.mix.dry, 0.1f);
+    ticks(core, 1500);
     EXPECT_NEAR(core.channel.mix.dry, 0.0f, 1e-6f);
     EXPECT_NEAR(core.channel.mix.wet, 2.1f, 1e-6f);
 }

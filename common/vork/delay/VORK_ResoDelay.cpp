@@ -395,8 +395,9 @@ void VORK_ResoDelay::update(std::uint64_t period)
                 configureLine(r.line, capacity);
             }
         c.fadeLength = vorkNearestCount(0.1 * static_cast<double>(fs));
-        for (auto* item : { &c.sampleRate, &c.threshold, &c.preDelayMs, &c.attackMs, &c.feedback, &c.width, &c.mix })
+        for (auto* item : { &c.sampleRate, &c.threshold, &c.preDelayMs, &c.attackMs, &c.feedback, &c.width })
             item->changed = true;
+        c.mix.changed = true;
         c.lowPass.changed = c.octave.changed = c.key.changed = c.scale.changed = true;
         c.preDelayMs.changed = true;
     }
@@ -421,11 +422,8 @@ void VORK_ResoDelay::update(std::uint64_t period)
         e.l = 0.95f + 0.047f * (1.0f - (1.0f - fb) * (1.0f - fb));
         e.outputGain = 1.413f * (1.0f - e.l) + 0.016956f * fb;
     }
-    if (c.mix.changed)
-    {
-        c.mix.takeOver();
+    if (vorkStepGlide(c.glide, c.mix))
         e.mix = c.mix.current;
-    }
     if (c.attackMs.changed)
     {
         c.attackMs.takeOver();

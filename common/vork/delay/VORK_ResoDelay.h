@@ -82,7 +82,7 @@ public:
         VORK_WatchedValue<float> attackMs { 0.0f };
         VORK_WatchedValue<float> feedback { 0.5f };
         VORK_WatchedValue<float> width { 0.5f };
-        VORK_WatchedValue<float> mix { 0.5f };
+        VORK_SmoothedParam<float> mix { 0.5f };   // glides: a mix taken at once clicks
         VORK_SmoothedParam<float> lowPass { 1.0f };
         VORK_WatchedValue<std::uint8_t> octave { std::uint8_t(1) };
         VORK_WatchedValue<std::uint8_t> key { std::uint8_t(0) };

@@ -153,7 +153,7 @@ void VORK_Reverse::controlUpdate(std::uint64_t period)
     VORK_MixGains<float> gains;
     if (mixMoved)
     {
-        c.mix.takeOver();
+        VORK_SmoothedParam<float>::step(c.glide125, c.mix);
         c.mixLaw.mix.set(VORK_BreakpointCurve<float>::lookup(c.mix.current, mixCurve()));
         VORK_MixLaw<float>::update(gains, c.mixLaw, period);
         gains.wet *= 2.1f;

@@ -104,7 +104,7 @@ public:
         VORK_WatchedValue<float> feedback { 0.5f };
         VORK_SmoothedParam<float> lowCutHz { 20.0f };
         VORK_SmoothedParam<float> highCutHz { 20000.0f };
-        VORK_WatchedValue<float> mix { 0.3f };
+        VORK_SmoothedParam<float> mix { 0.3f };   // glides: a mix taken at once clicks
 
         bool needsUpdate() noexcept;
     } controls;

@@ -371,9 +371,8 @@ void VORK_TapeDelay::controlUpdate(std::uint64_t period)
         c.wow.takeOver();
         m.wowDepth = c.wow.current * wowSamplesPerUnit;
     }
-    if (c.mix.changed)
+    if (vorkStepGlide(c.glide125, c.mix))
     {
-        c.mix.takeOver();
         c.mixLaw.mix.set(at(k.mix, c.mix.current));
         VORK_MixLaw<float>::update(m.mix, c.mixLaw, period);
         m.mix.wet *= 2.1f;

@@ -61,7 +61,7 @@ void VORK_HarmonistVoice<T>::update(VORK_HarmonistVoice& v, VORK_HarmonistContro
     }
     if (c.mix.changed)
     {
-        c.mix.takeOver();
+        VORK_SmoothedParam<T>::step(c.smoothing, c.mix);
         if (c.mixLaw.mix.target != c.mix.current || c.mixLaw.mix.current != c.mix.current)
         {
             c.mixLaw.mix.target = c.mixLaw.mix.current = c.mix.current;

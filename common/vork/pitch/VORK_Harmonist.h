@@ -28,7 +28,7 @@ struct VORK_HarmonistControls
     VORK_WatchedValue<T> sampleRate { T(44100) };
     VORK_WatchedValue<std::uint8_t> mode { std::uint8_t(1) };
     VORK_SmoothedParam<T> pedal { T(0) };
-    VORK_WatchedValue<T> mix { T(1) };
+    VORK_SmoothedParam<T> mix { T(1) };   // glides: a mix taken at once clicks
     VORK_WatchedValue<T> offset { T(0.5) };
 
     bool anyChanged() noexcept;

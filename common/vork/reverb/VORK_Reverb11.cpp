@@ -162,7 +162,7 @@ bool VORK_Reverb11Settings::needsUpdate() noexcept
     preDelay.changed = preDelay.stepsLeft > 0 || differs(preDelay.target, preDelay.current);
     if (preDelay.changed)
         return true;
-    mix.changed = differs(mix.target, mix.current);
+    mix.changed = mix.stepsLeft > 0 || differs(mix.target, mix.current);
     return mix.changed;
 }
 
@@ -212,9 +212,8 @@ void VORK_Reverb11Engine::update(VORK_Reverb11Engine& engine, VORK_Reverb11Setti
         b.write(F::tankPreDelayMs, R[F::tankPreDelayMs] + s.preDelay.current);
         engine.apply(b);
     }
-    if (s.mix.changed)
+    if (vorkStepGlide(s.smoothing, s.mix))
     {
-        s.mix.takeOver();
         b.write(F::mix, s.mix.current);
         engine.apply(b);
     }

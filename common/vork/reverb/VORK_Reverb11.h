@@ -81,7 +81,7 @@ struct VORK_Reverb11Settings
     VORK_WatchedValue<float> decay { 0.5f };
     VORK_WatchedValue<float> tone { 0.5f };
     VORK_SmoothedParam<float> preDelay { 20.0f };
-    VORK_WatchedValue<float> mix { 0.3f };
+    VORK_SmoothedParam<float> mix { 0.3f };   // glides: a mix taken at once clicks
     VORK_Reverb11BlockSettings block;
 
     // The ordered change test of the control tick.
@@ -165,6 +165,10 @@ struct VORK_Reverb11Engine
     VORK_FirstOrderSection<float> outputLowpass[2];
     VORK_BiquadSection<float> outputEq[2];
     VORK_MixGains<float> gains;
+    // the gains played: a ramp over the four samples to the next update, so a moving mix
+    // makes no stair at a quarter of the rate
+    VORK_MixGains<float> heard, heardStep;
+    int heardLeft = 0;
 
     // Recomputes the sub-blocks whose settings changed; everything at a raised sample rate.
     void apply(VORK_Reverb11BlockSettings& s);

@@ -582,11 +582,16 @@ void VORK_Reverb11Engine::apply(VORK_Reverb11BlockSettings& s)
         s.mixLaw.mode = VORK_WatchedValue<std::uint8_t>(2);
         s.mixLaw.mix = VORK_WatchedValue<float>(s[F::mix]);
         VORK_MixLaw<float>::init(gains, s.mixLaw);
+        heard = gains;
+        heardLeft = 0;
     }
     else if (mixChanged)
     {
         s.mixLaw.mix.set(s[F::mix]);
         VORK_MixLaw<float>::update(gains, s.mixLaw, 4);
+        heardStep.dry = (gains.dry - heard.dry) * 0.25f;
+        heardStep.wet = (gains.wet - heard.wet) * 0.25f;
+        heardLeft = 4;
     }
     for (auto& f : s.field)
         f.changed = false;
@@ -615,8 +620,15 @@ void VORK_Reverb11Engine::processFrame(float& left, float& right) noexcept
     const float dR = er.right.at(tank.b.direct.read) * tank.b.direct.gain;
     const float yL = outputEq[0].process(outputLowpass[0].process(erL + tL + dL));
     const float yR = outputEq[1].process(outputLowpass[1].process(erR + tR + dR));
-    left = gains.wet * yL + gains.dry * inL;
-    right = gains.wet * yR + gains.dry * inR;
+    if (heardLeft > 0)
+    {
+        heard.dry += heardStep.dry;
+        heard.wet += heardStep.wet;
+        if (--heardLeft == 0)
+            heard = gains;   // ends exactly on the law
+    }
+    left = heard.wet * yL + heard.dry * inL;
+    right = heard.wet * yR + heard.dry * inR;
     er.left.advance();
     er.right.advance();
 }
