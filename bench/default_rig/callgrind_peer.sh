@@ -2,14 +2,17 @@
 # Instructions per sample of chains of tw_bench_guitarix_peer, counted by callgrind over
 # the processing alone (the loading and the warm-up pass are not counted).
 #   bash bench/default_rig/callgrind_peer.sh [build folder] [seconds] [block] [chain ...]
-# Default chains: both peers, F30 Top Boost and ACM 900.
+# Default chains: both peers, the plug-in with no module, 05Tangerine30, ACM 900, F30 Top Boost
+# and 85BoogieMkIIC. The seconds cover the input's three levels (a third each).
 set -euo pipefail
 build=${1:-build/release}
-seconds=${2:-2}
+seconds=${2:-3}
 block=${3:-64}
 shift $(( $# < 3 ? $# : 3 ))
 chains=("$@")
-[ ${#chains[@]} -gt 0 ] || chains=(guitarix-clean guitarix-high-gain "F30 Top Boost" "ACM 900")
+[ ${#chains[@]} -gt 0 ] ||
+  chains=(guitarix-clean guitarix-high-gain tarnwick-no-module "05Tangerine30 Amp" "ACM 900" "F30 Top Boost"
+          "85BoogieMkIIC Amp")
 program="$build/bench/default_rig/tw_bench_guitarix_peer"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
