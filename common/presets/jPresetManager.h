@@ -22,6 +22,7 @@ struct presetinfo
     juce::String id, displayName, bankId;
     bool readOnly = false;
     juce::ValueTree meta;
+    juce::StringArray missingModules;   // modules it needs that are not installed
 
     juce::String getDisplayName() const;
 };
@@ -35,6 +36,7 @@ struct bankinfo
     std::vector<presetinfo> presets;
     juce::String metaXmlText;
     juce::ValueTree meta;
+    juce::StringArray missingModules;   // modules its presets need that are not installed
 
     juce::String getId() const { return location.getFileName(); }
     juce::String getDisplayName() const;
@@ -91,6 +93,10 @@ bool isReadOnlyLocation(const juce::File& location);
 // last break is a line too; an empty text has no lines.
 juce::StringArray splitStoreLines(const juce::String& text);
 juce::StringArray readStoreLines(const juce::File& file);
+// What a bank or preset row adds to its name when modules it needs are not installed: it is
+// listed, marked, instead of vanishing. Empty when nothing is missing.
+juce::String missingModulesNote(const juce::StringArray& missing);
+
 // A fresh identifier: 32 lower-case hexadecimal digits of a version-4 UUID.
 juce::String makePresetIdentifier();
 // The module identifiers of a preset folder's preset.dat, written to its modules.txt.

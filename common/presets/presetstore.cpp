@@ -21,12 +21,13 @@ namespace
 const char* const engineChunks[] = { "84c02dcccd08978e998ada8f57d922d7", "84c02dcccd08444e998ada8f574442d7",
                                      "841234cccd08444e998ada8f574442d7", "841134cc5d08484e9998da80f27444d7" };
 
-bool allInstalled(const juce::StringArray& modules)
+juce::StringArray notInstalled(const juce::StringArray& modules)
 {
+    juce::StringArray missing;
     for (const auto& m : modules)
-        if (! moduleCatalogue::isKnownModule(m))
-            return false;
-    return true;
+        if (m.trim().isNotEmpty() && ! moduleCatalogue::isKnownModule(m))
+            missing.addIfNotAlreadyThere(m.trim());
+    return missing;
 }
 
 juce::ValueTree readTreeFile(const juce::File& file)
@@ -233,6 +234,13 @@ juce::StringArray readStoreLines(const juce::File& file)
     return splitStoreLines(decodeTextBytes(data));
 }
 
+juce::String missingModulesNote(const juce::StringArray& missing)
+{
+    if (missing.isEmpty())
+        return {};
+    return " (modules not installed: " + missing.joinIntoString(", ") + ")";
+}
+
 juce::String makePresetIdentifier()
 {
     juce::uint8 b[16];
@@ -427,7 +435,8 @@ bool bankinfo::readFolderBank(const juce::File& folder)
     location = folder;
     isFolderBank = isPresetBank = true;
     const auto list = folder.getChildFile("modules.txt");
-    return allInstalled(list.existsAsFile() ? readStoreLines(list) : updateModuleList());
+    missingModules = notInstalled(list.existsAsFile() ? readStoreLines(list) : updateModuleList());
+    return true;
 }
 
 bool bankinfo::readPackedBank(const juce::File& archiveFile)
@@ -451,7 +460,8 @@ bool bankinfo::readPackedBank(const juce::File& archiveFile)
     location = archiveFile;
     isFolderBank = false;
     isPresetBank = true;
-    return allInstalled(splitStoreLines(archive.loadText("modules.txt")));
+    missingModules = notInstalled(splitStoreLines(archive.loadText("modules.txt")));
+    return true;
 }
 
 juce::StringArray bankinfo::updateModuleList()
@@ -484,9 +494,12 @@ bool bankinfo::readFolderPresets()
         if (! presetMeta.isValid())
             continue;
         const auto list = sub.getChildFile("modules.txt");
-        if (! allInstalled(list.existsAsFile() ? readStoreLines(list) : updateModuleList()))
-            continue;
-        presets.push_back({ sub.getFileName(), {}, location.getFileName(), false, presetMeta });
+        presets.push_back({ sub.getFileName(),
+                            {},
+                            location.getFileName(),
+                            false,
+                            presetMeta,
+                            notInstalled(list.existsAsFile() ? readStoreLines(list) : writePresetModuleList(sub)) });
     }
     const auto order = orderFileOf(location);
     const bool changed = orderByLines(readStoreLines(order), presets, true,

@@ -2,6 +2,8 @@
 #include "common/archive/fileutil.h"
 #include "common/archive/attention.h"
 #include "common/archive/jSimpleArchive.h"
+#include "common/engine/moduleCatalogue.h"
+#include "common/presets/browser/presetbrowser.h"
 
 // The scan, the order files and the lookups of the preset store.
 using namespace presettest;
@@ -68,27 +70,50 @@ TEST_F(storeTest, TheFactoryBankIsListedWithEveryPresetInItsOrder)
     EXPECT_EQ(readStoreLines(root.getChildFile("presets/Q6_sort.txt"))[0], "Factory.sa");
 }
 
-// A bank is hidden when its meta data is missing or of another type, or when it or
-// one of its presets needs a module that is not installed; entries named gigs or
+// A bank is hidden when its meta data is missing or of another type; entries named gigs or
 // customizations are never banks.
 TEST_F(storeTest, BanksAndPresetsThatCannotBeUsedAreNotListed)
 {
     const auto presets = root.getChildFile("presets");
-    handBank(presets, "good", "Good", "", { "p1", "p2" });
-    handBank(presets, "unknownmodule", "Needs a module", "0123456789abcdef0123456789abcdef", { "p1" });
+    handBank(presets, "good", "Good", "", { "p1" });
     handBank(presets, "finalbreak", "Final break", "\r\n", { "p1" });
     handBank(presets, "gigs", "Gigs", "", { "p1" });
     handBank(presets, "Customizations", "Pictures", "", {});
     presets.getChildFile("nometa").createDirectory();
     const auto wrong = handBank(presets, "wrongtype", "Wrong", "", {});
     writeTree(wrong.getChildFile("meta.vt"), juce::ValueTree("preset"));
-    // a preset needing an uninstalled module, a preset folder without meta data
-    const auto good = presets.getChildFile("good");
-    replaceFileWithText(good.getChildFile("p2/modules.txt"), "ffffffffffffffffffffffffffffffff");
-    good.getChildFile("p3").createDirectory();
+    // a preset folder without meta data
+    presets.getChildFile("good/p3").createDirectory();
 
-    EXPECT_EQ(bankNames(), juce::StringArray("Good"));
+    EXPECT_EQ(bankNames(), juce::StringArray("Final break", "Good"));
     EXPECT_EQ(presetIds("good"), juce::StringArray("p1"));
+}
+
+// A bank or preset that needs a module that is not installed is listed, marked with what is
+// missing, instead of vanishing from the list without a word.
+TEST_F(storeTest, BanksAndPresetsNeedingModulesNotInstalledAreListedMarked)
+{
+    const auto presets = root.getChildFile("presets");
+    const juce::String absent = "0123456789abcdef0123456789abcdef", other = "ffffffffffffffffffffffffffffffff";
+    const auto installed = moduleCatalogue::getByIndex(0)->uuid;
+    handBank(presets, "good", "Good", installed, { "p1", "p2" });
+    handBank(presets, "unknownmodule", "Needs a module", installed + "\r\n" + absent, { "p1" });
+    replaceFileWithText(presets.getChildFile("good/p2/modules.txt"), other + "\r\n" + installed);
+
+    EXPECT_EQ(bankNames(), juce::StringArray("Good", "Needs a module"));
+    const auto banks = store->getBanks();
+    ASSERT_EQ(banks.size(), 2u);
+    EXPECT_TRUE(banks[0].missingModules.isEmpty());
+    EXPECT_EQ(banks[1].missingModules, juce::StringArray(absent));
+    EXPECT_EQ(bankstrip::rowNameFor(banks[0]), "Good");
+    EXPECT_EQ(bankstrip::rowNameFor(banks[1]), "Needs a module" + missingModulesNote({ absent }));
+    EXPECT_TRUE(bankstrip::rowNameFor(banks[1]).contains(absent));
+
+    EXPECT_EQ(presetIds("good"), juce::StringArray("p2", "p1"));
+    const auto good = store->getPresets("good");
+    EXPECT_EQ(good[0].missingModules, juce::StringArray(other));
+    EXPECT_TRUE(good[1].missingModules.isEmpty());
+    EXPECT_EQ(missingModulesNote({}), "");
 }
 
 // Files of the store cut short (a truncated factory archive, a bank's or a preset's meta data):
@@ -166,7 +191,9 @@ TEST_F(storeTest, APresetWithoutModuleListGetsOneFromItsData)
     chunk("84c02dcccd08978e998ada8f57d922d7");
     chunk("00112233445566778899aabbccddeeff");
     ASSERT_TRUE(replaceFileWithData(preset.getChildFile("preset.dat"), data.getData(), data.getDataSize()));
-    EXPECT_TRUE(presetIds("b").isEmpty());   // the module is not installed
+    EXPECT_EQ(presetIds("b"), juce::StringArray("p"));
+    // the module is not installed: listed, marked
+    EXPECT_EQ(store->getPresets("b")[0].missingModules, juce::StringArray("00112233445566778899aabbccddeeff"));
     EXPECT_EQ(readStoreLines(preset.getChildFile("modules.txt")),
               juce::StringArray("00112233445566778899aabbccddeeff"));
     EXPECT_EQ(readStoreLines(bank.getChildFile("modules.txt")), juce::StringArray("00112233445566778899aabbccddeeff"));

@@ -272,7 +272,7 @@ juce::String bankstrip::rowNameFor(const bankinfo& bank)
         name = "Unnamed bank";
     if (name.endsWithIgnoreCase(".sa"))
         name = name.replace(".sa", "", false);
-    return name;
+    return name + missingModulesNote(bank.missingModules);
 }
 
 bankstrip::bankstrip(int w, genericlistener* l, juce::Component* host, jSimpleArchive* archive)
@@ -402,7 +402,12 @@ void bankstrip::startRename()
         listener->say("cancel all editors", {}, {}, {});
     if (loadOnly || ! isUserFolder())
         return;
-    renameField = openNameField(nameLabel, getRowValue("bankname").toString(), juce::Colour(0x11ffffffu));
+    // the name without the note of missing modules, which is no part of it
+    auto text = getRowValue("bankname").toString();
+    const auto note = missingModulesNote(bank.missingModules);
+    if (note.isNotEmpty() && text.endsWith(note))
+        text = text.dropLastCharacters(note.length());
+    renameField = openNameField(nameLabel, text, juce::Colour(0x11ffffffu));
 }
 
 void bankstrip::handleCommandMessage(int id)

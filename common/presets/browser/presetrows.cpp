@@ -54,7 +54,7 @@ presetstrip::presetstrip(const bankinfo& b, const presetinfo& p, int w, genericl
         if (auto* del = findPart("delete"))
             del->setEnabled(false);
     const auto name = preset.getDisplayName();
-    shownName = name.isNotEmpty() ? name : juce::String("Unnamed preset");
+    shownName = (name.isNotEmpty() ? name : juce::String("Unnamed preset")) + missingModulesNote(preset.missingModules);
     if (nameLabel != nullptr)
         nameLabel->setAlpha(name.isNotEmpty() ? 1.0f : 0.75f);
     showText("presetname", shownName);
@@ -179,7 +179,12 @@ void presetstrip::beginRename()
     send("cancel all editors");
     if (loadOnly)
         return;
-    nameEditor = openNameField(nameLabel, getRowValue("presetname").toString(), juce::Colour(0x1108d8b0u));
+    // the name without the note of missing modules, which is no part of it
+    auto text = getRowValue("presetname").toString();
+    const auto note = missingModulesNote(preset.missingModules);
+    if (note.isNotEmpty() && text.endsWith(note))
+        text = text.dropLastCharacters(note.length());
+    nameEditor = openNameField(nameLabel, text, juce::Colour(0x1108d8b0u));
 }
 
 void presetstrip::commitRename()
