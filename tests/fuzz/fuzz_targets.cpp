@@ -383,6 +383,11 @@ void feedAudio(const uint8_t* data, size_t size)
     const int n = loadAudioFile(f.getFullPathName(), left, right, 44100.0, false, 1000, nullptr, true, false);
     if (n > maxAudioFileFrames + 16 || left.size > maxAudioFileFrames + 16)
         fuzzFail("more frames than one load may read");
+    // what loads plays: one NaN or infinity in it would poison every output after it
+    for (const auto* b : { &left, &right })
+        for (int i = 0; n > 0 && i < b->size; ++i)
+            if (! std::isfinite((*b)[i]))
+                fuzzFail("a loaded file with a sample that is not finite");
 }
 
 // ---- simulator decks
