@@ -302,14 +302,15 @@ bool installPresetFolder(const juce::File& part, const juce::File& target)
 {
     const auto bank = target.getParentDirectory();
     const auto id = target.getFileName();
+    // a new preset appears in one rename
+    if (! target.exists())
+        return renamePath(part, target);
     const auto ready = bank.getChildFile("." + id + ".new");
     if (ready.exists() && ! ready.deleteRecursively())
         return false;
     // from here on the new preset is complete: a reader that finds no preset takes it
     if (! renamePath(part, ready))
         return false;
-    if (! target.exists())
-        return renamePath(ready, target);
     if (::renameat2(AT_FDCWD, ready.getFullPathName().toRawUTF8(), AT_FDCWD, target.getFullPathName().toRawUTF8(),
                     RENAME_EXCHANGE)
         == 0)
