@@ -315,3 +315,43 @@ TEST_F(AnalysisCacheTest, TheFolderKeepsTheEntriesUsedLastWithinItsBound)
     EXPECT_FALSE(files[1].existsAsFile());
     EXPECT_FALSE(files[2].existsAsFile());
 }
+
+// Large entries are bounded by their bytes as well: past the folder's byte bound the entries
+// used last are kept, down to three quarters of it.
+TEST_F(AnalysisCacheTest, TheFolderKeepsTheEntriesUsedLastWithinItsByteBound)
+{
+    auto keyFor = [](int i, spiceoutz& r) {
+        analysiscache::records given;
+        given.outz = &r;
+        return analysiscache::keyOf("test", { "* deck " + std::to_string(i) }, {}, given, nullptr);
+    };
+    std::vector<juce::File> files;
+    juce::int64 bound = 0;
+    for (int i = 0; i < 6; ++i)
+    {
+        spiceoutz r;
+        r.frequency = 1000;
+        const auto key = keyFor(i, r);
+        r.resistance = 10.0 * i;
+        analysiscache::records results;
+        results.outz = &r;
+        if (i == 0)
+        {
+            // the bound: four and a half entries of this size (every entry here is as long)
+            ASSERT_TRUE(analysiscache::write(folder, key, results, 1000));
+            bound = analysiscache::entryFile(folder, key).getSize() * 9 / 2;
+            ASSERT_GT(bound, 0);
+        }
+        else
+            ASSERT_TRUE(analysiscache::write(folder, key, results, 1000, bound));
+        files.push_back(analysiscache::entryFile(folder, key));
+        files.back().setLastModificationTime(juce::Time::getCurrentTime() - juce::RelativeTime::hours(10 - i));
+        if (i < 4)
+            EXPECT_EQ(entries(folder).size(), i + 1) << "within the bound after " << i + 1;
+    }
+    // the fifth went past four and a half: down to three (three quarters of the bound), the
+    // newest ones; the sixth fits beside them
+    EXPECT_EQ(entries(folder).size(), 4);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(files[(size_t) i].existsAsFile(), i >= 2) << i;
+}

@@ -392,22 +392,39 @@ bool read(const juce::File& folder, const juce::MemoryBlock& key, const records&
 
 namespace
 {
-void prune(const juce::File& folder, int maxEntries)
+void prune(const juce::File& folder, int maxEntries, juce::int64 maxBytes)
 {
     auto files = folder.findChildFiles(juce::File::findFiles, false, "*.analysis", juce::File::FollowSymlinks::no);
-    if (files.size() <= maxEntries)
-        return;
-    std::vector<std::pair<juce::int64, juce::File>> aged;
+    struct entry
+    {
+        juce::int64 used, bytes;
+        juce::File file;
+    };
+    std::vector<entry> aged;
+    juce::int64 total = 0;
     for (const auto& f : files)
-        aged.emplace_back(f.getLastModificationTime().toMilliseconds(), f);
-    std::sort(aged.begin(), aged.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    const std::size_t remove = aged.size() - static_cast<std::size_t>(std::max(1, maxEntries * 3 / 4));
-    for (std::size_t i = 0; i < remove; ++i)
-        aged[i].second.deleteFile();
+    {
+        aged.push_back({ f.getLastModificationTime().toMilliseconds(), f.getSize(), f });
+        total += aged.back().bytes;
+    }
+    if (static_cast<int>(aged.size()) <= maxEntries && total <= maxBytes)
+        return;
+    std::sort(aged.begin(), aged.end(), [](const entry& a, const entry& b) { return a.used < b.used; });
+    // the newest entry always stays
+    const std::size_t keepEntries = static_cast<std::size_t>(std::max(1, maxEntries * 3 / 4));
+    const juce::int64 keepBytes = maxBytes / 4 * 3;
+    std::size_t left = aged.size();
+    for (std::size_t i = 0; i + 1 < aged.size() && (left > keepEntries || total > keepBytes); ++i)
+        if (aged[i].file.deleteFile())
+        {
+            --left;
+            total -= aged[i].bytes;
+        }
 }
 }   // namespace
 
-bool write(const juce::File& folder, const juce::MemoryBlock& key, const records& results, int maxEntries)
+bool write(const juce::File& folder, const juce::MemoryBlock& key, const records& results, int maxEntries,
+           juce::int64 maxBytes)
 {
     writer payload;
     put(payload, results);
@@ -433,7 +450,7 @@ bool write(const juce::File& folder, const juce::MemoryBlock& key, const records
     }
     if (! temporary.overwriteTargetFileWithTemporary())
         return false;
-    prune(folder, maxEntries);
+    prune(folder, maxEntries, maxBytes);
     return true;
 }
 }   // namespace analysiscache

@@ -34,10 +34,13 @@ juce::File entryFile(const juce::File& folder, const juce::MemoryBlock& key);
 // marked as used (its modification time).
 bool read(const juce::File& folder, const juce::MemoryBlock& key, const records& out);
 
-// Stores the records as the key's result; false when it could not be written. Then, when
-// the folder holds more than maxEntries entries, the ones least recently written or read
-// are removed down to three quarters of it (every knob position is a deck of its own).
-bool write(const juce::File& folder, const juce::MemoryBlock& key, const records& results, int maxEntries);
-
 constexpr int defaultMaxEntries = 4000;
+constexpr juce::int64 defaultMaxBytes = 64 * 1024 * 1024;
+
+// Stores the records as the key's result; false when it could not be written. Then, when
+// the folder holds more than maxEntries entries or more than maxBytes, the ones least
+// recently written or read are removed down to three quarters of the bound (every knob
+// position is a deck of its own, and a large circuit's sweeps make large entries).
+bool write(const juce::File& folder, const juce::MemoryBlock& key, const records& results, int maxEntries,
+           juce::int64 maxBytes = defaultMaxBytes);
 }   // namespace analysiscache
