@@ -302,7 +302,8 @@ TEST_F(BrowserClicks, EveryButtonOfEveryRowIsClickedAndTheProgramGoesOnWithThePr
     ASSERT_NE(saveRow, nullptr);
     juce::TextButton* save = nullptr;
     for (auto* child : saveRow->getChildren())
-        if (auto* b = dynamic_cast<juce::TextButton*>(child); b != nullptr && b->getButtonText() == "Save as new preset")
+        if (auto* b = dynamic_cast<juce::TextButton*>(child);
+            b != nullptr && b->getButtonText() == "Save as new preset")
             save = b;
     ASSERT_NE(save, nullptr);
     scrollTo(*browser, *saveRow);
