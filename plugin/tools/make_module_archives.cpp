@@ -98,7 +98,8 @@ const rig::moduleDefinition modules[] = {
           { { "ts_input", "InA=in OutA=buffer" },
             { "ts_clipping", "InA=buffer OutA=clip", "POSITION_RPOT=Drive", "POSITION_RPOT=0.5", "bIsOversampled=1" },
             { "ts_filter", "InA=clip OutA=tone", "POSITION_RPOT=Tone", "POSITION_RPOT=0.5" },
-            { "ts_output", "InA=tone OutA=out", "POSITION_RPOT=Level", "POSITION_RPOT=0.5" } } },
+            // the level pot where the pedal plays at the guitar's level
+            { "ts_output", "InA=tone OutA=out", "POSITION_RPOT=Level", "POSITION_RPOT=0.9" } } },
         { faceKnob("POSITION_RPOT", "Drive", 0, 1, "", 1), faceKnob("POSITION_RPOT", "Tone", 0, 1, "", 2),
           faceKnob("POSITION_RPOT", "Level", 0, 1, "", 3) })),
     // Op-amp gain with its diode pair, the tone filter and the volume network.
@@ -111,7 +112,7 @@ const rig::moduleDefinition modules[] = {
           {},
           { { "ratop", "InA=in OutA=gain", "", "POSITION_RPOT_GAIN=0.5", "bIsOversampled=1" },
             { "ratdiode", "InA=gain OutC=clip", "", "POSITION_RPOT_TONE=0.5", "bIsOversampled=1" },
-            { "ratvolume", "InA=clip OutA=out", "", "POSITION_RPOT_VOLUME=0.5" } } },
+            { "ratvolume", "InA=clip OutA=out", "", "POSITION_RPOT_VOLUME=0.6" } } },
         { faceKnob("POSITION_RPOT_GAIN", "Distortion", 0, 1), faceKnob("POSITION_RPOT_TONE", "Filter", 0, 1, "", 1),
           faceKnob("POSITION_RPOT_VOLUME", "Volume", 0, 1, "", 2) })),
 };
@@ -191,7 +192,10 @@ const rig::moduleDefinition digitalModules[] = {
                     "Utilities",
                     "Places the signal by level, Haas delay and tone at once.",
                     {},
-                    { { "super_pan", "In=in Out=out", "", "fPanVolume=0.3 fPanHaas=0.3" } },
+                    // it starts in the middle; its linear pan law leaves each side at half the level
+                    // there, which the trim makes up
+                    { { "super_pan", "In=in Out=panned", "", "fPanVolume=0 fPanHaas=0" },
+                      { "simplegainDb", "In=panned Out=out", "", "m_fGainDb=6" } },
                     {},
                     2 },
                   { faceKnob("fPanVolume", "Pan", -1, 1), faceKnob("fPanHaas", "Haas", -1, 1),
@@ -204,7 +208,7 @@ const rig::moduleDefinition digitalModules[] = {
                     {},
                     { { "wah_circuit", "In=in Out=wah", "", "POT_POSITION=0.5 POT_CURVE=0.5" },
                       // the resonant peak stands about 12 dB above the dry level
-                      { "simplegainDb", "In=wah Out=trim", "", "m_fGainDb=-12" },
+                      { "simplegainDb", "In=wah Out=trim", "", "m_fGainDb=-6" },
                       { "true_bypass", "InDry=in InEffect=trim Out=out" } } },
                   { faceKnob("POT_POSITION", "Pedal", 0, 1) }),
     rig::withFace({ "Noise Gate.sa",
@@ -289,7 +293,7 @@ const rig::moduleDefinition digitalModules[] = {
             { "simplified_optical_compressor4", "InAudio=in InControl=env Out=lifted", "fCompressorLin01=Amount",
               "fCompressorLin01=0.5 fLDRLuminosityCoeff=20" },
             // the stage's gain of about 5.4 back to unity
-            { "simplegainDb", "In=lifted Out=out", "m_fGainDb=Level", "m_fGainDb=-14" } } },
+            { "simplegainDb", "In=lifted Out=out", "m_fGainDb=Level", "m_fGainDb=-10.5" } } },
         { faceKnob("fCompressorLin01", "Amount", 0, 1, "", 1), faceKnob("m_fGainDb", "Level", -38, -6, "dB", 2) }),
     // the panel lit by the input's envelope, raised by the drive trim
     rig::withFace({ "Opto Cell Leveler.sa",
@@ -305,20 +309,21 @@ const rig::moduleDefinition digitalModules[] = {
                       { "simplegainDb", "In=levelled Out=out", "", "m_fGainDb=6" } } },
                   { faceKnob("POSITION_RPOT_GAIN_LEFT", "Gain", 0, 1, "", 2) }),
     // the opto cell levelling into the EL84 driver stage
-    rig::withFace({ "ZOB6 Compressor.sa",
-                    "83b22a714345406cbc7ac75340742309",
-                    "ZOB6 Compressor",
-                    "Dynamics",
-                    "An optical cell gain stage into an EL84 driver stage.",
-                    {},
-                    { { "envelope_follower4", "In=in Out=env", "", "fLowpassHz=20" },
-                      { "simplegainDb", "In=env Out=drive", "", "m_fGainDb=20" },
-                      { "opto_compression_circuit", "InAudio=in InControl=drive OutAudio=levelled",
-                        "POSITION_RPOT_GAIN_LEFT=Gain", "POSITION_RPOT_GAIN_LEFT=0.9" },
-                      { "zob6_driver", "InA=levelled OutA=tube" },
-                      { "simplegainDb", "In=tube Out=out", "m_fGainDb=Level", "m_fGainDb=-30" } } },
-                  { faceKnob("POSITION_RPOT_GAIN_LEFT", "Gain", 0, 1, "", 2),
-                    faceKnob("m_fGainDb", "Level", -54, -18, "dB", 4) }),
+    rig::withFace(
+        { "ZOB6 Compressor.sa",
+          "83b22a714345406cbc7ac75340742309",
+          "ZOB6 Compressor",
+          "Dynamics",
+          "An optical cell gain stage into an EL84 driver stage.",
+          {},
+          { { "envelope_follower4", "In=in Out=env", "", "fLowpassHz=20" },
+            { "simplegainDb", "In=env Out=drive", "", "m_fGainDb=20" },
+            { "opto_compression_circuit", "InAudio=in InControl=drive OutAudio=levelled",
+              "POSITION_RPOT_GAIN_LEFT=Gain", "POSITION_RPOT_GAIN_LEFT=0.9" },
+            { "zob6_driver", "InA=levelled OutA=tube" },
+            // the EL84 stage's gain back to the guitar's level at the middle of the travel
+            { "simplegainDb", "In=tube Out=out", "m_fGainDb=Level", "m_fGainDb=-12" } } },
+        { faceKnob("POSITION_RPOT_GAIN_LEFT", "Gain", 0, 1, "", 2), faceKnob("m_fGainDb", "Level", -36, 0, "dB", 4) }),
     rig::withFace({ "Tremolo.sa",
                     "ad379d9007ef4310830eced1e7b46ffe",
                     "Tremolo",

@@ -52,7 +52,7 @@ const rig::moduleDefinition vorkDelayModules[] = {
                     "Analog bucket-brigade delay with compander, clock modulation and the pedal's filters.",
                     {},
                     { { "bbdDelayVORK_circuit", "In=in Out=out", "",
-                        "fDelay=335 fFeedback=0.4 fMix=0.45 fInGain=0.707 fLFOSpeed=3.31 fLFODepth=0.3" } } },
+                        "fDelay=335 fFeedback=0.4 fMix=0.45 fInGain=0.5 fLFOSpeed=3.31 fLFODepth=0.3" } } },
                   { faceKnob("fDelay", "Time", 32, 1520, "ms"), faceKnob("fFeedback", "Feedback", 0, 1, "%"),
                     faceKnob("fMix", "Blend", 0, 1, "%"), faceKnob("fInGain", "Level", 0, 1),
                     faceKnob("fLFOSpeed", "Speed", 0, 10, "Hz"), faceKnob("fLFODepth", "Depth", 0, 1) },

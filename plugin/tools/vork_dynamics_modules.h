@@ -37,7 +37,7 @@ const rig::moduleDefinition vorkDynamicsModules[] = {
                     "A studio compressor with threshold, ratio, soft knee, attack, release and make-up gain.",
                     {},
                     { { "DynIIICOMP_circuit", "In=in Out=out", "",
-                        "fThreshold=-30 fRatio=4 fAttack=10 fRelease=250 fKnee=10 fGain=6" } } },
+                        "fThreshold=-30 fRatio=4 fAttack=10 fRelease=250 fKnee=10 fGain=9.5" } } },
                   compressorFace()),
     // the right input is the key that ducks the left
     rig::withFace({ "Sidechain Compressor.sa",

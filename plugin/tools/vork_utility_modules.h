@@ -30,7 +30,7 @@ const rig::moduleDefinition vorkUtilityModules[] = {
           "Makes an electric guitar sound like an acoustic one: body resonances, top and mid voicing, four body "
           "modes.",
           {},
-          { { "AcousticSimulator_circuit", "In=in Out=out", "", "fLevel=0.5 fBody=0.5 fTone=0.5 iMode=0" } } },
+          { { "AcousticSimulator_circuit", "In=in Out=out", "", "fLevel=0.25 fBody=0.5 fTone=0.5 iMode=0" } } },
         { faceSelector("iMode", "Body", { "Dreadnought", "Jumbo", "Parlour", "Nylon" }),
           faceKnob("fBody", "Depth", 0, 1), faceKnob("fTone", "Tone", 0, 1), faceKnob("fLevel", "Level", 0, 2, "x") }),
     // the model's frequency position runs down the band: the knob turns it round, so that
@@ -51,7 +51,7 @@ const rig::moduleDefinition vorkUtilityModules[] = {
                     "Filters",
                     "A wah pedal: a resonant filter swept by the pedal, then a gentle drive.",
                     {},
-                    { { "CrybabyWah_circuit", "In=in Out=out", "", "fPedalWah=0.5 fOutputGain=0" } } },
+                    { { "CrybabyWah_circuit", "In=in Out=out", "", "fPedalWah=0.5 fOutputGain=4" } } },
                   { faceKnob("fPedalWah", "Pedal", 0, 1), faceKnob("fOutputGain", "Level", -200, 12, "dB") }),
     rig::withFace({ "Ross Compressor.sa",
                     "6be6458655e242498ea7b22424b1eae4",
@@ -59,7 +59,8 @@ const rig::moduleDefinition vorkUtilityModules[] = {
                     "Dynamics",
                     "A two-knob compressor pedal: sustain and level.",
                     {},
-                    { { "RossComp_circuit", "In=in Out=out", "", "fSustain=0.6 fLevel=0.7" } } },
+                    { { "RossComp_circuit", "In=in Out=pedal", "", "fSustain=0.6 fLevel=0.7" },
+                      { "simplegainDb", "In=pedal Out=out", "", "m_fGainDb=9" } } },
                   { faceKnob("fSustain", "Sustain", 0, 1), faceKnob("fLevel", "Level", 0, 2) }),
     rig::withFace({ "Noise Filter.sa",
                     "7ccd6174a6ed4a1a9886b63fbf4ca30b",
@@ -80,6 +81,7 @@ const rig::moduleDefinition vorkUtilityModules[] = {
                     "Filters",
                     "A band-pass filter that the playing level sweeps upwards: range and sensitivity.",
                     {},
-                    { { "DODEnvFilter_circuit", "In=in Out=out", "", "fRange=0.5 fSensitivity=0.5" } } },
+                    { { "DODEnvFilter_circuit", "In=in Out=pedal", "", "fRange=0.5 fSensitivity=0.5" },
+                      { "simplegainDb", "In=pedal Out=out", "", "m_fGainDb=12" } } },
                   { faceKnob("fRange", "Range", 0, 1), faceKnob("fSensitivity", "Sensitivity", 0, 1) }),
 };

@@ -98,7 +98,7 @@ take rigEngine::play(const std::vector<float>& input, double measuredSeconds)
     std::vector<float> left((size_t) block), right((size_t) block);
     float* channels[] = { left.data(), right.data() };
     const size_t measuredFrom = input.size() - std::min(input.size(), (size_t) (measuredSeconds * sampleRate));
-    double sum = 0.0;
+    double sum = 0.0, sumRight = 0.0;
     size_t counted = 0;
     for (size_t start = 0; start + (size_t) block <= input.size(); start += (size_t) block)
     {
@@ -120,11 +120,13 @@ take rigEngine::play(const std::vector<float>& input, double measuredSeconds)
             {
                 t.peak = std::max(t.peak, (double) std::abs(y));
                 sum += (double) y * y;
+                sumRight += (double) right[(size_t) n] * right[(size_t) n];
                 ++counted;
             }
         }
     }
     t.rms = std::sqrt(sum / (double) std::max<size_t>(counted, 1));
+    t.stereoRms = std::sqrt((sum + sumRight) / (2.0 * (double) std::max<size_t>(counted, 1)));
     return t;
 }
 

@@ -19,6 +19,7 @@ struct take
 {
     std::vector<float> samples;
     double rms = 0.0, peak = 0.0;
+    double stereoRms = 0.0;   // of both channels together, over the same part
     bool finite = true;
     long subnormals = 0;
     long allocations = 0;   // on the audio thread, after the first block
