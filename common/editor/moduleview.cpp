@@ -158,6 +158,20 @@ jModuleGUI::~jModuleGUI()
     stopTimer(1);
 }
 
+namespace
+{
+bool sameValue(const juce::var& before, const juce::var& now)
+{
+    if (before.isVoid() || now.isVoid())
+        return false;
+    const bool numbers = (before.isInt() || before.isInt64() || before.isDouble() || before.isBool())
+                         && (now.isInt() || now.isInt64() || now.isDouble() || now.isBool());
+    if (numbers)
+        return std::abs((double) before - (double) now) <= 1e-9 * juce::jmax(1.0, std::abs((double) before));
+    return before.isString() && now.isString() && before.toString() == now.toString();
+}
+}   // namespace
+
 void jModuleGUI::markModified()
 {
     if (engine != nullptr)
@@ -194,8 +208,10 @@ juce::var jModuleGUI::say(const juce::String& name, const juce::var& a, const ju
     }
     else if (name == "schedule psr")
     {
+        // a circuit asks for its view to be rebuilt: nothing the user changed
         if (mainEditor != nullptr)
             mainEditor->startRebuildTimer();
+        return {};
     }
     else if (name == "jControl")
     {
@@ -226,7 +242,14 @@ juce::var jModuleGUI::say(const juce::String& name, const juce::var& a, const ju
                 mainEditor->say("q6_clonemanager", index, {}, {});
         }
         else
+        {
+            // a control that is made, redrawn or refreshed sends back the value the module
+            // has: that is no change of the user's
+            const auto before = module->getValue(key);
             module->sendGuiCommand(key, b);
+            if (sameValue(before, b))
+                return {};
+        }
     }
     markModified();
     return {};

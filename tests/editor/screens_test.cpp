@@ -447,12 +447,71 @@ TEST_F(Screens, ALoadedPresetShowsUnchangedUntilTheUserChangesIt)
         if (knob == nullptr && dynamic_cast<jControlFilmstrip*>(c) != nullptr && c->getMapName(0).isNotEmpty())
             knob = c;
     ASSERT_NE(knob, nullptr) << "a knob on the module's face";
-    // as a drag does: the control's value, then the message to its view
-    knob->setMappedValue(knob->getMapName(0), 0.5 * (double) knob->getValueForMapName(knob->getMapName(0)) + 0.1);
+    // as a drag does: the control's value, then the message to its view; a quarter of the
+    // knob's travel towards its middle, so the value surely differs from the one it had
+    const auto& range = knob->getEntries()[0];
+    const double was = (double) knob->getValueForMapName(knob->getMapName(0)),
+                 quarter = (range.max - range.min) / 4.0;
+    knob->setMappedValue(knob->getMapName(0), was < (range.min + range.max) / 2.0 ? was + quarter : was - quarter);
+    ASSERT_NE((double) knob->getValueForMapName(knob->getMapName(0)), was);
     knob->sendMappedValue(false, 0);
     EXPECT_TRUE(engine().isPresetModified());
     title.refreshControls(false);
     EXPECT_TRUE(name->getShownText().endsWith(" *")) << name->getShownText();
+}
+
+// An editor opened over a rig it did not change (the start's live preset, a factory preset)
+// shows it unchanged: building the module views and showing each sub-chain is no change of
+// the user's, whatever the views' controls send while they are made and first drawn.
+TEST_F(Screens, OpeningTheEditorOverAPresetLeavesItUnchanged)
+{
+    const auto ids = factoryIds();
+    for (int position = -1; position < juce::jmin(3, ids.size()); ++position)
+    {
+        if (position < 0)
+        {
+            // the first start's live preset, restored before the editor opens
+            SCOPED_TRACE("the live preset");
+            juce::MemoryBlock live;
+            ASSERT_TRUE(juce::File(getSharedFolderPath()).getChildFile("Q6_livepreset.dat").loadFileAsData(live));
+            processor->setStateInformation(live.getData(), (int) live.getSize());
+            pumpScreens(100);
+        }
+        else
+            loadFactory(position);
+        SCOPED_TRACE(engine().getPresetDisplayName().toStdString());
+        ASSERT_FALSE(engine().isPresetModified());
+        auto editor = open(1.0);
+        auto& title = *editor->getTitleBar();
+        // each sub-chain shown and drawn; then each knob of its module views sends the value it
+        // shows, as a control does when it is made, refreshed or redrawn: that is no change
+        int knobs = 0;
+        const char* const shownNames[] = { "stomps_a", "amps_a", "effects_a", "stomps_b", "amps_b", "effects_b" };
+        for (int shown = 0; shown < 6; ++shown)
+        {
+            title.say("jControl", shownNames[shown], 1, {});
+            pumpScreens(100);
+            editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+            const int chain = shown / 3, sub = shown % 3;
+            for (int i = 0; i < engine().getModuleCount(chain, sub); ++i)
+                if (auto* view = dynamic_cast<jModuleGUI*>(engine().getModuleView(chain, sub, i)))
+                    for (auto* c : view->getControls())
+                        if (dynamic_cast<jControlFilmstrip*>(c) != nullptr && c->getMapName(0).isNotEmpty())
+                        {
+                            c->refreshValue();
+                            c->sendMappedValue(false, 0);
+                            ++knobs;
+                        }
+        }
+        pumpScreens(300);
+        if (position >= 0)
+            EXPECT_GT(knobs, 0) << "the factory preset's views have knobs";
+        title.refreshControls(false);
+        EXPECT_FALSE(engine().isPresetModified());
+        auto* name = dynamic_cast<jControlTextDisplay*>(title.findControl("current_preset_name"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_FALSE(name->getShownText().endsWith(" *")) << name->getShownText();
+    }
 }
 
 // The levels in and out are in view on the title bar and in their mixers, the tuner in the
