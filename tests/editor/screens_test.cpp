@@ -450,8 +450,7 @@ TEST_F(Screens, ALoadedPresetShowsUnchangedUntilTheUserChangesIt)
     // as a drag does: the control's value, then the message to its view; a quarter of the
     // knob's travel towards its middle, so the value surely differs from the one it had
     const auto& range = knob->getEntries()[0];
-    const double was = (double) knob->getValueForMapName(knob->getMapName(0)),
-                 quarter = (range.max - range.min) / 4.0;
+    const double was = (double) knob->getValueForMapName(knob->getMapName(0)), quarter = (range.max - range.min) / 4.0;
     knob->setMappedValue(knob->getMapName(0), was < (range.min + range.max) / 2.0 ? was + quarter : was - quarter);
     ASSERT_NE((double) knob->getValueForMapName(knob->getMapName(0)), was);
     knob->sendMappedValue(false, 0);
