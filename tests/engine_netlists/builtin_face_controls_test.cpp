@@ -369,9 +369,17 @@ struct movingRow
     const char* settings;
 };
 const movingRow movingRows[] = {
-    { "Super Pan.sa", "Pan", "" },           { "Tape Delay.sa", "Mix", "" },    { "Duzivi Reverb.sa", "Mix", "" },
-    { "Acoustic Simulator.sa", "Body", "" }, { "Limiter.sa", "Threshold", "" }, { "Reverse Effect.sa", "Mix", "" },
+    { "Super Pan.sa", "Pan", "" },
+    { "Tape Delay.sa", "Mix", "" },
+    { "Tape Delay.sa", "Tilt", "" },
+    { "Duzivi Reverb.sa", "Mix", "" },
+    { "Acoustic Simulator.sa", "Body", "" },
+    { "Limiter.sa", "Threshold", "" },
+    { "Reverse Effect.sa", "Mix", "" },
     { "Harmonist.sa", "Mix", "" },
+    { "Multistage Chorus.sa", "LowCut", "" },
+    { "Stereo Flanger.sa", "Depth", "" },
+    { "Zyl Flanger.sa", "Depth", "" },
 };
 
 struct measures

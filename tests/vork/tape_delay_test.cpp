@@ -195,7 +195,7 @@ TEST(TapeDelay, HissFollowsTheHeadTiltAndSilenceStaysSilentWithoutIt)
         VORK_TapeDelay core;
         core.setParameter("fHeadTilt", k.tilt);
         core.setParameter("iHiss", 1.0f);
-        ticks(core, 1);
+        ticks(core, 1500);   // the tilt glides over 0.125 s
         EXPECT_NEAR(core.channel.hissLevel, k.level, 1e-9f) << k.tilt;
         core.setParameter("iHiss", 0.0f);
         ticks(core, 1);

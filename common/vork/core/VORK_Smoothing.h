@@ -68,6 +68,38 @@ struct VORK_SmoothedParam
     static std::uint64_t step(const VORK_SmoothingCoefs<T>& c, VORK_SmoothedParam& p);
 };
 
+// A control-rate value played per sample: a ramp over the samples up to the next update, so
+// that a value the update moves makes no stair (a buzz at a quarter of the rate).
+template <typename T>
+struct VORK_SampleRamp
+{
+    T value = T(0), target = T(0), step = T(0);
+    int left = 0;
+
+    void jumpTo(T v) noexcept
+    {
+        value = target = v;
+        step = T(0);
+        left = 0;
+    }
+    void aim(T v, std::uint64_t samples) noexcept
+    {
+        if (v == target)
+            return;
+        target = v;
+        left = samples > 0 ? static_cast<int>(samples) : 1;
+        step = (target - value) / static_cast<T>(left);
+    }
+    T next() noexcept
+    {
+        if (left > 0 && --left == 0)
+            value = target;   // ends exactly on the update's value
+        else if (left > 0)
+            value += step;
+        return value;
+    }
+};
+
 template <typename T>
 struct VORK_EnvelopeSettings
 {

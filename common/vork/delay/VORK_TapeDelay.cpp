@@ -292,6 +292,7 @@ void VORK_TapeDelay::prepareForRate(float fs, std::uint64_t period)
 
     c.glide125.period = 0;
     c.recordLevel.changed = true;
+    c.headTilt.takeOver();
     c.headTilt.changed = true;
 }
 
@@ -300,7 +301,6 @@ void VORK_TapeDelay::applyTilt(std::uint64_t period)
     auto& c = controls;
     auto& m = channel;
     const auto& k = curves();
-    c.headTilt.takeOver();
     c.hiss.takeOver();
     const float t = c.headTilt.current;
     const float B = at(k.tiltB, t), C = 1.0f - B;
@@ -377,7 +377,8 @@ void VORK_TapeDelay::controlUpdate(std::uint64_t period)
         VORK_MixLaw<float>::update(m.mix, c.mixLaw, period);
         m.mix.wet *= 2.1f;
     }
-    if (c.headTilt.changed || c.hiss.changed)
+    // the tilt glides: its filters follow it at every update while it moves
+    if (vorkStepGlide(c.glide125, c.headTilt) || c.hiss.changed)
         applyTilt(period);
 }
 

@@ -71,8 +71,8 @@ struct VORK_TapeControls
     VORK_SmoothedParam<float> delayMs { 300.0f };
     VORK_WatchedValue<float> feedback { 0.5f };
     VORK_SmoothedParam<float> recordLevel { 0.5f };
-    VORK_SmoothedParam<float> mix { 0.5f };   // glides: a mix taken at once clicks
-    VORK_WatchedValue<float> headTilt { 0.5f };
+    VORK_SmoothedParam<float> mix { 0.5f };        // glides: a mix taken at once clicks
+    VORK_SmoothedParam<float> headTilt { 0.5f };   // glides: a tilt taken at once clicks
     VORK_WatchedValue<float> wow { 0.175f };
     VORK_WatchedValue<bool> hiss { false };
 

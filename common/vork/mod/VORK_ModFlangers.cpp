@@ -70,6 +70,7 @@ float zylFlangerTaper(std::initializer_list<std::pair<float, float>> points, flo
 
 void VORK_ZylFlangerEngine::update(VORK_ZylFlangerControls& c, std::uint64_t period)
 {
+    const bool rebuilt = c.sampleRate.changed;
     if (c.sampleRate.changed)
     {
         c.sampleRate.takeOver();
@@ -101,6 +102,16 @@ void VORK_ZylFlangerEngine::update(VORK_ZylFlangerControls& c, std::uint64_t per
         const float u = (1.0f - d) * (1.0f - d);
         sweepMin = (0.0001f + 0.0007f * u) * fs;
         sweepRange = (0.0135f - 0.0134f * u) * fs;
+        if (rebuilt)
+        {
+            heardMin.jumpTo(sweepMin);
+            heardRange.jumpTo(sweepRange);
+        }
+        else
+        {
+            heardMin.aim(sweepMin, period);
+            heardRange.aim(sweepRange, period);
+        }
     }
     if (vorkStepGlide(c.coefs, c.feedback))
     {
@@ -142,9 +153,10 @@ void VORK_ZylFlangerEngine::process(float& l, float& r) noexcept
     VORK_Lfo copy = lfo;
     copy.phase = wrapPhase(width + lfo.phase + lfo.increment);
     const float w2 = copy.waveform != nullptr ? copy.waveform(copy) : 0.0f;
-    const float d2 = std::clamp((0.25f * w2 + 0.5f) * sweepRange + sweepMin, 0.0f, longest);
+    const float lowest = heardMin.next(), range = heardRange.next();
+    const float d2 = std::clamp((0.25f * w2 + 0.5f) * range + lowest, 0.0f, longest);
     const float w1 = lfo.tick();
-    const float d1 = std::clamp((0.25f * w1 + 0.5f) * sweepRange + sweepMin, 0.0f, longest);
+    const float d1 = std::clamp((0.25f * w1 + 0.5f) * range + lowest, 0.0f, longest);
     const float a = left.read(d1);
     const float c = right.read(d1);
     const float s = std::max(band, bandFloor);
@@ -205,6 +217,7 @@ VORK_ParamTable<VORK_ZylFlanger> VORK_ZylFlanger::parameterTable()
 
 void VORK_FlangerEngine::update(VORK_FlangerControls& c, std::uint64_t period)
 {
+    const bool rebuilt = c.sampleRate.changed;
     if (c.sampleRate.changed)
     {
         c.sampleRate.takeOver();
@@ -237,7 +250,8 @@ void VORK_FlangerEngine::update(VORK_FlangerControls& c, std::uint64_t period)
     }
     if (c.rate.changed)
         takeRate(lfo, c.lfo, c.rate);
-    if (vorkStepGlide(c.coefsShort, c.depthMs))
+    // the depth glides as the pre-delay does: a sweep widened faster bends the pitch of the reads
+    if (vorkStepGlide(c.coefsLong, c.depthMs))
         span = std::max(c.depthMs.current * 0.001f * fs, 0.0f);
     if (c.preDelayMs.changed)
     {
@@ -250,6 +264,10 @@ void VORK_FlangerEngine::update(VORK_FlangerControls& c, std::uint64_t period)
     const float room = static_cast<float>(left.length()) - 4.0f;
     shortest = std::min(shortest, room);
     span = std::min(span, room - shortest);
+    if (rebuilt)
+        heardSpan.jumpTo(span);
+    else
+        heardSpan.aim(span, period);
     if (c.stereo.changed)
     {
         c.stereo.takeOver();
@@ -290,12 +308,13 @@ void VORK_FlangerEngine::process(float& l, float& r) noexcept
     left.write(l + clipLeft.processCubicClip(lastLeft * feedbackGain));
     right.write(r + clipRight.processCubicClip(feedbackGain * lastRight));
     const float t = lfo.tick();
-    lastLeft = denormalGuard(left.read(std::fabs(t) * span + shortest));
+    const float sweep = heardSpan.next();
+    lastLeft = denormalGuard(left.read(std::fabs(t) * sweep + shortest));
     left.advance();
     float t2 = t + shift;
     if (t2 > 1.0f)   // the shift is at most 2 within the taper's range; any shift folds back
         t2 -= 2.0f * std::ceil((t2 - 1.0f) * 0.5f);
-    const float dR = std::min(std::fabs(t2), 1.0f) * span + shortest;
+    const float dR = std::min(std::fabs(t2), 1.0f) * sweep + shortest;
     lastRight = denormalGuard(right.read(dR));
     right.advance();
     l = dry * l + wet * lastLeft;

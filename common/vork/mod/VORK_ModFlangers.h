@@ -31,7 +31,8 @@ struct VORK_ZylFlangerControls
 
 struct VORK_ZylFlangerEngine
 {
-    float sweepMin = 0.0f, sweepRange = 0.0f;   // samples
+    float sweepMin = 0.0f, sweepRange = 0.0f;      // samples
+    VORK_SampleRamp<float> heardMin, heardRange;   // the sweep as played, ramped per sample
     float feedbackGain = 0.0f, inputGain = 1.0f;
     float bandFloor = -0.0157644f;
     float mix = 0.7f, width = 0.0f;
@@ -88,6 +89,7 @@ struct VORK_FlangerEngine
     VORK_Oversampler<float> clipLeft, clipRight;
     VORK_OversamplerRates<float> clipRates;
     float shift = 0.0f, span = 0.0f, shortest = 0.0f;   // samples
+    VORK_SampleRamp<float> heardSpan;                   // the span as played, ramped per sample
     float wet = 0.75f, dry = 0.75f, feedbackGain = 0.0f;
 
     void update(VORK_FlangerControls& c, std::uint64_t period);

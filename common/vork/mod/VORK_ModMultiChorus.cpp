@@ -128,9 +128,8 @@ void VORK_MultiChorusEngine::update(VORK_MultiChorusControls& c, std::uint64_t p
     }
     if (vorkStepGlide(c.coefsShort, c.send))
         send = c.send.current;
-    if (c.lowCut.changed)
+    if (vorkStepGlide(c.coefsShort, c.lowCut))
     {
-        c.lowCut.takeOver();
         const float k = 2.0f * c.lowCut.current / fs;
         // the filter is stable only below this coefficient
         cutCoef = std::clamp(k * (6.2831855f + 17.7f * (k * k - k)), 0.0f, 0.8f);

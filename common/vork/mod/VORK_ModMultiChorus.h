@@ -21,7 +21,7 @@ struct VORK_MultiChorusControls
     VORK_SmoothedParam<float> mix { 0.5f };
     VORK_SmoothedParam<float> preDelayMs { 6.0f };
     VORK_WatchedValue<std::uint8_t> voices { std::uint8_t(2) };
-    VORK_WatchedValue<float> lowCut { 510.0f };
+    VORK_SmoothedParam<float> lowCut { 510.0f };   // glides: a cut taken at once clicks
     VORK_SmoothedParam<float> width { 1.0f };
     VORK_WatchedValue<std::uint8_t> shape { std::uint8_t(0) };
     VORK_TempoSync sync;
