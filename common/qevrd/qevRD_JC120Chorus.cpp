@@ -132,6 +132,7 @@ void JC120Chorus<T>::applyAllControls()
     auto& p = *parameters;
     voicingOn = p.voicing.current;
     voicingGain = voicingOn ? T(2.818) : T(1);
+    voicingBlend = voicingOn ? T(1) : T(0);
     mono = p.mono.current;
     outputGain = fromDb(p.output_dB.current);
     wetGain = fromDb(p.wet_dB.current);
@@ -158,8 +159,10 @@ void JC120Chorus<T>::update(bool force)
     const bool outputMoved = p.output_dB.step();
     if (voicingMoved)
     {
+        // a voicing switched on starts from a cleared filter, faded in
+        if (p.voicing.current && voicingBlend <= T(0))
+            voicingFilter.reset();
         voicingOn = p.voicing.current;
-        voicingGain = voicingOn ? T(2.818) : T(1);
     }
     if (monoMoved)
         mono = p.mono.current;
@@ -235,6 +238,7 @@ void JC120Chorus<T>::reset()
     postHighpass.reset();
     postLowpass.reset();
     voicingFilter.reset();
+    settleVoicing();
 }
 
 template <typename T>
@@ -255,10 +259,49 @@ void JC120Chorus<T>::processChorus(T& x) noexcept
 }
 
 template <typename T>
+void JC120Chorus<T>::stepVoicingBlend() noexcept
+{
+    const T target = voicingOn ? T(1) : T(0);
+    if (voicingBlend == target)
+        return;
+    const T step = sampleRate > T(0) ? T(50) / sampleRate : T(1);
+    voicingBlend = voicingOn ? std::min(voicingBlend + step, T(1)) : std::max(voicingBlend - step, T(0));
+    voicingGain = voicingBlend == target ? (voicingOn ? T(2.818) : T(1)) : T(1) + T(1.818) * voicingBlend;
+}
+
+template <typename T>
+T JC120Chorus<T>::voicedInput(T x) noexcept
+{
+    stepVoicingBlend();
+    if (voicingBlend <= T(0))
+        return x;
+    T v = x;
+    voicingFilter.processMono(v);
+    return voicingBlend >= T(1) ? v : x + voicingBlend * (v - x);
+}
+
+template <typename T>
+void JC120Chorus<T>::voicedInputs(T& l, T& r) noexcept
+{
+    stepVoicingBlend();
+    if (voicingBlend <= T(0))
+        return;
+    T vl = l, vr = r;
+    voicingFilter.processStereo(vl, vr);
+    if (voicingBlend >= T(1))
+    {
+        l = vl;
+        r = vr;
+        return;
+    }
+    l += voicingBlend * (vl - l);
+    r += voicingBlend * (vr - r);
+}
+
+template <typename T>
 void JC120Chorus<T>::processMono(T& x) noexcept
 {
-    if (voicingOn)
-        voicingFilter.processMono(x);
+    x = voicedInput(x);
     const T dry = x;
     T wet = x;
     processChorus(wet);
@@ -275,8 +318,7 @@ void JC120Chorus<T>::processStereo(T& l, T& r) noexcept
         l = r = m;
         return;
     }
-    if (voicingOn)
-        voicingFilter.processStereo(l, r);
+    voicedInputs(l, r);
     processChorus(r);
     const T g = voicingGain * outputGain * dryGain;
     l *= g;
@@ -306,6 +348,7 @@ void JC120ChorusFX<T>::prepare(T rate)
     }
     parameters->updateNeeded = true;
     chorus.update(false);
+    chorus.settleVoicing();
     this->sampleRate = rate;
     this->controlCounter = 4;
 }

@@ -144,6 +144,20 @@ public:
     T outputGain = T(1), voicingGain = T(1), wetGain = T(1), dryGain = T(1), depth = T(0);
     bool voicingOn = false, mono = false, fixedMode = false;
     T sampleRate = T(0);
+    // the voicing switch crossfades over 20 ms between the plain and the voiced input: a
+    // filter and a gain switched at once click
+    T voicingBlend = T(0);
+    T voicedInput(T x) noexcept;
+    void voicedInputs(T& l, T& r) noexcept;
+    void stepVoicingBlend() noexcept;
+
+public:
+    // The voicing at its switch's side at once (a preparation or a reset plays as a new one).
+    void settleVoicing() noexcept
+    {
+        voicingBlend = voicingOn ? T(1) : T(0);
+        voicingGain = voicingOn ? T(2.818) : T(1);
+    }
 };
 
 // The chorus as an effect of its own.

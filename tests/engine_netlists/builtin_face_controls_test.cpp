@@ -380,6 +380,7 @@ const movingRow movingRows[] = {
     { "Multistage Chorus.sa", "LowCut", "" },
     { "Stereo Flanger.sa", "Depth", "" },
     { "Zyl Flanger.sa", "Depth", "" },
+    { "JC120 Chorus.sa", "Voicing", "" },
 };
 
 struct measures
