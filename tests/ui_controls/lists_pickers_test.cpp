@@ -283,7 +283,9 @@ TEST_F(listTest, CabinetPositionsHoverClickAndOwnPicture)
     EXPECT_NEAR(pos.at(1).y, 90.0f, 0.01f);
     EXPECT_NEAR(pos.at(2).x, 50.0f, 0.01f);
     EXPECT_NEAR(pos.at(2).y, 75.0f, 0.01f);   // "25,75": y equals x
-    EXPECT_EQ(pos.at(3).name, "");
+    // a cabinet's own picture names its positions by number (the bubble ended in a bare colon)
+    EXPECT_EQ(pos.at(3).name, "Position 4 (1.0 inches from grill)");
+    EXPECT_EQ(pos.at(1).name, "Position 2");
     EXPECT_EQ(cone->getPositions().at(3).name, "Cap middle (1.0 inches from grill)");
 
     // Hover below 9 pixels only.

@@ -3,6 +3,7 @@
 #include "tests/support/buildpath.h"
 #include "common/engine/jcModule.h"
 #include "tests/ui_controls/controlTestSupport.h"
+#include "common/ui/controls/jBubbleMessageComponent.h"
 #include <map>
 
 namespace
@@ -344,9 +345,48 @@ TEST(shippedSkins, ChainOfFivePedalsDrawsWhereItsSkinsSay)
         panels.back()->said.clear();
         picker->onMouseMove(at, false);
         EXPECT_EQ(picker->hovered, 1);
+        // its bubble names the position and leaves the lists and knobs around the picture in view
+        {
+            auto* bubble = picker->getBubble();
+            ASSERT_NE(bubble, nullptr);
+            bubble->showNow();
+            const auto shown = bubble->getText().getText();
+            EXPECT_FALSE(shown.trim().endsWithChar(':')) << shown;
+            EXPECT_TRUE(shown.endsWith(second.name) && second.name.isNotEmpty()) << shown;
+            for (auto* c : panels.back()->getControls())
+                if (dynamic_cast<jControlComboBoxText*>(c) != nullptr || dynamic_cast<jControlFilmstrip*>(c) != nullptr
+                    || dynamic_cast<jControlButton*>(c) != nullptr)
+                {
+                    const auto box = host.getLocalArea(c->getParentComponent(), c->getBounds());
+                    EXPECT_FALSE(bubble->getBounds().intersects(box))
+                        << c->getMapName(0) << " " << box.toString() << " under " << bubble->getBounds().toString();
+                }
+        }
         picker->onMouseDown(at);
         EXPECT_TRUE(panels.back()->said.contains("jControl|Position|1|"));
         EXPECT_EQ(picker->selected, 1);
+
+        // another cabinet chosen in the list beside it: the picture follows at once, as the
+        // module answers its new value (it showed the old cabinet until a restart)
+        jControlComboBoxText* list = nullptr;
+        for (auto* c : panels.back()->getControls())
+            if (auto* l = dynamic_cast<jControlComboBoxText*>(c); l != nullptr && l->getMapName(0) == "Cabinet")
+                list = l;
+        ASSERT_NE(list, nullptr) << "the cabinet's list";
+        ASSERT_GE(cabinets.size(), 2);
+        const auto before = rendered(*picker).createCopy();
+        const auto other = cabinets[cabinets.size() - 1].getFileName();
+        panels.back()->answers["jControl|Cabinet"] = other;
+        list->box.setText(other, juce::dontSendNotification);
+        list->comboBoxChanged(&list->box);
+        EXPECT_TRUE(panels.back()->said.contains("jControl|Cabinet|" + other + "|"));
+        EXPECT_EQ(picker->getEntries()[0].value.toString(), other);
+        const auto& after = rendered(*picker);
+        int differing = 0;
+        for (int y = 0; y < after.getHeight(); y += 2)
+            for (int px = 0; px < after.getWidth(); px += 2)
+                differing += after.getPixelAt(px, y) != before.getPixelAt(px, y) ? 1 : 0;
+        EXPECT_GT(differing, 0) << "the picture still shows " << cabinets[0].getFileName();
     }
 }
 

@@ -655,6 +655,8 @@ public:
         juce::String name;
     };
     jControlCab();
+    // the picture of a value its list beside it chooses: it follows the list's change
+    bool acceptsPanelRefresh(jControl*) override { return true; }
     void renderImage() override;
     void paintOverlay(juce::Graphics& g) override;
     void onMouseMove(const juce::MouseEvent& e, bool leftButtonHeld) override;
@@ -689,6 +691,7 @@ private:
 class jControlMikes : public jControl
 {
 public:
+    bool acceptsPanelRefresh(jControl*) override { return true; }
     void renderImage() override;
     juce::String microphonePath(const juce::String& name) const;
     bool glassyHighlightOn = false;

@@ -139,6 +139,8 @@ public:
     // Tooltips and bubbles.
     void showValueTooltip();
     void showHelpBubble(const juce::String& text, juce::Point<int> point);
+    // Above the control, centred on it (a picture whose neighbours beside and below stay in view).
+    void showHelpBubbleAbove(const juce::String& text);
     void refreshTooltip();
     void dismissBubble();
     jBubbleMessageComponent* getBubble() const;

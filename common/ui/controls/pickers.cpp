@@ -130,14 +130,13 @@ void jControlCab::renderImage()
                     position q;
                     q.x = (float) (picture.getWidth() * p.x * (double) 0.01f + xOffset);
                     q.y = (float) (picture.getHeight() * p.y * (double) 0.01f + yOffset);
-                    if (genericCone)
-                    {
-                        q.name = coneName(p.x, p.y);
-                        const double distance = r->getDoubleAttribute("distance", -100.0);
-                        if (distance > 0.0)
-                            q.name << " (" << juce::String(distance, 1) << " inches from grill)";
-                    }
-                    positions[r->getIntAttribute("number", -1)] = q;
+                    // on the generic cone a place of the cone, on a cabinet's own picture its number
+                    const int number = r->getIntAttribute("number", -1);
+                    q.name = genericCone ? coneName(p.x, p.y) : "Position " + juce::String(number + 1);
+                    const double distance = r->getDoubleAttribute("distance", -100.0);
+                    if (distance > 0.0)
+                        q.name << " (" << juce::String(distance, 1) << " inches from grill)";
+                    positions[number] = q;
                 }
         }
     }
@@ -216,8 +215,11 @@ int jControlCab::positionAt(juce::Point<int> m) const
 juce::String jControlCab::bubbleText() const
 {
     const auto it = positions.find(hovered);
+    if (it == positions.end() || it->second.name.isEmpty())
+        return hovered == selected ? "Currently selected recording position"
+                                   : "Click to select this recording position";
     return (hovered == selected ? "Currently selected recording position:\n" : "Click to select recording position:\n")
-           + (it != positions.end() ? it->second.name : juce::String());
+           + it->second.name;
 }
 
 void jControlCab::onMouseMove(const juce::MouseEvent& e, bool)
@@ -229,7 +231,7 @@ void jControlCab::onMouseMove(const juce::MouseEvent& e, bool)
     if (hovered == -1)
         dismissBubble();
     else
-        showHelpBubble(bubbleText(), e.getPosition());
+        showHelpBubbleAbove(bubbleText());
 }
 
 void jControlCab::onMouseEnter(const juce::MouseEvent&)
@@ -254,7 +256,7 @@ void jControlCab::onMouseDown(const juce::MouseEvent& e)
         l->say("jControl", getMapName(1), hovered, {});
     selected = hovered;
     repaint();
-    showHelpBubble(bubbleText(), e.getPosition());
+    showHelpBubbleAbove(bubbleText());
 }
 
 jControl* readCab(jControlPanel* panel, jSimpleArchive*, juce::XmlElement* e)

@@ -128,17 +128,21 @@ void jBubbleMessageComponent::layoutAndPlace()
     textHeight = (int) std::ceil(layout.getHeight());
     bubbleWidth = textWidth + 20;
     bubbleHeight = textHeight + 14;
-    anchorY = juce::jmax(anchorY, bubbleHeight / 2);
+    if (placement != 3)
+        anchorY = juce::jmax(anchorY, bubbleHeight / 2);
     int x;
     const int parentWidth = parent != nullptr ? parent->getWidth() : 0;
     if (placement == 1)
         x = juce::jmax(5, anchorX - bubbleWidth);
+    else if (placement == 3)
+        x = juce::jlimit(5, juce::jmax(5, parentWidth - bubbleWidth - 5), anchorX - bubbleWidth / 2);
     else
         x = anchorX + bubbleWidth >= parentWidth ? parentWidth - bubbleWidth - 5 : anchorX;
     // centred on the anchor (the control's middle), inside the parent: from the anchor down it
-    // covered the caption of the control beside it
+    // covered the caption of the control beside it; 3 stands on the anchor, above it
     const int parentHeight = parent != nullptr ? parent->getHeight() : anchorY + bubbleHeight;
-    const int y = juce::jlimit(0, juce::jmax(0, parentHeight - bubbleHeight), anchorY - bubbleHeight / 2);
+    const int y = juce::jlimit(0, juce::jmax(0, parentHeight - bubbleHeight),
+                               placement == 3 ? anchorY - bubbleHeight : anchorY - bubbleHeight / 2);
     setBounds(x, y, bubbleWidth, bubbleHeight);
     positioned = true;
     repaint();
@@ -359,6 +363,22 @@ void jControl::showHelpBubble(const juce::String& text, juce::Point<int> point)
     s.append(text, juce::Font(13.0f * (float) getGuiScale()), tooltipTextColour(this));
     const auto p = top->getLocalPoint(this, point) + juce::Point<int>(20, 20);
     getBubble()->showAt({ p.x, p.y, 0, 0 }, s, 0, getTooltipDelayMs(), 2);
+    helpShownInEvent = true;
+}
+
+void jControl::showHelpBubbleAbove(const juce::String& text)
+{
+    auto* top = findTopLevelPanel(this);
+    if (top == nullptr || top == this)
+        return;
+    if (auto* b = getBubble(); b != nullptr && findTopLevelPanel(b) != top)
+        dismissBubble();
+    if (bubble == nullptr)
+        bubble = new jBubbleMessageComponent(top);
+    juce::AttributedString s;
+    s.append(text, juce::Font(13.0f * (float) getGuiScale()), tooltipTextColour(this));
+    const auto box = top->getLocalArea(getParentComponent(), getBounds());
+    getBubble()->showAt({ box.getCentreX(), box.getY() - 4, 0, 0 }, s, 0, getTooltipDelayMs(), 3);
     helpShownInEvent = true;
 }
 
