@@ -16,8 +16,9 @@ using namespace rigtest;
 namespace toneControls
 {
 constexpr int block = 64;
-// Each setting plays 2 s before it is measured: a netlist amp re-solves its stages after a change.
-constexpr double toneDb = -60.0, settleSeconds = 2.0, measuredSeconds = 0.25;
+// Each setting plays 1 s before it is measured: a netlist amp re-solves its stages after a change
+// and glides or cross-fades to them over 0.9 s.
+constexpr double toneDb = -60.0, settleSeconds = 1.0, measuredSeconds = 0.25;
 
 // A face control as the editor drives it: its map name and the travel of its message.
 struct faceKnob

@@ -470,6 +470,57 @@ void polefilter_base<T, S, N>::verifyResponse(int toleranceStep)
     valid = static_cast<float>(worst) <= static_cast<float>(std::pow(1.05, toleranceStep + 1)) && std::isfinite(g);
 }
 
+namespace
+{
+// The response magnitude of a coefficient block at z = e^{jw}.
+template <typename Block>
+double blockMagnitude(const Block& b, double w)
+{
+    const pzComplex z1 = std::polar(1.0, -w), z2 = z1 * z1;
+    pzComplex h = (double) b.gain;
+    for (int s = 0; s < b.numSections; ++s)
+    {
+        const auto& k = b.k[s];
+        const bool firstOrder = s == b.numSections - 1 && b.numPoles % 2 == 1;
+        if (firstOrder)
+            h *= (1.0 + (double) k[0] * z1) / (1.0 - (double) k[2] * z1);
+        else
+            h *= (1.0 + (double) k[1] * z1 + (double) k[0] * z2) / (1.0 - (double) k[3] * z1 - (double) k[2] * z2);
+    }
+    return std::abs(h);
+}
+
+// Whether a linear glide of every coefficient from `from` to `to` keeps the response within
+// the louder of its ends: sections that pair other roots at each end, interpolated, can
+// leave a pole near z = 1 without its zero and lift the lows by tens of decibels on the way.
+template <typename Block>
+bool glideStaysWithinEnds(const Block& from, const Block& to, double sampleRate)
+{
+    constexpr int points = 48;
+    constexpr double allowed = 1.12;   // 1 dB
+    if (! (sampleRate > 0.0) || from.numSections != to.numSections || from.numPoles != to.numPoles)
+        return false;
+    for (int i = 0; i < points; ++i)
+    {
+        // 10 Hz to nine tenths of the band, evenly on a log scale
+        const double hz = 10.0 * std::pow(0.45 * sampleRate / 10.0, i / (points - 1.0));
+        const double w = 2.0 * std::numbers::pi * hz / sampleRate;
+        const double ends = std::max(blockMagnitude(from, w), blockMagnitude(to, w));
+        for (const double t : { 0.125, 0.25, 0.5, 0.75 })
+        {
+            Block between = from;
+            for (int s = 0; s < from.numSections; ++s)
+                for (size_t c = 0; c < std::size(between.k[s]); ++c)
+                    between.k[s][c] = from.k[s][c] + (to.k[s][c] - from.k[s][c]) * t;
+            between.gain = from.gain + (to.gain - from.gain) * t;
+            if (! (blockMagnitude(between, w) <= allowed * ends))
+                return false;
+        }
+    }
+    return true;
+}
+}   // namespace
+
 template <typename T, int S, int N>
 bool polefilter_base<T, S, N>::commitCoefficients(int rampSamples)
 {
@@ -480,6 +531,12 @@ bool polefilter_base<T, S, N>::commitCoefficients(int rampSamples)
     {
         changed = false;
         crossfade = rampSamples > 0;
+        rampSamples = 0;
+    }
+    // a glide that would rise above both designs on its way cross-fades between them instead
+    if (rampSamples > 0 && ! glideStaysWithinEnds(blocks[activeBlock], blocks[targetBlock], sampleRate))
+    {
+        crossfade = true;
         rampSamples = 0;
     }
     if (!valid)
