@@ -352,4 +352,48 @@ TEST_F(BrowserClicks, DeletingTheCurrentPresetShowsThatItIsGone)
     EXPECT_EQ(rowOf(*list, userBank, presetId), nullptr) << "its row is gone";
     EXPECT_TRUE(titleName().startsWith("Unknown name")) << titleName();
 }
+
+// A user preset is renamed from its row: a second single click on its name, a moment after the
+// first (not a double click, which loads it), opens the name field; Return stores the new name.
+TEST_F(BrowserClicks, ASecondClickOnAUserPresetsNameRenamesIt)
+{
+    unfold(userBank);
+    const auto id = store->getPresets(userBank).front().id;
+    auto* row = rowOf(*list, userBank, id);
+    ASSERT_NE(row, nullptr);
+    scrollTo(*browser, *row);
+    auto* name = row->findPart("presetname");
+    ASSERT_NE(name, nullptr) << "the row shows the preset's name";
+    // its tooltip, as the pointer rests on the name, tells how
+    auto* shown = dynamic_cast<jControl*>(name);
+    ASSERT_NE(shown, nullptr);
+    {
+        using source = juce::MouseInputSource;
+        const auto at = editor->getLocalPoint(name, name->getLocalBounds().getCentre()).toFloat();
+        editor->getPeer()->handleMouseEvent(source::InputSourceType::mouse, at, juce::ModifierKeys(),
+                                            source::defaultPressure, source::defaultOrientation, user->time += 500);
+        pump(20);
+    }
+    const auto tip = shown->computeTooltipText();
+    EXPECT_TRUE(tip.startsWith(store->getPresetName(userBank, id)) && tip.contains("to rename")) << tip;
+    ASSERT_TRUE(user->click(*name)) << user->miss;
+    pump(800);   // slower than a double click
+    row = rowOf(*list, userBank, id);
+    ASSERT_NE(row, nullptr) << "the row is still there";
+    name = row->findPart("presetname");
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(user->click(*name)) << user->miss;
+    pump(900);   // the field opens 600 ms after the second click
+    row = rowOf(*list, userBank, id);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->hasNameEditor()) << "no name field after a second click on the name";
+    auto* field = row->getNameEditor();
+    field->setText("Bridge", true);
+    field->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    pump(100);
+    EXPECT_EQ(store->getPresetName(userBank, id), "Bridge");
+    row = rowOf(*list, userBank, id);
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->hasNameEditor());
+}
 }   // namespace browserclicks

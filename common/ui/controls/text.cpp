@@ -235,8 +235,12 @@ void jControlTextDisplay::onMouseMove(const juce::MouseEvent&, bool)
                             ? ((int) v >= 0 && (int) v < items.size() ? items[(int) v] : juce::String("..."))
                             : v.toString();
     tipFormat = formatForDisplay(text, true);
+    // the skin's own help line (how to rename a row's name) stays under the shown text
+    const auto& skinTip = getAttributes().tipFormat;
     if (clickMessage.isNotEmpty())
         tipFormat += clickOnDoubleClick ? "^Double click for more" : "^Click for more";
+    else if (skinTip.contains("^"))
+        tipFormat += "^" + skinTip.fromFirstOccurrenceOf("^", false, false);
 }
 
 void jControlTextDisplay::onMouseDown(const juce::MouseEvent&)

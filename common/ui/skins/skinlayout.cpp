@@ -551,7 +551,9 @@ juce::String titleBarSkin(bool companion)
 // from its left), the buttons with their words at the right.
 constexpr int rowSkinWidth = 600, rowSkinHeight = 30, rowButtonWidth = 52, rowButtonHeight = 22;
 
-juce::String browserRowSkin(const juce::String& nameMap, const std::vector<stripButton>& buttons)
+// hint: the name's tooltip detail (how the row's name is renamed), none for rows that cannot be.
+juce::String browserRowSkin(const juce::String& nameMap, const std::vector<stripButton>& buttons,
+                            const juce::String& hint = {})
 {
     juce::XmlElement root("jControlPanel");
     panelRoot(root, {}, rowSkinWidth, rowSkinHeight, 0x00000000u);
@@ -568,6 +570,8 @@ juce::String browserRowSkin(const juce::String& nameMap, const std::vector<strip
     name->setAttribute("typeface", assets::typefaceRegular);
     name->setAttribute("bUseInfo1", 0);
     name->setAttribute("fLabelSize", 14);
+    if (hint.isNotEmpty())
+        name->setAttribute("tipformat", "%s^" + hint);
     for (const auto& b : buttons)
     {
         auto* e = root.createNewChildElement("jControlButtonText");
@@ -908,10 +912,14 @@ std::vector<std::pair<juce::String, juce::String>> guiSkins()
         { "mixerio_panel_output.xml", outputMixerSkin() },
         { "mixerio_panel_instrument_modeler.xml", instrumentModelerSkin() },
         { "presetmanager_panel.xml", buttonStrip("Presets", 640, {}, {}) },
-        { "bankstrip.xml", browserRowSkin("bankname", bank) },
+        { "bankstrip.xml", browserRowSkin("bankname", bank,
+                                          "Click the name again, a moment after the first click, to rename the bank. "
+                                          "A double-click opens or closes it.") },
         { "bankstrip_loadonly.xml", browserRowSkin("bankname", bankReadOnly) },
         { "bankstrip_searchfilter.xml", browserRowSkin("bankname", bankReadOnly) },
-        { "presetstrip.xml", browserRowSkin("presetname", preset) },
+        { "presetstrip.xml", browserRowSkin("presetname", preset,
+                                            "Click the name again, a moment after the first click, to rename the "
+                                            "preset. A double-click loads it.") },
         { "presetstrip_loadonly.xml", browserRowSkin("presetname", presetReadOnly) },
         { "presetstrip_salibrary.xml", browserRowSkin("presetname", recording) },
         { "gigpanel.xml", gigPanelSkin() },
