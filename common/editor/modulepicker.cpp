@@ -410,6 +410,17 @@ void moduleselect::filterModules(const juce::String& text)
                 y += m->unit->getHeight();
             }
     }
+    noMatch.reset();
+    if (groups.empty() && text.isNotEmpty())
+    {
+        // an empty list says why rather than showing nothing
+        noMatch = std::make_unique<juce::Label>("no match", "No module matches \"" + text.trim() + "\"");
+        noMatch->setFont(juce::Font(15.0f * scale));
+        noMatch->setColour(juce::Label::textColourId, juce::Colour(0xFFB7B7B7u));
+        noMatch->setJustificationType(juce::Justification::centred);
+        noMatch->setBounds(0, 0, getWidth() - 24, (int) (40.0f * scale));
+        list->addAndMakeVisible(*noMatch);
+    }
     juce::Rectangle<int> box;
     for (auto* c : list->getChildren())
         if (c->isVisible())

@@ -142,6 +142,8 @@ public:
     juce::Component& getList() noexcept { return *list; }
     touchScreenViewport& getViewport() noexcept { return *viewport; }
     const std::vector<std::unique_ptr<TypeSeparator>>& getHeaders() const noexcept { return headers; }
+    // The note in the list when the search text leaves no module, or none.
+    const juce::Label* getNoMatchNote() const noexcept { return noMatch.get(); }
     // The units shown, top to bottom, with their group headers ("" in the amp and effect pickers).
     std::vector<std::pair<juce::String, moduleunit*>> shownUnits() const;
     int contentWidth() const noexcept { return (int) (scale * 650.0f); }
@@ -165,6 +167,7 @@ private:
     juce::StringArray categoryList;
     std::vector<entry> entries;
     std::vector<std::unique_ptr<TypeSeparator>> headers;
+    std::unique_ptr<juce::Label> noMatch;
 };
 
 // The transparent overlay over the editor that carries a module to its place.

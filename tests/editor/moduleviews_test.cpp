@@ -22,6 +22,7 @@
 #include "tests/support/attention_capture.h"
 #include "tests/support/juce_printers.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/dialog_layout.h"
 #include <gtest/gtest.h>
 #include <set>
 
@@ -724,6 +725,17 @@ TEST_F(Views, PickerListsTheSubChainsCategoriesAndSearchFindsSubstrings)
             picker.getSearch().getEditor().setText(text, true);
             pump();   // the editor reports its change asynchronously
             EXPECT_EQ(sorted(shownNames()), expectedFor(text)) << text;
+            // a text that leaves nothing says so in the list, fitting its box; a match shows no note
+            auto* note = picker.getNoMatchNote();
+            EXPECT_EQ(note != nullptr && note->isVisible(), expectedFor(text).isEmpty()) << text;
+            if (note != nullptr)
+            {
+                EXPECT_EQ(note->getText(), "No module matches \"" + juce::String(text) + "\"");
+                EXPECT_TRUE(note->getParentComponent() == &picker.getList());
+                juce::StringArray faults;
+                dialogLayout::checkText(*note, faults);
+                EXPECT_TRUE(faults.isEmpty()) << faults.joinIntoString("\n");
+            }
         }
         // the clear button shows every module again
         picker.getSearch().getEditor().getClearButton().triggerClick();
