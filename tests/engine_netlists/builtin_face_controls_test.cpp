@@ -1,12 +1,10 @@
 #include "tests/engine_netlists/module_play.h"
 #include "tests/support/archive_module_source.h"
 #include "tests/support/guitar_signal.h"
-#include "common/engine/jParamThread.h"
 #include "common/engine/jcEngine.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 // Shipped modules played through their face's own message (the one the module view sends for
 // a control), at 48 kHz in blocks of 64: what a control sets reaches the sound, every control
@@ -82,50 +80,14 @@ double relativeDifference(const std::vector<float>& a, const std::vector<float>&
     return rms(d) / std::max({ rms(a), rms(b), 1e-12 });
 }
 
-// The largest sample step of a channel against its RMS within 2.5 ms either side (plus a floor
-// of 1/20 of the take's RMS): a click stands out of the sound around it.
-double largestRelativeStep(const std::vector<float>& y)
-{
-    constexpr int half = (int) (0.0025 * rate);
-    const double floor = 0.05 * rms(y);
-    std::vector<double> sums(y.size() + 1, 0.0);
-    for (size_t n = 0; n < y.size(); ++n)
-        sums[n + 1] = sums[n] + (double) y[n] * y[n];
-    double largest = 0.0;
-    for (size_t n = 1; n < y.size(); ++n)
-    {
-        const size_t from = n > (size_t) half ? n - (size_t) half : 0, to = std::min(y.size(), n + (size_t) half);
-        const double local = std::sqrt((sums[to] - sums[from]) / (double) (to - from));
-        largest = std::max(largest, std::abs((double) y[n] - y[n - 1]) / (local + floor + 1e-9));
-    }
-    return largest;
-}
-
-// Energy above 12 kHz (a fourth-order Butterworth high-pass, two sections).
+// Energy above 12 kHz.
 double energyAbove12k(const std::vector<float>& y)
 {
-    const double qs[] = { 0.54119610, 1.30656296 };
-    const double w = 2.0 * juce::MathConstants<double>::pi * 12000.0 / rate;
-    double b[2][3], a[2][3], z[2][2] {};
-    for (int s = 0; s < 2; ++s)
-    {
-        const double alpha = std::sin(w) / (2.0 * qs[s]), c = std::cos(w), a0 = 1.0 + alpha;
-        b[s][0] = b[s][2] = (1.0 + c) / 2.0 / a0;
-        b[s][1] = -(1.0 + c) / a0;
-        a[s][1] = -2.0 * c / a0;
-        a[s][2] = (1.0 - alpha) / a0;
-    }
+    moduleplay::highPass12k hp(rate);
     double energy = 0.0;
     for (const float v : y)
     {
-        double x = v;
-        for (int s = 0; s < 2; ++s)
-        {
-            const double out = b[s][0] * x + z[s][0];
-            z[s][0] = b[s][1] * x - a[s][1] * out + z[s][1];
-            z[s][1] = b[s][2] * x - a[s][2] * out;
-            x = out;
-        }
+        const double x = hp.process(v);
         energy += x * x;
     }
     return energy;
@@ -155,24 +117,12 @@ protected:
     {
         module = nullptr;
         engine.reset();
-        source.file = juce::File(TW_BUILT_MODULES_DIR).getChildFile(file);
-        ASSERT_TRUE(source.file.existsAsFile()) << source.file.getFullPathName();
+        auto inserted = moduleplay::insertArchive(source, juce::File(TW_BUILT_MODULES_DIR).getChildFile(file), block);
+        engine = std::move(inserted.engine);
+        module = inserted.module;
+        ASSERT_TRUE(inserted.problem.isEmpty()) << inserted.problem;
         jSimpleArchive archive(source.file.getFullPathName());
-        auto meta = archive.loadXml("meta.xml");
-        ASSERT_NE(meta, nullptr);
         controls = faceControlsOf(archive);
-        jcEngineConfig cfg;
-        cfg.startThreads = true;
-        cfg.readOptionsFile = false;
-        cfg.createReverb = false;
-        engine = std::make_unique<jcEngine>(cfg);
-        engine->setAudioRunning(true);
-        engine->setSampleRate((float) rate);
-        engine->setMaximumBlockSize(block);
-        ASSERT_TRUE(engine->prepareEngine());
-        engine->setModuleSource(&source);
-        module = engine->insertModule(nullptr, meta->getStringAttribute("UUID"), 0, 1, {}, {}, -1, false, false);
-        ASSERT_NE(module, nullptr);
         for (const auto& [name, value] : settingsOf(settings))
             send(name, value);
     }
@@ -187,13 +137,7 @@ protected:
 
     // The face's message for a control, then a wait until the parameter thread holds no work
     // for the module.
-    void send(const juce::String& name, double value)
-    {
-        ASSERT_TRUE(module->handleGuiMessage(name, value, false)) << name;
-        auto& queue = engine->getParamThread();
-        for (int i = 0; i < 2000 && ! (queue.getQueueSize() == 0 && queue.getInFlightValue(module, name).isVoid()); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    void send(const juce::String& name, double value) { moduleplay::sendAndWait(*engine, *module, name, value); }
 
     // Plays `input` (repeated) for `samples` and keeps what comes out from sample `from` on;
     // `atBlock(n)` runs before the block that starts at sample n - from.
@@ -391,7 +335,7 @@ struct measures
 measures measure(const stereo& s)
 {
     return { energyAbove12k(s.left) + energyAbove12k(s.right),
-             std::max(largestRelativeStep(s.left), largestRelativeStep(s.right)) };
+             std::max(moduleplay::largestRelativeStep(s.left, rate), moduleplay::largestRelativeStep(s.right, rate)) };
 }
 
 class MovingControl : public FaceTest, public ::testing::WithParamInterface<movingRow>

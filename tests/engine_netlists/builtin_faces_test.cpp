@@ -108,24 +108,11 @@ class ShippedFace : public moduleplay::shippedArchiveTest
 TEST_P(ShippedFace, ReachesTheWholeModelAndPlays)
 {
     archiveModuleSource source;
-    source.file = juce::File(TW_BUILT_MODULES_DIR).getChildFile(GetParam());
-    ASSERT_TRUE(source.file.existsAsFile()) << source.file.getFullPathName();
+    auto inserted = insertArchive(source, juce::File(TW_BUILT_MODULES_DIR).getChildFile(GetParam()), 256);
+    ASSERT_TRUE(inserted.problem.isEmpty()) << inserted.problem;
     jSimpleArchive archive(source.file.getFullPathName());
-    auto meta = archive.loadXml("meta.xml");
-    ASSERT_NE(meta, nullptr);
-
-    jcEngineConfig cfg;
-    cfg.startThreads = true;
-    cfg.readOptionsFile = false;
-    cfg.createReverb = false;
-    jcEngine engine(cfg);
-    engine.setAudioRunning(true);
-    engine.setSampleRate(48000.0f);
-    engine.setMaximumBlockSize(256);
-    ASSERT_TRUE(engine.prepareEngine());
-    engine.setModuleSource(&source);
-    auto* module = engine.insertModule(nullptr, meta->getStringAttribute("UUID"), 0, 1, {}, {}, -1, false, false);
-    ASSERT_NE(module, nullptr) << "does not load";
+    auto& engine = *inserted.engine;
+    auto* module = inserted.module;
     // the engine plays silence while a change it was handed at the load is still being built
     ASSERT_TRUE(waitUntilSettled(engine)) << "does not settle";
     const auto p = play(engine, 0.25);

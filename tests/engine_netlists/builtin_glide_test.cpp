@@ -7,14 +7,12 @@
 #include "common/archive/sharedfolder.h"
 #include "common/circuiteditor/programcircuit.h"
 #include "common/circuits/circuitRegistry.h"
-#include "common/engine/jParamThread.h"
 #include "common/engine/jcEngine.h"
 #include "common/spice/analysis/netlistanalyses.h"
 #include "common/spice/bridge/spicebridge.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 // Every module the build ships, each knob of its face moved while a plucked string plays:
 // glided over 2 s, glided over 50 ms and stepped every 100 ms, against the same string with
@@ -79,61 +77,6 @@ struct measures
 {
     double highEnergy = 0.0, largestStep = 0.0, peak = 0.0;
     bool finite = true;
-};
-
-// The largest step of a channel over its RMS within 2.5 ms either side, plus a floor of 1/20
-// of the take's RMS. A click stands out of the sound around it; a knob that moves a level
-// (a tremolo's depth at a string's attack, a gain) scales the step and its surroundings
-// alike, so the held takes stand for every setting between them.
-double largestRelativeStep(const std::vector<float>& y)
-{
-    constexpr int half = (int) (0.0025 * rate);
-    double total = 0.0;
-    for (const float v : y)
-        total += (double) v * v;
-    const double floor = 0.05 * std::sqrt(total / (double) std::max<size_t>(y.size(), 1));
-    std::vector<double> sums(y.size() + 1, 0.0);
-    for (size_t n = 0; n < y.size(); ++n)
-        sums[n + 1] = sums[n] + (double) y[n] * y[n];
-    double largest = 0.0;
-    for (size_t n = 1; n < y.size(); ++n)
-    {
-        const size_t from = n > (size_t) half ? n - (size_t) half : 0, to = std::min(y.size(), n + (size_t) half);
-        const double local = std::sqrt((sums[to] - sums[from]) / (double) (to - from));
-        largest = std::max(largest, std::abs((double) y[n] - y[n - 1]) / (local + floor + 1e-9));
-    }
-    return largest;
-}
-
-// A fourth-order Butterworth high-pass at 12 kHz (two sections).
-struct highPass
-{
-    double b[2][3], a[2][3], z[2][2] {};
-    highPass()
-    {
-        const double qs[] = { 0.54119610, 1.30656296 };
-        const double w = 2.0 * juce::MathConstants<double>::pi * 12000.0 / rate;
-        for (int s = 0; s < 2; ++s)
-        {
-            const double alpha = std::sin(w) / (2.0 * qs[s]), c = std::cos(w), a0 = 1.0 + alpha;
-            b[s][0] = (1.0 + c) / 2.0 / a0;
-            b[s][1] = -(1.0 + c) / a0;
-            b[s][2] = (1.0 + c) / 2.0 / a0;
-            a[s][1] = -2.0 * c / a0;
-            a[s][2] = (1.0 - alpha) / a0;
-        }
-    }
-    double process(double x)
-    {
-        for (int s = 0; s < 2; ++s)
-        {
-            const double y = b[s][0] * x + z[s][0];
-            z[s][0] = b[s][1] * x - a[s][1] * y + z[s][1];
-            z[s][1] = b[s][2] * x - a[s][2] * y;
-            x = y;
-        }
-        return x;
-    }
 };
 
 // Knobs whose circuits take a new value at once by their design: a step of such a knob
@@ -206,13 +149,7 @@ protected:
     }
 
     // Sends a value and waits until the parameter thread holds no work for the module.
-    void send(const juce::String& name, double value)
-    {
-        ASSERT_TRUE(module->handleGuiMessage(name, value, false)) << name;
-        auto& queue = engine->getParamThread();
-        for (int i = 0; i < 2000 && ! (queue.getQueueSize() == 0 && queue.getInFlightValue(module, name).isVoid()); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    void send(const juce::String& name, double value) { moduleplay::sendAndWait(*engine, *module, name, value); }
 
     // Plays `samples` of the string in blocks of 64; `control(n)` may send a value before the
     // block that starts at sample n. Measures from sample `from` on.
@@ -222,7 +159,7 @@ protected:
         std::vector<float> left(block), right(block);
         float* channels[] = { left.data(), right.data() };
         measures m;
-        highPass hp[2];
+        moduleplay::highPass12k hp[2];
         std::vector<float> kept[2];
         for (int start = 0; start < samples; start += block)
         {
@@ -249,7 +186,8 @@ protected:
                 break;
         }
         if (m.finite)
-            m.largestStep = std::max(largestRelativeStep(kept[0]), largestRelativeStep(kept[1]));
+            m.largestStep =
+                std::max(moduleplay::largestRelativeStep(kept[0]), moduleplay::largestRelativeStep(kept[1]));
         return m;
     }
 
@@ -284,24 +222,11 @@ protected:
 TEST_P(GlideModule, AKnobThatMovesAddsNoBuzzNoClickAndNoBlowUp)
 {
     archiveModuleSource source;
-    source.file = juce::File(TW_BUILT_MODULES_DIR).getChildFile(GetParam());
-    ASSERT_TRUE(source.file.existsAsFile()) << source.file.getFullPathName();
+    auto inserted = moduleplay::insertArchive(source, juce::File(TW_BUILT_MODULES_DIR).getChildFile(GetParam()), block);
+    engine = std::move(inserted.engine);
+    module = inserted.module;
+    ASSERT_TRUE(inserted.problem.isEmpty()) << inserted.problem;
     jSimpleArchive archive(source.file.getFullPathName());
-    auto meta = archive.loadXml("meta.xml");
-    ASSERT_NE(meta, nullptr);
-
-    jcEngineConfig cfg;
-    cfg.startThreads = true;
-    cfg.readOptionsFile = false;
-    cfg.createReverb = false;
-    engine = std::make_unique<jcEngine>(cfg);
-    engine->setAudioRunning(true);
-    engine->setSampleRate((float) rate);
-    engine->setMaximumBlockSize(block);
-    ASSERT_TRUE(engine->prepareEngine());
-    engine->setModuleSource(&source);
-    module = engine->insertModule(nullptr, meta->getStringAttribute("UUID"), 0, 1, {}, {}, -1, false, false);
-    ASSERT_NE(module, nullptr);
     // a circuit program plays as its author compiled it
     for (auto* circuit : module->getCircuits())
         if (circuit->getTypeName() == "c_program")

@@ -9,11 +9,13 @@
 #include "common/spice/analysis/netlistanalyses.h"
 #include "common/spice/bridge/spicebridge.h"
 #include "common/engine/jcEngine.h"
+#include "common/engine/jParamThread.h"
 #include "common/engine/jcModule.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 // A module archive loaded as the engine loads one, and a sine played through the engine.
@@ -52,6 +54,117 @@ protected:
 
 // (the tests' one source of a single module archive)
 using archiveSource = archiveModuleSource;
+
+// The module of an archive file alone in a new engine at 48 kHz, in the amps sub-chain as a
+// fresh insert (its archive's own channel use); `problem` says what failed, empty when it plays.
+struct insertedArchive
+{
+    std::unique_ptr<jcEngine> engine;
+    jcModule* module = nullptr;
+    juce::String problem;
+};
+inline insertedArchive insertArchive(archiveModuleSource& source, const juce::File& file, int block,
+                                     bool threads = true)
+{
+    insertedArchive out;
+    source.file = file;
+    if (! file.existsAsFile())
+    {
+        out.problem = "no archive " + file.getFullPathName();
+        return out;
+    }
+    jSimpleArchive archive(file.getFullPathName());
+    const auto meta = archive.loadXml("meta.xml");
+    if (meta == nullptr)
+    {
+        out.problem = "no meta.xml in " + file.getFullPathName();
+        return out;
+    }
+    jcEngineConfig cfg;
+    cfg.startThreads = threads;
+    cfg.readOptionsFile = false;
+    cfg.createReverb = false;
+    out.engine = std::make_unique<jcEngine>(cfg);
+    out.engine->setAudioRunning(true);
+    out.engine->setSampleRate(48000.0f);
+    out.engine->setMaximumBlockSize(block);
+    if (! out.engine->prepareEngine())
+    {
+        out.problem = "the engine does not prepare";
+        return out;
+    }
+    out.engine->setModuleSource(&source);
+    out.module = out.engine->insertModule(nullptr, meta->getStringAttribute("UUID"), 0, 1, {}, {}, -1, false, false);
+    if (out.module == nullptr)
+        out.problem = "the module does not insert";
+    return out;
+}
+
+// The face's message for a control, then a wait until the parameter thread holds no work for
+// the module.
+inline void sendAndWait(jcEngine& engine, jcModule& module, const juce::String& name, double value)
+{
+    ASSERT_TRUE(module.handleGuiMessage(name, value, false)) << name;
+    auto& queue = engine.getParamThread();
+    for (int i = 0; i < 2000 && ! (queue.getQueueSize() == 0 && queue.getInFlightValue(&module, name).isVoid()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// The largest step of a channel over its RMS within 2.5 ms either side, plus a floor of 1/20
+// of the take's RMS. A click stands out of the sound around it; a knob that moves a level
+// (a tremolo's depth at a string's attack, a gain) scales the step and its surroundings
+// alike, so held takes stand for every setting between them.
+inline double largestRelativeStep(const std::vector<float>& y, double rate = 48000.0)
+{
+    const int half = (int) (0.0025 * rate);
+    double total = 0.0;
+    for (const float v : y)
+        total += (double) v * v;
+    const double floor = 0.05 * std::sqrt(total / (double) std::max<size_t>(y.size(), 1));
+    std::vector<double> sums(y.size() + 1, 0.0);
+    for (size_t n = 0; n < y.size(); ++n)
+        sums[n + 1] = sums[n] + (double) y[n] * y[n];
+    double largest = 0.0;
+    for (size_t n = 1; n < y.size(); ++n)
+    {
+        const size_t from = n > (size_t) half ? n - (size_t) half : 0, to = std::min(y.size(), n + (size_t) half);
+        const double local = std::sqrt((sums[to] - sums[from]) / (double) (to - from));
+        largest = std::max(largest, std::abs((double) y[n] - y[n - 1]) / (local + floor + 1e-9));
+    }
+    return largest;
+}
+
+// A fourth-order Butterworth high-pass at 12 kHz (two sections): where a moving control's buzz
+// shows.
+struct highPass12k
+{
+    double b[2][3], a[2][3], z[2][2] {};
+    explicit highPass12k(double rate = 48000.0)
+    {
+        const double qs[] = { 0.54119610, 1.30656296 };
+        const double w = 2.0 * juce::MathConstants<double>::pi * 12000.0 / rate;
+        for (int s = 0; s < 2; ++s)
+        {
+            const double alpha = std::sin(w) / (2.0 * qs[s]), c = std::cos(w), a0 = 1.0 + alpha;
+            b[s][0] = (1.0 + c) / 2.0 / a0;
+            b[s][1] = -(1.0 + c) / a0;
+            b[s][2] = (1.0 + c) / 2.0 / a0;
+            a[s][1] = -2.0 * c / a0;
+            a[s][2] = (1.0 - alpha) / a0;
+        }
+    }
+    double process(double x)
+    {
+        for (int s = 0; s < 2; ++s)
+        {
+            const double y = b[s][0] * x + z[s][0];
+            z[s][0] = b[s][1] * x - a[s][1] * y + z[s][1];
+            z[s][1] = b[s][2] * x - a[s][2] * y;
+            x = y;
+        }
+        return x;
+    }
+};
 
 struct played
 {

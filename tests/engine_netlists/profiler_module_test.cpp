@@ -25,23 +25,12 @@ protected:
     {
         // the build's shared data folder: the generic cabinet and the test templates
         setUpArchivePlay(messages);
-        source.file = juce::File(TW_BUILT_MODULES_DIR).getChildFile("KYP Profiler Amp.sa");
-        ASSERT_TRUE(source.file.existsAsFile()) << source.file.getFullPathName();
-        jSimpleArchive archive(source.file.getFullPathName());
-        auto meta = archive.loadXml("meta.xml");
-        ASSERT_NE(meta, nullptr);
         // no worker threads: every block below is one the test runs
-        cfg.startThreads = false;
-        cfg.readOptionsFile = false;
-        cfg.createReverb = false;
-        engine = std::make_unique<jcEngine>(cfg);
-        engine->setAudioRunning(true);
-        engine->setSampleRate(48000.0f);
-        engine->setMaximumBlockSize(256);
-        ASSERT_TRUE(engine->prepareEngine());
-        engine->setModuleSource(&source);
-        module = engine->insertModule(nullptr, meta->getStringAttribute("UUID"), 0, 1, {}, {}, -1, false, false);
-        ASSERT_NE(module, nullptr);
+        auto inserted =
+            insertArchive(source, juce::File(TW_BUILT_MODULES_DIR).getChildFile("KYP Profiler Amp.sa"), 256, false);
+        engine = std::move(inserted.engine);
+        module = inserted.module;
+        ASSERT_TRUE(inserted.problem.isEmpty()) << inserted.problem;
         for (auto* c : module->getCircuits())
             if (auto* k = dynamic_cast<kyp_profiler<float>*>(c))
                 profiler = k;
@@ -88,7 +77,6 @@ protected:
     }
 
     archiveSource source;
-    jcEngineConfig cfg;
     std::unique_ptr<jcEngine> engine;
     jcModule* module = nullptr;
     kyp_profiler<float>* profiler = nullptr;
