@@ -4,27 +4,10 @@
 #include "tests/processor/realmodules.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/engine_settle.h"
+#include "tests/support/host_transport.h"
 
 namespace
 {
-// A host's transport: tempo, play state and position as the test sets them.
-struct testPlayHead : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo p;
-        p.setBpm(bpm);
-        p.setIsPlaying(playing);
-        p.setTimeInSamples(samples);
-        p.setPpqPosition(static_cast<double>(samples) / 48000.0 * bpm / 60.0);
-        p.setTimeSignature(TimeSignature { 4, 4 });
-        return p;
-    }
-    double bpm = 120.0;
-    bool playing = false;
-    juce::int64 samples = 0;
-};
-
 void fill(juce::AudioBuffer<float>& b, juce::Random& noise)
 {
     for (int c = 0; c < b.getNumChannels(); ++c)
@@ -109,7 +92,8 @@ TEST(RealModulesAudioThread, HostTempoTransportAndBypassAllocateNothing)
     auto* delay = e.insertModule(nullptr, testModules::tempoDelay, 0, 2, {}, {}, -1, false, false);
     ASSERT_NE(delay, nullptr);
     delay->handleGuiMessage("Sync", 1, false);
-    testPlayHead head;
+    hostTransport head;
+    head.signature = juce::AudioPlayHead::TimeSignature { 4, 4 };
     p.setPlayHead(&head);
     p.prepareToPlay(48000.0, 512);
     juce::MidiBuffer midi;

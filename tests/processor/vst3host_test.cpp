@@ -2,6 +2,7 @@
 // VST3 hosting, and plays audio through it.
 #include "common/engine/presetstream.h"
 #include "tests/support/alloc_counter.h"
+#include "tests/support/host_transport.h"
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <atomic>
@@ -145,23 +146,6 @@ struct Vst3Host : ::testing::Test
         out.flush();
         return b;
     }
-
-    // A host's transport as the test moves it.
-    struct transport : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo p;
-            p.setBpm(bpm);
-            p.setIsPlaying(playing);
-            p.setTimeInSamples(samples);
-            p.setPpqPosition(static_cast<double>(samples) / 48000.0 * bpm / 60.0);
-            return p;
-        }
-        double bpm = 120.0;
-        bool playing = true;
-        juce::int64 samples = 0;
-    };
 
     enum class signal { sine, silence, denormal, fullScale };
 
@@ -349,7 +333,8 @@ TEST_F(Vst3Host, ProcessingAllocatesNothingOnTheAudioThread)
         juce::AudioBuffer<float> buffer(2, block);
         juce::MidiBuffer midi;
         int phase = 0;
-        transport head;
+        hostTransport head;
+        head.playing = true;
         plugin->setPlayHead(&head);
         auto* bypass = plugin->getBypassParameter();
         ASSERT_NE(bypass, nullptr);
