@@ -93,6 +93,14 @@ juce::Array<juce::File> entries(const juce::File& folder)
     return folder.findChildFiles(juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no);
 }
 
+// The key of deck `i` asking for the records of `r`: one entry of the folder bound tests.
+juce::MemoryBlock keyFor(int i, spiceoutz& r)
+{
+    analysiscache::records given;
+    given.outz = &r;
+    return analysiscache::keyOf("test", { "* deck " + std::to_string(i) }, {}, given, nullptr);
+}
+
 class AnalysisCacheTest : public SpiceBridgeTest
 {
 protected:
@@ -272,11 +280,6 @@ TEST_F(AnalysisCacheTest, AnEntryIsReplacedByRenameNotWrittenInPlace)
 TEST_F(AnalysisCacheTest, TheFolderKeepsTheEntriesUsedLastWithinItsBound)
 {
     // Six requests written straight to the cache (no simulator), the folder bound at four.
-    auto keyFor = [](int i, spiceoutz& r) {
-        analysiscache::records given;
-        given.outz = &r;
-        return analysiscache::keyOf("test", { "* deck " + std::to_string(i) }, {}, given, nullptr);
-    };
     std::vector<juce::File> files;
     for (int i = 0; i < 4; ++i)
     {
@@ -320,11 +323,6 @@ TEST_F(AnalysisCacheTest, TheFolderKeepsTheEntriesUsedLastWithinItsBound)
 // used last are kept, down to three quarters of it.
 TEST_F(AnalysisCacheTest, TheFolderKeepsTheEntriesUsedLastWithinItsByteBound)
 {
-    auto keyFor = [](int i, spiceoutz& r) {
-        analysiscache::records given;
-        given.outz = &r;
-        return analysiscache::keyOf("test", { "* deck " + std::to_string(i) }, {}, given, nullptr);
-    };
     std::vector<juce::File> files;
     juce::int64 bound = 0;
     for (int i = 0; i < 6; ++i)
