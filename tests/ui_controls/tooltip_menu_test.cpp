@@ -423,3 +423,33 @@ TEST_F(tipTest, GeneratedFaceShowsUnitsAndValueNames)
     EXPECT_EQ(selector->getEntries()[0].iMin, 1);
     EXPECT_EQ(selector->getEntries()[0].iMax, 3);
 }
+
+// A module's on switch (the pedal's footswitch, the rack's plain button) names its state and
+// what a click does: the rack's button alone is a blank face.
+TEST_F(tipTest, AModulesOnSwitchSaysWhetherItIsOnOrBypassed)
+{
+    twskin::skinControl knob;
+    knob.mapName = "Gain";
+    for (const auto& skin : { twskin::pedalSkin("Pedal", { knob }), twskin::rackSkin("Rack", { knob }) })
+    {
+        const auto xml = juce::parseXML(skin);
+        ASSERT_NE(xml, nullptr);
+        juce::XmlElement* button = nullptr;
+        for (auto* e : xml->getChildWithTagNameIterator("jControlButton"))
+            if (e->getStringAttribute("MapName") == "MODULE_ENABLE")
+                button = e;
+        ASSERT_NE(button, nullptr);
+        button->setAttribute("filmstrip_p", "b");
+        skinFixture local;
+        local.files.addColourStrip("b_E.b.filmstrip", 20, 20, 2);
+        local.build(panelSkin(button->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader())));
+        auto* b = local.control<jControlButton>(0);
+        ASSERT_NE(b, nullptr);
+        for (const auto& [value, head] : { std::pair { 0, "Bypassed^" }, std::pair { 1, "On^" } })
+        {
+            b->setMappedValue("MODULE_ENABLE", value);
+            const auto tip = b->computeTooltipText();
+            EXPECT_TRUE(tip.startsWith(head) && tip.contains("Click")) << value << ": " << tip;
+        }
+    }
+}

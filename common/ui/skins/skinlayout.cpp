@@ -99,7 +99,8 @@ void addTitle(juce::XmlElement& root, const juce::String& text, int x, int y)
     l->setAttribute("bUseInfo1", 1);
 }
 
-void addButton(juce::XmlElement& root, const char* strip, const juce::String& mapName, int x, int y, bool toggle)
+void addButton(juce::XmlElement& root, const char* strip, const juce::String& mapName, int x, int y, bool toggle,
+               const juce::StringArray& tips = {})
 {
     auto* b = root.createNewChildElement("jControlButton");
     b->setAttribute("x", x);
@@ -109,6 +110,16 @@ void addButton(juce::XmlElement& root, const char* strip, const juce::String& ma
     b->setAttribute("iMin", 0);
     b->setAttribute("iMax", 1);
     b->setAttribute("bToggle", toggle ? 1 : 0);
+    if (! tips.isEmpty())
+        b->setAttribute("tipformat_integer", tips.joinIntoString("\n"));
+}
+
+// What a module's on switch says for its two states: a plain button face tells nothing itself.
+const juce::StringArray& bypassTips()
+{
+    static const juce::StringArray tips { "Bypassed^Click to switch the module on",
+                                          "On^Click to bypass the module (its sound passes unchanged)" };
+    return tips;
 }
 
 void addLamp(juce::XmlElement& root, const juce::String& mapName, int x, int y)
@@ -847,7 +858,8 @@ juce::String pedalSkin(const juce::String& title, const std::vector<skinControl>
     placeControls(root, controls, columns, margin, headerHeight + margin);
     const int footer = headerHeight + margin + rows * cellHeight;
     addLamp(root, "MODULE_ENABLE", (width - ledSize) / 2, footer);
-    addButton(root, assets::footswitch, "MODULE_ENABLE", (width - footswitchSize) / 2, footer + ledSize + 4, true);
+    addButton(root, assets::footswitch, "MODULE_ENABLE", (width - footswitchSize) / 2, footer + ledSize + 4, true,
+              bypassTips());
     return text(root);
 }
 
@@ -887,7 +899,8 @@ juce::String rackSkin(const juce::String& title, const std::vector<skinControl>&
     }
     const int below = y - margin - size - 3;   // the second line's height, if any
     addLamp(root, "MODULE_ENABLE", margin, margin + titleSize + 14 + below);
-    addButton(root, assets::button, "MODULE_ENABLE", margin + ledSize + 8, margin + titleSize + 10 + below, true);
+    addButton(root, assets::button, "MODULE_ENABLE", margin + ledSize + 8, margin + titleSize + 10 + below, true,
+              bypassTips());
     placeControls(root, controls, rackColumns, margin + 120, margin);
     return text(root);
 }
