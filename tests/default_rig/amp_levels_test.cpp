@@ -27,14 +27,10 @@ struct shippedAmp
 std::vector<shippedAmp> shippedAmps()
 {
     std::vector<shippedAmp> out;
-    const auto modules = sharedFolder().getChildFile("modules");
-    for (const auto& f : modules.findChildFiles(juce::File::findFiles, true, "*.sa"))
+    for (const auto& [f, path, meta] : shippedArchives())
     {
-        jSimpleArchive archive(f.getFullPathName());
-        const auto meta = archive.loadXml("meta.xml");
         // the clone player's level is the level of the clone it plays
-        if (meta == nullptr || meta->getStringAttribute("type") != "Amps"
-            || meta->getStringAttribute("name") == "Belvotrix Player")
+        if (meta->getStringAttribute("type") != "Amps" || meta->getStringAttribute("name") == "Belvotrix Player")
             continue;
         out.push_back({ meta->getStringAttribute("name"), meta->getStringAttribute("UUID"),
                         meta->getStringAttribute("rir2cab"), meta->getStringAttribute("rir2mike"),

@@ -28,18 +28,12 @@ struct shippedModule
 std::vector<shippedModule> shippedPedals()
 {
     std::vector<shippedModule> out;
-    const auto modules = sharedFolder().getChildFile("modules");
-    for (const auto& f : modules.findChildFiles(juce::File::findFiles, true, "*.sa"))
+    for (const auto& [f, path, meta] : shippedArchives())
     {
-        jSimpleArchive archive(f.getFullPathName());
-        const auto meta = archive.loadXml("meta.xml");
-        if (meta == nullptr)
-            continue;
         const auto type = meta->getStringAttribute("type");
         if (type == "Amps" || type == "Cabinets" || type == "Plug-ins")
             continue;
-        out.push_back({ f.getRelativePathFrom(modules), meta->getStringAttribute("name"),
-                        meta->getStringAttribute("UUID"), type });
+        out.push_back({ path, meta->getStringAttribute("name"), meta->getStringAttribute("UUID"), type });
     }
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.file < b.file; });
     return out;

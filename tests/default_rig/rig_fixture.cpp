@@ -140,6 +140,20 @@ std::vector<juce::String> ampModuleFiles()
     return names;
 }
 
+std::vector<shippedArchive> shippedArchives()
+{
+    std::vector<shippedArchive> out;
+    const auto modules = sharedFolder().getChildFile("modules");
+    for (const auto& f : modules.findChildFiles(juce::File::findFiles, true, "*.sa"))
+    {
+        jSimpleArchive archive(f.getFullPathName());
+        std::shared_ptr<juce::XmlElement> meta = archive.loadXml("meta.xml");
+        if (meta != nullptr)
+            out.push_back({ f, f.getRelativePathFrom(modules), std::move(meta) });
+    }
+    return out;
+}
+
 std::vector<factoryPreset> factoryPresets()
 {
     std::vector<factoryPreset> out;

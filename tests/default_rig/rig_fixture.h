@@ -43,6 +43,15 @@ struct rigEngine
 // Amplifier module files below "modules/Amplifiers", and the factory presets
 // (identifier, name, data) of "presets_packed/Factory.sa".
 std::vector<juce::String> ampModuleFiles();
+// Every module archive below the shared folder's "modules" (sub-folders too) that has a
+// meta.xml: the file, its path below "modules" and the meta, in the order the folder lists them.
+struct shippedArchive
+{
+    juce::File file;
+    juce::String path;
+    std::shared_ptr<juce::XmlElement> meta;
+};
+std::vector<shippedArchive> shippedArchives();
 struct factoryPreset
 {
     juce::String id, name;
