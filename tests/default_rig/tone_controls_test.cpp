@@ -1,4 +1,5 @@
 #include "tests/default_rig/rig_fixture.h"
+#include "tests/support/face_controls.h"
 #include "tests/support/offline_render.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/engine/jcModule.h"
@@ -20,54 +21,22 @@ constexpr int block = 64;
 // and glides or cross-fades to them over 0.9 s.
 constexpr double toneDb = -60.0, settleSeconds = 1.0, measuredSeconds = 0.25;
 
-// A face control as the editor drives it: its map name and the travel of its message.
-struct faceKnob
-{
-    juce::String name;
-    double min = 0.0, max = 1.0;
-};
-
 struct shippedAmp
 {
     juce::String file, name, uuid;
-    std::vector<faceKnob> controls;
+    std::vector<pedalFaceControl> controls;
 };
-
-std::vector<faceKnob> faceControlsOf(jSimpleArchive& archive)
-{
-    std::vector<faceKnob> out;
-    auto xml = archive.loadXml("gui_pedal.xml");
-    if (xml == nullptr)
-        return out;
-    for (auto* e : xml->getChildIterator())
-    {
-        const auto name = e->getStringAttribute("MapName");
-        if (name.isEmpty() || name == "MODULE_ENABLE")
-            continue;
-        if (e->hasTagName("jControlFilmstrip"))
-        {
-            const bool integer = e->hasAttribute("iMax");
-            out.push_back({ name, integer ? e->getIntAttribute("iMin") : e->getDoubleAttribute("fMin", 0.0),
-                            integer ? e->getIntAttribute("iMax") : e->getDoubleAttribute("fMax", 1.0) });
-        }
-        else if (e->hasTagName("jControlButton") && e->getIntAttribute("bToggle", 1) == 1)
-            out.push_back({ name, 0.0, 1.0 });
-    }
-    return out;
-}
 
 std::vector<shippedAmp> shippedAmps()
 {
     std::vector<shippedAmp> out;
-    const auto modules = sharedFolder().getChildFile("modules");
-    for (const auto& f : modules.findChildFiles(juce::File::findFiles, true, "*.sa"))
+    for (const auto& [f, path, meta] : shippedArchives())
     {
-        jSimpleArchive archive(f.getFullPathName());
-        const auto meta = archive.loadXml("meta.xml");
-        if (meta == nullptr || meta->getStringAttribute("type") != "Amps")
+        if (meta->getStringAttribute("type") != "Amps")
             continue;
-        out.push_back({ f.getRelativePathFrom(modules), meta->getStringAttribute("name"),
-                        meta->getStringAttribute("UUID"), faceControlsOf(archive) });
+        jSimpleArchive archive(f.getFullPathName());
+        out.push_back(
+            { path, meta->getStringAttribute("name"), meta->getStringAttribute("UUID"), pedalFaceControls(archive) });
     }
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.file < b.file; });
     return out;
@@ -129,7 +98,7 @@ double lineDb(const std::vector<float>& y, size_t length, double hz)
 }
 
 // The level of each test tone with the control at one value, set as the face sets it.
-std::map<double, double> linesAt(rigEngine& e, jcModule& amp, const faceKnob& k, double value)
+std::map<double, double> linesAt(rigEngine& e, jcModule& amp, const pedalFaceControl& k, double value)
 {
     static const auto signal = tones(settleSeconds + measuredSeconds);
     amp.sendGuiCommand(k.name, value);

@@ -3,6 +3,7 @@
 #include "tests/support/archive_module_source.h"
 #include "tests/support/own_shared_folder.h"
 #include "tests/support/engine_settle.h"
+#include "tests/support/face_controls.h"
 #include "common/archive/attention.h"
 #include "common/amps/moldaven/MoldavenAmp.h"
 #include "common/amps/moldaven/MoldavenCatalogue.h"
@@ -30,50 +31,6 @@
 namespace faces
 {
 using namespace moduleplay;
-
-// A control of the pedal skin that sets a value.
-struct skinControl
-{
-    juce::String name;
-    bool integer = false;   // a stepped control (button, selector)
-    double min = 0.0, max = 1.0;
-    juce::StringArray names;   // an integer control's tip per value
-};
-
-std::vector<skinControl> skinControlsOf(jSimpleArchive& archive)
-{
-    std::vector<skinControl> out;
-    auto xml = archive.loadXml("gui_pedal.xml");
-    if (xml == nullptr)
-        return out;
-    for (auto* e : xml->getChildIterator())
-    {
-        const auto name = e->getStringAttribute("MapName");
-        if (name.isEmpty() || name == "MODULE_ENABLE")
-            continue;
-        skinControl c;
-        c.name = name;
-        if (e->hasTagName("jControlFilmstrip"))
-        {
-            c.integer = e->hasAttribute("iMax");
-            c.min = c.integer ? e->getIntAttribute("iMin") : e->getDoubleAttribute("fMin", 0.0);
-            c.max = c.integer ? e->getIntAttribute("iMax") : e->getDoubleAttribute("fMax", 1.0);
-            const auto tips = e->getStringAttribute("tipformat_integer");
-            if (tips.isNotEmpty())
-                c.names = juce::StringArray::fromLines(tips);
-        }
-        else if (e->hasTagName("jControlButton") && e->getIntAttribute("bToggle", 1) == 1)
-        {
-            c.integer = true;
-        }
-        else
-        {
-            continue;   // pickers, read-outs, lamps and commands
-        }
-        out.push_back(c);
-    }
-    return out;
-}
 
 double transformed(const juce::String& expression, double x)
 {
@@ -138,7 +95,7 @@ TEST_P(ShippedFace, ReachesTheWholeModelAndPlays)
             };
     }
 
-    const auto controls = skinControlsOf(archive);
+    const auto controls = pedalFaceControls(archive);
     juce::StringArray onFace;
     for (auto* circuit : module->getCircuits())
     {
@@ -150,8 +107,8 @@ TEST_P(ShippedFace, ReachesTheWholeModelAndPlays)
         const bool ranges = declaresRanges(model);
         for (const auto& m : map)
         {
-            const auto control =
-                std::find_if(controls.begin(), controls.end(), [&](const skinControl& c) { return c.name == m.value; });
+            const auto control = std::find_if(controls.begin(), controls.end(),
+                                              [&](const pedalFaceControl& c) { return c.name == m.value; });
             if (control == controls.end())
                 continue;
             onFace.add(m.circuitPath);
@@ -264,7 +221,7 @@ TEST(ShippedFaces, TheClonePlayersControlsAreOnItsFaceOrInternal)
                     mapped[map->getAttributeName(i)] = map->getAttributeValue(i);
     ASSERT_FALSE(mapped.empty()) << "no belvotrix_player circuit with a parameter map";
     juce::StringArray onSkin;
-    for (const auto& c : skinControlsOf(archive))
+    for (const auto& c : pedalFaceControls(archive))
         onSkin.add(c.name);
     for (const auto* parameter :
          { "fMorph", "fGain", "fSag", "fChug", "fBass", "fMid", "fTreble", "fPresence", "fMaster", "iCab4way" })
@@ -300,7 +257,7 @@ TEST(ShippedFaces, EachChannelWithKnobsOfItsOwnHasThemOnTheFace)
         auto face = archive.loadXml("face.xml");
         ASSERT_NE(face, nullptr);
         juce::StringArray onSkin, shown;
-        for (const auto& c : skinControlsOf(archive))
+        for (const auto& c : pedalFaceControls(archive))
             onSkin.add(c.name);
         for (auto* c : face->getChildWithTagNameIterator("control"))
             if (onSkin.contains(c->getStringAttribute("control")))
