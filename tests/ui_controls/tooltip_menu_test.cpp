@@ -135,6 +135,48 @@ TEST_F(tipTest, TheBubbleIsCentredBesideItsKnobAndInsideThePanel)
     }
 }
 
+// A knob's bubble rests where it covers no other control: beside it when that side is free,
+// else on the other side, above or below (it covered the knob next to it, sometimes left and
+// sometimes right).
+TEST_F(tipTest, TheBubbleRestsWhereItCoversNoOtherControl)
+{
+    auto knobAt = [](const char* name, int x, int y) {
+        return juce::String("<jControlFilmstrip x=\"") + juce::String(x) + "\" y=\"" + juce::String(y)
+               + "\" filmstrip_p=\"k\" MapName=\"" + name + "\" fMin=\"0\" fMax=\"1\" tipformat=\"" + name
+               + "^%.0f %% of its travel\"/>";
+    };
+    const struct
+    {
+        const char* what;
+        juce::String skin;
+    } cases[] = {
+        { "a row of knobs", knobAt("A", 300, 150) + knobAt("B", 340, 150) + knobAt("C", 380, 150) },
+        { "a row with one above",
+          knobAt("A", 300, 150) + knobAt("B", 340, 150) + knobAt("C", 380, 150) + knobAt("D", 340, 110) },
+        { "a knob at the left edge", knobAt("B", 2, 150) + knobAt("C", 40, 150) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        skinFixture local;
+        local.files.addColourStrip("k_E.r.filmstrip", 32, 32, 5);
+        local.build(panelSkin(c.skin, "cx=\"600\" cy=\"400\""));
+        auto* knob = dynamic_cast<jControl*>(local.panel->findControl("B"));
+        ASSERT_NE(knob, nullptr);
+        knob->mouseMove(mouseEvent(*knob, { 16, 16 }, {}));
+        auto* b = knob->getBubble();
+        ASSERT_NE(b, nullptr);
+        b->showNow();
+        ASSERT_TRUE(b->isPositioned());
+        for (auto* other : local.panel->getControls())
+            EXPECT_FALSE(b->getBounds().intersects(other->getBounds()))
+                << other->getMapName(0) << " " << other->getBounds().toString() << " under "
+                << b->getBounds().toString();
+        EXPECT_TRUE(b->getParentComponent()->getLocalBounds().contains(b->getBounds()));
+        knob->mouseExit(mouseEvent(*knob, { -5, -5 }, {}));
+    }
+}
+
 TEST_F(tipTest, BubbleOpensBesideTheControlAndClosesWithoutText)
 {
     f.build(panelSkin(

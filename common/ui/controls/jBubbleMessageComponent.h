@@ -22,6 +22,9 @@ public:
     float getRamp() const noexcept { return ramp; }
     bool isPositioned() const noexcept { return positioned; }
     juce::Point<int> getAnchor() const noexcept { return { anchorX, anchorY }; }
+    // The control the bubble speaks for and the other controls' boxes (parent coordinates): the
+    // bubble rests beside, above or below its control where it covers none of them.
+    void setNeighbours(juce::Rectangle<int> owner, std::vector<juce::Rectangle<int>> others);
     // Test seam: the creation time the delay counts from.
     void setCreatedAt(juce::int64 ms) { createdAt = ms; }
 
@@ -36,6 +39,8 @@ private:
     float ramp = -1.0f;
     bool positioned = false, showNowFlag = false;
     juce::Component* parent;
+    juce::Rectangle<int> ownerBox;
+    std::vector<juce::Rectangle<int>> neighbours;
 };
 
 // Creates a bubble on parent with a plain text (the caller owns it).

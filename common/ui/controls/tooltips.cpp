@@ -143,9 +143,44 @@ void jBubbleMessageComponent::layoutAndPlace()
     const int parentHeight = parent != nullptr ? parent->getHeight() : anchorY + bubbleHeight;
     const int y = juce::jlimit(0, juce::jmax(0, parentHeight - bubbleHeight),
                                placement == 3 ? anchorY - bubbleHeight : anchorY - bubbleHeight / 2);
-    setBounds(x, y, bubbleWidth, bubbleHeight);
+    juce::Rectangle<int> place(x, y, bubbleWidth, bubbleHeight);
+    if (! ownerBox.isEmpty() && parent != nullptr)
+    {
+        // beside (the side asked first), above, below: the first that covers no other control
+        const auto area = parent->getLocalBounds();
+        const int midY = ownerBox.getCentreY() - bubbleHeight / 2, midX = ownerBox.getCentreX() - bubbleWidth / 2;
+        const juce::Rectangle<int> right(ownerBox.getRight() + 16, midY, bubbleWidth, bubbleHeight),
+            left(ownerBox.getX() - 16 - bubbleWidth, midY, bubbleWidth, bubbleHeight),
+            above(midX, ownerBox.getY() - 6 - bubbleHeight, bubbleWidth, bubbleHeight),
+            below(midX, ownerBox.getBottom() + 6, bubbleWidth, bubbleHeight);
+        const juce::Rectangle<int> candidates[] = { placement == 1 ? left : right, placement == 1 ? right : left, above,
+                                                    below };
+        for (auto c : candidates)
+        {
+            c = c.constrainedWithin(area);
+            if (c.intersects(ownerBox))
+                continue;
+            bool covers = false;
+            for (const auto& n : neighbours)
+                covers = covers || c.intersects(n);
+            if (! covers)
+            {
+                place = c;
+                break;
+            }
+        }
+    }
+    setBounds(place);
     positioned = true;
     repaint();
+}
+
+void jBubbleMessageComponent::setNeighbours(juce::Rectangle<int> owner, std::vector<juce::Rectangle<int>> others)
+{
+    ownerBox = owner;
+    neighbours = std::move(others);
+    if (positioned)
+        layoutAndPlace();
 }
 
 void jBubbleMessageComponent::step()
@@ -347,7 +382,28 @@ void jControl::showValueTooltip()
     if (bubble == nullptr && top != this)
         bubble = new jBubbleMessageComponent(top);
     if (auto* b = getBubble())
+    {
+        // the other controls shown on the same view, which the bubble's resting place leaves in view
+        std::vector<juce::Rectangle<int>> others;
+        std::function<void(juce::Component&)> collect = [&](juce::Component& c) {
+            for (auto* child : c.getChildren())
+            {
+                if (! child->isVisible() || child == this || child == b)
+                    continue;
+                if (auto* j = dynamic_cast<jControl*>(child))
+                {
+                    const auto r = top->getLocalArea(j->getParentComponent(), j->getBounds());
+                    // a backdrop the control lies on is no neighbour
+                    if (! r.contains(box) && j->isEnabled())
+                        others.push_back(r);
+                }
+                collect(*child);
+            }
+        };
+        collect(*top);
+        b->setNeighbours(box, std::move(others));
         b->showAt({ anchor.x, anchor.y, 0, 0 }, s, 0, getTooltipDelayMs(), placement);
+    }
 }
 
 void jControl::showHelpBubble(const juce::String& text, juce::Point<int> point)
