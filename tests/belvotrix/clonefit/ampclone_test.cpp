@@ -216,12 +216,9 @@ TEST(CloningAnAmpModule, IsCapturedFittedSavedAndPlaysLikeTheModule)
     savedClone = juce::File(path);
     serveSavedClone();
 
-    // held out: plucked notes at three pickup levels, clean to driven, through a fresh module and the clone
-    for (const double levelDb : { -40.0, -30.0, -20.0 })
-    {
-        const auto x = pluckedGuitarSignal(2.0, std::pow(10.0, levelDb / 20.0));
-        moduleAmp reference(ampFile, 512);
-        const auto a = reference.play(x);
+    // The input through the companion's player from its reset, in blocks of 64; `status` is the first
+    // answer of a block other than "playing".
+    const auto playClone = [&](const std::vector<float>& x, int32_t& status) {
         player.model->reset();
         std::vector<float> y(x.size());
         auto play = engineBlock(buffers);
@@ -230,9 +227,21 @@ TEST(CloningAnAmpModule, IsCapturedFittedSavedAndPlaysLikeTheModule)
         {
             std::copy(x.begin() + long(at), x.begin() + long(at) + 64, buffers.begin());
             player.process(play);
-            ASSERT_EQ(play.status, statusModelPlaying);
+            if (status == statusModelPlaying)
+                status = play.status;
             std::copy(buffers.begin() + 128, buffers.begin() + 192, y.begin() + long(at));
         }
+        return y;
+    };
+    // held out: plucked notes at three pickup levels, clean to driven, through a fresh module and the clone
+    for (const double levelDb : { -40.0, -30.0, -20.0 })
+    {
+        const auto x = pluckedGuitarSignal(2.0, std::pow(10.0, levelDb / 20.0));
+        moduleAmp reference(ampFile, 512);
+        const auto a = reference.play(x);
+        int32_t status = statusModelPlaying;
+        const auto y = playClone(x, status);
+        ASSERT_EQ(status, statusModelPlaying);
         // the same file in the amplifier plug-in's clone player circuit, at its neutral controls
         juce::ValueTree tree("circuit");
         tree.setProperty("cCloneFile", "Basic 100.tq", nullptr);
@@ -287,16 +296,8 @@ TEST(CloningAnAmpModule, IsCapturedFittedSavedAndPlaysLikeTheModule)
         std::vector<float> x(96000);
         for (size_t i = 0; i < x.size(); ++i)
             x[i] = float(std::pow(10.0, levelDb / 20) * std::sin(2 * M_PI * 200.0 * double(i) / rate));
-        player.model->reset();
-        std::vector<float> y(x.size());
-        auto play = engineBlock(buffers);
-        play.command = 10;
-        for (size_t at = 0; at + 64 <= x.size(); at += 64)
-        {
-            std::copy(x.begin() + long(at), x.begin() + long(at) + 64, buffers.begin());
-            player.process(play);
-            std::copy(buffers.begin() + 128, buffers.begin() + 192, y.begin() + long(at));
-        }
+        int32_t status = statusModelPlaying;
+        const auto y = playClone(x, status);
         moduleAmp shipped("Belvotrix Player.sa", 512);
         ASSERT_NE(shipped.module(), nullptr);
         shipped.module()->setCircuitParameter("fMaster", 9.0);
