@@ -101,6 +101,22 @@ juce::MemoryBlock keyFor(int i, spiceoutz& r)
     return analysiscache::keyOf("test", { "* deck " + std::to_string(i) }, {}, given, nullptr);
 }
 
+// Deck `i`'s entry (an impedance of `ohms`) written straight to the cache, no simulator, within
+// the folder's bounds: the entry's file, or no file where the write failed.
+juce::File writeDeck(const juce::File& folder, int i, double ohms, int maxEntries,
+                     juce::int64 maxBytes = analysiscache::defaultMaxBytes)
+{
+    spiceoutz r;
+    r.frequency = 1000;
+    const auto key = keyFor(i, r);
+    r.resistance = ohms;
+    analysiscache::records results;
+    results.outz = &r;
+    if (! analysiscache::write(folder, key, results, maxEntries, maxBytes))
+        return {};
+    return analysiscache::entryFile(folder, key);
+}
+
 class AnalysisCacheTest : public SpiceBridgeTest
 {
 protected:
@@ -227,7 +243,9 @@ TEST_F(AnalysisCacheTest, ADamagedOrForeignEntryIsRecomputed)
     {
         ASSERT_TRUE(entry.replaceWithData(d.bytes.getData(), d.bytes.getSize()) || d.bytes.isEmpty()) << d.what;
         if (d.bytes.isEmpty())
+        {
             ASSERT_TRUE(entry.create() && entry.getSize() == 0) << d.what;
+        }
         const auto redone = run(q);
         EXPECT_EQ(redone.code, 0) << d.what;
         EXPECT_TRUE(redone.simulated) << d.what;
@@ -283,14 +301,8 @@ TEST_F(AnalysisCacheTest, TheFolderKeepsTheEntriesUsedLastWithinItsBound)
     std::vector<juce::File> files;
     for (int i = 0; i < 4; ++i)
     {
-        spiceoutz r;
-        r.frequency = 1000;
-        const auto key = keyFor(i, r);
-        r.resistance = 100.0 * i;
-        analysiscache::records results;
-        results.outz = &r;
-        ASSERT_TRUE(analysiscache::write(folder, key, results, 4));
-        files.push_back(analysiscache::entryFile(folder, key));
+        files.push_back(writeDeck(folder, i, 100.0 * i, 4));
+        ASSERT_NE(files.back(), juce::File());
         // Written an hour apart, the first oldest.
         files.back().setLastModificationTime(juce::Time::getCurrentTime() - juce::RelativeTime::hours(10 - i));
     }
@@ -304,15 +316,11 @@ TEST_F(AnalysisCacheTest, TheFolderKeepsTheEntriesUsedLastWithinItsBound)
         ASSERT_TRUE(analysiscache::read(folder, keyFor(0, r), out));
         EXPECT_EQ(r.resistance, 0.0);
     }
-    spiceoutz r;
-    r.frequency = 1000;
-    const auto key = keyFor(4, r);
-    analysiscache::records results;
-    results.outz = &r;
-    ASSERT_TRUE(analysiscache::write(folder, key, results, 4));
+    const auto fifth = writeDeck(folder, 4, 0.0, 4);
+    ASSERT_NE(fifth, juce::File());
     // Five over a bound of four: down to three, the new one, the one read and the newest other.
     EXPECT_EQ(entries(folder).size(), 3);
-    EXPECT_TRUE(analysiscache::entryFile(folder, key).existsAsFile());
+    EXPECT_TRUE(fifth.existsAsFile());
     EXPECT_TRUE(files[0].existsAsFile());
     EXPECT_TRUE(files[3].existsAsFile());
     EXPECT_FALSE(files[1].existsAsFile());
@@ -327,25 +335,24 @@ TEST_F(AnalysisCacheTest, TheFolderKeepsTheEntriesUsedLastWithinItsByteBound)
     juce::int64 bound = 0;
     for (int i = 0; i < 6; ++i)
     {
-        spiceoutz r;
-        r.frequency = 1000;
-        const auto key = keyFor(i, r);
-        r.resistance = 10.0 * i;
-        analysiscache::records results;
-        results.outz = &r;
         if (i == 0)
         {
+            files.push_back(writeDeck(folder, i, 10.0 * i, 1000));
+            ASSERT_NE(files.back(), juce::File());
             // the bound: four and a half entries of this size (every entry here is as long)
-            ASSERT_TRUE(analysiscache::write(folder, key, results, 1000));
-            bound = analysiscache::entryFile(folder, key).getSize() * 9 / 2;
+            bound = files.back().getSize() * 9 / 2;
             ASSERT_GT(bound, 0);
         }
         else
-            ASSERT_TRUE(analysiscache::write(folder, key, results, 1000, bound));
-        files.push_back(analysiscache::entryFile(folder, key));
+        {
+            files.push_back(writeDeck(folder, i, 10.0 * i, 1000, bound));
+            ASSERT_NE(files.back(), juce::File());
+        }
         files.back().setLastModificationTime(juce::Time::getCurrentTime() - juce::RelativeTime::hours(10 - i));
         if (i < 4)
+        {
             EXPECT_EQ(entries(folder).size(), i + 1) << "within the bound after " << i + 1;
+        }
     }
     // the fifth went past four and a half: down to three (three quarters of the bound), the
     // newest ones; the sixth fits beside them
