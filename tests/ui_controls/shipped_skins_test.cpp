@@ -504,6 +504,22 @@ void walkEveryControl(jControlPanel& panel, juce::Component& host, const juce::S
             c->mouseMove(walkEvent(*c, at, {}));
             EXPECT_EQ(watch.changes, before) << "a move at rest at " << at.toString() << " changed the view";
         }
+        // the value bubble at rest on the control covers none of the face's other controls
+        c->mouseMove(walkEvent(*c, rests[0], {}));
+        if (auto* bubble = c->getBubble(); bubble != nullptr && dynamic_cast<jControlCab*>(c) == nullptr)
+        {
+            bubble->showNow();
+            const auto rest = host.getLocalArea(bubble->getParentComponent(), bubble->getBounds());
+            for (auto* other : panel.getControls())
+                if (other != c && other->isVisible() && other->isEnabled())
+                {
+                    const auto box = host.getLocalArea(other->getParentComponent(), other->getBounds());
+                    const auto own = host.getLocalArea(c->getParentComponent(), c->getBounds());
+                    if (! box.contains(own))
+                        EXPECT_FALSE(rest.intersects(box)) << "its bubble " << rest.toString() << " covers "
+                                                           << other->getMapName(0) << " " << box.toString();
+                }
+        }
         const auto centre = rests[0];
         c->mouseDown(walkEvent(*c, centre, juce::ModifierKeys::leftButtonModifier));
         c->mouseDrag(walkEvent(*c, centre + juce::Point<int>(4, -6), juce::ModifierKeys::leftButtonModifier));

@@ -24,7 +24,9 @@ public:
     juce::Point<int> getAnchor() const noexcept { return { anchorX, anchorY }; }
     // The control the bubble speaks for and the other controls' boxes (parent coordinates): the
     // bubble rests beside, above or below its control where it covers none of them.
-    void setNeighbours(juce::Rectangle<int> owner, std::vector<juce::Rectangle<int>> others);
+    // face: the view the control sits on; above and below it are the last resting places.
+    void setNeighbours(juce::Rectangle<int> owner, std::vector<juce::Rectangle<int>> others,
+                       juce::Rectangle<int> face = {});
     // Test seam: the creation time the delay counts from.
     void setCreatedAt(juce::int64 ms) { createdAt = ms; }
 
@@ -39,7 +41,7 @@ private:
     float ramp = -1.0f;
     bool positioned = false, showNowFlag = false;
     juce::Component* parent;
-    juce::Rectangle<int> ownerBox;
+    juce::Rectangle<int> ownerBox, faceBox;
     std::vector<juce::Rectangle<int>> neighbours;
 };
 

@@ -153,8 +153,11 @@ void jBubbleMessageComponent::layoutAndPlace()
             left(ownerBox.getX() - 16 - bubbleWidth, midY, bubbleWidth, bubbleHeight),
             above(midX, ownerBox.getY() - 6 - bubbleHeight, bubbleWidth, bubbleHeight),
             below(midX, ownerBox.getBottom() + 6, bubbleWidth, bubbleHeight);
-        const juce::Rectangle<int> candidates[] = { placement == 1 ? left : right, placement == 1 ? right : left, above,
-                                                    below };
+        const juce::Rectangle<int> overFace(midX, faceBox.getY() - 6 - bubbleHeight, bubbleWidth, bubbleHeight),
+            underFace(midX, faceBox.getBottom() + 6, bubbleWidth, bubbleHeight);
+        const juce::Rectangle<int> candidates[] = {
+            placement == 1 ? left : right, placement == 1 ? right : left, above, below, overFace, underFace
+        };
         for (auto c : candidates)
         {
             c = c.constrainedWithin(area);
@@ -175,9 +178,11 @@ void jBubbleMessageComponent::layoutAndPlace()
     repaint();
 }
 
-void jBubbleMessageComponent::setNeighbours(juce::Rectangle<int> owner, std::vector<juce::Rectangle<int>> others)
+void jBubbleMessageComponent::setNeighbours(juce::Rectangle<int> owner, std::vector<juce::Rectangle<int>> others,
+                                            juce::Rectangle<int> face)
 {
     ownerBox = owner;
+    faceBox = face.isEmpty() ? owner : face;
     neighbours = std::move(others);
     if (positioned)
         layoutAndPlace();
@@ -401,7 +406,10 @@ void jControl::showValueTooltip()
             }
         };
         collect(*top);
-        b->setNeighbours(box, std::move(others));
+        juce::Rectangle<int> face;
+        if (auto* panelOfThis = getParentComponent(); panelOfThis != nullptr && panelOfThis != top)
+            face = top->getLocalArea(panelOfThis->getParentComponent(), panelOfThis->getBounds());
+        b->setNeighbours(box, std::move(others), face);
         b->showAt({ anchor.x, anchor.y, 0, 0 }, s, 0, getTooltipDelayMs(), placement);
     }
 }
