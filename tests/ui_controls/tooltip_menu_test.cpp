@@ -2,6 +2,7 @@
 #include "common/ui/controls/contextmenu.h"
 #include "common/ui/controls/jBubbleMessageComponent.h"
 #include "common/ui/skins/skinstyle.h"
+#include "tests/support/buildpath.h"
 
 namespace
 {
@@ -173,6 +174,17 @@ TEST_F(tipTest, TheBubbleRestsWhereItCoversNoOtherControl)
                 << other->getMapName(0) << " " << other->getBounds().toString() << " under "
                 << b->getBounds().toString();
         EXPECT_TRUE(b->getParentComponent()->getLocalBounds().contains(b->getBounds()));
+        // for review: the panel with the bubble at rest
+        const juce::File out(TW_UI_SCREENSHOT_DIR);
+        out.createDirectory();
+        juce::FileOutputStream shot(out.getChildFile(juce::String("tooltip_rest_") + c.what + ".png"));
+        if (shot.openedOk())
+        {
+            shot.setPosition(0);
+            shot.truncate();
+            juce::PNGImageFormat().writeImageToStream(
+                b->getParentComponent()->createComponentSnapshot(b->getParentComponent()->getLocalBounds()), shot);
+        }
         knob->mouseExit(mouseEvent(*knob, { -5, -5 }, {}));
     }
 }
