@@ -253,6 +253,9 @@ protected:
 
 private:
     double scaleOfComponent();
+    // The top panel's bubble for a help text, made when missing; null when the control has no panel.
+    jBubbleMessageComponent* prepareHelpBubble(const juce::String& text, juce::AttributedString& shown,
+                                               juce::Component*& top);
     void pollEntries();
     void storeDouble(jControlMapEntry& e, double v, bool& redraw);
 

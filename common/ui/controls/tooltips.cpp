@@ -414,36 +414,41 @@ void jControl::showValueTooltip()
     }
 }
 
-void jControl::showHelpBubble(const juce::String& text, juce::Point<int> point)
+jBubbleMessageComponent* jControl::prepareHelpBubble(const juce::String& text, juce::AttributedString& shown,
+                                                     juce::Component*& top)
 {
-    auto* top = findTopLevelPanel(this);
+    top = findTopLevelPanel(this);
     if (top == nullptr || top == this)
-        return;
+        return nullptr;
     if (auto* b = getBubble(); b != nullptr && findTopLevelPanel(b) != top)
         dismissBubble();
     if (bubble == nullptr)
         bubble = new jBubbleMessageComponent(top);
-    juce::AttributedString s;
-    s.append(text, juce::Font(13.0f * (float) getGuiScale()), tooltipTextColour(this));
-    const auto p = top->getLocalPoint(this, point) + juce::Point<int>(20, 20);
-    getBubble()->showAt({ p.x, p.y, 0, 0 }, s, 0, getTooltipDelayMs(), 2);
+    shown.append(text, juce::Font(13.0f * (float) getGuiScale()), tooltipTextColour(this));
     helpShownInEvent = true;
+    return getBubble();
+}
+
+void jControl::showHelpBubble(const juce::String& text, juce::Point<int> point)
+{
+    juce::AttributedString s;
+    juce::Component* top = nullptr;
+    if (auto* b = prepareHelpBubble(text, s, top))
+    {
+        const auto p = top->getLocalPoint(this, point) + juce::Point<int>(20, 20);
+        b->showAt({ p.x, p.y, 0, 0 }, s, 0, getTooltipDelayMs(), 2);
+    }
 }
 
 void jControl::showHelpBubbleAbove(const juce::String& text)
 {
-    auto* top = findTopLevelPanel(this);
-    if (top == nullptr || top == this)
-        return;
-    if (auto* b = getBubble(); b != nullptr && findTopLevelPanel(b) != top)
-        dismissBubble();
-    if (bubble == nullptr)
-        bubble = new jBubbleMessageComponent(top);
     juce::AttributedString s;
-    s.append(text, juce::Font(13.0f * (float) getGuiScale()), tooltipTextColour(this));
-    const auto box = top->getLocalArea(getParentComponent(), getBounds());
-    getBubble()->showAt({ box.getCentreX(), box.getY() - 4, 0, 0 }, s, 0, getTooltipDelayMs(), 3);
-    helpShownInEvent = true;
+    juce::Component* top = nullptr;
+    if (auto* b = prepareHelpBubble(text, s, top))
+    {
+        const auto box = top->getLocalArea(getParentComponent(), getBounds());
+        b->showAt({ box.getCentreX(), box.getY() - 4, 0, 0 }, s, 0, getTooltipDelayMs(), 3);
+    }
 }
 
 void jControl::refreshTooltip()
