@@ -264,7 +264,8 @@ void VORK_FlangerEngine::update(VORK_FlangerControls& c, std::uint64_t period)
     const float room = static_cast<float>(left.length()) - 4.0f;
     shortest = std::min(shortest, room);
     span = std::min(span, room - shortest);
-    if (rebuilt)
+    // a ramp that starts beyond the line's room (a shorter line, a longer pre-delay) would read past it
+    if (rebuilt || heardSpan.value > room - shortest)
         heardSpan.jumpTo(span);
     else
         heardSpan.aim(span, period);
