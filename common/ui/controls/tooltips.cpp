@@ -183,8 +183,9 @@ void jBubbleMessageComponent::setNeighbours(juce::Rectangle<int> owner, std::vec
 {
     ownerBox = owner;
     faceBox = face.isEmpty() ? owner : face;
-    // no layout here: the showAt that follows places the bubble with its new text and anchor
     neighbours = std::move(others);
+    if (positioned)
+        layoutAndPlace();
 }
 
 void jBubbleMessageComponent::step()
