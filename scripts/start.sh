@@ -9,4 +9,9 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 # The standalone brings its helper programs and the shared folder's content.
 cmake --build build/release -j "$(nproc)" --target Tarnwick_Standalone Tarnwick_VST3 Belvotrix
 
-exec build/release/plugin/Tarnwick_artefacts/Release/Standalone/Tarnwick
+app=build/release/plugin/Tarnwick_artefacts/Release/Standalone/Tarnwick
+if [ ! -x "$app" ]; then
+  echo "start.sh: the build did not make $app" >&2
+  exit 1
+fi
+exec "$app"
