@@ -30,11 +30,23 @@ def batch_members(unity_file):
 
 
 def alone_command(batch_command, unity_file, member):
-    """The batch's command for one member; -fsyntax-only writes no object, so -c and -o may stay."""
-    args = [member if a == unity_file else a for a in shlex.split(batch_command)]
-    if member not in args:
+    """The batch's command for one member: no object written, only the member's syntax checked."""
+    args = shlex.split(batch_command)
+    out = []
+    i = 0
+    while i < len(args):
+        a = args[i]
+        if a == "-o":
+            i += 2
+            continue
+        if a == "-c":
+            i += 1
+            continue
+        out.append(member if a == unity_file else a)
+        i += 1
+    if member not in out:
         raise ValueError("the batch's command does not name " + unity_file)
-    return args + ["-fsyntax-only"]
+    return out + ["-fsyntax-only"]
 
 
 def main():
