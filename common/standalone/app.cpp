@@ -1,4 +1,5 @@
 #include "common/standalone/app.h"
+#include "common/standalone/devicechoice.h"
 #include "common/archive/attention.h"
 #include "common/archive/fileutil.h"
 #include "common/archive/imagehelpers.h"
@@ -72,6 +73,7 @@ theApp::theApp()
 
 theApp::~theApp()
 {
+    serverWatch.reset();
     if (deviceManager != nullptr)
     {
         deviceManager->removeMidiInputDeviceCallback({}, &player);
@@ -154,6 +156,9 @@ void theApp::systemRequestedQuit()
 void theApp::startUp()
 {
     const juce::File folder(getSharedFolderPath());
+    // a first start has no device state to restore: a working device is chosen for the user
+    const bool firstStart = ! liveState::liveDevicesFile(folder).existsAsFile();
+    juce::String chosenDevice;
     try
     {
         juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Standalone);
@@ -163,6 +168,8 @@ void theApp::startUp()
         liveState::restoreUnderGuard(*processor, folder, [] { restoreAudioDeviceState(); });
         processor->setPlayConfigDetails(2, 2, 44100.0, 512);
         deviceManager = &getAudioDeviceManager();
+        if (firstStart && deviceManager->getCurrentAudioDevice() == nullptr)
+            chosenDevice = deviceChoice::openWorkingDevice(*deviceManager);
         deviceManager->addAudioCallback(&player);
         deviceManager->addMidiInputDeviceCallback({}, &player);
         player.setProcessor(processor.get());
@@ -182,7 +189,11 @@ void theApp::startUp()
     if (editor != nullptr)
         mainWindow = std::make_unique<theWindow>(*processor, *editor, *deviceManager, folder);
     processor->setHostListener(mainWindow.get());
-    if (mainWindow != nullptr && deviceManager->getCurrentAudioDevice() == nullptr)
+    serverWatch = std::make_unique<jackServerWatch>(*deviceManager, [](const juce::String& m) { showAttentionBox(m); });
+    if (mainWindow != nullptr && chosenDevice.isNotEmpty())
+        juce::MessageManager::callAsync(
+            [chosenDevice] { showAttentionBox(deviceChoice::chosenMessage(getProductName(), chosenDevice)); });
+    else if (mainWindow != nullptr && deviceManager->getCurrentAudioDevice() == nullptr)
     {
         // No device chosen yet, or none to be had (a machine without a sound card).
         juce::Component::SafePointer<theWindow> w(mainWindow.get());
@@ -205,6 +216,7 @@ void theApp::shutdown()
         mainWindow->saveLivePreset();
     if (processor != nullptr)
         processor->setHostListener(nullptr);
+    serverWatch.reset();
     mainWindow.reset();
     signals.reset();
 }

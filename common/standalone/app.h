@@ -4,6 +4,7 @@
 class jAudioProcessorGigEnabled;
 class theWindow;
 class instanceLock;
+class jackServerWatch;
 
 // The splash size factor from the options file's "gui_scaling": clamped to
 // [0.5, 2], 1.5 when the file, its root "options" or the attribute is missing.
@@ -46,5 +47,6 @@ private:
     std::unique_ptr<jAudioProcessorGigEnabled> processor;
     juce::AudioDeviceManager* deviceManager = nullptr;
     juce::AudioProcessorPlayer player;
+    std::unique_ptr<jackServerWatch> serverWatch;
     juce::Component::SafePointer<juce::AudioProcessorEditor> editorRef;
 };

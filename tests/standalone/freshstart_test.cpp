@@ -1,8 +1,8 @@
 // A fresh install of the standalone program started as a user starts it: on a mirror of the
 // build's shared folder with no device chosen and a home of its own, under the test's display
-// and a JACK server of the test's own. The first start shows one dialog (the devices dialog,
-// inside the main window, with no message box over it) and restores the factory preset the
-// build ships; once JACK is chosen that preset plays.
+// and a JACK server of the test's own. The first start chooses that server, says so in one box,
+// restores the factory preset the build ships and keeps the choice; the next start plays that
+// preset through it without a box.
 #include "common/engine/jcEngine.h"
 #include "tests/support/buildpath.h"
 #include "common/standalone/gigprocessor.h"
@@ -100,7 +100,7 @@ bool endsCleanly(pid_t pid)
 }
 }   // namespace
 
-TEST(freshStart, OneDialogThenTheShippedFactoryPresetPlaysOnJack)
+TEST(freshStart, JackIsChosenAndNamedThenTheShippedFactoryPresetPlaysOnIt)
 {
     using namespace programWindow;
     Display* display = XOpenDisplay(nullptr);
@@ -136,12 +136,21 @@ TEST(freshStart, OneDialogThenTheShippedFactoryPresetPlaysOnJack)
         ASSERT_GT(guard.pid, 0);
         ASSERT_TRUE(mainWindowShows(display, guard.pid)) << saidOnStderr(errors);
         ASSERT_TRUE(splashGoes(display, guard.pid));
-        // the devices dialog lies inside the main window: no message box of its own beside it
+        // with a JACK server running the program plays through it, and says so in one box
+        juce::StringArray clients;
+        for (int waited = 0; waited < 20000 && ! clients.contains("Tarnwick"); waited += 100)
+        {
+            clients = probe.otherClients();
+            juce::Thread::sleep(100);
+        }
+        EXPECT_TRUE(clients.contains("Tarnwick"))
+            << "JACK was not chosen: " << clients.joinIntoString(", ") << saidOnStderr(errors);
         juce::StringArray shown;
-        EXPECT_EQ(mostWindowsOver(display, guard.pid, 3000, shown), 1)
-            << "a second window (a message box) showed: " << shown.joinIntoString(", ");
-        EXPECT_TRUE(probe.otherClients().isEmpty()) << "no device is chosen on a fresh install";
+        EXPECT_EQ(mostWindowsOver(display, guard.pid, 3000, shown), 2)
+            << "the main window and one box naming the device: " << shown.joinIntoString(", ");
         EXPECT_TRUE(endsCleanly(guard.pid));
+        // the run's end keeps the choice for the next start
+        EXPECT_TRUE(devices.loadFileAsString().contains("deviceType=\"JACK\"")) << devices.loadFileAsString();
     }
     // what the first start restored and kept: the shipped factory preset, an amp with its cabinet
     {
@@ -157,10 +166,8 @@ TEST(freshStart, OneDialogThenTheShippedFactoryPresetPlaysOnJack)
         EXPECT_TRUE(engine.chainHasSpeakerModule(0, 1));
     }
 
-    // the user chooses JACK in the devices dialog (the choice the dialog stores); the next
-    // start opens it at once and the preset plays
-    ASSERT_TRUE(devices.replaceWithText(
-        "<DEVICESETUP deviceType=\"JACK\" audioOutputDeviceName=\"system\" audioInputDeviceName=\"system\"/>"));
+    // the next start opens the kept choice at once and the preset plays
+    ASSERT_TRUE(devices.existsAsFile());
     {
         SCOPED_TRACE("the start with JACK chosen");
         const auto errors = home.getFile().getChildFile("second.txt");
@@ -193,7 +200,7 @@ TEST(freshStart, OneDialogThenTheShippedFactoryPresetPlaysOnJack)
     home.getFile().deleteRecursively();
 }
 #else
-TEST(freshStart, OneDialogThenTheShippedFactoryPresetPlaysOnJack)
+TEST(freshStart, JackIsChosenAndNamedThenTheShippedFactoryPresetPlaysOnIt)
 {
     FAIL() << "this build has no standalone program to start (no Tarnwick_Standalone target)";
 }
