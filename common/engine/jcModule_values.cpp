@@ -160,7 +160,9 @@ bool jcModule::setParameter(const juce::String& name, const juce::var& value, bo
 {
     // one change may run several designs in turn (a stage, then the stages it drives)
     const analysisScope running(this);
-    if (engine != nullptr)
+    // The host's tempo arrives here from the audio thread's own block: it is not a user's
+    // change, and waking every module for it would keep them all running in silence.
+    if (engine != nullptr && name != "TEMPO")
         moduleEngine::wakeAllModules(*engine);
     if (setRoutingValue(name, value))
         return true;

@@ -138,3 +138,42 @@ TEST(RealModulesAudioThread, HostTempoTransportAndBypassAllocateNothing)
     p.setPlayHead(nullptr);
     p.releaseResources();
 }
+
+// A tempo map that moves over a silent bar changes no sound: the tempo reaches the synced delay
+// without waking the chain (a wake holds every module running for a second of silence, so a
+// tempo ramp kept the whole chain running).
+TEST(RealModulesAudioThread, ATempoChangeInSilenceWakesNoModule)
+{
+    jAudioProcessor p;
+    auto& e = *p.getEngine();
+    ASSERT_TRUE(realModules::build(e));
+    auto* delay = e.insertModule(nullptr, testModules::tempoDelay, 0, 0, {}, {}, -1, false, false);
+    ASSERT_NE(delay, nullptr);
+    delay->handleGuiMessage("Sync", 1, false);
+    p.prepareToPlay(48000.0, 512);
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer(2, 512);
+    auto silentBlock = [&] {
+        buffer.clear();
+        p.processBlock(buffer, midi);
+    };
+    ASSERT_TRUE(realModules::settle(e, silentBlock));
+    std::vector<jcModule*> chain;
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < e.getModuleCount(0, c); ++i)
+            chain.push_back(e.getModule(0, c, i));
+    ASSERT_EQ(chain.size(), 4u);
+
+    for (const float bpm : { 97.0f, 143.5f })
+    {
+        silentBlock();   // takes any wake left from before
+        p.setTempo(bpm);
+        silentBlock();   // hands the new tempo to the parameter thread
+        for (int i = 0; i < 300 && static_cast<double>(delay->getCircuitParameter("fTempo")) != bpm; ++i)
+            juce::Thread::sleep(10);
+        ASSERT_DOUBLE_EQ(static_cast<double>(delay->getCircuitParameter("fTempo")), bpm);
+        for (auto* m : chain)
+            EXPECT_FALSE(m->wakeFlag.load()) << m->getModuleName() << " woken by the tempo " << bpm;
+    }
+    p.releaseResources();
+}
