@@ -500,22 +500,26 @@ bool glideStaysWithinEnds(const Block& from, const Block& to, double sampleRate)
     constexpr double allowed = 1.12;   // 1 dB
     if (! (sampleRate > 0.0) || from.numSections != to.numSections || from.numPoles != to.numPoles)
         return false;
+    // the blocks on the way, made once for every frequency
+    Block between[4] = { from, from, from, from };
+    int n = 0;
+    for (const double t : { 0.125, 0.25, 0.5, 0.75 })
+    {
+        auto& b = between[n++];
+        for (int s = 0; s < from.numSections; ++s)
+            for (size_t c = 0; c < std::size(b.k[s]); ++c)
+                b.k[s][c] = from.k[s][c] + (to.k[s][c] - from.k[s][c]) * t;
+        b.gain = from.gain + (to.gain - from.gain) * t;
+    }
     for (int i = 0; i < points; ++i)
     {
         // 10 Hz to nine tenths of the band, evenly on a log scale
         const double hz = 10.0 * std::pow(0.45 * sampleRate / 10.0, i / (points - 1.0));
         const double w = 2.0 * std::numbers::pi * hz / sampleRate;
         const double ends = std::max(blockMagnitude(from, w), blockMagnitude(to, w));
-        for (const double t : { 0.125, 0.25, 0.5, 0.75 })
-        {
-            Block between = from;
-            for (int s = 0; s < from.numSections; ++s)
-                for (size_t c = 0; c < std::size(between.k[s]); ++c)
-                    between.k[s][c] = from.k[s][c] + (to.k[s][c] - from.k[s][c]) * t;
-            between.gain = from.gain + (to.gain - from.gain) * t;
-            if (! (blockMagnitude(between, w) <= allowed * ends))
+        for (const auto& b : between)
+            if (! (blockMagnitude(b, w) <= allowed * ends))
                 return false;
-        }
     }
     return true;
 }
