@@ -342,9 +342,11 @@ bool installPresetFolder(const juce::File& part, const juce::File& target)
 void completePresetSwaps(const juce::File& bankFolder)
 {
     // the new preset first: it is complete once named so; the old one when no new one is left
+    // (one listing serves both passes: a folder renamed in the first is no longer a swap folder)
+    const auto hidden =
+        bankFolder.findChildFiles(juce::File::findDirectories, false, ".*", juce::File::FollowSymlinks::no);
     for (const auto kind : { swapKind::ready, swapKind::old })
-        for (const auto& f :
-             bankFolder.findChildFiles(juce::File::findDirectories, false, ".*", juce::File::FollowSymlinks::no))
+        for (const auto& f : hidden)
         {
             juce::String id;
             if (swapKindOf(f, id) == kind && ! bankFolder.getChildFile(id).exists())
