@@ -15,16 +15,25 @@ jParamThread::~jParamThread()
         delete m;
 }
 
+// Replaces the value of a queued change of the same module and name; false when there is none.
+template <typename Queue>
+static bool coalesce(Queue& queue, jcModule* module, const juce::String& name, const juce::var& value)
+{
+    for (auto& c : queue)
+        if (c.module == module && c.name == name)
+        {
+            c.value = value;
+            return true;
+        }
+    return false;
+}
+
 void jParamThread::queueParameterChange(jcModule* module, const juce::String& name, const juce::var& value, bool flag)
 {
     {
         const juce::ScopedLock sl(lock);
-        for (auto& c : queue)
-            if (c.module == module && c.name == name)
-            {
-                c.value = value;
-                return;
-            }
+        if (coalesce(queue, module, name, value))
+            return;
         queue.push_back({ module, name, value, flag });
     }
     notify();
@@ -37,15 +46,7 @@ bool jParamThread::tryQueueParameterChange(jcModule* module, const juce::String&
         const juce::ScopedTryLock sl(lock);
         if (! sl.isLocked())
             return false;
-        bool queued = false;
-        for (auto& c : queue)
-            if (c.module == module && c.name == name)
-            {
-                c.value = value;
-                queued = true;
-                break;
-            }
-        if (! queued)
+        if (! coalesce(queue, module, name, value))
         {
             if (queue.size() >= queue.capacity())
                 return false;
