@@ -137,38 +137,46 @@ public:
                             double value, double x, double y, const juce::String& image) = 0;
     virtual void rtguiText(II_circuit* circuit, const juce::String& name, const juce::String& text) = 0;
 };
-
-// The abstract circuit: every DSP node of a module's circuit network.
+// The abstract circuit: every DSP node of a module's circuit network. jcCircuit<T> implements
+// it for float and double; standard_digital<T> is the base of every hand-written circuit.
 //
-// Threads. Topology, prepare, parameter and state calls come from the control (message)
-// thread, always inside the module's operation (jcModule::withOperation: the engine's
-// processing lock held), so the audio thread never runs the circuit meanwhile; they may
-// allocate. Audio calls (the process functions, processBlock*, the test-signal players)
-// run on the audio thread and allocate nothing, lock nothing, never block.
+// Each member below says on which thread it is called and whether it may allocate:
+//   [control]  the message thread (or, for a netlist circuit's deferred changes, the parameter
+//              thread), inside the module's operation where it touches what the process
+//              functions read; may allocate and may take the circuit lock.
+//   [audio]    the audio thread (or the free-running sample pump of a profiler circuit) with the
+//              engine's processing lock held; allocates nothing, takes no lock, never blocks.
+//   [any]      a plain read of the circuit's own fields; no allocation beyond a returned copy.
 //
 // Prepare order (jcModule::prepare, each step over every circuit of the module before the
 // next): prepareStage1 -> prepareStage2 -> analyse(index) -> [rate changed:
 // prepareAtSampleRate, prepareOversampling] -> [parameters reapplied:
 // updateFromParameters, then applyAllParameters when needsParameterReapply] -> the
 // process functions are fetched again. prepareStage says which step runs (1 to 4).
+//
+// The members and their order are those every circuit family relies on; the two members
+// that do nothing (spareHook, spareQuery) keep their slots.
 class II_circuit : public genericlistener
 {
 public:
     static constexpr int numPins = 8;
 
-    bool visited = false;
-    double sampleRate = -1.0;
-    int prepareStage = 0;
-    processFunction monoProcess, stereoProcess;
-    bool panelFlag = false;
-    bool oversampled = false;
-    bool doublePrecision = false;
-    bool saggy = true;
-    bool simplified = false;
-    bool acOnly = false;
-    bool obfuscatedUI = false;
-    int postLowpassKHz = 0;
-    bool tempoSynced = false;
+    // Fields the module writes and the circuit reads [control]; the process functions read
+    // only monoProcess/stereoProcess's targets, never these.
+    bool visited = false;       // mark of the upstream walk (collectUpstream)
+    double sampleRate = -1.0;   // this circuit's rate (twice the module's when oversampled); -1 unprepared
+    int prepareStage = 0;       // 1..4: the prepare step running
+    processFunction monoProcess, stereoProcess;   // the pairs the module fetched for its sample loop
+    bool panelFlag = false;                       // set once a tweak-page panel was made (createCircuitPanel)
+    bool oversampled = false;                     // runs at twice the module rate (the 2x wrapper)
+    bool doublePrecision = false;                 // true in jcCircuit<double>
+    bool saggy = true;                            // susceptible to supply sag (netlist circuits)
+    bool simplified = false;                      // simplified math model (netlist circuits)
+    bool acOnly = false;                          // alternating-component model only (netlist circuits)
+    bool obfuscatedUI = false;                    // internals hidden in the circuit editor
+    int postLowpassKHz = 0;                       // output low-pass cut-off in kHz, 0 none
+    bool tempoSynced = false;                     // receives the host tempo as "TEMPO"
+    // Pending real-time GUI requests for a host component (written by the rtgui calls, read by the host).
     juce::Component::SafePointer<juce::Component> rtguiHost;
     juce::String rtguiName, rtguiKind;
     double rtguiX = 0.0, rtguiY = 0.0;
@@ -176,34 +184,58 @@ public:
     double rtguiProgress = 0.0;
     juce::String rtguiText;
 
+    // [control] Releases ports, names, the tree handle and the lists; the module state keeps the tree.
     ~II_circuit() override = default;
 
-    // Topology and pins (control thread, during a network build; may allocate).
+    // ---- Pins and impedance queries
+    // [any] The port object of index 0..7 (no range check).
     virtual circuitOutputPort* getOutputPin(int index) = 0;
     virtual circuitPort* getInputPin(int index) = 0;
+    // [control] What output pin index tells about key ("outz": its impedance in ohms); void when
+    // unknown. A netlist circuit may run its simulator here: may allocate, never on the audio thread.
     virtual juce::var getOutputPinInfo(int index, const juce::String& key) { return {}; }
+    // [control] getOutputPinInfo of the first output whose name equals pinName ignoring case; void when none.
     virtual juce::var getOutputPinInfoByName(const juce::String& pinName, const juce::String& key) = 0;
+    // [control] What input pin index tells about key; void when unknown.
     virtual juce::var getInputPinInfo(int index, const juce::String& key) { return {}; }
-    // A module value sent to every circuit (jcModule::notifyCircuits); true when used.
+
+    // ---- Parameter change
+    // [control; the parameter thread for a circuit that defers] A stored parameter's new value
+    // (normally already transformed), a module meta value or "<meta>" news from upstream. An
+    // implementation changes what its process functions read under the circuit lock, so a change
+    // lands between blocks; may allocate outside that lock. True asks the module to fetch the
+    // process functions again before its next block.
     virtual bool parameterChanged(const juce::String& name, const juce::var& value) { return false; }
-    virtual void requestModulePrepare() = 0;
-    virtual void refreshModulePanel() = 0;
-    virtual jSimpleArchive* getArchive() = 0;
-    virtual juce::Component* getViewParent() = 0;
-    virtual juce::ValueTree getParameters() = 0;
+
+    // ---- Forwarding to the module and the editor [control; no-ops without a module]
+    virtual void requestModulePrepare() = 0;        // a full module prepare
+    virtual void refreshModulePanel() = 0;          // the module view redraws its controls
+    virtual jSimpleArchive* getArchive() = 0;       // [any] the module's archive, not owned
+    virtual juce::Component* getViewParent() = 0;   // the module view's parent; null without one
+    virtual juce::ValueTree getParameters() = 0;    // [any] a shared handle of the parameters tree
+    // [any] True when a module control of that name may reach this circuit (netlist circuits
+    // answer for their own parts only).
     virtual bool ownsParameter(const juce::String& name) { return true; }
-    // Audio thread: block processing for circuits the engine runs directly (the reverb).
+    // [audio] Whole-block hooks for the circuit the engine runs itself (its reverb); level is the mix.
     virtual void processBlockStereo(float* left, float* right, int count, double level) {}
     virtual void processBlockMono(float* buffer, int count, double level) {}
+    // [any] True: the module hands this circuit's changes to the parameter thread (netlist circuits).
     virtual bool defersParameterChanges() { return false; }
-    virtual int getId() const = 0;
+    virtual int getId() const = 0;   // [any] the SUID, unique within the module
+
+    // ---- Network building [control; may allocate]
+    // Appends the unvisited circuits feeding the covered inputs (the selected one, or all);
+    // false when it appended any, else whether a module input was reached.
     virtual bool collectUpstream(juce::Array<II_circuit*>& list) = 0;
-    virtual void setPosition(float x, float y) = 0;
-    virtual bool setPinLabel(const juce::String& pinName, const juce::String& label) = 0;
+    virtual void setPosition(float x, float y) = 0;                                         // schematic place
+    virtual bool setPinLabel(const juce::String& pinName, const juce::String& label) = 0;   // false: no such pin
+    // Wires every input labelled label to sourcePort (redirected through the wrapper where it runs).
     virtual void connectInput(circuitOutputPort* sourcePort, const juce::String& label) = 0;
+    // Once per circuit after all wiring; index is the circuit's place in circuits.
     virtual void connectionsDone(const juce::Array<II_circuit*>& circuits, int index) {}
-    // Set before processing by the module for its first and last circuits (the stream ends).
+    // Set before each block for the module's input and output circuits (the stream ends).
     virtual void setStreamPointers(float* left, float* right) = 0;
+    // [any] Pin queries; names match exactly.
     virtual bool isPinOpen(int index, bool output) = 0;
     virtual bool isPinConnected(const juce::String& pinName) = 0;
     virtual bool hasInputPin(const juce::String& name) = 0;
@@ -212,47 +244,61 @@ public:
     virtual juce::String getOutputPinLabel(int index) = 0;
     virtual juce::String getInputPinName(int index) = 0;
     virtual juce::String getOutputPinName(int index) = 0;
+    // The source circuit and its pin name of input index; false when open.
     virtual bool getInputConnection(int index, II_circuit*& circuitOut, juce::String& pinNameOut) = 0;
-    virtual int indexOfInputPin(const juce::String& name) = 0;
-    virtual int indexOfOutputPin(const juce::String& name) = 0;
+    virtual int indexOfInputPin(const juce::String& name) = 0;    // -1 when none
+    virtual int indexOfOutputPin(const juce::String& name) = 0;   // -1 when none
+    // [control] To the module's view messages (toView) or its parameter setter; nothing without a module.
     virtual void sendModuleCommand(const juce::String& name, const juce::var& value, bool flag, bool toView) = 0;
+    // [control] jcModule::getValue; void without a module.
     virtual juce::var getModuleValue(const juce::String& name) = 0;
-    // One sample of the module's test run (a table or a sweep into the test pin).
+    // [audio] One sample of the module's test run: the mono pair, then the test pin's next
+    // table or sweep sample.
     virtual void processWithTestTable() = 0;
     virtual void processWithTestSweep() = 0;
     // The signal state a finished load leaves: every glide and crossfade ended at its target,
-    // every history cleared. Also run on the audio thread at an export's start (processing
-    // lock held): allocates nothing, waits for no lock.
+    // every history cleared. [control] after a load; also [audio] at an export's start
+    // (processing lock held): allocates nothing, waits for no lock.
     virtual void resetState() {}
 
-    // Prepare steps, in the order above (control thread, inside the operation; may
-    // allocate). Everything the process functions use is sized here, for the largest
-    // size any control can ask for.
+    // ---- Prepare steps, in the order above [control, inside the operation; may allocate].
+    // Everything the process functions use is sized here, for the largest size any control
+    // can ask for.
     virtual void prepareStage1() {}
     virtual void prepareStage2() {}
     virtual void analyse(int index) = 0;      // index: the circuit's place in the module
     virtual void prepareAtSampleRate() = 0;   // sampleRate is already set (doubled when oversampled)
-    virtual void updateFromParameters() = 0;
-    virtual bool needsParameterReapply() { return false; }
+    virtual void updateFromParameters() = 0;                 // reads every parameter into the DSP state
+    virtual bool needsParameterReapply() { return false; }   // true: applyAllParameters follows
+    // parameterChanged for every top-level stored parameter but "circuitname" and "suid".
     virtual void applyAllParameters() = 0;
-    virtual void prepareOversampling() = 0;
+    virtual void prepareOversampling() = 0;   // designs the 2x/post low-pass wrapper filters
+    // [control] Level factor of a netlist circuit (1 elsewhere); update recomputes it.
     virtual double getLevelFactor() { return 1.0; }
     virtual double updateLevelFactor() { return 1.0; }
-    // Fetched after every prepare and network build (control thread); the functions they
-    // return run per sample on the audio thread: no allocation, no lock, no wait.
+    // [control] Fetched after every prepare and network build; the functions they return run
+    // per sample [audio]: no allocation, no lock, no wait.
     virtual processFunction getProcessFunction(bool mono) = 0;
+    // The same wrapped in the 2x/post low-pass wrapper (stores the inner function first).
     virtual processFunction getWrappedProcessFunction(bool mono) = 0;
     // Fetched with them; none (the default) where the circuit has no block form.
     virtual blockFunction getBlockFunction(bool mono) { return {}; }
     // Fetched with them; none (the default) where the circuit has no such form.
     virtual sideBlockFunction getSideBlockFunction(bool mono) { return {}; }
 
-    // Parameter storage, map and transformations (control thread; a change that the
-    // process functions read is made under the processing lock, see jcCircuit::underLock).
+    // ---- Parameter storage, map and transformations [control; may allocate; the tree writes
+    // take no lock, a change the process functions read is made under the processing lock,
+    // see jcCircuit::underLock].
+    // Writes path's value (overwrite false keeps a value already there: declared defaults).
     virtual void storeParameter(const juce::String& path, const juce::var& value, bool overwrite) = 0;
+    // Every map entry of moduleParameter: stores the value and, while audio runs, hands the
+    // transformed value to parameterChanged; true when any of those returned true.
     virtual bool applyMappedParameter(const juce::String& moduleParameter, const juce::var& value) = 0;
+    // The stored value of the first entry mapped to moduleParameter; void when none.
     virtual juce::var getMappedParameterValue(const juce::String& moduleParameter) = 0;
+    // Stores, then (audio running or force) parameterChanged with the value, transformed when asked.
     virtual bool setParameter(const juce::String& path, const juce::var& value, bool transform, bool force) = 0;
+    // The stored value, void when none; and that value through its transformation.
     virtual juce::var getParameter(const juce::String& path) = 0;
     virtual juce::var getParameterTransformed(const juce::String& path) = 0;
     virtual bool hasMappedParameter(const juce::String& moduleParameter) = 0;
@@ -263,57 +309,73 @@ public:
     virtual void setTransformation(const juce::String& circuitPath, const juce::String& expression, bool replace) = 0;
     virtual juce::String getTransformation(const juce::String& circuitPath) = 0;
 
-    // View and queries (control or message thread; may allocate).
+    // ---- View and queries [control or message thread; may allocate].
+    // The source's getOutputPinInfo for input inputIndex; void when open.
     virtual juce::var getUpstreamPinInfo(int inputIndex, const juce::String& key) = 0;
+    // Each consumer's getInputPinInfo for output outputIndex, in wiring order.
     virtual juce::Array<juce::var> collectDownstreamInfo(int outputIndex, const juce::String& key) = 0;
+    // [any] The number of stored parameters where reportsParameterCount (netlist circuits).
     virtual int getParameterCount() { return 0; }
     virtual bool reportsParameterCount() { return false; }
-    virtual juce::String getTypeName() const = 0;
-    virtual juce::Point<float> getPosition() const = 0;
+    virtual juce::String getTypeName() const = 0;         // [any] the registry type name
+    virtual juce::Point<float> getPosition() const = 0;   // [any]
+    // The group holding path's property and its name; a missing group is created ("chicken").
     virtual std::pair<juce::ValueTree, juce::Identifier> resolveParameterPath(const juce::String& path) = 0;
     virtual juce::ValueTree resolveParameterTree(const juce::String& path) = 0;
+    // [message] A new tweak-page panel for this circuit, owned by the caller.
     virtual circuitpanel* createCircuitPanel(const circuitPanelArguments& arguments) = 0;
+    // [control] Test-signal set-up of the module's test run; -1 pin: none.
     virtual void setTestSignalPin(int index) = 0;
     virtual void configureTestSweep(int pin, double gain, int length, double startHz, double rate) = 0;
     virtual void setTestTable(int pin, const alignedbuffer<double>* table, double gain) = 0;
-    virtual bool isStandardDigital() const { return false; }
+    virtual bool isStandardDigital() const { return false; }   // [any] true in standard_digital
+    // Real-time GUI [control; may allocate: posts a message, copies strings; never per sample]:
+    // parks the request for rtguiHost and posts it a command message, or hands it to the editor,
+    // which queues it under its own lock.
     virtual void registerRtgui(const juce::String& name, const juce::String& a, const juce::String& b,
                                const juce::String& c, const juce::String& d, const juce::String& e) = 0;
-    virtual void setRtguiProgress(const juce::String& text, double value, int everyN) = 0;
+    virtual void setRtguiProgress(const juce::String& text, double value, int everyN) = 0;   // every everyN-th call
     virtual void setRtguiValue(const juce::String& name, const juce::String& text, double x, double y, const juce::String& image) = 0;
     virtual void setRtguiText(const juce::String& name, const juce::String& text) = 0;
+    // [message] The host takes the parked request; the text only once.
     virtual void getPendingRtgui(juce::String& kindOut, juce::String& imageOut, double& xOut, double& yOut, double& progressOut) = 0;
     virtual bool takePendingRtguiText(juce::String& nameOut, juce::String& textOut) = 0;
-    // State saved with the module and given back on load (control thread).
+    // [control] State saved with the module and given back on load (profiler circuits).
     virtual bool hasStateData() { return false; }
     virtual juce::MemoryBlock getStateData() { return {}; }
     virtual void setStateData(const juce::MemoryBlock& data) {}
-    // Engine services through the module (control thread).
-    virtual void requestFreeRunning() = 0;
+    // ---- Engine services through the module [control; no-ops without module or engine].
+    virtual void requestFreeRunning() = 0;   // join the free-running sample pump
     virtual void cancelFreeRunning() = 0;
-    virtual void setAuditionTarget(bool on) = 0;
-    virtual juce::var getEngineValue(const juce::String& name) = 0;
+    virtual void setAuditionTarget(bool on) = 0;                      // this module as the engine's audition target
+    virtual juce::var getEngineValue(const juce::String& name) = 0;   // the engine's value bus
     virtual void setEngineValue(const juce::String& name, const juce::var& value) = 0;
+    // Writes the module preset through the engine; false on failure.
     virtual bool saveModulePresetFile(const juce::String& presetName) = 0;
-    virtual genericlistener* getEngineListener() = 0;
+    virtual genericlistener* getEngineListener() = 0;   // null without module or engine
+    // [message] The module view's skin commands; nothing without a view.
     virtual void customizeBackgroundImage(const juce::var& x) = 0;
     virtual void customizeKnobs(const juce::var& x) = 0;
     virtual void customizeKnobsBackground(const juce::var& x) = 0;
-    virtual void setTextColour(juce::uint32 argb) = 0;
-    // The circuit's answer to "parameter internal": the name of internal parameter n, void past the last.
+    virtual void setTextColour(juce::uint32 argb) = 0;   // module setting "text_and_vector_colour"
+    // [control] The circuit's answer to "parameter internal": the name of internal parameter n, void past the last.
     virtual juce::var getParameterInternalName(int index) { return {}; }
-    virtual void spareHook() {}
+    virtual void spareHook() {}   // does nothing, overridden by no circuit; keeps its slot
+    // [control] After creation: defaults stored with storeParameter(overwrite false).
     virtual void declareParameters() {}
+    // [control] After creation, before declareParameters: netlist circuits build their model.
     virtual void defineModel() {}
+    // [control] The input the upstream walk covers; -1 all (switches answer their selection).
     virtual int getSelectedInput() { return -1; }
-    virtual bool spareQuery() { return false; }
-    // True for a circuit that plays test signals into its own module: the module then routes
+    virtual bool spareQuery() { return false; }   // false, overridden by no circuit; keeps its slot
+    // [any] True for a circuit that plays test signals into its own module: the module then routes
     // its input and this circuit's input as the module values of a test ask (jcModule).
     virtual bool playsIntoModule() const { return false; }
 
-    // Tells every circuit downstream about a metadata change ("outz": output impedance).
+    // [control] parameterChanged("<meta>", value) on every consumer of every output, in wiring
+    // order ("outz": the output impedance changed); the consumer lists are copied first.
     void forwardMetaDownstream(const juce::var& value);
 
-    // Reads a property of a tree; void when the tree or the property is missing.
+    // [any] Reads a property of a tree; void when the tree or the property is missing.
     static juce::var readParameter(const juce::ValueTree& tree, const juce::Identifier& name);
 };

@@ -28,6 +28,17 @@ circuitRegistry& circuitRegistry::instance()
     return registry;
 }
 
+bool circuitRegistry::add(const circuitRegistration& record)
+{
+    if (find(record.typeName) != nullptr)
+    {
+        refused.add(record.typeName);
+        return false;
+    }
+    records.push_back(record);
+    return true;
+}
+
 const circuitRegistration* circuitRegistry::find(const juce::String& typeName) const
 {
     for (const auto& r : records)

@@ -34,14 +34,18 @@ class circuitRegistry
 public:
     static circuitRegistry& instance();
 
-    void add(const circuitRegistration& record) { records.push_back(record); }
+    // Appends the record; a type name already registered is refused (false, the first record
+    // stays) and kept in getRefusedNames, so a clash of two families shows in the tests.
+    bool add(const circuitRegistration& record);
     const std::vector<circuitRegistration>& getRecords() const noexcept { return records; }
+    const juce::StringArray& getRefusedNames() const noexcept { return refused; }
 
     // First record whose type name equals the name exactly; null when none.
     const circuitRegistration* find(const juce::String& typeName) const;
 
 private:
     std::vector<circuitRegistration> records;
+    juce::StringArray refused;
 };
 
 // Creates a circuit by its exact type name, then runs defineModel and declareParameters.

@@ -62,3 +62,22 @@ TEST(CircuitRegistration, CreatesByExactNameInBothPrecisions)
     EXPECT_EQ(getCircuitVersion("Registry_Probe"), "201231");
     EXPECT_EQ(getCircuitVersion("no such circuit"), "000000");
 }
+
+// A second record of a registered name is refused: creation keeps finding the first
+// record's creators and version, and the name is kept where the tests see the clash.
+TEST(CircuitRegistration, ASecondRecordOfARegisteredNameIsRefused)
+{
+    registerProbeOnce();
+    auto& registry = circuitRegistry::instance();
+    const auto before = registry.getRecords().size();
+    auto clash =
+        makeCircuitRegistration("registry_probe", nullptr, nullptr,
+                                [](juce::String&, juce::String&, juce::String&, juce::String& v) { v = "991231"; });
+    EXPECT_FALSE(registry.add(clash));
+    EXPECT_EQ(registry.getRecords().size(), before);
+    EXPECT_TRUE(registry.getRefusedNames().contains("registry_probe"));
+    EXPECT_EQ(getCircuitVersion("registry_probe"), "201231");
+    std::unique_ptr<II_circuit> f(
+        createCircuitFloat("registry_probe", 1, juce::ValueTree("circuit"), nullptr, nullptr));
+    EXPECT_NE(f, nullptr);
+}
