@@ -199,6 +199,9 @@ TEST_F(baseTest, PressesReportGesturesAndRightClicksFollowTheControlKind)
     panel->answers["get automation type|G"] = 4;
     knob->getEntries()[0].value = 0.5;
     knob->mouseDown(mouseEvent(*knob, { 5, 5 }, leftButton()));
+    // reading the value during the gesture tells the host nothing; only sending it does
+    EXPECT_EQ(knob->getValueForMapName("G"), juce::var(0.5));
+    EXPECT_EQ(panel->getMappedValue("G"), juce::var(0.5));
     knob->sendMappedValue(true, 0);
     knob->mouseUp(mouseEvent(*knob, { 5, 5 }, {}));
     EXPECT_EQ(panel->gestures, juce::StringArray({ "begin 4", "value 4 0.250", "end 4" }));

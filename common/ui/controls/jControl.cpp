@@ -133,28 +133,33 @@ void jControl::setMappedValue(const juce::String& name, const juce::var& value)
     }
 }
 
-juce::var jControl::getValueForMapName(const juce::String& name)
+const jControlMapEntry* jControl::entryForMapName(const juce::String& name) const
 {
-    for (auto& e : entries)
+    for (const auto& e : entries)
         if (e.mapName == name)
-        {
-            const juce::var v = e.value;
-            if (heldAutomationType >= 0 && automationListener != nullptr)
-            {
-                const auto& first = entries[0];
-                double n = 0.0;
-                if (v.isDouble())
-                    n = first.max != first.min ? ((double) v - first.min) / (first.max - first.min) : 0.0;
-                else if (v.isInt() || v.isInt64())
-                    n = first.iMax != first.iMin ? ((double) (int) v + 0.5 - first.iMin) / (first.iMax - first.iMin)
-                                                 : 0.0;
-                else
-                    n = getNormalisedValueClamped(0);   // any other kind: the clamped position
-                automationListener->valueChangedByUser(heldAutomationType, (float) juce::jlimit(0.0, 1.0, n));
-            }
-            return v;
-        }
-    return {};
+            return &e;
+    return nullptr;
+}
+
+juce::var jControl::getValueForMapName(const juce::String& name) const
+{
+    const auto* e = entryForMapName(name);
+    return e != nullptr ? e->value : juce::var();
+}
+
+void jControl::reportToAutomation(const juce::var& v)
+{
+    if (heldAutomationType < 0 || automationListener == nullptr)
+        return;
+    const auto& first = entries[0];
+    double n = 0.0;
+    if (v.isDouble())
+        n = first.max != first.min ? ((double) v - first.min) / (first.max - first.min) : 0.0;
+    else if (v.isInt() || v.isInt64())
+        n = first.iMax != first.iMin ? ((double) (int) v + 0.5 - first.iMin) / (first.iMax - first.iMin) : 0.0;
+    else
+        n = getNormalisedValueClamped(0);   // any other kind: the clamped position
+    automationListener->valueChangedByUser(heldAutomationType, (float) juce::jlimit(0.0, 1.0, n));
 }
 
 bool jControl::sendMappedValue(bool refreshOnlyAccepting, int index)
@@ -163,6 +168,8 @@ bool jControl::sendMappedValue(bool refreshOnlyAccepting, int index)
         return true;
     const auto name = getMapName(index);
     const auto value = getValueForMapName(name);
+    if (entryForMapName(name) != nullptr)
+        reportToAutomation(value);
     // The listener may delete this control or its panel (a row rebuilt by the click).
     juce::Component::SafePointer<jControl> self(this);
     juce::Component::SafePointer<jControlPanel> panelBefore(getPanel());

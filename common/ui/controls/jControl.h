@@ -103,9 +103,11 @@ public:
     void setMapName(const juce::String& name, int index);
     juce::String getMapName(int index) const;
     void setMappedValue(const juce::String& name, const juce::var& value);
-    juce::var getValueForMapName(const juce::String& name);
-    // Sends the value to the listener and refreshes the panel; false when the listener deleted
-    // this control meanwhile (the caller then touches nothing of it).
+    // The value of the first entry bound to name; void when none. Only reads.
+    juce::var getValueForMapName(const juce::String& name) const;
+    // Sends the value to the listener (and, while a gesture holds an automation type, to host
+    // automation) and refreshes the panel; false when the listener deleted this control
+    // meanwhile (the caller then touches nothing of it).
     bool sendMappedValue(bool refreshOnlyAccepting, int index);
     void refreshValue();
     void setValue(bool b);
@@ -258,6 +260,9 @@ private:
                                                juce::Component*& top);
     void pollEntries();
     void storeDouble(jControlMapEntry& e, double v, bool& redraw);
+    const jControlMapEntry* entryForMapName(const juce::String& name) const;   // first bound to name; null none
+    // A value leaving on a gesture, normalised with the first entry's range, to host automation.
+    void reportToAutomation(const juce::var& v);
 
     std::unique_ptr<ScopedMouseExitEnforcer> mouseExitWatcher;
     jControlAttributes attributes;
