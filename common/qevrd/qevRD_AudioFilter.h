@@ -7,6 +7,52 @@
 // third- and fourth-order designs), plus an output mix c0 * section + d0 * input.
 namespace qevRD
 {
+// The 37 designs by type number (AudioFilterParameters::algorithm), in number order.
+struct AudioFilterTypes
+{
+    enum Type : int
+    {
+        onePoleLowpass,
+        lowpass1,
+        highpass1,
+        lowpass2,
+        highpass2,
+        bandpass2,
+        bandstop2,
+        butterworthLowpass2,
+        butterworthHighpass2,
+        butterworthBandpass2,
+        butterworthBandstop2,
+        analogMatchedLowpass2,           // resonant, gain-compensated
+        analogMatchedLowpass2Unscaled,   // resonant, full gain
+        lowShelf1,
+        highShelf1,
+        lowShelf2,
+        highShelf2,
+        peakingNonConstantQ,
+        peakingConstantQ,
+        linkwitzRileyLowpass2,
+        linkwitzRileyHighpass2,
+        allpass1,
+        allpass2,
+        resonator,
+        resonatorWithZeros,
+        matchedLowpassTight,
+        matchedLowpassLoose,
+        matchedBandpassTight,
+        matchedBandpassLoose,
+        impulseInvariantLowpass1,
+        impulseInvariantLowpass2,
+        butterworthLowpass3,
+        butterworthHighpass3,
+        butterworthLowpass4,
+        butterworthHighpass4,
+        linkwitzRileyLowpass4,
+        linkwitzRileyHighpass4
+    };
+    static constexpr int count = 37;
+};
+
 template <typename T>
 struct AudioFilterParameters
 {

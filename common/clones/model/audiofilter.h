@@ -7,56 +7,17 @@
 // glide values on the audio thread.
 
 #include "common/clones/model/biquad.h"
+#include "common/qevrd/qevRD_AudioFilter.h"
 
 #include <array>
 
 namespace qevTQ
 {
+// The type numbers are the shared design's (qevRD::AudioFilterTypes).
 template <typename T>
-class AudioFilter
+class AudioFilter : public qevRD::AudioFilterTypes
 {
 public:
-    enum Type
-    {
-        onePoleLowpass,
-        lowpass1,
-        highpass1,
-        lowpass2,
-        highpass2,
-        bandpass2,
-        bandstop2,
-        butterworthLowpass2,
-        butterworthHighpass2,
-        butterworthBandpass2,
-        butterworthBandstop2,
-        analogMatchedLowpass2,
-        analogMatchedLowpass2Unscaled,
-        lowShelf1,
-        highShelf1,
-        lowShelf2,
-        highShelf2,
-        peakingNonConstantQ,
-        peakingConstantQ,
-        linkwitzRileyLowpass2,
-        linkwitzRileyHighpass2,
-        allpass1,
-        allpass2,
-        resonator,
-        resonatorWithZeros,
-        matchedLowpassTight,
-        matchedLowpassLoose,
-        matchedBandpassTight,
-        matchedBandpassLoose,
-        impulseInvariantLowpass1,
-        impulseInvariantLowpass2,
-        butterworthLowpass3,
-        butterworthHighpass3,
-        butterworthLowpass4,
-        butterworthHighpass4,
-        linkwitzRileyLowpass4,
-        linkwitzRileyHighpass4
-    };
-
     Biquad<T> biquad;
     Biquad_DF4<T> biquadDF4;
     bool useFourthOrder = false;
