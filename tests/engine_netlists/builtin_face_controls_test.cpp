@@ -325,6 +325,7 @@ const movingRow movingRows[] = {
     { "Stereo Flanger.sa", "Depth", "" },
     { "Zyl Flanger.sa", "Depth", "" },
     { "JC120 Chorus.sa", "Voicing", "" },
+    { "Duzivi Reverb.sa", "PreDelay", "" },
 };
 
 struct measures

@@ -94,8 +94,15 @@ struct VORK_Reverb11Tap
     float delay = 0.0f;
     float gain = 0.0f;
     std::uint64_t read = 0;
+    // while the engine moves its taps: the read faded out, and the read a move waits for
+    std::uint64_t fromRead = 0, wantedRead = 0;
 
     void setDelay(float samples, const VORK_DelayLine<float>& line) noexcept;
+    // The tap's sample, `weight` of the way from its old read to its new one.
+    float at(const VORK_DelayLine<float>& line, float weight) const noexcept
+    {
+        return weight >= 1.0f ? line.at(read) : line.at(fromRead) + weight * (line.at(read) - line.at(fromRead));
+    }
 };
 
 struct VORK_Reverb11EarlyReflections
@@ -105,7 +112,7 @@ struct VORK_Reverb11EarlyReflections
 
     static void configure(VORK_Reverb11EarlyReflections& er, VORK_Reverb11BlockSettings& s, bool rebuild);
     // Writes the pair and sums the taps; the lines advance at the end of the frame.
-    void process(float xL, float xR, float& erL, float& erR) noexcept;
+    void process(float xL, float xR, float& erL, float& erR, float weight) noexcept;
 };
 
 struct VORK_Reverb11Diffuser
@@ -169,10 +176,17 @@ struct VORK_Reverb11Engine
     // makes no stair at a quarter of the rate
     VORK_MixGains<float> heard, heardStep;
     int heardLeft = 0;
+    // A change of the taps that read the early-reflection lines (the pre-delay knob, a
+    // mode) crossfades over 20 ms from the old reads to the new; one that comes during a
+    // crossfade waits for its end.
+    float moveWeight = 1.0f, moveStep = 0.0f;
+    int moveLeft = 0;
+    bool movePending = false;
 
     // Recomputes the sub-blocks whose settings changed; everything at a raised sample rate.
     void apply(VORK_Reverb11BlockSettings& s);
     void processFrame(float& left, float& right) noexcept;
+    void moveTaps() noexcept;
     void reset();
     // Room for every line at this rate, so that a rebuild does not allocate.
     void reserve(float sampleRate);

@@ -2,6 +2,7 @@
 #include "common/vork/core/VORK_SectionSetup.h"
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 // The engine of the Duzivi reverb: what it does with each block setting.
 namespace
@@ -268,15 +269,15 @@ void VORK_Reverb11EarlyReflections::configure(VORK_Reverb11EarlyReflections& er,
     }
 }
 
-void VORK_Reverb11EarlyReflections::process(float xL, float xR, float& erL, float& erR) noexcept
+void VORK_Reverb11EarlyReflections::process(float xL, float xR, float& erL, float& erR, float weight) noexcept
 {
     left.write(xL);
     right.write(xR);
     erL = erR = 0.0f;
     for (int i = 0; i < 3; ++i)
     {
-        erL += left.at(leftTaps[i].read) * leftTaps[i].gain;
-        erR += right.at(rightTaps[i].read) * rightTaps[i].gain;
+        erL += leftTaps[i].at(left, weight) * leftTaps[i].gain;
+        erR += rightTaps[i].at(right, weight) * rightTaps[i].gain;
     }
 }
 
@@ -488,6 +489,14 @@ void VORK_Reverb11Engine::reserve(float fs)
 
 void VORK_Reverb11Engine::reset()
 {
+    // a tap move lands at once
+    if (moveLeft > 0)
+    {
+        moveLeft = 1;
+        moveTaps();
+        moveLeft = 0;
+        moveWeight = 1.0f;
+    }
     auto clear = [](VORK_DelayLine<float>& l) { VORK_DelayLine<float>::clearFrom(l, l); };
     clear(er.left);
     clear(er.right);
@@ -542,6 +551,14 @@ void VORK_Reverb11Engine::apply(VORK_Reverb11BlockSettings& s)
     const bool eqChanged = anyChanged(s, { F::eqLowHz, F::eqHighHz, F::eqLowGain, F::eqMidGain, F::eqHighGain });
     const bool mixChanged = s.field[F::mix].changed;
 
+    VORK_Reverb11Tap* lineTaps[] = { &er.leftTaps[0],     &er.leftTaps[1],     &er.leftTaps[2],     &er.rightTaps[0],
+                                     &er.rightTaps[1],    &er.rightTaps[2],    &tankInput.left[0],  &tankInput.left[1],
+                                     &tankInput.left[2],  &tankInput.left[3],  &tankInput.right[0], &tankInput.right[1],
+                                     &tankInput.right[2], &tankInput.right[3], &tank.a.direct,      &tank.b.direct };
+    std::uint64_t readsBefore[std::size(lineTaps)];
+    for (size_t i = 0; i < std::size(lineTaps); ++i)
+        readsBefore[i] = lineTaps[i]->read;
+
     if (rebuild || erChanged)
         VORK_Reverb11EarlyReflections::configure(er, s, rebuild);
     VORK_Reverb11Diffuser::configure(diffuser, s, rebuild, sizeChanged, rebuild || diffusionChanged);
@@ -555,6 +572,39 @@ void VORK_Reverb11Engine::apply(VORK_Reverb11BlockSettings& s)
         const float S = s.sizeScale(), pe = s[F::tankPreDelayMs] * 0.001f;
         tank.a.direct.setDelay((S * tankTable[0].directTime + pe) * fs, er.left);
         tank.b.direct.setDelay((S * tankTable[1].directTime + pe) * fs, er.right);
+    }
+    bool moved = false;
+    for (size_t i = 0; i < std::size(lineTaps); ++i)
+        moved = moved || lineTaps[i]->read != readsBefore[i];
+    if (rebuild)
+    {
+        for (auto* t : lineTaps)
+            t->wantedRead = t->read;
+        moveLeft = 0;
+        moveWeight = 1.0f;
+        movePending = false;
+    }
+    else if (moved && moveLeft > 0)
+    {
+        // the taps keep reading where the crossfade goes; what changed waits for its end
+        for (size_t i = 0; i < std::size(lineTaps); ++i)
+            if (lineTaps[i]->read != readsBefore[i])
+            {
+                lineTaps[i]->wantedRead = lineTaps[i]->read;
+                lineTaps[i]->read = readsBefore[i];
+            }
+        movePending = true;
+    }
+    else if (moved)
+    {
+        for (size_t i = 0; i < std::size(lineTaps); ++i)
+        {
+            lineTaps[i]->fromRead = readsBefore[i];
+            lineTaps[i]->wantedRead = lineTaps[i]->read;
+        }
+        moveLeft = std::max(1, static_cast<int>(0.02f * fs));
+        moveStep = 1.0f / static_cast<float>(moveLeft);
+        moveWeight = 0.0f;
     }
 
     if (rebuild)
@@ -597,6 +647,29 @@ void VORK_Reverb11Engine::apply(VORK_Reverb11BlockSettings& s)
         f.changed = false;
 }
 
+void VORK_Reverb11Engine::moveTaps() noexcept
+{
+    moveWeight += moveStep;
+    if (--moveLeft > 0)
+        return;
+    moveWeight = 1.0f;
+    if (! movePending)
+        return;
+    // the change that waited: from where the taps now read to where it wants them
+    movePending = false;
+    VORK_Reverb11Tap* lineTaps[] = { &er.leftTaps[0],     &er.leftTaps[1],     &er.leftTaps[2],     &er.rightTaps[0],
+                                     &er.rightTaps[1],    &er.rightTaps[2],    &tankInput.left[0],  &tankInput.left[1],
+                                     &tankInput.left[2],  &tankInput.left[3],  &tankInput.right[0], &tankInput.right[1],
+                                     &tankInput.right[2], &tankInput.right[3], &tank.a.direct,      &tank.b.direct };
+    for (auto* t : lineTaps)
+    {
+        t->fromRead = t->read;
+        t->read = t->wantedRead;
+    }
+    moveLeft = static_cast<int>(1.0f / moveStep + 0.5f);
+    moveWeight = 0.0f;
+}
+
 void VORK_Reverb11Engine::processFrame(float& left, float& right) noexcept
 {
     const float inL = left, inR = right;
@@ -607,17 +680,20 @@ void VORK_Reverb11Engine::processFrame(float& left, float& right) noexcept
         xR = diffuser.right[i].process(xR);
     }
     float erL, erR;
-    er.process(xL, xR, erL, erR);
+    const float w = moveWeight;
+    er.process(xL, xR, erL, erR, w);
     float iL = 0.0f, iR = 0.0f;
     for (int k = 0; k < 4; ++k)
     {
-        iL += er.left.at(tankInput.left[k].read) * tankInput.left[k].gain;
-        iR += er.right.at(tankInput.right[k].read) * tankInput.right[k].gain;
+        iL += tankInput.left[k].at(er.left, w) * tankInput.left[k].gain;
+        iR += tankInput.right[k].at(er.right, w) * tankInput.right[k].gain;
     }
     float tL, tR;
     tank.processFrame(iL, iR, tL, tR);
-    const float dL = er.left.at(tank.a.direct.read) * tank.a.direct.gain;
-    const float dR = er.right.at(tank.b.direct.read) * tank.b.direct.gain;
+    const float dL = tank.a.direct.at(er.left, w) * tank.a.direct.gain;
+    const float dR = tank.b.direct.at(er.right, w) * tank.b.direct.gain;
+    if (moveLeft > 0)
+        moveTaps();
     const float yL = outputEq[0].process(outputLowpass[0].process(erL + tL + dL));
     const float yR = outputEq[1].process(outputLowpass[1].process(erR + tR + dR));
     if (heardLeft > 0)
