@@ -325,6 +325,7 @@ const movingRow movingRows[] = {
     { "Stereo Flanger.sa", "Depth", "" },
     { "Zyl Flanger.sa", "Depth", "" },
     { "JC120 Chorus.sa", "Voicing", "" },
+    { "Tape Delay.sa", "Time", "" },
     { "Duzivi Reverb.sa", "PreDelay", "" },
 };
 

@@ -250,8 +250,8 @@ TEST(TapeDelay, AGlidingTimeMovesTheEchoWithoutSteps)
     };
     const double held = run(false), gliding = run(true);
     ASSERT_GT(held, 0.0);
-    // the bend alone (the sine played up to about eight times faster) raises it about 11 dB;
-    // read positions stepped at the ticks added some 14 dB more
+    // the head speeds up by a quarter at most, its speed changing smoothly: read positions
+    // stepped at the ticks, with the sine played up to about eight times faster, raised it 25 dB
     const double risenDb = 10.0 * std::log10(gliding / held);
     EXPECT_LT(risenDb, 18.0);
 }

@@ -126,6 +126,26 @@ void VORK_TapeChannel::reset() noexcept
     }
 }
 
+void VORK_TapeChannel::moveHead() noexcept
+{
+    // The speed aims at closing the gap within about 4 ms, changes by at most 0.4 within 20 ms
+    // at 48 kHz and brakes in time to land; a longer time slows the tape to a fifth at most, a
+    // shorter one speeds it up by a quarter at most: the echoes bend in pitch while the time moves,
+    // with no step in the read position or in its speed.
+    constexpr float approach = 1.0f / 192.0f, slowest = 0.8f, fastest = 0.25f, acceleration = 0.4f / 960.0f;
+    const float gap = readDelay - headDelay, distance = std::fabs(gap);
+    const float top = gap > 0.0f ? slowest : fastest;
+    const float aim = std::copysign(std::min({ distance * approach, top, std::sqrt(acceleration * distance) }), gap);
+    headSpeed += std::clamp(aim - headSpeed, -acceleration, acceleration);
+    headDelay += headSpeed;
+    // landed within a fiftieth of a sample: rests on the glide's value
+    if (distance < 0.02f && std::fabs(headSpeed) < 1e-3f)
+    {
+        headDelay = readDelay;
+        headSpeed = 0.0f;
+    }
+}
+
 void VORK_TapeChannel::process(float& left, float& right) noexcept
 {
     const float xL = left, xR = right;
@@ -148,7 +168,9 @@ void VORK_TapeChannel::process(float& left, float& right) noexcept
     // sample instead of jumping at each tick
     if (delayRampLeft > 0)
         readDelay = --delayRampLeft == 0 ? delaySamples : readDelay + delayRampStep;
-    float d = mod * wowDepth + readDelay - static_cast<float>(oversampler.latencySamples());
+    if (headDelay != readDelay || headSpeed != 0.0f)
+        moveHead();
+    float d = mod * wowDepth + headDelay - static_cast<float>(oversampler.latencySamples());
     d = d > 0.0f ? (d < longest ? d : longest) : 0.0f;
     const float tap = VORK_DelayLine<float>::readLinear(d, tape);
     tape.advance();
@@ -234,6 +256,8 @@ void VORK_TapeDelay::prepareForRate(float fs, std::uint64_t period)
     m.delaySamples = c.delayMs.current * 0.001f * fs;
     m.readDelay = m.delaySamples;
     m.delayRampLeft = 0;
+    m.headDelay = m.readDelay;
+    m.headSpeed = 0.0f;
     m.feedbackGain = at(k.feedback, c.feedback.current);
     m.wowDepth = c.wow.current * wowSamplesPerUnit;
 

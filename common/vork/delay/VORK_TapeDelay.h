@@ -27,6 +27,10 @@ struct VORK_TapeChannel
     // the delay the head reads at: moves to delaySamples over one control period
     float readDelay = 0.0f, delayRampStep = 0.0f;
     int delayRampLeft = 0;
+    // where the head reads and how fast it moves along the tape (samples per sample): it
+    // follows readDelay with a bounded speed and acceleration, as a tape's speed changes
+    float headDelay = 0.0f, headSpeed = 0.0f;
+    void moveHead() noexcept;
     VORK_MixGains<float> mix;
     VORK_Oversampler<float> oversampler;
     float oversamplerRate = 0.0f;   // the base rate its sets were made for
