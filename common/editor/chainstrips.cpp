@@ -260,9 +260,22 @@ void jComponentWithPedalBackground::paint(juce::Graphics& g)
     g.setOpacity(0.33f);
     g.drawImageAt(highlight, n / 2 + p - highlight.getWidth() / 2, 0);
     g.setOpacity(0.66f);
-    g.drawImageAt(chock, (int) (scale * 72), top + (int) (scale * 22));
+    g.drawImageAt(chock, getChockArea().getX(), getChockArea().getY());
     g.setColour(findColour(juce::Label::textColourId));
     drawHint(g, getHintArea(), 2);
+}
+
+juce::Rectangle<int> jComponentWithPedalBackground::getChockArea() const
+{
+    return { (int) (scale * 72), boardTop + (int) (scale * 22), chock.getWidth(), chock.getHeight() };
+}
+
+juce::String jComponentWithPedalBackground::getTooltip()
+{
+    if (! getChockArea().contains(getMouseXYRelative()))
+        return {};
+    return "Caution chock: the start of the pedal board. The guitar's signal enters here and runs through the "
+           "pedals from left to right.";
 }
 
 juce::Rectangle<int> jComponentWithPedalBackground::getHintArea()

@@ -93,7 +93,7 @@ public:
     using jComponentWithAmpBackground::jComponentWithAmpBackground;
 };
 
-class jComponentWithPedalBackground : public jChainStrip
+class jComponentWithPedalBackground : public jChainStrip, public juce::TooltipClient
 {
 public:
     jComponentWithPedalBackground(jSimpleArchive* archive, juce::Viewport* viewport, genericlistener* titleListener,
@@ -107,6 +107,9 @@ public:
     // The first time the board is taller than its view, the view moves down to show the pedal
     // row with the tallest face whole; the user's scrolling stays after that.
     void placeFirstView();
+    // The striped chock at the board's start says what it is when the pointer rests on it.
+    juce::Rectangle<int> getChockArea() const;
+    juce::String getTooltip() override;
 
 private:
     juce::Viewport* viewport;

@@ -1,4 +1,5 @@
 #include "common/editor/jEngineGUI.h"
+#include <functional>
 #include "common/archive/guiscale.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"
@@ -12,6 +13,7 @@
 #include "common/editor/updatecheck.h"
 #include "common/archive/attention.h"
 #include "common/archive/boxscale.h"
+#include "common/ui/dialogs/jpseudomodaldialog.h"
 #include "common/ui/skins/lookandfeel.h"
 #include "common/engine/jcEngine.h"
 #include "common/editor/kypdialogs.h"
@@ -66,6 +68,19 @@ void jEngineGUI::askToKeepScale(const juce::File& file)
                 showAttentionBox(
                     "The GUI scaling has been reset.\n\nIt will be applied the next time you open the GUI.");
         });
+}
+
+bool jEngineGUI::anotherDialogIsUp()
+{
+    if (juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
+        return true;
+    std::function<bool(juce::Component&)> dialogIn = [&](juce::Component& c) {
+        for (auto* child : c.getChildren())
+            if (child->isVisible() && (dynamic_cast<jpseudomodaldialog*>(child) != nullptr || dialogIn(*child)))
+                return true;
+        return false;
+    };
+    return dialogIn(*getTopLevelComponent());
 }
 
 juce::Point<int> jEngineGUI::editorSize(double scale, int displayHeight, bool companion)
@@ -247,7 +262,9 @@ void jEngineGUI::resized()
 void jEngineGUI::timerCallback(int id)
 {
     stopTimer(id);
-    if (id == 1)
+    if (id == 1 && anotherDialogIsUp())
+        startTimer(1, 1000);
+    else if (id == 1)
         askToKeepScale(optionsFile::location());
     else if (id == 2)
         startUpdateCheck();

@@ -144,6 +144,9 @@ public:
     static double readUserScale(const juce::File& optionsFile);
     // The GUI-scale prompt (timer 1): keep the scale, or write the normal 1.5 back.
     void askToKeepScale(const juce::File& optionsFile);
+    // A message box or an in-window dialog (the devices at a first start) is up in the editor's
+    // window: the scale question waits for it rather than lie on top of it.
+    bool anotherDialogIsUp();
     // Timer 2: the update check off the message thread; the offer opens when it answers.
     void startUpdateCheck();
 

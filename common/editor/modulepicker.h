@@ -194,20 +194,27 @@ public:
     juce::Rectangle<int> getMarker() const noexcept { return marker; }
     bool isBlinkOn() const noexcept { return blink; }
     bool isMoving() const noexcept { return moving; }
+    // The module is carried with the button held (a drag on its face): it goes where the button is let go.
+    void setCarriedByDrag(bool byDrag) noexcept { carriedByDrag = byDrag; }
+    // What a click (or letting go) does at the pointer: the line under the carried module.
+    juce::StringArray getHint() const;
+    // Where the hint was last drawn (empty when none).
+    juce::Rectangle<int> getHintArea() const noexcept { return hintArea; }
     const moduleCatalogueEntry& getEntry() const noexcept { return module; }
     void timerCallback() override;
 
 private:
     void prepare(jEngineGUI* editor, const moduleCatalogueEntry& entry, bool move);
     bool splitterMayGoAtTarget() const;
+    void paintHint(juce::Graphics& g, int below);
 
     jEngineGUI* editor = nullptr;
     moduleCatalogueEntry module;
     juce::Image pedalThumb, rackThumb;
-    bool splitter = false, moving = false;
+    bool splitter = false, moving = false, carriedByDrag = false;
     juce::Point<int> mouse { -1, -1 };
     int targetSubChain = -1, targetPosition = -1;
-    juce::Rectangle<int> marker;
+    juce::Rectangle<int> marker, hintArea;
     bool blink = true;
     juce::Image cachedMarker;
     struct markerKey

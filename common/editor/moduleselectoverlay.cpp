@@ -2,6 +2,7 @@
 #include "common/archive/jSimpleArchive.h"
 #include "common/editor/jEngineGUI.h"
 #include "common/engine/jcEngine.h"
+#include "common/engine/jcModule.h"
 #include "common/editor/modulepicker.h"
 
 moduleselectoverlay::moduleselectoverlay(juce::Component* host, genericlistener* listener, jSimpleArchive* archive)
@@ -99,6 +100,7 @@ void moduleselectoverlay::mouseWheelMove(const juce::MouseEvent& e, const juce::
 
 void moduleselectoverlay::paint(juce::Graphics& g)
 {
+    hintArea = {};
     if (mouse.x < 0 || mouse.y < 0 || targetSubChain < 0)
         return;
     if (! fits(targetSubChain))
@@ -145,6 +147,58 @@ void moduleselectoverlay::paint(juce::Graphics& g)
     const auto& thumb = targetSubChain == 0 ? pedalThumb : rackThumb;
     if (thumb.isValid())
         g.drawImageAt(thumb, mouse.x - thumb.getWidth() / 2, mouse.y - thumb.getHeight() / 2);
+    paintHint(g, thumb.isValid() ? thumb.getHeight() / 2 : 0);
+}
+
+juce::StringArray moduleselectoverlay::getHint() const
+{
+    juce::StringArray lines;
+    if (editor == nullptr || targetSubChain < 0 || ! fits(targetSubChain) || marker.isEmpty())
+        return lines;
+    auto& engine = editor->getEngine();
+    const int chain = editor->getShownChain(), count = engine.getModuleCount(chain, targetSubChain);
+    const auto nameAt = [&](int i) {
+        auto* m = engine.getModule(chain, targetSubChain, i);
+        return m != nullptr ? m->getModuleName() : juce::String();
+    };
+    const juce::String act = carriedByDrag ? "Let go" : "Click";
+    const juce::String verb = moving ? " moves " : " goes ";
+    if (targetPosition >= 0 && targetPosition < count)
+    {
+        lines.add(act + ": " + module.name + verb + "before " + nameAt(targetPosition));
+        if (! moving)
+            lines.add("To replace " + nameAt(targetPosition) + ", right-click it: Replace this module...");
+    }
+    else if (count > 0)
+        lines.add(act + ": " + module.name + verb + "after " + nameAt(count - 1));
+    return lines;
+}
+
+// The hint sits below the carried picture, on a dark box so that it reads over any skin.
+void moduleselectoverlay::paintHint(juce::Graphics& g, int below)
+{
+    const auto lines = getHint();
+    hintArea = {};
+    if (lines.isEmpty())
+        return;
+    const float s =
+        editor != nullptr && editor->getArchive() != nullptr ? (float) editor->getArchive()->getGuiScale() : 1.0f;
+    const juce::Font font(14.0f * s);
+    const int lineHeight = juce::roundToInt(font.getHeight() * 1.3f), pad = juce::roundToInt(6 * s);
+    int width = 0;
+    for (const auto& line : lines)
+        width = juce::jmax(width, juce::roundToInt(std::ceil(font.getStringWidthFloat(line))));
+    juce::Rectangle<int> box(0, 0, width + 2 * pad, lines.size() * lineHeight + 2 * pad);
+    box.setCentre(mouse.x, mouse.y + below + juce::roundToInt(12 * s) + box.getHeight() / 2);
+    box = box.constrainedWithin(getLocalBounds());
+    hintArea = box;
+    g.setColour(juce::Colour(0xE0101014u));
+    g.fillRoundedRectangle(box.toFloat(), 4.0f * s);
+    g.setColour(juce::Colours::white);
+    g.setFont(font);
+    auto text = box.reduced(pad);
+    for (const auto& line : lines)
+        g.drawText(line, text.removeFromTop(lineHeight), juce::Justification::centredLeft, false);
 }
 
 void moduleselectoverlay::mouseDown(const juce::MouseEvent&)

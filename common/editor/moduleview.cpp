@@ -357,6 +357,50 @@ void jModuleGUI::mouseDown(const juce::MouseEvent& e)
     }
 }
 
+moduleselectoverlay* jModuleGUI::openMoveOverlay()
+{
+    if (mainEditor == nullptr)
+        return nullptr;
+    int chain = 0, sub = 0, index = 0;
+    engine->findModule(module, chain, sub, index);
+    delete moveOverlay.getComponent();
+    auto* overlay = new moduleselectoverlay(mainEditor, this, getArchive());
+    const auto* entry = moduleCatalogue::findByName(module->getModuleName());
+    overlay->setModuleToMove(mainEditor, entry != nullptr ? *entry : moduleCatalogueEntry(), index);
+    overlay->showDialog();
+    moveOverlay = overlay;
+    return overlay;
+}
+
+void jModuleGUI::mouseDrag(const juce::MouseEvent& e)
+{
+    if (! e.mods.isLeftButtonDown() || mainEditor == nullptr || disabledByOutputKyp || isCompanionProgram()
+        || module->getRoutingKind() != 0)
+        return;
+    auto* overlay = dynamic_cast<moduleselectoverlay*>(moveOverlay.getComponent());
+    if (overlay == nullptr)
+    {
+        // a press that wanders a little is still a click
+        if (e.getDistanceFromDragStart() < 6)
+            return;
+        overlay = openMoveOverlay();
+        if (overlay == nullptr)
+            return;
+        overlay->setCarriedByDrag(true);
+    }
+    overlay->mouseMove(e.getEventRelativeTo(overlay));
+}
+
+void jModuleGUI::mouseUp(const juce::MouseEvent& e)
+{
+    auto* overlay = dynamic_cast<moduleselectoverlay*>(moveOverlay.getComponent());
+    if (overlay == nullptr || ! e.mouseWasDraggedSinceMouseDown())
+        return;
+    overlay->mouseMove(e.getEventRelativeTo(overlay));
+    // Placing moves the module, whose strip rebuild deletes this view: nothing of it is used after.
+    overlay->mouseDown(e.getEventRelativeTo(overlay));
+}
+
 void jModuleGUI::timerCallback(int id)
 {
     if (id != 1 || ! watchesKyp || engine == nullptr)
@@ -627,20 +671,7 @@ void jModuleGUI::carryOutMenuChoice(int id)
     {
         case itemDelete: postCommandMessage(11); break;
         case itemTweak: openTweakUI(); break;
-        case itemMove:
-        {
-            if (mainEditor == nullptr)
-                break;
-            int chain = 0, sub = 0, index = 0;
-            engine->findModule(module, chain, sub, index);
-            delete moveOverlay.getComponent();
-            auto* overlay = new moduleselectoverlay(mainEditor, this, getArchive());
-            const auto* entry = moduleCatalogue::findByName(module->getModuleName());
-            overlay->setModuleToMove(mainEditor, entry != nullptr ? *entry : moduleCatalogueEntry(), index);
-            overlay->showDialog();
-            moveOverlay = overlay;
-            break;
-        }
+        case itemMove: openMoveOverlay(); break;
         case itemReplace:
             if (mainEditor != nullptr)
                 mainEditor->requestReplaceModule(module);

@@ -7,6 +7,7 @@ class jcEngine;
 class jcModule;
 class jEngineGUI;
 class jpseudomodaldialog;
+class moduleselectoverlay;
 
 // The view of one module in a chain strip: the module's skin with its GUI customisation,
 // the listener of every control of the skin, and the module's context menu.
@@ -61,6 +62,10 @@ public:
     void buttonClicked(juce::Button*) override;
     void mouseDown(const juce::MouseEvent& e) override;
     void touchDown(const juce::MouseEvent& e) override { mouseDown(e); }
+    // A left-button drag on the face carries the module as "Move this module..." does, and letting
+    // go places it.
+    void mouseDrag(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
     void timerCallback(int id) override;
     void paintExtras(juce::Graphics& g) override;
 
@@ -136,6 +141,8 @@ public:
 private:
     void markModified();
     void requestRebuild();
+    // The placement overlay of "Move this module...", carrying this view's module.
+    moduleselectoverlay* openMoveOverlay();
     juce::String skinKey(const juce::String& prefix, bool forAllViews) const;
 
     FileBrowser fileBrowser;

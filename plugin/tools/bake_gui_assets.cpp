@@ -158,6 +158,11 @@ std::vector<asset> assetTable()
     shadow("pedalboard_shadow_tile.png", 64, 40, false, true, 0.6f);
     picture("caution-chock.png", 48, 24, [](auto& g, float w, float h, int, int) { chock(g, w, h); });
     highlight("rug-highlight.png", 700, 200, 0.1f);
+    // the placement overlay's insert markers, centred on its 2-pixel bar between two pedals or racks
+    picture("insertpedal_glow.png", 24, pedalHeight(pedalMaxRows) + 24,
+            [](auto& g, float w, float h, int, int) { insertGlow(g, w, h, true); });
+    picture("insertrack_glow.png", rackWidth + 40, 24,
+            [](auto& g, float w, float h, int, int) { insertGlow(g, w, h, false); });
     for (const auto& [suffix, ring, alpha] : { std::tuple { "", palette::textDim, 0.1f },
                                                { "_Light", palette::text, 0.15f },
                                                { "_Hover", palette::accent, 0.15f },

@@ -39,6 +39,7 @@ rig::moduleDefinition atTwiceTheRate(rig::moduleDefinition m)
 }
 // The face declarations of the tables below (rig.h).
 using rig::faceKnob;
+using rig::faceKnobShown;
 using rig::faceSelector;
 using rig::faceSwitch;
 

@@ -28,9 +28,10 @@ const rig::moduleDefinition vorkDelayModules[] = {
                     {},
                     { { "springReverbVORK_circuit", "In=in Out=out", "",
                         "fDecay=0.5 fDampingFreq=7700 fDryWet=0.5 fWidth=1 iDiffusion=1" } } },
-                  { faceKnob("fDecay", "Decay", 0, 1), faceKnob("fDampingFreq", "Damping", 200, 20000, "Hz"),
-                    faceKnob("fDryWet", "Mix", 0, 1, "%"), faceKnob("fWidth", "Width", 0, 2),
-                    faceSwitch("iDiffusion", "Diffusion") }),
+                  // the tank's T60 is 1 + 4.4 x decay seconds
+                  { faceKnobShown("fDecay", "Decay", 0, 1, "s", 1.0, 5.4),
+                    faceKnob("fDampingFreq", "Damping", 200, 20000, "Hz"), faceKnob("fDryWet", "Mix", 0, 1, "%"),
+                    faceKnob("fWidth", "Width", 0, 2), faceSwitch("iDiffusion", "Diffusion") }),
     rig::withFace(
         { "Warp Delay.sa",
           "3d9b6f21c8e54a07b2f4e8c1a5d7b960",

@@ -1,6 +1,11 @@
 #include "common/archive/imagehelpers.h"
 #include "common/archive/sharedfolder.h"
+#include "common/editor/chainstrips.h"
 #include "common/editor/jEngineGUI.h"
+#include "common/editor/modulepicker.h"
+#include "common/editor/moduleview.h"
+#include "common/engine/jcModule.h"
+#include "common/engine/moduleCatalogue.h"
 #include "common/editor/jTitleGUI.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/mindlessMessageDialog.h"
@@ -13,6 +18,7 @@
 #include "tests/support/simulator_helper.h"
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 #include <tuple>
 #include <typeinfo>
@@ -395,5 +401,240 @@ TEST_F(BrowserClicks, ASecondClickOnAUserPresetsNameRenamesIt)
     row = rowOf(*list, userBank, id);
     ASSERT_NE(row, nullptr);
     EXPECT_FALSE(row->hasNameEditor());
+}
+
+// ---------------------------------------------------------------- carrying modules by mouse
+// The pedal board and the amp rack under the pointer, through the window's peer: a pedal dragged
+// by its face goes where the insert marker shows, a module carried from the picker shows where
+// it goes and how the one under the pointer is replaced instead.
+
+constexpr const char* cleanBoost = "5a1c0e7b8d4f4c2e9b1a7d3e6f2c8b01";
+constexpr const char* levelTrim = "9e3b7a15c2d84f60a1e5b9c73d4f2a18";
+constexpr const char* gainStage = "c47d2e9a0b5f4e13b8a6d1f0e29c7b35";
+
+// A point of a view's own face: not one of its controls, and taken by its hit test.
+std::optional<juce::Point<int>> faceOf(juce::Component& view)
+{
+    for (int y = view.getHeight() / 2; y > 4; y -= 3)
+        for (int x = 6; x < view.getWidth() - 6; x += 3)
+            if (view.getComponentAt(x, y) == &view)
+                return juce::Point<int>(x, y);
+    return std::nullopt;
+}
+
+// The sum of the brightness of a picture's pixels in an area.
+float brightnessIn(const juce::Image& shot, juce::Rectangle<int> area)
+{
+    float sum = 0.0f;
+    area = area.getIntersection(shot.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            sum += shot.getPixelAt(x, y).getBrightness();
+    return sum;
+}
+
+int whiteIn(const juce::Image& shot, juce::Rectangle<int> area)
+{
+    int n = 0;
+    area = area.getIntersection(shot.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += shot.getPixelAt(x, y).getBrightness() > 0.9f && shot.getPixelAt(x, y).getSaturation() < 0.1f ? 1 : 0;
+    return n;
+}
+
+class PlacementByMouse : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(own.isValid());
+        useSimulatorHelper();
+        ASSERT_NE(moduleCatalogue::findByUuid(gainStage), nullptr) << "the build's module archives";
+        for (const auto* u : { cleanBoost, levelTrim, gainStage })
+            ASSERT_NE(engine.insertModule(nullptr, u, 0, 0, {}, {}, -1, false, false), nullptr);
+        editor = std::make_unique<jEngineGUI>(engine, processor, 1.0);
+        editor->rebuildChainViews();
+        editor->getTitleBar()->say("jControl", "stomps_a", 1, {});
+        editor->setTopLeftPosition(0, 0);
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+        pump(100);
+        peer = editor->getPeer();
+        ASSERT_NE(peer, nullptr);
+    }
+    void TearDown() override
+    {
+        if (editor != nullptr)
+            editor->removeFromDesktop();
+        editor.reset();
+        pump(50);
+    }
+    // One mouse event at a point of the editor, with the left button held or not.
+    void event(juce::Point<int> at, bool held, int ms = 40)
+    {
+        using source = juce::MouseInputSource;
+        time += ms;
+        peer->handleMouseEvent(source::InputSourceType::mouse, at.toFloat(),
+                               held ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
+                               source::defaultPressure, source::defaultOrientation, time);
+        pump(20);
+    }
+    juce::Point<int> inEditor(juce::Component& c, juce::Point<int> p) { return editor->getLocalPoint(&c, p); }
+    juce::Point<int> centreOf(juce::Component& c) { return inEditor(c, c.getLocalBounds().getCentre()); }
+    juce::StringArray names(int sub)
+    {
+        juce::StringArray out;
+        for (int i = 0; i < engine.getModuleCount(0, sub); ++i)
+            out.add(engine.getModule(0, sub, i)->getModuleName());
+        return out;
+    }
+    // The editor as shown, with the overlay's marker lit.
+    juce::Image shot(moduleselectoverlay& overlay)
+    {
+        if (! overlay.isBlinkOn())
+            overlay.timerCallback();
+        return editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+    }
+
+    ownShared::scope own;
+    jAudioProcessor processor;
+    jcEngine& engine = *processor.getEngine();
+    std::unique_ptr<jEngineGUI> editor;
+    juce::ComponentPeer* peer = nullptr;
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
+
+TEST_F(PlacementByMouse, APedalDraggedByItsFaceGoesWhereTheMarkerShows)
+{
+    const auto before = names(0);
+    auto* first = engine.getModuleView(0, 0, 0);
+    auto* third = engine.getModuleView(0, 0, 2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(third, nullptr);
+    const auto grip = faceOf(*first);
+    ASSERT_TRUE(grip.has_value()) << "the pedal shows some of its face between its controls";
+    const auto from = inEditor(*first, *grip), to = centreOf(*third);
+    const auto board = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+
+    // a press that hardly moves is a click: nothing is carried
+    event(from, false);
+    event(from, true);
+    event(from + juce::Point<int>(2, 1), true);
+    event(from + juce::Point<int>(2, 1), false);
+    auto* view = dynamic_cast<jModuleGUI*>(first);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getMoveOverlay(), nullptr);
+
+    event(from, false);
+    event(from, true);
+    for (int step = 1; step <= 4; ++step)
+        event(from + (to - from) * step / 4, true);
+    auto* overlay = dynamic_cast<moduleselectoverlay*>(view->getMoveOverlay());
+    ASSERT_NE(overlay, nullptr) << "dragging the face carries the pedal";
+    EXPECT_TRUE(overlay->isMoving());
+    EXPECT_EQ(overlay->getTargetPosition(), 2);
+    EXPECT_EQ(overlay->getHint().joinIntoString("\n"), "Let go: " + before[0] + " moves before " + before[2]);
+    // the marker between the second and the third pedal is drawn where the board was
+    const auto marker = editor->getLocalArea(overlay, overlay->getMarker());
+    ASSERT_FALSE(marker.isEmpty());
+    EXPECT_EQ(marker, editor->getInsertMarkerArea(editor.get(), 2, false));
+    const auto carried = shot(*overlay);
+    const auto lit = marker.expanded(6, 0);
+    EXPECT_GT(brightnessIn(carried, lit), brightnessIn(board, lit) * 1.2f + 20.0f) << "the insert marker glows";
+    EXPECT_TRUE(saveImageToFile(
+        carried, juce::File(TW_EDITOR_SCREENSHOT_DIR).getChildFile("pedal_dragged_x1.png").getFullPathName()));
+
+    event(to, false);
+    pump(50);
+    EXPECT_EQ(names(0).joinIntoString(" | "), before[1] + " | " + before[0] + " | " + before[2]);
+    EXPECT_EQ(editor->getPlacementOverlay(), nullptr);
+}
+
+TEST_F(PlacementByMouse, ACarriedAmpShowsWhereItGoesAndHowTheAmpUnderItIsReplaced)
+{
+    const moduleCatalogueEntry* amp = nullptr;
+    const moduleCatalogueEntry* other = nullptr;
+    for (int i = 0; const auto* e = moduleCatalogue::getByIndex(i); ++i)
+        if (e->hasRackSkin && e->categories.contains("Amps") && ! e->name.contains("["))
+        {
+            if (amp == nullptr)
+                amp = e;
+            else if (other == nullptr)
+                other = e;
+        }
+    ASSERT_NE(other, nullptr) << "two amps with a rack face";
+    editor->getTitleBar()->say("jControl", "amps_a", 1, {});
+    // as the picker of an empty rack inserts it: with its cabinet after it
+    editor->say("Insert UUID", amp->uuid, -1, {});
+    pump(50);
+    ASSERT_GE(engine.getModuleCount(0, 1), 1);
+    ASSERT_EQ(engine.getModule(0, 1, 0)->getModuleName(), amp->name);
+    const int amps = engine.getModuleCount(0, 1);
+    auto* shown = engine.getModuleView(0, 1, 0);
+    ASSERT_NE(shown, nullptr);
+    const auto rack = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+
+    // the picker carries the second amp ("Select a module"): over the first it goes before it,
+    // and the hint names the menu entry that replaces it instead
+    editor->say("Select a module", other->name, {}, {});
+    auto* overlay = dynamic_cast<moduleselectoverlay*>(editor->getPlacementOverlay());
+    ASSERT_NE(overlay, nullptr);
+    event(centreOf(*shown) + juce::Point<int>(0, -shown->getHeight() / 4), false);
+    event(centreOf(*shown), false);
+    EXPECT_EQ(overlay->getTargetPosition(), 0);
+    const auto hint = overlay->getHint();
+    ASSERT_EQ(hint.size(), 2);
+    EXPECT_EQ(hint[0], "Click: " + other->name + " goes before " + amp->name);
+    EXPECT_EQ(hint[1], "To replace " + amp->name + ", right-click it: Replace this module...");
+    const auto carried = shot(*overlay);
+    EXPECT_TRUE(saveImageToFile(
+        carried, juce::File(TW_EDITOR_SCREENSHOT_DIR).getChildFile("amp_carried_x1.png").getFullPathName()));
+    const auto marker = editor->getLocalArea(overlay, overlay->getMarker());
+    ASSERT_FALSE(marker.isEmpty());
+    const auto lit = marker.expanded(0, 6);
+    EXPECT_GT(brightnessIn(carried, lit), brightnessIn(rack, lit) * 1.2f + 20.0f) << "the insert marker glows";
+    // the hint is drawn under the pointer, whole in the window: white text on its dark box
+    const auto box = editor->getLocalArea(overlay, overlay->getHintArea());
+    EXPECT_TRUE(editor->getLocalBounds().contains(box)) << box.toString();
+    EXPECT_GT(box.getY(), centreOf(*shown).y);
+    EXPECT_GT(whiteIn(carried, box), 100);
+
+    // a click there inserts it in front, as the hint says
+    event(centreOf(*shown), true);
+    event(centreOf(*shown), false);
+    pump(50);
+    ASSERT_EQ(engine.getModuleCount(0, 1), amps + 1);
+    EXPECT_EQ(engine.getModule(0, 1, 0)->getModuleName(), other->name);
+
+    // the menu's "Replace this module..." on the amp that is now second puts the picked one in
+    // its place: one amp more than at the start, not two
+    auto* second = dynamic_cast<jModuleGUI*>(engine.getModuleView(0, 1, 1));
+    ASSERT_NE(second, nullptr);
+    second->carryOutMenuChoice(jModuleGUI::itemReplace);
+    pump(50);
+    auto* picker = editor->getTitleBar()->getModulePicker(1);
+    ASSERT_NE(picker, nullptr) << "the picker opens to replace";
+    picker->modulePicked(other->name, other->archivePath);
+    pump(50);
+    EXPECT_EQ(engine.getModuleCount(0, 1), amps + 1);
+    EXPECT_EQ(engine.getModule(0, 1, 1)->getModuleName(), other->name);
+}
+
+// The striped chock at the start of the board says what it is under the resting pointer.
+TEST_F(PlacementByMouse, TheChockOnThePedalBoardSaysWhatItIs)
+{
+    auto* strip = dynamic_cast<jComponentWithPedalBackground*>(editor->getStrip(0));
+    ASSERT_NE(strip, nullptr);
+    const auto chock = strip->getChockArea();
+    ASSERT_FALSE(chock.isEmpty());
+    const auto at = strip->localPointToGlobal(chock.getCentre());
+    juce::Desktop::setMousePosition(at);
+    event(editor->getLocalPoint(nullptr, at), false);
+    EXPECT_EQ(editor->getComponentAt(editor->getLocalPoint(nullptr, at)), strip) << "no pedal lies over it";
+    EXPECT_TRUE(strip->getTooltip().startsWith("Caution chock: the start of the pedal board.")) << strip->getTooltip();
+    // elsewhere on the board the strip has nothing to say
+    juce::Desktop::setMousePosition(strip->localPointToGlobal(chock.getBottomRight() + juce::Point<int>(0, 40)));
+    EXPECT_TRUE(strip->getTooltip().isEmpty());
 }
 }   // namespace browserclicks

@@ -20,6 +20,7 @@
 #include "common/ui/skins/skinstyle.h"
 #include "common/ui/dialogs/jpseudomodaldialog.h"
 #include <gtest/gtest.h>
+#include <functional>
 
 void provideWindowManagerAtoms();
 [[maybe_unused]] static const bool atomsProvided = (provideWindowManagerAtoms(), true);
@@ -550,6 +551,40 @@ TEST_F(Editor, TheScalePromptKeepsOrResetsTheScale)
             EXPECT_EQ(xml->getStringAttribute("bAlwaysOnTopPlugins"), "1");
         }
     }
+    testAttention::setQuestionAnswer(false);
+    testAttention::clear();
+}
+
+// After a scale change the question waits while another dialog is up (the devices at a first
+// start), so that the two never lie stacked; it comes once that dialog is closed.
+TEST_F(Editor, TheScaleQuestionWaitsForADialogThatIsUp)
+{
+    auto editor = open(1.0);
+    testAttention::clear();
+    testAttention::setQuestionAnswer(true);   // keep: nothing is written
+    editor->getTitleBar()->say("jControl", "about", 1, {});
+    std::function<jpseudomodaldialog*(juce::Component&)> shownDialog = [&](juce::Component& c) -> jpseudomodaldialog* {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* d = dynamic_cast<jpseudomodaldialog*>(child); d != nullptr && d->isVisible())
+                return d;
+            if (auto* d = shownDialog(*child))
+                return d;
+        }
+        return nullptr;
+    };
+    auto* about = shownDialog(*editor);
+    ASSERT_NE(about, nullptr) << "About opens inside the editor";
+    EXPECT_TRUE(editor->anotherDialogIsUp());
+    editor->timerCallback(1);
+    EXPECT_TRUE(testAttention::messages().isEmpty()) << testAttention::messages().joinIntoString("\n");
+    EXPECT_TRUE(editor->isTimerRunning(1)) << "asked again later";
+    about->dismiss();
+    EXPECT_FALSE(editor->anotherDialogIsUp());
+    editor->timerCallback(1);
+    ASSERT_EQ(testAttention::messages().size(), 1);
+    EXPECT_TRUE(testAttention::messages()[0].startsWith("You have changed the GUI scale factor."));
+    EXPECT_FALSE(editor->isTimerRunning(1));
     testAttention::setQuestionAnswer(false);
     testAttention::clear();
 }

@@ -598,7 +598,8 @@ TEST(shippedSkins, DeclaredFacesShowEveryControlByName)
     ensureSharedFolder();
     const auto modules = sharedFolder.getChildFile("modules");
     const juce::File chain[] = { modules.getChildFile("GK400RB Bass Amp.sa"), modules.getChildFile("Duzivi Reverb.sa"),
-                                 modules.getChildFile("Pitch Delay.sa"), modules.getChildFile("Reso Delay.sa") };
+                                 modules.getChildFile("Pitch Delay.sa"), modules.getChildFile("Reso Delay.sa"),
+                                 modules.getChildFile("Multistage Chorus.sa") };
     const double scale = 1.5;
     juce::Component host;
     setGuiScaling(&host, scale);
@@ -661,6 +662,38 @@ TEST(shippedSkins, DeclaredFacesShowEveryControlByName)
             }
         }
         EXPECT_GT(declared, 3);
+        // the module's name keeps clear of the header band's ends (the band is inset 4 px)
+        const auto title = chain[i].getFileNameWithoutExtension();
+        bool titled = false;
+        for (auto* c : panels[i]->getControls())
+            if (auto* l = dynamic_cast<jControlTextLabel*>(c); l != nullptr && l->shownText() == title)
+            {
+                titled = true;
+                const float air = (float) (4 + 4) * (float) scale, w = l->tpFont.getStringWidthFloat(title);
+                const float left = (float) l->getBounds().getCentreX() - w / 2;
+                EXPECT_GE(left, air) << title;
+                EXPECT_LE(left + w, (float) panels[i]->getWidth() - air) << title;
+            }
+        EXPECT_TRUE(titled) << title;
+    }
+}
+
+// A decay knob whose model makes a time of it shows that time: the spring tank's T60 runs from
+// 1 s to 5.4 s over the knob's travel.
+TEST(shippedSkins, TheSpringReverbsDecayShowsTheTanksTimeInSeconds)
+{
+    ensureSharedFolder();
+    moduleChain c(sharedFolder.getChildFile("modules").getChildFile("Spring Reverb Pedal.sa"), 1.0);
+    juce::Component host;
+    auto panel = std::make_unique<recordingPanel>(&host, &c.module);
+    ASSERT_TRUE(panel->loadSkinFile("gui_pedal.xml"));
+    auto* decay = panel->findControl("Decay");
+    ASSERT_NE(decay, nullptr);
+    for (const auto& [value, shown] :
+         { std::pair { 0.0, "Decay^1.00 s" }, { 0.5, "Decay^3.20 s" }, { 1.0, "Decay^5.40 s" } })
+    {
+        decay->setMappedValue(decay->getMapName(0), value);
+        EXPECT_EQ(decay->computeTooltipText(), juce::String(shown)) << value;
     }
 }
 

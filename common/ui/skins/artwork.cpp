@@ -314,6 +314,28 @@ void rackRail(juce::Graphics& g, float w, float h)
         g.fillRoundedRectangle(w * 0.3f, y - 3, w * 0.4f, 6, 2);
 }
 
+// The insert marker's glow: a bright line along the long side, fading across it.
+void insertGlow(juce::Graphics& g, float w, float h, bool vertical)
+{
+    const auto lit = Colour(palette::accent);
+    const float across = vertical ? w : h;
+    for (float d = 0; d < across / 2; d += 1)
+    {
+        const float k = 1.0f - d / (across / 2);
+        g.setColour(lit.withAlpha(k * k));
+        if (vertical)
+        {
+            g.fillRect(w / 2 - d - 1, 0.0f, 1.0f, h);
+            g.fillRect(w / 2 + d, 0.0f, 1.0f, h);
+        }
+        else
+        {
+            g.fillRect(0.0f, h / 2 - d - 1, w, 1.0f);
+            g.fillRect(0.0f, h / 2 + d, w, 1.0f);
+        }
+    }
+}
+
 void chock(juce::Graphics& g, float w, float h)
 {
     g.setColour(Colour(0xffd8b400u));

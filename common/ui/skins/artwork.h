@@ -33,6 +33,7 @@ void boardRail(juce::Graphics& g, float w, float h, bool left);
 void boardTile(juce::Graphics& g, float w, float h, bool lower);
 void rackRail(juce::Graphics& g, float w, float h);
 void chock(juce::Graphics& g, float w, float h);
+void insertGlow(juce::Graphics& g, float w, float h, bool vertical);
 void addDevice(juce::Graphics& g, float w, float h, uint32_t ring, float fillAlpha);
 void unknownSkin(juce::Graphics& g, float w, float h);
 void folderIcon(juce::Graphics& g, float w, float h);

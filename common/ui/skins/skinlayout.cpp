@@ -976,8 +976,9 @@ juce::StringArray fixedPictureNames()
         "pedal_top_shadow.png", "pedal_bottom_shadow.png", "pedal_highlight.png", "pedalboard_left.png",
         "pedalboard_right.png", "pedalboard_tile.png", "pedalboard_b_tile.png", "pedalboard_shadow_left.png",
         "pedalboard_shadow_right.png", "pedalboard_shadow_tile.png", "caution-chock.png", "rug-highlight.png",
-        "ImageButton/ImageButton_add_device.png", "ImageButton/ImageButton_add_device_Light.png",
-        "ImageButton/ImageButton_add_device_Hover.png", "ImageButton/ImageButton_add_device_Focused.png",
+        "insertpedal_glow.png", "insertrack_glow.png", "ImageButton/ImageButton_add_device.png",
+        "ImageButton/ImageButton_add_device_Light.png", "ImageButton/ImageButton_add_device_Hover.png",
+        "ImageButton/ImageButton_add_device_Focused.png",
         // clones without a skin, the splash, the file selector, the sliders' and pickers' defaults
         "amp_skin_unknown.png", "stomp_skin_unknown.png", "Q6_splash.png", "open_fs.png",
         juce::String(assets::faderH) + "_E.h.filmstrip", juce::String(assets::faderV) + "_E.v.filmstrip",

@@ -149,6 +149,11 @@ std::vector<twskin::skinControl> declaredControls(const moduleDefinition& m)
             s.min = f.min;
             s.max = f.max;
         }
+        if (f.type == faceControl::knob && f.shownMin != f.shownMax)
+        {
+            s.shownMin = f.shownMin;
+            s.shownMax = f.shownMax;
+        }
         s.names = f.names;
         jassert(f.type != faceControl::selector || f.names.size() == juce::roundToInt(f.max - f.min) + 1);
         s.initial = juce::jlimit(juce::jmin(s.min, s.max), juce::jmax(s.min, s.max), d);

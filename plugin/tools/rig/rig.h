@@ -51,6 +51,9 @@ struct faceControl
     juce::String unit = {};         // "dB", "Hz", "ms", "%", "s", "x", "" (plain number)
     juce::StringArray names = {};   // a selector's value names
     int circuit = 0;                // index into the module's circuits
+    // what the model makes of the knob's min..max, in `unit`, where that is a fixed line (a
+    // decay knob that sets a time); both 0: the knob's own range
+    double shownMin = 0.0, shownMax = 0.0;
 };
 
 // A model parameter that has no control on the unit's panel: set by the default state only.
@@ -97,6 +100,12 @@ inline faceControl faceKnob(const char* parameter, const char* control, double m
                             int circuit = 0)
 {
     return { parameter, control, faceControl::knob, min, max, unit, {}, circuit };
+}
+// A knob whose model turns its min..max into shownMin..shownMax of a unit along a line.
+inline faceControl faceKnobShown(const char* parameter, const char* control, double min, double max, const char* unit,
+                                 double shownMin, double shownMax)
+{
+    return { parameter, control, faceControl::knob, min, max, unit, {}, 0, shownMin, shownMax };
 }
 inline faceControl faceSwitch(const char* parameter, const char* control, int circuit = 0)
 {
