@@ -8,7 +8,10 @@
 convolutionOperation::convolutionOperation(jcModule* m, juce::CriticalSection* l, bool raiseCounter)
     : module(m), lock(l)
 {
-    if (raiseCounter && module != nullptr && module->getEngine() != nullptr)
+    // a module built beside the grid is touched by its builder alone: no operation, no lock
+    if (module != nullptr && module->preparesBeside())
+        lock = nullptr;
+    else if (raiseCounter && module != nullptr && module->getEngine() != nullptr)
     {
         moduleEngine::beginOperation(*module->getEngine());
         raised = true;

@@ -16,37 +16,33 @@ int speakerTypeOf(const juce::String& uuid)
 }
 } // namespace
 
-jcModule* jcEngine::insertModule(jSimpleArchive* archive, const juce::String& uuid, int chain, int sub,
-                                 const juce::MemoryBlock& state, const juce::MemoryBlock& extra, int index,
-                                 bool replace, bool deferEditorRebuild, juce::ValueTree stateTree)
+jcEngine::builtModule jcEngine::buildModule(jSimpleArchive* archive, const juce::String& uuid, int chain, int sub,
+                                            const juce::MemoryBlock& state, const juce::MemoryBlock& extra,
+                                            juce::ValueTree stateTree)
 {
+    std::unique_ptr<jSimpleArchive> ownedArchive(archive);
     if (uuid.isEmpty())
-        return nullptr;
-    markModified();
-
+        return {};
     const juce::String resolved = moduleSource != nullptr ? moduleSource->resolveUuid(uuid) : uuid;
     // The external plug-in module needs no archive of its own: the plug-in is its content.
     const bool external = resolved == externalPluginUuid;
     if (moduleSource == nullptr && ! external)
-        return nullptr;
+        return {};
 
-    std::unique_ptr<jSimpleArchive> ownedArchive;
-    if (archive == nullptr)
+    if (ownedArchive == nullptr)
     {
         if (moduleSource != nullptr)
             ownedArchive.reset(moduleSource->openArchive(resolved));
         if (ownedArchive == nullptr && ! external)
-            return nullptr;
+            return {};
     }
-    else
-        ownedArchive.reset(archive);
 
     bool fromCaller = true;
     juce::ValueTree tree = stateTree;
     if (! tree.isValid() && state.getSize() > 0)
         tree = readCheckedValueTree(state.getData(), state.getSize());
     if (tree.isValid() && ! tree.hasType("module"))
-        return nullptr;
+        return {};
     if (! tree.isValid())
     {
         fromCaller = false;
@@ -65,14 +61,7 @@ jcModule* jcEngine::insertModule(jSimpleArchive* archive, const juce::String& uu
         sub = static_cast<int>(tree.getProperty("iSubChain", -1));
     // A damaged state may name any number: only the six sub-chains exist.
     if (! validPlace(chain, sub))
-        return nullptr;
-
-    if (replace)
-    {
-        const juce::ScopedLock sv(locks.valueLock);
-        if (index < 0 || index >= subChain(chain, sub).size())
-            return nullptr;
-    }
+        return {};
 
     const jModuleCatalogueEntry entry =
         moduleSource != nullptr ? moduleSource->getEntry(resolved) : jModuleCatalogueEntry();
@@ -81,14 +70,67 @@ jcModule* jcEngine::insertModule(jSimpleArchive* archive, const juce::String& uu
                                         sub, entry.disableWhenOutputKYP)
                  : moduleSource->createModule(*this, ownedArchive.release(), tree, extra, resolved, entry, sub);
     if (module == nullptr)
-        return nullptr;
+        return {};
     ops().setUp(*module);
     ops().setCatalogueFlags(*module, entry.enableSchematicView, entry.enableStereoProcessing);
     if (! fromCaller && sub == 2)
         ops().setChannelsInUse(*module, 2);
+    prepareOutsideGrid(module);
+    return { module, chain, sub };
+}
+
+void jcEngine::prepareOutsideGrid(jcModule* module)
+{
+    // a module built beside the grid prepares without an operation (jcModule::besideScope)
+    if (isAudioRunning())
+        ops().resetModule(*module);
+    else
+        ops().prepare(*module, true, false, false, false);
+}
+
+jcModule* jcEngine::insertBuiltModule(const builtModule& built, bool refreshEditor)
+{
+    if (built.module == nullptr)
+        return nullptr;
+    markModified();
+    insertAt(built.module, built.chain, built.sub, -1, refreshEditor, true);
+    return built.module;
+}
+
+void jcEngine::discardBuiltModule(builtModule& built)
+{
+    destroyModule(built.module);
+    built.module = nullptr;
+}
+
+jcModule* jcEngine::insertModule(jSimpleArchive* archive, const juce::String& uuid, int chain, int sub,
+                                 const juce::MemoryBlock& state, const juce::MemoryBlock& extra, int index,
+                                 bool replace, bool deferEditorRebuild, juce::ValueTree stateTree)
+{
+    if (uuid.isEmpty())
+    {
+        delete archive;
+        return nullptr;
+    }
+    markModified();
+
+    auto built = buildModule(archive, uuid, chain, sub, state, extra, stateTree);
+    jcModule* module = built.module;
+    if (module == nullptr)
+        return nullptr;
+    chain = built.chain;
+    sub = built.sub;
 
     if (replace)
     {
+        {
+            const juce::ScopedLock sv(locks.valueLock);
+            if (index < 0 || index >= subChain(chain, sub).size())
+            {
+                discardBuiltModule(built);
+                return nullptr;
+            }
+        }
         // One grid change: the whole replacement runs under one operation, so no
         // other grid operation can come between removal and insertion; the nested
         // operations take the same locks again in the same order.
@@ -99,10 +141,10 @@ jcModule* jcEngine::insertModule(jSimpleArchive* archive, const juce::String& uu
             return nullptr;
         }
         deleteModule(subChain(chain, sub)[index], false);
-        insertAt(module, chain, sub, index, ! deferEditorRebuild);
+        insertAt(module, chain, sub, index, ! deferEditorRebuild, true);
     }
     else
-        insertAt(module, chain, sub, index, ! deferEditorRebuild);
+        insertAt(module, chain, sub, index, ! deferEditorRebuild, true);
 
     if (deferEditorRebuild)
         if (auto* gui = getEngineGUI())
@@ -110,18 +152,17 @@ jcModule* jcEngine::insertModule(jSimpleArchive* archive, const juce::String& uu
     return module;
 }
 
-void jcEngine::insertAt(jcModule* module, int chain, int sub, int index, bool refreshEditor)
+void jcEngine::insertAt(jcModule* module, int chain, int sub, int index, bool refreshEditor, bool prepared)
 {
-    if (isAudioRunning())
-        ops().resetModule(*module);
-    else
-        ops().prepare(*module, true, false, false, false);
+    if (! prepared)
+        prepareOutsideGrid(module);
     {
         engineOperation op(locks);
         auto& list = subChain(chain, sub);
         if (index < 0 || index > list.size())
             index = list.size();
         list.insert(index, module);
+        module->inGrid.store(true);
         rebuildActiveListsLocked();
     }
     relinkModuleValues(module);
@@ -131,6 +172,12 @@ void jcEngine::insertAt(jcModule* module, int chain, int sub, int index, bool re
 }
 
 void jcEngine::destroyModule(jcModule* module)
+{
+    forgetModule(module);
+    deleteForgottenModule(module);
+}
+
+void jcEngine::forgetModule(jcModule* module)
 {
     if (module == nullptr)
         return;
@@ -144,6 +191,12 @@ void jcEngine::destroyModule(jcModule* module)
     links.erase(module);
     pump->unregisterModule(module);
     paramThread->removeQueuedChanges(module);
+}
+
+void jcEngine::deleteForgottenModule(jcModule* module)
+{
+    if (module == nullptr)
+        return;
     // A change of this module being applied right now finishes first; the
     // parameter thread then deletes the module.
     if (! paramThread->adoptForDeletion(module))
@@ -192,7 +245,7 @@ void jcEngine::deleteModule(jcModule* module, bool refreshEditor)
             gui->rebuildChainViews();
 }
 
-void jcEngine::clearAllModules()
+void jcEngine::clearAllModules(std::vector<jcModule*>* removed)
 {
     engineOperation op(locks);
     for (int chain = 0; chain < 2; ++chain)
@@ -204,10 +257,22 @@ void jcEngine::clearAllModules()
                 jcModule* m = list[i];
                 ops().deleteView(*m);
                 list.remove(i);
-                destroyModule(m);
+                m->inGrid.store(false);
+                forgetModule(m);
+                if (removed != nullptr)
+                    removed->push_back(m);
+                else
+                    deleteForgottenModule(m);
             }
         }
     rebuildActiveListsLocked();
+}
+
+void jcEngine::destroyRemovedModules(std::vector<jcModule*>& removed)
+{
+    for (auto* m : removed)
+        deleteForgottenModule(m);
+    removed.clear();
 }
 
 bool jcEngine::moveModuleWithinSubChain(int chain, int sub, int from, int to)

@@ -141,9 +141,25 @@ public:
     jcModule* insertModule(jSimpleArchive* archive, const juce::String& uuid, int chain, int subChain,
                            const juce::MemoryBlock& state, const juce::MemoryBlock& extra, int index,
                            bool replace, bool deferEditorRebuild, juce::ValueTree stateTree = {});
+    // A module made and prepared for its place but not in the grid: the preset loader builds the
+    // next preset's modules while the current ones play, then puts them in inside one operation.
+    struct builtModule
+    {
+        jcModule* module = nullptr;   // null when refused
+        int chain = -1, sub = -1;
+    };
+    builtModule buildModule(jSimpleArchive* archive, const juce::String& uuid, int chain, int subChain,
+                            const juce::MemoryBlock& state, const juce::MemoryBlock& extra,
+                            juce::ValueTree stateTree = {});
+    // At the end of its sub-chain; the result is the module, null for a refused one.
+    jcModule* insertBuiltModule(const builtModule& built, bool refreshEditor);
+    void discardBuiltModule(builtModule& built);
     // chain 0..1, subChain 0..2, index from 0; a place outside the grid changes nothing.
     void deleteModule(jcModule* module, bool refreshEditor);
-    void clearAllModules();
+    // removed: when given, the modules leave the grid but are destroyed by the caller's
+    // destroyRemovedModules, after the operation, so the silence does not last their teardown.
+    void clearAllModules(std::vector<jcModule*>* removed = nullptr);
+    void destroyRemovedModules(std::vector<jcModule*>& removed);
     bool moveModuleWithinSubChain(int chain, int subChain, int from, int to);   // false for a bad place
     // The first speaker module after owner in its sub-chain takes speaker type type (-1: none).
     void setSpeakerModuleType(jcModule* owner, int type);
@@ -362,8 +378,11 @@ private:
     // grid internals (callers hold the right locks)
     juce::Array<jcModule*>& subChain(int chain, int sub) { return grid[static_cast<size_t>(chain * 3 + sub)]; }
     static bool validPlace(int chain, int sub) noexcept { return chain >= 0 && chain < 2 && sub >= 0 && sub < 3; }
-    void insertAt(jcModule* module, int chain, int sub, int index, bool refreshEditor);
-    void destroyModule(jcModule* module);
+    void insertAt(jcModule* module, int chain, int sub, int index, bool refreshEditor, bool prepared = false);
+    void prepareOutsideGrid(jcModule* module);
+    void destroyModule(jcModule* module);   // forgetModule, then deleteForgottenModule
+    void forgetModule(jcModule* module);    // the engine's references to it (inside an operation)
+    void deleteForgottenModule(jcModule* module);
     void rebuildActiveListsLocked();
     // Hands run-time meta values up the sub-chain: the pairs whose later module is `module`
     // in its sub-chain, or (null, or not in the grid) every pair of the stomp and amp sub-chains.

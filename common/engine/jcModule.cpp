@@ -9,10 +9,24 @@
 
 std::function<juce::String(const juce::String&)> jcModule::nameLookup;
 
+namespace
+{
+thread_local bool buildingBeside = false;
+}
+
+jcModule::besideScope::besideScope() noexcept : previous(buildingBeside)
+{
+    buildingBeside = true;
+}
+jcModule::besideScope::~besideScope()
+{
+    buildingBeside = previous;
+}
+
 jcModule::jcModule(jcEngine* e, jSimpleArchive* a, juce::ValueTree state, const juce::MemoryBlock& circuitState,
                    const juce::String& id, int defaultPreference, int subChain, bool disableWhenKyp)
-    : engine(e), archive(a), uuid(id), subChainKind(subChain), disableWhenOutputKYP(disableWhenKyp),
-      defaultResamplePreference(defaultPreference)
+    : builtBeside(buildingBeside), engine(e), archive(a), uuid(id), subChainKind(subChain),
+      disableWhenOutputKYP(disableWhenKyp), defaultResamplePreference(defaultPreference)
 {
     installCircuitHostCast();
     order.ensureStorageAllocated(maxCircuits + 1);

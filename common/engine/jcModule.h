@@ -286,6 +286,24 @@ public:
     jRtguiReceiver* hostRtguiReceiver() override;
     genericlistener* hostEngineListener() override;
     std::atomic<bool> wakeFlag { false };   // set by any thread that changes a value, taken by the audio thread
+    // Set while the module stands in the engine's grid (changed inside an operation).
+    std::atomic<bool> inGrid { false };
+    // A preset change builds its modules beside the playing grid: made inside a besideScope on
+    // the building thread, a module raises no operation (takes no engine lock) for its own
+    // preparation until it enters the grid, as the audio thread does not play it before.
+    bool builtBeside = false;
+    bool preparesBeside() const noexcept { return builtBeside && ! inGrid.load(); }
+    class besideScope
+    {
+    public:
+        besideScope() noexcept;
+        ~besideScope();
+        besideScope(const besideScope&) = delete;
+        besideScope& operator=(const besideScope&) = delete;
+
+    private:
+        bool previous;
+    };
     bool usesTempo = false;                 // a circuit follows the tempo: process sends it "TEMPO"
     bool enableSchematicView = true;        // the catalogue's flags for this module
     bool enableStereoProcessing = true;

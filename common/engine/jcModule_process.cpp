@@ -92,7 +92,7 @@ static void runLoopRows(float* l, float* r, int count, circuitOutputPort* feed, 
 
 void jcModule::withOperation(const std::function<void()>& f)
 {
-    if (engine == nullptr)
+    if (engine == nullptr || preparesBeside())
     {
         f();
         return;

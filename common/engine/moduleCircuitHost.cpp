@@ -16,13 +16,13 @@ void jcModule::hostPrepare()
 
 void jcModule::hostBeginOperation()
 {
-    if (engine != nullptr)
+    if (engine != nullptr && ! preparesBeside())
         engine->getLocks().raise();
 }
 
 void jcModule::hostEndOperation()
 {
-    if (engine != nullptr)
+    if (engine != nullptr && ! preparesBeside())
         engine->getLocks().lower();
 }
 

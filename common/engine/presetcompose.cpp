@@ -97,6 +97,48 @@ void applySettingsChunk(jcEngine& engine, const presetStream::chunk& c, bool set
 }
 } // namespace
 
+struct presetModuleBuild::parts
+{
+    jcEngine& engine;
+    std::vector<presetStream::chunk> chunks;
+    presetStream::reader::status status = presetStream::reader::status::end;
+    std::vector<jcEngine::builtModule> modules;   // one per module chunk, in stream order
+    size_t taken = 0;
+    std::vector<jcModule*> removed;   // the grid's modules before, deleted after the operation
+};
+
+presetModuleBuild::presetModuleBuild(jcEngine& engine, const juce::MemoryBlock& data)
+    : p(std::make_unique<parts>(parts { engine, {}, presetStream::reader::status::end, {}, 0, {} }))
+{
+    using namespace presetStream;
+    p->status = readAll(data, p->chunks);
+    if (p->status != reader::status::end)
+        return;
+    const jcModule::besideScope beside;
+    for (const auto& c : p->chunks)
+    {
+        const auto id = c.idText();
+        if (id == engineSettingsId || id == outputProfileId || id == inputProfileId || id == customImageId)
+            continue;
+        // The module state is outside data: only a well-formed tree reaches the module.
+        const auto tree = parseTree(c.payload);
+        p->modules.push_back(tree.isValid() ? engine.buildModule(nullptr, id, -1, -1, c.payload, c.optional, tree)
+                                            : jcEngine::builtModule {});
+    }
+}
+
+presetModuleBuild::~presetModuleBuild()
+{
+    for (auto& m : p->modules)
+        p->engine.discardBuiltModule(m);
+    p->engine.destroyRemovedModules(p->removed);
+}
+
+void rebuildPresetViews(jcEngine& engine)
+{
+    rebuildViews(engine);
+}
+
 bool getPresetFromEngine(jcEngine& engine, juce::MemoryBlock& dest, bool& failed, presetKypAccess* kyp)
 {
     using namespace presetStream;
@@ -141,16 +183,21 @@ bool getPresetFromEngine(jcEngine& engine, juce::MemoryBlock& dest, bool& failed
 }
 
 bool setPresetToEngineCompose(jcEngine& engine, const juce::MemoryBlock& data, bool setIdentifiers,
-                              const juce::String& bankUuid, const juce::String& presetUuid,
-                              presetKypAccess* kyp, presetComposeReport* report)
+                              const juce::String& bankUuid, const juce::String& presetUuid, presetKypAccess* kyp,
+                              presetComposeReport* report, presetModuleBuild* built)
 {
     using namespace presetStream;
     presetComposeReport local;
     presetComposeReport& r = report != nullptr ? *report : local;
     r = {};
     composingScope composing(engine);
+    // with a build, its views are rebuilt by the caller after the operation
+    const auto views = [&engine, built] {
+        if (built == nullptr)
+            rebuildViews(engine);
+    };
 
-    engine.clearAllModules();
+    engine.clearAllModules(built != nullptr ? &built->p->removed : nullptr);
     if (kyp != nullptr)
     {
         kyp->clear(false);
@@ -163,11 +210,12 @@ bool setPresetToEngineCompose(jcEngine& engine, const juce::MemoryBlock& data, b
 
     // The whole stream is framed before anything is applied, so a damaged stream
     // never leaves half a preset behind.
-    std::vector<chunk> chunks;
-    const auto status = readAll(data, chunks);
+    std::vector<chunk> own;
+    const auto status = built != nullptr ? built->p->status : readAll(data, own);
+    const auto& chunks = built != nullptr ? built->p->chunks : own;
     if (status != reader::status::end)
     {
-        rebuildViews(engine);
+        views();
         if (status == reader::status::badMagic)
         {
             r.wrongVersion = true;
@@ -198,11 +246,20 @@ bool setPresetToEngineCompose(jcEngine& engine, const juce::MemoryBlock& data, b
         else
         {
             ++r.moduleChunks;
-            // The module state is outside data: only a well-formed tree reaches the module.
-            const auto tree = parseTree(c.payload);
             jcModule* m = nullptr;
-            if (tree.isValid())
-                m = engine.insertModule(nullptr, id, -1, -1, c.payload, c.optional, -1, false, false, tree);
+            if (built != nullptr)
+            {
+                auto& b = built->p->modules[built->p->taken++];
+                m = engine.insertBuiltModule(b, false);
+                b.module = nullptr;
+            }
+            else
+            {
+                // The module state is outside data: only a well-formed tree reaches the module.
+                const auto tree = parseTree(c.payload);
+                if (tree.isValid())
+                    m = engine.insertModule(nullptr, id, -1, -1, c.payload, c.optional, -1, false, false, tree);
+            }
             if (m == nullptr)
                 ++r.failedModules;
         }
@@ -230,14 +287,14 @@ bool setPresetToEngineCompose(jcEngine& engine, const juce::MemoryBlock& data, b
         engine.getPresetOriginText();
     }
     engine.setPresetModified(false, "setPresetToEngineCompose");
-    rebuildViews(engine);
+    views();
     return true;
 }
 
 bool restorePresetState(jcEngine& engine, const juce::MemoryBlock& data, bool setIdentifiers,
                         const juce::String& bankUuid, const juce::String& presetUuid, presetKypAccess* kyp,
-                        presetComposeReport* report)
+                        presetComposeReport* report, presetModuleBuild* built)
 {
     engineOperation op(engine.getLocks(), false);
-    return setPresetToEngineCompose(engine, data, setIdentifiers, bankUuid, presetUuid, kyp, report);
+    return setPresetToEngineCompose(engine, data, setIdentifiers, bankUuid, presetUuid, kyp, report, built);
 }

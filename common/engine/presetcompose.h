@@ -1,6 +1,7 @@
 #pragma once
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
+#include <memory>
 
 class jcEngine;
 
@@ -49,21 +50,41 @@ struct presetComposeReport
 // written. Runs under the operation protocol; clears the modified flag.
 bool getPresetFromEngine(jcEngine& engine, juce::MemoryBlock& dest, bool& failed, presetKypAccess* kyp = nullptr);
 
+// A preset's modules made beside the playing ones, before the operation that swaps them in:
+// the stream framed, each module chunk's module built and prepared outside the grid. The
+// composition then only puts them in, so the silence of the swap does not last their
+// making. What the composition took out of the grid is deleted with this, after the
+// operation; modules it never put in are deleted too.
+class presetModuleBuild
+{
+public:
+    presetModuleBuild(jcEngine& engine, const juce::MemoryBlock& data);
+    ~presetModuleBuild();
+    presetModuleBuild(const presetModuleBuild&) = delete;
+    presetModuleBuild& operator=(const presetModuleBuild&) = delete;
+    struct parts;
+    std::unique_ptr<parts> p;
+};
+
 // Rebuilds the engine from a stream. The caller holds the operation counter and
 // the processing lock. The whole stream is framed and checked before anything is
 // applied: a stream that is damaged, truncated (also inside a header) or foreign
 // leaves an empty engine with default settings, tells the user and returns false.
 // An empty stream loads as an empty preset. Modules that cannot be inserted are
 // reported once at the end; the others load and the result is true.
+// With a build of the same stream, its modules go in and the editor's views are left to the
+// caller, after the operation (rebuildPresetViews).
 bool setPresetToEngineCompose(jcEngine& engine, const juce::MemoryBlock& data, bool setIdentifiers,
                               const juce::String& bankUuid, const juce::String& presetUuid,
-                              presetKypAccess* kyp = nullptr, presetComposeReport* report = nullptr);
+                              presetKypAccess* kyp = nullptr, presetComposeReport* report = nullptr,
+                              presetModuleBuild* built = nullptr);
+void rebuildPresetViews(jcEngine& engine);
 
 // The host's state restore: the operation counter raised and the processing lock
 // held around setPresetToEngineCompose.
 bool restorePresetState(jcEngine& engine, const juce::MemoryBlock& data, bool setIdentifiers,
-                        const juce::String& bankUuid, const juce::String& presetUuid,
-                        presetKypAccess* kyp = nullptr, presetComposeReport* report = nullptr);
+                        const juce::String& bankUuid, const juce::String& presetUuid, presetKypAccess* kyp = nullptr,
+                        presetComposeReport* report = nullptr, presetModuleBuild* built = nullptr);
 
 // The messages of a composition.
 namespace presetMessages

@@ -37,7 +37,6 @@ juce::Image takeEditorScreenshot(jcEngine& engine)
 bool loadPreset(jcEngine& engine, jPresetManagerAccess& manager, const juce::String& bankUuid,
                 const juce::String& presetUuid, presetKypAccess* kyp)
 {
-    engineOperation op(engine.getLocks());
     juce::MemoryBlock data;
     const auto id = manager.findPresetFile(bankUuid, presetUuid, data);
     if (data.getSize() == 0)
@@ -45,14 +44,21 @@ bool loadPreset(jcEngine& engine, jPresetManagerAccess& manager, const juce::Str
         engine.notifyUser({}, notFound);
         return false;
     }
-    const bool composed = restorePresetState(engine, data, true, bankUuid, id, sections(engine, kyp));
-    if (composed)
+    // The new modules are made while the current ones play; the operation only swaps them in.
+    presetModuleBuild built(engine, data);
+    bool composed = false;
     {
-        engine.setEngineValue("bank_uuid", bankUuid, true, true);
-        engine.setEngineValue("preset_uuid", id, true, true);
-        engine.setPresetModified(false, "loadPreset");
-        engine.getPresetOriginText();
+        engineOperation op(engine.getLocks());
+        composed = restorePresetState(engine, data, true, bankUuid, id, sections(engine, kyp), nullptr, &built);
+        if (composed)
+        {
+            engine.setEngineValue("bank_uuid", bankUuid, true, true);
+            engine.setEngineValue("preset_uuid", id, true, true);
+            engine.setPresetModified(false, "loadPreset");
+            engine.getPresetOriginText();
+        }
     }
+    rebuildPresetViews(engine);
     return composed;
 }
 

@@ -1,0 +1,168 @@
+#include "common/archive/sharedfolder.h"
+#include "common/editor/jEngineGUI.h"
+#include "common/editor/jTitleGUI.h"
+#include "common/engine/jcEngine.h"
+#include "common/engine/presetoperations.h"
+#include "common/presets/jPresetManager.h"
+#include "common/processor/jAudioProcessor.h"
+#include "tests/support/guitar_signal.h"
+#include "tests/support/own_shared_folder.h"
+#include "tests/support/simulator_helper.h"
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+// A preset change through the title bar's < and > while a guitar DI plays through the
+// processor on an audio thread of its own, in blocks of 128 at 48 kHz: the output may dip
+// but not drop out for long, and it never clicks.
+namespace presetswitch
+{
+constexpr double rate = 48000.0;
+constexpr int block = 128;
+
+struct result
+{
+    double gapMs = 0.0;     // longest run below -60 dBFS from the switch on
+    double clickDb = 0.0;   // largest sample step around the switch, re either preset's own
+    double loadMs = 0.0;    // how long the title bar's step took on the message thread
+};
+
+// The longest run of samples below -60 dBFS in out[from, to), in ms.
+double longestQuietMs(const std::vector<float>& out, size_t from, size_t to)
+{
+    size_t run = 0, longest = 0;
+    for (size_t i = from; i < std::min(to, out.size()); ++i)
+    {
+        run = std::abs(out[i]) < 0.001f ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return 1000.0 * static_cast<double>(longest) / rate;
+}
+
+double largestStep(const std::vector<float>& out, size_t from, size_t to)
+{
+    double step = 0.0;
+    for (size_t i = std::max<size_t>(from, 1); i < std::min(to, out.size()); ++i)
+        step = std::max(step, static_cast<double>(std::abs(out[i] - out[i - 1])));
+    return step;
+}
+
+// Plays the DI through the processor on a paced audio thread (offline: the host's render
+// thread, told that it renders), and steps the preset from the message thread after
+// `before` seconds. The output is recorded into a buffer made before the thread starts.
+result playAndStep(jAudioProcessor& processor, jTitleGUI& title, int steps, bool offline)
+{
+    const auto di = strummedGuitarDi(2.0, 0.1, rate);   // -20 dBFS RMS
+    std::vector<float> out(di.size(), 0.0f);
+    processor.setNonRealtime(offline);
+    std::atomic<size_t> played { 0 };
+    std::thread audio([&] {
+        juce::AudioBuffer<float> buffer(2, block);
+        juce::MidiBuffer midi;
+        auto due = std::chrono::steady_clock::now();
+        for (size_t at = 0; at + block <= di.size(); at += block)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                buffer.copyFrom(ch, 0, di.data() + at, block);
+            processor.processBlock(buffer, midi);
+            std::copy(buffer.getReadPointer(0), buffer.getReadPointer(0) + block, out.data() + at);
+            played.store(at + block);
+            due += std::chrono::microseconds(static_cast<int>(1.0e6 * block / rate));
+            std::this_thread::sleep_until(due);
+        }
+    });
+    // the switch comes 0.6 s in, with the old preset settled
+    while (played.load() < static_cast<size_t>(0.6 * rate))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const size_t switchAt = played.load();
+    const auto t0 = juce::Time::getMillisecondCounterHiRes();
+    title.say("jControl", "PRESETSTEP", steps, {});
+    const double loadMs = juce::Time::getMillisecondCounterHiRes() - t0;
+    audio.join();
+    processor.setNonRealtime(false);
+
+    result r;
+    r.loadMs = loadMs;
+    const auto window = static_cast<size_t>(0.8 * rate);
+    r.gapMs = longestQuietMs(out, switchAt, switchAt + window);
+    // the steps of either preset playing on its own: before the switch, and once the new one settled
+    const double before = std::max(largestStep(out, switchAt - static_cast<size_t>(0.4 * rate), switchAt),
+                                   largestStep(out, switchAt + window, out.size()));
+    const double after = largestStep(out, switchAt, switchAt + window);
+    r.clickDb = 20.0 * std::log10(std::max(after, 1e-9) / std::max(before, 1e-9));
+    return r;
+}
+
+class PresetSwitch : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(own.isValid());
+        useSimulatorHelper();
+        engine = processor.getEngine();
+        store = dynamic_cast<jPresetManager*>(engine->getPresetManager());
+        ASSERT_NE(store, nullptr);
+        for (const auto& b : store->getBanks())
+            if (b.isPresetBank && isReadOnlyLocation(b.location))
+                factoryBank = b.getId();
+        ASSERT_TRUE(factoryBank.isNotEmpty()) << "the build's factory bank";
+        processor.setPlayConfigDetails(2, 2, rate, block);
+        processor.prepareToPlay(rate, block);
+        shown.reset(processor.createEditor());
+        editor = dynamic_cast<jEngineGUI*>(shown.get());
+        ASSERT_NE(editor, nullptr);
+    }
+    void TearDown() override
+    {
+        shown.reset();
+        processor.releaseResources();
+    }
+
+    ownShared::scope own;
+    jAudioProcessor processor;
+    jcEngine* engine = nullptr;
+    jPresetManager* store = nullptr;
+    juce::String factoryBank;
+    std::unique_ptr<juce::AudioProcessorEditor> shown;
+    jEngineGUI* editor = nullptr;
+};
+}   // namespace presetswitch
+
+using namespace presetswitch;
+
+// Pairs of neighbouring factory presets, stepped forward and back, in real time (the
+// standalone's audio callback) and in a host's offline render. Both presets were loaded
+// once before, so their analyses are done: the change needs only the new modules.
+TEST_F(PresetSwitch, ANeighbourPresetTakesOverWithoutADropoutOrAClick)
+{
+    const auto presets = store->getPresets(factoryBank);
+    ASSERT_GE(presets.size(), 8u);
+    const int n = static_cast<int>(presets.size());
+    for (const int first : { 0, n / 5, 2 * n / 5, 3 * n / 5, 4 * n / 5, n - 2 })
+        for (const bool offline : { false, true })
+            for (const int steps : { 1, -1 })
+            {
+                const auto from = store->getPresetIdAt(factoryBank, steps > 0 ? first : first + 1);
+                const auto to = store->getPresetIdAt(factoryBank, steps > 0 ? first + 1 : first);
+                const auto name = store->getPresetName(factoryBank, from) + " -> "
+                                  + store->getPresetName(factoryBank, to) + (offline ? " (offline)" : " (real time)");
+                SCOPED_TRACE(name);
+                // both loaded once: their analyses are cached
+                ASSERT_TRUE(presetOperations::loadPreset(*engine, *store, factoryBank, to));
+                ASSERT_TRUE(presetOperations::loadPreset(*engine, *store, factoryBank, from));
+                const auto r = playAndStep(processor, *editor->getTitleBar(), steps, offline);
+                juce::String bank, now;
+                engine->getCurrentPresetUuids(bank, now);
+                EXPECT_EQ(now, to);
+                std::printf("%-62s gap %5.1f ms  click %+5.1f dB  load %5.1f ms\n", name.toRawUTF8(), r.gapMs,
+                            r.clickDb, r.loadMs);
+                // the goal: no audible dropout (a whole load took 130-180 ms of silence in real time)
+                EXPECT_LT(r.gapMs, 20.0);
+                // a regression guard: the dip's fades measured within 4 dB of the presets' own steps
+                EXPECT_LT(r.clickDb, 6.0);
+            }
+}
