@@ -132,15 +132,15 @@ void BM_ZylReverbRatioToJuceReverb(benchmark::State& state)
     state.counters["ratio_zyl_to_juce"] = static_cast<double>(zylTicks) / static_cast<double>(std::max<juce::int64>(1, juceTicks));
 }
 
-// The drive pedals, one mono sample per call as a module runs them, at their default
+// The drive pedals of the drive family's registration table (a new pedal is run without a
+// row here), one mono sample per call as a module runs them, at their default
 // knobs; "ns_per_sample" against the budget of 400 ns per mono sample. Half a second is
 // played before the timing (not counted by callgrind either): the first blocks after
 // prepare run from rest and cold caches, and would leave the figure to the count of runs.
-const char* const drivePedals[] = { "octaviaVORK_circuit", "DOD250VORK_circuit",   "darkDistVORK_circuit",
-                                    "BossSD1_circuit",     "BossDS1_circuit",      "KlonCentaur_circuit",
-                                    "MXRDistPlus_circuit", "WhiteBoost_circuit",   "DcDistortion_circuit",
-                                    "TriFuzz_circuit",     "RoundFuzz_circuit",    "eightBitCrushVORK_circuit",
-                                    "FulltoneOCD_circuit", "FulltoneOCDV2_circuit" };
+int drivePedalCount()
+{
+    return static_cast<int>(vorkDriveTypes().size());
+}
 
 struct drivePedalRun
 {
@@ -177,7 +177,7 @@ __attribute__((noinline)) void measuredDriveBlock(drivePedalRun& r)
 void BM_VorkDrivePedalMono48k(benchmark::State& state)
 {
     registerAllCircuitTypes();
-    const char* type = drivePedals[state.range(0)];
+    const char* type = vorkDriveTypes()[static_cast<std::size_t>(state.range(0))].typeName;
     state.SetLabel(type);
     drivePedalRun r;
     r.circuit.reset(createCircuitFloat(type, 1, juce::ValueTree("circuit"), nullptr, nullptr));
@@ -269,7 +269,7 @@ BENCHMARK(BM_JuceReverbStereo48k);
 BENCHMARK(BM_ZylReverbBlockStereo48k)->Arg(0)->Arg(4)->Arg(7);
 BENCHMARK(BM_ZylReverbPerSampleStereo48k);
 BENCHMARK(BM_ZylReverbRatioToJuceReverb);
-BENCHMARK(BM_VorkDrivePedalMono48k)->DenseRange(0, static_cast<int>(std::size(drivePedals)) - 1);
+BENCHMARK(BM_VorkDrivePedalMono48k)->DenseRange(0, drivePedalCount() - 1);
 BENCHMARK(BM_VorkModulationPerSample48k)->DenseRange(0, static_cast<int>(std::size(vorkBench::modulationTypes)) - 1);
 BENCHMARK(BM_VorkDynamicsPerSampleStereo48k)
     ->ArgsProduct({ benchmark::CreateDenseRange(0, static_cast<int>(std::size(vorkDynamicsTypes)) - 1, 1), { 0, 1 } });

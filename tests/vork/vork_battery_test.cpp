@@ -273,6 +273,43 @@ TEST_P(battery, ResendingTheValuesAfterPrepareLeavesTheOutputBitIdentical)
     EXPECT_TRUE(identical(ra.run(x), rb.run(x)));
 }
 
+// A module runs the circuit over its block where it can: the same samples as one call a
+// sample, in mono and stereo, in blocks of uneven lengths, with the last pair on the pin.
+TEST_P(battery, TheBlockFormPlaysThePerSampleFormsSamples)
+{
+    for (const bool mono : { true, false })
+    {
+        auto a = make();
+        auto b = make();
+        ASSERT_TRUE(a != nullptr && b != nullptr);
+        setAll(*a, 0.37);
+        setAll(*b, 0.37);
+        vt::prepareLikeModule(*a, rate);
+        vt::prepareLikeModule(*b, rate);
+        const auto block = b->getBlockFunction(mono);
+        ASSERT_TRUE(block.isValid());
+        const auto l = vt::noise(static_cast<int>(rate / 4), 7u);
+        const auto r = vt::noise(static_cast<int>(rate / 4), 8u);
+        vt::runner ra(*a);
+        const auto expected = ra.run(l, r, mono);
+        auto left = l;
+        auto right = mono ? l : r;
+        constexpr std::size_t lengths[] = { 1, 64, 5, 256, 17 };
+        std::size_t at = 0;
+        for (std::size_t k = 0; at < left.size(); ++k)
+        {
+            const int n = static_cast<int>(std::min(lengths[k % 5], left.size() - at));
+            block(left.data() + at, mono ? nullptr : right.data() + at, n);
+            at += static_cast<std::size_t>(n);
+            const float* pin = b->getOutputPin(0)->value;
+            EXPECT_EQ(pin[0], left[at - 1]);
+            EXPECT_EQ(pin[1], mono ? left[at - 1] : right[at - 1]);
+        }
+        const vt::stereo got { left, mono ? left : right };
+        EXPECT_TRUE(identical(expected, got)) << (mono ? "mono: " : "stereo: ") << partingOf(expected, got);
+    }
+}
+
 TEST_P(battery, AUsedInstancePreparedWithTheSameValuesPlaysAsANewOne)
 {
     const auto x = vt::noise(static_cast<int>(rate / 2), 99u);

@@ -477,7 +477,7 @@ void MoldavenAmp<T>::updateControls()
 }
 
 template <typename T>
-void MoldavenAmp<T>::processMono(T& x)
+__attribute__((always_inline)) inline void MoldavenAmp<T>::processOne(T& x)
 {
     updateControls();
     engineIn = static_cast<float>(x);
@@ -490,6 +490,23 @@ void MoldavenAmp<T>::processMono(T& x)
         springReverb.processMono(x);
     x = static_cast<T>(static_cast<double>(outputLevel) * 0.95 * static_cast<double>(x));
     x = denormalGuard(x * masterGains[currentChannel]);
+}
+
+template <typename T>
+void MoldavenAmp<T>::processMono(T& x)
+{
+    processOne(x);
+}
+
+template <typename T>
+void MoldavenAmp<T>::processMonoBlock(float* samples, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        T x = static_cast<T>(samples[i]);
+        processOne(x);
+        samples[i] = static_cast<float>(x);
+    }
 }
 
 template <typename T>

@@ -129,6 +129,8 @@ public:
     void reset() override;
     void processMono(T& sample) override;
     void processStereo(T& left, T& right) override;
+    // processMono over each sample of a block in place, without a call a sample.
+    void processMonoBlock(float* samples, int count);
     void setParameter(const juce::String& name, T value) override;
     bool getValue(const juce::String& name, float& value) override;
     // The read-out in double ("fQEVOutputLevelTweak" only).
@@ -198,6 +200,7 @@ private:
     void applyBindingDefaults();
     void settleEngine();
     void updateControls();
+    void processOne(T& x);
     void pushEngineParameters();
     void applyChannelControls();
     void switchEngineModel(int model);

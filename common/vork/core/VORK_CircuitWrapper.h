@@ -60,6 +60,43 @@ public:
                     : makeProcessFunction<VORK_CircuitWrapper, &VORK_CircuitWrapper::processStereo>(this);
     }
 
+    // The same per-sample steps over the module's block, without a call through the module's
+    // sample loop for each sample: the circuit reads input 0 and writes output 0 alone.
+    blockFunction getBlockFunction(bool) override
+    {
+        return makeBlockFunction<VORK_CircuitWrapper, &VORK_CircuitWrapper::processBlock>(this);
+    }
+
+    void processBlock(float* left, float* right, int count)
+    {
+        if (count <= 0)
+            return;
+        if (right == nullptr)
+        {
+            // a core with a block form of its own runs its steps without a call for each sample
+            if constexpr (requires { core.processMonoBlock(left, count); })
+                core.processMonoBlock(left, count);
+            else
+                for (int i = 0; i < count; ++i)
+                {
+                    core_sample x = static_cast<core_sample>(left[i]);
+                    core.processMono(x);
+                    left[i] = static_cast<float>(x);
+                }
+            this->outputs[0].set(left[count - 1], left[count - 1]);
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            core_sample l = static_cast<core_sample>(left[i]);
+            core_sample r = static_cast<core_sample>(right[i]);
+            core.processStereo(l, r);
+            left[i] = static_cast<float>(l);
+            right[i] = static_cast<float>(r);
+        }
+        this->outputs[0].set(left[count - 1], right[count - 1]);
+    }
+
     void declareParameters() override
     {
         for (const auto& p : core.getParameters())

@@ -32,7 +32,18 @@ public:
                     : makeProcessFunction<VORK_LoadedStartCircuit, &VORK_LoadedStartCircuit::playStereo>(this);
     }
 
+    blockFunction getBlockFunction(bool) override
+    {
+        return makeBlockFunction<VORK_LoadedStartCircuit, &VORK_LoadedStartCircuit::playBlock>(this);
+    }
+
 private:
+    void playBlock(float* left, float* right, int count)
+    {
+        if (count > 0)
+            unplayed = false;
+        Wrapper::processBlock(left, right, count);
+    }
     void playMono()
     {
         unplayed = false;
