@@ -241,7 +241,12 @@ void jAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
         for (int i = 0; i < types; ++i)
             before[static_cast<size_t>(i)] = slot.engine->getAutomationValue(i);
     }
-    restorePresetState(*slot.engine, block, false, {}, {}, kypAccess);
+    {
+        // the new modules are made while the current ones play; the operation only swaps them in
+        presetModuleBuild built(*slot.engine, block);
+        restorePresetState(*slot.engine, block, false, {}, {}, kypAccess, nullptr, &built);
+    }
+    rebuildPresetViews(*slot.engine);
     // A host reads the parameters right after a restore (a VST3 host through the controller's
     // setComponentState) from threads that must not wait for the engine: while the engine is
     // busy they get the last value read. Reading each once here, where waiting is allowed,

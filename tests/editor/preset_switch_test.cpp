@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <thread>
 
@@ -51,9 +52,9 @@ double largestStep(const std::vector<float>& out, size_t from, size_t to)
 }
 
 // Plays the DI through the processor on a paced audio thread (offline: the host's render
-// thread, told that it renders), and steps the preset from the message thread after
-// `before` seconds. The output is recorded into a buffer made before the thread starts.
-result playAndStep(jAudioProcessor& processor, jTitleGUI& title, int steps, bool offline)
+// thread, told that it renders), and makes the change from the message thread 0.6 s in. The output is recorded into a
+// buffer made before the thread starts.
+result playAndSwitch(jAudioProcessor& processor, const std::function<void()>& change, bool offline)
 {
     const auto di = strummedGuitarDi(2.0, 0.1, rate);   // -20 dBFS RMS
     std::vector<float> out(di.size(), 0.0f);
@@ -79,7 +80,7 @@ result playAndStep(jAudioProcessor& processor, jTitleGUI& title, int steps, bool
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const size_t switchAt = played.load();
     const auto t0 = juce::Time::getMillisecondCounterHiRes();
-    title.say("jControl", "PRESETSTEP", steps, {});
+    change();
     const double loadMs = juce::Time::getMillisecondCounterHiRes() - t0;
     audio.join();
     processor.setNonRealtime(false);
@@ -94,6 +95,18 @@ result playAndStep(jAudioProcessor& processor, jTitleGUI& title, int steps, bool
     const double after = largestStep(out, switchAt, switchAt + window);
     r.clickDb = 20.0 * std::log10(std::max(after, 1e-9) / std::max(before, 1e-9));
     return r;
+}
+
+// The grid's modules by name, chain by chain, sub-chain by sub-chain.
+juce::StringArray moduleNames(jcEngine& e)
+{
+    juce::StringArray names;
+    for (int chain = 0; chain < jcEngine::numChains; ++chain)
+        for (int sub = 0; sub < jcEngine::numSubChains; ++sub)
+            for (int i = 0; i < e.getModuleCount(chain, sub); ++i)
+                if (auto* m = e.getModule(chain, sub, i))
+                    names.add(e.ops().getModuleName(*m));
+    return names;
 }
 
 class PresetSwitch : public ::testing::Test
@@ -154,7 +167,9 @@ TEST_F(PresetSwitch, ANeighbourPresetTakesOverWithoutADropoutOrAClick)
                 // both loaded once: their analyses are cached
                 ASSERT_TRUE(presetOperations::loadPreset(*engine, *store, factoryBank, to));
                 ASSERT_TRUE(presetOperations::loadPreset(*engine, *store, factoryBank, from));
-                const auto r = playAndStep(processor, *editor->getTitleBar(), steps, offline);
+                auto* title = editor->getTitleBar();
+                const auto r = playAndSwitch(
+                    processor, [title, steps] { title->say("jControl", "PRESETSTEP", steps, {}); }, offline);
                 juce::String bank, now;
                 engine->getCurrentPresetUuids(bank, now);
                 EXPECT_EQ(now, to);
@@ -165,4 +180,33 @@ TEST_F(PresetSwitch, ANeighbourPresetTakesOverWithoutADropoutOrAClick)
                 // a regression guard: the dip's fades measured within 4 dB of the presets' own steps
                 EXPECT_LT(r.clickDb, 6.0);
             }
+}
+
+// A host that switches its own presets restores the plug-in's state while it plays.
+TEST_F(PresetSwitch, AHostsStateRestoreTakesOverWithoutADropout)
+{
+    const auto presets = store->getPresets(factoryBank);
+    ASSERT_GE(presets.size(), 8u);
+    const int n = static_cast<int>(presets.size());
+    for (const int first : { 0, n / 3, 2 * n / 3 })
+    {
+        const auto from = store->getPresetIdAt(factoryBank, first);
+        const auto to = store->getPresetIdAt(factoryBank, first + 1);
+        const auto name = store->getPresetName(factoryBank, from) + " -> " + store->getPresetName(factoryBank, to);
+        SCOPED_TRACE(name);
+        juce::MemoryBlock state;
+        store->findPresetFile(factoryBank, to, state);
+        ASSERT_GT(state.getSize(), 0u);
+        ASSERT_TRUE(presetOperations::loadPreset(*engine, *store, factoryBank, to));
+        const auto modulesOfTo = moduleNames(*engine);
+        ASSERT_TRUE(presetOperations::loadPreset(*engine, *store, factoryBank, from));
+        const auto r = playAndSwitch(
+            processor, [&] { processor.setStateInformation(state.getData(), static_cast<int>(state.getSize())); },
+            false);
+        EXPECT_EQ(moduleNames(*engine), modulesOfTo);
+        std::printf("%-62s gap %5.1f ms  click %+5.1f dB  load %5.1f ms (host state)\n", name.toRawUTF8(), r.gapMs,
+                    r.clickDb, r.loadMs);
+        EXPECT_LT(r.gapMs, 20.0);
+        EXPECT_LT(r.clickDb, 6.0);
+    }
 }
