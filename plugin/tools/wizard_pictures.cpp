@@ -71,16 +71,16 @@ juce::String gear(float x, float y, float w, float h, const juce::String& name)
     return rect(x, y, w, h, 8, "#34373D", line) + label(x + w / 2, y + h / 2 + 5, 14, text, name);
 }
 
-// A page background 710 x 500: the title, up to three lines of instructions and a picture.
-// titleY / linesY are text baselines; a page whose controls start high raises them.
+// A page background 710 x 500 (or height high): the title, up to three lines of instructions and a
+// picture. titleY / linesY are text baselines; a page whose controls start high raises them.
 juce::String page(const juce::String& title, const juce::StringArray& lines, const juce::String& picture,
-                  float titleY = 52, float linesY = 88)
+                  float titleY = 52, float linesY = 88, int height = 500)
 {
-    juce::String body = rect(1, 1, 708, 498, 14, panel, line);
+    juce::String body = rect(1, 1, 708, (float) height - 2, 14, panel, line);
     body << label(355, titleY, 26, text, title, true);
     for (int i = 0; i < lines.size(); ++i)
         body << label(355, linesY + 22 * (float) i, 15, dim, lines[i]);
-    return svg(710, 500, body + picture);
+    return svg(710, height, body + picture);
 }
 
 // The signal path of a connect or clone page: interface, the gear, and back, its boxes from
@@ -147,7 +147,9 @@ std::vector<svgEntry> svgPictures()
     add("wiz_welcome.svg", page("Welcome to Belvotrix",
                                 { "Clone your amplifier, preamp or pedal in a few steps.",
                                   "Keep the gear, an audio interface and a cable at hand." },
-                                ampShape(230, 180, 120, 80) + cabShape(360, 180, 120, 120)));
+                                ampShape(230, 180, 120, 80) + cabShape(360, 180, 120, 120), 52, 88,
+                                // the frame (20 to 560 on the page) holds the start button (475 to 523)
+                                540));
     add("wiz_type_main.svg", page("What do you want to clone?", { "Choose the gear, then the instrument you play." },
                                   label(355, 356, 15, dim, "Played with")));
     add("wiz_type_stack.svg", icon("Amp with cabinet", ampShape(30, 18, 70, 32) + cabShape(30, 52, 70, 48)));

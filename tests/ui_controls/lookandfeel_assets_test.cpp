@@ -76,7 +76,7 @@ TEST(wizardPictures, EveryWizardPageAndIconRendersFromTheGuiArchive)
         int width, height;
     };
     const row pages[] = {
-        { "wiz_welcome.svg", 710, 500 },
+        { "wiz_welcome.svg", 710, 540 },   // its frame holds the start button
         { "wiz_type_main.svg", 710, 500 },
         { "wiz_connect_software.svg", 710, 500 },
         { "wiz_connect_stack.svg", 710, 500 },

@@ -299,6 +299,8 @@ struct CompanionProgram : ::testing::Test
         click(*view().getPageButtons()->getButton("CLONER"));
         ASSERT_NE(view().getClonerWizard(), nullptr);
         expectPage("Welcome");
+        // the start button inside the picture's frame, not across its edge
+        expectClearLayout(wizard(), page<tqWizWelcome>(0), "Welcome");
         click(page<tqWizWelcome>(0).getStartButton());
 
         expectPage("Type");
