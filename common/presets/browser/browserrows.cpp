@@ -1,4 +1,5 @@
 #include "common/presets/browser/presetbrowser.h"
+#include "common/archive/guiscale.h"
 #include "common/archive/jSimpleArchive.h"
 #include "common/archive/sharedfolder.h"
 #include "common/archive/fileutil.h"
@@ -36,6 +37,9 @@ jPresetManager& browserPresetStore()
 browserRow::browserRow(juce::Component* host, jSimpleArchive* archive) : jControlPanel(host, archive)
 {
     scale = archiveScale(getArchive());
+    // the skin's controls take their type size from the row's scale, the one it is laid out at
+    // (a host of another scale gave 14-pixel names in 43-pixel rows)
+    setGuiScaling(this, scale);
 }
 
 bool browserRow::loadRowSkin(const juce::String& fileName, const juce::String& nameMap, bool foldToggle,

@@ -15,7 +15,9 @@
 #include "common/clonelibrary/clonesharing.h"
 #include "common/clonelibrary/metadataeditor.h"
 #include "common/engine/mindlessMessageDialog.h"
+#include "common/archive/guiscale.h"
 #include "common/engine/moduleCatalogue.h"
+#include "common/presets/browser/presetbrowser.h"
 #include "common/processor/catalogueModuleSource.h"
 #include "common/editor/jEngineGUI.h"
 #include "common/editor/jTitleGUI.h"
@@ -388,6 +390,102 @@ TEST_F(CompanionPages, TheTitleBarsOwnCommandsSwitchPagesThroughThePageButtons)
     EXPECT_EQ(view().getPage(), "tq_player");
     EXPECT_FALSE(shown(browser()));
     EXPECT_TRUE(view().getPageButtons()->getButton("PLAYER")->getToggleState());
+}
+
+namespace
+{
+// The rows (ink) of a picture's area whose colour stands out from the area's first pixel.
+int inkHeight(const juce::Image& shot, juce::Rectangle<int> area)
+{
+    area = area.getIntersection(shot.getBounds());
+    if (area.isEmpty())
+        return 0;
+    const auto ground = shot.getPixelAt(area.getX(), area.getY());
+    int top = -1, bottom = -1;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto c = shot.getPixelAt(x, y);
+            if (std::abs(c.getBrightness() - ground.getBrightness()) > 0.25f)
+            {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// The ink height of a text drawn white on black in the framework's default type of that height.
+int referenceInk(const juce::String& text, float height)
+{
+    juce::Image picture(juce::Image::RGB, 1000, (int) (height * 2.0f) + 4, true);
+    juce::Graphics g(picture);
+    g.fillAll(juce::Colours::black);
+    g.setColour(juce::Colours::white);
+    g.setFont(juce::Font(height));
+    g.drawText(text, picture.getBounds(), juce::Justification::centredLeft, false);
+    return inkHeight(picture, picture.getBounds());
+}
+
+template <typename T>
+T* findInside(juce::Component& c)
+{
+    if (auto* t = dynamic_cast<T*>(&c))
+        return t;
+    for (auto* child : c.getChildren())
+        if (auto* t = findInside<T>(*child))
+            return t;
+    return nullptr;
+}
+}   // namespace
+
+// The browser's preset list as the user sees it: the bank rows and, unfolded, a bank's preset
+// rows, each name drawn inside its row at the skin's type size at the rows' scale (the page's
+// host carries a scale of its own, which the rows' texts once took: 14 pixels in 43-pixel rows).
+TEST_F(CompanionPages, ThePresetRowsDrawTheirNamesAtTheSkinsTypeSize)
+{
+    click("BROWSER");
+    auto* page = dynamic_cast<BelvotrixPresetManager*>(browser());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(wizardTest::waitFor([page] { return page->getPresetPage() != nullptr; }, 5000));
+    page->getTitleBar().presets.triggerClick();
+    wizardTest::pump();
+    ASSERT_TRUE(page->getPresetPage()->isVisible());
+    auto* list = findInside<bankbackgroundpanel>(*page->getPresetPage());
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->getBankPanels().empty()) << "the shipped banks";
+    // the bank's fold button, as its click sends it
+    auto* fold = list->getBankPanels().front()->getBankStrip();
+    fold->setRowValue("unfold", 1);
+    fold->say("jControl", "unfold", 1, 0);
+    wizardTest::pump();
+    auto& bank = *list->getBankPanels().front();
+    ASSERT_FALSE(bank.getPresetStrips().empty()) << "the unfolded bank shows its presets";
+    wizardTest::saveShot(view(), "companion_browser_presets");
+    const auto shot = wizardTest::render(*list);
+
+    std::vector<browserRow*> rows { bank.getBankStrip() };
+    for (auto& p : bank.getPresetStrips())
+        rows.push_back(p.get());
+    for (auto* row : rows)
+    {
+        const bool isBank = row == bank.getBankStrip();
+        auto* name = dynamic_cast<jControlTextDisplay*>(row->findPart(isBank ? "bankname" : "presetname"));
+        ASSERT_NE(name, nullptr);
+        SCOPED_TRACE(name->getShownText().toStdString());
+        // the skin's type size (14 in its 20-high name box) at the scale the row is laid out at
+        const double skinSize = 14.0 * row->getScale();
+        EXPECT_NEAR(getGuiScaling(name), row->getScale(), 1e-6) << "the name's type at the row's scale";
+        EXPECT_TRUE(row->getLocalBounds().contains(name->getBounds())) << name->getBounds().toString();
+        // drawn: the text's ink about as tall as the same text in a type of that size (another
+        // typeface's letters differ by some percent; the 14-pixel type drew 0.7 of it) and inside
+        // the name's box
+        const auto area = list->getLocalArea(row, name->getBounds());
+        const int ink = inkHeight(shot, area), wanted = referenceInk(name->getShownText(), (float) skinSize);
+        EXPECT_GE(ink, (int) (0.85 * wanted)) << "ink " << ink << " where the skin's size draws " << wanted;
+        EXPECT_LE(ink, area.getHeight());
+    }
 }
 
 TEST_F(CompanionPages, TheCloudCommandLeavesAShownStoreAlone)
