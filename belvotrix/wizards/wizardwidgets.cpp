@@ -138,8 +138,11 @@ void betterLevelIndicator::paint(juce::Graphics& g)
         juce::String label((int) row.db);
         if (! label.startsWith("-") && ! label.startsWith("0"))
             label = "+" + label;
-        g.drawText(label, juce::Rectangle<float>(0.0f, y - 4.0f, (float) W / 2.0f - 2.5f, 8.0f),
-                   juce::Justification::centredRight, false);
+        // fitted inside the body, squeezed rather than cut: "-12" is wider than a 32-wide meter's
+        // column and lost its minus at the meter's edge
+        const int right = (int) ((float) W / 2.0f - 2.5f);
+        g.drawFittedText(label, juce::Rectangle<int>(2, (int) std::floor(y - 4.0f), juce::jmax(0, right - 2), 8),
+                         juce::Justification::centredRight, 1, 0.5f);
     }
 }
 

@@ -63,6 +63,35 @@ TEST(LevelMeter, DrawsGreenBelowAndYellowAboveMinusSixWithTheScale)
     EXPECT_FALSE(lit(30, -12.0f));
 }
 
+// At the routing page's size (32 x 149) every scale label is drawn whole inside the meter's body:
+// "-12" and below are wider than the scale's column, and drawn right-aligned they ran off the
+// meter's left edge, their minus cut (its rest lit the body's first column).
+TEST(LevelMeter, EveryScaleLabelIsDrawnWholeInsideTheBody)
+{
+    betterLevelIndicator m;
+    m.setSize(32, 149);
+    m.setLevel(1e-4f, true, false);   // fed (the scale at its full colour), the bar below the scale
+    const auto shot = wizardTest::render(m);
+    const float t = 11.0f, h = 149.0f - 2.0f - 20.0f;
+    for (const auto& row : betterLevelIndicator::levelScale)
+    {
+        SCOPED_TRACE(row.db);
+        const int y = (int) betterLevelIndicator::levelToY(row.db, h, t);
+        const float body = juce::Colour(0xFF222226).getBrightness();
+        int edgeInk = 0, labelInk = 0;
+        for (int dy = -4; dy < 4; ++dy)
+        {
+            edgeInk += shot.getPixelAt(0, y + dy).getAlpha() > 0 ? 1 : 0;
+            edgeInk += shot.getPixelAt(1, y + dy).getBrightness() > body + 0.04f ? 1 : 0;
+            for (int x = 1; x < 14; ++x)
+                labelInk += shot.getPixelAt(x, y + dy).getBrightness() > 0.3f ? 1 : 0;
+        }
+        EXPECT_EQ(edgeInk, 0) << "the label runs past the meter's edge";
+        EXPECT_GT(labelInk, 3) << "the label is drawn";
+    }
+    wizardTest::saveShot(m, "level_meter_routing_size");
+}
+
 TEST(WarningBox, TouchingTheThresholdHoldsFiftyCallsThenFades)
 {
     trivialWarningIndicator w;
