@@ -8,6 +8,7 @@
 #include "common/archive/attention.h"
 #include "common/archive/sharedfolder.h"
 #include "common/archive/x11windowatoms.h"
+#include "common/standalone/devicechoice.h"
 #include "common/standalone/livestate.h"
 #include "common/standalone/startchecks.h"
 
@@ -70,12 +71,22 @@ public:
             if (shared != juce::File())
                 liveState::restoreDeviceState(getAudioDeviceManager(), shared);
         };
+        const juce::File shared(getSharedFolderPath());
+        const bool firstStart = shared != juce::File() && ! liveState::liveDevicesFile(shared).existsAsFile();
         flags.restoreAudioDeviceState();
         flags.globalAudioSetupActive = true;
+        // a first start has no device state to restore: a working device is chosen for the user
+        const auto chosen = firstStart && devices.getCurrentAudioDevice() == nullptr
+                                ? deviceChoice::openWorkingDevice(devices)
+                                : juce::String();
         processor->setPlayConfigDetails(2, 2, 44100.0, 512);
         devices.addAudioCallback(&player);
         player.setProcessor(processor.get());
         window = std::make_unique<belvotrixWindow>(*processor, devices);
+        serverWatch = std::make_unique<jackServerWatch>(devices, [](const juce::String& m) { showAttentionBox(m); });
+        if (chosen.isNotEmpty())
+            juce::MessageManager::callAsync(
+                [chosen] { showAttentionBox(deviceChoice::chosenMessage(getProductName(), chosen)); });
     }
 
     void shutdown() override
@@ -88,6 +99,7 @@ public:
         if (folder != juce::File() && ! liveState::saveDeviceState(devices, folder))
             reportSharedFileProblem(liveState::liveDevicesFile(folder).getFullPathName(),
                                     "could not be written: the device settings of this run are lost.");
+        serverWatch.reset();
         window.reset();
         getClonerWizardFlags().restoreAudioDeviceState = nullptr;
         devices.removeAudioCallback(&player);
@@ -112,6 +124,7 @@ private:
     juce::AudioProcessorPlayer player;
     std::unique_ptr<belvotrixProcessor> processor;
     std::unique_ptr<belvotrixWindow> window;
+    std::unique_ptr<jackServerWatch> serverWatch;
 };
 
 juce::JUCEApplicationBase* createBelvotrix()
