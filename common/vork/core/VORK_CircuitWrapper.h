@@ -1,6 +1,7 @@
 #pragma once
 #include "common/circuits/standard_digital.h"
 #include "common/vork/core/VORK_Core.h"
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -29,19 +30,19 @@ public:
         this->outputs[0].name = "Out";
     }
 
-    // The stored value after the circuit's transformation reaches the core, not the
-    // value handed in; names the core does not list go nowhere.
-    bool parameterChanged(const juce::String& name, const juce::var&) override
+    // The stored value after the circuit's transformation reaches the core; names the core
+    // does not list go nowhere. Every caller of the framework stores the value before it hands
+    // it in, so without a transformation the value handed in is that stored value and is used
+    // as it is; with one, the stored value is read back through it (a reapply hands in the raw
+    // value). The name is looked up before the lock is taken: nothing is copied under it.
+    bool parameterChanged(const juce::String& name, const juce::var& value) override
     {
-        this->underLock([&] {
-            const auto list = core.getParameters();
-            for (const auto& p : list)
-                if (p.name == name)
-                {
-                    core.setParameter(p.name, toCore(this->getParameterTransformed(name)));
-                    break;
-                }
-        });
+        const auto list = core.getParameters();
+        const auto row = std::find_if(list.begin(), list.end(), [&](const ParameterInfo& p) { return p.name == name; });
+        if (row == list.end())
+            return false;
+        const auto v = toCore(this->getTransformation(name).isEmpty() ? value : this->getParameterTransformed(name));
+        this->underLock([&] { core.setParameter(row->name, v); });
         return false;
     }
 
