@@ -481,6 +481,14 @@ TEST(CircuitVersions, NoneIsLaterThanTheBuildDate)
     }
 }
 
+// Every family registers its types under names no other family uses: a clash would leave
+// the later type uncreatable.
+TEST(CircuitVersions, EveryTypeNameIsRegisteredOnce)
+{
+    registerAllCircuitTypes();
+    EXPECT_EQ(circuitRegistry::instance().getRefusedNames(), juce::StringArray());
+}
+
 // A Moldaven amplifier's face carries the built-in spring reverb of the amps that have one.
 TEST(MoldavenFaces, TheSpringReverbIsOnThePanel)
 {
