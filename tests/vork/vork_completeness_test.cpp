@@ -16,6 +16,7 @@
 namespace vorkShippedModules
 {
 using rig::faceKnob;
+using rig::faceKnobShown;
 using rig::faceSelector;
 using rig::faceSwitch;
 // in the archive writer's order: a table may use the names an earlier one declares
