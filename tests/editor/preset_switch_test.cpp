@@ -56,15 +56,16 @@ double largestStep(const std::vector<float>& out, size_t from, size_t to)
 // buffer made before the thread starts.
 result playAndSwitch(jAudioProcessor& processor, const std::function<void()>& change, bool offline)
 {
-    const auto di = strummedGuitarDi(2.0, 0.1, rate);   // -20 dBFS RMS
+    // room for a slow change (a first analysis runs the simulator): the take ends 0.6 s after it
+    const auto di = strummedGuitarDi(8.0, 0.1, rate);   // -20 dBFS RMS
     std::vector<float> out(di.size(), 0.0f);
     processor.setNonRealtime(offline);
-    std::atomic<size_t> played { 0 };
+    std::atomic<size_t> played { 0 }, end { di.size() };
     std::thread audio([&] {
         juce::AudioBuffer<float> buffer(2, block);
         juce::MidiBuffer midi;
         auto due = std::chrono::steady_clock::now();
-        for (size_t at = 0; at + block <= di.size(); at += block)
+        for (size_t at = 0; at + block <= end.load(); at += block)
         {
             for (int ch = 0; ch < 2; ++ch)
                 buffer.copyFrom(ch, 0, di.data() + at, block);
@@ -82,17 +83,20 @@ result playAndSwitch(jAudioProcessor& processor, const std::function<void()>& ch
     const auto t0 = juce::Time::getMillisecondCounterHiRes();
     change();
     const double loadMs = juce::Time::getMillisecondCounterHiRes() - t0;
+    // the new preset took over by now (offline, the render waited for the change meanwhile)
+    const size_t settled = std::min(played.load() + static_cast<size_t>(0.2 * rate), di.size());
+    end.store(std::min(settled + static_cast<size_t>(0.4 * rate), di.size()));
     audio.join();
     processor.setNonRealtime(false);
+    out.resize(end.load());
 
     result r;
     r.loadMs = loadMs;
-    const auto window = static_cast<size_t>(0.8 * rate);
-    r.gapMs = longestQuietMs(out, switchAt, switchAt + window);
+    r.gapMs = longestQuietMs(out, switchAt, settled);
     // the steps of either preset playing on its own: before the switch, and once the new one settled
     const double before = std::max(largestStep(out, switchAt - static_cast<size_t>(0.4 * rate), switchAt),
-                                   largestStep(out, switchAt + window, out.size()));
-    const double after = largestStep(out, switchAt, switchAt + window);
+                                   largestStep(out, settled, out.size()));
+    const double after = largestStep(out, switchAt, settled);
     r.clickDb = 20.0 * std::log10(std::max(after, 1e-9) / std::max(before, 1e-9));
     return r;
 }
