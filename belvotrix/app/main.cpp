@@ -79,6 +79,10 @@ public:
         const auto chosen = firstStart && devices.getCurrentAudioDevice() == nullptr
                                 ? deviceChoice::openWorkingDevice(devices)
                                 : juce::String();
+        // kept at once: the cloner's end brings the global set-up back from the file
+        if (chosen.isNotEmpty() && ! liveState::saveDeviceState(devices, shared))
+            reportSharedFileProblem(liveState::liveDevicesFile(shared).getFullPathName(),
+                                    "could not be written: the device settings of this run are lost.");
         processor->setPlayConfigDetails(2, 2, 44100.0, 512);
         devices.addAudioCallback(&player);
         player.setProcessor(processor.get());

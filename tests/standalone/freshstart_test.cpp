@@ -17,37 +17,6 @@
 
 namespace
 {
-// The mapped top-level windows of that process larger than a tooltip (named in *names).
-int windowsOf(Display* display, pid_t owner, juce::StringArray* names = nullptr)
-{
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    int n = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-        return 0;
-    for (unsigned int i = 0; i < count; ++i)
-    {
-        XWindowAttributes a {};
-        if (programWindow::windowOwner(display, children[i]) == owner && XGetWindowAttributes(display, children[i], &a)
-            && a.map_state == IsViewable && a.width > 120 && a.height > 60)
-        {
-            ++n;
-            XTextProperty name {};
-            juce::String text;
-            if (XGetWMName(display, children[i], &name) != 0 && name.value != nullptr)
-            {
-                text = juce::String::fromUTF8((const char*) name.value, (int) name.nitems);
-                XFree(name.value);
-            }
-            if (names != nullptr)
-                names->add("\"" + text + "\" " + juce::String(a.width) + "x" + juce::String(a.height));
-        }
-    }
-    if (children != nullptr)
-        XFree(children);
-    return n;
-}
-
 // Waits for the program's main window (the widest "Tarnwick" window of the process).
 bool mainWindowShows(Display* display, pid_t pid)
 {
@@ -81,7 +50,7 @@ int mostWindowsOver(Display* display, pid_t pid, int milliseconds, juce::StringA
     for (int waited = 0; waited < milliseconds; waited += 100)
     {
         juce::StringArray now;
-        const int n = windowsOf(display, pid, &now);
+        const int n = programWindow::windowsOf(display, pid, &now);
         if (n > most)
             names = now;
         most = juce::jmax(most, n);

@@ -150,6 +150,37 @@ inline pid_t spawnWithHome(const std::string& program, const juce::File& home,
     return ok ? pid : 0;
 }
 
+// The mapped top-level windows of that process larger than a tooltip (named in *names).
+inline int windowsOf(Display* display, pid_t owner, juce::StringArray* names = nullptr)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    int n = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return 0;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes a {};
+        if (windowOwner(display, children[i]) == owner && XGetWindowAttributes(display, children[i], &a)
+            && a.map_state == IsViewable && a.width > 120 && a.height > 60)
+        {
+            ++n;
+            XTextProperty name {};
+            juce::String text;
+            if (XGetWMName(display, children[i], &name) != 0 && name.value != nullptr)
+            {
+                text = juce::String::fromUTF8((const char*) name.value, (int) name.nitems);
+                XFree(name.value);
+            }
+            if (names != nullptr)
+                names->add("\"" + text + "\" " + juce::String(a.width) + "x" + juce::String(a.height));
+        }
+    }
+    if (children != nullptr)
+        XFree(children);
+    return n;
+}
+
 // What a started program wrote to its stderr file, for a test's failure message.
 inline juce::String saidOnStderr(const juce::File& errors)
 {

@@ -4,6 +4,7 @@
 #include "tests/support/own_shared_folder.h"
 #include "tests/support/buildpath.h"
 #include "tests/support/program_window.h"
+#include "tests/standalone/jack_probe.h"
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -65,6 +66,56 @@ TEST(BelvotrixProgram, ItsWindowShowsWithoutAnAudioDeviceAndItEndsWhenAsked)
     EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "ended by a signal or with an error";
     EXPECT_TRUE(devicesFile.existsAsFile());
     EXPECT_GE(devicesFile.getLastModificationTime(), started) << "the device state is written at the end";
+    XCloseDisplay(display);
+    home.getFile().deleteRecursively();
+}
+
+// A first start (no device state yet) with a JACK server of the test's own running: the program
+// plays through it, names it in one box and keeps the choice at once (the cloner's end restores
+// the global set-up from that file).
+TEST(BelvotrixProgram, AFirstStartWithAJackServerRunningPlaysThroughItAndKeepsTheChoice)
+{
+    using namespace programWindow;
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "needs an X display (run under xvfb-run)";
+    XSetErrorHandler(ignoreXErrors);
+    const std::string serverName = "tw_belvotrix_" + std::to_string(::getpid());
+    jackProbe::dummyJackServer server(serverName);
+    ASSERT_TRUE(server.started) << "jackd (Debian package jackd2) must be installed";
+    jackProbe::probeClient probe(serverName);
+    ASSERT_TRUE(probe.ok()) << "the test's JACK server did not come up";
+    const juce::TemporaryFile home;
+    ASSERT_TRUE(home.getFile().createDirectory());
+    const ownShared::placedProgram placed("tw_belvotrix_", juce::File(TW_BELVOTRIX_PATH), juce::File(TW_SHARED_FOLDER));
+    ASSERT_TRUE(placed.isValid());
+    const auto devicesFile = placed.shared.getChildFile("TQ_livedevices.xml");
+    devicesFile.deleteFile();
+    const auto errors = home.getFile().getChildFile("errors.txt");
+    childGuard guard { spawnWithHome(placed.program.getFullPathName().toStdString(), home.getFile(),
+                                     { "JACK_DEFAULT_SERVER=" + serverName }, errors) };
+    ASSERT_GT(guard.pid, 0);
+    juce::StringArray clients;
+    for (int waited = 0; waited < 30000 && ! clients.contains("Belvotrix"); waited += 100)
+    {
+        clients = probe.otherClients();
+        juce::Thread::sleep(100);
+    }
+    EXPECT_TRUE(clients.contains("Belvotrix")) << clients.joinIntoString(", ") << saidOnStderr(errors);
+    bool kept = false;
+    for (int waited = 0; waited < 5000 && ! kept; waited += 100)
+    {
+        kept = devicesFile.loadFileAsString().contains("deviceType=\"JACK\"");
+        juce::Thread::sleep(100);
+    }
+    EXPECT_TRUE(kept) << "kept while it runs: " << devicesFile.loadFileAsString();
+    juce::StringArray shown;
+    for (int waited = 0; waited < 5000 && windowsOf(display, guard.pid, &shown) < 2; waited += 100)
+        juce::Thread::sleep(100);
+    EXPECT_EQ(windowsOf(display, guard.pid, &shown), 2)
+        << "the main window and one box naming the device: " << shown.joinIntoString(", ");
+    kill(guard.pid, SIGTERM);
+    int status = -1;
+    EXPECT_TRUE(waitForExit(guard.pid, 20000, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0);
     XCloseDisplay(display);
     home.getFile().deleteRecursively();
 }
