@@ -1,5 +1,6 @@
 // Every VORK circuit type the catalogue registers is shipped whole: it has its battery row,
-// a module of the archive writer's tables plays it and a benchmark runs it. A VORK type is
+// a module of the archive writer's tables plays it and a benchmark runs it; and every row of
+// those tables names a registered type. A VORK type is
 // a circuit of the shared wrapper that carries the family category, or a row of a family
 // table registered elsewhere (the tuning pedals sit in "Misc"); the qevRD and Moldaven
 // amplifiers use the wrapper too and carry categories of their own.
@@ -116,6 +117,18 @@ TEST(vorkCompleteness, EveryRegisteredVorkTypeHasItsBatteryModuleAndBenchmarkRow
             EXPECT_EQ(modules.count(t), 1u) << t << " has no module row (plugin/tools/vork_*_modules.h)";
         EXPECT_EQ(bench.count(t), 1u) << t << " has no benchmark row (bench/vork/vork_bench_rows.h)";
     }
+}
+
+// The other way round: a pedal given its battery row and module but left out of its family's
+// registration table (and so of the catalogue and the benchmark) is found here.
+TEST(vorkCompleteness, EveryBatteryRowAndEveryModuleCircuitIsARegisteredType)
+{
+    registerAllCircuitTypes();
+    for (const auto& row : vorkBattery::vorkModels)
+        EXPECT_TRUE(isWrapped(row.typeName)) << row.typeName << " has a battery row but is no registered VORK circuit";
+    for (const auto& t : moduleTypes())
+        EXPECT_NE(circuitRegistry::instance().find(t), nullptr)
+            << t << " is played by a module (plugin/tools/vork_*_modules.h) but not registered";
 }
 
 TEST(vorkCompleteness, EveryTypeOfTheFamilyCategoryOrAFamilyTableIsARegisteredVorkCircuit)
