@@ -767,6 +767,15 @@ void jcCircuit<T>::prepareOversampling()
 }
 
 template <typename T>
+void jcCircuit<T>::resetState()
+{
+    upFilterMono.clearState();
+    downFilterMono.clearState();
+    upFilterStereo.clearState();
+    downFilterStereo.clearState();
+}
+
+template <typename T>
 processFunction jcCircuit<T>::getWrappedProcessFunction(bool mono)
 {
     // Mono and stereo each keep their own inner function: the module fetches both

@@ -340,6 +340,20 @@ void anti_aliasing<T>::updateFromParameters()
     redesign(false);
 }
 
+// A reset plays as freshly loaded: silent histories, no fade under way.
+template <typename T>
+void anti_aliasing<T>::resetState()
+{
+    digital::digitalCircuit<T>::resetState();
+    if (designPending)
+        startPendingFade();
+    fadeLeft = 0;
+    for (auto* f : { &monoFilter, &fadingMono })
+        f->clearState();
+    for (auto* f : { &stereoFilter, &fadingStereo })
+        f->clearState();
+}
+
 template <typename T>
 void anti_aliasing<T>::redesign(bool crossfade)
 {

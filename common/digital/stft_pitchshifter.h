@@ -96,6 +96,7 @@ public:
                   jcModule* module);
     bool parameterChanged(const juce::String& name, const juce::var& value) override;
     void updateFromParameters() override;
+    void resetState() override;
     processFunction getProcessFunction(bool mono) override;
     void processMono();
     void processStereo();

@@ -327,6 +327,22 @@ const movingRow movingRows[] = {
     { "JC120 Chorus.sa", "Voicing", "" },
     { "Tape Delay.sa", "Time", "" },
     { "Duzivi Reverb.sa", "PreDelay", "" },
+    // the amplifiers' channel selectors
+    { "05Tangerine30 Amp.sa", "Channel", "" },
+    { "11Kraftkugel Amp.sa", "Channel", "" },
+    { "82 JCM800 50W Amp.sa", "Channel", "" },
+    { "82Lead800BassMod Amp.sa", "Channel", "" },
+    { "85BoogieMkIIC Amp.sa", "Channel", "" },
+    { "99Ranvik3Chan Amp.sa", "Channel", "" },
+    { "BognerXTC3Chan Amp.sa", "Channel", "" },
+    { "JCM800 3 Channel Amp.sa", "Channel", "" },
+    { "Lead800 2 Channel Amp.sa", "Channel", "" },
+    { "MV 68 Plexi 50W.sa", "Channel", "" },
+    { "Plexi 3 Channel Amp.sa", "Channel", "" },
+    { "SLO 100 3 Channel Amp.sa", "Channel", "" },
+    { "moldaven_92DualRectifier Amp.sa", "Channel", "" },
+    { "Amplifiers/KR77 Lead.sa", "Channel", "" },
+    { "Amplifiers/Orvund QX14.sa", "Channel", "" },
 };
 
 struct measures

@@ -437,6 +437,10 @@ void MoldavenAmp<T>::reset()
     // core's first preparation has not given it yet. At an unchanged rate nothing allocates.
     springReverb.prepare(preparedSampleRate);
     engineIn = engineOut = 0.0f;
+    // a reset lands on the model switched to at once
+    lastOutput = switchTail = T(0);
+    switchFade = T(1);
+    switchFadeLeft = 0;
 }
 
 // The stages' bias puts a step on every coupling filter when the engine starts from
@@ -490,6 +494,23 @@ __attribute__((always_inline)) inline void MoldavenAmp<T>::processOne(T& x)
         springReverb.processMono(x);
     x = static_cast<T>(static_cast<double>(outputLevel) * 0.95 * static_cast<double>(x));
     x = denormalGuard(x * masterGains[currentChannel]);
+    if (switchFadeLeft > 0) [[unlikely]]
+        fadeSwitch(x);
+    lastOutput = x;
+}
+
+template <typename T>
+__attribute__((noinline)) void MoldavenAmp<T>::fadeSwitch(T& x) noexcept
+{
+    const T n = std::max(T(1), std::round(T(0.01) * preparedSampleRate));
+    switchFade = std::min(T(1), switchFade + T(1) / n);
+    switchTail *= std::exp(T(-1) / (T(0.002) * preparedSampleRate));
+    x = denormalGuard(switchFade * x + switchTail);
+    if (--switchFadeLeft == 0)
+    {
+        switchFade = T(1);
+        switchTail = T(0);
+    }
 }
 
 template <typename T>
@@ -793,6 +814,9 @@ void MoldavenAmp<T>::switchEngineModel(int model)
     ampSim.setParameter(ampsim::apOutputLevel);
     ampSim.reset();
     ampSim.snapSmoothers();
+    switchTail = lastOutput;
+    switchFade = T(0);
+    switchFadeLeft = std::max(1, static_cast<int>(std::round(T(0.01) * preparedSampleRate)));
 }
 
 template <typename T>

@@ -195,8 +195,14 @@ public:
     bool defaultsApplied = false;
     Glide<T> resonanceSmoother;
     T preparedSampleRate = T(0);
+    // A model switch while playing: the engine starts again from rest, so the new model
+    // fades in over 10 ms while the last sample played decays over 2 ms, instead of a step
+    // from the old sound to the new engine's start.
+    T lastOutput = T(0), switchTail = T(0), switchFade = T(1);
+    int switchFadeLeft = 0;
 
 private:
+    void fadeSwitch(T& x) noexcept;
     void applyBindingDefaults();
     void settleEngine();
     void updateControls();

@@ -467,6 +467,27 @@ const ampDesign designs[] = {
       false },
 };
 
+// The preamp stages that are passive networks (linear: nothing to fold back).
+bool passiveStage(const juce::String& type)
+{
+    static const juce::StringArray passive {
+        "flathill_gain_a", "mp_volume_treblebleed",     "mp_merger_splitter", "os45_b",         "os45_e", "os45_g",
+        "jcm_e",           "amp_orvund_qx14_tonestack", "amp_h_tonestack",    "dorid_tonestack"
+    };
+    return type.startsWith("tonestack") || passive.contains(type);
+}
+
+// A stage the circuit's own 2x wrapper can run: one signal net into its inputs (the wrapper
+// feeds every redirected input the same sample).
+bool oneSignalInput(const juce::String& nodes)
+{
+    juce::StringArray nets;
+    for (const auto& pin : juce::StringArray::fromTokens(nodes, " ", ""))
+        if (pin.startsWith("In"))
+            nets.addIfNotAlreadyThere(pin.fromFirstOccurrenceOf("=", false, false));
+    return nets.size() == 1;
+}
+
 moduleDefinition ampModule(const ampDesign& d)
 {
     moduleDefinition m;
@@ -483,6 +504,14 @@ moduleDefinition ampModule(const ampDesign& d)
     m.meta.set("rir2mike", juce::String(d.microphone).replace("_", " "));
     m.meta.set("style", d.style);
     m.circuits = d.preamp;
+    // A stage that clips at the module's rate folds the harmonics of a high note above half
+    // that rate back into the band (a 7 kHz note's 11th and 13th at 19 and 5 kHz, some 24 dB
+    // under it), and a 1 kHz note's onto its own harmonics at 96 kHz but not at 88.2 kHz, so
+    // the amp sounded different at 44.1 and 48 kHz. Every preamp stage that is not a passive
+    // network runs at twice the module's rate, band-limited to 20 kHz on both sides.
+    for (auto& c : m.circuits)
+        if (! passiveStage(c.type) && oneSignalInput(c.nodes))
+            c.attributes = (c.attributes + " bIsOversampled=1").trim();
     m.circuits.push_back(
         { "simplegainDb", "In=pre Out=master", "m_fGainDb=Master", "m_fGainDb=" + juce::String(d.masterDb) });
     m.circuits.push_back(d.splitter);
@@ -530,6 +559,29 @@ moduleDefinition ampModule(const ampDesign& d)
         trim.defaults = "m_fGainDb=" + (position.isEmpty() ? juce::String("0") : position);
         trim.transforms = "m_fGainDb=lut(x" + levels + ")";
     }
+
+    // The module's own halving filter is gentle: what the stages make between a quarter and
+    // a third of the doubled rate (the fifth harmonic of a high note) folds back into the band
+    // nearly whole. A steep low-pass after the trim stops it (an amp's output above 20 kHz is
+    // no part of its sound), as it ends the netlist pedals.
+    m.circuits.back().nodes = m.circuits.back().nodes.replace("Out=out", "Out=wide");
+    const juce::String steep = "iExternalEnable=1 iOrder=12 fRippleDB=0.05 fW=-1.5 fCutoffHz=20000";
+    m.circuits.push_back({ "anti_aliasing", "In=wide Out=out", "", steep });
+    // The module's doubling filter is gentle too: the image of a note near the host's Nyquist
+    // frequency reaches the first stage, whose distortion folds it onto the note's harmonics
+    // (at 48 kHz the image of 1 kHz, 47 kHz, makes a second harmonic at 94 - 96 kHz = -2 kHz
+    // that 96 kHz does not have). The same low-pass before the first stage keeps the images
+    // out, and the amp takes the same band at every host rate. Appended, so the stages keep
+    // their ids.
+    for (auto& c : m.circuits)
+    {
+        auto pins = juce::StringArray::fromTokens(c.nodes, " ", "");
+        for (auto& pin : pins)
+            if (pin.startsWith("In") && pin.fromFirstOccurrenceOf("=", false, false) == "in")
+                pin = pin.upToFirstOccurrenceOf("=", true, false) + "band";
+        c.nodes = pins.joinIntoString(" ");
+    }
+    m.circuits.push_back({ "anti_aliasing", "In=in Out=band", "", steep });
 
     const auto controls = [&m](const juce::String& control) {
         for (const auto& c : m.circuits)
