@@ -164,3 +164,39 @@ TEST(jackServerWatch, SaysWhenTheServerGoesAndConnectsAgainWhenItReturns)
     manager.removeAudioCallback(&through);
     manager.closeAudioDevice();
 }
+
+// A driver the user chooses while the server is away ends the wait: a server that comes back
+// later does not take the program back from that choice.
+TEST(jackServerWatch, ADriverChosenWhileTheServerIsAwayEndsTheWait)
+{
+    const auto name = useOwnServerName("chosen");
+    auto server = std::make_unique<jackProbe::dummyJackServer>(name);
+    ASSERT_TRUE(server->started) << "jackd (Debian package jackd2) must be installed";
+    {
+        jackProbe::probeClient up(name);
+        ASSERT_TRUE(up.ok()) << "the test's JACK server did not come up";
+    }
+    juce::AudioDeviceManager manager;
+    juce::XmlElement state("DEVICESETUP");
+    state.setAttribute("deviceType", "JACK");
+    state.setAttribute("audioOutputDeviceName", "system");
+    state.setAttribute("audioInputDeviceName", "system");
+    manager.initialise(2, 2, &state, false, {}, nullptr);
+    ASSERT_NE(manager.getCurrentAudioDevice(), nullptr);
+    juce::StringArray said;
+    jackServerWatch watch(
+        manager, [&](const juce::String& m) { said.add(m); }, 50);
+    server.reset();
+    ASSERT_TRUE(waitUntil([&] { return watch.isWaitingForServer(); }, 10000));
+
+    manager.setCurrentAudioDeviceType("ALSA", true);   // as the devices dialog's driver box does
+    EXPECT_TRUE(waitUntil([&] { return ! watch.isWaitingForServer(); }, 2000));
+    server = std::make_unique<jackProbe::dummyJackServer>(name);
+    jackProbe::probeClient probe(name);
+    ASSERT_TRUE(probe.ok());
+    waitUntil([] { return false; }, 1000);
+    EXPECT_EQ(manager.getCurrentAudioDeviceType(), "ALSA");
+    EXPECT_FALSE(probe.otherClients().contains("Tarnwick")) << "taken back to JACK";
+    EXPECT_EQ(said.size(), 1) << said.joinIntoString(" | ");
+    manager.closeAudioDevice();
+}
