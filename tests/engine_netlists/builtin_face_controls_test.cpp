@@ -230,6 +230,7 @@ struct actingRow
 {
     const char* module;
     const char* settings;
+    const char* only = nullptr;   // blank-separated: the controls that act in this setting, or all
 };
 const actingRow actingRows[] = {
     { "ZYL Delay.sa", "Feedback=0.8 Mix=1 Ratio=0.2 Time=200" },
@@ -242,6 +243,10 @@ const actingRow actingRows[] = {
     { "Generic Gate.sa", "Threshold=-5" },
     { "Dim Chorus.sa", "Mix=1" },
     { "Dynamic Delay.sa", "Feedback=0.6 Mix=1 Time=200 Ratio=0.3" },
+    // the rhythm channel's own controls act on the rhythm channel (the lead channel, the
+    // default, leaves its whole network out, as the amplifier does)
+    { "Amplifiers/KR77 Lead.sa", "Channel=0", "Rhythm Crunch Bright" },
+    { "Amplifiers/Orvund QX14.sa", "Channel=0", "Rhythm" },
 };
 
 class EveryFaceControl : public FaceTest, public ::testing::WithParamInterface<actingRow>
@@ -252,7 +257,15 @@ TEST_P(EveryFaceControl, ChangesTheSoundOverItsTravel)
 {
     const auto& row = GetParam();
     open(row.module);
-    const auto all = controls;
+    auto all = controls;
+    if (row.only != nullptr)
+    {
+        const auto names = juce::StringArray::fromTokens(row.only, " ", "");
+        all.erase(
+            std::remove_if(all.begin(), all.end(), [&](const faceControl& c) { return ! names.contains(c.name); }),
+            all.end());
+        ASSERT_EQ(all.size(), (size_t) names.size()) << row.only << ": not all on the face";
+    }
     ASSERT_FALSE(all.empty());
     const int settle = (int) (0.5 * rate), take = (int) (2.0 * rate);
     for (const auto& c : all)
@@ -288,6 +301,7 @@ TEST_P(EveryFaceControl, ChangesTheSoundOverItsTravel)
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryFaceControl, ::testing::ValuesIn(actingRows),
                          [](const ::testing::TestParamInfo<actingRow>& info) {
                              return juce::String(info.param.module)
+                                 .fromLastOccurrenceOf("/", false, false)
                                  .upToLastOccurrenceOf(".", false, false)
                                  .removeCharacters(" ")
                                  .toStdString();
