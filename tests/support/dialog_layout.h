@@ -110,9 +110,12 @@ inline bool framedBy(const juce::Component& inner, const juce::Component& frame)
 }
 
 // A label whose text and fill are fully transparent is not drawn (the framework's accessible
-// copy of a text the window paints itself).
+// copy of a text the window paints itself), nor is a bare component.
 inline bool undrawn(const juce::Component& c)
 {
+    // a bare component without children paints nothing (a click catcher over a name)
+    if (typeid(c) == typeid(juce::Component) && c.getNumChildComponents() == 0)
+        return true;
     auto* label = dynamic_cast<const juce::Label*>(&c);
     return label != nullptr && label->findColour(juce::Label::textColourId).isTransparent()
            && label->findColour(juce::Label::backgroundColourId).isTransparent();

@@ -25,7 +25,8 @@ TEcustomcomponent::TEcustomcomponent(float l, float h, float* t, float guiScale,
     else
         label = "Set value (" + juce::String(lo) + " - " + juce::String(hi) + "):";
     editor.setText(valueText.isNotEmpty() ? valueText : juce::String(*t), false);
-    editor.setFont(juce::Font(12.0f * guiScale));
+    fieldFontHeight = 12.0f * guiScale;
+    editor.setFont(juce::Font(fieldFontHeight));
     editor.setJustification(juce::Justification::centred);
     editor.setInputRestrictions(10, "+-0123456789.");
     editor.addListener(this);
@@ -44,6 +45,15 @@ void TEcustomcomponent::getIdealSize(int& width, int& height)
 void TEcustomcomponent::resized()
 {
     editor.setBounds(getWidth() - 68, 0, 64, getHeight());
+    // the value shows whole inside the field's border and top indent
+    const auto room =
+        (float) (editor.getBorder().subtractedFrom(editor.getLocalBounds()).getHeight() - editor.getTopIndent());
+    const juce::Font font(juce::jmax(6.0f, juce::jmin(fieldFontHeight, room)));
+    if (font.getHeight() != editor.getFont().getHeight())
+    {
+        editor.setFont(font);
+        editor.applyFontToAllText(font);
+    }
     labelX = (int) (getHeight() * 1.25);
     labelWidth = getWidth() - labelX - 72;
 }

@@ -21,6 +21,8 @@ public:
     float* target;
     juce::String label;
     int labelX = 0, labelWidth = 0;
+    // the field's type at the GUI scale, made smaller where the menu's row is lower
+    float fieldFontHeight = 12.0f;
 };
 
 // Options for a menu that opens at a point of its owner (in the owner's coordinates): where the user
