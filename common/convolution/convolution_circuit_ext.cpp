@@ -117,6 +117,9 @@ void convolution_circuit_ext<T>::resetState()
         f->clearHistory();
     fadeGain = T(1);
     fadeStep = T(0);
+    c = cTarget;
+    g = gTarget;
+    proximityGlideLeft = 0;
 }
 
 template <typename T>
@@ -155,6 +158,7 @@ void convolution_circuit_ext<T>::queueSettings(const settings& s)
         p.proximityFilter = s.proximityFilter;
         p.c = s.c;
         p.g = s.g;
+        p.glideProximity = s.glideProximity;
     }
     if (s.fade)
     {
@@ -192,8 +196,20 @@ void convolution_circuit_ext<T>::commit(bool raiseCounter)
         if (s.proximity)
         {
             adoptDesign(proximity, s.proximityFilter);
-            c = s.c;
-            g = s.g;
+            cTarget = s.c;
+            gTarget = s.g;
+            proximityGlideLeft = 0;
+            if (s.glideProximity && this->sampleRate > 0.0)
+            {
+                proximityGlideLeft = std::max(1, static_cast<int>(0.02 * this->sampleRate));
+                cStep = (cTarget - c) / static_cast<T>(proximityGlideLeft);
+                gStep = (gTarget - g) / static_cast<T>(proximityGlideLeft);
+            }
+            else
+            {
+                c = cTarget;
+                g = gTarget;
+            }
         }
         if (s.fade)
         {
@@ -244,6 +260,7 @@ void convolution_circuit_ext<T>::updateProximity()
         const juce::ScopedLock bl(buildLock);
         settings s;
         computeProximity(s);
+        s.glideProximity = true;
         queueSettings(s);
     }
     commit(false);
@@ -579,14 +596,14 @@ void convolution_circuit_ext<T>::processConvolved()
     irconvolver& ir = *mixer.convolver;
     float l = ir.processSample(this->inputs[0].left(), 0);
     T fade = fadeGain;
-    shapeBlock<Post>(&l, 1, 0, fade);
+    shapeBlock<Post>(&l, 1, 0, fade, Mono);
     if constexpr (Mono)
         this->outputs[0].set(l, l);
     else
     {
         float r = ir.processSample(this->inputs[0].right(), 1);
         T fadeRight = fadeGain;
-        shapeBlock<Post>(&r, 1, 1, fadeRight);
+        shapeBlock<Post>(&r, 1, 1, fadeRight, true);
         this->outputs[0].set(l, r);
     }
     fadeGain = fade;
@@ -615,15 +632,23 @@ void convolution_circuit_ext<T>::processPassThroughBlock(float* left, float* rig
 // is left where the block ends) and the post-filters.
 template <typename T>
 template <bool Post>
-void convolution_circuit_ext<T>::shapeBlock(float* x, int count, int ch, T& fade) noexcept
+void convolution_circuit_ext<T>::shapeBlock(float* x, int count, int ch, T& fade, bool lastChannel) noexcept
 {
     using run = typename genfilter<T>::firstOrderRun;
     run sh(shelf, ch), px(proximity, ch), p1(post1, ch), p2(post2, ch);
-    const T gain = g, amount = c, rise = fadeStep;
+    T gain = g, amount = c;
+    const T rise = fadeStep;
     T f = fade;
+    int glideLeft = proximityGlideLeft;
     auto steps = [&](auto fading) {
         for (int i = 0; i < count; ++i)
         {
+            if constexpr (fading)
+                if (glideLeft > 0)
+                {
+                    gain = --glideLeft == 0 ? gTarget : gain + gStep;
+                    amount = glideLeft == 0 ? cTarget : amount + cStep;
+                }
             const T a = gain * sh.step(static_cast<T>(x[i]));
             T y = a + amount * px.step(a);
             if constexpr (fading)
@@ -641,11 +666,17 @@ void convolution_circuit_ext<T>::shapeBlock(float* x, int count, int ch, T& fade
             x[i] = static_cast<float>(y);
         }
     };
-    // once the fade has ended it stays at exactly 1, and 1 times y is y
-    if (f == T(1))
+    // once the fade and the glide have ended the fade stays at exactly 1, and 1 times y is y
+    if (f == T(1) && glideLeft == 0)
         steps(std::false_type {});
     else
         steps(std::true_type {});
+    if (lastChannel)
+    {
+        g = gain;
+        c = amount;
+        proximityGlideLeft = glideLeft;
+    }
     sh.store(shelf, ch);
     px.store(proximity, ch);
     if constexpr (Post)
@@ -669,15 +700,15 @@ void convolution_circuit_ext<T>::processConvolvedBlock(float* left, float* right
     T fade = fadeGain;
     if (right == nullptr)
     {
-        shapeBlock<Post>(left, count, 0, fade);
+        shapeBlock<Post>(left, count, 0, fade, true);
         fadeGain = fade;
         this->outputs[0].set(left[count - 1], left[count - 1]);
         return;
     }
     ir.processBlock(right, count, 1);
-    shapeBlock<Post>(left, count, 0, fade);
+    shapeBlock<Post>(left, count, 0, fade, false);
     T fadeRight = fadeGain;
-    shapeBlock<Post>(right, count, 1, fadeRight);
+    shapeBlock<Post>(right, count, 1, fadeRight, true);
     fadeGain = fade;
     this->outputs[0].set(left[count - 1], right[count - 1]);
 }

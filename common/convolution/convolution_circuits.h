@@ -156,7 +156,7 @@ public:
     void rebuildImpulseResponses(bool fadeIn);
     juce::String stepContentItem(const juce::String& parameter, const juce::String& subfolder, int step);
     template <bool Post>
-    void shapeBlock(float* x, int count, int channel, T& fade) noexcept;
+    void shapeBlock(float* x, int count, int channel, T& fade, bool lastChannel) noexcept;
 
     irmixer mixer;
     std::unique_ptr<jSimpleArchive> cabinetArchive, microphoneArchive;
@@ -170,6 +170,9 @@ public:
     double recordingDistance = -1.0;
     T fadeGain = T(1);
     T fadeStep = T(0);
+    // A new distance glides the proximity amount and gain over 20 ms: stepped, they click.
+    T cStep = T(0), gStep = T(0), cTarget = T(0), gTarget = T(1);
+    int proximityGlideLeft = 0;
     juce::String contentsRoot;
     // Read-outs; written by builds, read from any thread.
     std::atomic<bool> hornAvailable { false }, portAvailable { false }, hornEnabled { false };
@@ -184,6 +187,7 @@ private:
         bool proximity = false;
         genfilter<T> proximityFilter;
         T c = T(0), g = T(1);
+        bool glideProximity = false;
         bool fade = false;
         T fadeGain = T(1), fadeStep = T(0);
         bool publish = false;

@@ -341,6 +341,7 @@ const movingRow movingRows[] = {
     { "JC120 Chorus.sa", "Voicing", "" },
     { "Tape Delay.sa", "Time", "" },
     { "Duzivi Reverb.sa", "PreDelay", "" },
+    { "Cabinets/Cabinet.sa", "Distance", "" },
     // the amplifiers' channel selectors
     { "05Tangerine30 Amp.sa", "Channel", "" },
     { "11Kraftkugel Amp.sa", "Channel", "" },
