@@ -504,10 +504,12 @@ bool super_pan<T>::parameterChanged(const juce::String& name, const juce::var&)
             updateFilter();
         if (name == "iPhaseInvert")
             updatePhase();
-        // a new level or tone glides over 60 ms: a step of either is a click, a knob's stair a buzz
+        // a new level or tone glides over 150 ms: a step of either is a click, a knob's stair a
+        // buzz, and the tone's coefficients moved from one end of its travel to the other in
+        // 60 ms still rang on a sine
         if (name == "fPanVolume" || name == "fPanFilter")
             for (auto& f : filters)
-                digital::startGlide(f, 60.0);
+                digital::startGlide(f, 150.0);
     });
     return false;
 }

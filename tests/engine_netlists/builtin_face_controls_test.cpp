@@ -328,6 +328,7 @@ struct movingRow
 };
 const movingRow movingRows[] = {
     { "Super Pan.sa", "Pan", "" },
+    { "Super Pan.sa", "Tone", "" },
     { "Tape Delay.sa", "Mix", "" },
     { "Tape Delay.sa", "Tilt", "" },
     { "Duzivi Reverb.sa", "Mix", "" },
