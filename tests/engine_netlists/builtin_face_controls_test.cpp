@@ -343,7 +343,7 @@ const movingRow movingRows[] = {
     { "Tape Delay.sa", "Time", "" },
     { "Duzivi Reverb.sa", "PreDelay", "" },
     { "Cabinets/Cabinet.sa", "Distance", "" },
-    // the amplifiers' channel selectors
+    // the Moldaven amplifiers' channel selectors
     { "05Tangerine30 Amp.sa", "Channel", "" },
     { "11Kraftkugel Amp.sa", "Channel", "" },
     { "82 JCM800 50W Amp.sa", "Channel", "" },
@@ -357,8 +357,6 @@ const movingRow movingRows[] = {
     { "Plexi 3 Channel Amp.sa", "Channel", "" },
     { "SLO 100 3 Channel Amp.sa", "Channel", "" },
     { "moldaven_92DualRectifier Amp.sa", "Channel", "" },
-    { "Amplifiers/KR77 Lead.sa", "Channel", "" },
-    { "Amplifiers/Orvund QX14.sa", "Channel", "" },
 };
 
 struct measures
