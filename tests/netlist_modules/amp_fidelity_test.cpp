@@ -867,3 +867,54 @@ TEST(AcmStageAlone, PlaysItsDeckAtTheLevelsTheAmpDrivesIt)
         }
     }
 }
+
+// ---------------------------------------------------------------- reference triode stages alone
+// The two plain triode stages the rig's amps borrow most, alone against .tran of their own
+// full decks from a small swing to one past the grid's conduction. The goal is H1 to H3
+// within 3 dB (a player hears a 3 dB change of a harmonic); an H3 more than 70 dB under H1 in
+// the deck is left out (a fitted table's own ripple lies near there). Where the goal is not
+// reached the row's bound is a regression guard, today's difference with 1 dB: the stages'
+// H2 lies 3-6 dB under their decks' at small swings with the grid sweep's points on both
+// sides of the bias (1-4 dB without them, where jcm_b's H2 lies 3.4 dB over its deck), and
+// stage 01's 3.3 dB over at 10 V with either sweep.
+TEST(ReferenceStagesAlone, FollowTheirDecksFromSmallSwingsToGridConduction)
+{
+    if (! haveCommandLineSimulator())
+    {
+        TW_SKIP_UNLESS_CI("the ngspice command-line program is not installed");
+    }
+    struct stageCase
+    {
+        const char* type;
+        double volts;
+        double h2Bound, h3Bound;   // dB; H1 within 3 dB everywhere
+    };
+    static const stageCase cases[] = {
+        { "tubecircuit_standard_01", 0.1, 3.0, 3.0 },  { "tubecircuit_standard_01", 1.0, 5.0, 3.0 },
+        { "tubecircuit_standard_01", 10.0, 4.3, 3.0 }, { "tubecircuit_standard_05", 0.1, 6.9, 3.0 },
+        { "tubecircuit_standard_05", 1.0, 6.4, 7.3 },  { "tubecircuit_standard_05", 10.0, 3.0, 3.0 }
+    };
+    for (const auto& c : cases)
+    {
+        harness h;
+        ASSERT_NE(h.insertChain({ { c.type } }), nullptr) << c.type;
+        juce::StringArray models;
+        auto deck =
+            joinedStage(h.onStage(0, [](auto& s) { return largeSignalDeck(s); }), 0, "OutA",
+                        h.onStage(0, [](auto& s) { return sourceResistorOf(s.m_model); }), false, false, models);
+        deck.insert(0, juce::String("* ") + c.type);
+        deck.addArray(models);
+        const auto m = playedHarmonics(h, c.volts);
+        const auto run = simulatedNodes(deck, { "n1" }, findMzTriodes(deck), c.volts, true);
+        const auto& s = run.nodes[0];
+        ASSERT_GT(s.h1, 0.0) << c.type << ": ngspice gave no answer at " << c.volts << " V";
+        std::cout << c.type << " alone at " << c.volts << " V (module / deck): H1 " << dB(m.h1) << " / " << dB(s.h1)
+                  << ", H2 " << dB(m.h2) << " / " << dB(s.h2) << ", H3 " << dB(m.h3) << " / " << dB(s.h3) << "\n";
+        EXPECT_NEAR(dB(m.h1), dB(s.h1), 3.0) << c.type << " at " << c.volts << " V";
+        EXPECT_NEAR(dB(m.h2), dB(s.h2), c.h2Bound) << c.type << " at " << c.volts << " V";
+        if (dB(s.h3) > dB(s.h1) - 70.0)
+        {
+            EXPECT_NEAR(dB(m.h3), dB(s.h3), c.h3Bound) << c.type << " at " << c.volts << " V";
+        }
+    }
+}
