@@ -6,6 +6,7 @@
 #include "common/amps/moldaven/MoldavenAmp.h"
 #include "common/amps/moldaven/MoldavenCatalogue.h"
 #include "plugin/tools/rig/rig.h"
+#include "plugin/tools/vork_drive_cores.h"
 #include "common/circuiteditor/builtinprograms.h"
 #include <future>
 #include <list>

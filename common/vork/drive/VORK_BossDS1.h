@@ -17,9 +17,9 @@ struct DS1Controls : VORK_PedalControls<T>
     VORK_WatchedValue<T> drive { T(0.5) };
     VORK_SmoothedParam<T> tone { T(0.5) };
 
-    static constexpr auto knobs =
-        std::make_tuple(VORK_Knob { "fLevel", &DS1Controls::level }, VORK_Knob { "fDrive", &DS1Controls::drive },
-                        VORK_Knob { "fTone", &DS1Controls::tone });
+    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fLevel", &DS1Controls::level, "Level" },
+                                                  VORK_Knob { "fDrive", &DS1Controls::drive, "Distortion" },
+                                                  VORK_Knob { "fTone", &DS1Controls::tone, "Tone" });
 };
 
 template <typename T>

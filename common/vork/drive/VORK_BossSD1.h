@@ -16,9 +16,9 @@ struct SD1Controls : VORK_PedalControls<T>
     VORK_WatchedValue<T> drive { T(0.5) };
     VORK_SmoothedParam<T> tone { T(0.5) };
 
-    static constexpr auto knobs =
-        std::make_tuple(VORK_Knob { "fLevel", &SD1Controls::level }, VORK_Knob { "fDrive", &SD1Controls::drive },
-                        VORK_Knob { "fTone", &SD1Controls::tone });
+    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fLevel", &SD1Controls::level, "Level" },
+                                                  VORK_Knob { "fDrive", &SD1Controls::drive, "Drive" },
+                                                  VORK_Knob { "fTone", &SD1Controls::tone, "Tone" });
 };
 
 template <typename T>

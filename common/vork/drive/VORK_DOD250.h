@@ -23,8 +23,8 @@ struct DOD250Controls : VORK_PedalControls<T>
         return (((T(1000.7349569) * g - T(1143.8788431)) * g + T(555.6548431)) * g - T(55.5466569)) * g + T(2.7573);
     }
 
-    static constexpr auto knobs =
-        std::make_tuple(VORK_Knob { "fLevel", &DOD250Controls::level }, VORK_Knob { "fGain", &DOD250Controls::gain });
+    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fLevel", &DOD250Controls::level, "Level" },
+                                                  VORK_Knob { "fGain", &DOD250Controls::gain, "Gain" });
 };
 
 template <typename T>

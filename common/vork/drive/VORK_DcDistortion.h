@@ -12,9 +12,10 @@ struct DcDistortionControls : VORK_PedalControls<T>
     VORK_SmoothedParam<T> gain { T(0.5) }, treble { T(0.5) }, bass { T(0.5) }, volume { T(0.5) };
     T X = T(0.5);   // the gain position
 
-    static constexpr auto knobs = std::make_tuple(
-        VORK_Knob { "fGain", &DcDistortionControls::gain }, VORK_Knob { "fTreble", &DcDistortionControls::treble },
-        VORK_Knob { "fBass", &DcDistortionControls::bass }, VORK_Knob { "fVolume", &DcDistortionControls::volume });
+    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fGain", &DcDistortionControls::gain, "Gain" },
+                                                  VORK_Knob { "fTreble", &DcDistortionControls::treble, "Treble" },
+                                                  VORK_Knob { "fBass", &DcDistortionControls::bass, "Bass" },
+                                                  VORK_Knob { "fVolume", &DcDistortionControls::volume, "Volume" });
 };
 
 template <typename T>

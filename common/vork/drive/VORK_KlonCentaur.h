@@ -13,9 +13,9 @@ struct KlonCentaurControls : VORK_PedalControls<T>
     VORK_FilterBlock<T> bodyShelf, driveShelf, drivePeak, dirtyLowPass, blendShelf, toneShelf, trebleShelf;
     VORK_SmoothedParam<T> level { T(0.5) }, drive { T(0.5) }, tone { T(0.5) };
 
-    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fLevel", &KlonCentaurControls::level },
-                                                  VORK_Knob { "fDrive", &KlonCentaurControls::drive },
-                                                  VORK_Knob { "fTone", &KlonCentaurControls::tone });
+    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fLevel", &KlonCentaurControls::level, "Output" },
+                                                  VORK_Knob { "fDrive", &KlonCentaurControls::drive, "Gain" },
+                                                  VORK_Knob { "fTone", &KlonCentaurControls::tone, "Treble" });
     static constexpr bool marksKnobsOnRebuild = false;   // its build applies them
 };
 

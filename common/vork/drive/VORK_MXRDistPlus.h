@@ -14,8 +14,8 @@ struct MXRDistPlusControls : VORK_PedalControls<T>
     VORK_FilterBlock<T> lowPeak, stagePeak;
     VORK_SmoothedParam<T> level { T(0.5) }, drive { T(0.5) };
 
-    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fLevel", &MXRDistPlusControls::level },
-                                                  VORK_Knob { "fDrive", &MXRDistPlusControls::drive });
+    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fLevel", &MXRDistPlusControls::level, "Level" },
+                                                  VORK_Knob { "fDrive", &MXRDistPlusControls::drive, "Drive" });
 };
 
 template <typename T>

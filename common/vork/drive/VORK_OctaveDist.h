@@ -46,8 +46,8 @@ struct OctaveDistControls : VORK_PedalControls<T>
     VORK_SmoothedParam<T> volume { T(0.5) };
     VORK_WatchedValue<T> drive { T(0.5) };
 
-    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fVolume", &OctaveDistControls::volume },
-                                                  VORK_Knob { "fDrive", &OctaveDistControls::drive });
+    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fVolume", &OctaveDistControls::volume, "Volume" },
+                                                  VORK_Knob { "fDrive", &OctaveDistControls::drive, "Drive" });
     // the envelope times are declared but fixed at 1 ms and 100 ms
     static constexpr std::array<std::pair<const char*, double>, 2> fixedParameters { { { "fAttack_time", 1.0 },
                                                                                        { "fRelease_time", 100.0 } } };

@@ -8,16 +8,45 @@
 // rate applied at prepare, a control step every fourth sample that updates when a knob
 // moved, and stereo played as the mean of the two sides.
 
-// A knob: the parameter name and the control it sets.
+// A knob, declared once beside its core: the parameter name, the control it sets, the
+// label its face shows, and the default, range and unit the core declares and the face
+// turns over. The law that turns the value into the control (applyKnobs) stays finite
+// for any value, also past the range.
 template <typename Member>
 struct VORK_Knob
 {
     const char* name;
     Member member;
+    const char* label;
+    double defaultValue = 0.5;
+    double minValue = 0.0;
+    double maxValue = 1.0;
+    const char* unit = "";
 };
 
-template <typename Member>
-VORK_Knob(const char*, Member) -> VORK_Knob<Member>;
+template <typename Member, typename... Rest>
+VORK_Knob(const char*, Member, const char*, Rest...) -> VORK_Knob<Member>;
+
+// A knob's row without its member, for the tables that describe a pedal (its face).
+struct VORK_KnobRow
+{
+    const char* name;
+    const char* label;
+    double defaultValue, minValue, maxValue;
+    const char* unit;
+};
+
+// The knob rows of a pedal's controls, in their order.
+template <typename Controls>
+constexpr auto vorkKnobRows()
+{
+    return std::apply(
+        [](const auto&... k) {
+            return std::array<VORK_KnobRow, sizeof...(k)> { VORK_KnobRow { k.name, k.label, k.defaultValue, k.minValue,
+                                                                           k.maxValue, k.unit }... };
+        },
+        Controls::knobs);
+}
 
 // What every pedal's controls hold besides its knobs: the rate the pedal runs at.
 template <typename T>
@@ -48,12 +77,16 @@ class VORK_PedalCore : public DigitalFXCore<T>
     using Controls = ControlsOf<T>;
 
 public:
-    // The base set up, a parameter at 0.5 for every knob and then the fixed ones, the first
+    // The base set up, a parameter for every knob (its row's default and range) and then the fixed ones, the first
     // prepare. The pedal's hooks are static: they need no part of the pedal built yet.
     VORK_PedalCore()
     {
         this->initialiseBase();
-        std::apply([&](const auto&... knob) { (this->addParameter(knob.name, 0.5), ...); }, Controls::knobs);
+        std::apply(
+            [&](const auto&... knob) {
+                (this->addParameter(knob.name, knob.defaultValue, knob.minValue, knob.maxValue), ...);
+            },
+            Controls::knobs);
         for (const auto& [name, value] : Controls::fixedParameters)
             this->addParameter(name, value);
         prepare(T(44100));

@@ -18,8 +18,8 @@ struct RoundFuzzControls : VORK_PedalControls<T>
     VORK_FirstOrderBlock<T> volumeHighPass;
     VORK_SmoothedParam<T> volume { T(0.5) }, fuzz { T(0.5) };
 
-    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fVolume", &RoundFuzzControls::volume },
-                                                  VORK_Knob { "fFuzz", &RoundFuzzControls::fuzz });
+    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fVolume", &RoundFuzzControls::volume, "Volume" },
+                                                  VORK_Knob { "fFuzz", &RoundFuzzControls::fuzz, "Fuzz" });
 };
 
 template <typename T>

@@ -14,9 +14,9 @@ struct TriFuzzControls : VORK_PedalControls<T>
     VORK_WatchedValue<T> sustain { T(0.5) };
     VORK_WatchedValue<T> tone { T(0.5) };
 
-    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fVolume", &TriFuzzControls::volume },
-                                                  VORK_Knob { "fSustain", &TriFuzzControls::sustain },
-                                                  VORK_Knob { "fTone", &TriFuzzControls::tone });
+    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fVolume", &TriFuzzControls::volume, "Volume" },
+                                                  VORK_Knob { "fSustain", &TriFuzzControls::sustain, "Sustain" },
+                                                  VORK_Knob { "fTone", &TriFuzzControls::tone, "Tone" });
 };
 
 template <typename T>

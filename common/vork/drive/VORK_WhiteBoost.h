@@ -14,9 +14,10 @@ struct WhiteBoostControls : VORK_PedalControls<T>
     VORK_FirstOrderBlock<T> preGain, treble, bass;
     VORK_SmoothedParam<T> gain { T(0.5) }, trebleKnob { T(0.5) }, bassKnob { T(0.5) }, volume { T(0.5) };
 
-    static constexpr auto knobs = std::make_tuple(
-        VORK_Knob { "fGain", &WhiteBoostControls::gain }, VORK_Knob { "fTreble", &WhiteBoostControls::trebleKnob },
-        VORK_Knob { "fBass", &WhiteBoostControls::bassKnob }, VORK_Knob { "fVolume", &WhiteBoostControls::volume });
+    static constexpr auto knobs = std::make_tuple(VORK_Knob { "fGain", &WhiteBoostControls::gain, "Gain" },
+                                                  VORK_Knob { "fTreble", &WhiteBoostControls::trebleKnob, "Treble" },
+                                                  VORK_Knob { "fBass", &WhiteBoostControls::bassKnob, "Bass" },
+                                                  VORK_Knob { "fVolume", &WhiteBoostControls::volume, "Volume" });
     static constexpr bool marksKnobsOnRebuild = false;   // its build applies them
 };
 

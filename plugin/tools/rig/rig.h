@@ -4,6 +4,10 @@
 // computed here at build time from tables and models, nothing is copied in.
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
+#include <algorithm>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace rig
@@ -106,6 +110,23 @@ inline faceControl faceKnobShown(const char* parameter, const char* control, dou
                                  double shownMin, double shownMax)
 {
     return { parameter, control, faceControl::knob, min, max, unit, {}, 0, shownMin, shownMax };
+}
+// The knobs of a core's knob rows (name, label, range and unit declared beside the core), in
+// the order the face shows them. A name no row has stops the tool: a face out of step with
+// its core is not written.
+template <typename Rows>
+std::vector<faceControl> faceKnobsOf(const Rows& rows, std::initializer_list<const char*> names)
+{
+    std::vector<faceControl> face;
+    for (const char* n : names)
+    {
+        const auto row =
+            std::find_if(std::begin(rows), std::end(rows), [&](const auto& r) { return juce::String(r.name) == n; });
+        if (row == std::end(rows))
+            throw std::logic_error(std::string("no knob row for ") + n);
+        face.push_back(faceKnob(row->name, row->label, row->minValue, row->maxValue, row->unit));
+    }
+    return face;
 }
 inline faceControl faceSwitch(const char* parameter, const char* control, int circuit = 0)
 {
