@@ -20,10 +20,11 @@ namespace jackProbe
 class dummyJackServer
 {
 public:
-    explicit dummyJackServer(const std::string& serverName) : name(serverName)
+    explicit dummyJackServer(const std::string& serverName, int rate = 44100, int period = 512) : name(serverName)
     {
         std::vector<std::string> args {
-            "jackd", "--no-realtime", "-n", name, "-d", "dummy", "-r", "44100", "-p", "512"
+            "jackd", "--no-realtime",       "-n", name, "-d", "dummy", "-r", std::to_string(rate),
+            "-p",    std::to_string(period)
         };
         std::vector<char*> argv;
         for (auto& a : args)
@@ -118,6 +119,13 @@ public:
     bool ok() const { return client != nullptr; }
     float level() const { return peak.load(); }
     void resetLevel() { peak = 0.0f; }
+    // The longest run of samples that came back below -60 dBFS since the last reset.
+    int longestQuietRun() const { return longestQuiet.load(); }
+    void resetQuiet()
+    {
+        quietRun = 0;
+        longestQuiet = 0;
+    }
 
 private:
     static int process(jack_nframes_t n, void* arg)
@@ -130,6 +138,8 @@ private:
         {
             o[k] = 0.25f * std::sin(6.2831853f * 220.0f * (float) self->phase++ / 44100.0f);
             p = std::max(p, std::abs(i[k]));
+            self->quietRun = std::abs(i[k]) < 0.001f ? self->quietRun + 1 : 0;
+            self->longestQuiet = std::max(self->longestQuiet.load(), self->quietRun.load());
         }
         self->peak = p;
         return 0;
@@ -139,6 +149,7 @@ private:
     jack_port_t *out = nullptr, *in = nullptr;
     long phase = 0;
     std::atomic<float> peak { 0.0f };
+    std::atomic<int> quietRun { 0 }, longestQuiet { 0 };
 };
 
 }   // namespace jackProbe
