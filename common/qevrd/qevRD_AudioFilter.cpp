@@ -82,9 +82,9 @@ struct Designer
         a0 = T(1) + b1;
     }
 
-    void firstOrder(bool low)
+    // The first-order low- or high-pass section of pole gm (the plain ones and the shelves).
+    void firstOrderSection(T gm, bool low)
     {
-        const T gm = std::cos(theta) / (T(1) + std::sin(theta));
         if (low)
             a0 = a1 = (T(1) - gm) / T(2);
         else
@@ -94,6 +94,7 @@ struct Designer
         }
         b1 = -gm;
     }
+    void firstOrder(bool low) { firstOrderSection(std::cos(theta) / (T(1) + std::sin(theta)), low); }
     void lowpass1() { firstOrder(true); }
     void highpass1() { firstOrder(false); }
 
@@ -191,15 +192,7 @@ struct Designer
     {
         const T delta =
             low ? (T(4) / (T(1) + mu)) * std::tan(theta / T(2)) : ((T(1) + mu) / T(4)) * std::tan(theta / T(2));
-        const T gm = (T(1) - delta) / (T(1) + delta);
-        if (low)
-            a0 = a1 = (T(1) - gm) / T(2);
-        else
-        {
-            a0 = (T(1) + gm) / T(2);
-            a1 = -(T(1) + gm) / T(2);
-        }
-        b1 = -gm;
+        firstOrderSection((T(1) - delta) / (T(1) + delta), low);
         compensate();
     }
     void lowShelf1() { shelf1(true); }
