@@ -37,18 +37,20 @@ struct battery : ::testing::TestWithParam<std::tuple<vorkModelRow, bool>>
         return w != nullptr ? w->getCoreParameters() : std::vector<ParameterInfo> {};
     }
 
-    sweepRange rangeOf(const juce::String& name) const
+    // The row's range of the parameter, else the range the core declares for it (its knob
+    // row), in 4 steps.
+    sweepRange rangeOf(const ParameterInfo& p) const
     {
         for (const auto& r : row().ranges)
-            if (name == r.name)
+            if (p.name == r.name)
                 return r;
-        return { nullptr, 0.0, 1.0, 4 };
+        return { nullptr, p.minValue, p.maxValue, 4 };
     }
 
-    // Every value of the range, then the values beyond it.
-    std::vector<double> sweepValues(const juce::String& name) const
+    // Every value of the range, then the values beyond it: a knob's law stays finite there too.
+    std::vector<double> sweepValues(const ParameterInfo& p) const
     {
-        const auto r = rangeOf(name);
+        const auto r = rangeOf(p);
         std::vector<double> v;
         for (int i = 0; i <= r.steps; ++i)
             v.push_back(r.lo + (r.hi - r.lo) * i / r.steps);
@@ -60,7 +62,7 @@ struct battery : ::testing::TestWithParam<std::tuple<vorkModelRow, bool>>
     // A value a fraction of the way through a parameter's range.
     juce::var within(const ParameterInfo& p, double fraction) const
     {
-        const auto r = rangeOf(p.name);
+        const auto r = rangeOf(p);
         const double v = r.lo + (r.hi - r.lo) * fraction;
         if (p.name.startsWith("i") || p.name.startsWith("b"))
             return juce::var(static_cast<int>(std::round(v)));
@@ -217,7 +219,7 @@ TEST_P(battery, EveryParameterSweptOverItsRangeAndBeyondKeepsTheOutputFinite)
     const auto x = vt::noise(1024);
     for (const auto& p : coreList(*c))
     {
-        for (double v : sweepValues(p.name))
+        for (double v : sweepValues(p))
         {
             rig::change(*c, p.name, v);
             const auto out = r.run(x, p.name.hashCode() % 2 == 0);
@@ -374,7 +376,7 @@ TEST_P(battery, NothingAllocatesOnTheProcessingThreadAfterPrepare)
     };
     EXPECT_EQ(play(static_cast<int>(rate)), 0);
     for (const auto& p : coreList(*c))
-        for (double v : sweepValues(p.name))
+        for (double v : sweepValues(p))
         {
             rig::change(*c, p.name, v);   // the control thread's part
             EXPECT_EQ(play(512), 0) << p.name << " = " << v;
