@@ -384,13 +384,21 @@ TEST(vorkTuneChannel, TheCapoEngineIsSizedForTheRateAndTakesItsRow)
     EXPECT_NEAR(drop.settings.lowFilterA.frequency.current, 1235.0, 1e-9);
     EXPECT_NEAR(drop.settings.highFilterA.frequency.current, 1850.0, 1e-9);
     EXPECT_NEAR(drop.channel.level, 1.9952623149688795, 1e-12);
-    // a new kind changes pitch and band filters at the same control tick
+    // a new kind while playing waits for the wet path to fade out (10 ms), then changes pitch
+    // and band filters at the same control tick and fades the wet path in again
     drop.setParameter("iDropTuneKind", 0);
     double x = 0.0;
     for (int i = 0; i < 4; ++i)
         drop.processMono(x);
+    EXPECT_NEAR(drop.channel.rateOffset + 1.0, 0.66741992, 1e-7) << "taken before the fade";
+    EXPECT_LT(drop.controls.wetDip, 1.0);
+    for (int i = 4; i < 480 + 8; ++i)
+        drop.processMono(x);
     EXPECT_NEAR(drop.channel.rateOffset + 1.0, 0.94387430, 1e-7);
     EXPECT_NEAR(drop.settings.lowFilterA.frequency.current, 2360.0, 1e-9);
+    for (int i = 0; i < 2400; ++i)
+        drop.processMono(x);
+    EXPECT_EQ(drop.controls.wetDip, 1.0) << "the wet path back at full level";
 }
 
 TEST(vorkTuneChannel, SilenceGivesThePeriodOfTheLagOffsetAndFeedsNoSignal)

@@ -61,6 +61,28 @@ void VORK_TunePedalControls<T>::rebuild(VORK_TuneChannel<T>& channel, VORK_TuneS
 }
 
 template <typename T>
+bool VORK_TunePedalControls<T>::kindMayLand(bool force) noexcept
+{
+    if (force)
+    {
+        wetDip = T(1);
+        wetDipStep = T(0);
+        return true;
+    }
+    if (wetDip <= T(0))
+        return true;
+    if (wetDipStep == T(0) && rateControl.current > T(0))
+        wetDipStep = T(-1) / std::max(T(1), T(0.01) * rateControl.current);
+    return false;
+}
+
+template <typename T>
+void VORK_TunePedalControls<T>::dipIn() noexcept
+{
+    wetDipStep = T(1) / std::max(T(1), T(0.05) * rateControl.current);
+}
+
+template <typename T>
 bool VORK_TunePedalControls<T>::glideMixAndLevel(bool force, std::uint64_t period)
 {
     if (mixControl.changed || force)
@@ -112,8 +134,10 @@ void VORK_Capo<T>::updateChannel(std::uint64_t period)
     }
     if (c.glide.period != period)
         VORK_SmoothingCoefs<T>::compute(c.glide, c.rateControl.current, period, T(0.125));
-    if (c.kindControl.changed)
+    if (c.kindControl.changed && c.kindMayLand(force))
     {
+        if (! force)
+            c.dipIn();
         c.kindControl.takeOver();
         semitones = vorkCapoSemitones(c.kindControl.current);
         force = true;
@@ -158,7 +182,7 @@ T VORK_Capo<T>::processFrame(T left, T right) noexcept
 {
     const T m = (left + right) * T(0.5);
     const T dry = VORK_TunePedalControls<T>::dryRead(dryDelay, m);
-    const T wet = channel.processSample(m);
+    const T wet = channel.processSample(m) * controls.stepDip();
     return (wet * controls.mixGains.wet + dry * controls.mixGains.dry) * outputGain;
 }
 
@@ -222,8 +246,10 @@ void VORK_DropTune<T>::updateChannel(std::uint64_t period)
     }
     if (c.glide.period != period)
         VORK_SmoothingCoefs<T>::compute(c.glide, c.rateControl.current, period, T(0.125));
-    if (c.kindControl.changed)
+    if (c.kindControl.changed && c.kindMayLand(force))
     {
+        if (! force)
+            c.dipIn();
         c.kindControl.takeOver();
         const int s = vorkDropTuneSemitones(c.kindControl.current);
         channel.rateOffset = vorkSemitoneRatio(static_cast<T>(s)) - T(1);
@@ -271,7 +297,7 @@ template <typename T>
 T VORK_DropTune<T>::processFrame(T x, VORK_TuneChannel<T>& c, VORK_CrossfadeDelay<T>& dry) noexcept
 {
     const T d = VORK_TunePedalControls<T>::dryRead(dry, x);
-    const T wet = c.processSample(x);
+    const T wet = c.processSample(x) * controls.wetDip;
     return wet * controls.mixGains.wet + d * controls.mixGains.dry;
 }
 
@@ -290,6 +316,7 @@ template <typename T>
 void VORK_DropTune<T>::processMono(T& sample)
 {
     controlStep();
+    controls.stepDip();
     sample = processFrame(sample, channel, dryDelay);
 }
 
@@ -298,6 +325,7 @@ void VORK_DropTune<T>::processStereo(T& left, T& right)
 {
     if (controlStep())
         takeOverRight();
+    controls.stepDip();
     left = processFrame(left, channel, dryDelay);
     right = processFrame(right, rightChannel, rightDryDelay);
 }
