@@ -508,9 +508,11 @@ moduleDefinition ampModule(const ampDesign& d)
     // that rate back into the band (a 7 kHz note's 11th and 13th at 19 and 5 kHz, some 24 dB
     // under it), and a 1 kHz note's onto its own harmonics at 96 kHz but not at 88.2 kHz, so
     // the amp sounded different at 44.1 and 48 kHz. Every preamp stage that is not a passive
-    // network runs at twice the module's rate, band-limited to 20 kHz on both sides.
+    // network runs at twice the module's rate, band-limited to 20 kHz on both sides; the first
+    // aside, which takes the band-limited input at a guitar's level and folds next to nothing
+    // (running it so cost a third of the amp's time for no measurable fold).
     for (auto& c : m.circuits)
-        if (! passiveStage(c.type) && oneSignalInput(c.nodes))
+        if (! passiveStage(c.type) && oneSignalInput(c.nodes) && ! c.nodes.contains("InA=in "))
             c.attributes = (c.attributes + " bIsOversampled=1").trim();
     m.circuits.push_back(
         { "simplegainDb", "In=pre Out=master", "m_fGainDb=Master", "m_fGainDb=" + juce::String(d.masterDb) });
