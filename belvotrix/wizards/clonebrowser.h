@@ -72,9 +72,6 @@ public:
     void paint(juce::Graphics& g) override;
     void resized() override;
     void visibilityChanged() override;
-    // The clone list's reload after a row's own request (a deletion, an edit), posted so that the
-    // row and its buttons outlive the click that asked for it.
-    static constexpr int reloadClonesCommand = 0x7251;
     void handleCommandMessage(int id) override;
 
     BelvotrixPresetManagerTitleBar& getTitleBar() { return *titleBar; }

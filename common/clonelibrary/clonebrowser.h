@@ -19,6 +19,10 @@ class cloneSharingClient;
 // The one lock around the rows of every clone table.
 juce::CriticalSection& cloneTableLock();
 
+// A clone list's reload after a row's own request (a deletion, an edit), posted to the list's
+// owner so that the row and its buttons outlive the click that asked for it.
+constexpr int reloadClonesCommand = 0x7251;
+
 // What the browser needs of the player module: its clone reference, messages to it, and
 // whether it sits in the stomps' sub-chain.
 struct clonePlayerLink
@@ -203,9 +207,6 @@ public:
     void done();
     void timerCallback() override;
     void importCloneFiles(const juce::StringArray& paths);
-    // The list's reload after a row's own request (a deletion), posted so that the row and its
-    // buttons outlive the click that asked for it.
-    static constexpr int reloadClonesCommand = 0x7251;
     void handleCommandMessage(int id) override;
 
     juce::Component* host;
