@@ -110,6 +110,15 @@ std::unique_ptr<jTextEditor> browserRow::openNameField(juce::Component* label, c
     return field;
 }
 
+juce::String browserRow::nameWithoutModulesNote(const juce::String& mapName, const juce::StringArray& missing)
+{
+    auto text = getRowValue(mapName).toString();
+    const auto note = missingModulesNote(missing);
+    if (note.isNotEmpty() && text.endsWith(note))
+        text = text.dropLastCharacters(note.length());
+    return text;
+}
+
 void browserRow::focusNameField(jTextEditor* field, int command)
 {
     if (field == nullptr)
@@ -406,12 +415,8 @@ void bankstrip::startRename()
         listener->say("cancel all editors", {}, {}, {});
     if (loadOnly || ! isUserFolder())
         return;
-    // the name without the note of missing modules, which is no part of it
-    auto text = getRowValue("bankname").toString();
-    const auto note = missingModulesNote(bank.missingModules);
-    if (note.isNotEmpty() && text.endsWith(note))
-        text = text.dropLastCharacters(note.length());
-    renameField = openNameField(nameLabel, text, juce::Colour(0x11ffffffu));
+    renameField =
+        openNameField(nameLabel, nameWithoutModulesNote("bankname", bank.missingModules), juce::Colour(0x11ffffffu));
 }
 
 void bankstrip::handleCommandMessage(int id)

@@ -55,6 +55,9 @@ public:
     // selected; command 1 then gives it the focus.
     std::unique_ptr<jTextEditor> openNameField(juce::Component* label, const juce::String& text,
                                                juce::Colour focusedOutline);
+    // The name shown under the map name without the note of missing modules, which is no part
+    // of it: the text a rename starts from.
+    juce::String nameWithoutModulesNote(const juce::String& mapName, const juce::StringArray& missing);
     // Commands 1 and 2: the field takes the focus once it shows (one retry).
     void focusNameField(jTextEditor* field, int command);
     void setRowValue(const juce::String& mapName, const juce::var& value);

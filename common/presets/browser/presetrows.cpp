@@ -179,12 +179,8 @@ void presetstrip::beginRename()
     send("cancel all editors");
     if (loadOnly)
         return;
-    // the name without the note of missing modules, which is no part of it
-    auto text = getRowValue("presetname").toString();
-    const auto note = missingModulesNote(preset.missingModules);
-    if (note.isNotEmpty() && text.endsWith(note))
-        text = text.dropLastCharacters(note.length());
-    nameEditor = openNameField(nameLabel, text, juce::Colour(0x1108d8b0u));
+    nameEditor = openNameField(nameLabel, nameWithoutModulesNote("presetname", preset.missingModules),
+                               juce::Colour(0x1108d8b0u));
 }
 
 void presetstrip::commitRename()
