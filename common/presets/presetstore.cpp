@@ -487,8 +487,6 @@ juce::StringArray bankinfo::updateModuleList()
 bool bankinfo::readFolderPresets()
 {
     presets.clear();
-    // a writer killed between the renames of a replacement left its new preset complete
-    completePresetSwaps(location);
     for (const auto& sub : listSorted(location, juce::File::findDirectories))
     {
         if (isSkippedFolderName(sub.getFileName(), false))
@@ -592,13 +590,18 @@ void jPresetManager::changed()
 void jPresetManager::rescan()
 {
     std::scoped_lock l(lock);
+    // the banks whose interrupted replacements this call has completed already
+    juce::Array<juce::File> swapsCompleted;
     if (! tidied)
     {
         // the store's start: what killed writers left behind goes
         tidied = true;
         removeStaleTemporaries(getPresetsFolder());
         for (const auto& bank : listSorted(getPresetsFolder(), juce::File::findDirectories))
+        {
             tidyBankFolder(bank);
+            swapsCompleted.add(bank);
+        }
     }
     ensureSyncMarker();
     const auto markerTime = syncMarker.existsAsFile() ? markerTimeMs(syncMarker) : 0;
@@ -622,6 +625,9 @@ void jPresetManager::rescan()
         const bool packed = c.existsAsFile() && c.getFileExtension().equalsIgnoreCase(".sa");
         if (! (packed ? b.readPackedBank(c) : (c.isDirectory() && b.readFolderBank(c))))
             continue;
+        // a writer killed between the renames of a replacement left its new preset complete
+        if (! packed && ! swapsCompleted.contains(c))
+            completePresetSwaps(c);
         orderChanged = (packed ? b.readPackedPresets() : b.readFolderPresets()) || orderChanged;
         accepted.push_back(std::move(b));
     }
