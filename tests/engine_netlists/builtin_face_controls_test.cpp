@@ -343,6 +343,7 @@ const movingRow movingRows[] = {
     { "Tape Delay.sa", "Time", "" },
     { "Duzivi Reverb.sa", "PreDelay", "" },
     { "Cabinets/Cabinet.sa", "Distance", "" },
+    { "Rotary Speaker.sa", "Cabinet", "" },
     // the Moldaven amplifiers' channel selectors
     { "05Tangerine30 Amp.sa", "Channel", "" },
     { "11Kraftkugel Amp.sa", "Channel", "" },

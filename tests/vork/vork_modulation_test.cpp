@@ -630,8 +630,9 @@ TEST(vorkRotary, SpeedStatesTextsCabinetsAndBalance)
     }
     for (int cabinet : { 0, 12, 200 })
     {
+        // taken once the wet path has faded out (25 ms)
         rig::change(*c, "iCabinet", cabinet);
-        r.run(vt::noise(441));
+        r.run(vt::noise(4410));
         EXPECT_FLOAT_EQ(w->core.channels[0].drum.slow, 0.5f) << cabinet;   // row 0
         EXPECT_FLOAT_EQ(w->core.channels[0].horn.slow, 0.5f) << cabinet;
     }

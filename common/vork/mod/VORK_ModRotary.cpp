@@ -265,7 +265,7 @@ void VORK_RotaryChannel::speedChange(VORK_RotarySettings& s, std::uint64_t block
         return;   // a fade-in runs: the change waits
     if (next == now)
     {
-        if (fading)
+        if (fading && ! s.cabinet.changed)
             fadeStep = -1.0f / n;   // back up to full gain
         else
             s.speedState.changed = false;
@@ -282,6 +282,35 @@ void VORK_RotaryChannel::speedChange(VORK_RotarySettings& s, std::uint64_t block
         apply();
         fadeStep = -1.0f / n;
     }
+}
+
+// A new cabinet while playing: the wet path fades out, takes the cabinet's rotors and
+// fades in again (as a change of speed state does), instead of jumping to the new rotors.
+void VORK_RotaryChannel::cabinetChange(VORK_RotarySettings& s, std::uint64_t blockLength)
+{
+    const float n = static_cast<float>(std::max<std::uint64_t>(s.fadeLength, 1));
+    if (! fading && s.cabinet.target == s.cabinet.current)
+    {
+        // the cabinet sent again: its rotors again, at once, as before
+        s.cabinet.takeOver();
+        s.rotor.init(s.sampleRate.current, s.speedState.current, s.balance.current, rowOf(s.cabinet.current));
+        updateRotors(s.rotor, blockLength);
+        return;
+    }
+    if (fading && fadeStep < 0.0f)
+        return;   // a fade-in runs: the change waits
+    if (! fading)
+    {
+        fading = true;
+        fadeStep = 1.0f / n;
+        return;
+    }
+    if (fade > 0.0f)
+        return;
+    s.cabinet.takeOver();
+    s.rotor.init(s.sampleRate.current, s.speedState.current, s.balance.current, rowOf(s.cabinet.current));
+    updateRotors(s.rotor, blockLength);
+    fadeStep = -1.0f / n;
 }
 
 void VORK_RotaryChannel::update(VORK_RotarySettings& s, std::uint64_t blockLength)
@@ -302,11 +331,7 @@ void VORK_RotaryChannel::update(VORK_RotarySettings& s, std::uint64_t blockLengt
     if (s.coefs.period != blockLength)
         VORK_SmoothingCoefs<float>::compute(s.coefs, fs, blockLength, 0.425f);
     if (s.cabinet.changed)
-    {
-        s.cabinet.takeOver();
-        s.rotor.init(fs, s.speedState.current, s.balance.current, rowOf(s.cabinet.current));
-        updateRotors(s.rotor, blockLength);
-    }
+        cabinetChange(s, blockLength);
     if (s.speedState.changed)
         speedChange(s, blockLength);
     if (glideRunning(s.balance))

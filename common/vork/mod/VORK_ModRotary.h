@@ -76,6 +76,7 @@ struct VORK_RotaryChannel
 private:
     void updateRotors(VORK_RotorSettings& s, std::uint64_t blockLength);
     void speedChange(VORK_RotarySettings& s, std::uint64_t blockLength);
+    void cabinetChange(VORK_RotarySettings& s, std::uint64_t blockLength);
     float rotor(float x) noexcept;
 };
 
