@@ -3,6 +3,7 @@
 #include "common/circuits/attention_link.h"
 #include "common/circuits/circuitHost.h"
 #include "common/circuits/dsp/alignedbuffer.h"
+#include "common/circuits/dsp/iirStep.h"
 
 // ---------------------------------------------------------------- test signals
 
@@ -796,7 +797,7 @@ void jcCircuit<T>::wrapPostMono(void* p)
     auto& c = *static_cast<jcCircuit*>(p);
     c.privateInput[0] = c.wrapperSource->value[0];
     c.innerProcess();
-    c.downFilterMono.processBlock(1, &c.outputs[0].value[0], 0);
+    iirStep(c.downFilterMono, c.outputs[0].value[0], 0);
 }
 
 template <typename T>
@@ -806,8 +807,8 @@ void jcCircuit<T>::wrapPostStereo(void* p)
     c.privateInput[0] = c.wrapperSource->value[0];
     c.privateInput[1] = c.wrapperSource->value[1];
     c.innerProcessStereo();
-    c.downFilterStereo.processBlock(1, &c.outputs[0].value[0], 0);
-    c.downFilterStereo.processBlock(1, &c.outputs[0].value[1], 1);
+    iirStep(c.downFilterStereo, c.outputs[0].value[0], 0);
+    iirStep(c.downFilterStereo, c.outputs[0].value[1], 1);
 }
 
 template <typename T>
@@ -816,14 +817,14 @@ void jcCircuit<T>::wrapOversampledMono(void* p)
     auto& c = *static_cast<jcCircuit*>(p);
     float s0 = 2.0f * c.wrapperSource->value[0];
     float s1 = 0.0f;
-    c.upFilterMono.processBlock(1, &s0, 0);
-    c.upFilterMono.processBlock(1, &s1, 0);
+    iirStep(c.upFilterMono, s0, 0);
+    iirStep(c.upFilterMono, s1, 0);
     c.privateInput[0] = s0;
     c.innerProcess();
-    c.downFilterMono.processBlock(1, &c.outputs[0].value[0], 0);
+    iirStep(c.downFilterMono, c.outputs[0].value[0], 0);
     c.privateInput[0] = s1;
     c.innerProcess();
-    c.downFilterMono.processBlock(1, &c.outputs[0].value[0], 0);
+    iirStep(c.downFilterMono, c.outputs[0].value[0], 0);
 }
 
 template <typename T>
@@ -832,20 +833,20 @@ void jcCircuit<T>::wrapOversampledStereo(void* p)
     auto& c = *static_cast<jcCircuit*>(p);
     float l0 = 2.0f * c.wrapperSource->value[0], l1 = 0.0f;
     float r0 = 2.0f * c.wrapperSource->value[1], r1 = 0.0f;
-    c.upFilterStereo.processBlock(1, &l0, 0);
-    c.upFilterStereo.processBlock(1, &l1, 0);
-    c.upFilterStereo.processBlock(1, &r0, 1);
-    c.upFilterStereo.processBlock(1, &r1, 1);
+    iirStep(c.upFilterStereo, l0, 0);
+    iirStep(c.upFilterStereo, l1, 0);
+    iirStep(c.upFilterStereo, r0, 1);
+    iirStep(c.upFilterStereo, r1, 1);
     c.privateInput[0] = l0;
     c.privateInput[1] = r0;
     c.innerProcessStereo();
-    c.downFilterStereo.processBlock(1, &c.outputs[0].value[0], 0);
-    c.downFilterStereo.processBlock(1, &c.outputs[0].value[1], 1);
+    iirStep(c.downFilterStereo, c.outputs[0].value[0], 0);
+    iirStep(c.downFilterStereo, c.outputs[0].value[1], 1);
     c.privateInput[0] = l1;
     c.privateInput[1] = r1;
     c.innerProcessStereo();
-    c.downFilterStereo.processBlock(1, &c.outputs[0].value[0], 0);
-    c.downFilterStereo.processBlock(1, &c.outputs[0].value[1], 1);
+    iirStep(c.downFilterStereo, c.outputs[0].value[0], 0);
+    iirStep(c.downFilterStereo, c.outputs[0].value[1], 1);
 }
 
 template class jcCircuit<float>;

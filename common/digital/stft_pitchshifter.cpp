@@ -1,6 +1,7 @@
 #include "common/digital/stft_pitchshifter.h"
 #include "common/digital/digital_registration.h"
 #include "common/engine/jcModule.h"
+#include "common/circuits/dsp/iirStep.h"
 
 using digital::parameterDef;
 
@@ -429,7 +430,7 @@ void anti_aliasing<T>::processMono()
     T y = l, yl = l, yr = r;
     if (heardEnabled)
     {
-        monoFilter.processBlock(1, &y, 0);
+        iirStep(monoFilter, y, 0);
         yl = yr = y;
     }
     if (fadeLeft > 0)
@@ -437,7 +438,7 @@ void anti_aliasing<T>::processMono()
         T o = l, ol = l, orr = r;
         if (fadingEnabled)
         {
-            fadingMono.processBlock(1, &o, 0);
+            iirStep(fadingMono, o, 0);
             ol = orr = o;
         }
         const T g = static_cast<T>(fadeGain());
@@ -456,16 +457,16 @@ void anti_aliasing<T>::processStereo()
     T yl = l, yr = r;
     if (heardEnabled)
     {
-        stereoFilter.processBlock(1, &yl, 0);
-        stereoFilter.processBlock(1, &yr, 1);
+        iirStep(stereoFilter, yl, 0);
+        iirStep(stereoFilter, yr, 1);
     }
     if (fadeLeft > 0)
     {
         T ol = l, orr = r;
         if (fadingEnabled)
         {
-            fadingStereo.processBlock(1, &ol, 0);
-            fadingStereo.processBlock(1, &orr, 1);
+            iirStep(fadingStereo, ol, 0);
+            iirStep(fadingStereo, orr, 1);
         }
         const T g = static_cast<T>(fadeGain());
         yl = ol + g * (yl - ol);
