@@ -2,6 +2,7 @@
 // bit, without the helper; a damaged or foreign entry is never trusted.
 #include "bridgefixture.h"
 #include "common/spice/bridge/analysiscache.h"
+#include "common/spice/bridge/shippedanalyses.h"
 #include <sys/stat.h>
 #include <unistd.h>
 #include <functional>
@@ -126,6 +127,7 @@ protected:
         folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
                      .getChildFile("tw_analysis_cache_" + juce::String::toHexString(juce::Random().nextInt64()));
         setAnalysisCacheFolder(folder.getFullPathName());
+        setShippedAnalysisFolder({});
     }
     void TearDown() override
     {
@@ -359,4 +361,152 @@ TEST_F(AnalysisCacheTest, TheFolderKeepsTheEntriesUsedLastWithinItsByteBound)
     EXPECT_EQ(entries(folder).size(), 4);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(files[(size_t) i].existsAsFile(), i >= 2) << i;
+}
+
+namespace
+{
+// The build's own entries in a folder of their own, written the way the build step writes them.
+class ShippedAnalysisTest : public AnalysisCacheTest
+{
+protected:
+    void SetUp() override
+    {
+        AnalysisCacheTest::SetUp();
+        shipped = folder.getSiblingFile(folder.getFileName() + "_shipped");
+        setShippedAnalysisFolder(shipped.getFullPathName());
+    }
+    void TearDown() override
+    {
+        setShippedAnalysisWriting(false);
+        setShippedAnalysisFolder({});
+        ::chmod(shipped.getFullPathName().toRawUTF8(), 0755);
+        shipped.deleteRecursively();
+        AnalysisCacheTest::TearDown();
+    }
+    // Every request analysed once into the shipped folder: their records' bytes.
+    std::vector<juce::MemoryBlock> ship()
+    {
+        setShippedAnalysisWriting(true);
+        std::vector<juce::MemoryBlock> made;
+        for (const auto& q : requests)
+        {
+            const auto o = run(q);
+            EXPECT_EQ(o.code, 0) << q.what << ": " << getSimulatorStats().lastProblem;
+            EXPECT_TRUE(o.simulated) << q.what;
+            made.push_back(o.bytes);
+        }
+        setShippedAnalysisWriting(false);
+        return made;
+    }
+    juce::File shipped;
+};
+}   // namespace
+
+TEST_F(ShippedAnalysisTest, AShippedEntryAnswersTheFirstRunWithoutTheSimulator)
+{
+    const auto made = ship();
+    EXPECT_EQ(entries(shipped).size(), static_cast<int>(std::size(requests)));
+    EXPECT_TRUE(entries(folder).isEmpty());   // the user's cache is not where they go
+    // Read-only, as installed: nothing is written into it, not even a time of use.
+    std::vector<juce::Time> times;
+    for (const auto& f : entries(shipped))
+        times.push_back(f.getLastModificationTime());
+    ASSERT_EQ(::chmod(shipped.getFullPathName().toRawUTF8(), 0555), 0);
+
+    shutdownSimulator();
+    const auto before = getSimulatorStats();
+    const auto shippedBefore = getShippedAnalysisStats();
+    for (size_t i = 0; i < std::size(requests); ++i)
+    {
+        const auto first = run(requests[i]);
+        EXPECT_EQ(first.code, 0) << requests[i].what;
+        EXPECT_TRUE(first.fromCache) << requests[i].what;
+        EXPECT_EQ(first.bytes, made[i]) << requests[i].what;
+    }
+    EXPECT_EQ(getSimulatorStats().helperStarts, before.helperStarts);
+    EXPECT_EQ(getShippedAnalysisStats().used, shippedBefore.used + static_cast<int>(std::size(requests)));
+    EXPECT_EQ(getShippedAnalysisStats().refused, shippedBefore.refused);
+    const auto after = entries(shipped);
+    ASSERT_EQ(after.size(), static_cast<int>(times.size()));
+    for (int i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].getLastModificationTime(), times[(size_t) i]);
+}
+
+TEST_F(ShippedAnalysisTest, ADamagedOrStaleShippedEntryIsRefusedAndAnalysed)
+{
+    const request& q = requests[0];
+    const auto made = ship();
+    // Find the pole-zero request's entry: the one whose removal makes that request simulate.
+    juce::File target;
+    juce::MemoryBlock good;
+    for (const auto& f : entries(shipped))
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE(f.loadFileAsData(bytes));
+        ASSERT_TRUE(f.moveFileTo(f.withFileExtension("away")));
+        const bool simulated = run(q).simulated;
+        folder.deleteRecursively();   // what that run kept in the user's cache
+        ASSERT_TRUE(f.withFileExtension("away").moveFileTo(f));
+        if (simulated)
+        {
+            target = f;
+            good = bytes;
+        }
+    }
+    ASSERT_NE(target, juce::File());
+    // Another request's entry under this one's name: what a stale build's file is (its key differs).
+    juce::MemoryBlock stale;
+    for (const auto& f : entries(shipped))
+        if (f != target && stale.isEmpty())
+            ASSERT_TRUE(f.loadFileAsData(stale));
+
+    juce::MemoryBlock flipped = good;
+    static_cast<char*>(flipped.getData())[flipped.getSize() / 2] ^= 0x10;
+    struct damage
+    {
+        const char* what;
+        juce::MemoryBlock bytes;
+        const char* reason;
+    } damages[] = {
+        { "a flipped bit", flipped, "checksum" },
+        { "cut short", juce::MemoryBlock(good.getData(), good.getSize() - 9), "checksum" },
+        { "text", juce::MemoryBlock("not an entry", 12), "checksum" },
+        { "another build's or request's entry", stale, "stale" },
+    };
+    for (const auto& d : damages)
+    {
+        ASSERT_TRUE(target.replaceWithData(d.bytes.getData(), d.bytes.getSize())) << d.what;
+        const int refusedBefore = getShippedAnalysisStats().refused;
+        const auto redone = run(q);
+        EXPECT_EQ(redone.code, 0) << d.what;
+        EXPECT_TRUE(redone.simulated) << d.what;
+        EXPECT_EQ(redone.bytes, made[0]) << d.what;
+        const auto stats = getShippedAnalysisStats();
+        EXPECT_EQ(stats.refused, refusedBefore + 1) << d.what;
+        EXPECT_TRUE(stats.lastRefusal.contains(target.getFileName())) << stats.lastRefusal;
+        EXPECT_TRUE(stats.lastRefusal.contains(d.reason)) << stats.lastRefusal;
+        // The shipped file is left as it is; the user's cache answers the next run.
+        juce::MemoryBlock now;
+        ASSERT_TRUE(target.loadFileAsData(now));
+        EXPECT_EQ(now, d.bytes) << d.what;
+        EXPECT_TRUE(run(q).fromCache) << d.what;
+        folder.deleteRecursively();
+    }
+}
+
+TEST_F(ShippedAnalysisTest, TrimmingTheUsersCacheLeavesTheShippedEntries)
+{
+    ship();
+    const auto kept = entries(shipped);
+    ASSERT_FALSE(kept.isEmpty());
+    // The user's cache past its bound, its entries far older than the shipped ones.
+    for (int i = 0; i < 8; ++i)
+    {
+        ASSERT_NE(writeDeck(folder, i, 10.0 * i, 4), juce::File());
+        for (const auto& f : entries(folder))
+            f.setLastModificationTime(juce::Time::getCurrentTime() - juce::RelativeTime::hours(100));
+    }
+    EXPECT_LE(entries(folder).size(), 4);
+    for (const auto& f : kept)
+        EXPECT_TRUE(f.existsAsFile()) << f.getFullPathName();
 }

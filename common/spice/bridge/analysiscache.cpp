@@ -358,36 +358,52 @@ juce::File entryFile(const juce::File& folder, const juce::MemoryBlock& key)
         + ".analysis");
 }
 
-bool read(const juce::File& folder, const juce::MemoryBlock& key, const records& out)
+found readEntry(const juce::File& folder, const juce::MemoryBlock& key, const records& out, bool markUsed,
+                juce::String& why)
 {
     const juce::File f = entryFile(folder, key);
     juce::MemoryBlock bytes;
-    if (! f.existsAsFile() || ! f.loadFileAsData(bytes) || bytes.getSize() < 8)
-        return false;
+    if (! f.existsAsFile())
+        return found::none;
+    auto refuse = [&](const char* reason) {
+        why = reason;
+        return found::refused;
+    };
+    if (! f.loadFileAsData(bytes))
+        return refuse("it cannot be read");
+    if (bytes.getSize() < 8)
+        return refuse("it is too short");
     const auto* p = static_cast<const char*>(bytes.getData());
     const std::size_t bodySize = bytes.getSize() - 8;
     reader tail(p + bodySize, 8);
     if (tail.u64() != fnv1a(p, bodySize))
-        return false;
+        return refuse("its checksum does not match (damaged)");
     reader in(p, bodySize);
     char m[4] = {};
     in.take(m, 4);
     if (! in.ok || std::memcmp(m, magic, 4) != 0 || in.u32() != formatVersion)
-        return false;
+        return refuse("it is not an analysis entry of this format");
     const std::size_t keySize = in.count(1);
     std::string storedKey(keySize, '\0');
     if (! in.take(storedKey.data(), keySize) || keySize != key.getSize()
         || std::memcmp(storedKey.data(), key.getData(), keySize) != 0)
-        return false;
+        return refuse("it holds another request or another build's result (stale)");
     const std::size_t payloadSize = in.count(1);
     std::string payload(payloadSize, '\0');
     if (! in.take(payload.data(), payloadSize) || ! in.atEnd())
-        return false;
+        return refuse("its size does not match its contents");
     reader results(payload.data(), payload.size());
     if (! get(results, out))
-        return false;
-    f.setLastModificationTime(juce::Time::getCurrentTime());
-    return true;
+        return refuse("its results do not match the request");
+    if (markUsed)
+        f.setLastModificationTime(juce::Time::getCurrentTime());
+    return found::used;
+}
+
+bool read(const juce::File& folder, const juce::MemoryBlock& key, const records& out)
+{
+    juce::String why;
+    return readEntry(folder, key, out, true, why) == found::used;
 }
 
 namespace
@@ -423,8 +439,9 @@ void prune(const juce::File& folder, int maxEntries, juce::int64 maxBytes)
 }
 }   // namespace
 
-bool write(const juce::File& folder, const juce::MemoryBlock& key, const records& results, int maxEntries,
-           juce::int64 maxBytes)
+namespace
+{
+bool store(const juce::File& folder, const juce::MemoryBlock& key, const records& results)
 {
     writer payload;
     put(payload, results);
@@ -448,9 +465,21 @@ bool write(const juce::File& folder, const juce::MemoryBlock& key, const records
         if (out.getStatus().failed())
             return false;
     }
-    if (! temporary.overwriteTargetFileWithTemporary())
+    return temporary.overwriteTargetFileWithTemporary();
+}
+}   // namespace
+
+bool write(const juce::File& folder, const juce::MemoryBlock& key, const records& results, int maxEntries,
+           juce::int64 maxBytes)
+{
+    if (! store(folder, key, results))
         return false;
     prune(folder, maxEntries, maxBytes);
     return true;
+}
+
+bool writeUntrimmed(const juce::File& folder, const juce::MemoryBlock& key, const records& results)
+{
+    return store(folder, key, results);
 }
 }   // namespace analysiscache

@@ -34,6 +34,17 @@ juce::File entryFile(const juce::File& folder, const juce::MemoryBlock& key);
 // marked as used (its modification time).
 bool read(const juce::File& folder, const juce::MemoryBlock& key, const records& out);
 
+// What reading an entry found: used, none there, or one there that was refused (why says why).
+enum class found
+{
+    used,
+    none,
+    refused
+};
+// As read; markUsed false leaves the file as it is (a read-only folder of shipped entries).
+found readEntry(const juce::File& folder, const juce::MemoryBlock& key, const records& out, bool markUsed,
+                juce::String& why);
+
 constexpr int defaultMaxEntries = 4000;
 constexpr juce::int64 defaultMaxBytes = 64 * 1024 * 1024;
 
@@ -43,4 +54,7 @@ constexpr juce::int64 defaultMaxBytes = 64 * 1024 * 1024;
 // position is a deck of its own, and a large circuit's sweeps make large entries).
 bool write(const juce::File& folder, const juce::MemoryBlock& key, const records& results, int maxEntries,
            juce::int64 maxBytes = defaultMaxBytes);
+
+// Stores the records without trimming the folder (the shipped entries are written whole).
+bool writeUntrimmed(const juce::File& folder, const juce::MemoryBlock& key, const records& results);
 }   // namespace analysiscache

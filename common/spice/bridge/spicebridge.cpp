@@ -2,8 +2,11 @@
 #include "common/archive/sharedfolder.h"
 #include "common/spice/bridge/analysiscache.h"
 #include "common/spice/bridge/helperbackend.h"
+#include "common/spice/bridge/shippedanalyses.h"
 #include "common/spice/bridge/spiceanalyses.h"
+#include "analysis_build_identity.h"
 #include <dlfcn.h>
+#include <cstdio>
 #include <unistd.h>
 #include <mutex>
 #include <optional>
@@ -25,6 +28,10 @@ struct bridgestate
     juce::String unavailableNotice;     // told once, then taken by the netlist layer
     juce::String cacheFolder;           // empty: every run goes to the simulator
     bool cacheFolderSet = false;        // chosen by setAnalysisCacheFolder, not by the start-up
+    juce::String shippedFolder;         // the build's own entries, read-only; empty: none
+    bool shippedFolderSet = false;
+    bool writeShipped = false;   // the tool that makes the shipped entries
+    shippedanalysisstats shipped;
 };
 
 // Destroyed with the binary that holds it: at exit, or when a host unloads the
@@ -137,7 +144,7 @@ int runNetlistLocked(const juce::StringArray& lines, const juce::String& inputNa
 
     // Only the helper's results are kept: a backend of a test may answer anything.
     const analysiscache::records records { probes, poleZero, sweep, outz, opList, phaser };
-    const bool cached = s.custom == nullptr && s.cacheFolder.isNotEmpty();
+    const bool cached = s.custom == nullptr && s.cacheFolder.isNotEmpty() && ! s.writeShipped;
     const juce::File cacheFolder = cached ? juce::File(s.cacheFolder) : juce::File();
     juce::MemoryBlock cacheKey;
     if (cached)
@@ -147,6 +154,30 @@ int runNetlistLocked(const juce::StringArray& lines, const juce::String& inputNa
         {
             ++s.stats.cachedRuns;
             return SPICE_RUN_OK;
+        }
+    }
+    const bool shipped = s.custom == nullptr && s.shippedFolder.isNotEmpty();
+    const juce::File shippedFolder = shipped ? juce::File(s.shippedFolder) : juce::File();
+    juce::MemoryBlock shippedKey;
+    if (shipped)
+    {
+        shippedKey = analysiscache::keyOf(shippedAnalysisIdentity(), deck.cards, inputName, records, aliases);
+        juce::String why;
+        const auto found = s.writeShipped ? analysiscache::found::none
+                                          : analysiscache::readEntry(shippedFolder, shippedKey, records, false, why);
+        if (found == analysiscache::found::used)
+        {
+            ++s.stats.cachedRuns;
+            ++s.shipped.used;
+            return SPICE_RUN_OK;
+        }
+        if (found == analysiscache::found::refused)
+        {
+            ++s.shipped.refused;
+            s.shipped.lastRefusal = "Shipped analysis "
+                                    + analysiscache::entryFile(shippedFolder, shippedKey).getFullPathName()
+                                    + " refused: " + why + "; the circuit is analysed instead.";
+            std::fprintf(stderr, "%s\n", s.shipped.lastRefusal.toRawUTF8());
         }
     }
 
@@ -277,6 +308,8 @@ int runNetlistLocked(const juce::StringArray& lines, const juce::String& inputNa
     noteHelper();
     if (cached && result == SPICE_RUN_OK)
         analysiscache::write(cacheFolder, cacheKey, records, analysiscache::defaultMaxEntries);
+    if (shipped && s.writeShipped && result == SPICE_RUN_OK)
+        analysiscache::writeUntrimmed(shippedFolder, shippedKey, records);
     return result;
 }
 
@@ -319,6 +352,8 @@ void initSimulatorOnce()
     const juce::String shared = getSharedFolderPath();
     if (! s.cacheFolderSet && shared.isNotEmpty())
         s.cacheFolder = juce::File(shared).getChildFile("cache").getChildFile("analyses").getFullPathName();
+    if (! s.shippedFolderSet && shared.isNotEmpty())
+        s.shippedFolder = juce::File(shared).getChildFile("shipped_analyses").getFullPathName();
     s.initialised = true;
 }
 
@@ -334,6 +369,37 @@ juce::String getAnalysisCacheFolder()
 {
     std::lock_guard<std::mutex> lock(simulatorLock);
     return state().cacheFolder;
+}
+
+void setShippedAnalysisFolder(const juce::String& path)
+{
+    std::lock_guard<std::mutex> lock(simulatorLock);
+    auto& s = state();
+    s.shippedFolder = path;
+    s.shippedFolderSet = true;
+}
+
+juce::String getShippedAnalysisFolder()
+{
+    std::lock_guard<std::mutex> lock(simulatorLock);
+    return state().shippedFolder;
+}
+
+void setShippedAnalysisWriting(bool on)
+{
+    std::lock_guard<std::mutex> lock(simulatorLock);
+    state().writeShipped = on;
+}
+
+shippedanalysisstats getShippedAnalysisStats()
+{
+    std::lock_guard<std::mutex> lock(simulatorLock);
+    return state().shipped;
+}
+
+std::string shippedAnalysisIdentity()
+{
+    return "shipped " TW_ANALYSIS_BUILD_IDENTITY;
 }
 
 void setSimulatorHelperPath(const juce::String& path)

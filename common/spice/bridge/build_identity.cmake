@@ -1,0 +1,20 @@
+# Writes OUT: the identity of the analyses a build makes, a hash of the sources that compute
+# them and the simulator's version. Rewritten only when it changes, so an unchanged build
+# compiles nothing again.
+set(text "ngspice ${NGSPICE_VERSION}\n")
+string(REPLACE "|" ";" files "${SOURCES}")
+foreach(f IN LISTS files)
+  file(SHA256 "${f}" h)
+  get_filename_component(name "${f}" NAME)
+  string(APPEND text "${name} ${h}\n")
+endforeach()
+string(SHA256 id "${text}")
+set(content "#pragma once\n#define TW_ANALYSIS_BUILD_IDENTITY \"${id}\"\n")
+if(EXISTS "${OUT}")
+  file(READ "${OUT}" old)
+  if(old STREQUAL content)
+    return()
+  endif()
+endif()
+file(WRITE "${OUT}.tmp" "${content}")
+file(RENAME "${OUT}.tmp" "${OUT}")
