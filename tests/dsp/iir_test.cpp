@@ -1,4 +1,5 @@
 #include "common/circuits/dsp/iirCascade.h"
+#include "common/circuits/dsp/iirStep.h"
 #include "tests/support/avx_copies.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -429,18 +430,24 @@ TEST(iirCascade, TwoChannelsAtOnceEqualEachChannelAlone)
 }
 
 // Every cascade length gives the values of the direct form written out once here, bit for
-// bit, in one channel and in two, on float and on double samples, over blocks of uneven lengths.
+// bit, in one channel and in two, on float and on double samples, over blocks of uneven lengths
+// and one sample at a time through the inlined step.
 template <int MaxPoles>
 void expectDirectFormValues(int order)
 {
     SCOPED_TRACE(order);
     iirCascadeFilter<1, ellipticPrototype, MaxPoles> mono, monoDouble;
     iirCascadeFilter<2, ellipticPrototype, MaxPoles> pair;
+    iirCascadeFilter<1, ellipticPrototype, MaxPoles> stepped, steppedDouble;
+    iirCascadeFilter<2, ellipticPrototype, MaxPoles> steppedPair;
     if (order > 0)
     {
         ellipticLowPassSetup(mono, order, 1.0, 0.2, 0.25, -0.8);
         ellipticLowPassSetup(monoDouble, order, 1.0, 0.2, 0.25, -0.8);
         ellipticLowPassSetup(pair, order, 1.0, 0.2, 0.25, -0.8);
+        ellipticLowPassSetup(stepped, order, 1.0, 0.2, 0.25, -0.8);
+        ellipticLowPassSetup(steppedDouble, order, 1.0, 0.2, 0.25, -0.8);
+        ellipticLowPassSetup(steppedPair, order, 1.0, 0.2, 0.25, -0.8);
     }
     const int sections = std::max(mono.cascade.numSections, 1);
     std::vector<float> x(600), got(600), gotL(600), gotR(600), want(600);
@@ -477,13 +484,30 @@ void expectDirectFormValues(int order)
         pair.processBlock(n, both);
         at += static_cast<size_t>(n);
     }
+    std::vector<float> step = x, stepL = x, stepR = x;
+    std::vector<double> stepDouble(x.begin(), x.end());
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+        iirStep(stepped, step[i], 0);
+        iirStep(steppedDouble, stepDouble[i], 0);
+        iirStep(steppedPair, stepL[i], 0);
+        iirStep(steppedPair, stepR[i], 1);
+    }
     EXPECT_EQ(got, want);
     EXPECT_EQ(gotDouble, wantDouble);
     EXPECT_EQ(gotL, want);
     EXPECT_EQ(gotR, want);
+    EXPECT_EQ(step, want);
+    EXPECT_EQ(stepDouble, wantDouble);
+    EXPECT_EQ(stepL, want);
+    EXPECT_EQ(stepR, want);
     EXPECT_EQ(mono.state[0].offset, offset);
+    EXPECT_EQ(stepped.state[0].offset, offset);
     for (int k = 0; k < 2 * sections; ++k)
+    {
         EXPECT_EQ(mono.history[0][k], h[static_cast<size_t>(k)]);
+        EXPECT_EQ(stepped.history[0][k], h[static_cast<size_t>(k)]);
+    }
 }
 
 // in the copy the processor takes, and where it has AVX in the copy without as well
