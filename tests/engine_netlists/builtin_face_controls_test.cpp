@@ -344,6 +344,7 @@ const movingRow movingRows[] = {
     { "Duzivi Reverb.sa", "PreDelay", "" },
     { "Cabinets/Cabinet.sa", "Distance", "" },
     { "Rotary Speaker.sa", "Cabinet", "" },
+    { "Chord Whammy.sa", "Interval", "" },
     // the Moldaven amplifiers' channel selectors
     { "05Tangerine30 Amp.sa", "Channel", "" },
     { "11Kraftkugel Amp.sa", "Channel", "" },

@@ -92,6 +92,9 @@ struct ChordWhammyChannel
     std::uint64_t dryDelaySamples = 1;
     T interval = T(0);
     T mixValue = T(0);
+    // A new interval while playing: the wet path fades out over 10 ms, takes the interval
+    // and fades in again over 50 ms, instead of jumping from one pitch to the other.
+    T modeDip = T(1), modeDipStep = T(0);
 
     T processFrame(T a, T b) noexcept;
     T processSample(T m) noexcept;
