@@ -101,26 +101,27 @@ constexpr double hottestDefaultDb = -18.0;    // RMS a default preset may play a
 // corrections (dB) bring each model at its defaults, with the cabinet it names, to the
 // level of the rig's amps on a plucked-string DI.
 const std::pair<const char*, double> levelCorrections[] = {
-    { "05Tangerine30 Amp", 10.5 },
+    { "05Tangerine30 Amp", 8.5 },
     { "11Kraftkugel Amp", 2.5 },
-    { "59 Deluxe Gain Mod Amp", 7.0 },
-    { "59 Tweed Deluxe Amp", -1.0 },
-    { "59 Tweed Princeton Amp", 0.5 },
-    { "64 Deluxe Normal Amp", -2.5 },
-    { "64 Deluxe Vibrato Amp", -2.5 },
+    { "59 Deluxe Gain Mod Amp", 4.0 },
+    { "59 Tweed Bassman Amp", -2.0 },
+    { "59 Tweed Deluxe Amp", -3.0 },
+    { "59 Tweed Princeton Amp", -2.0 },
+    { "64 Deluxe Normal Amp", -5.5 },
+    { "64 Deluxe Vibrato Amp", -5.0 },
     { "64 VibratroVerb Amp", -11.0 },
-    { "65 Black Princeton Amp", -5.0 },
-    { "65 Black Princeton Reverb Amp", -7.0 },
-    { "65 Super Reverb Amp", -3.0 },
-    { "65 VibroChamp Amp", 5.5 },
+    { "65 Black Princeton Amp", -7.0 },
+    { "65 Black Princeton Reverb Amp", -8.5 },
+    { "65 Super Reverb Amp", -6.0 },
+    { "65 VibroChamp Amp", 3.0 },
     { "65J45 Amp", 6.0 },
-    { "66ACHiBoost Amp", 3.5 },
-    { "66ACHiBoostMod Amp", 2.5 },
+    { "66ACHiBoost Amp", 1.0 },
+    { "66ACHiBoostMod Amp", -1.0 },
     { "66AmpegB15 Amp", 2.5 },
-    { "67 Black Shimmer Amp", -7.0 },
-    { "67 Fender Black Twin Amp", -10.0 },
-    { "69BlueLineBass Amp", 7.0 },
-    { "69BlueLineScooop Amp", 1.5 },
+    { "67 Black Shimmer Amp", -9.0 },
+    { "67 Fender Black Twin Amp", -12.0 },
+    { "69BlueLineBass Amp", 4.0 },
+    { "69BlueLineScooop Amp", -3.0 },
     { "82 JCM800 100W Amp", 4.0 },
     { "82 JCM800 50W Amp", 6.0 },
     { "82Lead800BassMod Amp", 1.5 },
@@ -236,12 +237,12 @@ juce::String internalReason(const juce::String& parameter)
     return {};
 }
 
-// The two models whose power section's presence shelf is the panel's cut: its taper lays a
-// treble shelf down to -100 dB at the top of the travel. Their face's knob runs it the other
-// way, so that turning it up brightens, as its name says.
+// The models whose power section's presence shelf is the panel's cut: its taper lays a treble
+// shelf down to -100 dB at the top of the travel. Their face's knob runs it the other way, so
+// that turning it up brightens, as its name says.
 bool runsAgainstItsName(int modelId, const juce::String& parameter)
 {
-    return parameter == "fPresence" && (modelId == 8 || modelId == 21);
+    return parameter == "fPresence" && ampsim::presenceIsTrebleCut(modelId);
 }
 
 rig::moduleDefinition define(const moldaven::catalogueEntry& e)

@@ -15,7 +15,7 @@ const rig::moduleDefinition qevrdModules[] = {
           {},
           { { "gk400rb_circuit", "In=in Out=out", "",
               "iPreampGain=3 fInputGain_dB=0.875 fBassGain_dB=0.5 fLoMidGain_dB=0.5 fHiMidGain_dB=0.5 "
-              "fTrebleGain_dB=0.5 fBoostLevel=1 fMasterOutput_dB=0.8333 iEnableLowCut=0 "
+              "fTrebleGain_dB=0.5 fBoostLevel=1 fMasterOutput_dB=0.7222 iEnableLowCut=0 "
               "iEnableMidContour=0 iEnableHighBoost=0",
               "",
               "fInputGain_dB=x*24-24 fBassGain_dB=x*24-12 fLoMidGain_dB=x*24-12 fHiMidGain_dB=x*24-12 "

@@ -112,6 +112,71 @@ TEST(ShippedCabinets, EveryPairOfCabinetsSoundsApart)
     std::printf("closest pair parts by %.1f dB\n", closest);
 }
 
+// Third-octave band levels from 80 Hz to 8 kHz (each band's power from five points across it),
+// as an ear or an analyser sums a response.
+std::vector<double> thirdOctaveLevelsDb(const recording& r)
+{
+    std::vector<double> points, centres;
+    for (double c = 80.0; c <= 8000.0 * 1.0001; c *= std::pow(2.0, 1.0 / 3.0))
+    {
+        centres.push_back(c);
+        for (int k = 0; k < 5; ++k)
+            points.push_back(c * std::pow(2.0, (k - 2) / 15.0));
+    }
+    const auto db = responseDb(r, 48000.0, points);
+    std::vector<double> out;
+    for (size_t b = 0; b < centres.size(); ++b)
+    {
+        double power = 0.0;
+        for (size_t k = 0; k < 5; ++k)
+            power += std::pow(10.0, db[b * 5 + k] / 10.0) / 5.0;
+        out.push_back(10.0 * std::log10(power));
+    }
+    return out;
+}
+
+// The RMS over the bands of two level-matched responses' difference: how far apart they sound
+// across the whole range, not at one notch.
+double broadDifference(const std::vector<double>& a, const std::vector<double>& b)
+{
+    double mean = 0.0, sum = 0.0;
+    for (size_t i = 0; i < a.size(); ++i)
+        mean += (a[i] - b[i]) / (double) a.size();
+    for (size_t i = 0; i < a.size(); ++i)
+        sum += std::pow(a[i] - b[i] - mean, 2.0);
+    return std::sqrt(sum / (double) a.size());
+}
+
+// Each cabinet its own sound across the band, not only at a notch: with every microphone at
+// every position, every pair of cabinets lies at least 3 dB RMS apart over the third octaves from
+// 80 Hz to 8 kHz once their levels are matched. With one shared driver a 2x12 and a 4x12 closed
+// back were 1.2 dB apart, less than a change of microphone.
+TEST(ShippedCabinets, EveryPairOfCabinetsDiffersAcrossTheBand)
+{
+    ASSERT_TRUE(shippedContent::installed()) << "no cabinets in " << TW_SHARED_FOLDER_DIR;
+    shippedContent content;
+    double closest = 1e9;
+    juce::String closestPair;
+    for (const char* mic : shippedMicrophones)
+        for (int position : { 0, 1, 2 })
+            for (bool offAxis : { false, true })
+            {
+                std::vector<std::vector<double>> levels;
+                for (const char* cab : shippedCabinets)
+                    levels.push_back(thirdOctaveLevelsDb({ cab, mic, position, offAxis }));
+                for (size_t i = 0; i < levels.size(); ++i)
+                    for (size_t j = i + 1; j < levels.size(); ++j)
+                    {
+                        const double d = broadDifference(levels[i], levels[j]);
+                        if (d < closest)
+                            closest = d, closestPair = juce::String(shippedCabinets[i]) + " / " + shippedCabinets[j];
+                        EXPECT_GE(d, 3.0) << shippedCabinets[i] << " and " << shippedCabinets[j] << " with " << mic
+                                          << " at " << position << (offAxis ? " off axis" : " on axis");
+                    }
+            }
+    std::printf("closest pair %s, %.2f dB RMS apart\n", closestPair.toRawUTF8(), closest);
+}
+
 // A cabinet sounds the same at every rate the host runs: its responses at 44.1 and 96 kHz
 // stay within 1 dB of the 48 kHz one from 40 Hz to 10 kHz (the recordings are made at
 // 48 kHz and resampled as they load).

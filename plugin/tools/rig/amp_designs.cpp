@@ -57,7 +57,7 @@ const ampDesign designs[] = {
       "standard_powerstage_f",
       "POSITION_RPOT_TONECUT=Cut",
       "powersupply_f",
-      -50.0,
+      -54.0,
       -18.0 },
     // The KR77's V1A, its tone stack, the channel-switched V1B and the lead cascade.
     { "KR77 Lead",
@@ -156,7 +156,7 @@ const ampDesign designs[] = {
       "standard_powerstage_flathill_dual",
       "",
       "powersupply_flathill_dual",
-      -48.5 },
+      -47.0 },
     // Two triode stages into a British tone stack and the Cindral's splitter.
     { "Cindral Plexi",
       "b1d0a3f2c4e54a6e9f0d1c2b3a4e5f06",
@@ -199,7 +199,7 @@ const ampDesign designs[] = {
       "standard_powerstage_03",
       "",
       "powersupply_ostrel45",
-      -51.5 },
+      -55.5 },
     // The ACM 900: two triodes, the diode clipper with the gain, a third triode and the
     // tone stack with its driver. The second triode's feedback input stays open: the speaker
     // feedback through its 10 pF, handed on a sample late over the whole preamp, rang on
@@ -271,7 +271,7 @@ const ampDesign designs[] = {
       "standard_powerstage_KR77",
       "",
       "powersupply_KR77",
-      -11.5,
+      -14.0,
       0.0,
       -14.0 },
     // The Dorid's lead channel 4: the four-way input stage on its fourth network, the lead
@@ -406,7 +406,7 @@ const ampDesign designs[] = {
       "standard_powerstage_b100",
       "",
       "powersupply_b100",
-      -51.5,
+      -53.5,
       0.0,
       0.0,
       false },
@@ -431,7 +431,7 @@ const ampDesign designs[] = {
       "standard_powerstage_03",
       "",
       "powersupply_ostrel45",
-      -48.5,
+      -51.5,
       0.0,
       0.0,
       false },
@@ -461,7 +461,7 @@ const ampDesign designs[] = {
       "standard_powerstage_b100",
       "",
       "powersupply_b100",
-      -10.0,
+      -13.0,
       0.0,
       0.0,
       false },

@@ -25,9 +25,10 @@
 //   the low mids. The copies reach the microphone from the side, through the cone's beaming
 //   (a first-order low-pass at ka = 1); their gains add up to less than 1, which keeps the
 //   sum minimum phase.
-// - The cone itself: break-up peaks at fb and 1.7 fb, fb falling with the diameter (2.4 kHz
-//   x 12 in / d, a bass driver's heavier cone 0.8 of it), the mass roll-off above them as
-//   two low-passes at 1.9 fb and 2.6 fb; several cones side by side beam a little more.
+// - The cone itself: break-up peaks at fb and 1.7 fb, the mass roll-off above them as two
+//   low-passes, the surround's dip; several cones side by side beam a little more. Each
+//   cabinet has its own kind of driver, as real ones do: with one shared cone the box and the
+//   cone count alone left a 2x12 and a 4x12 closed back 1.2 dB apart.
 // - The recording position on the cone (0 at the dust cap, 1 at the cap's edge, 2 on the
 //   cone) moves the top roll-off down; off axis, a high shelf takes out the top.
 // - The microphone's proximity rise at the recording's distance (see recordingProximity):
@@ -145,21 +146,27 @@ std::vector<float> response(std::vector<biquad> sections, int length)
 constexpr double speedOfSound = 343.0;   // m/s
 
 // A driver's Thiele-Small values (the free-air resonance, its total Q, the air volume as
-// stiff as its suspension) and whether its cone is a bass driver's heavier one.
+// stiff as its suspension) and its cone: where it breaks up and how strongly, where its mass
+// rolls the top off (a multiple of the break-up), and the dip where its surround moves against
+// the cone. The guitar drivers are the usual kinds: a stiff bright ceramic cone with a scooped
+// middle, a light alnico cone warm on top, a mid-forward 25 W cone and a 30 W cone with its
+// upper-middle bite; the bass cones are heavier and break up lower.
 struct driver
 {
     double inches;
     double fsHz, qts, vasLitres;
-    bool bass;
-    double breakupDb;   // the first break-up peak (a bass cone's is damped)
+    double breakupHz, breakupDb;
+    double massRolloff;
+    double surroundHz, surroundDb;
 };
-constexpr driver guitar12 { 12, 75, 0.55, 60, false, 4.0 }, bass10 { 10, 55, 0.5, 35, true, 1.5 },
-    bass15 { 15, 40, 0.7, 250, true, 1.5 };
-
-double breakupHz(const driver& d)
-{
-    return 2400.0 * 12.0 / d.inches * (d.bass ? 0.8 : 1.0);
-}
+// clang-format off
+constexpr driver ceramic12 { 12, 63, 0.60, 50, 2920, 3.0, 1.47, 640, -3.3 },
+    alnico12 { 12, 88, 0.47, 60, 1910, 2.5, 1.54, 600, -6.0 },
+    midrange12 { 12, 90, 0.50, 52, 2260, 5.0, 1.58, 2230, 0.0 },
+    bite12 { 12, 72, 0.47, 35, 2430, 4.0, 1.81, 400, -6.0 },
+    bass10 { 10, 35, 0.54, 150, 2020, 2.4, 2.26, 2910, -2.2 },
+    bass15 { 15, 42, 0.72, 197, 1200, 0.7, 2.38, 740, -1.2 };
+// clang-format on
 
 // Of the rear wave round an open back, this much reaches a microphone close to the cone.
 constexpr double openBackRearGain = 0.6;
@@ -177,12 +184,12 @@ struct cabinet
 
 // clang-format off
 const cabinet cabinets[] = {
-    { "1x12 Open Back", 1, guitar12, true, 0, 44, 22, "t=peak f=95 q=2.5 db=14,t=highshelf f=3000 q=0.5 db=6" },
-    { "2x12 Open Back", 2, guitar12, true, 0, 70, 27, "t=peak f=90 q=2.5 db=13,t=highshelf f=3000 q=0.5 db=6" },
-    { "2x12 Closed", 2, guitar12, false, 45, 70, 26, "t=peak f=110 q=3 db=14,t=highshelf f=3000 q=0.5 db=7" },
-    { "4x12 Closed", 4, guitar12, false, 130, 76, 36, "t=peak f=100 q=3 db=15,t=highshelf f=3000 q=0.5 db=7" },
-    { "4x10 Bass", 4, bass10, false, 90, 60, 40, "t=peak f=70 q=2.5 db=12,t=highshelf f=3500 q=0.5 db=5" },
-    { "1x15 Bass", 1, bass15, false, 55, 55, 36, "t=peak f=55 q=2.5 db=12,t=highshelf f=2500 q=0.5 db=5" },
+    { "1x12 Open Back", 1, ceramic12, true, 0, 44, 22, "t=peak f=95 q=2.5 db=14,t=highshelf f=3000 q=0.5 db=6" },
+    { "2x12 Open Back", 2, alnico12, true, 0, 70, 27, "t=peak f=90 q=2.5 db=13,t=highshelf f=3000 q=0.5 db=6" },
+    { "2x12 Closed", 2, midrange12, false, 58, 70, 26, "t=peak f=110 q=3 db=14,t=highshelf f=3000 q=0.5 db=7" },
+    { "4x12 Closed", 4, bite12, false, 126, 76, 36, "t=peak f=100 q=3 db=15,t=highshelf f=3000 q=0.5 db=7" },
+    { "4x10 Bass", 4, bass10, false, 125, 60, 40, "t=peak f=70 q=2.5 db=12,t=highshelf f=3500 q=0.5 db=5" },
+    { "1x15 Bass", 1, bass15, false, 89, 55, 36, "t=peak f=55 q=2.5 db=12,t=highshelf f=2500 q=0.5 db=5" },
 };
 // clang-format on
 
@@ -247,11 +254,12 @@ biquad recordingProximity(double inches)
 std::vector<biquad> cabinetSections(const cabinet& c, const position& p, bool offAxis)
 {
     const auto& d = c.speaker;
-    const double fb = breakupHz(d);
+    const double fb = d.breakupHz, top = d.massRolloff * fb * p.topFactor;
     std::vector<biquad> s { design(kind::peak, fb, 2.0, d.breakupDb),
                             design(kind::peak, 1.7 * fb, 3.0, 0.75 * d.breakupDb),
-                            design(kind::lowpass, 1.9 * fb * p.topFactor, 0.8),
-                            design(kind::lowpass, 2.6 * fb * p.topFactor, 0.6) };
+                            design(kind::lowpass, top, 0.8), design(kind::lowpass, 1.37 * top, 0.6) };
+    if (d.surroundDb != 0.0)
+        s.push_back(design(kind::peak, d.surroundHz, 1.4, d.surroundDb));
     if (c.openBack)
         s.push_back(design(kind::highpass, d.fsHz, d.qts));
     else

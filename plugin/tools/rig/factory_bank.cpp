@@ -6,6 +6,7 @@
 #include "common/engine/presetstream.h"
 #include <algorithm>
 #include <iostream>
+#include <tuple>
 
 // The factory bank: presets made from the amplifier sounds, the cabinet and the
 // shipped pedals, each written as the engine writes its own presets (the settings
@@ -80,63 +81,63 @@ juce::ValueTree moduleState(const juce::File& modulesFolder, const juce::String&
 // distances from the bank's median, so one guitar's spectrum does not set the bank's levels.
 // clang-format off
 const std::pair<const char*, double> levelTrims[] = {
-    { "F30 Top Boost", 3.0 },
-    { "F30 Top Boost Bright", 5.6 },
-    { "F30 Top Boost Pushed", -6.8 },
-    { "F30 Top Boost Lead", -11.1 },
-    { "F30 Top Boost Ambient", -12.5 },
-    { "KR77 Lead", -8.6 },
-    { "KR77 Lead Bright", 3.0 },
-    { "KR77 Lead Pushed", -6.9 },
-    { "KR77 Lead Lead", -8.7 },
-    { "KR77 Lead Ambient", -12.5 },
-    { "Orvund QX14", -10.7 },
-    { "Orvund QX14 Bright", -6.9 },
-    { "Orvund QX14 Pushed", -10.1 },
-    { "Orvund QX14 Lead", -12.1 },
-    { "Orvund QX14 Ambient", -4.4 },
-    { "Basic 100", -8.9 },
-    { "Basic 100 Bright", -3.6 },
-    { "Basic 100 Pushed", -11.2 },
-    { "Basic 100 Lead", -13.2 },
+    { "F30 Top Boost", 5.0 },
+    { "F30 Top Boost Bright", 7.7 },
+    { "F30 Top Boost Pushed", -4.9 },
+    { "F30 Top Boost Lead", -9.0 },
+    { "F30 Top Boost Ambient", -10.6 },
+    { "KR77 Lead", -8.1 },
+    { "KR77 Lead Bright", 3.8 },
+    { "KR77 Lead Pushed", -6.4 },
+    { "KR77 Lead Lead", -8.1 },
+    { "KR77 Lead Ambient", -11.8 },
+    { "Orvund QX14", -9.8 },
+    { "Orvund QX14 Bright", -6.0 },
+    { "Orvund QX14 Pushed", -9.1 },
+    { "Orvund QX14 Lead", -11.2 },
+    { "Orvund QX14 Ambient", -3.1 },
+    { "Basic 100", -9.0 },
+    { "Basic 100 Bright", -3.8 },
+    { "Basic 100 Pushed", -11.3 },
+    { "Basic 100 Lead", -13.5 },
     { "Basic 100 Ambient", 2.0 },
-    { "Flathill Dual", -10.8 },
-    { "Flathill Dual Bright", 9.1 },
-    { "Flathill Dual Pushed", -9.5 },
-    { "Flathill Dual Lead", -10.9 },
-    { "Flathill Dual Ambient", -0.4 },
-    { "Cindral Plexi", -6.4 },
-    { "Cindral Plexi Bright", 5.4 },
-    { "Cindral Plexi Pushed", 1.3 },
-    { "Cindral Plexi Lead", -8.5 },
-    { "Cindral Plexi Ambient", -11.1 },
-    { "Ostrel 45", -9.1 },
-    { "Ostrel 45 Bright", 0.0 },
-    { "Ostrel 45 Pushed", -9.1 },
-    { "Ostrel 45 Lead", -11.2 },
-    { "Ostrel 45 Ambient", -13.0 },
-    { "ACM 900", -9.6 },
-    { "ACM 900 Bright", 12.5 },
-    { "ACM 900 Pushed", -3.3 },
-    { "ACM 900 Lead", -11.2 },
-    { "ACM 900 Ambient", -5.1 },
-    { "Demon", -6.2 },
-    { "Demon Bright", 23.5 },
-    { "Demon Pushed", 13.1 },
-    { "Demon Lead", -6.2 },
-    { "Demon Ambient", -0.4 },
-    { "KR77 Plus Clean", -11.1 },
-    { "KR77 Plus Clean Bright", 5.2 },
-    { "KR77 Plus Clean Pushed", 1.3 },
-    { "KR77 Plus Clean Lead", -9.1 },
-    { "KR77 Plus Clean Ambient", 8.7 },
-    { "Dorid Lead", -20.7 },
-    { "Dorid Lead Bright", -3.6 },
-    { "Dorid Lead Pushed", -7.1 },
-    { "Dorid Lead Lead", -17.9 },
-    { "Dorid Lead Ambient", 0.3 },
-    { "Bass 1x15 Bass", -11.8 },
-    { "Bass 4x10 Bass", -11.9 },
+    { "Flathill Dual", -12.7 },
+    { "Flathill Dual Bright", 7.0 },
+    { "Flathill Dual Pushed", -11.4 },
+    { "Flathill Dual Lead", -13.0 },
+    { "Flathill Dual Ambient", -2.3 },
+    { "Cindral Plexi", -6.0 },
+    { "Cindral Plexi Bright", 5.8 },
+    { "Cindral Plexi Pushed", 1.6 },
+    { "Cindral Plexi Lead", -8.0 },
+    { "Cindral Plexi Ambient", -10.6 },
+    { "Ostrel 45", -6.8 },
+    { "Ostrel 45 Bright", 2.5 },
+    { "Ostrel 45 Pushed", -6.8 },
+    { "Ostrel 45 Lead", -8.8 },
+    { "Ostrel 45 Ambient", -10.6 },
+    { "ACM 900", -8.9 },
+    { "ACM 900 Bright", 13.5 },
+    { "ACM 900 Pushed", -2.7 },
+    { "ACM 900 Lead", -10.4 },
+    { "ACM 900 Ambient", -4.2 },
+    { "Demon", -5.9 },
+    { "Demon Bright", 24.7 },
+    { "Demon Pushed", 13.8 },
+    { "Demon Lead", -5.6 },
+    { "Demon Ambient", 0.3 },
+    { "KR77 Plus Clean", -10.3 },
+    { "KR77 Plus Clean Bright", 6.1 },
+    { "KR77 Plus Clean Pushed", 2.4 },
+    { "KR77 Plus Clean Lead", -8.0 },
+    { "KR77 Plus Clean Ambient", 9.5 },
+    { "Dorid Lead", -18.4 },
+    { "Dorid Lead Bright", -1.4 },
+    { "Dorid Lead Pushed", -4.8 },
+    { "Dorid Lead Lead", -14.4 },
+    { "Dorid Lead Ambient", 2.3 },
+    { "Bass 1x15 Bass", -12.0 },
+    { "Bass 4x10 Bass", -12.3 },
 };
 // clang-format on
 
@@ -193,7 +194,9 @@ const styleTuning styleTunings[] = {
     { "KR77 Plus Clean Lead", 0, "", overdrive, "POSITION_RPOT@3=1 POSITION_RPOT@5=1" },
     { "Dorid Lead", 0, "POSITION_RPOT_TREBLE_LEAD=0.4", overdrive, "POSITION_RPOT@3=1 POSITION_RPOT@5=1" },
     { "Dorid Lead Pushed", 0, "POSITION_RPOT_TREBLE_LEAD=0.4", overdrive, "POSITION_RPOT@3=0.3 POSITION_RPOT@5=1" },
-    { "Dorid Lead Lead", 0, "POSITION_RPOT_TREBLE_LEAD=0.25", overdrive, "POSITION_RPOT@3=1 POSITION_RPOT@5=1" },
+    // the lead channel's treble and mid with the 4x12's bite made these sounds' level follow the guitar's top
+    { "Dorid Lead Bright", 0, "POSITION_RPOT_TREBLE_LEAD=0.6" },
+    { "Dorid Lead Lead", 0, "POSITION_RPOT_TREBLE_LEAD=0.25 POSITION_RPOT_MID_LEAD=0.4", overdrive, "POSITION_RPOT@3=1 POSITION_RPOT@5=1" },
 };
 // clang-format on
 
@@ -358,15 +361,18 @@ std::vector<preset> factoryPresets(const juce::File& modulesFolder)
         }
     }
     // bass: the bass amp into the bass cabinets
-    for (const auto& [cab, mike] :
-         { std::pair<const char*, const char*> { "1x15 Bass", "Dynamic 57" }, { "4x10 Bass", "Condenser 87" } })
+    // the 4x10's box resonates higher and sharper than the 1x15's: less of the amp's bass beside it, so
+    // its level does not follow how much low end a guitar brings
+    const std::tuple<const char*, const char*, double> bassCabinets[] = { { "1x15 Bass", "Dynamic 57", 0.7 },
+                                                                           { "4x10 Bass", "Condenser 87", 0.5 } };
+    for (const auto& [cab, mike, bass] : bassCabinets)
     {
         const auto& amp = amps[3];
         preset p;
         p.name = juce::String("Bass ") + cab;
         p.description = juce::String("Factory bass sound: ") + amp.name + " into a " + cab + " through a " + mike + ".";
         p.modules.push_back({ moduleState(modulesFolder, amp.file,
-                                          { { parameterFor(amp, "Bass"), 0.7 },
+                                          { { parameterFor(amp, "Bass"), bass },
                                             { parameterFor(amp, "Treble"), 0.4 },
                                             { "m_fGainDb", masterDefault(modulesFolder, amp) - 6.0 } }),
                               ampChain });
