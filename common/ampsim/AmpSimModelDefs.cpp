@@ -46,4 +46,9 @@ const AmpSimMakeup& ampSimModelMakeup(int index)
 {
     return table().makeup[clampModelIndex(index)];
 }
+
+bool presenceIsTrebleCut(int index)
+{
+    return index == 8 || index == 21;
+}
 }   // namespace ampsim

@@ -73,5 +73,8 @@ struct AmpSimMakeup
     double driveDb, outputDb;
 };
 const AmpSimMakeup& ampSimModelMakeup(int index);
+// Whether the row's presence control is its power section's cut shelf, whose taper lays the
+// treble down as the control turns up (the 66ACHiBoost's and the MS30's).
+bool presenceIsTrebleCut(int index);
 int clampModelIndex(int index);
 }   // namespace ampsim

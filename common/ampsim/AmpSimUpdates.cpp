@@ -253,7 +253,7 @@ void CAmpSimAlgorithmProcess::updatePresence()
     const AmpSimModelDef& r = record();
     const int m = modelIndex;
     double d = lin(r.presenceDb);
-    if (m == 8 || m == 21)
+    if (presenceIsTrebleCut(m))
     {
         const int t1 = m == 8 ? 26 : 32, t2 = m == 8 ? 25 : 31;
         powerShelfFrequency = tp(t1, presence);

@@ -4,6 +4,7 @@
 // Usage: tw_make_module_archives <modules folder>
 #include "common/engine/jcModule.h"
 #include "common/amps/moldaven/MoldavenAmp.h"
+#include "common/ampsim/AmpSimModelDefs.h"
 #include "common/amps/moldaven/MoldavenCatalogue.h"
 #include "plugin/tools/rig/rig.h"
 #include "plugin/tools/vork_drive_cores.h"
