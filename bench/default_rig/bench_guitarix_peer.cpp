@@ -26,6 +26,7 @@
 #include "common/spice/bridge/spicebridge.h"
 #include "tests/support/guitar_signal.h"
 #include "tests/support/engine_settle.h"
+#include "tests/support/vst3_state.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 #include <lilv/lilv.h>
@@ -479,11 +480,7 @@ public:
             error = "the plug-in does not load: " + why.toStdString();
             return;
         }
-        juce::XmlElement state("VST3PluginState");
-        state.createNewChildElement("IComponent")->addTextElement(preset.toBase64Encoding());
-        juce::MemoryBlock wrapped;
-        juce::AudioProcessor::copyXmlToBinary(state, wrapped);
-        instance->setStateInformation(wrapped.getData(), (int) wrapped.getSize());
+        setVst3State(*instance, preset);
         instance->setNonRealtime(true);
         instance->prepareToPlay(fs, block);
     }

@@ -3,6 +3,7 @@
 #include "common/engine/presetstream.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/host_transport.h"
+#include "tests/support/vst3_state.h"
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <atomic>
@@ -64,19 +65,8 @@ struct Vst3Host : ::testing::Test
         return instance;
     }
 
-    // The framework's VST3 host keeps a plug-in's state as XML around the
-    // plug-in's own bytes (base64); these put our stream in and take it out.
-    static juce::MemoryBlock wrapState(const juce::MemoryBlock& stream)
-    {
-        juce::XmlElement state("VST3PluginState");
-        state.createNewChildElement("IComponent")->addTextElement(stream.toBase64Encoding());
-        juce::MemoryBlock out;
-        juce::AudioProcessor::copyXmlToBinary(state, out);
-        return out;
-    }
-
-    // The plug-in's own bytes, without the framework's private trailer
-    // (zero, private data, its size, "JUCEPrivateData").
+    // The plug-in's own bytes out of the framework's VST3 host state (vst3_state.h puts them
+    // in), without the framework's private trailer (zero, private data, its size, "JUCEPrivateData").
     static juce::MemoryBlock unwrapState(const juce::MemoryBlock& hostState)
     {
         auto xml = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
@@ -96,12 +86,6 @@ struct Vst3Host : ::testing::Test
                 mem.setSize(mem.getSize() - cut);
         }
         return mem;
-    }
-
-    static void setState(juce::AudioPluginInstance& p, const juce::MemoryBlock& stream)
-    {
-        const auto wrapped = wrapState(stream);
-        p.setStateInformation(wrapped.getData(), static_cast<int>(wrapped.getSize()));
     }
 
     static juce::MemoryBlock getState(juce::AudioPluginInstance& p)
@@ -212,7 +196,7 @@ TEST_F(Vst3Host, PlaysAPresetAtEveryRateAndBlockSize)
             ASSERT_GE(params.size(), 31);
             EXPECT_EQ(params[0]->getName(100), "Amp gain");
             EXPECT_EQ(params[30]->getName(100), "Enable 5");
-            setState(*plugin, boostPreset());
+            setVst3State(*plugin, boostPreset());
             plugin->prepareToPlay(rate, block);
 
             juce::AudioBuffer<float> buffer(2, block);
@@ -254,7 +238,7 @@ TEST_F(Vst3Host, StateSavedByOneInstanceRestoresInAnother)
     {
         auto first = load(*d, 48000.0, 512);
         ASSERT_NE(first, nullptr);
-        setState(*first, boostPreset());
+        setVst3State(*first, boostPreset());
         saved = getState(*first);
     }
     std::vector<presetStream::chunk> chunks;
@@ -264,7 +248,7 @@ TEST_F(Vst3Host, StateSavedByOneInstanceRestoresInAnother)
 
     auto second = load(*d, 48000.0, 512);
     ASSERT_NE(second, nullptr);
-    setState(*second, saved);
+    setVst3State(*second, saved);
     EXPECT_EQ(getState(*second), saved);
 
     // A damaged state leaves the plug-in running on an empty preset. The plug-in
@@ -273,7 +257,7 @@ TEST_F(Vst3Host, StateSavedByOneInstanceRestoresInAnother)
         return;
     juce::MemoryBlock junk(700);
     juce::Random(11).fillBitsRandomly(junk.getData(), junk.getSize());
-    setState(*second, junk);
+    setVst3State(*second, junk);
     const auto empty = getState(*second);
     chunks.clear();
     EXPECT_EQ(presetStream::readAll(empty, chunks), presetStream::reader::status::end);
@@ -295,7 +279,7 @@ TEST_F(Vst3Host, MonoInStereoOutIsOffered)
     monoOut.outputBuses.add(juce::AudioChannelSet::mono());
     EXPECT_FALSE(plugin->checkBusesLayoutSupported(monoOut));
 
-    setState(*plugin, boostPreset());
+    setVst3State(*plugin, boostPreset());
     plugin->prepareToPlay(48000.0, 256);
     juce::AudioBuffer<float> buffer(2, 256);
     juce::MidiBuffer midi;
@@ -324,7 +308,7 @@ TEST_F(Vst3Host, ProcessingAllocatesNothingOnTheAudioThread)
         SCOPED_TRACE(juce::String(block) + " samples");
         auto plugin = load(*d, 48000.0, block);
         ASSERT_NE(plugin, nullptr);
-        setState(*plugin, presetOf({ builtOverdrive, builtTubePreamp }));
+        setVst3State(*plugin, presetOf({ builtOverdrive, builtTubePreamp }));
         std::vector<presetStream::chunk> chunks;
         ASSERT_EQ(presetStream::readAll(getState(*plugin), chunks), presetStream::reader::status::end);
         ASSERT_EQ(chunks.size(), 3u) << "both netlist modules load";
