@@ -751,6 +751,58 @@ bool jcCircuit<T>::takePendingRtguiText(juce::String& nameOut, juce::String& tex
 
 // ---------------------------------------------------------------- oversampling wrapper
 
+namespace
+{
+template <typename T>
+__attribute__((always_inline)) inline void oversampledMono(jcCircuit<T>& c) noexcept
+{
+    float s0 = 2.0f * c.wrapperSource->value[0];
+    float s1 = 0.0f;
+    iirStep(c.upFilterMono, s0, 0);
+    iirStep(c.upFilterMono, s1, 0);
+    c.privateInput[0] = s0;
+    c.innerProcess();
+    iirStep(c.downFilterMono, c.outputs[0].value[0], 0);
+    c.privateInput[0] = s1;
+    c.innerProcess();
+    iirStep(c.downFilterMono, c.outputs[0].value[0], 0);
+}
+
+template <typename T>
+__attribute__((always_inline)) inline void oversampledStereo(jcCircuit<T>& c) noexcept
+{
+    float l0 = 2.0f * c.wrapperSource->value[0], l1 = 0.0f;
+    float r0 = 2.0f * c.wrapperSource->value[1], r1 = 0.0f;
+    iirStep(c.upFilterStereo, l0, 0);
+    iirStep(c.upFilterStereo, l1, 0);
+    iirStep(c.upFilterStereo, r0, 1);
+    iirStep(c.upFilterStereo, r1, 1);
+    c.privateInput[0] = l0;
+    c.privateInput[1] = r0;
+    c.innerProcessStereo();
+    iirStep(c.downFilterStereo, c.outputs[0].value[0], 0);
+    iirStep(c.downFilterStereo, c.outputs[0].value[1], 1);
+    c.privateInput[0] = l1;
+    c.privateInput[1] = r1;
+    c.innerProcessStereo();
+    iirStep(c.downFilterStereo, c.outputs[0].value[0], 0);
+    iirStep(c.downFilterStereo, c.outputs[0].value[1], 1);
+}
+
+// The same compiled for AVX (taken where the processor has it; the same values).
+template <typename T>
+__attribute__((target("avx"))) void oversampledMonoAvx(void* p) noexcept
+{
+    oversampledMono(*static_cast<jcCircuit<T>*>(p));
+}
+
+template <typename T>
+__attribute__((target("avx"))) void oversampledStereoAvx(void* p) noexcept
+{
+    oversampledStereo(*static_cast<jcCircuit<T>*>(p));
+}
+}   // namespace
+
 template <typename T>
 void jcCircuit<T>::prepareOversampling()
 {
@@ -787,7 +839,11 @@ processFunction jcCircuit<T>::getWrappedProcessFunction(bool mono)
     if (wrapperSource == nullptr)
         return inner;
     if (oversampled)
+    {
+        if (dspHasAvx)
+            return { this, mono ? &oversampledMonoAvx<T> : &oversampledStereoAvx<T> };
         return { this, mono ? &jcCircuit::wrapOversampledMono : &jcCircuit::wrapOversampledStereo };
+    }
     return { this, mono ? &jcCircuit::wrapPostMono : &jcCircuit::wrapPostStereo };
 }
 
@@ -814,39 +870,13 @@ void jcCircuit<T>::wrapPostStereo(void* p)
 template <typename T>
 void jcCircuit<T>::wrapOversampledMono(void* p)
 {
-    auto& c = *static_cast<jcCircuit*>(p);
-    float s0 = 2.0f * c.wrapperSource->value[0];
-    float s1 = 0.0f;
-    iirStep(c.upFilterMono, s0, 0);
-    iirStep(c.upFilterMono, s1, 0);
-    c.privateInput[0] = s0;
-    c.innerProcess();
-    iirStep(c.downFilterMono, c.outputs[0].value[0], 0);
-    c.privateInput[0] = s1;
-    c.innerProcess();
-    iirStep(c.downFilterMono, c.outputs[0].value[0], 0);
+    oversampledMono(*static_cast<jcCircuit*>(p));
 }
 
 template <typename T>
 void jcCircuit<T>::wrapOversampledStereo(void* p)
 {
-    auto& c = *static_cast<jcCircuit*>(p);
-    float l0 = 2.0f * c.wrapperSource->value[0], l1 = 0.0f;
-    float r0 = 2.0f * c.wrapperSource->value[1], r1 = 0.0f;
-    iirStep(c.upFilterStereo, l0, 0);
-    iirStep(c.upFilterStereo, l1, 0);
-    iirStep(c.upFilterStereo, r0, 1);
-    iirStep(c.upFilterStereo, r1, 1);
-    c.privateInput[0] = l0;
-    c.privateInput[1] = r0;
-    c.innerProcessStereo();
-    iirStep(c.downFilterStereo, c.outputs[0].value[0], 0);
-    iirStep(c.downFilterStereo, c.outputs[0].value[1], 1);
-    c.privateInput[0] = l1;
-    c.privateInput[1] = r1;
-    c.innerProcessStereo();
-    iirStep(c.downFilterStereo, c.outputs[0].value[0], 0);
-    iirStep(c.downFilterStereo, c.outputs[0].value[1], 1);
+    oversampledStereo(*static_cast<jcCircuit*>(p));
 }
 
 template class jcCircuit<float>;

@@ -475,6 +475,34 @@ void anti_aliasing<T>::processStereo()
     this->outputs[0].set(static_cast<float>(yl), static_cast<float>(yr));
 }
 
+namespace
+{
+// The steady path (the filter heard, no fade, no design waiting) compiled for AVX, taken where
+// the processor has it: processMono's and processStereo's operations there, so the same values.
+template <typename T>
+__attribute__((target("avx"))) void aliasingMonoAvx(void* p) noexcept
+{
+    auto& c = *static_cast<anti_aliasing<T>*>(p);
+    if (c.designPending || c.fadeLeft > 0 || ! c.heardEnabled)
+        return c.processMono();
+    T y = static_cast<T>(c.inputs[0].left());
+    iirStep(c.monoFilter, y, 0);
+    c.outputs[0].set(static_cast<float>(y), static_cast<float>(y));
+}
+
+template <typename T>
+__attribute__((target("avx"))) void aliasingStereoAvx(void* p) noexcept
+{
+    auto& c = *static_cast<anti_aliasing<T>*>(p);
+    if (c.designPending || c.fadeLeft > 0 || ! c.heardEnabled)
+        return c.processStereo();
+    T yl = static_cast<T>(c.inputs[0].left()), yr = static_cast<T>(c.inputs[0].right());
+    iirStep(c.stereoFilter, yl, 0);
+    iirStep(c.stereoFilter, yr, 1);
+    c.outputs[0].set(static_cast<float>(yl), static_cast<float>(yr));
+}
+}   // namespace
+
 template <typename T>
 void anti_aliasing<T>::passThrough()
 {
@@ -488,6 +516,8 @@ processFunction anti_aliasing<T>::getProcessFunction(bool mono)
     // pass-through only once nothing fades and nothing waits to be heard
     if (! enabled && ! heardEnabled && fadeLeft == 0)
         return makeProcessFunction<C, &C::passThrough>(this);
+    if (dspHasAvx)
+        return { this, mono ? &aliasingMonoAvx<T> : &aliasingStereoAvx<T> };
     return mono ? makeProcessFunction<C, &C::processMono>(this) : makeProcessFunction<C, &C::processStereo>(this);
 }
 
@@ -560,6 +590,8 @@ template <typename T>
 processFunction envelopematcher<T>::getProcessFunction(bool mono)
 {
     using C = envelopematcher<T>;
+    if (dspHasAvx)
+        return { this, mono ? &aliasingMonoAvx<T> : &aliasingStereoAvx<T> };
     return mono ? makeProcessFunction<C, &C::processMono>(this) : makeProcessFunction<C, &C::processStereo>(this);
 }
 
