@@ -285,14 +285,6 @@ std::ostream& operator<<(std::ostream& o, const deviceCase& d)
     return o << d.label;
 }
 
-std::string caseName_tmp(const deviceCase& d)
-{
-    std::string n;
-    for (const char* c = d.label; *c; ++c)
-        if (std::isalnum((unsigned char) *c))
-            n += *c;
-    return n;
-}
 class hostedClone : public ::testing::TestWithParam<deviceCase>
 {
 };
@@ -393,10 +385,16 @@ TEST_P(hostedClone, APluginIsScannedHostedCapturedFittedAndPlaysLikeItself)
     const auto a = playDevice(di);
     const auto c = compare(a, playClone(di));
     const double linear = linearEsr(di, a);
+    // The clone's linear path alone (the raised-rate samples passed by its distortion, the rest as
+    // played): what of the ESR is not the distortion's.
+    auto& played = player.model->settings;
+    played.skipDistortionWhenOversampling = true;
+    const auto bypassed = compare(a, playClone(di));
+    played.skipDistortionWhenOversampling = false;
     std::printf(
         "%s, held-out guitar DI at -20 dBFS RMS: lag %d, polarity %+d, ESR as played %.4f, after best gain "
-        "%.4f (%+.2f dB), best linear filter %.4f\n",
-        device.label, c.lag, c.polarity, c.asPlayed, c.afterGain, c.gainDb, linear);
+        "%.4f (%+.2f dB), its linear path alone %.4f, best linear filter %.4f\n",
+        device.label, c.lag, c.polarity, c.asPlayed, c.afterGain, c.gainDb, bypassed.afterGain, linear);
     EXPECT_EQ(c.polarity, 1) << "the clone plays with the plug-in's polarity";
     EXPECT_LE(std::abs(c.lag), 1) << "the clone plays (all but) aligned to the plug-in";
     EXPECT_LT(c.afterGain, device.esrBound);
@@ -437,9 +435,9 @@ TEST_P(hostedClone, APluginIsScannedHostedCapturedFittedAndPlaysLikeItself)
         EXPECT_LT(std::fabs(hc[1] - hd[1]), device.h3Bound[l]) << "H3 at " << levels[l] << " dBFS";
     }
     std::printf(
-        "| %s | polarity %+d | lag %d | ESR %.4f / %.4f (linear %.4f) | H2/H3 clone - device at -40, -30, "
-        "-20, -12, -6 dBFS:%s |\n",
-        device.label, c.polarity, c.lag, c.asPlayed, c.afterGain, linear, table.c_str());
+        "| %s | polarity %+d | lag %d | ESR %.4f / %.4f (clone's linear path %.4f, best linear %.4f) | H2/H3 "
+        "clone - device at -40, -30, -20, -12, -6 dBFS:%s |\n",
+        device.label, c.polarity, c.lag, c.asPlayed, c.afterGain, bypassed.afterGain, linear, table.c_str());
     jKnownPluginList::setFolder({});
     root.deleteRecursively();
 }
@@ -448,11 +446,16 @@ TEST_P(hostedClone, APluginIsScannedHostedCapturedFittedAndPlaysLikeItself)
 // figure plus a margin), not goals. The goals (from the clones issue) are an ESR after the best gain
 // of at most 0.03 on the held-out DI for ZamTube 5.55 and never above the best linear filter's where
 // the device is nearly linear, lag 0, the phase within a few degrees, H2 and H3 within 6 dB at every
-// level. Today the clone's own linear path is what keeps it from them: the same phase error
-// (leading by 55 deg at 100 Hz, lagging by 58 at 3.2 kHz and 142 at 6.4 kHz) for all four devices,
-// from the four-times oversampling's filters (about 4 samples), the equaliser match's and the
-// pre-distortion filter's cut below the lowest measured frequency, the tone stack at its neutral
-// setting and the anti-aliased shaper's half sample.
+// level. Today the clone's own linear path is what keeps it from them (the row's "linear path" is
+// within 0.002 of ZamTube 5.55's ESR; a best fractional lag lowered neither drive's): the same
+// phase error for all four devices (leading by 55 deg at 100 Hz, lagging by 58 at 3.2 kHz and 142
+// at 6.4 kHz). Measured stage by stage: the pre-distortion filter and the equaliser match, both
+// minimum phase, cut to nothing below the lowest measured frequency and truncated to 1024 taps, lead
+// by 24 and 29 deg at 100 Hz; the same two with their level held below it bring ZamTube 5.55 from
+// 0.28 to 0.015 and ZamTube 11 to 0.037. The four-times oversampling's filters delay by 4 samples
+// (which the lag absorbs); the two 10 Hz high-passes only add to the filters' lead (the held clone
+// does worse without them), and the equaliser match makes up for the neutral tone stack (the clone
+// does worse without it).
 const deviceCase devices[] = {
     // today 0.281, lag -1, worst phase 142; H2 +5.8 -2.1 -10.7 -6.8 -1.3, H3 -15.3 -15.7 +29.1 +23.0 +20.9
     { "ZamTube",
