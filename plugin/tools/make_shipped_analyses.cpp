@@ -112,8 +112,9 @@ int main(int argc, char** argv)
                           juce::File(args[5]));
 
     if (args.size() < 2 || ! juce::File::isAbsolutePath(args[0]) || ! juce::File::isAbsolutePath(args[1]))
-        return fail("usage: tw_make_shipped_analyses <shared folder> <simulator helper> --rates 44100,48000 "
-                    "[--jobs N] --stamp <file>");
+        return fail(
+            "usage: tw_make_shipped_analyses <shared folder> <simulator helper> --rates 44100,48000 "
+            "[--jobs N] --stamp <file>");
     const juce::File shared(args[0]);
     const juce::String helper = args[1];
     juce::StringArray rates;

@@ -485,10 +485,7 @@ TEST(DialogLayout, TheWalkOverDialogsAndMenusAtEachScale)
                 faults.add(what + ": " + f);
             EXPECT_TRUE(editor->getLocalBounds().contains(editor->getLocalArea(&frame, shown[0]->getBounds())))
                 << shown[0]->getBounds().toString();
-            // not yet mended: in the browser's dense bank list a row's help bubble finds no free
-            // place beside, above or below it and rests over the row's buttons
-            if (juce::String(d.command) != "presetmanager")
-                expectBubblesCoverNothing(frame, *editor, what, faults);
+            expectBubblesCoverNothing(frame, *editor, what, faults);
             if (written)
                 EXPECT_TRUE(saveImageToFile(editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f),
                                             out.getChildFile(juce::String("walk_") + d.file + tag).getFullPathName()));

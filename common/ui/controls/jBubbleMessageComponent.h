@@ -27,6 +27,9 @@ public:
     // face: the view the control sits on; above and below it are the last resting places.
     void setNeighbours(juce::Rectangle<int> owner, std::vector<juce::Rectangle<int>> others,
                        juce::Rectangle<int> face = {});
+    // The views around the control's view, innermost first (their visible parts): above, below
+    // and beside them the bubble rests when no place near its control is free, as in a dense list.
+    void setBlocks(std::vector<juce::Rectangle<int>> around) { blocks = std::move(around); }
     // Test seam: the creation time the delay counts from.
     void setCreatedAt(juce::int64 ms) { createdAt = ms; }
 
@@ -42,7 +45,7 @@ private:
     bool positioned = false, showNowFlag = false;
     juce::Component* parent;
     juce::Rectangle<int> ownerBox, faceBox;
-    std::vector<juce::Rectangle<int>> neighbours;
+    std::vector<juce::Rectangle<int>> neighbours, blocks;
 };
 
 // Creates a bubble on parent with a plain text (the caller owns it).

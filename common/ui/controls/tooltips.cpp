@@ -155,9 +155,15 @@ void jBubbleMessageComponent::layoutAndPlace()
             below(midX, ownerBox.getBottom() + 6, bubbleWidth, bubbleHeight);
         const juce::Rectangle<int> overFace(midX, faceBox.getY() - 6 - bubbleHeight, bubbleWidth, bubbleHeight),
             underFace(midX, faceBox.getBottom() + 6, bubbleWidth, bubbleHeight);
-        const juce::Rectangle<int> candidates[] = {
+        std::vector<juce::Rectangle<int>> candidates = {
             placement == 1 ? left : right, placement == 1 ? right : left, above, below, overFace, underFace
         };
+        for (const auto& b : blocks)
+            for (const auto& c : { juce::Rectangle<int>(midX, b.getY() - 6 - bubbleHeight, bubbleWidth, bubbleHeight),
+                                   juce::Rectangle<int>(midX, b.getBottom() + 6, bubbleWidth, bubbleHeight),
+                                   juce::Rectangle<int>(b.getRight() + 6, midY, bubbleWidth, bubbleHeight),
+                                   juce::Rectangle<int>(b.getX() - 6 - bubbleWidth, midY, bubbleWidth, bubbleHeight) })
+                candidates.push_back(c);
         for (auto c : candidates)
         {
             c = c.constrainedWithin(area);
@@ -409,6 +415,18 @@ void jControl::showValueTooltip()
         juce::Rectangle<int> face;
         if (auto* panelOfThis = getParentComponent(); panelOfThis != nullptr && panelOfThis != top)
             face = top->getLocalArea(panelOfThis->getParentComponent(), panelOfThis->getBounds());
+        // the views the control's view lies in, each clipped to the ones around it
+        std::vector<juce::Rectangle<int>> around;
+        if (auto* panelOfThis = getParentComponent(); panelOfThis != nullptr && panelOfThis != top)
+            for (auto* a = panelOfThis->getParentComponent(); a != nullptr && a != top; a = a->getParentComponent())
+            {
+                auto r = top->getLocalArea(a, a->getLocalBounds());
+                for (auto* p = a->getParentComponent(); p != nullptr && p != top; p = p->getParentComponent())
+                    r = r.getIntersection(top->getLocalArea(p, p->getLocalBounds()));
+                if (! r.isEmpty())
+                    around.push_back(r);
+            }
+        b->setBlocks(std::move(around));
         b->setNeighbours(box, std::move(others), face);
         b->showAt({ anchor.x, anchor.y, 0, 0 }, s, 0, getTooltipDelayMs(), placement);
     }
