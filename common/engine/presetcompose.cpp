@@ -127,6 +127,11 @@ presetModuleBuild::presetModuleBuild(jcEngine& engine, const juce::MemoryBlock& 
     }
 }
 
+bool presetModuleBuild::framed() const
+{
+    return p->status == presetStream::reader::status::end;
+}
+
 presetModuleBuild::~presetModuleBuild()
 {
     for (auto& m : p->modules)

@@ -62,6 +62,8 @@ public:
     ~presetModuleBuild();
     presetModuleBuild(const presetModuleBuild&) = delete;
     presetModuleBuild& operator=(const presetModuleBuild&) = delete;
+    // Whether the whole stream was framed (false: damaged, truncated or foreign).
+    bool framed() const;
     struct parts;
     std::unique_ptr<parts> p;
 };

@@ -234,6 +234,11 @@ void jAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
     juce::MemoryBlock block;
     if (data != nullptr && sizeInBytes > 0)
         block.append(data, static_cast<size_t>(sizeInBytes));
+    restoreState(block, false);
+}
+
+bool jAudioProcessor::restoreState(const juce::MemoryBlock& block, bool onlyWhole)
+{
     const int types = std::min(getNumAutomationTypes(), hostAutomationFanOut::maxTypes);
     std::vector<float> before(static_cast<size_t>(types));
     {
@@ -244,6 +249,8 @@ void jAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
     {
         // the new modules are made while the current ones play; the operation only swaps them in
         presetModuleBuild built(*slot.engine, block);
+        if (onlyWhole && ! built.framed())
+            return false;
         restorePresetState(*slot.engine, block, false, {}, {}, kypAccess, nullptr, &built);
     }
     rebuildPresetViews(*slot.engine);
@@ -260,7 +267,7 @@ void jAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
     // returns in Ardour 7.3, whose restartComponent waits for the lock that load holds.
     auto* messages = juce::MessageManager::getInstanceWithoutCreating();
     if (messages == nullptr)
-        return;
+        return true;
     blocksUntilHostCopiesApply.store(0);
     for (int i = 0; i < types; ++i)
     {
@@ -276,12 +283,13 @@ void jAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
     if (! messages->isThisTheMessageThread())
     {
         hostCopiesWaitForBlocks();
-        return;
+        return true;
     }
     juce::MessageManager::callAsync([this, flag = alive, generation] {
         if (flag->load())
             tellHostRestoredValues(generation);
     });
+    return true;
 }
 
 void jAudioProcessor::tellHostRestoredValues(int generation)

@@ -71,6 +71,9 @@ public:
     void changeProgramName(int, const juce::String&) override {}
     void getStateInformation(juce::MemoryBlock& destData) override;
     void setStateInformation(const void* data, int sizeInBytes) override;
+    // The same for a stream in hand, framed once; with onlyWhole, a damaged stream changes
+    // nothing and gives false (the standalone's live preset, whose start reports it).
+    bool restoreState(const juce::MemoryBlock& stream, bool onlyWhole);
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
     const juce::String getInputChannelName(int channelIndex) const override { return juce::String(channelIndex + 1); }
     const juce::String getOutputChannelName(int channelIndex) const override { return juce::String(channelIndex + 1); }

@@ -2,7 +2,6 @@
 #include "common/archive/attention.h"
 #include "common/archive/fileutil.h"
 #include "common/archive/sharedfolder.h"
-#include "common/engine/presetstream.h"
 #include "common/processor/jAudioProcessor.h"
 
 namespace
@@ -89,8 +88,7 @@ void restoreUnderGuard(jAudioProcessor& processor, const juce::File& folder,
     if (file.existsAsFile() && file.loadFileAsData(data))
     {
         // an empty state is never written (the file is removed instead): empty is damaged too
-        std::vector<presetStream::chunk> chunks;
-        if (data.isEmpty() || presetStream::readAll(data, chunks) != presetStream::reader::status::end)
+        if (data.isEmpty() || ! processor.restoreState(data, true))
         {
             // this run's end writes its own live preset over it: the damaged one is kept aside
             const auto bad = file.getSiblingFile(file.getFileName() + ".bad");
@@ -99,8 +97,6 @@ void restoreUnderGuard(jAudioProcessor& processor, const juce::File& folder,
                                     "could not be read: it is damaged, so the last run's rig is not restored"
                                         + juce::String(kept ? "; it is kept as " + bad.getFileName() + "." : "."));
         }
-        else
-            processor.setStateInformation(data.getData(), static_cast<int>(data.getSize()));
     }
     if (restoreDevices)
         restoreDevices();
