@@ -4,6 +4,7 @@
 #include "common/processor/jAudioProcessor.h"
 #include "common/engine/jcEngine.h"
 #include "common/engine/jcModule.h"
+#include "common/spice/bridge/shippedanalyses.h"
 #include "common/spice/bridge/spicebridge.h"
 #include "common/spice/spiceanalysis.h"
 #include "tests/support/engine_settle.h"
@@ -58,12 +59,23 @@ using busyWork = std::function<std::function<void()>(jAudioProcessor&)>;
 
 // Every analysis runs in the simulator while one lives, as on a machine that never met these
 // circuits: the deferred work takes as long as it takes there (from the cache it may end before
-// a block).
+// a block). The build's shipped analyses are left out too.
 struct noAnalysisCache
 {
-    noAnalysisCache() { setAnalysisCacheFolder({}); }
-    ~noAnalysisCache() { setAnalysisCacheFolder(cache); }
+    noAnalysisCache()
+    {
+        setAnalysisCacheFolder({});
+        setShippedAnalysisFolder({});
+    }
+    ~noAnalysisCache()
+    {
+        setAnalysisCacheFolder(cache);
+        setShippedAnalysisFolder(shipped);
+    }
+    // the folders the processor's start chooses, given back after the test
+    const bool started = (useRigSimulator(), initSimulatorOnce(), true);
     const juce::String cache = getAnalysisCacheFolder();
+    const juce::String shipped = getShippedAnalysisFolder();
 };
 
 // The host's order up to an export of a saved project: prepared in offline mode, the state
