@@ -431,7 +431,7 @@ const ampDesign designs[] = {
       "standard_powerstage_03",
       "",
       "powersupply_ostrel45",
-      -51.5,
+      -52.5,
       0.0,
       0.0,
       false },
