@@ -21,6 +21,7 @@
 #include "tests/support/dialog_layout.h"
 #include "tests/support/own_shared_folder.h"
 #include <gtest/gtest.h>
+#include <map>
 #include <functional>
 
 namespace juce
@@ -118,7 +119,7 @@ int expectMenuTextsFit(const juce::String& what, juce::StringArray& faults, floa
             if (auto* row = dynamic_cast<TEcustomcomponent*>(child))
             {
                 ++items;
-                const float need = row->getLookAndFeel().getPopupMenuFont().getStringWidthFloat(row->label);
+                const float need = row->labelFont().getStringWidthFloat(row->label);
                 if (need > (float) row->labelWidth)
                     faults.add(what + ": \"" + row->label + "\" needs " + juce::String(need, 1) + " in "
                                + juce::String(row->labelWidth));
@@ -133,7 +134,10 @@ int expectMenuTextsFit(const juce::String& what, juce::StringArray& faults, floa
             {
                 const auto text = h->getTitle();
                 const int height = child->getHeight(), tick = height * 5 / 4;
+                // the menu is drawn at the editor's scale
                 auto font = child->getLookAndFeel().getPopupMenuFont();
+                if (auto* laf = dynamic_cast<lookAndFeelTarnwick*>(&child->getLookAndFeel()))
+                    font.setHeight(font.getHeight() * juce::jmax(laf->guiScale, scale) / laf->guiScale);
                 if (font.getHeight() > (float) height / 1.3f)
                     font.setHeight((float) height / 1.3f);
                 const float room = (float) (child->getWidth() - (int) (4.0f * scale) - tick);
@@ -153,6 +157,26 @@ int expectMenuTextsFit(const juce::String& what, juce::StringArray& faults, floa
             c != nullptr && c->isShowing() && dynamic_cast<jEngineGUI*>(c) == nullptr)
             walk(*c);
     return items;
+}
+
+// The height of the shown menus' plain items (the tallest), 0 when none is shown.
+int menuItemHeight()
+{
+    int height = 0;
+    std::function<void(juce::Component&)> walk = [&](juce::Component& c) {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* h = child->getAccessibilityHandler();
+                h != nullptr && h->getRole() == juce::AccessibilityRole::menuItem && h->getTitle().isNotEmpty())
+                height = juce::jmax(height, child->getHeight());
+            walk(*child);
+        }
+    };
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* c = juce::Desktop::getInstance().getComponent(i);
+            c != nullptr && c->isShowing() && dynamic_cast<jEngineGUI*>(c) == nullptr)
+            walk(*c);
+    return height;
 }
 
 // The shown menu windows, drawn.
@@ -424,6 +448,8 @@ TEST(DialogLayout, TheWalkOverDialogsAndMenusAtEachScale)
     jEngineGUI::setPresetBrowserFactory(
         [](jEngineGUI& gui) -> juce::Component* { return new presetmanagerPRESETS(&gui, &gui.getEngine(), nullptr); });
     juce::StringArray faults;
+    // each menu's item height at 1x: a menu is drawn at its editor's scale
+    std::map<juce::String, int> itemHeightAt1x;
     const struct
     {
         const char* command;
@@ -518,6 +544,14 @@ TEST(DialogLayout, TheWalkOverDialogsAndMenusAtEachScale)
             }
             EXPECT_GT(expectMenuTextsFit(juce::String(m.file) + " x" + juce::String(scale), faults, (float) scale), 2)
                 << "no menu item measured";
+            const int itemHeight = menuItemHeight();
+            EXPECT_GT(itemHeight, 0) << "no menu item shown";
+            if (scale == 1.0)
+                itemHeightAt1x[m.file] = itemHeight;
+            else
+                EXPECT_GE(itemHeight, (int) (0.9 * scale * itemHeightAt1x[m.file]))
+                    << "the menu's items are " << itemHeight << " high at x" << scale << ", " << itemHeightAt1x[m.file]
+                    << " at 1x";
             if (written)
             {
                 const auto shot = menuShot();

@@ -24,27 +24,45 @@ TEcustomcomponent::TEcustomcomponent(float l, float h, float* t, float guiScale,
         label = "Set value (" + loText + " to " + hiText + "):";
     else
         label = "Set value (" + juce::String(lo) + " - " + juce::String(hi) + "):";
-    editor.setText(valueText.isNotEmpty() ? valueText : juce::String(*t), false);
     fieldFontHeight = 12.0f * guiScale;
+    menuScale = guiScale;
+    // the type before the text, which keeps the type it is set in
     editor.setFont(juce::Font(fieldFontHeight));
+    editor.setText(valueText.isNotEmpty() ? valueText : juce::String(*t), false);
     editor.setJustification(juce::Justification::centred);
     editor.setInputRestrictions(10, "+-0123456789.");
     editor.addListener(this);
     addAndMakeVisible(editor);
 }
 
+juce::Font TEcustomcomponent::labelFont()
+{
+    // the look-and-feel sizes a menu item for the component the menu is shown for: the row stands
+    // for its control by its scale
+    setGuiScaling(this, menuScale);
+    auto& lf = getLookAndFeel();
+    int w = 0, plain = 0, scaled = 0;
+    lf.getIdealPopupMenuItemSize(label, false, -1, w, plain);
+    lf.getIdealPopupMenuItemSizeWithOptions(label, false, -1, w, scaled,
+                                            juce::PopupMenu::Options().withTargetComponent(this));
+    auto font = lf.getPopupMenuFont();
+    if (plain > 0 && scaled > plain)
+        font.setHeight(font.getHeight() * (float) scaled / (float) plain);
+    return font;
+}
+
 void TEcustomcomponent::getIdealSize(int& width, int& height)
 {
-    int w = 0;
-    getLookAndFeel().getIdealPopupMenuItemSize(label, false, -1, w, height);
+    // a standard item's height for the label's type
+    height = juce::roundToInt(labelFont().getHeight() * 1.3f);
     // the whole label, then the field: a fixed width cut the range off
-    const int labelNeeds = (int) std::ceil(getLookAndFeel().getPopupMenuFont().getStringWidthFloat(label)) + 4;
-    width = juce::jmax(176, (int) (height * 1.25) + labelNeeds + 72);
+    const int labelNeeds = (int) std::ceil(labelFont().getStringWidthFloat(label)) + 4;
+    width = juce::jmax((int) (176.0f * menuScale), (int) (height * 1.25) + labelNeeds + (int) (72.0f * menuScale));
 }
 
 void TEcustomcomponent::resized()
 {
-    editor.setBounds(getWidth() - 68, 0, 64, getHeight());
+    editor.setBounds(getWidth() - (int) (68.0f * menuScale), 0, (int) (64.0f * menuScale), getHeight());
     // the value shows whole inside the field's border and top indent
     const auto room =
         (float) (editor.getBorder().subtractedFrom(editor.getLocalBounds()).getHeight() - editor.getTopIndent());
@@ -55,7 +73,7 @@ void TEcustomcomponent::resized()
         editor.applyFontToAllText(font);
     }
     labelX = (int) (getHeight() * 1.25);
-    labelWidth = getWidth() - labelX - 72;
+    labelWidth = getWidth() - labelX - (int) (72.0f * menuScale);
 }
 
 void TEcustomcomponent::paint(juce::Graphics& g)
@@ -71,7 +89,7 @@ void TEcustomcomponent::paint(juce::Graphics& g)
     {
         g.setColour(lf.findColour(juce::PopupMenu::textColourId));
     }
-    g.setFont(lf.getPopupMenuFont());
+    g.setFont(labelFont());
     g.drawFittedText(label, labelX, 0, labelWidth, getHeight(), juce::Justification::centredLeft, 1, 0.5f);
 }
 

@@ -23,6 +23,10 @@ public:
     int labelX = 0, labelWidth = 0;
     // the field's type at the GUI scale, made smaller where the menu's row is lower
     float fieldFontHeight = 12.0f;
+    // the control's GUI scale, which the menu is drawn at
+    float menuScale = 1.0f;
+    // the label's type: the menu's at the control's scale
+    juce::Font labelFont();
 };
 
 // Options for a menu that opens at a point of its owner (in the owner's coordinates): where the user

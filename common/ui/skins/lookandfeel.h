@@ -30,6 +30,8 @@ public:
     juce::Colour selectedTextColour { 0xFFFFFFFF };
     juce::Typeface::Ptr regularTypeface, boldTypeface, italicTypeface;
     float guiScale = 1.0f;
+    // the scale of the last menu shown for a component, which its submenus (shown for none) keep
+    float lastMenuScale = 0.0f;
 
     // typefaces and sizes
     juce::Typeface::Ptr getTypefaceForFont(const juce::Font& font) override;
@@ -66,6 +68,16 @@ public:
                            bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
                            const juce::String& shortcut, const juce::Drawable* icon,
                            const juce::Colour* textColour) override;
+    // a menu shown for a component is drawn at that component's GUI scale (an editor at 2x),
+    // its submenus at their menu's
+    void drawPopupMenuBackgroundWithOptions(juce::Graphics&, int width, int height,
+                                            const juce::PopupMenu::Options&) override;
+    void drawPopupMenuItemWithOptions(juce::Graphics&, const juce::Rectangle<int>& area, bool isHighlighted,
+                                      const juce::PopupMenu::Item& item, const juce::PopupMenu::Options&) override;
+    void getIdealPopupMenuItemSizeWithOptions(const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                              int& idealWidth, int& idealHeight,
+                                              const juce::PopupMenu::Options&) override;
+    float popupMenuScale(const juce::PopupMenu::Options& options);
     juce::Button* createDocumentWindowButton(int buttonType) override;
     juce::Rectangle<int> getTooltipBounds(const juce::String& text, juce::Point<int> screenPos,
                                           juce::Rectangle<int> parentArea) override;

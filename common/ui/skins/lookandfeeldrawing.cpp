@@ -198,6 +198,38 @@ void lookAndFeelTarnwick::drawPopupMenuBackground(Graphics& g, int width, int he
     g.setColour(Colour(0xFF000000));
 }
 
+float lookAndFeelTarnwick::popupMenuScale(const juce::PopupMenu::Options& options)
+{
+    if (auto* target = options.getTargetComponent())
+        lastMenuScale = (float) getGuiScaling(target);
+    return juce::jmax(guiScale, lastMenuScale);
+}
+
+void lookAndFeelTarnwick::drawPopupMenuBackgroundWithOptions(Graphics& g, int width, int height,
+                                                             const juce::PopupMenu::Options& options)
+{
+    const juce::ScopedValueSetter<float> at(guiScale, popupMenuScale(options));
+    LookAndFeel_V4::drawPopupMenuBackgroundWithOptions(g, width, height, options);
+}
+
+void lookAndFeelTarnwick::drawPopupMenuItemWithOptions(Graphics& g, const juce::Rectangle<int>& area,
+                                                       bool isHighlighted, const juce::PopupMenu::Item& item,
+                                                       const juce::PopupMenu::Options& options)
+{
+    const juce::ScopedValueSetter<float> at(guiScale, popupMenuScale(options));
+    LookAndFeel_V4::drawPopupMenuItemWithOptions(g, area, isHighlighted, item, options);
+}
+
+void lookAndFeelTarnwick::getIdealPopupMenuItemSizeWithOptions(const juce::String& text, bool isSeparator,
+                                                               int standardMenuItemHeight, int& idealWidth,
+                                                               int& idealHeight,
+                                                               const juce::PopupMenu::Options& options)
+{
+    const juce::ScopedValueSetter<float> at(guiScale, popupMenuScale(options));
+    LookAndFeel_V4::getIdealPopupMenuItemSizeWithOptions(text, isSeparator, standardMenuItemHeight, idealWidth,
+                                                         idealHeight, options);
+}
+
 void lookAndFeelTarnwick::drawPopupMenuItem(Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
                                             bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
                                             const juce::String& text, const juce::String& shortcut,
