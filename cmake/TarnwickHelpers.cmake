@@ -256,6 +256,14 @@ set(TW_TEST_COST_HINTS tw_tests_builtin_modules=315 tw_tests_netlist_modules=121
 # built, reopened and exported), which a shard would make again for each of its tests.
 # Started first.
 set(TW_TEST_ALONE tw_tests_default_rig=FactoryBankSound.* tw_tests_daw=ArdourSession.*)
+# Sharded test programs run side by side; each runs on a virtual display of its own when Xvfb is
+# there, so no other program's window takes the focus from a menu a test is measuring.
+find_program(TW_XVFB Xvfb)
+if(TW_XVFB)
+  set(TW_TEST_LAUNCHER bash "${PROJECT_SOURCE_DIR}/scripts/own-display.sh")
+else()
+  set(TW_TEST_LAUNCHER "")
+endif()
 function(tw_register_gtests name)
   cmake_parse_arguments(ARG "" "" "LABELS" ${ARGN})
   set(environment "TW_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
@@ -276,7 +284,7 @@ function(tw_register_gtests name)
     set(shardFilter "")
     if(alone)
       set(shardFilter ";GTEST_FILTER=-${alone}")
-      add_test(NAME ${name}.alone COMMAND ${name})
+      add_test(NAME ${name}.alone COMMAND ${TW_TEST_LAUNCHER} $<TARGET_FILE:${name}>)
       # A suite renamed away would leave it running nothing: that fails.
       set_tests_properties(${name}.alone PROPERTIES COST 1000 ENVIRONMENT "${environment};GTEST_FILTER=${alone}"
         FAIL_REGULAR_EXPRESSION "Running 0 tests")
@@ -285,7 +293,7 @@ function(tw_register_gtests name)
       endif()
     endif()
     foreach(shard RANGE ${last})
-      add_test(NAME ${name}.shard${shard} COMMAND ${name})
+      add_test(NAME ${name}.shard${shard} COMMAND ${TW_TEST_LAUNCHER} $<TARGET_FILE:${name}>)
       set_tests_properties(${name}.shard${shard} PROPERTIES COST ${cost}
         ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${TW_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}${shardFilter}")
       if(ARG_LABELS)
