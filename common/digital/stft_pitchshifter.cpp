@@ -590,8 +590,6 @@ template <typename T>
 processFunction envelopematcher<T>::getProcessFunction(bool mono)
 {
     using C = envelopematcher<T>;
-    if (dspHasAvx)
-        return { this, mono ? &aliasingMonoAvx<T> : &aliasingStereoAvx<T> };
     return mono ? makeProcessFunction<C, &C::processMono>(this) : makeProcessFunction<C, &C::processStereo>(this);
 }
 
