@@ -266,8 +266,8 @@ public:
     // can ask for.
     virtual void prepareStage1() {}
     virtual void prepareStage2() {}
-    virtual void analyse(int index) = 0;      // index: the circuit's place in the module
-    virtual void prepareAtSampleRate() = 0;   // sampleRate is already set (doubled when oversampled)
+    virtual void analyse(int index) = 0;                     // index: the circuit's place in the module
+    virtual void prepareAtSampleRate() = 0;                  // sampleRate is already set (doubled when oversampled)
     virtual void updateFromParameters() = 0;                 // reads every parameter into the DSP state
     virtual bool needsParameterReapply() { return false; }   // true: applyAllParameters follows
     // parameterChanged for every top-level stored parameter but "circuitname" and "suid".

@@ -304,8 +304,8 @@ public:
     private:
         bool previous;
     };
-    bool usesTempo = false;                 // a circuit follows the tempo: process sends it "TEMPO"
-    bool enableSchematicView = true;        // the catalogue's flags for this module
+    bool usesTempo = false;            // a circuit follows the tempo: process sends it "TEMPO"
+    bool enableSchematicView = true;   // the catalogue's flags for this module
     bool enableStereoProcessing = true;
     juce::String moduleName;     // the display name
     juce::String skinLocation;   // where the view finds a custom skin

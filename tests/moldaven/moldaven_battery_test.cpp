@@ -23,7 +23,7 @@ std::vector<vorkBattery::vorkModelRow> moldavenRows()
     }
     return rows;
 }
-} // namespace
+}   // namespace
 
 INSTANTIATE_TEST_SUITE_P(moldavenCircuits, battery,
                          ::testing::Combine(::testing::ValuesIn(moldavenRows()), ::testing::Bool()),

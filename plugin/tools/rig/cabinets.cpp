@@ -256,8 +256,8 @@ std::vector<biquad> cabinetSections(const cabinet& c, const position& p, bool of
     const auto& d = c.speaker;
     const double fb = d.breakupHz, top = d.massRolloff * fb * p.topFactor;
     std::vector<biquad> s { design(kind::peak, fb, 2.0, d.breakupDb),
-                            design(kind::peak, 1.7 * fb, 3.0, 0.75 * d.breakupDb),
-                            design(kind::lowpass, top, 0.8), design(kind::lowpass, 1.37 * top, 0.6) };
+                            design(kind::peak, 1.7 * fb, 3.0, 0.75 * d.breakupDb), design(kind::lowpass, top, 0.8),
+                            design(kind::lowpass, 1.37 * top, 0.6) };
     if (d.surroundDb != 0.0)
         s.push_back(design(kind::peak, d.surroundHz, 1.4, d.surroundDb));
     if (c.openBack)

@@ -364,7 +364,7 @@ std::vector<preset> factoryPresets(const juce::File& modulesFolder)
     // the 4x10's box resonates higher and sharper than the 1x15's: less of the amp's bass beside it, so
     // its level does not follow how much low end a guitar brings
     const std::tuple<const char*, const char*, double> bassCabinets[] = { { "1x15 Bass", "Dynamic 57", 0.7 },
-                                                                           { "4x10 Bass", "Condenser 87", 0.5 } };
+                                                                          { "4x10 Bass", "Condenser 87", 0.5 } };
     for (const auto& [cab, mike, bass] : bassCabinets)
     {
         const auto& amp = amps[3];
