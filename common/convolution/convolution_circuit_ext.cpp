@@ -117,6 +117,7 @@ void convolution_circuit_ext<T>::resetState()
         f->clearHistory();
     fadeGain = T(1);
     fadeStep = T(0);
+    crossfadeLeft = 0;
     c = cTarget;
     g = gTarget;
     proximityGlideLeft = 0;
@@ -128,6 +129,7 @@ void convolution_circuit_ext<T>::updateFromParameters()
     mixer.convolver->reset();
     fadeGain = T(1);
     fadeStep = T(0);
+    crossfadeLeft = 0;
 }
 
 template <typename T>
@@ -166,6 +168,7 @@ void convolution_circuit_ext<T>::queueSettings(const settings& s)
         p.fadeGain = s.fadeGain;
         p.fadeStep = s.fadeStep;
     }
+    p.crossfade = p.crossfade || s.crossfade;
     if (s.publish)
     {
         p.publish = true;
@@ -185,6 +188,26 @@ void convolution_circuit_ext<T>::commit(bool raiseCounter)
             const juce::ScopedLock sl(settingsLock);
             s = pendingSettings;
             pendingSettings = settings {};
+        }
+        // retired[0] is the convolver that was playing when a fresh one came in
+        std::unique_ptr<irconvolver> playing = retired.empty() ? nullptr : std::move(retired.front());
+        if (playing != nullptr || crossfadeLeft == 0)
+        {
+            if (outgoing != nullptr)
+                retired.push_back(std::move(outgoing));
+            crossfadeLeft = 0;
+        }
+        if (playing != nullptr)
+        {
+            if (s.crossfade && playing->isLoaded() && mixer.convolver->isLoaded() && this->sampleRate > 0.0)
+            {
+                outgoing = std::move(playing);
+                crossfadeLength = std::max(1, static_cast<int>(0.02 * this->sampleRate));
+                crossfadeLeft = crossfadeLength;
+                s.fade = false;   // the crossfade replaces the fade from silence
+            }
+            else
+                retired.push_back(std::move(playing));
         }
         if (s.shelfSet)
             adoptDesign(shelf, s.shelf);
@@ -284,6 +307,7 @@ void convolution_circuit_ext<T>::rebuildLocked(bool fadeIn)
     s.fade = true;
     s.fadeGain = fadeIn ? T(0) : T(1);
     s.fadeStep = fadeIn ? T(0.001) : T(0);
+    s.crossfade = fadeIn;
 
     auto read = [this](const char* name) { return II_circuit::readParameter(this->parameters, name); };
     contentsRoot = ircontent::trimSlashes(read("cContentsRoot").toString(), true);
@@ -396,6 +420,7 @@ void convolution_circuit_ext<T>::rebuildLocked(bool fadeIn)
     directionalMicrophone = positionSuffix.containsIgnoreCase("onaxis") || positionSuffix.containsIgnoreCase("offaxis");
 
     computeProximity(s);
+    s.glideProximity = fadeIn;   // the new distance glides beside the crossfade
     mixer.rebuild(true);
     s.publish = true;
     s.impedance = impedance;
@@ -593,20 +618,65 @@ template <typename T>
 template <bool Mono, bool Post>
 void convolution_circuit_ext<T>::processConvolved()
 {
-    irconvolver& ir = *mixer.convolver;
-    float l = ir.processSample(this->inputs[0].left(), 0);
+    int leftAfter = crossfadeLeft;
+    float l = convolveSample(this->inputs[0].left(), 0, leftAfter);
     T fade = fadeGain;
     shapeBlock<Post>(&l, 1, 0, fade, Mono);
     if constexpr (Mono)
         this->outputs[0].set(l, l);
     else
     {
-        float r = ir.processSample(this->inputs[0].right(), 1);
+        int leftRight = crossfadeLeft;
+        float r = convolveSample(this->inputs[0].right(), 1, leftRight);
         T fadeRight = fadeGain;
         shapeBlock<Post>(&r, 1, 1, fadeRight, true);
         this->outputs[0].set(l, r);
     }
     fadeGain = fade;
+    crossfadeLeft = leftAfter;
+}
+
+// The old response's share with `left` samples of the crossfade to go: a raised cosine, so the
+// new response, which starts from an empty history, comes in from no slope.
+template <typename T>
+float convolution_circuit_ext<T>::outgoingWeight(int left) const noexcept
+{
+    const float phase = juce::MathConstants<float>::pi * static_cast<float>(left) / static_cast<float>(crossfadeLength);
+    return 0.5f - 0.5f * std::cos(phase);
+}
+
+template <typename T>
+float convolution_circuit_ext<T>::convolveSample(float x, int channel, int& left) noexcept
+{
+    float y = mixer.convolver->processSample(x, channel);
+    if (left > 0 && outgoing != nullptr)
+    {
+        const float old = outgoing->processSample(x, channel);
+        y += outgoingWeight(left) * (old - y);
+        --left;
+    }
+    return y;
+}
+
+template <typename T>
+void convolution_circuit_ext<T>::convolveBlock(float* x, int count, int channel, int& left) noexcept
+{
+    irconvolver& ir = *mixer.convolver;
+    int done = 0;
+    // in chunks through the scratch buffer until the outgoing response has faded out
+    while (done < count && left > 0 && outgoing != nullptr)
+    {
+        const int n = std::min(count - done, crossfadeChunk);
+        float* y = x + done;
+        std::copy(y, y + n, crossfadeScratch);
+        outgoing->processBlock(crossfadeScratch, n, channel);
+        ir.processBlock(y, n, channel);
+        for (int i = 0; i < n && left > 0; ++i, --left)
+            y[i] += outgoingWeight(left) * (crossfadeScratch[i] - y[i]);
+        done += n;
+    }
+    if (done < count)
+        ir.processBlock(x + done, count - done, channel);
 }
 
 template <typename T>
@@ -695,17 +765,20 @@ void convolution_circuit_ext<T>::processConvolvedBlock(float* left, float* right
 {
     if (count <= 0)
         return;
-    irconvolver& ir = *mixer.convolver;
-    ir.processBlock(left, count, 0);
+    int leftAfter = crossfadeLeft;
+    convolveBlock(left, count, 0, leftAfter);
     T fade = fadeGain;
     if (right == nullptr)
     {
+        crossfadeLeft = leftAfter;
         shapeBlock<Post>(left, count, 0, fade, true);
         fadeGain = fade;
         this->outputs[0].set(left[count - 1], left[count - 1]);
         return;
     }
-    ir.processBlock(right, count, 1);
+    int leftRight = crossfadeLeft;
+    convolveBlock(right, count, 1, leftRight);
+    crossfadeLeft = leftAfter;
     shapeBlock<Post>(left, count, 0, fade, false);
     T fadeRight = fadeGain;
     shapeBlock<Post>(right, count, 1, fadeRight, true);

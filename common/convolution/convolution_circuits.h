@@ -157,8 +157,20 @@ public:
     juce::String stepContentItem(const juce::String& parameter, const juce::String& subfolder, int step);
     template <bool Post>
     void shapeBlock(float* x, int count, int channel, T& fade, bool lastChannel) noexcept;
+    // The response on one channel, with the outgoing one mixed in while the crossfade runs;
+    // `left` is the crossfade's remaining samples, advanced over the block.
+    void convolveBlock(float* x, int count, int channel, int& left) noexcept;
+    float convolveSample(float x, int channel, int& left) noexcept;
+    float outgoingWeight(int left) const noexcept;
 
     irmixer mixer;
+    // A rebuilt response crossfades from the one it replaces over 20 ms (a swap clicks, a fade
+    // from silence dips): the old convolver plays on beside the new one, then goes quiet, and
+    // the next commit frees it off the audio thread.
+    std::unique_ptr<irconvolver> outgoing;
+    int crossfadeLeft = 0, crossfadeLength = 1;
+    static constexpr int crossfadeChunk = 256;
+    float crossfadeScratch[crossfadeChunk] = {};
     std::unique_ptr<jSimpleArchive> cabinetArchive, microphoneArchive;
     genfilter<T> proximity;
     genfilter<T> shelf;
@@ -190,6 +202,7 @@ private:
         bool glideProximity = false;
         bool fade = false;
         T fadeGain = T(1), fadeStep = T(0);
+        bool crossfade = false;   // a new response crossfades from the playing one when both are loaded
         bool publish = false;
         juce::String impedance;
     };

@@ -224,6 +224,51 @@ TEST_F(CabinetContent, FadeStartsAtOneThousandthAndStopsAtOne)
     EXPECT_EQ(e.fadeGain, 1.0);
 }
 
+// A new response (the microphone turned off axis) crossfades from the playing one: no step
+// where it switches, sample by sample and by blocks (300 samples:
+// longer than the crossfade's pieces).
+TEST_F(CabinetContent, ChangedResponseCrossfadesFromThePlayingOne)
+{
+    const int length = (int) rate / 4, at = length / 2, ms = (int) rate / 1000;
+    std::vector<float> sine((size_t) length);
+    for (int i = 0; i < length; ++i)
+        sine[(size_t) i] = 0.1f * (float) std::sin(2.0 * juce::MathConstants<double>::pi * 440.0 * i / rate);
+    for (const int block : { 1, 64, 300 })
+    {
+        SCOPED_TRACE("block " + std::to_string(block));
+        auto c = makeCabinet();
+        std::vector<float> out;
+        const auto play = [&](int from, int to) {
+            std::vector<float> x(sine.begin() + from, sine.begin() + to);
+            if (block == 1)
+            {
+                for (const auto& [l, r] : cabfix::run(*c, true, x, {}))
+                    out.push_back(l);
+                return;
+            }
+            const auto f = c->getBlockFunction(true);
+            ASSERT_TRUE(f.isValid());
+            for (size_t i = 0; i < x.size(); i += (size_t) block)
+                f(x.data() + i, nullptr, (int) std::min<size_t>((size_t) block, x.size() - i));
+            out.insert(out.end(), x.begin(), x.end());
+        };
+        play(0, at);
+        c->setParameter("mike_offaxis", 1, true, true);   // "0.wav" in place of "0 onaxis.wav"
+        play(at, length);
+        const auto largestStep = [&](int from, int to) {
+            double d = 0.0;
+            for (int i = from + 1; i < to; ++i)
+                d = std::max(d, (double) std::abs(out[(size_t) i] - out[(size_t) i - 1]));
+            return d;
+        };
+        // what the sine's steepest slope gives at either level, with a margin for the blend
+        const double held = std::max(largestStep(at - 20 * ms, at), largestStep(length - 20 * ms, length));
+        ASSERT_GT(held, 0.0);
+        EXPECT_LT(largestStep(at - 1, at + 30 * ms), 1.2 * held)
+            << "a step " << largestStep(at - 1, at + 30 * ms) / held << " times the held ones'";
+    }
+}
+
 // The block form gives the per-sample values, mono and stereo, with and without the
 // post-filter, and through the fade a change restarts.
 TEST_F(CabinetContent, BlockFormGivesThePerSampleValues)
