@@ -648,6 +648,17 @@ juce::StringArray withGridBiasHeld(juce::StringArray deck, const std::vector<tri
     return deck;
 }
 
+// The deck of the chain's only stage, alone, with its models, for .tran against the module.
+juce::StringArray aloneDeck(harness& h, const char* type)
+{
+    juce::StringArray models;
+    auto deck = joinedStage(h.onStage(0, [](auto& s) { return largeSignalDeck(s); }), 0, "OutA",
+                            h.onStage(0, [](auto& s) { return sourceResistorOf(s.m_model); }), false, false, models);
+    deck.insert(0, juce::String("* ") + type);
+    deck.addArray(models);
+    return deck;
+}
+
 }   // namespace
 
 using AmpGridConduction = AmpChainTest;
@@ -831,12 +842,7 @@ TEST(AcmStageAlone, PlaysItsDeckAtTheLevelsTheAmpDrivesIt)
     {
         harness h;
         ASSERT_NE(h.insertChain({ { c.type } }), nullptr) << c.type;
-        juce::StringArray models;
-        auto deck =
-            joinedStage(h.onStage(0, [](auto& s) { return largeSignalDeck(s); }), 0, "OutA",
-                        h.onStage(0, [](auto& s) { return sourceResistorOf(s.m_model); }), false, false, models);
-        deck.insert(0, juce::String("* ") + c.type);
-        deck.addArray(models);
+        const auto deck = aloneDeck(h, c.type);
         const auto m = playedHarmonics(h, c.volts);
         const auto triodes = findMzTriodes(deck);
         const auto run = simulatedNodes(deck, { "n1" }, triodes, c.volts, false);
@@ -898,12 +904,7 @@ TEST(ReferenceStagesAlone, FollowTheirDecksFromSmallSwingsToGridConduction)
     {
         harness h;
         ASSERT_NE(h.insertChain({ { c.type } }), nullptr) << c.type;
-        juce::StringArray models;
-        auto deck =
-            joinedStage(h.onStage(0, [](auto& s) { return largeSignalDeck(s); }), 0, "OutA",
-                        h.onStage(0, [](auto& s) { return sourceResistorOf(s.m_model); }), false, false, models);
-        deck.insert(0, juce::String("* ") + c.type);
-        deck.addArray(models);
+        const auto deck = aloneDeck(h, c.type);
         const auto m = playedHarmonics(h, c.volts);
         const auto run = simulatedNodes(deck, { "n1" }, findMzTriodes(deck), c.volts, true);
         const auto& s = run.nodes[0];

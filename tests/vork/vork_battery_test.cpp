@@ -75,6 +75,18 @@ struct battery : ::testing::TestWithParam<std::tuple<vorkModelRow, bool>>
             rig::change(c, p.name, within(p, fraction));
     }
 
+    // Two of the row's circuits, every value at 0.37, prepared alike.
+    void makePreparedPair(std::unique_ptr<II_circuit>& a, std::unique_ptr<II_circuit>& b) const
+    {
+        a = make();
+        b = make();
+        ASSERT_TRUE(a != nullptr && b != nullptr);
+        setAll(*a, 0.37);
+        setAll(*b, 0.37);
+        vt::prepareLikeModule(*a, rate);
+        vt::prepareLikeModule(*b, rate);
+    }
+
     // The same with the row's random switch off.
     void setAllRepeatable(II_circuit& c, double fraction) const
     {
@@ -239,13 +251,8 @@ TEST_P(battery, EveryParameterSweptOverItsRangeAndBeyondKeepsTheOutputFinite)
 
 TEST_P(battery, ResendingTheValuesAfterPrepareLeavesTheOutputBitIdentical)
 {
-    auto a = make();
-    auto b = make();
-    ASSERT_TRUE(a != nullptr && b != nullptr);
-    setAll(*a, 0.37);
-    setAll(*b, 0.37);
-    vt::prepareLikeModule(*a, rate);
-    vt::prepareLikeModule(*b, rate);
+    std::unique_ptr<II_circuit> a, b;
+    ASSERT_NO_FATAL_FAILURE(makePreparedPair(a, b));
     b->applyAllParameters();
     setAll(*b, 0.37);
     vt::runner ra(*a), rb(*b);
@@ -262,13 +269,8 @@ TEST_P(battery, TheBlockFormPlaysThePerSampleFormsSamples)
 {
     for (const bool mono : { true, false })
     {
-        auto a = make();
-        auto b = make();
-        ASSERT_TRUE(a != nullptr && b != nullptr);
-        setAll(*a, 0.37);
-        setAll(*b, 0.37);
-        vt::prepareLikeModule(*a, rate);
-        vt::prepareLikeModule(*b, rate);
+        std::unique_ptr<II_circuit> a, b;
+        ASSERT_NO_FATAL_FAILURE(makePreparedPair(a, b));
         const auto block = b->getBlockFunction(mono);
         ASSERT_TRUE(block.isValid());
         const auto l = vt::noise(static_cast<int>(rate / 4), 7u);
