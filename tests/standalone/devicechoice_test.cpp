@@ -13,18 +13,6 @@
 
 namespace
 {
-template <typename F>
-bool waitUntil(F&& condition, int milliseconds)
-{
-    for (int waited = 0; waited < milliseconds; waited += 20)
-    {
-        if (condition())
-            return true;
-        pumpShellMessages();
-        juce::Thread::sleep(20);
-    }
-    return condition();
-}
 
 // A server name of the test's own, made the default that the framework's JACK client uses.
 std::string useOwnServerName(const char* what)
@@ -32,6 +20,24 @@ std::string useOwnServerName(const char* what)
     const auto name = std::string("tw_") + what + "_" + std::to_string(::getpid());
     ::setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
     return name;
+}
+
+// Starts a JACK server of that name and opens its system ports as the saved device.
+void startServerAndOpenItsSystemPorts(const std::string& name, std::unique_ptr<jackProbe::dummyJackServer>& server,
+                                      juce::AudioDeviceManager& manager)
+{
+    server = std::make_unique<jackProbe::dummyJackServer>(name);
+    ASSERT_TRUE(server->started) << "jackd (Debian package jackd2) must be installed";
+    {
+        jackProbe::probeClient up(name);
+        ASSERT_TRUE(up.ok()) << "the test's JACK server did not come up";
+    }
+    juce::XmlElement state("DEVICESETUP");
+    state.setAttribute("deviceType", "JACK");
+    state.setAttribute("audioOutputDeviceName", "system");
+    state.setAttribute("audioInputDeviceName", "system");
+    manager.initialise(2, 2, &state, false, {}, nullptr);
+    ASSERT_NE(manager.getCurrentAudioDevice(), nullptr);
 }
 
 // Plays the first input to every output, so a probe hears the program's ports.
@@ -69,7 +75,7 @@ TEST(firstDeviceChoice, WithAJackServerRunningJackIsOpenedWithTwoChannelsEachWay
         EXPECT_TRUE(device->isOpen());
         EXPECT_EQ(device->getActiveOutputChannels().countNumberOfSetBits(), 2);
         EXPECT_EQ(device->getActiveInputChannels().countNumberOfSetBits(), 2);
-        EXPECT_TRUE(waitUntil([&] { return probe.otherClients().contains("Tarnwick"); }, 5000));
+        EXPECT_TRUE(pumpUntil([&] { return probe.otherClients().contains("Tarnwick"); }, 5000));
         EXPECT_EQ(deviceChoice::chosenMessage("Tarnwick", chosen),
                   "No audio device was set up yet: Tarnwick plays through JACK (system). You can choose another in "
                   "the Audio/MIDI settings menu.");
@@ -118,49 +124,39 @@ TEST(firstDeviceChoice, WithoutAJackServerTheDefaultAlsaDeviceOrNoDeviceAtAll)
 TEST(jackServerWatch, SaysWhenTheServerGoesAndConnectsAgainWhenItReturns)
 {
     const auto name = useOwnServerName("watch");
-    auto server = std::make_unique<jackProbe::dummyJackServer>(name);
-    ASSERT_TRUE(server->started) << "jackd (Debian package jackd2) must be installed";
-    {
-        jackProbe::probeClient up(name);
-        ASSERT_TRUE(up.ok()) << "the test's JACK server did not come up";
-    }
+    std::unique_ptr<jackProbe::dummyJackServer> server;
     juce::AudioDeviceManager manager;
-    juce::XmlElement state("DEVICESETUP");
-    state.setAttribute("deviceType", "JACK");
-    state.setAttribute("audioOutputDeviceName", "system");
-    state.setAttribute("audioInputDeviceName", "system");
-    manager.initialise(2, 2, &state, false, {}, nullptr);
-    ASSERT_NE(manager.getCurrentAudioDevice(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(startServerAndOpenItsSystemPorts(name, server, manager));
     passThrough through;
     manager.addAudioCallback(&through);
     juce::StringArray said;
     jackServerWatch watch(
         manager, [&](const juce::String& m) { said.add(m); }, 50);
-    waitUntil([] { return false; }, 300);
+    pumpUntil([] { return false; }, 300);
     EXPECT_TRUE(said.isEmpty()) << "nothing to say while the server runs";
 
     server.reset();   // ended, and waited for
-    ASSERT_TRUE(waitUntil([&] { return watch.isWaitingForServer(); }, 10000)) << "the loss went unnoticed";
+    ASSERT_TRUE(pumpUntil([&] { return watch.isWaitingForServer(); }, 10000)) << "the loss went unnoticed";
     ASSERT_EQ(said.size(), 1);
     EXPECT_EQ(said[0], deviceChoice::serverLostMessage(getProductName()));
     EXPECT_TRUE(said[0].contains("JACK server has stopped"));
-    waitUntil([] { return false; }, 500);
+    pumpUntil([] { return false; }, 500);
     EXPECT_EQ(said.size(), 1) << "said once, not at every look";
 
     server = std::make_unique<jackProbe::dummyJackServer>(name);
     jackProbe::probeClient probe(name);
     ASSERT_TRUE(probe.ok()) << "the second server did not come up";
-    ASSERT_TRUE(waitUntil([&] { return ! watch.isWaitingForServer(); }, 15000)) << "no reconnection";
+    ASSERT_TRUE(pumpUntil([&] { return ! watch.isWaitingForServer(); }, 15000)) << "no reconnection";
     ASSERT_EQ(said.size(), 2);
     EXPECT_EQ(said[1], deviceChoice::serverBackMessage(getProductName(), "JACK (system)"));
     auto* device = manager.getCurrentAudioDevice();
     ASSERT_NE(device, nullptr);
     EXPECT_TRUE(device->isOpen());
     // the program's ports are there again and carry audio
-    ASSERT_TRUE(waitUntil([&] { return probe.otherClients().contains("Tarnwick"); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return probe.otherClients().contains("Tarnwick"); }, 5000));
     ASSERT_TRUE(probe.connectTo("Tarnwick"));
     probe.resetLevel();
-    EXPECT_TRUE(waitUntil([&] { return probe.level() > 0.01f; }, 10000)) << "no audio through the new ports";
+    EXPECT_TRUE(pumpUntil([&] { return probe.level() > 0.01f; }, 10000)) << "no audio through the new ports";
     manager.removeAudioCallback(&through);
     manager.closeAudioDevice();
 }
@@ -170,31 +166,21 @@ TEST(jackServerWatch, SaysWhenTheServerGoesAndConnectsAgainWhenItReturns)
 TEST(jackServerWatch, ADriverChosenWhileTheServerIsAwayEndsTheWait)
 {
     const auto name = useOwnServerName("chosen");
-    auto server = std::make_unique<jackProbe::dummyJackServer>(name);
-    ASSERT_TRUE(server->started) << "jackd (Debian package jackd2) must be installed";
-    {
-        jackProbe::probeClient up(name);
-        ASSERT_TRUE(up.ok()) << "the test's JACK server did not come up";
-    }
+    std::unique_ptr<jackProbe::dummyJackServer> server;
     juce::AudioDeviceManager manager;
-    juce::XmlElement state("DEVICESETUP");
-    state.setAttribute("deviceType", "JACK");
-    state.setAttribute("audioOutputDeviceName", "system");
-    state.setAttribute("audioInputDeviceName", "system");
-    manager.initialise(2, 2, &state, false, {}, nullptr);
-    ASSERT_NE(manager.getCurrentAudioDevice(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(startServerAndOpenItsSystemPorts(name, server, manager));
     juce::StringArray said;
     jackServerWatch watch(
         manager, [&](const juce::String& m) { said.add(m); }, 50);
     server.reset();
-    ASSERT_TRUE(waitUntil([&] { return watch.isWaitingForServer(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return watch.isWaitingForServer(); }, 10000));
 
     manager.setCurrentAudioDeviceType("ALSA", true);   // as the devices dialog's driver box does
-    EXPECT_TRUE(waitUntil([&] { return ! watch.isWaitingForServer(); }, 2000));
+    EXPECT_TRUE(pumpUntil([&] { return ! watch.isWaitingForServer(); }, 2000));
     server = std::make_unique<jackProbe::dummyJackServer>(name);
     jackProbe::probeClient probe(name);
     ASSERT_TRUE(probe.ok());
-    waitUntil([] { return false; }, 1000);
+    pumpUntil([] { return false; }, 1000);
     EXPECT_EQ(manager.getCurrentAudioDeviceType(), "ALSA");
     EXPECT_FALSE(probe.otherClients().contains("Tarnwick")) << "taken back to JACK";
     EXPECT_EQ(said.size(), 1) << said.joinIntoString(" | ");

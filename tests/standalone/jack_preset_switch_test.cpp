@@ -12,22 +12,6 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <unistd.h>
 
-namespace
-{
-template <typename F>
-bool waitForSwitch(F&& condition, int milliseconds)
-{
-    for (int waited = 0; waited < milliseconds; waited += 10)
-    {
-        if (condition())
-            return true;
-        pumpShellMessages();
-        juce::Thread::sleep(10);
-    }
-    return condition();
-}
-}   // namespace
-
 TEST(jackPresetSwitch, AStepWithTheTitleBarLeavesNoDropout)
 {
     const auto folder = makeTestFolder("tw_jackswitch_");
@@ -57,7 +41,7 @@ TEST(jackPresetSwitch, AStepWithTheTitleBarLeavesNoDropout)
     ASSERT_NE(editor, nullptr);
 
     juce::StringArray clients;
-    ASSERT_TRUE(waitForSwitch([&] { return ! (clients = probe.otherClients()).isEmpty(); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return ! (clients = probe.otherClients()).isEmpty(); }, 5000, 10));
     ASSERT_TRUE(probe.connectTo(clients[0]));
 
     auto& banks = getPresetManager();
@@ -74,13 +58,13 @@ TEST(jackPresetSwitch, AStepWithTheTitleBarLeavesNoDropout)
             ASSERT_TRUE(presetOperations::loadPreset(*engine, banks, to.bank, to.preset));
             ASSERT_TRUE(presetOperations::loadPreset(*engine, banks, from.bank, from.preset));
             probe.resetLevel();
-            ASSERT_TRUE(waitForSwitch([&] { return probe.level() > 0.01f; }, 5000)) << "no audio came back";
-            waitForSwitch([] { return false; }, 300);
+            ASSERT_TRUE(pumpUntil([&] { return probe.level() > 0.01f; }, 5000, 10)) << "no audio came back";
+            pumpUntil([] { return false; }, 300, 10);
             probe.resetQuiet();
             const auto t0 = juce::Time::getMillisecondCounterHiRes();
             editor->getTitleBar()->say("jControl", "PRESETSTEP", steps, {});
             const double loadMs = juce::Time::getMillisecondCounterHiRes() - t0;
-            waitForSwitch([] { return false; }, 300);
+            pumpUntil([] { return false; }, 300, 10);
             juce::String bank, now;
             engine->getCurrentPresetUuids(bank, now);
             EXPECT_EQ(now, to.preset);

@@ -21,19 +21,6 @@ namespace
 {
 using jackProbe::dummyJackServer;
 using jackProbe::probeClient;
-
-template <typename F>
-bool waitFor(F&& condition, int milliseconds)
-{
-    for (int waited = 0; waited < milliseconds; waited += 20)
-    {
-        if (condition())
-            return true;
-        pumpShellMessages();
-        juce::Thread::sleep(20);
-    }
-    return condition();
-}
 }   // namespace
 
 TEST(jackAudio, ToneFlowsProgramChangeSwitchesSlotAndLivePresetSurvivesARestart)
@@ -75,11 +62,12 @@ TEST(jackAudio, ToneFlowsProgramChangeSwitchesSlotAndLivePresetSurvivesARestart)
         }
 
         juce::StringArray clients;
-        ASSERT_TRUE(waitFor([&] { return ! (clients = probe.otherClients()).isEmpty(); }, 5000));
+        ASSERT_TRUE(pumpUntil([&] { return ! (clients = probe.otherClients()).isEmpty(); }, 5000));
         EXPECT_EQ(clients, juce::StringArray({ "Tarnwick" })) << "the program's JACK client is named after it";
         ASSERT_TRUE(probe.connectTo(clients[0]));
         probe.resetLevel();
-        EXPECT_TRUE(waitFor([&] { return probe.level() > 0.01f; }, 10000)) << "no audio came back through the program";
+        EXPECT_TRUE(pumpUntil([&] { return probe.level() > 0.01f; }, 10000))
+            << "no audio came back through the program";
 
         if (run == 0)
         {
@@ -88,10 +76,10 @@ TEST(jackAudio, ToneFlowsProgramChangeSwitchesSlotAndLivePresetSurvivesARestart)
             processor->setGigMode(true);
             player.getMidiMessageCollector().addMessageToQueue(
                 juce::MidiMessage::programChange(1, 2).withTimeStamp(juce::Time::getMillisecondCounterHiRes() * 0.001));
-            EXPECT_TRUE(waitFor([&] { return processor->getPlayingSlot() == 2; }, 10000));
+            EXPECT_TRUE(pumpUntil([&] { return processor->getPlayingSlot() == 2; }, 10000));
             EXPECT_TRUE(processor->takeEngineChangeNotice());
             probe.resetLevel();
-            EXPECT_TRUE(waitFor([&] { return probe.level() > 0.0f; }, 10000)) << "the slot played nothing";
+            EXPECT_TRUE(pumpUntil([&] { return probe.level() > 0.0f; }, 10000)) << "the slot played nothing";
             processor->playMainEngine();
 
             ASSERT_TRUE(presetOperations::loadPreset(*processor->getEngine(), getPresetManager(), presets[0].bank,

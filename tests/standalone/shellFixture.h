@@ -61,6 +61,20 @@ inline void pumpShellMessages()
     }
 }
 
+// Delivers messages until the condition holds or the time is up; true once it holds.
+template <typename F>
+bool pumpUntil(F&& condition, int milliseconds, int stepMilliseconds = 20)
+{
+    for (int waited = 0; waited < milliseconds; waited += stepMilliseconds)
+    {
+        if (condition())
+            return true;
+        pumpShellMessages();
+        juce::Thread::sleep(stepMilliseconds);
+    }
+    return condition();
+}
+
 inline juce::MidiBuffer programChange(int program, int samplePosition = 0)
 {
     juce::MidiBuffer midi;
