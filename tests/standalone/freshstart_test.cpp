@@ -7,7 +7,7 @@
 #include "tests/support/buildpath.h"
 #include "common/standalone/gigprocessor.h"
 #include "common/standalone/livestate.h"
-#include "tests/standalone/jack_probe.h"
+#include "tests/support/jack_program_start.h"
 #include "tests/standalone/shellFixture.h"
 #include "tests/support/own_shared_folder.h"
 #include "tests/support/program_window.h"
@@ -72,19 +72,14 @@ bool endsCleanly(pid_t pid)
 TEST(freshStart, JackIsChosenAndNamedThenTheShippedFactoryPresetPlaysOnIt)
 {
     using namespace programWindow;
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr) << "needs an X display (run under xvfb-run)";
-    XSetErrorHandler(ignoreXErrors);
-    const std::string serverName = "tw_fresh_" + std::to_string(::getpid());
-    jackProbe::dummyJackServer server(serverName);
-    ASSERT_TRUE(server.started) << "jackd (Debian package jackd2) must be installed";
-    jackProbe::probeClient probe(serverName);
-    ASSERT_TRUE(probe.ok()) << "the test's JACK server did not come up";
-
-    const juce::TemporaryFile home;
-    ASSERT_TRUE(home.getFile().createDirectory());
-    const ownShared::placedProgram placed("tw_fresh_", juce::File(TW_STANDALONE_PATH), juce::File(TW_SHARED_FOLDER));
-    ASSERT_TRUE(placed.isValid());
+    jackProgramStart start;
+    ASSERT_NO_FATAL_FAILURE(
+        startOnOwnJackServer(start, "tw_fresh_", juce::File(TW_STANDALONE_PATH), juce::File(TW_SHARED_FOLDER)));
+    Display* display = start.display;
+    const auto& serverName = start.serverName;
+    auto& probe = *start.probe;
+    const auto& home = start.home;
+    const auto& placed = *start.placed;
     // the circuit simulator's helper beside the program, where the program looks for it
     const auto helper = placed.program.getSiblingFile("tw_spice_helper");
     ASSERT_TRUE(::link(TW_SPICE_HELPER_PATH, helper.getFullPathName().toRawUTF8()) == 0

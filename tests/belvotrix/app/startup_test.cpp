@@ -4,7 +4,7 @@
 #include "tests/support/own_shared_folder.h"
 #include "tests/support/buildpath.h"
 #include "tests/support/program_window.h"
-#include "tests/standalone/jack_probe.h"
+#include "tests/support/jack_program_start.h"
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -76,18 +76,14 @@ TEST(BelvotrixProgram, ItsWindowShowsWithoutAnAudioDeviceAndItEndsWhenAsked)
 TEST(BelvotrixProgram, AFirstStartWithAJackServerRunningPlaysThroughItAndKeepsTheChoice)
 {
     using namespace programWindow;
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr) << "needs an X display (run under xvfb-run)";
-    XSetErrorHandler(ignoreXErrors);
-    const std::string serverName = "tw_belvotrix_" + std::to_string(::getpid());
-    jackProbe::dummyJackServer server(serverName);
-    ASSERT_TRUE(server.started) << "jackd (Debian package jackd2) must be installed";
-    jackProbe::probeClient probe(serverName);
-    ASSERT_TRUE(probe.ok()) << "the test's JACK server did not come up";
-    const juce::TemporaryFile home;
-    ASSERT_TRUE(home.getFile().createDirectory());
-    const ownShared::placedProgram placed("tw_belvotrix_", juce::File(TW_BELVOTRIX_PATH), juce::File(TW_SHARED_FOLDER));
-    ASSERT_TRUE(placed.isValid());
+    jackProgramStart start;
+    ASSERT_NO_FATAL_FAILURE(
+        startOnOwnJackServer(start, "tw_belvotrix_", juce::File(TW_BELVOTRIX_PATH), juce::File(TW_SHARED_FOLDER)));
+    Display* display = start.display;
+    const auto& serverName = start.serverName;
+    auto& probe = *start.probe;
+    const auto& home = start.home;
+    const auto& placed = *start.placed;
     const auto devicesFile = placed.shared.getChildFile("TQ_livedevices.xml");
     devicesFile.deleteFile();
     const auto errors = home.getFile().getChildFile("errors.txt");
