@@ -16,6 +16,7 @@
 #include "common/ui/dialogs/jpseudomodaldialog.h"
 #include "tests/support/own_shared_folder.h"
 #include "tests/support/simulator_helper.h"
+#include "tests/editor/preset_store_fixture.h"
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -134,30 +135,21 @@ presetstrip* rowOf(bankbackgroundpanel& list, const juce::String& bankId, const 
     return nullptr;
 }
 
-class BrowserClicks : public ::testing::Test
+class BrowserClicks : public presetStoreFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(own.isValid());
-        useSimulatorHelper();
-        engine = processor.getEngine();
-        store = dynamic_cast<jPresetManager*>(engine->getPresetManager());
-        ASSERT_NE(store, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openProcessor());
         // a user bank with three presets of the engine's sound
         userBank = store->createBank("Rehearsal");
         ASSERT_TRUE(userBank.isNotEmpty());
         for (const auto* name : { "Verse", "Chorus", "Solo" })
             ASSERT_TRUE(presetOperations::savePresetToBank(*engine, *store, userBank, name, true).isNotEmpty());
-        for (const auto& b : store->getBanks())
-            if (b.isPresetBank && isReadOnlyLocation(b.location))
-                factoryBank = b.getId();
-        ASSERT_TRUE(factoryBank.isNotEmpty()) << "the build's factory bank";
+        ASSERT_NO_FATAL_FAILURE(findFactoryBank());
         ASSERT_FALSE(store->getPresets(factoryBank).empty());
 
-        shown.reset(processor.createEditor());
-        editor = dynamic_cast<jEngineGUI*>(shown.get());
-        ASSERT_NE(editor, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openEditor());
         editor->setTopLeftPosition(0, 0);
         editor->addToDesktop(0);
         editor->setVisible(true);
@@ -232,13 +224,7 @@ protected:
             .upToFirstOccurrenceOf("^", false, false);
     }
 
-    ownShared::scope own;
-    jAudioProcessor processor;
-    jcEngine* engine = nullptr;
-    jPresetManager* store = nullptr;
-    juce::String userBank, factoryBank;
-    std::unique_ptr<juce::AudioProcessorEditor> shown;
-    jEngineGUI* editor = nullptr;
+    juce::String userBank;
     std::unique_ptr<mouse> user;
     presetmanager* browser = nullptr;
     bankbackgroundpanel* list = nullptr;

@@ -8,6 +8,7 @@
 #include "tests/support/guitar_signal.h"
 #include "tests/support/own_shared_folder.h"
 #include "tests/support/simulator_helper.h"
+#include "tests/editor/preset_store_fixture.h"
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -113,39 +114,22 @@ juce::StringArray moduleNames(jcEngine& e)
     return names;
 }
 
-class PresetSwitch : public ::testing::Test
+class PresetSwitch : public presetStoreFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(own.isValid());
-        useSimulatorHelper();
-        engine = processor.getEngine();
-        store = dynamic_cast<jPresetManager*>(engine->getPresetManager());
-        ASSERT_NE(store, nullptr);
-        for (const auto& b : store->getBanks())
-            if (b.isPresetBank && isReadOnlyLocation(b.location))
-                factoryBank = b.getId();
-        ASSERT_TRUE(factoryBank.isNotEmpty()) << "the build's factory bank";
+        ASSERT_NO_FATAL_FAILURE(openProcessor());
+        ASSERT_NO_FATAL_FAILURE(findFactoryBank());
         processor.setPlayConfigDetails(2, 2, rate, block);
         processor.prepareToPlay(rate, block);
-        shown.reset(processor.createEditor());
-        editor = dynamic_cast<jEngineGUI*>(shown.get());
-        ASSERT_NE(editor, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openEditor());
     }
     void TearDown() override
     {
         shown.reset();
         processor.releaseResources();
     }
-
-    ownShared::scope own;
-    jAudioProcessor processor;
-    jcEngine* engine = nullptr;
-    jPresetManager* store = nullptr;
-    juce::String factoryBank;
-    std::unique_ptr<juce::AudioProcessorEditor> shown;
-    jEngineGUI* editor = nullptr;
 };
 }   // namespace presetswitch
 
