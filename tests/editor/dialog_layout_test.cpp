@@ -108,47 +108,13 @@ void expectBubblesCoverNothing(juce::Component& dialog, juce::Component& editor,
     }
 }
 
-// The menus on the desktop: each item's text fits the width the look-and-feel draws it in (the
-// tick column, then the text, then a margin), and a value row's label fits before its field.
-int expectMenuTextsFit(const juce::String& what, juce::StringArray& faults, float scale)
+// Every component inside the shown windows other than the editor's (the menus), parents first.
+void forEachInShownMenus(const std::function<void(juce::Component&)>& visit)
 {
-    int items = 0;
     std::function<void(juce::Component&)> walk = [&](juce::Component& c) {
         for (auto* child : c.getChildren())
         {
-            if (auto* row = dynamic_cast<TEcustomcomponent*>(child))
-            {
-                ++items;
-                const float need = row->labelFont().getStringWidthFloat(row->label);
-                if (need > (float) row->labelWidth)
-                    faults.add(what + ": \"" + row->label + "\" needs " + juce::String(need, 1) + " in "
-                               + juce::String(row->labelWidth));
-                // and its value field shows the value whole
-                juce::StringArray inRow;
-                dialogLayout::check(*row, inRow);
-                for (const auto& f : inRow)
-                    faults.add(what + ": " + f);
-            }
-            else if (auto* h = child->getAccessibilityHandler();
-                     h != nullptr && h->getRole() == juce::AccessibilityRole::menuItem)
-            {
-                const auto text = h->getTitle();
-                const int height = child->getHeight(), tick = height * 5 / 4;
-                // the menu is drawn at the editor's scale
-                auto font = child->getLookAndFeel().getPopupMenuFont();
-                if (auto* laf = dynamic_cast<lookAndFeelTarnwick*>(&child->getLookAndFeel()))
-                    font.setHeight(font.getHeight() * juce::jmax(laf->guiScale, scale) / laf->guiScale);
-                if (font.getHeight() > (float) height / 1.3f)
-                    font.setHeight((float) height / 1.3f);
-                const float room = (float) (child->getWidth() - (int) (4.0f * scale) - tick);
-                if (text.isNotEmpty())
-                {
-                    ++items;
-                    if (font.getStringWidthFloat(text) > room)
-                        faults.add(what + ": \"" + text + "\" needs " + juce::String(font.getStringWidthFloat(text), 1)
-                                   + " in " + juce::String(room, 1));
-                }
-            }
+            visit(*child);
             walk(*child);
         }
     };
@@ -156,6 +122,48 @@ int expectMenuTextsFit(const juce::String& what, juce::StringArray& faults, floa
         if (auto* c = juce::Desktop::getInstance().getComponent(i);
             c != nullptr && c->isShowing() && dynamic_cast<jEngineGUI*>(c) == nullptr)
             walk(*c);
+}
+
+// The menus on the desktop: each item's text fits the width the look-and-feel draws it in (the
+// tick column, then the text, then a margin), and a value row's label fits before its field.
+int expectMenuTextsFit(const juce::String& what, juce::StringArray& faults, float scale)
+{
+    int items = 0;
+    forEachInShownMenus([&](juce::Component& child) {
+        if (auto* row = dynamic_cast<TEcustomcomponent*>(&child))
+        {
+            ++items;
+            const float need = row->labelFont().getStringWidthFloat(row->label);
+            if (need > (float) row->labelWidth)
+                faults.add(what + ": \"" + row->label + "\" needs " + juce::String(need, 1) + " in "
+                           + juce::String(row->labelWidth));
+            // and its value field shows the value whole
+            juce::StringArray inRow;
+            dialogLayout::check(*row, inRow);
+            for (const auto& f : inRow)
+                faults.add(what + ": " + f);
+        }
+        else if (auto* h = child.getAccessibilityHandler();
+                 h != nullptr && h->getRole() == juce::AccessibilityRole::menuItem)
+        {
+            const auto text = h->getTitle();
+            const int height = child.getHeight(), tick = height * 5 / 4;
+            // the menu is drawn at the editor's scale
+            auto font = child.getLookAndFeel().getPopupMenuFont();
+            if (auto* laf = dynamic_cast<lookAndFeelTarnwick*>(&child.getLookAndFeel()))
+                font.setHeight(font.getHeight() * juce::jmax(laf->guiScale, scale) / laf->guiScale);
+            if (font.getHeight() > (float) height / 1.3f)
+                font.setHeight((float) height / 1.3f);
+            const float room = (float) (child.getWidth() - (int) (4.0f * scale) - tick);
+            if (text.isNotEmpty())
+            {
+                ++items;
+                if (font.getStringWidthFloat(text) > room)
+                    faults.add(what + ": \"" + text + "\" needs " + juce::String(font.getStringWidthFloat(text), 1)
+                               + " in " + juce::String(room, 1));
+            }
+        }
+    });
     return items;
 }
 
@@ -163,19 +171,11 @@ int expectMenuTextsFit(const juce::String& what, juce::StringArray& faults, floa
 int menuItemHeight()
 {
     int height = 0;
-    std::function<void(juce::Component&)> walk = [&](juce::Component& c) {
-        for (auto* child : c.getChildren())
-        {
-            if (auto* h = child->getAccessibilityHandler();
-                h != nullptr && h->getRole() == juce::AccessibilityRole::menuItem && h->getTitle().isNotEmpty())
-                height = juce::jmax(height, child->getHeight());
-            walk(*child);
-        }
-    };
-    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-        if (auto* c = juce::Desktop::getInstance().getComponent(i);
-            c != nullptr && c->isShowing() && dynamic_cast<jEngineGUI*>(c) == nullptr)
-            walk(*c);
+    forEachInShownMenus([&](juce::Component& child) {
+        if (auto* h = child.getAccessibilityHandler();
+            h != nullptr && h->getRole() == juce::AccessibilityRole::menuItem && h->getTitle().isNotEmpty())
+            height = juce::jmax(height, child.getHeight());
+    });
     return height;
 }
 
