@@ -16,6 +16,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <optional>
 #include <vector>
 
 extern char** environ;
@@ -62,6 +63,31 @@ inline pid_t windowOwner(Display* display, Window window)
     return owner;
 }
 
+// The display's top-level windows, bottom to top.
+inline std::vector<Window> topLevelWindows(Display* display)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    std::vector<Window> windows;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return windows;
+    windows.assign(children, children + count);
+    if (children != nullptr)
+        XFree(children);
+    return windows;
+}
+
+// A window's title; none when it has no name at all.
+inline std::optional<juce::String> windowTitle(Display* display, Window w)
+{
+    XTextProperty name {};
+    if (XGetWMName(display, w, &name) == 0 || name.value == nullptr)
+        return std::nullopt;
+    const auto text = juce::String::fromUTF8((const char*) name.value, (int) name.nitems);
+    XFree(name.value);
+    return text;
+}
+
 // Width of the widest mapped top-level window of this name wider than minWidth (0: none yet; a
 // program's dialogs carry its name too);
 // with an owner, only that process's windows count (other test programs show windows of the
@@ -69,31 +95,20 @@ inline pid_t windowOwner(Display* display, Window window)
 inline int windowWidth(Display* display, const juce::String& title, int minWidth, Window* found = nullptr,
                        pid_t owner = 0)
 {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
     int width = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-        return 0;
-    for (unsigned int i = 0; i < count; ++i)
+    for (const Window w : topLevelWindows(display))
     {
-        XTextProperty name {};
         XWindowAttributes attributes {};
-        if (XGetWMName(display, children[i], &name) != 0 && name.value != nullptr)
+        const auto text = windowTitle(display, w);
+        if (text && *text == title && (owner == 0 || windowOwner(display, w) == owner)
+            && XGetWindowAttributes(display, w, &attributes) != 0 && attributes.map_state == IsViewable
+            && attributes.width > juce::jmax(minWidth, width))
         {
-            const juce::String text = juce::String::fromUTF8((const char*) name.value, (int) name.nitems);
-            if (text == title && (owner == 0 || windowOwner(display, children[i]) == owner)
-                && XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable
-                && attributes.width > juce::jmax(minWidth, width))
-            {
-                width = attributes.width;
-                if (found != nullptr)
-                    *found = children[i];
-            }
-            XFree(name.value);
+            width = attributes.width;
+            if (found != nullptr)
+                *found = w;
         }
     }
-    if (children != nullptr)
-        XFree(children);
     return width;
 }
 
@@ -153,31 +168,19 @@ inline pid_t spawnWithHome(const std::string& program, const juce::File& home,
 // The mapped top-level windows of that process larger than a tooltip (named in *names).
 inline int windowsOf(Display* display, pid_t owner, juce::StringArray* names = nullptr)
 {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
     int n = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-        return 0;
-    for (unsigned int i = 0; i < count; ++i)
+    for (const Window w : topLevelWindows(display))
     {
         XWindowAttributes a {};
-        if (windowOwner(display, children[i]) == owner && XGetWindowAttributes(display, children[i], &a)
-            && a.map_state == IsViewable && a.width > 120 && a.height > 60)
+        if (windowOwner(display, w) == owner && XGetWindowAttributes(display, w, &a) && a.map_state == IsViewable
+            && a.width > 120 && a.height > 60)
         {
             ++n;
-            XTextProperty name {};
-            juce::String text;
-            if (XGetWMName(display, children[i], &name) != 0 && name.value != nullptr)
-            {
-                text = juce::String::fromUTF8((const char*) name.value, (int) name.nitems);
-                XFree(name.value);
-            }
             if (names != nullptr)
-                names->add("\"" + text + "\" " + juce::String(a.width) + "x" + juce::String(a.height));
+                names->add("\"" + windowTitle(display, w).value_or(juce::String()) + "\" " + juce::String(a.width) + "x"
+                           + juce::String(a.height));
         }
     }
-    if (children != nullptr)
-        XFree(children);
     return n;
 }
 
