@@ -305,6 +305,7 @@ public:
         bool previous;
     };
     bool usesTempo = false;            // a circuit follows the tempo: process sends it "TEMPO"
+    static const juce::String tempoParameterName;   // "TEMPO", made before any block runs
     bool enableSchematicView = true;   // the catalogue's flags for this module
     bool enableStereoProcessing = true;
     juce::String moduleName;     // the display name

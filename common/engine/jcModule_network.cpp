@@ -106,7 +106,7 @@ void jcModule::loadCircuitNetwork()
                     if (c->tempoSynced)
                     {
                         usesTempo = true;
-                        c->setParameterMapEntry("fTempo", "TEMPO", true);
+                        c->setParameterMapEntry("fTempo", tempoParameterName, true);
                     }
                 }
                 else if (child->hasTagName("parametertransformation"))

@@ -9,7 +9,7 @@
 #include <utility>
 
 // made before any block runs: naming the tempo on the audio thread would allocate
-static const juce::String tempoParameterName("TEMPO");
+const juce::String jcModule::tempoParameterName("TEMPO");
 
 static float* channelOf(engineBufferSet& s, int c) noexcept { return c == 0 ? s.left.data : s.right.data; }
 

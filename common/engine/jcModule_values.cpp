@@ -162,7 +162,7 @@ bool jcModule::setParameter(const juce::String& name, const juce::var& value, bo
     const analysisScope running(this);
     // The host's tempo arrives here from the audio thread's own block: it is not a user's
     // change, and waking every module for it would keep them all running in silence.
-    if (engine != nullptr && name != "TEMPO")
+    if (engine != nullptr && name != tempoParameterName)
         moduleEngine::wakeAllModules(*engine);
     if (setRoutingValue(name, value))
         return true;
