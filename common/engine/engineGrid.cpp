@@ -93,7 +93,7 @@ jcModule* jcEngine::insertBuiltModule(const builtModule& built, bool refreshEdit
     if (built.module == nullptr)
         return nullptr;
     markModified();
-    insertAt(built.module, built.chain, built.sub, -1, refreshEditor, true);
+    insertAt(built.module, built.chain, built.sub, -1, refreshEditor);
     return built.module;
 }
 
@@ -141,10 +141,10 @@ jcModule* jcEngine::insertModule(jSimpleArchive* archive, const juce::String& uu
             return nullptr;
         }
         deleteModule(subChain(chain, sub)[index], false);
-        insertAt(module, chain, sub, index, ! deferEditorRebuild, true);
+        insertAt(module, chain, sub, index, ! deferEditorRebuild);
     }
     else
-        insertAt(module, chain, sub, index, ! deferEditorRebuild, true);
+        insertAt(module, chain, sub, index, ! deferEditorRebuild);
 
     if (deferEditorRebuild)
         if (auto* gui = getEngineGUI())
@@ -152,10 +152,8 @@ jcModule* jcEngine::insertModule(jSimpleArchive* archive, const juce::String& uu
     return module;
 }
 
-void jcEngine::insertAt(jcModule* module, int chain, int sub, int index, bool refreshEditor, bool prepared)
+void jcEngine::insertAt(jcModule* module, int chain, int sub, int index, bool refreshEditor)
 {
-    if (! prepared)
-        prepareOutsideGrid(module);
     {
         engineOperation op(locks);
         auto& list = subChain(chain, sub);

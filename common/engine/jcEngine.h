@@ -378,7 +378,7 @@ private:
     // grid internals (callers hold the right locks)
     juce::Array<jcModule*>& subChain(int chain, int sub) { return grid[static_cast<size_t>(chain * 3 + sub)]; }
     static bool validPlace(int chain, int sub) noexcept { return chain >= 0 && chain < 2 && sub >= 0 && sub < 3; }
-    void insertAt(jcModule* module, int chain, int sub, int index, bool refreshEditor, bool prepared = false);
+    void insertAt(jcModule* module, int chain, int sub, int index, bool refreshEditor);   // module prepared
     void prepareOutsideGrid(jcModule* module);
     void destroyModule(jcModule* module);   // forgetModule, then deleteForgottenModule
     void forgetModule(jcModule* module);    // the engine's references to it (inside an operation)
