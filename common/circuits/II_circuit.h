@@ -260,6 +260,9 @@ public:
     // every history cleared. [control] after a load; also [audio] at an export's start
     // (processing lock held): allocates nothing, waits for no lock.
     virtual void resetState() {}
+    // The oversampling or post-low-pass wrapper's filters start from silence again; the module
+    // calls it beside resetState, with the same threads and rules.
+    virtual void resetWrapperState() {}
 
     // ---- Prepare steps, in the order above [control, inside the operation; may allocate].
     // Everything the process functions use is sized here, for the largest size any control

@@ -820,7 +820,7 @@ void jcCircuit<T>::prepareOversampling()
 }
 
 template <typename T>
-void jcCircuit<T>::resetState()
+void jcCircuit<T>::resetWrapperState()
 {
     upFilterMono.clearState();
     downFilterMono.clearState();

@@ -46,9 +46,7 @@ public:
     void processWithTestSweep() override;
     void applyAllParameters() override;
     void prepareOversampling() override;
-    // The wrapper's filters start from silence again (a reset plays as freshly loaded); a
-    // circuit with its own reset calls this one too.
-    void resetState() override;
+    void resetWrapperState() override;
     processFunction getWrappedProcessFunction(bool mono) override;
 
     void storeParameter(const juce::String& path, const juce::var& value, bool overwrite) override;

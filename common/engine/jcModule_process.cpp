@@ -193,7 +193,10 @@ void jcModule::resetSignalAsLoaded() noexcept
             if (auto* o = c->getOutputPin(i))
                 o->set(0.0f, 0.0f);
     for (auto* c : circuits)
+    {
+        c->resetWrapperState();
         c->resetState();
+    }
     clearModuleSignal();
     wakeFlag = false;
     wakeSamplesLeft = 0;

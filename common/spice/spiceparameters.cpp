@@ -75,7 +75,6 @@ void spicecircuit<T>::resetModel(spicemodel<T>& model)
 template <typename T>
 void spicecircuit<T>::resetState()
 {
-    jcCircuit<T>::resetState();
     for (auto* model : { &m_model, &m_altModel })
     {
         for (auto& f : model->m_pathFilters)
