@@ -179,6 +179,8 @@ void convolution_circuit_ext<T>::queueSettings(const settings& s)
 template <typename T>
 void convolution_circuit_ext<T>::commit(bool raiseCounter)
 {
+    // the response's crossfade and the distance's glide: 20 ms
+    const int glideSamples = std::max(1, static_cast<int>(0.02 * this->sampleRate));
     std::vector<std::unique_ptr<irconvolver>> retired;
     {
         convolutionOperation op(this->module, this->lock, raiseCounter);
@@ -202,7 +204,7 @@ void convolution_circuit_ext<T>::commit(bool raiseCounter)
             if (s.crossfade && playing->isLoaded() && mixer.convolver->isLoaded() && this->sampleRate > 0.0)
             {
                 outgoing = std::move(playing);
-                crossfadeLength = std::max(1, static_cast<int>(0.02 * this->sampleRate));
+                crossfadeLength = glideSamples;
                 crossfadeLeft = crossfadeLength;
                 s.fade = false;   // the crossfade replaces the fade from silence
             }
@@ -224,7 +226,7 @@ void convolution_circuit_ext<T>::commit(bool raiseCounter)
             proximityGlideLeft = 0;
             if (s.glideProximity && this->sampleRate > 0.0)
             {
-                proximityGlideLeft = std::max(1, static_cast<int>(0.02 * this->sampleRate));
+                proximityGlideLeft = glideSamples;
                 cStep = (cTarget - c) / static_cast<T>(proximityGlideLeft);
                 gStep = (gTarget - g) / static_cast<T>(proximityGlideLeft);
             }

@@ -23,12 +23,6 @@ private:
     jcEngine& engine;
 };
 
-void rebuildViews(jcEngine& engine)
-{
-    if (auto* gui = engine.getEngineGUI())
-        gui->rebuildChainViews();
-}
-
 juce::ValueTree profileTree(bool input, const presetKypAccess::section& s)
 {
     juce::ValueTree t(input ? "pickupprofiler" : "profiler");
@@ -141,7 +135,8 @@ presetModuleBuild::~presetModuleBuild()
 
 void rebuildPresetViews(jcEngine& engine)
 {
-    rebuildViews(engine);
+    if (auto* gui = engine.getEngineGUI())
+        gui->rebuildChainViews();
 }
 
 bool getPresetFromEngine(jcEngine& engine, juce::MemoryBlock& dest, bool& failed, presetKypAccess* kyp)
@@ -199,7 +194,7 @@ bool setPresetToEngineCompose(jcEngine& engine, const juce::MemoryBlock& data, b
     // with a build, its views are rebuilt by the caller after the operation
     const auto views = [&engine, built] {
         if (built == nullptr)
-            rebuildViews(engine);
+            rebuildPresetViews(engine);
     };
 
     engine.clearAllModules(built != nullptr ? &built->p->removed : nullptr);
