@@ -304,9 +304,9 @@ public:
     private:
         bool previous;
     };
-    bool usesTempo = false;            // a circuit follows the tempo: process sends it "TEMPO"
+    bool usesTempo = false;                         // a circuit follows the tempo: process sends it "TEMPO"
     static const juce::String tempoParameterName;   // "TEMPO", made before any block runs
-    bool enableSchematicView = true;   // the catalogue's flags for this module
+    bool enableSchematicView = true;                // the catalogue's flags for this module
     bool enableStereoProcessing = true;
     juce::String moduleName;     // the display name
     juce::String skinLocation;   // where the view finds a custom skin
