@@ -52,6 +52,19 @@ void pump(int ms)
     } while (juce::Time::getMillisecondCounter() < until);
 }
 
+// The display's real pointer, moved off a window about to show at `window`: X sends the window
+// a real motion or crossing event wherever the pointer rests, at a time of its own, and a carried
+// module then follows it instead of the test's events.
+void parkThePointerOutside(juce::Rectangle<int> window)
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE(display, nullptr);
+    const auto corner = display->totalArea.getBottomRight() - juce::Point<int>(1, 1);
+    ASSERT_FALSE(window.contains(corner))
+        << "the display " << display->totalArea.toString() << " has no room beside the window " << window.toString();
+    juce::Desktop::setMousePosition(corner);
+}
+
 // Clicks through a window's peer, a second apart in event time (never a double click).
 struct mouse
 {
@@ -151,6 +164,7 @@ protected:
 
         ASSERT_NO_FATAL_FAILURE(openEditor());
         editor->setTopLeftPosition(0, 0);
+        ASSERT_NO_FATAL_FAILURE(parkThePointerOutside(editor->getBounds()));
         editor->addToDesktop(0);
         editor->setVisible(true);
         pump(100);
@@ -443,6 +457,7 @@ protected:
         editor->rebuildChainViews();
         editor->getTitleBar()->say("jControl", "stomps_a", 1, {});
         editor->setTopLeftPosition(0, 0);
+        ASSERT_NO_FATAL_FAILURE(parkThePointerOutside(editor->getBounds()));
         editor->addToDesktop(0);
         editor->setVisible(true);
         pump(100);
