@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <cmath>
 #include <thread>
 
@@ -28,7 +29,7 @@ constexpr int block = 128;
 struct result
 {
     double gapMs = 0.0;     // longest run below -60 dBFS from the switch on
-    double clickDb = 0.0;   // largest sample step around the switch, re either preset's own
+    double clickDb = 0.0;   // largest sample step around the switch, re either preset's own there
     double loadMs = 0.0;    // how long the title bar's step took on the message thread
 };
 
@@ -52,14 +53,55 @@ double largestStep(const std::vector<float>& out, size_t from, size_t to)
     return step;
 }
 
-// Plays the DI through the processor on a paced audio thread (offline: the host's render
-// thread, told that it renders), and makes the change from the message thread 0.6 s in. The output is recorded into a
-// buffer made before the thread starts.
-result playAndSwitch(jAudioProcessor& processor, const std::function<void()>& change, bool offline)
+// room for a slow change (a first analysis runs the simulator): the take ends 0.6 s after it
+const std::vector<float>& takeDi()
 {
-    // room for a slow change (a first analysis runs the simulator): the take ends 0.6 s after it
-    const auto di = strummedGuitarDi(8.0, 0.1, rate);   // -20 dBFS RMS
-    std::vector<float> out(di.size(), 0.0f);
+    static const auto di = strummedGuitarDi(8.0, 0.1, rate);   // -20 dBFS RMS
+    return di;
+}
+
+// The DI's first `length` samples through the processor on an audio thread of its own, as fast as
+// it goes, told that it renders: what the loaded preset alone plays.
+std::vector<float> playAlone(jAudioProcessor& processor, size_t length)
+{
+    const auto& di = takeDi();
+    length = std::min(length, di.size()) / block * block;
+    std::vector<float> out(length, 0.0f);
+    processor.setNonRealtime(true);
+    std::thread audio([&] {
+        juce::AudioBuffer<float> buffer(2, block);
+        juce::MidiBuffer midi;
+        for (size_t at = 0; at + block <= length; at += block)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                buffer.copyFrom(ch, 0, di.data() + at, block);
+            processor.processBlock(buffer, midi);
+            std::copy(buffer.getReadPointer(0), buffer.getReadPointer(0) + block, out.data() + at);
+        }
+    });
+    audio.join();
+    processor.setNonRealtime(false);
+    return out;
+}
+
+// One take with a change in it: its output, where the change was made and where the new preset
+// has taken over.
+struct take
+{
+    std::vector<float> out;
+    size_t switchAt = 0, settled = 0;
+    double loadMs = 0.0;
+};
+
+// Plays the DI through the processor on a paced audio thread (offline: the host's render
+// thread, told that it renders), and makes the change from the message thread 0.6 s in. The
+// output is recorded into a buffer made before the thread starts.
+take playAndSwitch(jAudioProcessor& processor, const std::function<void()>& change, bool offline)
+{
+    const auto& di = takeDi();
+    take t;
+    t.out.assign(di.size(), 0.0f);
+    auto& out = t.out;
     processor.setNonRealtime(offline);
     std::atomic<size_t> played { 0 }, end { di.size() };
     std::thread audio([&] {
@@ -80,25 +122,31 @@ result playAndSwitch(jAudioProcessor& processor, const std::function<void()>& ch
     // the switch comes 0.6 s in, with the old preset settled
     while (played.load() < static_cast<size_t>(0.6 * rate))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const size_t switchAt = played.load();
+    t.switchAt = played.load();
     const auto t0 = juce::Time::getMillisecondCounterHiRes();
     change();
-    const double loadMs = juce::Time::getMillisecondCounterHiRes() - t0;
+    t.loadMs = juce::Time::getMillisecondCounterHiRes() - t0;
     // the new preset took over by now (offline, the render waited for the change meanwhile)
-    const size_t settled = std::min(played.load() + static_cast<size_t>(0.2 * rate), di.size());
-    end.store(std::min(settled + static_cast<size_t>(0.4 * rate), di.size()));
+    t.settled = std::min(played.load() + static_cast<size_t>(0.2 * rate), di.size());
+    end.store(std::min(t.settled + static_cast<size_t>(0.4 * rate), di.size()));
     audio.join();
     processor.setNonRealtime(false);
     out.resize(end.load());
+    return t;
+}
 
+// The take's gap and click. The click is the largest step over the change's stretch against the
+// largest step of either preset playing alone over the same samples of the DI: a strum's attack
+// in the stretch is no click.
+result measure(const take& t, const std::vector<float>& aloneFrom, const std::vector<float>& aloneTo)
+{
     result r;
-    r.loadMs = loadMs;
-    r.gapMs = longestQuietMs(out, switchAt, settled);
-    // the steps of either preset playing on its own: before the switch, and once the new one settled
-    const double before = std::max(largestStep(out, switchAt - static_cast<size_t>(0.4 * rate), switchAt),
-                                   largestStep(out, settled, out.size()));
-    const double after = largestStep(out, switchAt, settled);
-    r.clickDb = 20.0 * std::log10(std::max(after, 1e-9) / std::max(before, 1e-9));
+    r.loadMs = t.loadMs;
+    r.gapMs = longestQuietMs(t.out, t.switchAt, t.settled);
+    const double own =
+        std::max(largestStep(aloneFrom, t.switchAt, t.settled), largestStep(aloneTo, t.switchAt, t.settled));
+    const double after = largestStep(t.out, t.switchAt, t.settled);
+    r.clickDb = 20.0 * std::log10(std::max(after, 1e-9) / std::max(own, 1e-9));
     return r;
 }
 
@@ -150,6 +198,18 @@ protected:
         shown.reset();
         processor.releaseResources();
     }
+    // What the factory preset plays alone over the DI's first `length` samples (at least).
+    const std::vector<float>& aloneOf(const juce::String& id, size_t length)
+    {
+        auto& out = alone[id];
+        if (out.size() < std::min(length, takeDi().size()) / block * block)
+        {
+            EXPECT_TRUE(presetOperations::loadPreset(*engine, *store, factoryBank, id));
+            out = playAlone(processor, std::max(length, static_cast<size_t>(2.0 * rate)));
+        }
+        return out;
+    }
+    std::map<juce::String, std::vector<float>> alone;
 };
 }   // namespace presetswitch
 
@@ -182,7 +242,7 @@ TEST_F(PresetSwitch, ANeighbourPresetTakesOverWithoutADropoutOrAClick)
                     juce::String bank, now;
                     engine->getCurrentPresetUuids(bank, now);
                     EXPECT_EQ(now, to);
-                    return tried;
+                    return measure(tried, aloneOf(from, tried.settled), aloneOf(to, tried.settled));
                 });
                 std::printf("%-62s gap %5.1f ms  click %+5.1f dB  load %5.1f ms\n", name.toRawUTF8(), r.gapMs,
                             r.clickDb, r.loadMs);
@@ -216,7 +276,7 @@ TEST_F(PresetSwitch, AHostsStateRestoreTakesOverWithoutADropout)
                 processor, [&] { processor.setStateInformation(state.getData(), static_cast<int>(state.getSize())); },
                 false);
             EXPECT_EQ(moduleNames(*engine), modulesOfTo);
-            return tried;
+            return measure(tried, aloneOf(from, tried.settled), aloneOf(to, tried.settled));
         });
         std::printf("%-62s gap %5.1f ms  click %+5.1f dB  load %5.1f ms (host state)\n", name.toRawUTF8(), r.gapMs,
                     r.clickDb, r.loadMs);
